@@ -1,0 +1,54 @@
+#include "AppDelegate.h"
+
+#include "AppCoordinator.h"
+
+namespace pinwell {
+
+AppDelegate::AppDelegate(CoordinatorFactory makeCoordinator)
+    : m_makeCoordinator(std::move(makeCoordinator))
+{
+    if (!m_makeCoordinator)
+        m_makeCoordinator = [] { return std::make_unique<AppCoordinator>(); };
+}
+
+AppDelegate::~AppDelegate() = default;
+
+void AppDelegate::applicationDidFinishLaunching()
+{
+    if (m_coordinator)
+        return;
+    m_coordinator = m_makeCoordinator();
+    m_coordinator->start();
+    const QList<QUrl> pending = std::exchange(m_pendingLinks, {});
+    for (const QUrl& url : pending)
+        m_coordinator->handleURL(url);
+}
+
+void AppDelegate::openURLs(const QList<QUrl>& urls)
+{
+    if (!m_coordinator) {
+        m_pendingLinks.append(urls);
+        return;
+    }
+    for (const QUrl& url : urls)
+        m_coordinator->handleURL(url);
+}
+
+void AppDelegate::applicationWillTerminate()
+{
+    if (m_coordinator)
+        m_coordinator->stop();
+}
+
+QList<QUrl> urlsFromArguments(const QStringList& arguments)
+{
+    QList<QUrl> urls;
+    for (qsizetype i = 1; i < arguments.size(); ++i) {
+        const QUrl url(arguments[i], QUrl::StrictMode);
+        if (url.isValid() && url.scheme().compare("pinwell", Qt::CaseInsensitive) == 0)
+            urls.append(url);
+    }
+    return urls;
+}
+
+} // namespace pinwell

@@ -1,0 +1,139 @@
+#include "AtomicFile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace pinwell::platform {
+
+namespace {
+
+mode_t toMode(QFileDevice::Permissions p)
+{
+    mode_t mode = 0;
+    if (p & QFileDevice::ReadOwner)
+        mode |= S_IRUSR;
+    if (p & QFileDevice::WriteOwner)
+        mode |= S_IWUSR;
+    if (p & QFileDevice::ExeOwner)
+        mode |= S_IXUSR;
+    if (p & QFileDevice::ReadGroup)
+        mode |= S_IRGRP;
+    if (p & QFileDevice::WriteGroup)
+        mode |= S_IWGRP;
+    if (p & QFileDevice::ReadOther)
+        mode |= S_IROTH;
+    if (p & QFileDevice::WriteOther)
+        mode |= S_IWOTH;
+    return mode;
+}
+
+bool writeAll(int fd, const QByteArray& bytes)
+{
+    const char* data = bytes.constData();
+    qsizetype left = bytes.size();
+    while (left > 0) {
+        const ssize_t n = ::write(fd, data, size_t(left));
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        data += n;
+        left -= n;
+    }
+    return true;
+}
+
+void syncFolder(const QString& folder)
+{
+    const int fd =
+        ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
+    }
+}
+
+} // namespace
+
+Status<FileWriteError> writeFileAtomically(const QString& path, const QByteArray& bytes,
+                                           QFileDevice::Permissions permissions)
+{
+    const QFileInfo info(path);
+    const QByteArray target = QFile::encodeName(info.absoluteFilePath());
+    QByteArray temp = QFile::encodeName(info.absolutePath() + "/." + info.fileName() + ".XXXXXX");
+    const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
+    if (fd < 0)
+        return fail(FileWriteError::cannotCreate);
+    auto abandon = [&](FileWriteError error) {
+        ::close(fd);
+        ::unlink(temp.constData());
+        return fail(error);
+    };
+    if (::fchmod(fd, toMode(permissions)) != 0 || !writeAll(fd, bytes))
+        return abandon(FileWriteError::cannotWrite);
+    if (::fsync(fd) != 0)
+        return abandon(FileWriteError::cannotSync);
+    if (::close(fd) != 0) {
+        ::unlink(temp.constData());
+        return fail(FileWriteError::cannotWrite);
+    }
+    if (::rename(temp.constData(), target.constData()) != 0) {
+        ::unlink(temp.constData());
+        return fail(FileWriteError::cannotRename);
+    }
+    syncFolder(info.absolutePath());
+    return ok();
+}
+
+Result<QByteArray, FileReadError> readFileLimited(const QString& path, qint64 maxBytes)
+{
+    struct stat st {};
+    const QByteArray name = QFile::encodeName(path);
+    if (::lstat(name.constData(), &st) != 0)
+        return fail(errno == ENOENT ? FileReadError::missing : FileReadError::unreadable);
+    if (S_ISLNK(st.st_mode))
+        return fail(FileReadError::symbolicLink);
+    if (!S_ISREG(st.st_mode))
+        return fail(FileReadError::notAFile);
+    if (st.st_size > maxBytes)
+        return fail(FileReadError::tooLarge);
+
+    const int fd = ::open(name.constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0)
+        return fail(FileReadError::unreadable);
+    QByteArray bytes;
+    char buffer[65536];
+    for (;;) {
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0) {
+            ::close(fd);
+            return fail(FileReadError::unreadable);
+        }
+        if (n == 0)
+            break;
+        if (bytes.size() + n > maxBytes) { // grew while we read it
+            ::close(fd);
+            return fail(FileReadError::tooLarge);
+        }
+        bytes.append(buffer, n);
+    }
+    ::close(fd);
+    return ok(std::move(bytes));
+}
+
+bool ensurePrivateFolder(const QString& path)
+{
+    if (!QDir().mkpath(path))
+        return false;
+    return ::chmod(QFile::encodeName(path).constData(), S_IRWXU) == 0;
+}
+
+} // namespace pinwell::platform

@@ -1,0 +1,264 @@
+#include "UserDefaults.h"
+
+#include "Platform/AppFolders.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonDocument>
+#include <QJsonValue>
+#include <cmath>
+
+namespace pinwell::platform {
+
+namespace {
+
+constexpr qint64 maxFileBytes = 16 * 1024 * 1024;
+constexpr int fileVersion = 1;
+
+// Each value is stored as an object with one key that names its type: {"bool": true}.
+QJsonObject encodeValue(const UserDefaults::Value& value)
+{
+    return std::visit(
+        [](const auto& v) -> QJsonObject {
+            using T = std::decay_t<decltype(v)>;
+            if constexpr (std::is_same_v<T, bool>)
+                return {{"bool", v}};
+            else if constexpr (std::is_same_v<T, qint64>)
+                return {{"int", QString::number(v)}}; // text keeps all 64 bits
+            else if constexpr (std::is_same_v<T, double>)
+                return {{"double", v}};
+            else if constexpr (std::is_same_v<T, QString>)
+                return {{"string", v}};
+            else if constexpr (std::is_same_v<T, QByteArray>)
+                return {{"data", QString::fromLatin1(v.toBase64())}};
+            else if constexpr (std::is_same_v<T, QJsonArray>)
+                return {{"list", v}};
+            else
+                return {{"dictionary", v}};
+        },
+        value);
+}
+
+std::optional<UserDefaults::Value> decodeValue(const QJsonValue& json)
+{
+    if (!json.isObject() || json.toObject().size() != 1)
+        return std::nullopt;
+    const QJsonObject object = json.toObject();
+    const QString type = object.begin().key();
+    const QJsonValue v = object.begin().value();
+    if (type == "bool" && v.isBool())
+        return v.toBool();
+    if (type == "int" && v.isString()) {
+        bool ok = false;
+        const qint64 n = v.toString().toLongLong(&ok);
+        return ok ? std::optional<UserDefaults::Value>(n) : std::nullopt;
+    }
+    if (type == "double" && v.isDouble() && std::isfinite(v.toDouble()))
+        return v.toDouble();
+    if (type == "string" && v.isString())
+        return v.toString();
+    if (type == "data" && v.isString()) {
+        auto decoded = QByteArray::fromBase64Encoding(v.toString().toLatin1(),
+                                                      QByteArray::AbortOnBase64DecodingErrors);
+        return decoded ? std::optional<UserDefaults::Value>(*decoded) : std::nullopt;
+    }
+    if (type == "list" && v.isArray())
+        return v.toArray();
+    if (type == "dictionary" && v.isObject())
+        return v.toObject();
+    return std::nullopt;
+}
+
+} // namespace
+
+UserDefaults::UserDefaults(QString filePath) : m_filePath(std::move(filePath))
+{
+}
+
+std::unique_ptr<UserDefaults> UserDefaults::openFile(const QString& filePath)
+{
+    std::unique_ptr<UserDefaults> store(new UserDefaults(filePath));
+    store->load();
+    return store;
+}
+
+std::unique_ptr<UserDefaults> UserDefaults::inMemory()
+{
+    return std::unique_ptr<UserDefaults>(new UserDefaults(QString()));
+}
+
+UserDefaults& UserDefaults::standard()
+{
+    static std::unique_ptr<UserDefaults> store = openFile(folders::defaultsFile());
+    return *store;
+}
+
+QByteArray UserDefaults::encode(const std::map<QString, Value>& values)
+{
+    QJsonObject all;
+    for (const auto& [key, value] : values)
+        all.insert(key, encodeValue(value));
+    const QJsonObject root{{"version", fileVersion}, {"values", all}};
+    return QJsonDocument(root).toJson(QJsonDocument::Indented);
+}
+
+std::optional<std::map<QString, UserDefaults::Value>> UserDefaults::decode(const QByteArray& bytes)
+{
+    QJsonParseError error{};
+    const QJsonDocument document = QJsonDocument::fromJson(bytes, &error);
+    if (error.error != QJsonParseError::NoError || !document.isObject())
+        return std::nullopt;
+    const QJsonObject root = document.object();
+    if (root.value("version").toInt(-1) != fileVersion || !root.value("values").isObject())
+        return std::nullopt;
+    std::map<QString, Value> values;
+    const QJsonObject all = root.value("values").toObject();
+    for (auto it = all.begin(); it != all.end(); ++it) {
+        // One bad entry does not cost the others.
+        if (auto value = decodeValue(it.value()))
+            values.emplace(it.key(), std::move(*value));
+    }
+    return values;
+}
+
+void UserDefaults::load()
+{
+    auto bytes = readFileLimited(m_filePath, maxFileBytes);
+    if (!bytes) {
+        m_loadFailed = bytes.error() != FileReadError::missing;
+        return;
+    }
+    if (auto values = decode(bytes.value()))
+        m_values = std::move(*values);
+    else
+        m_loadFailed = true;
+}
+
+void UserDefaults::persistLocked()
+{
+    if (m_filePath.isEmpty())
+        return;
+    const QFileInfo info(m_filePath);
+    ensurePrivateFolder(info.absolutePath());
+    if (m_loadFailed) {
+        // Keep what could not be read before the first write replaces it.
+        const QString keep = m_filePath + ".unreadable";
+        QFile::remove(keep);
+        QFile::rename(m_filePath, keep);
+        m_loadFailed = false;
+    }
+    auto written = writeFileAtomically(m_filePath, encode(m_values));
+    m_lastWriteError = written ? std::nullopt : std::optional(written.error());
+}
+
+template <typename T> std::optional<T> UserDefaults::get(const QString& key) const
+{
+    QMutexLocker lock(&m_mutex);
+    auto it = m_values.find(key);
+    if (it == m_values.end())
+        return std::nullopt;
+    if (const T* v = std::get_if<T>(&it->second))
+        return *v;
+    return std::nullopt;
+}
+
+std::optional<bool> UserDefaults::boolValue(const QString& key) const
+{
+    return get<bool>(key);
+}
+std::optional<qint64> UserDefaults::intValue(const QString& key) const
+{
+    return get<qint64>(key);
+}
+std::optional<QString> UserDefaults::stringValue(const QString& key) const
+{
+    return get<QString>(key);
+}
+std::optional<QByteArray> UserDefaults::dataValue(const QString& key) const
+{
+    return get<QByteArray>(key);
+}
+std::optional<QJsonArray> UserDefaults::listValue(const QString& key) const
+{
+    return get<QJsonArray>(key);
+}
+std::optional<QJsonObject> UserDefaults::dictionaryValue(const QString& key) const
+{
+    return get<QJsonObject>(key);
+}
+
+std::optional<double> UserDefaults::doubleValue(const QString& key) const
+{
+    if (auto d = get<double>(key))
+        return d;
+    if (auto i = get<qint64>(key))
+        return double(*i);
+    return std::nullopt;
+}
+
+std::optional<QStringList> UserDefaults::stringListValue(const QString& key) const
+{
+    auto list = listValue(key);
+    if (!list)
+        return std::nullopt;
+    QStringList texts;
+    for (const auto& item : *list) {
+        if (!item.isString())
+            return std::nullopt;
+        texts.append(item.toString());
+    }
+    return texts;
+}
+
+std::optional<UserDefaults::Value> UserDefaults::value(const QString& key) const
+{
+    QMutexLocker lock(&m_mutex);
+    auto it = m_values.find(key);
+    return it == m_values.end() ? std::nullopt : std::optional<Value>(it->second);
+}
+
+bool UserDefaults::contains(const QString& key) const
+{
+    QMutexLocker lock(&m_mutex);
+    return m_values.count(key) > 0;
+}
+
+void UserDefaults::setStringList(const QString& key, const QStringList& value)
+{
+    set(key, QJsonArray::fromStringList(value));
+}
+
+void UserDefaults::set(const QString& key, const Value& value)
+{
+    if (const double* d = std::get_if<double>(&value); d && !std::isfinite(*d))
+        return; // JSON cannot hold it, and no caller means it
+    {
+        QMutexLocker lock(&m_mutex);
+        auto it = m_values.find(key);
+        if (it != m_values.end() && it->second == value)
+            return;
+        m_values[key] = value;
+        persistLocked();
+    }
+    emit changed(key);
+}
+
+void UserDefaults::remove(const QString& key)
+{
+    {
+        QMutexLocker lock(&m_mutex);
+        if (m_values.erase(key) == 0)
+            return;
+        persistLocked();
+    }
+    emit changed(key);
+}
+
+std::optional<FileWriteError> UserDefaults::lastWriteError() const
+{
+    QMutexLocker lock(&m_mutex);
+    return m_lastWriteError;
+}
+
+} // namespace pinwell::platform

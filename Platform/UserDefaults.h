@@ -1,0 +1,86 @@
+#pragma once
+
+#include "Platform/AtomicFile.h"
+
+#include <QByteArray>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QMutex>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <map>
+#include <memory>
+#include <optional>
+#include <variant>
+
+namespace pinwell::platform {
+
+// A typed key-value store for preferences and small feature state.
+//
+// Each value keeps its type (Bool, integer, double, text, data, list, dictionary); reading a key
+// as another type gives nothing, except that an integer reads as a double. A file-backed store
+// rewrites its file atomically on every change. A file that cannot be read leaves the store empty
+// and is left untouched until the first change, when a copy of it is kept beside the new file as
+// "<name>.unreadable".
+class UserDefaults : public QObject {
+    Q_OBJECT
+public:
+    using Value = std::variant<bool, qint64, double, QString, QByteArray, QJsonArray, QJsonObject>;
+
+    // A store kept in `filePath` (loaded now; a missing file is an empty store).
+    static std::unique_ptr<UserDefaults> openFile(const QString& filePath);
+    // A store that lives in memory only (tests and previews).
+    static std::unique_ptr<UserDefaults> inMemory();
+    // The program's store at the standard location (created on first use).
+    static UserDefaults& standard();
+
+    std::optional<bool> boolValue(const QString& key) const;
+    std::optional<qint64> intValue(const QString& key) const;
+    std::optional<double> doubleValue(const QString& key) const;
+    std::optional<QString> stringValue(const QString& key) const;
+    std::optional<QByteArray> dataValue(const QString& key) const;
+    std::optional<QJsonArray> listValue(const QString& key) const;
+    std::optional<QStringList> stringListValue(const QString& key) const; // a list of texts only
+    std::optional<QJsonObject> dictionaryValue(const QString& key) const;
+    std::optional<Value> value(const QString& key) const;
+    bool contains(const QString& key) const;
+
+    void setBool(const QString& key, bool value) { set(key, value); }
+    void setInt(const QString& key, qint64 value) { set(key, value); }
+    void setDouble(const QString& key, double value) { set(key, value); }
+    void setString(const QString& key, const QString& value) { set(key, value); }
+    void setData(const QString& key, const QByteArray& value) { set(key, value); }
+    void setList(const QString& key, const QJsonArray& value) { set(key, value); }
+    void setStringList(const QString& key, const QStringList& value);
+    void setDictionary(const QString& key, const QJsonObject& value) { set(key, value); }
+    void set(const QString& key, const Value& value);
+    void remove(const QString& key);
+
+    QString filePath() const { return m_filePath; }
+    // True when the file existed at load but could not be read.
+    bool loadFailed() const { return m_loadFailed; }
+    // The error of the most recent write, if it failed.
+    std::optional<FileWriteError> lastWriteError() const;
+
+    // The JSON form of the file, and its reading; public for tests and tools.
+    static QByteArray encode(const std::map<QString, Value>& values);
+    static std::optional<std::map<QString, Value>> decode(const QByteArray& bytes);
+
+signals:
+    void changed(const QString& key);
+
+private:
+    explicit UserDefaults(QString filePath);
+    void load();
+    void persistLocked();
+    template <typename T> std::optional<T> get(const QString& key) const;
+
+    mutable QMutex m_mutex;
+    QString m_filePath;
+    std::map<QString, Value> m_values;
+    bool m_loadFailed = false;
+    std::optional<FileWriteError> m_lastWriteError;
+};
+
+} // namespace pinwell::platform
