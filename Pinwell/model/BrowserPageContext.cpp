@@ -33,8 +33,25 @@ const QSet<QString>& trackingParameters()
     return names;
 }
 
+bool isAscii(QStringView s)
+{
+    return std::all_of(s.begin(), s.end(), [](QChar c) { return c.unicode() < 0x80; });
+}
+
 bool isTrackingParameter(const QString& decodedName)
 {
+    // ASCII names (nearly all) are tested without allocating: ASCII lower-casing is all the
+    // Unicode lower-casing that can make a name match.
+    if (isAscii(decodedName)) {
+        if (decodedName.startsWith(u"utm_", Qt::CaseInsensitive))
+            return true;
+        if (decodedName.size() > 7)
+            return false;
+        for (const QString& name : trackingParameters())
+            if (decodedName.compare(name, Qt::CaseInsensitive) == 0)
+                return true;
+        return false;
+    }
     const QString name = decodedName.toLower();
     return name.startsWith(u"utm_") || trackingParameters().contains(name);
 }
@@ -71,7 +88,9 @@ void normalizeQuery(UrlComponents& url)
     if (!url.query)
         return;
     QList<UrlComponents::QueryItem> kept;
-    for (UrlComponents::QueryItem& item : url.queryItems())
+    QList<UrlComponents::QueryItem> items = url.queryItems();
+    kept.reserve(items.size());
+    for (UrlComponents::QueryItem& item : items)
         if (!isTrackingParameter(item.decodedName))
             kept.append(std::move(item));
     std::stable_sort(kept.begin(), kept.end(), [](const auto& a, const auto& b) {

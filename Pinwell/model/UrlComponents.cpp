@@ -3,18 +3,19 @@
 #include "Pinwell/model/UnicodeText.h"
 
 #include <QStringDecoder>
+#include <array>
 
 namespace pinwell {
 namespace {
 
 using Part = UrlComponents::Part;
 
-bool isAlpha(char16_t c)
+constexpr bool isAlpha(char16_t c)
 {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
 }
 
-bool isDigit(char16_t c)
+constexpr bool isDigit(char16_t c)
 {
     return c >= '0' && c <= '9';
 }
@@ -33,12 +34,12 @@ int hexValue(char16_t c)
     return c - 'A' + 10;
 }
 
-bool isUnreserved(char16_t c)
+constexpr bool isUnreserved(char16_t c)
 {
     return isAlpha(c) || isDigit(c) || c == '-' || c == '.' || c == '_' || c == '~';
 }
 
-bool isSubDelim(char16_t c)
+constexpr bool isSubDelim(char16_t c)
 {
     switch (c) {
     case '!':
@@ -58,24 +59,43 @@ bool isSubDelim(char16_t c)
     }
 }
 
+constexpr int partCount = 6;
+
+// For each part, which ASCII characters stand for themselves in it.
+constexpr std::array<std::array<bool, 128>, partCount> makeAllowedTable()
+{
+    std::array<std::array<bool, 128>, partCount> table{};
+    for (int part = 0; part < partCount; ++part) {
+        for (char16_t c = 0; c < 128; ++c) {
+            bool allowed = isUnreserved(c) || isSubDelim(c);
+            switch (Part(part)) {
+            case Part::user:
+            case Part::host:
+                break;
+            case Part::password:
+                allowed = allowed || c == ':';
+                break;
+            case Part::pathSegment:
+                allowed = allowed || c == ':' || c == '@';
+                break;
+            case Part::path:
+                allowed = allowed || c == ':' || c == '@' || c == '/';
+                break;
+            case Part::query:
+                allowed = allowed || c == ':' || c == '@' || c == '/' || c == '?';
+                break;
+            }
+            table[part][c] = allowed;
+        }
+    }
+    return table;
+}
+
+constexpr auto allowedTable = makeAllowedTable();
+
 bool isAllowed(char16_t c, Part part)
 {
-    if (isUnreserved(c) || isSubDelim(c))
-        return true;
-    switch (part) {
-    case Part::user:
-    case Part::host:
-        return false;
-    case Part::password:
-        return c == ':';
-    case Part::pathSegment:
-        return c == ':' || c == '@';
-    case Part::path:
-        return c == ':' || c == '@' || c == '/';
-    case Part::query:
-        return c == ':' || c == '@' || c == '/' || c == '?';
-    }
-    return false;
+    return c < 128 && allowedTable[int(part)][c];
 }
 
 bool isValidEscapeAt(QStringView s, qsizetype i)
@@ -264,12 +284,20 @@ bool parseAuthority(QStringView authority, UrlComponents& out)
     return !portText || parsePort(*portText, out.port);
 }
 
-qsizetype indexOfAny(QStringView s, qsizetype from, QStringView characters)
+// The first index at or after `from` whose character is one of the ASCII delimiters `stops`.
+qsizetype indexOfAny(QStringView s, qsizetype from, std::initializer_list<char16_t> stops)
 {
-    for (qsizetype i = from; i < s.size(); ++i)
-        if (characters.contains(s[i]))
-            return i;
-    return s.size();
+    const qsizetype n = s.size();
+    const QChar* data = s.data();
+    for (qsizetype i = from; i < n; ++i) {
+        const char16_t c = data[i].unicode();
+        if (c > '?')
+            continue;
+        for (char16_t stop : stops)
+            if (c == stop)
+                return i;
+    }
+    return n;
 }
 
 } // namespace
@@ -278,7 +306,7 @@ std::optional<UrlComponents> UrlComponents::parse(QStringView s)
 {
     UrlComponents out;
     qsizetype i = 0;
-    const qsizetype schemeEnd = indexOfAny(s, 0, u":/?#");
+    const qsizetype schemeEnd = indexOfAny(s, 0, {':', '/', '?', '#'});
     if (schemeEnd < s.size() && s[schemeEnd] == u':') {
         QStringView scheme = s.first(schemeEnd);
         // Without a valid scheme in front of it, a ":" in the first segment is not allowed.
@@ -288,16 +316,16 @@ std::optional<UrlComponents> UrlComponents::parse(QStringView s)
         i = schemeEnd + 1;
     }
     if (s.sliced(i).startsWith(u"//")) {
-        const qsizetype authorityEnd = indexOfAny(s, i + 2, u"/?#");
+        const qsizetype authorityEnd = indexOfAny(s, i + 2, {'/', '?', '#'});
         if (!parseAuthority(s.sliced(i + 2, authorityEnd - i - 2), out))
             return std::nullopt;
         i = authorityEnd;
     }
-    const qsizetype pathEnd = indexOfAny(s, i, u"?#");
+    const qsizetype pathEnd = indexOfAny(s, i, {'?', '#'});
     out.path = encodeRaw(s.sliced(i, pathEnd - i), Part::path);
     i = pathEnd;
     if (i < s.size() && s[i] == u'?') {
-        const qsizetype queryEnd = indexOfAny(s, i + 1, u"#");
+        const qsizetype queryEnd = indexOfAny(s, i + 1, {'#'});
         out.query = encodeRaw(s.sliced(i + 1, queryEnd - i - 1), Part::query);
         i = queryEnd;
     }
@@ -360,7 +388,12 @@ QList<UrlComponents::QueryItem> UrlComponents::queryItems() const
     QList<QueryItem> items;
     if (!query || query->isEmpty())
         return items;
-    for (QStringView piece : QStringView(*query).tokenize(u'&')) {
+    items.reserve(query->count(u'&') + 1);
+    const QStringView all(*query);
+    for (qsizetype start = 0; start <= all.size();) {
+        qsizetype end = indexOfAny(all, start, {'&'});
+        const QStringView piece = all.sliced(start, end - start);
+        start = end + 1;
         QueryItem item;
         const qsizetype equals = piece.indexOf(u'=');
         if (equals >= 0) {
