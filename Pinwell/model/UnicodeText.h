@@ -49,8 +49,9 @@ bool sameText(const std::optional<QString>& a, const std::optional<QString>& b);
 // Orders texts by Unicode code point (not by UTF-16 code unit).
 int compareCodePoints(QStringView a, QStringView b);
 
-// User-perceived characters (extended grapheme clusters). Counting stops once it exceeds `stop`,
-// so a limit test on a long text costs no more than the limit.
+// User-perceived characters (extended grapheme clusters). Counting may stop once it exceeds
+// `stop` (the answer is then some number above `stop`), so a limit test on a long text costs no
+// more than the limit.
 qsizetype graphemeCount(QStringView s, qsizetype stop = std::numeric_limits<qsizetype>::max());
 
 // Length of the text's UTF-8 form; a lone surrogate counts as the three bytes of U+FFFD.
