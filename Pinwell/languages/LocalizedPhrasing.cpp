@@ -105,6 +105,8 @@ QString localizedDigits(qint64 n, int minimumDigits, const SandboxLanguageStore&
 QString localizedText(const QDateTime& date, DateStyle dateStyle, TimeStyle timeStyle,
                       const SandboxLanguageStore& store)
 {
+    if (!date.isValid())
+        return {};
     std::unique_ptr<icu::DateFormat> format(icu::DateFormat::createDateTimeInstance(
         icuStyle(dateStyle), icuStyle(timeStyle), icuLocale(store.localeIdentifier())));
     if (!format)

@@ -137,6 +137,61 @@ TEST_P(CatalogCompleteness, FileHoldsOnlyWellFormedRowsOfKnownKeys)
     EXPECT_TRUE(problems.isEmpty()) << problems.join("\n").toStdString();
 }
 
+// The translations the program is known by, and those that a later catalog row settled.
+TEST(ShippedCatalogs, KeepTheGivenRows)
+{
+    const QStringList codes{"ja", "zh-Hans", "zh-Hant", "ar", "es", "de", "fr", "id"};
+    const struct {
+        const char* key;
+        QStringList translations; // in the order of `codes`
+    } rows[] = {
+        {"Settings",
+         {"設定", "设置", "設定", "الإعدادات", "Ajustes", "Einstellungen", "Réglages",
+          "Pengaturan"}},
+        {"Check for Updates…",
+         {"アップデートを確認…", "检查更新…", "檢查更新…", "التحقق من التحديثات…",
+          "Buscar actualizaciones…", "Nach Updates suchen…", "Rechercher des mises à jour…",
+          "Periksa Pembaruan…"}},
+        {"Left · {0}",
+         {"{0}に残しました", "已留在 {0}", "已留在 {0}", "تم الحفظ في {0}", "Guardado en {0}",
+          "In {0} hinterlegt", "Laissé · {0}", "Ditinggalkan · {0}"}},
+        {"No file cues",
+         {"ファイルのキューはありません", "没有文件提示", "沒有檔案提示", "لا توجد تلميحات ملفات",
+          "No hay archivos", "Keine Dateien", "Aucun fichier", "Tidak ada cue file"}},
+        {"{0}s", {"{0}秒", "{0}秒", "{0}秒", "{0} ث", "{0} s", "{0} s", "{0} s", "{0} dtk"}},
+    };
+    const struct {
+        const char* code;
+        const char* key;
+        const char* translation;
+    } settled[] = {
+        {"ja", "Add another", "もう1項目を追加"},
+        {"ar", "Shown in your Mac’s local time.", "يُعرض بالتوقيت المحلي لجهاز Mac."},
+        {"ja", "{0} attachments", "添付：{0}件"},
+        {"ja", "{0} of {1} complete", "{1}項目中{0}項目完了"},
+        {"ja", "Open Dashboard", "ダッシュボードを開く"},
+        {"ja", "Note", "メモ"},
+        {"ar", "Note", "ملاحظة"},
+        {"ja", "1 cue", "1件のキュー"},
+        {"ja", "{0} cues", "{0}件のキュー"},
+        {"id", "1 cue", "1 cue"},
+        {"id", "{0} cues", "{0} cue"},
+    };
+    auto check = [](const QString& code, const QString& key, const QString& expected) {
+        if (!requireEveryLanguageFile && !pinwell::readBuiltInCatalog(code))
+            return;
+        const QString* found = pinwell::languageCatalogTables().at(code).find(key);
+        EXPECT_EQ(found ? *found : QString("<missing>"), expected)
+            << code.toStdString() << ": " << key.toStdString();
+    };
+    for (const auto& row : rows) {
+        for (qsizetype i = 0; i < codes.size(); ++i)
+            check(codes[i], row.key, row.translations[i]);
+    }
+    for (const auto& row : settled)
+        check(row.code, row.key, row.translation);
+}
+
 INSTANTIATE_TEST_SUITE_P(Languages, CatalogCompleteness,
                          ::testing::ValuesIn(pinwell::catalogLanguageCodes()),
                          [](const ::testing::TestParamInfo<QString>& info) {
