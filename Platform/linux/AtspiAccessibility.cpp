@@ -108,11 +108,6 @@ QDBusMessage propertyCall(const AccessibleElement& element, const QString& inter
     return methodCall(element, propertiesInterface, "Get", {interface, QString::fromLatin1(name)});
 }
 
-bool isWindowRole(uint role)
-{
-    return role == roleFrame || role == roleWindow || role == roleDialog;
-}
-
 std::optional<QString> nonEmpty(const QString& text)
 {
     return text.isEmpty() ? std::nullopt : std::optional<QString>(text);
@@ -259,23 +254,21 @@ AtspiAccessibility::applicationElement(qint32 processIdentifier)
 
 // The window the toolkit marks active; without one, the window whose title the workspace
 // reports for the process; then the first shown window with a title; then the first window.
+// Every child of an application is one of its top-level windows, whatever role the toolkit
+// gives it.
 QCoro::Task<std::optional<AccessibleElement>>
 AtspiAccessibility::focusedWindow(AccessibleElement application)
 {
     const auto all = co_await children(application);
-    if (!all)
+    if (!all || all->isEmpty())
         co_return std::nullopt;
-    QList<std::pair<AccessibleElement, quint64>> windows;
-    const QList<AccessibleElement> candidates = all->mid(0, windowSearchLimit);
-    for (const AccessibleElement& child : candidates) {
-        const QDBusMessage message = methodCall(child, accessibleInterface, "GetRole");
-        const auto reply = co_await call(message);
-        if (!reply || !isWindowRole(reply->arguments().value(0).toUInt()))
-            continue;
-        const quint64 childStates = (co_await states(child)).value_or(0);
-        if (hasState(childStates, stateActive))
-            co_return child;
-        windows.append({child, childStates});
+    const QList<AccessibleElement> windows = all->mid(0, windowSearchLimit);
+    QList<quint64> windowStates;
+    for (const AccessibleElement& window : windows) {
+        const quint64 state = (co_await states(window)).value_or(0);
+        if (hasState(state, stateActive))
+            co_return window;
+        windowStates.append(state);
     }
     std::optional<QString> hint;
     if (windowTitleHint) {
@@ -283,18 +276,17 @@ AtspiAccessibility::focusedWindow(AccessibleElement application)
             hint = windowTitleHint(*process);
     }
     std::optional<AccessibleElement> firstTitled;
-    for (const auto& candidate : windows) {
-        const auto title = co_await text(candidate.first, AccessibleText::title);
+    for (qsizetype i = 0; i < windows.size(); ++i) {
+        const auto title = co_await text(windows.at(i), AccessibleText::title);
         if (hint && title == hint)
-            co_return candidate.first;
-        if (!firstTitled && title && !title->isEmpty() && hasState(candidate.second, stateShowing))
-            firstTitled = candidate.first;
+            co_return windows.at(i);
+        if (!firstTitled && title && !title->isEmpty() &&
+            hasState(windowStates.at(i), stateShowing))
+            firstTitled = windows.at(i);
     }
     if (firstTitled)
         co_return firstTitled;
-    if (windows.isEmpty())
-        co_return std::nullopt;
-    co_return windows.first().first;
+    co_return windows.first();
 }
 
 QCoro::Task<std::optional<AccessibleElement>>
