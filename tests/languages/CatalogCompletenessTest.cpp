@@ -8,10 +8,6 @@
 
 namespace {
 
-// While the translations are being written, languages without a file are passed over; once
-// every file is in, a missing file is a failure.
-constexpr bool requireEveryLanguageFile = false;
-
 QStringList readLines(const QString& path)
 {
     QFile file(path);
@@ -52,8 +48,6 @@ protected:
     void SetUp() override
     {
         file = pinwell::readBuiltInCatalog(GetParam());
-        if (!file && !requireEveryLanguageFile)
-            GTEST_SKIP() << "no translation file yet for " << GetParam().toStdString();
         ASSERT_TRUE(file.has_value())
             << "missing :/Translations/" << GetParam().toStdString() << ".txt";
     }
@@ -178,8 +172,6 @@ TEST(ShippedCatalogs, KeepTheGivenRows)
         {"id", "{0} cues", "{0} cue"},
     };
     auto check = [](const QString& code, const QString& key, const QString& expected) {
-        if (!requireEveryLanguageFile && !pinwell::readBuiltInCatalog(code))
-            return;
         const QString* found = pinwell::languageCatalogTables().at(code).find(key);
         EXPECT_EQ(found ? *found : QString("<missing>"), expected)
             << code.toStdString() << ": " << key.toStdString();
