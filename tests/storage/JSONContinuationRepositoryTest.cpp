@@ -386,3 +386,26 @@ TEST_F(Repository, theDefaultFileIsInTheApplicationSupportFolder)
     saved(repository, note("x"));
     EXPECT_TRUE(QFile::exists(home.path() + "/data/Pinwell/continuations-v1.json"));
 }
+
+TEST_F(Repository, aLargeFileReportsTheFirstBadCueInFileOrder)
+{
+    QList<Continuation> cues;
+    for (int i = 0; i < 3000; ++i)
+        cues.append(note(QString("cue %1").arg(i)));
+    QJsonArray encoded = json::listToJson(cues, JsonOptions{});
+    for (int bad : {2900, 1700}) {
+        QJsonObject broken = encoded.at(bad).toObject();
+        broken.remove("createdAt");
+        encoded.replace(bad, broken);
+    }
+    writeRaw(QJsonDocument(QJsonObject{{"schemaVersion", 1}, {"continuations", encoded}}).toJson());
+    auto load = awaitResult(open()->loadContinuations());
+    ASSERT_FALSE(load);
+    ASSERT_TRUE(load.error().as<DecodeError>());
+    EXPECT_EQ(load.error().as<DecodeError>()->path, "continuations[1700].createdAt");
+
+    encoded.replace(1700, toJson(cues[1700]));
+    encoded.replace(2900, toJson(cues[2900]));
+    writeRaw(QJsonDocument(QJsonObject{{"schemaVersion", 1}, {"continuations", encoded}}).toJson());
+    EXPECT_EQ(loaded(*open()), cues);
+}
