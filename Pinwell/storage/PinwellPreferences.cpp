@@ -2,9 +2,10 @@
 
 #include "Pinwell/languages/SandboxLanguageStore.h"
 #include "Pinwell/model/WebsiteExclusion.h"
-#include "Pinwell/storage/DesktopEntry.h"
 #include "Pinwell/storage/StorageFiles.h"
 #include "Platform/UserDefaults.h"
+#include "Platform/linux/ApplicationIdentity.h"
+#include "Platform/linux/DesktopEntries.h"
 
 #include <QCollator>
 #include <QFileInfo>
@@ -407,12 +408,17 @@ platform::Status<FileError> PinwellPreferences::addIgnoredApplication(const QUrl
     // Installed entries are often links into a package's folder; the link is followed here
     // because the entry is only read.
     auto bytes = storage::readFile(info.canonicalFilePath(), maxDesktopEntryBytes);
-    const auto keys = bytes ? storage::desktopEntryGroup(bytes.value()) : std::nullopt;
-    if (!keys || keys->value("Type") != "Application")
+    const auto desktopEntry =
+        bytes ? platform::parseDesktopEntry(bytes.value(), info.completeBaseName(), QString())
+              : std::nullopt;
+    if (!desktopEntry)
         return fail(corrupt);
-    const QString name = keys->value("Name").trimmed();
-    IgnoredApplication entry{info.completeBaseName(),
-                             name.isEmpty() ? info.completeBaseName() : name, path};
+    // The identifier the rest of the program reports for this application's windows.
+    const QString identifier =
+        platform::knownApplicationIdentifier(desktopEntry->id).value_or(desktopEntry->id);
+    const QString name = desktopEntry->name.trimmed();
+    const IgnoredApplication entry{identifier, name.isEmpty() ? info.completeBaseName() : name,
+                                   path};
 
     QList<IgnoredApplication> list;
     for (const IgnoredApplication& existing : m_ignoredApplications) {

@@ -246,16 +246,18 @@ TEST_F(Preferences, ignoredApplicationsComeFromDesktopEntries)
     ASSERT_TRUE(p->addIgnoredApplication(browser));
     ASSERT_EQ(p->ignoredApplications().size(), 2);
     EXPECT_EQ(p->ignoredApplications()[0],
-              (IgnoredApplication{"org.gnome.Nautilus", "Files", files.toLocalFile()}));
-    EXPECT_EQ(p->ignoredApplications()[1].bundleIdentifier, "firefox");
-    EXPECT_TRUE(p->isIgnoredApplication(QString("firefox")));
-    EXPECT_FALSE(p->isIgnoredApplication(QString("Firefox")));
+              (IgnoredApplication{"com.apple.finder", "Files", files.toLocalFile()}))
+        << "the file manager goes by the identifier the program knows it by";
+    EXPECT_EQ(p->ignoredApplications()[1].bundleIdentifier, "org.mozilla.firefox")
+        << "the identifier the program knows the browser by";
+    EXPECT_TRUE(p->isIgnoredApplication(QString("org.mozilla.firefox")));
+    EXPECT_FALSE(p->isIgnoredApplication(QString("Org.Mozilla.Firefox")));
     EXPECT_FALSE(p->isIgnoredApplication(std::nullopt));
 
     // Adding it again replaces the entry and sorts by name, ignoring case.
     desktopEntry("org.gnome.Nautilus", "[Desktop Entry]\nType=Application\nName=Zeta Files\n");
     ASSERT_TRUE(p->addIgnoredApplication(files));
-    EXPECT_EQ(p->ignoredApplications()[0].bundleIdentifier, "firefox");
+    EXPECT_EQ(p->ignoredApplications()[0].bundleIdentifier, "org.mozilla.firefox");
     EXPECT_EQ(p->ignoredApplications()[1].name, "Zeta Files");
     EXPECT_EQ(decodeIgnoredApplications(*defaults->dataValue("preferences.ignoredApplications")),
               p->ignoredApplications());
@@ -270,8 +272,14 @@ TEST_F(Preferences, ignoredApplicationsComeFromDesktopEntries)
     }
     EXPECT_EQ(p->ignoredApplications().size(), 2);
 
-    p->removeIgnoredApplication("firefox");
+    p->removeIgnoredApplication("org.mozilla.firefox");
     EXPECT_EQ(make()->ignoredApplications().size(), 1);
+
+    const QUrl editor = desktopEntry("org.gnome.TextEditor",
+                                     "[Desktop Entry]\nType=Application\nName=Text Editor\n");
+    ASSERT_TRUE(p->addIgnoredApplication(editor));
+    EXPECT_TRUE(p->isIgnoredApplication(QString("org.gnome.TextEditor")))
+        << "other applications go by their desktop-file id";
 }
 
 TEST_F(Preferences, listsAssignedDirectlyAreNotStored)
