@@ -49,11 +49,12 @@ QList<RecentlyDeletedCue> liveEntries(const QList<RecentlyDeletedCue>& entries,
 std::optional<DecodeError> decodeRange(const QJsonArray& array, qsizetype begin, qsizetype end,
                                        QList<Continuation>& out)
 {
+    out.reserve(end - begin);
     for (qsizetype i = begin; i < end; ++i) {
         Decoded<Continuation> cue = fromJson<Continuation>(array.at(i), fileJson);
         if (!cue)
             return cue.error().inside(QString("[%1]").arg(i)).inside("continuations");
-        out[i] = std::move(cue).value();
+        out.append(std::move(cue).value());
     }
     return std::nullopt;
 }
@@ -68,25 +69,30 @@ Decoded<QList<Continuation>> decodeCues(const QJsonValue& value)
     if (!value.isArray())
         return fail(json::typeMismatch("an array").inside("continuations"));
     const QJsonArray array = value.toArray();
-    QList<Continuation> cues(array.size());
     const qsizetype chunks =
         array.size() < 1024 ? 1 : std::clamp<qsizetype>(std::thread::hardware_concurrency(), 1, 4);
-    std::vector<std::optional<DecodeError>> errors{std::size_t(chunks)};
-    std::vector<std::thread> workers;
     const qsizetype step = (array.size() + chunks - 1) / chunks;
-    for (qsizetype c = 1; c < chunks; ++c) {
-        workers.emplace_back([&, c] {
-            errors[std::size_t(c)] =
-                decodeRange(array, c * step, std::min(array.size(), (c + 1) * step), cues);
-        });
-    }
-    errors[0] = decodeRange(array, 0, std::min(array.size(), step), cues);
+    std::vector<QList<Continuation>> parts{std::size_t(chunks)};
+    std::vector<std::optional<DecodeError>> errors{std::size_t(chunks)};
+    auto decodeChunk = [&](qsizetype c) {
+        const qsizetype begin = std::min(array.size(), c * step);
+        const qsizetype end = std::min(array.size(), begin + step);
+        errors[std::size_t(c)] = decodeRange(array, begin, end, parts[std::size_t(c)]);
+    };
+    std::vector<std::thread> workers;
+    for (qsizetype c = 1; c < chunks; ++c)
+        workers.emplace_back(decodeChunk, c);
+    decodeChunk(0);
     for (std::thread& worker : workers)
         worker.join();
     for (const auto& error : errors) {
         if (error)
             return fail(*error);
     }
+    QList<Continuation> cues = std::move(parts[0]);
+    cues.reserve(array.size());
+    for (std::size_t c = 1; c < parts.size(); ++c)
+        std::move(parts[c].begin(), parts[c].end(), std::back_inserter(cues));
     return ok(std::move(cues));
 }
 

@@ -138,11 +138,6 @@ platform::Status<FileError> FileShelfStore::save(const QList<SandboxFileAttachme
 
 bool FileShelfStore::add(const QList<QUrl>& urls)
 {
-    return addAll(urls);
-}
-
-bool FileShelfStore::addAll(const QList<QUrl>& urls)
-{
     QList<SandboxFileAttachment> copy = m_items;
     for (const QUrl& url : urls) {
         if (!url.isLocalFile()) {

@@ -67,7 +67,6 @@ signals:
 private:
     void load();
     void setItems(const QList<SandboxFileAttachment>& items);
-    bool addAll(const QList<QUrl>& urls);
 
     QList<SandboxFileAttachment> m_items;
     std::optional<QString> m_error;
