@@ -27,7 +27,10 @@ bool fills(QSizePolicy::Policy policy)
 // preferred size (never more than the box) and is aligned.
 QRect alignedContentRect(const QRect& box, const QWidget* content, Alignment alignment)
 {
-    const QSize hint = content->sizeHint().expandedTo(content->minimumSizeHint());
+    const QSize hint = content->sizeHint()
+                           .expandedTo(content->minimumSizeHint())
+                           .expandedTo(content->minimumSize())
+                           .boundedTo(content->maximumSize());
     const auto policy = content->sizePolicy();
     const int w =
         fills(policy.horizontalPolicy()) ? box.width() : std::min(hint.width(), box.width());
@@ -191,11 +194,15 @@ NotchContainer::NotchContainer(NotchPresenter* presenter, ContentFactory collaps
     connect(presenter, &NotchPresenter::phaseChanged, this, &NotchContainer::onPhaseChanged);
     connect(presenter, &NotchPresenter::configurationChanged, this,
             [this](const NotchConfiguration& previous) {
-                if (previous.expandedSize == m_presenter->configuration().expandedSize)
-                    return retarget(std::nullopt);
                 const auto& config = m_presenter->configuration();
-                retarget(config.animatesExpandedSize ? m_presenter->motion().contentMorph
-                                                     : Animation::linear(0));
+                if (previous.expandedSize == config.expandedSize)
+                    return retarget(std::nullopt);
+                m_sizeAnimation = config.animatesExpandedSize ? m_presenter->motion().contentMorph
+                                                              : Animation::linear(0);
+                retarget(m_sizeAnimation);
+                // The presenter resizes its window right after telling its observers.
+                QMetaObject::invokeMethod(
+                    this, [this] { m_sizeAnimation.reset(); }, Qt::QueuedConnection);
             });
     connect(presenter, &NotchPresenter::geometryChanged, this, [this] { retarget(std::nullopt); });
     connect(presenter, &NotchPresenter::motionChanged, this, [this] { retarget(std::nullopt); });
@@ -433,7 +440,7 @@ void NotchContainer::paintEvent(QPaintEvent*)
 
 void NotchContainer::resizeEvent(QResizeEvent*)
 {
-    retarget(std::nullopt);
+    retarget(m_sizeAnimation);
 }
 
 void NotchContainer::showEvent(QShowEvent*)
