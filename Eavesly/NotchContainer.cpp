@@ -69,11 +69,28 @@ QRect alignedContentRect(const QRect& box, const QWidget* content, Alignment ali
     return {x, y, std::max(w, 0), std::max(h, 0)};
 }
 
+// The content's palette: the style's foreground for text, and the colour scheme it asks for
+// (none keeps the application's).
 void applyForeground(QWidget* widget, const NotchStyle& style)
 {
     QPalette palette = widget->palette();
-    for (auto role :
-         {QPalette::WindowText, QPalette::Text, QPalette::ButtonText, QPalette::BrightText})
+    if (style.colorScheme == ColorScheme::dark) {
+        palette.setColor(QPalette::Window, QColor(30, 30, 32));
+        palette.setColor(QPalette::Base, QColor(24, 24, 26));
+        palette.setColor(QPalette::AlternateBase, QColor(38, 38, 41));
+        palette.setColor(QPalette::Button, QColor(44, 44, 48));
+        palette.setColor(QPalette::ToolTipBase, QColor(44, 44, 48));
+        palette.setColor(QPalette::Mid, QColor(70, 70, 76));
+    } else if (style.colorScheme == ColorScheme::light) {
+        palette.setColor(QPalette::Window, QColor(246, 246, 248));
+        palette.setColor(QPalette::Base, Qt::white);
+        palette.setColor(QPalette::AlternateBase, QColor(240, 240, 243));
+        palette.setColor(QPalette::Button, QColor(236, 236, 240));
+        palette.setColor(QPalette::ToolTipBase, Qt::white);
+        palette.setColor(QPalette::Mid, QColor(190, 190, 196));
+    }
+    for (auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText,
+                      QPalette::BrightText, QPalette::ToolTipText})
         palette.setColor(role, style.foreground);
     QColor placeholder = style.foreground;
     placeholder.setAlphaF(0.5f);

@@ -136,3 +136,19 @@ TEST_F(PresenterTest, hiddenIdleSurfaceIsTransparentButKeepsItsContent)
     clock.advance(2s);
     EXPECT_EQ(container->presentedFrame().opacity, 1);
 }
+
+TEST_F(PresenterTest, contentTakesTheStyleForegroundAndColourScheme)
+{
+    auto presenter = make();
+    install(*presenter);
+    presenter->expand(NotchExpandReason::programmatic);
+    auto* container = presenter->container();
+    for (auto* content : {container->collapsedContent(), container->expandedContent()}) {
+        EXPECT_EQ(content->palette().color(QPalette::WindowText),
+                  NotchStyle::standard().foreground);
+        EXPECT_LT(content->palette().color(QPalette::Base).lightness(), 64); // dark scheme
+    }
+    presenter->setStyle(NotchStyle::warmPaper());
+    EXPECT_EQ(container->collapsedContent()->palette().color(QPalette::Text),
+              NotchStyle::warmPaper().foreground);
+}
