@@ -1,0 +1,147 @@
+#include "Pinwell/language-engine/ProjectionTables.h"
+
+#include "Pinwell/language-engine/TextTools.h"
+
+#include <algorithm>
+
+namespace pinwell::projection {
+namespace {
+
+// Expands (value, keys...) groups into (key, value) pairs, keys in the order written.
+QList<Pair> grouped(std::initializer_list<std::pair<QString, QStringList>> groups)
+{
+    QList<Pair> pairs;
+    for (const auto& [value, keys] : groups) {
+        for (const QString& key : keys)
+            pairs.append({key, value});
+    }
+    return pairs;
+}
+
+} // namespace
+
+const QStringList englishMonths = {"january",   "february", "march",    "april",
+                                   "may",       "june",     "july",     "august",
+                                   "september", "october",  "november", "december"};
+
+const QList<QStringList> foreignMonthNames = {
+    {"janvier", "enero", "januar", "يناير", "januari"},
+    {"février", "febrero", "februar", "فبراير", "februari"},
+    {"mars", "marzo", "märz", "مارس", "maret"},
+    {"avril", "abril", "april", "أبريل"},
+    {"mai", "mayo", "mai", "مايو", "mei"},
+    {"juin", "junio", "juni", "يونيو"},
+    {"juillet", "julio", "juli", "يوليو"},
+    {"août", "agosto", "august", "أغسطس", "agustus"},
+    {"septembre", "septiembre", "september", "سبتمبر"},
+    {"octobre", "octubre", "oktober", "أكتوبر"},
+    {"novembre", "noviembre", "november", "نوفمبر"},
+    {"décembre", "diciembre", "dezember", "ديسمبر", "desember"},
+};
+
+const QList<Pair> numberWords = grouped({
+    {"1", {"واحد", "واحدة", "الأولى", "un", "une", "uno", "una", "eins", "eine", "satu"}},
+    {"2", {"اثنين", "اثنتين", "الثانية", "deux", "dos", "zwei", "dua"}},
+    {"3", {"ثلاثة", "ثلاث", "الثالثة", "trois", "tres", "drei", "tiga"}},
+    {"4", {"أربعة", "اربعة", "الرابعة", "quatre", "cuatro", "vier", "empat"}},
+    {"5", {"خمسة", "الخامسة", "cinq", "cinco", "fünf", "lima"}},
+    {"6", {"ستة", "السادسة", "six", "seis", "sechs", "enam"}},
+    {"7", {"سبعة", "السابعة", "sept", "siete", "sieben", "tujuh"}},
+    {"8", {"ثمانية", "الثامنة", "huit", "ocho", "acht", "delapan"}},
+    {"9", {"تسعة", "التاسعة", "neuf", "nueve", "neun", "sembilan"}},
+    {"10", {"عشرة", "العاشرة", "dix", "diez", "zehn", "sepuluh"}},
+    {"11", {"أحد عشر", "احد عشر", "الحادية عشرة", "onze", "sebelas"}},
+    {"12", {"اثنا عشر", "اثنتا عشرة", "الثانية عشرة", "douze", "dua belas"}},
+    {"13", {"ثلاثة عشر", "treize", "trece", "dreizehn"}},
+    {"14", {"أربعة عشر", "quatorze", "catorce", "vierzehn"}},
+    {"15", {"خمسة عشر", "quinze", "quince", "fünfzehn", "lima belas"}},
+    {"16", {"ستة عشر", "seize", "dieciséis", "sechzehn"}},
+    {"17", {"سبعة عشر", "dix-sept", "diecisiete", "siebzehn"}},
+    {"18", {"ثمانية عشر", "dix-huit", "dieciocho", "achtzehn"}},
+    {"19", {"تسعة عشر", "dix-neuf", "diecinueve", "neunzehn"}},
+    {"20", {"عشرون", "vingt", "veinte", "zwanzig", "dua puluh"}},
+    {"21", {"واحد وعشرون", "vingt et un", "veintiuno", "einundzwanzig"}},
+    {"22", {"اثنان وعشرون", "vingt-deux", "veintidós", "zweiundzwanzig"}},
+    {"23", {"ثلاثة وعشرون", "vingt-trois", "veintitrés", "dreiundzwanzig"}},
+    {"30", {"tiga puluh"}},
+    {"45", {"empat puluh lima"}},
+});
+
+const QList<Pair> partsOfDay = {
+    {"de la tarde", " pm "},
+    {"de la noche", " pm "},
+    {"de la mañana", " am "},
+    {"du soir", " pm "},
+    {"du matin", " am "},
+    {"abends", " pm "},
+    {"morgens", " am "},
+    {"بعد نصف ساعة", " in 30 minutes "},
+    {"بعد نص ساعة", " in 30 minutes "},
+};
+
+const QList<Pair> relativePhrases = grouped({
+    {" in 1 minute ", {"بعد دقيقة", "بعد دقيقه"}},
+    {" in 2 minutes ", {"بعد دقيقتين", "بعد دقيقتان"}},
+    {" in 2.5 minutes ", {"بعد دقيقتين ونص"}},
+    {" in 15 minutes ",
+     {"بعد ربع ساعة", "بعد ربع ساعه", "in a quarter of an hour", "dans 1 quart d'heure",
+      "en 1 cuarto de hora", "in einer viertelstunde", "seperempat jam lagi",
+      "dalam seperempat jam"}},
+    {" in 30 minutes ",
+     {"بعد نص ساعه", "in half an hour", "dans 1 demi-heure", "en media hora",
+      "in einer halben stunde", "半時間後", "半小时后", "半小時後", "setengah jam lagi",
+      "dalam setengah jam"}},
+    {" in 75 minutes ", {"بعد ساعة وربع", "بعد ساعه وربع"}},
+    {" in 90 minutes ",
+     {"بعد ساعة ونص", "بعد ساعة ونصف", "1 setengah jam lagi", "dalam 1 setengah jam"}},
+    {" in 1 hour ", {"بعد ساعه", "sejam lagi", "dalam sejam"}},
+    {" in 1 day ", {"sehari lagi"}},
+});
+
+const QList<Pair> japaneseWeekdays = {
+    {"月曜日", "monday"}, {"火曜日", "tuesday"},  {"水曜日", "wednesday"}, {"木曜日", "thursday"},
+    {"金曜日", "friday"}, {"土曜日", "saturday"}, {"日曜日", "sunday"},
+};
+
+const QList<Pair> chineseWeekdays = {
+    {"一", "monday"}, {"二", "tuesday"},  {"三", "wednesday"}, {"四", "thursday"},
+    {"五", "friday"}, {"六", "saturday"}, {"日", "sunday"},    {"天", "sunday"},
+};
+
+const QList<Pair> dayWords = grouped({
+    {"day after tomorrow", {"明後日", "后天", "後天", "あさって", "lusa"}},
+    {"tomorrow",
+     {"明日", "明天", "あした", "بكرة", "بكره", "غداً", "غدًا", "غدا", "demain", "mañana", "morgen",
+      "besok"}},
+    {"today", {"今日", "今天", "きょう", "اليوم", "aujourd'hui", "hoy", "heute", "hari ini"}},
+    {"tonight",
+     {"こんや", "今夜", "今晚", "الليلة", "ce soir", "heute abend", "nanti malam", "malam ini"}},
+    {"morning", {"朝", "上午", "الصباح", "الصبح", "por la mañana", "pagi ini"}},
+    {"afternoon", {"下午", "العصر", "por la tarde", "sore ini", "nanti sore"}},
+    {"evening", {"المساء", "بالليل", "por la noche"}},
+    {"tomorrow morning", {"morgen früh", "besok pagi"}},
+    {"sunday", {"日曜日", "星期日", "الأحد", "dimanche", "domingo", "sonntag", "hari minggu"}},
+    {"monday", {"月曜日", "星期一", "الاثنين", "الإثنين", "lundi", "lunes", "montag", "senin"}},
+    {"tuesday", {"火曜日", "星期二", "الثلاثاء", "mardi", "martes", "dienstag", "selasa"}},
+    {"wednesday", {"水曜日", "星期三", "الأربعاء", "mercredi", "miércoles", "mittwoch", "rabu"}},
+    {"thursday", {"木曜日", "星期四", "الخميس", "jeudi", "jueves", "donnerstag", "kamis"}},
+    {"friday", {"金曜日", "星期五", "الجمعة", "vendredi", "viernes", "freitag", "jumat", "jum'at"}},
+    {"saturday", {"土曜日", "星期六", "السبت", "samedi", "sábado", "samstag", "sabtu"}},
+});
+
+QList<Pair> sortedLongestFirst(const QList<Pair>& pairs)
+{
+    QList<std::pair<qsizetype, Pair>> measured;
+    measured.reserve(pairs.size());
+    for (const Pair& pair : pairs)
+        measured.append({text::characterCount(pair.first), pair});
+    std::stable_sort(measured.begin(), measured.end(),
+                     [](const auto& a, const auto& b) { return a.first > b.first; });
+    QList<Pair> sorted;
+    sorted.reserve(pairs.size());
+    for (const auto& entry : measured)
+        sorted.append(entry.second);
+    return sorted;
+}
+
+} // namespace pinwell::projection

@@ -1,0 +1,164 @@
+#include "LanguageTestSupport.h"
+#include "Pinwell/language-engine/SandboxLanguageEngine.h"
+
+#include <gtest/gtest.h>
+
+using namespace pinwell;
+using pinwell::test::calendarIn;
+using pinwell::test::local;
+using R = SandboxNaturalLanguageReminderResult;
+
+namespace {
+
+// Wednesday 15 January 2025, 10:00 in Berlin; weeks start on Sunday.
+const char* zone = "Europe/Berlin";
+QDateTime now()
+{
+    return local(zone, 2025, 1, 15, 10, 0);
+}
+
+R resolve(const QString& text, const QDateTime& at = now(),
+          const ReminderCalendar& calendar = calendarIn(zone))
+{
+    return SandboxLanguageEngine::resolveReminder(SandboxLanguageEngine::project(text), text, at,
+                                                  calendar);
+}
+
+R suggestion(const QString& note, const QDateTime& date)
+{
+    return R{R::Suggestion{note, date}};
+}
+R needsTime(const QDateTime& day, const QString& expression)
+{
+    return R{R::NeedsTime{day, expression}};
+}
+R needsMeridiem(const QDateTime& day, int hour, int minute)
+{
+    return R{R::NeedsMeridiem{day, hour, minute}};
+}
+
+QDateTime day(int d, int month = 1, int year = 2025)
+{
+    return local(zone, year, month, d);
+}
+
+TEST(Resolution, clockTimesOnDays)
+{
+    EXPECT_EQ(resolve("Remind me tomorrow at 5pm"),
+              suggestion("Remind me tomorrow at 5pm", local(zone, 2025, 1, 16, 17)));
+    EXPECT_EQ(resolve("call mom at 7"), needsMeridiem(day(15), 7, 0));
+    EXPECT_EQ(resolve("call mom at 07:30"), R::pastTime());
+    EXPECT_EQ(resolve("at 19:30"), suggestion("at 19:30", local(zone, 2025, 1, 15, 19, 30)));
+    EXPECT_EQ(resolve("tonight at 8"), needsMeridiem(day(15), 8, 0));
+    EXPECT_EQ(resolve("this evening at 7"), needsMeridiem(day(15), 7, 0));
+    EXPECT_EQ(resolve("at noon"), suggestion("at noon", local(zone, 2025, 1, 15, 12)));
+    EXPECT_EQ(resolve("at midnight"), R::pastTime());
+    EXPECT_EQ(resolve("tomorrow at midnight"),
+              suggestion("tomorrow at midnight", local(zone, 2025, 1, 16, 0)));
+    EXPECT_EQ(resolve("today at 9am"), R::pastTime());
+    EXPECT_EQ(resolve("at 10:00am"), R::pastTime()); // a time equal to now is past
+    EXPECT_EQ(resolve("at 12am tomorrow"), suggestion("at 12am tomorrow", day(16)));
+    EXPECT_EQ(resolve("at 12 p.m."), suggestion("at 12 p.m.", local(zone, 2025, 1, 15, 12)));
+}
+
+TEST(Resolution, dayPhrasesWithoutTime)
+{
+    EXPECT_EQ(resolve("tomorrow"), needsTime(day(16), "tomorrow"));
+    EXPECT_EQ(resolve("tomorrow morning"), needsTime(day(16), "tomorrow morning"));
+    EXPECT_EQ(resolve("morning"), needsTime(day(15), "morning"));
+    EXPECT_EQ(resolve("tonight"), needsTime(day(15), "tonight"));
+    EXPECT_EQ(resolve("this evening"), needsTime(day(15), "evening"));
+    EXPECT_EQ(resolve("friday"), needsTime(day(17), "friday"));
+    EXPECT_EQ(resolve("wednesday"), needsTime(day(15), "wednesday"));
+    EXPECT_EQ(resolve("this monday"), needsTime(day(20), "this monday"));
+    EXPECT_EQ(resolve("next friday"), needsTime(day(24), "next friday"));
+    EXPECT_EQ(resolve("the day after today"), needsTime(day(16), "tomorrow"));
+    EXPECT_EQ(resolve("day after tomorrow"), needsTime(day(17), "day after tomorrow"));
+    EXPECT_EQ(resolve("march 3rd 2030"), needsTime(day(3, 3, 2030), "march 3rd 2030"));
+}
+
+TEST(Resolution, nextWeekdayDependsOnFirstWeekday)
+{
+    // Sunday-first: the week of Wed 15 Jan runs 12...18, so next sunday is the 19th.
+    EXPECT_EQ(resolve("next sunday"), needsTime(day(19), "next sunday"));
+    // Monday-first: the week runs 13...19, the next one starts on the 20th: next sunday is the
+    // 26th.
+    EXPECT_EQ(resolve("next sunday", now(), calendarIn(zone, 2)),
+              needsTime(day(26), "next sunday"));
+}
+
+TEST(Resolution, relativeTimesAreElapsedSeconds)
+{
+    EXPECT_EQ(resolve("in 2 hours"), suggestion("in 2 hours", now().addSecs(7200)));
+    EXPECT_EQ(resolve("in an hour"), suggestion("in an hour", now().addSecs(3600)));
+    EXPECT_EQ(resolve("in 1.5 hours"), suggestion("in 1.5 hours", now().addSecs(5400)));
+    EXPECT_EQ(resolve("in 3 days"), suggestion("in 3 days", now().addSecs(3 * 86400)));
+    EXPECT_EQ(resolve("in 0 minutes"), R::invalidReminderRequest());
+    EXPECT_EQ(resolve("in 100001 minutes"), R::invalidReminderRequest());
+    EXPECT_EQ(resolve("in 100000 minutes"),
+              suggestion("in 100000 minutes", now().addSecs(6'000'000)));
+    // Across the spring change "in 1 day" is still exactly 86,400 s.
+    const QDateTime before = local(zone, 2025, 3, 29, 12);
+    EXPECT_EQ(resolve("in 1 day", before), suggestion("in 1 day", before.addSecs(86400)));
+}
+
+TEST(Resolution, refusals)
+{
+    for (const char* text :
+         {"in 2 hours tomorrow", "monday or tuesday", "at 5 or at 6", "at 13pm", "at 0am",
+          "at 24:00", "at 7:60", "february 30", "january 99", "march 0"}) {
+        EXPECT_EQ(resolve(text), R::invalidReminderRequest()) << text;
+    }
+}
+
+TEST(Resolution, unfinishedPhrasesArePlainNotes)
+{
+    for (const char* text : {"remind me at", "remind me in", "do it later", "at 5 p", "at 5:3",
+                             "buy milk", "", "sometime tomorrow"}) {
+        EXPECT_EQ(resolve(text), R::plainNote()) << text;
+    }
+}
+
+TEST(Resolution, datesEarlierThisYearArePast)
+{
+    const QDateTime june = local(zone, 2025, 6, 10, 10);
+    EXPECT_EQ(resolve("january 5", june), R::pastTime());
+    EXPECT_EQ(resolve("january 5 at 3pm", june), R::pastTime());
+    EXPECT_EQ(resolve("june 12 at 3pm", june),
+              suggestion("june 12 at 3pm", local(zone, 2025, 6, 12, 15)));
+}
+
+TEST(Resolution, daylightSavingNights)
+{
+    const char* ny = "America/New_York";
+    // 2 November 2025: 01:00...01:59 happens twice.
+    const QDateTime backEve = local(ny, 2025, 11, 1, 10);
+    EXPECT_EQ(resolve("tomorrow at 1:30am", backEve, calendarIn(ny)), R::invalidReminderRequest());
+    EXPECT_EQ(resolve("tomorrow at 3:30am", backEve, calendarIn(ny)),
+              suggestion("tomorrow at 3:30am", local(ny, 2025, 11, 2, 3, 30)));
+    // 9 March 2025: 02:00...02:59 does not exist.
+    const QDateTime forwardEve = local(ny, 2025, 3, 8, 10);
+    EXPECT_EQ(resolve("tomorrow at 2:30am", forwardEve, calendarIn(ny)),
+              R::invalidReminderRequest());
+    EXPECT_EQ(resolve("tomorrow at 3:30am", forwardEve, calendarIn(ny)),
+              suggestion("tomorrow at 3:30am", local(ny, 2025, 3, 9, 3, 30)));
+}
+
+TEST(Resolution, daysFollowTheCalendarZone)
+{
+    // 23:30 in Berlin is already the next day in Tokyo.
+    const QDateTime lateBerlin = local(zone, 2025, 1, 15, 23, 30);
+    EXPECT_EQ(resolve("tomorrow", lateBerlin, calendarIn("Asia/Tokyo")),
+              needsTime(local("Asia/Tokyo", 2025, 1, 17), "tomorrow"));
+    EXPECT_EQ(resolve("tomorrow", lateBerlin), needsTime(day(16), "tomorrow"));
+}
+
+TEST(Resolution, otherScriptDigitsAreReadAsNumbers)
+{
+    // Devanagari digits pass the projection unchanged and are read as decimal digits.
+    EXPECT_EQ(resolve("in \u0969 hours"), suggestion("in \u0969 hours", now().addSecs(3 * 3600)));
+    EXPECT_EQ(resolve("at \u0966\u096F:\u0969\u0966 tomorrow"),
+              suggestion("at \u0966\u096F:\u0969\u0966 tomorrow", local(zone, 2025, 1, 16, 9, 30)));
+}
+
+} // namespace
