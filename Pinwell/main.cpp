@@ -1,5 +1,6 @@
 #include "Pinwell/app/AppDelegate.h"
 #include "Pinwell/ui-kit/BundledFonts.h"
+#include "Platform/linux/TerminationSignals.h"
 
 #include <QApplication>
 #include <QTimer>
@@ -11,6 +12,7 @@ int main(int argc, char** argv)
     QApplication::setDesktopFileName(QStringLiteral("pinwell"));
     QApplication::setQuitOnLastWindowClosed(false);
     pinwell::registerBundledFonts();
+    pinwell::platform::quitApplicationOnTerminationSignals();
 
     pinwell::AppDelegate delegate;
     delegate.openURLs(pinwell::urlsFromArguments(QApplication::arguments()));

@@ -29,8 +29,9 @@ endfunction()
 
 # pinwell_test(FOLDER <name> [SOURCES files...] [LIBS targets...] [INTEGRATION])
 # Builds tests/<name>/ into one GoogleTest executable; each test case becomes a CTest test
-# labelled with the folder name. INTEGRATION tests talk to the harness's X server and D-Bus
-# and take one lock so that they never race each other on the shared display.
+# labelled with the folder name. Labels belong to the folder, so a folder holds one executable:
+# unit tests and INTEGRATION tests live in separate folders. INTEGRATION tests talk to the
+# harness's X server and D-Bus and take one lock so that they never race on the shared display.
 function(pinwell_test)
   cmake_parse_arguments(ARG "INTEGRATION" "FOLDER;NAME" "SOURCES;LIBS" ${ARGN})
   if(NOT ARG_NAME)
@@ -43,18 +44,17 @@ function(pinwell_test)
   target_link_libraries(${ARG_NAME} PRIVATE ${ARG_LIBS} pinwell_test_support)
   target_precompile_headers(${ARG_NAME} PRIVATE ${PINWELL_PCH_HEADERS} <gtest/gtest.h>)
   pinwell_warnings(${ARG_NAME})
-  set(labels ${ARG_FOLDER})
-  set(env "")
-  set(lock "")
+  # Labels go on the folder: gtest_discover_tests flattens list-valued properties.
+  set_property(DIRECTORY APPEND PROPERTY LABELS ${ARG_FOLDER})
   if(ARG_INTEGRATION)
-    list(APPEND labels integration)
-    set(lock display)
+    set_property(DIRECTORY APPEND PROPERTY LABELS integration)
+    set(props RESOURCE_LOCK display)
   else()
-    set(env QT_QPA_PLATFORM=offscreen)
+    set(props ENVIRONMENT QT_QPA_PLATFORM=offscreen)
   endif()
   gtest_discover_tests(${ARG_NAME}
     DISCOVERY_MODE PRE_TEST
-    PROPERTIES LABELS "${labels}" ENVIRONMENT "${env}" RESOURCE_LOCK "${lock}" TIMEOUT 120)
+    PROPERTIES ${props} TIMEOUT 120)
 endfunction()
 
 # pinwell_bench(NAME <target> SOURCES files... LIBS targets...)

@@ -1,0 +1,130 @@
+#include "Pinwell/languages/LocalizedPhrasing.h"
+
+#include <algorithm>
+#include <memory>
+#include <unicode/calendar.h>
+#include <unicode/datefmt.h>
+#include <unicode/locid.h>
+#include <unicode/numberformatter.h>
+#include <unicode/timezone.h>
+
+namespace pinwell {
+
+namespace {
+
+QString fromIcu(const icu::UnicodeString& text)
+{
+    return QString(reinterpret_cast<const QChar*>(text.getBuffer()), text.length());
+}
+
+// Reads BCP 47 tags ("de-AT", "ar-u-nu-latn") and POSIX names ("de_AT").
+icu::Locale icuLocale(const QString& identifier)
+{
+    const QByteArray bytes = identifier.toUtf8();
+    UErrorCode status = U_ZERO_ERROR;
+    icu::Locale locale = icu::Locale::forLanguageTag(bytes.constData(), status);
+    if (U_SUCCESS(status) && !locale.isBogus() && locale.getLanguage()[0] != '\0')
+        return locale;
+    return icu::Locale(bytes.constData());
+}
+
+icu::DateFormat::EStyle icuStyle(DateStyle style)
+{
+    switch (style) {
+    case DateStyle::omitted:
+        return icu::DateFormat::kNone;
+    case DateStyle::numeric:
+        return icu::DateFormat::kShort;
+    case DateStyle::abbreviated:
+        return icu::DateFormat::kMedium;
+    case DateStyle::longForm:
+        return icu::DateFormat::kLong;
+    case DateStyle::complete:
+        return icu::DateFormat::kFull;
+    }
+    return icu::DateFormat::kNone;
+}
+
+icu::DateFormat::EStyle icuStyle(TimeStyle style)
+{
+    switch (style) {
+    case TimeStyle::omitted:
+        return icu::DateFormat::kNone;
+    case TimeStyle::shortened:
+        return icu::DateFormat::kShort;
+    case TimeStyle::standard:
+        return icu::DateFormat::kMedium;
+    case TimeStyle::complete:
+        return icu::DateFormat::kFull;
+    }
+    return icu::DateFormat::kNone;
+}
+
+// The user's calendar (that of the session's own locale) in the current host time zone.
+std::unique_ptr<icu::Calendar> userCalendar()
+{
+    UErrorCode status = U_ZERO_ERROR;
+    const QString current = QLocale::system().name();
+    std::unique_ptr<icu::Calendar> calendar(icu::Calendar::createInstance(
+        icu::TimeZone::detectHostTimeZone(), icuLocale(current), status));
+    if (U_FAILURE(status))
+        return nullptr;
+    return calendar;
+}
+
+// "تلميح" forms by the last two digits: 3 to 10 take the plural of few, the rest of many.
+QString arabicCueCount(qint64 n, const SandboxLanguageStore& store)
+{
+    if (n == 0)
+        return QStringLiteral("لا توجد تلميحات");
+    if (n == 1)
+        return QStringLiteral("تلميح واحد");
+    if (n == 2)
+        return QStringLiteral("تلميحان");
+    const qint64 remainder = n % 100;
+    const QString word =
+        remainder >= 3 && remainder <= 10 ? QStringLiteral("تلميحات") : QStringLiteral("تلميحًا");
+    return localizedDigits(n, 1, store) + QLatin1Char(' ') + word;
+}
+
+} // namespace
+
+QString localizedDigits(qint64 n, int minimumDigits, const SandboxLanguageStore& store)
+{
+    UErrorCode status = U_ZERO_ERROR;
+    const auto formatter =
+        icu::number::NumberFormatter::withLocale(icuLocale(store.localeIdentifier()))
+            .grouping(UNUM_GROUPING_OFF)
+            .integerWidth(icu::number::IntegerWidth::zeroFillTo(std::clamp(minimumDigits, 1, 999)));
+    const icu::UnicodeString text = formatter.formatInt(n, status).toString(status);
+    if (U_FAILURE(status) || text.isEmpty())
+        return QString::number(n);
+    return fromIcu(text);
+}
+
+QString localizedText(const QDateTime& date, DateStyle dateStyle, TimeStyle timeStyle,
+                      const SandboxLanguageStore& store)
+{
+    if (!date.isValid())
+        return {};
+    std::unique_ptr<icu::DateFormat> format(icu::DateFormat::createDateTimeInstance(
+        icuStyle(dateStyle), icuStyle(timeStyle), icuLocale(store.localeIdentifier())));
+    if (!format)
+        return {};
+    if (std::unique_ptr<icu::Calendar> calendar = userCalendar())
+        format->adoptCalendar(calendar.release());
+    icu::UnicodeString text;
+    format->format(static_cast<UDate>(date.toMSecsSinceEpoch()), text);
+    return fromIcu(text);
+}
+
+QString localizedCueCount(qint64 n, const SandboxLanguageStore& store)
+{
+    const icu::Locale locale = icuLocale(store.localeIdentifier());
+    if (qstrcmp(locale.getLanguage(), "ar") == 0)
+        return arabicCueCount(n, store);
+    QString phrase = store.lookup(n == 1 ? QStringLiteral("1 cue") : QStringLiteral("{0} cues"));
+    return phrase.replace(QStringLiteral("{0}"), localizedDigits(n, 1, store));
+}
+
+} // namespace pinwell

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "Pinwell/languages/SandboxLanguageStore.h"
+
+#include <QDateTime>
+#include <QString>
+
+namespace pinwell {
+
+// How much of a date to show.
+enum class DateStyle { omitted, numeric, abbreviated, longForm, complete };
+// How much of a time to show.
+enum class TimeStyle { omitted, shortened, standard, complete };
+
+// `n` in the digits of the language's locale (Arabic-Indic for Arabic), without grouping
+// separators, padded with zeros to at least `minimumDigits` integer digits.
+QString localizedDigits(qint64 n, int minimumDigits = 1,
+                        const SandboxLanguageStore& store = SandboxLanguageStore::shared());
+
+// `date` in the language's locale, in the user's calendar and current time zone.
+QString localizedText(const QDateTime& date, DateStyle dateStyle, TimeStyle timeStyle,
+                      const SandboxLanguageStore& store = SandboxLanguageStore::shared());
+
+// "1 cue", "5 cues" and their translations; Arabic with its own plural forms.
+QString localizedCueCount(qint64 n,
+                          const SandboxLanguageStore& store = SandboxLanguageStore::shared());
+
+} // namespace pinwell

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QString>
+
+namespace pinwell {
+
+// A failure of the file services, carrying the sentence shown to the user.
+struct FileError {
+    enum class Code {
+        noSuchFile,           // nothing at the path
+        readCorruptFile,      // the file is not in the expected form or is over its limit
+        readNoPermission,     // refused: a symbolic link where none is allowed, or no access
+        readFailed,           // the system could not read it
+        writeOutOfSpace,      // over the size limit or the budget
+        writeInvalidFileName, // what was to be written is not acceptable
+        writeFailed,          // the system could not write, move or delete it
+    };
+
+    Code code = Code::readFailed;
+    QString path;
+
+    static FileError of(Code code, QString path = {}) { return FileError{code, std::move(path)}; }
+    QString message() const;
+    bool operator==(const FileError&) const = default;
+};
+
+} // namespace pinwell

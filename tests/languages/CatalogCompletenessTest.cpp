@@ -1,0 +1,193 @@
+#include "CatalogFixture.h"
+#include "Pinwell/languages/LanguageCatalogTables.h"
+
+#include <QFile>
+#include <QRegularExpression>
+#include <QSet>
+#include <gtest/gtest.h>
+
+namespace {
+
+QStringList readLines(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return QString::fromUtf8(file.readAll()).split('\n', Qt::SkipEmptyParts);
+}
+
+// Every English key, with the seven Arabic-only keys last.
+const QStringList& sharedKeys()
+{
+    static const QStringList keys = readLines(":/Translations/en-keys.txt");
+    return keys;
+}
+
+const QStringList& arabicOnlyKeys()
+{
+    static const QStringList keys = readLines(":/Translations/en-keys-ar.txt");
+    return keys;
+}
+
+QStringList keysFor(const QString& code)
+{
+    return code == "ar" ? sharedKeys() + arabicOnlyKeys() : sharedKeys();
+}
+
+QSet<QString> placeholdersOf(const QString& text)
+{
+    static const QRegularExpression placeholder("\\{\\d+\\}");
+    QSet<QString> found;
+    for (const QRegularExpressionMatch& match : placeholder.globalMatch(text))
+        found.insert(match.captured());
+    return found;
+}
+
+class CatalogCompleteness : public ::testing::TestWithParam<QString> {
+protected:
+    void SetUp() override
+    {
+        file = pinwell::readBuiltInCatalog(GetParam());
+        ASSERT_TRUE(file.has_value())
+            << "missing :/Translations/" << GetParam().toStdString() << ".txt";
+    }
+
+    const pinwell::LanguageTable& table() const
+    {
+        return pinwell::languageCatalogTables().at(GetParam());
+    }
+
+    std::optional<QByteArray> file;
+};
+
+TEST(CatalogKeys, ListEveryKeyOnce)
+{
+    EXPECT_EQ(sharedKeys().size(), 870);
+    EXPECT_EQ(QSet<QString>(sharedKeys().begin(), sharedKeys().end()).size(), 870);
+    EXPECT_EQ(arabicOnlyKeys().size(), 7);
+    EXPECT_TRUE(
+        sharedKeys().contains(" It waits while you have a draft or another Peek open. No sound."));
+    EXPECT_TRUE(sharedKeys().contains("↑ ↓ to move   ↵ to open"));
+    EXPECT_TRUE(arabicOnlyKeys().contains("No ملاحظة cues"));
+}
+
+TEST_P(CatalogCompleteness, EveryKeyHasATranslation)
+{
+    QStringList missing;
+    for (const QString& key : keysFor(GetParam())) {
+        const QString* translation = table().find(key);
+        if (!translation || translation->isEmpty())
+            missing.append(key);
+    }
+    EXPECT_TRUE(missing.isEmpty())
+        << missing.size()
+        << " keys without a translation, first: " << missing.mid(0, 10).join(" / ").toStdString();
+}
+
+TEST_P(CatalogCompleteness, TranslationsKeepTheirPlaceholders)
+{
+    QStringList wrong;
+    for (const QString& key : keysFor(GetParam())) {
+        const QString* translation = table().find(key);
+        if (translation && placeholdersOf(*translation) != placeholdersOf(key))
+            wrong.append(key + " → " + *translation);
+    }
+    EXPECT_TRUE(wrong.isEmpty()) << wrong.join("\n").toStdString();
+}
+
+TEST_P(CatalogCompleteness, ProductNamesStayAsTheyAre)
+{
+    QStringList wrong;
+    for (const QString& key : keysFor(GetParam())) {
+        const QString* translation = table().find(key);
+        if (!translation)
+            continue;
+        for (const QString name : {"Pinwell", "Backtrail"}) {
+            if (key.count(name) > translation->count(name))
+                wrong.append(key + " → " + *translation);
+        }
+    }
+    EXPECT_TRUE(wrong.isEmpty()) << wrong.join("\n").toStdString();
+}
+
+// Each row is "key|translation" with a known key, once; nothing else is in the file.
+TEST_P(CatalogCompleteness, FileHoldsOnlyWellFormedRowsOfKnownKeys)
+{
+    const QStringList known = keysFor(GetParam());
+    const QSet<QString> knownKeys(known.begin(), known.end());
+    QSet<QString> seen;
+    QStringList problems;
+    const QStringList rows = QString::fromUtf8(*file).split('\n', Qt::SkipEmptyParts);
+    for (const QString& row : rows) {
+        const QStringList cells = row.split('|');
+        if (cells.size() != 2 || row.contains('\r'))
+            problems.append("malformed row: " + row);
+        else if (!knownKeys.contains(cells[0]))
+            problems.append("unknown key: " + cells[0]);
+        else if (seen.contains(cells[0]))
+            problems.append("repeated key: " + cells[0]);
+        seen.insert(cells[0]);
+    }
+    EXPECT_TRUE(problems.isEmpty()) << problems.join("\n").toStdString();
+}
+
+// The translations the program is known by, and those that a later catalog row settled.
+TEST(ShippedCatalogs, KeepTheGivenRows)
+{
+    const QStringList codes{"ja", "zh-Hans", "zh-Hant", "ar", "es", "de", "fr", "id"};
+    const struct {
+        const char* key;
+        QStringList translations; // in the order of `codes`
+    } rows[] = {
+        {"Settings",
+         {"設定", "设置", "設定", "الإعدادات", "Ajustes", "Einstellungen", "Réglages",
+          "Pengaturan"}},
+        {"Check for Updates…",
+         {"アップデートを確認…", "检查更新…", "檢查更新…", "التحقق من التحديثات…",
+          "Buscar actualizaciones…", "Nach Updates suchen…", "Rechercher des mises à jour…",
+          "Periksa Pembaruan…"}},
+        {"Left · {0}",
+         {"{0}に残しました", "已留在 {0}", "已留在 {0}", "تم الحفظ في {0}", "Guardado en {0}",
+          "In {0} hinterlegt", "Laissé · {0}", "Ditinggalkan · {0}"}},
+        {"No file cues",
+         {"ファイルのキューはありません", "没有文件提示", "沒有檔案提示", "لا توجد تلميحات ملفات",
+          "No hay archivos", "Keine Dateien", "Aucun fichier", "Tidak ada cue file"}},
+        {"{0}s", {"{0}秒", "{0}秒", "{0}秒", "{0} ث", "{0} s", "{0} s", "{0} s", "{0} dtk"}},
+    };
+    const struct {
+        const char* code;
+        const char* key;
+        const char* translation;
+    } settled[] = {
+        {"ja", "Add another", "もう1項目を追加"},
+        {"ar", "Shown in your Mac’s local time.", "يُعرض بالتوقيت المحلي لجهاز Mac."},
+        {"ja", "{0} attachments", "添付：{0}件"},
+        {"ja", "{0} of {1} complete", "{1}項目中{0}項目完了"},
+        {"ja", "Open Dashboard", "ダッシュボードを開く"},
+        {"ja", "Note", "メモ"},
+        {"ar", "Note", "ملاحظة"},
+        {"ja", "1 cue", "1件のキュー"},
+        {"ja", "{0} cues", "{0}件のキュー"},
+        {"id", "1 cue", "1 cue"},
+        {"id", "{0} cues", "{0} cue"},
+    };
+    auto check = [](const QString& code, const QString& key, const QString& expected) {
+        const QString* found = pinwell::languageCatalogTables().at(code).find(key);
+        EXPECT_EQ(found ? *found : QString("<missing>"), expected)
+            << code.toStdString() << ": " << key.toStdString();
+    };
+    for (const auto& row : rows) {
+        for (qsizetype i = 0; i < codes.size(); ++i)
+            check(codes[i], row.key, row.translations[i]);
+    }
+    for (const auto& row : settled)
+        check(row.code, row.key, row.translation);
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, CatalogCompleteness,
+                         ::testing::ValuesIn(pinwell::catalogLanguageCodes()),
+                         [](const ::testing::TestParamInfo<QString>& info) {
+                             return QString(info.param).remove('-').toStdString();
+                         });
+
+} // namespace

@@ -1,0 +1,63 @@
+#include "CatalogFixture.h"
+#include "Pinwell/languages/PinwellLanguageEnvironment.h"
+#include "Platform/UserDefaults.h"
+
+#include <QLineEdit>
+#include <QMenu>
+#include <QVBoxLayout>
+#include <QWidget>
+#include <gtest/gtest.h>
+
+using pinwell::SandboxAppLanguage;
+using pinwell::SandboxLanguageStore;
+
+namespace {
+
+class LanguageEnvironment : public ::testing::Test {
+protected:
+    std::unique_ptr<pinwell::platform::UserDefaults> defaults =
+        pinwell::platform::UserDefaults::inMemory();
+    SandboxLanguageStore store{*defaults,
+                               pinwell::SystemLanguagePreferences::fixed({"en-US"}, "en-US"),
+                               &pinwell::test::fixtureCatalogTables()};
+};
+
+TEST_F(LanguageEnvironment, WidgetTreeMirrorsForArabic)
+{
+    QWidget root;
+    auto* child = new QLineEdit(&root);
+    pinwell::PinwellLanguageEnvironment::apply(&root, store);
+    EXPECT_EQ(root.layoutDirection(), Qt::LeftToRight);
+    EXPECT_EQ(root.locale().language(), QLocale::English);
+
+    store.setSelection(SandboxAppLanguage::ar);
+    EXPECT_EQ(root.layoutDirection(), Qt::RightToLeft);
+    EXPECT_EQ(child->layoutDirection(), Qt::RightToLeft);
+    EXPECT_EQ(child->locale().language(), QLocale::Arabic);
+
+    store.setSelection(SandboxAppLanguage::traditional);
+    EXPECT_EQ(child->layoutDirection(), Qt::LeftToRight);
+    EXPECT_EQ(root.locale().script(), QLocale::TraditionalChineseScript);
+}
+
+TEST_F(LanguageEnvironment, MenusMirrorAtEveryDepth)
+{
+    QMenu top;
+    QMenu* second = top.addMenu("Second");
+    top.addAction("Plain");
+    QMenu* third = second->addMenu("Third");
+    QMenu* fourth = third->addMenu("Fourth");
+    const QList<QMenu*> menus{&top, second, third, fourth};
+
+    store.setSelection(SandboxAppLanguage::ar);
+    pinwell::applyLanguageLayoutDirection(&top, store);
+    for (QMenu* menu : menus)
+        EXPECT_EQ(menu->layoutDirection(), Qt::RightToLeft) << menu->title().toStdString();
+
+    store.setSelection(SandboxAppLanguage::es);
+    pinwell::applyLanguageLayoutDirection(&top, store);
+    for (QMenu* menu : menus)
+        EXPECT_EQ(menu->layoutDirection(), Qt::LeftToRight) << menu->title().toStdString();
+}
+
+} // namespace

@@ -1,0 +1,147 @@
+#include "Pinwell/languages/LocalizedPhrasing.h"
+#include "CatalogFixture.h"
+#include "Platform/UserDefaults.h"
+
+#include <QTimeZone>
+#include <gtest/gtest.h>
+
+using pinwell::SandboxAppLanguage;
+using pinwell::SandboxLanguageStore;
+using pinwell::SystemLanguagePreferences;
+
+namespace {
+
+class LocalizedPhrasing : public ::testing::Test {
+protected:
+    SandboxLanguageStore& storeFor(SandboxAppLanguage language)
+    {
+        store.setSelection(language);
+        return store;
+    }
+
+    std::unique_ptr<pinwell::platform::UserDefaults> defaults =
+        pinwell::platform::UserDefaults::inMemory();
+    SandboxLanguageStore store{*defaults, SystemLanguagePreferences::fixed({"en-US"}, "en-US"),
+                               &pinwell::test::fixtureCatalogTables()};
+};
+
+// Sets TZ for the life of the object, so that dates are shown in a known zone.
+class ScopedTimeZone {
+public:
+    explicit ScopedTimeZone(const QByteArray& zone)
+        : m_old(qgetenv("TZ")), m_had(qEnvironmentVariableIsSet("TZ"))
+    {
+        qputenv("TZ", zone);
+    }
+    ~ScopedTimeZone()
+    {
+        if (m_had)
+            qputenv("TZ", m_old);
+        else
+            qunsetenv("TZ");
+    }
+
+private:
+    QByteArray m_old;
+    bool m_had;
+};
+
+TEST_F(LocalizedPhrasing, ArabicCueCountsTakeTheirPluralForms)
+{
+    const struct {
+        qint64 n;
+        const char* expected;
+    } rows[] = {
+        {0, "لا توجد تلميحات"}, {1, "تلميح واحد"},    {2, "تلميحان"},       {3, "٣ تلميحات"},
+        {10, "١٠ تلميحات"},     {103, "١٠٣ تلميحات"}, {110, "١١٠ تلميحات"}, {11, "١١ تلميحًا"},
+        {99, "٩٩ تلميحًا"},      {100, "١٠٠ تلميحًا"},  {101, "١٠١ تلميحًا"},  {102, "١٠٢ تلميحًا"},
+        {1234, "١٢٣٤ تلميحًا"},
+    };
+    SandboxLanguageStore& arabic = storeFor(SandboxAppLanguage::ar);
+    for (const auto& row : rows)
+        EXPECT_EQ(pinwell::localizedCueCount(row.n, arabic), QString::fromUtf8(row.expected))
+            << row.n;
+}
+
+TEST_F(LocalizedPhrasing, OtherLanguagesLookUpTheCountPhrases)
+{
+    const struct {
+        SandboxAppLanguage language;
+        qint64 n;
+        const char* expected;
+    } rows[] = {
+        {SandboxAppLanguage::ja, 1, "1件のキュー"}, {SandboxAppLanguage::ja, 5, "5件のキュー"},
+        {SandboxAppLanguage::en, 1, "1 cue"},       {SandboxAppLanguage::en, 0, "0 cues"},
+        {SandboxAppLanguage::en, 2, "2 cues"},      {SandboxAppLanguage::id, 1, "1 cue"},
+        {SandboxAppLanguage::id, 5, "5 cue"},       {SandboxAppLanguage::de, 1234, "1234 cues"},
+    };
+    for (const auto& row : rows)
+        EXPECT_EQ(pinwell::localizedCueCount(row.n, storeFor(row.language)),
+                  QString::fromUtf8(row.expected))
+            << pinwell::rawValue(row.language).toStdString() << " " << row.n;
+}
+
+TEST_F(LocalizedPhrasing, DigitsFollowTheLanguageWithoutGrouping)
+{
+    for (SandboxAppLanguage language : pinwell::allSandboxAppLanguages()) {
+        const QString expected = language == SandboxAppLanguage::ar ? "١٢٣٤" : "1234";
+        EXPECT_EQ(pinwell::localizedDigits(1234, 1, storeFor(language)), expected)
+            << pinwell::rawValue(language).toStdString();
+    }
+    EXPECT_EQ(pinwell::localizedDigits(5, 2, storeFor(SandboxAppLanguage::de)), "05");
+    EXPECT_EQ(pinwell::localizedDigits(5, 2, storeFor(SandboxAppLanguage::ar)), "٠٥");
+    EXPECT_EQ(pinwell::localizedDigits(-42, 1, storeFor(SandboxAppLanguage::fr)), "-42");
+}
+
+TEST_F(LocalizedPhrasing, DatesInTheLanguageAndTheCurrentTimeZone)
+{
+    const ScopedTimeZone zone("Asia/Tokyo");
+    const QDateTime lateEvening(QDate(2026, 3, 5), QTime(23, 30), Qt::UTC);
+    using pinwell::DateStyle;
+    using pinwell::TimeStyle;
+    EXPECT_EQ(pinwell::localizedText(lateEvening, DateStyle::complete, TimeStyle::omitted,
+                                     storeFor(SandboxAppLanguage::de)),
+              "Freitag, 6. März 2026");
+    EXPECT_EQ(pinwell::localizedText(lateEvening, DateStyle::numeric, TimeStyle::shortened,
+                                     storeFor(SandboxAppLanguage::ja)),
+              "2026/03/06 8:30");
+    const QString arabic = pinwell::localizedText(
+        lateEvening, DateStyle::abbreviated, TimeStyle::omitted, storeFor(SandboxAppLanguage::ar));
+    EXPECT_TRUE(arabic.contains("٢٠٢٦")) << arabic.toStdString();
+    EXPECT_FALSE(arabic.contains("2026")) << arabic.toStdString();
+}
+
+TEST_F(LocalizedPhrasing, LocaleOfTheChosenOrFollowedLanguage)
+{
+    auto localeFor = [this](SandboxAppLanguage selection, const QStringList& preferred,
+                            const QString& current) {
+        SandboxLanguageStore other(*defaults, SystemLanguagePreferences::fixed(preferred, current),
+                                   &pinwell::test::fixtureCatalogTables());
+        other.setSelection(selection);
+        return other.localeIdentifier();
+    };
+    using L = SandboxAppLanguage;
+    EXPECT_EQ(localeFor(L::simplified, {"de-AT"}, "de-AT"), "zh-Hans");
+    EXPECT_EQ(localeFor(L::fr, {"fr-CA"}, "fr-CA"), "fr");
+    // German is followed, but the current locale speaks English: the preferred German identifier.
+    EXPECT_EQ(localeFor(L::system, {"de-AT", "en"}, "en-GB"), "de-AT");
+    // The current locale speaks the followed language: it is used with its region.
+    EXPECT_EQ(localeFor(L::system, {"de-AT", "en"}, "de-CH"), "de-CH");
+    EXPECT_EQ(localeFor(L::system, {"pt-BR"}, "C"), "en");
+    EXPECT_EQ(localeFor(L::system, {"pt-BR", "zh-HK"}, "C"), "zh-HK");
+}
+
+TEST_F(LocalizedPhrasing, OnlyArabicRunsRightToLeft)
+{
+    for (SandboxAppLanguage language : pinwell::allSandboxAppLanguages()) {
+        if (language == SandboxAppLanguage::system)
+            continue;
+        EXPECT_EQ(storeFor(language).isRightToLeft(), language == SandboxAppLanguage::ar)
+            << pinwell::rawValue(language).toStdString();
+    }
+    SandboxLanguageStore following(*defaults, SystemLanguagePreferences::fixed({"ar-EG"}, "C"),
+                                   &pinwell::test::fixtureCatalogTables());
+    EXPECT_TRUE(following.isRightToLeft());
+}
+
+} // namespace

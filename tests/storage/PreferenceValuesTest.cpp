@@ -1,0 +1,64 @@
+#include "Pinwell/storage/PreferenceValues.h"
+#include "Pinwell/storage/CueSavedSound.h"
+#include "Pinwell/storage/DashboardCardTextSize.h"
+
+#include <gtest/gtest.h>
+
+using namespace pinwell;
+
+TEST(CueSavedSound, exactAndLegacyReadings)
+{
+    EXPECT_EQ(allCueSavedSounds().size(), 27);
+    EXPECT_EQ(rawValue(CueSavedSound::dropletTone), "droplet-tone");
+    EXPECT_EQ(cueSavedSoundFromRawValue("velvet-tone"), CueSavedSound::velvetTone);
+    EXPECT_EQ(cueSavedSoundFromRawValue("Bubble"), std::nullopt);
+    EXPECT_EQ(cueSavedSoundFromRawValue("pop"), std::nullopt);
+    const std::pair<std::optional<QString>, CueSavedSound> legacy[] = {
+        {"GLASS", CueSavedSound::crystal},     {"pop", CueSavedSound::bubble},
+        {"Tink", CueSavedSound::pebble},       {"ping", CueSavedSound::heroine},
+        {"bottle", CueSavedSound::pong},       {"blow", CueSavedSound::snap},
+        {"Sonar", CueSavedSound::sonar},       {"mute", CueSavedSound::bubble},
+        {std::nullopt, CueSavedSound::bubble},
+    };
+    for (const auto& [name, sound] : legacy)
+        EXPECT_EQ(cueSavedSoundFromLegacyName(name), sound) << name.value_or("-").toStdString();
+}
+
+TEST(DashboardCardTextSize, storedTextReadings)
+{
+    const std::pair<QString, std::optional<double>> cases[] = {
+        {"standard", 13}, {"larger", 15}, {"largest", 17},       {"14.6", 15},
+        {"3", 9},         {"40", 28},     {"abc", std::nullopt}, {"inf", std::nullopt},
+    };
+    for (const auto& [text, points] : cases) {
+        const auto size = DashboardCardTextSize::fromStoredText(text);
+        EXPECT_EQ(size ? std::optional<double>(size->points) : std::nullopt, points)
+            << text.toStdString();
+    }
+    EXPECT_EQ(DashboardCardTextSize{15.9}.storedText(), "15");
+}
+
+TEST(PreferenceValues, rawValuesAreExact)
+{
+    EXPECT_EQ(notchSizeFromRawValue("extraWide"), NotchSize::extraWide);
+    EXPECT_EQ(notchSizeFromRawValue("ExtraWide"), std::nullopt);
+    EXPECT_EQ(rawValue(PinwellAppearance::menuBar), "Menu bar only");
+    EXPECT_EQ(notchDisplayModeFromRawValue("all"), NotchDisplayMode::all);
+    EXPECT_EQ(idleNotchSizeFromRawValue("spacious"), std::nullopt);
+}
+
+TEST(PreferenceValues, jsonListsFailWholeOnOneBadEntry)
+{
+    const QList<IgnoredApplication> apps = {
+        {"org.gnome.Nautilus", "Files", "/usr/share/a.desktop"}};
+    EXPECT_EQ(decodeIgnoredApplications(encodeIgnoredApplications(apps)), apps);
+    EXPECT_EQ(
+        decodeIgnoredApplications(
+            R"([{"bundleIdentifier":"a","name":"A","path":"/a"},{"bundleIdentifier":"b","name":2,"path":"/b"}])"),
+        std::nullopt);
+    const ExternalNotchSizingMap sizes = {
+        {"display-2", {IdleNotchSize::standard, NotchSize::spacious}}};
+    EXPECT_EQ(decodeExternalNotchSizing(encodeExternalNotchSizing(sizes)), sizes);
+    EXPECT_EQ(decodeExternalNotchSizing(R"({"d":{"idle":"compact"}})"), std::nullopt);
+    EXPECT_EQ(decodeExternalNotchSizing("[]"), std::nullopt);
+}
