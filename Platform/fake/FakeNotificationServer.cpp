@@ -7,7 +7,7 @@ QCoro::Task<std::optional<QStringList>> FakeNotificationServer::capabilities()
     ++capabilityCalls;
     if (!available)
         co_return std::nullopt;
-    co_return serverCapabilities;
+    co_return QStringList(serverCapabilities);
 }
 
 QCoro::Task<std::optional<NotificationServer::Posted>>
