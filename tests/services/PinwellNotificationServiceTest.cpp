@@ -1,9 +1,9 @@
 #include "Pinwell/services/PinwellNotificationService.h"
-#include "CueFixtures.h"
+#include "AlertsTestSupport.h"
 #include "Pinwell/services/SandboxSystemReminderTransport.h"
 #include "Platform/fake/FakeClock.h"
 #include "Platform/fake/FakeNotificationCenter.h"
-#include "ServicesTestSupport.h"
+#include "ReminderCueFixtures.h"
 
 #include <gtest/gtest.h>
 

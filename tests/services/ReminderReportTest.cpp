@@ -1,9 +1,9 @@
-#include "CueFixtures.h"
+#include "AlertsTestSupport.h"
 #include "Pinwell/services/ReminderSnoozeOption.h"
 #include "Pinwell/services/ReminderTexts.h"
 #include "Pinwell/services/SandboxReminderReport.h"
 #include "Platform/UserDefaults.h"
-#include "ServicesTestSupport.h"
+#include "ReminderCueFixtures.h"
 
 #include <gtest/gtest.h>
 

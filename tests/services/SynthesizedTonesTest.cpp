@@ -1,5 +1,5 @@
 #include "Pinwell/services/SynthesizedTones.h"
-#include "ServicesTestSupport.h"
+#include "AlertsTestSupport.h"
 
 #include <QCryptographicHash>
 #include <algorithm>

@@ -7,7 +7,8 @@
 #include <ostream>
 #include <qcoro/qcorotask.h>
 
-inline void PrintTo(const QString& text, std::ostream* out)
+// Internal linkage: another test header may print QString too.
+[[maybe_unused]] static void PrintTo(const QString& text, std::ostream* out)
 {
     *out << '"' << text.toStdString() << '"';
 }
