@@ -13,6 +13,7 @@ QCoro::Task<std::optional<QStringList>> FakeNotificationServer::capabilities()
 QCoro::Task<std::optional<NotificationServer::Posted>>
 FakeNotificationServer::notify(QString summary, QString body)
 {
+    co_await answers.wait();
     if (!available)
         co_return std::nullopt;
     const Posted posted{m_nextID++, instance};

@@ -276,6 +276,25 @@ TEST_F(FreedesktopNotificationCenterTest, removalsStopPendingRequestsAndCloseSho
     EXPECT_EQ(clock.activeTimerCount(), 0);
 }
 
+TEST_F(FreedesktopNotificationCenterTest, aNotificationRemovedWhileBeingShownIsClosedAtOnce)
+{
+    auto center = makeCenter(clock);
+    ASSERT_TRUE(awaitValue(center->add(request("A", TimeIntervalTrigger{5}))).isOk());
+    ASSERT_TRUE(awaitValue(center->add(request("B", TimeIntervalTrigger{5}))).isOk());
+    server->answers.hold();
+    clock.advance(5s);
+    EXPECT_EQ(server->answers.waitingCount(), 1);
+    center->removeDeliveredNotifications({"A"});
+    server->answers.release();
+
+    ASSERT_EQ(server->shown.size(), 2u);
+    ASSERT_EQ(server->closed.size(), 1u);
+    EXPECT_EQ(server->closed[0], server->shown[0].posted);
+    const auto delivered = await(center->deliveredNotifications());
+    ASSERT_EQ(delivered.size(), 1u);
+    EXPECT_EQ(delivered[0].request.identifier, "B");
+}
+
 TEST_F(FreedesktopNotificationCenterTest, showingAnIdentifierAgainReplacesTheShownNotification)
 {
     auto center = makeCenter(clock);
