@@ -8,6 +8,7 @@
 #include <QSet>
 #include <algorithm>
 #include <cmath>
+#include <unordered_map>
 
 namespace pinwell {
 
@@ -70,10 +71,21 @@ platform::CalendarTrigger calendarTrigger(const QDateTime& date, const QTimeZone
 
 } // namespace
 
+// A request that should be pending after the reconciliation.
 struct PinwellNotificationService::Desired {
     QString identifier;
-    Continuation cue;
+    const Continuation* cue; // in the cue list being reconciled
+    QString uuid;
     QDateTime fireTime;
+};
+
+// What a reconciliation decides before it sends anything.
+struct PinwellNotificationService::Plan {
+    QHash<QString, QString> ledger;
+    std::vector<Desired> desired;
+    std::unordered_map<QString, std::size_t> desiredIndex;
+    QHash<QUuid, SandboxReminderAlertState> states;
+    QSet<QString> openIDs; // the id texts of the cues not done
 };
 
 PinwellNotificationService::PinwellNotificationService(
@@ -196,9 +208,10 @@ void PinwellNotificationService::markRemindersReviewed(const QList<Continuation>
     storeLedger(ledger);
 }
 
-NotificationRequest PinwellNotificationService::reconciledRequest(const Desired& desired) const
+NotificationRequest PinwellNotificationService::reconciledRequest(const Desired& desired,
+                                                                  const QString& subtitle) const
 {
-    const Continuation& cue = desired.cue;
+    const Continuation& cue = *desired.cue;
     const QDateTime& time = desired.fireTime;
     // Fires at the next whole second; "reminderDate" keeps the exact time.
     const qint64 ms = time.toMSecsSinceEpoch();
@@ -207,11 +220,110 @@ NotificationRequest PinwellNotificationService::reconciledRequest(const Desired&
     const bool hasReminder = effectiveReminderDate(cue).has_value();
     return {desired.identifier,
             {localized(hasReminder ? "Reminder due" : "Something is waiting"),
-             reminderDateText(time, m_timeZone),
+             subtitle,
              cue.payload.summary(),
-             {{QStringLiteral("cueID"), uuidText(cue.id)},
+             {{QStringLiteral("cueID"), desired.uuid},
               {QStringLiteral("reminderDate"), double(ms) / 1000.0}}},
             calendarTrigger(fire, QTimeZone::utc(), true)};
+}
+
+PinwellNotificationService::Plan
+PinwellNotificationService::plan(const QList<Continuation>& cues, bool switchedOn, bool allowed,
+                                 const QDateTime& now,
+                                 const std::vector<SandboxReminderRequestSnapshot>& shown) const
+{
+    Plan plan;
+    // Each cue's id text, reminder time and delivery key, worked out once.
+    struct Facts {
+        QString uuid;
+        std::optional<QDateTime> time;
+        QString key;
+    };
+    std::vector<Facts> facts;
+    facts.reserve(std::size_t(cues.size()));
+    QSet<QString> currentKeys;
+    for (const Continuation& cue : cues) {
+        Facts entry{uuidText(cue.id), effectiveReminderDate(cue), {}};
+        if (entry.time) {
+            entry.key = entry.uuid + QLatin1Char(':') +
+                        QString::number(floorSecondsSinceEpoch(*entry.time));
+            currentKeys.insert(entry.key);
+        }
+        facts.push_back(std::move(entry));
+    }
+
+    // The ledger, pruned to the occurrences the cue list still names.
+    const QHash<QString, QString> stored = deliveryLedger();
+    for (auto it = stored.begin(); it != stored.end(); ++it)
+        if (currentKeys.contains(it.key()))
+            plan.ledger.insert(it.key(), it.value());
+
+    const auto want = [&](const QString& identifier, const Continuation& cue, const QString& uuid,
+                          const QDateTime& time) {
+        const auto [it, added] = plan.desiredIndex.try_emplace(identifier, plan.desired.size());
+        if (added)
+            plan.desired.push_back({identifier, &cue, uuid, time});
+        else
+            plan.desired[it->second] = {identifier, &cue, uuid, time};
+    };
+
+    const auto shownByID = indexByIdentifier(shown);
+    using State = SandboxReminderAlertState;
+    for (qsizetype i = 0; i < cues.size(); ++i) {
+        const Continuation& cue = cues[i];
+        const Facts& fact = facts[std::size_t(i)];
+        if (cue.completedAt)
+            continue;
+        plan.openIDs.insert(fact.uuid);
+        if (!fact.time) {
+            if (switchedOn && allowed && cue.snoozedUntil && *cue.snoozedUntil > now)
+                want(fact.uuid, cue, fact.uuid, *cue.snoozedUntil);
+            continue;
+        }
+        const QString identifier = QStringLiteral("sandbox-note-reminder-") + fact.uuid;
+        for (const int at : shownByID.value(identifier)) {
+            if (standsFor(shown[std::size_t(at)], *fact.time)) {
+                plan.ledger.insert(fact.key, delivered);
+                break;
+            }
+        }
+        if (plan.ledger.value(fact.key) == delivered) {
+            plan.states.insert(cue.id, State::delivered);
+        } else if (!switchedOn) {
+            plan.states.insert(cue.id, State::disabled);
+        } else if (!allowed) {
+            plan.states.insert(cue.id, State::permissionDenied);
+        } else if (*fact.time <= now) {
+            plan.states.insert(cue.id, State::dueUnconfirmed);
+        } else {
+            want(identifier, cue, fact.uuid, *fact.time);
+            plan.states.insert(cue.id, State::scheduled);
+        }
+    }
+    return plan;
+}
+
+void PinwellNotificationService::removeStale(
+    const Plan& plan, const std::vector<SandboxReminderRequestSnapshot>& pending,
+    const std::vector<SandboxReminderRequestSnapshot>& shown)
+{
+    QStringList stalePending;
+    for (const auto& request : pending)
+        if (!plan.desiredIndex.contains(request.identifier))
+            stalePending.append(request.identifier);
+    m_transport->removePendingRequests(stalePending);
+
+    QStringList staleShown;
+    for (const auto& notification : shown) {
+        const auto wanted = plan.desiredIndex.find(notification.identifier);
+        const bool ofClosedCue = notification.cueID && !plan.openIDs.contains(*notification.cueID);
+        const bool ofAnotherTime = wanted != plan.desiredIndex.end() &&
+                                   !standsFor(notification, plan.desired[wanted->second].fireTime);
+        if (ofClosedCue || ofAnotherTime)
+            staleShown.append(notification.identifier);
+    }
+    if (!staleShown.isEmpty())
+        m_transport->removeDeliveredRequests(staleShown);
 }
 
 QCoro::Task<SandboxReminderReport>
@@ -221,90 +333,15 @@ PinwellNotificationService::reconcileReminders(QList<Continuation> cues, bool sw
     const bool allowed = co_await m_transport->isAuthorized();
     const auto pending = co_await m_transport->pendingRequests();
     const auto shown = co_await m_transport->deliveredRequests();
-    const auto shownByID = indexByIdentifier(shown);
 
-    // The ledger, pruned to the occurrences the cue list still names.
-    QSet<QString> currentKeys;
-    for (const Continuation& cue : cues)
-        if (const auto key = SandboxReminderReport::deliveryKey(cue))
-            currentKeys.insert(*key);
-    const QHash<QString, QString> stored = deliveryLedger();
-    QHash<QString, QString> ledger;
-    for (auto it = stored.begin(); it != stored.end(); ++it)
-        if (currentKeys.contains(it.key()))
-            ledger.insert(it.key(), it.value());
-
-    std::vector<Desired> desired;
-    QHash<QString, std::size_t> desiredIndex;
-    const auto want = [&](const QString& identifier, const Continuation& cue,
-                          const QDateTime& time) {
-        if (const auto it = desiredIndex.constFind(identifier); it != desiredIndex.cend()) {
-            desired[*it] = {identifier, cue, time};
-            return;
-        }
-        desiredIndex.insert(identifier, desired.size());
-        desired.push_back({identifier, cue, time});
-    };
-
-    QHash<QUuid, SandboxReminderAlertState> states;
-    QSet<QString> openIDs;
-    for (const Continuation& cue : cues) {
-        if (cue.completedAt)
-            continue;
-        const QString uuid = uuidText(cue.id);
-        openIDs.insert(uuid);
-        const auto time = effectiveReminderDate(cue);
-        if (!time) {
-            if (switchedOn && allowed && cue.snoozedUntil && *cue.snoozedUntil > now)
-                want(uuid, cue, *cue.snoozedUntil);
-            continue;
-        }
-        const QString key =
-            uuid + QLatin1Char(':') + QString::number(floorSecondsSinceEpoch(*time));
-        const QString identifier = noteReminderIdentifier(cue.id);
-        for (const int i : shownByID.value(identifier)) {
-            if (standsFor(shown[std::size_t(i)], *time)) {
-                ledger.insert(key, delivered);
-                break;
-            }
-        }
-        using State = SandboxReminderAlertState;
-        if (ledger.value(key) == delivered) {
-            states.insert(cue.id, State::delivered);
-        } else if (!switchedOn) {
-            states.insert(cue.id, State::disabled);
-        } else if (!allowed) {
-            states.insert(cue.id, State::permissionDenied);
-        } else if (*time <= now) {
-            states.insert(cue.id, State::dueUnconfirmed);
-        } else {
-            want(identifier, cue, *time);
-            states.insert(cue.id, State::scheduled);
-        }
-    }
-
-    QStringList stalePending;
-    for (const auto& request : pending)
-        if (!desiredIndex.contains(request.identifier))
-            stalePending.append(request.identifier);
-    m_transport->removePendingRequests(stalePending);
-
-    QStringList staleShown;
-    for (const auto& notification : shown) {
-        const auto wanted = desiredIndex.constFind(notification.identifier);
-        const bool ofClosedCue = notification.cueID && !openIDs.contains(*notification.cueID);
-        const bool ofAnotherTime =
-            wanted != desiredIndex.cend() && !standsFor(notification, desired[*wanted].fireTime);
-        if (ofClosedCue || ofAnotherTime)
-            staleShown.append(notification.identifier);
-    }
-    if (!staleShown.isEmpty())
-        m_transport->removeDeliveredRequests(staleShown);
+    Plan plan = this->plan(cues, switchedOn, allowed, now, shown);
+    removeStale(plan, pending, shown);
 
     const auto pendingByID = indexByIdentifier(pending);
-    for (const Desired& entry : desired) {
-        const QString summary = entry.cue.payload.summary();
-        const QString subtitle = reminderDateText(entry.fireTime, m_timeZone);
+    const ReminderDateWriter dates(m_timeZone);
+    for (const Desired& entry : plan.desired) {
+        const QString summary = entry.cue->payload.summary();
+        const QString subtitle = dates.text(entry.fireTime);
         const qint64 seconds = floorSecondsSinceEpoch(entry.fireTime);
         const QList<int> candidates = pendingByID.value(entry.identifier);
         const bool unchanged = std::any_of(candidates.begin(), candidates.end(), [&](int i) {
@@ -314,19 +351,19 @@ PinwellNotificationService::reconcileReminders(QList<Continuation> cues, bool sw
         });
         if (unchanged)
             continue;
-        const auto added = co_await m_transport->addRequest(reconciledRequest(entry));
+        const auto added = co_await m_transport->addRequest(reconciledRequest(entry, subtitle));
         if (added.isError())
-            states.insert(entry.cue.id, SandboxReminderAlertState::failed);
+            plan.states.insert(entry.cue->id, SandboxReminderAlertState::failed);
     }
 
-    if (deliveryLedger() != ledger)
-        storeLedger(ledger);
+    if (deliveryLedger() != plan.ledger)
+        storeLedger(plan.ledger);
 
     QSet<QString> ledgerKeys;
-    for (auto it = ledger.begin(); it != ledger.end(); ++it)
+    for (auto it = plan.ledger.begin(); it != plan.ledger.end(); ++it)
         ledgerKeys.insert(it.key());
     co_return SandboxReminderReport{
-        allowed, std::move(states),
+        allowed, std::move(plan.states),
         SandboxReminderReport::catchUpCandidates(cues, now, ledgerKeys)};
 }
 

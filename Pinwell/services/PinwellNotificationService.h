@@ -52,7 +52,13 @@ public:
 private:
     void storeLedger(const QHash<QString, QString>& ledger);
     struct Desired;
-    platform::NotificationRequest reconciledRequest(const Desired& desired) const;
+    struct Plan;
+    Plan plan(const QList<Continuation>& cues, bool switchedOn, bool allowed, const QDateTime& now,
+              const std::vector<SandboxReminderRequestSnapshot>& shown) const;
+    void removeStale(const Plan& plan, const std::vector<SandboxReminderRequestSnapshot>& pending,
+                     const std::vector<SandboxReminderRequestSnapshot>& shown);
+    platform::NotificationRequest reconciledRequest(const Desired& desired,
+                                                    const QString& subtitle) const;
 
     std::unique_ptr<SandboxReminderTransport> m_transport;
     platform::NotificationCenter& m_center;

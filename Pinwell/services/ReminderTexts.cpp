@@ -94,9 +94,18 @@ std::optional<QString> reminderStatusText(const Continuation& cue, const QDateTi
 QString reminderDateText(const QDateTime& date, const QTimeZone& timeZone,
                          const SandboxLanguageStore& store)
 {
-    const QString zoneID =
-        timeZone.isValid() ? QString::fromUtf8(timeZone.id()) : QStringLiteral("UTC");
-    return formatted(date, store.localeIdentifier(), zoneID);
+    return ReminderDateWriter(timeZone, store).text(date);
+}
+
+ReminderDateWriter::ReminderDateWriter(const QTimeZone& timeZone, const SandboxLanguageStore& store)
+    : m_localeID(store.localeIdentifier()),
+      m_zoneID(timeZone.isValid() ? QString::fromUtf8(timeZone.id()) : QStringLiteral("UTC"))
+{
+}
+
+QString ReminderDateWriter::text(const QDateTime& date) const
+{
+    return formatted(date, m_localeID, m_zoneID);
 }
 
 QString reminderTimeZoneText(const QString& timeZoneID)

@@ -22,6 +22,19 @@ std::optional<QString> reminderStatusText(const Continuation& cue, const QDateTi
 QString reminderDateText(const QDateTime& date, const QTimeZone& timeZone,
                          const SandboxLanguageStore& store = SandboxLanguageStore::shared());
 
+// Writes many reminder dates in one language and time zone, as `reminderDateText` does; the
+// language's locale is read once, when the writer is made.
+class ReminderDateWriter {
+public:
+    ReminderDateWriter(const QTimeZone& timeZone,
+                       const SandboxLanguageStore& store = SandboxLanguageStore::shared());
+    QString text(const QDateTime& date) const;
+
+private:
+    QString m_localeID;
+    QString m_zoneID;
+};
+
 // "New York time" for "America/New_York"; "your previous time zone" for a zone without a city
 // ("UTC", "GMT", "Etc/GMT+5").
 QString reminderTimeZoneText(const QString& timeZoneID);
