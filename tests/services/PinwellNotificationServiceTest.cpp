@@ -3,8 +3,11 @@
 #include "Pinwell/services/SandboxSystemReminderTransport.h"
 #include "Platform/fake/FakeClock.h"
 #include "Platform/fake/FakeNotificationCenter.h"
+#include "Platform/fake/FakeNotificationServer.h"
+#include "Platform/linux/FreedesktopNotificationCenter.h"
 #include "ReminderCueFixtures.h"
 
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 using namespace pinwell;
@@ -160,4 +163,32 @@ TEST_F(PinwellNotificationServiceTest, authorizationAnswersWhetherNotificationsC
         ASSERT_TRUE(pinwell::test::spinUntil([&] { return answer.has_value(); }));
         EXPECT_EQ(*answer, allowed);
     }
+}
+
+// A time no clock will reach is refused by the program's notification center, never armed.
+TEST(PinwellNotificationServiceOverTheCenter, refusesTimesBeyondAnyRealDate)
+{
+    QTemporaryDir dir;
+    FakeClock clock{utc(2026, 1, 5, 10, 0)};
+    FreedesktopNotificationCenter center(std::make_shared<FakeNotificationServer>(), clock,
+                                         dir.filePath("Notifications.json"));
+    auto defaults = UserDefaults::inMemory();
+    PinwellNotificationService service(std::make_unique<SandboxSystemReminderTransport>(center),
+                                       center, *defaults, clock, QTimeZone::utc());
+    const QDateTime farAway(QDate(30000, 1, 1), QTime(9, 0), Qt::UTC);
+    ASSERT_TRUE(farAway.isValid());
+
+    auto later = linkCue(1, "https://example.com");
+    later.snoozedUntil = farAway;
+    const auto laterStatus = awaitValue(service.scheduleLaterNotification(later));
+    ASSERT_TRUE(laterStatus.isError());
+    EXPECT_EQ(laterStatus.error(), NotificationError::invalidTrigger);
+
+    const auto note = noteCue(2, "x", farAway);
+    EXPECT_TRUE(awaitValue(service.scheduleNoteReminder(note)).isError());
+    const auto report =
+        pinwell::test::await(service.reconcileReminders({later, note}, true, clock.now()));
+    EXPECT_EQ(report.states.value(note.id), SandboxReminderAlertState::failed);
+    EXPECT_TRUE(pinwell::test::await(center.pendingRequests()).empty());
+    EXPECT_EQ(clock.activeTimerCount(), 0);
 }
