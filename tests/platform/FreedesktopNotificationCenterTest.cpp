@@ -170,7 +170,7 @@ TEST_F(FreedesktopNotificationCenterTest, aLaterRequestWithTheSameIdentifierRepl
     EXPECT_EQ(server->shown[1].body, "new");
 }
 
-TEST_F(FreedesktopNotificationCenterTest, farFutureTimesReachTheTimerInStepsOfAtMost24Days)
+TEST_F(FreedesktopNotificationCenterTest, farFutureTimesReachTheTimerInShortSteps)
 {
     RecordingClock recording(clock);
     auto center = makeCenter(recording);
@@ -184,11 +184,23 @@ TEST_F(FreedesktopNotificationCenterTest, farFutureTimesReachTheTimerInStepsOfAt
     ASSERT_EQ(server->shown.size(), 1u);
 
     ASSERT_FALSE(recording.intervals.empty());
+    EXPECT_LE(FreedesktopNotificationCenter::longestTimerStep, std::chrono::hours(24 * 24));
     for (const auto interval : recording.intervals) {
         EXPECT_GE(interval.count(), 0);
         EXPECT_LE(interval, FreedesktopNotificationCenter::longestTimerStep);
     }
     EXPECT_EQ(await(center->pendingRequests()).size(), 1u);
+}
+
+// After the computer slept, or the wall clock was set forward, a request whose time has passed
+// fires within one step instead of when the monotonic wait would end.
+TEST_F(FreedesktopNotificationCenterTest, aJumpOfTheWallClockIsNoticedWithinOneStep)
+{
+    auto center = makeCenter(clock);
+    ASSERT_TRUE(awaitValue(center->add(request("A", TimeIntervalTrigger{8 * 3600.0}))).isOk());
+    clock.setWallTime(clock.now().addSecs(9 * 3600));
+    clock.advance(FreedesktopNotificationCenter::longestTimerStep);
+    ASSERT_EQ(server->shown.size(), 1u);
 }
 
 TEST_F(FreedesktopNotificationCenterTest, requestsKeptAcrossRestartsAndOverdueOnesFireAtStart)
@@ -274,6 +286,25 @@ TEST_F(FreedesktopNotificationCenterTest, removalsStopPendingRequestsAndCloseSho
     clock.advance(100s);
     EXPECT_EQ(server->shown.size(), 2u);
     EXPECT_EQ(clock.activeTimerCount(), 0);
+}
+
+TEST_F(FreedesktopNotificationCenterTest, aNotificationRemovedWhileBeingShownIsClosedAtOnce)
+{
+    auto center = makeCenter(clock);
+    ASSERT_TRUE(awaitValue(center->add(request("A", TimeIntervalTrigger{5}))).isOk());
+    ASSERT_TRUE(awaitValue(center->add(request("B", TimeIntervalTrigger{5}))).isOk());
+    server->answers.hold();
+    clock.advance(5s);
+    EXPECT_EQ(server->answers.waitingCount(), 1);
+    center->removeDeliveredNotifications({"A"});
+    server->answers.release();
+
+    ASSERT_EQ(server->shown.size(), 2u);
+    ASSERT_EQ(server->closed.size(), 1u);
+    EXPECT_EQ(server->closed[0], server->shown[0].posted);
+    const auto delivered = await(center->deliveredNotifications());
+    ASSERT_EQ(delivered.size(), 1u);
+    EXPECT_EQ(delivered[0].request.identifier, "B");
 }
 
 TEST_F(FreedesktopNotificationCenterTest, showingAnIdentifierAgainReplacesTheShownNotification)
