@@ -54,17 +54,6 @@ private:
     FakeClock& m_inner;
 };
 
-// Awaits a task whose value has no default constructor.
-template <typename T> T awaitValue(QCoro::Task<T>&& task)
-{
-    std::optional<T> result;
-    auto run = [](QCoro::Task<T> inner, std::optional<T>* out) -> QCoro::Task<void> {
-        out->emplace(co_await std::move(inner));
-    };
-    await(run(std::move(task), &result));
-    return std::move(*result);
-}
-
 NotificationRequest request(const QString& identifier, NotificationTrigger trigger,
                             const QString& body = QStringLiteral("Call Anna"))
 {
@@ -92,7 +81,7 @@ TEST_F(FreedesktopNotificationCenterTest, firesARequestAtItsTimeAndRecordsTheDel
 {
     auto center = makeCenter(clock);
     const QDateTime start = clock.now();
-    ASSERT_TRUE(awaitValue(center->add(request("A", TimeIntervalTrigger{90}))).isOk());
+    ASSERT_TRUE(await(center->add(request("A", TimeIntervalTrigger{90}))).isOk());
 
     clock.advance(89'999ms);
     EXPECT_TRUE(server->shown.empty());
@@ -142,11 +131,11 @@ TEST_F(FreedesktopNotificationCenterTest, refusesRequestsThatNameNoRealTime)
     };
     auto center = makeCenter(clock);
     for (const auto& trigger : invalid) {
-        const auto status = awaitValue(center->add(request("A", trigger)));
+        const auto status = await(center->add(request("A", trigger)));
         ASSERT_TRUE(status.isError());
         EXPECT_EQ(status.error(), NotificationError::invalidTrigger);
     }
-    const auto unnamed = awaitValue(center->add(request("", TimeIntervalTrigger{10})));
+    const auto unnamed = await(center->add(request("", TimeIntervalTrigger{10})));
     ASSERT_TRUE(unnamed.isError());
     EXPECT_EQ(unnamed.error(), NotificationError::emptyIdentifier);
     EXPECT_TRUE(await(center->pendingRequests()).empty());
@@ -156,9 +145,9 @@ TEST_F(FreedesktopNotificationCenterTest, refusesRequestsThatNameNoRealTime)
 TEST_F(FreedesktopNotificationCenterTest, aLaterRequestWithTheSameIdentifierReplacesTheFirst)
 {
     auto center = makeCenter(clock);
-    ASSERT_TRUE(awaitValue(center->add(request("A", TimeIntervalTrigger{10}, "old"))).isOk());
-    ASSERT_TRUE(awaitValue(center->add(request("B", TimeIntervalTrigger{20}))).isOk());
-    ASSERT_TRUE(awaitValue(center->add(request("A", TimeIntervalTrigger{30}, "new"))).isOk());
+    ASSERT_TRUE(await(center->add(request("A", TimeIntervalTrigger{10}, "old"))).isOk());
+    ASSERT_TRUE(await(center->add(request("B", TimeIntervalTrigger{20}))).isOk());
+    ASSERT_TRUE(await(center->add(request("A", TimeIntervalTrigger{30}, "new"))).isOk());
 
     const auto pending = await(center->pendingRequests());
     ASSERT_EQ(pending.size(), 2u);
@@ -174,9 +163,8 @@ TEST_F(FreedesktopNotificationCenterTest, farFutureTimesReachTheTimerInShortStep
 {
     RecordingClock recording(clock);
     auto center = makeCenter(recording);
-    ASSERT_TRUE(awaitValue(center->add(request("A", TimeIntervalTrigger{60 * 86400.0}))).isOk());
-    ASSERT_TRUE(
-        awaitValue(center->add(request("B", TimeIntervalTrigger{3e9}))).isOk()); // ~95 years
+    ASSERT_TRUE(await(center->add(request("A", TimeIntervalTrigger{60 * 86400.0}))).isOk());
+    ASSERT_TRUE(await(center->add(request("B", TimeIntervalTrigger{3e9}))).isOk()); // ~95 years
 
     clock.advance(std::chrono::hours(24 * 60) - 1ms);
     EXPECT_TRUE(server->shown.empty());
@@ -197,7 +185,7 @@ TEST_F(FreedesktopNotificationCenterTest, farFutureTimesReachTheTimerInShortStep
 TEST_F(FreedesktopNotificationCenterTest, aJumpOfTheWallClockIsNoticedWithinOneStep)
 {
     auto center = makeCenter(clock);
-    ASSERT_TRUE(awaitValue(center->add(request("A", TimeIntervalTrigger{8 * 3600.0}))).isOk());
+    ASSERT_TRUE(await(center->add(request("A", TimeIntervalTrigger{8 * 3600.0}))).isOk());
     clock.setWallTime(clock.now().addSecs(9 * 3600));
     clock.advance(FreedesktopNotificationCenter::longestTimerStep);
     ASSERT_EQ(server->shown.size(), 1u);
@@ -207,8 +195,8 @@ TEST_F(FreedesktopNotificationCenterTest, requestsKeptAcrossRestartsAndOverdueOn
 {
     {
         auto center = makeCenter(clock);
-        ASSERT_TRUE(awaitValue(center->add(request("A", TimeIntervalTrigger{60}))).isOk());
-        ASSERT_TRUE(awaitValue(center->add(request("B", TimeIntervalTrigger{3600}))).isOk());
+        ASSERT_TRUE(await(center->add(request("A", TimeIntervalTrigger{60}))).isOk());
+        ASSERT_TRUE(await(center->add(request("B", TimeIntervalTrigger{3600}))).isOk());
         clock.advance(60s);
         ASSERT_EQ(server->shown.size(), 1u);
     }
@@ -243,7 +231,7 @@ TEST_F(FreedesktopNotificationCenterTest, bodyIsEscapedOnlyForAServerThatReadsMa
         server->serverCapabilities = c.capabilities;
         auto r = request("A", TimeIntervalTrigger{1}, c.body);
         r.content.subtitle = c.subtitle;
-        ASSERT_TRUE(awaitValue(center->add(r)).isOk());
+        ASSERT_TRUE(await(center->add(r)).isOk());
         clock.advance(1s);
         ASSERT_FALSE(server->shown.empty());
         EXPECT_EQ(server->shown.back().body, c.shown);
@@ -256,7 +244,7 @@ TEST_F(FreedesktopNotificationCenterTest, aServerThatDoesNotAnswerMeansNotAuthor
     server->available = false;
     auto center = makeCenter(clock);
     EXPECT_FALSE(await(center->isAuthorized()));
-    ASSERT_TRUE(awaitValue(center->add(request("A", TimeIntervalTrigger{5}))).isOk());
+    ASSERT_TRUE(await(center->add(request("A", TimeIntervalTrigger{5}))).isOk());
     clock.advance(5s);
     EXPECT_TRUE(await(center->pendingRequests()).empty());
     EXPECT_TRUE(await(center->deliveredNotifications()).empty());
@@ -268,9 +256,9 @@ TEST_F(FreedesktopNotificationCenterTest, aServerThatDoesNotAnswerMeansNotAuthor
 TEST_F(FreedesktopNotificationCenterTest, removalsStopPendingRequestsAndCloseShownOnes)
 {
     auto center = makeCenter(clock);
-    ASSERT_TRUE(awaitValue(center->add(request("A", TimeIntervalTrigger{5}))).isOk());
-    ASSERT_TRUE(awaitValue(center->add(request("B", TimeIntervalTrigger{5}))).isOk());
-    ASSERT_TRUE(awaitValue(center->add(request("C", TimeIntervalTrigger{50}))).isOk());
+    ASSERT_TRUE(await(center->add(request("A", TimeIntervalTrigger{5}))).isOk());
+    ASSERT_TRUE(await(center->add(request("B", TimeIntervalTrigger{5}))).isOk());
+    ASSERT_TRUE(await(center->add(request("C", TimeIntervalTrigger{50}))).isOk());
     clock.advance(5s);
     ASSERT_EQ(server->shown.size(), 2u);
 
@@ -291,8 +279,8 @@ TEST_F(FreedesktopNotificationCenterTest, removalsStopPendingRequestsAndCloseSho
 TEST_F(FreedesktopNotificationCenterTest, aNotificationRemovedWhileBeingShownIsClosedAtOnce)
 {
     auto center = makeCenter(clock);
-    ASSERT_TRUE(awaitValue(center->add(request("A", TimeIntervalTrigger{5}))).isOk());
-    ASSERT_TRUE(awaitValue(center->add(request("B", TimeIntervalTrigger{5}))).isOk());
+    ASSERT_TRUE(await(center->add(request("A", TimeIntervalTrigger{5}))).isOk());
+    ASSERT_TRUE(await(center->add(request("B", TimeIntervalTrigger{5}))).isOk());
     server->answers.hold();
     clock.advance(5s);
     EXPECT_EQ(server->answers.waitingCount(), 1);
@@ -310,9 +298,9 @@ TEST_F(FreedesktopNotificationCenterTest, aNotificationRemovedWhileBeingShownIsC
 TEST_F(FreedesktopNotificationCenterTest, showingAnIdentifierAgainReplacesTheShownNotification)
 {
     auto center = makeCenter(clock);
-    ASSERT_TRUE(awaitValue(center->add(request("A", TimeIntervalTrigger{5}))).isOk());
+    ASSERT_TRUE(await(center->add(request("A", TimeIntervalTrigger{5}))).isOk());
     clock.advance(5s);
-    ASSERT_TRUE(awaitValue(center->add(request("A", TimeIntervalTrigger{5}, "again"))).isOk());
+    ASSERT_TRUE(await(center->add(request("A", TimeIntervalTrigger{5}, "again"))).isOk());
     clock.advance(5s);
     ASSERT_EQ(server->shown.size(), 2u);
     ASSERT_EQ(server->closed.size(), 1u);
@@ -332,7 +320,7 @@ TEST_F(FreedesktopNotificationCenterTest, anUnreadableStoreIsKeptAsideAndNotOver
     {
         auto center = makeCenter(clock);
         EXPECT_TRUE(await(center->pendingRequests()).empty());
-        ASSERT_TRUE(awaitValue(center->add(request("A", TimeIntervalTrigger{5}))).isOk());
+        ASSERT_TRUE(await(center->add(request("A", TimeIntervalTrigger{5}))).isOk());
     }
     QFile aside(storePath() + ".unreadable");
     ASSERT_TRUE(aside.open(QIODevice::ReadOnly));

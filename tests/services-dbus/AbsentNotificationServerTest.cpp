@@ -1,7 +1,7 @@
 #include "Platform/fake/FakeClock.h"
 #include "Platform/linux/DBusNotificationServer.h"
 #include "Platform/linux/FreedesktopNotificationCenter.h"
-#include "services/AlertsTestSupport.h"
+#include "support/TestSupport.h"
 
 #include <QDBusConnection>
 #include <QDBusMessage>
@@ -89,7 +89,7 @@ TEST(AbsentNotificationServer, meansNotAuthorizedAndNothingShown)
     FakeClock clock;
     FreedesktopNotificationCenter center(server, clock, dir.filePath("Notifications.json"));
     EXPECT_FALSE(await(center.isAuthorized()));
-    ASSERT_TRUE(pinwell::test::awaitValue(center.add(request("A"))).isOk());
+    ASSERT_TRUE(pinwell::test::await(center.add(request("A"))).isOk());
     clock.advance(5s);
     EXPECT_TRUE(pinwell::test::spinUntil([&] { return await(center.pendingRequests()).empty(); }));
     EXPECT_TRUE(await(center.deliveredNotifications()).empty());

@@ -1,7 +1,7 @@
 #include "Platform/fake/FakeClock.h"
 #include "Platform/linux/DBusNotificationServer.h"
 #include "Platform/linux/FreedesktopNotificationCenter.h"
-#include "services/AlertsTestSupport.h"
+#include "support/TestSupport.h"
 
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
@@ -135,7 +135,7 @@ TEST_F(NotificationServerTest, showsARequestAtItsTimeAsPlainTextAndClosesItOnRem
     FreedesktopNotificationCenter center(server, clock, dir.filePath("Notifications.json"));
     EXPECT_TRUE(await(center.isAuthorized()));
     ASSERT_TRUE(
-        pinwell::test::awaitValue(center.add(request("A", 10, "Mon, Jan 5", "<b>Tom & Jerry</b>")))
+        pinwell::test::await(center.add(request("A", 10, "Mon, Jan 5", "<b>Tom & Jerry</b>")))
             .isOk());
 
     clock.advance(9s);

@@ -1,6 +1,6 @@
 #include "Pinwell/services/CueSavedSound.h"
-#include "AlertsTestSupport.h"
 #include "Pinwell/services/SoundItem.h"
+#include "support/TestSupport.h"
 
 #include <QCryptographicHash>
 #include <QFile>

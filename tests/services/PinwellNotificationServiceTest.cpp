@@ -1,18 +1,18 @@
 #include "Pinwell/services/PinwellNotificationService.h"
-#include "AlertsTestSupport.h"
 #include "Pinwell/services/SandboxSystemReminderTransport.h"
 #include "Platform/fake/FakeClock.h"
 #include "Platform/fake/FakeNotificationCenter.h"
 #include "Platform/fake/FakeNotificationServer.h"
 #include "Platform/linux/FreedesktopNotificationCenter.h"
 #include "ReminderCueFixtures.h"
+#include "support/TestSupport.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 using namespace pinwell;
 using namespace pinwell::platform;
-using pinwell::test::awaitValue;
+using pinwell::test::await;
 using pinwell::test::cueID;
 using pinwell::test::linkCue;
 using pinwell::test::noteCue;
@@ -44,7 +44,7 @@ TEST_F(PinwellNotificationServiceTest, laterNotificationAnnouncesTheCueAtItsTime
 {
     auto cue = setAside(linkCue(1, "https://example.com/a"), clock.now().addSecs(90));
     cue.context.applicationName = "Safari";
-    ASSERT_TRUE(awaitValue(service.scheduleLaterNotification(cue)).isOk());
+    ASSERT_TRUE(await(service.scheduleLaterNotification(cue)).isOk());
 
     ASSERT_EQ(center.pendingList.size(), 1u);
     const NotificationRequest& request = center.pendingList[0];
@@ -61,13 +61,13 @@ TEST_F(PinwellNotificationServiceTest, laterNotificationAnnouncesTheCueAtItsTime
 TEST_F(PinwellNotificationServiceTest, laterNotificationWaitsAtLeastOneSecond)
 {
     auto cue = setAside(linkCue(1, "x"), clock.now().addMSecs(400));
-    ASSERT_TRUE(awaitValue(service.scheduleLaterNotification(cue)).isOk());
+    ASSERT_TRUE(await(service.scheduleLaterNotification(cue)).isOk());
     ASSERT_EQ(center.pendingList.size(), 1u);
     EXPECT_EQ(center.pendingList[0].trigger, NotificationTrigger(TimeIntervalTrigger{1}));
     // Without an application name the place is "this place"; an empty name stays empty.
     EXPECT_EQ(center.pendingList[0].content.title, "Something is waiting in this place");
     cue.context.applicationName = "";
-    ASSERT_TRUE(awaitValue(service.scheduleLaterNotification(cue)).isOk());
+    ASSERT_TRUE(await(service.scheduleLaterNotification(cue)).isOk());
     EXPECT_EQ(center.pendingList[0].content.title, "Something is waiting in ");
     EXPECT_EQ(center.pendingList.size(), 1u); // scheduling again replaces
 }
@@ -87,7 +87,7 @@ TEST_F(PinwellNotificationServiceTest, laterNotificationOfAPassedOrDoneCueIsRemo
     for (const auto& cue : cases) {
         center.pendingList = {{uuid1, {}, TimeIntervalTrigger{5}}};
         center.deliveredList = {{{uuid1, {}, TimeIntervalTrigger{5}}, clock.now()}};
-        ASSERT_TRUE(awaitValue(service.scheduleLaterNotification(cue)).isOk());
+        ASSERT_TRUE(await(service.scheduleLaterNotification(cue)).isOk());
         EXPECT_TRUE(center.pendingList.empty());
         EXPECT_TRUE(center.deliveredList.empty());
         EXPECT_EQ(center.deliveredRemovals.back(), QStringList{uuid1});
@@ -99,7 +99,7 @@ TEST_F(PinwellNotificationServiceTest, noteReminderFiresAtTheStartOfItsMinuteInT
 {
     // 10:15:40 Berlin time on the 6th.
     const auto cue = noteCue(1, "  Call Anna about the <draft>  ", utc(2026, 1, 6, 9, 15, 40));
-    ASSERT_TRUE(awaitValue(service.scheduleNoteReminder(cue)).isOk());
+    ASSERT_TRUE(await(service.scheduleNoteReminder(cue)).isOk());
     ASSERT_EQ(center.pendingList.size(), 1u);
     const NotificationRequest& request = center.pendingList[0];
     EXPECT_EQ(request.identifier, note1);
@@ -128,7 +128,7 @@ TEST_F(PinwellNotificationServiceTest, noteReminderIsCancelledWhenItNoLongerAppl
     for (const auto& cue : cases) {
         center.pendingList = {{note1, {}, TimeIntervalTrigger{5}}};
         center.deliveredList = {{{note1, {}, TimeIntervalTrigger{5}}, clock.now()}};
-        ASSERT_TRUE(awaitValue(service.scheduleNoteReminder(cue)).isOk());
+        ASSERT_TRUE(await(service.scheduleNoteReminder(cue)).isOk());
         EXPECT_TRUE(center.pendingList.empty());
         EXPECT_TRUE(center.deliveredList.empty());
     }
@@ -140,7 +140,7 @@ TEST_F(PinwellNotificationServiceTest, aRefusedRequestReachesTheCallerWithThePen
     center.failures.insert(note1, NotificationError::invalidTrigger);
     center.pendingList = {{note1, {}, TimeIntervalTrigger{5}}};
     const auto status =
-        awaitValue(service.scheduleNoteReminder(noteCue(1, "x", clock.now().addSecs(600))));
+        await(service.scheduleNoteReminder(noteCue(1, "x", clock.now().addSecs(600))));
     ASSERT_TRUE(status.isError());
     EXPECT_EQ(status.error(), NotificationError::invalidTrigger);
     EXPECT_TRUE(center.pendingList.empty());
@@ -180,12 +180,12 @@ TEST(PinwellNotificationServiceOverTheCenter, refusesTimesBeyondAnyRealDate)
 
     auto later = linkCue(1, "https://example.com");
     later.snoozedUntil = farAway;
-    const auto laterStatus = awaitValue(service.scheduleLaterNotification(later));
+    const auto laterStatus = await(service.scheduleLaterNotification(later));
     ASSERT_TRUE(laterStatus.isError());
     EXPECT_EQ(laterStatus.error(), NotificationError::invalidTrigger);
 
     const auto note = noteCue(2, "x", farAway);
-    EXPECT_TRUE(awaitValue(service.scheduleNoteReminder(note)).isError());
+    EXPECT_TRUE(await(service.scheduleNoteReminder(note)).isError());
     const auto report =
         pinwell::test::await(service.reconcileReminders({later, note}, true, clock.now()));
     EXPECT_EQ(report.states.value(note.id), SandboxReminderAlertState::failed);

@@ -1,10 +1,10 @@
-#include "AlertsTestSupport.h"
 #include "Pinwell/services/PinwellNotificationService.h"
 #include "Pinwell/services/ReminderTexts.h"
 #include "Pinwell/services/SandboxSystemReminderTransport.h"
 #include "Platform/fake/FakeClock.h"
 #include "Platform/fake/FakeNotificationCenter.h"
 #include "ReminderCueFixtures.h"
+#include "support/TestSupport.h"
 
 #include <QSignalSpy>
 #include <gtest/gtest.h>

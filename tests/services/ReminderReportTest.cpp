@@ -1,9 +1,9 @@
-#include "AlertsTestSupport.h"
 #include "Pinwell/services/ReminderSnoozeOption.h"
 #include "Pinwell/services/ReminderTexts.h"
 #include "Pinwell/services/SandboxReminderReport.h"
 #include "Platform/UserDefaults.h"
 #include "ReminderCueFixtures.h"
+#include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
 

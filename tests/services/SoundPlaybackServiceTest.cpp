@@ -1,8 +1,8 @@
 #include "Pinwell/services/SoundPlaybackService.h"
-#include "AlertsTestSupport.h"
 #include "Pinwell/services/SynthesizedTones.h"
 #include "Platform/fake/FakeSoundOutput.h"
 #include "Platform/linux/QtSoundOutput.h"
+#include "support/TestSupport.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
 #include "Pinwell/services/SynthesizedTones.h"
-#include "AlertsTestSupport.h"
+#include "support/TestSupport.h"
 
 #include <QCryptographicHash>
 #include <algorithm>

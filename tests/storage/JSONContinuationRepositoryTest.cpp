@@ -1,5 +1,4 @@
 #include "Pinwell/storage/JSONContinuationRepository.h"
-#include "AwaitResult.h"
 #include "Pinwell/storage/PreviewContinuationRepository.h"
 #include "Pinwell/storage/StorageFiles.h"
 #include "Platform/fake/FakeClock.h"
@@ -40,14 +39,14 @@ struct Repository : ::testing::Test {
 
 QList<Continuation> loaded(ContinuationRepository& repository)
 {
-    auto result = awaitResult(repository.loadContinuations());
+    auto result = await(repository.loadContinuations());
     EXPECT_TRUE(result) << (result ? "" : result.error().message().toStdString());
     return result ? result.value() : QList<Continuation>{};
 }
 
 SaveOutcome saved(ContinuationRepository& repository, const Continuation& cue)
 {
-    auto result = awaitResult(repository.save(cue));
+    auto result = await(repository.save(cue));
     EXPECT_TRUE(result) << (result ? "" : result.error().message().toStdString());
     return result ? result.value() : SaveOutcome{};
 }
@@ -104,16 +103,16 @@ TEST_F(Repository, anUnknownSchemaVersionIsRefusedAndTheFileKept)
     const QByteArray original = R"({"schemaVersion":2,"continuations":[{"future":true}]})";
     writeRaw(original);
     auto repository = open();
-    auto load = awaitResult(repository->loadContinuations());
+    auto load = await(repository->loadContinuations());
     ASSERT_FALSE(load);
     EXPECT_EQ(repositoryError(load.error()), RepositoryError::unsupportedSchema(2));
     EXPECT_EQ(load.error().message(), "Pinwell data uses unsupported schema version 2.");
-    auto save = awaitResult(repository->save(note("x")));
+    auto save = await(repository->save(note("x")));
     ASSERT_FALSE(save);
     EXPECT_EQ(repositoryError(save.error()), RepositoryError::unsupportedSchema(2));
     EXPECT_EQ(fileBytes(), original);
 
-    ASSERT_TRUE(awaitResult(repository->removeAll()));
+    ASSERT_TRUE(await(repository->removeAll()));
     const QJsonObject emptied = QJsonDocument::fromJson(fileBytes()).object();
     EXPECT_EQ(emptied.value("schemaVersion").toInt(), 1);
     EXPECT_TRUE(emptied.value("continuations").toArray().isEmpty());
@@ -136,13 +135,12 @@ TEST_F(Repository, aDamagedFileIsReportedAndNeverOverwritten)
     for (const QByteArray& bytes : damaged) {
         writeRaw(bytes);
         auto fresh = open();
-        EXPECT_FALSE(awaitResult(fresh->loadContinuations())) << bytes.constData();
-        EXPECT_FALSE(awaitResult(fresh->save(note("new")))) << bytes.constData();
-        EXPECT_FALSE(awaitResult(fresh->update(note("new")))) << bytes.constData();
-        EXPECT_FALSE(awaitResult(fresh->deleteContinuation(QUuid::createUuid())))
-            << bytes.constData();
-        EXPECT_FALSE(awaitResult(fresh->moveToRecentlyDeleted(QUuid::createUuid(), clock.now())));
-        EXPECT_FALSE(awaitResult(fresh->restoreDeletedCues({note("r")}, clock.now())));
+        EXPECT_FALSE(await(fresh->loadContinuations())) << bytes.constData();
+        EXPECT_FALSE(await(fresh->save(note("new")))) << bytes.constData();
+        EXPECT_FALSE(await(fresh->update(note("new")))) << bytes.constData();
+        EXPECT_FALSE(await(fresh->deleteContinuation(QUuid::createUuid()))) << bytes.constData();
+        EXPECT_FALSE(await(fresh->moveToRecentlyDeleted(QUuid::createUuid(), clock.now())));
+        EXPECT_FALSE(await(fresh->restoreDeletedCues({note("r")}, clock.now())));
         EXPECT_EQ(fileBytes(), bytes) << "left exactly as it was";
     }
 }
@@ -154,11 +152,11 @@ TEST_F(Repository, aLinkOrAnOversizedFileIsRefused)
     const QString real = dir.path() + "/elsewhere.json";
     ASSERT_TRUE(QFile::rename(path(), real));
     ASSERT_TRUE(QFile::link(real, path()));
-    auto load = awaitResult(open()->loadContinuations());
+    auto load = await(open()->loadContinuations());
     ASSERT_FALSE(load);
     ASSERT_TRUE(load.error().as<FileError>());
     EXPECT_EQ(load.error().as<FileError>()->code, FileError::Code::readNoPermission);
-    EXPECT_FALSE(awaitResult(open()->save(note("x"))));
+    EXPECT_FALSE(await(open()->save(note("x"))));
     EXPECT_TRUE(storage::isSymbolicLink(path()));
 
     ASSERT_TRUE(QFile::remove(path()));
@@ -166,7 +164,7 @@ TEST_F(Repository, aLinkOrAnOversizedFileIsRefused)
     ASSERT_TRUE(big.open(QIODevice::WriteOnly));
     ASSERT_TRUE(big.resize(ContinuationStore::maxFileBytes + 1)); // sparse
     big.close();
-    auto tooBig = awaitResult(open()->loadContinuations());
+    auto tooBig = await(open()->loadContinuations());
     ASSERT_FALSE(tooBig);
     EXPECT_EQ(tooBig.error().as<FileError>()->code, FileError::Code::readCorruptFile);
     EXPECT_EQ(QFileInfo(path()).size(), ContinuationStore::maxFileBytes + 1);
@@ -188,11 +186,11 @@ TEST_F(Repository, aFailedWriteChangesNeitherTheFileNorTheLists)
     // A folder where the file goes makes the final rename fail.
     ASSERT_TRUE(QFile::remove(path()));
     ASSERT_TRUE(QDir().mkpath(path() + "/blocker"));
-    auto save = awaitResult(repository->save(note("second")));
+    auto save = await(repository->save(note("second")));
     ASSERT_FALSE(save);
     EXPECT_TRUE(save.error().as<FileError>());
     EXPECT_EQ(loaded(*repository), QList<Continuation>{first});
-    EXPECT_FALSE(awaitResult(repository->deleteContinuation(first.id)));
+    EXPECT_FALSE(await(repository->deleteContinuation(first.id)));
     EXPECT_EQ(loaded(*repository), QList<Continuation>{first});
 }
 
@@ -291,7 +289,7 @@ TEST_F(Repository, anIdentityClashIsEitherTheSameCueOrRefused)
 
     Continuation other = note("Something else");
     other.id = stored.id;
-    auto clash = awaitResult(repository->save(other));
+    auto clash = await(repository->save(other));
     ASSERT_FALSE(clash);
     EXPECT_EQ(repositoryError(clash.error()),
               RepositoryError::continuationAlreadyExists(stored.id));
@@ -307,7 +305,7 @@ TEST_F(Repository, badAttachmentGroupsAreRefusedOnSavingAndOnReading)
     const Continuation dotted = fileCue("/home/u/a.txt", {"/home/u/./a.txt"});
     const Continuation relative = fileCue("/home/u/a.txt", {"b.txt"});
     for (const Continuation& bad : {noteWithFiles, dotted, relative}) {
-        auto result = awaitResult(repository->save(bad));
+        auto result = await(repository->save(bad));
         ASSERT_FALSE(result);
         EXPECT_EQ(repositoryError(result.error()), RepositoryError::invalidAttachmentGroup());
     }
@@ -318,7 +316,7 @@ TEST_F(Repository, badAttachmentGroupsAreRefusedOnSavingAndOnReading)
                          {"continuations", QJsonArray{toJson(dotted)}},
                          {"recentlyDeleted", QJsonArray{}}};
     writeRaw(QJsonDocument(envelope).toJson());
-    auto load = awaitResult(open()->loadContinuations());
+    auto load = await(open()->loadContinuations());
     ASSERT_FALSE(load);
     EXPECT_EQ(load.error().message(),
               "This attachment group could not be read safely. Your saved data has not been "
@@ -331,18 +329,18 @@ TEST_F(Repository, updateAndDelete)
     Continuation cue = note("Draft");
     saved(*repository, cue);
     cue.payload = ContinuationPayload::note("Final");
-    ASSERT_TRUE(awaitResult(repository->update(cue)));
+    ASSERT_TRUE(await(repository->update(cue)));
     EXPECT_EQ(loaded(*open()), QList<Continuation>{cue});
 
-    auto missing = awaitResult(repository->update(note("ghost")));
+    auto missing = await(repository->update(note("ghost")));
     ASSERT_FALSE(missing);
     EXPECT_EQ(missing.error().message(),
               "This cue is no longer available. It may have been deleted.");
 
     QFile::remove(path());
-    ASSERT_TRUE(awaitResult(repository->deleteContinuation(QUuid::createUuid())));
+    ASSERT_TRUE(await(repository->deleteContinuation(QUuid::createUuid())));
     EXPECT_TRUE(QFile::exists(path())) << "an unknown identity still rewrites the file";
-    ASSERT_TRUE(awaitResult(repository->deleteContinuation(cue.id)));
+    ASSERT_TRUE(await(repository->deleteContinuation(cue.id)));
     EXPECT_TRUE(loaded(*open()).isEmpty());
 }
 
@@ -356,7 +354,7 @@ TEST_F(Repository, callsRunOneAtATimeInCallOrder)
         tasks.push_back(repository->save(cues.last()));
     }
     for (auto& task : tasks)
-        EXPECT_TRUE(awaitResult(std::move(task)));
+        EXPECT_TRUE(await(std::move(task)));
     EXPECT_EQ(loaded(*open()), cues);
 }
 
@@ -366,11 +364,11 @@ TEST_F(Repository, thePreviewRepositoryKeepsCuesInMemory)
     Continuation cue = note("in memory");
     saved(memory, cue);
     EXPECT_EQ(saved(memory, note("in memory")).kind, SaveOutcome::Kind::duplicate);
-    EXPECT_FALSE(awaitResult(memory.update(note("ghost"))));
-    ASSERT_TRUE(awaitResult(memory.deleteContinuation(cue.id)));
+    EXPECT_FALSE(await(memory.update(note("ghost"))));
+    ASSERT_TRUE(await(memory.deleteContinuation(cue.id)));
     EXPECT_TRUE(loaded(memory).isEmpty());
     saved(memory, cue);
-    ASSERT_TRUE(awaitResult(memory.removeAll()));
+    ASSERT_TRUE(await(memory.removeAll()));
     EXPECT_TRUE(loaded(memory).isEmpty());
     EXPECT_EQ(dynamic_cast<ContinuationRecoveryRepository*>(
                   static_cast<ContinuationRepository*>(&memory)),
@@ -399,7 +397,7 @@ TEST_F(Repository, aLargeFileReportsTheFirstBadCueInFileOrder)
         encoded.replace(bad, broken);
     }
     writeRaw(QJsonDocument(QJsonObject{{"schemaVersion", 1}, {"continuations", encoded}}).toJson());
-    auto load = awaitResult(open()->loadContinuations());
+    auto load = await(open()->loadContinuations());
     ASSERT_FALSE(load);
     ASSERT_TRUE(load.error().as<DecodeError>());
     EXPECT_EQ(load.error().as<DecodeError>()->path, "continuations[1700].createdAt");

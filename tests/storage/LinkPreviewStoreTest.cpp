@@ -1,5 +1,4 @@
 #include "Pinwell/storage/LinkPreviewStore.h"
-#include "AwaitResult.h"
 #include "Pinwell/storage/StorageFiles.h"
 #include "TestCues.h"
 #include "support/TestSupport.h"
@@ -37,11 +36,11 @@ struct Previews : ::testing::Test {
     QString fileOf(const QUuid& id) const { return folder() + "/" + uuidText(id) + ".json"; }
     SnapshotMap loaded(const QList<Continuation>& cues)
     {
-        auto result = awaitResult(store.loadSnapshots(platform::ok(cues)));
+        auto result = await(store.loadSnapshots(platform::ok(cues)));
         EXPECT_TRUE(result);
         return result ? result.value() : SnapshotMap{};
     }
-    void saved(const LinkPreviewSnapshot& s) { ASSERT_TRUE(awaitResult(store.save(s))); }
+    void saved(const LinkPreviewSnapshot& s) { ASSERT_TRUE(await(store.save(s))); }
     // A snapshot file of `size` bytes that takes no room on disk, to fill the budget.
     void sparseSnapshot(qint64 size) const
     {
@@ -58,8 +57,8 @@ TEST_F(Previews, withoutAFolderNothingIsCreatedUntilTheFirstSave)
     const Continuation cue = link("https://a.example/page");
     EXPECT_TRUE(loaded({cue}).isEmpty());
     EXPECT_FALSE(QFile::exists(folder()));
-    EXPECT_TRUE(awaitResult(store.removeAll()));
-    EXPECT_TRUE(awaitResult(store.removeSnapshot(cue.id)));
+    EXPECT_TRUE(await(store.removeAll()));
+    EXPECT_TRUE(await(store.removeSnapshot(cue.id)));
     saved(snapshot(cue));
     EXPECT_EQ(QFile(folder()).permissions() & modeMask, ownerOnlyFolder);
     EXPECT_EQ(QFile(dir.path() + "/Pinwell").permissions() & modeMask, ownerOnlyFolder);
@@ -82,7 +81,7 @@ TEST_F(Previews, onlyUuidNamedJsonFilesAreSnapshots)
     for (const QString& path : {notes, capitals})
         ASSERT_TRUE(storage::writeFile(path, "{}"));
     EXPECT_EQ(loaded({cue}).size(), 1);
-    EXPECT_TRUE(awaitResult(store.removeAll()));
+    EXPECT_TRUE(await(store.removeAll()));
     EXPECT_TRUE(QFile::exists(notes));
     EXPECT_TRUE(QFile::exists(capitals));
     EXPECT_TRUE(QDir(folder()).exists()) << "the folder itself stays";
@@ -116,7 +115,7 @@ TEST_F(Previews, aFailedCueLoadDeletesNothing)
     saved(snapshot(cue));
     const StorageResult<QList<Continuation>> failedLoad =
         platform::fail(StorageError(FileError::of(FileError::Code::readCorruptFile)));
-    auto result = awaitResult(store.loadSnapshots(failedLoad));
+    auto result = await(store.loadSnapshots(failedLoad));
     ASSERT_TRUE(result);
     EXPECT_TRUE(result.value().isEmpty());
     EXPECT_TRUE(QFile::exists(fileOf(cue.id)));
@@ -159,11 +158,10 @@ TEST_F(Previews, aLinkedFolderIsRefusedByEveryOperation)
     ASSERT_TRUE(QFile::link(dir.path() + "/elsewhere", folder()));
     const Continuation cue = link("https://a.example");
     const auto expected = FileError::of(FileError::Code::readNoPermission, folder());
-    EXPECT_EQ(awaitResult(store.loadSnapshots(platform::ok(QList<Continuation>{cue}))).error(),
-              expected);
-    EXPECT_EQ(awaitResult(store.save(snapshot(cue))).error(), expected);
-    EXPECT_EQ(awaitResult(store.removeSnapshot(cue.id)).error(), expected);
-    EXPECT_EQ(awaitResult(store.removeAll()).error(), expected);
+    EXPECT_EQ(await(store.loadSnapshots(platform::ok(QList<Continuation>{cue}))).error(), expected);
+    EXPECT_EQ(await(store.save(snapshot(cue))).error(), expected);
+    EXPECT_EQ(await(store.removeSnapshot(cue.id)).error(), expected);
+    EXPECT_EQ(await(store.removeAll()).error(), expected);
     EXPECT_TRUE(QDir(dir.path() + "/elsewhere").isEmpty());
 }
 
@@ -171,7 +169,7 @@ TEST_F(Previews, anInvalidSnapshotIsNotWritten)
 {
     LinkPreviewSnapshot bad = snapshot(link("https://a.example"));
     bad.version = 2;
-    const auto result = awaitResult(store.save(bad));
+    const auto result = await(store.save(bad));
     ASSERT_FALSE(result);
     EXPECT_EQ(result.error().code, FileError::Code::writeInvalidFileName);
     EXPECT_FALSE(QFile::exists(folder()));
@@ -201,7 +199,7 @@ TEST_F(Previews, aFullFolderDropsImagesFirstThenRefusesAndEvictsNothing)
 
     sparseSnapshot(35'300);
     const Continuation other = link("https://a.example/other");
-    const auto refused = awaitResult(store.save(snapshot(other)));
+    const auto refused = await(store.save(snapshot(other)));
     ASSERT_FALSE(refused);
     EXPECT_EQ(refused.error().code, FileError::Code::writeOutOfSpace);
     EXPECT_FALSE(QFile::exists(fileOf(other.id)));
@@ -214,10 +212,10 @@ TEST_F(Previews, removeOneOrAll)
     const Continuation b = link("https://a.example/b");
     saved(snapshot(a));
     saved(snapshot(b));
-    ASSERT_TRUE(awaitResult(store.removeSnapshot(a.id)));
+    ASSERT_TRUE(await(store.removeSnapshot(a.id)));
     EXPECT_EQ(loaded({a, b}).keys(), QList<QUuid>{b.id});
-    ASSERT_TRUE(awaitResult(store.removeSnapshot(QUuid::createUuid())));
-    ASSERT_TRUE(awaitResult(store.removeAll()));
+    ASSERT_TRUE(await(store.removeSnapshot(QUuid::createUuid())));
+    ASSERT_TRUE(await(store.removeAll()));
     EXPECT_TRUE(loaded({a, b}).isEmpty());
 }
 

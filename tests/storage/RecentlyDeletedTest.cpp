@@ -1,8 +1,8 @@
-#include "AwaitResult.h"
 #include "Pinwell/storage/JSONContinuationRepository.h"
 #include "Pinwell/storage/StorageFiles.h"
 #include "Platform/fake/FakeClock.h"
 #include "TestCues.h"
+#include "support/TestSupport.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -27,18 +27,18 @@ struct RecentlyDeleted : ::testing::Test {
     Continuation stored(const QString& text)
     {
         Continuation cue = note(text);
-        EXPECT_TRUE(awaitResult(repository->save(cue)));
+        EXPECT_TRUE(await(repository->save(cue)));
         return cue;
     }
     RecentlyDeletedCue moved(const Continuation& cue, const QDateTime& at)
     {
-        auto entry = awaitResult(repository->moveToRecentlyDeleted(cue.id, at));
+        auto entry = await(repository->moveToRecentlyDeleted(cue.id, at));
         EXPECT_TRUE(entry);
         return entry ? entry.value() : RecentlyDeletedCue{};
     }
     QList<RecentlyDeletedCue> listed(const QDateTime& at)
     {
-        auto list = awaitResult(repository->recentlyDeleted(at));
+        auto list = await(repository->recentlyDeleted(at));
         EXPECT_TRUE(list);
         return list ? list.value() : QList<RecentlyDeletedCue>{};
     }
@@ -82,8 +82,8 @@ TEST_F(RecentlyDeleted, listingWithNothingExpiredLeavesTheFileAlone)
     QFile(path()).setFileTime(stamp.addSecs(-100), QFileDevice::FileModificationTime);
     const qint64 mark = modified();
     listed(now);
-    ASSERT_TRUE(awaitResult(repository->purgeDeleted(QUuid::createUuid(), now)));
-    ASSERT_TRUE(awaitResult(repository->restoreDeletedCues({}, now)));
+    ASSERT_TRUE(await(repository->purgeDeleted(QUuid::createUuid(), now)));
+    ASSERT_TRUE(await(repository->restoreDeletedCues({}, now)));
     EXPECT_EQ(modified(), mark);
 }
 
@@ -104,17 +104,17 @@ TEST_F(RecentlyDeleted, movingRestoringAndMovingAgainKeepsOneEntry)
 {
     const Continuation cue = stored("plant");
     moved(cue, now.addSecs(-100));
-    auto twice = awaitResult(repository->moveToRecentlyDeleted(cue.id, now));
+    auto twice = await(repository->moveToRecentlyDeleted(cue.id, now));
     ASSERT_FALSE(twice);
     EXPECT_EQ(repositoryError(twice.error()), RepositoryError::continuationNotFound(cue.id));
 
     Continuation back = cue;
     back.returnedAt = now;
-    auto restored = awaitResult(repository->restoreDeleted(cue.id, back, now));
+    auto restored = await(repository->restoreDeleted(cue.id, back, now));
     ASSERT_TRUE(restored);
     EXPECT_EQ(restored.value(), back);
     EXPECT_TRUE(listed(now).isEmpty());
-    auto again = awaitResult(repository->restoreDeleted(cue.id, back, now));
+    auto again = await(repository->restoreDeleted(cue.id, back, now));
     ASSERT_FALSE(again);
     EXPECT_EQ(repositoryError(again.error()), RepositoryError::continuationAlreadyExists(cue.id));
 
@@ -123,24 +123,24 @@ TEST_F(RecentlyDeleted, movingRestoringAndMovingAgainKeepsOneEntry)
     ASSERT_EQ(list.size(), 1);
     EXPECT_EQ(list[0].deletedAt, now.addSecs(10));
     auto reloaded = std::make_unique<JSONContinuationRepository>(path(), &clock);
-    EXPECT_TRUE(awaitResult(reloaded->loadContinuations()).value().isEmpty());
+    EXPECT_TRUE(await(reloaded->loadContinuations()).value().isEmpty());
 }
 
 TEST_F(RecentlyDeleted, restoringNeedsALiveEntryAndTheSameIdentity)
 {
     const Continuation cue = stored("old");
     moved(cue, now.addSecs(-2'592'000));
-    auto expired = awaitResult(repository->restoreDeleted(cue.id, cue, now));
+    auto expired = await(repository->restoreDeleted(cue.id, cue, now));
     ASSERT_FALSE(expired);
     EXPECT_EQ(repositoryError(expired.error()), RepositoryError::continuationNotFound(cue.id));
 
     const Continuation other = stored("other");
     moved(other, now);
-    auto mismatched = awaitResult(repository->restoreDeleted(other.id, note("x"), now));
+    auto mismatched = await(repository->restoreDeleted(other.id, note("x"), now));
     ASSERT_FALSE(mismatched);
     EXPECT_EQ(repositoryError(mismatched.error()),
               RepositoryError::continuationAlreadyExists(other.id));
-    auto never = awaitResult(repository->restoreDeleted(QUuid::createUuid(), note("y"), now));
+    auto never = await(repository->restoreDeleted(QUuid::createUuid(), note("y"), now));
     ASSERT_FALSE(never);
 }
 
@@ -148,9 +148,9 @@ TEST_F(RecentlyDeleted, purgeRemovesForGood)
 {
     const Continuation cue = stored("gone");
     moved(cue, now);
-    ASSERT_TRUE(awaitResult(repository->purgeDeleted(cue.id, now)));
+    ASSERT_TRUE(await(repository->purgeDeleted(cue.id, now)));
     EXPECT_TRUE(listed(now).isEmpty());
-    EXPECT_FALSE(awaitResult(repository->restoreDeleted(cue.id, cue, now)));
+    EXPECT_FALSE(await(repository->restoreDeleted(cue.id, cue, now)));
 }
 
 TEST_F(RecentlyDeleted, restoringBackupCuesAddsOnlyFreeIdentities)
@@ -161,11 +161,10 @@ TEST_F(RecentlyDeleted, restoringBackupCuesAddsOnlyFreeIdentities)
     const Continuation fresh = note("fresh");
     Continuation repeated = note("repeat of fresh");
     repeated.id = fresh.id;
-    auto added =
-        awaitResult(repository->restoreDeletedCues({current, deleted, fresh, repeated}, now));
+    auto added = await(repository->restoreDeletedCues({current, deleted, fresh, repeated}, now));
     ASSERT_TRUE(added);
     EXPECT_EQ(added.value(), QList<Continuation>{fresh});
-    auto all = awaitResult(repository->loadContinuations()).value();
+    auto all = await(repository->loadContinuations()).value();
     EXPECT_EQ(all, (QList<Continuation>{current, fresh}));
 }
 
