@@ -1,5 +1,7 @@
 #include "DesktopEntries.h"
 
+#include "Platform/linux/XdgApplications.h"
+
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -12,38 +14,6 @@ namespace pinwell::platform {
 namespace {
 
 constexpr qint64 maximumEntrySize = 256 * 1024;
-
-QString unescapeValue(const QString& value)
-{
-    QString out;
-    out.reserve(value.size());
-    for (qsizetype i = 0; i < value.size(); ++i) {
-        const QChar c = value.at(i);
-        if (c != u'\\' || i + 1 == value.size()) {
-            out += c;
-            continue;
-        }
-        const QChar next = value.at(++i);
-        switch (next.unicode()) {
-        case 's':
-            out += u' ';
-            break;
-        case 'n':
-            out += u'\n';
-            break;
-        case 't':
-            out += u'\t';
-            break;
-        case 'r':
-            out += u'\r';
-            break;
-        default:
-            out += next;
-            break;
-        }
-    }
-    return out;
-}
 
 // The program's file name from an Exec line: the first word, without folders.
 QString executableOf(const QString& exec)
@@ -59,20 +29,6 @@ QString executableOf(const QString& exec)
     return QFileInfo(first).fileName();
 }
 
-QString localizedValue(const QHash<QString, QString>& keys, const QString& key,
-                       const QString& localeName)
-{
-    // lang_COUNTRY, then lang, then the plain key.
-    const QString language = localeName.section(u'_', 0, 0);
-    for (const QString& candidate :
-         {key + u'[' + localeName + u']', key + u'[' + language + u']', key}) {
-        const auto it = keys.constFind(candidate);
-        if (it != keys.constEnd() && !it->isEmpty())
-            return *it;
-    }
-    return {};
-}
-
 // The first entry to claim a key keeps it: folders are read in order of precedence.
 void addOnce(QHash<QString, int>& index, const QString& key, int entry)
 {
@@ -85,30 +41,15 @@ void addOnce(QHash<QString, int>& index, const QString& key, int entry)
 std::optional<DesktopEntry> parseDesktopEntry(const QByteArray& text, const QString& id,
                                               const QString& localeName)
 {
-    QHash<QString, QString> keys;
-    bool inMainGroup = false;
-    for (const QByteArray& rawLine : text.split('\n')) {
-        const QString line = QString::fromUtf8(rawLine).trimmed();
-        if (line.isEmpty() || line.startsWith(u'#'))
-            continue;
-        if (line.startsWith(u'[')) {
-            inMainGroup = line == QLatin1String("[Desktop Entry]");
-            continue;
-        }
-        const qsizetype equals = line.indexOf(u'=');
-        if (!inMainGroup || equals <= 0)
-            continue;
-        const QString key = line.left(equals).trimmed();
-        if (!keys.contains(key))
-            keys.insert(key, unescapeValue(line.mid(equals + 1).trimmed()));
-    }
+    const QHash<QString, QString> keys =
+        parseDesktopFile(text).value(QStringLiteral("Desktop Entry"));
     if (keys.value(QStringLiteral("Type")) != QLatin1String("Application"))
         return std::nullopt;
     if (keys.value(QStringLiteral("Hidden")) == QLatin1String("true"))
         return std::nullopt;
     DesktopEntry entry;
     entry.id = id;
-    entry.name = localizedValue(keys, QStringLiteral("Name"), localeName);
+    entry.name = localizedValue(keys, QStringLiteral("Name"), QLocale(localeName));
     entry.startupWMClass = keys.value(QStringLiteral("StartupWMClass"));
     entry.executable = executableOf(keys.value(QStringLiteral("Exec")));
     return entry;
@@ -116,16 +57,7 @@ std::optional<DesktopEntry> parseDesktopEntry(const QByteArray& text, const QStr
 
 QStringList DesktopEntryIndex::applicationFolders()
 {
-    QString dataHome = qEnvironmentVariable("XDG_DATA_HOME");
-    if (dataHome.isEmpty())
-        dataHome = QDir::homePath() + QStringLiteral("/.local/share");
-    QString dataDirs = qEnvironmentVariable("XDG_DATA_DIRS");
-    if (dataDirs.isEmpty())
-        dataDirs = QStringLiteral("/usr/local/share:/usr/share");
-    QStringList folders{dataHome + QStringLiteral("/applications")};
-    for (const QString& dir : dataDirs.split(u':', Qt::SkipEmptyParts))
-        folders.append(dir + QStringLiteral("/applications"));
-    return folders;
+    return XdgApplications::applicationFolders();
 }
 
 DesktopEntryIndex::DesktopEntryIndex(QStringList folders, QString localeName)
