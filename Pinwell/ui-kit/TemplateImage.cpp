@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QIconEngine>
 #include <QPaintDevice>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QSvgRenderer>
 #include <cmath>
@@ -50,6 +51,18 @@ private:
     TemplateImage m_image;
     QColor m_tint;
 };
+
+// Device pixels per unit of the painter: the ratio of the device actually painted on (a widget
+// rendered into an image paints on the image), times any scaling of the painter itself.
+qreal deviceScale(const QPainter& painter)
+{
+    const QPaintEngine* engine = painter.paintEngine();
+    const QPaintDevice* device =
+        engine && engine->paintDevice() ? engine->paintDevice() : painter.device();
+    const qreal ratio = device ? device->devicePixelRatioF() : 1.0;
+    const qreal scale = std::sqrt(std::abs(painter.worldTransform().determinant()));
+    return ratio * (scale > 0 ? scale : 1.0);
+}
 
 } // namespace
 
@@ -123,8 +136,7 @@ void TemplateImage::paint(QPainter& painter, const QRectF& target, const QColor&
 {
     if (target.isEmpty())
         return;
-    const qreal ratio = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
-    const QPixmap drawn = pixmap(target.size().toSize(), ratio, tint);
+    const QPixmap drawn = pixmap(target.size().toSize(), deviceScale(painter), tint);
     painter.save();
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     painter.drawPixmap(target, drawn, QRectF(drawn.rect()));

@@ -3,6 +3,7 @@
 #include "Pinwell/ui-kit/BundledFonts.h"
 
 #include <QCoreApplication>
+#include <QCursor>
 #include <QPainter>
 #include <QTest>
 
@@ -45,6 +46,8 @@ Host::Host(QWidget* widget, QSize size) : m_window(std::make_unique<QWidget>())
     widget->move(20, 20);
     widget->resize(widget->sizeHint().expandedTo(widget->minimumSizeHint()));
     widget->show();
+    // The pointer starts away from every window, so no widget begins under it.
+    QCursor::setPos(-50, -50);
     m_window->show();
     EXPECT_TRUE(QTest::qWaitForWindowExposed(m_window.get()));
     settle();
