@@ -18,7 +18,6 @@ PinwellInputChrome::PinwellInputChrome(QWidget* content, QWidget* parent) : QWid
     row->setContentsMargins(horizontalPadding, 0, horizontalPadding, 0);
     row->setSpacing(0);
     setContent(content);
-    refreshOpacity();
 }
 
 void PinwellInputChrome::setContent(QWidget* content)
@@ -29,6 +28,7 @@ void PinwellInputChrome::setContent(QWidget* content)
     m_content = content;
     if (content)
         layout()->addWidget(content);
+    refreshOpacity();
 }
 
 void PinwellInputChrome::setFocused(bool focused)
@@ -63,6 +63,7 @@ void PinwellInputChrome::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
+    painter.setOpacity(isEnabled() ? 1.0 : disabledOpacity);
     const QRectF bounds = rect();
     controls::fillPath(painter, controls::continuousRoundedRect(bounds, controls::cornerRadius),
                        PinwellPalette::grey085());
@@ -92,13 +93,15 @@ void PinwellInputChrome::changeEvent(QEvent* event)
 
 void PinwellInputChrome::refreshOpacity()
 {
-    // The whole frame, content included, dims as one.
-    if (isEnabled()) {
-        setGraphicsEffect(nullptr);
-    } else {
-        auto* effect = new QGraphicsOpacityEffect(this);
-        effect->setOpacity(disabledOpacity);
-        setGraphicsEffect(effect);
+    // The frame is painted dimmed; its content dims through an effect.
+    if (m_content) {
+        if (isEnabled()) {
+            m_content->setGraphicsEffect(nullptr);
+        } else {
+            auto* effect = new QGraphicsOpacityEffect(m_content);
+            effect->setOpacity(disabledOpacity);
+            m_content->setGraphicsEffect(effect);
+        }
     }
     update();
 }
