@@ -79,7 +79,7 @@ QString PinwellSelectionMenu::displayText() const
 
 QColor PinwellSelectionMenu::ringColor() const
 {
-    if (hasFocus())
+    if (hasKeyboardFocus())
         return PinwellPalette::grey500();
     if (m_hoverRing)
         return PinwellPalette::whiteAlpha12();

@@ -13,7 +13,8 @@ namespace pinwell {
 
 // A drop-down for choosing one value out of a list. It looks like a secondary button showing the
 // current choice and a chevron, and opens a pop-up menu of the options with a check mark on the
-// selected one. Its own rings replace the platform's: grey500 while it has keyboard focus,
+// selected one. Its own rings replace the platform's: grey500 while it has focus from the
+// keyboard,
 // whiteAlpha12 while the pointer is over the enabled control.
 //
 // Choosing an option writes `selection` (and emits selectionChanged); the text shown changes only
