@@ -7,6 +7,22 @@ namespace {
 
 using Pattern = std::shared_ptr<const icu::RegexPattern>;
 
+// A bound on the work of one search, in ICU's units of 10,000 engine steps. Typed text rarely
+// needs more than a few units; a pathological text (thousands of characters that keep a lazy
+// group backtracking) stops here and counts as no match instead of freezing the caller.
+constexpr int32_t searchStepLimit = 40;
+
+std::unique_ptr<icu::RegexMatcher> makeMatcher(const icu::RegexPattern& pattern,
+                                               const icu::UnicodeString& input)
+{
+    UErrorCode status = U_ZERO_ERROR;
+    std::unique_ptr<icu::RegexMatcher> matcher(pattern.matcher(input, status));
+    if (U_FAILURE(status))
+        return nullptr;
+    matcher->setTimeLimit(searchStepLimit, status);
+    return matcher;
+}
+
 icu::UnicodeString alias(const QString& text)
 {
     // A read-only alias of the QString's buffer: no copy, and offsets stay UTF-16 offsets.
@@ -104,8 +120,8 @@ std::optional<RegexMatch> Regex::firstMatch(const QString& text, qsizetype from)
         return std::nullopt;
     const icu::UnicodeString input = alias(text);
     UErrorCode status = U_ZERO_ERROR;
-    std::unique_ptr<icu::RegexMatcher> matcher(m_pattern->matcher(input, status));
-    if (U_FAILURE(status))
+    std::unique_ptr<icu::RegexMatcher> matcher = makeMatcher(*m_pattern, input);
+    if (!matcher)
         return std::nullopt;
     if (from > 0)
         matcher->region(from, text.size(), status);
@@ -121,8 +137,8 @@ std::vector<RegexMatch> Regex::allMatches(const QString& text) const
         return matches;
     const icu::UnicodeString input = alias(text);
     UErrorCode status = U_ZERO_ERROR;
-    std::unique_ptr<icu::RegexMatcher> matcher(m_pattern->matcher(input, status));
-    if (U_FAILURE(status))
+    std::unique_ptr<icu::RegexMatcher> matcher = makeMatcher(*m_pattern, input);
+    if (!matcher)
         return matches;
     while (matcher->find(status) && U_SUCCESS(status))
         matches.push_back(readMatch(*matcher, text));
@@ -135,8 +151,8 @@ qsizetype Regex::countMatches(const QString& text) const
         return 0;
     const icu::UnicodeString input = alias(text);
     UErrorCode status = U_ZERO_ERROR;
-    std::unique_ptr<icu::RegexMatcher> matcher(m_pattern->matcher(input, status));
-    if (U_FAILURE(status))
+    std::unique_ptr<icu::RegexMatcher> matcher = makeMatcher(*m_pattern, input);
+    if (!matcher)
         return 0;
     qsizetype count = 0;
     while (matcher->find(status) && U_SUCCESS(status))

@@ -10,6 +10,12 @@ namespace pinwell {
 
 // Reads composer text for time: projects it into English, refuses what the grammar cannot
 // serve, resolves the reminder and says whether the text speaks about time at all.
+//
+// Any text is accepted and nothing throws. An empty text, or one of only emoji or combining
+// marks, is a plain note without temporal intent. Decimal digits of every script (Arabic-Indic,
+// Persian, Devanagari, full-width, ...) are read as numbers. Every pattern search is bounded, so
+// a text of many thousands of characters is read in bounded time; a search that reaches its
+// bound counts as no match.
 class SandboxLanguageEngine {
 public:
     struct Analysis {

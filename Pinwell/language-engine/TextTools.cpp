@@ -83,9 +83,18 @@ const icu::Normalizer2* nfd()
     return U_SUCCESS(status) ? n : nullptr;
 }
 
+bool isAscii(QStringView text)
+{
+    for (const QChar c : text) {
+        if (c.unicode() >= 0x80)
+            return false;
+    }
+    return true;
+}
+
 QString normalizedWith(const icu::Normalizer2* normalizer, const QString& text)
 {
-    if (!normalizer || simpleUnits(text))
+    if (!normalizer || isAscii(text))
         return text;
     UErrorCode status = U_ZERO_ERROR;
     const icu::UnicodeString input(false, units(text), int32_t(text.size()));
@@ -184,10 +193,12 @@ bool isSpaceUnit(char16_t unit)
     return u_isUWhiteSpace(unit);
 }
 
-QString trimmedOf(const QString& text, QStringView characters)
+QString trimmedOf(const QString& text, QStringView characters, bool andWhiteSpace)
 {
     const QList<uint> set = characters.toUcs4();
-    auto inSet = [&set](char32_t c) { return set.contains(uint(c)); };
+    auto inSet = [&set, andWhiteSpace](char32_t c) {
+        return set.contains(uint(c)) || (andWhiteSpace && isSpaceOrNewline(c));
+    };
     const QList<uint> scalars = text.toUcs4();
     qsizetype first = 0;
     qsizetype last = scalars.size();

@@ -17,7 +17,8 @@ QString dropLastCharacters(const QString& text, qsizetype count);
 bool isSpaceOrNewline(char32_t scalar);
 bool isSpaceUnit(char16_t unit); // a surrogate is never white space
 QString trimmed(const QString& text);
-QString trimmedOf(const QString& text, QStringView characters);
+// Trims the given characters, and white space too when `andWhiteSpace` is set, from both ends.
+QString trimmedOf(const QString& text, QStringView characters, bool andWhiteSpace = false);
 QStringList words(const QString& text); // split at white space, empty parts dropped
 
 // Canonically equivalent comparison of a text's start or end with an entry of a word list.

@@ -142,6 +142,14 @@ TEST(Resolution, daylightSavingNights)
               R::invalidReminderRequest());
     EXPECT_EQ(resolve("tomorrow at 3:30am", forwardEve, calendarIn(ny)),
               suggestion("tomorrow at 3:30am", local(ny, 2025, 3, 9, 3, 30)));
+    // In Santiago the clocks skip midnight on 7 September 2025: that day begins at 01:00.
+    const char* santiago = "America/Santiago";
+    const QDateTime eve = local(santiago, 2025, 9, 6, 10);
+    EXPECT_EQ(resolve("tomorrow at midnight", eve, calendarIn(santiago)),
+              R::invalidReminderRequest());
+    EXPECT_EQ(resolve("tomorrow", eve, calendarIn(santiago)),
+              needsTime(QDateTime(QDate(2025, 9, 7), QTime(1, 0), QTimeZone(santiago)).toUTC(),
+                        "tomorrow"));
 }
 
 TEST(Resolution, daysFollowTheCalendarZone)

@@ -1,0 +1,180 @@
+#include "NotchBars.h"
+
+#include "Eavesly/Animation.h"
+
+#include <QPainter>
+#include <QPainterPath>
+#include <algorithm>
+#include <cmath>
+
+namespace eavesly {
+
+namespace {
+
+constexpr auto frameInterval = std::chrono::milliseconds(16);
+constexpr double minimumScale = 0.0001;
+
+double eased(NotchBarsStyle::Curve curve, double x)
+{
+    switch (curve) {
+    case NotchBarsStyle::Curve::linear:
+        return x;
+    case NotchBarsStyle::Curve::easeIn:
+        return Animation::easeIn(1).progress(x);
+    case NotchBarsStyle::Curve::easeOut:
+        return Animation::easeOut(1).progress(x);
+    case NotchBarsStyle::Curve::easeInOut:
+        return Animation::easeInOut(1).progress(x);
+    }
+    return x;
+}
+
+} // namespace
+
+NotchBars::NotchBars(const NotchBarsStyle& style, pinwell::platform::Clock& clock, QWidget* parent)
+    : QWidget(parent), m_clock(clock)
+{
+    setAttribute(Qt::WA_TranslucentBackground);
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    setBarsStyle(style);
+}
+
+NotchBars::~NotchBars() = default;
+
+void NotchBars::setBarsStyle(const NotchBarsStyle& style)
+{
+    if (style == m_style && m_rebuilds > 0)
+        return;
+    const bool countChanged = style.barCount() != m_style.barCount() || m_rebuilds == 0;
+    m_style = style;
+    setAccessibleName(style.label.value_or(QString()));
+    if (countChanged)
+        rebuildBars();
+    layoutBars();
+    updateGeometry();
+    updateTimer();
+    update();
+}
+
+double NotchBars::pulseScale(const Pulse& pulse, double now)
+{
+    const double local = now - pulse.begin;
+    if (local <= 0 || !(pulse.halfDuration > 0))
+        return pulse.from;
+    const double cycle = std::fmod(local, 2 * pulse.halfDuration);
+    const double x =
+        cycle < pulse.halfDuration ? cycle / pulse.halfDuration : 2 - cycle / pulse.halfDuration;
+    return pulse.from + (pulse.to - pulse.from) * eased(pulse.curve, x);
+}
+
+double NotchBars::currentScale(int index) const
+{
+    const auto& bar = m_bars.at(std::size_t(index));
+    if (!bar.pulse)
+        return bar.restingScale;
+    return std::max(pulseScale(*bar.pulse, now()), minimumScale);
+}
+
+QSize NotchBars::sizeHint() const
+{
+    return {int(std::ceil(m_style.intrinsicWidth())), int(std::ceil(m_style.height))};
+}
+
+void NotchBars::rebuildBars()
+{
+    m_bars.assign(std::size_t(m_style.barCount()), Bar{});
+    ++m_rebuilds;
+}
+
+void NotchBars::layoutBars()
+{
+    if (m_bars.empty())
+        return;
+    const double intrinsic = m_style.intrinsicWidth();
+    double s = 1;
+    if (intrinsic > 0)
+        s = width() / intrinsic;
+    if (m_style.height > 0)
+        s = std::min(s, height() / m_style.height);
+    s = std::min(s, 1.0);
+    if (!(s > 0) || !std::isfinite(s))
+        return;
+    const double w = s * m_style.barWidth;
+    const double h = s * m_style.height;
+    const double r = s * m_style.cornerRadius.value_or(m_style.barWidth / 2);
+    const double midX = width() / 2.0;
+    const double midY = height() / 2.0;
+    const double start = now();
+    for (int i = 0; i < int(m_bars.size()); ++i) {
+        Bar& bar = m_bars[std::size_t(i)];
+        const double level = m_style.level(i);
+        const double peak = m_style.peak(i);
+        bar.bounds = QRectF(0, 0, w, h);
+        bar.position =
+            QPointF(w / 2 + (midX - s * intrinsic / 2) + i * (w + s * m_style.spacing), midY);
+        bar.cornerRadius = std::min({w / 2, h / 2, r});
+        bar.fill = m_style.tint;
+        bar.hidden = level <= 0 && peak <= 0;
+        bar.restingScale = std::max(level, minimumScale);
+        bar.pulse.reset();
+        if (peak != level)
+            bar.pulse =
+                Pulse{level, peak, m_style.period / 2, start + i * m_style.stagger, m_style.curve};
+    }
+}
+
+void NotchBars::updateTimer()
+{
+    const bool wanted = isVisible() && m_style.isAnimated() && !m_bars.empty();
+    if (!wanted) {
+        m_frameTimer.reset();
+        return;
+    }
+    if (!m_frameTimer) {
+        m_frameTimer = m_clock.makeTimer();
+        m_frameTimer->onTimeout = [this] { update(); };
+    }
+    if (!m_frameTimer->isActive())
+        m_frameTimer->start(frameInterval);
+}
+
+double NotchBars::now() const
+{
+    return std::chrono::duration<double>(m_clock.monotonic()).count();
+}
+
+void NotchBars::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    for (int i = 0; i < int(m_bars.size()); ++i) {
+        const Bar& bar = m_bars[std::size_t(i)];
+        if (bar.hidden)
+            continue;
+        const double h = bar.bounds.height() * currentScale(i);
+        const double w = bar.bounds.width();
+        const QRectF rect(bar.position.x() - w / 2, bar.position.y() - h / 2, w, h);
+        const double radius = std::min({bar.cornerRadius, w / 2, h / 2});
+        painter.setBrush(bar.fill);
+        painter.drawRoundedRect(rect, radius, radius);
+    }
+}
+
+void NotchBars::resizeEvent(QResizeEvent*)
+{
+    layoutBars();
+}
+
+void NotchBars::showEvent(QShowEvent*)
+{
+    layoutBars();
+    updateTimer();
+}
+
+void NotchBars::hideEvent(QHideEvent*)
+{
+    updateTimer();
+}
+
+} // namespace eavesly

@@ -1,0 +1,105 @@
+#pragma once
+
+#include "Eavesly/Geometry.h"
+#include "Eavesly/ScreenProvider.h"
+
+#include <QPointer>
+#include <QRect>
+#include <QWidget>
+#include <optional>
+#include <vector>
+
+namespace eavesly {
+
+class NotchHostingView;
+
+// The borderless floating window that carries one surface above ordinary windows on every
+// workspace. Its frame is kept in the library's screen space. While it ignores mouse events it
+// takes no pointer input at all; otherwise only its interactive rectangle does, so clicks
+// anywhere else (the shadow room included) reach the windows below.
+class NotchPanel : public QWidget {
+    Q_OBJECT
+public:
+    enum CollectionBehavior : unsigned {
+        canJoinAllSpaces = 0x1,
+        stationary = 0x10,
+        ignoresCycle = 0x40,
+        fullScreenAuxiliary = 0x100,
+    };
+    enum class SharingType { none = 0, readOnly = 1, readWrite = 2 };
+    static constexpr int statusWindowLevel = 25;
+
+    explicit NotchPanel(Rect contentRect, ScreenProvider& screens = ScreenProvider::system());
+    ~NotchPanel() override;
+
+    void applyIslandDefaults();
+    void excludeFromScreenCapture(bool exclude);
+
+    bool canBecomeKey() const { return true; }
+    bool canBecomeMain() const { return false; }
+
+    bool isFloatingPanel() const { return m_floatingPanel; }
+    bool becomesKeyOnlyIfNeeded() const { return m_becomesKeyOnlyIfNeeded; }
+    int level() const { return m_level; }
+    bool hasShadow() const { return m_hasShadow; }
+    bool isMovable() const { return m_movable; }
+    bool hidesOnDeactivate() const { return m_hidesOnDeactivate; }
+    SharingType sharingType() const { return m_sharingType; }
+    unsigned collectionBehavior() const { return m_collectionBehavior; }
+    void setCollectionBehavior(unsigned behavior) { m_collectionBehavior = behavior; }
+
+    bool ignoresMouseEvents() const { return m_ignoresMouseEvents; }
+    void setIgnoresMouseEvents(bool ignores);
+    bool acceptsMouseMovedEvents() const { return m_acceptsMouseMovedEvents; }
+    void setAcceptsMouseMovedEvents(bool accepts);
+
+    Rect frame() const { return m_frame; }
+    void setFrame(Rect frame);
+
+    void orderFrontRegardless();
+    void makeKeyAndOrderFront();
+    void makeKeyWindow();
+    void resignKey();
+    void orderOut();
+    bool isKeyWindow() const { return m_isKey; }
+    bool isOnActiveSpace() const;
+    bool isOcclusionVisible() const;
+    quint64 windowNumber() const;
+
+    NotchHostingView* contentView() const { return m_contentView; }
+    void setContentView(NotchHostingView* view);
+
+    // Recomputes the region that takes pointer input (after a change of the phase, the frame or
+    // the interactive rectangle) and hands it to the window system when it changed. The region
+    // is in the panel's view coordinates; empty while the panel ignores mouse events.
+    void updateInputRegion();
+    std::vector<QRect> inputRegion() const { return m_inputRegion; }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    std::vector<QRect> computeInputRegion() const;
+    void pushInputRegion();
+    void applyDesktopGeometry();
+
+    ScreenProvider& m_screens;
+    Rect m_frame;
+    bool m_floatingPanel = false;
+    bool m_becomesKeyOnlyIfNeeded = true;
+    int m_level = 0;
+    bool m_hasShadow = true;
+    bool m_movable = true;
+    bool m_hidesOnDeactivate = true;
+    bool m_ignoresMouseEvents = false;
+    bool m_acceptsMouseMovedEvents = true;
+    unsigned m_collectionBehavior = 0;
+    SharingType m_sharingType = SharingType::readWrite;
+    bool m_isKey = false;
+    unsigned long m_focusBeforeKey = 0;
+    std::vector<QRect> m_inputRegion;
+    std::optional<std::vector<QRect>> m_pushedRegion;
+    QPointer<NotchHostingView> m_contentView;
+};
+
+} // namespace eavesly

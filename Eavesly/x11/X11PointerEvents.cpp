@@ -1,0 +1,112 @@
+#include "X11PointerEvents.h"
+
+#include "Eavesly/x11/X11Connection.h"
+
+#include <QCoreApplication>
+#include <vector>
+#include <xcb/xinput.h>
+
+namespace eavesly::detail {
+
+namespace {
+
+constexpr uint32_t leftButton = 1;
+
+struct RawMask {
+    xcb_input_event_mask_t head;
+    uint32_t bits;
+};
+
+} // namespace
+
+X11PointerEvents::X11PointerEvents()
+{
+    if (auto* connection = x11Connection()) {
+        const auto* extension = xcb_get_extension_data(connection, &xcb_input_id);
+        if (extension && extension->present)
+            m_opcode = extension->major_opcode;
+    }
+}
+
+X11PointerEvents::~X11PointerEvents()
+{
+    if (m_filtering && QCoreApplication::instance())
+        QCoreApplication::instance()->removeNativeEventFilter(this);
+}
+
+std::optional<int> X11PointerEvents::addListener(std::function<void()> onMove,
+                                                 std::function<void()> onLeftPress)
+{
+    if (m_opcode < 0)
+        return std::nullopt;
+    if (m_listeners.empty() && !select(true))
+        return std::nullopt;
+    const int token = m_nextToken++;
+    m_listeners[token] = {std::move(onMove), std::move(onLeftPress)};
+    return token;
+}
+
+void X11PointerEvents::removeListener(int token)
+{
+    if (m_listeners.erase(token) && m_listeners.empty())
+        select(false);
+}
+
+bool X11PointerEvents::select(bool on)
+{
+    auto* connection = x11Connection();
+    auto* app = QCoreApplication::instance();
+    if (!connection || !app)
+        return false;
+    // The master pointer reports every slave's events once (mouse, touchpad, XTest).
+    RawMask mask{
+        {XCB_INPUT_DEVICE_ALL_MASTER, 1},
+        on ? uint32_t(XCB_INPUT_XI_EVENT_MASK_RAW_MOTION | XCB_INPUT_XI_EVENT_MASK_RAW_BUTTON_PRESS)
+           : 0u};
+    xcb_input_xi_select_events(connection, x11RootWindow(), 1, &mask.head);
+    xcb_flush(connection);
+    if (on && !m_filtering)
+        app->installNativeEventFilter(this);
+    else if (!on && m_filtering)
+        app->removeNativeEventFilter(this);
+    m_filtering = on;
+    return true;
+}
+
+bool X11PointerEvents::nativeEventFilter(const QByteArray& eventType, void* message, qintptr*)
+{
+    if (eventType != "xcb_generic_event_t")
+        return false;
+    auto* event = static_cast<xcb_generic_event_t*>(message);
+    if ((event->response_type & ~0x80) != XCB_GE_GENERIC)
+        return false;
+    auto* generic = reinterpret_cast<xcb_ge_generic_event_t*>(event);
+    if (generic->extension != m_opcode)
+        return false;
+    if (generic->event_type == XCB_INPUT_RAW_MOTION) {
+        dispatch(false);
+    } else if (generic->event_type == XCB_INPUT_RAW_BUTTON_PRESS) {
+        auto* press = reinterpret_cast<xcb_input_raw_button_press_event_t*>(event);
+        if (press->detail == leftButton)
+            dispatch(true);
+    }
+    return false;
+}
+
+void X11PointerEvents::dispatch(bool press)
+{
+    // A callback may add or remove listeners: call only those still listening.
+    std::vector<int> tokens;
+    for (const auto& entry : m_listeners)
+        tokens.push_back(entry.first);
+    for (int token : tokens) {
+        auto it = m_listeners.find(token);
+        if (it == m_listeners.end())
+            continue;
+        const auto callback = press ? it->second.onLeftPress : it->second.onMove;
+        if (callback)
+            callback();
+    }
+}
+
+} // namespace eavesly::detail

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QRect>
+#include <vector>
+#include <xcb/xcb.h>
+
+namespace eavesly::detail {
+
+// Window-manager hints of a notch panel: above other windows, on every workspace, in neither
+// the task bar nor the pager. Set before the window is first shown.
+void markAsIsland(xcb_window_t window);
+
+// Sets the window's input region (X Shape, input kind) to these rectangles in its own pixel
+// coordinates: pointer events anywhere else pass to the windows below. No rectangles: the window
+// takes no pointer input at all. The drawn (bounding) shape is not touched.
+void setInputRegion(xcb_window_t window, const std::vector<QRect>& rectangles);
+
+// The window that has the keyboard focus now, as the window manager sees it when there is one
+// (the active window), else as the X server does.
+xcb_window_t currentFocusOwner();
+// Gives the keyboard focus back to `window` (none: to whatever is under the pointer).
+void restoreFocus(xcb_window_t window);
+// Whether the X server's input focus is `window` or one of its children.
+bool hasInputFocus(xcb_window_t window);
+
+} // namespace eavesly::detail

@@ -1,0 +1,30 @@
+#include "Pinwell/language-engine/LeaveItThereTarget.h"
+
+#include "Pinwell/model/DocumentContext.h"
+#include "Pinwell/model/FinderFolderContext.h"
+
+namespace pinwell {
+
+PinwellContext LeaveItThereTarget::context(const QDateTime& createdAt) const
+{
+    PinwellContext place;
+    place.createdAt = createdAt;
+    if (const auto* app = std::get_if<Application>(&value)) {
+        place.applicationBundleIdentifier = app->bundleIdentifier;
+        place.applicationName = app->name;
+    } else if (const auto* site = std::get_if<Website>(&value)) {
+        place.windowTitle = site->domain;
+        place.urlString = QStringLiteral("https://") + site->domain;
+    } else if (const auto* folder = std::get_if<Folder>(&value)) {
+        place.applicationBundleIdentifier = QStringLiteral("com.apple.finder");
+        place.applicationName = QStringLiteral("Finder");
+        place.finderFolder = FinderFolderContext::validated(folder->url, folder->name);
+    } else if (const auto* file = std::get_if<File>(&value)) {
+        place.applicationBundleIdentifier = file->application.bundleIdentifier;
+        place.applicationName = file->application.name;
+        place.documentContext = DocumentContext{file->identity, file->name};
+    }
+    return place;
+}
+
+} // namespace pinwell

@@ -1,0 +1,258 @@
+#include "Pinwell/language-engine/SandboxLeaveItThere.h"
+
+#include "Pinwell/language-engine/KnownSites.h"
+#include "Pinwell/language-engine/LeaveItThereApplications.h"
+#include "Pinwell/language-engine/LeaveItThereSentencePatterns.h"
+#include "Pinwell/language-engine/LeaveItThereTables.h"
+#include "Pinwell/language-engine/TextTools.h"
+
+#include <QSet>
+
+namespace pinwell {
+namespace {
+
+using Parsed = SandboxLeaveItThere::Parsed;
+using Patterns = LeaveItThereSentencePatterns;
+
+std::optional<LeaveItThereTarget> website(const QString& text)
+{
+    if (auto domain = LeaveItTherePhrases::websiteDomain(text))
+        return LeaveItThereTarget{LeaveItThereTarget::Website{*domain}};
+    return std::nullopt;
+}
+
+std::optional<LeaveItThereTarget> resolvePlaceWith(const QString& place,
+                                                   const LeaveItThereApplications& applications,
+                                                   const LeaveItThereItemFinder& finder)
+{
+    const QString p = LeaveItTherePhrases::trimmedPlace(place);
+    if (auto app = applications.exactMatch(p))
+        return app;
+    if (finder) {
+        if (const auto item = LeaveItTherePhrases::itemPhrase(p)) {
+            const LeaveItThereItemLookup answer = finder(item->name, item->kind);
+            if (const auto* found = std::get_if<LeaveItThereItemLookup::Found>(&answer.value))
+                return found->target;
+            if (item->explicitKind)
+                return std::nullopt;
+        }
+    }
+    const auto [w, explicitWebsite] = LeaveItTherePhrases::websitePhrase(place);
+    if (w.isEmpty())
+        return std::nullopt;
+    if (explicitWebsite) {
+        if (auto site = website(w))
+            return site;
+    }
+    if (auto app = applications.exactMatch(w))
+        return app;
+    if (auto site = website(w))
+        return site;
+    return applications.looseMatch(w);
+}
+
+Parsed found(LeaveItThereTarget target, qsizetype location, qsizetype length, const QString& text,
+             const QString& note)
+{
+    return {Parsed::Found{std::move(target), LeaveItTherePhrases::nameRange(location, length, text),
+                          LeaveItTherePhrases::cleanNote(note)}};
+}
+
+Parsed unknown(const QStringList& phrases, const QStringList& tried)
+{
+    return {Parsed::Unknown{phrases, tried}};
+}
+
+Parsed parseLead(const QString& text, qsizetype h, const LeaveItThereApplications& applications,
+                 const LeaveItThereItemFinder& finder)
+{
+    if (const auto separator = Patterns::shared().separator.firstMatch(text, h)) {
+        const qsizetype m = separator->start();
+        const QString place = text.mid(h, m - h);
+        if (auto target = resolvePlaceWith(place, applications, finder))
+            return found(std::move(*target), h, m - h, text, text.mid(separator->end()));
+        return unknown({place}, {place});
+    }
+    const QList<qsizetype> ends = LeaveItTherePhrases::wordEnds(text, h);
+    if (ends.isEmpty())
+        return unknown({}, {});
+    const qsizetype n = std::min<qsizetype>(ends.size(), 5);
+    auto candidate = [&](qsizetype k) { return text.mid(h, ends[k - 1] - h); };
+    for (qsizetype k = n; k >= 1; --k) {
+        if (auto target = resolvePlaceWith(candidate(k), applications, finder))
+            return found(std::move(*target), h, ends[k - 1] - h, text, text.mid(ends[k - 1]));
+    }
+    QStringList phrases;
+    QStringList tried;
+    for (qsizetype k = 1; k <= n; ++k) {
+        tried.append(candidate(k));
+        if (k <= 3)
+            phrases.append(candidate(k));
+    }
+    return unknown(phrases, tried);
+}
+
+Parsed parsePrepared(const QString& text, const QList<LeaveItThereApp>& list,
+                     const LeaveItThereItemFinder& finder)
+{
+    const Patterns& patterns = Patterns::shared();
+    const LeaveItThereApplications applications(list);
+    if (const auto lead = patterns.leadAtStart.firstMatch(text))
+        return parseLead(text, lead->end(), applications, finder);
+
+    std::vector<const Patterns::Pattern*> order;
+    for (const auto& p : patterns.placeFirst)
+        order.push_back(&p);
+    for (const auto& p : patterns.noteFirst)
+        order.push_back(&p);
+    for (const auto& p : patterns.noteThenPlace)
+        order.push_back(&p);
+
+    std::optional<Parsed> remembered;
+    for (const Patterns::Pattern* pattern : order) {
+        const auto match = pattern->regex.firstMatch(text);
+        if (!match || !match->took(pattern->placeGroup))
+            continue;
+        const QString place = match->group(pattern->placeGroup);
+        const QString note = match->group(pattern->noteGroup);
+        if (auto target = resolvePlaceWith(place, applications, finder)) {
+            const qsizetype start = match->start(pattern->placeGroup);
+            return found(std::move(*target), start, match->end(pattern->placeGroup) - start, text,
+                         note);
+        }
+        if (!remembered)
+            remembered = unknown({place}, {place});
+    }
+    return remembered.value_or(Parsed{});
+}
+
+// The typed text with curly apostrophes made straight; same length, so ranges carry over.
+QString prepared(const QString& text)
+{
+    QString copy = text;
+    copy.replace(QChar(0x2019), QChar(u'\''));
+    return copy;
+}
+
+} // namespace
+
+SandboxLeaveItThere::Parsed SandboxLeaveItThere::parse(const QString& text,
+                                                       const QList<LeaveItThereApp>& applications,
+                                                       const LeaveItThereItemFinder& finder)
+{
+    return parsePrepared(prepared(text), applications, finder);
+}
+
+LeaveItThereResult SandboxLeaveItThere::resolve(const QString& text,
+                                                const QList<LeaveItThereApp>& applications,
+                                                const LeaveItThereItemFinder& finder)
+{
+    using R = LeaveItThereResult;
+    const Parsed parsed = parse(text, applications, finder);
+    if (const auto* f = std::get_if<Parsed::Found>(&parsed.value)) {
+        if (f->note.isEmpty())
+            return R{R::MissingNote{f->target}};
+        return R{R::Destination{f->target, f->note}};
+    }
+    const auto* u = std::get_if<Parsed::Unknown>(&parsed.value);
+    if (!u)
+        return R{R::None{}};
+    if (!finder)
+        return R{R::UnknownPlace{}};
+    for (const QString& phrase : u->tried) {
+        const auto item = LeaveItTherePhrases::itemPhrase(phrase);
+        if (!item || !item->explicitKind)
+            continue;
+        const LeaveItThereItemLookup answer = finder(item->name, item->kind);
+        return R{R::UnknownItem{answer.kind() == LeaveItThereItemLookup::Kind::several}};
+    }
+    return R{R::UnknownPlace{}};
+}
+
+bool SandboxLeaveItThere::isNearMissPlace(const QString& text,
+                                          const QList<LeaveItThereApp>& applications)
+{
+    const Parsed parsed = parse(text, applications);
+    const auto* u = std::get_if<Parsed::Unknown>(&parsed.value);
+    if (!u)
+        return false;
+    QSet<QString> known;
+    for (const LeaveItThereApp& app : applications)
+        known.insert(normalizedApplicationName(app.name));
+    for (auto it = KnownSites::domainsByName().keyBegin();
+         it != KnownSites::domainsByName().keyEnd(); ++it)
+        known.insert(*it);
+    for (auto it = KnownSites::domainsByAlias().keyBegin();
+         it != KnownSites::domainsByAlias().keyEnd(); ++it)
+        known.insert(*it);
+
+    for (const QString& phrase : u->phrases) {
+        const QString lower = text::lowercased(text::trimmed(phrase));
+        const bool leading =
+            std::any_of(leaveitthere::leadingWords.begin(), leaveitthere::leadingWords.end(),
+                        [&lower](const QString& w) { return text::startsWith(lower, w); });
+        if (leading)
+            continue;
+        const QString n = normalizedApplicationName(websitePhrase(phrase).text);
+        const qsizetype length = text::characterCount(n);
+        if (length < 4)
+            continue;
+        const int limit = length <= 7 ? 1 : 2;
+        for (const QString& k : known) {
+            if (k == n || std::abs(text::characterCount(k) - length) > limit)
+                continue;
+            if (editDistance(k, n, limit) <= limit)
+                return true;
+        }
+    }
+    return false;
+}
+
+bool SandboxLeaveItThere::matchesSentencePattern(const QString& text)
+{
+    const Patterns& patterns = Patterns::shared();
+    const QString t = prepared(text);
+    if (patterns.leadAtStart.contains(t))
+        return true;
+    for (const auto& p : patterns.noteFirst) {
+        if (p.regex.contains(t))
+            return true;
+    }
+    for (const auto& p : patterns.placeFirst) {
+        if (p.regex.contains(t))
+            return true;
+    }
+    for (const auto& p : patterns.noteThenPlace) {
+        if (p.regex.contains(t))
+            return true;
+    }
+    return false;
+}
+
+std::optional<LeaveItThereTarget>
+SandboxLeaveItThere::resolvePlace(const QString& place, const QList<LeaveItThereApp>& applications,
+                                  const LeaveItThereItemFinder& finder)
+{
+    return resolvePlaceWith(place, LeaveItThereApplications(applications), finder);
+}
+
+std::optional<LeaveItThereTarget> SandboxLeaveItThere::websiteTarget(const QString& text)
+{
+    return website(text);
+}
+
+std::optional<LeaveItThereTarget>
+SandboxLeaveItThere::exactApplicationMatch(const QString& phrase,
+                                           const QList<LeaveItThereApp>& applications)
+{
+    return LeaveItThereApplications(applications).exactMatch(phrase);
+}
+
+std::optional<LeaveItThereTarget>
+SandboxLeaveItThere::looseApplicationMatch(const QString& phrase,
+                                           const QList<LeaveItThereApp>& applications)
+{
+    return LeaveItThereApplications(applications).looseMatch(phrase);
+}
+
+} // namespace pinwell

@@ -1,0 +1,80 @@
+#include "Pinwell/model/AppContextProfile.h"
+
+#include "Pinwell/model/BrowserPageContext.h"
+#include "Pinwell/model/FinderPlaces.h"
+#include "Pinwell/model/PinwellContext.h"
+#include "Pinwell/model/UnicodeText.h"
+
+namespace pinwell {
+namespace {
+
+using Confidence = ContextMatch::Confidence;
+using Family = AppContextProfile::ReaderFamily;
+
+bool hasValidFinderFolder(const PinwellContext& place)
+{
+    return isFinderFolder(place) &&
+           FinderFolderContext::validated(place.finderFolder->normalizedURL,
+                                          place.finderFolder->displayName)
+               .has_value();
+}
+
+bool hasCanonicalPage(const PinwellContext& place)
+{
+    std::optional<BrowserPageContext> page = BrowserPageContext::from(place);
+    return page && page->normalizedURLString;
+}
+
+} // namespace
+
+AppContextProfile AppContextProfile::profile(const std::optional<QString>& bundleIdentifier,
+                                             bool framerSupported, bool refreshFinder)
+{
+    if (!bundleIdentifier)
+        return {Family::nativeDocument, std::nullopt, false};
+    if (BrowserPageContext::isSupportedBrowser(bundleIdentifier))
+        return {Family::browser, std::nullopt, false};
+    if (*bundleIdentifier == finderBundleIdentifier())
+        return {Family::finderFolder, std::nullopt, refreshFinder};
+    if (framerSupported && *bundleIdentifier == FramerProjectContext::bundleIdentifier)
+        return {Family::framerProject, AppContextCapability::project, false};
+    return {Family::nativeDocument, std::nullopt, false};
+}
+
+std::pair<Confidence, std::optional<AppContextCapability>>
+detectedCapability(const PinwellContext& place, ContextObservationReliability reliability)
+{
+    using Capability = AppContextCapability;
+    if (reliability == ContextObservationReliability::unavailable ||
+        !place.applicationBundleIdentifier || place.applicationBundleIdentifier->isEmpty())
+        return {Confidence::none, std::nullopt};
+    if (reliability == ContextObservationReliability::applicationOnly)
+        return {Confidence::application, Capability::application};
+    if (validFramerProject(place))
+        return {Confidence::exactResource, Capability::project};
+    if (validFinderSelection(place))
+        return {Confidence::exactResource, Capability::selectedItem};
+    if (place.documentContext && DocumentContext::identityKey(place.documentContext->identity))
+        return {Confidence::exactResource, Capability::document};
+    if (hasValidFinderFolder(place))
+        return {Confidence::exactResource, Capability::folder};
+    if (hasCanonicalPage(place))
+        return {Confidence::exactResource, Capability::page};
+    if (text::trimmedNonEmpty(place.windowTitle))
+        return {Confidence::window, Capability::windowTitle};
+    return {Confidence::application, Capability::application};
+}
+
+bool meetsCaptureRequirement(const PinwellContext& place, const AppContextProfile& profile)
+{
+    if (profile.readerFamily == Family::finderFolder && profile.refreshBeforeCapture)
+        return place.finderSelectionState.has_value();
+    if (!profile.requiredCaptureCapability)
+        return true;
+    const auto [confidence, capability] =
+        detectedCapability(place, ContextObservationReliability::reliable);
+    return confidence == Confidence::exactResource &&
+           capability == profile.requiredCaptureCapability;
+}
+
+} // namespace pinwell

@@ -1,0 +1,179 @@
+#include "Pinwell/model/BrowserPageContext.h"
+
+#include "Pinwell/model/PinwellContext.h"
+#include "Pinwell/model/UnicodeText.h"
+#include "Pinwell/model/UrlComponents.h"
+
+#include <QSet>
+#include <array>
+
+namespace pinwell {
+namespace {
+
+// The supported browsers, lower-cased. Debian's Chromium is added to the Chromium family.
+constexpr std::array<std::u16string_view, 12> supportedBrowsers{
+    u"com.apple.safari",
+    u"com.apple.safaritechnologypreview",
+    u"company.thebrowser.dia",
+    u"org.mozilla.firefox",
+    u"org.mozilla.firefoxdeveloperedition",
+    u"com.google.chrome",
+    u"company.thebrowser.browser",
+    u"com.brave.browser",
+    u"com.microsoft.edgemac",
+    u"com.vivaldi.vivaldi",
+    u"com.operasoftware.opera",
+    u"org.chromium.chromium",
+};
+
+const QSet<QString>& trackingParameters()
+{
+    static const QSet<QString> names{"fbclid", "gclid",   "dclid",   "msclkid", "mc_cid",
+                                     "mc_eid", "ref_src", "ref_url", "igshid"};
+    return names;
+}
+
+bool isAscii(QStringView s)
+{
+    return std::all_of(s.begin(), s.end(), [](QChar c) { return c.unicode() < 0x80; });
+}
+
+bool isTrackingParameter(const QString& decodedName)
+{
+    // ASCII names (nearly all) are tested without allocating: ASCII lower-casing is all the
+    // Unicode lower-casing that can make a name match.
+    if (isAscii(decodedName)) {
+        if (decodedName.startsWith(u"utm_", Qt::CaseInsensitive))
+            return true;
+        if (decodedName.size() > 7)
+            return false;
+        for (const QString& name : trackingParameters())
+            if (decodedName.compare(name, Qt::CaseInsensitive) == 0)
+                return true;
+        return false;
+    }
+    const QString name = decodedName.toLower();
+    return name.startsWith(u"utm_") || trackingParameters().contains(name);
+}
+
+QString withoutWww(QString host)
+{
+    if (host.startsWith(u"www."))
+        host.remove(0, 4);
+    return host;
+}
+
+// The host of a parsed address, decoded and lower-cased; nothing when there is none. An empty
+// host names no website, so it counts as none.
+std::optional<QString> lowerHost(const UrlComponents& url)
+{
+    std::optional<QString> host = url.decodedHost();
+    if (!host || host->isEmpty())
+        return std::nullopt;
+    return host->toLower();
+}
+
+std::optional<UrlComponents> parseTrimmed(const std::optional<QString>& address)
+{
+    if (!address)
+        return std::nullopt;
+    const QString trimmed = text::trimmed(*address);
+    if (trimmed.isEmpty())
+        return std::nullopt;
+    return UrlComponents::parse(trimmed);
+}
+
+void normalizeQuery(UrlComponents& url)
+{
+    if (!url.query)
+        return;
+    QList<UrlComponents::QueryItem> kept;
+    QList<UrlComponents::QueryItem> items = url.queryItems();
+    kept.reserve(items.size());
+    for (UrlComponents::QueryItem& item : items)
+        if (!isTrackingParameter(item.decodedName))
+            kept.append(std::move(item));
+    std::stable_sort(kept.begin(), kept.end(), [](const auto& a, const auto& b) {
+        if (int byName = text::compareCodePoints(a.decodedName, b.decodedName))
+            return byName < 0;
+        return text::compareCodePoints(a.decodedValue.value_or(QString()),
+                                       b.decodedValue.value_or(QString())) < 0;
+    });
+    url.setQueryItems(kept);
+}
+
+} // namespace
+
+bool BrowserPageContext::operator==(const BrowserPageContext& o) const
+{
+    using text::sameText;
+    return sameText(browserName, o.browserName) &&
+           sameText(browserBundleIdentifier, o.browserBundleIdentifier) &&
+           sameText(pageTitle, o.pageTitle) && sameText(rawURLString, o.rawURLString) &&
+           sameText(normalizedURLString, o.normalizedURLString) && sameText(domain, o.domain);
+}
+
+bool BrowserPageContext::isSupportedBrowser(const std::optional<QString>& bundleIdentifier)
+{
+    if (!bundleIdentifier)
+        return false;
+    const QString id = bundleIdentifier->toLower();
+    for (std::u16string_view entry : supportedBrowsers) {
+        const QStringView e(entry.data(), qsizetype(entry.size()));
+        if (id == e || (id.startsWith(e) && id.size() > e.size() && id[e.size()] == u'.'))
+            return true;
+    }
+    return false;
+}
+
+std::optional<QString> BrowserPageContext::normalizeURLString(const std::optional<QString>& address)
+{
+    std::optional<UrlComponents> url = parseTrimmed(address);
+    if (!url || !url->scheme)
+        return std::nullopt;
+    const QString scheme = url->scheme->toLower();
+    if (scheme != u"http" && scheme != u"https")
+        return std::nullopt;
+    url->scheme = scheme;
+    std::optional<QString> host = lowerHost(*url);
+    if (!host)
+        return std::nullopt;
+    if (url->host->startsWith(u'['))
+        url->host = url->host->toLower();
+    else
+        url->host = UrlComponents::percentEncoded(withoutWww(*host), UrlComponents::Part::host);
+    url->fragment.reset();
+    if ((scheme == u"https" && url->port == 443) || (scheme == u"http" && url->port == 80))
+        url->port.reset();
+    if (url->path.size() > 1 && url->path.endsWith(u'/'))
+        url->path.chop(1);
+    normalizeQuery(*url);
+    return url->string();
+}
+
+std::optional<QString> BrowserPageContext::domainOf(const std::optional<QString>& address)
+{
+    std::optional<UrlComponents> url = parseTrimmed(address);
+    if (!url)
+        return std::nullopt;
+    std::optional<QString> host = lowerHost(*url);
+    if (!host)
+        return std::nullopt;
+    return withoutWww(*host);
+}
+
+std::optional<BrowserPageContext> BrowserPageContext::from(const PinwellContext& place)
+{
+    if (!isSupportedBrowser(place.applicationBundleIdentifier))
+        return std::nullopt;
+    BrowserPageContext page;
+    page.browserName = place.applicationName.value_or(QStringLiteral("Browser"));
+    page.browserBundleIdentifier = *place.applicationBundleIdentifier;
+    page.pageTitle = text::trimmedNonEmpty(place.windowTitle);
+    page.rawURLString = text::trimmedNonEmpty(place.urlString);
+    page.normalizedURLString = normalizeURLString(place.urlString);
+    page.domain = domainOf(place.urlString);
+    return page;
+}
+
+} // namespace pinwell

@@ -1,0 +1,35 @@
+#include "Pinwell/model/ChecklistItem.h"
+
+#include "Pinwell/model/UnicodeText.h"
+
+namespace pinwell {
+
+bool ChecklistItem::operator==(const ChecklistItem& other) const
+{
+    return id == other.id && text::sameText(text, other.text) && isComplete == other.isComplete &&
+           skipped == other.skipped;
+}
+
+QJsonObject toJson(const ChecklistItem& item, const JsonOptions& options)
+{
+    JsonWriter w(options);
+    w.put("id", item.id);
+    w.put("text", item.text);
+    w.put("isComplete", item.isComplete);
+    w.put("skipped", item.skipped);
+    return w.object();
+}
+
+template <>
+Decoded<ChecklistItem> fromJson<ChecklistItem>(const QJsonValue& v, const JsonOptions& o)
+{
+    JsonReader r(v, o);
+    ChecklistItem item;
+    r.required("id", item.id);
+    r.required("text", item.text);
+    r.required("isComplete", item.isComplete);
+    r.optional("skipped", item.skipped);
+    return r.finish(std::move(item));
+}
+
+} // namespace pinwell

@@ -1,0 +1,26 @@
+#pragma once
+
+#include "Pinwell/model/PinWellScope.h"
+
+#include <QString>
+#include <optional>
+
+// Context keys: texts that name a place at the width of a wake scope. They are stored in the cue
+// file, so their exact text is part of the file format.
+namespace pinwell {
+
+struct PinwellContext;
+
+// The key of a place under a scope: "page::", "website::" or "browser::" keys for the browser
+// scopes, and for the application scope a Finder selection, Framer project, document, Finder
+// folder or application key (in that order of precedence).
+QString contextKey(const PinwellContext& place, PinWellScope scope);
+
+// Trimmed, case and diacritic folded and lower-cased in "en_US_POSIX", white-space runs made one
+// space.
+QString foldedKeyText(const QString& text);
+
+// foldedKeyText(a) + "::" + foldedKeyText(b), an absent b counting as empty.
+QString placeKeyComponent(const QString& a, const std::optional<QString>& b);
+
+} // namespace pinwell

@@ -1,0 +1,105 @@
+#include "Pinwell/model/Continuation.h"
+
+#include "Pinwell/model/UnicodeText.h"
+
+namespace pinwell {
+
+QList<SandboxFileAttachment> Continuation::fileAttachments() const
+{
+    const auto* file = payload.as<ContinuationPayload::File>();
+    if (!file)
+        return {};
+    QList<SandboxFileAttachment> all{
+        SandboxFileAttachment{id, file->displayName, file->originalPath, file->bookmarkData}};
+    if (additionalFileAttachments)
+        all.append(*additionalFileAttachments);
+    return all;
+}
+
+std::optional<QString> Continuation::extraAttachmentsLabel() const
+{
+    const qsizetype count = fileAttachments().size();
+    if (count < 2)
+        return std::nullopt;
+    return QStringLiteral("+%1 %2").arg(count - 1).arg(count == 2 ? QStringLiteral("attachment")
+                                                                  : QStringLiteral("attachments"));
+}
+
+QDateTime Continuation::lastActivityAt() const
+{
+    QDateTime latest = createdAt;
+    for (const std::optional<QDateTime>& date : {updatedAt, returnedAt, completedAt})
+        if (date && *date > latest)
+            latest = *date;
+    return latest;
+}
+
+bool Continuation::isPending(const QDateTime& now) const
+{
+    return !completedAt && (!snoozedUntil || *snoozedUntil <= now);
+}
+
+std::optional<QString> Continuation::trimmedLinkMessage() const
+{
+    if (!payload.as<ContinuationPayload::Link>())
+        return std::nullopt;
+    return text::trimmedNonEmpty(linkMessage);
+}
+
+bool Continuation::operator==(const Continuation& o) const
+{
+    using text::sameText;
+    return id == o.id && context == o.context && sameText(contextKey, o.contextKey) &&
+           wakeScope == o.wakeScope && payload == o.payload &&
+           sameText(fileMessage, o.fileMessage) && sameText(linkMessage, o.linkMessage) &&
+           sandboxNoteReminderAt == o.sandboxNoteReminderAt &&
+           sameText(sandboxReminderTimeZoneID, o.sandboxReminderTimeZoneID) &&
+           additionalFileAttachments == o.additionalFileAttachments && createdAt == o.createdAt &&
+           updatedAt == o.updatedAt && returnedAt == o.returnedAt && completedAt == o.completedAt &&
+           snoozedUntil == o.snoozedUntil;
+}
+
+QJsonObject toJson(const Continuation& cue, const JsonOptions& options)
+{
+    JsonWriter w(options);
+    w.put("id", cue.id);
+    w.put("context", cue.context);
+    w.put("contextKey", cue.contextKey);
+    w.put("wakeScope", cue.wakeScope);
+    w.put("payload", cue.payload);
+    w.put("fileMessage", cue.fileMessage);
+    w.put("linkMessage", cue.linkMessage);
+    w.put("sandboxNoteReminderAt", cue.sandboxNoteReminderAt);
+    w.put("sandboxReminderTimeZoneID", cue.sandboxReminderTimeZoneID);
+    w.putList("additionalFileAttachments", cue.additionalFileAttachments);
+    w.put("createdAt", cue.createdAt);
+    w.put("updatedAt", cue.updatedAt);
+    w.put("returnedAt", cue.returnedAt);
+    w.put("completedAt", cue.completedAt);
+    w.put("snoozedUntil", cue.snoozedUntil);
+    return w.object();
+}
+
+template <> Decoded<Continuation> fromJson<Continuation>(const QJsonValue& v, const JsonOptions& o)
+{
+    JsonReader r(v, o);
+    Continuation cue;
+    r.required("id", cue.id);
+    r.required("context", cue.context);
+    r.optional("contextKey", cue.contextKey);
+    r.optional("wakeScope", cue.wakeScope);
+    r.required("payload", cue.payload);
+    r.optional("fileMessage", cue.fileMessage);
+    r.optional("linkMessage", cue.linkMessage);
+    r.optional("sandboxNoteReminderAt", cue.sandboxNoteReminderAt);
+    r.optional("sandboxReminderTimeZoneID", cue.sandboxReminderTimeZoneID);
+    r.optionalList("additionalFileAttachments", cue.additionalFileAttachments);
+    r.required("createdAt", cue.createdAt);
+    r.optional("updatedAt", cue.updatedAt);
+    r.optional("returnedAt", cue.returnedAt);
+    r.optional("completedAt", cue.completedAt);
+    r.optional("snoozedUntil", cue.snoozedUntil);
+    return r.finish(std::move(cue));
+}
+
+} // namespace pinwell

@@ -1,0 +1,58 @@
+#pragma once
+
+#include "Pinwell/model/ContinuationPayload.h"
+#include "Pinwell/model/JsonCoding.h"
+#include "Pinwell/model/PinWellScope.h"
+#include "Pinwell/model/PinwellContext.h"
+#include "Pinwell/model/SandboxFileAttachment.h"
+
+#include <QDateTime>
+#include <QList>
+#include <QString>
+#include <QUuid>
+#include <optional>
+
+namespace pinwell {
+
+// One cue: what the user left (the payload), where (the place and its key), how widely it wakes,
+// and its reminder, attachments and life-cycle dates. The program's time is never read here:
+// `createdAt` is set by whoever makes the cue.
+struct Continuation {
+    QUuid id = QUuid::createUuid();
+    PinwellContext context;
+    std::optional<QString> contextKey;
+    std::optional<PinWellScope> wakeScope; // absent: saved without a scope (legacy matching)
+    ContinuationPayload payload;
+    std::optional<QString> fileMessage;
+    std::optional<QString> linkMessage;
+    std::optional<QDateTime> sandboxNoteReminderAt;
+    std::optional<QString> sandboxReminderTimeZoneID;
+    std::optional<QList<SandboxFileAttachment>> additionalFileAttachments;
+    QDateTime createdAt;
+    std::optional<QDateTime> updatedAt;
+    std::optional<QDateTime> returnedAt;
+    std::optional<QDateTime> completedAt; // present exactly when the cue is done
+    std::optional<QDateTime> snoozedUntil;
+
+    AttachmentType type() const { return payload.kind(); }
+    bool isDone() const { return completedAt.has_value(); }
+
+    // The file references of a file cue: the payload's (carrying the cue's own id), then the
+    // additional ones. Empty for every other payload.
+    QList<SandboxFileAttachment> fileAttachments() const;
+    // "+1 attachment", "+2 attachments", ... for a cue with more than one file. Not translated.
+    std::optional<QString> extraAttachmentsLabel() const;
+    // The latest of the creation, update, return and completion dates.
+    QDateTime lastActivityAt() const;
+    // Not done, and not set aside beyond `now`.
+    bool isPending(const QDateTime& now) const;
+    // The link message of a link cue, trimmed; nothing when it trims to empty.
+    std::optional<QString> trimmedLinkMessage() const;
+
+    bool operator==(const Continuation& other) const;
+};
+
+QJsonObject toJson(const Continuation& cue, const JsonOptions& options = {});
+template <> Decoded<Continuation> fromJson<Continuation>(const QJsonValue&, const JsonOptions&);
+
+} // namespace pinwell

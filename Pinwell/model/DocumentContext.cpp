@@ -1,0 +1,48 @@
+#include "Pinwell/model/DocumentContext.h"
+
+#include "Pinwell/model/UnicodeText.h"
+
+namespace pinwell {
+
+bool DocumentContext::operator==(const DocumentContext& other) const
+{
+    return identity == other.identity && text::sameText(displayName, other.displayName);
+}
+
+std::optional<QString> DocumentContext::identityKey(const FileIdentity& identity)
+{
+    std::optional<QUuid> volume = parseUuid(identity.volumeUUID);
+    if (!volume)
+        return std::nullopt;
+    const QString u = uuidText(*volume);
+    if (identity.documentIdentifier && *identity.documentIdentifier != 0) {
+        if (identity.persistentObjectIdentifier)
+            return std::nullopt;
+        return u + QStringLiteral("::document::") + QString::number(*identity.documentIdentifier);
+    }
+    if (!identity.documentIdentifier && identity.persistentObjectIdentifier &&
+        *identity.persistentObjectIdentifier != 0)
+        return u + QStringLiteral("::object::") +
+               QString::number(*identity.persistentObjectIdentifier);
+    return std::nullopt;
+}
+
+QJsonObject toJson(const DocumentContext& document, const JsonOptions& options)
+{
+    JsonWriter w(options);
+    w.put("identity", document.identity);
+    w.put("displayName", document.displayName);
+    return w.object();
+}
+
+template <>
+Decoded<DocumentContext> fromJson<DocumentContext>(const QJsonValue& v, const JsonOptions& o)
+{
+    JsonReader r(v, o);
+    DocumentContext document;
+    r.required("identity", document.identity);
+    r.required("displayName", document.displayName);
+    return r.finish(std::move(document));
+}
+
+} // namespace pinwell

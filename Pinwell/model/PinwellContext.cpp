@@ -1,0 +1,115 @@
+#include "Pinwell/model/PinwellContext.h"
+
+#include "Pinwell/model/FinderPlaces.h"
+#include "Pinwell/model/UnicodeText.h"
+
+namespace pinwell {
+namespace {
+
+QString titleStart(const std::optional<QString>& applicationName, const QString& fallback)
+{
+    return applicationName ? *applicationName : fallback;
+}
+
+std::optional<QString> documentTitle(const PinwellContext& place)
+{
+    if (!place.documentContext || !DocumentContext::identityKey(place.documentContext->identity))
+        return std::nullopt;
+    return titleStart(place.applicationName, QStringLiteral("App")) + QStringLiteral(" \u00B7 ") +
+           place.documentContext->displayName;
+}
+
+std::optional<QString> finderFolderTitle(const PinwellContext& place)
+{
+    if (!isFinderFolder(place))
+        return std::nullopt;
+    std::optional<FinderFolderContext> folder = FinderFolderContext::validated(
+        place.finderFolder->normalizedURL, place.finderFolder->displayName);
+    if (!folder)
+        return std::nullopt;
+    const QString separator = QStringLiteral(" \u203A ");
+    QString title = titleStart(place.applicationName, QStringLiteral("Finder")) + separator +
+                    folder->displayName;
+    if (std::optional<FinderSelectedItemContext> item = validFinderSelection(place))
+        title += separator + item->displayName;
+    return title;
+}
+
+QString plainTitle(const PinwellContext& place)
+{
+    QStringList parts;
+    for (const std::optional<QString>& part : {place.applicationName, place.windowTitle})
+        if (std::optional<QString> t = text::trimmedNonEmpty(part))
+            parts.append(*t);
+    return parts.join(QStringLiteral(" \u2014 "));
+}
+
+} // namespace
+
+bool PinwellContext::operator==(const PinwellContext& o) const
+{
+    using text::sameText;
+    return sameText(applicationBundleIdentifier, o.applicationBundleIdentifier) &&
+           sameText(applicationName, o.applicationName) && sameText(windowTitle, o.windowTitle) &&
+           sameText(urlString, o.urlString) && sameText(documentPath, o.documentPath) &&
+           sameText(displayIdentifier, o.displayIdentifier) && createdAt == o.createdAt &&
+           lastSeenAt == o.lastSeenAt && finderFolder == o.finderFolder &&
+           finderSelectedItem == o.finderSelectedItem &&
+           finderSelectionState == o.finderSelectionState && documentContext == o.documentContext &&
+           framerProject == o.framerProject;
+}
+
+QString PinwellContext::placeTitle() const
+{
+    if (std::optional<FramerProjectContext> project = validFramerProject(*this))
+        return QStringLiteral("Framer \u00B7 ") + project->displayName;
+    if (std::optional<QString> title = documentTitle(*this))
+        return *title;
+    if (std::optional<QString> title = finderFolderTitle(*this))
+        return *title;
+    if (isFinderBundle(applicationBundleIdentifier))
+        return titleStart(applicationName, QStringLiteral("Finder"));
+    return plainTitle(*this);
+}
+
+QJsonObject toJson(const PinwellContext& place, const JsonOptions& options)
+{
+    JsonWriter w(options);
+    w.put("applicationBundleIdentifier", place.applicationBundleIdentifier);
+    w.put("applicationName", place.applicationName);
+    w.put("windowTitle", place.windowTitle);
+    w.put("urlString", place.urlString);
+    w.put("documentPath", place.documentPath);
+    w.put("displayIdentifier", place.displayIdentifier);
+    w.put("createdAt", place.createdAt);
+    w.put("lastSeenAt", place.lastSeenAt);
+    w.put("finderFolder", place.finderFolder);
+    w.put("finderSelectedItem", place.finderSelectedItem);
+    w.put("finderSelectionState", place.finderSelectionState);
+    w.put("documentContext", place.documentContext);
+    w.put("framerProject", place.framerProject);
+    return w.object();
+}
+
+template <>
+Decoded<PinwellContext> fromJson<PinwellContext>(const QJsonValue& v, const JsonOptions& o)
+{
+    JsonReader r(v, o);
+    PinwellContext place;
+    r.optional("applicationBundleIdentifier", place.applicationBundleIdentifier);
+    r.optional("applicationName", place.applicationName);
+    r.optional("windowTitle", place.windowTitle);
+    r.optional("urlString", place.urlString);
+    r.optional("documentPath", place.documentPath);
+    r.optional("displayIdentifier", place.displayIdentifier);
+    r.required("createdAt", place.createdAt);
+    r.optional("lastSeenAt", place.lastSeenAt);
+    r.optional("finderFolder", place.finderFolder);
+    r.optional("finderSelectedItem", place.finderSelectedItem);
+    r.optional("finderSelectionState", place.finderSelectionState);
+    r.optional("documentContext", place.documentContext);
+    r.optional("framerProject", place.framerProject);
+    return r.finish(std::move(place));
+}
+
+} // namespace pinwell

@@ -1,0 +1,36 @@
+#include "Pinwell/model/SandboxFileAttachment.h"
+
+#include "Pinwell/model/UnicodeText.h"
+
+namespace pinwell {
+
+bool SandboxFileAttachment::operator==(const SandboxFileAttachment& other) const
+{
+    return id == other.id && text::sameText(displayName, other.displayName) &&
+           text::sameText(originalPath, other.originalPath) && bookmarkData == other.bookmarkData;
+}
+
+QJsonObject toJson(const SandboxFileAttachment& attachment, const JsonOptions& options)
+{
+    JsonWriter w(options);
+    w.put("id", attachment.id);
+    w.put("displayName", attachment.displayName);
+    w.put("originalPath", attachment.originalPath);
+    w.put("bookmarkData", attachment.bookmarkData);
+    return w.object();
+}
+
+template <>
+Decoded<SandboxFileAttachment> fromJson<SandboxFileAttachment>(const QJsonValue& v,
+                                                               const JsonOptions& o)
+{
+    JsonReader r(v, o);
+    SandboxFileAttachment attachment;
+    r.required("id", attachment.id);
+    r.required("displayName", attachment.displayName);
+    r.required("originalPath", attachment.originalPath);
+    r.optional("bookmarkData", attachment.bookmarkData);
+    return r.finish(std::move(attachment));
+}
+
+} // namespace pinwell

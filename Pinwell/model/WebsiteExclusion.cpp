@@ -1,0 +1,45 @@
+#include "Pinwell/model/WebsiteExclusion.h"
+
+#include "Pinwell/model/UnicodeText.h"
+#include "Pinwell/model/UrlComponents.h"
+
+namespace pinwell {
+
+std::optional<QString> normalizedWebsiteHost(const QString& typed)
+{
+    QString text = text::trimmed(typed);
+    if (text.isEmpty())
+        return std::nullopt;
+    bool hasSpace = false;
+    text::forEachCodePoint(text, [&](char32_t c) { hasSpace |= text::isWhitespaceOrNewline(c); });
+    if (hasSpace)
+        return std::nullopt;
+    if (!text.contains(QStringLiteral("://")))
+        text.prepend(QStringLiteral("https://"));
+    std::optional<UrlComponents> url = UrlComponents::parse(text);
+    if (!url || !url->scheme)
+        return std::nullopt;
+    const QString scheme = url->scheme->toLower();
+    if (scheme != u"http" && scheme != u"https")
+        return std::nullopt;
+    if (url->user || url->password)
+        return std::nullopt;
+    std::optional<QString> decoded = url->decodedHost();
+    if (!decoded)
+        return std::nullopt;
+    QString host = decoded->toLower();
+    if (host.isEmpty() || host.contains(u'*'))
+        return std::nullopt;
+    if (!host.contains(u'.') && host != u"localhost")
+        return std::nullopt;
+    if (host.endsWith(u'.'))
+        host.chop(1);
+    if (host.startsWith(u"www."))
+        host.remove(0, 4);
+    // "." alone would otherwise become an empty pattern.
+    if (host.isEmpty())
+        return std::nullopt;
+    return host;
+}
+
+} // namespace pinwell

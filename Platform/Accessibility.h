@@ -1,0 +1,80 @@
+#pragma once
+
+#include <QHashFunctions>
+#include <QList>
+#include <QString>
+#include <optional>
+#include <qcoro/qcorotask.h>
+
+namespace pinwell::platform {
+
+// One object of another application's accessibility tree. Two elements are the same object
+// exactly when they compare equal.
+struct AccessibleElement {
+    QString service; // the application's connection
+    QString path;    // the object within it
+
+    bool operator==(const AccessibleElement&) const = default;
+};
+
+inline size_t qHash(const AccessibleElement& element, size_t seed = 0) noexcept
+{
+    return qHashMulti(seed, element.service, element.path);
+}
+
+// The roles the readers tell apart; every other role is `other`.
+enum class AccessibleRole {
+    application,
+    window, // a frame, window or dialog
+    webArea,
+    textField, // a single-line entry
+    comboBox,
+    textArea, // a multi-line entry
+    other,
+};
+
+// Text attributes of an element.
+enum class AccessibleText {
+    title, // the element's name: a window's title, a page's title
+    description,
+    identifier,      // the toolkit's identifier of the element
+    placeholder,     // the hint an empty field shows
+    value,           // the text of an entry
+    selectedText,    // the selected part of an entry's text; empty when nothing is selected
+    documentAddress, // the address of the document a web area or window shows
+};
+
+// Reads other applications through the platform's accessibility interface, and holds the
+// user's permission for it (trust). Every call into another process is bounded by a short
+// time-out, and the element reads never block the calling thread: they answer through
+// coroutines resumed on the main thread. A read that fails, times out or meets an element that
+// no longer exists answers none; nothing is reported as an error.
+class Accessibility {
+public:
+    virtual ~Accessibility() = default;
+
+    // Whether accessibility is on, so that other applications expose their trees.
+    virtual bool isTrusted() = 0;
+    // Asks for trust: turns accessibility on for the session.
+    virtual void requestTrust() = 0;
+
+    virtual QCoro::Task<std::optional<AccessibleElement>>
+    applicationElement(qint32 processIdentifier) = 0;
+    virtual QCoro::Task<std::optional<AccessibleElement>>
+    focusedWindow(AccessibleElement application) = 0;
+    // The element that has the keyboard focus in the application.
+    virtual QCoro::Task<std::optional<AccessibleElement>>
+    focusedElement(AccessibleElement application) = 0;
+    virtual QCoro::Task<std::optional<AccessibleElement>> parent(AccessibleElement element) = 0;
+    virtual QCoro::Task<std::optional<QList<AccessibleElement>>>
+    children(AccessibleElement element) = 0;
+    virtual QCoro::Task<std::optional<AccessibleRole>> role(AccessibleElement element) = 0;
+    // The text as the application gives it, not trimmed.
+    virtual QCoro::Task<std::optional<QString>> text(AccessibleElement element,
+                                                     AccessibleText attribute) = 0;
+    // Asks an application that builds its tree only on request to build it. False when the
+    // application cannot be asked.
+    virtual QCoro::Task<bool> exposeTree(AccessibleElement application) = 0;
+};
+
+} // namespace pinwell::platform

@@ -1,0 +1,137 @@
+#include "Platform/DesktopApplications.h"
+
+#include "Platform/linux/XdgApplications.h"
+
+namespace pinwell::platform {
+
+namespace {
+
+struct Word {
+    QString text;
+    bool quoted = false;
+};
+
+// Splits an Exec line into words: blanks separate words, a double-quoted part may hold blanks,
+// and inside quotes a backslash escapes '"', '`', '$' and '\'. An unterminated quote fails.
+std::optional<QList<Word>> splitExec(const QString& line)
+{
+    QList<Word> words;
+    std::optional<Word> current;
+    bool inQuotes = false;
+    for (qsizetype i = 0; i < line.size(); ++i) {
+        const QChar c = line[i];
+        if (inQuotes) {
+            if (c == '"') {
+                inQuotes = false;
+            } else if (c == '\\' && i + 1 < line.size() &&
+                       QStringView(u"\"`$\\").contains(line[i + 1])) {
+                current->text += line[++i];
+            } else {
+                current->text += c;
+            }
+            continue;
+        }
+        if (c == ' ' || c == '\t' || c == '\n') {
+            if (current)
+                words.append(*std::exchange(current, std::nullopt));
+            continue;
+        }
+        if (!current)
+            current = Word{};
+        if (c == '"') {
+            inQuotes = true;
+            current->quoted = true;
+        } else {
+            current->text += c;
+        }
+    }
+    if (inQuotes)
+        return std::nullopt;
+    if (current)
+        words.append(*current);
+    return words;
+}
+
+QString urlArgument(const QUrl& url, bool localFile)
+{
+    return localFile ? url.toLocalFile() : url.toString(QUrl::FullyEncoded);
+}
+
+// Expands the field codes inside one word that is not a list code on its own.
+QString expandInline(const QString& word, const DesktopApplication& app, const QList<QUrl>& urls,
+                     bool& usedUrls)
+{
+    QString out;
+    for (qsizetype i = 0; i < word.size(); ++i) {
+        if (word[i] != '%' || i + 1 >= word.size()) {
+            out += word[i];
+            continue;
+        }
+        const QChar code = word[++i];
+        if (code == '%')
+            out += '%';
+        else if ((code == 'u' || code == 'U' || code == 'f' || code == 'F') && !urls.isEmpty()) {
+            out += urlArgument(urls.first(), code == 'f' || code == 'F');
+            usedUrls = true;
+        } else if (code == 'i')
+            out += app.icon;
+        else if (code == 'c')
+            out += app.localizedName;
+        else if (code == 'k')
+            out += app.filePath;
+        // Any other code (the deprecated %d %D %n %N %v %m included) expands to nothing.
+    }
+    return out;
+}
+
+} // namespace
+
+QString DesktopApplication::bundleIdentifier() const
+{
+    return id.endsWith(".desktop") ? id.chopped(8) : id;
+}
+
+std::optional<QStringList> commandLineFor(const DesktopApplication& application,
+                                          const QList<QUrl>& urls)
+{
+    if (application.terminal)
+        return std::nullopt;
+    const auto words = splitExec(application.exec);
+    if (!words || words->isEmpty() || words->first().text.isEmpty())
+        return std::nullopt;
+    const bool allLocal =
+        std::all_of(urls.begin(), urls.end(), [](const QUrl& url) { return url.isLocalFile(); });
+    QStringList arguments;
+    bool usedUrls = false;
+    for (const Word& word : *words) {
+        const QString& text = word.text;
+        const bool listCode = !word.quoted && text.size() == 2 && text[0] == '%';
+        if (listCode && QStringView(u"uUfF").contains(text[1])) {
+            const bool files = text[1] == 'f' || text[1] == 'F';
+            if (files && !allLocal)
+                return std::nullopt; // the application takes only local files
+            const bool many = text[1] == 'U' || text[1] == 'F';
+            for (qsizetype i = 0; i < urls.size() && (many || i == 0); ++i)
+                arguments.append(urlArgument(urls[i], files));
+            usedUrls = true;
+        } else if (listCode && text[1] == 'i') {
+            if (!application.icon.isEmpty())
+                arguments << "--icon" << application.icon;
+        } else if (listCode && text[1] != '%' && !QStringView(u"ck").contains(text[1])) {
+            // A deprecated or unknown code on its own is removed with its word.
+        } else {
+            arguments.append(expandInline(text, application, urls, usedUrls));
+        }
+    }
+    if (!urls.isEmpty() && !usedUrls)
+        return std::nullopt; // the application takes no addresses
+    return arguments;
+}
+
+const DesktopApplications& DesktopApplications::system()
+{
+    static const XdgApplications backend;
+    return backend;
+}
+
+} // namespace pinwell::platform

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QUrl>
+#include <optional>
+
+namespace pinwell::platform {
+
+// One installed application, as its desktop entry describes it.
+struct DesktopApplication {
+    QString id;            // the desktop-file id, e.g. "firefox-esr.desktop"
+    QString filePath;      // where the entry was read from
+    QString name;          // Name, untranslated
+    QString localizedName; // Name in the user's language, else Name
+    QString icon;
+    QString exec; // the Exec line as written (string escapes already undone)
+    QString workingDirectory;
+    bool terminal = false;
+    bool noDisplay = false;
+    QStringList mimeTypes;
+
+    // The identifier the program compares applications by: the desktop-file id without
+    // ".desktop".
+    QString bundleIdentifier() const;
+    bool operator==(const DesktopApplication&) const = default;
+};
+
+// The argument vector that starts `application` with `urls`: the Exec line split as the desktop
+// entry format quotes it, its field codes expanded (%u %U %f %F with the given addresses, each
+// one argument; %i %c %k; %% as "%"; the deprecated ones dropped). None when the line cannot be
+// split, is empty, or asks for a terminal. Nothing here passes through a shell.
+std::optional<QStringList> commandLineFor(const DesktopApplication& application,
+                                          const QList<QUrl>& urls);
+
+// The applications installed for this user (XDG desktop entries, the user's own first).
+class DesktopApplications {
+public:
+    virtual ~DesktopApplications() = default;
+
+    // Every visible application entry (hidden entries and entries of other types left out), each
+    // id once.
+    virtual QList<DesktopApplication> applications() const = 0;
+    // The entry whose bundle identifier is `bundleIdentifier` (compared without case).
+    virtual std::optional<DesktopApplication>
+    application(const QString& bundleIdentifier) const = 0;
+    // The application that opens files of `mimeType` by default.
+    virtual std::optional<DesktopApplication> defaultApplication(const QString& mimeType) const = 0;
+
+    static const DesktopApplications& system();
+};
+
+} // namespace pinwell::platform

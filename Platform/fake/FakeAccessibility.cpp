@@ -1,0 +1,192 @@
+#include "FakeAccessibility.h"
+
+namespace pinwell::platform {
+
+AccessibleElement FakeAccessibility::addApplication(qint32 processIdentifier)
+{
+    const AccessibleElement element{QStringLiteral(":fake.%1").arg(processIdentifier),
+                                    QStringLiteral("/root")};
+    Node application;
+    application.processIdentifier = processIdentifier;
+    application.role = AccessibleRole::application;
+    m_nodes.insert(element, application);
+    m_applications.insert(processIdentifier, element);
+    return element;
+}
+
+AccessibleElement FakeAccessibility::addElement(const AccessibleElement& parent,
+                                                AccessibleRole role)
+{
+    const AccessibleElement element{parent.service,
+                                    QStringLiteral("/element/%1").arg(m_nextElement++)};
+    Node child;
+    child.processIdentifier = m_nodes.value(parent).processIdentifier;
+    child.parent = parent;
+    child.role = role;
+    m_nodes.insert(element, child);
+    m_nodes[parent].children.append(element);
+    return element;
+}
+
+void FakeAccessibility::setRole(const AccessibleElement& element,
+                                std::optional<AccessibleRole> role)
+{
+    m_nodes[element].role = role;
+}
+
+void FakeAccessibility::setText(const AccessibleElement& element, AccessibleText attribute,
+                                std::optional<QString> text)
+{
+    if (text)
+        m_nodes[element].texts.insert(int(attribute), *text);
+    else
+        m_nodes[element].texts.remove(int(attribute));
+}
+
+void FakeAccessibility::setFocusedWindow(const AccessibleElement& application,
+                                         std::optional<AccessibleElement> window)
+{
+    m_nodes[application].focusedWindow = window;
+}
+
+void FakeAccessibility::setFocusedElement(const AccessibleElement& application,
+                                          std::optional<AccessibleElement> element)
+{
+    m_nodes[application].focusedElement = element;
+}
+
+void FakeAccessibility::setChildrenReadable(const AccessibleElement& element, bool readable)
+{
+    m_nodes[element].childrenReadable = readable;
+}
+
+void FakeAccessibility::removeElement(const AccessibleElement& element)
+{
+    const Node removed = m_nodes.take(element);
+    if (removed.parent && m_nodes.contains(*removed.parent))
+        m_nodes[*removed.parent].children.removeAll(element);
+    for (const AccessibleElement& child : removed.children)
+        removeElement(child);
+    if (m_applications.value(removed.processIdentifier) == element)
+        m_applications.remove(removed.processIdentifier);
+}
+
+int FakeAccessibility::readCount(qint32 processIdentifier) const
+{
+    return int(std::count_if(m_reads.cbegin(), m_reads.cend(), [&](const Read& read) {
+        if (read.kind == Read::Kind::application)
+            return read.processIdentifier == processIdentifier;
+        return read.element.service == QStringLiteral(":fake.%1").arg(processIdentifier);
+    }));
+}
+
+const FakeAccessibility::Node* FakeAccessibility::node(const AccessibleElement& element) const
+{
+    const auto it = m_nodes.constFind(element);
+    return it == m_nodes.constEnd() ? nullptr : &*it;
+}
+
+QCoro::Task<void> FakeAccessibility::begin(Read read)
+{
+    m_reads.append(read);
+    co_await m_gate.wait();
+    if (onRead)
+        onRead(read);
+}
+
+bool FakeAccessibility::isTrusted()
+{
+    ++m_trustChecks;
+    return m_trusted;
+}
+
+void FakeAccessibility::requestTrust()
+{
+    ++m_trustRequests;
+    if (m_requestGrantsTrust)
+        m_trusted = true;
+}
+
+QCoro::Task<std::optional<AccessibleElement>>
+FakeAccessibility::applicationElement(qint32 processIdentifier)
+{
+    const Read read{Read::Kind::application, {}, processIdentifier, std::nullopt};
+    co_await begin(read);
+    const auto it = m_applications.constFind(processIdentifier);
+    if (it == m_applications.constEnd())
+        co_return std::nullopt;
+    co_return *it;
+}
+
+QCoro::Task<std::optional<AccessibleElement>>
+FakeAccessibility::focusedWindow(AccessibleElement application)
+{
+    const Read read{Read::Kind::focusedWindow, application, 0, std::nullopt};
+    co_await begin(read);
+    const Node* found = node(application);
+    if (!found || !found->focusedWindow || !node(*found->focusedWindow))
+        co_return std::nullopt;
+    co_return found->focusedWindow;
+}
+
+QCoro::Task<std::optional<AccessibleElement>>
+FakeAccessibility::focusedElement(AccessibleElement application)
+{
+    const Read read{Read::Kind::focusedElement, application, 0, std::nullopt};
+    co_await begin(read);
+    const Node* found = node(application);
+    if (!found || !found->focusedElement || !node(*found->focusedElement))
+        co_return std::nullopt;
+    co_return found->focusedElement;
+}
+
+QCoro::Task<std::optional<AccessibleElement>> FakeAccessibility::parent(AccessibleElement element)
+{
+    const Read read{Read::Kind::parent, element, 0, std::nullopt};
+    co_await begin(read);
+    const Node* found = node(element);
+    if (!found)
+        co_return std::nullopt;
+    co_return found->parent;
+}
+
+QCoro::Task<std::optional<QList<AccessibleElement>>>
+FakeAccessibility::children(AccessibleElement element)
+{
+    const Read read{Read::Kind::children, element, 0, std::nullopt};
+    co_await begin(read);
+    const Node* found = node(element);
+    if (!found || !found->childrenReadable)
+        co_return std::nullopt;
+    co_return found->children;
+}
+
+QCoro::Task<std::optional<AccessibleRole>> FakeAccessibility::role(AccessibleElement element)
+{
+    const Read read{Read::Kind::role, element, 0, std::nullopt};
+    co_await begin(read);
+    const Node* found = node(element);
+    if (!found)
+        co_return std::nullopt;
+    co_return found->role;
+}
+
+QCoro::Task<std::optional<QString>> FakeAccessibility::text(AccessibleElement element,
+                                                            AccessibleText attribute)
+{
+    const Read read{Read::Kind::text, element, 0, attribute};
+    co_await begin(read);
+    const Node* found = node(element);
+    if (!found || !found->texts.contains(int(attribute)))
+        co_return std::nullopt;
+    co_return found->texts.value(int(attribute));
+}
+
+QCoro::Task<bool> FakeAccessibility::exposeTree(AccessibleElement application)
+{
+    const Read read{Read::Kind::exposeTree, application, 0, std::nullopt};
+    co_await begin(read);
+    co_return m_exposeAnswer;
+}
+
+} // namespace pinwell::platform

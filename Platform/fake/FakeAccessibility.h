@@ -1,0 +1,107 @@
+#pragma once
+
+#include "Platform/Accessibility.h"
+#include "Platform/fake/AnswerGate.h"
+
+#include <QHash>
+#include <QList>
+#include <functional>
+
+namespace pinwell::platform {
+
+// An in-memory accessibility tree that a test builds and changes. Reads answer from the tree as
+// it is when the answer is given (after the gate, when held); every read is recorded, and
+// `onRead` runs just before each answer is taken, so a test can change the tree between two
+// reads of one algorithm.
+class FakeAccessibility final : public Accessibility {
+public:
+    struct Read {
+        enum class Kind {
+            application,
+            focusedWindow,
+            focusedElement,
+            parent,
+            children,
+            role,
+            text,
+            exposeTree
+        };
+        Kind kind = Kind::application;
+        AccessibleElement element;               // empty for an application lookup
+        qint32 processIdentifier = 0;            // for an application lookup
+        std::optional<AccessibleText> attribute; // for a text read
+        bool operator==(const Read&) const = default;
+    };
+
+    // Trust.
+    void setTrusted(bool trusted) { m_trusted = trusted; }
+    void setRequestGrantsTrust(bool grants) { m_requestGrantsTrust = grants; }
+    int trustRequests() const { return m_trustRequests; }
+    int trustChecks() const { return m_trustChecks; }
+
+    // The tree.
+    AccessibleElement addApplication(qint32 processIdentifier);
+    AccessibleElement addElement(const AccessibleElement& parent, AccessibleRole role);
+    void setRole(const AccessibleElement& element, std::optional<AccessibleRole> role);
+    void setText(const AccessibleElement& element, AccessibleText attribute,
+                 std::optional<QString> text);
+    void setFocusedWindow(const AccessibleElement& application,
+                          std::optional<AccessibleElement> window);
+    void setFocusedElement(const AccessibleElement& application,
+                           std::optional<AccessibleElement> element);
+    // Sets whether the children of an element can be read (they can by default).
+    void setChildrenReadable(const AccessibleElement& element, bool readable);
+    // The element and everything below it disappear: reads of them answer none.
+    void removeElement(const AccessibleElement& element);
+    void setExposeTreeAnswer(bool answer) { m_exposeAnswer = answer; }
+
+    const QList<Read>& reads() const { return m_reads; }
+    // Reads made of elements of one application, its lookup by process included.
+    int readCount(qint32 processIdentifier) const;
+    void clearReads() { m_reads.clear(); }
+    std::function<void(const Read& read)> onRead;
+    AnswerGate& gate() { return m_gate; }
+
+    bool isTrusted() override;
+    void requestTrust() override;
+    QCoro::Task<std::optional<AccessibleElement>>
+    applicationElement(qint32 processIdentifier) override;
+    QCoro::Task<std::optional<AccessibleElement>>
+    focusedWindow(AccessibleElement application) override;
+    QCoro::Task<std::optional<AccessibleElement>>
+    focusedElement(AccessibleElement application) override;
+    QCoro::Task<std::optional<AccessibleElement>> parent(AccessibleElement element) override;
+    QCoro::Task<std::optional<QList<AccessibleElement>>>
+    children(AccessibleElement element) override;
+    QCoro::Task<std::optional<AccessibleRole>> role(AccessibleElement element) override;
+    QCoro::Task<std::optional<QString>> text(AccessibleElement element,
+                                             AccessibleText attribute) override;
+    QCoro::Task<bool> exposeTree(AccessibleElement application) override;
+
+private:
+    struct Node {
+        qint32 processIdentifier = 0;
+        std::optional<AccessibleElement> parent;
+        QList<AccessibleElement> children;
+        std::optional<AccessibleRole> role;
+        QHash<int, QString> texts;
+        std::optional<AccessibleElement> focusedWindow;  // applications only
+        std::optional<AccessibleElement> focusedElement; // applications only
+        bool childrenReadable = true;
+    };
+    QCoro::Task<void> begin(Read read);
+    const Node* node(const AccessibleElement& element) const;
+
+    QHash<AccessibleElement, Node> m_nodes;
+    QHash<qint32, AccessibleElement> m_applications;
+    QList<Read> m_reads;
+    AnswerGate m_gate;
+    int m_nextElement = 1;
+    int m_trustRequests = 0;
+    int m_trustChecks = 0;
+    bool m_trusted = true;
+    bool m_requestGrantsTrust = false;
+    bool m_exposeAnswer = false;
+};
+
+} // namespace pinwell::platform

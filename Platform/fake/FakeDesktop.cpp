@@ -1,0 +1,36 @@
+#include "Platform/fake/FakeDesktop.h"
+
+namespace pinwell::platform {
+
+QList<DesktopApplication> FakeDesktopApplications::applications() const
+{
+    QList<DesktopApplication> visible;
+    for (const DesktopApplication& app : installed) {
+        if (!app.noDisplay)
+            visible.append(app);
+    }
+    return visible;
+}
+
+std::optional<DesktopApplication>
+FakeDesktopApplications::application(const QString& bundleIdentifier) const
+{
+    for (const DesktopApplication& app : installed) {
+        if (app.bundleIdentifier().compare(bundleIdentifier, Qt::CaseInsensitive) == 0)
+            return app;
+    }
+    return std::nullopt;
+}
+
+std::optional<DesktopApplication>
+FakeDesktopApplications::defaultApplication(const QString& mimeType) const
+{
+    const QString id = defaults.value(mimeType);
+    for (const DesktopApplication& app : installed) {
+        if (app.id == id)
+            return app;
+    }
+    return std::nullopt;
+}
+
+} // namespace pinwell::platform

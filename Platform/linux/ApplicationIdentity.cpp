@@ -1,0 +1,111 @@
+#include "ApplicationIdentity.h"
+
+#include <QHash>
+
+namespace pinwell::platform {
+
+namespace {
+
+const QString fileManagerIdentifier = QStringLiteral("com.apple.finder");
+
+// Every name a known application goes by on Linux (lower case), with the identifier the rest of
+// the program uses for it. Release channels of the Chromium-family browsers map onto the
+// browser's identifier followed by "." and the channel, as those browsers name them elsewhere.
+const QHash<QString, QString>& knownApplications()
+{
+    static const QHash<QString, QString> table = [] {
+        QHash<QString, QString> t;
+        const auto add = [&t](std::initializer_list<const char*> names, const QString& id) {
+            for (const char* name : names)
+                t.insert(QString::fromLatin1(name), id);
+        };
+        add({"firefox", "firefox-esr", "org.mozilla.firefox"},
+            QStringLiteral("org.mozilla.firefox"));
+        add({"firefox-developer-edition", "firefoxdeveloperedition", "firefox-aurora",
+             "org.mozilla.firefoxdeveloperedition"},
+            QStringLiteral("org.mozilla.firefoxdeveloperedition"));
+        add({"google-chrome", "google-chrome-stable", "com.google.chrome"},
+            QStringLiteral("com.google.Chrome"));
+        add({"google-chrome-beta"}, QStringLiteral("com.google.Chrome.beta"));
+        add({"google-chrome-unstable"}, QStringLiteral("com.google.Chrome.dev"));
+        add({"chromium", "chromium-browser", "org.chromium.chromium"},
+            QStringLiteral("org.chromium.Chromium"));
+        add({"brave-browser", "brave", "com.brave.browser"}, QStringLiteral("com.brave.Browser"));
+        add({"brave-browser-beta"}, QStringLiteral("com.brave.Browser.beta"));
+        add({"brave-browser-nightly"}, QStringLiteral("com.brave.Browser.nightly"));
+        add({"microsoft-edge", "microsoft-edge-stable", "com.microsoft.edge"},
+            QStringLiteral("com.microsoft.edgemac"));
+        add({"microsoft-edge-beta"}, QStringLiteral("com.microsoft.edgemac.Beta"));
+        add({"microsoft-edge-dev"}, QStringLiteral("com.microsoft.edgemac.Dev"));
+        add({"vivaldi", "vivaldi-stable", "com.vivaldi.vivaldi"},
+            QStringLiteral("com.vivaldi.Vivaldi"));
+        add({"vivaldi-snapshot"}, QStringLiteral("com.vivaldi.Vivaldi.snapshot"));
+        add({"opera", "com.opera.opera"}, QStringLiteral("com.operasoftware.Opera"));
+        add({"org.gnome.nautilus", "nautilus", "org.kde.dolphin", "dolphin", "thunar",
+             "org.xfce.thunar", "nemo", "caja", "pcmanfm", "pcmanfm-qt"},
+            fileManagerIdentifier);
+        return t;
+    }();
+    return table;
+}
+
+std::optional<DesktopEntry> findEntry(const WindowIdentity& window,
+                                      const DesktopEntryIndex& entries)
+{
+    if (auto entry = entries.byId(window.gtkApplicationId))
+        return entry;
+    for (const QString& name : {window.windowClass, window.instance}) {
+        if (auto entry = entries.byStartupWMClass(name))
+            return entry;
+    }
+    for (const QString& name : {window.windowClass, window.instance}) {
+        if (auto entry = entries.byId(name))
+            return entry;
+    }
+    if (auto entry = entries.byIdLastComponent(window.windowClass))
+        return entry;
+    return entries.byExecutable(window.instance);
+}
+
+std::optional<QString> nonEmpty(const QString& text)
+{
+    return text.isEmpty() ? std::nullopt : std::optional<QString>(text);
+}
+
+} // namespace
+
+std::optional<QString> knownApplicationIdentifier(const QString& name)
+{
+    const auto it = knownApplications().constFind(name.trimmed().toLower());
+    if (it == knownApplications().constEnd())
+        return std::nullopt;
+    return *it;
+}
+
+ApplicationIdentity identifyApplication(const WindowIdentity& window,
+                                        const DesktopEntryIndex& entries)
+{
+    const std::optional<DesktopEntry> entry = findEntry(window, entries);
+    ApplicationIdentity identity;
+    if (entry)
+        identity.desktopFileId = entry->id;
+    const QString entryId = entry ? entry->id : QString();
+    for (const QString& name :
+         {entryId, window.gtkApplicationId, window.windowClass, window.instance}) {
+        if (auto known = knownApplicationIdentifier(name)) {
+            identity.bundleIdentifier = known;
+            break;
+        }
+    }
+    if (!identity.bundleIdentifier) {
+        for (const QString& name :
+             {entryId, window.gtkApplicationId, window.windowClass, window.instance}) {
+            if ((identity.bundleIdentifier = nonEmpty(name)))
+                break;
+        }
+    }
+    identity.name = entry && !entry->name.isEmpty() ? entry->name : nonEmpty(window.windowClass);
+    return identity;
+}
+
+} // namespace pinwell::platform

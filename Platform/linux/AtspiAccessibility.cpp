@@ -1,0 +1,481 @@
+#include "AtspiAccessibility.h"
+
+#include <QDBusArgument>
+#include <QDBusObjectPath>
+#include <QDBusPendingCall>
+#include <QDBusVariant>
+#include <QMap>
+#include <qcoro/qcorodbuspendingcall.h>
+
+namespace pinwell::platform {
+
+namespace {
+
+const QString busService = QStringLiteral("org.a11y.Bus");
+const QString busPath = QStringLiteral("/org/a11y/bus");
+const QString registryService = QStringLiteral("org.a11y.atspi.Registry");
+const QString rootPath = QStringLiteral("/org/a11y/atspi/accessible/root");
+const QString nullPath = QStringLiteral("/org/a11y/atspi/null");
+const QString propertiesInterface = QStringLiteral("org.freedesktop.DBus.Properties");
+const QString accessibleInterface = QStringLiteral("org.a11y.atspi.Accessible");
+const QString textInterface = QStringLiteral("org.a11y.atspi.Text");
+const QString documentInterface = QStringLiteral("org.a11y.atspi.Document");
+const QString collectionInterface = QStringLiteral("org.a11y.atspi.Collection");
+
+// AT-SPI role numbers (AtspiRole) the readers tell apart.
+enum : uint {
+    roleComboBox = 11,
+    roleDialog = 16,
+    roleFrame = 23,
+    rolePasswordText = 40,
+    roleText = 61,
+    roleWindow = 69,
+    roleApplication = 75,
+    roleEntry = 79,
+    roleDocumentWeb = 95,
+};
+
+// AT-SPI state bits (AtspiStateType).
+enum : int {
+    stateActive = 1,
+    stateFocused = 12,
+    stateMultiLine = 17,
+    stateShowing = 25,
+};
+
+constexpr int windowSearchLimit = 64; // children of an application looked at for windows
+constexpr int focusSearchLimit = 400; // elements visited when the toolkit cannot search itself
+constexpr uint canonicalOrder = 1;    // AtspiCollectionSortOrder
+constexpr qint32 matchAll = 1;        // AtspiCollectionMatchType
+
+bool hasState(quint64 states, int bit)
+{
+    return (states >> bit) & 1U;
+}
+
+std::optional<AccessibleElement> referenceFrom(const QDBusArgument& argument)
+{
+    QString service;
+    QDBusObjectPath path;
+    argument.beginStructure();
+    argument >> service >> path;
+    argument.endStructure();
+    if (service.isEmpty() || path.path().isEmpty() || path.path() == nullPath)
+        return std::nullopt;
+    return AccessibleElement{service, path.path()};
+}
+
+QList<AccessibleElement> referencesFrom(const QDBusArgument& argument)
+{
+    QList<AccessibleElement> elements;
+    argument.beginArray();
+    while (!argument.atEnd()) {
+        if (auto element = referenceFrom(argument))
+            elements.append(*element);
+    }
+    argument.endArray();
+    return elements;
+}
+
+QDBusArgument argumentOf(const QDBusMessage& reply)
+{
+    return reply.arguments().value(0).value<QDBusArgument>();
+}
+
+// A collection rule that matches every element whose states include the focused state.
+QDBusArgument focusedRule()
+{
+    QDBusArgument rule;
+    rule.beginStructure();
+    rule << QList<qint32>{qint32(1) << stateFocused, 0} << matchAll << QMap<QString, QString>()
+         << matchAll << QList<qint32>{0, 0, 0, 0} << matchAll << QStringList() << matchAll << false;
+    rule.endStructure();
+    return rule;
+}
+
+QDBusMessage methodCall(const AccessibleElement& element, const QString& interface,
+                        const char* method, const QVariantList& arguments = {})
+{
+    QDBusMessage message = QDBusMessage::createMethodCall(element.service, element.path, interface,
+                                                          QString::fromLatin1(method));
+    message.setArguments(arguments);
+    return message;
+}
+
+QDBusMessage propertyCall(const AccessibleElement& element, const QString& interface,
+                          const char* name)
+{
+    return methodCall(element, propertiesInterface, "Get", {interface, QString::fromLatin1(name)});
+}
+
+std::optional<QString> nonEmpty(const QString& text)
+{
+    return text.isEmpty() ? std::nullopt : std::optional<QString>(text);
+}
+
+} // namespace
+
+AtspiAccessibility::AtspiAccessibility(QDBusConnection sessionBus, QObject* parent)
+    : QObject(parent), m_session(std::move(sessionBus)),
+      m_connectionName(QStringLiteral("pinwell-accessibility-%1").arg(quintptr(this), 0, 16))
+{
+}
+
+AtspiAccessibility::~AtspiAccessibility()
+{
+    if (m_connected)
+        QDBusConnection::disconnectFromBus(m_connectionName);
+}
+
+bool AtspiAccessibility::isTrusted()
+{
+    QDBusMessage message = QDBusMessage::createMethodCall(busService, busPath, propertiesInterface,
+                                                          QStringLiteral("Get"));
+    message << QStringLiteral("org.a11y.Status") << QStringLiteral("IsEnabled");
+    const QDBusMessage reply = m_session.call(message, QDBus::Block, int(callTimeout.count()));
+    if (reply.type() != QDBusMessage::ReplyMessage)
+        return false;
+    return reply.arguments().value(0).value<QDBusVariant>().variant().toBool();
+}
+
+void AtspiAccessibility::requestTrust()
+{
+    QDBusMessage message = QDBusMessage::createMethodCall(busService, busPath, propertiesInterface,
+                                                          QStringLiteral("Set"));
+    message << QStringLiteral("org.a11y.Status") << QStringLiteral("IsEnabled")
+            << QVariant::fromValue(QDBusVariant(true));
+    m_session.call(message, QDBus::Block, int(callTimeout.count()));
+}
+
+// The connection to the accessibility bus, made on first use and again after it was lost.
+// Asking for the address is the one call that waits (at most the time-out), once per connection.
+std::optional<QDBusConnection> AtspiAccessibility::accessibilityBus()
+{
+    if (m_connected) {
+        QDBusConnection existing(m_connectionName);
+        if (existing.isConnected())
+            return existing;
+        QDBusConnection::disconnectFromBus(m_connectionName);
+        m_connected = false;
+        m_processes.clear();
+    }
+    const QDBusMessage request = QDBusMessage::createMethodCall(busService, busPath, busService,
+                                                                QStringLiteral("GetAddress"));
+    const QDBusMessage reply = m_session.call(request, QDBus::Block, int(callTimeout.count()));
+    const QString address = reply.arguments().value(0).toString();
+    if (reply.type() != QDBusMessage::ReplyMessage || address.isEmpty())
+        return std::nullopt;
+    QDBusConnection bus = QDBusConnection::connectToBus(address, m_connectionName);
+    if (!bus.isConnected()) {
+        QDBusConnection::disconnectFromBus(m_connectionName);
+        return std::nullopt;
+    }
+    m_connected = true;
+    return bus;
+}
+
+QCoro::Task<std::optional<QDBusMessage>> AtspiAccessibility::call(QDBusMessage message)
+{
+    const std::optional<QDBusConnection> bus = accessibilityBus();
+    if (!bus)
+        co_return std::nullopt;
+    QDBusPendingCall pending = bus->asyncCall(message, int(callTimeout.count()));
+    co_await pending;
+    const QDBusMessage reply = pending.reply();
+    if (reply.type() != QDBusMessage::ReplyMessage)
+        co_return std::nullopt;
+    co_return reply;
+}
+
+QCoro::Task<std::optional<QVariant>> AtspiAccessibility::propertyValue(QDBusMessage message)
+{
+    const auto reply = co_await call(message);
+    if (!reply)
+        co_return std::nullopt;
+    co_return reply->arguments().value(0).value<QDBusVariant>().variant();
+}
+
+QCoro::Task<std::optional<quint64>> AtspiAccessibility::states(AccessibleElement element)
+{
+    const QDBusMessage message = methodCall(element, accessibleInterface, "GetState");
+    const auto reply = co_await call(message);
+    if (!reply)
+        co_return std::nullopt;
+    const QList<uint> words = qdbus_cast<QList<uint>>(argumentOf(*reply));
+    if (words.isEmpty())
+        co_return std::nullopt;
+    co_return quint64(words.value(0)) | (quint64(words.value(1)) << 32);
+}
+
+QCoro::Task<std::optional<QHash<QString, QString>>>
+AtspiAccessibility::attributes(AccessibleElement element)
+{
+    const QDBusMessage message = methodCall(element, accessibleInterface, "GetAttributes");
+    const auto reply = co_await call(message);
+    if (!reply)
+        co_return std::nullopt;
+    const auto map = qdbus_cast<QMap<QString, QString>>(argumentOf(*reply));
+    QHash<QString, QString> result;
+    for (auto it = map.cbegin(); it != map.cend(); ++it)
+        result.insert(it.key(), it.value());
+    co_return result;
+}
+
+QCoro::Task<std::optional<qint32>> AtspiAccessibility::processOf(QString service)
+{
+    if (m_processes.contains(service))
+        co_return m_processes.value(service);
+    const QDBusMessage message =
+        methodCall(AccessibleElement{QStringLiteral("org.freedesktop.DBus"),
+                                     QStringLiteral("/org/freedesktop/DBus")},
+                   QStringLiteral("org.freedesktop.DBus"), "GetConnectionUnixProcessID", {service});
+    const auto reply = co_await call(message);
+    if (!reply)
+        co_return std::nullopt;
+    const qint32 process = qint32(reply->arguments().value(0).toUInt());
+    m_processes.insert(service, process);
+    co_return process;
+}
+
+QCoro::Task<std::optional<AccessibleElement>>
+AtspiAccessibility::applicationElement(qint32 processIdentifier)
+{
+    const AccessibleElement registry{registryService, rootPath};
+    const auto roots = co_await children(registry);
+    if (!roots)
+        co_return std::nullopt;
+    for (const AccessibleElement& application : *roots) {
+        const auto process = co_await processOf(application.service);
+        if (process && *process == processIdentifier)
+            co_return application;
+    }
+    co_return std::nullopt;
+}
+
+// The window the toolkit marks active; without one, the window whose title the workspace
+// reports for the process; then the first shown window with a title; then the first window.
+// Every child of an application is one of its top-level windows, whatever role the toolkit
+// gives it.
+QCoro::Task<std::optional<AccessibleElement>>
+AtspiAccessibility::focusedWindow(AccessibleElement application)
+{
+    const auto all = co_await children(application);
+    if (!all || all->isEmpty())
+        co_return std::nullopt;
+    const QList<AccessibleElement> windows = all->mid(0, windowSearchLimit);
+    QList<quint64> windowStates;
+    for (const AccessibleElement& window : windows) {
+        const quint64 state = (co_await states(window)).value_or(0);
+        if (hasState(state, stateActive))
+            co_return window;
+        windowStates.append(state);
+    }
+    std::optional<QString> hint;
+    if (windowTitleHint) {
+        if (const auto process = co_await processOf(application.service))
+            hint = windowTitleHint(*process);
+    }
+    std::optional<AccessibleElement> firstTitled;
+    for (qsizetype i = 0; i < windows.size(); ++i) {
+        const auto title = co_await text(windows.at(i), AccessibleText::title);
+        if (hint && title == hint)
+            co_return windows.at(i);
+        if (!firstTitled && title && !title->isEmpty() &&
+            hasState(windowStates.at(i), stateShowing))
+            firstTitled = windows.at(i);
+    }
+    if (firstTitled)
+        co_return firstTitled;
+    co_return windows.first();
+}
+
+QCoro::Task<std::optional<AccessibleElement>>
+AtspiAccessibility::focusedElement(AccessibleElement application)
+{
+    // Toolkits with the collection interface find the focused element in one call.
+    const QDBusMessage message =
+        methodCall(application, collectionInterface, "GetMatches",
+                   {QVariant::fromValue(focusedRule()), canonicalOrder, qint32(1), true});
+    const auto reply = co_await call(message);
+    if (reply) {
+        const QList<AccessibleElement> matches = referencesFrom(argumentOf(*reply));
+        if (matches.isEmpty())
+            co_return std::nullopt;
+        co_return matches.first();
+    }
+    co_return co_await findFocused(application);
+}
+
+QCoro::Task<std::optional<AccessibleElement>>
+AtspiAccessibility::findFocused(AccessibleElement application)
+{
+    QList<AccessibleElement> queue{application};
+    for (int visited = 0; !queue.isEmpty() && visited < focusSearchLimit; ++visited) {
+        const AccessibleElement element = queue.takeFirst();
+        const auto elementStates = co_await states(element);
+        if (elementStates && hasState(*elementStates, stateFocused) && !(element == application))
+            co_return element;
+        if (const auto kids = co_await children(element))
+            queue.append(*kids);
+    }
+    co_return std::nullopt;
+}
+
+QCoro::Task<std::optional<AccessibleElement>> AtspiAccessibility::parent(AccessibleElement element)
+{
+    const QDBusMessage message = propertyCall(element, accessibleInterface, "Parent");
+    const auto value = co_await propertyValue(message);
+    if (!value || !value->canConvert<QDBusArgument>())
+        co_return std::nullopt;
+    co_return referenceFrom(value->value<QDBusArgument>());
+}
+
+QCoro::Task<std::optional<QList<AccessibleElement>>>
+AtspiAccessibility::children(AccessibleElement element)
+{
+    const QDBusMessage message = methodCall(element, accessibleInterface, "GetChildren");
+    const auto reply = co_await call(message);
+    if (!reply)
+        co_return std::nullopt;
+    co_return referencesFrom(argumentOf(*reply));
+}
+
+QCoro::Task<std::optional<AccessibleRole>> AtspiAccessibility::role(AccessibleElement element)
+{
+    const QDBusMessage message = methodCall(element, accessibleInterface, "GetRole");
+    const auto reply = co_await call(message);
+    if (!reply)
+        co_return std::nullopt;
+    switch (reply->arguments().value(0).toUInt()) {
+    case roleApplication:
+        co_return AccessibleRole::application;
+    case roleFrame:
+    case roleWindow:
+    case roleDialog:
+        co_return AccessibleRole::window;
+    case roleDocumentWeb:
+        co_return AccessibleRole::webArea;
+    case roleEntry:
+    case rolePasswordText:
+        co_return AccessibleRole::textField;
+    case roleComboBox:
+        co_return AccessibleRole::comboBox;
+    case roleText: {
+        // Some toolkits give every editable text this role and tell lines apart by state.
+        const quint64 textStates = (co_await states(element)).value_or(0);
+        co_return hasState(textStates, stateMultiLine) ? AccessibleRole::textArea
+                                                       : AccessibleRole::textField;
+    }
+    default:
+        co_return AccessibleRole::other;
+    }
+}
+
+QCoro::Task<std::optional<QString>> AtspiAccessibility::text(AccessibleElement element,
+                                                             AccessibleText attribute)
+{
+    switch (attribute) {
+    case AccessibleText::title:
+    case AccessibleText::description: {
+        const QDBusMessage message =
+            propertyCall(element, accessibleInterface,
+                         attribute == AccessibleText::title ? "Name" : "Description");
+        const auto value = co_await propertyValue(message);
+        if (!value)
+            co_return std::nullopt;
+        co_return value->toString();
+    }
+    case AccessibleText::identifier:
+        co_return co_await identifierOf(element);
+    case AccessibleText::placeholder:
+        co_return co_await placeholderOf(element);
+    case AccessibleText::value:
+        co_return co_await entryText(element);
+    case AccessibleText::selectedText:
+        co_return co_await selectedTextOf(element);
+    case AccessibleText::documentAddress:
+        co_return co_await documentAddressOf(element);
+    }
+    co_return std::nullopt;
+}
+
+QCoro::Task<std::optional<QString>> AtspiAccessibility::identifierOf(AccessibleElement element)
+{
+    const QDBusMessage message = propertyCall(element, accessibleInterface, "AccessibleId");
+    const auto value = co_await propertyValue(message);
+    if (value && !value->toString().isEmpty())
+        co_return value->toString();
+    const auto attrs = co_await attributes(element);
+    if (!attrs)
+        co_return std::nullopt;
+    co_return nonEmpty(attrs->value(QStringLiteral("id")));
+}
+
+QCoro::Task<std::optional<QString>> AtspiAccessibility::placeholderOf(AccessibleElement element)
+{
+    // GTK and Firefox say "placeholder-text", Chromium "placeholder".
+    const auto attrs = co_await attributes(element);
+    if (!attrs)
+        co_return std::nullopt;
+    for (const QString& key : {QStringLiteral("placeholder-text"), QStringLiteral("placeholder")}) {
+        if (attrs->contains(key))
+            co_return attrs->value(key);
+    }
+    co_return std::nullopt;
+}
+
+QCoro::Task<std::optional<QString>> AtspiAccessibility::entryText(AccessibleElement element)
+{
+    const QDBusMessage message =
+        methodCall(element, textInterface, "GetText", {qint32(0), qint32(-1)});
+    const auto reply = co_await call(message);
+    if (!reply)
+        co_return std::nullopt;
+    co_return reply->arguments().value(0).toString();
+}
+
+QCoro::Task<std::optional<QString>> AtspiAccessibility::selectedTextOf(AccessibleElement element)
+{
+    const QDBusMessage countMessage = methodCall(element, textInterface, "GetNSelections");
+    const auto count = co_await call(countMessage);
+    if (!count)
+        co_return std::nullopt;
+    if (count->arguments().value(0).toInt() <= 0)
+        co_return QString();
+    const QDBusMessage rangeMessage =
+        methodCall(element, textInterface, "GetSelection", {qint32(0)});
+    const auto range = co_await call(rangeMessage);
+    if (!range || range->arguments().size() < 2)
+        co_return std::nullopt;
+    const qint32 start = range->arguments().at(0).toInt();
+    const qint32 end = range->arguments().at(1).toInt();
+    const QDBusMessage textMessage = methodCall(element, textInterface, "GetText", {start, end});
+    const auto selected = co_await call(textMessage);
+    if (!selected)
+        co_return std::nullopt;
+    co_return selected->arguments().value(0).toString();
+}
+
+QCoro::Task<std::optional<QString>> AtspiAccessibility::documentAddressOf(AccessibleElement element)
+{
+    // Firefox names the address "DocURL", Chromium "URI".
+    const QDBusMessage message = methodCall(element, documentInterface, "GetAttributes");
+    const auto reply = co_await call(message);
+    if (!reply)
+        co_return std::nullopt;
+    const auto map = qdbus_cast<QMap<QString, QString>>(argumentOf(*reply));
+    for (const QString& key : {QStringLiteral("DocURL"), QStringLiteral("URI")}) {
+        if (!map.value(key).isEmpty())
+            co_return map.value(key);
+    }
+    co_return std::nullopt;
+}
+
+QCoro::Task<bool> AtspiAccessibility::exposeTree(AccessibleElement)
+{
+    // AT-SPI has no per-application switch: applications build their trees when the session's
+    // accessibility is on, which is what trust means here.
+    co_return false;
+}
+
+} // namespace pinwell::platform

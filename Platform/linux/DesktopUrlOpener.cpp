@@ -1,0 +1,18 @@
+#include "Platform/linux/DesktopUrlOpener.h"
+
+#include <QDesktopServices>
+
+namespace pinwell::platform {
+
+bool DesktopUrlOpener::openUrl(const QUrl& url)
+{
+    return url.isValid() && QDesktopServices::openUrl(url);
+}
+
+UrlOpener& UrlOpener::system()
+{
+    static DesktopUrlOpener opener;
+    return opener;
+}
+
+} // namespace pinwell::platform

@@ -1,0 +1,82 @@
+#include "Platform/linux/QtSoundOutput.h"
+
+#include "Platform/AtomicFile.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QAudioDevice>
+#include <QMediaDevices>
+#include <QSoundEffect>
+
+namespace pinwell::platform {
+
+namespace {
+
+class EffectSound final : public PlayableSound {
+public:
+    explicit EffectSound(const QUrl& source) { m_effect.setSource(source); }
+    void setVolume(double volume) override { m_effect.setVolume(float(volume)); }
+    void play() override
+    {
+        m_effect.stop();
+        m_effect.play();
+    }
+    void stop() override { m_effect.stop(); }
+    bool isPlaying() const override
+    {
+        return m_effect.isPlaying() && m_effect.status() != QSoundEffect::Error;
+    }
+
+private:
+    QSoundEffect m_effect;
+};
+
+} // namespace
+
+QtSoundOutput::QtSoundOutput() = default;
+QtSoundOutput::~QtSoundOutput() = default;
+
+bool QtSoundOutput::isAvailable() const
+{
+    return !QMediaDevices::audioOutputs().isEmpty();
+}
+
+std::unique_ptr<PlayableSound> QtSoundOutput::makeSound(const QByteArray& wav)
+{
+    if (!isAvailable())
+        return nullptr;
+    const QUrl file = fileFor(wav);
+    if (file.isEmpty())
+        return nullptr;
+    return std::make_unique<EffectSound>(file);
+}
+
+std::unique_ptr<PlayableSound> QtSoundOutput::makeSound(const QUrl& file)
+{
+    if (!isAvailable() || file.isEmpty())
+        return nullptr;
+    return std::make_unique<EffectSound>(file);
+}
+
+QUrl QtSoundOutput::fileFor(const QByteArray& wav)
+{
+    const QByteArray digest = QCryptographicHash::hash(wav, QCryptographicHash::Sha256).toHex();
+    if (const auto it = m_files.constFind(digest); it != m_files.cend())
+        return *it;
+    if (!m_folder) {
+        m_folder = std::make_unique<QTemporaryDir>(QDir::tempPath() +
+                                                   QStringLiteral("/pinwell-sounds-XXXXXX"));
+        if (!m_folder->isValid()) {
+            m_folder.reset();
+            return {};
+        }
+    }
+    const QString path = m_folder->filePath(QString::fromLatin1(digest.left(16)) + ".wav");
+    if (writeFileAtomically(path, wav).isError())
+        return {};
+    const QUrl url = QUrl::fromLocalFile(path);
+    m_files.insert(digest, url);
+    return url;
+}
+
+} // namespace pinwell::platform

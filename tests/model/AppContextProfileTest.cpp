@@ -1,0 +1,133 @@
+#include "Pinwell/model/AppContextProfile.h"
+#include "Pinwell/model/WebsiteExclusion.h"
+#include "PlaceFixtures.h"
+
+#include <gtest/gtest.h>
+
+using namespace pinwell;
+using namespace pinwell::test;
+using Family = AppContextProfile::ReaderFamily;
+using Capability = AppContextCapability;
+using Confidence = ContextMatch::Confidence;
+using Reliability = ContextObservationReliability;
+
+TEST(AppContextProfile, profiles)
+{
+    struct Case {
+        std::optional<QString> bundle;
+        bool framer;
+        bool refresh;
+        AppContextProfile expected;
+    };
+    const Case cases[] = {
+        {std::nullopt, true, true, {Family::nativeDocument, std::nullopt, false}},
+        {"com.apple.Safari", true, true, {Family::browser, std::nullopt, false}},
+        {"org.chromium.Chromium", false, false, {Family::browser, std::nullopt, false}},
+        {"com.apple.finder", false, true, {Family::finderFolder, std::nullopt, true}},
+        {"com.apple.finder", false, false, {Family::finderFolder, std::nullopt, false}},
+        {"COM.APPLE.FINDER", false, true, {Family::nativeDocument, std::nullopt, false}},
+        {"com.framer.electron", true, false, {Family::framerProject, Capability::project, false}},
+        {"com.framer.electron", false, false, {Family::nativeDocument, std::nullopt, false}},
+        {"com.apple.Preview", true, true, {Family::nativeDocument, std::nullopt, false}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.bundle.value_or("(absent)").toStdString());
+        EXPECT_EQ(AppContextProfile::profile(c.bundle, c.framer, c.refresh), c.expected);
+    }
+}
+
+TEST(AppContextProfile, detectedCapabilities)
+{
+    const QString docs = "file:///Users/ann/Docs/";
+    PinwellContext noBundle = app("", "X", "T");
+    PinwellContext ftpPage = browserPage("ftp://shop.example/");
+    PinwellContext untitled = app("com.apple.mail", "Mail", "  ");
+    PinwellContext keylessDocument =
+        documentPlace("com.apple.Preview", FileIdentity{0, {}, volume});
+    struct Case {
+        const char* name;
+        PinwellContext place;
+        Reliability reliability;
+        Confidence confidence;
+        std::optional<Capability> capability;
+    };
+    const Case cases[] = {
+        {"unavailable", browserPage("https://x.example/"), Reliability::unavailable,
+         Confidence::none, std::nullopt},
+        {"no bundle", noBundle, Reliability::reliable, Confidence::none, std::nullopt},
+        {"application only", browserPage("https://x.example/"), Reliability::applicationOnly,
+         Confidence::application, Capability::application},
+        {"framer", framerPlace("https://framer.com/projects/x--a1B2c3D4"), Reliability::reliable,
+         Confidence::exactResource, Capability::project},
+        {"selection before folder", finderSelection(docs, docs + "a.txt"), Reliability::reliable,
+         Confidence::exactResource, Capability::selectedItem},
+        {"document", documentPlace("com.apple.Preview", documentIdentity(1)), Reliability::reliable,
+         Confidence::exactResource, Capability::document},
+        {"keyless document", keylessDocument, Reliability::reliable, Confidence::window,
+         Capability::windowTitle},
+        {"folder", finderFolder(docs), Reliability::reliable, Confidence::exactResource,
+         Capability::folder},
+        {"page", browserPage("https://x.example/"), Reliability::reliable,
+         Confidence::exactResource, Capability::page},
+        {"page not http", ftpPage, Reliability::reliable, Confidence::window,
+         Capability::windowTitle},
+        {"nothing readable", untitled, Reliability::reliable, Confidence::application,
+         Capability::application},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto [confidence, capability] = detectedCapability(c.place, c.reliability);
+        EXPECT_EQ(confidence, c.confidence);
+        EXPECT_EQ(capability, c.capability);
+    }
+}
+
+TEST(AppContextProfile, captureRequirements)
+{
+    const AppContextProfile finderRefresh =
+        AppContextProfile::profile(QString("com.apple.finder"), false, true);
+    PinwellContext finder = finderFolder("file:///Users/ann/Docs/");
+    EXPECT_FALSE(meetsCaptureRequirement(finder, finderRefresh));
+    for (FinderSelectionState state : allCases<FinderSelectionState>()) {
+        finder.finderSelectionState = state;
+        EXPECT_TRUE(meetsCaptureRequirement(finder, finderRefresh));
+    }
+
+    const AppContextProfile framerProfile =
+        AppContextProfile::profile(QString("com.framer.electron"), true, false);
+    PinwellContext framer = framerPlace("https://framer.com/projects/x--a1B2c3D4");
+    EXPECT_TRUE(meetsCaptureRequirement(framer, framerProfile));
+    framer.framerProject->normalizedURL = "https://framer.com/projects/short--x";
+    EXPECT_FALSE(meetsCaptureRequirement(framer, framerProfile));
+
+    EXPECT_TRUE(meetsCaptureRequirement(PinwellContext{},
+                                        AppContextProfile::profile(std::nullopt, true, true)));
+}
+
+TEST(WebsiteExclusion, typedHosts)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"Shop.Example.com/path?x=1", "shop.example.com"},
+        {"http://www.shop.example:8080/a", "shop.example"},
+        {"  localhost ", "localhost"},
+        {"shop.example.", "shop.example"},
+        {"HTTPS://WWW.Shop.Example", "shop.example"},
+        {"intranet", nullptr},
+        {"*.shop.example", nullptr},
+        {"shop .example", nullptr},
+        {"ftp://shop.example", nullptr},
+        {"https://ann@shop.example", nullptr},
+        {"https://:pw@shop.example", nullptr},
+        {"", nullptr},
+        {"   ", nullptr},
+        {".", nullptr},
+        {"https://", nullptr},
+    };
+    for (const auto& [typed, expected] : cases) {
+        SCOPED_TRACE(typed);
+        if (expected)
+            EXPECT_EQ(normalizedWebsiteHost(typed), QString(expected));
+        else
+            EXPECT_EQ(normalizedWebsiteHost(typed), std::nullopt);
+    }
+}

@@ -1,0 +1,116 @@
+#include "Pinwell/model/BrowserPageContext.h"
+#include "Pinwell/model/PinwellContext.h"
+
+#include <gtest/gtest.h>
+
+using namespace pinwell;
+
+namespace {
+
+struct NormalizeCase {
+    const char* input;
+    const char* expected; // nullptr: no result
+};
+
+std::optional<QString> normalized(const char* input)
+{
+    return BrowserPageContext::normalizeURLString(input ? std::optional<QString>(input)
+                                                        : std::nullopt);
+}
+
+} // namespace
+
+TEST(BrowserPageContext, canonicalAddresses)
+{
+    const NormalizeCase cases[] = {
+        {"  HTTPS://WWW.Shop.Example:443/Docs/?b=2&utm_medium=x&a=1#top \n",
+         "https://shop.example/Docs?a=1&b=2"},
+        {"http://shop.example:80/", "http://shop.example/"},
+        {"http://shop.example:8080/x/", "http://shop.example:8080/x"},
+        {"https://shop.example:80/x", "https://shop.example:80/x"},
+        {"https://shop.example/?UTM_Source=a&FBCLID=b", "https://shop.example/"},
+        {"https://shop.example", "https://shop.example"},
+        {"https://shop.example/", "https://shop.example/"},
+        {"https://shop.example/p?b=1&a=2&a=1", "https://shop.example/p?a=1&a=2&b=1"},
+        {"https://shop.example/a//", "https://shop.example/a/"},
+        {"http://user:pw@Shop.Example/x", "http://user:pw@shop.example/x"},
+        {"https://shop.example/p?flag&a=1", "https://shop.example/p?a=1&flag"},
+        {"https://shop.example/p?", "https://shop.example/p"},
+        {"https://shop.example/p?gclid=1&ref_src=x&igshid=3&mc_cid=4", "https://shop.example/p"},
+        {"https://shop.example/p?x=%2F&a=b+c", "https://shop.example/p?a=b+c&x=%2F"},
+        {"https://www.www.shop.example/", "https://www.shop.example/"},
+        {"https://shop.example/caf\u00e9 page", "https://shop.example/caf%C3%A9%20page"},
+        {"https://[::1]:443/x", "https://[::1]/x"},
+        {"ftp://shop.example/x", nullptr},
+        {"shop.example/x", nullptr},
+        {"   ", nullptr},
+        {nullptr, nullptr},
+        {"https://", nullptr},
+        {"https:///path", nullptr},
+        {"https://shop.example:99999/", nullptr},
+        {"https://shop.example:12ab/", nullptr},
+        {"https://sh[op.example/", nullptr},
+        {"1https://shop.example/", nullptr},
+        {"mailto:ann@shop.example", nullptr},
+    };
+    for (const NormalizeCase& c : cases) {
+        SCOPED_TRACE(c.input ? c.input : "(absent)");
+        std::optional<QString> result = normalized(c.input);
+        if (c.expected)
+            EXPECT_EQ(result, std::optional<QString>(QString::fromUtf8(c.expected)));
+        else
+            EXPECT_EQ(result, std::nullopt);
+    }
+}
+
+TEST(BrowserPageContext, canonicalFormIsStableUnderRenormalizing)
+{
+    for (const char* input : {"HTTPS://WWW.Shop.Example:443/Docs/?b=2&utm_medium=x&a=1#top",
+                              "http://a.example/ü?q=ä b"}) {
+        std::optional<QString> once = normalized(input);
+        ASSERT_TRUE(once);
+        EXPECT_EQ(BrowserPageContext::normalizeURLString(*once), once);
+    }
+}
+
+TEST(BrowserPageContext, domains)
+{
+    EXPECT_EQ(BrowserPageContext::domainOf(QString("https://WWW.Shop.Example/x")), "shop.example");
+    EXPECT_EQ(BrowserPageContext::domainOf(QString("ftp://www.shop.example/f")), "shop.example");
+    EXPECT_EQ(BrowserPageContext::domainOf(QString("shop.example")), std::nullopt);
+    EXPECT_EQ(BrowserPageContext::domainOf(QString(" ")), std::nullopt);
+    EXPECT_EQ(BrowserPageContext::domainOf(std::nullopt), std::nullopt);
+    EXPECT_EQ(BrowserPageContext::domainOf(QString("file:///Users/ann/a.html")), std::nullopt);
+}
+
+TEST(BrowserPageContext, supportedBrowsers)
+{
+    EXPECT_TRUE(BrowserPageContext::isSupportedBrowser(QString("COM.APPLE.SAFARI")));
+    EXPECT_TRUE(BrowserPageContext::isSupportedBrowser(QString("com.google.chrome.beta")));
+    EXPECT_TRUE(BrowserPageContext::isSupportedBrowser(QString("org.chromium.Chromium")));
+    EXPECT_FALSE(BrowserPageContext::isSupportedBrowser(QString("com.google.chromex")));
+    EXPECT_FALSE(BrowserPageContext::isSupportedBrowser(QString("com.google")));
+    EXPECT_FALSE(BrowserPageContext::isSupportedBrowser(std::nullopt));
+}
+
+TEST(BrowserPageContext, derivedFromPlace)
+{
+    PinwellContext place;
+    place.applicationBundleIdentifier = "com.apple.Safari";
+    place.windowTitle = "   ";
+    place.urlString = " https://www.shop.example/a/ ";
+    std::optional<BrowserPageContext> page = BrowserPageContext::from(place);
+    ASSERT_TRUE(page);
+    EXPECT_EQ(page->browserName, "Browser");
+    EXPECT_EQ(page->browserBundleIdentifier, "com.apple.Safari");
+    EXPECT_EQ(page->pageTitle, std::nullopt);
+    EXPECT_EQ(page->rawURLString, "https://www.shop.example/a/");
+    EXPECT_EQ(page->normalizedURLString, "https://shop.example/a");
+    EXPECT_EQ(page->domain, "shop.example");
+
+    place.applicationName = "";
+    EXPECT_EQ(BrowserPageContext::from(place)->browserName, "");
+
+    place.applicationBundleIdentifier = "com.apple.mail";
+    EXPECT_FALSE(BrowserPageContext::from(place));
+}

@@ -1,0 +1,104 @@
+#include "Pinwell/model/JsonCoding.h"
+#include "Pinwell/model/PinWellScope.h"
+#include "PlaceFixtures.h"
+
+#include <gtest/gtest.h>
+
+using namespace pinwell;
+using namespace pinwell::test;
+
+TEST(JsonCoding, isoDates)
+{
+    struct Case {
+        const char* text;
+        const char* expectedUtc; // nullptr: refused
+    };
+    const Case cases[] = {
+        {"2026-01-05T09:00:00Z", "2026-01-05T09:00:00.000Z"},
+        {"2026-01-05T11:30:00+02:30", "2026-01-05T09:00:00.000Z"},
+        {"2026-01-05T09:00:00.25Z", "2026-01-05T09:00:00.250Z"},
+        {"2026-01-05T09:00:00", nullptr},
+        {"2026-01-05 09:00:00Z", nullptr},
+        {"2026-02-30T09:00:00Z", nullptr},
+        {"2026-01-05T25:00:00Z", nullptr},
+        {"2026-01-05T09:00:00.Z", nullptr},
+        {"yesterday", nullptr},
+        {"", nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        Decoded<QDateTime> date = fromJson<QDateTime>(QJsonValue(c.text));
+        if (!c.expectedUtc) {
+            ASSERT_TRUE(date.isError());
+            EXPECT_EQ(date.error().kind, DecodeError::Kind::dataCorrupted);
+            continue;
+        }
+        ASSERT_TRUE(date);
+        EXPECT_EQ(date.value().toUTC().toString(Qt::ISODateWithMs), c.expectedUtc);
+    }
+    EXPECT_TRUE(fromJson<QDateTime>(QJsonValue(5)).isError());
+}
+
+TEST(JsonCoding, isoDatesAreWrittenInWholeSeconds)
+{
+    const QDateTime date = at("2026-01-05T09:00:00Z").addMSecs(999);
+    EXPECT_EQ(toJson(date).toString(), "2026-01-05T09:00:00Z");
+    const QDateTime early = QDateTime::fromMSecsSinceEpoch(-1500, Qt::UTC);
+    EXPECT_EQ(toJson(early).toString(), "1969-12-31T23:59:58Z");
+}
+
+TEST(JsonCoding, referenceDates)
+{
+    const JsonOptions options{JsonDateForm::secondsSinceReferenceDate};
+    EXPECT_DOUBLE_EQ(toJson(at("2001-01-01T00:00:00Z"), options).toDouble(), 0.0);
+    EXPECT_DOUBLE_EQ(toJson(at("2000-12-31T23:59:59Z"), options).toDouble(), -1.0);
+    auto date = fromJson<QDateTime>(QJsonValue(1.5), options);
+    ASSERT_TRUE(date);
+    EXPECT_EQ(date.value(), at("2001-01-01T00:00:01Z").addMSecs(500));
+    EXPECT_TRUE(fromJson<QDateTime>(QJsonValue(1e300), options).isError());
+    EXPECT_TRUE(fromJson<QDateTime>(QJsonValue("0"), options).isError());
+}
+
+TEST(JsonCoding, numbers)
+{
+    // Above 2^63 - 1 a number arrives as floating point; 2^63 itself is exact.
+    EXPECT_EQ(fromJson<quint64>(parseJson(R"([9223372036854775808])").toArray()[0]).value(),
+              9223372036854775808ULL);
+    EXPECT_TRUE(fromJson<quint64>(parseJson(R"([18446744073709551616])").toArray()[0]).isError());
+    EXPECT_EQ(fromJson<quint64>(QJsonValue(qint64(7))).value(), 7u);
+    EXPECT_TRUE(fromJson<quint64>(QJsonValue(-1)).isError());
+    EXPECT_TRUE(fromJson<quint64>(QJsonValue(2.5)).isError());
+    EXPECT_TRUE(fromJson<quint64>(QJsonValue(true)).isError());
+    EXPECT_TRUE(fromJson<int>(QJsonValue(qint64(1) << 40)).isError());
+    EXPECT_TRUE(fromJson<bool>(QJsonValue(1)).isError());
+    EXPECT_TRUE(fromJson<QString>(QJsonValue(1)).isError());
+}
+
+TEST(JsonCoding, uuids)
+{
+    EXPECT_EQ(uuidText(*parseUuid(u"0a1b2c3d-0000-4000-8000-00000000000f")),
+              "0A1B2C3D-0000-4000-8000-00000000000F");
+    for (const char16_t* bad :
+         {u"{0a1b2c3d-0000-4000-8000-00000000000f}", u"0a1b2c3d00004000800000000000000f",
+          u"0a1b2c3d-0000-4000-8000-00000000000g", u""})
+        EXPECT_EQ(parseUuid(bad), std::nullopt);
+    EXPECT_EQ(parseUuid(u"00000000-0000-0000-0000-000000000000"), QUuid());
+}
+
+TEST(JsonCoding, enumerations)
+{
+    EXPECT_EQ(toJson(PinWellScope::website).toString(), "website");
+    EXPECT_EQ(fromJson<PinWellScope>(QJsonValue("browser")).value(), PinWellScope::browser);
+    auto wrongCase = fromJson<PinWellScope>(QJsonValue("Website"));
+    ASSERT_TRUE(wrongCase.isError());
+    EXPECT_EQ(wrongCase.error().kind, DecodeError::Kind::dataCorrupted);
+    EXPECT_TRUE(fromJson<PinWellScope>(QJsonValue(1)).isError());
+}
+
+TEST(JsonCoding, bytes)
+{
+    EXPECT_EQ(toJson(QByteArray("\x00\x01\xfe", 3)).toString(), "AAH+");
+    EXPECT_EQ(fromJson<QByteArray>(QJsonValue("AAH+")).value(), QByteArray("\x00\x01\xfe", 3));
+    EXPECT_TRUE(fromJson<QByteArray>(QJsonValue("A*H+")).isError());
+    EXPECT_TRUE(fromJson<QByteArray>(QJsonValue("\u00e9AAA")).isError());
+}

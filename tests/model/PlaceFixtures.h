@@ -1,0 +1,87 @@
+#pragma once
+
+#include "Pinwell/model/PinwellContext.h"
+
+#include <QDateTime>
+#include <QJsonDocument>
+
+// Small builders shared by the model tests.
+namespace pinwell::test {
+
+inline QDateTime at(const char* isoUtc)
+{
+    return QDateTime::fromString(QString::fromLatin1(isoUtc), Qt::ISODate).toUTC();
+}
+
+inline const QString volume = QStringLiteral("6F1C3E0A-2B4D-4C8E-9A10-1234567890AB");
+
+inline FileIdentity documentIdentity(quint64 id, const QString& volumeUUID = volume)
+{
+    return FileIdentity{id, std::nullopt, volumeUUID};
+}
+
+inline PinwellContext app(const QString& bundle, const QString& name = {},
+                          const QString& title = {})
+{
+    PinwellContext place;
+    place.applicationBundleIdentifier = bundle;
+    if (!name.isNull())
+        place.applicationName = name;
+    if (!title.isNull())
+        place.windowTitle = title;
+    place.createdAt = at("2026-01-05T09:00:00Z");
+    return place;
+}
+
+inline PinwellContext browserPage(const QString& url, const QString& bundle = "com.apple.Safari")
+{
+    PinwellContext place = app(bundle, "Safari", "Page");
+    place.urlString = url;
+    return place;
+}
+
+inline PinwellContext finderFolder(const QString& folderUrl, const QString& name = "Docs")
+{
+    PinwellContext place = app("com.apple.finder", "Finder", name);
+    place.finderFolder = FinderFolderContext{folderUrl, name};
+    return place;
+}
+
+inline PinwellContext
+finderSelection(const QString& folderUrl, const QString& itemUrl,
+                FileIdentity identity = documentIdentity(42),
+                FinderSelectedItemContext::Kind kind = FinderSelectedItemContext::Kind::file)
+{
+    PinwellContext place = finderFolder(folderUrl);
+    place.finderSelectionState = FinderSelectionState::single;
+    place.finderSelectedItem = FinderSelectedItemContext{itemUrl, "a.txt", kind, identity};
+    return place;
+}
+
+inline PinwellContext framerPlace(const QString& projectUrl, const QString& name = "Landing")
+{
+    PinwellContext place = app("com.framer.electron", "Framer", name + " \u2013 Framer");
+    place.framerProject = FramerProjectContext{projectUrl, name};
+    return place;
+}
+
+inline PinwellContext documentPlace(const QString& bundle, FileIdentity identity,
+                                    const QString& name = "Report.pdf")
+{
+    PinwellContext place = app(bundle, "Preview", name);
+    place.documentContext = DocumentContext{identity, name};
+    return place;
+}
+
+inline QJsonValue parseJson(const char* text)
+{
+    QJsonDocument doc = QJsonDocument::fromJson(QByteArray(text));
+    return doc.isObject() ? QJsonValue(doc.object()) : QJsonValue(doc.array());
+}
+
+inline QByteArray compact(const QJsonObject& object)
+{
+    return QJsonDocument(object).toJson(QJsonDocument::Compact);
+}
+
+} // namespace pinwell::test

@@ -1,0 +1,177 @@
+#include "AccessibilityServices.h"
+#include "Platform/linux/AtspiAccessibility.h"
+
+#include <QFileInfo>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+using namespace pinwell::platform;
+using pinwell::test::await;
+
+namespace {
+
+constexpr auto browserPatience = std::chrono::seconds(60);
+const QString chromium = QStringLiteral("/usr/bin/chromium");
+
+// Serves one small page on 127.0.0.1 to whoever asks.
+class PageServer {
+public:
+    PageServer()
+    {
+        m_server.listen(QHostAddress::LocalHost, 0);
+        QObject::connect(&m_server, &QTcpServer::newConnection, [this] {
+            while (QTcpSocket* socket = m_server.nextPendingConnection()) {
+                QObject::connect(socket, &QTcpSocket::readyRead, socket, [socket] {
+                    if (!socket->readAll().contains("\r\n\r\n"))
+                        return;
+                    const QByteArray body = "<!doctype html><html><head><title>Pinwell Probe Page"
+                                            "</title></head><body><h1>Probe</h1>"
+                                            "<p><a href=\"#more\">more</a></p></body></html>";
+                    socket->write("HTTP/1.1 200 OK\r\nContent-Type: text/html; charset=utf-8\r\n"
+                                  "Connection: close\r\nContent-Length: " +
+                                  QByteArray::number(body.size()) + "\r\n\r\n" + body);
+                    socket->disconnectFromHost();
+                });
+                QObject::connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+            }
+        });
+    }
+    quint16 port() const { return m_server.serverPort(); }
+
+private:
+    QTcpServer m_server;
+};
+
+// Finds the first element below `top` (web content left out) that satisfies `wanted`.
+QCoro::Task<std::optional<AccessibleElement>>
+findBelow(Accessibility& ax, AccessibleElement top,
+          std::function<QCoro::Task<bool>(AccessibleElement, AccessibleRole)> wanted)
+{
+    QList<AccessibleElement> queue{top};
+    for (int visited = 0; !queue.isEmpty() && visited < 600; ++visited) {
+        const AccessibleElement element = queue.takeFirst();
+        const AccessibleRole role = (co_await ax.role(element)).value_or(AccessibleRole::other);
+        if (co_await wanted(element, role))
+            co_return element;
+        if (role == AccessibleRole::webArea)
+            continue;
+        if (const auto kids = co_await ax.children(element))
+            queue.append(*kids);
+    }
+    co_return std::nullopt;
+}
+
+} // namespace
+
+// Debian's Chromium, started with its renderer accessibility on and showing a page served here,
+// on the harness's display: the page's address is read through AT-SPI, both from the address
+// field and from the page's document.
+class ChromiumAccessibilityTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (!QFileInfo(chromium).isExecutable())
+            GTEST_SKIP() << "Chromium is not installed (scripts/install-deps installs it)";
+        ASSERT_TRUE(services.isReady());
+        ax.requestTrust(); // before the browser starts, so that it builds its tree
+        ASSERT_TRUE(ax.isTrusted());
+        QStringList arguments{QStringLiteral("--user-data-dir=") + profile.path(),
+                              QStringLiteral("--no-first-run"),
+                              QStringLiteral("--no-default-browser-check"),
+                              QStringLiteral("--disable-background-networking"),
+                              QStringLiteral("--disable-component-update"),
+                              QStringLiteral("--disable-sync"),
+                              QStringLiteral("--disable-quic"),
+                              QStringLiteral("--disable-gpu"),
+                              QStringLiteral("--password-store=basic"),
+                              QStringLiteral("--force-renderer-accessibility"),
+                              pageAddress()};
+        if (geteuid() == 0)
+            arguments.prepend(QStringLiteral("--no-sandbox"));
+        browser.setStandardOutputFile(QProcess::nullDevice());
+        browser.setStandardErrorFile(QProcess::nullDevice());
+        browser.start(chromium, arguments);
+        ASSERT_TRUE(browser.waitForStarted());
+    }
+    void TearDown() override
+    {
+        if (browser.state() == QProcess::NotRunning)
+            return;
+        browser.terminate();
+        if (!browser.waitForFinished(10000)) {
+            browser.kill();
+            browser.waitForFinished();
+        }
+    }
+
+    QString pageAddress() const
+    {
+        return QStringLiteral("http://127.0.0.1:%1/probe.html").arg(server.port());
+    }
+
+    AccessibilityServices services;
+    PageServer server;
+    QTemporaryDir profile;
+    AtspiAccessibility ax;
+    QProcess browser;
+};
+
+TEST_F(ChromiumAccessibilityTest, readsThePageAddressThroughAccessibility)
+{
+    const qint32 pid = qint32(browser.processId());
+    const auto application =
+        eventually<AccessibleElement>([&] { return ax.applicationElement(pid); }, browserPatience);
+    ASSERT_TRUE(application) << "Chromium never appeared on the accessibility bus";
+
+    // The window shows the page once it has loaded: its title ends in the browser's name.
+    const auto window = eventually<AccessibleElement>(
+        [&]() -> QCoro::Task<std::optional<AccessibleElement>> {
+            const auto found = co_await ax.focusedWindow(*application);
+            if (!found)
+                co_return std::nullopt;
+            const auto title = co_await ax.text(*found, AccessibleText::title);
+            if (title != QStringLiteral("Pinwell Probe Page - Chromium"))
+                co_return std::nullopt;
+            co_return found;
+        },
+        browserPatience);
+    ASSERT_TRUE(window) << "no window showing the page";
+
+    const QString address = pageAddress();
+    const auto page = eventually<AccessibleElement>(
+        [&] {
+            return findBelow(
+                ax, *window, [&](AccessibleElement e, AccessibleRole role) -> QCoro::Task<bool> {
+                    if (role != AccessibleRole::webArea)
+                        co_return false;
+                    co_return co_await ax.text(e, AccessibleText::documentAddress) == address;
+                });
+        },
+        browserPatience);
+    ASSERT_TRUE(page) << "no web document with the address " << address.toStdString();
+    EXPECT_EQ(await(ax.text(*page, AccessibleText::title)), "Pinwell Probe Page");
+
+    const auto field = await(
+        findBelow(ax, *window, [&](AccessibleElement e, AccessibleRole role) -> QCoro::Task<bool> {
+            co_return role == AccessibleRole::textField &&
+                (co_await ax.text(e, AccessibleText::title)) ==
+                    QStringLiteral("Address and search bar");
+        }));
+    ASSERT_TRUE(field) << "no address field";
+    const auto shown = await(ax.text(*field, AccessibleText::value));
+    ASSERT_TRUE(shown);
+    EXPECT_TRUE(shown->contains(QStringLiteral("127.0.0.1:%1/probe.html").arg(server.port())))
+        << shown->toStdString();
+
+    // The focused element is found in one call, and walking up from it reaches the window.
+    const auto focused = eventually<AccessibleElement>(
+        [&] { return ax.focusedElement(*application); }, browserPatience);
+    ASSERT_TRUE(focused);
+    std::optional<AccessibleElement> step = focused;
+    for (int i = 0; step && !(*step == *window) && i < 32; ++i)
+        step = await(ax.parent(*step));
+    EXPECT_EQ(step, window);
+}

@@ -1,0 +1,103 @@
+#include "X11Desktop.h"
+
+#include <cstdlib>
+#include <cstring>
+
+X11Desktop::X11Desktop()
+{
+    int screenNumber = 0;
+    m_connection = xcb_connect(nullptr, &screenNumber);
+    if (xcb_connection_has_error(m_connection)) {
+        xcb_disconnect(m_connection);
+        m_connection = nullptr;
+        return;
+    }
+    xcb_screen_iterator_t it = xcb_setup_roots_iterator(xcb_get_setup(m_connection));
+    for (int i = 0; i < screenNumber; ++i)
+        xcb_screen_next(&it);
+    m_root = it.data->root;
+}
+
+X11Desktop::~X11Desktop()
+{
+    if (!m_connection)
+        return;
+    for (xcb_window_t window : m_windows)
+        xcb_destroy_window(m_connection, window);
+    resetRoot();
+    xcb_disconnect(m_connection);
+}
+
+xcb_atom_t X11Desktop::atom(const char* name)
+{
+    xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(
+        m_connection, xcb_intern_atom(m_connection, 0, uint16_t(strlen(name)), name), nullptr);
+    const xcb_atom_t result = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+    std::free(reply);
+    return result;
+}
+
+void X11Desktop::setProperty(xcb_window_t window, xcb_atom_t property, xcb_atom_t type,
+                             uint8_t format, uint32_t length, const void* data)
+{
+    xcb_change_property(m_connection, XCB_PROP_MODE_REPLACE, window, property, type, format, length,
+                        data);
+    xcb_flush(m_connection);
+}
+
+xcb_window_t X11Desktop::createWindow(qint32 pid, const QByteArray& instance,
+                                      const QByteArray& windowClass, const QString& title,
+                                      const QByteArray& gtkApplicationId)
+{
+    const xcb_window_t window = xcb_generate_id(m_connection);
+    xcb_create_window(m_connection, XCB_COPY_FROM_PARENT, window, m_root, 0, 0, 200, 100, 0,
+                      XCB_WINDOW_CLASS_INPUT_OUTPUT, XCB_COPY_FROM_PARENT, 0, nullptr);
+    m_windows.append(window);
+    const uint32_t processIdentifier = uint32_t(pid);
+    setProperty(window, atom("_NET_WM_PID"), XCB_ATOM_CARDINAL, 32, 1, &processIdentifier);
+    const QByteArray wmClass = instance + '\0' + windowClass + '\0';
+    setProperty(window, XCB_ATOM_WM_CLASS, XCB_ATOM_STRING, 8, uint32_t(wmClass.size()),
+                wmClass.constData());
+    if (!gtkApplicationId.isEmpty())
+        setProperty(window, atom("_GTK_APPLICATION_ID"), atom("UTF8_STRING"), 8,
+                    uint32_t(gtkApplicationId.size()), gtkApplicationId.constData());
+    setTitle(window, title);
+    return window;
+}
+
+void X11Desktop::setTitle(xcb_window_t window, const QString& title)
+{
+    const QByteArray utf8 = title.toUtf8();
+    setProperty(window, atom("_NET_WM_NAME"), atom("UTF8_STRING"), 8, uint32_t(utf8.size()),
+                utf8.constData());
+}
+
+void X11Desktop::setActiveWindow(xcb_window_t window)
+{
+    setProperty(m_root, atom("_NET_ACTIVE_WINDOW"), XCB_ATOM_WINDOW, 32, 1, &window);
+}
+
+void X11Desktop::setClientList(const QList<xcb_window_t>& windows)
+{
+    setProperty(m_root, atom("_NET_CLIENT_LIST"), XCB_ATOM_WINDOW, 32, uint32_t(windows.size()),
+                windows.constData());
+}
+
+void X11Desktop::setCurrentDesktop(uint32_t desktop)
+{
+    setProperty(m_root, atom("_NET_CURRENT_DESKTOP"), XCB_ATOM_CARDINAL, 32, 1, &desktop);
+}
+
+void X11Desktop::resetRoot()
+{
+    for (const char* name : {"_NET_ACTIVE_WINDOW", "_NET_CLIENT_LIST", "_NET_CURRENT_DESKTOP"})
+        xcb_delete_property(m_connection, m_root, atom(name));
+    xcb_flush(m_connection);
+}
+
+void X11Desktop::destroyWindow(xcb_window_t window)
+{
+    xcb_destroy_window(m_connection, window);
+    m_windows.removeAll(window);
+    xcb_flush(m_connection);
+}

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <xcb/xcb.h>
+
+// Plays the window manager and the applications on the test display: makes top-level windows
+// with chosen classes, processes and titles, and sets the root window's EWMH properties.
+class X11Desktop {
+public:
+    X11Desktop();
+    ~X11Desktop();
+    bool isConnected() const { return m_connection != nullptr; }
+
+    xcb_window_t createWindow(qint32 pid, const QByteArray& instance, const QByteArray& windowClass,
+                              const QString& title, const QByteArray& gtkApplicationId = {});
+    void setTitle(xcb_window_t window, const QString& title);
+    void setActiveWindow(xcb_window_t window);
+    void setClientList(const QList<xcb_window_t>& windows);
+    void setCurrentDesktop(uint32_t desktop);
+    // Removes every EWMH property a test may have left on the root window.
+    void resetRoot();
+    void destroyWindow(xcb_window_t window);
+
+private:
+    xcb_atom_t atom(const char* name);
+    void setProperty(xcb_window_t window, xcb_atom_t property, xcb_atom_t type, uint8_t format,
+                     uint32_t length, const void* data);
+
+    xcb_connection_t* m_connection = nullptr;
+    xcb_window_t m_root = 0;
+    QList<xcb_window_t> m_windows;
+};
