@@ -1,20 +1,14 @@
 #include "Pinwell/ui-kit/DesktopApplicationIcons.h"
 
-#include "Pinwell/storage/DesktopEntry.h"
+#include "Platform/linux/ApplicationIdentity.h"
+#include "Platform/linux/DesktopEntries.h"
 
 #include <QDir>
-#include <QDirIterator>
-#include <QFile>
 #include <QFileInfo>
-#include <functional>
 
 namespace pinwell {
 
 namespace {
-
-constexpr qint64 maxEntryBytes = 256 * 1024;
-// Bounds the walk over every entry when looking for a window class.
-constexpr int maxScannedEntries = 5000;
 
 const QStringList iconExtensions = {QStringLiteral("png"), QStringLiteral("svg"),
                                     QStringLiteral("xpm")};
@@ -28,81 +22,6 @@ QStringList splitPaths(const QByteArray& value)
             folders << QDir::cleanPath(part);
     }
     return folders;
-}
-
-std::optional<QHash<QString, QString>> readEntry(const QString& path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly) || file.size() > maxEntryBytes)
-        return std::nullopt;
-    return storage::desktopEntryGroup(file.read(maxEntryBytes));
-}
-
-bool isShownApplication(const QHash<QString, QString>& entry)
-{
-    return entry.value(QStringLiteral("Type")) == QLatin1String("Application") &&
-           entry.value(QStringLiteral("Hidden"))
-                   .compare(QLatin1String("true"), Qt::CaseInsensitive) != 0;
-}
-
-// Calls `visit` with the desktop-file id and path of every entry under the application folders,
-// in precedence order, until it answers true.
-void forEachEntry(const std::function<bool(const QString& id, const QString& path)>& visit)
-{
-    int scanned = 0;
-    for (const QString& data : xdgDataFolders()) {
-        const QString folder = data + QStringLiteral("/applications");
-        QDirIterator it(folder, {QStringLiteral("*.desktop")}, QDir::Files,
-                        QDirIterator::Subdirectories | QDirIterator::FollowSymlinks);
-        while (it.hasNext()) {
-            if (++scanned > maxScannedEntries)
-                return;
-            const QString path = it.next();
-            QString id = QDir(folder).relativeFilePath(path);
-            id.chop(int(qstrlen(".desktop")));
-            id.replace(QLatin1Char('/'), QLatin1Char('-'));
-            if (visit(id, path))
-                return;
-        }
-    }
-}
-
-std::optional<QString> entryById(const QString& id)
-{
-    // The common case first: the entry directly in an applications folder.
-    for (const QString& data : xdgDataFolders()) {
-        const QString path =
-            data + QStringLiteral("/applications/") + id + QStringLiteral(".desktop");
-        if (QFileInfo(path).isFile())
-            return path;
-    }
-    // Then entries in subfolders, and ids that differ only in case.
-    std::optional<QString> exact;
-    std::optional<QString> ignoringCase;
-    forEachEntry([&](const QString& candidate, const QString& path) {
-        if (candidate == id) {
-            exact = path;
-            return true;
-        }
-        if (!ignoringCase && candidate.compare(id, Qt::CaseInsensitive) == 0)
-            ignoringCase = path;
-        return false;
-    });
-    return exact ? exact : ignoringCase;
-}
-
-std::optional<QString> entryByWindowClass(const QString& windowClass)
-{
-    std::optional<QString> found;
-    forEachEntry([&](const QString&, const QString& path) {
-        const auto entry = readEntry(path);
-        if (!entry || entry->value(QStringLiteral("StartupWMClass"))
-                              .compare(windowClass, Qt::CaseInsensitive) != 0)
-            return false;
-        found = path;
-        return true;
-    });
-    return found;
 }
 
 bool drawable(const QIcon& icon)
@@ -183,18 +102,6 @@ QStringList xdgDataFolders()
     return folders;
 }
 
-std::optional<QString> desktopEntryPath(const QString& identifier)
-{
-    QString id = identifier;
-    if (id.endsWith(QLatin1String(".desktop")))
-        id.chop(int(qstrlen(".desktop")));
-    if (id.isEmpty() || id.contains(QLatin1Char('/')))
-        return std::nullopt;
-    if (auto found = entryById(id))
-        return found;
-    return entryByWindowClass(id);
-}
-
 std::optional<QIcon> iconFromIconValue(const QString& value)
 {
     const QString trimmed = value.trimmed();
@@ -218,15 +125,42 @@ std::optional<QIcon> iconFromIconValue(const QString& value)
     return iconFromFallbackFolders(name, trimmed);
 }
 
+std::optional<platform::DesktopApplication> applicationFor(const QString& identifier)
+{
+    QString id = identifier;
+    if (id.endsWith(QLatin1String(".desktop")))
+        id.chop(int(qstrlen(".desktop")));
+    if (id.isEmpty())
+        return std::nullopt;
+    const platform::DesktopApplications& applications = platform::DesktopApplications::system();
+    if (auto application = applications.application(id))
+        return application;
+    // A window class, the last part of a reverse-DNS id, or a program name.
+    const platform::DesktopEntryIndex index;
+    for (const auto& entry :
+         {index.byStartupWMClass(id), index.byIdLastComponent(id), index.byExecutable(id)}) {
+        if (entry) {
+            if (auto application = applications.application(entry->id))
+                return application;
+        }
+    }
+    // An identifier the program gives an application of a known role (a browser, the file
+    // manager): the first installed application that plays it.
+    for (const platform::DesktopApplication& application : applications.applications()) {
+        const std::optional<QString> known =
+            platform::knownApplicationIdentifier(application.bundleIdentifier());
+        if (known && known->compare(id, Qt::CaseInsensitive) == 0)
+            return application;
+    }
+    return std::nullopt;
+}
+
 std::optional<QIcon> desktopApplicationIcon(const QString& identifier)
 {
-    const std::optional<QString> path = desktopEntryPath(identifier);
-    if (!path)
+    const std::optional<platform::DesktopApplication> application = applicationFor(identifier);
+    if (!application)
         return std::nullopt;
-    const auto entry = readEntry(*path);
-    if (!entry || !isShownApplication(*entry))
-        return std::nullopt;
-    return iconFromIconValue(entry->value(QStringLiteral("Icon")));
+    return iconFromIconValue(application->icon);
 }
 
 std::optional<QIcon> genericApplicationIcon()
