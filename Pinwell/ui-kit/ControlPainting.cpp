@@ -3,7 +3,6 @@
 #include "Pinwell/ui-kit/PinwellPalette.h"
 
 #include <QPainter>
-#include <QWidget>
 #include <algorithm>
 
 namespace pinwell::controls {
@@ -84,11 +83,6 @@ void strokeCapsule(QPainter& painter, const QRectF& rect, qreal width, const QCo
         return;
     const qreal inset = width / 2;
     painter.strokePath(capsule(rect.adjusted(inset, inset, -inset, -inset)), QPen(color, width));
-}
-
-bool showsKeyboardFocus(const QWidget* widget, bool focusFromKeyboard)
-{
-    return focusFromKeyboard && widget->hasFocus();
 }
 
 void drawFocusRing(QPainter& painter, const QRectF& rect, qreal radius)

@@ -5,7 +5,6 @@
 #include <QRectF>
 
 class QPainter;
-class QWidget;
 
 namespace pinwell::controls {
 
@@ -24,15 +23,14 @@ QPainterPath continuousRoundedRect(const QRectF& rect, qreal radius);
 // A capsule (corner radius half the shorter side).
 QPainterPath capsule(const QRectF& rect);
 
+// Does nothing for a fully transparent colour.
 void fillPath(QPainter& painter, const QPainterPath& path, const QColor& color);
-// A hairline stroke of `width` drawn inside the edge of the shape made by `shape(rect inset)`.
+// Strokes of `width` that lie wholly inside the shape's edge, so a control's own bounds never
+// clip them.
 void strokeRoundedRect(QPainter& painter, const QRectF& rect, qreal radius, qreal width,
                        const QColor& color);
 void strokeCapsule(QPainter& painter, const QRectF& rect, qreal width, const QColor& color);
 
-// True while the widget has focus that came from the keyboard (Tab, Backtab, a shortcut), the
-// only time a button shows its focus ring.
-bool showsKeyboardFocus(const QWidget* widget, bool focusFromKeyboard);
 // The ring drawn around a button with keyboard focus.
 void drawFocusRing(QPainter& painter, const QRectF& rect, qreal radius);
 

@@ -11,7 +11,6 @@ PinwellButtonBase::PinwellButtonBase(QWidget* parent) : QAbstractButton(parent)
 {
     installControlAccessibility();
     setFocusPolicy(Qt::StrongFocus);
-    setAttribute(Qt::WA_Hover);
     connect(&store(), &SandboxLanguageStore::selectionChanged, this, [this] {
         languageChanged();
         updateGeometry();

@@ -11,7 +11,6 @@ namespace pinwell {
 
 PinwellInputChrome::PinwellInputChrome(QWidget* content, QWidget* parent) : QWidget(parent)
 {
-    setAttribute(Qt::WA_Hover);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     setFixedHeight(controls::controlHeight);
     auto* row = new QHBoxLayout(this);
