@@ -27,7 +27,10 @@ bool fills(QSizePolicy::Policy policy)
 // preferred size (never more than the box) and is aligned.
 QRect alignedContentRect(const QRect& box, const QWidget* content, Alignment alignment)
 {
-    const QSize hint = content->sizeHint().expandedTo(content->minimumSizeHint());
+    const QSize hint = content->sizeHint()
+                           .expandedTo(content->minimumSizeHint())
+                           .expandedTo(content->minimumSize())
+                           .boundedTo(content->maximumSize());
     const auto policy = content->sizePolicy();
     const int w =
         fills(policy.horizontalPolicy()) ? box.width() : std::min(hint.width(), box.width());
@@ -66,11 +69,28 @@ QRect alignedContentRect(const QRect& box, const QWidget* content, Alignment ali
     return {x, y, std::max(w, 0), std::max(h, 0)};
 }
 
+// The content's palette: the style's foreground for text, and the colour scheme it asks for
+// (none keeps the application's).
 void applyForeground(QWidget* widget, const NotchStyle& style)
 {
     QPalette palette = widget->palette();
-    for (auto role :
-         {QPalette::WindowText, QPalette::Text, QPalette::ButtonText, QPalette::BrightText})
+    if (style.colorScheme == ColorScheme::dark) {
+        palette.setColor(QPalette::Window, QColor(30, 30, 32));
+        palette.setColor(QPalette::Base, QColor(24, 24, 26));
+        palette.setColor(QPalette::AlternateBase, QColor(38, 38, 41));
+        palette.setColor(QPalette::Button, QColor(44, 44, 48));
+        palette.setColor(QPalette::ToolTipBase, QColor(44, 44, 48));
+        palette.setColor(QPalette::Mid, QColor(70, 70, 76));
+    } else if (style.colorScheme == ColorScheme::light) {
+        palette.setColor(QPalette::Window, QColor(246, 246, 248));
+        palette.setColor(QPalette::Base, Qt::white);
+        palette.setColor(QPalette::AlternateBase, QColor(240, 240, 243));
+        palette.setColor(QPalette::Button, QColor(236, 236, 240));
+        palette.setColor(QPalette::ToolTipBase, Qt::white);
+        palette.setColor(QPalette::Mid, QColor(190, 190, 196));
+    }
+    for (auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText,
+                      QPalette::BrightText, QPalette::ToolTipText})
         palette.setColor(role, style.foreground);
     QColor placeholder = style.foreground;
     placeholder.setAlphaF(0.5f);
@@ -191,11 +211,15 @@ NotchContainer::NotchContainer(NotchPresenter* presenter, ContentFactory collaps
     connect(presenter, &NotchPresenter::phaseChanged, this, &NotchContainer::onPhaseChanged);
     connect(presenter, &NotchPresenter::configurationChanged, this,
             [this](const NotchConfiguration& previous) {
-                if (previous.expandedSize == m_presenter->configuration().expandedSize)
-                    return retarget(std::nullopt);
                 const auto& config = m_presenter->configuration();
-                retarget(config.animatesExpandedSize ? m_presenter->motion().contentMorph
-                                                     : Animation::linear(0));
+                if (previous.expandedSize == config.expandedSize)
+                    return retarget(std::nullopt);
+                m_sizeAnimation = config.animatesExpandedSize ? m_presenter->motion().contentMorph
+                                                              : Animation::linear(0);
+                retarget(m_sizeAnimation);
+                // The presenter resizes its window right after telling its observers.
+                QMetaObject::invokeMethod(
+                    this, [this] { m_sizeAnimation.reset(); }, Qt::QueuedConnection);
             });
     connect(presenter, &NotchPresenter::geometryChanged, this, [this] { retarget(std::nullopt); });
     connect(presenter, &NotchPresenter::motionChanged, this, [this] { retarget(std::nullopt); });
@@ -433,7 +457,7 @@ void NotchContainer::paintEvent(QPaintEvent*)
 
 void NotchContainer::resizeEvent(QResizeEvent*)
 {
-    retarget(std::nullopt);
+    retarget(m_sizeAnimation);
 }
 
 void NotchContainer::showEvent(QShowEvent*)

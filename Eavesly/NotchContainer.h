@@ -104,6 +104,8 @@ private:
     quint64 m_mountGeneration = 0;
     bool m_appeared = false;
     bool m_wasExpanded = false;
+    // The animation of an expanded-size change, also used by the window resize that follows it.
+    std::optional<Animation> m_sizeAnimation;
     detail::SurfaceClip* m_clip = nullptr;
     QPointer<QWidget> m_collapsedContent;
     QPointer<detail::ExpandedLayer> m_expandedLayer;

@@ -99,7 +99,10 @@ void NotchCutoutLayout::relayout()
     auto place = [this](QWidget* content, const QRectF& frame, bool leading) {
         if (!content)
             return;
-        const QSize hint = content->sizeHint().expandedTo(content->minimumSizeHint());
+        const QSize hint = content->sizeHint()
+                               .expandedTo(content->minimumSizeHint())
+                               .expandedTo(content->minimumSize())
+                               .boundedTo(content->maximumSize());
         const double w = std::min<double>(hint.width(), frame.width());
         const double h = std::min<double>(hint.height(), frame.height());
         const double x = leading ? frame.left() : frame.right() - w;

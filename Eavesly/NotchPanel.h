@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Eavesly/Geometry.h"
+#include "Eavesly/NotchHostingView.h"
 #include "Eavesly/ScreenProvider.h"
 
 #include <QPointer>
@@ -10,8 +11,6 @@
 #include <vector>
 
 namespace eavesly {
-
-class NotchHostingView;
 
 // The borderless floating window that carries one surface above ordinary windows on every
 // workspace. Its frame is kept in the library's screen space. While it ignores mouse events it

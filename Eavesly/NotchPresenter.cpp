@@ -272,6 +272,11 @@ void NotchPresenter::setVisibleInFullScreen(bool visible)
     m_panel->setCollectionBehavior(behavior);
 }
 
+NotchContainer* NotchPresenter::container() const
+{
+    return m_container;
+}
+
 bool NotchPresenter::isPresentationVisible() const
 {
     return m_panel && m_panel->isVisible() && m_panel->isOnActiveSpace() &&

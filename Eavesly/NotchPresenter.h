@@ -89,7 +89,7 @@ public:
 
     // The window and the view it shows, while installed.
     NotchPanel* panel() const { return m_panel.get(); }
-    NotchContainer* container() const { return m_container; }
+    NotchContainer* container() const;
     const NotchEnvironment& environment() const { return m_environment; }
 
 signals:

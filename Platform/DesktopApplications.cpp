@@ -1,5 +1,6 @@
 #include "Platform/DesktopApplications.h"
 
+#include "Platform/linux/ApplicationIdentity.h"
 #include "Platform/linux/XdgApplications.h"
 
 namespace pinwell::platform {
@@ -88,7 +89,15 @@ QString expandInline(const QString& word, const DesktopApplication& app, const Q
 
 QString DesktopApplication::bundleIdentifier() const
 {
-    return id.endsWith(".desktop") ? id.chopped(8) : id;
+    const QString stem = id.endsWith(".desktop") ? id.chopped(8) : id;
+    return knownApplicationIdentifier(stem).value_or(stem);
+}
+
+bool DesktopApplication::isIdentifiedBy(const QString& identifier) const
+{
+    const QString stem = id.endsWith(".desktop") ? id.chopped(8) : id;
+    return identifier.compare(bundleIdentifier(), Qt::CaseInsensitive) == 0 ||
+           identifier.compare(stem, Qt::CaseInsensitive) == 0;
 }
 
 std::optional<QStringList> commandLineFor(const DesktopApplication& application,

@@ -21,9 +21,12 @@ struct DesktopApplication {
     bool noDisplay = false;
     QStringList mimeTypes;
 
-    // The identifier the program compares applications by: the desktop-file id without
-    // ".desktop".
+    // The identifier the program compares applications by: the known identifier of a browser or
+    // file manager, else the desktop-file id without ".desktop".
     QString bundleIdentifier() const;
+    // True when `identifier` is this application's bundle identifier or its desktop-file id
+    // without ".desktop", compared without case.
+    bool isIdentifiedBy(const QString& identifier) const;
     bool operator==(const DesktopApplication&) const = default;
 };
 
@@ -42,7 +45,7 @@ public:
     // Every visible application entry (hidden entries and entries of other types left out), each
     // id once.
     virtual QList<DesktopApplication> applications() const = 0;
-    // The entry whose bundle identifier is `bundleIdentifier` (compared without case).
+    // The first entry identified by `bundleIdentifier` (see `isIdentifiedBy`).
     virtual std::optional<DesktopApplication>
     application(const QString& bundleIdentifier) const = 0;
     // The application that opens files of `mimeType` by default.

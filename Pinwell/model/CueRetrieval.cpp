@@ -15,7 +15,7 @@ std::optional<QDateTime> effectiveReminder(const Continuation& cue)
     return cue.snoozedUntil ? cue.snoozedUntil : cue.sandboxNoteReminderAt;
 }
 
-// Foundation's distant future, 4001-01-01T00:00:00Z.
+// The distant future that cues without a reminder sort at: 4001-01-01T00:00:00Z.
 QDateTime distantFuture()
 {
     return QDateTime(QDate(4001, 1, 1), QTime(0, 0), Qt::UTC);

@@ -16,7 +16,7 @@ std::optional<DesktopApplication>
 FakeDesktopApplications::application(const QString& bundleIdentifier) const
 {
     for (const DesktopApplication& app : installed) {
-        if (app.bundleIdentifier().compare(bundleIdentifier, Qt::CaseInsensitive) == 0)
+        if (app.isIdentifiedBy(bundleIdentifier))
             return app;
     }
     return std::nullopt;

@@ -5,19 +5,21 @@
 
 namespace pinwell::platform {
 
+// Members are returned as copies: QCoro's return_value moves from any non-const lvalue.
+
 QCoro::Task<bool> FakeNotificationCenter::isAuthorized()
 {
-    co_return authorized;
+    co_return bool(authorized);
 }
 
 QCoro::Task<std::vector<NotificationRequest>> FakeNotificationCenter::pendingRequests()
 {
-    co_return pendingList;
+    co_return std::vector<NotificationRequest>(pendingList);
 }
 
 QCoro::Task<std::vector<DeliveredNotification>> FakeNotificationCenter::deliveredNotifications()
 {
-    co_return deliveredList;
+    co_return std::vector<DeliveredNotification>(deliveredList);
 }
 
 void FakeNotificationCenter::removePendingRequests(const QStringList& identifiers)

@@ -7,12 +7,13 @@ QCoro::Task<std::optional<QStringList>> FakeNotificationServer::capabilities()
     ++capabilityCalls;
     if (!available)
         co_return std::nullopt;
-    co_return serverCapabilities;
+    co_return QStringList(serverCapabilities);
 }
 
 QCoro::Task<std::optional<NotificationServer::Posted>>
 FakeNotificationServer::notify(QString summary, QString body)
 {
+    co_await answers.wait();
     if (!available)
         co_return std::nullopt;
     const Posted posted{m_nextID++, instance};

@@ -1,13 +1,14 @@
 #pragma once
 
 #include "Platform/NotificationServer.h"
+#include "Platform/fake/AnswerGate.h"
 
 #include <vector>
 
 namespace pinwell::platform {
 
-// A notification server in memory. It answers at once; set `available` to false for a server
-// that does not answer.
+// A notification server in memory. It answers at once unless `answers` is held; set `available`
+// to false for a server that does not answer.
 class FakeNotificationServer final : public NotificationServer {
 public:
     struct Shown {
@@ -26,6 +27,7 @@ public:
     std::vector<Shown> shown;   // every notification shown, in order
     std::vector<Posted> closed; // every close, in order
     int capabilityCalls = 0;
+    AnswerGate answers; // holds the answers to notify
 
 private:
     quint32 m_nextID = 1;

@@ -42,14 +42,14 @@ namespace {
 QCoro::Task<QString> busIdOf(std::shared_ptr<DBusNotificationServer::State> state)
 {
     if (!state->busId.isEmpty())
-        co_return state->busId;
+        co_return QString(state->busId);
     const QDBusMessage message = QDBusMessage::createMethodCall(
         QStringLiteral("org.freedesktop.DBus"), QStringLiteral("/org/freedesktop/DBus"),
         QStringLiteral("org.freedesktop.DBus"), QStringLiteral("GetId"));
     const QDBusMessage reply = co_await send(state->connection, message, state->timeoutMs);
     if (isReply(reply, 1) && reply.arguments().at(0).typeId() == QMetaType::QString)
         state->busId = reply.arguments().at(0).toString();
-    co_return state->busId;
+    co_return QString(state->busId); // a copy: QCoro moves from lvalues
 }
 
 QCoro::Task<std::optional<QStringList>>

@@ -34,10 +34,21 @@ public:
     void removeDeliveredNotifications(const QStringList& identifiers) override;
     QCoro::Task<Status<NotificationError>> add(NotificationRequest request) override;
 
+    // The program's center: the notification server on the session bus, the system clock and
+    // the store in the program's data folder. Created on first use, on the main thread; kept
+    // until the process ends, its store written when the application quits.
+    static FreedesktopNotificationCenter& shared();
+
+    // Writes the store now if a write is queued.
+    void flush();
+
     // "Notifications.json" in the program's data folder.
     static QString defaultStorePath();
-    // The longest single wait of the timer; later times are reached in steps of this size.
-    static constexpr std::chrono::milliseconds longestTimerStep = std::chrono::hours(24 * 24);
+    // The longest single wait of the timer; later times are reached in steps of this size. The
+    // timer runs on the monotonic clock, which stands still while the computer sleeps and does
+    // not follow changes of the wall clock, so the center looks at the wall clock again at least
+    // this often.
+    static constexpr std::chrono::milliseconds longestTimerStep = std::chrono::minutes(1);
 
     // What a server shows as the body: the subtitle on its own line above the body, escaped for
     // a server that reads markup.

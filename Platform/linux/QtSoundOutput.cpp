@@ -1,10 +1,11 @@
 #include "Platform/linux/QtSoundOutput.h"
 
+#include "Platform/AppFolders.h"
 #include "Platform/AtomicFile.h"
 
+#include <QAudioDevice>
 #include <QCryptographicHash>
 #include <QDir>
-#include <QAudioDevice>
 #include <QMediaDevices>
 #include <QSoundEffect>
 
@@ -33,7 +34,14 @@ private:
 
 } // namespace
 
-QtSoundOutput::QtSoundOutput() = default;
+QtSoundOutput::QtSoundOutput(QString cacheFolder) : m_folder(std::move(cacheFolder))
+{
+}
+
+QString QtSoundOutput::defaultCacheFolder()
+{
+    return folders::cacheHome() + QStringLiteral("/Pinwell/Sounds");
+}
 QtSoundOutput::~QtSoundOutput() = default;
 
 bool QtSoundOutput::isAvailable() const
@@ -63,16 +71,11 @@ QUrl QtSoundOutput::fileFor(const QByteArray& wav)
     const QByteArray digest = QCryptographicHash::hash(wav, QCryptographicHash::Sha256).toHex();
     if (const auto it = m_files.constFind(digest); it != m_files.cend())
         return *it;
-    if (!m_folder) {
-        m_folder = std::make_unique<QTemporaryDir>(QDir::tempPath() +
-                                                   QStringLiteral("/pinwell-sounds-XXXXXX"));
-        if (!m_folder->isValid()) {
-            m_folder.reset();
-            return {};
-        }
-    }
-    const QString path = m_folder->filePath(QString::fromLatin1(digest.left(16)) + ".wav");
-    if (writeFileAtomically(path, wav).isError())
+    if (m_folder.isEmpty() || !ensurePrivateFolder(m_folder))
+        return {};
+    const QString path = QDir(m_folder).filePath(QString::fromLatin1(digest) + ".wav");
+    const auto existing = readFileLimited(path, wav.size());
+    if ((existing.isError() || existing.value() != wav) && writeFileAtomically(path, wav).isError())
         return {};
     const QUrl url = QUrl::fromLocalFile(path);
     m_files.insert(digest, url);

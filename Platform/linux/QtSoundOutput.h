@@ -3,7 +3,7 @@
 #include "Platform/SoundOutput.h"
 
 #include <QHash>
-#include <QTemporaryDir>
+#include <QString>
 
 namespace pinwell::platform {
 
@@ -11,7 +11,10 @@ namespace pinwell::platform {
 // Main thread only.
 class QtSoundOutput final : public SoundOutput {
 public:
-    QtSoundOutput();
+    // Sounds made from bytes are kept as files in `cacheFolder` (by default
+    // $XDG_CACHE_HOME/Pinwell/Sounds), one per distinct content.
+    explicit QtSoundOutput(QString cacheFolder = defaultCacheFolder());
+    static QString defaultCacheFolder();
     ~QtSoundOutput() override;
 
     bool isAvailable() const override;
@@ -21,9 +24,8 @@ public:
 private:
     QUrl fileFor(const QByteArray& wav);
 
-    // QSoundEffect reads files only: sounds made in memory are written here once, one file per
-    // distinct content, in a private folder removed at exit.
-    std::unique_ptr<QTemporaryDir> m_folder;
+    // QSoundEffect plays files only.
+    QString m_folder;
     QHash<QByteArray, QUrl> m_files;
 };
 

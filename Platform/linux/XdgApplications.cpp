@@ -209,7 +209,7 @@ std::optional<DesktopApplication>
 XdgApplications::application(const QString& bundleIdentifier) const
 {
     for (const DesktopApplication& app : allEntries()) {
-        if (app.bundleIdentifier().compare(bundleIdentifier, Qt::CaseInsensitive) == 0)
+        if (app.isIdentifiedBy(bundleIdentifier))
             return app;
     }
     return std::nullopt;

@@ -2,13 +2,7 @@
 
 #include "Pinwell/languages/LanguageCatalogTables.h"
 
-#include <ostream>
-
-// Test failures show texts as text.
-inline void PrintTo(const QString& text, std::ostream* out)
-{
-    *out << '"' << text.toStdString() << '"';
-}
+#include "support/TestSupport.h"
 
 namespace pinwell::test {
 

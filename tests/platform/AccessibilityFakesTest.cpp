@@ -10,17 +10,6 @@ using pinwell::test::await;
 
 namespace {
 
-// QCoro's waitFor needs a default value, which a Result has not.
-template <typename T> T awaitResult(QCoro::Task<T>&& task)
-{
-    std::optional<T> out;
-    auto run = [](QCoro::Task<T> t, std::optional<T>& o) -> QCoro::Task<void> {
-        o.emplace(co_await std::move(t));
-    };
-    QCoro::waitFor(run(std::move(task), out));
-    return std::move(*out);
-}
-
 // A browser window with an address field in its toolbar and a page below it.
 struct BrowserTree {
     explicit BrowserTree(FakeAccessibility& ax)
@@ -116,8 +105,8 @@ TEST(ScriptRunner, linuxRunnerAnswersUnsupportedWithoutRunningAnything)
     UnsupportedScriptRunner runner;
     EXPECT_EQ(await(runner.automationPermission(QStringLiteral("com.apple.finder"), true)),
               AutomationPermission::unavailable);
-    const auto reply = awaitResult(
-        runner.run({ScriptKind::chromiumActiveTab, QStringLiteral("org.chromium.Chromium")}));
+    const auto reply =
+        await(runner.run({ScriptKind::chromiumActiveTab, QStringLiteral("org.chromium.Chromium")}));
     ASSERT_TRUE(reply.isError());
     EXPECT_FALSE(reply.error().errorNumber) << "no error number: scripting is unsupported";
 }
@@ -133,8 +122,8 @@ TEST(ScriptRunner, fakeGivesQueuedAnswersFirst)
     EXPECT_EQ(await(runner.automationPermission(QStringLiteral("com.apple.finder"), true)),
               AutomationPermission::granted);
     const ScriptRequest finder{ScriptKind::finderFrontWindow, QStringLiteral("com.apple.finder")};
-    EXPECT_EQ(awaitResult(runner.run(finder)).value().size(), 3);
-    EXPECT_EQ(awaitResult(runner.run(finder)).error().errorNumber, ScriptFailure::notPermitted);
+    EXPECT_EQ(await(runner.run(finder)).value().size(), 3);
+    EXPECT_EQ(await(runner.run(finder)).error().errorNumber, ScriptFailure::notPermitted);
     EXPECT_EQ(runner.requests(), (QList<ScriptRequest>{finder, finder}));
     EXPECT_EQ(runner.permissionChecks().last(),
               (FakeScriptRunner::PermissionCheck{QStringLiteral("com.apple.finder"), true}));

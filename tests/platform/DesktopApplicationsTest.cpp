@@ -144,6 +144,10 @@ TEST_F(XdgFolders, listsVisibleApplicationsWithTheUsersOwnEntriesFirst)
     EXPECT_EQ(names, (QStringList{"firefox-esr.desktop=Firefox ESR", "gimp.desktop=My GIMP",
                                   "kde-dolphin.desktop=Dolphin"}));
     ASSERT_TRUE(apps.application("FIREFOX-ESR"));
+    // Browsers and file managers answer to the identifiers the rest of the program knows.
+    ASSERT_TRUE(apps.application("org.mozilla.firefox"));
+    EXPECT_EQ(apps.application("org.mozilla.firefox")->id, "firefox-esr.desktop");
+    EXPECT_EQ(apps.application("kde-dolphin")->bundleIdentifier(), "kde-dolphin");
     EXPECT_EQ(apps.application("firefox-esr")->filePath, systemApps() + "firefox-esr.desktop");
     EXPECT_TRUE(apps.application("helper")); // hidden from lists, still startable
     EXPECT_FALSE(apps.application("gone"));

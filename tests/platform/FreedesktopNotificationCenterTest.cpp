@@ -54,17 +54,6 @@ private:
     FakeClock& m_inner;
 };
 
-// Awaits a task whose value has no default constructor.
-template <typename T> T awaitValue(QCoro::Task<T>&& task)
-{
-    std::optional<T> result;
-    auto run = [](QCoro::Task<T> inner, std::optional<T>* out) -> QCoro::Task<void> {
-        out->emplace(co_await std::move(inner));
-    };
-    await(run(std::move(task), &result));
-    return std::move(*result);
-}
-
 NotificationRequest request(const QString& identifier, NotificationTrigger trigger,
                             const QString& body = QStringLiteral("Call Anna"))
 {
@@ -92,7 +81,7 @@ TEST_F(FreedesktopNotificationCenterTest, firesARequestAtItsTimeAndRecordsTheDel
 {
     auto center = makeCenter(clock);
     const QDateTime start = clock.now();
-    ASSERT_TRUE(awaitValue(center->add(request("A", TimeIntervalTrigger{90}))).isOk());
+    ASSERT_TRUE(await(center->add(request("A", TimeIntervalTrigger{90}))).isOk());
 
     clock.advance(89'999ms);
     EXPECT_TRUE(server->shown.empty());
@@ -142,11 +131,11 @@ TEST_F(FreedesktopNotificationCenterTest, refusesRequestsThatNameNoRealTime)
     };
     auto center = makeCenter(clock);
     for (const auto& trigger : invalid) {
-        const auto status = awaitValue(center->add(request("A", trigger)));
+        const auto status = await(center->add(request("A", trigger)));
         ASSERT_TRUE(status.isError());
         EXPECT_EQ(status.error(), NotificationError::invalidTrigger);
     }
-    const auto unnamed = awaitValue(center->add(request("", TimeIntervalTrigger{10})));
+    const auto unnamed = await(center->add(request("", TimeIntervalTrigger{10})));
     ASSERT_TRUE(unnamed.isError());
     EXPECT_EQ(unnamed.error(), NotificationError::emptyIdentifier);
     EXPECT_TRUE(await(center->pendingRequests()).empty());
@@ -156,9 +145,9 @@ TEST_F(FreedesktopNotificationCenterTest, refusesRequestsThatNameNoRealTime)
 TEST_F(FreedesktopNotificationCenterTest, aLaterRequestWithTheSameIdentifierReplacesTheFirst)
 {
     auto center = makeCenter(clock);
-    ASSERT_TRUE(awaitValue(center->add(request("A", TimeIntervalTrigger{10}, "old"))).isOk());
-    ASSERT_TRUE(awaitValue(center->add(request("B", TimeIntervalTrigger{20}))).isOk());
-    ASSERT_TRUE(awaitValue(center->add(request("A", TimeIntervalTrigger{30}, "new"))).isOk());
+    ASSERT_TRUE(await(center->add(request("A", TimeIntervalTrigger{10}, "old"))).isOk());
+    ASSERT_TRUE(await(center->add(request("B", TimeIntervalTrigger{20}))).isOk());
+    ASSERT_TRUE(await(center->add(request("A", TimeIntervalTrigger{30}, "new"))).isOk());
 
     const auto pending = await(center->pendingRequests());
     ASSERT_EQ(pending.size(), 2u);
@@ -170,13 +159,12 @@ TEST_F(FreedesktopNotificationCenterTest, aLaterRequestWithTheSameIdentifierRepl
     EXPECT_EQ(server->shown[1].body, "new");
 }
 
-TEST_F(FreedesktopNotificationCenterTest, farFutureTimesReachTheTimerInStepsOfAtMost24Days)
+TEST_F(FreedesktopNotificationCenterTest, farFutureTimesReachTheTimerInShortSteps)
 {
     RecordingClock recording(clock);
     auto center = makeCenter(recording);
-    ASSERT_TRUE(awaitValue(center->add(request("A", TimeIntervalTrigger{60 * 86400.0}))).isOk());
-    ASSERT_TRUE(
-        awaitValue(center->add(request("B", TimeIntervalTrigger{3e9}))).isOk()); // ~95 years
+    ASSERT_TRUE(await(center->add(request("A", TimeIntervalTrigger{60 * 86400.0}))).isOk());
+    ASSERT_TRUE(await(center->add(request("B", TimeIntervalTrigger{3e9}))).isOk()); // ~95 years
 
     clock.advance(std::chrono::hours(24 * 60) - 1ms);
     EXPECT_TRUE(server->shown.empty());
@@ -184,6 +172,7 @@ TEST_F(FreedesktopNotificationCenterTest, farFutureTimesReachTheTimerInStepsOfAt
     ASSERT_EQ(server->shown.size(), 1u);
 
     ASSERT_FALSE(recording.intervals.empty());
+    EXPECT_LE(FreedesktopNotificationCenter::longestTimerStep, std::chrono::hours(24 * 24));
     for (const auto interval : recording.intervals) {
         EXPECT_GE(interval.count(), 0);
         EXPECT_LE(interval, FreedesktopNotificationCenter::longestTimerStep);
@@ -191,12 +180,23 @@ TEST_F(FreedesktopNotificationCenterTest, farFutureTimesReachTheTimerInStepsOfAt
     EXPECT_EQ(await(center->pendingRequests()).size(), 1u);
 }
 
+// After the computer slept, or the wall clock was set forward, a request whose time has passed
+// fires within one step instead of when the monotonic wait would end.
+TEST_F(FreedesktopNotificationCenterTest, aJumpOfTheWallClockIsNoticedWithinOneStep)
+{
+    auto center = makeCenter(clock);
+    ASSERT_TRUE(await(center->add(request("A", TimeIntervalTrigger{8 * 3600.0}))).isOk());
+    clock.setWallTime(clock.now().addSecs(9 * 3600));
+    clock.advance(FreedesktopNotificationCenter::longestTimerStep);
+    ASSERT_EQ(server->shown.size(), 1u);
+}
+
 TEST_F(FreedesktopNotificationCenterTest, requestsKeptAcrossRestartsAndOverdueOnesFireAtStart)
 {
     {
         auto center = makeCenter(clock);
-        ASSERT_TRUE(awaitValue(center->add(request("A", TimeIntervalTrigger{60}))).isOk());
-        ASSERT_TRUE(awaitValue(center->add(request("B", TimeIntervalTrigger{3600}))).isOk());
+        ASSERT_TRUE(await(center->add(request("A", TimeIntervalTrigger{60}))).isOk());
+        ASSERT_TRUE(await(center->add(request("B", TimeIntervalTrigger{3600}))).isOk());
         clock.advance(60s);
         ASSERT_EQ(server->shown.size(), 1u);
     }
@@ -231,7 +231,7 @@ TEST_F(FreedesktopNotificationCenterTest, bodyIsEscapedOnlyForAServerThatReadsMa
         server->serverCapabilities = c.capabilities;
         auto r = request("A", TimeIntervalTrigger{1}, c.body);
         r.content.subtitle = c.subtitle;
-        ASSERT_TRUE(awaitValue(center->add(r)).isOk());
+        ASSERT_TRUE(await(center->add(r)).isOk());
         clock.advance(1s);
         ASSERT_FALSE(server->shown.empty());
         EXPECT_EQ(server->shown.back().body, c.shown);
@@ -244,7 +244,7 @@ TEST_F(FreedesktopNotificationCenterTest, aServerThatDoesNotAnswerMeansNotAuthor
     server->available = false;
     auto center = makeCenter(clock);
     EXPECT_FALSE(await(center->isAuthorized()));
-    ASSERT_TRUE(awaitValue(center->add(request("A", TimeIntervalTrigger{5}))).isOk());
+    ASSERT_TRUE(await(center->add(request("A", TimeIntervalTrigger{5}))).isOk());
     clock.advance(5s);
     EXPECT_TRUE(await(center->pendingRequests()).empty());
     EXPECT_TRUE(await(center->deliveredNotifications()).empty());
@@ -256,9 +256,9 @@ TEST_F(FreedesktopNotificationCenterTest, aServerThatDoesNotAnswerMeansNotAuthor
 TEST_F(FreedesktopNotificationCenterTest, removalsStopPendingRequestsAndCloseShownOnes)
 {
     auto center = makeCenter(clock);
-    ASSERT_TRUE(awaitValue(center->add(request("A", TimeIntervalTrigger{5}))).isOk());
-    ASSERT_TRUE(awaitValue(center->add(request("B", TimeIntervalTrigger{5}))).isOk());
-    ASSERT_TRUE(awaitValue(center->add(request("C", TimeIntervalTrigger{50}))).isOk());
+    ASSERT_TRUE(await(center->add(request("A", TimeIntervalTrigger{5}))).isOk());
+    ASSERT_TRUE(await(center->add(request("B", TimeIntervalTrigger{5}))).isOk());
+    ASSERT_TRUE(await(center->add(request("C", TimeIntervalTrigger{50}))).isOk());
     clock.advance(5s);
     ASSERT_EQ(server->shown.size(), 2u);
 
@@ -276,12 +276,31 @@ TEST_F(FreedesktopNotificationCenterTest, removalsStopPendingRequestsAndCloseSho
     EXPECT_EQ(clock.activeTimerCount(), 0);
 }
 
+TEST_F(FreedesktopNotificationCenterTest, aNotificationRemovedWhileBeingShownIsClosedAtOnce)
+{
+    auto center = makeCenter(clock);
+    ASSERT_TRUE(await(center->add(request("A", TimeIntervalTrigger{5}))).isOk());
+    ASSERT_TRUE(await(center->add(request("B", TimeIntervalTrigger{5}))).isOk());
+    server->answers.hold();
+    clock.advance(5s);
+    EXPECT_EQ(server->answers.waitingCount(), 1);
+    center->removeDeliveredNotifications({"A"});
+    server->answers.release();
+
+    ASSERT_EQ(server->shown.size(), 2u);
+    ASSERT_EQ(server->closed.size(), 1u);
+    EXPECT_EQ(server->closed[0], server->shown[0].posted);
+    const auto delivered = await(center->deliveredNotifications());
+    ASSERT_EQ(delivered.size(), 1u);
+    EXPECT_EQ(delivered[0].request.identifier, "B");
+}
+
 TEST_F(FreedesktopNotificationCenterTest, showingAnIdentifierAgainReplacesTheShownNotification)
 {
     auto center = makeCenter(clock);
-    ASSERT_TRUE(awaitValue(center->add(request("A", TimeIntervalTrigger{5}))).isOk());
+    ASSERT_TRUE(await(center->add(request("A", TimeIntervalTrigger{5}))).isOk());
     clock.advance(5s);
-    ASSERT_TRUE(awaitValue(center->add(request("A", TimeIntervalTrigger{5}, "again"))).isOk());
+    ASSERT_TRUE(await(center->add(request("A", TimeIntervalTrigger{5}, "again"))).isOk());
     clock.advance(5s);
     ASSERT_EQ(server->shown.size(), 2u);
     ASSERT_EQ(server->closed.size(), 1u);
@@ -301,7 +320,7 @@ TEST_F(FreedesktopNotificationCenterTest, anUnreadableStoreIsKeptAsideAndNotOver
     {
         auto center = makeCenter(clock);
         EXPECT_TRUE(await(center->pendingRequests()).empty());
-        ASSERT_TRUE(awaitValue(center->add(request("A", TimeIntervalTrigger{5}))).isOk());
+        ASSERT_TRUE(await(center->add(request("A", TimeIntervalTrigger{5}))).isOk());
     }
     QFile aside(storePath() + ".unreadable");
     ASSERT_TRUE(aside.open(QIODevice::ReadOnly));

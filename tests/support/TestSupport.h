@@ -4,14 +4,36 @@
 #include <QTemporaryDir>
 #include <chrono>
 #include <functional>
+#include <optional>
+#include <ostream>
 #include <qcoro/qcorotask.h>
+
+// Test failures show texts as text.
+inline void PrintTo(const QString& text, std::ostream* out)
+{
+    *out << '"' << text.toStdString() << '"';
+}
 
 namespace pinwell::test {
 
-// Runs the event loop until the task finishes and returns its value.
+namespace detail {
+template <typename T> QCoro::Task<void> keepResult(QCoro::Task<T> task, std::optional<T>* out)
+{
+    out->emplace(co_await std::move(task));
+}
+} // namespace detail
+
+// Runs the event loop until the task finishes and returns its value (which need not be
+// default-constructible, as QCoro::waitFor's must).
 template <typename T> T await(QCoro::Task<T>&& task)
 {
-    return QCoro::waitFor(std::move(task));
+    if constexpr (std::is_void_v<T>) {
+        QCoro::waitFor(std::move(task));
+    } else {
+        std::optional<T> out;
+        QCoro::waitFor(detail::keepResult(std::move(task), &out));
+        return std::move(*out);
+    }
 }
 
 // Processes queued events until the condition holds or the deadline passes; returns the condition.

@@ -1,0 +1,67 @@
+#pragma once
+
+#include <QPointer>
+#include <QUrl>
+#include <QWidget>
+#include <optional>
+
+class QLabel;
+class QPlainTextEdit;
+class QPushButton;
+
+namespace pinwell {
+
+// Whoever controls the preview window: it hands over the one item to show, proving it again each
+// time it is asked, and is told when it loses control.
+class PreviewPanelController {
+public:
+    virtual ~PreviewPanelController() = default;
+    virtual std::optional<QUrl> previewItem() = 0;
+    virtual void endPreviewPanelControl() = 0;
+};
+
+// The program's own preview window: an image (and the first page of a PDF where Qt's PDF image
+// plug-in is installed), plain text, or else the file's icon and name with an Open button. It
+// shows one item at a time, asked from its controller whenever it reloads or is shown again.
+class FilePreviewWindow : public QWidget {
+    Q_OBJECT
+public:
+    enum class Mode { empty, image, text, icon };
+
+    explicit FilePreviewWindow(QWidget* parent = nullptr);
+    // The window the program previews in; one for the process, like a system preview panel.
+    static FilePreviewWindow& shared();
+
+    PreviewPanelController* controller() const { return m_controller; }
+    // Makes `controller` the one this window asks; the controller it had is told it lost control.
+    void setController(PreviewPanelController* controller);
+    void clearController(PreviewPanelController* controller);
+    // Asks the controller for its item and shows it (nothing when it gives none).
+    void reloadData();
+
+    Mode mode() const { return m_mode; }
+    std::optional<QUrl> shownItem() const { return m_item; }
+
+signals:
+    // The window is about to close by its own close control or by `close()`.
+    void willClose();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void showItem(const QUrl& item);
+    void showNothing();
+    void openShownItem();
+
+    PreviewPanelController* m_controller = nullptr;
+    Mode m_mode = Mode::empty;
+    std::optional<QUrl> m_item;
+    QLabel* m_title = nullptr;
+    QLabel* m_picture = nullptr;
+    QPlainTextEdit* m_text = nullptr;
+    QPushButton* m_open = nullptr;
+};
+
+} // namespace pinwell

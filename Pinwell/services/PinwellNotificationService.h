@@ -1,0 +1,70 @@
+#pragma once
+
+#include "Pinwell/services/PinwellNotificationScheduling.h"
+#include "Pinwell/services/SandboxReminderReconciling.h"
+#include "Pinwell/services/SandboxReminderTransport.h"
+#include "Platform/Clock.h"
+#include "Platform/NotificationCenter.h"
+#include "Platform/UserDefaults.h"
+
+#include <QHash>
+#include <QTimeZone>
+#include <memory>
+
+namespace pinwell {
+
+// The one object through which the program shows reminders as system notifications: it
+// schedules one cue's notification at a time, reconciles all of them against the cue list, and
+// keeps the delivery ledger in the user defaults.
+//
+// Main thread only.
+class PinwellNotificationService final : public PinwellNotificationScheduling,
+                                         public SandboxReminderReconciling {
+public:
+    PinwellNotificationService(std::unique_ptr<SandboxReminderTransport> sandboxTransport,
+                               platform::NotificationCenter& center,
+                               platform::UserDefaults& sandboxDefaults,
+                               platform::Clock& clock = platform::Clock::system(),
+                               QTimeZone timeZone = QTimeZone::systemTimeZone());
+
+    // The program's service: the program's notification center and the standard defaults.
+    static std::unique_ptr<PinwellNotificationService> makeDefault();
+
+    QCoro::Task<platform::Status<platform::NotificationError>>
+    scheduleLaterNotification(Continuation cue) override;
+    QCoro::Task<platform::Status<platform::NotificationError>>
+    scheduleNoteReminder(Continuation cue) override;
+    void removeNotifications(const QUuid& cueID) override;
+    void cancelNoteReminder(const QUuid& cueID) override;
+    void requestAuthorization(std::function<void(bool granted)> completion) override;
+
+    QCoro::Task<SandboxReminderReport> reconcileReminders(QList<Continuation> cues, bool switchedOn,
+                                                          QDateTime now) override;
+    void markRemindersReviewed(const QList<Continuation>& cues) override;
+
+    // The ledger: delivery key to "delivered", "reviewed" or any other text kept as it is.
+    // Empty when nothing is stored or the stored value is not a dictionary of texts.
+    QHash<QString, QString> deliveryLedger() const;
+
+    static inline const QString ledgerKey = QStringLiteral("sandboxReminderDeliveryLedgerV1");
+    static QString noteReminderIdentifier(const QUuid& cueID);
+
+private:
+    void storeLedger(const QHash<QString, QString>& ledger);
+    struct Desired;
+    struct Plan;
+    Plan plan(const QList<Continuation>& cues, bool switchedOn, bool allowed, const QDateTime& now,
+              const std::vector<SandboxReminderRequestSnapshot>& shown) const;
+    void removeStale(const Plan& plan, const std::vector<SandboxReminderRequestSnapshot>& pending,
+                     const std::vector<SandboxReminderRequestSnapshot>& shown);
+    platform::NotificationRequest reconciledRequest(const Desired& desired,
+                                                    const QString& subtitle) const;
+
+    std::unique_ptr<SandboxReminderTransport> m_transport;
+    platform::NotificationCenter& m_center;
+    platform::UserDefaults& m_defaults;
+    platform::Clock& m_clock;
+    QTimeZone m_timeZone;
+};
+
+} // namespace pinwell

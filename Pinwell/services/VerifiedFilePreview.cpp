@@ -1,0 +1,105 @@
+#include "Pinwell/services/VerifiedFilePreview.h"
+
+#include "Pinwell/languages/SandboxLanguageStore.h"
+
+#include <QLabel>
+#include <QPainter>
+#include <QPainterPath>
+#include <QVBoxLayout>
+
+namespace pinwell {
+
+QSize SandboxQuickLookOverlayButton::sizeHint() const
+{
+    return {fontMetrics().horizontalAdvance(text()) + 2 * 12, 32};
+}
+
+void SandboxQuickLookOverlayButton::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QRectF plate = QRectF(rect()).adjusted(0.375, 0.375, -0.375, -0.375);
+    QPainterPath shape;
+    shape.addRoundedRect(plate, 10, 10);
+    const double opacity = isDown() ? 0.82 : m_hovering ? 0.75 : 0.65;
+    painter.fillPath(shape, QColor::fromRgbF(0, 0, 0, opacity));
+    painter.setPen(QPen(QColor::fromRgbF(1, 1, 1, 0.16), 0.75));
+    painter.drawPath(shape);
+    painter.setPen(QColor::fromRgbF(1, 1, 1, 0.95));
+    painter.drawText(rect().adjusted(12, 0, -12, 0), Qt::AlignCenter, text());
+}
+
+void SandboxQuickLookOverlayButton::enterEvent(QEnterEvent* event)
+{
+    m_hovering = true;
+    update();
+    QPushButton::enterEvent(event);
+}
+
+void SandboxQuickLookOverlayButton::leaveEvent(QEvent* event)
+{
+    m_hovering = false;
+    update();
+    QPushButton::leaveEvent(event);
+}
+
+VerifiedFilePreview::VerifiedFilePreview(ContinuationPayload payload, QString buttonTitle,
+                                         bool usesOverlayStyle, QWidget* parent,
+                                         FilePreviewWindow* panel,
+                                         const platform::FileBookmarks& files)
+    : QWidget(parent), m_payload(std::move(payload)), m_buttonTitle(std::move(buttonTitle))
+{
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(8);
+    layout->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    const QString title = SandboxLanguageStore::localized(m_buttonTitle);
+    m_button = usesOverlayStyle ? new SandboxQuickLookOverlayButton(title, this)
+                                : new QPushButton(title, this);
+    m_button->setAccessibleDescription(SandboxLanguageStore::localized(
+        "Opens the attachment in the native macOS Quick Look panel"));
+    m_errorLabel = new QLabel(this);
+    m_errorLabel->setStyleSheet("color: rgba(255, 255, 255, 60%);");
+    m_errorLabel->setWordWrap(true);
+    m_errorLabel->hide();
+    layout->addWidget(m_button, 0, Qt::AlignLeft);
+    layout->addWidget(m_errorLabel, 0, Qt::AlignLeft);
+    m_host = new FileQuickLookPanelHost(this, panel, files);
+    connect(m_button, &QPushButton::clicked, this, &VerifiedFilePreview::press);
+    updateHost();
+}
+
+void VerifiedFilePreview::setPayload(const ContinuationPayload& payload)
+{
+    if (payload == m_payload)
+        return;
+    m_payload = payload;
+    m_request = 0;
+    setError(std::nullopt);
+    updateHost();
+}
+
+void VerifiedFilePreview::press()
+{
+    setError(std::nullopt);
+    ++m_request;
+    updateHost();
+}
+
+void VerifiedFilePreview::setError(std::optional<QString> error)
+{
+    m_error = std::move(error);
+    m_errorLabel->setText(m_error ? SandboxLanguageStore::localized(*m_error) : QString());
+    m_errorLabel->setVisible(m_error.has_value());
+}
+
+void VerifiedFilePreview::updateHost()
+{
+    const QPointer<VerifiedFilePreview> self(this);
+    m_host->update(m_payload, m_request, [self](const QString& text) {
+        if (self)
+            self->setError(text);
+    });
+}
+
+} // namespace pinwell

@@ -1,0 +1,365 @@
+#include "ContinuationStore.h"
+
+#include "Pinwell/storage/ContinuationDuplicates.h"
+#include "Pinwell/storage/StorageFiles.h"
+#include "Platform/Clock.h"
+
+#include <QFileInfo>
+#include <QJsonDocument>
+#include <QSet>
+#include <thread>
+#include <vector>
+
+namespace pinwell {
+
+using platform::fail;
+using platform::ok;
+
+namespace {
+
+constexpr int schemaVersion = 1;
+const JsonOptions fileJson{JsonDateForm::iso8601Seconds};
+
+StorageStatus validateAll(const QList<Continuation>& cues, const QList<RecentlyDeletedCue>& deleted)
+{
+    for (const Continuation& cue : cues) {
+        if (!duplicates::validateAttachmentGroup(cue))
+            return fail(StorageError(RepositoryError::invalidAttachmentGroup()));
+    }
+    for (const RecentlyDeletedCue& entry : deleted) {
+        if (!duplicates::validateAttachmentGroup(entry.cue))
+            return fail(StorageError(RepositoryError::invalidAttachmentGroup()));
+    }
+    return ok();
+}
+
+QList<RecentlyDeletedCue> liveEntries(const QList<RecentlyDeletedCue>& entries,
+                                      const QDateTime& now,
+                                      const std::optional<QUuid>& without = std::nullopt)
+{
+    QList<RecentlyDeletedCue> live;
+    for (const RecentlyDeletedCue& entry : entries) {
+        if (entry.isLive(now) && entry.cue.id != without)
+            live.append(entry);
+    }
+    return live;
+}
+
+// Decodes the cues of [begin, end), stopping at the first failure.
+std::optional<DecodeError> decodeRange(const QJsonArray& array, qsizetype begin, qsizetype end,
+                                       QList<Continuation>& out)
+{
+    out.reserve(end - begin);
+    for (qsizetype i = begin; i < end; ++i) {
+        Decoded<Continuation> cue = fromJson<Continuation>(array.at(i), fileJson);
+        if (!cue)
+            return cue.error().inside(QString("[%1]").arg(i)).inside("continuations");
+        out.append(std::move(cue).value());
+    }
+    return std::nullopt;
+}
+
+// A large file's cues are decoded on a few threads at once; the first failure in file order is
+// the one reported, as if they had been decoded one after another.
+Decoded<QList<Continuation>> decodeCues(const QJsonValue& value)
+{
+    if (value.isUndefined())
+        return fail(DecodeError{DecodeError::Kind::keyNotFound, "continuations",
+                                "No value associated with key."});
+    if (!value.isArray())
+        return fail(json::typeMismatch("an array").inside("continuations"));
+    const QJsonArray array = value.toArray();
+    const qsizetype chunks =
+        array.size() < 1024 ? 1 : std::clamp<qsizetype>(std::thread::hardware_concurrency(), 1, 4);
+    const qsizetype step = (array.size() + chunks - 1) / chunks;
+    std::vector<QList<Continuation>> parts{std::size_t(chunks)};
+    std::vector<std::optional<DecodeError>> errors{std::size_t(chunks)};
+    auto decodeChunk = [&](qsizetype c) {
+        const qsizetype begin = std::min(array.size(), c * step);
+        const qsizetype end = std::min(array.size(), begin + step);
+        errors[std::size_t(c)] = decodeRange(array, begin, end, parts[std::size_t(c)]);
+    };
+    std::vector<std::thread> workers;
+    for (qsizetype c = 1; c < chunks; ++c)
+        workers.emplace_back(decodeChunk, c);
+    decodeChunk(0);
+    for (std::thread& worker : workers)
+        worker.join();
+    for (const auto& error : errors) {
+        if (error)
+            return fail(*error);
+    }
+    QList<Continuation> cues = std::move(parts[0]);
+    cues.reserve(array.size());
+    for (std::size_t c = 1; c < parts.size(); ++c)
+        std::move(parts[c].begin(), parts[c].end(), std::back_inserter(cues));
+    return ok(std::move(cues));
+}
+
+} // namespace
+
+ContinuationStore::ContinuationStore(QString filePath, const platform::Clock& clock)
+    : m_filePath(std::move(filePath)), m_clock(clock)
+{
+}
+
+QByteArray ContinuationStore::encode(const QList<Continuation>& cues,
+                                     const QList<RecentlyDeletedCue>& deleted)
+{
+    QJsonObject envelope;
+    envelope.insert("schemaVersion", schemaVersion);
+    envelope.insert("continuations", json::listToJson(cues, fileJson));
+    envelope.insert("recentlyDeleted", json::listToJson(deleted, fileJson));
+    return QJsonDocument(envelope).toJson(QJsonDocument::Indented);
+}
+
+StorageResult<ContinuationStore::Contents> ContinuationStore::decode(const QByteArray& bytes)
+{
+    QJsonParseError parseError{};
+    const QJsonDocument document = QJsonDocument::fromJson(bytes, &parseError);
+    if (parseError.error != QJsonParseError::NoError)
+        return fail(StorageError(json::dataCorrupted("The given data was not valid JSON.")));
+    if (!document.isObject())
+        return fail(StorageError(json::typeMismatch("a dictionary")));
+    const QJsonObject object = document.object();
+    // The version is looked at first, so that a file of a later version is reported as such even
+    // when its cues have another form.
+    const QJsonValue version = object.value("schemaVersion");
+    if (version.isDouble() && version.toDouble() == double(version.toInteger()) &&
+        version.toInteger() != schemaVersion)
+        return fail(StorageError(RepositoryError::unsupportedSchema(int(version.toInteger()))));
+
+    JsonReader reader(object, fileJson);
+    int storedVersion = 0;
+    std::optional<QList<RecentlyDeletedCue>> deleted;
+    reader.required("schemaVersion", storedVersion);
+    if (reader.failed())
+        return fail(StorageError(reader.finish(0).error()));
+    auto cues = decodeCues(object.value("continuations"));
+    if (!cues)
+        return fail(StorageError(cues.error()));
+    reader.optionalList("recentlyDeleted", deleted);
+    if (reader.failed())
+        return fail(StorageError(reader.finish(0).error()));
+    if (storedVersion != schemaVersion)
+        return fail(StorageError(RepositoryError::unsupportedSchema(storedVersion)));
+    return ok(Contents{std::move(cues).value(), deleted.value_or(QList<RecentlyDeletedCue>{}),
+                       object.value("continuations").toArray()});
+}
+
+StorageResult<QList<Continuation>> ContinuationStore::load()
+{
+    if (m_cache)
+        return ok(*m_cache);
+    auto bytes = storage::readFile(m_filePath, maxFileBytes);
+    if (!bytes) {
+        if (bytes.error().code != FileError::Code::noSuchFile)
+            return fail(StorageError(bytes.error()));
+        m_cache = QList<Continuation>{};
+        m_encodedCues = QJsonArray{};
+        return ok(*m_cache);
+    }
+    auto contents = decode(bytes.value());
+    if (!contents)
+        return fail(contents.error());
+    if (auto valid = validateAll(contents.value().cues, contents.value().deleted); !valid)
+        return fail(valid.error());
+    m_cache = std::move(contents.value().cues);
+    m_deleted = std::move(contents.value().deleted);
+    // A cue read from the file is written back as the JSON it was read from.
+    m_encodedCues = std::move(contents.value().encodedCues);
+    return ok(*m_cache);
+}
+
+StorageStatus ContinuationStore::write(const QList<Continuation>& cues,
+                                       const QList<RecentlyDeletedCue>& deleted)
+{
+    return writeEncoded(cues, json::listToJson(cues, fileJson), deleted);
+}
+
+StorageStatus ContinuationStore::writeEncoded(const QList<Continuation>& cues,
+                                              const QJsonArray& encodedCues,
+                                              const QList<RecentlyDeletedCue>& deleted)
+{
+    if (auto valid = validateAll(cues, deleted); !valid)
+        return valid;
+    if (auto folder = storage::createFolders(QFileInfo(m_filePath).absolutePath()); !folder)
+        return fail(StorageError(folder.error()));
+    QJsonObject envelope;
+    envelope.insert("schemaVersion", schemaVersion);
+    envelope.insert("continuations", encodedCues);
+    envelope.insert("recentlyDeleted", json::listToJson(deleted, fileJson));
+    const QByteArray bytes = QJsonDocument(envelope).toJson(QJsonDocument::Indented);
+    if (bytes.size() > maxFileBytes)
+        return fail(StorageError(FileError::of(FileError::Code::writeOutOfSpace, m_filePath)));
+    if (auto written = storage::writeFile(m_filePath, bytes); !written)
+        return fail(StorageError(written.error()));
+    m_cache = cues;
+    m_encodedCues = encodedCues;
+    m_deleted = deleted;
+    return ok();
+}
+
+StorageResult<SaveOutcome> ContinuationStore::save(const Continuation& cue)
+{
+    if (!duplicates::validateAttachmentGroup(cue))
+        return fail(StorageError(RepositoryError::invalidAttachmentGroup()));
+    auto loaded = load();
+    if (!loaded)
+        return fail(loaded.error());
+    QList<Continuation> cues = std::move(loaded).value();
+    auto duplicate = duplicates::findDuplicate(cue, cues, m_clock.now());
+    if (!duplicate)
+        return fail(StorageError(duplicate.error()));
+    if (duplicate.value())
+        return ok(SaveOutcome::duplicate(*duplicate.value()));
+    cues.append(cue);
+    QJsonArray encoded = m_encodedCues;
+    encoded.append(toJson(cue, fileJson));
+    if (auto written = writeEncoded(cues, encoded, m_deleted); !written)
+        return fail(written.error());
+    return ok(SaveOutcome::inserted(cue));
+}
+
+StorageStatus ContinuationStore::update(const Continuation& cue)
+{
+    auto loaded = load();
+    if (!loaded)
+        return fail(loaded.error());
+    QList<Continuation> cues = std::move(loaded).value();
+    const auto found = std::find_if(cues.begin(), cues.end(),
+                                    [&](const Continuation& c) { return c.id == cue.id; });
+    if (found == cues.end())
+        return fail(StorageError(RepositoryError::continuationNotFound(cue.id)));
+    QJsonArray encoded = m_encodedCues;
+    encoded.replace(found - cues.begin(), toJson(cue, fileJson));
+    *found = cue;
+    return writeEncoded(cues, encoded, m_deleted);
+}
+
+StorageStatus ContinuationStore::remove(const QUuid& id)
+{
+    auto loaded = load();
+    if (!loaded)
+        return fail(loaded.error());
+    QList<Continuation> cues;
+    QJsonArray encoded;
+    for (qsizetype i = 0; i < loaded.value().size(); ++i) {
+        if (loaded.value()[i].id == id)
+            continue;
+        cues.append(loaded.value()[i]);
+        encoded.append(m_encodedCues.at(i));
+    }
+    return writeEncoded(cues, encoded, m_deleted);
+}
+
+StorageStatus ContinuationStore::removeAll()
+{
+    return writeEncoded({}, {}, {});
+}
+
+StorageResult<QList<RecentlyDeletedCue>> ContinuationStore::recentlyDeleted(const QDateTime& now)
+{
+    auto loaded = load();
+    if (!loaded)
+        return fail(loaded.error());
+    QList<RecentlyDeletedCue> live = liveEntries(m_deleted, now);
+    if (live != m_deleted) {
+        if (auto written = writeEncoded(loaded.value(), m_encodedCues, live); !written)
+            return fail(written.error());
+    }
+    std::stable_sort(live.begin(), live.end(),
+                     [](const RecentlyDeletedCue& a, const RecentlyDeletedCue& b) {
+                         return a.deletedAt > b.deletedAt;
+                     });
+    return ok(std::move(live));
+}
+
+StorageResult<RecentlyDeletedCue> ContinuationStore::moveToRecentlyDeleted(const QUuid& id,
+                                                                           const QDateTime& now)
+{
+    auto loaded = load();
+    if (!loaded)
+        return fail(loaded.error());
+    QList<Continuation> cues = std::move(loaded).value();
+    const auto found =
+        std::find_if(cues.begin(), cues.end(), [&](const Continuation& c) { return c.id == id; });
+    if (found == cues.end())
+        return fail(StorageError(RepositoryError::continuationNotFound(id)));
+    RecentlyDeletedCue entry{*found, now};
+    QJsonArray encoded = m_encodedCues;
+    encoded.removeAt(found - cues.begin());
+    cues.erase(found);
+    QList<RecentlyDeletedCue> deleted = liveEntries(m_deleted, now, id);
+    deleted.append(entry);
+    if (auto written = writeEncoded(cues, encoded, deleted); !written)
+        return fail(written.error());
+    return ok(std::move(entry));
+}
+
+StorageResult<Continuation>
+ContinuationStore::restoreDeleted(const QUuid& id, const Continuation& cue, const QDateTime& now)
+{
+    if (cue.id != id)
+        return fail(StorageError(RepositoryError::continuationAlreadyExists(id)));
+    auto loaded = load();
+    if (!loaded)
+        return fail(loaded.error());
+    QList<Continuation> cues = std::move(loaded).value();
+    if (std::any_of(cues.begin(), cues.end(), [&](const Continuation& c) { return c.id == id; }))
+        return fail(StorageError(RepositoryError::continuationAlreadyExists(id)));
+    const QList<RecentlyDeletedCue> live = liveEntries(m_deleted, now);
+    if (std::none_of(live.begin(), live.end(),
+                     [&](const RecentlyDeletedCue& e) { return e.cue.id == id; }))
+        return fail(StorageError(RepositoryError::continuationNotFound(id)));
+    cues.append(cue);
+    QJsonArray encoded = m_encodedCues;
+    encoded.append(toJson(cue, fileJson));
+    if (auto written = writeEncoded(cues, encoded, liveEntries(m_deleted, now, id)); !written)
+        return fail(written.error());
+    return ok(cue);
+}
+
+StorageStatus ContinuationStore::purgeDeleted(const QUuid& id, const QDateTime& now)
+{
+    auto loaded = load();
+    if (!loaded)
+        return fail(loaded.error());
+    const QList<RecentlyDeletedCue> kept = liveEntries(m_deleted, now, id);
+    if (kept == m_deleted)
+        return ok();
+    return writeEncoded(loaded.value(), m_encodedCues, kept);
+}
+
+StorageResult<QList<Continuation>>
+ContinuationStore::restoreDeletedCues(const QList<Continuation>& cues, const QDateTime& now)
+{
+    auto loaded = load();
+    if (!loaded)
+        return fail(loaded.error());
+    QList<Continuation> stored = std::move(loaded).value();
+    const QList<RecentlyDeletedCue> live = liveEntries(m_deleted, now);
+    QSet<QUuid> taken;
+    for (const Continuation& cue : stored)
+        taken.insert(cue.id);
+    for (const RecentlyDeletedCue& entry : live)
+        taken.insert(entry.cue.id);
+    QList<Continuation> added;
+    for (const Continuation& cue : cues) {
+        if (taken.contains(cue.id))
+            continue;
+        taken.insert(cue.id);
+        added.append(cue);
+    }
+    if (added.isEmpty() && live == m_deleted)
+        return ok(std::move(added));
+    stored.append(added);
+    QJsonArray encoded = m_encodedCues;
+    for (const Continuation& cue : added)
+        encoded.append(toJson(cue, fileJson));
+    if (auto written = writeEncoded(stored, encoded, live); !written)
+        return fail(written.error());
+    return ok(std::move(added));
+}
+
+} // namespace pinwell

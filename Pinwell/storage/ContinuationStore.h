@@ -1,0 +1,78 @@
+#pragma once
+
+#include "Pinwell/model/Continuation.h"
+#include "Pinwell/storage/RecentlyDeletedCue.h"
+#include "Pinwell/storage/RepositoryError.h"
+#include "Pinwell/storage/SaveOutcome.h"
+
+#include <QByteArray>
+#include <QJsonArray>
+#include <QList>
+#include <QString>
+#include <optional>
+
+namespace pinwell::platform {
+class Clock;
+}
+
+namespace pinwell {
+
+// The cue file and its cached lists: the work of JSONContinuationRepository, done synchronously
+// on whatever thread calls it (the repository calls it on its own worker only).
+//
+// The file is read once; after that every operation works on the cached lists. A change is
+// checked, written whole and atomically, and only then copied into the cache, so a failed write
+// changes nothing. A file that cannot be read fails every operation that needs it, so it is never
+// replaced by them; only removeAll replaces it.
+class ContinuationStore {
+public:
+    // Larger files are refused on reading, and never written.
+    static constexpr qint64 maxFileBytes = 256 * 1024 * 1024;
+
+    ContinuationStore(QString filePath, const platform::Clock& clock);
+
+    const QString& filePath() const { return m_filePath; }
+
+    StorageResult<QList<Continuation>> load();
+    StorageResult<SaveOutcome> save(const Continuation& cue);
+    StorageStatus update(const Continuation& cue);
+    StorageStatus remove(const QUuid& id);
+    StorageStatus removeAll();
+
+    StorageResult<QList<RecentlyDeletedCue>> recentlyDeleted(const QDateTime& now);
+    StorageResult<RecentlyDeletedCue> moveToRecentlyDeleted(const QUuid& id, const QDateTime& now);
+    StorageResult<Continuation> restoreDeleted(const QUuid& id, const Continuation& cue,
+                                               const QDateTime& now);
+    StorageStatus purgeDeleted(const QUuid& id, const QDateTime& now);
+    StorageResult<QList<Continuation>> restoreDeletedCues(const QList<Continuation>& cues,
+                                                          const QDateTime& now);
+
+    // Makes the two lists the file's content and the cached lists, or changes nothing.
+    StorageStatus write(const QList<Continuation>& cues, const QList<RecentlyDeletedCue>& deleted);
+
+    // The file's form: indented, keys sorted, dates ISO-8601 in whole seconds.
+    static QByteArray encode(const QList<Continuation>& cues,
+                             const QList<RecentlyDeletedCue>& deleted);
+    // The decoded lists, with the JSON they were decoded from.
+    struct Contents {
+        QList<Continuation> cues;
+        QList<RecentlyDeletedCue> deleted;
+        QJsonArray encodedCues;
+    };
+    static StorageResult<Contents> decode(const QByteArray& bytes);
+
+private:
+    // Writes the lists given together with their JSON, so that a change to one cue does not
+    // encode every other cue again.
+    StorageStatus writeEncoded(const QList<Continuation>& cues, const QJsonArray& encodedCues,
+                               const QList<RecentlyDeletedCue>& deleted);
+
+    std::optional<QList<Continuation>> m_cache;
+    QList<RecentlyDeletedCue> m_deleted;
+    // The JSON of each cached cue, in the same order: what the file holds for it.
+    QJsonArray m_encodedCues;
+    QString m_filePath;
+    const platform::Clock& m_clock;
+};
+
+} // namespace pinwell

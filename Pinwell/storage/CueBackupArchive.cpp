@@ -1,0 +1,227 @@
+#include "CueBackupArchive.h"
+
+#include "Pinwell/languages/SandboxLanguageStore.h"
+#include "Pinwell/storage/CueBackupCheck.h"
+#include "Pinwell/storage/StorageFiles.h"
+#include "Platform/AtomicFile.h"
+
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QStringList>
+#include <cerrno>
+#include <sys/stat.h>
+
+namespace pinwell {
+
+using platform::fail;
+using platform::ok;
+
+namespace {
+
+const JsonOptions archiveJson{JsonDateForm::secondsSinceReferenceDate};
+
+QString markdownSection(const Continuation& cue)
+{
+    QString kind;
+    QString body;
+    if (const auto* note = cue.payload.as<ContinuationPayload::Note>()) {
+        kind = "Note";
+        body = note->text;
+    } else if (const auto* link = cue.payload.as<ContinuationPayload::Link>()) {
+        kind = "Link";
+        body = link->url;
+        if (const auto message = cue.trimmedLinkMessage())
+            body += "\n\n" + *message;
+    } else if (const auto* checklist = cue.payload.as<ContinuationPayload::Checklist>()) {
+        kind = "Checklist";
+        QStringList lines;
+        for (const ChecklistItem& item : checklist->items) {
+            const QString box = item.skipped.value_or(false) ? "- [-] "
+                                : item.isComplete            ? "- [x] "
+                                                             : "- [ ] ";
+            lines.append(box + item.text);
+        }
+        body = lines.join('\n');
+    } else {
+        kind = "File";
+        QStringList lines;
+        for (const SandboxFileAttachment& attachment : cue.fileAttachments())
+            lines.append("- " + attachment.displayName);
+        body = lines.join('\n');
+        if (cue.fileMessage)
+            body += "\n\n" + *cue.fileMessage;
+    }
+    return "## " + kind + "\n\n" + body;
+}
+
+} // namespace
+
+const QString CueBackupArchive::formatIdentifier = QStringLiteral("com.pinwell.cues-backup");
+
+QString message(CueBackupError error)
+{
+    switch (error) {
+    case CueBackupError::invalidArchive:
+        return SandboxLanguageStore::localized(
+            "This backup could not be read safely. Your cues have not changed.");
+    case CueBackupError::unsupportedVersion:
+        return SandboxLanguageStore::localized(
+            "This backup uses an unsupported format or version.");
+    case CueBackupError::tooLarge:
+        return SandboxLanguageStore::localized(
+            "This backup or export exceeds the safety limit. Your cues have not changed.");
+    case CueBackupError::unsafeFile:
+        break;
+    }
+    return SandboxLanguageStore::localized("Choose a regular local file, not a symbolic link.");
+}
+
+QString CueBackupFileError::message() const
+{
+    if (const auto* error = std::get_if<CueBackupError>(&value))
+        return pinwell::message(*error);
+    return std::get<FileError>(value).message();
+}
+
+platform::Status<CueBackupError> CueBackupArchive::sanitizedCues(const QList<Continuation>& cues)
+{
+    return backupcheck::checkCues(cues);
+}
+
+platform::Result<QByteArray, CueBackupError>
+CueBackupArchive::encodedData(const QList<Continuation>& cues, const QDateTime& createdAt)
+{
+    if (auto checked = sanitizedCues(cues); !checked)
+        return fail(checked.error());
+    QJsonObject archive;
+    archive.insert("format", formatIdentifier);
+    archive.insert("schemaVersion", currentSchemaVersion);
+    archive.insert("createdAt", toJson(createdAt, archiveJson));
+    archive.insert("cues", json::listToJson(cues, archiveJson));
+    QByteArray bytes = QJsonDocument(archive).toJson(QJsonDocument::Indented);
+    if (bytes.size() > maxBytes)
+        return fail(CueBackupError::tooLarge);
+    return ok(std::move(bytes));
+}
+
+platform::Result<QList<Continuation>, CueBackupError>
+CueBackupArchive::decode(const QByteArray& bytes)
+{
+    if (bytes.size() > maxBytes)
+        return fail(CueBackupError::tooLarge);
+    const QJsonDocument document = QJsonDocument::fromJson(bytes);
+    if (!document.isObject())
+        return fail(CueBackupError::invalidArchive);
+    // Another format or version is named as such even when the rest has another form.
+    const QJsonValue format = document.object().value("format");
+    const QJsonValue version = document.object().value("schemaVersion");
+    if ((format.isString() && format.toString() != formatIdentifier) ||
+        (version.isDouble() && version.toDouble() != currentSchemaVersion))
+        return fail(CueBackupError::unsupportedVersion);
+
+    JsonReader reader(document.object(), archiveJson);
+    CueBackupArchive archive;
+    reader.required("format", archive.format);
+    reader.required("schemaVersion", archive.schemaVersion);
+    reader.required("createdAt", archive.createdAt);
+    reader.requiredList("cues", archive.cues);
+    if (reader.failed())
+        return fail(CueBackupError::invalidArchive);
+    if (archive.format != formatIdentifier || archive.schemaVersion != currentSchemaVersion)
+        return fail(CueBackupError::unsupportedVersion);
+    if (!backupcheck::passesDate(archive.createdAt))
+        return fail(CueBackupError::invalidArchive);
+    if (auto checked = sanitizedCues(archive.cues); !checked)
+        return fail(checked.error());
+    return ok(std::move(archive.cues));
+}
+
+platform::Status<CueBackupFileError> CueBackupArchive::writeFile(const QByteArray& bytes,
+                                                                 const QUrl& url)
+{
+    if (!url.isLocalFile() || url.toLocalFile().isEmpty())
+        return fail(CueBackupFileError(CueBackupError::unsafeFile));
+    const QString path = url.toLocalFile();
+    struct stat st {};
+    if (::lstat(QFile::encodeName(path).constData(), &st) == 0 && !S_ISREG(st.st_mode))
+        return fail(CueBackupFileError(CueBackupError::unsafeFile));
+    if (auto written = storage::writeFile(path, bytes); !written)
+        return fail(CueBackupFileError(written.error()));
+    return ok();
+}
+
+platform::Result<QByteArray, CueBackupFileError> CueBackupArchive::readFile(const QUrl& url)
+{
+    if (!url.isLocalFile() || url.toLocalFile().isEmpty())
+        return fail(CueBackupFileError(CueBackupError::unsafeFile));
+    const QString path = url.toLocalFile();
+    struct stat st {};
+    if (::lstat(QFile::encodeName(path).constData(), &st) != 0)
+        return fail(CueBackupFileError(FileError::of(
+            errno == ENOENT ? FileError::Code::noSuchFile : FileError::Code::readFailed, path)));
+    if (!S_ISREG(st.st_mode))
+        return fail(CueBackupFileError(CueBackupError::unsafeFile));
+    if (st.st_size > maxBytes)
+        return fail(CueBackupFileError(CueBackupError::tooLarge));
+    // An empty file holds no backup; it is not too large.
+    if (st.st_size == 0)
+        return fail(CueBackupFileError(CueBackupError::invalidArchive));
+    auto bytes = platform::readFileLimited(path, maxBytes);
+    if (!bytes) {
+        switch (bytes.error()) {
+        case platform::FileReadError::tooLarge:
+            return fail(CueBackupFileError(CueBackupError::tooLarge));
+        case platform::FileReadError::symbolicLink:
+        case platform::FileReadError::notAFile:
+            return fail(CueBackupFileError(CueBackupError::unsafeFile));
+        case platform::FileReadError::missing:
+            return fail(CueBackupFileError(FileError::of(FileError::Code::noSuchFile, path)));
+        case platform::FileReadError::unreadable:
+            break;
+        }
+        return fail(CueBackupFileError(FileError::of(FileError::Code::readFailed, path)));
+    }
+    if (bytes.value().isEmpty())
+        return fail(CueBackupFileError(CueBackupError::invalidArchive));
+    return ok(std::move(bytes).value());
+}
+
+platform::Result<CueBackupRestorePreview, CueBackupError>
+CueBackupArchive::restorePreview(const QList<Continuation>& cues, const QSet<QUuid>& currentIDs,
+                                 const QSet<QUuid>& deletedIDs, const QDateTime& now)
+{
+    if (auto checked = sanitizedCues(cues); !checked)
+        return fail(checked.error());
+    CueBackupRestorePreview preview;
+    for (Continuation cue : cues) {
+        if (currentIDs.contains(cue.id) || deletedIDs.contains(cue.id))
+            continue;
+        cue.sandboxNoteReminderAt.reset();
+        cue.sandboxReminderTimeZoneID.reset();
+        cue.snoozedUntil.reset();
+        cue.returnedAt = now;
+        if (cue.payload.as<ContinuationPayload::File>())
+            ++preview.fileCueCount;
+        preview.candidates.append(std::move(cue));
+    }
+    preview.skippedCount = int(cues.size() - preview.candidates.size());
+    return ok(std::move(preview));
+}
+
+platform::Result<QByteArray, CueBackupError>
+CueBackupArchive::markdownExport(const QList<Continuation>& cues)
+{
+    if (auto checked = sanitizedCues(cues); !checked)
+        return fail(checked.error());
+    QStringList sections;
+    for (const Continuation& cue : cues)
+        sections.append(markdownSection(cue));
+    const QString document = "# Pinwell\n\n" + sections.join("\n\n---\n\n") + "\n";
+    QByteArray bytes = document.toUtf8();
+    if (bytes.size() > maxBytes)
+        return fail(CueBackupError::tooLarge);
+    return ok(std::move(bytes));
+}
+
+} // namespace pinwell

@@ -1,0 +1,80 @@
+#include "JSONContinuationRepository.h"
+
+#include "Platform/AppFolders.h"
+#include "Platform/Clock.h"
+
+namespace pinwell {
+
+JSONContinuationRepository::JSONContinuationRepository(std::optional<QString> filePath,
+                                                       const platform::Clock* clock)
+    : m_store(filePath.value_or(defaultFilePath()), clock ? *clock : platform::Clock::system())
+{
+}
+
+JSONContinuationRepository::~JSONContinuationRepository() = default;
+
+QString JSONContinuationRepository::defaultFilePath()
+{
+    return platform::folders::dataHome() + "/Pinwell/continuations-v1.json";
+}
+
+QCoro::Task<StorageResult<QList<Continuation>>> JSONContinuationRepository::loadContinuations()
+{
+    return m_actor.run([store = &m_store] { return store->load(); });
+}
+
+QCoro::Task<StorageResult<SaveOutcome>> JSONContinuationRepository::save(Continuation cue)
+{
+    return m_actor.run([store = &m_store, cue = std::move(cue)] { return store->save(cue); });
+}
+
+QCoro::Task<StorageStatus> JSONContinuationRepository::update(Continuation cue)
+{
+    return m_actor.run([store = &m_store, cue = std::move(cue)] { return store->update(cue); });
+}
+
+QCoro::Task<StorageStatus> JSONContinuationRepository::deleteContinuation(QUuid id)
+{
+    return m_actor.run([store = &m_store, id] { return store->remove(id); });
+}
+
+QCoro::Task<StorageStatus> JSONContinuationRepository::removeAll()
+{
+    return m_actor.run([store = &m_store] { return store->removeAll(); });
+}
+
+QCoro::Task<StorageResult<QList<RecentlyDeletedCue>>>
+JSONContinuationRepository::recentlyDeleted(QDateTime now)
+{
+    return m_actor.run([store = &m_store, now] { return store->recentlyDeleted(now); });
+}
+
+QCoro::Task<StorageResult<RecentlyDeletedCue>>
+JSONContinuationRepository::moveToRecentlyDeleted(QUuid id, QDateTime now)
+{
+    return m_actor.run(
+        [store = &m_store, id, now] { return store->moveToRecentlyDeleted(id, now); });
+}
+
+QCoro::Task<StorageResult<Continuation>>
+JSONContinuationRepository::restoreDeleted(QUuid id, Continuation cue, QDateTime now)
+{
+    return m_actor.run([store = &m_store, id, cue = std::move(cue), now] {
+        return store->restoreDeleted(id, cue, now);
+    });
+}
+
+QCoro::Task<StorageStatus> JSONContinuationRepository::purgeDeleted(QUuid id, QDateTime now)
+{
+    return m_actor.run([store = &m_store, id, now] { return store->purgeDeleted(id, now); });
+}
+
+QCoro::Task<StorageResult<QList<Continuation>>>
+JSONContinuationRepository::restoreDeletedCues(QList<Continuation> cues, QDateTime now)
+{
+    return m_actor.run([store = &m_store, cues = std::move(cues), now] {
+        return store->restoreDeletedCues(cues, now);
+    });
+}
+
+} // namespace pinwell

@@ -1,0 +1,330 @@
+#pragma once
+
+#include "Eavesly/NotchPlacement.h"
+#include "Pinwell/languages/SandboxAppLanguage.h"
+#include "Pinwell/model/CueShortcut.h"
+#include "Pinwell/model/NotchAnimationStyle.h"
+#include "Pinwell/model/SandboxCaptureHint.h"
+#include "Pinwell/storage/CueSavedSound.h"
+#include "Pinwell/storage/DashboardCardTextSize.h"
+#include "Pinwell/storage/FileError.h"
+#include "Pinwell/storage/LoginItem.h"
+#include "Pinwell/storage/PreferenceValues.h"
+#include "Platform/Result.h"
+
+#include <QDateTime>
+#include <QMap>
+#include <QObject>
+#include <QStringList>
+#include <QUrl>
+#include <functional>
+#include <optional>
+
+namespace pinwell::platform {
+class UserDefaults;
+}
+
+namespace pinwell {
+
+class SandboxLanguageStore;
+
+// Action raw value ("capture", "dashboard", "search", "pause") to its shortcut.
+using ShortcutMap = QMap<QString, CueShortcut>;
+
+// The program's settings. Each setting is read once from the user defaults when the object is
+// built and written back under its own key the moment it is assigned, so there is no save step.
+// The excluded applications, excluded websites and shortcuts are stored only through their own
+// operations; assigning those lists directly changes memory alone. Launch at login lives in the
+// autostart entry, not in the defaults. Main thread only.
+class PinwellPreferences : public QObject {
+    Q_OBJECT
+    Q_PROPERTY(bool showMenuBar READ showMenuBar WRITE setShowMenuBar NOTIFY showMenuBarChanged)
+    Q_PROPERTY(bool showDock READ showDock WRITE setShowDock NOTIFY showDockChanged)
+    Q_PROPERTY(bool isPaused READ isPaused WRITE setIsPaused NOTIFY isPausedChanged)
+    Q_PROPERTY(bool showAttachedConfirmation READ showAttachedConfirmation WRITE
+                   setShowAttachedConfirmation NOTIFY showAttachedConfirmationChanged)
+    Q_PROPERTY(bool confirmationSound READ confirmationSound WRITE setConfirmationSound NOTIFY
+                   confirmationSoundChanged)
+    Q_PROPERTY(pinwell::CueSavedSound cueSavedSound READ cueSavedSound WRITE setCueSavedSound NOTIFY
+                   cueSavedSoundChanged)
+    Q_PROPERTY(pinwell::CueSavedSound cueReturnSound READ cueReturnSound WRITE setCueReturnSound
+                   NOTIFY cueReturnSoundChanged)
+    Q_PROPERTY(bool contextPeeks READ contextPeeks WRITE setContextPeeks NOTIFY contextPeeksChanged)
+    Q_PROPERTY(pinwell::SandboxAppLanguage appLanguage READ appLanguage WRITE setAppLanguage NOTIFY
+                   appLanguageChanged)
+    Q_PROPERTY(bool localCompletionEnabled READ localCompletionEnabled WRITE
+                   setLocalCompletionEnabled NOTIFY localCompletionEnabledChanged)
+    Q_PROPERTY(bool captureHintEnabled READ captureHintEnabled WRITE setCaptureHintEnabled NOTIFY
+                   captureHintEnabledChanged)
+    Q_PROPERTY(pinwell::SandboxCaptureHintDwell captureHintDwell READ captureHintDwell WRITE
+                   setCaptureHintDwell NOTIFY captureHintDwellChanged)
+    Q_PROPERTY(pinwell::SandboxCaptureHintFrequency captureHintFrequency READ captureHintFrequency
+                   WRITE setCaptureHintFrequency NOTIFY captureHintFrequencyChanged)
+    Q_PROPERTY(bool contextReturnSound READ contextReturnSound WRITE setContextReturnSound NOTIFY
+                   contextReturnSoundChanged)
+    Q_PROPERTY(bool systemNotifications READ systemNotifications WRITE setSystemNotifications NOTIFY
+                   systemNotificationsChanged)
+    Q_PROPERTY(bool showNotch READ showNotch WRITE setShowNotch NOTIFY showNotchChanged)
+    Q_PROPERTY(
+        bool autoHideNotch READ autoHideNotch WRITE setAutoHideNotch NOTIFY autoHideNotchChanged)
+    Q_PROPERTY(pinwell::IdleNotchSize idleNotchSize READ idleNotchSize WRITE setIdleNotchSize NOTIFY
+                   idleNotchSizeChanged)
+    Q_PROPERTY(pinwell::ExternalNotchSizingMap externalNotchSizing READ externalNotchSizing WRITE
+                   setExternalNotchSizing NOTIFY externalNotchSizingChanged)
+    Q_PROPERTY(pinwell::NotchDisplayMode notchDisplayMode READ notchDisplayMode WRITE
+                   setNotchDisplayMode NOTIFY notchDisplayModeChanged)
+    Q_PROPERTY(
+        pinwell::NotchSize notchSize READ notchSize WRITE setNotchSize NOTIFY notchSizeChanged)
+    Q_PROPERTY(eavesly::NotchPlacement notchPlacement READ notchPlacement WRITE setNotchPlacement
+                   NOTIFY notchPlacementChanged)
+    Q_PROPERTY(pinwell::NotchAnimationStyle notchAnimationStyle READ notchAnimationStyle WRITE
+                   setNotchAnimationStyle NOTIFY notchAnimationStyleChanged)
+    Q_PROPERTY(double hoverOpenDelay READ hoverOpenDelay WRITE setHoverOpenDelay NOTIFY
+                   hoverOpenDelayChanged)
+    Q_PROPERTY(double autoCloseDelay READ autoCloseDelay WRITE setAutoCloseDelay NOTIFY
+                   autoCloseDelayChanged)
+    Q_PROPERTY(bool showInFullScreen READ showInFullScreen WRITE setShowInFullScreen NOTIFY
+                   showInFullScreenChanged)
+    Q_PROPERTY(pinwell::DashboardSortOrder dashboardSortOrder READ dashboardSortOrder WRITE
+                   setDashboardSortOrder NOTIFY dashboardSortOrderChanged)
+    Q_PROPERTY(pinwell::DashboardCardTextSize dashboardCardTextSize READ dashboardCardTextSize WRITE
+                   setDashboardCardTextSize NOTIFY dashboardCardTextSizeChanged)
+    Q_PROPERTY(QList<pinwell::IgnoredApplication> ignoredApplications READ ignoredApplications WRITE
+                   setIgnoredApplications NOTIFY ignoredApplicationsChanged)
+    Q_PROPERTY(QStringList ignoredWebsites READ ignoredWebsites WRITE setIgnoredWebsites NOTIFY
+                   ignoredWebsitesChanged)
+    Q_PROPERTY(
+        pinwell::ShortcutMap shortcuts READ shortcuts WRITE setShortcuts NOTIFY shortcutsChanged)
+    Q_PROPERTY(bool automaticLinkPreviews READ automaticLinkPreviews WRITE setAutomaticLinkPreviews
+                   NOTIFY automaticLinkPreviewsChanged)
+    Q_PROPERTY(bool isRecordingShortcut READ isRecordingShortcut WRITE setIsRecordingShortcut NOTIFY
+                   isRecordingShortcutChanged)
+    Q_PROPERTY(std::optional<QString> shortcutError READ shortcutError WRITE setShortcutError NOTIFY
+                   shortcutErrorChanged)
+    Q_PROPERTY(bool launchAtLogin READ launchAtLogin WRITE setLaunchAtLoginValue NOTIFY
+                   launchAtLoginChanged)
+    Q_PROPERTY(std::optional<QString> launchAtLoginError READ launchAtLoginError NOTIFY
+                   launchAtLoginErrorChanged)
+public:
+    // Reads every setting from `defaults` (which must outlive the object). The language read is
+    // handed to `languageStore` (the shared store when none is given).
+    explicit PinwellPreferences(platform::UserDefaults& defaults,
+                                LoginItem loginItem = LoginItem::standard(),
+                                SandboxLanguageStore* languageStore = nullptr,
+                                QObject* parent = nullptr);
+
+    bool showMenuBar() const { return m_showMenuBar; }
+    bool showDock() const { return m_showDock; }
+    bool isPaused() const { return m_isPaused; }
+    bool showAttachedConfirmation() const { return m_showAttachedConfirmation; }
+    bool confirmationSound() const { return m_confirmationSound; }
+    const pinwell::CueSavedSound& cueSavedSound() const { return m_cueSavedSound; }
+    const pinwell::CueSavedSound& cueReturnSound() const { return m_cueReturnSound; }
+    bool contextPeeks() const { return m_contextPeeks; }
+    const pinwell::SandboxAppLanguage& appLanguage() const { return m_appLanguage; }
+    bool localCompletionEnabled() const { return m_localCompletionEnabled; }
+    bool captureHintEnabled() const { return m_captureHintEnabled; }
+    const pinwell::SandboxCaptureHintDwell& captureHintDwell() const { return m_captureHintDwell; }
+    const pinwell::SandboxCaptureHintFrequency& captureHintFrequency() const
+    {
+        return m_captureHintFrequency;
+    }
+    bool contextReturnSound() const { return m_contextReturnSound; }
+    bool systemNotifications() const { return m_systemNotifications; }
+    bool showNotch() const { return m_showNotch; }
+    bool autoHideNotch() const { return m_autoHideNotch; }
+    const pinwell::IdleNotchSize& idleNotchSize() const { return m_idleNotchSize; }
+    const pinwell::ExternalNotchSizingMap& externalNotchSizing() const
+    {
+        return m_externalNotchSizing;
+    }
+    const pinwell::NotchDisplayMode& notchDisplayMode() const { return m_notchDisplayMode; }
+    const pinwell::NotchSize& notchSize() const { return m_notchSize; }
+    const eavesly::NotchPlacement& notchPlacement() const { return m_notchPlacement; }
+    const pinwell::NotchAnimationStyle& notchAnimationStyle() const
+    {
+        return m_notchAnimationStyle;
+    }
+    double hoverOpenDelay() const { return m_hoverOpenDelay; }
+    double autoCloseDelay() const { return m_autoCloseDelay; }
+    bool showInFullScreen() const { return m_showInFullScreen; }
+    const pinwell::DashboardSortOrder& dashboardSortOrder() const { return m_dashboardSortOrder; }
+    const pinwell::DashboardCardTextSize& dashboardCardTextSize() const
+    {
+        return m_dashboardCardTextSize;
+    }
+    const QList<pinwell::IgnoredApplication>& ignoredApplications() const
+    {
+        return m_ignoredApplications;
+    }
+    const QStringList& ignoredWebsites() const { return m_ignoredWebsites; }
+    const pinwell::ShortcutMap& shortcuts() const { return m_shortcuts; }
+    bool automaticLinkPreviews() const { return m_automaticLinkPreviews; }
+
+    void setShowMenuBar(bool value);
+    void setShowDock(bool value);
+    void setIsPaused(bool value);
+    void setShowAttachedConfirmation(bool value);
+    void setConfirmationSound(bool value);
+    void setCueSavedSound(const pinwell::CueSavedSound& value);
+    void setCueReturnSound(const pinwell::CueSavedSound& value);
+    void setContextPeeks(bool value);
+    void setAppLanguage(const pinwell::SandboxAppLanguage& value);
+    void setLocalCompletionEnabled(bool value);
+    void setCaptureHintEnabled(bool value);
+    void setCaptureHintDwell(const pinwell::SandboxCaptureHintDwell& value);
+    void setCaptureHintFrequency(const pinwell::SandboxCaptureHintFrequency& value);
+    void setContextReturnSound(bool value);
+    void setSystemNotifications(bool value);
+    void setShowNotch(bool value);
+    void setAutoHideNotch(bool value);
+    void setIdleNotchSize(const pinwell::IdleNotchSize& value);
+    void setExternalNotchSizing(const pinwell::ExternalNotchSizingMap& value);
+    void setNotchDisplayMode(const pinwell::NotchDisplayMode& value);
+    void setNotchSize(const pinwell::NotchSize& value);
+    void setNotchPlacement(const eavesly::NotchPlacement& value);
+    void setNotchAnimationStyle(const pinwell::NotchAnimationStyle& value);
+    void setHoverOpenDelay(double value);
+    void setAutoCloseDelay(double value);
+    void setShowInFullScreen(bool value);
+    void setDashboardSortOrder(const pinwell::DashboardSortOrder& value);
+    void setDashboardCardTextSize(const pinwell::DashboardCardTextSize& value);
+    void setIgnoredApplications(const QList<pinwell::IgnoredApplication>& value);
+    void setIgnoredWebsites(const QStringList& value);
+    void setShortcuts(const pinwell::ShortcutMap& value);
+    void setAutomaticLinkPreviews(bool value);
+
+    // Working state of the settings screens; never stored.
+    bool isRecordingShortcut() const { return m_isRecordingShortcut; }
+    void setIsRecordingShortcut(bool value);
+    // The English text of the last refused shortcut change or hot-key registration.
+    const std::optional<QString>& shortcutError() const { return m_shortcutError; }
+    void setShortcutError(const std::optional<QString>& value);
+    // An extra check run last before a shortcut set is accepted: a refusal text, or nothing.
+    std::function<std::optional<QString>(const ShortcutMap&)> validateShortcuts;
+
+    // Whether the autostart entry is in place. Assigning changes only the published value; the
+    // entry changes through setLaunchAtLogin.
+    bool launchAtLogin() const { return m_launchAtLogin; }
+    void setLaunchAtLoginValue(bool value);
+    const std::optional<QString>& launchAtLoginError() const { return m_launchAtLoginError; }
+    // Writes or removes the autostart entry, then reads its state back from the file.
+    void setLaunchAtLogin(bool enabled);
+
+    // Excluded applications, identified by their desktop-file id.
+    bool isIgnoredApplication(const std::optional<QString>& bundleIdentifier) const;
+    // Adds the application described by the desktop entry at `url`; an entry that cannot be read
+    // or is not an application fails with readCorruptFile and changes nothing.
+    platform::Status<FileError> addIgnoredApplication(const QUrl& url);
+    void removeIgnoredApplication(const QString& bundleIdentifier);
+
+    // Excluded websites, kept as bare host names; a host also excludes its subdomains.
+    bool addIgnoredWebsite(const QString& text);
+    void removeIgnoredWebsite(const QString& host);
+    bool isIgnoredWebsite(const std::optional<QString>& text) const;
+
+    // Two keys kept for other parts of the program.
+    void setLocalCompletionHistory(const std::optional<QByteArray>& data);
+    std::optional<QDateTime> captureHintLastShown() const;
+
+    // Derived settings.
+    PinwellAppearance appearance() const;
+    void setAppearance(PinwellAppearance appearance);
+    eavesly::NotchPlacement effectiveNotchPlacement() const;
+    ExternalNotchSizing notchSizing(const QString& displayIdentifier, bool isBuiltIn) const;
+
+    // Shortcut changes pass the checks of applyShortcuts; a refusal explains itself in
+    // shortcutError and leaves the stored set alone.
+    bool assignShortcut(const std::optional<CueShortcut>& shortcut, CueShortcutAction action);
+    bool applyShortcuts(const ShortcutMap& shortcuts);
+
+signals:
+    void showMenuBarChanged();
+    void showDockChanged();
+    void isPausedChanged();
+    void showAttachedConfirmationChanged();
+    void confirmationSoundChanged();
+    void cueSavedSoundChanged();
+    void cueReturnSoundChanged();
+    void contextPeeksChanged();
+    void appLanguageChanged();
+    void localCompletionEnabledChanged();
+    void captureHintEnabledChanged();
+    void captureHintDwellChanged();
+    void captureHintFrequencyChanged();
+    void contextReturnSoundChanged();
+    void systemNotificationsChanged();
+    void showNotchChanged();
+    void autoHideNotchChanged();
+    void idleNotchSizeChanged();
+    void externalNotchSizingChanged();
+    void notchDisplayModeChanged();
+    void notchSizeChanged();
+    void notchPlacementChanged();
+    void notchAnimationStyleChanged();
+    void hoverOpenDelayChanged();
+    void autoCloseDelayChanged();
+    void showInFullScreenChanged();
+    void dashboardSortOrderChanged();
+    void dashboardCardTextSizeChanged();
+    void ignoredApplicationsChanged();
+    void ignoredWebsitesChanged();
+    void shortcutsChanged();
+    void automaticLinkPreviewsChanged();
+    void isRecordingShortcutChanged();
+    void shortcutErrorChanged();
+    void launchAtLoginChanged();
+    void launchAtLoginErrorChanged();
+
+private:
+    template <typename T>
+    void publish(T& field, const T& value, void (PinwellPreferences::*signal)());
+    void readSettings();
+    void setLaunchAtLoginError(const std::optional<QString>& value);
+    void storeIgnoredApplications();
+    void storeIgnoredWebsites();
+    void storeShortcuts();
+
+    platform::UserDefaults& m_defaults;
+    LoginItem m_loginItem;
+    SandboxLanguageStore* m_languageStore;
+
+    bool m_showMenuBar{};
+    bool m_showDock{};
+    bool m_isPaused{};
+    bool m_showAttachedConfirmation{};
+    bool m_confirmationSound{};
+    pinwell::CueSavedSound m_cueSavedSound{};
+    pinwell::CueSavedSound m_cueReturnSound{};
+    bool m_contextPeeks{};
+    pinwell::SandboxAppLanguage m_appLanguage{};
+    bool m_localCompletionEnabled{};
+    bool m_captureHintEnabled{};
+    pinwell::SandboxCaptureHintDwell m_captureHintDwell{};
+    pinwell::SandboxCaptureHintFrequency m_captureHintFrequency{};
+    bool m_contextReturnSound{};
+    bool m_systemNotifications{};
+    bool m_showNotch{};
+    bool m_autoHideNotch{};
+    pinwell::IdleNotchSize m_idleNotchSize{};
+    pinwell::ExternalNotchSizingMap m_externalNotchSizing{};
+    pinwell::NotchDisplayMode m_notchDisplayMode{};
+    pinwell::NotchSize m_notchSize{};
+    eavesly::NotchPlacement m_notchPlacement{};
+    pinwell::NotchAnimationStyle m_notchAnimationStyle{};
+    double m_hoverOpenDelay{};
+    double m_autoCloseDelay{};
+    bool m_showInFullScreen{};
+    pinwell::DashboardSortOrder m_dashboardSortOrder{};
+    pinwell::DashboardCardTextSize m_dashboardCardTextSize{};
+    QList<pinwell::IgnoredApplication> m_ignoredApplications{};
+    QStringList m_ignoredWebsites{};
+    pinwell::ShortcutMap m_shortcuts{};
+    bool m_automaticLinkPreviews{};
+    bool m_isRecordingShortcut = false;
+    std::optional<QString> m_shortcutError;
+    bool m_launchAtLogin = false;
+    std::optional<QString> m_launchAtLoginError;
+};
+
+} // namespace pinwell

@@ -1,0 +1,62 @@
+#pragma once
+
+#include "Pinwell/model/JsonCoding.h"
+#include "Pinwell/storage/FileError.h"
+#include "Platform/Result.h"
+
+#include <QString>
+#include <QUuid>
+#include <variant>
+
+namespace pinwell {
+
+// The cue repository's own refusals.
+struct RepositoryError {
+    enum class Kind {
+        unsupportedSchema,         // the file's schema version is not one this program reads
+        continuationNotFound,      // no cue with the identity asked for
+        continuationAlreadyExists, // a different cue already has the new cue's identity
+        invalidAttachmentGroup,    // a file cue's attachments break the rules
+    };
+
+    Kind kind = Kind::invalidAttachmentGroup;
+    int schemaVersion = 0; // for unsupportedSchema
+    QUuid id;              // for continuationNotFound and continuationAlreadyExists
+
+    static RepositoryError unsupportedSchema(int version)
+    {
+        return {Kind::unsupportedSchema, version, {}};
+    }
+    static RepositoryError continuationNotFound(const QUuid& id)
+    {
+        return {Kind::continuationNotFound, 0, id};
+    }
+    static RepositoryError continuationAlreadyExists(const QUuid& id)
+    {
+        return {Kind::continuationAlreadyExists, 0, id};
+    }
+    static RepositoryError invalidAttachmentGroup() { return {}; }
+
+    // The English sentence shown to the user.
+    QString message() const;
+    bool operator==(const RepositoryError&) const = default;
+};
+
+// Any failure of a storage operation: the repository's own refusal, a file failure or a
+// decoding failure of a stored file, passed on as it came.
+struct StorageError {
+    std::variant<RepositoryError, FileError, DecodeError> value;
+
+    StorageError(RepositoryError e) : value(std::move(e)) {}
+    StorageError(FileError e) : value(std::move(e)) {}
+    StorageError(DecodeError e) : value(std::move(e)) {}
+
+    template <typename T> const T* as() const { return std::get_if<T>(&value); }
+    QString message() const;
+    bool operator==(const StorageError&) const = default;
+};
+
+template <typename T> using StorageResult = platform::Result<T, StorageError>;
+using StorageStatus = platform::Status<StorageError>;
+
+} // namespace pinwell

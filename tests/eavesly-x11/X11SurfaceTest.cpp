@@ -1,0 +1,288 @@
+// The real surface on the harness's X server (Xvfb 1920 x 1080, no window manager): where the
+// window sits, its input shape, hover and click behaviour driven through XTest, and focus.
+#include "Eavesly/NotchContainer.h"
+#include "Eavesly/NotchPanel.h"
+#include "Eavesly/NotchPresenter.h"
+#include "support/TestSupport.h"
+
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QWindow>
+#include <cstdlib>
+#include <gtest/gtest.h>
+#include <memory>
+#include <vector>
+#include <xcb/shape.h>
+#include <xcb/xcb.h>
+#include <xcb/xtest.h>
+
+using namespace eavesly;
+using namespace std::chrono_literals;
+using pinwell::test::spinUntil;
+
+namespace {
+
+constexpr auto deadline = 10s;
+
+// A second connection to the display that looks at windows and moves the pointer, as a user
+// (or another program) would.
+class X11Driver {
+public:
+    X11Driver() : m_connection(xcb_connect(nullptr, nullptr))
+    {
+        m_root = xcb_setup_roots_iterator(xcb_get_setup(m_connection)).data->root;
+    }
+    ~X11Driver() { xcb_disconnect(m_connection); }
+
+    bool connected() const { return !xcb_connection_has_error(m_connection); }
+
+    QRect geometryOnRoot(xcb_window_t window)
+    {
+        auto* geometry =
+            xcb_get_geometry_reply(m_connection, xcb_get_geometry(m_connection, window), nullptr);
+        auto* position = xcb_translate_coordinates_reply(
+            m_connection, xcb_translate_coordinates(m_connection, window, m_root, 0, 0), nullptr);
+        QRect rect;
+        if (geometry && position)
+            rect = QRect(position->dst_x, position->dst_y, geometry->width, geometry->height);
+        std::free(geometry);
+        std::free(position);
+        return rect;
+    }
+
+    std::vector<QRect> inputShape(xcb_window_t window)
+    {
+        auto* reply = xcb_shape_get_rectangles_reply(
+            m_connection, xcb_shape_get_rectangles(m_connection, window, XCB_SHAPE_SK_INPUT),
+            nullptr);
+        std::vector<QRect> rects;
+        if (!reply)
+            return rects;
+        const auto* r = xcb_shape_get_rectangles_rectangles(reply);
+        for (int i = 0; i < xcb_shape_get_rectangles_rectangles_length(reply); ++i)
+            rects.emplace_back(r[i].x, r[i].y, r[i].width, r[i].height);
+        std::free(reply);
+        return rects;
+    }
+
+    std::vector<xcb_atom_t> atomList(xcb_window_t window, const char* property)
+    {
+        auto cookie =
+            xcb_get_property(m_connection, 0, window, atom(property), XCB_ATOM_ATOM, 0, 64);
+        auto* reply = xcb_get_property_reply(m_connection, cookie, nullptr);
+        std::vector<xcb_atom_t> atoms;
+        if (reply && reply->format == 32) {
+            const auto* data = static_cast<const xcb_atom_t*>(xcb_get_property_value(reply));
+            atoms.assign(data, data + xcb_get_property_value_length(reply) / 4);
+        }
+        std::free(reply);
+        return atoms;
+    }
+
+    xcb_atom_t atom(const char* name)
+    {
+        auto* reply = xcb_intern_atom_reply(
+            m_connection, xcb_intern_atom(m_connection, 0, uint16_t(strlen(name)), name), nullptr);
+        const xcb_atom_t atom = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+        std::free(reply);
+        return atom;
+    }
+
+    xcb_window_t focus()
+    {
+        auto* reply =
+            xcb_get_input_focus_reply(m_connection, xcb_get_input_focus(m_connection), nullptr);
+        const xcb_window_t window = reply ? reply->focus : xcb_window_t(XCB_WINDOW_NONE);
+        std::free(reply);
+        return window;
+    }
+
+    void moveTo(int x, int y)
+    {
+        xcb_test_fake_input(m_connection, XCB_MOTION_NOTIFY, 0, XCB_CURRENT_TIME, m_root,
+                            int16_t(x), int16_t(y), 0);
+        sync();
+    }
+
+    void click()
+    {
+        xcb_test_fake_input(m_connection, XCB_BUTTON_PRESS, 1, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
+        xcb_test_fake_input(m_connection, XCB_BUTTON_RELEASE, 1, XCB_CURRENT_TIME, XCB_NONE, 0, 0,
+                            0);
+        sync();
+    }
+
+    void sync()
+    {
+        std::free(
+            xcb_get_input_focus_reply(m_connection, xcb_get_input_focus(m_connection), nullptr));
+    }
+
+private:
+    xcb_connection_t* m_connection;
+    xcb_window_t m_root = XCB_WINDOW_NONE;
+};
+
+// An ordinary application window under the surface that records the presses it receives.
+class WindowBelow : public QWidget {
+public:
+    WindowBelow()
+    {
+        setWindowFlag(Qt::FramelessWindowHint);
+        setGeometry(0, 0, 1920, 1080);
+    }
+    std::vector<QPoint> presses;
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override
+    {
+        presses.push_back(event->globalPosition().toPoint());
+    }
+};
+
+class X11SurfaceTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(driver.connected());
+        driver.moveTo(960, 700); // away from the surface
+    }
+
+    std::unique_ptr<NotchPresenter> install(NotchConfiguration config)
+    {
+        auto presenter = std::make_unique<NotchPresenter>(config, NotchMotion::standard(),
+                                                          NotchStyle::standard(), std::nullopt);
+        presenter->install([] { return new QLabel("Pinwell"); },
+                           [] { return new QLabel("Expanded"); });
+        EXPECT_TRUE(presenter->isInstalled());
+        EXPECT_TRUE(spinUntil([&] { return presenter->isPresentationVisible(); }, deadline));
+        return presenter;
+    }
+
+    xcb_window_t windowOf(const NotchPresenter& presenter)
+    {
+        return xcb_window_t(presenter.panel()->windowNumber());
+    }
+
+    void showBelow(WindowBelow& below)
+    {
+        below.show();
+        ASSERT_TRUE(spinUntil(
+            [&] { return below.windowHandle() && below.windowHandle()->isExposed(); }, deadline));
+    }
+
+    X11Driver driver;
+};
+
+} // namespace
+
+TEST_F(X11SurfaceTest, windowSitsAtTheTopCentreAndTakesNoInputWhileCollapsed)
+{
+    auto presenter = install(NotchConfiguration::standard());
+    // A plain 1920 x 1080 display: the idle pill is 190 x 28; the window holds the expanded
+    // surface (540 x 260) and the standard style's shadow room (60 each side, 76 below).
+    EXPECT_EQ(presenter->currentPanelFrame(), Rect(630, 716, 660, 364));
+    const xcb_window_t window = windowOf(*presenter);
+    EXPECT_TRUE(spinUntil([&] { return driver.geometryOnRoot(window) == QRect(630, 0, 660, 364); },
+                          deadline))
+        << "at " << driver.geometryOnRoot(window).x() << "," << driver.geometryOnRoot(window).y();
+    EXPECT_TRUE(driver.inputShape(window).empty());
+
+    const auto states = driver.atomList(window, "_NET_WM_STATE");
+    for (const char* state : {"_NET_WM_STATE_ABOVE", "_NET_WM_STATE_STICKY",
+                              "_NET_WM_STATE_SKIP_TASKBAR", "_NET_WM_STATE_SKIP_PAGER"})
+        EXPECT_NE(std::find(states.begin(), states.end(), driver.atom(state)), states.end())
+            << state;
+}
+
+TEST_F(X11SurfaceTest, inputShapeIsTheInteractiveRectangleWhileExpanded)
+{
+    auto presenter = install(NotchConfiguration::standard());
+    const xcb_window_t window = windowOf(*presenter);
+    presenter->expand(NotchExpandReason::programmatic);
+    const std::vector<QRect> expanded = {QRect(60, 0, 540, 288)};
+    EXPECT_TRUE(spinUntil([&] { return driver.inputShape(window) == expanded; }, deadline));
+    presenter->showPeek(true);
+    const std::vector<QRect> peek = {QRect(185, 0, 290, 63)};
+    EXPECT_TRUE(spinUntil([&] { return driver.inputShape(window) == peek; }, deadline));
+    presenter->collapse();
+    EXPECT_TRUE(spinUntil([&] { return driver.inputShape(window).empty(); }, deadline));
+}
+
+TEST_F(X11SurfaceTest, hoverExpandsAfterTheDelayAndLeavingCollapsesAfterTheCloseDelay)
+{
+    auto config = NotchConfiguration::standard();
+    config.expandedPointerExitDelay = 0.3;
+    auto presenter = install(config);
+    const xcb_window_t window = windowOf(*presenter);
+
+    QElapsedTimer timer;
+    timer.start();
+    driver.moveTo(960, 14); // on the pill
+    ASSERT_TRUE(spinUntil([&] { return presenter->phase() == NotchPhase::expanded; }, deadline));
+    EXPECT_GE(timer.elapsed(), 150);
+    EXPECT_EQ(presenter->expandReason(), NotchExpandReason::hover);
+    EXPECT_TRUE(
+        spinUntil([&] { return driver.inputShape(window) == std::vector{QRect(60, 0, 540, 288)}; },
+                  deadline));
+
+    timer.restart();
+    driver.moveTo(960, 700); // away
+    ASSERT_TRUE(spinUntil([&] { return presenter->phase() == NotchPhase::collapsed; }, deadline));
+    EXPECT_GE(timer.elapsed(), 300);
+    EXPECT_TRUE(spinUntil([&] { return driver.inputShape(window).empty(); }, deadline));
+}
+
+TEST_F(X11SurfaceTest, clickOutsideCollapsesAndReachesTheWindowBelow)
+{
+    WindowBelow below;
+    showBelow(below);
+    auto presenter = install(NotchConfiguration::standard());
+    presenter->expand(NotchExpandReason::programmatic);
+    const xcb_window_t window = windowOf(*presenter);
+    ASSERT_TRUE(spinUntil([&] { return !driver.inputShape(window).empty(); }, deadline));
+
+    driver.moveTo(640, 100); // in the panel's shadow room, outside the surface
+    driver.click();
+    EXPECT_TRUE(spinUntil(
+        [&] { return presenter->phase() == NotchPhase::collapsed && !below.presses.empty(); },
+        deadline));
+    ASSERT_EQ(below.presses.size(), 1u);
+    EXPECT_EQ(below.presses[0], QPoint(640, 100));
+}
+
+TEST_F(X11SurfaceTest, clickOnThePillTakesTheKeyboardAndCollapseGivesItBack)
+{
+    WindowBelow below;
+    showBelow(below);
+    below.activateWindow();
+    const xcb_window_t belowWindow = xcb_window_t(below.winId());
+    ASSERT_TRUE(spinUntil([&] { return driver.focus() == belowWindow; }, deadline));
+
+    auto presenter = install(NotchConfiguration::clickOnly());
+    const xcb_window_t window = windowOf(*presenter);
+    driver.moveTo(960, 14);
+    driver.click();
+    ASSERT_TRUE(spinUntil([&] { return presenter->phase() == NotchPhase::expanded; }, deadline));
+    EXPECT_EQ(presenter->expandReason(), NotchExpandReason::click);
+    EXPECT_TRUE(spinUntil([&] { return driver.focus() == window; }, deadline));
+
+    presenter->collapse();
+    EXPECT_TRUE(spinUntil([&] { return driver.focus() == belowWindow; }, deadline));
+}
+
+TEST_F(X11SurfaceTest, hoverExpansionLeavesTheKeyboardAlone)
+{
+    WindowBelow below;
+    showBelow(below);
+    below.activateWindow();
+    const xcb_window_t belowWindow = xcb_window_t(below.winId());
+    ASSERT_TRUE(spinUntil([&] { return driver.focus() == belowWindow; }, deadline));
+
+    auto presenter = install(NotchConfiguration::standard());
+    driver.moveTo(960, 14);
+    ASSERT_TRUE(spinUntil([&] { return presenter->phase() == NotchPhase::expanded; }, deadline));
+    EXPECT_TRUE(spinUntil([&] { return !presenter->container()->isAnimating(); }, deadline));
+    EXPECT_EQ(driver.focus(), belowWindow);
+}

@@ -1,0 +1,142 @@
+#include "Eavesly/NotchBars.h"
+#include "Platform/fake/FakeClock.h"
+
+#include <gtest/gtest.h>
+
+using namespace eavesly;
+using namespace std::chrono_literals;
+using pinwell::platform::FakeClock;
+
+TEST(NotchBarsStyle, waveFigures)
+{
+    const auto style = NotchBarsStyle::wave(5, 0.2, 1, 3, 2, 16, 1.2, 0.1, Qt::white);
+    EXPECT_EQ(style.barCount(), 5);
+    EXPECT_EQ(style.intrinsicWidth(), 23);
+    EXPECT_TRUE(style.isAnimated());
+    EXPECT_EQ(style.level(4), 0.2);
+    EXPECT_EQ(style.peak(4), 1);
+    EXPECT_EQ(style.level(5), 0);
+    EXPECT_EQ(style.level(-1), 0);
+
+    const auto none = NotchBarsStyle::wave(0, 0.2, 1, 3, 2, 16, 1.2, 0.1, Qt::white);
+    EXPECT_EQ(none.barCount(), 0);
+    EXPECT_EQ(none.intrinsicWidth(), 0);
+    EXPECT_FALSE(none.isAnimated());
+    ASSERT_TRUE(none.peaks.has_value());
+    EXPECT_TRUE(none.peaks->empty());
+}
+
+TEST(NotchBarsStyle, steadyLevelsAreClamped)
+{
+    const auto style = NotchBarsStyle::steady({0.5, 1.4, -0.2}, 3, 2, 16, Qt::white);
+    EXPECT_EQ(style.level(0), 0.5);
+    EXPECT_EQ(style.level(1), 1);
+    EXPECT_EQ(style.level(2), 0);
+    EXPECT_FALSE(style.isAnimated());
+    EXPECT_EQ(style.period, 0.9);
+    EXPECT_EQ(style.stagger, 0.15);
+}
+
+TEST(NotchBarsStyle, shortPeaksPulseOnlyTheBarsTheyCover)
+{
+    auto style = NotchBarsStyle::steady({0.3, 0.3, 0.3}, 3, 2, 16, Qt::white);
+    style.peaks = std::vector<double>{0.3, 0.9};
+    EXPECT_EQ(style.peak(0), 0.3);
+    EXPECT_EQ(style.peak(1), 0.9);
+    EXPECT_EQ(style.peak(2), 0.3);
+    EXPECT_TRUE(style.isAnimated());
+}
+
+TEST(NotchBars, laysOutAWaveWithStaggeredPulses)
+{
+    FakeClock clock;
+    clock.advance(1s);
+    NotchBars bars(NotchBarsStyle::wave(5, 0.2, 1, 3, 2, 16, 1.2, 0.1, Qt::white), clock);
+    bars.resize(23, 16);
+    bars.show();
+    const auto& b = bars.bars();
+    ASSERT_EQ(b.size(), 5u);
+    EXPECT_EQ(b[0].bounds, QRectF(0, 0, 3, 16));
+    EXPECT_EQ(b[0].position, QPointF(1.5, 8));
+    EXPECT_EQ(b[4].position, QPointF(21.5, 8));
+    ASSERT_TRUE(b[4].pulse.has_value());
+    EXPECT_NEAR(b[4].pulse->begin - b[0].pulse->begin, 0.4, 1e-9);
+    EXPECT_EQ(b[4].pulse->halfDuration, 0.6);
+    // Before its start a bar rests at its level; half a period after, it is at its peak.
+    EXPECT_EQ(NotchBars::pulseScale(*b[4].pulse, 1.3), 0.2);
+    EXPECT_NEAR(NotchBars::pulseScale(*b[0].pulse, 1.6), 1, 1e-9);
+    EXPECT_NEAR(NotchBars::pulseScale(*b[0].pulse, 2.2), 0.2, 1e-9);
+}
+
+TEST(NotchBars, steadyBarsRestAndZeroLevelsHide)
+{
+    FakeClock clock;
+    auto style = NotchBarsStyle::steady({0.5, 1.4, -0.2, 0}, 3, 2, 16, Qt::white);
+    style.peaks = std::vector<double>{0.5, 1.4, -0.2, 0.8};
+    NotchBars bars(style, clock);
+    bars.resize(style.intrinsicWidth(), 16);
+    bars.show();
+    const auto& b = bars.bars();
+    EXPECT_EQ(b[0].restingScale, 0.5);
+    EXPECT_EQ(b[1].restingScale, 1);
+    EXPECT_TRUE(b[2].hidden);
+    EXPECT_FALSE(b[3].hidden); // grows toward its peak from almost nothing
+    EXPECT_EQ(b[3].restingScale, 0.0001);
+    EXPECT_FALSE(b[0].pulse.has_value());
+    EXPECT_TRUE(b[3].pulse.has_value());
+}
+
+TEST(NotchBars, smallerViewsShrinkTheRowAndKeepItCentred)
+{
+    FakeClock clock;
+    NotchBars bars(NotchBarsStyle::wave(5, 0.2, 1, 3, 2, 16, 1.2, 0.1, Qt::white), clock);
+    bars.resize(12, 40); // half of the intrinsic width (rounded)
+    bars.show();
+    const auto& b = bars.bars();
+    const double s = 12 / 23.0;
+    EXPECT_NEAR(b[0].bounds.width(), 3 * s, 1e-9);
+    EXPECT_NEAR(b[0].cornerRadius, 1.5 * s, 1e-9);
+    EXPECT_NEAR(b[0].position.x(), 1.5 * s, 1e-9);
+    EXPECT_NEAR(b[4].position.x() + b[4].bounds.width() / 2, 12, 1e-9);
+    EXPECT_EQ(b[0].position.y(), 20);
+}
+
+TEST(NotchBars, tintChangeRecoloursWithoutRebuilding)
+{
+    FakeClock clock;
+    auto style = NotchBarsStyle::steady({0.5, 0.7}, 3, 2, 16, Qt::white);
+    NotchBars bars(style, clock);
+    bars.resize(8, 16);
+    const int rebuilds = bars.rebuildCount();
+    style.tint = Qt::red;
+    bars.setBarsStyle(style);
+    EXPECT_EQ(bars.rebuildCount(), rebuilds);
+    EXPECT_EQ(bars.bars()[0].fill, QColor(Qt::red));
+    style.levels.push_back(0.2);
+    bars.setBarsStyle(style);
+    EXPECT_EQ(bars.rebuildCount(), rebuilds + 1);
+    EXPECT_EQ(bars.bars().size(), 3u);
+}
+
+TEST(NotchBars, labelBecomesTheAccessibleName)
+{
+    FakeClock clock;
+    auto style = NotchBarsStyle::steady({0.5}, 3, 2, 16, Qt::white);
+    style.label = "Listening";
+    NotchBars bars(style, clock);
+    EXPECT_EQ(bars.accessibleName(), "Listening");
+}
+
+TEST(NotchBars, framesRunOnlyWhileAPulsingRowIsShown)
+{
+    FakeClock clock;
+    NotchBars bars(NotchBarsStyle::wave(3, 0.2, 1, 3, 2, 16, 1.2, 0.1, Qt::white), clock);
+    EXPECT_EQ(clock.activeTimerCount(), 0);
+    bars.show();
+    EXPECT_EQ(clock.activeTimerCount(), 1);
+    bars.setBarsStyle(NotchBarsStyle::steady({0.2, 0.2, 0.2}, 3, 2, 16, Qt::white));
+    EXPECT_EQ(clock.activeTimerCount(), 0);
+    bars.setBarsStyle(NotchBarsStyle::wave(3, 0.2, 1, 3, 2, 16, 1.2, 0.1, Qt::white));
+    bars.hide();
+    EXPECT_EQ(clock.activeTimerCount(), 0);
+}

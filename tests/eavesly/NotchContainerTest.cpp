@@ -1,0 +1,154 @@
+#include "PresenterFixture.h"
+
+using namespace eavesly;
+using namespace std::chrono_literals;
+using eavesly::test::PresenterTest;
+
+TEST_F(PresenterTest, expandedContentIsMountedOnExpandAndDroppedAfterTheDelay)
+{
+    auto presenter = make();
+    install(*presenter);
+    auto* container = presenter->container();
+    EXPECT_FALSE(container->isExpandedMounted());
+    EXPECT_EQ(container->expandedContent(), nullptr);
+
+    presenter->expand(NotchExpandReason::programmatic);
+    ASSERT_TRUE(container->isExpandedMounted());
+    QPointer<QWidget> content = container->expandedContent();
+    ASSERT_TRUE(content);
+
+    presenter->collapse();
+    clock.advance(359ms);
+    EXPECT_TRUE(content);
+    clock.advance(1ms);
+    EXPECT_FALSE(container->isExpandedMounted());
+    EXPECT_FALSE(content);
+}
+
+TEST_F(PresenterTest, reExpandingWithinTheDelayKeepsTheSameContent)
+{
+    auto presenter = make();
+    install(*presenter);
+    auto* container = presenter->container();
+    presenter->expand(NotchExpandReason::programmatic);
+    QPointer<QWidget> content = container->expandedContent();
+    presenter->collapse();
+    clock.advance(200ms);
+    presenter->expand(NotchExpandReason::programmatic);
+    clock.advance(1s);
+    EXPECT_EQ(container->expandedContent(), content.data());
+    EXPECT_TRUE(content);
+}
+
+TEST_F(PresenterTest, containerShownWhileExpandedMountsAtOnce)
+{
+    auto presenter = make();
+    presenter->expand(NotchExpandReason::launch);
+    install(*presenter);
+    EXPECT_TRUE(presenter->container()->isExpandedMounted());
+}
+
+TEST_F(PresenterTest, surfaceAnimatesToTheExpandedFiguresAndStops)
+{
+    auto presenter = make();
+    install(*presenter);
+    auto* container = presenter->container();
+    EXPECT_EQ(container->presentedFrame().width, 284);
+    EXPECT_EQ(container->surfaceRect(), QRectF(188, 0, 284, 32));
+
+    presenter->expand(NotchExpandReason::programmatic);
+    EXPECT_TRUE(container->isAnimating());
+    clock.advance(100ms);
+    const auto midway = container->presentedFrame();
+    EXPECT_GT(midway.width, 284);
+    EXPECT_LT(midway.width, 540);
+    EXPECT_GT(midway.ambientRadius, 0);
+
+    clock.advance(2s);
+    EXPECT_FALSE(container->isAnimating());
+    EXPECT_EQ(container->presentedFrame(), container->targetLayout().frame);
+    EXPECT_EQ(container->surfaceRect(), QRectF(60, 0, 540, 292));
+    EXPECT_EQ(container->collapsedLayerOpacity(), 0);
+    EXPECT_EQ(container->expandedLayerOpacity(), 1);
+    EXPECT_FALSE(container->collapsedContent()->isVisible());
+    EXPECT_TRUE(container->collapsedContent()->testAttribute(Qt::WA_TransparentForMouseEvents));
+    EXPECT_TRUE(container->expandedContent()->isVisible());
+}
+
+TEST_F(PresenterTest, contentFadesFollowTheMotion)
+{
+    auto presenter = make();
+    install(*presenter);
+    auto* container = presenter->container();
+    presenter->expand(NotchExpandReason::programmatic);
+    clock.advance(80ms); // the reveal waits 0.08 s; the hide takes 0.12 s
+    EXPECT_EQ(container->expandedLayerOpacity(), 0);
+    EXPECT_GT(container->collapsedLayerOpacity(), 0);
+    clock.advance(48ms);
+    EXPECT_EQ(container->collapsedLayerOpacity(), 0);
+    EXPECT_GT(container->expandedLayerOpacity(), 0);
+    EXPECT_LT(container->expandedLayerOpacity(), 1);
+}
+
+TEST_F(PresenterTest, peekScalesFromTheTopEdge)
+{
+    auto presenter = make();
+    install(*presenter);
+    presenter->showPeek(true);
+    clock.advance(3s);
+    const QRectF rect = presenter->container()->surfaceRect();
+    EXPECT_NEAR(rect.width(), 284 * 1.04, 1e-6);
+    EXPECT_NEAR(rect.height(), 67 * 1.04, 1e-6);
+    EXPECT_NEAR(rect.top(), 0, 1e-9);
+    EXPECT_NEAR(rect.center().x(), 330, 1e-9);
+}
+
+TEST_F(PresenterTest, expandedSizeChangeJumpsUnlessAnimated)
+{
+    auto presenter = make();
+    install(*presenter);
+    presenter->expand(NotchExpandReason::programmatic);
+    clock.advance(2s);
+    auto config = presenter->configuration();
+    config.expandedSize = {500, 260}; // same window? no: narrower, so the window shrinks too
+    presenter->setConfiguration(config);
+    EXPECT_FALSE(presenter->container()->isAnimating());
+    EXPECT_EQ(presenter->container()->presentedFrame().width, 500);
+
+    config.animatesExpandedSize = true;
+    config.expandedSize = {540, 260};
+    presenter->setConfiguration(config);
+    EXPECT_TRUE(presenter->container()->isAnimating());
+    clock.advance(2s);
+    EXPECT_EQ(presenter->container()->presentedFrame().width, 540);
+}
+
+TEST_F(PresenterTest, hiddenIdleSurfaceIsTransparentButKeepsItsContent)
+{
+    auto config = syncConfiguration();
+    config.hidesIdleSurface = true;
+    auto presenter = make(config);
+    install(*presenter);
+    auto* container = presenter->container();
+    EXPECT_EQ(container->presentedFrame().opacity, 0);
+    EXPECT_NE(container->collapsedContent(), nullptr);
+    presenter->showPeek(false);
+    clock.advance(2s);
+    EXPECT_EQ(container->presentedFrame().opacity, 1);
+}
+
+TEST_F(PresenterTest, contentTakesTheStyleForegroundAndColourScheme)
+{
+    auto presenter = make();
+    install(*presenter);
+    presenter->expand(NotchExpandReason::programmatic);
+    auto* container = presenter->container();
+    for (auto* content : {container->collapsedContent(), container->expandedContent()}) {
+        EXPECT_EQ(content->palette().color(QPalette::WindowText),
+                  NotchStyle::standard().foreground);
+        EXPECT_LT(content->palette().color(QPalette::Base).lightness(), 64); // dark scheme
+    }
+    presenter->setStyle(NotchStyle::warmPaper());
+    EXPECT_EQ(container->collapsedContent()->palette().color(QPalette::Text),
+              NotchStyle::warmPaper().foreground);
+}

@@ -1,0 +1,253 @@
+#include "Pinwell/services/FileQuickLookPanelHost.h"
+#include "Pinwell/services/VerifiedFilePreview.h"
+#include "Pinwell/services/VerifiedPreviewLease.h"
+#include "Platform/fake/FakeFileBookmarks.h"
+#include "support/TestSupport.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QImage>
+#include <QImageReader>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace pinwell;
+using platform::FakeFileBookmarks;
+using BookmarkError = FileBookmarkService::AccessError;
+
+namespace {
+
+void settle()
+{
+    for (int i = 0; i < 5; ++i)
+        QCoreApplication::processEvents();
+}
+
+struct Preview : ::testing::Test {
+    FakeFileBookmarks files;
+    QString path = "/home/u/Slides.pdf";
+    FilePreviewWindow panel;
+    QWidget window;
+    QLineEdit field{&window};
+    FileQuickLookPanelHost host{&window, &panel, files};
+    QStringList errors;
+
+    Preview()
+    {
+        window.show();
+        field.setFocus();
+        QCoreApplication::processEvents();
+    }
+    ContinuationPayload filePayload(const QString& at)
+    {
+        files.putFile(at, 42, 1000, 2000);
+        const auto data = FileBookmarkService::makeBookmark(QUrl::fromLocalFile(at), files);
+        return ContinuationPayload::file(QFileInfo(at).fileName(), at, data.value());
+    }
+    FileQuickLookPanelHost::ErrorHandler collect()
+    {
+        return [this](const QString& text) { errors.append(text); };
+    }
+};
+
+} // namespace
+
+TEST(PreviewLease, holdsAccessOnlyForAProvenFile)
+{
+    FakeFileBookmarks files;
+    EXPECT_EQ(VerifiedPreviewLease::make(ContinuationPayload::note("hi"), files).error(),
+              AccessFailure(content_access::AccessError::unsupportedContent));
+
+    const QString path = "/home/u/a.png";
+    files.putFile(path, 42);
+    const auto data = FileBookmarkService::makeBookmark(QUrl::fromLocalFile(path), files).value();
+    const ContinuationPayload payload = ContinuationPayload::file("a.png", path, data);
+    {
+        auto lease = VerifiedPreviewLease::make(payload, files);
+        ASSERT_TRUE(lease);
+        EXPECT_EQ(lease.value()->reference().url, QUrl::fromLocalFile(path));
+        EXPECT_EQ(files.openAccessCount(), 1);
+    }
+    EXPECT_EQ(files.openAccessCount(), 0);
+
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+        BookmarkError expected;
+    };
+    const QList<Case> cases = {
+        {"unreadable", [&] { files.setReadable(path, false); }, BookmarkError::accessRevoked},
+        {"replaced", [&] { files.putFile(path, 77); }, BookmarkError::identityChanged},
+        {"deleted", [&] { files.remove(path); }, BookmarkError::identityUnavailable},
+    };
+    for (const Case& c : cases) {
+        files.putFile(path, 42);
+        c.change();
+        EXPECT_EQ(VerifiedPreviewLease::make(payload, files).error(), AccessFailure(c.expected))
+            << c.what;
+        EXPECT_EQ(files.openAccessCount(), 0) << c.what;
+    }
+    EXPECT_EQ(
+        VerifiedPreviewLease::make(ContinuationPayload::file("b", "/home/u/b"), files).error(),
+        AccessFailure(BookmarkError::identityUnavailable));
+}
+
+TEST_F(Preview, aRequestPresentsTheVerifiedFileAndClosingGivesEverythingBack)
+{
+    const ContinuationPayload payload = filePayload(path);
+    host.update(payload, 0, collect());
+    settle();
+    EXPECT_FALSE(panel.isVisible()); // request 0 never presents
+    host.update(payload, 1, collect());
+    EXPECT_FALSE(panel.isVisible()); // the attempt is queued
+    settle();
+    EXPECT_TRUE(panel.isVisible());
+    EXPECT_EQ(panel.controller(), &host);
+    EXPECT_EQ(panel.shownItem(), QUrl::fromLocalFile(path));
+    EXPECT_TRUE(host.holdsLease());
+    EXPECT_EQ(host.presentationStage(), "presented");
+    EXPECT_EQ(files.openAccessCount(), 1);
+
+    panel.close();
+    EXPECT_FALSE(host.holdsLease());
+    EXPECT_EQ(panel.controller(), nullptr);
+    EXPECT_EQ(files.openAccessCount(), 0);
+    EXPECT_TRUE(errors.isEmpty());
+}
+
+TEST_F(Preview, onlyTheLatestRequestForTheCurrentPayloadPresents)
+{
+    const ContinuationPayload payload = filePayload(path);
+    host.update(payload, 1, collect());
+    host.update(payload, 2, collect());
+    settle();
+    EXPECT_EQ(files.startCount(), 1);
+    EXPECT_EQ(host.lastRequest(), 2);
+
+    // A new payload between the click and the attempt: nothing is presented, the old preview
+    // closes.
+    const ContinuationPayload other = filePayload("/home/u/Other.pdf");
+    host.update(payload, 3, collect());
+    host.update(other, 0, collect());
+    settle();
+    EXPECT_FALSE(panel.isVisible());
+    EXPECT_EQ(files.openAccessCount(), 0);
+    EXPECT_EQ(files.startCount(), 1);
+}
+
+TEST_F(Preview, aFileReplacedWhileShownClosesThePreviewWithTheIdentityText)
+{
+    const ContinuationPayload payload = filePayload(path);
+    host.update(payload, 1, collect());
+    settle();
+    ASSERT_TRUE(panel.isVisible());
+    files.putFile(path, 77);
+    panel.hide();
+    panel.show(); // showing again asks for the item again
+    settle();
+    EXPECT_FALSE(panel.isVisible());
+    EXPECT_EQ(panel.shownItem(), std::nullopt);
+    EXPECT_EQ(errors, QStringList{FileBookmarkService::message(BookmarkError::identityChanged)});
+    EXPECT_FALSE(host.holdsLease());
+    EXPECT_EQ(files.openAccessCount(), 0);
+}
+
+TEST_F(Preview, failuresReachTheViewAsOneText)
+{
+    host.update(ContinuationPayload::note("hi"), 1, collect());
+    settle();
+    files.putFile(path, 42);
+    const auto data = FileBookmarkService::makeBookmark(QUrl::fromLocalFile(path), files).value();
+    files.remove(path);
+    host.update(ContinuationPayload::file("Slides.pdf", path, data), 2, collect());
+    settle();
+    EXPECT_EQ(errors,
+              (QStringList{"Read this cue in Details. It does not have an attachment to open.",
+                           FileBookmarkService::message(BookmarkError::identityUnavailable)}));
+    EXPECT_FALSE(panel.isVisible());
+
+    FileQuickLookPanelHost orphan(nullptr, &panel, files); // not in any window
+    QStringList orphanErrors;
+    orphan.update(filePayload(path), 1, [&](const QString& text) { orphanErrors.append(text); });
+    settle();
+    EXPECT_EQ(orphanErrors, QStringList{"macOS could not open this item. Check that an application "
+                                        "is available to open it."});
+    EXPECT_EQ(files.openAccessCount(), 0);
+}
+
+TEST_F(Preview, anotherHostTakingThePanelEndsThisOnesPreview)
+{
+    FileQuickLookPanelHost second(&window, &panel, files);
+    host.update(filePayload(path), 1, collect());
+    settle();
+    second.update(filePayload("/home/u/Second.pdf"), 1, collect());
+    settle();
+    EXPECT_EQ(panel.controller(), &second);
+    EXPECT_FALSE(host.holdsLease());
+    EXPECT_EQ(panel.shownItem(), QUrl::fromLocalFile("/home/u/Second.pdf"));
+    EXPECT_EQ(files.openAccessCount(), 1);
+}
+
+TEST(PreviewWindow, showsPicturesTextOrTheIconWithAnOpenButton)
+{
+    struct Item : PreviewPanelController {
+        std::optional<QUrl> url;
+        std::optional<QUrl> previewItem() override { return url; }
+        void endPreviewPanelControl() override {}
+    } item;
+    QTemporaryDir dir;
+    QImage(8, 8, QImage::Format_RGB32).save(dir.filePath("dot.png"));
+    QFile text(dir.filePath("notes.txt"));
+    ASSERT_TRUE(text.open(QIODevice::WriteOnly));
+    text.write("first line\n");
+    text.close();
+    QFile binary(dir.filePath("data.bin"));
+    ASSERT_TRUE(binary.open(QIODevice::WriteOnly));
+    binary.write(QByteArray("\x00\x01\x02\xff", 4));
+    binary.close();
+
+    FilePreviewWindow window;
+    window.setController(&item);
+    for (const auto& [name, mode] : {std::pair{"dot.png", FilePreviewWindow::Mode::image},
+                                     std::pair{"notes.txt", FilePreviewWindow::Mode::text},
+                                     std::pair{"data.bin", FilePreviewWindow::Mode::icon}}) {
+        item.url = QUrl::fromLocalFile(dir.filePath(name));
+        window.reloadData();
+        EXPECT_EQ(window.mode(), mode) << name;
+    }
+    // A PDF shows its first page where Qt's PDF image plug-in is installed, else its icon.
+    {
+        QPdfWriter pdf(dir.filePath("page.pdf"));
+        QPainter painter(&pdf);
+        painter.drawText(100, 100, "page one");
+    }
+    item.url = QUrl::fromLocalFile(dir.filePath("page.pdf"));
+    window.reloadData();
+    EXPECT_EQ(window.mode(), QImageReader::supportedImageFormats().contains("pdf")
+                                 ? FilePreviewWindow::Mode::image
+                                 : FilePreviewWindow::Mode::icon);
+
+    item.url.reset();
+    window.reloadData();
+    EXPECT_EQ(window.mode(), FilePreviewWindow::Mode::empty);
+}
+
+TEST(VerifiedFilePreviewView, pressingShowsTheFailureBelowAndANewPayloadClearsIt)
+{
+    FakeFileBookmarks files;
+    FilePreviewWindow panel;
+    QWidget window;
+    VerifiedFilePreview view(ContinuationPayload::note("hi"), "Preview", true, &window, &panel,
+                             files);
+    window.show();
+    EXPECT_EQ(view.button()->text(), "Preview");
+    view.button()->click();
+    settle();
+    EXPECT_EQ(view.error(), "Read this cue in Details. It does not have an attachment to open.");
+    view.setPayload(ContinuationPayload::note("other"));
+    EXPECT_EQ(view.error(), std::nullopt);
+    EXPECT_EQ(view.host()->lastRequest(), 0);
+}

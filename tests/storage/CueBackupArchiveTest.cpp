@@ -1,0 +1,259 @@
+#include "Pinwell/storage/CueBackupArchive.h"
+#include "Pinwell/storage/StorageFiles.h"
+#include "TestCues.h"
+
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace pinwell;
+using namespace pinwell::test;
+
+namespace {
+
+const QString invalidText = "This backup could not be read safely. Your cues have not changed.";
+const QString unsupportedText = "This backup uses an unsupported format or version.";
+const QString tooLargeText =
+    "This backup or export exceeds the safety limit. Your cues have not changed.";
+const QString unsafeText = "Choose a regular local file, not a symbolic link.";
+
+std::optional<CueBackupError> checkError(const QList<Continuation>& cues)
+{
+    auto result = CueBackupArchive::sanitizedCues(cues);
+    return result ? std::nullopt : std::optional(result.error());
+}
+
+QByteArray archiveWith(const QString& format, int version, bool withCreatedAt = true)
+{
+    QJsonObject object{{"format", format}, {"schemaVersion", version}, {"cues", QJsonArray{}}};
+    if (withCreatedAt)
+        object.insert("createdAt", 700000000.5);
+    return QJsonDocument(object).toJson();
+}
+
+Continuation checklist(QList<ChecklistItem> items)
+{
+    return cueWith(ContinuationPayload::checklist(std::move(items)));
+}
+
+ChecklistItem step(const QString& text, bool done = false, std::optional<bool> skipped = {})
+{
+    ChecklistItem item;
+    item.text = text;
+    item.isComplete = done;
+    item.skipped = skipped;
+    return item;
+}
+
+} // namespace
+
+TEST(CueBackup, anEmptyListEncodesAndExports)
+{
+    const auto bytes = CueBackupArchive::encodedData({}, utc(2025, 3, 1));
+    ASSERT_TRUE(bytes);
+    const QJsonObject object = QJsonDocument::fromJson(bytes.value()).object();
+    EXPECT_EQ(object.value("format").toString(), "com.pinwell.cues-backup");
+    EXPECT_EQ(object.value("schemaVersion").toInt(), 1);
+    EXPECT_TRUE(object.value("cues").toArray().isEmpty());
+    EXPECT_EQ(CueBackupArchive::markdownExport({}).value(), "# Pinwell\n\n\n");
+}
+
+TEST(CueBackup, aNoteRoundTripsWithNumericDates)
+{
+    Continuation cue = note("Remember the milk");
+    cue.createdAt = QDateTime::fromMSecsSinceEpoch(1740821400250, Qt::UTC);
+    const auto bytes = CueBackupArchive::encodedData({cue}, utc(2025, 3, 1));
+    ASSERT_TRUE(bytes);
+    const QJsonObject object = QJsonDocument::fromJson(bytes.value()).object();
+    EXPECT_TRUE(object.value("createdAt").isDouble());
+    EXPECT_TRUE(object.value("cues").toArray()[0].toObject().value("createdAt").isDouble());
+    EXPECT_TRUE(bytes.value().contains("\n    ")) << "indented";
+    const auto decoded = CueBackupArchive::decode(bytes.value());
+    ASSERT_TRUE(decoded);
+    EXPECT_EQ(decoded.value(), QList<Continuation>{cue});
+}
+
+TEST(CueBackup, decodingFailuresAreNamed)
+{
+    const std::pair<QByteArray, QString> cases[] = {
+        {archiveWith("com.other.backup", 1), unsupportedText},
+        {archiveWith("com.pinwell.cues-backup", 2), unsupportedText},
+        {archiveWith("com.pinwell.cues-backup", 1, false), invalidText},
+        {"not json", invalidText},
+        {"", invalidText},
+        {R"({"format":"com.pinwell.cues-backup","schemaVersion":1,"createdAt":1e300,"cues":[]})",
+         invalidText},
+        {R"({"format":"com.pinwell.cues-backup","schemaVersion":1,"createdAt":0,"cues":[{}]})",
+         invalidText},
+    };
+    for (const auto& [bytes, text] : cases) {
+        const auto decoded = CueBackupArchive::decode(bytes);
+        ASSERT_FALSE(decoded) << bytes.constData();
+        EXPECT_EQ(message(decoded.error()), text) << bytes.constData();
+    }
+    EXPECT_EQ(CueBackupArchive::decode(QByteArray(CueBackupArchive::maxBytes + 1, ' ')).error(),
+              CueBackupError::tooLarge);
+}
+
+TEST(CueBackup, theCueCheckTable)
+{
+    auto withTitle = [](int bytes) {
+        Continuation c = note("n");
+        c.context.windowTitle = QString(bytes, 'w');
+        return c;
+    };
+    auto withDate = [](qint64 seconds) {
+        Continuation c = note("n");
+        c.completedAt = QDateTime::fromSecsSinceEpoch(seconds, Qt::UTC);
+        return c;
+    };
+    QList<ChecklistItem> tooMany;
+    for (int i = 0; i < 1001; ++i)
+        tooMany.append(step("s"));
+    QList<ChecklistItem> exactly;
+    for (int i = 0; i < 1000; ++i)
+        exactly.append(step("s"));
+    Continuation nulChar = note(QString("a") + QChar(u'\0') + "b");
+    Continuation dotDot = fileCue("/home/u/../etc/passwd");
+    Continuation relative = fileCue("home/u/a.txt");
+    Continuation sameId = note("x");
+    Continuation otherWithSameId = note("y");
+    otherWithSameId.id = sameId.id;
+    Continuation bigBookmark = fileCue("/a");
+    bigBookmark.payload = ContinuationPayload::file("a", "/a", QByteArray(1'048'577, 'b'));
+    Continuation attachmentWithCueId = fileCue("/a", {"/b"});
+    (*attachmentWithCueId.additionalFileAttachments)[0].id = attachmentWithCueId.id;
+
+    const std::pair<QList<Continuation>, std::optional<CueBackupError>> cases[] = {
+        {{note("fine"), link("https://a.example"), fileCue("/a", {"/b"}), checklist(exactly)},
+         std::nullopt},
+        {{nulChar}, CueBackupError::invalidArchive},
+        {{withTitle(8192)}, std::nullopt},
+        {{withTitle(8193)}, CueBackupError::invalidArchive},
+        {{dotDot}, CueBackupError::invalidArchive},
+        {{relative}, CueBackupError::invalidArchive},
+        {{checklist(tooMany)}, CueBackupError::invalidArchive},
+        {{withDate(253'402'300'799)}, std::nullopt},
+        {{withDate(253'402'300'800)}, CueBackupError::invalidArchive},
+        {{withDate(-253'402'300'800)}, CueBackupError::invalidArchive},
+        {{sameId, otherWithSameId}, CueBackupError::invalidArchive},
+        {{bigBookmark}, CueBackupError::invalidArchive},
+        {{attachmentWithCueId}, CueBackupError::invalidArchive},
+        {{fileCue("/a", {"/./a"})}, CueBackupError::invalidArchive},
+    };
+    int row = 0;
+    for (const auto& [cues, expected] : cases)
+        EXPECT_EQ(checkError(cues), expected) << "row " << row++;
+}
+
+TEST(CueBackup, countAndSizeComeBeforeTheOtherRules)
+{
+    QList<Continuation> many;
+    for (int i = 0; i < 10'001; ++i)
+        many.append(note("n"));
+    many[0].payload = ContinuationPayload::note(QString("bad") + QChar(u'\0'));
+    EXPECT_EQ(checkError(many), CueBackupError::tooLarge);
+
+    Continuation big = note(QString(20'000'000, 'a'));
+    Continuation bigger = note(QString(20'000'000, 'b'));
+    Continuation badLater = note(QString("x") + QChar(u'\0'));
+    EXPECT_EQ(checkError({big, bigger, badLater}), CueBackupError::tooLarge);
+    EXPECT_EQ(checkError({big, badLater, bigger}), CueBackupError::invalidArchive);
+}
+
+TEST(CueBackup, restorePreviewLeavesOutTakenIdentitiesAndResetsReminders)
+{
+    Continuation current = note("current");
+    Continuation deleted = note("deleted");
+    Continuation fresh = note("fresh");
+    fresh.sandboxNoteReminderAt = utc(2025, 4, 1);
+    fresh.sandboxReminderTimeZoneID = "Europe/Berlin";
+    fresh.snoozedUntil = utc(2025, 4, 2);
+    const QDateTime now = utc(2025, 5, 1);
+    const auto preview = CueBackupArchive::restorePreview({current, deleted, fresh, fileCue("/f")},
+                                                          {current.id}, {deleted.id}, now);
+    ASSERT_TRUE(preview);
+    ASSERT_EQ(preview.value().candidates.size(), 2);
+    const Continuation& candidate = preview.value().candidates[0];
+    EXPECT_EQ(candidate.id, fresh.id);
+    EXPECT_EQ(candidate.sandboxNoteReminderAt, std::nullopt);
+    EXPECT_EQ(candidate.sandboxReminderTimeZoneID, std::nullopt);
+    EXPECT_EQ(candidate.snoozedUntil, std::nullopt);
+    EXPECT_EQ(candidate.returnedAt, now);
+    EXPECT_EQ(preview.value().skippedCount, 2);
+    EXPECT_EQ(preview.value().fileCueCount, 1);
+}
+
+TEST(CueBackup, markdownSections)
+{
+    Continuation list = checklist(
+        {step("Done", true), step("Skipped", false, true), step("Open"), step("Both", true, true)});
+    const QString exported = QString::fromUtf8(
+        CueBackupArchive::markdownExport({note("Buy *milk*"), list,
+                                          link("https://a.example", QString("  read later \n")),
+                                          link("https://b.example", QString("   ")),
+                                          [] {
+                                              Continuation f = fileCue("/h/a.txt", {"/h/b.txt"});
+                                              f.fileMessage = "";
+                                              return f;
+                                          }()})
+            .value());
+    EXPECT_EQ(exported,
+              "# Pinwell\n\n"
+              "## Note\n\nBuy *milk*\n\n---\n\n"
+              "## Checklist\n\n- [x] Done\n- [-] Skipped\n- [ ] Open\n- [-] Both\n\n---\n\n"
+              "## Link\n\nhttps://a.example\n\nread later\n\n---\n\n"
+              "## Link\n\nhttps://b.example\n\n---\n\n"
+              "## File\n\n- a.txt\n- b.txt\n\n\n");
+}
+
+TEST(CueBackup, filesAreWrittenAndReadOnlyWhenRegular)
+{
+    QTemporaryDir dir;
+    const QUrl target = QUrl::fromLocalFile(dir.path() + "/backup.json");
+    const QByteArray bytes = CueBackupArchive::encodedData({note("n")}, utc(2025, 3, 1)).value();
+    ASSERT_TRUE(CueBackupArchive::writeFile(bytes, target));
+    ASSERT_TRUE(CueBackupArchive::writeFile(bytes, target)) << "replaces a regular file";
+    EXPECT_EQ(CueBackupArchive::readFile(target).value(), bytes);
+
+    ASSERT_TRUE(QFile::link(dir.path() + "/backup.json", dir.path() + "/link.json"));
+    QDir().mkpath(dir.path() + "/folder");
+    for (const QString& name : {QString("link.json"), QString("folder")}) {
+        const QUrl url = QUrl::fromLocalFile(dir.path() + "/" + name);
+        const auto written = CueBackupArchive::writeFile(bytes, url);
+        ASSERT_FALSE(written);
+        EXPECT_EQ(written.error().message(), unsafeText);
+        const auto read = CueBackupArchive::readFile(url);
+        ASSERT_FALSE(read);
+        EXPECT_EQ(read.error().message(), unsafeText);
+    }
+    EXPECT_EQ(CueBackupArchive::readFile(target).value(), bytes) << "the link's target untouched";
+    EXPECT_FALSE(CueBackupArchive::writeFile(bytes, QUrl("https://example.com/b.json")));
+}
+
+TEST(CueBackup, sourceFilesOverTheLimitOrEmpty)
+{
+    QTemporaryDir dir;
+    const QString path = dir.path() + "/big.json";
+    QFile big(path);
+    ASSERT_TRUE(big.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(big.resize(CueBackupArchive::maxBytes + 1));
+    big.close();
+    const auto tooLarge = CueBackupArchive::readFile(QUrl::fromLocalFile(path));
+    ASSERT_FALSE(tooLarge);
+    EXPECT_EQ(tooLarge.error().message(), tooLargeText);
+
+    // An empty file is no backup, rather than one that is too large.
+    ASSERT_TRUE(storage::writeFile(dir.path() + "/empty.json", QByteArray()));
+    const auto empty = CueBackupArchive::readFile(QUrl::fromLocalFile(dir.path() + "/empty.json"));
+    ASSERT_FALSE(empty);
+    EXPECT_EQ(empty.error().message(), invalidText);
+
+    const auto missing = CueBackupArchive::readFile(QUrl::fromLocalFile(dir.path() + "/none"));
+    ASSERT_FALSE(missing);
+    EXPECT_EQ(missing.error(),
+              CueBackupFileError(FileError::of(FileError::Code::noSuchFile, dir.path() + "/none")));
+}

@@ -1,0 +1,409 @@
+#include "Pinwell/storage/JSONContinuationRepository.h"
+#include "Pinwell/storage/PreviewContinuationRepository.h"
+#include "Pinwell/storage/StorageFiles.h"
+#include "Platform/fake/FakeClock.h"
+#include "TestCues.h"
+#include "support/TestSupport.h"
+
+#include <QDir>
+#include <QFile>
+#include <QJsonDocument>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace pinwell;
+using namespace pinwell::test;
+using platform::FakeClock;
+
+namespace {
+
+struct Repository : ::testing::Test {
+    QTemporaryDir dir;
+    FakeClock clock{utc(2025, 3, 1, 10)};
+    QString path() const { return dir.path() + "/Pinwell/continuations-v1.json"; }
+    std::unique_ptr<JSONContinuationRepository> open()
+    {
+        return std::make_unique<JSONContinuationRepository>(path(), &clock);
+    }
+    QByteArray fileBytes() const
+    {
+        QFile file(path());
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+    void writeRaw(const QByteArray& bytes) const
+    {
+        QDir().mkpath(dir.path() + "/Pinwell");
+        ASSERT_TRUE(storage::writeFile(path(), bytes));
+    }
+};
+
+QList<Continuation> loaded(ContinuationRepository& repository)
+{
+    auto result = await(repository.loadContinuations());
+    EXPECT_TRUE(result) << (result ? "" : result.error().message().toStdString());
+    return result ? result.value() : QList<Continuation>{};
+}
+
+SaveOutcome saved(ContinuationRepository& repository, const Continuation& cue)
+{
+    auto result = await(repository.save(cue));
+    EXPECT_TRUE(result) << (result ? "" : result.error().message().toStdString());
+    return result ? result.value() : SaveOutcome{};
+}
+
+std::optional<RepositoryError> repositoryError(const StorageError& error)
+{
+    if (const auto* e = error.as<RepositoryError>())
+        return *e;
+    return std::nullopt;
+}
+
+} // namespace
+
+TEST_F(Repository, withoutAFileItIsEmptyAndTheFirstSaveCreatesTheFolderAndFile)
+{
+    auto repository = open();
+    EXPECT_TRUE(loaded(*repository).isEmpty());
+    EXPECT_FALSE(QFile::exists(dir.path() + "/Pinwell")) << "loading creates nothing";
+    const Continuation cue = note("Read chapter 3");
+    EXPECT_EQ(saved(*repository, cue), SaveOutcome::inserted(cue));
+    EXPECT_TRUE(QFile::exists(path()));
+    EXPECT_EQ(QFile(dir.path() + "/Pinwell").permissions() & 0x0777, 0x0700)
+        << "the folder is the owner's alone";
+    EXPECT_EQ(loaded(*open()), QList<Continuation>{cue});
+}
+
+TEST_F(Repository, theFileIsIndentedSortedAndHasWholeSecondDates)
+{
+    auto repository = open();
+    saved(*repository, note("Read chapter 3"));
+    const QByteArray bytes = fileBytes();
+    const qsizetype continuations = bytes.indexOf("\"continuations\"");
+    const qsizetype deleted = bytes.indexOf("\"recentlyDeleted\"");
+    const qsizetype version = bytes.indexOf("\"schemaVersion\": 1");
+    EXPECT_TRUE(continuations > 0 && continuations < deleted && deleted < version)
+        << bytes.constData();
+    EXPECT_TRUE(bytes.contains("\"createdAt\": \"2025-03-01T09:30:00Z\"")) << bytes.constData();
+    EXPECT_TRUE(bytes.contains("\n    ")) << "indented";
+    EXPECT_TRUE(bytes.contains("\"recentlyDeleted\": [\n    ]") ||
+                bytes.contains("\"recentlyDeleted\": []"));
+}
+
+TEST_F(Repository, aFileWithoutRecentlyDeletedLoadsAndGainsTheKeyOnTheNextWrite)
+{
+    writeRaw(R"({"schemaVersion":1,"continuations":[]})");
+    auto repository = open();
+    EXPECT_TRUE(loaded(*repository).isEmpty());
+    saved(*repository, note("x"));
+    EXPECT_TRUE(QJsonDocument::fromJson(fileBytes()).object().contains("recentlyDeleted"));
+}
+
+TEST_F(Repository, anUnknownSchemaVersionIsRefusedAndTheFileKept)
+{
+    const QByteArray original = R"({"schemaVersion":2,"continuations":[{"future":true}]})";
+    writeRaw(original);
+    auto repository = open();
+    auto load = await(repository->loadContinuations());
+    ASSERT_FALSE(load);
+    EXPECT_EQ(repositoryError(load.error()), RepositoryError::unsupportedSchema(2));
+    EXPECT_EQ(load.error().message(), "Pinwell data uses unsupported schema version 2.");
+    auto save = await(repository->save(note("x")));
+    ASSERT_FALSE(save);
+    EXPECT_EQ(repositoryError(save.error()), RepositoryError::unsupportedSchema(2));
+    EXPECT_EQ(fileBytes(), original);
+
+    ASSERT_TRUE(await(repository->removeAll()));
+    const QJsonObject emptied = QJsonDocument::fromJson(fileBytes()).object();
+    EXPECT_EQ(emptied.value("schemaVersion").toInt(), 1);
+    EXPECT_TRUE(emptied.value("continuations").toArray().isEmpty());
+}
+
+TEST_F(Repository, aDamagedFileIsReportedAndNeverOverwritten)
+{
+    auto repository = open();
+    saved(*repository, note("kept"));
+    const QByteArray good = fileBytes();
+    const QByteArray damaged[] = {
+        good.left(good.size() / 2),                          // truncated
+        QByteArray(),                                        // empty
+        "not json at all",                                   // not JSON
+        R"({"schemaVersion":"1","continuations":[]})",       // wrong type
+        R"({"continuations":[]})",                           // missing version
+        R"({"schemaVersion":1,"continuations":[{"id":1}]})", // a cue of the wrong form
+        R"([1,2,3])",                                        // not an object
+    };
+    for (const QByteArray& bytes : damaged) {
+        writeRaw(bytes);
+        auto fresh = open();
+        EXPECT_FALSE(await(fresh->loadContinuations())) << bytes.constData();
+        EXPECT_FALSE(await(fresh->save(note("new")))) << bytes.constData();
+        EXPECT_FALSE(await(fresh->update(note("new")))) << bytes.constData();
+        EXPECT_FALSE(await(fresh->deleteContinuation(QUuid::createUuid()))) << bytes.constData();
+        EXPECT_FALSE(await(fresh->moveToRecentlyDeleted(QUuid::createUuid(), clock.now())));
+        EXPECT_FALSE(await(fresh->restoreDeletedCues({note("r")}, clock.now())));
+        EXPECT_EQ(fileBytes(), bytes) << "left exactly as it was";
+    }
+}
+
+TEST_F(Repository, aLinkOrAnOversizedFileIsRefused)
+{
+    auto repository = open();
+    saved(*repository, note("kept"));
+    const QString real = dir.path() + "/elsewhere.json";
+    ASSERT_TRUE(QFile::rename(path(), real));
+    ASSERT_TRUE(QFile::link(real, path()));
+    auto load = await(open()->loadContinuations());
+    ASSERT_FALSE(load);
+    ASSERT_TRUE(load.error().as<FileError>());
+    EXPECT_EQ(load.error().as<FileError>()->code, FileError::Code::readNoPermission);
+    EXPECT_FALSE(await(open()->save(note("x"))));
+    EXPECT_TRUE(storage::isSymbolicLink(path()));
+
+    ASSERT_TRUE(QFile::remove(path()));
+    QFile big(path());
+    ASSERT_TRUE(big.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(big.resize(ContinuationStore::maxFileBytes + 1)); // sparse
+    big.close();
+    auto tooBig = await(open()->loadContinuations());
+    ASSERT_FALSE(tooBig);
+    EXPECT_EQ(tooBig.error().as<FileError>()->code, FileError::Code::readCorruptFile);
+    EXPECT_EQ(QFileInfo(path()).size(), ContinuationStore::maxFileBytes + 1);
+}
+
+TEST_F(Repository, theFileIsReadOnceAndThenTheCacheIsUsed)
+{
+    auto repository = open();
+    saved(*repository, note("one"));
+    writeRaw("changed behind our back");
+    EXPECT_EQ(loaded(*repository).size(), 1);
+}
+
+TEST_F(Repository, aFailedWriteChangesNeitherTheFileNorTheLists)
+{
+    auto repository = open();
+    const Continuation first = note("first");
+    saved(*repository, first);
+    // A folder where the file goes makes the final rename fail.
+    ASSERT_TRUE(QFile::remove(path()));
+    ASSERT_TRUE(QDir().mkpath(path() + "/blocker"));
+    auto save = await(repository->save(note("second")));
+    ASSERT_FALSE(save);
+    EXPECT_TRUE(save.error().as<FileError>());
+    EXPECT_EQ(loaded(*repository), QList<Continuation>{first});
+    EXPECT_FALSE(await(repository->deleteContinuation(first.id)));
+    EXPECT_EQ(loaded(*repository), QList<Continuation>{first});
+}
+
+TEST_F(Repository, savingTheSameNoteTwiceAnswersTheFirst)
+{
+    auto repository = open();
+    const Continuation first = note("Read chapter 3");
+    const Continuation again = note("Read chapter 3");
+    EXPECT_EQ(saved(*repository, first).kind, SaveOutcome::Kind::inserted);
+    EXPECT_EQ(saved(*repository, again), SaveOutcome::duplicate(first));
+    EXPECT_EQ(loaded(*open()).size(), 1);
+}
+
+TEST_F(Repository, doneAndSetAsideCuesDoNotCountAsWaiting)
+{
+    auto repository = open();
+    Continuation done = note("Call back");
+    done.completedAt = utc(2025, 3, 1, 9, 45);
+    saved(*repository, done);
+    EXPECT_EQ(saved(*repository, note("Call back")).kind, SaveOutcome::Kind::inserted);
+
+    auto fresh = std::make_unique<JSONContinuationRepository>(dir.path() + "/other.json", &clock);
+    Continuation snoozed = note("Water plants");
+    snoozed.snoozedUntil = utc(2025, 3, 2, 9);
+    saved(*fresh, snoozed);
+    EXPECT_EQ(saved(*fresh, note("Water plants")).kind, SaveOutcome::Kind::inserted);
+    clock.setWallTime(utc(2025, 3, 2, 9));
+    EXPECT_EQ(saved(*fresh, note("Water plants")).kind, SaveOutcome::Kind::duplicate)
+        << "the set-aside time has come";
+}
+
+TEST_F(Repository, theDuplicateRuleTable)
+{
+    struct Case {
+        const char* name;
+        Continuation stored;
+        Continuation fresh;
+        SaveOutcome::Kind expected;
+    };
+    auto withReminder = [](Continuation c, QDateTime at) {
+        c.sandboxNoteReminderAt = at;
+        return c;
+    };
+    auto atScope = [](Continuation c, std::optional<PinWellScope> scope) {
+        c.wakeScope = scope;
+        return c;
+    };
+    const Case cases[] = {
+        {"different reminder dates", withReminder(note("a"), utc(2025, 3, 2)),
+         withReminder(note("a"), utc(2025, 3, 3)), SaveOutcome::Kind::inserted},
+        {"same reminder", withReminder(note("a"), utc(2025, 3, 2)),
+         withReminder(note("a"), utc(2025, 3, 2)), SaveOutcome::Kind::duplicate},
+        {"link messages differing by spaces", link("https://a.example", QString("  see this\n")),
+         link("https://a.example", QString("see this")), SaveOutcome::Kind::duplicate},
+        {"different link messages", link("https://a.example", QString("one")),
+         link("https://a.example", QString("two")), SaveOutcome::Kind::inserted},
+        {"another page", note("a", pagePlace("https://example.com/one")),
+         note("a", pagePlace("https://example.com/two")), SaveOutcome::Kind::inserted},
+        {"another page, website scope",
+         atScope(note("a", pagePlace("https://example.com/one")), PinWellScope::website),
+         atScope(note("a", pagePlace("https://example.com/two")), PinWellScope::website),
+         SaveOutcome::Kind::inserted},
+        {"note and link with one text", note("https://a.example"), link("https://a.example"),
+         SaveOutcome::Kind::inserted},
+        {"another scope", note("a"), atScope(note("a"), PinWellScope::website),
+         SaveOutcome::Kind::inserted},
+        {"no scope, same place", atScope(note("a"), std::nullopt), atScope(note("a"), std::nullopt),
+         SaveOutcome::Kind::duplicate},
+        {"no scope against a scope", atScope(note("a"), std::nullopt), note("a"),
+         SaveOutcome::Kind::inserted},
+        {"files in another order", fileCue("/home/u/a.txt", {"/home/u/b.txt"}),
+         fileCue("/home/u/b.txt", {"/home/u/./a.txt"}), SaveOutcome::Kind::duplicate},
+    };
+    for (const Case& c : cases) {
+        PreviewContinuationRepository memory({}, &clock);
+        saved(memory, c.stored);
+        EXPECT_EQ(saved(memory, c.fresh).kind, c.expected) << c.name;
+        auto file = std::make_unique<JSONContinuationRepository>(
+            dir.path() + "/" + QUuid::createUuid().toString(QUuid::WithoutBraces) + ".json",
+            &clock);
+        saved(*file, c.stored);
+        EXPECT_EQ(saved(*file, c.fresh).kind, c.expected) << c.name << " (file)";
+    }
+}
+
+TEST_F(Repository, anIdentityClashIsEitherTheSameCueOrRefused)
+{
+    auto repository = open();
+    Continuation stored = note("Original");
+    stored.completedAt = utc(2025, 3, 1, 9, 40);
+    saved(*repository, stored);
+
+    Continuation same = note("Original");
+    same.id = stored.id;
+    EXPECT_EQ(saved(*repository, same), SaveOutcome::duplicate(stored)) << "even when done";
+
+    Continuation other = note("Something else");
+    other.id = stored.id;
+    auto clash = await(repository->save(other));
+    ASSERT_FALSE(clash);
+    EXPECT_EQ(repositoryError(clash.error()),
+              RepositoryError::continuationAlreadyExists(stored.id));
+    EXPECT_EQ(clash.error().message(),
+              "A different cue already uses this identifier. Your changes were not saved.");
+}
+
+TEST_F(Repository, badAttachmentGroupsAreRefusedOnSavingAndOnReading)
+{
+    auto repository = open();
+    Continuation noteWithFiles = note("n");
+    noteWithFiles.additionalFileAttachments = fileCue("/a", {"/b"}).additionalFileAttachments;
+    const Continuation dotted = fileCue("/home/u/a.txt", {"/home/u/./a.txt"});
+    const Continuation relative = fileCue("/home/u/a.txt", {"b.txt"});
+    for (const Continuation& bad : {noteWithFiles, dotted, relative}) {
+        auto result = await(repository->save(bad));
+        ASSERT_FALSE(result);
+        EXPECT_EQ(repositoryError(result.error()), RepositoryError::invalidAttachmentGroup());
+    }
+    EXPECT_FALSE(QFile::exists(path()));
+
+    // The same cue found in the file.
+    QJsonObject envelope{{"schemaVersion", 1},
+                         {"continuations", QJsonArray{toJson(dotted)}},
+                         {"recentlyDeleted", QJsonArray{}}};
+    writeRaw(QJsonDocument(envelope).toJson());
+    auto load = await(open()->loadContinuations());
+    ASSERT_FALSE(load);
+    EXPECT_EQ(load.error().message(),
+              "This attachment group could not be read safely. Your saved data has not been "
+              "changed.");
+}
+
+TEST_F(Repository, updateAndDelete)
+{
+    auto repository = open();
+    Continuation cue = note("Draft");
+    saved(*repository, cue);
+    cue.payload = ContinuationPayload::note("Final");
+    ASSERT_TRUE(await(repository->update(cue)));
+    EXPECT_EQ(loaded(*open()), QList<Continuation>{cue});
+
+    auto missing = await(repository->update(note("ghost")));
+    ASSERT_FALSE(missing);
+    EXPECT_EQ(missing.error().message(),
+              "This cue is no longer available. It may have been deleted.");
+
+    QFile::remove(path());
+    ASSERT_TRUE(await(repository->deleteContinuation(QUuid::createUuid())));
+    EXPECT_TRUE(QFile::exists(path())) << "an unknown identity still rewrites the file";
+    ASSERT_TRUE(await(repository->deleteContinuation(cue.id)));
+    EXPECT_TRUE(loaded(*open()).isEmpty());
+}
+
+TEST_F(Repository, callsRunOneAtATimeInCallOrder)
+{
+    auto repository = open();
+    QList<Continuation> cues;
+    std::vector<QCoro::Task<StorageResult<SaveOutcome>>> tasks;
+    for (int i = 0; i < 20; ++i) {
+        cues.append(note(QString("cue %1").arg(i)));
+        tasks.push_back(repository->save(cues.last()));
+    }
+    for (auto& task : tasks)
+        EXPECT_TRUE(await(std::move(task)));
+    EXPECT_EQ(loaded(*open()), cues);
+}
+
+TEST_F(Repository, thePreviewRepositoryKeepsCuesInMemory)
+{
+    PreviewContinuationRepository memory({}, &clock);
+    Continuation cue = note("in memory");
+    saved(memory, cue);
+    EXPECT_EQ(saved(memory, note("in memory")).kind, SaveOutcome::Kind::duplicate);
+    EXPECT_FALSE(await(memory.update(note("ghost"))));
+    ASSERT_TRUE(await(memory.deleteContinuation(cue.id)));
+    EXPECT_TRUE(loaded(memory).isEmpty());
+    saved(memory, cue);
+    ASSERT_TRUE(await(memory.removeAll()));
+    EXPECT_TRUE(loaded(memory).isEmpty());
+    EXPECT_EQ(dynamic_cast<ContinuationRecoveryRepository*>(
+                  static_cast<ContinuationRepository*>(&memory)),
+              nullptr);
+    EXPECT_TRUE(QDir(dir.path()).isEmpty());
+}
+
+TEST_F(Repository, theDefaultFileIsInTheApplicationSupportFolder)
+{
+    ScopedXdgHome home;
+    JSONContinuationRepository repository;
+    EXPECT_EQ(repository.filePath(), home.path() + "/data/Pinwell/continuations-v1.json");
+    saved(repository, note("x"));
+    EXPECT_TRUE(QFile::exists(home.path() + "/data/Pinwell/continuations-v1.json"));
+}
+
+TEST_F(Repository, aLargeFileReportsTheFirstBadCueInFileOrder)
+{
+    QList<Continuation> cues;
+    for (int i = 0; i < 3000; ++i)
+        cues.append(note(QString("cue %1").arg(i)));
+    QJsonArray encoded = json::listToJson(cues, JsonOptions{});
+    for (int bad : {2900, 1700}) {
+        QJsonObject broken = encoded.at(bad).toObject();
+        broken.remove("createdAt");
+        encoded.replace(bad, broken);
+    }
+    writeRaw(QJsonDocument(QJsonObject{{"schemaVersion", 1}, {"continuations", encoded}}).toJson());
+    auto load = await(open()->loadContinuations());
+    ASSERT_FALSE(load);
+    ASSERT_TRUE(load.error().as<DecodeError>());
+    EXPECT_EQ(load.error().as<DecodeError>()->path, "continuations[1700].createdAt");
+
+    encoded.replace(1700, toJson(cues[1700]));
+    encoded.replace(2900, toJson(cues[2900]));
+    writeRaw(QJsonDocument(QJsonObject{{"schemaVersion", 1}, {"continuations", encoded}}).toJson());
+    EXPECT_EQ(loaded(*open()), cues);
+}

@@ -1,0 +1,440 @@
+#include "Pinwell/storage/PinwellPreferences.h"
+#include "Pinwell/languages/SandboxLanguageStore.h"
+#include "Pinwell/storage/StorageFiles.h"
+#include "Platform/UserDefaults.h"
+#include "support/TestSupport.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace pinwell;
+using platform::UserDefaults;
+
+namespace {
+
+struct Preferences : ::testing::Test {
+    QTemporaryDir dir;
+    std::unique_ptr<UserDefaults> defaults = UserDefaults::inMemory();
+    SandboxLanguageStore languages{*defaults};
+
+    LoginItem loginItem() const
+    {
+        return LoginItem(dir.path() + "/autostart/pinwell.desktop", "/usr/bin/pinwell");
+    }
+    std::unique_ptr<PinwellPreferences> make()
+    {
+        return std::make_unique<PinwellPreferences>(*defaults, loginItem(), &languages);
+    }
+    // A desktop entry written to a temporary folder, as an installed application has one.
+    QUrl desktopEntry(const QString& id, const QByteArray& body)
+    {
+        const QString path = dir.path() + "/applications/" + id + ".desktop";
+        QDir().mkpath(dir.path() + "/applications");
+        EXPECT_TRUE(storage::writeFile(path, body));
+        return QUrl::fromLocalFile(path);
+    }
+};
+
+CueShortcut shortcut(quint32 keyCode, const QString& key, quint64 modifiers)
+{
+    CueShortcut s;
+    s.keyCode = keyCode;
+    s.key = key;
+    s.modifiers = modifiers;
+    return s;
+}
+
+constexpr quint64 command = 0x100000, shift = 0x20000, option = 0x80000, control = 0x40000;
+
+} // namespace
+
+TEST_F(Preferences, aFreshStoreGivesTheDefaults)
+{
+    auto p = make();
+    EXPECT_TRUE(p->showMenuBar());
+    EXPECT_FALSE(p->showDock());
+    EXPECT_FALSE(p->isPaused());
+    EXPECT_TRUE(p->showAttachedConfirmation());
+    EXPECT_TRUE(p->confirmationSound());
+    EXPECT_EQ(p->cueSavedSound(), CueSavedSound::bubble);
+    EXPECT_EQ(p->cueReturnSound(), CueSavedSound::bubble);
+    EXPECT_TRUE(p->contextPeeks());
+    EXPECT_EQ(p->appLanguage(), SandboxAppLanguage::system);
+    EXPECT_TRUE(p->localCompletionEnabled());
+    EXPECT_FALSE(p->captureHintEnabled());
+    EXPECT_EQ(p->captureHintDwell(), SandboxCaptureHintDwell::three);
+    EXPECT_EQ(p->captureHintFrequency(), SandboxCaptureHintFrequency::session);
+    EXPECT_TRUE(p->contextReturnSound());
+    EXPECT_FALSE(p->systemNotifications());
+    EXPECT_TRUE(p->showNotch());
+    EXPECT_FALSE(p->autoHideNotch());
+    EXPECT_EQ(p->idleNotchSize(), IdleNotchSize::standard);
+    EXPECT_TRUE(p->externalNotchSizing().isEmpty());
+    EXPECT_EQ(p->notchDisplayMode(), NotchDisplayMode::main);
+    EXPECT_EQ(p->notchSize(), NotchSize::standard);
+    EXPECT_EQ(p->notchPlacement(), eavesly::NotchPlacement::top);
+    EXPECT_EQ(p->notchAnimationStyle(), NotchAnimationStyle::smooth);
+    EXPECT_EQ(p->hoverOpenDelay(), 0);
+    EXPECT_EQ(p->autoCloseDelay(), 0.18);
+    EXPECT_TRUE(p->showInFullScreen());
+    EXPECT_EQ(p->dashboardSortOrder(), DashboardSortOrder::newest);
+    EXPECT_EQ(p->dashboardCardTextSize().points, 13);
+    EXPECT_TRUE(p->ignoredApplications().isEmpty());
+    EXPECT_TRUE(p->ignoredWebsites().isEmpty());
+    EXPECT_EQ(p->shortcuts().size(), 4);
+    EXPECT_EQ(p->shortcuts().value("capture"), shortcut(40, "k", command | shift));
+    EXPECT_FALSE(p->automaticLinkPreviews());
+    EXPECT_FALSE(p->launchAtLogin());
+    EXPECT_FALSE(p->isRecordingShortcut());
+    EXPECT_EQ(p->shortcutError(), std::nullopt);
+    EXPECT_EQ(p->launchAtLoginError(), std::nullopt);
+    EXPECT_TRUE(defaults->value("preferences.showMenuBar") == std::nullopt)
+        << "reading writes nothing";
+}
+
+TEST_F(Preferences, storedValuesAreReadByTheirOwnRules)
+{
+    defaults->setBool("preferences.showDock", true);
+    defaults->setString("preferences.showMenuBar", "false");
+    defaults->setInt("preferences.autoHideNotch", 1);
+    defaults->setString("preferences.cueSavedSound", "MUTE");
+    defaults->setBool("preferences.confirmationSound", true);
+    defaults->setString("preferences.cueReturnSound", "pop");
+    defaults->setString("preferences.notchPlacement", "left");
+    defaults->setInt("sandbox.captureHint.dwellMinutes", 5);
+    defaults->setString("sandbox.captureHint.frequency", "occasionally");
+    defaults->setString("preferences.idleNotchSize", "compact");
+    defaults->setString("preferences.notchSize", "Spacious");
+    defaults->setString("preferences.notchAnimationStyle", "gentleSpring");
+    defaults->setInt("preferences.closeDelay", 1);
+    defaults->setString("preferences.dashboardSort", "oldest");
+    defaults->setString("preferences.dashboardCardTextSize", "larger");
+    defaults->setString("sandbox.language", "ja");
+    auto p = make();
+    EXPECT_TRUE(p->showDock());
+    EXPECT_TRUE(p->showMenuBar()) << "a text is not a Boolean";
+    EXPECT_TRUE(p->autoHideNotch());
+    EXPECT_EQ(p->cueSavedSound(), CueSavedSound::bubble);
+    EXPECT_FALSE(p->confirmationSound());
+    EXPECT_EQ(defaults->stringValue("preferences.cueSavedSound"), "MUTE");
+    EXPECT_EQ(defaults->boolValue("preferences.confirmationSound"), true);
+    EXPECT_EQ(p->cueReturnSound(), CueSavedSound::bubble);
+    EXPECT_EQ(p->notchPlacement(), eavesly::NotchPlacement::top);
+    EXPECT_EQ(p->captureHintDwell(), SandboxCaptureHintDwell::five);
+    EXPECT_EQ(p->captureHintFrequency(), SandboxCaptureHintFrequency::occasionally);
+    EXPECT_EQ(p->idleNotchSize(), IdleNotchSize::compact);
+    EXPECT_EQ(p->notchSize(), NotchSize::standard);
+    EXPECT_EQ(p->notchAnimationStyle(), NotchAnimationStyle::gentleSpring);
+    EXPECT_EQ(p->autoCloseDelay(), 1.0);
+    EXPECT_EQ(p->dashboardSortOrder(), DashboardSortOrder::oldest);
+    EXPECT_EQ(p->dashboardCardTextSize().points, 15);
+    EXPECT_EQ(p->appLanguage(), SandboxAppLanguage::ja);
+    EXPECT_EQ(languages.selection(), SandboxAppLanguage::ja);
+
+    defaults->setString("preferences.cueSavedSound", "Glass");
+    defaults->setInt("sandbox.captureHint.dwellMinutes", 2);
+    auto q = make();
+    EXPECT_EQ(q->cueSavedSound(), CueSavedSound::crystal);
+    EXPECT_EQ(q->captureHintDwell(), SandboxCaptureHintDwell::three);
+}
+
+TEST_F(Preferences, everyAssignmentWritesItsKeyAtOnceInItsType)
+{
+    auto p = make();
+    p->setShowDock(true);
+    p->setIsPaused(true);
+    p->setCueSavedSound(CueSavedSound::dropletTone);
+    p->setCaptureHintDwell(SandboxCaptureHintDwell::ten);
+    p->setCaptureHintFrequency(SandboxCaptureHintFrequency::occasionally);
+    p->setNotchPlacement(eavesly::NotchPlacement::bottom);
+    p->setHoverOpenDelay(0.5);
+    p->setDashboardCardTextSize(DashboardCardTextSize{15.9});
+    p->setExternalNotchSizing({{"display-7", {IdleNotchSize::standard, NotchSize::extraWide}}});
+    p->setAppLanguage(SandboxAppLanguage::de);
+    EXPECT_EQ(defaults->boolValue("preferences.showDock"), true);
+    EXPECT_EQ(defaults->boolValue("preferences.paused"), true);
+    EXPECT_EQ(defaults->stringValue("preferences.cueSavedSound"), "droplet-tone");
+    EXPECT_EQ(defaults->intValue("sandbox.captureHint.dwellMinutes"), 10);
+    EXPECT_EQ(defaults->stringValue("sandbox.captureHint.frequency"), "occasionally");
+    EXPECT_EQ(defaults->stringValue("preferences.notchPlacement"), "bottom");
+    EXPECT_EQ(defaults->doubleValue("preferences.hoverDelay"), 0.5);
+    EXPECT_EQ(defaults->stringValue("preferences.dashboardCardTextSize"), "15");
+    EXPECT_TRUE(defaults->dataValue("preferences.externalNotchSizing"));
+    EXPECT_EQ(defaults->stringValue("sandbox.language"), "de");
+    EXPECT_EQ(languages.selection(), SandboxAppLanguage::de);
+
+    auto again = make();
+    EXPECT_TRUE(again->showDock());
+    EXPECT_EQ(again->cueSavedSound(), CueSavedSound::dropletTone);
+    EXPECT_EQ(again->captureHintDwell(), SandboxCaptureHintDwell::ten);
+    EXPECT_EQ(again->notchPlacement(), eavesly::NotchPlacement::bottom);
+    EXPECT_EQ(again->dashboardCardTextSize().points, 15);
+    EXPECT_EQ(again->notchSizing("display-7", false),
+              (ExternalNotchSizing{IdleNotchSize::standard, NotchSize::extraWide}));
+
+    p->setNotchPlacement(eavesly::NotchPlacement::left);
+    EXPECT_EQ(defaults->stringValue("preferences.notchPlacement"), "left");
+    EXPECT_EQ(make()->notchPlacement(), eavesly::NotchPlacement::top);
+}
+
+TEST_F(Preferences, changesAreAnnouncedOnlyWhenTheValueChanges)
+{
+    auto p = make();
+    QSignalSpy spy(p.get(), &PinwellPreferences::showDockChanged);
+    p->setShowDock(false);
+    EXPECT_EQ(spy.count(), 0);
+    EXPECT_EQ(defaults->boolValue("preferences.showDock"), false) << "still written";
+    p->setShowDock(true);
+    EXPECT_EQ(spy.count(), 1);
+}
+
+TEST_F(Preferences, unreadableJsonSettingsGiveTheirDefaults)
+{
+    defaults->setData("preferences.externalNotchSizing", R"({"d":{"idle":"compact"}})");
+    defaults->setData("preferences.ignoredApplications", "not json");
+    defaults->setData("preferences.shortcuts", R"({"capture":{"keyCode":40,"key":"k"}})");
+    auto p = make();
+    EXPECT_TRUE(p->externalNotchSizing().isEmpty());
+    EXPECT_TRUE(p->ignoredApplications().isEmpty());
+    EXPECT_EQ(p->shortcuts().size(), 4);
+
+    defaults->setData("preferences.shortcuts",
+                      R"({"pause":{"keyCode":35,"key":"p","modifiers":1048576}})");
+    auto q = make();
+    ASSERT_EQ(q->shortcuts().size(), 1) << "a stored set is not merged with the defaults";
+    EXPECT_EQ(q->shortcuts().value("pause"), shortcut(35, "p", command));
+}
+
+TEST_F(Preferences, websitesAreNormalisedSortedAndMatchSubdomains)
+{
+    defaults->setStringList("preferences.ignoredWebsites",
+                            {"www.News.example", "intranet", "a.example"});
+    auto p = make();
+    EXPECT_EQ(p->ignoredWebsites(), (QStringList{"news.example", "a.example"}));
+    EXPECT_EQ(defaults->stringListValue("preferences.ignoredWebsites"),
+              (QStringList{"www.News.example", "intranet", "a.example"}))
+        << "reading does not rewrite";
+
+    EXPECT_TRUE(p->addIgnoredWebsite("https://shop.example/cart"));
+    EXPECT_TRUE(p->addIgnoredWebsite("shop.example"));
+    EXPECT_FALSE(p->addIgnoredWebsite("not a host"));
+    EXPECT_EQ(p->ignoredWebsites(), (QStringList{"a.example", "news.example", "shop.example"}));
+    EXPECT_EQ(defaults->stringListValue("preferences.ignoredWebsites"), p->ignoredWebsites());
+
+    EXPECT_TRUE(p->isIgnoredWebsite(QString("https://eu.shop.example/page")));
+    EXPECT_TRUE(p->isIgnoredWebsite(QString("shop.example")));
+    EXPECT_FALSE(p->isIgnoredWebsite(QString("https://workshop.example/")));
+    EXPECT_FALSE(p->isIgnoredWebsite(std::nullopt));
+    EXPECT_FALSE(p->isIgnoredWebsite(QString("two words")));
+
+    p->removeIgnoredWebsite("news.example");
+    EXPECT_EQ(defaults->stringListValue("preferences.ignoredWebsites"),
+              (QStringList{"a.example", "shop.example"}));
+}
+
+TEST_F(Preferences, ignoredApplicationsComeFromDesktopEntries)
+{
+    auto p = make();
+    const QUrl files = desktopEntry("org.gnome.Nautilus", "[Desktop Entry]\nType=Application\n"
+                                                          "Name=Files\nName[de]=Dateien\n");
+    const QUrl browser =
+        desktopEntry("firefox", "[Desktop Entry]\nType=Application\nName=firefox\n");
+    ASSERT_TRUE(p->addIgnoredApplication(files));
+    ASSERT_TRUE(p->addIgnoredApplication(browser));
+    ASSERT_EQ(p->ignoredApplications().size(), 2);
+    EXPECT_EQ(p->ignoredApplications()[0],
+              (IgnoredApplication{"com.apple.finder", "Files", files.toLocalFile()}))
+        << "the file manager goes by the identifier the program knows it by";
+    EXPECT_EQ(p->ignoredApplications()[1].bundleIdentifier, "org.mozilla.firefox")
+        << "the identifier the program knows the browser by";
+    EXPECT_TRUE(p->isIgnoredApplication(QString("org.mozilla.firefox")));
+    EXPECT_FALSE(p->isIgnoredApplication(QString("Org.Mozilla.Firefox")));
+    EXPECT_FALSE(p->isIgnoredApplication(std::nullopt));
+
+    // Adding it again replaces the entry and sorts by name, ignoring case.
+    desktopEntry("org.gnome.Nautilus", "[Desktop Entry]\nType=Application\nName=Zeta Files\n");
+    ASSERT_TRUE(p->addIgnoredApplication(files));
+    EXPECT_EQ(p->ignoredApplications()[0].bundleIdentifier, "org.mozilla.firefox");
+    EXPECT_EQ(p->ignoredApplications()[1].name, "Zeta Files");
+    EXPECT_EQ(decodeIgnoredApplications(*defaults->dataValue("preferences.ignoredApplications")),
+              p->ignoredApplications());
+
+    const QUrl link = desktopEntry("org.example.Link", "[Desktop Entry]\nType=Link\nName=L\n");
+    const QUrl garbage = desktopEntry("garbage", "\x01\x02");
+    for (const QUrl& bad : {link, garbage, QUrl::fromLocalFile(dir.path() + "/none.desktop"),
+                            QUrl("https://example.com/app.desktop")}) {
+        const auto result = p->addIgnoredApplication(bad);
+        ASSERT_FALSE(result) << bad.toString().toStdString();
+        EXPECT_EQ(result.error().code, FileError::Code::readCorruptFile);
+    }
+    EXPECT_EQ(p->ignoredApplications().size(), 2);
+
+    p->removeIgnoredApplication("org.mozilla.firefox");
+    EXPECT_EQ(make()->ignoredApplications().size(), 1);
+
+    const QUrl editor = desktopEntry("org.gnome.TextEditor",
+                                     "[Desktop Entry]\nType=Application\nName=Text Editor\n");
+    ASSERT_TRUE(p->addIgnoredApplication(editor));
+    EXPECT_TRUE(p->isIgnoredApplication(QString("org.gnome.TextEditor")))
+        << "other applications go by their desktop-file id";
+}
+
+TEST_F(Preferences, listsAssignedDirectlyAreNotStored)
+{
+    auto p = make();
+    ASSERT_TRUE(p->addIgnoredWebsite("kept.example"));
+    p->setIgnoredWebsites({"memory.example"});
+    p->setShortcuts({});
+    EXPECT_EQ(p->ignoredWebsites(), QStringList{"memory.example"});
+    auto again = make();
+    EXPECT_EQ(again->ignoredWebsites(), QStringList{"kept.example"});
+    EXPECT_EQ(again->shortcuts().size(), 4);
+}
+
+TEST_F(Preferences, launchAtLoginIsTheAutostartEntry)
+{
+    test::ScopedXdgHome home;
+    auto p = std::make_unique<PinwellPreferences>(*defaults, LoginItem::standard(), &languages);
+    EXPECT_FALSE(p->launchAtLogin());
+    p->setLaunchAtLogin(true);
+    EXPECT_TRUE(p->launchAtLogin());
+    EXPECT_EQ(p->launchAtLoginError(), std::nullopt);
+    EXPECT_TRUE(QFile::exists(home.path() + "/config/autostart/pinwell.desktop"));
+    EXPECT_FALSE(defaults->contains("preferences.launchAtLogin"));
+    EXPECT_TRUE(std::make_unique<PinwellPreferences>(*defaults, LoginItem::standard(), &languages)
+                    ->launchAtLogin());
+    p->setLaunchAtLogin(false);
+    EXPECT_FALSE(p->launchAtLogin());
+    EXPECT_FALSE(QFile::exists(home.path() + "/config/autostart/pinwell.desktop"));
+}
+
+TEST_F(Preferences, aRefusedLoginItemLeavesASentenceUntilTheNextSuccess)
+{
+    const QString folder = dir.path() + "/autostart";
+    ASSERT_TRUE(storage::writeFile(folder, "in the way"));
+    auto p = make();
+    p->setLaunchAtLogin(true);
+    EXPECT_FALSE(p->launchAtLogin());
+    ASSERT_TRUE(p->launchAtLoginError());
+    EXPECT_FALSE(p->launchAtLoginError()->isEmpty());
+
+    ASSERT_TRUE(QFile::remove(folder));
+    p->setLaunchAtLogin(true);
+    EXPECT_TRUE(p->launchAtLogin());
+    EXPECT_EQ(p->launchAtLoginError(), std::nullopt);
+}
+
+TEST_F(Preferences, keysKeptForOtherParts)
+{
+    auto p = make();
+    p->setLocalCompletionHistory(QByteArray("history"));
+    EXPECT_EQ(defaults->dataValue("sandbox.localCompletion.history"), QByteArray("history"));
+    p->setLocalCompletionHistory(std::nullopt);
+    EXPECT_FALSE(defaults->contains("sandbox.localCompletion.history"));
+
+    EXPECT_EQ(p->captureHintLastShown(), std::nullopt);
+    defaults->setDouble("sandbox.captureHint.lastShown", 1700000000.5);
+    EXPECT_EQ(p->captureHintLastShown(), QDateTime::fromMSecsSinceEpoch(1700000000500, Qt::UTC));
+    defaults->setString("sandbox.captureHint.lastShown", "yesterday");
+    EXPECT_EQ(p->captureHintLastShown(), std::nullopt);
+}
+
+TEST_F(Preferences, appearanceAndPlacementAreDerived)
+{
+    auto p = make();
+    EXPECT_EQ(p->appearance(), PinwellAppearance::visible);
+    p->setShowMenuBar(false);
+    p->setNotchPlacement(eavesly::NotchPlacement::bottom);
+    EXPECT_EQ(p->effectiveNotchPlacement(), eavesly::NotchPlacement::bottom);
+    p->setAppearance(PinwellAppearance::menuBar);
+    EXPECT_TRUE(p->showMenuBar());
+    EXPECT_FALSE(p->showNotch());
+    EXPECT_EQ(p->appearance(), PinwellAppearance::menuBar);
+    EXPECT_EQ(p->effectiveNotchPlacement(), eavesly::NotchPlacement::floating);
+    p->setAppearance(PinwellAppearance::autoHide);
+    EXPECT_TRUE(p->showNotch());
+    EXPECT_TRUE(p->autoHideNotch());
+    EXPECT_TRUE(p->showMenuBar());
+    EXPECT_EQ(p->appearance(), PinwellAppearance::autoHide);
+    p->setAppearance(PinwellAppearance::visible);
+    EXPECT_FALSE(p->autoHideNotch());
+    EXPECT_EQ(defaults->boolValue("preferences.showNotch"), true);
+    p->setNotchPlacement(eavesly::NotchPlacement::left);
+    EXPECT_EQ(p->effectiveNotchPlacement(), eavesly::NotchPlacement::top);
+}
+
+TEST_F(Preferences, notchSizesPerDisplay)
+{
+    auto p = make();
+    p->setIdleNotchSize(IdleNotchSize::compact);
+    p->setNotchSize(NotchSize::spacious);
+    p->setExternalNotchSizing({{"display-1", {IdleNotchSize::standard, NotchSize::standard}}});
+    EXPECT_EQ(p->notchSizing("display-1", true),
+              (ExternalNotchSizing{IdleNotchSize::compact, NotchSize::spacious}))
+        << "the built-in display ignores the per-display sizes";
+    EXPECT_EQ(p->notchSizing("display-1", false),
+              (ExternalNotchSizing{IdleNotchSize::standard, NotchSize::standard}));
+    EXPECT_EQ(p->notchSizing("display-2", false),
+              (ExternalNotchSizing{IdleNotchSize::compact, NotchSize::compact}));
+}
+
+TEST_F(Preferences, shortcutSetsAreCheckedBeforeTheyAreStored)
+{
+    struct Case {
+        const char* name;
+        CueShortcut shortcut;
+        std::optional<QString> error;
+    };
+    const Case cases[] = {
+        {"shift alone with a letter", shortcut(0, "a", shift), std::nullopt},
+        {"no modifier", shortcut(0, "a", 0), "At least one modifier is required."},
+        {"caps lock is no modifier", shortcut(0, "a", 0x10000),
+         "At least one modifier is required."},
+        {"two characters", shortcut(0, "ab", command), "Use a letter or number with a modifier."},
+        {"punctuation", shortcut(0, ",", command), "Use a letter or number with a modifier."},
+        {"empty key", shortcut(0, "", command), "Use a letter or number with a modifier."},
+        {"non-Latin letter", shortcut(0, "ж", control), std::nullopt},
+        {"Arabic-Indic digit", shortcut(0, "٣", option), std::nullopt},
+        {"accented letter", shortcut(0, "e\u0301", command), std::nullopt},
+        {"same key as dashboard, other mask", shortcut(4, "h", command), std::nullopt},
+        {"same key and mask as dashboard", shortcut(4, "x", command | shift | 0x10000),
+         "That shortcut is already assigned to another Pinwell action."},
+    };
+    for (const Case& c : cases) {
+        auto p = make();
+        const ShortcutMap before = p->shortcuts();
+        const bool accepted = p->assignShortcut(c.shortcut, CueShortcutAction::capture);
+        EXPECT_EQ(accepted, !c.error) << c.name;
+        EXPECT_EQ(p->shortcutError(), c.error) << c.name;
+        if (c.error)
+            EXPECT_EQ(p->shortcuts(), before) << c.name;
+        else
+            EXPECT_EQ(p->shortcuts().value("capture"), c.shortcut) << c.name;
+    }
+}
+
+TEST_F(Preferences, clearingAShortcutAndTheHotKeyCheck)
+{
+    auto p = make();
+    ASSERT_TRUE(p->assignShortcut(std::nullopt, CueShortcutAction::search));
+    EXPECT_FALSE(p->shortcuts().contains("search"));
+    EXPECT_FALSE(make()->shortcuts().contains("search")) << "stored without the action";
+
+    p->validateShortcuts = [](const ShortcutMap&) -> std::optional<QString> {
+        return QString("Search cues: ⇧⌘F is unavailable or reserved by another app. Choose another "
+                       "shortcut.");
+    };
+    const ShortcutMap before = p->shortcuts();
+    EXPECT_FALSE(p->assignShortcut(shortcut(3, "f", command | shift), CueShortcutAction::search));
+    EXPECT_EQ(p->shortcuts(), before);
+    EXPECT_TRUE(p->shortcutError()->startsWith("Search cues"));
+
+    p->validateShortcuts = [](const ShortcutMap&) -> std::optional<QString> {
+        return std::nullopt;
+    };
+    EXPECT_TRUE(p->assignShortcut(shortcut(3, "f", command | shift), CueShortcutAction::search));
+    EXPECT_EQ(p->shortcutError(), std::nullopt);
+}

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QWidget>
+
+namespace eavesly {
+class NotchPresenter;
+}
+
+namespace demo {
+
+// The idle face: a dot and activity bars on both sides of the cutout, and a line of text that
+// shows while the surface peeks.
+QWidget* makeCollapsedFace(eavesly::NotchPresenter* presenter);
+
+// The expanded surface: a heading, a text field and a row of choices, as a composer might look.
+QWidget* makeExpandedFace(eavesly::NotchPresenter* presenter);
+
+} // namespace demo
