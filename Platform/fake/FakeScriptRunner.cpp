@@ -18,7 +18,10 @@ QCoro::Task<FakeScriptRunner::Reply> FakeScriptRunner::run(ScriptRequest request
     co_await m_gate.wait();
     if (!m_queuedReplies.isEmpty())
         co_return m_queuedReplies.takeFirst();
-    co_return m_reply;
+    // A copy: GCC 12 moves from a member named in co_return, which would empty the standing
+    // reply after its first use.
+    Reply standing = m_reply;
+    co_return standing;
 }
 
 } // namespace pinwell::platform

@@ -1,0 +1,294 @@
+#include "Pinwell/context/AccessibilityBrowserContextProvider.h"
+
+#include "Pinwell/model/UnicodeText.h"
+#include "Pinwell/model/UrlComponents.h"
+#include "Platform/Workspace.h"
+
+namespace pinwell {
+namespace {
+
+using platform::Accessibility;
+using platform::AccessibleElement;
+using platform::AccessibleRole;
+using platform::AccessibleText;
+using State = BrowserContextAccessState;
+constexpr auto source = BrowserContextSource::accessibility;
+
+constexpr int searchElementLimit = 240;
+constexpr int searchDepthLimit = 6;
+constexpr int webAreaWalkLimit = 32;
+constexpr int fieldWalkLimit = 8;
+
+bool containsWhitespace(const QString& text)
+{
+    bool found = false;
+    text::forEachCodePoint(text,
+                           [&](char32_t c) { found = found || text::isWhitespaceOrNewline(c); });
+    return found;
+}
+
+QString lowered(const std::optional<QString>& text)
+{
+    return text ? text::lowercasedPosix(*text) : QString();
+}
+
+// The web area's address as kept: any scheme, and a host for http and https.
+std::optional<QString> keptPageAddress(const std::optional<QString>& address)
+{
+    if (!address)
+        return std::nullopt;
+    const auto parts = UrlComponents::parse(*address);
+    if (!parts || !parts->scheme || parts->scheme->isEmpty())
+        return std::nullopt;
+    const QString scheme = text::lowercasedPosix(*parts->scheme);
+    if ((scheme == u"http" || scheme == u"https") && (!parts->host || parts->host->isEmpty()))
+        return std::nullopt;
+    return address;
+}
+
+std::optional<QString> hostWithoutWww(const UrlComponents& parts)
+{
+    if (!parts.host)
+        return std::nullopt;
+    QString host = text::lowercasedPosix(*parts.host);
+    if (host.startsWith(u"www."))
+        host = host.mid(4);
+    return host;
+}
+
+QString comparablePath(const QString& path)
+{
+    return path == u"/" ? QString() : path;
+}
+
+QCoro::Task<std::optional<QString>> trimmedText(Accessibility& accessibility,
+                                                AccessibleElement element, AccessibleText attribute)
+{
+    co_return text::trimmedNonEmpty(co_await accessibility.text(element, attribute));
+}
+
+} // namespace
+
+std::optional<QString>
+AccessibilityBrowserContextProvider::focusedWindowTitle(qint32 processIdentifier)
+{
+    if (!m_accessibility.isTrusted())
+        return std::nullopt;
+    return text::trimmedNonEmpty(m_workspace.focusedWindowTitle(processIdentifier));
+}
+
+QCoro::Task<std::optional<QString>>
+AccessibilityBrowserContextProvider::textAttribute(AccessibleElement element,
+                                                   AccessibleText attribute)
+{
+    return trimmedText(m_accessibility, element, attribute);
+}
+
+QCoro::Task<BrowserTabReadResult>
+AccessibilityBrowserContextProvider::readActiveTab(BrowserTarget target)
+{
+    if (!m_accessibility.isTrusted())
+        co_return BrowserTabReadResult{std::nullopt, State::permissionDenied, source};
+    const auto application = co_await m_accessibility.applicationElement(target.processIdentifier);
+    if (!application)
+        co_return BrowserTabReadResult{std::nullopt, State::unsupported, source};
+    if (target.scriptKind == BrowserTarget::ScriptKind::accessibilityOnly)
+        co_return co_await readWebArea(*application);
+
+    const auto window = co_await m_accessibility.focusedWindow(*application);
+    if (!window)
+        co_return BrowserTabReadResult{std::nullopt, State::unsupported, source};
+    const auto title = co_await textAttribute(*window, AccessibleText::title);
+    const auto address =
+        co_await searchAddressField(m_accessibility, *window, &addressFromTypedText);
+    co_return BrowserTabReadResult::make(title, address, source);
+}
+
+QCoro::Task<BrowserTabReadResult>
+AccessibilityBrowserContextProvider::readWebArea(AccessibleElement application)
+{
+    const auto window = co_await m_accessibility.focusedWindow(application);
+    if (!window)
+        co_return BrowserTabReadResult::make(std::nullopt, std::nullopt, source);
+    const auto windowTitle = co_await textAttribute(*window, AccessibleText::title);
+    const auto titleOnly = BrowserTabReadResult::make(windowTitle, std::nullopt, source);
+    const auto focused = co_await m_accessibility.focusedElement(application);
+    if (!focused)
+        co_return titleOnly;
+
+    std::optional<AccessibleElement> webArea;
+    AccessibleElement element = *focused;
+    for (int step = 1; !(element == *window); ++step) {
+        const auto role = co_await m_accessibility.role(element);
+        if (role == AccessibleRole::window || role == AccessibleRole::application)
+            co_return titleOnly;
+        if (role == AccessibleRole::webArea)
+            webArea = element;
+        const auto parent = co_await m_accessibility.parent(element);
+        if (!parent || *parent == element || step >= webAreaWalkLimit)
+            co_return titleOnly;
+        element = *parent;
+    }
+    if (!webArea)
+        co_return titleOnly;
+
+    // Read twice: a page that changes under the read gives nothing.
+    const auto firstAddress =
+        co_await m_accessibility.text(*webArea, AccessibleText::documentAddress);
+    auto firstTitle = co_await textAttribute(*webArea, AccessibleText::title);
+    if (!firstTitle)
+        firstTitle = windowTitle;
+    const auto windowAgain = co_await m_accessibility.focusedWindow(application);
+    const auto focusedAgain = co_await m_accessibility.focusedElement(application);
+    const auto secondAddress =
+        co_await m_accessibility.text(*webArea, AccessibleText::documentAddress);
+    auto secondTitle = co_await textAttribute(*webArea, AccessibleText::title);
+    if (!secondTitle)
+        secondTitle = windowTitle;
+    if (windowAgain != window || focusedAgain != focused || secondAddress != firstAddress ||
+        secondTitle != firstTitle)
+        co_return BrowserTabReadResult::make(std::nullopt, std::nullopt, source);
+    co_return BrowserTabReadResult::make(firstTitle, keptPageAddress(firstAddress), source);
+}
+
+QCoro::Task<bool> AccessibilityBrowserContextProvider::isAddressField(Accessibility& accessibility,
+                                                                      AccessibleElement element)
+{
+    static constexpr std::array<AccessibleText, 4> attributes{
+        AccessibleText::identifier, AccessibleText::description, AccessibleText::title,
+        AccessibleText::placeholder};
+    QStringList names;
+    for (AccessibleText attribute : attributes) {
+        if (const auto name = co_await trimmedText(accessibility, element, attribute))
+            names.append(*name);
+    }
+    const QString joined = lowered(names.join(u' '));
+    co_return joined.contains(u"address") || joined.contains(u"url") ||
+        joined.contains(u"location");
+}
+
+QCoro::Task<std::optional<QString>> AccessibilityBrowserContextProvider::searchAddressField(
+    Accessibility& accessibility, AccessibleElement top,
+    std::optional<QString> (*accept)(const QString& value))
+{
+    QList<std::pair<AccessibleElement, int>> queue{{top, 0}};
+    for (int visited = 0; !queue.isEmpty() && visited < searchElementLimit; ++visited) {
+        const auto [element, depth] = queue.takeFirst();
+        const auto role = co_await accessibility.role(element);
+        bool addressField = false;
+        if (role == AccessibleRole::textField || role == AccessibleRole::comboBox)
+            addressField = co_await isAddressField(accessibility, element);
+        if (addressField) {
+            const auto value = co_await trimmedText(accessibility, element, AccessibleText::value);
+            std::optional<QString> accepted;
+            if (value)
+                accepted = accept(*value);
+            if (accepted)
+                co_return accepted;
+        }
+        if (depth <= searchDepthLimit && role != AccessibleRole::webArea) {
+            if (const auto children = co_await accessibility.children(element)) {
+                for (const AccessibleElement& child : *children)
+                    queue.append({child, depth + 1});
+            }
+        }
+    }
+    co_return std::nullopt;
+}
+
+std::optional<QString>
+AccessibilityBrowserContextProvider::addressFromTypedText(const QString& typed)
+{
+    const QString value = text::trimmed(typed);
+    if (value.isEmpty() || containsWhitespace(value))
+        return std::nullopt;
+    if (const auto parts = UrlComponents::parse(value); parts && parts->scheme) {
+        const QString scheme = text::lowercasedPosix(*parts->scheme);
+        if (scheme == u"http" || scheme == u"https") {
+            if (parts->host && !parts->host->isEmpty())
+                return value;
+            return std::nullopt;
+        }
+        static constexpr std::array<std::u16string_view, 6> keptSchemes{
+            u"about", u"chrome", u"edge", u"brave", u"dia", u"file"};
+        for (std::u16string_view kept : keptSchemes) {
+            if (scheme == QStringView(kept.data(), qsizetype(kept.size())))
+                return value;
+        }
+    }
+    const QString prefixed = QStringLiteral("https://") + value;
+    const auto parts = UrlComponents::parse(prefixed);
+    if (!parts)
+        return std::nullopt;
+    const QString host = lowered(parts->host);
+    if (host == u"localhost" || host.contains(u'.') || host.contains(u':'))
+        return prefixed;
+    return std::nullopt;
+}
+
+bool AccessibilityBrowserContextProvider::designatesPageAddress(const QString& value,
+                                                                const QString& pageAddress)
+{
+    const auto page = UrlComponents::parse(pageAddress);
+    if (value.isEmpty() || !page || !page->scheme)
+        return false;
+    const QString pageScheme = text::lowercasedPosix(*page->scheme);
+    if (pageScheme != u"http" && pageScheme != u"https")
+        return false;
+    auto typed = UrlComponents::parse(value);
+    if (!typed || !typed->scheme)
+        typed = UrlComponents::parse(*page->scheme + QStringLiteral("://") + value);
+    if (!typed)
+        return false;
+    const auto typedHost = hostWithoutWww(*typed);
+    return typedHost && text::lowercasedPosix(*typed->scheme) == pageScheme &&
+           typedHost == hostWithoutWww(*page) && typed->port == page->port &&
+           comparablePath(typed->path) == comparablePath(page->path) &&
+           typed->query == page->query && typed->fragment == page->fragment;
+}
+
+QCoro::Task<bool> AccessibilityBrowserContextProvider::focusedFieldShowsPage(
+    qint32 processIdentifier, QString bundleIdentifier, QString pageAddress)
+{
+    if (!m_accessibility.isTrusted())
+        co_return false;
+    const auto application = co_await m_accessibility.applicationElement(processIdentifier);
+    if (!application)
+        co_return false;
+    const auto focused = co_await m_accessibility.focusedElement(*application);
+    if (!focused)
+        co_return false;
+    const auto value = co_await textAttribute(*focused, AccessibleText::value);
+    const auto selected = co_await textAttribute(*focused, AccessibleText::selectedText);
+    if (!value || !selected || *value != *selected || !designatesPageAddress(*value, pageAddress))
+        co_return false;
+    const auto role = co_await m_accessibility.role(*focused);
+    if (role != AccessibleRole::textField && role != AccessibleRole::comboBox &&
+        role != AccessibleRole::textArea)
+        co_return false;
+    const auto focusedIdentifier = co_await textAttribute(*focused, AccessibleText::identifier);
+    const bool diaCommandBar = bundleIdentifier == u"company.thebrowser.dia" &&
+                               focusedIdentifier == QStringLiteral("commandBarTextField");
+
+    bool addressFieldSeen = false;
+    bool commandBarSeen = false;
+    AccessibleElement element = *focused;
+    for (int step = 1; step <= fieldWalkLimit; ++step) {
+        const bool addressField = co_await isAddressField(m_accessibility, element);
+        const auto identifier = co_await textAttribute(element, AccessibleText::identifier);
+        addressFieldSeen = addressFieldSeen || addressField;
+        commandBarSeen = commandBarSeen || identifier == QStringLiteral("commandBar");
+        const auto elementRole = co_await m_accessibility.role(element);
+        if (elementRole == AccessibleRole::webArea)
+            co_return false;
+        if (elementRole == AccessibleRole::window)
+            co_return addressFieldSeen || (diaCommandBar && commandBarSeen);
+        const auto parent = co_await m_accessibility.parent(element);
+        if (!parent)
+            co_return false;
+        element = *parent;
+    }
+    co_return false;
+}
+
+} // namespace pinwell

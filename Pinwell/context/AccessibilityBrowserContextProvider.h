@@ -1,0 +1,58 @@
+#pragma once
+
+#include "Pinwell/context/BrowserContextProvider.h"
+#include "Platform/Accessibility.h"
+
+namespace pinwell::platform {
+class Workspace;
+}
+
+namespace pinwell {
+
+// Reads a browser's active page through the accessibility tree: for browsers that take no
+// scripts, and as the second opinion when the scripted answer lacks a title or an address. Also
+// the two helpers the context engine uses directly: the focused window's title and whether the
+// browser's focused field is its address field showing the page with all its text selected.
+class AccessibilityBrowserContextProvider final : public BrowserContextProvider {
+public:
+    AccessibilityBrowserContextProvider(platform::Accessibility& accessibility,
+                                        const platform::Workspace& workspace)
+        : m_accessibility(accessibility), m_workspace(workspace)
+    {
+    }
+
+    QCoro::Task<BrowserTabReadResult> readActiveTab(BrowserTarget target) override;
+
+    // The title of the application's focused window, trimmed; none without trust or a title.
+    // The workspace knows every window's title, so this never waits on the application.
+    std::optional<QString> focusedWindowTitle(qint32 processIdentifier);
+
+    QCoro::Task<bool> focusedFieldShowsPage(qint32 processIdentifier, QString bundleIdentifier,
+                                            QString pageAddress);
+
+    // Text typed into an address field turned into an address: kept when it has a known scheme,
+    // otherwise "https://" in front when the host looks like one; none for anything else.
+    static std::optional<QString> addressFromTypedText(const QString& typed);
+    // Whether a typed value names the same http(s) address as `pageAddress` ("www." and a
+    // missing scheme allowed).
+    static bool designatesPageAddress(const QString& value, const QString& pageAddress);
+
+    // The breadth-first search below `top` for a field whose names mention an address; answers
+    // the first such field whose value `accept` turns into something. Web content is not
+    // entered.
+    static QCoro::Task<std::optional<QString>>
+    searchAddressField(platform::Accessibility& accessibility, platform::AccessibleElement top,
+                       std::optional<QString> (*accept)(const QString& value));
+    static QCoro::Task<bool> isAddressField(platform::Accessibility& accessibility,
+                                            platform::AccessibleElement element);
+
+private:
+    QCoro::Task<BrowserTabReadResult> readWebArea(platform::AccessibleElement application);
+    QCoro::Task<std::optional<QString>> textAttribute(platform::AccessibleElement element,
+                                                      platform::AccessibleText attribute);
+
+    platform::Accessibility& m_accessibility;
+    const platform::Workspace& m_workspace;
+};
+
+} // namespace pinwell

@@ -1,0 +1,50 @@
+#include "Pinwell/context/BrowserTarget.h"
+
+#include "Pinwell/model/UnicodeText.h"
+
+#include <array>
+
+namespace pinwell {
+namespace {
+
+using Kind = BrowserTarget::ScriptKind;
+
+std::optional<Kind> kindOf(const QString& lowered)
+{
+    if (lowered == u"com.apple.safari" || lowered == u"com.apple.safaritechnologypreview")
+        return Kind::safari;
+    if (lowered == u"company.thebrowser.dia")
+        return Kind::dia;
+    if (lowered == u"org.mozilla.firefox" || lowered == u"org.mozilla.firefoxdeveloperedition")
+        return Kind::accessibilityOnly;
+    // Release channels of these browsers add a dotted suffix. Debian's Chromium belongs to the
+    // family too.
+    static constexpr std::array<std::u16string_view, 7> chromiumFamily{
+        u"com.google.chrome",     u"company.thebrowser.browser", u"com.brave.browser",
+        u"com.microsoft.edgemac", u"com.vivaldi.vivaldi",        u"com.operasoftware.opera",
+        u"org.chromium.chromium"};
+    for (std::u16string_view identifier : chromiumFamily) {
+        const QStringView prefix(identifier.data(), qsizetype(identifier.size()));
+        if (lowered == prefix || (lowered.startsWith(prefix) && lowered.size() > prefix.size() &&
+                                  lowered.at(prefix.size()) == u'.'))
+            return Kind::chromium;
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+std::optional<BrowserTarget> BrowserTarget::make(const std::optional<QString>& bundleIdentifier,
+                                                 const std::optional<QString>& applicationName,
+                                                 qint32 processIdentifier)
+{
+    if (!bundleIdentifier)
+        return std::nullopt;
+    const auto kind = kindOf(text::lowercasedPosix(*bundleIdentifier));
+    if (!kind)
+        return std::nullopt;
+    return BrowserTarget{processIdentifier, *bundleIdentifier,
+                         applicationName.value_or(QStringLiteral("Browser")), *kind};
+}
+
+} // namespace pinwell

@@ -1,0 +1,392 @@
+#include "Pinwell/context/ContextEngine.h"
+
+#include "Pinwell/context/AccessibilityFramerProjectReader.h"
+#include "Pinwell/context/AppleEventFinderFolderReader.h"
+#include "Pinwell/context/BundleIdentifiers.h"
+#include "Pinwell/context/FileManagerWindowOperations.h"
+#include "Pinwell/model/AppContextProfile.h"
+#include "Pinwell/model/FinderPlaces.h"
+#include "Pinwell/model/UnicodeText.h"
+#include "Platform/MainBundle.h"
+
+namespace pinwell {
+
+using platform::RunningApplication;
+using platform::WindowElement;
+using platform::WindowNotification;
+using platform::WindowRegistration;
+using Reliability = ContextObservation::Reliability;
+
+namespace {
+
+const QString deepBrowserContextKey = QStringLiteral("deepBrowserContextEnabled");
+const QString windowTitleMatchingKey = QStringLiteral("windowTitleMatchingEnabled");
+
+bool storedDeepBrowserContext(const platform::UserDefaults& defaults)
+{
+    if (defaults.contains(deepBrowserContextKey))
+        return defaults.boolValue(deepBrowserContextKey).value_or(false);
+    return defaults.boolValue(windowTitleMatchingKey).value_or(false);
+}
+
+} // namespace
+
+void ContextEngine::EngineTask::cancel()
+{
+    token.cancel();
+    if (timer)
+        timer->stop();
+}
+
+ContextEngine::ContextEngine(Environment environment, Readers readers,
+                             std::optional<QString> bundleIdentifier, QObject* parent)
+    : QObject(parent), m_workspace(environment.workspace),
+      m_accessibility(environment.accessibility), m_clock(environment.clock),
+      m_userDefaults(environment.userDefaults), m_preferences(environment.preferences),
+      m_displayIdentifier(std::move(environment.displayIdentifier)),
+      m_accessibilityProvider(environment.accessibility, environment.workspace),
+      m_browserTabDetector(environment.browserTabReader, m_accessibilityProvider),
+      m_finderFolderReader(readers.finderFolderReader), m_documentReader(readers.documentReader),
+      m_framerProjectReader(readers.framerProjectReader)
+{
+    m_currentContext.createdAt = m_clock.now();
+    const bool ownProgram = bundleIdentifier == platform::mainBundleIdentifier();
+    if (!m_finderFolderReader && ownProgram) {
+        m_ownFinderOperations = std::make_unique<FileManagerWindowOperations>(
+            m_workspace, m_accessibility, platform::FileBookmarks::system());
+        m_ownFinderReader = std::make_unique<AppleEventFinderFolderReader>(*m_ownFinderOperations);
+        m_finderFolderReader = m_ownFinderReader.get();
+    }
+    if (!m_framerProjectReader && ownProgram) {
+        m_ownFramerReader = std::make_unique<AccessibilityFramerProjectReader>(
+            m_accessibility, m_workspace, m_clock);
+        m_framerProjectReader = m_ownFramerReader.get();
+    }
+    m_deepBrowserContextEnabled = storedDeepBrowserContext(m_userDefaults);
+
+    // Later changes of the exclusions or the pause re-run the dispatcher, after the change has
+    // been delivered.
+    connect(&m_preferences, &ContextPreferences::exclusionsChanged, this,
+            &ContextEngine::handleFrontmostApplication, Qt::QueuedConnection);
+}
+
+ContextEngine::~ContextEngine() = default;
+
+void ContextEngine::handleFrontmostApplication()
+{
+    if (const auto front = m_workspace.frontmostApplication())
+        handleApplicationActivation(*front);
+}
+
+void ContextEngine::start()
+{
+    if (m_started)
+        return;
+    m_started = true;
+    // The handlers run after the notification's delivery has returned.
+    m_workspaceConnections.append(
+        connect(&m_workspace, &platform::Workspace::applicationActivated, this,
+                [this](const RunningApplication& application) {
+                    QMetaObject::invokeMethod(
+                        this, [this, application] { handleApplicationActivation(application); },
+                        Qt::QueuedConnection);
+                }));
+    m_workspaceConnections.append(connect(&m_workspace, &platform::Workspace::activeSpaceChanged,
+                                          this, &ContextEngine::handleFrontmostApplication,
+                                          Qt::QueuedConnection));
+    if (const auto front = m_workspace.frontmostApplication()) {
+        handleApplicationActivation(*front);
+        return;
+    }
+    PinwellContext nothing;
+    nothing.createdAt = m_clock.now();
+    publish(nothing, Reliability::unavailable, false, false, false, false);
+}
+
+void ContextEngine::stop()
+{
+    for (const auto& connection : std::as_const(m_workspaceConnections))
+        disconnect(connection);
+    m_workspaceConnections.clear();
+    m_started = false;
+    m_activeApplication.reset();
+    m_browserRefreshTask.cancel();
+    m_browserRefreshTask.timer.reset();
+    m_browserTrackingTask.cancel();
+    m_browserTrackingTask.timer.reset();
+    ++m_browserReadGeneration;
+    removeAccessibilityObserver();
+}
+
+void ContextEngine::cancelTasks()
+{
+    m_browserRefreshTask.cancel();
+    m_browserTrackingTask.cancel();
+}
+
+bool ContextEngine::isSelf(const std::optional<QString>& bundleIdentifier) const
+{
+    return sameApplicationIdentifier(bundleIdentifier, platform::mainBundleIdentifier());
+}
+
+void ContextEngine::handleApplicationActivation(const RunningApplication& application)
+{
+    if (!m_started)
+        return;
+    cancelTasks();
+    ++m_browserReadGeneration;
+    removeAccessibilityObserver();
+
+    const bool ignored = m_preferences.isIgnoredApplication(application.bundleIdentifier);
+    const bool self = isSelf(application.bundleIdentifier);
+    const bool paused = m_preferences.isPaused();
+    if (ignored || paused) {
+        if (onContextAvailabilityChanged)
+            onContextAvailabilityChanged(false);
+        m_activeApplication.reset();
+        publish(applicationRecord(application), Reliability::applicationOnly, ignored || self, self,
+                false, false);
+        return;
+    }
+    if (onContextAvailabilityChanged)
+        onContextAvailabilityChanged(true);
+    if (self) {
+        m_activeApplication.reset();
+        publish(applicationRecord(application), Reliability::applicationOnly, true, true, false,
+                false);
+        return;
+    }
+    m_activeApplication = application;
+    const qint32 pid = application.processIdentifier;
+
+    if (application.bundleIdentifier == finderBundleIdentifier() && m_finderFolderReader) {
+        publish(applicationRecord(application), Reliability::applicationOnly, false, false, true,
+                true);
+        if (m_accessibility.isTrusted())
+            installAccessibilityObserver(pid);
+        scheduleRefresh(std::chrono::milliseconds(0));
+        startApplicationTracking(application);
+        return;
+    }
+
+    const auto title =
+        m_deepBrowserContextEnabled ? focusedWindowTitle(pid) : std::optional<QString>();
+    const auto target =
+        BrowserTarget::make(application.bundleIdentifier, application.localizedName, pid);
+
+    if (!target && isProjectOrDocumentApplication(application)) {
+        publish(applicationRecord(application), Reliability::applicationOnly, false, false, true,
+                true);
+        if (m_accessibility.isTrusted())
+            installAccessibilityObserver(pid);
+        scheduleRefresh(std::chrono::milliseconds(0));
+        startApplicationTracking(application);
+        return;
+    }
+
+    if (target && m_deepBrowserContextEnabled) {
+        publish(applicationRecord(application), Reliability::applicationOnly, false, false, true,
+                false);
+        if (m_accessibility.isTrusted())
+            installAccessibilityObserver(target->processIdentifier);
+        scheduleRefresh(browserActivationDelay);
+        startBrowserTracking(*target);
+        return;
+    }
+
+    if (m_deepBrowserContextEnabled && m_accessibility.isTrusted())
+        installAccessibilityObserver(pid);
+    if (onBrowserContextAccessChanged)
+        onBrowserContextAccessChanged(target ? BrowserContextAccessState::disabled
+                                             : BrowserContextAccessState::notBrowser);
+    PinwellContext record = applicationRecord(application);
+    record.windowTitle = title;
+    publish(record, title ? Reliability::reliable : Reliability::applicationOnly, false, false,
+            true, true);
+}
+
+void ContextEngine::installAccessibilityObserver(qint32 processIdentifier)
+{
+    auto observer = m_workspace.makeWindowObserver(processIdentifier);
+    if (!observer)
+        return;
+    m_accessibilityObserver = std::move(observer);
+    m_accessibilityApplicationElement = m_accessibilityObserver->applicationElement();
+    m_accessibilityObserver->onNotification = [this](const WindowElement&,
+                                                     WindowNotification notification) {
+        QMetaObject::invokeMethod(
+            this, [this, notification] { handleWindowNotification(notification); },
+            Qt::QueuedConnection);
+    };
+    m_accessibilityObserver->addNotification(*m_accessibilityApplicationElement,
+                                             WindowNotification::focusedWindowChanged);
+    registerTitleNotifications();
+}
+
+void ContextEngine::registerTitleNotifications()
+{
+    if (!m_accessibilityObserver || !m_accessibilityApplicationElement)
+        return;
+    for (const WindowElement& element : std::as_const(m_titleNotificationElements))
+        m_accessibilityObserver->removeNotification(element, WindowNotification::titleChanged);
+    m_titleNotificationElements.clear();
+
+    QList<WindowElement> watched;
+    if (const auto window = m_accessibilityObserver->focusedWindow())
+        watched.append(*window);
+    watched.append(*m_accessibilityApplicationElement);
+    for (const WindowElement& element : std::as_const(watched)) {
+        const auto answer =
+            m_accessibilityObserver->addNotification(element, WindowNotification::titleChanged);
+        if (answer == WindowRegistration::added || answer == WindowRegistration::alreadyRegistered)
+            m_titleNotificationElements.append(element);
+    }
+}
+
+void ContextEngine::removeAccessibilityObserver()
+{
+    if (m_accessibilityObserver) {
+        for (const WindowElement& element : std::as_const(m_titleNotificationElements))
+            m_accessibilityObserver->removeNotification(element, WindowNotification::titleChanged);
+        if (m_accessibilityApplicationElement)
+            m_accessibilityObserver->removeNotification(*m_accessibilityApplicationElement,
+                                                        WindowNotification::focusedWindowChanged);
+        m_accessibilityObserver->onNotification = nullptr;
+        m_accessibilityObserver.reset();
+    }
+    m_accessibilityApplicationElement.reset();
+    m_titleNotificationElements.clear();
+}
+
+void ContextEngine::handleWindowNotification(WindowNotification notification)
+{
+    switch (notification) {
+    case WindowNotification::focusedWindowChanged:
+        registerTitleNotifications();
+        scheduleRefresh(focusedWindowChangeDelay);
+        break;
+    case WindowNotification::titleChanged:
+        scheduleRefresh(titleChangeDelay);
+        break;
+    }
+}
+
+void ContextEngine::scheduleRefresh(std::chrono::milliseconds delay)
+{
+    m_browserRefreshTask.cancel();
+    const CancellationToken token = CancellationToken::make();
+    m_browserRefreshTask.token = token;
+    m_browserRefreshTask.timer = m_clock.makeTimer();
+    m_browserRefreshTask.timer->setSingleShot(true);
+    m_browserRefreshTask.timer->onTimeout = [this, token] {
+        if (!token.isCancelled())
+            refresh(token);
+    };
+    m_browserRefreshTask.timer->start(delay);
+}
+
+void ContextEngine::startApplicationTracking(const RunningApplication& application)
+{
+    startTrackingLoop(application.processIdentifier, applicationTrackingPeriod, false);
+}
+
+void ContextEngine::startBrowserTracking(const BrowserTarget& target)
+{
+    startTrackingLoop(target.processIdentifier, browserTrackingPeriod, true);
+}
+
+void ContextEngine::startTrackingLoop(qint32 processIdentifier, std::chrono::milliseconds period,
+                                      bool browser)
+{
+    m_browserTrackingTask.cancel();
+    const CancellationToken token = CancellationToken::make();
+    m_browserTrackingTask.token = token;
+    m_browserTrackingTask.timer = m_clock.makeTimer();
+    m_browserTrackingTask.timer->setSingleShot(true);
+    m_browserTrackingTask.timer->onTimeout = [this, token, processIdentifier, period, browser] {
+        trackingTurn(token, processIdentifier, period, browser);
+    };
+    m_browserTrackingTask.timer->start(period);
+}
+
+// One turn of a tracking loop, after its wait: the loop ends when it was cancelled, when its
+// application left, and for a browser when deep browser context was turned off.
+void ContextEngine::trackingTurn(CancellationToken token, qint32 processIdentifier,
+                                 std::chrono::milliseconds period, bool browser)
+{
+    if (token.isCancelled() || !isActive(processIdentifier) ||
+        (browser && !m_deepBrowserContextEnabled))
+        return;
+    runTrackingRefresh(token, period);
+}
+
+// Reads, then waits the period again once the read has finished.
+QCoro::Task<void> ContextEngine::runTrackingRefresh(CancellationToken token,
+                                                    std::chrono::milliseconds period)
+{
+    const QPointer<ContextEngine> self(this);
+    co_await refresh(token);
+    if (!self || token.isCancelled() || !m_browserTrackingTask.timer)
+        co_return;
+    m_browserTrackingTask.timer->start(period);
+}
+
+bool ContextEngine::isActive(qint32 processIdentifier) const
+{
+    return m_activeApplication && m_activeApplication->processIdentifier == processIdentifier;
+}
+
+bool ContextEngine::isFrontmost(qint32 processIdentifier) const
+{
+    const auto front = m_workspace.frontmostApplication();
+    return front && front->processIdentifier == processIdentifier;
+}
+
+void ContextEngine::setDeepBrowserContext(bool enabled, bool promptForAccess)
+{
+    m_deepBrowserContextEnabled = enabled;
+    m_userDefaults.setBool(deepBrowserContextKey, enabled);
+    m_userDefaults.setBool(windowTitleMatchingKey, enabled);
+    if (!enabled) {
+        m_excludedWebsiteURLs.clear();
+        m_captureBlockedByWebsite = false;
+        cancelTasks();
+        removeAccessibilityObserver();
+    } else if (promptForAccess && !m_accessibility.isTrusted()) {
+        m_accessibility.requestTrust();
+    }
+    handleFrontmostApplication();
+}
+
+PinwellContext ContextEngine::applicationRecord(const RunningApplication& application) const
+{
+    PinwellContext record;
+    record.applicationBundleIdentifier = application.bundleIdentifier;
+    record.applicationName = application.localizedName;
+    if (m_displayIdentifier)
+        record.displayIdentifier = m_displayIdentifier();
+    record.createdAt = m_clock.now();
+    record.lastSeenAt = record.createdAt;
+    return record;
+}
+
+bool ContextEngine::isProjectOrDocumentApplication(const RunningApplication& application) const
+{
+    if (application.bundleIdentifier == finderBundleIdentifier())
+        return false;
+    if (BrowserTarget::make(application.bundleIdentifier, application.localizedName,
+                            application.processIdentifier))
+        return false;
+    if (m_documentReader)
+        return true;
+    const auto profile = AppContextProfile::profile(application.bundleIdentifier,
+                                                    m_framerProjectReader != nullptr, false);
+    return profile.readerFamily == AppContextProfile::ReaderFamily::framerProject;
+}
+
+std::optional<QString> ContextEngine::focusedWindowTitle(qint32 processIdentifier)
+{
+    return m_accessibilityProvider.focusedWindowTitle(processIdentifier);
+}
+
+} // namespace pinwell

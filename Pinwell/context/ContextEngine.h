@@ -1,0 +1,203 @@
+#pragma once
+
+#include "Pinwell/context/AccessibilityBrowserContextProvider.h"
+#include "Pinwell/context/AppleEventFinderFolderReader.h"
+#include "Pinwell/context/BrowserTabDetector.h"
+#include "Pinwell/context/CancellationToken.h"
+#include "Pinwell/context/ContextObservation.h"
+#include "Pinwell/context/ContextPreferences.h"
+#include "Pinwell/context/PlaceReaders.h"
+#include "Platform/Clock.h"
+#include "Platform/UserDefaults.h"
+#include "Platform/Workspace.h"
+
+#include <QHash>
+#include <QObject>
+#include <QPointer>
+#include <functional>
+#include <memory>
+
+namespace pinwell {
+
+// The one object that knows which place is in front of the user. It follows the frontmost
+// application and the active workspace, watches the front application's windows, polls the
+// applications whose place cannot be followed through notifications alone, reads the place when
+// it may have changed and publishes every read as a `ContextObservation`. Main thread only.
+class ContextEngine final : public QObject {
+    Q_OBJECT
+public:
+    // What the engine works with. The readers are optional; without them the engine builds its
+    // own when `bundleIdentifier` is the program's own.
+    struct Environment {
+        platform::Workspace& workspace;
+        platform::Accessibility& accessibility;
+        platform::Clock& clock;
+        platform::UserDefaults& userDefaults;
+        ContextPreferences& preferences;
+        BrowserContextProvider& browserTabReader;
+        // The identifier of the display under the mouse pointer.
+        std::function<std::optional<QString>()> displayIdentifier;
+    };
+    struct Readers {
+        FinderFolderReading* finderFolderReader = nullptr;
+        DocumentContextReading* documentReader = nullptr;
+        FramerProjectReading* framerProjectReader = nullptr;
+    };
+
+    // Timings.
+    static constexpr std::chrono::milliseconds browserActivationDelay{150};
+    static constexpr std::chrono::milliseconds focusedWindowChangeDelay{70};
+    static constexpr std::chrono::milliseconds titleChangeDelay{90};
+    static constexpr std::chrono::milliseconds applicationTrackingPeriod{1000};
+    static constexpr std::chrono::milliseconds browserTrackingPeriod{750};
+
+    ContextEngine(Environment environment, Readers readers, std::optional<QString> bundleIdentifier,
+                  QObject* parent = nullptr);
+    ~ContextEngine() override;
+
+    std::function<void(const ContextObservation&)> onObservationChanged;
+    std::function<void(const PinwellContext&)> onContextChanged;
+    std::function<void(bool)> onContextAvailabilityChanged;
+    std::function<void(BrowserContextAccessState)> onBrowserContextAccessChanged;
+
+    void start();
+    void stop();
+    bool isStarted() const { return m_started; }
+
+    void setDeepBrowserContext(bool enabled, bool promptForAccess);
+    bool deepBrowserContextEnabled() const { return m_deepBrowserContextEnabled; }
+
+    // Capture time: the place in front read now and made the current place; none when capture is
+    // not possible now.
+    QCoro::Task<std::optional<PinwellContext>> refreshContextForCapture();
+    // Whether the composer should start as a link cue: the user is in the browser's address
+    // field showing the place's page.
+    QCoro::Task<bool> prefersLinkCapture(PinwellContext context);
+    using LinkAutofill = std::function<QCoro::Task<std::optional<QString>>()>;
+    // An operation confirming that the browser still shows the place's page, answering its
+    // address; none when the place cannot be a link.
+    std::optional<LinkAutofill> prepareLinkAutofill(const PinwellContext& context);
+
+    // State, for the owner and for tests.
+    const std::optional<ContextObservation>& latestObservation() const
+    {
+        return m_latestObservation;
+    }
+    const PinwellContext& currentContext() const { return m_currentContext; }
+    const std::optional<platform::RunningApplication>& activeApplication() const
+    {
+        return m_activeApplication;
+    }
+    qint64 browserReadGeneration() const { return m_browserReadGeneration; }
+    const std::optional<QString>& observedApplicationBundleIdentifier() const
+    {
+        return m_observedApplicationBundleIdentifier;
+    }
+    const QHash<QString, QString>& excludedWebsiteURLs() const { return m_excludedWebsiteURLs; }
+    bool captureBlockedByWebsite() const { return m_captureBlockedByWebsite; }
+    bool hasAccessibilityObserver() const { return m_accessibilityObserver != nullptr; }
+    const QList<platform::WindowElement>& titleNotificationElements() const
+    {
+        return m_titleNotificationElements;
+    }
+
+    // Publishing, shared by the dispatcher and the reads.
+    void publish(PinwellContext context, ContextObservation::Reliability reliability,
+                 bool isExcluded, bool isSelfInteraction, bool updatesCurrentContext,
+                 bool forcesChange);
+
+private:
+    // A pending refresh or a tracking loop. Cancelling keeps the handle until it is replaced.
+    struct EngineTask {
+        CancellationToken token;
+        std::unique_ptr<platform::Timer> timer;
+        void cancel();
+    };
+
+    // Lifecycle and triggers.
+    void handleApplicationActivation(const platform::RunningApplication& application);
+    void handleFrontmostApplication();
+    void scheduleRefresh(std::chrono::milliseconds delay);
+    void installAccessibilityObserver(qint32 processIdentifier);
+    void registerTitleNotifications();
+    void removeAccessibilityObserver();
+    void handleWindowNotification(platform::WindowNotification notification);
+    void startApplicationTracking(const platform::RunningApplication& application);
+    void startBrowserTracking(const BrowserTarget& target);
+    void startTrackingLoop(qint32 processIdentifier, std::chrono::milliseconds period,
+                           bool browser);
+    void trackingTurn(CancellationToken token, qint32 processIdentifier,
+                      std::chrono::milliseconds period, bool browser);
+    QCoro::Task<void> runTrackingRefresh(CancellationToken token, std::chrono::milliseconds period);
+    void cancelTasks();
+    void requestAccessibilityTrust();
+
+    // Reading a place.
+    QCoro::Task<void> refresh(CancellationToken token);
+    QCoro::Task<std::optional<PinwellContext>>
+    readFinderContext(platform::RunningApplication application, bool requestAccess,
+                      CancellationToken token);
+    QCoro::Task<std::optional<PinwellContext>>
+    readProjectOrDocumentContext(platform::RunningApplication application, CancellationToken token);
+    void publishFinderRead(const std::optional<PinwellContext>& read,
+                           const PinwellContext& applicationRecord);
+    QCoro::Task<void> refreshFinder(platform::RunningApplication application,
+                                    CancellationToken token);
+    QCoro::Task<void> refreshProjectOrDocument(platform::RunningApplication application,
+                                               CancellationToken token);
+    QCoro::Task<void> refreshBrowser(platform::RunningApplication application, BrowserTarget target,
+                                     CancellationToken token);
+
+    // Facts about applications.
+    PinwellContext applicationRecord(const platform::RunningApplication& application) const;
+    bool isProjectOrDocumentApplication(const platform::RunningApplication& application) const;
+    bool isFrontmost(qint32 processIdentifier) const;
+    bool isActive(qint32 processIdentifier) const;
+    bool isReadingAllowed(const platform::RunningApplication& application) const;
+    std::optional<QString> focusedWindowTitle(qint32 processIdentifier);
+    bool isSelf(const std::optional<QString>& bundleIdentifier) const;
+    bool isExcludedWebsiteRemembered(const std::optional<QString>& bundleIdentifier) const;
+
+    // Capture time.
+    bool linkCaptureAllowed(const PinwellContext& context,
+                            platform::RunningApplication* front) const;
+    QCoro::Task<std::optional<PinwellContext>>
+    captureBrowser(platform::RunningApplication application);
+    static QCoro::Task<std::optional<QString>>
+    runLinkAutofill(QPointer<ContextEngine> engine, platform::RunningApplication application,
+                    QString urlString);
+
+    platform::Workspace& m_workspace;
+    platform::Accessibility& m_accessibility;
+    platform::Clock& m_clock;
+    platform::UserDefaults& m_userDefaults;
+    ContextPreferences& m_preferences;
+    std::function<std::optional<QString>()> m_displayIdentifier;
+
+    AccessibilityBrowserContextProvider m_accessibilityProvider;
+    BrowserTabDetector m_browserTabDetector;
+    std::unique_ptr<FinderWindowOperations> m_ownFinderOperations;
+    std::unique_ptr<FinderFolderReading> m_ownFinderReader;
+    std::unique_ptr<FramerProjectReading> m_ownFramerReader;
+    FinderFolderReading* m_finderFolderReader;
+    DocumentContextReading* m_documentReader;
+    FramerProjectReading* m_framerProjectReader;
+
+    bool m_started = false;
+    QList<QMetaObject::Connection> m_workspaceConnections;
+    std::optional<platform::RunningApplication> m_activeApplication;
+    std::unique_ptr<platform::WindowObserver> m_accessibilityObserver;
+    std::optional<platform::WindowElement> m_accessibilityApplicationElement;
+    QList<platform::WindowElement> m_titleNotificationElements;
+    EngineTask m_browserRefreshTask;
+    EngineTask m_browserTrackingTask;
+    qint64 m_browserReadGeneration = 0;
+    std::optional<QString> m_observedApplicationBundleIdentifier;
+    QHash<QString, QString> m_excludedWebsiteURLs;
+    bool m_captureBlockedByWebsite = false;
+    std::optional<ContextObservation> m_latestObservation;
+    PinwellContext m_currentContext;
+    bool m_deepBrowserContextEnabled = false;
+};
+
+} // namespace pinwell

@@ -1,0 +1,159 @@
+// The context engine's reads at capture time: the place in front read again just before a cue is
+// left, and whether a browser page should prefill a link cue.
+#include "Pinwell/context/BundleIdentifiers.h"
+#include "Pinwell/context/ContextEngine.h"
+#include "Pinwell/context/WebAddress.h"
+#include "Pinwell/model/AppContextProfile.h"
+#include "Pinwell/model/BrowserPageContext.h"
+#include "Pinwell/model/FinderPlaces.h"
+#include "Pinwell/model/UnicodeText.h"
+#include "Platform/MainBundle.h"
+
+namespace pinwell {
+
+using platform::RunningApplication;
+
+QCoro::Task<std::optional<PinwellContext>> ContextEngine::refreshContextForCapture()
+{
+    const QPointer<ContextEngine> self(this);
+    const auto front = m_workspace.frontmostApplication();
+    const auto frontIdentifier = front ? front->bundleIdentifier : std::nullopt;
+    if (isSelf(frontIdentifier) && m_captureBlockedByWebsite)
+        co_return std::nullopt;
+    if (!front || isSelf(front->bundleIdentifier) || !isReadingAllowed(*front)) {
+        PinwellContext unchanged = m_currentContext;
+        co_return unchanged;
+    }
+    const RunningApplication application = *front;
+
+    if (application.bundleIdentifier == finderBundleIdentifier() && m_finderFolderReader) {
+        const auto record = co_await readFinderContext(application, true, CancellationToken());
+        if (!self || !record)
+            co_return std::nullopt;
+        m_currentContext = *record;
+        co_return record;
+    }
+
+    const auto target = BrowserTarget::make(application.bundleIdentifier, application.localizedName,
+                                            application.processIdentifier);
+    if (target) {
+        if (!m_deepBrowserContextEnabled) {
+            m_currentContext = applicationRecord(application);
+            PinwellContext record = m_currentContext;
+            co_return record;
+        }
+        co_return co_await captureBrowser(application);
+    }
+
+    if (!isProjectOrDocumentApplication(application) ||
+        application.bundleIdentifier == finderBundleIdentifier()) {
+        PinwellContext record = applicationRecord(application);
+        if (m_deepBrowserContextEnabled)
+            record.windowTitle = focusedWindowTitle(application.processIdentifier);
+        m_currentContext = record;
+        co_return record;
+    }
+
+    const auto record = co_await readProjectOrDocumentContext(application, CancellationToken());
+    if (!self || !record)
+        co_return std::nullopt;
+    if (const auto project = validFramerProject(*record)) {
+        if (m_preferences.isIgnoredWebsite(project->normalizedURL))
+            co_return std::nullopt;
+    } else {
+        const auto profile = AppContextProfile::profile(application.bundleIdentifier,
+                                                        m_framerProjectReader != nullptr, false);
+        if (profile.readerFamily == AppContextProfile::ReaderFamily::framerProject &&
+            isExcludedWebsiteRemembered(record->applicationBundleIdentifier))
+            co_return std::nullopt;
+    }
+    m_currentContext = *record;
+    co_return record;
+}
+
+QCoro::Task<std::optional<PinwellContext>>
+ContextEngine::captureBrowser(RunningApplication application)
+{
+    const QPointer<ContextEngine> self(this);
+    const BrowserTabDetection detection = co_await m_browserTabDetector.detect(application);
+    if (!self || !isFrontmost(application.processIdentifier) || !m_deepBrowserContextEnabled ||
+        !isReadingAllowed(application))
+        co_return std::nullopt;
+    if (onBrowserContextAccessChanged)
+        onBrowserContextAccessChanged(detection.accessState);
+    const auto snapshot = detection.snapshot();
+    PinwellContext record = applicationRecord(application);
+    if (snapshot) {
+        record.windowTitle = text::trimmedNonEmpty(snapshot->title);
+        record.urlString = text::trimmedNonEmpty(snapshot->urlString);
+    }
+    if (record.urlString ? m_preferences.isIgnoredWebsite(record.urlString)
+                         : isExcludedWebsiteRemembered(application.bundleIdentifier))
+        co_return std::nullopt;
+    m_currentContext = record;
+    co_return record;
+}
+
+// Tests 1 to 5 of link capture: deep browser context on and not paused; the place's application
+// in front, a supported browser, with a web address that no exclusion covers.
+bool ContextEngine::linkCaptureAllowed(const PinwellContext& context,
+                                       RunningApplication* front) const
+{
+    if (!m_deepBrowserContextEnabled || m_preferences.isPaused())
+        return false;
+    const auto application = m_workspace.frontmostApplication();
+    if (!application || application->bundleIdentifier != context.applicationBundleIdentifier)
+        return false;
+    if (!application->bundleIdentifier ||
+        !BrowserPageContext::isSupportedBrowser(application->bundleIdentifier) ||
+        !context.urlString || !webAddress(*context.urlString))
+        return false;
+    if (m_preferences.isIgnoredApplication(application->bundleIdentifier) ||
+        m_preferences.isIgnoredWebsite(context.urlString))
+        return false;
+    *front = *application;
+    return true;
+}
+
+QCoro::Task<bool> ContextEngine::prefersLinkCapture(PinwellContext context)
+{
+    RunningApplication front;
+    if (!linkCaptureAllowed(context, &front))
+        co_return false;
+    co_return co_await m_accessibilityProvider.focusedFieldShowsPage(
+        front.processIdentifier, front.bundleIdentifier.value_or(QString()), *context.urlString);
+}
+
+std::optional<ContextEngine::LinkAutofill>
+ContextEngine::prepareLinkAutofill(const PinwellContext& context)
+{
+    RunningApplication front;
+    if (!linkCaptureAllowed(context, &front))
+        return std::nullopt;
+    const QPointer<ContextEngine> engine(this);
+    const QString urlString = *context.urlString;
+    return LinkAutofill(
+        [engine, front, urlString] { return runLinkAutofill(engine, front, urlString); });
+}
+
+QCoro::Task<std::optional<QString>> ContextEngine::runLinkAutofill(QPointer<ContextEngine> engine,
+                                                                   RunningApplication application,
+                                                                   QString urlString)
+{
+    if (!engine)
+        co_return std::nullopt;
+    const BrowserTabDetection detection = co_await engine->m_browserTabDetector.detect(application);
+    if (!engine || !engine->m_deepBrowserContextEnabled || !engine->isReadingAllowed(application) ||
+        engine->m_preferences.isIgnoredWebsite(urlString))
+        co_return std::nullopt;
+    const auto front = engine->m_workspace.frontmostApplication();
+    const bool sameProcess = front && front->processIdentifier == application.processIdentifier;
+    if (!sameProcess && !engine->isSelf(front ? front->bundleIdentifier : std::nullopt))
+        co_return std::nullopt;
+    const auto snapshot = detection.snapshot();
+    if (!snapshot || snapshot->urlString != urlString)
+        co_return std::nullopt;
+    co_return urlString;
+}
+
+} // namespace pinwell

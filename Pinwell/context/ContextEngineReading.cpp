@@ -1,0 +1,278 @@
+// The reading half of the context engine: the full read of the application in front and the
+// publishing of observations.
+#include "Pinwell/context/BundleIdentifiers.h"
+#include "Pinwell/context/ChangeDetectionKey.h"
+#include "Pinwell/context/ContextEngine.h"
+#include "Pinwell/model/AppContextProfile.h"
+#include "Pinwell/model/FinderPlaces.h"
+#include "Pinwell/model/UnicodeText.h"
+
+namespace pinwell {
+
+using platform::RunningApplication;
+using Reliability = ContextObservation::Reliability;
+
+namespace {
+
+bool hasValidFinderFolder(const PinwellContext& record)
+{
+    return isFinderFolder(record) && record.finderFolder &&
+           FinderFolderContext::validated(record.finderFolder->normalizedURL,
+                                          record.finderFolder->displayName);
+}
+
+// What an applicationOnly observation keeps of a record.
+void trimToApplication(PinwellContext& record)
+{
+    record.windowTitle.reset();
+    record.urlString.reset();
+    record.documentPath.reset();
+    record.finderFolder.reset();
+    record.finderSelectedItem.reset();
+    record.documentContext.reset();
+    record.framerProject.reset();
+    if (record.finderSelectionState)
+        record.finderSelectionState = FinderSelectionState::unavailable;
+}
+
+} // namespace
+
+bool ContextEngine::isReadingAllowed(const RunningApplication& application) const
+{
+    return !m_preferences.isPaused() &&
+           !m_preferences.isIgnoredApplication(application.bundleIdentifier);
+}
+
+QCoro::Task<void> ContextEngine::refresh(CancellationToken token)
+{
+    if (!m_activeApplication || !isFrontmost(m_activeApplication->processIdentifier))
+        co_return;
+    const RunningApplication application = *m_activeApplication;
+    if (application.bundleIdentifier == finderBundleIdentifier() && m_finderFolderReader) {
+        co_await refreshFinder(application, token);
+        co_return;
+    }
+    const auto target = BrowserTarget::make(application.bundleIdentifier, application.localizedName,
+                                            application.processIdentifier);
+    if (!target && isProjectOrDocumentApplication(application)) {
+        co_await refreshProjectOrDocument(application, token);
+        co_return;
+    }
+    if (!m_deepBrowserContextEnabled)
+        co_return;
+    if (target) {
+        co_await refreshBrowser(application, *target, token);
+        co_return;
+    }
+    PinwellContext record = applicationRecord(application);
+    record.windowTitle = focusedWindowTitle(application.processIdentifier);
+    publish(record, record.windowTitle ? Reliability::reliable : Reliability::applicationOnly,
+            false, false, true, false);
+}
+
+QCoro::Task<void> ContextEngine::refreshFinder(RunningApplication application,
+                                               CancellationToken token)
+{
+    const QPointer<ContextEngine> self(this);
+    const qint64 generation = ++m_browserReadGeneration;
+    const auto read = co_await readFinderContext(application, false, token);
+    if (!self || token.isCancelled() || generation != m_browserReadGeneration ||
+        !isActive(application.processIdentifier) || !isReadingAllowed(application) ||
+        !isFrontmost(application.processIdentifier))
+        co_return;
+    publishFinderRead(read, applicationRecord(application));
+}
+
+QCoro::Task<void> ContextEngine::refreshProjectOrDocument(RunningApplication application,
+                                                          CancellationToken token)
+{
+    const QPointer<ContextEngine> self(this);
+    const qint64 generation = ++m_browserReadGeneration;
+    const auto record = co_await readProjectOrDocumentContext(application, token);
+    if (!self || !record || token.isCancelled() || generation != m_browserReadGeneration ||
+        !isActive(application.processIdentifier))
+        co_return;
+    Reliability reliability = Reliability::applicationOnly;
+    if (validFramerProject(*record) || record->documentContext || record->windowTitle)
+        reliability = Reliability::reliable;
+    publish(*record, reliability, false, false, true, false);
+}
+
+QCoro::Task<void> ContextEngine::refreshBrowser(RunningApplication application,
+                                                BrowserTarget target, CancellationToken token)
+{
+    const QPointer<ContextEngine> self(this);
+    const qint64 generation = ++m_browserReadGeneration;
+    const BrowserTabDetection detection = co_await m_browserTabDetector.detect(application);
+    if (!self || token.isCancelled() || generation != m_browserReadGeneration ||
+        !isActive(target.processIdentifier) || !isFrontmost(target.processIdentifier))
+        co_return;
+    if (onBrowserContextAccessChanged)
+        onBrowserContextAccessChanged(detection.accessState);
+    const auto snapshot = detection.snapshot();
+    PinwellContext record = applicationRecord(application);
+    if (snapshot) {
+        record.windowTitle = text::trimmedNonEmpty(snapshot->title);
+        record.urlString = text::trimmedNonEmpty(snapshot->urlString);
+    }
+    publish(record, snapshot ? Reliability::reliable : Reliability::applicationOnly, false, false,
+            true, false);
+}
+
+QCoro::Task<std::optional<PinwellContext>>
+ContextEngine::readFinderContext(RunningApplication application, bool requestAccess,
+                                 CancellationToken token)
+{
+    if (!m_finderFolderReader)
+        co_return std::nullopt;
+    const QPointer<ContextEngine> self(this);
+    const FinderFolderRead read =
+        co_await m_finderFolderReader->readFrontWindow(requestAccess, token);
+    if (!self || token.isCancelled() || read.isStale ||
+        !isFrontmost(application.processIdentifier) || !isReadingAllowed(application))
+        co_return std::nullopt;
+    PinwellContext record = applicationRecord(application);
+    if (read.folder)
+        record.windowTitle = text::trimmedNonEmpty(read.folder->displayName);
+    else if (m_deepBrowserContextEnabled)
+        record.windowTitle = focusedWindowTitle(application.processIdentifier);
+    record.finderFolder = read.folder;
+    record.finderSelectedItem = read.selectedItem;
+    record.finderSelectionState = read.selectionState;
+    co_return record;
+}
+
+QCoro::Task<std::optional<PinwellContext>>
+ContextEngine::readProjectOrDocumentContext(RunningApplication application, CancellationToken token)
+{
+    const QPointer<ContextEngine> self(this);
+    const auto profile = AppContextProfile::profile(application.bundleIdentifier,
+                                                    m_framerProjectReader != nullptr, false);
+    const bool framerFamily =
+        profile.readerFamily == AppContextProfile::ReaderFamily::framerProject;
+    std::optional<FramerProjectContext> project;
+    std::optional<DocumentContext> document;
+    if (framerFamily) {
+        if (m_deepBrowserContextEnabled && m_framerProjectReader)
+            project = co_await m_framerProjectReader->readOpenProject(application.processIdentifier,
+                                                                      token);
+    } else if (m_documentReader) {
+        document =
+            co_await m_documentReader->readFocusedDocument(application.processIdentifier, token);
+    }
+    if (!self || token.isCancelled() || !isFrontmost(application.processIdentifier) ||
+        !isReadingAllowed(application))
+        co_return std::nullopt;
+    PinwellContext record = applicationRecord(application);
+    if (framerFamily) {
+        if (m_deepBrowserContextEnabled)
+            record.framerProject = project;
+    } else {
+        if (m_deepBrowserContextEnabled)
+            record.windowTitle = focusedWindowTitle(application.processIdentifier);
+        record.documentContext = document;
+    }
+    co_return record;
+}
+
+void ContextEngine::publishFinderRead(const std::optional<PinwellContext>& read,
+                                      const PinwellContext& applicationRecord)
+{
+    if (applicationRecord.applicationBundleIdentifier != finderBundleIdentifier())
+        return;
+    if (read) {
+        const Reliability reliability = hasValidFinderFolder(*read) || read->windowTitle
+                                            ? Reliability::reliable
+                                            : Reliability::applicationOnly;
+        publish(*read, reliability, false, false, true, false);
+        return;
+    }
+    // The read was stale: only the application, its selection unknown.
+    PinwellContext finder;
+    finder.applicationBundleIdentifier = finderBundleIdentifier();
+    finder.applicationName = applicationRecord.applicationName;
+    finder.displayIdentifier = applicationRecord.displayIdentifier;
+    finder.createdAt = applicationRecord.createdAt;
+    finder.finderSelectionState = FinderSelectionState::unavailable;
+    publish(finder, Reliability::applicationOnly, false, false, true, false);
+}
+
+bool ContextEngine::isExcludedWebsiteRemembered(
+    const std::optional<QString>& bundleIdentifier) const
+{
+    const auto key = foldedBundleIdentifier(bundleIdentifier);
+    if (!key)
+        return false;
+    const auto remembered = m_excludedWebsiteURLs.constFind(*key);
+    return remembered != m_excludedWebsiteURLs.constEnd() &&
+           m_preferences.isIgnoredWebsite(*remembered);
+}
+
+void ContextEngine::publish(PinwellContext record, Reliability reliability, bool isExcluded,
+                            bool isSelfInteraction, bool updatesCurrentContext, bool forcesChange)
+{
+    const auto key = foldedBundleIdentifier(record.applicationBundleIdentifier);
+    std::optional<QString> website = record.urlString;
+    if (const auto project = validFramerProject(record))
+        website = project->normalizedURL;
+
+    bool blocked = false;
+    if (website) {
+        if (key && m_preferences.isIgnoredWebsite(website)) {
+            m_excludedWebsiteURLs.insert(*key, *website);
+            blocked = true;
+        } else if (key) {
+            m_excludedWebsiteURLs.remove(*key);
+        }
+    } else {
+        blocked = isExcludedWebsiteRemembered(record.applicationBundleIdentifier);
+    }
+
+    const bool excluded = isExcluded || blocked;
+    if (!blocked) {
+        if (!isExcluded && !m_preferences.isPaused()) {
+            m_captureBlockedByWebsite = false;
+            if (onContextAvailabilityChanged)
+                onContextAvailabilityChanged(true);
+        }
+    } else {
+        m_captureBlockedByWebsite = true;
+        if (onContextAvailabilityChanged)
+            onContextAvailabilityChanged(false);
+        record.windowTitle.reset();
+        record.urlString.reset();
+        record.documentPath.reset();
+        record.documentContext.reset();
+        record.framerProject.reset();
+    }
+
+    bool applicationDidChange = false;
+    const bool unusable = !key || reliability == Reliability::unavailable;
+    if (unusable) {
+        PinwellContext reduced;
+        reduced.createdAt = record.createdAt;
+        record = reduced;
+        reliability = Reliability::unavailable;
+    } else {
+        if (reliability == Reliability::applicationOnly)
+            trimToApplication(record);
+        applicationDidChange = m_observedApplicationBundleIdentifier != key;
+        m_observedApplicationBundleIdentifier = key;
+    }
+
+    const ContextObservation observation{record, reliability, excluded, isSelfInteraction,
+                                         applicationDidChange};
+    m_latestObservation = observation;
+    if (onObservationChanged)
+        onObservationChanged(observation);
+
+    if (!updatesCurrentContext || unusable || excluded)
+        return;
+    const QString previousKey = changeDetectionKey(m_currentContext);
+    const QString newKey = changeDetectionKey(record);
+    m_currentContext = record;
+    if ((forcesChange || previousKey != newKey) && onContextChanged)
+        onContextChanged(record);
+}
+
+} // namespace pinwell

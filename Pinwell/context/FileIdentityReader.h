@@ -1,0 +1,17 @@
+#pragma once
+
+#include "Pinwell/model/FileIdentity.h"
+#include "Platform/FileBookmarks.h"
+
+#include <QString>
+#include <optional>
+
+namespace pinwell {
+
+// The identity of the file at `path` with exactly one identifier: the document identifier where
+// the volume keeps one, otherwise the file's own identifier. None for a symbolic link or an
+// alias, and when the volume or both identifiers cannot be read.
+std::optional<FileIdentity> readFileIdentity(const platform::FileBookmarks& files,
+                                             const QString& path);
+
+} // namespace pinwell

@@ -1,0 +1,124 @@
+#include "Pinwell/context/FileManagerWindowOperations.h"
+
+#include "Pinwell/context/AccessibilityBrowserContextProvider.h"
+#include "Pinwell/context/AccessibilityDocumentContextReader.h"
+#include "Pinwell/model/FinderPlaces.h"
+#include "Pinwell/model/PayloadIdentity.h"
+#include "Pinwell/model/UnicodeText.h"
+#include "Pinwell/model/UrlComponents.h"
+#include "Platform/Workspace.h"
+
+#include <QFileInfo>
+
+namespace pinwell {
+namespace {
+
+QStringList replyOf(const QString& first)
+{
+    QStringList reply(8);
+    reply[0] = first;
+    return reply;
+}
+
+// An absolute path, or a local file address, as a standardised path.
+std::optional<QString> localPath(const QString& text)
+{
+    const QString value = text::trimmed(text);
+    if (value.startsWith(u'/'))
+        return PayloadIdentity::standardizedPath(value);
+    if (const auto url = AccessibilityDocumentContextReader::documentFileURL(value))
+        return url->toLocalFile();
+    return std::nullopt;
+}
+
+std::optional<QString> locationPath(const QString& value)
+{
+    return localPath(value);
+}
+
+QString folderAddress(const QString& path)
+{
+    return UrlComponents::fileUrlString(path.split(u'/', Qt::SkipEmptyParts), true);
+}
+
+} // namespace
+
+QCoro::Task<qint32> FileManagerWindowOperations::permission(bool)
+{
+    co_return permitted;
+}
+
+bool FileManagerWindowOperations::isFolder(const QString& path) const
+{
+    const auto values = m_files.resourceValues(path);
+    return values && values->kind == platform::FileKind::directory;
+}
+
+std::optional<QString> FileManagerWindowOperations::folderFromTitle(const QString& title) const
+{
+    const QString whole = text::trimmed(title);
+    QStringList candidates{whole};
+    for (const QString& separator :
+         {QStringLiteral(" - "), QStringLiteral(" \u2013 "), QStringLiteral(" \u2014 ")}) {
+        for (qsizetype at = whole.lastIndexOf(separator); at > 0;
+             at = whole.lastIndexOf(separator, at - 1))
+            candidates.append(whole.left(at));
+    }
+    for (const QString& candidate : std::as_const(candidates)) {
+        if (!candidate.startsWith(u'/'))
+            continue;
+        const QString path = PayloadIdentity::standardizedPath(candidate);
+        if (path != u"/" && isFolder(path))
+            return path;
+    }
+    return std::nullopt;
+}
+
+QCoro::Task<std::optional<QString>>
+FileManagerWindowOperations::folderFromLocationField(qint32 processIdentifier)
+{
+    if (!m_accessibility.isTrusted())
+        co_return std::nullopt;
+    const auto application = co_await m_accessibility.applicationElement(processIdentifier);
+    if (!application)
+        co_return std::nullopt;
+    const auto window = co_await m_accessibility.focusedWindow(*application);
+    if (!window)
+        co_return std::nullopt;
+    const auto path = co_await AccessibilityBrowserContextProvider::searchAddressField(
+        m_accessibility, *window, &locationPath);
+    if (!path || *path == u"/" || !isFolder(*path))
+        co_return std::nullopt;
+    co_return path;
+}
+
+QCoro::Task<std::optional<QStringList>> FileManagerWindowOperations::execute()
+{
+    const auto front = m_workspace.frontmostApplication();
+    if (!front || front->bundleIdentifier != finderBundleIdentifier())
+        co_return replyOf(QStringLiteral("unavailable"));
+    const qint32 pid = front->processIdentifier;
+    const auto title = m_workspace.focusedWindowTitle(pid);
+
+    auto path = co_await folderFromLocationField(pid);
+    if (!path && title)
+        path = folderFromTitle(*title);
+    if (!path)
+        co_return replyOf(QStringLiteral("unavailable"));
+
+    // The window must still be the one read.
+    const auto frontAgain = m_workspace.frontmostApplication();
+    if (!frontAgain || frontAgain->processIdentifier != pid ||
+        m_workspace.focusedWindowTitle(pid) != title)
+        co_return replyOf(QStringLiteral("stale"));
+    const QString name = QFileInfo(*path).fileName();
+    co_return QStringList{QStringLiteral("folder"), folderAddress(*path), name};
+}
+
+QCoro::Task<std::optional<FinderSelectedItemContext>>
+FileManagerWindowOperations::readItem(FinderWindowSnapshot snapshot)
+{
+    co_return AppleEventFinderFolderReader::readSelectedItem(m_files, snapshot);
+}
+
+} // namespace pinwell

@@ -1,0 +1,347 @@
+#include "Pinwell/context/AccessibilityBrowserContextProvider.h"
+#include "Pinwell/context/AppleEventBrowserContextProvider.h"
+#include "Pinwell/context/BrowserTabDetector.h"
+#include "Platform/fake/FakeAccessibility.h"
+#include "Platform/fake/FakeScriptRunner.h"
+#include "Platform/fake/FakeWorkspace.h"
+#include "support/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+using namespace pinwell;
+using namespace pinwell::platform;
+using pinwell::test::await;
+using Kind = BrowserTarget::ScriptKind;
+using State = BrowserContextAccessState;
+using Source = BrowserContextSource;
+
+namespace {
+
+constexpr qint32 pid = 4100;
+
+FakeScriptRunner::Reply replied(QStringList texts)
+{
+    return ok(std::move(texts));
+}
+
+FakeScriptRunner::Reply failed(std::optional<qint32> number)
+{
+    return fail(ScriptFailure{number});
+}
+
+RunningApplication runningApp(qint32 processIdentifier, const QString& identifier,
+                              const QString& name)
+{
+    RunningApplication application;
+    application.processIdentifier = processIdentifier;
+    application.bundleIdentifier = identifier;
+    application.localizedName = name;
+    return application;
+}
+
+} // namespace
+
+TEST(BrowserTarget, table)
+{
+    struct Case {
+        const char* identifier;
+        std::optional<Kind> kind;
+    };
+    for (const Case& c : {
+             Case{"com.apple.Safari", Kind::safari},
+             Case{"COM.APPLE.SAFARI", Kind::safari},
+             Case{"com.apple.SafariTechnologyPreview", Kind::safari},
+             Case{"company.thebrowser.dia", Kind::dia},
+             Case{"org.mozilla.firefox", Kind::accessibilityOnly},
+             Case{"org.mozilla.firefoxdeveloperedition", Kind::accessibilityOnly},
+             Case{"org.mozilla.firefox.nightly", std::nullopt},
+             Case{"com.google.Chrome", Kind::chromium},
+             Case{"com.google.Chrome.canary", Kind::chromium},
+             Case{"com.google.Chromebeta", std::nullopt},
+             Case{"org.chromium.Chromium", Kind::chromium},
+             Case{"com.operasoftware.Opera", Kind::chromium},
+             Case{"org.gnome.Nautilus", std::nullopt},
+         }) {
+        SCOPED_TRACE(c.identifier);
+        const auto target = BrowserTarget::make(QString::fromLatin1(c.identifier), "B", 7);
+        ASSERT_EQ(target.has_value(), c.kind.has_value());
+        if (target) {
+            EXPECT_EQ(target->scriptKind, *c.kind);
+            EXPECT_EQ(target->bundleIdentifier, QString::fromLatin1(c.identifier));
+        }
+    }
+    EXPECT_FALSE(BrowserTarget::make(std::nullopt, "B", 7));
+    EXPECT_EQ(BrowserTarget::make("org.chromium.Chromium", std::nullopt, 7)->applicationName,
+              "Browser");
+}
+
+TEST(AppleEventBrowserContextProvider, answers)
+{
+    FakeScriptRunner runner;
+    AppleEventBrowserContextProvider provider(runner);
+    const BrowserTarget safari{pid, "com.apple.Safari", "Safari", Kind::safari};
+    const BrowserTarget dia{pid, "company.thebrowser.dia", "Dia", Kind::dia};
+
+    struct Case {
+        const char* name;
+        FakeScriptRunner::Reply reply;
+        BrowserTabReadResult expected;
+    };
+    const QList<Case> cases{
+        {"title and address",
+         replied({" Page ", " https://example.com/a "}),
+         {BrowserTabSnapshot{"Page", "https://example.com/a"}, State::full, Source::appleEvents}},
+        {"title only",
+         replied({"Page", "  "}),
+         {BrowserTabSnapshot{"Page", std::nullopt}, State::titleOnly, Source::appleEvents}},
+        {"no windows", replied({"", ""}), {std::nullopt, State::titleOnly, Source::appleEvents}},
+        {"short reply", replied({"Page"}), {std::nullopt, State::titleOnly, Source::appleEvents}},
+        {"refused", failed(-1743), {std::nullopt, State::permissionDenied, Source::appleEvents}},
+        {"other error", failed(-600), {std::nullopt, State::unsupported, Source::appleEvents}},
+        {"no scripting",
+         failed(std::nullopt),
+         {std::nullopt, State::unsupported, Source::appleEvents}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        runner.setReply(c.reply);
+        EXPECT_EQ(await(provider.readActiveTab(safari)), c.expected);
+    }
+    await(provider.readActiveTab(dia));
+    ASSERT_EQ(runner.requests().size(), cases.size() + 1);
+    EXPECT_EQ(runner.requests().first(),
+              (ScriptRequest{ScriptKind::safariActiveTab, "com.apple.Safari"}));
+    EXPECT_EQ(runner.requests().last(),
+              (ScriptRequest{ScriptKind::chromiumActiveTab, "company.thebrowser.dia"}));
+
+    // Browsers that take no scripts are not sent one.
+    const auto firefox = await(provider.readActiveTab(
+        BrowserTarget{pid, "org.mozilla.firefox", "Firefox", Kind::accessibilityOnly}));
+    EXPECT_EQ(firefox,
+              (BrowserTabReadResult{std::nullopt, State::unsupported, Source::appleEvents}));
+    EXPECT_EQ(runner.requests().size(), cases.size() + 1);
+}
+
+// A browser window with an address field and a page, in the fake accessibility tree.
+class BrowserTree : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        application = ax.addApplication(pid);
+        window = ax.addElement(application, AccessibleRole::window);
+        ax.setText(window, AccessibleText::title, "Article - Browser");
+        ax.setFocusedWindow(application, window);
+        const auto toolbar = ax.addElement(window, AccessibleRole::other);
+        field = ax.addElement(toolbar, AccessibleRole::textField);
+        ax.setText(field, AccessibleText::placeholder, "Search or enter address");
+        ax.setText(field, AccessibleText::value, "example.com/article");
+        webArea = ax.addElement(window, AccessibleRole::webArea);
+        ax.setText(webArea, AccessibleText::title, "Article");
+        ax.setText(webArea, AccessibleText::documentAddress, "https://example.com/article");
+        link = ax.addElement(webArea, AccessibleRole::other);
+        ax.setFocusedElement(application, link);
+        workspace.addApplication(runningApp(pid, "org.chromium.Chromium", "Chromium"));
+        workspace.addWindow(pid, 1, "  Article - Browser ");
+    }
+
+    BrowserTabReadResult read(Kind kind)
+    {
+        return await(provider.readActiveTab(BrowserTarget{pid, "x", "X", kind}));
+    }
+
+    FakeAccessibility ax;
+    FakeWorkspace workspace;
+    AccessibilityBrowserContextProvider provider{ax, workspace};
+    AccessibleElement application, window, field, webArea, link;
+};
+
+TEST_F(BrowserTree, addressFieldGivesTheAddress)
+{
+    EXPECT_EQ(read(Kind::chromium),
+              (BrowserTabReadResult{
+                  BrowserTabSnapshot{"Article - Browser", "https://example.com/article"},
+                  State::full, Source::accessibility}));
+}
+
+TEST_F(BrowserTree, typedTextBecomesAnAddress)
+{
+    struct Case {
+        const char* value;
+        std::optional<QString> address;
+    };
+    for (const Case& c : {
+             Case{"example.com/path", "https://example.com/path"},
+             Case{"localhost:3000", "https://localhost:3000"},
+             Case{"127.0.0.1:8765/probe.html", "https://127.0.0.1:8765/probe.html"},
+             Case{"http://example.com", "http://example.com"},
+             Case{"about:blank", "about:blank"},
+             Case{"chrome://settings", "chrome://settings"},
+             Case{"http:///nohost", std::nullopt},
+             Case{"word", std::nullopt},
+             Case{"two words.com", std::nullopt},
+             Case{"  ", std::nullopt},
+         }) {
+        SCOPED_TRACE(c.value);
+        EXPECT_EQ(AccessibilityBrowserContextProvider::addressFromTypedText(c.value), c.address);
+    }
+}
+
+TEST_F(BrowserTree, fieldInsideThePageIsNeverTheAddressBar)
+{
+    ax.removeElement(field);
+    const auto inPage = ax.addElement(webArea, AccessibleRole::textField);
+    ax.setText(inPage, AccessibleText::placeholder, "Your address");
+    ax.setText(inPage, AccessibleText::value, "example.org");
+    EXPECT_EQ(read(Kind::chromium),
+              (BrowserTabReadResult{BrowserTabSnapshot{"Article - Browser", std::nullopt},
+                                    State::titleOnly, Source::accessibility}));
+}
+
+TEST_F(BrowserTree, webAreaIsWalkedUpToFromTheFocus)
+{
+    // An outer web area holding the focused one: the outermost is used.
+    const auto inner = ax.addElement(link, AccessibleRole::webArea);
+    ax.setText(inner, AccessibleText::documentAddress, "https://ads.example.net/frame");
+    const auto focusedLink = ax.addElement(inner, AccessibleRole::other);
+    ax.setFocusedElement(application, focusedLink);
+    EXPECT_EQ(read(Kind::accessibilityOnly),
+              (BrowserTabReadResult{BrowserTabSnapshot{"Article", "https://example.com/article"},
+                                    State::full, Source::accessibility}));
+}
+
+TEST_F(BrowserTree, pageChangingBetweenTheTwoReadsGivesNothing)
+{
+    int addressReads = 0;
+    ax.onRead = [&](const FakeAccessibility::Read& r) {
+        if (r.attribute == AccessibleText::documentAddress && ++addressReads == 2)
+            ax.setText(webArea, AccessibleText::documentAddress, "https://example.com/next");
+    };
+    EXPECT_EQ(read(Kind::accessibilityOnly),
+              (BrowserTabReadResult{std::nullopt, State::unsupported, Source::accessibility}));
+}
+
+TEST_F(BrowserTree, withoutWebAreaOrFocusTheWindowTitleRemains)
+{
+    ax.setFocusedElement(application, field);
+    const BrowserTabReadResult titleOnly{BrowserTabSnapshot{"Article - Browser", std::nullopt},
+                                         State::titleOnly, Source::accessibility};
+    EXPECT_EQ(read(Kind::accessibilityOnly), titleOnly);
+    ax.setFocusedElement(application, std::nullopt);
+    EXPECT_EQ(read(Kind::accessibilityOnly), titleOnly);
+    ax.setFocusedWindow(application, std::nullopt);
+    EXPECT_EQ(read(Kind::accessibilityOnly),
+              (BrowserTabReadResult{std::nullopt, State::unsupported, Source::accessibility}));
+}
+
+TEST_F(BrowserTree, withoutTrustNothingIsRead)
+{
+    ax.setTrusted(false);
+    EXPECT_EQ(read(Kind::chromium),
+              (BrowserTabReadResult{std::nullopt, State::permissionDenied, Source::accessibility}));
+    EXPECT_EQ(provider.focusedWindowTitle(pid), std::nullopt);
+    ax.setFocusedElement(application, field);
+    ax.setText(field, AccessibleText::selectedText, "example.com/article");
+    EXPECT_FALSE(await(provider.focusedFieldShowsPage(pid, "x", "https://example.com/article")));
+    ax.setTrusted(true);
+    EXPECT_EQ(provider.focusedWindowTitle(pid), "Article - Browser");
+}
+
+TEST_F(BrowserTree, focusedFieldShowsThePage)
+{
+    ax.setFocusedElement(application, field);
+    struct Case {
+        const char* value;
+        const char* selected;
+        bool shows;
+    };
+    for (const Case& c : {
+             Case{"example.com/article", "example.com/article", true},
+             Case{"https://www.example.com/article", "https://www.example.com/article", true},
+             Case{"http://example.com/article", "http://example.com/article", false},
+             Case{"example.com/article", "example.com", false},
+             Case{"example.com/other", "example.com/other", false},
+             Case{"example.com/article?x=1", "example.com/article?x=1", false},
+         }) {
+        SCOPED_TRACE(c.value);
+        ax.setText(field, AccessibleText::value, c.value);
+        ax.setText(field, AccessibleText::selectedText, c.selected);
+        EXPECT_EQ(await(provider.focusedFieldShowsPage(pid, "x", "https://example.com/article")),
+                  c.shows);
+    }
+    // The same text in a field of the page is not the address field.
+    const auto inPage = ax.addElement(webArea, AccessibleRole::textField);
+    ax.setText(inPage, AccessibleText::placeholder, "address");
+    ax.setText(inPage, AccessibleText::value, "example.com/article");
+    ax.setText(inPage, AccessibleText::selectedText, "example.com/article");
+    ax.setFocusedElement(application, inPage);
+    EXPECT_FALSE(await(provider.focusedFieldShowsPage(pid, "x", "https://example.com/article")));
+}
+
+TEST(BrowserTabDetector, merges)
+{
+    FakeScriptRunner runner;
+    FakeAccessibility ax;
+    FakeWorkspace workspace;
+    AppleEventBrowserContextProvider scripted(runner);
+    AccessibilityBrowserContextProvider accessibility(ax, workspace);
+    BrowserTabDetector detector(scripted, accessibility);
+
+    const auto application = ax.addApplication(pid);
+    const auto window = ax.addElement(application, AccessibleRole::window);
+    ax.setFocusedWindow(application, window);
+    ax.setText(window, AccessibleText::title, "From accessibility");
+    const auto field = ax.addElement(window, AccessibleRole::textField);
+    ax.setText(field, AccessibleText::description, "URL");
+
+    const RunningApplication safari = runningApp(pid, "com.apple.Safari", "Safari");
+    {
+        SCOPED_TRACE("script answers both: no accessibility read");
+        runner.setReply(replied({"Page", "https://www.example.com/a#x"}));
+        const auto detection = await(detector.detect(safari));
+        EXPECT_EQ(detection.accessState, State::full);
+        ASSERT_TRUE(detection.page);
+        EXPECT_EQ(detection.page->source, Source::appleEvents);
+        EXPECT_EQ(detection.page->capability, BrowserContextCapability::page);
+        EXPECT_EQ(detection.page->confidence, BrowserContextConfidence::exactPage);
+        EXPECT_EQ(detection.page->domain, "example.com");
+        EXPECT_EQ(detection.page->normalizedPageID, "https://example.com/a");
+        EXPECT_EQ(detection.page->browserName, "Safari");
+        EXPECT_EQ(ax.readCount(pid), 0);
+    }
+    {
+        SCOPED_TRACE("refused script, accessibility finds a title");
+        runner.setReply(failed(-1743));
+        const auto detection = await(detector.detect(safari));
+        EXPECT_EQ(detection.accessState, State::permissionDenied);
+        EXPECT_EQ(detection.page->title, "From accessibility");
+        EXPECT_EQ(detection.page->capability, BrowserContextCapability::title);
+        EXPECT_EQ(detection.page->source, Source::accessibility);
+    }
+    {
+        SCOPED_TRACE("title from the script, address from accessibility");
+        runner.setReply(replied({"Script title", ""}));
+        ax.setText(field, AccessibleText::value, "example.com/b");
+        const auto detection = await(detector.detect(safari));
+        EXPECT_EQ(detection.accessState, State::full);
+        EXPECT_EQ(detection.page->title, "Script title");
+        EXPECT_EQ(detection.page->urlString, "https://example.com/b");
+        EXPECT_EQ(detection.page->source, Source::accessibility);
+        EXPECT_EQ(detection.snapshot(),
+                  (BrowserTabSnapshot{"Script title", "https://example.com/b"}));
+    }
+    {
+        SCOPED_TRACE("nothing anywhere");
+        ax.setTrusted(false);
+        runner.setReply(failed(std::nullopt));
+        const auto detection = await(detector.detect(safari));
+        EXPECT_EQ(detection.accessState, State::permissionDenied);
+        EXPECT_EQ(detection.page->source, Source::browserOnly);
+        EXPECT_EQ(detection.snapshot(), std::nullopt);
+    }
+    {
+        SCOPED_TRACE("not a browser");
+        const auto detection =
+            await(detector.detect(runningApp(pid, "org.gnome.Nautilus", "Files")));
+        EXPECT_EQ(detection, (BrowserTabDetection{std::nullopt, State::notBrowser}));
+    }
+}

@@ -1,0 +1,201 @@
+#include "ContextEngineFixture.h"
+
+using namespace pinwell;
+using namespace pinwell::test;
+using namespace pinwell::platform;
+using pinwell::test::await;
+
+namespace {
+
+FakeScriptRunner::Reply page(const QString& title, const QString& address)
+{
+    return ok(QStringList{title, address});
+}
+
+} // namespace
+
+class ContextEngineCaptureTest : public ContextEngineTest {
+protected:
+    std::optional<PinwellContext> capture() { return await(engine->refreshContextForCapture()); }
+
+    // The browser's address field, focused, showing `shown` with `selected` selected.
+    void focusAddressField(const QString& shown, const QString& selected)
+    {
+        const auto application = ax.addApplication(chromePid);
+        const auto window = ax.addElement(application, AccessibleRole::window);
+        ax.setFocusedWindow(application, window);
+        const auto field = ax.addElement(window, AccessibleRole::textField);
+        ax.setText(field, AccessibleText::title, "Address and search bar");
+        ax.setText(field, AccessibleText::value, shown);
+        ax.setText(field, AccessibleText::selectedText, selected);
+        ax.setFocusedElement(application, field);
+    }
+};
+
+TEST_F(ContextEngineCaptureTest, ownWindowInFrontOfAnExcludedSite)
+{
+    preferences.setIgnoredWebsites({"example.com"});
+    makeEngine();
+    engine->start();
+    activate(chromePid);
+    advance(150ms);
+    activate(ownPid);
+    EXPECT_EQ(capture(), std::nullopt);
+
+    preferences.setIgnoredWebsites({});
+    activate(chromePid);
+    advance(150ms);
+    const PinwellContext current = engine->currentContext();
+    activate(ownPid);
+    EXPECT_EQ(capture(), current);
+}
+
+TEST_F(ContextEngineCaptureTest, pausedOrIgnoredAnswersTheCurrentPlaceWithoutReading)
+{
+    makeEngine();
+    engine->start();
+    activate(editorPid);
+    const PinwellContext current = engine->currentContext();
+    preferences.setPaused(true);
+    workspace.setFrontmost(chromePid);
+    EXPECT_EQ(capture(), current);
+    preferences.setPaused(false);
+    preferences.setIgnoredApplications({"com.google.Chrome"});
+    EXPECT_EQ(capture(), current);
+    EXPECT_TRUE(runner.requests().isEmpty());
+}
+
+TEST_F(ContextEngineCaptureTest, browserPageBecomesTheCurrentPlace)
+{
+    makeEngine();
+    engine->start();
+    activate(editorPid);
+    clearRecords();
+    workspace.setFrontmost(chromePid);
+    const auto place = capture();
+    ASSERT_TRUE(place);
+    EXPECT_EQ(place->urlString, "https://example.com/article");
+    EXPECT_EQ(place->windowTitle, "Article");
+    EXPECT_EQ(engine->currentContext(), *place);
+    EXPECT_EQ(access, (QList<BrowserContextAccessState>{BrowserContextAccessState::full}));
+    EXPECT_TRUE(observations.isEmpty()) << "capture reads publish nothing";
+}
+
+TEST_F(ContextEngineCaptureTest, rememberedExcludedSiteRefusesCaptureWithoutAnAddress)
+{
+    preferences.setIgnoredWebsites({"example.com"});
+    makeEngine();
+    engine->start();
+    activate(chromePid);
+    advance(150ms);
+    runner.setReply(page("Loading", ""));
+    EXPECT_EQ(capture(), std::nullopt);
+    runner.setReply(page("Article", "https://example.com/article"));
+    EXPECT_EQ(capture(), std::nullopt);
+    runner.setReply(page("Other", "https://other.org/"));
+    EXPECT_TRUE(capture());
+}
+
+TEST_F(ContextEngineCaptureTest, browserWithDeepContextOffGivesItsApplication)
+{
+    makeEngine(false);
+    engine->start();
+    activate(chromePid);
+    const auto place = capture();
+    ASSERT_TRUE(place);
+    EXPECT_EQ(place->applicationBundleIdentifier, "com.google.Chrome");
+    EXPECT_FALSE(place->windowTitle);
+    EXPECT_FALSE(place->urlString);
+    EXPECT_EQ(engine->currentContext(), *place);
+}
+
+TEST_F(ContextEngineCaptureTest, finderAsksForConsentAtCapture)
+{
+    finder.answer = {FinderFolderContext::validated("file:///home/ann/Docs/", "Docs"),
+                     FinderFolderAccess::authorized, std::nullopt, FinderSelectionState::none,
+                     false};
+    makeEngine();
+    engine->start();
+    activate(filesPid);
+    finder.requests.clear();
+    const auto place = capture();
+    EXPECT_EQ(finder.requests, (QList<bool>{true}));
+    ASSERT_TRUE(place);
+    EXPECT_EQ(place->finderFolder->displayName, "Docs");
+
+    finder.answer.isStale = true;
+    EXPECT_EQ(capture(), std::nullopt);
+}
+
+TEST_F(ContextEngineCaptureTest, ordinaryApplicationAndFramer)
+{
+    makeEngine();
+    engine->start();
+    activate(editorPid);
+    EXPECT_EQ(capture()->windowTitle, "notes.txt");
+
+    preferences.setIgnoredWebsites({"framer.com"});
+    framer.answer = FramerProjectContext{"https://framer.com/projects/x--a1B2c3D4", "Landing"};
+    activate(framerPid);
+    EXPECT_EQ(capture(), std::nullopt);
+    advance(0ms); // remembered by the engine's own read
+    framer.answer.reset();
+    EXPECT_EQ(capture(), std::nullopt);
+    preferences.setIgnoredWebsites({});
+    const auto place = capture();
+    ASSERT_TRUE(place);
+    EXPECT_FALSE(place->framerProject);
+}
+
+TEST_F(ContextEngineCaptureTest, linkCapture)
+{
+    makeEngine();
+    engine->start();
+    activate(chromePid);
+    advance(150ms);
+    const PinwellContext place = engine->currentContext();
+    focusAddressField("example.com/article", "example.com/article");
+    EXPECT_TRUE(await(engine->prefersLinkCapture(place)));
+
+    focusAddressField("example.com/article", "example");
+    EXPECT_FALSE(await(engine->prefersLinkCapture(place))) << "only part selected";
+    focusAddressField("example.com/article", "example.com/article");
+
+    PinwellContext notWeb = place;
+    notWeb.urlString = "ftp://example.com/article";
+    EXPECT_FALSE(await(engine->prefersLinkCapture(notWeb)));
+    EXPECT_FALSE(engine->prepareLinkAutofill(notWeb));
+
+    preferences.setIgnoredWebsites({"example.com"});
+    EXPECT_FALSE(await(engine->prefersLinkCapture(place)));
+    preferences.setIgnoredWebsites({});
+    engine->setDeepBrowserContext(false, false);
+    EXPECT_FALSE(await(engine->prefersLinkCapture(place)));
+    EXPECT_FALSE(engine->prepareLinkAutofill(place));
+}
+
+TEST_F(ContextEngineCaptureTest, linkAutofillConfirmsThePage)
+{
+    makeEngine();
+    engine->start();
+    activate(chromePid);
+    advance(150ms);
+    const PinwellContext place = engine->currentContext();
+    auto autofill = engine->prepareLinkAutofill(place);
+    ASSERT_TRUE(autofill);
+    EXPECT_EQ(await((*autofill)()), "https://example.com/article");
+
+    activate(ownPid); // the composer in front
+    EXPECT_EQ(await((*autofill)()), "https://example.com/article");
+
+    runner.setReply(page("Next", "https://example.com/next"));
+    EXPECT_EQ(await((*autofill)()), std::nullopt) << "the user navigated away";
+
+    runner.setReply(page("Article", "https://example.com/article"));
+    activate(editorPid);
+    EXPECT_EQ(await((*autofill)()), std::nullopt) << "another application in front";
+
+    activate(chromePid);
+    engine.reset();
+    EXPECT_EQ(await((*autofill)()), std::nullopt) << "the engine is gone";
+}

@@ -1,0 +1,174 @@
+#pragma once
+
+#include "Pinwell/context/AppleEventBrowserContextProvider.h"
+#include "Pinwell/context/ContextEngine.h"
+#include "Pinwell/context/MemoryContextPreferences.h"
+#include "Platform/fake/AnswerGate.h"
+#include "Platform/fake/FakeAccessibility.h"
+#include "Platform/fake/FakeClock.h"
+#include "Platform/fake/FakeScriptRunner.h"
+#include "Platform/fake/FakeWorkspace.h"
+#include "support/TestSupport.h"
+
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <gtest/gtest.h>
+
+namespace pinwell::test {
+
+using namespace std::chrono_literals;
+
+inline const QString ownIdentifier = QStringLiteral("org.pinwell.Tests");
+
+// Process identifiers and windows of the applications the tests bring to the front.
+enum : qint32 {
+    editorPid = 100,
+    calculatorPid = 200,
+    chromePid = 300,
+    firefoxPid = 400,
+    filesPid = 500,
+    framerPid = 600,
+    ownPid = 700,
+};
+
+inline platform::RunningApplication runningApp(qint32 pid, const QString& identifier,
+                                               const QString& name)
+{
+    platform::RunningApplication application;
+    application.processIdentifier = pid;
+    application.bundleIdentifier = identifier;
+    application.localizedName = name;
+    application.launchDate = QDateTime::fromSecsSinceEpoch(1'700'000'000, Qt::UTC);
+    return application;
+}
+
+class FakeFinderReader final : public FinderFolderReading {
+public:
+    FinderFolderRead answer;
+    QList<bool> requests; // requestAccess of each read
+    platform::AnswerGate gate;
+    QCoro::Task<FinderFolderRead> readFrontWindow(bool requestAccess, CancellationToken) override
+    {
+        requests.append(requestAccess);
+        co_await gate.wait();
+        FinderFolderRead read = answer;
+        co_return read;
+    }
+};
+
+class FakeFramerReader final : public FramerProjectReading {
+public:
+    std::optional<FramerProjectContext> answer;
+    int reads = 0;
+    QCoro::Task<std::optional<FramerProjectContext>> readOpenProject(qint32,
+                                                                     CancellationToken) override
+    {
+        ++reads;
+        std::optional<FramerProjectContext> project = answer;
+        co_return project;
+    }
+};
+
+class FakeDocumentReader final : public DocumentContextReading {
+public:
+    std::optional<DocumentContext> answer;
+    int reads = 0;
+    QCoro::Task<std::optional<DocumentContext>> readFocusedDocument(qint32,
+                                                                    CancellationToken) override
+    {
+        ++reads;
+        std::optional<DocumentContext> document = answer;
+        co_return document;
+    }
+};
+
+class ContextEngineTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        QGuiApplication::setDesktopFileName(ownIdentifier);
+        workspace.addApplication(runningApp(editorPid, "org.gnome.TextEditor", "Text Editor"));
+        workspace.addApplication(runningApp(calculatorPid, "org.gnome.Calculator", "Calculator"));
+        workspace.addApplication(runningApp(chromePid, "com.google.Chrome", "Chrome"));
+        workspace.addApplication(runningApp(firefoxPid, "org.mozilla.firefox", "Firefox"));
+        workspace.addApplication(runningApp(filesPid, "com.apple.finder", "Files"));
+        workspace.addApplication(runningApp(framerPid, "com.framer.electron", "Framer"));
+        workspace.addApplication(runningApp(ownPid, ownIdentifier, "Pinwell"));
+        workspace.addWindow(editorPid, 11, "notes.txt");
+        workspace.addWindow(editorPid, 12, "todo.txt");
+        workspace.addWindow(calculatorPid, 21, "Calculator");
+        workspace.addWindow(chromePid, 31, "Page - Chrome");
+        workspace.addWindow(filesPid, 51, "Docs");
+        runner.setReply(platform::ok(QStringList{"Article", "https://example.com/article"}));
+    }
+    void TearDown() override { QGuiApplication::setDesktopFileName(QString()); }
+
+    void makeEngine(ContextEngine::Readers readers, bool deep = true)
+    {
+        defaults->setBool("deepBrowserContextEnabled", deep);
+        engine = std::make_unique<ContextEngine>(
+            ContextEngine::Environment{workspace, ax, clock, *defaults, preferences, tabReader,
+                                       [] { return std::optional<QString>("display-1"); }},
+            readers, ownIdentifier);
+        engine->onObservationChanged = [this](const ContextObservation& o) {
+            observations.append(o);
+            events.append("observation");
+        };
+        engine->onContextAvailabilityChanged = [this](bool available) {
+            availability.append(available);
+            events.append(available ? "available" : "unavailable");
+        };
+        engine->onBrowserContextAccessChanged = [this](BrowserContextAccessState state) {
+            access.append(state);
+        };
+        engine->onContextChanged = [this](const PinwellContext& place) {
+            changes.append(place);
+            events.append("change");
+        };
+    }
+    void makeEngine(bool deep = true) { makeEngine(allReaders(), deep); }
+    ContextEngine::Readers allReaders() { return {&finder, nullptr, &framer}; }
+
+    // Runs the handlers queued on the event loop (workspace notifications, window notifications,
+    // preference changes).
+    void settle() { QCoreApplication::processEvents(); }
+    void activate(qint32 pid)
+    {
+        workspace.activate(pid);
+        settle();
+    }
+    void advance(std::chrono::milliseconds by)
+    {
+        clock.advance(by);
+        settle();
+    }
+    void clearRecords()
+    {
+        observations.clear();
+        availability.clear();
+        access.clear();
+        changes.clear();
+        events.clear();
+    }
+    const ContextObservation& last() const { return observations.last(); }
+
+    platform::FakeWorkspace workspace;
+    platform::FakeAccessibility ax;
+    platform::FakeClock clock;
+    std::unique_ptr<platform::UserDefaults> defaults = platform::UserDefaults::inMemory();
+    MemoryContextPreferences preferences;
+    platform::FakeScriptRunner runner;
+    AppleEventBrowserContextProvider tabReader{runner};
+    FakeFinderReader finder;
+    FakeFramerReader framer;
+    FakeDocumentReader documents;
+    std::unique_ptr<ContextEngine> engine;
+
+    QList<ContextObservation> observations;
+    QList<bool> availability;
+    QList<BrowserContextAccessState> access;
+    QList<PinwellContext> changes;
+    QStringList events;
+};
+
+} // namespace pinwell::test

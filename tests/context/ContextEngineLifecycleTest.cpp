@@ -1,0 +1,390 @@
+#include "ContextEngineFixture.h"
+
+using namespace pinwell;
+using namespace pinwell::test;
+using namespace pinwell::platform;
+using Reliability = ContextObservation::Reliability;
+using State = BrowserContextAccessState;
+
+TEST_F(ContextEngineTest, startingWithoutFrontmostPublishesNothingUsable)
+{
+    makeEngine();
+    engine->start();
+    ASSERT_EQ(observations.size(), 1);
+    EXPECT_EQ(last().reliability, Reliability::unavailable);
+    EXPECT_EQ(last().context.createdAt, clock.now());
+    EXPECT_FALSE(last().context.applicationBundleIdentifier);
+    EXPECT_FALSE(last().applicationDidChange);
+
+    engine->start(); // a second start changes nothing
+    EXPECT_EQ(observations.size(), 1);
+    activate(editorPid);
+    EXPECT_EQ(observations.size(), 2) << "one activation, one observation";
+}
+
+TEST_F(ContextEngineTest, ordinaryApplicationPublishesItsWindowTitle)
+{
+    makeEngine();
+    workspace.setFrontmost(editorPid);
+    engine->start();
+    ASSERT_EQ(observations.size(), 1);
+    EXPECT_EQ(last().reliability, Reliability::reliable);
+    EXPECT_EQ(last().context.windowTitle, "notes.txt");
+    EXPECT_EQ(last().context.displayIdentifier, "display-1");
+    EXPECT_EQ(last().context.lastSeenAt, clock.now());
+    EXPECT_TRUE(last().applicationDidChange);
+    EXPECT_EQ(access, (QList<State>{State::notBrowser}));
+    EXPECT_EQ(events, (QStringList{"available", "available", "observation", "change"}));
+    EXPECT_EQ(engine->currentContext().windowTitle, "notes.txt");
+    EXPECT_TRUE(engine->hasAccessibilityObserver());
+    EXPECT_EQ(engine->activeApplication()->processIdentifier, editorPid);
+    EXPECT_EQ(clock.activeTimerCount(), 0) << "ordinary applications are not polled";
+}
+
+TEST_F(ContextEngineTest, ignoredApplication)
+{
+    preferences.setIgnoredApplications({"org.gnome.Calculator"});
+    makeEngine();
+    engine->start();
+    activate(calculatorPid);
+    ASSERT_EQ(observations.size(), 2);
+    EXPECT_EQ(last().reliability, Reliability::applicationOnly);
+    EXPECT_TRUE(last().isExcluded);
+    EXPECT_FALSE(last().isSelfInteraction);
+    EXPECT_EQ(availability.last(), false);
+    EXPECT_FALSE(engine->activeApplication());
+    EXPECT_FALSE(engine->hasAccessibilityObserver());
+    EXPECT_EQ(clock.activeTimerCount(), 0);
+    EXPECT_EQ(workspace.observersCreated(), 0);
+}
+
+TEST_F(ContextEngineTest, pausedApplicationIsNotExcluded)
+{
+    preferences.setPaused(true);
+    makeEngine();
+    engine->start();
+    activate(editorPid);
+    EXPECT_EQ(last().reliability, Reliability::applicationOnly);
+    EXPECT_FALSE(last().isExcluded);
+    EXPECT_EQ(availability.last(), false);
+    EXPECT_FALSE(engine->activeApplication());
+    activate(ownPid);
+    EXPECT_TRUE(last().isExcluded) << "the program itself is excluded, paused or not";
+    EXPECT_TRUE(last().isSelfInteraction);
+}
+
+TEST_F(ContextEngineTest, ownWindowKeepsTheCurrentPlace)
+{
+    makeEngine();
+    engine->start();
+    activate(editorPid);
+    const PinwellContext before = engine->currentContext();
+    clearRecords();
+    activate(ownPid);
+    ASSERT_EQ(observations.size(), 1);
+    EXPECT_EQ(last().reliability, Reliability::applicationOnly);
+    EXPECT_TRUE(last().isExcluded);
+    EXPECT_TRUE(last().isSelfInteraction);
+    EXPECT_EQ(availability, (QList<bool>{true}));
+    EXPECT_EQ(engine->currentContext(), before);
+    EXPECT_TRUE(changes.isEmpty());
+}
+
+TEST_F(ContextEngineTest, burstOfWindowNotificationsEndsInOneRead)
+{
+    makeEngine();
+    engine->start();
+    activate(editorPid);
+    clearRecords();
+    workspace.setWindowTitle(11, "notes.txt (edited)");
+    settle();
+    advance(50ms);
+    workspace.focusWindow(12);
+    settle();
+    advance(69ms);
+    EXPECT_TRUE(observations.isEmpty());
+    advance(1ms);
+    ASSERT_EQ(observations.size(), 1);
+    EXPECT_EQ(last().context.windowTitle, "todo.txt");
+    advance(1000ms);
+    EXPECT_EQ(observations.size(), 1);
+
+    // The title watch follows the newly focused window.
+    workspace.setWindowTitle(12, "todo.txt (edited)");
+    settle();
+    advance(89ms);
+    EXPECT_EQ(observations.size(), 1);
+    advance(1ms);
+    EXPECT_EQ(last().context.windowTitle, "todo.txt (edited)");
+}
+
+TEST_F(ContextEngineTest, browserIsReadAfterItsDelayAndPolled)
+{
+    makeEngine();
+    engine->start();
+    clearRecords();
+    activate(chromePid);
+    ASSERT_EQ(observations.size(), 1);
+    EXPECT_EQ(last().reliability, Reliability::applicationOnly);
+    EXPECT_FALSE(last().context.windowTitle);
+    EXPECT_TRUE(engine->hasAccessibilityObserver());
+    advance(149ms);
+    EXPECT_EQ(observations.size(), 1);
+    advance(1ms);
+    ASSERT_EQ(observations.size(), 2);
+    EXPECT_EQ(last().reliability, Reliability::reliable);
+    EXPECT_EQ(last().context.urlString, "https://example.com/article");
+    EXPECT_EQ(last().context.windowTitle, "Article");
+    EXPECT_EQ(access.last(), State::full);
+
+    advance(599ms); // the loop's first turn is 0.75 s after activation
+    EXPECT_EQ(observations.size(), 2);
+    advance(1ms);
+    EXPECT_EQ(observations.size(), 3);
+    advance(750ms);
+    EXPECT_EQ(observations.size(), 4);
+
+    // Leaving the browser ends the loop.
+    activate(editorPid);
+    const auto count = observations.size();
+    advance(3000ms);
+    EXPECT_EQ(observations.size(), count);
+}
+
+TEST_F(ContextEngineTest, browserWithDeepContextOff)
+{
+    makeEngine(false);
+    engine->start();
+    clearRecords();
+    activate(chromePid);
+    ASSERT_EQ(observations.size(), 1);
+    EXPECT_EQ(last().reliability, Reliability::applicationOnly);
+    EXPECT_EQ(access, (QList<State>{State::disabled}));
+    EXPECT_FALSE(engine->hasAccessibilityObserver());
+    advance(5000ms);
+    EXPECT_EQ(observations.size(), 1);
+    EXPECT_TRUE(runner.requests().isEmpty());
+
+    activate(editorPid);
+    EXPECT_EQ(last().reliability, Reliability::applicationOnly) << "no title without deep context";
+    EXPECT_FALSE(engine->hasAccessibilityObserver());
+}
+
+TEST_F(ContextEngineTest, finderIsReadAtOnceAndEverySecond)
+{
+    finder.answer = {FinderFolderContext::validated("file:///home/ann/Docs/", "Docs"),
+                     FinderFolderAccess::authorized, std::nullopt, FinderSelectionState::none,
+                     false};
+    makeEngine(false); // the file manager is read with deep context off too
+    engine->start();
+    clearRecords();
+    activate(filesPid);
+    ASSERT_EQ(observations.size(), 1);
+    EXPECT_EQ(last().reliability, Reliability::applicationOnly);
+    EXPECT_EQ(changes.size(), 1) << "the activation forces a change";
+    advance(0ms);
+    ASSERT_EQ(observations.size(), 2);
+    EXPECT_EQ(last().reliability, Reliability::reliable);
+    EXPECT_EQ(last().context.finderFolder->normalizedURL, "file:///home/ann/Docs/");
+    EXPECT_EQ(last().context.windowTitle, "Docs");
+    EXPECT_EQ(finder.requests, (QList<bool>{false}));
+    advance(999ms);
+    EXPECT_EQ(finder.requests.size(), 1);
+    advance(1ms);
+    EXPECT_EQ(finder.requests.size(), 2);
+    EXPECT_EQ(changes.size(), 2) << "the same folder again is no change";
+}
+
+TEST_F(ContextEngineTest, loopWaitsForItsReadBeforeTheNextPeriod)
+{
+    finder.answer.access = FinderFolderAccess::authorized;
+    makeEngine();
+    engine->start();
+    activate(filesPid);
+    advance(0ms);
+    finder.gate.hold();
+    advance(1000ms);
+    EXPECT_EQ(finder.requests.size(), 2);
+    advance(3000ms);
+    EXPECT_EQ(finder.requests.size(), 2) << "the loop's read is still under way";
+    finder.gate.release();
+    advance(999ms);
+    EXPECT_EQ(finder.requests.size(), 2);
+    advance(1ms);
+    EXPECT_EQ(finder.requests.size(), 3);
+}
+
+TEST_F(ContextEngineTest, framerAndDocumentApplicationsArePolled)
+{
+    framer.answer = FramerProjectContext{"https://framer.com/projects/x--a1B2c3D4", "Landing"};
+    makeEngine();
+    engine->start();
+    activate(framerPid);
+    EXPECT_EQ(last().reliability, Reliability::applicationOnly);
+    advance(0ms);
+    EXPECT_EQ(last().reliability, Reliability::reliable);
+    EXPECT_EQ(last().context.framerProject, framer.answer);
+    advance(1000ms);
+    EXPECT_EQ(framer.reads, 2);
+
+    // With a document reader every other application is a document application.
+    ContextEngine::Readers readers = allReaders();
+    readers.documentReader = &documents;
+    makeEngine(readers);
+    documents.answer = DocumentContext{FileIdentity{std::nullopt, 5,
+                                                    "6F1C3E0A-2B4D-4C8E-9A10-"
+                                                    "1234567890AB"},
+                                       "notes.txt"};
+    engine->start();
+    clearRecords();
+    activate(editorPid);
+    advance(0ms);
+    ASSERT_EQ(observations.size(), 2);
+    EXPECT_EQ(last().context.documentContext, documents.answer);
+    EXPECT_EQ(last().context.windowTitle, "notes.txt");
+    EXPECT_EQ(last().reliability, Reliability::reliable);
+}
+
+TEST_F(ContextEngineTest, exclusionChangesRerunTheDispatcher)
+{
+    makeEngine();
+    engine->start();
+    activate(editorPid);
+    clearRecords();
+    preferences.setIgnoredApplications({"org.gnome.TextEditor"});
+    EXPECT_TRUE(observations.isEmpty()) << "delivered on the event loop";
+    settle();
+    ASSERT_EQ(observations.size(), 1);
+    EXPECT_TRUE(last().isExcluded);
+    preferences.setIgnoredWebsites({"example.com"});
+    settle();
+    preferences.setPaused(true);
+    settle();
+    EXPECT_EQ(observations.size(), 3);
+
+    engine->stop();
+    preferences.setPaused(false);
+    settle();
+    EXPECT_EQ(observations.size(), 3) << "a stopped engine ignores them";
+}
+
+TEST_F(ContextEngineTest, spaceChangeRerunsTheDispatcher)
+{
+    makeEngine();
+    engine->start();
+    activate(editorPid);
+    clearRecords();
+    workspace.changeSpace();
+    settle();
+    EXPECT_EQ(observations.size(), 1);
+}
+
+TEST_F(ContextEngineTest, deepContextSettingIsRead)
+{
+    struct Case {
+        std::optional<bool> deep;
+        std::optional<bool> titles;
+        bool expected;
+    };
+    for (const Case& c : {Case{std::nullopt, true, true}, Case{std::nullopt, std::nullopt, false},
+                          Case{false, true, false}, Case{true, false, true}}) {
+        defaults = UserDefaults::inMemory();
+        if (c.deep)
+            defaults->setBool("deepBrowserContextEnabled", *c.deep);
+        if (c.titles)
+            defaults->setBool("windowTitleMatchingEnabled", *c.titles);
+        ContextEngine built({workspace, ax, clock, *defaults, preferences, tabReader, {}}, {},
+                            ownIdentifier);
+        EXPECT_EQ(built.deepBrowserContextEnabled(), c.expected);
+    }
+    makeEngine(true);
+    engine->setDeepBrowserContext(false, true);
+    EXPECT_EQ(defaults->boolValue("deepBrowserContextEnabled"), false);
+    EXPECT_EQ(defaults->boolValue("windowTitleMatchingEnabled"), false);
+}
+
+TEST_F(ContextEngineTest, turningDeepContextOnPromptsForTrust)
+{
+    ax.setTrusted(false);
+    makeEngine(false);
+    engine->setDeepBrowserContext(true, false);
+    EXPECT_EQ(ax.trustRequests(), 0);
+    engine->setDeepBrowserContext(true, true);
+    EXPECT_EQ(ax.trustRequests(), 1);
+    ax.setTrusted(true);
+    engine->setDeepBrowserContext(true, true);
+    EXPECT_EQ(ax.trustRequests(), 1);
+    EXPECT_TRUE(observations.isEmpty()) << "the dispatcher does nothing while stopped";
+}
+
+TEST_F(ContextEngineTest, turningDeepContextOffForgetsExclusionsFirst)
+{
+    preferences.setIgnoredWebsites({"example.com"});
+    makeEngine();
+    engine->start();
+    activate(chromePid);
+    advance(150ms);
+    ASSERT_TRUE(engine->captureBlockedByWebsite());
+    ASSERT_FALSE(engine->excludedWebsiteURLs().isEmpty());
+    clearRecords();
+    engine->setDeepBrowserContext(false, false);
+    EXPECT_TRUE(engine->excludedWebsiteURLs().isEmpty());
+    EXPECT_FALSE(engine->captureBlockedByWebsite());
+    EXPECT_FALSE(engine->hasAccessibilityObserver());
+    ASSERT_EQ(observations.size(), 1);
+    EXPECT_FALSE(last().isExcluded) << "the browser is handled again without the remembered site";
+    advance(5000ms);
+    EXPECT_EQ(observations.size(), 1);
+}
+
+TEST_F(ContextEngineTest, titleRegistrationAlreadyPresentIsKept)
+{
+    workspace.scriptRegistration(WindowElement{editorPid, 11}, WindowNotification::titleChanged,
+                                 WindowRegistration::alreadyRegistered);
+    workspace.scriptRegistration(WindowElement{editorPid, 0}, WindowNotification::titleChanged,
+                                 WindowRegistration::failed);
+    makeEngine();
+    engine->start();
+    activate(editorPid);
+    EXPECT_EQ(engine->titleNotificationElements(), (QList<WindowElement>{{editorPid, 11}}));
+    workspace.focusWindow(12);
+    settle();
+    EXPECT_EQ(engine->titleNotificationElements(), (QList<WindowElement>{{editorPid, 12}}));
+}
+
+TEST_F(ContextEngineTest, withoutTrustNoObserverAndNoTitle)
+{
+    ax.setTrusted(false);
+    makeEngine();
+    engine->start();
+    activate(editorPid);
+    EXPECT_FALSE(engine->hasAccessibilityObserver());
+    EXPECT_EQ(last().reliability, Reliability::applicationOnly);
+    workspace.setObserverCreationFails(true);
+    ax.setTrusted(true);
+    activate(calculatorPid);
+    EXPECT_FALSE(engine->hasAccessibilityObserver());
+    EXPECT_EQ(last().context.windowTitle, "Calculator");
+}
+
+TEST_F(ContextEngineTest, stopDiscardsReadsUnderWay)
+{
+    makeEngine();
+    engine->start();
+    activate(filesPid);
+    finder.gate.hold();
+    advance(0ms);
+    const auto generation = engine->browserReadGeneration();
+    const auto count = observations.size();
+    engine->stop();
+    EXPECT_EQ(engine->browserReadGeneration(), generation + 1);
+    EXPECT_FALSE(engine->activeApplication());
+    EXPECT_FALSE(engine->hasAccessibilityObserver());
+    finder.gate.release();
+    advance(5000ms);
+    EXPECT_EQ(observations.size(), count);
+    EXPECT_TRUE(engine->latestObservation()) << "kept after stop";
+
+    engine->start(); // started again
+    EXPECT_EQ(observations.size(), count + 1);
+}
