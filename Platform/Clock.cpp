@@ -1,6 +1,7 @@
 #include "Clock.h"
 
 #include <QTimer>
+#include <ctime>
 
 namespace pinwell::platform {
 
@@ -70,7 +71,11 @@ QDateTime SystemClock::now() const
 
 std::chrono::nanoseconds SystemClock::monotonic() const
 {
-    return std::chrono::steady_clock::now().time_since_epoch();
+    // Boot time, not the steady clock: it keeps counting while the machine sleeps, so a
+    // countdown or a cache lifetime measured with it includes the time spent suspended.
+    timespec now{};
+    ::clock_gettime(CLOCK_BOOTTIME, &now);
+    return std::chrono::seconds(now.tv_sec) + std::chrono::nanoseconds(now.tv_nsec);
 }
 
 std::unique_ptr<Timer> SystemClock::makeTimer()

@@ -32,7 +32,7 @@ public:
     virtual ~Clock() = default;
 
     virtual QDateTime now() const = 0;                      // wall time, UTC
-    virtual std::chrono::nanoseconds monotonic() const = 0; // never goes back, not wall time
+    virtual std::chrono::nanoseconds monotonic() const = 0; // never goes back; counts through sleep
     virtual std::unique_ptr<Timer> makeTimer() = 0;
 
     // Suspends the calling coroutine for `delay`. The sleep cannot be cancelled: callers compare
