@@ -1,21 +1,12 @@
 #include "Pinwell/ui-kit/MotionPreference.h"
 
-#include <atomic>
+#include "Eavesly/ReduceMotion.h"
 
 namespace pinwell {
 
-namespace {
-std::atomic<bool> reducesMotion{false};
-}
-
 bool systemReducesMotion()
 {
-    return reducesMotion.load();
-}
-
-void setSystemReducesMotion(bool reduce)
-{
-    reducesMotion.store(reduce);
+    return eavesly::reduceMotionSource().shouldReduceMotion();
 }
 
 } // namespace pinwell

@@ -2,9 +2,8 @@
 
 namespace pinwell {
 
-// Whether the desktop asks for less motion. Controls read it when they are made; false until the
-// program learns otherwise from the desktop.
+// Whether the desktop asks for less motion, read anew at every call so that controls follow a
+// change of the setting while they are shown.
 bool systemReducesMotion();
-void setSystemReducesMotion(bool reduce);
 
 } // namespace pinwell

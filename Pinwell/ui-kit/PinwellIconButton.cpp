@@ -48,7 +48,7 @@ PinwellIconButton::PinwellIconButton(Hugeicon icon, const QString& label,
                                      std::function<void()> action, QWidget* parent,
                                      platform::Clock& clock)
     : PinwellButtonBase(parent), m_icon(icon), m_label(label), m_action(std::move(action)),
-      m_clock(clock), m_timer(clock.makeTimer()), m_reduceMotion(systemReducesMotion())
+      m_clock(clock), m_timer(clock.makeTimer())
 {
     setFixedSize(side, side);
     m_timer->onTimeout = [this] { step(); };
@@ -90,10 +90,15 @@ QSize PinwellIconButton::sizeHint() const
     return {side, side};
 }
 
+bool PinwellIconButton::reduceMotion() const
+{
+    return m_reduceMotion.value_or(systemReducesMotion());
+}
+
 void PinwellIconButton::hoverChanged(bool hovering)
 {
     m_target = hovering ? 1.0 : 0.0;
-    if (m_reduceMotion) {
+    if (reduceMotion()) {
         m_timer->stop();
         m_progress = m_target;
         update();

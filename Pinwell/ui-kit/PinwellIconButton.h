@@ -7,6 +7,7 @@
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace pinwell {
 
@@ -29,8 +30,8 @@ public:
     QString label() const { return m_label; }
     void setLabel(const QString& label);
 
-    // Starts from the desktop's setting.
-    bool reduceMotion() const { return m_reduceMotion; }
+    // The desktop's setting, unless one was set for this button.
+    bool reduceMotion() const;
     void setReduceMotion(bool reduce) { m_reduceMotion = reduce; }
 
     // How far the hover look has come in: 0 at rest, 1 fully hovered.
@@ -52,7 +53,7 @@ private:
     std::function<void()> m_action;
     platform::Clock& m_clock;
     std::unique_ptr<platform::Timer> m_timer;
-    bool m_reduceMotion;
+    std::optional<bool> m_reduceMotion;
     qreal m_progress = 0;
     qreal m_from = 0;
     qreal m_target = 0;

@@ -1,3 +1,4 @@
+#include "Eavesly/ReduceMotion.h"
 #include "Pinwell/ui-kit/PinwellDivider.h"
 #include "Pinwell/ui-kit/PinwellIconButton.h"
 #include "Pinwell/ui-kit/PinwellPalette.h"
@@ -31,6 +32,15 @@ protected:
     }
 
     platform::FakeClock clock;
+};
+
+// Stands in for the desktop's reduce-motion setting while it lives.
+class DesktopReduceMotion final : public eavesly::ReduceMotionSource {
+public:
+    DesktopReduceMotion() { eavesly::setReduceMotionSource(this); }
+    ~DesktopReduceMotion() override { eavesly::setReduceMotionSource(nullptr); }
+    bool shouldReduceMotion() const override { return reduce; }
+    bool reduce = false;
 };
 
 } // namespace
@@ -93,6 +103,26 @@ TEST_F(IconButtons, WithReducedMotionTheHoverLookChangesAtOnce)
     EXPECT_EQ(button->hoverProgress(), 1.0);
     EXPECT_EQ(fill(button), levelOverBlack(PinwellPalette::grey102()));
     EXPECT_EQ(clock.activeTimerCount(), 0);
+}
+
+TEST_F(IconButtons, FollowTheDesktopsReduceMotionSetting)
+{
+    DesktopReduceMotion desktop;
+    desktop.reduce = true;
+    auto* button = new PinwellIconButton(Hugeicon::search, "Search cues", {}, nullptr, clock);
+    test::Host host(button);
+    QTest::mouseMove(button, QPoint(16, 16));
+    test::settle();
+    EXPECT_EQ(button->hoverProgress(), 1.0);
+    EXPECT_EQ(clock.activeTimerCount(), 0);
+
+    // The setting is read when the pointer moves, not only when the button is made.
+    desktop.reduce = false;
+    QTest::mouseMove(host.window(), QPoint(2, 2));
+    test::settle();
+    EXPECT_EQ(button->hoverProgress(), 1.0);
+    clock.advance(130ms);
+    EXPECT_EQ(button->hoverProgress(), 0.0);
 }
 
 TEST_F(IconButtons, TooltipAndAccessibleNameAreTheLookedUpLabel)
