@@ -91,10 +91,16 @@ struct PinwellNotificationService::Plan {
 PinwellNotificationService::PinwellNotificationService(
     std::unique_ptr<SandboxReminderTransport> sandboxTransport,
     platform::NotificationCenter& center, platform::UserDefaults& sandboxDefaults,
-    platform::Clock& clock, QTimeZone timeZone)
+    platform::Clock& clock, std::optional<QTimeZone> timeZone)
     : m_transport(std::move(sandboxTransport)), m_center(center), m_defaults(sandboxDefaults),
-      m_clock(clock), m_timeZone(timeZone.isValid() ? std::move(timeZone) : QTimeZone::utc())
+      m_clock(clock), m_timeZone(std::move(timeZone))
 {
+}
+
+QTimeZone PinwellNotificationService::timeZone() const
+{
+    const QTimeZone zone = m_timeZone ? *m_timeZone : QTimeZone::systemTimeZone();
+    return zone.isValid() ? zone : QTimeZone::utc();
 }
 
 std::unique_ptr<PinwellNotificationService> PinwellNotificationService::makeDefault()
@@ -150,7 +156,7 @@ PinwellNotificationService::scheduleNoteReminder(Continuation cue)
                                  {{QStringLiteral("cueID"), uuidText(cue.id)},
                                   {QStringLiteral("reminderKind"), QStringLiteral("note-time")}}},
                                 // Due at the start of its minute.
-                                calendarTrigger(*cue.sandboxNoteReminderAt, m_timeZone, false)};
+                                calendarTrigger(*cue.sandboxNoteReminderAt, timeZone(), false)};
     m_center.removePendingRequests({identifier});
     co_return co_await m_center.add(std::move(request));
 }
@@ -338,7 +344,7 @@ PinwellNotificationService::reconcileReminders(QList<Continuation> cues, bool sw
     removeStale(plan, pending, shown);
 
     const auto pendingByID = indexByIdentifier(pending);
-    const ReminderDateWriter dates(m_timeZone);
+    const ReminderDateWriter dates(timeZone());
     for (const Desired& entry : plan.desired) {
         const QString summary = entry.cue->payload.summary();
         const QString subtitle = dates.text(entry.fireTime);

@@ -25,7 +25,7 @@ public:
                                platform::NotificationCenter& center,
                                platform::UserDefaults& sandboxDefaults,
                                platform::Clock& clock = platform::Clock::system(),
-                               QTimeZone timeZone = QTimeZone::systemTimeZone());
+                               std::optional<QTimeZone> timeZone = std::nullopt);
 
     // The program's service: the program's notification center and the standard defaults.
     static std::unique_ptr<PinwellNotificationService> makeDefault();
@@ -64,7 +64,11 @@ private:
     platform::NotificationCenter& m_center;
     platform::UserDefaults& m_defaults;
     platform::Clock& m_clock;
-    QTimeZone m_timeZone;
+    // The user's current time zone: the one given, else the system's as it is at each call (the
+    // service lives as long as the program, and the user may change zones meanwhile).
+    QTimeZone timeZone() const;
+
+    std::optional<QTimeZone> m_timeZone;
 };
 
 } // namespace pinwell

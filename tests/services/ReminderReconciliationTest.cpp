@@ -6,6 +6,7 @@
 #include "ReminderCueFixtures.h"
 #include "support/TestSupport.h"
 
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <gtest/gtest.h>
 
@@ -29,7 +30,7 @@ protected:
     static QString uuid(int n) { return cueID(n).toString(QUuid::WithoutBraces).toUpper(); }
     static QString noteID(int n) { return "sandbox-note-reminder-" + uuid(n); }
     static QString key(const Continuation& cue) { return *SandboxReminderReport::deliveryKey(cue); }
-    std::unique_ptr<PinwellNotificationService> makeService(const QTimeZone& zone)
+    std::unique_ptr<PinwellNotificationService> makeService(std::optional<QTimeZone> zone)
     {
         return std::make_unique<PinwellNotificationService>(
             std::make_unique<SandboxSystemReminderTransport>(center), center, *defaults, clock,
@@ -169,6 +170,36 @@ TEST_F(ReminderReconciliationTest, aChangedTimeZoneReplacesThePendingRequests)
     EXPECT_EQ(center.pendingList.size(), 2u);
     EXPECT_EQ(center.pendingList[0].content.subtitle,
               reminderDateText(*a.sandboxNoteReminderAt, QTimeZone("America/New_York")));
+}
+
+// The program's service lives as long as the program: without a fixed zone it follows the
+// system's time zone as it is at each call.
+TEST_F(ReminderReconciliationTest, theProgramsServiceFollowsTheSystemTimeZoneAsItChanges)
+{
+    const QByteArray previous = qgetenv("TZ");
+    const bool hadPrevious = qEnvironmentVariableIsSet("TZ");
+    const auto restore = qScopeGuard([&] {
+        if (hadPrevious)
+            qputenv("TZ", previous);
+        else
+            qunsetenv("TZ");
+    });
+    qputenv("TZ", "Europe/Berlin");
+    service = makeService(std::nullopt);
+    const auto cue = noteCue(1, "a", clock.now().addSecs(600));
+    reconcile({cue});
+    ASSERT_EQ(center.added.size(), 1u);
+
+    qputenv("TZ", "America/New_York");
+    reconcile({cue});
+    ASSERT_EQ(center.added.size(), 2u);
+    EXPECT_EQ(center.pendingList[0].content.subtitle,
+              reminderDateText(*cue.sandboxNoteReminderAt, QTimeZone("America/New_York")));
+    ASSERT_TRUE(await(service->scheduleNoteReminder(cue)).isOk());
+    const auto* trigger = std::get_if<CalendarTrigger>(&center.pendingList[0].trigger);
+    ASSERT_TRUE(trigger);
+    EXPECT_EQ(trigger->timeZone, QTimeZone("America/New_York"));
+    EXPECT_EQ(trigger->hour, 5); // 10:10 UTC
 }
 
 TEST_F(ReminderReconciliationTest, aLaterNotificationIsTakenOverOrRemoved)
