@@ -103,8 +103,12 @@ void FileQuickLookPanelHost::endPreview()
     QObject::disconnect(m_closeObserver);
     m_lease.reset(); // stops the access
     const QPointer<QWidget> previous = std::exchange(m_previousFocus, nullptr);
-    if (hasFocus() && previous)
+    if (!hasFocus())
+        return;
+    if (previous)
         previous->setFocus(Qt::OtherFocusReason);
+    else
+        clearFocus(); // the earlier holder is gone: focus goes to nothing, not to this host
 }
 
 void FileQuickLookPanelHost::fail(const AccessFailure& failure)
