@@ -300,11 +300,11 @@ StorageResult<RecentlyDeletedCue> ContinuationStore::moveToRecentlyDeleted(const
 StorageResult<Continuation>
 ContinuationStore::restoreDeleted(const QUuid& id, const Continuation& cue, const QDateTime& now)
 {
-    if (cue.id != id)
-        return fail(StorageError(RepositoryError::continuationAlreadyExists(id)));
     auto loaded = load();
     if (!loaded)
         return fail(loaded.error());
+    if (cue.id != id)
+        return fail(StorageError(RepositoryError::continuationAlreadyExists(id)));
     QList<Continuation> cues = std::move(loaded).value();
     if (std::any_of(cues.begin(), cues.end(), [&](const Continuation& c) { return c.id == id; }))
         return fail(StorageError(RepositoryError::continuationAlreadyExists(id)));

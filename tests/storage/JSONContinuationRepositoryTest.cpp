@@ -141,6 +141,10 @@ TEST_F(Repository, aDamagedFileIsReportedAndNeverOverwritten)
         EXPECT_FALSE(await(fresh->deleteContinuation(QUuid::createUuid()))) << bytes.constData();
         EXPECT_FALSE(await(fresh->moveToRecentlyDeleted(QUuid::createUuid(), clock.now())));
         EXPECT_FALSE(await(fresh->restoreDeletedCues({note("r")}, clock.now())));
+        // The file is read before the cue given is looked at, so the damage is what is reported.
+        auto restore = await(fresh->restoreDeleted(QUuid::createUuid(), note("r"), clock.now()));
+        ASSERT_FALSE(restore);
+        EXPECT_EQ(repositoryError(restore.error()), std::nullopt) << bytes.constData();
         EXPECT_EQ(fileBytes(), bytes) << "left exactly as it was";
     }
 }
