@@ -110,12 +110,13 @@ int chineseNumeralValue(const QString& run)
     return first < 0 ? 0 : first;
 }
 
-// "sept" before a day number is the English abbreviation of September, not the French seven.
+// "sept" before a day number is the English abbreviation of September, not the French seven;
+// inside a French numeral ("dix-sept", "vingt-sept") it stays seven.
 QString septemberAbbreviation(const QString& t)
 {
     if (!t.contains(QStringLiteral("sept")))
         return t;
-    return replaceMatches(QStringLiteral("(?<!\\p{L})sept\\.?(?=\\s+\\d{1,2}(?!\\d))"), t,
+    return replaceMatches(QStringLiteral("(?<![\\p{L}-])sept\\.?(?=\\s+\\d{1,2}(?!\\d))"), t,
                           QStringLiteral("september"));
 }
 

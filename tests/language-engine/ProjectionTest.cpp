@@ -70,7 +70,8 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(Case{"check the forum 5 times", "check the forum 5 times"},
                     Case{"para las 5", "para las 5"}, Case{"voilà 3 pommes", "voilà 3 pommes"},
                     Case{"sept 5", "september 5"}, Case{"Sept. 12 review", "september 12 review"},
-                    Case{"sept minutes", "7 minutes"}, Case{"dans sept jours", " in 7 days "}));
+                    Case{"sept minutes", "7 minutes"}, Case{"dans sept jours", " in 7 days "},
+                    Case{"dix-sept 5", "17 5"}, Case{"vingt-sept 3 fois", "20-7 3 fois"}));
 
 TEST(Projection, isPureAndKeepsUnknownCharacters)
 {
