@@ -160,6 +160,7 @@ TEST_F(NotificationServerTest, neverClosesANotificationOfAServerThatRestarted)
     ASSERT_TRUE(first);
     ASSERT_TRUE(spinUntil([] { return displayedCount() == 1; }));
 
+    dunst.reset(); // the old server lets go of its name before the new one asks for it
     dunst = std::make_unique<Dunst>();
     ASSERT_TRUE(dunst->waitUntilServing());
     const auto second = await(server.notify("Second", "two"));
