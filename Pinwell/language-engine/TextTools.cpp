@@ -1,4 +1,5 @@
 #include "Pinwell/language-engine/TextTools.h"
+#include "Pinwell/languages/IcuText.h"
 
 #include <memory>
 #include <unicode/brkiter.h>
@@ -13,11 +14,6 @@ namespace {
 const char16_t* units(const QString& text)
 {
     return reinterpret_cast<const char16_t*>(text.utf16());
-}
-
-QString fromIcu(const icu::UnicodeString& text)
-{
-    return QString(reinterpret_cast<const QChar*>(text.getBuffer()), text.length());
 }
 
 // Text below U+0300 without carriage returns has one character per UTF-16 unit.

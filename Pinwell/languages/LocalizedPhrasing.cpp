@@ -1,4 +1,5 @@
 #include "Pinwell/languages/LocalizedPhrasing.h"
+#include "Pinwell/languages/IcuText.h"
 
 #include <algorithm>
 #include <memory>
@@ -11,22 +12,6 @@
 namespace pinwell {
 
 namespace {
-
-QString fromIcu(const icu::UnicodeString& text)
-{
-    return QString(reinterpret_cast<const QChar*>(text.getBuffer()), text.length());
-}
-
-// Reads BCP 47 tags ("de-AT", "ar-u-nu-latn") and POSIX names ("de_AT").
-icu::Locale icuLocale(const QString& identifier)
-{
-    const QByteArray bytes = identifier.toUtf8();
-    UErrorCode status = U_ZERO_ERROR;
-    icu::Locale locale = icu::Locale::forLanguageTag(bytes.constData(), status);
-    if (U_SUCCESS(status) && !locale.isBogus() && locale.getLanguage()[0] != '\0')
-        return locale;
-    return icu::Locale(bytes.constData());
-}
 
 icu::DateFormat::EStyle icuStyle(DateStyle style)
 {

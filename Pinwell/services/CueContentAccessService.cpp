@@ -1,6 +1,7 @@
 #include "Pinwell/services/CueContentAccessService.h"
 
 #include "Pinwell/model/BrowserPageContext.h"
+#include "Pinwell/storage/CueContentAddress.h"
 
 #include <QFileInfo>
 
@@ -122,24 +123,12 @@ CueContentAccessService::CueContentAccessService(Dependencies dependencies)
 
 std::optional<QUrl> CueContentAccessService::webURL(const QString& text)
 {
-    const QString trimmed = text.trimmed();
-    if (std::any_of(trimmed.begin(), trimmed.end(), [](QChar c) { return c.isSpace(); }))
-        return std::nullopt;
-    const QUrl url(trimmed, QUrl::StrictMode);
-    if (!url.isValid())
-        return std::nullopt;
-    const QString scheme = url.scheme().toLower();
-    if ((scheme != "http" && scheme != "https") || url.host().isEmpty())
-        return std::nullopt;
-    return url;
+    return pinwell::webURL(text);
 }
 
 std::optional<QUrl> CueContentAccessService::pageURL(const Continuation& cue)
 {
-    if (!cue.payload.as<ContinuationPayload::Note>() || !BrowserPageContext::from(cue.context) ||
-        !cue.context.urlString)
-        return std::nullopt;
-    return webURL(*cue.context.urlString);
+    return pinwell::pageURL(cue);
 }
 
 QCoro::Task<Status> CueContentAccessService::open(Continuation cue, CancellationCheck cancelled)

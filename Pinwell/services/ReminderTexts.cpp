@@ -1,4 +1,5 @@
 #include "Pinwell/services/ReminderTexts.h"
+#include "Pinwell/languages/IcuText.h"
 
 #include "Pinwell/services/SandboxReminderReport.h"
 
@@ -13,27 +14,6 @@
 namespace pinwell {
 
 namespace {
-
-QString fromIcu(const icu::UnicodeString& text)
-{
-    return QString(reinterpret_cast<const QChar*>(text.getBuffer()), text.length());
-}
-
-icu::UnicodeString toIcu(const QString& text)
-{
-    return icu::UnicodeString(reinterpret_cast<const UChar*>(text.utf16()), int32_t(text.size()));
-}
-
-// Reads BCP 47 tags ("de-AT") and POSIX names ("de_AT").
-icu::Locale icuLocale(const QString& identifier)
-{
-    const QByteArray bytes = identifier.toUtf8();
-    UErrorCode status = U_ZERO_ERROR;
-    icu::Locale locale = icu::Locale::forLanguageTag(bytes.constData(), status);
-    if (U_SUCCESS(status) && !locale.isBogus() && locale.getLanguage()[0] != '\0')
-        return locale;
-    return icu::Locale(bytes.constData());
-}
 
 std::unique_ptr<icu::SimpleDateFormat> makeFormat(const QString& localeID, const QString& zoneID)
 {

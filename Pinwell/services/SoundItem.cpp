@@ -96,4 +96,10 @@ std::optional<QUrl> soundFileURL(const SoundItem& item)
     return std::nullopt;
 }
 
+const SoundItem& item(CueSavedSound sound)
+{
+    // The catalogue holds one item per sound, in case order.
+    return soundCatalogue()[qsizetype(sound)];
+}
+
 } // namespace pinwell

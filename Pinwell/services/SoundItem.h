@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Pinwell/model/RawValue.h"
-#include "Pinwell/services/CueSavedSound.h"
+#include "Pinwell/storage/CueSavedSound.h"
 
 #include <QColor>
 #include <QList>
@@ -35,6 +35,8 @@ struct SoundItem {
 
 // Every sound's item, in case order.
 const QList<SoundItem>& soundCatalogue();
+// The sound's entry in the catalogue.
+const SoundItem& item(CueSavedSound sound);
 
 // The sounds the picker offers, in its order: Droplet, Bloom, Velvet, Bubble, Submerge,
 // Crystal, Sonar.

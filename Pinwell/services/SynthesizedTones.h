@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Pinwell/services/CueSavedSound.h"
+#include "Pinwell/storage/CueSavedSound.h"
 
 #include <QByteArray>
 #include <QList>

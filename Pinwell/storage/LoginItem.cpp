@@ -1,10 +1,10 @@
 #include "LoginItem.h"
 
 #include "Pinwell/languages/SandboxLanguageStore.h"
-#include "Pinwell/storage/DesktopEntry.h"
 #include "Pinwell/storage/StorageFiles.h"
 #include "Platform/AppFolders.h"
 #include "Platform/AtomicFile.h"
+#include "Platform/linux/XdgApplications.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -38,7 +38,7 @@ QString execValue(const QString& executable)
         quoted += c;
     }
     quoted += '"';
-    QString exec = storage::escapeDesktopEntryValue(quoted);
+    QString exec = platform::escapeDesktopValue(quoted);
     return exec.replace("%", "%%");
 }
 
@@ -72,8 +72,9 @@ bool LoginItem::isEnabled() const
     auto bytes = platform::readFileLimited(m_entryPath, maxEntryBytes);
     if (!bytes)
         return false;
-    const auto keys = storage::desktopEntryGroup(bytes.value());
-    if (!keys || !keys->contains("Exec"))
+    const platform::DesktopFileGroups groups = platform::parseDesktopFile(bytes.value());
+    const auto keys = groups.find("Desktop Entry");
+    if (keys == groups.end() || !keys->contains("Exec"))
         return false;
     const auto off = [&](const QString& key, const QString& value) {
         return keys->value(key).trimmed().compare(value, Qt::CaseInsensitive) == 0;

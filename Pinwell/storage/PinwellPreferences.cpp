@@ -200,9 +200,10 @@ void PinwellPreferences::readSettings()
     m_isPaused = objectBool(d, keys::isPaused, false);
     m_showAttachedConfirmation = objectBool(d, keys::showAttachedConfirmation, true);
     m_confirmationSound = objectBool(d, keys::confirmationSound, true);
-    m_cueSavedSound = cueSavedSoundFromLegacyName(d.stringValue(keys::cueSavedSound));
+    m_cueSavedSound =
+        cueSavedSoundFromLegacyName(d.stringValue(keys::cueSavedSound).value_or(QString()));
     m_cueReturnSound =
-        cueSavedSoundFromRawValue(text(d, keys::cueReturnSound)).value_or(CueSavedSound::bubble);
+        fromRawValue<CueSavedSound>(text(d, keys::cueReturnSound)).value_or(CueSavedSound::bubble);
     // The old "mute" saved sound meant no confirmation sound; the key is left as it is.
     if (text(d, keys::cueSavedSound).toLower() == "mute")
         m_confirmationSound = false;

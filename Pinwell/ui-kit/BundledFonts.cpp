@@ -1,5 +1,7 @@
 #include "BundledFonts.h"
 
+#include "Pinwell/ui-kit/BundleResource.h"
+
 #include <QFontDatabase>
 #include <mutex>
 
@@ -14,8 +16,11 @@ void registerBundledFonts()
     static std::once_flag once;
     std::call_once(once, [] {
         bool all = true;
-        for (const char* file : {":/Fonts/Inter-Regular.otf", ":/Fonts/Inter-Medium.otf"})
-            all = QFontDatabase::addApplicationFont(QString::fromLatin1(file)) >= 0 && all;
+        for (const char* name : {"Inter-Regular", "Inter-Medium"}) {
+            const std::optional<QString> file = bundleResource(
+                QStringLiteral("Fonts"), QString::fromLatin1(name), QStringLiteral("otf"));
+            all = file && QFontDatabase::addApplicationFont(*file) >= 0 && all;
+        }
         registered = all;
     });
 }

@@ -88,6 +88,24 @@ QByteArray readSmallFile(const QString& path)
 
 } // namespace
 
+QString escapeDesktopValue(const QString& value)
+{
+    QString out;
+    for (const QChar c : value) {
+        if (c == '\\')
+            out += "\\\\";
+        else if (c == '\n')
+            out += "\\n";
+        else if (c == '\t')
+            out += "\\t";
+        else if (c == '\r')
+            out += "\\r";
+        else
+            out += c;
+    }
+    return out;
+}
+
 DesktopFileGroups parseDesktopFile(const QByteArray& text)
 {
     DesktopFileGroups groups;

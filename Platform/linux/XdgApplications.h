@@ -13,6 +13,9 @@ namespace pinwell::platform {
 using DesktopFileGroups = QHash<QString, QHash<QString, QString>>;
 DesktopFileGroups parseDesktopFile(const QByteArray& text);
 
+// A value written into a desktop entry line, with "\\", "\n", "\t" and "\r" escaped.
+QString escapeDesktopValue(const QString& value);
+
 // A value of `group` in the user's language: Key[ll_CC], then Key[ll], then Key.
 QString localizedValue(const QHash<QString, QString>& group, const QString& key,
                        const QLocale& locale);

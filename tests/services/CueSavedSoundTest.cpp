@@ -1,4 +1,4 @@
-#include "Pinwell/services/CueSavedSound.h"
+#include "Pinwell/storage/CueSavedSound.h"
 #include "Pinwell/services/SoundItem.h"
 #include "support/TestSupport.h"
 

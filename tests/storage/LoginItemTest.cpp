@@ -1,9 +1,11 @@
 #include "Pinwell/storage/LoginItem.h"
-#include "Pinwell/storage/DesktopEntry.h"
 #include "Pinwell/storage/StorageFiles.h"
+#include "Platform/linux/XdgApplications.h"
 
+#include "Platform/linux/XdgApplications.h"
 #include <QFile>
 #include <QTemporaryDir>
+
 #include <gtest/gtest.h>
 
 using namespace pinwell;
@@ -16,10 +18,10 @@ TEST(LoginItem, writesTheAutostartEntryAndReadsItsStatusBackFromTheFile)
     EXPECT_FALSE(item.isEnabled());
     ASSERT_TRUE(item.setEnabled(true));
     EXPECT_TRUE(item.isEnabled());
-    const auto keys = storage::desktopEntryGroup(storage::readFile(entry, 4096).value());
-    ASSERT_TRUE(keys);
-    EXPECT_EQ(keys->value("Type"), "Application");
-    EXPECT_EQ(keys->value("Exec"), "\"/opt/pin well/pinwell\"");
+    const auto groups = platform::parseDesktopFile(storage::readFile(entry, 4096).value());
+    ASSERT_TRUE(groups.contains("Desktop Entry"));
+    EXPECT_EQ(groups["Desktop Entry"].value("Type"), "Application");
+    EXPECT_EQ(groups["Desktop Entry"].value("Exec"), "\"/opt/pin well/pinwell\"");
 
     ASSERT_TRUE(item.setEnabled(false));
     EXPECT_FALSE(QFile::exists(entry));

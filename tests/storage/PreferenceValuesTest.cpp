@@ -10,9 +10,9 @@ TEST(CueSavedSound, exactAndLegacyReadings)
 {
     EXPECT_EQ(allCueSavedSounds().size(), 27);
     EXPECT_EQ(rawValue(CueSavedSound::dropletTone), "droplet-tone");
-    EXPECT_EQ(cueSavedSoundFromRawValue("velvet-tone"), CueSavedSound::velvetTone);
-    EXPECT_EQ(cueSavedSoundFromRawValue("Bubble"), std::nullopt);
-    EXPECT_EQ(cueSavedSoundFromRawValue("pop"), std::nullopt);
+    EXPECT_EQ(fromRawValue<CueSavedSound>(u"velvet-tone"), CueSavedSound::velvetTone);
+    EXPECT_EQ(fromRawValue<CueSavedSound>(u"Bubble"), std::nullopt);
+    EXPECT_EQ(fromRawValue<CueSavedSound>(u"pop"), std::nullopt);
     const std::pair<std::optional<QString>, CueSavedSound> legacy[] = {
         {"GLASS", CueSavedSound::crystal},     {"pop", CueSavedSound::bubble},
         {"Tink", CueSavedSound::pebble},       {"ping", CueSavedSound::heroine},
@@ -21,7 +21,8 @@ TEST(CueSavedSound, exactAndLegacyReadings)
         {std::nullopt, CueSavedSound::bubble},
     };
     for (const auto& [name, sound] : legacy)
-        EXPECT_EQ(cueSavedSoundFromLegacyName(name), sound) << name.value_or("-").toStdString();
+        EXPECT_EQ(cueSavedSoundFromLegacyName(name.value_or(QString())), sound)
+            << name.value_or("-").toStdString();
 }
 
 TEST(DashboardCardTextSize, storedTextReadings)

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QAccessible>
+#include <QString>
+#include <optional>
+
+namespace pinwell {
+
+// What a control of the kit tells assistive technology, for the controls whose description the
+// toolkit cannot work out itself. A widget that also derives from this class is described by it.
+class AccessibleControl {
+public:
+    virtual ~AccessibleControl() = default;
+
+    virtual QAccessible::Role accessibleRole() const = 0;
+    // Hidden views (glyphs, dividers, icons) are left out: the control around them speaks.
+    virtual bool accessibleHidden() const { return false; }
+    // The name, used when the widget has no accessible name of its own.
+    virtual QString accessibleLabel() const { return {}; }
+    virtual QString accessibleValue() const { return {}; }
+    // On or off, for controls that have such a state.
+    virtual std::optional<bool> accessibleChecked() const { return std::nullopt; }
+    // The press action; controls without one do nothing.
+    virtual void accessiblePress() {}
+};
+
+// Registers the description of the kit's controls with the accessibility framework; safe to
+// call any number of times. Every control calls it when it is made.
+void installControlAccessibility();
+
+} // namespace pinwell

@@ -1,0 +1,100 @@
+#include "Pinwell/ui-kit/PinwellButtonBase.h"
+
+#include "Pinwell/languages/SandboxLanguageStore.h"
+#include "Pinwell/ui-kit/ControlAccessibility.h"
+
+#include <QKeyEvent>
+
+namespace pinwell {
+
+PinwellButtonBase::PinwellButtonBase(QWidget* parent) : QAbstractButton(parent)
+{
+    installControlAccessibility();
+    setFocusPolicy(Qt::StrongFocus);
+    connect(&store(), &SandboxLanguageStore::selectionChanged, this, [this] {
+        languageChanged();
+        updateGeometry();
+        update();
+    });
+}
+
+SandboxLanguageStore& PinwellButtonBase::store()
+{
+    return SandboxLanguageStore::shared();
+}
+
+bool PinwellButtonBase::hasKeyboardFocus() const
+{
+    return m_focusFromKeyboard && hasFocus();
+}
+
+void PinwellButtonBase::hoverChanged(bool)
+{
+    update();
+}
+
+void PinwellButtonBase::setHovering(bool hovering)
+{
+    if (m_hovering == hovering)
+        return;
+    m_hovering = hovering;
+    hoverChanged(hovering);
+}
+
+void PinwellButtonBase::enterEvent(QEnterEvent* event)
+{
+    setHovering(true);
+    QAbstractButton::enterEvent(event);
+}
+
+void PinwellButtonBase::leaveEvent(QEvent* event)
+{
+    setHovering(false);
+    QAbstractButton::leaveEvent(event);
+}
+
+void PinwellButtonBase::focusInEvent(QFocusEvent* event)
+{
+    switch (event->reason()) {
+    case Qt::TabFocusReason:
+    case Qt::BacktabFocusReason:
+    case Qt::ShortcutFocusReason:
+        m_focusFromKeyboard = true;
+        break;
+    case Qt::ActiveWindowFocusReason:
+    case Qt::PopupFocusReason:
+        break; // focus comes back to where it was
+    default:
+        m_focusFromKeyboard = false;
+        break;
+    }
+    QAbstractButton::focusInEvent(event);
+    update();
+}
+
+void PinwellButtonBase::focusOutEvent(QFocusEvent* event)
+{
+    QAbstractButton::focusOutEvent(event);
+    update();
+}
+
+void PinwellButtonBase::keyPressEvent(QKeyEvent* event)
+{
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) &&
+        (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+        if (!event->isAutoRepeat())
+            click();
+        event->accept();
+        return;
+    }
+    QAbstractButton::keyPressEvent(event);
+}
+
+void PinwellButtonBase::changeEvent(QEvent* event)
+{
+    QAbstractButton::changeEvent(event);
+    if (event->type() == QEvent::EnabledChange)
+        update();
+}
+
+} // namespace pinwell

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QAbstractButton>
+
+namespace pinwell {
+
+class SandboxLanguageStore;
+
+// What the kit's clickable controls share: a hover flag set directly by the pointer (kept while
+// disabled; each control decides whether it counts then), keyboard focus from Tab with Space and
+// Return activation, and a redraw whenever the chosen language changes.
+class PinwellButtonBase : public QAbstractButton {
+    Q_OBJECT
+public:
+    explicit PinwellButtonBase(QWidget* parent = nullptr);
+
+    // True while the pointer is over the control.
+    bool isHovering() const { return m_hovering; }
+    // True while the control has focus that came from the keyboard.
+    bool hasKeyboardFocus() const;
+
+protected:
+    // Called after a change of language, before the redraw; the default does nothing.
+    virtual void languageChanged() {}
+    // Called when the pointer enters or leaves; the default redraws.
+    virtual void hoverChanged(bool hovering);
+
+    void enterEvent(QEnterEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+    static SandboxLanguageStore& store();
+
+private:
+    void setHovering(bool hovering);
+
+    bool m_hovering = false;
+    bool m_focusFromKeyboard = false;
+};
+
+} // namespace pinwell

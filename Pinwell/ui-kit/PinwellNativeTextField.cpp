@@ -1,0 +1,158 @@
+#include "Pinwell/ui-kit/PinwellNativeTextField.h"
+
+#include "Pinwell/languages/PinwellEditorDirectionBridge.h"
+#include "Pinwell/languages/SandboxLanguageStore.h"
+#include "Pinwell/ui-kit/MonochromeTextField.h"
+
+#include <QFocusEvent>
+#include <QVBoxLayout>
+
+namespace pinwell {
+
+namespace {
+
+SandboxLanguageStore& store()
+{
+    return SandboxLanguageStore::shared();
+}
+
+} // namespace
+
+PinwellNativeTextField::PinwellNativeTextField(const QString& placeholder,
+                                               const QString& accessibilityLabel,
+                                               bool acceptsFocusRequest,
+                                               std::function<void()> onSubmit, QWidget* parent)
+    : QWidget(parent), m_field(new MonochromeTextField(this)), m_placeholder(placeholder),
+      m_accessibilityLabel(accessibilityLabel), m_acceptsFocusRequest(acceptsFocusRequest),
+      m_onSubmit(std::move(onSubmit))
+{
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_field);
+    setFocusProxy(m_field);
+    setSizePolicy(m_field->sizePolicy());
+
+    m_field->installEventFilter(this);
+    m_field->onEditorFocused = [this] { beginEditing(); };
+    m_field->onReturn = [this] {
+        if (m_onSubmit)
+            m_onSubmit();
+    };
+    connect(m_field, &QLineEdit::textEdited, this, &PinwellNativeTextField::textChanged);
+    if (acceptsFocusRequest)
+        m_bridge = new PinwellEditorDirectionBridge(m_field);
+    connect(&store(), &SandboxLanguageStore::selectionChanged, this,
+            &PinwellNativeTextField::refresh);
+    refresh();
+}
+
+PinwellNativeTextField::~PinwellNativeTextField() = default;
+
+QString PinwellNativeTextField::text() const
+{
+    return m_field->text();
+}
+
+void PinwellNativeTextField::setText(const QString& text)
+{
+    if (m_field->text() != text)
+        m_field->setText(text);
+    refresh();
+}
+
+void PinwellNativeTextField::setFocused(bool focused)
+{
+    setFocusedState(focused);
+    refresh();
+}
+
+void PinwellNativeTextField::setFocusRequestID(std::optional<QUuid> id)
+{
+    if (m_focusRequestID == id)
+        return;
+    m_focusRequestID = id;
+    refresh();
+}
+
+void PinwellNativeTextField::setPlaceholder(const QString& placeholder)
+{
+    m_placeholder = placeholder;
+    refresh();
+}
+
+void PinwellNativeTextField::relabel()
+{
+    m_field->setPlaceholderText(store().lookup(m_placeholder));
+    m_field->setAccessibleName(store().lookup(m_accessibilityLabel));
+}
+
+// Brings the field in step with the owner's state: what happens whenever an input changes.
+void PinwellNativeTextField::refresh()
+{
+    m_field->setEnabled(isEnabled());
+    relabel();
+    if (m_bridge)
+        m_bridge->update(store().isRightToLeft(), std::nullopt, false);
+    requestFocusIfAsked();
+}
+
+void PinwellNativeTextField::requestFocusIfAsked()
+{
+    if (!m_acceptsFocusRequest || !m_focused || m_editing || !isEnabled())
+        return;
+    QPointer<MonochromeTextField> field(m_field);
+    QMetaObject::invokeMethod(
+        this,
+        [this, field] {
+            // Dropped, not retried, when it can no longer be met.
+            if (!m_focused || !field || !field->isEnabled() || !field->isVisible() || m_editing)
+                return;
+            field->setFocus(Qt::OtherFocusReason);
+        },
+        Qt::QueuedConnection);
+}
+
+void PinwellNativeTextField::setFocusedState(bool focused)
+{
+    if (m_focused == focused)
+        return;
+    m_focused = focused;
+    emit focusedChanged(focused);
+}
+
+void PinwellNativeTextField::beginEditing()
+{
+    m_editing = true;
+    MonochromeTextField::applyEditorLook(m_field);
+    setFocusedState(true);
+}
+
+void PinwellNativeTextField::endEditing()
+{
+    m_editing = false;
+    setFocusedState(false);
+}
+
+bool PinwellNativeTextField::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_field) {
+        if (event->type() == QEvent::FocusIn) {
+            beginEditing();
+        } else if (event->type() == QEvent::FocusOut) {
+            // Leaving the window, or opening a menu, keeps the editing where it was.
+            const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+            if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
+                endEditing();
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void PinwellNativeTextField::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::EnabledChange)
+        refresh();
+}
+
+} // namespace pinwell

@@ -1,0 +1,174 @@
+#include "Pinwell/ui-kit/PinwellSelectionMenu.h"
+
+#include "Pinwell/languages/PinwellLanguageEnvironment.h"
+#include "Pinwell/languages/SandboxLanguageStore.h"
+#include "Pinwell/ui-kit/ControlPainting.h"
+#include "Pinwell/ui-kit/PinwellPalette.h"
+#include "Pinwell/ui-kit/PinwellSecondaryControlChrome.h"
+#include "Pinwell/ui-kit/PinwellTextStyle.h"
+#include "Pinwell/ui-kit/TemplateImage.h"
+
+#include <QActionGroup>
+#include <QFontMetricsF>
+#include <QMenu>
+#include <QPainter>
+#include <cmath>
+
+namespace pinwell {
+
+namespace {
+
+constexpr int spacing = 10;
+constexpr qreal chevronSide = 10;
+
+const std::optional<TemplateImage>& chevron()
+{
+    static const std::optional<TemplateImage> image =
+        TemplateImage::fromSvgFile(QStringLiteral(":/Symbols/chevron.down.svg"));
+    return image;
+}
+
+} // namespace
+
+PinwellSelectionMenu::PinwellSelectionMenu(const QString& title, const QString& value,
+                                           bool localizesValue, QList<Option> options,
+                                           QWidget* parent)
+    : PinwellButtonBase(parent), m_title(title), m_value(value), m_localizesValue(localizesValue),
+      m_options(std::move(options))
+{
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    setAccessibleName(title);
+    setToolTip(value);
+    connect(this, &QAbstractButton::clicked, this, &PinwellSelectionMenu::openMenu);
+}
+
+void PinwellSelectionMenu::setValue(const QString& value)
+{
+    if (m_value == value)
+        return;
+    m_value = value;
+    setToolTip(value);
+    updateGeometry();
+    update();
+}
+
+void PinwellSelectionMenu::setLocalizesValue(bool localizes)
+{
+    m_localizesValue = localizes;
+    updateGeometry();
+    update();
+}
+
+void PinwellSelectionMenu::setOptions(QList<Option> options)
+{
+    m_options = std::move(options);
+}
+
+void PinwellSelectionMenu::setSelection(const QVariant& selection)
+{
+    if (m_selection == selection)
+        return;
+    m_selection = selection;
+    emit selectionChanged(selection);
+}
+
+QString PinwellSelectionMenu::displayText() const
+{
+    return m_localizesValue ? store().lookup(m_value) : m_value;
+}
+
+QColor PinwellSelectionMenu::ringColor() const
+{
+    if (hasKeyboardFocus())
+        return PinwellPalette::grey500();
+    if (m_hoverRing)
+        return PinwellPalette::whiteAlpha12();
+    return PinwellPalette::clear();
+}
+
+void PinwellSelectionMenu::hoverChanged(bool hovering)
+{
+    m_hoverRing = hovering && isEnabled();
+    update();
+}
+
+bool PinwellSelectionMenu::hitButton(const QPoint& pos) const
+{
+    return controls::continuousRoundedRect(rect(), controls::cornerRadius).contains(pos);
+}
+
+QSize PinwellSelectionMenu::sizeHint() const
+{
+    const QFontMetricsF metrics(
+        windowTextFont(PinwellTextStyle::navigation, std::nullopt, store()));
+    const int textWidth = int(std::ceil(metrics.horizontalAdvance(displayText())));
+    return {textWidth + spacing + int(chevronSide) +
+                2 * PinwellSecondaryControlChrome::horizontalPadding,
+            controls::controlHeight};
+}
+
+QSize PinwellSelectionMenu::minimumSizeHint() const
+{
+    return {spacing + int(chevronSide) + 2 * PinwellSecondaryControlChrome::horizontalPadding,
+            controls::controlHeight};
+}
+
+void PinwellSelectionMenu::openMenu()
+{
+    if (m_menu || !isEnabled())
+        return;
+    auto* menu = new QMenu(this);
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->setTitle(store().lookup(m_title));
+    menu->setAccessibleName(store().lookup(m_title));
+    auto* group = new QActionGroup(menu);
+    group->setExclusive(true);
+    for (const Option& option : m_options) {
+        QAction* action =
+            menu->addAction(option.localizesTitle ? store().lookup(option.title) : option.title);
+        action->setCheckable(true);
+        action->setChecked(option.value == m_selection);
+        group->addAction(action);
+        const QVariant value = option.value;
+        connect(action, &QAction::triggered, this, [this, value] { setSelection(value); });
+    }
+    applyLanguageLayoutDirection(menu, store());
+    menu->setMinimumWidth(width());
+    m_menu = menu;
+    const bool leftToRight = layoutDirection() == Qt::LeftToRight;
+    const QPoint anchor = mapToGlobal(QPoint(leftToRight ? 0 : width(), height() + 2));
+    const int x = leftToRight ? anchor.x() : anchor.x() - menu->sizeHint().width();
+    menu->popup(QPoint(x, anchor.y()));
+}
+
+void PinwellSelectionMenu::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QRectF bounds = rect();
+    PinwellSecondaryControlChrome{true}.paint(painter, bounds, isHovering());
+    controls::strokeRoundedRect(painter, bounds, controls::cornerRadius, 0.75, ringColor());
+
+    // The face's content dims when the control is disabled; the chrome keeps its look.
+    painter.setOpacity(isEnabled() ? 1.0 : controls::disabledOpacity);
+    const qreal padding = PinwellSecondaryControlChrome::horizontalPadding;
+    const QRectF content = bounds.adjusted(padding, 0, -padding, 0);
+    const bool leftToRight = layoutDirection() == Qt::LeftToRight;
+    const QRectF chevronRect(leftToRight ? content.right() - chevronSide : content.left(),
+                             content.center().y() - chevronSide / 2, chevronSide, chevronSide);
+    const QRectF textRect = leftToRight ? content.adjusted(0, 0, -(chevronSide + spacing), 0)
+                                        : content.adjusted(chevronSide + spacing, 0, 0, 0);
+    const QFont font = windowTextFont(PinwellTextStyle::navigation, std::nullopt, store());
+    painter.setFont(font);
+    painter.setPen(Qt::white);
+    const QString shown =
+        QFontMetricsF(font).elidedText(displayText(), Qt::ElideRight, textRect.width());
+    painter.drawText(textRect,
+                     Qt::AlignVCenter | (leftToRight ? Qt::AlignLeft : Qt::AlignRight) |
+                         Qt::AlignAbsolute | Qt::TextSingleLine,
+                     shown);
+    if (const auto& glyph = chevron())
+        glyph->paint(painter, chevronRect, Qt::white);
+}
+
+} // namespace pinwell

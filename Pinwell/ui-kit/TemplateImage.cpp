@@ -1,0 +1,151 @@
+#include "Pinwell/ui-kit/TemplateImage.h"
+
+#include <QFile>
+#include <QIconEngine>
+#include <QPaintDevice>
+#include <QPaintEngine>
+#include <QPainter>
+#include <QSvgRenderer>
+#include <cmath>
+
+namespace pinwell {
+
+namespace {
+
+constexpr qint64 maxSvgBytes = 1 << 20;
+
+class TemplateIconEngine final : public QIconEngine {
+public:
+    TemplateIconEngine(TemplateImage image, QColor tint) : m_image(std::move(image)), m_tint(tint)
+    {
+    }
+
+    void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State) override
+    {
+        m_image.paint(*painter, rect, tintFor(mode));
+    }
+
+    QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override
+    {
+        return scaledPixmap(size, mode, state, 1.0);
+    }
+
+    QPixmap scaledPixmap(const QSize& size, QIcon::Mode mode, QIcon::State, qreal scale) override
+    {
+        return m_image.pixmap(size, scale, tintFor(mode));
+    }
+
+    QSize actualSize(const QSize& size, QIcon::Mode, QIcon::State) override { return size; }
+    QIconEngine* clone() const override { return new TemplateIconEngine(m_image, m_tint); }
+    QString key() const override { return QStringLiteral("pinwell-template"); }
+
+private:
+    QColor tintFor(QIcon::Mode mode) const
+    {
+        QColor tint = m_tint;
+        if (mode == QIcon::Disabled)
+            tint.setAlphaF(tint.alphaF() * 0.42f);
+        return tint;
+    }
+
+    TemplateImage m_image;
+    QColor m_tint;
+};
+
+// Device pixels per unit of the painter: the ratio of the device actually painted on (a widget
+// rendered into an image paints on the image), times any scaling of the painter itself.
+qreal deviceScale(const QPainter& painter)
+{
+    const QPaintEngine* engine = painter.paintEngine();
+    const QPaintDevice* device =
+        engine && engine->paintDevice() ? engine->paintDevice() : painter.device();
+    const qreal ratio = device ? device->devicePixelRatioF() : 1.0;
+    const qreal scale = std::sqrt(std::abs(painter.worldTransform().determinant()));
+    return ratio * (scale > 0 ? scale : 1.0);
+}
+
+} // namespace
+
+std::optional<TemplateImage> TemplateImage::fromSvg(const QByteArray& svg)
+{
+    auto renderer = std::make_shared<QSvgRenderer>(svg);
+    if (!renderer->isValid())
+        return std::nullopt;
+    renderer->setAspectRatioMode(Qt::IgnoreAspectRatio);
+    TemplateImage image;
+    image.m_svg = std::move(renderer);
+    return image;
+}
+
+std::optional<TemplateImage> TemplateImage::fromSvgFile(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly) || file.size() > maxSvgBytes)
+        return std::nullopt;
+    return fromSvg(file.readAll());
+}
+
+std::optional<TemplateImage> TemplateImage::fromImage(const QImage& source)
+{
+    if (source.isNull())
+        return std::nullopt;
+    TemplateImage image;
+    image.m_image = source.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    return image;
+}
+
+QSizeF TemplateImage::naturalSize() const
+{
+    if (m_svg)
+        return m_svg->viewBoxF().size();
+    return QSizeF(m_image.size()) / m_image.devicePixelRatio();
+}
+
+QImage TemplateImage::mask(const QSize& pixels) const
+{
+    QImage result(pixels.expandedTo(QSize(1, 1)), QImage::Format_ARGB32_Premultiplied);
+    result.fill(Qt::transparent);
+    QPainter painter(&result);
+    painter.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
+    if (m_svg)
+        m_svg->render(&painter, QRectF(QPointF(0, 0), QSizeF(result.size())));
+    else
+        painter.drawImage(QRectF(QPointF(0, 0), QSizeF(result.size())), m_image);
+    painter.setCompositionMode(QPainter::CompositionMode_SourceIn);
+    painter.fillRect(result.rect(), Qt::white);
+    return result;
+}
+
+QPixmap TemplateImage::pixmap(const QSize& size, qreal devicePixelRatio, const QColor& tint) const
+{
+    const qreal ratio = devicePixelRatio > 0 ? devicePixelRatio : 1.0;
+    const QSize pixels(std::max(1, int(std::lround(size.width() * ratio))),
+                       std::max(1, int(std::lround(size.height() * ratio))));
+    QImage image = mask(pixels);
+    {
+        QPainter painter(&image);
+        painter.setCompositionMode(QPainter::CompositionMode_SourceIn);
+        painter.fillRect(image.rect(), tint);
+    }
+    QPixmap result = QPixmap::fromImage(std::move(image));
+    result.setDevicePixelRatio(ratio);
+    return result;
+}
+
+void TemplateImage::paint(QPainter& painter, const QRectF& target, const QColor& tint) const
+{
+    if (target.isEmpty())
+        return;
+    const QPixmap drawn = pixmap(target.size().toSize(), deviceScale(painter), tint);
+    painter.save();
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.drawPixmap(target, drawn, QRectF(drawn.rect()));
+    painter.restore();
+}
+
+QIcon TemplateImage::icon(const QColor& tint) const
+{
+    return QIcon(new TemplateIconEngine(*this, tint));
+}
+
+} // namespace pinwell

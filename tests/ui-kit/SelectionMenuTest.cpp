@@ -1,0 +1,174 @@
+#include "Pinwell/ui-kit/PinwellPalette.h"
+#include "Pinwell/ui-kit/PinwellSelectionMenu.h"
+#include "UiKitTestSupport.h"
+
+#include <QAccessible>
+#include <QSignalSpy>
+#include <QTest>
+
+using namespace pinwell;
+using test::greyAt;
+using test::levelOverBlack;
+
+namespace {
+
+class SelectionMenus : public test::SharedLanguageTest {
+protected:
+    PinwellSelectionMenu* makeMenu(const QString& value = "Smooth", bool localizes = true)
+    {
+        return new PinwellSelectionMenu("Notch animation", value, localizes,
+                                        {{"Smooth", 0}, {"Gentle spring", 1}, {"Bouncy", 2}});
+    }
+    int fill(PinwellSelectionMenu* menu) { return greyAt(test::renderOnBlack(menu), 4, 16); }
+    int ring(PinwellSelectionMenu* menu)
+    {
+        return greyAt(test::renderOnBlack(menu), menu->width() / 2, 0);
+    }
+};
+
+int brightestIn(const QImage& image, const QRect& area)
+{
+    int best = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            best = std::max(best, greyAt(image, x, y));
+    return best;
+}
+
+} // namespace
+
+TEST_F(SelectionMenus, ShowTheLookedUpValueOrTheValueAsGiven)
+{
+    PinwellSelectionMenu localized("Language", "Settings", true);
+    PinwellSelectionMenu verbatim("Language", "Settings", false);
+    PinwellSelectionMenu untranslated("Language", "Nothing like a key", true);
+    choose(SandboxAppLanguage::ar);
+    EXPECT_EQ(localized.displayText(), "الإعدادات");
+    EXPECT_EQ(verbatim.displayText(), "Settings");
+    EXPECT_EQ(untranslated.displayText(), "Nothing like a key");
+}
+
+TEST_F(SelectionMenus, LookLikeASecondaryButtonWithAHoverRingOnlyWhenEnabled)
+{
+    auto* menu = makeMenu();
+    test::Host host(menu, QSize(260, 80));
+    menu->resize(190, 32);
+    EXPECT_EQ(menu->sizeHint().height(), 32);
+    EXPECT_EQ(fill(menu), 42);
+    const int restEdge = ring(menu);
+    EXPECT_EQ(menu->ringColor(), PinwellPalette::clear());
+
+    QTest::mouseMove(menu, QPoint(30, 16));
+    test::settle();
+    EXPECT_EQ(fill(menu), 50);
+    EXPECT_EQ(menu->ringColor(), PinwellPalette::whiteAlpha12());
+    EXPECT_GT(ring(menu), restEdge);
+
+    QTest::mouseMove(host.window(), QPoint(2, 2));
+    menu->setEnabled(false);
+    QTest::mouseMove(menu, QPoint(30, 16));
+    test::settle();
+    // Disabled under the pointer: no ring, but the chrome's own hover fill.
+    EXPECT_FALSE(menu->hoverRingShown());
+    EXPECT_EQ(menu->ringColor(), PinwellPalette::clear());
+    EXPECT_EQ(fill(menu), 50);
+}
+
+TEST_F(SelectionMenus, KeyboardFocusShowsTheGreyRingWhetherOrNotHovered)
+{
+    auto* menu = makeMenu();
+    test::Host host(menu, QSize(260, 80));
+    menu->resize(190, 32);
+    host.window()->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(host.window()));
+    // The window hands its only control focus on activation, which shows no ring.
+    EXPECT_EQ(menu->ringColor(), PinwellPalette::clear());
+    menu->clearFocus();
+    menu->setFocus(Qt::TabFocusReason);
+    EXPECT_EQ(menu->ringColor(), PinwellPalette::grey500());
+    QTest::mouseMove(menu, QPoint(30, 16));
+    test::settle();
+    EXPECT_EQ(menu->ringColor(), PinwellPalette::grey500());
+    EXPECT_GT(ring(menu), fill(menu) + 20);
+
+    // Focus from a click shows no ring.
+    menu->clearFocus();
+    menu->setFocus(Qt::MouseFocusReason);
+    EXPECT_EQ(menu->ringColor(), PinwellPalette::whiteAlpha12());
+}
+
+TEST_F(SelectionMenus, ALongValueStaysOnOneLineAndKeepsTheChevron)
+{
+    auto* menu = makeMenu("A very long choice that cannot possibly fit in the control", false);
+    test::Host host(menu, QSize(260, 80));
+    menu->resize(190, 32);
+    const QImage image = test::renderOnBlack(menu);
+    // The chevron: 10 pixels wide, 12 from the trailing edge.
+    EXPECT_GT(brightestIn(image, QRect(190 - 12 - 10, 11, 10, 10)), 100);
+    // Nothing is drawn in the 10-pixel gap between the text and the chevron.
+    EXPECT_LT(brightestIn(image, QRect(190 - 12 - 10 - 9, 4, 8, 24)), 60);
+
+    host.window()->setLayoutDirection(Qt::RightToLeft);
+    const QImage mirrored = test::renderOnBlack(menu);
+    EXPECT_GT(brightestIn(mirrored, QRect(12, 11, 10, 10)), 100);
+}
+
+TEST_F(SelectionMenus, ChoosingAnOptionWritesTheSelectionButNotTheShownValue)
+{
+    auto* menu = makeMenu();
+    menu->setSelection(0);
+    test::Host host(menu, QSize(260, 80));
+    menu->resize(190, 32);
+    QSignalSpy chosen(menu, &PinwellSelectionMenu::selectionChanged);
+
+    QTest::mouseClick(menu, Qt::LeftButton, {}, QPoint(30, 16));
+    QMenu* popup = menu->openedMenu();
+    ASSERT_NE(popup, nullptr);
+    const QList<QAction*> actions = popup->actions();
+    ASSERT_EQ(actions.size(), 3);
+    EXPECT_EQ(actions[1]->text(), "Gentle spring");
+    EXPECT_TRUE(actions[0]->isChecked());
+    EXPECT_FALSE(actions[1]->isChecked());
+    actions[2]->trigger();
+    popup->close();
+    test::settle();
+
+    EXPECT_EQ(menu->selection(), 2);
+    ASSERT_EQ(chosen.count(), 1);
+    EXPECT_EQ(chosen[0][0], 2);
+    EXPECT_EQ(menu->displayText(), "Smooth");
+    menu->setValue("Bouncy");
+    EXPECT_EQ(menu->displayText(), "Bouncy");
+}
+
+TEST_F(SelectionMenus, OpenFromTheKeyboardWithTranslatedOptions)
+{
+    auto* menu = new PinwellSelectionMenu("Language", "English", false,
+                                          {{"Settings", 1}, {"English", 2, false}});
+    test::Host host(menu, QSize(260, 80));
+    choose(SandboxAppLanguage::ar);
+    menu->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(menu, Qt::Key_Space);
+    ASSERT_NE(menu->openedMenu(), nullptr);
+    EXPECT_EQ(menu->openedMenu()->actions()[0]->text(), "الإعدادات");
+    EXPECT_EQ(menu->openedMenu()->actions()[1]->text(), "English");
+    EXPECT_EQ(menu->openedMenu()->layoutDirection(), Qt::RightToLeft);
+    menu->openedMenu()->close();
+    test::settle();
+    EXPECT_EQ(menu->openedMenu(), nullptr);
+    QTest::keyClick(menu, Qt::Key_Return);
+    EXPECT_NE(menu->openedMenu(), nullptr);
+    menu->openedMenu()->close();
+}
+
+TEST_F(SelectionMenus, TellAssistiveTechnologyTheTitleAndValueAsGiven)
+{
+    PinwellSelectionMenu menu("Notch animation", "Smooth", true);
+    choose(SandboxAppLanguage::ar);
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(&menu);
+    ASSERT_NE(accessible, nullptr);
+    EXPECT_EQ(accessible->role(), QAccessible::ButtonMenu);
+    EXPECT_EQ(accessible->text(QAccessible::Name), "Notch animation");
+    EXPECT_EQ(accessible->text(QAccessible::Value), "Smooth");
+    EXPECT_EQ(menu.toolTip(), "Smooth");
+}

@@ -1,0 +1,167 @@
+#include "Pinwell/ui-kit/BundledFonts.h"
+#include "Pinwell/ui-kit/PinwellPalette.h"
+#include "Pinwell/ui-kit/PinwellTextStyle.h"
+#include "Platform/UserDefaults.h"
+#include "UiKitTestSupport.h"
+
+#include <QFontDatabase>
+#include <QFontInfo>
+#include <QLabel>
+
+using namespace pinwell;
+
+namespace {
+
+struct RoleRow {
+    PinwellTextStyle style;
+    int size;
+    bool medium;
+};
+
+const RoleRow roles[] = {
+    {PinwellTextStyle::metadata, 12, false},   {PinwellTextStyle::metadataMedium, 12, true},
+    {PinwellTextStyle::navigation, 13, false}, {PinwellTextStyle::navigationMedium, 13, true},
+    {PinwellTextStyle::body, 13, false},       {PinwellTextStyle::bodyMedium, 13, true},
+    {PinwellTextStyle::strong, 14, true},      {PinwellTextStyle::emptyTitle, 16, true},
+    {PinwellTextStyle::title, 24, true},
+};
+
+QString systemFamily()
+{
+    return QFontDatabase::systemFont(QFontDatabase::GeneralFont).family();
+}
+
+class StoreFor {
+public:
+    explicit StoreFor(SandboxAppLanguage language, QStringList preferred = {"en-US"})
+        : store(*defaults, SystemLanguagePreferences::fixed(preferred, preferred.value(0)))
+    {
+        store.setSelection(language);
+    }
+    std::unique_ptr<platform::UserDefaults> defaults = platform::UserDefaults::inMemory();
+    SandboxLanguageStore store;
+};
+
+} // namespace
+
+TEST(Palette, GreysAreTheirWhiteLevelsAndTheControlFillsExactBytes)
+{
+    EXPECT_EQ(PinwellPalette::controlFill(), QColor(42, 42, 42));
+    EXPECT_EQ(PinwellPalette::controlFillHover(), QColor(50, 50, 50));
+    EXPECT_EQ(PinwellPalette::controlFillPressed(), QColor(36, 36, 36));
+    // 0.071 is kept as a fraction, not rounded to the 8-bit 18/255.
+    EXPECT_NEAR(PinwellPalette::grey071().redF(), 0.071, 1e-4);
+    EXPECT_NE(PinwellPalette::grey071(), QColor(18, 18, 18));
+    EXPECT_NEAR(PinwellPalette::grey102().greenF(), 0.102, 1e-4);
+    EXPECT_NEAR(PinwellPalette::grey950().blueF(), 0.95, 1e-4);
+    EXPECT_EQ(PinwellPalette::grey600().alphaF(), 1.0f);
+    EXPECT_NEAR(PinwellPalette::whiteAlpha08().alphaF(), 0.08, 1e-4);
+    EXPECT_EQ(PinwellPalette::whiteAlpha16().redF(), 1.0f);
+    EXPECT_EQ(PinwellPalette::clear().alpha(), 0);
+    EXPECT_EQ(&PinwellPalette::grey500(), &PinwellPalette::grey500()); // made once
+}
+
+TEST(TextStyle, EveryRoleHasItsSizeAndWeight)
+{
+    registerBundledFonts();
+    StoreFor english(SandboxAppLanguage::en);
+    ASSERT_EQ(allPinwellTextStyles().size(), qsizetype(std::size(roles)));
+    for (const RoleRow& row : roles) {
+        const QFont f = font(row.style, std::nullopt, english.store);
+        EXPECT_EQ(f.pixelSize(), row.size);
+        EXPECT_EQ(f.weight(), row.medium ? QFont::Medium : QFont::Normal);
+        const QFontInfo info(f);
+        EXPECT_EQ(info.family(), "Inter");
+        EXPECT_EQ(info.styleName(), row.medium ? "Medium" : "Regular");
+    }
+}
+
+TEST(TextStyle, ScriptSensitiveLanguagesUseTheSystemFontWithoutKerning)
+{
+    registerBundledFonts();
+    struct Case {
+        SandboxAppLanguage language;
+        bool system;
+    };
+    const Case cases[] = {
+        {SandboxAppLanguage::en, false},        {SandboxAppLanguage::de, false},
+        {SandboxAppLanguage::id, false},        {SandboxAppLanguage::es, false},
+        {SandboxAppLanguage::fr, false},        {SandboxAppLanguage::ja, true},
+        {SandboxAppLanguage::simplified, true}, {SandboxAppLanguage::traditional, true},
+        {SandboxAppLanguage::ar, true},
+    };
+    for (const Case& c : cases) {
+        StoreFor chosen(c.language);
+        SCOPED_TRACE(rawValue(c.language).toStdString());
+        EXPECT_EQ(usesSystemFont(chosen.store), c.system);
+        EXPECT_EQ(windowTextKerning(chosen.store), c.system ? 0.0 : -0.15);
+        for (const RoleRow& row : roles) {
+            const QFont f = windowTextFont(row.style, std::nullopt, chosen.store);
+            EXPECT_EQ(f.family(), c.system ? systemFamily() : QString("Inter"));
+            // QFont keeps spacing in 1/64 pixel steps.
+            EXPECT_NEAR(f.letterSpacing(), c.system ? 0.0 : -0.15, 1.0 / 64);
+            EXPECT_EQ(f.letterSpacingType(), QFont::AbsoluteSpacing);
+        }
+    }
+}
+
+TEST(TextStyle, FollowingTheDesktopLanguageIntoJapaneseUsesTheSystemFont)
+{
+    StoreFor following(SandboxAppLanguage::system, {"ja-JP", "en-US"});
+    EXPECT_TRUE(usesSystemFont(following.store));
+    EXPECT_EQ(font(PinwellTextStyle::body, std::nullopt, following.store).family(), systemFamily());
+}
+
+TEST(TextStyle, APointSizeReplacesTheRoleSizeButKeepsItsWeight)
+{
+    StoreFor english(SandboxAppLanguage::en);
+    const QFont f = font(PinwellTextStyle::title, 11, english.store);
+    EXPECT_EQ(f.pixelSize(), 11);
+    EXPECT_EQ(f.weight(), QFont::Medium);
+}
+
+TEST(TextStyle, RegisteringTheFontsTwiceAddsEachFaceOnce)
+{
+    registerBundledFonts();
+    const QStringList before = QFontDatabase::styles("Inter");
+    registerBundledFonts();
+    EXPECT_TRUE(bundledFontsRegistered());
+    EXPECT_EQ(QFontDatabase::styles("Inter"), before);
+    EXPECT_TRUE(before.contains("Regular"));
+    EXPECT_TRUE(before.contains("Medium"));
+}
+
+class WindowText : public test::SharedLanguageTest {};
+
+TEST_F(WindowText, LiveTextSwitchesFontWhenTheLanguageChanges)
+{
+    QLabel label("Leave a Cue");
+    pinwellWindowText(&label, PinwellTextStyle::strong, PinwellPalette::grey950());
+    EXPECT_EQ(label.font().family(), "Inter");
+    EXPECT_EQ(label.font().pixelSize(), 14);
+    EXPECT_EQ(label.palette().color(QPalette::WindowText), PinwellPalette::grey950());
+    EXPECT_EQ(label.palette().color(QPalette::Disabled, QPalette::WindowText),
+              PinwellPalette::grey950());
+
+    choose(SandboxAppLanguage::ar);
+    EXPECT_EQ(label.font().family(), systemFamily());
+    EXPECT_EQ(label.font().pixelSize(), 14);
+    EXPECT_EQ(label.font().weight(), QFont::Medium);
+    EXPECT_EQ(label.font().letterSpacing(), 0.0);
+
+    choose(SandboxAppLanguage::de);
+    EXPECT_EQ(label.font().family(), "Inter");
+    EXPECT_NEAR(label.font().letterSpacing(), -0.15, 1.0 / 64);
+}
+
+TEST_F(WindowText, ApplyingAgainReplacesTheEarlierStyle)
+{
+    QLabel label("Done");
+    pinwellWindowText(&label, PinwellTextStyle::title, Qt::white);
+    pinwellWindowText(&label, PinwellTextStyle::metadata, PinwellPalette::grey600(), 10);
+    choose(SandboxAppLanguage::ja);
+    // Only the second style is reapplied.
+    EXPECT_EQ(label.font().pixelSize(), 10);
+    EXPECT_EQ(label.font().weight(), QFont::Normal);
+    EXPECT_EQ(label.palette().color(QPalette::WindowText), PinwellPalette::grey600());
+}
