@@ -67,6 +67,32 @@ QCoro::Task<std::optional<QString>> trimmedText(Accessibility& accessibility,
     co_return text::trimmedNonEmpty(co_await accessibility.text(element, attribute));
 }
 
+// The field's text when it makes an address.
+std::optional<QString> typedAddressText(const QString& value)
+{
+    if (!AccessibilityBrowserContextProvider::addressFromTypedText(value))
+        return std::nullopt;
+    return text::trimmed(value);
+}
+
+// The address a field shows. Browsers hide the scheme of the address they show, so text without
+// one would otherwise be guessed as https; a page of the window that the text designates gives
+// the real address.
+std::optional<QString> addressShown(const std::optional<QString>& typed,
+                                    const QStringList& pageAddresses)
+{
+    if (!typed)
+        return std::nullopt;
+    const auto address = AccessibilityBrowserContextProvider::addressFromTypedText(*typed);
+    if (address == typed)
+        return address;
+    for (const QString& page : pageAddresses) {
+        if (AccessibilityBrowserContextProvider::designatesPageAddress(*typed, page))
+            return page;
+    }
+    return address;
+}
+
 } // namespace
 
 std::optional<QString>
@@ -99,9 +125,10 @@ AccessibilityBrowserContextProvider::readActiveTab(BrowserTarget target)
     if (!window)
         co_return BrowserTabReadResult{std::nullopt, State::unsupported, source};
     const auto title = co_await textAttribute(*window, AccessibleText::title);
-    const auto address =
-        co_await searchAddressField(m_accessibility, *window, &addressFromTypedText);
-    co_return BrowserTabReadResult::make(title, address, source);
+    QStringList pageAddresses;
+    const auto typed =
+        co_await searchAddressField(m_accessibility, *window, &typedAddressText, &pageAddresses);
+    co_return BrowserTabReadResult::make(title, addressShown(typed, pageAddresses), source);
 }
 
 QCoro::Task<BrowserTabReadResult>
@@ -169,7 +196,7 @@ QCoro::Task<bool> AccessibilityBrowserContextProvider::isAddressField(Accessibil
 
 QCoro::Task<std::optional<QString>> AccessibilityBrowserContextProvider::searchAddressField(
     Accessibility& accessibility, AccessibleElement top,
-    std::optional<QString> (*accept)(const QString& value))
+    std::optional<QString> (*accept)(const QString& value), QStringList* pageAddresses)
 {
     QList<std::pair<AccessibleElement, int>> queue{{top, 0}};
     for (int visited = 0; !queue.isEmpty() && visited < searchElementLimit; ++visited) {
@@ -185,6 +212,11 @@ QCoro::Task<std::optional<QString>> AccessibilityBrowserContextProvider::searchA
                 accepted = accept(*value);
             if (accepted)
                 co_return accepted;
+        }
+        if (role == AccessibleRole::webArea && pageAddresses) {
+            const auto page = co_await accessibility.text(element, AccessibleText::documentAddress);
+            if (page)
+                pageAddresses->append(*page);
         }
         if (depth <= searchDepthLimit && role != AccessibleRole::webArea) {
             if (const auto children = co_await accessibility.children(element)) {

@@ -39,10 +39,11 @@ public:
 
     // The breadth-first search below `top` for a field whose names mention an address; answers
     // the first such field whose value `accept` turns into something. Web content is not
-    // entered.
+    // entered; the addresses of the pages met on the way are collected in `pageAddresses`.
     static QCoro::Task<std::optional<QString>>
     searchAddressField(platform::Accessibility& accessibility, platform::AccessibleElement top,
-                       std::optional<QString> (*accept)(const QString& value));
+                       std::optional<QString> (*accept)(const QString& value),
+                       QStringList* pageAddresses = nullptr);
     static QCoro::Task<bool> isAddressField(platform::Accessibility& accessibility,
                                             platform::AccessibleElement element);
 

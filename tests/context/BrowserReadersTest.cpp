@@ -163,6 +163,18 @@ TEST_F(BrowserTree, addressFieldGivesTheAddress)
                   State::full, Source::accessibility}));
 }
 
+TEST_F(BrowserTree, hiddenSchemeIsTakenFromThePageShown)
+{
+    ax.setText(webArea, AccessibleText::documentAddress, "http://www.example.com/article");
+    EXPECT_EQ(read(Kind::chromium).snapshot->urlString, "http://www.example.com/article");
+    ax.setText(webArea, AccessibleText::documentAddress, "http://other.org/");
+    EXPECT_EQ(read(Kind::chromium).snapshot->urlString, "https://example.com/article");
+    ax.setText(field, AccessibleText::value, "http://example.com/article");
+    ax.setText(webArea, AccessibleText::documentAddress, "https://example.com/article");
+    EXPECT_EQ(read(Kind::chromium).snapshot->urlString, "http://example.com/article")
+        << "a scheme the field shows stays";
+}
+
 TEST_F(BrowserTree, typedTextBecomesAnAddress)
 {
     struct Case {

@@ -388,3 +388,29 @@ TEST_F(ContextEngineTest, stopDiscardsReadsUnderWay)
     engine->start(); // started again
     EXPECT_EQ(observations.size(), count + 1);
 }
+
+TEST_F(ContextEngineTest, buildsItsOwnReadersOnlyForTheProgramItself)
+{
+    defaults->setBool("deepBrowserContextEnabled", true);
+    const auto build = [this](const QString& identifier) {
+        return std::make_unique<ContextEngine>(
+            ContextEngine::Environment{workspace, ax, clock, *defaults, preferences, tabReader, {}},
+            ContextEngine::Readers{}, identifier);
+    };
+    auto own = build(ownIdentifier);
+    own->start();
+    own->onObservationChanged = [this](const ContextObservation& o) { observations.append(o); };
+    activate(filesPid);
+    EXPECT_EQ(clock.activeTimerCount(), 2) << "a read at once and the tracking loop";
+    own.reset();
+
+    auto other = build("org.example.Other");
+    other->start();
+    clearRecords();
+    other->onObservationChanged = [this](const ContextObservation& o) { observations.append(o); };
+    activate(calculatorPid);
+    activate(filesPid);
+    EXPECT_EQ(clock.activeTimerCount(), 0) << "without a reader the file manager is not polled";
+    ASSERT_FALSE(observations.isEmpty());
+    EXPECT_EQ(last().context.windowTitle, "Docs");
+}

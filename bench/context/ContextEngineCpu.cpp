@@ -1,0 +1,49 @@
+// context-engine-cpu [--seconds N] [--browser]
+// Runs the context engine on the X display with the real clock and no application switching
+// (a file manager in front, polled every second; or a browser, polled every 0.75 s) and prints
+// the process's CPU time over the run as a share of one core.
+
+#include "EngineScene.h"
+
+#include <QTimer>
+#include <cstdio>
+#include <ctime>
+
+namespace {
+
+double processCpuSeconds()
+{
+    timespec ts{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+    return double(ts.tv_sec) + double(ts.tv_nsec) / 1e9;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    const QStringList arguments = app.arguments();
+    int seconds = 60;
+    const qsizetype at = arguments.indexOf(QStringLiteral("--seconds"));
+    if (at > 0 && at + 1 < arguments.size())
+        seconds = std::clamp(arguments.at(at + 1).toInt(), 1, 3600);
+    const bool browser = arguments.contains(QStringLiteral("--browser"));
+
+    EngineScene scene(pinwell::platform::Clock::system());
+    if (!scene.isReady() || !(browser ? scene.showBrowser() : scene.showFileManager())) {
+        std::fputs("context-engine-cpu: needs an X display (run inside scripts/test-harness)\n",
+                   stderr);
+        return 1;
+    }
+    const int startObservations = scene.observations;
+    const double startCpu = processCpuSeconds();
+    QTimer::singleShot(std::chrono::seconds(seconds), &app, &QCoreApplication::quit);
+    app.exec();
+    const double cpu = processCpuSeconds() - startCpu;
+    std::printf("{\"application\":\"%s\",\"seconds\":%d,\"polls\":%d,\"cpuSeconds\":%.4f,"
+                "\"cpuPercentOfOneCore\":%.4f}\n",
+                browser ? "browser" : "fileManager", seconds,
+                scene.observations - startObservations, cpu, 100.0 * cpu / seconds);
+    return 0;
+}

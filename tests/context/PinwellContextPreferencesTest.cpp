@@ -1,0 +1,34 @@
+#include "Pinwell/context/PinwellContextPreferences.h"
+#include "Pinwell/languages/SandboxLanguageStore.h"
+#include "Pinwell/storage/PinwellPreferences.h"
+#include "Platform/UserDefaults.h"
+
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace pinwell;
+using namespace pinwell::platform;
+
+TEST(PinwellContextPreferences, readsAndAnnouncesTheExclusions)
+{
+    QTemporaryDir dir;
+    auto defaults = UserDefaults::inMemory();
+    SandboxLanguageStore languages(*defaults);
+    PinwellPreferences preferences(
+        *defaults, LoginItem(dir.path() + "/autostart/pinwell.desktop", "/usr/bin/pinwell"),
+        &languages);
+    PinwellContextPreferences context(preferences);
+    QSignalSpy changes(&context, &ContextPreferences::exclusionsChanged);
+
+    preferences.setIsPaused(true);
+    EXPECT_TRUE(context.isPaused());
+    EXPECT_TRUE(preferences.addIgnoredWebsite("example.com"));
+    EXPECT_TRUE(context.isIgnoredWebsite(QStringLiteral("https://www.example.com/a")));
+    EXPECT_FALSE(context.isIgnoredWebsite(QStringLiteral("https://example.org/")));
+    preferences.setIgnoredApplications({IgnoredApplication{"org.gnome.Calculator", "Calc", {}}});
+    EXPECT_TRUE(context.isIgnoredApplication(QStringLiteral("org.gnome.Calculator")));
+    EXPECT_EQ(changes.count(), 3);
+    preferences.setShowDock(!preferences.showDock());
+    EXPECT_EQ(changes.count(), 3) << "other settings are not announced";
+}
