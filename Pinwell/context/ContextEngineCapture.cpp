@@ -2,7 +2,7 @@
 // left, and whether a browser page should prefill a link cue.
 #include "Pinwell/context/BundleIdentifiers.h"
 #include "Pinwell/context/ContextEngine.h"
-#include "Pinwell/context/WebAddress.h"
+#include "Pinwell/storage/CueContentAddress.h"
 #include "Pinwell/model/AppContextProfile.h"
 #include "Pinwell/model/BrowserPageContext.h"
 #include "Pinwell/model/FinderPlaces.h"
@@ -106,7 +106,7 @@ bool ContextEngine::linkCaptureAllowed(const PinwellContext& context,
         return false;
     if (!application->bundleIdentifier ||
         !BrowserPageContext::isSupportedBrowser(application->bundleIdentifier) ||
-        !context.urlString || !webAddress(*context.urlString))
+        !context.urlString || !webURL(*context.urlString))
         return false;
     if (m_preferences.isIgnoredApplication(application->bundleIdentifier) ||
         m_preferences.isIgnoredWebsite(context.urlString))
