@@ -8,7 +8,7 @@
 #include "Platform/fake/FakeAccessibility.h"
 #include "Platform/linux/UnsupportedScriptRunner.h"
 #include "Platform/linux/X11Workspace.h"
-#include "platform-x11/X11Desktop.h"
+#include "support/desktop/X11Desktop.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>

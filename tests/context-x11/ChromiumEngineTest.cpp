@@ -5,57 +5,26 @@
 #include "Platform/linux/AtspiAccessibility.h"
 #include "Platform/linux/UnsupportedScriptRunner.h"
 #include "Platform/linux/X11Workspace.h"
-#include "platform-x11/AccessibilityServices.h"
-#include "platform-x11/X11Desktop.h"
+#include "support/desktop/AccessibilityServices.h"
+#include "support/desktop/ChromiumBrowser.h"
+#include "support/desktop/PageServer.h"
+#include "support/desktop/X11Desktop.h"
 
 #include <QCoreApplication>
-#include <QFileInfo>
 #include <QGuiApplication>
-#include <QTcpServer>
-#include <QTcpSocket>
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
-#include <unistd.h>
 #include <xcb/xcb.h>
 
 using namespace pinwell;
 using namespace pinwell::platform;
 using namespace std::chrono_literals;
+using pinwell::test::ChromiumBrowser;
+using pinwell::test::PageServer;
 using pinwell::test::spinUntil;
 
 namespace {
 
 constexpr auto browserPatience = std::chrono::seconds(60);
-const QString chromium = QStringLiteral("/usr/bin/chromium");
-
-// Serves one small page on 127.0.0.1 to whoever asks.
-class PageServer {
-public:
-    PageServer()
-    {
-        m_server.listen(QHostAddress::LocalHost, 0);
-        QObject::connect(&m_server, &QTcpServer::newConnection, [this] {
-            while (QTcpSocket* socket = m_server.nextPendingConnection()) {
-                QObject::connect(socket, &QTcpSocket::readyRead, socket, [socket] {
-                    if (!socket->readAll().contains("\r\n\r\n"))
-                        return;
-                    const QByteArray body = "<!doctype html><html><head><title>Engine Probe Page"
-                                            "</title></head><body><h1>Probe</h1>"
-                                            "<p><a href=\"#more\">more</a></p></body></html>";
-                    socket->write("HTTP/1.1 200 OK\r\nContent-Type: text/html; charset=utf-8\r\n"
-                                  "Connection: close\r\nContent-Length: " +
-                                  QByteArray::number(body.size()) + "\r\n\r\n" + body);
-                    socket->disconnectFromHost();
-                });
-                QObject::connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
-            }
-        });
-    }
-    quint16 port() const { return m_server.serverPort(); }
-
-private:
-    QTcpServer m_server;
-};
 
 // The top-level windows of one process, found as a window manager would: children of the root
 // window that name the process.
@@ -98,53 +67,21 @@ class ChromiumEngineTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        if (!QFileInfo(chromium).isExecutable())
+        if (!ChromiumBrowser::isInstalled())
             GTEST_SKIP() << "Chromium is not installed (scripts/install-deps installs it)";
         ASSERT_TRUE(desktop.isConnected());
         ASSERT_TRUE(services.isReady());
         desktop.resetRoot();
         ax.requestTrust(); // before the browser starts, so that it builds its tree
         ASSERT_TRUE(ax.isTrusted());
-        QStringList arguments{QStringLiteral("--user-data-dir=") + profile.path(),
-                              QStringLiteral("--no-first-run"),
-                              QStringLiteral("--no-default-browser-check"),
-                              QStringLiteral("--disable-background-networking"),
-                              QStringLiteral("--disable-component-update"),
-                              QStringLiteral("--disable-sync"),
-                              QStringLiteral("--disable-quic"),
-                              QStringLiteral("--disable-gpu"),
-                              QStringLiteral("--password-store=basic"),
-                              QStringLiteral("--force-renderer-accessibility"),
-                              pageAddress()};
-        if (geteuid() == 0)
-            arguments.prepend(QStringLiteral("--no-sandbox"));
-        browser.setStandardOutputFile(QProcess::nullDevice());
-        browser.setStandardErrorFile(QProcess::nullDevice());
-        browser.start(chromium, arguments);
-        ASSERT_TRUE(browser.waitForStarted());
-    }
-    void TearDown() override
-    {
-        if (browser.state() == QProcess::NotRunning)
-            return;
-        browser.terminate();
-        if (!browser.waitForFinished(10000)) {
-            browser.kill();
-            browser.waitForFinished();
-        }
-    }
-
-    QString pageAddress() const
-    {
-        return QStringLiteral("http://127.0.0.1:%1/probe.html").arg(server.port());
+        ASSERT_TRUE(browser.start(server.address()));
     }
 
     X11Desktop desktop;
     AccessibilityServices services;
-    PageServer server;
-    QTemporaryDir profile;
+    PageServer server{QStringLiteral("Engine Probe Page")};
     AtspiAccessibility ax;
-    QProcess browser;
+    ChromiumBrowser browser;
 };
 
 TEST_F(ChromiumEngineTest, readsThePageOfTheBrowserInFront)
@@ -191,7 +128,7 @@ TEST_F(ChromiumEngineTest, readsThePageOfTheBrowserInFront)
         spinUntil([&] { return observations.size() > before; }, 10s);
     }
     ASSERT_TRUE(pageRead()) << observations.last().context.urlString.value_or("none").toStdString();
-    EXPECT_EQ(observations.last().context.urlString, pageAddress())
+    EXPECT_EQ(observations.last().context.urlString, server.address())
         << "the scheme the address field hides comes from the page";
     EXPECT_EQ(observations.last().reliability, ContextObservation::Reliability::reliable);
     EXPECT_EQ(observations.last().context.windowTitle, "Engine Probe Page - Chromium");

@@ -7,8 +7,8 @@
 #include "Platform/fake/FakeClock.h"
 #include "Platform/linux/UnsupportedScriptRunner.h"
 #include "Platform/linux/X11Workspace.h"
-#include "platform-x11/X11Desktop.h"
 #include "support/TestSupport.h"
+#include "support/desktop/X11Desktop.h"
 
 #include <QCoreApplication>
 #include <QDir>

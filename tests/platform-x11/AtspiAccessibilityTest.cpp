@@ -1,5 +1,5 @@
 #include "Platform/linux/AtspiAccessibility.h"
-#include "AccessibilityServices.h"
+#include "support/desktop/AccessibilityServices.h"
 
 #include <gtest/gtest.h>
 

@@ -1,49 +1,18 @@
-#include "AccessibilityServices.h"
 #include "Platform/linux/AtspiAccessibility.h"
+#include "support/desktop/AccessibilityServices.h"
+#include "support/desktop/ChromiumBrowser.h"
+#include "support/desktop/PageServer.h"
 
-#include <QFileInfo>
-#include <QTcpServer>
-#include <QTcpSocket>
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 using namespace pinwell::platform;
 using pinwell::test::await;
+using pinwell::test::ChromiumBrowser;
+using pinwell::test::PageServer;
 
 namespace {
 
 constexpr auto browserPatience = std::chrono::seconds(60);
-const QString chromium = QStringLiteral("/usr/bin/chromium");
-
-// Serves one small page on 127.0.0.1 to whoever asks.
-class PageServer {
-public:
-    PageServer()
-    {
-        m_server.listen(QHostAddress::LocalHost, 0);
-        QObject::connect(&m_server, &QTcpServer::newConnection, [this] {
-            while (QTcpSocket* socket = m_server.nextPendingConnection()) {
-                QObject::connect(socket, &QTcpSocket::readyRead, socket, [socket] {
-                    if (!socket->readAll().contains("\r\n\r\n"))
-                        return;
-                    const QByteArray body = "<!doctype html><html><head><title>Pinwell Probe Page"
-                                            "</title></head><body><h1>Probe</h1>"
-                                            "<p><a href=\"#more\">more</a></p></body></html>";
-                    socket->write("HTTP/1.1 200 OK\r\nContent-Type: text/html; charset=utf-8\r\n"
-                                  "Connection: close\r\nContent-Length: " +
-                                  QByteArray::number(body.size()) + "\r\n\r\n" + body);
-                    socket->disconnectFromHost();
-                });
-                QObject::connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
-            }
-        });
-    }
-    quint16 port() const { return m_server.serverPort(); }
-
-private:
-    QTcpServer m_server;
-};
 
 // Finds the first element below `top` (web content left out) that satisfies `wanted`.
 QCoro::Task<std::optional<AccessibleElement>>
@@ -73,50 +42,18 @@ class ChromiumAccessibilityTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        if (!QFileInfo(chromium).isExecutable())
+        if (!ChromiumBrowser::isInstalled())
             GTEST_SKIP() << "Chromium is not installed (scripts/install-deps installs it)";
         ASSERT_TRUE(services.isReady());
         ax.requestTrust(); // before the browser starts, so that it builds its tree
         ASSERT_TRUE(ax.isTrusted());
-        QStringList arguments{QStringLiteral("--user-data-dir=") + profile.path(),
-                              QStringLiteral("--no-first-run"),
-                              QStringLiteral("--no-default-browser-check"),
-                              QStringLiteral("--disable-background-networking"),
-                              QStringLiteral("--disable-component-update"),
-                              QStringLiteral("--disable-sync"),
-                              QStringLiteral("--disable-quic"),
-                              QStringLiteral("--disable-gpu"),
-                              QStringLiteral("--password-store=basic"),
-                              QStringLiteral("--force-renderer-accessibility"),
-                              pageAddress()};
-        if (geteuid() == 0)
-            arguments.prepend(QStringLiteral("--no-sandbox"));
-        browser.setStandardOutputFile(QProcess::nullDevice());
-        browser.setStandardErrorFile(QProcess::nullDevice());
-        browser.start(chromium, arguments);
-        ASSERT_TRUE(browser.waitForStarted());
-    }
-    void TearDown() override
-    {
-        if (browser.state() == QProcess::NotRunning)
-            return;
-        browser.terminate();
-        if (!browser.waitForFinished(10000)) {
-            browser.kill();
-            browser.waitForFinished();
-        }
-    }
-
-    QString pageAddress() const
-    {
-        return QStringLiteral("http://127.0.0.1:%1/probe.html").arg(server.port());
+        ASSERT_TRUE(browser.start(server.address()));
     }
 
     AccessibilityServices services;
-    PageServer server;
-    QTemporaryDir profile;
+    PageServer server{QStringLiteral("Pinwell Probe Page")};
     AtspiAccessibility ax;
-    QProcess browser;
+    ChromiumBrowser browser;
 };
 
 TEST_F(ChromiumAccessibilityTest, readsThePageAddressThroughAccessibility)
@@ -140,7 +77,7 @@ TEST_F(ChromiumAccessibilityTest, readsThePageAddressThroughAccessibility)
         browserPatience);
     ASSERT_TRUE(window) << "no window showing the page";
 
-    const QString address = pageAddress();
+    const QString address = server.address();
     const auto page = eventually<AccessibleElement>(
         [&] {
             return findBelow(

@@ -1,6 +1,6 @@
 #include "Platform/linux/X11Workspace.h"
-#include "X11Desktop.h"
 #include "support/TestSupport.h"
+#include "support/desktop/X11Desktop.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,4 +1,4 @@
-#include "X11Desktop.h"
+#include "support/desktop/X11Desktop.h"
 
 #include <cstdlib>
 #include <cstring>

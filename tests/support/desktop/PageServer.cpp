@@ -1,0 +1,33 @@
+#include "support/desktop/PageServer.h"
+
+#include <QTcpSocket>
+
+namespace pinwell::test {
+
+PageServer::PageServer(QString title) : m_title(std::move(title))
+{
+    m_server.listen(QHostAddress::LocalHost, 0);
+    QObject::connect(&m_server, &QTcpServer::newConnection, [this] {
+        while (QTcpSocket* socket = m_server.nextPendingConnection()) {
+            const QByteArray body = "<!doctype html><html><head><title>" + m_title.toUtf8() +
+                                    "</title></head><body><h1>Probe</h1>"
+                                    "<p><a href=\"#more\">more</a></p></body></html>";
+            QObject::connect(socket, &QTcpSocket::readyRead, socket, [socket, body] {
+                if (!socket->readAll().contains("\r\n\r\n"))
+                    return;
+                socket->write("HTTP/1.1 200 OK\r\nContent-Type: text/html; charset=utf-8\r\n"
+                              "Connection: close\r\nContent-Length: " +
+                              QByteArray::number(body.size()) + "\r\n\r\n" + body);
+                socket->disconnectFromHost();
+            });
+            QObject::connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+        }
+    });
+}
+
+QString PageServer::address() const
+{
+    return QStringLiteral("http://127.0.0.1:%1/probe.html").arg(port());
+}
+
+} // namespace pinwell::test
