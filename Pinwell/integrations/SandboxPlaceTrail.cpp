@@ -1,4 +1,5 @@
 #include "Pinwell/integrations/SandboxPlaceTrail.h"
+#include "Pinwell/integrations/IntegrationsDirectory.h"
 
 #include "Pinwell/context/ContextObservation.h"
 #include "Platform/AppFolders.h"
@@ -37,14 +38,6 @@ SandboxPlaceTrail::SandboxPlaceTrail(platform::Clock& clock, platform::UserDefau
 }
 
 SandboxPlaceTrail::~SandboxPlaceTrail() = default;
-
-std::optional<QString> SandboxPlaceTrail::locateIntegrationsFolder()
-{
-    const QString support = platform::folders::applicationSupport();
-    if (support.isEmpty())
-        return std::nullopt;
-    return support + QStringLiteral("/Integrations");
-}
 
 std::optional<TrailPlace> SandboxPlaceTrail::place(const ContextObservation& observation)
 {

@@ -38,9 +38,6 @@ public:
     static constexpr int tickMilliseconds = 5000;
     static constexpr double rewriteAfterSeconds = 30;
 
-    // "Integrations" in the Application Support folder; none when that cannot be had.
-    static std::optional<QString> locateIntegrationsFolder();
-
     // The place an observation gives the trail.
     static std::optional<TrailPlace> place(const ContextObservation& observation);
 
