@@ -177,6 +177,18 @@ INSTANTIATE_TEST_SUITE_P(Addresses, ConnectTimeCheck,
                                          "http://[fd00::1]/", "http://[fe80::1]/",
                                          "http://[::ffff:127.0.0.1]:1/"));
 
+TEST(ConnectTimeCheck, APermissiveRuleLetsTheConnectionThrough)
+{
+    // The same fetch with every address allowed reaches the closed port and fails there: the
+    // refusals above come from the address rule, not from the connection.
+    auto policy = rebindingPolicy(std::this_thread::get_id());
+    policy.isAllowedAddress = [](const sockaddr*) { return true; };
+    const auto result = LinkPreviewService::fetchResourceBlocking(QUrl("http://127.0.0.1:1/"), 1000,
+                                                                  false, {}, policy);
+    ASSERT_TRUE(result.isError());
+    EXPECT_EQ(result.error().kind, LinkPreviewError::Kind::transport);
+}
+
 TEST(ResolutionCheck, EveryResolvedAddressMustPass)
 {
     LinkPreviewNetworkPolicy policy = LinkPreviewNetworkPolicy::publicWeb();
