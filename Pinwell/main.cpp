@@ -1,5 +1,6 @@
 #include "Pinwell/app/AppDelegate.h"
 #include "Pinwell/ui-kit/BundledFonts.h"
+#include "Platform/linux/DBusSingleInstance.h"
 #include "Platform/linux/TerminationSignals.h"
 
 #include <QApplication>
@@ -11,11 +12,16 @@ int main(int argc, char** argv)
     QApplication::setApplicationName(QStringLiteral("Pinwell"));
     QApplication::setDesktopFileName(QStringLiteral("pinwell"));
     QApplication::setQuitOnLastWindowClosed(false);
+
+    // A second start hands its URLs to the running instance and ends here.
+    pinwell::AppDelegate delegate;
+    pinwell::platform::DBusSingleInstance instance;
+    if (!pinwell::claimSingleInstance(instance, delegate,
+                                      pinwell::urlsFromArguments(QApplication::arguments())))
+        return 0;
+
     pinwell::registerBundledFonts();
     pinwell::platform::quitApplicationOnTerminationSignals();
-
-    pinwell::AppDelegate delegate;
-    delegate.openURLs(pinwell::urlsFromArguments(QApplication::arguments()));
     QTimer::singleShot(0, &delegate, &pinwell::AppDelegate::applicationDidFinishLaunching);
     QObject::connect(&app, &QCoreApplication::aboutToQuit, &delegate,
                      &pinwell::AppDelegate::applicationWillTerminate);

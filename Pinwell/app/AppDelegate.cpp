@@ -1,6 +1,7 @@
 #include "AppDelegate.h"
 
 #include "AppCoordinator.h"
+#include "Platform/SingleInstance.h"
 
 namespace pinwell {
 
@@ -49,6 +50,16 @@ QList<QUrl> urlsFromArguments(const QStringList& arguments)
             urls.append(url);
     }
     return urls;
+}
+
+bool claimSingleInstance(platform::SingleInstance& instance, AppDelegate& delegate,
+                         const QList<QUrl>& launchURLs)
+{
+    if (instance.claim(launchURLs) == platform::InstanceClaim::handedOver)
+        return false;
+    delegate.openURLs(launchURLs);
+    instance.urlsReceived = [&delegate](const QList<QUrl>& urls) { delegate.openURLs(urls); };
+    return true;
 }
 
 } // namespace pinwell

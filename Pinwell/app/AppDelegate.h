@@ -6,6 +6,10 @@
 #include <functional>
 #include <memory>
 
+namespace pinwell::platform {
+class SingleInstance;
+}
+
 namespace pinwell {
 
 class AppCoordinator;
@@ -38,5 +42,11 @@ private:
 // The URLs among the process arguments: the desktop entry hands "pinwell:" links to the program
 // this way. Everything else on the command line is ignored.
 QList<QUrl> urlsFromArguments(const QStringList& arguments);
+
+// Claims the program's single instance with the URLs this process was started with. False when
+// a running instance took them and this process is to end; otherwise those URLs, and then the
+// ones later processes hand over, go to the delegate in arrival order.
+bool claimSingleInstance(platform::SingleInstance& instance, AppDelegate& delegate,
+                         const QList<QUrl>& launchURLs);
 
 } // namespace pinwell
