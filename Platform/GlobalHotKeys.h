@@ -26,7 +26,8 @@ class GlobalHotKeys : public QObject {
 public:
     using QObject::QObject;
 
-    // Registering an id again first releases its previous combination.
+    // Registering an id again first releases its previous combination. Once unregistering
+    // returns, the combination reaches the other applications again.
     virtual HotKeyRegistration registerHotKey(quint32 id, quint32 keyCode, quint64 modifiers) = 0;
     virtual void unregisterHotKey(quint32 id) = 0;
     virtual void unregisterAll() = 0;

@@ -40,6 +40,7 @@ struct X11GlobalHotKeys::Private {
     std::optional<xcb_keycode_t> keycodeFor(quint32 keysym);
     HotKeyRegistration grab(const Grab& grab);
     void ungrab(const Grab& grab);
+    void sync();
     void scheduleDrain();
     void processEvents();
     void handleKeyPress(const xcb_key_press_event_t* event);
@@ -156,13 +157,14 @@ HotKeyRegistration X11GlobalHotKeys::Private::grab(const Grab& grab)
         cookies.append(xcb_grab_key_checked(connection, 1, root, mask, grab.keycode,
                                             XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC));
     }
-    const auto sync = xcb_get_input_focus(connection);
+    const auto check = xcb_get_input_focus(connection);
     std::unique_ptr<void, FreeDeleter> reply(
-        waitForReply(sync.sequence, QDeadlineTimer(roundTripLimit)));
+        waitForReply(check.sequence, QDeadlineTimer(roundTripLimit)));
     if (!reply) {
         for (const xcb_void_cookie_t& cookie : cookies)
             xcb_discard_reply(connection, cookie.sequence);
         ungrab(grab);
+        sync();
         return HotKeyRegistration::unavailable;
     }
     HotKeyRegistration result = HotKeyRegistration::registered;
@@ -181,7 +183,7 @@ HotKeyRegistration X11GlobalHotKeys::Private::grab(const Grab& grab)
     if (result != HotKeyRegistration::registered) {
         for (quint16 mask : granted)
             xcb_ungrab_key(connection, grab.keycode, root, mask);
-        xcb_flush(connection);
+        sync();
     }
     return result;
 }
@@ -192,7 +194,16 @@ void X11GlobalHotKeys::Private::ungrab(const Grab& grab)
         return;
     for (quint16 mask : x11keys::lockVariants(grab.mask))
         xcb_ungrab_key(connection, grab.keycode, root, mask);
-    xcb_flush(connection);
+}
+
+// Waits until the server has handled every request sent so far, so that a released key reaches
+// other clients from the next press on.
+void X11GlobalHotKeys::Private::sync()
+{
+    if (!connection)
+        return;
+    const auto cookie = xcb_get_input_focus(connection);
+    std::free(waitForReply(cookie.sequence, QDeadlineTimer(roundTripLimit)));
 }
 
 void X11GlobalHotKeys::Private::scheduleDrain()
@@ -287,13 +298,17 @@ void X11GlobalHotKeys::unregisterHotKey(quint32 id)
     if (it == d->grabs.cend())
         return;
     d->ungrab(*it);
+    d->sync();
     d->grabs.erase(it);
 }
 
 void X11GlobalHotKeys::unregisterAll()
 {
+    if (d->grabs.isEmpty())
+        return;
     for (const Grab& grab : std::as_const(d->grabs))
         d->ungrab(grab);
+    d->sync();
     d->grabs.clear();
 }
 
