@@ -1,0 +1,42 @@
+#pragma once
+
+#include "Platform/GlobalHotKeys.h"
+
+#include <QHash>
+#include <QList>
+
+namespace pinwell::platform {
+
+// Hot keys for tests: registrations succeed unless a combination was given another answer, and
+// `press` plays a key press for a registered id.
+class FakeGlobalHotKeys final : public GlobalHotKeys {
+    Q_OBJECT
+public:
+    struct Combination {
+        quint32 keyCode = 0;
+        quint64 modifiers = 0;
+        bool operator==(const Combination&) const = default;
+    };
+
+    using GlobalHotKeys::GlobalHotKeys;
+
+    HotKeyRegistration registerHotKey(quint32 id, quint32 keyCode, quint64 modifiers) override;
+    void unregisterHotKey(quint32 id) override;
+    void unregisterAll() override;
+
+    // What registering this combination answers from now on.
+    void setAnswer(quint32 keyCode, quint64 modifiers, HotKeyRegistration answer);
+    // Emits `pressed(id)` when the id is registered; returns whether it was.
+    bool press(quint32 id);
+
+    QHash<quint32, Combination> registered() const { return m_registered; }
+    // Every registration attempt, in order, with its id.
+    QList<std::pair<quint32, Combination>> attempts() const { return m_attempts; }
+
+private:
+    QHash<quint32, Combination> m_registered;
+    QList<std::pair<Combination, HotKeyRegistration>> m_answers;
+    QList<std::pair<quint32, Combination>> m_attempts;
+};
+
+} // namespace pinwell::platform
