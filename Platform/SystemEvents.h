@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QObject>
+#include <optional>
+
+namespace pinwell::platform {
+
+// What the session reports about the machine and the user around the program: sleep and wake,
+// the screen locking and unlocking, a change of the system time zone, and how long the user has
+// given no input. Signals are emitted on the main thread as the system reports each change; a
+// session that cannot report something simply never emits it.
+class SystemEvents : public QObject {
+    Q_OBJECT
+public:
+    using QObject::QObject;
+
+    // Seconds since the user's last keyboard or pointer input; none when the session cannot
+    // tell. Answers at once (at most one short round trip to the display server).
+    virtual std::optional<double> idleSeconds() const = 0;
+
+signals:
+    // The machine is about to sleep.
+    void willSleep();
+    // The machine woke from sleep.
+    void didWake();
+    void screenLocked();
+    void screenUnlocked();
+    // The system time zone changed; local times already follow the new zone.
+    void timeZoneChanged();
+};
+
+} // namespace pinwell::platform
