@@ -15,6 +15,15 @@ constexpr qint64 maxPixels = 40'000'000;
 constexpr qsizetype maxIconBytes = 32'768;
 constexpr qsizetype maxImageBytes = 262'144;
 
+// Raster formats of web images and icons. Document and vector formats (PDF, SVG) are drawn
+// rather than decoded, and a few kilobytes of them can keep a thread busy for minutes.
+bool isWebRasterFormat(const QByteArray& format)
+{
+    static const QByteArrayList formats = {"png",  "jpeg", "jpg", "gif",
+                                           "webp", "bmp",  "ico", "cur"};
+    return formats.contains(format.toLower());
+}
+
 // Decodes straight to the down-scaled size, so no full-size bitmap of a large image is kept.
 std::optional<QImage> thumbnail(const QByteArray& bytes, int longestSide)
 {
@@ -24,6 +33,8 @@ std::optional<QImage> thumbnail(const QByteArray& bytes, int longestSide)
         return std::nullopt;
     QImageReader reader(&buffer);
     reader.setAutoTransform(true);
+    if (!isWebRasterFormat(reader.format()))
+        return std::nullopt;
     const QSize size = reader.size();
     if (!size.isValid() || size.width() < 1 || size.height() < 1 || size.width() > maxSide ||
         size.height() > maxSide || qint64(size.width()) * size.height() > maxPixels)

@@ -180,6 +180,26 @@ TEST(LinkPreviewNet, HttpsToHttpRedirectIsRefused)
     EXPECT_EQ(target.error(), failure(LinkPreviewFailure::unsafeURL));
 }
 
+TEST(LinkPreviewNet, ProxiesFromTheEnvironmentAreNotUsed)
+{
+    // A proxy would connect on the fetch's behalf, out of reach of the address rule.
+    LocalWebServer proxy;
+    proxy.route("/page", LocalWebServer::ok("text/html", "<title>proxy</title>"));
+    LocalWebServer server;
+    server.route("/page", LocalWebServer::ok("text/html", "<title>t</title>"));
+    const QByteArray proxyAddress = proxy.url("/").toEncoded();
+    const char* names[] = {"http_proxy",  "HTTP_PROXY", "https_proxy",
+                           "HTTPS_PROXY", "all_proxy",  "ALL_PROXY"};
+    for (const char* name : names)
+        qputenv(name, proxyAddress);
+    const auto result = load(server.url("/page"), 1000, false);
+    for (const char* name : names)
+        qunsetenv(name);
+    ASSERT_TRUE(result.isOk());
+    EXPECT_EQ(result.value().data, QByteArray("<title>t</title>"));
+    EXPECT_EQ(proxy.requestCount(), 0);
+}
+
 TEST(LinkPreviewNet, ACancelledFetchSendsNothing)
 {
     LocalWebServer server;

@@ -3,6 +3,7 @@
 #include <QBuffer>
 #include <QImage>
 #include <QPainter>
+#include <QPdfWriter>
 #include <gtest/gtest.h>
 
 using namespace pinwell;
@@ -67,6 +68,34 @@ TEST(ImagePreparation, RefusesOversizedOrUnreadableInput)
     QByteArray tooLong = encoded(gradient(10, 10));
     tooLong.append(QByteArray(2'097'152, '\0'));
     EXPECT_FALSE(LinkPreviewService::normalizedImageData(tooLong, true));
+}
+
+QByteArray pdfPage()
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QPdfWriter writer(&buffer);
+    QPainter painter(&writer);
+    painter.fillRect(QRect(0, 0, 300, 300), Qt::red);
+    painter.end();
+    return bytes;
+}
+
+TEST(ImagePreparation, DecodesWebRasterFormatsOnly)
+{
+    // Documents and vector drawings are rendered, not decoded: a small one can take minutes and
+    // much memory to draw, so a server could tie up the preparation with a few kilobytes.
+    const QByteArray svg = "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"100\" "
+                           "height=\"100\"><rect width=\"100\" height=\"50\" fill=\"red\"/></svg>";
+    for (const bool isIcon : {true, false}) {
+        EXPECT_FALSE(LinkPreviewService::normalizedImageData(pdfPage(), isIcon)) << isIcon;
+        EXPECT_FALSE(LinkPreviewService::normalizedImageData(svg, isIcon)) << isIcon;
+        for (const char* format : {"ICO", "BMP", "JPEG"})
+            EXPECT_TRUE(
+                LinkPreviewService::normalizedImageData(encoded(gradient(40, 40), format), isIcon))
+                << format << isIcon;
+    }
 }
 
 TEST(ImagePreparation, RefusesTooManyPixelsWithoutDecodingThem)
