@@ -1,6 +1,7 @@
 #include "Pinwell/integrations/LinkPreviewService.h"
 #include "Pinwell/integrations/OffThread.h"
 
+#include <algorithm>
 #include <curl/curl.h>
 #include <mutex>
 #include <sys/socket.h>
@@ -143,8 +144,10 @@ void configure(Transfer& t, const QByteArray& url, std::chrono::milliseconds tim
     curl_easy_setopt(c, CURLOPT_NETRC, long(CURL_NETRC_IGNORED));
     curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(c, CURLOPT_HTTPHEADER, headers);
-    curl_easy_setopt(c, CURLOPT_TIMEOUT_MS, long(timeout.count()));
-    curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT_MS, long(timeout.count()));
+    // curl reads 0 as "no limit": a request started with under a millisecond left still gets one.
+    const long limitMs = std::max(1L, long(timeout.count()));
+    curl_easy_setopt(c, CURLOPT_TIMEOUT_MS, limitMs);
+    curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT_MS, limitMs);
     curl_easy_setopt(c, CURLOPT_OPENSOCKETFUNCTION, &onOpenSocket);
     curl_easy_setopt(c, CURLOPT_OPENSOCKETDATA, &t);
     curl_easy_setopt(c, CURLOPT_HEADERFUNCTION, &onHeader);
