@@ -1,4 +1,5 @@
 #include "X11GlobalHotKeys.h"
+#include "Platform/linux/XcbReply.h"
 
 #include "Platform/linux/X11KeyMapping.h"
 
@@ -7,7 +8,6 @@
 #include <QPointer>
 #include <QSocketNotifier>
 #include <cstdlib>
-#include <poll.h>
 #include <vector>
 #include <xcb/xcb.h>
 #include <xcb/xcbext.h>
@@ -91,30 +91,11 @@ void X11GlobalHotKeys::Private::disconnect()
     connection = nullptr;
 }
 
-// Waits for one reply, at most until the deadline, reading the connection without blocking
-// it for longer. Events read on the way stay queued inside xcb and are handled by the drain.
 void* X11GlobalHotKeys::Private::waitForReply(unsigned int sequence, const QDeadlineTimer& deadline)
 {
-    xcb_flush(connection);
-    for (;;) {
-        void* reply = nullptr;
-        xcb_generic_error_t* error = nullptr;
-        if (xcb_poll_for_reply(connection, sequence, &reply, &error)) {
-            std::free(error);
-            scheduleDrain();
-            return reply;
-        }
-        if (xcb_connection_has_error(connection))
-            return nullptr;
-        const qint64 remaining = deadline.remainingTime();
-        if (remaining == 0) {
-            xcb_discard_reply(connection, sequence);
-            scheduleDrain();
-            return nullptr;
-        }
-        pollfd fd{xcb_get_file_descriptor(connection), POLLIN, 0};
-        ::poll(&fd, 1, int(qMax<qint64>(remaining, 1)));
-    }
+    void* reply = waitForXcbReply(connection, sequence, deadline);
+    scheduleDrain(); // events read while waiting
+    return reply;
 }
 
 bool X11GlobalHotKeys::Private::readKeyboardMapping()

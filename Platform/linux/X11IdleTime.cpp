@@ -1,14 +1,13 @@
 #include "Platform/linux/X11IdleTime.h"
+#include "Platform/linux/XcbReply.h"
 
 #include <QDeadlineTimer>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
-#include <poll.h>
 #include <xcb/screensaver.h>
 #include <xcb/xcb.h>
-#include <xcb/xcbext.h>
 
 namespace pinwell::platform {
 
@@ -77,25 +76,7 @@ bool X11IdleTime::hasExtension() const
 
 void* X11IdleTime::waitForReply(unsigned int sequence) const
 {
-    const QDeadlineTimer deadline(roundTripLimit);
-    xcb_flush(m_connection);
-    for (;;) {
-        void* reply = nullptr;
-        xcb_generic_error_t* error = nullptr;
-        if (xcb_poll_for_reply(m_connection, sequence, &reply, &error)) {
-            std::free(error);
-            return reply;
-        }
-        if (xcb_connection_has_error(m_connection))
-            return nullptr;
-        const qint64 remaining = deadline.remainingTime();
-        if (remaining == 0) {
-            xcb_discard_reply(m_connection, sequence);
-            return nullptr;
-        }
-        pollfd fd{xcb_get_file_descriptor(m_connection), POLLIN, 0};
-        ::poll(&fd, 1, int(qMax<qint64>(remaining, 1)));
-    }
+    return waitForXcbReply(m_connection, sequence, QDeadlineTimer(roundTripLimit));
 }
 
 } // namespace pinwell::platform

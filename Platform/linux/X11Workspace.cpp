@@ -1,4 +1,5 @@
 #include "X11Workspace.h"
+#include "Platform/linux/XcbReply.h"
 
 #include "Platform/MainBundle.h"
 #include "Platform/linux/ApplicationIdentity.h"
@@ -12,12 +13,10 @@
 #include <QPointer>
 #include <QSocketNotifier>
 #include <cstdlib>
-#include <poll.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 #include <unordered_map>
 #include <xcb/xcb.h>
-#include <xcb/xcbext.h>
 
 namespace pinwell::platform {
 
@@ -262,30 +261,11 @@ void X11Workspace::Private::disconnect()
     connection = nullptr;
 }
 
-// Waits for one reply, at most until the deadline, reading the connection without blocking
-// it for longer. Events read on the way stay queued inside xcb and are handled by the drain.
 void* X11Workspace::Private::waitForReply(unsigned int sequence, const QDeadlineTimer& deadline)
 {
-    xcb_flush(connection);
-    for (;;) {
-        void* reply = nullptr;
-        xcb_generic_error_t* error = nullptr;
-        if (xcb_poll_for_reply(connection, sequence, &reply, &error)) {
-            std::free(error);
-            scheduleDrain();
-            return reply;
-        }
-        if (xcb_connection_has_error(connection))
-            return nullptr;
-        const qint64 remaining = deadline.remainingTime();
-        if (remaining == 0) {
-            xcb_discard_reply(connection, sequence);
-            scheduleDrain();
-            return nullptr;
-        }
-        pollfd fd{xcb_get_file_descriptor(connection), POLLIN, 0};
-        ::poll(&fd, 1, int(qMax<qint64>(remaining, 1)));
-    }
+    void* reply = waitForXcbReply(connection, sequence, deadline);
+    scheduleDrain(); // events read while waiting
+    return reply;
 }
 
 PropertyReply X11Workspace::Private::property(xcb_get_property_cookie_t cookie,

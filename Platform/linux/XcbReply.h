@@ -1,0 +1,15 @@
+#pragma once
+
+#include <QDeadlineTimer>
+#include <xcb/xcb.h>
+
+namespace pinwell::platform {
+
+// Waits for the reply to request `sequence`, at most until `deadline`, polling the connection so
+// that a hung X server can never block the caller for longer. Events read on the way stay
+// queued inside xcb. Answers the reply (the caller frees it), or null on an error reply, a
+// broken connection or when the deadline passes (the late reply is then discarded).
+void* waitForXcbReply(xcb_connection_t* connection, unsigned int sequence,
+                      const QDeadlineTimer& deadline);
+
+} // namespace pinwell::platform
