@@ -204,4 +204,14 @@ QString escapedPattern(const QString& literal)
     return escaped;
 }
 
+QString alternativesPattern(const QStringList& words)
+{
+    QStringList escaped;
+    for (const QString& word : words)
+        escaped.append(escapedPattern(word));
+    std::stable_sort(escaped.begin(), escaped.end(),
+                     [](const QString& a, const QString& b) { return a.size() > b.size(); });
+    return escaped.join(u'|');
+}
+
 } // namespace pinwell

@@ -62,5 +62,8 @@ private:
 
 // Escapes every ASCII character that could act as pattern syntax, so the text matches literally.
 QString escapedPattern(const QString& literal);
+// The words, escaped, as alternatives of one pattern: longest first, so that "septembre" is tried
+// before "sept".
+QString alternativesPattern(const QStringList& words);
 
 } // namespace pinwell
