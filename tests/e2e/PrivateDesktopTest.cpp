@@ -1,4 +1,6 @@
 #include "support/e2e/PrivateDesktop.h"
+#include "support/desktop/ChromiumBrowser.h"
+#include "support/desktop/PageServer.h"
 #include "support/e2e/ScreenCapture.h"
 #include "support/e2e/TrayPanel.h"
 
@@ -211,6 +213,22 @@ TEST(PrivateDesktop, typesIntoAFieldOfARealApplicationAndReadsItBack)
     EXPECT_EQ(address->text(), "example.org/probe");
     EXPECT_TRUE(address->setText(QStringLiteral("straße → café")));
     EXPECT_EQ(address->text(), QStringLiteral("straße → café"));
+}
+
+// Chromium on a page of a local server, in front, its page reachable through accessibility.
+TEST(PrivateDesktop, chromiumShowsALocalPage)
+{
+    if (!pinwell::test::ChromiumBrowser::isInstalled())
+        GTEST_SKIP() << "chromium is not installed";
+    PrivateDesktop desktop;
+    ASSERT_TRUE(desktop.start({.trayHost = false, .notifications = false}));
+    pinwell::test::PageServer page(QStringLiteral("Probe Page"));
+    ServiceProcess& chromium = desktop.startChromium(page.address());
+    const auto browser = desktop.accessibility().waitForApplication(chromium.pid(), 60s);
+    ASSERT_TRUE(browser) << chromium.logTail();
+    EXPECT_TRUE(browser->waitForWindow("Probe Page - Chromium", 60s));
+    EXPECT_TRUE(waitUntil(
+        [&] { return desktop.x().title(desktop.activeWindow()) == "Probe Page - Chromium"; }));
 }
 
 TEST(PrivateDesktop, notificationsShownAreCountedAndReadBack)
