@@ -2,6 +2,7 @@
 
 #include "Pinwell/app/StatusItemIcon.h"
 #include "Pinwell/app/StatusMenuHelpLink.h"
+#include "Pinwell/app/TrayMenuStyle.h"
 #include "Pinwell/languages/LocalizedPhrasing.h"
 #include "Pinwell/languages/PinwellLanguageEnvironment.h"
 #include "Pinwell/model/UnicodeText.h"
@@ -42,6 +43,31 @@ Hugeicon glyphOf(AttachmentType type)
     return Hugeicon::file;
 }
 
+// The keys a stored shortcut names, Super written as the toolkit's Meta.
+QKeySequence keySequence(const CueShortcut& shortcut)
+{
+    Qt::KeyboardModifiers modifiers;
+    if (shortcut.modifiers & CueShortcut::control)
+        modifiers |= Qt::ControlModifier;
+    if (shortcut.modifiers & CueShortcut::option)
+        modifiers |= Qt::AltModifier;
+    if (shortcut.modifiers & CueShortcut::shift)
+        modifiers |= Qt::ShiftModifier;
+    if (shortcut.modifiers & CueShortcut::command)
+        modifiers |= Qt::MetaModifier;
+    const QKeySequence key(shortcut.key.toUpper(), QKeySequence::PortableText);
+    if (key.isEmpty())
+        return {};
+    return QKeySequence(key[0].key() | modifiers);
+}
+
+// The keys shown beside an item. They work only while the menu itself has the keyboard.
+void setKeyLabel(QAction* action, const QKeySequence& keys)
+{
+    action->setShortcut(keys);
+    action->setShortcutContext(Qt::WidgetShortcut);
+}
+
 void setGlyph(QAction* action, Hugeicon glyph, const QColor& tint)
 {
     if (const auto drawn = image(glyph))
@@ -54,8 +80,8 @@ StatusItemController::StatusItemController(NotchViewModel& model, PinwellPrefere
                                            SandboxLanguageStore& language, platform::Clock& clock,
                                            platform::WindowActivation& activation, QObject* parent)
     : QObject(parent), m_model(model), m_preferences(preferences), m_language(language),
-      m_clock(clock), m_activation(activation), m_menu(std::make_unique<QMenu>()),
-      m_trayIcon(std::make_unique<QSystemTrayIcon>())
+      m_clock(clock), m_activation(activation), m_menuStyle(std::make_unique<TrayMenuStyle>()),
+      m_menu(std::make_unique<QMenu>()), m_trayIcon(std::make_unique<QSystemTrayIcon>())
 {
     confirmDeletion = [this](const QString& question, std::function<void(bool)> answer) {
         defaultConfirm(question, std::move(answer));
@@ -64,6 +90,7 @@ StatusItemController::StatusItemController(NotchViewModel& model, PinwellPrefere
     quit = [] { QCoreApplication::quit(); };
 
     m_menu->setObjectName(QStringLiteral("PinwellTrayMenu"));
+    m_menu->setStyle(m_menuStyle.get());
     m_trayIcon->setContextMenu(m_menu.get());
     connect(m_menu.get(), &QMenu::aboutToShow, this, &StatusItemController::refillMenu);
     // A click opens the same menu as the context button does.
@@ -155,12 +182,11 @@ QAction* StatusItemController::addItem(QMenu* menu, const QString& english,
     return action;
 }
 
-QString StatusItemController::shortcutLabel(const QString& action) const
+void StatusItemController::labelShortcut(QAction* item, const QString& action) const
 {
     const auto found = m_preferences.shortcuts().constFind(action);
-    if (found == m_preferences.shortcuts().constEnd())
-        return {};
-    return QLatin1Char('\t') + found->displayString();
+    if (found != m_preferences.shortcuts().constEnd())
+        setKeyLabel(item, keySequence(*found));
 }
 
 void StatusItemController::refillMenu()
@@ -174,10 +200,11 @@ void StatusItemController::refillMenu()
         if (onOpenDashboard)
             onOpenDashboard();
     });
-    dashboard->setText(dashboard->text() + shortcutLabel(QStringLiteral("dashboard")));
+    labelShortcut(dashboard, QStringLiteral("dashboard"));
     setGlyph(dashboard, Hugeicon::all, tint);
 
     QMenu* leave = m_menu->addMenu(lookup(QStringLiteral("Leave a Cue")));
+    leave->setStyle(m_menuStyle.get());
     setGlyph(leave->menuAction(), Hugeicon::add, tint);
     const std::pair<AttachmentType, const char*> types[] = {
         {AttachmentType::note, "Note…"},
@@ -190,7 +217,7 @@ void StatusItemController::refillMenu()
                 onCaptureAttachment(type);
         });
         if (type == AttachmentType::note)
-            item->setText(item->text() + shortcutLabel(QStringLiteral("capture")));
+            labelShortcut(item, QStringLiteral("capture"));
         setGlyph(item, glyphOf(type), tint);
     }
 
@@ -198,7 +225,7 @@ void StatusItemController::refillMenu()
         if (onSearchCues)
             onSearchCues();
     });
-    search->setText(search->text() + shortcutLabel(QStringLiteral("search")));
+    labelShortcut(search, QStringLiteral("search"));
     setGlyph(search, Hugeicon::search, tint);
     m_menu->addSeparator();
 
@@ -206,7 +233,7 @@ void StatusItemController::refillMenu()
     QAction* pause = addItem(
         m_menu.get(), paused ? QStringLiteral("Resume Pinwell") : QStringLiteral("Pause Pinwell"),
         [this] { togglePaused(); });
-    pause->setText(pause->text() + shortcutLabel(QStringLiteral("pause")));
+    labelShortcut(pause, QStringLiteral("pause"));
     pause->setCheckable(true);
     pause->setChecked(paused);
     setGlyph(pause, paused ? Hugeicon::play : Hugeicon::pause, tint);
@@ -219,7 +246,7 @@ void StatusItemController::refillMenu()
         if (onShowSettings)
             onShowSettings(PinwellSettingsSection::general);
     });
-    settings->setText(settings->text() + QStringLiteral("\tCtrl+,"));
+    setKeyLabel(settings, QKeySequence(Qt::ControlModifier | Qt::Key_Comma));
     setGlyph(settings, Hugeicon::settings, tint);
     m_menu->addMenu(makeHelpMenu());
     QAction* updates = addItem(m_menu.get(), QStringLiteral("Check for Updates…"), [this] {
@@ -237,7 +264,7 @@ void StatusItemController::refillMenu()
         if (quit)
             quit();
     });
-    quitItem->setText(quitItem->text() + QStringLiteral("\tCtrl+Q"));
+    setKeyLabel(quitItem, QKeySequence(Qt::ControlModifier | Qt::Key_Q));
 
     addRecentCues(m_menu->sizeHint().width());
     applyLanguageLayoutDirection(m_menu.get(), m_language);
@@ -246,6 +273,7 @@ void StatusItemController::refillMenu()
 QMenu* StatusItemController::makeClearMenu(const QDateTime& now)
 {
     auto* menu = new QMenu(lookup(QStringLiteral("Clear Cues")), m_menu.get());
+    menu->setStyle(m_menuStyle.get());
     const QColor tint = m_menu->palette().color(QPalette::Text);
     setGlyph(menu->menuAction(), Hugeicon::delete_, tint);
     const auto best = m_model.bestCueForCurrentContext();
@@ -267,6 +295,7 @@ QMenu* StatusItemController::makeClearMenu(const QDateTime& now)
 QMenu* StatusItemController::makeHelpMenu()
 {
     auto* menu = new QMenu(lookup(QStringLiteral("Help")), m_menu.get());
+    menu->setStyle(m_menuStyle.get());
     const QColor tint = m_menu->palette().color(QPalette::Text);
     setGlyph(menu->menuAction(), Hugeicon::help, tint);
     QAction* gettingStarted = addItem(menu, QStringLiteral("Getting Started"), [this] {

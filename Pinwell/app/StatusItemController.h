@@ -13,6 +13,7 @@
 class QAction;
 class QMenu;
 class QSystemTrayIcon;
+class QStyle;
 
 namespace pinwell {
 
@@ -78,7 +79,7 @@ private:
     void addRecentCues(int widthLimit);
     QMenu* makeClearMenu(const QDateTime& now);
     QMenu* makeHelpMenu();
-    QString shortcutLabel(const QString& action) const;
+    void labelShortcut(QAction* item, const QString& action) const;
     QString lookup(const QString& english) const;
     void togglePaused();
     void defaultConfirm(const QString& question, std::function<void(bool)> answer);
@@ -89,6 +90,7 @@ private:
     SandboxLanguageStore& m_language;
     platform::Clock& m_clock;
     platform::WindowActivation& m_activation;
+    std::unique_ptr<QStyle> m_menuStyle;
     std::unique_ptr<QMenu> m_menu;
     std::unique_ptr<QSystemTrayIcon> m_trayIcon;
     QString m_iconCount; // what the icon shows now, to draw it again only on a change

@@ -22,7 +22,7 @@ QStringList entries(const QMenu& menu, const QString& indent = {})
             lines.append(indent + "---");
             continue;
         }
-        QString line = indent + action->text().section(u'\t', 0, 0);
+        QString line = indent + action->text();
         if (!action->isEnabled())
             line += " (off)";
         if (action->isChecked())
@@ -37,7 +37,7 @@ QStringList entries(const QMenu& menu, const QString& indent = {})
 QAction* item(const QMenu& menu, const QString& title)
 {
     for (QAction* action : menu.actions()) {
-        if (action->text().section(u'\t', 0, 0) == title)
+        if (action->text() == title)
             return action;
         if (action->menu())
             if (QAction* inner = item(*action->menu(), title))
@@ -93,8 +93,9 @@ TEST(StatusMenu, withoutCuesTheMenuOffersEveryCommandAndNothingToClear)
                                                    "---",
                                                    "Quit Pinwell"}));
     const CueShortcut dashboard = f.coordinator->preferences().shortcuts().value("dashboard");
-    EXPECT_EQ(item(status.menu(), "Open Dashboard…")->text().section(u'\t', 1),
-              dashboard.displayString());
+    EXPECT_EQ(item(status.menu(), "Open Dashboard…")->shortcut(),
+              QKeySequence(Qt::MetaModifier | Qt::ShiftModifier | Qt::Key_H));
+    EXPECT_EQ(dashboard.key, "h");
 }
 
 TEST(StatusMenu, pauseTurnsIntoResumeWithACheckMark)
