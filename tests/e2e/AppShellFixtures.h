@@ -2,7 +2,7 @@
 
 #include "Pinwell/model/ContextKeys.h"
 #include "Pinwell/model/Continuation.h"
-#include "Pinwell/storage/JSONContinuationRepository.h"
+#include "Pinwell/storage/ContinuationStore.h"
 #include "Platform/UserDefaults.h"
 #include "support/TestSupport.h"
 #include "support/e2e/PinwellHome.h"
@@ -28,10 +28,11 @@ inline std::optional<bool> storedBool(const PinwellHome& home, const QString& ke
     return platform::UserDefaults::openFile(home.settingsFile())->boolValue(key);
 }
 
-// `count` note cues left in a text editor, created a minute apart, oldest first.
-inline void writeCues(const PinwellHome& home, int count, const QString& prefix = "Cue")
+// `count` note cues left in a text editor, created a minute apart, oldest first, written as the
+// program's cue file `path`.
+inline void writeCues(const QString& path, int count, const QString& prefix = "Cue")
 {
-    JSONContinuationRepository repository(home.cueFile());
+    QList<Continuation> cues;
     const QDateTime start = QDateTime::currentDateTimeUtc().addSecs(-60 * count);
     for (int i = 0; i < count; ++i) {
         Continuation cue;
@@ -43,8 +44,14 @@ inline void writeCues(const PinwellHome& home, int count, const QString& prefix 
         cue.contextKey = contextKey(cue.context, PinWellScope::application);
         cue.payload = ContinuationPayload::note(QStringLiteral("%1 %2").arg(prefix).arg(i + 1));
         cue.createdAt = start.addSecs(60 * i);
-        (void)test::await(repository.save(cue));
+        cues.prepend(cue);
     }
+    PinwellHome::write(path, ContinuationStore::encode(cues, {}));
+}
+
+inline void writeCues(const PinwellHome& home, int count, const QString& prefix = "Cue")
+{
+    writeCues(home.cueFile(), count, prefix);
 }
 
 // The cues of the cue file, as the program stored them; none when the file does not read.
