@@ -317,6 +317,34 @@ QString indonesianSunday(const QString& t)
         QStringLiteral(" sunday "));
 }
 
+// "h:mm" for so many minutes past an hour, or before it ("a quarter to six" is 5:45).
+QString clockText(const QString& hourDigits, int minutes, bool before, QChar separator = u':')
+{
+    int hour = asInt(hourDigits, 0);
+    if (before) {
+        hour = hour <= 1 ? hour + 11 : hour - 1;
+        minutes = 60 - minutes;
+    }
+    return QString::number(hour) + separator + QString::asprintf("%02d", minutes);
+}
+
+// Minutes said in words after the hour: "jam 5 lewat 15", "jam 6 kurang seperempat" (5:45).
+QString indonesianMinuteWords(const QString& t)
+{
+    if (!t.contains(QStringLiteral("lewat")) && !t.contains(QStringLiteral("lebih")) &&
+        !t.contains(QStringLiteral("kurang")))
+        return t;
+    return replaceMatches(
+        QStringLiteral("(?<!\\p{L})(jam|pukul|pkl\\.?)\\s*(\\d{1,2})\\s+(lewat|lebih|kurang)\\s+("
+                       "seperempat|\\d{1,2})(?:\\s+menit)?(?!\\p{L})"),
+        t, [](const RegexMatch& m) {
+            const int minutes = m.group(4) == "seperempat" ? 15 : asInt(m.group(4), 0);
+            if (minutes < 1 || minutes > 59)
+                return m.group(0);
+            return m.group(1) + " " + clockText(m.group(2), minutes, m.group(3) == "kurang", u'.');
+        });
+}
+
 QString indonesianClock(const QString& t)
 {
     return replaceMatches(
@@ -384,13 +412,17 @@ QString cjkClock(const QString& t)
 {
     return replaceMatches(
         QStringLiteral(
-            "(午前|午後|上午|下午|早上|晚上)?\\s*(\\d{1,2})(?:時|点|點)(?:(\\d{1,2})分|(半))?"),
+            "(午前|午後|上午|下午|早上|晚上)?\\s*(\\d{1,2})(?:時|点|點)(?:(\\d{1,2})分|(半)|(一刻|"
+            "三刻)|(\\d{2})(?!\\d))?"),
         t, [](const RegexMatch& m) {
+            // Quarters (5点一刻 is 5:15) and minutes without 分 (下午5点15) are minutes too.
             QString minutes;
             if (m.group(4) == "半")
                 minutes = ":30";
-            else if (!m.group(3).isEmpty())
-                minutes = QString::asprintf(":%02d", asInt(m.group(3), 0));
+            else if (!m.group(5).isEmpty())
+                minutes = m.group(5) == "一刻" ? ":15" : ":45";
+            else if (!m.group(3).isEmpty() || !m.group(6).isEmpty())
+                minutes = QString::asprintf(":%02d", asInt(m.group(3) + m.group(6), 0));
             QString meridiem;
             const QString hour = cjkHour(m.group(1), m.group(2), &meridiem);
             return " at " + hour + minutes + " " + meridiem + " ";
@@ -405,6 +437,23 @@ QString cjkColonClock(const QString& t)
                               const QString hour = cjkHour(m.group(1), m.group(2), &meridiem);
                               return " at " + hour + ":" + m.group(3) + " " + meridiem + " ";
                           });
+}
+
+// Minutes said in words after the hour: "الساعة 5 والنص" (5:30), "وربع", "وثلث", "إلا ربع" (a
+// quarter to).
+QString arabicMinuteWords(const QString& t)
+{
+    return replaceMatches(
+        QStringLiteral(
+            "(الساعة|الساعه)\\s*(\\d{1,2})\\s*(?:و\\s*(?:ال)?(نصف|نص|ربع|ثلث)|(?:إلا|الا)\\s*("
+            "?:ال)?(ربع|ثلث))(?!\\p{L})"),
+        t, [](const RegexMatch& m) {
+            static const QHash<QString, int> parts = {
+                {"نصف", 30}, {"نص", 30}, {"ربع", 15}, {"ثلث", 20}};
+            const bool before = m.took(4);
+            const int minutes = parts.value(before ? m.group(4) : m.group(3));
+            return m.group(1) + " " + clockText(m.group(2), minutes, before);
+        });
 }
 
 QString arabicClock(const QString& t)
@@ -441,6 +490,38 @@ QString arabicColonClock(const QString& t)
     return replaceMatches(
         QStringLiteral("(?<![\\d:])(\\d{1,2}):(\\d{2})(?![\\d:]|\\s*(?:am|pm))"), t,
         [](const RegexMatch& m) { return " at " + m.group(1) + ":" + m.group(2) + " "; });
+}
+
+// Minutes said after the hour in Spanish ("a las 5 y media", "las 6 menos cuarto", "las 5 y
+// 20"), French ("17h et demie", "18h moins le quart") and German and French with the hour word
+// ("um 17 Uhr 30", "à 17 heures 30").
+QString europeanMinuteWords(QString t)
+{
+    static const QHash<QString, int> parts = {
+        {"media", 30}, {"cuarto", 15}, {"demie", 30}, {"quart", 15}, {"le quart", 15}};
+    auto minutesOf = [](const QString& word) {
+        return parts.contains(word) ? parts.value(word) : asInt(word, 0);
+    };
+    t = replaceMatches(QStringLiteral("(?<!\\p{L})(las?)\\s+(\\d{1,2})\\s+(y|menos)\\s+(media|"
+                                      "cuarto|\\d{1,2})(?![\\d\\p{L}])"),
+                       t, [&minutesOf](const RegexMatch& m) {
+                           const int minutes = minutesOf(m.group(4));
+                           if (minutes < 1 || minutes > 59)
+                               return m.group(0);
+                           return m.group(1) + " " +
+                                  clockText(m.group(2), minutes, m.group(3) == "menos");
+                       });
+    t = replaceMatches(QStringLiteral("(?<!\\d)(\\d{1,2})\\s*h(?:eures?)?\\s+(et|moins)\\s+(demie|"
+                                      "quart|le quart|\\d{1,2})(?![\\d\\p{L}])"),
+                       t, [&minutesOf](const RegexMatch& m) {
+                           const int minutes = minutesOf(m.group(3));
+                           if (minutes < 1 || minutes > 59)
+                               return m.group(0);
+                           return clockText(m.group(1), minutes, m.group(2) == "moins", u'h');
+                       });
+    return replaceMatches(
+        QStringLiteral("(?<!\\d)(\\d{1,2})\\s*(?:uhr|heures?|h)\\s+(\\d{2})(?![\\d:.])"), t,
+        [](const RegexMatch& m) { return m.group(1) + ":" + m.group(2); });
 }
 
 QString europeanClock(const QString& t)
@@ -552,17 +633,17 @@ QString ReminderProjection::project(const QString& text)
                               {"بعد شهرين", " in 2 months "},
                               {"بعد شهر", " in 1 month "}});
     t = indonesianRelative(indonesianSunday(t));
-    t = indonesianClock(t);
+    t = indonesianClock(indonesianMinuteWords(t));
     t = europeanRelative(t);
     t = cjkClock(t);
     if (cjkInput)
         t = cjkColonClock(t);
-    t = arabicClock(t);
+    t = arabicClock(arabicMinuteWords(t));
     t = arabicPartOfDay(t);
     if (arabicInput)
         t = arabicColonClock(t);
     t = replaceMatches(QStringLiteral("\\bat\\s+at\\s+"), t, QStringLiteral(" at "));
-    t = europeanClock(t);
+    t = europeanClock(europeanMinuteWords(t));
     t = clockWords(t);
     t = hourWords(t);
     t = cjkDate(t);

@@ -150,6 +150,29 @@ INSTANTIATE_TEST_SUITE_P(
                     // Still being typed, as "at 7:3" is.
                     Case{"at 7.3", K::plainNote}));
 
+// Minutes said in words after the hour, or written after the hour word.
+INSTANTIATE_TEST_SUITE_P(
+    MinutesInWords, Reading,
+    testing::Values(Case{"a las 5 y media de la tarde", K::suggestion, {12, 16, 17, 30}},
+                    Case{"a las 5 y cuarto", K::needsMeridiem, {12, 16, 5, 15}},
+                    Case{"a las 6 menos cuarto", K::needsMeridiem, {12, 16, 5, 45}},
+                    Case{"a las 5 y 20 de la tarde", K::suggestion, {12, 16, 17, 20}},
+                    Case{"à 17h et demie", K::suggestion, {12, 16, 17, 30}},
+                    Case{"à 17 heures et quart", K::suggestion, {12, 16, 17, 15}},
+                    Case{"demain à 18h moins le quart", K::suggestion, {12, 17, 17, 45}},
+                    Case{"à 17 heures 30", K::suggestion, {12, 16, 17, 30}},
+                    Case{"um 17 Uhr 30", K::suggestion, {12, 16, 17, 30}},
+                    Case{"jam 5 lewat 15 sore", K::suggestion, {12, 16, 17, 15}},
+                    Case{"jam 6 kurang seperempat sore", K::suggestion, {12, 16, 17, 45}},
+                    Case{"الساعة 5 والنص مساء", K::suggestion, {12, 16, 17, 30}},
+                    Case{"الساعة 5 وربع مساء", K::suggestion, {12, 16, 17, 15}},
+                    Case{"الساعة 6 إلا ربع مساء", K::suggestion, {12, 16, 17, 45}},
+                    Case{"下午5点一刻", K::suggestion, {12, 16, 17, 15}},
+                    Case{"下午5点三刻", K::suggestion, {12, 16, 17, 45}},
+                    Case{"下午5点15", K::suggestion, {12, 16, 17, 15}},
+                    Case{"下午5點30分", K::suggestion, {12, 16, 17, 30}},
+                    Case{"午後5時45分", K::suggestion, {12, 16, 17, 45}}));
+
 // A named day wins over a part of the day, in either order.
 INSTANTIATE_TEST_SUITE_P(
     NamedDayAndPartOfDay, Reading,
