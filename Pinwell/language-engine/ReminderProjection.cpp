@@ -442,18 +442,23 @@ QString cjkColonClock(const QString& t)
 }
 
 // Minutes said in words after the hour: "الساعة 5 والنص" (5:30), "وربع", "وثلث", "إلا ربع" (a
-// quarter to).
+// quarter to), or counted: "الساعة 5 و10 دقائق", "الساعة 6 إلا 10 دقائق" (5:50).
 QString arabicMinuteWords(const QString& t)
 {
     return replaceMatches(
         QStringLiteral(
-            "(الساعة|الساعه)\\s*(\\d{1,2})\\s*(?:و\\s*(?:ال)?(نصف|نص|ربع|ثلث)|(?:إلا|الا)\\s*("
-            "?:ال)?(ربع|ثلث))(?!\\p{L})"),
+            "(الساعة|الساعه)\\s*(\\d{1,2})\\s*(?:و\\s*(?:(?:ال)?(نصف|نص|ربع|ثلث)|(\\d{1,"
+            "2})\\s*(?:دقائق|دقيقة|دقيقه))|(?:إلا|الا)\\s*(?:(?:ال)?(ربع|ثلث)|(\\d{1,2})\\s*("
+            "?:دقائق|دقيقة|دقيقه)))(?!\\p{L})"),
         t, [](const RegexMatch& m) {
             static const QHash<QString, int> parts = {
                 {"نصف", 30}, {"نص", 30}, {"ربع", 15}, {"ثلث", 20}};
-            const bool before = m.took(4);
-            const int minutes = parts.value(before ? m.group(4) : m.group(3));
+            const bool before = m.took(5) || m.took(6);
+            const int minutes = m.took(3)   ? parts.value(m.group(3))
+                                : m.took(5) ? parts.value(m.group(5))
+                                            : asInt(m.group(4) + m.group(6), 0);
+            if (minutes < 1 || minutes > 59)
+                return m.group(0);
             return m.group(1) + " " + clockText(m.group(2), minutes, before);
         });
 }

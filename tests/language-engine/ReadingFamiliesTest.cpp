@@ -171,6 +171,8 @@ INSTANTIATE_TEST_SUITE_P(
                     Case{"الساعة 5 والنص مساء", K::suggestion, {12, 16, 17, 30}},
                     Case{"الساعة 5 وربع مساء", K::suggestion, {12, 16, 17, 15}},
                     Case{"الساعة 6 إلا ربع مساء", K::suggestion, {12, 16, 17, 45}},
+                    Case{"الساعة 5 و10 دقائق مساء", K::suggestion, {12, 16, 17, 10}},
+                    Case{"الساعة 6 إلا 10 دقائق مساء", K::suggestion, {12, 16, 17, 50}},
                     Case{"下午5点一刻", K::suggestion, {12, 16, 17, 15}},
                     Case{"下午5点三刻", K::suggestion, {12, 16, 17, 45}},
                     Case{"下午5点15", K::suggestion, {12, 16, 17, 15}},
@@ -185,6 +187,8 @@ INSTANTIATE_TEST_SUITE_P(
                     Case{"evening of december 24", K::needsTime, {12, 24}, "december 24 evening"},
                     Case{"at 3 in the afternoon tomorrow", K::needsMeridiem, {12, 17, 3}},
                     Case{"por la tarde mañana", K::needsTime, {12, 17}, "tomorrow afternoon"},
+                    Case{"mañana en la mañana a las 8", K::needsMeridiem, {12, 17, 8}},
+                    Case{"mañana en la tarde", K::needsTime, {12, 17}, "tomorrow afternoon"},
                     Case{"العصر بكرة", K::needsTime, {12, 17}, "tomorrow afternoon"},
                     // German writes the two as one word.
                     Case{"am Freitagabend", K::needsTime, {12, 18}, "friday evening"},
