@@ -7,7 +7,9 @@
 
 namespace pinwell {
 
-AppCoordinator::AppCoordinator() = default;
+AppCoordinator::AppCoordinator(DataFolders folders) : m_folders(std::move(folders))
+{
+}
 AppCoordinator::~AppCoordinator() = default;
 
 void AppCoordinator::start()

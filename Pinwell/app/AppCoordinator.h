@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Pinwell/storage/DataFolders.h"
+
 #include <QObject>
 #include <QUrl>
 #include <memory>
@@ -14,7 +16,8 @@ namespace pinwell {
 class AppCoordinator : public QObject {
     Q_OBJECT
 public:
-    AppCoordinator();
+    // `folders`: the program's data folders as resolved at start; the stores live there.
+    explicit AppCoordinator(DataFolders folders = DataFolders::resolve());
     ~AppCoordinator() override;
 
     void start();
@@ -23,8 +26,10 @@ public:
 
     const QList<QUrl>& handledURLs() const { return m_handledURLs; }
     bool isStarted() const { return m_started; }
+    const DataFolders& dataFolders() const { return m_folders; }
 
 private:
+    DataFolders m_folders;
     std::unique_ptr<QMenu> m_menu;
     std::unique_ptr<QSystemTrayIcon> m_trayIcon;
     QList<QUrl> m_handledURLs;
