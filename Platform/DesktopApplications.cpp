@@ -59,16 +59,15 @@ std::optional<QList<Word>> splitExec(const QString& line)
     return words;
 }
 
-// Whether a word holds a field code ("%%" is a literal "%", not a code).
+// Whether a word holds a field code, known or not ("%%" is a literal "%", not a code).
 bool hasFieldCode(const QString& text)
 {
     for (qsizetype i = 0; i + 1 < text.size(); ++i) {
         if (text[i] != '%')
             continue;
-        if (text[i + 1].isLetter())
+        if (text[i + 1] != '%')
             return true;
-        if (text[i + 1] == '%')
-            ++i;
+        ++i;
     }
     return false;
 }

@@ -77,6 +77,7 @@ TEST(CommandLine, expandsFieldCodesIntoSeparateArgumentsWithoutAShell)
         {"%f", {file1}, std::nullopt},
         {"%U --new-window", {page}, std::nullopt},
         {R"("%k" %u)", {page}, std::nullopt},
+        {"%\u00e9%x %f", {file1}, std::nullopt}, // codes that expand to nothing name no program
         {"run%%1 %u", {page}, QStringList{"run%1", encodedPage}},
         {"", {}, std::nullopt},
         {"  ", {}, std::nullopt},
