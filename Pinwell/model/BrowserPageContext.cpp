@@ -94,6 +94,9 @@ void normalizeQuery(UrlComponents& url)
                                        b.decodedValue.value_or(QString())) < 0;
     });
     url.setQueryItems(kept);
+    // Items without name or value ("?&") leave an empty query, which is no query.
+    if (url.query && url.query->isEmpty())
+        url.query.reset();
 }
 
 } // namespace

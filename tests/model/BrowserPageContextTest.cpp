@@ -41,6 +41,8 @@ TEST(BrowserPageContext, canonicalAddresses)
         {"http://user:pw@Shop.Example/x", "http://user:pw@shop.example/x"},
         {"https://shop.example/p?flag&a=1", "https://shop.example/p?a=1&flag"},
         {"https://shop.example/p?", "https://shop.example/p"},
+        {"https://shop.example/p?&utm_source=b", "https://shop.example/p"},
+        {"https://shop.example/p?&a=1", "https://shop.example/p?&a=1"},
         {"https://shop.example/p?gclid=1&ref_src=x&igshid=3&mc_cid=4", "https://shop.example/p"},
         {"https://shop.example/p?x=%2F&a=b+c", "https://shop.example/p?a=b+c&x=%2F"},
         {"https://www.www.shop.example/", "https://shop.example/"},
