@@ -27,13 +27,15 @@ function(pinwell_library)
   pinwell_warnings(${ARG_NAME})
 endfunction()
 
-# pinwell_test(FOLDER <name> [SOURCES files...] [LIBS targets...] [INTEGRATION])
+# pinwell_test(FOLDER <name> [SOURCES files...] [LIBS targets...] [INTEGRATION | E2E])
 # Builds tests/<name>/ into one GoogleTest executable; each test case becomes a CTest test
 # labelled with the folder name. Labels belong to the folder, so a folder holds one executable:
 # unit tests and INTEGRATION tests live in separate folders. INTEGRATION tests talk to the
 # harness's X server and D-Bus and take one lock so that they never race on the shared display.
+# E2E tests (label e2e) start the real program, each on a private desktop of its own, so they
+# take no lock and run side by side; the test process itself needs no display.
 function(pinwell_test)
-  cmake_parse_arguments(ARG "INTEGRATION" "FOLDER;NAME" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "INTEGRATION;E2E" "FOLDER;NAME" "SOURCES;LIBS" ${ARGN})
   if(NOT ARG_NAME)
     set(ARG_NAME tests_${ARG_FOLDER})
   endif()
@@ -49,6 +51,11 @@ function(pinwell_test)
   if(ARG_INTEGRATION)
     set_property(DIRECTORY APPEND PROPERTY LABELS integration)
     set(props RESOURCE_LOCK display)
+  elseif(ARG_E2E)
+    set_property(DIRECTORY APPEND PROPERTY LABELS e2e)
+    target_link_libraries(${ARG_NAME} PRIVATE pinwell_test_e2e)
+    add_dependencies(${ARG_NAME} pinwell)
+    set(props ENVIRONMENT QT_QPA_PLATFORM=offscreen)
   else()
     set(props ENVIRONMENT QT_QPA_PLATFORM=offscreen)
   endif()

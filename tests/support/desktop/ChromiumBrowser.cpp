@@ -5,13 +5,14 @@
 
 namespace pinwell::test {
 
-namespace {
-const QString program = QStringLiteral("/usr/bin/chromium");
+QString ChromiumBrowser::program()
+{
+    return QStringLiteral("/usr/bin/chromium");
 }
 
 bool ChromiumBrowser::isInstalled()
 {
-    return QFileInfo(program).isExecutable();
+    return QFileInfo(program()).isExecutable();
 }
 
 ChromiumBrowser::~ChromiumBrowser()
@@ -25,9 +26,9 @@ ChromiumBrowser::~ChromiumBrowser()
     }
 }
 
-bool ChromiumBrowser::start(const QString& address)
+QStringList ChromiumBrowser::arguments(const QString& profile, const QString& address)
 {
-    QStringList arguments{QStringLiteral("--user-data-dir=") + m_profile.path(),
+    QStringList arguments{QStringLiteral("--user-data-dir=") + profile,
                           QStringLiteral("--no-first-run"),
                           QStringLiteral("--no-default-browser-check"),
                           QStringLiteral("--disable-background-networking"),
@@ -40,9 +41,14 @@ bool ChromiumBrowser::start(const QString& address)
                           address};
     if (geteuid() == 0)
         arguments.prepend(QStringLiteral("--no-sandbox"));
+    return arguments;
+}
+
+bool ChromiumBrowser::start(const QString& address)
+{
     m_process.setStandardOutputFile(QProcess::nullDevice());
     m_process.setStandardErrorFile(QProcess::nullDevice());
-    m_process.start(program, arguments);
+    m_process.start(program(), arguments(m_profile.path(), address));
     return m_process.waitForStarted();
 }
 

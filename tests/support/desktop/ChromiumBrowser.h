@@ -11,6 +11,9 @@ namespace pinwell::test {
 class ChromiumBrowser {
 public:
     static bool isInstalled();
+    static QString program();
+    // A fresh profile in `profile`, renderer accessibility on, nothing fetched but `address`.
+    static QStringList arguments(const QString& profile, const QString& address);
     ~ChromiumBrowser();
 
     bool start(const QString& address);

@@ -3,10 +3,10 @@
 #include <cstdlib>
 #include <cstring>
 
-X11Desktop::X11Desktop()
+X11Desktop::X11Desktop(const QByteArray& display)
 {
     int screenNumber = 0;
-    m_connection = xcb_connect(nullptr, &screenNumber);
+    m_connection = xcb_connect(display.isEmpty() ? nullptr : display.constData(), &screenNumber);
     if (xcb_connection_has_error(m_connection)) {
         xcb_disconnect(m_connection);
         m_connection = nullptr;
@@ -75,6 +75,28 @@ void X11Desktop::setTitle(xcb_window_t window, const QString& title)
 void X11Desktop::setActiveWindow(xcb_window_t window)
 {
     setProperty(m_root, atom("_NET_ACTIVE_WINDOW"), XCB_ATOM_WINDOW, 32, 1, &window);
+}
+
+void X11Desktop::map(xcb_window_t window)
+{
+    xcb_map_window(m_connection, window);
+    xcb_flush(m_connection);
+}
+
+void X11Desktop::requestActivation(xcb_window_t window)
+{
+    constexpr uint32_t fromPager = 2;
+    xcb_client_message_event_t message{};
+    message.response_type = XCB_CLIENT_MESSAGE;
+    message.format = 32;
+    message.window = window;
+    message.type = atom("_NET_ACTIVE_WINDOW");
+    message.data.data32[0] = fromPager;
+    message.data.data32[1] = XCB_CURRENT_TIME;
+    xcb_send_event(m_connection, 0, m_root,
+                   XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
+                   reinterpret_cast<const char*>(&message));
+    xcb_flush(m_connection);
 }
 
 void X11Desktop::setClientList(const QList<xcb_window_t>& windows)

@@ -6,10 +6,12 @@
 #include <xcb/xcb.h>
 
 // Plays the window manager and the applications on the test display: makes top-level windows
-// with chosen classes, processes and titles, and sets the root window's EWMH properties.
+// with chosen classes, processes and titles, and sets the root window's EWMH properties. When a
+// real window manager runs, it asks that manager to activate a window instead, as a pager would.
 class X11Desktop {
 public:
-    X11Desktop();
+    // On `display` (":N"), or the one DISPLAY names.
+    explicit X11Desktop(const QByteArray& display = {});
     ~X11Desktop();
     bool isConnected() const { return m_connection != nullptr; }
 
@@ -17,6 +19,9 @@ public:
                               const QString& title, const QByteArray& gtkApplicationId = {});
     void setTitle(xcb_window_t window, const QString& title);
     void setActiveWindow(xcb_window_t window);
+    void map(xcb_window_t window);
+    // Asks the running window manager to activate the window (_NET_ACTIVE_WINDOW from a pager).
+    void requestActivation(xcb_window_t window);
     void setClientList(const QList<xcb_window_t>& windows);
     void setCurrentDesktop(uint32_t desktop);
     // Removes every EWMH property a test may have left on the root window.

@@ -1,0 +1,353 @@
+#include "NotchViewModel.h"
+
+#include "Pinwell/services/FileBookmarkService.h"
+#include "Pinwell/storage/FileShelfStore.h"
+#include "Pinwell/storage/PinwellPreferences.h"
+
+namespace pinwell {
+
+NotchViewModel::NotchViewModel(Services services, QObject* parent)
+    : QObject(parent), m_repository(services.repository), m_preferences(services.preferences),
+      m_notificationService(services.notificationService), m_contentAccess(services.contentAccess),
+      m_clock(services.clock), m_files(services.files), m_localize(std::move(services.localize)),
+      m_playSound(std::move(services.playSound)), m_previewStore(services.previewStore),
+      m_previewFetcher(std::move(services.previewFetcher)),
+      m_leaveItThereApps(std::move(services.leaveItThereApps)),
+      m_leaveItThereItems(services.leaveItThereItems),
+      m_makeFileBookmark(std::move(services.makeFileBookmark)),
+      m_makeFileShelfStore(std::move(services.makeFileShelfStore)),
+      m_calendar(std::move(services.calendar)), m_timeZone(std::move(services.timeZone)),
+      m_requireFramerProjectForCapture(services.requireFramerProjectForCapture),
+      m_refreshFinderSelectionAtCapture(services.refreshFinderSelectionAtCapture),
+      m_deletionFeedbackTask(m_clock), m_currentContext{},
+      m_reminderReferenceTimeZone(currentTimeZone()), m_captureResolutionTask(m_clock),
+      m_peekTask(m_clock), m_saveConfirmationTask(m_clock), m_snoozeWakeTask(m_clock),
+      m_editorFocusTask(m_clock), m_dismissRefreshTask(m_clock)
+{
+    m_currentContext.createdAt = m_clock.now();
+}
+
+NotchViewModel::~NotchViewModel() = default;
+
+template <typename T>
+bool NotchViewModel::publish(T& field, const T& value, void (NotchViewModel::*signal)())
+{
+    if (field == value)
+        return false;
+    field = value;
+    emit(this->*signal)();
+    return true;
+}
+
+QDateTime NotchViewModel::now() const
+{
+    return m_clock.now();
+}
+
+QString NotchViewModel::localized(const QString& english) const
+{
+    return m_localize ? m_localize(english) : english;
+}
+
+SandboxReminderReconciling* NotchViewModel::reconciling() const
+{
+    return dynamic_cast<SandboxReminderReconciling*>(&m_notificationService);
+}
+
+ContinuationRecoveryRepository* NotchViewModel::recovery() const
+{
+    return dynamic_cast<ContinuationRecoveryRepository*>(&m_repository);
+}
+
+AppContextProfile NotchViewModel::captureProfile(const PinwellContext& place) const
+{
+    return AppContextProfile::profile(place.applicationBundleIdentifier,
+                                      m_requireFramerProjectForCapture,
+                                      m_refreshFinderSelectionAtCapture);
+}
+
+QString NotchViewModel::captureRequirementText(const AppContextProfile& profile) const
+{
+    return profile.readerFamily == AppContextProfile::ReaderFamily::finderFolder
+               ? QStringLiteral("Finder context unavailable. Draft kept.")
+               : QStringLiteral("Project not detected. Draft kept.");
+}
+
+const Continuation* NotchViewModel::findCue(const QUuid& cueID) const
+{
+    for (const Continuation& cue : m_continuations)
+        if (cue.id == cueID)
+            return &cue;
+    return nullptr;
+}
+
+ReminderCalendar NotchViewModel::reminderCalendar() const
+{
+    return m_calendar ? m_calendar() : ReminderCalendar::current();
+}
+
+QTimeZone NotchViewModel::currentTimeZone() const
+{
+    return m_timeZone ? m_timeZone() : QTimeZone::systemTimeZone();
+}
+
+platform::Result<QByteArray, QString> NotchViewModel::makeFileBookmark(const QUrl& url) const
+{
+    if (m_makeFileBookmark)
+        return m_makeFileBookmark(url);
+    auto made = FileBookmarkService::makeBookmark(url, m_files);
+    if (made.isError())
+        return platform::fail(FileBookmarkService::message(made.error()));
+    return platform::ok(std::move(made).value());
+}
+
+// ---- Published setters. ----
+
+void NotchViewModel::setShowsFileShelf(bool value)
+{
+    publish(m_showsFileShelf, value, &NotchViewModel::showsFileShelfChanged);
+}
+
+void NotchViewModel::setFileShelfViewportHeight(double value)
+{
+    publish(m_fileShelfViewportHeight, value, &NotchViewModel::fileShelfViewportHeightChanged);
+}
+
+void NotchViewModel::setBrowserContextAccess(BrowserContextAccessState value)
+{
+    publish(m_browserContextAccess, value, &NotchViewModel::browserContextAccessChanged);
+}
+
+void NotchViewModel::setNoteDraft(const QString& value)
+{
+    const QString previous = m_noteDraft;
+    publish(m_noteDraft, value, &NotchViewModel::noteDraftChanged);
+    noteDraftDidChange(previous);
+}
+
+void NotchViewModel::setLinkDraft(const QString& value)
+{
+    const QString previous = m_linkDraft;
+    publish(m_linkDraft, value, &NotchViewModel::linkDraftChanged);
+    linkDraftDidChange(previous);
+}
+
+void NotchViewModel::setLinkMessageDraft(const QString& value)
+{
+    publish(m_linkMessageDraft, value, &NotchViewModel::linkMessageDraftChanged);
+}
+
+void NotchViewModel::setLeaveIcon(LeaveIcon value)
+{
+    publish(m_leaveIcon, value, &NotchViewModel::leaveIconChanged);
+}
+
+void NotchViewModel::setChecklistViewportHeight(double value)
+{
+    publish(m_checklistViewportHeight, value, &NotchViewModel::checklistViewportHeightChanged);
+}
+
+void NotchViewModel::setChecklistDrafts(const QStringList& rows)
+{
+    publish(m_checklistDrafts, rows, &NotchViewModel::checklistDraftsChanged);
+    syncChecklistRowIDs();
+}
+
+void NotchViewModel::setValidationMessage(const std::optional<QString>& value)
+{
+    publish(m_validationMessage, value, &NotchViewModel::validationMessageChanged);
+}
+
+void NotchViewModel::setOperationError(const std::optional<QString>& value)
+{
+    publish(m_operationError, value, &NotchViewModel::operationErrorChanged);
+}
+
+void NotchViewModel::setFileMessageDraft(const QString& value)
+{
+    publish(m_fileMessageDraft, value, &NotchViewModel::fileMessageDraftChanged);
+}
+
+void NotchViewModel::setDiagnosticsEnabled(bool value)
+{
+    publish(m_diagnosticsEnabled, value, &NotchViewModel::diagnosticsEnabledChanged);
+}
+
+void NotchViewModel::setDiagnosticText(const QString& value)
+{
+    publish(m_diagnosticText, value, &NotchViewModel::diagnosticTextChanged);
+}
+
+void NotchViewModel::setChecklistEditingRowID(const std::optional<QUuid>& rowID)
+{
+    m_checklistEditingRowID = rowID;
+}
+
+void NotchViewModel::setChecklistSelection(const QUuid& rowID, const TextRange& range)
+{
+    m_checklistSelections.insert(rowID, range);
+}
+
+std::optional<ChecklistRestoration> NotchViewModel::takePendingChecklistRestoration()
+{
+    return std::exchange(m_pendingChecklistRestoration, std::nullopt);
+}
+
+// ---- Internal setters of read-only published state. ----
+
+void NotchViewModel::setState(const NotchState& state)
+{
+    publish(m_state, state, &NotchViewModel::stateChanged);
+}
+
+void NotchViewModel::setDisplayState(NotchDisplayState state)
+{
+    publish(m_displayState, state, &NotchViewModel::displayStateChanged);
+}
+
+void NotchViewModel::setIsSaving(bool value)
+{
+    publish(m_isSaving, value, &NotchViewModel::isSavingChanged);
+}
+
+void NotchViewModel::setFailedSave(const std::optional<Continuation>& cue)
+{
+    publish(m_failedSave, cue, &NotchViewModel::failedSaveChanged);
+}
+
+void NotchViewModel::setContinuations(const QList<Continuation>& cues)
+{
+    publish(m_continuations, cues, &NotchViewModel::continuationsChanged);
+}
+
+void NotchViewModel::setRecentlyDeletedCues(const QList<RecentlyDeletedCue>& entries)
+{
+    publish(m_recentlyDeletedCues, entries, &NotchViewModel::recentlyDeletedCuesChanged);
+}
+
+void NotchViewModel::setPresentedCueIDs(const QList<QUuid>& ids)
+{
+    publish(m_presentedCueIDs, ids, &NotchViewModel::presentedCueIDsChanged);
+}
+
+void NotchViewModel::setReminder(const std::optional<Continuation>& cue)
+{
+    publish(m_reminder, cue, &NotchViewModel::reminderChanged);
+}
+
+void NotchViewModel::setContextMatch(const ContextMatch& match)
+{
+    publish(m_contextMatch, match, &NotchViewModel::contextMatchChanged);
+}
+
+void NotchViewModel::setCurrentContext(const PinwellContext& place)
+{
+    publish(m_currentContext, place, &NotchViewModel::currentContextChanged);
+}
+
+void NotchViewModel::setCaptureContext(const std::optional<PinwellContext>& place)
+{
+    if (m_captureContext.has_value() == place.has_value() &&
+        (!place || *m_captureContext == *place))
+        return;
+    m_captureContext = place;
+    emit captureContextChanged();
+}
+
+void NotchViewModel::setIsCaptureHint(bool value)
+{
+    publish(m_isCaptureHint, value, &NotchViewModel::isCaptureHintChanged);
+}
+
+void NotchViewModel::setIsPeekHovered(bool value)
+{
+    publish(m_isPeekHovered, value, &NotchViewModel::isPeekHoveredChanged);
+}
+
+void NotchViewModel::setIsResolvingCaptureContext(bool value)
+{
+    publish(m_isResolvingCaptureContext, value, &NotchViewModel::isResolvingCaptureContextChanged);
+}
+
+void NotchViewModel::setIsCueRecoveryBusy(bool value)
+{
+    publish(m_isCueRecoveryBusy, value, &NotchViewModel::isCueRecoveryBusyChanged);
+}
+
+void NotchViewModel::setCanUndoCueDeletion(bool value)
+{
+    publish(m_canUndoCueDeletion, value, &NotchViewModel::canUndoCueDeletionChanged);
+}
+
+void NotchViewModel::setIsDeletionFeedbackVisible(bool value)
+{
+    publish(m_isDeletionFeedbackVisible, value, &NotchViewModel::isDeletionFeedbackVisibleChanged);
+}
+
+void NotchViewModel::setDeletionFeedbackCountdown(const SandboxDeletionCountdown& countdown)
+{
+    publish(m_deletionFeedbackCountdown, countdown,
+            &NotchViewModel::deletionFeedbackCountdownChanged);
+}
+
+void NotchViewModel::setSelectedWakeScope(PinWellScope scope)
+{
+    publish(m_selectedWakeScope, scope, &NotchViewModel::selectedWakeScopeChanged);
+}
+
+void NotchViewModel::setLeaveItThereConfirmation(const std::optional<LeaveItThereTarget>& target)
+{
+    publish(m_leaveItThereConfirmation, target, &NotchViewModel::leaveItThereConfirmationChanged);
+}
+
+void NotchViewModel::setFileDraftURL(const std::optional<QUrl>& url)
+{
+    publish(m_fileDraftURL, url, &NotchViewModel::fileDraftURLChanged);
+}
+
+void NotchViewModel::setFileDraftAttachments(const QList<SandboxFileAttachment>& attachments)
+{
+    publish(m_fileDraftAttachments, attachments, &NotchViewModel::fileDraftAttachmentsChanged);
+}
+
+void NotchViewModel::setFileShelfArrivalIDs(const QSet<QUuid>& ids)
+{
+    publish(m_fileShelfArrivalIDs, ids, &NotchViewModel::fileShelfArrivalIDsChanged);
+}
+
+void NotchViewModel::setLinkPreviews(const SnapshotMap& previews)
+{
+    publish(m_linkPreviews, previews, &NotchViewModel::linkPreviewsChanged);
+}
+
+void NotchViewModel::setFetchingPreviewIDs(const QSet<QUuid>& ids)
+{
+    publish(m_fetchingPreviewIDs, ids, &NotchViewModel::fetchingPreviewIDsChanged);
+}
+
+void NotchViewModel::setPreviewMessages(const PreviewMessageMap& messages)
+{
+    publish(m_previewMessages, messages, &NotchViewModel::previewMessagesChanged);
+}
+
+void NotchViewModel::setPlaceIcons(const PlaceIconMap& icons)
+{
+    publish(m_placeIcons, icons, &NotchViewModel::placeIconsChanged);
+}
+
+void NotchViewModel::setReminderReport(const SandboxReminderReport& report)
+{
+    publish(m_reminderReport, report, &NotchViewModel::reminderReportChanged);
+}
+
+void NotchViewModel::setBusyContinuationIDs(const QSet<QUuid>& ids)
+{
+    publish(m_busyContinuationIDs, ids, &NotchViewModel::busyContinuationIDsChanged);
+}
+
+void NotchViewModel::setMenuBarCueCount(int count)
+{
+    publish(m_menuBarCueCount, count, &NotchViewModel::menuBarCueCountChanged);
+}
+
+} // namespace pinwell

@@ -1,0 +1,981 @@
+#pragma once
+
+#include "Pinwell/context/BrowserContextProvider.h"
+#include "Pinwell/context/ContextObservation.h"
+#include "Pinwell/context/ReturnVisitTracker.h"
+#include "Pinwell/integrations/LinkPreviewService.h"
+#include "Pinwell/integrations/SandboxPlaceIconCache.h"
+#include "Pinwell/language-engine/LeaveItThereApp.h"
+#include "Pinwell/language-engine/ReminderCalendar.h"
+#include "Pinwell/language-engine/SandboxNaturalLanguageReminderResult.h"
+#include "Pinwell/model/AppContextProfile.h"
+#include "Pinwell/model/AttachmentType.h"
+#include "Pinwell/model/ContextMatch.h"
+#include "Pinwell/model/Continuation.h"
+#include "Pinwell/model/LeaveIcon.h"
+#include "Pinwell/model/NotchDisplayState.h"
+#include "Pinwell/model/NotchState.h"
+#include "Pinwell/model/SandboxDeletionCountdown.h"
+#include "Pinwell/notch-model/DelayedAction.h"
+#include "Pinwell/notch-model/NotchViewModelTypes.h"
+#include "Pinwell/notch-model/TaskChain.h"
+#include "Pinwell/services/CueContentAccessService.h"
+#include "Pinwell/services/PinwellNotificationScheduling.h"
+#include "Pinwell/services/SandboxReminderReconciling.h"
+#include "Pinwell/services/SandboxReminderReport.h"
+#include "Pinwell/storage/ContinuationRepository.h"
+#include "Pinwell/storage/CueSavedSound.h"
+#include "Pinwell/storage/LinkPreviewStoring.h"
+#include "Platform/Clock.h"
+#include "Platform/FileBookmarks.h"
+#include "Platform/Result.h"
+
+#include <QList>
+#include <QObject>
+#include <QPointF>
+#include <QPointer>
+#include <QSet>
+#include <QStringList>
+#include <QTimeZone>
+#include <QUrl>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <set>
+
+namespace pinwell {
+
+class FileShelfStore;
+class LeaveItThereItemFinding;
+class PinwellPreferences;
+
+// The one controller behind the notch and most commands. It turns context observations into
+// wakes and peeks, composer drafts into saved cues, and every command on a saved cue into work
+// queued on its mutation chain, the only path to the cue repository. Views observe its published
+// properties and call its operations; it reaches the notch panel, the windows and the
+// coordinator only through the closures they set. Main thread only.
+//
+// Messages in `operationError` and `validationMessage` are English; views translate them when
+// they show them, except those built with an error's description or a name, which are stored
+// ready to show.
+class NotchViewModel : public QObject {
+    Q_OBJECT
+
+    // File shelf in the composer.
+    Q_PROPERTY(bool showsFileShelf READ showsFileShelf WRITE setShowsFileShelf NOTIFY
+                   showsFileShelfChanged)
+    Q_PROPERTY(int fileShelfItemCount READ fileShelfItemCount NOTIFY fileShelfItemCountChanged)
+    Q_PROPERTY(double fileShelfViewportHeight READ fileShelfViewportHeight WRITE
+                   setFileShelfViewportHeight NOTIFY fileShelfViewportHeightChanged)
+    Q_PROPERTY(
+        QSet<QUuid> fileShelfArrivalIDs READ fileShelfArrivalIDs NOTIFY fileShelfArrivalIDsChanged)
+    // Capture hint.
+    Q_PROPERTY(bool isCaptureHint READ isCaptureHint NOTIFY isCaptureHintChanged)
+    // Notch state and cue lists.
+    Q_PROPERTY(pinwell::NotchState state READ state NOTIFY stateChanged)
+    Q_PROPERTY(pinwell::NotchDisplayState displayState READ displayState NOTIFY displayStateChanged)
+    Q_PROPERTY(int menuBarCueCount READ menuBarCueCount NOTIFY menuBarCueCountChanged)
+    Q_PROPERTY(
+        QList<pinwell::Continuation> continuations READ continuations NOTIFY continuationsChanged)
+    Q_PROPERTY(QList<pinwell::RecentlyDeletedCue> recentlyDeletedCues READ recentlyDeletedCues
+                   NOTIFY recentlyDeletedCuesChanged)
+    Q_PROPERTY(bool isCueRecoveryBusy READ isCueRecoveryBusy NOTIFY isCueRecoveryBusyChanged)
+    // Deletion undo and feedback.
+    Q_PROPERTY(bool canUndoCueDeletion READ canUndoCueDeletion NOTIFY canUndoCueDeletionChanged)
+    Q_PROPERTY(bool isDeletionFeedbackVisible READ isDeletionFeedbackVisible NOTIFY
+                   isDeletionFeedbackVisibleChanged)
+    Q_PROPERTY(pinwell::SandboxDeletionCountdown deletionFeedbackCountdown READ
+                   deletionFeedbackCountdown NOTIFY deletionFeedbackCountdownChanged)
+    Q_PROPERTY(QUuid deletionAnimationRevision READ deletionAnimationRevision NOTIFY
+                   deletionAnimationRevisionChanged)
+    // Link previews.
+    Q_PROPERTY(pinwell::SnapshotMap linkPreviews READ linkPreviews NOTIFY linkPreviewsChanged)
+    Q_PROPERTY(
+        QSet<QUuid> fetchingPreviewIDs READ fetchingPreviewIDs NOTIFY fetchingPreviewIDsChanged)
+    Q_PROPERTY(pinwell::PreviewMessageMap previewMessages READ previewMessages NOTIFY
+                   previewMessagesChanged)
+    // Current place and reminder card.
+    Q_PROPERTY(
+        pinwell::PinwellContext currentContext READ currentContext NOTIFY currentContextChanged)
+    Q_PROPERTY(std::optional<pinwell::Continuation> reminder READ reminder NOTIFY reminderChanged)
+    Q_PROPERTY(pinwell::ContextMatch contextMatch READ contextMatch NOTIFY contextMatchChanged)
+    Q_PROPERTY(pinwell::BrowserContextAccessState browserContextAccess READ browserContextAccess
+                   WRITE setBrowserContextAccess NOTIFY browserContextAccessChanged)
+    Q_PROPERTY(bool isPeekHovered READ isPeekHovered NOTIFY isPeekHoveredChanged)
+    // Note draft and reminders.
+    Q_PROPERTY(QString noteDraft READ noteDraft WRITE setNoteDraft NOTIFY noteDraftChanged)
+    Q_PROPERTY(pinwell::SandboxReminderReport reminderReport READ reminderReport NOTIFY
+                   reminderReportChanged)
+    // Link draft.
+    Q_PROPERTY(QString linkDraft READ linkDraft WRITE setLinkDraft NOTIFY linkDraftChanged)
+    Q_PROPERTY(QString linkMessageDraft READ linkMessageDraft WRITE setLinkMessageDraft NOTIFY
+                   linkMessageDraftChanged)
+    // Composer layout and checklist draft.
+    Q_PROPERTY(
+        pinwell::LeaveIcon leaveIcon READ leaveIcon WRITE setLeaveIcon NOTIFY leaveIconChanged)
+    Q_PROPERTY(double checklistViewportHeight READ checklistViewportHeight WRITE
+                   setChecklistViewportHeight NOTIFY checklistViewportHeightChanged)
+    Q_PROPERTY(QStringList checklistDrafts READ checklistDrafts WRITE setChecklistDrafts NOTIFY
+                   checklistDraftsChanged)
+    Q_PROPERTY(pinwell::PinWellScope selectedWakeScope READ selectedWakeScope NOTIFY
+                   selectedWakeScopeChanged)
+    // Saving and errors.
+    Q_PROPERTY(std::optional<QString> validationMessage READ validationMessage WRITE
+                   setValidationMessage NOTIFY validationMessageChanged)
+    Q_PROPERTY(bool isSaving READ isSaving NOTIFY isSavingChanged)
+    Q_PROPERTY(
+        QSet<QUuid> busyContinuationIDs READ busyContinuationIDs NOTIFY busyContinuationIDsChanged)
+    Q_PROPERTY(std::optional<QString> operationError READ operationError WRITE setOperationError
+                   NOTIFY operationErrorChanged)
+    Q_PROPERTY(
+        std::optional<pinwell::Continuation> failedSave READ failedSave NOTIFY failedSaveChanged)
+    Q_PROPERTY(std::optional<pinwell::PinwellContext> captureContext READ captureContext NOTIFY
+                   captureContextChanged)
+    // File draft.
+    Q_PROPERTY(std::optional<QUrl> fileDraftURL READ fileDraftURL NOTIFY fileDraftURLChanged)
+    Q_PROPERTY(QString fileMessageDraft READ fileMessageDraft WRITE setFileMessageDraft NOTIFY
+                   fileMessageDraftChanged)
+    Q_PROPERTY(QList<pinwell::SandboxFileAttachment> fileDraftAttachments READ fileDraftAttachments
+                   NOTIFY fileDraftAttachmentsChanged)
+    // Diagnostics (nothing in the program turns them on).
+    Q_PROPERTY(bool diagnosticsEnabled READ diagnosticsEnabled WRITE setDiagnosticsEnabled NOTIFY
+                   diagnosticsEnabledChanged)
+    Q_PROPERTY(QString diagnosticText READ diagnosticText WRITE setDiagnosticText NOTIFY
+                   diagnosticTextChanged)
+    // Capture-time read of the place.
+    Q_PROPERTY(bool isResolvingCaptureContext READ isResolvingCaptureContext NOTIFY
+                   isResolvingCaptureContextChanged)
+    // Woken cues.
+    Q_PROPERTY(QList<QUuid> presentedCueIDs READ presentedCueIDs NOTIFY presentedCueIDsChanged)
+    // Leave it there and place icons.
+    Q_PROPERTY(int leaveItThereItemsRevision READ leaveItThereItemsRevision NOTIFY
+                   leaveItThereItemsRevisionChanged)
+    Q_PROPERTY(pinwell::PlaceIconMap placeIcons READ placeIcons NOTIFY placeIconsChanged)
+    Q_PROPERTY(std::optional<pinwell::LeaveItThereTarget> leaveItThereConfirmation READ
+                   leaveItThereConfirmation NOTIFY leaveItThereConfirmationChanged)
+
+public:
+    // What the controller works with. Everything is owned by whoever builds the controller and
+    // must outlive it.
+    struct Services {
+        ContinuationRepository& repository;
+        PinwellPreferences& preferences;
+        PinwellNotificationScheduling& notificationService;
+        CueContentAccessing& contentAccess;
+        platform::Clock& clock;
+        // The file system facts behind bookmarks, file checks and shelf verification.
+        const platform::FileBookmarks& files;
+        // The language lookup: the English text in the chosen language.
+        std::function<QString(const QString&)> localize;
+        // Plays a cue sound.
+        std::function<void(CueSavedSound)> playSound;
+        // Without a store and a fetcher no preview is fetched, stored or loaded.
+        LinkPreviewStoring* previewStore = nullptr;
+        std::shared_ptr<const LinkPreviewFetching> previewFetcher;
+        // The applications a leave-it-there sentence may name, and the named-item lookup.
+        std::function<QList<LeaveItThereApp>()> leaveItThereApps;
+        LeaveItThereItemFinding* leaveItThereItems = nullptr;
+        // A bookmark of a chosen file, or the sentence saying why none could be made. Empty:
+        // the bookmark service over `files`.
+        std::function<platform::Result<QByteArray, QString>(const QUrl&)> makeFileBookmark;
+        // The file shelf made when a drop arrives before one was attached. Empty: the shelf in
+        // the program's data folder.
+        std::function<std::unique_ptr<FileShelfStore>()> makeFileShelfStore;
+        // The user's calendar and time zone now; empty: the system's.
+        std::function<ReminderCalendar()> calendar;
+        std::function<QTimeZone()> timeZone;
+        // A Framer place must have its project read before capture; the file manager's
+        // selection is read again at capture.
+        bool requireFramerProjectForCapture = true;
+        bool refreshFinderSelectionAtCapture = true;
+    };
+
+    static constexpr double cuePeekSeconds = 3.0;
+    static constexpr double captureHintPeekSeconds = 6.04;
+    static constexpr double shortestWaitSeconds = 0.05;
+    static constexpr double savedConfirmationSeconds = 0.8;
+    static constexpr double deletionFeedbackSeconds = 6.0;
+    static constexpr double captureReadRetrySeconds = 0.15;
+    static constexpr int captureReadRetries = 3;
+    static constexpr double editorFocusDelaySeconds = 0.08;
+    static constexpr double setAsideMinimumSeconds = 30.0;
+    static constexpr qint64 liveApplicationsSeconds = 60;
+
+    // Touches no file, starts no work and observes nothing; the owner attaches the file shelf
+    // and sets the closures afterwards, and queues the first load.
+    explicit NotchViewModel(Services services, QObject* parent = nullptr);
+    ~NotchViewModel() override;
+
+    // ---- Closures set by the coordinator and the notch panel (an unset one does nothing and
+    // answers false or none). ----
+
+    // The panel shows the passive peek of a woken cue now; false when it refuses.
+    std::function<bool()> requestPassivePeek;
+    // The panel shows the capture hint's peek now; false when it refuses.
+    std::function<bool()> requestCaptureHintPeek;
+    std::function<void()> requestInteractionFocus;
+    std::function<void()> requestTextFocus;
+    std::function<void()> requestFilePicker;
+    std::function<void()> beginReminderInteraction;
+    std::function<void()> endReminderInteraction;
+    std::function<void()> requestOpenDashboard;
+    std::function<void(QUuid)> requestOpenContinuation;
+    std::function<void()> requestOpenSettings;
+    std::function<void()> requestOpenShortcutSettings;
+    std::function<void()> requestOpenChecklistLibrary;
+    std::function<void(QUuid)> requestReuseChecklist;
+    // Reads the front place again for a composer opened at `place`; none when the front
+    // application is no longer that place's or nothing can be read.
+    std::function<QCoro::Task<std::optional<PinwellContext>>(PinwellContext place)>
+        requestCaptureContextRefresh;
+    // A reader of the address the place's browser shows now, or none.
+    std::function<std::optional<LinkAutofillReader>(const PinwellContext&)> prepareLinkAutofill;
+    // Whether the place's browser shows its page so that the composer opens as a link. Asked
+    // when the place is observed; the answer is kept for the place.
+    std::function<QCoro::Task<bool>(PinwellContext)> prefersLinkCapture;
+    // Whether websites can be recognised (deep browser context is on).
+    std::function<bool()> leaveItThereWebsitesAvailable = [] { return true; };
+    // How place icons are loaded from the network (a URL, a byte cap, whether an image is
+    // expected). Empty: the link-preview service's safe fetch.
+    ResourceLoader placeIconResourceLoader;
+
+    // ---- Published state. ----
+
+    bool showsFileShelf() const { return m_showsFileShelf; }
+    void setShowsFileShelf(bool value);
+    int fileShelfItemCount() const { return m_fileShelfItemCount; }
+    double fileShelfViewportHeight() const { return m_fileShelfViewportHeight; }
+    void setFileShelfViewportHeight(double value);
+    const QSet<QUuid>& fileShelfArrivalIDs() const { return m_fileShelfArrivalIDs; }
+    bool isCaptureHint() const { return m_isCaptureHint; }
+    const NotchState& state() const { return m_state; }
+    NotchDisplayState displayState() const { return m_displayState; }
+    int menuBarCueCount() const { return m_menuBarCueCount; }
+    const QList<Continuation>& continuations() const { return m_continuations; }
+    const QList<RecentlyDeletedCue>& recentlyDeletedCues() const { return m_recentlyDeletedCues; }
+    bool isCueRecoveryBusy() const { return m_isCueRecoveryBusy; }
+    bool canUndoCueDeletion() const { return m_canUndoCueDeletion; }
+    bool isDeletionFeedbackVisible() const { return m_isDeletionFeedbackVisible; }
+    const SandboxDeletionCountdown& deletionFeedbackCountdown() const
+    {
+        return m_deletionFeedbackCountdown;
+    }
+    const QUuid& deletionAnimationRevision() const { return m_deletionAnimationRevision; }
+    const SnapshotMap& linkPreviews() const { return m_linkPreviews; }
+    const QSet<QUuid>& fetchingPreviewIDs() const { return m_fetchingPreviewIDs; }
+    const PreviewMessageMap& previewMessages() const { return m_previewMessages; }
+    const PinwellContext& currentContext() const { return m_currentContext; }
+    const std::optional<Continuation>& reminder() const { return m_reminder; }
+    const ContextMatch& contextMatch() const { return m_contextMatch; }
+    BrowserContextAccessState browserContextAccess() const { return m_browserContextAccess; }
+    void setBrowserContextAccess(BrowserContextAccessState value);
+    bool isPeekHovered() const { return m_isPeekHovered; }
+    const QString& noteDraft() const { return m_noteDraft; }
+    // Runs noteDraftDidChange with the previous text.
+    void setNoteDraft(const QString& value);
+    const SandboxReminderReport& reminderReport() const { return m_reminderReport; }
+    const QString& linkDraft() const { return m_linkDraft; }
+    // Runs linkDraftDidChange with the previous text.
+    void setLinkDraft(const QString& value);
+    const QString& linkMessageDraft() const { return m_linkMessageDraft; }
+    void setLinkMessageDraft(const QString& value);
+    LeaveIcon leaveIcon() const { return m_leaveIcon; }
+    void setLeaveIcon(LeaveIcon value);
+    double checklistViewportHeight() const { return m_checklistViewportHeight; }
+    void setChecklistViewportHeight(double value);
+    const QStringList& checklistDrafts() const { return m_checklistDrafts; }
+    // Keeps one row id per row (see syncChecklistRowIDs).
+    void setChecklistDrafts(const QStringList& rows);
+    PinWellScope selectedWakeScope() const { return m_selectedWakeScope; }
+    const std::optional<QString>& validationMessage() const { return m_validationMessage; }
+    void setValidationMessage(const std::optional<QString>& value);
+    bool isSaving() const { return m_isSaving; }
+    const QSet<QUuid>& busyContinuationIDs() const { return m_busyContinuationIDs; }
+    const std::optional<QString>& operationError() const { return m_operationError; }
+    void setOperationError(const std::optional<QString>& value);
+    const std::optional<Continuation>& failedSave() const { return m_failedSave; }
+    const std::optional<PinwellContext>& captureContext() const { return m_captureContext; }
+    const std::optional<QUrl>& fileDraftURL() const { return m_fileDraftURL; }
+    const QString& fileMessageDraft() const { return m_fileMessageDraft; }
+    void setFileMessageDraft(const QString& value);
+    const QList<SandboxFileAttachment>& fileDraftAttachments() const
+    {
+        return m_fileDraftAttachments;
+    }
+    bool diagnosticsEnabled() const { return m_diagnosticsEnabled; }
+    void setDiagnosticsEnabled(bool value);
+    const QString& diagnosticText() const { return m_diagnosticText; }
+    void setDiagnosticText(const QString& value);
+    bool isResolvingCaptureContext() const { return m_isResolvingCaptureContext; }
+    const QList<QUuid>& presentedCueIDs() const { return m_presentedCueIDs; }
+    int leaveItThereItemsRevision() const { return m_leaveItThereItemsRevision; }
+    const PlaceIconMap& placeIcons() const { return m_placeIcons; }
+    const std::optional<LeaveItThereTarget>& leaveItThereConfirmation() const
+    {
+        return m_leaveItThereConfirmation;
+    }
+
+    // ---- State the views read without a change signal of its own. ----
+
+    PinwellPreferences& preferences() const { return m_preferences; }
+    const std::optional<DeletedCueUndo>& deletedCueUndo() const { return m_deletedCueUndo; }
+    const QList<QUuid>& checklistRowIDs() const { return m_checklistRowIDs; }
+    const std::optional<QUuid>& checklistEditingRowID() const { return m_checklistEditingRowID; }
+    void setChecklistEditingRowID(const std::optional<QUuid>& rowID);
+    const ChecklistSelectionMap& checklistSelections() const { return m_checklistSelections; }
+    void setChecklistSelection(const QUuid& rowID, const TextRange& range);
+    const std::optional<ChecklistRestoration>& pendingChecklistRestoration() const
+    {
+        return m_pendingChecklistRestoration;
+    }
+    // The restoration, handed out once.
+    std::optional<ChecklistRestoration> takePendingChecklistRestoration();
+    QPointF fileShelfDropPoint() const { return m_fileShelfDropPoint; }
+    FileShelfStore* fileShelfStore() const { return m_fileShelfStore; }
+    const std::optional<QByteArray>& droppedFileBookmark() const { return m_droppedFileBookmark; }
+    AttachmentType lastComposerType() const { return m_lastComposerType; }
+    bool resumedComposerDraft() const { return m_resumedComposerDraft; }
+    // A refresh of the system notifications waits on the mutation chain; callers that must not
+    // pile refreshes up set it when they queue one.
+    bool notificationRefreshQueued() const { return m_notificationRefreshQueued; }
+    void setNotificationRefreshQueued(bool queued) { m_notificationRefreshQueued = queued; }
+    const ReturnVisitTracker& returnVisits() const { return m_returnVisits; }
+    const std::optional<ContextObservation>& latestObservation() const
+    {
+        return m_latestObservation;
+    }
+    const QSet<QString>& timedPeekKeys() const { return m_timedPeekKeys; }
+    const QUuid& captureSessionID() const { return m_captureSessionID; }
+    bool captureResolutionAborted() const { return m_captureResolutionAborted; }
+    int mutationGeneration() const { return m_mutationGeneration; }
+
+    // ---- Context feed and rest (NotchViewModelContextFeed.cpp). ----
+
+    // Every observation of the context engine, while the getting-started window is not shown.
+    void applyContextObservation(const ContextObservation& observation);
+    // Returns the notch to rest from any state; drafts, the woken cues and errors stay.
+    void dismiss();
+    // While the session is locked, reminders that come due wait; they wake on unlock.
+    void setSessionLocked(bool locked);
+    bool isSessionLocked() const { return m_sessionLocked; }
+
+    // ---- Refresh for the current place (NotchViewModelRefresh.cpp). ----
+
+    // Re-derives the tray count, the woken cues and the peek from the cues, the last
+    // observation and the preferences; runs the reminder wake first.
+    void refreshForCurrentContext();
+    // The open cues that match the observed place, best first; notes with a reminder time
+    // never match by place.
+    QList<Continuation> matchingCues(const ContextObservation& observation) const;
+    void clearWokenPresentation();
+
+    // ---- Wake, woken cues and the reminder card (NotchViewModelWake.cpp). ----
+
+    bool wake(const Continuation& cue, double peekSeconds);
+    bool canWake() const;
+    bool wakeDueReminders();
+    bool isReminderPeekDue(const Continuation& cue, const QDateTime& now) const;
+    QList<Continuation> presentedCues() const;
+    int presentedCueIndex() const;
+    void markReminderDone();
+    void toggleReminderChecklistItem(const QUuid& itemID);
+    void setReminderCueAside(const QDateTime& until);
+    void openFromPeek();
+
+    // ---- Peek timing (NotchViewModelPeek.cpp). ----
+
+    void startPeek(double seconds);
+    void setPeekHovered(bool hovered);
+    void expandFromPeek();
+    void showReminder(const Continuation& cue);
+
+    // ---- Mutation chain and busy marks (NotchViewModelChain.cpp). ----
+
+    // Queues a repository operation behind everything queued before; it starts on a later turn
+    // of the event loop. The ticket may be awaited or dropped.
+    ChainTicket enqueueMutation(TaskChain::Operation operation);
+    void markBusy(const QUuid& cueID);
+    // Gives one busy mark back, then refreshes for the current place.
+    void unmarkBusy(const QUuid& cueID);
+    // Puts a freshly written cue into the list (newest first) and reschedules the snooze wake.
+    void upsertContinuation(const Continuation& cue);
+    // Whether any saved cue is open now (not done, not set aside into the future).
+    bool hasPendingContinuations() const;
+
+    // ---- Operations on saved cues (NotchViewModelCueUpdates.cpp). Each marks the cue busy,
+    // clears operationError and queues one update. ----
+
+    void markDone(const QUuid& cueID);
+    // Refuses a time less than 30 seconds ahead, or one no cue date can hold.
+    void setAside(const QUuid& cueID, const QDateTime& until);
+    void markWaiting(const QUuid& cueID);
+    void toggleChecklistItem(const QUuid& cueID, const QUuid& itemID);
+    void toggleChecklistItemSkipped(const QUuid& cueID, const QUuid& itemID);
+    void updateNote(const QUuid& cueID, const QString& text,
+                    std::function<void(bool)> completion = {});
+    static bool isReusableChecklist(const Continuation& cue);
+
+    // ---- Follow-ups shared by the cue operations (NotchViewModelCueFollowUps.cpp). ----
+
+    // Withdraws the cue from the woken cues and moves the reminder card on.
+    void forgetPresentedCue(const QUuid& cueID);
+    QCoro::Task<void> rescheduleCueReminder(Continuation cue);
+    // Records the return of an open note reminder that is already due.
+    void stampDueReminderReturn(Continuation& cue) const;
+    void acknowledgeDueReminder(const Continuation& cue);
+    // The cue counts as present where it is, so it does not wake until the user leaves and
+    // comes back.
+    void registerCuePresent(const QUuid& cueID);
+
+    // ---- Opening cue content (NotchViewModelContent.cpp). openCue and openFileAttachment are
+    // queued by their callers after markBusy; each ends with unmarkBusy. ----
+
+    QCoro::Task<void> openCue(QUuid cueID, bool reveal);
+    QCoro::Task<void> openFileAttachment(QUuid cueID, QUuid attachmentID, bool reveal);
+    void openSavedPage(const QUuid& cueID);
+    // Dismisses the notch and asks the coordinator to show the cue.
+    void openCueDetails(const QUuid& cueID);
+    static bool attachmentIsCurrent(const Continuation& cue, const QUuid& attachmentID,
+                                    const ContinuationPayload& found,
+                                    const SandboxFileAttachment& replacement);
+    static void replaceAttachment(Continuation& cue, const QUuid& attachmentID,
+                                  const SandboxFileAttachment& replacement);
+
+    // ---- Deleting (NotchViewModelDeletion.cpp). Queued by their callers; deleteCue after
+    // markBusy, ending with unmarkBusy. ----
+
+    QCoro::Task<void> deleteCue(QUuid cueID);
+    // Empties the cue file, Recently Deleted, the previews, every notification and everything
+    // kept about past cues, and puts the notch to rest.
+    QCoro::Task<void> deleteAllCueData();
+
+    // ---- Undo and the deletion feedback bar (NotchViewModelUndo.cpp). ----
+
+    void undoLastDeletion();
+    void showDeletionFeedback(double seconds);
+    void hideDeletionFeedback();
+    void setDeletionFeedbackHold(SandboxDeletionFeedbackHold hold, bool active);
+
+    // ---- Recently Deleted, backup and restore (NotchViewModelRecovery.cpp). ----
+
+    QCoro::Task<void> refreshRecentlyDeleted();
+    void restoreFromRecentlyDeleted(const QUuid& cueID);
+    void permanentlyDeleteRecentlyDeleted(const QUuid& cueID);
+    // Wait for the operations already queued, then read the repository.
+    QCoro::Task<platform::Result<QList<Continuation>, BackupFailure>> loadBackupSnapshot();
+    QCoro::Task<platform::Result<CueBackupRestorePreview, BackupFailure>>
+    prepareBackupRestore(QList<Continuation> archiveCues);
+    QCoro::Task<platform::Result<CueBackupRestoreResult, BackupFailure>>
+    restoreBackup(QList<Continuation> archiveCues);
+
+    // ---- Link previews (NotchViewModelLinkPreviews.cpp). ----
+
+    // The stored preview of a link cue, only while it belongs to the cue's link text.
+    std::optional<LinkPreviewSnapshot> linkPreview(const Continuation& cue) const;
+    void fetchLinkPreview(const QUuid& cueID);
+    void cancelLinkPreviewFetches();
+
+    // ---- Place icons (NotchViewModelPlaceIcons.cpp). ----
+
+    // The site-icon key of a cue left at a website without an application; none otherwise.
+    static std::optional<QString> placeIconKey(const Continuation& cue);
+    void requestPlaceIcon(const QString& key);
+    void requestPlaceIcons();
+    void setPlaceIconCache(SandboxPlaceIconCaching* cache) { m_placeIconCache = cache; }
+
+    // ---- Snooze wake, reminders and catch-up (NotchViewModelReminders.cpp). ----
+
+    void scheduleSnoozeWake();
+    // Brings the system notifications in line with the cues and publishes the report.
+    QCoro::Task<void> reconcileReminders();
+    // reconcileReminders, then clears notificationRefreshQueued; queued on the chain.
+    QCoro::Task<void> refreshNotifications();
+    QList<Continuation> catchUpReminderCues() const;
+    void reviewCatchUpReminders();
+
+    // ---- Initial load (NotchViewModelLoad.cpp). The first operation of the chain. ----
+
+    QCoro::Task<void> loadCues();
+
+    // ---- Best match and the resting title (NotchViewModelTitle.cpp). ----
+
+    std::optional<Continuation> bestCueForCurrentContext() const;
+    static std::optional<std::pair<Continuation, ContextMatch>>
+    bestCueMatch(const QList<Continuation>& cues, const PinwellContext& place);
+    // English; the view looks it up.
+    QString sleepingTitle() const;
+
+    // ---- The composer (NotchViewModelComposer.cpp). ----
+
+    std::optional<AttachmentType> preferredComposerType() const;
+    void selectComposerType(AttachmentType type);
+    bool beginEnteringNote();
+    PinwellContext captureContextForComposer() const;
+    void selectWakeScope(PinWellScope scope);
+    bool composerHasDraft(AttachmentType type) const;
+    // A file dropped in the file manager is left at the folder, not at the selected item.
+    PinwellContext fileDraftContext(const PinwellContext& place) const;
+
+    // ---- Opening the composer (NotchViewModelOpenComposer.cpp). ----
+
+    // `resume` continues a kept draft (explicit requests); hover and click pass false.
+    void openComposer(const PinwellContext& place, bool resume);
+
+    // ---- Link autofill (NotchViewModelLinkAutofill.cpp). ----
+
+    // Called by the panel when it lets the notch expand.
+    void stageLinkCapture();
+
+    // ---- Checklist drafts and the checklist library (NotchViewModelChecklist.cpp). ----
+
+    std::optional<int> checklistRowIndex(const QUuid& rowID) const;
+    std::optional<QString> checklistRowText(const QUuid& rowID) const;
+    // Typed or pasted text; answers the row that takes focus next, or none to stay.
+    std::optional<QUuid> setChecklistRowText(const QString& text, const QUuid& rowID);
+    std::optional<QUuid> advanceChecklistRow(const QUuid& rowID);
+    void addChecklistRow();
+    bool isDraftEmpty() const;
+    void resetComposerDrafts();
+    QList<Continuation> reusableChecklists() const;
+    // English; the view looks it up.
+    QString checklistLibraryStatus() const;
+    bool reuseChecklist(const QUuid& cueID);
+    bool openComposerWithChecklist(const QUuid& cueID);
+
+    // ---- Reminder reading and local completion (NotchViewModelNoteReading.cpp). ----
+
+    SandboxNaturalLanguageReminderResult naturalLanguageReminder() const;
+    bool parseReminderText() const;
+    void setReminderDraftDate(const QDateTime& date);
+    const std::optional<QDateTime>& noteReminderDraft() const { return m_noteReminderDraft; }
+    std::optional<QString> localCompletionSuggestion() const;
+    bool dismissCompletionSuggestion();
+    void recordLocalCompletion(const Continuation& cue);
+
+    // ---- The four attach actions and the file shelf (NotchViewModelDrafts.cpp). ----
+
+    void saveNoteDraft();
+    void saveLinkDraft();
+    void saveFileDraft();
+    void saveChecklistDraft();
+    bool attachShelfItems(const QList<SandboxFileAttachment>& items);
+    // The coordinator attaches the shared shelf; the controller follows its items.
+    void attachFileShelfStore(FileShelfStore* store);
+
+    // ---- File attachments of the draft (NotchViewModelFileAttachments.cpp). ----
+
+    // Files offered to the open composer (drop target, file picker, shelf).
+    bool acceptsFileDrop(const QList<QUrl>& urls);
+    bool addFileAttachments(const QList<QUrl>& urls);
+    void removeFileAttachment(const SandboxFileAttachment& attachment);
+    void removeFirstFileAttachment();
+    // Files dropped on the notch: they go to the shelf, and the composer switches to a file.
+    bool acceptDroppedFiles(const QList<QUrl>& urls, QPointF point);
+
+    // ---- Saving (NotchViewModelSavePreparation.cpp, NotchViewModelSaveOutcome.cpp). ----
+
+    void saveComposerPayload(const ContinuationPayload& payload);
+    void prepareCueForSave(const ContinuationPayload& payload, PinWellScope scope);
+    void retryFailedSave();
+    // None while no failed save waits; the action holds the controller weakly.
+    std::function<void()> retryFailedSaveAction();
+    // The error banners' discard: forgets the failed save when no save runs.
+    void discardFailedSave();
+    void showSavedConfirmation(const QString& summary, double seconds);
+
+    // ---- Leave it there (NotchViewModelLeaveItThere.cpp). ----
+
+    // True when the note draft named another place and was handled here.
+    bool submitLeaveItThere();
+    // The live reading of the draft for the inline place icon.
+    std::optional<LeaveItThereMatch> parseLeaveItThere();
+
+    // ---- Capture hint (NotchViewModelCaptureHint.cpp). ----
+
+    void evaluateCaptureHint(const ContextObservation& observation);
+    bool showCaptureHint(bool preview);
+    void openComposerFromCaptureHint();
+
+signals:
+    void showsFileShelfChanged();
+    void fileShelfItemCountChanged();
+    void fileShelfViewportHeightChanged();
+    void fileShelfArrivalIDsChanged();
+    void isCaptureHintChanged();
+    void stateChanged();
+    void displayStateChanged();
+    void menuBarCueCountChanged();
+    void continuationsChanged();
+    void recentlyDeletedCuesChanged();
+    void isCueRecoveryBusyChanged();
+    void canUndoCueDeletionChanged();
+    void isDeletionFeedbackVisibleChanged();
+    void deletionFeedbackCountdownChanged();
+    void deletionAnimationRevisionChanged();
+    void linkPreviewsChanged();
+    void fetchingPreviewIDsChanged();
+    void previewMessagesChanged();
+    void currentContextChanged();
+    void reminderChanged();
+    void contextMatchChanged();
+    void browserContextAccessChanged();
+    void isPeekHoveredChanged();
+    void noteDraftChanged();
+    void reminderReportChanged();
+    void linkDraftChanged();
+    void linkMessageDraftChanged();
+    void leaveIconChanged();
+    void checklistViewportHeightChanged();
+    void checklistDraftsChanged();
+    void selectedWakeScopeChanged();
+    void validationMessageChanged();
+    void isSavingChanged();
+    void busyContinuationIDsChanged();
+    void operationErrorChanged();
+    void failedSaveChanged();
+    void captureContextChanged();
+    void fileDraftURLChanged();
+    void fileMessageDraftChanged();
+    void fileDraftAttachmentsChanged();
+    void diagnosticsEnabledChanged();
+    void diagnosticTextChanged();
+    void isResolvingCaptureContextChanged();
+    void presentedCueIDsChanged();
+    void leaveItThereItemsRevisionChanged();
+    void placeIconsChanged();
+    void leaveItThereConfirmationChanged();
+    // Something without a property of its own changed (a dismissed or newly learnt
+    // completion): views that read it ask again.
+    void changed();
+
+private:
+    struct CaptureHintVisit {
+        PinwellContext context;
+        QString url;
+        QDateTime since;
+    };
+    struct StagedLinkCapture {
+        std::optional<QString> bundle;
+        std::optional<QString> url;
+        bool selected = false;
+        std::optional<LinkAutofillReader> read;
+    };
+    struct LinkCapturePreference {
+        std::optional<QString> bundle;
+        std::optional<QString> url;
+        bool prefers = false;
+    };
+    struct LiveApplications {
+        QList<LeaveItThereApp> apps;
+        QDateTime read;
+    };
+    // One queued cue update (see performCueUpdate).
+    struct CueUpdate {
+        QUuid cueID;
+        std::function<void(bool)> completion;
+        QString failureText;
+        std::function<void(Continuation&)> change;
+        std::function<QCoro::Task<void>(Continuation)> followUp;
+    };
+    // One queued save (see runQueuedSave).
+    struct QueuedSave {
+        Continuation cue;
+        QUuid submissionCapture;
+        std::optional<LeaveItThereTarget> destination;
+        bool registeredPresent = false;
+        ContinuationPayload payload;
+        PinWellScope scope = PinWellScope::application;
+    };
+    // One link-preview fetch (see runLinkPreviewFetch).
+    struct PreviewFetch {
+        QUuid cueID;
+        QUuid token;
+        QString linkText;
+        QUrl url;
+        std::shared_ptr<const LinkPreviewFetching> fetcher;
+        LinkPreviewStoring* store = nullptr;
+        LinkPreviewCancellation cancellation;
+    };
+
+    // Publishing: a value is assigned and announced only when it differs.
+    template <typename T> bool publish(T& field, const T& value, void (NotchViewModel::*signal)());
+
+    QDateTime now() const;
+    QString localized(const QString& english) const;
+    SandboxReminderReconciling* reconciling() const;
+    ContinuationRecoveryRepository* recovery() const;
+    AppContextProfile captureProfile(const PinwellContext& place) const;
+    QString captureRequirementText(const AppContextProfile& profile) const;
+    const Continuation* findCue(const QUuid& cueID) const;
+    void setState(const NotchState& state);
+    void setDisplayState(NotchDisplayState state);
+    void setIsSaving(bool value);
+    void setFailedSave(const std::optional<Continuation>& cue);
+    void setContinuations(const QList<Continuation>& cues);
+    void setRecentlyDeletedCues(const QList<RecentlyDeletedCue>& entries);
+    void setPresentedCueIDs(const QList<QUuid>& ids);
+    void setReminder(const std::optional<Continuation>& cue);
+    void setContextMatch(const ContextMatch& match);
+    void setCurrentContext(const PinwellContext& place);
+    void setCaptureContext(const std::optional<PinwellContext>& place);
+    void setIsCaptureHint(bool value);
+    void setIsPeekHovered(bool value);
+    void setIsResolvingCaptureContext(bool value);
+    void setIsCueRecoveryBusy(bool value);
+    void setCanUndoCueDeletion(bool value);
+    void setIsDeletionFeedbackVisible(bool value);
+    void setDeletionFeedbackCountdown(const SandboxDeletionCountdown& countdown);
+    void setSelectedWakeScope(PinWellScope scope);
+    void setLeaveItThereConfirmation(const std::optional<LeaveItThereTarget>& target);
+    void setFileDraftURL(const std::optional<QUrl>& url);
+    void setFileDraftAttachments(const QList<SandboxFileAttachment>& attachments);
+    void setFileShelfArrivalIDs(const QSet<QUuid>& ids);
+    void setLinkPreviews(const SnapshotMap& previews);
+    void setFetchingPreviewIDs(const QSet<QUuid>& ids);
+    void setPreviewMessages(const PreviewMessageMap& messages);
+    void setPlaceIcons(const PlaceIconMap& icons);
+    void setReminderReport(const SandboxReminderReport& report);
+    void setBusyContinuationIDs(const QSet<QUuid>& ids);
+    void setMenuBarCueCount(int count);
+
+    // Context feed.
+    void rememberLinkCapturePreference(const PinwellContext& place);
+    QCoro::Task<void> askLinkCapturePreference(PinwellContext place, quint64 generation);
+
+    // Refresh and wake.
+    QList<Continuation> trackedCues() const;
+    void queueReturnDates(const QList<Continuation>& cues, const QDateTime& returnedAt);
+    QCoro::Task<void> saveReturnDate(Continuation cue);
+    void finishPeek();
+
+    // Cue updates.
+    void queueCueUpdate(CueUpdate update);
+    QCoro::Task<void> performCueUpdate(CueUpdate update);
+
+    // Recovery.
+    QCoro::Task<StorageStatus> reloadRecentlyDeleted();
+    void startRecoveryOperation(const QUuid& cueID, bool restore);
+    QCoro::Task<void> restoreDeletedCueOperation(QUuid cueID);
+    QCoro::Task<void> purgeDeletedCueOperation(QUuid cueID);
+    QCoro::Task<void> waitForQueuedMutations();
+    void registerRestoredCue(const Continuation& cue);
+    void refreshSleepingPendingFlag();
+
+    // Undo.
+    QCoro::Task<void> runUndoRestore(QUuid cueID, DeletedCueUndo remembered);
+    void scheduleDeletionFeedbackEnd();
+    double deletionCountdownNow() const;
+
+    // Link previews.
+    QCoro::Task<void> runLinkPreviewFetch(PreviewFetch fetch);
+    QCoro::Task<void> storeLinkPreview(QUuid cueID, QUuid token, QString linkText,
+                                       LinkPreviewStoring* store, LinkPreviewSnapshot snapshot);
+    void finishLinkPreviewFetch(const QUuid& cueID, const QUuid& token);
+    void forgetLinkPreviewState(const QUuid& cueID);
+
+    // Place icons.
+    QCoro::Task<void> loadPlaceIcon(QString key);
+
+    // Reminders.
+    QCoro::Task<void> applyRemindersReviewed(QList<Continuation> cues, QSet<QUuid> ids);
+
+    // Composer.
+    void requestDeferredTextFocus(AttachmentType type);
+    void startCaptureContextResolution(const AppContextProfile& profile,
+                                       const PinwellContext& placeAtOpen, const QUuid& openingID);
+    QCoro::Task<void> readCaptureContext(AppContextProfile profile, PinwellContext placeAtOpen,
+                                         QUuid openingID, int attempt, quint64 generation);
+    void finishCaptureContextResolution(const QUuid& openingID);
+    void startLinkAutofill(const PinwellContext& place,
+                           const std::optional<LinkAutofillReader>& stagedReader);
+    QCoro::Task<void> runLinkAutofill(LinkAutofillReader reader, QUuid openingID,
+                                      std::optional<QString> expected, quint64 generation);
+    void applyLinkAutofillCandidate();
+    void applyOpenTimeLinkAutofill(const PinwellContext& place,
+                                   const std::optional<StagedLinkCapture>& staged);
+    void writeAutofilledLink(const QString& text);
+    void cancelLinkAutofill();
+    void linkDraftDidChange(const QString& previous);
+    void noteDraftDidChange(const QString& previous);
+    void syncChecklistRowIDs();
+    void loadChecklistRows(const Continuation& cue);
+    PinWellScope reusedChecklistScope(const Continuation& cue) const;
+    ReminderCalendar reminderCalendar() const;
+    QTimeZone currentTimeZone() const;
+    std::optional<QByteArray> localCompletionHistory() const;
+    platform::Result<QByteArray, QString> makeFileBookmark(const QUrl& url) const;
+    const QList<LeaveItThereApp>& liveLeaveItThereApps();
+
+    // Saving.
+    QCoro::Task<void> runQueuedSave(QueuedSave save);
+    QCoro::Task<void> runRetriedSave(Continuation cue);
+    void finishSave(const Continuation& submitted);
+    QCoro::Task<void> scheduleSavedNoteReminder(Continuation cue);
+    void completeSavedCue(const QueuedSave& save);
+    void resetDraftsAfterSave(AttachmentType type);
+    bool belongsToCurrentCapture(const QUuid& submissionCapture) const;
+
+    // Services.
+    ContinuationRepository& m_repository;
+    PinwellPreferences& m_preferences;
+    PinwellNotificationScheduling& m_notificationService;
+    CueContentAccessing& m_contentAccess;
+    platform::Clock& m_clock;
+    const platform::FileBookmarks& m_files;
+    std::function<QString(const QString&)> m_localize;
+    std::function<void(CueSavedSound)> m_playSound;
+    LinkPreviewStoring* m_previewStore;
+    std::shared_ptr<const LinkPreviewFetching> m_previewFetcher;
+    std::function<QList<LeaveItThereApp>()> m_leaveItThereApps;
+    LeaveItThereItemFinding* m_leaveItThereItems;
+    std::function<platform::Result<QByteArray, QString>(const QUrl&)> m_makeFileBookmark;
+    std::function<std::unique_ptr<FileShelfStore>()> m_makeFileShelfStore;
+    std::function<ReminderCalendar()> m_calendar;
+    std::function<QTimeZone()> m_timeZone;
+    bool m_requireFramerProjectForCapture;
+    bool m_refreshFinderSelectionAtCapture;
+
+    // File shelf in the composer.
+    bool m_showsFileShelf = false;
+    bool m_hasRetainedDraftsAfterSave = false;
+    int m_fileShelfItemCount = 0;
+    double m_fileShelfViewportHeight = 58;
+    QSet<QUuid> m_fileShelfArrivalIDs;
+    QPointF m_fileShelfDropPoint;
+    QMetaObject::Connection m_fileShelfSubscription;
+    FileShelfStore* m_fileShelfStore = nullptr;
+    std::unique_ptr<FileShelfStore> m_ownFileShelfStore;
+
+    // Composer completion and capture hint.
+    std::optional<QString> m_dismissedCompletionPrefix;
+    bool m_isCaptureHint = false;
+    std::optional<CaptureHintVisit> m_captureHintBrowserVisit;
+    std::optional<PinwellContext> m_captureHintOrigin;
+    bool m_openingCaptureHintOrigin = false;
+    bool m_captureHintShownThisSession = false;
+    QSet<QString> m_timedPeekKeys;
+
+    // Notch state and cue lists.
+    NotchState m_state{NotchState::Sleeping{false}};
+    NotchDisplayState m_displayState = NotchDisplayState::hidden;
+    int m_menuBarCueCount = 0;
+    QList<Continuation> m_continuations;
+    QList<RecentlyDeletedCue> m_recentlyDeletedCues;
+    bool m_isCueRecoveryBusy = false;
+
+    // Deletion undo and feedback.
+    std::optional<DeletedCueUndo> m_deletedCueUndo;
+    bool m_canUndoCueDeletion = false;
+    bool m_isDeletionFeedbackVisible = false;
+    SandboxDeletionCountdown m_deletionFeedbackCountdown{6.0, 0.0, std::nullopt};
+    QUuid m_deletionAnimationRevision = QUuid::createUuid();
+    std::set<SandboxDeletionFeedbackHold> m_deletionFeedbackHolds;
+    DelayedAction m_deletionFeedbackTask;
+    std::optional<QUuid> m_deletionFeedbackToken;
+
+    // Link previews.
+    SnapshotMap m_linkPreviews;
+    QSet<QUuid> m_fetchingPreviewIDs;
+    PreviewMessageMap m_previewMessages;
+    QHash<QUuid, LinkPreviewCancellation> m_previewTasks;
+    QHash<QUuid, QUuid> m_previewTokens;
+    TaskChain m_previewChain;
+
+    // Current place and reminder card.
+    PinwellContext m_currentContext;
+    std::optional<Continuation> m_reminder;
+    ContextMatch m_contextMatch;
+    BrowserContextAccessState m_browserContextAccess = BrowserContextAccessState::notBrowser;
+    bool m_isPeekHovered = false;
+    std::optional<LinkCapturePreference> m_linkCapturePreference;
+    quint64 m_linkCapturePreferenceGeneration = 0;
+    bool m_sessionLocked = false;
+
+    // Note draft and reminders.
+    QString m_noteDraft;
+    SandboxReminderReport m_reminderReport;
+    bool m_notificationRefreshQueued = false;
+    std::optional<QDateTime> m_reminderReferenceDate;
+    QTimeZone m_reminderReferenceTimeZone;
+    std::optional<QDateTime> m_noteReminderDraft;
+    std::optional<AcceptedReminderSuggestion> m_acceptedReminderSuggestion;
+
+    // Link draft and link autofill.
+    QString m_linkDraft;
+    std::optional<QString> m_suggestedLinkValue;
+    quint64 m_linkAutofillGeneration = 0;
+    std::optional<QString> m_linkAutofillCandidate;
+    bool m_linkDraftUntouched = true;
+    bool m_applyingLinkAutofill = false;
+    std::optional<StagedLinkCapture> m_stagedLinkCapture;
+    QString m_linkMessageDraft;
+
+    // Composer layout and checklist draft.
+    LeaveIcon m_leaveIcon = LeaveIcon::place;
+    double m_checklistViewportHeight = 56;
+    QStringList m_checklistDrafts{QString(), QString()};
+    QList<QUuid> m_checklistRowIDs{QUuid::createUuid(), QUuid::createUuid()};
+    std::optional<QUuid> m_checklistEditingRowID;
+    ChecklistSelectionMap m_checklistSelections;
+    std::optional<ChecklistRestoration> m_pendingChecklistRestoration;
+    AttachmentType m_lastComposerType = AttachmentType::note;
+    bool m_resumedComposerDraft = false;
+    bool m_openingSavedChecklist = false;
+    PinWellScope m_selectedWakeScope = PinWellScope::application;
+
+    // Saving and errors.
+    std::optional<QString> m_validationMessage;
+    bool m_isSaving = false;
+    QSet<QUuid> m_busyContinuationIDs;
+    std::optional<QString> m_operationError;
+    std::optional<Continuation> m_failedSave;
+    std::optional<PinwellContext> m_captureContext;
+
+    // File draft.
+    std::optional<QUrl> m_fileDraftURL;
+    QString m_fileMessageDraft;
+    QList<SandboxFileAttachment> m_fileDraftAttachments;
+    std::optional<QByteArray> m_droppedFileBookmark;
+    bool m_fileDraftWasDropped = false;
+
+    // Diagnostics.
+    bool m_diagnosticsEnabled = false;
+    QString m_diagnosticText = QStringLiteral("Waiting for display geometry…");
+
+    // Capture-time read.
+    bool m_isResolvingCaptureContext = false;
+    bool m_captureResolutionAborted = false;
+    DelayedAction m_captureResolutionTask;
+    quint64 m_captureResolutionGeneration = 0;
+
+    // Timers, composer identities and the mutation chain.
+    DelayedAction m_peekTask;
+    DelayedAction m_saveConfirmationTask;
+    DelayedAction m_snoozeWakeTask;
+    DelayedAction m_editorFocusTask;
+    DelayedAction m_dismissRefreshTask;
+    std::optional<QDateTime> m_peekDeadline;
+    double m_peekRemaining = cuePeekSeconds;
+    QUuid m_captureSessionID = QUuid::createUuid();
+    QUuid m_editorFocusRequestID = QUuid::createUuid();
+    TaskChain m_mutationChain;
+    int m_mutationGeneration = 0;
+    QHash<QUuid, int> m_mutationCounts;
+    ReturnVisitTracker m_returnVisits{1.5};
+    std::optional<ContextObservation> m_latestObservation;
+    std::optional<Continuation> m_savingVisit;
+    QList<QUuid> m_presentedCueIDs;
+
+    // Leave it there and place icons.
+    int m_leaveItThereItemsRevision = 0;
+    std::optional<QString> m_leaveItThereUnknownDraft;
+    std::optional<LeaveItThereTarget> m_leaveItThereDestination;
+    SandboxPlaceIconCaching* m_placeIconCache = nullptr;
+    PlaceIconMap m_placeIcons;
+    QSet<QString> m_placeIconRequests;
+    TaskChain m_placeIconChain;
+    std::optional<LiveApplications> m_liveLeaveItThereApps;
+    std::optional<LeaveItThereTarget> m_leaveItThereConfirmation;
+};
+
+} // namespace pinwell

@@ -1,0 +1,79 @@
+#pragma once
+
+#include "Pinwell/language-engine/LeaveItThereTarget.h"
+#include "Pinwell/model/Continuation.h"
+#include "Pinwell/model/LinkPreviewSnapshot.h"
+#include "Pinwell/storage/CueBackupArchive.h"
+#include "Pinwell/storage/RepositoryError.h"
+
+#include <QDateTime>
+#include <QHash>
+#include <QString>
+#include <QUuid>
+#include <functional>
+#include <optional>
+#include <qcoro/qcorotask.h>
+#include <variant>
+
+// The small values the notch controller publishes or takes, shared with the views.
+namespace pinwell {
+
+// A stretch of text, in UTF-16 code units.
+struct TextRange {
+    qsizetype location = 0;
+    qsizetype length = 0;
+    bool operator==(const TextRange&) const = default;
+};
+
+// The last deleted cue, kept so that Undo can bring it back with its link preview.
+struct DeletedCueUndo {
+    Continuation cue;
+    std::optional<LinkPreviewSnapshot> preview;
+    bool operator==(const DeletedCueUndo&) const = default;
+};
+
+// A reminder time the user accepted, with the exact note text it was accepted for.
+struct AcceptedReminderSuggestion {
+    QString note;
+    QDateTime date;
+    bool operator==(const AcceptedReminderSuggestion&) const = default;
+};
+
+// A checklist row and its selection that the checklist editor restores once.
+struct ChecklistRestoration {
+    QUuid rowID;
+    std::optional<TextRange> selection;
+    bool operator==(const ChecklistRestoration&) const = default;
+};
+
+// Another place named in the note draft, and where its name stands in the text.
+struct LeaveItThereMatch {
+    LeaveItThereTarget target;
+    TextRange name;
+    bool operator==(const LeaveItThereMatch&) const = default;
+};
+
+// Why a backup snapshot, restore preview or restore gave no result.
+struct BackupFailure {
+    // Another restore or Recently Deleted operation is running.
+    struct RestoreRunning {
+        bool operator==(const RestoreRunning&) const = default;
+    };
+    std::variant<CueBackupError, StorageError, RestoreRunning> value;
+
+    BackupFailure(CueBackupError e) : value(e) {}
+    BackupFailure(StorageError e) : value(std::move(e)) {}
+    BackupFailure(RestoreRunning e) : value(e) {}
+    // The English sentence shown to the user (translated by whoever shows it).
+    QString message() const;
+    bool operator==(const BackupFailure&) const = default;
+};
+
+// Reads the address the front browser shows now; none when it cannot.
+using LinkAutofillReader = std::function<QCoro::Task<std::optional<QString>>()>;
+
+using PreviewMessageMap = QHash<QUuid, QString>;
+using PlaceIconMap = QHash<QString, QByteArray>;
+using ChecklistSelectionMap = QHash<QUuid, TextRange>;
+
+} // namespace pinwell

@@ -1,0 +1,407 @@
+#include "support/e2e/PrivateDesktop.h"
+
+#include "support/desktop/ChromiumBrowser.h"
+#include "support/desktop/X11Desktop.h"
+#include "support/e2e/Reaper.h"
+#include "support/e2e/ScreenCapture.h"
+#include "support/e2e/TrayPanel.h"
+
+#include <QDBusConnectionInterface>
+#include <QDBusMessage>
+#include <QDBusVariant>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <atomic>
+#include <sstream>
+
+namespace pinwell::e2e {
+
+namespace {
+
+constexpr std::chrono::milliseconds startDeadline = std::chrono::seconds(20);
+
+// A session bus that starts no service on demand: whatever answers on it, the test started.
+const char* busConfiguration = R"(<!DOCTYPE busconfig PUBLIC
+ "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"
+ "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
+<busconfig>
+  <type>session</type>
+  <listen>unix:dir=%1</listen>
+  <auth>EXTERNAL</auth>
+  <policy context="default">
+    <allow send_destination="*" eavesdrop="true"/>
+    <allow eavesdrop="true"/>
+    <allow own="*"/>
+  </policy>
+</busconfig>
+)";
+
+// Xorg's dummy driver: a headless server whose outputs RandR can arrange like real monitors.
+const char* dummyServerConfiguration = R"(Section "ServerFlags"
+  Option "AutoAddDevices" "false"
+  Option "AutoEnableDevices" "false"
+  Option "DontVTSwitch" "true"
+EndSection
+Section "Device"
+  Identifier "dummy"
+  Driver "dummy"
+  VideoRam 256000
+EndSection
+Section "Monitor"
+  Identifier "monitor"
+  HorizSync 5.0-1000.0
+  VertRefresh 5.0-200.0
+  Modeline "1920x1080" 148.50 1920 2008 2052 2200 1080 1084 1089 1125 +hsync +vsync
+EndSection
+Section "Screen"
+  Identifier "screen"
+  Device "dummy"
+  Monitor "monitor"
+  DefaultDepth 24
+  SubSection "Display"
+    Depth 24
+    Modes "1920x1080"
+    Virtual 3840 1080
+  EndSubSection
+EndSection
+)";
+
+bool writeText(const QString& path, const QByteArray& text)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(text) == text.size();
+}
+
+::testing::AssertionResult failure(const QString& what, const ServiceProcess* process = nullptr)
+{
+    ::testing::AssertionResult result = ::testing::AssertionFailure();
+    result << what.toStdString();
+    if (process)
+        result << "\n--- " << process->name().toStdString() << " log ---\n"
+               << process->logTail().toStdString();
+    return result;
+}
+
+} // namespace
+
+PrivateDesktop::PrivateDesktop()
+    : m_folder(QDir::tempPath() + "/pinwell-e2e-XXXXXX"), m_home(m_folder.path() + "/home"),
+      m_reaper(std::make_unique<Reaper>(m_folder.path()))
+{
+}
+
+PrivateDesktop::~PrivateDesktop()
+{
+    // Programs first, then the desktop's own services, then the bus and the display they use.
+    while (!m_programs.empty())
+        m_programs.pop_back();
+    m_windows.reset();
+    while (!m_services.empty())
+        m_services.pop_back();
+    m_accessibility.reset();
+    if (!m_busConnection.isEmpty())
+        QDBusConnection::disconnectFromBus(m_busConnection);
+    m_input.reset();
+    m_x.reset();
+    m_busDaemon.reset();
+    m_displayServer.reset();
+    m_reaper.reset();
+}
+
+::testing::AssertionResult PrivateDesktop::start(const DesktopOptions& options)
+{
+    if (!m_folder.isValid() || !m_reaper->isRunning())
+        return failure(QStringLiteral("no temporary folder or watchdog for the desktop"));
+    m_language = options.language;
+    m_accessibilityOn = options.accessibility;
+    for (const QString& folder : {m_home.dataHome(), m_home.configHome(), m_home.cacheHome(),
+                                  folder() + "/runtime", folder() + "/logs", folder() + "/bus"}) {
+        if (!QDir().mkpath(folder))
+            return failure("cannot make " + folder);
+    }
+    QFile::setPermissions(folder() + "/runtime",
+                          QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    if (auto started = startDisplayServer(options); !started)
+        return started;
+    if (auto started = startSessionBus(); !started)
+        return started;
+    m_accessibility = std::make_unique<AtspiClient>(sessionBus());
+    return startServices(options);
+}
+
+QProcessEnvironment PrivateDesktop::environment() const
+{
+    QProcessEnvironment environment;
+    const QProcessEnvironment outside = QProcessEnvironment::systemEnvironment();
+    for (const char* kept : {"PATH", "USER", "LOGNAME", "TMPDIR"}) {
+        if (outside.contains(kept))
+            environment.insert(kept, outside.value(kept));
+    }
+    environment.insert("HOME", m_home.path());
+    environment.insert("XDG_DATA_HOME", m_home.dataHome());
+    environment.insert("XDG_CONFIG_HOME", m_home.configHome());
+    environment.insert("XDG_CACHE_HOME", m_home.cacheHome());
+    environment.insert("XDG_RUNTIME_DIR", folder() + "/runtime");
+    environment.insert("XDG_SESSION_TYPE", "x11");
+    environment.insert("DISPLAY", m_display);
+    environment.insert("DBUS_SESSION_BUS_ADDRESS", m_busAddress);
+    environment.insert("LANG", m_language);
+    environment.insert("LANGUAGE", "");
+    environment.insert("GSETTINGS_BACKEND", "memory");
+    if (m_accessibilityOn)
+        environment.insert("QT_LINUX_ACCESSIBILITY_ALWAYS_ON", "1");
+    else
+        environment.insert("NO_AT_BRIDGE", "1");
+    return environment;
+}
+
+std::unique_ptr<ServiceProcess> PrivateDesktop::makeProcess(const QString& name)
+{
+    return std::make_unique<ServiceProcess>(name, *m_reaper);
+}
+
+ServiceProcess::Launch PrivateDesktop::launchOf(const QString& name, const QString& program,
+                                                const QStringList& arguments) const
+{
+    const QString log = QStringLiteral("%1/logs/%2-%3.log").arg(folder(), name).arg(m_started);
+    return {program, arguments, environment(), log, false};
+}
+
+::testing::AssertionResult PrivateDesktop::startDisplayServer(const DesktopOptions& options)
+{
+    ServiceProcess::Launch launch;
+    if (options.monitors == 2) {
+        const QString configFolder = folder() + "/xorg.conf.d";
+        if (!QDir().mkpath(configFolder) ||
+            !writeText(folder() + "/xorg.conf", dummyServerConfiguration))
+            return failure(QStringLiteral("cannot write the Xorg configuration"));
+        launch = launchOf("xorg", "Xorg",
+                          {"-displayfd", "1", "-config", folder() + "/xorg.conf", "-configdir",
+                           configFolder, "-logfile", folder() + "/logs/xorg-server.log", "-noreset",
+                           "-nolisten", "tcp", "-novtswitch", "-sharevts"});
+    } else if (options.monitors == 1) {
+        launch = launchOf("xvfb", "Xvfb",
+                          {"-displayfd", "1", "-screen", "0", "1920x1080x24", "-nolisten", "tcp",
+                           "-noreset", "+extension", "RANDR"});
+    } else {
+        return failure(QStringLiteral("a desktop has one or two monitors"));
+    }
+    // The server picks a free display itself and names it once it accepts connections.
+    launch.readOutput = true;
+    m_displayServer = makeProcess(launch.program);
+    if (!m_displayServer->start(launch))
+        return failure("cannot run " + launch.program, m_displayServer.get());
+    const std::optional<QByteArray> number = m_displayServer->readLine(startDeadline);
+    if (!number || number->isEmpty())
+        return failure(launch.program + " named no display", m_displayServer.get());
+    m_display = ":" + QString::fromLatin1(*number);
+    m_x = std::make_unique<XConnection>(m_display);
+    if (!m_x->isConnected())
+        return failure("cannot connect to " + m_display, m_displayServer.get());
+    m_input = std::make_unique<XInput>(*m_x);
+    return options.monitors == 2 ? arrangeTwoMonitors() : ::testing::AssertionSuccess();
+}
+
+::testing::AssertionResult PrivateDesktop::arrangeTwoMonitors()
+{
+    const QList<QStringList> steps = {
+        {"--addmode", "DUMMY1", "1920x1080"},
+        {"--output", "DUMMY0", "--mode", "1920x1080", "--pos", "0x0", "--primary"},
+        {"--output", "DUMMY1", "--mode", "1920x1080", "--pos", "1920x0"},
+    };
+    for (const QStringList& step : steps) {
+        std::unique_ptr<ServiceProcess> xrandr = makeProcess("xrandr");
+        if (!xrandr->start(launchOf("xrandr", "xrandr", step)) ||
+            xrandr->waitForEnd(startDeadline) != ProcessEnd::exited(0))
+            return failure("xrandr " + step.join(' ') + " failed", xrandr.get());
+    }
+    m_x = std::make_unique<XConnection>(m_display); // the screen has grown
+    m_input = std::make_unique<XInput>(*m_x);
+    return ::testing::AssertionSuccess();
+}
+
+::testing::AssertionResult PrivateDesktop::startSessionBus()
+{
+    const QString configuration = folder() + "/session.conf";
+    if (!writeText(configuration,
+                   QString::fromLatin1(busConfiguration).arg(folder() + "/bus").toUtf8()))
+        return failure(QStringLiteral("cannot write the bus configuration"));
+    ServiceProcess::Launch launch = launchOf(
+        "dbus", "dbus-daemon",
+        {"--config-file=" + configuration, "--nofork", "--nopidfile", "--print-address=1"});
+    launch.readOutput = true;
+    m_busDaemon = makeProcess("dbus-daemon");
+    if (!m_busDaemon->start(launch))
+        return failure(QStringLiteral("cannot run dbus-daemon"), m_busDaemon.get());
+    const std::optional<QByteArray> address = m_busDaemon->readLine(startDeadline);
+    if (!address || address->isEmpty())
+        return failure(QStringLiteral("dbus-daemon gave no address"), m_busDaemon.get());
+    m_busAddress = QString::fromUtf8(*address);
+    static std::atomic<int> serial{0};
+    m_busConnection = QStringLiteral("e2e-session-%1").arg(serial++);
+    if (!QDBusConnection::connectToBus(m_busAddress, m_busConnection).isConnected())
+        return failure("cannot connect to the session bus at " + m_busAddress);
+    return ::testing::AssertionSuccess();
+}
+
+QDBusConnection PrivateDesktop::sessionBus() const
+{
+    return QDBusConnection(m_busConnection);
+}
+
+bool PrivateDesktop::hasBusName(const QString& name) const
+{
+    return sessionBus().interface()->isServiceRegistered(name).value();
+}
+
+::testing::AssertionResult PrivateDesktop::startService(const QString& name, const QString& program,
+                                                        const QStringList& arguments,
+                                                        const std::function<bool()>& ready)
+{
+    std::unique_ptr<ServiceProcess> service = makeProcess(name);
+    ++m_started;
+    if (!service->start(launchOf(name, program, arguments)))
+        return failure("cannot run " + program, service.get());
+    const bool up = waitUntil([&] { return ready() || !service->isRunning(); }, startDeadline) &&
+                    service->isRunning();
+    ServiceProcess* started = service.get();
+    m_services.push_back(std::move(service));
+    if (up)
+        return ::testing::AssertionSuccess();
+    if (const std::optional<ProcessEnd> end = started->waitForEnd(std::chrono::milliseconds(0))) {
+        std::ostringstream how;
+        PrintTo(*end, &how);
+        return failure(name + " ended (" + QString::fromStdString(how.str()) + ")", started);
+    }
+    return failure(name + " did not come up", started);
+}
+
+::testing::AssertionResult PrivateDesktop::startServices(const DesktopOptions& options)
+{
+    ::testing::AssertionResult result = ::testing::AssertionSuccess();
+    // Accessibility first: toolkits look for its bus when they start.
+    if (options.accessibility) {
+        result =
+            startService("at-spi", "/usr/libexec/at-spi-bus-launcher", {"--launch-immediately"},
+                         [this] { return hasBusName(QStringLiteral("org.a11y.Bus")); });
+        if (!result)
+            return result;
+        QDBusMessage enable = QDBusMessage::createMethodCall(
+            "org.a11y.Bus", "/org/a11y/bus", "org.freedesktop.DBus.Properties", "Set");
+        enable << QStringLiteral("org.a11y.Status") << QStringLiteral("IsEnabled")
+               << QVariant::fromValue(QDBusVariant(true));
+        if (sessionBus().call(enable, QDBus::Block, 5000).type() != QDBusMessage::ReplyMessage)
+            return failure(QStringLiteral("cannot switch accessibility on"));
+        if (!waitUntil([this] { return m_accessibility->connect(); }, startDeadline))
+            return failure(QStringLiteral("cannot reach the accessibility bus"));
+    }
+    if (options.windowManager) {
+        m_windowManager = true;
+        // The work area is among the last things openbox sets up before it handles requests.
+        result = startService("openbox", "openbox", {"--sm-disable"}, [this] {
+            return m_x->windowProperty(m_x->root(), "_NET_SUPPORTING_WM_CHECK").has_value() &&
+                   !m_x->bytes(m_x->root(), m_x->atom("_NET_WORKAREA")).isEmpty();
+        });
+        if (!result)
+            return result;
+    }
+    if (options.compositor != Compositor::none) {
+        const bool picom = options.compositor == Compositor::picom;
+        result = startService(picom ? "picom" : "xcompmgr", picom ? "picom" : "xcompmgr",
+                              picom ? QStringList{"--backend", "xrender", "--config", "/dev/null"}
+                                    : QStringList{},
+                              [this] { return m_x->selectionOwner("_NET_WM_CM_S0") != XCB_NONE; });
+        if (!result)
+            return result;
+    }
+    if (options.notifications) {
+        result = startService("dunst", "dunst", {}, [this] {
+            return hasBusName(QStringLiteral("org.freedesktop.Notifications"));
+        });
+        if (!result)
+            return result;
+    }
+    if (options.trayHost) {
+        result = startService(
+            "trayer", "trayer",
+            {"--edge", "top", "--align", "right", "--widthtype", "request", "--height", "24"},
+            [this] {
+                const auto panel = trayPanel(*m_x);
+                return m_x->selectionOwner("_NET_SYSTEM_TRAY_S0") != XCB_NONE && panel &&
+                       m_x->isViewable(*panel);
+            });
+    }
+    return result;
+}
+
+ServiceProcess& PrivateDesktop::launch(const QString& name, const QString& program,
+                                       const QStringList& arguments)
+{
+    ++m_started;
+    m_programs.push_back(makeProcess(name));
+    m_programs.back()->start(launchOf(name, program, arguments));
+    return *m_programs.back();
+}
+
+ServiceProcess& PrivateDesktop::launchPinwell(const QStringList& arguments)
+{
+    return launch(QStringLiteral("pinwell"), QStringLiteral(PINWELL_BINARY), arguments);
+}
+
+ProgramRun PrivateDesktop::runPinwell(const QStringList& arguments,
+                                      std::chrono::milliseconds deadline)
+{
+    ++m_started;
+    ServiceProcess process(QStringLiteral("pinwell"), *m_reaper);
+    QElapsedTimer timer;
+    timer.start();
+    ProgramRun run;
+    if (!process.start(launchOf("pinwell", QStringLiteral(PINWELL_BINARY), arguments)))
+        return run;
+    run.end = process.waitForEnd(deadline);
+    run.took = std::chrono::milliseconds(timer.elapsed());
+    return run;
+}
+
+ServiceProcess& PrivateDesktop::startChromium(const QString& address)
+{
+    return launch(QStringLiteral("chromium"), test::ChromiumBrowser::program(),
+                  test::ChromiumBrowser::arguments(folder() + "/chromium", address));
+}
+
+quint32 PrivateDesktop::activeWindow() const
+{
+    return m_x->windowProperty(m_x->root(), "_NET_ACTIVE_WINDOW").value_or(XCB_NONE);
+}
+
+quint32 PrivateDesktop::showApplicationWindow(qint32 pid, const QByteArray& instance,
+                                              const QByteArray& windowClass, const QString& title)
+{
+    if (!m_windows)
+        m_windows = std::make_unique<X11Desktop>(m_display.toLocal8Bit());
+    const xcb_window_t window = m_windows->createWindow(pid, instance, windowClass, title);
+    m_clientWindows.append(window);
+    m_windows->map(window);
+    if (m_windowManager) {
+        // The manager takes the window over first; it then honours a pager's activation.
+        waitUntil([&] { return m_x->isViewable(window); });
+        m_windows->requestActivation(window);
+    } else {
+        m_windows->setClientList(m_clientWindows);
+        m_windows->setActiveWindow(window);
+    }
+    return waitUntil([&] { return activeWindow() == window; }) ? window : XCB_NONE;
+}
+
+QImage PrivateDesktop::capture(QRect area) const
+{
+    return captureScreen(*m_x, area);
+}
+
+std::optional<QRect> PrivateDesktop::trayIcon(qint64 pid) const
+{
+    return trayIconOf(*m_x, pid);
+}
+
+} // namespace pinwell::e2e

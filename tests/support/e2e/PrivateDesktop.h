@@ -1,0 +1,135 @@
+#pragma once
+
+#include "support/e2e/AtspiClient.h"
+#include "support/e2e/DunstNotifications.h"
+#include "support/e2e/PinwellHome.h"
+#include "support/e2e/ServiceProcess.h"
+#include "support/e2e/Waiting.h"
+#include "support/e2e/XConnection.h"
+#include "support/e2e/XInput.h"
+
+#include <QDBusConnection>
+#include <QImage>
+#include <QProcessEnvironment>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <memory>
+#include <vector>
+
+class X11Desktop;
+
+// Failure messages of journeys show texts as text.
+inline std::ostream& operator<<(std::ostream& out, const QString& text)
+{
+    return out << text.toStdString();
+}
+
+namespace pinwell::e2e {
+
+class Reaper;
+
+enum class Compositor { none, xcompmgr, picom };
+
+// What runs on a test's desktop besides the program. The defaults are an ordinary desktop
+// session: a window manager, a tray in a panel, a notification server and accessibility on.
+struct DesktopOptions {
+    int monitors = 1; // 2: two 1920x1080 monitors side by side (Xorg with the dummy driver)
+    bool windowManager = true;                    // openbox
+    Compositor compositor = Compositor::none;     // xcompmgr or picom on top of it
+    bool trayHost = true;                         // trayer: a panel at the top right
+    bool notifications = true;                    // dunst
+    bool accessibility = true;                    // the AT-SPI bus, with accessibility switched on
+    QString language = QStringLiteral("C.UTF-8"); // LANG of every program started on it
+};
+
+// A process that ran to its end (or was stopped at the deadline) and how long that took.
+struct ProgramRun {
+    std::optional<ProcessEnd> end; // none: still running at the deadline, then stopped
+    std::chrono::milliseconds took{0};
+};
+
+// A test's own desktop session, so that end-to-end tests run side by side: its own X server,
+// private session bus and temporary home with XDG folders, and the services the options ask for.
+// Everything it starts is stopped when it goes, also after a failed assertion, and (through a
+// watchdog) when the test process crashes or is killed.
+class PrivateDesktop {
+public:
+    PrivateDesktop();
+    ~PrivateDesktop();
+    PrivateDesktop(const PrivateDesktop&) = delete;
+    PrivateDesktop& operator=(const PrivateDesktop&) = delete;
+
+    // Starts the session; the failure says which part did not come up, with its log.
+    ::testing::AssertionResult start(const DesktopOptions& options = {});
+
+    QString display() const { return m_display; }
+    QString busAddress() const { return m_busAddress; }
+    // The environment of every program started on this desktop.
+    QProcessEnvironment environment() const;
+    const PinwellHome& home() const { return m_home; }
+    QString folder() const { return m_folder.path(); }
+
+    // The real program, started with this desktop's environment.
+    ServiceProcess& launchPinwell(const QStringList& arguments = {});
+    // Runs the program once more (as a desktop entry does for a pinwell: link) and waits for
+    // it to end, at most `deadline`.
+    ProgramRun runPinwell(const QStringList& arguments,
+                          std::chrono::milliseconds deadline = defaultWait);
+    // Any other program on this desktop; stopped with it.
+    ServiceProcess& launch(const QString& name, const QString& program,
+                           const QStringList& arguments = {});
+    ServiceProcess& startChromium(const QString& address);
+
+    // A window of another application (its process, WM_CLASS and title) shown and made the
+    // active window, as the window manager does when a person clicks it. Zero when the
+    // activation did not happen.
+    quint32 showApplicationWindow(qint32 pid, const QByteArray& instance,
+                                  const QByteArray& windowClass, const QString& title);
+    quint32 activeWindow() const;
+
+    XConnection& x() { return *m_x; }
+    XInput& input() { return *m_input; }
+    AtspiClient& accessibility() { return *m_accessibility; }
+    DunstNotifications notifications() const { return DunstNotifications(sessionBus()); }
+    QDBusConnection sessionBus() const;
+    // A real capture of the screen (or of `area` of it).
+    QImage capture(QRect area = {}) const;
+    // Where process `pid` shows its icon in the tray panel.
+    std::optional<QRect> trayIcon(qint64 pid) const;
+
+private:
+    ::testing::AssertionResult startDisplayServer(const DesktopOptions& options);
+    ::testing::AssertionResult startSessionBus();
+    ::testing::AssertionResult startServices(const DesktopOptions& options);
+    ::testing::AssertionResult startService(const QString& name, const QString& program,
+                                            const QStringList& arguments,
+                                            const std::function<bool()>& ready);
+    ::testing::AssertionResult arrangeTwoMonitors();
+    std::unique_ptr<ServiceProcess> makeProcess(const QString& name);
+    ServiceProcess::Launch launchOf(const QString& name, const QString& program,
+                                    const QStringList& arguments) const;
+    bool hasBusName(const QString& name) const;
+
+    QTemporaryDir m_folder;
+    PinwellHome m_home;
+    std::unique_ptr<Reaper> m_reaper;
+    QString m_language;
+    bool m_accessibilityOn = false;
+    bool m_windowManager = false;
+    int m_started = 0; // numbers the log files
+
+    std::unique_ptr<ServiceProcess> m_displayServer;
+    QString m_display;
+    std::unique_ptr<ServiceProcess> m_busDaemon;
+    QString m_busAddress;
+    QString m_busConnection;
+    std::unique_ptr<XConnection> m_x;
+    std::unique_ptr<XInput> m_input;
+    std::unique_ptr<AtspiClient> m_accessibility;
+    std::vector<std::unique_ptr<ServiceProcess>> m_services;
+    std::unique_ptr<X11Desktop> m_windows;
+    QList<quint32> m_clientWindows;
+    std::vector<std::unique_ptr<ServiceProcess>> m_programs;
+};
+
+} // namespace pinwell::e2e

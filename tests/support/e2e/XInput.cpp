@@ -1,0 +1,149 @@
+#include "support/e2e/XInput.h"
+
+#include "support/e2e/XConnection.h"
+
+#include <QHash>
+#include <QList>
+#include <cstdlib>
+#include <xcb/xcb_keysyms.h>
+#include <xcb/xtest.h>
+
+namespace pinwell::e2e {
+
+namespace {
+
+constexpr quint32 shiftKeysym = 0xffe1;
+
+std::optional<quint32> keysymNamed(const QString& name)
+{
+    static const QHash<QString, quint32> named = {
+        {"super", 0xffeb}, {"shift", shiftKeysym}, {"ctrl", 0xffe3},   {"control", 0xffe3},
+        {"alt", 0xffe9},   {"return", 0xff0d},     {"enter", 0xff0d},  {"escape", 0xff1b},
+        {"tab", 0xff09},   {"backspace", 0xff08},  {"delete", 0xffff}, {"space", 0x20},
+        {"home", 0xff50},  {"end", 0xff57},        {"left", 0xff51},   {"up", 0xff52},
+        {"right", 0xff53}, {"down", 0xff54},
+    };
+    const QString lower = name.toLower();
+    if (named.contains(lower))
+        return named.value(lower);
+    if (lower.size() == 1 && lower.at(0).unicode() > 0x20 && lower.at(0).unicode() < 0x7f)
+        return lower.at(0).unicode(); // the key itself: "K" is the K key, without Shift
+    bool ok = false;
+    const int function = lower.startsWith('f') ? lower.mid(1).toInt(&ok) : 0;
+    if (ok && function >= 1 && function <= 12)
+        return 0xffbe + quint32(function - 1);
+    return std::nullopt;
+}
+
+} // namespace
+
+XInput::XInput(const XConnection& x) : m_x(x), m_symbols(xcb_key_symbols_alloc(x.get()))
+{
+}
+
+XInput::~XInput()
+{
+    xcb_key_symbols_free(m_symbols);
+}
+
+void XInput::fake(uint8_t type, uint8_t detail, QPoint at)
+{
+    xcb_test_fake_input(m_x.get(), type, detail, XCB_CURRENT_TIME, m_x.root(), int16_t(at.x()),
+                        int16_t(at.y()), XCB_NONE);
+}
+
+QPoint XInput::pointer() const
+{
+    xcb_query_pointer_reply_t* reply =
+        xcb_query_pointer_reply(m_x.get(), xcb_query_pointer(m_x.get(), m_x.root()), nullptr);
+    const QPoint where = reply ? QPoint(reply->root_x, reply->root_y) : QPoint();
+    std::free(reply);
+    return where;
+}
+
+void XInput::movePointer(QPoint to, int steps)
+{
+    const QPoint from = pointer();
+    for (int i = 1; i <= steps; ++i)
+        fake(XCB_MOTION_NOTIFY, 0, from + (to - from) * i / steps);
+    m_x.sync();
+}
+
+void XInput::warpPointer(QPoint to)
+{
+    xcb_warp_pointer(m_x.get(), XCB_NONE, m_x.root(), 0, 0, 0, 0, int16_t(to.x()), int16_t(to.y()));
+    m_x.sync();
+}
+
+void XInput::press(MouseButton button)
+{
+    fake(XCB_BUTTON_PRESS, uint8_t(button));
+    m_x.sync();
+}
+
+void XInput::release(MouseButton button)
+{
+    fake(XCB_BUTTON_RELEASE, uint8_t(button));
+    m_x.sync();
+}
+
+void XInput::click(QPoint at, MouseButton button)
+{
+    movePointer(at);
+    press(button);
+    release(button);
+}
+
+std::optional<XInput::Key> XInput::keyFor(quint32 keysym) const
+{
+    xcb_keycode_t* codes = xcb_key_symbols_get_keycode(m_symbols, keysym);
+    if (!codes)
+        return std::nullopt;
+    std::optional<Key> key;
+    if (codes[0] != XCB_NO_SYMBOL) {
+        const bool plain = xcb_key_symbols_get_keysym(m_symbols, codes[0], 0) == keysym;
+        key = Key{codes[0], !plain};
+    }
+    std::free(codes);
+    return key;
+}
+
+bool XInput::pressChord(const QString& chord)
+{
+    QList<xcb_keycode_t> codes;
+    for (const QString& name : chord.split('+')) {
+        const std::optional<quint32> keysym = keysymNamed(name.trimmed());
+        const std::optional<Key> key = keysym ? keyFor(*keysym) : std::nullopt;
+        if (!key)
+            return false;
+        codes.append(key->code);
+    }
+    for (xcb_keycode_t code : codes)
+        fake(XCB_KEY_PRESS, code);
+    for (auto it = codes.crbegin(); it != codes.crend(); ++it)
+        fake(XCB_KEY_RELEASE, *it);
+    m_x.sync();
+    return true;
+}
+
+bool XInput::type(const QString& text)
+{
+    const std::optional<Key> shift = keyFor(shiftKeysym);
+    for (const QChar character : text) {
+        const char16_t unit = character.unicode();
+        const quint32 keysym = unit == '\n' ? 0xff0d : unit == '\t' ? 0xff09 : quint32(unit);
+        const std::optional<Key> key = unit < 0x7f ? keyFor(keysym) : std::nullopt;
+        if (!key || (key->shifted && !shift))
+            return false;
+        if (key->shifted)
+            fake(XCB_KEY_PRESS, shift->code);
+        fake(XCB_KEY_PRESS, key->code);
+        fake(XCB_KEY_RELEASE, key->code);
+        if (key->shifted)
+            fake(XCB_KEY_RELEASE, shift->code);
+        m_x.sync();
+    }
+    return true;
+}
+
+} // namespace pinwell::e2e
