@@ -1,12 +1,35 @@
 #include "Pinwell/app/AppCoordinator.h"
 #include "Pinwell/app/AppDelegate.h"
+#include "Pinwell/app/DesktopNotice.h"
+#include "Pinwell/app/LinuxEnvironment.h"
+#include "Pinwell/languages/SandboxLanguageStore.h"
 #include "Pinwell/storage/DataFolders.h"
 #include "Pinwell/ui-kit/BundledFonts.h"
+#include "Platform/DataFolderLock.h"
+#include "Platform/linux/DBusNotificationServer.h"
 #include "Platform/linux/DBusSingleInstance.h"
 #include "Platform/linux/TerminationSignals.h"
 
 #include <QApplication>
 #include <QTimer>
+#include <cstdio>
+
+namespace {
+
+// Another process writes the data folder (a first start that hangs, or one started without a
+// session bus): this one says so and ends instead of becoming a second writer.
+void reportRunningElsewhere()
+{
+    const QString text = pinwell::SandboxLanguageStore::shared().lookup(
+        QStringLiteral("Pinwell is already running and keeps your cues. This copy was not "
+                       "started."));
+    std::fprintf(stderr, "pinwell: %s\n", qPrintable(text));
+    pinwell::platform::DBusNotificationServer server;
+    pinwell::DesktopNotice notice(server);
+    QCoro::waitFor(notice.post(QStringLiteral("Pinwell"), text));
+}
+
+} // namespace
 
 int main(int argc, char** argv)
 {
@@ -19,19 +42,29 @@ int main(int argc, char** argv)
     const pinwell::DataFolders folders = pinwell::DataFolders::resolve();
 
     // A second start hands its URLs to the running instance and ends here.
+    std::unique_ptr<pinwell::LinuxEnvironment> environment;
     pinwell::AppDelegate delegate(
-        [&folders] { return std::make_unique<pinwell::AppCoordinator>(folders); });
+        [&environment, &folders]() -> std::unique_ptr<pinwell::Coordinating> {
+            pinwell::AppEnvironment services = environment->environment();
+            services.folders = folders;
+            return std::make_unique<pinwell::AppCoordinator>(std::move(services));
+        });
     pinwell::platform::DBusSingleInstance instance;
     if (!pinwell::claimSingleInstance(instance, delegate,
                                       pinwell::urlsFromArguments(QApplication::arguments())))
         return 0;
-    // Only the one running instance, and before anything in the folders is written.
+    pinwell::platform::DataFolderLock dataFolder(folders.applicationSupport);
+    if (dataFolder.acquire() == pinwell::platform::DataFolderLock::Outcome::heldElsewhere) {
+        reportRunningElsewhere();
+        return 1;
+    }
+    // Only the one writer, and before anything in the folders is written.
     folders.removeStaleTemporaryFiles(QDateTime::currentDateTimeUtc());
 
     pinwell::registerBundledFonts();
     pinwell::platform::quitApplicationOnTerminationSignals();
-    QTimer::singleShot(0, &delegate, &pinwell::AppDelegate::applicationDidFinishLaunching);
-    QObject::connect(&app, &QCoreApplication::aboutToQuit, &delegate,
-                     &pinwell::AppDelegate::applicationWillTerminate);
+    environment = std::make_unique<pinwell::LinuxEnvironment>();
+    QTimer::singleShot(0, &delegate, &pinwell::AppDelegate::start);
+    QObject::connect(&app, &QCoreApplication::aboutToQuit, &delegate, &pinwell::AppDelegate::stop);
     return QApplication::exec();
 }

@@ -28,6 +28,10 @@ public:
     // Set by the owner; called on the main thread with the URLs of each hand-over the primary
     // accepts, in the order they were sent.
     std::function<void(const QList<QUrl>&)> urlsReceived;
+    // Set by the owner; called on the main thread when a later process was started without
+    // URLs (from the application menu, say): the person wants the running program in front.
+    // A hand-over whose URLs were all refused does not count.
+    std::function<void()> activationRequested;
 };
 
 inline constexpr qsizetype maxHandedOverURLs = 32;           // per hand-over

@@ -1,40 +1,374 @@
-#include "AppCoordinator.h"
+#include "Pinwell/app/AppCoordinator.h"
 
-#include <QApplication>
-#include <QIcon>
-#include <QMenu>
-#include <QSystemTrayIcon>
+#include "Pinwell/app/DashboardWindowController.h"
+#include "Pinwell/app/GlobalCaptureHotKeyController.h"
+#include "Pinwell/app/NotchPanelControlling.h"
+#include "Pinwell/app/OnboardingWindowController.h"
+#include "Pinwell/app/SettingsWindowController.h"
+#include "Pinwell/app/StatusItemController.h"
+#include "Pinwell/context/AppleEventBrowserContextProvider.h"
+#include "Pinwell/context/ContextEngine.h"
+#include "Pinwell/context/PinwellContextPreferences.h"
+#include "Pinwell/integrations/IntegrationsDirectory.h"
+#include "Pinwell/integrations/LinkPreviewService.h"
+#include "Pinwell/integrations/SandboxCueSnapshotWriter.h"
+#include "Pinwell/integrations/SandboxPlaceIconCache.h"
+#include "Pinwell/integrations/SandboxPlaceTrail.h"
+#include "Pinwell/integrations/UpdateNotchNotice.h"
+#include "Pinwell/integrations/UpdateViewModel.h"
+#include "Pinwell/language-engine/SandboxLeaveItThere.h"
+#include "Pinwell/languages/SandboxLanguageStore.h"
+#include "Pinwell/notch-model/NotchViewModel.h"
+#include "Pinwell/services/CueContentAccessService.h"
+#include "Pinwell/services/FileBookmarkService.h"
+#include "Pinwell/services/PinwellNotificationService.h"
+#include "Pinwell/services/SandboxLeaveItThereItems.h"
+#include "Pinwell/services/SandboxSystemReminderTransport.h"
+#include "Pinwell/storage/FileShelfStore.h"
+#include "Pinwell/storage/JSONContinuationRepository.h"
+#include "Pinwell/storage/LinkPreviewStore.h"
+#include "Pinwell/storage/PinwellPreferences.h"
+#include "Platform/Clock.h"
+#include "Platform/SystemEvents.h"
+#include "Platform/UserDefaults.h"
+
+#include <QPointer>
 
 namespace pinwell {
 
-AppCoordinator::AppCoordinator(DataFolders folders) : m_folders(std::move(folders))
+namespace {
+
+// A bookmark of a chosen file, or the sentence saying why none could be made.
+FileShelfStore::BookmarkMaker bookmarkMaker(const platform::FileBookmarks& files)
 {
+    return [&files](const QUrl& url) -> platform::Result<QByteArray, QString> {
+        auto made = FileBookmarkService::makeBookmark(url, files);
+        if (made.isError())
+            return platform::fail(FileBookmarkService::message(made.error()));
+        return platform::ok(std::move(made).value());
+    };
 }
+
+} // namespace
+
+AppCoordinator::AppCoordinator(AppEnvironment environment, QObject* parent)
+    : QObject(parent), m_environment(std::move(environment)),
+      m_notice(m_environment.notificationServer)
+{
+    AppEnvironment& env = m_environment;
+    m_repository =
+        std::make_unique<JSONContinuationRepository>(env.folders.continuationsFile(), &env.clock);
+    m_preferences =
+        std::make_unique<PinwellPreferences>(env.defaults, env.loginItem, &env.language);
+    m_notificationService = std::make_unique<PinwellNotificationService>(
+        std::make_unique<SandboxSystemReminderTransport>(env.notificationCenter),
+        env.notificationCenter, env.defaults, env.clock);
+    m_updateModel = UpdateViewModel::forMainBundle();
+    m_updateNotice = std::make_unique<UpdateNotchNotice>(env.defaults);
+    m_updateNotice->showStandardUpdater = [model = m_updateModel.get()] {
+        model->checkForUpdates();
+    };
+    m_previewStore = std::make_unique<LinkPreviewStore>(env.folders.linkPreviewsFolder());
+    m_previewFetcher = std::make_shared<LinkPreviewService>();
+
+    m_contentAccess =
+        std::make_unique<CueContentAccessService>(CueContentAccessService::Dependencies::over(
+            env.fileBookmarks, env.urlOpener, env.fileManager, env.desktopApplications,
+            env.processStarter));
+    m_sounds = std::make_unique<SoundPlaybackService::Pair>(env.soundOutput);
+    m_leaveItThereItems = SandboxLeaveItThereItems::makeStandard(
+        &SandboxLeaveItThere::normalizedApplicationName, env.defaults);
+    SandboxLanguageStore* language = &env.language;
+    platform::Workspace* workspace = &env.workspace;
+    const platform::DesktopApplications* applications = &env.desktopApplications;
+    m_model = std::make_unique<NotchViewModel>(NotchViewModel::Services{
+        *m_repository,
+        *m_preferences,
+        *m_notificationService,
+        *m_contentAccess,
+        env.clock,
+        env.fileBookmarks,
+        [language](const QString& english) { return language->lookup(english); },
+        [sounds = m_sounds.get()](CueSavedSound sound) { sounds->shared.play(sound); },
+        m_previewStore.get(),
+        m_previewFetcher,
+        [workspace, applications] {
+            return listLeaveItThereApplications(workspace, *applications);
+        },
+        m_leaveItThereItems.get(),
+        {},
+        {},
+        {},
+        {},
+        true,
+        true});
+
+    m_fileShelf = FileShelfStore::makeDefault(env.folders, bookmarkMaker(env.fileBookmarks));
+    m_model->attachFileShelfStore(m_fileShelf.get());
+
+    m_browserProvider = std::make_unique<AppleEventBrowserContextProvider>(env.scriptRunner);
+    m_contextPreferences = std::make_unique<PinwellContextPreferences>(*m_preferences);
+    NotchPanelFactory* panels = &env.notchPanels;
+    m_contextEngine = std::make_unique<ContextEngine>(
+        ContextEngine::Environment{env.workspace, env.accessibility, env.clock, env.defaults,
+                                   *m_contextPreferences, *m_browserProvider,
+                                   [panels] { return panels->displayUnderPointer(); }},
+        ContextEngine::Readers{}, env.applicationID);
+
+    m_dashboard = std::make_unique<DashboardWindowController>(*m_model, env.language, env.defaults,
+                                                              env.windowActivation);
+    m_hotKeys = std::make_unique<GlobalCaptureHotKeyController>(*m_preferences, env.hotKeys);
+    m_panel = env.notchPanels.makePanel(*m_model, *m_preferences, *m_updateNotice);
+    m_settings = std::make_unique<SettingsWindowController>(env.language, env.windowActivation);
+    m_onboarding = std::make_unique<OnboardingWindowController>(env.language, env.windowActivation);
+    m_statusItem = std::make_unique<StatusItemController>(*m_model, *m_preferences, env.language,
+                                                          env.clock, env.windowActivation);
+
+    m_placeTrail = std::make_unique<SandboxPlaceTrail>(
+        env.clock, env.defaults, integrationsDirectory(),
+        [events = &env.systemEvents] { return events->idleSeconds().value_or(0); });
+
+    wireWindows();
+    wireContextEngine();
+    wireController();
+    wireStatusItem();
+    wireHotKeys();
+}
+
 AppCoordinator::~AppCoordinator() = default;
 
-void AppCoordinator::start()
+void AppCoordinator::openDashboard()
 {
-    if (m_started)
+    m_model->dismiss();
+    if (m_model->requestOpenDashboard)
+        m_model->requestOpenDashboard();
+}
+
+void AppCoordinator::searchCues()
+{
+    m_panel->collapseAndResumeHoverLater();
+    m_dashboard->showSearch();
+}
+
+void AppCoordinator::openContinuation(const QUuid& cueID)
+{
+    m_panel->collapseAndResumeHoverLater();
+    m_dashboard->showContinuation(cueID);
+}
+
+void AppCoordinator::bringForward()
+{
+    openDashboard();
+}
+
+void AppCoordinator::wireWindows()
+{
+    QPointer<AppCoordinator> self(this);
+    m_onboarding->onCompletion = [self] {
+        if (self)
+            self->markOnboardingComplete();
+    };
+    m_onboarding->onPresentationChanged = [self](bool presented) {
+        if (self)
+            self->handleOnboardingPresentation(presented);
+    };
+}
+
+void AppCoordinator::wireContextEngine()
+{
+    QPointer<AppCoordinator> self(this);
+    m_contextEngine->onObservationChanged = [self](const ContextObservation& observation) {
+        if (self)
+            self->handleObservation(observation);
+    };
+    m_contextEngine->onContextAvailabilityChanged = [self](bool available) {
+        if (self)
+            self->handleContextAvailability(available);
+    };
+    QPointer<NotchViewModel> model(m_model.get());
+    m_contextEngine->onBrowserContextAccessChanged = [model](BrowserContextAccessState state) {
+        if (model)
+            model->setBrowserContextAccess(state);
+    };
+}
+
+void AppCoordinator::wireController()
+{
+    QPointer<AppCoordinator> self(this);
+    NotchViewModel& model = *m_model;
+    model.requestOpenDashboard = [self] {
+        if (!self)
+            return;
+        self->m_panel->collapseAndResumeHoverLater();
+        self->m_dashboard->show();
+    };
+    model.requestOpenSettings = [self] {
+        if (self)
+            self->m_settings->show(PinwellSettingsSection::general);
+    };
+    model.requestOpenChecklistLibrary = [self] {
+        if (!self)
+            return;
+        self->m_panel->collapseAndResumeHoverLater();
+        self->m_dashboard->router().openChecklistLibrary();
+        self->m_dashboard->show();
+    };
+    model.requestReuseChecklist = [self](QUuid cueID) {
+        if (self)
+            self->m_panel->openComposerWithChecklist(cueID);
+    };
+    model.requestOpenShortcutSettings = [self] {
+        if (self)
+            self->m_settings->show(PinwellSettingsSection::shortcuts);
+    };
+    model.requestCaptureContextRefresh =
+        [self](PinwellContext place) -> QCoro::Task<std::optional<PinwellContext>> {
+        if (!self)
+            co_return std::nullopt;
+        co_return co_await self->refreshCaptureContext(std::move(place));
+    };
+    model.prepareLinkAutofill =
+        [self](const PinwellContext& place) -> std::optional<LinkAutofillReader> {
+        if (!self)
+            return std::nullopt;
+        auto reader = self->m_contextEngine->prepareLinkAutofill(place);
+        if (!reader)
+            return std::nullopt;
+        return LinkAutofillReader(std::move(*reader));
+    };
+    model.prefersLinkCapture = [self](PinwellContext place) -> QCoro::Task<bool> {
+        if (!self)
+            co_return false;
+        co_return co_await self->m_contextEngine->prefersLinkCapture(std::move(place));
+    };
+    m_placeIconCache = std::make_unique<SandboxPlaceIconCache>();
+    model.setPlaceIconCache(m_placeIconCache.get());
+    model.leaveItThereWebsitesAvailable = [self] {
+        return self && self->m_contextEngine->deepBrowserContextEnabled();
+    };
+    model.requestOpenContinuation = [self](QUuid cueID) {
+        if (self)
+            self->openContinuation(cueID);
+    };
+}
+
+void AppCoordinator::wireStatusItem()
+{
+    QPointer<AppCoordinator> self(this);
+    StatusItemController& item = *m_statusItem;
+    item.onCaptureAttachment = [self](AttachmentType type) {
+        if (self)
+            self->captureAttachment(type);
+    };
+    item.onOpenDashboard = [self] {
+        if (self)
+            self->openDashboard();
+    };
+    item.onSearchCues = [self] {
+        if (self)
+            self->searchCues();
+    };
+    item.onOpenContinuation = [self](QUuid cueID) {
+        if (self)
+            self->openContinuation(cueID);
+    };
+    item.onGettingStarted = [self] {
+        if (self)
+            self->m_onboarding->show();
+    };
+    item.onShowSettings = [self](PinwellSettingsSection section) {
+        if (self)
+            self->m_settings->show(section);
+    };
+}
+
+void AppCoordinator::wireHotKeys()
+{
+    QPointer<AppCoordinator> self(this);
+    GlobalCaptureHotKeyController& keys = *m_hotKeys;
+    keys.onCapture = [self] {
+        if (self)
+            self->captureFromHotKey();
+    };
+    keys.onDashboard = [self] {
+        if (self)
+            self->openDashboard();
+    };
+    keys.onSearch = [self] {
+        if (self)
+            self->searchCues();
+    };
+    keys.onPause = [self] {
+        if (self)
+            self->m_preferences->setIsPaused(!self->m_preferences->isPaused());
+    };
+}
+
+void AppCoordinator::handleOnboardingPresentation(bool presented)
+{
+    m_panel->setOnboardingIsPresented(presented);
+    m_panel->syncSurfaces();
+    if (presented) {
+        m_contextEngine->stop();
+        m_panel->setContextInteractionAllowed(false);
+        m_panel->hideUpdateNotice();
+        m_model->dismiss();
+        m_panel->applyPresenterSettings();
+        m_panel->collapseAndResumeHoverLater();
         return;
-    m_started = true;
-    m_menu = std::make_unique<QMenu>();
-    QAction* quit = m_menu->addAction(QObject::tr("Quit Pinwell"));
-    QObject::connect(quit, &QAction::triggered, qApp, &QCoreApplication::quit);
-    m_trayIcon = std::make_unique<QSystemTrayIcon>(QIcon(":/StatusItem/pinwell-status.svg"));
-    m_trayIcon->setToolTip(QStringLiteral("Pinwell"));
-    m_trayIcon->setContextMenu(m_menu.get());
-    m_trayIcon->show();
+    }
+    if (!m_allowsLiveContext)
+        return;
+    m_panel->setContextInteractionAllowed(true);
+    m_panel->applyPresenterSettings();
+    m_panel->presentUpdateNoticeIfPossible();
+    queueInitialLoad();
+    m_contextEngine->start();
 }
 
-void AppCoordinator::stop()
+void AppCoordinator::handleObservation(const ContextObservation& observation)
 {
-    if (m_trayIcon)
-        m_trayIcon->hide();
+    if (m_onboarding->isPresented())
+        return;
+    m_model->applyContextObservation(observation);
+    if (m_placeTrail->isEnabled())
+        m_placeTrail->record(observation);
 }
 
-void AppCoordinator::handleURL(const QUrl& url)
+void AppCoordinator::handleContextAvailability(bool available)
 {
-    m_handledURLs.append(url);
+    if (m_onboarding->isPresented())
+        return;
+    m_panel->setContextInteractionAllowed(available);
+    if (!available) {
+        m_panel->hideUpdateNotice();
+        m_model->dismiss();
+        m_panel->applyPresenterSettings();
+    } else {
+        m_panel->applyPresenterSettings();
+        m_panel->presentUpdateNoticeIfPossible();
+    }
+}
+
+QCoro::Task<std::optional<PinwellContext>>
+AppCoordinator::refreshCaptureContext(PinwellContext place)
+{
+    if (m_onboarding->isPresented())
+        co_return std::nullopt;
+    if (frontApplicationID() != place.applicationBundleIdentifier)
+        co_return std::nullopt;
+    co_return co_await m_contextEngine->refreshContextForCapture();
+}
+
+std::optional<QString> AppCoordinator::frontApplicationID() const
+{
+    const auto front = m_environment.workspace.frontmostApplication();
+    return front ? front->bundleIdentifier : std::nullopt;
+}
+
+void AppCoordinator::markOnboardingComplete()
+{
+    m_environment.defaults.setBool(onboardingCompletedKey, true);
 }
 
 } // namespace pinwell

@@ -1,39 +1,199 @@
 #pragma once
 
-#include "Pinwell/storage/DataFolders.h"
+#include "Pinwell/app/AppDelegate.h"
+#include "Pinwell/app/AppEnvironment.h"
+#include "Pinwell/app/DesktopNotice.h"
+#include "Pinwell/model/AttachmentType.h"
+#include "Pinwell/model/PinwellContext.h"
+#include "Pinwell/services/SoundPlaybackService.h"
 
 #include <QObject>
+#include <QSet>
 #include <QUrl>
 #include <memory>
-
-class QSystemTrayIcon;
-class QMenu;
+#include <optional>
+#include <qcoro/qcorotask.h>
 
 namespace pinwell {
 
-// Builds, wires, starts and stops the program's long-lived objects. For now it owns the status
-// item with its Quit command and records the URL commands it is handed.
-class AppCoordinator : public QObject {
+class AppleEventBrowserContextProvider;
+class ContextEngine;
+class CueContentAccessService;
+class DashboardWindowController;
+class FileShelfStore;
+class GlobalCaptureHotKeyController;
+class JSONContinuationRepository;
+class LinkPreviewService;
+class LinkPreviewStore;
+class NotchPanelControlling;
+class NotchViewModel;
+class OnboardingWindowController;
+class PinwellContextPreferences;
+class PinwellNotificationService;
+class PinwellPreferences;
+class SandboxCueSnapshotWriter;
+class SandboxLeaveItThereItems;
+class SandboxPlaceIconCache;
+class SandboxPlaceTrail;
+class SettingsWindowController;
+class StatusItemController;
+class UpdateNotchNotice;
+class UpdateViewModel;
+struct ContextObservation;
+namespace platform {
+class Timer;
+}
+
+// The program's composition root. Its constructor builds every long-lived object in a fixed
+// order, hands each the services it needs and sets the closures through which they reach one
+// another; nothing is started, read or shown until `start`. It owns them all for the life of the
+// process, turns every request from outside (the tray menu, the global hot keys, the "pinwell:"
+// URL commands) into calls on the controller and the windows, and runs the periodic refresh.
+// Main thread only.
+class AppCoordinator : public QObject, public Coordinating {
     Q_OBJECT
 public:
-    // `folders`: the program's data folders as resolved at start; the stores live there.
-    explicit AppCoordinator(DataFolders folders = DataFolders::resolve());
+    // The user-defaults keys owned here.
+    static inline const QString onboardingCompletedKey = QStringLiteral("hasCompletedOnboarding");
+    static constexpr std::chrono::seconds refreshInterval{30};
+    static constexpr std::chrono::milliseconds launcherPollInterval{50};
+    static constexpr int launcherPolls = 20;
+
+    explicit AppCoordinator(AppEnvironment environment, QObject* parent = nullptr);
     ~AppCoordinator() override;
 
-    void start();
-    void stop();
-    void handleURL(const QUrl& url);
+    // Starts the refresh and the system observers, the integration files, the context engine and
+    // the first load of the cues (or the getting-started window), and the notch. Once.
+    void start() override;
+    // The short shut-down when the program is about to end: link previews stop, the context
+    // engine stops. Nothing is written.
+    void stop() override;
+    // Performs one "pinwell:" URL command; anything else is ignored.
+    void handleURL(const QUrl& url) override;
+    // A later start of the program without URLs: the dashboard comes to the front.
+    void bringForward() override;
 
-    const QList<QUrl>& handledURLs() const { return m_handledURLs; }
-    bool isStarted() const { return m_started; }
-    const DataFolders& dataFolders() const { return m_folders; }
+    // ---- Capture entry points. ----
+
+    // The tray menu's "Leave a Cue" items.
+    void captureAttachment(AttachmentType type);
+    // The capture hot key.
+    void captureFromHotKey();
+    // The "leave" (submit) and "new" URL commands, once no launcher is in front.
+    void captureFromCommand(AttachmentType type, bool resume, std::optional<QString> text,
+                            bool submit);
+
+    // ---- The notification switch of the settings. ----
+
+    void applySystemNotificationsChoice(bool enabled);
+
+    // ---- Reached through closures; public for tests. ----
+
+    void handleOnboardingPresentation(bool presented);
+    void handleObservation(const ContextObservation& observation);
+    void handleContextAvailability(bool available);
+    QCoro::Task<std::optional<PinwellContext>> refreshCaptureContext(PinwellContext place);
+    void markOnboardingComplete();
+    void refreshRemindersIfStarted();
+
+    // The desktop-file ids of launchers that keep the front while they hand a command over; a
+    // URL command waits up to one second for them to leave it. No Linux launcher is known to do
+    // so: the set is empty unless a test fills it.
+    QSet<QString> launcherApplicationIDs;
+
+    // ---- The objects, for the program's views and for tests. ----
+
+    NotchViewModel& model() const { return *m_model; }
+    PinwellPreferences& preferences() const { return *m_preferences; }
+    ContextEngine& contextEngine() const { return *m_contextEngine; }
+    NotchPanelControlling& panel() const { return *m_panel; }
+    DashboardWindowController& dashboard() const { return *m_dashboard; }
+    SettingsWindowController& settings() const { return *m_settings; }
+    OnboardingWindowController& onboarding() const { return *m_onboarding; }
+    StatusItemController& statusItem() const { return *m_statusItem; }
+    GlobalCaptureHotKeyController& hotKeys() const { return *m_hotKeys; }
+    UpdateViewModel& updateModel() const { return *m_updateModel; }
+    UpdateNotchNotice& updateNotice() const { return *m_updateNotice; }
+    SandboxPlaceTrail& placeTrail() const { return *m_placeTrail; }
+    bool allowsLiveContext() const { return m_allowsLiveContext; }
+    bool hasStartedModel() const { return m_hasStartedModel; }
+    // The first load of the cues has finished without an error (the integration snapshot is
+    // written only from then on).
+    bool hasLoadedCues() const { return m_hasLoadedCues; }
 
 private:
-    DataFolders m_folders;
-    std::unique_ptr<QMenu> m_menu;
-    std::unique_ptr<QSystemTrayIcon> m_trayIcon;
-    QList<QUrl> m_handledURLs;
+    // Construction and wiring.
+    void wireController();
+    void wireContextEngine();
+    void wireWindows();
+    void wireStatusItem();
+    void wireHotKeys();
+    void openDashboard();
+    void searchCues();
+    void openContinuation(const QUuid& cueID);
+
+    // Start-up.
+    void startSystemObservers();
+    void startIntegrationOutputs();
+    void queueInitialLoad();
+    QCoro::Task<void> loadCuesFirst();
+    void offerWhatsNew(bool completed);
+    void queueNotificationRefresh();
+    void finishNotificationAuthorization(bool granted);
+    QCoro::Task<void> removeAllNotifications();
+    void enterOnboarding();
+
+    // Capture.
+    enum class CaptureRefusal { onboarding, paused, ignoredApplication };
+    struct CaptureRequest {
+        AttachmentType type = AttachmentType::note;
+        bool resume = false;
+        std::optional<QString> text;
+        bool submit = false;
+    };
+    std::optional<CaptureRefusal> captureRefusal() const;
+    static QString refusalText(CaptureRefusal refusal);
+    void capture(CaptureRequest request);
+    QCoro::Task<void> captureCurrentPlace(CaptureRequest request);
+    QCoro::Task<void> waitForLauncherToYield(QString text, bool submit);
+    QCoro::Task<bool> waitForCaptureResolution();
+    bool applyCommandText(const QString& text, bool submit);
+    QCoro::Task<void> reportUnsavedLeave();
+    void tellNoteNotSaved(const QString& reasonEnglish);
+    std::optional<QString> frontApplicationID() const;
+
+    AppEnvironment m_environment;
+    DesktopNotice m_notice;
+    bool m_allowsLiveContext = false;
+    bool m_hasStartedModel = false;
+    bool m_hasLoadedCues = false;
     bool m_started = false;
+
+    std::unique_ptr<JSONContinuationRepository> m_repository;
+    std::unique_ptr<PinwellPreferences> m_preferences;
+    std::unique_ptr<PinwellNotificationService> m_notificationService;
+    std::unique_ptr<UpdateViewModel> m_updateModel;
+    std::unique_ptr<UpdateNotchNotice> m_updateNotice;
+    std::unique_ptr<LinkPreviewStore> m_previewStore;
+    std::shared_ptr<LinkPreviewService> m_previewFetcher;
+    std::unique_ptr<CueContentAccessService> m_contentAccess;
+    std::unique_ptr<SoundPlaybackService::Pair> m_sounds;
+    std::unique_ptr<SandboxLeaveItThereItems> m_leaveItThereItems;
+    std::unique_ptr<NotchViewModel> m_model;
+    std::unique_ptr<FileShelfStore> m_fileShelf;
+    std::unique_ptr<AppleEventBrowserContextProvider> m_browserProvider;
+    std::unique_ptr<PinwellContextPreferences> m_contextPreferences;
+    std::unique_ptr<ContextEngine> m_contextEngine;
+    std::unique_ptr<DashboardWindowController> m_dashboard;
+    std::unique_ptr<GlobalCaptureHotKeyController> m_hotKeys;
+    std::unique_ptr<NotchPanelControlling> m_panel;
+    std::unique_ptr<SettingsWindowController> m_settings;
+    std::unique_ptr<OnboardingWindowController> m_onboarding;
+    std::unique_ptr<StatusItemController> m_statusItem;
+    std::unique_ptr<SandboxPlaceIconCache> m_placeIconCache;
+    std::unique_ptr<SandboxPlaceTrail> m_placeTrail;
+    std::unique_ptr<SandboxCueSnapshotWriter> m_cueSnapshot;
+    std::unique_ptr<platform::Timer> m_refreshTimer;
 };
 
 } // namespace pinwell

@@ -1,6 +1,5 @@
 #include "AppDelegate.h"
 
-#include "AppCoordinator.h"
 #include "Platform/SingleInstance.h"
 
 namespace pinwell {
@@ -8,21 +7,21 @@ namespace pinwell {
 AppDelegate::AppDelegate(CoordinatorFactory makeCoordinator)
     : m_makeCoordinator(std::move(makeCoordinator))
 {
-    if (!m_makeCoordinator)
-        m_makeCoordinator = [] { return std::make_unique<AppCoordinator>(); };
 }
 
 AppDelegate::~AppDelegate() = default;
 
-void AppDelegate::applicationDidFinishLaunching()
+void AppDelegate::start()
 {
-    if (m_coordinator)
+    if (m_coordinator || !m_makeCoordinator)
         return;
     m_coordinator = m_makeCoordinator();
     m_coordinator->start();
     const QList<QUrl> pending = std::exchange(m_pendingLinks, {});
     for (const QUrl& url : pending)
         m_coordinator->handleURL(url);
+    if (std::exchange(m_pendingBringForward, false))
+        m_coordinator->bringForward();
 }
 
 void AppDelegate::openURLs(const QList<QUrl>& urls)
@@ -35,7 +34,15 @@ void AppDelegate::openURLs(const QList<QUrl>& urls)
         m_coordinator->handleURL(url);
 }
 
-void AppDelegate::applicationWillTerminate()
+void AppDelegate::bringForward()
+{
+    if (m_coordinator)
+        m_coordinator->bringForward();
+    else
+        m_pendingBringForward = true;
+}
+
+void AppDelegate::stop()
 {
     if (m_coordinator)
         m_coordinator->stop();
@@ -59,6 +66,7 @@ bool claimSingleInstance(platform::SingleInstance& instance, AppDelegate& delega
         return false;
     delegate.openURLs(launchURLs);
     instance.urlsReceived = [&delegate](const QList<QUrl>& urls) { delegate.openURLs(urls); };
+    instance.activationRequested = [&delegate] { delegate.bringForward(); };
     return true;
 }
 

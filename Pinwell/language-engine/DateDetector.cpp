@@ -7,17 +7,6 @@
 namespace pinwell {
 namespace {
 
-QString alternatives(const QStringList& words)
-{
-    QStringList escaped;
-    for (const QString& word : words)
-        escaped.append(escapedPattern(word));
-    // Longest first, so that "septembre" is tried before "sept".
-    std::stable_sort(escaped.begin(), escaped.end(),
-                     [](const QString& a, const QString& b) { return a.size() > b.size(); });
-    return escaped.join(u'|');
-}
-
 QString monthNames()
 {
     QStringList names = projection::englishMonths;
@@ -47,7 +36,7 @@ QString monthNames()
     for (const QStringList& foreign : projection::foreignMonthNames)
         names << foreign;
     names.removeDuplicates();
-    return alternatives(names);
+    return alternativesPattern(names);
 }
 
 // Day words and weekday names written with letters (matched as whole words).
@@ -61,7 +50,7 @@ QString dayWordsWithLetters()
             words << key;
     }
     words.removeDuplicates();
-    return alternatives(words);
+    return alternativesPattern(words);
 }
 
 // Chinese and Japanese day words and weekdays (no word boundaries in those scripts).
@@ -78,7 +67,7 @@ QString cjkDayWords()
             words << key;
     }
     words.removeDuplicates();
-    return alternatives(words);
+    return alternativesPattern(words);
 }
 
 QString clockTime()

@@ -299,15 +299,14 @@ LeaveItThereSentencePatterns::LeaveItThereSentencePatterns()
     const QString placeTail = QStringLiteral("\\s*(?:(?:[,،、，:：.。]|[-–—])\\s*)?(?<note>.*)$");
     for (int i = 0; i < 5; ++i)
         placeFirst[i] = named("^\\s*" + places[i] + placeTail);
-    const QString notes[] = {QStringLiteral("^\\s*(.*?\\S)\\s+"),
-                             QStringLiteral("^\\s*(.*\\S)\\s+")};
-    for (int i = 0; i < 2; ++i) {
-        noteFirst[i] = Pattern{Regex::compile(notes[i] + leadPattern + "(.+)$", options), 2, 1};
-    }
+    // The sentences that end with their place are kept without their leading note: the parser
+    // searches them near the end of the text and takes the note as everything before the match.
+    const Pattern noteThenLead = named("(?<=\\S)\\s+" + leadPattern + "(?<place>.+)$");
+    noteFirst = {noteThenLead, noteThenLead};
     const QString noteThenPlaces[] = {places[0], places[1], places[2], places[4]};
     for (int i = 0; i < 4; ++i) {
-        noteThenPlace[i] = named("^\\s*(?<note>.*?\\S)\\s*(?:[,،、，]\\s*)?" + noteThenPlaces[i] +
-                                 "[\\s.。!！]*$");
+        noteThenPlace[i] =
+            named("(?<=\\S)\\s*(?:[,،、，]\\s*)?" + noteThenPlaces[i] + "[\\s.。!！]*$");
     }
 }
 

@@ -39,6 +39,24 @@ const QList<QStringList> foreignMonthNames = {
     {"décembre", "diciembre", "dezember", "ديسمبر", "desember"},
 };
 
+const QList<QStringList> abbreviatedMonths = {
+    {"jan", "janv", "ene"},
+    {"feb", "fév", "févr"},
+    {"mar", "mär"},
+    {"apr", "avr", "abr"},
+    {},
+    {"jun"},
+    {"jul", "juil"},
+    {"aug", "ago", "agu", "agt", "ags"},
+    {"sep", "sept"},
+    {"oct", "okt"},
+    {"nov"},
+    {"dec", "déc", "dic", "dez", "des"},
+};
+
+const QStringList englishAbbreviatedMonths = {"jan", "feb", "mar",  "apr", "jun", "jul",
+                                              "aug", "sep", "sept", "oct", "nov", "dec"};
+
 const QList<Pair> numberWords = grouped({
     {"1", {"واحد", "واحدة", "الأولى", "un", "une", "uno", "una", "eins", "eine", "satu"}},
     {"2", {"اثنين", "اثنتين", "الثانية", "deux", "dos", "zwei", "dua"}},
@@ -79,6 +97,13 @@ const QList<Pair> partsOfDay = {
     {"بعد نص ساعة", " in 30 minutes "},
 };
 
+// One-character forms of "tomorrow morning" and "tomorrow evening", written out so that the day
+// and the part of the day are both read.
+const QList<Pair> tomorrowContractions = {
+    {"明早上", "明天早上"}, {"明晚上", "明天晚上"}, {"明早", "明天早上"}, {"明晚", "明天晚上"},
+    {"明晨", "明天早上"},   {"明朝", "明日の朝"},   {"明晩", "明日の晩"},
+};
+
 const QList<Pair> relativePhrases = grouped({
     {" in 1 minute ", {"بعد دقيقة", "بعد دقيقه"}},
     {" in 2 minutes ", {"بعد دقيقتين", "بعد دقيقتان"}},
@@ -96,6 +121,8 @@ const QList<Pair> relativePhrases = grouped({
      {"بعد ساعة ونص", "بعد ساعة ونصف", "1 setengah jam lagi", "dalam 1 setengah jam"}},
     {" in 1 hour ", {"بعد ساعه", "sejam lagi", "dalam sejam"}},
     {" in 1 day ", {"sehari lagi"}},
+    // The day after the day after tomorrow: read as three days ahead, not as "day after tomorrow".
+    {" in 3 days ", {"大后天", "大後天", "しあさって", "明々後日", "明明後日"}},
 });
 
 const QList<Pair> japaneseWeekdays = {
@@ -109,10 +136,12 @@ const QList<Pair> chineseWeekdays = {
 };
 
 const QList<Pair> dayWords = grouped({
-    {"day after tomorrow", {"明後日", "后天", "後天", "あさって", "lusa"}},
+    {"day after tomorrow",
+     {"明後日", "后天", "後天", "あさって", "lusa", "besok lusa", "pasado mañana", "après-demain",
+      "après demain", "übermorgen", "بعد بكرة", "بعد بكره", "بعد غد", "بعد غدا", "بعد الغد"}},
     {"tomorrow",
      {"明日", "明天", "あした", "بكرة", "بكره", "غداً", "غدًا", "غدا", "demain", "mañana", "morgen",
-      "besok"}},
+      "besok", "tmrw", "tmr"}},
     {"today", {"今日", "今天", "きょう", "اليوم", "aujourd'hui", "hoy", "heute", "hari ini"}},
     {"tonight",
      {"こんや", "今夜", "今晚", "الليلة", "ce soir", "heute abend", "nanti malam", "malam ini"}},
@@ -120,12 +149,17 @@ const QList<Pair> dayWords = grouped({
     {"afternoon", {"下午", "العصر", "por la tarde", "sore ini", "nanti sore"}},
     {"evening", {"المساء", "بالليل", "por la noche"}},
     {"tomorrow morning", {"morgen früh", "besok pagi"}},
-    {"sunday", {"日曜日", "星期日", "الأحد", "dimanche", "domingo", "sonntag", "hari minggu"}},
+    {"sunday",
+     {"日曜日", "星期日", "星期天", "الأحد", "dimanche", "domingo", "sonntag", "hari minggu"}},
     {"monday", {"月曜日", "星期一", "الاثنين", "الإثنين", "lundi", "lunes", "montag", "senin"}},
-    {"tuesday", {"火曜日", "星期二", "الثلاثاء", "mardi", "martes", "dienstag", "selasa"}},
+    {"tuesday",
+     {"火曜日", "星期二", "الثلاثاء", "mardi", "martes", "dienstag", "selasa", "tue", "tues"}},
     {"wednesday", {"水曜日", "星期三", "الأربعاء", "mercredi", "miércoles", "mittwoch", "rabu"}},
-    {"thursday", {"木曜日", "星期四", "الخميس", "jeudi", "jueves", "donnerstag", "kamis"}},
-    {"friday", {"金曜日", "星期五", "الجمعة", "vendredi", "viernes", "freitag", "jumat", "jum'at"}},
+    {"thursday",
+     {"木曜日", "星期四", "الخميس", "jeudi", "jueves", "donnerstag", "kamis", "thu", "thur",
+      "thurs"}},
+    {"friday",
+     {"金曜日", "星期五", "الجمعة", "vendredi", "viernes", "freitag", "jumat", "jum'at", "fri"}},
     {"saturday", {"土曜日", "星期六", "السبت", "samedi", "sábado", "samstag", "sabtu"}},
 });
 

@@ -114,7 +114,9 @@ int Regex::groupNumber(const QString& name) const
     return U_SUCCESS(status) ? number : -1;
 }
 
-std::optional<RegexMatch> Regex::firstMatch(const QString& text, qsizetype from) const
+// The first match from `from` on: in text[from, end) as a text of its own, or, with `whole`, in
+// the whole text.
+std::optional<RegexMatch> Regex::search(const QString& text, qsizetype from, bool whole) const
 {
     if (!m_pattern || from < 0 || from > text.size())
         return std::nullopt;
@@ -123,11 +125,39 @@ std::optional<RegexMatch> Regex::firstMatch(const QString& text, qsizetype from)
     std::unique_ptr<icu::RegexMatcher> matcher = makeMatcher(*m_pattern, input);
     if (!matcher)
         return std::nullopt;
-    if (from > 0)
-        matcher->region(from, text.size(), status);
-    if (U_FAILURE(status) || !matcher->find(status) || U_FAILURE(status))
+    bool found = false;
+    if (whole) {
+        found = matcher->find(from, status);
+    } else {
+        if (from > 0)
+            matcher->region(from, text.size(), status);
+        found = U_SUCCESS(status) && matcher->find(status);
+    }
+    if (!found || U_FAILURE(status))
         return std::nullopt;
     return readMatch(*matcher, text);
+}
+
+std::optional<RegexMatch> Regex::firstMatch(const QString& text, qsizetype from) const
+{
+    return search(text, from, false);
+}
+
+std::optional<RegexMatch> Regex::firstMatchStartingFrom(const QString& text, qsizetype from) const
+{
+    return search(text, from, true);
+}
+
+std::optional<RegexMatch> Regex::lastMatchStartingFrom(const QString& text, qsizetype from) const
+{
+    std::optional<RegexMatch> last;
+    for (auto match = firstMatchStartingFrom(text, from); match;
+         match = firstMatchStartingFrom(text, match->start() + 1)) {
+        last = match;
+        if (match->start() >= text.size())
+            break;
+    }
+    return last;
 }
 
 std::vector<RegexMatch> Regex::allMatches(const QString& text) const
@@ -202,6 +232,16 @@ QString escapedPattern(const QString& literal)
         escaped += c;
     }
     return escaped;
+}
+
+QString alternativesPattern(const QStringList& words)
+{
+    QStringList escaped;
+    for (const QString& word : words)
+        escaped.append(escapedPattern(word));
+    std::stable_sort(escaped.begin(), escaped.end(),
+                     [](const QString& a, const QString& b) { return a.size() > b.size(); });
+    return escaped.join(u'|');
 }
 
 } // namespace pinwell

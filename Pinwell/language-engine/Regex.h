@@ -43,7 +43,12 @@ public:
     bool isValid() const { return m_pattern != nullptr; }
     int groupNumber(const QString& name) const; // -1 when the pattern has no such group
 
+    // The first match in text[from, end), searched as if that were the whole text.
     std::optional<RegexMatch> firstMatch(const QString& text, qsizetype from = 0) const;
+    // The first (or last) match that starts at or after `from`, in the whole text: lookbehind and
+    // word boundaries see what stands before `from`, and "^" matches only at the start of the text.
+    std::optional<RegexMatch> firstMatchStartingFrom(const QString& text, qsizetype from) const;
+    std::optional<RegexMatch> lastMatchStartingFrom(const QString& text, qsizetype from) const;
     std::vector<RegexMatch> allMatches(const QString& text) const;
     qsizetype countMatches(const QString& text) const;
     bool contains(const QString& text) const;
@@ -54,6 +59,7 @@ public:
     QString replace(const QString& text, const QString& fixed) const;
 
 private:
+    std::optional<RegexMatch> search(const QString& text, qsizetype from, bool whole) const;
     explicit Regex(std::shared_ptr<const icu::RegexPattern> pattern) : m_pattern(std::move(pattern))
     {
     }
@@ -62,5 +68,8 @@ private:
 
 // Escapes every ASCII character that could act as pattern syntax, so the text matches literally.
 QString escapedPattern(const QString& literal);
+// The words, escaped, as alternatives of one pattern: longest first, so that "septembre" is tried
+// before "sept".
+QString alternativesPattern(const QStringList& words);
 
 } // namespace pinwell

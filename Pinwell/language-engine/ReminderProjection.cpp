@@ -110,14 +110,70 @@ int chineseNumeralValue(const QString& run)
     return first < 0 ? 0 : first;
 }
 
-// "sept" before a day number is the English abbreviation of September, not the French seven;
-// inside a French numeral ("dix-sept", "vingt-sept") it stays seven.
-QString septemberAbbreviation(const QString& t)
+int monthOfName(const QString& name)
 {
-    if (!t.contains(QStringLiteral("sept")))
-        return t;
-    return replaceMatches(QStringLiteral("(?<![\\p{L}-])sept\\.?(?=\\s+\\d{1,2}(?!\\d))"), t,
-                          QStringLiteral("september"));
+    static const QHash<QString, int> months = [] {
+        QHash<QString, int> hash;
+        for (int m = 0; m < 12; ++m) {
+            hash.insert(projection::englishMonths[m], m + 1);
+            for (const QString& n : projection::abbreviatedMonths[m])
+                hash.insert(n, m + 1);
+            for (const QString& n : projection::foreignMonthNames[m])
+                hash.insert(n, m + 1);
+        }
+        return hash;
+    }();
+    return months.value(name);
+}
+
+QString spelledDate(const QString& day, const QString& name, const QString& year)
+{
+    const QString english = projection::englishMonths[monthOfName(name) - 1];
+    return " " + english + " " + day + (year.isEmpty() ? " " : " " + year + " ");
+}
+
+// An English month abbreviation before a day number is the month ("sept 5", "Dec. 25"); not
+// inside a French numeral ("dix-sept 5" stays seventeen), nor before a clock time ("Jan 3pm").
+QString abbreviatedMonthFirst(const QString& t)
+{
+    static const Regex pattern = Regex::compile(
+        "(?<![\\p{L}-])(" + alternativesPattern(projection::englishAbbreviatedMonths) +
+        ")\\.?(?=\\s+\\d{1,2}(?![\\d:.]|\\s*(?:[ap]\\.?m(?!\\p{L})|h(?!\\p{L})|uhr)))");
+    return pattern.replace(t, [](const RegexMatch& m) {
+        return projection::englishMonths[monthOfName(m.group(1)) - 1];
+    });
+}
+
+// A day number before an abbreviated or English month name ("25 déc.", "25th of december"), or
+// an ordinal day before a foreign month name ("1er janvier"), spelt out as the foreign month
+// names are. The French article "des" is the Indonesian December only with a dot, a year, a
+// clock time or nothing after it.
+Regex dayFirstMonthPattern()
+{
+    QStringList names = projection::englishMonths;
+    for (const QStringList& abbreviations : projection::abbreviatedMonths)
+        names += abbreviations;
+    names.removeAll(QStringLiteral("des"));
+    QStringList foreign;
+    for (const QStringList& written : projection::foreignMonthNames)
+        foreign += written;
+    foreign.removeDuplicates();
+    const QString year = QStringLiteral("(?:\\s+(?:de\\s+)?(\\d{4}))?(?!\\p{L})");
+    return Regex::compile(
+        "(?<![\\p{L}\\d.:/])(\\d{1,2})(?:st|nd|rd|th|er|º|°|ro)?\\.?\\s*(?:de\\s+|of\\s+)?(" +
+        alternativesPattern(names) +
+        "|des(?=\\.|\\s+\\d{4}|\\s*$|\\s+(?:jam|pukul|pkl)(?!\\p{L})))\\.?" + year +
+        "|(?<![\\p{L}\\d.:/])(\\d{1,2})(?:er|º|°|ro)\\s*(?:de\\s+)?(" +
+        alternativesPattern(foreign) + ")" + year);
+}
+
+QString dayFirstMonths(const QString& t)
+{
+    static const Regex pattern = dayFirstMonthPattern();
+    return pattern.replace(t, [](const RegexMatch& m) {
+        const int first = m.took(1) ? 1 : 4; // the abbreviated or the ordinal alternative
+        return spelledDate(m.group(first), m.group(first + 1), m.group(first + 2));
+    });
 }
 
 QString numberWords(QString t)
@@ -142,6 +198,16 @@ QString foreignMonths(QString t)
         });
     }
     return t;
+}
+
+// Twelve at night is the midnight that ends the evening ("a las 12 de la noche", "12h du soir",
+// "12 Uhr abends"), not noon: it becomes "12 am" of the evening.
+QString twelveAtNight(const QString& t)
+{
+    return replaceMatches(
+        QStringLiteral("(?<![\\d:.])(12(?:[:.h]\\d{2})?(?:\\s*(?:h|uhr|heures?))?)\\s*(?:de la "
+                       "noche|du soir|abends)(?!\\p{L})"),
+        t, [](const RegexMatch& m) { return m.group(1) + " am evening "; });
 }
 
 QString plainReplacements(QString t, const QList<Pair>& pairs)
@@ -180,46 +246,75 @@ QString relativePhrases(QString t)
 QString chineseNumerals(const QString& t)
 {
     return replaceMatches(
-        QStringLiteral("[一二两兩三四五六七八九十]+(?=分|時間|小时|小時|時|点|點|月|日|天)"), t,
-        [](const RegexMatch& m) { return QString::number(chineseNumeralValue(m.group(0))); });
+        QStringLiteral(
+            "[一二两兩三四五六七八九十]+(?=分|時間|小时|小時|時|点|點|月|日|天|(?:个|個)?("
+            "?:周|週|星期)(?:后|後|以后|以後)|(?:个|個)月(?:后|後|以后|以後))"),
+        t, [](const RegexMatch& m) { return QString::number(chineseNumeralValue(m.group(0))); });
 }
 
+// Weeks and months are read too, although the grammar has no such unit: a time named with them
+// must not fall back on today.
 QString cjkRelative(const QString& t)
 {
     return replaceMatches(
-        QStringLiteral("(\\d+)\\s*(分|分钟|分鐘|時間|小时|小時|天|日)\\s*(後|后|以后|以後)"), t,
-        [](const RegexMatch& m) {
+        QStringLiteral(
+            "(\\d+)\\s*(分|分钟|分鐘|時間|小时|小時|天|日|週間|周|週|(?:个|個)?星期|(?:个|"
+            "個|ヶ|ヵ|か|カ)月)\\s*(後|后|以后|以後)"),
+        t, [](const RegexMatch& m) {
             const QString u = m.group(2);
             const QString unit = (u == "分" || u == "分钟" || u == "分鐘")     ? "minutes"
                                  : (u == "時間" || u == "小时" || u == "小時") ? "hours"
-                                                                               : "days";
+                                 : u.endsWith(u'月')                           ? "months"
+                                 : (u.contains(u'周') || u.contains(u'週') || u.contains(u'星'))
+                                     ? "weeks"
+                                     : "days";
             return " in " + m.group(1) + " " + unit + " ";
         });
 }
 
 QString arabicRelative(const QString& t)
 {
-    return replaceMatches(QStringLiteral("بعد\\s+(\\d+)\\s*(دقيقة|دقائق|ساعة|ساعات|يوم|أيام|ايام)"),
-                          t, [](const RegexMatch& m) {
-                              const QString u = m.group(2);
-                              const QString unit = u.contains(QStringLiteral("دق"))    ? "minutes"
-                                                   : u.contains(QStringLiteral("ساع")) ? "hours"
-                                                                                       : "days";
-                              return " in " + m.group(1) + " " + unit + " ";
-                          });
+    return replaceMatches(
+        QStringLiteral("بعد\\s+(\\d+)\\s*(دقيقة|دقائق|ساعة|ساعات|يوم|أيام|ايام|أسابيع|اسابيع|أسبوع|"
+                       "اسبوع|شهور|أشهر|اشهر|شهر)"),
+        t, [](const RegexMatch& m) {
+            const QString u = m.group(2);
+            const QString unit =
+                u.contains(QStringLiteral("دق"))                                        ? "minutes"
+                : u.contains(QStringLiteral("ساع"))                                     ? "hours"
+                : u.contains(QStringLiteral("ش"))                                       ? "months"
+                : u.contains(QStringLiteral("سب")) || u.contains(QStringLiteral("ساب")) ? "weeks"
+                                                                                        : "days";
+            return " in " + m.group(1) + " " + unit + " ";
+        });
 }
 
 QString indonesianRelative(const QString& t)
 {
     return replaceMatches(
-        QStringLiteral("(?<!\\p{L})(?:dalam\\s+(\\d+)\\s*(menit|jam|hari)(?:\\s+lagi)?|(\\d+)\\s*("
-                       "menit|jam|hari)\\s+lagi)(?!\\p{L})"),
+        QStringLiteral(
+            "(?<!\\p{L})(?:dalam\\s+(\\d+)\\s*(menit|jam|hari|minggu|bulan)(?:\\s+lagi)?|("
+            "\\d+)\\s*(menit|jam|hari|minggu|bulan)\\s+lagi)(?!\\p{L})"),
         t, [](const RegexMatch& m) {
             const QString number = m.group(1).isEmpty() ? m.group(3) : m.group(1);
             const QString word = m.group(2).isEmpty() ? m.group(4) : m.group(2);
-            const QString unit = word == "menit" ? "minutes" : word == "jam" ? "hours" : "days";
+            const QString unit = word == "menit"    ? "minutes"
+                                 : word == "jam"    ? "hours"
+                                 : word == "minggu" ? "weeks"
+                                 : word == "bulan"  ? "months"
+                                                    : "days";
             return " in " + number + " " + unit + " ";
         });
+}
+
+// "minggu" is Sunday before a clock time ("minggu jam 10"), a week after a number.
+QString indonesianSunday(const QString& t)
+{
+    if (!t.contains(QStringLiteral("minggu")))
+        return t;
+    return replaceMatches(
+        QStringLiteral("(?<![\\p{L}\\d])(?<!\\d\\s)minggu(?=\\s+(?:jam|pukul|pkl)(?!\\p{L}))"), t,
+        QStringLiteral(" sunday "));
 }
 
 QString indonesianClock(const QString& t)
@@ -249,13 +344,16 @@ QString europeanRelative(const QString& t)
 {
     return replaceMatches(
         QStringLiteral("(?:dans|en|in)\\s+(\\d+)\\s+(minutes?|minutos?|minuten|heures?|horas?|"
-                       "stunden|jours?|días?|dias?|tage[n]?)"),
+                       "stunden|jours?|días?|dias?|tage[n]?|semaines?|semanas?|wochen|woche|mois|"
+                       "meses|mes|monaten?|monat)"),
         t, [](const RegexMatch& m) {
             const QString u = m.group(2);
             const QString unit =
                 u.startsWith("min") ? "minutes"
                 : (u.startsWith("heure") || u.startsWith("hora") || u.startsWith("stund")) ? "hours"
-                                                                                           : "days";
+                : (u.startsWith("sem") || u.startsWith("woch"))                            ? "weeks"
+                : (u.startsWith("mo") || u.startsWith("mes")) ? "months"
+                                                              : "days";
             return " in " + m.group(1) + " " + unit + " ";
         });
 }
@@ -269,6 +367,19 @@ QString cjkMeridiem(const QString& word)
     return QString();
 }
 
+// With a period word, hour 0 is written as twelve (午前0時 is 12 am, 午後0時 12 pm), and twelve in
+// the evening (晚上12点) is the midnight that ends it.
+QString cjkHour(const QString& period, const QString& hour, QString* meridiem)
+{
+    *meridiem = cjkMeridiem(period);
+    const int h = asInt(hour, -1);
+    if (!meridiem->isEmpty() && h == 0)
+        return QStringLiteral("12");
+    if (period == "晚上" && h == 12)
+        *meridiem = QStringLiteral("am evening");
+    return hour;
+}
+
 QString cjkClock(const QString& t)
 {
     return replaceMatches(
@@ -280,7 +391,9 @@ QString cjkClock(const QString& t)
                 minutes = ":30";
             else if (!m.group(3).isEmpty())
                 minutes = QString::asprintf(":%02d", asInt(m.group(3), 0));
-            return " at " + m.group(2) + minutes + " " + cjkMeridiem(m.group(1)) + " ";
+            QString meridiem;
+            const QString hour = cjkHour(m.group(1), m.group(2), &meridiem);
+            return " at " + hour + minutes + " " + meridiem + " ";
         });
 }
 
@@ -288,15 +401,16 @@ QString cjkColonClock(const QString& t)
 {
     return replaceMatches(QStringLiteral("(午前|午後|上午|下午)?\\s*(\\d{1,2}):(\\d{2})"), t,
                           [](const RegexMatch& m) {
-                              return " at " + m.group(2) + ":" + m.group(3) + " " +
-                                     cjkMeridiem(m.group(1)) + " ";
+                              QString meridiem;
+                              const QString hour = cjkHour(m.group(1), m.group(2), &meridiem);
+                              return " at " + hour + ":" + m.group(3) + " " + meridiem + " ";
                           });
 }
 
 QString arabicClock(const QString& t)
 {
     return replaceMatches(
-        QStringLiteral("(?:الساعة|الساعه)\\s*(\\d{1,2}(?::\\d{2})?)\\s*(صباحًا|صباحا|صباحاً|مساءً|"
+        QStringLiteral("(?:الساعة|الساعه)\\s*(\\d{1,2}(?:[:.]\\d{2})?)\\s*(صباحًا|صباحا|صباحاً|مساءً|"
                        "مساءا|مساء|صباح)?"),
         t, [](const RegexMatch& m) {
             const QString word = m.group(2);
@@ -310,11 +424,15 @@ QString arabicClock(const QString& t)
 QString arabicPartOfDay(const QString& t)
 {
     static const QStringList mornings = {"الصبح", "الصباح", "صباحا", "صباح"};
+    static const QStringList nights = {"بالليل", "الليل"};
     return replaceMatches(
-        QStringLiteral("(?<![\\d:])(\\d{1,2}(?::\\d{2})?)\\s*(الصبح|الصباح|صباحا|صباح|العصر|عصرا|"
-                       "بعد الظهر|الظهر|المساء|مساء|بالليل|الليل)(?!\\p{L})"),
+        QStringLiteral("(?<![\\d:.])((\\d{1,2})(?:[:.]\\d{2})?)\\s*(الصبح|الصباح|صباحا|صباح|العصر|"
+                       "عصرا|بعد الظهر|الظهر|المساء|مساء|بالليل|الليل)(?!\\p{L})"),
         t, [](const RegexMatch& m) {
-            return " at " + m.group(1) + " " + (mornings.contains(m.group(2)) ? "am" : "pm") + " ";
+            // Twelve at night is the midnight that ends the evening, not noon.
+            if (nights.contains(m.group(3)) && asInt(m.group(2), 0) == 12)
+                return " at " + m.group(1) + " am evening ";
+            return " at " + m.group(1) + " " + (mornings.contains(m.group(3)) ? "am" : "pm") + " ";
         });
 }
 
@@ -376,6 +494,22 @@ QString nextWeekWeekdays(QString t)
                           });
 }
 
+// Chinese and Japanese short weekday names: 周五, 週五, 礼拜五, 金曜. Last week's (上周五,
+// 先週の金曜) are left alone.
+QString cjkShortWeekdays(QString t)
+{
+    static const QHash<QString, QString> japanese = {
+        {"月", "monday"}, {"火", "tuesday"},  {"水", "wednesday"}, {"木", "thursday"},
+        {"金", "friday"}, {"土", "saturday"}, {"日", "sunday"},
+    };
+    t = replaceMatches(
+        QStringLiteral("(?<!上)(?<!上个)(?<!上個)(?:周|週|礼拜|禮拜)([一二三四五六日天])"), t,
+        [](const RegexMatch& m) { return " " + tables().chineseWeekdays.value(m.group(1)) + " "; });
+    return replaceMatches(
+        QStringLiteral("(?<!先週)(?<!先週の)([月火水木金土日])曜(?!日)"), t,
+        [](const RegexMatch& m) { return " " + japanese.value(m.group(1)) + " "; });
+}
+
 QString dayWords(QString t)
 {
     for (const Pair& pair : tables().dayWords) {
@@ -397,19 +531,27 @@ QString ReminderProjection::project(const QString& text)
 
     QString t = text::lowercased(text);
     t = replaceMatches(QStringLiteral("[\\u064b-\\u065f]"), t, QString());
-    t = numberWords(septemberAbbreviation(t));
+    // Before the number words, which would read "sept" as seven.
+    t = numberWords(dayFirstMonths(abbreviatedMonthFirst(t)));
     t = foreignMonths(t);
-    t = plainReplacements(t, projection::partsOfDay);
+    t = plainReplacements(twelveAtNight(t), projection::partsOfDay);
     t = digits(t);
     t = relativePhrases(t);
+    t = plainReplacements(t, projection::tomorrowContractions);
     t = chineseNumerals(t);
     t.replace(QStringLiteral("in einer stunde"), QStringLiteral(" in 1 hour "));
     t = cjkRelative(t);
     t = arabicRelative(t);
     t = plainReplacements(t, {{"بعد ساعتين", " in 2 hours "},
                               {"بعد ساعة", " in 1 hour "},
-                              {"بعد يومين", " in 2 days "}});
-    t = indonesianRelative(t);
+                              {"بعد يومين", " in 2 days "},
+                              {"بعد أسبوعين", " in 2 weeks "},
+                              {"بعد اسبوعين", " in 2 weeks "},
+                              {"بعد أسبوع", " in 1 week "},
+                              {"بعد اسبوع", " in 1 week "},
+                              {"بعد شهرين", " in 2 months "},
+                              {"بعد شهر", " in 1 month "}});
+    t = indonesianRelative(indonesianSunday(t));
     t = indonesianClock(t);
     t = europeanRelative(t);
     t = cjkClock(t);
@@ -425,7 +567,7 @@ QString ReminderProjection::project(const QString& text)
     t = hourWords(t);
     t = cjkDate(t);
     t = nextWeekWeekdays(t);
-    return dayWords(t);
+    return dayWords(cjkShortWeekdays(t));
 }
 
 } // namespace pinwell

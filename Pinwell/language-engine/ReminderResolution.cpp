@@ -1,6 +1,7 @@
 #include "Pinwell/language-engine/ReminderResolution.h"
 
 #include "Pinwell/language-engine/IcuCalendar.h"
+#include "Pinwell/language-engine/NumericDates.h"
 #include "Pinwell/language-engine/ProjectionTables.h"
 #include "Pinwell/language-engine/Regex.h"
 #include "Pinwell/language-engine/TextTools.h"
@@ -41,6 +42,9 @@ QString normalised(const QString& projection)
             .replace(t, [](const RegexMatch& m) { return m.group(1) + "m"; });
     t = Regex::cached(QStringLiteral("[,!?;]|\\.(?!\\d)")).replace(t, QStringLiteral(" "));
     t = Regex::cached(QStringLiteral("\\s+")).replace(t, QStringLiteral(" "));
+    // "at 7.30" is half past seven, as many languages write it.
+    t = Regex::cached(QStringLiteral("\\b(at \\d{1,2})\\.(?=\\d{1,2}(?!\\d))"))
+            .replace(t, [](const RegexMatch& m) { return m.group(1) + ":"; });
     return text::trimmed(t);
 }
 
@@ -73,7 +77,16 @@ std::optional<double> amountValue(const QString& word)
     return it == words.end() ? std::nullopt : std::optional<double>(*it);
 }
 
-std::optional<Result> relativeTime(const QString& t, const QString& original, const QDateTime& now)
+// "in 2 hours": a span of elapsed time, or, with a clock time, the day so many calendar days
+// ahead ("in 2 days at 5pm"). Minutes and hours, or part of a day, leave no day for a clock time:
+// two times are named.
+struct Relative {
+    double amount = 0;
+    double seconds = 0;
+    bool wholeDays() const { return seconds == 86400 && amount == std::floor(amount); }
+};
+
+std::optional<std::variant<Relative, Result>> relativeSpan(const QString& t)
 {
     const auto m =
         firstMatchGroups("\\bin\\s+(" + amountAlternatives + ")\\s+(minutes?|hours?|days?)\\b", t);
@@ -84,8 +97,15 @@ std::optional<Result> relativeTime(const QString& t, const QString& original, co
         return Result::invalidReminderRequest();
     const QString unit = m->group(2);
     const double seconds = unit.startsWith("minute") ? 60 : unit.startsWith("hour") ? 3600 : 86400;
-    const qint64 ms = qint64(std::llround(*amount * seconds * 1000));
-    return Result{Result::Suggestion{original, now.addMSecs(ms)}};
+    return Relative{*amount, seconds};
+}
+
+// Weeks, months and years are no unit of this grammar; with a clock time they would leave it on
+// today.
+bool hasRelativeWithoutUnit(const QString& t)
+{
+    return matches(
+        "\\b(?:in|after)\\s+(?:" + amountAlternatives + ")\\s+(?:weeks?|months?|years?)\\b", t);
 }
 
 int weekdayIndex(const QString& phrase)
@@ -129,15 +149,20 @@ std::variant<QDateTime, Result> dayOfPhrase(const QString& d, const QDateTime& t
     if (const int month = monthNumber(d); month > 0) {
         const auto dayMatch = firstMatchGroups(QStringLiteral("\\s+(\\d{1,2})"), d);
         const auto dayNumber = dayMatch ? text::integerNumber(dayMatch->group(1)) : std::nullopt;
-        int year = calendar.yearOf(now);
-        if (const auto y = firstMatchGroups(QStringLiteral("\\s+(\\d{4})$"), d)) {
-            const auto parsed = text::integerNumber(y->group(1));
-            year = parsed ? int(*parsed) : year;
-        }
-        const auto date =
-            dayNumber ? calendar.date(now, year, month, int(*dayNumber)) : std::nullopt;
+        if (!dayNumber)
+            return Result::invalidReminderRequest();
+        const auto y = firstMatchGroups(QStringLiteral("\\s+(\\d{4})$"), d);
+        const auto written = y ? text::integerNumber(y->group(1)) : std::nullopt;
+        const int year = written ? int(*written) : calendar.yearOf(now);
+        const auto date = calendar.date(now, year, month, int(*dayNumber));
         if (!date)
             return Result::invalidReminderRequest();
+        // A date without a year that is already over this year is the one of next year, as a
+        // weekday name means the coming one.
+        if (!y && *date < today) {
+            if (const auto next = calendar.date(now, year + 1, month, int(*dayNumber)))
+                return *next;
+        }
         return *date;
     }
     return today;
@@ -149,7 +174,9 @@ bool startsWithZero(const QString& digits)
     return !digits.isEmpty() && text::integerNumber(digits.left(1)) == qint64(0);
 }
 
-Result clockOnDay(const QString& t, const QDateTime& day, const QString& original,
+// `night` is set when the text names tonight or an evening: the small hours then belong to the
+// night that follows the day, so "tonight at midnight" is the midnight ahead.
+Result clockOnDay(const QString& t, const QDateTime& day, bool night, const QString& original,
                   const QDateTime& now, const IcuCalendar& calendar)
 {
     const auto clock = firstMatchGroups(clockPhrase, t);
@@ -180,7 +207,8 @@ Result clockOnDay(const QString& t, const QDateTime& day, const QString& origina
             hour = (meridiem == "pm" ? 12 : 0) + (hour == 12 ? 0 : hour);
         }
     }
-    const auto date = calendar.wallTime(day, hour, minute);
+    const QDateTime onDay = night && hour < 6 ? calendar.addingDays(day, 1) : day;
+    const auto date = calendar.wallTime(onDay, hour, minute);
     if (!date)
         return Result::invalidReminderRequest();
     if (*date > now)
@@ -193,41 +221,64 @@ Result clockOnDay(const QString& t, const QDateTime& day, const QString& origina
 static Result resolveAnyDate(const QString& projection, const QString& original,
                              const QDateTime& now, const ReminderCalendar& reminderCalendar)
 {
-    const bool monthDate =
-        matches("\\b(?:" + monthAlternatives + ")\\s+\\d", text::lowercased(projection));
+    QString lowered = text::lowercased(projection);
+    // A date written in digits is read only next to a clock time: alone it may as well be a
+    // version, a fraction or a section number, and it stays a plain note.
+    if (matches(QStringLiteral("\\bat\\s+(?:noon|midnight|\\d)"), lowered))
+        lowered =
+            NumericDates::spelledOut(lowered, NumericDates::monthFirst(reminderCalendar.localeId));
+    const bool monthDate = matches("\\b(?:" + monthAlternatives + ")\\s+\\d", lowered);
     const IcuCalendar calendar(reminderCalendar, monthDate);
     if (!calendar.isValid() || !now.isValid())
         return Result::invalidReminderRequest();
 
-    const QString t = normalised(projection);
+    const QString t = normalised(lowered);
     if (isIncomplete(t))
         return Result::plainNote();
     if (hasCompetingAnchors(t))
         return Result::invalidReminderRequest();
-    if (auto relative = relativeTime(t, original, now))
-        return *relative;
 
     const QDateTime today = calendar.startOfDay(now);
     const bool hasClock = matches(clockPhrase, t);
-    const auto dayPhrase = firstMatchGroups(
-        "\\b(day after tomorrow|today|tomorrow|tonight|(?:(?:this|next)\\s+)?(?:" +
-            weekdayAlternatives + ")|(?:" + monthAlternatives +
-            ")\\s+\\d{1,2}(?:st|nd|rd|th)?(?:\\s+\\d{4})?|morning|afternoon|evening)\\b",
-        t);
-    if (!dayPhrase)
-        return hasClock ? clockOnDay(t, today, original, now, calendar) : Result::plainNote();
+    if (const auto relative = relativeSpan(t)) {
+        if (const auto* failure = std::get_if<Result>(&*relative))
+            return *failure;
+        const Relative span = std::get<Relative>(*relative);
+        if (!hasClock) {
+            const qint64 ms = qint64(std::llround(span.amount * span.seconds * 1000));
+            return Result{Result::Suggestion{original, now.addMSecs(ms)}};
+        }
+        if (!span.wholeDays())
+            return Result::invalidReminderRequest();
+        return clockOnDay(t, calendar.addingDays(today, int(span.amount)), false, original, now,
+                          calendar);
+    }
+    if (hasClock && hasRelativeWithoutUnit(t))
+        return Result::invalidReminderRequest();
 
-    const QString d = dayPhrase->group(1);
+    // A named day wins over a part of the day, wherever each stands: "afternoon tomorrow".
+    const auto anchor =
+        firstMatchGroups("\\b(day after tomorrow|today|tomorrow|tonight|(?:(?:this|next)\\s+)?(?:" +
+                             weekdayAlternatives + ")|(?:" + monthAlternatives +
+                             ")\\s+\\d{1,2}(?:st|nd|rd|th)?(?:\\s+\\d{4})?)\\b",
+                         t);
+    const auto part = firstMatchGroups(QStringLiteral("\\b(morning|afternoon|evening)\\b"), t);
+    if (!anchor && !part)
+        return hasClock ? clockOnDay(t, today, false, original, now, calendar)
+                        : Result::plainNote();
+
+    const QString d = anchor ? anchor->group(1) : part->group(1);
     const auto chosen = dayOfPhrase(d, today, now, calendar);
     if (const auto* failure = std::get_if<Result>(&chosen))
         return *failure;
     const QDateTime day = std::get<QDateTime>(chosen);
-    if (hasClock)
-        return clockOnDay(t, day, original, now, calendar);
+    if (hasClock) {
+        const bool night = d == "tonight" || (part && part->group(1) == "evening");
+        return clockOnDay(t, day, night, original, now, calendar);
+    }
 
     QString expression = d;
-    if (const auto part = firstMatchGroups(QStringLiteral("\\b(morning|afternoon|evening)\\b"), t);
-        part && part->group(1) != d)
+    if (part && part->group(1) != d)
         expression += " " + part->group(1);
     if (day < today)
         return Result::pastTime();

@@ -92,36 +92,105 @@ Parsed parseLead(const QString& text, qsizetype h, const LeaveItThereApplication
     return unknown(phrases, tried);
 }
 
+// A sentence that ends with its place names it within this many UTF-16 units of the end: a place
+// is a name, an address or a short phrase. Searching only there keeps a long note linear to read.
+constexpr qsizetype placeSentenceReach = 512;
+
+// A sentence pattern found in the text, with its place and its note.
+struct Sentence {
+    QString place;
+    qsizetype placeStart = 0;
+    qsizetype placeEnd = 0;
+    QString note;
+};
+
+qsizetype firstNonSpace(const QString& text)
+{
+    qsizetype i = 0;
+    while (i < text.size() && text::isSpaceUnit(text[i].unicode()))
+        ++i;
+    return i;
+}
+
+// The Chinese sentence holds no comma, full stop, enumeration comma or white space, so it begins
+// after the last of them that stands before its closing punctuation.
+qsizetype chineseSentenceStart(const QString& text)
+{
+    auto closing = [](QChar c) {
+        return text::isSpaceUnit(c.unicode()) || QStringView(u".。!！").contains(c);
+    };
+    auto inside = [](QChar c) {
+        return !text::isSpaceUnit(c.unicode()) && !QStringView(u"，,。、").contains(c);
+    };
+    qsizetype end = text.size();
+    while (end > 0 && closing(text[end - 1]))
+        --end;
+    qsizetype start = end;
+    while (start > 0 && inside(text[start - 1]))
+        --start;
+    // Keep the separator before it, which the pattern reads as the end of the note.
+    while (start > 0 && !inside(text[start - 1]))
+        --start;
+    return start;
+}
+
+Sentence sentenceOf(const RegexMatch& match, const Patterns::Pattern& pattern, const QString& note)
+{
+    const int place = pattern.placeGroup;
+    return {match.group(place), match.start(place), match.end(place), note};
+}
+
+// The sentence of pattern `index`: the five place-first patterns, the two note-first ones (the
+// shortest note, then the longest) and the four note-then-place ones, in that order.
+std::optional<Sentence> sentence(const QString& text, int index)
+{
+    const Patterns& patterns = Patterns::shared();
+    if (index < 5) {
+        const Patterns::Pattern& pattern = patterns.placeFirst[index];
+        const auto match = pattern.regex.firstMatch(text);
+        if (!match || !match->took(pattern.placeGroup))
+            return std::nullopt;
+        return sentenceOf(*match, pattern, match->group(pattern.noteGroup));
+    }
+    qsizetype from = std::max<qsizetype>(0, text.size() - placeSentenceReach);
+    std::optional<RegexMatch> match;
+    const Patterns::Pattern* pattern = nullptr;
+    if (index < 7) {
+        pattern = &patterns.noteFirst[index - 5];
+        match = index == 5 ? pattern->regex.firstMatchStartingFrom(text, from)
+                           : pattern->regex.lastMatchStartingFrom(text, from);
+    } else {
+        pattern = &patterns.noteThenPlace[index - 7];
+        if (index == 10)
+            from = std::max(from, chineseSentenceStart(text));
+        match = pattern->regex.firstMatchStartingFrom(text, from);
+    }
+    if (!match || !match->took(pattern->placeGroup))
+        return std::nullopt;
+    const qsizetype noteStart = firstNonSpace(text);
+    return sentenceOf(*match, *pattern, text.mid(noteStart, match->start() - noteStart));
+}
+
+constexpr int sentencePatternCount = 11;
+
 Parsed parsePrepared(const QString& text, const QList<LeaveItThereApp>& list,
                      const LeaveItThereItemFinder& finder)
 {
-    const Patterns& patterns = Patterns::shared();
     const LeaveItThereApplications applications(list);
-    if (const auto lead = patterns.leadAtStart.firstMatch(text))
+    if (const auto lead = Patterns::shared().leadAtStart.firstMatch(text))
         return parseLead(text, lead->end(), applications, finder);
 
-    std::vector<const Patterns::Pattern*> order;
-    for (const auto& p : patterns.placeFirst)
-        order.push_back(&p);
-    for (const auto& p : patterns.noteFirst)
-        order.push_back(&p);
-    for (const auto& p : patterns.noteThenPlace)
-        order.push_back(&p);
-
     std::optional<Parsed> remembered;
-    for (const Patterns::Pattern* pattern : order) {
-        const auto match = pattern->regex.firstMatch(text);
-        if (!match || !match->took(pattern->placeGroup))
+    for (int i = 0; i < sentencePatternCount; ++i) {
+        const auto candidate = sentence(text, i);
+        if (!candidate)
             continue;
-        const QString place = match->group(pattern->placeGroup);
-        const QString note = match->group(pattern->noteGroup);
-        if (auto target = resolvePlaceWith(place, applications, finder)) {
-            const qsizetype start = match->start(pattern->placeGroup);
-            return found(std::move(*target), start, match->end(pattern->placeGroup) - start, text,
-                         note);
+        if (auto target = resolvePlaceWith(candidate->place, applications, finder)) {
+            return found(std::move(*target), candidate->placeStart,
+                         candidate->placeEnd - candidate->placeStart, text, candidate->note);
         }
         if (!remembered)
-            remembered = unknown({place}, {place});
+            remembered = unknown({candidate->place}, {candidate->place});
     }
     return remembered.value_or(Parsed{});
 }
@@ -210,20 +279,11 @@ bool SandboxLeaveItThere::isNearMissPlace(const QString& text,
 
 bool SandboxLeaveItThere::matchesSentencePattern(const QString& text)
 {
-    const Patterns& patterns = Patterns::shared();
     const QString t = prepared(text);
-    if (patterns.leadAtStart.contains(t))
+    if (Patterns::shared().leadAtStart.contains(t))
         return true;
-    for (const auto& p : patterns.noteFirst) {
-        if (p.regex.contains(t))
-            return true;
-    }
-    for (const auto& p : patterns.placeFirst) {
-        if (p.regex.contains(t))
-            return true;
-    }
-    for (const auto& p : patterns.noteThenPlace) {
-        if (p.regex.contains(t))
+    for (int i = 0; i < sentencePatternCount; ++i) {
+        if (sentence(t, i))
             return true;
     }
     return false;

@@ -17,6 +17,8 @@ bool FakeSingleInstance::receive(const QStringList& texts)
         return false;
     if (!urls->isEmpty() && urlsReceived)
         urlsReceived(*urls);
+    else if (texts.isEmpty() && activationRequested)
+        activationRequested();
     return true;
 }
 

@@ -10,8 +10,8 @@ class FakeSingleInstance final : public SingleInstance {
 public:
     InstanceClaim claim(const QList<QUrl>& urls) override;
 
-    // Delivers the acceptable URLs among `texts` to `urlsReceived` at once; false when the
-    // hand-over is refused whole.
+    // Delivers the acceptable URLs among `texts` to `urlsReceived` at once, or an empty list to
+    // `activationRequested`; false when the hand-over is refused whole.
     bool receive(const QStringList& texts);
 
     InstanceClaim answer = InstanceClaim::primary;

@@ -12,8 +12,9 @@ namespace pinwell::platform {
 // the owner there and in the order the calls came.
 class DBusSingleInstance::Receiver final : public QDBusVirtualObject {
 public:
-    explicit Receiver(std::function<void(const QList<QUrl>&)> deliver)
-        : m_deliver(std::move(deliver))
+    // `deliver` gets the accepted URLs of a hand-over, `activate` the plain starts.
+    Receiver(std::function<void(const QList<QUrl>&)> deliver, std::function<void()> activate)
+        : m_deliver(std::move(deliver)), m_activate(std::move(activate))
     {
     }
 
@@ -42,11 +43,15 @@ public:
         if (!urls->isEmpty())
             QMetaObject::invokeMethod(
                 this, [this, received = *urls] { m_deliver(received); }, Qt::QueuedConnection);
+        else if (message.arguments().constFirst().toStringList().isEmpty())
+            QMetaObject::invokeMethod(
+                this, [this] { m_activate(); }, Qt::QueuedConnection);
         return true;
     }
 
 private:
     std::function<void(const QList<QUrl>&)> m_deliver;
+    std::function<void()> m_activate;
 };
 
 DBusSingleInstance::DBusSingleInstance(QDBusConnection connection,
@@ -88,10 +93,15 @@ InstanceClaim DBusSingleInstance::claim(const QList<QUrl>& urls)
 bool DBusSingleInstance::becomePrimary()
 {
     // The object is in place before the name is, so no call can arrive without it.
-    auto receiver = std::make_unique<Receiver>([this](const QList<QUrl>& received) {
-        if (urlsReceived)
-            urlsReceived(received);
-    });
+    auto receiver = std::make_unique<Receiver>(
+        [this](const QList<QUrl>& received) {
+            if (urlsReceived)
+                urlsReceived(received);
+        },
+        [this] {
+            if (activationRequested)
+                activationRequested();
+        });
     if (!m_connection.registerVirtualObject(QLatin1String(objectPath), receiver.get()))
         return false;
     QDBusConnectionInterface* bus = m_connection.interface();

@@ -1,9 +1,13 @@
-// One analysis of a 200-character composer text, as the composer runs it on every keystroke:
-// projection and reminder resolution, then the leave-it-there parse against 200 installed
-// applications. The pattern cache is warmed before timing. Reported as the median of repetitions.
+// One analysis of a composer text, as the composer runs it on every keystroke: projection and
+// reminder resolution, then the leave-it-there parse against 200 installed applications. Two
+// sizes: a 200-character text, and a 10,000-character one whose leave-it-there sentence and time
+// stand at its far end (at its start in Japanese, which names the place first), so the patterns
+// read the whole text. The pattern cache is warmed before timing. Reported as the median of
+// repetitions.
 
 #include "Pinwell/language-engine/SandboxLanguageEngine.h"
 #include "Pinwell/language-engine/SandboxLeaveItThere.h"
+#include "tests/language-engine/LongComposerTexts.h"
 
 #include <QCoreApplication>
 #include <benchmark/benchmark.h>
@@ -128,6 +132,16 @@ QList<LeaveItThereApp> installedApplications()
 const QDateTime now(QDate(2025, 1, 15), QTime(9, 0), Qt::UTC);
 const ReminderCalendar calendar{"Europe/Berlin", "en_US", 1};
 
+void analyse(benchmark::State& state, const QString& text, const QList<LeaveItThereApp>& apps)
+{
+    for (auto _ : state) {
+        auto analysis = SandboxLanguageEngine::analyze(text, now, calendar);
+        auto parsed = SandboxLeaveItThere::parse(text, apps);
+        benchmark::DoNotOptimize(analysis);
+        benchmark::DoNotOptimize(parsed);
+    }
+}
+
 void analyseComposerText(benchmark::State& state)
 {
     const QString text = composerText(int(state.range(0)));
@@ -136,17 +150,39 @@ void analyseComposerText(benchmark::State& state)
     // Warm the pattern cache and the one-time tables.
     SandboxLanguageEngine::analyze(text, now, calendar);
     SandboxLeaveItThere::parse(text, apps);
-    for (auto _ : state) {
-        auto analysis = SandboxLanguageEngine::analyze(text, now, calendar);
-        auto parsed = SandboxLeaveItThere::parse(text, apps);
-        benchmark::DoNotOptimize(analysis);
-        benchmark::DoNotOptimize(parsed);
-    }
+    analyse(state, text, apps);
 }
 BENCHMARK(analyseComposerText)
     ->DenseRange(0, 8)
     ->Unit(benchmark::kMicrosecond)
     ->Repetitions(9)
+    ->ReportAggregatesOnly(true);
+
+// A reading that gave up part of the way would be fast and wrong: check it before timing.
+bool readInFull(const SandboxLanguageEngine::Analysis& analysis,
+                const SandboxLeaveItThere::Parsed& parsed)
+{
+    return analysis.result.kind() == SandboxNaturalLanguageReminderResult::Kind::suggestion &&
+           parsed.kind() == SandboxLeaveItThere::Parsed::Kind::found;
+}
+
+void analyseLongComposerText(benchmark::State& state)
+{
+    const auto& sample = test::longComposerSamples[state.range(0)];
+    const QString text = test::longComposerText(sample);
+    const QList<LeaveItThereApp> apps = installedApplications();
+    state.SetLabel(sample.language);
+    if (!readInFull(SandboxLanguageEngine::analyze(text, now, calendar),
+                    SandboxLeaveItThere::parse(text, apps))) {
+        state.SkipWithError("the text was not read in full");
+        return;
+    }
+    analyse(state, text, apps);
+}
+BENCHMARK(analyseLongComposerText)
+    ->DenseRange(0, 8)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
     ->ReportAggregatesOnly(true);
 
 } // namespace

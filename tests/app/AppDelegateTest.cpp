@@ -1,11 +1,12 @@
 #include "Pinwell/app/AppDelegate.h"
-#include "Pinwell/app/AppCoordinator.h"
 #include "Pinwell/ui-kit/BundledFonts.h"
+#include "RecordingCoordinator.h"
 
 #include <QFontDatabase>
 #include <gtest/gtest.h>
 
 using namespace pinwell;
+using test::RecordingDelegate;
 
 namespace {
 QUrl link(const char* text)
@@ -16,36 +17,38 @@ QUrl link(const char* text)
 
 TEST(AppDelegate, linksBeforeLaunchArePerformedOnceInArrivalOrderAfterStart)
 {
-    AppDelegate delegate;
-    delegate.openURLs({link("pinwell://new?text=a"), link("pinwell://library")});
-    delegate.openURLs({link("pinwell://search")});
-    EXPECT_EQ(delegate.coordinator(), nullptr);
-    EXPECT_EQ(delegate.pendingLinks().size(), 3);
+    RecordingDelegate r;
+    r.delegate.openURLs({link("pinwell://new?text=a"), link("pinwell://library")});
+    r.delegate.bringForward();
+    r.delegate.openURLs({link("pinwell://search")});
+    EXPECT_EQ(r.delegate.coordinator(), nullptr);
+    EXPECT_EQ(r.delegate.pendingLinks().size(), 3);
 
-    delegate.applicationDidFinishLaunching();
-    ASSERT_NE(delegate.coordinator(), nullptr);
-    EXPECT_TRUE(delegate.coordinator()->isStarted());
-    EXPECT_TRUE(delegate.pendingLinks().isEmpty());
-    const QList<QUrl> expected = {link("pinwell://new?text=a"), link("pinwell://library"),
-                                  link("pinwell://search")};
-    EXPECT_EQ(delegate.coordinator()->handledURLs(), expected);
+    r.delegate.start();
+    ASSERT_NE(r.delegate.coordinator(), nullptr);
+    EXPECT_TRUE(r.delegate.pendingLinks().isEmpty());
+    EXPECT_EQ(r.calls(), (QStringList{"start", "pinwell://new?text=a", "pinwell://library",
+                                      "pinwell://search", "forward"}));
 
-    delegate.openURLs({link("pinwell://done?id=1")});
-    EXPECT_EQ(delegate.coordinator()->handledURLs().size(), 4);
-    EXPECT_EQ(delegate.coordinator()->handledURLs().last(), link("pinwell://done?id=1"));
+    r.delegate.openURLs({link("pinwell://done?id=1")});
+    r.delegate.bringForward();
+    EXPECT_EQ(r.calls().mid(5), (QStringList{"pinwell://done?id=1", "forward"}));
 
-    AppCoordinator* first = delegate.coordinator();
-    delegate.applicationDidFinishLaunching();
-    EXPECT_EQ(delegate.coordinator(), first) << "the coordinator is never replaced";
-    delegate.applicationWillTerminate();
+    Coordinating* first = r.delegate.coordinator();
+    r.delegate.start();
+    EXPECT_EQ(r.delegate.coordinator(), first) << "the coordinator is never replaced";
+    EXPECT_EQ(r.made, 1);
+    r.delegate.stop();
+    EXPECT_EQ(r.calls().last(), "stop");
 }
 
 TEST(AppDelegate, terminatingBeforeLaunchDoesNothingAndWindowsClosingNeverQuits)
 {
-    AppDelegate delegate;
-    delegate.applicationWillTerminate();
-    EXPECT_EQ(delegate.coordinator(), nullptr);
-    EXPECT_FALSE(delegate.shouldTerminateAfterLastWindowClosed());
+    RecordingDelegate r;
+    r.delegate.stop();
+    EXPECT_EQ(r.delegate.coordinator(), nullptr);
+    EXPECT_EQ(r.made, 0);
+    EXPECT_FALSE(r.delegate.shouldTerminateAfterLastWindowClosed());
 }
 
 TEST(AppDelegate, onlyPinwellLinksAreTakenFromTheCommandLine)

@@ -1,21 +1,22 @@
-#include "Pinwell/app/AppCoordinator.h"
 #include "Pinwell/app/AppDelegate.h"
 #include "Platform/fake/FakeSingleInstance.h"
+#include "RecordingCoordinator.h"
 
 #include <gtest/gtest.h>
 
 using namespace pinwell;
 using platform::FakeSingleInstance;
 using platform::InstanceClaim;
+using test::RecordingDelegate;
 
 TEST(SingleInstanceLaunch, aHandedOverStartEndsWithoutKeepingItsURLs)
 {
     FakeSingleInstance instance;
     instance.answer = InstanceClaim::handedOver;
-    AppDelegate delegate;
-    EXPECT_FALSE(claimSingleInstance(instance, delegate, {QUrl("pinwell://library")}));
+    RecordingDelegate r;
+    EXPECT_FALSE(claimSingleInstance(instance, r.delegate, {QUrl("pinwell://library")}));
     EXPECT_EQ(instance.claims, QList<QList<QUrl>>{{QUrl("pinwell://library")}});
-    EXPECT_TRUE(delegate.pendingLinks().isEmpty());
+    EXPECT_TRUE(r.delegate.pendingLinks().isEmpty());
 }
 
 TEST(SingleInstanceLaunch, thePrimaryPerformsItsOwnURLsThenTheHandedOverOnesInOrder)
@@ -23,14 +24,15 @@ TEST(SingleInstanceLaunch, thePrimaryPerformsItsOwnURLsThenTheHandedOverOnesInOr
     for (const InstanceClaim claim : {InstanceClaim::primary, InstanceClaim::unavailable}) {
         FakeSingleInstance instance;
         instance.answer = claim;
-        AppDelegate delegate;
-        ASSERT_TRUE(claimSingleInstance(instance, delegate, {QUrl("pinwell://library")}));
+        RecordingDelegate r;
+        ASSERT_TRUE(claimSingleInstance(instance, r.delegate, {QUrl("pinwell://library")}));
         instance.receive({"pinwell://search", "https://example.com"});
-        delegate.applicationDidFinishLaunching();
+        r.delegate.start();
         instance.receive({"pinwell://new?text=a"});
-        const QList<QUrl> expected = {QUrl("pinwell://library"), QUrl("pinwell://search"),
-                                      QUrl("pinwell://new?text=a")};
-        EXPECT_EQ(delegate.coordinator()->handledURLs(), expected);
-        delegate.applicationWillTerminate();
+        instance.receive({});
+        instance.receive({"https://example.com"});
+        EXPECT_EQ(r.calls(), (QStringList{"start", "pinwell://library", "pinwell://search",
+                                          "pinwell://new?text=a", "forward"}))
+            << "a plain second start brings the program forward; refused URLs do nothing";
     }
 }

@@ -60,6 +60,16 @@ TEST(Regex, pathologicalSearchesGiveUp)
     EXPECT_FALSE(Regex::compile(QStringLiteral("^(a+)+$")).contains(text));
 }
 
+TEST(Regex, searchesStartingFromAPositionSeeWhatStandsBefore)
+{
+    const Regex afterWord = Regex::compile(QStringLiteral("(?<=\\S)\\s+(\\w+)"));
+    const QString text = QStringLiteral("one two three");
+    EXPECT_EQ(afterWord.firstMatchStartingFrom(text, 3)->group(1), QStringLiteral("two"));
+    EXPECT_EQ(afterWord.lastMatchStartingFrom(text, 0)->group(1), QStringLiteral("three"));
+    EXPECT_FALSE(afterWord.firstMatchStartingFrom(text, 9).has_value());
+    EXPECT_FALSE(Regex::compile(QStringLiteral("^two")).firstMatchStartingFrom(text, 4));
+}
+
 TEST(Regex, cacheIsSharedAcrossThreads)
 {
     std::vector<std::thread> threads;

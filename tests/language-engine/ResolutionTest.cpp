@@ -131,13 +131,20 @@ TEST(Resolution, unfinishedPhrasesArePlainNotes)
     }
 }
 
-TEST(Resolution, datesEarlierThisYearArePast)
+// A date without a year that is over this year means the next one; a written year is kept.
+TEST(Resolution, datesEarlierThisYearMeanNextYear)
 {
     const QDateTime june = local(zone, 2025, 6, 10, 10);
-    EXPECT_EQ(resolve("january 5", june), R::pastTime());
-    EXPECT_EQ(resolve("january 5 at 3pm", june), R::pastTime());
+    EXPECT_EQ(resolve("january 5", june), needsTime(day(5, 1, 2026), "january 5"));
+    EXPECT_EQ(resolve("january 5 at 3pm", june),
+              suggestion("january 5 at 3pm", local(zone, 2026, 1, 5, 15)));
+    EXPECT_EQ(resolve("january 5 2025", june), R::pastTime());
     EXPECT_EQ(resolve("june 12 at 3pm", june),
               suggestion("june 12 at 3pm", local(zone, 2025, 6, 12, 15)));
+    // Today's date stays today, even when its time is over.
+    EXPECT_EQ(resolve("june 10 at 9am", june), R::pastTime());
+    // February 29 of a leap year that is over has no next-year date: it stays past.
+    EXPECT_EQ(resolve("february 29", local(zone, 2024, 3, 10, 10)), R::pastTime());
 }
 
 TEST(Resolution, daylightSavingNights)

@@ -43,6 +43,7 @@ public:
                 received.append(url.toString());
             ++deliveries;
         };
+        instance.activationRequested = [this] { ++activations; };
         claim = instance.claim({});
     }
 
@@ -50,6 +51,7 @@ public:
     InstanceClaim claim;
     QStringList received;
     int deliveries = 0;
+    int activations = 0;
 };
 
 // Owns the instance's name and never answers.
@@ -77,6 +79,19 @@ TEST(SingleInstanceBus, aLaterProcessHandsOverItsURLsInOrderAndEnds)
     EXPECT_EQ(primary.received, (QStringList{"pinwell://leave?text=One two", "pinwell://library",
                                              "pinwell://search"}));
     EXPECT_EQ(primary.deliveries, 2);
+}
+
+TEST(SingleInstanceBus, aPlainLaterStartAsksTheInstanceToComeForward)
+{
+    PrimaryInstance primary;
+    ASSERT_EQ(primary.claim, InstanceClaim::primary);
+
+    EXPECT_EQ(runHelper({"https://example.com/x"}), handedOverStatus);
+    EXPECT_EQ(runHelper({}), handedOverStatus);
+    ASSERT_TRUE(pinwell::test::spinUntil([&] { return primary.activations == 1; }));
+    EXPECT_EQ(runHelper({"pinwell://search"}), handedOverStatus);
+    ASSERT_TRUE(pinwell::test::spinUntil([&] { return primary.deliveries == 1; }));
+    EXPECT_EQ(primary.activations, 1) << "a hand-over of refused URLs is no plain start";
 }
 
 TEST(SingleInstanceBus, dropsWhatIsNotAPinwellURL)

@@ -126,7 +126,11 @@ int main(int argc, char** argv)
                    stderr);
         return 2;
     }
+    // Standard input is UTF-8, always: a line that happens to begin with the bytes FF FE is no
+    // byte-order mark.
     QTextStream in(stdin);
+    in.setEncoding(QStringConverter::Utf8);
+    in.setAutoDetectUnicode(false);
     QTextStream out(stdout);
     QString line;
     while (in.readLineInto(&line)) {

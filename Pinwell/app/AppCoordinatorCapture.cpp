@@ -1,0 +1,202 @@
+// The capture entry points: the tray menu's "Leave a Cue", the capture hot key and the "leave"
+// and "new" URL commands.
+#include "Pinwell/app/AppCoordinator.h"
+
+#include "Pinwell/app/NotchPanelControlling.h"
+#include "Pinwell/app/OnboardingWindowController.h"
+#include "Pinwell/context/ContextEngine.h"
+#include "Pinwell/languages/SandboxLanguageStore.h"
+#include "Pinwell/model/ContextKeys.h"
+#include "Pinwell/model/UnicodeText.h"
+#include "Pinwell/notch-model/NotchViewModel.h"
+#include "Pinwell/storage/PinwellPreferences.h"
+#include "Platform/Clock.h"
+
+#include <QPointer>
+#include <qcoro/qcorosignal.h>
+
+namespace pinwell {
+
+namespace {
+
+const QString captureRaceText = QStringLiteral(
+    "The active place changed before capture finished. Try again in the place you want to keep.");
+const QString otherDraftText =
+    QStringLiteral("You are writing another note in Pinwell. It was kept.");
+const QString otherPlaceText =
+    QStringLiteral("A draft from another place is open in Pinwell. It was kept.");
+
+bool samePlace(const PinwellContext& a, const PinwellContext& b)
+{
+    return contextKey(a, PinWellScope::application) == contextKey(b, PinWellScope::application) &&
+           contextKey(a, PinWellScope::page) == contextKey(b, PinWellScope::page);
+}
+
+bool opensLinkByItself(const NotchState& state)
+{
+    const auto* attaching = std::get_if<NotchState::Attaching>(&state.value);
+    return attaching && attaching->type == AttachmentType::link;
+}
+
+} // namespace
+
+QString AppCoordinator::refusalText(CaptureRefusal refusal)
+{
+    switch (refusal) {
+    case CaptureRefusal::onboarding:
+        return QStringLiteral("Finish getting started first.");
+    case CaptureRefusal::paused:
+        return QStringLiteral("Pinwell is paused. Resume Pinwell to leave notes.");
+    case CaptureRefusal::ignoredApplication:
+        break;
+    }
+    return QStringLiteral("Pinwell ignores the app in front. Notes are not left there.");
+}
+
+std::optional<AppCoordinator::CaptureRefusal> AppCoordinator::captureRefusal() const
+{
+    if (m_onboarding->isPresented())
+        return CaptureRefusal::onboarding;
+    const std::optional<QString> front = frontApplicationID();
+    if (m_preferences->isPaused())
+        return CaptureRefusal::paused;
+    if (m_preferences->isIgnoredApplication(front))
+        return CaptureRefusal::ignoredApplication;
+    return std::nullopt;
+}
+
+void AppCoordinator::captureAttachment(AttachmentType type)
+{
+    capture({type, false, std::nullopt, false});
+}
+
+void AppCoordinator::captureFromHotKey()
+{
+    capture({AttachmentType::note, true, std::nullopt, false});
+}
+
+void AppCoordinator::captureFromCommand(AttachmentType type, bool resume,
+                                        std::optional<QString> text, bool submit)
+{
+    capture({type, resume, std::move(text), submit});
+}
+
+void AppCoordinator::capture(CaptureRequest request)
+{
+    if (const auto refusal = captureRefusal()) {
+        // A note sent to be saved must not vanish without a word.
+        if (request.submit)
+            tellNoteNotSaved(refusalText(*refusal));
+        return;
+    }
+    captureCurrentPlace(std::move(request));
+}
+
+QCoro::Task<void> AppCoordinator::captureCurrentPlace(CaptureRequest request)
+{
+    QPointer<AppCoordinator> self(this);
+    NotchViewModel& model = *m_model;
+    if (request.resume && !model.isSaving() && model.preferredComposerType()) {
+        m_panel->openComposer(model.currentContext());
+        co_return;
+    }
+    const std::optional<PinwellContext> place =
+        co_await m_contextEngine->refreshContextForCapture();
+    if (!self)
+        co_return;
+    if (!place) {
+        model.setOperationError(captureRaceText);
+        if (request.submit)
+            tellNoteNotSaved(captureRaceText);
+        co_return;
+    }
+    m_panel->openComposer(*place);
+    if (!co_await waitForCaptureResolution())
+        co_return;
+    if (request.resume) {
+        if (model.resumedComposerDraft())
+            co_return;
+        if (request.type == AttachmentType::note && opensLinkByItself(model.state()))
+            co_return;
+    }
+    // A draft kept from another place comes back with its own place: a note sent to be saved
+    // here must not be saved there.
+    if (request.submit && model.resumedComposerDraft() &&
+        !samePlace(model.captureContextForComposer(), *place)) {
+        tellNoteNotSaved(otherPlaceText);
+        co_return;
+    }
+    model.selectComposerType(request.type);
+    if (!request.text)
+        co_return;
+    if (!applyCommandText(*request.text, request.submit)) {
+        if (request.submit)
+            tellNoteNotSaved(model.state().kind() == NotchState::Kind::enteringNote
+                                 ? otherDraftText
+                                 : captureRaceText);
+        co_return;
+    }
+    if (request.submit)
+        co_await reportUnsavedLeave();
+}
+
+QCoro::Task<bool> AppCoordinator::waitForCaptureResolution()
+{
+    QPointer<AppCoordinator> self(this);
+    QPointer<NotchViewModel> model(m_model.get());
+    while (model && model->isResolvingCaptureContext())
+        co_await qCoro(model.data(), &NotchViewModel::isResolvingCaptureContextChanged);
+    co_return self&& model;
+}
+
+bool AppCoordinator::applyCommandText(const QString& text, bool submit)
+{
+    NotchViewModel& model = *m_model;
+    if (model.state().kind() != NotchState::Kind::enteringNote)
+        return false;
+    const QString draft = text::trimmed(model.noteDraft());
+    if (!draft.isEmpty() && draft != text)
+        return false;
+    model.setNoteDraft(text);
+    if (submit)
+        model.saveNoteDraft();
+    return true;
+}
+
+QCoro::Task<void> AppCoordinator::reportUnsavedLeave()
+{
+    QPointer<AppCoordinator> self(this);
+    QPointer<NotchViewModel> model(m_model.get());
+    while (model && model->isSaving())
+        co_await qCoro(model.data(), &NotchViewModel::isSavingChanged);
+    if (!self || !model)
+        co_return;
+    if (model->validationMessage())
+        tellNoteNotSaved(*model->validationMessage());
+    else if (model->failedSave())
+        tellNoteNotSaved(model->operationError().value_or(QString()));
+}
+
+void AppCoordinator::tellNoteNotSaved(const QString& reasonEnglish)
+{
+    const SandboxLanguageStore& language = m_environment.language;
+    m_notice.show(language.lookup(QStringLiteral("Note not saved")),
+                  language.lookup(reasonEnglish));
+}
+
+QCoro::Task<void> AppCoordinator::waitForLauncherToYield(QString text, bool submit)
+{
+    QPointer<AppCoordinator> self(this);
+    platform::Clock& clock = m_environment.clock;
+    for (int sleeps = 0; sleeps < launcherPolls; ++sleeps) {
+        const std::optional<QString> front = frontApplicationID();
+        if (!front || !launcherApplicationIDs.contains(*front))
+            break;
+        co_await clock.sleep(launcherPollInterval);
+        if (!self)
+            co_return;
+    }
+    captureFromCommand(AttachmentType::note, false, std::move(text), submit);
+}
+
+} // namespace pinwell

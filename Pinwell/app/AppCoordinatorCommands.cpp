@@ -1,0 +1,43 @@
+// The "pinwell:" URL commands.
+#include "Pinwell/app/AppCoordinator.h"
+
+#include "Pinwell/app/DashboardWindowController.h"
+#include "Pinwell/app/NotchPanelControlling.h"
+#include "Pinwell/app/PinwellLink.h"
+#include "Pinwell/notch-model/NotchViewModel.h"
+
+namespace pinwell {
+
+void AppCoordinator::handleURL(const QUrl& url)
+{
+    const std::optional<PinwellLink> link = PinwellLink::parse(url);
+    if (!link)
+        return;
+    switch (link->kind()) {
+    case PinwellLink::Kind::leave:
+        waitForLauncherToYield(std::get<PinwellLink::Leave>(link->value).text, true);
+        break;
+    case PinwellLink::Kind::compose:
+        waitForLauncherToYield(std::get<PinwellLink::Compose>(link->value).text, false);
+        break;
+    case PinwellLink::Kind::done:
+        m_model->markDone(std::get<PinwellLink::Done>(link->value).id);
+        break;
+    case PinwellLink::Kind::later: {
+        const auto& later = std::get<PinwellLink::Later>(link->value);
+        m_model->setAside(later.id, later.until);
+        break;
+    }
+    case PinwellLink::Kind::show:
+        openContinuation(std::get<PinwellLink::Show>(link->value).id);
+        break;
+    case PinwellLink::Kind::library:
+        openDashboard();
+        break;
+    case PinwellLink::Kind::search:
+        searchCues();
+        break;
+    }
+}
+
+} // namespace pinwell

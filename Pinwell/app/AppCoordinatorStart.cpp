@@ -1,0 +1,217 @@
+// Start-up, the periodic refresh, the notification switch and shut-down.
+#include "Pinwell/app/AppCoordinator.h"
+
+#include "Pinwell/app/NotchPanelControlling.h"
+#include "Pinwell/app/OnboardingWindowController.h"
+#include "Pinwell/context/ContextEngine.h"
+#include "Pinwell/integrations/SandboxCueSnapshot.h"
+#include "Pinwell/integrations/SandboxCueSnapshotWriter.h"
+#include "Pinwell/integrations/SandboxPlaceTrail.h"
+#include "Pinwell/integrations/UpdateNotchNotice.h"
+#include "Pinwell/integrations/UpdateViewModel.h"
+#include "Pinwell/notch-model/NotchViewModel.h"
+#include "Pinwell/services/PinwellNotificationService.h"
+#include "Pinwell/storage/PinwellPreferences.h"
+#include "Platform/Clock.h"
+#include "Platform/NotificationCenter.h"
+#include "Platform/SystemEvents.h"
+#include "Platform/UserDefaults.h"
+
+#include <QGuiApplication>
+#include <QPointer>
+
+namespace pinwell {
+
+namespace {
+
+const QString loadFailurePrefix = QStringLiteral("Your cues could not be loaded");
+
+} // namespace
+
+void AppCoordinator::start()
+{
+    if (m_started)
+        return;
+    m_started = true;
+
+    m_refreshTimer = m_environment.clock.makeTimer();
+    m_refreshTimer->onTimeout = [this] { refreshRemindersIfStarted(); };
+    m_refreshTimer->start(refreshInterval);
+    startSystemObservers();
+    startIntegrationOutputs();
+
+    const bool completed = m_environment.defaults.boolValue(onboardingCompletedKey).value_or(false);
+    m_allowsLiveContext = true;
+    if (completed) {
+        m_contextEngine->start();
+        queueInitialLoad();
+    }
+
+    m_panel->setOnboardingIsPresented(!completed);
+    m_panel->syncSurfaces();
+    m_panel->setHasStarted(true);
+    m_panel->syncSurfaces();
+
+    offerWhatsNew(completed);
+    if (!completed)
+        enterOnboarding();
+    m_updateModel->startAtLaunch();
+}
+
+void AppCoordinator::startSystemObservers()
+{
+    platform::SystemEvents& events = m_environment.systemEvents;
+    connect(&events, &platform::SystemEvents::didWake, this,
+            &AppCoordinator::refreshRemindersIfStarted);
+    connect(&events, &platform::SystemEvents::timeZoneChanged, this,
+            &AppCoordinator::refreshRemindersIfStarted);
+    if (qGuiApp)
+        connect(qGuiApp, &QGuiApplication::applicationStateChanged, this,
+                [this](Qt::ApplicationState state) {
+                    if (state == Qt::ApplicationActive)
+                        refreshRemindersIfStarted();
+                });
+    // Reminders that come due while the screen is locked wait for the unlock.
+    connect(&events, &platform::SystemEvents::screenLocked, m_model.get(),
+            [model = m_model.get()] { model->setSessionLocked(true); });
+    connect(&events, &platform::SystemEvents::screenUnlocked, m_model.get(),
+            [model = m_model.get()] { model->setSessionLocked(false); });
+}
+
+void AppCoordinator::startIntegrationOutputs()
+{
+    SandboxPlaceTrail* trail = m_placeTrail.get();
+    platform::SystemEvents& events = m_environment.systemEvents;
+    trail->start(&m_environment.workspace);
+    connect(&events, &platform::SystemEvents::screenLocked, trail,
+            &SandboxPlaceTrail::screenDidLock);
+    connect(&events, &platform::SystemEvents::willSleep, trail, &SandboxPlaceTrail::screenDidLock);
+    connect(&events, &platform::SystemEvents::screenUnlocked, trail,
+            &SandboxPlaceTrail::screenDidUnlock);
+    // The cue snapshot follows the cue list only once the list has really been read
+    // (loadCuesFirst): before that the list is empty, and an empty snapshot would tell the
+    // launcher that every cue is gone.
+}
+
+void AppCoordinator::queueInitialLoad()
+{
+    if (m_hasStartedModel)
+        return;
+    m_hasStartedModel = true;
+    loadCuesFirst();
+}
+
+QCoro::Task<void> AppCoordinator::loadCuesFirst()
+{
+    QPointer<AppCoordinator> self(this);
+    NotchViewModel* model = m_model.get();
+    const ChainTicket load = model->enqueueMutation([model] { return model->loadCues(); });
+    co_await load.finished();
+    if (!self)
+        co_return;
+    const std::optional<QString>& error = model->operationError();
+    if (error && error->startsWith(loadFailurePrefix))
+        co_return;
+    m_hasLoadedCues = true;
+    m_cueSnapshot = std::make_unique<SandboxCueSnapshotWriter>(m_environment.clock,
+                                                               sandboxCueSnapshotLocation());
+    connect(model, &NotchViewModel::continuationsChanged, this,
+            [this] { m_cueSnapshot->cuesChanged(m_model->continuations()); });
+    m_cueSnapshot->cuesChanged(model->continuations());
+}
+
+void AppCoordinator::offerWhatsNew(bool completed)
+{
+    platform::UserDefaults& defaults = m_environment.defaults;
+    if (defaults.boolValue(UpdateNotchNotice::whatsNewSeenKey).value_or(false))
+        return;
+    if (completed)
+        m_updateNotice->offer(UpdateNotchNotice::whatsNewUpdate());
+    else
+        defaults.setBool(UpdateNotchNotice::whatsNewSeenKey, true);
+}
+
+void AppCoordinator::enterOnboarding()
+{
+    m_panel->setContextInteractionAllowed(false);
+    m_panel->hideUpdateNotice();
+    m_model->dismiss();
+    m_panel->applyPresenterSettings();
+    QMetaObject::invokeMethod(
+        this, [this] { m_onboarding->show(); }, Qt::QueuedConnection);
+}
+
+void AppCoordinator::refreshRemindersIfStarted()
+{
+    if (!m_hasStartedModel)
+        return;
+    m_model->refreshForCurrentContext();
+    m_model->scheduleSnoozeWake();
+    queueNotificationRefresh();
+}
+
+void AppCoordinator::queueNotificationRefresh()
+{
+    if (m_model->notificationRefreshQueued())
+        return;
+    m_model->setNotificationRefreshQueued(true);
+    m_model->enqueueMutation([model = m_model.get()] { return model->refreshNotifications(); });
+}
+
+void AppCoordinator::applySystemNotificationsChoice(bool enabled)
+{
+    if (enabled) {
+        QPointer<AppCoordinator> self(this);
+        m_notificationService->requestAuthorization([self](bool granted) {
+            if (self)
+                self->finishNotificationAuthorization(granted);
+        });
+        return;
+    }
+    removeAllNotifications();
+    m_preferences->setSystemNotifications(false);
+    m_environment.defaults.setBool(QStringLiteral("preferences.systemNotifications"), false);
+    m_model->refreshForCurrentContext();
+    m_model->scheduleSnoozeWake();
+    queueNotificationRefresh();
+}
+
+void AppCoordinator::finishNotificationAuthorization(bool granted)
+{
+    m_preferences->setSystemNotifications(granted);
+    m_model->refreshForCurrentContext();
+    m_model->scheduleSnoozeWake();
+    queueNotificationRefresh();
+    if (!granted)
+        m_model->setOperationError(
+            QStringLiteral("Desktop notifications are not available. Your cues remain saved; "
+                           "alerts show once the desktop’s notification service answers."));
+}
+
+QCoro::Task<void> AppCoordinator::removeAllNotifications()
+{
+    QPointer<AppCoordinator> self(this);
+    platform::NotificationCenter& center = m_environment.notificationCenter;
+    const auto pending = co_await center.pendingRequests();
+    if (!self)
+        co_return;
+    QStringList ids;
+    for (const platform::NotificationRequest& request : pending)
+        ids.append(request.identifier);
+    center.removePendingRequests(ids);
+    const auto delivered = co_await center.deliveredNotifications();
+    if (!self)
+        co_return;
+    ids.clear();
+    for (const platform::DeliveredNotification& shown : delivered)
+        ids.append(shown.request.identifier);
+    center.removeDeliveredNotifications(ids);
+}
+
+void AppCoordinator::stop()
+{
+    m_model->cancelLinkPreviewFetches();
+    m_contextEngine->stop();
+}
+
+} // namespace pinwell

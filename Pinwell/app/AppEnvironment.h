@@ -1,0 +1,61 @@
+#pragma once
+
+#include "Pinwell/storage/DataFolders.h"
+#include "Pinwell/storage/LoginItem.h"
+
+#include <QString>
+#include <optional>
+
+namespace pinwell {
+
+class NotchPanelFactory;
+class SandboxLanguageStore;
+namespace platform {
+class Accessibility;
+class Clock;
+class DesktopApplications;
+class FileBookmarks;
+class FileManager;
+class GlobalHotKeys;
+class NotificationCenter;
+class NotificationServer;
+class ProcessStarter;
+class ScriptRunner;
+class SoundOutput;
+class SystemEvents;
+class UrlOpener;
+class UserDefaults;
+class WindowActivation;
+class Workspace;
+} // namespace platform
+
+// The services of the desktop the program runs on. They are chosen where the program starts
+// (the Linux backends in main, fakes in tests), handed to the coordinator and must outlive it.
+struct AppEnvironment {
+    platform::Clock& clock;
+    platform::UserDefaults& defaults;
+    SandboxLanguageStore& language;
+    platform::Workspace& workspace;
+    platform::Accessibility& accessibility;
+    platform::GlobalHotKeys& hotKeys;
+    platform::SystemEvents& systemEvents;
+    platform::NotificationCenter& notificationCenter;
+    platform::NotificationServer& notificationServer;
+    const platform::FileBookmarks& fileBookmarks;
+    platform::UrlOpener& urlOpener;
+    platform::FileManager& fileManager;
+    const platform::DesktopApplications& desktopApplications;
+    platform::ProcessStarter& processStarter;
+    platform::SoundOutput& soundOutput;
+    platform::ScriptRunner& scriptRunner;
+    platform::WindowActivation& windowActivation;
+    NotchPanelFactory& notchPanels;
+    LoginItem loginItem;
+    // The program's own application id; the file-manager and Framer readers run only when it
+    // is known.
+    std::optional<QString> applicationID;
+    // The program's data folders, resolved once at start; the stores keep their files there.
+    DataFolders folders = DataFolders::resolve();
+};
+
+} // namespace pinwell

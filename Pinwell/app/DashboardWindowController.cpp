@@ -1,0 +1,71 @@
+#include "Pinwell/app/DashboardWindowController.h"
+
+#include "Pinwell/app/PinwellWindow.h"
+#include "Pinwell/notch-model/NotchViewModel.h"
+#include "Platform/UserDefaults.h"
+
+#include <QShortcut>
+
+namespace pinwell {
+
+DashboardWindowController::DashboardWindowController(
+    NotchViewModel& model, SandboxLanguageStore& language, platform::UserDefaults& defaults,
+    platform::WindowActivation& activation, const ContentFactory& makeContent, QObject* parent)
+    : QObject(parent), m_model(model), m_defaults(defaults), m_activation(activation),
+      m_window(std::make_unique<PinwellWindow>(title, contentSize, language))
+{
+    m_window->setObjectName(QStringLiteral("PinwellDashboard"));
+    m_window->setMinimumSize(minimumSize);
+    m_window->setContent(makeContent ? makeContent(m_router) : makeStandInContent(title, language));
+    restoreFrame();
+    connect(m_window.get(), &PinwellWindow::closed, this, &DashboardWindowController::saveFrame);
+    // Text fields take Ctrl+Z themselves before a window shortcut sees it.
+    auto* undo = new QShortcut(QKeySequence::Undo, m_window.get());
+    connect(undo, &QShortcut::activated, this, &DashboardWindowController::undoDeletion);
+}
+
+DashboardWindowController::~DashboardWindowController() = default;
+
+void DashboardWindowController::restoreFrame()
+{
+    if (const auto frame = m_defaults.dataValue(frameKey);
+        frame && m_window->restoreGeometry(*frame))
+        return;
+    m_window->centreOnScreen();
+}
+
+void DashboardWindowController::saveFrame()
+{
+    m_defaults.setData(frameKey, m_window->saveGeometry());
+}
+
+void DashboardWindowController::undoDeletion()
+{
+    if (m_model.canUndoCueDeletion())
+        m_model.undoLastDeletion();
+}
+
+void DashboardWindowController::show()
+{
+    m_router.setSearchFocused(false);
+    m_window->present(m_activation);
+    m_window->setAccessibleName(title);
+}
+
+void DashboardWindowController::showContinuation(const QUuid& cueID)
+{
+    if (!m_router.reveal(cueID, m_model.continuations())) {
+        m_model.setOperationError(QStringLiteral("This cue is no longer available."));
+        return;
+    }
+    show();
+}
+
+void DashboardWindowController::showSearch()
+{
+    show();
+    m_router.setSearchFocused(true);
+    m_router.setSearchRequestID(QUuid::createUuid());
+}
+
+} // namespace pinwell

@@ -1,0 +1,153 @@
+#include "Pinwell/app/GlobalCaptureHotKeyController.h"
+
+#include "Pinwell/app/EditCommand.h"
+#include "Pinwell/storage/PinwellPreferences.h"
+#include "Platform/GlobalHotKeys.h"
+
+#include <QPointer>
+#include <array>
+
+namespace pinwell {
+
+namespace {
+
+struct ActionRow {
+    GlobalCaptureHotKeyController::Action action;
+    CueShortcutAction shortcut;
+    const char* label;
+};
+
+constexpr std::array<ActionRow, 4> actions{{
+    {GlobalCaptureHotKeyController::capture, CueShortcutAction::capture, "Open composer"},
+    {GlobalCaptureHotKeyController::dashboard, CueShortcutAction::dashboard, "Open Dashboard"},
+    {GlobalCaptureHotKeyController::search, CueShortcutAction::search, "Search cues"},
+    {GlobalCaptureHotKeyController::pause, CueShortcutAction::pause, "Pause / resume Pinwell"},
+}};
+
+const ActionRow* rowOf(quint32 id)
+{
+    for (const ActionRow& row : actions)
+        if (row.action == id)
+            return &row;
+    return nullptr;
+}
+
+} // namespace
+
+GlobalCaptureHotKeyController::GlobalCaptureHotKeyController(PinwellPreferences& preferences,
+                                                             platform::GlobalHotKeys& hotKeys,
+                                                             QObject* parent)
+    : QObject(parent), forwardEditCommand(&pinwell::forwardEditCommand), m_preferences(preferences),
+      m_hotKeys(hotKeys)
+{
+    m_preferences.setShortcutError(registerShortcuts(m_preferences.shortcuts()));
+    QPointer<GlobalCaptureHotKeyController> self(this);
+    m_preferences.validateShortcuts =
+        [self](const ShortcutMap& candidate) -> std::optional<QString> {
+        if (!self)
+            return QStringLiteral("Shortcut registration is unavailable.");
+        return self->validateCandidate(candidate);
+    };
+    connect(&m_preferences, &PinwellPreferences::isRecordingShortcutChanged, this,
+            [this] { recordingChanged(m_preferences.isRecordingShortcut()); });
+    if (m_preferences.isRecordingShortcut())
+        recordingChanged(true);
+    connect(&m_hotKeys, &platform::GlobalHotKeys::pressed, this,
+            &GlobalCaptureHotKeyController::handleHotKey);
+}
+
+GlobalCaptureHotKeyController::~GlobalCaptureHotKeyController()
+{
+    unregisterAll();
+}
+
+QString GlobalCaptureHotKeyController::refusalText(Action action, const CueShortcut& shortcut)
+{
+    const ActionRow* row = rowOf(action);
+    return QString::fromLatin1(row ? row->label : "") + QStringLiteral(": ") +
+           shortcut.displayString() +
+           QStringLiteral(" is unavailable or reserved by another app. Choose another shortcut.");
+}
+
+std::optional<QString>
+GlobalCaptureHotKeyController::registerShortcuts(const ShortcutMap& shortcuts)
+{
+    for (const ActionRow& row : actions) {
+        const auto found = shortcuts.constFind(rawValue(row.shortcut));
+        if (found == shortcuts.constEnd())
+            continue;
+        const auto answer = m_hotKeys.registerHotKey(row.action, found->keyCode, found->modifiers);
+        if (answer != platform::HotKeyRegistration::registered) {
+            unregisterAll();
+            return refusalText(row.action, *found);
+        }
+        m_registered.append(row.action);
+    }
+    return std::nullopt;
+}
+
+void GlobalCaptureHotKeyController::unregisterAll()
+{
+    for (quint32 id : std::exchange(m_registered, {}))
+        m_hotKeys.unregisterHotKey(id);
+}
+
+std::optional<QString>
+GlobalCaptureHotKeyController::validateCandidate(const ShortcutMap& candidate)
+{
+    unregisterAll();
+    const std::optional<QString> refusal = registerShortcuts(candidate);
+    if (!refusal) {
+        if (m_suspended)
+            unregisterAll();
+        return std::nullopt;
+    }
+    unregisterAll();
+    if (m_suspended)
+        return refusal;
+    // The stored set may have been taken meanwhile; then no hot key works, and the person must
+    // hear of it as well.
+    if (const auto restoring = registerShortcuts(m_preferences.shortcuts()))
+        return *refusal + QLatin1Char('\n') + *restoring;
+    return refusal;
+}
+
+void GlobalCaptureHotKeyController::recordingChanged(bool recording)
+{
+    m_suspended = recording;
+    unregisterAll();
+    if (!recording)
+        m_preferences.setShortcutError(registerShortcuts(m_preferences.shortcuts()));
+}
+
+void GlobalCaptureHotKeyController::handleHotKey(quint32 id)
+{
+    if (m_suspended)
+        return;
+    const ActionRow* row = rowOf(id);
+    if (!row)
+        return;
+    const auto shortcut = m_preferences.shortcuts().constFind(rawValue(row->shortcut));
+    if (shortcut != m_preferences.shortcuts().constEnd() && forwardEditCommand &&
+        forwardEditCommand(*shortcut))
+        return;
+    const std::function<void()>* closure = nullptr;
+    switch (row->action) {
+    case capture:
+        closure = &onCapture;
+        break;
+    case dashboard:
+        closure = &onDashboard;
+        break;
+    case search:
+        closure = &onSearch;
+        break;
+    case pause:
+        closure = &onPause;
+        break;
+    }
+    if (closure && *closure)
+        (*closure)();
+}
+
+} // namespace pinwell

@@ -1,0 +1,69 @@
+#pragma once
+
+#include "Pinwell/model/CueShortcut.h"
+
+#include <QList>
+#include <QMap>
+#include <QObject>
+#include <QString>
+#include <functional>
+#include <optional>
+
+namespace pinwell {
+
+class PinwellPreferences;
+using ShortcutMap = QMap<QString, CueShortcut>;
+namespace platform {
+class GlobalHotKeys;
+}
+
+// Makes the four shortcuts of the preferences work whichever application is in front: open the
+// composer, open the dashboard, search cues, pause or resume. It registers the stored shortcuts
+// as global hot keys, tries a new set against the desktop before the preferences accept it,
+// registers nothing while the settings record a shortcut, and publishes the outcome of every
+// attempt in the preferences' `shortcutError` (English). Main thread only.
+class GlobalCaptureHotKeyController : public QObject {
+    Q_OBJECT
+public:
+    // The hot-key ids, in registration order.
+    enum Action : quint32 { capture = 1, dashboard = 2, search = 3, pause = 4 };
+
+    // Registers the stored shortcuts at once. Both objects must outlive the controller.
+    GlobalCaptureHotKeyController(PinwellPreferences& preferences, platform::GlobalHotKeys& hotKeys,
+                                  QObject* parent = nullptr);
+    ~GlobalCaptureHotKeyController() override;
+
+    std::function<void()> onCapture;
+    std::function<void()> onDashboard;
+    std::function<void()> onSearch;
+    std::function<void()> onPause;
+    // Hands a shortcut that is an edit command to the program's focused editable text; true when
+    // it did. By default the edit-command table's forwarding.
+    std::function<bool(const CueShortcut&)> forwardEditCommand;
+
+    // Registers every shortcut of `shortcuts` that belongs to an action. On the first refusal
+    // everything registered so far is released again and the refusal's text is answered.
+    std::optional<QString> registerShortcuts(const ShortcutMap& shortcuts);
+    void unregisterAll();
+    // The preferences' last check of a candidate set: none when the desktop takes it (it stays
+    // registered), else the refusal, with the stored set registered again.
+    std::optional<QString> validateCandidate(const ShortcutMap& candidate);
+    void recordingChanged(bool recording);
+    // A press of a registered hot key.
+    void handleHotKey(quint32 id);
+
+    bool isSuspended() const { return m_suspended; }
+    const QList<quint32>& registeredIDs() const { return m_registered; }
+
+    // "Open composer: Shift+Super+K is unavailable or reserved by another app. Choose another
+    // shortcut."
+    static QString refusalText(Action action, const CueShortcut& shortcut);
+
+private:
+    PinwellPreferences& m_preferences;
+    platform::GlobalHotKeys& m_hotKeys;
+    QList<quint32> m_registered;
+    bool m_suspended = false;
+};
+
+} // namespace pinwell

@@ -1,0 +1,78 @@
+#include "Pinwell/app/LinuxEnvironment.h"
+
+#include "Pinwell/app/NotchPanelControlling.h"
+#include "Pinwell/languages/SandboxLanguageStore.h"
+#include "Platform/MainBundle.h"
+#include "Platform/UserDefaults.h"
+#include "Platform/linux/AtspiAccessibility.h"
+#include "Platform/linux/DBusNotificationServer.h"
+#include "Platform/linux/DesktopUrlOpener.h"
+#include "Platform/linux/FreedesktopFileManager.h"
+#include "Platform/linux/FreedesktopNotificationCenter.h"
+#include "Platform/linux/LinuxFileBookmarks.h"
+#include "Platform/linux/LinuxProcessStarter.h"
+#include "Platform/linux/LinuxSystemEvents.h"
+#include "Platform/linux/QtSoundOutput.h"
+#include "Platform/linux/UnsupportedScriptRunner.h"
+#include "Platform/linux/X11GlobalHotKeys.h"
+#include "Platform/linux/X11WindowActivation.h"
+#include "Platform/linux/X11Workspace.h"
+#include "Platform/linux/XdgApplications.h"
+
+namespace pinwell {
+
+struct LinuxEnvironment::Backends {
+    platform::SystemClock clock;
+    platform::X11Workspace workspace;
+    platform::AtspiAccessibility accessibility;
+    platform::X11GlobalHotKeys hotKeys;
+    platform::LinuxSystemEvents systemEvents;
+    std::shared_ptr<platform::DBusNotificationServer> notificationServer =
+        std::make_shared<platform::DBusNotificationServer>();
+    platform::FreedesktopNotificationCenter notificationCenter{
+        notificationServer, clock, platform::FreedesktopNotificationCenter::defaultStorePath()};
+    platform::LinuxFileBookmarks fileBookmarks;
+    platform::DesktopUrlOpener urlOpener;
+    platform::FreedesktopFileManager fileManager;
+    platform::XdgApplications desktopApplications;
+    platform::LinuxProcessStarter processStarter;
+    platform::QtSoundOutput soundOutput;
+    platform::UnsupportedScriptRunner scriptRunner;
+    platform::X11WindowActivation windowActivation;
+    std::unique_ptr<NotchPanelFactory> notchPanels = makeNotchPanelFactory();
+};
+
+LinuxEnvironment::LinuxEnvironment() : d(std::make_unique<Backends>())
+{
+    d->accessibility.windowTitleHint = [this](qint32 process) {
+        return d->workspace.focusedWindowTitle(process);
+    };
+}
+
+LinuxEnvironment::~LinuxEnvironment() = default;
+
+AppEnvironment LinuxEnvironment::environment()
+{
+    return AppEnvironment{d->clock,
+                          platform::UserDefaults::standard(),
+                          SandboxLanguageStore::shared(),
+                          d->workspace,
+                          d->accessibility,
+                          d->hotKeys,
+                          d->systemEvents,
+                          d->notificationCenter,
+                          *d->notificationServer,
+                          d->fileBookmarks,
+                          d->urlOpener,
+                          d->fileManager,
+                          d->desktopApplications,
+                          d->processStarter,
+                          d->soundOutput,
+                          d->scriptRunner,
+                          d->windowActivation,
+                          *d->notchPanels,
+                          LoginItem::standard(),
+                          platform::mainBundleIdentifier()};
+}
+
+} // namespace pinwell

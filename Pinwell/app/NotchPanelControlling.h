@@ -1,0 +1,62 @@
+#pragma once
+
+#include <QUuid>
+#include <memory>
+#include <optional>
+
+namespace pinwell {
+
+class NotchViewModel;
+class PinwellPreferences;
+class UpdateNotchNotice;
+struct PinwellContext;
+
+// What the coordinator asks of the notch panel, which shows the controller's state on one pill
+// per chosen display.
+class NotchPanelControlling {
+public:
+    virtual ~NotchPanelControlling() = default;
+
+    // Until started, syncing the surfaces does nothing.
+    virtual void setHasStarted(bool started) = 0;
+    // False while the place in front cannot be known (onboarding, no context available): the
+    // pill then offers nothing for the current place.
+    virtual void setContextInteractionAllowed(bool allowed) = 0;
+    virtual void setOnboardingIsPresented(bool presented) = 0;
+
+    // Pushes the preferences and the controller's state into every pill.
+    virtual void applyPresenterSettings() = 0;
+    // Turns hover expansion off, puts the controller to rest, collapses the pill and lets hover
+    // work again once the pointer has left every pill.
+    virtual void collapseAndResumeHoverLater() = 0;
+    // Hides a presented update notice and collapses the pill.
+    virtual void hideUpdateNotice() = 0;
+    // An explicit capture at `place`: unless paused or onboarding is shown, the controller's
+    // composer opens there (resuming a draft kept for it).
+    virtual void openComposer(const PinwellContext& place) = 0;
+    // Unless paused or onboarding is shown, a saved checklist opens in the composer.
+    virtual void openComposerWithChecklist(const QUuid& cueID) = 0;
+    // Shows a waiting update or what's-new notice when the pill can take it now.
+    virtual void presentUpdateNoticeIfPossible() = 0;
+    // Reconciles one pill per chosen display with the settings (nothing before it has started).
+    virtual void syncSurfaces() = 0;
+};
+
+// Where the coordinator gets the notch panel and the facts of the displays from. The program's
+// one factory is `makeNotchPanelFactory()`.
+class NotchPanelFactory {
+public:
+    virtual ~NotchPanelFactory() = default;
+
+    // The identifier of the display under the pointer, for the places the context engine reads.
+    virtual std::optional<QString> displayUnderPointer() const = 0;
+    // Made once, after the controller; all three outlive the panel.
+    virtual std::unique_ptr<NotchPanelControlling> makePanel(NotchViewModel& model,
+                                                             PinwellPreferences& preferences,
+                                                             UpdateNotchNotice& notice) = 0;
+};
+
+// The notch the program runs with.
+std::unique_ptr<NotchPanelFactory> makeNotchPanelFactory();
+
+} // namespace pinwell

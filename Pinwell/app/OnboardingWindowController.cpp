@@ -1,0 +1,100 @@
+#include "Pinwell/app/OnboardingWindowController.h"
+
+#include "Pinwell/app/PinwellWindow.h"
+#include "Pinwell/languages/SandboxLanguageStore.h"
+#include "Pinwell/ui-kit/PinwellButton.h"
+
+#include <QCoreApplication>
+#include <QHBoxLayout>
+#include <QVBoxLayout>
+
+namespace pinwell {
+
+namespace {
+
+QWidget* makeStandIn(OnboardingWindowController& controller, SandboxLanguageStore& language)
+{
+    auto* content = makeStandInContent(OnboardingWindowController::title, language);
+    auto* start = new PinwellButton(QStringLiteral("Start using Pinwell"),
+                                    PinwellPrimaryButtonStyle{}, content);
+    start->setAccessibleName(language.lookup(QStringLiteral("Start using Pinwell")));
+    QObject::connect(start, &QAbstractButton::clicked, &controller,
+                     &OnboardingWindowController::finish, Qt::QueuedConnection);
+    auto* row = new QHBoxLayout;
+    row->addStretch();
+    row->addWidget(start);
+    row->addStretch();
+    static_cast<QVBoxLayout*>(content->layout())->addLayout(row);
+    return content;
+}
+
+} // namespace
+
+OnboardingWindowController::OnboardingWindowController(SandboxLanguageStore& language,
+                                                       platform::WindowActivation& activation,
+                                                       ContentFactory makeContent, QObject* parent)
+    : QObject(parent), m_language(language), m_activation(activation),
+      m_makeContent(std::move(makeContent)),
+      m_window(std::make_unique<PinwellWindow>(language.lookup(title), contentSize, language))
+{
+    m_window->setObjectName(QStringLiteral("PinwellGettingStarted"));
+    m_window->centreOnScreen();
+    completeFlow = [this] { return !std::exchange(m_completionConsumed, true); };
+    resetFlow = [this] { m_completionConsumed = false; };
+    connect(m_window.get(), &PinwellWindow::closed, this, [this] { dismiss(true); });
+    connect(&m_language, &SandboxLanguageStore::selectionChanged, this,
+            &OnboardingWindowController::applyLanguageTitle);
+}
+
+OnboardingWindowController::~OnboardingWindowController() = default;
+
+void OnboardingWindowController::applyLanguageTitle()
+{
+    const QString shown = m_language.lookup(title);
+    m_window->setWindowTitle(shown);
+    m_window->setAccessibleName(shown);
+}
+
+void OnboardingWindowController::show()
+{
+    if (!m_isPresented) {
+        m_isPresented = true;
+        if (onPresentationChanged)
+            onPresentationChanged(true);
+        if (resetFlow)
+            resetFlow();
+        m_window->setContent(m_makeContent ? m_makeContent(*this) : makeStandIn(*this, m_language));
+        m_window->resize(contentSize);
+        m_terminationObserver =
+            connect(qApp, &QCoreApplication::aboutToQuit, this, [this] { dismiss(false); });
+    }
+    m_window->present(m_activation);
+    applyLanguageTitle();
+}
+
+void OnboardingWindowController::dismiss(bool notify)
+{
+    if (!m_isPresented)
+        return;
+    m_isPresented = false;
+    disconnect(m_terminationObserver);
+    m_window->setContent(nullptr);
+    if (notify && onPresentationChanged)
+        onPresentationChanged(false);
+}
+
+void OnboardingWindowController::finish()
+{
+    if (!m_isPresented || !completeFlow || !completeFlow())
+        return;
+    if (onCompletion)
+        onCompletion();
+    closeWindow();
+}
+
+void OnboardingWindowController::closeWindow()
+{
+    m_window->close();
+}
+
+} // namespace pinwell

@@ -1,0 +1,432 @@
+#include "Pinwell/app/StatusItemController.h"
+
+#include "Pinwell/app/StatusItemIcon.h"
+#include "Pinwell/app/StatusMenuHelpLink.h"
+#include "Pinwell/app/TrayMenuStyle.h"
+#include "Pinwell/languages/LocalizedPhrasing.h"
+#include "Pinwell/languages/PinwellLanguageEnvironment.h"
+#include "Pinwell/model/UnicodeText.h"
+#include "Pinwell/notch-model/NotchViewModel.h"
+#include "Pinwell/storage/PinwellPreferences.h"
+#include "Pinwell/ui-kit/Hugeicon.h"
+#include "Pinwell/ui-kit/PinwellTextStyle.h"
+#include "Platform/Clock.h"
+#include "Platform/WindowActivation.h"
+
+#include <QApplication>
+#include <QCursor>
+#include <QDesktopServices>
+#include <QMenu>
+#include <QMessageBox>
+#include <QPointer>
+#include <QPushButton>
+#include <QSystemTrayIcon>
+
+namespace pinwell {
+
+namespace {
+
+constexpr int recentCueCount = 3;
+
+Hugeicon glyphOf(AttachmentType type)
+{
+    switch (type) {
+    case AttachmentType::note:
+        return Hugeicon::note;
+    case AttachmentType::checklist:
+        return Hugeicon::checklist;
+    case AttachmentType::link:
+        return Hugeicon::link;
+    case AttachmentType::file:
+        break;
+    }
+    return Hugeicon::file;
+}
+
+// The keys a stored shortcut names, Super written as the toolkit's Meta.
+QKeySequence keySequence(const CueShortcut& shortcut)
+{
+    Qt::KeyboardModifiers modifiers;
+    if (shortcut.modifiers & CueShortcut::control)
+        modifiers |= Qt::ControlModifier;
+    if (shortcut.modifiers & CueShortcut::option)
+        modifiers |= Qt::AltModifier;
+    if (shortcut.modifiers & CueShortcut::shift)
+        modifiers |= Qt::ShiftModifier;
+    if (shortcut.modifiers & CueShortcut::command)
+        modifiers |= Qt::MetaModifier;
+    const QKeySequence key(shortcut.key.toUpper(), QKeySequence::PortableText);
+    if (key.isEmpty())
+        return {};
+    return QKeySequence(key[0].key() | modifiers);
+}
+
+// The keys shown beside an item. They work only while the menu itself has the keyboard.
+void setKeyLabel(QAction* action, const QKeySequence& keys)
+{
+    action->setShortcut(keys);
+    action->setShortcutContext(Qt::WidgetShortcut);
+}
+
+void setGlyph(QAction* action, Hugeicon glyph, const QColor& tint)
+{
+    if (const auto drawn = image(glyph))
+        action->setIcon(drawn->icon(tint));
+}
+
+} // namespace
+
+StatusItemController::StatusItemController(NotchViewModel& model, PinwellPreferences& preferences,
+                                           SandboxLanguageStore& language, platform::Clock& clock,
+                                           platform::WindowActivation& activation, QObject* parent)
+    : QObject(parent), m_model(model), m_preferences(preferences), m_language(language),
+      m_clock(clock), m_activation(activation), m_menuStyle(std::make_unique<TrayMenuStyle>()),
+      m_menu(std::make_unique<QMenu>()), m_trayIcon(std::make_unique<QSystemTrayIcon>())
+{
+    confirmDeletion = [this](const QString& question, std::function<void(bool)> answer) {
+        defaultConfirm(question, std::move(answer));
+    };
+    openHelpURL = [](const QUrl& url) { QDesktopServices::openUrl(url); };
+    quit = [] { QCoreApplication::quit(); };
+
+    m_menu->setObjectName(QStringLiteral("PinwellTrayMenu"));
+    m_menu->setStyle(m_menuStyle.get());
+    m_trayIcon->setContextMenu(m_menu.get());
+    connect(m_menu.get(), &QMenu::aboutToShow, this, &StatusItemController::refillMenu);
+    // A click opens the same menu as the context button does.
+    connect(m_trayIcon.get(), &QSystemTrayIcon::activated, this,
+            [this](QSystemTrayIcon::ActivationReason reason) {
+                if (reason == QSystemTrayIcon::Trigger && !m_menu->isVisible())
+                    m_menu->popup(QCursor::pos());
+            });
+
+    updateButton();
+    refillMenu();
+    m_trayIcon->setVisible(m_preferences.showMenuBar());
+
+    connect(&m_language, &SandboxLanguageStore::selectionChanged, this, [this] {
+        queueRefill();
+        updateButton();
+    });
+    connect(&m_model, &NotchViewModel::menuBarCueCountChanged, this,
+            &StatusItemController::updateButton);
+    connect(&m_preferences, &PinwellPreferences::showNotchChanged, this,
+            &StatusItemController::updateButton);
+    connect(&m_preferences, &PinwellPreferences::isPausedChanged, this, [this] {
+        updateButton();
+        queueRefill();
+    });
+    connect(&m_preferences, &PinwellPreferences::shortcutsChanged, this,
+            &StatusItemController::queueRefill);
+    connect(&m_preferences, &PinwellPreferences::showMenuBarChanged, this,
+            [this] { m_trayIcon->setVisible(m_preferences.showMenuBar()); });
+    connect(&m_model, &NotchViewModel::continuationsChanged, this,
+            &StatusItemController::queueRefill);
+    connect(&m_model, &NotchViewModel::currentContextChanged, this,
+            &StatusItemController::queueRefill);
+}
+
+StatusItemController::~StatusItemController()
+{
+    m_trayIcon->hide();
+}
+
+QString StatusItemController::lookup(const QString& english) const
+{
+    return m_language.lookup(english);
+}
+
+int StatusItemController::shownCount() const
+{
+    if (m_preferences.showNotch() || m_preferences.isPaused())
+        return 0;
+    return m_model.menuBarCueCount();
+}
+
+QString StatusItemController::toolTip() const
+{
+    const int count = shownCount();
+    if (count < 1)
+        return lookup(QStringLiteral("Pinwell — Dashboard and cues"));
+    return lookup(QStringLiteral("{0} waiting cues in this place. Open Dashboard to view them."))
+        .replace(QStringLiteral("{0}"), localizedDigits(count, 1, m_language));
+}
+
+void StatusItemController::updateButton()
+{
+    const int count = shownCount();
+    const QString digits = count >= 1 ? localizedDigits(count, 1, m_language) : QString();
+    if (!m_iconDrawn || digits != m_iconCount) {
+        m_trayIcon->setIcon(
+            status_item_icon::trayIcon(digits, font(PinwellTextStyle::strong, {}, m_language)));
+        m_iconCount = digits;
+        m_iconDrawn = true;
+    }
+    m_trayIcon->setToolTip(toolTip());
+}
+
+void StatusItemController::queueRefill()
+{
+    if (m_refillQueued)
+        return;
+    m_refillQueued = true;
+    QMetaObject::invokeMethod(this, &StatusItemController::refillMenu, Qt::QueuedConnection);
+}
+
+QAction* StatusItemController::addItem(QMenu* menu, const QString& english,
+                                       std::function<void()> triggered)
+{
+    QAction* action = menu->addAction(lookup(english));
+    // Queued: the handler may rebuild the menu, which deletes this action.
+    connect(action, &QAction::triggered, this, std::move(triggered), Qt::QueuedConnection);
+    return action;
+}
+
+void StatusItemController::labelShortcut(QAction* item, const QString& action) const
+{
+    const auto found = m_preferences.shortcuts().constFind(action);
+    if (found != m_preferences.shortcuts().constEnd())
+        setKeyLabel(item, keySequence(*found));
+}
+
+void StatusItemController::refillMenu()
+{
+    m_refillQueued = false;
+    m_menu->clear();
+    const QColor tint = m_menu->palette().color(QPalette::Text);
+    const QDateTime now = m_clock.now();
+
+    QAction* dashboard = addItem(m_menu.get(), QStringLiteral("Open Dashboard…"), [this] {
+        if (onOpenDashboard)
+            onOpenDashboard();
+    });
+    labelShortcut(dashboard, QStringLiteral("dashboard"));
+    setGlyph(dashboard, Hugeicon::all, tint);
+
+    QMenu* leave = m_menu->addMenu(lookup(QStringLiteral("Leave a Cue")));
+    leave->setStyle(m_menuStyle.get());
+    setGlyph(leave->menuAction(), Hugeicon::add, tint);
+    const std::pair<AttachmentType, const char*> types[] = {
+        {AttachmentType::note, "Note…"},
+        {AttachmentType::checklist, "Checklist…"},
+        {AttachmentType::link, "Link…"},
+        {AttachmentType::file, "File…"}};
+    for (const auto& [type, title] : types) {
+        QAction* item = addItem(leave, QString::fromUtf8(title), [this, type = type] {
+            if (onCaptureAttachment)
+                onCaptureAttachment(type);
+        });
+        if (type == AttachmentType::note)
+            labelShortcut(item, QStringLiteral("capture"));
+        setGlyph(item, glyphOf(type), tint);
+    }
+
+    QAction* search = addItem(m_menu.get(), QStringLiteral("Search Cues…"), [this] {
+        if (onSearchCues)
+            onSearchCues();
+    });
+    labelShortcut(search, QStringLiteral("search"));
+    setGlyph(search, Hugeicon::search, tint);
+    m_menu->addSeparator();
+
+    const bool paused = m_preferences.isPaused();
+    QAction* pause = addItem(
+        m_menu.get(), paused ? QStringLiteral("Resume Pinwell") : QStringLiteral("Pause Pinwell"),
+        [this] { togglePaused(); });
+    labelShortcut(pause, QStringLiteral("pause"));
+    pause->setCheckable(true);
+    pause->setChecked(paused);
+    setGlyph(pause, paused ? Hugeicon::play : Hugeicon::pause, tint);
+
+    QMenu* clear = makeClearMenu(now);
+    m_menu->addMenu(clear);
+    m_menu->addSeparator();
+
+    QAction* settings = addItem(m_menu.get(), QStringLiteral("Settings…"), [this] {
+        if (onShowSettings)
+            onShowSettings(PinwellSettingsSection::general);
+    });
+    setKeyLabel(settings, QKeySequence(Qt::ControlModifier | Qt::Key_Comma));
+    setGlyph(settings, Hugeicon::settings, tint);
+    m_menu->addMenu(makeHelpMenu());
+    QAction* updates = addItem(m_menu.get(), QStringLiteral("Check for Updates…"), [this] {
+        if (onShowSettings)
+            onShowSettings(PinwellSettingsSection::updates);
+    });
+    setGlyph(updates, Hugeicon::updates, tint);
+    QAction* about = addItem(m_menu.get(), QStringLiteral("About Pinwell"), [this] {
+        if (onShowSettings)
+            onShowSettings(PinwellSettingsSection::about);
+    });
+    setGlyph(about, Hugeicon::about, tint);
+    m_menu->addSeparator();
+    QAction* quitItem = addItem(m_menu.get(), QStringLiteral("Quit Pinwell"), [this] {
+        if (quit)
+            quit();
+    });
+    setKeyLabel(quitItem, QKeySequence(Qt::ControlModifier | Qt::Key_Q));
+
+    addRecentCues(m_menu->sizeHint().width());
+    applyLanguageLayoutDirection(m_menu.get(), m_language);
+}
+
+QMenu* StatusItemController::makeClearMenu(const QDateTime& now)
+{
+    auto* menu = new QMenu(lookup(QStringLiteral("Clear Cues")), m_menu.get());
+    menu->setStyle(m_menuStyle.get());
+    const QColor tint = m_menu->palette().color(QPalette::Text);
+    setGlyph(menu->menuAction(), Hugeicon::delete_, tint);
+    const auto best = m_model.bestCueForCurrentContext();
+    const std::optional<QUuid> bestID = best ? std::optional(best->id) : std::nullopt;
+    for (StatusMenuClearRange range : clear_range::all()) {
+        if (range == StatusMenuClearRange::last15Minutes ||
+            range == StatusMenuClearRange::olderThan24Hours)
+            menu->addSeparator();
+        QAction* item = addItem(menu, clear_range::menuTitle(range),
+                                [this, range] { clearCues(range, m_clock.now()); });
+        item->setData(int(range));
+        item->setEnabled(
+            !clear_range::cueIDs(range, m_model.continuations(), bestID, now).isEmpty());
+        setGlyph(item, Hugeicon::delete_, tint);
+    }
+    return menu;
+}
+
+QMenu* StatusItemController::makeHelpMenu()
+{
+    auto* menu = new QMenu(lookup(QStringLiteral("Help")), m_menu.get());
+    menu->setStyle(m_menuStyle.get());
+    const QColor tint = m_menu->palette().color(QPalette::Text);
+    setGlyph(menu->menuAction(), Hugeicon::help, tint);
+    QAction* gettingStarted = addItem(menu, QStringLiteral("Getting Started"), [this] {
+        if (onGettingStarted)
+            onGettingStarted();
+    });
+    setGlyph(gettingStarted, Hugeicon::gettingStartedLegacy, tint);
+    bool separated = false;
+    for (StatusMenuHelpLink link : help_link::all()) {
+        const std::optional<QUrl> address = help_link::address(link);
+        if (!address)
+            continue;
+        if (!separated)
+            menu->addSeparator();
+        separated = true;
+        QAction* item = addItem(menu, help_link::title(link), [this, url = *address] {
+            if (openHelpURL)
+                openHelpURL(url);
+        });
+        item->setData(int(link));
+        setGlyph(item, help_link::glyph(link), tint);
+    }
+    return menu;
+}
+
+QString StatusItemController::fitRecentCueTitle(const QString& summary,
+                                                const std::function<bool(const QString&)>& fits)
+{
+    const QString words = text::collapsedWords(summary);
+    if (fits(words))
+        return words;
+    qsizetype lo = 0;
+    qsizetype hi = words.size();
+    while (lo < hi) {
+        const qsizetype m = (lo + hi + 1) / 2;
+        if (fits(words.left(m) + u'…'))
+            lo = m;
+        else
+            hi = m - 1;
+    }
+    return words.left(lo) + u'…';
+}
+
+void StatusItemController::addRecentCues(int widthLimit)
+{
+    QList<Continuation> cues = m_model.continuations();
+    if (cues.isEmpty())
+        return;
+    std::stable_sort(cues.begin(), cues.end(), [](const Continuation& a, const Continuation& b) {
+        return a.lastActivityAt() > b.lastActivityAt();
+    });
+    const QList<QAction*> items = m_menu->actions();
+    QAction* before = items.value(4);
+    auto* heading = new QAction(lookup(QStringLiteral("Recent Cues")), m_menu.get());
+    heading->setEnabled(false);
+    m_menu->insertAction(before, heading);
+    const QColor tint = m_menu->palette().color(QPalette::Text);
+    const int shown = std::min<int>(recentCueCount, int(cues.size()));
+    for (int k = 0; k < shown; ++k) {
+        const Continuation& cue = cues[k];
+        const QString summary = cue.payload.summary();
+        auto* item = new QAction(m_menu.get());
+        item->setData(cue.id.toString(QUuid::WithoutBraces).toUpper());
+        item->setToolTip(summary);
+        setGlyph(item, glyphOf(cue.payload.kind()), tint);
+        m_menu->insertAction(before, item);
+        item->setText(fitRecentCueTitle(summary, [&](const QString& title) {
+            item->setText(title);
+            return m_menu->sizeHint().width() <= widthLimit;
+        }));
+        connect(
+            item, &QAction::triggered, this,
+            [this, id = item->data().toString()] {
+                const QUuid cueID = QUuid::fromString(id);
+                if (!cueID.isNull() && onOpenContinuation)
+                    onOpenContinuation(cueID);
+            },
+            Qt::QueuedConnection);
+    }
+    m_menu->insertSeparator(before);
+}
+
+void StatusItemController::togglePaused()
+{
+    m_preferences.setIsPaused(!m_preferences.isPaused());
+    queueRefill();
+}
+
+void StatusItemController::clearCues(StatusMenuClearRange range, const QDateTime& now)
+{
+    const auto best = m_model.bestCueForCurrentContext();
+    const QList<QUuid> ids = clear_range::cueIDs(
+        range, m_model.continuations(), best ? std::optional(best->id) : std::nullopt, now);
+    if (ids.isEmpty() || !confirmDeletion)
+        return;
+    const QString question =
+        lookup(clear_range::confirmationTemplate(range))
+            .replace(QStringLiteral("{0}"), localizedDigits(ids.size(), 1, m_language));
+    QPointer<StatusItemController> self(this);
+    confirmDeletion(question, [self, ids](bool confirmed) {
+        if (self && confirmed)
+            self->deleteConfirmed(ids);
+    });
+}
+
+void StatusItemController::deleteConfirmed(const QList<QUuid>& ids)
+{
+    for (const QUuid& id : ids) {
+        m_model.setOperationError(std::nullopt);
+        m_model.markBusy(id);
+        m_model.enqueueMutation([model = &m_model, id] { return model->deleteCue(id); });
+    }
+}
+
+void StatusItemController::defaultConfirm(const QString& question, std::function<void(bool)> answer)
+{
+    auto* box = new QMessageBox(QMessageBox::Warning, QStringLiteral("Pinwell"), question);
+    box->setTextFormat(Qt::PlainText);
+    box->setInformativeText(lookup(QStringLiteral(
+        "Deleted cues go to Recently Deleted in the dashboard and stay there for 30 days.")));
+    QPushButton* cancel = box->addButton(lookup(QStringLiteral("Cancel")), QMessageBox::RejectRole);
+    QPushButton* remove =
+        box->addButton(lookup(QStringLiteral("Delete")), QMessageBox::DestructiveRole);
+    box->setDefaultButton(cancel);
+    box->setEscapeButton(cancel);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    PinwellLanguageEnvironment::apply(box, m_language);
+    connect(box, &QMessageBox::finished, this,
+            [box, remove, answer = std::move(answer)] { answer(box->clickedButton() == remove); });
+    box->open();
+    m_activation.activate(box->windowHandle());
+}
+
+} // namespace pinwell

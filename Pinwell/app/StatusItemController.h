@@ -1,0 +1,101 @@
+#pragma once
+
+#include "Pinwell/app/StatusMenuClearRange.h"
+#include "Pinwell/model/AttachmentType.h"
+#include "Pinwell/settings/PinwellSettingsSection.h"
+
+#include <QObject>
+#include <QUrl>
+#include <QUuid>
+#include <functional>
+#include <memory>
+
+class QAction;
+class QMenu;
+class QSystemTrayIcon;
+class QStyle;
+
+namespace pinwell {
+
+class NotchViewModel;
+class PinwellPreferences;
+class SandboxLanguageStore;
+namespace platform {
+class Clock;
+class WindowActivation;
+} // namespace platform
+
+// The program's icon in the system tray and the menu that opens from it: open the dashboard,
+// leave a cue of each type, search, reopen one of the three most recently active cues, pause or
+// resume, clear cues by range, settings, getting started, help pages, updates, about and quit.
+// The menu is built again from the current state each time it opens. While the pill is switched
+// off and waking is not paused, the number of cues waiting in the current place is drawn into
+// the icon and named in its tooltip. It acts on cues only through the controller and leaves the
+// rest to the closures the coordinator sets. Main thread only.
+class StatusItemController : public QObject {
+    Q_OBJECT
+public:
+    // The services must outlive the controller.
+    StatusItemController(NotchViewModel& model, PinwellPreferences& preferences,
+                         SandboxLanguageStore& language, platform::Clock& clock,
+                         platform::WindowActivation& activation, QObject* parent = nullptr);
+    ~StatusItemController() override;
+
+    std::function<void(AttachmentType)> onCaptureAttachment;
+    std::function<void()> onOpenDashboard;
+    std::function<void()> onSearchCues;
+    std::function<void(QUuid)> onOpenContinuation;
+    std::function<void()> onGettingStarted;
+    std::function<void(PinwellSettingsSection)> onShowSettings;
+    // Asks the person before cues are deleted, and answers later (true: delete). By default a
+    // warning box opened without blocking.
+    std::function<void(const QString& question, std::function<void(bool)> answer)> confirmDeletion;
+    std::function<void(const QUrl&)> openHelpURL;
+    // Ends the program; by default the application quits.
+    std::function<void()> quit;
+
+    QSystemTrayIcon& trayIcon() const { return *m_trayIcon; }
+    QMenu& menu() const { return *m_menu; }
+
+    // The number the icon shows: the controller's waiting count while the pill is off and
+    // waking is not paused, 0 otherwise.
+    int shownCount() const;
+    QString toolTip() const;
+
+    // Fills the menu from the current state (also done just before it opens).
+    void refillMenu();
+    // Deletes the cues the range selects now, after the person confirmed.
+    void clearCues(StatusMenuClearRange range, const QDateTime& now);
+
+    // A recent cue's title: its words joined by single spaces, cut to the longest prefix plus
+    // "…" that `fits`.
+    static QString fitRecentCueTitle(const QString& summary,
+                                     const std::function<bool(const QString&)>& fits);
+
+private:
+    void updateButton();
+    void queueRefill();
+    QAction* addItem(QMenu* menu, const QString& english, std::function<void()> triggered);
+    void addRecentCues(int widthLimit);
+    QMenu* makeClearMenu(const QDateTime& now);
+    QMenu* makeHelpMenu();
+    void labelShortcut(QAction* item, const QString& action) const;
+    QString lookup(const QString& english) const;
+    void togglePaused();
+    void defaultConfirm(const QString& question, std::function<void(bool)> answer);
+    void deleteConfirmed(const QList<QUuid>& ids);
+
+    NotchViewModel& m_model;
+    PinwellPreferences& m_preferences;
+    SandboxLanguageStore& m_language;
+    platform::Clock& m_clock;
+    platform::WindowActivation& m_activation;
+    std::unique_ptr<QStyle> m_menuStyle;
+    std::unique_ptr<QMenu> m_menu;
+    std::unique_ptr<QSystemTrayIcon> m_trayIcon;
+    QString m_iconCount; // what the icon shows now, to draw it again only on a change
+    bool m_iconDrawn = false;
+    bool m_refillQueued = false;
+};
+
+} // namespace pinwell

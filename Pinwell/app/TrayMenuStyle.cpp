@@ -1,0 +1,44 @@
+#include "Pinwell/app/TrayMenuStyle.h"
+
+#include <QStyleOptionMenuItem>
+
+namespace pinwell {
+
+namespace {
+
+QStyleOptionMenuItem withSuper(const QStyleOptionMenuItem& item)
+{
+    QStyleOptionMenuItem copy = item;
+    const qsizetype tab = copy.text.indexOf(u'\t');
+    if (tab >= 0)
+        copy.text = copy.text.left(tab) +
+                    copy.text.mid(tab).replace(QStringLiteral("Meta+"), QStringLiteral("Super+"));
+    return copy;
+}
+
+} // namespace
+
+void TrayMenuStyle::drawControl(ControlElement element, const QStyleOption* option,
+                                QPainter* painter, const QWidget* widget) const
+{
+    if (const auto* item = qstyleoption_cast<const QStyleOptionMenuItem*>(option);
+        item && element == CE_MenuItem) {
+        const QStyleOptionMenuItem shown = withSuper(*item);
+        QProxyStyle::drawControl(element, &shown, painter, widget);
+        return;
+    }
+    QProxyStyle::drawControl(element, option, painter, widget);
+}
+
+QSize TrayMenuStyle::sizeFromContents(ContentsType type, const QStyleOption* option,
+                                      const QSize& size, const QWidget* widget) const
+{
+    if (const auto* item = qstyleoption_cast<const QStyleOptionMenuItem*>(option);
+        item && type == CT_MenuItem) {
+        const QStyleOptionMenuItem shown = withSuper(*item);
+        return QProxyStyle::sizeFromContents(type, &shown, size, widget);
+    }
+    return QProxyStyle::sizeFromContents(type, option, size, widget);
+}
+
+} // namespace pinwell

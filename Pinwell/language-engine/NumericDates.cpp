@@ -1,0 +1,84 @@
+#include "Pinwell/language-engine/NumericDates.h"
+
+#include "Pinwell/language-engine/BoundedCache.h"
+#include "Pinwell/language-engine/ProjectionTables.h"
+#include "Pinwell/language-engine/Regex.h"
+#include "Pinwell/language-engine/TextTools.h"
+
+#include <unicode/datefmt.h>
+#include <unicode/smpdtfmt.h>
+
+namespace pinwell {
+namespace {
+
+struct Patterns {
+    Regex yearFirst = Regex::compile(
+        QStringLiteral("(?<![\\d./-])(\\d{4})([-/.])(\\d{1,2})\\2(\\d{1,2})(?![\\d/-]|\\.\\d)"));
+    Regex dotted = Regex::compile(QStringLiteral(
+        "(?<![\\d./-])(?<!\\bat\\s{1,4})(\\d{1,2})\\.(\\d{1,2})\\.(\\d{4})?(?![\\d/-]|\\.\\d)"));
+    Regex slashed = Regex::compile(QStringLiteral(
+        "(?<![\\d./-])(\\d{1,2})/(\\d{1,2})(?:/(\\d{4}|\\d{2}))?(?![\\d/-]|\\.\\d)"));
+};
+
+const Patterns& patterns()
+{
+    static const Patterns instance;
+    return instance;
+}
+
+int number(const QString& digits)
+{
+    const auto value = text::integerNumber(digits);
+    return value && *value <= 9999 ? int(*value) : -1;
+}
+
+// " december 25 2026 ", or the match unchanged when it names no month and day.
+QString spelled(const RegexMatch& m, int month, int day, const QString& year)
+{
+    if (month < 1 || month > 12 || day < 1 || day > 31)
+        return m.group(0);
+    QString out = " " + projection::englishMonths[month - 1] + " " + QString::number(day) + " ";
+    if (!year.isEmpty())
+        out += (year.size() == 2 ? "20" + year : year) + " ";
+    return out;
+}
+
+} // namespace
+
+bool NumericDates::monthFirst(const QByteArray& localeId)
+{
+    static BoundedCache<QByteArray, bool> known(16);
+    if (const auto cached = known.value(localeId))
+        return *cached;
+    bool first = false;
+    std::unique_ptr<icu::DateFormat> format(icu::DateFormat::createDateInstance(
+        icu::DateFormat::kShort, icu::Locale(localeId.isEmpty() ? "en_US" : localeId.constData())));
+    if (auto* simple = dynamic_cast<icu::SimpleDateFormat*>(format.get())) {
+        icu::UnicodeString pattern;
+        simple->toPattern(pattern);
+        const int32_t month = pattern.indexOf(u'M');
+        const int32_t day = pattern.indexOf(u'd');
+        first = month >= 0 && day >= 0 && month < day;
+    }
+    known.insert(localeId, first);
+    return first;
+}
+
+QString NumericDates::spelledOut(const QString& lowered, bool monthFirst)
+{
+    const Patterns& p = patterns();
+    QString t = p.yearFirst.replace(lowered, [](const RegexMatch& m) {
+        return spelled(m, number(m.group(3)), number(m.group(4)), m.group(1));
+    });
+    t = p.dotted.replace(t, [](const RegexMatch& m) {
+        return spelled(m, number(m.group(2)), number(m.group(1)), m.group(3));
+    });
+    return p.slashed.replace(t, [monthFirst](const RegexMatch& m) {
+        const int a = number(m.group(1));
+        const int b = number(m.group(2));
+        const bool aIsMonth = b > 12 || (a <= 12 && monthFirst);
+        return aIsMonth ? spelled(m, a, b, m.group(3)) : spelled(m, b, a, m.group(3));
+    });
+}
+
+} // namespace pinwell

@@ -1,0 +1,111 @@
+#pragma once
+
+#include "Pinwell/app/AppCoordinator.h"
+#include "Pinwell/app/HeadlessNotchPanel.h"
+#include "Pinwell/languages/SandboxLanguageStore.h"
+#include "Platform/UserDefaults.h"
+#include "Platform/fake/FakeAccessibility.h"
+#include "Platform/fake/FakeClock.h"
+#include "Platform/fake/FakeDesktop.h"
+#include "Platform/fake/FakeFileBookmarks.h"
+#include "Platform/fake/FakeGlobalHotKeys.h"
+#include "Platform/fake/FakeNotificationCenter.h"
+#include "Platform/fake/FakeNotificationServer.h"
+#include "Platform/fake/FakeScriptRunner.h"
+#include "Platform/fake/FakeSoundOutput.h"
+#include "Platform/fake/FakeSystemEvents.h"
+#include "Platform/fake/FakeWindowActivation.h"
+#include "Platform/fake/FakeWorkspace.h"
+#include "support/TestSupport.h"
+
+#include <memory>
+
+namespace pinwell::test {
+
+// The program on fakes: every platform service of the coordinator is a test double, and the
+// data, configuration and cache folders are temporary.
+struct AppFixture {
+    AppFixture() { QCoreApplication::processEvents(); }
+
+    AppEnvironment environment()
+    {
+        return AppEnvironment{clock,
+                              *defaults,
+                              language,
+                              workspace,
+                              accessibility,
+                              hotKeys,
+                              systemEvents,
+                              notificationCenter,
+                              notificationServer,
+                              fileBookmarks,
+                              urlOpener,
+                              fileManager,
+                              applications,
+                              starter,
+                              soundOutput,
+                              scriptRunner,
+                              activation,
+                              panels,
+                              LoginItem(home.path() + "/autostart/pinwell.desktop", "pinwell"),
+                              QStringLiteral("pinwell")};
+    }
+
+    AppCoordinator& make()
+    {
+        coordinator = std::make_unique<AppCoordinator>(environment());
+        return *coordinator;
+    }
+
+    AppCoordinator& started()
+    {
+        make().start();
+        QCoreApplication::processEvents();
+        return *coordinator;
+    }
+
+    void completeOnboarding() { defaults->setBool(AppCoordinator::onboardingCompletedKey, true); }
+
+    // An application with one window, brought to the front.
+    void bringToFront(const QString& id, qint32 pid = 4242)
+    {
+        platform::RunningApplication application;
+        application.processIdentifier = pid;
+        application.bundleIdentifier = id;
+        application.localizedName = id;
+        workspace.addApplication(application);
+        workspace.addWindow(pid, quint32(pid), id + QStringLiteral(" window"));
+        workspace.activate(pid);
+    }
+
+    QStringList notificationTexts() const
+    {
+        QStringList texts;
+        for (const auto& shown : notificationServer.shown)
+            texts.append(shown.summary + QStringLiteral(": ") + shown.body);
+        return texts;
+    }
+
+    ScopedXdgHome home;
+    platform::FakeClock clock;
+    std::unique_ptr<platform::UserDefaults> defaults = platform::UserDefaults::inMemory();
+    SandboxLanguageStore language{*defaults, SystemLanguagePreferences::fixed({"en-US"}, "en-US")};
+    platform::FakeWorkspace workspace;
+    platform::FakeAccessibility accessibility;
+    platform::FakeGlobalHotKeys hotKeys;
+    platform::FakeSystemEvents systemEvents;
+    platform::FakeNotificationCenter notificationCenter;
+    platform::FakeNotificationServer notificationServer;
+    platform::FakeFileBookmarks fileBookmarks;
+    platform::FakeUrlOpener urlOpener;
+    platform::FakeFileManager fileManager;
+    platform::FakeDesktopApplications applications;
+    platform::FakeProcessStarter starter;
+    platform::FakeSoundOutput soundOutput;
+    platform::FakeScriptRunner scriptRunner;
+    platform::FakeWindowActivation activation;
+    HeadlessNotchPanelFactory panels;
+    std::unique_ptr<AppCoordinator> coordinator;
+};
+
+} // namespace pinwell::test

@@ -1,0 +1,168 @@
+#include "Pinwell/app/GlobalCaptureHotKeyController.h"
+#include "Pinwell/app/EditCommand.h"
+#include "Pinwell/languages/SandboxLanguageStore.h"
+#include "Pinwell/storage/PinwellPreferences.h"
+#include "Platform/UserDefaults.h"
+#include "Platform/fake/FakeGlobalHotKeys.h"
+#include "support/TestSupport.h"
+
+#include <QLineEdit>
+#include <QTest>
+#include <gtest/gtest.h>
+
+using namespace pinwell;
+using platform::FakeGlobalHotKeys;
+using platform::HotKeyRegistration;
+using Controller = GlobalCaptureHotKeyController;
+
+namespace {
+
+CueShortcut shortcut(quint32 keyCode, const QString& key, quint64 modifiers)
+{
+    return CueShortcut{keyCode, key, modifiers};
+}
+
+const CueShortcut superShiftK = shortcut(40, "k", CueShortcut::command | CueShortcut::shift);
+const CueShortcut superShiftF = shortcut(3, "f", CueShortcut::command | CueShortcut::shift);
+const CueShortcut ctrlZ = shortcut(6, "z", CueShortcut::control);
+
+struct HotKeyFixture {
+    explicit HotKeyFixture(std::optional<ShortcutMap> stored = std::nullopt)
+    {
+        if (stored)
+            preferences.setShortcuts(*stored);
+    }
+
+    Controller& make()
+    {
+        controller = std::make_unique<Controller>(preferences, hotKeys);
+        controller->onCapture = [this] { fired.append("capture"); };
+        controller->onDashboard = [this] { fired.append("dashboard"); };
+        controller->onSearch = [this] { fired.append("search"); };
+        controller->onPause = [this] { fired.append("pause"); };
+        return *controller;
+    }
+
+    QList<quint32> registeredIDs() const
+    {
+        QList<quint32> ids = hotKeys.registered().keys();
+        std::sort(ids.begin(), ids.end());
+        return ids;
+    }
+
+    test::ScopedXdgHome home;
+    std::unique_ptr<platform::UserDefaults> defaults = platform::UserDefaults::inMemory();
+    SandboxLanguageStore language{*defaults};
+    PinwellPreferences preferences{*defaults, LoginItem::standard(), &language};
+    FakeGlobalHotKeys hotKeys;
+    std::unique_ptr<Controller> controller;
+    QStringList fired;
+};
+
+} // namespace
+
+TEST(GlobalHotKeys, theStoredShortcutsAreRegisteredUnderTheirActionsIds)
+{
+    HotKeyFixture f(ShortcutMap{{"capture", superShiftK}, {"search", superShiftF}});
+    f.make();
+    EXPECT_EQ(f.registeredIDs(), (QList<quint32>{Controller::capture, Controller::search}));
+    EXPECT_EQ(f.preferences.shortcutError(), std::nullopt);
+    EXPECT_TRUE(f.hotKeys.press(Controller::search));
+    EXPECT_TRUE(f.hotKeys.press(Controller::capture));
+    EXPECT_EQ(f.fired, (QStringList{"search", "capture"}));
+}
+
+TEST(GlobalHotKeys, aRefusedShortcutReleasesTheSetAndSaysWhichActionAndKeys)
+{
+    HotKeyFixture f(ShortcutMap{{"capture", superShiftK}, {"search", superShiftF}});
+    f.hotKeys.setAnswer(superShiftF.keyCode, superShiftF.modifiers, HotKeyRegistration::taken);
+    f.make();
+    EXPECT_TRUE(f.registeredIDs().isEmpty());
+    ASSERT_TRUE(f.preferences.shortcutError());
+    EXPECT_EQ(*f.preferences.shortcutError(),
+              Controller::refusalText(Controller::search, superShiftF));
+    EXPECT_TRUE(f.preferences.shortcutError()->startsWith("Search cues: "));
+}
+
+TEST(GlobalHotKeys, aRefusedCandidateLeavesTheStoredSetRegisteredAndStored)
+{
+    HotKeyFixture f(ShortcutMap{{"capture", superShiftK}});
+    f.make();
+    const CueShortcut taken = shortcut(2, "d", CueShortcut::command | CueShortcut::option);
+    f.hotKeys.setAnswer(taken.keyCode, taken.modifiers, HotKeyRegistration::taken);
+    EXPECT_FALSE(f.preferences.applyShortcuts({{"capture", superShiftK}, {"dashboard", taken}}));
+    EXPECT_EQ(f.preferences.shortcuts(), (ShortcutMap{{"capture", superShiftK}}));
+    EXPECT_EQ(f.registeredIDs(), QList<quint32>{Controller::capture});
+    EXPECT_EQ(f.preferences.shortcutError(), Controller::refusalText(Controller::dashboard, taken));
+
+    const CueShortcut free = shortcut(4, "h", CueShortcut::command | CueShortcut::option);
+    EXPECT_TRUE(f.preferences.applyShortcuts({{"capture", superShiftK}, {"dashboard", free}}));
+    EXPECT_EQ(f.registeredIDs(), (QList<quint32>{Controller::capture, Controller::dashboard}));
+}
+
+TEST(GlobalHotKeys, whenTheStoredSetCannotBeRestoredEitherTheErrorSaysSo)
+{
+    HotKeyFixture f(ShortcutMap{{"capture", superShiftK}});
+    f.make();
+    // Another program takes the stored shortcut meanwhile; then a candidate is refused.
+    f.hotKeys.setAnswer(superShiftK.keyCode, superShiftK.modifiers, HotKeyRegistration::taken);
+    const CueShortcut candidate = shortcut(35, "p", CueShortcut::command | CueShortcut::shift);
+    f.hotKeys.setAnswer(candidate.keyCode, candidate.modifiers, HotKeyRegistration::unavailable);
+    EXPECT_FALSE(f.preferences.applyShortcuts({{"pause", candidate}}));
+    EXPECT_TRUE(f.registeredIDs().isEmpty());
+    ASSERT_TRUE(f.preferences.shortcutError());
+    EXPECT_TRUE(f.preferences.shortcutError()->contains(
+        Controller::refusalText(Controller::pause, candidate)));
+    EXPECT_TRUE(f.preferences.shortcutError()->contains(
+        Controller::refusalText(Controller::capture, superShiftK)))
+        << "no hot key works now, and the person must learn it";
+}
+
+TEST(GlobalHotKeys, nothingIsRegisteredOrFiredWhileAShortcutIsRecorded)
+{
+    HotKeyFixture f(ShortcutMap{{"capture", superShiftK}});
+    f.make();
+    f.preferences.setIsRecordingShortcut(true);
+    EXPECT_TRUE(f.registeredIDs().isEmpty());
+    f.controller->handleHotKey(Controller::capture);
+    EXPECT_TRUE(f.fired.isEmpty());
+    // A candidate accepted while recording is stored but registered only afterwards.
+    EXPECT_TRUE(f.preferences.applyShortcuts({{"search", superShiftF}}));
+    EXPECT_TRUE(f.registeredIDs().isEmpty());
+    f.preferences.setIsRecordingShortcut(false);
+    EXPECT_EQ(f.registeredIDs(), QList<quint32>{Controller::search});
+    EXPECT_EQ(f.preferences.shortcutError(), std::nullopt);
+}
+
+TEST(GlobalHotKeys, anEditShortcutGoesToTheProgramsFocusedTextInstead)
+{
+    HotKeyFixture f(ShortcutMap{{"capture", ctrlZ}, {"search", superShiftF}});
+    f.make();
+    QLineEdit field;
+    field.show();
+    field.activateWindow();
+    field.setFocus();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&field));
+    QTest::keyClicks(&field, "abc");
+    EXPECT_TRUE(f.hotKeys.press(Controller::capture));
+    EXPECT_EQ(field.text(), "") << "Ctrl+Z undid the typing";
+    EXPECT_TRUE(f.fired.isEmpty());
+    EXPECT_TRUE(f.hotKeys.press(Controller::search));
+    EXPECT_EQ(f.fired, QStringList{"search"});
+
+    field.setReadOnly(true);
+    EXPECT_TRUE(f.hotKeys.press(Controller::capture));
+    EXPECT_EQ(f.fired, (QStringList{"search", "capture"}));
+}
+
+TEST(EditCommands, theSixCommandsUseTheDesktopsCtrlKeys)
+{
+    QStringList rows;
+    for (const EditCommand& command : editCommandTable())
+        rows.append(command.title + "=" + command.key);
+    EXPECT_EQ(rows,
+              (QStringList{"Undo=z", "Redo=z", "Cut=x", "Copy=c", "Paste=v", "Select All=a"}));
+    EXPECT_TRUE(editCommandTable()[1].matches(
+        shortcut(6, "Z", CueShortcut::control | CueShortcut::shift | 0x10000)));
+    EXPECT_FALSE(editCommandTable()[0].matches(shortcut(6, "z", CueShortcut::command)));
+}

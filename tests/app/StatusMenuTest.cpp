@@ -1,0 +1,184 @@
+#include "AppFixture.h"
+#include "Pinwell/app/StatusItemController.h"
+#include "Pinwell/app/StatusMenuClearRange.h"
+#include "Pinwell/storage/PinwellPreferences.h"
+
+#include <QMenu>
+#include <QSystemTrayIcon>
+#include <gtest/gtest.h>
+
+using namespace pinwell;
+using test::AppFixture;
+using Range = StatusMenuClearRange;
+
+namespace {
+
+// The menu's entries as a person reads them: titles, "---" for separators, submenus indented.
+QStringList entries(const QMenu& menu, const QString& indent = {})
+{
+    QStringList lines;
+    for (const QAction* action : menu.actions()) {
+        if (action->isSeparator()) {
+            lines.append(indent + "---");
+            continue;
+        }
+        QString line = indent + action->text();
+        if (!action->isEnabled())
+            line += " (off)";
+        if (action->isChecked())
+            line += " (on)";
+        lines.append(line);
+        if (action->menu())
+            lines += entries(*action->menu(), indent + "  ");
+    }
+    return lines;
+}
+
+QAction* item(const QMenu& menu, const QString& title)
+{
+    for (QAction* action : menu.actions()) {
+        if (action->text() == title)
+            return action;
+        if (action->menu())
+            if (QAction* inner = item(*action->menu(), title))
+                return inner;
+    }
+    return nullptr;
+}
+
+Continuation cueCreated(const QDateTime& createdAt)
+{
+    Continuation cue;
+    cue.id = QUuid::createUuid();
+    cue.createdAt = createdAt;
+    return cue;
+}
+
+} // namespace
+
+TEST(StatusMenu, withoutCuesTheMenuOffersEveryCommandAndNothingToClear)
+{
+    AppFixture f;
+    f.completeOnboarding();
+    StatusItemController& status = f.started().statusItem();
+    status.refillMenu();
+    EXPECT_EQ(entries(status.menu()), (QStringList{"Open Dashboard…",
+                                                   "Leave a Cue",
+                                                   "  Note…",
+                                                   "  Checklist…",
+                                                   "  Link…",
+                                                   "  File…",
+                                                   "Search Cues…",
+                                                   "---",
+                                                   "Pause Pinwell",
+                                                   "Clear Cues",
+                                                   "  Clear Current Place… (off)",
+                                                   "  Clear Done Cues… (off)",
+                                                   "  Clear All Cues… (off)",
+                                                   "  ---",
+                                                   "  Clear last 15 minutes… (off)",
+                                                   "  Clear last 30 minutes… (off)",
+                                                   "  Clear last 1 hour… (off)",
+                                                   "  ---",
+                                                   "  Clear older than 24 hours… (off)",
+                                                   "  Clear older than 7 days… (off)",
+                                                   "  Clear older than 15 days… (off)",
+                                                   "  Clear older than 30 days… (off)",
+                                                   "---",
+                                                   "Settings…",
+                                                   "Help",
+                                                   "  Getting Started",
+                                                   "Check for Updates…",
+                                                   "About Pinwell",
+                                                   "---",
+                                                   "Quit Pinwell"}));
+    const CueShortcut dashboard = f.coordinator->preferences().shortcuts().value("dashboard");
+    EXPECT_EQ(item(status.menu(), "Open Dashboard…")->shortcut(),
+              QKeySequence(Qt::MetaModifier | Qt::ShiftModifier | Qt::Key_H));
+    EXPECT_EQ(dashboard.key, "h");
+}
+
+TEST(StatusMenu, pauseTurnsIntoResumeWithACheckMark)
+{
+    AppFixture f;
+    f.completeOnboarding();
+    AppCoordinator& app = f.started();
+    StatusItemController& status = app.statusItem();
+    item(status.menu(), "Pause Pinwell")->trigger();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(app.preferences().isPaused());
+    EXPECT_EQ(f.defaults->boolValue("preferences.paused"), true);
+    emit status.menu().aboutToShow();
+    QAction* resume = item(status.menu(), "Resume Pinwell");
+    ASSERT_NE(resume, nullptr);
+    EXPECT_TRUE(resume->isChecked());
+    resume->trigger();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(app.preferences().isPaused());
+}
+
+TEST(StatusMenu, menuCommandsReachTheirWindows)
+{
+    AppFixture f;
+    f.completeOnboarding();
+    AppCoordinator& app = f.started();
+    QStringList shown;
+    app.statusItem().onShowSettings = [&](PinwellSettingsSection section) {
+        shown.append(rawValue(section));
+    };
+    for (const char* title : {"Settings…", "Check for Updates…", "About Pinwell"})
+        item(app.statusItem().menu(), title)->trigger();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(shown, (QStringList{"General", "Updates", "About"}));
+
+    int quits = 0;
+    app.statusItem().quit = [&] { ++quits; };
+    item(app.statusItem().menu(), "Quit Pinwell")->trigger();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(quits, 1);
+}
+
+TEST(StatusMenu, theTrayShowsTheGlyphAndItsTooltipWhileThePillIsOn)
+{
+    AppFixture f;
+    f.completeOnboarding();
+    StatusItemController& status = f.started().statusItem();
+    EXPECT_EQ(status.shownCount(), 0);
+    EXPECT_EQ(status.trayIcon().toolTip(), "Pinwell — Dashboard and cues");
+    EXPECT_FALSE(status.trayIcon().icon().isNull());
+    f.coordinator->preferences().setShowMenuBar(false);
+    EXPECT_FALSE(status.trayIcon().isVisible());
+}
+
+TEST(StatusMenu, recentCueTitlesAreWordsCutToTheLongestPrefixThatFits)
+{
+    const auto fitsIn = [](int characters) {
+        return [characters](const QString& title) { return title.size() <= characters; };
+    };
+    EXPECT_EQ(StatusItemController::fitRecentCueTitle("  Buy \n\n milk\tand  eggs ", fitsIn(100)),
+              "Buy milk and eggs");
+    EXPECT_EQ(StatusItemController::fitRecentCueTitle("Buy milk and eggs", fitsIn(9)), "Buy milk…");
+    EXPECT_EQ(StatusItemController::fitRecentCueTitle("Buy milk", fitsIn(0)), "…");
+}
+
+TEST(StatusMenuClearRange, rangesSelectByCreationTimeAtTheirEdges)
+{
+    const QDateTime now(QDate(2026, 1, 5), QTime(12, 0), Qt::UTC);
+    Continuation exactly15 = cueCreated(now.addSecs(-900));
+    Continuation future = cueCreated(now.addSecs(5));
+    Continuation exactly24h = cueCreated(now.addSecs(-86400));
+    Continuation older = cueCreated(now.addSecs(-86401));
+    Continuation done = cueCreated(now.addSecs(-60));
+    done.completedAt = now;
+    const QList<Continuation> cues{exactly15, future, exactly24h, older, done};
+
+    using clear_range::cueIDs;
+    EXPECT_EQ(cueIDs(Range::last15Minutes, cues, {}, now), (QList<QUuid>{exactly15.id, done.id}));
+    EXPECT_EQ(cueIDs(Range::olderThan24Hours, cues, {}, now), QList<QUuid>{older.id});
+    EXPECT_EQ(cueIDs(Range::done, cues, {}, now), QList<QUuid>{done.id});
+    EXPECT_EQ(cueIDs(Range::all, cues, {}, now).size(), 5);
+    EXPECT_EQ(cueIDs(Range::currentPlace, cues, {}, now), QList<QUuid>{});
+    EXPECT_EQ(cueIDs(Range::currentPlace, cues, older.id, now), QList<QUuid>{older.id});
+    EXPECT_EQ(clear_range::fromTag(10), std::nullopt);
+    EXPECT_EQ(clear_range::fromTag(9), Range::olderThan30Days);
+}

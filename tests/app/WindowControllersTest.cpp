@@ -1,0 +1,94 @@
+#include "AppFixture.h"
+#include "Pinwell/app/DashboardWindowController.h"
+#include "Pinwell/app/OnboardingWindowController.h"
+#include "Pinwell/app/PinwellWindow.h"
+#include "Pinwell/app/SettingsWindowController.h"
+#include "Pinwell/notch-model/NotchViewModel.h"
+
+#include <QMetaObject>
+#include <gtest/gtest.h>
+
+using namespace pinwell;
+using test::AppFixture;
+
+TEST(DashboardWindow, aCueNoLongerListedLeavesTheWindowHiddenAndSaysSo)
+{
+    AppFixture f;
+    f.completeOnboarding();
+    AppCoordinator& app = f.started();
+    app.handleURL(QUrl("pinwell://show?id=3F2504E0-4F89-41D3-9A0C-0305E82C3301"));
+    EXPECT_FALSE(app.dashboard().window().isVisible());
+    EXPECT_EQ(app.model().operationError(), "This cue is no longer available.");
+}
+
+TEST(DashboardWindow, searchFocusesTheFieldAgainEachTimeAndAPlainStartBringsTheDashboard)
+{
+    AppFixture f;
+    f.completeOnboarding();
+    AppCoordinator& app = f.started();
+    app.bringForward();
+    EXPECT_TRUE(app.dashboard().window().isVisible());
+    EXPECT_EQ(app.dashboard().window().windowTitle(), "Pinwell Dashboard");
+    EXPECT_EQ(f.activation.activated.last(), app.dashboard().window().windowHandle());
+    EXPECT_FALSE(app.dashboard().router().searchFocused());
+
+    app.handleURL(QUrl("pinwell://search"));
+    const QUuid first = app.dashboard().router().searchRequestID();
+    EXPECT_TRUE(app.dashboard().router().searchFocused());
+    app.handleURL(QUrl("pinwell://search"));
+    EXPECT_NE(app.dashboard().router().searchRequestID(), first);
+    EXPECT_GE(app.dashboard().window().width(), DashboardWindowController::minimumSize.width());
+}
+
+TEST(DashboardWindow, itsPlaceAndSizeComeBackAfterARestart)
+{
+    AppFixture f;
+    f.completeOnboarding();
+    {
+        AppCoordinator& app = f.started();
+        app.bringForward();
+        app.dashboard().window().setGeometry(100, 120, 900, 600);
+        app.dashboard().window().close();
+    }
+    f.coordinator.reset();
+    AppCoordinator& again = f.started();
+    EXPECT_EQ(again.dashboard().window().size(), QSize(900, 600));
+}
+
+TEST(SettingsWindow, opensAtTheAskedSectionAndCannotBeResized)
+{
+    AppFixture f;
+    f.completeOnboarding();
+    AppCoordinator& app = f.started();
+    app.settings().show(PinwellSettingsSection::general);
+    app.settings().show(PinwellSettingsSection::updates);
+    EXPECT_EQ(app.settings().router().selection(), PinwellSettingsSection::updates);
+    EXPECT_TRUE(app.settings().window().isVisible());
+    EXPECT_EQ(app.settings().window().minimumSize(), app.settings().window().maximumSize());
+    EXPECT_EQ(app.settings().window().windowTitle(), "Pinwell Settings");
+}
+
+TEST(GettingStartedWindow, presentsOnceTellsItsEndOnceAndFinishesOnce)
+{
+    AppFixture f;
+    AppCoordinator& app = f.make();
+    OnboardingWindowController& onboarding = app.onboarding();
+    QList<bool> told;
+    int completions = 0;
+    onboarding.onPresentationChanged = [&](bool presented) { told.append(presented); };
+    onboarding.onCompletion = [&] { ++completions; };
+
+    onboarding.show();
+    onboarding.show();
+    EXPECT_EQ(told, QList<bool>{true});
+    onboarding.finish();
+    onboarding.finish();
+    EXPECT_EQ(completions, 1);
+    EXPECT_EQ(told, (QList<bool>{true, false}));
+    EXPECT_FALSE(onboarding.window().isVisible());
+
+    onboarding.show();
+    QMetaObject::invokeMethod(qApp, "aboutToQuit", Qt::DirectConnection);
+    EXPECT_FALSE(onboarding.isPresented());
+    EXPECT_EQ(told, (QList<bool>{true, false, true})) << "quitting tells nobody";
+}

@@ -1,0 +1,256 @@
+#include "LanguageTestSupport.h"
+#include "Pinwell/language-engine/SandboxLanguageEngine.h"
+
+#include <gtest/gtest.h>
+
+// Everyday phrasings of one construction, written the way each of the nine languages writes it,
+// with the moment the text names. Typed on Wednesday 16 December 2026 at 10:00 in New York.
+
+using namespace pinwell;
+using pinwell::test::calendarIn;
+using pinwell::test::local;
+using R = SandboxNaturalLanguageReminderResult;
+using K = R::Kind;
+
+namespace {
+
+const char* zone = "America/New_York";
+const QDateTime now = local(zone, 2026, 12, 16, 10);
+
+struct Moment {
+    int month = 0;
+    int day = 0;
+    int hour = 0;
+    int minute = 0;
+    int year = 2026;
+};
+
+struct Case {
+    const char* text;
+    K kind;
+    Moment at = {};              // the suggested moment, or the day (and clock time) to confirm
+    const char* expression = ""; // the day phrase of a day that needs a time
+};
+
+void PrintTo(const Case& c, std::ostream* os)
+{
+    *os << c.text;
+}
+
+R expected(const Case& c)
+{
+    const QString text = QString::fromUtf8(c.text);
+    const Moment& m = c.at;
+    switch (c.kind) {
+    case K::suggestion:
+        return R{R::Suggestion{text, local(zone, m.year, m.month, m.day, m.hour, m.minute)}};
+    case K::needsTime:
+        return R{R::NeedsTime{local(zone, m.year, m.month, m.day), c.expression}};
+    case K::needsMeridiem:
+        return R{R::NeedsMeridiem{local(zone, m.year, m.month, m.day), m.hour, m.minute}};
+    case K::invalidReminderRequest:
+        return R::invalidReminderRequest();
+    case K::pastTime:
+        return R::pastTime();
+    default:
+        return R::plainNote();
+    }
+}
+
+class Reading : public testing::TestWithParam<Case> {};
+
+TEST_P(Reading, namesTheMomentTheTextSays)
+{
+    const QString text = QString::fromUtf8(GetParam().text);
+    EXPECT_EQ(SandboxLanguageEngine::analyze(text, now, calendarIn(zone)).result,
+              expected(GetParam()));
+}
+
+// Abbreviated month names, before or after the day, and English month names after the day.
+INSTANTIATE_TEST_SUITE_P(
+    AbbreviatedMonths, Reading,
+    testing::Values(Case{"dec 25 at 5pm", K::suggestion, {12, 25, 17}},
+                    Case{"Dec. 25 at 5pm", K::suggestion, {12, 25, 17}},
+                    Case{"25 Dec at 5pm", K::suggestion, {12, 25, 17}},
+                    Case{"25th of December at 5pm", K::suggestion, {12, 25, 17}},
+                    Case{"sept 5 at 9am", K::suggestion, {9, 5, 9, 0, 2027}},
+                    Case{"dec 25", K::needsTime, {12, 25}, "december 25"},
+                    Case{"le 25 déc. à 17h", K::suggestion, {12, 25, 17}},
+                    Case{"le 3 janv. à 17h", K::suggestion, {1, 3, 17, 0, 2027}},
+                    Case{"1er janvier à 17h", K::suggestion, {1, 1, 17, 0, 2027}},
+                    Case{"25 dic a las 5 de la tarde", K::suggestion, {12, 25, 17}},
+                    Case{"3 ene a las 17:00", K::suggestion, {1, 3, 17, 0, 2027}},
+                    Case{"25. Dez. um 17 Uhr", K::suggestion, {12, 25, 17}},
+                    Case{"3. Jan um 17 Uhr", K::suggestion, {1, 3, 17, 0, 2027}},
+                    Case{"25 Des jam 5 sore", K::suggestion, {12, 25, 17}},
+                    Case{"3 Agu jam 5 sore", K::suggestion, {8, 3, 17, 0, 2027}},
+                    // Not a month: the French article, and a clock time after a name.
+                    Case{"envoie 2 des fichiers à 17h", K::suggestion, {12, 16, 17}},
+                    Case{"meet Jan 3pm", K::plainNote}));
+
+// Twelve at night is the midnight that ends the evening, not noon; small hours of tonight belong
+// to the night ahead.
+INSTANTIATE_TEST_SUITE_P(
+    TwelveAtNight, Reading,
+    testing::Values(Case{"a las 12 de la noche", K::suggestion, {12, 17, 0}},
+                    Case{"mañana a las 12 de la noche", K::suggestion, {12, 18, 0}},
+                    Case{"à 12h du soir", K::suggestion, {12, 17, 0}},
+                    Case{"um 12 Uhr abends", K::suggestion, {12, 17, 0}},
+                    Case{"晚上12点", K::suggestion, {12, 17, 0}},
+                    Case{"明天晚上12点半", K::suggestion, {12, 18, 0, 30}},
+                    Case{"الساعة 12 بالليل", K::suggestion, {12, 17, 0}},
+                    Case{"tonight at midnight", K::suggestion, {12, 17, 0}},
+                    Case{"tonight at 12am", K::suggestion, {12, 17, 0}},
+                    Case{"tonight at 1am", K::suggestion, {12, 17, 1}},
+                    Case{"tomorrow evening at 12am", K::suggestion, {12, 18, 0}},
+                    // Other hours of the evening, and twelve in the afternoon, are unchanged.
+                    Case{"a las 11 de la noche", K::suggestion, {12, 16, 23}},
+                    Case{"晚上11点", K::suggestion, {12, 16, 23}},
+                    Case{"a las 12 de la tarde", K::suggestion, {12, 16, 12}}));
+
+// Hour 0 written with a period word: 午前0時 is midnight, 午後0時 noon.
+INSTANTIATE_TEST_SUITE_P(HourZeroWithPeriod, Reading,
+                         testing::Values(Case{"12月31日の午前0時", K::suggestion, {12, 31, 0}},
+                                         Case{"12月31日の午後0時", K::suggestion, {12, 31, 12}},
+                                         Case{"明日の午前0時30分", K::suggestion, {12, 17, 0, 30}},
+                                         Case{"明日の午後0時半", K::suggestion, {12, 17, 12, 30}},
+                                         Case{"明日午前0:15", K::suggestion, {12, 17, 0, 15}},
+                                         Case{"明天凌晨0点", K::suggestion, {12, 17, 0}}));
+
+// The day after tomorrow keeps its "after" in every language; the day after that is three days
+// ahead.
+INSTANTIATE_TEST_SUITE_P(
+    DayAfterTomorrow, Reading,
+    testing::Values(Case{"day after tomorrow at 9am", K::suggestion, {12, 18, 9}},
+                    Case{"pasado mañana", K::needsTime, {12, 18}, "day after tomorrow"},
+                    Case{"pasado mañana a las 9 de la mañana", K::suggestion, {12, 18, 9}},
+                    Case{"après-demain à 9h du matin", K::suggestion, {12, 18, 9}},
+                    Case{"après demain à 17h", K::suggestion, {12, 18, 17}},
+                    Case{"übermorgen um 17 Uhr", K::suggestion, {12, 18, 17}},
+                    Case{"lusa jam 9 pagi", K::suggestion, {12, 18, 9}},
+                    Case{"besok lusa jam 9 pagi", K::suggestion, {12, 18, 9}},
+                    Case{"بعد بكرة الساعة ٩ صباحا", K::suggestion, {12, 18, 9}},
+                    Case{"بعد غد الساعة ٩ صباحا", K::suggestion, {12, 18, 9}},
+                    Case{"明後日の午前9時", K::suggestion, {12, 18, 9}},
+                    Case{"后天上午9点", K::suggestion, {12, 18, 9}},
+                    Case{"後天上午9點", K::suggestion, {12, 18, 9}},
+                    Case{"大后天上午9点", K::suggestion, {12, 19, 9}},
+                    Case{"しあさっての午前9時", K::suggestion, {12, 19, 9}}));
+
+// Hours and minutes separated by a dot.
+INSTANTIATE_TEST_SUITE_P(
+    ClockWithDot, Reading,
+    testing::Values(Case{"at 7.30pm", K::suggestion, {12, 16, 19, 30}},
+                    Case{"tomorrow at 7.30 pm", K::suggestion, {12, 17, 19, 30}},
+                    Case{"um 19.30 Uhr", K::suggestion, {12, 16, 19, 30}},
+                    Case{"a las 7.30 de la tarde", K::suggestion, {12, 16, 19, 30}},
+                    Case{"à 19.30", K::suggestion, {12, 16, 19, 30}},
+                    Case{"jam 19.30", K::suggestion, {12, 16, 19, 30}},
+                    Case{"الساعة 7.30 مساء", K::suggestion, {12, 16, 19, 30}},
+                    // Still being typed, as "at 7:3" is.
+                    Case{"at 7.3", K::plainNote}));
+
+// A named day wins over a part of the day, in either order.
+INSTANTIATE_TEST_SUITE_P(
+    NamedDayAndPartOfDay, Reading,
+    testing::Values(Case{"afternoon tomorrow", K::needsTime, {12, 17}, "tomorrow afternoon"},
+                    Case{"in the morning on friday", K::needsTime, {12, 18}, "friday morning"},
+                    Case{"evening of december 24", K::needsTime, {12, 24}, "december 24 evening"},
+                    Case{"at 3 in the afternoon tomorrow", K::needsMeridiem, {12, 17, 3}},
+                    Case{"por la tarde mañana", K::needsTime, {12, 17}, "tomorrow afternoon"},
+                    Case{"العصر بكرة", K::needsTime, {12, 17}, "tomorrow afternoon"}));
+
+// "In so many days" with a clock time is that clock time on that day; with minutes, hours or a
+// unit the grammar has no day for, two times are named.
+INSTANTIATE_TEST_SUITE_P(
+    RelativeDaysWithClock, Reading,
+    testing::Values(Case{"in 2 days at 5pm", K::suggestion, {12, 18, 17}},
+                    Case{"in two days at 5pm", K::suggestion, {12, 18, 17}},
+                    Case{"in 1 day at 9am", K::suggestion, {12, 17, 9}},
+                    Case{"dans 2 jours à 17h", K::suggestion, {12, 18, 17}},
+                    Case{"en 2 días a las 5 de la tarde", K::suggestion, {12, 18, 17}},
+                    Case{"in 2 Tagen um 17 Uhr", K::suggestion, {12, 18, 17}},
+                    Case{"dalam 2 hari jam 5 sore", K::suggestion, {12, 18, 17}},
+                    Case{"2 hari lagi jam 5 sore", K::suggestion, {12, 18, 17}},
+                    Case{"بعد يومين الساعة ٥ مساءً", K::suggestion, {12, 18, 17}},
+                    Case{"بعد 3 أيام الساعة ٥ مساءً", K::suggestion, {12, 19, 17}},
+                    Case{"3日後の午後5時", K::suggestion, {12, 19, 17}},
+                    Case{"两天后下午5点", K::suggestion, {12, 18, 17}},
+                    Case{"in 2 hours at 5pm", K::invalidReminderRequest},
+                    Case{"in 1.5 days at 5pm", K::invalidReminderRequest},
+                    Case{"in 2 weeks at 5pm", K::invalidReminderRequest},
+                    Case{"in 3 months at 5pm", K::invalidReminderRequest},
+                    Case{"dans 2 semaines à 17h", K::invalidReminderRequest},
+                    Case{"in 2 Wochen um 17 Uhr", K::invalidReminderRequest},
+                    Case{"2 minggu lagi jam 5 sore", K::invalidReminderRequest},
+                    Case{"بعد أسبوعين الساعة ٥ مساءً", K::invalidReminderRequest},
+                    Case{"2週間後の17時", K::invalidReminderRequest},
+                    Case{"三个星期后下午5点", K::invalidReminderRequest}));
+
+// One-character forms of tomorrow morning and evening.
+INSTANTIATE_TEST_SUITE_P(TomorrowContractions, Reading,
+                         testing::Values(Case{"明早8点", K::suggestion, {12, 17, 8}},
+                                         Case{"明晚8点", K::suggestion, {12, 17, 20}},
+                                         Case{"明晨7点", K::suggestion, {12, 17, 7}},
+                                         Case{"明早", K::needsTime, {12, 17}, "tomorrow"},
+                                         Case{"明朝8時", K::needsMeridiem, {12, 17, 8}},
+                                         Case{"明晩7時", K::needsMeridiem, {12, 17, 7}}));
+
+// A date without a year that is over this year is next year's.
+INSTANTIATE_TEST_SUITE_P(
+    DatesWithoutYear, Reading,
+    testing::Values(Case{"le 3 janvier", K::needsTime, {1, 3, 0, 0, 2027}, "january 3"},
+                    Case{"january 3 at 9am", K::suggestion, {1, 3, 9, 0, 2027}},
+                    Case{"3 de enero a las 9 de la mañana", K::suggestion, {1, 3, 9, 0, 2027}},
+                    Case{"3. Januar um 17 Uhr", K::suggestion, {1, 3, 17, 0, 2027}},
+                    Case{"3 Januari jam 9 pagi", K::suggestion, {1, 3, 9, 0, 2027}},
+                    Case{"3 يناير الساعة ٩ صباحا", K::suggestion, {1, 3, 9, 0, 2027}},
+                    Case{"1月3日の午前9時", K::suggestion, {1, 3, 9, 0, 2027}},
+                    Case{"1月3日上午9点", K::suggestion, {1, 3, 9, 0, 2027}},
+                    Case{"december 20", K::needsTime, {12, 20}, "december 20"},
+                    Case{"december 16 at 9am", K::pastTime}, Case{"january 3 2026", K::pastTime}));
+
+// Dates written in digits, next to a clock time; alone they stay a plain note.
+INSTANTIATE_TEST_SUITE_P(DatesInDigits, Reading,
+                         testing::Values(Case{"12/25 at 5pm", K::suggestion, {12, 25, 17}},
+                                         Case{"25/12 à 17h", K::suggestion, {12, 25, 17}},
+                                         Case{"25.12. um 17 Uhr", K::suggestion, {12, 25, 17}},
+                                         Case{"25.12.2026 um 17 Uhr", K::suggestion, {12, 25, 17}},
+                                         Case{"2026-12-25 at 5pm", K::suggestion, {12, 25, 17}},
+                                         Case{"2027/1/3 17時", K::suggestion, {1, 3, 17, 0, 2027}},
+                                         Case{"1/3 at 9am", K::suggestion, {1, 3, 9, 0, 2027}},
+                                         Case{"2026-12-25", K::plainNote},
+                                         Case{"check 3/4 of the list", K::plainNote},
+                                         // A dotted clock time, not a date.
+                                         Case{"um 7.12.", K::needsMeridiem, {12, 16, 7, 12}}));
+
+// Short weekday names, and a short "tomorrow".
+INSTANTIATE_TEST_SUITE_P(
+    ShortDayNames, Reading,
+    testing::Values(Case{"fri at 5pm", K::suggestion, {12, 18, 17}},
+                    Case{"thu at 5pm", K::suggestion, {12, 17, 17}},
+                    Case{"tues at 5pm", K::suggestion, {12, 22, 17}},
+                    Case{"tmrw at 5pm", K::suggestion, {12, 17, 17}},
+                    Case{"周五下午5点", K::suggestion, {12, 18, 17}},
+                    Case{"週五下午5點", K::suggestion, {12, 18, 17}},
+                    Case{"礼拜五下午5点", K::suggestion, {12, 18, 17}},
+                    Case{"星期天上午10点", K::suggestion, {12, 20, 10}},
+                    Case{"周日上午10点", K::suggestion, {12, 20, 10}},
+                    Case{"金曜の17時", K::suggestion, {12, 18, 17}},
+                    Case{"日曜の10時", K::needsMeridiem, {12, 20, 10}},
+                    Case{"minggu jam 10 pagi", K::suggestion, {12, 20, 10}},
+                    // Five days a week, and last week's Friday, are no coming Friday.
+                    Case{"一周五天", K::plainNote}, Case{"上周五", K::plainNote}));
+
+// Slashed dates whose numbers leave the order open follow the locale.
+TEST(Reading, slashedDatesFollowTheLocale)
+{
+    const QString text = QStringLiteral("1/3 at 9am");
+    EXPECT_EQ(SandboxLanguageEngine::analyze(text, now, calendarIn(zone)).result,
+              (R{R::Suggestion{text, local(zone, 2027, 1, 3, 9)}}));
+    const ReminderCalendar german{zone, "de_DE", 2};
+    EXPECT_EQ(SandboxLanguageEngine::analyze(text, now, german).result,
+              (R{R::Suggestion{text, local(zone, 2027, 3, 1, 9)}}));
+}
+
+} // namespace
