@@ -18,6 +18,15 @@ struct Patterns {
         "(?<![\\d./-])(?<!\\bat\\s{1,4})(\\d{1,2})\\.(\\d{1,2})\\.(\\d{4})?(?![\\d/-]|\\.\\d)"));
     Regex slashed = Regex::compile(QStringLiteral(
         "(?<![\\d./-])(\\d{1,2})/(\\d{1,2})(?:/(\\d{4}|\\d{2}))?(?![\\d/-]|\\.\\d)"));
+    // One alternative per language; each names the day in its own group.
+    Regex dayOfMonth = Regex::compile(QStringLiteral(
+        "(?<!\\p{L})(?:on\\s+)?the\\s+(\\d{1,2})(?:st|nd|rd|th)(?=\\s*(?:$|at\\b|[,.;!?]))"
+        "|(?<!\\p{L})el\\s+(?:d[ií]a\\s+)?(\\d{1,2})(?=\\s*(?:$|at\\b|[,.;!?]))"
+        "|(?<!\\p{L})le\\s+(\\d{1,2})(?:er)?(?=\\s*(?:$|at\\b|[,.;!?]))"
+        "|(?<!\\p{L})am\\s+(\\d{1,2})\\.(?=\\s*(?:$|at\\b|[,;!?]))"
+        "|(?<!\\p{L})(?:tanggal|tgl\\.?)\\s*(\\d{1,2})(?![\\d.:/])"
+        "|(?<!\\p{L})(?:يوم|بتاريخ)\\s+(\\d{1,2})(?![\\d.:/])"
+        "|(?<![\\d月])(\\d{1,2})(?:日|号|號)(?=\\s*(?:の|に|的)?\\s*(?:$|at\\b))"));
 };
 
 const Patterns& patterns()
@@ -78,6 +87,23 @@ QString NumericDates::spelledOut(const QString& lowered, bool monthFirst)
         const int b = number(m.group(2));
         const bool aIsMonth = b > 12 || (a <= 12 && monthFirst);
         return aIsMonth ? spelled(m, a, b, m.group(3)) : spelled(m, b, a, m.group(3));
+    });
+}
+
+QString NumericDates::daysOfMonthSpelledOut(const QString& lowered, int year, int month, int today)
+{
+    return patterns().dayOfMonth.replace(lowered, [=](const RegexMatch& m) {
+        int group = 1;
+        while (!m.took(group))
+            ++group;
+        const int day = number(m.group(group));
+        if (day < 1 || day > 31) // no day of any month, as "13月5日" is none of any year
+            return QStringLiteral(" january 99 ");
+        const bool passed = day < today;
+        const int coming = passed ? month % 12 + 1 : month;
+        const int itsYear = passed && month == 12 ? year + 1 : year;
+        return " " + projection::englishMonths[coming - 1] + " " + QString::number(day) + " " +
+               QString::number(itsYear) + " ";
     });
 }
 

@@ -253,13 +253,13 @@ QString chineseNumerals(const QString& t)
 }
 
 // Weeks and months are read too, although the grammar has no such unit: a time named with them
-// must not fall back on today.
+// must not fall back on today. A half after the unit adds half of it (1時間半後 is 90 minutes).
 QString cjkRelative(const QString& t)
 {
     return replaceMatches(
         QStringLiteral(
             "(\\d+)\\s*(分|分钟|分鐘|時間|小时|小時|天|日|週間|周|週|(?:个|個)?星期|(?:个|"
-            "個|ヶ|ヵ|か|カ)月)\\s*(後|后|以后|以後)"),
+            "個|ヶ|ヵ|か|カ)月)(半)?\\s*(後|后|以后|以後)"),
         t, [](const RegexMatch& m) {
             const QString u = m.group(2);
             const QString unit = (u == "分" || u == "分钟" || u == "分鐘")     ? "minutes"
@@ -268,7 +268,7 @@ QString cjkRelative(const QString& t)
                                  : (u.contains(u'周') || u.contains(u'週') || u.contains(u'星'))
                                      ? "weeks"
                                      : "days";
-            return " in " + m.group(1) + " " + unit + " ";
+            return " in " + m.group(1) + (m.took(3) ? ".5 " : " ") + unit + " ";
         });
 }
 
@@ -317,6 +317,34 @@ QString indonesianSunday(const QString& t)
         QStringLiteral(" sunday "));
 }
 
+// "h:mm" for so many minutes past an hour, or before it ("a quarter to six" is 5:45).
+QString clockText(const QString& hourDigits, int minutes, bool before, QChar separator = u':')
+{
+    int hour = asInt(hourDigits, 0);
+    if (before) {
+        hour = hour <= 1 ? hour + 11 : hour - 1;
+        minutes = 60 - minutes;
+    }
+    return QString::number(hour) + separator + QString::asprintf("%02d", minutes);
+}
+
+// Minutes said in words after the hour: "jam 5 lewat 15", "jam 6 kurang seperempat" (5:45).
+QString indonesianMinuteWords(const QString& t)
+{
+    if (!t.contains(QStringLiteral("lewat")) && !t.contains(QStringLiteral("lebih")) &&
+        !t.contains(QStringLiteral("kurang")))
+        return t;
+    return replaceMatches(
+        QStringLiteral("(?<!\\p{L})(jam|pukul|pkl\\.?)\\s*(\\d{1,2})\\s+(lewat|lebih|kurang)\\s+("
+                       "seperempat|\\d{1,2})(?:\\s+menit)?(?!\\p{L})"),
+        t, [](const RegexMatch& m) {
+            const int minutes = m.group(4) == "seperempat" ? 15 : asInt(m.group(4), 0);
+            if (minutes < 1 || minutes > 59)
+                return m.group(0);
+            return m.group(1) + " " + clockText(m.group(2), minutes, m.group(3) == "kurang", u'.');
+        });
+}
+
 QString indonesianClock(const QString& t)
 {
     return replaceMatches(
@@ -343,9 +371,10 @@ QString indonesianClock(const QString& t)
 QString europeanRelative(const QString& t)
 {
     return replaceMatches(
-        QStringLiteral("(?:dans|en|in)\\s+(\\d+)\\s+(minutes?|minutos?|minuten|heures?|horas?|"
-                       "stunden|jours?|días?|dias?|tage[n]?|semaines?|semanas?|wochen|woche|mois|"
-                       "meses|mes|monaten?|monat)"),
+        QStringLiteral(
+            "(?:dans|dentro de|en|in)\\s+(\\d+)\\s+(minutes?|minutos?|minuten|heures?|horas?|"
+            "stunden|jours?|días?|dias?|tage[n]?|semaines?|semanas?|wochen|woche|mois|"
+            "meses|mes|monaten?|monat)"),
         t, [](const RegexMatch& m) {
             const QString u = m.group(2);
             const QString unit =
@@ -382,19 +411,24 @@ QString cjkHour(const QString& period, const QString& hour, QString* meridiem)
 
 QString cjkClock(const QString& t)
 {
-    return replaceMatches(
-        QStringLiteral(
-            "(午前|午後|上午|下午|早上|晚上)?\\s*(\\d{1,2})(?:時|点|點)(?:(\\d{1,2})分|(半))?"),
-        t, [](const RegexMatch& m) {
-            QString minutes;
-            if (m.group(4) == "半")
-                minutes = ":30";
-            else if (!m.group(3).isEmpty())
-                minutes = QString::asprintf(":%02d", asInt(m.group(3), 0));
-            QString meridiem;
-            const QString hour = cjkHour(m.group(1), m.group(2), &meridiem);
-            return " at " + hour + minutes + " " + meridiem + " ";
-        });
+    return replaceMatches(QStringLiteral("(午前|午後|上午|下午|早上|晚上)?\\s*(\\d{1,2})(?:時(?!間)"
+                                         "|点|點)(?:(\\d{1,2})分|(半)|(一刻|"
+                                         "三刻)|(\\d{2})(?!\\d))?"),
+                          t, [](const RegexMatch& m) {
+                              // Quarters (5点一刻 is 5:15) and minutes without 分 (下午5点15) are
+                              // minutes too.
+                              QString minutes;
+                              if (m.group(4) == "半")
+                                  minutes = ":30";
+                              else if (!m.group(5).isEmpty())
+                                  minutes = m.group(5) == "一刻" ? ":15" : ":45";
+                              else if (!m.group(3).isEmpty() || !m.group(6).isEmpty())
+                                  minutes =
+                                      QString::asprintf(":%02d", asInt(m.group(3) + m.group(6), 0));
+                              QString meridiem;
+                              const QString hour = cjkHour(m.group(1), m.group(2), &meridiem);
+                              return " at " + hour + minutes + " " + meridiem + " ";
+                          });
 }
 
 QString cjkColonClock(const QString& t)
@@ -405,6 +439,23 @@ QString cjkColonClock(const QString& t)
                               const QString hour = cjkHour(m.group(1), m.group(2), &meridiem);
                               return " at " + hour + ":" + m.group(3) + " " + meridiem + " ";
                           });
+}
+
+// Minutes said in words after the hour: "الساعة 5 والنص" (5:30), "وربع", "وثلث", "إلا ربع" (a
+// quarter to).
+QString arabicMinuteWords(const QString& t)
+{
+    return replaceMatches(
+        QStringLiteral(
+            "(الساعة|الساعه)\\s*(\\d{1,2})\\s*(?:و\\s*(?:ال)?(نصف|نص|ربع|ثلث)|(?:إلا|الا)\\s*("
+            "?:ال)?(ربع|ثلث))(?!\\p{L})"),
+        t, [](const RegexMatch& m) {
+            static const QHash<QString, int> parts = {
+                {"نصف", 30}, {"نص", 30}, {"ربع", 15}, {"ثلث", 20}};
+            const bool before = m.took(4);
+            const int minutes = parts.value(before ? m.group(4) : m.group(3));
+            return m.group(1) + " " + clockText(m.group(2), minutes, before);
+        });
 }
 
 QString arabicClock(const QString& t)
@@ -443,6 +494,38 @@ QString arabicColonClock(const QString& t)
         [](const RegexMatch& m) { return " at " + m.group(1) + ":" + m.group(2) + " "; });
 }
 
+// Minutes said after the hour in Spanish ("a las 5 y media", "las 6 menos cuarto", "las 5 y
+// 20"), French ("17h et demie", "18h moins le quart") and German and French with the hour word
+// ("um 17 Uhr 30", "à 17 heures 30").
+QString europeanMinuteWords(QString t)
+{
+    static const QHash<QString, int> parts = {
+        {"media", 30}, {"cuarto", 15}, {"demie", 30}, {"quart", 15}, {"le quart", 15}};
+    auto minutesOf = [](const QString& word) {
+        return parts.contains(word) ? parts.value(word) : asInt(word, 0);
+    };
+    t = replaceMatches(QStringLiteral("(?<!\\p{L})(las?)\\s+(\\d{1,2})\\s+(y|menos)\\s+(media|"
+                                      "cuarto|\\d{1,2})(?![\\d\\p{L}])"),
+                       t, [&minutesOf](const RegexMatch& m) {
+                           const int minutes = minutesOf(m.group(4));
+                           if (minutes < 1 || minutes > 59)
+                               return m.group(0);
+                           return m.group(1) + " " +
+                                  clockText(m.group(2), minutes, m.group(3) == "menos");
+                       });
+    t = replaceMatches(QStringLiteral("(?<!\\d)(\\d{1,2})\\s*h(?:eures?)?\\s+(et|moins)\\s+(demie|"
+                                      "quart|le quart|\\d{1,2})(?![\\d\\p{L}])"),
+                       t, [&minutesOf](const RegexMatch& m) {
+                           const int minutes = minutesOf(m.group(3));
+                           if (minutes < 1 || minutes > 59)
+                               return m.group(0);
+                           return clockText(m.group(1), minutes, m.group(2) == "moins", u'h');
+                       });
+    return replaceMatches(
+        QStringLiteral("(?<!\\d)(\\d{1,2})\\s*(?:uhr|heures?|h)\\s+(\\d{2})(?![\\d:.])"), t,
+        [](const RegexMatch& m) { return m.group(1) + ":" + m.group(2); });
+}
+
 QString europeanClock(const QString& t)
 {
     return replaceMatches(QStringLiteral("(?:à|a las|um)\\s*(\\d{1,2})(?:h|:)(\\d{2})?"), t,
@@ -469,9 +552,10 @@ QString hourWords(const QString& t)
                           t, [](const RegexMatch& m) { return " at " + m.group(1) + " "; });
 }
 
+// Chinese writes the day with 号 (號) as often as with 日.
 QString cjkDate(const QString& t)
 {
-    return replaceMatches(QStringLiteral("(?:(\\d{4})年)?(\\d{1,2})月(\\d{1,2})日"), t,
+    return replaceMatches(QStringLiteral("(?:(\\d{4})年)?(\\d{1,2})月(\\d{1,2})(?:日|号|號)"), t,
                           [](const RegexMatch& m) {
                               const int month = asInt(m.group(2), 0);
                               if (month < 1 || month > 12)
@@ -508,6 +592,21 @@ QString cjkShortWeekdays(QString t)
     return replaceMatches(
         QStringLiteral("(?<!先週)(?<!先週の)([月火水木金土日])曜(?!日)"), t,
         [](const RegexMatch& m) { return " " + japanese.value(m.group(1)) + " "; });
+}
+
+// German joins a weekday and a part of the day into one word: "Freitagabend", "Montagmorgen".
+QString germanWeekdayParts(const QString& t)
+{
+    static const QHash<QString, QString> parts = {
+        {"früh", "morning"},         {"morgen", "morning"}, {"vormittag", "morning"},
+        {"nachmittag", "afternoon"}, {"abend", "evening"},  {"nacht", "evening"},
+        {"mittag", "mittag"}};
+    if (!t.contains(QStringLiteral("tag")))
+        return t;
+    return replaceMatches(
+        QStringLiteral("(?<!\\p{L})(montag|dienstag|mittwoch|donnerstag|freitag|samstag|sonntag)("
+                       "früh|morgen|vormittag|nachmittag|mittag|abend|nacht)(?!\\p{L})"),
+        t, [](const RegexMatch& m) { return m.group(1) + " " + parts.value(m.group(2)); });
 }
 
 QString dayWords(QString t)
@@ -552,22 +651,23 @@ QString ReminderProjection::project(const QString& text)
                               {"بعد شهرين", " in 2 months "},
                               {"بعد شهر", " in 1 month "}});
     t = indonesianRelative(indonesianSunday(t));
-    t = indonesianClock(t);
+    t = indonesianClock(indonesianMinuteWords(t));
     t = europeanRelative(t);
     t = cjkClock(t);
     if (cjkInput)
         t = cjkColonClock(t);
-    t = arabicClock(t);
+    t = arabicClock(arabicMinuteWords(t));
     t = arabicPartOfDay(t);
     if (arabicInput)
         t = arabicColonClock(t);
-    t = replaceMatches(QStringLiteral("\\bat\\s+at\\s+"), t, QStringLiteral(" at "));
-    t = europeanClock(t);
+    // Not inside a word: "jum'at" before a clock time stays Friday.
+    t = replaceMatches(QStringLiteral("(?<![\\p{L}'])at\\s+at\\s+"), t, QStringLiteral(" at "));
+    t = europeanClock(europeanMinuteWords(t));
     t = clockWords(t);
     t = hourWords(t);
     t = cjkDate(t);
     t = nextWeekWeekdays(t);
-    return dayWords(cjkShortWeekdays(t));
+    return dayWords(germanWeekdayParts(cjkShortWeekdays(t)));
 }
 
 } // namespace pinwell

@@ -42,6 +42,15 @@ QString normalised(const QString& projection)
             .replace(t, [](const RegexMatch& m) { return m.group(1) + "m"; });
     t = Regex::cached(QStringLiteral("[,!?;]|\\.(?!\\d)")).replace(t, QStringLiteral(" "));
     t = Regex::cached(QStringLiteral("\\s+")).replace(t, QStringLiteral(" "));
+    // "after tomorrow" keeps its "after"; "3 days from now" is "in 3 days".
+    if (t.contains(QStringLiteral("after tomorrow")))
+        t = Regex::cached(QStringLiteral("(?<!\\bday\\s)\\bafter\\s+tomorrow\\b"))
+                .replace(t, QStringLiteral("day after tomorrow"));
+    if (t.contains(QStringLiteral("from now")))
+        t = Regex::cached("\\b(" + amountAlternatives +
+                          ")\\s+(minutes?|hours?|days?)\\s+from\\s+now\\b")
+                .replace(t,
+                         [](const RegexMatch& m) { return "in " + m.group(1) + " " + m.group(2); });
     // "at 7.30" is half past seven, as many languages write it.
     t = Regex::cached(QStringLiteral("\\b(at \\d{1,2})\\.(?=\\d{1,2}(?!\\d))"))
             .replace(t, [](const RegexMatch& m) { return m.group(1) + ":"; });
@@ -224,9 +233,16 @@ static Result resolveAnyDate(const QString& projection, const QString& original,
     QString lowered = text::lowercased(projection);
     // A date written in digits is read only next to a clock time: alone it may as well be a
     // version, a fraction or a section number, and it stays a plain note.
-    if (matches(QStringLiteral("\\bat\\s+(?:noon|midnight|\\d)"), lowered))
+    if (matches(QStringLiteral("\\bat\\s+(?:noon|midnight|\\d)"), lowered)) {
         lowered =
             NumericDates::spelledOut(lowered, NumericDates::monthFirst(reminderCalendar.localeId));
+        const IcuCalendar gregorian(reminderCalendar, true);
+        if (gregorian.isValid() && now.isValid()) {
+            const IcuCalendar::Day today = gregorian.dayOf(now);
+            lowered =
+                NumericDates::daysOfMonthSpelledOut(lowered, today.year, today.month, today.day);
+        }
+    }
     const bool monthDate = matches("\\b(?:" + monthAlternatives + ")\\s+\\d", lowered);
     const IcuCalendar calendar(reminderCalendar, monthDate);
     if (!calendar.isValid() || !now.isValid())

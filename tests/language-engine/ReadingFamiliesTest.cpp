@@ -121,21 +121,25 @@ INSTANTIATE_TEST_SUITE_P(HourZeroWithPeriod, Reading,
 // ahead.
 INSTANTIATE_TEST_SUITE_P(
     DayAfterTomorrow, Reading,
-    testing::Values(Case{"day after tomorrow at 9am", K::suggestion, {12, 18, 9}},
-                    Case{"pasado mañana", K::needsTime, {12, 18}, "day after tomorrow"},
-                    Case{"pasado mañana a las 9 de la mañana", K::suggestion, {12, 18, 9}},
-                    Case{"après-demain à 9h du matin", K::suggestion, {12, 18, 9}},
-                    Case{"après demain à 17h", K::suggestion, {12, 18, 17}},
-                    Case{"übermorgen um 17 Uhr", K::suggestion, {12, 18, 17}},
-                    Case{"lusa jam 9 pagi", K::suggestion, {12, 18, 9}},
-                    Case{"besok lusa jam 9 pagi", K::suggestion, {12, 18, 9}},
-                    Case{"بعد بكرة الساعة ٩ صباحا", K::suggestion, {12, 18, 9}},
-                    Case{"بعد غد الساعة ٩ صباحا", K::suggestion, {12, 18, 9}},
-                    Case{"明後日の午前9時", K::suggestion, {12, 18, 9}},
-                    Case{"后天上午9点", K::suggestion, {12, 18, 9}},
-                    Case{"後天上午9點", K::suggestion, {12, 18, 9}},
-                    Case{"大后天上午9点", K::suggestion, {12, 19, 9}},
-                    Case{"しあさっての午前9時", K::suggestion, {12, 19, 9}}));
+    testing::Values(
+        Case{"day after tomorrow at 9am", K::suggestion, {12, 18, 9}},
+        Case{"pasado mañana", K::needsTime, {12, 18}, "day after tomorrow"},
+        Case{"pasado mañana a las 9 de la mañana", K::suggestion, {12, 18, 9}},
+        Case{"après-demain à 9h du matin", K::suggestion, {12, 18, 9}},
+        Case{"après demain à 17h", K::suggestion, {12, 18, 17}},
+        Case{"übermorgen um 17 Uhr", K::suggestion, {12, 18, 17}},
+        Case{"lusa jam 9 pagi", K::suggestion, {12, 18, 9}},
+        Case{"besok lusa jam 9 pagi", K::suggestion, {12, 18, 9}},
+        Case{"بعد بكرة الساعة ٩ صباحا", K::suggestion, {12, 18, 9}},
+        Case{"بعد غد الساعة ٩ صباحا", K::suggestion, {12, 18, 9}},
+        Case{"明後日の午前9時", K::suggestion, {12, 18, 9}},
+        Case{"后天上午9点", K::suggestion, {12, 18, 9}},
+        Case{"後天上午9點", K::suggestion, {12, 18, 9}},
+        Case{"大后天上午9点", K::suggestion, {12, 19, 9}},
+        Case{"after tomorrow at 9am", K::suggestion, {12, 18, 9}},
+        Case{"el día después de mañana a las 9 de la mañana", K::suggestion, {12, 18, 9}},
+        Case{"بعد بكرا الساعة ٩ صباحا", K::suggestion, {12, 18, 9}},
+        Case{"しあさっての午前9時", K::suggestion, {12, 19, 9}}));
 
 // Hours and minutes separated by a dot.
 INSTANTIATE_TEST_SUITE_P(
@@ -150,6 +154,29 @@ INSTANTIATE_TEST_SUITE_P(
                     // Still being typed, as "at 7:3" is.
                     Case{"at 7.3", K::plainNote}));
 
+// Minutes said in words after the hour, or written after the hour word.
+INSTANTIATE_TEST_SUITE_P(
+    MinutesInWords, Reading,
+    testing::Values(Case{"a las 5 y media de la tarde", K::suggestion, {12, 16, 17, 30}},
+                    Case{"a las 5 y cuarto", K::needsMeridiem, {12, 16, 5, 15}},
+                    Case{"a las 6 menos cuarto", K::needsMeridiem, {12, 16, 5, 45}},
+                    Case{"a las 5 y 20 de la tarde", K::suggestion, {12, 16, 17, 20}},
+                    Case{"à 17h et demie", K::suggestion, {12, 16, 17, 30}},
+                    Case{"à 17 heures et quart", K::suggestion, {12, 16, 17, 15}},
+                    Case{"demain à 18h moins le quart", K::suggestion, {12, 17, 17, 45}},
+                    Case{"à 17 heures 30", K::suggestion, {12, 16, 17, 30}},
+                    Case{"um 17 Uhr 30", K::suggestion, {12, 16, 17, 30}},
+                    Case{"jam 5 lewat 15 sore", K::suggestion, {12, 16, 17, 15}},
+                    Case{"jam 6 kurang seperempat sore", K::suggestion, {12, 16, 17, 45}},
+                    Case{"الساعة 5 والنص مساء", K::suggestion, {12, 16, 17, 30}},
+                    Case{"الساعة 5 وربع مساء", K::suggestion, {12, 16, 17, 15}},
+                    Case{"الساعة 6 إلا ربع مساء", K::suggestion, {12, 16, 17, 45}},
+                    Case{"下午5点一刻", K::suggestion, {12, 16, 17, 15}},
+                    Case{"下午5点三刻", K::suggestion, {12, 16, 17, 45}},
+                    Case{"下午5点15", K::suggestion, {12, 16, 17, 15}},
+                    Case{"下午5點30分", K::suggestion, {12, 16, 17, 30}},
+                    Case{"午後5時45分", K::suggestion, {12, 16, 17, 45}}));
+
 // A named day wins over a part of the day, in either order.
 INSTANTIATE_TEST_SUITE_P(
     NamedDayAndPartOfDay, Reading,
@@ -158,7 +185,12 @@ INSTANTIATE_TEST_SUITE_P(
                     Case{"evening of december 24", K::needsTime, {12, 24}, "december 24 evening"},
                     Case{"at 3 in the afternoon tomorrow", K::needsMeridiem, {12, 17, 3}},
                     Case{"por la tarde mañana", K::needsTime, {12, 17}, "tomorrow afternoon"},
-                    Case{"العصر بكرة", K::needsTime, {12, 17}, "tomorrow afternoon"}));
+                    Case{"العصر بكرة", K::needsTime, {12, 17}, "tomorrow afternoon"},
+                    // German writes the two as one word.
+                    Case{"am Freitagabend", K::needsTime, {12, 18}, "friday evening"},
+                    Case{"Freitagabend um 7", K::needsMeridiem, {12, 18, 7}},
+                    Case{"Montagmorgen um 8 Uhr", K::needsMeridiem, {12, 21, 8}},
+                    Case{"Freitagnacht um 1 Uhr", K::needsMeridiem, {12, 18, 1}}));
 
 // "In so many days" with a clock time is that clock time on that day; with minutes, hours or a
 // unit the grammar has no day for, two times are named.
@@ -176,6 +208,8 @@ INSTANTIATE_TEST_SUITE_P(
                     Case{"بعد 3 أيام الساعة ٥ مساءً", K::suggestion, {12, 19, 17}},
                     Case{"3日後の午後5時", K::suggestion, {12, 19, 17}},
                     Case{"两天后下午5点", K::suggestion, {12, 18, 17}},
+                    Case{"3 days from now at 9am", K::suggestion, {12, 19, 9}},
+                    Case{"dentro de 3 días a las 9 de la mañana", K::suggestion, {12, 19, 9}},
                     Case{"in 2 hours at 5pm", K::invalidReminderRequest},
                     Case{"in 1.5 days at 5pm", K::invalidReminderRequest},
                     Case{"in 2 weeks at 5pm", K::invalidReminderRequest},
@@ -207,8 +241,57 @@ INSTANTIATE_TEST_SUITE_P(
                     Case{"3 يناير الساعة ٩ صباحا", K::suggestion, {1, 3, 9, 0, 2027}},
                     Case{"1月3日の午前9時", K::suggestion, {1, 3, 9, 0, 2027}},
                     Case{"1月3日上午9点", K::suggestion, {1, 3, 9, 0, 2027}},
+                    Case{"1月3号上午9点", K::suggestion, {1, 3, 9, 0, 2027}},
+                    Case{"12月25號下午5點", K::suggestion, {12, 25, 17}},
                     Case{"december 20", K::needsTime, {12, 20}, "december 20"},
                     Case{"december 16 at 9am", K::pastTime}, Case{"january 3 2026", K::pastTime}));
+
+// A day of the month without its month, next to a clock time: the coming one.
+INSTANTIATE_TEST_SUITE_P(
+    DayOfMonthAlone, Reading,
+    testing::Values(Case{"on the 20th at 5pm", K::suggestion, {12, 20, 17}},
+                    Case{"at 5pm on the 3rd", K::suggestion, {1, 3, 17, 0, 2027}},
+                    Case{"el 20 a las 5 de la tarde", K::suggestion, {12, 20, 17}},
+                    Case{"el día 3 a las 5 de la tarde", K::suggestion, {1, 3, 17, 0, 2027}},
+                    Case{"le 20 à 17h", K::suggestion, {12, 20, 17}},
+                    Case{"am 20. um 17 Uhr", K::suggestion, {12, 20, 17}},
+                    Case{"tanggal 20 jam 5 sore", K::suggestion, {12, 20, 17}},
+                    Case{"يوم 20 الساعة 5 مساء", K::suggestion, {12, 20, 17}},
+                    Case{"20日の17時", K::suggestion, {12, 20, 17}},
+                    Case{"20号下午5点", K::suggestion, {12, 20, 17}},
+                    Case{"3號下午5點", K::suggestion, {1, 3, 17, 0, 2027}},
+                    // Today's date with a time that has passed, and days no month has.
+                    Case{"on the 16th at 9am", K::pastTime},
+                    Case{"on the 32nd at 5pm", K::invalidReminderRequest},
+                    Case{"le 0 à 17h", K::invalidReminderRequest},
+                    // Numbers that are no day of the month.
+                    Case{"meet on the 3rd floor at 5pm", K::suggestion, {12, 16, 17}},
+                    Case{"坐3号线下午5点", K::suggestion, {12, 16, 17}}));
+
+// Hours and a half written before "later" in Japanese are a span of time, not a clock time.
+INSTANTIATE_TEST_SUITE_P(HalfAfterTheUnit, Reading,
+                         testing::Values(Case{"1時間半後", K::suggestion, {12, 16, 11, 30}},
+                                         Case{"一時間半後", K::suggestion, {12, 16, 11, 30}}));
+
+// Names typed without accents or hamza, and the Arabic month names of the Levant and Iraq.
+INSTANTIATE_TEST_SUITE_P(
+    PlainSpellings, Reading,
+    testing::Values(Case{"manana a las 5 de la tarde", K::suggestion, {12, 17, 17}},
+                    Case{"pasado manana a las 5 de la tarde", K::suggestion, {12, 18, 17}},
+                    Case{"el sabado a las 5 de la tarde", K::suggestion, {12, 19, 17}},
+                    Case{"3 setiembre a las 17:00", K::suggestion, {9, 3, 17, 0, 2027}},
+                    Case{"le 3 fevrier à 17h", K::suggestion, {2, 3, 17, 0, 2027}},
+                    Case{"le 25 decembre à 17h", K::suggestion, {12, 25, 17}},
+                    Case{"apres-demain à 17h", K::suggestion, {12, 18, 17}},
+                    Case{"3. Maerz um 17 Uhr", K::suggestion, {3, 3, 17, 0, 2027}},
+                    Case{"uebermorgen um 17 Uhr", K::suggestion, {12, 18, 17}},
+                    Case{"jum'at jam 5 sore", K::suggestion, {12, 18, 17}},
+                    Case{"بكرا الساعة 5 مساء", K::suggestion, {12, 17, 17}},
+                    Case{"الاحد الساعة 9 صباحا", K::suggestion, {12, 20, 9}},
+                    Case{"3 ابريل الساعة 9 صباحا", K::suggestion, {4, 3, 9, 0, 2027}},
+                    Case{"3 شباط الساعة 9 صباحا", K::suggestion, {2, 3, 9, 0, 2027}},
+                    Case{"25 كانون الأول الساعة 9 صباحا", K::suggestion, {12, 25, 9}},
+                    Case{"3 تشرين الثاني الساعة 9 صباحا", K::suggestion, {11, 3, 9, 0, 2027}}));
 
 // Dates written in digits, next to a clock time; alone they stay a plain note.
 INSTANTIATE_TEST_SUITE_P(DatesInDigits, Reading,

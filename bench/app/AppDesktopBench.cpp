@@ -1,0 +1,159 @@
+#include "e2e/AppShellFixtures.h"
+#include "support/desktop/PageServer.h"
+#include "support/e2e/PrivateDesktop.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+using namespace pinwell::e2e;
+using namespace std::chrono_literals;
+
+namespace {
+
+// The program's CPU time so far (user and system), from /proc.
+std::optional<double> cpuSeconds(qint64 pid)
+{
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    const QByteArray line = stat.readAll();
+    const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
+    if (fields.size() < 13)
+        return std::nullopt;
+    return (fields[11].toDouble() + fields[12].toDouble()) / double(sysconf(_SC_CLK_TCK));
+}
+
+// The program's resident memory in kilobytes, from /proc.
+std::optional<double> residentKilobytes(qint64 pid)
+{
+    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
+    if (!status.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').first().toDouble();
+    return std::nullopt;
+}
+
+bool started(benchmark::State& state, PrivateDesktop& desktop)
+{
+    if (desktop.start())
+        return true;
+    state.SkipWithError("the desktop did not start");
+    return false;
+}
+
+} // namespace
+
+// From the start of the program, on one core, with 10,000 stored cues, until its icon shows in
+// the tray panel.
+static void BM_StartUntilTrayIconWith10000Cues(benchmark::State& state)
+{
+    PrivateDesktop desktop;
+    if (!started(state, desktop))
+        return;
+    writeFinishedOnboarding(desktop.home());
+    writeCues(desktop.home(), 10'000);
+    for (auto _ : state) {
+        QElapsedTimer timer;
+        timer.start();
+        ServiceProcess& pinwell = desktop.launch(
+            QStringLiteral("pinwell"), QStringLiteral("taskset"),
+            {QStringLiteral("-c"), QStringLiteral("0"), QStringLiteral(PINWELL_BINARY)});
+        const bool shown =
+            waitUntil([&] { return desktop.trayIcon(pinwell.pid()).has_value(); }, 20s);
+        const qint64 took = timer.nsecsElapsed();
+        pinwell.sendSignal(SIGTERM);
+        pinwell.waitForEnd(5s);
+        if (!shown) {
+            state.SkipWithError("no tray icon");
+            return;
+        }
+        state.SetIterationTime(took / 1e9);
+    }
+}
+BENCHMARK(BM_StartUntilTrayIconWith10000Cues)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5);
+
+// The program's share of one core over 60 s at rest, with a browser page in front and deep
+// browser context on (the place is polled every 0.75 s).
+static void BM_IdleCpuWithBrowserInFront(benchmark::State& state)
+{
+    PrivateDesktop desktop;
+    if (!started(state, desktop))
+        return;
+    writeFinishedOnboarding(desktop.home());
+    {
+        auto defaults = pinwell::platform::UserDefaults::openFile(desktop.home().settingsFile());
+        defaults->setBool("deepBrowserContextEnabled", true);
+    }
+    writeCues(desktop.home(), 100);
+    pinwell::test::PageServer page(QStringLiteral("Pinwell idle page"));
+    desktop.startChromium(page.address());
+    ServiceProcess& pinwell = desktop.launchPinwell();
+    if (!waitUntil([&] { return desktop.trayIcon(pinwell.pid()).has_value(); }, 20s)) {
+        state.SkipWithError("no tray icon");
+        return;
+    }
+    waitUntil([] { return false; }, 5s); // let start-up and the first reads settle
+    for (auto _ : state) {
+        const auto before = cpuSeconds(pinwell.pid());
+        QElapsedTimer timer;
+        timer.start();
+        waitUntil([] { return false; }, 60s);
+        const auto after = cpuSeconds(pinwell.pid());
+        if (!before || !after) {
+            state.SkipWithError("the program is gone");
+            return;
+        }
+        const double wall = timer.nsecsElapsed() / 1e9;
+        state.SetIterationTime(wall);
+        state.counters["cpu_percent"] = 100.0 * (*after - *before) / wall;
+    }
+}
+BENCHMARK(BM_IdleCpuWithBrowserInFront)->UseManualTime()->Unit(benchmark::kSecond)->Iterations(1);
+
+// The program's resident memory once 1,000 stored cues are loaded.
+static void BM_ResidentMemoryWith1000Cues(benchmark::State& state)
+{
+    PrivateDesktop desktop;
+    if (!started(state, desktop))
+        return;
+    writeFinishedOnboarding(desktop.home());
+    writeCues(desktop.home(), 1'000);
+    for (auto _ : state) {
+        ServiceProcess& pinwell = desktop.launchPinwell();
+        const bool loaded = waitUntil(
+            [&] {
+                const auto cues = snapshotCues(desktop.home());
+                return cues && !cues->isEmpty();
+            },
+            20s);
+        waitUntil([] { return false; }, 2s);
+        const auto resident = residentKilobytes(pinwell.pid());
+        pinwell.sendSignal(SIGTERM);
+        pinwell.waitForEnd(5s);
+        QFile::remove(desktop.home().integrationSnapshot());
+        if (!loaded || !resident) {
+            state.SkipWithError("the cues did not load");
+            return;
+        }
+        state.SetIterationTime(1);
+        state.counters["resident_MB"] = *resident / 1024.0;
+    }
+}
+BENCHMARK(BM_ResidentMemoryWith1000Cues)->UseManualTime()->Iterations(1);
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

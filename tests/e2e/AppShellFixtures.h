@@ -1,0 +1,76 @@
+#pragma once
+
+#include "Pinwell/model/ContextKeys.h"
+#include "Pinwell/model/Continuation.h"
+#include "Pinwell/storage/ContinuationStore.h"
+#include "Platform/UserDefaults.h"
+#include "support/TestSupport.h"
+#include "support/e2e/PinwellHome.h"
+
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+// Files laid down before the program starts, and read back after, for the app shell's journeys.
+namespace pinwell::e2e {
+
+// The settings of a person who has finished getting started and seen what is new.
+inline void writeFinishedOnboarding(const PinwellHome& home)
+{
+    auto defaults = platform::UserDefaults::openFile(home.settingsFile());
+    defaults->setBool("hasCompletedOnboarding", true);
+    defaults->setBool("sandbox.whatsNew.leaveItThere.seen", true);
+}
+
+inline std::optional<bool> storedBool(const PinwellHome& home, const QString& key)
+{
+    return platform::UserDefaults::openFile(home.settingsFile())->boolValue(key);
+}
+
+// `count` note cues left in a text editor, created a minute apart, oldest first, written as the
+// program's cue file `path`.
+inline void writeCues(const QString& path, int count, const QString& prefix = "Cue")
+{
+    QList<Continuation> cues;
+    const QDateTime start = QDateTime::currentDateTimeUtc().addSecs(-60 * count);
+    for (int i = 0; i < count; ++i) {
+        Continuation cue;
+        cue.id = QUuid::createUuid();
+        cue.context.applicationBundleIdentifier = QStringLiteral("org.gnome.TextEditor");
+        cue.context.applicationName = QStringLiteral("Text Editor");
+        cue.context.createdAt = start;
+        cue.wakeScope = PinWellScope::application;
+        cue.contextKey = contextKey(cue.context, PinWellScope::application);
+        cue.payload = ContinuationPayload::note(QStringLiteral("%1 %2").arg(prefix).arg(i + 1));
+        cue.createdAt = start.addSecs(60 * i);
+        cues.prepend(cue);
+    }
+    PinwellHome::write(path, ContinuationStore::encode(cues, {}));
+}
+
+inline void writeCues(const PinwellHome& home, int count, const QString& prefix = "Cue")
+{
+    writeCues(home.cueFile(), count, prefix);
+}
+
+// The cues of the cue file, as the program stored them; none when the file does not read.
+inline std::optional<QJsonArray> storedCues(const PinwellHome& home)
+{
+    const QJsonDocument document = QJsonDocument::fromJson(PinwellHome::read(home.cueFile()));
+    if (!document.isObject())
+        return std::nullopt;
+    return document.object().value("continuations").toArray();
+}
+
+// The cues of the integration snapshot; none while there is no snapshot.
+inline std::optional<QJsonArray> snapshotCues(const PinwellHome& home)
+{
+    if (!QFile::exists(home.integrationSnapshot()))
+        return std::nullopt;
+    const QJsonDocument document =
+        QJsonDocument::fromJson(PinwellHome::read(home.integrationSnapshot()));
+    return document.object().value("cues").toArray();
+}
+
+} // namespace pinwell::e2e

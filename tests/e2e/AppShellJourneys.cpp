@@ -1,0 +1,152 @@
+#include "AppShellFixtures.h"
+#include "support/e2e/PrivateDesktop.h"
+#include "support/e2e/ScreenCapture.h"
+
+#include <QDBusMessage>
+#include <QDBusPendingCall>
+#include <csignal>
+
+using namespace pinwell::e2e;
+using namespace std::chrono_literals;
+
+namespace {
+
+const QString badID = QStringLiteral("3F2504E0-4F89-41D3-9A0C-0305E82C330");
+const QString goodID = QStringLiteral("3F2504E0-4F89-41D3-9A0C-0305E82C3301");
+
+// URL commands the program must refuse, one of each kind.
+QStringList badCommands()
+{
+    return {"pinwell://leave?text=%20%20%20",
+            "pinwell://leave?text=" + QString(2001, u'x'),
+            "pinwell://done?id=" + badID,
+            "pinwell://show?id=not-a-uuid",
+            "pinwell://later?id=" + goodID + "&until=0",
+            "pinwell://later?id=" + goodID + "&until=inf",
+            "pinwell://later?id=" + goodID + "&until=1e300",
+            "pinwell://later?id=" + goodID + "&until=nan",
+            "pinwell://open?text=Hi",
+            "https://leave?text=Hi"};
+}
+
+// Hands `urls` to the running program as later starts do, many at once.
+bool handOverBurst(const PrivateDesktop& desktop, const QStringList& urls)
+{
+    QDBusConnection bus = desktop.sessionBus();
+    QList<QDBusPendingCall> calls;
+    for (qsizetype at = 0; at < urls.size(); at += 32) {
+        QDBusMessage call =
+            QDBusMessage::createMethodCall("org.pinwell.Pinwell", "/org/pinwell/Pinwell",
+                                           "org.pinwell.Pinwell.Instance", "OpenURLs");
+        call << urls.mid(at, 32);
+        calls.append(bus.asyncCall(call, 10'000));
+    }
+    return waitUntil(
+        [&] {
+            return std::all_of(calls.begin(), calls.end(),
+                               [](const QDBusPendingCall& call) { return call.isFinished(); });
+        },
+        30s);
+}
+
+} // namespace
+
+// Journey 1: a person starts Pinwell for the first time.
+TEST(AppShellJourney, aFirstStartShowsGettingStartedAndReadsNoCueUntilItIsFinished)
+{
+    PrivateDesktop desktop;
+    ASSERT_TRUE(desktop.start());
+    writeCues(desktop.home(), 1);
+    const QByteArray cueFile = PinwellHome::read(desktop.home().cueFile());
+
+    ServiceProcess& pinwell = desktop.launchPinwell();
+    const auto application = desktop.accessibility().waitForApplication(pinwell.pid());
+    ASSERT_TRUE(application) << pinwell.logTail();
+    const auto window = application->waitForWindow("Getting Started with Pinwell");
+    ASSERT_TRUE(window) << "no getting-started window\n" << pinwell.logTail();
+    EXPECT_TRUE(waitFor<QRect>([&] { return desktop.trayIcon(pinwell.pid()); }));
+    EXPECT_FALSE(snapshotCues(desktop.home())) << "the cues were read before getting started";
+    EXPECT_EQ(PinwellHome::read(desktop.home().cueFile()), cueFile);
+
+    const auto start = window->waitFor("push button", "Start using Pinwell");
+    ASSERT_TRUE(start);
+    ASSERT_TRUE(start->press());
+    EXPECT_TRUE(
+        waitUntil([&] { return storedBool(desktop.home(), "hasCompletedOnboarding") == true; }));
+    EXPECT_TRUE(waitUntil([&] { return !window->has(AtspiState::showing); }));
+    EXPECT_TRUE(pinwell.isRunning());
+}
+
+// Journey 4: commands that make no sense change nothing, however many arrive.
+TEST(AppShellJourney, badURLCommandsChangeNothingAndCrashNothing)
+{
+    PrivateDesktop desktop;
+    ASSERT_TRUE(desktop.start());
+    writeFinishedOnboarding(desktop.home());
+    writeCues(desktop.home(), 3);
+    const QByteArray cueFile = PinwellHome::read(desktop.home().cueFile());
+
+    ServiceProcess& pinwell = desktop.launchPinwell();
+    ASSERT_TRUE(waitFor<QRect>([&] { return desktop.trayIcon(pinwell.pid()); }))
+        << pinwell.logTail();
+    for (const QString& url : badCommands()) {
+        const ProgramRun run = desktop.runPinwell({url}, 5s);
+        EXPECT_EQ(run.end, ProcessEnd::exited(0)) << url;
+    }
+    QStringList burst;
+    while (burst.size() < 10'000)
+        burst += badCommands();
+    ASSERT_TRUE(handOverBurst(desktop, burst.mid(0, 10'000)));
+    // One good command after the burst is still answered.
+    ASSERT_EQ(desktop.runPinwell({"pinwell://library"}).end, ProcessEnd::exited(0));
+    const auto application = desktop.accessibility().waitForApplication(pinwell.pid());
+    ASSERT_TRUE(application);
+    EXPECT_TRUE(application->waitForWindow("Pinwell Dashboard")) << pinwell.logTail();
+
+    EXPECT_TRUE(pinwell.isRunning());
+    EXPECT_EQ(PinwellHome::read(desktop.home().cueFile()), cueFile);
+    pinwell.sendSignal(SIGTERM);
+    EXPECT_EQ(pinwell.waitForEnd(5s), ProcessEnd::exited(0)) << pinwell.logTail();
+}
+
+// Journey 5: the pause hot key, the tray menu that follows it, and a note refused aloud.
+TEST(AppShellJourney, thePauseHotKeyPausesAndALeaveWhilePausedIsRefusedAloud)
+{
+    PrivateDesktop desktop;
+    ASSERT_TRUE(desktop.start());
+    writeFinishedOnboarding(desktop.home());
+    writeCues(desktop.home(), 1);
+    const QByteArray cueFile = PinwellHome::read(desktop.home().cueFile());
+
+    ServiceProcess& pinwell = desktop.launchPinwell();
+    const auto icon = waitFor<QRect>([&] { return desktop.trayIcon(pinwell.pid()); });
+    ASSERT_TRUE(icon) << pinwell.logTail();
+    const auto application = desktop.accessibility().waitForApplication(pinwell.pid());
+    ASSERT_TRUE(application);
+
+    ASSERT_TRUE(desktop.input().pressChord("Super+Shift+P"));
+    ASSERT_TRUE(waitUntil([&] { return storedBool(desktop.home(), "preferences.paused") == true; }))
+        << pinwell.logTail();
+
+    desktop.input().click(icon->center(), MouseButton::right);
+    const auto resume = application->waitFor("menu item", "Resume Pinwell");
+    ASSERT_TRUE(resume) << "the tray menu does not offer to resume";
+    EXPECT_TRUE(resume->has(AtspiState::checked));
+    ASSERT_TRUE(desktop.input().pressChord("Escape"));
+
+    const ProgramRun leave = desktop.runPinwell({"pinwell://leave?text=Buy%20milk"});
+    EXPECT_EQ(leave.end, ProcessEnd::exited(0));
+    std::optional<ShownNotification> refusal;
+    ASSERT_TRUE(waitUntil([&] {
+        for (const ShownNotification& shown : desktop.notifications().shownSoFar())
+            if (shown.summary == "Note not saved")
+                refusal = shown;
+        return refusal.has_value();
+    })) << "no notification said the note was not saved";
+    EXPECT_EQ(refusal->body, "Pinwell is paused. Resume Pinwell to leave notes.");
+    EXPECT_EQ(PinwellHome::read(desktop.home().cueFile()), cueFile);
+
+    ASSERT_TRUE(desktop.input().pressChord("Super+Shift+P"));
+    EXPECT_TRUE(
+        waitUntil([&] { return storedBool(desktop.home(), "preferences.paused") == false; }));
+}
