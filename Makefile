@@ -1,10 +1,12 @@
 # make run    installs what is missing, builds and starts Pinwell on the current display
 # make test   installs what is missing, builds and runs every test inside the test harness
 # make bench  builds and runs the benchmarks
+# make fuzz   builds the fuzz targets with clang and runs each for FUZZ_SECONDS (default 60)
 BUILD ?= build
 JOBS ?= $(shell nproc)
+FUZZ_SECONDS ?= 60
 
-.PHONY: all deps configure build run test bench format clean
+.PHONY: all deps configure build run test bench fuzz format clean
 
 all: build
 
@@ -25,6 +27,9 @@ test: build
 
 bench: configure
 	@cmake --build $(BUILD) -j $(JOBS) --target run_benchmarks
+
+fuzz: deps
+	@JOBS=$(JOBS) scripts/fuzz $(FUZZ_SECONDS)
 
 format:
 	@git ls-files '*.cpp' '*.h' | xargs clang-format -i

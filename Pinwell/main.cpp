@@ -3,8 +3,8 @@
 #include "Pinwell/app/DesktopNotice.h"
 #include "Pinwell/app/LinuxEnvironment.h"
 #include "Pinwell/languages/SandboxLanguageStore.h"
+#include "Pinwell/storage/DataFolders.h"
 #include "Pinwell/ui-kit/BundledFonts.h"
-#include "Platform/AppFolders.h"
 #include "Platform/DataFolderLock.h"
 #include "Platform/linux/DBusNotificationServer.h"
 #include "Platform/linux/DBusSingleInstance.h"
@@ -38,20 +38,28 @@ int main(int argc, char** argv)
     QApplication::setDesktopFileName(QStringLiteral("pinwell"));
     QApplication::setQuitOnLastWindowClosed(false);
 
+    // The program's own folders, resolved once: every store is handed these paths.
+    const pinwell::DataFolders folders = pinwell::DataFolders::resolve();
+
     // A second start hands its URLs to the running instance and ends here.
     std::unique_ptr<pinwell::LinuxEnvironment> environment;
-    pinwell::AppDelegate delegate([&environment]() -> std::unique_ptr<pinwell::Coordinating> {
-        return std::make_unique<pinwell::AppCoordinator>(environment->environment());
-    });
+    pinwell::AppDelegate delegate(
+        [&environment, &folders]() -> std::unique_ptr<pinwell::Coordinating> {
+            pinwell::AppEnvironment services = environment->environment();
+            services.folders = folders;
+            return std::make_unique<pinwell::AppCoordinator>(std::move(services));
+        });
     pinwell::platform::DBusSingleInstance instance;
     if (!pinwell::claimSingleInstance(instance, delegate,
                                       pinwell::urlsFromArguments(QApplication::arguments())))
         return 0;
-    pinwell::platform::DataFolderLock dataFolder(pinwell::platform::folders::applicationSupport());
+    pinwell::platform::DataFolderLock dataFolder(folders.applicationSupport);
     if (dataFolder.acquire() == pinwell::platform::DataFolderLock::Outcome::heldElsewhere) {
         reportRunningElsewhere();
         return 1;
     }
+    // Only the one writer, and before anything in the folders is written.
+    folders.removeStaleTemporaryFiles(QDateTime::currentDateTimeUtc());
 
     pinwell::registerBundledFonts();
     pinwell::platform::quitApplicationOnTerminationSignals();

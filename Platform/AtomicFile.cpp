@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -59,7 +60,51 @@ void syncFolder(const QString& folder)
     }
 }
 
+// What mkostemp puts in place of the six X of the temporary name.
+bool isTemporarySuffix(QStringView suffix)
+{
+    return suffix.size() == 6 && std::all_of(suffix.begin(), suffix.end(), [](QChar c) {
+               return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') ||
+                      (c >= u'0' && c <= u'9');
+           });
+}
+
+// "." + the target's name + "." + six characters: the temporary files of writeFileAtomically.
+bool isTemporaryName(const QString& name)
+{
+    return name.size() >= 9 && name.startsWith(u'.') && name[name.size() - 7] == u'.' &&
+           isTemporarySuffix(QStringView(name).right(6));
+}
+
+int removeStaleIn(const QString& folder, const QDateTime& before, bool descend)
+{
+    const QByteArray encodedFolder = QFile::encodeName(folder);
+    struct stat st {};
+    if (::lstat(encodedFolder.constData(), &st) != 0 || !S_ISDIR(st.st_mode))
+        return 0;
+    const qint64 beforeSeconds = before.toSecsSinceEpoch();
+    int removed = 0;
+    const QStringList names = QDir(folder).entryList(QDir::AllEntries | QDir::Hidden |
+                                                     QDir::System | QDir::NoDotAndDotDot);
+    for (const QString& name : names) {
+        const QString path = folder + u'/' + name;
+        if (::lstat(QFile::encodeName(path).constData(), &st) != 0)
+            continue;
+        if (S_ISDIR(st.st_mode) && descend)
+            removed += removeStaleIn(path, before, false);
+        else if (S_ISREG(st.st_mode) && isTemporaryName(name) && st.st_mtime < beforeSeconds &&
+                 ::unlink(QFile::encodeName(path).constData()) == 0)
+            ++removed;
+    }
+    return removed;
+}
+
 } // namespace
+
+int removeStaleTemporaryFiles(const QString& folder, const QDateTime& before)
+{
+    return removeStaleIn(QDir::cleanPath(folder), before, true);
+}
 
 Status<FileWriteError> writeFileAtomically(const QString& path, const QByteArray& bytes,
                                            QFileDevice::Permissions permissions)

@@ -3,6 +3,7 @@
 #include "Platform/Result.h"
 
 #include <QByteArray>
+#include <QDateTime>
 #include <QFileDevice>
 #include <QString>
 
@@ -16,6 +17,12 @@ enum class FileWriteError { cannotCreate, cannotWrite, cannotSync, cannotRename 
 Status<FileWriteError> writeFileAtomically(
     const QString& path, const QByteArray& bytes,
     QFileDevice::Permissions permissions = QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+
+// Removes, from `folder` and the folders directly inside it, the temporary files that
+// writeFileAtomically left behind when a save was interrupted (the process killed, the power
+// lost), last changed before `before`. Only regular files with the temporary name form go;
+// symbolic links are neither followed nor removed. Returns how many were removed.
+int removeStaleTemporaryFiles(const QString& folder, const QDateTime& before);
 
 enum class FileReadError { missing, symbolicLink, notAFile, tooLarge, unreadable };
 

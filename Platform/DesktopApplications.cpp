@@ -10,6 +10,7 @@ namespace {
 struct Word {
     QString text;
     bool quoted = false;
+    bool fieldCodeInQuotes = false; // a "%" and a letter inside the quotes
 };
 
 // Splits an Exec line into words: blanks separate words, a double-quoted part may hold blanks,
@@ -27,7 +28,12 @@ std::optional<QList<Word>> splitExec(const QString& line)
             } else if (c == '\\' && i + 1 < line.size() &&
                        QStringView(u"\"`$\\").contains(line[i + 1])) {
                 current->text += line[++i];
+            } else if (c == '%' && i + 1 < line.size() && line[i + 1] == '%') {
+                current->text += QStringLiteral("%%");
+                ++i;
             } else {
+                current->fieldCodeInQuotes |=
+                    c == '%' && i + 1 < line.size() && line[i + 1].isLetter();
                 current->text += c;
             }
             continue;
@@ -51,6 +57,19 @@ std::optional<QList<Word>> splitExec(const QString& line)
     if (current)
         words.append(*current);
     return words;
+}
+
+// Whether a word holds a field code, known or not ("%%" is a literal "%", not a code).
+bool hasFieldCode(const QString& text)
+{
+    for (qsizetype i = 0; i + 1 < text.size(); ++i) {
+        if (text[i] != '%')
+            continue;
+        if (text[i + 1] != '%')
+            return true;
+        ++i;
+    }
+    return false;
 }
 
 QString urlArgument(const QUrl& url, bool localFile)
@@ -100,13 +119,25 @@ bool DesktopApplication::isIdentifiedBy(const QString& identifier) const
            identifier.compare(stem, Qt::CaseInsensitive) == 0;
 }
 
+bool execQuotesFieldCode(const QString& exec)
+{
+    const auto words = splitExec(exec);
+    return words && std::any_of(words->begin(), words->end(),
+                                [](const Word& word) { return word.fieldCodeInQuotes; });
+}
+
 std::optional<QStringList> commandLineFor(const DesktopApplication& application,
                                           const QList<QUrl>& urls)
 {
     if (application.terminal)
         return std::nullopt;
     const auto words = splitExec(application.exec);
-    if (!words || words->isEmpty() || words->first().text.isEmpty())
+    // The program is named by the entry itself, never by an address or a file it is handed.
+    if (!words || words->isEmpty() || words->first().text.isEmpty() ||
+        hasFieldCode(words->first().text))
+        return std::nullopt;
+    if (std::any_of(words->begin(), words->end(),
+                    [](const Word& word) { return word.fieldCodeInQuotes; }))
         return std::nullopt;
     const bool allLocal =
         std::all_of(urls.begin(), urls.end(), [](const QUrl& url) { return url.isLocalFile(); });

@@ -33,9 +33,16 @@ struct DesktopApplication {
 // The argument vector that starts `application` with `urls`: the Exec line split as the desktop
 // entry format quotes it, its field codes expanded (%u %U %f %F with the given addresses, each
 // one argument; %i %c %k; %% as "%"; the deprecated ones dropped). None when the line cannot be
-// split, is empty, or asks for a terminal. Nothing here passes through a shell.
+// split, is empty, asks for a terminal, or puts a field code inside quotes (see below). Nothing
+// here passes through a shell.
 std::optional<QStringList> commandLineFor(const DesktopApplication& application,
                                           const QList<QUrl>& urls);
+
+// True when the Exec line puts a field code inside a quoted argument, which the desktop entry
+// format forbids: the address would land inside text the program reads as a whole, often a
+// shell's script (sh -c "open %u"), where its "$(...)" would run. Such an entry is never started
+// with an address.
+bool execQuotesFieldCode(const QString& exec);
 
 // The applications installed for this user (XDG desktop entries, the user's own first).
 class DesktopApplications {

@@ -56,7 +56,8 @@ AppCoordinator::AppCoordinator(AppEnvironment environment, QObject* parent)
       m_notice(m_environment.notificationServer)
 {
     AppEnvironment& env = m_environment;
-    m_repository = std::make_unique<JSONContinuationRepository>(std::nullopt, &env.clock);
+    m_repository =
+        std::make_unique<JSONContinuationRepository>(env.folders.continuationsFile(), &env.clock);
     m_preferences =
         std::make_unique<PinwellPreferences>(env.defaults, env.loginItem, &env.language);
     m_notificationService = std::make_unique<PinwellNotificationService>(
@@ -67,7 +68,7 @@ AppCoordinator::AppCoordinator(AppEnvironment environment, QObject* parent)
     m_updateNotice->showStandardUpdater = [model = m_updateModel.get()] {
         model->checkForUpdates();
     };
-    m_previewStore = std::make_unique<LinkPreviewStore>();
+    m_previewStore = std::make_unique<LinkPreviewStore>(env.folders.linkPreviewsFolder());
     m_previewFetcher = std::make_shared<LinkPreviewService>();
 
     m_contentAccess =
@@ -102,7 +103,7 @@ AppCoordinator::AppCoordinator(AppEnvironment environment, QObject* parent)
         true,
         true});
 
-    m_fileShelf = FileShelfStore::makeDefault(bookmarkMaker(env.fileBookmarks));
+    m_fileShelf = FileShelfStore::makeDefault(env.folders, bookmarkMaker(env.fileBookmarks));
     m_model->attachFileShelfStore(m_fileShelf.get());
 
     m_browserProvider = std::make_unique<AppleEventBrowserContextProvider>(env.scriptRunner);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Pinwell/storage/DataFolders.h"
 #include "Pinwell/storage/LoginItem.h"
 
 #include <QString>
@@ -53,6 +54,8 @@ struct AppEnvironment {
     // The program's own application id; the file-manager and Framer readers run only when it
     // is known.
     std::optional<QString> applicationID;
+    // The program's data folders, resolved once at start; the stores keep their files there.
+    DataFolders folders = DataFolders::resolve();
 };
 
 } // namespace pinwell

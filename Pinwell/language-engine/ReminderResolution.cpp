@@ -5,6 +5,7 @@
 #include "Pinwell/language-engine/ProjectionTables.h"
 #include "Pinwell/language-engine/Regex.h"
 #include "Pinwell/language-engine/TextTools.h"
+#include "Pinwell/model/JsonCoding.h"
 
 #include <cmath>
 
@@ -226,8 +227,8 @@ Result clockOnDay(const QString& t, const QDateTime& day, bool night, const QStr
 
 } // namespace
 
-Result ReminderResolution::resolve(const QString& projection, const QString& original,
-                                   const QDateTime& now, const ReminderCalendar& reminderCalendar)
+static Result resolveAnyDate(const QString& projection, const QString& original,
+                             const QDateTime& now, const ReminderCalendar& reminderCalendar)
 {
     QString lowered = text::lowercased(projection);
     // A date written in digits is read only next to a clock time: alone it may as well be a
@@ -298,6 +299,30 @@ Result ReminderResolution::resolve(const QString& projection, const QString& ori
     if (day < today)
         return Result::pastTime();
     return Result{Result::NeedsTime{day, expression}};
+}
+
+// A date outside the years 1 to 9999 (December 31 9999 late in the evening west of Greenwich is
+// already the year 10000) is one no cue can keep: the request is refused as invalid.
+Result ReminderResolution::resolve(const QString& projection, const QString& original,
+                                   const QDateTime& now, const ReminderCalendar& reminderCalendar)
+{
+    Result result = resolveAnyDate(projection, original, now, reminderCalendar);
+    const QDateTime* date = std::visit(
+        [](auto& value) -> const QDateTime* {
+            using T = std::decay_t<decltype(value)>;
+            if constexpr (std::is_same_v<T, Result::Reminder> ||
+                          std::is_same_v<T, Result::Suggestion>)
+                return &value.date;
+            else if constexpr (std::is_same_v<T, Result::NeedsTime> ||
+                               std::is_same_v<T, Result::NeedsMeridiem>)
+                return &value.day;
+            else
+                return nullptr;
+        },
+        result.value);
+    if (date && !isStorableDate(*date))
+        return Result::invalidReminderRequest();
+    return result;
 }
 
 } // namespace pinwell

@@ -1,5 +1,6 @@
 #include "Pinwell/model/BrowserPageContext.h"
 
+#include "Pinwell/model/HostName.h"
 #include "Pinwell/model/PinwellContext.h"
 #include "Pinwell/model/UnicodeText.h"
 #include "Pinwell/model/UrlComponents.h"
@@ -56,21 +57,14 @@ bool isTrackingParameter(const QString& decodedName)
     return name.startsWith(u"utm_") || trackingParameters().contains(name);
 }
 
-QString withoutWww(QString host)
-{
-    if (host.startsWith(u"www."))
-        host.remove(0, 4);
-    return host;
-}
-
-// The host of a parsed address, decoded and lower-cased; nothing when there is none. An empty
-// host names no website, so it counts as none.
-std::optional<QString> lowerHost(const UrlComponents& url)
+// The host of a parsed address, decoded, in its one canonical form; nothing when there is none.
+// An empty host names no website, so it counts as none.
+std::optional<QString> canonicalHost(const UrlComponents& url)
 {
     std::optional<QString> host = url.decodedHost();
     if (!host || host->isEmpty())
         return std::nullopt;
-    return host->toLower();
+    return canonicalHostName(*host);
 }
 
 std::optional<UrlComponents> parseTrimmed(const std::optional<QString>& address)
@@ -100,6 +94,9 @@ void normalizeQuery(UrlComponents& url)
                                        b.decodedValue.value_or(QString())) < 0;
     });
     url.setQueryItems(kept);
+    // Items without name or value ("?&") leave an empty query, which is no query.
+    if (url.query && url.query->isEmpty())
+        url.query.reset();
 }
 
 } // namespace
@@ -135,18 +132,21 @@ std::optional<QString> BrowserPageContext::normalizeURLString(const std::optiona
     if (scheme != u"http" && scheme != u"https")
         return std::nullopt;
     url->scheme = scheme;
-    std::optional<QString> host = lowerHost(*url);
+    std::optional<QString> host = canonicalHost(*url);
     if (!host)
         return std::nullopt;
     if (url->host->startsWith(u'['))
         url->host = url->host->toLower();
     else
-        url->host = UrlComponents::percentEncoded(withoutWww(*host), UrlComponents::Part::host);
+        url->host = UrlComponents::percentEncoded(hostWithoutWww(*host), UrlComponents::Part::host);
     url->fragment.reset();
     if ((scheme == u"https" && url->port == 443) || (scheme == u"http" && url->port == 80))
         url->port.reset();
-    if (url->path.size() > 1 && url->path.endsWith(u'/'))
+    // Every trailing slash goes (down to the path "/"), so that the canonical form of a
+    // canonical address is that address again.
+    while (url->path.size() > 1 && url->path.endsWith(u'/'))
         url->path.chop(1);
+    url->uppercaseEscapes();
     normalizeQuery(*url);
     return url->string();
 }
@@ -156,10 +156,10 @@ std::optional<QString> BrowserPageContext::domainOf(const std::optional<QString>
     std::optional<UrlComponents> url = parseTrimmed(address);
     if (!url)
         return std::nullopt;
-    std::optional<QString> host = lowerHost(*url);
+    std::optional<QString> host = canonicalHost(*url);
     if (!host)
         return std::nullopt;
-    return withoutWww(*host);
+    return hostWithoutWww(*host);
 }
 
 std::optional<BrowserPageContext> BrowserPageContext::from(const PinwellContext& place)

@@ -2,6 +2,7 @@
 
 #include "Pinwell/model/BrowserPageContext.h"
 #include "Pinwell/model/FinderPlaces.h"
+#include "Pinwell/model/HostName.h"
 #include "Pinwell/model/PinwellContext.h"
 #include "Pinwell/model/UnicodeText.h"
 
@@ -70,6 +71,19 @@ QString contextKey(const PinwellContext& place, PinWellScope scope)
         break;
     }
     return applicationKey(place);
+}
+
+QString canonicalContextKey(const QString& storedKey)
+{
+    static const QString page = QStringLiteral("page::");
+    static const QString website = QStringLiteral("website::");
+    if (storedKey.startsWith(page)) {
+        const auto address = BrowserPageContext::normalizeURLString(storedKey.mid(page.size()));
+        return address ? page + *address : storedKey;
+    }
+    if (storedKey.startsWith(website) && storedKey.size() > website.size())
+        return website + hostWithoutWww(canonicalHostName(storedKey.mid(website.size())));
+    return storedKey;
 }
 
 QString foldedKeyText(const QString& input)

@@ -16,6 +16,12 @@ struct PinwellContext;
 // folder or application key (in that order of precedence).
 QString contextKey(const PinwellContext& place, PinWellScope scope);
 
+// A stored key in the form a key of the same place is computed in now. Page and website keys
+// stored by earlier versions may hold the site's host in another form, escapes in lower case or
+// more than one trailing slash; their address or domain is put in canonical form again. Every
+// other key is returned as it is.
+QString canonicalContextKey(const QString& storedKey);
+
 // Trimmed, case and diacritic folded and lower-cased in "en_US_POSIX", white-space runs made one
 // space.
 QString foldedKeyText(const QString& text);

@@ -2,6 +2,7 @@
 
 #include "Pinwell/model/ContextMatchKeys.h"
 #include "Pinwell/model/Continuation.h"
+#include "Pinwell/model/HostName.h"
 #include "Pinwell/model/UnicodeText.h"
 #include "Pinwell/model/UrlComponents.h"
 
@@ -171,9 +172,10 @@ std::optional<QString> legacyPageKey(const std::optional<QString>& address)
         if (url->host->startsWith(u'['))
             url->host = url->host->toLower();
         else
-            url->host = UrlComponents::percentEncoded(url->decodedHost()->toLower(),
+            url->host = UrlComponents::percentEncoded(canonicalHostName(*url->decodedHost()),
                                                       UrlComponents::Part::host);
     }
+    url->uppercaseEscapes();
     if ((url->scheme == u"https" && url->port == 443) ||
         (url->scheme == u"http" && url->port == 80))
         url->port.reset();

@@ -16,6 +16,17 @@ QList<SandboxFileAttachment> Continuation::fileAttachments() const
     return all;
 }
 
+bool Continuation::hasStorableDates() const
+{
+    for (const auto& date :
+         {std::optional<QDateTime>(createdAt), updatedAt, returnedAt, completedAt, snoozedUntil,
+          context.lastSeenAt, sandboxNoteReminderAt, std::optional<QDateTime>(context.createdAt)}) {
+        if (date && !isStorableDate(*date))
+            return false;
+    }
+    return true;
+}
+
 std::optional<QString> Continuation::extraAttachmentsLabel() const
 {
     const qsizetype count = fileAttachments().size();

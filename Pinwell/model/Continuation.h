@@ -48,6 +48,9 @@ struct Continuation {
     bool isPending(const QDateTime& now) const;
     // The link message of a link cue, trimmed; nothing when it trims to empty.
     std::optional<QString> trimmedLinkMessage() const;
+    // Whether every date of the cue and of its place is one the stored forms can hold
+    // (isStorableDate).
+    bool hasStorableDates() const;
 
     bool operator==(const Continuation& other) const;
 };

@@ -13,6 +13,9 @@ using platform::ok;
 constexpr qint64 referenceDateMsecs = 978307200000LL;
 // Dates further out than this (about 285,000 years) are refused rather than overflowed.
 constexpr double maxAbsSeconds = 9.0e12;
+// 0001-01-01T00:00:00Z and 10000-01-01T00:00:00Z in milliseconds since 1970.
+constexpr qint64 firstStorableMsecs = -62'135'596'800'000LL;
+constexpr qint64 endOfStorableMsecs = 253'402'300'800'000LL;
 
 bool isHex(QChar c)
 {
@@ -80,7 +83,11 @@ std::optional<QDateTime> parseIsoDate(QStringView s)
         return std::nullopt;
     }
     QDateTime utc(date, time.addMSecs(msec), Qt::UTC);
-    return utc.addSecs(-offsetSeconds);
+    utc = utc.addSecs(-offsetSeconds);
+    // An offset can carry 0001-01-01 or 9999-12-31 over the edge of what can be written back.
+    if (!isStorableDate(utc))
+        return std::nullopt;
+    return utc;
 }
 
 qint64 floorDiv(qint64 a, qint64 b)
@@ -121,6 +128,14 @@ QString DecodeError::message() const
     }
     return QStringLiteral("The field \"%1\" holds an invalid value: %2")
         .arg(field, debugDescription);
+}
+
+bool isStorableDate(const QDateTime& date)
+{
+    if (!date.isValid())
+        return false;
+    const qint64 msecs = date.toMSecsSinceEpoch();
+    return msecs >= firstStorableMsecs && msecs < endOfStorableMsecs;
 }
 
 std::optional<QUuid> parseUuid(QStringView text)

@@ -92,6 +92,10 @@ QJsonValue toJson(const QUuid& value, const JsonOptions& = {});
 QJsonValue toJson(const QDateTime& value, const JsonOptions& = {});
 QJsonValue toJson(const QByteArray& value, const JsonOptions& = {});
 
+// True for the instants every stored date form can hold, and the only dates the program takes
+// from outside: from 0001-01-01T00:00:00Z up to, not including, 10000-01-01T00:00:00Z.
+bool isStorableDate(const QDateTime& date);
+
 // UUID text: 36 characters, hyphenated hexadecimal, digits in either case.
 std::optional<QUuid> parseUuid(QStringView text);
 // Upper-case hyphenated text, the one form the program writes.

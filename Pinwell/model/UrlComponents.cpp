@@ -458,6 +458,31 @@ std::optional<QString> UrlComponents::percentDecoded(QStringView s)
     return decoded;
 }
 
+QString UrlComponents::uppercaseEscapes(const QString& text)
+{
+    qsizetype i = text.indexOf(u'%');
+    if (i < 0)
+        return text;
+    QString out = text;
+    for (; i >= 0 && i + 2 < out.size(); i = out.indexOf(u'%', i + 1)) {
+        if (!isValidEscapeAt(out, i))
+            continue;
+        out[i + 1] = out[i + 1].toUpper();
+        out[i + 2] = out[i + 2].toUpper();
+        i += 2;
+    }
+    return out;
+}
+
+void UrlComponents::uppercaseEscapes()
+{
+    for (std::optional<QString>* part : {&user, &password, &query, &fragment}) {
+        if (*part)
+            **part = uppercaseEscapes(**part);
+    }
+    path = uppercaseEscapes(path);
+}
+
 QString UrlComponents::fileUrlString(const QList<QString>& pieces, bool isDirectory)
 {
     QString out = QStringLiteral("file://");

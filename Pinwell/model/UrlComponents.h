@@ -54,6 +54,11 @@ struct UrlComponents {
     static QString percentEncoded(QStringView decoded, Part part);
     // Decodes percent-escapes; nothing when the bytes are not valid UTF-8.
     static std::optional<QString> percentDecoded(QStringView text);
+    // The text with the hexadecimal digits of its percent-escapes in upper case, so that
+    // "caf%c3%a9" and "caf%C3%A9" compare equal.
+    static QString uppercaseEscapes(const QString& text);
+    // Upper-cases the escapes of every component held in encoded form but the host.
+    void uppercaseEscapes();
 
     // "file:///" followed by the pieces, each percent-encoded as a path segment, joined with "/";
     // a directory address ends in "/".

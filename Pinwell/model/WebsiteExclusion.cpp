@@ -1,5 +1,6 @@
 #include "Pinwell/model/WebsiteExclusion.h"
 
+#include "Pinwell/model/HostName.h"
 #include "Pinwell/model/UnicodeText.h"
 #include "Pinwell/model/UrlComponents.h"
 
@@ -27,17 +28,16 @@ std::optional<QString> normalizedWebsiteHost(const QString& typed)
     std::optional<QString> decoded = url->decodedHost();
     if (!decoded)
         return std::nullopt;
-    QString host = decoded->toLower();
+    QString host = canonicalHostName(*decoded);
     if (host.isEmpty() || host.contains(u'*'))
         return std::nullopt;
-    if (!host.contains(u'.') && host != u"localhost")
-        return std::nullopt;
-    if (host.endsWith(u'.'))
+    // Every trailing dot and every leading "www." goes, and the rule on dots is checked after
+    // that, so that a stored pattern read back through here stays as it is.
+    while (host.endsWith(u'.'))
         host.chop(1);
-    if (host.startsWith(u"www."))
+    while (host.startsWith(u"www."))
         host.remove(0, 4);
-    // "." alone would otherwise become an empty pattern.
-    if (host.isEmpty())
+    if (!host.contains(u'.') && host != u"localhost")
         return std::nullopt;
     return host;
 }

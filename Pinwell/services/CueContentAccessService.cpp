@@ -40,12 +40,16 @@ QCoro::Task<Status> revealWith(platform::FileManager* fileManager, platform::Url
     co_return failure(content_access::AccessError::revealingFailed);
 }
 
-// Starts the desktop entry of the application with the address as its argument.
+// Starts the desktop entry of the application with the address as its argument. An entry whose
+// Exec line quotes a field code is never handed the address; the default opener takes it.
 QCoro::Task<Status> openInApplication(const platform::DesktopApplications* applications,
-                                      platform::ProcessStarter* starter, QUrl url,
+                                      platform::ProcessStarter* starter,
+                                      platform::UrlOpener* opener, QUrl url,
                                       QString bundleIdentifier)
 {
     const auto application = applications->application(bundleIdentifier);
+    if (application && platform::execQuotesFieldCode(application->exec))
+        co_return co_await openWith(opener, url);
     const auto command =
         application ? platform::commandLineFor(*application, {url}) : std::optional<QStringList>();
     if (!command ||
@@ -103,8 +107,8 @@ CueContentAccessService::Dependencies CueContentAccessService::Dependencies::ove
     };
     d.openURL = [open](const QUrl& url) { return openWith(open, url); };
     d.revealURL = [manager, open](const QUrl& url) { return revealWith(manager, open, url); };
-    d.openBrowserURL = [apps, start](const QUrl& url, const QString& bundleIdentifier) {
-        return openInApplication(apps, start, url, bundleIdentifier);
+    d.openBrowserURL = [apps, start, open](const QUrl& url, const QString& bundleIdentifier) {
+        return openInApplication(apps, start, open, url, bundleIdentifier);
     };
     return d;
 }

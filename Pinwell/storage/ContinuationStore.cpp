@@ -1,13 +1,17 @@
 #include "ContinuationStore.h"
 
+#include "Pinwell/model/ContextKeys.h"
 #include "Pinwell/storage/ContinuationDuplicates.h"
 #include "Pinwell/storage/StorageFiles.h"
 #include "Platform/Clock.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QSet>
+#include <cerrno>
 #include <thread>
+#include <unistd.h>
 #include <vector>
 
 namespace pinwell {
@@ -31,6 +35,61 @@ StorageStatus validateAll(const QList<Continuation>& cues, const QList<RecentlyD
             return fail(StorageError(RepositoryError::invalidAttachmentGroup()));
     }
     return ok();
+}
+
+// The reader refuses a date it could not read back, so a file is never written with one.
+StorageStatus checkDates(const QList<Continuation>& cues, const QList<RecentlyDeletedCue>& deleted)
+{
+    const bool storable =
+        std::all_of(cues.begin(), cues.end(),
+                    [](const Continuation& cue) { return cue.hasStorableDates(); }) &&
+        std::all_of(deleted.begin(), deleted.end(), [](const RecentlyDeletedCue& entry) {
+            return isStorableDate(entry.deletedAt) && entry.cue.hasStorableDates();
+        });
+    if (!storable)
+        return fail(StorageError(RepositoryError::invalidDate()));
+    return ok();
+}
+
+// Keys stored by earlier versions are put in the form keys are computed in now, in the cues and
+// in the JSON they were read from alike.
+void canonicalizeKeys(QList<Continuation>& cues, QJsonArray& encodedCues,
+                      QList<RecentlyDeletedCue>& deleted)
+{
+    for (qsizetype i = 0; i < cues.size(); ++i) {
+        if (!cues[i].contextKey)
+            continue;
+        const QString key = canonicalContextKey(*cues[i].contextKey);
+        if (key == *cues[i].contextKey)
+            continue;
+        cues[i].contextKey = key;
+        QJsonObject object = encodedCues.at(i).toObject();
+        object.insert("contextKey", key);
+        encodedCues.replace(i, object);
+    }
+    for (RecentlyDeletedCue& entry : deleted) {
+        if (entry.cue.contextKey)
+            entry.cue.contextKey = canonicalContextKey(*entry.cue.contextKey);
+    }
+}
+
+// Keeps a copy of a cue file that could not be read beside it, under a name no other copy has.
+platform::Status<FileError> keepUnreadableCopy(const QString& path)
+{
+    for (int n = 0; n < 1000; ++n) {
+        const QString keep = path + ".unreadable" + (n == 0 ? QString() : QString(".%1").arg(n));
+        if (storage::exists(keep))
+            continue;
+        if (::link(QFile::encodeName(path).constData(), QFile::encodeName(keep).constData()) == 0)
+            return ok();
+        if (errno == EEXIST)
+            continue;
+        // Without hard links (some mounts), a whole copy does.
+        if (QFile::copy(path, keep))
+            return ok();
+        break;
+    }
+    return fail(FileError::of(FileError::Code::writeFailed, path));
 }
 
 QList<RecentlyDeletedCue> liveEntries(const QList<RecentlyDeletedCue>& entries,
@@ -127,10 +186,10 @@ StorageResult<ContinuationStore::Contents> ContinuationStore::decode(const QByte
     const QJsonValue version = object.value("schemaVersion");
     if (version.isDouble() && version.toDouble() == double(version.toInteger()) &&
         version.toInteger() != schemaVersion)
-        return fail(StorageError(RepositoryError::unsupportedSchema(int(version.toInteger()))));
+        return fail(StorageError(RepositoryError::unsupportedSchema(version.toInteger())));
 
     JsonReader reader(object, fileJson);
-    int storedVersion = 0;
+    qint64 storedVersion = 0;
     std::optional<QList<RecentlyDeletedCue>> deleted;
     reader.required("schemaVersion", storedVersion);
     if (reader.failed())
@@ -143,8 +202,10 @@ StorageResult<ContinuationStore::Contents> ContinuationStore::decode(const QByte
         return fail(StorageError(reader.finish(0).error()));
     if (storedVersion != schemaVersion)
         return fail(StorageError(RepositoryError::unsupportedSchema(storedVersion)));
-    return ok(Contents{std::move(cues).value(), deleted.value_or(QList<RecentlyDeletedCue>{}),
-                       object.value("continuations").toArray()});
+    Contents contents{std::move(cues).value(), deleted.value_or(QList<RecentlyDeletedCue>{}),
+                      object.value("continuations").toArray()};
+    canonicalizeKeys(contents.cues, contents.encodedCues, contents.deleted);
+    return ok(std::move(contents));
 }
 
 StorageResult<QList<Continuation>> ContinuationStore::load()
@@ -160,8 +221,12 @@ StorageResult<QList<Continuation>> ContinuationStore::load()
         return ok(*m_cache);
     }
     auto contents = decode(bytes.value());
-    if (!contents)
-        return fail(contents.error());
+    if (!contents) {
+        StorageError error = contents.error();
+        if (error.as<DecodeError>())
+            error.filePath = m_filePath;
+        return fail(std::move(error));
+    }
     if (auto valid = validateAll(contents.value().cues, contents.value().deleted); !valid)
         return fail(valid.error());
     m_cache = std::move(contents.value().cues);
@@ -183,6 +248,8 @@ StorageStatus ContinuationStore::writeEncoded(const QList<Continuation>& cues,
 {
     if (auto valid = validateAll(cues, deleted); !valid)
         return valid;
+    if (auto dated = checkDates(cues, deleted); !dated)
+        return dated;
     if (auto folder = storage::createFolders(QFileInfo(m_filePath).absolutePath()); !folder)
         return fail(StorageError(folder.error()));
     QJsonObject envelope;
@@ -255,6 +322,12 @@ StorageStatus ContinuationStore::remove(const QUuid& id)
 
 StorageStatus ContinuationStore::removeAll()
 {
+    // A file that has not been read is read now, only to learn whether it is one that cannot be
+    // read; such a file is kept beside the new one rather than replaced.
+    if (!m_cache && !load()) {
+        if (auto kept = keepUnreadableCopy(m_filePath); !kept)
+            return fail(StorageError(kept.error()));
+    }
     return writeEncoded({}, {}, {});
 }
 

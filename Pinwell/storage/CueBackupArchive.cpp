@@ -1,6 +1,7 @@
 #include "CueBackupArchive.h"
 
 #include "Pinwell/languages/SandboxLanguageStore.h"
+#include "Pinwell/model/ContextKeys.h"
 #include "Pinwell/storage/CueBackupCheck.h"
 #include "Pinwell/storage/StorageFiles.h"
 #include "Platform/AtomicFile.h"
@@ -130,10 +131,15 @@ CueBackupArchive::decode(const QByteArray& bytes)
         return fail(CueBackupError::invalidArchive);
     if (archive.format != formatIdentifier || archive.schemaVersion != currentSchemaVersion)
         return fail(CueBackupError::unsupportedVersion);
-    if (!backupcheck::passesDate(archive.createdAt))
+    if (!isStorableDate(archive.createdAt))
         return fail(CueBackupError::invalidArchive);
     if (auto checked = sanitizedCues(archive.cues); !checked)
         return fail(checked.error());
+    // Keys written by earlier versions take the form keys are computed in now.
+    for (Continuation& cue : archive.cues) {
+        if (cue.contextKey)
+            cue.contextKey = canonicalContextKey(*cue.contextKey);
+    }
     return ok(std::move(archive.cues));
 }
 

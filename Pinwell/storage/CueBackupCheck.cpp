@@ -56,18 +56,6 @@ bool passesFileReference(const QString& displayName, const QString& path,
     return bytesOf(bookmark) <= maxBookmarkBytes;
 }
 
-bool passesDates(const Continuation& cue)
-{
-    for (const auto& date :
-         {std::optional<QDateTime>(cue.createdAt), cue.updatedAt, cue.returnedAt, cue.completedAt,
-          cue.snoozedUntil, cue.context.lastSeenAt, cue.sandboxNoteReminderAt,
-          std::optional<QDateTime>(cue.context.createdAt)}) {
-        if (date && !passesDate(date))
-            return false;
-    }
-    return true;
-}
-
 bool passesPlaceTexts(const Continuation& cue)
 {
     const PinwellContext& place = cue.context;
@@ -176,16 +164,6 @@ bool passesText(const std::optional<QString>& text, qint64 limit)
     return !text || (utf8Length(*text) <= limit && !text->contains(QChar(u'\0')));
 }
 
-bool passesDate(const std::optional<QDateTime>& date)
-{
-    if (!date)
-        return true;
-    if (!date->isValid())
-        return false;
-    const qint64 ms = date->toMSecsSinceEpoch();
-    return ms < dateLimitSeconds * 1000 && ms > -dateLimitSeconds * 1000;
-}
-
 platform::Status<CueBackupError> checkCues(const QList<Continuation>& cues)
 {
     if (cues.size() > CueBackupArchive::maxCues)
@@ -200,7 +178,7 @@ platform::Status<CueBackupError> checkCues(const QList<Continuation>& cues)
         total += cueBytes(cue);
         if (total > CueBackupArchive::maxBytes)
             return fail(CueBackupError::tooLarge);
-        if (!passesDates(cue) || !passesPlaceTexts(cue) || !passesPlaceRecords(cue.context) ||
+        if (!cue.hasStorableDates() || !passesPlaceTexts(cue) || !passesPlaceRecords(cue.context) ||
             !passesPayload(cue.payload) || !passesAttachments(cue))
             return fail(CueBackupError::invalidArchive);
     }

@@ -14,13 +14,9 @@ constexpr qint64 shortTextLimit = 8'192;      // links, names, paths, place text
 constexpr int maxChecklistItems = 1'000;
 constexpr int maxAdditionalAttachments = 100;
 constexpr qint64 maxBookmarkBytes = 1'048'576;
-// Dates must lie less than this many seconds from 1970 in either direction (before year 10000).
-constexpr qint64 dateLimitSeconds = 253'402'300'800;
-
 qint64 utf8Length(QStringView text);
 // At most `limit` UTF-8 bytes and no U+0000.
 bool passesText(const std::optional<QString>& text, qint64 limit);
-bool passesDate(const std::optional<QDateTime>& date);
 
 platform::Status<CueBackupError> checkCues(const QList<Continuation>& cues);
 

@@ -3,7 +3,6 @@
 #include "Pinwell/languages/SandboxLanguageStore.h"
 #include "Pinwell/model/PayloadIdentity.h"
 #include "Pinwell/storage/StorageFiles.h"
-#include "Platform/AppFolders.h"
 
 #include <QFileInfo>
 #include <QJsonArray>
@@ -41,14 +40,10 @@ FileShelfStore::FileShelfStore(QString filePath, BookmarkMaker bookmark, QObject
     load();
 }
 
-std::unique_ptr<FileShelfStore> FileShelfStore::makeDefault(BookmarkMaker bookmark)
+std::unique_ptr<FileShelfStore> FileShelfStore::makeDefault(const DataFolders& folders,
+                                                            BookmarkMaker bookmark)
 {
-    return std::make_unique<FileShelfStore>(defaultFilePath(), std::move(bookmark));
-}
-
-QString FileShelfStore::defaultFilePath()
-{
-    return platform::folders::dataHome() + "/Pinwell/file-shelf.json";
+    return std::make_unique<FileShelfStore>(folders.fileShelfFile(), std::move(bookmark));
 }
 
 void FileShelfStore::setError(const std::optional<QString>& error)

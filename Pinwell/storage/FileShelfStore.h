@@ -2,6 +2,7 @@
 
 #include "Pinwell/model/ContinuationPayload.h"
 #include "Pinwell/model/SandboxFileAttachment.h"
+#include "Pinwell/storage/DataFolders.h"
 #include "Pinwell/storage/FileError.h"
 #include "Platform/Result.h"
 
@@ -36,9 +37,9 @@ public:
 
     // Builds the store on `filePath` and loads the file at once; never fails.
     FileShelfStore(QString filePath, BookmarkMaker bookmark, QObject* parent = nullptr);
-    // A new store on the file in the Application Support folder.
-    static std::unique_ptr<FileShelfStore> makeDefault(BookmarkMaker bookmark);
-    static QString defaultFilePath();
+    // A new store on the file in the program's data folder, as resolved at start.
+    static std::unique_ptr<FileShelfStore> makeDefault(const DataFolders& folders,
+                                                       BookmarkMaker bookmark);
 
     const QList<SandboxFileAttachment>& items() const { return m_items; }
     const std::optional<QString>& error() const { return m_error; }

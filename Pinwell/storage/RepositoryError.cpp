@@ -1,5 +1,9 @@
 #include "RepositoryError.h"
 
+#include "Pinwell/languages/SandboxLanguageStore.h"
+
+#include <QFileInfo>
+
 namespace pinwell {
 
 QString RepositoryError::message() const
@@ -11,6 +15,8 @@ QString RepositoryError::message() const
         return "This cue is no longer available. It may have been deleted.";
     case Kind::continuationAlreadyExists:
         return "A different cue already uses this identifier. Your changes were not saved.";
+    case Kind::invalidDate:
+        return "This cue has a date that cannot be saved. Your saved data has not been changed.";
     case Kind::invalidAttachmentGroup:
         break;
     }
@@ -20,7 +26,20 @@ QString RepositoryError::message() const
 
 QString StorageError::message() const
 {
+    if (std::holds_alternative<DecodeError>(value))
+        return SandboxLanguageStore::localized(
+                   "Pinwell could not read the file “{0}” and has kept it untouched.")
+            .replace(QStringLiteral("{0}"), QFileInfo(filePath).fileName());
     return std::visit([](const auto& error) { return error.message(); }, value);
+}
+
+QString StorageError::details() const
+{
+    if (const auto* decode = as<DecodeError>()) {
+        const QString technical = decode->message();
+        return filePath.isEmpty() ? technical : filePath + ": " + technical;
+    }
+    return {};
 }
 
 } // namespace pinwell

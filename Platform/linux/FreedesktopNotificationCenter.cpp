@@ -34,6 +34,24 @@ QString escapedMarkup(const QString& text)
     return escaped;
 }
 
+// Control characters have no place in a notification and some servers misdraw them or cut the
+// text at one: they go, except line breaks and tabs. A carriage return is a line break.
+QString withoutControlCharacters(const QString& text)
+{
+    QString kept;
+    kept.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (c == u'\r') {
+            if (i + 1 >= text.size() || text[i + 1] != u'\n')
+                kept += u'\n';
+        } else if (c == u'\n' || c == u'\t' || c.category() != QChar::Other_Control) {
+            kept += c;
+        }
+    }
+    return kept;
+}
+
 } // namespace
 
 FreedesktopNotificationCenter::FreedesktopNotificationCenter(
@@ -81,7 +99,8 @@ QString FreedesktopNotificationCenter::defaultStorePath()
 QString FreedesktopNotificationCenter::serverBody(const NotificationContent& content, bool markup)
 {
     const auto shown = [markup](const QString& text) {
-        return markup ? escapedMarkup(text) : text;
+        const QString plain = withoutControlCharacters(text);
+        return markup ? escapedMarkup(plain) : plain;
     };
     if (content.subtitle.isEmpty())
         return shown(content.body);

@@ -111,6 +111,18 @@ TEST(Resolution, refusals)
     }
 }
 
+TEST(Resolution, aDateNoCueCanKeepIsAnInvalidRequest)
+{
+    const QString late = "Remind me December 31 9999 at 11:30 pm";
+    EXPECT_EQ(resolve(late, now(), calendarIn("Europe/Berlin")),
+              suggestion(late, local("Europe/Berlin", 9999, 12, 31, 23, 30)));
+    // West of Greenwich the same wall time is already in the year 10000.
+    EXPECT_EQ(resolve(late, now(), calendarIn("America/Los_Angeles")), R::invalidReminderRequest());
+    EXPECT_EQ(
+        resolve("Remind me December 31 9999", now(), calendarIn("America/Los_Angeles")).kind(),
+        R::Kind::needsTime);
+}
+
 TEST(Resolution, unfinishedPhrasesArePlainNotes)
 {
     for (const char* text : {"remind me at", "remind me in", "do it later", "at 5 p", "at 5:3",

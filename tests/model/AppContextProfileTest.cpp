@@ -122,12 +122,19 @@ TEST(WebsiteExclusion, typedHosts)
         {"   ", nullptr},
         {".", nullptr},
         {"https://", nullptr},
+        {"xn--mnchen-3ya.de", "münchen.de"},
+        {"MÜNCHEN.de", "münchen.de"},
+        {"www.www.shop.example", "shop.example"},
+        {"shop.example..", "shop.example"},
+        {"www.shop.", nullptr}, // "shop" alone would not be read back
     };
     for (const auto& [typed, expected] : cases) {
         SCOPED_TRACE(typed);
-        if (expected)
+        if (expected) {
             EXPECT_EQ(normalizedWebsiteHost(typed), QString(expected));
-        else
+            EXPECT_EQ(normalizedWebsiteHost(expected), QString(expected)) << "read back as stored";
+        } else {
             EXPECT_EQ(normalizedWebsiteHost(typed), std::nullopt);
+        }
     }
 }

@@ -1,5 +1,8 @@
 #include "Pinwell/model/BrowserPageContext.h"
+#include "Pinwell/model/ContextKeys.h"
+#include "Pinwell/model/ContextMatch.h"
 #include "Pinwell/model/PinwellContext.h"
+#include "Pinwell/model/WebsiteExclusion.h"
 
 #include <gtest/gtest.h>
 
@@ -32,14 +35,24 @@ TEST(BrowserPageContext, canonicalAddresses)
         {"https://shop.example", "https://shop.example"},
         {"https://shop.example/", "https://shop.example/"},
         {"https://shop.example/p?b=1&a=2&a=1", "https://shop.example/p?a=1&a=2&b=1"},
-        {"https://shop.example/a//", "https://shop.example/a/"},
+        {"https://shop.example/a//", "https://shop.example/a"},
+        {"https://shop.example//", "https://shop.example/"},
+        {"https://www./x", "https://www./x"},
         {"http://user:pw@Shop.Example/x", "http://user:pw@shop.example/x"},
         {"https://shop.example/p?flag&a=1", "https://shop.example/p?a=1&flag"},
         {"https://shop.example/p?", "https://shop.example/p"},
+        {"https://shop.example/p?&utm_source=b", "https://shop.example/p"},
+        {"https://shop.example/p?&a=1", "https://shop.example/p?&a=1"},
         {"https://shop.example/p?gclid=1&ref_src=x&igshid=3&mc_cid=4", "https://shop.example/p"},
         {"https://shop.example/p?x=%2F&a=b+c", "https://shop.example/p?a=b+c&x=%2F"},
-        {"https://www.www.shop.example/", "https://www.shop.example/"},
+        {"https://www.www.shop.example/", "https://shop.example/"},
         {"https://shop.example/caf\u00e9 page", "https://shop.example/caf%C3%A9%20page"},
+        {"https://shop.example/caf%c3%a9?q=%e2%82%ac#%aa",
+         "https://shop.example/caf%C3%A9?q=%E2%82%AC"},
+        {"https://xn--mnchen-3ya.de/", "https://m%C3%BCnchen.de/"},
+        {"https://M\u00dcNCHEN.de/", "https://m%C3%BCnchen.de/"},
+        {"https://www.xn--mnchen-3ya.de/", "https://m%C3%BCnchen.de/"},
+        {"https://xn--zz.example/", "https://xn--zz.example/"}, // not a valid IDNA label
         {"https://[::1]:443/x", "https://[::1]/x"},
         {"ftp://shop.example/x", nullptr},
         {"shop.example/x", nullptr},
@@ -65,11 +78,60 @@ TEST(BrowserPageContext, canonicalAddresses)
 
 TEST(BrowserPageContext, canonicalFormIsStableUnderRenormalizing)
 {
-    for (const char* input : {"HTTPS://WWW.Shop.Example:443/Docs/?b=2&utm_medium=x&a=1#top",
-                              "http://a.example/ü?q=ä b"}) {
+    for (const char* input :
+         {"HTTPS://WWW.Shop.Example:443/Docs/?b=2&utm_medium=x&a=1#top", "http://a.example/ü?q=ä b",
+          "https://shop.example/x//", "https://www./x", "https://www.www.shop.example/a///",
+          "https://xn--mnchen-3ya.de/caf%c3%a9/?b=%e2&a", "https://-bad-.example/%7e"}) {
+        SCOPED_TRACE(input);
         std::optional<QString> once = normalized(input);
         ASSERT_TRUE(once);
         EXPECT_EQ(BrowserPageContext::normalizeURLString(*once), once);
+    }
+}
+
+TEST(BrowserPageContext, oneSiteWrittenTwoWaysIsOneSite)
+{
+    const std::pair<const char*, const char*> sameSite[] = {
+        {"https://münchen.de/karte", "https://xn--mnchen-3ya.de/karte"},
+        {"https://MÜNCHEN.de/karte", "https://xn--mnchen-3ya.de/karte"},
+        {"https://shop.example/caf%c3%a9", "https://shop.example/caf%C3%A9"},
+        {"https://shop.example/café", "https://shop.example/caf%c3%a9"},
+        {"https://shop.example/p?q=caf%c3%a9", "https://shop.example/p?q=caf%C3%A9"},
+        {"https://bücher.example/", "https://xn--bcher-kva.example/"},
+    };
+    for (const auto& [a, b] : sameSite) {
+        SCOPED_TRACE(std::string(a) + " / " + b);
+        EXPECT_EQ(normalized(a), normalized(b));
+        EXPECT_EQ(BrowserPageContext::domainOf(QString(a)),
+                  BrowserPageContext::domainOf(QString(b)));
+        EXPECT_EQ(legacyPageKey(QString(a)), legacyPageKey(QString::fromUtf8(b)));
+        EXPECT_EQ(normalizedWebsiteHost(a), normalizedWebsiteHost(b));
+        PinwellContext placeA, placeB;
+        placeA.urlString = QString(a);
+        placeB.urlString = QString(b);
+        for (PinWellScope scope : {PinWellScope::page, PinWellScope::website})
+            EXPECT_EQ(contextKey(placeA, scope), contextKey(placeB, scope));
+    }
+    EXPECT_EQ(BrowserPageContext::domainOf(QString("https://xn--mnchen-3ya.de/")), "münchen.de");
+}
+
+TEST(BrowserPageContext, storedKeysAreReadInTheFormComputedNow)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"page::https://xn--mnchen-3ya.de/caf%c3%a9/", "page::https://m%C3%BCnchen.de/caf%C3%A9"},
+        {"page::https://shop.example/a/", "page::https://shop.example/a"},
+        {"page::https://www.shop.example/", "page::https://shop.example/"},
+        {"page::https://shop.example/p?a=1&b=2", "page::https://shop.example/p?a=1&b=2"},
+        {"page::not an address", "page::not an address"},
+        {"website::xn--mnchen-3ya.de", "website::münchen.de"},
+        {"website::www.shop.example", "website::shop.example"},
+        {"website::", "website::"},
+        {"browser::org.mozilla.firefox", "browser::org.mozilla.firefox"},
+        {"application::name::xn--mnchen-3ya.de", "application::name::xn--mnchen-3ya.de"},
+    };
+    for (const auto& [stored, now] : cases) {
+        EXPECT_EQ(canonicalContextKey(QString::fromUtf8(stored)), QString::fromUtf8(now)) << stored;
+        EXPECT_EQ(canonicalContextKey(QString::fromUtf8(now)), QString::fromUtf8(now)) << now;
     }
 }
 

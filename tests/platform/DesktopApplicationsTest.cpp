@@ -68,6 +68,17 @@ TEST(CommandLine, expandsFieldCodesIntoSeparateArgumentsWithoutAShell)
          {page},
          QStringList{"/opt/My App/run", R"(a "b" $c \d)", encodedPage}},
         {"\"unterminated %u", {page}, std::nullopt},
+        // A field code inside quotes is refused: the format forbids it.
+        {R"(sh -c "echo opened %u")", {page}, std::nullopt},
+        {R"(viewer "--open=%U")", {page}, std::nullopt},
+        {R"(viewer --name="%c" %u)", {page}, std::nullopt},
+        {R"(viewer "100%%" %u)", {page}, QStringList{"viewer", "100%", encodedPage}},
+        // The program is the entry's own, never the address or file handed to it.
+        {"%f", {file1}, std::nullopt},
+        {"%U --new-window", {page}, std::nullopt},
+        {R"("%k" %u)", {page}, std::nullopt},
+        {"%\u00e9%x %f", {file1}, std::nullopt}, // codes that expand to nothing name no program
+        {"run%%1 %u", {page}, QStringList{"run%1", encodedPage}},
         {"", {}, std::nullopt},
         {"  ", {}, std::nullopt},
     };

@@ -225,6 +225,12 @@ TEST_F(FreedesktopNotificationCenterTest, bodyIsEscapedOnlyForAServerThatReadsMa
         {{"body", "body-markup"}, "", "<b>Tom & Jerry</b>", "&lt;b&gt;Tom &amp; Jerry&lt;/b&gt;"},
         {{"body", "body-markup"}, "Mon 5 <Jan>", "a&b", "Mon 5 &lt;Jan&gt;\na&amp;b"},
         {{"body"}, "Mon 5 Jan", "", "Mon 5 Jan"},
+        // Control characters go; line breaks and tabs stay, a carriage return becomes a break.
+        {{"body"},
+         "Mon\x07 5 Jan",
+         QString("a\tb\r\nc\rd\x1b[31me\x7f\u0085f") + QChar(0) + "g",
+         "Mon 5 Jan\na\tb\nc\nd[31mefg"},
+        {{"body", "body-markup"}, "", "line one\nline\x0btwo\x0c<3", "line one\nlinetwo&lt;3"},
     };
     auto center = makeCenter(clock);
     for (const auto& c : cases) {

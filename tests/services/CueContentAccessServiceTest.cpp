@@ -3,6 +3,9 @@
 #include "Platform/fake/FakeFileBookmarks.h"
 #include "support/TestSupport.h"
 
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 using namespace pinwell;
@@ -169,6 +172,32 @@ TEST_F(ContentAccess, aPageOpensInTheBrowserItWasLeftInWithAnArgumentVector)
     EXPECT_EQ(
         failureOf(withoutBrowsers.openPage(noteOnPage("com.google.Chrome", "https://e.com/"))),
         AccessFailure(ContentError::openingFailed));
+}
+
+TEST_F(ContentAccess, aBrowserEntryThatQuotesTheAddressIntoAShellIsNotStarted)
+{
+    platform::DesktopApplication wrapper;
+    wrapper.id = "org.chromium.Chromium.desktop";
+    wrapper.name = "Chromium";
+    wrapper.exec = R"(sh -c "echo opened %u")";
+    applications.installed.append(wrapper);
+    const QString address = "https://example.com/$(touch$IFS$HOME/pwned)";
+
+    EXPECT_EQ(openPage(noteOnPage("org.chromium.Chromium", address)), std::nullopt);
+    EXPECT_EQ(opener.opened, QList<QUrl>{QUrl(address)}) << "the default opener takes it";
+
+    // Whatever was started runs here for real, in a home of its own: nothing may be created.
+    QTemporaryDir home;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("HOME", home.path());
+    for (const auto& start : starter.starts) {
+        QProcess process;
+        process.setProcessEnvironment(environment);
+        process.start(start.program, start.arguments);
+        ASSERT_TRUE(process.waitForFinished(10000));
+    }
+    EXPECT_EQ(starter.starts.size(), 0);
+    EXPECT_FALSE(QFile::exists(home.path() + "/pwned"));
 }
 
 TEST_F(ContentAccess, aVerifiedFileOpensAndIsRevealedWithAccessHeldAroundTheUse)

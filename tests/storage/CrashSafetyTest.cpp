@@ -1,8 +1,10 @@
 #include "Pinwell/storage/ContinuationStore.h"
+#include "Pinwell/storage/DataFolders.h"
 #include "Pinwell/storage/StorageFiles.h"
 #include "Platform/Clock.h"
 #include "TestCues.h"
 
+#include <QDir>
 #include <QTemporaryDir>
 #include <csignal>
 #include <gtest/gtest.h>
@@ -39,4 +41,9 @@ TEST(CrashSafety, aKilledWriterLeavesAWholeCueFile)
         ASSERT_TRUE(loaded) << "round " << round << ": " << loaded.error().message().toStdString();
         EXPECT_GE(loaded.value().size(), 400);
     }
+    // The next start removes what the killed saves left half written beside the file.
+    const DataFolders folders = DataFolders::resolve(dir.path(), dir.path() + "/config");
+    folders.removeStaleTemporaryFiles(QDateTime::currentDateTimeUtc().addSecs(60));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
+              QStringList{"continuations-v1.json"});
 }

@@ -98,6 +98,29 @@ TEST(CueBackup, decodingFailuresAreNamed)
               CueBackupError::tooLarge);
 }
 
+TEST(CueBackup, aBackupWithADateTheCueFileCannotHoldIsRefusedBeforeAnythingIsRestored)
+{
+    const JsonOptions archiveDates{JsonDateForm::secondsSinceReferenceDate};
+    const QDateTime dates[] = {
+        QDateTime(QDate(-29, 12, 3), QTime(6, 13, 20), Qt::UTC),
+        QDateTime(QDate(10000, 1, 1), QTime(0, 0), Qt::UTC),
+        QDateTime(QDate(1, 1, 1), QTime(0, 0), Qt::UTC).addMSecs(-1),
+    };
+    for (const QDateTime& date : dates) {
+        for (const char* field : {"createdAt", "snoozedUntil"}) {
+            QJsonObject cue = toJson(note("n"), archiveDates);
+            cue.insert(field, toJson(date, archiveDates));
+            const QJsonObject archive{{"format", "com.pinwell.cues-backup"},
+                                      {"schemaVersion", 1},
+                                      {"createdAt", 700000000.0},
+                                      {"cues", QJsonArray{cue}}};
+            const auto decoded = CueBackupArchive::decode(QJsonDocument(archive).toJson());
+            ASSERT_FALSE(decoded) << field << " " << date.toString(Qt::ISODate).toStdString();
+            EXPECT_EQ(decoded.error(), CueBackupError::invalidArchive);
+        }
+    }
+}
+
 TEST(CueBackup, theCueCheckTable)
 {
     auto withTitle = [](int bytes) {
@@ -139,6 +162,8 @@ TEST(CueBackup, theCueCheckTable)
         {{withDate(253'402'300'799)}, std::nullopt},
         {{withDate(253'402'300'800)}, CueBackupError::invalidArchive},
         {{withDate(-253'402'300'800)}, CueBackupError::invalidArchive},
+        {{withDate(-62'135'596'800)}, std::nullopt}, // 0001-01-01T00:00:00Z
+        {{withDate(-62'135'596'801)}, CueBackupError::invalidArchive},
         {{sameId, otherWithSameId}, CueBackupError::invalidArchive},
         {{bigBookmark}, CueBackupError::invalidArchive},
         {{attachmentWithCueId}, CueBackupError::invalidArchive},

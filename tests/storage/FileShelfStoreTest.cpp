@@ -13,8 +13,17 @@ using namespace pinwell;
 
 namespace {
 
-const QString corruptText = FileError::of(FileError::Code::readCorruptFile).message();
-const QString outOfSpaceText = FileError::of(FileError::Code::writeOutOfSpace).message();
+// Looked up when a test runs: a lookup during static initialisation would build the language
+// tables before the translations are there.
+QString corruptText()
+{
+    return FileError::of(FileError::Code::readCorruptFile).message();
+}
+
+QString outOfSpaceText()
+{
+    return FileError::of(FileError::Code::writeOutOfSpace).message();
+}
 
 struct Shelf : ::testing::Test {
     QTemporaryDir dir;
@@ -110,9 +119,9 @@ TEST_F(Shelf, unreadableFilesLockTheStoreAndAreNeverOverwritten)
         auto shelf = open();
         EXPECT_TRUE(shelf->loadFailed()) << data.left(60).constData();
         EXPECT_TRUE(shelf->items().isEmpty());
-        EXPECT_EQ(shelf->error(), corruptText);
+        EXPECT_EQ(shelf->error(), corruptText());
         EXPECT_FALSE(shelf->add({file("new.txt")}));
-        EXPECT_EQ(shelf->error(), corruptText);
+        EXPECT_EQ(shelf->error(), corruptText());
         shelf->remove({});
         EXPECT_FALSE(shelf->relink(QUuid(uuid(1)), ContinuationPayload::file("a", "/a"), {}));
         EXPECT_EQ(bytes(), data) << "left untouched";
@@ -130,7 +139,7 @@ TEST_F(Shelf, theSizeLimitIsExact)
     writeRaw(data + " ");
     auto shelf = open();
     EXPECT_TRUE(shelf->loadFailed());
-    EXPECT_EQ(shelf->error(), corruptText);
+    EXPECT_EQ(shelf->error(), corruptText());
 }
 
 TEST_F(Shelf, aSymbolicLinkOnThePathLocksTheStore)
@@ -166,7 +175,7 @@ TEST_F(Shelf, aFullShelfRefusesNewFilesButNotOnesAlreadyThere)
     ASSERT_EQ(shelf->items().size(), 100);
     EXPECT_TRUE(shelf->add({QUrl::fromLocalFile("/files/7")}));
     EXPECT_FALSE(shelf->add({file("new.txt")}));
-    EXPECT_EQ(shelf->error(), outOfSpaceText);
+    EXPECT_EQ(shelf->error(), outOfSpaceText());
     EXPECT_EQ(shelf->items().size(), 100);
 }
 
@@ -237,9 +246,36 @@ TEST_F(Shelf, relinkOnlyWhenTheItemIsStillWhatTheCallerSaw)
 TEST_F(Shelf, theDefaultFileIsInTheApplicationSupportFolder)
 {
     test::ScopedXdgHome home;
-    auto shelf =
-        FileShelfStore::makeDefault([](const QUrl&) -> platform::Result<QByteArray, QString> {
+    auto shelf = FileShelfStore::makeDefault(
+        DataFolders::resolve(), [](const QUrl&) -> platform::Result<QByteArray, QString> {
             return platform::ok(QByteArray("b"));
         });
     EXPECT_EQ(shelf->filePath(), home.path() + "/data/Pinwell/file-shelf.json");
+}
+
+TEST_F(Shelf, worksWhenTheHomeIsReachedThroughALinkAndStillRefusesLinksThatAppearLater)
+{
+    // As on systems where /home is a link to /var/home.
+    ASSERT_TRUE(QDir().mkpath(dir.path() + "/var/home/ann"));
+    ASSERT_TRUE(QFile::link(dir.path() + "/var/home", dir.path() + "/home"));
+    const QString home = dir.path() + "/home/ann";
+    const DataFolders folders =
+        DataFolders::resolve(home + "/.local/share/Pinwell", home + "/.config/Pinwell");
+    auto makeBookmark = [](const QUrl&) -> platform::Result<QByteArray, QString> {
+        return platform::ok(QByteArray("b"));
+    };
+
+    auto shelf = FileShelfStore::makeDefault(folders, makeBookmark);
+    EXPECT_FALSE(shelf->loadFailed());
+    ASSERT_TRUE(shelf->add({file("a.txt")})) << shelf->error().value_or("").toStdString();
+    EXPECT_TRUE(QFile::exists(home + "/.local/share/Pinwell/file-shelf.json"));
+    EXPECT_EQ(FileShelfStore::makeDefault(folders, makeBookmark)->items(), shelf->items());
+
+    // A link planted inside the resolved folder after start is refused as before.
+    const QString support = dir.path() + "/var/home/ann/.local/share/Pinwell";
+    ASSERT_TRUE(QDir(support).rename("file-shelf.json", "elsewhere.json"));
+    ASSERT_TRUE(QFile::link(support + "/elsewhere.json", support + "/file-shelf.json"));
+    auto later = FileShelfStore::makeDefault(folders, makeBookmark);
+    EXPECT_TRUE(later->loadFailed());
+    EXPECT_FALSE(later->add({file("b.txt")}));
 }

@@ -1,4 +1,6 @@
 #include "Pinwell/storage/JSONContinuationRepository.h"
+#include "Pinwell/languages/SandboxLanguageStore.h"
+#include "Pinwell/model/ContextKeys.h"
 #include "Pinwell/storage/PreviewContinuationRepository.h"
 #include "Pinwell/storage/StorageFiles.h"
 #include "Platform/fake/FakeClock.h"
@@ -116,6 +118,129 @@ TEST_F(Repository, anUnknownSchemaVersionIsRefusedAndTheFileKept)
     const QJsonObject emptied = QJsonDocument::fromJson(fileBytes()).object();
     EXPECT_EQ(emptied.value("schemaVersion").toInt(), 1);
     EXPECT_TRUE(emptied.value("continuations").toArray().isEmpty());
+}
+
+TEST_F(Repository, anUnknownSchemaVersionIsReportedWithTheFilesOwnNumber)
+{
+    for (const char* version : {"4294967297", "2147483648", "9223372036854775807", "-1"}) {
+        writeRaw(QByteArray(R"({"schemaVersion":)") + version + R"(,"continuations":[]})");
+        auto load = await(open()->loadContinuations());
+        ASSERT_FALSE(load) << version;
+        EXPECT_EQ(repositoryError(load.error()),
+                  RepositoryError::unsupportedSchema(QByteArray(version).toLongLong()));
+        EXPECT_EQ(load.error().message(),
+                  QString("Pinwell data uses unsupported schema version %1.").arg(version));
+    }
+}
+
+TEST_F(Repository, anUndecodableFileIsNamedInTheChosenLanguageWithTheDetailsApart)
+{
+    writeRaw(R"({"schemaVersion":1,"continuations":[{"id":1}]})");
+    auto load = await(open()->loadContinuations());
+    ASSERT_FALSE(load);
+    EXPECT_EQ(load.error().message(),
+              "Pinwell could not read the file “continuations-v1.json” and has kept it untouched.");
+    EXPECT_EQ(load.error().details(), path() + ": The field \"continuations[0].id\" has the wrong "
+                                               "type: Expected a string.");
+
+    SandboxLanguageStore::shared().setSelection(SandboxAppLanguage::de);
+    const QString german = load.error().message();
+    SandboxLanguageStore::shared().setSelection(SandboxAppLanguage::en);
+    EXPECT_TRUE(german.contains("„continuations-v1.json“")) << german.toStdString();
+    EXPECT_FALSE(german.contains("could not read")) << german.toStdString();
+}
+
+TEST_F(Repository, removingEverythingKeepsAnUnreadableFileBesideTheNewOne)
+{
+    const QList<QByteArray> damaged = {
+        R"({"schemaVersion":1,"continuations":[{"id":1}]})",
+        R"({"schemaVersion":3,"continuations":[]})",
+    };
+    for (const QByteArray& bytes : damaged) {
+        writeRaw(bytes);
+        ASSERT_TRUE(await(open()->removeAll()));
+        EXPECT_TRUE(loaded(*open()).isEmpty());
+    }
+    QFile first(path() + ".unreadable");
+    QFile second(path() + ".unreadable.1");
+    ASSERT_TRUE(first.open(QIODevice::ReadOnly));
+    ASSERT_TRUE(second.open(QIODevice::ReadOnly));
+    EXPECT_EQ(first.readAll(), damaged[0]);
+    EXPECT_EQ(second.readAll(), damaged[1]);
+
+    // A readable file, or none, leaves no copy.
+    auto repository = open();
+    saved(*repository, note("x"));
+    ASSERT_TRUE(await(open()->removeAll()));
+    ASSERT_TRUE(QFile::remove(path()));
+    ASSERT_TRUE(await(open()->removeAll()));
+    EXPECT_FALSE(QFile::exists(path() + ".unreadable.2"));
+}
+
+TEST_F(Repository, onlyDatesOfTheYears1To9999AreReadOrWritten)
+{
+    const std::pair<const char*, bool> stored[] = {
+        {"0001-01-01T00:00:00Z", true},       {"9999-12-31T23:59:59Z", true},
+        {"2025-03-01T10:00:00+02:00", true},  {"0001-01-01T00:30:00+01:00", false}, // year 0 in UTC
+        {"9999-12-31T23:30:00-01:00", false}, // year 10000 in UTC
+    };
+    for (const auto& [date, readable] : stored) {
+        QJsonObject cue = toJson(note("x"));
+        cue.insert("completedAt", date);
+        writeRaw(
+            QJsonDocument(QJsonObject{{"schemaVersion", 1}, {"continuations", QJsonArray{cue}}})
+                .toJson());
+        EXPECT_EQ(bool(await(open()->loadContinuations())), readable) << date;
+    }
+
+    ASSERT_TRUE(QFile::remove(path()));
+    auto repository = open();
+    const Continuation kept = note("kept");
+    saved(*repository, kept);
+    const QByteArray before = fileBytes();
+    const QDateTime yearMinus29 = QDateTime(QDate(-29, 12, 3), QTime(6, 13, 20), Qt::UTC);
+    const QDateTime year10000 = QDateTime(QDate(10000, 1, 1), QTime(0, 0), Qt::UTC);
+    Continuation early = note("early");
+    early.createdAt = yearMinus29;
+    Continuation late = note("late");
+    late.context.lastSeenAt = year10000;
+    Continuation snoozed = kept;
+    snoozed.snoozedUntil = year10000;
+    for (const auto& failure :
+         {await(repository->save(early)).error(), await(repository->update(snoozed)).error(),
+          await(repository->restoreDeletedCues({late}, clock.now())).error()})
+        EXPECT_EQ(repositoryError(failure), RepositoryError::invalidDate());
+    EXPECT_EQ(fileBytes(), before);
+    EXPECT_EQ(loaded(*open()), QList<Continuation>{kept});
+}
+
+TEST_F(Repository, keysStoredInAnEarlierFormAreReadInTheFormComputedNow)
+{
+    Continuation page = note("p", pagePlace("https://xn--mnchen-3ya.de/caf%c3%a9//"));
+    page.contextKey = "page::https://xn--mnchen-3ya.de/caf%c3%a9/";
+    Continuation site =
+        note("s", pagePlace("https://www.xn--mnchen-3ya.de/"), PinWellScope::website);
+    site.contextKey = "website::xn--mnchen-3ya.de";
+    Continuation app = note("a", appPlace(), PinWellScope::application);
+    app.contextKey = "application::org.gnome.texteditor";
+    writeRaw(QJsonDocument(QJsonObject{{"schemaVersion", 1},
+                                       {"continuations",
+                                        json::listToJson(QList<Continuation>{page, site, app},
+                                                         JsonOptions{})}})
+                 .toJson());
+
+    auto repository = open();
+    const QList<Continuation> cues = loaded(*repository);
+    ASSERT_EQ(cues.size(), 3);
+    EXPECT_EQ(cues[0].contextKey, contextKey(page.context, PinWellScope::page));
+    EXPECT_EQ(cues[0].contextKey, "page::https://m%C3%BCnchen.de/caf%C3%A9");
+    EXPECT_EQ(cues[1].contextKey, contextKey(site.context, PinWellScope::website));
+    EXPECT_EQ(cues[1].contextKey, "website::münchen.de");
+    EXPECT_EQ(cues[2].contextKey, app.contextKey);
+
+    // The next write stores them so, and what is read back equals what was cached.
+    saved(*repository, note("new"));
+    EXPECT_EQ(loaded(*open()), loaded(*repository));
 }
 
 TEST_F(Repository, aDamagedFileIsReportedAndNeverOverwritten)
