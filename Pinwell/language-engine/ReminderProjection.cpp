@@ -232,6 +232,62 @@ QString digits(QString t)
     return t;
 }
 
+// So many hours and a half: "dalam 2 setengah jam", "2 setengah jam lagi", "一个半小时后". One and
+// a half Indonesian hours are left to the relative phrases, which read them as 90 minutes.
+QString hoursAndAHalf(const QString& t)
+{
+    QString out = replaceMatches(
+        QStringLiteral(
+            "(?<!\\p{L})(?:dalam\\s+(\\d+)\\s+setengah\\s+jam|(\\d+)\\s+setengah\\s+jam\\s+"
+            "lagi)(?!\\p{L})"),
+        t, [](const RegexMatch& m) {
+            const QString hours = m.group(1) + m.group(2);
+            return hours == "1" ? m.group(0) : " in " + hours + ".5 hours ";
+        });
+    return replaceMatches(
+        QStringLiteral(
+            "([一二两兩三四五六七八九十]+|\\d+)\\s*(?:个|個)半(?:小时|小時|钟头|鐘頭)\\s*("
+            "?:以后|以後|后|後)"),
+        out, [](const RegexMatch& m) {
+            const int hours =
+                m.group(1)[0].isDigit() ? asInt(m.group(1), 0) : chineseNumeralValue(m.group(1));
+            return " in " + QString::number(hours) + ".5 hours ";
+        });
+}
+
+// Hours and minutes before "later": "2時間30分後", "1小时30分钟后" are one span of minutes.
+QString cjkHoursAndMinutes(const QString& t)
+{
+    return replaceMatches(
+        QStringLiteral(
+            "(\\d+)\\s*(?:時間|小时|小時|(?:个|個)(?:小时|小時|钟头|鐘頭))\\s*(\\d+)\\s*(?:分钟|"
+            "分鐘|分)\\s*(?:以后|以後|后|後)"),
+        t, [](const RegexMatch& m) {
+            const int minutes = asInt(m.group(1), 0) * 60 + asInt(m.group(2), 0);
+            return " in " + QString::number(minutes) + " minutes ";
+        });
+}
+
+// A half or minutes said after a span of hours, in English words the reminder grammar joins into
+// one span: "en 2 horas y media", "dans 2 heures et demie", "in 2 Stunden und 30 Minuten",
+// "dalam 1 jam 30 menit", "بعد ساعتين ونص".
+QString hoursThenMinutes(QString t)
+{
+    t = replaceMatches(
+        QStringLiteral(
+            "(in \\d+ hours? )\\s*(?:y media|et demie|und eine halbe|ونصف|ونص)(?!\\p{L})"),
+        t, [](const RegexMatch& m) { return m.group(1) + " and a half "; });
+    return replaceMatches(
+        // English, left as typed, is joined by the grammar itself.
+        QStringLiteral(
+            "(in \\d+ hours? )\\s*(?:(?:(?:y|et|und|dan)\\s+|و\\s*)(\\d{1,2})\\s*(?:minutos?|"
+            "minutes?|minuten|menit|دقيقة|دقائق|دقيقه)|(\\d{1,2})\\s*(?:minutos?|minuten|"
+            "menit|دقيقة|دقائق|دقيقه))(?!\\p{L})"),
+        t, [](const RegexMatch& m) {
+            return m.group(1) + " and " + m.group(2) + m.group(3) + " minutes ";
+        });
+}
+
 QString relativePhrases(QString t)
 {
     for (const Pair& pair : tables().relativePhrases) {
@@ -640,11 +696,11 @@ QString ReminderProjection::project(const QString& text)
     t = foreignMonths(t);
     t = plainReplacements(twelveAtNight(t), projection::partsOfDay);
     t = digits(t);
-    t = relativePhrases(t);
+    t = relativePhrases(hoursAndAHalf(t));
     t = plainReplacements(t, projection::tomorrowContractions);
     t = chineseNumerals(t);
     t.replace(QStringLiteral("in einer stunde"), QStringLiteral(" in 1 hour "));
-    t = cjkRelative(t);
+    t = cjkRelative(cjkHoursAndMinutes(t));
     t = arabicRelative(t);
     t = plainReplacements(t, {{"بعد ساعتين", " in 2 hours "},
                               {"بعد ساعة", " in 1 hour "},
@@ -657,7 +713,7 @@ QString ReminderProjection::project(const QString& text)
                               {"بعد شهر", " in 1 month "}});
     t = indonesianRelative(indonesianSunday(t));
     t = indonesianClock(indonesianMinuteWords(t));
-    t = europeanRelative(t);
+    t = hoursThenMinutes(europeanRelative(t));
     t = cjkClock(t);
     if (cjkInput)
         t = cjkColonClock(t);

@@ -34,6 +34,35 @@ bool matches(const QString& pattern, const QString& text)
     return firstMatchGroups(pattern, text).has_value();
 }
 
+std::optional<double> amountValue(const QString& word)
+{
+    if (auto number = text::decimalNumber(word))
+        return number;
+    static const QHash<QString, double> words = {
+        {"a", 1},       {"an", 1},      {"one", 1},     {"two", 2},     {"three", 3}, {"four", 4},
+        {"five", 5},    {"six", 6},     {"seven", 7},   {"eight", 8},   {"nine", 9},  {"ten", 10},
+        {"eleven", 11}, {"twelve", 12}, {"thirty", 30}, {"ninety", 90},
+    };
+    auto it = words.find(word);
+    return it == words.end() ? std::nullopt : std::optional<double>(*it);
+}
+
+// "in 1 hour and 30 minutes", "in an hour and a half": one span of minutes.
+QString hoursAndMinutes(const QString& t)
+{
+    if (!t.contains(QStringLiteral("hour")))
+        return t;
+    return Regex::cached("\\bin\\s+(" + amountAlternatives +
+                         ")\\s+hours?\\s+(?:and\\s+)?(?:(a\\s+half)|(\\d{1,2})\\s+minutes?)\\b")
+        .replace(t, [](const RegexMatch& m) {
+            const auto hours = amountValue(m.group(1));
+            const auto minutes = m.took(2) ? 30 : text::integerNumber(m.group(3)).value_or(0);
+            if (!hours || !std::isfinite(*hours) || *hours > 100000)
+                return m.group(0);
+            return "in " + QString::number(*hours * 60 + double(minutes), 'g', 12) + " minutes";
+        });
+}
+
 QString normalised(const QString& projection)
 {
     QString t = text::lowercased(projection);
@@ -51,6 +80,7 @@ QString normalised(const QString& projection)
                           ")\\s+(minutes?|hours?|days?)\\s+from\\s+now\\b")
                 .replace(t,
                          [](const RegexMatch& m) { return "in " + m.group(1) + " " + m.group(2); });
+    t = hoursAndMinutes(t);
     // "at 7.30" is half past seven, as many languages write it.
     t = Regex::cached(QStringLiteral("\\b(at \\d{1,2})\\.(?=\\d{1,2}(?!\\d))"))
             .replace(t, [](const RegexMatch& m) { return m.group(1) + ":"; });
@@ -71,19 +101,6 @@ bool hasCompetingAnchors(const QString& t)
                             weekdayAlternatives + "|" + monthAlternatives + ")\\b";
     return Regex::cached(pattern).countMatches(t) >= 2 ||
            Regex::cached(QStringLiteral("\\bat\\s+(?:noon|midnight|\\d)")).countMatches(t) >= 2;
-}
-
-std::optional<double> amountValue(const QString& word)
-{
-    if (auto number = text::decimalNumber(word))
-        return number;
-    static const QHash<QString, double> words = {
-        {"a", 1},       {"an", 1},      {"one", 1},     {"two", 2},     {"three", 3}, {"four", 4},
-        {"five", 5},    {"six", 6},     {"seven", 7},   {"eight", 8},   {"nine", 9},  {"ten", 10},
-        {"eleven", 11}, {"twelve", 12}, {"thirty", 30}, {"ninety", 90},
-    };
-    auto it = words.find(word);
-    return it == words.end() ? std::nullopt : std::optional<double>(*it);
 }
 
 // "in 2 hours": a span of elapsed time, or, with a clock time, the day so many calendar days

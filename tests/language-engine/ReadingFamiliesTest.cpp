@@ -272,10 +272,30 @@ INSTANTIATE_TEST_SUITE_P(
                     Case{"meet on the 3rd floor at 5pm", K::suggestion, {12, 16, 17}},
                     Case{"坐3号线下午5点", K::suggestion, {12, 16, 17}}));
 
-// Hours and a half written before "later" in Japanese are a span of time, not a clock time.
-INSTANTIATE_TEST_SUITE_P(HalfAfterTheUnit, Reading,
-                         testing::Values(Case{"1時間半後", K::suggestion, {12, 16, 11, 30}},
-                                         Case{"一時間半後", K::suggestion, {12, 16, 11, 30}}));
+// A span of hours with a half or with minutes after it is one span, not the hours alone (nor,
+// in Chinese and Japanese, the half or the minutes alone, nor a clock time).
+INSTANTIATE_TEST_SUITE_P(
+    HoursAndMinutesSpan, Reading,
+    testing::Values(Case{"in an hour and a half", K::suggestion, {12, 16, 11, 30}},
+                    Case{"in 2 hours and 15 minutes", K::suggestion, {12, 16, 12, 15}},
+                    Case{"in 1 hour 30 minutes", K::suggestion, {12, 16, 11, 30}},
+                    Case{"en una hora y media", K::suggestion, {12, 16, 11, 30}},
+                    Case{"dentro de 1 hora y 20 minutos", K::suggestion, {12, 16, 11, 20}},
+                    Case{"dans 2 heures et demie", K::suggestion, {12, 16, 12, 30}},
+                    Case{"dans une heure et 15 minutes", K::suggestion, {12, 16, 11, 15}},
+                    Case{"in 2 Stunden und 30 Minuten", K::suggestion, {12, 16, 12, 30}},
+                    Case{"dalam 1 jam 30 menit", K::suggestion, {12, 16, 11, 30}},
+                    Case{"2 setengah jam lagi", K::suggestion, {12, 16, 12, 30}},
+                    Case{"satu setengah jam lagi", K::suggestion, {12, 16, 11, 30}},
+                    Case{"بعد ساعتين ونص", K::suggestion, {12, 16, 12, 30}},
+                    Case{"بعد ساعة و10 دقائق", K::suggestion, {12, 16, 11, 10}},
+                    Case{"1時間半後", K::suggestion, {12, 16, 11, 30}},
+                    Case{"2時間30分後", K::suggestion, {12, 16, 12, 30}},
+                    Case{"一个半小时后", K::suggestion, {12, 16, 11, 30}},
+                    Case{"兩個半小時後", K::suggestion, {12, 16, 12, 30}},
+                    Case{"1小时30分钟后", K::suggestion, {12, 16, 11, 30}},
+                    // Days and hours are still two times.
+                    Case{"in 2 days and 3 hours", K::invalidReminderRequest}));
 
 // Names typed without accents or hamza, and the Arabic month names of the Levant and Iraq.
 INSTANTIATE_TEST_SUITE_P(
