@@ -43,6 +43,19 @@ QSet<QString> placeholdersOf(const QString& text)
     return found;
 }
 
+// The names of the other system's facilities, which a person on this desktop never meets. "Mac"
+// and "Dock" count only as whole words in Latin script ("Macro" and "Docker" are fine).
+QStringList foreignFacilityNames(const QString& text)
+{
+    static const QRegularExpression names(
+        "macOS|(?<![A-Za-z])Mac(?![A-Za-z])|Finder|Quick Look|(?<![A-Za-z])Dock(?![a-z])|\u2318",
+        QRegularExpression::CaseInsensitiveOption);
+    QStringList found;
+    for (const QRegularExpressionMatch& match : names.globalMatch(text))
+        found.append(match.captured());
+    return found;
+}
+
 class CatalogCompleteness : public ::testing::TestWithParam<QString> {
 protected:
     void SetUp() override
@@ -62,8 +75,8 @@ protected:
 
 TEST(CatalogKeys, ListEveryKeyOnce)
 {
-    EXPECT_EQ(sharedKeys().size(), 881);
-    EXPECT_EQ(QSet<QString>(sharedKeys().begin(), sharedKeys().end()).size(), 881);
+    EXPECT_EQ(sharedKeys().size(), 880);
+    EXPECT_EQ(QSet<QString>(sharedKeys().begin(), sharedKeys().end()).size(), 880);
     EXPECT_EQ(arabicOnlyKeys().size(), 7);
     EXPECT_TRUE(
         sharedKeys().contains(" It waits while you have a draft or another Peek open. No sound."));
@@ -106,6 +119,45 @@ TEST_P(CatalogCompleteness, ProductNamesStayAsTheyAre)
             if (key.count(name) > translation->count(name))
                 wrong.append(key + " → " + *translation);
         }
+    }
+    EXPECT_TRUE(wrong.isEmpty()) << wrong.join("\n").toStdString();
+}
+
+TEST(ShownTexts, NameOnlyThisDesktopsFacilities)
+{
+    const struct {
+        const char* text;
+        QStringList found;
+    } cases[] = {
+        {"Everything stays on this Mac.", {"Mac"}},
+        {"Shown in your Mac\u2019s local time.", {"Mac"}},
+        {"\u8fd9\u53f0Mac\u4e0a", {"Mac"}},
+        {"Keep Pinwell available from the macOS menu bar.", {"macOS"}},
+        {"Im Finder zeigen", {"Finder"}},
+        {"Opens the native Quick Look panel", {"Quick Look"}},
+        {"Show in Dock", {"Dock"}},
+        {"Enter adds a step \u00b7 \u2318Enter saves", {"\u2318"}},
+        {"Macro, Docker, Machine, iMacro", {}},
+        {"Show in Folder \u00b7 Ctrl+Enter saves \u00b7 this computer", {}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(foreignFacilityNames(c.text), c.found) << c.text;
+
+    QStringList wrong;
+    for (const QString& key : sharedKeys() + arabicOnlyKeys()) {
+        if (!foreignFacilityNames(key).isEmpty())
+            wrong.append(key);
+    }
+    EXPECT_TRUE(wrong.isEmpty()) << wrong.join("\n").toStdString();
+}
+
+TEST_P(CatalogCompleteness, TranslationsNameOnlyThisDesktopsFacilities)
+{
+    QStringList wrong;
+    for (const QString& key : keysFor(GetParam())) {
+        const QString* translation = table().find(key);
+        if (translation && !foreignFacilityNames(*translation).isEmpty())
+            wrong.append(key + " → " + *translation);
     }
     EXPECT_TRUE(wrong.isEmpty()) << wrong.join("\n").toStdString();
 }
@@ -160,7 +212,7 @@ TEST(ShippedCatalogs, KeepTheGivenRows)
         const char* translation;
     } settled[] = {
         {"ja", "Add another", "もう1項目を追加"},
-        {"ar", "Shown in your Mac’s local time.", "يُعرض بالتوقيت المحلي لجهاز Mac."},
+        {"ar", "Shown in this computer’s local time.", "يُعرض بالتوقيت المحلي لهذا الحاسوب."},
         {"ja", "{0} attachments", "添付：{0}件"},
         {"ja", "{0} of {1} complete", "{1}項目中{0}項目完了"},
         {"ja", "Open Dashboard", "ダッシュボードを開く"},
