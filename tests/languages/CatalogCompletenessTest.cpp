@@ -202,8 +202,9 @@ TEST(ShippedCatalogs, KeepTheGivenRows)
          {"{0}に残しました", "已留在 {0}", "已留在 {0}", "تم الحفظ في {0}", "Guardado en {0}",
           "In {0} hinterlegt", "Laissé · {0}", "Ditinggalkan · {0}"}},
         {"No file cues",
-         {"ファイルのキューはありません", "没有文件提示", "沒有檔案提示", "لا توجد تلميحات ملفات",
-          "No hay archivos", "Keine Dateien", "Aucun fichier", "Tidak ada cue file"}},
+         {"ファイルの付箋はありません", "没有文件便条", "沒有檔案便條", "لا توجد مذكّرات ملفات",
+          "No hay pistas de archivos", "Keine Datei-Hinweise", "Aucun repère de fichier",
+          "Tidak ada penanda file"}},
         {"{0}s", {"{0}秒", "{0}秒", "{0}秒", "{0} ث", "{0} s", "{0} s", "{0} s", "{0} dtk"}},
     };
     const struct {
@@ -218,10 +219,10 @@ TEST(ShippedCatalogs, KeepTheGivenRows)
         {"ja", "Open Dashboard", "ダッシュボードを開く"},
         {"ja", "Note", "メモ"},
         {"ar", "Note", "ملاحظة"},
-        {"ja", "1 cue", "1件のキュー"},
-        {"ja", "{0} cues", "{0}件のキュー"},
-        {"id", "1 cue", "1 cue"},
-        {"id", "{0} cues", "{0} cue"},
+        {"ja", "1 cue", "付箋1枚"},
+        {"ja", "{0} cues", "付箋{0}枚"},
+        {"id", "1 cue", "1 penanda"},
+        {"id", "{0} cues", "{0} penanda"},
     };
     auto check = [](const QString& code, const QString& key, const QString& expected) {
         const QString* found = pinwell::languageCatalogTables().at(code).find(key);
