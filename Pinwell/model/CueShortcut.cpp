@@ -30,13 +30,13 @@ QString CueShortcut::displayString() const
 {
     QString text;
     if (modifiers & control)
-        text += u'\u2303';
+        text += QStringLiteral("Ctrl+");
     if (modifiers & option)
-        text += u'\u2325';
+        text += QStringLiteral("Alt+");
     if (modifiers & shift)
-        text += u'\u21E7';
+        text += QStringLiteral("Shift+");
     if (modifiers & command)
-        text += u'\u2318';
+        text += QStringLiteral("Super+");
     return text + key.toUpper();
 }
 

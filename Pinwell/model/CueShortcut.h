@@ -34,7 +34,8 @@ struct CueShortcut {
     // Command-Shift with K, H, F and P, keyed by the action's raw text.
     static QMap<QString, CueShortcut> defaultShortcuts();
 
-    // The modifier symbols in the order ⌃⌥⇧⌘, then the key upper-cased, e.g. "⇧⌘K".
+    // The keys as the desktop names them, modifiers first in the order Ctrl, Alt, Shift, Super,
+    // then the key upper-cased, e.g. "Shift+Super+K" (command is held with Super).
     QString displayString() const;
 
     // The hot-key modifier mask: command 0x100, shift 0x200, option 0x800, control 0x1000.

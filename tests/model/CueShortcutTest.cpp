@@ -15,7 +15,7 @@ TEST(CueShortcut, defaults)
     EXPECT_EQ(defaults["dashboard"], (CueShortcut{4, "h", 0x120000}));
     EXPECT_EQ(defaults["search"], (CueShortcut{3, "f", 0x120000}));
     EXPECT_EQ(defaults["pause"], (CueShortcut{35, "p", 0x120000}));
-    EXPECT_EQ(defaults["capture"].displayString(), "\u21E7\u2318K");
+    EXPECT_EQ(defaults["capture"].displayString(), "Shift+Super+K");
     EXPECT_EQ(defaults["pause"].modifiers, 1179648u);
 }
 
@@ -31,10 +31,10 @@ TEST(CueShortcut, displayAndCarbonMask)
         quint32 mask;
     };
     const Case cases[] = {
-        {{40, "k", all}, "\u2303\u2325\u21E7\u2318K", 0x1B00},
-        {{40, "k", all | capsLock | function}, "\u2303\u2325\u21E7\u2318K", 0x1B00},
-        {{0, "\u00e9", CueShortcut::option}, "\u2325\u00c9", 0x800},
-        {{18, "1", CueShortcut::control}, "\u23031", 0x1000},
+        {{40, "k", all}, "Ctrl+Alt+Shift+Super+K", 0x1B00},
+        {{40, "k", all | capsLock | function}, "Ctrl+Alt+Shift+Super+K", 0x1B00},
+        {{0, "\u00e9", CueShortcut::option}, "Alt+\u00c9", 0x800},
+        {{18, "1", CueShortcut::control}, "Ctrl+1", 0x1000},
         {{1, "\u00df", 0}, "SS", 0},
     };
     for (const Case& c : cases) {
