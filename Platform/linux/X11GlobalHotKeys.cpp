@@ -155,12 +155,13 @@ bool X11GlobalHotKeys::isAvailable() const
     return d->x11->isConnected();
 }
 
-HotKeyRegistration X11GlobalHotKeys::registerHotKey(quint32 id, quint32 keyCode, quint64 modifiers)
+HotKeyRegistration X11GlobalHotKeys::registerHotKey(quint32 id, Qt::Key key,
+                                                    Qt::KeyboardModifiers modifiers)
 {
     unregisterHotKey(id);
     if (!d->x11->isConnected())
         return HotKeyRegistration::unavailable;
-    const std::optional<quint32> keysym = x11keys::keysymForKeyCode(keyCode);
+    const std::optional<quint32> keysym = x11keys::keysymForKey(key);
     const std::optional<xcb_keycode_t> keycode = keysym ? d->keycodeFor(*keysym) : std::nullopt;
     if (!keycode)
         return HotKeyRegistration::unavailable;
