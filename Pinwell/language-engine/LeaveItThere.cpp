@@ -23,14 +23,14 @@ std::optional<LeaveItThereTarget> website(const QString& text)
 
 std::optional<LeaveItThereTarget> resolvePlaceWith(const QString& place,
                                                    const LeaveItThereApplications& applications,
-                                                   const LeaveItThereItemFinder& fileManager)
+                                                   const LeaveItThereItemFinder& finder)
 {
     const QString p = LeaveItTherePhrases::trimmedPlace(place);
     if (auto app = applications.exactMatch(p))
         return app;
-    if (fileManager) {
+    if (finder) {
         if (const auto item = LeaveItTherePhrases::itemPhrase(p)) {
-            const LeaveItThereItemLookup answer = fileManager(item->name, item->kind);
+            const LeaveItThereItemLookup answer = finder(item->name, item->kind);
             if (const auto* found = std::get_if<LeaveItThereItemLookup::Found>(&answer.value))
                 return found->target;
             if (item->explicitKind)
@@ -64,12 +64,12 @@ Parsed unknown(const QStringList& phrases, const QStringList& tried)
 }
 
 Parsed parseLead(const QString& text, qsizetype h, const LeaveItThereApplications& applications,
-                 const LeaveItThereItemFinder& fileManager)
+                 const LeaveItThereItemFinder& finder)
 {
     if (const auto separator = Patterns::shared().separator.firstMatch(text, h)) {
         const qsizetype m = separator->start();
         const QString place = text.mid(h, m - h);
-        if (auto target = resolvePlaceWith(place, applications, fileManager))
+        if (auto target = resolvePlaceWith(place, applications, finder))
             return found(std::move(*target), h, m - h, text, text.mid(separator->end()));
         return unknown({place}, {place});
     }
@@ -79,7 +79,7 @@ Parsed parseLead(const QString& text, qsizetype h, const LeaveItThereApplication
     const qsizetype n = std::min<qsizetype>(ends.size(), 5);
     auto candidate = [&](qsizetype k) { return text.mid(h, ends[k - 1] - h); };
     for (qsizetype k = n; k >= 1; --k) {
-        if (auto target = resolvePlaceWith(candidate(k), applications, fileManager))
+        if (auto target = resolvePlaceWith(candidate(k), applications, finder))
             return found(std::move(*target), h, ends[k - 1] - h, text, text.mid(ends[k - 1]));
     }
     QStringList phrases;
@@ -174,18 +174,18 @@ std::optional<Sentence> sentence(const QString& text, int index)
 constexpr int sentencePatternCount = 11;
 
 Parsed parsePrepared(const QString& text, const QList<LeaveItThereApp>& list,
-                     const LeaveItThereItemFinder& fileManager)
+                     const LeaveItThereItemFinder& finder)
 {
     const LeaveItThereApplications applications(list);
     if (const auto lead = Patterns::shared().leadAtStart.firstMatch(text))
-        return parseLead(text, lead->end(), applications, fileManager);
+        return parseLead(text, lead->end(), applications, finder);
 
     std::optional<Parsed> remembered;
     for (int i = 0; i < sentencePatternCount; ++i) {
         const auto candidate = sentence(text, i);
         if (!candidate)
             continue;
-        if (auto target = resolvePlaceWith(candidate->place, applications, fileManager)) {
+        if (auto target = resolvePlaceWith(candidate->place, applications, finder)) {
             return found(std::move(*target), candidate->placeStart,
                          candidate->placeEnd - candidate->placeStart, text, candidate->note);
         }
@@ -207,17 +207,17 @@ QString prepared(const QString& text)
 
 LeaveItThere::Parsed LeaveItThere::parse(const QString& text,
                                          const QList<LeaveItThereApp>& applications,
-                                         const LeaveItThereItemFinder& fileManager)
+                                         const LeaveItThereItemFinder& finder)
 {
-    return parsePrepared(prepared(text), applications, fileManager);
+    return parsePrepared(prepared(text), applications, finder);
 }
 
 LeaveItThereResult LeaveItThere::resolve(const QString& text,
                                          const QList<LeaveItThereApp>& applications,
-                                         const LeaveItThereItemFinder& fileManager)
+                                         const LeaveItThereItemFinder& finder)
 {
     using R = LeaveItThereResult;
-    const Parsed parsed = parse(text, applications, fileManager);
+    const Parsed parsed = parse(text, applications, finder);
     if (const auto* f = std::get_if<Parsed::Found>(&parsed.value)) {
         if (f->note.isEmpty())
             return R{R::MissingNote{f->target}};
@@ -226,13 +226,13 @@ LeaveItThereResult LeaveItThere::resolve(const QString& text,
     const auto* u = std::get_if<Parsed::Unknown>(&parsed.value);
     if (!u)
         return R{R::None{}};
-    if (!fileManager)
+    if (!finder)
         return R{R::UnknownPlace{}};
     for (const QString& phrase : u->tried) {
         const auto item = LeaveItTherePhrases::itemPhrase(phrase);
         if (!item || !item->explicitKind)
             continue;
-        const LeaveItThereItemLookup answer = fileManager(item->name, item->kind);
+        const LeaveItThereItemLookup answer = finder(item->name, item->kind);
         return R{R::UnknownItem{answer.kind() == LeaveItThereItemLookup::Kind::several}};
     }
     return R{R::UnknownPlace{}};
@@ -290,9 +290,9 @@ bool LeaveItThere::matchesSentencePattern(const QString& text)
 
 std::optional<LeaveItThereTarget>
 LeaveItThere::resolvePlace(const QString& place, const QList<LeaveItThereApp>& applications,
-                           const LeaveItThereItemFinder& fileManager)
+                           const LeaveItThereItemFinder& finder)
 {
-    return resolvePlaceWith(place, LeaveItThereApplications(applications), fileManager);
+    return resolvePlaceWith(place, LeaveItThereApplications(applications), finder);
 }
 
 std::optional<LeaveItThereTarget> LeaveItThere::websiteTarget(const QString& text)

@@ -44,10 +44,10 @@ public:
     };
 
     static Parsed parse(const QString& text, const QList<LeaveItThereApp>& applications,
-                        const LeaveItThereItemFinder& fileManager = {});
+                        const LeaveItThereItemFinder& finder = {});
     static LeaveItThereResult resolve(const QString& text,
                                       const QList<LeaveItThereApp>& applications,
-                                      const LeaveItThereItemFinder& fileManager = {});
+                                      const LeaveItThereItemFinder& finder = {});
     // Whether an unresolved place phrase is one or two edits away from a known name.
     static bool isNearMissPlace(const QString& text, const QList<LeaveItThereApp>& applications);
     // The composer's quick test: whether any of the twelve sentence patterns matches at all.
@@ -55,7 +55,7 @@ public:
 
     static std::optional<LeaveItThereTarget>
     resolvePlace(const QString& place, const QList<LeaveItThereApp>& applications,
-                 const LeaveItThereItemFinder& fileManager = {});
+                 const LeaveItThereItemFinder& finder = {});
     static std::optional<LeaveItThereTarget> websiteTarget(const QString& text);
     static std::optional<LeaveItThereTarget>
     exactApplicationMatch(const QString& phrase, const QList<LeaveItThereApp>& applications);
