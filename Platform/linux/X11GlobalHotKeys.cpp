@@ -16,12 +16,6 @@ namespace pinwell::platform {
 
 namespace {
 
-constexpr auto roundTripLimit = std::chrono::milliseconds(250);
-
-struct FreeDeleter {
-    void operator()(void* p) const { std::free(p); }
-};
-
 struct Grab {
     xcb_keycode_t keycode = 0;
     quint16 mask = 0;
@@ -105,9 +99,9 @@ bool X11GlobalHotKeys::Private::readKeyboardMapping()
     const xcb_setup_t* setup = xcb_get_setup(connection);
     const int count = setup->max_keycode - setup->min_keycode + 1;
     const auto cookie = xcb_get_keyboard_mapping(connection, setup->min_keycode, uint8_t(count));
-    std::unique_ptr<xcb_get_keyboard_mapping_reply_t, FreeDeleter> reply(
+    std::unique_ptr<xcb_get_keyboard_mapping_reply_t, XcbFree> reply(
         static_cast<xcb_get_keyboard_mapping_reply_t*>(
-            waitForReply(cookie.sequence, QDeadlineTimer(roundTripLimit))));
+            waitForReply(cookie.sequence, QDeadlineTimer(xcbRoundTripLimit))));
     if (!reply)
         return false;
     const xcb_keysym_t* first = xcb_get_keyboard_mapping_keysyms(reply.get());
@@ -139,8 +133,8 @@ HotKeyRegistration X11GlobalHotKeys::Private::grab(const Grab& grab)
                                             XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC));
     }
     const auto check = xcb_get_input_focus(connection);
-    std::unique_ptr<void, FreeDeleter> reply(
-        waitForReply(check.sequence, QDeadlineTimer(roundTripLimit)));
+    std::unique_ptr<void, XcbFree> reply(
+        waitForReply(check.sequence, QDeadlineTimer(xcbRoundTripLimit)));
     if (!reply) {
         for (const xcb_void_cookie_t& cookie : cookies)
             xcb_discard_reply(connection, cookie.sequence);
@@ -152,7 +146,7 @@ HotKeyRegistration X11GlobalHotKeys::Private::grab(const Grab& grab)
     QList<quint16> granted;
     for (qsizetype i = 0; i < cookies.size(); ++i) {
         // Answered already: the reply to the later request has arrived.
-        std::unique_ptr<xcb_generic_error_t, FreeDeleter> error(
+        std::unique_ptr<xcb_generic_error_t, XcbFree> error(
             xcb_request_check(connection, cookies[i]));
         if (!error)
             granted.append(variants[i]);
@@ -184,7 +178,7 @@ void X11GlobalHotKeys::Private::sync()
     if (!connection)
         return;
     const auto cookie = xcb_get_input_focus(connection);
-    std::free(waitForReply(cookie.sequence, QDeadlineTimer(roundTripLimit)));
+    std::free(waitForReply(cookie.sequence, QDeadlineTimer(xcbRoundTripLimit)));
 }
 
 void X11GlobalHotKeys::Private::scheduleDrain()
@@ -207,7 +201,7 @@ void X11GlobalHotKeys::Private::processEvents()
         return;
     const QPointer<X11GlobalHotKeys> alive(q);
     while (xcb_generic_event_t* event = xcb_poll_for_event(connection)) {
-        const std::unique_ptr<xcb_generic_event_t, FreeDeleter> owned(event);
+        const std::unique_ptr<xcb_generic_event_t, XcbFree> owned(event);
         switch (event->response_type & ~0x80) {
         case XCB_KEY_PRESS:
             handleKeyPress(reinterpret_cast<const xcb_key_press_event_t*>(event));

@@ -11,16 +11,6 @@
 
 namespace pinwell::platform {
 
-namespace {
-
-constexpr auto roundTripLimit = std::chrono::milliseconds(250);
-
-struct FreeDeleter {
-    void operator()(void* p) const { std::free(p); }
-};
-
-} // namespace
-
 X11IdleTime::X11IdleTime(const QByteArray& display)
 {
     const QByteArray name = display.isEmpty() ? qgetenv("DISPLAY") : display;
@@ -51,7 +41,7 @@ std::optional<double> X11IdleTime::idleSeconds() const
         return std::nullopt;
     const xcb_screensaver_query_info_cookie_t cookie =
         xcb_screensaver_query_info(m_connection, m_root);
-    std::unique_ptr<xcb_screensaver_query_info_reply_t, FreeDeleter> reply(
+    std::unique_ptr<xcb_screensaver_query_info_reply_t, XcbFree> reply(
         static_cast<xcb_screensaver_query_info_reply_t*>(waitForReply(cookie.sequence)));
     if (!reply)
         return std::nullopt;
@@ -65,7 +55,7 @@ bool X11IdleTime::hasExtension() const
     static constexpr char name[] = "MIT-SCREEN-SAVER";
     const xcb_query_extension_cookie_t cookie =
         xcb_query_extension(m_connection, uint16_t(std::strlen(name)), name);
-    std::unique_ptr<xcb_query_extension_reply_t, FreeDeleter> reply(
+    std::unique_ptr<xcb_query_extension_reply_t, XcbFree> reply(
         static_cast<xcb_query_extension_reply_t*>(waitForReply(cookie.sequence)));
     if (!reply || !reply->present)
         return false;
@@ -76,7 +66,7 @@ bool X11IdleTime::hasExtension() const
 
 void* X11IdleTime::waitForReply(unsigned int sequence) const
 {
-    return waitForXcbReply(m_connection, sequence, QDeadlineTimer(roundTripLimit));
+    return waitForXcbReply(m_connection, sequence, QDeadlineTimer(xcbRoundTripLimit));
 }
 
 } // namespace pinwell::platform

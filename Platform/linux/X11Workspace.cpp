@@ -22,14 +22,10 @@ namespace pinwell::platform {
 
 namespace {
 
-constexpr auto roundTripLimit = std::chrono::milliseconds(250);
 constexpr uint32_t maximumClientListLength = 4096;
 constexpr uint32_t maximumTextLength = 4096; // in 32-bit units
 
-struct FreeDeleter {
-    void operator()(void* p) const { std::free(p); }
-};
-using PropertyReply = std::unique_ptr<xcb_get_property_reply_t, FreeDeleter>;
+using PropertyReply = std::unique_ptr<xcb_get_property_reply_t, XcbFree>;
 
 bool propertyExists(const PropertyReply& reply)
 {
@@ -296,9 +292,9 @@ void X11Workspace::Private::internAtoms()
     QList<xcb_intern_atom_cookie_t> cookies;
     for (const auto& [atom, name] : names)
         cookies.append(xcb_intern_atom(connection, 0, uint16_t(qstrlen(name)), name));
-    const QDeadlineTimer deadline(roundTripLimit);
+    const QDeadlineTimer deadline(xcbRoundTripLimit);
     for (qsizetype i = 0; i < cookies.size(); ++i) {
-        std::unique_ptr<xcb_intern_atom_reply_t, FreeDeleter> reply(
+        std::unique_ptr<xcb_intern_atom_reply_t, XcbFree> reply(
             static_cast<xcb_intern_atom_reply_t*>(waitForReply(cookies[i].sequence, deadline)));
         if (reply)
             *names[i].first = reply->atom;
@@ -444,7 +440,7 @@ void X11Workspace::Private::fetchWindows(const QList<xcb_window_t>& ids)
              requestProperty(window, XCB_ATOM_WM_NAME, XCB_ATOM_ANY, maximumTextLength)});
     }
     desktopEntries().reloadIfChanged();
-    const QDeadlineTimer deadline(roundTripLimit);
+    const QDeadlineTimer deadline(xcbRoundTripLimit);
     for (const Pending& p : pending) {
         const PropertyReply pid = property(p.pid, deadline);
         const PropertyReply wmClass = property(p.wmClass, deadline);
@@ -469,7 +465,7 @@ void X11Workspace::Private::readCurrentDesktop(bool notify)
 {
     const PropertyReply reply =
         property(requestProperty(root, atoms.currentDesktop, XCB_ATOM_CARDINAL, 1),
-                 QDeadlineTimer(roundTripLimit));
+                 QDeadlineTimer(xcbRoundTripLimit));
     const std::optional<uint32_t> desktop = propertyCardinal(reply);
     if (desktop == currentDesktop)
         return;
@@ -482,7 +478,7 @@ void X11Workspace::Private::readClientList()
 {
     const PropertyReply reply =
         property(requestProperty(root, atoms.clientList, XCB_ATOM_WINDOW, maximumClientListLength),
-                 QDeadlineTimer(roundTripLimit));
+                 QDeadlineTimer(xcbRoundTripLimit));
     clientList = propertyWindows(reply);
     QList<xcb_window_t> unknown;
     for (xcb_window_t window : std::as_const(clientList)) {
@@ -503,7 +499,7 @@ void X11Workspace::Private::readActiveWindow(bool notify)
 {
     const PropertyReply reply =
         property(requestProperty(root, atoms.activeWindow, XCB_ATOM_WINDOW, 1),
-                 QDeadlineTimer(roundTripLimit));
+                 QDeadlineTimer(xcbRoundTripLimit));
     const QList<xcb_window_t> values = propertyWindows(reply);
     xcb_window_t window = values.isEmpty() ? xcb_window_t(XCB_WINDOW_NONE) : values.first();
     if (window == activeWindow && (window == XCB_WINDOW_NONE || windows.contains(window)))
@@ -539,7 +535,7 @@ void X11Workspace::Private::updateTitle(xcb_window_t window)
     const std::optional<QString> title =
         readTitle(requestProperty(window, atoms.wmName, atoms.utf8String, maximumTextLength),
                   requestProperty(window, XCB_ATOM_WM_NAME, XCB_ATOM_ANY, maximumTextLength),
-                  QDeadlineTimer(roundTripLimit));
+                  QDeadlineTimer(xcbRoundTripLimit));
     const auto it = windows.find(window);
     if (it == windows.end() || it->title == title)
         return;

@@ -1,9 +1,19 @@
 #pragma once
 
 #include <QDeadlineTimer>
+#include <chrono>
+#include <cstdlib>
 #include <xcb/xcb.h>
 
 namespace pinwell::platform {
+
+// How long any one round trip to the X server may take before the caller gives up on it.
+constexpr auto xcbRoundTripLimit = std::chrono::milliseconds(250);
+
+// Frees what xcb hands out (replies, errors, events) when held in a std::unique_ptr.
+struct XcbFree {
+    void operator()(void* p) const { std::free(p); }
+};
 
 // Waits for the reply to request `sequence`, at most until `deadline`, polling the connection so
 // that a hung X server can never block the caller for longer. Events read on the way stay
