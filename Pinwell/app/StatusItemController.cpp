@@ -46,19 +46,10 @@ Hugeicon glyphOf(AttachmentType type)
 // The keys a stored shortcut names, Super written as the toolkit's Meta.
 QKeySequence keySequence(const CueShortcut& shortcut)
 {
-    Qt::KeyboardModifiers modifiers;
-    if (shortcut.modifiers & CueShortcut::control)
-        modifiers |= Qt::ControlModifier;
-    if (shortcut.modifiers & CueShortcut::option)
-        modifiers |= Qt::AltModifier;
-    if (shortcut.modifiers & CueShortcut::shift)
-        modifiers |= Qt::ShiftModifier;
-    if (shortcut.modifiers & CueShortcut::command)
-        modifiers |= Qt::MetaModifier;
     const QKeySequence key(shortcut.key.toUpper(), QKeySequence::PortableText);
     if (key.isEmpty())
         return {};
-    return QKeySequence(key[0].key() | modifiers);
+    return QKeySequence(key[0].key() | shortcut.qtModifiers());
 }
 
 // The keys shown beside an item. They work only while the menu itself has the keyboard.

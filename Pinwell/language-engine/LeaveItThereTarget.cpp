@@ -17,7 +17,7 @@ PinwellContext LeaveItThereTarget::context(const QDateTime& createdAt) const
         place.urlString = QStringLiteral("https://") + site->domain;
     } else if (const auto* folder = std::get_if<Folder>(&value)) {
         place.applicationBundleIdentifier = QStringLiteral("com.apple.finder");
-        place.applicationName = QStringLiteral("Finder");
+        place.applicationName = QStringLiteral("File Manager");
         place.finderFolder = FinderFolderContext::validated(folder->url, folder->name);
     } else if (const auto* file = std::get_if<File>(&value)) {
         place.applicationBundleIdentifier = file->application.bundleIdentifier;

@@ -13,7 +13,7 @@ struct LanguageRow {
 };
 
 constexpr LanguageRow languageRows[] = {
-    {SandboxAppLanguage::system, "system", "Follow Mac’s language"},
+    {SandboxAppLanguage::system, "system", "Follow the system language"},
     {SandboxAppLanguage::en, "en", "English"},
     {SandboxAppLanguage::ja, "ja", "Japanese"},
     {SandboxAppLanguage::simplified, "zh-Hans", "Chinese (Simplified)"},

@@ -28,7 +28,7 @@ std::optional<QString> finderFolderTitle(const PinwellContext& place)
     if (!folder)
         return std::nullopt;
     const QString separator = QStringLiteral(" \u203A ");
-    QString title = titleStart(place.applicationName, QStringLiteral("Finder")) + separator +
+    QString title = titleStart(place.applicationName, QStringLiteral("File Manager")) + separator +
                     folder->displayName;
     if (std::optional<FinderSelectedItemContext> item = validFinderSelection(place))
         title += separator + item->displayName;
@@ -68,7 +68,7 @@ QString PinwellContext::placeTitle() const
     if (std::optional<QString> title = finderFolderTitle(*this))
         return *title;
     if (isFinderBundle(applicationBundleIdentifier))
-        return titleStart(applicationName, QStringLiteral("Finder"));
+        return titleStart(applicationName, QStringLiteral("File Manager"));
     return plainTitle(*this);
 }
 

@@ -69,7 +69,7 @@ AppContextProfile NotchViewModel::captureProfile(const PinwellContext& place) co
 QString NotchViewModel::captureRequirementText(const AppContextProfile& profile) const
 {
     return profile.readerFamily == AppContextProfile::ReaderFamily::finderFolder
-               ? QStringLiteral("Finder context unavailable. Draft kept.")
+               ? QStringLiteral("File manager context unavailable. Draft kept.")
                : QStringLiteral("Project not detected. Draft kept.");
 }
 

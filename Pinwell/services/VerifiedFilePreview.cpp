@@ -56,8 +56,8 @@ VerifiedFilePreview::VerifiedFilePreview(ContinuationPayload payload, QString bu
     const QString title = SandboxLanguageStore::localized(m_buttonTitle);
     m_button = usesOverlayStyle ? new SandboxQuickLookOverlayButton(title, this)
                                 : new QPushButton(title, this);
-    m_button->setAccessibleDescription(SandboxLanguageStore::localized(
-        "Opens the attachment in the native macOS Quick Look panel"));
+    m_button->setAccessibleDescription(
+        SandboxLanguageStore::localized("Opens the attachment in a preview window"));
     m_errorLabel = new QLabel(this);
     m_errorLabel->setStyleSheet("color: rgba(255, 255, 255, 60%);");
     m_errorLabel->setWordWrap(true);

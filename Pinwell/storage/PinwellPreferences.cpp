@@ -174,9 +174,6 @@ bool isSingleLetterOrNumber(const QString& text)
     return true;
 }
 
-constexpr quint64 shiftFlag = 0x20000, controlFlag = 0x40000, optionFlag = 0x80000,
-                  commandFlag = 0x100000;
-
 } // namespace
 
 PinwellPreferences::PinwellPreferences(platform::UserDefaults& defaults, LoginItem loginItem,
@@ -560,8 +557,7 @@ bool PinwellPreferences::assignShortcut(const std::optional<CueShortcut>& shortc
 bool PinwellPreferences::applyShortcuts(const ShortcutMap& shortcuts)
 {
     for (const CueShortcut& shortcut : shortcuts) {
-        const quint64 flags = shortcut.modifiers;
-        if (!(flags & (shiftFlag | controlFlag | optionFlag | commandFlag))) {
+        if (!(shortcut.modifiers & CueShortcut::countedModifiers)) {
             setShortcutError(QString("At least one modifier is required."));
             return false;
         }
@@ -574,7 +570,7 @@ bool PinwellPreferences::applyShortcuts(const ShortcutMap& shortcuts)
     for (const CueShortcut& shortcut : shortcuts) {
         const QString signature = QString("%1:%2")
                                       .arg(shortcut.keyCode)
-                                      .arg(CueShortcut::carbonModifiers(shortcut.modifiers));
+                                      .arg(shortcut.modifiers & CueShortcut::countedModifiers);
         if (signatures.contains(signature)) {
             setShortcutError(
                 QString("That shortcut is already assigned to another Pinwell action."));

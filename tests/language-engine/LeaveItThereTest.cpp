@@ -269,7 +269,7 @@ TEST(LeaveItThereTarget, contexts)
     const PinwellContext folder =
         Target{Target::Folder{"Reports", "file:///home/ann/Reports/"}}.context(created);
     EXPECT_EQ(folder.applicationBundleIdentifier, QString("com.apple.finder"));
-    EXPECT_EQ(folder.applicationName, QString("Finder"));
+    EXPECT_EQ(folder.applicationName, QString("File Manager"));
     ASSERT_TRUE(folder.finderFolder.has_value());
     EXPECT_EQ(folder.finderFolder->displayName, QString("Reports"));
     const Target notAFolder{Target::Folder{"Bad", "https://example.com/"}};

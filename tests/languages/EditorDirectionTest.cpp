@@ -62,13 +62,13 @@ TEST_F(EditorDirection, LiveFieldFollowsEveryChangeOfLanguage)
     EXPECT_EQ(field.layoutDirection(), Qt::LeftToRight);
 
     choose(SandboxAppLanguage::ar);
-    EXPECT_EQ(field.placeholderText(), "البحث في التلميحات");
+    EXPECT_EQ(field.placeholderText(), "البحث في المذكّرات");
     EXPECT_EQ(horizontal(field.alignment()), rightAligned);
     EXPECT_EQ(field.alignment() & Qt::AlignVertical_Mask, Qt::AlignVCenter);
     EXPECT_EQ(field.layoutDirection(), Qt::RightToLeft);
 
     choose(SandboxAppLanguage::ja);
-    EXPECT_EQ(field.placeholderText(), "キューを検索");
+    EXPECT_EQ(field.placeholderText(), "付箋を検索");
     EXPECT_EQ(horizontal(field.alignment()), Qt::AlignLeft);
     EXPECT_EQ(field.layoutDirection(), Qt::LeftToRight);
 }

@@ -52,10 +52,10 @@ TEST_F(LocalizedPhrasing, ArabicCueCountsTakeTheirPluralForms)
         qint64 n;
         const char* expected;
     } rows[] = {
-        {0, "لا توجد تلميحات"}, {1, "تلميح واحد"},    {2, "تلميحان"},       {3, "٣ تلميحات"},
-        {10, "١٠ تلميحات"},     {103, "١٠٣ تلميحات"}, {110, "١١٠ تلميحات"}, {11, "١١ تلميحًا"},
-        {99, "٩٩ تلميحًا"},      {100, "١٠٠ تلميحًا"},  {101, "١٠١ تلميحًا"},  {102, "١٠٢ تلميحًا"},
-        {1234, "١٢٣٤ تلميحًا"},
+        {0, "لا توجد مذكّرات"}, {1, "مذكّرة واحدة"},   {2, "مذكّرتان"},      {3, "٣ مذكّرات"},
+        {10, "١٠ مذكّرات"},     {103, "١٠٣ مذكّرات"},  {110, "١١٠ مذكّرات"}, {11, "١١ مذكّرةً"},
+        {99, "٩٩ مذكّرةً"},      {100, "١٠٠ مذكّرة"},   {101, "١٠١ مذكّرة"},  {102, "١٠٢ مذكّرة"},
+        {200, "٢٠٠ مذكّرة"},    {1234, "١٢٣٤ مذكّرةً"},
     };
     SandboxLanguageStore& arabic = storeFor(SandboxAppLanguage::ar);
     for (const auto& row : rows)
@@ -70,10 +70,10 @@ TEST_F(LocalizedPhrasing, OtherLanguagesLookUpTheCountPhrases)
         qint64 n;
         const char* expected;
     } rows[] = {
-        {SandboxAppLanguage::ja, 1, "1件のキュー"}, {SandboxAppLanguage::ja, 5, "5件のキュー"},
-        {SandboxAppLanguage::en, 1, "1 cue"},       {SandboxAppLanguage::en, 0, "0 cues"},
-        {SandboxAppLanguage::en, 2, "2 cues"},      {SandboxAppLanguage::id, 1, "1 cue"},
-        {SandboxAppLanguage::id, 5, "5 cue"},       {SandboxAppLanguage::de, 1234, "1234 cues"},
+        {SandboxAppLanguage::ja, 1, "付箋1枚"},   {SandboxAppLanguage::ja, 5, "付箋5枚"},
+        {SandboxAppLanguage::en, 1, "1 cue"},     {SandboxAppLanguage::en, 0, "0 cues"},
+        {SandboxAppLanguage::en, 2, "2 cues"},    {SandboxAppLanguage::id, 1, "1 penanda"},
+        {SandboxAppLanguage::id, 5, "5 penanda"}, {SandboxAppLanguage::de, 1234, "1234 cues"},
     };
     for (const auto& row : rows)
         EXPECT_EQ(pinwell::localizedCueCount(row.n, storeFor(row.language)),

@@ -16,7 +16,8 @@ TEST(SandboxAppLanguage, RawValuesAndNamesInDeclarationOrder)
         EXPECT_EQ(pinwell::rawValue(all[i]), codes[i]);
         EXPECT_EQ(pinwell::sandboxAppLanguageFromRawValue(codes[i]), all[i]);
     }
-    EXPECT_EQ(pinwell::displayName(SandboxAppLanguage::system), QString("Follow Mac’s language"));
+    EXPECT_EQ(pinwell::displayName(SandboxAppLanguage::system),
+              QString("Follow the system language"));
     EXPECT_EQ(pinwell::displayName(SandboxAppLanguage::traditional),
               QString("Chinese (Traditional)"));
     EXPECT_EQ(pinwell::displayName(SandboxAppLanguage::id), QString("Indonesian"));

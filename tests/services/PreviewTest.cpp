@@ -173,8 +173,9 @@ TEST_F(Preview, failuresReachTheViewAsOneText)
     QStringList orphanErrors;
     orphan.update(filePayload(path), 1, [&](const QString& text) { orphanErrors.append(text); });
     settle();
-    EXPECT_EQ(orphanErrors, QStringList{"macOS could not open this item. Check that an application "
-                                        "is available to open it."});
+    EXPECT_EQ(orphanErrors,
+              QStringList{"The desktop could not open this item. Check that an application "
+                          "is available to open it."});
     EXPECT_EQ(files.openAccessCount(), 0);
 }
 

@@ -424,8 +424,9 @@ TEST_F(Preferences, clearingAShortcutAndTheHotKeyCheck)
     EXPECT_FALSE(make()->shortcuts().contains("search")) << "stored without the action";
 
     p->validateShortcuts = [](const ShortcutMap&) -> std::optional<QString> {
-        return QString("Search cues: ⇧⌘F is unavailable or reserved by another app. Choose another "
-                       "shortcut.");
+        return QString(
+            "Search cues: Shift+Super+F is unavailable or reserved by another app. Choose another "
+            "shortcut.");
     };
     const ShortcutMap before = p->shortcuts();
     EXPECT_FALSE(p->assignShortcut(shortcut(3, "f", command | shift), CueShortcutAction::search));

@@ -109,8 +109,8 @@ TEST_F(NativeTextField, InArabicAFieldThatTakesFocusRequestsRunsRightToLeft)
     EXPECT_EQ(horizontal(taking->field()->alignment()), rightAligned);
     EXPECT_EQ(taking->field()->layoutDirection(), Qt::RightToLeft);
     EXPECT_EQ(plain->field()->alignment(), platformAlignment);
-    EXPECT_EQ(taking->field()->placeholderText(), "البحث في التلميحات");
-    EXPECT_EQ(plain->field()->placeholderText(), "البحث في التلميحات");
+    EXPECT_EQ(taking->field()->placeholderText(), "البحث في المذكّرات");
+    EXPECT_EQ(plain->field()->placeholderText(), "البحث في المذكّرات");
 
     choose(SandboxAppLanguage::en);
     EXPECT_EQ(horizontal(taking->field()->alignment()), Qt::AlignLeft);
@@ -217,7 +217,7 @@ TEST_F(NativeTextField, AccessibleNameAndPlaceholderAreLookedUp)
     EXPECT_EQ(field.field()->accessibleName(), "Settings");
     choose(SandboxAppLanguage::ar);
     EXPECT_EQ(field.field()->accessibleName(), "الإعدادات");
-    EXPECT_EQ(field.field()->placeholderText(), "البحث في التلميحات");
+    EXPECT_EQ(field.field()->placeholderText(), "البحث في المذكّرات");
 }
 
 TEST_F(NativeTextField, ComposingTextIsLeftAlone)

@@ -232,7 +232,7 @@ void addDivider(QVBoxLayout* page)
 
 PinwellToggle* toggle(bool on, PinwellToggleStyle style = {})
 {
-    auto* control = new PinwellToggle("Show in menu bar", style);
+    auto* control = new PinwellToggle("Show in system tray", style);
     control->setOn(on);
     control->setFixedWidth(260);
     return control;
