@@ -183,5 +183,9 @@ void NotchViewModel::noteDraftDidChange(const QString&)
 void NotchViewModel::syncChecklistRowIDs()
 {
 }
+// Stand-ins for private operations of other areas, until they land.
+void NotchViewModel::rememberLinkCapturePreference(const PinwellContext&)
+{
+}
 
 } // namespace pinwell
