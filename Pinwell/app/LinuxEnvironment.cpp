@@ -1,8 +1,8 @@
 #include "Pinwell/app/LinuxEnvironment.h"
 
 #include "Pinwell/app/NotchPanelControlling.h"
-#include "Pinwell/languages/SandboxLanguageStore.h"
-#include "Platform/MainBundle.h"
+#include "Pinwell/languages/LanguageStore.h"
+#include "Platform/OwnApplicationId.h"
 #include "Platform/UserDefaults.h"
 #include "Platform/linux/AtspiAccessibility.h"
 #include "Platform/linux/DBusNotificationServer.h"
@@ -55,7 +55,7 @@ AppEnvironment LinuxEnvironment::environment()
 {
     return AppEnvironment{d->clock,
                           platform::UserDefaults::standard(),
-                          SandboxLanguageStore::shared(),
+                          LanguageStore::shared(),
                           d->workspace,
                           d->accessibility,
                           d->hotKeys,
@@ -72,7 +72,7 @@ AppEnvironment LinuxEnvironment::environment()
                           d->windowActivation,
                           *d->notchPanels,
                           LoginItem::standard(),
-                          platform::mainBundleIdentifier()};
+                          platform::ownApplicationId()};
 }
 
 } // namespace pinwell

@@ -77,10 +77,6 @@ bool NotchViewModel::openComposerWithChecklist(const QUuid&)
 {
     return false;
 }
-SandboxNaturalLanguageReminderResult NotchViewModel::naturalLanguageReminder() const
-{
-    return SandboxNaturalLanguageReminderResult::plainNote();
-}
 bool NotchViewModel::parseReminderText() const
 {
     return false;
@@ -111,10 +107,6 @@ void NotchViewModel::saveFileDraft()
 void NotchViewModel::saveChecklistDraft()
 {
 }
-bool NotchViewModel::attachShelfItems(const QList<SandboxFileAttachment>&)
-{
-    return false;
-}
 void NotchViewModel::attachFileShelfStore(FileShelfStore* store)
 {
     m_fileShelfStore = store;
@@ -126,9 +118,6 @@ bool NotchViewModel::acceptsFileDrop(const QList<QUrl>&)
 bool NotchViewModel::addFileAttachments(const QList<QUrl>&)
 {
     return false;
-}
-void NotchViewModel::removeFileAttachment(const SandboxFileAttachment&)
-{
 }
 void NotchViewModel::removeFirstFileAttachment()
 {
@@ -185,6 +174,17 @@ void NotchViewModel::syncChecklistRowIDs()
 }
 // Stand-ins for private operations of other areas, until they land.
 void NotchViewModel::rememberLinkCapturePreference(const PinwellContext&)
+{
+}
+NaturalLanguageReminderResult NotchViewModel::naturalLanguageReminder() const
+{
+    return NaturalLanguageReminderResult::plainNote();
+}
+bool NotchViewModel::attachShelfItems(const QList<FileAttachment>&)
+{
+    return false;
+}
+void NotchViewModel::removeFileAttachment(const FileAttachment&)
 {
 }
 
