@@ -7,16 +7,16 @@ namespace pinwell {
 
 namespace {
 
-std::optional<SandboxFileAttachment> findAttachment(const Continuation& cue, const QUuid& id)
+std::optional<FileAttachment> findAttachment(const Continuation& cue, const QUuid& id)
 {
-    for (const SandboxFileAttachment& attachment : cue.fileAttachments())
+    for (const FileAttachment& attachment : cue.fileAttachments())
         if (attachment.id == id)
             return attachment;
     return std::nullopt;
 }
 
 // The same cue holding only the one file, so that the content service opens just that file.
-Continuation singleFileCopy(Continuation cue, const SandboxFileAttachment& attachment)
+Continuation singleFileCopy(Continuation cue, const FileAttachment& attachment)
 {
     cue.payload = ContinuationPayload::file(attachment.displayName, attachment.originalPath,
                                             attachment.bookmarkData);
@@ -101,7 +101,7 @@ void NotchViewModel::openCueDetails(const QUuid& cueID)
 
 bool NotchViewModel::attachmentIsCurrent(const Continuation& cue, const QUuid& attachmentID,
                                          const ContinuationPayload& found,
-                                         const SandboxFileAttachment& replacement)
+                                         const FileAttachment& replacement)
 {
     const auto attachment = findAttachment(cue, attachmentID);
     const auto* file = found.as<ContinuationPayload::File>();
@@ -112,14 +112,14 @@ bool NotchViewModel::attachmentIsCurrent(const Continuation& cue, const QUuid& a
         attachment->bookmarkData != file->bookmarkData)
         return false;
     const QString target = standardizedPath(replacement.originalPath);
-    for (const SandboxFileAttachment& other : cue.fileAttachments())
+    for (const FileAttachment& other : cue.fileAttachments())
         if (other.id != attachmentID && standardizedPath(other.originalPath) == target)
             return false;
     return true;
 }
 
 void NotchViewModel::replaceAttachment(Continuation& cue, const QUuid& attachmentID,
-                                       const SandboxFileAttachment& replacement)
+                                       const FileAttachment& replacement)
 {
     if (attachmentID == cue.id) {
         cue.payload = ContinuationPayload::file(replacement.displayName, replacement.originalPath,
@@ -128,7 +128,7 @@ void NotchViewModel::replaceAttachment(Continuation& cue, const QUuid& attachmen
     }
     if (!cue.additionalFileAttachments)
         return;
-    for (SandboxFileAttachment& attachment : *cue.additionalFileAttachments) {
+    for (FileAttachment& attachment : *cue.additionalFileAttachments) {
         if (attachment.id == attachmentID) {
             attachment = replacement;
             attachment.id = attachmentID;

@@ -77,9 +77,9 @@ void NotchViewModel::acknowledgeDueReminder(const Continuation& cue)
 {
     if (!isDueReminder(cue, now()))
         return;
-    if (const auto key = SandboxReminderReport::deliveryKey(cue))
+    if (const auto key = ReminderReport::deliveryKey(cue))
         m_timedPeekKeys.insert(*key);
-    if (SandboxReminderReconciling* service = reconciling())
+    if (ReminderReconciling* service = reconciling())
         service->markRemindersReviewed({cue});
 }
 

@@ -121,7 +121,7 @@ QCoro::Task<void> NotchViewModel::deleteAllCueData()
 
 QCoro::Task<void> NotchViewModel::forgetAllNotifications(QList<Continuation> cues)
 {
-    if (SandboxReminderReconciling* service = reconciling()) {
+    if (ReminderReconciling* service = reconciling()) {
         co_await service->forgetAllReminders();
         co_return;
     }

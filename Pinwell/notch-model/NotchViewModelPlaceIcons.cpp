@@ -2,7 +2,7 @@
 // loaded from the network, one load at a time.
 #include "NotchViewModel.h"
 
-#include "Pinwell/integrations/SandboxPlaceIconFetcher.h"
+#include "Pinwell/integrations/PlaceIconFetcher.h"
 #include "Pinwell/model/BrowserPageContext.h"
 #include "Pinwell/storage/PinwellPreferences.h"
 
@@ -44,13 +44,13 @@ void NotchViewModel::requestPlaceIcon(const QString& key)
 QCoro::Task<void> NotchViewModel::loadPlaceIcon(QString key)
 {
     const QPointer<NotchViewModel> self(this);
-    SandboxPlaceIconCaching* cache = m_placeIconCache;
+    PlaceIconCaching* cache = m_placeIconCache;
     if (cache) {
         auto reading = cache->iconData(key);
         const auto cached = co_await std::move(reading);
         if (!self)
             co_return;
-        if (cached && cached->size() <= SandboxPlaceIconCache::maxIconBytes) {
+        if (cached && cached->size() <= PlaceIconCache::maxIconBytes) {
             publishPlaceIcon(key, *cached);
             m_placeIconRequests.remove(key);
             co_return;
@@ -66,14 +66,14 @@ QCoro::Task<void> NotchViewModel::loadPlaceIcon(QString key)
             return LinkPreviewService::fetchResource(std::move(url), maxBytes, isImage,
                                                      std::move(cancel));
         };
-    const SandboxPlaceIconFetcher fetcher{m_previewFetcher, std::move(loader)};
+    const PlaceIconFetcher fetcher{m_previewFetcher, std::move(loader)};
     auto loading = fetcher.fetchIcon(key);
     const auto loaded = co_await std::move(loading);
     if (!self)
         co_return;
     if (loaded) {
         publishPlaceIcon(key, *loaded);
-        if (cache && loaded->size() <= SandboxPlaceIconCache::maxIconBytes) {
+        if (cache && loaded->size() <= PlaceIconCache::maxIconBytes) {
             auto storing = cache->storeIconData(*loaded, key);
             co_await std::move(storing);
         }

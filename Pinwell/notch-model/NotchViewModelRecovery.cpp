@@ -1,7 +1,7 @@
 // Recently Deleted (reload, restore, purge) and the backup snapshot, preview and restore.
 #include "NotchViewModel.h"
 
-#include "Pinwell/languages/SandboxLanguageStore.h"
+#include "Pinwell/languages/LanguageStore.h"
 
 #include <algorithm>
 
@@ -58,7 +58,7 @@ QString BackupFailure::message() const
         return pinwell::message(*error);
     if (const auto* error = std::get_if<StorageError>(&value))
         return error->message();
-    return SandboxLanguageStore::localized(
+    return LanguageStore::localized(
         QStringLiteral("A restore is already running. Your cues have not changed."));
 }
 
@@ -132,8 +132,8 @@ QCoro::Task<void> NotchViewModel::restoreDeletedCueOperation(QUuid cueID)
     }
     // A restored cue comes back with its reminder off and counts as just seen.
     Continuation replacement = found->cue;
-    replacement.sandboxNoteReminderAt = std::nullopt;
-    replacement.sandboxReminderTimeZoneID = std::nullopt;
+    replacement.noteReminderAt = std::nullopt;
+    replacement.reminderTimeZoneID = std::nullopt;
     replacement.snoozedUntil = std::nullopt;
     replacement.returnedAt = at;
     auto restoring = recoverable->restoreDeleted(cueID, replacement, at);

@@ -103,8 +103,8 @@ void NotchViewModel::showDeletionFeedback(double seconds)
     if (!m_isDeletionFeedbackVisible)
         m_deletionFeedbackHolds.clear();
     const double t = deletionCountdownNow();
-    SandboxDeletionCountdown countdown{std::max(seconds, SandboxDeletionCountdown::minimumDuration),
-                                       std::max(seconds, 0.0), t};
+    DeletionCountdown countdown{std::max(seconds, DeletionCountdown::minimumDuration),
+                                std::max(seconds, 0.0), t};
     if (!m_deletionFeedbackHolds.empty())
         countdown.pause(t);
     setDeletionFeedbackCountdown(countdown);
@@ -117,7 +117,7 @@ void NotchViewModel::scheduleDeletionFeedbackEnd()
     m_deletionFeedbackTask.cancel();
     const QUuid token = QUuid::createUuid();
     m_deletionFeedbackToken = token;
-    const SandboxDeletionCountdown& countdown = m_deletionFeedbackCountdown;
+    const DeletionCountdown& countdown = m_deletionFeedbackCountdown;
     if (!m_isDeletionFeedbackVisible || !countdown.startedAt)
         return;
     const double elapsed = deletionCountdownNow() - *countdown.startedAt;
@@ -133,14 +133,14 @@ void NotchViewModel::hideDeletionFeedback()
     m_deletionFeedbackTask.cancel();
     m_deletionFeedbackToken = std::nullopt;
     m_deletionFeedbackHolds.clear();
-    SandboxDeletionCountdown countdown = m_deletionFeedbackCountdown;
+    DeletionCountdown countdown = m_deletionFeedbackCountdown;
     countdown.remaining = 0;
     countdown.startedAt = std::nullopt;
     setDeletionFeedbackCountdown(countdown);
     setIsDeletionFeedbackVisible(false);
 }
 
-void NotchViewModel::setDeletionFeedbackHold(SandboxDeletionFeedbackHold hold, bool active)
+void NotchViewModel::setDeletionFeedbackHold(DeletionFeedbackHold hold, bool active)
 {
     if (!m_isDeletionFeedbackVisible)
         return;
@@ -149,7 +149,7 @@ void NotchViewModel::setDeletionFeedbackHold(SandboxDeletionFeedbackHold hold, b
     else
         m_deletionFeedbackHolds.erase(hold);
     const double t = deletionCountdownNow();
-    SandboxDeletionCountdown countdown = m_deletionFeedbackCountdown;
+    DeletionCountdown countdown = m_deletionFeedbackCountdown;
     if (!m_deletionFeedbackHolds.empty())
         countdown.pause(t);
     else

@@ -18,8 +18,7 @@ TEST(Construction, aNewControllerRestsWithEmptyListsAndTouchesNothing)
     EXPECT_TRUE(model.continuations().isEmpty());
     EXPECT_TRUE(model.busyContinuationIDs().isEmpty());
     EXPECT_FALSE(model.canUndoCueDeletion());
-    EXPECT_EQ(model.deletionFeedbackCountdown(),
-              (SandboxDeletionCountdown{6.0, 0.0, std::nullopt}));
+    EXPECT_EQ(model.deletionFeedbackCountdown(), (DeletionCountdown{6.0, 0.0, std::nullopt}));
     EXPECT_EQ(model.currentContext().createdAt, t.now());
     EXPECT_EQ(model.contextMatch(), ContextMatch::noMatch());
     EXPECT_EQ(model.diagnosticText(), "Waiting for display geometry…");

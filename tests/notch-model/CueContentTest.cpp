@@ -10,19 +10,19 @@ using Use = RecordingContentAccess::Use;
 
 namespace {
 
-SandboxFileAttachment attachment(const QString& path)
+FileAttachment attachment(const QString& path)
 {
-    SandboxFileAttachment file;
+    FileAttachment file;
     file.displayName = QFileInfo(path).fileName();
     file.originalPath = path;
     file.bookmarkData = QByteArray("bookmark:") + path.toUtf8();
     return file;
 }
 
-Continuation twoFiles(const SandboxFileAttachment& extra)
+Continuation twoFiles(const FileAttachment& extra)
 {
     Continuation cue = fileCue("/home/ada/report.pdf", utc(2026, 1, 5, 8, 0));
-    cue.additionalFileAttachments = QList<SandboxFileAttachment>{extra};
+    cue.additionalFileAttachments = QList<FileAttachment>{extra};
     return cue;
 }
 
@@ -74,7 +74,7 @@ TEST(CueContent, aCueThatIsGoneOpensNothing)
 TEST(CueContent, anAttachmentOpensAloneAndFailuresNameIt)
 {
     CueTestModel t;
-    const SandboxFileAttachment extra = attachment("/home/ada/notes.txt");
+    const FileAttachment extra = attachment("/home/ada/notes.txt");
     const Continuation cue = t.seed(twoFiles(extra));
 
     queueOpening(t, cue.id,
@@ -100,9 +100,9 @@ TEST(CueContent, anAttachmentOpensAloneAndFailuresNameIt)
 TEST(CueContent, anAttachmentOfACueThatIsNoLongerAFileIsGone)
 {
     CueTestModel t;
-    const SandboxFileAttachment extra = attachment("/home/ada/notes.txt");
+    const FileAttachment extra = attachment("/home/ada/notes.txt");
     Continuation cue = note("text", utc(2026, 1, 5, 8, 0));
-    cue.additionalFileAttachments = QList<SandboxFileAttachment>{extra};
+    cue.additionalFileAttachments = QList<FileAttachment>{extra};
     t.model->upsertContinuation(cue);
     queueOpening(t, cue.id,
                  [&](NotchViewModel* m) { return m->openFileAttachment(cue.id, extra.id, false); });
@@ -142,16 +142,16 @@ TEST(CueContent, theSavedPageOpensThroughTheQueueUnlessTheCueIsBusy)
 
 TEST(CueContent, aRepairAppliesOnlyWhileTheCueStillHoldsTheReferenceItFound)
 {
-    const SandboxFileAttachment extra = attachment("/home/ada/notes.txt");
+    const FileAttachment extra = attachment("/home/ada/notes.txt");
     const Continuation cue = twoFiles(extra);
     const ContinuationPayload foundExtra =
         ContinuationPayload::file(extra.displayName, extra.originalPath, extra.bookmarkData);
-    const SandboxFileAttachment moved = attachment("/home/ada/archive/notes.txt");
+    const FileAttachment moved = attachment("/home/ada/archive/notes.txt");
     struct Case {
         const char* name;
         QUuid attachmentID;
         ContinuationPayload found;
-        SandboxFileAttachment replacement;
+        FileAttachment replacement;
         bool current;
     };
     const QList<Case> cases = {
@@ -180,8 +180,8 @@ TEST(CueContent, aRepairAppliesOnlyWhileTheCueStillHoldsTheReferenceItFound)
 
 TEST(CueContent, aRepairReplacesTheReferenceAndKeepsTheAttachmentsIdentity)
 {
-    const SandboxFileAttachment extra = attachment("/home/ada/notes.txt");
-    const SandboxFileAttachment moved = attachment("/home/ada/archive/notes.txt");
+    const FileAttachment extra = attachment("/home/ada/notes.txt");
+    const FileAttachment moved = attachment("/home/ada/archive/notes.txt");
 
     Continuation primary = twoFiles(extra);
     NotchViewModel::replaceAttachment(primary, primary.id, moved);
@@ -190,9 +190,9 @@ TEST(CueContent, aRepairReplacesTheReferenceAndKeepsTheAttachmentsIdentity)
 
     Continuation additional = twoFiles(extra);
     NotchViewModel::replaceAttachment(additional, extra.id, moved);
-    SandboxFileAttachment expected = moved;
+    FileAttachment expected = moved;
     expected.id = extra.id;
-    EXPECT_EQ(additional.additionalFileAttachments, QList<SandboxFileAttachment>{expected});
+    EXPECT_EQ(additional.additionalFileAttachments, QList<FileAttachment>{expected});
 
     const Continuation before = twoFiles(extra);
     Continuation unknown = before;

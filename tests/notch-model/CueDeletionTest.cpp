@@ -143,7 +143,7 @@ TEST(CueDeletion, deletingAllDataLeavesNothingAboutPastCues)
     t.preferences->setSystemNotifications(true);
     const Continuation kept = linkWithPreview(t, "https://example.com/a");
     Continuation timed = note("Pay the rent", utc(2026, 1, 5, 7, 0));
-    timed.sandboxNoteReminderAt = utc(2026, 1, 5, 8, 0);
+    timed.noteReminderAt = utc(2026, 1, 5, 8, 0);
     timed.completedAt = utc(2026, 1, 5, 8, 30);
     t.seed(timed);
     t.model->markWaiting(timed.id); // the reminder is marked as having peeked
@@ -307,7 +307,7 @@ TEST(CueUndo, aReminderThatCameDueWhileDeletedComesBackReturned)
 {
     CueTestModel t;
     Continuation timed = note("Pay the rent", utc(2026, 1, 5, 7, 0));
-    timed.sandboxNoteReminderAt = utc(2026, 1, 5, 10, 0);
+    timed.noteReminderAt = utc(2026, 1, 5, 10, 0);
     t.seed(timed);
     t.deleteCue(timed.id);
     t.advance(2h);
@@ -315,7 +315,7 @@ TEST(CueUndo, aReminderThatCameDueWhileDeletedComesBackReturned)
     t.drain();
     ASSERT_TRUE(t.listed(timed.id));
     EXPECT_EQ(t.listed(timed.id)->returnedAt, t.now());
-    EXPECT_TRUE(t.model->timedPeekKeys().contains(*SandboxReminderReport::deliveryKey(timed)));
+    EXPECT_TRUE(t.model->timedPeekKeys().contains(*ReminderReport::deliveryKey(timed)));
 }
 
 TEST(CueUndo, aBusyCueIsNotUndone)
@@ -350,22 +350,22 @@ TEST(DeletionFeedback, holdsPauseTheCountdownUntilTheLastOneEnds)
     const Continuation cue = t.seed(note("Gone", utc(2026, 1, 5, 8, 0)));
     t.deleteCue(cue.id);
     t.advance(2s);
-    t.model->setDeletionFeedbackHold(SandboxDeletionFeedbackHold::hover, true);
-    t.model->setDeletionFeedbackHold(SandboxDeletionFeedbackHold::keyboard, true);
-    t.model->setDeletionFeedbackHold(SandboxDeletionFeedbackHold::hover, false);
+    t.model->setDeletionFeedbackHold(DeletionFeedbackHold::hover, true);
+    t.model->setDeletionFeedbackHold(DeletionFeedbackHold::keyboard, true);
+    t.model->setDeletionFeedbackHold(DeletionFeedbackHold::hover, false);
     t.advance(60s);
     EXPECT_TRUE(t.model->isDeletionFeedbackVisible());
     EXPECT_FALSE(t.model->deletionFeedbackCountdown().isRunning());
     EXPECT_NEAR(t.model->deletionFeedbackCountdown().remaining, 4.0, 1e-6);
 
-    t.model->setDeletionFeedbackHold(SandboxDeletionFeedbackHold::keyboard, false);
+    t.model->setDeletionFeedbackHold(DeletionFeedbackHold::keyboard, false);
     t.advance(3900ms);
     EXPECT_TRUE(t.model->isDeletionFeedbackVisible());
     t.advance(100ms);
     EXPECT_FALSE(t.model->isDeletionFeedbackVisible());
 
     // Holds are ignored while no bar shows.
-    t.model->setDeletionFeedbackHold(SandboxDeletionFeedbackHold::hover, true);
+    t.model->setDeletionFeedbackHold(DeletionFeedbackHold::hover, true);
     const Continuation next = t.seed(note("Next", utc(2026, 1, 5, 8, 1)));
     t.deleteCue(next.id);
     EXPECT_TRUE(t.model->deletionFeedbackCountdown().isRunning());
@@ -378,11 +378,11 @@ TEST(DeletionFeedback, aSecondDeletionRestartsTheCountdownAndKeepsTheHolds)
     const Continuation second = t.seed(note("Second", utc(2026, 1, 5, 8, 1)));
     t.deleteCue(first.id);
     t.advance(3s);
-    t.model->setDeletionFeedbackHold(SandboxDeletionFeedbackHold::hover, true);
+    t.model->setDeletionFeedbackHold(DeletionFeedbackHold::hover, true);
     t.deleteCue(second.id);
     EXPECT_FALSE(t.model->deletionFeedbackCountdown().isRunning());
     EXPECT_EQ(t.model->deletionFeedbackCountdown().remaining, 6.0);
-    t.model->setDeletionFeedbackHold(SandboxDeletionFeedbackHold::hover, false);
+    t.model->setDeletionFeedbackHold(DeletionFeedbackHold::hover, false);
     t.advance(5900ms);
     EXPECT_TRUE(t.model->isDeletionFeedbackVisible());
     t.advance(100ms);

@@ -1,6 +1,6 @@
 // Recently Deleted, and backups: snapshot, preview and restore.
 #include "CueTestModel.h"
-#include "Pinwell/languages/SandboxLanguageStore.h"
+#include "Pinwell/languages/LanguageStore.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -25,8 +25,8 @@ TEST(RecentlyDeleted, aRestoredCueComesBackWithItsReminderOffAndCountsAsSeen)
 {
     CueTestModel t(CueTestModel::Storage::recovering, CueTestModel::Alerts::plain);
     Continuation timed = note("Pay the rent", utc(2026, 1, 5, 7, 0));
-    timed.sandboxNoteReminderAt = utc(2026, 1, 6, 8, 0);
-    timed.sandboxReminderTimeZoneID = QStringLiteral("Europe/Berlin");
+    timed.noteReminderAt = utc(2026, 1, 6, 8, 0);
+    timed.reminderTimeZoneID = QStringLiteral("Europe/Berlin");
     timed.snoozedUntil = utc(2026, 1, 6, 9, 0);
     t.seed(timed);
     t.deleteCue(timed.id);
@@ -41,8 +41,8 @@ TEST(RecentlyDeleted, aRestoredCueComesBackWithItsReminderOffAndCountsAsSeen)
 
     const Continuation* back = t.listed(timed.id);
     ASSERT_TRUE(back);
-    EXPECT_EQ(back->sandboxNoteReminderAt, std::nullopt);
-    EXPECT_EQ(back->sandboxReminderTimeZoneID, std::nullopt);
+    EXPECT_EQ(back->noteReminderAt, std::nullopt);
+    EXPECT_EQ(back->reminderTimeZoneID, std::nullopt);
     EXPECT_EQ(back->snoozedUntil, std::nullopt);
     EXPECT_EQ(back->returnedAt, t.now());
     EXPECT_EQ(t.repository.stored().size(), 1);
@@ -223,9 +223,9 @@ TEST(Backups, aSecondRestoreIsRefusedAsAlreadyRunning)
     const auto second = await(t.model->restoreBackup(archive));
     ASSERT_TRUE(second.isError());
     EXPECT_EQ(second.error(), BackupFailure(BackupFailure::RestoreRunning{}));
-    EXPECT_EQ(second.error().message(),
-              SandboxLanguageStore::localized(
-                  "A restore is already running. Your cues have not changed."));
+    EXPECT_EQ(
+        second.error().message(),
+        LanguageStore::localized("A restore is already running. Your cues have not changed."));
 
     t.repository.gate.release();
     ASSERT_TRUE(spinUntil([&] { return first.has_value(); }));

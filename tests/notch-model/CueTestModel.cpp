@@ -1,6 +1,6 @@
 #include "CueTestModel.h"
 
-#include "Pinwell/services/SandboxSystemReminderTransport.h"
+#include "Pinwell/services/SystemReminderTransport.h"
 #include "Pinwell/storage/PreviewContinuationRepository.h"
 #include "support/TestSupport.h"
 
@@ -187,7 +187,7 @@ CueTestModel::CueTestModel(Storage storage, Alerts alerts)
         plainRepository =
             std::make_unique<PreviewContinuationRepository>(QList<Continuation>{}, &clock);
     reconcilingService = std::make_unique<PinwellNotificationService>(
-        std::make_unique<SandboxSystemReminderTransport>(center), center, *defaults, clock,
+        std::make_unique<SystemReminderTransport>(center), center, *defaults, clock,
         QTimeZone::utc());
     PinwellNotificationScheduling& alertService =
         alerts == Alerts::reconciling

@@ -126,7 +126,7 @@ public:
     fetchPreview(QUrl url, LinkPreviewCancellation cancellation = {}) const override;
 };
 
-class MemoryIconCache final : public SandboxPlaceIconCaching {
+class MemoryIconCache final : public PlaceIconCaching {
 public:
     QHash<QString, QByteArray> icons;
     QStringList reads;

@@ -269,7 +269,7 @@ TEST(CueUpdates, waitingOnADueReminderStampsTheReturnAndKeepsTheReminderFromPeek
         SCOPED_TRACE(returned ? returned->toString(Qt::ISODate).toStdString() : "never");
         CueTestModel t;
         Continuation done = note("Pay the rent", utc(2026, 1, 5, 7, 0));
-        done.sandboxNoteReminderAt = utc(2026, 1, 5, 8, 0);
+        done.noteReminderAt = utc(2026, 1, 5, 8, 0);
         done.completedAt = utc(2026, 1, 5, 8, 30);
         done.returnedAt = returned;
         t.seed(done);
@@ -278,10 +278,9 @@ TEST(CueUpdates, waitingOnADueReminderStampsTheReturnAndKeepsTheReminderFromPeek
 
         const Continuation* reopened = t.listed(done.id);
         EXPECT_EQ(reopened->returnedAt, returned && *returned > t.now() ? *returned : t.now());
-        EXPECT_TRUE(t.model->timedPeekKeys().contains(*SandboxReminderReport::deliveryKey(done)));
-        EXPECT_EQ(
-            t.reconcilingService->deliveryLedger().value(*SandboxReminderReport::deliveryKey(done)),
-            "reviewed");
+        EXPECT_TRUE(t.model->timedPeekKeys().contains(*ReminderReport::deliveryKey(done)));
+        EXPECT_EQ(t.reconcilingService->deliveryLedger().value(*ReminderReport::deliveryKey(done)),
+                  "reviewed");
         // The reopened cue counts as present where it is: it does not wake here at once.
         const auto visit = t.model->returnVisits().visit(done.id);
         ASSERT_TRUE(visit);
@@ -378,7 +377,7 @@ TEST(CueUpdates, aNoteEditKeepsTheTextAsTypedAndLeavesADoneNotesNotificationsAlo
     t.preferences->setSystemNotifications(true);
     Continuation done = note("Call back", utc(2026, 1, 5, 8, 0));
     done.completedAt = utc(2026, 1, 5, 8, 30);
-    done.sandboxNoteReminderAt = t.now().addSecs(3600);
+    done.noteReminderAt = t.now().addSecs(3600);
     t.seed(done);
     std::optional<bool> told;
     t.model->updateNote(done.id, " Call back \n", [&](bool stored) { told = stored; });
@@ -395,7 +394,7 @@ TEST(CueUpdates, aNoteEditReschedulesItsReminderAndSaysWhenThatFails)
     CueTestModel t(CueTestModel::Storage::recovering, CueTestModel::Alerts::plain);
     t.preferences->setSystemNotifications(true);
     Continuation timed = note("Call back", utc(2026, 1, 5, 8, 0));
-    timed.sandboxNoteReminderAt = t.now().addSecs(3600);
+    timed.noteReminderAt = t.now().addSecs(3600);
     t.seed(timed);
     t.model->updateNote(timed.id, "Call back at ten");
     t.drain();
