@@ -1,11 +1,11 @@
 #include "Pinwell/context/ReturnVisitTracker.h"
 
-#include "Pinwell/context/BundleIdentifiers.h"
+#include "Pinwell/context/ApplicationIdentifiers.h"
 #include "Pinwell/model/BrowserPageContext.h"
 #include "Pinwell/model/ContextMatch.h"
 #include "Pinwell/model/Continuation.h"
 #include "Pinwell/model/DocumentContext.h"
-#include "Pinwell/model/FinderPlaces.h"
+#include "Pinwell/model/FileManagerPlaces.h"
 #include "Pinwell/model/FramerProjectContext.h"
 #include "Pinwell/model/UnicodeText.h"
 
@@ -28,10 +28,10 @@ Match matchWhen(bool inPlace)
 
 std::optional<QString> validFolderAddress(const PinwellContext& place)
 {
-    if (!isFinderFolder(place) || !place.finderFolder)
+    if (!isFileManagerFolder(place) || !place.fileManagerFolder)
         return std::nullopt;
-    const auto folder = FinderFolderContext::validated(place.finderFolder->normalizedURL,
-                                                       place.finderFolder->displayName);
+    const auto folder = FileManagerFolderContext::validated(place.fileManagerFolder->normalizedURL,
+                                                            place.fileManagerFolder->displayName);
     if (!folder)
         return std::nullopt;
     return folder->normalizedURL;
@@ -48,23 +48,23 @@ Match selectedItemMatch(const PinwellContext& cue, const PinwellContext& seen, b
 {
     const auto cueFolder = validFolderAddress(cue);
     const auto seenFolder = validFolderAddress(seen);
-    const auto cueKey = finderSelectedItemKey(cue);
+    const auto cueKey = fileManagerSelectedItemKey(cue);
     if (!reliable || !cueFolder || !seenFolder || !cueKey)
         return Match::undetermined;
     if (*cueFolder != *seenFolder)
         return Match::away;
-    if (!seen.finderSelectionState)
+    if (!seen.fileManagerSelectionState)
         return Match::undetermined;
-    switch (*seen.finderSelectionState) {
-    case FinderSelectionState::none:
-    case FinderSelectionState::multiple:
+    switch (*seen.fileManagerSelectionState) {
+    case FileManagerSelectionState::none:
+    case FileManagerSelectionState::multiple:
         return Match::away;
-    case FinderSelectionState::unavailable:
+    case FileManagerSelectionState::unavailable:
         return Match::undetermined;
-    case FinderSelectionState::single:
+    case FileManagerSelectionState::single:
         break;
     }
-    const auto seenKey = finderSelectedItemKey(seen);
+    const auto seenKey = fileManagerSelectedItemKey(seen);
     if (!seenKey)
         return Match::undetermined;
     return matchWhen(*seenKey == *cueKey);
@@ -73,11 +73,11 @@ Match selectedItemMatch(const PinwellContext& cue, const PinwellContext& seen, b
 Match applicationScopeMatch(const PinwellContext& cue, const PinwellContext& seen, bool reliable,
                             bool sameApplication)
 {
-    const bool holdsResource =
-        cue.finderSelectedItem || cue.framerProject || cue.documentContext || isFinderFolder(cue);
+    const bool holdsResource = cue.fileManagerSelectedItem || cue.framerProject ||
+                               cue.documentContext || isFileManagerFolder(cue);
     if (holdsResource && !sameApplication)
         return Match::away;
-    if (cue.finderSelectedItem)
+    if (cue.fileManagerSelectedItem)
         return selectedItemMatch(cue, seen, reliable);
     if (cue.framerProject) {
         const auto cueProject = validFramerProject(cue);
@@ -93,7 +93,7 @@ Match applicationScopeMatch(const PinwellContext& cue, const PinwellContext& see
             return Match::undetermined;
         return matchWhen(*cueKey == *seenKey);
     }
-    if (isFinderFolder(cue)) {
+    if (isFileManagerFolder(cue)) {
         const auto cueFolder = validFolderAddress(cue);
         const auto seenFolder = validFolderAddress(seen);
         if (!reliable || !cueFolder || !seenFolder)
@@ -116,15 +116,15 @@ std::optional<ReturnVisitTracker::Visit> ReturnVisitTracker::visit(const QUuid& 
 // What every cue of one update is compared with, made once per update.
 struct ReturnVisitTracker::SeenKeys {
     const ContextObservation& observation;
-    std::optional<QString> foldedBundle;
+    std::optional<QString> foldedApplication;
     bool supportedBrowser;
     bool urlBlank;
     ContextMatchKeys place;
 
     explicit SeenKeys(const ContextObservation& seen)
         : observation(seen),
-          foldedBundle(foldedBundleIdentifier(seen.context.applicationBundleIdentifier)),
-          supportedBrowser(BrowserPageContext::isSupportedBrowser(foldedBundle)),
+          foldedApplication(foldedApplicationIdentifier(seen.context.applicationBundleIdentifier)),
+          supportedBrowser(BrowserPageContext::isSupportedBrowser(foldedApplication)),
           urlBlank(isBlank(seen.context.urlString)), place(seen.context)
     {
     }
@@ -134,7 +134,7 @@ ReturnVisitTracker::Match ReturnVisitTracker::classifyMatch(const Continuation& 
                                                             const ContextObservation& observation)
 {
     const CueKeys keys{cue.context, cue.wakeScope,
-                       foldedBundleIdentifier(cue.context.applicationBundleIdentifier),
+                       foldedApplicationIdentifier(cue.context.applicationBundleIdentifier),
                        MatchableCue(cue), 0};
     return classify(cue, keys, SeenKeys(observation));
 }
@@ -145,7 +145,7 @@ const ReturnVisitTracker::CueKeys& ReturnVisitTracker::keysFor(const Continuatio
     if (found == m_cueKeys.end() || found->scope != cue.wakeScope || !(found->place == cue.context))
         found = m_cueKeys.insert(
             cue.id, CueKeys{cue.context, cue.wakeScope,
-                            foldedBundleIdentifier(cue.context.applicationBundleIdentifier),
+                            foldedApplicationIdentifier(cue.context.applicationBundleIdentifier),
                             MatchableCue(cue)});
     found->stamp = m_updateStamp;
     return *found;
@@ -155,7 +155,7 @@ ReturnVisitTracker::Match ReturnVisitTracker::classify(const Continuation& cue, 
                                                        const SeenKeys& seen)
 {
     const ContextObservation& observation = seen.observation;
-    if (observation.reliability == Reliability::unavailable || !seen.foldedBundle ||
+    if (observation.reliability == Reliability::unavailable || !seen.foldedApplication ||
         observation.isSelfInteraction)
         return Match::undetermined;
     if (observation.isExcluded)
@@ -168,9 +168,9 @@ ReturnVisitTracker::Match ReturnVisitTracker::classify(const Continuation& cue, 
     if (!cue.wakeScope) {
         const PinwellContext& place = cue.context;
         const PinwellContext& current = observation.context;
-        if (!keys.foldedBundle)
+        if (!keys.foldedApplication)
             return Match::undetermined;
-        if (keys.foldedBundle != seen.foldedBundle)
+        if (keys.foldedApplication != seen.foldedApplication)
             return Match::away;
         const bool hasTitle = !isBlank(place.windowTitle);
         const bool hasAddress = !isBlank(place.urlString);
@@ -193,14 +193,14 @@ ReturnVisitTracker::Match ReturnVisitTracker::classify(const Continuation& cue, 
             return Match::undetermined;
         return matchWhen(reachesRequiredScore());
     case PinWellScope::browser:
-        if (!keys.foldedBundle)
+        if (!keys.foldedApplication)
             return Match::undetermined;
-        return matchWhen(keys.foldedBundle == seen.foldedBundle);
+        return matchWhen(keys.foldedApplication == seen.foldedApplication);
     case PinWellScope::application:
-        if (!keys.foldedBundle)
+        if (!keys.foldedApplication)
             return Match::undetermined;
         return applicationScopeMatch(cue.context, observation.context, reliable,
-                                     keys.foldedBundle == seen.foldedBundle);
+                                     keys.foldedApplication == seen.foldedApplication);
     }
     return Match::undetermined;
 }
@@ -318,10 +318,12 @@ ReturnVisitTracker::Visit ReturnVisitTracker::applyInPlace(std::optional<Visit> 
     Visit visit = existing.value_or(Visit{});
     std::optional<QString> currentBrowser;
     if (cue.wakeScope == PinWellScope::page || cue.wakeScope == PinWellScope::website)
-        currentBrowser = foldedBundleIdentifier(observation.context.applicationBundleIdentifier);
+        currentBrowser =
+            foldedApplicationIdentifier(observation.context.applicationBundleIdentifier);
 
     if (!visit.residentBrowser && visit.presented && currentBrowser)
-        visit.residentBrowser = foldedBundleIdentifier(cue.context.applicationBundleIdentifier);
+        visit.residentBrowser =
+            foldedApplicationIdentifier(cue.context.applicationBundleIdentifier);
 
     if (visit.phase == Phase::away) {
         visit.phase = visit.hasEntered ? Phase::returned : Phase::entering;

@@ -66,7 +66,7 @@ private:
     struct CueKeys {
         PinwellContext place;
         std::optional<PinWellScope> scope;
-        std::optional<QString> foldedBundle;
+        std::optional<QString> foldedApplication;
         MatchableCue matchable;
         quint64 stamp = 0; // the last update that saw the cue open
     };

@@ -1,6 +1,6 @@
 #include "Pinwell/app/GlobalCaptureHotKeyController.h"
 #include "Pinwell/app/EditCommand.h"
-#include "Pinwell/languages/SandboxLanguageStore.h"
+#include "Pinwell/languages/LanguageStore.h"
 #include "Pinwell/storage/PinwellPreferences.h"
 #include "Platform/UserDefaults.h"
 #include "Platform/fake/FakeGlobalHotKeys.h"
@@ -52,7 +52,7 @@ struct HotKeyFixture {
 
     test::ScopedXdgHome home;
     std::unique_ptr<platform::UserDefaults> defaults = platform::UserDefaults::inMemory();
-    SandboxLanguageStore language{*defaults};
+    LanguageStore language{*defaults};
     PinwellPreferences preferences{*defaults, LoginItem::standard(), &language};
     FakeGlobalHotKeys hotKeys;
     std::unique_ptr<Controller> controller;
