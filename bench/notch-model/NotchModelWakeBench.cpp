@@ -97,9 +97,27 @@ struct Bench {
     explicit Bench(const QString& path) : repository(path)
     {
         preferences = std::make_unique<PinwellPreferences>(*defaults);
-        model = std::make_unique<NotchViewModel>(NotchViewModel::Services{
-            repository, *preferences, notifications, content, clock, files,
-            [](const QString& english) { return english; }, [](CueSavedSound) {}});
+        model = std::make_unique<NotchViewModel>(
+            NotchViewModel::Services{repository,
+                                     *preferences,
+                                     notifications,
+                                     content,
+                                     clock,
+                                     files,
+                                     [](const QString& english) { return english; },
+                                     [](CueSavedSound) {},
+                                     nullptr,
+                                     {},
+                                     {},
+                                     nullptr,
+                                     {},
+                                     {},
+                                     [] {
+                                         return ReminderCalendar{"UTC", "en_US", 0};
+                                     },
+                                     [] { return QTimeZone::utc(); },
+                                     true,
+                                     true});
     }
 
     platform::FakeClock clock{QDateTime::fromSecsSinceEpoch(1'750'000'000, Qt::UTC)};
