@@ -240,9 +240,10 @@ TEST_F(BrowserTree, withoutWebAreaOrFocusTheWindowTitleRemains)
     EXPECT_EQ(read(Kind::accessibilityOnly), titleOnly);
     ax.setFocusedElement(application, std::nullopt);
     EXPECT_EQ(read(Kind::accessibilityOnly), titleOnly);
+    // Without a window in the tree, the title is the one the window shows on the desktop.
     ax.setFocusedWindow(application, std::nullopt);
-    EXPECT_EQ(read(Kind::accessibilityOnly),
-              (BrowserTabReadResult{std::nullopt, State::unsupported, Source::accessibility}));
+    EXPECT_EQ(read(Kind::accessibilityOnly), titleOnly);
+    EXPECT_EQ(read(Kind::chromium), titleOnly);
 }
 
 TEST_F(BrowserTree, withoutTrustNothingIsRead)
