@@ -20,7 +20,6 @@ class GlobalHotKeys;
 class NotificationCenter;
 class NotificationServer;
 class ProcessStarter;
-class ScriptRunner;
 class SoundOutput;
 class SystemEvents;
 class UrlOpener;
@@ -47,11 +46,10 @@ struct AppEnvironment {
     const platform::DesktopApplications& desktopApplications;
     platform::ProcessStarter& processStarter;
     platform::SoundOutput& soundOutput;
-    platform::ScriptRunner& scriptRunner;
     platform::WindowActivation& windowActivation;
     NotchPanelFactory& notchPanels;
     LoginItem loginItem;
-    // The program's own application id; the file-manager and Framer readers run only when it
+    // The program's own application id; the file-manager reader runs only when it
     // is known.
     std::optional<QString> applicationID;
     // The program's data folders, resolved once at start; the stores keep their files there.

@@ -126,7 +126,7 @@ AccessibilityBrowserContextProvider::readActiveTab(BrowserTarget target)
     const auto application = co_await m_accessibility.applicationElement(pid);
     if (!application)
         co_return windowTitleOnly(pid);
-    if (target.scriptKind == BrowserTarget::ScriptKind::accessibilityOnly)
+    if (target.addressSource == BrowserTarget::AddressSource::webDocument)
         co_return co_await readWebArea(*application, pid);
 
     const auto window = co_await m_accessibility.focusedWindow(*application);

@@ -1,10 +1,7 @@
 #include "Pinwell/context/ContextEngine.h"
 
-#include "Pinwell/context/AccessibilityFramerProjectReader.h"
-#include "Pinwell/context/AppleEventFileManagerFolderReader.h"
 #include "Pinwell/context/ApplicationIdentifiers.h"
-#include "Pinwell/context/FileManagerWindowOperations.h"
-#include "Pinwell/model/AppContextProfile.h"
+#include "Pinwell/context/FileManagerFolderReader.h"
 #include "Pinwell/model/FileManagerPlaces.h"
 #include "Pinwell/model/UnicodeText.h"
 #include "Platform/OwnApplicationId.h"
@@ -45,23 +42,17 @@ ContextEngine::ContextEngine(Environment environment, Readers readers,
       m_userDefaults(environment.userDefaults), m_preferences(environment.preferences),
       m_displayIdentifier(std::move(environment.displayIdentifier)),
       m_accessibilityProvider(environment.accessibility, environment.workspace),
-      m_browserTabDetector(environment.browserTabReader, m_accessibilityProvider),
+      m_browserTabDetector(readers.browserTabReader ? *readers.browserTabReader
+                                                    : m_accessibilityProvider),
       m_fileManagerFolderReader(readers.fileManagerFolderReader),
-      m_documentReader(readers.documentReader), m_framerProjectReader(readers.framerProjectReader)
+      m_documentReader(readers.documentReader)
 {
     m_currentContext.createdAt = m_clock.now();
     const bool ownProgram = bundleIdentifier == platform::ownApplicationId();
     if (!m_fileManagerFolderReader && ownProgram) {
-        m_ownFileManagerOperations = std::make_unique<FileManagerWindowOperations>(
+        m_ownFileManagerReader = std::make_unique<FileManagerFolderReader>(
             m_workspace, m_accessibility, platform::FileBookmarks::system());
-        m_ownFileManagerReader =
-            std::make_unique<AppleEventFileManagerFolderReader>(*m_ownFileManagerOperations);
         m_fileManagerFolderReader = m_ownFileManagerReader.get();
-    }
-    if (!m_framerProjectReader && ownProgram) {
-        m_ownFramerReader = std::make_unique<AccessibilityFramerProjectReader>(
-            m_accessibility, m_workspace, m_clock);
-        m_framerProjectReader = m_ownFramerReader.get();
     }
     m_deepBrowserContextEnabled = storedDeepBrowserContext(m_userDefaults);
 
@@ -217,7 +208,7 @@ void ContextEngine::handleApplicationActivation(const RunningApplication& applic
     const auto target =
         BrowserTarget::make(application.bundleIdentifier, application.localizedName, pid);
 
-    if (!target && isProjectOrDocumentApplication(application)) {
+    if (!target && isDocumentApplication(application)) {
         publish(applicationRecord(application), Reliability::applicationOnly, false, false, true,
                 true);
         if (m_accessibility.isTrusted())
@@ -414,18 +405,14 @@ PinwellContext ContextEngine::applicationRecord(const RunningApplication& applic
     return record;
 }
 
-bool ContextEngine::isProjectOrDocumentApplication(const RunningApplication& application) const
+bool ContextEngine::isDocumentApplication(const RunningApplication& application) const
 {
     if (application.bundleIdentifier == fileManagerApplicationId())
         return false;
     if (BrowserTarget::make(application.bundleIdentifier, application.localizedName,
                             application.processIdentifier))
         return false;
-    if (m_documentReader)
-        return true;
-    const auto profile = AppContextProfile::profile(application.bundleIdentifier,
-                                                    m_framerProjectReader != nullptr, false);
-    return profile.readerFamily == AppContextProfile::ReaderFamily::framerProject;
+    return m_documentReader != nullptr;
 }
 
 std::optional<QString> ContextEngine::focusedWindowTitle(qint32 processIdentifier)

@@ -1,12 +1,12 @@
 #pragma once
 
 #include "Pinwell/context/AccessibilityBrowserContextProvider.h"
-#include "Pinwell/context/AppleEventFileManagerFolderReader.h"
 #include "Pinwell/context/BrowserTabDetector.h"
 #include "Pinwell/context/CancellationToken.h"
 #include "Pinwell/context/ContextObservation.h"
 #include "Pinwell/context/ContextPreferences.h"
-#include "Pinwell/context/PlaceReaders.h"
+#include "Pinwell/context/DocumentContextReading.h"
+#include "Pinwell/context/FileManagerFolderReading.h"
 #include "Platform/Clock.h"
 #include "Platform/UserDefaults.h"
 #include "Platform/Workspace.h"
@@ -34,14 +34,13 @@ public:
         platform::Clock& clock;
         platform::UserDefaults& userDefaults;
         ContextPreferences& preferences;
-        BrowserContextProvider& browserTabReader;
         // The identifier of the display under the mouse pointer.
         std::function<std::optional<QString>()> displayIdentifier;
     };
     struct Readers {
         FileManagerFolderReading* fileManagerFolderReader = nullptr;
         DocumentContextReading* documentReader = nullptr;
-        FramerProjectReading* framerProjectReader = nullptr;
+        BrowserContextProvider* browserTabReader = nullptr; // none: through accessibility
     };
 
     // Timings.
@@ -140,22 +139,21 @@ private:
     // Reading a place.
     QCoro::Task<void> refresh(CancellationToken token);
     QCoro::Task<std::optional<PinwellContext>>
-    readFileManagerContext(platform::RunningApplication application, bool requestAccess,
-                           CancellationToken token);
+    readFileManagerContext(platform::RunningApplication application, CancellationToken token);
     QCoro::Task<std::optional<PinwellContext>>
-    readProjectOrDocumentContext(platform::RunningApplication application, CancellationToken token);
+    readDocumentContext(platform::RunningApplication application, CancellationToken token);
     void publishFileManagerRead(const std::optional<PinwellContext>& read,
                                 const PinwellContext& applicationRecord);
     QCoro::Task<void> refreshFileManager(platform::RunningApplication application,
                                          CancellationToken token);
-    QCoro::Task<void> refreshProjectOrDocument(platform::RunningApplication application,
-                                               CancellationToken token);
+    QCoro::Task<void> refreshDocument(platform::RunningApplication application,
+                                      CancellationToken token);
     QCoro::Task<void> refreshBrowser(platform::RunningApplication application, BrowserTarget target,
                                      CancellationToken token);
 
     // Facts about applications.
     PinwellContext applicationRecord(const platform::RunningApplication& application) const;
-    bool isProjectOrDocumentApplication(const platform::RunningApplication& application) const;
+    bool isDocumentApplication(const platform::RunningApplication& application) const;
     bool isFrontmost(qint32 processIdentifier) const;
     bool isActive(qint32 processIdentifier) const;
     bool isReadingAllowed(const platform::RunningApplication& application) const;
@@ -181,12 +179,9 @@ private:
 
     AccessibilityBrowserContextProvider m_accessibilityProvider;
     BrowserTabDetector m_browserTabDetector;
-    std::unique_ptr<FolderWindowOperations> m_ownFileManagerOperations;
     std::unique_ptr<FileManagerFolderReading> m_ownFileManagerReader;
-    std::unique_ptr<FramerProjectReading> m_ownFramerReader;
     FileManagerFolderReading* m_fileManagerFolderReader;
     DocumentContextReading* m_documentReader;
-    FramerProjectReading* m_framerProjectReader;
 
     bool m_started = false;
     QList<QMetaObject::Connection> m_workspaceConnections;

@@ -11,7 +11,6 @@
 #include "Platform/fake/FakeGlobalHotKeys.h"
 #include "Platform/fake/FakeNotificationCenter.h"
 #include "Platform/fake/FakeNotificationServer.h"
-#include "Platform/fake/FakeScriptRunner.h"
 #include "Platform/fake/FakeSoundOutput.h"
 #include "Platform/fake/FakeSystemEvents.h"
 #include "Platform/fake/FakeWindowActivation.h"
@@ -44,7 +43,6 @@ struct AppFixture {
                               applications,
                               starter,
                               soundOutput,
-                              scriptRunner,
                               activation,
                               panels,
                               LoginItem(home.path() + "/autostart/pinwell.desktop", "pinwell"),
@@ -102,7 +100,6 @@ struct AppFixture {
     platform::FakeDesktopApplications applications;
     platform::FakeProcessStarter starter;
     platform::FakeSoundOutput soundOutput;
-    platform::FakeScriptRunner scriptRunner;
     platform::FakeWindowActivation activation;
     HeadlessNotchPanelFactory panels;
     std::unique_ptr<AppCoordinator> coordinator;

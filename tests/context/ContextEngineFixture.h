@@ -1,12 +1,10 @@
 #pragma once
 
-#include "Pinwell/context/AppleEventBrowserContextProvider.h"
 #include "Pinwell/context/ContextEngine.h"
 #include "Pinwell/context/MemoryContextPreferences.h"
 #include "Platform/fake/AnswerGate.h"
 #include "Platform/fake/FakeAccessibility.h"
 #include "Platform/fake/FakeClock.h"
-#include "Platform/fake/FakeScriptRunner.h"
 #include "Platform/fake/FakeWorkspace.h"
 #include "support/TestSupport.h"
 
@@ -27,7 +25,6 @@ enum : qint32 {
     chromePid = 300,
     firefoxPid = 400,
     filesPid = 500,
-    framerPid = 600,
     ownPid = 700,
 };
 
@@ -42,31 +39,51 @@ inline platform::RunningApplication runningApp(qint32 pid, const QString& identi
     return application;
 }
 
+// A browser's active tab as the tests set it: queued answers first, in order, then the standing
+// answer. Every read is recorded.
+class FakeBrowserTabReader final : public BrowserContextProvider {
+public:
+    void setReply(BrowserTabReadResult reply) { m_reply = std::move(reply); }
+    void queueReply(BrowserTabReadResult reply) { m_queued.append(std::move(reply)); }
+    const QList<BrowserTarget>& requests() const { return m_requests; }
+    platform::AnswerGate& gate() { return m_gate; }
+
+    QCoro::Task<BrowserTabReadResult> readActiveTab(BrowserTarget target) override
+    {
+        m_requests.append(target);
+        BrowserTabReadResult reply = m_queued.isEmpty() ? m_reply : m_queued.takeFirst();
+        co_await m_gate.wait();
+        co_return reply;
+    }
+
+private:
+    BrowserTabReadResult m_reply;
+    QList<BrowserTabReadResult> m_queued;
+    QList<BrowserTarget> m_requests;
+    platform::AnswerGate m_gate;
+};
+
+inline BrowserTabReadResult page(const QString& title, const QString& address)
+{
+    return BrowserTabReadResult::make(title, address, BrowserContextSource::accessibility);
+}
+
+inline FileManagerFolderRead folderWindow(const QString& address, const QString& name)
+{
+    return FileManagerFolderRead::folderWindow(*FileManagerFolderContext::validated(address, name));
+}
+
 class FakeFileManagerReader final : public FileManagerFolderReading {
 public:
     FileManagerFolderRead answer;
-    QList<bool> requests; // requestAccess of each read
+    int reads = 0;
     platform::AnswerGate gate;
-    QCoro::Task<FileManagerFolderRead> readFrontWindow(bool requestAccess,
-                                                       CancellationToken) override
+    QCoro::Task<FileManagerFolderRead> readFrontWindow(CancellationToken) override
     {
-        requests.append(requestAccess);
+        ++reads;
         co_await gate.wait();
         FileManagerFolderRead read = answer;
         co_return read;
-    }
-};
-
-class FakeFramerReader final : public FramerProjectReading {
-public:
-    std::optional<FramerProjectContext> answer;
-    int reads = 0;
-    QCoro::Task<std::optional<FramerProjectContext>> readOpenProject(qint32,
-                                                                     CancellationToken) override
-    {
-        ++reads;
-        std::optional<FramerProjectContext> project = answer;
-        co_return project;
     }
 };
 
@@ -93,14 +110,13 @@ protected:
         workspace.addApplication(runningApp(chromePid, "com.google.Chrome", "Chrome"));
         workspace.addApplication(runningApp(firefoxPid, "org.mozilla.firefox", "Firefox"));
         workspace.addApplication(runningApp(filesPid, "com.apple.finder", "Files"));
-        workspace.addApplication(runningApp(framerPid, "com.framer.electron", "Framer"));
         workspace.addApplication(runningApp(ownPid, ownIdentifier, "Pinwell"));
         workspace.addWindow(editorPid, 11, "notes.txt");
         workspace.addWindow(editorPid, 12, "todo.txt");
         workspace.addWindow(calculatorPid, 21, "Calculator");
         workspace.addWindow(chromePid, 31, "Page - Chrome");
         workspace.addWindow(filesPid, 51, "Docs");
-        runner.setReply(platform::ok(QStringList{"Article", "https://example.com/article"}));
+        tabReader.setReply(page("Article", "https://example.com/article"));
     }
     void TearDown() override { QGuiApplication::setDesktopFileName(QString()); }
 
@@ -108,7 +124,7 @@ protected:
     {
         defaults->setBool("deepBrowserContextEnabled", deep);
         engine = std::make_unique<ContextEngine>(
-            ContextEngine::Environment{workspace, ax, clock, *defaults, preferences, tabReader,
+            ContextEngine::Environment{workspace, ax, clock, *defaults, preferences,
                                        [] { return std::optional<QString>("display-1"); }},
             readers, ownIdentifier);
         engine->onObservationChanged = [this](const ContextObservation& o) {
@@ -128,7 +144,7 @@ protected:
         };
     }
     void makeEngine(bool deep = true) { makeEngine(allReaders(), deep); }
-    ContextEngine::Readers allReaders() { return {&fileManager, nullptr, &framer}; }
+    ContextEngine::Readers allReaders() { return {&fileManager, nullptr, &tabReader}; }
 
     // Runs the handlers queued on the event loop (workspace notifications, window notifications,
     // preference changes).
@@ -158,10 +174,8 @@ protected:
     platform::FakeClock clock;
     std::unique_ptr<platform::UserDefaults> defaults = platform::UserDefaults::inMemory();
     MemoryContextPreferences preferences;
-    platform::FakeScriptRunner runner;
-    AppleEventBrowserContextProvider tabReader{runner};
+    FakeBrowserTabReader tabReader;
     FakeFileManagerReader fileManager;
-    FakeFramerReader framer;
     FakeDocumentReader documents;
     std::unique_ptr<ContextEngine> engine;
 
