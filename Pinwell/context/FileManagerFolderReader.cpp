@@ -47,10 +47,11 @@ QString folderAddress(const QString& path)
 // Symbolic links are followed for the check; the folder keeps the path the window shows.
 bool FileManagerFolderReader::isFolder(const QString& path) const
 {
-    const QString real = QFileInfo(path).canonicalFilePath();
-    if (real.isEmpty())
-        return false;
-    const auto values = m_files.resourceValues(real);
+    auto values = m_files.resourceValues(path);
+    if (values && values->kind == platform::FileKind::symbolicLink) {
+        const QString real = QFileInfo(path).canonicalFilePath();
+        values = real.isEmpty() ? std::nullopt : m_files.resourceValues(real);
+    }
     return values && values->kind == platform::FileKind::directory;
 }
 
