@@ -18,6 +18,7 @@
 #include "Platform/linux/X11WindowActivation.h"
 #include "Platform/linux/X11Workspace.h"
 #include "Platform/linux/XdgApplications.h"
+#include "Platform/linux/XdgAutostartEntry.h"
 
 namespace pinwell {
 
@@ -39,6 +40,7 @@ struct LinuxEnvironment::Backends {
     platform::QtSoundOutput soundOutput;
     platform::UnsupportedScriptRunner scriptRunner;
     platform::X11WindowActivation windowActivation;
+    platform::XdgAutostartEntry loginItem;
     std::unique_ptr<NotchPanelFactory> notchPanels = makeNotchPanelFactory();
 };
 
@@ -71,7 +73,7 @@ AppEnvironment LinuxEnvironment::environment()
                           d->scriptRunner,
                           d->windowActivation,
                           *d->notchPanels,
-                          LoginItem::standard(),
+                          d->loginItem,
                           platform::mainBundleIdentifier()};
 }
 

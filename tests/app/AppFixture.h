@@ -9,6 +9,7 @@
 #include "Platform/fake/FakeDesktop.h"
 #include "Platform/fake/FakeFileBookmarks.h"
 #include "Platform/fake/FakeGlobalHotKeys.h"
+#include "Platform/fake/FakeLoginItem.h"
 #include "Platform/fake/FakeNotificationCenter.h"
 #include "Platform/fake/FakeNotificationServer.h"
 #include "Platform/fake/FakeScriptRunner.h"
@@ -47,7 +48,7 @@ struct AppFixture {
                               scriptRunner,
                               activation,
                               panels,
-                              LoginItem(home.path() + "/autostart/pinwell.desktop", "pinwell"),
+                              loginItem,
                               QStringLiteral("pinwell")};
     }
 
@@ -104,6 +105,7 @@ struct AppFixture {
     platform::FakeSoundOutput soundOutput;
     platform::FakeScriptRunner scriptRunner;
     platform::FakeWindowActivation activation;
+    platform::FakeLoginItem loginItem;
     HeadlessNotchPanelFactory panels;
     std::unique_ptr<AppCoordinator> coordinator;
 };
