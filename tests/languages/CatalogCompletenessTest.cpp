@@ -162,6 +162,48 @@ TEST_P(CatalogCompleteness, TranslationsNameOnlyThisDesktopsFacilities)
     EXPECT_TRUE(wrong.isEmpty()) << wrong.join("\n").toStdString();
 }
 
+// A cue is named by the word that says "a note left for oneself at a place", never by the older
+// words that read as a hint, a prompt or a queue; the mascot keeps its English name.
+TEST(ShownTexts, CallACueByItsWordInEveryLanguageThatChangedIt)
+{
+    const QSet<QString> mascotTexts{
+        "Cue, the white character peeking from the notch",
+        "Cue returns with your example",
+        "Cue peeks. Click to pick up your thought.",
+        "Illustration: Cue holds a note beneath the notch until you return.",
+        "Illustration: when you return, Cue peeks from the notch. Click Cue to reveal your note.",
+        "Demo \u00b7 Hover over Cue, then click to open.",
+    };
+    const struct {
+        const char* code;
+        const char* word;
+        const char* former;
+    } languages[] = {
+        {"zh-Hans", "\u4fbf\u6761", "\u63d0\u793a"},
+        {"zh-Hant", "\u4fbf\u689d", "\u63d0\u793a"},
+        {"ja", "\u4ed8\u7b8b", "\u30ad\u30e5\u30fc"},
+        {"ar", "\u0645\u0630\u0643\u0651\u0631", "\u062a\u0644\u0645\u064a\u062d"},
+        {"id", "enanda", " cue"},
+    };
+    static const QRegularExpression mentionsCue("\\bcues?\\b",
+                                                QRegularExpression::CaseInsensitiveOption);
+    for (const auto& language : languages) {
+        QStringList wrong;
+        for (const QString& key : keysFor(language.code)) {
+            const QString* translation =
+                pinwell::languageCatalogTables().at(language.code).find(key);
+            if (!translation || !key.contains(mentionsCue))
+                continue;
+            const bool mascot = mascotTexts.contains(key);
+            if (mascot ? !translation->contains("Cue")
+                       : !translation->contains(QString::fromUtf8(language.word)) ||
+                             translation->contains(QString::fromUtf8(language.former)))
+                wrong.append(key + " → " + *translation);
+        }
+        EXPECT_TRUE(wrong.isEmpty()) << language.code << ":\n" << wrong.join("\n").toStdString();
+    }
+}
+
 // Each row is "key|translation" with a known key, once; nothing else is in the file.
 TEST_P(CatalogCompleteness, FileHoldsOnlyWellFormedRowsOfKnownKeys)
 {
