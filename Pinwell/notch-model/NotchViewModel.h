@@ -394,6 +394,9 @@ public:
     // Queues a repository operation behind everything queued before; it starts on a later turn
     // of the event loop. The ticket may be awaited or dropped.
     ChainTicket enqueueMutation(TaskChain::Operation operation);
+    // The operation queued last, finished or not; awaiting it waits for everything queued so
+    // far without joining the chain.
+    std::optional<ChainTicket> mutationTail() const { return m_mutationChain.tail(); }
     void markBusy(const QUuid& cueID);
     // Gives one busy mark back, then refreshes for the current place.
     void unmarkBusy(const QUuid& cueID);
@@ -502,8 +505,11 @@ public:
     std::optional<Continuation> bestCueForCurrentContext() const;
     static std::optional<std::pair<Continuation, ContextMatch>>
     bestCueMatch(const QList<Continuation>& cues, const PinwellContext& place);
-    // English; the view looks it up.
+    // English, with the number written in; sleepingTitle is for the views.
     QString sleepingTitle() const;
+    // The title in the chosen language: the counted form is looked up as its template and the
+    // number filled in afterwards.
+    QString localizedSleepingTitle() const;
 
     // ---- The composer (NotchViewModelComposer.cpp). ----
 
@@ -743,10 +749,14 @@ private:
     QCoro::Task<void> askLinkCapturePreference(PinwellContext place, quint64 generation);
 
     // Refresh and wake.
+    QList<Continuation> rankedMatches(const ContextObservation& observation,
+                                      const QSet<QUuid>* only) const;
     QList<Continuation> trackedCues() const;
     void queueReturnDates(const QList<Continuation>& cues, const QDateTime& returnedAt);
     QCoro::Task<void> saveReturnDate(Continuation cue);
     void finishPeek();
+    void schedulePeekExpiry();
+    QString sleepingTitleTemplate(int* count) const;
 
     // Cue updates.
     void queueCueUpdate(CueUpdate update);
