@@ -12,9 +12,9 @@ namespace pinwell::platform {
 // The fixed reads that can be asked of a scriptable application. Requests are values chosen
 // from this list, never script text, so nothing from outside can become part of a script.
 enum class ScriptKind {
-    safariActiveTab,   // title and address of the front window's current tab, Safari style
-    chromiumActiveTab, // the same, Chromium style
-    finderFrontWindow, // the file manager's front window: folder and selection
+    safariActiveTab,        // title and address of the front window's current tab, Safari style
+    chromiumActiveTab,      // the same, Chromium style
+    fileManagerFrontWindow, // the file manager's front window: folder and selection
 };
 
 struct ScriptRequest {

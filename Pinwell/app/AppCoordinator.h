@@ -31,10 +31,10 @@ class OnboardingWindowController;
 class PinwellContextPreferences;
 class PinwellNotificationService;
 class PinwellPreferences;
-class SandboxCueSnapshotWriter;
-class SandboxLeaveItThereItems;
-class SandboxPlaceIconCache;
-class SandboxPlaceTrail;
+class CueSnapshotWriter;
+class LeaveItThereItems;
+class PlaceIconCache;
+class PlaceTrailRecorder;
 class SettingsWindowController;
 class StatusItemController;
 class UpdateNotchNotice;
@@ -114,7 +114,7 @@ public:
     GlobalCaptureHotKeyController& hotKeys() const { return *m_hotKeys; }
     UpdateViewModel& updateModel() const { return *m_updateModel; }
     UpdateNotchNotice& updateNotice() const { return *m_updateNotice; }
-    SandboxPlaceTrail& placeTrail() const { return *m_placeTrail; }
+    PlaceTrailRecorder& placeTrail() const { return *m_placeTrail; }
     bool allowsLiveContext() const { return m_allowsLiveContext; }
     bool hasStartedModel() const { return m_hasStartedModel; }
     // The first load of the cues has finished without an error (the integration snapshot is
@@ -178,7 +178,7 @@ private:
     std::shared_ptr<LinkPreviewService> m_previewFetcher;
     std::unique_ptr<CueContentAccessService> m_contentAccess;
     std::unique_ptr<SoundPlaybackService::Pair> m_sounds;
-    std::unique_ptr<SandboxLeaveItThereItems> m_leaveItThereItems;
+    std::unique_ptr<LeaveItThereItems> m_leaveItThereItems;
     std::unique_ptr<NotchViewModel> m_model;
     std::unique_ptr<FileShelfStore> m_fileShelf;
     std::unique_ptr<AppleEventBrowserContextProvider> m_browserProvider;
@@ -190,9 +190,9 @@ private:
     std::unique_ptr<SettingsWindowController> m_settings;
     std::unique_ptr<OnboardingWindowController> m_onboarding;
     std::unique_ptr<StatusItemController> m_statusItem;
-    std::unique_ptr<SandboxPlaceIconCache> m_placeIconCache;
-    std::unique_ptr<SandboxPlaceTrail> m_placeTrail;
-    std::unique_ptr<SandboxCueSnapshotWriter> m_cueSnapshot;
+    std::unique_ptr<PlaceIconCache> m_placeIconCache;
+    std::unique_ptr<PlaceTrailRecorder> m_placeTrail;
+    std::unique_ptr<CueSnapshotWriter> m_cueSnapshot;
     std::unique_ptr<platform::Timer> m_refreshTimer;
 };
 

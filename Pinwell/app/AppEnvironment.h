@@ -8,7 +8,7 @@
 namespace pinwell {
 
 class NotchPanelFactory;
-class SandboxLanguageStore;
+class LanguageStore;
 namespace platform {
 class Accessibility;
 class Clock;
@@ -34,7 +34,7 @@ class Workspace;
 struct AppEnvironment {
     platform::Clock& clock;
     platform::UserDefaults& defaults;
-    SandboxLanguageStore& language;
+    LanguageStore& language;
     platform::Workspace& workspace;
     platform::Accessibility& accessibility;
     platform::GlobalHotKeys& hotKeys;

@@ -1,8 +1,8 @@
 #include "Pinwell/app/LinuxEnvironment.h"
 
 #include "Pinwell/app/NotchPanelControlling.h"
-#include "Pinwell/languages/SandboxLanguageStore.h"
-#include "Platform/MainBundle.h"
+#include "Pinwell/languages/LanguageStore.h"
+#include "Platform/OwnApplicationId.h"
 #include "Platform/UserDefaults.h"
 #include "Platform/linux/AtspiAccessibility.h"
 #include "Platform/linux/DBusNotificationServer.h"
@@ -57,7 +57,7 @@ AppEnvironment LinuxEnvironment::environment()
 {
     return AppEnvironment{d->clock,
                           platform::UserDefaults::standard(),
-                          SandboxLanguageStore::shared(),
+                          LanguageStore::shared(),
                           d->workspace,
                           d->accessibility,
                           d->hotKeys,
@@ -74,7 +74,7 @@ AppEnvironment LinuxEnvironment::environment()
                           d->windowActivation,
                           *d->notchPanels,
                           d->loginItem,
-                          platform::mainBundleIdentifier()};
+                          platform::ownApplicationId()};
 }
 
 } // namespace pinwell

@@ -68,7 +68,7 @@ void setGlyph(QAction* action, Hugeicon glyph, const QColor& tint)
 } // namespace
 
 StatusItemController::StatusItemController(NotchViewModel& model, PinwellPreferences& preferences,
-                                           SandboxLanguageStore& language, platform::Clock& clock,
+                                           LanguageStore& language, platform::Clock& clock,
                                            platform::WindowActivation& activation, QObject* parent)
     : QObject(parent), m_model(model), m_preferences(preferences), m_language(language),
       m_clock(clock), m_activation(activation), m_menuStyle(std::make_unique<TrayMenuStyle>()),
@@ -95,7 +95,7 @@ StatusItemController::StatusItemController(NotchViewModel& model, PinwellPrefere
     refillMenu();
     m_trayIcon->setVisible(m_preferences.showMenuBar());
 
-    connect(&m_language, &SandboxLanguageStore::selectionChanged, this, [this] {
+    connect(&m_language, &LanguageStore::selectionChanged, this, [this] {
         queueRefill();
         updateButton();
     });

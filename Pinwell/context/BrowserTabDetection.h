@@ -6,7 +6,7 @@ namespace pinwell {
 
 // The active tab of a browser, merged from the readers' answers.
 struct DetectedBrowserPage {
-    QString browserBundleIdentifier;
+    QString browserApplicationIdentifier;
     QString browserName;
     std::optional<QString> title;
     std::optional<QString> urlString;

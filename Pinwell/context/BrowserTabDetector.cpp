@@ -43,7 +43,7 @@ DetectedBrowserPage BrowserTabDetector::merge(const BrowserTarget& target,
                                               BrowserContextAccessState* accessState)
 {
     DetectedBrowserPage page;
-    page.browserBundleIdentifier = target.bundleIdentifier;
+    page.browserApplicationIdentifier = target.bundleIdentifier;
     page.browserName = target.applicationName;
     page.title = text::trimmedNonEmpty(snapshotTitle(primary) ? snapshotTitle(primary)
                                                               : snapshotTitle(fallback));

@@ -1,13 +1,13 @@
 #include "Pinwell/context/ContextEngine.h"
 
 #include "Pinwell/context/AccessibilityFramerProjectReader.h"
-#include "Pinwell/context/AppleEventFinderFolderReader.h"
-#include "Pinwell/context/BundleIdentifiers.h"
+#include "Pinwell/context/AppleEventFileManagerFolderReader.h"
+#include "Pinwell/context/ApplicationIdentifiers.h"
 #include "Pinwell/context/FileManagerWindowOperations.h"
 #include "Pinwell/model/AppContextProfile.h"
-#include "Pinwell/model/FinderPlaces.h"
+#include "Pinwell/model/FileManagerPlaces.h"
 #include "Pinwell/model/UnicodeText.h"
-#include "Platform/MainBundle.h"
+#include "Platform/OwnApplicationId.h"
 
 namespace pinwell {
 
@@ -46,16 +46,17 @@ ContextEngine::ContextEngine(Environment environment, Readers readers,
       m_displayIdentifier(std::move(environment.displayIdentifier)),
       m_accessibilityProvider(environment.accessibility, environment.workspace),
       m_browserTabDetector(environment.browserTabReader, m_accessibilityProvider),
-      m_finderFolderReader(readers.finderFolderReader), m_documentReader(readers.documentReader),
-      m_framerProjectReader(readers.framerProjectReader)
+      m_fileManagerFolderReader(readers.fileManagerFolderReader),
+      m_documentReader(readers.documentReader), m_framerProjectReader(readers.framerProjectReader)
 {
     m_currentContext.createdAt = m_clock.now();
-    const bool ownProgram = bundleIdentifier == platform::mainBundleIdentifier();
-    if (!m_finderFolderReader && ownProgram) {
-        m_ownFinderOperations = std::make_unique<FileManagerWindowOperations>(
+    const bool ownProgram = bundleIdentifier == platform::ownApplicationId();
+    if (!m_fileManagerFolderReader && ownProgram) {
+        m_ownFileManagerOperations = std::make_unique<FileManagerWindowOperations>(
             m_workspace, m_accessibility, platform::FileBookmarks::system());
-        m_ownFinderReader = std::make_unique<AppleEventFinderFolderReader>(*m_ownFinderOperations);
-        m_finderFolderReader = m_ownFinderReader.get();
+        m_ownFileManagerReader =
+            std::make_unique<AppleEventFileManagerFolderReader>(*m_ownFileManagerOperations);
+        m_fileManagerFolderReader = m_ownFileManagerReader.get();
     }
     if (!m_framerProjectReader && ownProgram) {
         m_ownFramerReader = std::make_unique<AccessibilityFramerProjectReader>(
@@ -126,7 +127,7 @@ void ContextEngine::cancelTasks()
 
 bool ContextEngine::isSelf(const std::optional<QString>& bundleIdentifier) const
 {
-    return sameApplicationIdentifier(bundleIdentifier, platform::mainBundleIdentifier());
+    return sameApplicationIdentifier(bundleIdentifier, platform::ownApplicationId());
 }
 
 void ContextEngine::handleApplicationActivation(const RunningApplication& application)
@@ -159,7 +160,7 @@ void ContextEngine::handleApplicationActivation(const RunningApplication& applic
     m_activeApplication = application;
     const qint32 pid = application.processIdentifier;
 
-    if (application.bundleIdentifier == finderBundleIdentifier() && m_finderFolderReader) {
+    if (application.bundleIdentifier == fileManagerApplicationId() && m_fileManagerFolderReader) {
         publish(applicationRecord(application), Reliability::applicationOnly, false, false, true,
                 true);
         if (m_accessibility.isTrusted())
@@ -372,7 +373,7 @@ PinwellContext ContextEngine::applicationRecord(const RunningApplication& applic
 
 bool ContextEngine::isProjectOrDocumentApplication(const RunningApplication& application) const
 {
-    if (application.bundleIdentifier == finderBundleIdentifier())
+    if (application.bundleIdentifier == fileManagerApplicationId())
         return false;
     if (BrowserTarget::make(application.bundleIdentifier, application.localizedName,
                             application.processIdentifier))

@@ -2,7 +2,7 @@
 
 #include "Pinwell/context/AccessibilityBrowserContextProvider.h"
 #include "Pinwell/context/AccessibilityDocumentContextReader.h"
-#include "Pinwell/model/FinderPlaces.h"
+#include "Pinwell/model/FileManagerPlaces.h"
 #include "Pinwell/model/PayloadIdentity.h"
 #include "Pinwell/model/UnicodeText.h"
 #include "Pinwell/model/UrlComponents.h"
@@ -95,7 +95,7 @@ FileManagerWindowOperations::folderFromLocationField(qint32 processIdentifier)
 QCoro::Task<std::optional<QStringList>> FileManagerWindowOperations::execute()
 {
     const auto front = m_workspace.frontmostApplication();
-    if (!front || front->bundleIdentifier != finderBundleIdentifier())
+    if (!front || front->bundleIdentifier != fileManagerApplicationId())
         co_return replyOf(QStringLiteral("unavailable"));
     const qint32 pid = front->processIdentifier;
     const auto title = m_workspace.focusedWindowTitle(pid);
@@ -115,10 +115,10 @@ QCoro::Task<std::optional<QStringList>> FileManagerWindowOperations::execute()
     co_return QStringList{QStringLiteral("folder"), folderAddress(*path), name};
 }
 
-QCoro::Task<std::optional<FinderSelectedItemContext>>
-FileManagerWindowOperations::readItem(FinderWindowSnapshot snapshot)
+QCoro::Task<std::optional<FileManagerSelectedItemContext>>
+FileManagerWindowOperations::readItem(FileManagerWindowSnapshot snapshot)
 {
-    co_return AppleEventFinderFolderReader::readSelectedItem(m_files, snapshot);
+    co_return AppleEventFileManagerFolderReader::readSelectedItem(m_files, snapshot);
 }
 
 } // namespace pinwell

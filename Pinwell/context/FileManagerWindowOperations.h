@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Pinwell/context/AppleEventFinderFolderReader.h"
+#include "Pinwell/context/AppleEventFileManagerFolderReader.h"
 #include "Platform/Accessibility.h"
 
 namespace pinwell::platform {
@@ -15,7 +15,7 @@ namespace pinwell {
 // selection cannot be read, so a folder comes with the selection state unavailable; a window
 // that shows neither answers "unavailable", and a window that changed during the read "stale".
 // Reading what a window shows needs no consent.
-class FileManagerWindowOperations final : public FinderWindowOperations {
+class FileManagerWindowOperations final : public FolderWindowOperations {
 public:
     FileManagerWindowOperations(const platform::Workspace& workspace,
                                 platform::Accessibility& accessibility,
@@ -26,8 +26,8 @@ public:
 
     QCoro::Task<qint32> permission(bool askUser) override;
     QCoro::Task<std::optional<QStringList>> execute() override;
-    QCoro::Task<std::optional<FinderSelectedItemContext>>
-    readItem(FinderWindowSnapshot snapshot) override;
+    QCoro::Task<std::optional<FileManagerSelectedItemContext>>
+    readItem(FileManagerWindowSnapshot snapshot) override;
 
     // The folder a window title names: the whole title, or the part before a " - ", " – " or
     // " — " that file managers put before their own name, when it is an absolute path of a

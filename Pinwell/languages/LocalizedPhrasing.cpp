@@ -61,7 +61,7 @@ std::unique_ptr<icu::Calendar> userCalendar()
 // The forms of "مذكّرة" for each plural category of the number: none, one and two are said in
 // words; 3 to 10 (by the last two digits) take the plural, 11 to 99 the accusative singular, and
 // the rest (100, 101, 102, ...) the genitive singular.
-QString arabicCueCount(qint64 n, const SandboxLanguageStore& store)
+QString arabicCueCount(qint64 n, const LanguageStore& store)
 {
     UErrorCode status = U_ZERO_ERROR;
     const std::unique_ptr<icu::PluralRules> rules(
@@ -82,7 +82,7 @@ QString arabicCueCount(qint64 n, const SandboxLanguageStore& store)
 
 } // namespace
 
-QString localizedDigits(qint64 n, int minimumDigits, const SandboxLanguageStore& store)
+QString localizedDigits(qint64 n, int minimumDigits, const LanguageStore& store)
 {
     UErrorCode status = U_ZERO_ERROR;
     const auto formatter =
@@ -96,7 +96,7 @@ QString localizedDigits(qint64 n, int minimumDigits, const SandboxLanguageStore&
 }
 
 QString localizedText(const QDateTime& date, DateStyle dateStyle, TimeStyle timeStyle,
-                      const SandboxLanguageStore& store)
+                      const LanguageStore& store)
 {
     if (!date.isValid())
         return {};
@@ -111,7 +111,7 @@ QString localizedText(const QDateTime& date, DateStyle dateStyle, TimeStyle time
     return fromIcu(text);
 }
 
-QString localizedCueCount(qint64 n, const SandboxLanguageStore& store)
+QString localizedCueCount(qint64 n, const LanguageStore& store)
 {
     const icu::Locale locale = icuLocale(store.localeIdentifier());
     if (qstrcmp(locale.getLanguage(), "ar") == 0)

@@ -1,7 +1,7 @@
 #include "CueOrders.h"
 
 #include "Pinwell/model/JsonCoding.h"
-#include "Pinwell/services/SandboxReminderReport.h"
+#include "Pinwell/services/ReminderReport.h"
 
 #include <algorithm>
 

@@ -14,7 +14,7 @@ namespace pinwell::cue_orders {
 void sortNewestFirst(QList<Continuation>& cues);
 // `deletedAt`, newest first.
 void sortRecentlyDeleted(QList<RecentlyDeletedCue>& entries);
-// Note reminders woken together: the due date (`snoozedUntil`, else `sandboxNoteReminderAt`),
+// Note reminders woken together: the due date (`snoozedUntil`, else `noteReminderAt`),
 // earliest first, then the id text. Only for notes that have a reminder time.
 bool reminderWakeOrder(const Continuation& a, const Continuation& b);
 // Cues matching the place: the higher score first, then the newer `createdAt`, then the id text.

@@ -4,25 +4,25 @@
 #include "Pinwell/context/ContextObservation.h"
 #include "Pinwell/context/ReturnVisitTracker.h"
 #include "Pinwell/integrations/LinkPreviewService.h"
-#include "Pinwell/integrations/SandboxPlaceIconCache.h"
+#include "Pinwell/integrations/PlaceIconCache.h"
 #include "Pinwell/language-engine/LeaveItThereApp.h"
+#include "Pinwell/language-engine/NaturalLanguageReminderResult.h"
 #include "Pinwell/language-engine/ReminderCalendar.h"
-#include "Pinwell/language-engine/SandboxNaturalLanguageReminderResult.h"
 #include "Pinwell/model/AppContextProfile.h"
 #include "Pinwell/model/AttachmentType.h"
 #include "Pinwell/model/ContextMatch.h"
 #include "Pinwell/model/Continuation.h"
+#include "Pinwell/model/DeletionCountdown.h"
 #include "Pinwell/model/LeaveIcon.h"
 #include "Pinwell/model/NotchDisplayState.h"
 #include "Pinwell/model/NotchState.h"
-#include "Pinwell/model/SandboxDeletionCountdown.h"
 #include "Pinwell/notch-model/DelayedAction.h"
 #include "Pinwell/notch-model/NotchViewModelTypes.h"
 #include "Pinwell/notch-model/TaskChain.h"
 #include "Pinwell/services/CueContentAccessService.h"
 #include "Pinwell/services/PinwellNotificationScheduling.h"
-#include "Pinwell/services/SandboxReminderReconciling.h"
-#include "Pinwell/services/SandboxReminderReport.h"
+#include "Pinwell/services/ReminderReconciling.h"
+#include "Pinwell/services/ReminderReport.h"
 #include "Pinwell/storage/ContinuationRepository.h"
 #include "Pinwell/storage/CueSavedSound.h"
 #include "Pinwell/storage/LinkPreviewStoring.h"
@@ -84,8 +84,8 @@ class NotchViewModel : public QObject {
     Q_PROPERTY(bool canUndoCueDeletion READ canUndoCueDeletion NOTIFY canUndoCueDeletionChanged)
     Q_PROPERTY(bool isDeletionFeedbackVisible READ isDeletionFeedbackVisible NOTIFY
                    isDeletionFeedbackVisibleChanged)
-    Q_PROPERTY(pinwell::SandboxDeletionCountdown deletionFeedbackCountdown READ
-                   deletionFeedbackCountdown NOTIFY deletionFeedbackCountdownChanged)
+    Q_PROPERTY(pinwell::DeletionCountdown deletionFeedbackCountdown READ deletionFeedbackCountdown
+                   NOTIFY deletionFeedbackCountdownChanged)
     Q_PROPERTY(QUuid deletionAnimationRevision READ deletionAnimationRevision NOTIFY
                    deletionAnimationRevisionChanged)
     // Link previews.
@@ -104,8 +104,8 @@ class NotchViewModel : public QObject {
     Q_PROPERTY(bool isPeekHovered READ isPeekHovered NOTIFY isPeekHoveredChanged)
     // Note draft and reminders.
     Q_PROPERTY(QString noteDraft READ noteDraft WRITE setNoteDraft NOTIFY noteDraftChanged)
-    Q_PROPERTY(pinwell::SandboxReminderReport reminderReport READ reminderReport NOTIFY
-                   reminderReportChanged)
+    Q_PROPERTY(
+        pinwell::ReminderReport reminderReport READ reminderReport NOTIFY reminderReportChanged)
     // Link draft.
     Q_PROPERTY(QString linkDraft READ linkDraft WRITE setLinkDraft NOTIFY linkDraftChanged)
     Q_PROPERTY(QString linkMessageDraft READ linkMessageDraft WRITE setLinkMessageDraft NOTIFY
@@ -135,8 +135,8 @@ class NotchViewModel : public QObject {
     Q_PROPERTY(std::optional<QUrl> fileDraftURL READ fileDraftURL NOTIFY fileDraftURLChanged)
     Q_PROPERTY(QString fileMessageDraft READ fileMessageDraft WRITE setFileMessageDraft NOTIFY
                    fileMessageDraftChanged)
-    Q_PROPERTY(QList<pinwell::SandboxFileAttachment> fileDraftAttachments READ fileDraftAttachments
-                   NOTIFY fileDraftAttachmentsChanged)
+    Q_PROPERTY(QList<pinwell::FileAttachment> fileDraftAttachments READ fileDraftAttachments NOTIFY
+                   fileDraftAttachmentsChanged)
     // Diagnostics (nothing in the program turns them on).
     Q_PROPERTY(bool diagnosticsEnabled READ diagnosticsEnabled WRITE setDiagnosticsEnabled NOTIFY
                    diagnosticsEnabledChanged)
@@ -187,7 +187,7 @@ public:
         // A Framer place must have its project read before capture; the file manager's
         // selection is read again at capture.
         bool requireFramerProjectForCapture = true;
-        bool refreshFinderSelectionAtCapture = true;
+        bool refreshFileManagerSelectionAtCapture = true;
     };
 
     static constexpr double cuePeekSeconds = 3.0;
@@ -256,7 +256,7 @@ public:
     bool isCueRecoveryBusy() const { return m_isCueRecoveryBusy; }
     bool canUndoCueDeletion() const { return m_canUndoCueDeletion; }
     bool isDeletionFeedbackVisible() const { return m_isDeletionFeedbackVisible; }
-    const SandboxDeletionCountdown& deletionFeedbackCountdown() const
+    const DeletionCountdown& deletionFeedbackCountdown() const
     {
         return m_deletionFeedbackCountdown;
     }
@@ -273,7 +273,7 @@ public:
     const QString& noteDraft() const { return m_noteDraft; }
     // Runs noteDraftDidChange with the previous text.
     void setNoteDraft(const QString& value);
-    const SandboxReminderReport& reminderReport() const { return m_reminderReport; }
+    const ReminderReport& reminderReport() const { return m_reminderReport; }
     const QString& linkDraft() const { return m_linkDraft; }
     // Runs linkDraftDidChange with the previous text.
     void setLinkDraft(const QString& value);
@@ -298,10 +298,7 @@ public:
     const std::optional<QUrl>& fileDraftURL() const { return m_fileDraftURL; }
     const QString& fileMessageDraft() const { return m_fileMessageDraft; }
     void setFileMessageDraft(const QString& value);
-    const QList<SandboxFileAttachment>& fileDraftAttachments() const
-    {
-        return m_fileDraftAttachments;
-    }
+    const QList<FileAttachment>& fileDraftAttachments() const { return m_fileDraftAttachments; }
     bool diagnosticsEnabled() const { return m_diagnosticsEnabled; }
     void setDiagnosticsEnabled(bool value);
     const QString& diagnosticText() const { return m_diagnosticText; }
@@ -440,9 +437,9 @@ public:
     void openCueDetails(const QUuid& cueID);
     static bool attachmentIsCurrent(const Continuation& cue, const QUuid& attachmentID,
                                     const ContinuationPayload& found,
-                                    const SandboxFileAttachment& replacement);
+                                    const FileAttachment& replacement);
     static void replaceAttachment(Continuation& cue, const QUuid& attachmentID,
-                                  const SandboxFileAttachment& replacement);
+                                  const FileAttachment& replacement);
 
     // ---- Deleting (NotchViewModelDeletion.cpp). Queued by their callers; deleteCue after
     // markBusy, ending with unmarkBusy. ----
@@ -457,7 +454,7 @@ public:
     void undoLastDeletion();
     void showDeletionFeedback(double seconds);
     void hideDeletionFeedback();
-    void setDeletionFeedbackHold(SandboxDeletionFeedbackHold hold, bool active);
+    void setDeletionFeedbackHold(DeletionFeedbackHold hold, bool active);
 
     // ---- Recently Deleted, backup and restore (NotchViewModelRecovery.cpp). ----
 
@@ -484,7 +481,7 @@ public:
     static std::optional<QString> placeIconKey(const Continuation& cue);
     void requestPlaceIcon(const QString& key);
     void requestPlaceIcons();
-    void setPlaceIconCache(SandboxPlaceIconCaching* cache) { m_placeIconCache = cache; }
+    void setPlaceIconCache(PlaceIconCaching* cache) { m_placeIconCache = cache; }
 
     // ---- Snooze wake, reminders and catch-up (NotchViewModelReminders.cpp). ----
 
@@ -550,7 +547,7 @@ public:
 
     // ---- Reminder reading and local completion (NotchViewModelNoteReading.cpp). ----
 
-    SandboxNaturalLanguageReminderResult naturalLanguageReminder() const;
+    NaturalLanguageReminderResult naturalLanguageReminder() const;
     bool parseReminderText() const;
     void setReminderDraftDate(const QDateTime& date);
     const std::optional<QDateTime>& noteReminderDraft() const { return m_noteReminderDraft; }
@@ -564,7 +561,7 @@ public:
     void saveLinkDraft();
     void saveFileDraft();
     void saveChecklistDraft();
-    bool attachShelfItems(const QList<SandboxFileAttachment>& items);
+    bool attachShelfItems(const QList<FileAttachment>& items);
     // The coordinator attaches the shared shelf; the controller follows its items.
     void attachFileShelfStore(FileShelfStore* store);
 
@@ -573,7 +570,7 @@ public:
     // Files offered to the open composer (drop target, file picker, shelf).
     bool acceptsFileDrop(const QList<QUrl>& urls);
     bool addFileAttachments(const QList<QUrl>& urls);
-    void removeFileAttachment(const SandboxFileAttachment& attachment);
+    void removeFileAttachment(const FileAttachment& attachment);
     void removeFirstFileAttachment();
     // Files dropped on the notch: they go to the shelf, and the composer switches to a file.
     bool acceptDroppedFiles(const QList<QUrl>& urls, QPointF point);
@@ -708,7 +705,7 @@ private:
 
     QDateTime now() const;
     QString localized(const QString& english) const;
-    SandboxReminderReconciling* reconciling() const;
+    ReminderReconciling* reconciling() const;
     ContinuationRecoveryRepository* recovery() const;
     AppContextProfile captureProfile(const PinwellContext& place) const;
     QString captureRequirementText(const AppContextProfile& profile) const;
@@ -730,17 +727,17 @@ private:
     void setIsCueRecoveryBusy(bool value);
     void setCanUndoCueDeletion(bool value);
     void setIsDeletionFeedbackVisible(bool value);
-    void setDeletionFeedbackCountdown(const SandboxDeletionCountdown& countdown);
+    void setDeletionFeedbackCountdown(const DeletionCountdown& countdown);
     void setSelectedWakeScope(PinWellScope scope);
     void setLeaveItThereConfirmation(const std::optional<LeaveItThereTarget>& target);
     void setFileDraftURL(const std::optional<QUrl>& url);
-    void setFileDraftAttachments(const QList<SandboxFileAttachment>& attachments);
+    void setFileDraftAttachments(const QList<FileAttachment>& attachments);
     void setFileShelfArrivalIDs(const QSet<QUuid>& ids);
     void setLinkPreviews(const SnapshotMap& previews);
     void setFetchingPreviewIDs(const QSet<QUuid>& ids);
     void setPreviewMessages(const PreviewMessageMap& messages);
     void setPlaceIcons(const PlaceIconMap& icons);
-    void setReminderReport(const SandboxReminderReport& report);
+    void setReminderReport(const ReminderReport& report);
     void setBusyContinuationIDs(const QSet<QUuid>& ids);
     void setMenuBarCueCount(int count);
 
@@ -843,7 +840,7 @@ private:
     std::function<ReminderCalendar()> m_calendar;
     std::function<QTimeZone()> m_timeZone;
     bool m_requireFramerProjectForCapture;
-    bool m_refreshFinderSelectionAtCapture;
+    bool m_refreshFileManagerSelectionAtCapture;
 
     // File shelf in the composer.
     bool m_showsFileShelf = false;
@@ -877,9 +874,9 @@ private:
     std::optional<DeletedCueUndo> m_deletedCueUndo;
     bool m_canUndoCueDeletion = false;
     bool m_isDeletionFeedbackVisible = false;
-    SandboxDeletionCountdown m_deletionFeedbackCountdown{6.0, 0.0, std::nullopt};
+    DeletionCountdown m_deletionFeedbackCountdown{6.0, 0.0, std::nullopt};
     QUuid m_deletionAnimationRevision = QUuid::createUuid();
-    std::set<SandboxDeletionFeedbackHold> m_deletionFeedbackHolds;
+    std::set<DeletionFeedbackHold> m_deletionFeedbackHolds;
     DelayedAction m_deletionFeedbackTask;
     std::optional<QUuid> m_deletionFeedbackToken;
 
@@ -903,7 +900,7 @@ private:
 
     // Note draft and reminders.
     QString m_noteDraft;
-    SandboxReminderReport m_reminderReport;
+    ReminderReport m_reminderReport;
     bool m_notificationRefreshQueued = false;
     std::optional<QDateTime> m_reminderReferenceDate;
     QTimeZone m_reminderReferenceTimeZone;
@@ -944,7 +941,7 @@ private:
     // File draft.
     std::optional<QUrl> m_fileDraftURL;
     QString m_fileMessageDraft;
-    QList<SandboxFileAttachment> m_fileDraftAttachments;
+    QList<FileAttachment> m_fileDraftAttachments;
     std::optional<QByteArray> m_droppedFileBookmark;
     bool m_fileDraftWasDropped = false;
 
@@ -980,7 +977,7 @@ private:
     int m_leaveItThereItemsRevision = 0;
     std::optional<QString> m_leaveItThereUnknownDraft;
     std::optional<LeaveItThereTarget> m_leaveItThereDestination;
-    SandboxPlaceIconCaching* m_placeIconCache = nullptr;
+    PlaceIconCaching* m_placeIconCache = nullptr;
     PlaceIconMap m_placeIcons;
     QSet<QString> m_placeIconRequests;
     TaskChain m_placeIconChain;

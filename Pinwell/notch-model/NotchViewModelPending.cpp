@@ -60,11 +60,11 @@ void NotchViewModel::openCueDetails(const QUuid&)
 {
 }
 bool NotchViewModel::attachmentIsCurrent(const Continuation&, const QUuid&,
-                                         const ContinuationPayload&, const SandboxFileAttachment&)
+                                         const ContinuationPayload&, const FileAttachment&)
 {
     return false;
 }
-void NotchViewModel::replaceAttachment(Continuation&, const QUuid&, const SandboxFileAttachment&)
+void NotchViewModel::replaceAttachment(Continuation&, const QUuid&, const FileAttachment&)
 {
 }
 QCoro::Task<void> NotchViewModel::deleteCue(QUuid)
@@ -84,7 +84,7 @@ void NotchViewModel::showDeletionFeedback(double)
 void NotchViewModel::hideDeletionFeedback()
 {
 }
-void NotchViewModel::setDeletionFeedbackHold(SandboxDeletionFeedbackHold, bool)
+void NotchViewModel::setDeletionFeedbackHold(DeletionFeedbackHold, bool)
 {
 }
 QCoro::Task<void> NotchViewModel::refreshRecentlyDeleted()
@@ -206,9 +206,9 @@ bool NotchViewModel::openComposerWithChecklist(const QUuid&)
 {
     return false;
 }
-SandboxNaturalLanguageReminderResult NotchViewModel::naturalLanguageReminder() const
+NaturalLanguageReminderResult NotchViewModel::naturalLanguageReminder() const
 {
-    return SandboxNaturalLanguageReminderResult::plainNote();
+    return NaturalLanguageReminderResult::plainNote();
 }
 bool NotchViewModel::parseReminderText() const
 {
@@ -240,7 +240,7 @@ void NotchViewModel::saveFileDraft()
 void NotchViewModel::saveChecklistDraft()
 {
 }
-bool NotchViewModel::attachShelfItems(const QList<SandboxFileAttachment>&)
+bool NotchViewModel::attachShelfItems(const QList<FileAttachment>&)
 {
     return false;
 }
@@ -256,7 +256,7 @@ bool NotchViewModel::addFileAttachments(const QList<QUrl>&)
 {
     return false;
 }
-void NotchViewModel::removeFileAttachment(const SandboxFileAttachment&)
+void NotchViewModel::removeFileAttachment(const FileAttachment&)
 {
 }
 void NotchViewModel::removeFirstFileAttachment()

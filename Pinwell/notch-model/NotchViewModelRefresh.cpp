@@ -18,7 +18,7 @@ bool takesPartInPlaceMatching(const Continuation& cue, const QDateTime& now)
 {
     if (!cue.isPending(now))
         return false;
-    return !(cue.type() == AttachmentType::note && cue.sandboxNoteReminderAt);
+    return !(cue.type() == AttachmentType::note && cue.noteReminderAt);
 }
 
 } // namespace

@@ -44,11 +44,11 @@ void NotchViewModel::scheduleSnoozeWake()
 
 QCoro::Task<void> NotchViewModel::reconcileReminders()
 {
-    SandboxReminderReconciling* service = reconciling();
+    ReminderReconciling* service = reconciling();
     if (!service)
         co_return;
     QPointer<NotchViewModel> self(this);
-    const SandboxReminderReport report = co_await service->reconcileReminders(
+    const ReminderReport report = co_await service->reconcileReminders(
         m_continuations, m_preferences.systemNotifications(), now());
     if (!self)
         co_return;
@@ -83,7 +83,7 @@ void NotchViewModel::reviewCatchUpReminders()
     QSet<QUuid> ids;
     for (const Continuation& cue : cues)
         ids.insert(cue.id);
-    SandboxReminderReport report = m_reminderReport;
+    ReminderReport report = m_reminderReport;
     report.catchUpIDs.clear();
     setReminderReport(report);
     enqueueMutation([this, cues, ids] { return applyRemindersReviewed(cues, ids); });
@@ -91,9 +91,9 @@ void NotchViewModel::reviewCatchUpReminders()
 
 QCoro::Task<void> NotchViewModel::applyRemindersReviewed(QList<Continuation> cues, QSet<QUuid> ids)
 {
-    if (SandboxReminderReconciling* service = reconciling())
+    if (ReminderReconciling* service = reconciling())
         service->markRemindersReviewed(cues);
-    SandboxReminderReport report = m_reminderReport;
+    ReminderReport report = m_reminderReport;
     report.catchUpIDs.removeIf([&ids](const QUuid& id) { return ids.contains(id); });
     setReminderReport(report);
     co_return;

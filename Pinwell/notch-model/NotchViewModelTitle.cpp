@@ -46,8 +46,7 @@ QString NotchViewModel::sleepingTitleTemplate(int* count) const
     if (m_isCaptureHint)
         return QStringLiteral("Anything to leave here?");
     const int presented = int(presentedCues().size());
-    if (m_reminder && m_reminder->type() == AttachmentType::note &&
-        m_reminder->sandboxNoteReminderAt)
+    if (m_reminder && m_reminder->type() == AttachmentType::note && m_reminder->noteReminderAt)
         return presented < 2 ? QStringLiteral("Reminder due") : QStringLiteral("Reminders due");
     if (presented < 2)
         return QStringLiteral("You left something here.");

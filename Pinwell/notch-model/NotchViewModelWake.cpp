@@ -76,7 +76,7 @@ bool NotchViewModel::wakeDueReminders()
     setContextMatch(ContextMatch::noMatch());
     m_returnVisits.markPresented(QSet<QUuid>(ids.begin(), ids.end()));
     for (const Continuation& cue : std::as_const(due))
-        if (const auto key = SandboxReminderReport::deliveryKey(cue))
+        if (const auto key = ReminderReport::deliveryKey(cue))
             m_timedPeekKeys.insert(*key);
     queueReturnDates(due, now);
     return true;
@@ -91,7 +91,7 @@ bool NotchViewModel::isReminderPeekDue(const Continuation& cue, const QDateTime&
         return false;
     if (cue.returnedAt && *cue.returnedAt >= *due)
         return false;
-    const auto key = SandboxReminderReport::deliveryKey(cue);
+    const auto key = ReminderReport::deliveryKey(cue);
     return key && !m_timedPeekKeys.contains(*key);
 }
 

@@ -1,6 +1,6 @@
 #include "PinwellPreferences.h"
 
-#include "Pinwell/languages/SandboxLanguageStore.h"
+#include "Pinwell/languages/LanguageStore.h"
 #include "Pinwell/model/WebsiteExclusion.h"
 #include "Pinwell/storage/StorageFiles.h"
 #include "Platform/UserDefaults.h"
@@ -188,9 +188,9 @@ QString loginItemErrorText(platform::LoginItemError error)
 PinwellPreferences::PinwellPreferences(platform::UserDefaults& defaults,
                                        platform::LoginItem& loginItem,
                                        const platform::DesktopApplications& applications,
-                                       SandboxLanguageStore* languageStore, QObject* parent)
+                                       LanguageStore* languageStore, QObject* parent)
     : QObject(parent), m_defaults(defaults), m_loginItem(loginItem), m_applications(applications),
-      m_languageStore(languageStore ? languageStore : &SandboxLanguageStore::shared())
+      m_languageStore(languageStore ? languageStore : &LanguageStore::shared())
 {
     m_launchAtLogin = m_loginItem.isEnabled();
     readSettings();
@@ -216,18 +216,18 @@ void PinwellPreferences::readSettings()
     if (text(d, keys::cueSavedSound).toLower() == "mute")
         m_confirmationSound = false;
     m_contextPeeks = objectBool(d, keys::contextPeeks, true);
-    m_appLanguage = sandboxAppLanguageFromRawValue(text(d, keys::appLanguage))
-                        .value_or(SandboxAppLanguage::system);
+    m_appLanguage =
+        appLanguageFromRawValue(text(d, keys::appLanguage)).value_or(AppLanguage::system);
     m_languageStore->setSelection(m_appLanguage);
     m_localCompletionEnabled = objectBool(d, keys::localCompletionEnabled, true);
     m_captureHintEnabled = booleanGetter(d, keys::captureHintEnabled);
     m_captureHintDwell =
         captureHintDwellFromRawValue(
             int(std::clamp<qint64>(integerGetter(d, keys::captureHintDwell), -1, 1000)))
-            .value_or(SandboxCaptureHintDwell::three);
+            .value_or(CaptureHintDwell::three);
     m_captureHintFrequency = text(d, keys::captureHintFrequency) == "occasionally"
-                                 ? SandboxCaptureHintFrequency::occasionally
-                                 : SandboxCaptureHintFrequency::session;
+                                 ? CaptureHintFrequency::occasionally
+                                 : CaptureHintFrequency::session;
     m_contextReturnSound = objectBool(d, keys::contextReturnSound, true);
     m_systemNotifications = objectBool(d, keys::systemNotifications, false);
     m_showNotch = objectBool(d, keys::showNotch, true);
@@ -301,8 +301,7 @@ PINWELL_BOOL_SETTING(AutomaticLinkPreviews, automaticLinkPreviews)
 
 PINWELL_TEXT_SETTING(CueSavedSound, cueSavedSound, CueSavedSound, rawValue)
 PINWELL_TEXT_SETTING(CueReturnSound, cueReturnSound, CueSavedSound, rawValue)
-PINWELL_TEXT_SETTING(CaptureHintFrequency, captureHintFrequency, SandboxCaptureHintFrequency,
-                     rawValue)
+PINWELL_TEXT_SETTING(CaptureHintFrequency, captureHintFrequency, CaptureHintFrequency, rawValue)
 PINWELL_TEXT_SETTING(IdleNotchSize, idleNotchSize, IdleNotchSize, rawValue)
 PINWELL_TEXT_SETTING(NotchDisplayMode, notchDisplayMode, NotchDisplayMode, rawValue)
 PINWELL_TEXT_SETTING(NotchSize, notchSize, NotchSize, rawValue)
@@ -313,14 +312,14 @@ PINWELL_TEXT_SETTING(DashboardSortOrder, dashboardSortOrder, DashboardSortOrder,
 #undef PINWELL_BOOL_SETTING
 #undef PINWELL_TEXT_SETTING
 
-void PinwellPreferences::setAppLanguage(const SandboxAppLanguage& value)
+void PinwellPreferences::setAppLanguage(const AppLanguage& value)
 {
     m_defaults.setString(keys::appLanguage, rawValue(value));
     publish(m_appLanguage, value, &PinwellPreferences::appLanguageChanged);
     m_languageStore->setSelection(value);
 }
 
-void PinwellPreferences::setCaptureHintDwell(const SandboxCaptureHintDwell& value)
+void PinwellPreferences::setCaptureHintDwell(const CaptureHintDwell& value)
 {
     m_defaults.setInt(keys::captureHintDwell, rawValue(value));
     publish(m_captureHintDwell, value, &PinwellPreferences::captureHintDwellChanged);

@@ -1,6 +1,6 @@
 #include "X11Workspace.h"
 
-#include "Platform/MainBundle.h"
+#include "Platform/OwnApplicationId.h"
 #include "Platform/linux/ApplicationIdentity.h"
 #include "Platform/linux/DesktopEntries.h"
 #include "Platform/linux/ProcessInfo.h"
@@ -322,10 +322,10 @@ RunningApplication X11Workspace::Private::applicationFor(const WindowInfo& info)
     if (info.processIdentifier != 0 &&
         info.processIdentifier == qint32(QCoreApplication::applicationPid())) {
         application.bundleIdentifier =
-            options.ownBundleIdentifier ? options.ownBundleIdentifier : mainBundleIdentifier();
+            options.ownApplicationId ? options.ownApplicationId : ownApplicationId();
         application.localizedName =
             options.ownName ? *options.ownName : QCoreApplication::applicationName();
-        application.desktopFileId = mainBundleIdentifier();
+        application.desktopFileId = ownApplicationId();
     } else {
         const ApplicationIdentity identity = identifyApplication(info.identity, desktopEntries());
         application.bundleIdentifier = identity.bundleIdentifier;

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Pinwell/context/AppleEventBrowserContextProvider.h"
-#include "Pinwell/context/AppleEventFinderFolderReader.h"
+#include "Pinwell/context/AppleEventFileManagerFolderReader.h"
 #include "Pinwell/context/ContextEngine.h"
 #include "Pinwell/context/FileManagerWindowOperations.h"
 #include "Pinwell/context/MemoryContextPreferences.h"
@@ -41,11 +41,11 @@ public:
         m_accessibility.setTrusted(false);
         m_operations = std::make_unique<FileManagerWindowOperations>(*m_workspace, m_accessibility,
                                                                      FileBookmarks::system());
-        m_finder = std::make_unique<AppleEventFinderFolderReader>(*m_operations);
+        m_fileManager = std::make_unique<AppleEventFileManagerFolderReader>(*m_operations);
         m_engine = std::make_unique<ContextEngine>(
             ContextEngine::Environment{
                 *m_workspace, m_accessibility, clock, *m_defaults, m_preferences, m_tabReader, {}},
-            ContextEngine::Readers{m_finder.get(), nullptr, nullptr},
+            ContextEngine::Readers{m_fileManager.get(), nullptr, nullptr},
             QStringLiteral("org.pinwell.Bench"));
         m_engine->onObservationChanged = [this](const pinwell::ContextObservation&) {
             ++observations;
@@ -97,6 +97,6 @@ private:
     pinwell::platform::UnsupportedScriptRunner m_scripts;
     pinwell::AppleEventBrowserContextProvider m_tabReader{m_scripts};
     std::unique_ptr<pinwell::FileManagerWindowOperations> m_operations;
-    std::unique_ptr<pinwell::AppleEventFinderFolderReader> m_finder;
+    std::unique_ptr<pinwell::AppleEventFileManagerFolderReader> m_fileManager;
     std::unique_ptr<pinwell::ContextEngine> m_engine;
 };

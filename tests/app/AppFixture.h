@@ -2,7 +2,7 @@
 
 #include "Pinwell/app/AppCoordinator.h"
 #include "Pinwell/app/HeadlessNotchPanel.h"
-#include "Pinwell/languages/SandboxLanguageStore.h"
+#include "Pinwell/languages/LanguageStore.h"
 #include "Platform/UserDefaults.h"
 #include "Platform/fake/FakeAccessibility.h"
 #include "Platform/fake/FakeClock.h"
@@ -90,7 +90,7 @@ struct AppFixture {
     ScopedXdgHome home;
     platform::FakeClock clock;
     std::unique_ptr<platform::UserDefaults> defaults = platform::UserDefaults::inMemory();
-    SandboxLanguageStore language{*defaults, SystemLanguagePreferences::fixed({"en-US"}, "en-US")};
+    LanguageStore language{*defaults, SystemLanguagePreferences::fixed({"en-US"}, "en-US")};
     platform::FakeWorkspace workspace;
     platform::FakeAccessibility accessibility;
     platform::FakeGlobalHotKeys hotKeys;

@@ -1,6 +1,6 @@
 #include "Pinwell/app/GlobalCaptureHotKeyController.h"
 #include "Pinwell/app/EditCommand.h"
-#include "Pinwell/languages/SandboxLanguageStore.h"
+#include "Pinwell/languages/LanguageStore.h"
 #include "Pinwell/storage/PinwellPreferences.h"
 #include "Platform/UserDefaults.h"
 #include "Platform/fake/FakeDesktop.h"
@@ -54,7 +54,7 @@ struct HotKeyFixture {
 
     test::ScopedXdgHome home;
     std::unique_ptr<platform::UserDefaults> defaults = platform::UserDefaults::inMemory();
-    SandboxLanguageStore language{*defaults};
+    LanguageStore language{*defaults};
     platform::FakeLoginItem loginItem;
     platform::FakeDesktopApplications applications;
     PinwellPreferences preferences{*defaults, loginItem, applications, &language};

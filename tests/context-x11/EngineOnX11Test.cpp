@@ -1,5 +1,5 @@
 #include "Pinwell/context/AppleEventBrowserContextProvider.h"
-#include "Pinwell/context/AppleEventFinderFolderReader.h"
+#include "Pinwell/context/AppleEventFileManagerFolderReader.h"
 #include "Pinwell/context/ContextEngine.h"
 #include "Pinwell/context/FileManagerWindowOperations.h"
 #include "Pinwell/context/MemoryContextPreferences.h"
@@ -68,8 +68,8 @@ QString describe(const ContextObservation& o)
         parts << "title=" + *c.windowTitle;
     if (c.urlString)
         parts << "url=" + *c.urlString;
-    if (c.finderFolder)
-        parts << "folder=" + c.finderFolder->normalizedURL;
+    if (c.fileManagerFolder)
+        parts << "folder=" + c.fileManagerFolder->normalizedURL;
     if (o.isExcluded)
         parts << "excluded";
     if (o.isSelfInteraction)
@@ -103,11 +103,11 @@ protected:
         ASSERT_TRUE(workspace->isAvailable());
         fileManager =
             std::make_unique<FileManagerWindowOperations>(*workspace, ax, FileBookmarks::system());
-        finder = std::make_unique<AppleEventFinderFolderReader>(*fileManager);
+        folderReader = std::make_unique<AppleEventFileManagerFolderReader>(*fileManager);
         engine = std::make_unique<ContextEngine>(
             ContextEngine::Environment{
                 *workspace, ax, clock, *defaults, preferences, tabReader, {}},
-            ContextEngine::Readers{finder.get(), nullptr, nullptr}, ownIdentifier);
+            ContextEngine::Readers{folderReader.get(), nullptr, nullptr}, ownIdentifier);
         engine->onObservationChanged = [this](const ContextObservation& o) { log << describe(o); };
     }
     void TearDown() override { QGuiApplication::setDesktopFileName(QString()); }
@@ -139,7 +139,7 @@ protected:
     UnsupportedScriptRunner runner;
     AppleEventBrowserContextProvider tabReader{runner};
     std::unique_ptr<FileManagerWindowOperations> fileManager;
-    std::unique_ptr<AppleEventFinderFolderReader> finder;
+    std::unique_ptr<AppleEventFileManagerFolderReader> folderReader;
     std::unique_ptr<ContextEngine> engine;
     QStringList log;
 };
@@ -188,7 +188,7 @@ TEST_F(EngineOnX11Test, publishesActivationsTitlesAndFoldersInOrder)
                        "com.apple.finder applicationOnly",
                        "com.apple.finder reliable title=Docs folder=" + docsAddress,
                    }));
-    EXPECT_EQ(engine->currentContext().finderFolder->normalizedURL, docsAddress);
+    EXPECT_EQ(engine->currentContext().fileManagerFolder->normalizedURL, docsAddress);
 
     // The folder changes under the loop's next read.
     QDir().mkpath(folder.path() + "/Notes");

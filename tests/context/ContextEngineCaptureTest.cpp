@@ -109,21 +109,21 @@ TEST_F(ContextEngineCaptureTest, browserWithDeepContextOffGivesItsApplication)
     EXPECT_EQ(engine->currentContext(), *place);
 }
 
-TEST_F(ContextEngineCaptureTest, finderAsksForConsentAtCapture)
+TEST_F(ContextEngineCaptureTest, fileManagerAsksForConsentAtCapture)
 {
-    finder.answer = {FinderFolderContext::validated("file:///home/ann/Docs/", "Docs"),
-                     FinderFolderAccess::authorized, std::nullopt, FinderSelectionState::none,
-                     false};
+    fileManager.answer = {FileManagerFolderContext::validated("file:///home/ann/Docs/", "Docs"),
+                          FileManagerFolderAccess::authorized, std::nullopt,
+                          FileManagerSelectionState::none, false};
     makeEngine();
     engine->start();
     activate(filesPid);
-    finder.requests.clear();
+    fileManager.requests.clear();
     const auto place = capture();
-    EXPECT_EQ(finder.requests, (QList<bool>{true}));
+    EXPECT_EQ(fileManager.requests, (QList<bool>{true}));
     ASSERT_TRUE(place);
-    EXPECT_EQ(place->finderFolder->displayName, "Docs");
+    EXPECT_EQ(place->fileManagerFolder->displayName, "Docs");
 
-    finder.answer.isStale = true;
+    fileManager.answer.isStale = true;
     EXPECT_EQ(capture(), std::nullopt);
 }
 

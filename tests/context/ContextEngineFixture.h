@@ -42,16 +42,17 @@ inline platform::RunningApplication runningApp(qint32 pid, const QString& identi
     return application;
 }
 
-class FakeFinderReader final : public FinderFolderReading {
+class FakeFileManagerReader final : public FileManagerFolderReading {
 public:
-    FinderFolderRead answer;
+    FileManagerFolderRead answer;
     QList<bool> requests; // requestAccess of each read
     platform::AnswerGate gate;
-    QCoro::Task<FinderFolderRead> readFrontWindow(bool requestAccess, CancellationToken) override
+    QCoro::Task<FileManagerFolderRead> readFrontWindow(bool requestAccess,
+                                                       CancellationToken) override
     {
         requests.append(requestAccess);
         co_await gate.wait();
-        FinderFolderRead read = answer;
+        FileManagerFolderRead read = answer;
         co_return read;
     }
 };
@@ -127,7 +128,7 @@ protected:
         };
     }
     void makeEngine(bool deep = true) { makeEngine(allReaders(), deep); }
-    ContextEngine::Readers allReaders() { return {&finder, nullptr, &framer}; }
+    ContextEngine::Readers allReaders() { return {&fileManager, nullptr, &framer}; }
 
     // Runs the handlers queued on the event loop (workspace notifications, window notifications,
     // preference changes).
@@ -159,7 +160,7 @@ protected:
     MemoryContextPreferences preferences;
     platform::FakeScriptRunner runner;
     AppleEventBrowserContextProvider tabReader{runner};
-    FakeFinderReader finder;
+    FakeFileManagerReader fileManager;
     FakeFramerReader framer;
     FakeDocumentReader documents;
     std::unique_ptr<ContextEngine> engine;

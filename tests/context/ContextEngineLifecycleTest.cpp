@@ -170,11 +170,11 @@ TEST_F(ContextEngineTest, browserWithDeepContextOff)
     EXPECT_FALSE(engine->hasAccessibilityObserver());
 }
 
-TEST_F(ContextEngineTest, finderIsReadAtOnceAndEverySecond)
+TEST_F(ContextEngineTest, fileManagerIsReadAtOnceAndEverySecond)
 {
-    finder.answer = {FinderFolderContext::validated("file:///home/ann/Docs/", "Docs"),
-                     FinderFolderAccess::authorized, std::nullopt, FinderSelectionState::none,
-                     false};
+    fileManager.answer = {FileManagerFolderContext::validated("file:///home/ann/Docs/", "Docs"),
+                          FileManagerFolderAccess::authorized, std::nullopt,
+                          FileManagerSelectionState::none, false};
     makeEngine(false); // the file manager is read with deep context off too
     engine->start();
     clearRecords();
@@ -185,33 +185,33 @@ TEST_F(ContextEngineTest, finderIsReadAtOnceAndEverySecond)
     advance(0ms);
     ASSERT_EQ(observations.size(), 2);
     EXPECT_EQ(last().reliability, Reliability::reliable);
-    EXPECT_EQ(last().context.finderFolder->normalizedURL, "file:///home/ann/Docs/");
+    EXPECT_EQ(last().context.fileManagerFolder->normalizedURL, "file:///home/ann/Docs/");
     EXPECT_EQ(last().context.windowTitle, "Docs");
-    EXPECT_EQ(finder.requests, (QList<bool>{false}));
+    EXPECT_EQ(fileManager.requests, (QList<bool>{false}));
     advance(999ms);
-    EXPECT_EQ(finder.requests.size(), 1);
+    EXPECT_EQ(fileManager.requests.size(), 1);
     advance(1ms);
-    EXPECT_EQ(finder.requests.size(), 2);
+    EXPECT_EQ(fileManager.requests.size(), 2);
     EXPECT_EQ(changes.size(), 2) << "the same folder again is no change";
 }
 
 TEST_F(ContextEngineTest, loopWaitsForItsReadBeforeTheNextPeriod)
 {
-    finder.answer.access = FinderFolderAccess::authorized;
+    fileManager.answer.access = FileManagerFolderAccess::authorized;
     makeEngine();
     engine->start();
     activate(filesPid);
     advance(0ms);
-    finder.gate.hold();
+    fileManager.gate.hold();
     advance(1000ms);
-    EXPECT_EQ(finder.requests.size(), 2);
+    EXPECT_EQ(fileManager.requests.size(), 2);
     advance(3000ms);
-    EXPECT_EQ(finder.requests.size(), 2) << "the loop's read is still under way";
-    finder.gate.release();
+    EXPECT_EQ(fileManager.requests.size(), 2) << "the loop's read is still under way";
+    fileManager.gate.release();
     advance(999ms);
-    EXPECT_EQ(finder.requests.size(), 2);
+    EXPECT_EQ(fileManager.requests.size(), 2);
     advance(1ms);
-    EXPECT_EQ(finder.requests.size(), 3);
+    EXPECT_EQ(fileManager.requests.size(), 3);
 }
 
 TEST_F(ContextEngineTest, framerAndDocumentApplicationsArePolled)
@@ -372,7 +372,7 @@ TEST_F(ContextEngineTest, stopDiscardsReadsUnderWay)
     makeEngine();
     engine->start();
     activate(filesPid);
-    finder.gate.hold();
+    fileManager.gate.hold();
     advance(0ms);
     const auto generation = engine->browserReadGeneration();
     const auto count = observations.size();
@@ -380,7 +380,7 @@ TEST_F(ContextEngineTest, stopDiscardsReadsUnderWay)
     EXPECT_EQ(engine->browserReadGeneration(), generation + 1);
     EXPECT_FALSE(engine->activeApplication());
     EXPECT_FALSE(engine->hasAccessibilityObserver());
-    finder.gate.release();
+    fileManager.gate.release();
     advance(5000ms);
     EXPECT_EQ(observations.size(), count);
     EXPECT_TRUE(engine->latestObservation()) << "kept after stop";

@@ -95,7 +95,7 @@ TEST_F(ContextEngineTest, recordWithoutIdentifierIsUnavailable)
     EXPECT_EQ(last().context, onlyDate);
     EXPECT_FALSE(last().applicationDidChange);
     EXPECT_EQ(engine->currentContext(), before);
-    EXPECT_EQ(engine->observedApplicationBundleIdentifier(), "org.gnome.texteditor");
+    EXPECT_EQ(engine->observedApplicationId(), "org.gnome.texteditor");
     EXPECT_TRUE(changes.isEmpty());
 }
 
@@ -136,25 +136,25 @@ TEST_F(ContextEngineTest, pageChangesAreJudgedByTheirKey)
     EXPECT_EQ(changes.size(), 2);
 }
 
-TEST_F(ContextEngineTest, applicationOnlyFinderObservationKeepsSelectionUnknown)
+TEST_F(ContextEngineTest, applicationOnlyFileManagerObservationKeepsSelectionUnknown)
 {
     makeEngine();
-    PinwellContext withState = pinwell::test::finderFolder("file:///home/ann/Docs/");
-    withState.finderSelectionState = FinderSelectionState::single;
+    PinwellContext withState = pinwell::test::fileManagerFolder("file:///home/ann/Docs/");
+    withState.fileManagerSelectionState = FileManagerSelectionState::single;
     engine->publish(withState, Reliability::applicationOnly, false, false, true, false);
-    EXPECT_EQ(last().context.finderSelectionState, FinderSelectionState::unavailable);
-    EXPECT_FALSE(last().context.finderFolder);
+    EXPECT_EQ(last().context.fileManagerSelectionState, FileManagerSelectionState::unavailable);
+    EXPECT_FALSE(last().context.fileManagerFolder);
     EXPECT_FALSE(last().context.windowTitle);
     EXPECT_EQ(last().context.applicationName, "Finder");
-    PinwellContext withoutState = pinwell::test::finderFolder("file:///home/ann/Docs/");
+    PinwellContext withoutState = pinwell::test::fileManagerFolder("file:///home/ann/Docs/");
     engine->publish(withoutState, Reliability::applicationOnly, false, false, true, false);
-    EXPECT_FALSE(last().context.finderSelectionState);
+    EXPECT_FALSE(last().context.fileManagerSelectionState);
 }
 
-TEST_F(ContextEngineTest, staleFinderReadPublishesTheApplicationOnly)
+TEST_F(ContextEngineTest, staleFileManagerReadPublishesTheApplicationOnly)
 {
-    finder.answer = {std::nullopt, FinderFolderAccess::authorized, std::nullopt,
-                     FinderSelectionState::unavailable, true};
+    fileManager.answer = {std::nullopt, FileManagerFolderAccess::authorized, std::nullopt,
+                          FileManagerSelectionState::unavailable, true};
     makeEngine();
     engine->start();
     activate(filesPid);
@@ -164,15 +164,15 @@ TEST_F(ContextEngineTest, staleFinderReadPublishesTheApplicationOnly)
     EXPECT_EQ(last().reliability, Reliability::applicationOnly);
     EXPECT_EQ(last().context.applicationBundleIdentifier, "com.apple.finder");
     EXPECT_EQ(last().context.applicationName, "Files");
-    EXPECT_EQ(last().context.finderSelectionState, FinderSelectionState::unavailable);
+    EXPECT_EQ(last().context.fileManagerSelectionState, FileManagerSelectionState::unavailable);
     EXPECT_FALSE(last().context.lastSeenAt);
     EXPECT_EQ(last().context.displayIdentifier, "display-1");
 }
 
-TEST_F(ContextEngineTest, finderReadWithoutFolderUsesTheWindowTitle)
+TEST_F(ContextEngineTest, fileManagerReadWithoutFolderUsesTheWindowTitle)
 {
-    finder.answer = {std::nullopt, FinderFolderAccess::authorized, std::nullopt,
-                     FinderSelectionState::unavailable, false};
+    fileManager.answer = {std::nullopt, FileManagerFolderAccess::authorized, std::nullopt,
+                          FileManagerSelectionState::unavailable, false};
     makeEngine();
     engine->start();
     activate(filesPid);
@@ -235,10 +235,10 @@ TEST(ChangeDetectionKey, forms)
     PinwellContext framer = framerPlace("https://framer.com/projects/x--a1B2c3D4");
     PinwellContext document = documentPlace("org.gnome.Evince", documentIdentity(7));
     PinwellContext badDocument = documentPlace("org.gnome.Evince", FileIdentity{{}, {}, "x"});
-    PinwellContext folder = finderFolder("file:///home/ann/Docs/");
-    folder.finderSelectionState = FinderSelectionState::multiple;
+    PinwellContext folder = fileManagerFolder("file:///home/ann/Docs/");
+    folder.fileManagerSelectionState = FileManagerSelectionState::multiple;
     PinwellContext selection =
-        finderSelection("file:///home/ann/Docs/", "file:///home/ann/Docs/a.txt");
+        fileManagerSelection("file:///home/ann/Docs/", "file:///home/ann/Docs/a.txt");
     PinwellContext titled =
         browserPage("https://www.example.com/a?utm_source=x#top", "com.google.Chrome");
     PinwellContext untitledPage = app("org.mozilla.firefox", "Firefox", "  Some   Page ");

@@ -1,5 +1,5 @@
 #include "Pinwell/context/PinwellContextPreferences.h"
-#include "Pinwell/languages/SandboxLanguageStore.h"
+#include "Pinwell/languages/LanguageStore.h"
 #include "Pinwell/storage/PinwellPreferences.h"
 #include "Platform/UserDefaults.h"
 #include "Platform/fake/FakeDesktop.h"
@@ -14,7 +14,7 @@ using namespace pinwell::platform;
 TEST(PinwellContextPreferences, readsAndAnnouncesTheExclusions)
 {
     auto defaults = UserDefaults::inMemory();
-    SandboxLanguageStore languages(*defaults);
+    LanguageStore languages(*defaults);
     FakeLoginItem loginItem;
     FakeDesktopApplications applications;
     PinwellPreferences preferences(*defaults, loginItem, applications, &languages);

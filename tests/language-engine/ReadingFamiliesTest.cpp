@@ -1,5 +1,5 @@
 #include "LanguageTestSupport.h"
-#include "Pinwell/language-engine/SandboxLanguageEngine.h"
+#include "Pinwell/language-engine/LanguageEngine.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@
 using namespace pinwell;
 using pinwell::test::calendarIn;
 using pinwell::test::local;
-using R = SandboxNaturalLanguageReminderResult;
+using R = NaturalLanguageReminderResult;
 using K = R::Kind;
 
 namespace {
@@ -62,8 +62,7 @@ class Reading : public testing::TestWithParam<Case> {};
 TEST_P(Reading, namesTheMomentTheTextSays)
 {
     const QString text = QString::fromUtf8(GetParam().text);
-    EXPECT_EQ(SandboxLanguageEngine::analyze(text, now, calendarIn(zone)).result,
-              expected(GetParam()));
+    EXPECT_EQ(LanguageEngine::analyze(text, now, calendarIn(zone)).result, expected(GetParam()));
 }
 
 // Abbreviated month names, before or after the day, and English month names after the day.
@@ -392,10 +391,10 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(Reading, slashedDatesFollowTheLocale)
 {
     const QString text = QStringLiteral("1/3 at 9am");
-    EXPECT_EQ(SandboxLanguageEngine::analyze(text, now, calendarIn(zone)).result,
+    EXPECT_EQ(LanguageEngine::analyze(text, now, calendarIn(zone)).result,
               (R{R::Suggestion{text, local(zone, 2027, 1, 3, 9)}}));
     const ReminderCalendar german{zone, "de_DE", 2};
-    EXPECT_EQ(SandboxLanguageEngine::analyze(text, now, german).result,
+    EXPECT_EQ(LanguageEngine::analyze(text, now, german).result,
               (R{R::Suggestion{text, local(zone, 2027, 3, 1, 9)}}));
 }
 

@@ -1,5 +1,5 @@
 #include "Pinwell/languages/LanguageCatalogTables.h"
-#include "Pinwell/languages/SandboxLanguageStore.h"
+#include "Pinwell/languages/LanguageStore.h"
 
 #include <QFile>
 #include <QMap>
@@ -13,7 +13,7 @@
 
 namespace {
 
-using pinwell::SandboxLanguageStore;
+using pinwell::LanguageStore;
 
 QStringList linesOf(const QString& path)
 {
@@ -120,10 +120,10 @@ QString filled(QString text, const QStringList& values)
 QString shown(const QString& key, const QStringList& values, const pinwell::LanguageTable& table)
 {
     if (values.size() == 1)
-        return SandboxLanguageStore::localize(filled(key, values), table);
+        return LanguageStore::localize(filled(key, values), table);
     QStringList looked;
     for (const QString& value : values)
-        looked.append(SandboxLanguageStore::localize(value, table));
+        looked.append(LanguageStore::localize(value, table));
     const QString* translation = table.find(key);
     return filled(translation ? *translation : key, looked);
 }

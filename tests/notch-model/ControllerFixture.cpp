@@ -112,12 +112,12 @@ ReminderService::scheduleNoteReminder(Continuation)
     co_return platform::ok();
 }
 
-QCoro::Task<SandboxReminderReport> ReminderService::reconcileReminders(QList<Continuation> cues,
-                                                                       bool, QDateTime)
+QCoro::Task<ReminderReport> ReminderService::reconcileReminders(QList<Continuation> cues, bool,
+                                                                QDateTime)
 {
     reconciled.append(cues);
     co_await gate.wait();
-    co_return SandboxReminderReport(report); // a copy: returning the member would move it out
+    co_return ReminderReport(report); // a copy: returning the member would move it out
 }
 
 void ReminderService::markRemindersReviewed(const QList<Continuation>& cues)
@@ -272,7 +272,7 @@ Continuation noteAt(const PinwellContext& place, int minutesAgo)
 Continuation reminderNote(const QDateTime& due, int minutesAgo)
 {
     Continuation cue = noteAt(window(QStringLiteral("org.example.Elsewhere")), minutesAgo);
-    cue.sandboxNoteReminderAt = due;
+    cue.noteReminderAt = due;
     return cue;
 }
 

@@ -41,10 +41,9 @@ public:
 };
 
 // A notification service that reconciles: it answers `report` and records what it was told.
-class ReminderService final : public PinwellNotificationScheduling,
-                              public SandboxReminderReconciling {
+class ReminderService final : public PinwellNotificationScheduling, public ReminderReconciling {
 public:
-    SandboxReminderReport report;
+    ReminderReport report;
     QList<QList<Continuation>> reconciled; // the cue list of every reconciliation
     QList<QList<Continuation>> reviewed;
     platform::AnswerGate gate;
@@ -56,8 +55,8 @@ public:
     void removeNotifications(const QUuid&) override {}
     void cancelNoteReminder(const QUuid&) override {}
     void requestAuthorization(std::function<void(bool)> completion) override { completion(true); }
-    QCoro::Task<SandboxReminderReport> reconcileReminders(QList<Continuation> cues, bool switchedOn,
-                                                          QDateTime now) override;
+    QCoro::Task<ReminderReport> reconcileReminders(QList<Continuation> cues, bool switchedOn,
+                                                   QDateTime now) override;
     void markRemindersReviewed(const QList<Continuation>& cues) override;
 };
 

@@ -56,12 +56,12 @@ TEST(Refresh, MatchingCuesAreOpenPlaceCuesBestFirst)
     Continuation asideUntilNow = noteAt(editor, 200);
     asideUntilNow.snoozedUntil = now;
     Continuation timedNote = noteAt(editor);
-    timedNote.sandboxNoteReminderAt = now.addDays(1);
+    timedNote.noteReminderAt = now.addDays(1);
     Continuation timedChecklist = noteAt(editor, 300);
     ChecklistItem step;
     step.text = QStringLiteral("a");
     timedChecklist.payload = ContinuationPayload::checklist({step});
-    timedChecklist.sandboxNoteReminderAt = now.addDays(1);
+    timedChecklist.noteReminderAt = now.addDays(1);
     const Continuation elsewhere = noteAt(terminal);
     t.load({older, twinB, done, setAside, newer, timedNote, asideUntilNow, elsewhere, twinA,
             timedChecklist, titled});
@@ -89,7 +89,7 @@ TEST(Refresh, TheTrayCountsCuesHereOnlyWhileTheNotchIsHidden)
     for (const Case& c : cases) {
         Controller t;
         Continuation timed = noteAt(editor);
-        timed.sandboxNoteReminderAt = t.clock.now().addDays(1);
+        timed.noteReminderAt = t.clock.now().addDays(1);
         t.load({noteAt(editor), noteAt(editor, 5), noteAt(terminal), timed});
         t.preferences->setShowNotch(c.showNotch);
         t.preferences->setIsPaused(c.paused);

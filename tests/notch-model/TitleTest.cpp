@@ -53,7 +53,7 @@ TEST(RestingTitle, OnlyANoteWithAReminderTimeGivesTheReminderTitle)
     ChecklistItem step;
     step.text = QStringLiteral("milk");
     checklist.payload = ContinuationPayload::checklist({step});
-    checklist.sandboxNoteReminderAt = t.clock.now().addSecs(-60);
+    checklist.noteReminderAt = t.clock.now().addSecs(-60);
     t.load({checklist});
     t.model->showReminder(checklist);
     EXPECT_EQ(t.model->sleepingTitle(), QStringLiteral("You left something here."));

@@ -121,10 +121,11 @@ TEST(ScriptRunner, fakeGivesQueuedAnswersFirst)
               AutomationPermission::consentRequired);
     EXPECT_EQ(await(runner.automationPermission(QStringLiteral("com.apple.finder"), true)),
               AutomationPermission::granted);
-    const ScriptRequest finder{ScriptKind::finderFrontWindow, QStringLiteral("com.apple.finder")};
-    EXPECT_EQ(await(runner.run(finder)).value().size(), 3);
-    EXPECT_EQ(await(runner.run(finder)).error().errorNumber, ScriptFailure::notPermitted);
-    EXPECT_EQ(runner.requests(), (QList<ScriptRequest>{finder, finder}));
+    const ScriptRequest fileManager{ScriptKind::fileManagerFrontWindow,
+                                    QStringLiteral("com.apple.finder")};
+    EXPECT_EQ(await(runner.run(fileManager)).value().size(), 3);
+    EXPECT_EQ(await(runner.run(fileManager)).error().errorNumber, ScriptFailure::notPermitted);
+    EXPECT_EQ(runner.requests(), (QList<ScriptRequest>{fileManager, fileManager}));
     EXPECT_EQ(runner.permissionChecks().last(),
               (FakeScriptRunner::PermissionCheck{QStringLiteral("com.apple.finder"), true}));
 }
