@@ -6,7 +6,6 @@
 #include "Pinwell/app/OnboardingWindowController.h"
 #include "Pinwell/app/SettingsWindowController.h"
 #include "Pinwell/app/StatusItemController.h"
-#include "Pinwell/context/AppleEventBrowserContextProvider.h"
 #include "Pinwell/context/ContextEngine.h"
 #include "Pinwell/context/PinwellContextPreferences.h"
 #include "Pinwell/integrations/CueSnapshotWriter.h"
@@ -106,12 +105,11 @@ AppCoordinator::AppCoordinator(AppEnvironment environment, QObject* parent)
     m_fileShelf = FileShelfStore::makeDefault(env.folders, bookmarkMaker(env.fileBookmarks));
     m_model->attachFileShelfStore(m_fileShelf.get());
 
-    m_browserProvider = std::make_unique<AppleEventBrowserContextProvider>(env.scriptRunner);
     m_contextPreferences = std::make_unique<PinwellContextPreferences>(*m_preferences);
     NotchPanelFactory* panels = &env.notchPanels;
     m_contextEngine = std::make_unique<ContextEngine>(
         ContextEngine::Environment{env.workspace, env.accessibility, env.clock, env.defaults,
-                                   *m_contextPreferences, *m_browserProvider,
+                                   *m_contextPreferences,
                                    [panels] { return panels->displayUnderPointer(); }},
         ContextEngine::Readers{}, env.applicationID);
 

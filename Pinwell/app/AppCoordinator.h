@@ -16,7 +16,6 @@
 
 namespace pinwell {
 
-class AppleEventBrowserContextProvider;
 class ContextEngine;
 class CueContentAccessService;
 class DashboardWindowController;
@@ -181,7 +180,6 @@ private:
     std::unique_ptr<LeaveItThereItems> m_leaveItThereItems;
     std::unique_ptr<NotchViewModel> m_model;
     std::unique_ptr<FileShelfStore> m_fileShelf;
-    std::unique_ptr<AppleEventBrowserContextProvider> m_browserProvider;
     std::unique_ptr<PinwellContextPreferences> m_contextPreferences;
     std::unique_ptr<ContextEngine> m_contextEngine;
     std::unique_ptr<DashboardWindowController> m_dashboard;

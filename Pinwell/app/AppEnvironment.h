@@ -20,7 +20,6 @@ class LoginItem;
 class NotificationCenter;
 class NotificationServer;
 class ProcessStarter;
-class ScriptRunner;
 class SoundOutput;
 class SystemEvents;
 class UrlOpener;
@@ -47,7 +46,6 @@ struct AppEnvironment {
     const platform::DesktopApplications& desktopApplications;
     platform::ProcessStarter& processStarter;
     platform::SoundOutput& soundOutput;
-    platform::ScriptRunner& scriptRunner;
     platform::WindowActivation& windowActivation;
     NotchPanelFactory& notchPanels;
     platform::LoginItem& loginItem;

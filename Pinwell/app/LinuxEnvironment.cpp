@@ -13,7 +13,6 @@
 #include "Platform/linux/LinuxProcessStarter.h"
 #include "Platform/linux/LinuxSystemEvents.h"
 #include "Platform/linux/QtSoundOutput.h"
-#include "Platform/linux/UnsupportedScriptRunner.h"
 #include "Platform/linux/X11GlobalHotKeys.h"
 #include "Platform/linux/X11WindowActivation.h"
 #include "Platform/linux/X11Workspace.h"
@@ -38,7 +37,6 @@ struct LinuxEnvironment::Backends {
     platform::XdgApplications desktopApplications;
     platform::LinuxProcessStarter processStarter;
     platform::QtSoundOutput soundOutput;
-    platform::UnsupportedScriptRunner scriptRunner;
     platform::X11WindowActivation windowActivation;
     platform::XdgAutostartEntry loginItem;
     std::unique_ptr<NotchPanelFactory> notchPanels = makeNotchPanelFactory();
@@ -70,7 +68,6 @@ AppEnvironment LinuxEnvironment::environment()
                           d->desktopApplications,
                           d->processStarter,
                           d->soundOutput,
-                          d->scriptRunner,
                           d->windowActivation,
                           *d->notchPanels,
                           d->loginItem,

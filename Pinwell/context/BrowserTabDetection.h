@@ -4,7 +4,7 @@
 
 namespace pinwell {
 
-// The active tab of a browser, merged from the readers' answers.
+// The active tab of a browser, as its reader saw it.
 struct DetectedBrowserPage {
     QString browserApplicationIdentifier;
     QString browserName;

@@ -1,9 +1,8 @@
 #include "Pinwell/context/ContextEngine.h"
 
 #include "Pinwell/context/AccessibilityFramerProjectReader.h"
-#include "Pinwell/context/AppleEventFileManagerFolderReader.h"
 #include "Pinwell/context/ApplicationIdentifiers.h"
-#include "Pinwell/context/FileManagerWindowOperations.h"
+#include "Pinwell/context/FileManagerFolderReader.h"
 #include "Pinwell/model/AppContextProfile.h"
 #include "Pinwell/model/FileManagerPlaces.h"
 #include "Pinwell/model/UnicodeText.h"
@@ -45,17 +44,16 @@ ContextEngine::ContextEngine(Environment environment, Readers readers,
       m_userDefaults(environment.userDefaults), m_preferences(environment.preferences),
       m_displayIdentifier(std::move(environment.displayIdentifier)),
       m_accessibilityProvider(environment.accessibility, environment.workspace),
-      m_browserTabDetector(environment.browserTabReader, m_accessibilityProvider),
+      m_browserTabDetector(readers.browserTabReader ? *readers.browserTabReader
+                                                    : m_accessibilityProvider),
       m_fileManagerFolderReader(readers.fileManagerFolderReader),
       m_documentReader(readers.documentReader), m_framerProjectReader(readers.framerProjectReader)
 {
     m_currentContext.createdAt = m_clock.now();
     const bool ownProgram = bundleIdentifier == platform::ownApplicationId();
     if (!m_fileManagerFolderReader && ownProgram) {
-        m_ownFileManagerOperations = std::make_unique<FileManagerWindowOperations>(
+        m_ownFileManagerReader = std::make_unique<FileManagerFolderReader>(
             m_workspace, m_accessibility, platform::FileBookmarks::system());
-        m_ownFileManagerReader =
-            std::make_unique<AppleEventFileManagerFolderReader>(*m_ownFileManagerOperations);
         m_fileManagerFolderReader = m_ownFileManagerReader.get();
     }
     if (!m_framerProjectReader && ownProgram) {

@@ -1,11 +1,11 @@
 #pragma once
 
 #include "Pinwell/context/AccessibilityBrowserContextProvider.h"
-#include "Pinwell/context/AppleEventFileManagerFolderReader.h"
 #include "Pinwell/context/BrowserTabDetector.h"
 #include "Pinwell/context/CancellationToken.h"
 #include "Pinwell/context/ContextObservation.h"
 #include "Pinwell/context/ContextPreferences.h"
+#include "Pinwell/context/FileManagerFolderReading.h"
 #include "Pinwell/context/PlaceReaders.h"
 #include "Platform/Clock.h"
 #include "Platform/UserDefaults.h"
@@ -34,7 +34,6 @@ public:
         platform::Clock& clock;
         platform::UserDefaults& userDefaults;
         ContextPreferences& preferences;
-        BrowserContextProvider& browserTabReader;
         // The identifier of the display under the mouse pointer.
         std::function<std::optional<QString>()> displayIdentifier;
     };
@@ -42,6 +41,7 @@ public:
         FileManagerFolderReading* fileManagerFolderReader = nullptr;
         DocumentContextReading* documentReader = nullptr;
         FramerProjectReading* framerProjectReader = nullptr;
+        BrowserContextProvider* browserTabReader = nullptr; // none: through accessibility
     };
 
     // Timings.
@@ -132,8 +132,7 @@ private:
     // Reading a place.
     QCoro::Task<void> refresh(CancellationToken token);
     QCoro::Task<std::optional<PinwellContext>>
-    readFileManagerContext(platform::RunningApplication application, bool requestAccess,
-                           CancellationToken token);
+    readFileManagerContext(platform::RunningApplication application, CancellationToken token);
     QCoro::Task<std::optional<PinwellContext>>
     readProjectOrDocumentContext(platform::RunningApplication application, CancellationToken token);
     void publishFileManagerRead(const std::optional<PinwellContext>& read,
@@ -173,7 +172,6 @@ private:
 
     AccessibilityBrowserContextProvider m_accessibilityProvider;
     BrowserTabDetector m_browserTabDetector;
-    std::unique_ptr<FolderWindowOperations> m_ownFileManagerOperations;
     std::unique_ptr<FileManagerFolderReading> m_ownFileManagerReader;
     std::unique_ptr<FramerProjectReading> m_ownFramerReader;
     FileManagerFolderReading* m_fileManagerFolderReader;

@@ -27,7 +27,7 @@ QCoro::Task<std::optional<PinwellContext>> ContextEngine::refreshContextForCaptu
     const RunningApplication application = *front;
 
     if (application.bundleIdentifier == fileManagerApplicationId() && m_fileManagerFolderReader) {
-        const auto record = co_await readFileManagerContext(application, true, CancellationToken());
+        const auto record = co_await readFileManagerContext(application, CancellationToken());
         if (!self || !record)
             co_return std::nullopt;
         m_currentContext = *record;

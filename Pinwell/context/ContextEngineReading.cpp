@@ -75,7 +75,7 @@ QCoro::Task<void> ContextEngine::refreshFileManager(RunningApplication applicati
 {
     const QPointer<ContextEngine> self(this);
     const qint64 generation = ++m_browserReadGeneration;
-    const auto read = co_await readFileManagerContext(application, false, token);
+    const auto read = co_await readFileManagerContext(application, token);
     if (!self || token.isCancelled() || generation != m_browserReadGeneration ||
         !isActive(application.processIdentifier) || !isReadingAllowed(application) ||
         !isFrontmost(application.processIdentifier))
@@ -120,25 +120,23 @@ QCoro::Task<void> ContextEngine::refreshBrowser(RunningApplication application,
 }
 
 QCoro::Task<std::optional<PinwellContext>>
-ContextEngine::readFileManagerContext(RunningApplication application, bool requestAccess,
-                                      CancellationToken token)
+ContextEngine::readFileManagerContext(RunningApplication application, CancellationToken token)
 {
     if (!m_fileManagerFolderReader)
         co_return std::nullopt;
     const QPointer<ContextEngine> self(this);
-    const FileManagerFolderRead read =
-        co_await m_fileManagerFolderReader->readFrontWindow(requestAccess, token);
-    if (!self || token.isCancelled() || read.isStale ||
+    const FileManagerFolderRead read = co_await m_fileManagerFolderReader->readFrontWindow(token);
+    if (!self || token.isCancelled() || read.kind() == FileManagerFolderRead::Kind::stale ||
         !isFrontmost(application.processIdentifier) || !isReadingAllowed(application))
         co_return std::nullopt;
     PinwellContext record = applicationRecord(application);
-    if (read.folder)
-        record.windowTitle = text::trimmedNonEmpty(read.folder->displayName);
-    else if (m_deepBrowserContextEnabled)
+    if (const FileManagerFolderContext* folder = read.folder()) {
+        record.windowTitle = text::trimmedNonEmpty(folder->displayName);
+        record.fileManagerFolder = *folder;
+    } else if (m_deepBrowserContextEnabled) {
         record.windowTitle = focusedWindowTitle(application.processIdentifier);
-    record.fileManagerFolder = read.folder;
-    record.fileManagerSelectedItem = read.selectedItem;
-    record.fileManagerSelectionState = read.selectionState;
+    }
+    record.fileManagerSelectionState = FileManagerSelectionState::unavailable;
     co_return record;
 }
 

@@ -2,49 +2,53 @@
 
 #include "Pinwell/context/CancellationToken.h"
 #include "Pinwell/model/FileManagerFolderContext.h"
-#include "Pinwell/model/FileManagerSelectedItemContext.h"
-#include "Pinwell/model/FileManagerSelectionState.h"
 
-#include <QStringList>
-#include <optional>
 #include <qcoro/qcorotask.h>
+#include <variant>
 
 namespace pinwell {
 
-// One answer about the front file-manager window: its folder, and the single selected item.
-struct FileManagerWindowSnapshot {
-    FileManagerFolderContext folder; // validated
-    QString windowID;
-    FileManagerSelectionState state = FileManagerSelectionState::unavailable;
-    QString itemURL, itemName, itemKind; // empty unless `state` is single; kind "file" or "folder"
-
-    bool operator==(const FileManagerWindowSnapshot&) const = default;
-
-    // From a reply of 8 texts ("folder", folder address, folder name, window id, selection
-    // state, item address, item name, item kind) or of the first 3 alone.
-    static std::optional<FileManagerWindowSnapshot> make(const QStringList& reply);
-};
-
-enum class FileManagerFolderAccess { authorized, requiresConsent, denied, unavailable };
-
+// One reading of the front file-manager window.
 struct FileManagerFolderRead {
-    std::optional<FileManagerFolderContext> folder;
-    FileManagerFolderAccess access = FileManagerFolderAccess::unavailable;
-    std::optional<FileManagerSelectedItemContext> selectedItem;
-    FileManagerSelectionState selectionState = FileManagerSelectionState::unavailable;
-    // The window changed during the read, or its answer could not be used: read again.
-    bool isStale = false;
+    // The window shows this folder (validated). Its selection cannot be read.
+    struct FolderWindow {
+        FileManagerFolderContext folder;
+        bool operator==(const FolderWindow&) const = default;
+    };
+    // No file-manager window showing a folder is in front.
+    struct Unavailable {
+        bool operator==(const Unavailable&) const = default;
+    };
+    // The window changed during the read, or what it showed could not be used: read again.
+    struct Stale {
+        bool operator==(const Stale&) const = default;
+    };
+    enum class Kind { folderWindow, unavailable, stale };
 
+    std::variant<FolderWindow, Unavailable, Stale> value = Unavailable{};
+
+    Kind kind() const { return Kind(value.index()); }
+    // The folder of a folder window; none otherwise.
+    const FileManagerFolderContext* folder() const
+    {
+        const auto* window = std::get_if<FolderWindow>(&value);
+        return window ? &window->folder : nullptr;
+    }
     bool operator==(const FileManagerFolderRead&) const = default;
+
+    static FileManagerFolderRead folderWindow(FileManagerFolderContext folder)
+    {
+        return {FolderWindow{std::move(folder)}};
+    }
+    static FileManagerFolderRead unavailable() { return {Unavailable{}}; }
+    static FileManagerFolderRead stale() { return {Stale{}}; }
 };
 
 // Reads the front file-manager window.
 class FileManagerFolderReading {
 public:
     virtual ~FileManagerFolderReading() = default;
-    // `requestAccess`: the user may be asked for consent to read the file manager.
-    virtual QCoro::Task<FileManagerFolderRead> readFrontWindow(bool requestAccess,
-                                                               CancellationToken token = {}) = 0;
+    virtual QCoro::Task<FileManagerFolderRead> readFrontWindow(CancellationToken token = {}) = 0;
 };
 
 } // namespace pinwell

@@ -12,7 +12,6 @@
 #include "Platform/fake/FakeLoginItem.h"
 #include "Platform/fake/FakeNotificationCenter.h"
 #include "Platform/fake/FakeNotificationServer.h"
-#include "Platform/fake/FakeScriptRunner.h"
 #include "Platform/fake/FakeSoundOutput.h"
 #include "Platform/fake/FakeSystemEvents.h"
 #include "Platform/fake/FakeWindowActivation.h"
@@ -45,7 +44,6 @@ struct AppFixture {
                               applications,
                               starter,
                               soundOutput,
-                              scriptRunner,
                               activation,
                               panels,
                               loginItem,
@@ -103,7 +101,6 @@ struct AppFixture {
     platform::FakeDesktopApplications applications;
     platform::FakeProcessStarter starter;
     platform::FakeSoundOutput soundOutput;
-    platform::FakeScriptRunner scriptRunner;
     platform::FakeWindowActivation activation;
     platform::FakeLoginItem loginItem;
     HeadlessNotchPanelFactory panels;

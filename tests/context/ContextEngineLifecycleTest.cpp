@@ -163,7 +163,7 @@ TEST_F(ContextEngineTest, browserWithDeepContextOff)
     EXPECT_FALSE(engine->hasAccessibilityObserver());
     advance(5000ms);
     EXPECT_EQ(observations.size(), 1);
-    EXPECT_TRUE(runner.requests().isEmpty());
+    EXPECT_TRUE(tabReader.requests().isEmpty());
 
     activate(editorPid);
     EXPECT_EQ(last().reliability, Reliability::applicationOnly) << "no title without deep context";
@@ -172,9 +172,7 @@ TEST_F(ContextEngineTest, browserWithDeepContextOff)
 
 TEST_F(ContextEngineTest, fileManagerIsReadAtOnceAndEverySecond)
 {
-    fileManager.answer = {FileManagerFolderContext::validated("file:///home/ann/Docs/", "Docs"),
-                          FileManagerFolderAccess::authorized, std::nullopt,
-                          FileManagerSelectionState::none, false};
+    fileManager.answer = folderWindow("file:///home/ann/Docs/", "Docs");
     makeEngine(false); // the file manager is read with deep context off too
     engine->start();
     clearRecords();
@@ -187,31 +185,30 @@ TEST_F(ContextEngineTest, fileManagerIsReadAtOnceAndEverySecond)
     EXPECT_EQ(last().reliability, Reliability::reliable);
     EXPECT_EQ(last().context.fileManagerFolder->normalizedURL, "file:///home/ann/Docs/");
     EXPECT_EQ(last().context.windowTitle, "Docs");
-    EXPECT_EQ(fileManager.requests, (QList<bool>{false}));
+    EXPECT_EQ(fileManager.reads, 1);
     advance(999ms);
-    EXPECT_EQ(fileManager.requests.size(), 1);
+    EXPECT_EQ(fileManager.reads, 1);
     advance(1ms);
-    EXPECT_EQ(fileManager.requests.size(), 2);
+    EXPECT_EQ(fileManager.reads, 2);
     EXPECT_EQ(changes.size(), 2) << "the same folder again is no change";
 }
 
 TEST_F(ContextEngineTest, loopWaitsForItsReadBeforeTheNextPeriod)
 {
-    fileManager.answer.access = FileManagerFolderAccess::authorized;
     makeEngine();
     engine->start();
     activate(filesPid);
     advance(0ms);
     fileManager.gate.hold();
     advance(1000ms);
-    EXPECT_EQ(fileManager.requests.size(), 2);
+    EXPECT_EQ(fileManager.reads, 2);
     advance(3000ms);
-    EXPECT_EQ(fileManager.requests.size(), 2) << "the loop's read is still under way";
+    EXPECT_EQ(fileManager.reads, 2) << "the loop's read is still under way";
     fileManager.gate.release();
     advance(999ms);
-    EXPECT_EQ(fileManager.requests.size(), 2);
+    EXPECT_EQ(fileManager.reads, 2);
     advance(1ms);
-    EXPECT_EQ(fileManager.requests.size(), 3);
+    EXPECT_EQ(fileManager.reads, 3);
 }
 
 TEST_F(ContextEngineTest, framerAndDocumentApplicationsArePolled)
@@ -293,8 +290,7 @@ TEST_F(ContextEngineTest, deepContextSettingIsRead)
             defaults->setBool("deepBrowserContextEnabled", *c.deep);
         if (c.titles)
             defaults->setBool("windowTitleMatchingEnabled", *c.titles);
-        ContextEngine built({workspace, ax, clock, *defaults, preferences, tabReader, {}}, {},
-                            ownIdentifier);
+        ContextEngine built({workspace, ax, clock, *defaults, preferences, {}}, {}, ownIdentifier);
         EXPECT_EQ(built.deepBrowserContextEnabled(), c.expected);
     }
     makeEngine(true);
@@ -394,7 +390,7 @@ TEST_F(ContextEngineTest, buildsItsOwnReadersOnlyForTheProgramItself)
     defaults->setBool("deepBrowserContextEnabled", true);
     const auto build = [this](const QString& identifier) {
         return std::make_unique<ContextEngine>(
-            ContextEngine::Environment{workspace, ax, clock, *defaults, preferences, tabReader, {}},
+            ContextEngine::Environment{workspace, ax, clock, *defaults, preferences, {}},
             ContextEngine::Readers{}, identifier);
     };
     auto own = build(ownIdentifier);

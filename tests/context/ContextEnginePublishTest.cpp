@@ -7,19 +7,10 @@ using namespace pinwell::test;
 using namespace pinwell::platform;
 using Reliability = ContextObservation::Reliability;
 
-namespace {
-
-FakeScriptRunner::Reply page(const QString& title, const QString& address)
-{
-    return ok(QStringList{title, address});
-}
-
-} // namespace
-
 TEST_F(ContextEngineTest, excludedWebsiteIsBlockedAndRemembered)
 {
     preferences.setIgnoredWebsites({"shop.example"});
-    runner.setReply(page("Cart", "https://www.shop.example/cart"));
+    tabReader.setReply(page("Cart", "https://www.shop.example/cart"));
     makeEngine();
     engine->start();
     activate(chromePid);
@@ -54,7 +45,7 @@ TEST_F(ContextEngineTest, excludedWebsiteIsBlockedAndRemembered)
     settle();
     advance(150ms);
     EXPECT_TRUE(last().isExcluded);
-    runner.setReply(page("News", "https://news.example/"));
+    tabReader.setReply(page("News", "https://news.example/"));
     clearRecords();
     advance(750ms);
     EXPECT_FALSE(last().isExcluded);
@@ -120,18 +111,18 @@ TEST_F(ContextEngineTest, pageChangesAreJudgedByTheirKey)
     activate(chromePid);
     advance(150ms);
     clearRecords();
-    runner.setReply(page("Article (2 new)", "https://example.com/article#comments"));
+    tabReader.setReply(page("Article (2 new)", "https://example.com/article#comments"));
     advance(750ms);
     EXPECT_EQ(observations.size(), 1);
     EXPECT_TRUE(changes.isEmpty()) << "same canonical address";
 
-    runner.setReply(page("Draft", ""));
+    tabReader.setReply(page("Draft", ""));
     advance(750ms);
     EXPECT_EQ(changes.size(), 1);
-    runner.setReply(page("  draft  ", ""));
+    tabReader.setReply(page("  draft  ", ""));
     advance(750ms);
     EXPECT_EQ(changes.size(), 1) << "title keys fold case and spaces";
-    runner.setReply(page("Draft 2", ""));
+    tabReader.setReply(page("Draft 2", ""));
     advance(750ms);
     EXPECT_EQ(changes.size(), 2);
 }
@@ -153,8 +144,7 @@ TEST_F(ContextEngineTest, applicationOnlyFileManagerObservationKeepsSelectionUnk
 
 TEST_F(ContextEngineTest, staleFileManagerReadPublishesTheApplicationOnly)
 {
-    fileManager.answer = {std::nullopt, FileManagerFolderAccess::authorized, std::nullopt,
-                          FileManagerSelectionState::unavailable, true};
+    fileManager.answer = FileManagerFolderRead::stale();
     makeEngine();
     engine->start();
     activate(filesPid);
@@ -171,8 +161,7 @@ TEST_F(ContextEngineTest, staleFileManagerReadPublishesTheApplicationOnly)
 
 TEST_F(ContextEngineTest, fileManagerReadWithoutFolderUsesTheWindowTitle)
 {
-    fileManager.answer = {std::nullopt, FileManagerFolderAccess::authorized, std::nullopt,
-                          FileManagerSelectionState::unavailable, false};
+    fileManager.answer = FileManagerFolderRead::unavailable();
     makeEngine();
     engine->start();
     activate(filesPid);
@@ -202,13 +191,13 @@ TEST_F(ContextEngineTest, laterReadWinsWhenReadsOverlap)
     engine->start();
     activate(chromePid);
     clearRecords();
-    runner.gate().hold();
-    runner.queueReply(page("First", "https://example.com/first"));
-    runner.queueReply(page("Second", "https://example.com/second"));
+    tabReader.gate().hold();
+    tabReader.queueReply(page("First", "https://example.com/first"));
+    tabReader.queueReply(page("Second", "https://example.com/second"));
     advance(150ms); // the scheduled read starts and waits
     advance(600ms); // the loop's read starts and waits
-    EXPECT_EQ(runner.gate().waitingCount(), 2);
-    runner.gate().release();
+    EXPECT_EQ(tabReader.gate().waitingCount(), 2);
+    tabReader.gate().release();
     settle();
     ASSERT_EQ(observations.size(), 1);
     EXPECT_EQ(last().context.urlString, "https://example.com/second");
@@ -219,11 +208,11 @@ TEST_F(ContextEngineTest, readOfAnApplicationThatLeftIsDropped)
     makeEngine();
     engine->start();
     activate(chromePid);
-    runner.gate().hold();
+    tabReader.gate().hold();
     advance(150ms);
     activate(editorPid);
     clearRecords();
-    runner.gate().release();
+    tabReader.gate().release();
     settle();
     EXPECT_TRUE(observations.isEmpty());
     EXPECT_TRUE(access.isEmpty());

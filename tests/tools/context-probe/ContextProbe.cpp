@@ -6,12 +6,10 @@
 // the place is excluded. Deep browser context is on unless --shallow is given; --request-trust
 // turns the session's accessibility on, as the settings do. Stops after N seconds when given.
 
-#include "Pinwell/context/AppleEventBrowserContextProvider.h"
 #include "Pinwell/context/ContextEngine.h"
 #include "Pinwell/context/MemoryContextPreferences.h"
 #include "Platform/OwnApplicationId.h"
 #include "Platform/linux/AtspiAccessibility.h"
-#include "Platform/linux/UnsupportedScriptRunner.h"
 #include "Platform/linux/X11Workspace.h"
 
 #include <QCoreApplication>
@@ -128,13 +126,10 @@ int main(int argc, char** argv)
     MemoryContextPreferences preferences;
     preferences.setIgnoredApplications(options->ignoredApplications);
     preferences.setIgnoredWebsites(options->ignoredWebsites);
-    UnsupportedScriptRunner scripts;
-    AppleEventBrowserContextProvider tabReader(scripts);
 
     // Built as the program builds it: with its own file-manager and Framer readers.
-    ContextEngine engine(
-        {workspace, accessibility, Clock::system(), *defaults, preferences, tabReader, {}}, {},
-        platform::ownApplicationId());
+    ContextEngine engine({workspace, accessibility, Clock::system(), *defaults, preferences, {}},
+                         {}, platform::ownApplicationId());
     engine.onObservationChanged = [](const ContextObservation& observation) {
         const QByteArray line = QJsonDocument(toJson(observation)).toJson(QJsonDocument::Compact);
         std::fwrite(line.constData(), 1, size_t(line.size()), stdout);

@@ -1,4 +1,4 @@
-#include "Pinwell/context/FileManagerWindowOperations.h"
+#include "Pinwell/context/FileManagerFolderReader.h"
 
 #include "Pinwell/context/AccessibilityBrowserContextProvider.h"
 #include "Pinwell/context/AccessibilityDocumentContextReader.h"
@@ -12,13 +12,6 @@
 
 namespace pinwell {
 namespace {
-
-QStringList replyOf(const QString& first)
-{
-    QStringList reply(8);
-    reply[0] = first;
-    return reply;
-}
 
 // An absolute path, or a local file address, as a standardised path.
 std::optional<QString> localPath(const QString& text)
@@ -43,18 +36,13 @@ QString folderAddress(const QString& path)
 
 } // namespace
 
-QCoro::Task<qint32> FileManagerWindowOperations::permission(bool)
-{
-    co_return permitted;
-}
-
-bool FileManagerWindowOperations::isFolder(const QString& path) const
+bool FileManagerFolderReader::isFolder(const QString& path) const
 {
     const auto values = m_files.resourceValues(path);
     return values && values->kind == platform::FileKind::directory;
 }
 
-std::optional<QString> FileManagerWindowOperations::folderFromTitle(const QString& title) const
+std::optional<QString> FileManagerFolderReader::folderFromTitle(const QString& title) const
 {
     const QString whole = text::trimmed(title);
     QStringList candidates{whole};
@@ -75,7 +63,7 @@ std::optional<QString> FileManagerWindowOperations::folderFromTitle(const QStrin
 }
 
 QCoro::Task<std::optional<QString>>
-FileManagerWindowOperations::folderFromLocationField(qint32 processIdentifier)
+FileManagerFolderReader::folderFromLocationField(qint32 processIdentifier)
 {
     if (!m_accessibility.isTrusted())
         co_return std::nullopt;
@@ -92,33 +80,32 @@ FileManagerWindowOperations::folderFromLocationField(qint32 processIdentifier)
     co_return path;
 }
 
-QCoro::Task<std::optional<QStringList>> FileManagerWindowOperations::execute()
+QCoro::Task<FileManagerFolderRead> FileManagerFolderReader::readFrontWindow(CancellationToken token)
 {
     const auto front = m_workspace.frontmostApplication();
-    if (!front || front->bundleIdentifier != fileManagerApplicationId())
-        co_return replyOf(QStringLiteral("unavailable"));
+    if (token.isCancelled() || !front || front->bundleIdentifier != fileManagerApplicationId())
+        co_return FileManagerFolderRead::unavailable();
     const qint32 pid = front->processIdentifier;
     const auto title = m_workspace.focusedWindowTitle(pid);
 
     auto path = co_await folderFromLocationField(pid);
+    if (token.isCancelled())
+        co_return FileManagerFolderRead::unavailable();
     if (!path && title)
         path = folderFromTitle(*title);
     if (!path)
-        co_return replyOf(QStringLiteral("unavailable"));
+        co_return FileManagerFolderRead::unavailable();
 
     // The window must still be the one read.
     const auto frontAgain = m_workspace.frontmostApplication();
     if (!frontAgain || frontAgain->processIdentifier != pid ||
         m_workspace.focusedWindowTitle(pid) != title)
-        co_return replyOf(QStringLiteral("stale"));
-    const QString name = QFileInfo(*path).fileName();
-    co_return QStringList{QStringLiteral("folder"), folderAddress(*path), name};
-}
-
-QCoro::Task<std::optional<FileManagerSelectedItemContext>>
-FileManagerWindowOperations::readItem(FileManagerWindowSnapshot snapshot)
-{
-    co_return AppleEventFileManagerFolderReader::readSelectedItem(m_files, snapshot);
+        co_return FileManagerFolderRead::stale();
+    const auto folder =
+        FileManagerFolderContext::validated(folderAddress(*path), QFileInfo(*path).fileName());
+    if (!folder)
+        co_return FileManagerFolderRead::stale();
+    co_return FileManagerFolderRead::folderWindow(*folder);
 }
 
 } // namespace pinwell
