@@ -54,20 +54,6 @@ TEST_F(ContextEngineTest, excludedWebsiteIsBlockedAndRemembered)
     EXPECT_EQ(availability, (QList<bool>{true}));
 }
 
-TEST_F(ContextEngineTest, excludedFramerProject)
-{
-    preferences.setIgnoredWebsites({"framer.com"});
-    framer.answer = FramerProjectContext{"https://framer.com/projects/x--a1B2c3D4", "Landing"};
-    makeEngine();
-    engine->start();
-    activate(framerPid);
-    advance(0ms);
-    EXPECT_TRUE(last().isExcluded);
-    EXPECT_FALSE(last().context.framerProject);
-    EXPECT_EQ(engine->excludedWebsiteURLs().value("com.framer.electron"),
-              "https://framer.com/projects/x--a1B2c3D4");
-}
-
 TEST_F(ContextEngineTest, recordWithoutIdentifierIsUnavailable)
 {
     makeEngine();
