@@ -325,7 +325,8 @@ void addApplicationIcons(QVBoxLayout* page)
     static ContextApplicationIconCache cache(
         [](const QString& id) { return desktopApplicationIcon(id, applications); },
         platform::Clock::system());
-    icons.add("File manager", new ContextApplicationIcon(cache, QString("com.apple.finder"), 32));
+    icons.add("File manager",
+              new ContextApplicationIcon(cache, QString("org.freedesktop.FileManager1"), 32));
     icons.add("Placeholder", new ContextApplicationIcon(cache, QString("com.example.not-installed"),
                                                         32, true, false));
     icons.add("Generic fallback", new ContextApplicationIcon(
