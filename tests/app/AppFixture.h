@@ -10,6 +10,7 @@
 #include "Platform/fake/FakeDesktop.h"
 #include "Platform/fake/FakeFileBookmarks.h"
 #include "Platform/fake/FakeGlobalHotKeys.h"
+#include "Platform/fake/FakeLoginItem.h"
 #include "Platform/fake/FakeNotificationCenter.h"
 #include "Platform/fake/FakeNotificationServer.h"
 #include "Platform/fake/FakeSoundOutput.h"
@@ -48,7 +49,7 @@ struct AppFixture {
                               soundOutput,
                               activation,
                               panels,
-                              LoginItem(home.path() + "/autostart/pinwell.desktop", "pinwell"),
+                              loginItem,
                               QStringLiteral("pinwell")};
     }
 
@@ -129,6 +130,7 @@ struct AppFixture {
     platform::FakeProcessStarter starter;
     platform::FakeSoundOutput soundOutput;
     platform::FakeWindowActivation activation;
+    platform::FakeLoginItem loginItem;
     HeadlessNotchPanelFactory panels;
     std::unique_ptr<AppCoordinator> coordinator;
 };
