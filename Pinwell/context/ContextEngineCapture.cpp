@@ -108,8 +108,8 @@ QCoro::Task<bool> ContextEngine::prefersLinkCapture(PinwellContext context)
     RunningApplication front;
     if (!linkCaptureAllowed(context, &front))
         co_return false;
-    co_return co_await m_accessibilityProvider.focusedFieldShowsPage(
-        front.processIdentifier, front.bundleIdentifier.value_or(QString()), *context.urlString);
+    co_return co_await m_accessibilityProvider.focusedFieldShowsPage(front.processIdentifier,
+                                                                     *context.urlString);
 }
 
 std::optional<ContextEngine::LinkAutofill>

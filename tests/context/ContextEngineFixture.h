@@ -109,7 +109,7 @@ protected:
         workspace.addApplication(runningApp(calculatorPid, "org.gnome.Calculator", "Calculator"));
         workspace.addApplication(runningApp(chromePid, "com.google.Chrome", "Chrome"));
         workspace.addApplication(runningApp(firefoxPid, "org.mozilla.firefox", "Firefox"));
-        workspace.addApplication(runningApp(filesPid, "com.apple.finder", "Files"));
+        workspace.addApplication(runningApp(filesPid, "org.freedesktop.FileManager1", "Files"));
         workspace.addApplication(runningApp(ownPid, ownIdentifier, "Pinwell"));
         workspace.addWindow(editorPid, 11, "notes.txt");
         workspace.addWindow(editorPid, 12, "todo.txt");

@@ -138,7 +138,7 @@ TEST_F(ContextEngineTest, staleFileManagerReadPublishesTheApplicationOnly)
     advance(0ms);
     ASSERT_EQ(observations.size(), 1);
     EXPECT_EQ(last().reliability, Reliability::applicationOnly);
-    EXPECT_EQ(last().context.applicationBundleIdentifier, "com.apple.finder");
+    EXPECT_EQ(last().context.applicationBundleIdentifier, "org.freedesktop.FileManager1");
     EXPECT_EQ(last().context.applicationName, "Files");
     EXPECT_EQ(last().context.fileManagerSelectionState, FileManagerSelectionState::unavailable);
     EXPECT_FALSE(last().context.lastSeenAt);
