@@ -436,6 +436,7 @@ void NotchContainer::applyPresentation()
         m_expandedLayer->setGeometry((clip.width() - w) / 2, 0, w, h);
         detail::setLayerOpacity(m_expandedLayer, m_expandedOpacity.value());
     }
+    m_drawnPath = surfacePath();
     reportOutline();
     // Only what this frame changes: where the surface and its shadows were and where they are.
     const QRect painted = paintedBounds();
@@ -476,7 +477,7 @@ void NotchContainer::reportOutline()
         panel->setSurfaceOutline({});
         return;
     }
-    panel->setSurfaceOutline(surfacePath().translated(mapTo(panel, QPoint(0, 0))));
+    panel->setSurfaceOutline(m_drawnPath.translated(mapTo(panel, QPoint(0, 0))));
 }
 
 void NotchContainer::paintEvent(QPaintEvent* event)
@@ -487,7 +488,7 @@ void NotchContainer::paintEvent(QPaintEvent* event)
     if (f.opacity <= 0.001 || f.width <= 0 || f.height <= 0)
         return;
     const auto& style = m_presenter->style();
-    const QPainterPath path = surfacePath();
+    const QPainterPath& path = m_drawnPath;
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setOpacity(f.opacity);
     // Without a compositor the window is cut to the surface: a shadow could not show.

@@ -120,6 +120,8 @@ private:
     std::unique_ptr<pinwell::platform::Timer> m_unmountTimer;
     detail::ShadowCache m_shadows;
     QRect m_paintedBounds;
+    // The outline of the last frame, drawn again by repaints that only content asks for.
+    QPainterPath m_drawnPath;
 };
 
 } // namespace eavesly
