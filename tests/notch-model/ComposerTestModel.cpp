@@ -95,7 +95,7 @@ ComposerTestModel::ComposerTestModel()
                                      ++applicationReads;
                                      return applications;
                                  },
-                                 nullptr,
+                                 &items,
                                  {},
                                  {},
                                  [] {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Pinwell/notch-model/NotchViewModel.h"
+#include "Pinwell/services/SandboxLeaveItThereItems.h"
 #include "Pinwell/storage/PinwellPreferences.h"
 #include "Platform/UserDefaults.h"
 #include "Platform/fake/FakeClock.h"
@@ -48,6 +49,29 @@ public:
                                                             CancellationCheck) override;
 };
 
+// Answers every folder or file name with `answer`; the access request starts when
+// `startsAccess` is set, and its completion waits in `accessCompletion`.
+class ScriptedItems final : public LeaveItThereItemFinding {
+public:
+    LeaveItThereItemLookup answer = LeaveItThereItemLookup::none();
+    bool startsAccess = false;
+    Completion accessCompletion;
+
+    std::optional<LeaveItThereItemLookup> lookup(const QString&, LeaveItThereItemKind, bool,
+                                                 Completion) override
+    {
+        return answer;
+    }
+    bool requestAccessIfNeeded(Completion completion) override
+    {
+        if (!startsAccess)
+            return false;
+        startsAccess = false;
+        accessCompletion = std::move(completion);
+        return true;
+    }
+};
+
 // A controller over fakes, with the clock, the file system and the settings at hand.
 struct ComposerTestModel {
     ComposerTestModel();
@@ -66,6 +90,7 @@ struct ComposerTestModel {
     RecordingNotifications notifications;
     IdleContentAccess content;
     QList<LeaveItThereApp> applications;
+    ScriptedItems items;
     int applicationReads = 0;
     int soundsPlayed = 0;
     std::unique_ptr<NotchViewModel> model;
