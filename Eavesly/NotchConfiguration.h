@@ -81,7 +81,7 @@ struct NotchConfiguration {
     bool collapsesOnOutsideClick = false;
     bool hapticOnHoverOpen = false;
     double pointerSampleInterval = 0;
-    double sandboxFileDragApproachDistance = 0;
+    double fileDragApproachDistance = 0;
 
     NotchConfiguration() = default;
     // Takes every field without a declared default; the others keep theirs.

@@ -507,7 +507,7 @@ bool NotchPresenter::isInsideHitRect(Point p) const
 bool NotchPresenter::fileDragApproaches(Point p) const
 {
     const Rect zone = NotchFileDragApproach::rect(interactiveRect(m_panel->frame()),
-                                                  m_configuration.sandboxFileDragApproachDistance);
+                                                  m_configuration.fileDragApproachDistance);
     return NotchGeometry::contains(zone, p) && m_phase != NotchPhase::expanded &&
            m_configuration.expandsOnHover && m_environment.pointer->isLeftButtonDown() &&
            m_environment.pointer->dragOffersFileURL() && m_onFileDragEntered &&

@@ -1,6 +1,5 @@
 #include "PointerEvents.h"
 
-#include "Eavesly/x11/X11Connection.h"
 #include "Eavesly/x11/X11PointerEvents.h"
 #include "Eavesly/x11/X11PointerState.h"
 
@@ -21,7 +20,7 @@ public:
 
 PointerEventSource& PointerEventSource::system()
 {
-    if (!detail::x11Connection()) {
+    if (!detail::X11PointerEvents::isAvailable()) {
         static NoPointerEvents none;
         return none;
     }

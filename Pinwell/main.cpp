@@ -2,7 +2,7 @@
 #include "Pinwell/app/AppDelegate.h"
 #include "Pinwell/app/DesktopNotice.h"
 #include "Pinwell/app/LinuxEnvironment.h"
-#include "Pinwell/languages/SandboxLanguageStore.h"
+#include "Pinwell/languages/LanguageStore.h"
 #include "Pinwell/storage/DataFolders.h"
 #include "Pinwell/ui-kit/BundledFonts.h"
 #include "Platform/DataFolderLock.h"
@@ -20,7 +20,7 @@ namespace {
 // session bus): this one says so and ends instead of becoming a second writer.
 void reportRunningElsewhere()
 {
-    const QString text = pinwell::SandboxLanguageStore::shared().lookup(
+    const QString text = pinwell::LanguageStore::shared().lookup(
         QStringLiteral("Pinwell is already running and keeps your cues. This copy was not "
                        "started."));
     std::fprintf(stderr, "pinwell: %s\n", qPrintable(text));

@@ -1,12 +1,15 @@
 #include "X11PointerEvents.h"
 
-#include "Eavesly/x11/X11Connection.h"
+#include "Platform/linux/X11Connection.h"
 
 #include <QCoreApplication>
 #include <vector>
 #include <xcb/xinput.h>
 
 namespace eavesly::detail {
+
+using pinwell::platform::applicationX11Connection;
+using pinwell::platform::x11RootWindow;
 
 namespace {
 
@@ -21,11 +24,16 @@ struct RawMask {
 
 X11PointerEvents::X11PointerEvents()
 {
-    if (auto* connection = x11Connection()) {
+    if (auto* connection = applicationX11Connection()) {
         const auto* extension = xcb_get_extension_data(connection, &xcb_input_id);
         if (extension && extension->present)
             m_opcode = extension->major_opcode;
     }
+}
+
+bool X11PointerEvents::isAvailable()
+{
+    return applicationX11Connection() != nullptr;
 }
 
 X11PointerEvents::~X11PointerEvents()
@@ -54,7 +62,7 @@ void X11PointerEvents::removeListener(int token)
 
 bool X11PointerEvents::select(bool on)
 {
-    auto* connection = x11Connection();
+    auto* connection = applicationX11Connection();
     auto* app = QCoreApplication::instance();
     if (!connection || !app)
         return false;
@@ -63,7 +71,7 @@ bool X11PointerEvents::select(bool on)
         {XCB_INPUT_DEVICE_ALL_MASTER, 1},
         on ? uint32_t(XCB_INPUT_XI_EVENT_MASK_RAW_MOTION | XCB_INPUT_XI_EVENT_MASK_RAW_BUTTON_PRESS)
            : 0u};
-    xcb_input_xi_select_events(connection, x11RootWindow(), 1, &mask.head);
+    xcb_input_xi_select_events(connection, x11RootWindow(connection), 1, &mask.head);
     xcb_flush(connection);
     if (on && !m_filtering)
         app->installNativeEventFilter(this);

@@ -16,6 +16,9 @@ public:
     X11PointerEvents();
     ~X11PointerEvents() override;
 
+    // Whether Qt runs on X11 here, so that there are events to select.
+    static bool isAvailable();
+
     std::optional<int> addListener(std::function<void()> onMove,
                                    std::function<void()> onLeftPress) override;
     void removeListener(int token) override;

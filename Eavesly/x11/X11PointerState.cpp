@@ -1,12 +1,17 @@
 #include "X11PointerState.h"
 
 #include "Eavesly/ScreenProvider.h"
-#include "Eavesly/x11/X11Connection.h"
+#include "Platform/linux/X11Connection.h"
 
 #include <QCursor>
-#include <cstdlib>
+#include <algorithm>
 
 namespace eavesly::detail {
+
+using pinwell::platform::applicationX11Atom;
+using pinwell::platform::applicationX11Connection;
+using pinwell::platform::x11RootWindow;
+using pinwell::platform::xcbReply;
 
 namespace {
 
@@ -14,20 +19,14 @@ namespace {
 // XdndSelection (toolkits set it whenever they offer more than three types, and GTK always).
 bool ownerOffers(xcb_connection_t* connection, xcb_window_t owner, xcb_atom_t wanted)
 {
-    auto cookie =
-        xcb_get_property(connection, 0, owner, x11Atom("XdndTypeList"), XCB_ATOM_ATOM, 0, 256);
-    auto* reply = xcb_get_property_reply(connection, cookie, nullptr);
-    if (!reply)
+    auto cookie = xcb_get_property(connection, 0, owner, applicationX11Atom("XdndTypeList"),
+                                   XCB_ATOM_ATOM, 0, 256);
+    const auto reply = xcbReply<xcb_get_property_reply_t>(connection, cookie.sequence);
+    if (!reply || reply->format != 32)
         return false;
-    bool found = false;
-    if (reply->format == 32) {
-        const auto* atoms = static_cast<const xcb_atom_t*>(xcb_get_property_value(reply));
-        const int count = xcb_get_property_value_length(reply) / 4;
-        for (int i = 0; i < count && !found; ++i)
-            found = atoms[i] == wanted;
-    }
-    std::free(reply);
-    return found;
+    const auto* atoms = static_cast<const xcb_atom_t*>(xcb_get_property_value(reply.get()));
+    const int count = xcb_get_property_value_length(reply.get()) / 4;
+    return std::find(atoms, atoms + count, wanted) != atoms + count;
 }
 
 } // namespace
@@ -39,26 +38,25 @@ Point X11PointerState::location() const
 
 bool X11PointerState::isLeftButtonDown() const
 {
-    auto* connection = x11Connection();
+    auto* connection = applicationX11Connection();
     if (!connection)
         return false;
-    auto* reply = xcb_query_pointer_reply(connection,
-                                          xcb_query_pointer(connection, x11RootWindow()), nullptr);
-    const bool down = reply && (reply->mask & XCB_BUTTON_MASK_1);
-    std::free(reply);
-    return down;
+    const auto reply = xcbReply<xcb_query_pointer_reply_t>(
+        connection, xcb_query_pointer(connection, x11RootWindow(connection)).sequence);
+    return reply && (reply->mask & XCB_BUTTON_MASK_1);
 }
 
 bool X11PointerState::dragOffersFileURL() const
 {
-    auto* connection = x11Connection();
+    auto* connection = applicationX11Connection();
     if (!connection)
         return false;
-    auto* reply = xcb_get_selection_owner_reply(
-        connection, xcb_get_selection_owner(connection, x11Atom("XdndSelection")), nullptr);
+    const auto reply = xcbReply<xcb_get_selection_owner_reply_t>(
+        connection,
+        xcb_get_selection_owner(connection, applicationX11Atom("XdndSelection")).sequence);
     const xcb_window_t owner = reply ? reply->owner : xcb_window_t(XCB_WINDOW_NONE);
-    std::free(reply);
-    return owner != XCB_WINDOW_NONE && ownerOffers(connection, owner, x11Atom("text/uri-list"));
+    return owner != XCB_WINDOW_NONE &&
+           ownerOffers(connection, owner, applicationX11Atom("text/uri-list"));
 }
 
 } // namespace eavesly::detail

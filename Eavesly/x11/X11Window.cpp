@@ -1,66 +1,73 @@
 #include "X11Window.h"
 
-#include "Eavesly/x11/X11Connection.h"
+#include "Platform/linux/X11Connection.h"
 
 #include <cstdlib>
+#include <optional>
 #include <xcb/shape.h>
 
 namespace eavesly::detail {
+
+using pinwell::platform::applicationX11Atom;
+using pinwell::platform::applicationX11Connection;
+using pinwell::platform::sendX11RootMessage;
+using pinwell::platform::x11RootWindow;
+using pinwell::platform::xcbReply;
 
 namespace {
 
 constexpr uint32_t allDesktops = 0xFFFFFFFF;
 
+// A window named by a property of the root window; none when the property is not set.
+std::optional<xcb_window_t> rootWindowProperty(xcb_connection_t* connection, const char* name)
+{
+    const auto cookie = xcb_get_property(connection, 0, x11RootWindow(connection),
+                                         applicationX11Atom(name), XCB_ATOM_WINDOW, 0, 1);
+    const auto reply = xcbReply<xcb_get_property_reply_t>(connection, cookie.sequence);
+    if (!reply || xcb_get_property_value_length(reply.get()) != 4)
+        return std::nullopt;
+    return *static_cast<const xcb_window_t*>(xcb_get_property_value(reply.get()));
+}
+
 bool windowManagerRuns(xcb_connection_t* connection)
 {
-    auto cookie = xcb_get_property(connection, 0, x11RootWindow(),
-                                   x11Atom("_NET_SUPPORTING_WM_CHECK"), XCB_ATOM_WINDOW, 0, 1);
-    auto* reply = xcb_get_property_reply(connection, cookie, nullptr);
-    const bool runs = reply && xcb_get_property_value_length(reply) == 4;
-    std::free(reply);
-    return runs;
+    return rootWindowProperty(connection, "_NET_SUPPORTING_WM_CHECK").has_value();
 }
 
 xcb_window_t activeWindow(xcb_connection_t* connection)
 {
-    auto cookie = xcb_get_property(connection, 0, x11RootWindow(), x11Atom("_NET_ACTIVE_WINDOW"),
-                                   XCB_ATOM_WINDOW, 0, 1);
-    auto* reply = xcb_get_property_reply(connection, cookie, nullptr);
-    xcb_window_t window = XCB_WINDOW_NONE;
-    if (reply && xcb_get_property_value_length(reply) == 4)
-        window = *static_cast<xcb_window_t*>(xcb_get_property_value(reply));
-    std::free(reply);
-    return window;
+    return rootWindowProperty(connection, "_NET_ACTIVE_WINDOW").value_or(XCB_WINDOW_NONE);
 }
 
 xcb_window_t serverFocus(xcb_connection_t* connection)
 {
-    auto* reply = xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr);
-    const xcb_window_t window = reply ? reply->focus : xcb_window_t(XCB_WINDOW_NONE);
-    std::free(reply);
-    return window;
+    const auto reply =
+        xcbReply<xcb_get_input_focus_reply_t>(connection, xcb_get_input_focus(connection).sequence);
+    return reply ? reply->focus : xcb_window_t(XCB_WINDOW_NONE);
 }
 
 } // namespace
 
 void markAsIsland(xcb_window_t window)
 {
-    auto* connection = x11Connection();
+    auto* connection = applicationX11Connection();
     if (!connection || window == XCB_WINDOW_NONE)
         return;
-    const xcb_atom_t states[] = {x11Atom("_NET_WM_STATE_ABOVE"), x11Atom("_NET_WM_STATE_STICKY"),
-                                 x11Atom("_NET_WM_STATE_SKIP_TASKBAR"),
-                                 x11Atom("_NET_WM_STATE_SKIP_PAGER")};
-    xcb_change_property(connection, XCB_PROP_MODE_REPLACE, window, x11Atom("_NET_WM_STATE"),
-                        XCB_ATOM_ATOM, 32, 4, states);
-    xcb_change_property(connection, XCB_PROP_MODE_REPLACE, window, x11Atom("_NET_WM_DESKTOP"),
-                        XCB_ATOM_CARDINAL, 32, 1, &allDesktops);
+    const xcb_atom_t states[] = {applicationX11Atom("_NET_WM_STATE_ABOVE"),
+                                 applicationX11Atom("_NET_WM_STATE_STICKY"),
+                                 applicationX11Atom("_NET_WM_STATE_SKIP_TASKBAR"),
+                                 applicationX11Atom("_NET_WM_STATE_SKIP_PAGER")};
+    xcb_change_property(connection, XCB_PROP_MODE_REPLACE, window,
+                        applicationX11Atom("_NET_WM_STATE"), XCB_ATOM_ATOM, 32, 4, states);
+    xcb_change_property(connection, XCB_PROP_MODE_REPLACE, window,
+                        applicationX11Atom("_NET_WM_DESKTOP"), XCB_ATOM_CARDINAL, 32, 1,
+                        &allDesktops);
     xcb_flush(connection);
 }
 
 void setInputRegion(xcb_window_t window, const std::vector<QRect>& rectangles)
 {
-    auto* connection = x11Connection();
+    auto* connection = applicationX11Connection();
     if (!connection || window == XCB_WINDOW_NONE)
         return;
     std::vector<xcb_rectangle_t> rects;
@@ -76,7 +83,7 @@ void setInputRegion(xcb_window_t window, const std::vector<QRect>& rectangles)
 
 xcb_window_t currentFocusOwner()
 {
-    auto* connection = x11Connection();
+    auto* connection = applicationX11Connection();
     if (!connection)
         return XCB_WINDOW_NONE;
     if (windowManagerRuns(connection))
@@ -86,21 +93,13 @@ xcb_window_t currentFocusOwner()
 
 void restoreFocus(xcb_window_t window)
 {
-    auto* connection = x11Connection();
+    auto* connection = applicationX11Connection();
     if (!connection)
         return;
     if (windowManagerRuns(connection) && window != XCB_WINDOW_NONE) {
         // A pager's request (source 2): window managers honour it without focus-stealing checks.
-        xcb_client_message_event_t message{};
-        message.response_type = XCB_CLIENT_MESSAGE;
-        message.format = 32;
-        message.window = window;
-        message.type = x11Atom("_NET_ACTIVE_WINDOW");
-        message.data.data32[0] = 2;
-        message.data.data32[1] = XCB_CURRENT_TIME;
-        xcb_send_event(connection, 0, x11RootWindow(),
-                       XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
-                       reinterpret_cast<const char*>(&message));
+        sendX11RootMessage(connection, window, applicationX11Atom("_NET_ACTIVE_WINDOW"),
+                           {2, XCB_CURRENT_TIME, 0});
     } else {
         const xcb_window_t target = window <= XCB_INPUT_FOCUS_POINTER_ROOT
                                         ? xcb_window_t(XCB_INPUT_FOCUS_POINTER_ROOT)
@@ -115,7 +114,7 @@ void restoreFocus(xcb_window_t window)
 
 bool hasInputFocus(xcb_window_t window)
 {
-    auto* connection = x11Connection();
+    auto* connection = applicationX11Connection();
     if (!connection || window == XCB_WINDOW_NONE)
         return false;
     xcb_window_t focus = serverFocus(connection);
@@ -123,15 +122,11 @@ bool hasInputFocus(xcb_window_t window)
     for (int depth = 0; depth < 8 && focus != XCB_WINDOW_NONE && focus > 1; ++depth) {
         if (focus == window)
             return true;
-        auto* tree = xcb_query_tree_reply(connection, xcb_query_tree(connection, focus), nullptr);
-        if (!tree)
+        const auto tree = xcbReply<xcb_query_tree_reply_t>(
+            connection, xcb_query_tree(connection, focus).sequence);
+        if (!tree || tree->parent == tree->root)
             return false;
-        const xcb_window_t parent = tree->parent;
-        const xcb_window_t root = tree->root;
-        std::free(tree);
-        if (parent == root)
-            return false;
-        focus = parent;
+        focus = tree->parent;
     }
     return false;
 }

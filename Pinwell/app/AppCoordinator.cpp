@@ -6,24 +6,23 @@
 #include "Pinwell/app/OnboardingWindowController.h"
 #include "Pinwell/app/SettingsWindowController.h"
 #include "Pinwell/app/StatusItemController.h"
-#include "Pinwell/context/AppleEventBrowserContextProvider.h"
 #include "Pinwell/context/ContextEngine.h"
 #include "Pinwell/context/PinwellContextPreferences.h"
+#include "Pinwell/integrations/CueSnapshotWriter.h"
 #include "Pinwell/integrations/IntegrationsDirectory.h"
 #include "Pinwell/integrations/LinkPreviewService.h"
-#include "Pinwell/integrations/SandboxCueSnapshotWriter.h"
-#include "Pinwell/integrations/SandboxPlaceIconCache.h"
-#include "Pinwell/integrations/SandboxPlaceTrail.h"
+#include "Pinwell/integrations/PlaceIconCache.h"
+#include "Pinwell/integrations/PlaceTrailRecorder.h"
 #include "Pinwell/integrations/UpdateNotchNotice.h"
 #include "Pinwell/integrations/UpdateViewModel.h"
-#include "Pinwell/language-engine/SandboxLeaveItThere.h"
-#include "Pinwell/languages/SandboxLanguageStore.h"
+#include "Pinwell/language-engine/LeaveItThere.h"
+#include "Pinwell/languages/LanguageStore.h"
 #include "Pinwell/notch-model/NotchViewModel.h"
 #include "Pinwell/services/CueContentAccessService.h"
 #include "Pinwell/services/FileBookmarkService.h"
+#include "Pinwell/services/LeaveItThereItems.h"
 #include "Pinwell/services/PinwellNotificationService.h"
-#include "Pinwell/services/SandboxLeaveItThereItems.h"
-#include "Pinwell/services/SandboxSystemReminderTransport.h"
+#include "Pinwell/services/SystemReminderTransport.h"
 #include "Pinwell/storage/FileShelfStore.h"
 #include "Pinwell/storage/JSONContinuationRepository.h"
 #include "Pinwell/storage/LinkPreviewStore.h"
@@ -61,9 +60,9 @@ AppCoordinator::AppCoordinator(AppEnvironment environment, QObject* parent)
     m_preferences =
         std::make_unique<PinwellPreferences>(env.defaults, env.loginItem, &env.language);
     m_notificationService = std::make_unique<PinwellNotificationService>(
-        std::make_unique<SandboxSystemReminderTransport>(env.notificationCenter),
-        env.notificationCenter, env.defaults, env.clock);
-    m_updateModel = UpdateViewModel::forMainBundle();
+        std::make_unique<SystemReminderTransport>(env.notificationCenter), env.notificationCenter,
+        env.defaults, env.clock);
+    m_updateModel = UpdateViewModel::forThisProgram();
     m_updateNotice = std::make_unique<UpdateNotchNotice>(env.defaults);
     m_updateNotice->showStandardUpdater = [model = m_updateModel.get()] {
         model->checkForUpdates();
@@ -76,9 +75,9 @@ AppCoordinator::AppCoordinator(AppEnvironment environment, QObject* parent)
             env.fileBookmarks, env.urlOpener, env.fileManager, env.desktopApplications,
             env.processStarter));
     m_sounds = std::make_unique<SoundPlaybackService::Pair>(env.soundOutput);
-    m_leaveItThereItems = SandboxLeaveItThereItems::makeStandard(
-        &SandboxLeaveItThere::normalizedApplicationName, env.defaults);
-    SandboxLanguageStore* language = &env.language;
+    m_leaveItThereItems =
+        LeaveItThereItems::makeStandard(&LeaveItThere::normalizedApplicationName, env.defaults);
+    LanguageStore* language = &env.language;
     platform::Workspace* workspace = &env.workspace;
     const platform::DesktopApplications* applications = &env.desktopApplications;
     m_model = std::make_unique<NotchViewModel>(NotchViewModel::Services{
@@ -106,12 +105,11 @@ AppCoordinator::AppCoordinator(AppEnvironment environment, QObject* parent)
     m_fileShelf = FileShelfStore::makeDefault(env.folders, bookmarkMaker(env.fileBookmarks));
     m_model->attachFileShelfStore(m_fileShelf.get());
 
-    m_browserProvider = std::make_unique<AppleEventBrowserContextProvider>(env.scriptRunner);
     m_contextPreferences = std::make_unique<PinwellContextPreferences>(*m_preferences);
     NotchPanelFactory* panels = &env.notchPanels;
     m_contextEngine = std::make_unique<ContextEngine>(
         ContextEngine::Environment{env.workspace, env.accessibility, env.clock, env.defaults,
-                                   *m_contextPreferences, *m_browserProvider,
+                                   *m_contextPreferences,
                                    [panels] { return panels->displayUnderPointer(); }},
         ContextEngine::Readers{}, env.applicationID);
 
@@ -124,7 +122,7 @@ AppCoordinator::AppCoordinator(AppEnvironment environment, QObject* parent)
     m_statusItem = std::make_unique<StatusItemController>(*m_model, *m_preferences, env.language,
                                                           env.clock, env.windowActivation);
 
-    m_placeTrail = std::make_unique<SandboxPlaceTrail>(
+    m_placeTrail = std::make_unique<PlaceTrailRecorder>(
         env.clock, env.defaults, integrationsDirectory(),
         [events = &env.systemEvents] { return events->idleSeconds().value_or(0); });
 
@@ -241,7 +239,7 @@ void AppCoordinator::wireController()
             co_return false;
         co_return co_await self->m_contextEngine->prefersLinkCapture(std::move(place));
     };
-    m_placeIconCache = std::make_unique<SandboxPlaceIconCache>();
+    m_placeIconCache = std::make_unique<PlaceIconCache>();
     model.setPlaceIconCache(m_placeIconCache.get());
     model.leaveItThereWebsitesAvailable = [self] {
         return self && self->m_contextEngine->deepBrowserContextEnabled();

@@ -16,7 +16,6 @@
 
 namespace pinwell {
 
-class AppleEventBrowserContextProvider;
 class ContextEngine;
 class CueContentAccessService;
 class DashboardWindowController;
@@ -31,10 +30,10 @@ class OnboardingWindowController;
 class PinwellContextPreferences;
 class PinwellNotificationService;
 class PinwellPreferences;
-class SandboxCueSnapshotWriter;
-class SandboxLeaveItThereItems;
-class SandboxPlaceIconCache;
-class SandboxPlaceTrail;
+class CueSnapshotWriter;
+class LeaveItThereItems;
+class PlaceIconCache;
+class PlaceTrailRecorder;
 class SettingsWindowController;
 class StatusItemController;
 class UpdateNotchNotice;
@@ -114,7 +113,7 @@ public:
     GlobalCaptureHotKeyController& hotKeys() const { return *m_hotKeys; }
     UpdateViewModel& updateModel() const { return *m_updateModel; }
     UpdateNotchNotice& updateNotice() const { return *m_updateNotice; }
-    SandboxPlaceTrail& placeTrail() const { return *m_placeTrail; }
+    PlaceTrailRecorder& placeTrail() const { return *m_placeTrail; }
     bool allowsLiveContext() const { return m_allowsLiveContext; }
     bool hasStartedModel() const { return m_hasStartedModel; }
     // The first load of the cues has finished without an error (the integration snapshot is
@@ -178,10 +177,9 @@ private:
     std::shared_ptr<LinkPreviewService> m_previewFetcher;
     std::unique_ptr<CueContentAccessService> m_contentAccess;
     std::unique_ptr<SoundPlaybackService::Pair> m_sounds;
-    std::unique_ptr<SandboxLeaveItThereItems> m_leaveItThereItems;
+    std::unique_ptr<LeaveItThereItems> m_leaveItThereItems;
     std::unique_ptr<NotchViewModel> m_model;
     std::unique_ptr<FileShelfStore> m_fileShelf;
-    std::unique_ptr<AppleEventBrowserContextProvider> m_browserProvider;
     std::unique_ptr<PinwellContextPreferences> m_contextPreferences;
     std::unique_ptr<ContextEngine> m_contextEngine;
     std::unique_ptr<DashboardWindowController> m_dashboard;
@@ -190,9 +188,9 @@ private:
     std::unique_ptr<SettingsWindowController> m_settings;
     std::unique_ptr<OnboardingWindowController> m_onboarding;
     std::unique_ptr<StatusItemController> m_statusItem;
-    std::unique_ptr<SandboxPlaceIconCache> m_placeIconCache;
-    std::unique_ptr<SandboxPlaceTrail> m_placeTrail;
-    std::unique_ptr<SandboxCueSnapshotWriter> m_cueSnapshot;
+    std::unique_ptr<PlaceIconCache> m_placeIconCache;
+    std::unique_ptr<PlaceTrailRecorder> m_placeTrail;
+    std::unique_ptr<CueSnapshotWriter> m_cueSnapshot;
     std::unique_ptr<platform::Timer> m_refreshTimer;
 };
 

@@ -5,7 +5,7 @@
 #include "Pinwell/app/NotchPanelControlling.h"
 #include "Pinwell/app/OnboardingWindowController.h"
 #include "Pinwell/context/ContextEngine.h"
-#include "Pinwell/languages/SandboxLanguageStore.h"
+#include "Pinwell/languages/LanguageStore.h"
 #include "Pinwell/model/ContextKeys.h"
 #include "Pinwell/model/UnicodeText.h"
 #include "Pinwell/notch-model/NotchViewModel.h"
@@ -179,7 +179,7 @@ QCoro::Task<void> AppCoordinator::reportUnsavedLeave()
 
 void AppCoordinator::tellNoteNotSaved(const QString& reasonEnglish)
 {
-    const SandboxLanguageStore& language = m_environment.language;
+    const LanguageStore& language = m_environment.language;
     m_notice.show(language.lookup(QStringLiteral("Note not saved")),
                   language.lookup(reasonEnglish));
 }

@@ -4,9 +4,9 @@
 #include "Pinwell/app/NotchPanelControlling.h"
 #include "Pinwell/app/OnboardingWindowController.h"
 #include "Pinwell/context/ContextEngine.h"
-#include "Pinwell/integrations/SandboxCueSnapshot.h"
-#include "Pinwell/integrations/SandboxCueSnapshotWriter.h"
-#include "Pinwell/integrations/SandboxPlaceTrail.h"
+#include "Pinwell/integrations/CueSnapshot.h"
+#include "Pinwell/integrations/CueSnapshotWriter.h"
+#include "Pinwell/integrations/PlaceTrailRecorder.h"
 #include "Pinwell/integrations/UpdateNotchNotice.h"
 #include "Pinwell/integrations/UpdateViewModel.h"
 #include "Pinwell/notch-model/NotchViewModel.h"
@@ -80,14 +80,14 @@ void AppCoordinator::startSystemObservers()
 
 void AppCoordinator::startIntegrationOutputs()
 {
-    SandboxPlaceTrail* trail = m_placeTrail.get();
+    PlaceTrailRecorder* trail = m_placeTrail.get();
     platform::SystemEvents& events = m_environment.systemEvents;
     trail->start(&m_environment.workspace);
     connect(&events, &platform::SystemEvents::screenLocked, trail,
-            &SandboxPlaceTrail::screenDidLock);
-    connect(&events, &platform::SystemEvents::willSleep, trail, &SandboxPlaceTrail::screenDidLock);
+            &PlaceTrailRecorder::screenDidLock);
+    connect(&events, &platform::SystemEvents::willSleep, trail, &PlaceTrailRecorder::screenDidLock);
     connect(&events, &platform::SystemEvents::screenUnlocked, trail,
-            &SandboxPlaceTrail::screenDidUnlock);
+            &PlaceTrailRecorder::screenDidUnlock);
     // The cue snapshot follows the cue list only once the list has really been read
     // (loadCuesFirst): before that the list is empty, and an empty snapshot would tell the
     // launcher that every cue is gone.
@@ -113,8 +113,7 @@ QCoro::Task<void> AppCoordinator::loadCuesFirst()
     if (error && error->startsWith(loadFailurePrefix))
         co_return;
     m_hasLoadedCues = true;
-    m_cueSnapshot = std::make_unique<SandboxCueSnapshotWriter>(m_environment.clock,
-                                                               sandboxCueSnapshotLocation());
+    m_cueSnapshot = std::make_unique<CueSnapshotWriter>(m_environment.clock, cueSnapshotLocation());
     connect(model, &NotchViewModel::continuationsChanged, this,
             [this] { m_cueSnapshot->cuesChanged(m_model->continuations()); });
     m_cueSnapshot->cuesChanged(model->continuations());

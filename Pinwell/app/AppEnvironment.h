@@ -9,7 +9,7 @@
 namespace pinwell {
 
 class NotchPanelFactory;
-class SandboxLanguageStore;
+class LanguageStore;
 namespace platform {
 class Accessibility;
 class Clock;
@@ -20,7 +20,6 @@ class GlobalHotKeys;
 class NotificationCenter;
 class NotificationServer;
 class ProcessStarter;
-class ScriptRunner;
 class SoundOutput;
 class SystemEvents;
 class UrlOpener;
@@ -34,7 +33,7 @@ class Workspace;
 struct AppEnvironment {
     platform::Clock& clock;
     platform::UserDefaults& defaults;
-    SandboxLanguageStore& language;
+    LanguageStore& language;
     platform::Workspace& workspace;
     platform::Accessibility& accessibility;
     platform::GlobalHotKeys& hotKeys;
@@ -47,7 +46,6 @@ struct AppEnvironment {
     const platform::DesktopApplications& desktopApplications;
     platform::ProcessStarter& processStarter;
     platform::SoundOutput& soundOutput;
-    platform::ScriptRunner& scriptRunner;
     platform::WindowActivation& windowActivation;
     NotchPanelFactory& notchPanels;
     LoginItem loginItem;

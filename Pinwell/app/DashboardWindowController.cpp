@@ -8,9 +8,11 @@
 
 namespace pinwell {
 
-DashboardWindowController::DashboardWindowController(
-    NotchViewModel& model, SandboxLanguageStore& language, platform::UserDefaults& defaults,
-    platform::WindowActivation& activation, const ContentFactory& makeContent, QObject* parent)
+DashboardWindowController::DashboardWindowController(NotchViewModel& model, LanguageStore& language,
+                                                     platform::UserDefaults& defaults,
+                                                     platform::WindowActivation& activation,
+                                                     const ContentFactory& makeContent,
+                                                     QObject* parent)
     : QObject(parent), m_model(model), m_defaults(defaults), m_activation(activation),
       m_window(std::make_unique<PinwellWindow>(title, contentSize, language))
 {

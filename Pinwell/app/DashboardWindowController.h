@@ -12,7 +12,7 @@ namespace pinwell {
 
 class NotchViewModel;
 class PinwellWindow;
-class SandboxLanguageStore;
+class LanguageStore;
 namespace platform {
 class UserDefaults;
 class WindowActivation;
@@ -32,7 +32,7 @@ public:
     // The content view of the window; none gives the stand-in view.
     using ContentFactory = std::function<QWidget*(DashboardRouter&)>;
 
-    DashboardWindowController(NotchViewModel& model, SandboxLanguageStore& language,
+    DashboardWindowController(NotchViewModel& model, LanguageStore& language,
                               platform::UserDefaults& defaults,
                               platform::WindowActivation& activation,
                               const ContentFactory& makeContent = {}, QObject* parent = nullptr);

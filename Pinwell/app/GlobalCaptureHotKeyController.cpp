@@ -76,7 +76,9 @@ GlobalCaptureHotKeyController::registerShortcuts(const ShortcutMap& shortcuts)
         const auto found = shortcuts.constFind(rawValue(row.shortcut));
         if (found == shortcuts.constEnd())
             continue;
-        const auto answer = m_hotKeys.registerHotKey(row.action, found->keyCode, found->modifiers);
+        const std::optional<Qt::Key> key = found->qtKey();
+        const auto answer = key ? m_hotKeys.registerHotKey(row.action, *key, found->qtModifiers())
+                                : platform::HotKeyRegistration::unavailable;
         if (answer != platform::HotKeyRegistration::registered) {
             unregisterAll();
             return refusalText(row.action, *found);

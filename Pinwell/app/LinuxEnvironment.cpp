@@ -1,8 +1,8 @@
 #include "Pinwell/app/LinuxEnvironment.h"
 
 #include "Pinwell/app/NotchPanelControlling.h"
-#include "Pinwell/languages/SandboxLanguageStore.h"
-#include "Platform/MainBundle.h"
+#include "Pinwell/languages/LanguageStore.h"
+#include "Platform/OwnApplicationId.h"
 #include "Platform/UserDefaults.h"
 #include "Platform/linux/AtspiAccessibility.h"
 #include "Platform/linux/DBusNotificationServer.h"
@@ -13,7 +13,6 @@
 #include "Platform/linux/LinuxProcessStarter.h"
 #include "Platform/linux/LinuxSystemEvents.h"
 #include "Platform/linux/QtSoundOutput.h"
-#include "Platform/linux/UnsupportedScriptRunner.h"
 #include "Platform/linux/X11GlobalHotKeys.h"
 #include "Platform/linux/X11WindowActivation.h"
 #include "Platform/linux/X11Workspace.h"
@@ -37,7 +36,6 @@ struct LinuxEnvironment::Backends {
     platform::XdgApplications desktopApplications;
     platform::LinuxProcessStarter processStarter;
     platform::QtSoundOutput soundOutput;
-    platform::UnsupportedScriptRunner scriptRunner;
     platform::X11WindowActivation windowActivation;
     std::unique_ptr<NotchPanelFactory> notchPanels = makeNotchPanelFactory();
 };
@@ -55,7 +53,7 @@ AppEnvironment LinuxEnvironment::environment()
 {
     return AppEnvironment{d->clock,
                           platform::UserDefaults::standard(),
-                          SandboxLanguageStore::shared(),
+                          LanguageStore::shared(),
                           d->workspace,
                           d->accessibility,
                           d->hotKeys,
@@ -68,11 +66,10 @@ AppEnvironment LinuxEnvironment::environment()
                           d->desktopApplications,
                           d->processStarter,
                           d->soundOutput,
-                          d->scriptRunner,
                           d->windowActivation,
                           *d->notchPanels,
                           LoginItem::standard(),
-                          platform::mainBundleIdentifier()};
+                          platform::ownApplicationId()};
 }
 
 } // namespace pinwell

@@ -1,7 +1,7 @@
 #include "Pinwell/app/OnboardingWindowController.h"
 
 #include "Pinwell/app/PinwellWindow.h"
-#include "Pinwell/languages/SandboxLanguageStore.h"
+#include "Pinwell/languages/LanguageStore.h"
 #include "Pinwell/ui-kit/PinwellButton.h"
 
 #include <QCoreApplication>
@@ -12,7 +12,7 @@ namespace pinwell {
 
 namespace {
 
-QWidget* makeStandIn(OnboardingWindowController& controller, SandboxLanguageStore& language)
+QWidget* makeStandIn(OnboardingWindowController& controller, LanguageStore& language)
 {
     auto* content = makeStandInContent(OnboardingWindowController::title, language);
     auto* start = new PinwellButton(QStringLiteral("Start using Pinwell"),
@@ -30,7 +30,7 @@ QWidget* makeStandIn(OnboardingWindowController& controller, SandboxLanguageStor
 
 } // namespace
 
-OnboardingWindowController::OnboardingWindowController(SandboxLanguageStore& language,
+OnboardingWindowController::OnboardingWindowController(LanguageStore& language,
                                                        platform::WindowActivation& activation,
                                                        ContentFactory makeContent, QObject* parent)
     : QObject(parent), m_language(language), m_activation(activation),
@@ -42,7 +42,7 @@ OnboardingWindowController::OnboardingWindowController(SandboxLanguageStore& lan
     completeFlow = [this] { return !std::exchange(m_completionConsumed, true); };
     resetFlow = [this] { m_completionConsumed = false; };
     connect(m_window.get(), &PinwellWindow::closed, this, [this] { dismiss(true); });
-    connect(&m_language, &SandboxLanguageStore::selectionChanged, this,
+    connect(&m_language, &LanguageStore::selectionChanged, this,
             &OnboardingWindowController::applyLanguageTitle);
 }
 

@@ -11,7 +11,7 @@ class QWidget;
 namespace pinwell {
 
 class PinwellWindow;
-class SandboxLanguageStore;
+class LanguageStore;
 namespace platform {
 class WindowActivation;
 }
@@ -30,8 +30,7 @@ public:
     // The view of one presentation; none gives the stand-in view, whose one button finishes.
     using ContentFactory = std::function<QWidget*(OnboardingWindowController&)>;
 
-    OnboardingWindowController(SandboxLanguageStore& language,
-                               platform::WindowActivation& activation,
+    OnboardingWindowController(LanguageStore& language, platform::WindowActivation& activation,
                                ContentFactory makeContent = {}, QObject* parent = nullptr);
     ~OnboardingWindowController() override;
 
@@ -56,7 +55,7 @@ private:
     void dismiss(bool notify);
     void applyLanguageTitle();
 
-    SandboxLanguageStore& m_language;
+    LanguageStore& m_language;
     platform::WindowActivation& m_activation;
     ContentFactory m_makeContent;
     std::unique_ptr<PinwellWindow> m_window;

@@ -13,7 +13,7 @@
 
 namespace pinwell {
 
-PinwellWindow::PinwellWindow(const QString& title, QSize size, SandboxLanguageStore& language,
+PinwellWindow::PinwellWindow(const QString& title, QSize size, LanguageStore& language,
                              QWidget* parent)
     : QWidget(parent, Qt::Window)
 {
@@ -65,7 +65,7 @@ void PinwellWindow::closeEvent(QCloseEvent* event)
     emit closed();
 }
 
-QWidget* makeStandInContent(const QString& heading, SandboxLanguageStore& language)
+QWidget* makeStandInContent(const QString& heading, LanguageStore& language)
 {
     auto* content = new QWidget;
     auto* layout = new QVBoxLayout(content);

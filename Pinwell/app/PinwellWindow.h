@@ -5,7 +5,7 @@
 
 namespace pinwell {
 
-class SandboxLanguageStore;
+class LanguageStore;
 namespace platform {
 class WindowActivation;
 }
@@ -17,7 +17,7 @@ class WindowActivation;
 class PinwellWindow : public QWidget {
     Q_OBJECT
 public:
-    PinwellWindow(const QString& title, QSize size, SandboxLanguageStore& language,
+    PinwellWindow(const QString& title, QSize size, LanguageStore& language,
                   QWidget* parent = nullptr);
 
     // Replaces the content; the old content is deleted.
@@ -41,6 +41,6 @@ private:
 
 // The content of a window whose real view is not part of the program yet: its heading, looked
 // up.
-QWidget* makeStandInContent(const QString& heading, SandboxLanguageStore& language);
+QWidget* makeStandInContent(const QString& heading, LanguageStore& language);
 
 } // namespace pinwell

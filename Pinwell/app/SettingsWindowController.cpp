@@ -6,7 +6,7 @@
 
 namespace pinwell {
 
-SettingsWindowController::SettingsWindowController(SandboxLanguageStore& language,
+SettingsWindowController::SettingsWindowController(LanguageStore& language,
                                                    platform::WindowActivation& activation,
                                                    const ContentFactory& makeContent,
                                                    QObject* parent)

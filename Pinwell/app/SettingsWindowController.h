@@ -12,7 +12,7 @@ class QWidget;
 namespace pinwell {
 
 class PinwellWindow;
-class SandboxLanguageStore;
+class LanguageStore;
 namespace platform {
 class WindowActivation;
 }
@@ -28,7 +28,7 @@ public:
     // The content view of the window; none gives the stand-in view.
     using ContentFactory = std::function<QWidget*(SettingsRouter&)>;
 
-    SettingsWindowController(SandboxLanguageStore& language, platform::WindowActivation& activation,
+    SettingsWindowController(LanguageStore& language, platform::WindowActivation& activation,
                              const ContentFactory& makeContent = {}, QObject* parent = nullptr);
     ~SettingsWindowController() override;
 

@@ -46,19 +46,10 @@ Hugeicon glyphOf(AttachmentType type)
 // The keys a stored shortcut names, Super written as the toolkit's Meta.
 QKeySequence keySequence(const CueShortcut& shortcut)
 {
-    Qt::KeyboardModifiers modifiers;
-    if (shortcut.modifiers & CueShortcut::control)
-        modifiers |= Qt::ControlModifier;
-    if (shortcut.modifiers & CueShortcut::option)
-        modifiers |= Qt::AltModifier;
-    if (shortcut.modifiers & CueShortcut::shift)
-        modifiers |= Qt::ShiftModifier;
-    if (shortcut.modifiers & CueShortcut::command)
-        modifiers |= Qt::MetaModifier;
     const QKeySequence key(shortcut.key.toUpper(), QKeySequence::PortableText);
     if (key.isEmpty())
         return {};
-    return QKeySequence(key[0].key() | modifiers);
+    return QKeySequence(key[0].key() | shortcut.qtModifiers());
 }
 
 // The keys shown beside an item. They work only while the menu itself has the keyboard.
@@ -77,7 +68,7 @@ void setGlyph(QAction* action, Hugeicon glyph, const QColor& tint)
 } // namespace
 
 StatusItemController::StatusItemController(NotchViewModel& model, PinwellPreferences& preferences,
-                                           SandboxLanguageStore& language, platform::Clock& clock,
+                                           LanguageStore& language, platform::Clock& clock,
                                            platform::WindowActivation& activation, QObject* parent)
     : QObject(parent), m_model(model), m_preferences(preferences), m_language(language),
       m_clock(clock), m_activation(activation), m_menuStyle(std::make_unique<TrayMenuStyle>()),
@@ -104,7 +95,7 @@ StatusItemController::StatusItemController(NotchViewModel& model, PinwellPrefere
     refillMenu();
     m_trayIcon->setVisible(m_preferences.showMenuBar());
 
-    connect(&m_language, &SandboxLanguageStore::selectionChanged, this, [this] {
+    connect(&m_language, &LanguageStore::selectionChanged, this, [this] {
         queueRefill();
         updateButton();
     });

@@ -19,7 +19,7 @@ namespace pinwell {
 
 class NotchViewModel;
 class PinwellPreferences;
-class SandboxLanguageStore;
+class LanguageStore;
 namespace platform {
 class Clock;
 class WindowActivation;
@@ -37,7 +37,7 @@ class StatusItemController : public QObject {
 public:
     // The services must outlive the controller.
     StatusItemController(NotchViewModel& model, PinwellPreferences& preferences,
-                         SandboxLanguageStore& language, platform::Clock& clock,
+                         LanguageStore& language, platform::Clock& clock,
                          platform::WindowActivation& activation, QObject* parent = nullptr);
     ~StatusItemController() override;
 
@@ -87,7 +87,7 @@ private:
 
     NotchViewModel& m_model;
     PinwellPreferences& m_preferences;
-    SandboxLanguageStore& m_language;
+    LanguageStore& m_language;
     platform::Clock& m_clock;
     platform::WindowActivation& m_activation;
     std::unique_ptr<QStyle> m_menuStyle;

@@ -118,7 +118,7 @@ AccessibilityBrowserContextProvider::readActiveTab(BrowserTarget target)
     const auto application = co_await m_accessibility.applicationElement(target.processIdentifier);
     if (!application)
         co_return BrowserTabReadResult{std::nullopt, State::unsupported, source};
-    if (target.scriptKind == BrowserTarget::ScriptKind::accessibilityOnly)
+    if (target.addressSource == BrowserTarget::AddressSource::webDocument)
         co_return co_await readWebArea(*application);
 
     const auto window = co_await m_accessibility.focusedWindow(*application);

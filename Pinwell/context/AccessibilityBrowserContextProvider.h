@@ -9,10 +9,9 @@ class Workspace;
 
 namespace pinwell {
 
-// Reads a browser's active page through the accessibility tree: for browsers that take no
-// scripts, and as the second opinion when the scripted answer lacks a title or an address. Also
-// the two helpers the context engine uses directly: the focused window's title and whether the
-// browser's focused field is its address field showing the page with all its text selected.
+// Reads a browser's active page through the accessibility tree. Also the two helpers the context
+// engine uses directly: the focused window's title and whether the browser's focused field is its
+// address field showing the page with all its text selected.
 class AccessibilityBrowserContextProvider final : public BrowserContextProvider {
 public:
     AccessibilityBrowserContextProvider(platform::Accessibility& accessibility,

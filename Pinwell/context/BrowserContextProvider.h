@@ -19,13 +19,12 @@ enum class BrowserContextAccessState {
     unsupported,
 };
 
-enum class BrowserContextSource { appleEvents, accessibility, browserOnly };
+enum class BrowserContextSource { accessibility, browserOnly };
 enum class BrowserContextConfidence { application, windowTitle, exactPage };
 enum class BrowserContextCapability { application, title, page };
 
 template <> struct EnumTexts<BrowserContextSource> {
-    static constexpr std::array<std::u16string_view, 3> texts{u"appleEvents", u"accessibility",
-                                                              u"browserOnly"};
+    static constexpr std::array<std::u16string_view, 2> texts{u"accessibility", u"browserOnly"};
 };
 template <> struct EnumTexts<BrowserContextConfidence> {
     static constexpr std::array<std::u16string_view, 3> texts{u"application", u"windowTitle",

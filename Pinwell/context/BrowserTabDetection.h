@@ -4,9 +4,9 @@
 
 namespace pinwell {
 
-// The active tab of a browser, merged from the readers' answers.
+// The active tab of a browser, as its reader saw it.
 struct DetectedBrowserPage {
-    QString browserBundleIdentifier;
+    QString browserApplicationIdentifier;
     QString browserName;
     std::optional<QString> title;
     std::optional<QString> urlString;

@@ -27,34 +27,23 @@ BrowserTabDetector::detect(platform::RunningApplication application)
                                             application.processIdentifier);
     if (!target)
         co_return BrowserTabDetection{std::nullopt, State::notBrowser};
-    const BrowserTabReadResult primary = co_await m_tabReader.readActiveTab(*target);
-    BrowserTabReadResult fallback{std::nullopt, State::unsupported,
-                                  BrowserContextSource::accessibility};
-    if (!(snapshotTitle(primary) && snapshotAddress(primary)))
-        fallback = co_await m_accessibilityProvider.readActiveTab(*target);
+    const BrowserTabReadResult read = co_await m_tabReader.readActiveTab(*target);
     BrowserTabDetection detection;
-    detection.page = merge(*target, primary, fallback, &detection.accessState);
+    detection.page = pageOf(*target, read, &detection.accessState);
     co_return detection;
 }
 
-DetectedBrowserPage BrowserTabDetector::merge(const BrowserTarget& target,
-                                              const BrowserTabReadResult& primary,
-                                              const BrowserTabReadResult& fallback,
-                                              BrowserContextAccessState* accessState)
+DetectedBrowserPage BrowserTabDetector::pageOf(const BrowserTarget& target,
+                                               const BrowserTabReadResult& read,
+                                               BrowserContextAccessState* accessState)
 {
     DetectedBrowserPage page;
-    page.browserBundleIdentifier = target.bundleIdentifier;
+    page.browserApplicationIdentifier = target.bundleIdentifier;
     page.browserName = target.applicationName;
-    page.title = text::trimmedNonEmpty(snapshotTitle(primary) ? snapshotTitle(primary)
-                                                              : snapshotTitle(fallback));
-    page.urlString = text::trimmedNonEmpty(snapshotAddress(primary) ? snapshotAddress(primary)
-                                                                    : snapshotAddress(fallback));
-    if (snapshotAddress(primary))
-        page.source = primary.source;
-    else if (snapshotTitle(fallback) || snapshotAddress(fallback))
-        page.source = fallback.source;
-    else
-        page.source = BrowserContextSource::browserOnly;
+    page.title = text::trimmedNonEmpty(snapshotTitle(read));
+    page.urlString = text::trimmedNonEmpty(snapshotAddress(read));
+    page.source = snapshotTitle(read) || snapshotAddress(read) ? read.source
+                                                               : BrowserContextSource::browserOnly;
 
     State state;
     if (page.urlString) {
@@ -62,15 +51,11 @@ DetectedBrowserPage BrowserTabDetector::merge(const BrowserTarget& target,
         page.capability = BrowserContextCapability::page;
         page.confidence = BrowserContextConfidence::exactPage;
     } else if (page.title) {
-        state = primary.accessState == State::permissionDenied ? State::permissionDenied
-                                                               : State::titleOnly;
+        state = State::titleOnly;
         page.capability = BrowserContextCapability::title;
         page.confidence = BrowserContextConfidence::windowTitle;
     } else {
-        state = (primary.accessState == State::permissionDenied ||
-                 fallback.accessState == State::permissionDenied)
-                    ? State::permissionDenied
-                    : primary.accessState;
+        state = read.accessState;
         page.capability = BrowserContextCapability::application;
         page.confidence = BrowserContextConfidence::application;
     }

@@ -5,26 +5,18 @@
 
 namespace pinwell {
 
-// Reads the active tab of the browser in front: the scripted reader first, accessibility as the
-// second opinion when the first answer lacks a title or an address, merged into one detection.
+// Reads the active tab of the browser in front and makes one detection of the answer.
 class BrowserTabDetector {
 public:
-    BrowserTabDetector(BrowserContextProvider& tabReader,
-                       BrowserContextProvider& accessibilityProvider)
-        : m_tabReader(tabReader), m_accessibilityProvider(accessibilityProvider)
-    {
-    }
+    explicit BrowserTabDetector(BrowserContextProvider& tabReader) : m_tabReader(tabReader) {}
 
     QCoro::Task<BrowserTabDetection> detect(platform::RunningApplication application);
 
-    static DetectedBrowserPage merge(const BrowserTarget& target,
-                                     const BrowserTabReadResult& primary,
-                                     const BrowserTabReadResult& fallback,
-                                     BrowserContextAccessState* accessState);
+    static DetectedBrowserPage pageOf(const BrowserTarget& target, const BrowserTabReadResult& read,
+                                      BrowserContextAccessState* accessState);
 
 private:
     BrowserContextProvider& m_tabReader;
-    BrowserContextProvider& m_accessibilityProvider;
 };
 
 } // namespace pinwell

@@ -7,16 +7,15 @@
 namespace pinwell {
 namespace {
 
-using Kind = BrowserTarget::ScriptKind;
+using Kind = BrowserTarget::AddressSource;
 
 std::optional<Kind> kindOf(const QString& lowered)
 {
-    if (lowered == u"com.apple.safari" || lowered == u"com.apple.safaritechnologypreview")
-        return Kind::safari;
-    if (lowered == u"company.thebrowser.dia")
-        return Kind::dia;
+    if (lowered == u"com.apple.safari" || lowered == u"com.apple.safaritechnologypreview" ||
+        lowered == u"company.thebrowser.dia")
+        return Kind::addressField;
     if (lowered == u"org.mozilla.firefox" || lowered == u"org.mozilla.firefoxdeveloperedition")
-        return Kind::accessibilityOnly;
+        return Kind::webDocument;
     // Release channels of these browsers add a dotted suffix. Debian's Chromium belongs to the
     // family too.
     static constexpr std::array<std::u16string_view, 7> chromiumFamily{
@@ -27,7 +26,7 @@ std::optional<Kind> kindOf(const QString& lowered)
         const QStringView prefix(identifier.data(), qsizetype(identifier.size()));
         if (lowered == prefix || (lowered.startsWith(prefix) && lowered.size() > prefix.size() &&
                                   lowered.at(prefix.size()) == u'.'))
-            return Kind::chromium;
+            return Kind::addressField;
     }
     return std::nullopt;
 }

@@ -7,12 +7,14 @@ namespace pinwell {
 
 // One browser process to read, and how it can be read.
 struct BrowserTarget {
-    enum class ScriptKind { safari, chromium, dia, accessibilityOnly };
+    // Where the page's address is read: the address field of the browser's window, or the
+    // attributes of the web document itself (Firefox names its address field only by position).
+    enum class AddressSource { addressField, webDocument };
 
     qint32 processIdentifier = 0;
     QString bundleIdentifier; // as the running application reports it
     QString applicationName;
-    ScriptKind scriptKind = ScriptKind::accessibilityOnly;
+    AddressSource addressSource = AddressSource::webDocument;
 
     bool operator==(const BrowserTarget&) const = default;
 

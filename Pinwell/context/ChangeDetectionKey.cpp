@@ -1,14 +1,14 @@
 #include "Pinwell/context/ChangeDetectionKey.h"
 
 #include "Pinwell/model/BrowserPageContext.h"
-#include "Pinwell/model/FinderPlaces.h"
+#include "Pinwell/model/FileManagerPlaces.h"
 #include "Pinwell/model/PinwellContext.h"
 #include "Pinwell/model/UnicodeText.h"
 
 namespace pinwell {
 namespace {
 
-QString selectionWord(const std::optional<FinderSelectionState>& state)
+QString selectionWord(const std::optional<FileManagerSelectionState>& state)
 {
     return state ? rawValue(*state) : QString();
 }
@@ -32,18 +32,18 @@ QString changeDetectionKey(const PinwellContext& place)
                        key.value_or(QStringLiteral("unavailable")),
                        place.documentContext->displayName});
     }
-    if (isFinderFolder(place) && place.finderFolder) {
-        if (const auto folder = FinderFolderContext::validated(place.finderFolder->normalizedURL,
-                                                               place.finderFolder->displayName)) {
-            const auto selection = validFinderSelection(place);
+    if (isFileManagerFolder(place) && place.fileManagerFolder) {
+        if (const auto folder = FileManagerFolderContext::validated(
+                place.fileManagerFolder->normalizedURL, place.fileManagerFolder->displayName)) {
+            const auto selection = validFileManagerSelection(place);
             return joined({QStringLiteral("finder-folder"), folder->normalizedURL,
-                           finderSelectedItemKey(place).value_or(QString()),
-                           selectionWord(place.finderSelectionState),
+                           fileManagerSelectedItemKey(place).value_or(QString()),
+                           selectionWord(place.fileManagerSelectionState),
                            selection ? selection->displayName : QString()});
         }
     }
     if (const auto page = BrowserPageContext::from(place)) {
-        const QString browser = text::lowercasedPosix(page->browserBundleIdentifier);
+        const QString browser = text::lowercasedPosix(page->browserApplicationIdentifier);
         if (page->normalizedURLString)
             return joined({QStringLiteral("browser"), browser, QStringLiteral("page"),
                            *page->normalizedURLString});

@@ -1,13 +1,12 @@
 #include "Pinwell/context/ContextEngine.h"
 
 #include "Pinwell/context/AccessibilityFramerProjectReader.h"
-#include "Pinwell/context/AppleEventFinderFolderReader.h"
-#include "Pinwell/context/BundleIdentifiers.h"
-#include "Pinwell/context/FileManagerWindowOperations.h"
+#include "Pinwell/context/ApplicationIdentifiers.h"
+#include "Pinwell/context/FileManagerFolderReader.h"
 #include "Pinwell/model/AppContextProfile.h"
-#include "Pinwell/model/FinderPlaces.h"
+#include "Pinwell/model/FileManagerPlaces.h"
 #include "Pinwell/model/UnicodeText.h"
-#include "Platform/MainBundle.h"
+#include "Platform/OwnApplicationId.h"
 
 namespace pinwell {
 
@@ -45,17 +44,17 @@ ContextEngine::ContextEngine(Environment environment, Readers readers,
       m_userDefaults(environment.userDefaults), m_preferences(environment.preferences),
       m_displayIdentifier(std::move(environment.displayIdentifier)),
       m_accessibilityProvider(environment.accessibility, environment.workspace),
-      m_browserTabDetector(environment.browserTabReader, m_accessibilityProvider),
-      m_finderFolderReader(readers.finderFolderReader), m_documentReader(readers.documentReader),
-      m_framerProjectReader(readers.framerProjectReader)
+      m_browserTabDetector(readers.browserTabReader ? *readers.browserTabReader
+                                                    : m_accessibilityProvider),
+      m_fileManagerFolderReader(readers.fileManagerFolderReader),
+      m_documentReader(readers.documentReader), m_framerProjectReader(readers.framerProjectReader)
 {
     m_currentContext.createdAt = m_clock.now();
-    const bool ownProgram = bundleIdentifier == platform::mainBundleIdentifier();
-    if (!m_finderFolderReader && ownProgram) {
-        m_ownFinderOperations = std::make_unique<FileManagerWindowOperations>(
+    const bool ownProgram = bundleIdentifier == platform::ownApplicationId();
+    if (!m_fileManagerFolderReader && ownProgram) {
+        m_ownFileManagerReader = std::make_unique<FileManagerFolderReader>(
             m_workspace, m_accessibility, platform::FileBookmarks::system());
-        m_ownFinderReader = std::make_unique<AppleEventFinderFolderReader>(*m_ownFinderOperations);
-        m_finderFolderReader = m_ownFinderReader.get();
+        m_fileManagerFolderReader = m_ownFileManagerReader.get();
     }
     if (!m_framerProjectReader && ownProgram) {
         m_ownFramerReader = std::make_unique<AccessibilityFramerProjectReader>(
@@ -126,7 +125,7 @@ void ContextEngine::cancelTasks()
 
 bool ContextEngine::isSelf(const std::optional<QString>& bundleIdentifier) const
 {
-    return sameApplicationIdentifier(bundleIdentifier, platform::mainBundleIdentifier());
+    return sameApplicationIdentifier(bundleIdentifier, platform::ownApplicationId());
 }
 
 void ContextEngine::handleApplicationActivation(const RunningApplication& application)
@@ -159,7 +158,7 @@ void ContextEngine::handleApplicationActivation(const RunningApplication& applic
     m_activeApplication = application;
     const qint32 pid = application.processIdentifier;
 
-    if (application.bundleIdentifier == finderBundleIdentifier() && m_finderFolderReader) {
+    if (application.bundleIdentifier == fileManagerApplicationId() && m_fileManagerFolderReader) {
         publish(applicationRecord(application), Reliability::applicationOnly, false, false, true,
                 true);
         if (m_accessibility.isTrusted())
@@ -372,7 +371,7 @@ PinwellContext ContextEngine::applicationRecord(const RunningApplication& applic
 
 bool ContextEngine::isProjectOrDocumentApplication(const RunningApplication& application) const
 {
-    if (application.bundleIdentifier == finderBundleIdentifier())
+    if (application.bundleIdentifier == fileManagerApplicationId())
         return false;
     if (BrowserTarget::make(application.bundleIdentifier, application.localizedName,
                             application.processIdentifier))

@@ -1,11 +1,11 @@
 #pragma once
 
 #include "Pinwell/context/AccessibilityBrowserContextProvider.h"
-#include "Pinwell/context/AppleEventFinderFolderReader.h"
 #include "Pinwell/context/BrowserTabDetector.h"
 #include "Pinwell/context/CancellationToken.h"
 #include "Pinwell/context/ContextObservation.h"
 #include "Pinwell/context/ContextPreferences.h"
+#include "Pinwell/context/FileManagerFolderReading.h"
 #include "Pinwell/context/PlaceReaders.h"
 #include "Platform/Clock.h"
 #include "Platform/UserDefaults.h"
@@ -34,14 +34,14 @@ public:
         platform::Clock& clock;
         platform::UserDefaults& userDefaults;
         ContextPreferences& preferences;
-        BrowserContextProvider& browserTabReader;
         // The identifier of the display under the mouse pointer.
         std::function<std::optional<QString>()> displayIdentifier;
     };
     struct Readers {
-        FinderFolderReading* finderFolderReader = nullptr;
+        FileManagerFolderReading* fileManagerFolderReader = nullptr;
         DocumentContextReading* documentReader = nullptr;
         FramerProjectReading* framerProjectReader = nullptr;
+        BrowserContextProvider* browserTabReader = nullptr; // none: through accessibility
     };
 
     // Timings.
@@ -89,10 +89,7 @@ public:
         return m_activeApplication;
     }
     qint64 browserReadGeneration() const { return m_browserReadGeneration; }
-    const std::optional<QString>& observedApplicationBundleIdentifier() const
-    {
-        return m_observedApplicationBundleIdentifier;
-    }
+    const std::optional<QString>& observedApplicationId() const { return m_observedApplicationId; }
     const QHash<QString, QString>& excludedWebsiteURLs() const { return m_excludedWebsiteURLs; }
     bool captureBlockedByWebsite() const { return m_captureBlockedByWebsite; }
     bool hasAccessibilityObserver() const { return m_accessibilityObserver != nullptr; }
@@ -135,14 +132,13 @@ private:
     // Reading a place.
     QCoro::Task<void> refresh(CancellationToken token);
     QCoro::Task<std::optional<PinwellContext>>
-    readFinderContext(platform::RunningApplication application, bool requestAccess,
-                      CancellationToken token);
+    readFileManagerContext(platform::RunningApplication application, CancellationToken token);
     QCoro::Task<std::optional<PinwellContext>>
     readProjectOrDocumentContext(platform::RunningApplication application, CancellationToken token);
-    void publishFinderRead(const std::optional<PinwellContext>& read,
-                           const PinwellContext& applicationRecord);
-    QCoro::Task<void> refreshFinder(platform::RunningApplication application,
-                                    CancellationToken token);
+    void publishFileManagerRead(const std::optional<PinwellContext>& read,
+                                const PinwellContext& applicationRecord);
+    QCoro::Task<void> refreshFileManager(platform::RunningApplication application,
+                                         CancellationToken token);
     QCoro::Task<void> refreshProjectOrDocument(platform::RunningApplication application,
                                                CancellationToken token);
     QCoro::Task<void> refreshBrowser(platform::RunningApplication application, BrowserTarget target,
@@ -176,10 +172,9 @@ private:
 
     AccessibilityBrowserContextProvider m_accessibilityProvider;
     BrowserTabDetector m_browserTabDetector;
-    std::unique_ptr<FinderWindowOperations> m_ownFinderOperations;
-    std::unique_ptr<FinderFolderReading> m_ownFinderReader;
+    std::unique_ptr<FileManagerFolderReading> m_ownFileManagerReader;
     std::unique_ptr<FramerProjectReading> m_ownFramerReader;
-    FinderFolderReading* m_finderFolderReader;
+    FileManagerFolderReading* m_fileManagerFolderReader;
     DocumentContextReading* m_documentReader;
     FramerProjectReading* m_framerProjectReader;
 
@@ -192,7 +187,7 @@ private:
     EngineTask m_browserRefreshTask;
     EngineTask m_browserTrackingTask;
     qint64 m_browserReadGeneration = 0;
-    std::optional<QString> m_observedApplicationBundleIdentifier;
+    std::optional<QString> m_observedApplicationId;
     QHash<QString, QString> m_excludedWebsiteURLs;
     bool m_captureBlockedByWebsite = false;
     std::optional<ContextObservation> m_latestObservation;

@@ -1,13 +1,13 @@
 // The context engine's reads at capture time: the place in front read again just before a cue is
 // left, and whether a browser page should prefill a link cue.
-#include "Pinwell/context/BundleIdentifiers.h"
+#include "Pinwell/context/ApplicationIdentifiers.h"
 #include "Pinwell/context/ContextEngine.h"
-#include "Pinwell/storage/CueContentAddress.h"
 #include "Pinwell/model/AppContextProfile.h"
 #include "Pinwell/model/BrowserPageContext.h"
-#include "Pinwell/model/FinderPlaces.h"
+#include "Pinwell/model/FileManagerPlaces.h"
 #include "Pinwell/model/UnicodeText.h"
-#include "Platform/MainBundle.h"
+#include "Pinwell/storage/CueContentAddress.h"
+#include "Platform/OwnApplicationId.h"
 
 namespace pinwell {
 
@@ -26,8 +26,8 @@ QCoro::Task<std::optional<PinwellContext>> ContextEngine::refreshContextForCaptu
     }
     const RunningApplication application = *front;
 
-    if (application.bundleIdentifier == finderBundleIdentifier() && m_finderFolderReader) {
-        const auto record = co_await readFinderContext(application, true, CancellationToken());
+    if (application.bundleIdentifier == fileManagerApplicationId() && m_fileManagerFolderReader) {
+        const auto record = co_await readFileManagerContext(application, CancellationToken());
         if (!self || !record)
             co_return std::nullopt;
         m_currentContext = *record;
@@ -46,7 +46,7 @@ QCoro::Task<std::optional<PinwellContext>> ContextEngine::refreshContextForCaptu
     }
 
     if (!isProjectOrDocumentApplication(application) ||
-        application.bundleIdentifier == finderBundleIdentifier()) {
+        application.bundleIdentifier == fileManagerApplicationId()) {
         PinwellContext record = applicationRecord(application);
         if (m_deepBrowserContextEnabled)
             record.windowTitle = focusedWindowTitle(application.processIdentifier);

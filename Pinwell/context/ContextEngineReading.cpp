@@ -1,10 +1,10 @@
 // The reading half of the context engine: the full read of the application in front and the
 // publishing of observations.
-#include "Pinwell/context/BundleIdentifiers.h"
+#include "Pinwell/context/ApplicationIdentifiers.h"
 #include "Pinwell/context/ChangeDetectionKey.h"
 #include "Pinwell/context/ContextEngine.h"
 #include "Pinwell/model/AppContextProfile.h"
-#include "Pinwell/model/FinderPlaces.h"
+#include "Pinwell/model/FileManagerPlaces.h"
 #include "Pinwell/model/UnicodeText.h"
 
 namespace pinwell {
@@ -14,11 +14,11 @@ using Reliability = ContextObservation::Reliability;
 
 namespace {
 
-bool hasValidFinderFolder(const PinwellContext& record)
+bool hasValidFileManagerFolder(const PinwellContext& record)
 {
-    return isFinderFolder(record) && record.finderFolder &&
-           FinderFolderContext::validated(record.finderFolder->normalizedURL,
-                                          record.finderFolder->displayName);
+    return isFileManagerFolder(record) && record.fileManagerFolder &&
+           FileManagerFolderContext::validated(record.fileManagerFolder->normalizedURL,
+                                               record.fileManagerFolder->displayName);
 }
 
 // What an applicationOnly observation keeps of a record.
@@ -27,12 +27,12 @@ void trimToApplication(PinwellContext& record)
     record.windowTitle.reset();
     record.urlString.reset();
     record.documentPath.reset();
-    record.finderFolder.reset();
-    record.finderSelectedItem.reset();
+    record.fileManagerFolder.reset();
+    record.fileManagerSelectedItem.reset();
     record.documentContext.reset();
     record.framerProject.reset();
-    if (record.finderSelectionState)
-        record.finderSelectionState = FinderSelectionState::unavailable;
+    if (record.fileManagerSelectionState)
+        record.fileManagerSelectionState = FileManagerSelectionState::unavailable;
 }
 
 } // namespace
@@ -48,8 +48,8 @@ QCoro::Task<void> ContextEngine::refresh(CancellationToken token)
     if (!m_activeApplication || !isFrontmost(m_activeApplication->processIdentifier))
         co_return;
     const RunningApplication application = *m_activeApplication;
-    if (application.bundleIdentifier == finderBundleIdentifier() && m_finderFolderReader) {
-        co_await refreshFinder(application, token);
+    if (application.bundleIdentifier == fileManagerApplicationId() && m_fileManagerFolderReader) {
+        co_await refreshFileManager(application, token);
         co_return;
     }
     const auto target = BrowserTarget::make(application.bundleIdentifier, application.localizedName,
@@ -70,17 +70,17 @@ QCoro::Task<void> ContextEngine::refresh(CancellationToken token)
             false, false, true, false);
 }
 
-QCoro::Task<void> ContextEngine::refreshFinder(RunningApplication application,
-                                               CancellationToken token)
+QCoro::Task<void> ContextEngine::refreshFileManager(RunningApplication application,
+                                                    CancellationToken token)
 {
     const QPointer<ContextEngine> self(this);
     const qint64 generation = ++m_browserReadGeneration;
-    const auto read = co_await readFinderContext(application, false, token);
+    const auto read = co_await readFileManagerContext(application, token);
     if (!self || token.isCancelled() || generation != m_browserReadGeneration ||
         !isActive(application.processIdentifier) || !isReadingAllowed(application) ||
         !isFrontmost(application.processIdentifier))
         co_return;
-    publishFinderRead(read, applicationRecord(application));
+    publishFileManagerRead(read, applicationRecord(application));
 }
 
 QCoro::Task<void> ContextEngine::refreshProjectOrDocument(RunningApplication application,
@@ -120,25 +120,23 @@ QCoro::Task<void> ContextEngine::refreshBrowser(RunningApplication application,
 }
 
 QCoro::Task<std::optional<PinwellContext>>
-ContextEngine::readFinderContext(RunningApplication application, bool requestAccess,
-                                 CancellationToken token)
+ContextEngine::readFileManagerContext(RunningApplication application, CancellationToken token)
 {
-    if (!m_finderFolderReader)
+    if (!m_fileManagerFolderReader)
         co_return std::nullopt;
     const QPointer<ContextEngine> self(this);
-    const FinderFolderRead read =
-        co_await m_finderFolderReader->readFrontWindow(requestAccess, token);
-    if (!self || token.isCancelled() || read.isStale ||
+    const FileManagerFolderRead read = co_await m_fileManagerFolderReader->readFrontWindow(token);
+    if (!self || token.isCancelled() || read.kind() == FileManagerFolderRead::Kind::stale ||
         !isFrontmost(application.processIdentifier) || !isReadingAllowed(application))
         co_return std::nullopt;
     PinwellContext record = applicationRecord(application);
-    if (read.folder)
-        record.windowTitle = text::trimmedNonEmpty(read.folder->displayName);
-    else if (m_deepBrowserContextEnabled)
+    if (const FileManagerFolderContext* folder = read.folder()) {
+        record.windowTitle = text::trimmedNonEmpty(folder->displayName);
+        record.fileManagerFolder = *folder;
+    } else if (m_deepBrowserContextEnabled) {
         record.windowTitle = focusedWindowTitle(application.processIdentifier);
-    record.finderFolder = read.folder;
-    record.finderSelectedItem = read.selectedItem;
-    record.finderSelectionState = read.selectionState;
+    }
+    record.fileManagerSelectionState = FileManagerSelectionState::unavailable;
     co_return record;
 }
 
@@ -175,32 +173,32 @@ ContextEngine::readProjectOrDocumentContext(RunningApplication application, Canc
     co_return record;
 }
 
-void ContextEngine::publishFinderRead(const std::optional<PinwellContext>& read,
-                                      const PinwellContext& applicationRecord)
+void ContextEngine::publishFileManagerRead(const std::optional<PinwellContext>& read,
+                                           const PinwellContext& applicationRecord)
 {
-    if (applicationRecord.applicationBundleIdentifier != finderBundleIdentifier())
+    if (applicationRecord.applicationBundleIdentifier != fileManagerApplicationId())
         return;
     if (read) {
-        const Reliability reliability = hasValidFinderFolder(*read) || read->windowTitle
+        const Reliability reliability = hasValidFileManagerFolder(*read) || read->windowTitle
                                             ? Reliability::reliable
                                             : Reliability::applicationOnly;
         publish(*read, reliability, false, false, true, false);
         return;
     }
     // The read was stale: only the application, its selection unknown.
-    PinwellContext finder;
-    finder.applicationBundleIdentifier = finderBundleIdentifier();
-    finder.applicationName = applicationRecord.applicationName;
-    finder.displayIdentifier = applicationRecord.displayIdentifier;
-    finder.createdAt = applicationRecord.createdAt;
-    finder.finderSelectionState = FinderSelectionState::unavailable;
-    publish(finder, Reliability::applicationOnly, false, false, true, false);
+    PinwellContext fileManager;
+    fileManager.applicationBundleIdentifier = fileManagerApplicationId();
+    fileManager.applicationName = applicationRecord.applicationName;
+    fileManager.displayIdentifier = applicationRecord.displayIdentifier;
+    fileManager.createdAt = applicationRecord.createdAt;
+    fileManager.fileManagerSelectionState = FileManagerSelectionState::unavailable;
+    publish(fileManager, Reliability::applicationOnly, false, false, true, false);
 }
 
 bool ContextEngine::isExcludedWebsiteRemembered(
     const std::optional<QString>& bundleIdentifier) const
 {
-    const auto key = foldedBundleIdentifier(bundleIdentifier);
+    const auto key = foldedApplicationIdentifier(bundleIdentifier);
     if (!key)
         return false;
     const auto remembered = m_excludedWebsiteURLs.constFind(*key);
@@ -211,7 +209,7 @@ bool ContextEngine::isExcludedWebsiteRemembered(
 void ContextEngine::publish(PinwellContext record, Reliability reliability, bool isExcluded,
                             bool isSelfInteraction, bool updatesCurrentContext, bool forcesChange)
 {
-    const auto key = foldedBundleIdentifier(record.applicationBundleIdentifier);
+    const auto key = foldedApplicationIdentifier(record.applicationBundleIdentifier);
     std::optional<QString> website = record.urlString;
     if (const auto project = validFramerProject(record))
         website = project->normalizedURL;
@@ -256,8 +254,8 @@ void ContextEngine::publish(PinwellContext record, Reliability reliability, bool
     } else {
         if (reliability == Reliability::applicationOnly)
             trimToApplication(record);
-        applicationDidChange = m_observedApplicationBundleIdentifier != key;
-        m_observedApplicationBundleIdentifier = key;
+        applicationDidChange = m_observedApplicationId != key;
+        m_observedApplicationId = key;
     }
 
     const ContextObservation observation{record, reliability, excluded, isSelfInteraction,

@@ -1,11 +1,11 @@
 #include "Pinwell/context/ReturnVisitTracker.h"
 
-#include "Pinwell/context/BundleIdentifiers.h"
+#include "Pinwell/context/ApplicationIdentifiers.h"
 #include "Pinwell/model/BrowserPageContext.h"
 #include "Pinwell/model/ContextMatch.h"
 #include "Pinwell/model/Continuation.h"
 #include "Pinwell/model/DocumentContext.h"
-#include "Pinwell/model/FinderPlaces.h"
+#include "Pinwell/model/FileManagerPlaces.h"
 #include "Pinwell/model/FramerProjectContext.h"
 #include "Pinwell/model/UnicodeText.h"
 
@@ -33,10 +33,10 @@ bool reachesRequiredScore(const Continuation& cue, const PinwellContext& place)
 
 std::optional<QString> validFolderAddress(const PinwellContext& place)
 {
-    if (!isFinderFolder(place) || !place.finderFolder)
+    if (!isFileManagerFolder(place) || !place.fileManagerFolder)
         return std::nullopt;
-    const auto folder = FinderFolderContext::validated(place.finderFolder->normalizedURL,
-                                                       place.finderFolder->displayName);
+    const auto folder = FileManagerFolderContext::validated(place.fileManagerFolder->normalizedURL,
+                                                            place.fileManagerFolder->displayName);
     if (!folder)
         return std::nullopt;
     return folder->normalizedURL;
@@ -53,23 +53,23 @@ Match selectedItemMatch(const PinwellContext& cue, const PinwellContext& seen, b
 {
     const auto cueFolder = validFolderAddress(cue);
     const auto seenFolder = validFolderAddress(seen);
-    const auto cueKey = finderSelectedItemKey(cue);
+    const auto cueKey = fileManagerSelectedItemKey(cue);
     if (!reliable || !cueFolder || !seenFolder || !cueKey)
         return Match::undetermined;
     if (*cueFolder != *seenFolder)
         return Match::away;
-    if (!seen.finderSelectionState)
+    if (!seen.fileManagerSelectionState)
         return Match::undetermined;
-    switch (*seen.finderSelectionState) {
-    case FinderSelectionState::none:
-    case FinderSelectionState::multiple:
+    switch (*seen.fileManagerSelectionState) {
+    case FileManagerSelectionState::none:
+    case FileManagerSelectionState::multiple:
         return Match::away;
-    case FinderSelectionState::unavailable:
+    case FileManagerSelectionState::unavailable:
         return Match::undetermined;
-    case FinderSelectionState::single:
+    case FileManagerSelectionState::single:
         break;
     }
-    const auto seenKey = finderSelectedItemKey(seen);
+    const auto seenKey = fileManagerSelectedItemKey(seen);
     if (!seenKey)
         return Match::undetermined;
     return matchWhen(*seenKey == *cueKey);
@@ -77,13 +77,13 @@ Match selectedItemMatch(const PinwellContext& cue, const PinwellContext& seen, b
 
 Match applicationScopeMatch(const PinwellContext& cue, const PinwellContext& seen, bool reliable)
 {
-    const bool sameApplication = foldedBundleIdentifier(cue.applicationBundleIdentifier) ==
-                                 foldedBundleIdentifier(seen.applicationBundleIdentifier);
-    const bool holdsResource =
-        cue.finderSelectedItem || cue.framerProject || cue.documentContext || isFinderFolder(cue);
+    const bool sameApplication = foldedApplicationIdentifier(cue.applicationBundleIdentifier) ==
+                                 foldedApplicationIdentifier(seen.applicationBundleIdentifier);
+    const bool holdsResource = cue.fileManagerSelectedItem || cue.framerProject ||
+                               cue.documentContext || isFileManagerFolder(cue);
     if (holdsResource && !sameApplication)
         return Match::away;
-    if (cue.finderSelectedItem)
+    if (cue.fileManagerSelectedItem)
         return selectedItemMatch(cue, seen, reliable);
     if (cue.framerProject) {
         const auto cueProject = validFramerProject(cue);
@@ -99,7 +99,7 @@ Match applicationScopeMatch(const PinwellContext& cue, const PinwellContext& see
             return Match::undetermined;
         return matchWhen(*cueKey == *seenKey);
     }
-    if (isFinderFolder(cue)) {
+    if (isFileManagerFolder(cue)) {
         const auto cueFolder = validFolderAddress(cue);
         const auto seenFolder = validFolderAddress(seen);
         if (!reliable || !cueFolder || !seenFolder)
@@ -115,8 +115,8 @@ Match legacyMatch(const Continuation& cue, const ContextObservation& observation
     const PinwellContext& seen = observation.context;
     if (isBlank(place.applicationBundleIdentifier))
         return Match::undetermined;
-    if (foldedBundleIdentifier(place.applicationBundleIdentifier) !=
-        foldedBundleIdentifier(seen.applicationBundleIdentifier))
+    if (foldedApplicationIdentifier(place.applicationBundleIdentifier) !=
+        foldedApplicationIdentifier(seen.applicationBundleIdentifier))
         return Match::away;
     const bool hasTitle = !isBlank(place.windowTitle);
     const bool hasAddress = !isBlank(place.urlString);
@@ -158,7 +158,7 @@ ReturnVisitTracker::Match ReturnVisitTracker::classifyMatch(const Continuation& 
     case PinWellScope::page:
     case PinWellScope::website:
         if (!BrowserPageContext::isSupportedBrowser(
-                foldedBundleIdentifier(seen.applicationBundleIdentifier)))
+                foldedApplicationIdentifier(seen.applicationBundleIdentifier)))
             return Match::away;
         if (!reliable || isBlank(seen.urlString))
             return Match::undetermined;
@@ -166,8 +166,8 @@ ReturnVisitTracker::Match ReturnVisitTracker::classifyMatch(const Continuation& 
     case PinWellScope::browser:
         if (isBlank(cue.context.applicationBundleIdentifier))
             return Match::undetermined;
-        return matchWhen(foldedBundleIdentifier(cue.context.applicationBundleIdentifier) ==
-                         foldedBundleIdentifier(seen.applicationBundleIdentifier));
+        return matchWhen(foldedApplicationIdentifier(cue.context.applicationBundleIdentifier) ==
+                         foldedApplicationIdentifier(seen.applicationBundleIdentifier));
     case PinWellScope::application:
         if (isBlank(cue.context.applicationBundleIdentifier))
             return Match::undetermined;
@@ -276,10 +276,12 @@ ReturnVisitTracker::Visit ReturnVisitTracker::applyInPlace(std::optional<Visit> 
     Visit visit = existing.value_or(Visit{});
     std::optional<QString> currentBrowser;
     if (cue.wakeScope == PinWellScope::page || cue.wakeScope == PinWellScope::website)
-        currentBrowser = foldedBundleIdentifier(observation.context.applicationBundleIdentifier);
+        currentBrowser =
+            foldedApplicationIdentifier(observation.context.applicationBundleIdentifier);
 
     if (!visit.residentBrowser && visit.presented && currentBrowser)
-        visit.residentBrowser = foldedBundleIdentifier(cue.context.applicationBundleIdentifier);
+        visit.residentBrowser =
+            foldedApplicationIdentifier(cue.context.applicationBundleIdentifier);
 
     if (visit.phase == Phase::away) {
         visit.phase = visit.hasEntered ? Phase::returned : Phase::entering;

@@ -1,7 +1,7 @@
 #include "Pinwell/integrations/TrailPlace.h"
 
 #include "Pinwell/context/ContextObservation.h"
-#include "Pinwell/model/FinderPlaces.h"
+#include "Pinwell/model/FileManagerPlaces.h"
 #include "Pinwell/model/UnicodeText.h"
 #include "Pinwell/model/UrlComponents.h"
 
@@ -53,9 +53,10 @@ TrailPlace kindOf(const PinwellContext& context, const QString& bundleId,
         return {
             "document:" + bundleId + ":" + identity, "document", document.displayName, {}, {}, url};
     }
-    if (isFinderFolder(context)) {
-        const FinderFolderContext& folder = *context.finderFolder;
-        if (auto valid = FinderFolderContext::validated(folder.normalizedURL, folder.displayName))
+    if (isFileManagerFolder(context)) {
+        const FileManagerFolderContext& folder = *context.fileManagerFolder;
+        if (auto valid =
+                FileManagerFolderContext::validated(folder.normalizedURL, folder.displayName))
             return {"folder:" + valid->normalizedURL,
                     "folder",
                     valid->displayName,

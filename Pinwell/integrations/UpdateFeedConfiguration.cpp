@@ -44,7 +44,7 @@ UpdateFeedConfiguration UpdateFeedConfiguration::fromInfoDictionary(const QVaria
             signingKey(info.value(QLatin1String(publicEDKeyKey)))};
 }
 
-QVariantMap mainBundleInfoDictionary()
+QVariantMap ownInfoDictionary()
 {
     QVariantMap info;
     const QString feed = QStringLiteral(PINWELL_UPDATE_FEED_URL);

@@ -25,6 +25,6 @@ struct UpdateFeedConfiguration {
 // The program's own information entries. The update feed and key are set when the program is
 // built (PINWELL_UPDATE_FEED_URL, PINWELL_UPDATE_PUBLIC_ED_KEY); empty settings leave the entries
 // out. Linux builds set neither, so they carry no update channel.
-QVariantMap mainBundleInfoDictionary();
+QVariantMap ownInfoDictionary();
 
 } // namespace pinwell

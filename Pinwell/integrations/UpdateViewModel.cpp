@@ -43,9 +43,9 @@ UpdateViewModel::~UpdateViewModel()
     m_updaterController->updater().onValuesChanged = nullptr;
 }
 
-std::unique_ptr<UpdateViewModel> UpdateViewModel::forMainBundle()
+std::unique_ptr<UpdateViewModel> UpdateViewModel::forThisProgram()
 {
-    return std::make_unique<UpdateViewModel>(mainBundleInfoDictionary(),
+    return std::make_unique<UpdateViewModel>(ownInfoDictionary(),
                                              std::make_unique<InertUpdaterController>());
 }
 

@@ -34,7 +34,7 @@ public:
 
     // The program's own model: its information entries and, as no update mechanism is built
     // in, an inert updater.
-    static std::unique_ptr<UpdateViewModel> forMainBundle();
+    static std::unique_ptr<UpdateViewModel> forThisProgram();
 
     bool canCheckForUpdates() const { return m_canCheckForUpdates; }
     bool automaticallyChecksForUpdates() const { return m_automaticallyChecksForUpdates; }

@@ -1,7 +1,7 @@
 #include "Pinwell/language-engine/LeaveItThereTarget.h"
 
 #include "Pinwell/model/DocumentContext.h"
-#include "Pinwell/model/FinderFolderContext.h"
+#include "Pinwell/model/FileManagerFolderContext.h"
 
 namespace pinwell {
 
@@ -17,8 +17,8 @@ PinwellContext LeaveItThereTarget::context(const QDateTime& createdAt) const
         place.urlString = QStringLiteral("https://") + site->domain;
     } else if (const auto* folder = std::get_if<Folder>(&value)) {
         place.applicationBundleIdentifier = QStringLiteral("com.apple.finder");
-        place.applicationName = QStringLiteral("Finder");
-        place.finderFolder = FinderFolderContext::validated(folder->url, folder->name);
+        place.applicationName = QStringLiteral("File Manager");
+        place.fileManagerFolder = FileManagerFolderContext::validated(folder->url, folder->name);
     } else if (const auto* file = std::get_if<File>(&value)) {
         place.applicationBundleIdentifier = file->application.bundleIdentifier;
         place.applicationName = file->application.name;

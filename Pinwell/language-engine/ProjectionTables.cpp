@@ -25,10 +25,10 @@ const QStringList englishMonths = {"january",   "february", "march",    "april",
                                    "september", "october",  "november", "december"};
 
 // After the names of the tables, the spellings people type without accents or hamza, the Spanish
-// "setiembre" and the Arabic names of the Levant and Iraq.
+// "setiembre", the Indonesian spellings with P and the Arabic names of the Levant and Iraq.
 const QList<QStringList> foreignMonthNames = {
     {"janvier", "enero", "januar", "يناير", "januari", "كانون الثاني"},
-    {"février", "febrero", "februar", "فبراير", "februari", "fevrier", "شباط"},
+    {"février", "febrero", "februar", "فبراير", "februari", "fevrier", "pebruari", "شباط"},
     {"mars", "marzo", "märz", "مارس", "maret", "marz", "maerz", "آذار", "اذار"},
     {"avril", "abril", "april", "أبريل", "ابريل", "إبريل", "نيسان"},
     {"mai", "mayo", "mai", "مايو", "mei", "أيار", "ايار"},
@@ -37,15 +37,15 @@ const QList<QStringList> foreignMonthNames = {
     {"août", "agosto", "august", "أغسطس", "agustus", "aout", "اغسطس", "آب"},
     {"septembre", "septiembre", "september", "سبتمبر", "setiembre", "أيلول", "ايلول"},
     {"octobre", "octubre", "oktober", "أكتوبر", "اكتوبر", "تشرين الأول", "تشرين الاول"},
-    {"novembre", "noviembre", "november", "نوفمبر", "تشرين الثاني"},
+    {"novembre", "noviembre", "november", "نوفمبر", "nopember", "تشرين الثاني"},
     {"décembre", "diciembre", "dezember", "ديسمبر", "desember", "decembre", "كانون الأول",
      "كانون الاول"},
 };
 
 const QList<QStringList> abbreviatedMonths = {
     {"jan", "janv", "ene"},
-    {"feb", "fév", "févr"},
-    {"mar", "mär"},
+    {"feb", "fév", "févr", "fev", "fevr", "peb"},
+    {"mar", "mär", "mrz"},
     {"apr", "avr", "abr"},
     {},
     {"jun"},
@@ -53,7 +53,7 @@ const QList<QStringList> abbreviatedMonths = {
     {"aug", "ago", "agu", "agt", "ags"},
     {"sep", "sept"},
     {"oct", "okt"},
-    {"nov"},
+    {"nov", "nop"},
     {"dec", "déc", "dic", "dez", "des"},
 };
 
@@ -125,7 +125,9 @@ const QList<Pair> relativePhrases = grouped({
     {" in 1 hour ", {"بعد ساعه", "sejam lagi", "dalam sejam"}},
     {" in 1 day ", {"sehari lagi"}},
     // The day after the day after tomorrow: read as three days ahead, not as "day after tomorrow".
-    {" in 3 days ", {"大后天", "大後天", "しあさって", "明々後日", "明明後日"}},
+    {" in 3 days ",
+     {"大后天", "大後天", "しあさって", "明々後日", "明明後日", "überübermorgen",
+      "ueberuebermorgen"}},
 });
 
 const QList<Pair> japaneseWeekdays = {
@@ -151,6 +153,7 @@ const QList<Pair> dayWords = grouped({
       "después de mañana",
       "despues de mañana",
       "despues de manana",
+      "surlendemain",
       "après-demain",
       "après demain",
       "apres-demain",

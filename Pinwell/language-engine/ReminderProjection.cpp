@@ -200,14 +200,33 @@ QString foreignMonths(QString t)
     return t;
 }
 
-// Twelve at night is the midnight that ends the evening ("a las 12 de la noche", "12h du soir",
-// "12 Uhr abends"), not noon: it becomes "12 am" of the evening.
-QString twelveAtNight(const QString& t)
+// An hour said with a word for the night: twelve is the midnight that ends the evening, not noon,
+// and one to four are the small hours of the night ahead, not the afternoon.
+bool isNightHour(int hour)
 {
+    return hour == 12 || (hour >= 1 && hour <= 4);
+}
+
+// "a las 12 de la noche", "12h du soir", "12 Uhr abends", "um 2 Uhr nachts" become "am" of the
+// evening; the evening's other hours are left to the parts of the day ("nachts", which names no
+// part of the day there, is read as "pm" here from six to eleven). A small hour without a clock
+// word before it ("1 de la noche") stays as it was written.
+QString hoursAtNight(const QString& t)
+{
+    static const Regex clockWordBefore =
+        Regex::compile(QStringLiteral("(?<!\\p{L})(?:a las|à|um|at)\\s*$"));
     return replaceMatches(
-        QStringLiteral("(?<![\\d:.])(12(?:[:.h]\\d{2})?(?:\\s*(?:h|uhr|heures?))?)\\s*(?:de la "
-                       "noche|du soir|abends)(?!\\p{L})"),
-        t, [](const RegexMatch& m) { return m.group(1) + " am evening "; });
+        QStringLiteral("(?<![\\d:.])((\\d{1,2})(?:[:.h]\\d{2})?(?:\\s*(?:h|uhr|heures?))?)\\s*(de "
+                       "la noche|du soir|abends|nachts)(?!\\p{L})"),
+        t, [&t](const RegexMatch& m) {
+            const int hour = asInt(m.group(2), 0);
+            const QString before =
+                t.mid(std::max<qsizetype>(0, m.start() - 8), std::min<qsizetype>(m.start(), 8));
+            if (isNightHour(hour) && (hour == 12 || clockWordBefore.contains(before)))
+                return m.group(1) + " am evening ";
+            const bool lateEvening = hour >= 6 && hour <= 11;
+            return m.group(3) == "nachts" && lateEvening ? m.group(1) + " pm " : m.group(0);
+        });
 }
 
 QString plainReplacements(QString t, const QList<Pair>& pairs)
@@ -417,8 +436,10 @@ QString indonesianClock(const QString& t)
                 meridiem = h == 11 ? "am" : "pm";
             else if (period == "sore" || period == "petang")
                 meridiem = "pm";
+            else if (period == "malam" && h == 12)
+                meridiem = "am"; // the form the tables give, kept as it is
             else if (period == "malam")
-                meridiem = h == 12 ? "am" : "pm";
+                meridiem = isNightHour(h) ? "am evening" : "pm";
             const QString minutes = m.group(2).isEmpty() ? QString() : ":" + m.group(2);
             return " at " + m.group(1) + minutes + " " + meridiem + " ";
         });
@@ -452,15 +473,15 @@ QString cjkMeridiem(const QString& word)
     return QString();
 }
 
-// With a period word, hour 0 is written as twelve (午前0時 is 12 am, 午後0時 12 pm), and twelve in
-// the evening (晚上12点) is the midnight that ends it.
+// With a period word, hour 0 is written as twelve (午前0時 is 12 am, 午後0時 12 pm), and twelve and
+// the small hours in the evening (晚上12点, 晚上1点) are the night that follows it.
 QString cjkHour(const QString& period, const QString& hour, QString* meridiem)
 {
     *meridiem = cjkMeridiem(period);
     const int h = asInt(hour, -1);
     if (!meridiem->isEmpty() && h == 0)
         return QStringLiteral("12");
-    if (period == "晚上" && h == 12)
+    if (period == "晚上" && isNightHour(h))
         *meridiem = QStringLiteral("am evening");
     return hour;
 }
@@ -536,13 +557,13 @@ QString arabicClock(const QString& t)
 QString arabicPartOfDay(const QString& t)
 {
     static const QStringList mornings = {"الصبح", "الصباح", "صباحا", "صباح"};
-    static const QStringList nights = {"بالليل", "الليل"};
+    static const QStringList nights = {"بالليل", "الليل", "ليلا"};
     return replaceMatches(
         QStringLiteral("(?<![\\d:.])((\\d{1,2})(?:[:.]\\d{2})?)\\s*(الصبح|الصباح|صباحا|صباح|العصر|"
-                       "عصرا|بعد الظهر|الظهر|المساء|مساء|بالليل|الليل)(?!\\p{L})"),
+                       "عصرا|بعد الظهر|الظهر|المساء|مساء|بالليل|الليل|ليلا)(?!\\p{L})"),
         t, [](const RegexMatch& m) {
-            // Twelve at night is the midnight that ends the evening, not noon.
-            if (nights.contains(m.group(3)) && asInt(m.group(2), 0) == 12)
+            // Twelve and the small hours at night are the night ahead, not noon or the afternoon.
+            if (nights.contains(m.group(3)) && isNightHour(asInt(m.group(2), 0)))
                 return " at " + m.group(1) + " am evening ";
             return " at " + m.group(1) + " " + (mornings.contains(m.group(3)) ? "am" : "pm") + " ";
         });
@@ -609,8 +630,9 @@ QString clockWords(QString t)
 
 QString hourWords(const QString& t)
 {
-    return replaceMatches(QStringLiteral("\\bat\\s+(\\d{1,2}(?::\\d{2})?)\\s+(?:heures?|uhr)\\b"),
-                          t, [](const RegexMatch& m) { return " at " + m.group(1) + " "; });
+    return replaceMatches(
+        QStringLiteral("\\bat\\s+(\\d{1,2}(?:[:.]\\d{2})?)\\s+(?:heures?|uhr)\\b"), t,
+        [](const RegexMatch& m) { return " at " + m.group(1) + " "; });
 }
 
 // Chinese writes the day with 号 (號) as often as with 日.
@@ -694,7 +716,7 @@ QString ReminderProjection::project(const QString& text)
     // Before the number words, which would read "sept" as seven.
     t = numberWords(dayFirstMonths(abbreviatedMonthFirst(t)));
     t = foreignMonths(t);
-    t = plainReplacements(twelveAtNight(t), projection::partsOfDay);
+    t = plainReplacements(hoursAtNight(t), projection::partsOfDay);
     t = digits(t);
     t = relativePhrases(hoursAndAHalf(t));
     t = plainReplacements(t, projection::tomorrowContractions);

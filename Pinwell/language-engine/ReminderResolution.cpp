@@ -12,7 +12,7 @@
 namespace pinwell {
 namespace {
 
-using Result = SandboxNaturalLanguageReminderResult;
+using Result = NaturalLanguageReminderResult;
 
 const QString monthAlternatives = QStringLiteral(
     "january|february|march|april|may|june|july|august|september|october|november|december");

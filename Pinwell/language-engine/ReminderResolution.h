@@ -1,7 +1,7 @@
 #pragma once
 
+#include "Pinwell/language-engine/NaturalLanguageReminderResult.h"
 #include "Pinwell/language-engine/ReminderCalendar.h"
-#include "Pinwell/language-engine/SandboxNaturalLanguageReminderResult.h"
 
 namespace pinwell {
 
@@ -9,10 +9,9 @@ namespace pinwell {
 // phrases and clock times, on the days of the given calendar.
 class ReminderResolution {
 public:
-    static SandboxNaturalLanguageReminderResult resolve(const QString& projection,
-                                                        const QString& original,
-                                                        const QDateTime& now,
-                                                        const ReminderCalendar& calendar);
+    static NaturalLanguageReminderResult resolve(const QString& projection, const QString& original,
+                                                 const QDateTime& now,
+                                                 const ReminderCalendar& calendar);
 };
 
 } // namespace pinwell

@@ -7,6 +7,7 @@
 #include <unicode/datefmt.h>
 #include <unicode/locid.h>
 #include <unicode/numberformatter.h>
+#include <unicode/plurrule.h>
 #include <unicode/timezone.h>
 
 namespace pinwell {
@@ -57,24 +58,31 @@ std::unique_ptr<icu::Calendar> userCalendar()
     return calendar;
 }
 
-// "تلميح" forms by the last two digits: 3 to 10 take the plural of few, the rest of many.
-QString arabicCueCount(qint64 n, const SandboxLanguageStore& store)
+// The forms of "مذكّرة" for each plural category of the number: none, one and two are said in
+// words; 3 to 10 (by the last two digits) take the plural, 11 to 99 the accusative singular, and
+// the rest (100, 101, 102, ...) the genitive singular.
+QString arabicCueCount(qint64 n, const LanguageStore& store)
 {
-    if (n == 0)
-        return QStringLiteral("لا توجد تلميحات");
-    if (n == 1)
-        return QStringLiteral("تلميح واحد");
-    if (n == 2)
-        return QStringLiteral("تلميحان");
-    const qint64 remainder = n % 100;
-    const QString word =
-        remainder >= 3 && remainder <= 10 ? QStringLiteral("تلميحات") : QStringLiteral("تلميحًا");
+    UErrorCode status = U_ZERO_ERROR;
+    const std::unique_ptr<icu::PluralRules> rules(
+        icu::PluralRules::forLocale(icu::Locale("ar"), status));
+    const QString category =
+        U_SUCCESS(status) ? fromIcu(rules->select(double(n))) : QStringLiteral("other");
+    if (category == QLatin1String("zero"))
+        return QStringLiteral("لا توجد مذكّرات");
+    if (category == QLatin1String("one"))
+        return QStringLiteral("مذكّرة واحدة");
+    if (category == QLatin1String("two"))
+        return QStringLiteral("مذكّرتان");
+    const QString word = category == QLatin1String("few")    ? QStringLiteral("مذكّرات")
+                         : category == QLatin1String("many") ? QStringLiteral("مذكّرةً")
+                                                             : QStringLiteral("مذكّرة");
     return localizedDigits(n, 1, store) + QLatin1Char(' ') + word;
 }
 
 } // namespace
 
-QString localizedDigits(qint64 n, int minimumDigits, const SandboxLanguageStore& store)
+QString localizedDigits(qint64 n, int minimumDigits, const LanguageStore& store)
 {
     UErrorCode status = U_ZERO_ERROR;
     const auto formatter =
@@ -88,7 +96,7 @@ QString localizedDigits(qint64 n, int minimumDigits, const SandboxLanguageStore&
 }
 
 QString localizedText(const QDateTime& date, DateStyle dateStyle, TimeStyle timeStyle,
-                      const SandboxLanguageStore& store)
+                      const LanguageStore& store)
 {
     if (!date.isValid())
         return {};
@@ -103,7 +111,7 @@ QString localizedText(const QDateTime& date, DateStyle dateStyle, TimeStyle time
     return fromIcu(text);
 }
 
-QString localizedCueCount(qint64 n, const SandboxLanguageStore& store)
+QString localizedCueCount(qint64 n, const LanguageStore& store)
 {
     const icu::Locale locale = icuLocale(store.localeIdentifier());
     if (qstrcmp(locale.getLanguage(), "ar") == 0)

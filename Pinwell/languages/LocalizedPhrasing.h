@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Pinwell/languages/SandboxLanguageStore.h"
+#include "Pinwell/languages/LanguageStore.h"
 
 #include <QDateTime>
 #include <QString>
@@ -15,14 +15,13 @@ enum class TimeStyle { omitted, shortened, standard, complete };
 // `n` in the digits of the language's locale (Arabic-Indic for Arabic), without grouping
 // separators, padded with zeros to at least `minimumDigits` integer digits.
 QString localizedDigits(qint64 n, int minimumDigits = 1,
-                        const SandboxLanguageStore& store = SandboxLanguageStore::shared());
+                        const LanguageStore& store = LanguageStore::shared());
 
 // `date` in the language's locale, in the user's calendar and current time zone.
 QString localizedText(const QDateTime& date, DateStyle dateStyle, TimeStyle timeStyle,
-                      const SandboxLanguageStore& store = SandboxLanguageStore::shared());
+                      const LanguageStore& store = LanguageStore::shared());
 
 // "1 cue", "5 cues" and their translations; Arabic with its own plural forms.
-QString localizedCueCount(qint64 n,
-                          const SandboxLanguageStore& store = SandboxLanguageStore::shared());
+QString localizedCueCount(qint64 n, const LanguageStore& store = LanguageStore::shared());
 
 } // namespace pinwell

@@ -20,17 +20,15 @@ void setMenuDirection(QMenu* menu, Qt::LayoutDirection direction)
 
 } // namespace
 
-PinwellLanguageEnvironment* PinwellLanguageEnvironment::apply(QWidget* root,
-                                                              SandboxLanguageStore& store)
+PinwellLanguageEnvironment* PinwellLanguageEnvironment::apply(QWidget* root, LanguageStore& store)
 {
     return new PinwellLanguageEnvironment(root, store);
 }
 
-PinwellLanguageEnvironment::PinwellLanguageEnvironment(QWidget* root, SandboxLanguageStore& store)
+PinwellLanguageEnvironment::PinwellLanguageEnvironment(QWidget* root, LanguageStore& store)
     : QObject(root), m_root(root), m_store(store)
 {
-    connect(&store, &SandboxLanguageStore::selectionChanged, this,
-            &PinwellLanguageEnvironment::refresh);
+    connect(&store, &LanguageStore::selectionChanged, this, &PinwellLanguageEnvironment::refresh);
     refresh();
 }
 
@@ -42,7 +40,7 @@ void PinwellLanguageEnvironment::refresh()
     m_root->setLayoutDirection(m_store.isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight);
 }
 
-void applyLanguageLayoutDirection(QMenu* menu, const SandboxLanguageStore& store)
+void applyLanguageLayoutDirection(QMenu* menu, const LanguageStore& store)
 {
     if (menu)
         setMenuDirection(menu, store.isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Pinwell/languages/SandboxLanguageStore.h"
+#include "Pinwell/languages/LanguageStore.h"
 
 #include <QObject>
 #include <QPointer>
@@ -18,21 +18,21 @@ class PinwellLanguageEnvironment : public QObject {
 public:
     // Applies at once and again at every change of language. The environment is a child of
     // `root` and ends with it.
-    static PinwellLanguageEnvironment*
-    apply(QWidget* root, SandboxLanguageStore& store = SandboxLanguageStore::shared());
+    static PinwellLanguageEnvironment* apply(QWidget* root,
+                                             LanguageStore& store = LanguageStore::shared());
 
 private:
-    PinwellLanguageEnvironment(QWidget* root, SandboxLanguageStore& store);
+    PinwellLanguageEnvironment(QWidget* root, LanguageStore& store);
     void refresh();
 
     QPointer<QWidget> m_root;
-    SandboxLanguageStore& m_store;
+    LanguageStore& m_store;
 };
 
 // Sets the menu's layout direction from the language, and that of every submenu, at any depth.
 // Menus take the direction only when this runs: after building them and after re-titling their
 // items for a new language.
-void applyLanguageLayoutDirection(
-    QMenu* menu, const SandboxLanguageStore& store = SandboxLanguageStore::shared());
+void applyLanguageLayoutDirection(QMenu* menu,
+                                  const LanguageStore& store = LanguageStore::shared());
 
 } // namespace pinwell

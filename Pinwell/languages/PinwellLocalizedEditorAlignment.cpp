@@ -8,7 +8,7 @@ namespace pinwell {
 
 PinwellLocalizedEditorAlignment*
 PinwellLocalizedEditorAlignment::apply(QWidget* field, const std::optional<QString>& placeholder,
-                                       bool leftToRightContent, SandboxLanguageStore& store)
+                                       bool leftToRightContent, LanguageStore& store)
 {
     return new PinwellLocalizedEditorAlignment(field, placeholder, leftToRightContent, store);
 }
@@ -16,12 +16,12 @@ PinwellLocalizedEditorAlignment::apply(QWidget* field, const std::optional<QStri
 PinwellLocalizedEditorAlignment::PinwellLocalizedEditorAlignment(QWidget* field,
                                                                  std::optional<QString> placeholder,
                                                                  bool leftToRightContent,
-                                                                 SandboxLanguageStore& store)
+                                                                 LanguageStore& store)
     : QObject(field), m_placeholder(std::move(placeholder)),
       m_leftToRightContent(leftToRightContent), m_store(store),
       m_bridge(new PinwellEditorDirectionBridge(field))
 {
-    connect(&store, &SandboxLanguageStore::selectionChanged, this,
+    connect(&store, &LanguageStore::selectionChanged, this,
             &PinwellLocalizedEditorAlignment::refresh);
     refresh();
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Pinwell/languages/SandboxLanguageStore.h"
+#include "Pinwell/languages/LanguageStore.h"
 
 #include <QObject>
 #include <optional>
@@ -22,19 +22,18 @@ public:
     // child of `field` and ends with it.
     static PinwellLocalizedEditorAlignment*
     apply(QWidget* field, const std::optional<QString>& placeholder = std::nullopt,
-          bool leftToRightContent = false,
-          SandboxLanguageStore& store = SandboxLanguageStore::shared());
+          bool leftToRightContent = false, LanguageStore& store = LanguageStore::shared());
 
     PinwellEditorDirectionBridge* bridge() const { return m_bridge; }
 
 private:
     PinwellLocalizedEditorAlignment(QWidget* field, std::optional<QString> placeholder,
-                                    bool leftToRightContent, SandboxLanguageStore& store);
+                                    bool leftToRightContent, LanguageStore& store);
     void refresh();
 
     std::optional<QString> m_placeholder;
     bool m_leftToRightContent;
-    SandboxLanguageStore& m_store;
+    LanguageStore& m_store;
     PinwellEditorDirectionBridge* m_bridge;
 };
 

@@ -1,7 +1,7 @@
 #include "Pinwell/model/AppContextProfile.h"
 
 #include "Pinwell/model/BrowserPageContext.h"
-#include "Pinwell/model/FinderPlaces.h"
+#include "Pinwell/model/FileManagerPlaces.h"
 #include "Pinwell/model/PinwellContext.h"
 #include "Pinwell/model/UnicodeText.h"
 
@@ -11,11 +11,11 @@ namespace {
 using Confidence = ContextMatch::Confidence;
 using Family = AppContextProfile::ReaderFamily;
 
-bool hasValidFinderFolder(const PinwellContext& place)
+bool hasValidFileManagerFolder(const PinwellContext& place)
 {
-    return isFinderFolder(place) &&
-           FinderFolderContext::validated(place.finderFolder->normalizedURL,
-                                          place.finderFolder->displayName)
+    return isFileManagerFolder(place) &&
+           FileManagerFolderContext::validated(place.fileManagerFolder->normalizedURL,
+                                               place.fileManagerFolder->displayName)
                .has_value();
 }
 
@@ -28,14 +28,14 @@ bool hasCanonicalPage(const PinwellContext& place)
 } // namespace
 
 AppContextProfile AppContextProfile::profile(const std::optional<QString>& bundleIdentifier,
-                                             bool framerSupported, bool refreshFinder)
+                                             bool framerSupported, bool refreshFileManager)
 {
     if (!bundleIdentifier)
         return {Family::nativeDocument, std::nullopt, false};
     if (BrowserPageContext::isSupportedBrowser(bundleIdentifier))
         return {Family::browser, std::nullopt, false};
-    if (*bundleIdentifier == finderBundleIdentifier())
-        return {Family::finderFolder, std::nullopt, refreshFinder};
+    if (*bundleIdentifier == fileManagerApplicationId())
+        return {Family::fileManagerFolder, std::nullopt, refreshFileManager};
     if (framerSupported && *bundleIdentifier == FramerProjectContext::bundleIdentifier)
         return {Family::framerProject, AppContextCapability::project, false};
     return {Family::nativeDocument, std::nullopt, false};
@@ -52,11 +52,11 @@ detectedCapability(const PinwellContext& place, ContextObservationReliability re
         return {Confidence::application, Capability::application};
     if (validFramerProject(place))
         return {Confidence::exactResource, Capability::project};
-    if (validFinderSelection(place))
+    if (validFileManagerSelection(place))
         return {Confidence::exactResource, Capability::selectedItem};
     if (place.documentContext && DocumentContext::identityKey(place.documentContext->identity))
         return {Confidence::exactResource, Capability::document};
-    if (hasValidFinderFolder(place))
+    if (hasValidFileManagerFolder(place))
         return {Confidence::exactResource, Capability::folder};
     if (hasCanonicalPage(place))
         return {Confidence::exactResource, Capability::page};
@@ -67,8 +67,8 @@ detectedCapability(const PinwellContext& place, ContextObservationReliability re
 
 bool meetsCaptureRequirement(const PinwellContext& place, const AppContextProfile& profile)
 {
-    if (profile.readerFamily == Family::finderFolder && profile.refreshBeforeCapture)
-        return place.finderSelectionState.has_value();
+    if (profile.readerFamily == Family::fileManagerFolder && profile.refreshBeforeCapture)
+        return place.fileManagerSelectionState.has_value();
     if (!profile.requiredCaptureCapability)
         return true;
     const auto [confidence, capability] =

@@ -15,7 +15,7 @@ struct PinwellContext;
 // What an application offers: the family of reader that describes it, the capability a new cue
 // requires there, and whether its place is read again just before capture.
 struct AppContextProfile {
-    enum class ReaderFamily { browser, finderFolder, framerProject, nativeDocument };
+    enum class ReaderFamily { browser, fileManagerFolder, framerProject, nativeDocument };
 
     ReaderFamily readerFamily = ReaderFamily::nativeDocument;
     std::optional<AppContextCapability> requiredCaptureCapability;
@@ -24,7 +24,7 @@ struct AppContextProfile {
     bool operator==(const AppContextProfile&) const = default;
 
     static AppContextProfile profile(const std::optional<QString>& bundleIdentifier,
-                                     bool framerSupported, bool refreshFinder);
+                                     bool framerSupported, bool refreshFileManager);
 };
 
 // The best resource the place offers, with the confidence a match on it would carry.

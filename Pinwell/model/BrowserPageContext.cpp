@@ -105,7 +105,7 @@ bool BrowserPageContext::operator==(const BrowserPageContext& o) const
 {
     using text::sameText;
     return sameText(browserName, o.browserName) &&
-           sameText(browserBundleIdentifier, o.browserBundleIdentifier) &&
+           sameText(browserApplicationIdentifier, o.browserApplicationIdentifier) &&
            sameText(pageTitle, o.pageTitle) && sameText(rawURLString, o.rawURLString) &&
            sameText(normalizedURLString, o.normalizedURLString) && sameText(domain, o.domain);
 }
@@ -168,7 +168,7 @@ std::optional<BrowserPageContext> BrowserPageContext::from(const PinwellContext&
         return std::nullopt;
     BrowserPageContext page;
     page.browserName = place.applicationName.value_or(QStringLiteral("Browser"));
-    page.browserBundleIdentifier = *place.applicationBundleIdentifier;
+    page.browserApplicationIdentifier = *place.applicationBundleIdentifier;
     page.pageTitle = text::trimmedNonEmpty(place.windowTitle);
     page.rawURLString = text::trimmedNonEmpty(place.urlString);
     page.normalizedURLString = normalizeURLString(place.urlString);

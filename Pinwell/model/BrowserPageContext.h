@@ -10,7 +10,7 @@ struct PinwellContext;
 // A place seen as a page in one of the supported browsers. Derived on demand, never stored.
 struct BrowserPageContext {
     QString browserName;
-    QString browserBundleIdentifier;
+    QString browserApplicationIdentifier;
     std::optional<QString> pageTitle;
     std::optional<QString> rawURLString;
     std::optional<QString> normalizedURLString;

@@ -1,7 +1,7 @@
 #include "Pinwell/model/ContextKeys.h"
 
 #include "Pinwell/model/BrowserPageContext.h"
-#include "Pinwell/model/FinderPlaces.h"
+#include "Pinwell/model/FileManagerPlaces.h"
 #include "Pinwell/model/HostName.h"
 #include "Pinwell/model/PinwellContext.h"
 #include "Pinwell/model/UnicodeText.h"
@@ -21,9 +21,9 @@ QString browserKey(const PinwellContext& place)
 
 QString applicationKey(const PinwellContext& place)
 {
-    if (place.finderSelectedItem)
+    if (place.fileManagerSelectedItem)
         return QStringLiteral("finder-selected::") +
-               finderSelectedItemKey(place).value_or(unavailable);
+               fileManagerSelectedItemKey(place).value_or(unavailable);
     if (place.framerProject) {
         std::optional<FramerProjectContext> project = validFramerProject(place);
         return QStringLiteral("framer-project::") +
@@ -34,9 +34,9 @@ QString applicationKey(const PinwellContext& place)
                foldedKeyText(place.applicationBundleIdentifier.value_or(QString())) +
                QStringLiteral("::") +
                DocumentContext::identityKey(place.documentContext->identity).value_or(unavailable);
-    if (isFinderFolder(place)) {
-        std::optional<FinderFolderContext> folder = FinderFolderContext::validated(
-            place.finderFolder->normalizedURL, place.finderFolder->displayName);
+    if (isFileManagerFolder(place)) {
+        std::optional<FileManagerFolderContext> folder = FileManagerFolderContext::validated(
+            place.fileManagerFolder->normalizedURL, place.fileManagerFolder->displayName);
         return QStringLiteral("finder-folder::") + (folder ? folder->normalizedURL : unavailable);
     }
     if (place.applicationBundleIdentifier) {

@@ -12,8 +12,8 @@ namespace pinwell {
 struct PinwellContext;
 
 // The key of a place under a scope: "page::", "website::" or "browser::" keys for the browser
-// scopes, and for the application scope a Finder selection, Framer project, document, Finder
-// folder or application key (in that order of precedence).
+// scopes, and for the application scope a file manager selection, Framer project, document, file
+// manager folder or application key (in that order of precedence).
 QString contextKey(const PinwellContext& place, PinWellScope scope);
 
 // A stored key in the form a key of the same place is computed in now. Page and website keys

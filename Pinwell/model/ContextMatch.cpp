@@ -46,18 +46,19 @@ ContextMatch exactWhen(bool equal)
 
 ContextMatch applicationMatch(const ContextMatchKeys& p, const ContextMatchKeys& c)
 {
-    if (!bothEqual(p.bundleForm, c.bundleForm))
+    if (!bothEqual(p.applicationIdForm, c.applicationIdForm))
         return ContextMatch::noMatch();
-    if (p.hasFinderSelectedItem)
-        return exactWhen(bothEqual(p.finderSelectedItemKey, c.finderSelectedItemKey));
+    if (p.hasFileManagerSelectedItem)
+        return exactWhen(bothEqual(p.fileManagerSelectedItemKey, c.fileManagerSelectedItemKey));
     if (p.hasFramerProject)
         return exactWhen(bothEqual(p.framerProjectURL, c.framerProjectURL));
     if (p.hasDocumentContext)
         return exactWhen(c.hasDocumentContext &&
                          bothEqual(p.documentIdentityKey, c.documentIdentityKey));
-    if (!p.isFinderFolder)
+    if (!p.isFileManagerFolder)
         return {applicationScore, Confidence::application};
-    return exactWhen(c.isFinderFolder && bothEqual(p.finderFolderURL, c.finderFolderURL));
+    return exactWhen(c.isFileManagerFolder &&
+                     bothEqual(p.fileManagerFolderURL, c.fileManagerFolderURL));
 }
 
 ContextMatch titleBase(const std::optional<QString>& tP, const std::optional<QString>& tC)
@@ -92,7 +93,7 @@ ContextMatch ContextMatch::evaluate(const MatchableCue& cue, const ContextMatchK
         return bothEqual(p.domain, c.domain) ? ContextMatch{websiteScore, Confidence::exactResource}
                                              : noMatch();
     case PinWellScope::browser:
-        return bothEqual(p.bundleForm, c.bundleForm)
+        return bothEqual(p.applicationIdForm, c.applicationIdForm)
                    ? ContextMatch{browserScore, Confidence::application}
                    : noMatch();
     case PinWellScope::application:
@@ -152,7 +153,8 @@ double requiredMatchScore(std::optional<PinWellScope> wakeScope, const ContextMa
     case PinWellScope::application:
         break;
     }
-    if (p.hasFinderSelectedItem || p.hasFramerProject || p.hasDocumentContext || p.isFinderFolder)
+    if (p.hasFileManagerSelectedItem || p.hasFramerProject || p.hasDocumentContext ||
+        p.isFileManagerFolder)
         return exactScore;
     return applicationScore;
 }

@@ -3,13 +3,13 @@
 #include "Pinwell/model/BrowserPageContext.h"
 #include "Pinwell/model/ContextMatch.h"
 #include "Pinwell/model/Continuation.h"
-#include "Pinwell/model/FinderPlaces.h"
+#include "Pinwell/model/FileManagerPlaces.h"
 #include "Pinwell/model/UnicodeText.h"
 
 namespace pinwell {
 namespace {
 
-std::optional<QString> bundleFormOf(const std::optional<QString>& identifier)
+std::optional<QString> applicationIdFormOf(const std::optional<QString>& identifier)
 {
     std::optional<QString> t = text::trimmedNonEmpty(identifier);
     if (!t)
@@ -20,13 +20,13 @@ std::optional<QString> bundleFormOf(const std::optional<QString>& identifier)
 } // namespace
 
 ContextMatchKeys::ContextMatchKeys(const PinwellContext& place)
-    : bundleForm(bundleFormOf(place.applicationBundleIdentifier)),
+    : applicationIdForm(applicationIdFormOf(place.applicationBundleIdentifier)),
       canonicalURL(BrowserPageContext::normalizeURLString(place.urlString)),
       domain(BrowserPageContext::domainOf(place.urlString)),
-      hasFinderSelectedItem(place.finderSelectedItem.has_value()),
+      hasFileManagerSelectedItem(place.fileManagerSelectedItem.has_value()),
       hasFramerProject(place.framerProject.has_value()),
       hasDocumentContext(place.documentContext.has_value()),
-      isFinderFolder(pinwell::isFinderFolder(place)),
+      isFileManagerFolder(pinwell::isFileManagerFolder(place)),
       bundleIdentifier(place.applicationBundleIdentifier),
       legacyPageKey(pinwell::legacyPageKey(place.urlString)),
       documentPath(text::trimmedNonEmpty(place.documentPath)),
@@ -34,17 +34,17 @@ ContextMatchKeys::ContextMatchKeys(const PinwellContext& place)
       hasWindowTitle(text::trimmedNonEmpty(place.windowTitle).has_value()),
       displayIdentifier(place.displayIdentifier)
 {
-    if (hasFinderSelectedItem)
-        finderSelectedItemKey = pinwell::finderSelectedItemKey(place);
+    if (hasFileManagerSelectedItem)
+        fileManagerSelectedItemKey = pinwell::fileManagerSelectedItemKey(place);
     if (hasFramerProject)
         if (std::optional<FramerProjectContext> project = validFramerProject(place))
             framerProjectURL = project->normalizedURL;
     if (hasDocumentContext)
         documentIdentityKey = DocumentContext::identityKey(place.documentContext->identity);
-    if (isFinderFolder)
-        if (std::optional<FinderFolderContext> folder = FinderFolderContext::validated(
-                place.finderFolder->normalizedURL, place.finderFolder->displayName))
-            finderFolderURL = folder->normalizedURL;
+    if (isFileManagerFolder)
+        if (std::optional<FileManagerFolderContext> folder = FileManagerFolderContext::validated(
+                place.fileManagerFolder->normalizedURL, place.fileManagerFolder->displayName))
+            fileManagerFolderURL = folder->normalizedURL;
 }
 
 MatchableCue::MatchableCue(const Continuation& cue)

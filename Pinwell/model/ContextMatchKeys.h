@@ -14,17 +14,18 @@ struct PinwellContext;
 // The fixed forms of one place that context matching compares, each computed once.
 struct ContextMatchKeys {
     // Scoped rules.
-    std::optional<QString> bundleForm; // trimmed, lower-cased; absent when empty
+    std::optional<QString> applicationIdForm; // trimmed, lower-cased; absent when empty
     std::optional<QString> canonicalURL;
     std::optional<QString> domain;
-    bool hasFinderSelectedItem = false;
+    bool hasFileManagerSelectedItem = false;
     bool hasFramerProject = false;
     bool hasDocumentContext = false;
-    bool isFinderFolder = false;
-    std::optional<QString> finderSelectedItemKey;
+    bool isFileManagerFolder = false;
+    std::optional<QString> fileManagerSelectedItemKey;
     std::optional<QString> framerProjectURL; // of the valid project
     std::optional<QString> documentIdentityKey;
-    std::optional<QString> finderFolderURL; // of the validated folder of a Finder folder place
+    std::optional<QString>
+        fileManagerFolderURL; // of the validated folder of a file manager folder place
 
     // Legacy rules.
     std::optional<QString> bundleIdentifier; // as stored

@@ -4,13 +4,13 @@
 
 namespace pinwell {
 
-QList<SandboxFileAttachment> Continuation::fileAttachments() const
+QList<FileAttachment> Continuation::fileAttachments() const
 {
     const auto* file = payload.as<ContinuationPayload::File>();
     if (!file)
         return {};
-    QList<SandboxFileAttachment> all{
-        SandboxFileAttachment{id, file->displayName, file->originalPath, file->bookmarkData}};
+    QList<FileAttachment> all{
+        FileAttachment{id, file->displayName, file->originalPath, file->bookmarkData}};
     if (additionalFileAttachments)
         all.append(*additionalFileAttachments);
     return all;
@@ -20,7 +20,7 @@ bool Continuation::hasStorableDates() const
 {
     for (const auto& date :
          {std::optional<QDateTime>(createdAt), updatedAt, returnedAt, completedAt, snoozedUntil,
-          context.lastSeenAt, sandboxNoteReminderAt, std::optional<QDateTime>(context.createdAt)}) {
+          context.lastSeenAt, noteReminderAt, std::optional<QDateTime>(context.createdAt)}) {
         if (date && !isStorableDate(*date))
             return false;
     }
@@ -63,8 +63,8 @@ bool Continuation::operator==(const Continuation& o) const
     return id == o.id && context == o.context && sameText(contextKey, o.contextKey) &&
            wakeScope == o.wakeScope && payload == o.payload &&
            sameText(fileMessage, o.fileMessage) && sameText(linkMessage, o.linkMessage) &&
-           sandboxNoteReminderAt == o.sandboxNoteReminderAt &&
-           sameText(sandboxReminderTimeZoneID, o.sandboxReminderTimeZoneID) &&
+           noteReminderAt == o.noteReminderAt &&
+           sameText(reminderTimeZoneID, o.reminderTimeZoneID) &&
            additionalFileAttachments == o.additionalFileAttachments && createdAt == o.createdAt &&
            updatedAt == o.updatedAt && returnedAt == o.returnedAt && completedAt == o.completedAt &&
            snoozedUntil == o.snoozedUntil;
@@ -80,8 +80,8 @@ QJsonObject toJson(const Continuation& cue, const JsonOptions& options)
     w.put("payload", cue.payload);
     w.put("fileMessage", cue.fileMessage);
     w.put("linkMessage", cue.linkMessage);
-    w.put("sandboxNoteReminderAt", cue.sandboxNoteReminderAt);
-    w.put("sandboxReminderTimeZoneID", cue.sandboxReminderTimeZoneID);
+    w.put("sandboxNoteReminderAt", cue.noteReminderAt);
+    w.put("sandboxReminderTimeZoneID", cue.reminderTimeZoneID);
     w.putList("additionalFileAttachments", cue.additionalFileAttachments);
     w.put("createdAt", cue.createdAt);
     w.put("updatedAt", cue.updatedAt);
@@ -102,8 +102,8 @@ template <> Decoded<Continuation> fromJson<Continuation>(const QJsonValue& v, co
     r.required("payload", cue.payload);
     r.optional("fileMessage", cue.fileMessage);
     r.optional("linkMessage", cue.linkMessage);
-    r.optional("sandboxNoteReminderAt", cue.sandboxNoteReminderAt);
-    r.optional("sandboxReminderTimeZoneID", cue.sandboxReminderTimeZoneID);
+    r.optional("sandboxNoteReminderAt", cue.noteReminderAt);
+    r.optional("sandboxReminderTimeZoneID", cue.reminderTimeZoneID);
     r.optionalList("additionalFileAttachments", cue.additionalFileAttachments);
     r.required("createdAt", cue.createdAt);
     r.optional("updatedAt", cue.updatedAt);

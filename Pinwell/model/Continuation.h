@@ -1,10 +1,10 @@
 #pragma once
 
 #include "Pinwell/model/ContinuationPayload.h"
+#include "Pinwell/model/FileAttachment.h"
 #include "Pinwell/model/JsonCoding.h"
 #include "Pinwell/model/PinWellScope.h"
 #include "Pinwell/model/PinwellContext.h"
-#include "Pinwell/model/SandboxFileAttachment.h"
 
 #include <QDateTime>
 #include <QList>
@@ -25,9 +25,9 @@ struct Continuation {
     ContinuationPayload payload;
     std::optional<QString> fileMessage;
     std::optional<QString> linkMessage;
-    std::optional<QDateTime> sandboxNoteReminderAt;
-    std::optional<QString> sandboxReminderTimeZoneID;
-    std::optional<QList<SandboxFileAttachment>> additionalFileAttachments;
+    std::optional<QDateTime> noteReminderAt;
+    std::optional<QString> reminderTimeZoneID;
+    std::optional<QList<FileAttachment>> additionalFileAttachments;
     QDateTime createdAt;
     std::optional<QDateTime> updatedAt;
     std::optional<QDateTime> returnedAt;
@@ -39,7 +39,7 @@ struct Continuation {
 
     // The file references of a file cue: the payload's (carrying the cue's own id), then the
     // additional ones. Empty for every other payload.
-    QList<SandboxFileAttachment> fileAttachments() const;
+    QList<FileAttachment> fileAttachments() const;
     // "+1 attachment", "+2 attachments", ... for a cue with more than one file. Not translated.
     std::optional<QString> extraAttachmentsLabel() const;
     // The latest of the creation, update, return and completion dates.

@@ -1,6 +1,6 @@
 #include "Pinwell/model/ContinuationPayload.h"
 
-#include "Pinwell/languages/SandboxLanguageStore.h"
+#include "Pinwell/languages/LanguageStore.h"
 #include "Pinwell/model/UnicodeText.h"
 
 namespace pinwell {
@@ -23,8 +23,8 @@ QString checklistSummary(const QList<ChecklistItem>& items)
             return item.text;
         anySkipped = anySkipped || item.skipped.value_or(false);
     }
-    return SandboxLanguageStore::localized(anySkipped ? QStringLiteral("No remaining steps")
-                                                      : QStringLiteral("Checklist complete"));
+    return LanguageStore::localized(anySkipped ? QStringLiteral("No remaining steps")
+                                               : QStringLiteral("Checklist complete"));
 }
 
 template <typename T, typename Make>

@@ -10,9 +10,9 @@ namespace {
 // The effective reminder of a note: its snooze date when set, else its reminder date.
 std::optional<QDateTime> effectiveReminder(const Continuation& cue)
 {
-    if (!cue.payload.as<ContinuationPayload::Note>() || !cue.sandboxNoteReminderAt)
+    if (!cue.payload.as<ContinuationPayload::Note>() || !cue.noteReminderAt)
         return std::nullopt;
-    return cue.snoozedUntil ? cue.snoozedUntil : cue.sandboxNoteReminderAt;
+    return cue.snoozedUntil ? cue.snoozedUntil : cue.noteReminderAt;
 }
 
 // The distant future that cues without a reminder sort at: 4001-01-01T00:00:00Z.
@@ -30,7 +30,7 @@ template <typename F> bool anySearchableText(const Continuation& cue, F&& visit)
           cue.trimmedLinkMessage()})
         if (t && visit(*t))
             return true;
-    for (const SandboxFileAttachment& attachment : cue.fileAttachments())
+    for (const FileAttachment& attachment : cue.fileAttachments())
         if (visit(attachment.displayName) || visit(attachment.originalPath))
             return true;
     if (const auto* note = cue.payload.as<ContinuationPayload::Note>())
@@ -93,11 +93,11 @@ bool CueRetrieval::matches(const Continuation& cue, const QDateTime& now,
     if (!start.isValid() || !end.isValid())
         return false;
     switch (*reminderDateFilter) {
-    case SandboxReminderDateFilter::overdue:
+    case ReminderDateFilter::overdue:
         return *reminder < start;
-    case SandboxReminderDateFilter::dueToday:
+    case ReminderDateFilter::dueToday:
         return *reminder >= start && *reminder < end;
-    case SandboxReminderDateFilter::upcoming:
+    case ReminderDateFilter::upcoming:
         break;
     }
     return *reminder >= end;

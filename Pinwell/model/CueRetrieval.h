@@ -13,7 +13,7 @@ namespace pinwell {
 struct Continuation;
 
 // When a note's reminder falls, relative to the current day.
-enum class SandboxReminderDateFilter { overdue, dueToday, upcoming };
+enum class ReminderDateFilter { overdue, dueToday, upcoming };
 
 // A selection of cues by type, place term, free text and reminder date, as the dashboard and the
 // command palette filter them. Time and calendar come from the caller.
@@ -21,7 +21,7 @@ struct CueRetrieval {
     std::optional<AttachmentType> type;
     std::optional<QString> place; // one of a cue's place terms, compared exactly
     QString query;                // empty or blank: no text condition
-    std::optional<SandboxReminderDateFilter> reminderDateFilter;
+    std::optional<ReminderDateFilter> reminderDateFilter;
 
     // Type, place and text conditions.
     bool matchesContent(const Continuation& cue) const;

@@ -4,6 +4,43 @@
 
 namespace pinwell {
 
+namespace {
+
+struct KeyCodeKey {
+    quint32 keyCode;
+    Qt::Key key;
+};
+
+// The stored key codes (those of an ANSI keyboard) and the keys they name.
+constexpr KeyCodeKey keyCodeTable[] = {
+    {0x00, Qt::Key_A},         {0x01, Qt::Key_S},          {0x02, Qt::Key_D},
+    {0x03, Qt::Key_F},         {0x04, Qt::Key_H},          {0x05, Qt::Key_G},
+    {0x06, Qt::Key_Z},         {0x07, Qt::Key_X},          {0x08, Qt::Key_C},
+    {0x09, Qt::Key_V},         {0x0B, Qt::Key_B},          {0x0C, Qt::Key_Q},
+    {0x0D, Qt::Key_W},         {0x0E, Qt::Key_E},          {0x0F, Qt::Key_R},
+    {0x10, Qt::Key_Y},         {0x11, Qt::Key_T},          {0x12, Qt::Key_1},
+    {0x13, Qt::Key_2},         {0x14, Qt::Key_3},          {0x15, Qt::Key_4},
+    {0x16, Qt::Key_6},         {0x17, Qt::Key_5},          {0x18, Qt::Key_Equal},
+    {0x19, Qt::Key_9},         {0x1A, Qt::Key_7},          {0x1B, Qt::Key_Minus},
+    {0x1C, Qt::Key_8},         {0x1D, Qt::Key_0},          {0x1E, Qt::Key_BracketRight},
+    {0x1F, Qt::Key_O},         {0x20, Qt::Key_U},          {0x21, Qt::Key_BracketLeft},
+    {0x22, Qt::Key_I},         {0x23, Qt::Key_P},          {0x25, Qt::Key_L},
+    {0x26, Qt::Key_J},         {0x27, Qt::Key_Apostrophe}, {0x28, Qt::Key_K},
+    {0x29, Qt::Key_Semicolon}, {0x2A, Qt::Key_Backslash},  {0x2B, Qt::Key_Comma},
+    {0x2C, Qt::Key_Slash},     {0x2D, Qt::Key_N},          {0x2E, Qt::Key_M},
+    {0x2F, Qt::Key_Period},    {0x32, Qt::Key_QuoteLeft},  {0x7A, Qt::Key_F1},
+    {0x78, Qt::Key_F2},        {0x63, Qt::Key_F3},         {0x76, Qt::Key_F4},
+    {0x60, Qt::Key_F5},        {0x61, Qt::Key_F6},         {0x62, Qt::Key_F7},
+    {0x64, Qt::Key_F8},        {0x65, Qt::Key_F9},         {0x6D, Qt::Key_F10},
+    {0x67, Qt::Key_F11},       {0x6F, Qt::Key_F12},        {0x69, Qt::Key_F13},
+    {0x6B, Qt::Key_F14},       {0x71, Qt::Key_F15},        {0x6A, Qt::Key_F16},
+    {0x40, Qt::Key_F17},       {0x4F, Qt::Key_F18},        {0x50, Qt::Key_F19},
+    {0x5A, Qt::Key_F20},       {0x7B, Qt::Key_Left},       {0x7C, Qt::Key_Right},
+    {0x7D, Qt::Key_Down},      {0x7E, Qt::Key_Up},
+};
+
+} // namespace
+
 bool CueShortcut::operator==(const CueShortcut& other) const
 {
     return keyCode == other.keyCode && text::sameText(key, other.key) &&
@@ -30,28 +67,37 @@ QString CueShortcut::displayString() const
 {
     QString text;
     if (modifiers & control)
-        text += u'\u2303';
+        text += QStringLiteral("Ctrl+");
     if (modifiers & option)
-        text += u'\u2325';
+        text += QStringLiteral("Alt+");
     if (modifiers & shift)
-        text += u'\u21E7';
+        text += QStringLiteral("Shift+");
     if (modifiers & command)
-        text += u'\u2318';
+        text += QStringLiteral("Super+");
     return text + key.toUpper();
 }
 
-quint32 CueShortcut::carbonModifiers(quint64 modifiers)
+std::optional<Qt::Key> CueShortcut::qtKey() const
 {
-    quint32 mask = 0;
-    if (modifiers & command)
-        mask += 0x100;
+    for (const KeyCodeKey& entry : keyCodeTable) {
+        if (entry.keyCode == keyCode)
+            return entry.key;
+    }
+    return std::nullopt;
+}
+
+Qt::KeyboardModifiers CueShortcut::qtModifiers() const
+{
+    Qt::KeyboardModifiers held;
     if (modifiers & shift)
-        mask += 0x200;
-    if (modifiers & option)
-        mask += 0x800;
+        held |= Qt::ShiftModifier;
     if (modifiers & control)
-        mask += 0x1000;
-    return mask;
+        held |= Qt::ControlModifier;
+    if (modifiers & option)
+        held |= Qt::AltModifier;
+    if (modifiers & command)
+        held |= Qt::MetaModifier;
+    return held;
 }
 
 size_t qHash(const CueShortcut& shortcut, size_t seed)

@@ -6,6 +6,7 @@
 #include <QHash>
 #include <QMap>
 #include <QString>
+#include <optional>
 
 namespace pinwell {
 
@@ -17,13 +18,16 @@ template <> struct EnumTexts<CueShortcutAction> {
                                                               u"pause"};
 };
 
-// One key combination: a virtual key code, the key's character and the modifier flags held with
-// it. Only shift, control, option and command count; other bits are carried but ignored.
+// One key combination as stored: a key code of the stored format's keyboard (40 is K), the key's
+// character and the modifier flags held with it. The four flags below are the stored format's
+// own bits and the only place they are defined; other bits are carried but ignored. The rest of
+// the program meets a shortcut as the toolkit's key and modifiers (`qtKey`, `qtModifiers`).
 struct CueShortcut {
     static constexpr quint64 shift = 0x20000;
     static constexpr quint64 control = 0x40000;
-    static constexpr quint64 option = 0x80000;
-    static constexpr quint64 command = 0x100000;
+    static constexpr quint64 option = 0x80000;   // held with Alt
+    static constexpr quint64 command = 0x100000; // held with Super
+    static constexpr quint64 countedModifiers = shift | control | option | command;
 
     quint32 keyCode = 0;
     QString key;
@@ -34,11 +38,15 @@ struct CueShortcut {
     // Command-Shift with K, H, F and P, keyed by the action's raw text.
     static QMap<QString, CueShortcut> defaultShortcuts();
 
-    // The modifier symbols in the order ⌃⌥⇧⌘, then the key upper-cased, e.g. "⇧⌘K".
+    // The keys as the desktop names them, modifiers first in the order Ctrl, Alt, Shift, Super,
+    // then the key upper-cased, e.g. "Shift+Super+K" (command is held with Super).
     QString displayString() const;
 
-    // The hot-key modifier mask: command 0x100, shift 0x200, option 0x800, control 0x1000.
-    static quint32 carbonModifiers(quint64 modifiers);
+    // The key the stored code stands for: a letter, a digit or a punctuation key of the main
+    // block, F1 to F20 or an arrow; none for any other code.
+    std::optional<Qt::Key> qtKey() const;
+    // The counted modifiers: command as Meta (the Super key), control as Ctrl, option as Alt.
+    Qt::KeyboardModifiers qtModifiers() const;
 };
 
 size_t qHash(const CueShortcut& shortcut, size_t seed = 0);

@@ -1,6 +1,6 @@
 #include "Pinwell/model/PinwellContext.h"
 
-#include "Pinwell/model/FinderPlaces.h"
+#include "Pinwell/model/FileManagerPlaces.h"
 #include "Pinwell/model/UnicodeText.h"
 
 namespace pinwell {
@@ -19,18 +19,18 @@ std::optional<QString> documentTitle(const PinwellContext& place)
            place.documentContext->displayName;
 }
 
-std::optional<QString> finderFolderTitle(const PinwellContext& place)
+std::optional<QString> fileManagerFolderTitle(const PinwellContext& place)
 {
-    if (!isFinderFolder(place))
+    if (!isFileManagerFolder(place))
         return std::nullopt;
-    std::optional<FinderFolderContext> folder = FinderFolderContext::validated(
-        place.finderFolder->normalizedURL, place.finderFolder->displayName);
+    std::optional<FileManagerFolderContext> folder = FileManagerFolderContext::validated(
+        place.fileManagerFolder->normalizedURL, place.fileManagerFolder->displayName);
     if (!folder)
         return std::nullopt;
     const QString separator = QStringLiteral(" \u203A ");
-    QString title = titleStart(place.applicationName, QStringLiteral("Finder")) + separator +
+    QString title = titleStart(place.applicationName, QStringLiteral("File Manager")) + separator +
                     folder->displayName;
-    if (std::optional<FinderSelectedItemContext> item = validFinderSelection(place))
+    if (std::optional<FileManagerSelectedItemContext> item = validFileManagerSelection(place))
         title += separator + item->displayName;
     return title;
 }
@@ -53,10 +53,10 @@ bool PinwellContext::operator==(const PinwellContext& o) const
            sameText(applicationName, o.applicationName) && sameText(windowTitle, o.windowTitle) &&
            sameText(urlString, o.urlString) && sameText(documentPath, o.documentPath) &&
            sameText(displayIdentifier, o.displayIdentifier) && createdAt == o.createdAt &&
-           lastSeenAt == o.lastSeenAt && finderFolder == o.finderFolder &&
-           finderSelectedItem == o.finderSelectedItem &&
-           finderSelectionState == o.finderSelectionState && documentContext == o.documentContext &&
-           framerProject == o.framerProject;
+           lastSeenAt == o.lastSeenAt && fileManagerFolder == o.fileManagerFolder &&
+           fileManagerSelectedItem == o.fileManagerSelectedItem &&
+           fileManagerSelectionState == o.fileManagerSelectionState &&
+           documentContext == o.documentContext && framerProject == o.framerProject;
 }
 
 QString PinwellContext::placeTitle() const
@@ -65,10 +65,10 @@ QString PinwellContext::placeTitle() const
         return QStringLiteral("Framer \u00B7 ") + project->displayName;
     if (std::optional<QString> title = documentTitle(*this))
         return *title;
-    if (std::optional<QString> title = finderFolderTitle(*this))
+    if (std::optional<QString> title = fileManagerFolderTitle(*this))
         return *title;
-    if (isFinderBundle(applicationBundleIdentifier))
-        return titleStart(applicationName, QStringLiteral("Finder"));
+    if (isFileManagerApplication(applicationBundleIdentifier))
+        return titleStart(applicationName, QStringLiteral("File Manager"));
     return plainTitle(*this);
 }
 
@@ -83,9 +83,9 @@ QJsonObject toJson(const PinwellContext& place, const JsonOptions& options)
     w.put("displayIdentifier", place.displayIdentifier);
     w.put("createdAt", place.createdAt);
     w.put("lastSeenAt", place.lastSeenAt);
-    w.put("finderFolder", place.finderFolder);
-    w.put("finderSelectedItem", place.finderSelectedItem);
-    w.put("finderSelectionState", place.finderSelectionState);
+    w.put("finderFolder", place.fileManagerFolder);
+    w.put("finderSelectedItem", place.fileManagerSelectedItem);
+    w.put("finderSelectionState", place.fileManagerSelectionState);
     w.put("documentContext", place.documentContext);
     w.put("framerProject", place.framerProject);
     return w.object();
@@ -104,9 +104,9 @@ Decoded<PinwellContext> fromJson<PinwellContext>(const QJsonValue& v, const Json
     r.optional("displayIdentifier", place.displayIdentifier);
     r.required("createdAt", place.createdAt);
     r.optional("lastSeenAt", place.lastSeenAt);
-    r.optional("finderFolder", place.finderFolder);
-    r.optional("finderSelectedItem", place.finderSelectedItem);
-    r.optional("finderSelectionState", place.finderSelectionState);
+    r.optional("finderFolder", place.fileManagerFolder);
+    r.optional("finderSelectedItem", place.fileManagerSelectedItem);
+    r.optional("finderSelectionState", place.fileManagerSelectionState);
     r.optional("documentContext", place.documentContext);
     r.optional("framerProject", place.framerProject);
     return r.finish(std::move(place));

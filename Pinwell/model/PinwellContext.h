@@ -1,9 +1,9 @@
 #pragma once
 
 #include "Pinwell/model/DocumentContext.h"
-#include "Pinwell/model/FinderFolderContext.h"
-#include "Pinwell/model/FinderSelectedItemContext.h"
-#include "Pinwell/model/FinderSelectionState.h"
+#include "Pinwell/model/FileManagerFolderContext.h"
+#include "Pinwell/model/FileManagerSelectedItemContext.h"
+#include "Pinwell/model/FileManagerSelectionState.h"
 #include "Pinwell/model/FramerProjectContext.h"
 #include "Pinwell/model/JsonCoding.h"
 
@@ -14,8 +14,8 @@
 namespace pinwell {
 
 // One place: the application in front, optionally with its window, browser page, document,
-// Finder folder or selected item, or Framer project. A place with every optional field absent is
-// valid: nothing about it could be read.
+// file manager folder or selected item, or Framer project. A place with every optional field absent
+// is valid: nothing about it could be read.
 struct PinwellContext {
     std::optional<QString> applicationBundleIdentifier;
     std::optional<QString> applicationName;
@@ -25,9 +25,9 @@ struct PinwellContext {
     std::optional<QString> displayIdentifier;
     QDateTime createdAt;
     std::optional<QDateTime> lastSeenAt;
-    std::optional<FinderFolderContext> finderFolder;
-    std::optional<FinderSelectedItemContext> finderSelectedItem;
-    std::optional<FinderSelectionState> finderSelectionState;
+    std::optional<FileManagerFolderContext> fileManagerFolder;
+    std::optional<FileManagerSelectedItemContext> fileManagerSelectedItem;
+    std::optional<FileManagerSelectionState> fileManagerSelectionState;
     std::optional<DocumentContext> documentContext;
     std::optional<FramerProjectContext> framerProject;
 

@@ -8,8 +8,8 @@
 namespace pinwell {
 
 // An address split into its RFC 3986 components. Our own parser, so that the texts rebuilt from
-// it (canonical page addresses, Finder and Framer addresses) are the same on every run and never
-// depend on a library's normalisation.
+// it (canonical page addresses, file manager and Framer addresses) are the same on every run and
+// never depend on a library's normalisation.
 //
 // The structure must be sound: a scheme that is not ALPHA *(ALPHA / DIGIT / "+" / "-" / ".") in
 // front of a ":", a port that is not a decimal number up to 65535, and square brackets in a host

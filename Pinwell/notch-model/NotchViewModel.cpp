@@ -18,7 +18,7 @@ NotchViewModel::NotchViewModel(Services services, QObject* parent)
       m_makeFileShelfStore(std::move(services.makeFileShelfStore)),
       m_calendar(std::move(services.calendar)), m_timeZone(std::move(services.timeZone)),
       m_requireFramerProjectForCapture(services.requireFramerProjectForCapture),
-      m_refreshFinderSelectionAtCapture(services.refreshFinderSelectionAtCapture),
+      m_refreshFileManagerSelectionAtCapture(services.refreshFileManagerSelectionAtCapture),
       m_deletionFeedbackTask(m_clock), m_currentContext{},
       m_reminderReferenceTimeZone(currentTimeZone()), m_captureResolutionTask(m_clock),
       m_peekTask(m_clock), m_saveConfirmationTask(m_clock), m_snoozeWakeTask(m_clock),
@@ -49,9 +49,9 @@ QString NotchViewModel::localized(const QString& english) const
     return m_localize ? m_localize(english) : english;
 }
 
-SandboxReminderReconciling* NotchViewModel::reconciling() const
+ReminderReconciling* NotchViewModel::reconciling() const
 {
-    return dynamic_cast<SandboxReminderReconciling*>(&m_notificationService);
+    return dynamic_cast<ReminderReconciling*>(&m_notificationService);
 }
 
 ContinuationRecoveryRepository* NotchViewModel::recovery() const
@@ -63,13 +63,13 @@ AppContextProfile NotchViewModel::captureProfile(const PinwellContext& place) co
 {
     return AppContextProfile::profile(place.applicationBundleIdentifier,
                                       m_requireFramerProjectForCapture,
-                                      m_refreshFinderSelectionAtCapture);
+                                      m_refreshFileManagerSelectionAtCapture);
 }
 
 QString NotchViewModel::captureRequirementText(const AppContextProfile& profile) const
 {
-    return profile.readerFamily == AppContextProfile::ReaderFamily::finderFolder
-               ? QStringLiteral("Finder context unavailable. Draft kept.")
+    return profile.readerFamily == AppContextProfile::ReaderFamily::fileManagerFolder
+               ? QStringLiteral("File manager context unavailable. Draft kept.")
                : QStringLiteral("Project not detected. Draft kept.");
 }
 
@@ -284,7 +284,7 @@ void NotchViewModel::setIsDeletionFeedbackVisible(bool value)
     publish(m_isDeletionFeedbackVisible, value, &NotchViewModel::isDeletionFeedbackVisibleChanged);
 }
 
-void NotchViewModel::setDeletionFeedbackCountdown(const SandboxDeletionCountdown& countdown)
+void NotchViewModel::setDeletionFeedbackCountdown(const DeletionCountdown& countdown)
 {
     publish(m_deletionFeedbackCountdown, countdown,
             &NotchViewModel::deletionFeedbackCountdownChanged);
@@ -305,7 +305,7 @@ void NotchViewModel::setFileDraftURL(const std::optional<QUrl>& url)
     publish(m_fileDraftURL, url, &NotchViewModel::fileDraftURLChanged);
 }
 
-void NotchViewModel::setFileDraftAttachments(const QList<SandboxFileAttachment>& attachments)
+void NotchViewModel::setFileDraftAttachments(const QList<FileAttachment>& attachments)
 {
     publish(m_fileDraftAttachments, attachments, &NotchViewModel::fileDraftAttachmentsChanged);
 }
@@ -335,7 +335,7 @@ void NotchViewModel::setPlaceIcons(const PlaceIconMap& icons)
     publish(m_placeIcons, icons, &NotchViewModel::placeIconsChanged);
 }
 
-void NotchViewModel::setReminderReport(const SandboxReminderReport& report)
+void NotchViewModel::setReminderReport(const ReminderReport& report)
 {
     publish(m_reminderReport, report, &NotchViewModel::reminderReportChanged);
 }

@@ -4,26 +4,26 @@
 #include "Pinwell/context/ContextObservation.h"
 #include "Pinwell/context/ReturnVisitTracker.h"
 #include "Pinwell/integrations/LinkPreviewService.h"
-#include "Pinwell/integrations/SandboxPlaceIconCache.h"
+#include "Pinwell/integrations/PlaceIconCache.h"
+#include "Pinwell/language-engine/LanguageEngine.h"
 #include "Pinwell/language-engine/LeaveItThereApp.h"
+#include "Pinwell/language-engine/NaturalLanguageReminderResult.h"
 #include "Pinwell/language-engine/ReminderCalendar.h"
-#include "Pinwell/language-engine/SandboxLanguageEngine.h"
-#include "Pinwell/language-engine/SandboxNaturalLanguageReminderResult.h"
 #include "Pinwell/model/AppContextProfile.h"
 #include "Pinwell/model/AttachmentType.h"
 #include "Pinwell/model/ContextMatch.h"
 #include "Pinwell/model/Continuation.h"
+#include "Pinwell/model/DeletionCountdown.h"
 #include "Pinwell/model/LeaveIcon.h"
 #include "Pinwell/model/NotchDisplayState.h"
 #include "Pinwell/model/NotchState.h"
-#include "Pinwell/model/SandboxDeletionCountdown.h"
 #include "Pinwell/notch-model/DelayedAction.h"
 #include "Pinwell/notch-model/NotchViewModelTypes.h"
 #include "Pinwell/notch-model/TaskChain.h"
 #include "Pinwell/services/CueContentAccessService.h"
 #include "Pinwell/services/PinwellNotificationScheduling.h"
-#include "Pinwell/services/SandboxReminderReconciling.h"
-#include "Pinwell/services/SandboxReminderReport.h"
+#include "Pinwell/services/ReminderReconciling.h"
+#include "Pinwell/services/ReminderReport.h"
 #include "Pinwell/storage/ContinuationRepository.h"
 #include "Pinwell/storage/CueSavedSound.h"
 #include "Pinwell/storage/LinkPreviewStoring.h"
@@ -85,8 +85,8 @@ class NotchViewModel : public QObject {
     Q_PROPERTY(bool canUndoCueDeletion READ canUndoCueDeletion NOTIFY canUndoCueDeletionChanged)
     Q_PROPERTY(bool isDeletionFeedbackVisible READ isDeletionFeedbackVisible NOTIFY
                    isDeletionFeedbackVisibleChanged)
-    Q_PROPERTY(pinwell::SandboxDeletionCountdown deletionFeedbackCountdown READ
-                   deletionFeedbackCountdown NOTIFY deletionFeedbackCountdownChanged)
+    Q_PROPERTY(pinwell::DeletionCountdown deletionFeedbackCountdown READ deletionFeedbackCountdown
+                   NOTIFY deletionFeedbackCountdownChanged)
     Q_PROPERTY(QUuid deletionAnimationRevision READ deletionAnimationRevision NOTIFY
                    deletionAnimationRevisionChanged)
     // Link previews.
@@ -105,8 +105,8 @@ class NotchViewModel : public QObject {
     Q_PROPERTY(bool isPeekHovered READ isPeekHovered NOTIFY isPeekHoveredChanged)
     // Note draft and reminders.
     Q_PROPERTY(QString noteDraft READ noteDraft WRITE setNoteDraft NOTIFY noteDraftChanged)
-    Q_PROPERTY(pinwell::SandboxReminderReport reminderReport READ reminderReport NOTIFY
-                   reminderReportChanged)
+    Q_PROPERTY(
+        pinwell::ReminderReport reminderReport READ reminderReport NOTIFY reminderReportChanged)
     // Link draft.
     Q_PROPERTY(QString linkDraft READ linkDraft WRITE setLinkDraft NOTIFY linkDraftChanged)
     Q_PROPERTY(QString linkMessageDraft READ linkMessageDraft WRITE setLinkMessageDraft NOTIFY
@@ -136,8 +136,8 @@ class NotchViewModel : public QObject {
     Q_PROPERTY(std::optional<QUrl> fileDraftURL READ fileDraftURL NOTIFY fileDraftURLChanged)
     Q_PROPERTY(QString fileMessageDraft READ fileMessageDraft WRITE setFileMessageDraft NOTIFY
                    fileMessageDraftChanged)
-    Q_PROPERTY(QList<pinwell::SandboxFileAttachment> fileDraftAttachments READ fileDraftAttachments
-                   NOTIFY fileDraftAttachmentsChanged)
+    Q_PROPERTY(QList<pinwell::FileAttachment> fileDraftAttachments READ fileDraftAttachments NOTIFY
+                   fileDraftAttachmentsChanged)
     // Diagnostics (nothing in the program turns them on).
     Q_PROPERTY(bool diagnosticsEnabled READ diagnosticsEnabled WRITE setDiagnosticsEnabled NOTIFY
                    diagnosticsEnabledChanged)
@@ -188,7 +188,7 @@ public:
         // A Framer place must have its project read before capture; the file manager's
         // selection is read again at capture.
         bool requireFramerProjectForCapture = true;
-        bool refreshFinderSelectionAtCapture = true;
+        bool refreshFileManagerSelectionAtCapture = true;
     };
 
     static constexpr double cuePeekSeconds = 3.0;
@@ -257,7 +257,7 @@ public:
     bool isCueRecoveryBusy() const { return m_isCueRecoveryBusy; }
     bool canUndoCueDeletion() const { return m_canUndoCueDeletion; }
     bool isDeletionFeedbackVisible() const { return m_isDeletionFeedbackVisible; }
-    const SandboxDeletionCountdown& deletionFeedbackCountdown() const
+    const DeletionCountdown& deletionFeedbackCountdown() const
     {
         return m_deletionFeedbackCountdown;
     }
@@ -274,7 +274,7 @@ public:
     const QString& noteDraft() const { return m_noteDraft; }
     // Runs noteDraftDidChange with the previous text.
     void setNoteDraft(const QString& value);
-    const SandboxReminderReport& reminderReport() const { return m_reminderReport; }
+    const ReminderReport& reminderReport() const { return m_reminderReport; }
     const QString& linkDraft() const { return m_linkDraft; }
     // Runs linkDraftDidChange with the previous text.
     void setLinkDraft(const QString& value);
@@ -299,10 +299,7 @@ public:
     const std::optional<QUrl>& fileDraftURL() const { return m_fileDraftURL; }
     const QString& fileMessageDraft() const { return m_fileMessageDraft; }
     void setFileMessageDraft(const QString& value);
-    const QList<SandboxFileAttachment>& fileDraftAttachments() const
-    {
-        return m_fileDraftAttachments;
-    }
+    const QList<FileAttachment>& fileDraftAttachments() const { return m_fileDraftAttachments; }
     bool diagnosticsEnabled() const { return m_diagnosticsEnabled; }
     void setDiagnosticsEnabled(bool value);
     const QString& diagnosticText() const { return m_diagnosticText; }
@@ -395,6 +392,9 @@ public:
     // Queues a repository operation behind everything queued before; it starts on a later turn
     // of the event loop. The ticket may be awaited or dropped.
     ChainTicket enqueueMutation(TaskChain::Operation operation);
+    // The operation queued last, finished or not; awaiting it waits for everything queued so
+    // far without joining the chain.
+    std::optional<ChainTicket> mutationTail() const { return m_mutationChain.tail(); }
     void markBusy(const QUuid& cueID);
     // Gives one busy mark back, then refreshes for the current place.
     void unmarkBusy(const QUuid& cueID);
@@ -438,9 +438,9 @@ public:
     void openCueDetails(const QUuid& cueID);
     static bool attachmentIsCurrent(const Continuation& cue, const QUuid& attachmentID,
                                     const ContinuationPayload& found,
-                                    const SandboxFileAttachment& replacement);
+                                    const FileAttachment& replacement);
     static void replaceAttachment(Continuation& cue, const QUuid& attachmentID,
-                                  const SandboxFileAttachment& replacement);
+                                  const FileAttachment& replacement);
 
     // ---- Deleting (NotchViewModelDeletion.cpp). Queued by their callers; deleteCue after
     // markBusy, ending with unmarkBusy. ----
@@ -455,7 +455,7 @@ public:
     void undoLastDeletion();
     void showDeletionFeedback(double seconds);
     void hideDeletionFeedback();
-    void setDeletionFeedbackHold(SandboxDeletionFeedbackHold hold, bool active);
+    void setDeletionFeedbackHold(DeletionFeedbackHold hold, bool active);
 
     // ---- Recently Deleted, backup and restore (NotchViewModelRecovery.cpp). ----
 
@@ -482,7 +482,7 @@ public:
     static std::optional<QString> placeIconKey(const Continuation& cue);
     void requestPlaceIcon(const QString& key);
     void requestPlaceIcons();
-    void setPlaceIconCache(SandboxPlaceIconCaching* cache) { m_placeIconCache = cache; }
+    void setPlaceIconCache(PlaceIconCaching* cache) { m_placeIconCache = cache; }
 
     // ---- Snooze wake, reminders and catch-up (NotchViewModelReminders.cpp). ----
 
@@ -503,8 +503,11 @@ public:
     std::optional<Continuation> bestCueForCurrentContext() const;
     static std::optional<std::pair<Continuation, ContextMatch>>
     bestCueMatch(const QList<Continuation>& cues, const PinwellContext& place);
-    // English; the view looks it up.
+    // English, with the number written in; sleepingTitle is for the views.
     QString sleepingTitle() const;
+    // The title in the chosen language: the counted form is looked up as its template and the
+    // number filled in afterwards.
+    QString localizedSleepingTitle() const;
 
     // ---- The composer (NotchViewModelComposer.cpp). ----
 
@@ -548,7 +551,7 @@ public:
 
     // ---- Reminder reading and local completion (NotchViewModelNoteReading.cpp). ----
 
-    SandboxNaturalLanguageReminderResult naturalLanguageReminder() const;
+    NaturalLanguageReminderResult naturalLanguageReminder() const;
     bool parseReminderText() const;
     void setReminderDraftDate(const QDateTime& date);
     const std::optional<QDateTime>& noteReminderDraft() const { return m_noteReminderDraft; }
@@ -562,7 +565,7 @@ public:
     void saveLinkDraft();
     void saveFileDraft();
     void saveChecklistDraft();
-    bool attachShelfItems(const QList<SandboxFileAttachment>& items);
+    bool attachShelfItems(const QList<FileAttachment>& items);
     // The coordinator attaches the shared shelf; the controller follows its items.
     void attachFileShelfStore(FileShelfStore* store);
 
@@ -571,7 +574,7 @@ public:
     // Files offered to the open composer (drop target, file picker, shelf).
     bool acceptsFileDrop(const QList<QUrl>& urls);
     bool addFileAttachments(const QList<QUrl>& urls);
-    void removeFileAttachment(const SandboxFileAttachment& attachment);
+    void removeFileAttachment(const FileAttachment& attachment);
     void removeFirstFileAttachment();
     // Files dropped on the notch: they go to the shelf, and the composer switches to a file.
     bool acceptDroppedFiles(const QList<QUrl>& urls, QPointF point);
@@ -706,7 +709,7 @@ private:
 
     QDateTime now() const;
     QString localized(const QString& english) const;
-    SandboxReminderReconciling* reconciling() const;
+    ReminderReconciling* reconciling() const;
     ContinuationRecoveryRepository* recovery() const;
     AppContextProfile captureProfile(const PinwellContext& place) const;
     QString captureRequirementText(const AppContextProfile& profile) const;
@@ -728,17 +731,17 @@ private:
     void setIsCueRecoveryBusy(bool value);
     void setCanUndoCueDeletion(bool value);
     void setIsDeletionFeedbackVisible(bool value);
-    void setDeletionFeedbackCountdown(const SandboxDeletionCountdown& countdown);
+    void setDeletionFeedbackCountdown(const DeletionCountdown& countdown);
     void setSelectedWakeScope(PinWellScope scope);
     void setLeaveItThereConfirmation(const std::optional<LeaveItThereTarget>& target);
     void setFileDraftURL(const std::optional<QUrl>& url);
-    void setFileDraftAttachments(const QList<SandboxFileAttachment>& attachments);
+    void setFileDraftAttachments(const QList<FileAttachment>& attachments);
     void setFileShelfArrivalIDs(const QSet<QUuid>& ids);
     void setLinkPreviews(const SnapshotMap& previews);
     void setFetchingPreviewIDs(const QSet<QUuid>& ids);
     void setPreviewMessages(const PreviewMessageMap& messages);
     void setPlaceIcons(const PlaceIconMap& icons);
-    void setReminderReport(const SandboxReminderReport& report);
+    void setReminderReport(const ReminderReport& report);
     void setBusyContinuationIDs(const QSet<QUuid>& ids);
     void setMenuBarCueCount(int count);
 
@@ -748,10 +751,14 @@ private:
     bool knownLinkCapturePreference(const PinwellContext& place) const;
 
     // Refresh and wake.
+    QList<Continuation> rankedMatches(const ContextObservation& observation,
+                                      const QSet<QUuid>* only) const;
     QList<Continuation> trackedCues() const;
     void queueReturnDates(const QList<Continuation>& cues, const QDateTime& returnedAt);
     QCoro::Task<void> saveReturnDate(Continuation cue);
     void finishPeek();
+    void schedulePeekExpiry();
+    QString sleepingTitleTemplate(int* count) const;
 
     // Cue updates.
     void queueCueUpdate(CueUpdate update);
@@ -786,7 +793,7 @@ private:
 
     // Composer.
     void requestDeferredTextFocus(AttachmentType type);
-    SandboxLanguageEngine::Analysis noteAnalysis() const;
+    LanguageEngine::Analysis noteAnalysis() const;
     // The row being edited and its selection, when that row still exists.
     std::optional<ChecklistRestoration> checklistEditingRestoration() const;
     void setFileShelfItemCount(int count);
@@ -850,7 +857,7 @@ private:
     std::function<ReminderCalendar()> m_calendar;
     std::function<QTimeZone()> m_timeZone;
     bool m_requireFramerProjectForCapture;
-    bool m_refreshFinderSelectionAtCapture;
+    bool m_refreshFileManagerSelectionAtCapture;
 
     // File shelf in the composer.
     bool m_showsFileShelf = false;
@@ -884,9 +891,9 @@ private:
     std::optional<DeletedCueUndo> m_deletedCueUndo;
     bool m_canUndoCueDeletion = false;
     bool m_isDeletionFeedbackVisible = false;
-    SandboxDeletionCountdown m_deletionFeedbackCountdown{6.0, 0.0, std::nullopt};
+    DeletionCountdown m_deletionFeedbackCountdown{6.0, 0.0, std::nullopt};
     QUuid m_deletionAnimationRevision = QUuid::createUuid();
-    std::set<SandboxDeletionFeedbackHold> m_deletionFeedbackHolds;
+    std::set<DeletionFeedbackHold> m_deletionFeedbackHolds;
     DelayedAction m_deletionFeedbackTask;
     std::optional<QUuid> m_deletionFeedbackToken;
 
@@ -910,7 +917,7 @@ private:
 
     // Note draft and reminders.
     QString m_noteDraft;
-    SandboxReminderReport m_reminderReport;
+    ReminderReport m_reminderReport;
     bool m_notificationRefreshQueued = false;
     std::optional<QDateTime> m_reminderReferenceDate;
     QTimeZone m_reminderReferenceTimeZone;
@@ -951,7 +958,7 @@ private:
     // File draft.
     std::optional<QUrl> m_fileDraftURL;
     QString m_fileMessageDraft;
-    QList<SandboxFileAttachment> m_fileDraftAttachments;
+    QList<FileAttachment> m_fileDraftAttachments;
     std::optional<QByteArray> m_droppedFileBookmark;
     bool m_fileDraftWasDropped = false;
 
@@ -987,7 +994,7 @@ private:
     int m_leaveItThereItemsRevision = 0;
     std::optional<QString> m_leaveItThereUnknownDraft;
     std::optional<LeaveItThereTarget> m_leaveItThereDestination;
-    SandboxPlaceIconCaching* m_placeIconCache = nullptr;
+    PlaceIconCaching* m_placeIconCache = nullptr;
     PlaceIconMap m_placeIcons;
     QSet<QString> m_placeIconRequests;
     TaskChain m_placeIconChain;

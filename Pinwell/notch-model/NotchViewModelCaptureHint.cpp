@@ -70,7 +70,7 @@ bool NotchViewModel::showCaptureHint(bool preview)
     if (preview) {
         m_captureHintOrigin.reset();
     } else {
-        if (preferences.captureHintFrequency() == SandboxCaptureHintFrequency::occasionally) {
+        if (preferences.captureHintFrequency() == CaptureHintFrequency::occasionally) {
             const auto last = preferences.captureHintLastShown();
             if (last && last->secsTo(now()) < occasionalHintSeconds)
                 return false;

@@ -2,7 +2,7 @@
 #include "NotchViewModel.h"
 
 #include "Pinwell/model/BrowserPageContext.h"
-#include "Pinwell/model/FinderPlaces.h"
+#include "Pinwell/model/FileManagerPlaces.h"
 
 #include <QPointer>
 
@@ -142,14 +142,14 @@ PinwellContext NotchViewModel::captureContextForComposer() const
 
 PinwellContext NotchViewModel::fileDraftContext(const PinwellContext& place) const
 {
-    if (!m_fileDraftWasDropped || !isFinderBundle(place.applicationBundleIdentifier) ||
-        !place.finderFolder ||
-        !FinderFolderContext::validated(place.finderFolder->normalizedURL,
-                                        place.finderFolder->displayName))
+    if (!m_fileDraftWasDropped || !isFileManagerApplication(place.applicationBundleIdentifier) ||
+        !place.fileManagerFolder ||
+        !FileManagerFolderContext::validated(place.fileManagerFolder->normalizedURL,
+                                             place.fileManagerFolder->displayName))
         return place;
     PinwellContext folder = place;
-    folder.finderSelectedItem = std::nullopt;
-    folder.finderSelectionState = FinderSelectionState::none;
+    folder.fileManagerSelectedItem = std::nullopt;
+    folder.fileManagerSelectionState = FileManagerSelectionState::none;
     return folder;
 }
 

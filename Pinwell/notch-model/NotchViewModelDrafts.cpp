@@ -17,9 +17,9 @@ void NotchViewModel::saveNoteDraft()
 {
     if (submitLeaveItThere())
         return;
-    const SandboxNaturalLanguageReminderResult reading = naturalLanguageReminder();
+    const NaturalLanguageReminderResult reading = naturalLanguageReminder();
     QString text = m_noteDraft;
-    using Result = SandboxNaturalLanguageReminderResult;
+    using Result = NaturalLanguageReminderResult;
     switch (reading.kind()) {
     case Result::Kind::reminder: {
         const auto& reminder = std::get<Result::Reminder>(reading.value);
@@ -106,7 +106,7 @@ void NotchViewModel::saveChecklistDraft()
     saveComposerPayload(ContinuationPayload::checklist(items));
 }
 
-bool NotchViewModel::attachShelfItems(const QList<SandboxFileAttachment>& items)
+bool NotchViewModel::attachShelfItems(const QList<FileAttachment>& items)
 {
     if (m_isSaving || m_fileDraftURL || !m_fileMessageDraft.isEmpty())
         return false;
@@ -114,7 +114,7 @@ bool NotchViewModel::attachShelfItems(const QList<SandboxFileAttachment>& items)
     // until the files are attached.
     std::vector<std::unique_ptr<VerifiedPreviewLease>> leases;
     QList<QUrl> urls;
-    for (const SandboxFileAttachment& item : items) {
+    for (const FileAttachment& item : items) {
         auto lease = VerifiedPreviewLease::make(
             ContinuationPayload::file(item.displayName, item.originalPath, item.bookmarkData),
             m_files);

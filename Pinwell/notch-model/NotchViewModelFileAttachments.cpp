@@ -43,14 +43,14 @@ bool NotchViewModel::addFileAttachments(const QList<QUrl>& urls)
         return false;
     }
 
-    QList<SandboxFileAttachment> working = m_fileDraftAttachments;
+    QList<FileAttachment> working = m_fileDraftAttachments;
     if (working.isEmpty() && m_fileDraftURL) {
         const QString path = m_fileDraftURL->toLocalFile();
-        working.append(SandboxFileAttachment{QUuid::createUuid(), lastPathComponent(path), path,
-                                             m_droppedFileBookmark});
+        working.append(FileAttachment{QUuid::createUuid(), lastPathComponent(path), path,
+                                      m_droppedFileBookmark});
     }
     QSet<QString> known;
-    for (const SandboxFileAttachment& attachment : std::as_const(working))
+    for (const FileAttachment& attachment : std::as_const(working))
         known.insert(storage::standardizedPath(attachment.originalPath));
 
     const auto fail = [this](const QString& description) {
@@ -86,8 +86,8 @@ bool NotchViewModel::addFileAttachments(const QList<QUrl>& urls)
             stopAccess();
             return fail(bookmark.error());
         }
-        working.append(SandboxFileAttachment{QUuid::createUuid(), lastPathComponent(path), path,
-                                             std::move(bookmark).value()});
+        working.append(FileAttachment{QUuid::createUuid(), lastPathComponent(path), path,
+                                      std::move(bookmark).value()});
         stopAccess();
     }
 
@@ -99,13 +99,12 @@ bool NotchViewModel::addFileAttachments(const QList<QUrl>& urls)
     return true;
 }
 
-void NotchViewModel::removeFileAttachment(const SandboxFileAttachment& attachment)
+void NotchViewModel::removeFileAttachment(const FileAttachment& attachment)
 {
     if (m_isSaving)
         return;
-    QList<SandboxFileAttachment> remaining = m_fileDraftAttachments;
-    remaining.removeIf(
-        [&](const SandboxFileAttachment& entry) { return entry.id == attachment.id; });
+    QList<FileAttachment> remaining = m_fileDraftAttachments;
+    remaining.removeIf([&](const FileAttachment& entry) { return entry.id == attachment.id; });
     if (remaining.isEmpty()) {
         m_droppedFileBookmark.reset();
         setFileDraftURL(std::nullopt);
@@ -150,7 +149,7 @@ bool NotchViewModel::acceptDroppedFiles(const QList<QUrl>& urls, QPointF point)
     setShowsFileShelf(true);
 
     QSet<QUuid> before;
-    for (const SandboxFileAttachment& item : m_fileShelfStore->items())
+    for (const FileAttachment& item : m_fileShelfStore->items())
         before.insert(item.id);
     m_fileShelfDropPoint = point;
     if (!m_fileShelfStore->add(urls)) {
@@ -158,7 +157,7 @@ bool NotchViewModel::acceptDroppedFiles(const QList<QUrl>& urls, QPointF point)
         return false;
     }
     QSet<QUuid> arrived;
-    for (const SandboxFileAttachment& item : m_fileShelfStore->items())
+    for (const FileAttachment& item : m_fileShelfStore->items())
         if (!before.contains(item.id))
             arrived.insert(item.id);
     setFileShelfArrivalIDs(arrived);

@@ -1,9 +1,9 @@
 // Notes that ask to be left at another place ("when I open Figma, check the comments").
 #include "NotchViewModel.h"
 
-#include "Pinwell/language-engine/SandboxLeaveItThere.h"
+#include "Pinwell/language-engine/LeaveItThere.h"
 #include "Pinwell/model/BrowserPageContext.h"
-#include "Pinwell/services/SandboxLeaveItThereItems.h"
+#include "Pinwell/services/LeaveItThereItems.h"
 
 #include <QCoreApplication>
 #include <QPointer>
@@ -54,7 +54,7 @@ const QList<LeaveItThereApp>& NotchViewModel::liveLeaveItThereApps()
 
 std::optional<LeaveItThereMatch> NotchViewModel::parseLeaveItThere()
 {
-    if (!SandboxLeaveItThere::matchesSentencePattern(preparedText(m_noteDraft)))
+    if (!LeaveItThere::matchesSentencePattern(preparedText(m_noteDraft)))
         return std::nullopt;
     const QList<LeaveItThereApp> applications = liveLeaveItThereApps();
     LeaveItThereItemFinder finder;
@@ -71,8 +71,8 @@ std::optional<LeaveItThereMatch> NotchViewModel::parseLeaveItThere()
             return answer.value_or(LeaveItThereItemLookup::none());
         };
     }
-    const auto parsed = SandboxLeaveItThere::parse(m_noteDraft, applications, finder);
-    const auto* found = std::get_if<SandboxLeaveItThere::Parsed::Found>(&parsed.value);
+    const auto parsed = LeaveItThere::parse(m_noteDraft, applications, finder);
+    const auto* found = std::get_if<LeaveItThere::Parsed::Found>(&parsed.value);
     if (!found)
         return std::nullopt;
     return LeaveItThereMatch{found->target, TextRange{found->name.location, found->name.length}};
@@ -99,7 +99,7 @@ bool NotchViewModel::pressAgainToLeaveHere(const QString& message)
 
 bool NotchViewModel::submitLeaveItThere()
 {
-    if (!SandboxLeaveItThere::matchesSentencePattern(preparedText(m_noteDraft))) {
+    if (!LeaveItThere::matchesSentencePattern(preparedText(m_noteDraft))) {
         m_leaveItThereUnknownDraft.reset();
         return false;
     }
@@ -112,8 +112,7 @@ bool NotchViewModel::submitLeaveItThere()
             return items->lookup(name, kind, true, {}).value_or(LeaveItThereItemLookup::none());
         };
     }
-    const LeaveItThereResult result =
-        SandboxLeaveItThere::resolve(m_noteDraft, applications, finder);
+    const LeaveItThereResult result = LeaveItThere::resolve(m_noteDraft, applications, finder);
 
     switch (result.kind()) {
     case LeaveItThereResult::Kind::destination: {
@@ -171,7 +170,7 @@ bool NotchViewModel::submitLeaveItThere()
         m_leaveItThereUnknownDraft.reset();
         return false;
     case LeaveItThereResult::Kind::unknownPlace:
-        if (SandboxLeaveItThere::isNearMissPlace(m_noteDraft, applications))
+        if (LeaveItThere::isNearMissPlace(m_noteDraft, applications))
             return pressAgainToLeaveHere(
                 QStringLiteral("Couldn’t find that app or website. Press again to leave it here."));
         m_leaveItThereUnknownDraft.reset();

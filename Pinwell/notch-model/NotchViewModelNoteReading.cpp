@@ -1,8 +1,8 @@
 // The reminder reading of the note draft and local completion of notes left before.
 #include "NotchViewModel.h"
 
-#include "Pinwell/language-engine/SandboxLanguageEngine.h"
-#include "Pinwell/language-engine/SandboxLocalCompletion.h"
+#include "Pinwell/language-engine/LanguageEngine.h"
+#include "Pinwell/language-engine/LocalCompletion.h"
 #include "Pinwell/storage/PinwellPreferences.h"
 
 namespace pinwell {
@@ -15,19 +15,18 @@ const QString pastReminderText =
 } // namespace
 
 // The note read in the reminder time zone, against the moment of its last change.
-SandboxLanguageEngine::Analysis NotchViewModel::noteAnalysis() const
+LanguageEngine::Analysis NotchViewModel::noteAnalysis() const
 {
     const ReminderCalendar calendar =
         reminderCalendar().withTimeZone(m_reminderReferenceTimeZone.id());
-    return SandboxLanguageEngine::analyze(m_noteDraft, m_reminderReferenceDate.value_or(now()),
-                                          calendar);
+    return LanguageEngine::analyze(m_noteDraft, m_reminderReferenceDate.value_or(now()), calendar);
 }
 
-SandboxNaturalLanguageReminderResult NotchViewModel::naturalLanguageReminder() const
+NaturalLanguageReminderResult NotchViewModel::naturalLanguageReminder() const
 {
     if (m_acceptedReminderSuggestion && m_acceptedReminderSuggestion->note == m_noteDraft)
-        return {SandboxNaturalLanguageReminderResult::Reminder{m_noteDraft,
-                                                               m_acceptedReminderSuggestion->date}};
+        return {NaturalLanguageReminderResult::Reminder{m_noteDraft,
+                                                        m_acceptedReminderSuggestion->date}};
     return noteAnalysis().result;
 }
 
@@ -80,7 +79,7 @@ std::optional<QString> NotchViewModel::localCompletionSuggestion() const
     if (!notePlace || !m_preferences.localCompletionEnabled() || m_isSaving ||
         m_dismissedCompletionPrefix == m_noteDraft)
         return std::nullopt;
-    return SandboxLocalCompletion::suggestion(m_noteDraft, localCompletionHistory());
+    return LocalCompletion::suggestion(m_noteDraft, localCompletionHistory());
 }
 
 bool NotchViewModel::dismissCompletionSuggestion()
@@ -95,10 +94,10 @@ bool NotchViewModel::dismissCompletionSuggestion()
 void NotchViewModel::recordLocalCompletion(const Continuation& cue)
 {
     const auto* note = cue.payload.as<ContinuationPayload::Note>();
-    if (!m_preferences.localCompletionEnabled() || cue.sandboxNoteReminderAt || !note)
+    if (!m_preferences.localCompletionEnabled() || cue.noteReminderAt || !note)
         return;
     m_preferences.setLocalCompletionHistory(
-        SandboxLocalCompletion::recordUse(note->text, localCompletionHistory(), now()));
+        LocalCompletion::recordUse(note->text, localCompletionHistory(), now()));
     emit changed();
 }
 

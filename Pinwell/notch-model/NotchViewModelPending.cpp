@@ -7,91 +7,6 @@ QString BackupFailure::message() const
 {
     return {};
 }
-void NotchViewModel::applyContextObservation(const ContextObservation&)
-{
-}
-void NotchViewModel::dismiss()
-{
-}
-void NotchViewModel::setSessionLocked(bool locked)
-{
-    m_sessionLocked = locked;
-}
-void NotchViewModel::refreshForCurrentContext()
-{
-}
-QList<Continuation> NotchViewModel::matchingCues(const ContextObservation&) const
-{
-    return {};
-}
-void NotchViewModel::clearWokenPresentation()
-{
-}
-bool NotchViewModel::wake(const Continuation&, double)
-{
-    return false;
-}
-bool NotchViewModel::canWake() const
-{
-    return false;
-}
-bool NotchViewModel::wakeDueReminders()
-{
-    return false;
-}
-bool NotchViewModel::isReminderPeekDue(const Continuation&, const QDateTime&) const
-{
-    return false;
-}
-QList<Continuation> NotchViewModel::presentedCues() const
-{
-    return {};
-}
-int NotchViewModel::presentedCueIndex() const
-{
-    return 0;
-}
-void NotchViewModel::markReminderDone()
-{
-}
-void NotchViewModel::toggleReminderChecklistItem(const QUuid&)
-{
-}
-void NotchViewModel::setReminderCueAside(const QDateTime&)
-{
-}
-void NotchViewModel::openFromPeek()
-{
-}
-void NotchViewModel::startPeek(double)
-{
-}
-void NotchViewModel::setPeekHovered(bool)
-{
-}
-void NotchViewModel::expandFromPeek()
-{
-}
-void NotchViewModel::showReminder(const Continuation&)
-{
-}
-ChainTicket NotchViewModel::enqueueMutation(TaskChain::Operation operation)
-{
-    return m_mutationChain.enqueue(std::move(operation));
-}
-void NotchViewModel::markBusy(const QUuid&)
-{
-}
-void NotchViewModel::unmarkBusy(const QUuid&)
-{
-}
-void NotchViewModel::upsertContinuation(const Continuation&)
-{
-}
-bool NotchViewModel::hasPendingContinuations() const
-{
-    return false;
-}
 void NotchViewModel::markDone(const QUuid&)
 {
 }
@@ -145,11 +60,11 @@ void NotchViewModel::openCueDetails(const QUuid&)
 {
 }
 bool NotchViewModel::attachmentIsCurrent(const Continuation&, const QUuid&,
-                                         const ContinuationPayload&, const SandboxFileAttachment&)
+                                         const ContinuationPayload&, const FileAttachment&)
 {
     return false;
 }
-void NotchViewModel::replaceAttachment(Continuation&, const QUuid&, const SandboxFileAttachment&)
+void NotchViewModel::replaceAttachment(Continuation&, const QUuid&, const FileAttachment&)
 {
 }
 QCoro::Task<void> NotchViewModel::deleteCue(QUuid)
@@ -169,7 +84,7 @@ void NotchViewModel::showDeletionFeedback(double)
 void NotchViewModel::hideDeletionFeedback()
 {
 }
-void NotchViewModel::setDeletionFeedbackHold(SandboxDeletionFeedbackHold, bool)
+void NotchViewModel::setDeletionFeedbackHold(DeletionFeedbackHold, bool)
 {
 }
 QCoro::Task<void> NotchViewModel::refreshRecentlyDeleted()
@@ -217,40 +132,11 @@ void NotchViewModel::requestPlaceIcon(const QString&)
 void NotchViewModel::requestPlaceIcons()
 {
 }
-void NotchViewModel::scheduleSnoozeWake()
+
+// Stand-ins for private operations of other areas, until they land.
+QCoro::Task<StorageStatus> NotchViewModel::reloadRecentlyDeleted()
 {
-}
-QCoro::Task<void> NotchViewModel::reconcileReminders()
-{
-    co_return;
-}
-QCoro::Task<void> NotchViewModel::refreshNotifications()
-{
-    co_return;
-}
-QList<Continuation> NotchViewModel::catchUpReminderCues() const
-{
-    return {};
-}
-void NotchViewModel::reviewCatchUpReminders()
-{
-}
-QCoro::Task<void> NotchViewModel::loadCues()
-{
-    co_return;
-}
-std::optional<Continuation> NotchViewModel::bestCueForCurrentContext() const
-{
-    return std::nullopt;
-}
-std::optional<std::pair<Continuation, ContextMatch>>
-NotchViewModel::bestCueMatch(const QList<Continuation>&, const PinwellContext&)
-{
-    return std::nullopt;
-}
-QString NotchViewModel::sleepingTitle() const
-{
-    return {};
+    co_return platform::ok();
 }
 
 } // namespace pinwell

@@ -133,7 +133,7 @@ void NotchViewModel::finishSave(const Continuation& submitted)
 
 QCoro::Task<void> NotchViewModel::scheduleSavedNoteReminder(Continuation cue)
 {
-    if (!cue.payload.as<ContinuationPayload::Note>() || !cue.sandboxNoteReminderAt)
+    if (!cue.payload.as<ContinuationPayload::Note>() || !cue.noteReminderAt)
         co_return;
     if (reconciling()) {
         co_await reconcileReminders();

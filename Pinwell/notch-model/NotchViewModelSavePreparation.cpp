@@ -101,9 +101,9 @@ void NotchViewModel::prepareCueForSave(const ContinuationPayload& payload, PinWe
         cue.linkMessage = trimmedOrNone(m_linkMessageDraft);
         break;
     case AttachmentType::note:
-        cue.sandboxNoteReminderAt = m_noteReminderDraft;
+        cue.noteReminderAt = m_noteReminderDraft;
         if (m_noteReminderDraft)
-            cue.sandboxReminderTimeZoneID = QString::fromUtf8(m_reminderReferenceTimeZone.id());
+            cue.reminderTimeZoneID = QString::fromUtf8(m_reminderReferenceTimeZone.id());
         break;
     case AttachmentType::checklist:
         break;

@@ -68,12 +68,13 @@ QString message(content_access::AccessError error)
     case content_access::AccessError::unsupportedContent:
         return "Read this cue in Details. It does not have an attachment to open.";
     case content_access::AccessError::openingFailed:
-        return "macOS could not open this item. Check that an application is available to open "
+        return "The desktop could not open this item. Check that an application is available to "
+               "open "
                "it.";
     case content_access::AccessError::revealingFailed:
         break;
     }
-    return "Finder could not show this file. Try opening it again.";
+    return "The file manager could not show this file. Try opening it again.";
 }
 
 QString message(const AccessFailure& failure)

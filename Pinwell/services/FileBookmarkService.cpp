@@ -118,7 +118,7 @@ QString message(AccessError error)
     case AccessError::indirectReference:
         break;
     }
-    return "Choose the original file rather than an alias or symbolic link.";
+    return "Choose the original file rather than a symbolic link.";
 }
 
 QString message(const MakeBookmarkError& error)

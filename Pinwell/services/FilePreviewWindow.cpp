@@ -1,6 +1,6 @@
 #include "Pinwell/services/FilePreviewWindow.h"
 
-#include "Pinwell/languages/SandboxLanguageStore.h"
+#include "Pinwell/languages/LanguageStore.h"
 #include "Platform/UrlOpener.h"
 
 #include <QCloseEvent>
@@ -146,7 +146,7 @@ void FilePreviewWindow::showItem(const QUrl& item)
         QIcon::fromTheme(type.iconName(), QIcon::fromTheme(type.genericIconName(), fallback));
     m_picture->setPixmap(icon.pixmap(128, 128));
     m_picture->show();
-    m_open->setText(SandboxLanguageStore::localized("Open"));
+    m_open->setText(LanguageStore::localized("Open"));
     m_open->show();
     m_mode = Mode::icon;
 }

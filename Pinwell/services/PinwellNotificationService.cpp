@@ -1,8 +1,8 @@
 #include "Pinwell/services/PinwellNotificationService.h"
 
-#include "Pinwell/languages/SandboxLanguageStore.h"
+#include "Pinwell/languages/LanguageStore.h"
 #include "Pinwell/services/ReminderTexts.h"
-#include "Pinwell/services/SandboxSystemReminderTransport.h"
+#include "Pinwell/services/SystemReminderTransport.h"
 #include "Platform/linux/FreedesktopNotificationCenter.h"
 
 #include <QSet>
@@ -23,20 +23,19 @@ const QString reviewed = QStringLiteral("reviewed");
 
 QString localized(const char* english)
 {
-    return SandboxLanguageStore::localized(QString::fromUtf8(english));
+    return LanguageStore::localized(QString::fromUtf8(english));
 }
 
 // Whether a delivered or pending notification stands for the occurrence at `time`: by its
 // "reminderDate" when it carries one, else by being shown at or after that time.
-bool standsFor(const SandboxReminderRequestSnapshot& snapshot, const QDateTime& time)
+bool standsFor(const ReminderRequestSnapshot& snapshot, const QDateTime& time)
 {
     if (snapshot.reminderDate)
         return std::floor(*snapshot.reminderDate) == double(floorSecondsSinceEpoch(time));
     return snapshot.deliveredAt && *snapshot.deliveredAt >= time;
 }
 
-QHash<QString, QList<int>>
-indexByIdentifier(const std::vector<SandboxReminderRequestSnapshot>& snapshots)
+QHash<QString, QList<int>> indexByIdentifier(const std::vector<ReminderRequestSnapshot>& snapshots)
 {
     QHash<QString, QList<int>> index;
     index.reserve(qsizetype(snapshots.size()));
@@ -84,16 +83,17 @@ struct PinwellNotificationService::Plan {
     QHash<QString, QString> ledger;
     std::vector<Desired> desired;
     std::unordered_map<QString, std::size_t> desiredIndex;
-    QHash<QUuid, SandboxReminderAlertState> states;
+    QHash<QUuid, ReminderAlertState> states;
     QSet<QString> openIDs; // the id texts of the cues not done
 };
 
-PinwellNotificationService::PinwellNotificationService(
-    std::unique_ptr<SandboxReminderTransport> sandboxTransport,
-    platform::NotificationCenter& center, platform::UserDefaults& sandboxDefaults,
-    platform::Clock& clock, std::optional<QTimeZone> timeZone)
-    : m_transport(std::move(sandboxTransport)), m_center(center), m_defaults(sandboxDefaults),
-      m_clock(clock), m_timeZone(std::move(timeZone))
+PinwellNotificationService::PinwellNotificationService(std::unique_ptr<ReminderTransport> transport,
+                                                       platform::NotificationCenter& center,
+                                                       platform::UserDefaults& defaults,
+                                                       platform::Clock& clock,
+                                                       std::optional<QTimeZone> timeZone)
+    : m_transport(std::move(transport)), m_center(center), m_defaults(defaults), m_clock(clock),
+      m_timeZone(std::move(timeZone))
 {
 }
 
@@ -107,7 +107,7 @@ std::unique_ptr<PinwellNotificationService> PinwellNotificationService::makeDefa
 {
     auto& center = platform::FreedesktopNotificationCenter::shared();
     return std::make_unique<PinwellNotificationService>(
-        std::make_unique<SandboxSystemReminderTransport>(center), center,
+        std::make_unique<SystemReminderTransport>(center), center,
         platform::UserDefaults::standard());
 }
 
@@ -142,9 +142,8 @@ PinwellNotificationService::scheduleNoteReminder(Continuation cue)
 {
     const QString identifier = noteReminderIdentifier(cue.id);
     const auto* note = cue.payload.as<ContinuationPayload::Note>();
-    const bool schedule = note && !cue.completedAt && !cue.returnedAt &&
-                          cue.sandboxNoteReminderAt && cue.sandboxNoteReminderAt->isValid() &&
-                          *cue.sandboxNoteReminderAt > m_clock.now();
+    const bool schedule = note && !cue.completedAt && !cue.returnedAt && cue.noteReminderAt &&
+                          cue.noteReminderAt->isValid() && *cue.noteReminderAt > m_clock.now();
     if (!schedule) {
         cancelNoteReminder(cue.id);
         co_return platform::ok();
@@ -156,7 +155,7 @@ PinwellNotificationService::scheduleNoteReminder(Continuation cue)
                                  {{QStringLiteral("cueID"), uuidText(cue.id)},
                                   {QStringLiteral("reminderKind"), QStringLiteral("note-time")}}},
                                 // Due at the start of its minute.
-                                calendarTrigger(*cue.sandboxNoteReminderAt, timeZone(), false)};
+                                calendarTrigger(*cue.noteReminderAt, timeZone(), false)};
     m_center.removePendingRequests({identifier});
     co_return co_await m_center.add(std::move(request));
 }
@@ -207,7 +206,7 @@ void PinwellNotificationService::markRemindersReviewed(const QList<Continuation>
 {
     QHash<QString, QString> ledger = deliveryLedger();
     for (const Continuation& cue : cues) {
-        const auto key = SandboxReminderReport::deliveryKey(cue);
+        const auto key = ReminderReport::deliveryKey(cue);
         if (key && ledger.value(*key) != delivered)
             ledger.insert(*key, reviewed);
     }
@@ -236,7 +235,7 @@ NotificationRequest PinwellNotificationService::reconciledRequest(const Desired&
 PinwellNotificationService::Plan
 PinwellNotificationService::plan(const QList<Continuation>& cues, bool switchedOn, bool allowed,
                                  const QDateTime& now,
-                                 const std::vector<SandboxReminderRequestSnapshot>& shown) const
+                                 const std::vector<ReminderRequestSnapshot>& shown) const
 {
     Plan plan;
     // Each cue's id text, reminder time and delivery key, worked out once.
@@ -274,7 +273,7 @@ PinwellNotificationService::plan(const QList<Continuation>& cues, bool switchedO
     };
 
     const auto shownByID = indexByIdentifier(shown);
-    using State = SandboxReminderAlertState;
+    using State = ReminderAlertState;
     for (qsizetype i = 0; i < cues.size(); ++i) {
         const Continuation& cue = cues[i];
         const Facts& fact = facts[std::size_t(i)];
@@ -309,9 +308,9 @@ PinwellNotificationService::plan(const QList<Continuation>& cues, bool switchedO
     return plan;
 }
 
-void PinwellNotificationService::removeStale(
-    const Plan& plan, const std::vector<SandboxReminderRequestSnapshot>& pending,
-    const std::vector<SandboxReminderRequestSnapshot>& shown)
+void PinwellNotificationService::removeStale(const Plan& plan,
+                                             const std::vector<ReminderRequestSnapshot>& pending,
+                                             const std::vector<ReminderRequestSnapshot>& shown)
 {
     QStringList stalePending;
     for (const auto& request : pending)
@@ -332,9 +331,9 @@ void PinwellNotificationService::removeStale(
         m_transport->removeDeliveredRequests(staleShown);
 }
 
-QCoro::Task<SandboxReminderReport>
-PinwellNotificationService::reconcileReminders(QList<Continuation> cues, bool switchedOn,
-                                               QDateTime now)
+QCoro::Task<ReminderReport> PinwellNotificationService::reconcileReminders(QList<Continuation> cues,
+                                                                           bool switchedOn,
+                                                                           QDateTime now)
 {
     const bool allowed = co_await m_transport->isAuthorized();
     const auto pending = co_await m_transport->pendingRequests();
@@ -359,7 +358,7 @@ PinwellNotificationService::reconcileReminders(QList<Continuation> cues, bool sw
             continue;
         const auto added = co_await m_transport->addRequest(reconciledRequest(entry, subtitle));
         if (added.isError())
-            plan.states.insert(entry.cue->id, SandboxReminderAlertState::failed);
+            plan.states.insert(entry.cue->id, ReminderAlertState::failed);
     }
 
     if (deliveryLedger() != plan.ledger)
@@ -368,9 +367,8 @@ PinwellNotificationService::reconcileReminders(QList<Continuation> cues, bool sw
     QSet<QString> ledgerKeys;
     for (auto it = plan.ledger.begin(); it != plan.ledger.end(); ++it)
         ledgerKeys.insert(it.key());
-    co_return SandboxReminderReport{
-        allowed, std::move(plan.states),
-        SandboxReminderReport::catchUpCandidates(cues, now, ledgerKeys)};
+    co_return ReminderReport{allowed, std::move(plan.states),
+                             ReminderReport::catchUpCandidates(cues, now, ledgerKeys)};
 }
 
 } // namespace pinwell

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "Pinwell/services/PinwellNotificationScheduling.h"
-#include "Pinwell/services/SandboxReminderReconciling.h"
-#include "Pinwell/services/SandboxReminderTransport.h"
+#include "Pinwell/services/ReminderReconciling.h"
+#include "Pinwell/services/ReminderTransport.h"
 #include "Platform/Clock.h"
 #include "Platform/NotificationCenter.h"
 #include "Platform/UserDefaults.h"
@@ -19,11 +19,11 @@ namespace pinwell {
 //
 // Main thread only.
 class PinwellNotificationService final : public PinwellNotificationScheduling,
-                                         public SandboxReminderReconciling {
+                                         public ReminderReconciling {
 public:
-    PinwellNotificationService(std::unique_ptr<SandboxReminderTransport> sandboxTransport,
+    PinwellNotificationService(std::unique_ptr<ReminderTransport> transport,
                                platform::NotificationCenter& center,
-                               platform::UserDefaults& sandboxDefaults,
+                               platform::UserDefaults& defaults,
                                platform::Clock& clock = platform::Clock::system(),
                                std::optional<QTimeZone> timeZone = std::nullopt);
 
@@ -38,8 +38,8 @@ public:
     void cancelNoteReminder(const QUuid& cueID) override;
     void requestAuthorization(std::function<void(bool granted)> completion) override;
 
-    QCoro::Task<SandboxReminderReport> reconcileReminders(QList<Continuation> cues, bool switchedOn,
-                                                          QDateTime now) override;
+    QCoro::Task<ReminderReport> reconcileReminders(QList<Continuation> cues, bool switchedOn,
+                                                   QDateTime now) override;
     void markRemindersReviewed(const QList<Continuation>& cues) override;
 
     // The ledger: delivery key to "delivered", "reviewed" or any other text kept as it is.
@@ -54,13 +54,13 @@ private:
     struct Desired;
     struct Plan;
     Plan plan(const QList<Continuation>& cues, bool switchedOn, bool allowed, const QDateTime& now,
-              const std::vector<SandboxReminderRequestSnapshot>& shown) const;
-    void removeStale(const Plan& plan, const std::vector<SandboxReminderRequestSnapshot>& pending,
-                     const std::vector<SandboxReminderRequestSnapshot>& shown);
+              const std::vector<ReminderRequestSnapshot>& shown) const;
+    void removeStale(const Plan& plan, const std::vector<ReminderRequestSnapshot>& pending,
+                     const std::vector<ReminderRequestSnapshot>& shown);
     platform::NotificationRequest reconciledRequest(const Desired& desired,
                                                     const QString& subtitle) const;
 
-    std::unique_ptr<SandboxReminderTransport> m_transport;
+    std::unique_ptr<ReminderTransport> m_transport;
     platform::NotificationCenter& m_center;
     platform::UserDefaults& m_defaults;
     platform::Clock& m_clock;

@@ -1,6 +1,6 @@
 #include "Pinwell/services/ReminderSnoozeOption.h"
 
-#include "Pinwell/languages/SandboxLanguageStore.h"
+#include "Pinwell/languages/LanguageStore.h"
 
 namespace pinwell {
 
@@ -21,7 +21,7 @@ QString label(ReminderSnoozeOption option)
 
 QString localizedLabel(ReminderSnoozeOption option)
 {
-    return SandboxLanguageStore::localized(label(option));
+    return LanguageStore::localized(label(option));
 }
 
 QDateTime snoozeDate(ReminderSnoozeOption option, const QDateTime& now, const QTimeZone& timeZone)

@@ -1,7 +1,7 @@
 #include "Pinwell/services/ReminderTexts.h"
 #include "Pinwell/languages/IcuText.h"
 
-#include "Pinwell/services/SandboxReminderReport.h"
+#include "Pinwell/services/ReminderReport.h"
 
 #include <QHash>
 #include <QMutex>
@@ -63,21 +63,21 @@ std::optional<QString> reminderStatusText(const Continuation& cue, const QDateTi
     if (!due)
         return std::nullopt;
     if (cue.completedAt)
-        return SandboxLanguageStore::localized(QStringLiteral("Completed reminder"));
+        return LanguageStore::localized(QStringLiteral("Completed reminder"));
     if (*due > now)
-        return SandboxLanguageStore::localized(QStringLiteral("Scheduled"));
+        return LanguageStore::localized(QStringLiteral("Scheduled"));
     const bool recent = due->msecsTo(now) < 60'000;
-    return SandboxLanguageStore::localized(recent ? QStringLiteral("Reminder due")
-                                                  : QStringLiteral("Due earlier"));
+    return LanguageStore::localized(recent ? QStringLiteral("Reminder due")
+                                           : QStringLiteral("Due earlier"));
 }
 
 QString reminderDateText(const QDateTime& date, const QTimeZone& timeZone,
-                         const SandboxLanguageStore& store)
+                         const LanguageStore& store)
 {
     return ReminderDateWriter(timeZone, store).text(date);
 }
 
-ReminderDateWriter::ReminderDateWriter(const QTimeZone& timeZone, const SandboxLanguageStore& store)
+ReminderDateWriter::ReminderDateWriter(const QTimeZone& timeZone, const LanguageStore& store)
     : m_localeID(store.localeIdentifier()),
       m_zoneID(timeZone.isValid() ? QString::fromUtf8(timeZone.id()) : QStringLiteral("UTC"))
 {
@@ -93,10 +93,10 @@ QString reminderTimeZoneText(const QString& timeZoneID)
     if (timeZoneID.contains(QLatin1Char('/')) && !timeZoneID.startsWith(QLatin1String("Etc/"))) {
         QString name = timeZoneID.mid(timeZoneID.lastIndexOf(QLatin1Char('/')) + 1);
         name.replace(QLatin1Char('_'), QLatin1Char(' '));
-        return SandboxLanguageStore::localized(QStringLiteral("{0} time"))
+        return LanguageStore::localized(QStringLiteral("{0} time"))
             .replace(QStringLiteral("{0}"), name);
     }
-    return SandboxLanguageStore::localized(QStringLiteral("your previous time zone"));
+    return LanguageStore::localized(QStringLiteral("your previous time zone"));
 }
 
 } // namespace pinwell

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Pinwell/languages/SandboxLanguageStore.h"
+#include "Pinwell/languages/LanguageStore.h"
 #include "Pinwell/model/Continuation.h"
 
 #include <QDateTime>
@@ -20,14 +20,14 @@ std::optional<QString> reminderStatusText(const Continuation& cue, const QDateTi
 // writes the template "EEE MMM d yyyy jm" (weekday, month, day, year, hour and minute, with the
 // locale's 12- or 24-hour clock).
 QString reminderDateText(const QDateTime& date, const QTimeZone& timeZone,
-                         const SandboxLanguageStore& store = SandboxLanguageStore::shared());
+                         const LanguageStore& store = LanguageStore::shared());
 
 // Writes many reminder dates in one language and time zone, as `reminderDateText` does; the
 // language's locale is read once, when the writer is made.
 class ReminderDateWriter {
 public:
     ReminderDateWriter(const QTimeZone& timeZone,
-                       const SandboxLanguageStore& store = SandboxLanguageStore::shared());
+                       const LanguageStore& store = LanguageStore::shared());
     QString text(const QDateTime& date) const;
 
 private:

@@ -1,6 +1,6 @@
 #include "Pinwell/services/VerifiedFilePreview.h"
 
-#include "Pinwell/languages/SandboxLanguageStore.h"
+#include "Pinwell/languages/LanguageStore.h"
 
 #include <QLabel>
 #include <QPainter>
@@ -9,12 +9,12 @@
 
 namespace pinwell {
 
-QSize SandboxQuickLookOverlayButton::sizeHint() const
+QSize PreviewOverlayButton::sizeHint() const
 {
     return {fontMetrics().horizontalAdvance(text()) + 2 * 12, 32};
 }
 
-void SandboxQuickLookOverlayButton::paintEvent(QPaintEvent*)
+void PreviewOverlayButton::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
@@ -29,14 +29,14 @@ void SandboxQuickLookOverlayButton::paintEvent(QPaintEvent*)
     painter.drawText(rect().adjusted(12, 0, -12, 0), Qt::AlignCenter, text());
 }
 
-void SandboxQuickLookOverlayButton::enterEvent(QEnterEvent* event)
+void PreviewOverlayButton::enterEvent(QEnterEvent* event)
 {
     m_hovering = true;
     update();
     QPushButton::enterEvent(event);
 }
 
-void SandboxQuickLookOverlayButton::leaveEvent(QEvent* event)
+void PreviewOverlayButton::leaveEvent(QEvent* event)
 {
     m_hovering = false;
     update();
@@ -53,18 +53,18 @@ VerifiedFilePreview::VerifiedFilePreview(ContinuationPayload payload, QString bu
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(8);
     layout->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    const QString title = SandboxLanguageStore::localized(m_buttonTitle);
-    m_button = usesOverlayStyle ? new SandboxQuickLookOverlayButton(title, this)
-                                : new QPushButton(title, this);
-    m_button->setAccessibleDescription(SandboxLanguageStore::localized(
-        "Opens the attachment in the native macOS Quick Look panel"));
+    const QString title = LanguageStore::localized(m_buttonTitle);
+    m_button =
+        usesOverlayStyle ? new PreviewOverlayButton(title, this) : new QPushButton(title, this);
+    m_button->setAccessibleDescription(
+        LanguageStore::localized("Opens the attachment in a preview window"));
     m_errorLabel = new QLabel(this);
     m_errorLabel->setStyleSheet("color: rgba(255, 255, 255, 60%);");
     m_errorLabel->setWordWrap(true);
     m_errorLabel->hide();
     layout->addWidget(m_button, 0, Qt::AlignLeft);
     layout->addWidget(m_errorLabel, 0, Qt::AlignLeft);
-    m_host = new FileQuickLookPanelHost(this, panel, files);
+    m_host = new FilePreviewPanelHost(this, panel, files);
     connect(m_button, &QPushButton::clicked, this, &VerifiedFilePreview::press);
     updateHost();
 }
@@ -89,7 +89,7 @@ void VerifiedFilePreview::press()
 void VerifiedFilePreview::setError(std::optional<QString> error)
 {
     m_error = std::move(error);
-    m_errorLabel->setText(m_error ? SandboxLanguageStore::localized(*m_error) : QString());
+    m_errorLabel->setText(m_error ? LanguageStore::localized(*m_error) : QString());
     m_errorLabel->setVisible(m_error.has_value());
 }
 

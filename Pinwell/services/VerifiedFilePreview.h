@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Pinwell/model/ContinuationPayload.h"
-#include "Pinwell/services/FileQuickLookPanelHost.h"
+#include "Pinwell/services/FilePreviewPanelHost.h"
 
 #include <QPushButton>
 #include <QWidget>
@@ -13,7 +13,7 @@ namespace pinwell {
 
 // The button look for previews drawn over a picture: a dark, rounded, slightly see-through plate
 // that darkens under the pointer and while pressed.
-class SandboxQuickLookOverlayButton : public QPushButton {
+class PreviewOverlayButton : public QPushButton {
     Q_OBJECT
 public:
     using QPushButton::QPushButton;
@@ -41,7 +41,7 @@ public:
     void setPayload(const ContinuationPayload& payload);
     QPushButton* button() const { return m_button; }
     std::optional<QString> error() const { return m_error; }
-    FileQuickLookPanelHost* host() const { return m_host; }
+    FilePreviewPanelHost* host() const { return m_host; }
 
 private:
     void press();
@@ -54,7 +54,7 @@ private:
     int m_request = 0;
     QPushButton* m_button = nullptr;
     QLabel* m_errorLabel = nullptr;
-    FileQuickLookPanelHost* m_host = nullptr;
+    FilePreviewPanelHost* m_host = nullptr;
 };
 
 } // namespace pinwell

@@ -15,7 +15,7 @@ namespace {
 QSet<QString> standardizedPaths(const Continuation& cue)
 {
     QSet<QString> paths;
-    for (const SandboxFileAttachment& attachment : cue.fileAttachments())
+    for (const FileAttachment& attachment : cue.fileAttachments())
         paths.insert(PayloadIdentity::standardizedPath(attachment.originalPath));
     return paths;
 }
@@ -33,7 +33,7 @@ bool sameReminder(const Continuation& a, const Continuation& b)
 {
     const bool bothNotes =
         a.payload.as<ContinuationPayload::Note>() && b.payload.as<ContinuationPayload::Note>();
-    return !bothNotes || a.sandboxNoteReminderAt == b.sandboxNoteReminderAt;
+    return !bothNotes || a.noteReminderAt == b.noteReminderAt;
 }
 
 bool samePage(const Continuation& a, const Continuation& b)
@@ -86,13 +86,13 @@ bool validateAttachmentGroup(const Continuation& cue)
         return true;
     if (!cue.payload.as<ContinuationPayload::File>())
         return false;
-    const QList<SandboxFileAttachment> group = cue.fileAttachments();
-    for (const SandboxFileAttachment& attachment : group) {
+    const QList<FileAttachment> group = cue.fileAttachments();
+    for (const FileAttachment& attachment : group) {
         if (!attachment.originalPath.startsWith('/'))
             return false;
     }
     QSet<QUuid> ids;
-    for (const SandboxFileAttachment& attachment : group)
+    for (const FileAttachment& attachment : group)
         ids.insert(attachment.id);
     if (ids.size() != group.size())
         return false;

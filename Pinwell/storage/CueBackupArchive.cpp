@@ -1,6 +1,6 @@
 #include "CueBackupArchive.h"
 
-#include "Pinwell/languages/SandboxLanguageStore.h"
+#include "Pinwell/languages/LanguageStore.h"
 #include "Pinwell/model/ContextKeys.h"
 #include "Pinwell/storage/CueBackupCheck.h"
 #include "Pinwell/storage/StorageFiles.h"
@@ -47,7 +47,7 @@ QString markdownSection(const Continuation& cue)
     } else {
         kind = "File";
         QStringList lines;
-        for (const SandboxFileAttachment& attachment : cue.fileAttachments())
+        for (const FileAttachment& attachment : cue.fileAttachments())
             lines.append("- " + attachment.displayName);
         body = lines.join('\n');
         if (cue.fileMessage)
@@ -64,18 +64,17 @@ QString message(CueBackupError error)
 {
     switch (error) {
     case CueBackupError::invalidArchive:
-        return SandboxLanguageStore::localized(
+        return LanguageStore::localized(
             "This backup could not be read safely. Your cues have not changed.");
     case CueBackupError::unsupportedVersion:
-        return SandboxLanguageStore::localized(
-            "This backup uses an unsupported format or version.");
+        return LanguageStore::localized("This backup uses an unsupported format or version.");
     case CueBackupError::tooLarge:
-        return SandboxLanguageStore::localized(
+        return LanguageStore::localized(
             "This backup or export exceeds the safety limit. Your cues have not changed.");
     case CueBackupError::unsafeFile:
         break;
     }
-    return SandboxLanguageStore::localized("Choose a regular local file, not a symbolic link.");
+    return LanguageStore::localized("Choose a regular local file, not a symbolic link.");
 }
 
 QString CueBackupFileError::message() const
@@ -203,8 +202,8 @@ CueBackupArchive::restorePreview(const QList<Continuation>& cues, const QSet<QUu
     for (Continuation cue : cues) {
         if (currentIDs.contains(cue.id) || deletedIDs.contains(cue.id))
             continue;
-        cue.sandboxNoteReminderAt.reset();
-        cue.sandboxReminderTimeZoneID.reset();
+        cue.noteReminderAt.reset();
+        cue.reminderTimeZoneID.reset();
         cue.snoozedUntil.reset();
         cue.returnedAt = now;
         if (cue.payload.as<ContinuationPayload::File>())

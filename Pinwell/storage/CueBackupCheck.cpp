@@ -1,8 +1,8 @@
 #include "CueBackupCheck.h"
 
 #include "Pinwell/model/DocumentContext.h"
-#include "Pinwell/model/FinderFolderContext.h"
-#include "Pinwell/model/FinderSelectedItemContext.h"
+#include "Pinwell/model/FileManagerFolderContext.h"
+#include "Pinwell/model/FileManagerSelectedItemContext.h"
 #include "Pinwell/model/FramerProjectContext.h"
 #include "Pinwell/model/PayloadIdentity.h"
 
@@ -40,8 +40,7 @@ qint64 cueBytes(const Continuation& cue)
         total += utf8Length(file->displayName) + utf8Length(file->originalPath) +
                  bytesOf(file->bookmarkData);
     }
-    for (const SandboxFileAttachment& a :
-         cue.additionalFileAttachments.value_or(QList<SandboxFileAttachment>{}))
+    for (const FileAttachment& a : cue.additionalFileAttachments.value_or(QList<FileAttachment>{}))
         total += utf8Length(a.displayName) + utf8Length(a.originalPath) + bytesOf(a.bookmarkData);
     return total;
 }
@@ -59,10 +58,9 @@ bool passesFileReference(const QString& displayName, const QString& path,
 bool passesPlaceTexts(const Continuation& cue)
 {
     const PinwellContext& place = cue.context;
-    for (const auto& text :
-         {place.applicationBundleIdentifier, place.applicationName, place.windowTitle,
-          place.urlString, place.documentPath, place.displayIdentifier, cue.contextKey,
-          cue.sandboxReminderTimeZoneID}) {
+    for (const auto& text : {place.applicationBundleIdentifier, place.applicationName,
+                             place.windowTitle, place.urlString, place.documentPath,
+                             place.displayIdentifier, cue.contextKey, cue.reminderTimeZoneID}) {
         if (!passesText(text, shortTextLimit))
             return false;
     }
@@ -72,13 +70,14 @@ bool passesPlaceTexts(const Continuation& cue)
 
 bool passesPlaceRecords(const PinwellContext& place)
 {
-    if (const auto& folder = place.finderFolder) {
-        if (FinderFolderContext::validated(folder->normalizedURL, folder->displayName) != folder)
+    if (const auto& folder = place.fileManagerFolder) {
+        if (FileManagerFolderContext::validated(folder->normalizedURL, folder->displayName) !=
+            folder)
             return false;
     }
-    if (const auto& item = place.finderSelectedItem) {
-        if (FinderSelectedItemContext::validated(item->normalizedURL, item->displayName, item->kind,
-                                                 item->identity) != item)
+    if (const auto& item = place.fileManagerSelectedItem) {
+        if (FileManagerSelectedItemContext::validated(item->normalizedURL, item->displayName,
+                                                      item->kind, item->identity) != item)
             return false;
     }
     if (const auto& document = place.documentContext) {
@@ -122,7 +121,7 @@ bool passesAttachments(const Continuation& cue)
             !cue.payload.as<ContinuationPayload::File>())
             return false;
         QSet<QUuid> ids{cue.id};
-        for (const SandboxFileAttachment& a : *extra) {
+        for (const FileAttachment& a : *extra) {
             if (ids.contains(a.id) ||
                 !passesFileReference(a.displayName, a.originalPath, a.bookmarkData))
                 return false;
@@ -131,9 +130,9 @@ bool passesAttachments(const Continuation& cue)
     }
     if (!cue.payload.as<ContinuationPayload::File>())
         return true;
-    const QList<SandboxFileAttachment> group = cue.fileAttachments();
+    const QList<FileAttachment> group = cue.fileAttachments();
     QSet<QString> paths;
-    for (const SandboxFileAttachment& a : group)
+    for (const FileAttachment& a : group)
         paths.insert(PayloadIdentity::standardizedPath(a.originalPath));
     return paths.size() == group.size();
 }

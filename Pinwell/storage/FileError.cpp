@@ -1,6 +1,6 @@
 #include "FileError.h"
 
-#include "Pinwell/languages/SandboxLanguageStore.h"
+#include "Pinwell/languages/LanguageStore.h"
 
 namespace pinwell {
 
@@ -31,7 +31,7 @@ QString english(FileError::Code code)
 
 QString FileError::message() const
 {
-    return SandboxLanguageStore::localized(english(code));
+    return LanguageStore::localized(english(code));
 }
 
 } // namespace pinwell

@@ -1,6 +1,6 @@
 #include "FileShelfStore.h"
 
-#include "Pinwell/languages/SandboxLanguageStore.h"
+#include "Pinwell/languages/LanguageStore.h"
 #include "Pinwell/model/PayloadIdentity.h"
 #include "Pinwell/storage/StorageFiles.h"
 
@@ -54,7 +54,7 @@ void FileShelfStore::setError(const std::optional<QString>& error)
     emit errorChanged();
 }
 
-void FileShelfStore::setItems(const QList<SandboxFileAttachment>& items)
+void FileShelfStore::setItems(const QList<FileAttachment>& items)
 {
     if (m_items == items)
         return;
@@ -62,7 +62,7 @@ void FileShelfStore::setItems(const QList<SandboxFileAttachment>& items)
     emit itemsChanged();
 }
 
-QByteArray FileShelfStore::encode(const QList<SandboxFileAttachment>& items)
+QByteArray FileShelfStore::encode(const QList<FileAttachment>& items)
 {
     QJsonObject archive;
     archive.insert("version", archiveVersion);
@@ -70,8 +70,7 @@ QByteArray FileShelfStore::encode(const QList<SandboxFileAttachment>& items)
     return QJsonDocument(archive).toJson(QJsonDocument::Compact);
 }
 
-platform::Result<QList<SandboxFileAttachment>, FileError>
-FileShelfStore::decode(const QByteArray& bytes)
+platform::Result<QList<FileAttachment>, FileError> FileShelfStore::decode(const QByteArray& bytes)
 {
     if (bytes.size() > maxFileBytes)
         return fail(corrupt());
@@ -80,13 +79,13 @@ FileShelfStore::decode(const QByteArray& bytes)
         return fail(corrupt());
     JsonReader reader(document.object(), JsonOptions{});
     int version = 0;
-    QList<SandboxFileAttachment> items;
+    QList<FileAttachment> items;
     reader.required("version", version);
     reader.requiredList("items", items);
     if (reader.failed() || version != archiveVersion || items.size() > maxItems)
         return fail(corrupt());
     QSet<QUuid> ids;
-    for (const SandboxFileAttachment& item : items) {
+    for (const FileAttachment& item : items) {
         if (ids.contains(item.id) || !item.originalPath.startsWith('/') || !item.bookmarkData)
             return fail(corrupt());
         ids.insert(item.id);
@@ -113,7 +112,7 @@ void FileShelfStore::load()
     m_items = std::move(items).value();
 }
 
-platform::Status<FileError> FileShelfStore::save(const QList<SandboxFileAttachment>& items)
+platform::Status<FileError> FileShelfStore::save(const QList<FileAttachment>& items)
 {
     if (m_loadFailed)
         return fail(corrupt(m_filePath));
@@ -133,10 +132,10 @@ platform::Status<FileError> FileShelfStore::save(const QList<SandboxFileAttachme
 
 bool FileShelfStore::add(const QList<QUrl>& urls)
 {
-    QList<SandboxFileAttachment> copy = m_items;
+    QList<FileAttachment> copy = m_items;
     for (const QUrl& url : urls) {
         if (!url.isLocalFile()) {
-            setError(SandboxLanguageStore::localized(
+            setError(LanguageStore::localized(
                 "This saved file reference could not be read. Choose the file again."));
             return false;
         }
@@ -155,7 +154,7 @@ bool FileShelfStore::add(const QList<QUrl>& urls)
             setError(bookmark.error());
             return false;
         }
-        SandboxFileAttachment item;
+        FileAttachment item;
         item.id = QUuid::createUuid();
         item.displayName = QFileInfo(path).fileName();
         item.originalPath = path;
@@ -171,8 +170,8 @@ bool FileShelfStore::add(const QList<QUrl>& urls)
 
 void FileShelfStore::remove(const QSet<QUuid>& ids)
 {
-    QList<SandboxFileAttachment> kept;
-    for (const SandboxFileAttachment& item : m_items) {
+    QList<FileAttachment> kept;
+    for (const FileAttachment& item : m_items) {
         if (!ids.contains(item.id))
             kept.append(item);
     }
@@ -181,7 +180,7 @@ void FileShelfStore::remove(const QSet<QUuid>& ids)
 }
 
 bool FileShelfStore::relink(const QUuid& id, const ContinuationPayload& expected,
-                            const SandboxFileAttachment& replacement)
+                            const FileAttachment& replacement)
 {
     const auto index = std::find_if(m_items.begin(), m_items.end(),
                                     [&](const auto& item) { return item.id == id; }) -
@@ -189,7 +188,7 @@ bool FileShelfStore::relink(const QUuid& id, const ContinuationPayload& expected
     const auto* file = expected.as<ContinuationPayload::File>();
     bool matches = index < m_items.size() && file;
     if (matches) {
-        const SandboxFileAttachment& item = m_items[index];
+        const FileAttachment& item = m_items[index];
         matches = item.displayName == file->displayName &&
                   item.originalPath == file->originalPath &&
                   sameBookmark(item.bookmarkData, file->bookmarkData) &&
@@ -202,10 +201,10 @@ bool FileShelfStore::relink(const QUuid& id, const ContinuationPayload& expected
         });
     }
     if (!matches) {
-        setError(SandboxLanguageStore::localized("The file reference changed. Try again."));
+        setError(LanguageStore::localized("The file reference changed. Try again."));
         return false;
     }
-    QList<SandboxFileAttachment> copy = m_items;
+    QList<FileAttachment> copy = m_items;
     copy[index] = replacement;
     copy[index].id = id;
     if (auto saved = save(copy); !saved) {

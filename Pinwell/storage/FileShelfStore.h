@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Pinwell/model/ContinuationPayload.h"
-#include "Pinwell/model/SandboxFileAttachment.h"
+#include "Pinwell/model/FileAttachment.h"
 #include "Pinwell/storage/DataFolders.h"
 #include "Pinwell/storage/FileError.h"
 #include "Platform/Result.h"
@@ -26,7 +26,7 @@ namespace pinwell {
 // empty and every change is refused, so the damaged file is never overwritten. Main thread only.
 class FileShelfStore : public QObject {
     Q_OBJECT
-    Q_PROPERTY(QList<pinwell::SandboxFileAttachment> items READ items NOTIFY itemsChanged)
+    Q_PROPERTY(QList<pinwell::FileAttachment> items READ items NOTIFY itemsChanged)
     Q_PROPERTY(std::optional<QString> error READ error WRITE setError NOTIFY errorChanged)
 public:
     // Makes the bookmark data of a new item, or fails with a sentence for the user.
@@ -41,7 +41,7 @@ public:
     static std::unique_ptr<FileShelfStore> makeDefault(const DataFolders& folders,
                                                        BookmarkMaker bookmark);
 
-    const QList<SandboxFileAttachment>& items() const { return m_items; }
+    const QList<FileAttachment>& items() const { return m_items; }
     const std::optional<QString>& error() const { return m_error; }
     void setError(const std::optional<QString>& error);
     const QString& filePath() const { return m_filePath; }
@@ -52,14 +52,13 @@ public:
     void remove(const QSet<QUuid>& ids);
     // Replaces the item `id` with `replacement` when the item still is what the caller saw.
     bool relink(const QUuid& id, const ContinuationPayload& expected,
-                const SandboxFileAttachment& replacement);
+                const FileAttachment& replacement);
     // Writes `items` as the new shelf, or fails and changes nothing.
-    platform::Status<FileError> save(const QList<SandboxFileAttachment>& items);
+    platform::Status<FileError> save(const QList<FileAttachment>& items);
 
     // The file's form, and its reading with every rule of the shelf.
-    static QByteArray encode(const QList<SandboxFileAttachment>& items);
-    static platform::Result<QList<SandboxFileAttachment>, FileError>
-    decode(const QByteArray& bytes);
+    static QByteArray encode(const QList<FileAttachment>& items);
+    static platform::Result<QList<FileAttachment>, FileError> decode(const QByteArray& bytes);
 
 signals:
     void itemsChanged();
@@ -67,9 +66,9 @@ signals:
 
 private:
     void load();
-    void setItems(const QList<SandboxFileAttachment>& items);
+    void setItems(const QList<FileAttachment>& items);
 
-    QList<SandboxFileAttachment> m_items;
+    QList<FileAttachment> m_items;
     std::optional<QString> m_error;
     QString m_filePath;
     bool m_loadFailed = false;

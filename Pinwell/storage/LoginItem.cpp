@@ -1,6 +1,6 @@
 #include "LoginItem.h"
 
-#include "Pinwell/languages/SandboxLanguageStore.h"
+#include "Pinwell/languages/LanguageStore.h"
 #include "Pinwell/storage/StorageFiles.h"
 #include "Platform/AppFolders.h"
 #include "Platform/AtomicFile.h"
@@ -93,13 +93,13 @@ platform::Status<QString> LoginItem::setEnabled(bool enabled) const
                                    QFileDevice::ReadGroup | QFileDevice::ReadOther);
         if (written)
             return ok();
-        return fail(SandboxLanguageStore::localized(
+        return fail(LanguageStore::localized(
             "Pinwell couldn’t be set to open at login because its autostart folder can’t be "
             "written."));
     }
     if (::unlink(QFile::encodeName(m_entryPath).constData()) == 0 || errno == ENOENT)
         return ok();
-    return fail(SandboxLanguageStore::localized(
+    return fail(LanguageStore::localized(
         "Pinwell couldn’t stop opening at login because its autostart entry can’t be removed."));
 }
 

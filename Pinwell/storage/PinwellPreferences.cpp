@@ -1,6 +1,6 @@
 #include "PinwellPreferences.h"
 
-#include "Pinwell/languages/SandboxLanguageStore.h"
+#include "Pinwell/languages/LanguageStore.h"
 #include "Pinwell/model/WebsiteExclusion.h"
 #include "Pinwell/storage/StorageFiles.h"
 #include "Platform/UserDefaults.h"
@@ -174,15 +174,12 @@ bool isSingleLetterOrNumber(const QString& text)
     return true;
 }
 
-constexpr quint64 shiftFlag = 0x20000, controlFlag = 0x40000, optionFlag = 0x80000,
-                  commandFlag = 0x100000;
-
 } // namespace
 
 PinwellPreferences::PinwellPreferences(platform::UserDefaults& defaults, LoginItem loginItem,
-                                       SandboxLanguageStore* languageStore, QObject* parent)
+                                       LanguageStore* languageStore, QObject* parent)
     : QObject(parent), m_defaults(defaults), m_loginItem(std::move(loginItem)),
-      m_languageStore(languageStore ? languageStore : &SandboxLanguageStore::shared())
+      m_languageStore(languageStore ? languageStore : &LanguageStore::shared())
 {
     m_launchAtLogin = m_loginItem.isEnabled();
     readSettings();
@@ -208,18 +205,18 @@ void PinwellPreferences::readSettings()
     if (text(d, keys::cueSavedSound).toLower() == "mute")
         m_confirmationSound = false;
     m_contextPeeks = objectBool(d, keys::contextPeeks, true);
-    m_appLanguage = sandboxAppLanguageFromRawValue(text(d, keys::appLanguage))
-                        .value_or(SandboxAppLanguage::system);
+    m_appLanguage =
+        appLanguageFromRawValue(text(d, keys::appLanguage)).value_or(AppLanguage::system);
     m_languageStore->setSelection(m_appLanguage);
     m_localCompletionEnabled = objectBool(d, keys::localCompletionEnabled, true);
     m_captureHintEnabled = booleanGetter(d, keys::captureHintEnabled);
     m_captureHintDwell =
         captureHintDwellFromRawValue(
             int(std::clamp<qint64>(integerGetter(d, keys::captureHintDwell), -1, 1000)))
-            .value_or(SandboxCaptureHintDwell::three);
+            .value_or(CaptureHintDwell::three);
     m_captureHintFrequency = text(d, keys::captureHintFrequency) == "occasionally"
-                                 ? SandboxCaptureHintFrequency::occasionally
-                                 : SandboxCaptureHintFrequency::session;
+                                 ? CaptureHintFrequency::occasionally
+                                 : CaptureHintFrequency::session;
     m_contextReturnSound = objectBool(d, keys::contextReturnSound, true);
     m_systemNotifications = objectBool(d, keys::systemNotifications, false);
     m_showNotch = objectBool(d, keys::showNotch, true);
@@ -293,8 +290,7 @@ PINWELL_BOOL_SETTING(AutomaticLinkPreviews, automaticLinkPreviews)
 
 PINWELL_TEXT_SETTING(CueSavedSound, cueSavedSound, CueSavedSound, rawValue)
 PINWELL_TEXT_SETTING(CueReturnSound, cueReturnSound, CueSavedSound, rawValue)
-PINWELL_TEXT_SETTING(CaptureHintFrequency, captureHintFrequency, SandboxCaptureHintFrequency,
-                     rawValue)
+PINWELL_TEXT_SETTING(CaptureHintFrequency, captureHintFrequency, CaptureHintFrequency, rawValue)
 PINWELL_TEXT_SETTING(IdleNotchSize, idleNotchSize, IdleNotchSize, rawValue)
 PINWELL_TEXT_SETTING(NotchDisplayMode, notchDisplayMode, NotchDisplayMode, rawValue)
 PINWELL_TEXT_SETTING(NotchSize, notchSize, NotchSize, rawValue)
@@ -305,14 +301,14 @@ PINWELL_TEXT_SETTING(DashboardSortOrder, dashboardSortOrder, DashboardSortOrder,
 #undef PINWELL_BOOL_SETTING
 #undef PINWELL_TEXT_SETTING
 
-void PinwellPreferences::setAppLanguage(const SandboxAppLanguage& value)
+void PinwellPreferences::setAppLanguage(const AppLanguage& value)
 {
     m_defaults.setString(keys::appLanguage, rawValue(value));
     publish(m_appLanguage, value, &PinwellPreferences::appLanguageChanged);
     m_languageStore->setSelection(value);
 }
 
-void PinwellPreferences::setCaptureHintDwell(const SandboxCaptureHintDwell& value)
+void PinwellPreferences::setCaptureHintDwell(const CaptureHintDwell& value)
 {
     m_defaults.setInt(keys::captureHintDwell, rawValue(value));
     publish(m_captureHintDwell, value, &PinwellPreferences::captureHintDwellChanged);
@@ -570,8 +566,7 @@ bool PinwellPreferences::assignShortcut(const std::optional<CueShortcut>& shortc
 bool PinwellPreferences::applyShortcuts(const ShortcutMap& shortcuts)
 {
     for (const CueShortcut& shortcut : shortcuts) {
-        const quint64 flags = shortcut.modifiers;
-        if (!(flags & (shiftFlag | controlFlag | optionFlag | commandFlag))) {
+        if (!(shortcut.modifiers & CueShortcut::countedModifiers)) {
             setShortcutError(QString("At least one modifier is required."));
             return false;
         }
@@ -584,7 +579,7 @@ bool PinwellPreferences::applyShortcuts(const ShortcutMap& shortcuts)
     for (const CueShortcut& shortcut : shortcuts) {
         const QString signature = QString("%1:%2")
                                       .arg(shortcut.keyCode)
-                                      .arg(CueShortcut::carbonModifiers(shortcut.modifiers));
+                                      .arg(shortcut.modifiers & CueShortcut::countedModifiers);
         if (signatures.contains(signature)) {
             setShortcutError(
                 QString("That shortcut is already assigned to another Pinwell action."));

@@ -1,10 +1,10 @@
 #pragma once
 
 #include "Eavesly/NotchPlacement.h"
-#include "Pinwell/languages/SandboxAppLanguage.h"
+#include "Pinwell/languages/AppLanguage.h"
+#include "Pinwell/model/CaptureHint.h"
 #include "Pinwell/model/CueShortcut.h"
 #include "Pinwell/model/NotchAnimationStyle.h"
-#include "Pinwell/model/SandboxCaptureHint.h"
 #include "Pinwell/storage/CueSavedSound.h"
 #include "Pinwell/storage/DashboardCardTextSize.h"
 #include "Pinwell/storage/FileError.h"
@@ -26,7 +26,7 @@ class UserDefaults;
 
 namespace pinwell {
 
-class SandboxLanguageStore;
+class LanguageStore;
 
 // Action raw value ("capture", "dashboard", "search", "pause") to its shortcut.
 using ShortcutMap = QMap<QString, CueShortcut>;
@@ -50,16 +50,16 @@ class PinwellPreferences : public QObject {
     Q_PROPERTY(pinwell::CueSavedSound cueReturnSound READ cueReturnSound WRITE setCueReturnSound
                    NOTIFY cueReturnSoundChanged)
     Q_PROPERTY(bool contextPeeks READ contextPeeks WRITE setContextPeeks NOTIFY contextPeeksChanged)
-    Q_PROPERTY(pinwell::SandboxAppLanguage appLanguage READ appLanguage WRITE setAppLanguage NOTIFY
+    Q_PROPERTY(pinwell::AppLanguage appLanguage READ appLanguage WRITE setAppLanguage NOTIFY
                    appLanguageChanged)
     Q_PROPERTY(bool localCompletionEnabled READ localCompletionEnabled WRITE
                    setLocalCompletionEnabled NOTIFY localCompletionEnabledChanged)
     Q_PROPERTY(bool captureHintEnabled READ captureHintEnabled WRITE setCaptureHintEnabled NOTIFY
                    captureHintEnabledChanged)
-    Q_PROPERTY(pinwell::SandboxCaptureHintDwell captureHintDwell READ captureHintDwell WRITE
+    Q_PROPERTY(pinwell::CaptureHintDwell captureHintDwell READ captureHintDwell WRITE
                    setCaptureHintDwell NOTIFY captureHintDwellChanged)
-    Q_PROPERTY(pinwell::SandboxCaptureHintFrequency captureHintFrequency READ captureHintFrequency
-                   WRITE setCaptureHintFrequency NOTIFY captureHintFrequencyChanged)
+    Q_PROPERTY(pinwell::CaptureHintFrequency captureHintFrequency READ captureHintFrequency WRITE
+                   setCaptureHintFrequency NOTIFY captureHintFrequencyChanged)
     Q_PROPERTY(bool contextReturnSound READ contextReturnSound WRITE setContextReturnSound NOTIFY
                    contextReturnSoundChanged)
     Q_PROPERTY(bool systemNotifications READ systemNotifications WRITE setSystemNotifications NOTIFY
@@ -110,8 +110,7 @@ public:
     // handed to `languageStore` (the shared store when none is given).
     explicit PinwellPreferences(platform::UserDefaults& defaults,
                                 LoginItem loginItem = LoginItem::standard(),
-                                SandboxLanguageStore* languageStore = nullptr,
-                                QObject* parent = nullptr);
+                                LanguageStore* languageStore = nullptr, QObject* parent = nullptr);
 
     bool showMenuBar() const { return m_showMenuBar; }
     bool showDock() const { return m_showDock; }
@@ -121,11 +120,11 @@ public:
     const pinwell::CueSavedSound& cueSavedSound() const { return m_cueSavedSound; }
     const pinwell::CueSavedSound& cueReturnSound() const { return m_cueReturnSound; }
     bool contextPeeks() const { return m_contextPeeks; }
-    const pinwell::SandboxAppLanguage& appLanguage() const { return m_appLanguage; }
+    const pinwell::AppLanguage& appLanguage() const { return m_appLanguage; }
     bool localCompletionEnabled() const { return m_localCompletionEnabled; }
     bool captureHintEnabled() const { return m_captureHintEnabled; }
-    const pinwell::SandboxCaptureHintDwell& captureHintDwell() const { return m_captureHintDwell; }
-    const pinwell::SandboxCaptureHintFrequency& captureHintFrequency() const
+    const pinwell::CaptureHintDwell& captureHintDwell() const { return m_captureHintDwell; }
+    const pinwell::CaptureHintFrequency& captureHintFrequency() const
     {
         return m_captureHintFrequency;
     }
@@ -169,11 +168,11 @@ public:
     void setCueSavedSound(const pinwell::CueSavedSound& value);
     void setCueReturnSound(const pinwell::CueSavedSound& value);
     void setContextPeeks(bool value);
-    void setAppLanguage(const pinwell::SandboxAppLanguage& value);
+    void setAppLanguage(const pinwell::AppLanguage& value);
     void setLocalCompletionEnabled(bool value);
     void setCaptureHintEnabled(bool value);
-    void setCaptureHintDwell(const pinwell::SandboxCaptureHintDwell& value);
-    void setCaptureHintFrequency(const pinwell::SandboxCaptureHintFrequency& value);
+    void setCaptureHintDwell(const pinwell::CaptureHintDwell& value);
+    void setCaptureHintFrequency(const pinwell::CaptureHintFrequency& value);
     void setContextReturnSound(bool value);
     void setSystemNotifications(bool value);
     void setShowNotch(bool value);
@@ -289,7 +288,7 @@ private:
 
     platform::UserDefaults& m_defaults;
     LoginItem m_loginItem;
-    SandboxLanguageStore* m_languageStore;
+    LanguageStore* m_languageStore;
 
     bool m_showMenuBar{};
     bool m_showDock{};
@@ -299,11 +298,11 @@ private:
     pinwell::CueSavedSound m_cueSavedSound{};
     pinwell::CueSavedSound m_cueReturnSound{};
     bool m_contextPeeks{};
-    pinwell::SandboxAppLanguage m_appLanguage{};
+    pinwell::AppLanguage m_appLanguage{};
     bool m_localCompletionEnabled{};
     bool m_captureHintEnabled{};
-    pinwell::SandboxCaptureHintDwell m_captureHintDwell{};
-    pinwell::SandboxCaptureHintFrequency m_captureHintFrequency{};
+    pinwell::CaptureHintDwell m_captureHintDwell{};
+    pinwell::CaptureHintFrequency m_captureHintFrequency{};
     bool m_contextReturnSound{};
     bool m_systemNotifications{};
     bool m_showNotch{};

@@ -1,6 +1,6 @@
 #include "RepositoryError.h"
 
-#include "Pinwell/languages/SandboxLanguageStore.h"
+#include "Pinwell/languages/LanguageStore.h"
 
 #include <QFileInfo>
 
@@ -27,7 +27,7 @@ QString RepositoryError::message() const
 QString StorageError::message() const
 {
     if (std::holds_alternative<DecodeError>(value))
-        return SandboxLanguageStore::localized(
+        return LanguageStore::localized(
                    "Pinwell could not read the file “{0}” and has kept it untouched.")
             .replace(QStringLiteral("{0}"), QFileInfo(filePath).fileName());
     return std::visit([](const auto& error) { return error.message(); }, value);

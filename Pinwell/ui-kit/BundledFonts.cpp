@@ -1,6 +1,6 @@
 #include "BundledFonts.h"
 
-#include "Pinwell/ui-kit/BundleResource.h"
+#include "Pinwell/ui-kit/ProgramResource.h"
 
 #include <QFontDatabase>
 #include <mutex>
@@ -17,7 +17,7 @@ void registerBundledFonts()
     std::call_once(once, [] {
         bool all = true;
         for (const char* name : {"Inter-Regular", "Inter-Medium"}) {
-            const std::optional<QString> file = bundleResource(
+            const std::optional<QString> file = programResource(
                 QStringLiteral("Fonts"), QString::fromLatin1(name), QStringLiteral("otf"));
             all = file && QFontDatabase::addApplicationFont(*file) >= 0 && all;
         }

@@ -1,6 +1,6 @@
 #include "Pinwell/ui-kit/CanonicalPeekImage.h"
 
-#include "Pinwell/ui-kit/BundleResource.h"
+#include "Pinwell/ui-kit/ProgramResource.h"
 
 #include <QImageReader>
 
@@ -9,8 +9,8 @@ namespace pinwell {
 std::optional<QImage> loadCanonicalPeekImage(const QString& root)
 {
     const std::optional<QString> path =
-        bundleResource(QStringLiteral("Onboarding"), QStringLiteral("cue-canonical-peek"),
-                       QStringLiteral("png"), root);
+        programResource(QStringLiteral("Onboarding"), QStringLiteral("cue-canonical-peek"),
+                        QStringLiteral("png"), root);
     if (!path)
         return std::nullopt;
     QImageReader reader(*path, "png");

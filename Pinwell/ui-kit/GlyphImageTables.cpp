@@ -2,15 +2,15 @@
 
 namespace pinwell {
 
-GlyphImageTable<SandboxComposerGlyph>& composerGlyphImages()
+GlyphImageTable<ComposerGlyph>& composerGlyphImages()
 {
-    static GlyphImageTable<SandboxComposerGlyph> table;
+    static GlyphImageTable<ComposerGlyph> table;
     return table;
 }
 
-GlyphImageTable<SandboxDashboardGlyph>& dashboardGlyphImages()
+GlyphImageTable<DashboardGlyph>& dashboardGlyphImages()
 {
-    static GlyphImageTable<SandboxDashboardGlyph> table;
+    static GlyphImageTable<DashboardGlyph> table;
     return table;
 }
 

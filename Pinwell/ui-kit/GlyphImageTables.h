@@ -9,7 +9,7 @@
 namespace pinwell {
 
 // The notch composer's own glyphs (drawn from its 24 x 24 SVG texts).
-enum class SandboxComposerGlyph {
+enum class ComposerGlyph {
     command,
     waiting,
     later,
@@ -29,7 +29,7 @@ enum class SandboxComposerGlyph {
 };
 
 // The dashboard's layout glyphs.
-enum class SandboxDashboardGlyph { grid, rows, table, sidebar };
+enum class DashboardGlyph { grid, rows, table, sidebar };
 
 // A process-wide table from a glyph key to its template image. The part that owns the glyphs
 // installs a builder; the table is built from it once, on the first read after that, and then
@@ -62,7 +62,7 @@ private:
     std::optional<QHash<Key, TemplateImage>> m_built;
 };
 
-GlyphImageTable<SandboxComposerGlyph>& composerGlyphImages();
-GlyphImageTable<SandboxDashboardGlyph>& dashboardGlyphImages();
+GlyphImageTable<ComposerGlyph>& composerGlyphImages();
+GlyphImageTable<DashboardGlyph>& dashboardGlyphImages();
 
 } // namespace pinwell

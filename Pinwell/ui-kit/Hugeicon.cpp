@@ -1,7 +1,7 @@
 #include "Pinwell/ui-kit/Hugeicon.h"
 
-#include "Pinwell/ui-kit/BundleResource.h"
 #include "Pinwell/ui-kit/GlyphImageTables.h"
+#include "Pinwell/ui-kit/ProgramResource.h"
 
 #include <QHash>
 #include <variant>
@@ -11,7 +11,7 @@ namespace pinwell {
 namespace {
 
 struct FromFile {};
-using Source = std::variant<FromFile, SandboxComposerGlyph, SandboxDashboardGlyph>;
+using Source = std::variant<FromFile, ComposerGlyph, DashboardGlyph>;
 
 struct Row {
     Hugeicon icon;
@@ -19,8 +19,8 @@ struct Row {
     Source source;
 };
 
-using C = SandboxComposerGlyph;
-using D = SandboxDashboardGlyph;
+using C = ComposerGlyph;
+using D = DashboardGlyph;
 
 constexpr Row rows[] = {
     {Hugeicon::all, "dashboard-square-01", C::dashboard},
@@ -126,15 +126,16 @@ std::optional<Hugeicon> hugeiconFromRawValue(const QString& raw)
 
 std::optional<QString> resourceURL(Hugeicon icon, const QString& root)
 {
-    return bundleResource(QStringLiteral("Hugeicons"), fileName(icon), QStringLiteral("svg"), root);
+    return programResource(QStringLiteral("Hugeicons"), fileName(icon), QStringLiteral("svg"),
+                           root);
 }
 
 std::optional<TemplateImage> image(Hugeicon icon, const QString& root)
 {
     const Source& source = rowOf(icon).source;
-    if (const auto* glyph = std::get_if<SandboxComposerGlyph>(&source))
+    if (const auto* glyph = std::get_if<ComposerGlyph>(&source))
         return composerGlyphImages().image(*glyph);
-    if (const auto* glyph = std::get_if<SandboxDashboardGlyph>(&source))
+    if (const auto* glyph = std::get_if<DashboardGlyph>(&source))
         return dashboardGlyphImages().image(*glyph);
     const std::optional<QString> path = resourceURL(icon, root);
     if (!path)

@@ -1,6 +1,6 @@
 #include "Pinwell/ui-kit/PinwellButtonBase.h"
 
-#include "Pinwell/languages/SandboxLanguageStore.h"
+#include "Pinwell/languages/LanguageStore.h"
 #include "Pinwell/ui-kit/ControlAccessibility.h"
 
 #include <QKeyEvent>
@@ -11,16 +11,16 @@ PinwellButtonBase::PinwellButtonBase(QWidget* parent) : QAbstractButton(parent)
 {
     installControlAccessibility();
     setFocusPolicy(Qt::StrongFocus);
-    connect(&store(), &SandboxLanguageStore::selectionChanged, this, [this] {
+    connect(&store(), &LanguageStore::selectionChanged, this, [this] {
         languageChanged();
         updateGeometry();
         update();
     });
 }
 
-SandboxLanguageStore& PinwellButtonBase::store()
+LanguageStore& PinwellButtonBase::store()
 {
-    return SandboxLanguageStore::shared();
+    return LanguageStore::shared();
 }
 
 bool PinwellButtonBase::hasKeyboardFocus() const

@@ -4,7 +4,7 @@
 
 namespace pinwell {
 
-class SandboxLanguageStore;
+class LanguageStore;
 
 // What the kit's clickable controls share: a hover flag set directly by the pointer (kept while
 // disabled; each control decides whether it counts then), keyboard focus from Tab with Space and
@@ -32,7 +32,7 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     void changeEvent(QEvent* event) override;
 
-    static SandboxLanguageStore& store();
+    static LanguageStore& store();
 
 private:
     void setHovering(bool hovering);

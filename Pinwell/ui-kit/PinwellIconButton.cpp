@@ -1,6 +1,6 @@
 #include "Pinwell/ui-kit/PinwellIconButton.h"
 
-#include "Pinwell/languages/SandboxLanguageStore.h"
+#include "Pinwell/languages/LanguageStore.h"
 #include "Pinwell/ui-kit/ControlPainting.h"
 #include "Pinwell/ui-kit/MotionPreference.h"
 #include "Pinwell/ui-kit/PinwellPalette.h"

@@ -1,7 +1,7 @@
 #include "Pinwell/ui-kit/PinwellNativeTextField.h"
 
+#include "Pinwell/languages/LanguageStore.h"
 #include "Pinwell/languages/PinwellEditorDirectionBridge.h"
-#include "Pinwell/languages/SandboxLanguageStore.h"
 #include "Pinwell/ui-kit/MonochromeTextField.h"
 
 #include <QFocusEvent>
@@ -11,9 +11,9 @@ namespace pinwell {
 
 namespace {
 
-SandboxLanguageStore& store()
+LanguageStore& store()
 {
-    return SandboxLanguageStore::shared();
+    return LanguageStore::shared();
 }
 
 } // namespace
@@ -41,8 +41,7 @@ PinwellNativeTextField::PinwellNativeTextField(const QString& placeholder,
     connect(m_field, &QLineEdit::textEdited, this, &PinwellNativeTextField::textChanged);
     if (acceptsFocusRequest)
         m_bridge = new PinwellEditorDirectionBridge(m_field);
-    connect(&store(), &SandboxLanguageStore::selectionChanged, this,
-            &PinwellNativeTextField::refresh);
+    connect(&store(), &LanguageStore::selectionChanged, this, &PinwellNativeTextField::refresh);
     refresh();
 }
 

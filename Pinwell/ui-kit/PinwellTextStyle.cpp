@@ -16,12 +16,12 @@ const QString modifierName = QStringLiteral("pinwellWindowText");
 class PinwellWindowTextModifier : public QObject {
 public:
     PinwellWindowTextModifier(QWidget* widget, PinwellTextStyle style, QColor color,
-                              std::optional<qreal> pointSize, SandboxLanguageStore& store)
+                              std::optional<qreal> pointSize, LanguageStore& store)
         : QObject(widget), m_widget(widget), m_style(style), m_color(color), m_pointSize(pointSize),
           m_store(store)
     {
         setObjectName(modifierName);
-        connect(&store, &SandboxLanguageStore::selectionChanged, this, [this] { apply(); });
+        connect(&store, &LanguageStore::selectionChanged, this, [this] { apply(); });
         apply();
     }
 
@@ -36,7 +36,7 @@ private:
     PinwellTextStyle m_style;
     QColor m_color;
     std::optional<qreal> m_pointSize;
-    SandboxLanguageStore& m_store;
+    LanguageStore& m_store;
 };
 
 } // namespace
@@ -85,7 +85,7 @@ bool isMedium(PinwellTextStyle style)
     }
 }
 
-bool usesSystemFont(const SandboxLanguageStore& store)
+bool usesSystemFont(const LanguageStore& store)
 {
     switch (store.locale().language()) {
     case QLocale::Japanese:
@@ -97,8 +97,7 @@ bool usesSystemFont(const SandboxLanguageStore& store)
     }
 }
 
-QFont font(PinwellTextStyle style, std::optional<qreal> pointSize,
-           const SandboxLanguageStore& store)
+QFont font(PinwellTextStyle style, std::optional<qreal> pointSize, const LanguageStore& store)
 {
     const qreal size = pointSize.value_or(defaultPointSize(style));
     QFont result = usesSystemFont(store) ? QFontDatabase::systemFont(QFontDatabase::GeneralFont)
@@ -109,13 +108,13 @@ QFont font(PinwellTextStyle style, std::optional<qreal> pointSize,
     return result;
 }
 
-qreal windowTextKerning(const SandboxLanguageStore& store)
+qreal windowTextKerning(const LanguageStore& store)
 {
     return usesSystemFont(store) ? 0.0 : -0.15;
 }
 
 QFont windowTextFont(PinwellTextStyle style, std::optional<qreal> pointSize,
-                     const SandboxLanguageStore& store)
+                     const LanguageStore& store)
 {
     QFont result = font(style, pointSize, store);
     result.setLetterSpacing(QFont::AbsoluteSpacing, windowTextKerning(store));
@@ -123,7 +122,7 @@ QFont windowTextFont(PinwellTextStyle style, std::optional<qreal> pointSize,
 }
 
 void pinwellWindowText(QWidget* widget, PinwellTextStyle style, const QColor& color,
-                       std::optional<qreal> pointSize, SandboxLanguageStore& store)
+                       std::optional<qreal> pointSize, LanguageStore& store)
 {
     if (!widget)
         return;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Pinwell/languages/SandboxLanguageStore.h"
+#include "Pinwell/languages/LanguageStore.h"
 
 #include <QColor>
 #include <QFont>
@@ -33,27 +33,27 @@ bool isMedium(PinwellTextStyle style);
 
 // Japanese, Chinese and Arabic are set in the system font with normal spacing; every other
 // language in the bundled Inter faces, slightly tightened.
-bool usesSystemFont(const SandboxLanguageStore& store = SandboxLanguageStore::shared());
+bool usesSystemFont(const LanguageStore& store = LanguageStore::shared());
 
 // The font of a role in the chosen language; `pointSize` replaces the role's size. The letter
 // spacing is not part of it (see windowTextFont).
 QFont font(PinwellTextStyle style, std::optional<qreal> pointSize = std::nullopt,
-           const SandboxLanguageStore& store = SandboxLanguageStore::shared());
+           const LanguageStore& store = LanguageStore::shared());
 
 // Letter spacing for the chosen language, in pixels: 0 for Japanese, Chinese and Arabic,
 // -0.15 otherwise.
-qreal windowTextKerning(const SandboxLanguageStore& store = SandboxLanguageStore::shared());
+qreal windowTextKerning(const LanguageStore& store = LanguageStore::shared());
 
 // The font with the language's letter spacing applied: what window text is drawn with.
 QFont windowTextFont(PinwellTextStyle style, std::optional<qreal> pointSize = std::nullopt,
-                     const SandboxLanguageStore& store = SandboxLanguageStore::shared());
+                     const LanguageStore& store = LanguageStore::shared());
 
 // Sets a widget's text in a role and colour, and sets it again whenever the language changes, so
 // live text switches font without reopening the window. Applying it again replaces the earlier
 // settings.
 void pinwellWindowText(QWidget* widget, PinwellTextStyle style, const QColor& color,
                        std::optional<qreal> pointSize = std::nullopt,
-                       SandboxLanguageStore& store = SandboxLanguageStore::shared());
+                       LanguageStore& store = LanguageStore::shared());
 
 // Sets the foreground roles of a widget's palette to `color` in every colour group, so that text
 // keeps its colour when the widget is disabled or its window inactive.

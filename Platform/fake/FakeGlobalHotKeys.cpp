@@ -2,9 +2,10 @@
 
 namespace pinwell::platform {
 
-HotKeyRegistration FakeGlobalHotKeys::registerHotKey(quint32 id, quint32 keyCode, quint64 modifiers)
+HotKeyRegistration FakeGlobalHotKeys::registerHotKey(quint32 id, Qt::Key key,
+                                                     Qt::KeyboardModifiers modifiers)
 {
-    const Combination combination{keyCode, modifiers};
+    const Combination combination{key, modifiers};
     m_attempts.append({id, combination});
     m_registered.remove(id);
     HotKeyRegistration answer = HotKeyRegistration::registered;
@@ -27,9 +28,10 @@ void FakeGlobalHotKeys::unregisterAll()
     m_registered.clear();
 }
 
-void FakeGlobalHotKeys::setAnswer(quint32 keyCode, quint64 modifiers, HotKeyRegistration answer)
+void FakeGlobalHotKeys::setAnswer(Qt::Key key, Qt::KeyboardModifiers modifiers,
+                                  HotKeyRegistration answer)
 {
-    m_answers.append({Combination{keyCode, modifiers}, answer});
+    m_answers.append({Combination{key, modifiers}, answer});
 }
 
 bool FakeGlobalHotKeys::press(quint32 id)

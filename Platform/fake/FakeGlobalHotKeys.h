@@ -13,19 +13,20 @@ class FakeGlobalHotKeys final : public GlobalHotKeys {
     Q_OBJECT
 public:
     struct Combination {
-        quint32 keyCode = 0;
-        quint64 modifiers = 0;
+        Qt::Key key = Qt::Key_unknown;
+        Qt::KeyboardModifiers modifiers;
         bool operator==(const Combination&) const = default;
     };
 
     using GlobalHotKeys::GlobalHotKeys;
 
-    HotKeyRegistration registerHotKey(quint32 id, quint32 keyCode, quint64 modifiers) override;
+    HotKeyRegistration registerHotKey(quint32 id, Qt::Key key,
+                                      Qt::KeyboardModifiers modifiers) override;
     void unregisterHotKey(quint32 id) override;
     void unregisterAll() override;
 
     // What registering this combination answers from now on.
-    void setAnswer(quint32 keyCode, quint64 modifiers, HotKeyRegistration answer);
+    void setAnswer(Qt::Key key, Qt::KeyboardModifiers modifiers, HotKeyRegistration answer);
     // Emits `pressed(id)` when the id is registered; returns whether it was.
     bool press(quint32 id);
 

@@ -1,13 +1,9 @@
 #include "X11GlobalHotKeys.h"
-#include "Platform/linux/XcbReply.h"
 
+#include "Platform/linux/X11Connection.h"
 #include "Platform/linux/X11KeyMapping.h"
 
-#include <QDeadlineTimer>
 #include <QHash>
-#include <QPointer>
-#include <QSocketNotifier>
-#include <cstdlib>
 #include <vector>
 #include <xcb/xcb.h>
 #include <xcb/xcbext.h>
@@ -15,12 +11,6 @@
 namespace pinwell::platform {
 
 namespace {
-
-constexpr auto roundTripLimit = std::chrono::milliseconds(250);
-
-struct FreeDeleter {
-    void operator()(void* p) const { std::free(p); }
-};
 
 struct Grab {
     xcb_keycode_t keycode = 0;
@@ -31,83 +21,29 @@ struct Grab {
 
 struct X11GlobalHotKeys::Private {
     explicit Private(X11GlobalHotKeys* owner) : q(owner) {}
-    ~Private();
 
-    bool connect(const QByteArray& display);
-    void disconnect();
-    void* waitForReply(unsigned int sequence, const QDeadlineTimer& deadline);
     bool readKeyboardMapping();
     std::optional<xcb_keycode_t> keycodeFor(quint32 keysym);
     HotKeyRegistration grab(const Grab& grab);
     void ungrab(const Grab& grab);
-    void sync();
-    void scheduleDrain();
-    void processEvents();
+    void handleEvent(const xcb_generic_event_t& event);
     void handleKeyPress(const xcb_key_press_event_t* event);
 
     X11GlobalHotKeys* q;
-    xcb_connection_t* connection = nullptr;
-    xcb_window_t root = XCB_WINDOW_NONE;
-    std::unique_ptr<QSocketNotifier> notifier;
-    bool drainScheduled = false;
+    std::unique_ptr<X11Connection> x11;
     std::vector<xcb_keysym_t> keysyms; // empty until read; read again after a mapping change
     int keysymsPerKeycode = 0;
     QHash<quint32, Grab> grabs;
 };
 
-X11GlobalHotKeys::Private::~Private()
-{
-    disconnect();
-}
-
-bool X11GlobalHotKeys::Private::connect(const QByteArray& name)
-{
-    const QByteArray display = name.isEmpty() ? qgetenv("DISPLAY") : name;
-    if (display.isEmpty())
-        return false;
-    int screenNumber = 0;
-    connection = xcb_connect(display.constData(), &screenNumber);
-    if (xcb_connection_has_error(connection)) {
-        xcb_disconnect(connection);
-        connection = nullptr;
-        return false;
-    }
-    xcb_screen_iterator_t it = xcb_setup_roots_iterator(xcb_get_setup(connection));
-    for (int i = 0; i < screenNumber && it.rem > 0; ++i)
-        xcb_screen_next(&it);
-    root = it.data->root;
-    notifier = std::make_unique<QSocketNotifier>(xcb_get_file_descriptor(connection),
-                                                 QSocketNotifier::Read);
-    QObject::connect(notifier.get(), &QSocketNotifier::activated, q, [this] { processEvents(); });
-    return true;
-}
-
-void X11GlobalHotKeys::Private::disconnect()
-{
-    notifier.reset();
-    grabs.clear();
-    if (connection)
-        xcb_disconnect(connection); // the server releases the grabs with the connection
-    connection = nullptr;
-}
-
-void* X11GlobalHotKeys::Private::waitForReply(unsigned int sequence, const QDeadlineTimer& deadline)
-{
-    void* reply = waitForXcbReply(connection, sequence, deadline);
-    scheduleDrain(); // events read while waiting
-    return reply;
-}
-
 bool X11GlobalHotKeys::Private::readKeyboardMapping()
 {
     if (!keysyms.empty())
         return true;
-    const xcb_setup_t* setup = xcb_get_setup(connection);
+    const xcb_setup_t* setup = xcb_get_setup(x11->get());
     const int count = setup->max_keycode - setup->min_keycode + 1;
-    const auto cookie = xcb_get_keyboard_mapping(connection, setup->min_keycode, uint8_t(count));
-    std::unique_ptr<xcb_get_keyboard_mapping_reply_t, FreeDeleter> reply(
-        static_cast<xcb_get_keyboard_mapping_reply_t*>(
-            waitForReply(cookie.sequence, QDeadlineTimer(roundTripLimit))));
+    const auto cookie = xcb_get_keyboard_mapping(x11->get(), setup->min_keycode, uint8_t(count));
+    const auto reply = x11->reply<xcb_get_keyboard_mapping_reply_t>(cookie.sequence);
     if (!reply)
         return false;
     const xcb_keysym_t* first = xcb_get_keyboard_mapping_keysyms(reply.get());
@@ -120,7 +56,7 @@ std::optional<xcb_keycode_t> X11GlobalHotKeys::Private::keycodeFor(quint32 keysy
 {
     if (!readKeyboardMapping())
         return std::nullopt;
-    const xcb_keycode_t minimum = xcb_get_setup(connection)->min_keycode;
+    const xcb_keycode_t minimum = xcb_get_setup(x11->get())->min_keycode;
     for (size_t i = 0; i < keysyms.size(); ++i) {
         if (keysyms[i] == keysym)
             return xcb_keycode_t(minimum + i / size_t(keysymsPerKeycode));
@@ -132,28 +68,26 @@ std::optional<xcb_keycode_t> X11GlobalHotKeys::Private::keycodeFor(quint32 keysy
 // A refused grab releases the variants that were granted.
 HotKeyRegistration X11GlobalHotKeys::Private::grab(const Grab& grab)
 {
+    xcb_connection_t* connection = x11->get();
     const QList<quint16> variants = x11keys::lockVariants(grab.mask);
     QList<xcb_void_cookie_t> cookies;
     for (quint16 mask : variants) {
-        cookies.append(xcb_grab_key_checked(connection, 1, root, mask, grab.keycode,
+        cookies.append(xcb_grab_key_checked(connection, 1, x11->root(), mask, grab.keycode,
                                             XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC));
     }
     const auto check = xcb_get_input_focus(connection);
-    std::unique_ptr<void, FreeDeleter> reply(
-        waitForReply(check.sequence, QDeadlineTimer(roundTripLimit)));
-    if (!reply) {
+    if (!x11->reply<void>(check.sequence)) {
         for (const xcb_void_cookie_t& cookie : cookies)
             xcb_discard_reply(connection, cookie.sequence);
         ungrab(grab);
-        sync();
+        x11->sync();
         return HotKeyRegistration::unavailable;
     }
     HotKeyRegistration result = HotKeyRegistration::registered;
     QList<quint16> granted;
     for (qsizetype i = 0; i < cookies.size(); ++i) {
         // Answered already: the reply to the later request has arrived.
-        std::unique_ptr<xcb_generic_error_t, FreeDeleter> error(
-            xcb_request_check(connection, cookies[i]));
+        const XcbReply<xcb_generic_error_t> error(xcb_request_check(connection, cookies[i]));
         if (!error)
             granted.append(variants[i]);
         else if (error->error_code == XCB_ACCESS)
@@ -163,66 +97,32 @@ HotKeyRegistration X11GlobalHotKeys::Private::grab(const Grab& grab)
     }
     if (result != HotKeyRegistration::registered) {
         for (quint16 mask : granted)
-            xcb_ungrab_key(connection, grab.keycode, root, mask);
-        sync();
+            xcb_ungrab_key(connection, grab.keycode, x11->root(), mask);
+        x11->sync();
     }
     return result;
 }
 
 void X11GlobalHotKeys::Private::ungrab(const Grab& grab)
 {
-    if (!connection)
+    if (!x11->isConnected())
         return;
     for (quint16 mask : x11keys::lockVariants(grab.mask))
-        xcb_ungrab_key(connection, grab.keycode, root, mask);
+        xcb_ungrab_key(x11->get(), grab.keycode, x11->root(), mask);
 }
 
-// Waits until the server has handled every request sent so far, so that a released key reaches
-// other clients from the next press on.
-void X11GlobalHotKeys::Private::sync()
+void X11GlobalHotKeys::Private::handleEvent(const xcb_generic_event_t& event)
 {
-    if (!connection)
-        return;
-    const auto cookie = xcb_get_input_focus(connection);
-    std::free(waitForReply(cookie.sequence, QDeadlineTimer(roundTripLimit)));
-}
-
-void X11GlobalHotKeys::Private::scheduleDrain()
-{
-    if (drainScheduled)
-        return;
-    drainScheduled = true;
-    QMetaObject::invokeMethod(
-        q,
-        [this] {
-            drainScheduled = false;
-            processEvents();
-        },
-        Qt::QueuedConnection);
-}
-
-void X11GlobalHotKeys::Private::processEvents()
-{
-    if (!connection)
-        return;
-    const QPointer<X11GlobalHotKeys> alive(q);
-    while (xcb_generic_event_t* event = xcb_poll_for_event(connection)) {
-        const std::unique_ptr<xcb_generic_event_t, FreeDeleter> owned(event);
-        switch (event->response_type & ~0x80) {
-        case XCB_KEY_PRESS:
-            handleKeyPress(reinterpret_cast<const xcb_key_press_event_t*>(event));
-            break;
-        case XCB_MAPPING_NOTIFY:
-            keysyms.clear();
-            break;
-        default:
-            break; // errors of ungrabs and everything else
-        }
-        if (!alive)
-            return; // a receiver deleted the hot keys
+    switch (event.response_type & ~0x80) {
+    case XCB_KEY_PRESS:
+        handleKeyPress(reinterpret_cast<const xcb_key_press_event_t*>(&event));
+        break;
+    case XCB_MAPPING_NOTIFY:
+        keysyms.clear();
+        break;
+    default:
+        break; // errors of ungrabs and everything else
     }
-    if (xcb_connection_has_error(connection))
-        disconnect(); // the X server went away
 }
 
 void X11GlobalHotKeys::Private::handleKeyPress(const xcb_key_press_event_t* event)
@@ -243,22 +143,25 @@ X11GlobalHotKeys::X11GlobalHotKeys(QObject* parent) : X11GlobalHotKeys(QByteArra
 X11GlobalHotKeys::X11GlobalHotKeys(const QByteArray& display, QObject* parent)
     : GlobalHotKeys(parent), d(std::make_unique<Private>(this))
 {
-    d->connect(display);
+    d->x11 = std::make_unique<X11Connection>(display);
+    d->x11->watchEvents([this](const xcb_generic_event_t& event) { d->handleEvent(event); },
+                        [this] { d->grabs.clear(); }); // the server went away
 }
 
 X11GlobalHotKeys::~X11GlobalHotKeys() = default;
 
 bool X11GlobalHotKeys::isAvailable() const
 {
-    return d->connection != nullptr;
+    return d->x11->isConnected();
 }
 
-HotKeyRegistration X11GlobalHotKeys::registerHotKey(quint32 id, quint32 keyCode, quint64 modifiers)
+HotKeyRegistration X11GlobalHotKeys::registerHotKey(quint32 id, Qt::Key key,
+                                                    Qt::KeyboardModifiers modifiers)
 {
     unregisterHotKey(id);
-    if (!d->connection)
+    if (!d->x11->isConnected())
         return HotKeyRegistration::unavailable;
-    const std::optional<quint32> keysym = x11keys::keysymForKeyCode(keyCode);
+    const std::optional<quint32> keysym = x11keys::keysymForKey(key);
     const std::optional<xcb_keycode_t> keycode = keysym ? d->keycodeFor(*keysym) : std::nullopt;
     if (!keycode)
         return HotKeyRegistration::unavailable;
@@ -279,7 +182,7 @@ void X11GlobalHotKeys::unregisterHotKey(quint32 id)
     if (it == d->grabs.cend())
         return;
     d->ungrab(*it);
-    d->sync();
+    d->x11->sync();
     d->grabs.erase(it);
 }
 
@@ -289,7 +192,7 @@ void X11GlobalHotKeys::unregisterAll()
         return;
     for (const Grab& grab : std::as_const(d->grabs))
         d->ungrab(grab);
-    d->sync();
+    d->x11->sync();
     d->grabs.clear();
 }
 

@@ -22,7 +22,8 @@ public:
 
     bool isAvailable() const;
 
-    HotKeyRegistration registerHotKey(quint32 id, quint32 keyCode, quint64 modifiers) override;
+    HotKeyRegistration registerHotKey(quint32 id, Qt::Key key,
+                                      Qt::KeyboardModifiers modifiers) override;
     void unregisterHotKey(quint32 id) override;
     void unregisterAll() override;
 

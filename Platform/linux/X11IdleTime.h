@@ -1,11 +1,12 @@
 #pragma once
 
 #include <QByteArray>
+#include <memory>
 #include <optional>
 
-struct xcb_connection_t;
-
 namespace pinwell::platform {
+
+class X11Connection;
 
 // How long the X display has had no keyboard or pointer input, from the server's screen-saver
 // extension (MIT-SCREEN-SAVER), on a connection of its own. Each query waits at most 250 ms for
@@ -21,11 +22,9 @@ public:
     std::optional<double> idleSeconds() const;
 
 private:
-    void* waitForReply(unsigned int sequence) const;
     bool hasExtension() const;
 
-    xcb_connection_t* m_connection = nullptr;
-    unsigned int m_root = 0;
+    std::unique_ptr<X11Connection> m_x11;
     bool m_available = false;
 };
 

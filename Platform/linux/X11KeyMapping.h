@@ -1,17 +1,18 @@
 #pragma once
 
 #include <QList>
+#include <Qt>
 #include <optional>
 
 namespace pinwell::platform::x11keys {
 
-// The X keysym of a virtual key code (letters, digits, punctuation of the main block, F1 to F20
-// and the arrows); none for other codes.
-std::optional<quint32> keysymForKeyCode(quint32 keyCode);
+// The X keysym of a key: a letter (its lower-case symbol), any other Latin-1 character key, F1 to
+// F35 or an arrow; none for other keys.
+std::optional<quint32> keysymForKey(Qt::Key key);
 
-// The X modifier mask of shortcut modifier flags: command is Super (Mod4), control is Control,
-// option is Alt (Mod1) and shift is Shift. Other bits give nothing.
-quint16 modifierMask(quint64 modifiers);
+// The X modifier mask of held modifiers: Meta is Super (Mod4), Control is Control, Alt is Alt
+// (Mod1) and Shift is Shift. The keypad and group-switch flags give nothing.
+quint16 modifierMask(Qt::KeyboardModifiers modifiers);
 
 // The masks to grab for one combination: with and without Caps Lock (Lock) and Num Lock (Mod2),
 // so that the hot key works whichever lock is on.

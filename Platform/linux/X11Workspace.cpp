@@ -1,10 +1,10 @@
 #include "X11Workspace.h"
-#include "Platform/linux/XcbReply.h"
 
-#include "Platform/MainBundle.h"
+#include "Platform/OwnApplicationId.h"
 #include "Platform/linux/ApplicationIdentity.h"
 #include "Platform/linux/DesktopEntries.h"
 #include "Platform/linux/ProcessInfo.h"
+#include "Platform/linux/X11Connection.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -22,14 +22,10 @@ namespace pinwell::platform {
 
 namespace {
 
-constexpr auto roundTripLimit = std::chrono::milliseconds(250);
 constexpr uint32_t maximumClientListLength = 4096;
 constexpr uint32_t maximumTextLength = 4096; // in 32-bit units
 
-struct FreeDeleter {
-    void operator()(void* p) const { std::free(p); }
-};
-using PropertyReply = std::unique_ptr<xcb_get_property_reply_t, FreeDeleter>;
+using PropertyReply = XcbReply<xcb_get_property_reply_t>;
 
 bool propertyExists(const PropertyReply& reply)
 {
@@ -118,9 +114,7 @@ struct X11Workspace::Private {
 
     X11Workspace* q;
     Options options;
-    xcb_connection_t* connection = nullptr;
-    xcb_window_t root = XCB_WINDOW_NONE;
-    std::unique_ptr<QSocketNotifier> notifier;
+    std::unique_ptr<X11Connection> x11;
     Atoms atoms;
     std::unique_ptr<DesktopEntryIndex> entries;
 
@@ -133,22 +127,17 @@ struct X11Workspace::Private {
     QList<Observer*> observers;
     std::unordered_map<qint32, ProcessWatch> processWatches;
     QHash<qint32, RunningApplication> lastKnownApplications;
-    bool drainScheduled = false;
 
     explicit Private(X11Workspace* owner, Options o) : q(owner), options(std::move(o)) {}
-    ~Private();
 
-    bool connect();
-    void disconnect();
-    void* waitForReply(unsigned int sequence, const QDeadlineTimer& deadline);
+    void connect();
+    void lost();
     PropertyReply property(xcb_get_property_cookie_t cookie, const QDeadlineTimer& deadline);
     xcb_get_property_cookie_t requestProperty(xcb_window_t window, xcb_atom_t property,
                                               xcb_atom_t type, uint32_t length);
     void internAtoms();
     void watchWindow(xcb_window_t window);
 
-    void scheduleDrain();
-    void processEvents();
     void handleEvent(const xcb_generic_event_t* event);
     void handlePropertyNotify(const xcb_property_notify_event_t* event);
 
@@ -218,68 +207,43 @@ private:
     QPointer<X11Workspace> m_workspace;
 };
 
-X11Workspace::Private::~Private()
+void X11Workspace::Private::connect()
 {
-    disconnect();
-}
-
-bool X11Workspace::Private::connect()
-{
-    const QByteArray display = options.display.isEmpty() ? qgetenv("DISPLAY") : options.display;
-    if (display.isEmpty())
-        return false;
-    int screenNumber = 0;
-    connection = xcb_connect(display.constData(), &screenNumber);
-    if (xcb_connection_has_error(connection)) {
-        xcb_disconnect(connection);
-        connection = nullptr;
-        return false;
-    }
-    xcb_screen_iterator_t it = xcb_setup_roots_iterator(xcb_get_setup(connection));
-    for (int i = 0; i < screenNumber && it.rem > 0; ++i)
-        xcb_screen_next(&it);
-    root = it.data->root;
+    x11 = std::make_unique<X11Connection>(options.display);
+    if (!x11->isConnected())
+        return;
     internAtoms();
     const uint32_t mask = XCB_EVENT_MASK_PROPERTY_CHANGE;
-    xcb_change_window_attributes(connection, root, XCB_CW_EVENT_MASK, &mask);
-    notifier = std::make_unique<QSocketNotifier>(xcb_get_file_descriptor(connection),
-                                                 QSocketNotifier::Read);
-    QObject::connect(notifier.get(), &QSocketNotifier::activated, q, [this] { processEvents(); });
+    xcb_change_window_attributes(x11->get(), x11->root(), XCB_CW_EVENT_MASK, &mask);
+    x11->watchEvents([this](const xcb_generic_event_t& event) { handleEvent(&event); },
+                     [this] { lost(); });
     readCurrentDesktop(false);
     readClientList();
     readActiveWindow(false);
-    scheduleDrain();
-    return true;
 }
 
-void X11Workspace::Private::disconnect()
+// The X server went away: nothing can be followed any more.
+void X11Workspace::Private::lost()
 {
-    notifier.reset();
     processWatches.clear();
-    if (connection)
-        xcb_disconnect(connection);
-    connection = nullptr;
-}
-
-void* X11Workspace::Private::waitForReply(unsigned int sequence, const QDeadlineTimer& deadline)
-{
-    void* reply = waitForXcbReply(connection, sequence, deadline);
-    scheduleDrain(); // events read while waiting
-    return reply;
+    windows.clear();
+    clientList.clear();
+    frontmost.reset();
+    activeWindow = XCB_WINDOW_NONE;
 }
 
 PropertyReply X11Workspace::Private::property(xcb_get_property_cookie_t cookie,
                                               const QDeadlineTimer& deadline)
 {
     return PropertyReply(
-        static_cast<xcb_get_property_reply_t*>(waitForReply(cookie.sequence, deadline)));
+        static_cast<xcb_get_property_reply_t*>(x11->waitForReply(cookie.sequence, deadline)));
 }
 
 xcb_get_property_cookie_t X11Workspace::Private::requestProperty(xcb_window_t window,
                                                                  xcb_atom_t property,
                                                                  xcb_atom_t type, uint32_t length)
 {
-    return xcb_get_property(connection, 0, window, property, type, 0, length);
+    return xcb_get_property(x11->get(), 0, window, property, type, 0, length);
 }
 
 void X11Workspace::Private::internAtoms()
@@ -293,57 +257,18 @@ void X11Workspace::Private::internAtoms()
         {&atoms.utf8String, "UTF8_STRING"},
         {&atoms.gtkApplicationId, "_GTK_APPLICATION_ID"},
     };
-    QList<xcb_intern_atom_cookie_t> cookies;
+    QList<const char*> texts;
     for (const auto& [atom, name] : names)
-        cookies.append(xcb_intern_atom(connection, 0, uint16_t(qstrlen(name)), name));
-    const QDeadlineTimer deadline(roundTripLimit);
-    for (qsizetype i = 0; i < cookies.size(); ++i) {
-        std::unique_ptr<xcb_intern_atom_reply_t, FreeDeleter> reply(
-            static_cast<xcb_intern_atom_reply_t*>(waitForReply(cookies[i].sequence, deadline)));
-        if (reply)
-            *names[i].first = reply->atom;
-    }
+        texts.append(name);
+    const QList<xcb_atom_t> interned = internX11Atoms(x11->get(), texts);
+    for (qsizetype i = 0; i < interned.size(); ++i)
+        *names[i].first = interned[i];
 }
 
 void X11Workspace::Private::watchWindow(xcb_window_t window)
 {
     const uint32_t mask = XCB_EVENT_MASK_PROPERTY_CHANGE | XCB_EVENT_MASK_STRUCTURE_NOTIFY;
-    xcb_change_window_attributes(connection, window, XCB_CW_EVENT_MASK, &mask);
-}
-
-void X11Workspace::Private::scheduleDrain()
-{
-    if (drainScheduled)
-        return;
-    drainScheduled = true;
-    QMetaObject::invokeMethod(
-        q,
-        [this] {
-            drainScheduled = false;
-            processEvents();
-        },
-        Qt::QueuedConnection);
-}
-
-void X11Workspace::Private::processEvents()
-{
-    if (!connection)
-        return;
-    const QPointer<X11Workspace> alive(q);
-    while (xcb_generic_event_t* event = xcb_poll_for_event(connection)) {
-        handleEvent(event);
-        std::free(event);
-        if (!alive)
-            return; // a receiver deleted the workspace
-    }
-    if (xcb_connection_has_error(connection)) {
-        // The X server went away: nothing can be followed any more.
-        disconnect();
-        windows.clear();
-        clientList.clear();
-        frontmost.reset();
-        activeWindow = XCB_WINDOW_NONE;
-    }
+    xcb_change_window_attributes(x11->get(), window, XCB_CW_EVENT_MASK, &mask);
 }
 
 void X11Workspace::Private::handleEvent(const xcb_generic_event_t* event)
@@ -362,7 +287,7 @@ void X11Workspace::Private::handleEvent(const xcb_generic_event_t* event)
 
 void X11Workspace::Private::handlePropertyNotify(const xcb_property_notify_event_t* event)
 {
-    if (event->window == root) {
+    if (event->window == x11->root()) {
         if (event->atom == atoms.activeWindow)
             readActiveWindow(true);
         else if (event->atom == atoms.clientList)
@@ -397,10 +322,10 @@ RunningApplication X11Workspace::Private::applicationFor(const WindowInfo& info)
     if (info.processIdentifier != 0 &&
         info.processIdentifier == qint32(QCoreApplication::applicationPid())) {
         application.bundleIdentifier =
-            options.ownBundleIdentifier ? options.ownBundleIdentifier : mainBundleIdentifier();
+            options.ownApplicationId ? options.ownApplicationId : ownApplicationId();
         application.localizedName =
             options.ownName ? *options.ownName : QCoreApplication::applicationName();
-        application.desktopFileId = mainBundleIdentifier();
+        application.desktopFileId = ownApplicationId();
     } else {
         const ApplicationIdentity identity = identifyApplication(info.identity, desktopEntries());
         application.bundleIdentifier = identity.bundleIdentifier;
@@ -444,7 +369,7 @@ void X11Workspace::Private::fetchWindows(const QList<xcb_window_t>& ids)
              requestProperty(window, XCB_ATOM_WM_NAME, XCB_ATOM_ANY, maximumTextLength)});
     }
     desktopEntries().reloadIfChanged();
-    const QDeadlineTimer deadline(roundTripLimit);
+    const QDeadlineTimer deadline(x11RoundTripLimit);
     for (const Pending& p : pending) {
         const PropertyReply pid = property(p.pid, deadline);
         const PropertyReply wmClass = property(p.wmClass, deadline);
@@ -468,8 +393,8 @@ void X11Workspace::Private::fetchWindows(const QList<xcb_window_t>& ids)
 void X11Workspace::Private::readCurrentDesktop(bool notify)
 {
     const PropertyReply reply =
-        property(requestProperty(root, atoms.currentDesktop, XCB_ATOM_CARDINAL, 1),
-                 QDeadlineTimer(roundTripLimit));
+        property(requestProperty(x11->root(), atoms.currentDesktop, XCB_ATOM_CARDINAL, 1),
+                 QDeadlineTimer(x11RoundTripLimit));
     const std::optional<uint32_t> desktop = propertyCardinal(reply);
     if (desktop == currentDesktop)
         return;
@@ -480,9 +405,9 @@ void X11Workspace::Private::readCurrentDesktop(bool notify)
 
 void X11Workspace::Private::readClientList()
 {
-    const PropertyReply reply =
-        property(requestProperty(root, atoms.clientList, XCB_ATOM_WINDOW, maximumClientListLength),
-                 QDeadlineTimer(roundTripLimit));
+    const PropertyReply reply = property(
+        requestProperty(x11->root(), atoms.clientList, XCB_ATOM_WINDOW, maximumClientListLength),
+        QDeadlineTimer(x11RoundTripLimit));
     clientList = propertyWindows(reply);
     QList<xcb_window_t> unknown;
     for (xcb_window_t window : std::as_const(clientList)) {
@@ -502,8 +427,8 @@ void X11Workspace::Private::readClientList()
 void X11Workspace::Private::readActiveWindow(bool notify)
 {
     const PropertyReply reply =
-        property(requestProperty(root, atoms.activeWindow, XCB_ATOM_WINDOW, 1),
-                 QDeadlineTimer(roundTripLimit));
+        property(requestProperty(x11->root(), atoms.activeWindow, XCB_ATOM_WINDOW, 1),
+                 QDeadlineTimer(x11RoundTripLimit));
     const QList<xcb_window_t> values = propertyWindows(reply);
     xcb_window_t window = values.isEmpty() ? xcb_window_t(XCB_WINDOW_NONE) : values.first();
     if (window == activeWindow && (window == XCB_WINDOW_NONE || windows.contains(window)))
@@ -539,7 +464,7 @@ void X11Workspace::Private::updateTitle(xcb_window_t window)
     const std::optional<QString> title =
         readTitle(requestProperty(window, atoms.wmName, atoms.utf8String, maximumTextLength),
                   requestProperty(window, XCB_ATOM_WM_NAME, XCB_ATOM_ANY, maximumTextLength),
-                  QDeadlineTimer(roundTripLimit));
+                  QDeadlineTimer(x11RoundTripLimit));
     const auto it = windows.find(window);
     if (it == windows.end() || it->title == title)
         return;
@@ -663,7 +588,7 @@ X11Workspace::~X11Workspace() = default;
 
 bool X11Workspace::isAvailable() const
 {
-    return d->connection != nullptr;
+    return d->x11->isConnected();
 }
 
 std::optional<RunningApplication> X11Workspace::frontmostApplication() const

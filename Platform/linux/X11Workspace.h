@@ -20,10 +20,10 @@ class X11Workspace final : public Workspace {
     Q_OBJECT
 public:
     struct Options {
-        QByteArray display;                         // empty: $DISPLAY
-        std::optional<QString> ownBundleIdentifier; // empty: the program's own identifier
-        std::optional<QString> ownName;             // empty: the application name
-        QStringList applicationFolders;             // empty: the XDG applications folders
+        QByteArray display;                      // empty: $DISPLAY
+        std::optional<QString> ownApplicationId; // empty: the program's own identifier
+        std::optional<QString> ownName;          // empty: the application name
+        QStringList applicationFolders;          // empty: the XDG applications folders
     };
 
     explicit X11Workspace(QObject* parent = nullptr);

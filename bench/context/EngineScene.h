@@ -1,12 +1,9 @@
 #pragma once
 
-#include "Pinwell/context/AppleEventBrowserContextProvider.h"
-#include "Pinwell/context/AppleEventFinderFolderReader.h"
 #include "Pinwell/context/ContextEngine.h"
-#include "Pinwell/context/FileManagerWindowOperations.h"
+#include "Pinwell/context/FileManagerFolderReader.h"
 #include "Pinwell/context/MemoryContextPreferences.h"
 #include "Platform/fake/FakeAccessibility.h"
-#include "Platform/linux/UnsupportedScriptRunner.h"
 #include "Platform/linux/X11Workspace.h"
 #include "support/desktop/X11Desktop.h"
 
@@ -39,13 +36,12 @@ public:
                                            "Chromium", "Start Page - Chromium");
         m_workspace = std::make_unique<X11Workspace>();
         m_accessibility.setTrusted(false);
-        m_operations = std::make_unique<FileManagerWindowOperations>(*m_workspace, m_accessibility,
-                                                                     FileBookmarks::system());
-        m_finder = std::make_unique<AppleEventFinderFolderReader>(*m_operations);
+        m_fileManager = std::make_unique<FileManagerFolderReader>(*m_workspace, m_accessibility,
+                                                                  FileBookmarks::system());
         m_engine = std::make_unique<ContextEngine>(
             ContextEngine::Environment{
-                *m_workspace, m_accessibility, clock, *m_defaults, m_preferences, m_tabReader, {}},
-            ContextEngine::Readers{m_finder.get(), nullptr, nullptr},
+                *m_workspace, m_accessibility, clock, *m_defaults, m_preferences, {}},
+            ContextEngine::Readers{m_fileManager.get(), nullptr, nullptr},
             QStringLiteral("org.pinwell.Bench"));
         m_engine->onObservationChanged = [this](const pinwell::ContextObservation&) {
             ++observations;
@@ -94,9 +90,6 @@ private:
     std::unique_ptr<pinwell::platform::UserDefaults> m_defaults =
         pinwell::platform::UserDefaults::inMemory();
     pinwell::MemoryContextPreferences m_preferences;
-    pinwell::platform::UnsupportedScriptRunner m_scripts;
-    pinwell::AppleEventBrowserContextProvider m_tabReader{m_scripts};
-    std::unique_ptr<pinwell::FileManagerWindowOperations> m_operations;
-    std::unique_ptr<pinwell::AppleEventFinderFolderReader> m_finder;
+    std::unique_ptr<pinwell::FileManagerFolderReader> m_fileManager;
     std::unique_ptr<pinwell::ContextEngine> m_engine;
 };

@@ -5,8 +5,8 @@
 // read the whole text. The pattern cache is warmed before timing. Reported as the median of
 // repetitions.
 
-#include "Pinwell/language-engine/SandboxLanguageEngine.h"
-#include "Pinwell/language-engine/SandboxLeaveItThere.h"
+#include "Pinwell/language-engine/LanguageEngine.h"
+#include "Pinwell/language-engine/LeaveItThere.h"
 #include "tests/language-engine/LongComposerTexts.h"
 
 #include <QCoreApplication>
@@ -135,8 +135,8 @@ const ReminderCalendar calendar{"Europe/Berlin", "en_US", 1};
 void analyse(benchmark::State& state, const QString& text, const QList<LeaveItThereApp>& apps)
 {
     for (auto _ : state) {
-        auto analysis = SandboxLanguageEngine::analyze(text, now, calendar);
-        auto parsed = SandboxLeaveItThere::parse(text, apps);
+        auto analysis = LanguageEngine::analyze(text, now, calendar);
+        auto parsed = LeaveItThere::parse(text, apps);
         benchmark::DoNotOptimize(analysis);
         benchmark::DoNotOptimize(parsed);
     }
@@ -148,8 +148,8 @@ void analyseComposerText(benchmark::State& state)
     const QList<LeaveItThereApp> apps = installedApplications();
     state.SetLabel(languages[state.range(0)]);
     // Warm the pattern cache and the one-time tables.
-    SandboxLanguageEngine::analyze(text, now, calendar);
-    SandboxLeaveItThere::parse(text, apps);
+    LanguageEngine::analyze(text, now, calendar);
+    LeaveItThere::parse(text, apps);
     analyse(state, text, apps);
 }
 BENCHMARK(analyseComposerText)
@@ -159,11 +159,10 @@ BENCHMARK(analyseComposerText)
     ->ReportAggregatesOnly(true);
 
 // A reading that gave up part of the way would be fast and wrong: check it before timing.
-bool readInFull(const SandboxLanguageEngine::Analysis& analysis,
-                const SandboxLeaveItThere::Parsed& parsed)
+bool readInFull(const LanguageEngine::Analysis& analysis, const LeaveItThere::Parsed& parsed)
 {
-    return analysis.result.kind() == SandboxNaturalLanguageReminderResult::Kind::suggestion &&
-           parsed.kind() == SandboxLeaveItThere::Parsed::Kind::found;
+    return analysis.result.kind() == NaturalLanguageReminderResult::Kind::suggestion &&
+           parsed.kind() == LeaveItThere::Parsed::Kind::found;
 }
 
 void analyseLongComposerText(benchmark::State& state)
@@ -172,8 +171,8 @@ void analyseLongComposerText(benchmark::State& state)
     const QString text = test::longComposerText(sample);
     const QList<LeaveItThereApp> apps = installedApplications();
     state.SetLabel(sample.language);
-    if (!readInFull(SandboxLanguageEngine::analyze(text, now, calendar),
-                    SandboxLeaveItThere::parse(text, apps))) {
+    if (!readInFull(LanguageEngine::analyze(text, now, calendar),
+                    LeaveItThere::parse(text, apps))) {
         state.SkipWithError("the text was not read in full");
         return;
     }

@@ -26,8 +26,8 @@ PinwellContext placeFor(int i)
     case 1:
         place.applicationBundleIdentifier = "com.apple.finder";
         place.applicationName = "Finder";
-        place.finderFolder =
-            FinderFolderContext{QString("file:///Users/ann/Projects/p%1/").arg(i), "Project"};
+        place.fileManagerFolder =
+            FileManagerFolderContext{QString("file:///Users/ann/Projects/p%1/").arg(i), "Project"};
         break;
     case 2:
         place.applicationBundleIdentifier = "com.apple.Preview";

@@ -1,5 +1,5 @@
 #include "Pinwell/services/PinwellNotificationService.h"
-#include "Pinwell/services/SandboxSystemReminderTransport.h"
+#include "Pinwell/services/SystemReminderTransport.h"
 #include "Platform/fake/FakeClock.h"
 #include "Platform/fake/FakeNotificationCenter.h"
 #include "Platform/fake/FakeNotificationServer.h"
@@ -27,14 +27,13 @@ QList<Continuation> openReminders(int count)
         cue.payload = ContinuationPayload::note(QStringLiteral("Reminder number %1").arg(i));
         cue.createdAt = start.addDays(-1);
         const qint64 offset = i % 5 == 0 ? -60 * (i + 1) : 600 + 37 * i;
-        cue.sandboxNoteReminderAt = start.addSecs(offset);
+        cue.noteReminderAt = start.addSecs(offset);
         cues.append(cue);
     }
     return cues;
 }
 
-SandboxReminderReport reconcile(PinwellNotificationService& service,
-                                const QList<Continuation>& cues)
+ReminderReport reconcile(PinwellNotificationService& service, const QList<Continuation>& cues)
 {
     return QCoro::waitFor(service.reconcileReminders(cues, true, start));
 }
@@ -47,8 +46,8 @@ static void reconcileUnchanged(benchmark::State& state)
     FakeClock clock(start);
     FakeNotificationCenter center;
     auto defaults = UserDefaults::inMemory();
-    PinwellNotificationService service(std::make_unique<SandboxSystemReminderTransport>(center),
-                                       center, *defaults, clock);
+    PinwellNotificationService service(std::make_unique<SystemReminderTransport>(center), center,
+                                       *defaults, clock);
     const auto cues = openReminders(int(state.range(0)));
     reconcile(service, cues);
     for (auto _ : state)
@@ -65,7 +64,7 @@ static void reconcileFromScratch(benchmark::State& state)
     for (auto _ : state) {
         state.PauseTiming();
         FakeNotificationCenter center;
-        PinwellNotificationService service(std::make_unique<SandboxSystemReminderTransport>(center),
+        PinwellNotificationService service(std::make_unique<SystemReminderTransport>(center),
                                            center, *defaults, clock);
         state.ResumeTiming();
         benchmark::DoNotOptimize(reconcile(service, cues));
@@ -81,8 +80,8 @@ static void reconcileUnchangedOverTheCenter(benchmark::State& state)
     auto server = std::make_shared<FakeNotificationServer>();
     FreedesktopNotificationCenter center(server, clock, dir.filePath("Notifications.json"));
     auto defaults = UserDefaults::inMemory();
-    PinwellNotificationService service(std::make_unique<SandboxSystemReminderTransport>(center),
-                                       center, *defaults, clock);
+    PinwellNotificationService service(std::make_unique<SystemReminderTransport>(center), center,
+                                       *defaults, clock);
     const auto cues = openReminders(int(state.range(0)));
     reconcile(service, cues);
     for (auto _ : state)

@@ -1,8 +1,8 @@
 // The named-item lookup over a home folder of 100,000 files: how long until a background lookup
 // answers (cold: the home folder is walked first; warm: the walked names are reused), and the
 // longest time the main thread went without handling events meanwhile.
-#include "Pinwell/language-engine/SandboxLeaveItThere.h"
-#include "Pinwell/services/SandboxLeaveItThereItems.h"
+#include "Pinwell/language-engine/LeaveItThere.h"
+#include "Pinwell/services/LeaveItThereItems.h"
 #include "Platform/UserDefaults.h"
 
 #include <QCoreApplication>
@@ -60,7 +60,7 @@ struct Measured {
 
 // Asks in the background as the composer does, and keeps the main thread's event loop turning
 // until the completion reports the answer.
-Measured lookUp(SandboxLeaveItThereItems& items, const QString& name)
+Measured lookUp(LeaveItThereItems& items, const QString& name)
 {
     std::atomic<bool> done = false;
     QElapsedTimer total;
@@ -81,11 +81,11 @@ Measured lookUp(SandboxLeaveItThereItems& items, const QString& name)
     return measured;
 }
 
-std::unique_ptr<SandboxLeaveItThereItems> makeItems(platform::UserDefaults& defaults)
+std::unique_ptr<LeaveItThereItems> makeItems(platform::UserDefaults& defaults)
 {
     qputenv("HOME", homeFolder().path().toUtf8());
-    return SandboxLeaveItThereItems::makeStandard(
-        [](const QString& name) { return SandboxLeaveItThere::normalizedApplicationName(name); },
+    return LeaveItThereItems::makeStandard(
+        [](const QString& name) { return LeaveItThere::normalizedApplicationName(name); },
         defaults);
 }
 

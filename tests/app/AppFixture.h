@@ -2,7 +2,7 @@
 
 #include "Pinwell/app/AppCoordinator.h"
 #include "Pinwell/app/HeadlessNotchPanel.h"
-#include "Pinwell/languages/SandboxLanguageStore.h"
+#include "Pinwell/languages/LanguageStore.h"
 #include "Platform/UserDefaults.h"
 #include "Platform/fake/FakeAccessibility.h"
 #include "Platform/fake/FakeClock.h"
@@ -11,7 +11,6 @@
 #include "Platform/fake/FakeGlobalHotKeys.h"
 #include "Platform/fake/FakeNotificationCenter.h"
 #include "Platform/fake/FakeNotificationServer.h"
-#include "Platform/fake/FakeScriptRunner.h"
 #include "Platform/fake/FakeSoundOutput.h"
 #include "Platform/fake/FakeSystemEvents.h"
 #include "Platform/fake/FakeWindowActivation.h"
@@ -44,7 +43,6 @@ struct AppFixture {
                               applications,
                               starter,
                               soundOutput,
-                              scriptRunner,
                               activation,
                               panels,
                               LoginItem(home.path() + "/autostart/pinwell.desktop", "pinwell"),
@@ -89,7 +87,7 @@ struct AppFixture {
     ScopedXdgHome home;
     platform::FakeClock clock;
     std::unique_ptr<platform::UserDefaults> defaults = platform::UserDefaults::inMemory();
-    SandboxLanguageStore language{*defaults, SystemLanguagePreferences::fixed({"en-US"}, "en-US")};
+    LanguageStore language{*defaults, SystemLanguagePreferences::fixed({"en-US"}, "en-US")};
     platform::FakeWorkspace workspace;
     platform::FakeAccessibility accessibility;
     platform::FakeGlobalHotKeys hotKeys;
@@ -102,7 +100,6 @@ struct AppFixture {
     platform::FakeDesktopApplications applications;
     platform::FakeProcessStarter starter;
     platform::FakeSoundOutput soundOutput;
-    platform::FakeScriptRunner scriptRunner;
     platform::FakeWindowActivation activation;
     HeadlessNotchPanelFactory panels;
     std::unique_ptr<AppCoordinator> coordinator;

@@ -3,7 +3,7 @@
 #include "Pinwell/app/OnboardingWindowController.h"
 #include "Pinwell/app/PinwellWindow.h"
 #include "Pinwell/context/ContextEngine.h"
-#include "Pinwell/integrations/SandboxPlaceTrail.h"
+#include "Pinwell/integrations/PlaceTrailRecorder.h"
 #include "Pinwell/integrations/UpdateNotchNotice.h"
 #include "Pinwell/notch-model/NotchViewModel.h"
 
@@ -124,7 +124,7 @@ TEST(CoordinatorStart, wakeTimeZoneAndTheTimerEachQueueOneNotificationRefresh)
 TEST(CoordinatorStart, observationsWhileGettingStartedIsShownReachNeitherControllerNorTrail)
 {
     AppFixture f;
-    f.defaults->setBool(SandboxPlaceTrail::enabledKey, true);
+    f.defaults->setBool(PlaceTrailRecorder::enabledKey, true);
     AppCoordinator& app = f.started();
     ASSERT_TRUE(app.onboarding().isPresented());
     ContextObservation observation;

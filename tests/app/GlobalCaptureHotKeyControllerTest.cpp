@@ -1,6 +1,6 @@
 #include "Pinwell/app/GlobalCaptureHotKeyController.h"
 #include "Pinwell/app/EditCommand.h"
-#include "Pinwell/languages/SandboxLanguageStore.h"
+#include "Pinwell/languages/LanguageStore.h"
 #include "Pinwell/storage/PinwellPreferences.h"
 #include "Platform/UserDefaults.h"
 #include "Platform/fake/FakeGlobalHotKeys.h"
@@ -52,7 +52,7 @@ struct HotKeyFixture {
 
     test::ScopedXdgHome home;
     std::unique_ptr<platform::UserDefaults> defaults = platform::UserDefaults::inMemory();
-    SandboxLanguageStore language{*defaults};
+    LanguageStore language{*defaults};
     PinwellPreferences preferences{*defaults, LoginItem::standard(), &language};
     FakeGlobalHotKeys hotKeys;
     std::unique_ptr<Controller> controller;
@@ -75,7 +75,7 @@ TEST(GlobalHotKeys, theStoredShortcutsAreRegisteredUnderTheirActionsIds)
 TEST(GlobalHotKeys, aRefusedShortcutReleasesTheSetAndSaysWhichActionAndKeys)
 {
     HotKeyFixture f(ShortcutMap{{"capture", superShiftK}, {"search", superShiftF}});
-    f.hotKeys.setAnswer(superShiftF.keyCode, superShiftF.modifiers, HotKeyRegistration::taken);
+    f.hotKeys.setAnswer(*superShiftF.qtKey(), superShiftF.qtModifiers(), HotKeyRegistration::taken);
     f.make();
     EXPECT_TRUE(f.registeredIDs().isEmpty());
     ASSERT_TRUE(f.preferences.shortcutError());
@@ -89,7 +89,7 @@ TEST(GlobalHotKeys, aRefusedCandidateLeavesTheStoredSetRegisteredAndStored)
     HotKeyFixture f(ShortcutMap{{"capture", superShiftK}});
     f.make();
     const CueShortcut taken = shortcut(2, "d", CueShortcut::command | CueShortcut::option);
-    f.hotKeys.setAnswer(taken.keyCode, taken.modifiers, HotKeyRegistration::taken);
+    f.hotKeys.setAnswer(*taken.qtKey(), taken.qtModifiers(), HotKeyRegistration::taken);
     EXPECT_FALSE(f.preferences.applyShortcuts({{"capture", superShiftK}, {"dashboard", taken}}));
     EXPECT_EQ(f.preferences.shortcuts(), (ShortcutMap{{"capture", superShiftK}}));
     EXPECT_EQ(f.registeredIDs(), QList<quint32>{Controller::capture});
@@ -105,9 +105,10 @@ TEST(GlobalHotKeys, whenTheStoredSetCannotBeRestoredEitherTheErrorSaysSo)
     HotKeyFixture f(ShortcutMap{{"capture", superShiftK}});
     f.make();
     // Another program takes the stored shortcut meanwhile; then a candidate is refused.
-    f.hotKeys.setAnswer(superShiftK.keyCode, superShiftK.modifiers, HotKeyRegistration::taken);
+    f.hotKeys.setAnswer(*superShiftK.qtKey(), superShiftK.qtModifiers(), HotKeyRegistration::taken);
     const CueShortcut candidate = shortcut(35, "p", CueShortcut::command | CueShortcut::shift);
-    f.hotKeys.setAnswer(candidate.keyCode, candidate.modifiers, HotKeyRegistration::unavailable);
+    f.hotKeys.setAnswer(*candidate.qtKey(), candidate.qtModifiers(),
+                        HotKeyRegistration::unavailable);
     EXPECT_FALSE(f.preferences.applyShortcuts({{"pause", candidate}}));
     EXPECT_TRUE(f.registeredIDs().isEmpty());
     ASSERT_TRUE(f.preferences.shortcutError());

@@ -1,9 +1,7 @@
-#include "Pinwell/context/AppleEventBrowserContextProvider.h"
 #include "Pinwell/context/ContextEngine.h"
 #include "Pinwell/context/MemoryContextPreferences.h"
 #include "Platform/fake/FakeClock.h"
 #include "Platform/linux/AtspiAccessibility.h"
-#include "Platform/linux/UnsupportedScriptRunner.h"
 #include "Platform/linux/X11Workspace.h"
 #include "support/desktop/AccessibilityServices.h"
 #include "support/desktop/ChromiumBrowser.h"
@@ -61,8 +59,8 @@ QList<xcb_window_t> windowsOf(qint32 pid)
 
 } // namespace
 
-// Debian's Chromium on the harness's display: the engine follows it through X11 and, since
-// Chromium takes no scripts on Linux, reads its page through AT-SPI.
+// Debian's Chromium on the harness's display: the engine follows it through X11 and reads its
+// page through AT-SPI.
 class ChromiumEngineTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -98,9 +96,7 @@ TEST_F(ChromiumEngineTest, readsThePageOfTheBrowserInFront)
     FakeClock clock;
     auto defaults = UserDefaults::inMemory();
     MemoryContextPreferences preferences;
-    UnsupportedScriptRunner runner;
-    AppleEventBrowserContextProvider tabReader(runner);
-    ContextEngine engine({workspace, ax, clock, *defaults, preferences, tabReader, {}}, {},
+    ContextEngine engine({workspace, ax, clock, *defaults, preferences, {}}, {},
                          QStringLiteral("org.pinwell.Tests"));
     QList<ContextObservation> observations;
     QList<BrowserContextAccessState> access;

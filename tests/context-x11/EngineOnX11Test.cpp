@@ -1,11 +1,8 @@
-#include "Pinwell/context/AppleEventBrowserContextProvider.h"
-#include "Pinwell/context/AppleEventFinderFolderReader.h"
 #include "Pinwell/context/ContextEngine.h"
-#include "Pinwell/context/FileManagerWindowOperations.h"
+#include "Pinwell/context/FileManagerFolderReader.h"
 #include "Pinwell/context/MemoryContextPreferences.h"
 #include "Platform/fake/FakeAccessibility.h"
 #include "Platform/fake/FakeClock.h"
-#include "Platform/linux/UnsupportedScriptRunner.h"
 #include "Platform/linux/X11Workspace.h"
 #include "support/TestSupport.h"
 #include "support/desktop/X11Desktop.h"
@@ -68,8 +65,8 @@ QString describe(const ContextObservation& o)
         parts << "title=" + *c.windowTitle;
     if (c.urlString)
         parts << "url=" + *c.urlString;
-    if (c.finderFolder)
-        parts << "folder=" + c.finderFolder->normalizedURL;
+    if (c.fileManagerFolder)
+        parts << "folder=" + c.fileManagerFolder->normalizedURL;
     if (o.isExcluded)
         parts << "excluded";
     if (o.isSelfInteraction)
@@ -101,13 +98,11 @@ protected:
         workspace = std::make_unique<X11Workspace>(X11Workspace::Options{
             {}, ownIdentifier, QStringLiteral("Pinwell Tests"), {applications}});
         ASSERT_TRUE(workspace->isAvailable());
-        fileManager =
-            std::make_unique<FileManagerWindowOperations>(*workspace, ax, FileBookmarks::system());
-        finder = std::make_unique<AppleEventFinderFolderReader>(*fileManager);
+        folderReader =
+            std::make_unique<FileManagerFolderReader>(*workspace, ax, FileBookmarks::system());
         engine = std::make_unique<ContextEngine>(
-            ContextEngine::Environment{
-                *workspace, ax, clock, *defaults, preferences, tabReader, {}},
-            ContextEngine::Readers{finder.get(), nullptr, nullptr}, ownIdentifier);
+            ContextEngine::Environment{*workspace, ax, clock, *defaults, preferences, {}},
+            ContextEngine::Readers{folderReader.get(), nullptr, nullptr}, ownIdentifier);
         engine->onObservationChanged = [this](const ContextObservation& o) { log << describe(o); };
     }
     void TearDown() override { QGuiApplication::setDesktopFileName(QString()); }
@@ -136,10 +131,7 @@ protected:
     FakeClock clock;
     std::unique_ptr<UserDefaults> defaults = UserDefaults::inMemory();
     MemoryContextPreferences preferences;
-    UnsupportedScriptRunner runner;
-    AppleEventBrowserContextProvider tabReader{runner};
-    std::unique_ptr<FileManagerWindowOperations> fileManager;
-    std::unique_ptr<AppleEventFinderFolderReader> finder;
+    std::unique_ptr<FileManagerFolderReader> folderReader;
     std::unique_ptr<ContextEngine> engine;
     QStringList log;
 };
@@ -170,7 +162,7 @@ TEST_F(EngineOnX11Test, publishesActivationsTitlesAndFoldersInOrder)
 
     desktop.setActiveWindow(browser);
     ASSERT_TRUE(logReaches(4));
-    advance(150ms); // the browser takes no scripts and shows no accessibility tree here
+    advance(150ms); // the browser stand-in shows no accessibility tree
     ASSERT_TRUE(logReaches(5));
 
     desktop.setActiveWindow(files);
@@ -188,7 +180,7 @@ TEST_F(EngineOnX11Test, publishesActivationsTitlesAndFoldersInOrder)
                        "com.apple.finder applicationOnly",
                        "com.apple.finder reliable title=Docs folder=" + docsAddress,
                    }));
-    EXPECT_EQ(engine->currentContext().finderFolder->normalizedURL, docsAddress);
+    EXPECT_EQ(engine->currentContext().fileManagerFolder->normalizedURL, docsAddress);
 
     // The folder changes under the loop's next read.
     QDir().mkpath(folder.path() + "/Notes");

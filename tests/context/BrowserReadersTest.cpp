@@ -1,8 +1,6 @@
 #include "Pinwell/context/AccessibilityBrowserContextProvider.h"
-#include "Pinwell/context/AppleEventBrowserContextProvider.h"
 #include "Pinwell/context/BrowserTabDetector.h"
 #include "Platform/fake/FakeAccessibility.h"
-#include "Platform/fake/FakeScriptRunner.h"
 #include "Platform/fake/FakeWorkspace.h"
 #include "support/TestSupport.h"
 
@@ -11,23 +9,13 @@
 using namespace pinwell;
 using namespace pinwell::platform;
 using pinwell::test::await;
-using Kind = BrowserTarget::ScriptKind;
+using Kind = BrowserTarget::AddressSource;
 using State = BrowserContextAccessState;
 using Source = BrowserContextSource;
 
 namespace {
 
 constexpr qint32 pid = 4100;
-
-FakeScriptRunner::Reply replied(QStringList texts)
-{
-    return ok(std::move(texts));
-}
-
-FakeScriptRunner::Reply failed(std::optional<qint32> number)
-{
-    return fail(ScriptFailure{number});
-}
 
 RunningApplication runningApp(qint32 processIdentifier, const QString& identifier,
                               const QString& name)
@@ -48,78 +36,31 @@ TEST(BrowserTarget, table)
         std::optional<Kind> kind;
     };
     for (const Case& c : {
-             Case{"com.apple.Safari", Kind::safari},
-             Case{"COM.APPLE.SAFARI", Kind::safari},
-             Case{"com.apple.SafariTechnologyPreview", Kind::safari},
-             Case{"company.thebrowser.dia", Kind::dia},
-             Case{"org.mozilla.firefox", Kind::accessibilityOnly},
-             Case{"org.mozilla.firefoxdeveloperedition", Kind::accessibilityOnly},
+             Case{"com.apple.Safari", Kind::addressField},
+             Case{"COM.APPLE.SAFARI", Kind::addressField},
+             Case{"com.apple.SafariTechnologyPreview", Kind::addressField},
+             Case{"company.thebrowser.dia", Kind::addressField},
+             Case{"org.mozilla.firefox", Kind::webDocument},
+             Case{"org.mozilla.firefoxdeveloperedition", Kind::webDocument},
              Case{"org.mozilla.firefox.nightly", std::nullopt},
-             Case{"com.google.Chrome", Kind::chromium},
-             Case{"com.google.Chrome.canary", Kind::chromium},
+             Case{"com.google.Chrome", Kind::addressField},
+             Case{"com.google.Chrome.canary", Kind::addressField},
              Case{"com.google.Chromebeta", std::nullopt},
-             Case{"org.chromium.Chromium", Kind::chromium},
-             Case{"com.operasoftware.Opera", Kind::chromium},
+             Case{"org.chromium.Chromium", Kind::addressField},
+             Case{"com.operasoftware.Opera", Kind::addressField},
              Case{"org.gnome.Nautilus", std::nullopt},
          }) {
         SCOPED_TRACE(c.identifier);
         const auto target = BrowserTarget::make(QString::fromLatin1(c.identifier), "B", 7);
         ASSERT_EQ(target.has_value(), c.kind.has_value());
         if (target) {
-            EXPECT_EQ(target->scriptKind, *c.kind);
+            EXPECT_EQ(target->addressSource, *c.kind);
             EXPECT_EQ(target->bundleIdentifier, QString::fromLatin1(c.identifier));
         }
     }
     EXPECT_FALSE(BrowserTarget::make(std::nullopt, "B", 7));
     EXPECT_EQ(BrowserTarget::make("org.chromium.Chromium", std::nullopt, 7)->applicationName,
               "Browser");
-}
-
-TEST(AppleEventBrowserContextProvider, answers)
-{
-    FakeScriptRunner runner;
-    AppleEventBrowserContextProvider provider(runner);
-    const BrowserTarget safari{pid, "com.apple.Safari", "Safari", Kind::safari};
-    const BrowserTarget dia{pid, "company.thebrowser.dia", "Dia", Kind::dia};
-
-    struct Case {
-        const char* name;
-        FakeScriptRunner::Reply reply;
-        BrowserTabReadResult expected;
-    };
-    const QList<Case> cases{
-        {"title and address",
-         replied({" Page ", " https://example.com/a "}),
-         {BrowserTabSnapshot{"Page", "https://example.com/a"}, State::full, Source::appleEvents}},
-        {"title only",
-         replied({"Page", "  "}),
-         {BrowserTabSnapshot{"Page", std::nullopt}, State::titleOnly, Source::appleEvents}},
-        {"no windows", replied({"", ""}), {std::nullopt, State::titleOnly, Source::appleEvents}},
-        {"short reply", replied({"Page"}), {std::nullopt, State::titleOnly, Source::appleEvents}},
-        {"refused", failed(-1743), {std::nullopt, State::permissionDenied, Source::appleEvents}},
-        {"other error", failed(-600), {std::nullopt, State::unsupported, Source::appleEvents}},
-        {"no scripting",
-         failed(std::nullopt),
-         {std::nullopt, State::unsupported, Source::appleEvents}},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        runner.setReply(c.reply);
-        EXPECT_EQ(await(provider.readActiveTab(safari)), c.expected);
-    }
-    await(provider.readActiveTab(dia));
-    ASSERT_EQ(runner.requests().size(), cases.size() + 1);
-    EXPECT_EQ(runner.requests().first(),
-              (ScriptRequest{ScriptKind::safariActiveTab, "com.apple.Safari"}));
-    EXPECT_EQ(runner.requests().last(),
-              (ScriptRequest{ScriptKind::chromiumActiveTab, "company.thebrowser.dia"}));
-
-    // Browsers that take no scripts are not sent one.
-    const auto firefox = await(provider.readActiveTab(
-        BrowserTarget{pid, "org.mozilla.firefox", "Firefox", Kind::accessibilityOnly}));
-    EXPECT_EQ(firefox,
-              (BrowserTabReadResult{std::nullopt, State::unsupported, Source::appleEvents}));
-    EXPECT_EQ(runner.requests().size(), cases.size() + 1);
 }
 
 // A browser window with an address field and a page, in the fake accessibility tree.
@@ -157,7 +98,7 @@ protected:
 
 TEST_F(BrowserTree, addressFieldGivesTheAddress)
 {
-    EXPECT_EQ(read(Kind::chromium),
+    EXPECT_EQ(read(Kind::addressField),
               (BrowserTabReadResult{
                   BrowserTabSnapshot{"Article - Browser", "https://example.com/article"},
                   State::full, Source::accessibility}));
@@ -166,12 +107,12 @@ TEST_F(BrowserTree, addressFieldGivesTheAddress)
 TEST_F(BrowserTree, hiddenSchemeIsTakenFromThePageShown)
 {
     ax.setText(webArea, AccessibleText::documentAddress, "http://www.example.com/article");
-    EXPECT_EQ(read(Kind::chromium).snapshot->urlString, "http://www.example.com/article");
+    EXPECT_EQ(read(Kind::addressField).snapshot->urlString, "http://www.example.com/article");
     ax.setText(webArea, AccessibleText::documentAddress, "http://other.org/");
-    EXPECT_EQ(read(Kind::chromium).snapshot->urlString, "https://example.com/article");
+    EXPECT_EQ(read(Kind::addressField).snapshot->urlString, "https://example.com/article");
     ax.setText(field, AccessibleText::value, "http://example.com/article");
     ax.setText(webArea, AccessibleText::documentAddress, "https://example.com/article");
-    EXPECT_EQ(read(Kind::chromium).snapshot->urlString, "http://example.com/article")
+    EXPECT_EQ(read(Kind::addressField).snapshot->urlString, "http://example.com/article")
         << "a scheme the field shows stays";
 }
 
@@ -204,7 +145,7 @@ TEST_F(BrowserTree, fieldInsideThePageIsNeverTheAddressBar)
     const auto inPage = ax.addElement(webArea, AccessibleRole::textField);
     ax.setText(inPage, AccessibleText::placeholder, "Your address");
     ax.setText(inPage, AccessibleText::value, "example.org");
-    EXPECT_EQ(read(Kind::chromium),
+    EXPECT_EQ(read(Kind::addressField),
               (BrowserTabReadResult{BrowserTabSnapshot{"Article - Browser", std::nullopt},
                                     State::titleOnly, Source::accessibility}));
 }
@@ -216,7 +157,7 @@ TEST_F(BrowserTree, webAreaIsWalkedUpToFromTheFocus)
     ax.setText(inner, AccessibleText::documentAddress, "https://ads.example.net/frame");
     const auto focusedLink = ax.addElement(inner, AccessibleRole::other);
     ax.setFocusedElement(application, focusedLink);
-    EXPECT_EQ(read(Kind::accessibilityOnly),
+    EXPECT_EQ(read(Kind::webDocument),
               (BrowserTabReadResult{BrowserTabSnapshot{"Article", "https://example.com/article"},
                                     State::full, Source::accessibility}));
 }
@@ -228,7 +169,7 @@ TEST_F(BrowserTree, pageChangingBetweenTheTwoReadsGivesNothing)
         if (r.attribute == AccessibleText::documentAddress && ++addressReads == 2)
             ax.setText(webArea, AccessibleText::documentAddress, "https://example.com/next");
     };
-    EXPECT_EQ(read(Kind::accessibilityOnly),
+    EXPECT_EQ(read(Kind::webDocument),
               (BrowserTabReadResult{std::nullopt, State::unsupported, Source::accessibility}));
 }
 
@@ -237,18 +178,18 @@ TEST_F(BrowserTree, withoutWebAreaOrFocusTheWindowTitleRemains)
     ax.setFocusedElement(application, field);
     const BrowserTabReadResult titleOnly{BrowserTabSnapshot{"Article - Browser", std::nullopt},
                                          State::titleOnly, Source::accessibility};
-    EXPECT_EQ(read(Kind::accessibilityOnly), titleOnly);
+    EXPECT_EQ(read(Kind::webDocument), titleOnly);
     ax.setFocusedElement(application, std::nullopt);
-    EXPECT_EQ(read(Kind::accessibilityOnly), titleOnly);
+    EXPECT_EQ(read(Kind::webDocument), titleOnly);
     ax.setFocusedWindow(application, std::nullopt);
-    EXPECT_EQ(read(Kind::accessibilityOnly),
+    EXPECT_EQ(read(Kind::webDocument),
               (BrowserTabReadResult{std::nullopt, State::unsupported, Source::accessibility}));
 }
 
 TEST_F(BrowserTree, withoutTrustNothingIsRead)
 {
     ax.setTrusted(false);
-    EXPECT_EQ(read(Kind::chromium),
+    EXPECT_EQ(read(Kind::addressField),
               (BrowserTabReadResult{std::nullopt, State::permissionDenied, Source::accessibility}));
     EXPECT_EQ(provider.focusedWindowTitle(pid), std::nullopt);
     ax.setFocusedElement(application, field);
@@ -289,64 +230,52 @@ TEST_F(BrowserTree, focusedFieldShowsThePage)
     EXPECT_FALSE(await(provider.focusedFieldShowsPage(pid, "x", "https://example.com/article")));
 }
 
-TEST(BrowserTabDetector, merges)
+TEST(BrowserTabDetector, detects)
 {
-    FakeScriptRunner runner;
     FakeAccessibility ax;
     FakeWorkspace workspace;
-    AppleEventBrowserContextProvider scripted(runner);
     AccessibilityBrowserContextProvider accessibility(ax, workspace);
-    BrowserTabDetector detector(scripted, accessibility);
+    BrowserTabDetector detector(accessibility);
 
     const auto application = ax.addApplication(pid);
     const auto window = ax.addElement(application, AccessibleRole::window);
     ax.setFocusedWindow(application, window);
-    ax.setText(window, AccessibleText::title, "From accessibility");
+    ax.setText(window, AccessibleText::title, "Page");
     const auto field = ax.addElement(window, AccessibleRole::textField);
     ax.setText(field, AccessibleText::description, "URL");
 
-    const RunningApplication safari = runningApp(pid, "com.apple.Safari", "Safari");
+    const RunningApplication chromium = runningApp(pid, "org.chromium.Chromium", "Chromium");
     {
-        SCOPED_TRACE("script answers both: no accessibility read");
-        runner.setReply(replied({"Page", "https://www.example.com/a#x"}));
-        const auto detection = await(detector.detect(safari));
+        SCOPED_TRACE("title and address");
+        ax.setText(field, AccessibleText::value, "www.example.com/a#x");
+        const auto detection = await(detector.detect(chromium));
         EXPECT_EQ(detection.accessState, State::full);
         ASSERT_TRUE(detection.page);
-        EXPECT_EQ(detection.page->source, Source::appleEvents);
+        EXPECT_EQ(detection.page->source, Source::accessibility);
         EXPECT_EQ(detection.page->capability, BrowserContextCapability::page);
         EXPECT_EQ(detection.page->confidence, BrowserContextConfidence::exactPage);
         EXPECT_EQ(detection.page->domain, "example.com");
         EXPECT_EQ(detection.page->normalizedPageID, "https://example.com/a");
-        EXPECT_EQ(detection.page->browserName, "Safari");
-        EXPECT_EQ(ax.readCount(pid), 0);
-    }
-    {
-        SCOPED_TRACE("refused script, accessibility finds a title");
-        runner.setReply(failed(-1743));
-        const auto detection = await(detector.detect(safari));
-        EXPECT_EQ(detection.accessState, State::permissionDenied);
-        EXPECT_EQ(detection.page->title, "From accessibility");
-        EXPECT_EQ(detection.page->capability, BrowserContextCapability::title);
-        EXPECT_EQ(detection.page->source, Source::accessibility);
-    }
-    {
-        SCOPED_TRACE("title from the script, address from accessibility");
-        runner.setReply(replied({"Script title", ""}));
-        ax.setText(field, AccessibleText::value, "example.com/b");
-        const auto detection = await(detector.detect(safari));
-        EXPECT_EQ(detection.accessState, State::full);
-        EXPECT_EQ(detection.page->title, "Script title");
-        EXPECT_EQ(detection.page->urlString, "https://example.com/b");
-        EXPECT_EQ(detection.page->source, Source::accessibility);
+        EXPECT_EQ(detection.page->browserName, "Chromium");
         EXPECT_EQ(detection.snapshot(),
-                  (BrowserTabSnapshot{"Script title", "https://example.com/b"}));
+                  (BrowserTabSnapshot{"Page", "https://www.example.com/a#x"}));
     }
     {
-        SCOPED_TRACE("nothing anywhere");
+        SCOPED_TRACE("title only");
+        ax.setText(field, AccessibleText::value, "");
+        const auto detection = await(detector.detect(chromium));
+        EXPECT_EQ(detection.accessState, State::titleOnly);
+        EXPECT_EQ(detection.page->title, "Page");
+        EXPECT_EQ(detection.page->capability, BrowserContextCapability::title);
+        EXPECT_EQ(detection.page->confidence, BrowserContextConfidence::windowTitle);
+        EXPECT_EQ(detection.page->source, Source::accessibility);
+    }
+    {
+        SCOPED_TRACE("accessibility not trusted");
         ax.setTrusted(false);
-        runner.setReply(failed(std::nullopt));
-        const auto detection = await(detector.detect(safari));
+        const auto detection = await(detector.detect(chromium));
         EXPECT_EQ(detection.accessState, State::permissionDenied);
+        EXPECT_EQ(detection.page->capability, BrowserContextCapability::application);
         EXPECT_EQ(detection.page->source, Source::browserOnly);
         EXPECT_EQ(detection.snapshot(), std::nullopt);
     }

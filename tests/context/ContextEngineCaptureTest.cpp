@@ -5,15 +5,6 @@ using namespace pinwell::test;
 using namespace pinwell::platform;
 using pinwell::test::await;
 
-namespace {
-
-FakeScriptRunner::Reply page(const QString& title, const QString& address)
-{
-    return ok(QStringList{title, address});
-}
-
-} // namespace
-
 class ContextEngineCaptureTest : public ContextEngineTest {
 protected:
     std::optional<PinwellContext> capture() { return await(engine->refreshContextForCapture()); }
@@ -62,7 +53,7 @@ TEST_F(ContextEngineCaptureTest, pausedOrIgnoredAnswersTheCurrentPlaceWithoutRea
     preferences.setPaused(false);
     preferences.setIgnoredApplications({"com.google.Chrome"});
     EXPECT_EQ(capture(), current);
-    EXPECT_TRUE(runner.requests().isEmpty());
+    EXPECT_TRUE(tabReader.requests().isEmpty());
 }
 
 TEST_F(ContextEngineCaptureTest, browserPageBecomesTheCurrentPlace)
@@ -88,11 +79,11 @@ TEST_F(ContextEngineCaptureTest, rememberedExcludedSiteRefusesCaptureWithoutAnAd
     engine->start();
     activate(chromePid);
     advance(150ms);
-    runner.setReply(page("Loading", ""));
+    tabReader.setReply(page("Loading", ""));
     EXPECT_EQ(capture(), std::nullopt);
-    runner.setReply(page("Article", "https://example.com/article"));
+    tabReader.setReply(page("Article", "https://example.com/article"));
     EXPECT_EQ(capture(), std::nullopt);
-    runner.setReply(page("Other", "https://other.org/"));
+    tabReader.setReply(page("Other", "https://other.org/"));
     EXPECT_TRUE(capture());
 }
 
@@ -109,21 +100,19 @@ TEST_F(ContextEngineCaptureTest, browserWithDeepContextOffGivesItsApplication)
     EXPECT_EQ(engine->currentContext(), *place);
 }
 
-TEST_F(ContextEngineCaptureTest, finderAsksForConsentAtCapture)
+TEST_F(ContextEngineCaptureTest, fileManagerAsksForConsentAtCapture)
 {
-    finder.answer = {FinderFolderContext::validated("file:///home/ann/Docs/", "Docs"),
-                     FinderFolderAccess::authorized, std::nullopt, FinderSelectionState::none,
-                     false};
+    fileManager.answer = folderWindow("file:///home/ann/Docs/", "Docs");
     makeEngine();
     engine->start();
     activate(filesPid);
-    finder.requests.clear();
+    fileManager.reads = 0;
     const auto place = capture();
-    EXPECT_EQ(finder.requests, (QList<bool>{true}));
+    EXPECT_EQ(fileManager.reads, 1);
     ASSERT_TRUE(place);
-    EXPECT_EQ(place->finderFolder->displayName, "Docs");
+    EXPECT_EQ(place->fileManagerFolder->displayName, "Docs");
 
-    finder.answer.isStale = true;
+    fileManager.answer = FileManagerFolderRead::stale();
     EXPECT_EQ(capture(), std::nullopt);
 }
 
@@ -188,10 +177,10 @@ TEST_F(ContextEngineCaptureTest, linkAutofillConfirmsThePage)
     activate(ownPid); // the composer in front
     EXPECT_EQ(await((*autofill)()), "https://example.com/article");
 
-    runner.setReply(page("Next", "https://example.com/next"));
+    tabReader.setReply(page("Next", "https://example.com/next"));
     EXPECT_EQ(await((*autofill)()), std::nullopt) << "the user navigated away";
 
-    runner.setReply(page("Article", "https://example.com/article"));
+    tabReader.setReply(page("Article", "https://example.com/article"));
     activate(editorPid);
     EXPECT_EQ(await((*autofill)()), std::nullopt) << "another application in front";
 

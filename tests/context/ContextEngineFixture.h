@@ -1,12 +1,10 @@
 #pragma once
 
-#include "Pinwell/context/AppleEventBrowserContextProvider.h"
 #include "Pinwell/context/ContextEngine.h"
 #include "Pinwell/context/MemoryContextPreferences.h"
 #include "Platform/fake/AnswerGate.h"
 #include "Platform/fake/FakeAccessibility.h"
 #include "Platform/fake/FakeClock.h"
-#include "Platform/fake/FakeScriptRunner.h"
 #include "Platform/fake/FakeWorkspace.h"
 #include "support/TestSupport.h"
 
@@ -42,16 +40,50 @@ inline platform::RunningApplication runningApp(qint32 pid, const QString& identi
     return application;
 }
 
-class FakeFinderReader final : public FinderFolderReading {
+// A browser's active tab as the tests set it: queued answers first, in order, then the standing
+// answer. Every read is recorded.
+class FakeBrowserTabReader final : public BrowserContextProvider {
 public:
-    FinderFolderRead answer;
-    QList<bool> requests; // requestAccess of each read
-    platform::AnswerGate gate;
-    QCoro::Task<FinderFolderRead> readFrontWindow(bool requestAccess, CancellationToken) override
+    void setReply(BrowserTabReadResult reply) { m_reply = std::move(reply); }
+    void queueReply(BrowserTabReadResult reply) { m_queued.append(std::move(reply)); }
+    const QList<BrowserTarget>& requests() const { return m_requests; }
+    platform::AnswerGate& gate() { return m_gate; }
+
+    QCoro::Task<BrowserTabReadResult> readActiveTab(BrowserTarget target) override
     {
-        requests.append(requestAccess);
+        m_requests.append(target);
+        BrowserTabReadResult reply = m_queued.isEmpty() ? m_reply : m_queued.takeFirst();
+        co_await m_gate.wait();
+        co_return reply;
+    }
+
+private:
+    BrowserTabReadResult m_reply;
+    QList<BrowserTabReadResult> m_queued;
+    QList<BrowserTarget> m_requests;
+    platform::AnswerGate m_gate;
+};
+
+inline BrowserTabReadResult page(const QString& title, const QString& address)
+{
+    return BrowserTabReadResult::make(title, address, BrowserContextSource::accessibility);
+}
+
+inline FileManagerFolderRead folderWindow(const QString& address, const QString& name)
+{
+    return FileManagerFolderRead::folderWindow(*FileManagerFolderContext::validated(address, name));
+}
+
+class FakeFileManagerReader final : public FileManagerFolderReading {
+public:
+    FileManagerFolderRead answer;
+    int reads = 0;
+    platform::AnswerGate gate;
+    QCoro::Task<FileManagerFolderRead> readFrontWindow(CancellationToken) override
+    {
+        ++reads;
         co_await gate.wait();
-        FinderFolderRead read = answer;
+        FileManagerFolderRead read = answer;
         co_return read;
     }
 };
@@ -99,7 +131,7 @@ protected:
         workspace.addWindow(calculatorPid, 21, "Calculator");
         workspace.addWindow(chromePid, 31, "Page - Chrome");
         workspace.addWindow(filesPid, 51, "Docs");
-        runner.setReply(platform::ok(QStringList{"Article", "https://example.com/article"}));
+        tabReader.setReply(page("Article", "https://example.com/article"));
     }
     void TearDown() override { QGuiApplication::setDesktopFileName(QString()); }
 
@@ -107,7 +139,7 @@ protected:
     {
         defaults->setBool("deepBrowserContextEnabled", deep);
         engine = std::make_unique<ContextEngine>(
-            ContextEngine::Environment{workspace, ax, clock, *defaults, preferences, tabReader,
+            ContextEngine::Environment{workspace, ax, clock, *defaults, preferences,
                                        [] { return std::optional<QString>("display-1"); }},
             readers, ownIdentifier);
         engine->onObservationChanged = [this](const ContextObservation& o) {
@@ -127,7 +159,7 @@ protected:
         };
     }
     void makeEngine(bool deep = true) { makeEngine(allReaders(), deep); }
-    ContextEngine::Readers allReaders() { return {&finder, nullptr, &framer}; }
+    ContextEngine::Readers allReaders() { return {&fileManager, nullptr, &framer, &tabReader}; }
 
     // Runs the handlers queued on the event loop (workspace notifications, window notifications,
     // preference changes).
@@ -157,9 +189,8 @@ protected:
     platform::FakeClock clock;
     std::unique_ptr<platform::UserDefaults> defaults = platform::UserDefaults::inMemory();
     MemoryContextPreferences preferences;
-    platform::FakeScriptRunner runner;
-    AppleEventBrowserContextProvider tabReader{runner};
-    FakeFinderReader finder;
+    FakeBrowserTabReader tabReader;
+    FakeFileManagerReader fileManager;
     FakeFramerReader framer;
     FakeDocumentReader documents;
     std::unique_ptr<ContextEngine> engine;

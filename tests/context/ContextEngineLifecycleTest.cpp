@@ -163,18 +163,16 @@ TEST_F(ContextEngineTest, browserWithDeepContextOff)
     EXPECT_FALSE(engine->hasAccessibilityObserver());
     advance(5000ms);
     EXPECT_EQ(observations.size(), 1);
-    EXPECT_TRUE(runner.requests().isEmpty());
+    EXPECT_TRUE(tabReader.requests().isEmpty());
 
     activate(editorPid);
     EXPECT_EQ(last().reliability, Reliability::applicationOnly) << "no title without deep context";
     EXPECT_FALSE(engine->hasAccessibilityObserver());
 }
 
-TEST_F(ContextEngineTest, finderIsReadAtOnceAndEverySecond)
+TEST_F(ContextEngineTest, fileManagerIsReadAtOnceAndEverySecond)
 {
-    finder.answer = {FinderFolderContext::validated("file:///home/ann/Docs/", "Docs"),
-                     FinderFolderAccess::authorized, std::nullopt, FinderSelectionState::none,
-                     false};
+    fileManager.answer = folderWindow("file:///home/ann/Docs/", "Docs");
     makeEngine(false); // the file manager is read with deep context off too
     engine->start();
     clearRecords();
@@ -185,33 +183,32 @@ TEST_F(ContextEngineTest, finderIsReadAtOnceAndEverySecond)
     advance(0ms);
     ASSERT_EQ(observations.size(), 2);
     EXPECT_EQ(last().reliability, Reliability::reliable);
-    EXPECT_EQ(last().context.finderFolder->normalizedURL, "file:///home/ann/Docs/");
+    EXPECT_EQ(last().context.fileManagerFolder->normalizedURL, "file:///home/ann/Docs/");
     EXPECT_EQ(last().context.windowTitle, "Docs");
-    EXPECT_EQ(finder.requests, (QList<bool>{false}));
+    EXPECT_EQ(fileManager.reads, 1);
     advance(999ms);
-    EXPECT_EQ(finder.requests.size(), 1);
+    EXPECT_EQ(fileManager.reads, 1);
     advance(1ms);
-    EXPECT_EQ(finder.requests.size(), 2);
+    EXPECT_EQ(fileManager.reads, 2);
     EXPECT_EQ(changes.size(), 2) << "the same folder again is no change";
 }
 
 TEST_F(ContextEngineTest, loopWaitsForItsReadBeforeTheNextPeriod)
 {
-    finder.answer.access = FinderFolderAccess::authorized;
     makeEngine();
     engine->start();
     activate(filesPid);
     advance(0ms);
-    finder.gate.hold();
+    fileManager.gate.hold();
     advance(1000ms);
-    EXPECT_EQ(finder.requests.size(), 2);
+    EXPECT_EQ(fileManager.reads, 2);
     advance(3000ms);
-    EXPECT_EQ(finder.requests.size(), 2) << "the loop's read is still under way";
-    finder.gate.release();
+    EXPECT_EQ(fileManager.reads, 2) << "the loop's read is still under way";
+    fileManager.gate.release();
     advance(999ms);
-    EXPECT_EQ(finder.requests.size(), 2);
+    EXPECT_EQ(fileManager.reads, 2);
     advance(1ms);
-    EXPECT_EQ(finder.requests.size(), 3);
+    EXPECT_EQ(fileManager.reads, 3);
 }
 
 TEST_F(ContextEngineTest, framerAndDocumentApplicationsArePolled)
@@ -293,8 +290,7 @@ TEST_F(ContextEngineTest, deepContextSettingIsRead)
             defaults->setBool("deepBrowserContextEnabled", *c.deep);
         if (c.titles)
             defaults->setBool("windowTitleMatchingEnabled", *c.titles);
-        ContextEngine built({workspace, ax, clock, *defaults, preferences, tabReader, {}}, {},
-                            ownIdentifier);
+        ContextEngine built({workspace, ax, clock, *defaults, preferences, {}}, {}, ownIdentifier);
         EXPECT_EQ(built.deepBrowserContextEnabled(), c.expected);
     }
     makeEngine(true);
@@ -372,7 +368,7 @@ TEST_F(ContextEngineTest, stopDiscardsReadsUnderWay)
     makeEngine();
     engine->start();
     activate(filesPid);
-    finder.gate.hold();
+    fileManager.gate.hold();
     advance(0ms);
     const auto generation = engine->browserReadGeneration();
     const auto count = observations.size();
@@ -380,7 +376,7 @@ TEST_F(ContextEngineTest, stopDiscardsReadsUnderWay)
     EXPECT_EQ(engine->browserReadGeneration(), generation + 1);
     EXPECT_FALSE(engine->activeApplication());
     EXPECT_FALSE(engine->hasAccessibilityObserver());
-    finder.gate.release();
+    fileManager.gate.release();
     advance(5000ms);
     EXPECT_EQ(observations.size(), count);
     EXPECT_TRUE(engine->latestObservation()) << "kept after stop";
@@ -394,7 +390,7 @@ TEST_F(ContextEngineTest, buildsItsOwnReadersOnlyForTheProgramItself)
     defaults->setBool("deepBrowserContextEnabled", true);
     const auto build = [this](const QString& identifier) {
         return std::make_unique<ContextEngine>(
-            ContextEngine::Environment{workspace, ax, clock, *defaults, preferences, tabReader, {}},
+            ContextEngine::Environment{workspace, ax, clock, *defaults, preferences, {}},
             ContextEngine::Readers{}, identifier);
     };
     auto own = build(ownIdentifier);

@@ -7,19 +7,10 @@ using namespace pinwell::test;
 using namespace pinwell::platform;
 using Reliability = ContextObservation::Reliability;
 
-namespace {
-
-FakeScriptRunner::Reply page(const QString& title, const QString& address)
-{
-    return ok(QStringList{title, address});
-}
-
-} // namespace
-
 TEST_F(ContextEngineTest, excludedWebsiteIsBlockedAndRemembered)
 {
     preferences.setIgnoredWebsites({"shop.example"});
-    runner.setReply(page("Cart", "https://www.shop.example/cart"));
+    tabReader.setReply(page("Cart", "https://www.shop.example/cart"));
     makeEngine();
     engine->start();
     activate(chromePid);
@@ -54,7 +45,7 @@ TEST_F(ContextEngineTest, excludedWebsiteIsBlockedAndRemembered)
     settle();
     advance(150ms);
     EXPECT_TRUE(last().isExcluded);
-    runner.setReply(page("News", "https://news.example/"));
+    tabReader.setReply(page("News", "https://news.example/"));
     clearRecords();
     advance(750ms);
     EXPECT_FALSE(last().isExcluded);
@@ -95,7 +86,7 @@ TEST_F(ContextEngineTest, recordWithoutIdentifierIsUnavailable)
     EXPECT_EQ(last().context, onlyDate);
     EXPECT_FALSE(last().applicationDidChange);
     EXPECT_EQ(engine->currentContext(), before);
-    EXPECT_EQ(engine->observedApplicationBundleIdentifier(), "org.gnome.texteditor");
+    EXPECT_EQ(engine->observedApplicationId(), "org.gnome.texteditor");
     EXPECT_TRUE(changes.isEmpty());
 }
 
@@ -120,41 +111,40 @@ TEST_F(ContextEngineTest, pageChangesAreJudgedByTheirKey)
     activate(chromePid);
     advance(150ms);
     clearRecords();
-    runner.setReply(page("Article (2 new)", "https://example.com/article#comments"));
+    tabReader.setReply(page("Article (2 new)", "https://example.com/article#comments"));
     advance(750ms);
     EXPECT_EQ(observations.size(), 1);
     EXPECT_TRUE(changes.isEmpty()) << "same canonical address";
 
-    runner.setReply(page("Draft", ""));
+    tabReader.setReply(page("Draft", ""));
     advance(750ms);
     EXPECT_EQ(changes.size(), 1);
-    runner.setReply(page("  draft  ", ""));
+    tabReader.setReply(page("  draft  ", ""));
     advance(750ms);
     EXPECT_EQ(changes.size(), 1) << "title keys fold case and spaces";
-    runner.setReply(page("Draft 2", ""));
+    tabReader.setReply(page("Draft 2", ""));
     advance(750ms);
     EXPECT_EQ(changes.size(), 2);
 }
 
-TEST_F(ContextEngineTest, applicationOnlyFinderObservationKeepsSelectionUnknown)
+TEST_F(ContextEngineTest, applicationOnlyFileManagerObservationKeepsSelectionUnknown)
 {
     makeEngine();
-    PinwellContext withState = pinwell::test::finderFolder("file:///home/ann/Docs/");
-    withState.finderSelectionState = FinderSelectionState::single;
+    PinwellContext withState = pinwell::test::fileManagerFolder("file:///home/ann/Docs/");
+    withState.fileManagerSelectionState = FileManagerSelectionState::single;
     engine->publish(withState, Reliability::applicationOnly, false, false, true, false);
-    EXPECT_EQ(last().context.finderSelectionState, FinderSelectionState::unavailable);
-    EXPECT_FALSE(last().context.finderFolder);
+    EXPECT_EQ(last().context.fileManagerSelectionState, FileManagerSelectionState::unavailable);
+    EXPECT_FALSE(last().context.fileManagerFolder);
     EXPECT_FALSE(last().context.windowTitle);
     EXPECT_EQ(last().context.applicationName, "Finder");
-    PinwellContext withoutState = pinwell::test::finderFolder("file:///home/ann/Docs/");
+    PinwellContext withoutState = pinwell::test::fileManagerFolder("file:///home/ann/Docs/");
     engine->publish(withoutState, Reliability::applicationOnly, false, false, true, false);
-    EXPECT_FALSE(last().context.finderSelectionState);
+    EXPECT_FALSE(last().context.fileManagerSelectionState);
 }
 
-TEST_F(ContextEngineTest, staleFinderReadPublishesTheApplicationOnly)
+TEST_F(ContextEngineTest, staleFileManagerReadPublishesTheApplicationOnly)
 {
-    finder.answer = {std::nullopt, FinderFolderAccess::authorized, std::nullopt,
-                     FinderSelectionState::unavailable, true};
+    fileManager.answer = FileManagerFolderRead::stale();
     makeEngine();
     engine->start();
     activate(filesPid);
@@ -164,15 +154,14 @@ TEST_F(ContextEngineTest, staleFinderReadPublishesTheApplicationOnly)
     EXPECT_EQ(last().reliability, Reliability::applicationOnly);
     EXPECT_EQ(last().context.applicationBundleIdentifier, "com.apple.finder");
     EXPECT_EQ(last().context.applicationName, "Files");
-    EXPECT_EQ(last().context.finderSelectionState, FinderSelectionState::unavailable);
+    EXPECT_EQ(last().context.fileManagerSelectionState, FileManagerSelectionState::unavailable);
     EXPECT_FALSE(last().context.lastSeenAt);
     EXPECT_EQ(last().context.displayIdentifier, "display-1");
 }
 
-TEST_F(ContextEngineTest, finderReadWithoutFolderUsesTheWindowTitle)
+TEST_F(ContextEngineTest, fileManagerReadWithoutFolderUsesTheWindowTitle)
 {
-    finder.answer = {std::nullopt, FinderFolderAccess::authorized, std::nullopt,
-                     FinderSelectionState::unavailable, false};
+    fileManager.answer = FileManagerFolderRead::unavailable();
     makeEngine();
     engine->start();
     activate(filesPid);
@@ -202,13 +191,13 @@ TEST_F(ContextEngineTest, laterReadWinsWhenReadsOverlap)
     engine->start();
     activate(chromePid);
     clearRecords();
-    runner.gate().hold();
-    runner.queueReply(page("First", "https://example.com/first"));
-    runner.queueReply(page("Second", "https://example.com/second"));
+    tabReader.gate().hold();
+    tabReader.queueReply(page("First", "https://example.com/first"));
+    tabReader.queueReply(page("Second", "https://example.com/second"));
     advance(150ms); // the scheduled read starts and waits
     advance(600ms); // the loop's read starts and waits
-    EXPECT_EQ(runner.gate().waitingCount(), 2);
-    runner.gate().release();
+    EXPECT_EQ(tabReader.gate().waitingCount(), 2);
+    tabReader.gate().release();
     settle();
     ASSERT_EQ(observations.size(), 1);
     EXPECT_EQ(last().context.urlString, "https://example.com/second");
@@ -219,11 +208,11 @@ TEST_F(ContextEngineTest, readOfAnApplicationThatLeftIsDropped)
     makeEngine();
     engine->start();
     activate(chromePid);
-    runner.gate().hold();
+    tabReader.gate().hold();
     advance(150ms);
     activate(editorPid);
     clearRecords();
-    runner.gate().release();
+    tabReader.gate().release();
     settle();
     EXPECT_TRUE(observations.isEmpty());
     EXPECT_TRUE(access.isEmpty());
@@ -235,10 +224,10 @@ TEST(ChangeDetectionKey, forms)
     PinwellContext framer = framerPlace("https://framer.com/projects/x--a1B2c3D4");
     PinwellContext document = documentPlace("org.gnome.Evince", documentIdentity(7));
     PinwellContext badDocument = documentPlace("org.gnome.Evince", FileIdentity{{}, {}, "x"});
-    PinwellContext folder = finderFolder("file:///home/ann/Docs/");
-    folder.finderSelectionState = FinderSelectionState::multiple;
+    PinwellContext folder = fileManagerFolder("file:///home/ann/Docs/");
+    folder.fileManagerSelectionState = FileManagerSelectionState::multiple;
     PinwellContext selection =
-        finderSelection("file:///home/ann/Docs/", "file:///home/ann/Docs/a.txt");
+        fileManagerSelection("file:///home/ann/Docs/", "file:///home/ann/Docs/a.txt");
     PinwellContext titled =
         browserPage("https://www.example.com/a?utm_source=x#top", "com.google.Chrome");
     PinwellContext untitledPage = app("org.mozilla.firefox", "Firefox", "  Some   Page ");

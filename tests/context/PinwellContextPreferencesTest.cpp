@@ -1,5 +1,5 @@
 #include "Pinwell/context/PinwellContextPreferences.h"
-#include "Pinwell/languages/SandboxLanguageStore.h"
+#include "Pinwell/languages/LanguageStore.h"
 #include "Pinwell/storage/PinwellPreferences.h"
 #include "Platform/UserDefaults.h"
 
@@ -14,7 +14,7 @@ TEST(PinwellContextPreferences, readsAndAnnouncesTheExclusions)
 {
     QTemporaryDir dir;
     auto defaults = UserDefaults::inMemory();
-    SandboxLanguageStore languages(*defaults);
+    LanguageStore languages(*defaults);
     PinwellPreferences preferences(
         *defaults, LoginItem(dir.path() + "/autostart/pinwell.desktop", "/usr/bin/pinwell"),
         &languages);

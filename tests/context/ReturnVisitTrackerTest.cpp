@@ -217,10 +217,11 @@ TEST(ReturnVisitClassify, cases)
 {
     const QString fileA = docs + "a.txt";
     const QString fileB = docs + "b.txt";
-    auto finderWith = [](PinwellContext place, std::optional<FinderSelectionState> state) {
-        place.finderSelectionState = state;
-        if (state != FinderSelectionState::single)
-            place.finderSelectedItem.reset();
+    auto fileManagerWith = [](PinwellContext place,
+                              std::optional<FileManagerSelectionState> state) {
+        place.fileManagerSelectionState = state;
+        if (state != FileManagerSelectionState::single)
+            place.fileManagerSelectedItem.reset();
         return place;
     };
     ContextObservation excluded = seen(app("org.gnome.TextEditor"));
@@ -263,28 +264,34 @@ TEST(ReturnVisitClassify, cases)
          seen(browserPage(page + "#top", "org.chromium.Chromium")), Match::inPlace},
         {"page scope, other page", browserPage(page, "org.mozilla.firefox"), PinWellScope::page,
          seen(browserPage("https://example.com/other", "org.mozilla.firefox")), Match::away},
-        {"selection: no selection", finderSelection(docs, fileA), PinWellScope::application,
-         seen(finderWith(finderFolder(docs), FinderSelectionState::none)), Match::away},
-        {"selection: several", finderSelection(docs, fileA), PinWellScope::application,
-         seen(finderWith(finderFolder(docs), FinderSelectionState::multiple)), Match::away},
-        {"selection: unreadable", finderSelection(docs, fileA), PinWellScope::application,
-         seen(finderWith(finderFolder(docs), FinderSelectionState::unavailable)),
-         Match::undetermined},
-        {"selection: same item", finderSelection(docs, fileA), PinWellScope::application,
-         seen(finderSelection(docs, fileA)), Match::inPlace},
-        {"selection: other item", finderSelection(docs, fileA), PinWellScope::application,
-         seen(finderSelection(docs, fileB, documentIdentity(43))), Match::away},
-        {"selection: other folder", finderSelection(docs, fileA), PinWellScope::application,
-         seen(finderWith(finderFolder(notes), FinderSelectionState::none)), Match::away},
-        {"selection: application only", finderSelection(docs, fileA), PinWellScope::application,
-         seen(finderSelection(docs, fileA), Reliability::applicationOnly), Match::undetermined},
-        {"folder: same", finderFolder(docs), PinWellScope::application,
-         seen(finderWith(finderFolder(docs), FinderSelectionState::none)), Match::inPlace},
-        {"folder: other", finderFolder(docs), PinWellScope::application, seen(finderFolder(notes)),
+        {"selection: no selection", fileManagerSelection(docs, fileA), PinWellScope::application,
+         seen(fileManagerWith(fileManagerFolder(docs), FileManagerSelectionState::none)),
          Match::away},
-        {"folder: observation without folder", finderFolder(docs), PinWellScope::application,
+        {"selection: several", fileManagerSelection(docs, fileA), PinWellScope::application,
+         seen(fileManagerWith(fileManagerFolder(docs), FileManagerSelectionState::multiple)),
+         Match::away},
+        {"selection: unreadable", fileManagerSelection(docs, fileA), PinWellScope::application,
+         seen(fileManagerWith(fileManagerFolder(docs), FileManagerSelectionState::unavailable)),
+         Match::undetermined},
+        {"selection: same item", fileManagerSelection(docs, fileA), PinWellScope::application,
+         seen(fileManagerSelection(docs, fileA)), Match::inPlace},
+        {"selection: other item", fileManagerSelection(docs, fileA), PinWellScope::application,
+         seen(fileManagerSelection(docs, fileB, documentIdentity(43))), Match::away},
+        {"selection: other folder", fileManagerSelection(docs, fileA), PinWellScope::application,
+         seen(fileManagerWith(fileManagerFolder(notes), FileManagerSelectionState::none)),
+         Match::away},
+        {"selection: application only", fileManagerSelection(docs, fileA),
+         PinWellScope::application,
+         seen(fileManagerSelection(docs, fileA), Reliability::applicationOnly),
+         Match::undetermined},
+        {"folder: same", fileManagerFolder(docs), PinWellScope::application,
+         seen(fileManagerWith(fileManagerFolder(docs), FileManagerSelectionState::none)),
+         Match::inPlace},
+        {"folder: other", fileManagerFolder(docs), PinWellScope::application,
+         seen(fileManagerFolder(notes)), Match::away},
+        {"folder: observation without folder", fileManagerFolder(docs), PinWellScope::application,
          seen(app("com.apple.finder")), Match::undetermined},
-        {"folder: other application", finderFolder(docs), PinWellScope::application,
+        {"folder: other application", fileManagerFolder(docs), PinWellScope::application,
          seen(app("org.gnome.TextEditor")), Match::away},
         {"framer: same project", framerPlace(framerA), PinWellScope::application,
          seen(framerPlace(framerA)), Match::inPlace},

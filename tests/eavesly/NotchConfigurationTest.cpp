@@ -44,7 +44,7 @@ TEST(NotchConfiguration, presetsShareTheirCommonValues)
         EXPECT_TRUE(c.collapsesOnOutsideClick);
         EXPECT_TRUE(c.hapticOnHoverOpen);
         EXPECT_EQ(c.pointerSampleInterval, 0.05);
-        EXPECT_EQ(c.sandboxFileDragApproachDistance, 0);
+        EXPECT_EQ(c.fileDragApproachDistance, 0);
     }
 }
 
@@ -190,7 +190,7 @@ TEST(NotchConfiguration, equalityCoversEveryField)
     b.expandedContentAlignment = Alignment::center;
     EXPECT_NE(a, b);
     b = a;
-    b.sandboxFileDragApproachDistance = 1;
+    b.fileDragApproachDistance = 1;
     EXPECT_NE(a, b);
     b = a;
     b.peekSurfaceWidth = 200;
@@ -210,5 +210,5 @@ TEST(NotchConfiguration, initializerTakesTheTwentyFieldsAndDefaultsTheRest)
     EXPECT_EQ(c.placement, NotchPlacement::top);
     EXPECT_EQ(c.plainDisplayIdleSize, Size(190, 28));
     EXPECT_TRUE(c.scalesPeekSurface);
-    EXPECT_EQ(c.sandboxFileDragApproachDistance, 0);
+    EXPECT_EQ(c.fileDragApproachDistance, 0);
 }

@@ -253,7 +253,7 @@ TEST_F(PresenterTest, suppressedDismissalIgnoresPressesAndExitsButNotHover)
 TEST_F(PresenterTest, approachingFileDragExpandsWhenTheHostAgrees)
 {
     auto config = syncConfiguration();
-    config.sandboxFileDragApproachDistance = 40;
+    config.fileDragApproachDistance = 40;
     auto presenter = make(config);
     install(*presenter);
     pointer.leftButtonDown = true;

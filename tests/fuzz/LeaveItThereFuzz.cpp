@@ -1,6 +1,6 @@
 // Sentences that leave a cue at another place ("when I open Figma, ..."): any composer text.
 #include "FuzzSupport.h"
-#include "Pinwell/language-engine/SandboxLeaveItThere.h"
+#include "Pinwell/language-engine/LeaveItThere.h"
 
 using namespace pinwell;
 
@@ -14,13 +14,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         {"日历", "org.gnome.Calendar"},
     };
     const QString text = fuzz::textOf(data, size);
-    (void)SandboxLeaveItThere::matchesSentencePattern(text);
-    const SandboxLeaveItThere::Parsed parsed = SandboxLeaveItThere::parse(text, applications);
-    if (const auto* found = std::get_if<SandboxLeaveItThere::Parsed::Found>(&parsed.value))
+    (void)LeaveItThere::matchesSentencePattern(text);
+    const LeaveItThere::Parsed parsed = LeaveItThere::parse(text, applications);
+    if (const auto* found = std::get_if<LeaveItThere::Parsed::Found>(&parsed.value))
         fuzz::require(found->name.location >= 0 &&
                           found->name.location + found->name.length <= text.size(),
                       "the place name lies inside the text");
-    (void)SandboxLeaveItThere::resolve(text, applications);
-    (void)SandboxLeaveItThere::isNearMissPlace(text, applications);
+    (void)LeaveItThere::resolve(text, applications);
+    (void)LeaveItThere::isNearMissPlace(text, applications);
     return 0;
 }

@@ -61,17 +61,17 @@ TEST(TrailPlace, KindsKeysAndNames)
     document.documentPath = "/home/ann/a b.txt";
     document.documentContext =
         DocumentContext{{7, std::nullopt, "6F9619FF-8B86-D011-B42D-00C04FC964FF"}, "a b.txt"};
-    document.finderFolder = FinderFolderContext{folderUrl, "Docs"};
+    document.fileManagerFolder = FileManagerFolderContext{folderUrl, "Docs"};
 
     PinwellContext unkeyedDocument = document;
     unkeyedDocument.documentPath.reset();
     unkeyedDocument.documentContext->identity.volumeUUID = "x";
 
-    PinwellContext finder;
-    finder.applicationBundleIdentifier = "com.apple.finder";
-    finder.applicationName = "Files";
-    finder.finderFolder = FinderFolderContext{folderUrl, "Docs"};
-    finder.urlString = "https://example.com/";
+    PinwellContext fileManager;
+    fileManager.applicationBundleIdentifier = "com.apple.finder";
+    fileManager.applicationName = "Files";
+    fileManager.fileManagerFolder = FileManagerFolderContext{folderUrl, "Docs"};
+    fileManager.urlString = "https://example.com/";
 
     PinwellContext nameless;
     nameless.applicationBundleIdentifier = "org.example.Tool";
@@ -94,7 +94,7 @@ TEST(TrailPlace, KindsKeysAndNames)
          {"document:org.gnome.TextEditor:a b.txt", "document", "a b.txt", "Text Editor",
           "org.gnome.TextEditor", std::nullopt}},
         {"folder over page",
-         finder,
+         fileManager,
          {"folder:" + folderUrl, "folder", "Docs", "Files", "com.apple.finder", folderUrl}},
         {"page without fragment, trimmed title",
          browser("https://Example.com/a?q=1#top", " T \n"),

@@ -80,6 +80,6 @@ TEST(UpdateFeedConfiguration, ValidOnlyWithBoth)
 
 TEST(UpdateFeedConfiguration, LinuxBuildCarriesNoUpdateChannel)
 {
-    EXPECT_TRUE(mainBundleInfoDictionary().isEmpty());
-    EXPECT_FALSE(UpdateFeedConfiguration::fromInfoDictionary(mainBundleInfoDictionary()).isValid());
+    EXPECT_TRUE(ownInfoDictionary().isEmpty());
+    EXPECT_FALSE(UpdateFeedConfiguration::fromInfoDictionary(ownInfoDictionary()).isValid());
 }

@@ -95,7 +95,7 @@ TEST(UpdateViewModel, ConfigurationProblem)
 
 TEST(UpdateViewModel, LinuxModelStartsNothingAndSaysWhy)
 {
-    const std::unique_ptr<UpdateViewModel> model = UpdateViewModel::forMainBundle();
+    const std::unique_ptr<UpdateViewModel> model = UpdateViewModel::forThisProgram();
     EXPECT_FALSE(model->configuration().isValid());
     EXPECT_EQ(model->configurationProblem(),
               "This build does not include a signed update channel.");

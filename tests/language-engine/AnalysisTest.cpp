@@ -1,12 +1,12 @@
 #include "LanguageTestSupport.h"
-#include "Pinwell/language-engine/SandboxLanguageEngine.h"
+#include "Pinwell/language-engine/LanguageEngine.h"
 
 #include <gtest/gtest.h>
 
 using namespace pinwell;
 using pinwell::test::calendarIn;
 using pinwell::test::local;
-using R = SandboxNaturalLanguageReminderResult;
+using R = NaturalLanguageReminderResult;
 using Kind = R::Kind;
 
 namespace {
@@ -17,9 +17,9 @@ QDateTime now()
     return local(zone, 2025, 1, 15, 10, 0); // a Wednesday
 }
 
-SandboxLanguageEngine::Analysis analyze(const QString& text)
+LanguageEngine::Analysis analyze(const QString& text)
 {
-    return SandboxLanguageEngine::analyze(text, now(), calendarIn(zone));
+    return LanguageEngine::analyze(text, now(), calendarIn(zone));
 }
 
 struct Case {

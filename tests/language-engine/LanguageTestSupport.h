@@ -1,7 +1,7 @@
 #pragma once
 
+#include "Pinwell/language-engine/NaturalLanguageReminderResult.h"
 #include "Pinwell/language-engine/ReminderCalendar.h"
-#include "Pinwell/language-engine/SandboxNaturalLanguageReminderResult.h"
 
 #include <QDateTime>
 #include <QTimeZone>
@@ -25,9 +25,9 @@ inline ReminderCalendar calendarIn(const char* zone, int firstWeekday = 1)
 
 namespace pinwell {
 
-inline void PrintTo(const SandboxNaturalLanguageReminderResult& r, std::ostream* os)
+inline void PrintTo(const NaturalLanguageReminderResult& r, std::ostream* os)
 {
-    using R = SandboxNaturalLanguageReminderResult;
+    using R = NaturalLanguageReminderResult;
     const char* names[] = {"reminder",      "suggestion", "needsTime",
                            "needsMeridiem", "plainNote",  "invalidReminderRequest",
                            "pastTime"};

@@ -1,9 +1,9 @@
-#include "Pinwell/language-engine/SandboxLeaveItThere.h"
+#include "Pinwell/language-engine/LeaveItThere.h"
 
 #include <gtest/gtest.h>
 
 using namespace pinwell;
-using Parsed = SandboxLeaveItThere::Parsed;
+using Parsed = LeaveItThere::Parsed;
 using Result = LeaveItThereResult;
 using Target = LeaveItThereTarget;
 
@@ -50,19 +50,19 @@ struct FakeFinder {
 TEST(LeaveItThere, leadWithSeparator)
 {
     const QString text = QStringLiteral("when I open Figma, check the comments");
-    EXPECT_EQ(SandboxLeaveItThere::parse(text, apps),
+    EXPECT_EQ(LeaveItThere::parse(text, apps),
               found(application(figma), 12, 5, "check the comments"));
-    EXPECT_EQ(SandboxLeaveItThere::resolve(text, apps),
+    EXPECT_EQ(LeaveItThere::resolve(text, apps),
               (Result{Result::Destination{application(figma), "check the comments"}}));
 }
 
 TEST(LeaveItThere, leadWithoutSeparatorTriesLongestCandidateFirst)
 {
     const QString text = QStringLiteral("when I open Figma check the comments");
-    EXPECT_EQ(SandboxLeaveItThere::parse(text, apps),
+    EXPECT_EQ(LeaveItThere::parse(text, apps),
               found(application(figma), 12, 5, "check the comments"));
     const LeaveItThereApp figmaCheck{"Figma Check", "com.example.check"};
-    EXPECT_EQ(SandboxLeaveItThere::parse(text, {figma, figmaCheck}),
+    EXPECT_EQ(LeaveItThere::parse(text, {figma, figmaCheck}),
               found(application(figmaCheck), 12, 11, "the comments"));
 }
 
@@ -70,7 +70,7 @@ TEST(LeaveItThere, onlyFiveWordsAfterTheTriggerAreCandidates)
 {
     const LeaveItThereApp six{"Alpha Beta Gamma Delta Epsilon Zeta", "com.example.six"};
     const QString text = QStringLiteral("when I open Alpha Beta Gamma Delta Epsilon Zeta");
-    EXPECT_EQ(SandboxLeaveItThere::parse(text, {six}),
+    EXPECT_EQ(LeaveItThere::parse(text, {six}),
               unknown({"Alpha", "Alpha Beta", "Alpha Beta Gamma"},
                       {"Alpha", "Alpha Beta", "Alpha Beta Gamma", "Alpha Beta Gamma Delta",
                        "Alpha Beta Gamma Delta Epsilon"}));
@@ -79,36 +79,35 @@ TEST(LeaveItThere, onlyFiveWordsAfterTheTriggerAreCandidates)
 TEST(LeaveItThere, curlyApostropheAndDashSeparator)
 {
     const QString text = QStringLiteral("When I’m on github.com - post the video");
-    EXPECT_EQ(SandboxLeaveItThere::parse(text, apps),
+    EXPECT_EQ(LeaveItThere::parse(text, apps),
               found(website("github.com"), 12, 10, "post the video"));
 }
 
 TEST(LeaveItThere, noteFirst)
 {
     const QString text = QStringLiteral("remind me to send the deck when I open Keynote");
-    EXPECT_EQ(SandboxLeaveItThere::parse(text, apps),
-              found(application(keynote), 39, 7, "send the deck"));
+    EXPECT_EQ(LeaveItThere::parse(text, apps), found(application(keynote), 39, 7, "send the deck"));
 }
 
 TEST(LeaveItThere, missingNoteAndEmptyPlace)
 {
-    EXPECT_EQ(SandboxLeaveItThere::resolve("when I open Figma", apps),
+    EXPECT_EQ(LeaveItThere::resolve("when I open Figma", apps),
               (Result{Result::MissingNote{application(figma)}}));
-    EXPECT_EQ(SandboxLeaveItThere::parse("when I open ", apps), unknown({}, {}));
-    EXPECT_EQ(SandboxLeaveItThere::resolve("when I open ", apps), Result{Result::UnknownPlace{}});
-    EXPECT_FALSE(SandboxLeaveItThere::isNearMissPlace("when I open ", apps));
+    EXPECT_EQ(LeaveItThere::parse("when I open ", apps), unknown({}, {}));
+    EXPECT_EQ(LeaveItThere::resolve("when I open ", apps), Result{Result::UnknownPlace{}});
+    EXPECT_FALSE(LeaveItThere::isNearMissPlace("when I open ", apps));
 }
 
 TEST(LeaveItThere, nearMisses)
 {
     const QString text = QStringLiteral("when I open Fgma, check it");
-    EXPECT_EQ(SandboxLeaveItThere::parse(text, {}), unknown({"Fgma"}, {"Fgma"}));
-    EXPECT_EQ(SandboxLeaveItThere::resolve(text, {}), Result{Result::UnknownPlace{}});
-    EXPECT_TRUE(SandboxLeaveItThere::isNearMissPlace(text, {}));
-    EXPECT_FALSE(SandboxLeaveItThere::isNearMissPlace("when I open Fgm, check it", {}));
-    EXPECT_TRUE(SandboxLeaveItThere::isNearMissPlace("when I open Keynot, check it", {keynote}));
-    EXPECT_FALSE(SandboxLeaveItThere::isNearMissPlace("when I open Quokka, check it", apps));
-    EXPECT_FALSE(SandboxLeaveItThere::isNearMissPlace("when I open Figma, check it", apps));
+    EXPECT_EQ(LeaveItThere::parse(text, {}), unknown({"Fgma"}, {"Fgma"}));
+    EXPECT_EQ(LeaveItThere::resolve(text, {}), Result{Result::UnknownPlace{}});
+    EXPECT_TRUE(LeaveItThere::isNearMissPlace(text, {}));
+    EXPECT_FALSE(LeaveItThere::isNearMissPlace("when I open Fgm, check it", {}));
+    EXPECT_TRUE(LeaveItThere::isNearMissPlace("when I open Keynot, check it", {keynote}));
+    EXPECT_FALSE(LeaveItThere::isNearMissPlace("when I open Quokka, check it", apps));
+    EXPECT_FALSE(LeaveItThere::isNearMissPlace("when I open Figma, check it", apps));
 }
 
 TEST(LeaveItThere, explicitItemsUseTheFinder)
@@ -116,48 +115,47 @@ TEST(LeaveItThere, explicitItemsUseTheFinder)
     const QString text = QStringLiteral("when I open the Reports folder, file the receipts");
     FakeFinder finder;
     finder.answer = LeaveItThereItemLookup::several();
-    EXPECT_EQ(SandboxLeaveItThere::resolve(text, apps, finder.function()),
+    EXPECT_EQ(LeaveItThere::resolve(text, apps, finder.function()),
               Result{Result::UnknownItem{true}});
     ASSERT_FALSE(finder.asked.isEmpty());
     EXPECT_EQ(finder.asked.first(),
               std::make_pair(QString("Reports"), LeaveItThereItemKind::folder));
     finder.answer = LeaveItThereItemLookup::none();
-    EXPECT_EQ(SandboxLeaveItThere::resolve(text, apps, finder.function()),
+    EXPECT_EQ(LeaveItThere::resolve(text, apps, finder.function()),
               Result{Result::UnknownItem{false}});
     // Without a finder, names are never looked up.
-    EXPECT_EQ(SandboxLeaveItThere::resolve(text, apps), Result{Result::UnknownPlace{}});
+    EXPECT_EQ(LeaveItThere::resolve(text, apps), Result{Result::UnknownPlace{}});
 
     const Target folder{Target::Folder{"Reports", "file:///home/ann/Reports/"}};
     finder.answer = LeaveItThereItemLookup::found(folder);
-    EXPECT_EQ(SandboxLeaveItThere::parse(text, apps, finder.function()),
+    EXPECT_EQ(LeaveItThere::parse(text, apps, finder.function()),
               found(folder, 16, 14, "file the receipts"));
 }
 
 TEST(LeaveItThere, unmatchedFileNameBecomesAWebsite)
 {
     FakeFinder finder;
-    EXPECT_EQ(SandboxLeaveItThere::resolvePlace("report.pdf", apps, finder.function()),
+    EXPECT_EQ(LeaveItThere::resolvePlace("report.pdf", apps, finder.function()),
               website("report.pdf"));
     EXPECT_EQ(finder.asked.size(), 1);
-    EXPECT_EQ(SandboxLeaveItThere::resolvePlace("the Reports folder", apps, finder.function()),
+    EXPECT_EQ(LeaveItThere::resolvePlace("the Reports folder", apps, finder.function()),
               std::nullopt);
 }
 
 TEST(LeaveItThere, placesResolveToApplicationsAndSites)
 {
     const LeaveItThereApp code{"Visual Studio Code", "com.microsoft.VSCode"};
-    EXPECT_EQ(SandboxLeaveItThere::resolvePlace("code", {code}), application(code));
-    EXPECT_EQ(SandboxLeaveItThere::resolvePlace("vs", {code}), std::nullopt);
-    EXPECT_EQ(SandboxLeaveItThere::resolvePlace("the YouTube website", apps),
-              website("youtube.com"));
-    EXPECT_EQ(SandboxLeaveItThere::resolvePlace(QStringLiteral("بالفيسبوك"), apps),
+    EXPECT_EQ(LeaveItThere::resolvePlace("code", {code}), application(code));
+    EXPECT_EQ(LeaveItThere::resolvePlace("vs", {code}), std::nullopt);
+    EXPECT_EQ(LeaveItThere::resolvePlace("the YouTube website", apps), website("youtube.com"));
+    EXPECT_EQ(LeaveItThere::resolvePlace(QStringLiteral("بالفيسبوك"), apps),
               website("facebook.com"));
-    EXPECT_EQ(SandboxLeaveItThere::resolvePlace("Slack app again", apps), application(slack));
-    EXPECT_EQ(SandboxLeaveItThere::resolvePlace("https://www.Example.org/a?b#c", apps),
+    EXPECT_EQ(LeaveItThere::resolvePlace("Slack app again", apps), application(slack));
+    EXPECT_EQ(LeaveItThere::resolvePlace("https://www.Example.org/a?b#c", apps),
               website("example.org"));
     // An application called like a site wins over the site.
-    EXPECT_EQ(SandboxLeaveItThere::resolvePlace("Slack", apps), application(slack));
-    EXPECT_EQ(SandboxLeaveItThere::resolvePlace("Slack", {}), website("slack.com"));
+    EXPECT_EQ(LeaveItThere::resolvePlace("Slack", apps), application(slack));
+    EXPECT_EQ(LeaveItThere::resolvePlace("Slack", {}), website("slack.com"));
 }
 
 TEST(LeaveItThere, ambiguousApplications)
@@ -165,8 +163,8 @@ TEST(LeaveItThere, ambiguousApplications)
     const LeaveItThereApp a{"Notes", "com.apple.Notes"};
     const LeaveItThereApp b{"notes.app", "COM.APPLE.NOTES"};
     const LeaveItThereApp c{"Notes", "org.example.notes"};
-    EXPECT_EQ(SandboxLeaveItThere::exactApplicationMatch("notes", {a, b}), application(a));
-    EXPECT_EQ(SandboxLeaveItThere::exactApplicationMatch("notes", {a, c}), std::nullopt);
+    EXPECT_EQ(LeaveItThere::exactApplicationMatch("notes", {a, b}), application(a));
+    EXPECT_EQ(LeaveItThere::exactApplicationMatch("notes", {a, c}), std::nullopt);
 }
 
 struct LanguageCase {
@@ -181,7 +179,7 @@ class SentenceLanguages : public testing::TestWithParam<LanguageCase> {};
 TEST_P(SentenceLanguages, findsPlaceAndNote)
 {
     const QString text = QString::fromUtf8(GetParam().text);
-    const Parsed parsed = SandboxLeaveItThere::parse(text, apps);
+    const Parsed parsed = LeaveItThere::parse(text, apps);
     const auto* f = std::get_if<Parsed::Found>(&parsed.value);
     ASSERT_NE(f, nullptr) << GetParam().text;
     EXPECT_EQ(text.mid(f->name.location, f->name.length), QString::fromUtf8(GetParam().place));
@@ -215,23 +213,22 @@ TEST(LeaveItThere, laterFoundBeatsEarlierUnknown)
 {
     // The German pattern reads "Zorblax" (no such place); the note-first pattern then finds Slack.
     const QString text = QStringLiteral("wenn ich Zorblax öffne when I open Slack");
-    const Parsed parsed = SandboxLeaveItThere::parse(text, apps);
+    const Parsed parsed = LeaveItThere::parse(text, apps);
     ASSERT_EQ(parsed.kind(), Parsed::Kind::found);
     EXPECT_EQ(std::get<Parsed::Found>(parsed.value).target, application(slack));
-    EXPECT_EQ(SandboxLeaveItThere::parse("wenn ich Zorblax öffne, x", apps),
+    EXPECT_EQ(LeaveItThere::parse("wenn ich Zorblax öffne, x", apps),
               unknown({"Zorblax"}, {"Zorblax"}));
 }
 
 TEST(LeaveItThere, ordinaryTextIsNoSentence)
 {
     for (const char* text : {"buy milk", "", "check the forum 5 times", "open the pod bay doors"}) {
-        EXPECT_EQ(SandboxLeaveItThere::parse(text, apps), Parsed{}) << text;
-        EXPECT_EQ(SandboxLeaveItThere::resolve(text, apps), Result{}) << text;
-        EXPECT_FALSE(SandboxLeaveItThere::matchesSentencePattern(text)) << text;
+        EXPECT_EQ(LeaveItThere::parse(text, apps), Parsed{}) << text;
+        EXPECT_EQ(LeaveItThere::resolve(text, apps), Result{}) << text;
+        EXPECT_FALSE(LeaveItThere::matchesSentencePattern(text)) << text;
     }
-    EXPECT_TRUE(SandboxLeaveItThere::matchesSentencePattern("when I open Figma"));
-    EXPECT_TRUE(
-        SandboxLeaveItThere::matchesSentencePattern(QStringLiteral("检查评论，打开Figma时")));
+    EXPECT_TRUE(LeaveItThere::matchesSentencePattern("when I open Figma"));
+    EXPECT_TRUE(LeaveItThere::matchesSentencePattern(QStringLiteral("检查评论，打开Figma时")));
 }
 
 TEST(LeaveItThere, oddInputNeverBreaks)
@@ -239,16 +236,14 @@ TEST(LeaveItThere, oddInputNeverBreaks)
     QString longText = QStringLiteral("when I open ");
     while (longText.size() < 10000)
         longText += QStringLiteral("Figma 😀 ");
-    EXPECT_EQ(SandboxLeaveItThere::parse(longText, apps).kind(), Parsed::Kind::found);
-    EXPECT_EQ(SandboxLeaveItThere::parse(QStringLiteral("when I open 😀😀"), apps).kind(),
+    EXPECT_EQ(LeaveItThere::parse(longText, apps).kind(), Parsed::Kind::found);
+    EXPECT_EQ(LeaveItThere::parse(QStringLiteral("when I open 😀😀"), apps).kind(),
               Parsed::Kind::unknown);
     // Thousands of verb characters without punctuation keep the Chinese pattern backtracking; the
     // search gives up at its step limit and the text reads as no sentence.
-    EXPECT_EQ(SandboxLeaveItThere::parse(QString(10000, QChar(0x770B)), apps).kind(),
-              Parsed::Kind::none);
-    EXPECT_EQ(SandboxLeaveItThere::parse(QString(40, QChar(0x0301)), apps).kind(),
-              Parsed::Kind::none);
-    EXPECT_EQ(SandboxLeaveItThere::parse(QStringLiteral("when I open \xD800, x"), apps).kind(),
+    EXPECT_EQ(LeaveItThere::parse(QString(10000, QChar(0x770B)), apps).kind(), Parsed::Kind::none);
+    EXPECT_EQ(LeaveItThere::parse(QString(40, QChar(0x0301)), apps).kind(), Parsed::Kind::none);
+    EXPECT_EQ(LeaveItThere::parse(QStringLiteral("when I open \xD800, x"), apps).kind(),
               Parsed::Kind::unknown);
 }
 
@@ -269,11 +264,11 @@ TEST(LeaveItThereTarget, contexts)
     const PinwellContext folder =
         Target{Target::Folder{"Reports", "file:///home/ann/Reports/"}}.context(created);
     EXPECT_EQ(folder.applicationBundleIdentifier, QString("com.apple.finder"));
-    EXPECT_EQ(folder.applicationName, QString("Finder"));
-    ASSERT_TRUE(folder.finderFolder.has_value());
-    EXPECT_EQ(folder.finderFolder->displayName, QString("Reports"));
+    EXPECT_EQ(folder.applicationName, QString("File Manager"));
+    ASSERT_TRUE(folder.fileManagerFolder.has_value());
+    EXPECT_EQ(folder.fileManagerFolder->displayName, QString("Reports"));
     const Target notAFolder{Target::Folder{"Bad", "https://example.com/"}};
-    EXPECT_FALSE(notAFolder.context(created).finderFolder.has_value());
+    EXPECT_FALSE(notAFolder.context(created).fileManagerFolder.has_value());
 
     FileIdentity identity;
     identity.documentIdentifier = 42;

@@ -1,5 +1,5 @@
+#include "Pinwell/language-engine/LocalCompletion.h"
 #include "Pinwell/language-engine/DateDetector.h"
-#include "Pinwell/language-engine/SandboxLocalCompletion.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -7,7 +7,7 @@
 #include <gtest/gtest.h>
 
 using pinwell::DateDetector;
-using pinwell::SandboxLocalCompletion;
+using pinwell::LocalCompletion;
 using History = std::optional<QByteArray>;
 
 namespace {
@@ -20,7 +20,7 @@ QDateTime at(int minute)
 History submit(const QString& text, History history, int times, int minute = 0)
 {
     for (int i = 0; i < times; ++i)
-        history = SandboxLocalCompletion::recordUse(text, history, at(minute + i));
+        history = LocalCompletion::recordUse(text, history, at(minute + i));
     return history;
 }
 
@@ -28,47 +28,46 @@ TEST(LocalCompletion, suggestsAfterTheSecondSubmission)
 {
     const QString text = QStringLiteral("Review the pull request comments");
     History history = submit(text, std::nullopt, 1);
-    EXPECT_EQ(SandboxLocalCompletion::suggestion("review", history), std::nullopt);
+    EXPECT_EQ(LocalCompletion::suggestion("review", history), std::nullopt);
     history = submit(text, history, 1, 5);
-    EXPECT_EQ(SandboxLocalCompletion::suggestion("review", history),
+    EXPECT_EQ(LocalCompletion::suggestion("review", history),
               QStringLiteral(" the pull request comments"));
-    EXPECT_EQ(SandboxLocalCompletion::suggestion("REVIEW", history),
+    EXPECT_EQ(LocalCompletion::suggestion("REVIEW", history),
               QStringLiteral(" the pull request comments"));
-    EXPECT_EQ(SandboxLocalCompletion::suggestion("rev", history), std::nullopt); // 3 characters
-    EXPECT_EQ(SandboxLocalCompletion::suggestion(text, history), std::nullopt);  // nothing left
-    EXPECT_EQ(SandboxLocalCompletion::suggestion("review\nthe", history), std::nullopt);
+    EXPECT_EQ(LocalCompletion::suggestion("rev", history), std::nullopt); // 3 characters
+    EXPECT_EQ(LocalCompletion::suggestion(text, history), std::nullopt);  // nothing left
+    EXPECT_EQ(LocalCompletion::suggestion("review\nthe", history), std::nullopt);
 }
 
 TEST(LocalCompletion, tiesGiveNoSuggestion)
 {
     History history = submit("Review the budget draft", std::nullopt, 2, 0);
     history = submit("Review the pull request", history, 2, 10);
-    EXPECT_EQ(SandboxLocalCompletion::suggestion("Review the", history), std::nullopt);
+    EXPECT_EQ(LocalCompletion::suggestion("Review the", history), std::nullopt);
     history = submit("Review the pull request", history, 1, 20);
-    EXPECT_EQ(SandboxLocalCompletion::suggestion("Review the", history),
-              QStringLiteral(" pull request"));
+    EXPECT_EQ(LocalCompletion::suggestion("Review the", history), QStringLiteral(" pull request"));
 }
 
 TEST(LocalCompletion, shortCJKPrefixes)
 {
     const History history = submit(QStringLiteral("资料整理完成"), std::nullopt, 2);
-    EXPECT_EQ(SandboxLocalCompletion::suggestion(QStringLiteral("资料"), history),
+    EXPECT_EQ(LocalCompletion::suggestion(QStringLiteral("资料"), history),
               QStringLiteral("整理完成"));
 }
 
 TEST(LocalCompletion, rememberedTextsAreSingleLineSentencesWithoutTime)
 {
-    EXPECT_TRUE(SandboxLocalCompletion::isEligible("Check the release notes"));
-    EXPECT_TRUE(SandboxLocalCompletion::isEligible(QStringLiteral("資料を確認する")));
+    EXPECT_TRUE(LocalCompletion::isEligible("Check the release notes"));
+    EXPECT_TRUE(LocalCompletion::isEligible(QStringLiteral("資料を確認する")));
     for (const char* text : {"Call Anna tomorrow at 5", "Meeting on 12 March", "Short",
                              " leading blank", "trailing blank ", "two\nlines", "😀😀😀😀😀😀😀😀",
                              "Ship it on 2025-03-12", "Réunion lundi à 10h", "Llamar el 5 de marzo",
                              "Termin am 12.3. absagen", "会议3月5日开始", "بعد ساعتين اتصل"}) {
-        EXPECT_FALSE(SandboxLocalCompletion::isEligible(QString::fromUtf8(text))) << text;
+        EXPECT_FALSE(LocalCompletion::isEligible(QString::fromUtf8(text))) << text;
     }
-    EXPECT_FALSE(SandboxLocalCompletion::isEligible(QString(401, u'a')));
-    EXPECT_FALSE(SandboxLocalCompletion::isEligible(QString(12, QChar(0x0301))));
-    EXPECT_FALSE(SandboxLocalCompletion::isEligible(QStringLiteral("中文")));
+    EXPECT_FALSE(LocalCompletion::isEligible(QString(401, u'a')));
+    EXPECT_FALSE(LocalCompletion::isEligible(QString(12, QChar(0x0301))));
+    EXPECT_FALSE(LocalCompletion::isEligible(QStringLiteral("中文")));
 
     const History history = submit("Call Anna tomorrow at 5", std::nullopt, 3);
     EXPECT_EQ(history, std::nullopt); // nothing was remembered, the absent history stays absent
@@ -78,9 +77,9 @@ TEST(LocalCompletion, historyIsBoundedAndOrderedByLastUse)
 {
     History history;
     for (int i = 0; i < 101; ++i)
-        history = SandboxLocalCompletion::recordUse(QString("Distinct task number %1").arg(i),
-                                                    history, at(0).addSecs(i));
-    const auto entries = SandboxLocalCompletion::decodeHistory(history);
+        history = LocalCompletion::recordUse(QString("Distinct task number %1").arg(i), history,
+                                             at(0).addSecs(i));
+    const auto entries = LocalCompletion::decodeHistory(history);
     ASSERT_EQ(entries.size(), 100);
     EXPECT_EQ(entries.first().text, QStringLiteral("Distinct task number 100"));
     EXPECT_EQ(entries.last().text, QStringLiteral("Distinct task number 1"));
@@ -88,10 +87,10 @@ TEST(LocalCompletion, historyIsBoundedAndOrderedByLastUse)
 
 TEST(LocalCompletion, countsStopAtTenThousand)
 {
-    const SandboxLocalCompletion::Entry full{"Water the office plants", 10000, at(0)};
-    const History history = SandboxLocalCompletion::encodeHistory({full});
-    const auto entries = SandboxLocalCompletion::decodeHistory(
-        SandboxLocalCompletion::recordUse(full.text, history, at(30)));
+    const LocalCompletion::Entry full{"Water the office plants", 10000, at(0)};
+    const History history = LocalCompletion::encodeHistory({full});
+    const auto entries =
+        LocalCompletion::decodeHistory(LocalCompletion::recordUse(full.text, history, at(30)));
     ASSERT_EQ(entries.size(), 1);
     EXPECT_EQ(entries[0].uses, 10000);
     EXPECT_EQ(entries[0].lastUsed, at(30));
@@ -104,26 +103,26 @@ TEST(LocalCompletion, composedAndDecomposedAccentsAreOneEntry)
     ASSERT_NE(composed, decomposed);
     History history = submit(composed, std::nullopt, 1);
     history = submit(decomposed, history, 1, 1);
-    const auto entries = SandboxLocalCompletion::decodeHistory(history);
+    const auto entries = LocalCompletion::decodeHistory(history);
     ASSERT_EQ(entries.size(), 1);
     EXPECT_EQ(entries[0].uses, 2);
     EXPECT_EQ(entries[0].text, composed); // the first stored form is kept
-    EXPECT_EQ(SandboxLocalCompletion::suggestion(QStringLiteral("PRÉPARER"), history),
+    EXPECT_EQ(LocalCompletion::suggestion(QStringLiteral("PRÉPARER"), history),
               QStringLiteral(" le café"));
 }
 
 TEST(LocalCompletion, blobFormat)
 {
-    const SandboxLocalCompletion::Entry entry{
-        "Water the office plants", 3, QDateTime(QDate(2001, 1, 1), QTime(0, 1, 30, 500), Qt::UTC)};
+    const LocalCompletion::Entry entry{"Water the office plants", 3,
+                                       QDateTime(QDate(2001, 1, 1), QTime(0, 1, 30, 500), Qt::UTC)};
     const QJsonArray array =
-        QJsonDocument::fromJson(*SandboxLocalCompletion::encodeHistory({entry})).array();
+        QJsonDocument::fromJson(*LocalCompletion::encodeHistory({entry})).array();
     ASSERT_EQ(array.size(), 1);
     EXPECT_EQ(array[0].toObject().value("text").toString(), entry.text);
     EXPECT_EQ(array[0].toObject().value("uses").toInteger(), 3);
     EXPECT_DOUBLE_EQ(array[0].toObject().value("lastUsed").toDouble(), 90.5);
-    EXPECT_EQ(SandboxLocalCompletion::decodeHistory(SandboxLocalCompletion::encodeHistory({entry})),
-              QList<SandboxLocalCompletion::Entry>{entry});
+    EXPECT_EQ(LocalCompletion::decodeHistory(LocalCompletion::encodeHistory({entry})),
+              QList<LocalCompletion::Entry>{entry});
 }
 
 TEST(LocalCompletion, undecodableHistoryIsEmpty)
@@ -131,11 +130,11 @@ TEST(LocalCompletion, undecodableHistoryIsEmpty)
     for (const char* blob :
          {"", "{}", "not json", "[{\"text\":1,\"uses\":1,\"lastUsed\":0}]",
           "[{\"text\":\"a\",\"uses\":1.5,\"lastUsed\":0}]", "[{\"text\":\"a\",\"uses\":1}]"}) {
-        EXPECT_TRUE(SandboxLocalCompletion::decodeHistory(QByteArray(blob)).isEmpty()) << blob;
+        EXPECT_TRUE(LocalCompletion::decodeHistory(QByteArray(blob)).isEmpty()) << blob;
     }
     // The next submission writes a fresh history holding only the new text.
-    const auto entries = SandboxLocalCompletion::decodeHistory(
-        SandboxLocalCompletion::recordUse("Water the office plants", QByteArray("garbage"), at(0)));
+    const auto entries = LocalCompletion::decodeHistory(
+        LocalCompletion::recordUse("Water the office plants", QByteArray("garbage"), at(0)));
     EXPECT_EQ(entries.size(), 1);
 }
 
@@ -144,12 +143,12 @@ TEST(LocalCompletion, damagedCountsAreBroughtIntoRange)
     const QByteArray blob =
         "[{\"text\":\"Water the office plants\",\"uses\":9.3e18,\"lastUsed\":0},"
         "{\"text\":\"Clean the whiteboard\",\"uses\":-4,\"lastUsed\":0}]";
-    const auto entries = SandboxLocalCompletion::decodeHistory(blob);
+    const auto entries = LocalCompletion::decodeHistory(blob);
     ASSERT_EQ(entries.size(), 2);
     EXPECT_EQ(entries[0].uses, 10000);
     EXPECT_EQ(entries[1].uses, 1);
-    const auto after = SandboxLocalCompletion::decodeHistory(
-        SandboxLocalCompletion::recordUse("Water the office plants", blob, at(0)));
+    const auto after = LocalCompletion::decodeHistory(
+        LocalCompletion::recordUse("Water the office plants", blob, at(0)));
     EXPECT_EQ(after[0].uses, 10000);
 }
 

@@ -1,15 +1,15 @@
 #include "LanguageTestSupport.h"
 #include "LongComposerTexts.h"
-#include "Pinwell/language-engine/SandboxLanguageEngine.h"
-#include "Pinwell/language-engine/SandboxLeaveItThere.h"
+#include "Pinwell/language-engine/LanguageEngine.h"
+#include "Pinwell/language-engine/LeaveItThere.h"
 
 #include <gtest/gtest.h>
 
 using namespace pinwell;
 using pinwell::test::calendarIn;
 using pinwell::test::local;
-using Parsed = SandboxLeaveItThere::Parsed;
-using R = SandboxNaturalLanguageReminderResult;
+using Parsed = LeaveItThere::Parsed;
+using R = NaturalLanguageReminderResult;
 
 namespace {
 
@@ -25,16 +25,16 @@ TEST_P(LongText, isReadInFull)
 {
     const QString text = test::longComposerText(GetParam());
     ASSERT_GE(text.size(), 10000);
-    EXPECT_EQ(SandboxLanguageEngine::analyze(text, now, calendarIn(zone)).result,
+    EXPECT_EQ(LanguageEngine::analyze(text, now, calendarIn(zone)).result,
               (R{R::Suggestion{text, local(zone, 2026, 12, 17, 17)}}));
 
-    const Parsed parsed = SandboxLeaveItThere::parse(text, apps);
+    const Parsed parsed = LeaveItThere::parse(text, apps);
     const auto* found = std::get_if<Parsed::Found>(&parsed.value);
     ASSERT_NE(found, nullptr);
     EXPECT_EQ(text.mid(found->name.location, found->name.length),
               QString::fromUtf8(GetParam().place));
     EXPECT_GT(found->note.size(), 9000);
-    EXPECT_TRUE(SandboxLeaveItThere::matchesSentencePattern(text));
+    EXPECT_TRUE(LeaveItThere::matchesSentencePattern(text));
 }
 
 INSTANTIATE_TEST_SUITE_P(NineLanguages, LongText, testing::ValuesIn(test::longComposerSamples),
@@ -45,7 +45,7 @@ TEST(LongText, repeatedCharactersBeforeAChinesePlace)
     for (const QChar c : {QChar(u'看'), QChar(u'我'), QChar(u'上')}) {
         const QString note(200, c);
         const QString text = note + QStringLiteral("，打开Figma时");
-        const Parsed parsed = SandboxLeaveItThere::parse(text, apps);
+        const Parsed parsed = LeaveItThere::parse(text, apps);
         const auto* found = std::get_if<Parsed::Found>(&parsed.value);
         ASSERT_NE(found, nullptr) << int(c.unicode());
         EXPECT_EQ(text.mid(found->name.location, found->name.length), QStringLiteral("Figma"));
@@ -59,7 +59,7 @@ TEST(LongText, noteFirstSentencesAfterALongNote)
     const QString note = QString(3000, u'x').replace(u'x', QStringLiteral("note ")).trimmed();
     for (const QString& tail :
          {QStringLiteral(" when I open Slack"), QStringLiteral(", wenn ich Slack öffne")}) {
-        const Parsed parsed = SandboxLeaveItThere::parse(note + tail, apps);
+        const Parsed parsed = LeaveItThere::parse(note + tail, apps);
         const auto* found = std::get_if<Parsed::Found>(&parsed.value);
         ASSERT_NE(found, nullptr) << tail.toStdString();
         EXPECT_EQ(

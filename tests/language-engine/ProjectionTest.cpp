@@ -1,8 +1,8 @@
-#include "Pinwell/language-engine/SandboxLanguageEngine.h"
+#include "Pinwell/language-engine/LanguageEngine.h"
 
 #include <gtest/gtest.h>
 
-using pinwell::SandboxLanguageEngine;
+using pinwell::LanguageEngine;
 
 namespace {
 
@@ -21,7 +21,7 @@ class ProjectionTable : public testing::TestWithParam<Case> {};
 TEST_P(ProjectionTable, projectsExactly)
 {
     const Case& c = GetParam();
-    EXPECT_EQ(SandboxLanguageEngine::project(QString::fromUtf8(c.text)).toStdString(),
+    EXPECT_EQ(LanguageEngine::project(QString::fromUtf8(c.text)).toStdString(),
               std::string(c.projection));
 }
 
@@ -76,8 +76,8 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(Projection, isPureAndKeepsUnknownCharacters)
 {
     const QString text = QStringLiteral("Ünïcödé 😀 text");
-    EXPECT_EQ(SandboxLanguageEngine::project(text), SandboxLanguageEngine::project(text));
-    EXPECT_EQ(SandboxLanguageEngine::project(text), QStringLiteral("ünïcödé 😀 text"));
+    EXPECT_EQ(LanguageEngine::project(text), LanguageEngine::project(text));
+    EXPECT_EQ(LanguageEngine::project(text), QStringLiteral("ünïcödé 😀 text"));
 }
 
 } // namespace

@@ -1,5 +1,5 @@
 #include "LanguageTestSupport.h"
-#include "Pinwell/language-engine/SandboxLanguageEngine.h"
+#include "Pinwell/language-engine/LanguageEngine.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@
 using namespace pinwell;
 using pinwell::test::calendarIn;
 using pinwell::test::local;
-using R = SandboxNaturalLanguageReminderResult;
+using R = NaturalLanguageReminderResult;
 using K = R::Kind;
 
 namespace {
@@ -62,8 +62,7 @@ class Reading : public testing::TestWithParam<Case> {};
 TEST_P(Reading, namesTheMomentTheTextSays)
 {
     const QString text = QString::fromUtf8(GetParam().text);
-    EXPECT_EQ(SandboxLanguageEngine::analyze(text, now, calendarIn(zone)).result,
-              expected(GetParam()));
+    EXPECT_EQ(LanguageEngine::analyze(text, now, calendarIn(zone)).result, expected(GetParam()));
 }
 
 // Abbreviated month names, before or after the day, and English month names after the day.
@@ -84,6 +83,15 @@ INSTANTIATE_TEST_SUITE_P(
                     Case{"3. Jan um 17 Uhr", K::suggestion, {1, 3, 17, 0, 2027}},
                     Case{"25 Des jam 5 sore", K::suggestion, {12, 25, 17}},
                     Case{"3 Agu jam 5 sore", K::suggestion, {8, 3, 17, 0, 2027}},
+                    // Abbreviations typed without accents, the German "Mrz" and the Indonesian
+                    // spellings with P (Pebruari, Nopember).
+                    Case{"le 3 fev à 17h", K::suggestion, {2, 3, 17, 0, 2027}},
+                    Case{"le 3 fevr. à 17h", K::suggestion, {2, 3, 17, 0, 2027}},
+                    Case{"3. Mrz um 17 Uhr", K::suggestion, {3, 3, 17, 0, 2027}},
+                    Case{"3 Peb jam 5 sore", K::suggestion, {2, 3, 17, 0, 2027}},
+                    Case{"3 Pebruari jam 5 sore", K::suggestion, {2, 3, 17, 0, 2027}},
+                    Case{"3 Nop jam 5 sore", K::suggestion, {11, 3, 17, 0, 2027}},
+                    Case{"3 Nopember jam 5 sore", K::suggestion, {11, 3, 17, 0, 2027}},
                     // Not a month: the French article, and a clock time after a name.
                     Case{"envoie 2 des fichiers à 17h", K::suggestion, {12, 16, 17}},
                     Case{"meet Jan 3pm", K::plainNote}));
@@ -103,10 +111,36 @@ INSTANTIATE_TEST_SUITE_P(
                     Case{"tonight at 12am", K::suggestion, {12, 17, 0}},
                     Case{"tonight at 1am", K::suggestion, {12, 17, 1}},
                     Case{"tomorrow evening at 12am", K::suggestion, {12, 18, 0}},
+                    Case{"um 12 Uhr nachts", K::suggestion, {12, 17, 0}},
+                    Case{"morgen um 12 Uhr nachts", K::suggestion, {12, 18, 0}},
+                    Case{"الساعة 12 ليلا", K::suggestion, {12, 17, 0}},
+                    Case{"الساعة 12 ليلاً", K::suggestion, {12, 17, 0}},
+                    // The small hours said with a word for the night are the coming night's,
+                    // not the afternoon's.
+                    Case{"a las 2 de la noche", K::suggestion, {12, 17, 2}},
+                    Case{"mañana a las 2 de la noche", K::suggestion, {12, 18, 2}},
+                    Case{"à 1h du soir", K::suggestion, {12, 17, 1}},
+                    Case{"um 1 Uhr abends", K::suggestion, {12, 17, 1}},
+                    Case{"um 2 Uhr nachts", K::suggestion, {12, 17, 2}},
+                    Case{"um 2.30 Uhr nachts", K::suggestion, {12, 17, 2, 30}},
+                    Case{"jam 1 malam", K::suggestion, {12, 17, 1}},
+                    Case{"besok jam 2 malam", K::suggestion, {12, 18, 2}},
+                    Case{"jam 1.30 malam", K::suggestion, {12, 17, 1, 30}},
+                    Case{"الساعة 1 بالليل", K::suggestion, {12, 17, 1}},
+                    Case{"الساعة 2 الليل", K::suggestion, {12, 17, 2}},
+                    Case{"الساعة 3 ليلا", K::suggestion, {12, 17, 3}},
+                    Case{"晚上1点", K::suggestion, {12, 17, 1}},
+                    Case{"明天晚上2点半", K::suggestion, {12, 18, 2, 30}},
                     // Other hours of the evening, and twelve in the afternoon, are unchanged.
                     Case{"a las 11 de la noche", K::suggestion, {12, 16, 23}},
+                    Case{"um 11 Uhr nachts", K::suggestion, {12, 16, 23}},
+                    Case{"um 5 Uhr nachts", K::needsMeridiem, {12, 16, 5}},
+                    Case{"jam 10 malam", K::suggestion, {12, 16, 22}},
+                    Case{"الساعة 10 ليلا", K::suggestion, {12, 16, 22}},
                     Case{"晚上11点", K::suggestion, {12, 16, 23}},
-                    Case{"a las 12 de la tarde", K::suggestion, {12, 16, 12}}));
+                    Case{"a las 12 de la tarde", K::suggestion, {12, 16, 12}},
+                    // A small hour with no clock word before it stays a plain note.
+                    Case{"1 de la noche", K::plainNote}));
 
 // Hour 0 written with a period word: 午前0時 is midnight, 午後0時 noon.
 INSTANTIATE_TEST_SUITE_P(HourZeroWithPeriod, Reading,
@@ -137,6 +171,8 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"後天上午9點", K::suggestion, {12, 18, 9}},
         Case{"大后天上午9点", K::suggestion, {12, 19, 9}},
         Case{"after tomorrow at 9am", K::suggestion, {12, 18, 9}},
+        Case{"le surlendemain à 17h", K::suggestion, {12, 18, 17}},
+        Case{"überübermorgen um 17 Uhr", K::suggestion, {12, 19, 17}},
         Case{"el día después de mañana a las 9 de la mañana", K::suggestion, {12, 18, 9}},
         Case{"بعد بكرا الساعة ٩ صباحا", K::suggestion, {12, 18, 9}},
         Case{"しあさっての午前9時", K::suggestion, {12, 19, 9}}));
@@ -151,6 +187,8 @@ INSTANTIATE_TEST_SUITE_P(
                     Case{"à 19.30", K::suggestion, {12, 16, 19, 30}},
                     Case{"jam 19.30", K::suggestion, {12, 16, 19, 30}},
                     Case{"الساعة 7.30 مساء", K::suggestion, {12, 16, 19, 30}},
+                    Case{"um 7.30 Uhr abends", K::suggestion, {12, 16, 19, 30}},
+                    Case{"morgen um 8.15 Uhr", K::needsMeridiem, {12, 17, 8, 15}},
                     // Still being typed, as "at 7:3" is.
                     Case{"at 7.3", K::plainNote}));
 
@@ -353,10 +391,10 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(Reading, slashedDatesFollowTheLocale)
 {
     const QString text = QStringLiteral("1/3 at 9am");
-    EXPECT_EQ(SandboxLanguageEngine::analyze(text, now, calendarIn(zone)).result,
+    EXPECT_EQ(LanguageEngine::analyze(text, now, calendarIn(zone)).result,
               (R{R::Suggestion{text, local(zone, 2027, 1, 3, 9)}}));
     const ReminderCalendar german{zone, "de_DE", 2};
-    EXPECT_EQ(SandboxLanguageEngine::analyze(text, now, german).result,
+    EXPECT_EQ(LanguageEngine::analyze(text, now, german).result,
               (R{R::Suggestion{text, local(zone, 2027, 3, 1, 9)}}));
 }
 

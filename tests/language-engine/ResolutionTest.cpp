@@ -1,12 +1,12 @@
 #include "LanguageTestSupport.h"
-#include "Pinwell/language-engine/SandboxLanguageEngine.h"
+#include "Pinwell/language-engine/LanguageEngine.h"
 
 #include <gtest/gtest.h>
 
 using namespace pinwell;
 using pinwell::test::calendarIn;
 using pinwell::test::local;
-using R = SandboxNaturalLanguageReminderResult;
+using R = NaturalLanguageReminderResult;
 
 namespace {
 
@@ -20,8 +20,7 @@ QDateTime now()
 R resolve(const QString& text, const QDateTime& at = now(),
           const ReminderCalendar& calendar = calendarIn(zone))
 {
-    return SandboxLanguageEngine::resolveReminder(SandboxLanguageEngine::project(text), text, at,
-                                                  calendar);
+    return LanguageEngine::resolveReminder(LanguageEngine::project(text), text, at, calendar);
 }
 
 R suggestion(const QString& note, const QDateTime& date)

@@ -43,6 +43,19 @@ QSet<QString> placeholdersOf(const QString& text)
     return found;
 }
 
+// The names of the other system's facilities, which a person on this desktop never meets. "Mac"
+// and "Dock" count only as whole words in Latin script ("Macro" and "Docker" are fine).
+QStringList foreignFacilityNames(const QString& text)
+{
+    static const QRegularExpression names(
+        "macOS|(?<![A-Za-z])Mac(?![A-Za-z])|Finder|Quick Look|(?<![A-Za-z])Dock(?![a-z])|\u2318",
+        QRegularExpression::CaseInsensitiveOption);
+    QStringList found;
+    for (const QRegularExpressionMatch& match : names.globalMatch(text))
+        found.append(match.captured());
+    return found;
+}
+
 class CatalogCompleteness : public ::testing::TestWithParam<QString> {
 protected:
     void SetUp() override
@@ -62,8 +75,8 @@ protected:
 
 TEST(CatalogKeys, ListEveryKeyOnce)
 {
-    EXPECT_EQ(sharedKeys().size(), 881);
-    EXPECT_EQ(QSet<QString>(sharedKeys().begin(), sharedKeys().end()).size(), 881);
+    EXPECT_EQ(sharedKeys().size(), 880);
+    EXPECT_EQ(QSet<QString>(sharedKeys().begin(), sharedKeys().end()).size(), 880);
     EXPECT_EQ(arabicOnlyKeys().size(), 7);
     EXPECT_TRUE(
         sharedKeys().contains(" It waits while you have a draft or another Peek open. No sound."));
@@ -110,6 +123,87 @@ TEST_P(CatalogCompleteness, ProductNamesStayAsTheyAre)
     EXPECT_TRUE(wrong.isEmpty()) << wrong.join("\n").toStdString();
 }
 
+TEST(ShownTexts, NameOnlyThisDesktopsFacilities)
+{
+    const struct {
+        const char* text;
+        QStringList found;
+    } cases[] = {
+        {"Everything stays on this Mac.", {"Mac"}},
+        {"Shown in your Mac\u2019s local time.", {"Mac"}},
+        {"\u8fd9\u53f0Mac\u4e0a", {"Mac"}},
+        {"Keep Pinwell available from the macOS menu bar.", {"macOS"}},
+        {"Im Finder zeigen", {"Finder"}},
+        {"Opens the native Quick Look panel", {"Quick Look"}},
+        {"Show in Dock", {"Dock"}},
+        {"Enter adds a step \u00b7 \u2318Enter saves", {"\u2318"}},
+        {"Macro, Docker, Machine, iMacro", {}},
+        {"Show in Folder \u00b7 Ctrl+Enter saves \u00b7 this computer", {}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(foreignFacilityNames(c.text), c.found) << c.text;
+
+    QStringList wrong;
+    for (const QString& key : sharedKeys() + arabicOnlyKeys()) {
+        if (!foreignFacilityNames(key).isEmpty())
+            wrong.append(key);
+    }
+    EXPECT_TRUE(wrong.isEmpty()) << wrong.join("\n").toStdString();
+}
+
+TEST_P(CatalogCompleteness, TranslationsNameOnlyThisDesktopsFacilities)
+{
+    QStringList wrong;
+    for (const QString& key : keysFor(GetParam())) {
+        const QString* translation = table().find(key);
+        if (translation && !foreignFacilityNames(*translation).isEmpty())
+            wrong.append(key + " → " + *translation);
+    }
+    EXPECT_TRUE(wrong.isEmpty()) << wrong.join("\n").toStdString();
+}
+
+// A cue is named by the word that says "a note left for oneself at a place", never by the older
+// words that read as a hint, a prompt or a queue; the mascot keeps its English name.
+TEST(ShownTexts, CallACueByItsWordInEveryLanguageThatChangedIt)
+{
+    const QSet<QString> mascotTexts{
+        "Cue, the white character peeking from the notch",
+        "Cue returns with your example",
+        "Cue peeks. Click to pick up your thought.",
+        "Illustration: Cue holds a note beneath the notch until you return.",
+        "Illustration: when you return, Cue peeks from the notch. Click Cue to reveal your note.",
+        "Demo \u00b7 Hover over Cue, then click to open.",
+    };
+    const struct {
+        const char* code;
+        const char* word;
+        const char* former;
+    } languages[] = {
+        {"zh-Hans", "\u4fbf\u6761", "\u63d0\u793a"},
+        {"zh-Hant", "\u4fbf\u689d", "\u63d0\u793a"},
+        {"ja", "\u4ed8\u7b8b", "\u30ad\u30e5\u30fc"},
+        {"ar", "\u0645\u0630\u0643\u0651\u0631", "\u062a\u0644\u0645\u064a\u062d"},
+        {"id", "enanda", " cue"},
+    };
+    static const QRegularExpression mentionsCue("\\bcues?\\b",
+                                                QRegularExpression::CaseInsensitiveOption);
+    for (const auto& language : languages) {
+        QStringList wrong;
+        for (const QString& key : keysFor(language.code)) {
+            const QString* translation =
+                pinwell::languageCatalogTables().at(language.code).find(key);
+            if (!translation || !key.contains(mentionsCue))
+                continue;
+            const bool mascot = mascotTexts.contains(key);
+            if (mascot ? !translation->contains("Cue")
+                       : !translation->contains(QString::fromUtf8(language.word)) ||
+                             translation->contains(QString::fromUtf8(language.former)))
+                wrong.append(key + " → " + *translation);
+        }
+        EXPECT_TRUE(wrong.isEmpty()) << language.code << ":\n" << wrong.join("\n").toStdString();
+    }
+}
+
 // Each row is "key|translation" with a known key, once; nothing else is in the file.
 TEST_P(CatalogCompleteness, FileHoldsOnlyWellFormedRowsOfKnownKeys)
 {
@@ -150,8 +244,9 @@ TEST(ShippedCatalogs, KeepTheGivenRows)
          {"{0}に残しました", "已留在 {0}", "已留在 {0}", "تم الحفظ في {0}", "Guardado en {0}",
           "In {0} hinterlegt", "Laissé · {0}", "Ditinggalkan · {0}"}},
         {"No file cues",
-         {"ファイルのキューはありません", "没有文件提示", "沒有檔案提示", "لا توجد تلميحات ملفات",
-          "No hay archivos", "Keine Dateien", "Aucun fichier", "Tidak ada cue file"}},
+         {"ファイルの付箋はありません", "没有文件便条", "沒有檔案便條", "لا توجد مذكّرات ملفات",
+          "No hay pistas de archivos", "Keine Datei-Hinweise", "Aucun repère de fichier",
+          "Tidak ada penanda file"}},
         {"{0}s", {"{0}秒", "{0}秒", "{0}秒", "{0} ث", "{0} s", "{0} s", "{0} s", "{0} dtk"}},
     };
     const struct {
@@ -160,16 +255,16 @@ TEST(ShippedCatalogs, KeepTheGivenRows)
         const char* translation;
     } settled[] = {
         {"ja", "Add another", "もう1項目を追加"},
-        {"ar", "Shown in your Mac’s local time.", "يُعرض بالتوقيت المحلي لجهاز Mac."},
+        {"ar", "Shown in this computer’s local time.", "يُعرض بالتوقيت المحلي لهذا الحاسوب."},
         {"ja", "{0} attachments", "添付：{0}件"},
         {"ja", "{0} of {1} complete", "{1}項目中{0}項目完了"},
         {"ja", "Open Dashboard", "ダッシュボードを開く"},
         {"ja", "Note", "メモ"},
         {"ar", "Note", "ملاحظة"},
-        {"ja", "1 cue", "1件のキュー"},
-        {"ja", "{0} cues", "{0}件のキュー"},
-        {"id", "1 cue", "1 cue"},
-        {"id", "{0} cues", "{0} cue"},
+        {"ja", "1 cue", "付箋1枚"},
+        {"ja", "{0} cues", "付箋{0}枚"},
+        {"id", "1 cue", "1 penanda"},
+        {"id", "{0} cues", "{0} penanda"},
     };
     auto check = [](const QString& code, const QString& key, const QString& expected) {
         const QString* found = pinwell::languageCatalogTables().at(code).find(key);

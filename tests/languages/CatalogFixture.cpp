@@ -12,24 +12,24 @@ const QHash<QString, QString>& fixtureTexts()
         {QStringLiteral("ja"), QStringLiteral("Settings|設定\n"
                                               "Check for Updates…|アップデートを確認…\n"
                                               "Left · {0}|{0}に残しました\n"
-                                              "No file cues|ファイルのキューはありません\n"
+                                              "No file cues|ファイルの付箋はありません\n"
                                               "{0}s|{0}秒\n"
                                               "{0} minutes|{0}分\n"
                                               "Open Dashboard|ダッシュボードを開く\n"
                                               "Note|メモ\n"
-                                              "1 cue|1件のキュー\n"
-                                              "{0} cues|{0}件のキュー\n"
+                                              "1 cue|付箋1枚\n"
+                                              "{0} cues|付箋{0}枚\n"
                                               "{0} · Composer|{0} · コンポーザー\n"
                                               "Your Data|あなたのデータ\n"
                                               "Your data|データ\n"
                                               " It waits while you have a draft or another Peek "
                                               "open. No sound.|下書きがある間は待ちます。\n"
-                                              "Search cues|キューを検索\n")},
+                                              "Search cues|付箋を検索\n")},
         {QStringLiteral("ar"), QStringLiteral("Settings|الإعدادات\n"
                                               "Note|ملاحظة\n"
                                               "Left · {0}|تم الحفظ في {0}\n"
                                               "{0}s|{0} ث\n"
-                                              "Search cues|البحث في التلميحات\n"
+                                              "Search cues|البحث في المذكّرات\n"
                                               "No ملاحظة cues|لا توجد ملاحظات\n")},
         {QStringLiteral("es"), QStringLiteral("Settings|Ajustes\n"
                                               "Left · {0}|Guardado en {0}\n"
@@ -37,8 +37,8 @@ const QHash<QString, QString>& fixtureTexts()
         {QStringLiteral("de"), QStringLiteral("Settings|Einstellungen\n")},
         {QStringLiteral("id"), QStringLiteral("Settings|Pengaturan\n"
                                               "Left · {0}|Ditinggalkan · {0}\n"
-                                              "1 cue|1 cue\n"
-                                              "{0} cues|{0} cue\n")},
+                                              "1 cue|1 penanda\n"
+                                              "{0} cues|{0} penanda\n")},
     };
     return texts;
 }

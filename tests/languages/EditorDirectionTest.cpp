@@ -15,9 +15,9 @@
 #include <QTextLayout>
 #include <gtest/gtest.h>
 
+using pinwell::AppLanguage;
+using pinwell::LanguageStore;
 using pinwell::PinwellLocalizedEditorAlignment;
-using pinwell::SandboxAppLanguage;
-using pinwell::SandboxLanguageStore;
 
 namespace {
 
@@ -36,7 +36,7 @@ void settle()
 
 class EditorDirection : public ::testing::Test {
 protected:
-    void choose(SandboxAppLanguage language)
+    void choose(AppLanguage language)
     {
         store.setSelection(language);
         settle();
@@ -44,14 +44,13 @@ protected:
 
     std::unique_ptr<pinwell::platform::UserDefaults> defaults =
         pinwell::platform::UserDefaults::inMemory();
-    SandboxLanguageStore store{*defaults,
-                               pinwell::SystemLanguagePreferences::fixed({"en-US"}, "en-US"),
-                               &pinwell::test::fixtureCatalogTables()};
+    LanguageStore store{*defaults, pinwell::SystemLanguagePreferences::fixed({"en-US"}, "en-US"),
+                        &pinwell::test::fixtureCatalogTables()};
 };
 
 TEST_F(EditorDirection, LiveFieldFollowsEveryChangeOfLanguage)
 {
-    store.setSelection(SandboxAppLanguage::en);
+    store.setSelection(AppLanguage::en);
     QLineEdit field;
     PinwellLocalizedEditorAlignment::apply(&field, QString("Search cues"), false, store);
     field.show();
@@ -61,14 +60,14 @@ TEST_F(EditorDirection, LiveFieldFollowsEveryChangeOfLanguage)
     EXPECT_EQ(horizontal(field.alignment()), Qt::AlignLeft);
     EXPECT_EQ(field.layoutDirection(), Qt::LeftToRight);
 
-    choose(SandboxAppLanguage::ar);
-    EXPECT_EQ(field.placeholderText(), "البحث في التلميحات");
+    choose(AppLanguage::ar);
+    EXPECT_EQ(field.placeholderText(), "البحث في المذكّرات");
     EXPECT_EQ(horizontal(field.alignment()), rightAligned);
     EXPECT_EQ(field.alignment() & Qt::AlignVertical_Mask, Qt::AlignVCenter);
     EXPECT_EQ(field.layoutDirection(), Qt::RightToLeft);
 
-    choose(SandboxAppLanguage::ja);
-    EXPECT_EQ(field.placeholderText(), "キューを検索");
+    choose(AppLanguage::ja);
+    EXPECT_EQ(field.placeholderText(), "付箋を検索");
     EXPECT_EQ(horizontal(field.alignment()), Qt::AlignLeft);
     EXPECT_EQ(field.layoutDirection(), Qt::LeftToRight);
 }
@@ -77,20 +76,20 @@ TEST_F(EditorDirection, AddressFieldsKeepWritingLeftToRight)
 {
     QLineEdit address;
     PinwellLocalizedEditorAlignment::apply(&address, std::nullopt, true, store);
-    choose(SandboxAppLanguage::ar);
+    choose(AppLanguage::ar);
     EXPECT_EQ(horizontal(address.alignment()), rightAligned);
     EXPECT_EQ(address.layoutDirection(), Qt::LeftToRight);
     address.setText("مثال.com");
     settle();
     EXPECT_EQ(address.layoutDirection(), Qt::LeftToRight);
-    choose(SandboxAppLanguage::fr);
+    choose(AppLanguage::fr);
     EXPECT_EQ(horizontal(address.alignment()), Qt::AlignLeft);
     EXPECT_EQ(address.layoutDirection(), Qt::LeftToRight);
 }
 
 TEST_F(EditorDirection, TypedTextKeepsTheDirectionOfItsScript)
 {
-    choose(SandboxAppLanguage::en);
+    choose(AppLanguage::en);
     QLineEdit line;
     PinwellLocalizedEditorAlignment::apply(&line, std::nullopt, false, store);
     settle();
@@ -118,7 +117,7 @@ TEST_F(EditorDirection, MultiLineEditorsAlignTrailingInArabic)
     QPlainTextEdit plain;
     PinwellLocalizedEditorAlignment::apply(&rich, std::nullopt, false, store);
     PinwellLocalizedEditorAlignment::apply(&plain, QString("Note"), false, store);
-    choose(SandboxAppLanguage::ar);
+    choose(AppLanguage::ar);
     for (QTextDocument* document : {rich.document(), plain.document()}) {
         EXPECT_EQ(horizontal(document->defaultTextOption().alignment()), rightAligned);
         EXPECT_EQ(document->defaultTextOption().textDirection(), Qt::RightToLeft);
@@ -141,7 +140,7 @@ TEST_F(EditorDirection, MultiLineEditorsAlignTrailingInArabic)
         EXPECT_GT(line.naturalTextRect().left(), line.width() / 2);
     }
 
-    choose(SandboxAppLanguage::de);
+    choose(AppLanguage::de);
     for (QTextDocument* document : {rich.document(), plain.document()}) {
         EXPECT_EQ(horizontal(document->defaultTextOption().alignment()), Qt::AlignLeft);
         EXPECT_EQ(document->defaultTextOption().textDirection(), Qt::LayoutDirectionAuto);
@@ -150,7 +149,7 @@ TEST_F(EditorDirection, MultiLineEditorsAlignTrailingInArabic)
 
 TEST_F(EditorDirection, SettingsChangedBehindItsBackComeBack)
 {
-    choose(SandboxAppLanguage::ar);
+    choose(AppLanguage::ar);
     QLineEdit field;
     PinwellLocalizedEditorAlignment::apply(&field, std::nullopt, false, store);
     field.show();
@@ -164,7 +163,7 @@ TEST_F(EditorDirection, SettingsChangedBehindItsBackComeBack)
 
 TEST_F(EditorDirection, WaitsForAnInputMethodCompositionToEnd)
 {
-    choose(SandboxAppLanguage::ar);
+    choose(AppLanguage::ar);
     QLineEdit field;
     PinwellLocalizedEditorAlignment::apply(&field, std::nullopt, false, store);
     settle();
@@ -172,7 +171,7 @@ TEST_F(EditorDirection, WaitsForAnInputMethodCompositionToEnd)
 
     QInputMethodEvent composing("にほ", {});
     QCoreApplication::sendEvent(&field, &composing);
-    choose(SandboxAppLanguage::ja);
+    choose(AppLanguage::ja);
     EXPECT_EQ(horizontal(field.alignment()), rightAligned);
 
     QInputMethodEvent committed;
@@ -189,7 +188,7 @@ TEST_F(EditorDirection, ReadOnlyFieldsAreLeftAlone)
     QLineEdit field;
     field.setReadOnly(true);
     PinwellLocalizedEditorAlignment::apply(&field, std::nullopt, false, store);
-    choose(SandboxAppLanguage::ar);
+    choose(AppLanguage::ar);
     EXPECT_EQ(horizontal(field.alignment()), Qt::AlignLeft);
     EXPECT_EQ(field.layoutDirection(), Qt::LeftToRight);
 }

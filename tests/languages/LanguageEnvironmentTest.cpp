@@ -8,8 +8,8 @@
 #include <QWidget>
 #include <gtest/gtest.h>
 
-using pinwell::SandboxAppLanguage;
-using pinwell::SandboxLanguageStore;
+using pinwell::AppLanguage;
+using pinwell::LanguageStore;
 
 namespace {
 
@@ -17,9 +17,8 @@ class LanguageEnvironment : public ::testing::Test {
 protected:
     std::unique_ptr<pinwell::platform::UserDefaults> defaults =
         pinwell::platform::UserDefaults::inMemory();
-    SandboxLanguageStore store{*defaults,
-                               pinwell::SystemLanguagePreferences::fixed({"en-US"}, "en-US"),
-                               &pinwell::test::fixtureCatalogTables()};
+    LanguageStore store{*defaults, pinwell::SystemLanguagePreferences::fixed({"en-US"}, "en-US"),
+                        &pinwell::test::fixtureCatalogTables()};
 };
 
 TEST_F(LanguageEnvironment, WidgetTreeMirrorsForArabic)
@@ -30,12 +29,12 @@ TEST_F(LanguageEnvironment, WidgetTreeMirrorsForArabic)
     EXPECT_EQ(root.layoutDirection(), Qt::LeftToRight);
     EXPECT_EQ(root.locale().language(), QLocale::English);
 
-    store.setSelection(SandboxAppLanguage::ar);
+    store.setSelection(AppLanguage::ar);
     EXPECT_EQ(root.layoutDirection(), Qt::RightToLeft);
     EXPECT_EQ(child->layoutDirection(), Qt::RightToLeft);
     EXPECT_EQ(child->locale().language(), QLocale::Arabic);
 
-    store.setSelection(SandboxAppLanguage::traditional);
+    store.setSelection(AppLanguage::traditional);
     EXPECT_EQ(child->layoutDirection(), Qt::LeftToRight);
     EXPECT_EQ(root.locale().script(), QLocale::TraditionalChineseScript);
 }
@@ -49,12 +48,12 @@ TEST_F(LanguageEnvironment, MenusMirrorAtEveryDepth)
     QMenu* fourth = third->addMenu("Fourth");
     const QList<QMenu*> menus{&top, second, third, fourth};
 
-    store.setSelection(SandboxAppLanguage::ar);
+    store.setSelection(AppLanguage::ar);
     pinwell::applyLanguageLayoutDirection(&top, store);
     for (QMenu* menu : menus)
         EXPECT_EQ(menu->layoutDirection(), Qt::RightToLeft) << menu->title().toStdString();
 
-    store.setSelection(SandboxAppLanguage::es);
+    store.setSelection(AppLanguage::es);
     pinwell::applyLanguageLayoutDirection(&top, store);
     for (QMenu* menu : menus)
         EXPECT_EQ(menu->layoutDirection(), Qt::LeftToRight) << menu->title().toStdString();

@@ -5,15 +5,15 @@
 #include <QTimeZone>
 #include <gtest/gtest.h>
 
-using pinwell::SandboxAppLanguage;
-using pinwell::SandboxLanguageStore;
+using pinwell::AppLanguage;
+using pinwell::LanguageStore;
 using pinwell::SystemLanguagePreferences;
 
 namespace {
 
 class LocalizedPhrasing : public ::testing::Test {
 protected:
-    SandboxLanguageStore& storeFor(SandboxAppLanguage language)
+    LanguageStore& storeFor(AppLanguage language)
     {
         store.setSelection(language);
         return store;
@@ -21,8 +21,8 @@ protected:
 
     std::unique_ptr<pinwell::platform::UserDefaults> defaults =
         pinwell::platform::UserDefaults::inMemory();
-    SandboxLanguageStore store{*defaults, SystemLanguagePreferences::fixed({"en-US"}, "en-US"),
-                               &pinwell::test::fixtureCatalogTables()};
+    LanguageStore store{*defaults, SystemLanguagePreferences::fixed({"en-US"}, "en-US"),
+                        &pinwell::test::fixtureCatalogTables()};
 };
 
 // Sets TZ for the life of the object, so that dates are shown in a known zone.
@@ -52,12 +52,12 @@ TEST_F(LocalizedPhrasing, ArabicCueCountsTakeTheirPluralForms)
         qint64 n;
         const char* expected;
     } rows[] = {
-        {0, "لا توجد تلميحات"}, {1, "تلميح واحد"},    {2, "تلميحان"},       {3, "٣ تلميحات"},
-        {10, "١٠ تلميحات"},     {103, "١٠٣ تلميحات"}, {110, "١١٠ تلميحات"}, {11, "١١ تلميحًا"},
-        {99, "٩٩ تلميحًا"},      {100, "١٠٠ تلميحًا"},  {101, "١٠١ تلميحًا"},  {102, "١٠٢ تلميحًا"},
-        {1234, "١٢٣٤ تلميحًا"},
+        {0, "لا توجد مذكّرات"}, {1, "مذكّرة واحدة"},   {2, "مذكّرتان"},      {3, "٣ مذكّرات"},
+        {10, "١٠ مذكّرات"},     {103, "١٠٣ مذكّرات"},  {110, "١١٠ مذكّرات"}, {11, "١١ مذكّرةً"},
+        {99, "٩٩ مذكّرةً"},      {100, "١٠٠ مذكّرة"},   {101, "١٠١ مذكّرة"},  {102, "١٠٢ مذكّرة"},
+        {200, "٢٠٠ مذكّرة"},    {1234, "١٢٣٤ مذكّرةً"},
     };
-    SandboxLanguageStore& arabic = storeFor(SandboxAppLanguage::ar);
+    LanguageStore& arabic = storeFor(AppLanguage::ar);
     for (const auto& row : rows)
         EXPECT_EQ(pinwell::localizedCueCount(row.n, arabic), QString::fromUtf8(row.expected))
             << row.n;
@@ -66,14 +66,14 @@ TEST_F(LocalizedPhrasing, ArabicCueCountsTakeTheirPluralForms)
 TEST_F(LocalizedPhrasing, OtherLanguagesLookUpTheCountPhrases)
 {
     const struct {
-        SandboxAppLanguage language;
+        AppLanguage language;
         qint64 n;
         const char* expected;
     } rows[] = {
-        {SandboxAppLanguage::ja, 1, "1件のキュー"}, {SandboxAppLanguage::ja, 5, "5件のキュー"},
-        {SandboxAppLanguage::en, 1, "1 cue"},       {SandboxAppLanguage::en, 0, "0 cues"},
-        {SandboxAppLanguage::en, 2, "2 cues"},      {SandboxAppLanguage::id, 1, "1 cue"},
-        {SandboxAppLanguage::id, 5, "5 cue"},       {SandboxAppLanguage::de, 1234, "1234 cues"},
+        {AppLanguage::ja, 1, "付箋1枚"},   {AppLanguage::ja, 5, "付箋5枚"},
+        {AppLanguage::en, 1, "1 cue"},     {AppLanguage::en, 0, "0 cues"},
+        {AppLanguage::en, 2, "2 cues"},    {AppLanguage::id, 1, "1 penanda"},
+        {AppLanguage::id, 5, "5 penanda"}, {AppLanguage::de, 1234, "1234 cues"},
     };
     for (const auto& row : rows)
         EXPECT_EQ(pinwell::localizedCueCount(row.n, storeFor(row.language)),
@@ -83,14 +83,14 @@ TEST_F(LocalizedPhrasing, OtherLanguagesLookUpTheCountPhrases)
 
 TEST_F(LocalizedPhrasing, DigitsFollowTheLanguageWithoutGrouping)
 {
-    for (SandboxAppLanguage language : pinwell::allSandboxAppLanguages()) {
-        const QString expected = language == SandboxAppLanguage::ar ? "١٢٣٤" : "1234";
+    for (AppLanguage language : pinwell::allAppLanguages()) {
+        const QString expected = language == AppLanguage::ar ? "١٢٣٤" : "1234";
         EXPECT_EQ(pinwell::localizedDigits(1234, 1, storeFor(language)), expected)
             << pinwell::rawValue(language).toStdString();
     }
-    EXPECT_EQ(pinwell::localizedDigits(5, 2, storeFor(SandboxAppLanguage::de)), "05");
-    EXPECT_EQ(pinwell::localizedDigits(5, 2, storeFor(SandboxAppLanguage::ar)), "٠٥");
-    EXPECT_EQ(pinwell::localizedDigits(-42, 1, storeFor(SandboxAppLanguage::fr)), "-42");
+    EXPECT_EQ(pinwell::localizedDigits(5, 2, storeFor(AppLanguage::de)), "05");
+    EXPECT_EQ(pinwell::localizedDigits(5, 2, storeFor(AppLanguage::ar)), "٠٥");
+    EXPECT_EQ(pinwell::localizedDigits(-42, 1, storeFor(AppLanguage::fr)), "-42");
 }
 
 TEST_F(LocalizedPhrasing, DatesInTheLanguageAndTheCurrentTimeZone)
@@ -100,27 +100,27 @@ TEST_F(LocalizedPhrasing, DatesInTheLanguageAndTheCurrentTimeZone)
     using pinwell::DateStyle;
     using pinwell::TimeStyle;
     EXPECT_EQ(pinwell::localizedText(lateEvening, DateStyle::complete, TimeStyle::omitted,
-                                     storeFor(SandboxAppLanguage::de)),
+                                     storeFor(AppLanguage::de)),
               "Freitag, 6. März 2026");
     EXPECT_EQ(pinwell::localizedText(lateEvening, DateStyle::numeric, TimeStyle::shortened,
-                                     storeFor(SandboxAppLanguage::ja)),
+                                     storeFor(AppLanguage::ja)),
               "2026/03/06 8:30");
-    const QString arabic = pinwell::localizedText(
-        lateEvening, DateStyle::abbreviated, TimeStyle::omitted, storeFor(SandboxAppLanguage::ar));
+    const QString arabic = pinwell::localizedText(lateEvening, DateStyle::abbreviated,
+                                                  TimeStyle::omitted, storeFor(AppLanguage::ar));
     EXPECT_TRUE(arabic.contains("٢٠٢٦")) << arabic.toStdString();
     EXPECT_FALSE(arabic.contains("2026")) << arabic.toStdString();
 }
 
 TEST_F(LocalizedPhrasing, LocaleOfTheChosenOrFollowedLanguage)
 {
-    auto localeFor = [this](SandboxAppLanguage selection, const QStringList& preferred,
+    auto localeFor = [this](AppLanguage selection, const QStringList& preferred,
                             const QString& current) {
-        SandboxLanguageStore other(*defaults, SystemLanguagePreferences::fixed(preferred, current),
-                                   &pinwell::test::fixtureCatalogTables());
+        LanguageStore other(*defaults, SystemLanguagePreferences::fixed(preferred, current),
+                            &pinwell::test::fixtureCatalogTables());
         other.setSelection(selection);
         return other.localeIdentifier();
     };
-    using L = SandboxAppLanguage;
+    using L = AppLanguage;
     EXPECT_EQ(localeFor(L::simplified, {"de-AT"}, "de-AT"), "zh-Hans");
     EXPECT_EQ(localeFor(L::fr, {"fr-CA"}, "fr-CA"), "fr");
     // German is followed, but the current locale speaks English: the preferred German identifier.
@@ -133,14 +133,14 @@ TEST_F(LocalizedPhrasing, LocaleOfTheChosenOrFollowedLanguage)
 
 TEST_F(LocalizedPhrasing, OnlyArabicRunsRightToLeft)
 {
-    for (SandboxAppLanguage language : pinwell::allSandboxAppLanguages()) {
-        if (language == SandboxAppLanguage::system)
+    for (AppLanguage language : pinwell::allAppLanguages()) {
+        if (language == AppLanguage::system)
             continue;
-        EXPECT_EQ(storeFor(language).isRightToLeft(), language == SandboxAppLanguage::ar)
+        EXPECT_EQ(storeFor(language).isRightToLeft(), language == AppLanguage::ar)
             << pinwell::rawValue(language).toStdString();
     }
-    SandboxLanguageStore following(*defaults, SystemLanguagePreferences::fixed({"ar-EG"}, "C"),
-                                   &pinwell::test::fixtureCatalogTables());
+    LanguageStore following(*defaults, SystemLanguagePreferences::fixed({"ar-EG"}, "C"),
+                            &pinwell::test::fixtureCatalogTables());
     EXPECT_TRUE(following.isRightToLeft());
 }
 

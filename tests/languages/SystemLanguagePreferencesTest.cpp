@@ -1,5 +1,5 @@
 #include "CatalogFixture.h"
-#include "Pinwell/languages/SandboxLanguageStore.h"
+#include "Pinwell/languages/LanguageStore.h"
 #include "Platform/UserDefaults.h"
 
 #include <QCoreApplication>
@@ -16,8 +16,8 @@ const char* const childTest = "SystemLanguagePreferences.DISABLED_ChildFollowsIt
 TEST(SystemLanguagePreferences, DISABLED_ChildFollowsItsSession)
 {
     auto defaults = pinwell::platform::UserDefaults::inMemory();
-    pinwell::SandboxLanguageStore store(*defaults, pinwell::SystemLanguagePreferences::live(),
-                                        &pinwell::test::fixtureCatalogTables());
+    pinwell::LanguageStore store(*defaults, pinwell::SystemLanguagePreferences::live(),
+                                 &pinwell::test::fixtureCatalogTables());
     EXPECT_EQ(pinwell::rawValue(store.effectiveLanguage()),
               qEnvironmentVariable("PINWELL_EXPECTED_LANGUAGE"))
         << "preferred: " << QLocale::system().uiLanguages().join(", ").toStdString();

@@ -23,8 +23,8 @@ TEST(AppContextProfile, profiles)
         {std::nullopt, true, true, {Family::nativeDocument, std::nullopt, false}},
         {"com.apple.Safari", true, true, {Family::browser, std::nullopt, false}},
         {"org.chromium.Chromium", false, false, {Family::browser, std::nullopt, false}},
-        {"com.apple.finder", false, true, {Family::finderFolder, std::nullopt, true}},
-        {"com.apple.finder", false, false, {Family::finderFolder, std::nullopt, false}},
+        {"com.apple.finder", false, true, {Family::fileManagerFolder, std::nullopt, true}},
+        {"com.apple.finder", false, false, {Family::fileManagerFolder, std::nullopt, false}},
         {"COM.APPLE.FINDER", false, true, {Family::nativeDocument, std::nullopt, false}},
         {"com.framer.electron", true, false, {Family::framerProject, Capability::project, false}},
         {"com.framer.electron", false, false, {Family::nativeDocument, std::nullopt, false}},
@@ -39,7 +39,7 @@ TEST(AppContextProfile, profiles)
 TEST(AppContextProfile, detectedCapabilities)
 {
     const QString docs = "file:///Users/ann/Docs/";
-    PinwellContext noBundle = app("", "X", "T");
+    PinwellContext noApplicationId = app("", "X", "T");
     PinwellContext ftpPage = browserPage("ftp://shop.example/");
     PinwellContext untitled = app("com.apple.mail", "Mail", "  ");
     PinwellContext keylessDocument =
@@ -54,18 +54,18 @@ TEST(AppContextProfile, detectedCapabilities)
     const Case cases[] = {
         {"unavailable", browserPage("https://x.example/"), Reliability::unavailable,
          Confidence::none, std::nullopt},
-        {"no bundle", noBundle, Reliability::reliable, Confidence::none, std::nullopt},
+        {"no bundle", noApplicationId, Reliability::reliable, Confidence::none, std::nullopt},
         {"application only", browserPage("https://x.example/"), Reliability::applicationOnly,
          Confidence::application, Capability::application},
         {"framer", framerPlace("https://framer.com/projects/x--a1B2c3D4"), Reliability::reliable,
          Confidence::exactResource, Capability::project},
-        {"selection before folder", finderSelection(docs, docs + "a.txt"), Reliability::reliable,
-         Confidence::exactResource, Capability::selectedItem},
+        {"selection before folder", fileManagerSelection(docs, docs + "a.txt"),
+         Reliability::reliable, Confidence::exactResource, Capability::selectedItem},
         {"document", documentPlace("com.apple.Preview", documentIdentity(1)), Reliability::reliable,
          Confidence::exactResource, Capability::document},
         {"keyless document", keylessDocument, Reliability::reliable, Confidence::window,
          Capability::windowTitle},
-        {"folder", finderFolder(docs), Reliability::reliable, Confidence::exactResource,
+        {"folder", fileManagerFolder(docs), Reliability::reliable, Confidence::exactResource,
          Capability::folder},
         {"page", browserPage("https://x.example/"), Reliability::reliable,
          Confidence::exactResource, Capability::page},
@@ -84,13 +84,13 @@ TEST(AppContextProfile, detectedCapabilities)
 
 TEST(AppContextProfile, captureRequirements)
 {
-    const AppContextProfile finderRefresh =
+    const AppContextProfile fileManagerRefresh =
         AppContextProfile::profile(QString("com.apple.finder"), false, true);
-    PinwellContext finder = finderFolder("file:///Users/ann/Docs/");
-    EXPECT_FALSE(meetsCaptureRequirement(finder, finderRefresh));
-    for (FinderSelectionState state : allCases<FinderSelectionState>()) {
-        finder.finderSelectionState = state;
-        EXPECT_TRUE(meetsCaptureRequirement(finder, finderRefresh));
+    PinwellContext fileManager = fileManagerFolder("file:///Users/ann/Docs/");
+    EXPECT_FALSE(meetsCaptureRequirement(fileManager, fileManagerRefresh));
+    for (FileManagerSelectionState state : allCases<FileManagerSelectionState>()) {
+        fileManager.fileManagerSelectionState = state;
+        EXPECT_TRUE(meetsCaptureRequirement(fileManager, fileManagerRefresh));
     }
 
     const AppContextProfile framerProfile =

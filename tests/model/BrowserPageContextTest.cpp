@@ -164,7 +164,7 @@ TEST(BrowserPageContext, derivedFromPlace)
     std::optional<BrowserPageContext> page = BrowserPageContext::from(place);
     ASSERT_TRUE(page);
     EXPECT_EQ(page->browserName, "Browser");
-    EXPECT_EQ(page->browserBundleIdentifier, "com.apple.Safari");
+    EXPECT_EQ(page->browserApplicationIdentifier, "com.apple.Safari");
     EXPECT_EQ(page->pageTitle, std::nullopt);
     EXPECT_EQ(page->rawURLString, "https://www.shop.example/a/");
     EXPECT_EQ(page->normalizedURLString, "https://shop.example/a");

@@ -59,17 +59,17 @@ TEST(ContextKeys, browserScopes)
 TEST(ContextKeys, applicationScope)
 {
     const QString docs = "file:///Users/ann/Docs/";
-    PinwellContext multiple = finderSelection(docs, docs + "a.txt");
-    multiple.finderSelectionState = FinderSelectionState::multiple;
+    PinwellContext multiple = fileManagerSelection(docs, docs + "a.txt");
+    multiple.fileManagerSelectionState = FileManagerSelectionState::multiple;
     PinwellContext framerElsewhere = framerPlace("https://framer.com/projects/x--a1B2c3D4");
     framerElsewhere.applicationBundleIdentifier = "com.other.app";
     PinwellContext badDocument =
         documentPlace(" Com.Apple.Preview ", FileIdentity{1, std::nullopt, "no-volume"});
-    PinwellContext blankBundle = app("   ", " Mail ");
+    PinwellContext blankApplicationId = app("   ", " Mail ");
     PinwellContext named;
     named.applicationName = "Mail";
     PinwellContext bare;
-    PinwellContext finderPlain = app("com.apple.finder", "Finder");
+    PinwellContext fileManagerPlain = app("com.apple.finder", "Finder");
 
     struct Case {
         const char* name;
@@ -78,7 +78,7 @@ TEST(ContextKeys, applicationScope)
     };
     const QString k = volume + "::document::42";
     const Case cases[] = {
-        {"selection", finderSelection(docs, docs + "a.txt"),
+        {"selection", fileManagerSelection(docs, docs + "a.txt"),
          "finder-selected::[\"file:\\/\\/\\/Users\\/ann\\/Docs\\/\",\"file::" + k + "\"]"},
         {"multiple selection", multiple, "finder-selected::unavailable"},
         {"framer", framerPlace("https://framer.com/projects/x--a1B2c3D4?node=1"),
@@ -87,12 +87,12 @@ TEST(ContextKeys, applicationScope)
         {"document", documentPlace("com.apple.Preview", documentIdentity(9)),
          "document::com.apple.preview::" + volume + "::document::9"},
         {"document without volume", badDocument, "document::com.apple.preview::unavailable"},
-        {"finder folder", finderFolder(docs + "../Pics/"),
+        {"finder folder", fileManagerFolder(docs + "../Pics/"),
          "finder-folder::file:///Users/ann/Pics/"},
-        {"finder folder not a file address", finderFolder("https://x.example/"),
+        {"finder folder not a file address", fileManagerFolder("https://x.example/"),
          "finder-folder::unavailable"},
-        {"finder without records", finderPlain, "application::com.apple.finder"},
-        {"blank bundle", blankBundle, "application::name::mail"},
+        {"finder without records", fileManagerPlain, "application::com.apple.finder"},
+        {"blank bundle", blankApplicationId, "application::name::mail"},
         {"name only", named, "application::name::mail"},
         {"nothing", bare, "application::unknown"},
     };

@@ -66,14 +66,15 @@ TEST(ContextMatch, scopedRules)
     PinwellContext bareSite = browserPage("https://shop.example/b");
     PinwellContext safariSpaced = browserPage("https://other.example/");
     safariSpaced.applicationBundleIdentifier = " COM.APPLE.SAFARI ";
-    PinwellContext finderPlain = app("com.apple.finder", "Finder");
-    PinwellContext finderDocs = finderFolder(docs);
-    PinwellContext finderPics = finderFolder("file:///Users/ann/Pics/");
-    PinwellContext finderDocsUpper = finderFolder(docs + "./");
-    finderDocsUpper.applicationBundleIdentifier = "COM.APPLE.FINDER";
-    PinwellContext selection = finderSelection(docs, docs + "a.txt");
-    PinwellContext otherSelection = finderSelection(docs, docs + "b.txt", documentIdentity(43));
-    PinwellContext movedSelection = finderSelection(docs, docs + "renamed.txt");
+    PinwellContext fileManagerPlain = app("com.apple.finder", "Finder");
+    PinwellContext fileManagerDocs = fileManagerFolder(docs);
+    PinwellContext fileManagerPics = fileManagerFolder("file:///Users/ann/Pics/");
+    PinwellContext fileManagerDocsUpper = fileManagerFolder(docs + "./");
+    fileManagerDocsUpper.applicationBundleIdentifier = "COM.APPLE.FINDER";
+    PinwellContext selection = fileManagerSelection(docs, docs + "a.txt");
+    PinwellContext otherSelection =
+        fileManagerSelection(docs, docs + "b.txt", documentIdentity(43));
+    PinwellContext movedSelection = fileManagerSelection(docs, docs + "renamed.txt");
     PinwellContext framer = framerPlace("https://framer.com/projects/x--a1B2c3D4");
     PinwellContext framerNode = framerPlace("https://framer.com/projects/x--a1B2c3D4?node=2");
     PinwellContext framerOther = framerPlace("https://framer.com/projects/y--a1B2c3D4");
@@ -83,7 +84,7 @@ TEST(ContextMatch, scopedRules)
     PinwellContext previewNoDoc = app("com.apple.Preview", "Preview", "Report.pdf");
     PinwellContext mail = app("com.apple.mail", "Mail", "Inbox");
     PinwellContext mailOther = app(" COM.APPLE.MAIL", "Mail", "Sent");
-    PinwellContext noBundle;
+    PinwellContext noApplicationId;
 
     const MatchCase cases[] = {
         {"page in another browser", page, PinWellScope::page, samePageChrome, 1.0,
@@ -97,21 +98,21 @@ TEST(ContextMatch, scopedRules)
         {"browser bundle forms", page, PinWellScope::browser, safariSpaced, 0.75,
          Confidence::application, 0.75},
         {"browser other", page, PinWellScope::browser, samePageChrome, 0, Confidence::none, 0.75},
-        {"browser without bundle", noBundle, PinWellScope::browser, noBundle, 0, Confidence::none,
-         0.75},
-        {"finder without folder", finderPlain, PinWellScope::application, finderPics, 0.55,
-         Confidence::application, 0.55},
-        {"finder folder same", finderDocs, PinWellScope::application, finderDocsUpper, 1.0,
-         Confidence::exactResource, 1.0},
-        {"finder folder other", finderDocs, PinWellScope::application, finderPics, 0,
+        {"browser without bundle", noApplicationId, PinWellScope::browser, noApplicationId, 0,
+         Confidence::none, 0.75},
+        {"finder without folder", fileManagerPlain, PinWellScope::application, fileManagerPics,
+         0.55, Confidence::application, 0.55},
+        {"finder folder same", fileManagerDocs, PinWellScope::application, fileManagerDocsUpper,
+         1.0, Confidence::exactResource, 1.0},
+        {"finder folder other", fileManagerDocs, PinWellScope::application, fileManagerPics, 0,
          Confidence::none, 1.0},
-        {"finder folder, no folder now", finderDocs, PinWellScope::application, finderPlain, 0,
-         Confidence::none, 1.0},
+        {"finder folder, no folder now", fileManagerDocs, PinWellScope::application,
+         fileManagerPlain, 0, Confidence::none, 1.0},
         {"selection same", selection, PinWellScope::application, movedSelection, 1.0,
          Confidence::exactResource, 1.0},
         {"selection other item", selection, PinWellScope::application, otherSelection, 0,
          Confidence::none, 1.0},
-        {"selection, folder only now", selection, PinWellScope::application, finderDocs, 0,
+        {"selection, folder only now", selection, PinWellScope::application, fileManagerDocs, 0,
          Confidence::none, 1.0},
         {"framer same project", framer, PinWellScope::application, framerNode, 1.0,
          Confidence::exactResource, 1.0},
@@ -144,8 +145,8 @@ TEST(ContextMatch, legacyRules)
     addressedOther.urlString = "https://shop.example/y";
     PinwellContext wwwAddress = base;
     wwwAddress.urlString = "https://www.shop.example/x";
-    PinwellContext upperBundle = addressedSame;
-    upperBundle.applicationBundleIdentifier = "COM.APPLE.SAFARI";
+    PinwellContext upperApplicationId = addressedSame;
+    upperApplicationId.applicationBundleIdentifier = "COM.APPLE.SAFARI";
 
     PinwellContext full = withTitle(base, "Report");
     full.documentPath = " /a/report.txt ";
@@ -162,8 +163,8 @@ TEST(ContextMatch, legacyRules)
         {"other address", addressed, std::nullopt, addressedOther, 0, Confidence::none, 0.71},
         {"www kept by the legacy key", addressed, std::nullopt, wwwAddress, 0, Confidence::none,
          0.71},
-        {"bundle compared exactly", addressed, std::nullopt, upperBundle, 0, Confidence::none,
-         0.71},
+        {"bundle compared exactly", addressed, std::nullopt, upperApplicationId, 0,
+         Confidence::none, 0.71},
         {"equal titles, path and display", full, std::nullopt, fullSame, 1.0,
          Confidence::exactResource, 0.69},
         {"different paths", full, std::nullopt, fullOtherPath, 0, Confidence::none, 0.69},

@@ -30,9 +30,9 @@ Continuation cueWith(ContinuationPayload payload)
     return cue;
 }
 
-SandboxFileAttachment attachment(const QString& name)
+FileAttachment attachment(const QString& name)
 {
-    return SandboxFileAttachment{QUuid::createUuid(), name, "/tmp/" + name, std::nullopt};
+    return FileAttachment{QUuid::createUuid(), name, "/tmp/" + name, std::nullopt};
 }
 
 } // namespace
@@ -40,7 +40,7 @@ SandboxFileAttachment attachment(const QString& name)
 TEST(Continuation, fileAttachments)
 {
     Continuation file = cueWith(ContinuationPayload::file("a.txt", "/tmp/a.txt", QByteArray("bm")));
-    QList<SandboxFileAttachment> one = file.fileAttachments();
+    QList<FileAttachment> one = file.fileAttachments();
     ASSERT_EQ(one.size(), 1);
     EXPECT_EQ(one[0].id, file.id);
     EXPECT_EQ(one[0].bookmarkData, QByteArray("bm"));
@@ -162,7 +162,7 @@ TEST(Continuation, jsonForm)
         {ChecklistItem{QUuid("{11111111-2222-4333-8444-555555555555}"), "a", true, true}}));
     cue.wakeScope = PinWellScope::page;
     cue.contextKey = "page::https://x.example/";
-    cue.additionalFileAttachments = QList<SandboxFileAttachment>{};
+    cue.additionalFileAttachments = QList<FileAttachment>{};
     cue.completedAt = at("2026-01-05T10:00:00Z");
     const QJsonObject json = toJson(cue);
     EXPECT_EQ(json.value("id").toString(), "0A1B2C3D-0000-4000-8000-000000000001");

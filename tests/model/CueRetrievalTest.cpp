@@ -7,7 +7,7 @@
 
 using namespace pinwell;
 using namespace pinwell::test;
-using Filter = SandboxReminderDateFilter;
+using Filter = ReminderDateFilter;
 
 namespace {
 
@@ -16,7 +16,7 @@ Continuation note(const QString& text, std::optional<QDateTime> reminder = std::
     Continuation cue;
     cue.context = app("com.apple.mail", "Mail", "Inbox \u2014 Work");
     cue.payload = ContinuationPayload::note(text);
-    cue.sandboxNoteReminderAt = reminder;
+    cue.noteReminderAt = reminder;
     cue.createdAt = at("2026-01-01T09:00:00Z");
     return cue;
 }
@@ -39,8 +39,8 @@ TEST(CueRetrieval, textSearch)
 {
     Continuation file =
         withPayload(ContinuationPayload::file("Budget.xlsx", "/Users/ann/Finance/Budget.xlsx"));
-    file.additionalFileAttachments = QList{SandboxFileAttachment{
-        QUuid::createUuid(), "Plan.pdf", "/Users/ann/Quarterly/Plan.pdf", {}}};
+    file.additionalFileAttachments =
+        QList{FileAttachment{QUuid::createUuid(), "Plan.pdf", "/Users/ann/Quarterly/Plan.pdf", {}}};
     file.fileMessage = "secret message";
     Continuation checklist = withPayload(ContinuationPayload::checklist(
         {ChecklistItem{QUuid::createUuid(), "Call the bank", false, {}}}));
@@ -108,7 +108,7 @@ TEST(CueRetrieval, reminderFilters)
     Continuation snoozedNoReminder = note("s");
     snoozedNoReminder.snoozedUntil = nineToday;
     Continuation link = withPayload(ContinuationPayload::link("https://x.example/"));
-    link.sandboxNoteReminderAt = nineToday;
+    link.noteReminderAt = nineToday;
 
     struct Case {
         const char* name;

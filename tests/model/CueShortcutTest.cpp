@@ -15,36 +15,84 @@ TEST(CueShortcut, defaults)
     EXPECT_EQ(defaults["dashboard"], (CueShortcut{4, "h", 0x120000}));
     EXPECT_EQ(defaults["search"], (CueShortcut{3, "f", 0x120000}));
     EXPECT_EQ(defaults["pause"], (CueShortcut{35, "p", 0x120000}));
-    EXPECT_EQ(defaults["capture"].displayString(), "\u21E7\u2318K");
+    EXPECT_EQ(defaults["capture"].displayString(), "Shift+Super+K");
     EXPECT_EQ(defaults["pause"].modifiers, 1179648u);
 }
 
-TEST(CueShortcut, displayAndCarbonMask)
+TEST(CueShortcut, displayAndTheToolkitsModifiers)
 {
     const quint64 all =
         CueShortcut::shift | CueShortcut::control | CueShortcut::option | CueShortcut::command;
     const quint64 capsLock = 0x10000;
     const quint64 function = 0x800000;
+    const Qt::KeyboardModifiers allKeys =
+        Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier;
     struct Case {
         CueShortcut shortcut;
         QString display;
-        quint32 mask;
+        Qt::KeyboardModifiers modifiers;
     };
     const Case cases[] = {
-        {{40, "k", all}, "\u2303\u2325\u21E7\u2318K", 0x1B00},
-        {{40, "k", all | capsLock | function}, "\u2303\u2325\u21E7\u2318K", 0x1B00},
-        {{0, "\u00e9", CueShortcut::option}, "\u2325\u00c9", 0x800},
-        {{18, "1", CueShortcut::control}, "\u23031", 0x1000},
-        {{1, "\u00df", 0}, "SS", 0},
+        {{40, "k", all}, "Ctrl+Alt+Shift+Super+K", allKeys},
+        {{40, "k", all | capsLock | function}, "Ctrl+Alt+Shift+Super+K", allKeys},
+        {{40, "k", CueShortcut::command | CueShortcut::shift},
+         "Shift+Super+K",
+         Qt::MetaModifier | Qt::ShiftModifier},
+        {{0, "\u00e9", CueShortcut::option}, "Alt+\u00c9", Qt::AltModifier},
+        {{18, "1", CueShortcut::control}, "Ctrl+1", Qt::ControlModifier},
+        {{1, "\u00df", 0}, "SS", Qt::NoModifier},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(c.shortcut.displayString(), c.display);
-        EXPECT_EQ(CueShortcut::carbonModifiers(c.shortcut.modifiers), c.mask);
+        EXPECT_EQ(c.shortcut.qtModifiers(), c.modifiers) << c.display.toStdString();
     }
     CueShortcut plain{40, "k", CueShortcut::command};
     CueShortcut withCaps{40, "k", CueShortcut::command | capsLock};
     EXPECT_NE(plain, withCaps);
     EXPECT_EQ(plain.displayString(), withCaps.displayString());
+    EXPECT_EQ(plain.qtModifiers(), withCaps.qtModifiers());
+}
+
+TEST(CueShortcut, storedKeyCodesNameTheirKeys)
+{
+    const struct {
+        quint32 keyCode;
+        std::optional<Qt::Key> key;
+    } cases[] = {
+        {40, Qt::Key_K},
+        {4, Qt::Key_H},
+        {3, Qt::Key_F},
+        {35, Qt::Key_P},
+        {0, Qt::Key_A},
+        {6, Qt::Key_Z},
+        {16, Qt::Key_Y},
+        {17, Qt::Key_T},
+        {29, Qt::Key_0},
+        {18, Qt::Key_1},
+        {22, Qt::Key_6},
+        {23, Qt::Key_5},
+        {25, Qt::Key_9},
+        {28, Qt::Key_8},
+        {0x1E, Qt::Key_BracketRight},
+        {0x32, Qt::Key_QuoteLeft},
+        {122, Qt::Key_F1},
+        {120, Qt::Key_F2},
+        {99, Qt::Key_F3},
+        {111, Qt::Key_F12},
+        {90, Qt::Key_F20},
+        {123, Qt::Key_Left},
+        {124, Qt::Key_Right},
+        {125, Qt::Key_Down},
+        {126, Qt::Key_Up},
+        // codes of keys outside the table: Return, the gap at 0x0A, Escape, past the keyboard
+        {0x24, std::nullopt},
+        {0x0A, std::nullopt},
+        {0x35, std::nullopt},
+        {1000, std::nullopt},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ((CueShortcut{c.keyCode, "", CueShortcut::command}.qtKey()), c.key)
+            << "key code " << c.keyCode;
 }
 
 TEST(CueShortcut, hashFollowsEquality)

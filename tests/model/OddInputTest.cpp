@@ -1,7 +1,7 @@
 #include "Pinwell/model/BrowserPageContext.h"
 #include "Pinwell/model/ContextKeys.h"
 #include "Pinwell/model/ContextMatch.h"
-#include "Pinwell/model/FinderFolderContext.h"
+#include "Pinwell/model/FileManagerFolderContext.h"
 #include "Pinwell/model/FramerProjectContext.h"
 #include "Pinwell/model/WebsiteExclusion.h"
 #include "PlaceFixtures.h"
@@ -61,10 +61,11 @@ TEST(OddInput, addressRulesNeverFailAndAreStable)
         }
         EXPECT_EQ(BrowserPageContext::domainOf(input), BrowserPageContext::domainOf(input));
         EXPECT_EQ(legacyPageKey(input), legacyPageKey(input));
-        const auto folder = FinderFolderContext::validated(input, input);
+        const auto folder = FileManagerFolderContext::validated(input, input);
         if (folder) {
-            EXPECT_EQ(FinderFolderContext::validated(folder->normalizedURL, folder->displayName),
-                      folder);
+            EXPECT_EQ(
+                FileManagerFolderContext::validated(folder->normalizedURL, folder->displayName),
+                folder);
         }
         const auto project = FramerProjectContext::validated(input, input);
         if (project) {

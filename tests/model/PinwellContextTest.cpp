@@ -18,15 +18,15 @@ TEST(PinwellContext, placeTitles)
     framerWithDocument.documentContext = DocumentContext{documentIdentity(1), "Doc"};
     PinwellContext framerOtherCase = framerWithDocument;
     framerOtherCase.applicationBundleIdentifier = "com.Framer.electron";
-    PinwellContext finderSelected = finderSelection(docs, docs + "a.txt");
-    PinwellContext finderUpper = finderFolder(docs);
-    finderUpper.applicationBundleIdentifier = "COM.APPLE.FINDER";
-    PinwellContext finderNoName = finderFolder(docs);
-    finderNoName.applicationName.reset();
-    PinwellContext finderBadFolder = finderFolder("https://example.com/");
-    finderBadFolder.applicationName.reset();
-    PinwellContext finderEmptyName = finderFolder("file:///");
-    finderEmptyName.applicationName = "";
+    PinwellContext fileManagerSelected = fileManagerSelection(docs, docs + "a.txt");
+    PinwellContext fileManagerUpper = fileManagerFolder(docs);
+    fileManagerUpper.applicationBundleIdentifier = "COM.APPLE.FINDER";
+    PinwellContext fileManagerNoName = fileManagerFolder(docs);
+    fileManagerNoName.applicationName.reset();
+    PinwellContext fileManagerBadFolder = fileManagerFolder("https://example.com/");
+    fileManagerBadFolder.applicationName.reset();
+    PinwellContext fileManagerEmptyName = fileManagerFolder("file:///");
+    fileManagerEmptyName.applicationName = "";
     PinwellContext unkeyedDocument =
         documentPlace("com.apple.Preview", FileIdentity{0, {}, volume});
     PinwellContext documentNoApp = documentPlace("com.apple.Preview", documentIdentity(3));
@@ -38,11 +38,11 @@ TEST(PinwellContext, placeTitles)
     const Case cases[] = {
         {"framer wins over document", framerWithDocument, "Framer \u00B7 Landing"},
         {"framer bundle is case-sensitive", framerOtherCase, "Framer \u00B7 Doc"},
-        {"finder with selection", finderSelected, "Finder \u203A Docs \u203A a.txt"},
-        {"finder upper-case bundle", finderUpper, "Finder \u203A Docs"},
-        {"finder without name", finderNoName, "Finder \u203A Docs"},
-        {"finder with invalid folder", finderBadFolder, "Finder"},
-        {"finder with empty name", finderEmptyName, ""},
+        {"finder with selection", fileManagerSelected, "Finder \u203A Docs \u203A a.txt"},
+        {"finder upper-case bundle", fileManagerUpper, "Finder \u203A Docs"},
+        {"finder without name", fileManagerNoName, "File Manager \u203A Docs"},
+        {"finder with invalid folder", fileManagerBadFolder, "File Manager"},
+        {"finder with empty name", fileManagerEmptyName, ""},
         {"document without key", unkeyedDocument, "Preview \u2014 Report.pdf"},
         {"document without app name", documentNoApp, "App \u00B7 Report.pdf"},
         {"blank title", blankTitle, "Mail"},
@@ -58,7 +58,7 @@ TEST(PinwellContext, placeTitles)
 TEST(PinwellContext, jsonRoundTripKeepsEveryField)
 {
     PinwellContext place =
-        finderSelection("file:///Users/ann/Docs/", "file:///Users/ann/Docs/a.txt");
+        fileManagerSelection("file:///Users/ann/Docs/", "file:///Users/ann/Docs/a.txt");
     place.urlString = "https://shop.example/";
     place.documentPath = "/Users/ann/Docs/a.txt";
     place.displayIdentifier = "display-1";

@@ -40,21 +40,21 @@ inline PinwellContext browserPage(const QString& url, const QString& bundle = "c
     return place;
 }
 
-inline PinwellContext finderFolder(const QString& folderUrl, const QString& name = "Docs")
+inline PinwellContext fileManagerFolder(const QString& folderUrl, const QString& name = "Docs")
 {
     PinwellContext place = app("com.apple.finder", "Finder", name);
-    place.finderFolder = FinderFolderContext{folderUrl, name};
+    place.fileManagerFolder = FileManagerFolderContext{folderUrl, name};
     return place;
 }
 
-inline PinwellContext
-finderSelection(const QString& folderUrl, const QString& itemUrl,
-                FileIdentity identity = documentIdentity(42),
-                FinderSelectedItemContext::Kind kind = FinderSelectedItemContext::Kind::file)
+inline PinwellContext fileManagerSelection(
+    const QString& folderUrl, const QString& itemUrl, FileIdentity identity = documentIdentity(42),
+    FileManagerSelectedItemContext::Kind kind = FileManagerSelectedItemContext::Kind::file)
 {
-    PinwellContext place = finderFolder(folderUrl);
-    place.finderSelectionState = FinderSelectionState::single;
-    place.finderSelectedItem = FinderSelectedItemContext{itemUrl, "a.txt", kind, identity};
+    PinwellContext place = fileManagerFolder(folderUrl);
+    place.fileManagerSelectionState = FileManagerSelectionState::single;
+    place.fileManagerSelectedItem =
+        FileManagerSelectedItemContext{itemUrl, "a.txt", kind, identity};
     return place;
 }
 

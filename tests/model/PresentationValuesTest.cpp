@@ -1,6 +1,6 @@
+#include "Pinwell/model/CaptureHint.h"
+#include "Pinwell/model/DeletionCountdown.h"
 #include "Pinwell/model/NotchAnimationStyle.h"
-#include "Pinwell/model/SandboxCaptureHint.h"
-#include "Pinwell/model/SandboxDeletionCountdown.h"
 #include "Platform/fake/FakeClock.h"
 
 #include <gtest/gtest.h>
@@ -16,40 +16,40 @@ TEST(PresentationValues, rawValues)
     EXPECT_EQ(rawValue(NotchAnimationStyle::minimal), "minimal");
     EXPECT_EQ(allCases<NotchAnimationStyle>().size(), 5u);
 
-    EXPECT_EQ(fromRawValue<SandboxCaptureHintFrequency>(u"occasionally"),
-              SandboxCaptureHintFrequency::occasionally);
-    EXPECT_EQ(fromRawValue<SandboxCaptureHintFrequency>(u"Session"), std::nullopt);
+    EXPECT_EQ(fromRawValue<CaptureHintFrequency>(u"occasionally"),
+              CaptureHintFrequency::occasionally);
+    EXPECT_EQ(fromRawValue<CaptureHintFrequency>(u"Session"), std::nullopt);
 
     for (int minutes : {0, 2, 4, 6, 9, 11, -1})
         EXPECT_EQ(captureHintDwellFromRawValue(minutes), std::nullopt) << minutes;
-    EXPECT_EQ(captureHintDwellFromRawValue(10), SandboxCaptureHintDwell::ten);
-    EXPECT_EQ(rawValue(SandboxCaptureHintDwell::three), 3);
+    EXPECT_EQ(captureHintDwellFromRawValue(10), CaptureHintDwell::ten);
+    EXPECT_EQ(rawValue(CaptureHintDwell::three), 3);
 }
 
-TEST(SandboxDeletionCountdown, progress)
+TEST(DeletionCountdown, progress)
 {
-    SandboxDeletionCountdown running{5, 5, 100};
+    DeletionCountdown running{5, 5, 100};
     EXPECT_DOUBLE_EQ(running.progress(false, 102.5), 0.5);
     EXPECT_DOUBLE_EQ(running.progress(true, 102.5), 0.6);
     EXPECT_DOUBLE_EQ(running.progress(false, 99), 1.0); // asked before its start
     EXPECT_DOUBLE_EQ(running.progress(false, 1000), 0.0);
 
-    SandboxDeletionCountdown paused{4, 3, std::nullopt};
+    DeletionCountdown paused{4, 3, std::nullopt};
     EXPECT_DOUBLE_EQ(paused.progress(false, 0), 0.75);
     EXPECT_DOUBLE_EQ(paused.progress(false, 1e9), 0.75);
 
-    SandboxDeletionCountdown over{2, 5, std::nullopt};
+    DeletionCountdown over{2, 5, std::nullopt};
     EXPECT_DOUBLE_EQ(over.progress(false, 0), 1.0);
-    SandboxDeletionCountdown zero{0, 1, std::nullopt};
+    DeletionCountdown zero{0, 1, std::nullopt};
     EXPECT_DOUBLE_EQ(zero.progress(false, 0), 1.0);
     zero.remaining = 0;
     EXPECT_DOUBLE_EQ(zero.progress(false, 0), 0.0);
 }
 
-TEST(SandboxDeletionCountdown, pauseAndResume)
+TEST(DeletionCountdown, pauseAndResume)
 {
-    SandboxDeletionCountdown countdown = SandboxDeletionCountdown::started(5, 10);
-    EXPECT_EQ(countdown, (SandboxDeletionCountdown{5, 5, 10}));
+    DeletionCountdown countdown = DeletionCountdown::started(5, 10);
+    EXPECT_EQ(countdown, (DeletionCountdown{5, 5, 10}));
     countdown.pause(12);
     EXPECT_DOUBLE_EQ(countdown.remaining, 3);
     EXPECT_FALSE(countdown.isRunning());
@@ -61,11 +61,11 @@ TEST(SandboxDeletionCountdown, pauseAndResume)
     countdown.pause(19); // clock read before the start: nothing subtracted
     EXPECT_DOUBLE_EQ(countdown.remaining, 3);
 
-    EXPECT_DOUBLE_EQ(SandboxDeletionCountdown::started(0, 0).duration, 0.001);
-    EXPECT_DOUBLE_EQ(SandboxDeletionCountdown::started(-3, 0).remaining, 0.001);
+    EXPECT_DOUBLE_EQ(DeletionCountdown::started(0, 0).duration, 0.001);
+    EXPECT_DOUBLE_EQ(DeletionCountdown::started(-3, 0).remaining, 0.001);
 }
 
-TEST(SandboxDeletionCountdown, clockOriginIsTakenOnce)
+TEST(DeletionCountdown, clockOriginIsTakenOnce)
 {
     platform::FakeClock clock;
     const double first = deletionCountdownTime(clock);

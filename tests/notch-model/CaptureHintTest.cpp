@@ -17,7 +17,7 @@ protected:
         t.preferences->setCaptureHintEnabled(true);
         t.preferences->setShowNotch(true);
         t.preferences->setContextPeeks(true);
-        t.preferences->setCaptureHintDwell(SandboxCaptureHintDwell::three);
+        t.preferences->setCaptureHintDwell(CaptureHintDwell::three);
         vm.requestCaptureHintPeek = [this] {
             ++peeks;
             return true;
@@ -93,14 +93,14 @@ TEST_F(CaptureHintTest, AnyDraftOrTheSettingOffBlocksTheHint)
 
 TEST_F(CaptureHintTest, OccasionallyMeansAtMostOnceAnHour)
 {
-    t.preferences->setCaptureHintFrequency(SandboxCaptureHintFrequency::occasionally);
+    t.preferences->setCaptureHintFrequency(CaptureHintFrequency::occasionally);
     const std::pair<int, bool> cases[] = {{59 * 60, false}, {-60, false}, {60 * 60, true}};
     for (const auto& [secondsAgo, shows] : cases) {
         ComposerTestModel fresh;
         fresh.preferences->setCaptureHintEnabled(true);
         fresh.preferences->setShowNotch(true);
         fresh.preferences->setContextPeeks(true);
-        fresh.preferences->setCaptureHintFrequency(SandboxCaptureHintFrequency::occasionally);
+        fresh.preferences->setCaptureHintFrequency(CaptureHintFrequency::occasionally);
         fresh.model->requestCaptureHintPeek = [] { return true; };
         fresh.model->evaluateCaptureHint(seen(pageA));
         fresh.advance(180s);

@@ -39,7 +39,7 @@ TEST_F(CaptureResolutionTest, AKnownSelectionAtTheFirstReadBecomesThePlace)
     vm.openComposer(fileManagerFolder(false), false);
     EXPECT_TRUE(vm.isResolvingCaptureContext());
     EXPECT_EQ(vm.validationMessage(), std::nullopt);
-    EXPECT_EQ(vm.captureContext()->finderFolder, std::nullopt); // reduced while reading
+    EXPECT_EQ(vm.captureContext()->fileManagerFolder, std::nullopt); // reduced while reading
     EXPECT_EQ(vm.checklistLibraryStatus(), QString("Checking this place…"));
 
     gate.release();
@@ -53,7 +53,7 @@ TEST_F(CaptureResolutionTest, AKnownSelectionAtTheFirstReadBecomesThePlace)
 TEST_F(CaptureResolutionTest, APlaceThatNeverResolvesIsReadFourTimesThenExplained)
 {
     const std::pair<PinwellContext, QString> cases[] = {
-        {fileManagerFolder(false), "Finder context unavailable. Draft kept."},
+        {fileManagerFolder(false), "File manager context unavailable. Draft kept."},
         {framerPlace(), "Project not detected. Draft kept."},
     };
     for (const auto& [place, message] : cases) {

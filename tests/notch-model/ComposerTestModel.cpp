@@ -1,6 +1,6 @@
 #include "ComposerTestModel.h"
 
-#include "Pinwell/model/FinderPlaces.h"
+#include "Pinwell/model/FileManagerPlaces.h"
 #include "support/TestSupport.h"
 
 #include <QCoreApplication>
@@ -158,12 +158,12 @@ PinwellContext framerPlace()
 PinwellContext fileManagerFolder(bool selectionKnown)
 {
     PinwellContext place;
-    place.applicationBundleIdentifier = finderBundleIdentifier();
+    place.applicationBundleIdentifier = fileManagerApplicationId();
     place.applicationName = QStringLiteral("Files");
-    place.finderFolder =
-        FinderFolderContext::validated(QStringLiteral("file:///home/ann/Projects/"), "Projects");
+    place.fileManagerFolder = FileManagerFolderContext::validated(
+        QStringLiteral("file:///home/ann/Projects/"), "Projects");
     if (selectionKnown)
-        place.finderSelectionState = FinderSelectionState::none;
+        place.fileManagerSelectionState = FileManagerSelectionState::none;
     place.createdAt = QDateTime(QDate(2026, 1, 5), QTime(8, 0), Qt::UTC);
     return place;
 }

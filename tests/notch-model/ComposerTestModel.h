@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Pinwell/notch-model/NotchViewModel.h"
-#include "Pinwell/services/SandboxLeaveItThereItems.h"
+#include "Pinwell/services/LeaveItThereItems.h"
 #include "Pinwell/storage/PinwellPreferences.h"
 #include "Platform/UserDefaults.h"
 #include "Platform/fake/FakeClock.h"

@@ -159,11 +159,11 @@ TEST_F(FileDraftTest, ShelfItemsStartAFreshFileDraftOnlyWhenEachIsStillTheSameFi
     FileShelfStore shelf(dir.filePath("file-shelf.json"), {});
     vm.attachFileShelfStore(&shelf);
     const auto shelved = [this](const QString& path) {
-        return SandboxFileAttachment{QUuid::createUuid(), path.section('/', -1), path,
-                                     t.files.createBookmark(path).value()};
+        return FileAttachment{QUuid::createUuid(), path.section('/', -1), path,
+                              t.files.createBookmark(path).value()};
     };
-    const SandboxFileAttachment a = shelved("/home/ann/a.txt");
-    const SandboxFileAttachment b = shelved("/home/ann/b.txt");
+    const FileAttachment a = shelved("/home/ann/a.txt");
+    const FileAttachment b = shelved("/home/ann/b.txt");
 
     // b was replaced by another file since it was shelved: nothing is attached.
     t.files.remove("/home/ann/b.txt");

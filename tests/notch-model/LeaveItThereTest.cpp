@@ -38,7 +38,7 @@ TEST_F(LeaveItThereTest, ANamedApplicationGetsTheCueAndThePlaceHereNothing)
     EXPECT_EQ(cue.payload, ContinuationPayload::note("check the comments"));
     EXPECT_EQ(cue.context.applicationBundleIdentifier, QString("com.figma.Desktop"));
     EXPECT_EQ(cue.wakeScope, PinWellScope::application);
-    EXPECT_EQ(cue.sandboxNoteReminderAt, std::nullopt);
+    EXPECT_EQ(cue.noteReminderAt, std::nullopt);
     // Left elsewhere: it wakes the first time the user arrives there.
     EXPECT_FALSE(vm.returnVisits().visits().contains(cue.id));
 }

@@ -21,7 +21,7 @@ protected:
     {
         Continuation cue;
         cue.payload = ContinuationPayload::note(text);
-        cue.sandboxNoteReminderAt = reminder;
+        cue.noteReminderAt = reminder;
         vm.recordLocalCompletion(cue);
         vm.recordLocalCompletion(cue);
     }
@@ -69,7 +69,7 @@ TEST_F(NoteDraftTest, TypingForgetsAnAcceptedTimeAndReanchorsTheReading)
     vm.setNoteDraft("pay rent");
     const QDateTime due = t.clock.now().addSecs(7200);
     vm.setReminderDraftDate(due);
-    using Result = SandboxNaturalLanguageReminderResult;
+    using Result = NaturalLanguageReminderResult;
     EXPECT_EQ(vm.naturalLanguageReminder(), (Result{Result::Reminder{"pay rent", due}}));
 
     vm.setValidationMessage(QString("old"));

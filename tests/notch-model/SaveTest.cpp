@@ -54,8 +54,8 @@ TEST_F(SaveTest, ASavedNoteIsStoredAtThePlaceAndTheNotchConfirms)
     EXPECT_EQ(cue.payload, ContinuationPayload::note("check the comments"));
     EXPECT_EQ(cue.context, editorPlace());
     EXPECT_EQ(cue.wakeScope, PinWellScope::application);
-    EXPECT_EQ(cue.sandboxNoteReminderAt, std::nullopt);
-    EXPECT_EQ(cue.sandboxReminderTimeZoneID, std::nullopt);
+    EXPECT_EQ(cue.noteReminderAt, std::nullopt);
+    EXPECT_EQ(cue.reminderTimeZoneID, std::nullopt);
     EXPECT_FALSE(vm.isSaving());
     EXPECT_EQ(vm.noteDraft(), QString());
     EXPECT_EQ(t.soundsPlayed, 1);
@@ -90,8 +90,8 @@ TEST_F(SaveTest, ANoteWithAnAcceptedReminderCarriesItsTimeAndZone)
     t.settle();
     ASSERT_EQ(t.repository.cues.size(), 1);
     EXPECT_EQ(t.repository.cues.first().payload, ContinuationPayload::note("send the invoice"));
-    EXPECT_EQ(t.repository.cues.first().sandboxNoteReminderAt, due);
-    EXPECT_EQ(t.repository.cues.first().sandboxReminderTimeZoneID, QString("UTC"));
+    EXPECT_EQ(t.repository.cues.first().noteReminderAt, due);
+    EXPECT_EQ(t.repository.cues.first().reminderTimeZoneID, QString("UTC"));
     EXPECT_EQ(t.notifications.noteReminders.size(), 1);
 }
 
@@ -220,7 +220,7 @@ TEST_F(SaveTest, ADuplicateInTheOpenComposerKeepsTheDraft)
 TEST_F(SaveTest, APlaceThatFallsShortOfItsCaptureIsRefused)
 {
     const std::pair<PinwellContext, QString> cases[] = {
-        {fileManagerFolder(false), "Finder context unavailable. Draft kept."},
+        {fileManagerFolder(false), "File manager context unavailable. Draft kept."},
         {framerPlace(), "Project not detected. Draft kept."},
     };
     for (const auto& [place, message] : cases) {
@@ -242,6 +242,17 @@ TEST_F(SaveTest, ACueBeingSavedHereCountsAsPresentAlready)
     EXPECT_TRUE(visit.presented);
     EXPECT_TRUE(visit.awaitsFirstReturn);
     EXPECT_TRUE(visit.hasEntered);
+
+    // Stored, it stays present and enters the list; a refused save withdraws the presence.
+    t.settle();
+    ASSERT_EQ(vm.continuations().size(), 1);
+    EXPECT_TRUE(vm.returnVisits().visits().contains(vm.continuations().first().id));
+    vm.openComposer(editorPlace(), false);
+    t.repository.nextSaveError = diskFull();
+    vm.setNoteDraft("y");
+    vm.saveNoteDraft();
+    t.settle();
+    EXPECT_EQ(vm.returnVisits().visits().size(), 1);
 }
 
 } // namespace

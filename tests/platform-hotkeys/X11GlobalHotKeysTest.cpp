@@ -14,9 +14,9 @@ using pinwell::test::spinUntil;
 
 namespace {
 
-constexpr quint32 keyK = 40;
-constexpr quint32 keyF12 = 0x6F;
-constexpr quint64 commandShift = HotKeyModifiers::command | HotKeyModifiers::shift;
+constexpr Qt::Key keyK = Qt::Key_K;
+constexpr Qt::Key keyF12 = Qt::Key_F12;
+constexpr Qt::KeyboardModifiers superShiftKeys = Qt::MetaModifier | Qt::ShiftModifier;
 constexpr quint16 superShift = XCB_MOD_MASK_4 | XCB_MOD_MASK_SHIFT;
 
 constexpr xcb_keysym_t superL = 0xffeb, shiftL = 0xffe1, numLock = 0xff7f, capsLock = 0xffe5,
@@ -104,7 +104,7 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(hotKeys.isAvailable());
-        ASSERT_EQ(hotKeys.registerHotKey(marker, keyF12, commandShift),
+        ASSERT_EQ(hotKeys.registerHotKey(marker, keyF12, superShiftKeys),
                   HotKeyRegistration::registered);
     }
 
@@ -131,7 +131,7 @@ protected:
 
 TEST_F(X11GlobalHotKeysTest, superShiftKReportsItsIdOnceInEveryLockState)
 {
-    ASSERT_EQ(hotKeys.registerHotKey(1, keyK, commandShift), HotKeyRegistration::registered);
+    ASSERT_EQ(hotKeys.registerHotKey(1, keyK, superShiftKeys), HotKeyRegistration::registered);
     const struct {
         const char* name;
         QList<xcb_keysym_t> locks;
@@ -158,7 +158,7 @@ TEST_F(X11GlobalHotKeysTest, superShiftKReportsItsIdOnceInEveryLockState)
 
 TEST_F(X11GlobalHotKeysTest, otherModifiersDoNotTriggerTheHotKey)
 {
-    ASSERT_EQ(hotKeys.registerHotKey(1, keyK, commandShift), HotKeyRegistration::registered);
+    ASSERT_EQ(hotKeys.registerHotKey(1, keyK, superShiftKeys), HotKeyRegistration::registered);
     other.type({superL}, letterK);
     other.type({shiftL}, letterK);
     waitForMarker();
@@ -168,9 +168,9 @@ TEST_F(X11GlobalHotKeysTest, otherModifiersDoNotTriggerTheHotKey)
 TEST_F(X11GlobalHotKeysTest, aCombinationAnotherClientHoldsIsTaken)
 {
     ASSERT_EQ(other.grab(letterK, superShift), 0);
-    EXPECT_EQ(hotKeys.registerHotKey(1, keyK, commandShift), HotKeyRegistration::taken);
+    EXPECT_EQ(hotKeys.registerHotKey(1, keyK, superShiftKeys), HotKeyRegistration::taken);
     other.ungrab(letterK, superShift);
-    EXPECT_EQ(hotKeys.registerHotKey(1, keyK, commandShift), HotKeyRegistration::registered);
+    EXPECT_EQ(hotKeys.registerHotKey(1, keyK, superShiftKeys), HotKeyRegistration::registered);
 }
 
 TEST_F(X11GlobalHotKeysTest, aRefusedGrabReleasesTheLockVariantsItGot)
@@ -178,7 +178,7 @@ TEST_F(X11GlobalHotKeysTest, aRefusedGrabReleasesTheLockVariantsItGot)
     // The other client holds only the Num Lock variant: the plain and Caps Lock grabs succeed
     // first and must be let go again.
     ASSERT_EQ(other.grab(letterK, superShift | XCB_MOD_MASK_2), 0);
-    EXPECT_EQ(hotKeys.registerHotKey(1, keyK, commandShift), HotKeyRegistration::taken);
+    EXPECT_EQ(hotKeys.registerHotKey(1, keyK, superShiftKeys), HotKeyRegistration::taken);
     EXPECT_EQ(other.grab(letterK, superShift), 0);
     EXPECT_EQ(other.grab(letterK, superShift | XCB_MOD_MASK_LOCK), 0);
     EXPECT_EQ(other.grab(letterK, superShift | XCB_MOD_MASK_LOCK | XCB_MOD_MASK_2), 0);
@@ -186,17 +186,16 @@ TEST_F(X11GlobalHotKeysTest, aRefusedGrabReleasesTheLockVariantsItGot)
 
 TEST_F(X11GlobalHotKeysTest, theSameCombinationUnderTwoIdsIsTaken)
 {
-    ASSERT_EQ(hotKeys.registerHotKey(1, keyK, commandShift), HotKeyRegistration::registered);
-    EXPECT_EQ(hotKeys.registerHotKey(2, keyK, commandShift), HotKeyRegistration::taken);
+    ASSERT_EQ(hotKeys.registerHotKey(1, keyK, superShiftKeys), HotKeyRegistration::registered);
+    EXPECT_EQ(hotKeys.registerHotKey(2, keyK, superShiftKeys), HotKeyRegistration::taken);
     // Registering an id again moves it to the new combination.
-    EXPECT_EQ(hotKeys.registerHotKey(1, keyK, HotKeyModifiers::control),
-              HotKeyRegistration::registered);
-    EXPECT_EQ(hotKeys.registerHotKey(2, keyK, commandShift), HotKeyRegistration::registered);
+    EXPECT_EQ(hotKeys.registerHotKey(1, keyK, Qt::ControlModifier), HotKeyRegistration::registered);
+    EXPECT_EQ(hotKeys.registerHotKey(2, keyK, superShiftKeys), HotKeyRegistration::registered);
 }
 
 TEST_F(X11GlobalHotKeysTest, unregisteringStopsDeliveryAndFreesTheCombination)
 {
-    ASSERT_EQ(hotKeys.registerHotKey(1, keyK, commandShift), HotKeyRegistration::registered);
+    ASSERT_EQ(hotKeys.registerHotKey(1, keyK, superShiftKeys), HotKeyRegistration::registered);
     hotKeys.unregisterHotKey(1);
     other.type({superL, shiftL}, letterK);
     waitForMarker();
@@ -204,15 +203,16 @@ TEST_F(X11GlobalHotKeysTest, unregisteringStopsDeliveryAndFreesTheCombination)
     EXPECT_EQ(other.grab(letterK, superShift), 0);
     other.ungrab(letterK, superShift);
 
-    ASSERT_EQ(hotKeys.registerHotKey(1, keyK, commandShift), HotKeyRegistration::registered);
+    ASSERT_EQ(hotKeys.registerHotKey(1, keyK, superShiftKeys), HotKeyRegistration::registered);
     hotKeys.unregisterAll();
     EXPECT_EQ(other.grab(letterK, superShift | XCB_MOD_MASK_2), 0);
     EXPECT_EQ(other.grab(f12, superShift), 0);
 }
 
-TEST_F(X11GlobalHotKeysTest, aKeyCodeOutsideTheKeyTableIsUnavailable)
+TEST_F(X11GlobalHotKeysTest, aKeyWithoutAnXSymbolIsUnavailable)
 {
-    EXPECT_EQ(hotKeys.registerHotKey(1, 0x24, commandShift), HotKeyRegistration::unavailable);
+    EXPECT_EQ(hotKeys.registerHotKey(1, Qt::Key_MediaPlay, superShiftKeys),
+              HotKeyRegistration::unavailable);
 }
 
 } // namespace

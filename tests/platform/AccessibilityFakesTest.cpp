@@ -1,6 +1,4 @@
 #include "Platform/fake/FakeAccessibility.h"
-#include "Platform/fake/FakeScriptRunner.h"
-#include "Platform/linux/UnsupportedScriptRunner.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -98,33 +96,4 @@ TEST(FakeAccessibility, countsTrustChecksAndRequests)
     EXPECT_TRUE(ax.isTrusted());
     EXPECT_EQ(ax.trustRequests(), 2);
     EXPECT_EQ(ax.trustChecks(), 2);
-}
-
-TEST(ScriptRunner, linuxRunnerAnswersUnsupportedWithoutRunningAnything)
-{
-    UnsupportedScriptRunner runner;
-    EXPECT_EQ(await(runner.automationPermission(QStringLiteral("com.apple.finder"), true)),
-              AutomationPermission::unavailable);
-    const auto reply =
-        await(runner.run({ScriptKind::chromiumActiveTab, QStringLiteral("org.chromium.Chromium")}));
-    ASSERT_TRUE(reply.isError());
-    EXPECT_FALSE(reply.error().errorNumber) << "no error number: scripting is unsupported";
-}
-
-TEST(ScriptRunner, fakeGivesQueuedAnswersFirst)
-{
-    FakeScriptRunner runner;
-    runner.queuePermission(AutomationPermission::consentRequired);
-    runner.queueReply(ok(QStringList{"folder", "file:///home/a/", "a"}));
-    runner.setReply(fail(ScriptFailure{ScriptFailure::notPermitted}));
-    EXPECT_EQ(await(runner.automationPermission(QStringLiteral("com.apple.finder"), false)),
-              AutomationPermission::consentRequired);
-    EXPECT_EQ(await(runner.automationPermission(QStringLiteral("com.apple.finder"), true)),
-              AutomationPermission::granted);
-    const ScriptRequest finder{ScriptKind::finderFrontWindow, QStringLiteral("com.apple.finder")};
-    EXPECT_EQ(await(runner.run(finder)).value().size(), 3);
-    EXPECT_EQ(await(runner.run(finder)).error().errorNumber, ScriptFailure::notPermitted);
-    EXPECT_EQ(runner.requests(), (QList<ScriptRequest>{finder, finder}));
-    EXPECT_EQ(runner.permissionChecks().last(),
-              (FakeScriptRunner::PermissionCheck{QStringLiteral("com.apple.finder"), true}));
 }

@@ -7,7 +7,7 @@
 using namespace pinwell::platform;
 
 namespace {
-constexpr quint64 commandShift = HotKeyModifiers::command | HotKeyModifiers::shift;
+constexpr Qt::KeyboardModifiers superShift = Qt::MetaModifier | Qt::ShiftModifier;
 }
 
 TEST(X11GlobalHotKeys, answersUnavailableWithoutAnXDisplay)
@@ -15,7 +15,8 @@ TEST(X11GlobalHotKeys, answersUnavailableWithoutAnXDisplay)
     for (const QByteArray& display : {QByteArray(":1999"), QByteArray("nowhere:0")}) {
         X11GlobalHotKeys hotKeys(display);
         EXPECT_FALSE(hotKeys.isAvailable()) << display.data();
-        EXPECT_EQ(hotKeys.registerHotKey(1, 40, commandShift), HotKeyRegistration::unavailable);
+        EXPECT_EQ(hotKeys.registerHotKey(1, Qt::Key_K, superShift),
+                  HotKeyRegistration::unavailable);
         hotKeys.unregisterHotKey(1);
         hotKeys.unregisterAll();
     }
@@ -24,27 +25,27 @@ TEST(X11GlobalHotKeys, answersUnavailableWithoutAnXDisplay)
 TEST(FakeGlobalHotKeys, registersUnlessScriptedOtherwise)
 {
     FakeGlobalHotKeys hotKeys;
-    hotKeys.setAnswer(3, commandShift, HotKeyRegistration::taken);
-    hotKeys.setAnswer(35, commandShift, HotKeyRegistration::unavailable);
-    EXPECT_EQ(hotKeys.registerHotKey(1, 40, commandShift), HotKeyRegistration::registered);
-    EXPECT_EQ(hotKeys.registerHotKey(3, 3, commandShift), HotKeyRegistration::taken);
-    EXPECT_EQ(hotKeys.registerHotKey(4, 35, commandShift), HotKeyRegistration::unavailable);
-    EXPECT_EQ(hotKeys.registerHotKey(2, 3, HotKeyModifiers::command),
+    hotKeys.setAnswer(Qt::Key_F, superShift, HotKeyRegistration::taken);
+    hotKeys.setAnswer(Qt::Key_P, superShift, HotKeyRegistration::unavailable);
+    EXPECT_EQ(hotKeys.registerHotKey(1, Qt::Key_K, superShift), HotKeyRegistration::registered);
+    EXPECT_EQ(hotKeys.registerHotKey(3, Qt::Key_F, superShift), HotKeyRegistration::taken);
+    EXPECT_EQ(hotKeys.registerHotKey(4, Qt::Key_P, superShift), HotKeyRegistration::unavailable);
+    EXPECT_EQ(hotKeys.registerHotKey(2, Qt::Key_F, Qt::MetaModifier),
               HotKeyRegistration::registered);
     using Combination = FakeGlobalHotKeys::Combination;
-    EXPECT_EQ(
-        hotKeys.registered(),
-        (QHash<quint32, Combination>{{1, {40, commandShift}}, {2, {3, HotKeyModifiers::command}}}));
+    EXPECT_EQ(hotKeys.registered(),
+              (QHash<quint32, Combination>{{1, {Qt::Key_K, superShift}},
+                                           {2, {Qt::Key_F, Qt::MetaModifier}}}));
     EXPECT_EQ(hotKeys.attempts().size(), 4);
-    EXPECT_EQ(hotKeys.attempts()[1], std::make_pair(3u, Combination{3, commandShift}));
+    EXPECT_EQ(hotKeys.attempts()[1], std::make_pair(3u, Combination{Qt::Key_F, superShift}));
 }
 
 TEST(FakeGlobalHotKeys, pressReachesOnlyRegisteredIds)
 {
     FakeGlobalHotKeys hotKeys;
     QSignalSpy pressed(&hotKeys, &GlobalHotKeys::pressed);
-    hotKeys.registerHotKey(1, 40, commandShift);
-    hotKeys.registerHotKey(2, 4, commandShift);
+    hotKeys.registerHotKey(1, Qt::Key_K, superShift);
+    hotKeys.registerHotKey(2, Qt::Key_H, superShift);
     EXPECT_TRUE(hotKeys.press(1));
     EXPECT_FALSE(hotKeys.press(3));
     hotKeys.unregisterHotKey(1);

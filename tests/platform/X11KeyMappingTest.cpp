@@ -1,51 +1,55 @@
 #include "Platform/linux/X11KeyMapping.h"
-#include "Platform/GlobalHotKeys.h"
 
 #include <gtest/gtest.h>
 #include <xcb/xproto.h>
 
-using namespace pinwell::platform;
 using namespace pinwell::platform::x11keys;
 
-TEST(X11KeyMapping, mapsVirtualKeyCodesToKeysyms)
+TEST(X11KeyMapping, mapsKeysToTheirUnshiftedKeysyms)
 {
     const struct {
-        quint32 keyCode;
+        Qt::Key key;
         quint32 keysym;
     } cases[] = {
-        {40, 'k'},    {4, 'h'},      {3, 'f'},      {35, 'p'},     {0, 'a'},      {6, 'z'},
-        {16, 'y'},    {17, 't'},     {29, '0'},     {18, '1'},     {22, '6'},     {23, '5'},
-        {25, '9'},    {28, '8'},     {122, 0xffbe}, {120, 0xffbf}, {99, 0xffc0},  {111, 0xffc9},
-        {90, 0xffd1}, {123, 0xff51}, {124, 0xff53}, {125, 0xff54}, {126, 0xff52},
+        {Qt::Key_K, 'k'},         {Qt::Key_A, 'a'},           {Qt::Key_Z, 'z'},
+        {Qt::Key_0, '0'},         {Qt::Key_9, '9'},           {Qt::Key_Space, ' '},
+        {Qt::Key_Minus, '-'},     {Qt::Key_Equal, '='},       {Qt::Key_BracketLeft, '['},
+        {Qt::Key_QuoteLeft, '`'}, {Qt::Key_Slash, '/'},       {Qt::Key_AsciiTilde, '~'},
+        {Qt::Key_Agrave, 0xe0},   {Qt::Key_Odiaeresis, 0xf6}, {Qt::Key_ssharp, 0xdf},
+        {Qt::Key_F1, 0xffbe},     {Qt::Key_F2, 0xffbf},       {Qt::Key_F12, 0xffc9},
+        {Qt::Key_F20, 0xffd1},    {Qt::Key_F35, 0xffe0},      {Qt::Key_Left, 0xff51},
+        {Qt::Key_Up, 0xff52},     {Qt::Key_Right, 0xff53},    {Qt::Key_Down, 0xff54},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(keysymForKeyCode(c.keyCode), c.keysym) << "key code " << c.keyCode;
+        EXPECT_EQ(keysymForKey(c.key), c.keysym) << "key " << std::hex << int(c.key);
 }
 
-TEST(X11KeyMapping, hasNoKeysymForUnknownKeyCodes)
+TEST(X11KeyMapping, hasNoKeysymForOtherKeys)
 {
-    for (quint32 keyCode : {0x0Au, 0x24u, 0x34u, 127u, 1000u})
-        EXPECT_EQ(keysymForKeyCode(keyCode), std::nullopt) << "key code " << keyCode;
+    for (Qt::Key key : {Qt::Key_unknown, Qt::Key_Escape, Qt::Key_MediaPlay, Qt::Key_Meta,
+                        Qt::Key(0x7f), Qt::Key(0x9f), Qt::Key(0x100)})
+        EXPECT_EQ(keysymForKey(key), std::nullopt) << "key " << std::hex << int(key);
 }
 
-TEST(X11KeyMapping, mapsCommandToSuperControlToControlOptionToAlt)
+TEST(X11KeyMapping, mapsMetaToSuperControlToControlAltToAlt)
 {
     const struct {
-        quint64 modifiers;
+        Qt::KeyboardModifiers modifiers;
         quint16 mask;
     } cases[] = {
-        {HotKeyModifiers::command, XCB_MOD_MASK_4},
-        {HotKeyModifiers::control, XCB_MOD_MASK_CONTROL},
-        {HotKeyModifiers::option, XCB_MOD_MASK_1},
-        {HotKeyModifiers::shift, XCB_MOD_MASK_SHIFT},
-        {HotKeyModifiers::command | HotKeyModifiers::shift, XCB_MOD_MASK_4 | XCB_MOD_MASK_SHIFT},
-        {0x1E0000, XCB_MOD_MASK_4 | XCB_MOD_MASK_CONTROL | XCB_MOD_MASK_1 | XCB_MOD_MASK_SHIFT},
-        // caps lock and function-key flags, and any other bit, give nothing
-        {0x10000 | 0x800000 | 0x1, 0},
-        {0, 0},
+        {Qt::MetaModifier, XCB_MOD_MASK_4},
+        {Qt::ControlModifier, XCB_MOD_MASK_CONTROL},
+        {Qt::AltModifier, XCB_MOD_MASK_1},
+        {Qt::ShiftModifier, XCB_MOD_MASK_SHIFT},
+        {Qt::MetaModifier | Qt::ShiftModifier, XCB_MOD_MASK_4 | XCB_MOD_MASK_SHIFT},
+        {Qt::MetaModifier | Qt::ControlModifier | Qt::AltModifier | Qt::ShiftModifier,
+         XCB_MOD_MASK_4 | XCB_MOD_MASK_CONTROL | XCB_MOD_MASK_1 | XCB_MOD_MASK_SHIFT},
+        // the keypad and group-switch flags give nothing
+        {Qt::KeypadModifier | Qt::GroupSwitchModifier, 0},
+        {Qt::NoModifier, 0},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(modifierMask(c.modifiers), c.mask) << std::hex << c.modifiers;
+        EXPECT_EQ(modifierMask(c.modifiers), c.mask) << std::hex << c.modifiers.toInt();
 }
 
 TEST(X11KeyMapping, grabsEveryLockStateAndIgnoresLocksOnPress)

@@ -291,11 +291,12 @@ TEST(ContentAccessMessages, everyErrorHasItsSentence)
               "This cue does not contain a valid http or https link.");
     EXPECT_EQ(message(AccessFailure(ContentError::unsupportedContent)),
               "Read this cue in Details. It does not have an attachment to open.");
-    EXPECT_EQ(message(AccessFailure(ContentError::openingFailed)),
-              "macOS could not open this item. Check that an application is available to open "
-              "it.");
+    EXPECT_EQ(
+        message(AccessFailure(ContentError::openingFailed)),
+        "The desktop could not open this item. Check that an application is available to open "
+        "it.");
     EXPECT_EQ(message(AccessFailure(ContentError::revealingFailed)),
-              "Finder could not show this file. Try opening it again.");
+              "The file manager could not show this file. Try opening it again.");
     EXPECT_EQ(message(AccessFailure(BookmarkError::missing)),
               "This file is no longer available. It may have been moved or deleted.");
 }

@@ -245,5 +245,5 @@ TEST(FileBookmarkMessages, everyErrorHasItsSentence)
               "This location now contains a different file. Nothing was opened. Attach the "
               "original file again.");
     EXPECT_EQ(message(AccessError::indirectReference),
-              "Choose the original file rather than an alias or symbolic link.");
+              "Choose the original file rather than a symbolic link.");
 }

@@ -1,6 +1,6 @@
+#include "Pinwell/services/LeaveItThereItems.h"
 #include "Pinwell/services/HomeFolderIndex.h"
 #include "Pinwell/services/LeaveItThereItemMatching.h"
-#include "Pinwell/services/SandboxLeaveItThereItems.h"
 #include "Platform/fake/FakeClock.h"
 #include "Platform/fake/FakeDesktop.h"
 #include "Platform/fake/FakeWorkspace.h"
@@ -161,15 +161,15 @@ namespace {
 struct FakeSearch {
     std::atomic<int> searches = 0;
     QStringList hits;
-    QList<SandboxLeaveItThereItems::Listed> listing;
+    QList<LeaveItThereItems::Listed> listing;
     std::atomic<int> listings = 0;
     bool remembered = false;
     int remembers = 0;
 };
 
-SandboxLeaveItThereItems::Dependencies dependenciesOver(FakeSearch& fake)
+LeaveItThereItems::Dependencies dependenciesOver(FakeSearch& fake)
 {
-    SandboxLeaveItThereItems::Dependencies d;
+    LeaveItThereItems::Dependencies d;
     d.search = [&fake](const QString&, Kind) {
         ++fake.searches;
         return std::optional(fake.hits);
@@ -207,7 +207,7 @@ LeaveItThereItemLookup folderFound(const QString& path)
 struct ItemLookup : ::testing::Test {
     FakeSearch fake;
     platform::FakeClock clock;
-    SandboxLeaveItThereItems items{dependenciesOver(fake), "/home/u", clock};
+    LeaveItThereItems items{dependenciesOver(fake), "/home/u", clock};
 
     std::optional<LeaveItThereItemLookup> wait(const QString& name, Kind kind = Kind::folder)
     {
@@ -242,7 +242,7 @@ TEST_F(ItemLookup, aBackgroundSearchAnswersNothingFirstAndMergesRepeatedRequests
 
 TEST_F(ItemLookup, tooManyHitsTiesAndUndescribableWinnersGiveNoTarget)
 {
-    for (int i = 0; i < SandboxLeaveItThereItems::searchCap; ++i)
+    for (int i = 0; i < LeaveItThereItems::searchCap; ++i)
         fake.hits.append(QString("/home/u/x%1/Invoices").arg(i));
     EXPECT_EQ(wait("Invoices"), LeaveItThereItemLookup::several());
     fake.hits = {"/home/u/A/Taxes", "/home/u/B/Taxes"};
@@ -274,7 +274,7 @@ TEST_F(ItemLookup, theUserFoldersTakePartOnlyOnceAccessWasRequested)
     FakeSearch remembered;
     remembered.remembered = true;
     remembered.listing = fake.listing;
-    SandboxLeaveItThereItems later(dependenciesOver(remembered), "/home/u", clock);
+    LeaveItThereItems later(dependenciesOver(remembered), "/home/u", clock);
     EXPECT_FALSE(later.requestAccessIfNeeded({}));
     ASSERT_TRUE(test::spinUntil([&] {
         return later.lookup("Receipts", Kind::folder, true, {}) ==
@@ -292,14 +292,13 @@ TEST_F(HomeFolder, describingGivesTheFolderOrTheFileWithItsIdentityAndDefaultApp
     apps.installed = {editor};
     apps.defaults.insert("text/plain", editor.id);
 
-    const auto folder = SandboxLeaveItThereItems::describeItem(at("Notes"), Kind::folder, apps);
+    const auto folder = LeaveItThereItems::describeItem(at("Notes"), Kind::folder, apps);
     ASSERT_TRUE(folder);
     EXPECT_EQ(std::get<LeaveItThereTarget::Folder>(folder->value).url,
               QUrl::fromLocalFile(at("Notes/")).toString(QUrl::FullyEncoded));
-    EXPECT_FALSE(SandboxLeaveItThereItems::describeItem(at("Notes/plan.txt"), Kind::folder, apps));
+    EXPECT_FALSE(LeaveItThereItems::describeItem(at("Notes/plan.txt"), Kind::folder, apps));
 
-    const auto file =
-        SandboxLeaveItThereItems::describeItem(at("Notes/plan.txt"), Kind::file, apps);
+    const auto file = LeaveItThereItems::describeItem(at("Notes/plan.txt"), Kind::file, apps);
     ASSERT_TRUE(file);
     const auto& target = std::get<LeaveItThereTarget::File>(file->value);
     EXPECT_EQ(target.name, "plan.txt");
@@ -307,7 +306,7 @@ TEST_F(HomeFolder, describingGivesTheFolderOrTheFileWithItsIdentityAndDefaultApp
     EXPECT_TRUE(target.identity.persistentObjectIdentifier);
 
     apps.defaults.clear();
-    EXPECT_FALSE(SandboxLeaveItThereItems::describeItem(at("Notes/plan.txt"), Kind::file, apps));
+    EXPECT_FALSE(LeaveItThereItems::describeItem(at("Notes/plan.txt"), Kind::file, apps));
 }
 
 TEST_F(HomeFolder, theUserFolderListingGoesTwoLevelsAndSkipsHiddenItemsAndPackages)
@@ -316,8 +315,8 @@ TEST_F(HomeFolder, theUserFolderListingGoesTwoLevelsAndSkipsHiddenItemsAndPackag
     touch(at("Documents/Taxes/2026/deep.txt"));
     touch(at("Documents/.secret/b.txt"));
     touch(at("Documents/Tool.app/c.txt"));
-    QList<SandboxLeaveItThereItems::Listed> listed =
-        SandboxLeaveItThereItems::listFolder(at("Documents"), 2, 20'000);
+    QList<LeaveItThereItems::Listed> listed =
+        LeaveItThereItems::listFolder(at("Documents"), 2, 20'000);
     QStringList paths;
     for (const auto& item : listed)
         paths.append(QDir(home.path()).relativeFilePath(item.path) +
@@ -358,7 +357,7 @@ TEST(LeaveItThereApplications, listsRunningThenFileManagerThenInstalledApplicati
                                               {"org.example.Paint", "org.example.Paint"}}));
 }
 
-#include "Pinwell/services/SandboxFolderAccess.h"
+#include "Pinwell/services/FolderAccess.h"
 #include "Platform/UserDefaults.h"
 
 namespace {
@@ -366,11 +365,11 @@ namespace {
 struct FolderProbe {
     std::atomic<int> calls = 0;
     bool desktopAllowed = false;
-    SandboxFolderAccess::Probe probe()
+    FolderAccess::Probe probe()
     {
-        return [this](SandboxFolderAccess::Folder folder) {
+        return [this](FolderAccess::Folder folder) {
             ++calls;
-            return folder != SandboxFolderAccess::Folder::desktop || desktopAllowed;
+            return folder != FolderAccess::Folder::desktop || desktopAllowed;
         };
     }
 };
@@ -379,12 +378,12 @@ struct FolderProbe {
 
 TEST(FolderAccess, startsUnaskedAndAChecksProbesOnceEvenWhenAskedTwice)
 {
-    using State = SandboxFolderAccess::State;
-    using Folder = SandboxFolderAccess::Folder;
+    using State = FolderAccess::State;
+    using Folder = FolderAccess::Folder;
     auto defaults = platform::UserDefaults::inMemory();
     FolderProbe probe;
-    SandboxFolderAccess access(*defaults, probe.probe());
-    for (Folder folder : SandboxFolderAccess::allFolders)
+    FolderAccess access(*defaults, probe.probe());
+    for (Folder folder : FolderAccess::allFolders)
         EXPECT_EQ(access.state(folder), State::notAsked);
     EXPECT_FALSE(access.isChecking());
 
@@ -395,7 +394,7 @@ TEST(FolderAccess, startsUnaskedAndAChecksProbesOnceEvenWhenAskedTwice)
     access.requestAccess();
     access.refresh(); // ignored while the check runs
     EXPECT_TRUE(access.isChecking());
-    EXPECT_EQ(defaults->boolValue(SandboxFolderAccess::askedKey), true);
+    EXPECT_EQ(defaults->boolValue(FolderAccess::askedKey), true);
     ASSERT_TRUE(test::spinUntil([&] { return !access.isChecking(); }));
     EXPECT_EQ(probe.calls, 3);
     EXPECT_EQ(access.state(Folder::downloads), State::allowed);
@@ -418,7 +417,7 @@ TEST(FolderAccess, theDefaultProbeListsTheUsersFolders)
     dirs.write("XDG_DOWNLOAD_DIR=\"" + folders.path().toUtf8() + "\"\nXDG_DESKTOP_DIR=\"" +
                folders.filePath("absent").toUtf8() + "\"\n");
     dirs.close();
-    EXPECT_TRUE(SandboxFolderAccess::defaultProbe(SandboxFolderAccess::Folder::downloads));
-    EXPECT_FALSE(SandboxFolderAccess::defaultProbe(SandboxFolderAccess::Folder::desktop));
-    EXPECT_EQ(SandboxFolderAccess::rawValue(SandboxFolderAccess::Folder::documents), "documents");
+    EXPECT_TRUE(FolderAccess::defaultProbe(FolderAccess::Folder::downloads));
+    EXPECT_FALSE(FolderAccess::defaultProbe(FolderAccess::Folder::desktop));
+    EXPECT_EQ(FolderAccess::rawValue(FolderAccess::Folder::documents), "documents");
 }

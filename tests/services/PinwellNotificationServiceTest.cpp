@@ -1,5 +1,5 @@
 #include "Pinwell/services/PinwellNotificationService.h"
-#include "Pinwell/services/SandboxSystemReminderTransport.h"
+#include "Pinwell/services/SystemReminderTransport.h"
 #include "Platform/fake/FakeClock.h"
 #include "Platform/fake/FakeNotificationCenter.h"
 #include "Platform/fake/FakeNotificationServer.h"
@@ -26,8 +26,8 @@ protected:
     FakeNotificationCenter center;
     std::unique_ptr<UserDefaults> defaults = UserDefaults::inMemory();
     QTimeZone berlin{"Europe/Berlin"};
-    PinwellNotificationService service{std::make_unique<SandboxSystemReminderTransport>(center),
-                                       center, *defaults, clock, berlin};
+    PinwellNotificationService service{std::make_unique<SystemReminderTransport>(center), center,
+                                       *defaults, clock, berlin};
     const QString uuid1 = "00000001-0000-4000-8000-000000000000";
     const QString note1 = "sandbox-note-reminder-00000001-0000-4000-8000-000000000000";
 };
@@ -122,7 +122,7 @@ TEST_F(PinwellNotificationServiceTest, noteReminderIsCancelledWhenItNoLongerAppl
     auto checklist = noteCue(1, "x", later);
     checklist.payload = ContinuationPayload::checklist({});
     auto link = linkCue(1, "https://example.com");
-    link.sandboxNoteReminderAt = later;
+    link.noteReminderAt = later;
     const Continuation cases[] = {
         returned, done, checklist, link, noteCue(1, "x"), noteCue(1, "x", clock.now())};
     for (const auto& cue : cases) {
@@ -173,8 +173,8 @@ TEST(PinwellNotificationServiceOverTheCenter, refusesTimesBeyondAnyRealDate)
     FreedesktopNotificationCenter center(std::make_shared<FakeNotificationServer>(), clock,
                                          dir.filePath("Notifications.json"));
     auto defaults = UserDefaults::inMemory();
-    PinwellNotificationService service(std::make_unique<SandboxSystemReminderTransport>(center),
-                                       center, *defaults, clock, QTimeZone::utc());
+    PinwellNotificationService service(std::make_unique<SystemReminderTransport>(center), center,
+                                       *defaults, clock, QTimeZone::utc());
     const QDateTime farAway(QDate(30000, 1, 1), QTime(9, 0), Qt::UTC);
     ASSERT_TRUE(farAway.isValid());
 
@@ -188,7 +188,7 @@ TEST(PinwellNotificationServiceOverTheCenter, refusesTimesBeyondAnyRealDate)
     EXPECT_TRUE(await(service.scheduleNoteReminder(note)).isError());
     const auto report =
         pinwell::test::await(service.reconcileReminders({later, note}, true, clock.now()));
-    EXPECT_EQ(report.states.value(note.id), SandboxReminderAlertState::failed);
+    EXPECT_EQ(report.states.value(note.id), ReminderAlertState::failed);
     EXPECT_TRUE(pinwell::test::await(center.pendingRequests()).empty());
     EXPECT_EQ(clock.activeTimerCount(), 0);
 }

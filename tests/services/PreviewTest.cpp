@@ -1,4 +1,4 @@
-#include "Pinwell/services/FileQuickLookPanelHost.h"
+#include "Pinwell/services/FilePreviewPanelHost.h"
 #include "Pinwell/services/VerifiedFilePreview.h"
 #include "Pinwell/services/VerifiedPreviewLease.h"
 #include "Platform/fake/FakeFileBookmarks.h"
@@ -32,7 +32,7 @@ struct Preview : ::testing::Test {
     FilePreviewWindow panel;
     QWidget window;
     QLineEdit field{&window};
-    FileQuickLookPanelHost host{&window, &panel, files};
+    FilePreviewPanelHost host{&window, &panel, files};
     QStringList errors;
 
     Preview()
@@ -47,7 +47,7 @@ struct Preview : ::testing::Test {
         const auto data = FileBookmarkService::makeBookmark(QUrl::fromLocalFile(at), files);
         return ContinuationPayload::file(QFileInfo(at).fileName(), at, data.value());
     }
-    FileQuickLookPanelHost::ErrorHandler collect()
+    FilePreviewPanelHost::ErrorHandler collect()
     {
         return [this](const QString& text) { errors.append(text); };
     }
@@ -169,18 +169,19 @@ TEST_F(Preview, failuresReachTheViewAsOneText)
                            FileBookmarkService::message(BookmarkError::identityUnavailable)}));
     EXPECT_FALSE(panel.isVisible());
 
-    FileQuickLookPanelHost orphan(nullptr, &panel, files); // not in any window
+    FilePreviewPanelHost orphan(nullptr, &panel, files); // not in any window
     QStringList orphanErrors;
     orphan.update(filePayload(path), 1, [&](const QString& text) { orphanErrors.append(text); });
     settle();
-    EXPECT_EQ(orphanErrors, QStringList{"macOS could not open this item. Check that an application "
-                                        "is available to open it."});
+    EXPECT_EQ(orphanErrors,
+              QStringList{"The desktop could not open this item. Check that an application "
+                          "is available to open it."});
     EXPECT_EQ(files.openAccessCount(), 0);
 }
 
 TEST_F(Preview, anotherHostTakingThePanelEndsThisOnesPreview)
 {
-    FileQuickLookPanelHost second(&window, &panel, files);
+    FilePreviewPanelHost second(&window, &panel, files);
     host.update(filePayload(path), 1, collect());
     settle();
     second.update(filePayload("/home/u/Second.pdf"), 1, collect());

@@ -25,7 +25,7 @@ inline Continuation noteCue(int n, const QString& text,
     Continuation cue;
     cue.id = cueID(n);
     cue.payload = ContinuationPayload::note(text);
-    cue.sandboxNoteReminderAt = reminderAt;
+    cue.noteReminderAt = reminderAt;
     cue.createdAt = utc(2026, 1, 1, 8, 0);
     return cue;
 }

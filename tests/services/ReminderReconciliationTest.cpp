@@ -1,6 +1,6 @@
 #include "Pinwell/services/PinwellNotificationService.h"
 #include "Pinwell/services/ReminderTexts.h"
-#include "Pinwell/services/SandboxSystemReminderTransport.h"
+#include "Pinwell/services/SystemReminderTransport.h"
 #include "Platform/fake/FakeClock.h"
 #include "Platform/fake/FakeNotificationCenter.h"
 #include "ReminderCueFixtures.h"
@@ -17,24 +17,23 @@ using pinwell::test::cueID;
 using pinwell::test::linkCue;
 using pinwell::test::noteCue;
 using pinwell::test::utc;
-using State = SandboxReminderAlertState;
+using State = ReminderAlertState;
 
 namespace {
 
 class ReminderReconciliationTest : public ::testing::Test {
 protected:
-    SandboxReminderReport reconcile(const QList<Continuation>& cues, bool switchedOn = true)
+    ReminderReport reconcile(const QList<Continuation>& cues, bool switchedOn = true)
     {
         return await(service->reconcileReminders(cues, switchedOn, clock.now()));
     }
     static QString uuid(int n) { return cueID(n).toString(QUuid::WithoutBraces).toUpper(); }
     static QString noteID(int n) { return "sandbox-note-reminder-" + uuid(n); }
-    static QString key(const Continuation& cue) { return *SandboxReminderReport::deliveryKey(cue); }
+    static QString key(const Continuation& cue) { return *ReminderReport::deliveryKey(cue); }
     std::unique_ptr<PinwellNotificationService> makeService(std::optional<QTimeZone> zone)
     {
         return std::make_unique<PinwellNotificationService>(
-            std::make_unique<SandboxSystemReminderTransport>(center), center, *defaults, clock,
-            zone);
+            std::make_unique<SystemReminderTransport>(center), center, *defaults, clock, zone);
     }
     // What the center shows for a request that fired at `at`.
     void deliver(const QString& identifier, const QDateTime& at)
@@ -169,7 +168,7 @@ TEST_F(ReminderReconciliationTest, aChangedTimeZoneReplacesThePendingRequests)
     ASSERT_EQ(center.added.size(), 4u);
     EXPECT_EQ(center.pendingList.size(), 2u);
     EXPECT_EQ(center.pendingList[0].content.subtitle,
-              reminderDateText(*a.sandboxNoteReminderAt, QTimeZone("America/New_York")));
+              reminderDateText(*a.noteReminderAt, QTimeZone("America/New_York")));
 }
 
 // The program's service lives as long as the program: without a fixed zone it follows the
@@ -194,7 +193,7 @@ TEST_F(ReminderReconciliationTest, theProgramsServiceFollowsTheSystemTimeZoneAsI
     reconcile({cue});
     ASSERT_EQ(center.added.size(), 2u);
     EXPECT_EQ(center.pendingList[0].content.subtitle,
-              reminderDateText(*cue.sandboxNoteReminderAt, QTimeZone("America/New_York")));
+              reminderDateText(*cue.noteReminderAt, QTimeZone("America/New_York")));
     ASSERT_TRUE(await(service->scheduleNoteReminder(cue)).isOk());
     const auto* trigger = std::get_if<CalendarTrigger>(&center.pendingList[0].trigger);
     ASSERT_TRUE(trigger);
@@ -303,18 +302,18 @@ TEST_F(ReminderReconciliationTest, theLedgerDropsOccurrencesTheCueListNoLongerNa
               (QHash<QString, QString>{{key(kept), "reviewed"}, {key(done), "reviewed"}}));
 }
 
-TEST(SandboxReminderRequestSnapshot, readsOnlyWellTypedUserInfo)
+TEST(ReminderRequestSnapshot, readsOnlyWellTypedUserInfo)
 {
     const NotificationRequest request{
         "id",
         {"title", "sub", "body", {{"cueID", 5}, {"reminderDate", "soon"}}},
         TimeIntervalTrigger{1}};
-    const auto pending = SandboxReminderRequestSnapshot::of(request);
-    EXPECT_EQ(pending, (SandboxReminderRequestSnapshot{"id", std::nullopt, std::nullopt,
-                                                       std::nullopt, "sub", "body"}));
+    const auto pending = ReminderRequestSnapshot::of(request);
+    EXPECT_EQ(pending, (ReminderRequestSnapshot{"id", std::nullopt, std::nullopt, std::nullopt,
+                                                "sub", "body"}));
     auto typed = request;
     typed.content.userInfo = {{"cueID", "C"}, {"reminderDate", 12.5}};
     const QDateTime shown = utc(2026, 1, 5, 10, 0);
-    EXPECT_EQ(SandboxReminderRequestSnapshot::of(typed, shown),
-              (SandboxReminderRequestSnapshot{"id", "C", 12.5, shown, "sub", "body"}));
+    EXPECT_EQ(ReminderRequestSnapshot::of(typed, shown),
+              (ReminderRequestSnapshot{"id", "C", 12.5, shown, "sub", "body"}));
 }

@@ -1,6 +1,6 @@
+#include "Pinwell/services/ReminderReport.h"
 #include "Pinwell/services/ReminderSnoozeOption.h"
 #include "Pinwell/services/ReminderTexts.h"
-#include "Pinwell/services/SandboxReminderReport.h"
 #include "Platform/UserDefaults.h"
 #include "ReminderCueFixtures.h"
 #include "support/TestSupport.h"
@@ -50,31 +50,30 @@ TEST(ReminderSnoozeOption, rawValuesAndLabels)
               (QStringList{"In 10 Minutes", "In 30 Minutes", "In 1 Hour", "Tomorrow Morning"}));
     EXPECT_EQ(fromRawValue<ReminderSnoozeOption>(u"fiveMinutes"), std::nullopt);
     EXPECT_EQ(fromRawValue<ReminderSnoozeOption>(u""), std::nullopt);
-    EXPECT_EQ(fromRawValue<SandboxReminderAlertState>(u"dueUnconfirmed"),
-              SandboxReminderAlertState::dueUnconfirmed);
-    EXPECT_EQ(fromRawValue<SandboxReminderAlertState>(u"fiveMinutes"), std::nullopt);
-    EXPECT_EQ(fromRawValue<SandboxReminderAlertState>(u""), std::nullopt);
+    EXPECT_EQ(fromRawValue<ReminderAlertState>(u"dueUnconfirmed"),
+              ReminderAlertState::dueUnconfirmed);
+    EXPECT_EQ(fromRawValue<ReminderAlertState>(u"fiveMinutes"), std::nullopt);
+    EXPECT_EQ(fromRawValue<ReminderAlertState>(u""), std::nullopt);
 }
 
-TEST(SandboxReminderReport, deliveryKeyNamesTheCueAndTheWholeSecondOfItsReminder)
+TEST(ReminderReport, deliveryKeyNamesTheCueAndTheWholeSecondOfItsReminder)
 {
     const QDateTime epoch = QDateTime::fromMSecsSinceEpoch(0, Qt::UTC);
     auto cue = noteCue(0xABCDEF, "Call", epoch.addMSecs(12'900));
-    EXPECT_EQ(SandboxReminderReport::deliveryKey(cue), "00ABCDEF-0000-4000-8000-000000000000:12");
-    cue.sandboxNoteReminderAt = epoch.addMSecs(-500);
-    EXPECT_EQ(SandboxReminderReport::deliveryKey(cue), "00ABCDEF-0000-4000-8000-000000000000:-1");
+    EXPECT_EQ(ReminderReport::deliveryKey(cue), "00ABCDEF-0000-4000-8000-000000000000:12");
+    cue.noteReminderAt = epoch.addMSecs(-500);
+    EXPECT_EQ(ReminderReport::deliveryKey(cue), "00ABCDEF-0000-4000-8000-000000000000:-1");
     cue.snoozedUntil = utc(2026, 1, 5, 10, 0);
-    EXPECT_EQ(SandboxReminderReport::deliveryKey(cue),
-              "00ABCDEF-0000-4000-8000-000000000000:1767607200");
+    EXPECT_EQ(ReminderReport::deliveryKey(cue), "00ABCDEF-0000-4000-8000-000000000000:1767607200");
 
-    EXPECT_EQ(SandboxReminderReport::deliveryKey(noteCue(1, "No time")), std::nullopt);
+    EXPECT_EQ(ReminderReport::deliveryKey(noteCue(1, "No time")), std::nullopt);
     auto link = linkCue(2, "https://example.com");
-    link.sandboxNoteReminderAt = epoch;
+    link.noteReminderAt = epoch;
     link.snoozedUntil = epoch;
-    EXPECT_EQ(SandboxReminderReport::deliveryKey(link), std::nullopt);
+    EXPECT_EQ(ReminderReport::deliveryKey(link), std::nullopt);
 }
 
-TEST(SandboxReminderReport, catchUpListsDueUnseenRemindersInDueOrder)
+TEST(ReminderReport, catchUpListsDueUnseenRemindersInDueOrder)
 {
     const QDateTime now = utc(2026, 1, 5, 12, 0);
     const QDateTime earlier = now.addSecs(-3600);
@@ -94,13 +93,13 @@ TEST(SandboxReminderReport, catchUpListsDueUnseenRemindersInDueOrder)
     auto seen = noteCue(10, "seen", earlier);
     auto shown = noteCue(11, "shown", earlier);
     auto link = linkCue(12, "https://example.com");
-    link.sandboxNoteReminderAt = earlier;
+    link.noteReminderAt = earlier;
 
-    const QSet<QString> ledger{*SandboxReminderReport::deliveryKey(seen),
-                               *SandboxReminderReport::deliveryKey(shown)};
+    const QSet<QString> ledger{*ReminderReport::deliveryKey(seen),
+                               *ReminderReport::deliveryKey(shown)};
     const QList<Continuation> cues{tieB,    future, tieA,  done, returned, returnedBefore,
                                    snoozed, seen,   shown, link, dueNow,   first};
-    EXPECT_EQ(SandboxReminderReport::catchUpCandidates(cues, now, ledger),
+    EXPECT_EQ(ReminderReport::catchUpCandidates(cues, now, ledger),
               (QList<QUuid>{first.id, returnedBefore.id, tieA.id, tieB.id, dueNow.id}));
 }
 
@@ -109,15 +108,15 @@ TEST(ReminderTexts, statusFollowsTheReminderTime)
     const QDateTime now = utc(2026, 1, 5, 12, 0);
     auto cue = noteCue(1, "Call", now.addSecs(-30));
     EXPECT_EQ(reminderStatusText(cue, now), "Reminder due");
-    cue.sandboxNoteReminderAt = now.addSecs(-60);
+    cue.noteReminderAt = now.addSecs(-60);
     EXPECT_EQ(reminderStatusText(cue, now), "Due earlier");
-    cue.sandboxNoteReminderAt = now.addSecs(1);
+    cue.noteReminderAt = now.addSecs(1);
     EXPECT_EQ(reminderStatusText(cue, now), "Scheduled");
     cue.completedAt = now;
     EXPECT_EQ(reminderStatusText(cue, now), "Completed reminder");
     EXPECT_EQ(reminderStatusText(noteCue(2, "No time"), now), std::nullopt);
     auto link = linkCue(3, "https://example.com");
-    link.sandboxNoteReminderAt = now;
+    link.noteReminderAt = now;
     EXPECT_EQ(reminderStatusText(link, now), std::nullopt);
 }
 
@@ -141,12 +140,12 @@ TEST(ReminderTexts, timeZoneNamesItsCityOrSaysPrevious)
 TEST(ReminderTexts, dateIsWrittenInTheLanguageAndTimeZoneGiven)
 {
     auto defaults = platform::UserDefaults::inMemory();
-    SandboxLanguageStore store(*defaults, SystemLanguagePreferences::fixed({"en-US"}, "en-US"));
+    LanguageStore store(*defaults, SystemLanguagePreferences::fixed({"en-US"}, "en-US"));
     const QDateTime date = utc(2026, 1, 5, 15, 15, 40);
     const QString narrowSpace = QString(QChar(0x202F));
     EXPECT_EQ(reminderDateText(date, QTimeZone("America/New_York"), store),
               "Mon, Jan 5, 2026, 10:15" + narrowSpace + "AM");
-    store.setSelection(SandboxAppLanguage::de);
+    store.setSelection(AppLanguage::de);
     EXPECT_EQ(reminderDateText(date, QTimeZone("Europe/Berlin"), store),
               "Mo., 5. Jan. 2026, 16:15");
 }

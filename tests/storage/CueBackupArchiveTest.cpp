@@ -194,8 +194,8 @@ TEST(CueBackup, restorePreviewLeavesOutTakenIdentitiesAndResetsReminders)
     Continuation current = note("current");
     Continuation deleted = note("deleted");
     Continuation fresh = note("fresh");
-    fresh.sandboxNoteReminderAt = utc(2025, 4, 1);
-    fresh.sandboxReminderTimeZoneID = "Europe/Berlin";
+    fresh.noteReminderAt = utc(2025, 4, 1);
+    fresh.reminderTimeZoneID = "Europe/Berlin";
     fresh.snoozedUntil = utc(2025, 4, 2);
     const QDateTime now = utc(2025, 5, 1);
     const auto preview = CueBackupArchive::restorePreview({current, deleted, fresh, fileCue("/f")},
@@ -204,8 +204,8 @@ TEST(CueBackup, restorePreviewLeavesOutTakenIdentitiesAndResetsReminders)
     ASSERT_EQ(preview.value().candidates.size(), 2);
     const Continuation& candidate = preview.value().candidates[0];
     EXPECT_EQ(candidate.id, fresh.id);
-    EXPECT_EQ(candidate.sandboxNoteReminderAt, std::nullopt);
-    EXPECT_EQ(candidate.sandboxReminderTimeZoneID, std::nullopt);
+    EXPECT_EQ(candidate.noteReminderAt, std::nullopt);
+    EXPECT_EQ(candidate.reminderTimeZoneID, std::nullopt);
     EXPECT_EQ(candidate.snoozedUntil, std::nullopt);
     EXPECT_EQ(candidate.returnedAt, now);
     EXPECT_EQ(preview.value().skippedCount, 2);

@@ -211,11 +211,11 @@ TEST_F(Shelf, relinkOnlyWhenTheItemIsStillWhatTheCallerSaw)
 {
     auto shelf = open();
     ASSERT_TRUE(shelf->add({file("a"), file("b")}));
-    const SandboxFileAttachment a = shelf->items()[0];
-    const SandboxFileAttachment b = shelf->items()[1];
+    const FileAttachment a = shelf->items()[0];
+    const FileAttachment b = shelf->items()[1];
     const auto seen = ContinuationPayload::file(a.displayName, a.originalPath, a.bookmarkData);
 
-    SandboxFileAttachment moved;
+    FileAttachment moved;
     moved.displayName = "a";
     moved.originalPath = dir.path() + "/moved/a";
     moved.bookmarkData = QByteArray("new");
@@ -225,15 +225,15 @@ TEST_F(Shelf, relinkOnlyWhenTheItemIsStillWhatTheCallerSaw)
         a.id, ContinuationPayload::file("a", a.originalPath, QByteArray("x")), moved));
     EXPECT_EQ(shelf->error(), changed);
     EXPECT_FALSE(shelf->relink(a.id, ContinuationPayload::note("a"), moved));
-    SandboxFileAttachment ontoB = moved;
+    FileAttachment ontoB = moved;
     ontoB.originalPath = b.originalPath;
     EXPECT_FALSE(shelf->relink(a.id, seen, ontoB));
-    SandboxFileAttachment noBookmark = moved;
+    FileAttachment noBookmark = moved;
     noBookmark.bookmarkData.reset();
     EXPECT_FALSE(shelf->relink(a.id, seen, noBookmark));
     EXPECT_FALSE(shelf->relink(QUuid::createUuid(), seen, moved));
 
-    SandboxFileAttachment samePlace = moved;
+    FileAttachment samePlace = moved;
     samePlace.originalPath = a.originalPath;
     EXPECT_TRUE(shelf->relink(a.id, seen, samePlace)) << "its own current path is allowed";
     const auto now = ContinuationPayload::file("a", a.originalPath, QByteArray("new"));

@@ -1,5 +1,5 @@
 #include "Pinwell/storage/JSONContinuationRepository.h"
-#include "Pinwell/languages/SandboxLanguageStore.h"
+#include "Pinwell/languages/LanguageStore.h"
 #include "Pinwell/model/ContextKeys.h"
 #include "Pinwell/storage/PreviewContinuationRepository.h"
 #include "Pinwell/storage/StorageFiles.h"
@@ -143,9 +143,9 @@ TEST_F(Repository, anUndecodableFileIsNamedInTheChosenLanguageWithTheDetailsApar
     EXPECT_EQ(load.error().details(), path() + ": The field \"continuations[0].id\" has the wrong "
                                                "type: Expected a string.");
 
-    SandboxLanguageStore::shared().setSelection(SandboxAppLanguage::de);
+    LanguageStore::shared().setSelection(AppLanguage::de);
     const QString german = load.error().message();
-    SandboxLanguageStore::shared().setSelection(SandboxAppLanguage::en);
+    LanguageStore::shared().setSelection(AppLanguage::en);
     EXPECT_TRUE(german.contains("„continuations-v1.json“")) << german.toStdString();
     EXPECT_FALSE(german.contains("could not read")) << german.toStdString();
 }
@@ -360,7 +360,7 @@ TEST_F(Repository, theDuplicateRuleTable)
         SaveOutcome::Kind expected;
     };
     auto withReminder = [](Continuation c, QDateTime at) {
-        c.sandboxNoteReminderAt = at;
+        c.noteReminderAt = at;
         return c;
     };
     auto atScope = [](Continuation c, std::optional<PinWellScope> scope) {

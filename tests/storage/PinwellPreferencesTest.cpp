@@ -1,5 +1,5 @@
 #include "Pinwell/storage/PinwellPreferences.h"
-#include "Pinwell/languages/SandboxLanguageStore.h"
+#include "Pinwell/languages/LanguageStore.h"
 #include "Pinwell/storage/StorageFiles.h"
 #include "Platform/UserDefaults.h"
 #include "support/TestSupport.h"
@@ -18,7 +18,7 @@ namespace {
 struct Preferences : ::testing::Test {
     QTemporaryDir dir;
     std::unique_ptr<UserDefaults> defaults = UserDefaults::inMemory();
-    SandboxLanguageStore languages{*defaults};
+    LanguageStore languages{*defaults};
 
     LoginItem loginItem() const
     {
@@ -62,11 +62,11 @@ TEST_F(Preferences, aFreshStoreGivesTheDefaults)
     EXPECT_EQ(p->cueSavedSound(), CueSavedSound::bubble);
     EXPECT_EQ(p->cueReturnSound(), CueSavedSound::bubble);
     EXPECT_TRUE(p->contextPeeks());
-    EXPECT_EQ(p->appLanguage(), SandboxAppLanguage::system);
+    EXPECT_EQ(p->appLanguage(), AppLanguage::system);
     EXPECT_TRUE(p->localCompletionEnabled());
     EXPECT_FALSE(p->captureHintEnabled());
-    EXPECT_EQ(p->captureHintDwell(), SandboxCaptureHintDwell::three);
-    EXPECT_EQ(p->captureHintFrequency(), SandboxCaptureHintFrequency::session);
+    EXPECT_EQ(p->captureHintDwell(), CaptureHintDwell::three);
+    EXPECT_EQ(p->captureHintFrequency(), CaptureHintFrequency::session);
     EXPECT_TRUE(p->contextReturnSound());
     EXPECT_FALSE(p->systemNotifications());
     EXPECT_TRUE(p->showNotch());
@@ -123,22 +123,22 @@ TEST_F(Preferences, storedValuesAreReadByTheirOwnRules)
     EXPECT_EQ(defaults->boolValue("preferences.confirmationSound"), true);
     EXPECT_EQ(p->cueReturnSound(), CueSavedSound::bubble);
     EXPECT_EQ(p->notchPlacement(), eavesly::NotchPlacement::top);
-    EXPECT_EQ(p->captureHintDwell(), SandboxCaptureHintDwell::five);
-    EXPECT_EQ(p->captureHintFrequency(), SandboxCaptureHintFrequency::occasionally);
+    EXPECT_EQ(p->captureHintDwell(), CaptureHintDwell::five);
+    EXPECT_EQ(p->captureHintFrequency(), CaptureHintFrequency::occasionally);
     EXPECT_EQ(p->idleNotchSize(), IdleNotchSize::compact);
     EXPECT_EQ(p->notchSize(), NotchSize::standard);
     EXPECT_EQ(p->notchAnimationStyle(), NotchAnimationStyle::gentleSpring);
     EXPECT_EQ(p->autoCloseDelay(), 1.0);
     EXPECT_EQ(p->dashboardSortOrder(), DashboardSortOrder::oldest);
     EXPECT_EQ(p->dashboardCardTextSize().points, 15);
-    EXPECT_EQ(p->appLanguage(), SandboxAppLanguage::ja);
-    EXPECT_EQ(languages.selection(), SandboxAppLanguage::ja);
+    EXPECT_EQ(p->appLanguage(), AppLanguage::ja);
+    EXPECT_EQ(languages.selection(), AppLanguage::ja);
 
     defaults->setString("preferences.cueSavedSound", "Glass");
     defaults->setInt("sandbox.captureHint.dwellMinutes", 2);
     auto q = make();
     EXPECT_EQ(q->cueSavedSound(), CueSavedSound::crystal);
-    EXPECT_EQ(q->captureHintDwell(), SandboxCaptureHintDwell::three);
+    EXPECT_EQ(q->captureHintDwell(), CaptureHintDwell::three);
 }
 
 TEST_F(Preferences, everyAssignmentWritesItsKeyAtOnceInItsType)
@@ -147,13 +147,13 @@ TEST_F(Preferences, everyAssignmentWritesItsKeyAtOnceInItsType)
     p->setShowDock(true);
     p->setIsPaused(true);
     p->setCueSavedSound(CueSavedSound::dropletTone);
-    p->setCaptureHintDwell(SandboxCaptureHintDwell::ten);
-    p->setCaptureHintFrequency(SandboxCaptureHintFrequency::occasionally);
+    p->setCaptureHintDwell(CaptureHintDwell::ten);
+    p->setCaptureHintFrequency(CaptureHintFrequency::occasionally);
     p->setNotchPlacement(eavesly::NotchPlacement::bottom);
     p->setHoverOpenDelay(0.5);
     p->setDashboardCardTextSize(DashboardCardTextSize{15.9});
     p->setExternalNotchSizing({{"display-7", {IdleNotchSize::standard, NotchSize::extraWide}}});
-    p->setAppLanguage(SandboxAppLanguage::de);
+    p->setAppLanguage(AppLanguage::de);
     EXPECT_EQ(defaults->boolValue("preferences.showDock"), true);
     EXPECT_EQ(defaults->boolValue("preferences.paused"), true);
     EXPECT_EQ(defaults->stringValue("preferences.cueSavedSound"), "droplet-tone");
@@ -164,12 +164,12 @@ TEST_F(Preferences, everyAssignmentWritesItsKeyAtOnceInItsType)
     EXPECT_EQ(defaults->stringValue("preferences.dashboardCardTextSize"), "15");
     EXPECT_TRUE(defaults->dataValue("preferences.externalNotchSizing"));
     EXPECT_EQ(defaults->stringValue("sandbox.language"), "de");
-    EXPECT_EQ(languages.selection(), SandboxAppLanguage::de);
+    EXPECT_EQ(languages.selection(), AppLanguage::de);
 
     auto again = make();
     EXPECT_TRUE(again->showDock());
     EXPECT_EQ(again->cueSavedSound(), CueSavedSound::dropletTone);
-    EXPECT_EQ(again->captureHintDwell(), SandboxCaptureHintDwell::ten);
+    EXPECT_EQ(again->captureHintDwell(), CaptureHintDwell::ten);
     EXPECT_EQ(again->notchPlacement(), eavesly::NotchPlacement::bottom);
     EXPECT_EQ(again->dashboardCardTextSize().points, 15);
     EXPECT_EQ(again->notchSizing("display-7", false),
@@ -424,8 +424,9 @@ TEST_F(Preferences, clearingAShortcutAndTheHotKeyCheck)
     EXPECT_FALSE(make()->shortcuts().contains("search")) << "stored without the action";
 
     p->validateShortcuts = [](const ShortcutMap&) -> std::optional<QString> {
-        return QString("Search cues: ⇧⌘F is unavailable or reserved by another app. Choose another "
-                       "shortcut.");
+        return QString(
+            "Search cues: Shift+Super+F is unavailable or reserved by another app. Choose another "
+            "shortcut.");
     };
     const ShortcutMap before = p->shortcuts();
     EXPECT_FALSE(p->assignShortcut(shortcut(3, "f", command | shift), CueShortcutAction::search));

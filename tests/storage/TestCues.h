@@ -65,9 +65,9 @@ inline Continuation fileCue(const QString& path, QList<QString> morePaths = {})
         cueWith(ContinuationPayload::file(path.section('/', -1), path, QByteArray("bookmark")),
                 appPlace(), PinWellScope::application);
     if (!morePaths.isEmpty()) {
-        QList<SandboxFileAttachment> extra;
+        QList<FileAttachment> extra;
         for (const QString& more : morePaths) {
-            SandboxFileAttachment a;
+            FileAttachment a;
             a.displayName = more.section('/', -1);
             a.originalPath = more;
             a.bookmarkData = QByteArray("bookmark");

@@ -30,7 +30,7 @@ TEST_F(Buttons, TakeTheirLabelWidthPlusPaddingAndAreThirtyTwoHigh)
     PinwellButton primary("Save", PinwellPrimaryButtonStyle{});
     PinwellButton secondary("Save", PinwellSecondaryButtonStyle{});
     const qreal text = QFontMetricsF(windowTextFont(PinwellTextStyle::navigation))
-                           .horizontalAdvance(SandboxLanguageStore::localized("Save"));
+                           .horizontalAdvance(LanguageStore::localized("Save"));
     EXPECT_EQ(primary.sizeHint().height(), 32);
     EXPECT_EQ(secondary.sizeHint().height(), 32);
     EXPECT_NEAR(primary.sizeHint().width(), text + 32, 1.0);
@@ -154,7 +154,7 @@ TEST_F(Buttons, TitleAndAccessibleNameFollowTheLanguage)
     PinwellButton button("Settings", PinwellSecondaryButtonStyle{});
     EXPECT_EQ(button.text(), "Settings");
     const int englishWidth = button.sizeHint().width();
-    choose(SandboxAppLanguage::ar);
+    choose(AppLanguage::ar);
     EXPECT_EQ(button.text(), "الإعدادات");
     EXPECT_NE(button.sizeHint().width(), englishWidth);
     QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(&button);

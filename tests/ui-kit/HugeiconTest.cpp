@@ -1,7 +1,7 @@
 #include "Pinwell/ui-kit/Hugeicon.h"
-#include "Pinwell/ui-kit/BundleResource.h"
 #include "Pinwell/ui-kit/GlyphImageTables.h"
 #include "Pinwell/ui-kit/HugeiconView.h"
+#include "Pinwell/ui-kit/ProgramResource.h"
 #include "UiKitTestSupport.h"
 
 #include <QAccessible>
@@ -108,18 +108,18 @@ TEST(Hugeicon, ABrokenFileGivesNoImage)
 
 TEST(GlyphImageTable, IsEmptyUntilItsOwnerInstallsABuilderAndBuildsOnce)
 {
-    GlyphImageTable<SandboxComposerGlyph> table;
-    EXPECT_EQ(table.image(SandboxComposerGlyph::note), std::nullopt);
+    GlyphImageTable<ComposerGlyph> table;
+    EXPECT_EQ(table.image(ComposerGlyph::note), std::nullopt);
     int builds = 0;
     table.installBuilder([&] {
         ++builds;
-        QHash<SandboxComposerGlyph, TemplateImage> images;
-        images.insert(SandboxComposerGlyph::note, *TemplateImage::fromSvg(squareSvg()));
+        QHash<ComposerGlyph, TemplateImage> images;
+        images.insert(ComposerGlyph::note, *TemplateImage::fromSvg(squareSvg()));
         return images;
     });
-    EXPECT_TRUE(table.image(SandboxComposerGlyph::note).has_value());
-    EXPECT_EQ(table.image(SandboxComposerGlyph::folder), std::nullopt);
-    EXPECT_TRUE(table.image(SandboxComposerGlyph::note).has_value());
+    EXPECT_TRUE(table.image(ComposerGlyph::note).has_value());
+    EXPECT_EQ(table.image(ComposerGlyph::folder), std::nullopt);
+    EXPECT_TRUE(table.image(ComposerGlyph::note).has_value());
     EXPECT_EQ(builds, 1);
 }
 
@@ -131,14 +131,14 @@ TEST(Hugeicon, TableGlyphsAnswerOnlyFromTheirTables)
     EXPECT_EQ(image(Hugeicon::dashboardGrid), std::nullopt);
 
     composerGlyphImages().installBuilder([] {
-        QHash<SandboxComposerGlyph, TemplateImage> images;
-        images.insert(SandboxComposerGlyph::note, *TemplateImage::fromSvg(squareSvg()));
-        images.insert(SandboxComposerGlyph::command, *TemplateImage::fromSvg(squareSvg()));
+        QHash<ComposerGlyph, TemplateImage> images;
+        images.insert(ComposerGlyph::note, *TemplateImage::fromSvg(squareSvg()));
+        images.insert(ComposerGlyph::command, *TemplateImage::fromSvg(squareSvg()));
         return images;
     });
     dashboardGlyphImages().installBuilder([] {
-        QHash<SandboxDashboardGlyph, TemplateImage> images;
-        images.insert(SandboxDashboardGlyph::table, *TemplateImage::fromSvg(squareSvg()));
+        QHash<DashboardGlyph, TemplateImage> images;
+        images.insert(DashboardGlyph::table, *TemplateImage::fromSvg(squareSvg()));
         return images;
     });
     EXPECT_TRUE(image(Hugeicon::note).has_value());
@@ -224,7 +224,7 @@ TEST(HugeiconView, DrawsInTheSurroundingForegroundAndNothingWithoutAnImage)
     EXPECT_EQ(lit, 0);
 }
 
-TEST(BundleResource, PrefersTheSubfolderOverTheTopLevel)
+TEST(ProgramResource, PrefersTheSubfolderOverTheTopLevel)
 {
     QTemporaryDir root;
     QDir(root.path()).mkdir("Onboarding");
@@ -232,8 +232,8 @@ TEST(BundleResource, PrefersTheSubfolderOverTheTopLevel)
         QFile file(path);
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     }
-    EXPECT_EQ(bundleResource("Onboarding", "x", "png", root.path()),
+    EXPECT_EQ(programResource("Onboarding", "x", "png", root.path()),
               root.filePath("Onboarding/x.png"));
-    EXPECT_EQ(bundleResource("Other", "x", "png", root.path()), root.filePath("x.png"));
-    EXPECT_EQ(bundleResource("Onboarding", "y", "png", root.path()), std::nullopt);
+    EXPECT_EQ(programResource("Other", "x", "png", root.path()), root.filePath("x.png"));
+    EXPECT_EQ(programResource("Onboarding", "y", "png", root.path()), std::nullopt);
 }

@@ -129,7 +129,7 @@ TEST_F(IconButtons, TooltipAndAccessibleNameAreTheLookedUpLabel)
 {
     PinwellIconButton button(Hugeicon::settings, "Settings", {}, nullptr, clock);
     EXPECT_EQ(button.toolTip(), "Settings");
-    choose(SandboxAppLanguage::ar);
+    choose(AppLanguage::ar);
     EXPECT_EQ(button.toolTip(), "الإعدادات");
     QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(&button);
     ASSERT_NE(accessible, nullptr);

@@ -105,14 +105,14 @@ TEST_F(NativeTextField, InArabicAFieldThatTakesFocusRequestsRunsRightToLeft)
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&host));
     const Qt::Alignment platformAlignment = plain->field()->alignment();
 
-    choose(SandboxAppLanguage::ar);
+    choose(AppLanguage::ar);
     EXPECT_EQ(horizontal(taking->field()->alignment()), rightAligned);
     EXPECT_EQ(taking->field()->layoutDirection(), Qt::RightToLeft);
     EXPECT_EQ(plain->field()->alignment(), platformAlignment);
-    EXPECT_EQ(taking->field()->placeholderText(), "البحث في التلميحات");
-    EXPECT_EQ(plain->field()->placeholderText(), "البحث في التلميحات");
+    EXPECT_EQ(taking->field()->placeholderText(), "البحث في المذكّرات");
+    EXPECT_EQ(plain->field()->placeholderText(), "البحث في المذكّرات");
 
-    choose(SandboxAppLanguage::en);
+    choose(AppLanguage::en);
     EXPECT_EQ(horizontal(taking->field()->alignment()), Qt::AlignLeft);
     EXPECT_EQ(taking->field()->layoutDirection(), Qt::LeftToRight);
     EXPECT_EQ(taking->field()->placeholderText(), "Search cues");
@@ -215,16 +215,16 @@ TEST_F(NativeTextField, AccessibleNameAndPlaceholderAreLookedUp)
 {
     PinwellNativeTextField field("Search cues", "Settings", false);
     EXPECT_EQ(field.field()->accessibleName(), "Settings");
-    choose(SandboxAppLanguage::ar);
+    choose(AppLanguage::ar);
     EXPECT_EQ(field.field()->accessibleName(), "الإعدادات");
-    EXPECT_EQ(field.field()->placeholderText(), "البحث في التلميحات");
+    EXPECT_EQ(field.field()->placeholderText(), "البحث في المذكّرات");
 }
 
 TEST_F(NativeTextField, ComposingTextIsLeftAlone)
 {
     auto* field = new PinwellNativeTextField("Search cues", "Search cues", true);
     Window window(field);
-    choose(SandboxAppLanguage::ar);
+    choose(AppLanguage::ar);
     field->field()->setFocus();
     QSignalSpy changes(field, &PinwellNativeTextField::textChanged);
     QInputMethodEvent composing("にほ", {});

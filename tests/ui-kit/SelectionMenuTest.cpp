@@ -42,7 +42,7 @@ TEST_F(SelectionMenus, ShowTheLookedUpValueOrTheValueAsGiven)
     PinwellSelectionMenu localized("Language", "Settings", true);
     PinwellSelectionMenu verbatim("Language", "Settings", false);
     PinwellSelectionMenu untranslated("Language", "Nothing like a key", true);
-    choose(SandboxAppLanguage::ar);
+    choose(AppLanguage::ar);
     EXPECT_EQ(localized.displayText(), "الإعدادات");
     EXPECT_EQ(verbatim.displayText(), "Settings");
     EXPECT_EQ(untranslated.displayText(), "Nothing like a key");
@@ -146,7 +146,7 @@ TEST_F(SelectionMenus, OpenFromTheKeyboardWithTranslatedOptions)
     auto* menu = new PinwellSelectionMenu("Language", "English", false,
                                           {{"Settings", 1}, {"English", 2, false}});
     test::Host host(menu, QSize(260, 80));
-    choose(SandboxAppLanguage::ar);
+    choose(AppLanguage::ar);
     menu->setFocus(Qt::TabFocusReason);
     QTest::keyClick(menu, Qt::Key_Space);
     ASSERT_NE(menu->openedMenu(), nullptr);
@@ -164,7 +164,7 @@ TEST_F(SelectionMenus, OpenFromTheKeyboardWithTranslatedOptions)
 TEST_F(SelectionMenus, TellAssistiveTechnologyTheTitleAndValueAsGiven)
 {
     PinwellSelectionMenu menu("Notch animation", "Smooth", true);
-    choose(SandboxAppLanguage::ar);
+    choose(AppLanguage::ar);
     QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(&menu);
     ASSERT_NE(accessible, nullptr);
     EXPECT_EQ(accessible->role(), QAccessible::ButtonMenu);

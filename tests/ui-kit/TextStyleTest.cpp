@@ -33,13 +33,13 @@ QString systemFamily()
 
 class StoreFor {
 public:
-    explicit StoreFor(SandboxAppLanguage language, QStringList preferred = {"en-US"})
+    explicit StoreFor(AppLanguage language, QStringList preferred = {"en-US"})
         : store(*defaults, SystemLanguagePreferences::fixed(preferred, preferred.value(0)))
     {
         store.setSelection(language);
     }
     std::unique_ptr<platform::UserDefaults> defaults = platform::UserDefaults::inMemory();
-    SandboxLanguageStore store;
+    LanguageStore store;
 };
 
 } // namespace
@@ -64,7 +64,7 @@ TEST(Palette, GreysAreTheirWhiteLevelsAndTheControlFillsExactBytes)
 TEST(TextStyle, EveryRoleHasItsSizeAndWeight)
 {
     registerBundledFonts();
-    StoreFor english(SandboxAppLanguage::en);
+    StoreFor english(AppLanguage::en);
     ASSERT_EQ(allPinwellTextStyles().size(), qsizetype(std::size(roles)));
     for (const RoleRow& row : roles) {
         const QFont f = font(row.style, std::nullopt, english.store);
@@ -80,15 +80,13 @@ TEST(TextStyle, ScriptSensitiveLanguagesUseTheSystemFontWithoutKerning)
 {
     registerBundledFonts();
     struct Case {
-        SandboxAppLanguage language;
+        AppLanguage language;
         bool system;
     };
     const Case cases[] = {
-        {SandboxAppLanguage::en, false},        {SandboxAppLanguage::de, false},
-        {SandboxAppLanguage::id, false},        {SandboxAppLanguage::es, false},
-        {SandboxAppLanguage::fr, false},        {SandboxAppLanguage::ja, true},
-        {SandboxAppLanguage::simplified, true}, {SandboxAppLanguage::traditional, true},
-        {SandboxAppLanguage::ar, true},
+        {AppLanguage::en, false},        {AppLanguage::de, false},         {AppLanguage::id, false},
+        {AppLanguage::es, false},        {AppLanguage::fr, false},         {AppLanguage::ja, true},
+        {AppLanguage::simplified, true}, {AppLanguage::traditional, true}, {AppLanguage::ar, true},
     };
     for (const Case& c : cases) {
         StoreFor chosen(c.language);
@@ -107,14 +105,14 @@ TEST(TextStyle, ScriptSensitiveLanguagesUseTheSystemFontWithoutKerning)
 
 TEST(TextStyle, FollowingTheDesktopLanguageIntoJapaneseUsesTheSystemFont)
 {
-    StoreFor following(SandboxAppLanguage::system, {"ja-JP", "en-US"});
+    StoreFor following(AppLanguage::system, {"ja-JP", "en-US"});
     EXPECT_TRUE(usesSystemFont(following.store));
     EXPECT_EQ(font(PinwellTextStyle::body, std::nullopt, following.store).family(), systemFamily());
 }
 
 TEST(TextStyle, APointSizeReplacesTheRoleSizeButKeepsItsWeight)
 {
-    StoreFor english(SandboxAppLanguage::en);
+    StoreFor english(AppLanguage::en);
     const QFont f = font(PinwellTextStyle::title, 11, english.store);
     EXPECT_EQ(f.pixelSize(), 11);
     EXPECT_EQ(f.weight(), QFont::Medium);
@@ -143,13 +141,13 @@ TEST_F(WindowText, LiveTextSwitchesFontWhenTheLanguageChanges)
     EXPECT_EQ(label.palette().color(QPalette::Disabled, QPalette::WindowText),
               PinwellPalette::grey950());
 
-    choose(SandboxAppLanguage::ar);
+    choose(AppLanguage::ar);
     EXPECT_EQ(label.font().family(), systemFamily());
     EXPECT_EQ(label.font().pixelSize(), 14);
     EXPECT_EQ(label.font().weight(), QFont::Medium);
     EXPECT_EQ(label.font().letterSpacing(), 0.0);
 
-    choose(SandboxAppLanguage::de);
+    choose(AppLanguage::de);
     EXPECT_EQ(label.font().family(), "Inter");
     EXPECT_NEAR(label.font().letterSpacing(), -0.15, 1.0 / 64);
 }
@@ -159,7 +157,7 @@ TEST_F(WindowText, ApplyingAgainReplacesTheEarlierStyle)
     QLabel label("Done");
     pinwellWindowText(&label, PinwellTextStyle::title, Qt::white);
     pinwellWindowText(&label, PinwellTextStyle::metadata, PinwellPalette::grey600(), 10);
-    choose(SandboxAppLanguage::ja);
+    choose(AppLanguage::ja);
     // Only the second style is reapplied.
     EXPECT_EQ(label.font().pixelSize(), 10);
     EXPECT_EQ(label.font().weight(), QFont::Normal);

@@ -88,7 +88,7 @@ TEST_F(Toggles, SpaceAndReturnFlipIt)
 
 TEST_F(Toggles, InRightToLeftTheRowMirrorsAndTheKnobSitsOnTheLeftWhenOn)
 {
-    choose(SandboxAppLanguage::ar);
+    choose(AppLanguage::ar);
     auto* toggle = new PinwellToggle("Sound");
     test::Host host(toggle, QSize(360, 80));
     host.window()->setLayoutDirection(Qt::RightToLeft);
@@ -148,7 +148,7 @@ TEST_F(Toggles, AnnounceTheLookedUpOnOrOffAsTheirValue)
     toggle.setOn(true);
     EXPECT_EQ(accessible->text(QAccessible::Value), "On");
     EXPECT_TRUE(accessible->state().checked);
-    choose(SandboxAppLanguage::ar);
+    choose(AppLanguage::ar);
     EXPECT_EQ(accessible->text(QAccessible::Value), "تشغيل");
     accessible->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
     EXPECT_FALSE(toggle.isOn());

@@ -56,17 +56,17 @@ Host::Host(QWidget* widget, QSize size) : m_window(std::make_unique<QWidget>())
 void SharedLanguageTest::SetUp()
 {
     registerBundledFonts();
-    choose(SandboxAppLanguage::en);
+    choose(AppLanguage::en);
 }
 
 void SharedLanguageTest::TearDown()
 {
-    choose(SandboxAppLanguage::en);
+    choose(AppLanguage::en);
 }
 
-void SharedLanguageTest::choose(SandboxAppLanguage language)
+void SharedLanguageTest::choose(AppLanguage language)
 {
-    SandboxLanguageStore::shared().setSelection(language);
+    LanguageStore::shared().setSelection(language);
     settle();
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Pinwell/languages/SandboxLanguageStore.h"
+#include "Pinwell/languages/LanguageStore.h"
 
 #include <QColor>
 #include <QImage>
@@ -37,7 +37,7 @@ class SharedLanguageTest : public ::testing::Test {
 protected:
     void SetUp() override;
     void TearDown() override;
-    void choose(SandboxAppLanguage language);
+    void choose(AppLanguage language);
 };
 
 } // namespace pinwell::test

@@ -1,21 +1,14 @@
 #include "support/desktop/X11Desktop.h"
 
+#include "Platform/linux/X11Connection.h"
+
 #include <cstdlib>
 #include <cstring>
 
 X11Desktop::X11Desktop(const QByteArray& display)
+    : m_x11(std::make_unique<pinwell::platform::X11Connection>(display)),
+      m_connection(m_x11->get()), m_root(m_x11->root())
 {
-    int screenNumber = 0;
-    m_connection = xcb_connect(display.isEmpty() ? nullptr : display.constData(), &screenNumber);
-    if (xcb_connection_has_error(m_connection)) {
-        xcb_disconnect(m_connection);
-        m_connection = nullptr;
-        return;
-    }
-    xcb_screen_iterator_t it = xcb_setup_roots_iterator(xcb_get_setup(m_connection));
-    for (int i = 0; i < screenNumber; ++i)
-        xcb_screen_next(&it);
-    m_root = it.data->root;
 }
 
 X11Desktop::~X11Desktop()
@@ -25,16 +18,12 @@ X11Desktop::~X11Desktop()
     for (xcb_window_t window : m_windows)
         xcb_destroy_window(m_connection, window);
     resetRoot();
-    xcb_disconnect(m_connection);
+    xcb_flush(m_connection);
 }
 
 xcb_atom_t X11Desktop::atom(const char* name)
 {
-    xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(
-        m_connection, xcb_intern_atom(m_connection, 0, uint16_t(strlen(name)), name), nullptr);
-    const xcb_atom_t result = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
-    std::free(reply);
-    return result;
+    return pinwell::platform::internX11Atom(m_connection, name);
 }
 
 void X11Desktop::setProperty(xcb_window_t window, xcb_atom_t property, xcb_atom_t type,

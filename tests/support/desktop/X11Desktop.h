@@ -3,7 +3,12 @@
 #include <QByteArray>
 #include <QList>
 #include <QString>
+#include <memory>
 #include <xcb/xcb.h>
+
+namespace pinwell::platform {
+class X11Connection;
+}
 
 // Plays the window manager and the applications on the test display: makes top-level windows
 // with chosen classes, processes and titles, and sets the root window's EWMH properties. When a
@@ -33,6 +38,7 @@ private:
     void setProperty(xcb_window_t window, xcb_atom_t property, xcb_atom_t type, uint8_t format,
                      uint32_t length, const void* data);
 
+    std::unique_ptr<pinwell::platform::X11Connection> m_x11;
     xcb_connection_t* m_connection = nullptr;
     xcb_window_t m_root = 0;
     QList<xcb_window_t> m_windows;

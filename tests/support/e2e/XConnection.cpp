@@ -1,5 +1,7 @@
 #include "support/e2e/XConnection.h"
 
+#include "Platform/linux/X11Connection.h"
+
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -17,32 +19,18 @@ template <typename T> Reply<T> reply(T* value)
 } // namespace
 
 XConnection::XConnection(const QString& display)
+    : m_x11(std::make_unique<platform::X11Connection>(display.toLocal8Bit())),
+      m_connection(m_x11->get()), m_root(m_x11->root())
 {
-    int screenNumber = 0;
-    xcb_connection_t* connection = xcb_connect(display.toLocal8Bit().constData(), &screenNumber);
-    if (xcb_connection_has_error(connection)) {
-        xcb_disconnect(connection);
-        return;
-    }
-    m_connection = connection;
-    xcb_screen_iterator_t it = xcb_setup_roots_iterator(xcb_get_setup(m_connection));
-    for (int i = 0; i < screenNumber; ++i)
-        xcb_screen_next(&it);
-    m_root = it.data->root;
-    m_screenSize = QSize(it.data->width_in_pixels, it.data->height_in_pixels);
+    if (const xcb_screen_t* screen = m_x11->screen())
+        m_screenSize = QSize(screen->width_in_pixels, screen->height_in_pixels);
 }
 
-XConnection::~XConnection()
-{
-    if (m_connection)
-        xcb_disconnect(m_connection);
-}
+XConnection::~XConnection() = default;
 
 xcb_atom_t XConnection::atom(const char* name) const
 {
-    auto answer = reply(xcb_intern_atom_reply(
-        m_connection, xcb_intern_atom(m_connection, 0, uint16_t(strlen(name)), name), nullptr));
-    return answer ? answer->atom : xcb_atom_t(XCB_ATOM_NONE);
+    return platform::internX11Atom(m_connection, name);
 }
 
 xcb_window_t XConnection::selectionOwner(const char* selection) const

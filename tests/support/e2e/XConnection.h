@@ -4,8 +4,13 @@
 #include <QList>
 #include <QRect>
 #include <QString>
+#include <memory>
 #include <optional>
 #include <xcb/xcb.h>
+
+namespace pinwell::platform {
+class X11Connection;
+}
 
 namespace pinwell::e2e {
 
@@ -38,6 +43,7 @@ public:
     void sync() const;
 
 private:
+    std::unique_ptr<platform::X11Connection> m_x11;
     xcb_connection_t* m_connection = nullptr;
     xcb_window_t m_root = 0;
     QSize m_screenSize;

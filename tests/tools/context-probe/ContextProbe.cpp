@@ -6,12 +6,10 @@
 // the place is excluded. Deep browser context is on unless --shallow is given; --request-trust
 // turns the session's accessibility on, as the settings do. Stops after N seconds when given.
 
-#include "Pinwell/context/AppleEventBrowserContextProvider.h"
 #include "Pinwell/context/ContextEngine.h"
 #include "Pinwell/context/MemoryContextPreferences.h"
-#include "Platform/MainBundle.h"
+#include "Platform/OwnApplicationId.h"
 #include "Platform/linux/AtspiAccessibility.h"
-#include "Platform/linux/UnsupportedScriptRunner.h"
 #include "Platform/linux/X11Workspace.h"
 
 #include <QCoreApplication>
@@ -89,10 +87,10 @@ QJsonObject toJson(const ContextObservation& observation)
     put("name", place.applicationName);
     put("title", place.windowTitle);
     put("address", place.urlString);
-    if (place.finderFolder)
-        json["folder"] = place.finderFolder->normalizedURL;
-    if (place.finderSelectionState)
-        json["selection"] = rawValue(*place.finderSelectionState);
+    if (place.fileManagerFolder)
+        json["folder"] = place.fileManagerFolder->normalizedURL;
+    if (place.fileManagerSelectionState)
+        json["selection"] = rawValue(*place.fileManagerSelectionState);
     if (place.documentContext)
         json["document"] = place.documentContext->displayName;
     if (place.framerProject)
@@ -112,7 +110,7 @@ int main(int argc, char** argv)
                    stderr);
         return 2;
     }
-    if (platform::mainBundleIdentifier() == std::nullopt)
+    if (platform::ownApplicationId() == std::nullopt)
         QGuiApplication::setDesktopFileName(QStringLiteral("org.pinwell.ContextProbe"));
 
     X11Workspace workspace;
@@ -128,13 +126,10 @@ int main(int argc, char** argv)
     MemoryContextPreferences preferences;
     preferences.setIgnoredApplications(options->ignoredApplications);
     preferences.setIgnoredWebsites(options->ignoredWebsites);
-    UnsupportedScriptRunner scripts;
-    AppleEventBrowserContextProvider tabReader(scripts);
 
     // Built as the program builds it: with its own file-manager and Framer readers.
-    ContextEngine engine(
-        {workspace, accessibility, Clock::system(), *defaults, preferences, tabReader, {}}, {},
-        platform::mainBundleIdentifier());
+    ContextEngine engine({workspace, accessibility, Clock::system(), *defaults, preferences, {}},
+                         {}, platform::ownApplicationId());
     engine.onObservationChanged = [](const ContextObservation& observation) {
         const QByteArray line = QJsonDocument(toJson(observation)).toJson(QJsonDocument::Compact);
         std::fwrite(line.constData(), 1, size_t(line.size()), stdout);

@@ -3,8 +3,8 @@
 // Reads lines of text on standard input and prints one JSON object per line with the
 // projection, the reminder reading (with temporal intent) and the leave-it-there reading.
 
-#include "Pinwell/language-engine/SandboxLanguageEngine.h"
-#include "Pinwell/language-engine/SandboxLeaveItThere.h"
+#include "Pinwell/language-engine/LanguageEngine.h"
+#include "Pinwell/language-engine/LeaveItThere.h"
 
 #include <QCoreApplication>
 #include <QJsonDocument>
@@ -28,9 +28,9 @@ QString date(const QDateTime& instant)
     return instant.toUTC().toString(Qt::ISODateWithMs);
 }
 
-QJsonObject toJson(const SandboxNaturalLanguageReminderResult& result)
+QJsonObject toJson(const NaturalLanguageReminderResult& result)
 {
-    using R = SandboxNaturalLanguageReminderResult;
+    using R = NaturalLanguageReminderResult;
     static const char* kinds[] = {"reminder",      "suggestion", "needsTime",
                                   "needsMeridiem", "plainNote",  "invalidReminderRequest",
                                   "pastTime"};
@@ -134,13 +134,13 @@ int main(int argc, char** argv)
     QTextStream out(stdout);
     QString line;
     while (in.readLineInto(&line)) {
-        const auto analysis = SandboxLanguageEngine::analyze(line, options.now, options.calendar);
+        const auto analysis = LanguageEngine::analyze(line, options.now, options.calendar);
         const QJsonObject json{
             {"text", line},
             {"projection", analysis.projection},
             {"reminder", toJson(analysis.result)},
             {"hasTemporalIntent", analysis.hasTemporalIntent},
-            {"leaveItThere", toJson(SandboxLeaveItThere::resolve(line, options.applications))},
+            {"leaveItThere", toJson(LeaveItThere::resolve(line, options.applications))},
         };
         out << QJsonDocument(json).toJson(QJsonDocument::Compact) << '\n';
         out.flush();

@@ -3,8 +3,8 @@
 // real pointer or Tab key would send. With --screenshot the window is written to a PNG file and
 // the program ends.
 
+#include "Pinwell/languages/LanguageStore.h"
 #include "Pinwell/languages/PinwellLanguageEnvironment.h"
-#include "Pinwell/languages/SandboxLanguageStore.h"
 #include "Pinwell/ui-kit/BundledFonts.h"
 #include "Pinwell/ui-kit/CanonicalPeekImage.h"
 #include "Pinwell/ui-kit/ContextApplicationIcon.h"
@@ -131,7 +131,7 @@ void addTextRoles(QVBoxLayout* page)
     for (PinwellTextStyle style : allPinwellTextStyles()) {
         grid->addWidget(text(names[row], PinwellTextStyle::metadata, PinwellPalette::grey600()),
                         row, 0);
-        grid->addWidget(text(SandboxLanguageStore::localized("Something is waiting"), style,
+        grid->addWidget(text(LanguageStore::localized("Something is waiting"), style,
                              PinwellPalette::grey950()),
                         row, 1);
         ++row;
@@ -232,7 +232,7 @@ void addDivider(QVBoxLayout* page)
 
 PinwellToggle* toggle(bool on, PinwellToggleStyle style = {})
 {
-    auto* control = new PinwellToggle("Show in menu bar", style);
+    auto* control = new PinwellToggle("Show in system tray", style);
     control->setOn(on);
     control->setFixedWidth(260);
     return control;
@@ -378,15 +378,14 @@ int main(int argc, char** argv)
     parser.addOption({"screenshot", "Write the gallery to FILE and quit.", "file"});
     parser.process(app);
 
-    const std::optional<SandboxAppLanguage> language =
-        sandboxAppLanguageFromRawValue(parser.value("language"));
+    const std::optional<AppLanguage> language = appLanguageFromRawValue(parser.value("language"));
     if (!language) {
         std::fprintf(stderr, "ui-kit-gallery: unknown language\n");
         return 2;
     }
-    SandboxLanguageStore::shared().setSelection(*language);
-    QApplication::setLayoutDirection(
-        SandboxLanguageStore::shared().isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight);
+    LanguageStore::shared().setSelection(*language);
+    QApplication::setLayoutDirection(LanguageStore::shared().isRightToLeft() ? Qt::RightToLeft
+                                                                             : Qt::LeftToRight);
 
     QWidget* gallery = buildGallery();
     PinwellLanguageEnvironment::apply(gallery);

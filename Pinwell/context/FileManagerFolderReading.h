@@ -1,0 +1,54 @@
+#pragma once
+
+#include "Pinwell/context/CancellationToken.h"
+#include "Pinwell/model/FileManagerFolderContext.h"
+
+#include <qcoro/qcorotask.h>
+#include <variant>
+
+namespace pinwell {
+
+// One reading of the front file-manager window.
+struct FileManagerFolderRead {
+    // The window shows this folder (validated). Its selection cannot be read.
+    struct FolderWindow {
+        FileManagerFolderContext folder;
+        bool operator==(const FolderWindow&) const = default;
+    };
+    // No file-manager window showing a folder is in front.
+    struct Unavailable {
+        bool operator==(const Unavailable&) const = default;
+    };
+    // The window changed during the read, or what it showed could not be used: read again.
+    struct Stale {
+        bool operator==(const Stale&) const = default;
+    };
+    enum class Kind { folderWindow, unavailable, stale };
+
+    std::variant<FolderWindow, Unavailable, Stale> value = Unavailable{};
+
+    Kind kind() const { return Kind(value.index()); }
+    // The folder of a folder window; none otherwise.
+    const FileManagerFolderContext* folder() const
+    {
+        const auto* window = std::get_if<FolderWindow>(&value);
+        return window ? &window->folder : nullptr;
+    }
+    bool operator==(const FileManagerFolderRead&) const = default;
+
+    static FileManagerFolderRead folderWindow(FileManagerFolderContext folder)
+    {
+        return {FolderWindow{std::move(folder)}};
+    }
+    static FileManagerFolderRead unavailable() { return {Unavailable{}}; }
+    static FileManagerFolderRead stale() { return {Stale{}}; }
+};
+
+// Reads the front file-manager window.
+class FileManagerFolderReading {
+public:
+    virtual ~FileManagerFolderReading() = default;
+    virtual QCoro::Task<FileManagerFolderRead> readFrontWindow(CancellationToken token = {}) = 0;
+};
+
+} // namespace pinwell

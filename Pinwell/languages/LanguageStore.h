@@ -1,0 +1,75 @@
+#pragma once
+
+#include "Pinwell/languages/AppLanguage.h"
+#include "Pinwell/languages/LanguageCatalogTables.h"
+#include "Pinwell/languages/SystemLanguagePreferences.h"
+
+#include <QLocale>
+#include <QObject>
+#include <QString>
+#include <atomic>
+
+namespace pinwell::platform {
+class UserDefaults;
+}
+
+namespace pinwell {
+
+// The user's language choice and the string lookup. Every user-facing English text passes
+// through `localized` just before it is shown; views that show looked-up text connect to
+// `selectionChanged` and redraw, so a change of language takes effect at once.
+//
+// The program uses the one `shared()` store; tests make their own with injected defaults,
+// language preferences and tables.
+class LanguageStore : public QObject {
+    Q_OBJECT
+    Q_PROPERTY(
+        pinwell::AppLanguage selection READ selection WRITE setSelection NOTIFY selectionChanged)
+public:
+    // Reads "sandbox.language" from `defaults` once; a missing or unknown code gives `system`.
+    // `tables` defaults to the built-in catalogs (built at the first lookup); when given it must
+    // outlive the store.
+    explicit LanguageStore(const platform::UserDefaults& defaults,
+                           SystemLanguagePreferences system = SystemLanguagePreferences::live(),
+                           const LanguageCatalogTables* tables = nullptr,
+                           QObject* parent = nullptr);
+
+    // The process-wide store, reading the standard user defaults; created on first use.
+    static LanguageStore& shared();
+    // The lookup of the shared store.
+    static QString localized(const QString& english);
+
+    // The user's choice. Written only by the preferences object, on the main thread.
+    AppLanguage selection() const { return m_selection.load(); }
+    void setSelection(AppLanguage selection);
+
+    // The choice resolved to one of the nine languages (worked out again at every call).
+    AppLanguage effectiveLanguage() const;
+    // The text shown for `english` in the effective language.
+    QString lookup(const QString& english) const;
+
+    // The locale of the effective language: the language's code alone for a chosen language;
+    // when following the system, the current locale if it speaks that language, else the first
+    // preferred identifier that does, else the code alone.
+    QString localeIdentifier() const;
+    QLocale locale() const { return QLocale(localeIdentifier()); }
+    // True when the effective language is written right to left.
+    bool isRightToLeft() const;
+
+    // The lookup in one language's table (exact key, trailing ellipsis, templates, letter case).
+    static QString localize(const QString& text, const LanguageTable& table);
+    // The inner lookup: exact key, then a key equal ignoring case, else the text itself.
+    static QString translateKey(const QString& text, const LanguageTable& table);
+
+signals:
+    void selectionChanged(pinwell::AppLanguage selection);
+
+private:
+    const LanguageTable* tableFor(AppLanguage language) const;
+
+    std::atomic<AppLanguage> m_selection;
+    SystemLanguagePreferences m_system;
+    const LanguageCatalogTables* m_tables;
+};
+
+} // namespace pinwell

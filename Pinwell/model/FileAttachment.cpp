@@ -1,0 +1,35 @@
+#include "Pinwell/model/FileAttachment.h"
+
+#include "Pinwell/model/UnicodeText.h"
+
+namespace pinwell {
+
+bool FileAttachment::operator==(const FileAttachment& other) const
+{
+    return id == other.id && text::sameText(displayName, other.displayName) &&
+           text::sameText(originalPath, other.originalPath) && bookmarkData == other.bookmarkData;
+}
+
+QJsonObject toJson(const FileAttachment& attachment, const JsonOptions& options)
+{
+    JsonWriter w(options);
+    w.put("id", attachment.id);
+    w.put("displayName", attachment.displayName);
+    w.put("originalPath", attachment.originalPath);
+    w.put("bookmarkData", attachment.bookmarkData);
+    return w.object();
+}
+
+template <>
+Decoded<FileAttachment> fromJson<FileAttachment>(const QJsonValue& v, const JsonOptions& o)
+{
+    JsonReader r(v, o);
+    FileAttachment attachment;
+    r.required("id", attachment.id);
+    r.required("displayName", attachment.displayName);
+    r.required("originalPath", attachment.originalPath);
+    r.optional("bookmarkData", attachment.bookmarkData);
+    return r.finish(std::move(attachment));
+}
+
+} // namespace pinwell

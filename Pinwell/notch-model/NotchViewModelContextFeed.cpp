@@ -1,0 +1,68 @@
+// The context feed: every observation of the place in front, and the return to rest.
+#include "NotchViewModel.h"
+
+#include "Pinwell/storage/PinwellPreferences.h"
+
+namespace pinwell {
+
+namespace {
+
+// The same place as the notch shows it: every field but the dates of the sighting.
+bool isSamePlace(const PinwellContext& observed, const PinwellContext& current)
+{
+    PinwellContext undated = observed;
+    undated.createdAt = current.createdAt;
+    undated.lastSeenAt = current.lastSeenAt;
+    return undated == current;
+}
+
+} // namespace
+
+void NotchViewModel::applyContextObservation(const ContextObservation& observation)
+{
+    m_latestObservation = observation;
+    const bool follows = observation.reliability != ContextObservation::Reliability::unavailable &&
+                         !observation.isExcluded && !m_preferences.isPaused();
+    if (follows && !isSamePlace(observation.context, m_currentContext))
+        setCurrentContext(observation.context);
+    rememberLinkCapturePreference(m_currentContext);
+    refreshForCurrentContext();
+    evaluateCaptureHint(observation);
+}
+
+void NotchViewModel::dismiss()
+{
+    setLeaveItThereConfirmation(std::nullopt);
+    setShowsFileShelf(false);
+    setIsCaptureHint(false);
+    m_captureHintOrigin.reset();
+    m_captureResolutionTask.cancel();
+    ++m_captureResolutionGeneration;
+    setIsResolvingCaptureContext(false);
+    m_captureSessionID = QUuid::createUuid();
+    m_peekTask.cancel();
+    m_saveConfirmationTask.cancel();
+    m_peekDeadline.reset();
+    setIsPeekHovered(false);
+    setDisplayState(NotchDisplayState::hidden);
+    setState(NotchState{NotchState::Sleeping{hasPendingContinuations()}});
+    setValidationMessage(std::nullopt);
+    // Cues that returned while the notch was busy wake once the current event is done, unless
+    // the notch was shown again in the meantime.
+    m_dismissRefreshTask.schedule(DelayedAction::Seconds(0), [this] {
+        if (m_displayState == NotchDisplayState::hidden)
+            refreshForCurrentContext();
+    });
+}
+
+void NotchViewModel::setSessionLocked(bool locked)
+{
+    if (m_sessionLocked == locked)
+        return;
+    m_sessionLocked = locked;
+    // Reminders held while the screen was locked wake now that someone can see them.
+    if (!locked)
+        refreshForCurrentContext();
+}
+
+} // namespace pinwell

@@ -1,0 +1,78 @@
+// Peek timing: the countdown of a peek, its pause while the pointer rests on it, and the click
+// that expands it.
+#include "NotchViewModel.h"
+
+#include <algorithm>
+
+namespace pinwell {
+
+void NotchViewModel::startPeek(double seconds)
+{
+    if (!(seconds > 0))
+        return;
+    m_peekTask.cancel();
+    m_peekRemaining = seconds;
+    setIsPeekHovered(false);
+    setDisplayState(NotchDisplayState::peeking);
+    schedulePeekExpiry();
+}
+
+void NotchViewModel::schedulePeekExpiry()
+{
+    m_peekTask.cancel();
+    const double seconds = std::max(m_peekRemaining, shortestWaitSeconds);
+    m_peekDeadline = now().addMSecs(qint64(seconds * 1000));
+    m_peekTask.schedule(DelayedAction::Seconds(seconds), [this] { finishPeek(); });
+}
+
+void NotchViewModel::finishPeek()
+{
+    if (m_displayState != NotchDisplayState::peeking)
+        return;
+    m_peekDeadline.reset();
+    setIsPeekHovered(false);
+    setDisplayState(NotchDisplayState::hidden);
+    setIsCaptureHint(false);
+    refreshForCurrentContext();
+}
+
+void NotchViewModel::setPeekHovered(bool hovered)
+{
+    if (m_displayState != NotchDisplayState::peeking)
+        return;
+    setIsPeekHovered(hovered);
+    if (!hovered) {
+        if (!m_peekTask.isPending())
+            schedulePeekExpiry();
+        return;
+    }
+    if (m_peekDeadline) {
+        // Never more than the countdown had: a wall clock set back must not stretch the peek.
+        const double running = std::max(m_peekRemaining, shortestWaitSeconds);
+        const double left = double(now().msecsTo(*m_peekDeadline)) / 1000.0;
+        m_peekRemaining = std::clamp(left, shortestWaitSeconds, running);
+    }
+    m_peekDeadline.reset();
+    m_peekTask.cancel();
+}
+
+void NotchViewModel::expandFromPeek()
+{
+    m_peekTask.cancel();
+    m_peekDeadline.reset();
+    setIsPeekHovered(false);
+    openFromPeek();
+    if (m_displayState != NotchDisplayState::expanded)
+        setDisplayState(NotchDisplayState::expanded);
+}
+
+void NotchViewModel::showReminder(const Continuation& cue)
+{
+    if (!m_presentedCueIDs.contains(cue.id))
+        setPresentedCueIDs({cue.id});
+    setReminder(cue);
+    setDisplayState(NotchDisplayState::expanded);
+    setState(NotchState::transition(m_state, NotchEvent{NotchEvent::ShowReminder{cue.id}}));
+}
+
+} // namespace pinwell

@@ -1,0 +1,70 @@
+// The cue that best matches the current place, and the resting notch's title.
+#include "NotchViewModel.h"
+
+#include "Pinwell/model/ContextMatchKeys.h"
+
+namespace pinwell {
+
+namespace {
+
+const QString countedTitle = QStringLiteral("You left {0} things here.");
+
+} // namespace
+
+std::optional<Continuation> NotchViewModel::bestCueForCurrentContext() const
+{
+    const auto best = bestCueMatch(m_continuations, m_currentContext);
+    if (!best)
+        return std::nullopt;
+    return best->first;
+}
+
+std::optional<std::pair<Continuation, ContextMatch>>
+NotchViewModel::bestCueMatch(const QList<Continuation>& cues, const PinwellContext& place)
+{
+    const ContextMatchKeys current(place);
+    const Continuation* bestCue = nullptr;
+    ContextMatch bestMatch;
+    for (const Continuation& cue : cues) {
+        const MatchableCue matchable(cue);
+        const ContextMatch match = ContextMatch::evaluate(matchable, current);
+        if (match.score < matchable.requiredScore)
+            continue;
+        if (!bestCue || match.score > bestMatch.score) {
+            bestCue = &cue;
+            bestMatch = match;
+        }
+    }
+    if (!bestCue)
+        return std::nullopt;
+    return std::pair{*bestCue, bestMatch};
+}
+
+// The English title, with "{0}" standing for the number in the counted form.
+QString NotchViewModel::sleepingTitleTemplate(int* count) const
+{
+    if (m_isCaptureHint)
+        return QStringLiteral("Anything to leave here?");
+    const int presented = int(presentedCues().size());
+    if (m_reminder && m_reminder->type() == AttachmentType::note && m_reminder->noteReminderAt)
+        return presented < 2 ? QStringLiteral("Reminder due") : QStringLiteral("Reminders due");
+    if (presented < 2)
+        return QStringLiteral("You left something here.");
+    *count = presented;
+    return countedTitle;
+}
+
+QString NotchViewModel::sleepingTitle() const
+{
+    int count = 0;
+    return sleepingTitleTemplate(&count).replace(QStringLiteral("{0}"), QString::number(count));
+}
+
+QString NotchViewModel::localizedSleepingTitle() const
+{
+    int count = 0;
+    return localized(sleepingTitleTemplate(&count))
+        .replace(QStringLiteral("{0}"), QString::number(count));
+}
+
+} // namespace pinwell

@@ -1,0 +1,148 @@
+// The wake of a cue, the reminder wake of due notes, and the reminder card's actions.
+#include "NotchViewModel.h"
+
+#include "Pinwell/notch-model/CueOrders.h"
+#include "Pinwell/storage/PinwellPreferences.h"
+
+#include <algorithm>
+
+namespace pinwell {
+
+bool NotchViewModel::wake(const Continuation& cue, double peekSeconds)
+{
+    if (!(peekSeconds > 0))
+        return false;
+    if (!m_presentedCueIDs.contains(cue.id))
+        setPresentedCueIDs({cue.id});
+    setReminder(cue);
+    setState(NotchState::transition(m_state, NotchEvent{NotchEvent::ShowReminder{cue.id}}));
+    if (requestPassivePeek && !requestPassivePeek())
+        return false;
+    startPeek(peekSeconds);
+    if (m_preferences.contextReturnSound() && m_playSound)
+        m_playSound(m_preferences.cueReturnSound());
+    return true;
+}
+
+bool NotchViewModel::canWake() const
+{
+    switch (m_state.kind()) {
+    case NotchState::Kind::sleeping:
+        return true;
+    case NotchState::Kind::reminder:
+    case NotchState::Kind::waking:
+        return m_displayState != NotchDisplayState::expanded;
+    default:
+        return false;
+    }
+}
+
+bool NotchViewModel::wakeDueReminders()
+{
+    if (m_reminder && effectiveReminderDate(*m_reminder) &&
+        m_state.kind() == NotchState::Kind::reminder && m_displayState != NotchDisplayState::hidden)
+        return true;
+    if (!canWake() || m_displayState != NotchDisplayState::hidden || m_isSaving ||
+        !m_busyContinuationIDs.isEmpty() || !m_preferences.showNotch() ||
+        !m_preferences.contextPeeks() || m_preferences.isPaused())
+        return false;
+    // A peek on a locked screen is seen by nobody, yet it would count as seen: due reminders
+    // wait for the unlock.
+    if (m_sessionLocked)
+        return false;
+
+    const QDateTime now = this->now();
+    QList<Continuation> due;
+    for (const Continuation& cue : std::as_const(m_continuations))
+        if (isReminderPeekDue(cue, now))
+            due.append(cue);
+    if (due.isEmpty())
+        return false;
+    std::stable_sort(due.begin(), due.end(), cue_orders::reminderWakeOrder);
+
+    const NotchState keptState = m_state;
+    const std::optional<Continuation> keptReminder = m_reminder;
+    const QList<QUuid> keptPresented = m_presentedCueIDs;
+    QList<QUuid> ids;
+    for (const Continuation& cue : std::as_const(due))
+        ids.append(cue.id);
+    setPresentedCueIDs(ids);
+    if (!wake(due.first(), cuePeekSeconds)) {
+        setState(keptState);
+        setReminder(keptReminder);
+        setPresentedCueIDs(keptPresented);
+        return false;
+    }
+    setContextMatch(ContextMatch::noMatch());
+    m_returnVisits.markPresented(QSet<QUuid>(ids.begin(), ids.end()));
+    for (const Continuation& cue : std::as_const(due))
+        if (const auto key = ReminderReport::deliveryKey(cue))
+            m_timedPeekKeys.insert(*key);
+    queueReturnDates(due, now);
+    return true;
+}
+
+bool NotchViewModel::isReminderPeekDue(const Continuation& cue, const QDateTime& now) const
+{
+    if (cue.completedAt)
+        return false;
+    const std::optional<QDateTime> due = effectiveReminderDate(cue);
+    if (!due || *due > now)
+        return false;
+    if (cue.returnedAt && *cue.returnedAt >= *due)
+        return false;
+    const auto key = ReminderReport::deliveryKey(cue);
+    return key && !m_timedPeekKeys.contains(*key);
+}
+
+QList<Continuation> NotchViewModel::presentedCues() const
+{
+    const QDateTime now = this->now();
+    QList<Continuation> cues;
+    for (const QUuid& id : m_presentedCueIDs) {
+        const Continuation* cue = findCue(id);
+        if (cue && cue->isPending(now))
+            cues.append(*cue);
+    }
+    return cues;
+}
+
+int NotchViewModel::presentedCueIndex() const
+{
+    if (!m_reminder)
+        return 0;
+    const QList<Continuation> cues = presentedCues();
+    for (qsizetype i = 0; i < cues.size(); ++i)
+        if (cues.at(i).id == m_reminder->id)
+            return int(i);
+    return 0;
+}
+
+void NotchViewModel::markReminderDone()
+{
+    if (m_reminder)
+        markDone(m_reminder->id);
+}
+
+void NotchViewModel::toggleReminderChecklistItem(const QUuid& itemID)
+{
+    if (m_reminder)
+        toggleChecklistItem(m_reminder->id, itemID);
+}
+
+void NotchViewModel::setReminderCueAside(const QDateTime& until)
+{
+    if (m_reminder)
+        setAside(m_reminder->id, until);
+}
+
+void NotchViewModel::openFromPeek()
+{
+    if (m_isCaptureHint)
+        return;
+    const auto kind = m_state.kind();
+    if (kind == NotchState::Kind::sleeping || kind == NotchState::Kind::waking)
+        openComposer(m_currentContext, true);
+}
+
+} // namespace pinwell

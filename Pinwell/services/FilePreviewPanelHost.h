@@ -1,0 +1,62 @@
+#pragma once
+
+#include "Pinwell/model/ContinuationPayload.h"
+#include "Pinwell/services/FilePreviewWindow.h"
+#include "Pinwell/services/VerifiedPreviewLease.h"
+
+#include <QPointer>
+#include <QWidget>
+#include <functional>
+#include <memory>
+
+namespace pinwell {
+
+// An invisible widget that previews one file cue in the preview window. It holds a verified lease
+// while the preview shows, proves the file again every time the window asks for it, and gives
+// the window and the keyboard focus back when the preview ends. Failures reach the embedding view
+// as one text (English, translated by the view). Main thread.
+class FilePreviewPanelHost : public QWidget, public PreviewPanelController {
+    Q_OBJECT
+public:
+    using ErrorHandler = std::function<void(const QString&)>;
+
+    explicit FilePreviewPanelHost(
+        QWidget* parent = nullptr, FilePreviewWindow* panel = nullptr,
+        const platform::FileBookmarks& files = platform::FileBookmarks::system());
+    ~FilePreviewPanelHost() override;
+
+    // Called by the embedding view on every update. A request number above the last one seen
+    // queues one presentation attempt.
+    void update(const std::optional<ContinuationPayload>& payload, int request,
+                ErrorHandler onError);
+    void presentPreview(const ContinuationPayload& payload);
+    void endPreview();
+    // The embedding view goes away.
+    void dismantle();
+
+    // The window's questions.
+    std::optional<QUrl> previewItem() override;
+    void endPreviewPanelControl() override;
+
+    bool holdsLease() const { return m_lease != nullptr; }
+    int lastRequest() const { return m_lastRequest; }
+    QString presentationStage() const { return m_presentationStage; }
+
+private:
+    void beginPreviewPanelControl(FilePreviewWindow* panel);
+    void fail(const AccessFailure& failure);
+    bool controlsPanel() const;
+
+    std::optional<ContinuationPayload> m_payload;
+    int m_lastRequest = 0;
+    ErrorHandler m_onError = [](const QString&) {};
+    std::unique_ptr<VerifiedPreviewLease> m_lease;
+    QString m_presentationStage = "idle";
+    QPointer<FilePreviewWindow> m_controlledPanel;
+    QPointer<QWidget> m_previousFocus;
+    QMetaObject::Connection m_closeObserver;
+    QPointer<FilePreviewWindow> m_panel;
+    const platform::FileBookmarks& m_files;
+};
+
+} // namespace pinwell

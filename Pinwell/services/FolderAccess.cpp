@@ -1,0 +1,114 @@
+#include "Pinwell/services/FolderAccess.h"
+
+#include "Platform/UserDefaults.h"
+
+#include <QFile>
+#include <dirent.h>
+
+namespace pinwell {
+
+FolderAccess::FolderAccess(platform::UserDefaults& defaults, Probe probe, QObject* parent)
+    : QObject(parent), m_defaults(defaults), m_probe(std::move(probe)),
+      m_worker(std::make_shared<platform::Actor>())
+{
+    for (Folder folder : allFolders)
+        m_states[folder] = State::notAsked;
+}
+
+FolderAccess::~FolderAccess() = default;
+
+FolderAccess& FolderAccess::shared()
+{
+    static FolderAccess* instance = new FolderAccess(platform::UserDefaults::standard());
+    return *instance;
+}
+
+void FolderAccess::refresh()
+{
+    if (m_checking)
+        return;
+    m_checking = true;
+    emit isCheckingChanged();
+    check(QPointer(this), m_probe, m_worker);
+}
+
+void FolderAccess::requestAccess()
+{
+    m_defaults.setBool(askedKey, true);
+    refresh();
+}
+
+void FolderAccess::refreshIfAsked()
+{
+    if (m_defaults.boolValue(askedKey).value_or(false))
+        refresh();
+}
+
+void FolderAccess::openPrivacySettings()
+{
+}
+
+QCoro::Task<void> FolderAccess::check(QPointer<FolderAccess> self, Probe probe,
+                                      std::shared_ptr<platform::Actor> worker)
+{
+    const std::map<Folder, bool> answers = co_await worker->run([probe] {
+        std::map<Folder, bool> results;
+        for (Folder folder : allFolders)
+            results[folder] = probe(folder);
+        return results;
+    });
+    if (self)
+        self->publish(answers);
+}
+
+void FolderAccess::publish(const std::map<Folder, bool>& answers)
+{
+    for (const auto& [folder, allowed] : answers) {
+        const State state = allowed ? State::allowed : State::notAllowed;
+        if (std::exchange(m_states[folder], state) != state)
+            emit statesChanged();
+    }
+    m_checking = false;
+    emit isCheckingChanged();
+}
+
+std::optional<QString> FolderAccess::folderURL(Folder folder)
+{
+    using platform::folders::UserFolder;
+    switch (folder) {
+    case Folder::downloads:
+        return platform::folders::userFolder(UserFolder::downloads);
+    case Folder::documents:
+        return platform::folders::userFolder(UserFolder::documents);
+    case Folder::desktop:
+        break;
+    }
+    return platform::folders::userFolder(UserFolder::desktop);
+}
+
+QString FolderAccess::rawValue(Folder folder)
+{
+    switch (folder) {
+    case Folder::downloads:
+        return "downloads";
+    case Folder::documents:
+        return "documents";
+    case Folder::desktop:
+        break;
+    }
+    return "desktop";
+}
+
+bool FolderAccess::defaultProbe(Folder folder)
+{
+    const auto path = folderURL(folder);
+    if (!path)
+        return false;
+    DIR* dir = ::opendir(QFile::encodeName(*path).constData());
+    if (!dir)
+        return false;
+    ::closedir(dir);
+    return true;
+}
+
+} // namespace pinwell

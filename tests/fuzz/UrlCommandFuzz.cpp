@@ -1,0 +1,46 @@
+// The "pinwell:" URL command parser, fed the way commands arrive: a command-line argument or a
+// handed-over text read as a strict URL. Whatever it accepts must be something the program can
+// act on and keep: a note text that is neither empty nor over the limit, and a "later" time that
+// the cue file can hold. A command handed to the first instance travels as the URL's encoded
+// text and must mean the same there.
+#include "FuzzSupport.h"
+#include "Pinwell/app/PinwellLink.h"
+#include "Pinwell/model/JsonCoding.h"
+#include "Pinwell/model/UnicodeText.h"
+
+using namespace pinwell;
+using fuzz::require;
+
+namespace {
+
+void checkText(const QString& text, bool mayBeEmpty)
+{
+    require(mayBeEmpty || !text.isEmpty(), "a left note has a text");
+    require(text::trimmed(text) == text, "a command text is trimmed");
+    require(text::graphemeCount(text, PinwellLink::maximumTextLength + 1) <=
+                PinwellLink::maximumTextLength,
+            "a command text stays within the limit");
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    const QUrl url(fuzz::textOf(data, size), QUrl::StrictMode);
+    const std::optional<PinwellLink> link = PinwellLink::parse(url);
+    if (!link)
+        return 0;
+    if (const auto* leave = std::get_if<PinwellLink::Leave>(&link->value))
+        checkText(leave->text, false);
+    if (const auto* compose = std::get_if<PinwellLink::Compose>(&link->value))
+        checkText(compose->text, true);
+    if (const auto* later = std::get_if<PinwellLink::Later>(&link->value)) {
+        require(later->until.isValid() && isStorableDate(later->until),
+                "a later time is one the cue file can hold");
+        require(later->until.toMSecsSinceEpoch() > 0, "a later time is after 1970");
+        require(!later->id.isNull(), "a command names a cue");
+    }
+    const QUrl handedOver(url.toString(QUrl::FullyEncoded), QUrl::StrictMode);
+    require(PinwellLink::parse(handedOver) == link, "a handed-over command means the same");
+    return 0;
+}

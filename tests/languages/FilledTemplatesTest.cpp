@@ -1,0 +1,196 @@
+#include "Pinwell/languages/LanguageCatalogTables.h"
+#include "Pinwell/languages/LanguageStore.h"
+
+#include <QFile>
+#include <QMap>
+#include <QRegularExpression>
+#include <QSet>
+#include <gtest/gtest.h>
+
+// Every catalog template filled with realistic values in every language, compared with output
+// a reader has checked. Set PINWELL_WRITE_FILLED_TEMPLATES to a path to write what the catalogs
+// give now, for review.
+
+namespace {
+
+using pinwell::LanguageStore;
+
+QStringList linesOf(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return QString::fromUtf8(file.readAll()).split('\n', Qt::SkipEmptyParts);
+}
+
+QStringList englishKeys()
+{
+    return linesOf(":/Translations/en-keys.txt") + linesOf(":/Translations/en-keys-ar.txt");
+}
+
+// English key -> its note for translators.
+QMap<QString, QString> translatorNotes()
+{
+    QMap<QString, QString> notes;
+    for (const QString& row : linesOf(PINWELL_TRANSLATIONS_DIR "/notes.tsv")) {
+        const qsizetype tab = row.indexOf('\t');
+        if (tab > 0)
+            notes.insert(row.left(tab), row.mid(tab + 1));
+    }
+    return notes;
+}
+
+// What each kind of placeholder holds, as the program fills it in.
+const QMap<QString, QStringList>& sampleValues()
+{
+    static const QMap<QString, QStringList> values{
+        {"count", {"0", "1", "2", "5", "11", "100"}},
+        {"total", {"100"}},
+        {"step", {"1", "2"}},
+        {"steps", {"3"}},
+        {"number", {"2", "13"}},
+        {"file-kind", {"PDF"}},
+        {"file-name", {"cues.json"}},
+        {"place", {"github.com"}},
+        {"shortcut", {"Shift+Super+K"}},
+        {"date", {"tomorrow morning"}},
+        {"expression", {"tomorrow morning"}},
+        {"time", {"9:30"}},
+        {"zone", {"Paris time"}},
+        {"city", {"Paris"}},
+        {"version", {"1.4.2"}},
+        {"build", {"512"}},
+        {"size", {"2.4 MB"}},
+        {"display", {"DP-1"}},
+        {"kind", {"note"}},
+        {"animation", {"Bouncy"}},
+    };
+    return values;
+}
+
+// The kind of each placeholder, in order, as the note names it ("{0}: count — ...").
+QStringList placeholderKinds(const QString& note)
+{
+    static const QRegularExpression described("\\{(\\d)\\}: ([a-z-]+)");
+    QStringList kinds;
+    for (const QRegularExpressionMatch& match : described.globalMatch(note)) {
+        if (match.captured(1).toInt() == kinds.size())
+            kinds.append(match.captured(2));
+    }
+    return kinds;
+}
+
+int placeholderCount(const QString& key)
+{
+    static const QRegularExpression placeholder("\\{(\\d)\\}");
+    int count = 0;
+    for (const QRegularExpressionMatch& match : placeholder.globalMatch(key))
+        count = std::max(count, match.captured(1).toInt() + 1);
+    return count;
+}
+
+// Rows of the value sets for one template: each placeholder walks through its samples, the
+// later ones a step ahead ("0;1", "1;2", ... for two counts).
+QList<QStringList> valueSets(const QStringList& kinds)
+{
+    qsizetype rows = 1;
+    for (const QString& kind : kinds)
+        rows = std::max(rows, sampleValues().value(kind).size());
+    QList<QStringList> sets;
+    for (qsizetype i = 0; i < rows; ++i) {
+        QStringList set;
+        for (qsizetype j = 0; j < kinds.size(); ++j) {
+            const QStringList& samples = sampleValues()[kinds[j]];
+            set.append(samples[(i + j) % samples.size()]);
+        }
+        sets.append(set);
+    }
+    return sets;
+}
+
+QString filled(QString text, const QStringList& values)
+{
+    for (qsizetype i = 0; i < values.size(); ++i)
+        text.replace(QStringLiteral("{%1}").arg(i), values[i]);
+    return text;
+}
+
+// As the program shows it: a text with one placeholder is filled in English and found through
+// its template; with more, each value is looked up and put into the translation.
+QString shown(const QString& key, const QStringList& values, const pinwell::LanguageTable& table)
+{
+    if (values.size() == 1)
+        return LanguageStore::localize(filled(key, values), table);
+    QStringList looked;
+    for (const QString& value : values)
+        looked.append(LanguageStore::localize(value, table));
+    const QString* translation = table.find(key);
+    return filled(translation ? *translation : key, looked);
+}
+
+QStringList actualRows()
+{
+    const QMap<QString, QString> notes = translatorNotes();
+    QStringList rows;
+    for (const QString& code : pinwell::catalogLanguageCodes()) {
+        const pinwell::LanguageTable& table = pinwell::languageCatalogTables().at(code);
+        for (const QString& key : englishKeys()) {
+            if (placeholderCount(key) == 0 || !table.find(key))
+                continue;
+            for (const QStringList& values : valueSets(placeholderKinds(notes.value(key))))
+                rows.append(code + '\t' + key + '\t' + values.join(';') + '\t' +
+                            shown(key, values, table));
+        }
+    }
+    return rows;
+}
+
+TEST(TranslatorNotes, DescribeEveryKeyAndWhatItsPlaceholdersHold)
+{
+    const QMap<QString, QString> notes = translatorNotes();
+    QStringList problems;
+    for (const QString& key : englishKeys()) {
+        const QString note = notes.value(key);
+        const QStringList kinds = placeholderKinds(note);
+        if (note.isEmpty())
+            problems.append("no note: " + key);
+        else if (kinds.size() != placeholderCount(key))
+            problems.append("placeholders not described: " + key);
+        for (const QString& kind : kinds) {
+            if (!sampleValues().contains(kind))
+                problems.append("unknown kind " + kind + ": " + key);
+        }
+    }
+    for (const QString& key : notes.keys()) {
+        if (!englishKeys().contains(key))
+            problems.append("note for an unknown key: " + key);
+    }
+    EXPECT_TRUE(problems.isEmpty()) << problems.join('\n').toStdString();
+}
+
+TEST(FilledTemplates, ReadAsReviewedInEveryLanguage)
+{
+    const QStringList actual = actualRows();
+    if (const QByteArray path = qgetenv("PINWELL_WRITE_FILLED_TEMPLATES"); !path.isEmpty()) {
+        QFile out(QString::fromLocal8Bit(path));
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write((actual.join('\n') + '\n').toUtf8());
+    }
+    QStringList expected = linesOf(PINWELL_LANGUAGES_TEST_DIR "/filled-templates.tsv");
+    expected.removeIf([](const QString& row) { return row.startsWith('#'); });
+    ASSERT_FALSE(expected.isEmpty());
+    const QSet<QString> expectedSet(expected.begin(), expected.end());
+    const QSet<QString> actualSet(actual.begin(), actual.end());
+    QStringList differences;
+    for (const QString& row : actual) {
+        if (!expectedSet.contains(row))
+            differences.append("now:      " + row);
+    }
+    for (const QString& row : expected) {
+        if (!actualSet.contains(row))
+            differences.append("reviewed: " + row);
+    }
+    EXPECT_TRUE(differences.isEmpty()) << differences.join('\n').toStdString();
+}
+
+} // namespace

@@ -1,0 +1,287 @@
+// The refresh for the current place: which cues match, the tray count, the context wake and the
+// return dates it records.
+#include "ControllerFixture.h"
+
+#include "Pinwell/model/JsonCoding.h"
+
+#include <gtest/gtest.h>
+
+using namespace pinwell;
+using namespace pinwell::test::controller;
+using namespace std::chrono_literals;
+using Reliability = ContextObservation::Reliability;
+
+namespace {
+
+const PinwellContext editor = window("org.example.Editor", "notes.txt");
+const PinwellContext terminal = window("org.example.Terminal");
+
+ContextObservation seen(const PinwellContext& place)
+{
+    return {place, Reliability::reliable, false, false, false};
+}
+
+QList<QUuid> idsOf(const QList<Continuation>& cues)
+{
+    QList<QUuid> ids;
+    for (const Continuation& cue : cues)
+        ids.append(cue.id);
+    return ids;
+}
+
+// Leaves the place for longer than a glance and comes back.
+void leaveAndReturn(Controller& t, const PinwellContext& place)
+{
+    t.observe(terminal);
+    t.advance(2s);
+    t.observe(place);
+}
+
+TEST(Refresh, MatchingCuesAreOpenPlaceCuesBestFirst)
+{
+    Controller t;
+    const QDateTime now = t.clock.now();
+    Continuation older = noteAt(editor, 120);
+    Continuation newer = noteAt(editor, 10);
+    Continuation titled = noteAt(editor, 500); // legacy rules: the same title scores higher
+    titled.wakeScope.reset();
+    Continuation twinA = noteAt(editor, 60);
+    Continuation twinB = noteAt(editor, 60);
+    if (uuidText(twinB.id) < uuidText(twinA.id))
+        std::swap(twinA, twinB);
+    Continuation done = noteAt(editor);
+    done.completedAt = now;
+    Continuation setAside = noteAt(editor);
+    setAside.snoozedUntil = now.addSecs(1);
+    Continuation asideUntilNow = noteAt(editor, 200);
+    asideUntilNow.snoozedUntil = now;
+    Continuation timedNote = noteAt(editor);
+    timedNote.noteReminderAt = now.addDays(1);
+    Continuation timedChecklist = noteAt(editor, 300);
+    ChecklistItem step;
+    step.text = QStringLiteral("a");
+    timedChecklist.payload = ContinuationPayload::checklist({step});
+    timedChecklist.noteReminderAt = now.addDays(1);
+    const Continuation elsewhere = noteAt(terminal);
+    t.load({older, twinB, done, setAside, newer, timedNote, asideUntilNow, elsewhere, twinA,
+            timedChecklist, titled});
+
+    EXPECT_EQ(idsOf(t.model->matchingCues(seen(editor))),
+              (QList<QUuid>{titled.id, newer.id, twinA.id, twinB.id, older.id, asideUntilNow.id,
+                            timedChecklist.id}));
+}
+
+TEST(Refresh, TheTrayCountsCuesHereOnlyWhileTheNotchIsHidden)
+{
+    struct Case {
+        const char* name;
+        bool showNotch;
+        bool paused;
+        bool excluded;
+        int count;
+    };
+    const Case cases[] = {
+        {"notch shown", true, false, false, 0},
+        {"notch hidden", false, false, false, 2},
+        {"paused", false, true, false, 0},
+        {"excluded", false, false, true, 0},
+    };
+    for (const Case& c : cases) {
+        Controller t;
+        Continuation timed = noteAt(editor);
+        timed.noteReminderAt = t.clock.now().addDays(1);
+        t.load({noteAt(editor), noteAt(editor, 5), noteAt(terminal), timed});
+        t.preferences->setShowNotch(c.showNotch);
+        t.preferences->setIsPaused(c.paused);
+        t.observe(editor, Reliability::reliable, c.excluded);
+        EXPECT_EQ(t.model->menuBarCueCount(), c.count) << c.name;
+    }
+}
+
+TEST(Refresh, ACueWakesWhenTheUserComesBackAfterMoreThanAGlance)
+{
+    Controller t;
+    const Continuation cue = noteAt(editor);
+    t.load({cue});
+    t.observe(terminal);
+    t.observe(editor); // first sighting
+    ASSERT_EQ(t.model->displayState(), NotchDisplayState::peeking);
+    t.advance(4s);
+    ASSERT_EQ(t.model->displayState(), NotchDisplayState::hidden);
+
+    t.observe(terminal);
+    t.advance(1s);
+    t.observe(editor);
+    EXPECT_EQ(t.model->displayState(), NotchDisplayState::hidden) << "a glance away is no return";
+
+    t.observe(terminal);
+    t.advance(1600ms);
+    t.observe(editor);
+    EXPECT_EQ(t.model->displayState(), NotchDisplayState::peeking);
+    EXPECT_EQ(t.model->reminder()->id, cue.id);
+    EXPECT_EQ(t.model->state(), NotchState{NotchState::Reminder{cue.id}});
+    EXPECT_EQ(t.model->presentedCueIDs(), QList<QUuid>{cue.id});
+    EXPECT_EQ(t.model->contextMatch().confidence, ContextMatch::Confidence::application);
+    EXPECT_EQ(t.sounds, (QList<CueSavedSound>{CueSavedSound::bubble, CueSavedSound::bubble}));
+
+    const QDateTime returnedAt = t.clock.now();
+    t.settle();
+    ASSERT_EQ(t.store.updates.size(), 2);
+    EXPECT_EQ(t.store.updates.last().returnedAt, returnedAt);
+    EXPECT_EQ(t.model->continuations().first().returnedAt, returnedAt);
+
+    t.model->refreshForCurrentContext();
+    t.settle();
+    EXPECT_EQ(t.store.updates.size(), 2) << "a second refresh wakes nothing";
+}
+
+TEST(Refresh, ASecondCueReturningHereJoinsTheWokenList)
+{
+    Controller t;
+    const Continuation first = noteAt(editor, 120);
+    const Continuation second = noteAt(editor, 60);
+    t.load({first});
+    t.observe(editor);
+    ASSERT_EQ(t.model->presentedCueIDs(), QList<QUuid>{first.id});
+    t.store.cues.append(second);
+    t.model->upsertContinuation(second); // arrives while the first is woken
+    t.model->refreshForCurrentContext();
+    EXPECT_EQ(t.model->presentedCueIDs(), (QList<QUuid>{second.id, first.id}));
+    EXPECT_EQ(t.model->reminder()->id, second.id);
+}
+
+TEST(Refresh, ARefusedPeekMarksNothingAndWakesAtTheNextRefresh)
+{
+    Controller t;
+    const Continuation cue = noteAt(editor);
+    t.load({cue});
+    bool panelShows = false;
+    t.model->requestPassivePeek = [&] { return panelShows; };
+    t.observe(editor);
+    t.settle();
+    EXPECT_EQ(t.model->displayState(), NotchDisplayState::hidden);
+    EXPECT_TRUE(t.store.updates.isEmpty());
+    EXPECT_TRUE(t.sounds.isEmpty());
+
+    panelShows = true;
+    t.model->refreshForCurrentContext();
+    t.settle();
+    EXPECT_EQ(t.model->displayState(), NotchDisplayState::peeking);
+    EXPECT_EQ(t.store.updates.size(), 1);
+}
+
+TEST(Refresh, AWakeHeldByABusyCueHappensWhenItIsReleased)
+{
+    Controller t;
+    const Continuation cue = noteAt(editor);
+    const Continuation other = noteAt(terminal);
+    t.load({cue, other});
+    t.model->markBusy(other.id);
+    t.observe(editor);
+    EXPECT_EQ(t.model->displayState(), NotchDisplayState::hidden);
+    t.model->unmarkBusy(other.id); // the held wake happens now
+    EXPECT_EQ(t.model->displayState(), NotchDisplayState::peeking);
+    EXPECT_EQ(t.model->reminder()->id, cue.id);
+}
+
+TEST(Refresh, AWokenCueWhosePlaceIsGoneIsClearedAndTheNotchRests)
+{
+    Controller t;
+    const Continuation cue = noteAt(editor);
+    t.load({cue});
+    t.observe(editor);
+    ASSERT_EQ(t.model->displayState(), NotchDisplayState::peeking);
+    t.observe(terminal);
+    EXPECT_EQ(t.model->displayState(), NotchDisplayState::hidden);
+    EXPECT_EQ(t.model->reminder(), std::nullopt);
+    EXPECT_TRUE(t.model->presentedCueIDs().isEmpty());
+    EXPECT_EQ(t.model->state(), NotchState{NotchState::Sleeping{true}});
+}
+
+TEST(Refresh, PausingClearsAPeekingCueButLeavesAnOpenCard)
+{
+    for (const bool expanded : {false, true}) {
+        Controller t;
+        const Continuation cue = noteAt(editor);
+        t.load({cue});
+        t.observe(editor);
+        if (expanded)
+            t.model->expandFromPeek();
+        t.preferences->setIsPaused(true);
+        t.model->refreshForCurrentContext();
+        EXPECT_EQ(t.model->displayState(),
+                  expanded ? NotchDisplayState::expanded : NotchDisplayState::hidden);
+        EXPECT_EQ(t.model->reminder().has_value(), expanded);
+    }
+}
+
+TEST(Refresh, WithTheNotchHiddenAReturnOnlyPlaysTheSoundOnce)
+{
+    Controller t;
+    t.preferences->setShowNotch(false);
+    t.load({noteAt(editor), noteAt(editor, 5)});
+    t.observe(editor);
+    t.model->refreshForCurrentContext();
+    t.settle();
+    EXPECT_EQ(t.sounds.size(), 1);
+    EXPECT_EQ(t.model->displayState(), NotchDisplayState::hidden);
+    EXPECT_TRUE(t.model->presentedCueIDs().isEmpty());
+    EXPECT_TRUE(t.store.updates.isEmpty());
+
+    t.preferences->setShowMenuBar(false);
+    leaveAndReturn(t, editor);
+    EXPECT_EQ(t.sounds.size(), 1) << "with no tray item either, only the tracker follows";
+}
+
+TEST(Refresh, AReturnDateChangesOnlyTheReturnOfTheStoredCue)
+{
+    Controller t;
+    const Continuation cue = noteAt(editor);
+    t.load({cue});
+    t.store.gate.hold();
+    t.observe(editor); // queues the return date
+    // Meanwhile the note was edited (an update queued before the return date ran).
+    Continuation edited = cue;
+    edited.payload = ContinuationPayload::note(QStringLiteral("edited"));
+    t.model->upsertContinuation(edited);
+    t.store.gate.release();
+    t.settle();
+    ASSERT_EQ(t.store.updates.size(), 1);
+    EXPECT_EQ(t.store.updates.first().payload, edited.payload);
+    EXPECT_EQ(t.store.updates.first().updatedAt, std::nullopt);
+    EXPECT_TRUE(t.store.updates.first().returnedAt.has_value());
+}
+
+TEST(Refresh, AReturnDateIsSkippedForACueDoneMeanwhileAndReportsAFailure)
+{
+    Controller t;
+    const Continuation cue = noteAt(editor);
+    const Continuation other = noteAt(editor, 90);
+    t.load({cue, other});
+    t.store.gate.hold();
+    t.observe(editor);
+    Continuation done = cue;
+    done.completedAt = t.clock.now();
+    t.model->upsertContinuation(done);
+    t.store.updateError = StorageError(RepositoryError::invalidDate());
+    t.store.gate.release();
+    t.settle();
+    ASSERT_EQ(t.store.updates.size(), 1) << "only the open cue is written";
+    EXPECT_EQ(t.store.updates.first().id, other.id);
+    ASSERT_TRUE(t.model->operationError().has_value());
+    EXPECT_TRUE(t.model->operationError()->startsWith(
+        "Pinwell could not record this return. Your cue is still saved. "));
+    EXPECT_EQ(t.model->continuations().last().returnedAt, std::nullopt);
+}
+
+TEST(Refresh, WithoutReconciliationAReturnedNoteCancelsItsReminder)
+{
+    Controller t(false);
+    const Continuation cue = noteAt(editor);
+    t.load({cue});
+    t.observe(editor);
+    t.settle();
+    EXPECT_EQ(t.plainNotifications.cancelledReminders, QList<QUuid>{cue.id});
+}
+
+} // namespace

@@ -1,0 +1,110 @@
+// The resting notch's title and the cue that best matches the current place.
+#include "ControllerFixture.h"
+
+#include <gtest/gtest.h>
+
+using namespace pinwell;
+using namespace pinwell::test::controller;
+using namespace std::chrono_literals;
+
+namespace {
+
+const PinwellContext editor = window("org.example.Editor", "notes.txt");
+
+TEST(RestingTitle, SaysWhyTheNotchIsThere)
+{
+    struct Case {
+        const char* name;
+        int cuesHere;
+        int dueNotes;
+        bool setAside; // the due notes were set aside to a time that has come
+        QString title;
+    };
+    const Case cases[] = {
+        {"nothing woken", 0, 0, false, "You left something here."},
+        {"one cue", 1, 0, false, "You left something here."},
+        {"three cues", 3, 0, false, "You left 3 things here."},
+        {"a reminder", 0, 1, false, "Reminder due"},
+        {"reminders", 0, 2, false, "Reminders due"},
+        {"a reminder set aside", 0, 1, true, "Reminder due"},
+    };
+    for (const Case& c : cases) {
+        Controller t;
+        const QDateTime now = t.clock.now();
+        QList<Continuation> cues;
+        for (int i = 0; i < c.cuesHere; ++i)
+            cues.append(noteAt(editor, 10 * (i + 1)));
+        for (int i = 0; i < c.dueNotes; ++i) {
+            Continuation note = reminderNote(c.setAside ? now.addDays(1) : now.addSecs(-60));
+            if (c.setAside)
+                note.snoozedUntil = now.addSecs(-1);
+            cues.append(note);
+        }
+        t.load(cues);
+        t.observe(editor);
+        EXPECT_EQ(t.model->sleepingTitle(), c.title) << c.name;
+    }
+}
+
+TEST(RestingTitle, OnlyANoteWithAReminderTimeGivesTheReminderTitle)
+{
+    Controller t;
+    Continuation checklist = noteAt(editor);
+    ChecklistItem step;
+    step.text = QStringLiteral("milk");
+    checklist.payload = ContinuationPayload::checklist({step});
+    checklist.noteReminderAt = t.clock.now().addSecs(-60);
+    t.load({checklist});
+    t.model->showReminder(checklist);
+    EXPECT_EQ(t.model->sleepingTitle(), QStringLiteral("You left something here."));
+}
+
+TEST(RestingTitle, TheCountedTitleIsTranslatedAsATemplate)
+{
+    Controller t;
+    t.translate = [](const QString& english) {
+        return english == u"You left {0} things here."
+                   ? QStringLiteral("Du hast hier {0} Dinge hinterlassen.")
+                   : english;
+    };
+    t.load({noteAt(editor, 10), noteAt(editor, 20), noteAt(editor, 30)});
+    t.observe(editor);
+    ASSERT_EQ(t.model->presentedCueIDs().size(), 3);
+    EXPECT_EQ(t.model->localizedSleepingTitle(),
+              QStringLiteral("Du hast hier 3 Dinge hinterlassen."));
+}
+
+TEST(BestMatch, TheHighestScoreWinsAndEqualScoresGoToTheFirst)
+{
+    const Continuation first = noteAt(editor, 100);
+    const Continuation second = noteAt(editor, 10);
+    Continuation titled = noteAt(editor, 200); // legacy rules score the same title higher
+    titled.wakeScope.reset();
+    const Continuation elsewhere = noteAt(window("org.example.Other"));
+
+    auto best = NotchViewModel::bestCueMatch({first, second, elsewhere}, editor);
+    ASSERT_TRUE(best.has_value());
+    EXPECT_EQ(best->first.id, first.id);
+    EXPECT_EQ(best->second.confidence, ContextMatch::Confidence::application);
+
+    best = NotchViewModel::bestCueMatch({first, titled, second}, editor);
+    ASSERT_TRUE(best.has_value());
+    EXPECT_EQ(best->first.id, titled.id);
+
+    EXPECT_EQ(NotchViewModel::bestCueMatch({elsewhere}, editor), std::nullopt);
+    EXPECT_EQ(NotchViewModel::bestCueMatch({}, editor), std::nullopt);
+}
+
+TEST(BestMatch, TheCurrentPlacesBestCueIsTakenFromTheList)
+{
+    Controller t;
+    const Continuation older = noteAt(editor, 100);
+    const Continuation newer = noteAt(editor, 10);
+    t.load({older, newer});
+    EXPECT_EQ(t.model->bestCueForCurrentContext(), std::nullopt) << "no place yet";
+    t.observe(editor);
+    ASSERT_TRUE(t.model->bestCueForCurrentContext().has_value());
+    EXPECT_EQ(t.model->bestCueForCurrentContext()->id, newer.id);
+}
+
+} // namespace

@@ -1,0 +1,185 @@
+// The wake of one cue, the reminder wake of due notes, and the woken list the card shows.
+#include "ControllerFixture.h"
+
+#include "Pinwell/model/JsonCoding.h"
+
+#include <cmath>
+#include <gtest/gtest.h>
+
+using namespace pinwell;
+using namespace pinwell::test::controller;
+using namespace std::chrono_literals;
+
+namespace {
+
+const PinwellContext editor = window("org.example.Editor", "notes.txt");
+const PinwellContext terminal = window("org.example.Terminal");
+
+TEST(Wake, NoTimeChangesNothingAndAKnownCueKeepsTheWokenList)
+{
+    Controller t;
+    const Continuation a = noteAt(editor);
+    const Continuation b = noteAt(editor, 5);
+    t.load({a, b});
+    EXPECT_FALSE(t.model->wake(a, 0));
+    EXPECT_FALSE(t.model->wake(a, -1));
+    EXPECT_FALSE(t.model->wake(a, std::nan("")));
+    EXPECT_EQ(t.model->reminder(), std::nullopt);
+    EXPECT_EQ(t.model->displayState(), NotchDisplayState::hidden);
+
+    EXPECT_TRUE(t.model->wake(a, 3));
+    EXPECT_EQ(t.model->presentedCueIDs(), QList<QUuid>{a.id});
+    t.model->showReminder(b);
+    EXPECT_EQ(t.model->presentedCueIDs(), QList<QUuid>{b.id}) << "another cue replaces the list";
+    t.model->dismiss();
+    t.model->clearWokenPresentation();
+    t.observe(editor);
+    ASSERT_EQ(t.model->presentedCueIDs(), (QList<QUuid>{b.id, a.id}));
+    EXPECT_TRUE(t.model->wake(a, 3));
+    EXPECT_EQ(t.model->presentedCueIDs(), (QList<QUuid>{b.id, a.id}));
+    EXPECT_EQ(t.model->presentedCueIndex(), 1);
+}
+
+TEST(Wake, CanWakeOnlyAtRestOrFromAPeek)
+{
+    Controller t;
+    const Continuation cue = noteAt(editor);
+    t.load({cue});
+    EXPECT_TRUE(t.model->canWake()) << "sleeping";
+    t.model->wake(cue, 3);
+    EXPECT_TRUE(t.model->canWake()) << "a peeking card";
+    t.model->expandFromPeek();
+    EXPECT_FALSE(t.model->canWake()) << "an open card";
+}
+
+TEST(Wake, NotesDueTogetherWakeTogetherInTheirOrder)
+{
+    Controller t;
+    const QDateTime nine = t.clock.now();
+    Continuation first = reminderNote(nine.addSecs(-1800)); // 8:30
+    Continuation twinA = reminderNote(nine.addSecs(-600));  // 8:50
+    Continuation twinB = reminderNote(nine.addSecs(-600));
+    if (uuidText(twinB.id) < uuidText(twinA.id))
+        std::swap(twinA, twinB);
+    Continuation setAside = reminderNote(nine.addSecs(-3600)); // 8:00, set aside to 8:55
+    setAside.snoozedUntil = nine.addSecs(-300);
+    Continuation seen = reminderNote(nine.addSecs(-900)); // returned to after it came due
+    seen.returnedAt = nine.addSecs(-60);
+    Continuation later = reminderNote(nine.addSecs(60));
+    Continuation done = reminderNote(nine.addSecs(-60));
+    done.completedAt = nine;
+    Continuation checklist = reminderNote(nine.addSecs(-60));
+    ChecklistItem step;
+    step.text = QStringLiteral("a");
+    checklist.payload = ContinuationPayload::checklist({step});
+    t.load({setAside, twinB, later, seen, done, first, checklist, twinA});
+    t.observe(terminal);
+
+    const QList<QUuid> order{first.id, twinA.id, twinB.id, setAside.id};
+    EXPECT_EQ(t.model->presentedCueIDs(), order);
+    EXPECT_EQ(t.model->reminder()->id, first.id);
+    EXPECT_EQ(t.model->displayState(), NotchDisplayState::peeking);
+    EXPECT_EQ(t.model->contextMatch(), ContextMatch::noMatch());
+    EXPECT_EQ(t.model->sleepingTitle(), QStringLiteral("Reminders due"));
+    EXPECT_EQ(t.model->timedPeekKeys().size(), 4);
+    t.settle();
+    ASSERT_EQ(t.store.updates.size(), 4);
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(t.store.updates.at(i).id, order.at(i));
+        EXPECT_EQ(t.store.updates.at(i).returnedAt, nine);
+    }
+
+    // Each reminder time peeks once: the next refresh wakes nothing new.
+    t.advance(4s);
+    t.model->refreshForCurrentContext();
+    EXPECT_EQ(t.model->displayState(), NotchDisplayState::hidden);
+    // The later note wakes at its own time, through the snooze wake.
+    t.advance(55s);
+    EXPECT_EQ(t.model->displayState(), NotchDisplayState::hidden);
+    t.advance(1s);
+    EXPECT_EQ(t.model->displayState(), NotchDisplayState::peeking);
+    EXPECT_EQ(t.model->reminder()->id, later.id);
+}
+
+TEST(Wake, ANoteSetAsideToLaterPeeksAgainThen)
+{
+    Controller t;
+    const QDateTime due = t.clock.now().addSecs(30);
+    const Continuation cue = reminderNote(due);
+    t.load({cue});
+    t.observe(terminal);
+    t.advance(31s);
+    ASSERT_EQ(t.model->reminder()->id, cue.id);
+    t.advance(4s);
+    ASSERT_EQ(t.model->displayState(), NotchDisplayState::hidden);
+
+    Continuation aside = t.model->continuations().first();
+    aside.snoozedUntil = t.clock.now().addSecs(600);
+    t.model->upsertContinuation(aside);
+    t.advance(599s);
+    EXPECT_EQ(t.model->displayState(), NotchDisplayState::hidden);
+    t.advance(1s);
+    EXPECT_EQ(t.model->displayState(), NotchDisplayState::peeking);
+    EXPECT_EQ(t.model->reminder()->id, cue.id);
+}
+
+TEST(Wake, AReminderOnScreenHoldsOffEveryOtherWake)
+{
+    Controller t;
+    const Continuation due = reminderNote(t.clock.now().addSecs(-60));
+    const Continuation here = noteAt(editor);
+    t.load({due, here});
+    t.observe(editor);
+    EXPECT_EQ(t.model->reminder()->id, due.id) << "the reminder wins over the place";
+    EXPECT_TRUE(t.model->wakeDueReminders());
+    t.model->refreshForCurrentContext();
+    EXPECT_EQ(t.model->reminder()->id, due.id);
+    EXPECT_EQ(t.model->presentedCueIDs(), QList<QUuid>{due.id});
+}
+
+TEST(Wake, ARefusedReminderPeekPutsEverythingBackAndTriesAgain)
+{
+    Controller t;
+    const Continuation cue = reminderNote(t.clock.now().addSecs(-60));
+    bool shows = false;
+    t.model->requestPassivePeek = [&] { return shows; };
+    t.load({cue});
+    EXPECT_EQ(t.model->state(), NotchState{NotchState::Sleeping{true}});
+    EXPECT_EQ(t.model->reminder(), std::nullopt);
+    EXPECT_TRUE(t.model->presentedCueIDs().isEmpty());
+    EXPECT_TRUE(t.model->timedPeekKeys().isEmpty());
+    shows = true;
+    t.model->refreshForCurrentContext();
+    EXPECT_EQ(t.model->reminder()->id, cue.id);
+}
+
+TEST(Wake, PresentedCuesLeaveOutCuesNoLongerOpen)
+{
+    Controller t;
+    const Continuation a = noteAt(editor, 10);
+    const Continuation b = noteAt(editor, 20);
+    t.load({a, b});
+    t.observe(editor);
+    ASSERT_EQ(t.model->presentedCueIDs(), (QList<QUuid>{a.id, b.id}));
+    t.model->showReminder(t.model->continuations().last());
+    EXPECT_EQ(t.model->presentedCueIndex(), 1);
+    Continuation done = a;
+    done.completedAt = t.clock.now();
+    t.model->upsertContinuation(done);
+    EXPECT_EQ(t.model->presentedCues().size(), 1);
+    EXPECT_EQ(t.model->presentedCueIndex(), 0);
+    EXPECT_EQ(t.model->sleepingTitle(), QStringLiteral("You left something here."));
+}
+
+TEST(Wake, AClickOnAWokenCuesPeekOnlyExpandsTheCard)
+{
+    Controller t;
+    const Continuation cue = noteAt(editor);
+    t.load({cue});
+    t.observe(editor);
+    t.model->expandFromPeek();
+    EXPECT_EQ(t.model->state(), NotchState{NotchState::Reminder{cue.id}});
+    EXPECT_EQ(t.model->displayState(), NotchDisplayState::expanded);
+}
+
+} // namespace
