@@ -1,16 +1,71 @@
-# Helpers shared by every folder's CMakeLists.txt.
+# Helpers shared by every folder's CMakeLists.txt, and the build's own settings.
+#
+# Build time is kept low on purpose (CI may have two cores): every target compiles its sources in
+# unity batches against one precompiled header shared by all targets of its kind, tests and tools
+# are built without optimisation, and a faster linker is used when one is installed.
 include(GoogleTest)
+include(CheckLinkerFlag)
+
+option(PINWELL_UNITY "Compile each target's sources in batches (unity build)" OFF)
+set(PINWELL_UNITY_BATCH 16 CACHE STRING "Sources per unity batch")
+option(PINWELL_OPTIMIZE_TESTS "Build tests and tools with the program's optimisation" OFF)
+option(PINWELL_WERROR "Treat compiler warnings as errors" OFF)
+option(PINWELL_SANITIZE "Build with AddressSanitizer and UndefinedBehaviorSanitizer" OFF)
+
+set(CMAKE_UNITY_BUILD ${PINWELL_UNITY})
+set(CMAKE_UNITY_BUILD_BATCH_SIZE ${PINWELL_UNITY_BATCH})
+
+if(PINWELL_SANITIZE)
+  add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer
+    -fno-sanitize-recover=undefined)
+  add_link_options(-fsanitize=address,undefined)
+endif()
+
+# mold, else lld: both link the test executables several times faster than the default linker.
+foreach(linker mold lld)
+  check_linker_flag(CXX -fuse-ld=${linker} PINWELL_HAS_${linker})
+  if(PINWELL_HAS_${linker})
+    add_link_options(-fuse-ld=${linker})
+    break()
+  endif()
+endforeach()
 
 set(PINWELL_PCH_HEADERS
-  <algorithm> <chrono> <functional> <memory> <optional> <string> <utility> <variant> <vector>
-  <QtCore/QByteArray> <QtCore/QDateTime> <QtCore/QHash> <QtCore/QJsonArray>
-  <QtCore/QJsonDocument> <QtCore/QJsonObject> <QtCore/QJsonValue> <QtCore/QList>
-  <QtCore/QObject> <QtCore/QString> <QtCore/QStringList> <QtCore/QUuid> <QtCore/QVariant>
+  <algorithm> <chrono> <cmath> <functional> <memory> <optional> <string> <utility> <variant>
+  <vector>
+  <QtCore/QByteArray> <QtCore/QCoreApplication> <QtCore/QDateTime> <QtCore/QDir>
+  <QtCore/QFile> <QtCore/QFileInfo> <QtCore/QHash> <QtCore/QJsonArray> <QtCore/QJsonDocument>
+  <QtCore/QJsonObject> <QtCore/QJsonValue> <QtCore/QList> <QtCore/QObject> <QtCore/QPointer>
+  <QtCore/QSet> <QtCore/QString> <QtCore/QStringList> <QtCore/QUrl> <QtCore/QUuid>
+  <QtCore/QVariant>
   <qcoro/qcorotask.h>)
 
 function(pinwell_warnings target)
-  target_compile_options(${target} PRIVATE -Wall -Wextra)
+  target_compile_options(${target} PRIVATE -Wall -Wextra $<$<BOOL:${PINWELL_WERROR}>:-Werror>)
 endfunction()
+
+# pinwell_precompiled_header(NAME <target> [HEADERS extra headers...] [LIBS targets...])
+# Builds one precompiled header that other targets share with pinwell_use_precompiled_header.
+# Targets that share it must compile with the same flags, so each kind of target (program
+# libraries, tests and tools) has its own.
+function(pinwell_precompiled_header)
+  cmake_parse_arguments(ARG "" "NAME" "HEADERS;LIBS" ${ARGN})
+  set(source ${CMAKE_CURRENT_BINARY_DIR}/${ARG_NAME}.cpp)
+  if(NOT EXISTS ${source})
+    file(WRITE ${source} "")
+  endif()
+  add_library(${ARG_NAME} OBJECT ${source})
+  target_link_libraries(${ARG_NAME} PRIVATE ${ARG_LIBS} Qt6::Core QCoro6::Core)
+  target_precompile_headers(${ARG_NAME} PRIVATE ${PINWELL_PCH_HEADERS} ${ARG_HEADERS})
+  set_target_properties(${ARG_NAME} PROPERTIES UNITY_BUILD OFF AUTOMOC OFF)
+  pinwell_warnings(${ARG_NAME})
+endfunction()
+
+function(pinwell_use_precompiled_header target pch)
+  target_precompile_headers(${target} REUSE_FROM ${pch})
+endfunction()
+
+pinwell_precompiled_header(NAME pinwell_pch)
 
 # pinwell_library(NAME <target> [SOURCES files...] [DEPS targets...])
 # Without SOURCES, every .cpp and .h under the calling folder (recursively) is compiled.
@@ -23,45 +78,75 @@ function(pinwell_library)
   add_library(${ARG_NAME} STATIC ${ARG_SOURCES})
   target_include_directories(${ARG_NAME} PUBLIC ${CMAKE_SOURCE_DIR})
   target_link_libraries(${ARG_NAME} PUBLIC ${ARG_DEPS} Qt6::Core QCoro6::Core)
-  target_precompile_headers(${ARG_NAME} PRIVATE ${PINWELL_PCH_HEADERS})
+  pinwell_use_precompiled_header(${ARG_NAME} pinwell_pch)
   pinwell_warnings(${ARG_NAME})
 endfunction()
 
-# pinwell_test(FOLDER <name> [SOURCES files...] [LIBS targets...] [INTEGRATION | E2E])
+# Suite names of the GoogleTest tests in the files given, as a --gtest_filter pattern.
+function(pinwell_suites_filter out)
+  set(suites "")
+  foreach(file IN LISTS ARGN)
+    file(STRINGS ${file} lines REGEX "^(TEST|TEST_F|TEST_P|TYPED_TEST)\\(")
+    foreach(line IN LISTS lines)
+      string(REGEX REPLACE "^[A-Z_]+\\( *([A-Za-z0-9_]+).*" "\\1" suite "${line}")
+      list(APPEND suites ${suite}.*)
+    endforeach()
+  endforeach()
+  list(REMOVE_DUPLICATES suites)
+  string(JOIN ":" filter ${suites})
+  set(${out} "${filter}" PARENT_SCOPE)
+endfunction()
+
+# pinwell_test(FOLDER <name> [SOURCES files...] [LIBS targets...] [E2E])
 # Builds tests/<name>/ into one GoogleTest executable; each test case becomes a CTest test
-# labelled with the folder name. Labels belong to the folder, so a folder holds one executable:
-# unit tests and INTEGRATION tests live in separate folders. INTEGRATION tests talk to the
-# harness's X server and D-Bus and take one lock so that they never race on the shared display.
-# E2E tests (label e2e) start the real program, each on a private desktop of its own, so they
-# take no lock and run side by side; the test process itself needs no display.
+# labelled with the folder name. Unit tests run offscreen, side by side. Tests in the folder's
+# integration/ subfolder talk to the harness's X server and D-Bus: they carry the label
+# `integration` and take one lock so that they never race on the shared display (their suite
+# names must not be used by the folder's unit tests). E2E tests (label e2e) start the real
+# program, each on a private desktop of its own, so they take no lock and run side by side; the
+# test process itself needs no display.
 function(pinwell_test)
-  cmake_parse_arguments(ARG "INTEGRATION;E2E" "FOLDER;NAME" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "E2E;INTEGRATION" "FOLDER;NAME" "SOURCES;LIBS" ${ARGN})
   if(NOT ARG_NAME)
     set(ARG_NAME tests_${ARG_FOLDER})
   endif()
   if(NOT ARG_SOURCES)
     file(GLOB ARG_SOURCES CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   endif()
-  add_executable(${ARG_NAME} ${ARG_SOURCES})
+  file(GLOB integration_sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/integration/*.cpp)
+  add_executable(${ARG_NAME} ${ARG_SOURCES} ${integration_sources})
   target_link_libraries(${ARG_NAME} PRIVATE ${ARG_LIBS} pinwell_test_support)
-  target_precompile_headers(${ARG_NAME} PRIVATE ${PINWELL_PCH_HEADERS} <gtest/gtest.h>)
+  pinwell_use_precompiled_header(${ARG_NAME} pinwell_test_pch)
   pinwell_warnings(${ARG_NAME})
   # Labels go on the folder: gtest_discover_tests flattens list-valued properties.
   set_property(DIRECTORY APPEND PROPERTY LABELS ${ARG_FOLDER})
-  if(ARG_INTEGRATION)
-    set_property(DIRECTORY APPEND PROPERTY LABELS integration)
-    set(props RESOURCE_LOCK display)
-  elseif(ARG_E2E)
+  set(unit_filter "")
+  set(integration_filter "")
+  if(integration_sources)
+    # A test added to an integration file must reach its filter: read the files at configure.
+    set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${integration_sources})
+    pinwell_suites_filter(integration_filter ${integration_sources})
+    set(unit_filter "-${integration_filter}")
+  endif()
+  if(ARG_E2E)
     set_property(DIRECTORY APPEND PROPERTY LABELS e2e)
     target_link_libraries(${ARG_NAME} PRIVATE pinwell_test_e2e)
     add_dependencies(${ARG_NAME} pinwell)
-    set(props ENVIRONMENT QT_QPA_PLATFORM=offscreen)
-  else()
-    set(props ENVIRONMENT QT_QPA_PLATFORM=offscreen)
   endif()
-  gtest_discover_tests(${ARG_NAME}
-    DISCOVERY_MODE PRE_TEST
-    PROPERTIES ${props} TIMEOUT 120)
+  if(ARG_INTEGRATION)
+    set(integration_filter "*")
+  else()
+    gtest_discover_tests(${ARG_NAME}
+      DISCOVERY_MODE PRE_TEST
+      TEST_FILTER "${unit_filter}"
+      PROPERTIES ENVIRONMENT QT_QPA_PLATFORM=offscreen TIMEOUT 120)
+  endif()
+  if(integration_filter)
+    gtest_discover_tests(${ARG_NAME}
+      DISCOVERY_MODE PRE_TEST
+      TEST_FILTER "${integration_filter}"
+      PROPERTIES RESOURCE_LOCK display TIMEOUT 120 LABELS integration)
+  endif()
 endfunction()
 
 # pinwell_bench(NAME <target> SOURCES files... LIBS targets...)

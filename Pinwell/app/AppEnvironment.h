@@ -49,7 +49,7 @@ struct AppEnvironment {
     platform::WindowActivation& windowActivation;
     NotchPanelFactory& notchPanels;
     LoginItem loginItem;
-    // The program's own application id; the file-manager and Framer readers run only when it
+    // The program's own application id; the file-manager reader runs only when it
     // is known.
     std::optional<QString> applicationID;
     // The program's data folders, resolved once at start; the stores keep their files there.

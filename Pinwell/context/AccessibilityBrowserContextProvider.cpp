@@ -279,8 +279,9 @@ bool AccessibilityBrowserContextProvider::designatesPageAddress(const QString& v
            typed->query == page->query && typed->fragment == page->fragment;
 }
 
-QCoro::Task<bool> AccessibilityBrowserContextProvider::focusedFieldShowsPage(
-    qint32 processIdentifier, QString bundleIdentifier, QString pageAddress)
+QCoro::Task<bool>
+AccessibilityBrowserContextProvider::focusedFieldShowsPage(qint32 processIdentifier,
+                                                           QString pageAddress)
 {
     if (!m_accessibility.isTrusted())
         co_return false;
@@ -298,23 +299,17 @@ QCoro::Task<bool> AccessibilityBrowserContextProvider::focusedFieldShowsPage(
     if (role != AccessibleRole::textField && role != AccessibleRole::comboBox &&
         role != AccessibleRole::textArea)
         co_return false;
-    const auto focusedIdentifier = co_await textAttribute(*focused, AccessibleText::identifier);
-    const bool diaCommandBar = bundleIdentifier == u"company.thebrowser.dia" &&
-                               focusedIdentifier == QStringLiteral("commandBarTextField");
 
     bool addressFieldSeen = false;
-    bool commandBarSeen = false;
     AccessibleElement element = *focused;
     for (int step = 1; step <= fieldWalkLimit; ++step) {
         const bool addressField = co_await isAddressField(m_accessibility, element);
-        const auto identifier = co_await textAttribute(element, AccessibleText::identifier);
         addressFieldSeen = addressFieldSeen || addressField;
-        commandBarSeen = commandBarSeen || identifier == QStringLiteral("commandBar");
         const auto elementRole = co_await m_accessibility.role(element);
         if (elementRole == AccessibleRole::webArea)
             co_return false;
         if (elementRole == AccessibleRole::window)
-            co_return addressFieldSeen || (diaCommandBar && commandBarSeen);
+            co_return addressFieldSeen;
         const auto parent = co_await m_accessibility.parent(element);
         if (!parent)
             co_return false;

@@ -26,8 +26,7 @@ public:
     // The workspace knows every window's title, so this never waits on the application.
     std::optional<QString> focusedWindowTitle(qint32 processIdentifier);
 
-    QCoro::Task<bool> focusedFieldShowsPage(qint32 processIdentifier, QString bundleIdentifier,
-                                            QString pageAddress);
+    QCoro::Task<bool> focusedFieldShowsPage(qint32 processIdentifier, QString pageAddress);
 
     // Text typed into an address field turned into an address: kept when it has a known scheme,
     // otherwise "https://" in front when the host looks like one; none for anything else.

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Pinwell/context/PlaceReaders.h"
+#include "Pinwell/context/DocumentContextReading.h"
 #include "Platform/Accessibility.h"
 #include "Platform/FileBookmarks.h"
 

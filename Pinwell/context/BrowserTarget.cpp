@@ -11,17 +11,13 @@ using Kind = BrowserTarget::AddressSource;
 
 std::optional<Kind> kindOf(const QString& lowered)
 {
-    if (lowered == u"com.apple.safari" || lowered == u"com.apple.safaritechnologypreview" ||
-        lowered == u"company.thebrowser.dia")
-        return Kind::addressField;
     if (lowered == u"org.mozilla.firefox" || lowered == u"org.mozilla.firefoxdeveloperedition")
         return Kind::webDocument;
-    // Release channels of these browsers add a dotted suffix. Debian's Chromium belongs to the
-    // family too.
-    static constexpr std::array<std::u16string_view, 7> chromiumFamily{
-        u"com.google.chrome",     u"company.thebrowser.browser", u"com.brave.browser",
-        u"com.microsoft.edgemac", u"com.vivaldi.vivaldi",        u"com.operasoftware.opera",
-        u"org.chromium.chromium"};
+    // The Chromium family, by their Flatpak application ids; release channels add a dotted
+    // suffix.
+    static constexpr std::array<std::u16string_view, 6> chromiumFamily{
+        u"com.google.chrome",  u"org.chromium.chromium", u"com.brave.browser",
+        u"com.microsoft.edge", u"com.vivaldi.vivaldi",   u"com.opera.opera"};
     for (std::u16string_view identifier : chromiumFamily) {
         const QStringView prefix(identifier.data(), qsizetype(identifier.size()));
         if (lowered == prefix || (lowered.startsWith(prefix) && lowered.size() > prefix.size() &&

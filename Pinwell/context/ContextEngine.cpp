@@ -1,9 +1,7 @@
 #include "Pinwell/context/ContextEngine.h"
 
-#include "Pinwell/context/AccessibilityFramerProjectReader.h"
 #include "Pinwell/context/ApplicationIdentifiers.h"
 #include "Pinwell/context/FileManagerFolderReader.h"
-#include "Pinwell/model/AppContextProfile.h"
 #include "Pinwell/model/FileManagerPlaces.h"
 #include "Pinwell/model/UnicodeText.h"
 #include "Platform/OwnApplicationId.h"
@@ -47,7 +45,7 @@ ContextEngine::ContextEngine(Environment environment, Readers readers,
       m_browserTabDetector(readers.browserTabReader ? *readers.browserTabReader
                                                     : m_accessibilityProvider),
       m_fileManagerFolderReader(readers.fileManagerFolderReader),
-      m_documentReader(readers.documentReader), m_framerProjectReader(readers.framerProjectReader)
+      m_documentReader(readers.documentReader)
 {
     m_currentContext.createdAt = m_clock.now();
     const bool ownProgram = bundleIdentifier == platform::ownApplicationId();
@@ -55,11 +53,6 @@ ContextEngine::ContextEngine(Environment environment, Readers readers,
         m_ownFileManagerReader = std::make_unique<FileManagerFolderReader>(
             m_workspace, m_accessibility, platform::FileBookmarks::system());
         m_fileManagerFolderReader = m_ownFileManagerReader.get();
-    }
-    if (!m_framerProjectReader && ownProgram) {
-        m_ownFramerReader = std::make_unique<AccessibilityFramerProjectReader>(
-            m_accessibility, m_workspace, m_clock);
-        m_framerProjectReader = m_ownFramerReader.get();
     }
     m_deepBrowserContextEnabled = storedDeepBrowserContext(m_userDefaults);
 
@@ -173,7 +166,7 @@ void ContextEngine::handleApplicationActivation(const RunningApplication& applic
     const auto target =
         BrowserTarget::make(application.bundleIdentifier, application.localizedName, pid);
 
-    if (!target && isProjectOrDocumentApplication(application)) {
+    if (!target && isDocumentApplication(application)) {
         publish(applicationRecord(application), Reliability::applicationOnly, false, false, true,
                 true);
         if (m_accessibility.isTrusted())
@@ -369,18 +362,14 @@ PinwellContext ContextEngine::applicationRecord(const RunningApplication& applic
     return record;
 }
 
-bool ContextEngine::isProjectOrDocumentApplication(const RunningApplication& application) const
+bool ContextEngine::isDocumentApplication(const RunningApplication& application) const
 {
     if (application.bundleIdentifier == fileManagerApplicationId())
         return false;
     if (BrowserTarget::make(application.bundleIdentifier, application.localizedName,
                             application.processIdentifier))
         return false;
-    if (m_documentReader)
-        return true;
-    const auto profile = AppContextProfile::profile(application.bundleIdentifier,
-                                                    m_framerProjectReader != nullptr, false);
-    return profile.readerFamily == AppContextProfile::ReaderFamily::framerProject;
+    return m_documentReader != nullptr;
 }
 
 std::optional<QString> ContextEngine::focusedWindowTitle(qint32 processIdentifier)

@@ -5,8 +5,8 @@
 #include "Pinwell/context/CancellationToken.h"
 #include "Pinwell/context/ContextObservation.h"
 #include "Pinwell/context/ContextPreferences.h"
+#include "Pinwell/context/DocumentContextReading.h"
 #include "Pinwell/context/FileManagerFolderReading.h"
-#include "Pinwell/context/PlaceReaders.h"
 #include "Platform/Clock.h"
 #include "Platform/UserDefaults.h"
 #include "Platform/Workspace.h"
@@ -40,7 +40,6 @@ public:
     struct Readers {
         FileManagerFolderReading* fileManagerFolderReader = nullptr;
         DocumentContextReading* documentReader = nullptr;
-        FramerProjectReading* framerProjectReader = nullptr;
         BrowserContextProvider* browserTabReader = nullptr; // none: through accessibility
     };
 
@@ -134,19 +133,19 @@ private:
     QCoro::Task<std::optional<PinwellContext>>
     readFileManagerContext(platform::RunningApplication application, CancellationToken token);
     QCoro::Task<std::optional<PinwellContext>>
-    readProjectOrDocumentContext(platform::RunningApplication application, CancellationToken token);
+    readDocumentContext(platform::RunningApplication application, CancellationToken token);
     void publishFileManagerRead(const std::optional<PinwellContext>& read,
                                 const PinwellContext& applicationRecord);
     QCoro::Task<void> refreshFileManager(platform::RunningApplication application,
                                          CancellationToken token);
-    QCoro::Task<void> refreshProjectOrDocument(platform::RunningApplication application,
-                                               CancellationToken token);
+    QCoro::Task<void> refreshDocument(platform::RunningApplication application,
+                                      CancellationToken token);
     QCoro::Task<void> refreshBrowser(platform::RunningApplication application, BrowserTarget target,
                                      CancellationToken token);
 
     // Facts about applications.
     PinwellContext applicationRecord(const platform::RunningApplication& application) const;
-    bool isProjectOrDocumentApplication(const platform::RunningApplication& application) const;
+    bool isDocumentApplication(const platform::RunningApplication& application) const;
     bool isFrontmost(qint32 processIdentifier) const;
     bool isActive(qint32 processIdentifier) const;
     bool isReadingAllowed(const platform::RunningApplication& application) const;
@@ -173,10 +172,8 @@ private:
     AccessibilityBrowserContextProvider m_accessibilityProvider;
     BrowserTabDetector m_browserTabDetector;
     std::unique_ptr<FileManagerFolderReading> m_ownFileManagerReader;
-    std::unique_ptr<FramerProjectReading> m_ownFramerReader;
     FileManagerFolderReading* m_fileManagerFolderReader;
     DocumentContextReading* m_documentReader;
-    FramerProjectReading* m_framerProjectReader;
 
     bool m_started = false;
     QList<QMetaObject::Connection> m_workspaceConnections;

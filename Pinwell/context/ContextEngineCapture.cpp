@@ -2,7 +2,6 @@
 // left, and whether a browser page should prefill a link cue.
 #include "Pinwell/context/ApplicationIdentifiers.h"
 #include "Pinwell/context/ContextEngine.h"
-#include "Pinwell/model/AppContextProfile.h"
 #include "Pinwell/model/BrowserPageContext.h"
 #include "Pinwell/model/FileManagerPlaces.h"
 #include "Pinwell/model/UnicodeText.h"
@@ -45,8 +44,7 @@ QCoro::Task<std::optional<PinwellContext>> ContextEngine::refreshContextForCaptu
         co_return co_await captureBrowser(application);
     }
 
-    if (!isProjectOrDocumentApplication(application) ||
-        application.bundleIdentifier == fileManagerApplicationId()) {
+    if (!isDocumentApplication(application)) {
         PinwellContext record = applicationRecord(application);
         if (m_deepBrowserContextEnabled)
             record.windowTitle = focusedWindowTitle(application.processIdentifier);
@@ -54,19 +52,9 @@ QCoro::Task<std::optional<PinwellContext>> ContextEngine::refreshContextForCaptu
         co_return record;
     }
 
-    const auto record = co_await readProjectOrDocumentContext(application, CancellationToken());
+    const auto record = co_await readDocumentContext(application, CancellationToken());
     if (!self || !record)
         co_return std::nullopt;
-    if (const auto project = validFramerProject(*record)) {
-        if (m_preferences.isIgnoredWebsite(project->normalizedURL))
-            co_return std::nullopt;
-    } else {
-        const auto profile = AppContextProfile::profile(application.bundleIdentifier,
-                                                        m_framerProjectReader != nullptr, false);
-        if (profile.readerFamily == AppContextProfile::ReaderFamily::framerProject &&
-            isExcludedWebsiteRemembered(record->applicationBundleIdentifier))
-            co_return std::nullopt;
-    }
     m_currentContext = *record;
     co_return record;
 }
@@ -120,8 +108,8 @@ QCoro::Task<bool> ContextEngine::prefersLinkCapture(PinwellContext context)
     RunningApplication front;
     if (!linkCaptureAllowed(context, &front))
         co_return false;
-    co_return co_await m_accessibilityProvider.focusedFieldShowsPage(
-        front.processIdentifier, front.bundleIdentifier.value_or(QString()), *context.urlString);
+    co_return co_await m_accessibilityProvider.focusedFieldShowsPage(front.processIdentifier,
+                                                                     *context.urlString);
 }
 
 std::optional<ContextEngine::LinkAutofill>

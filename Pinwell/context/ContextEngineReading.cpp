@@ -3,7 +3,6 @@
 #include "Pinwell/context/ApplicationIdentifiers.h"
 #include "Pinwell/context/ChangeDetectionKey.h"
 #include "Pinwell/context/ContextEngine.h"
-#include "Pinwell/model/AppContextProfile.h"
 #include "Pinwell/model/FileManagerPlaces.h"
 #include "Pinwell/model/UnicodeText.h"
 
@@ -54,8 +53,8 @@ QCoro::Task<void> ContextEngine::refresh(CancellationToken token)
     }
     const auto target = BrowserTarget::make(application.bundleIdentifier, application.localizedName,
                                             application.processIdentifier);
-    if (!target && isProjectOrDocumentApplication(application)) {
-        co_await refreshProjectOrDocument(application, token);
+    if (!target && isDocumentApplication(application)) {
+        co_await refreshDocument(application, token);
         co_return;
     }
     if (!m_deepBrowserContextEnabled)
@@ -83,17 +82,17 @@ QCoro::Task<void> ContextEngine::refreshFileManager(RunningApplication applicati
     publishFileManagerRead(read, applicationRecord(application));
 }
 
-QCoro::Task<void> ContextEngine::refreshProjectOrDocument(RunningApplication application,
-                                                          CancellationToken token)
+QCoro::Task<void> ContextEngine::refreshDocument(RunningApplication application,
+                                                 CancellationToken token)
 {
     const QPointer<ContextEngine> self(this);
     const qint64 generation = ++m_browserReadGeneration;
-    const auto record = co_await readProjectOrDocumentContext(application, token);
+    const auto record = co_await readDocumentContext(application, token);
     if (!self || !record || token.isCancelled() || generation != m_browserReadGeneration ||
         !isActive(application.processIdentifier))
         co_return;
     Reliability reliability = Reliability::applicationOnly;
-    if (validFramerProject(*record) || record->documentContext || record->windowTitle)
+    if (record->documentContext || record->windowTitle)
         reliability = Reliability::reliable;
     publish(*record, reliability, false, false, true, false);
 }
@@ -141,35 +140,20 @@ ContextEngine::readFileManagerContext(RunningApplication application, Cancellati
 }
 
 QCoro::Task<std::optional<PinwellContext>>
-ContextEngine::readProjectOrDocumentContext(RunningApplication application, CancellationToken token)
+ContextEngine::readDocumentContext(RunningApplication application, CancellationToken token)
 {
     const QPointer<ContextEngine> self(this);
-    const auto profile = AppContextProfile::profile(application.bundleIdentifier,
-                                                    m_framerProjectReader != nullptr, false);
-    const bool framerFamily =
-        profile.readerFamily == AppContextProfile::ReaderFamily::framerProject;
-    std::optional<FramerProjectContext> project;
     std::optional<DocumentContext> document;
-    if (framerFamily) {
-        if (m_deepBrowserContextEnabled && m_framerProjectReader)
-            project = co_await m_framerProjectReader->readOpenProject(application.processIdentifier,
-                                                                      token);
-    } else if (m_documentReader) {
+    if (m_documentReader)
         document =
             co_await m_documentReader->readFocusedDocument(application.processIdentifier, token);
-    }
     if (!self || token.isCancelled() || !isFrontmost(application.processIdentifier) ||
         !isReadingAllowed(application))
         co_return std::nullopt;
     PinwellContext record = applicationRecord(application);
-    if (framerFamily) {
-        if (m_deepBrowserContextEnabled)
-            record.framerProject = project;
-    } else {
-        if (m_deepBrowserContextEnabled)
-            record.windowTitle = focusedWindowTitle(application.processIdentifier);
-        record.documentContext = document;
-    }
+    if (m_deepBrowserContextEnabled)
+        record.windowTitle = focusedWindowTitle(application.processIdentifier);
+    record.documentContext = document;
     co_return record;
 }
 

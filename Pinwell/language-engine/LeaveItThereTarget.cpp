@@ -2,6 +2,7 @@
 
 #include "Pinwell/model/DocumentContext.h"
 #include "Pinwell/model/FileManagerFolderContext.h"
+#include "Pinwell/model/FileManagerPlaces.h"
 
 namespace pinwell {
 
@@ -16,7 +17,7 @@ PinwellContext LeaveItThereTarget::context(const QDateTime& createdAt) const
         place.windowTitle = site->domain;
         place.urlString = QStringLiteral("https://") + site->domain;
     } else if (const auto* folder = std::get_if<Folder>(&value)) {
-        place.applicationBundleIdentifier = QStringLiteral("com.apple.finder");
+        place.applicationBundleIdentifier = fileManagerApplicationId();
         place.applicationName = QStringLiteral("File Manager");
         place.fileManagerFolder = FileManagerFolderContext::validated(folder->url, folder->name);
     } else if (const auto* file = std::get_if<File>(&value)) {

@@ -6,7 +6,7 @@ namespace pinwell {
 
 namespace {
 
-const QString placeholder = QStringLiteral("{0}");
+const QString argumentSlot = QStringLiteral("{0}");
 
 } // namespace
 
@@ -19,13 +19,13 @@ void LanguageTable::insert(const QString& key, const QString& translation)
         if (!m_foldedKeys.contains(folded))
             m_foldedKeys.insert(folded, key);
     }
-    if (key.contains(placeholder))
+    if (key.contains(argumentSlot))
         insertTemplate(key, translation);
 }
 
 void LanguageTable::insertTemplate(const QString& key, const QString& translation)
 {
-    const QStringList pieces = key.split(placeholder);
+    const QStringList pieces = key.split(argumentSlot);
     if (pieces.size() != 2)
         return;
     Template entry{pieces[0], pieces[1], translation};
@@ -38,7 +38,7 @@ void LanguageTable::insertTemplate(const QString& key, const QString& translatio
     // Longest first; a new key goes after the keys of its own length.
     const auto position = std::upper_bound(
         m_templates.begin(), m_templates.end(), key.size(), [](qsizetype size, const Template& t) {
-            return size > t.prefix.size() + placeholder.size() + t.suffix.size();
+            return size > t.prefix.size() + argumentSlot.size() + t.suffix.size();
         });
     m_templates.insert(position, entry);
 }

@@ -11,20 +11,16 @@
 namespace pinwell {
 namespace {
 
-// The supported browsers, lower-cased. Debian's Chromium is added to the Chromium family.
-constexpr std::array<std::u16string_view, 12> supportedBrowsers{
-    u"com.apple.safari",
-    u"com.apple.safaritechnologypreview",
-    u"company.thebrowser.dia",
-    u"org.mozilla.firefox",
-    u"org.mozilla.firefoxdeveloperedition",
-    u"com.google.chrome",
-    u"company.thebrowser.browser",
-    u"com.brave.browser",
-    u"com.microsoft.edgemac",
-    u"com.vivaldi.vivaldi",
-    u"com.operasoftware.opera",
-    u"org.chromium.chromium",
+// The supported browsers, lower-cased: the application ids browsers have on Linux, then the ones
+// places stored by other editions may hold.
+constexpr std::array<std::u16string_view, 14> supportedBrowsers{
+    u"org.mozilla.firefox",    u"org.mozilla.firefoxdeveloperedition",
+    u"com.google.chrome",      u"org.chromium.chromium",
+    u"com.brave.browser",      u"com.microsoft.edge",
+    u"com.vivaldi.vivaldi",    u"com.opera.opera",
+    u"com.apple.safari",       u"com.apple.safaritechnologypreview",
+    u"company.thebrowser.dia", u"company.thebrowser.browser",
+    u"com.microsoft.edgemac",  u"com.operasoftware.opera",
 };
 
 const QSet<QString>& trackingParameters()

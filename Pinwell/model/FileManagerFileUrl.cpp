@@ -5,7 +5,6 @@
 
 namespace pinwell::fileManager {
 namespace {
-constexpr qsizetype maxAddressBytes = 8192;
 constexpr qsizetype maxDisplayNameLength = 255;
 } // namespace
 

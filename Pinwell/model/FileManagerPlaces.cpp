@@ -54,12 +54,16 @@ void appendJsonString(QString& out, const QString& value)
 
 QString fileManagerApplicationId()
 {
-    return QStringLiteral("com.apple.finder");
+    return QStringLiteral("org.freedesktop.FileManager1");
 }
 
 bool isFileManagerApplication(const std::optional<QString>& bundleIdentifier)
 {
-    return bundleIdentifier && bundleIdentifier->toLower() == fileManagerApplicationId();
+    if (!bundleIdentifier)
+        return false;
+    // Places stored earlier, or by the macOS edition, name its file manager.
+    const QString lowered = bundleIdentifier->toLower();
+    return lowered == u"org.freedesktop.filemanager1" || lowered == u"com.apple.finder";
 }
 
 bool isFileManagerFolder(const PinwellContext& place)

@@ -10,9 +10,11 @@ namespace pinwell {
 
 struct PinwellContext;
 
-// "com.apple.finder", compared with the place's bundle identifier lower-cased.
+// The application id every file manager is known by: the freedesktop interface they implement.
 QString fileManagerApplicationId();
 
+// Whether the application id, lower-cased, is the file manager's; stored places may also name
+// the macOS file manager, "com.apple.finder".
 bool isFileManagerApplication(const std::optional<QString>& bundleIdentifier);
 
 // A file manager place that holds a folder (whether or not the folder validates).

@@ -7,7 +7,6 @@
 namespace pinwell {
 namespace {
 
-constexpr qsizetype maxAddressBytes = 8192;
 constexpr qsizetype minIdentifierLength = 8;
 constexpr qsizetype maxNameLength = 512;
 

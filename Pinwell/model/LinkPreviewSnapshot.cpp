@@ -1,11 +1,11 @@
 #include "Pinwell/model/LinkPreviewSnapshot.h"
 
 #include "Pinwell/model/UnicodeText.h"
+#include "Pinwell/model/UrlComponents.h"
 
 namespace pinwell {
 namespace {
 
-constexpr qsizetype maxAddressBytes = 8192;
 constexpr qsizetype maxHostCharacters = 253;
 constexpr qsizetype maxTitleCharacters = 512;
 constexpr qsizetype maxFaviconBytes = 32768;

@@ -7,6 +7,9 @@
 
 namespace pinwell {
 
+// The longest address, in UTF-8 bytes, that a stored cue or preview keeps.
+constexpr qsizetype maxAddressBytes = 8192;
+
 // An address split into its RFC 3986 components. Our own parser, so that the texts rebuilt from
 // it (canonical page addresses, file manager and Framer addresses) are the same on every run and
 // never depend on a library's normalisation.

@@ -1,5 +1,6 @@
 #include "Pinwell/services/LeaveItThereItems.h"
 
+#include "Pinwell/model/FileManagerPlaces.h"
 #include "Pinwell/services/FileBookmarkService.h"
 #include "Pinwell/services/FolderAccess.h"
 #include "Pinwell/services/HomeFolderIndex.h"
@@ -19,8 +20,6 @@
 namespace pinwell {
 
 namespace {
-
-const QString fileManagerIdentifier = QStringLiteral("com.apple.finder");
 
 struct ApplicationList {
     QList<LeaveItThereApp> apps;
@@ -105,7 +104,7 @@ listLeaveItThereApplications(const platform::Workspace* workspace,
     }
     const QList<platform::DesktopApplication> installed = applications.applications();
     for (const platform::DesktopApplication& app : installed) {
-        if (app.bundleIdentifier() == fileManagerIdentifier) {
+        if (app.bundleIdentifier() == fileManagerApplicationId()) {
             list.addEntry(app);
             break;
         }

@@ -22,8 +22,9 @@ std::optional<QIcon> iconFromIconValue(const QString& value);
 
 // The installed application the program knows by `identifier`: the entry with that desktop-file
 // id (with or without ".desktop", in any case); else the entry of that window class, last
-// reverse-DNS component or program; else, for an identifier of a known role ("com.apple.finder",
-// "org.mozilla.firefox"), the first installed application that plays it.
+// reverse-DNS component or program; else, for an identifier of a known role
+// ("org.freedesktop.FileManager1", "org.mozilla.firefox"), the first installed application that
+// plays it.
 std::optional<platform::DesktopApplication> applicationFor(const QString& identifier);
 
 // The icon of the application with that identifier, or nothing (no application, no icon, or an

@@ -14,7 +14,7 @@ namespace pinwell {
 
 namespace {
 
-constexpr int spacing = 12;
+constexpr int labelSpacing = 12;
 constexpr int minimumGap = 16;
 constexpr qreal knobInset = 3;
 constexpr qreal readableLabelOpacity = 0.85;
@@ -41,7 +41,7 @@ void PinwellToggle::build(QWidget* label)
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(spacing);
+    row->setSpacing(labelSpacing);
     m_label = label;
     if (label) {
         label->setAttribute(Qt::WA_TransparentForMouseEvents);

@@ -6,11 +6,14 @@ namespace pinwell::platform {
 
 namespace {
 
-const QString fileManagerIdentifier = QStringLiteral("com.apple.finder");
+// Every file manager implements this freedesktop interface, so folder places work whichever one
+// is in front.
+const QString fileManagerIdentifier = QStringLiteral("org.freedesktop.FileManager1");
 
 // Every name a known application goes by on Linux (lower case), with the identifier the rest of
-// the program uses for it. Release channels of the Chromium-family browsers map onto the
-// browser's identifier followed by "." and the channel, as those browsers name them elsewhere.
+// the program uses for it: a browser's Flatpak application id. Release channels of the
+// Chromium-family browsers map onto the browser's identifier followed by "." and the channel, as
+// those browsers name them elsewhere.
 const QHash<QString, QString>& knownApplications()
 {
     static const QHash<QString, QString> table = [] {
@@ -34,15 +37,16 @@ const QHash<QString, QString>& knownApplications()
         add({"brave-browser-beta"}, QStringLiteral("com.brave.Browser.beta"));
         add({"brave-browser-nightly"}, QStringLiteral("com.brave.Browser.nightly"));
         add({"microsoft-edge", "microsoft-edge-stable", "com.microsoft.edge"},
-            QStringLiteral("com.microsoft.edgemac"));
-        add({"microsoft-edge-beta"}, QStringLiteral("com.microsoft.edgemac.Beta"));
-        add({"microsoft-edge-dev"}, QStringLiteral("com.microsoft.edgemac.Dev"));
+            QStringLiteral("com.microsoft.Edge"));
+        add({"microsoft-edge-beta"}, QStringLiteral("com.microsoft.Edge.beta"));
+        add({"microsoft-edge-dev"}, QStringLiteral("com.microsoft.Edge.dev"));
         add({"vivaldi", "vivaldi-stable", "com.vivaldi.vivaldi"},
             QStringLiteral("com.vivaldi.Vivaldi"));
         add({"vivaldi-snapshot"}, QStringLiteral("com.vivaldi.Vivaldi.snapshot"));
-        add({"opera", "com.opera.opera"}, QStringLiteral("com.operasoftware.Opera"));
+        add({"opera", "com.opera.opera"}, QStringLiteral("com.opera.Opera"));
         add({"org.gnome.nautilus", "nautilus", "org.kde.dolphin", "dolphin", "thunar",
-             "org.xfce.thunar", "nemo", "caja", "pcmanfm", "pcmanfm-qt"},
+             "org.xfce.thunar", "nemo", "caja", "pcmanfm", "pcmanfm-qt",
+             "org.freedesktop.filemanager1"},
             fileManagerIdentifier);
         return t;
     }();

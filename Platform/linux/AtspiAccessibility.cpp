@@ -108,7 +108,7 @@ QDBusMessage propertyCall(const AccessibleElement& element, const QString& inter
     return methodCall(element, propertiesInterface, "Get", {interface, QString::fromLatin1(name)});
 }
 
-std::optional<QString> nonEmpty(const QString& text)
+std::optional<QString> presentAttribute(const QString& text)
 {
     return text.isEmpty() ? std::nullopt : std::optional<QString>(text);
 }
@@ -408,7 +408,7 @@ QCoro::Task<std::optional<QString>> AtspiAccessibility::identifierOf(AccessibleE
     const auto attrs = co_await attributes(element);
     if (!attrs)
         co_return std::nullopt;
-    co_return nonEmpty(attrs->value(QStringLiteral("id")));
+    co_return presentAttribute(attrs->value(QStringLiteral("id")));
 }
 
 QCoro::Task<std::optional<QString>> AtspiAccessibility::placeholderOf(AccessibleElement element)

@@ -24,7 +24,7 @@ PinwellContext placeFor(int i)
             QString("https://www.news%1.example/story/%2/?utm_source=x&id=%2").arg(i % 37).arg(i);
         break;
     case 1:
-        place.applicationBundleIdentifier = "com.apple.finder";
+        place.applicationBundleIdentifier = "org.freedesktop.FileManager1";
         place.applicationName = "Finder";
         place.fileManagerFolder =
             FileManagerFolderContext{QString("file:///Users/ann/Projects/p%1/").arg(i), "Project"};

@@ -177,8 +177,8 @@ TEST_F(EngineOnX11Test, publishesActivationsTitlesAndFoldersInOrder)
                        "org.gnome.TextEditor reliable title=todo.txt",
                        "org.chromium.Chromium applicationOnly",
                        "org.chromium.Chromium applicationOnly",
-                       "com.apple.finder applicationOnly",
-                       "com.apple.finder reliable title=Docs folder=" + docsAddress,
+                       "org.freedesktop.FileManager1 applicationOnly",
+                       "org.freedesktop.FileManager1 reliable title=Docs folder=" + docsAddress,
                    }));
     EXPECT_EQ(engine->currentContext().fileManagerFolder->normalizedURL, docsAddress);
 

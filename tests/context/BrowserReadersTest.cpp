@@ -36,19 +36,24 @@ TEST(BrowserTarget, table)
         std::optional<Kind> kind;
     };
     for (const Case& c : {
-             Case{"com.apple.Safari", Kind::addressField},
-             Case{"COM.APPLE.SAFARI", Kind::addressField},
-             Case{"com.apple.SafariTechnologyPreview", Kind::addressField},
-             Case{"company.thebrowser.dia", Kind::addressField},
              Case{"org.mozilla.firefox", Kind::webDocument},
              Case{"org.mozilla.firefoxdeveloperedition", Kind::webDocument},
              Case{"org.mozilla.firefox.nightly", std::nullopt},
              Case{"com.google.Chrome", Kind::addressField},
-             Case{"com.google.Chrome.canary", Kind::addressField},
+             Case{"COM.GOOGLE.CHROME", Kind::addressField},
+             Case{"com.google.Chrome.beta", Kind::addressField},
              Case{"com.google.Chromebeta", std::nullopt},
              Case{"org.chromium.Chromium", Kind::addressField},
-             Case{"com.operasoftware.Opera", Kind::addressField},
-             Case{"org.gnome.Nautilus", std::nullopt},
+             Case{"com.brave.Browser", Kind::addressField},
+             Case{"com.microsoft.Edge", Kind::addressField},
+             Case{"com.vivaldi.Vivaldi", Kind::addressField},
+             Case{"com.opera.Opera", Kind::addressField},
+             // Applications no Linux desktop reports.
+             Case{"com.apple.Safari", std::nullopt},
+             Case{"company.thebrowser.dia", std::nullopt},
+             Case{"com.microsoft.edgemac", std::nullopt},
+             Case{"com.operasoftware.Opera", std::nullopt},
+             Case{"org.freedesktop.FileManager1", std::nullopt},
          }) {
         SCOPED_TRACE(c.identifier);
         const auto target = BrowserTarget::make(QString::fromLatin1(c.identifier), "B", 7);
@@ -194,7 +199,7 @@ TEST_F(BrowserTree, withoutTrustNothingIsRead)
     EXPECT_EQ(provider.focusedWindowTitle(pid), std::nullopt);
     ax.setFocusedElement(application, field);
     ax.setText(field, AccessibleText::selectedText, "example.com/article");
-    EXPECT_FALSE(await(provider.focusedFieldShowsPage(pid, "x", "https://example.com/article")));
+    EXPECT_FALSE(await(provider.focusedFieldShowsPage(pid, "https://example.com/article")));
     ax.setTrusted(true);
     EXPECT_EQ(provider.focusedWindowTitle(pid), "Article - Browser");
 }
@@ -218,7 +223,7 @@ TEST_F(BrowserTree, focusedFieldShowsThePage)
         SCOPED_TRACE(c.value);
         ax.setText(field, AccessibleText::value, c.value);
         ax.setText(field, AccessibleText::selectedText, c.selected);
-        EXPECT_EQ(await(provider.focusedFieldShowsPage(pid, "x", "https://example.com/article")),
+        EXPECT_EQ(await(provider.focusedFieldShowsPage(pid, "https://example.com/article")),
                   c.shows);
     }
     // The same text in a field of the page is not the address field.
@@ -227,7 +232,7 @@ TEST_F(BrowserTree, focusedFieldShowsThePage)
     ax.setText(inPage, AccessibleText::value, "example.com/article");
     ax.setText(inPage, AccessibleText::selectedText, "example.com/article");
     ax.setFocusedElement(application, inPage);
-    EXPECT_FALSE(await(provider.focusedFieldShowsPage(pid, "x", "https://example.com/article")));
+    EXPECT_FALSE(await(provider.focusedFieldShowsPage(pid, "https://example.com/article")));
 }
 
 TEST(BrowserTabDetector, detects)

@@ -116,24 +116,12 @@ TEST_F(ContextEngineCaptureTest, fileManagerAsksForConsentAtCapture)
     EXPECT_EQ(capture(), std::nullopt);
 }
 
-TEST_F(ContextEngineCaptureTest, ordinaryApplicationAndFramer)
+TEST_F(ContextEngineCaptureTest, ordinaryApplication)
 {
     makeEngine();
     engine->start();
     activate(editorPid);
     EXPECT_EQ(capture()->windowTitle, "notes.txt");
-
-    preferences.setIgnoredWebsites({"framer.com"});
-    framer.answer = FramerProjectContext{"https://framer.com/projects/x--a1B2c3D4", "Landing"};
-    activate(framerPid);
-    EXPECT_EQ(capture(), std::nullopt);
-    advance(0ms); // remembered by the engine's own read
-    framer.answer.reset();
-    EXPECT_EQ(capture(), std::nullopt);
-    preferences.setIgnoredWebsites({});
-    const auto place = capture();
-    ASSERT_TRUE(place);
-    EXPECT_FALSE(place->framerProject);
 }
 
 TEST_F(ContextEngineCaptureTest, linkCapture)

@@ -25,7 +25,6 @@ enum : qint32 {
     chromePid = 300,
     firefoxPid = 400,
     filesPid = 500,
-    framerPid = 600,
     ownPid = 700,
 };
 
@@ -88,19 +87,6 @@ public:
     }
 };
 
-class FakeFramerReader final : public FramerProjectReading {
-public:
-    std::optional<FramerProjectContext> answer;
-    int reads = 0;
-    QCoro::Task<std::optional<FramerProjectContext>> readOpenProject(qint32,
-                                                                     CancellationToken) override
-    {
-        ++reads;
-        std::optional<FramerProjectContext> project = answer;
-        co_return project;
-    }
-};
-
 class FakeDocumentReader final : public DocumentContextReading {
 public:
     std::optional<DocumentContext> answer;
@@ -123,8 +109,7 @@ protected:
         workspace.addApplication(runningApp(calculatorPid, "org.gnome.Calculator", "Calculator"));
         workspace.addApplication(runningApp(chromePid, "com.google.Chrome", "Chrome"));
         workspace.addApplication(runningApp(firefoxPid, "org.mozilla.firefox", "Firefox"));
-        workspace.addApplication(runningApp(filesPid, "com.apple.finder", "Files"));
-        workspace.addApplication(runningApp(framerPid, "com.framer.electron", "Framer"));
+        workspace.addApplication(runningApp(filesPid, "org.freedesktop.FileManager1", "Files"));
         workspace.addApplication(runningApp(ownPid, ownIdentifier, "Pinwell"));
         workspace.addWindow(editorPid, 11, "notes.txt");
         workspace.addWindow(editorPid, 12, "todo.txt");
@@ -159,7 +144,7 @@ protected:
         };
     }
     void makeEngine(bool deep = true) { makeEngine(allReaders(), deep); }
-    ContextEngine::Readers allReaders() { return {&fileManager, nullptr, &framer, &tabReader}; }
+    ContextEngine::Readers allReaders() { return {&fileManager, nullptr, &tabReader}; }
 
     // Runs the handlers queued on the event loop (workspace notifications, window notifications,
     // preference changes).
@@ -191,7 +176,6 @@ protected:
     MemoryContextPreferences preferences;
     FakeBrowserTabReader tabReader;
     FakeFileManagerReader fileManager;
-    FakeFramerReader framer;
     FakeDocumentReader documents;
     std::unique_ptr<ContextEngine> engine;
 

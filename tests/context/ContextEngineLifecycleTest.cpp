@@ -211,19 +211,8 @@ TEST_F(ContextEngineTest, loopWaitsForItsReadBeforeTheNextPeriod)
     EXPECT_EQ(fileManager.reads, 3);
 }
 
-TEST_F(ContextEngineTest, framerAndDocumentApplicationsArePolled)
+TEST_F(ContextEngineTest, documentApplicationsArePolled)
 {
-    framer.answer = FramerProjectContext{"https://framer.com/projects/x--a1B2c3D4", "Landing"};
-    makeEngine();
-    engine->start();
-    activate(framerPid);
-    EXPECT_EQ(last().reliability, Reliability::applicationOnly);
-    advance(0ms);
-    EXPECT_EQ(last().reliability, Reliability::reliable);
-    EXPECT_EQ(last().context.framerProject, framer.answer);
-    advance(1000ms);
-    EXPECT_EQ(framer.reads, 2);
-
     // With a document reader every other application is a document application.
     ContextEngine::Readers readers = allReaders();
     readers.documentReader = &documents;
@@ -240,6 +229,8 @@ TEST_F(ContextEngineTest, framerAndDocumentApplicationsArePolled)
     EXPECT_EQ(last().context.documentContext, documents.answer);
     EXPECT_EQ(last().context.windowTitle, "notes.txt");
     EXPECT_EQ(last().reliability, Reliability::reliable);
+    advance(1000ms);
+    EXPECT_EQ(documents.reads, 2);
 }
 
 TEST_F(ContextEngineTest, exclusionChangesRerunTheDispatcher)

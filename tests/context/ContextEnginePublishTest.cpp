@@ -54,20 +54,6 @@ TEST_F(ContextEngineTest, excludedWebsiteIsBlockedAndRemembered)
     EXPECT_EQ(availability, (QList<bool>{true}));
 }
 
-TEST_F(ContextEngineTest, excludedFramerProject)
-{
-    preferences.setIgnoredWebsites({"framer.com"});
-    framer.answer = FramerProjectContext{"https://framer.com/projects/x--a1B2c3D4", "Landing"};
-    makeEngine();
-    engine->start();
-    activate(framerPid);
-    advance(0ms);
-    EXPECT_TRUE(last().isExcluded);
-    EXPECT_FALSE(last().context.framerProject);
-    EXPECT_EQ(engine->excludedWebsiteURLs().value("com.framer.electron"),
-              "https://framer.com/projects/x--a1B2c3D4");
-}
-
 TEST_F(ContextEngineTest, recordWithoutIdentifierIsUnavailable)
 {
     makeEngine();
@@ -152,7 +138,7 @@ TEST_F(ContextEngineTest, staleFileManagerReadPublishesTheApplicationOnly)
     advance(0ms);
     ASSERT_EQ(observations.size(), 1);
     EXPECT_EQ(last().reliability, Reliability::applicationOnly);
-    EXPECT_EQ(last().context.applicationBundleIdentifier, "com.apple.finder");
+    EXPECT_EQ(last().context.applicationBundleIdentifier, "org.freedesktop.FileManager1");
     EXPECT_EQ(last().context.applicationName, "Files");
     EXPECT_EQ(last().context.fileManagerSelectionState, FileManagerSelectionState::unavailable);
     EXPECT_FALSE(last().context.lastSeenAt);

@@ -32,7 +32,7 @@ protected:
     {
         RunningApplication nautilus;
         nautilus.processIdentifier = filesPid;
-        nautilus.bundleIdentifier = "com.apple.finder";
+        nautilus.bundleIdentifier = "org.freedesktop.FileManager1";
         nautilus.localizedName = "Files";
         workspace.addApplication(nautilus);
         RunningApplication editor;

@@ -290,7 +290,7 @@ TEST(ReturnVisitClassify, cases)
         {"folder: other", fileManagerFolder(docs), PinWellScope::application,
          seen(fileManagerFolder(notes)), Match::away},
         {"folder: observation without folder", fileManagerFolder(docs), PinWellScope::application,
-         seen(app("com.apple.finder")), Match::undetermined},
+         seen(app("org.freedesktop.FileManager1")), Match::undetermined},
         {"folder: other application", fileManagerFolder(docs), PinWellScope::application,
          seen(app("org.gnome.TextEditor")), Match::away},
         {"framer: same project", framerPlace(framerA), PinWellScope::application,

@@ -178,7 +178,7 @@ TEST(CueSnapshot, PlaceRules)
         c.createdAt = kNow;
         return c;
     };
-    PinwellContext folder = context("com.apple.finder", "Files");
+    PinwellContext folder = context("org.freedesktop.FileManager1", "Files");
     folder.fileManagerFolder = FileManagerFolderContext{"file:///home/ann/Docs/", "Docs"};
     folder.urlString = QStringLiteral("https://example.com/");
     PinwellContext document = context("org.gnome.TextEditor", "Text Editor");
@@ -200,7 +200,7 @@ TEST(CueSnapshot, PlaceRules)
          PinWellScope::page,
          {{"kind", "folder"},
           {"name", "Docs"},
-          {"bundleId", "com.apple.finder"},
+          {"bundleId", "org.freedesktop.FileManager1"},
           {"url", "file:///home/ann/Docs/"}}},
         {"document",
          document,

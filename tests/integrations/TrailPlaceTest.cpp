@@ -68,7 +68,7 @@ TEST(TrailPlace, KindsKeysAndNames)
     unkeyedDocument.documentContext->identity.volumeUUID = "x";
 
     PinwellContext fileManager;
-    fileManager.applicationBundleIdentifier = "com.apple.finder";
+    fileManager.applicationBundleIdentifier = "org.freedesktop.FileManager1";
     fileManager.applicationName = "Files";
     fileManager.fileManagerFolder = FileManagerFolderContext{folderUrl, "Docs"};
     fileManager.urlString = "https://example.com/";
@@ -95,7 +95,8 @@ TEST(TrailPlace, KindsKeysAndNames)
           "org.gnome.TextEditor", std::nullopt}},
         {"folder over page",
          fileManager,
-         {"folder:" + folderUrl, "folder", "Docs", "Files", "com.apple.finder", folderUrl}},
+         {"folder:" + folderUrl, "folder", "Docs", "Files", "org.freedesktop.FileManager1",
+          folderUrl}},
         {"page without fragment, trimmed title",
          browser("https://Example.com/a?q=1#top", " T \n"),
          {"page:https://Example.com/a?q=1", "page", "T", "Chromium", "org.chromium.Chromium",

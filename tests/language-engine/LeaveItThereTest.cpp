@@ -263,7 +263,7 @@ TEST(LeaveItThereTarget, contexts)
 
     const PinwellContext folder =
         Target{Target::Folder{"Reports", "file:///home/ann/Reports/"}}.context(created);
-    EXPECT_EQ(folder.applicationBundleIdentifier, QString("com.apple.finder"));
+    EXPECT_EQ(folder.applicationBundleIdentifier, QString("org.freedesktop.FileManager1"));
     EXPECT_EQ(folder.applicationName, QString("File Manager"));
     ASSERT_TRUE(folder.fileManagerFolder.has_value());
     EXPECT_EQ(folder.fileManagerFolder->displayName, QString("Reports"));

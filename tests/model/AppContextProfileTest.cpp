@@ -23,8 +23,14 @@ TEST(AppContextProfile, profiles)
         {std::nullopt, true, true, {Family::nativeDocument, std::nullopt, false}},
         {"com.apple.Safari", true, true, {Family::browser, std::nullopt, false}},
         {"org.chromium.Chromium", false, false, {Family::browser, std::nullopt, false}},
-        {"com.apple.finder", false, true, {Family::fileManagerFolder, std::nullopt, true}},
-        {"com.apple.finder", false, false, {Family::fileManagerFolder, std::nullopt, false}},
+        {"org.freedesktop.FileManager1",
+         false,
+         true,
+         {Family::fileManagerFolder, std::nullopt, true}},
+        {"org.freedesktop.FileManager1",
+         false,
+         false,
+         {Family::fileManagerFolder, std::nullopt, false}},
         {"COM.APPLE.FINDER", false, true, {Family::nativeDocument, std::nullopt, false}},
         {"com.framer.electron", true, false, {Family::framerProject, Capability::project, false}},
         {"com.framer.electron", false, false, {Family::nativeDocument, std::nullopt, false}},
@@ -85,7 +91,7 @@ TEST(AppContextProfile, detectedCapabilities)
 TEST(AppContextProfile, captureRequirements)
 {
     const AppContextProfile fileManagerRefresh =
-        AppContextProfile::profile(QString("com.apple.finder"), false, true);
+        AppContextProfile::profile(QString("org.freedesktop.FileManager1"), false, true);
     PinwellContext fileManager = fileManagerFolder("file:///Users/ann/Docs/");
     EXPECT_FALSE(meetsCaptureRequirement(fileManager, fileManagerRefresh));
     for (FileManagerSelectionState state : allCases<FileManagerSelectionState>()) {

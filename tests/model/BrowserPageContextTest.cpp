@@ -147,11 +147,15 @@ TEST(BrowserPageContext, domains)
 
 TEST(BrowserPageContext, supportedBrowsers)
 {
-    EXPECT_TRUE(BrowserPageContext::isSupportedBrowser(QString("COM.APPLE.SAFARI")));
-    EXPECT_TRUE(BrowserPageContext::isSupportedBrowser(QString("com.google.chrome.beta")));
-    EXPECT_TRUE(BrowserPageContext::isSupportedBrowser(QString("org.chromium.Chromium")));
-    EXPECT_FALSE(BrowserPageContext::isSupportedBrowser(QString("com.google.chromex")));
-    EXPECT_FALSE(BrowserPageContext::isSupportedBrowser(QString("com.google")));
+    // The browsers' Linux ids, and the ids places stored by the macOS edition hold.
+    for (const char* id : {"org.mozilla.firefox", "com.google.Chrome", "com.google.chrome.beta",
+                           "org.chromium.Chromium", "com.brave.Browser", "com.microsoft.Edge",
+                           "com.vivaldi.Vivaldi", "com.opera.Opera", "COM.APPLE.SAFARI",
+                           "com.microsoft.edgemac", "com.operasoftware.Opera"})
+        EXPECT_TRUE(BrowserPageContext::isSupportedBrowser(QString(id))) << id;
+    for (const char* id : {"com.google.chromex", "com.google", "com.microsoft.edgex",
+                           "org.freedesktop.FileManager1"})
+        EXPECT_FALSE(BrowserPageContext::isSupportedBrowser(QString(id))) << id;
     EXPECT_FALSE(BrowserPageContext::isSupportedBrowser(std::nullopt));
 }
 

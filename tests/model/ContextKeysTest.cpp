@@ -69,7 +69,7 @@ TEST(ContextKeys, applicationScope)
     PinwellContext named;
     named.applicationName = "Mail";
     PinwellContext bare;
-    PinwellContext fileManagerPlain = app("com.apple.finder", "Finder");
+    PinwellContext fileManagerPlain = app("org.freedesktop.FileManager1", "Finder");
 
     struct Case {
         const char* name;
@@ -87,11 +87,12 @@ TEST(ContextKeys, applicationScope)
         {"document", documentPlace("com.apple.Preview", documentIdentity(9)),
          "document::com.apple.preview::" + volume + "::document::9"},
         {"document without volume", badDocument, "document::com.apple.preview::unavailable"},
-        {"finder folder", fileManagerFolder(docs + "../Pics/"),
+        {"file manager folder", fileManagerFolder(docs + "../Pics/"),
          "finder-folder::file:///Users/ann/Pics/"},
-        {"finder folder not a file address", fileManagerFolder("https://x.example/"),
+        {"file manager folder not a file address", fileManagerFolder("https://x.example/"),
          "finder-folder::unavailable"},
-        {"finder without records", fileManagerPlain, "application::com.apple.finder"},
+        {"file manager without records", fileManagerPlain,
+         "application::org.freedesktop.filemanager1"},
         {"blank bundle", blankApplicationId, "application::name::mail"},
         {"name only", named, "application::name::mail"},
         {"nothing", bare, "application::unknown"},

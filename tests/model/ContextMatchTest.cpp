@@ -66,11 +66,11 @@ TEST(ContextMatch, scopedRules)
     PinwellContext bareSite = browserPage("https://shop.example/b");
     PinwellContext safariSpaced = browserPage("https://other.example/");
     safariSpaced.applicationBundleIdentifier = " COM.APPLE.SAFARI ";
-    PinwellContext fileManagerPlain = app("com.apple.finder", "Finder");
+    PinwellContext fileManagerPlain = app("org.freedesktop.FileManager1", "Finder");
     PinwellContext fileManagerDocs = fileManagerFolder(docs);
     PinwellContext fileManagerPics = fileManagerFolder("file:///Users/ann/Pics/");
     PinwellContext fileManagerDocsUpper = fileManagerFolder(docs + "./");
-    fileManagerDocsUpper.applicationBundleIdentifier = "COM.APPLE.FINDER";
+    fileManagerDocsUpper.applicationBundleIdentifier = "ORG.FREEDESKTOP.FILEMANAGER1";
     PinwellContext selection = fileManagerSelection(docs, docs + "a.txt");
     PinwellContext otherSelection =
         fileManagerSelection(docs, docs + "b.txt", documentIdentity(43));
@@ -100,13 +100,13 @@ TEST(ContextMatch, scopedRules)
         {"browser other", page, PinWellScope::browser, samePageChrome, 0, Confidence::none, 0.75},
         {"browser without bundle", noApplicationId, PinWellScope::browser, noApplicationId, 0,
          Confidence::none, 0.75},
-        {"finder without folder", fileManagerPlain, PinWellScope::application, fileManagerPics,
-         0.55, Confidence::application, 0.55},
-        {"finder folder same", fileManagerDocs, PinWellScope::application, fileManagerDocsUpper,
-         1.0, Confidence::exactResource, 1.0},
-        {"finder folder other", fileManagerDocs, PinWellScope::application, fileManagerPics, 0,
-         Confidence::none, 1.0},
-        {"finder folder, no folder now", fileManagerDocs, PinWellScope::application,
+        {"file manager without folder", fileManagerPlain, PinWellScope::application,
+         fileManagerPics, 0.55, Confidence::application, 0.55},
+        {"file manager folder same", fileManagerDocs, PinWellScope::application,
+         fileManagerDocsUpper, 1.0, Confidence::exactResource, 1.0},
+        {"file manager folder other", fileManagerDocs, PinWellScope::application, fileManagerPics,
+         0, Confidence::none, 1.0},
+        {"file manager folder, no folder now", fileManagerDocs, PinWellScope::application,
          fileManagerPlain, 0, Confidence::none, 1.0},
         {"selection same", selection, PinWellScope::application, movedSelection, 1.0,
          Confidence::exactResource, 1.0},

@@ -132,9 +132,16 @@ TEST(FileManagerPlaces, selectionNeedsSingleItemInsideFolder)
 {
     PinwellContext place =
         fileManagerSelection("file:///Users/ann/Docs/", "file:///Users/ann/Docs/a.txt");
-    place.applicationBundleIdentifier = "COM.APPLE.FINDER";
     EXPECT_TRUE(validFileManagerSelection(place));
     EXPECT_TRUE(isFileManagerFolder(place));
+    // Any case, and the macOS file manager of places stored by that edition.
+    for (const char* id :
+         {"ORG.FREEDESKTOP.FILEMANAGER1", "com.apple.finder", "COM.APPLE.FINDER"}) {
+        PinwellContext stored = place;
+        stored.applicationBundleIdentifier = QString(id);
+        EXPECT_TRUE(validFileManagerSelection(stored)) << id;
+        EXPECT_TRUE(isFileManagerFolder(stored)) << id;
+    }
 
     PinwellContext multiple = place;
     multiple.fileManagerSelectionState = FileManagerSelectionState::multiple;

@@ -42,7 +42,7 @@ inline PinwellContext browserPage(const QString& url, const QString& bundle = "c
 
 inline PinwellContext fileManagerFolder(const QString& folderUrl, const QString& name = "Docs")
 {
-    PinwellContext place = app("com.apple.finder", "Finder", name);
+    PinwellContext place = app("org.freedesktop.FileManager1", "Finder", name);
     place.fileManagerFolder = FileManagerFolderContext{folderUrl, name};
     return place;
 }

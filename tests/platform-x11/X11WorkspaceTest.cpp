@@ -142,7 +142,7 @@ TEST_F(X11WorkspaceTest, followsTheActiveWindowAndNamesItsApplication)
     ASSERT_TRUE(logReaches(3));
     EXPECT_EQ(log,
               (QStringList{"activated org.chromium.Chromium", "deactivated org.chromium.Chromium",
-                           "activated com.apple.finder"}));
+                           "activated org.freedesktop.FileManager1"}));
     EXPECT_EQ(workspace->frontmostApplication()->localizedName, "Files");
     EXPECT_EQ(workspace->focusedWindowTitle(filesProcess.pid()), "Documents");
     EXPECT_EQ(workspace->focusedWindowTitle(browserProcess.pid()), "Start Page - Chromium")
@@ -150,7 +150,7 @@ TEST_F(X11WorkspaceTest, followsTheActiveWindowAndNamesItsApplication)
 
     desktop.setActiveWindow(XCB_WINDOW_NONE);
     ASSERT_TRUE(logReaches(4));
-    EXPECT_EQ(log.last(), "deactivated com.apple.finder");
+    EXPECT_EQ(log.last(), "deactivated org.freedesktop.FileManager1");
     EXPECT_FALSE(workspace->frontmostApplication());
 }
 

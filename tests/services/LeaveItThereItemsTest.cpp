@@ -350,11 +350,12 @@ TEST(LeaveItThereApplications, listsRunningThenFileManagerThenInstalledApplicati
     apps.installed = {paint, files};
 
     const QList<LeaveItThereApp> listed = listLeaveItThereApplications(&workspace, apps);
-    EXPECT_EQ(listed, (QList<LeaveItThereApp>{{"Paint", "org.example.Paint"},
-                                              {"Dateien", "com.apple.finder"},
-                                              {"org.gnome.Nautilus", "com.apple.finder"},
-                                              {"Files", "com.apple.finder"},
-                                              {"org.example.Paint", "org.example.Paint"}}));
+    EXPECT_EQ(listed,
+              (QList<LeaveItThereApp>{{"Paint", "org.example.Paint"},
+                                      {"Dateien", "org.freedesktop.FileManager1"},
+                                      {"org.gnome.Nautilus", "org.freedesktop.FileManager1"},
+                                      {"Files", "org.freedesktop.FileManager1"},
+                                      {"org.example.Paint", "org.example.Paint"}}));
 }
 
 #include "Pinwell/services/FolderAccess.h"

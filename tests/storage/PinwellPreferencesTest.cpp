@@ -246,7 +246,7 @@ TEST_F(Preferences, ignoredApplicationsComeFromDesktopEntries)
     ASSERT_TRUE(p->addIgnoredApplication(browser));
     ASSERT_EQ(p->ignoredApplications().size(), 2);
     EXPECT_EQ(p->ignoredApplications()[0],
-              (IgnoredApplication{"com.apple.finder", "Files", files.toLocalFile()}))
+              (IgnoredApplication{"org.freedesktop.FileManager1", "Files", files.toLocalFile()}))
         << "the file manager goes by the identifier the program knows it by";
     EXPECT_EQ(p->ignoredApplications()[1].bundleIdentifier, "org.mozilla.firefox")
         << "the identifier the program knows the browser by";

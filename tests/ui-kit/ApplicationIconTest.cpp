@@ -185,7 +185,8 @@ TEST_F(DesktopFolders, AKnownRoleFindsTheApplicationThatPlaysIt)
     writePng(system.path() + "/icons/hicolor/64x64/apps/org.gnome.Nautilus.png", Qt::darkGreen);
     write(system.path() + "/applications/firefox-esr.desktop", entry("firefox-esr"));
     writePng(system.path() + "/icons/hicolor/64x64/apps/firefox-esr.png", Qt::darkRed);
-    EXPECT_EQ(colourOf(desktopApplicationIcon("com.apple.finder")), QColor(Qt::darkGreen));
+    EXPECT_EQ(colourOf(desktopApplicationIcon("org.freedesktop.FileManager1")),
+              QColor(Qt::darkGreen));
     EXPECT_EQ(colourOf(desktopApplicationIcon("org.mozilla.firefox")), QColor(Qt::darkRed));
     EXPECT_EQ(desktopApplicationIcon("com.google.Chrome"), std::nullopt);
 }

@@ -9,7 +9,7 @@ namespace pinwell::e2e {
 
 namespace {
 
-constexpr int callTimeoutMs = 2000;
+constexpr int dunstCallTimeoutMs = 2000;
 
 QDBusMessage dunstCall(const QString& interface, const QString& method,
                        const QVariantList& arguments = {})
@@ -30,7 +30,7 @@ std::optional<int> DunstNotifications::count(const char* property) const
     const QDBusMessage reply = m_bus.call(
         dunstCall(QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("Get"),
                   {controlInterface, QString::fromLatin1(property)}),
-        QDBus::Block, callTimeoutMs);
+        QDBus::Block, dunstCallTimeoutMs);
     if (reply.type() != QDBusMessage::ReplyMessage)
         return std::nullopt;
     return reply.arguments().value(0).value<QDBusVariant>().variant().toInt();
@@ -40,7 +40,7 @@ QList<ShownNotification> DunstNotifications::history() const
 {
     const QDBusMessage reply =
         m_bus.call(dunstCall(controlInterface, QStringLiteral("NotificationListHistory")),
-                   QDBus::Block, callTimeoutMs);
+                   QDBus::Block, dunstCallTimeoutMs);
     QList<ShownNotification> shown;
     if (reply.type() != QDBusMessage::ReplyMessage)
         return shown;
@@ -61,7 +61,7 @@ QList<ShownNotification> DunstNotifications::history() const
 void DunstNotifications::closeAll() const
 {
     m_bus.call(dunstCall(controlInterface, QStringLiteral("NotificationCloseAll")), QDBus::Block,
-               callTimeoutMs);
+               dunstCallTimeoutMs);
 }
 
 QList<ShownNotification> DunstNotifications::shownSoFar() const

@@ -127,7 +127,7 @@ int main(int argc, char** argv)
     preferences.setIgnoredApplications(options->ignoredApplications);
     preferences.setIgnoredWebsites(options->ignoredWebsites);
 
-    // Built as the program builds it: with its own file-manager and Framer readers.
+    // Built as the program builds it: with its own file-manager reader.
     ContextEngine engine({workspace, accessibility, Clock::system(), *defaults, preferences, {}},
                          {}, platform::ownApplicationId());
     engine.onObservationChanged = [](const ContextObservation& observation) {

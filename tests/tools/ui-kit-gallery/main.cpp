@@ -317,7 +317,8 @@ void addSelectionMenus(QVBoxLayout* page)
 void addApplicationIcons(QVBoxLayout* page)
 {
     Section icons(page, "Application icons and the peeking cue");
-    icons.add("File manager", new ContextApplicationIcon(QString("com.apple.finder"), 32));
+    icons.add("File manager",
+              new ContextApplicationIcon(QString("org.freedesktop.FileManager1"), 32));
     icons.add("Placeholder",
               new ContextApplicationIcon(QString("com.example.not-installed"), 32, true, false));
     icons.add("Generic fallback",

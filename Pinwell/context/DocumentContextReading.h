@@ -2,20 +2,11 @@
 
 #include "Pinwell/context/CancellationToken.h"
 #include "Pinwell/model/DocumentContext.h"
-#include "Pinwell/model/FramerProjectContext.h"
 
 #include <optional>
 #include <qcoro/qcorotask.h>
 
 namespace pinwell {
-
-// Reads the Framer project shown by a process.
-class FramerProjectReading {
-public:
-    virtual ~FramerProjectReading() = default;
-    virtual QCoro::Task<std::optional<FramerProjectContext>>
-    readOpenProject(qint32 processIdentifier, CancellationToken token = {}) = 0;
-};
 
 // Reads the document shown in a process's focused window.
 class DocumentContextReading {
