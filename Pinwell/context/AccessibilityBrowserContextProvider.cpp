@@ -110,21 +110,31 @@ AccessibilityBrowserContextProvider::textAttribute(AccessibleElement element,
     return trimmedText(m_accessibility, element, attribute);
 }
 
+// A browser whose pages expose no tree still has its window's title, as every other application
+// has.
+BrowserTabReadResult AccessibilityBrowserContextProvider::windowTitleOnly(qint32 processIdentifier)
+{
+    return BrowserTabReadResult::make(focusedWindowTitle(processIdentifier), std::nullopt, source);
+}
+
 QCoro::Task<BrowserTabReadResult>
 AccessibilityBrowserContextProvider::readActiveTab(BrowserTarget target)
 {
     if (!m_accessibility.isTrusted())
         co_return BrowserTabReadResult{std::nullopt, State::permissionDenied, source};
-    const auto application = co_await m_accessibility.applicationElement(target.processIdentifier);
+    const qint32 pid = target.processIdentifier;
+    const auto application = co_await m_accessibility.applicationElement(pid);
     if (!application)
-        co_return BrowserTabReadResult{std::nullopt, State::unsupported, source};
+        co_return windowTitleOnly(pid);
     if (target.addressSource == BrowserTarget::AddressSource::webDocument)
-        co_return co_await readWebArea(*application);
+        co_return co_await readWebArea(*application, pid);
 
     const auto window = co_await m_accessibility.focusedWindow(*application);
     if (!window)
-        co_return BrowserTabReadResult{std::nullopt, State::unsupported, source};
-    const auto title = co_await textAttribute(*window, AccessibleText::title);
+        co_return windowTitleOnly(pid);
+    auto title = co_await textAttribute(*window, AccessibleText::title);
+    if (!title)
+        title = focusedWindowTitle(pid);
     QStringList pageAddresses;
     const auto typed =
         co_await searchAddressField(m_accessibility, *window, &typedAddressText, &pageAddresses);
@@ -132,12 +142,14 @@ AccessibilityBrowserContextProvider::readActiveTab(BrowserTarget target)
 }
 
 QCoro::Task<BrowserTabReadResult>
-AccessibilityBrowserContextProvider::readWebArea(AccessibleElement application)
+AccessibilityBrowserContextProvider::readWebArea(AccessibleElement application, qint32 pid)
 {
     const auto window = co_await m_accessibility.focusedWindow(application);
     if (!window)
-        co_return BrowserTabReadResult::make(std::nullopt, std::nullopt, source);
-    const auto windowTitle = co_await textAttribute(*window, AccessibleText::title);
+        co_return windowTitleOnly(pid);
+    auto windowTitle = co_await textAttribute(*window, AccessibleText::title);
+    if (!windowTitle)
+        windowTitle = focusedWindowTitle(pid);
     const auto titleOnly = BrowserTabReadResult::make(windowTitle, std::nullopt, source);
     const auto focused = co_await m_accessibility.focusedElement(application);
     if (!focused)

@@ -46,7 +46,9 @@ public:
                                             platform::AccessibleElement element);
 
 private:
-    QCoro::Task<BrowserTabReadResult> readWebArea(platform::AccessibleElement application);
+    BrowserTabReadResult windowTitleOnly(qint32 processIdentifier);
+    QCoro::Task<BrowserTabReadResult> readWebArea(platform::AccessibleElement application,
+                                                  qint32 pid);
     QCoro::Task<std::optional<QString>> textAttribute(platform::AccessibleElement element,
                                                       platform::AccessibleText attribute);
 

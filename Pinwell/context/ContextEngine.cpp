@@ -86,6 +86,11 @@ void ContextEngine::start()
     m_workspaceConnections.append(connect(&m_workspace, &platform::Workspace::activeSpaceChanged,
                                           this, &ContextEngine::handleFrontmostApplication,
                                           Qt::QueuedConnection));
+    // Whether anything is still in front is decided as the notification is delivered: the next
+    // window's activation may already be on its way.
+    m_workspaceConnections.append(connect(&m_workspace,
+                                          &platform::Workspace::applicationDeactivated, this,
+                                          &ContextEngine::handleFrontApplicationLeft));
     if (const auto front = m_workspace.frontmostApplication()) {
         handleApplicationActivation(*front);
         return;
@@ -106,8 +111,35 @@ void ContextEngine::stop()
     m_browserRefreshTask.timer.reset();
     m_browserTrackingTask.cancel();
     m_browserTrackingTask.timer.reset();
+    m_frontLeftTask.cancel();
+    m_frontLeftTask.timer.reset();
     ++m_browserReadGeneration;
     removeAccessibilityObserver();
+}
+
+// Nothing is in front. When nothing comes to the front within a moment, the place is left.
+void ContextEngine::handleFrontApplicationLeft()
+{
+    if (!m_started || m_workspace.frontmostApplication())
+        return;
+    startTask(m_frontLeftTask, nothingInFrontDelay, [this](CancellationToken token) {
+        token.cancel();
+        if (m_started && !m_workspace.frontmostApplication())
+            leavePlace();
+    });
+}
+
+// No live window is in front: the work for the previous application ends and nothing is the
+// place in front.
+void ContextEngine::leavePlace()
+{
+    cancelTasks();
+    ++m_browserReadGeneration;
+    removeAccessibilityObserver();
+    m_activeApplication.reset();
+    PinwellContext nothing;
+    nothing.createdAt = m_clock.now();
+    publish(nothing, Reliability::unavailable, false, false, false, false);
 }
 
 void ContextEngine::cancelTasks()
@@ -125,6 +157,16 @@ void ContextEngine::handleApplicationActivation(const RunningApplication& applic
 {
     if (!m_started)
         return;
+    // Another window of the application in front, after a moment without any: a focus change
+    // within the application, as when the window manager goes straight from one to the other.
+    const bool wasGap = !m_frontLeftTask.token.isCancelled() && m_frontLeftTask.timer &&
+                        m_frontLeftTask.timer->isActive();
+    m_frontLeftTask.cancel();
+    if (wasGap && isActive(application.processIdentifier) &&
+        m_activeApplication->bundleIdentifier == application.bundleIdentifier) {
+        handleWindowNotification(WindowNotification::focusedWindowChanged);
+        return;
+    }
     cancelTasks();
     ++m_browserReadGeneration;
     removeAccessibilityObserver();
@@ -265,16 +307,22 @@ void ContextEngine::handleWindowNotification(WindowNotification notification)
 
 void ContextEngine::scheduleRefresh(std::chrono::milliseconds delay)
 {
-    m_browserRefreshTask.cancel();
-    const CancellationToken token = CancellationToken::make();
-    m_browserRefreshTask.token = token;
-    m_browserRefreshTask.timer = m_clock.makeTimer();
-    m_browserRefreshTask.timer->setSingleShot(true);
-    m_browserRefreshTask.timer->onTimeout = [this, token] {
+    startTask(m_browserRefreshTask, delay, [this](CancellationToken token) {
         if (!token.isCancelled())
             refresh(token);
-    };
-    m_browserRefreshTask.timer->start(delay);
+    });
+}
+
+void ContextEngine::startTask(EngineTask& task, std::chrono::milliseconds delay,
+                              std::function<void(CancellationToken)> onTimeout)
+{
+    task.cancel();
+    const CancellationToken token = CancellationToken::make();
+    task.token = token;
+    task.timer = m_clock.makeTimer();
+    task.timer->setSingleShot(true);
+    task.timer->onTimeout = [token, onTimeout = std::move(onTimeout)] { onTimeout(token); };
+    task.timer->start(delay);
 }
 
 void ContextEngine::startApplicationTracking(const RunningApplication& application)
@@ -290,15 +338,10 @@ void ContextEngine::startBrowserTracking(const BrowserTarget& target)
 void ContextEngine::startTrackingLoop(qint32 processIdentifier, std::chrono::milliseconds period,
                                       bool browser)
 {
-    m_browserTrackingTask.cancel();
-    const CancellationToken token = CancellationToken::make();
-    m_browserTrackingTask.token = token;
-    m_browserTrackingTask.timer = m_clock.makeTimer();
-    m_browserTrackingTask.timer->setSingleShot(true);
-    m_browserTrackingTask.timer->onTimeout = [this, token, processIdentifier, period, browser] {
-        trackingTurn(token, processIdentifier, period, browser);
-    };
-    m_browserTrackingTask.timer->start(period);
+    startTask(m_browserTrackingTask, period,
+              [this, processIdentifier, period, browser](CancellationToken token) {
+                  trackingTurn(token, processIdentifier, period, browser);
+              });
 }
 
 // One turn of a tracking loop, after its wait: the loop ends when it was cancelled, when its

@@ -49,6 +49,9 @@ public:
     static constexpr std::chrono::milliseconds titleChangeDelay{90};
     static constexpr std::chrono::milliseconds applicationTrackingPeriod{1000};
     static constexpr std::chrono::milliseconds browserTrackingPeriod{750};
+    // How long nothing may be in front before the place is left: window managers make the active
+    // window none for a moment between two windows.
+    static constexpr std::chrono::milliseconds nothingInFrontDelay{100};
 
     ContextEngine(Environment environment, Readers readers, std::optional<QString> bundleIdentifier,
                   QObject* parent = nullptr);
@@ -113,7 +116,12 @@ private:
     // Lifecycle and triggers.
     void handleApplicationActivation(const platform::RunningApplication& application);
     void handleFrontmostApplication();
+    void handleFrontApplicationLeft();
+    void leavePlace();
     void scheduleRefresh(std::chrono::milliseconds delay);
+    // Cancels the task and starts it again: `onTimeout` runs once after `delay`.
+    void startTask(EngineTask& task, std::chrono::milliseconds delay,
+                   std::function<void(CancellationToken)> onTimeout);
     void installAccessibilityObserver(qint32 processIdentifier);
     void registerTitleNotifications();
     void removeAccessibilityObserver();
@@ -183,6 +191,7 @@ private:
     QList<platform::WindowElement> m_titleNotificationElements;
     EngineTask m_browserRefreshTask;
     EngineTask m_browserTrackingTask;
+    EngineTask m_frontLeftTask; // pending while nothing is in front
     qint64 m_browserReadGeneration = 0;
     std::optional<QString> m_observedApplicationId;
     QHash<QString, QString> m_excludedWebsiteURLs;

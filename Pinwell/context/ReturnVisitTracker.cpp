@@ -26,11 +26,6 @@ Match matchWhen(bool inPlace)
     return inPlace ? Match::inPlace : Match::away;
 }
 
-bool reachesRequiredScore(const Continuation& cue, const PinwellContext& place)
-{
-    return ContextMatch::evaluate(cue, place).score >= requiredMatchScore(cue);
-}
-
 std::optional<QString> validFolderAddress(const PinwellContext& place)
 {
     if (!isFileManagerFolder(place) || !place.fileManagerFolder)
@@ -75,10 +70,9 @@ Match selectedItemMatch(const PinwellContext& cue, const PinwellContext& seen, b
     return matchWhen(*seenKey == *cueKey);
 }
 
-Match applicationScopeMatch(const PinwellContext& cue, const PinwellContext& seen, bool reliable)
+Match applicationScopeMatch(const PinwellContext& cue, const PinwellContext& seen, bool reliable,
+                            bool sameApplication)
 {
-    const bool sameApplication = foldedApplicationIdentifier(cue.applicationBundleIdentifier) ==
-                                 foldedApplicationIdentifier(seen.applicationBundleIdentifier);
     const bool holdsResource = cue.fileManagerSelectedItem || cue.framerProject ||
                                cue.documentContext || isFileManagerFolder(cue);
     if (holdsResource && !sameApplication)
@@ -109,29 +103,6 @@ Match applicationScopeMatch(const PinwellContext& cue, const PinwellContext& see
     return matchWhen(sameApplication);
 }
 
-Match legacyMatch(const Continuation& cue, const ContextObservation& observation)
-{
-    const PinwellContext& place = cue.context;
-    const PinwellContext& seen = observation.context;
-    if (isBlank(place.applicationBundleIdentifier))
-        return Match::undetermined;
-    if (foldedApplicationIdentifier(place.applicationBundleIdentifier) !=
-        foldedApplicationIdentifier(seen.applicationBundleIdentifier))
-        return Match::away;
-    const bool hasTitle = !isBlank(place.windowTitle);
-    const bool hasAddress = !isBlank(place.urlString);
-    const bool hasPath = !isBlank(place.documentPath);
-    if (hasTitle || hasAddress || hasPath) {
-        const bool readable = observation.reliability == Reliability::reliable &&
-                              (!hasTitle || !isBlank(seen.windowTitle)) &&
-                              (!hasAddress || !isBlank(seen.urlString)) &&
-                              (!hasPath || !isBlank(seen.documentPath));
-        if (!readable)
-            return Match::undetermined;
-    }
-    return matchWhen(reachesRequiredScore(cue, seen));
-}
-
 } // namespace
 
 std::optional<ReturnVisitTracker::Visit> ReturnVisitTracker::visit(const QUuid& cue) const
@@ -142,36 +113,94 @@ std::optional<ReturnVisitTracker::Visit> ReturnVisitTracker::visit(const QUuid& 
     return *found;
 }
 
+// What every cue of one update is compared with, made once per update.
+struct ReturnVisitTracker::SeenKeys {
+    const ContextObservation& observation;
+    std::optional<QString> foldedApplication;
+    bool supportedBrowser;
+    bool urlBlank;
+    ContextMatchKeys place;
+
+    explicit SeenKeys(const ContextObservation& seen)
+        : observation(seen),
+          foldedApplication(foldedApplicationIdentifier(seen.context.applicationBundleIdentifier)),
+          supportedBrowser(BrowserPageContext::isSupportedBrowser(foldedApplication)),
+          urlBlank(isBlank(seen.context.urlString)), place(seen.context)
+    {
+    }
+};
+
 ReturnVisitTracker::Match ReturnVisitTracker::classifyMatch(const Continuation& cue,
                                                             const ContextObservation& observation)
 {
-    const PinwellContext& seen = observation.context;
-    if (observation.reliability == Reliability::unavailable ||
-        isBlank(seen.applicationBundleIdentifier) || observation.isSelfInteraction)
+    const CueKeys keys{cue.context, cue.wakeScope,
+                       foldedApplicationIdentifier(cue.context.applicationBundleIdentifier),
+                       MatchableCue(cue), 0};
+    return classify(cue, keys, SeenKeys(observation));
+}
+
+const ReturnVisitTracker::CueKeys& ReturnVisitTracker::keysFor(const Continuation& cue)
+{
+    auto found = m_cueKeys.find(cue.id);
+    if (found == m_cueKeys.end() || found->scope != cue.wakeScope || !(found->place == cue.context))
+        found = m_cueKeys.insert(
+            cue.id, CueKeys{cue.context, cue.wakeScope,
+                            foldedApplicationIdentifier(cue.context.applicationBundleIdentifier),
+                            MatchableCue(cue)});
+    found->stamp = m_updateStamp;
+    return *found;
+}
+
+ReturnVisitTracker::Match ReturnVisitTracker::classify(const Continuation& cue, const CueKeys& keys,
+                                                       const SeenKeys& seen)
+{
+    const ContextObservation& observation = seen.observation;
+    if (observation.reliability == Reliability::unavailable || !seen.foldedApplication ||
+        observation.isSelfInteraction)
         return Match::undetermined;
     if (observation.isExcluded)
         return Match::away;
     const bool reliable = observation.reliability == Reliability::reliable;
-    if (!cue.wakeScope)
-        return legacyMatch(cue, observation);
+    const auto reachesRequiredScore = [&] {
+        return ContextMatch::evaluate(keys.matchable, seen.place).score >=
+               keys.matchable.requiredScore;
+    };
+    if (!cue.wakeScope) {
+        const PinwellContext& place = cue.context;
+        const PinwellContext& current = observation.context;
+        if (!keys.foldedApplication)
+            return Match::undetermined;
+        if (keys.foldedApplication != seen.foldedApplication)
+            return Match::away;
+        const bool hasTitle = !isBlank(place.windowTitle);
+        const bool hasAddress = !isBlank(place.urlString);
+        const bool hasPath = !isBlank(place.documentPath);
+        if (hasTitle || hasAddress || hasPath) {
+            const bool readable = reliable && (!hasTitle || !isBlank(current.windowTitle)) &&
+                                  (!hasAddress || !seen.urlBlank) &&
+                                  (!hasPath || !isBlank(current.documentPath));
+            if (!readable)
+                return Match::undetermined;
+        }
+        return matchWhen(reachesRequiredScore());
+    }
     switch (*cue.wakeScope) {
     case PinWellScope::page:
     case PinWellScope::website:
-        if (!BrowserPageContext::isSupportedBrowser(
-                foldedApplicationIdentifier(seen.applicationBundleIdentifier)))
+        if (!seen.supportedBrowser)
             return Match::away;
-        if (!reliable || isBlank(seen.urlString))
+        if (!reliable || seen.urlBlank)
             return Match::undetermined;
-        return matchWhen(reachesRequiredScore(cue, seen));
+        return matchWhen(reachesRequiredScore());
     case PinWellScope::browser:
-        if (isBlank(cue.context.applicationBundleIdentifier))
+        if (!keys.foldedApplication)
             return Match::undetermined;
-        return matchWhen(foldedApplicationIdentifier(cue.context.applicationBundleIdentifier) ==
-                         foldedApplicationIdentifier(seen.applicationBundleIdentifier));
+        return matchWhen(keys.foldedApplication == seen.foldedApplication);
     case PinWellScope::application:
-        if (isBlank(cue.context.applicationBundleIdentifier))
+        if (!keys.foldedApplication)
             return Match::undetermined;
-        return applicationScopeMatch(cue.context, seen, reliable);
+        return applicationScopeMatch(cue.context, observation.context, reliable,
+                                     keys.foldedApplication == seen.foldedApplication);
     }
     return Match::undetermined;
 }
@@ -180,40 +209,53 @@ ReturnVisitTracker::Update ReturnVisitTracker::update(const ContextObservation& 
                                                       const QList<Continuation>& cues,
                                                       const QDateTime& now)
 {
-    QList<const Continuation*> open;
-    QSet<QUuid> openIds;
-    for (const Continuation& cue : cues) {
-        if (cue.isPending(now)) {
-            open.append(&cue);
-            openIds.insert(cue.id);
-        }
-    }
-    m_visits.removeIf([&](const auto& entry) { return !openIds.contains(entry.key()); });
-
+    ++m_updateStamp;
+    const SeenKeys seen(observation);
     Update result;
-    for (const Continuation* cue : std::as_const(open)) {
-        const std::optional<Visit> existing = visit(cue->id);
-        switch (classifyMatch(*cue, observation)) {
+    qsizetype visitsOfOpenCues = 0;
+    for (const Continuation& cue : cues) {
+        if (!cue.isPending(now))
+            continue;
+        const CueKeys& keys = keysFor(cue);
+        const auto found = m_visits.find(cue.id);
+        const bool exists = found != m_visits.end();
+        switch (classify(cue, keys, seen)) {
         case Match::undetermined:
-            if (existing) {
-                Visit updated = *existing;
-                applyUndetermined(updated, now);
-                m_visits.insert(cue->id, updated);
+            if (exists) {
+                applyUndetermined(*found, now);
+                ++visitsOfOpenCues;
             }
             break;
         case Match::away:
-            m_visits.insert(cue->id, applyAway(existing, now));
+            if (exists)
+                *found = applyAway(*found, now);
+            else
+                m_visits.insert(cue.id, applyAway(std::nullopt, now));
+            ++visitsOfOpenCues;
             break;
         case Match::inPlace: {
-            result.cuesInPlace.insert(cue->id);
-            const Visit updated = applyInPlace(existing, *cue, observation, now);
-            m_visits.insert(cue->id, updated);
+            result.cuesInPlace.insert(cue.id);
+            Visit updated =
+                applyInPlace(exists ? std::optional(*found) : std::nullopt, cue, observation, now);
             if (!updated.presented)
-                result.cuesToWake.insert(cue->id);
+                result.cuesToWake.insert(cue.id);
+            if (exists)
+                *found = std::move(updated);
+            else
+                m_visits.insert(cue.id, std::move(updated));
+            ++visitsOfOpenCues;
             break;
         }
         }
     }
+    // Cues no longer open (done, set aside, deleted) lose their visits and keys.
+    const quint64 stamp = m_updateStamp;
+    m_cueKeys.removeIf([stamp](const auto& entry) { return entry.value().stamp != stamp; });
+    if (m_visits.size() != visitsOfOpenCues)
+        m_visits.removeIf([this, stamp](const auto& entry) {
+            const auto keys = m_cueKeys.constFind(entry.key());
+            return keys == m_cueKeys.constEnd() || keys->stamp != stamp;
+        });
     return result;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Pinwell/context/ContextObservation.h"
+#include "Pinwell/model/ContextMatchKeys.h"
 
 #include <QDateTime>
 #include <QHash>
@@ -61,6 +62,18 @@ public:
     static Match classifyMatch(const Continuation& cue, const ContextObservation& observation);
 
 private:
+    // The fixed forms of a cue's place, made once and kept while its place and scope stay.
+    struct CueKeys {
+        PinwellContext place;
+        std::optional<PinWellScope> scope;
+        std::optional<QString> foldedApplication;
+        MatchableCue matchable;
+        quint64 stamp = 0; // the last update that saw the cue open
+    };
+    struct SeenKeys;
+    const CueKeys& keysFor(const Continuation& cue);
+    static Match classify(const Continuation& cue, const CueKeys& keys, const SeenKeys& seen);
+
     bool isLongEnough(const std::optional<QDateTime>& since, const QDateTime& now) const;
     void applyUndetermined(Visit& visit, const QDateTime& now) const;
     Visit applyAway(std::optional<Visit> visit, const QDateTime& now) const;
@@ -69,6 +82,8 @@ private:
 
     double m_meaningfulAwayInterval;
     QHash<QUuid, Visit> m_visits;
+    QHash<QUuid, CueKeys> m_cueKeys;
+    quint64 m_updateStamp = 0;
 };
 
 } // namespace pinwell

@@ -12,6 +12,8 @@
 #include <QHash>
 #include <QPointer>
 #include <QSocketNotifier>
+#include <cerrno>
+#include <csignal>
 #include <cstdlib>
 #include <sys/syscall.h>
 #include <unistd.h>
@@ -58,6 +60,12 @@ QList<xcb_window_t> propertyWindows(const PropertyReply& reply)
     for (int i = 0; i < count; ++i)
         windows.append(values[i]);
     return windows;
+}
+
+// Whether a window's process has ended. A window without a process is taken as live.
+bool processEndedAlready(qint32 processIdentifier)
+{
+    return processIdentifier > 0 && ::kill(processIdentifier, 0) != 0 && errno == ESRCH;
 }
 
 // A pidfd becomes readable when its process ends. Not every kernel offers it.
@@ -151,6 +159,7 @@ struct X11Workspace::Private {
     void readCurrentDesktop(bool notify);
     void readClientList();
     void readActiveWindow(bool notify);
+    void leaveFront();
     void updateTitle(xcb_window_t window);
     void refreshIdentity(xcb_window_t window);
     void forgetWindow(xcb_window_t window);
@@ -431,12 +440,16 @@ void X11Workspace::Private::readActiveWindow(bool notify)
                  QDeadlineTimer(x11RoundTripLimit));
     const QList<xcb_window_t> values = propertyWindows(reply);
     xcb_window_t window = values.isEmpty() ? xcb_window_t(XCB_WINDOW_NONE) : values.first();
-    if (window == activeWindow && (window == XCB_WINDOW_NONE || windows.contains(window)))
+    if (window == activeWindow && window != XCB_WINDOW_NONE && windows.contains(window))
         return;
     if (window != XCB_WINDOW_NONE && !windows.contains(window))
         fetchWindows({window});
-    if (!windows.contains(window))
+    // A destroyed window, or one whose process has ended, is never in front: window managers
+    // may leave the property naming it.
+    if (!windows.contains(window) || processEndedAlready(windows.value(window).processIdentifier))
         window = XCB_WINDOW_NONE;
+    if (window == XCB_WINDOW_NONE && activeWindow == XCB_WINDOW_NONE && !frontmost)
+        return;
     activeWindow = window;
     std::optional<RunningApplication> application;
     if (window != XCB_WINDOW_NONE) {
@@ -457,6 +470,16 @@ void X11Workspace::Private::readActiveWindow(bool notify)
         emit q->applicationDeactivated(*previous);
     if (application)
         emit q->applicationActivated(*application);
+}
+
+// The window in front is gone (destroyed, or its process ended): nothing is in front until the
+// window manager names the next active window.
+void X11Workspace::Private::leaveFront()
+{
+    activeWindow = XCB_WINDOW_NONE;
+    const std::optional<RunningApplication> previous = std::exchange(frontmost, std::nullopt);
+    if (previous)
+        emit q->applicationDeactivated(*previous);
 }
 
 void X11Workspace::Private::updateTitle(xcb_window_t window)
@@ -483,10 +506,8 @@ void X11Workspace::Private::forgetWindow(xcb_window_t window)
 {
     windows.remove(window);
     clientList.removeAll(window);
-    if (window == activeWindow) {
-        // The window manager names the next active window; until then nothing is in front.
-        activeWindow = XCB_WINDOW_NONE;
-    }
+    if (window == activeWindow)
+        leaveFront();
 }
 
 void X11Workspace::Private::watchProcess(const RunningApplication& application)
@@ -516,12 +537,16 @@ void X11Workspace::Private::processEnded(qint32 processIdentifier)
     watch->second.notifier->setEnabled(false);
     watch->second.notifier.release()->deleteLater();
     processWatches.erase(watch);
+    const bool wasInFront = windows.value(activeWindow).processIdentifier == processIdentifier &&
+                            activeWindow != XCB_WINDOW_NONE;
     for (auto it = windows.begin(); it != windows.end();) {
-        if (it->processIdentifier == processIdentifier && it.key() != activeWindow)
+        if (it->processIdentifier == processIdentifier)
             it = windows.erase(it);
         else
             ++it;
     }
+    if (wasInFront)
+        leaveFront();
     const RunningApplication application = lastKnownApplications.take(processIdentifier);
     emit q->applicationTerminated(application);
 }

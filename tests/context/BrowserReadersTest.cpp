@@ -186,9 +186,10 @@ TEST_F(BrowserTree, withoutWebAreaOrFocusTheWindowTitleRemains)
     EXPECT_EQ(read(Kind::webDocument), titleOnly);
     ax.setFocusedElement(application, std::nullopt);
     EXPECT_EQ(read(Kind::webDocument), titleOnly);
+    // Without a window in the tree, the title is the one the window shows on the desktop.
     ax.setFocusedWindow(application, std::nullopt);
-    EXPECT_EQ(read(Kind::webDocument),
-              (BrowserTabReadResult{std::nullopt, State::unsupported, Source::accessibility}));
+    EXPECT_EQ(read(Kind::webDocument), titleOnly);
+    EXPECT_EQ(read(Kind::addressField), titleOnly);
 }
 
 TEST_F(BrowserTree, withoutTrustNothingIsRead)

@@ -33,16 +33,20 @@ public:
     {
         m_process.start(QStringLiteral("sleep"), {QStringLiteral("600")});
         m_process.waitForStarted();
+        m_pid = qint32(m_process.processId());
     }
-    ~StandInProcess()
+    ~StandInProcess() { end(); }
+    qint32 pid() const { return m_pid; }
+    // Kills the process, as a crash or `kill -9` would.
+    void end()
     {
         m_process.kill();
         m_process.waitForFinished();
     }
-    qint32 pid() const { return qint32(m_process.processId()); }
 
 private:
     QProcess m_process;
+    qint32 m_pid = 0;
 };
 
 void writeFile(const QString& path, const QByteArray& text)
@@ -121,6 +125,20 @@ protected:
         clock.advance(by);
         QCoreApplication::processEvents();
     }
+    // Lets the X events and the engine's queued handlers of what the test just did arrive.
+    void settle()
+    {
+        spinUntil([] { return false; }, 200ms);
+    }
+    bool frontIs(std::optional<qint32> pid)
+    {
+        return spinUntil(
+            [&] {
+                const auto front = workspace->frontmostApplication();
+                return front ? pid == front->processIdentifier : !pid;
+            },
+            patience);
+    }
 
     X11Desktop desktop;
     QTemporaryDir folder;
@@ -162,7 +180,7 @@ TEST_F(EngineOnX11Test, publishesActivationsTitlesAndFoldersInOrder)
 
     desktop.setActiveWindow(browser);
     ASSERT_TRUE(logReaches(4));
-    advance(150ms); // the browser stand-in shows no accessibility tree
+    advance(150ms); // the stand-in shows no accessibility tree: the window's title is the page
     ASSERT_TRUE(logReaches(5));
 
     desktop.setActiveWindow(files);
@@ -176,7 +194,7 @@ TEST_F(EngineOnX11Test, publishesActivationsTitlesAndFoldersInOrder)
                        "org.gnome.TextEditor reliable title=notes.txt",
                        "org.gnome.TextEditor reliable title=todo.txt",
                        "org.chromium.Chromium applicationOnly",
-                       "org.chromium.Chromium applicationOnly",
+                       "org.chromium.Chromium reliable title=Start Page - Chromium",
                        "org.freedesktop.FileManager1 applicationOnly",
                        "org.freedesktop.FileManager1 reliable title=Docs folder=" + docsAddress,
                    }));
@@ -224,18 +242,144 @@ TEST_F(EngineOnX11Test, ownWindowsAndWorkspaces)
     EXPECT_EQ(log.last(), "org.gnome.TextEditor applicationOnly excluded");
 
     engine->stop();
-    const auto frontIs = [&](qint32 pid) {
-        return spinUntil(
-            [&] {
-                const auto front = workspace->frontmostApplication();
-                return front && front->processIdentifier == pid;
-            },
-            patience);
-    };
     desktop.setActiveWindow(own);
     ASSERT_TRUE(frontIs(qint32(QCoreApplication::applicationPid())));
     desktop.setActiveWindow(editor);
     ASSERT_TRUE(frontIs(editorProcess.pid()));
     QCoreApplication::processEvents();
     EXPECT_EQ(log.size(), 5) << "a stopped engine publishes nothing";
+}
+
+TEST_F(EngineOnX11Test, anEndedApplicationOrAClosedWindowIsNeverInFrontAgain)
+{
+    struct Case {
+        const char* what;
+        bool killProcess;
+        bool destroyWindow;
+        bool activeBecomesNone;
+    };
+    const Case cases[] = {
+        {"process killed, its window gone, nothing active", true, true, true},
+        {"window destroyed and still named active, as openbox leaves it", false, true, false},
+        {"process ended while its window is still named active", true, false, false},
+    };
+    engine->setDeepBrowserContext(true, false);
+    engine->start();
+    ASSERT_TRUE(logReaches(1));
+    uint32_t space = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        StandInProcess browserProcess;
+        const xcb_window_t browser = desktop.createWindow(browserProcess.pid(), "chromium",
+                                                          "Chromium", "Start Page - Chromium");
+        desktop.setActiveWindow(browser);
+        ASSERT_TRUE(frontIs(browserProcess.pid()));
+        settle();
+        advance(150ms);
+        ASSERT_TRUE(spinUntil([&] { return log.last().contains("Start Page"); }, patience));
+        log.clear();
+
+        if (c.killProcess)
+            browserProcess.end();
+        if (c.destroyWindow)
+            desktop.destroyWindow(browser);
+        if (c.activeBecomesNone)
+            desktop.setActiveWindow(XCB_WINDOW_NONE);
+        ASSERT_TRUE(frontIs(std::nullopt)) << "the ended application is still in front";
+        settle();
+        advance(100ms);
+        ASSERT_TRUE(logReaches(1));
+        EXPECT_EQ(log, QStringList{"- unavailable"});
+
+        for (int turn = 0; turn < 3; ++turn)
+            advance(750ms);
+        desktop.setCurrentDesktop(++space);
+        settle();
+        advance(150ms);
+        EXPECT_EQ(log, QStringList{"- unavailable"}) << "nothing is read or activated again";
+        desktop.destroyWindow(browser);
+    }
+}
+
+TEST_F(EngineOnX11Test, aMomentWithNothingInFrontBetweenTwoWindowsOfOneBrowserIsNoChange)
+{
+    StandInProcess browserProcess;
+    const xcb_window_t first =
+        desktop.createWindow(browserProcess.pid(), "chromium", "Chromium", "First Page - Chromium");
+    const xcb_window_t second = desktop.createWindow(browserProcess.pid(), "chromium", "Chromium",
+                                                     "Second Page - Chromium");
+    engine->setDeepBrowserContext(true, false);
+    engine->start();
+    ASSERT_TRUE(logReaches(1));
+    desktop.setActiveWindow(first);
+    ASSERT_TRUE(logReaches(2));
+    advance(150ms);
+    ASSERT_TRUE(logReaches(3));
+    EXPECT_EQ(log.last(), "org.chromium.Chromium reliable title=First Page - Chromium");
+
+    // As openbox does between two windows: none is active for a moment (well under 100 ms on
+    // the engine's clock).
+    desktop.setActiveWindow(XCB_WINDOW_NONE);
+    ASSERT_TRUE(frontIs(std::nullopt));
+    desktop.setActiveWindow(second);
+    ASSERT_TRUE(spinUntil(
+        [&] {
+            return workspace->focusedWindowTitle(browserProcess.pid()) == "Second Page - Chromium";
+        },
+        patience));
+    settle();
+    EXPECT_EQ(log.size(), 3) << "published again without its page: " << log.last().toStdString();
+    advance(70ms);
+    ASSERT_TRUE(logReaches(4));
+    EXPECT_EQ(log.last(), "org.chromium.Chromium reliable title=Second Page - Chromium");
+    advance(100ms);
+    EXPECT_EQ(log.size(), 4);
+}
+
+TEST_F(EngineOnX11Test, aFolderTitleIsReadWhereThePathIsReal)
+{
+    QDir().mkpath(folder.path() + "/My Notes");
+    ASSERT_TRUE(QFile::link(documents, folder.path() + "/Link"));
+    const QByteArray home = qgetenv("HOME");
+    qputenv("HOME", QFile::encodeName(folder.path()));
+    const QString base = "file://" + QDir(folder.path()).canonicalPath();
+
+    StandInProcess filesProcess;
+    const xcb_window_t files =
+        desktop.createWindow(filesProcess.pid(), "org.gnome.Nautilus", "Org.gnome.Nautilus", "Home",
+                             "org.gnome.Nautilus");
+    engine->setDeepBrowserContext(true, false);
+    engine->start();
+    desktop.setActiveWindow(files);
+    ASSERT_TRUE(logReaches(2));
+
+    struct Case {
+        QString title;
+        QString published;
+    };
+    const QString withNul = documents + QChar(u'\0') + "/etc - Files";
+    const Case cases[] = {
+        {"~/Docs - Files", "reliable title=Docs folder=" + base + "/Docs/"},
+        {"file://" + folder.path() + "/My%20Notes - Files",
+         "reliable title=My Notes folder=" + base + "/My%20Notes/"},
+        {folder.path() + "/Link - Files", "reliable title=Link folder=" + base + "/Link/"},
+        {withNul, "reliable title=" + withNul},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.title.toStdString());
+        desktop.setTitle(files, c.title);
+        ASSERT_TRUE(
+            spinUntil([&] { return workspace->focusedWindowTitle(filesProcess.pid()) == c.title; },
+                      patience));
+        settle();
+        const qsizetype before = log.size();
+        advance(90ms);
+        ASSERT_TRUE(logReaches(before + 1));
+        EXPECT_EQ(log.last(), "org.freedesktop.FileManager1 " + c.published);
+        // The loop's next reads publish the same place, never a stale read without it.
+        advance(1000ms);
+        ASSERT_TRUE(logReaches(before + 2));
+        EXPECT_EQ(log.last(), "org.freedesktop.FileManager1 " + c.published);
+    }
+    qputenv("HOME", home);
 }
