@@ -213,6 +213,24 @@ void PinwellNotificationService::markRemindersReviewed(const QList<Continuation>
     storeLedger(ledger);
 }
 
+QCoro::Task<void> PinwellNotificationService::forgetAllReminders()
+{
+    // Removed first, so that nothing read while the lists are fetched survives.
+    m_defaults.remove(ledgerKey);
+    const auto pendingRequests = co_await m_center.pendingRequests();
+    const auto delivered = co_await m_center.deliveredNotifications();
+    QStringList pending;
+    for (const NotificationRequest& request : pendingRequests)
+        pending.append(request.identifier);
+    QStringList shown;
+    for (const platform::DeliveredNotification& notification : delivered)
+        shown.append(notification.request.identifier);
+    if (!pending.isEmpty())
+        m_center.removePendingRequests(pending);
+    if (!shown.isEmpty())
+        m_center.removeDeliveredNotifications(shown);
+}
+
 NotificationRequest PinwellNotificationService::reconciledRequest(const Desired& desired,
                                                                   const QString& subtitle) const
 {

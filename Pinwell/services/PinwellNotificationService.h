@@ -41,6 +41,7 @@ public:
     QCoro::Task<ReminderReport> reconcileReminders(QList<Continuation> cues, bool switchedOn,
                                                    QDateTime now) override;
     void markRemindersReviewed(const QList<Continuation>& cues) override;
+    QCoro::Task<void> forgetAllReminders() override;
 
     // The ledger: delivery key to "delivered", "reviewed" or any other text kept as it is.
     // Empty when nothing is stored or the stored value is not a dictionary of texts.

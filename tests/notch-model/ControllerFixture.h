@@ -56,6 +56,7 @@ public:
     QCoro::Task<ReminderReport> reconcileReminders(QList<Continuation> cues, bool switchedOn,
                                                    QDateTime now) override;
     void markRemindersReviewed(const QList<Continuation>& cues) override;
+    QCoro::Task<void> forgetAllReminders() override { co_return; }
 };
 
 // A service that only schedules (no reconciliation): cancelled reminders are recorded.
