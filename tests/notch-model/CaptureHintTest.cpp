@@ -6,6 +6,7 @@
 
 using namespace pinwell;
 using namespace pinwell::test;
+using namespace pinwell::test::composer;
 using namespace std::chrono_literals;
 
 namespace {

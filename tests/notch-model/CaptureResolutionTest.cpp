@@ -8,6 +8,7 @@
 
 using namespace pinwell;
 using namespace pinwell::test;
+using namespace pinwell::test::composer;
 using namespace std::chrono_literals;
 
 namespace {

@@ -5,7 +5,7 @@
 
 #include <QCoreApplication>
 
-namespace pinwell::test {
+namespace pinwell::test::composer {
 
 QCoro::Task<StorageResult<QList<Continuation>>> MemoryRepository::loadContinuations()
 {
@@ -168,4 +168,4 @@ PinwellContext fileManagerFolder(bool selectionKnown)
     return place;
 }
 
-} // namespace pinwell::test
+} // namespace pinwell::test::composer

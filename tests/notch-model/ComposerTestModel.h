@@ -9,7 +9,7 @@
 
 #include <memory>
 
-namespace pinwell::test {
+namespace pinwell::test::composer {
 
 // Cues kept in memory. A save answers `nextSaveError` once when set, and a duplicate when a
 // stored cue has the same payload and place.
@@ -102,4 +102,4 @@ PinwellContext browserPage(const QString& address);
 PinwellContext framerPlace();
 PinwellContext fileManagerFolder(bool selectionKnown);
 
-} // namespace pinwell::test
+} // namespace pinwell::test::composer

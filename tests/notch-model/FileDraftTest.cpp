@@ -9,6 +9,7 @@
 
 using namespace pinwell;
 using namespace pinwell::test;
+using namespace pinwell::test::composer;
 
 namespace {
 
