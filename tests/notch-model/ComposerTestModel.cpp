@@ -79,7 +79,7 @@ QCoro::Task<platform::Status<AccessFailure>> IdleContentAccess::revealFile(Conti
 
 ComposerTestModel::ComposerTestModel()
 {
-    preferences = std::make_unique<PinwellPreferences>(*defaults);
+    preferences = std::make_unique<PinwellPreferences>(*defaults, loginItem, desktopApplications);
     model = std::make_unique<NotchViewModel>(
         NotchViewModel::Services{repository,
                                  *preferences,

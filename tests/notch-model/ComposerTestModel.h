@@ -5,7 +5,9 @@
 #include "Pinwell/storage/PinwellPreferences.h"
 #include "Platform/UserDefaults.h"
 #include "Platform/fake/FakeClock.h"
+#include "Platform/fake/FakeDesktop.h"
 #include "Platform/fake/FakeFileBookmarks.h"
+#include "Platform/fake/FakeLoginItem.h"
 
 #include <memory>
 
@@ -85,6 +87,8 @@ struct ComposerTestModel {
     platform::FakeClock clock;
     platform::FakeFileBookmarks files;
     std::unique_ptr<platform::UserDefaults> defaults = platform::UserDefaults::inMemory();
+    platform::FakeLoginItem loginItem;
+    platform::FakeDesktopApplications desktopApplications;
     std::unique_ptr<PinwellPreferences> preferences;
     MemoryRepository repository;
     RecordingNotifications notifications;

@@ -15,10 +15,12 @@
 #include "Pinwell/notch-model/NotchViewModel.h"
 #include "Pinwell/storage/JSONContinuationRepository.h"
 #include "Pinwell/storage/PinwellPreferences.h"
+#include "Platform/DesktopApplications.h"
 #include "Platform/OwnApplicationId.h"
 #include "Platform/UserDefaults.h"
 #include "Platform/linux/AtspiAccessibility.h"
 #include "Platform/linux/X11Workspace.h"
+#include "Platform/linux/XdgAutostartEntry.h"
 
 #include <QGuiApplication>
 #include <QJsonArray>
@@ -232,7 +234,9 @@ int main(int argc, char** argv)
         return workspace.focusedWindowTitle(process);
     };
     auto defaults = UserDefaults::inMemory();
-    PinwellPreferences preferences(*defaults);
+    XdgAutostartEntry loginItem(temporary.filePath(QStringLiteral("autostart.desktop")),
+                                QStringLiteral("notch-model-probe"));
+    PinwellPreferences preferences(*defaults, loginItem, DesktopApplications::system());
     PinwellContextPreferences contextPreferences(preferences);
     Clock& clock = Clock::system();
     JSONContinuationRepository repository(folder + QStringLiteral("/continuations-v1.json"),
