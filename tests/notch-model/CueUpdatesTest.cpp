@@ -25,6 +25,18 @@ const QList<ChecklistItem>& itemsOf(const Continuation& cue)
     return cue.payload.as<ContinuationPayload::Checklist>()->items;
 }
 
+// Three notes whose reminders came due at 8:00, 8:10 and 8:20.
+QList<Continuation> threeDueReminders(CueTestModel& t)
+{
+    QList<Continuation> due;
+    for (int i = 0; i < 3; ++i) {
+        Continuation timed = note(QString("Reminder %1").arg(i), utc(2026, 1, 5, 7, i));
+        timed.noteReminderAt = utc(2026, 1, 5, 8, 10 * i);
+        due.append(t.seed(timed));
+    }
+    return due;
+}
+
 const Continuation* storedCue(FlakyRepository& repository, const QUuid& id)
 {
     static QList<Continuation> stored;
@@ -431,17 +443,11 @@ TEST(CueUpdates, onlyADoneChecklistWithStepsIsOfferedForReuse)
 TEST(CueUpdates, doneMovesTheReminderCardToTheWokenCueInItsPlaceOrRestsTheNotch)
 {
     CueTestModel t;
-    QList<Continuation> woken;
-    for (int i = 0; i < 3; ++i) {
-        Continuation timed = note(QString("Reminder %1").arg(i), utc(2026, 1, 5, 7, i));
-        timed.noteReminderAt = utc(2026, 1, 5, 8, 10 * i);
-        woken.append(t.seed(timed));
-    }
+    const QList<Continuation> woken = threeDueReminders(t);
     const Continuation other = t.seed(note("Not woken", utc(2026, 1, 5, 7, 30)));
     ASSERT_TRUE(t.model->wakeDueReminders());
     t.drain();
-    ASSERT_EQ(t.model->presentedCueIDs(),
-              (QList<QUuid>{woken[0].id, woken[1].id, woken[2].id}));
+    ASSERT_EQ(t.model->presentedCueIDs(), (QList<QUuid>{woken[0].id, woken[1].id, woken[2].id}));
     t.model->showReminder(*t.listed(woken[1].id));
 
     // A cue that is not on the card only leaves the woken cues.
@@ -469,12 +475,7 @@ TEST(CueUpdates, doneMovesTheReminderCardToTheWokenCueInItsPlaceOrRestsTheNotch)
 TEST(CueUpdates, aCardShowingTheLastWokenCueMovesToTheNewLastOne)
 {
     CueTestModel t;
-    QList<Continuation> woken;
-    for (int i = 0; i < 3; ++i) {
-        Continuation timed = note(QString("Reminder %1").arg(i), utc(2026, 1, 5, 7, i));
-        timed.noteReminderAt = utc(2026, 1, 5, 8, 10 * i);
-        woken.append(t.seed(timed));
-    }
+    const QList<Continuation> woken = threeDueReminders(t);
     ASSERT_TRUE(t.model->wakeDueReminders());
     t.drain();
     t.model->showReminder(*t.listed(woken[2].id));
