@@ -8,20 +8,28 @@
 #include "Pinwell/model/UrlComponents.h"
 #include "Platform/Workspace.h"
 
+#include <QDir>
 #include <QFileInfo>
 
 namespace pinwell {
 namespace {
 
-// An absolute path, or a local file address, as a standardised path.
+// The path a text shows, standardised: an absolute path, "~" or a path under "~/" in the home
+// folder, or a local file address (decoded). None for anything else, and for a path with a NUL,
+// which no file can have.
 std::optional<QString> localPath(const QString& text)
 {
     const QString value = text::trimmed(text);
+    std::optional<QString> path;
     if (value.startsWith(u'/'))
-        return PayloadIdentity::standardizedPath(value);
-    if (const auto url = AccessibilityDocumentContextReader::documentFileURL(value))
-        return url->toLocalFile();
-    return std::nullopt;
+        path = value;
+    else if (value == u"~" || value.startsWith(u"~/"))
+        path = QDir::homePath() + value.mid(1);
+    else if (const auto url = AccessibilityDocumentContextReader::documentFileURL(value))
+        path = url->toLocalFile();
+    if (!path || path->contains(QChar(u'\0')))
+        return std::nullopt;
+    return PayloadIdentity::standardizedPath(*path);
 }
 
 std::optional<QString> locationPath(const QString& value)
@@ -36,9 +44,14 @@ QString folderAddress(const QString& path)
 
 } // namespace
 
+// Symbolic links are followed for the check; the folder keeps the path the window shows.
 bool FileManagerFolderReader::isFolder(const QString& path) const
 {
-    const auto values = m_files.resourceValues(path);
+    auto values = m_files.resourceValues(path);
+    if (values && values->kind == platform::FileKind::symbolicLink) {
+        const QString real = QFileInfo(path).canonicalFilePath();
+        values = real.isEmpty() ? std::nullopt : m_files.resourceValues(real);
+    }
     return values && values->kind == platform::FileKind::directory;
 }
 
@@ -53,10 +66,8 @@ std::optional<QString> FileManagerFolderReader::folderFromTitle(const QString& t
             candidates.append(whole.left(at));
     }
     for (const QString& candidate : std::as_const(candidates)) {
-        if (!candidate.startsWith(u'/'))
-            continue;
-        const QString path = PayloadIdentity::standardizedPath(candidate);
-        if (path != u"/" && isFolder(path))
+        const auto path = localPath(candidate);
+        if (path && *path != u"/" && isFolder(*path))
             return path;
     }
     return std::nullopt;

@@ -27,8 +27,8 @@ public:
     QCoro::Task<FileManagerFolderRead> readFrontWindow(CancellationToken token = {}) override;
 
     // The folder a window title names: the whole title, or the part before a " - ", " – " or
-    // " — " that file managers put before their own name, when it is an absolute path of a
-    // folder.
+    // " — " that file managers put before their own name, when it is an absolute path, a path
+    // under "~" or a local file address of a folder.
     std::optional<QString> folderFromTitle(const QString& title) const;
 
 private:

@@ -2,8 +2,6 @@
 
 #include "Pinwell/languages/LanguageStore.h"
 #include "Pinwell/services/ReminderTexts.h"
-#include "Pinwell/services/SystemReminderTransport.h"
-#include "Platform/linux/FreedesktopNotificationCenter.h"
 
 #include <QSet>
 #include <algorithm>
@@ -100,14 +98,6 @@ QTimeZone PinwellNotificationService::timeZone() const
 {
     const QTimeZone zone = m_timeZone ? *m_timeZone : QTimeZone::systemTimeZone();
     return zone.isValid() ? zone : QTimeZone::utc();
-}
-
-std::unique_ptr<PinwellNotificationService> PinwellNotificationService::makeDefault()
-{
-    auto& center = platform::FreedesktopNotificationCenter::shared();
-    return std::make_unique<PinwellNotificationService>(
-        std::make_unique<SystemReminderTransport>(center), center,
-        platform::UserDefaults::standard());
 }
 
 QString PinwellNotificationService::noteReminderIdentifier(const QUuid& cueID)
@@ -210,6 +200,24 @@ void PinwellNotificationService::markRemindersReviewed(const QList<Continuation>
             ledger.insert(*key, reviewed);
     }
     storeLedger(ledger);
+}
+
+QCoro::Task<void> PinwellNotificationService::forgetAllReminders()
+{
+    // Removed first, so that nothing read while the lists are fetched survives.
+    m_defaults.remove(ledgerKey);
+    const auto pendingRequests = co_await m_center.pendingRequests();
+    const auto delivered = co_await m_center.deliveredNotifications();
+    QStringList pending;
+    for (const NotificationRequest& request : pendingRequests)
+        pending.append(request.identifier);
+    QStringList shown;
+    for (const platform::DeliveredNotification& notification : delivered)
+        shown.append(notification.request.identifier);
+    if (!pending.isEmpty())
+        m_center.removePendingRequests(pending);
+    if (!shown.isEmpty())
+        m_center.removeDeliveredNotifications(shown);
 }
 
 NotificationRequest PinwellNotificationService::reconciledRequest(const Desired& desired,

@@ -335,3 +335,51 @@ TEST_F(EngineOnX11Test, aMomentWithNothingInFrontBetweenTwoWindowsOfOneBrowserIs
     advance(100ms);
     EXPECT_EQ(log.size(), 4);
 }
+
+TEST_F(EngineOnX11Test, aFolderTitleIsReadWhereThePathIsReal)
+{
+    QDir().mkpath(folder.path() + "/My Notes");
+    ASSERT_TRUE(QFile::link(documents, folder.path() + "/Link"));
+    const QByteArray home = qgetenv("HOME");
+    qputenv("HOME", QFile::encodeName(folder.path()));
+    const QString base = "file://" + QDir(folder.path()).canonicalPath();
+
+    StandInProcess filesProcess;
+    const xcb_window_t files =
+        desktop.createWindow(filesProcess.pid(), "org.gnome.Nautilus", "Org.gnome.Nautilus", "Home",
+                             "org.gnome.Nautilus");
+    engine->setDeepBrowserContext(true, false);
+    engine->start();
+    desktop.setActiveWindow(files);
+    ASSERT_TRUE(logReaches(2));
+
+    struct Case {
+        QString title;
+        QString published;
+    };
+    const QString withNul = documents + QChar(u'\0') + "/etc - Files";
+    const Case cases[] = {
+        {"~/Docs - Files", "reliable title=Docs folder=" + base + "/Docs/"},
+        {"file://" + folder.path() + "/My%20Notes - Files",
+         "reliable title=My Notes folder=" + base + "/My%20Notes/"},
+        {folder.path() + "/Link - Files", "reliable title=Link folder=" + base + "/Link/"},
+        {withNul, "reliable title=" + withNul},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.title.toStdString());
+        desktop.setTitle(files, c.title);
+        ASSERT_TRUE(
+            spinUntil([&] { return workspace->focusedWindowTitle(filesProcess.pid()) == c.title; },
+                      patience));
+        settle();
+        const qsizetype before = log.size();
+        advance(90ms);
+        ASSERT_TRUE(logReaches(before + 1));
+        EXPECT_EQ(log.last(), "org.freedesktop.FileManager1 " + c.published);
+        // The loop's next reads publish the same place, never a stale read without it.
+        advance(1000ms);
+        ASSERT_TRUE(logReaches(before + 2));
+        EXPECT_EQ(log.last(), "org.freedesktop.FileManager1 " + c.published);
+    }
+    qputenv("HOME", home);
+}
