@@ -142,9 +142,10 @@ TEST_P(PillLook, nothingIsPaintedOutsideTheSurfaceCollapsedOrExpanded)
 
     desktop.input().movePointer(onThePill);
     ASSERT_TRUE(waitUntil([&] { return looksExpanded(desktop); }));
-    // Settled: two captures in a row agree.
+    // Settled: captures a tenth of a second apart agree (a spring can pause at its turn).
     QImage last;
     waitUntil([&] {
+        QThread::msleep(100);
         const QImage now = desktop.capture(pillWindow);
         const bool same = now == last;
         last = now;
