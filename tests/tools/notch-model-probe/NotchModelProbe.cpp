@@ -19,6 +19,8 @@
 #include "Platform/UserDefaults.h"
 #include "Platform/linux/AtspiAccessibility.h"
 #include "Platform/linux/X11Workspace.h"
+#include "Platform/linux/XdgApplications.h"
+#include "Platform/linux/XdgAutostartEntry.h"
 
 #include <QGuiApplication>
 #include <QJsonArray>
@@ -232,7 +234,9 @@ int main(int argc, char** argv)
         return workspace.focusedWindowTitle(process);
     };
     auto defaults = UserDefaults::inMemory();
-    PinwellPreferences preferences(*defaults);
+    XdgAutostartEntry loginItem;
+    XdgApplications applications;
+    PinwellPreferences preferences(*defaults, loginItem, applications);
     PinwellContextPreferences contextPreferences(preferences);
     Clock& clock = Clock::system();
     JSONContinuationRepository repository(folder + QStringLiteral("/continuations-v1.json"),
