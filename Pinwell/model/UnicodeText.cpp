@@ -295,6 +295,26 @@ qsizetype graphemeCount(QStringView s, qsizetype stop)
     return count;
 }
 
+QString graphemePrefix(const QString& s, qsizetype count)
+{
+    if (count <= 0)
+        return {};
+    if (graphemeCount(s, count) <= count)
+        return s;
+    UBreakIterator* it = characterIterator();
+    if (!it)
+        return s.left(count);
+    UErrorCode status = U_ZERO_ERROR;
+    ubrk_setText(it, units(s), int32_t(s.size()), &status);
+    if (U_FAILURE(status))
+        return s.left(count);
+    int32_t end = ubrk_first(it);
+    for (qsizetype i = 0; i < count; ++i)
+        end = ubrk_next(it);
+    ubrk_setText(it, nullptr, 0, &status);
+    return s.left(end);
+}
+
 qsizetype utf8Length(QStringView s)
 {
     qsizetype bytes = 0;

@@ -53,6 +53,8 @@ int compareCodePoints(QStringView a, QStringView b);
 // `stop` (the answer is then some number above `stop`), so a limit test on a long text costs no
 // more than the limit.
 qsizetype graphemeCount(QStringView s, qsizetype stop = std::numeric_limits<qsizetype>::max());
+// The first `count` user-perceived characters of the text (the whole text when it is shorter).
+QString graphemePrefix(const QString& s, qsizetype count);
 
 // Length of the text's UTF-8 form; a lone surrogate counts as the three bytes of U+FFFD.
 qsizetype utf8Length(QStringView s);

@@ -758,6 +758,15 @@ private:
     // Cue updates.
     void queueCueUpdate(CueUpdate update);
     QCoro::Task<void> performCueUpdate(CueUpdate update);
+    void queueChecklistToggle(const QUuid& cueID, const QUuid& itemID, bool skip);
+    // A checklist set aside into the future gets its Later notification again.
+    QCoro::Task<void> refreshChecklistLaterNotification(Continuation cue);
+
+    // Content and deletion.
+    QCoro::Task<void> openSavedPageBody(QUuid cueID);
+    // Every notification of the program and the record of deliveries, or (with a service that
+    // does not reconcile) those of the given cues.
+    QCoro::Task<void> forgetAllNotifications(QList<Continuation> cues);
 
     // Recovery.
     QCoro::Task<StorageStatus> reloadRecentlyDeleted();
@@ -767,6 +776,13 @@ private:
     QCoro::Task<void> waitForQueuedMutations();
     void registerRestoredCue(const Continuation& cue);
     void refreshSleepingPendingFlag();
+    void endRecoveryOperation(const QUuid& cueID, const std::optional<QString>& failure);
+    // A cue back from Recently Deleted or gone for good can no longer be undone.
+    void dropUndoOf(const QUuid& cueID);
+    using BackupRestoreOutcome = platform::Result<CueBackupRestoreResult, BackupFailure>;
+    QCoro::Task<void>
+    restoreBackupOperation(QList<Continuation> archiveCues,
+                           std::shared_ptr<std::optional<BackupRestoreOutcome>> outcome);
 
     // Undo.
     QCoro::Task<void> runUndoRestore(QUuid cueID, DeletedCueUndo remembered);
@@ -779,9 +795,12 @@ private:
                                        LinkPreviewStoring* store, LinkPreviewSnapshot snapshot);
     void finishLinkPreviewFetch(const QUuid& cueID, const QUuid& token);
     void forgetLinkPreviewState(const QUuid& cueID);
+    void setFetchingPreview(const QUuid& cueID, bool fetching);
+    void setPreviewMessage(const QUuid& cueID, const std::optional<QString>& message);
 
     // Place icons.
     QCoro::Task<void> loadPlaceIcon(QString key);
+    void publishPlaceIcon(const QString& key, const QByteArray& data);
 
     // Reminders.
     QCoro::Task<void> applyRemindersReviewed(QList<Continuation> cues, QSet<QUuid> ids);

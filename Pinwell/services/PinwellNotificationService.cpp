@@ -2,8 +2,6 @@
 
 #include "Pinwell/languages/LanguageStore.h"
 #include "Pinwell/services/ReminderTexts.h"
-#include "Pinwell/services/SystemReminderTransport.h"
-#include "Platform/linux/FreedesktopNotificationCenter.h"
 
 #include <QSet>
 #include <algorithm>
@@ -14,7 +12,6 @@ namespace pinwell {
 
 using platform::NotificationError;
 using platform::NotificationRequest;
-using platform::Status;
 
 namespace {
 
@@ -103,20 +100,12 @@ QTimeZone PinwellNotificationService::timeZone() const
     return zone.isValid() ? zone : QTimeZone::utc();
 }
 
-std::unique_ptr<PinwellNotificationService> PinwellNotificationService::makeDefault()
-{
-    auto& center = platform::FreedesktopNotificationCenter::shared();
-    return std::make_unique<PinwellNotificationService>(
-        std::make_unique<SystemReminderTransport>(center), center,
-        platform::UserDefaults::standard());
-}
-
 QString PinwellNotificationService::noteReminderIdentifier(const QUuid& cueID)
 {
     return QStringLiteral("sandbox-note-reminder-") + uuidText(cueID);
 }
 
-QCoro::Task<Status<NotificationError>>
+QCoro::Task<platform::Status<NotificationError>>
 PinwellNotificationService::scheduleLaterNotification(Continuation cue)
 {
     const QDateTime now = m_clock.now();
@@ -137,7 +126,7 @@ PinwellNotificationService::scheduleLaterNotification(Continuation cue)
     co_return co_await m_center.add(std::move(request));
 }
 
-QCoro::Task<Status<NotificationError>>
+QCoro::Task<platform::Status<NotificationError>>
 PinwellNotificationService::scheduleNoteReminder(Continuation cue)
 {
     const QString identifier = noteReminderIdentifier(cue.id);
@@ -211,6 +200,24 @@ void PinwellNotificationService::markRemindersReviewed(const QList<Continuation>
             ledger.insert(*key, reviewed);
     }
     storeLedger(ledger);
+}
+
+QCoro::Task<void> PinwellNotificationService::forgetAllReminders()
+{
+    // Removed first, so that nothing read while the lists are fetched survives.
+    m_defaults.remove(ledgerKey);
+    const auto pendingRequests = co_await m_center.pendingRequests();
+    const auto delivered = co_await m_center.deliveredNotifications();
+    QStringList pending;
+    for (const NotificationRequest& request : pendingRequests)
+        pending.append(request.identifier);
+    QStringList shown;
+    for (const platform::DeliveredNotification& notification : delivered)
+        shown.append(notification.request.identifier);
+    if (!pending.isEmpty())
+        m_center.removePendingRequests(pending);
+    if (!shown.isEmpty())
+        m_center.removeDeliveredNotifications(shown);
 }
 
 NotificationRequest PinwellNotificationService::reconciledRequest(const Desired& desired,

@@ -27,9 +27,6 @@ public:
                                platform::Clock& clock = platform::Clock::system(),
                                std::optional<QTimeZone> timeZone = std::nullopt);
 
-    // The program's service: the program's notification center and the standard defaults.
-    static std::unique_ptr<PinwellNotificationService> makeDefault();
-
     QCoro::Task<platform::Status<platform::NotificationError>>
     scheduleLaterNotification(Continuation cue) override;
     QCoro::Task<platform::Status<platform::NotificationError>>
@@ -41,6 +38,7 @@ public:
     QCoro::Task<ReminderReport> reconcileReminders(QList<Continuation> cues, bool switchedOn,
                                                    QDateTime now) override;
     void markRemindersReviewed(const QList<Continuation>& cues) override;
+    QCoro::Task<void> forgetAllReminders() override;
 
     // The ledger: delivery key to "delivered", "reviewed" or any other text kept as it is.
     // Empty when nothing is stored or the stored value is not a dictionary of texts.

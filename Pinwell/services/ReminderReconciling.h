@@ -21,6 +21,9 @@ public:
                                                            bool switchedOn, QDateTime now) = 0;
     // Records that the user has seen these cues in the program.
     virtual void markRemindersReviewed(const QList<Continuation>& cues) = 0;
+    // Removes every pending and shown notification of the program and the record of deliveries,
+    // as when all cue data is deleted.
+    virtual QCoro::Task<void> forgetAllReminders() = 0;
 };
 
 } // namespace pinwell

@@ -3,12 +3,14 @@
 #include "Pinwell/app/AppCoordinator.h"
 #include "Pinwell/app/HeadlessNotchPanel.h"
 #include "Pinwell/languages/LanguageStore.h"
+#include "Pinwell/storage/ContinuationStore.h"
 #include "Platform/UserDefaults.h"
 #include "Platform/fake/FakeAccessibility.h"
 #include "Platform/fake/FakeClock.h"
 #include "Platform/fake/FakeDesktop.h"
 #include "Platform/fake/FakeFileBookmarks.h"
 #include "Platform/fake/FakeGlobalHotKeys.h"
+#include "Platform/fake/FakeLoginItem.h"
 #include "Platform/fake/FakeNotificationCenter.h"
 #include "Platform/fake/FakeNotificationServer.h"
 #include "Platform/fake/FakeSoundOutput.h"
@@ -17,6 +19,8 @@
 #include "Platform/fake/FakeWorkspace.h"
 #include "support/TestSupport.h"
 
+#include <QDir>
+#include <QFile>
 #include <memory>
 
 namespace pinwell::test {
@@ -45,7 +49,7 @@ struct AppFixture {
                               soundOutput,
                               activation,
                               panels,
-                              LoginItem(home.path() + "/autostart/pinwell.desktop", "pinwell"),
+                              loginItem,
                               QStringLiteral("pinwell")};
     }
 
@@ -76,6 +80,31 @@ struct AppFixture {
         workspace.activate(pid);
     }
 
+    QString dataFolder() const { return home.path() + QStringLiteral("/data/Pinwell"); }
+
+    // The cue file, as the program finds it when it starts.
+    void writeCueFile(const QByteArray& bytes) const
+    {
+        QDir().mkpath(dataFolder());
+        QFile file(dataFolder() + QStringLiteral("/continuations-v1.json"));
+        if (file.open(QIODevice::WriteOnly))
+            file.write(bytes);
+    }
+
+    // `count` note cues created a minute ago, stored before the program starts.
+    void writeCues(int count)
+    {
+        QList<Continuation> cues;
+        for (int i = 0; i < count; ++i) {
+            Continuation cue;
+            cue.id = QUuid::createUuid();
+            cue.createdAt = clock.now().addSecs(-60);
+            cue.payload = ContinuationPayload::note(QStringLiteral("Cue %1").arg(i + 1));
+            cues.append(cue);
+        }
+        writeCueFile(ContinuationStore::encode(cues, {}));
+    }
+
     QStringList notificationTexts() const
     {
         QStringList texts;
@@ -101,6 +130,7 @@ struct AppFixture {
     platform::FakeProcessStarter starter;
     platform::FakeSoundOutput soundOutput;
     platform::FakeWindowActivation activation;
+    platform::FakeLoginItem loginItem;
     HeadlessNotchPanelFactory panels;
     std::unique_ptr<AppCoordinator> coordinator;
 };

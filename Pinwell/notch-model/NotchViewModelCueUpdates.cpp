@@ -1,0 +1,222 @@
+// Operations on saved cues: each marks the cue busy and queues one update on the mutation chain.
+#include "NotchViewModel.h"
+
+#include "Pinwell/model/JsonCoding.h"
+#include "Pinwell/storage/PinwellPreferences.h"
+
+namespace pinwell {
+
+namespace {
+
+const QString cueGoneText = QStringLiteral("This cue is no longer available.");
+
+void toggleItem(Continuation& cue, const QUuid& itemID, bool skip)
+{
+    auto* checklist = cue.payload.as<ContinuationPayload::Checklist>();
+    if (!checklist)
+        return;
+    for (ChecklistItem& item : checklist->items) {
+        if (item.id != itemID)
+            continue;
+        if (skip) {
+            item.isComplete = false;
+            item.skipped = item.skipped.value_or(false) ? std::nullopt : std::optional<bool>(true);
+        } else {
+            item.isComplete = !item.isComplete;
+            item.skipped = std::nullopt;
+        }
+        return;
+    }
+}
+
+} // namespace
+
+void NotchViewModel::queueCueUpdate(CueUpdate update)
+{
+    markBusy(update.cueID);
+    setOperationError(std::nullopt);
+    enqueueMutation([this, update = std::move(update)] { return performCueUpdate(update); });
+}
+
+QCoro::Task<void> NotchViewModel::performCueUpdate(CueUpdate update)
+{
+    const auto finish = [this, &update](bool stored) {
+        unmarkBusy(update.cueID);
+        if (update.completion)
+            update.completion(stored);
+    };
+    const Continuation* stored = findCue(update.cueID);
+    if (!stored) {
+        setOperationError(cueGoneText);
+        finish(false);
+        co_return;
+    }
+    Continuation cue = *stored;
+    update.change(cue);
+    cue.updatedAt = now();
+    auto writing = m_repository.update(cue);
+    const StorageStatus written = co_await std::move(writing);
+    if (written.isError()) {
+        setOperationError(localized(update.failureText) + QLatin1Char(' ') +
+                          localized(QStringLiteral("Your previous cue is still saved.")));
+        finish(false);
+        co_return;
+    }
+    setOperationError(std::nullopt);
+    upsertContinuation(cue);
+    if (m_reminder && m_reminder->id == cue.id)
+        setReminder(cue);
+    scheduleSnoozeWake();
+    if (update.followUp) {
+        auto following = update.followUp(cue);
+        co_await std::move(following);
+    }
+    finish(true);
+}
+
+void NotchViewModel::markDone(const QUuid& cueID)
+{
+    queueCueUpdate({
+        cueID,
+        {},
+        QStringLiteral("Pinwell could not mark this cue Done."),
+        [this](Continuation& cue) {
+            cue.completedAt = now();
+            cue.snoozedUntil = std::nullopt;
+        },
+        [this](Continuation cue) -> QCoro::Task<void> {
+            m_returnVisits.forgetVisits({cue.id});
+            m_notificationService.removeNotifications(cue.id);
+            m_notificationService.cancelNoteReminder(cue.id);
+            forgetPresentedCue(cue.id);
+            co_return;
+        },
+    });
+}
+
+void NotchViewModel::setAside(const QUuid& cueID, const QDateTime& until)
+{
+    // A date from outside (a URL command, a picker) must be one a cue can store.
+    if (!until.isValid() || !isStorableDate(until) || until < now().addSecs(30)) {
+        setOperationError(QStringLiteral("Choose a time at least 30 seconds from now."));
+        return;
+    }
+    queueCueUpdate({
+        cueID,
+        {},
+        QStringLiteral("Pinwell could not set this cue aside."),
+        [until](Continuation& cue) {
+            cue.snoozedUntil = until;
+            cue.completedAt = std::nullopt;
+        },
+        [this](Continuation cue) -> QCoro::Task<void> {
+            m_returnVisits.forgetVisits({cue.id});
+            m_notificationService.removeNotifications(cue.id);
+            if (reconciling()) {
+                co_await reconcileReminders();
+            } else if (m_preferences.systemNotifications()) {
+                auto scheduling = m_notificationService.scheduleLaterNotification(cue);
+                const auto scheduled = co_await std::move(scheduling);
+                if (scheduled.isError())
+                    setOperationError(
+                        QStringLiteral("The cue is set to Later, but its desktop notification "
+                                       "could not be scheduled. It will still wait until that "
+                                       "time. ") +
+                        platform::message(scheduled.error()));
+            }
+            forgetPresentedCue(cue.id);
+        },
+    });
+}
+
+void NotchViewModel::markWaiting(const QUuid& cueID)
+{
+    const Continuation* cue = findCue(cueID);
+    if (m_busyContinuationIDs.contains(cueID) || !cue || !cue->completedAt)
+        return;
+    queueCueUpdate({
+        cueID,
+        {},
+        QStringLiteral("Pinwell could not mark this cue Waiting."),
+        [this](Continuation& cue) {
+            cue.completedAt = std::nullopt;
+            cue.snoozedUntil = std::nullopt;
+            stampDueReminderReturn(cue);
+        },
+        [this](Continuation cue) -> QCoro::Task<void> {
+            registerCuePresent(cue.id);
+            acknowledgeDueReminder(cue);
+            auto rescheduling = rescheduleCueReminder(cue);
+            co_await std::move(rescheduling);
+        },
+    });
+}
+
+void NotchViewModel::toggleChecklistItem(const QUuid& cueID, const QUuid& itemID)
+{
+    queueChecklistToggle(cueID, itemID, false);
+}
+
+void NotchViewModel::toggleChecklistItemSkipped(const QUuid& cueID, const QUuid& itemID)
+{
+    queueChecklistToggle(cueID, itemID, true);
+}
+
+void NotchViewModel::queueChecklistToggle(const QUuid& cueID, const QUuid& itemID, bool skip)
+{
+    queueCueUpdate({
+        cueID,
+        {},
+        QStringLiteral("Pinwell could not update this checklist."),
+        [itemID, skip](Continuation& cue) { toggleItem(cue, itemID, skip); },
+        [this](Continuation cue) { return refreshChecklistLaterNotification(cue); },
+    });
+}
+
+QCoro::Task<void> NotchViewModel::refreshChecklistLaterNotification(Continuation cue)
+{
+    if (cue.completedAt || !cue.snoozedUntil || *cue.snoozedUntil <= now())
+        co_return;
+    m_notificationService.removeNotifications(cue.id);
+    if (!m_preferences.systemNotifications())
+        co_return;
+    auto scheduling = m_notificationService.scheduleLaterNotification(cue);
+    const auto scheduled = co_await std::move(scheduling);
+    if (scheduled.isError())
+        setOperationError(QStringLiteral("The checklist is saved, but its desktop notification "
+                                         "could not be updated. ") +
+                          platform::message(scheduled.error()));
+}
+
+void NotchViewModel::updateNote(const QUuid& cueID, const QString& text,
+                                std::function<void(bool)> completion)
+{
+    const auto refuse = [&](const std::optional<QString>& error) {
+        if (error)
+            setOperationError(error);
+        if (completion)
+            completion(false);
+    };
+    if (m_busyContinuationIDs.contains(cueID))
+        return refuse(std::nullopt);
+    const Continuation* cue = findCue(cueID);
+    if (!cue || !cue->payload.as<ContinuationPayload::Note>())
+        return refuse(QStringLiteral("This note is no longer available."));
+    if (text.trimmed().isEmpty())
+        return refuse(QStringLiteral("Write something before saving this note."));
+    queueCueUpdate({
+        cueID,
+        std::move(completion),
+        QStringLiteral("Pinwell could not update this note."),
+        [text](Continuation& cue) { cue.payload = ContinuationPayload::note(text); },
+        [this](Continuation cue) { return rescheduleCueReminder(cue); },
+    });
+}
+
+bool NotchViewModel::isReusableChecklist(const Continuation& cue)
+{
+    const auto* checklist = cue.payload.as<ContinuationPayload::Checklist>();
+    return cue.completedAt && checklist && !checklist->items.isEmpty();
+}
+
+} // namespace pinwell

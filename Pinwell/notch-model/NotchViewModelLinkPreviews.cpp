@@ -1,0 +1,166 @@
+// Link previews of saved link cues: one fetch at a time on a chain of their own, stale results
+// dropped by a per-cue token, the store step queued on the mutation chain.
+#include "NotchViewModel.h"
+
+#include "Pinwell/integrations/LinkPreviewService.h"
+#include "Pinwell/model/UnicodeText.h"
+
+namespace pinwell {
+
+namespace {
+
+const QString previewUnavailableText =
+    QStringLiteral("Preview unavailable. Your link is saved; you can try again later.");
+const QString previewNotSavedText =
+    QStringLiteral("Preview could not be saved. The original link is still available.");
+
+std::optional<QString> cut(const std::optional<QString>& text, qsizetype characters)
+{
+    if (!text)
+        return std::nullopt;
+    return text::graphemePrefix(*text, characters);
+}
+
+const QString* linkText(const Continuation* cue)
+{
+    const auto* link = cue ? cue->payload.as<ContinuationPayload::Link>() : nullptr;
+    return link ? &link->url : nullptr;
+}
+
+} // namespace
+
+std::optional<LinkPreviewSnapshot> NotchViewModel::linkPreview(const Continuation& cue) const
+{
+    const QString* text = linkText(&cue);
+    const auto found = m_linkPreviews.constFind(cue.id);
+    if (!text || found == m_linkPreviews.constEnd() || found->originalURL != *text)
+        return std::nullopt;
+    return *found;
+}
+
+void NotchViewModel::fetchLinkPreview(const QUuid& cueID)
+{
+    if (!m_previewStore || !m_previewFetcher || m_previewTasks.contains(cueID))
+        return;
+    const QString* text = linkText(findCue(cueID));
+    if (!text)
+        return;
+    const QUrl url(*text, QUrl::StrictMode);
+    if (!url.isValid() || !LinkPreviewService::isSafePublicHost(url)) {
+        setPreviewMessage(cueID, QStringLiteral("Preview unavailable for this address. The saved "
+                                                "link is unchanged."));
+        return;
+    }
+    PreviewFetch fetch{cueID, QUuid::createUuid(), *text, url, m_previewFetcher, m_previewStore,
+                       {}};
+    m_previewTokens.insert(cueID, fetch.token);
+    m_previewTasks.insert(cueID, fetch.cancellation);
+    setFetchingPreview(cueID, true);
+    setPreviewMessage(cueID, std::nullopt);
+    m_previewChain.enqueue([this, fetch] { return runLinkPreviewFetch(fetch); });
+}
+
+QCoro::Task<void> NotchViewModel::runLinkPreviewFetch(PreviewFetch fetch)
+{
+    const QPointer<NotchViewModel> self(this);
+    std::optional<LinkPreviewContent> content;
+    if (!fetch.cancellation.isCancelled()) {
+        auto fetching = fetch.fetcher->fetchPreview(fetch.url, fetch.cancellation);
+        auto fetched = co_await std::move(fetching);
+        if (!self)
+            co_return;
+        if (fetched.isOk() && !fetch.cancellation.isCancelled())
+            content = std::move(fetched).value();
+    }
+    if (!content) {
+        if (!fetch.cancellation.isCancelled() && m_previewTokens.value(fetch.cueID) == fetch.token)
+            setPreviewMessage(fetch.cueID, previewUnavailableText);
+        finishLinkPreviewFetch(fetch.cueID, fetch.token);
+        co_return;
+    }
+    LinkPreviewSnapshot snapshot;
+    snapshot.cueID = fetch.cueID;
+    snapshot.originalURL = fetch.linkText;
+    snapshot.capturedAt = now();
+    snapshot.title = cut(content->title, 512);
+    snapshot.host = fetch.url.host();
+    snapshot.resolvedURL = content->resolvedURL;
+    snapshot.favicon = content->favicon;
+    snapshot.image = content->image;
+    snapshot.siteName = cut(content->siteName, 128);
+    snapshot.pageDescription = cut(content->pageDescription, 1024);
+    const ChainTicket stored = enqueueMutation(
+        [this, cueID = fetch.cueID, token = fetch.token, text = fetch.linkText, store = fetch.store,
+         snapshot] { return storeLinkPreview(cueID, token, text, store, snapshot); });
+    co_await stored.finished();
+    if (self)
+        finishLinkPreviewFetch(fetch.cueID, fetch.token);
+}
+
+QCoro::Task<void> NotchViewModel::storeLinkPreview(QUuid cueID, QUuid token, QString linkText,
+                                                   LinkPreviewStoring* store,
+                                                   LinkPreviewSnapshot snapshot)
+{
+    const QPointer<NotchViewModel> self(this);
+    const QString* current = pinwell::linkText(findCue(cueID));
+    if (m_previewTokens.value(cueID) != token || !current || *current != linkText)
+        co_return;
+    auto saving = store->save(snapshot);
+    const auto saved = co_await std::move(saving);
+    if (!self)
+        co_return;
+    if (saved.isError()) {
+        setPreviewMessage(cueID, previewNotSavedText);
+        co_return;
+    }
+    // Only this cue's entry changes; the other stored previews are as they were loaded.
+    SnapshotMap previews = m_linkPreviews;
+    previews.insert(cueID, snapshot);
+    setLinkPreviews(previews);
+}
+
+void NotchViewModel::finishLinkPreviewFetch(const QUuid& cueID, const QUuid& token)
+{
+    if (!m_previewTokens.contains(cueID) || m_previewTokens.value(cueID) != token)
+        return;
+    m_previewTasks.remove(cueID);
+    m_previewTokens.remove(cueID);
+    setFetchingPreview(cueID, false);
+}
+
+void NotchViewModel::forgetLinkPreviewState(const QUuid& cueID)
+{
+    m_previewTokens.remove(cueID);
+    if (m_previewTasks.contains(cueID))
+        m_previewTasks.take(cueID).cancel();
+    setFetchingPreview(cueID, false);
+    setPreviewMessage(cueID, std::nullopt);
+}
+
+void NotchViewModel::setFetchingPreview(const QUuid& cueID, bool fetching)
+{
+    QSet<QUuid> ids = m_fetchingPreviewIDs;
+    if (fetching)
+        ids.insert(cueID);
+    else
+        ids.remove(cueID);
+    setFetchingPreviewIDs(ids);
+}
+
+void NotchViewModel::setPreviewMessage(const QUuid& cueID, const std::optional<QString>& message)
+{
+    PreviewMessageMap messages = m_previewMessages;
+    if (message)
+        messages.insert(cueID, *message);
+    else
+        messages.remove(cueID);
+    setPreviewMessages(messages);
+}
+
+void NotchViewModel::cancelLinkPreviewFetches()
+{
+    for (const QUuid& cueID : m_previewTasks.keys())
+        forgetLinkPreviewState(cueID);
+}
+
+} // namespace pinwell

@@ -1,0 +1,276 @@
+// Recently Deleted (reload, restore, purge) and the backup snapshot, preview and restore.
+#include "NotchViewModel.h"
+
+#include "Pinwell/languages/LanguageStore.h"
+
+#include <algorithm>
+
+namespace pinwell {
+
+namespace {
+
+struct RecoverySnapshot {
+    QList<Continuation> active;
+    QList<RecentlyDeletedCue> deleted;
+};
+
+// The stored cues and the live Recently Deleted entries at `now`.
+QCoro::Task<StorageResult<RecoverySnapshot>>
+readRecoverySnapshot(ContinuationRecoveryRepository& repository, QDateTime now)
+{
+    auto active = co_await repository.loadContinuations();
+    if (active.isError())
+        co_return platform::fail(std::move(active).error());
+    auto reading = repository.recentlyDeleted(now);
+    auto deleted = co_await std::move(reading);
+    if (deleted.isError())
+        co_return platform::fail(std::move(deleted).error());
+    co_return platform::ok(RecoverySnapshot{std::move(active).value(), std::move(deleted).value()});
+}
+
+platform::Result<CueBackupRestorePreview, BackupFailure>
+restorePreview(const QList<Continuation>& archiveCues, const RecoverySnapshot& snapshot,
+               const QDateTime& now)
+{
+    QSet<QUuid> activeIDs;
+    for (const Continuation& cue : snapshot.active)
+        activeIDs.insert(cue.id);
+    QSet<QUuid> deletedIDs;
+    for (const RecentlyDeletedCue& entry : snapshot.deleted)
+        deletedIDs.insert(entry.id());
+    auto preview = CueBackupArchive::restorePreview(archiveCues, activeIDs, deletedIDs, now);
+    if (preview.isError())
+        return platform::fail(BackupFailure(preview.error()));
+    return platform::ok(std::move(preview).value());
+}
+
+QList<RecentlyDeletedCue> withoutCue(QList<RecentlyDeletedCue> entries, const QUuid& cueID)
+{
+    entries.removeIf([&](const RecentlyDeletedCue& entry) { return entry.id() == cueID; });
+    return entries;
+}
+
+} // namespace
+
+QString BackupFailure::message() const
+{
+    if (const auto* error = std::get_if<CueBackupError>(&value))
+        return pinwell::message(*error);
+    if (const auto* error = std::get_if<StorageError>(&value))
+        return error->message();
+    return LanguageStore::localized(
+        QStringLiteral("A restore is already running. Your cues have not changed."));
+}
+
+QCoro::Task<StorageStatus> NotchViewModel::reloadRecentlyDeleted()
+{
+    ContinuationRecoveryRepository* recoverable = recovery();
+    if (!recoverable)
+        co_return platform::ok();
+    auto reading = recoverable->recentlyDeleted(now());
+    auto entries = co_await std::move(reading);
+    if (entries.isError())
+        co_return platform::fail(std::move(entries).error());
+    setRecentlyDeletedCues(entries.value());
+    co_return platform::ok();
+}
+
+QCoro::Task<void> NotchViewModel::refreshRecentlyDeleted()
+{
+    const StorageStatus reloaded = co_await reloadRecentlyDeleted();
+    if (reloaded.isError())
+        setOperationError(localized(QStringLiteral(
+            "Recently Deleted could not be loaded. Your saved cues are unchanged.")));
+}
+
+void NotchViewModel::restoreFromRecentlyDeleted(const QUuid& cueID)
+{
+    startRecoveryOperation(cueID, true);
+}
+
+void NotchViewModel::permanentlyDeleteRecentlyDeleted(const QUuid& cueID)
+{
+    startRecoveryOperation(cueID, false);
+}
+
+void NotchViewModel::startRecoveryOperation(const QUuid& cueID, bool restore)
+{
+    if (m_isCueRecoveryBusy || m_busyContinuationIDs.contains(cueID) || !recovery())
+        return;
+    setIsCueRecoveryBusy(true);
+    markBusy(cueID);
+    enqueueMutation([this, cueID, restore] {
+        return restore ? restoreDeletedCueOperation(cueID) : purgeDeletedCueOperation(cueID);
+    });
+}
+
+void NotchViewModel::endRecoveryOperation(const QUuid& cueID, const std::optional<QString>& failure)
+{
+    if (failure)
+        setOperationError(localized(*failure));
+    unmarkBusy(cueID);
+    setIsCueRecoveryBusy(false);
+}
+
+QCoro::Task<void> NotchViewModel::restoreDeletedCueOperation(QUuid cueID)
+{
+    const QString notRestored = QStringLiteral("The cue could not be restored. Nothing was "
+                                               "overwritten.");
+    ContinuationRecoveryRepository* recoverable = recovery();
+    const QDateTime at = now();
+    auto reading = recoverable->recentlyDeleted(at);
+    auto entries = co_await std::move(reading);
+    if (entries.isError())
+        co_return endRecoveryOperation(cueID, notRestored);
+    const auto found =
+        std::find_if(entries.value().begin(), entries.value().end(),
+                     [&](const RecentlyDeletedCue& entry) { return entry.id() == cueID; });
+    if (found == entries.value().end()) {
+        setRecentlyDeletedCues(entries.value());
+        co_return endRecoveryOperation(cueID,
+                                       QStringLiteral("This deleted cue is no longer available."));
+    }
+    // A restored cue comes back with its reminder off and counts as just seen.
+    Continuation replacement = found->cue;
+    replacement.noteReminderAt = std::nullopt;
+    replacement.reminderTimeZoneID = std::nullopt;
+    replacement.snoozedUntil = std::nullopt;
+    replacement.returnedAt = at;
+    auto restoring = recoverable->restoreDeleted(cueID, replacement, at);
+    auto restored = co_await std::move(restoring);
+    if (restored.isError())
+        co_return endRecoveryOperation(cueID, notRestored);
+    setRecentlyDeletedCues(withoutCue(m_recentlyDeletedCues, cueID));
+    registerRestoredCue(restored.value());
+    refreshSleepingPendingFlag();
+    dropUndoOf(cueID);
+    setOperationError(std::nullopt);
+    endRecoveryOperation(cueID, std::nullopt);
+}
+
+QCoro::Task<void> NotchViewModel::purgeDeletedCueOperation(QUuid cueID)
+{
+    auto purging = recovery()->purgeDeleted(cueID, now());
+    const StorageStatus purged = co_await std::move(purging);
+    if (purged.isError())
+        co_return endRecoveryOperation(cueID, QStringLiteral("The cue could not be permanently "
+                                                             "deleted. It is still in Recently "
+                                                             "Deleted."));
+    setRecentlyDeletedCues(withoutCue(m_recentlyDeletedCues, cueID));
+    dropUndoOf(cueID);
+    setOperationError(std::nullopt);
+    endRecoveryOperation(cueID, std::nullopt);
+}
+
+void NotchViewModel::dropUndoOf(const QUuid& cueID)
+{
+    if (!m_deletedCueUndo || m_deletedCueUndo->cue.id != cueID)
+        return;
+    m_deletedCueUndo = std::nullopt;
+    setCanUndoCueDeletion(false);
+    hideDeletionFeedback();
+}
+
+void NotchViewModel::registerRestoredCue(const Continuation& cue)
+{
+    upsertContinuation(cue);
+    registerCuePresent(cue.id);
+    m_notificationService.removeNotifications(cue.id);
+    m_notificationService.cancelNoteReminder(cue.id);
+}
+
+void NotchViewModel::refreshSleepingPendingFlag()
+{
+    if (m_state.kind() == NotchState::Kind::sleeping)
+        setState(NotchState{NotchState::Sleeping{hasPendingContinuations()}});
+}
+
+QCoro::Task<void> NotchViewModel::waitForQueuedMutations()
+{
+    if (const auto tail = m_mutationChain.tail())
+        co_await tail->finished();
+}
+
+QCoro::Task<platform::Result<QList<Continuation>, BackupFailure>>
+NotchViewModel::loadBackupSnapshot()
+{
+    co_await waitForQueuedMutations();
+    ContinuationRecoveryRepository* recoverable = recovery();
+    if (!recoverable)
+        co_return platform::fail(BackupFailure(CueBackupError::invalidArchive));
+    auto reading = readRecoverySnapshot(*recoverable, now());
+    auto snapshot = co_await std::move(reading);
+    if (snapshot.isError())
+        co_return platform::fail(BackupFailure(std::move(snapshot).error()));
+    co_return platform::ok(std::move(snapshot).value().active);
+}
+
+QCoro::Task<platform::Result<CueBackupRestorePreview, BackupFailure>>
+NotchViewModel::prepareBackupRestore(QList<Continuation> archiveCues)
+{
+    co_await waitForQueuedMutations();
+    ContinuationRecoveryRepository* recoverable = recovery();
+    if (!recoverable)
+        co_return platform::fail(BackupFailure(CueBackupError::invalidArchive));
+    const QDateTime at = now();
+    auto reading = readRecoverySnapshot(*recoverable, at);
+    auto snapshot = co_await std::move(reading);
+    if (snapshot.isError())
+        co_return platform::fail(BackupFailure(std::move(snapshot).error()));
+    co_return restorePreview(archiveCues, snapshot.value(), at);
+}
+
+QCoro::Task<platform::Result<CueBackupRestoreResult, BackupFailure>>
+NotchViewModel::restoreBackup(QList<Continuation> archiveCues)
+{
+    if (m_isCueRecoveryBusy)
+        co_return platform::fail(BackupFailure(BackupFailure::RestoreRunning{}));
+    if (!recovery())
+        co_return platform::fail(BackupFailure(CueBackupError::invalidArchive));
+    const auto checked = CueBackupArchive::sanitizedCues(archiveCues);
+    if (checked.isError())
+        co_return platform::fail(BackupFailure(checked.error()));
+    setIsCueRecoveryBusy(true);
+    auto outcome = std::make_shared<std::optional<BackupRestoreOutcome>>();
+    const ChainTicket ticket = enqueueMutation(
+        [this, archiveCues, outcome] { return restoreBackupOperation(archiveCues, outcome); });
+    co_await ticket.finished();
+    setIsCueRecoveryBusy(false);
+    if (!*outcome)
+        co_return platform::fail(BackupFailure(CueBackupError::invalidArchive));
+    co_return std::move(**outcome);
+}
+
+QCoro::Task<void>
+NotchViewModel::restoreBackupOperation(QList<Continuation> archiveCues,
+                                       std::shared_ptr<std::optional<BackupRestoreOutcome>> outcome)
+{
+    const QDateTime at = now();
+    auto reading = readRecoverySnapshot(*recovery(), at);
+    auto snapshot = co_await std::move(reading);
+    if (snapshot.isError()) {
+        outcome->emplace(platform::fail(BackupFailure(std::move(snapshot).error())));
+        co_return;
+    }
+    auto preview = restorePreview(archiveCues, snapshot.value(), at);
+    if (preview.isError()) {
+        outcome->emplace(platform::fail(std::move(preview).error()));
+        co_return;
+    }
+    auto restoring = recovery()->restoreDeletedCues(preview.value().candidates, at);
+    auto appended = co_await std::move(restoring);
+    if (appended.isError()) {
+        outcome->emplace(platform::fail(BackupFailure(std::move(appended).error())));
+        co_return;
+    }
+    for (const Continuation& cue : appended.value())
+        registerRestoredCue(cue);
+    refreshSleepingPendingFlag();
+    setRecentlyDeletedCues(snapshot.value().deleted);
+    setOperationError(std::nullopt);
+    const int restored = int(appended.value().size());
+    outcome->emplace(
+        platform::ok(CueBackupRestoreResult{restored, int(archiveCues.size()) - restored}));
+}
+
+} // namespace pinwell

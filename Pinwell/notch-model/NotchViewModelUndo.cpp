@@ -1,0 +1,161 @@
+// Undo of the last deletion, and the countdown of the bar that offers it.
+#include "NotchViewModel.h"
+
+#include <algorithm>
+
+namespace pinwell {
+
+void NotchViewModel::undoLastDeletion()
+{
+    if (!m_deletedCueUndo || m_busyContinuationIDs.contains(m_deletedCueUndo->cue.id))
+        return;
+    const QUuid cueID = m_deletedCueUndo->cue.id;
+    markBusy(cueID);
+    setOperationError(std::nullopt);
+    enqueueMutation([this, cueID, remembered = *m_deletedCueUndo] {
+        return runUndoRestore(cueID, remembered);
+    });
+}
+
+QCoro::Task<void> NotchViewModel::runUndoRestore(QUuid cueID, DeletedCueUndo remembered)
+{
+    if (!m_deletedCueUndo || m_deletedCueUndo->cue.id != cueID) {
+        unmarkBusy(cueID);
+        co_return;
+    }
+    if (findCue(cueID)) {
+        setOperationError(
+            localized(QStringLiteral("This cue already exists. Nothing was overwritten.")));
+        unmarkBusy(cueID);
+        co_return;
+    }
+    Continuation cue = remembered.cue;
+    stampDueReminderReturn(cue);
+
+    std::optional<Continuation> restored;
+    bool failed = false;
+    ContinuationRecoveryRepository* recoverable = recovery();
+    const bool listedAsDeleted =
+        std::any_of(m_recentlyDeletedCues.begin(), m_recentlyDeletedCues.end(),
+                    [&](const RecentlyDeletedCue& entry) { return entry.id() == cueID; });
+    if (recoverable && listedAsDeleted) {
+        auto restoring = recoverable->restoreDeleted(cueID, cue, now());
+        auto answer = co_await std::move(restoring);
+        failed = answer.isError();
+        if (!failed) {
+            restored = std::move(answer).value();
+            QList<RecentlyDeletedCue> entries = m_recentlyDeletedCues;
+            entries.removeIf([&](const RecentlyDeletedCue& entry) { return entry.id() == cueID; });
+            setRecentlyDeletedCues(entries);
+        }
+    } else {
+        auto saving = m_repository.save(cue);
+        auto answer = co_await std::move(saving);
+        failed = answer.isError();
+        if (!failed && answer.value().kind == SaveOutcome::Kind::inserted)
+            restored = answer.value().cue;
+    }
+    if (failed) {
+        setOperationError(localized(
+            QStringLiteral("Pinwell could not restore this cue. You can try Undo again.")));
+        unmarkBusy(cueID);
+        co_return;
+    }
+    if (!restored || restored->id != cueID) {
+        setOperationError(localized(
+            QStringLiteral("A matching cue already exists. The deleted cue is kept for Undo.")));
+        unmarkBusy(cueID);
+        co_return;
+    }
+
+    m_deletedCueUndo = std::nullopt;
+    setCanUndoCueDeletion(false);
+    hideDeletionFeedback();
+    upsertContinuation(*restored);
+    registerCuePresent(cueID);
+    acknowledgeDueReminder(*restored);
+    if (remembered.preview) {
+        SnapshotMap previews = m_linkPreviews;
+        previews.insert(cueID, *remembered.preview);
+        setLinkPreviews(previews);
+        if (m_previewStore) {
+            auto storing = m_previewStore->save(*remembered.preview);
+            const auto stored = co_await std::move(storing);
+            if (stored.isError())
+                setOperationError(localized(QStringLiteral(
+                    "The cue was restored, but its saved preview could not be restored.")));
+        }
+    }
+    auto rescheduling = rescheduleCueReminder(*restored);
+    co_await std::move(rescheduling);
+    unmarkBusy(cueID);
+}
+
+double NotchViewModel::deletionCountdownNow() const
+{
+    return deletionCountdownTime(m_clock);
+}
+
+void NotchViewModel::showDeletionFeedback(double seconds)
+{
+    if (!m_canUndoCueDeletion)
+        return;
+    if (!m_isDeletionFeedbackVisible)
+        m_deletionFeedbackHolds.clear();
+    const double t = deletionCountdownNow();
+    DeletionCountdown countdown{std::max(seconds, DeletionCountdown::minimumDuration),
+                                std::max(seconds, 0.0), t};
+    if (!m_deletionFeedbackHolds.empty())
+        countdown.pause(t);
+    setDeletionFeedbackCountdown(countdown);
+    setIsDeletionFeedbackVisible(true);
+    scheduleDeletionFeedbackEnd();
+}
+
+void NotchViewModel::scheduleDeletionFeedbackEnd()
+{
+    m_deletionFeedbackTask.cancel();
+    const QUuid token = QUuid::createUuid();
+    m_deletionFeedbackToken = token;
+    const DeletionCountdown& countdown = m_deletionFeedbackCountdown;
+    if (!m_isDeletionFeedbackVisible || !countdown.startedAt)
+        return;
+    const double elapsed = deletionCountdownNow() - *countdown.startedAt;
+    const double delay = std::max(countdown.remaining - std::max(elapsed, 0.0), 0.0);
+    m_deletionFeedbackTask.schedule(DelayedAction::Seconds(delay), [this, token] {
+        if (m_deletionFeedbackToken == token)
+            hideDeletionFeedback();
+    });
+}
+
+void NotchViewModel::hideDeletionFeedback()
+{
+    m_deletionFeedbackTask.cancel();
+    m_deletionFeedbackToken = std::nullopt;
+    m_deletionFeedbackHolds.clear();
+    DeletionCountdown countdown = m_deletionFeedbackCountdown;
+    countdown.remaining = 0;
+    countdown.startedAt = std::nullopt;
+    setDeletionFeedbackCountdown(countdown);
+    setIsDeletionFeedbackVisible(false);
+}
+
+void NotchViewModel::setDeletionFeedbackHold(DeletionFeedbackHold hold, bool active)
+{
+    if (!m_isDeletionFeedbackVisible)
+        return;
+    if (active)
+        m_deletionFeedbackHolds.insert(hold);
+    else
+        m_deletionFeedbackHolds.erase(hold);
+    const double t = deletionCountdownNow();
+    DeletionCountdown countdown = m_deletionFeedbackCountdown;
+    if (!m_deletionFeedbackHolds.empty())
+        countdown.pause(t);
+    else
+        countdown.resume(t);
+    setDeletionFeedbackCountdown(countdown);
+    scheduleDeletionFeedbackEnd();
+}
+
+} // namespace pinwell

@@ -1,0 +1,33 @@
+// What a freshly built controller holds, and that building it does nothing else.
+#include "CueTestModel.h"
+
+#include <gtest/gtest.h>
+
+using namespace pinwell;
+using namespace pinwell::test;
+
+TEST(Construction, aNewControllerRestsWithEmptyListsAndTouchesNothing)
+{
+    CueTestModel t;
+    const NotchViewModel& model = *t.model;
+    EXPECT_TRUE(t.repository.calls.isEmpty());
+    EXPECT_EQ(t.clock.activeTimerCount(), 0);
+    EXPECT_TRUE(t.center.added.empty());
+    EXPECT_EQ(model.state(), NotchState{NotchState::Sleeping{false}});
+    EXPECT_EQ(model.displayState(), NotchDisplayState::hidden);
+    EXPECT_TRUE(model.continuations().isEmpty());
+    EXPECT_TRUE(model.busyContinuationIDs().isEmpty());
+    EXPECT_FALSE(model.canUndoCueDeletion());
+    EXPECT_EQ(model.deletionFeedbackCountdown(), (DeletionCountdown{6.0, 0.0, std::nullopt}));
+    EXPECT_EQ(model.currentContext().createdAt, t.now());
+    EXPECT_EQ(model.contextMatch(), ContextMatch::noMatch());
+    EXPECT_EQ(model.diagnosticText(), "Waiting for display geometry…");
+    EXPECT_EQ(model.fileShelfViewportHeight(), 58);
+    EXPECT_EQ(model.checklistViewportHeight(), 56);
+    // The checklist composer starts with two empty rows, each with its own identity.
+    EXPECT_EQ(model.checklistDrafts(), (QStringList{QString(), QString()}));
+    ASSERT_EQ(model.checklistRowIDs().size(), 2);
+    EXPECT_NE(model.checklistRowIDs()[0], model.checklistRowIDs()[1]);
+    // A place counts as left after 1.5 seconds away.
+    EXPECT_EQ(model.returnVisits().meaningfulAwayInterval(), 1.5);
+}

@@ -1,0 +1,151 @@
+// Site icons of cues left at a website without an application.
+#include "CueTestModel.h"
+#include "support/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+using namespace pinwell;
+using namespace pinwell::test;
+
+namespace {
+
+Continuation websiteCue(const QString& address, std::optional<QString> application = {},
+                        PinWellScope scope = PinWellScope::website)
+{
+    Continuation cue = note("Read", utc(2026, 1, 5, 8, 0));
+    cue.context = PinwellContext{};
+    cue.context.urlString = address;
+    cue.context.applicationBundleIdentifier = application;
+    cue.context.createdAt = cue.createdAt;
+    cue.wakeScope = scope;
+    return cue;
+}
+
+struct IconTest : ::testing::Test {
+    IconTest()
+    {
+        t.model->setPlaceIconCache(&cache);
+        // No test reaches the network: every direct icon download fails.
+        t.model->placeIconResourceLoader = [this](QUrl url, qint64, bool, LinkPreviewCancellation) {
+            downloads.append(url);
+            return failedDownload();
+        };
+    }
+    static QCoro::Task<ResourceResult> failedDownload()
+    {
+        co_return platform::fail(LinkPreviewError::of(LinkPreviewFailure::unavailable));
+    }
+    void pageIcon(const QString& host, const QByteArray& icon)
+    {
+        t.fetcher->pages.insert("https://" + host, LinkPreviewContent{{}, {}, icon, {}, {}, {}});
+    }
+    bool idle()
+    {
+        return spinUntil([&] { return cache.reads.size() == expectedReads; });
+    }
+
+    CueTestModel t;
+    MemoryIconCache cache;
+    QList<QUrl> downloads;
+    int expectedReads = 0;
+};
+
+} // namespace
+
+TEST(PlaceIconKey, onlyWebsiteCuesWithoutAnApplicationHaveOne)
+{
+    struct Case {
+        const char* name;
+        Continuation cue;
+        std::optional<QString> key;
+    };
+    const QList<Case> cases = {
+        {"website", websiteCue("https://www.Example.COM/path"), "example.com"},
+        {"blank application", websiteCue("https://example.com", QString(" \n")), "example.com"},
+        {"with an application", websiteCue("https://example.com", QString("org.mozilla.firefox")),
+         std::nullopt},
+        {"page scope", websiteCue("https://example.com", {}, PinWellScope::page), std::nullopt},
+        {"no address", websiteCue(""), std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(NotchViewModel::placeIconKey(c.cue), c.key);
+    }
+}
+
+TEST_F(IconTest, eachHostIsRequestedOnce)
+{
+    cache.icons.insert("example.com", QByteArray("cached"));
+    t.seed(websiteCue("https://www.example.com/a"));
+    t.seed(websiteCue("https://EXAMPLE.com/b"));
+    t.seed(websiteCue("https://example.org/", QString("org.mozilla.firefox")));
+    t.model->requestPlaceIcons();
+    t.model->requestPlaceIcon("example.com");
+    expectedReads = 1;
+    ASSERT_TRUE(idle());
+    EXPECT_EQ(t.model->placeIcons().value("example.com"), QByteArray("cached"));
+
+    // Once loaded, a key is never loaded again, even when its file has gone.
+    cache.icons.clear();
+    t.model->requestPlaceIcon("example.com");
+    t.drain();
+    EXPECT_EQ(cache.reads, QStringList{"example.com"});
+}
+
+TEST_F(IconTest, withoutAutomaticPreviewsOnlyCachedIconsShowAndOthersMayBeAskedAgain)
+{
+    t.preferences->setAutomaticLinkPreviews(false);
+    pageIcon("example.com", QByteArray("network"));
+    t.model->requestPlaceIcon("example.com");
+    expectedReads = 1;
+    ASSERT_TRUE(idle());
+    t.drain();
+    EXPECT_FALSE(t.model->placeIcons().contains("example.com"));
+    EXPECT_TRUE(t.fetcher->fetched.isEmpty());
+
+    cache.icons.insert("example.com", QByteArray("cached"));
+    t.model->requestPlaceIcon("example.com");
+    expectedReads = 2;
+    ASSERT_TRUE(idle());
+    ASSERT_TRUE(spinUntil([&] { return t.model->placeIcons().contains("example.com"); }));
+}
+
+TEST_F(IconTest, aLoadedIconIsPublishedAndCachedWithinTheSizeLimit)
+{
+    t.preferences->setAutomaticLinkPreviews(true);
+    const QByteArray small(32'768, 's');
+    const QByteArray large(40'000, 'l');
+    pageIcon("small.example", small);
+    pageIcon("large.example", large);
+    cache.icons.insert("large.example", large); // too large to be taken from the cache
+    t.model->requestPlaceIcon("small.example");
+    t.model->requestPlaceIcon("large.example");
+    ASSERT_TRUE(spinUntil([&] { return t.model->placeIcons().size() == 2; }));
+    t.drain();
+    EXPECT_EQ(t.model->placeIcons().value("small.example"), small);
+    EXPECT_EQ(t.model->placeIcons().value("large.example"), large);
+    EXPECT_EQ(cache.writes, QStringList{"small.example"});
+}
+
+TEST_F(IconTest, aKeyWithoutAnIconCanBeAskedAgainAndLoadsRunOneAtATime)
+{
+    t.preferences->setAutomaticLinkPreviews(true);
+    t.fetcher->gate.hold();
+    t.model->requestPlaceIcon("a.example");
+    t.model->requestPlaceIcon("b.example");
+    t.model->requestPlaceIcon("a.example");
+    ASSERT_TRUE(spinUntil([&] { return t.fetcher->fetched.size() == 1; }));
+    t.drain();
+    EXPECT_EQ(t.fetcher->fetched.size(), 1);
+    t.fetcher->gate.release();
+    expectedReads = 2;
+    ASSERT_TRUE(idle());
+    ASSERT_TRUE(spinUntil([&] { return t.fetcher->fetched.size() == 2; }));
+    ASSERT_TRUE(spinUntil([&] { return !downloads.isEmpty(); }));
+    t.drain();
+    EXPECT_TRUE(t.model->placeIcons().isEmpty());
+
+    pageIcon("a.example", QByteArray("icon"));
+    t.model->requestPlaceIcon("a.example");
+    ASSERT_TRUE(spinUntil([&] { return t.model->placeIcons().contains("a.example"); }));
+}
