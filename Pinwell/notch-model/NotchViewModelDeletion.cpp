@@ -2,6 +2,7 @@
 // everything the program keeps about cues.
 #include "NotchViewModel.h"
 
+#include "Pinwell/notch-model/CueOrders.h"
 #include "Pinwell/storage/PinwellPreferences.h"
 
 #include <algorithm>
@@ -33,10 +34,7 @@ QCoro::Task<void> NotchViewModel::deleteCue(QUuid cueID)
                 entry.deletedAt.addSecs(RecentlyDeletedCue::retentionSeconds) > now())
                 entries.append(entry);
         entries.append(std::move(moved).value());
-        std::stable_sort(entries.begin(), entries.end(),
-                         [](const RecentlyDeletedCue& a, const RecentlyDeletedCue& b) {
-                             return a.deletedAt > b.deletedAt;
-                         });
+        cue_orders::sortRecentlyDeleted(entries);
         setRecentlyDeletedCues(entries);
     } else {
         const StorageStatus deleted = co_await m_repository.deleteContinuation(cueID);
