@@ -57,6 +57,14 @@ public:
     application(const QString& bundleIdentifier) const = 0;
     // The application that opens files of `mimeType` by default.
     virtual std::optional<DesktopApplication> defaultApplication(const QString& mimeType) const = 0;
+    // The installed application the program knows by `identifier`, looked for more widely than
+    // `application` does: also by window class, the last part of a reverse-DNS id or the program
+    // name, and, for the identifier of a known role (a browser, the file manager), the first
+    // installed application that plays it.
+    virtual std::optional<DesktopApplication> findApplication(const QString& identifier) const = 0;
+    // The application that the desktop entry file at `filePath` describes, wherever it lies (one
+    // the person picked); none unless it is an application entry that is not hidden.
+    virtual std::optional<DesktopApplication> applicationInEntry(const QString& filePath) const = 0;
 
     static const DesktopApplications& system();
 };

@@ -57,8 +57,8 @@ AppCoordinator::AppCoordinator(AppEnvironment environment, QObject* parent)
     AppEnvironment& env = m_environment;
     m_repository =
         std::make_unique<JSONContinuationRepository>(env.folders.continuationsFile(), &env.clock);
-    m_preferences =
-        std::make_unique<PinwellPreferences>(env.defaults, env.loginItem, &env.language);
+    m_preferences = std::make_unique<PinwellPreferences>(env.defaults, env.loginItem,
+                                                         env.desktopApplications, &env.language);
     m_notificationService = std::make_unique<PinwellNotificationService>(
         std::make_unique<SystemReminderTransport>(env.notificationCenter), env.notificationCenter,
         env.defaults, env.clock);

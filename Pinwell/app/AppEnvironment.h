@@ -1,7 +1,6 @@
 #pragma once
 
 #include "Pinwell/storage/DataFolders.h"
-#include "Pinwell/storage/LoginItem.h"
 
 #include <QString>
 #include <optional>
@@ -17,6 +16,7 @@ class DesktopApplications;
 class FileBookmarks;
 class FileManager;
 class GlobalHotKeys;
+class LoginItem;
 class NotificationCenter;
 class NotificationServer;
 class ProcessStarter;
@@ -48,7 +48,7 @@ struct AppEnvironment {
     platform::SoundOutput& soundOutput;
     platform::WindowActivation& windowActivation;
     NotchPanelFactory& notchPanels;
-    LoginItem loginItem;
+    platform::LoginItem& loginItem;
     // The program's own application id; the file-manager reader runs only when it
     // is known.
     std::optional<QString> applicationID;

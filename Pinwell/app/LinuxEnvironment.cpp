@@ -17,6 +17,7 @@
 #include "Platform/linux/X11WindowActivation.h"
 #include "Platform/linux/X11Workspace.h"
 #include "Platform/linux/XdgApplications.h"
+#include "Platform/linux/XdgAutostartEntry.h"
 
 namespace pinwell {
 
@@ -37,6 +38,7 @@ struct LinuxEnvironment::Backends {
     platform::LinuxProcessStarter processStarter;
     platform::QtSoundOutput soundOutput;
     platform::X11WindowActivation windowActivation;
+    platform::XdgAutostartEntry loginItem;
     std::unique_ptr<NotchPanelFactory> notchPanels = makeNotchPanelFactory();
 };
 
@@ -68,7 +70,7 @@ AppEnvironment LinuxEnvironment::environment()
                           d->soundOutput,
                           d->windowActivation,
                           *d->notchPanels,
-                          LoginItem::standard(),
+                          d->loginItem,
                           platform::ownApplicationId()};
 }
 

@@ -14,9 +14,6 @@ public:
     // Reads trust now, to start `isTrusted`.
     explicit AccessibilityTrustState(std::function<bool()> readTrust, QObject* parent = nullptr);
 
-    // The program-wide instance, made on first use, reading the session's accessibility switch.
-    static AccessibilityTrustState& shared();
-
     bool isTrusted() const { return m_isTrusted; }
     // Reads trust; publishes it when it changed. Answers the value read.
     bool refresh();

@@ -2,8 +2,6 @@
 
 #include "Pinwell/languages/LanguageStore.h"
 #include "Pinwell/services/ReminderTexts.h"
-#include "Pinwell/services/SystemReminderTransport.h"
-#include "Platform/linux/FreedesktopNotificationCenter.h"
 
 #include <QSet>
 #include <algorithm>
@@ -101,14 +99,6 @@ QTimeZone PinwellNotificationService::timeZone() const
 {
     const QTimeZone zone = m_timeZone ? *m_timeZone : QTimeZone::systemTimeZone();
     return zone.isValid() ? zone : QTimeZone::utc();
-}
-
-std::unique_ptr<PinwellNotificationService> PinwellNotificationService::makeDefault()
-{
-    auto& center = platform::FreedesktopNotificationCenter::shared();
-    return std::make_unique<PinwellNotificationService>(
-        std::make_unique<SystemReminderTransport>(center), center,
-        platform::UserDefaults::standard());
 }
 
 QString PinwellNotificationService::noteReminderIdentifier(const QUuid& cueID)

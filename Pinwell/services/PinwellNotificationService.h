@@ -27,9 +27,6 @@ public:
                                platform::Clock& clock = platform::Clock::system(),
                                std::optional<QTimeZone> timeZone = std::nullopt);
 
-    // The program's service: the program's notification center and the standard defaults.
-    static std::unique_ptr<PinwellNotificationService> makeDefault();
-
     QCoro::Task<platform::Status<platform::NotificationError>>
     scheduleLaterNotification(Continuation cue) override;
     QCoro::Task<platform::Status<platform::NotificationError>>

@@ -2,7 +2,6 @@
 
 #include "Pinwell/services/SoundItem.h"
 #include "Pinwell/services/SynthesizedTones.h"
-#include "Platform/linux/QtSoundOutput.h"
 
 #include <QHash>
 
@@ -23,14 +22,6 @@ const QHash<CueSavedSound, QByteArray>& toneCache()
     return cache;
 }
 
-// Kept for the whole process and never destroyed: sound objects must not outlive the
-// application object, which static destruction would make them do.
-SoundPlaybackService::Pair& programPlayers()
-{
-    static auto* players = new SoundPlaybackService::Pair(*new platform::QtSoundOutput);
-    return *players;
-}
-
 } // namespace
 
 SoundPlaybackService::Pair::Pair(platform::SoundOutput& output)
@@ -43,16 +34,6 @@ SoundPlaybackService::Pair::Pair(platform::SoundOutput& output)
 SoundPlaybackService::SoundPlaybackService(platform::SoundOutput& output, bool isPreview)
     : m_output(output), m_isPreview(isPreview)
 {
-}
-
-SoundPlaybackService& SoundPlaybackService::shared()
-{
-    return programPlayers().shared;
-}
-
-SoundPlaybackService& SoundPlaybackService::preview()
-{
-    return programPlayers().preview;
 }
 
 bool SoundPlaybackService::isPlaying() const

@@ -23,10 +23,6 @@ public:
 
     static constexpr double volume = 0.72;
 
-    // The program's two players, on the desktop's audio output.
-    static SoundPlaybackService& shared();
-    static SoundPlaybackService& preview();
-
     Outcome play(CueSavedSound sound);
     bool isPlaying() const;
 

@@ -4,8 +4,6 @@
 #include "Pinwell/model/WebsiteExclusion.h"
 #include "Pinwell/storage/StorageFiles.h"
 #include "Platform/UserDefaults.h"
-#include "Platform/linux/ApplicationIdentity.h"
-#include "Platform/linux/DesktopEntries.h"
 
 #include <QCollator>
 #include <QFileInfo>
@@ -57,8 +55,6 @@ const QString captureHintLastShown = "sandbox.captureHint.lastShown";
 } // namespace keys
 
 namespace {
-
-constexpr qint64 maxDesktopEntryBytes = 1024 * 1024;
 
 // The stored value only when it is a Boolean.
 bool objectBool(const platform::UserDefaults& defaults, const QString& key, bool fallback)
@@ -174,11 +170,26 @@ bool isSingleLetterOrNumber(const QString& text)
     return true;
 }
 
+QString loginItemErrorText(platform::LoginItemError error)
+{
+    switch (error) {
+    case platform::LoginItemError::cannotWrite:
+        return QStringLiteral("Pinwell couldn’t be set to open at login because its autostart "
+                              "folder can’t be written.");
+    case platform::LoginItemError::cannotRemove:
+        break;
+    }
+    return QStringLiteral(
+        "Pinwell couldn’t stop opening at login because its autostart entry can’t be removed.");
+}
+
 } // namespace
 
-PinwellPreferences::PinwellPreferences(platform::UserDefaults& defaults, LoginItem loginItem,
+PinwellPreferences::PinwellPreferences(platform::UserDefaults& defaults,
+                                       platform::LoginItem& loginItem,
+                                       const platform::DesktopApplications& applications,
                                        LanguageStore* languageStore, QObject* parent)
-    : QObject(parent), m_defaults(defaults), m_loginItem(std::move(loginItem)),
+    : QObject(parent), m_defaults(defaults), m_loginItem(loginItem), m_applications(applications),
       m_languageStore(languageStore ? languageStore : &LanguageStore::shared())
 {
     m_launchAtLogin = m_loginItem.isEnabled();
@@ -379,7 +390,7 @@ void PinwellPreferences::setLaunchAtLogin(bool enabled)
     const auto result = m_loginItem.setEnabled(enabled);
     setLaunchAtLoginValue(m_loginItem.isEnabled());
     if (!result)
-        setLaunchAtLoginError(result.error());
+        setLaunchAtLoginError(m_languageStore->lookup(loginItemErrorText(result.error())));
 }
 
 // Excluded applications
@@ -399,22 +410,14 @@ platform::Status<FileError> PinwellPreferences::addIgnoredApplication(const QUrl
     if (!url.isLocalFile())
         return fail(corrupt);
     const QString path = url.toLocalFile();
-    const QFileInfo info(path);
-    if (info.suffix() != "desktop" || info.completeBaseName().isEmpty())
-        return fail(corrupt);
-    // Installed entries are often links into a package's folder; the link is followed here
-    // because the entry is only read.
-    auto bytes = storage::readFile(info.canonicalFilePath(), maxDesktopEntryBytes);
-    const auto desktopEntry =
-        bytes ? platform::parseDesktopEntry(bytes.value(), info.completeBaseName(), QString())
-              : std::nullopt;
-    if (!desktopEntry)
+    const std::optional<platform::DesktopApplication> application =
+        m_applications.applicationInEntry(path);
+    if (!application)
         return fail(corrupt);
     // The identifier the rest of the program reports for this application's windows.
-    const QString identifier =
-        platform::knownApplicationIdentifier(desktopEntry->id).value_or(desktopEntry->id);
-    const QString name = desktopEntry->name.trimmed();
-    const IgnoredApplication entry{identifier, name.isEmpty() ? info.completeBaseName() : name,
+    const QString name = application->name.trimmed();
+    const IgnoredApplication entry{application->bundleIdentifier(),
+                                   name.isEmpty() ? QFileInfo(path).completeBaseName() : name,
                                    path};
 
     QList<IgnoredApplication> list;

@@ -8,8 +8,9 @@
 #include "Pinwell/storage/CueSavedSound.h"
 #include "Pinwell/storage/DashboardCardTextSize.h"
 #include "Pinwell/storage/FileError.h"
-#include "Pinwell/storage/LoginItem.h"
 #include "Pinwell/storage/PreferenceValues.h"
+#include "Platform/DesktopApplications.h"
+#include "Platform/LoginItem.h"
 #include "Platform/Result.h"
 
 #include <QDateTime>
@@ -106,11 +107,12 @@ class PinwellPreferences : public QObject {
     Q_PROPERTY(std::optional<QString> launchAtLoginError READ launchAtLoginError NOTIFY
                    launchAtLoginErrorChanged)
 public:
-    // Reads every setting from `defaults` (which must outlive the object). The language read is
-    // handed to `languageStore` (the shared store when none is given).
-    explicit PinwellPreferences(platform::UserDefaults& defaults,
-                                LoginItem loginItem = LoginItem::standard(),
-                                LanguageStore* languageStore = nullptr, QObject* parent = nullptr);
+    // Reads every setting from `defaults`; launch at login is read from `loginItem`, and excluded
+    // applications are described by `applications` (all three must outlive the object). The
+    // language read is handed to `languageStore` (the shared store when none is given).
+    PinwellPreferences(platform::UserDefaults& defaults, platform::LoginItem& loginItem,
+                       const platform::DesktopApplications& applications,
+                       LanguageStore* languageStore = nullptr, QObject* parent = nullptr);
 
     bool showMenuBar() const { return m_showMenuBar; }
     bool showDock() const { return m_showDock; }
@@ -285,7 +287,8 @@ private:
     void storeShortcuts();
 
     platform::UserDefaults& m_defaults;
-    LoginItem m_loginItem;
+    platform::LoginItem& m_loginItem;
+    const platform::DesktopApplications& m_applications;
     LanguageStore* m_languageStore;
 
     bool m_showMenuBar{};

@@ -23,12 +23,13 @@ const std::optional<QIcon>& genericIcon()
 
 } // namespace
 
-ContextApplicationIcon::ContextApplicationIcon(std::optional<QString> bundleIdentifier, int size,
+ContextApplicationIcon::ContextApplicationIcon(ContextApplicationIconCache& cache,
+                                               std::optional<QString> bundleIdentifier, int size,
                                                bool showsPlaceholder,
                                                bool usesGenericApplicationFallback, QWidget* parent)
     : QWidget(parent), m_bundleIdentifier(std::move(bundleIdentifier)), m_size(size),
       m_showsPlaceholder(showsPlaceholder),
-      m_usesGenericApplicationFallback(usesGenericApplicationFallback)
+      m_usesGenericApplicationFallback(usesGenericApplicationFallback), m_cache(cache)
 {
     installControlAccessibility();
     setFixedSize(size, size);
@@ -40,16 +41,9 @@ void ContextApplicationIcon::setBundleIdentifier(std::optional<QString> identifi
     update();
 }
 
-void ContextApplicationIcon::setCache(ContextApplicationIconCache* cache)
-{
-    m_cache = cache;
-    update();
-}
-
 void ContextApplicationIcon::paintEvent(QPaintEvent*)
 {
-    ContextApplicationIconCache& cache = m_cache ? *m_cache : ContextApplicationIconCache::shared();
-    std::optional<QIcon> icon = cache.icon(m_bundleIdentifier);
+    std::optional<QIcon> icon = m_cache.icon(m_bundleIdentifier);
     if (!icon && !m_showsPlaceholder)
         return;
     if (!icon && m_usesGenericApplicationFallback)

@@ -9,23 +9,22 @@ namespace pinwell {
 
 class ContextApplicationIconCache;
 
-// An application's icon in a `size` x `size` square, from the shared icon cache. Without an
+// An application's icon in a `size` x `size` square, from an icon cache. Without an
 // icon it draws nothing, or, when `showsPlaceholder`, the desktop's generic application icon
 // (with `usesGenericApplicationFallback`) or a rounded square of white at 11 % (corner radius
 // 0.24 x size). Hidden from assistive technology.
 class ContextApplicationIcon : public QWidget, public AccessibleControl {
     Q_OBJECT
 public:
-    ContextApplicationIcon(std::optional<QString> bundleIdentifier, int size,
+    // `cache` must outlive the view.
+    ContextApplicationIcon(ContextApplicationIconCache& cache,
+                           std::optional<QString> bundleIdentifier, int size,
                            bool showsPlaceholder = true,
                            bool usesGenericApplicationFallback = false, QWidget* parent = nullptr);
 
     std::optional<QString> bundleIdentifier() const { return m_bundleIdentifier; }
     void setBundleIdentifier(std::optional<QString> identifier);
     int side() const { return m_size; }
-
-    // Another cache than the shared one (for previews and tests); it must outlive the view.
-    void setCache(ContextApplicationIconCache* cache);
 
     QSize sizeHint() const override { return {m_size, m_size}; }
     QAccessible::Role accessibleRole() const override { return QAccessible::Graphic; }
@@ -39,7 +38,7 @@ private:
     int m_size;
     bool m_showsPlaceholder;
     bool m_usesGenericApplicationFallback;
-    ContextApplicationIconCache* m_cache = nullptr;
+    ContextApplicationIconCache& m_cache;
 };
 
 } // namespace pinwell

@@ -1,7 +1,5 @@
 #include "Pinwell/ui-kit/ContextApplicationIconCache.h"
 
-#include "Pinwell/ui-kit/DesktopApplicationIcons.h"
-
 #include <QTextBoundaryFinder>
 
 namespace pinwell {
@@ -23,12 +21,6 @@ int characterCount(const QString& text)
 ContextApplicationIconCache::ContextApplicationIconCache(Resolver resolve, platform::Clock& clock)
     : m_resolve(std::move(resolve)), m_clock(clock)
 {
-}
-
-ContextApplicationIconCache& ContextApplicationIconCache::shared()
-{
-    static ContextApplicationIconCache cache(desktopApplicationIcon, platform::Clock::system());
-    return cache;
 }
 
 bool ContextApplicationIconCache::isAcceptableIdentifier(const QString& identifier)

@@ -23,9 +23,6 @@ public:
 
     ContextApplicationIconCache(Resolver resolve, platform::Clock& clock);
 
-    // The process-wide cache: icons from the desktop's application entries, the system clock.
-    static ContextApplicationIconCache& shared();
-
     // The icon of the application, or nothing. No identifier, an empty one, one longer than 255
     // characters, or one with white space or "/" in it gives nothing without asking the
     // resolver.

@@ -1,8 +1,5 @@
 #include "Pinwell/ui-kit/DesktopApplicationIcons.h"
 
-#include "Platform/linux/ApplicationIdentity.h"
-#include "Platform/linux/DesktopEntries.h"
-
 #include <QDir>
 #include <QFileInfo>
 
@@ -125,39 +122,11 @@ std::optional<QIcon> iconFromIconValue(const QString& value)
     return iconFromFallbackFolders(name, trimmed);
 }
 
-std::optional<platform::DesktopApplication> applicationFor(const QString& identifier)
+std::optional<QIcon> desktopApplicationIcon(const QString& identifier,
+                                            const platform::DesktopApplications& applications)
 {
-    QString id = identifier;
-    if (id.endsWith(QLatin1String(".desktop")))
-        id.chop(int(qstrlen(".desktop")));
-    if (id.isEmpty())
-        return std::nullopt;
-    const platform::DesktopApplications& applications = platform::DesktopApplications::system();
-    if (auto application = applications.application(id))
-        return application;
-    // A window class, the last part of a reverse-DNS id, or a program name.
-    const platform::DesktopEntryIndex index;
-    for (const auto& entry :
-         {index.byStartupWMClass(id), index.byIdLastComponent(id), index.byExecutable(id)}) {
-        if (entry) {
-            if (auto application = applications.application(entry->id))
-                return application;
-        }
-    }
-    // An identifier the program gives an application of a known role (a browser, the file
-    // manager): the first installed application that plays it.
-    for (const platform::DesktopApplication& application : applications.applications()) {
-        const std::optional<QString> known =
-            platform::knownApplicationIdentifier(application.bundleIdentifier());
-        if (known && known->compare(id, Qt::CaseInsensitive) == 0)
-            return application;
-    }
-    return std::nullopt;
-}
-
-std::optional<QIcon> desktopApplicationIcon(const QString& identifier)
-{
-    const std::optional<platform::DesktopApplication> application = applicationFor(identifier);
+    const std::optional<platform::DesktopApplication> application =
+        applications.findApplication(identifier);
     if (!application)
         return std::nullopt;
     return iconFromIconValue(application->icon);

@@ -33,4 +33,20 @@ FakeDesktopApplications::defaultApplication(const QString& mimeType) const
     return std::nullopt;
 }
 
+std::optional<DesktopApplication>
+FakeDesktopApplications::findApplication(const QString& identifier) const
+{
+    return application(identifier);
+}
+
+std::optional<DesktopApplication>
+FakeDesktopApplications::applicationInEntry(const QString& filePath) const
+{
+    for (const DesktopApplication& app : installed) {
+        if (app.filePath == filePath)
+            return app;
+    }
+    return std::nullopt;
+}
+
 } // namespace pinwell::platform

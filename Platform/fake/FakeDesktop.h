@@ -56,6 +56,8 @@ public:
     QList<DesktopApplication> applications() const override;
     std::optional<DesktopApplication> application(const QString& bundleIdentifier) const override;
     std::optional<DesktopApplication> defaultApplication(const QString& mimeType) const override;
+    std::optional<DesktopApplication> findApplication(const QString& identifier) const override;
+    std::optional<DesktopApplication> applicationInEntry(const QString& filePath) const override;
 
     QList<DesktopApplication> installed;
     QHash<QString, QString> defaults; // MIME type -> desktop-file id

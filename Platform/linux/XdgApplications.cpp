@@ -1,6 +1,8 @@
 #include "Platform/linux/XdgApplications.h"
 
 #include "Platform/AppFolders.h"
+#include "Platform/linux/ApplicationIdentity.h"
+#include "Platform/linux/DesktopEntries.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -270,6 +272,53 @@ std::optional<DesktopApplication> XdgApplications::defaultApplication(const QStr
         }
     }
     return std::nullopt;
+}
+
+std::optional<DesktopApplication> XdgApplications::findApplication(const QString& identifier) const
+{
+    QString id = identifier;
+    if (id.endsWith(QLatin1String(".desktop")))
+        id.chop(int(qstrlen(".desktop")));
+    if (id.isEmpty())
+        return std::nullopt;
+    if (auto found = application(id))
+        return found;
+    // A window class, the last part of a reverse-DNS id, or a program name.
+    const DesktopEntryIndex index;
+    for (const auto& entry :
+         {index.byStartupWMClass(id), index.byIdLastComponent(id), index.byExecutable(id)}) {
+        if (entry) {
+            if (auto found = application(entry->id))
+                return found;
+        }
+    }
+    // An identifier the program gives an application of a known role: the first installed
+    // application that plays it.
+    for (const DesktopApplication& app : applications()) {
+        const std::optional<QString> known = knownApplicationIdentifier(app.bundleIdentifier());
+        if (known && known->compare(id, Qt::CaseInsensitive) == 0)
+            return app;
+    }
+    return std::nullopt;
+}
+
+std::optional<DesktopApplication> XdgApplications::applicationInEntry(const QString& filePath) const
+{
+    // Installed entries are often links into a package's folder; the link is followed here
+    // because the entry is only read.
+    const QFileInfo info(filePath);
+    if (info.suffix() != "desktop" || info.completeBaseName().isEmpty())
+        return std::nullopt;
+    const auto entry =
+        parseDesktopEntry(readSmallFile(info.canonicalFilePath()), info.completeBaseName(), {});
+    if (!entry)
+        return std::nullopt;
+    DesktopApplication app;
+    app.id = info.fileName();
+    app.filePath = filePath;
+    app.name = entry->name;
+    app.localizedName = entry->name;
+    return app;
 }
 
 } // namespace pinwell::platform

@@ -34,6 +34,8 @@ public:
     QList<DesktopApplication> applications() const override;
     std::optional<DesktopApplication> application(const QString& bundleIdentifier) const override;
     std::optional<DesktopApplication> defaultApplication(const QString& mimeType) const override;
+    std::optional<DesktopApplication> findApplication(const QString& identifier) const override;
+    std::optional<DesktopApplication> applicationInEntry(const QString& filePath) const override;
 
     // The folders searched for desktop entries, in order of precedence.
     static QStringList applicationFolders();

@@ -5,7 +5,9 @@
 #include "Pinwell/storage/PinwellPreferences.h"
 #include "Platform/UserDefaults.h"
 #include "Platform/fake/FakeClock.h"
+#include "Platform/fake/FakeDesktop.h"
 #include "Platform/fake/FakeFileBookmarks.h"
+#include "Platform/fake/FakeLoginItem.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>
@@ -96,7 +98,7 @@ public:
 struct Bench {
     explicit Bench(const QString& path) : repository(path)
     {
-        preferences = std::make_unique<PinwellPreferences>(*defaults);
+        preferences = std::make_unique<PinwellPreferences>(*defaults, loginItem, applications);
         model = std::make_unique<NotchViewModel>(
             NotchViewModel::Services{repository,
                                      *preferences,
@@ -123,6 +125,8 @@ struct Bench {
     platform::FakeClock clock{QDateTime::fromSecsSinceEpoch(1'750'000'000, Qt::UTC)};
     platform::FakeFileBookmarks files;
     std::unique_ptr<platform::UserDefaults> defaults = platform::UserDefaults::inMemory();
+    platform::FakeLoginItem loginItem;
+    platform::FakeDesktopApplications applications;
     std::unique_ptr<PinwellPreferences> preferences;
     JSONContinuationRepository repository;
     SilentNotifications notifications;

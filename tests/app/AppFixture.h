@@ -9,6 +9,7 @@
 #include "Platform/fake/FakeDesktop.h"
 #include "Platform/fake/FakeFileBookmarks.h"
 #include "Platform/fake/FakeGlobalHotKeys.h"
+#include "Platform/fake/FakeLoginItem.h"
 #include "Platform/fake/FakeNotificationCenter.h"
 #include "Platform/fake/FakeNotificationServer.h"
 #include "Platform/fake/FakeSoundOutput.h"
@@ -45,7 +46,7 @@ struct AppFixture {
                               soundOutput,
                               activation,
                               panels,
-                              LoginItem(home.path() + "/autostart/pinwell.desktop", "pinwell"),
+                              loginItem,
                               QStringLiteral("pinwell")};
     }
 
@@ -101,6 +102,7 @@ struct AppFixture {
     platform::FakeProcessStarter starter;
     platform::FakeSoundOutput soundOutput;
     platform::FakeWindowActivation activation;
+    platform::FakeLoginItem loginItem;
     HeadlessNotchPanelFactory panels;
     std::unique_ptr<AppCoordinator> coordinator;
 };

@@ -3,7 +3,9 @@
 #include "Pinwell/languages/LanguageStore.h"
 #include "Pinwell/storage/PinwellPreferences.h"
 #include "Platform/UserDefaults.h"
+#include "Platform/fake/FakeDesktop.h"
 #include "Platform/fake/FakeGlobalHotKeys.h"
+#include "Platform/fake/FakeLoginItem.h"
 #include "support/TestSupport.h"
 
 #include <QLineEdit>
@@ -53,7 +55,9 @@ struct HotKeyFixture {
     test::ScopedXdgHome home;
     std::unique_ptr<platform::UserDefaults> defaults = platform::UserDefaults::inMemory();
     LanguageStore language{*defaults};
-    PinwellPreferences preferences{*defaults, LoginItem::standard(), &language};
+    platform::FakeLoginItem loginItem;
+    platform::FakeDesktopApplications applications;
+    PinwellPreferences preferences{*defaults, loginItem, applications, &language};
     FakeGlobalHotKeys hotKeys;
     std::unique_ptr<Controller> controller;
     QStringList fired;

@@ -2,9 +2,10 @@
 #include "Pinwell/languages/LanguageStore.h"
 #include "Pinwell/storage/PinwellPreferences.h"
 #include "Platform/UserDefaults.h"
+#include "Platform/fake/FakeDesktop.h"
+#include "Platform/fake/FakeLoginItem.h"
 
 #include <QSignalSpy>
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 using namespace pinwell;
@@ -12,12 +13,11 @@ using namespace pinwell::platform;
 
 TEST(PinwellContextPreferences, readsAndAnnouncesTheExclusions)
 {
-    QTemporaryDir dir;
     auto defaults = UserDefaults::inMemory();
     LanguageStore languages(*defaults);
-    PinwellPreferences preferences(
-        *defaults, LoginItem(dir.path() + "/autostart/pinwell.desktop", "/usr/bin/pinwell"),
-        &languages);
+    FakeLoginItem loginItem;
+    FakeDesktopApplications applications;
+    PinwellPreferences preferences(*defaults, loginItem, applications, &languages);
     PinwellContextPreferences context(preferences);
     QSignalSpy changes(&context, &ContextPreferences::exclusionsChanged);
 

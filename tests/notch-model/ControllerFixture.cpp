@@ -185,7 +185,7 @@ QCoro::Task<platform::Status<FileError>> PreviewShelf::removeAll()
 
 Controller::Controller(bool reconciles, LinkPreviewStoring* previews) : clock(start())
 {
-    preferences = std::make_unique<PinwellPreferences>(*defaults);
+    preferences = std::make_unique<PinwellPreferences>(*defaults, loginItem, applications);
     PinwellNotificationScheduling& notifications =
         reconciles ? static_cast<PinwellNotificationScheduling&>(reminders) : plainNotifications;
     model = std::make_unique<NotchViewModel>(

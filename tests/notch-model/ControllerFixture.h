@@ -5,7 +5,9 @@
 #include "Platform/UserDefaults.h"
 #include "Platform/fake/AnswerGate.h"
 #include "Platform/fake/FakeClock.h"
+#include "Platform/fake/FakeDesktop.h"
 #include "Platform/fake/FakeFileBookmarks.h"
+#include "Platform/fake/FakeLoginItem.h"
 
 #include <memory>
 
@@ -117,6 +119,8 @@ struct Controller {
     platform::FakeClock clock;
     platform::FakeFileBookmarks files;
     std::unique_ptr<platform::UserDefaults> defaults = platform::UserDefaults::inMemory();
+    platform::FakeLoginItem loginItem;
+    platform::FakeDesktopApplications applications;
     std::unique_ptr<PinwellPreferences> preferences;
     CueStore store;
     ReminderService reminders;

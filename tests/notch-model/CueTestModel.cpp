@@ -182,7 +182,7 @@ QCoro::Task<void> MemoryIconCache::storeIconData(QByteArray data, QString key)
 CueTestModel::CueTestModel(Storage storage, Alerts alerts)
     : repository(folder.filePath(QStringLiteral("continuations-v1.json")), clock)
 {
-    preferences = std::make_unique<PinwellPreferences>(*defaults);
+    preferences = std::make_unique<PinwellPreferences>(*defaults, loginItem, applications);
     if (storage == Storage::plain)
         plainRepository =
             std::make_unique<PreviewContinuationRepository>(QList<Continuation>{}, &clock);

@@ -7,7 +7,9 @@
 #include "Platform/UserDefaults.h"
 #include "Platform/fake/AnswerGate.h"
 #include "Platform/fake/FakeClock.h"
+#include "Platform/fake/FakeDesktop.h"
 #include "Platform/fake/FakeFileBookmarks.h"
+#include "Platform/fake/FakeLoginItem.h"
 #include "Platform/fake/FakeNotificationCenter.h"
 
 #include <QTemporaryDir>
@@ -159,6 +161,8 @@ struct CueTestModel {
     platform::FakeClock clock;
     platform::FakeFileBookmarks files;
     std::unique_ptr<platform::UserDefaults> defaults = platform::UserDefaults::inMemory();
+    platform::FakeLoginItem loginItem;
+    platform::FakeDesktopApplications applications;
     std::unique_ptr<PinwellPreferences> preferences;
     FlakyRepository repository;
     std::unique_ptr<ContinuationRepository> plainRepository;

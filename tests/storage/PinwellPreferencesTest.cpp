@@ -2,6 +2,8 @@
 #include "Pinwell/languages/LanguageStore.h"
 #include "Pinwell/storage/StorageFiles.h"
 #include "Platform/UserDefaults.h"
+#include "Platform/fake/FakeLoginItem.h"
+#include "Platform/linux/XdgApplications.h"
 #include "support/TestSupport.h"
 
 #include <QDir>
@@ -20,13 +22,12 @@ struct Preferences : ::testing::Test {
     std::unique_ptr<UserDefaults> defaults = UserDefaults::inMemory();
     LanguageStore languages{*defaults};
 
-    LoginItem loginItem() const
-    {
-        return LoginItem(dir.path() + "/autostart/pinwell.desktop", "/usr/bin/pinwell");
-    }
+    platform::FakeLoginItem loginItem;
+    platform::XdgApplications applications;
+
     std::unique_ptr<PinwellPreferences> make()
     {
-        return std::make_unique<PinwellPreferences>(*defaults, loginItem(), &languages);
+        return std::make_unique<PinwellPreferences>(*defaults, loginItem, applications, &languages);
     }
     // A desktop entry written to a temporary folder, as an installed application has one.
     QUrl desktopEntry(const QString& id, const QByteArray& body)
@@ -294,37 +295,50 @@ TEST_F(Preferences, listsAssignedDirectlyAreNotStored)
     EXPECT_EQ(again->shortcuts().size(), 4);
 }
 
-TEST_F(Preferences, launchAtLoginIsTheAutostartEntry)
+TEST_F(Preferences, launchAtLoginIsReadFromTheLoginItemAndWrittenThrough)
 {
-    test::ScopedXdgHome home;
-    auto p = std::make_unique<PinwellPreferences>(*defaults, LoginItem::standard(), &languages);
+    auto p = make();
     EXPECT_FALSE(p->launchAtLogin());
+    QSignalSpy changed(p.get(), &PinwellPreferences::launchAtLoginChanged);
     p->setLaunchAtLogin(true);
     EXPECT_TRUE(p->launchAtLogin());
+    EXPECT_TRUE(loginItem.isEnabled());
+    EXPECT_EQ(changed.count(), 1);
     EXPECT_EQ(p->launchAtLoginError(), std::nullopt);
-    EXPECT_TRUE(QFile::exists(home.path() + "/config/autostart/pinwell.desktop"));
-    EXPECT_FALSE(defaults->contains("preferences.launchAtLogin"));
-    EXPECT_TRUE(std::make_unique<PinwellPreferences>(*defaults, LoginItem::standard(), &languages)
-                    ->launchAtLogin());
+    EXPECT_FALSE(defaults->contains("preferences.launchAtLogin")) << "not kept in the defaults";
+
+    loginItem.setEnabledOutside(false);
+    EXPECT_FALSE(make()->launchAtLogin()) << "the login item is the only record";
     p->setLaunchAtLogin(false);
     EXPECT_FALSE(p->launchAtLogin());
-    EXPECT_FALSE(QFile::exists(home.path() + "/config/autostart/pinwell.desktop"));
 }
 
 TEST_F(Preferences, aRefusedLoginItemLeavesASentenceUntilTheNextSuccess)
 {
-    const QString folder = dir.path() + "/autostart";
-    ASSERT_TRUE(storage::writeFile(folder, "in the way"));
-    auto p = make();
-    p->setLaunchAtLogin(true);
-    EXPECT_FALSE(p->launchAtLogin());
-    ASSERT_TRUE(p->launchAtLoginError());
-    EXPECT_FALSE(p->launchAtLoginError()->isEmpty());
+    const struct {
+        bool enable;
+        platform::LoginItemError error;
+        const char* sentence;
+    } cases[] = {
+        {true, platform::LoginItemError::cannotWrite,
+         "Pinwell couldn’t be set to open at login because its autostart folder can’t be "
+         "written."},
+        {false, platform::LoginItemError::cannotRemove,
+         "Pinwell couldn’t stop opening at login because its autostart entry can’t be removed."},
+    };
+    for (const auto& c : cases) {
+        loginItem.setEnabledOutside(!c.enable);
+        auto p = make();
+        loginItem.failWith(c.error);
+        p->setLaunchAtLogin(c.enable);
+        EXPECT_EQ(p->launchAtLogin(), !c.enable) << "the state is read back, not assumed";
+        EXPECT_EQ(p->launchAtLoginError(), QString(c.sentence));
 
-    ASSERT_TRUE(QFile::remove(folder));
-    p->setLaunchAtLogin(true);
-    EXPECT_TRUE(p->launchAtLogin());
-    EXPECT_EQ(p->launchAtLoginError(), std::nullopt);
+        loginItem.failWith(std::nullopt);
+        p->setLaunchAtLogin(c.enable);
+        EXPECT_EQ(p->launchAtLogin(), c.enable);
+        EXPECT_EQ(p->launchAtLoginError(), std::nullopt);
+    }
 }
 
 TEST_F(Preferences, keysKeptForOtherParts)

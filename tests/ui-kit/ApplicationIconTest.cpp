@@ -3,6 +3,7 @@
 #include "Pinwell/ui-kit/DesktopApplicationIcons.h"
 #include "Pinwell/ui-kit/PinwellPalette.h"
 #include "Platform/fake/FakeClock.h"
+#include "Platform/linux/XdgApplications.h"
 #include "UiKitTestSupport.h"
 #include "support/TestSupport.h"
 
@@ -75,8 +76,14 @@ protected:
         return icon ? icon->pixmap(16, 16).toImage().pixelColor(8, 8) : QColor();
     }
 
+    std::optional<QIcon> desktopApplicationIcon(const QString& identifier) const
+    {
+        return pinwell::desktopApplicationIcon(identifier, applications);
+    }
+
     test::ScopedXdgHome xdg;
     QTemporaryDir system;
+    platform::XdgApplications applications;
 
 private:
     QByteArray m_oldDirs;
@@ -150,8 +157,8 @@ TEST_F(DesktopFolders, FindsTheEntryByDesktopFileIdAndItsThemedIcon)
 {
     write(home() + "/applications/org.example.Editor.desktop", entry("org.example.Editor"));
     writePng(home() + "/icons/hicolor/48x48/apps/org.example.Editor.png", Qt::green);
-    ASSERT_TRUE(applicationFor("org.example.Editor").has_value());
-    EXPECT_EQ(applicationFor("org.example.Editor")->filePath,
+    ASSERT_TRUE(applications.findApplication("org.example.Editor").has_value());
+    EXPECT_EQ(applications.findApplication("org.example.Editor")->filePath,
               home() + "/applications/org.example.Editor.desktop");
     EXPECT_EQ(colourOf(desktopApplicationIcon("org.example.Editor")), QColor(Qt::green));
     EXPECT_EQ(colourOf(desktopApplicationIcon("org.example.Editor.desktop")), QColor(Qt::green));
@@ -215,11 +222,17 @@ TEST_F(DesktopFolders, AnIconValueWithAnExtensionStillFindsTheFile)
     EXPECT_EQ(colourOf(iconFromIconValue("legacy.png")), QColor(Qt::green));
 }
 
-class ApplicationIconView : public DesktopFolders {};
+class ApplicationIconView : public DesktopFolders {
+protected:
+    platform::FakeClock clock;
+    ContextApplicationIconCache desktopCache{
+        [this](const QString& id) { return desktopApplicationIcon(id); }, clock};
+};
 
 TEST_F(ApplicationIconView, DrawsAFaintRoundedSquareWhenTheApplicationHasNoIcon)
 {
-    auto* icon = new ContextApplicationIcon(QString("com.example.not-installed"), 40, true, false);
+    auto* icon = new ContextApplicationIcon(desktopCache, QString("com.example.not-installed"), 40,
+                                            true, false);
     test::Host host(icon);
     EXPECT_EQ(icon->size(), QSize(40, 40));
     const QImage image = test::renderOnBlack(icon);
@@ -233,7 +246,8 @@ TEST_F(ApplicationIconView, DrawsAFaintRoundedSquareWhenTheApplicationHasNoIcon)
 
 TEST_F(ApplicationIconView, DrawsNothingWithoutAPlaceholder)
 {
-    auto* icon = new ContextApplicationIcon(QString("com.example.not-installed"), 40, false);
+    auto* icon =
+        new ContextApplicationIcon(desktopCache, QString("com.example.not-installed"), 40, false);
     test::Host host(icon);
     const QImage image = test::renderOnBlack(icon);
     EXPECT_EQ(greyAt(image, 20, 20), 0);
@@ -241,7 +255,6 @@ TEST_F(ApplicationIconView, DrawsNothingWithoutAPlaceholder)
 
 TEST_F(ApplicationIconView, DrawsTheIconStretchedToItsSquare)
 {
-    platform::FakeClock clock;
     ContextApplicationIconCache cache(
         [](const QString&) -> std::optional<QIcon> {
             QPixmap pixmap(16, 16);
@@ -249,8 +262,7 @@ TEST_F(ApplicationIconView, DrawsTheIconStretchedToItsSquare)
             return QIcon(pixmap);
         },
         clock);
-    auto* icon = new ContextApplicationIcon(QString("org.example.Editor"), 24);
-    icon->setCache(&cache);
+    auto* icon = new ContextApplicationIcon(cache, QString("org.example.Editor"), 24);
     test::Host host(icon);
     const QImage image = test::renderOnBlack(icon);
     EXPECT_EQ(greyAt(image, 0, 0), 255);

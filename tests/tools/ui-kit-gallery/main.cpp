@@ -8,6 +8,8 @@
 #include "Pinwell/ui-kit/BundledFonts.h"
 #include "Pinwell/ui-kit/CanonicalPeekImage.h"
 #include "Pinwell/ui-kit/ContextApplicationIcon.h"
+#include "Pinwell/ui-kit/ContextApplicationIconCache.h"
+#include "Pinwell/ui-kit/DesktopApplicationIcons.h"
 #include "Pinwell/ui-kit/HugeiconView.h"
 #include "Pinwell/ui-kit/MonochromeTextField.h"
 #include "Pinwell/ui-kit/PinwellButton.h"
@@ -19,6 +21,7 @@
 #include "Pinwell/ui-kit/PinwellSelectionMenu.h"
 #include "Pinwell/ui-kit/PinwellTextStyle.h"
 #include "Pinwell/ui-kit/PinwellToggle.h"
+#include "Platform/linux/XdgApplications.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -317,12 +320,17 @@ void addSelectionMenus(QVBoxLayout* page)
 void addApplicationIcons(QVBoxLayout* page)
 {
     Section icons(page, "Application icons and the peeking cue");
+    // The gallery lives until the program ends, and so do these.
+    static const platform::XdgApplications applications;
+    static ContextApplicationIconCache cache(
+        [](const QString& id) { return desktopApplicationIcon(id, applications); },
+        platform::Clock::system());
     icons.add("File manager",
-              new ContextApplicationIcon(QString("org.freedesktop.FileManager1"), 32));
-    icons.add("Placeholder",
-              new ContextApplicationIcon(QString("com.example.not-installed"), 32, true, false));
-    icons.add("Generic fallback",
-              new ContextApplicationIcon(QString("com.example.not-installed"), 32, true, true));
+              new ContextApplicationIcon(cache, QString("org.freedesktop.FileManager1"), 32));
+    icons.add("Placeholder", new ContextApplicationIcon(cache, QString("com.example.not-installed"),
+                                                        32, true, false));
+    icons.add("Generic fallback", new ContextApplicationIcon(
+                                      cache, QString("com.example.not-installed"), 32, true, true));
     auto* peek = new QLabel;
     if (const std::optional<QImage> image = loadCanonicalPeekImage()) {
         QPixmap pixmap = QPixmap::fromImage(*image);

@@ -1,21 +1,17 @@
-#include "LoginItem.h"
+#include "Platform/linux/XdgAutostartEntry.h"
 
-#include "Pinwell/languages/LanguageStore.h"
-#include "Pinwell/storage/StorageFiles.h"
 #include "Platform/AppFolders.h"
 #include "Platform/AtomicFile.h"
 #include "Platform/linux/XdgApplications.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <cerrno>
 #include <unistd.h>
 
-namespace pinwell {
-
-using platform::fail;
-using platform::ok;
+namespace pinwell::platform {
 
 namespace {
 
@@ -38,24 +34,24 @@ QString execValue(const QString& executable)
         quoted += c;
     }
     quoted += '"';
-    QString exec = platform::escapeDesktopValue(quoted);
+    QString exec = escapeDesktopValue(quoted);
     return exec.replace("%", "%%");
 }
 
 } // namespace
 
-LoginItem::LoginItem(QString entryPath, QString executable)
+XdgAutostartEntry::XdgAutostartEntry(QString entryPath, QString executable)
     : m_entryPath(std::move(entryPath)), m_executable(std::move(executable))
 {
 }
 
-LoginItem LoginItem::standard()
+XdgAutostartEntry::XdgAutostartEntry()
+    : XdgAutostartEntry(folders::autostartFolder() + "/pinwell.desktop",
+                        QCoreApplication::applicationFilePath())
 {
-    return LoginItem(platform::folders::autostartFolder() + "/pinwell.desktop",
-                     QCoreApplication::applicationFilePath());
 }
 
-QByteArray LoginItem::entryText(const QString& executable)
+QByteArray XdgAutostartEntry::entryText(const QString& executable)
 {
     QString text;
     text += "[Desktop Entry]\n";
@@ -67,12 +63,12 @@ QByteArray LoginItem::entryText(const QString& executable)
     return text.toUtf8();
 }
 
-bool LoginItem::isEnabled() const
+bool XdgAutostartEntry::isEnabled() const
 {
-    auto bytes = platform::readFileLimited(m_entryPath, maxEntryBytes);
+    auto bytes = readFileLimited(m_entryPath, maxEntryBytes);
     if (!bytes)
         return false;
-    const platform::DesktopFileGroups groups = platform::parseDesktopFile(bytes.value());
+    const DesktopFileGroups groups = parseDesktopFile(bytes.value());
     const auto keys = groups.find("Desktop Entry");
     if (keys == groups.end() || !keys->contains("Exec"))
         return false;
@@ -82,25 +78,21 @@ bool LoginItem::isEnabled() const
     return !off("Hidden", "true") && !off("X-GNOME-Autostart-enabled", "false");
 }
 
-platform::Status<QString> LoginItem::setEnabled(bool enabled) const
+Status<LoginItemError> XdgAutostartEntry::setEnabled(bool enabled)
 {
     if (enabled) {
-        const QString folder = QFileInfo(m_entryPath).absolutePath();
         const bool written =
-            storage::createFolders(folder) &&
-            storage::writeFile(m_entryPath, entryText(m_executable),
-                               QFileDevice::ReadOwner | QFileDevice::WriteOwner |
-                                   QFileDevice::ReadGroup | QFileDevice::ReadOther);
-        if (written)
-            return ok();
-        return fail(LanguageStore::localized(
-            "Pinwell couldn’t be set to open at login because its autostart folder can’t be "
-            "written."));
+            QDir().mkpath(QFileInfo(m_entryPath).absolutePath()) &&
+            writeFileAtomically(m_entryPath, entryText(m_executable),
+                                QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                    QFileDevice::ReadGroup | QFileDevice::ReadOther);
+        if (!written)
+            return fail(LoginItemError::cannotWrite);
+        return ok();
     }
     if (::unlink(QFile::encodeName(m_entryPath).constData()) == 0 || errno == ENOENT)
         return ok();
-    return fail(LanguageStore::localized(
-        "Pinwell couldn’t stop opening at login because its autostart entry can’t be removed."));
+    return fail(LoginItemError::cannotRemove);
 }
 
-} // namespace pinwell
+} // namespace pinwell::platform

@@ -1,0 +1,84 @@
+#include "Platform/linux/XdgAutostartEntry.h"
+#include "Platform/AtomicFile.h"
+#include "Platform/linux/XdgApplications.h"
+#include "support/TestSupport.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace pinwell::platform;
+
+namespace {
+
+QByteArray contents(const QString& path)
+{
+    auto bytes = readFileLimited(path, 4096);
+    return bytes ? bytes.value() : QByteArray();
+}
+
+} // namespace
+
+TEST(XdgAutostartEntry, writesTheAutostartEntryAndReadsItsStatusBackFromTheFile)
+{
+    QTemporaryDir dir;
+    const QString entry = dir.path() + "/config/autostart/pinwell.desktop";
+    XdgAutostartEntry item(entry, "/opt/pin well/pinwell");
+    EXPECT_FALSE(item.isEnabled());
+    ASSERT_TRUE(item.setEnabled(true));
+    EXPECT_TRUE(item.isEnabled());
+    const auto groups = parseDesktopFile(contents(entry));
+    ASSERT_TRUE(groups.contains("Desktop Entry"));
+    EXPECT_EQ(groups["Desktop Entry"].value("Type"), "Application");
+    EXPECT_EQ(groups["Desktop Entry"].value("Exec"), "\"/opt/pin well/pinwell\"");
+
+    ASSERT_TRUE(item.setEnabled(false));
+    EXPECT_FALSE(QFile::exists(entry));
+    EXPECT_FALSE(item.isEnabled());
+    EXPECT_TRUE(item.setEnabled(false)) << "removing a missing entry is no failure";
+}
+
+TEST(XdgAutostartEntry, theProgramsEntryLivesInTheUsersAutostartFolder)
+{
+    pinwell::test::ScopedXdgHome home;
+    XdgAutostartEntry item;
+    EXPECT_EQ(item.entryPath(), home.path() + "/config/autostart/pinwell.desktop");
+    ASSERT_TRUE(item.setEnabled(true));
+    EXPECT_TRUE(QFile::exists(home.path() + "/config/autostart/pinwell.desktop"));
+    EXPECT_TRUE(XdgAutostartEntry().isEnabled());
+}
+
+TEST(XdgAutostartEntry, anEntrySwitchedOffInsideReadsAsOff)
+{
+    QTemporaryDir dir;
+    const QString entry = dir.path() + "/pinwell.desktop";
+    XdgAutostartEntry item(entry, "/usr/bin/pinwell");
+    for (const QByteArray& text :
+         {QByteArray("[Desktop Entry]\nExec=pinwell\nHidden=true\n"),
+          QByteArray("[Desktop Entry]\nExec=pinwell\nX-GNOME-Autostart-enabled=false\n"),
+          QByteArray("not an entry"), QByteArray()}) {
+        ASSERT_TRUE(writeFileAtomically(entry, text));
+        EXPECT_FALSE(item.isEnabled()) << text.constData();
+    }
+    ASSERT_TRUE(writeFileAtomically(entry, "[Desktop Entry]\nExec=pinwell\n"));
+    EXPECT_TRUE(item.isEnabled());
+}
+
+TEST(XdgAutostartEntry, anEntryThatCannotBeWrittenOrRemovedFailsSayingWhich)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(writeFileAtomically(dir.path() + "/autostart", "a file where the folder goes"));
+    XdgAutostartEntry unwritable(dir.path() + "/autostart/pinwell.desktop", "/usr/bin/pinwell");
+    const auto written = unwritable.setEnabled(true);
+    ASSERT_FALSE(written);
+    EXPECT_EQ(written.error(), LoginItemError::cannotWrite);
+    EXPECT_FALSE(unwritable.isEnabled());
+
+    // A folder where the entry goes cannot be unlinked.
+    ASSERT_TRUE(QDir(dir.path()).mkpath("stuck/pinwell.desktop"));
+    XdgAutostartEntry stuck(dir.path() + "/stuck/pinwell.desktop", "/usr/bin/pinwell");
+    const auto removed = stuck.setEnabled(false);
+    ASSERT_FALSE(removed);
+    EXPECT_EQ(removed.error(), LoginItemError::cannotRemove);
+}
