@@ -17,6 +17,8 @@
 #include "Pinwell/storage/PinwellPreferences.h"
 #include "Platform/OwnApplicationId.h"
 #include "Platform/UserDefaults.h"
+#include "Platform/fake/FakeDesktop.h"
+#include "Platform/fake/FakeLoginItem.h"
 #include "Platform/linux/AtspiAccessibility.h"
 #include "Platform/linux/X11Workspace.h"
 
@@ -232,7 +234,9 @@ int main(int argc, char** argv)
         return workspace.focusedWindowTitle(process);
     };
     auto defaults = UserDefaults::inMemory();
-    PinwellPreferences preferences(*defaults);
+    FakeLoginItem loginItem; // the probe never registers itself at sign-in
+    FakeDesktopApplications applications;
+    PinwellPreferences preferences(*defaults, loginItem, applications);
     PinwellContextPreferences contextPreferences(preferences);
     Clock& clock = Clock::system();
     JSONContinuationRepository repository(folder + QStringLiteral("/continuations-v1.json"),
