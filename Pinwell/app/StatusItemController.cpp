@@ -139,8 +139,9 @@ QString StatusItemController::toolTip() const
     const int count = shownCount();
     if (count < 1)
         return lookup(QStringLiteral("Pinwell — Dashboard and cues"));
-    return lookup(QStringLiteral("{0} waiting cues in this place. Open Dashboard to view them."))
-        .replace(QStringLiteral("{0}"), localizedDigits(count, 1, m_language));
+    return localizedCountPhrase(
+        count, QStringLiteral("{0} waiting cue in this place. Open Dashboard to view it."),
+        QStringLiteral("{0} waiting cues in this place. Open Dashboard to view them."), m_language);
 }
 
 void StatusItemController::updateButton()
@@ -383,8 +384,8 @@ void StatusItemController::clearCues(StatusMenuClearRange range, const QDateTime
     if (ids.isEmpty() || !confirmDeletion)
         return;
     const QString question =
-        lookup(clear_range::confirmationTemplate(range))
-            .replace(QStringLiteral("{0}"), localizedDigits(ids.size(), 1, m_language));
+        localizedCountPhrase(ids.size(), clear_range::singleConfirmationTemplate(range),
+                             clear_range::confirmationTemplate(range), m_language);
     QPointer<StatusItemController> self(this);
     confirmDeletion(question, [self, ids](bool confirmed) {
         if (self && confirmed)

@@ -111,6 +111,18 @@ QString localizedText(const QDateTime& date, DateStyle dateStyle, TimeStyle time
     return fromIcu(text);
 }
 
+QString localizedCountPhrase(qint64 n, const QString& one, const QString& other,
+                             const LanguageStore& store)
+{
+    UErrorCode status = U_ZERO_ERROR;
+    const std::unique_ptr<icu::PluralRules> rules(
+        icu::PluralRules::forLocale(icuLocale(store.localeIdentifier()), status));
+    const bool singular =
+        U_SUCCESS(status) && fromIcu(rules->select(double(n))) == QLatin1String("one");
+    return store.lookup(singular ? one : other)
+        .replace(QStringLiteral("{0}"), localizedDigits(n, 1, store));
+}
+
 QString localizedCueCount(qint64 n, const LanguageStore& store)
 {
     const icu::Locale locale = icuLocale(store.localeIdentifier());

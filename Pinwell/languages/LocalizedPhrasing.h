@@ -21,6 +21,13 @@ QString localizedDigits(qint64 n, int minimumDigits = 1,
 QString localizedText(const QDateTime& date, DateStyle dateStyle, TimeStyle timeStyle,
                       const LanguageStore& store = LanguageStore::shared());
 
+// A count template chosen by the language's plural rules: `one` when they put `n` in the "one"
+// category (1 in English, 0 and 1 in French), `other` for every other number and in languages
+// without that category. The chosen English template is looked up and every "{0}" in it receives
+// `n` in the language's digits.
+QString localizedCountPhrase(qint64 n, const QString& one, const QString& other,
+                             const LanguageStore& store = LanguageStore::shared());
+
 // "1 cue", "5 cues" and their translations; Arabic with its own plural forms.
 QString localizedCueCount(qint64 n, const LanguageStore& store = LanguageStore::shared());
 

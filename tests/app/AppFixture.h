@@ -3,6 +3,7 @@
 #include "Pinwell/app/AppCoordinator.h"
 #include "Pinwell/app/HeadlessNotchPanel.h"
 #include "Pinwell/languages/LanguageStore.h"
+#include "Pinwell/storage/ContinuationStore.h"
 #include "Platform/UserDefaults.h"
 #include "Platform/fake/FakeAccessibility.h"
 #include "Platform/fake/FakeClock.h"
@@ -18,6 +19,8 @@
 #include "Platform/fake/FakeWorkspace.h"
 #include "support/TestSupport.h"
 
+#include <QDir>
+#include <QFile>
 #include <memory>
 
 namespace pinwell::test {
@@ -75,6 +78,31 @@ struct AppFixture {
         workspace.addApplication(application);
         workspace.addWindow(pid, quint32(pid), id + QStringLiteral(" window"));
         workspace.activate(pid);
+    }
+
+    QString dataFolder() const { return home.path() + QStringLiteral("/data/Pinwell"); }
+
+    // The cue file, as the program finds it when it starts.
+    void writeCueFile(const QByteArray& bytes) const
+    {
+        QDir().mkpath(dataFolder());
+        QFile file(dataFolder() + QStringLiteral("/continuations-v1.json"));
+        if (file.open(QIODevice::WriteOnly))
+            file.write(bytes);
+    }
+
+    // `count` note cues created a minute ago, stored before the program starts.
+    void writeCues(int count)
+    {
+        QList<Continuation> cues;
+        for (int i = 0; i < count; ++i) {
+            Continuation cue;
+            cue.id = QUuid::createUuid();
+            cue.createdAt = clock.now().addSecs(-60);
+            cue.payload = ContinuationPayload::note(QStringLiteral("Cue %1").arg(i + 1));
+            cues.append(cue);
+        }
+        writeCueFile(ContinuationStore::encode(cues, {}));
     }
 
     QStringList notificationTexts() const

@@ -6,7 +6,12 @@
 #include "Pinwell/integrations/PlaceTrailRecorder.h"
 #include "Pinwell/integrations/UpdateNotchNotice.h"
 #include "Pinwell/notch-model/NotchViewModel.h"
+#include "Pinwell/storage/PinwellPreferences.h"
 
+#include <QDirIterator>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <gtest/gtest.h>
 
 using namespace pinwell;
@@ -20,7 +25,50 @@ HeadlessNotchPanel& panelOf(AppCoordinator& coordinator)
     return static_cast<HeadlessNotchPanel&>(coordinator.panel());
 }
 
+// The cues of the integration snapshot, or none while no snapshot was written.
+std::optional<int> snapshotCueCount(const AppFixture& f)
+{
+    QDirIterator found(f.home.path(), {"cues-v1.json"}, QDir::Files, QDirIterator::Subdirectories);
+    if (!found.hasNext())
+        return std::nullopt;
+    QFile file(found.next());
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    return int(QJsonDocument::fromJson(file.readAll()).object().value("cues").toArray().size());
+}
+
 } // namespace
+
+// Launchers read the snapshot to list the cues; an empty one would tell them every cue is gone.
+TEST(CoordinatorStart, theIntegrationSnapshotFollowsOnlyCuesThatWereReallyRead)
+{
+    const struct {
+        const char* name;
+        bool onboarded;
+        QByteArray file; // empty: three stored cues
+        std::optional<int> snapshot;
+    } rows[] = {
+        {"three stored cues", true, {}, 3},
+        {"an unreadable cue file", true, "{\"continuations\": [", std::nullopt},
+        {"getting started still shown", false, {}, std::nullopt},
+    };
+    for (const auto& row : rows) {
+        AppFixture f;
+        if (row.onboarded)
+            f.completeOnboarding();
+        if (row.file.isEmpty())
+            f.writeCues(3);
+        else
+            f.writeCueFile(row.file);
+        AppCoordinator& app = f.started();
+        test::spinUntil([&] { return app.hasLoadedCues(); }, 1s);
+        for (int i = 0; i < 4; ++i) {
+            f.clock.advance(300ms);
+            QCoreApplication::processEvents();
+        }
+        EXPECT_EQ(snapshotCueCount(f), row.snapshot) << row.name;
+    }
+}
 
 TEST(CoordinatorStart, constructionStartsNothingReadsNothingShowsNothing)
 {
@@ -136,4 +184,54 @@ TEST(CoordinatorStart, observationsWhileGettingStartedIsShownReachNeitherControl
     app.onboarding().window().close();
     app.handleObservation(observation);
     EXPECT_FALSE(app.placeTrail().trail().entries.empty());
+}
+
+TEST(CoordinatorStart, theNotificationSwitchAsksTheServerAndTurningItOffClearsWhatWasShown)
+{
+    const struct {
+        bool answered;
+        bool switchedOn;
+        std::optional<QString> message;
+    } rows[] = {
+        {true, true, std::nullopt},
+        {false, false,
+         QStringLiteral("Desktop notifications are not available. Your cues remain saved; alerts "
+                        "show once the desktop’s notification service answers.")},
+    };
+    for (const auto& row : rows) {
+        AppFixture f;
+        f.completeOnboarding();
+        AppCoordinator& app = f.started();
+        f.notificationCenter.authorized = row.answered;
+        app.applySystemNotificationsChoice(true);
+        test::spinUntil([&] { return app.preferences().systemNotifications() == row.switchedOn; });
+        EXPECT_EQ(app.preferences().systemNotifications(), row.switchedOn);
+        EXPECT_EQ(app.model().operationError(), row.message);
+    }
+
+    AppFixture f;
+    f.completeOnboarding();
+    AppCoordinator& app = f.started();
+    f.notificationCenter.pendingList.push_back({"later", {}, {}});
+    f.notificationCenter.deliveredList.push_back({{"shown", {}, {}}, f.clock.now()});
+    app.applySystemNotificationsChoice(false);
+    ASSERT_TRUE(test::spinUntil([&] { return !f.notificationCenter.deliveredRemovals.empty(); }));
+    EXPECT_EQ(f.notificationCenter.pendingRemovals.front(), QStringList{"later"});
+    EXPECT_EQ(f.notificationCenter.deliveredRemovals.front(), QStringList{"shown"});
+    EXPECT_FALSE(app.preferences().systemNotifications());
+    EXPECT_EQ(f.defaults->boolValue("preferences.systemNotifications"), false);
+}
+
+// A capture asks for the place again only while the application it was opened for is in front.
+TEST(CoordinatorStart, aCapturePlaceOfAnApplicationNoLongerInFrontIsNotReadAgain)
+{
+    AppFixture f;
+    f.completeOnboarding();
+    AppCoordinator& app = f.started();
+    f.bringToFront("org.gnome.TextEditor");
+    PinwellContext elsewhere;
+    elsewhere.applicationBundleIdentifier = QStringLiteral("org.mozilla.firefox");
+    EXPECT_EQ(test::await(app.refreshCaptureContext(elsewhere)), std::nullopt);
+    PinwellContext nowhere;
+    EXPECT_EQ(test::await(app.refreshCaptureContext(nowhere)), std::nullopt);
 }

@@ -1,6 +1,7 @@
 #include "AppFixture.h"
 #include "Pinwell/app/StatusItemController.h"
 #include "Pinwell/app/StatusMenuClearRange.h"
+#include "Pinwell/languages/AppLanguage.h"
 #include "Pinwell/storage/PinwellPreferences.h"
 
 #include <QMenu>
@@ -55,6 +56,46 @@ Continuation cueCreated(const QDateTime& createdAt)
 }
 
 } // namespace
+
+// The question before clearing takes the singular where the language counts the number as one.
+TEST(StatusMenu, theClearQuestionAgreesWithItsCountInEveryLanguage)
+{
+    const struct {
+        AppLanguage language;
+        int cues;
+        Range range;
+        const char* question;
+    } rows[] = {
+        {AppLanguage::en, 1, Range::all, "Delete the only cue?"},
+        {AppLanguage::en, 2, Range::all, "Delete all 2 cues?"},
+        {AppLanguage::en, 1, Range::last15Minutes, "Delete 1 cue from the last 15 minutes?"},
+        {AppLanguage::en, 3, Range::last15Minutes, "Delete 3 cues from the last 15 minutes?"},
+        {AppLanguage::es, 1, Range::lastHour, "¿Eliminar 1 pista de la última hora?"},
+        {AppLanguage::de, 1, Range::last30Minutes, "1 Hinweis der letzten 30 Minuten löschen?"},
+        {AppLanguage::de, 2, Range::last30Minutes, "2 Hinweise der letzten 30 Minuten löschen?"},
+        {AppLanguage::fr, 1, Range::all, "Supprimer le seul repère\u202f?"},
+        {AppLanguage::fr, 2, Range::lastHour, "Supprimer 2 repères de la dernière heure\u202f?"},
+        {AppLanguage::ja, 1, Range::all, "1枚の付箋をすべて削除しますか？"},
+        {AppLanguage::ar, 1, Range::all, "هل تريد حذف المذكّرة الوحيدة؟"},
+        {AppLanguage::ar, 2, Range::all, "هل تريد حذف كل المذكّرات؟ عددها: ٢"},
+    };
+    for (const auto& row : rows) {
+        AppFixture f;
+        f.completeOnboarding();
+        f.writeCues(row.cues);
+        AppCoordinator& app = f.started();
+        f.language.setSelection(row.language);
+        ASSERT_TRUE(test::spinUntil([&] { return app.hasLoadedCues(); }));
+        QStringList questions;
+        app.statusItem().confirmDeletion = [&](const QString& question, auto answer) {
+            questions.append(question);
+            answer(false);
+        };
+        app.statusItem().clearCues(row.range, f.clock.now());
+        EXPECT_EQ(questions, QStringList{QString::fromUtf8(row.question)})
+            << rawValue(row.language).toStdString() << " " << row.cues;
+    }
+}
 
 TEST(StatusMenu, withoutCuesTheMenuOffersEveryCommandAndNothingToClear)
 {

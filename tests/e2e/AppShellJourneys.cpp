@@ -150,3 +150,74 @@ TEST(AppShellJourney, thePauseHotKeyPausesAndALeaveWhilePausedIsRefusedAloud)
     EXPECT_TRUE(
         waitUntil([&] { return storedBool(desktop.home(), "preferences.paused") == false; }));
 }
+
+// Journey 2: a person who has used Pinwell before starts it with three cues stored.
+TEST(AppShellJourney, storedCuesReachTheIntegrationSnapshotWhichIsNeverWrittenEmpty)
+{
+    PrivateDesktop desktop;
+    ASSERT_TRUE(desktop.start());
+    writeFinishedOnboarding(desktop.home());
+    writeCues(desktop.home(), 3);
+
+    ServiceProcess& pinwell = desktop.launchPinwell();
+    QList<qsizetype> seen; // every snapshot read, by its number of cues
+    const auto listsThree = [&] {
+        if (const auto cues = snapshotCues(desktop.home()))
+            seen.append(cues->size());
+        return !seen.isEmpty() && seen.last() == 3;
+    };
+    ASSERT_TRUE(waitUntil(listsThree, 10s)) << pinwell.logTail();
+    EXPECT_TRUE(waitFor<QRect>([&] { return desktop.trayIcon(pinwell.pid()); }));
+    // Long enough for a snapshot of a list not yet loaded to have been written.
+    waitUntil([&] { return !listsThree(); }, 1500ms);
+    EXPECT_FALSE(seen.contains(0)) << "the snapshot was written empty";
+    EXPECT_EQ(snapshotCues(desktop.home())->size(), 3);
+}
+
+// Journey 6: the tray menu shows the latest cues, asks before clearing them all, and Quit ends
+// the program without writing anything.
+TEST(AppShellJourney, theTrayMenuListsRecentCuesAsksBeforeClearingAndQuitsWithoutWriting)
+{
+    PrivateDesktop desktop;
+    ASSERT_TRUE(desktop.start());
+    writeFinishedOnboarding(desktop.home());
+    writeCues(desktop.home(), 4);
+    const QByteArray cueFile = PinwellHome::read(desktop.home().cueFile());
+
+    ServiceProcess& pinwell = desktop.launchPinwell();
+    const auto icon = waitFor<QRect>([&] { return desktop.trayIcon(pinwell.pid()); });
+    ASSERT_TRUE(icon) << pinwell.logTail();
+    const auto application = desktop.accessibility().waitForApplication(pinwell.pid());
+    ASSERT_TRUE(application);
+    ASSERT_TRUE(waitUntil([&] { return snapshotCues(desktop.home()).has_value(); }, 10s));
+    const QByteArray settings = PinwellHome::read(desktop.home().settingsFile());
+
+    desktop.input().click(icon->center(), MouseButton::right);
+    ASSERT_TRUE(application->waitFor("menu item", "Recent Cues")) << pinwell.logTail();
+    for (const char* recent : {"Cue 4", "Cue 3", "Cue 2"})
+        EXPECT_TRUE(application->find("menu item", recent)) << recent;
+    EXPECT_FALSE(application->find("menu item", "Cue 1")) << "more than three recent cues";
+
+    const auto clearAll = application->waitFor("menu item", "Clear All Cues…");
+    ASSERT_TRUE(clearAll);
+    ASSERT_TRUE(clearAll->press());
+    const auto question = application->waitForWindow("Pinwell");
+    ASSERT_TRUE(question) << "no question before clearing";
+    EXPECT_TRUE(question->waitFor("label", "Delete all 4 cues?"));
+    EXPECT_TRUE(question->find(
+        "label",
+        "Deleted cues go to Recently Deleted in the dashboard and stay there for 30 days."));
+    const auto cancel = question->waitFor("push button", "Cancel");
+    ASSERT_TRUE(cancel);
+    ASSERT_TRUE(cancel->press());
+    EXPECT_TRUE(waitUntil([&] { return !question->has(AtspiState::showing); }));
+    EXPECT_EQ(PinwellHome::read(desktop.home().cueFile()), cueFile);
+
+    desktop.input().click(icon->center(), MouseButton::right);
+    const auto quit = application->waitFor("menu item", "Quit Pinwell");
+    ASSERT_TRUE(quit);
+    ASSERT_TRUE(quit->press());
+    EXPECT_EQ(pinwell.waitForEnd(5s), ProcessEnd::exited(0));
+    EXPECT_EQ(PinwellHome::read(desktop.home().cueFile()), cueFile);
+    EXPECT_EQ(PinwellHome::read(desktop.home().settingsFile()), settings);
+}
