@@ -15,10 +15,10 @@
 #include "Pinwell/notch-model/NotchViewModel.h"
 #include "Pinwell/storage/JSONContinuationRepository.h"
 #include "Pinwell/storage/PinwellPreferences.h"
+#include "Platform/DesktopApplications.h"
+#include "Platform/LoginItem.h"
 #include "Platform/OwnApplicationId.h"
 #include "Platform/UserDefaults.h"
-#include "Platform/fake/FakeDesktop.h"
-#include "Platform/fake/FakeLoginItem.h"
 #include "Platform/linux/AtspiAccessibility.h"
 #include "Platform/linux/X11Workspace.h"
 
@@ -65,6 +65,13 @@ std::optional<Options> parse(const QStringList& arguments)
 }
 
 // Notifications are not the probe's business.
+// The probe never changes whether the program starts at login.
+class NoLoginItem final : public LoginItem {
+public:
+    bool isEnabled() const override { return false; }
+    Status<LoginItemError> setEnabled(bool) override { return fail(LoginItemError::cannotWrite); }
+};
+
 class NoNotifications final : public PinwellNotificationScheduling {
 public:
     QCoro::Task<platform::Status<platform::NotificationError>>
@@ -234,9 +241,8 @@ int main(int argc, char** argv)
         return workspace.focusedWindowTitle(process);
     };
     auto defaults = UserDefaults::inMemory();
-    FakeLoginItem loginItem; // the probe never registers itself at sign-in
-    FakeDesktopApplications applications;
-    PinwellPreferences preferences(*defaults, loginItem, applications);
+    NoLoginItem loginItem;
+    PinwellPreferences preferences(*defaults, loginItem, DesktopApplications::system());
     PinwellContextPreferences contextPreferences(preferences);
     Clock& clock = Clock::system();
     JSONContinuationRepository repository(folder + QStringLiteral("/continuations-v1.json"),
