@@ -5,12 +5,11 @@
 #include "Pinwell/notch-model/CueOrders.h"
 #include "Pinwell/storage/PinwellPreferences.h"
 
-#include <algorithm>
-
 namespace pinwell {
 
 QCoro::Task<void> NotchViewModel::deleteCue(QUuid cueID)
 {
+    const QPointer<NotchViewModel> self(this);
     const Continuation* listed = findCue(cueID);
     const std::optional<Continuation> removed =
         listed ? std::optional<Continuation>(*listed) : std::nullopt;
@@ -21,6 +20,8 @@ QCoro::Task<void> NotchViewModel::deleteCue(QUuid cueID)
         const QDateTime at = now();
         auto moving = recoverable->moveToRecentlyDeleted(cueID, at);
         auto moved = co_await std::move(moving);
+        if (!self)
+            co_return;
         if (moved.isError()) {
             setOperationError(QStringLiteral("Pinwell could not delete this cue. It is still "
                                              "saved. ") +
@@ -38,6 +39,8 @@ QCoro::Task<void> NotchViewModel::deleteCue(QUuid cueID)
         setRecentlyDeletedCues(entries);
     } else {
         const StorageStatus deleted = co_await m_repository.deleteContinuation(cueID);
+        if (!self)
+            co_return;
         if (deleted.isError()) {
             setOperationError(QStringLiteral("Pinwell could not delete this cue. It is still "
                                              "saved. ") +
@@ -65,6 +68,8 @@ QCoro::Task<void> NotchViewModel::deleteCue(QUuid cueID)
     setLinkPreviews(previews);
     if (m_previewStore) {
         const auto removedSnapshot = co_await m_previewStore->removeSnapshot(cueID);
+        if (!self)
+            co_return;
         if (removedSnapshot.isError())
             setOperationError(QStringLiteral("The cue was deleted, but its saved preview could "
                                              "not be removed. Try deleting saved data again."));
@@ -79,8 +84,11 @@ QCoro::Task<void> NotchViewModel::deleteCue(QUuid cueID)
 
 QCoro::Task<void> NotchViewModel::deleteAllCueData()
 {
+    const QPointer<NotchViewModel> self(this);
     const QList<Continuation> cuesBefore = m_continuations;
     const StorageStatus removed = co_await m_repository.removeAll();
+    if (!self)
+        co_return;
     if (removed.isError()) {
         setOperationError(QStringLiteral("Pinwell could not delete its saved data. Nothing was "
                                          "removed. ") +
@@ -91,6 +99,8 @@ QCoro::Task<void> NotchViewModel::deleteAllCueData()
     setOperationError(std::nullopt);
     auto forgetting = forgetAllNotifications(cuesBefore);
     co_await std::move(forgetting);
+    if (!self)
+        co_return;
     setContinuations({});
     m_deletedCueUndo = std::nullopt;
     setCanUndoCueDeletion(false);
@@ -99,6 +109,8 @@ QCoro::Task<void> NotchViewModel::deleteAllCueData()
     setLinkPreviews({});
     if (m_previewStore) {
         const auto cleared = co_await m_previewStore->removeAll();
+        if (!self)
+            co_return;
         if (cleared.isError())
             setOperationError(QStringLiteral("Cues were deleted, but saved previews could not be "
                                              "removed. Try deleting saved data again."));
@@ -119,6 +131,7 @@ QCoro::Task<void> NotchViewModel::deleteAllCueData()
 
 QCoro::Task<void> NotchViewModel::forgetAllNotifications(QList<Continuation> cues)
 {
+    const QPointer<NotchViewModel> self(this);
     if (ReminderReconciling* service = reconciling()) {
         co_await service->forgetAllReminders();
         co_return;
