@@ -2,14 +2,14 @@
 // everything the program keeps about cues.
 #include "NotchViewModel.h"
 
+#include "Pinwell/notch-model/CueOrders.h"
 #include "Pinwell/storage/PinwellPreferences.h"
-
-#include <algorithm>
 
 namespace pinwell {
 
 QCoro::Task<void> NotchViewModel::deleteCue(QUuid cueID)
 {
+    const QPointer<NotchViewModel> self(this);
     const Continuation* listed = findCue(cueID);
     const std::optional<Continuation> removed =
         listed ? std::optional<Continuation>(*listed) : std::nullopt;
@@ -20,6 +20,8 @@ QCoro::Task<void> NotchViewModel::deleteCue(QUuid cueID)
         const QDateTime at = now();
         auto moving = recoverable->moveToRecentlyDeleted(cueID, at);
         auto moved = co_await std::move(moving);
+        if (!self)
+            co_return;
         if (moved.isError()) {
             setOperationError(QStringLiteral("Pinwell could not delete this cue. It is still "
                                              "saved. ") +
@@ -33,13 +35,12 @@ QCoro::Task<void> NotchViewModel::deleteCue(QUuid cueID)
                 entry.deletedAt.addSecs(RecentlyDeletedCue::retentionSeconds) > now())
                 entries.append(entry);
         entries.append(std::move(moved).value());
-        std::stable_sort(entries.begin(), entries.end(),
-                         [](const RecentlyDeletedCue& a, const RecentlyDeletedCue& b) {
-                             return a.deletedAt > b.deletedAt;
-                         });
+        cue_orders::sortRecentlyDeleted(entries);
         setRecentlyDeletedCues(entries);
     } else {
         const StorageStatus deleted = co_await m_repository.deleteContinuation(cueID);
+        if (!self)
+            co_return;
         if (deleted.isError()) {
             setOperationError(QStringLiteral("Pinwell could not delete this cue. It is still "
                                              "saved. ") +
@@ -67,6 +68,8 @@ QCoro::Task<void> NotchViewModel::deleteCue(QUuid cueID)
     setLinkPreviews(previews);
     if (m_previewStore) {
         const auto removedSnapshot = co_await m_previewStore->removeSnapshot(cueID);
+        if (!self)
+            co_return;
         if (removedSnapshot.isError())
             setOperationError(QStringLiteral("The cue was deleted, but its saved preview could "
                                              "not be removed. Try deleting saved data again."));
@@ -81,8 +84,11 @@ QCoro::Task<void> NotchViewModel::deleteCue(QUuid cueID)
 
 QCoro::Task<void> NotchViewModel::deleteAllCueData()
 {
+    const QPointer<NotchViewModel> self(this);
     const QList<Continuation> cuesBefore = m_continuations;
     const StorageStatus removed = co_await m_repository.removeAll();
+    if (!self)
+        co_return;
     if (removed.isError()) {
         setOperationError(QStringLiteral("Pinwell could not delete its saved data. Nothing was "
                                          "removed. ") +
@@ -93,6 +99,8 @@ QCoro::Task<void> NotchViewModel::deleteAllCueData()
     setOperationError(std::nullopt);
     auto forgetting = forgetAllNotifications(cuesBefore);
     co_await std::move(forgetting);
+    if (!self)
+        co_return;
     setContinuations({});
     m_deletedCueUndo = std::nullopt;
     setCanUndoCueDeletion(false);
@@ -101,6 +109,8 @@ QCoro::Task<void> NotchViewModel::deleteAllCueData()
     setLinkPreviews({});
     if (m_previewStore) {
         const auto cleared = co_await m_previewStore->removeAll();
+        if (!self)
+            co_return;
         if (cleared.isError())
             setOperationError(QStringLiteral("Cues were deleted, but saved previews could not be "
                                              "removed. Try deleting saved data again."));
@@ -121,6 +131,7 @@ QCoro::Task<void> NotchViewModel::deleteAllCueData()
 
 QCoro::Task<void> NotchViewModel::forgetAllNotifications(QList<Continuation> cues)
 {
+    const QPointer<NotchViewModel> self(this);
     if (ReminderReconciling* service = reconciling()) {
         co_await service->forgetAllReminders();
         co_return;
