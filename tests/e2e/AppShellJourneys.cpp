@@ -175,7 +175,7 @@ TEST(AppShellJourney, storedCuesReachTheIntegrationSnapshotWhichIsNeverWrittenEm
 }
 
 // Journey 6: the tray menu shows the latest cues, asks before clearing them all, and Quit ends
-// the program without writing anything.
+// the program without writing anything more.
 TEST(AppShellJourney, theTrayMenuListsRecentCuesAsksBeforeClearingAndQuitsWithoutWriting)
 {
     PrivateDesktop desktop;
@@ -198,26 +198,37 @@ TEST(AppShellJourney, theTrayMenuListsRecentCuesAsksBeforeClearingAndQuitsWithou
         EXPECT_TRUE(application->find("menu item", recent)) << recent;
     EXPECT_FALSE(application->find("menu item", "Cue 1")) << "more than three recent cues";
 
-    const auto clearAll = application->waitFor("menu item", "Clear All Cues…");
-    ASSERT_TRUE(clearAll);
-    ASSERT_TRUE(clearAll->press());
-    const auto question = application->waitForWindow("Pinwell");
-    ASSERT_TRUE(question) << "no question before clearing";
-    EXPECT_TRUE(question->waitFor("label", "Delete all 4 cues?"));
-    EXPECT_TRUE(question->find(
-        "label",
-        "Deleted cues go to Recently Deleted in the dashboard and stay there for 30 days."));
-    const auto cancel = question->waitFor("push button", "Cancel");
-    ASSERT_TRUE(cancel);
-    ASSERT_TRUE(cancel->press());
-    EXPECT_TRUE(waitUntil([&] { return !question->has(AtspiState::showing); }));
-    EXPECT_EQ(PinwellHome::read(desktop.home().cueFile()), cueFile);
+    // Asked first: Cancel keeps every cue, Delete moves them all to Recently Deleted.
+    for (const char* answer : {"Cancel", "Delete"}) {
+        if (QString(answer) == "Delete")
+            desktop.input().click(icon->center(), MouseButton::right);
+        const auto clearAll = application->waitFor("menu item", "Clear All Cues…");
+        ASSERT_TRUE(clearAll);
+        ASSERT_TRUE(clearAll->press());
+        const auto question = application->waitForWindow("Pinwell");
+        ASSERT_TRUE(question) << "no question before clearing";
+        EXPECT_TRUE(question->waitFor("label", "Delete all 4 cues?"));
+        EXPECT_TRUE(question->find("label", "Deleted cues go to Recently Deleted in the dashboard "
+                                            "and stay there for 30 days."));
+        const auto button = question->waitFor("push button", answer);
+        ASSERT_TRUE(button) << answer;
+        ASSERT_TRUE(button->press());
+        EXPECT_TRUE(waitUntil([&] { return !question->has(AtspiState::showing); }));
+        if (QString(answer) == "Cancel")
+            EXPECT_EQ(PinwellHome::read(desktop.home().cueFile()), cueFile);
+    }
+    ASSERT_TRUE(waitUntil([&] { return storedCues(desktop.home())->isEmpty(); }))
+        << pinwell.logTail();
+    const QJsonObject stored =
+        QJsonDocument::fromJson(PinwellHome::read(desktop.home().cueFile())).object();
+    EXPECT_EQ(stored.value("recentlyDeleted").toArray().size(), 4);
+    const QByteArray cleared = PinwellHome::read(desktop.home().cueFile());
 
     desktop.input().click(icon->center(), MouseButton::right);
     const auto quit = application->waitFor("menu item", "Quit Pinwell");
     ASSERT_TRUE(quit);
     ASSERT_TRUE(quit->press());
     EXPECT_EQ(pinwell.waitForEnd(5s), ProcessEnd::exited(0));
-    EXPECT_EQ(PinwellHome::read(desktop.home().cueFile()), cueFile);
+    EXPECT_EQ(PinwellHome::read(desktop.home().cueFile()), cleared);
     EXPECT_EQ(PinwellHome::read(desktop.home().settingsFile()), settings);
 }
