@@ -10,8 +10,7 @@ install(FILES ${CMAKE_SOURCE_DIR}/Resources/Desktop/pinwell.svg
 
 # Refresh the desktop's caches so that pinwell: links and the icon are found at once; a staged
 # install (DESTDIR) leaves that to the package's own triggers.
-set(PINWELL_INSTALLED_DATA "${CMAKE_INSTALL_FULL_DATADIR}")
-install(CODE "set(data \"${PINWELL_INSTALLED_DATA}\")")
+install(CODE "set(data \"\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_DATADIR}\")")
 install(CODE [[
   if("$ENV{DESTDIR}" STREQUAL "")
     find_program(update_desktop_database update-desktop-database)

@@ -1,12 +1,13 @@
 # Helpers shared by every folder's CMakeLists.txt, and the build's own settings.
 #
-# Build time is kept low on purpose (CI may have two cores): every target compiles its sources in
-# unity batches against one precompiled header shared by all targets of its kind, tests and tools
-# are built without optimisation, and a faster linker is used when one is installed.
+# Build time is kept low on purpose (CI may have two cores): the program's libraries compile their
+# sources in unity batches, every target uses one precompiled header shared by all targets of its
+# kind, tests and tools are built without optimisation, and a faster linker is used when one is
+# installed.
 include(GoogleTest)
 include(CheckLinkerFlag)
 
-option(PINWELL_UNITY "Compile each target's sources in batches (unity build)" OFF)
+option(PINWELL_UNITY "Compile each target's sources in batches (unity build)" ON)
 set(PINWELL_UNITY_BATCH 16 CACHE STRING "Sources per unity batch")
 option(PINWELL_OPTIMIZE_TESTS "Build tests and tools with the program's optimisation" OFF)
 option(PINWELL_WERROR "Treat compiler warnings as errors" OFF)

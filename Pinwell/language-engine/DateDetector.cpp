@@ -80,7 +80,7 @@ QString clockTime()
         "medianoche|mittag|mitternacht)(?!\\p{L}))");
 }
 
-struct Patterns {
+struct DatePatterns {
     Regex yearFirst = Regex::compile(
         QStringLiteral("(?<![\\d.:/-])(\\d{4})[-/.](\\d{1,2})[-/.](\\d{1,2})(?![\\d])"));
     Regex dayOrMonthFirst = Regex::compile(
@@ -98,7 +98,7 @@ struct Patterns {
                                         Regex::caseInsensitive);
     Regex dayWithTime;
 
-    Patterns()
+    DatePatterns()
     {
         const QString day =
             "(?:(?<!\\p{L})(?:" + dayWordsWithLetters() + ")(?!\\p{L})|(?:" + cjkDayWords() + "))";
@@ -109,16 +109,10 @@ struct Patterns {
     }
 };
 
-const Patterns& patterns()
+const DatePatterns& datePatterns()
 {
-    static const Patterns instance;
+    static const DatePatterns instance;
     return instance;
-}
-
-int number(const QString& digits)
-{
-    const auto value = text::integerNumber(digits);
-    return value && *value < 10000 ? int(*value) : -1;
 }
 
 bool isMonthDay(int month, int day)
@@ -139,8 +133,8 @@ template <typename Valid> bool anyMatch(const Regex& regex, const QString& text,
 
 bool DateDetector::containsDate(const QString& text)
 {
-    const Patterns& p = patterns();
-    auto group = [](const RegexMatch& m, int g) { return number(m.group(g)); };
+    const DatePatterns& p = datePatterns();
+    auto group = [](const RegexMatch& m, int g) { return text::dateNumber(m.group(g)); };
     return anyMatch(p.yearFirst, text,
                     [&](const RegexMatch& m) { return isMonthDay(group(m, 2), group(m, 3)); }) ||
            anyMatch(p.dayOrMonthFirst, text,

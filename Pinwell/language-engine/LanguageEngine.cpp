@@ -9,7 +9,7 @@ namespace {
 
 using Result = NaturalLanguageReminderResult;
 
-struct Patterns {
+struct EnginePatterns {
     Regex nextWeekWeekday =
         Regex::compile(QStringLiteral("来週(?:の)?(?:月曜日|火曜日|水曜日|木曜日|金曜日|土曜日|"
                                       "日曜日)|下(?:周|週|星期)[一二三四五六日天]"));
@@ -57,15 +57,15 @@ struct Patterns {
         "后)|(?:الساعة|الساعه)\\s*\\d"));
 };
 
-const Patterns& patterns()
+const EnginePatterns& enginePatterns()
 {
-    static const Patterns instance;
+    static const EnginePatterns instance;
     return instance;
 }
 
 bool hasTemporalCue(const QString& text, const QString& projection)
 {
-    const Patterns& p = patterns();
+    const EnginePatterns& p = enginePatterns();
     if (p.remindMeLater.contains(text))
         return true;
     for (const Regex& words : p.temporalWords) {
@@ -80,7 +80,7 @@ bool hasTemporalCue(const QString& text, const QString& projection)
 LanguageEngine::Analysis LanguageEngine::analyze(const QString& text, const QDateTime& now,
                                                  const ReminderCalendar& calendar)
 {
-    const Patterns& p = patterns();
+    const EnginePatterns& p = enginePatterns();
     Analysis analysis;
     analysis.original = text;
     analysis.projection = project(text);

@@ -11,13 +11,12 @@
 namespace pinwell {
 namespace {
 
-namespace tables = leaveitthere;
-constexpr uint32_t options = Regex::caseInsensitive | Regex::dotAll;
+constexpr uint32_t phraseOptions = Regex::caseInsensitive | Regex::dotAll;
 
 bool isSpaceOrPunctuationUnit(QChar c)
 {
     return text::isSpaceUnit(c.unicode()) ||
-           (!c.isSurrogate() && tables::placePunctuation.contains(c));
+           (!c.isSurrogate() && leaveitthere::placePunctuation.contains(c));
 }
 
 // The first entry that the lower-cased text begins with and that is shorter than the text.
@@ -33,7 +32,7 @@ std::optional<QString> leadingEntry(const QString& lower, const QStringList& ent
 
 QString withoutLeadingWord(const QString& text)
 {
-    if (const auto entry = leadingEntry(text::lowercased(text), tables::leadingWords))
+    if (const auto entry = leadingEntry(text::lowercased(text), leaveitthere::leadingWords))
         return text::dropFirstCharacters(text, text::characterCount(*entry));
     return text;
 }
@@ -49,7 +48,7 @@ const Regex& reminderPhrase()
             ":请|請)?提醒我(?:要|去)?|(?:要)?(?:记得|記得)(?:要|去)?|(?:tolong\\s+)?(?:ingatkan|"
             "ingetin|ingatin)(?:\\s+(?:saya|aku|gue|gw))?(?:\\s+(?:untuk|buat|kalau|bahwa))?|"
             "jangan\\s+lupa(?:\\s+untuk)?)(?:\\s+|$|(?=[\\p{Han}]))"),
-        options);
+        phraseOptions);
     return regex;
 }
 
@@ -59,7 +58,7 @@ const Regex& japaneseReminderSuffix()
         QStringLiteral(
             "(?:を|のことを|って)?(?:リマインドして(?:ください)?|リマインド|思い出させて(?"
             ":ください)?)\\s*$"),
-        options);
+        phraseOptions);
     return regex;
 }
 
@@ -68,14 +67,14 @@ const Regex& domainPattern()
     static const Regex regex = Regex::compile(
         QStringLiteral("^(?:https?://)?(?:www\\.)?((?:[a-z0-9](?:[a-z0-9-]*[a-z0-9])?\\.)+[a-z]{2,"
                        "})(?:[/?#]\\S*)?$"),
-        options);
+        phraseOptions);
     return regex;
 }
 
 const Regex& fileNamePattern()
 {
     static const Regex regex =
-        Regex::compile(QStringLiteral("^[^/\\\\\"*]{1,80}\\.([a-z0-9]{1,10})$"), options);
+        Regex::compile(QStringLiteral("^[^/\\\\\"*]{1,80}\\.([a-z0-9]{1,10})$"), phraseOptions);
     return regex;
 }
 
@@ -126,7 +125,7 @@ LeaveItTherePhrases::Range LeaveItTherePhrases::nameRange(qsizetype location, qs
     while (start < end && text::isSpaceUnit(text[start].unicode()))
         ++start;
     const QString rest = text::lowercased(text.mid(start, end - start));
-    for (const QStringList* list : {&tables::websitePrefixes, &tables::leadingWords}) {
+    for (const QStringList* list : {&leaveitthere::websitePrefixes, &leaveitthere::leadingWords}) {
         const auto entry = std::find_if(list->begin(), list->end(), [&rest](const QString& e) {
             return rest.startsWith(e) && e.size() < rest.size();
         });
@@ -175,7 +174,7 @@ int LeaveItTherePhrases::editDistance(const QString& a, const QString& b, int li
 
 QString LeaveItTherePhrases::trimmedPlace(const QString& place)
 {
-    return text::trimmed(text::trimmedOf(text::trimmed(place), tables::placePunctuation));
+    return text::trimmed(text::trimmedOf(text::trimmed(place), leaveitthere::placePunctuation));
 }
 
 std::optional<LeaveItTherePhrases::ItemPhrase>
@@ -183,29 +182,29 @@ LeaveItTherePhrases::itemPhrase(const QString& phrase)
 {
     const QString f = withoutLeadingWord(trimmedPlace(phrase));
     const QString h = text::lowercased(f);
-    for (const QString& demonstrative : tables::demonstratives) {
+    for (const QString& demonstrative : leaveitthere::demonstratives) {
         if (text::startsWith(h, demonstrative))
             return std::nullopt;
     }
     const qsizetype length = text::characterCount(h);
-    for (const auto& [suffix, kind] : tables::itemSuffixes) {
+    for (const auto& [suffix, kind] : leaveitthere::itemSuffixes) {
         const qsizetype n = text::characterCount(suffix);
         if (text::endsWith(h, suffix) && n < length)
             return cleanItemName(text::dropLastCharacters(f, n), kind, true);
     }
-    for (const auto& [prefix, kind] : tables::itemPrefixes) {
+    for (const auto& [prefix, kind] : leaveitthere::itemPrefixes) {
         const qsizetype n = text::characterCount(prefix);
         if (!text::startsWith(h, prefix) || n >= length)
             continue;
         QString r = text::dropFirstCharacters(f, n);
-        if (const auto naming = leadingEntry(text::lowercased(r), tables::namingWords))
+        if (const auto naming = leadingEntry(text::lowercased(r), leaveitthere::namingWords))
             r = text::dropFirstCharacters(r, text::characterCount(*naming));
         return cleanItemName(r, kind, true);
     }
     if (text::words(f).size() <= 4) {
         if (const auto m = fileNamePattern().firstMatch(f)) {
             const QString extension = text::lowercased(m->group(1));
-            if (tables::topLevelDomains.contains(extension))
+            if (leaveitthere::topLevelDomains.contains(extension))
                 return std::nullopt;
             const bool hasLetter = std::any_of(extension.begin(), extension.end(),
                                                [](QChar c) { return c.isLetter(); });
@@ -220,11 +219,11 @@ std::optional<LeaveItTherePhrases::ItemPhrase>
 LeaveItTherePhrases::cleanItemName(const QString& name, LeaveItThereItemKind kind,
                                    bool explicitKind)
 {
-    const QString t = text::trimmedOf(name, tables::itemNameQuotes, true);
+    const QString t = text::trimmedOf(name, leaveitthere::itemNameQuotes, true);
     const QStringList words = text::words(t);
     if (words.isEmpty() || text::characterCount(t) > 80)
         return std::nullopt;
-    if (tables::determiners.contains(text::lowercased(words.first())))
+    if (leaveitthere::determiners.contains(text::lowercased(words.first())))
         return std::nullopt;
     for (const QChar c : {QChar(u'/'), QChar(u'\\'), QChar(u'"'), QChar(u'*')}) {
         if (t.contains(c))
@@ -237,21 +236,22 @@ LeaveItTherePhrases::WebsitePhrase LeaveItTherePhrases::websitePhrase(const QStr
 {
     QString t = trimmedPlace(phrase);
     bool explicitWebsite = false;
-    if (const auto prefix = leadingEntry(text::lowercased(t), tables::websitePrefixes)) {
+    if (const auto prefix = leadingEntry(text::lowercased(t), leaveitthere::websitePrefixes)) {
         t = text::dropFirstCharacters(t, text::characterCount(*prefix));
         explicitWebsite = true;
     } else {
         t = withoutLeadingWord(t);
     }
     for (int pass = 0; pass < 2; ++pass) {
-        for (const QStringList* list : {&tables::websiteSuffixes, &tables::trailingWords}) {
+        for (const QStringList* list :
+             {&leaveitthere::websiteSuffixes, &leaveitthere::trailingWords}) {
             for (const QString& entry : *list) {
                 const QString lower = text::lowercased(t);
                 if (!text::endsWith(lower, entry) ||
                     text::characterCount(entry) >= text::characterCount(lower))
                     continue;
                 t = text::trimmed(text::dropLastCharacters(t, text::characterCount(entry)));
-                if (list == &tables::websiteSuffixes)
+                if (list == &leaveitthere::websiteSuffixes)
                     explicitWebsite = true;
             }
         }
@@ -271,7 +271,7 @@ std::optional<QString> LeaveItTherePhrases::websiteDomain(const QString& text)
     if (auto domain = knownSiteDomain(n))
         return domain;
     const qsizetype length = text::characterCount(n);
-    for (const QString& prefix : tables::arabicPrefixes) {
+    for (const QString& prefix : leaveitthere::arabicPrefixes) {
         if (!n.startsWith(prefix) || length < text::characterCount(prefix) + 3)
             continue;
         const QString rest = n.mid(prefix.size());
@@ -307,14 +307,14 @@ std::optional<QString> LeaveItTherePhrases::coreApplicationName(const QString& n
 {
     const QStringList original = normalizedApplicationName(name).split(u' ', Qt::SkipEmptyParts);
     QStringList words = original;
-    for (const QStringList& vendor : tables::vendorWords) {
+    for (const QStringList& vendor : leaveitthere::vendorWords) {
         if (vendor.size() < words.size() && words.mid(0, vendor.size()) == vendor) {
             words = words.mid(vendor.size());
             break;
         }
     }
-    while (words.size() >= 2 &&
-           (tables::applicationSuffixWords.contains(words.last()) || isNumericWord(words.last())))
+    while (words.size() >= 2 && (leaveitthere::applicationSuffixWords.contains(words.last()) ||
+                                 isNumericWord(words.last())))
         words.removeLast();
     if (words == original)
         return std::nullopt;

@@ -5,7 +5,7 @@
 namespace pinwell {
 namespace {
 
-constexpr uint32_t options = Regex::caseInsensitive | Regex::dotAll;
+constexpr uint32_t sentenceOptions = Regex::caseInsensitive | Regex::dotAll;
 
 QString either(const QStringList& words)
 {
@@ -280,7 +280,7 @@ QString chinese()
 
 LeaveItThereSentencePatterns::Pattern named(const QString& pattern)
 {
-    LeaveItThereSentencePatterns::Pattern compiled{Regex::compile(pattern, options)};
+    LeaveItThereSentencePatterns::Pattern compiled{Regex::compile(pattern, sentenceOptions)};
     compiled.placeGroup = compiled.regex.groupNumber(QStringLiteral("place"));
     compiled.noteGroup = compiled.regex.groupNumber(QStringLiteral("note"));
     return compiled;
@@ -291,10 +291,10 @@ LeaveItThereSentencePatterns::Pattern named(const QString& pattern)
 LeaveItThereSentencePatterns::LeaveItThereSentencePatterns()
 {
     const QString leadPattern = lead();
-    leadAtStart = Regex::compile("^\\s*" + leadPattern, options);
+    leadAtStart = Regex::compile("^\\s*" + leadPattern, sentenceOptions);
     separator = Regex::compile(
         QStringLiteral("\\s*(?:,|،|、|，|:(?=\\s)|：|\\.(?=\\s)|。|\\s[-–—]\\s|\\sthen\\s)\\s*"),
-        options);
+        sentenceOptions);
     const QString places[] = {german1(), german2(), german3(), japanese(), chinese()};
     const QString placeTail = QStringLiteral("\\s*(?:(?:[,،、，:：.。]|[-–—])\\s*)?(?<note>.*)$");
     for (int i = 0; i < 5; ++i)

@@ -11,7 +11,7 @@
 namespace pinwell {
 namespace {
 
-struct Patterns {
+struct NumericDatePatterns {
     Regex yearFirst = Regex::compile(
         QStringLiteral("(?<![\\d./-])(\\d{4})([-/.])(\\d{1,2})\\2(\\d{1,2})(?![\\d/-]|\\.\\d)"));
     Regex dotted = Regex::compile(QStringLiteral(
@@ -29,16 +29,10 @@ struct Patterns {
         "|(?<![\\d月])(\\d{1,2})(?:日|号|號)(?=\\s*(?:の|に|的)?\\s*(?:$|at\\b))"));
 };
 
-const Patterns& patterns()
+const NumericDatePatterns& numericDatePatterns()
 {
-    static const Patterns instance;
+    static const NumericDatePatterns instance;
     return instance;
-}
-
-int number(const QString& digits)
-{
-    const auto value = text::integerNumber(digits);
-    return value && *value <= 9999 ? int(*value) : -1;
 }
 
 // " december 25 2026 ", or the match unchanged when it names no month and day.
@@ -75,16 +69,16 @@ bool NumericDates::monthFirst(const QByteArray& localeId)
 
 QString NumericDates::spelledOut(const QString& lowered, bool monthFirst)
 {
-    const Patterns& p = patterns();
+    const NumericDatePatterns& p = numericDatePatterns();
     QString t = p.yearFirst.replace(lowered, [](const RegexMatch& m) {
-        return spelled(m, number(m.group(3)), number(m.group(4)), m.group(1));
+        return spelled(m, text::dateNumber(m.group(3)), text::dateNumber(m.group(4)), m.group(1));
     });
     t = p.dotted.replace(t, [](const RegexMatch& m) {
-        return spelled(m, number(m.group(2)), number(m.group(1)), m.group(3));
+        return spelled(m, text::dateNumber(m.group(2)), text::dateNumber(m.group(1)), m.group(3));
     });
     return p.slashed.replace(t, [monthFirst](const RegexMatch& m) {
-        const int a = number(m.group(1));
-        const int b = number(m.group(2));
+        const int a = text::dateNumber(m.group(1));
+        const int b = text::dateNumber(m.group(2));
         const bool aIsMonth = b > 12 || (a <= 12 && monthFirst);
         return aIsMonth ? spelled(m, a, b, m.group(3)) : spelled(m, b, a, m.group(3));
     });
@@ -92,11 +86,11 @@ QString NumericDates::spelledOut(const QString& lowered, bool monthFirst)
 
 QString NumericDates::daysOfMonthSpelledOut(const QString& lowered, int year, int month, int today)
 {
-    return patterns().dayOfMonth.replace(lowered, [=](const RegexMatch& m) {
+    return numericDatePatterns().dayOfMonth.replace(lowered, [=](const RegexMatch& m) {
         int group = 1;
         while (!m.took(group))
             ++group;
-        const int day = number(m.group(group));
+        const int day = text::dateNumber(m.group(group));
         if (day < 1 || day > 31) // no day of any month, as "13月5日" is none of any year
             return QStringLiteral(" january 99 ");
         const bool passed = day < today;

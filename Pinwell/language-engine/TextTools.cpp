@@ -305,6 +305,12 @@ std::optional<double> decimalNumber(QStringView text)
     return value;
 }
 
+int dateNumber(QStringView text)
+{
+    const auto value = integerNumber(text);
+    return value && *value <= 9999 ? int(*value) : -1;
+}
+
 std::optional<qint64> integerNumber(QStringView text)
 {
     qint64 value = 0;

@@ -32,6 +32,8 @@ bool isLatinOnly(QStringView text); // every scalar at most U+02FF
 // The whole text must be digits, with one optional decimal point for `decimalNumber`.
 std::optional<double> decimalNumber(QStringView text);
 std::optional<qint64> integerNumber(QStringView text);
+// A day, month or year written in digits: its value, or -1 past four digits or when not a number.
+int dateNumber(QStringView text);
 
 // Case-, diacritic- and width-insensitive comparison form of a text.
 QString foldedForComparison(const QString& text);

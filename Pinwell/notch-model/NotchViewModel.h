@@ -5,6 +5,7 @@
 #include "Pinwell/context/ReturnVisitTracker.h"
 #include "Pinwell/integrations/LinkPreviewService.h"
 #include "Pinwell/integrations/PlaceIconCache.h"
+#include "Pinwell/language-engine/LanguageEngine.h"
 #include "Pinwell/language-engine/LeaveItThereApp.h"
 #include "Pinwell/language-engine/NaturalLanguageReminderResult.h"
 #include "Pinwell/language-engine/ReminderCalendar.h"
@@ -530,6 +531,9 @@ public:
 
     // Called by the panel when it lets the notch expand.
     void stageLinkCapture();
+    // Asks prefersLinkCapture about an observed place and keeps the answer for that place, so
+    // that staging and opening decide at once; the context feed calls it for every observation.
+    void rememberLinkCapturePreference(const PinwellContext& place);
 
     // ---- Checklist drafts and the checklist library (NotchViewModelChecklist.cpp). ----
 
@@ -744,8 +748,9 @@ private:
     void setMenuBarCueCount(int count);
 
     // Context feed.
-    void rememberLinkCapturePreference(const PinwellContext& place);
     QCoro::Task<void> askLinkCapturePreference(PinwellContext place, quint64 generation);
+    // The kept answer of prefersLinkCapture for the place; false while none is known.
+    bool knownLinkCapturePreference(const PinwellContext& place) const;
 
     // Refresh and wake.
     QList<Continuation> rankedMatches(const ContextObservation& observation,
@@ -811,6 +816,12 @@ private:
 
     // Composer.
     void requestDeferredTextFocus(AttachmentType type);
+    LanguageEngine::Analysis noteAnalysis() const;
+    // The row being edited and its selection, when that row still exists.
+    std::optional<ChecklistRestoration> checklistEditingRestoration() const;
+    void setFileShelfItemCount(int count);
+    void raiseLeaveItThereItemsRevision();
+    bool pressAgainToLeaveHere(const QString& message);
     void startCaptureContextResolution(const AppContextProfile& profile,
                                        const PinwellContext& placeAtOpen, const QUuid& openingID);
     QCoro::Task<void> readCaptureContext(AppContextProfile profile, PinwellContext placeAtOpen,
@@ -837,6 +848,12 @@ private:
     const QList<LeaveItThereApp>& liveLeaveItThereApps();
 
     // Saving.
+    // Sets the two messages of a submission refused while a failed save waits for Retry.
+    bool refuseWhileSaveFailed();
+    // The English text translated, followed by a description (translated too).
+    QString withDescription(const QString& english, const QString& description) const;
+    // The name a confirmation or message gives a destination (a website's domain).
+    static QString destinationName(const LeaveItThereTarget& target);
     QCoro::Task<void> runQueuedSave(QueuedSave save);
     QCoro::Task<void> runRetriedSave(Continuation cue);
     void finishSave(const Continuation& submitted);

@@ -36,10 +36,16 @@ void NotchViewModel::unmarkBusy(const QUuid& cueID)
 
 void NotchViewModel::upsertContinuation(const Continuation& cue)
 {
-    QList<Continuation> cues = m_continuations;
+    // Taken over rather than copied: with 10,000 cues a copy of the list costs more than the
+    // rest of an update. Nothing reads the list before it is published again below.
+    QList<Continuation> cues = std::exchange(m_continuations, {});
     cues.removeIf([&cue](const Continuation& other) { return other.id == cue.id; });
-    cues.append(cue);
-    cue_orders::sortNewestFirst(cues);
+    // The list is kept newest first, so the cue goes where a stable sort would put it: after
+    // every cue created at the same time or later.
+    const auto at = std::partition_point(cues.begin(), cues.end(), [&cue](const Continuation& c) {
+        return c.createdAt >= cue.createdAt;
+    });
+    cues.insert(at, cue);
     setContinuations(cues);
     scheduleSnoozeWake();
 }

@@ -33,6 +33,7 @@ QString standardizedPath(const QString& path)
 
 QCoro::Task<void> NotchViewModel::openCue(QUuid cueID, bool reveal)
 {
+    const QPointer<NotchViewModel> self(this);
     const Continuation* found = findCue(cueID);
     if (!found) {
         setOperationError(QStringLiteral("This cue is no longer available."));
@@ -42,6 +43,8 @@ QCoro::Task<void> NotchViewModel::openCue(QUuid cueID, bool reveal)
     const Continuation cue = *found;
     auto opening = reveal ? m_contentAccess.revealFile(cue) : m_contentAccess.open(cue);
     const auto opened = co_await std::move(opening);
+    if (!self)
+        co_return;
     if (opened.isError())
         setOperationError(QStringLiteral("Pinwell could not open this attachment. ") +
                           message(opened.error()));
@@ -50,6 +53,7 @@ QCoro::Task<void> NotchViewModel::openCue(QUuid cueID, bool reveal)
 
 QCoro::Task<void> NotchViewModel::openFileAttachment(QUuid cueID, QUuid attachmentID, bool reveal)
 {
+    const QPointer<NotchViewModel> self(this);
     const Continuation* found = findCue(cueID);
     const auto attachment = found ? findAttachment(*found, attachmentID) : std::nullopt;
     if (!attachment) {
@@ -60,6 +64,8 @@ QCoro::Task<void> NotchViewModel::openFileAttachment(QUuid cueID, QUuid attachme
     const Continuation copy = singleFileCopy(*found, *attachment);
     auto opening = reveal ? m_contentAccess.revealFile(copy) : m_contentAccess.open(copy);
     const auto opened = co_await std::move(opening);
+    if (!self)
+        co_return;
     if (opened.isError())
         setOperationError(QStringLiteral("Pinwell could not open ") + attachment->displayName +
                           QStringLiteral(". ") + message(opened.error()));
@@ -77,6 +83,7 @@ void NotchViewModel::openSavedPage(const QUuid& cueID)
 
 QCoro::Task<void> NotchViewModel::openSavedPageBody(QUuid cueID)
 {
+    const QPointer<NotchViewModel> self(this);
     const Continuation* found = findCue(cueID);
     if (!found) {
         setOperationError(localized(QStringLiteral("This cue is no longer available.")));
@@ -85,6 +92,8 @@ QCoro::Task<void> NotchViewModel::openSavedPageBody(QUuid cueID)
     }
     auto opening = m_contentAccess.openPage(*found);
     const auto opened = co_await std::move(opening);
+    if (!self)
+        co_return;
     if (opened.isError())
         setOperationError(
             localized(QStringLiteral("Could not open the saved page. Check that the "

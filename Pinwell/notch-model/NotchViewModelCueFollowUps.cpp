@@ -42,6 +42,7 @@ void NotchViewModel::forgetPresentedCue(const QUuid& cueID)
 
 QCoro::Task<void> NotchViewModel::rescheduleCueReminder(Continuation cue)
 {
+    const QPointer<NotchViewModel> self(this);
     if (cue.completedAt)
         co_return;
     const auto reminderDate = effectiveReminderDate(cue);
@@ -59,6 +60,8 @@ QCoro::Task<void> NotchViewModel::rescheduleCueReminder(Continuation cue)
     auto scheduling = reminderDate ? m_notificationService.scheduleNoteReminder(cue)
                                    : m_notificationService.scheduleLaterNotification(cue);
     const auto scheduled = co_await std::move(scheduling);
+    if (!self)
+        co_return;
     if (scheduled.isError())
         setOperationError(localized(QStringLiteral(
             "The cue is saved, but its reminder notification could not be updated.")));

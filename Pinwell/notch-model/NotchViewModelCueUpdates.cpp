@@ -40,6 +40,7 @@ void NotchViewModel::queueCueUpdate(CueUpdate update)
 
 QCoro::Task<void> NotchViewModel::performCueUpdate(CueUpdate update)
 {
+    const QPointer<NotchViewModel> self(this);
     const auto finish = [this, &update](bool stored) {
         unmarkBusy(update.cueID);
         if (update.completion)
@@ -56,6 +57,8 @@ QCoro::Task<void> NotchViewModel::performCueUpdate(CueUpdate update)
     cue.updatedAt = now();
     auto writing = m_repository.update(cue);
     const StorageStatus written = co_await std::move(writing);
+    if (!self)
+        co_return;
     if (written.isError()) {
         setOperationError(localized(update.failureText) + QLatin1Char(' ') +
                           localized(QStringLiteral("Your previous cue is still saved.")));
@@ -70,6 +73,8 @@ QCoro::Task<void> NotchViewModel::performCueUpdate(CueUpdate update)
     if (update.followUp) {
         auto following = update.followUp(cue);
         co_await std::move(following);
+        if (!self)
+            co_return;
     }
     finish(true);
 }
@@ -110,6 +115,7 @@ void NotchViewModel::setAside(const QUuid& cueID, const QDateTime& until)
             cue.completedAt = std::nullopt;
         },
         [this](Continuation cue) -> QCoro::Task<void> {
+            const QPointer<NotchViewModel> self(this);
             m_returnVisits.forgetVisits({cue.id});
             m_notificationService.removeNotifications(cue.id);
             if (reconciling()) {
@@ -117,14 +123,15 @@ void NotchViewModel::setAside(const QUuid& cueID, const QDateTime& until)
             } else if (m_preferences.systemNotifications()) {
                 auto scheduling = m_notificationService.scheduleLaterNotification(cue);
                 const auto scheduled = co_await std::move(scheduling);
-                if (scheduled.isError())
+                if (self && scheduled.isError())
                     setOperationError(
                         QStringLiteral("The cue is set to Later, but its desktop notification "
                                        "could not be scheduled. It will still wait until that "
                                        "time. ") +
                         platform::message(scheduled.error()));
             }
-            forgetPresentedCue(cue.id);
+            if (self)
+                forgetPresentedCue(cue.id);
         },
     });
 }
@@ -175,6 +182,7 @@ void NotchViewModel::queueChecklistToggle(const QUuid& cueID, const QUuid& itemI
 
 QCoro::Task<void> NotchViewModel::refreshChecklistLaterNotification(Continuation cue)
 {
+    const QPointer<NotchViewModel> self(this);
     if (cue.completedAt || !cue.snoozedUntil || *cue.snoozedUntil <= now())
         co_return;
     m_notificationService.removeNotifications(cue.id);
@@ -182,6 +190,8 @@ QCoro::Task<void> NotchViewModel::refreshChecklistLaterNotification(Continuation
         co_return;
     auto scheduling = m_notificationService.scheduleLaterNotification(cue);
     const auto scheduled = co_await std::move(scheduling);
+    if (!self)
+        co_return;
     if (scheduled.isError())
         setOperationError(QStringLiteral("The checklist is saved, but its desktop notification "
                                          "could not be updated. ") +

@@ -2,9 +2,8 @@
 // everything the program keeps about cues.
 #include "NotchViewModel.h"
 
+#include "Pinwell/notch-model/CueOrders.h"
 #include "Pinwell/storage/PinwellPreferences.h"
-
-#include <algorithm>
 
 namespace pinwell {
 
@@ -17,6 +16,7 @@ QCoro::Task<void> NotchViewModel::deleteCue(QUuid cueID)
 
 QCoro::Task<void> NotchViewModel::deleteCues(QList<QUuid> cueIDs)
 {
+    const QPointer<NotchViewModel> self(this);
     QList<DeletedCueUndo> listed;
     for (const QUuid& id : std::as_const(cueIDs))
         if (const Continuation* cue = findCue(id))
@@ -33,6 +33,8 @@ QCoro::Task<void> NotchViewModel::deleteCues(QList<QUuid> cueIDs)
     if (ContinuationRecoveryRepository* recoverable = recovery()) {
         auto moving = recoverable->moveAllToRecentlyDeleted(cueIDs, now());
         auto moved = co_await std::move(moving);
+        if (!self)
+            co_return;
         if (moved.isError()) {
             setOperationError(failure + moved.error().message());
             for (const QUuid& id : std::as_const(cueIDs))
@@ -56,6 +58,8 @@ QCoro::Task<void> NotchViewModel::deleteCues(QList<QUuid> cueIDs)
     } else {
         for (const QUuid& id : std::as_const(cueIDs)) {
             const StorageStatus deleted = co_await m_repository.deleteContinuation(id);
+            if (!self)
+                co_return;
             if (deleted.isError()) {
                 error = failure + deleted.error().message();
                 break;
@@ -67,6 +71,8 @@ QCoro::Task<void> NotchViewModel::deleteCues(QList<QUuid> cueIDs)
     if (m_previewStore) {
         for (const QUuid& id : std::as_const(gone)) {
             const auto removedSnapshot = co_await m_previewStore->removeSnapshot(id);
+            if (!self)
+                co_return;
             if (removedSnapshot.isError())
                 setOperationError(QStringLiteral("The cue was deleted, but its saved preview "
                                                  "could not be removed. Try deleting saved data "
@@ -118,8 +124,11 @@ void NotchViewModel::finishDeletion(const QList<DeletedCueUndo>& listed, const Q
 
 QCoro::Task<void> NotchViewModel::deleteAllCueData()
 {
+    const QPointer<NotchViewModel> self(this);
     const QList<Continuation> cuesBefore = m_continuations;
     const StorageStatus removed = co_await m_repository.removeAll();
+    if (!self)
+        co_return;
     if (removed.isError()) {
         setOperationError(QStringLiteral("Pinwell could not delete its saved data. Nothing was "
                                          "removed. ") +
@@ -130,6 +139,8 @@ QCoro::Task<void> NotchViewModel::deleteAllCueData()
     setOperationError(std::nullopt);
     auto forgetting = forgetAllNotifications(cuesBefore);
     co_await std::move(forgetting);
+    if (!self)
+        co_return;
     setContinuations({});
     m_deletedCueUndo = std::nullopt;
     setCanUndoCueDeletion(false);
@@ -138,6 +149,8 @@ QCoro::Task<void> NotchViewModel::deleteAllCueData()
     setLinkPreviews({});
     if (m_previewStore) {
         const auto cleared = co_await m_previewStore->removeAll();
+        if (!self)
+            co_return;
         if (cleared.isError())
             setOperationError(QStringLiteral("Cues were deleted, but saved previews could not be "
                                              "removed. Try deleting saved data again."));
@@ -158,6 +171,7 @@ QCoro::Task<void> NotchViewModel::deleteAllCueData()
 
 QCoro::Task<void> NotchViewModel::forgetAllNotifications(QList<Continuation> cues)
 {
+    const QPointer<NotchViewModel> self(this);
     if (ReminderReconciling* service = reconciling()) {
         co_await service->forgetAllReminders();
         co_return;

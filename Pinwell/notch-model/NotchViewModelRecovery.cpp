@@ -64,11 +64,14 @@ QString BackupFailure::message() const
 
 QCoro::Task<StorageStatus> NotchViewModel::reloadRecentlyDeleted()
 {
+    const QPointer<NotchViewModel> self(this);
     ContinuationRecoveryRepository* recoverable = recovery();
     if (!recoverable)
         co_return platform::ok();
     auto reading = recoverable->recentlyDeleted(now());
     auto entries = co_await std::move(reading);
+    if (!self)
+        co_return platform::ok();
     if (entries.isError())
         co_return platform::fail(std::move(entries).error());
     setRecentlyDeletedCues(entries.value());
@@ -77,7 +80,10 @@ QCoro::Task<StorageStatus> NotchViewModel::reloadRecentlyDeleted()
 
 QCoro::Task<void> NotchViewModel::refreshRecentlyDeleted()
 {
+    const QPointer<NotchViewModel> self(this);
     const StorageStatus reloaded = co_await reloadRecentlyDeleted();
+    if (!self)
+        co_return;
     if (reloaded.isError())
         setOperationError(localized(QStringLiteral(
             "Recently Deleted could not be loaded. Your saved cues are unchanged.")));
@@ -114,12 +120,15 @@ void NotchViewModel::endRecoveryOperation(const QUuid& cueID, const std::optiona
 
 QCoro::Task<void> NotchViewModel::restoreDeletedCueOperation(QUuid cueID)
 {
+    const QPointer<NotchViewModel> self(this);
     const QString notRestored = QStringLiteral("The cue could not be restored. Nothing was "
                                                "overwritten.");
     ContinuationRecoveryRepository* recoverable = recovery();
     const QDateTime at = now();
     auto reading = recoverable->recentlyDeleted(at);
     auto entries = co_await std::move(reading);
+    if (!self)
+        co_return;
     if (entries.isError())
         co_return endRecoveryOperation(cueID, notRestored);
     const auto found =
@@ -138,6 +147,8 @@ QCoro::Task<void> NotchViewModel::restoreDeletedCueOperation(QUuid cueID)
     replacement.returnedAt = at;
     auto restoring = recoverable->restoreDeleted(cueID, replacement, at);
     auto restored = co_await std::move(restoring);
+    if (!self)
+        co_return;
     if (restored.isError())
         co_return endRecoveryOperation(cueID, notRestored);
     setRecentlyDeletedCues(withoutCue(m_recentlyDeletedCues, cueID));
@@ -150,8 +161,11 @@ QCoro::Task<void> NotchViewModel::restoreDeletedCueOperation(QUuid cueID)
 
 QCoro::Task<void> NotchViewModel::purgeDeletedCueOperation(QUuid cueID)
 {
+    const QPointer<NotchViewModel> self(this);
     auto purging = recovery()->purgeDeleted(cueID, now());
     const StorageStatus purged = co_await std::move(purging);
+    if (!self)
+        co_return;
     if (purged.isError())
         co_return endRecoveryOperation(cueID, QStringLiteral("The cue could not be permanently "
                                                              "deleted. It is still in Recently "
@@ -194,12 +208,17 @@ QCoro::Task<void> NotchViewModel::waitForQueuedMutations()
 QCoro::Task<platform::Result<QList<Continuation>, BackupFailure>>
 NotchViewModel::loadBackupSnapshot()
 {
+    const QPointer<NotchViewModel> self(this);
     co_await waitForQueuedMutations();
+    if (!self)
+        co_return platform::fail(BackupFailure(CueBackupError::invalidArchive));
     ContinuationRecoveryRepository* recoverable = recovery();
     if (!recoverable)
         co_return platform::fail(BackupFailure(CueBackupError::invalidArchive));
     auto reading = readRecoverySnapshot(*recoverable, now());
     auto snapshot = co_await std::move(reading);
+    if (!self)
+        co_return platform::fail(BackupFailure(CueBackupError::invalidArchive));
     if (snapshot.isError())
         co_return platform::fail(BackupFailure(std::move(snapshot).error()));
     co_return platform::ok(std::move(snapshot).value().active);
@@ -208,13 +227,18 @@ NotchViewModel::loadBackupSnapshot()
 QCoro::Task<platform::Result<CueBackupRestorePreview, BackupFailure>>
 NotchViewModel::prepareBackupRestore(QList<Continuation> archiveCues)
 {
+    const QPointer<NotchViewModel> self(this);
     co_await waitForQueuedMutations();
+    if (!self)
+        co_return platform::fail(BackupFailure(CueBackupError::invalidArchive));
     ContinuationRecoveryRepository* recoverable = recovery();
     if (!recoverable)
         co_return platform::fail(BackupFailure(CueBackupError::invalidArchive));
     const QDateTime at = now();
     auto reading = readRecoverySnapshot(*recoverable, at);
     auto snapshot = co_await std::move(reading);
+    if (!self)
+        co_return platform::fail(BackupFailure(CueBackupError::invalidArchive));
     if (snapshot.isError())
         co_return platform::fail(BackupFailure(std::move(snapshot).error()));
     co_return restorePreview(archiveCues, snapshot.value(), at);
@@ -223,6 +247,7 @@ NotchViewModel::prepareBackupRestore(QList<Continuation> archiveCues)
 QCoro::Task<platform::Result<CueBackupRestoreResult, BackupFailure>>
 NotchViewModel::restoreBackup(QList<Continuation> archiveCues)
 {
+    const QPointer<NotchViewModel> self(this);
     if (m_isCueRecoveryBusy)
         co_return platform::fail(BackupFailure(BackupFailure::RestoreRunning{}));
     if (!recovery())
@@ -235,6 +260,8 @@ NotchViewModel::restoreBackup(QList<Continuation> archiveCues)
     const ChainTicket ticket = enqueueMutation(
         [this, archiveCues, outcome] { return restoreBackupOperation(archiveCues, outcome); });
     co_await ticket.finished();
+    if (!self)
+        co_return platform::fail(BackupFailure(CueBackupError::invalidArchive));
     setIsCueRecoveryBusy(false);
     if (!*outcome)
         co_return platform::fail(BackupFailure(CueBackupError::invalidArchive));
@@ -245,9 +272,12 @@ QCoro::Task<void>
 NotchViewModel::restoreBackupOperation(QList<Continuation> archiveCues,
                                        std::shared_ptr<std::optional<BackupRestoreOutcome>> outcome)
 {
+    const QPointer<NotchViewModel> self(this);
     const QDateTime at = now();
     auto reading = readRecoverySnapshot(*recovery(), at);
     auto snapshot = co_await std::move(reading);
+    if (!self)
+        co_return;
     if (snapshot.isError()) {
         outcome->emplace(platform::fail(BackupFailure(std::move(snapshot).error())));
         co_return;
@@ -259,6 +289,8 @@ NotchViewModel::restoreBackupOperation(QList<Continuation> archiveCues,
     }
     auto restoring = recovery()->restoreDeletedCues(preview.value().candidates, at);
     auto appended = co_await std::move(restoring);
+    if (!self)
+        co_return;
     if (appended.isError()) {
         outcome->emplace(platform::fail(BackupFailure(std::move(appended).error())));
         co_return;

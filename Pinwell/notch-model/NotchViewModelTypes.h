@@ -64,7 +64,7 @@ struct BackupFailure {
     BackupFailure(CueBackupError e) : value(e) {}
     BackupFailure(StorageError e) : value(std::move(e)) {}
     BackupFailure(RestoreRunning e) : value(e) {}
-    // The English sentence shown to the user (translated by whoever shows it).
+    // The sentence shown to the user, in the chosen language.
     QString message() const;
     bool operator==(const BackupFailure&) const = default;
 };

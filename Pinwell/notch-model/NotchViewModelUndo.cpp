@@ -19,6 +19,7 @@ void NotchViewModel::undoLastDeletion()
 
 QCoro::Task<void> NotchViewModel::runUndoRestore(QUuid cueID, DeletedCueUndo remembered)
 {
+    const QPointer<NotchViewModel> self(this);
     if (!m_deletedCueUndo || m_deletedCueUndo->cue.id != cueID) {
         unmarkBusy(cueID);
         co_return;
@@ -41,6 +42,8 @@ QCoro::Task<void> NotchViewModel::runUndoRestore(QUuid cueID, DeletedCueUndo rem
     if (recoverable && listedAsDeleted) {
         auto restoring = recoverable->restoreDeleted(cueID, cue, now());
         auto answer = co_await std::move(restoring);
+        if (!self)
+            co_return;
         failed = answer.isError();
         if (!failed) {
             restored = std::move(answer).value();
@@ -51,6 +54,8 @@ QCoro::Task<void> NotchViewModel::runUndoRestore(QUuid cueID, DeletedCueUndo rem
     } else {
         auto saving = m_repository.save(cue);
         auto answer = co_await std::move(saving);
+        if (!self)
+            co_return;
         failed = answer.isError();
         if (!failed && answer.value().kind == SaveOutcome::Kind::inserted)
             restored = answer.value().cue;
@@ -81,6 +86,8 @@ QCoro::Task<void> NotchViewModel::runUndoRestore(QUuid cueID, DeletedCueUndo rem
         if (m_previewStore) {
             auto storing = m_previewStore->save(*remembered.preview);
             const auto stored = co_await std::move(storing);
+            if (!self)
+                co_return;
             if (stored.isError())
                 setOperationError(localized(QStringLiteral(
                     "The cue was restored, but its saved preview could not be restored.")));
@@ -88,6 +95,8 @@ QCoro::Task<void> NotchViewModel::runUndoRestore(QUuid cueID, DeletedCueUndo rem
     }
     auto rescheduling = rescheduleCueReminder(*restored);
     co_await std::move(rescheduling);
+    if (!self)
+        co_return;
     unmarkBusy(cueID);
 }
 

@@ -12,7 +12,6 @@ namespace pinwell {
 
 using platform::NotificationError;
 using platform::NotificationRequest;
-using platform::Status;
 
 namespace {
 
@@ -106,7 +105,7 @@ QString PinwellNotificationService::noteReminderIdentifier(const QUuid& cueID)
     return QStringLiteral("sandbox-note-reminder-") + uuidText(cueID);
 }
 
-QCoro::Task<Status<NotificationError>>
+QCoro::Task<platform::Status<NotificationError>>
 PinwellNotificationService::scheduleLaterNotification(Continuation cue)
 {
     const QDateTime now = m_clock.now();
@@ -127,7 +126,7 @@ PinwellNotificationService::scheduleLaterNotification(Continuation cue)
     co_return co_await m_center.add(std::move(request));
 }
 
-QCoro::Task<Status<NotificationError>>
+QCoro::Task<platform::Status<NotificationError>>
 PinwellNotificationService::scheduleNoteReminder(Continuation cue)
 {
     const QString identifier = noteReminderIdentifier(cue.id);

@@ -494,6 +494,11 @@ void PinwellPreferences::storeIgnoredWebsites()
 
 // Keys kept for other parts
 
+std::optional<QByteArray> PinwellPreferences::localCompletionHistory() const
+{
+    return m_defaults.dataValue(keys::localCompletionHistory);
+}
+
 void PinwellPreferences::setLocalCompletionHistory(const std::optional<QByteArray>& data)
 {
     if (data)
@@ -508,6 +513,11 @@ std::optional<QDateTime> PinwellPreferences::captureHintLastShown() const
     if (!seconds || !std::isfinite(*seconds) || std::fabs(*seconds) > 1e14)
         return std::nullopt;
     return QDateTime::fromMSecsSinceEpoch(qint64(std::llround(*seconds * 1000)), Qt::UTC);
+}
+
+void PinwellPreferences::setCaptureHintLastShown(const QDateTime& date)
+{
+    m_defaults.setDouble(keys::captureHintLastShown, double(date.toMSecsSinceEpoch()) / 1000.0);
 }
 
 // Derived settings

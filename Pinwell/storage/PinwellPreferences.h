@@ -225,8 +225,10 @@ public:
     bool isIgnoredWebsite(const std::optional<QString>& text) const;
 
     // Two keys kept for other parts of the program.
+    std::optional<QByteArray> localCompletionHistory() const;
     void setLocalCompletionHistory(const std::optional<QByteArray>& data);
     std::optional<QDateTime> captureHintLastShown() const;
+    void setCaptureHintLastShown(const QDateTime& date);
 
     // Derived settings.
     PinwellAppearance appearance() const;

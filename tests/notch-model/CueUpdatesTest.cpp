@@ -25,6 +25,18 @@ const QList<ChecklistItem>& itemsOf(const Continuation& cue)
     return cue.payload.as<ContinuationPayload::Checklist>()->items;
 }
 
+// Three notes whose reminders came due at 8:00, 8:10 and 8:20.
+QList<Continuation> threeDueReminders(CueTestModel& t)
+{
+    QList<Continuation> due;
+    for (int i = 0; i < 3; ++i) {
+        Continuation timed = note(QString("Reminder %1").arg(i), utc(2026, 1, 5, 7, i));
+        timed.noteReminderAt = utc(2026, 1, 5, 8, 10 * i);
+        due.append(t.seed(timed));
+    }
+    return due;
+}
+
 const Continuation* storedCue(FlakyRepository& repository, const QUuid& id)
 {
     static QList<Continuation> stored;
@@ -426,4 +438,49 @@ TEST(CueUpdates, onlyADoneChecklistWithStepsIsOfferedForReuse)
     EXPECT_FALSE(NotchViewModel::isReusableChecklist(empty));
     EXPECT_FALSE(NotchViewModel::isReusableChecklist(open));
     EXPECT_FALSE(NotchViewModel::isReusableChecklist(doneNote));
+}
+
+TEST(CueUpdates, doneMovesTheReminderCardToTheWokenCueInItsPlaceOrRestsTheNotch)
+{
+    CueTestModel t;
+    const QList<Continuation> woken = threeDueReminders(t);
+    const Continuation other = t.seed(note("Not woken", utc(2026, 1, 5, 7, 30)));
+    ASSERT_TRUE(t.model->wakeDueReminders());
+    t.drain();
+    ASSERT_EQ(t.model->presentedCueIDs(), (QList<QUuid>{woken[0].id, woken[1].id, woken[2].id}));
+    t.model->showReminder(*t.listed(woken[1].id));
+
+    // A cue that is not on the card only leaves the woken cues.
+    t.model->markDone(other.id);
+    t.model->markDone(woken[0].id);
+    t.drain();
+    EXPECT_EQ(t.model->reminder()->id, woken[1].id);
+    EXPECT_EQ(t.model->presentedCueIDs(), (QList<QUuid>{woken[1].id, woken[2].id}));
+
+    // The card's cue at position 0 gives way to the one that takes its place ...
+    t.model->markDone(woken[1].id);
+    t.drain();
+    EXPECT_EQ(t.model->reminder()->id, woken[2].id);
+    EXPECT_EQ(t.model->state(), NotchState{NotchState::Reminder{woken[2].id}});
+
+    // ... and the last one rests the notch.
+    t.model->markDone(woken[2].id);
+    t.drain();
+    EXPECT_EQ(t.model->reminder(), std::nullopt);
+    EXPECT_TRUE(t.model->presentedCueIDs().isEmpty());
+    EXPECT_EQ(t.model->state().kind(), NotchState::Kind::sleeping);
+    EXPECT_EQ(t.model->contextMatch(), ContextMatch::noMatch());
+}
+
+TEST(CueUpdates, aCardShowingTheLastWokenCueMovesToTheNewLastOne)
+{
+    CueTestModel t;
+    const QList<Continuation> woken = threeDueReminders(t);
+    ASSERT_TRUE(t.model->wakeDueReminders());
+    t.drain();
+    t.model->showReminder(*t.listed(woken[2].id));
+    t.model->setAside(woken[2].id, t.now().addSecs(3600));
+    t.drain();
+    EXPECT_EQ(t.model->reminder()->id, woken[1].id);
+    EXPECT_EQ(t.model->presentedCueIDs(), (QList<QUuid>{woken[0].id, woken[1].id}));
 }

@@ -1,0 +1,122 @@
+// The capture hint: after a page was read for a while and the user moves to another page in
+// the same browser, the notch offers to leave a cue for the page just left.
+#include "NotchViewModel.h"
+
+#include "Pinwell/model/BrowserPageContext.h"
+#include "Pinwell/storage/PinwellPreferences.h"
+
+namespace pinwell {
+
+namespace {
+
+constexpr qint64 occasionalHintSeconds = 3600;
+
+} // namespace
+
+void NotchViewModel::evaluateCaptureHint(const ContextObservation& observation)
+{
+    if (m_isCaptureHint)
+        return;
+    const PinwellContext& place = observation.context;
+    std::optional<QString> address;
+    if (m_preferences.captureHintEnabled() && !m_preferences.isPaused() &&
+        observation.reliability == ContextObservation::Reliability::reliable &&
+        !observation.isExcluded && !observation.isSelfInteraction &&
+        BrowserPageContext::isSupportedBrowser(place.applicationBundleIdentifier))
+        if (const auto page = BrowserPageContext::from(place))
+            address = page->normalizedURLString;
+    if (!address) {
+        if (!observation.isSelfInteraction) {
+            m_captureHintBrowserVisit.reset();
+            m_captureHintOrigin.reset();
+        }
+        return;
+    }
+    if (m_captureHintBrowserVisit && m_captureHintBrowserVisit->url == *address &&
+        m_captureHintBrowserVisit->context.applicationBundleIdentifier ==
+            place.applicationBundleIdentifier) {
+        m_captureHintBrowserVisit->context = place;
+        return;
+    }
+
+    const std::optional<CaptureHintVisit> left = m_captureHintBrowserVisit;
+    m_captureHintBrowserVisit = CaptureHintVisit{place, *address, now()};
+    m_captureHintOrigin.reset();
+    if (!left || left->context.applicationBundleIdentifier != place.applicationBundleIdentifier ||
+        observation.applicationDidChange)
+        return;
+    const qint64 dwell = qint64(rawValue(m_preferences.captureHintDwell())) * 60;
+    if (left->since.msecsTo(now()) < dwell * 1000)
+        return;
+    m_captureHintOrigin = left->context;
+    if (!showCaptureHint(false))
+        m_captureHintOrigin.reset();
+}
+
+bool NotchViewModel::showCaptureHint(bool preview)
+{
+    const PinwellPreferences& preferences = m_preferences;
+    if (!preferences.captureHintEnabled() || !preferences.showNotch() ||
+        !preferences.contextPeeks() || preferences.isPaused())
+        return false;
+    if (m_displayState != NotchDisplayState::hidden || m_isSaving ||
+        !m_busyContinuationIDs.isEmpty() || m_failedSave)
+        return false;
+    if (!m_noteDraft.isEmpty() || !m_linkDraft.isEmpty() || !m_linkMessageDraft.isEmpty() ||
+        composerHasDraft(AttachmentType::checklist) || m_fileDraftURL)
+        return false;
+    if (m_state.kind() != NotchState::Kind::sleeping)
+        return false;
+    if (preview) {
+        m_captureHintOrigin.reset();
+    } else {
+        if (preferences.captureHintFrequency() == CaptureHintFrequency::occasionally) {
+            const auto last = preferences.captureHintLastShown();
+            if (last && last->secsTo(now()) < occasionalHintSeconds)
+                return false;
+        } else if (m_captureHintShownThisSession) {
+            return false;
+        }
+        if (!m_captureHintOrigin)
+            return false;
+    }
+    if (!requestCaptureHintPeek || !requestCaptureHintPeek())
+        return false;
+    setReminder(std::nullopt);
+    setPresentedCueIDs({});
+    setIsCaptureHint(true);
+    if (!preview) {
+        m_captureHintShownThisSession = true;
+        m_preferences.setCaptureHintLastShown(now());
+    }
+    startPeek(captureHintPeekSeconds);
+    return true;
+}
+
+void NotchViewModel::openComposerFromCaptureHint()
+{
+    if (m_displayState != NotchDisplayState::peeking)
+        return;
+    if (m_isCaptureHint) {
+        const PinwellContext origin = m_captureHintOrigin.value_or(m_currentContext);
+        const PinwellContext inFront = m_currentContext;
+        setIsCaptureHint(false);
+        m_openingCaptureHintOrigin = true;
+        openComposer(origin, false);
+        m_openingCaptureHintOrigin = false;
+        setCurrentContext(inFront);
+        if (requestInteractionFocus)
+            requestInteractionFocus();
+        if (requestTextFocus)
+            requestTextFocus();
+        return;
+    }
+    m_peekTask.cancel();
+    m_peekDeadline.reset();
+    setIsPeekHovered(false);
+    if (requestInteractionFocus)
+        requestInteractionFocus();
+    setDisplayState(NotchDisplayState::expanded);
+}
+
+} // namespace pinwell

@@ -1,0 +1,181 @@
+// The composer's type, place and wake scope.
+#include "NotchViewModel.h"
+
+#include "Pinwell/model/BrowserPageContext.h"
+#include "Pinwell/model/FileManagerPlaces.h"
+
+#include <QPointer>
+
+namespace pinwell {
+
+namespace {
+
+bool isComposerState(const NotchState& state)
+{
+    switch (state.kind()) {
+    case NotchState::Kind::choosingAttachment:
+    case NotchState::Kind::enteringNote:
+        return true;
+    case NotchState::Kind::attaching:
+        return std::get<NotchState::Attaching>(state.value).type != AttachmentType::file;
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
+bool NotchViewModel::composerHasDraft(AttachmentType type) const
+{
+    switch (type) {
+    case AttachmentType::note:
+        return !m_noteDraft.isEmpty();
+    case AttachmentType::checklist:
+        return std::any_of(m_checklistDrafts.begin(), m_checklistDrafts.end(),
+                           [](const QString& row) { return !row.isEmpty(); });
+    case AttachmentType::link:
+        return !m_linkDraft.isEmpty() || !m_linkMessageDraft.isEmpty();
+    case AttachmentType::file:
+        return m_fileDraftURL.has_value() || !m_fileMessageDraft.isEmpty() ||
+               !m_fileDraftAttachments.isEmpty();
+    }
+    return false;
+}
+
+std::optional<AttachmentType> NotchViewModel::preferredComposerType() const
+{
+    if (!m_captureContext)
+        return std::nullopt;
+    if (composerHasDraft(m_lastComposerType))
+        return m_lastComposerType;
+    for (const AttachmentType type : {AttachmentType::note, AttachmentType::checklist,
+                                      AttachmentType::link, AttachmentType::file})
+        if (composerHasDraft(type))
+            return type;
+    return std::nullopt;
+}
+
+void NotchViewModel::selectComposerType(AttachmentType type)
+{
+    if (m_isSaving)
+        return;
+    if (type != AttachmentType::file)
+        setShowsFileShelf(false);
+    m_editorFocusRequestID = QUuid::createUuid();
+    if (type == AttachmentType::checklist && m_lastComposerType != AttachmentType::checklist &&
+        checklistEditingRestoration())
+        m_pendingChecklistRestoration = checklistEditingRestoration();
+    m_lastComposerType = type;
+    setValidationMessage(std::nullopt);
+
+    switch (type) {
+    case AttachmentType::note:
+        setState({NotchState::EnteringNote{captureContextForComposer()}});
+        break;
+    case AttachmentType::link:
+        applyLinkAutofillCandidate();
+        setState({NotchState::Attaching{type}});
+        break;
+    case AttachmentType::checklist:
+    case AttachmentType::file:
+        setState({NotchState::Attaching{type}});
+        break;
+    }
+
+    if (type == AttachmentType::file || m_isResolvingCaptureContext)
+        return;
+    if (requestInteractionFocus)
+        requestInteractionFocus();
+    if (type == AttachmentType::checklist)
+        return;
+    requestDeferredTextFocus(type);
+}
+
+std::optional<ChecklistRestoration> NotchViewModel::checklistEditingRestoration() const
+{
+    if (!m_checklistEditingRowID || !m_checklistRowIDs.contains(*m_checklistEditingRowID))
+        return std::nullopt;
+    const auto selection = m_checklistSelections.constFind(*m_checklistEditingRowID);
+    return ChecklistRestoration{*m_checklistEditingRowID,
+                                selection == m_checklistSelections.constEnd()
+                                    ? std::nullopt
+                                    : std::optional<TextRange>(*selection)};
+}
+
+// Focus follows once the composer has had time to show the field; a newer request, a new
+// opening or a type change makes this one do nothing.
+void NotchViewModel::requestDeferredTextFocus(AttachmentType type)
+{
+    const QUuid session = m_captureSessionID;
+    const QUuid request = m_editorFocusRequestID;
+    QPointer<NotchViewModel> self(this);
+    m_editorFocusTask.schedule(
+        DelayedAction::Seconds(editorFocusDelaySeconds), [self, session, request, type] {
+            if (!self || self->m_isResolvingCaptureContext ||
+                self->m_displayState != NotchDisplayState::expanded ||
+                self->m_captureSessionID != session || self->m_editorFocusRequestID != request ||
+                self->m_lastComposerType != type)
+                return;
+            if (self->requestTextFocus)
+                self->requestTextFocus();
+        });
+}
+
+bool NotchViewModel::beginEnteringNote()
+{
+    if (m_displayState != NotchDisplayState::expanded || m_isSaving ||
+        m_isResolvingCaptureContext || m_captureResolutionAborted || !isComposerState(m_state))
+        return false;
+    if (requestTextFocus)
+        requestTextFocus();
+    return true;
+}
+
+PinwellContext NotchViewModel::captureContextForComposer() const
+{
+    const PinwellContext& place = m_captureContext ? *m_captureContext : m_currentContext;
+    const auto* attaching = std::get_if<NotchState::Attaching>(&m_state.value);
+    if (attaching && attaching->type == AttachmentType::file)
+        return fileDraftContext(place);
+    return place;
+}
+
+PinwellContext NotchViewModel::fileDraftContext(const PinwellContext& place) const
+{
+    if (!m_fileDraftWasDropped || !isFileManagerApplication(place.applicationBundleIdentifier) ||
+        !place.fileManagerFolder ||
+        !FileManagerFolderContext::validated(place.fileManagerFolder->normalizedURL,
+                                             place.fileManagerFolder->displayName))
+        return place;
+    PinwellContext folder = place;
+    folder.fileManagerSelectedItem = std::nullopt;
+    folder.fileManagerSelectionState = FileManagerSelectionState::none;
+    return folder;
+}
+
+void NotchViewModel::selectWakeScope(PinWellScope scope)
+{
+    if (m_isSaving)
+        return;
+    const auto page = BrowserPageContext::from(captureContextForComposer());
+    if (!page)
+        return;
+    switch (scope) {
+    case PinWellScope::application:
+        return;
+    case PinWellScope::page:
+        if (!page->normalizedURLString)
+            return;
+        break;
+    case PinWellScope::website:
+        if (!page->domain)
+            return;
+        break;
+    case PinWellScope::browser:
+        break;
+    }
+    setSelectedWakeScope(scope);
+    setValidationMessage(std::nullopt);
+}
+
+} // namespace pinwell

@@ -1,0 +1,156 @@
+// The four attach actions of the composer and the bridge from the file shelf to the file draft.
+#include "NotchViewModel.h"
+
+#include "Pinwell/services/CueContentAccessService.h"
+#include "Pinwell/services/VerifiedPreviewLease.h"
+#include "Pinwell/storage/FileShelfStore.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QPointer>
+#include <memory>
+#include <vector>
+
+namespace pinwell {
+
+void NotchViewModel::saveNoteDraft()
+{
+    if (submitLeaveItThere())
+        return;
+    const NaturalLanguageReminderResult reading = naturalLanguageReminder();
+    QString text = m_noteDraft;
+    using Result = NaturalLanguageReminderResult;
+    switch (reading.kind()) {
+    case Result::Kind::reminder: {
+        const auto& reminder = std::get<Result::Reminder>(reading.value);
+        if (reminder.date <= now()) {
+            setValidationMessage(
+                QStringLiteral("That reminder time has already passed. Choose a future time."));
+            return;
+        }
+        m_noteReminderDraft = reminder.date;
+        text = reminder.note;
+        break;
+    }
+    case Result::Kind::suggestion:
+    case Result::Kind::plainNote:
+        m_noteReminderDraft.reset();
+        m_acceptedReminderSuggestion.reset();
+        break;
+    case Result::Kind::needsTime:
+    case Result::Kind::needsMeridiem:
+        setValidationMessage(QStringLiteral("Confirm an exact reminder time first."));
+        return;
+    case Result::Kind::invalidReminderRequest:
+        setValidationMessage(QStringLiteral("Choose a valid reminder date and time."));
+        return;
+    case Result::Kind::pastTime:
+        setValidationMessage(
+            QStringLiteral("That reminder time has already passed. Choose a future time."));
+        return;
+    }
+    if (text.trimmed().isEmpty()) {
+        setValidationMessage(QStringLiteral("Write the next action before attaching."));
+        return;
+    }
+    saveComposerPayload(ContinuationPayload::note(text));
+}
+
+void NotchViewModel::saveLinkDraft()
+{
+    const QString trimmed = m_linkDraft.trimmed();
+    const auto url = CueContentAccessService::webURL(trimmed);
+    if (!url ||
+        (url->scheme() != QLatin1String("http") && url->scheme() != QLatin1String("https"))) {
+        setValidationMessage(QStringLiteral("Enter a complete http or https link."));
+        return;
+    }
+    saveComposerPayload(ContinuationPayload::link(trimmed));
+}
+
+void NotchViewModel::saveFileDraft()
+{
+    if (!m_fileDraftURL)
+        return;
+    QByteArray bookmark;
+    if (m_droppedFileBookmark) {
+        bookmark = *m_droppedFileBookmark;
+    } else {
+        auto made = makeFileBookmark(*m_fileDraftURL);
+        if (made.isError()) {
+            setValidationMessage(
+                localized(QStringLiteral("Pinwell could not keep access to this file. Choose it "
+                                         "again or retry. ")) +
+                localized(made.error()));
+            return;
+        }
+        bookmark = std::move(made).value();
+    }
+    const QString path = m_fileDraftURL->toLocalFile();
+    saveComposerPayload(
+        ContinuationPayload::file(QFileInfo(QDir::cleanPath(path)).fileName(), path, bookmark));
+}
+
+void NotchViewModel::saveChecklistDraft()
+{
+    QList<ChecklistItem> items;
+    for (const QString& row : std::as_const(m_checklistDrafts)) {
+        const QString text = row.trimmed();
+        if (!text.isEmpty())
+            items.append(ChecklistItem{QUuid::createUuid(), text, false, std::nullopt});
+    }
+    if (items.isEmpty()) {
+        setValidationMessage(QStringLiteral("Add something that’s left here."));
+        return;
+    }
+    saveComposerPayload(ContinuationPayload::checklist(items));
+}
+
+bool NotchViewModel::attachShelfItems(const QList<FileAttachment>& items)
+{
+    if (m_isSaving || m_fileDraftURL || !m_fileMessageDraft.isEmpty())
+        return false;
+    // Each item is proved to be the file it was when it was shelved; the leases hold access
+    // until the files are attached.
+    std::vector<std::unique_ptr<VerifiedPreviewLease>> leases;
+    QList<QUrl> urls;
+    for (const FileAttachment& item : items) {
+        auto lease = VerifiedPreviewLease::make(
+            ContinuationPayload::file(item.displayName, item.originalPath, item.bookmarkData),
+            m_files);
+        if (lease.isError()) {
+            if (m_fileShelfStore)
+                m_fileShelfStore->setError(localized(message(lease.error())));
+            return false;
+        }
+        urls.append(lease.value()->reference().url);
+        leases.push_back(std::move(lease).value());
+    }
+    if (!acceptsFileDrop(urls))
+        return false;
+    setShowsFileShelf(false);
+    return true;
+}
+
+void NotchViewModel::setFileShelfItemCount(int count)
+{
+    if (m_fileShelfItemCount == count)
+        return;
+    m_fileShelfItemCount = count;
+    emit fileShelfItemCountChanged();
+}
+
+void NotchViewModel::attachFileShelfStore(FileShelfStore* store)
+{
+    QObject::disconnect(m_fileShelfSubscription);
+    m_fileShelfSubscription = {};
+    m_fileShelfStore = store;
+    if (!store)
+        return;
+    m_fileShelfSubscription = connect(store, &FileShelfStore::itemsChanged, this, [this, store] {
+        setFileShelfItemCount(int(store->items().size()));
+    });
+    setFileShelfItemCount(int(store->items().size()));
+}
+
+} // namespace pinwell

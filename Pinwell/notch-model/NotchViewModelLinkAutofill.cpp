@@ -1,0 +1,156 @@
+// Link autofill: the address of the page in front offered as the link draft, never over text
+// the user typed, and only after a fresh read confirms the browser still shows that page.
+#include "NotchViewModel.h"
+
+#include "Pinwell/model/BrowserPageContext.h"
+#include "Pinwell/services/CueContentAccessService.h"
+
+#include <QPointer>
+
+namespace pinwell {
+
+namespace {
+
+bool isAutofillablePage(const PinwellContext& place)
+{
+    return BrowserPageContext::isSupportedBrowser(place.applicationBundleIdentifier) &&
+           place.urlString && CueContentAccessService::webURL(*place.urlString);
+}
+
+} // namespace
+
+// The engine answers asynchronously whether a page should open as a link; the answer is asked
+// for when the place is observed and kept, so that the panel's expansion can decide at once.
+void NotchViewModel::rememberLinkCapturePreference(const PinwellContext& place)
+{
+    if (m_linkCapturePreference &&
+        m_linkCapturePreference->bundle == place.applicationBundleIdentifier &&
+        m_linkCapturePreference->url == place.urlString)
+        return;
+    m_linkCapturePreference =
+        LinkCapturePreference{place.applicationBundleIdentifier, place.urlString, false};
+    const quint64 generation = ++m_linkCapturePreferenceGeneration;
+    if (prefersLinkCapture && isAutofillablePage(place))
+        askLinkCapturePreference(place, generation);
+}
+
+QCoro::Task<void> NotchViewModel::askLinkCapturePreference(PinwellContext place, quint64 generation)
+{
+    QPointer<NotchViewModel> self(this);
+    const auto ask = prefersLinkCapture;
+    const bool prefers = co_await ask(place);
+    if (!self || m_linkCapturePreferenceGeneration != generation || !m_linkCapturePreference)
+        co_return;
+    m_linkCapturePreference->prefers = prefers;
+}
+
+bool NotchViewModel::knownLinkCapturePreference(const PinwellContext& place) const
+{
+    return m_linkCapturePreference &&
+           m_linkCapturePreference->bundle == place.applicationBundleIdentifier &&
+           m_linkCapturePreference->url == place.urlString && m_linkCapturePreference->prefers;
+}
+
+void NotchViewModel::stageLinkCapture()
+{
+    const auto kind = m_state.kind();
+    if (kind != NotchState::Kind::sleeping && kind != NotchState::Kind::waking)
+        return;
+    const PinwellContext& place = m_currentContext;
+    m_stagedLinkCapture = StagedLinkCapture{
+        place.applicationBundleIdentifier, place.urlString, knownLinkCapturePreference(place),
+        prepareLinkAutofill ? prepareLinkAutofill(place) : std::nullopt};
+}
+
+void NotchViewModel::cancelLinkAutofill()
+{
+    ++m_linkAutofillGeneration;
+    m_linkAutofillCandidate.reset();
+}
+
+void NotchViewModel::startLinkAutofill(const PinwellContext& place,
+                                       const std::optional<LinkAutofillReader>& stagedReader)
+{
+    cancelLinkAutofill();
+    if (!m_linkDraftUntouched || !m_linkDraft.isEmpty() || !isAutofillablePage(place))
+        return;
+    std::optional<LinkAutofillReader> reader = stagedReader;
+    if (!reader && prepareLinkAutofill)
+        reader = prepareLinkAutofill(place);
+    if (!reader || !*reader)
+        return;
+    // The read starts on the next turn of the event loop, after the opening has finished, so
+    // that even an answer at hand finds the composer open.
+    QMetaObject::invokeMethod(
+        this,
+        [this, read = *reader, opening = m_captureSessionID, expected = place.urlString,
+         generation = m_linkAutofillGeneration] {
+            if (m_linkAutofillGeneration == generation)
+                runLinkAutofill(read, opening, expected, generation);
+        },
+        Qt::QueuedConnection);
+}
+
+QCoro::Task<void> NotchViewModel::runLinkAutofill(LinkAutofillReader reader, QUuid openingID,
+                                                  std::optional<QString> expected,
+                                                  quint64 generation)
+{
+    QPointer<NotchViewModel> self(this);
+    const std::optional<QString> shown = co_await reader();
+    if (!self || m_linkAutofillGeneration != generation || m_captureSessionID != openingID ||
+        m_displayState != NotchDisplayState::expanded)
+        co_return;
+    if (!shown || shown != expected)
+        co_return;
+    m_linkAutofillCandidate = shown;
+    const auto* attaching = std::get_if<NotchState::Attaching>(&m_state.value);
+    if (attaching && attaching->type == AttachmentType::link)
+        applyLinkAutofillCandidate();
+}
+
+void NotchViewModel::applyLinkAutofillCandidate()
+{
+    if (!m_linkDraftUntouched || !m_linkDraft.isEmpty() || !m_linkAutofillCandidate)
+        return;
+    writeAutofilledLink(*std::exchange(m_linkAutofillCandidate, std::nullopt));
+}
+
+void NotchViewModel::writeAutofilledLink(const QString& text)
+{
+    m_applyingLinkAutofill = true;
+    setLinkDraft(text);
+    m_applyingLinkAutofill = false;
+    m_suggestedLinkValue = text;
+    m_linkDraftUntouched = false;
+}
+
+void NotchViewModel::applyOpenTimeLinkAutofill(const PinwellContext& place,
+                                               const std::optional<StagedLinkCapture>& staged)
+{
+    const bool linkFree = (m_linkDraftUntouched && m_linkDraft.isEmpty()) ||
+                          (m_suggestedLinkValue && m_linkDraft == *m_suggestedLinkValue);
+    const bool draftsFree = linkFree && m_linkMessageDraft.isEmpty() && m_noteDraft.isEmpty() &&
+                            std::all_of(m_checklistDrafts.begin(), m_checklistDrafts.end(),
+                                        [](const QString& row) { return row.isEmpty(); }) &&
+                            !m_fileDraftURL;
+    if (!draftsFree || m_openingCaptureHintOrigin)
+        return;
+    const bool asksForLink = staged ? staged->selected : knownLinkCapturePreference(place);
+    if (!asksForLink || !place.urlString || !CueContentAccessService::webURL(*place.urlString))
+        return;
+    cancelLinkAutofill();
+    writeAutofilledLink(*place.urlString);
+    setState({NotchState::Attaching{AttachmentType::link}});
+}
+
+void NotchViewModel::linkDraftDidChange(const QString& previous)
+{
+    if (m_applyingLinkAutofill)
+        return;
+    if (m_linkDraft != previous) {
+        m_linkDraftUntouched = false;
+        m_suggestedLinkValue.reset();
+    }
+}
+
+} // namespace pinwell

@@ -1,0 +1,107 @@
+// Opening the composer: resuming a kept draft, or a fresh pass at a place.
+#include "NotchViewModel.h"
+
+#include "Pinwell/model/BrowserPageContext.h"
+
+namespace pinwell {
+
+namespace {
+
+// What is known of a place before its capture-time read: the application and the display.
+PinwellContext reducedCaptureContext(const PinwellContext& place)
+{
+    PinwellContext reduced;
+    reduced.applicationBundleIdentifier = place.applicationBundleIdentifier;
+    reduced.applicationName = place.applicationName;
+    reduced.displayIdentifier = place.displayIdentifier;
+    reduced.createdAt = place.createdAt;
+    return reduced;
+}
+
+PinWellScope defaultWakeScope(const PinwellContext& place)
+{
+    const auto page = BrowserPageContext::from(place);
+    if (!page)
+        return PinWellScope::application;
+    if (page->normalizedURLString)
+        return PinWellScope::page;
+    if (page->domain)
+        return PinWellScope::website;
+    return PinWellScope::browser;
+}
+
+} // namespace
+
+void NotchViewModel::openComposer(const PinwellContext& place, bool resume)
+{
+    setIsCaptureHint(false);
+    setShowsFileShelf(false);
+    m_resumedComposerDraft = false;
+
+    const std::optional<AttachmentType> kept = preferredComposerType();
+    if ((resume || m_hasRetainedDraftsAfterSave) && !m_isSaving && kept && m_captureContext) {
+        const AttachmentType type = *kept;
+        if (type == AttachmentType::checklist && checklistEditingRestoration())
+            m_pendingChecklistRestoration = checklistEditingRestoration();
+        m_captureResolutionTask.cancel();
+        ++m_captureResolutionGeneration;
+        setIsResolvingCaptureContext(false);
+        m_captureSessionID = QUuid::createUuid();
+        setReminder(std::nullopt);
+        setPresentedCueIDs({});
+        m_resumedComposerDraft = true;
+        m_lastComposerType = type;
+        if (type == AttachmentType::note)
+            setState({NotchState::EnteringNote{*m_captureContext}});
+        else
+            setState({NotchState::Attaching{type}});
+        setDisplayState(NotchDisplayState::expanded);
+        return;
+    }
+
+    m_lastComposerType = AttachmentType::note;
+    m_captureResolutionTask.cancel();
+    ++m_captureResolutionGeneration;
+    setIsResolvingCaptureContext(false);
+    m_captureResolutionAborted = false;
+
+    setCurrentContext(place);
+    setCaptureContext(place);
+
+    const AppContextProfile profile = captureProfile(place);
+    const QString requirement = captureRequirementText(profile);
+    if (!meetsCaptureRequirement(place, profile))
+        setValidationMessage(requirement);
+    else if (m_validationMessage == requirement)
+        setValidationMessage(std::nullopt);
+
+    m_captureSessionID = QUuid::createUuid();
+    setReminder(std::nullopt);
+
+    std::optional<StagedLinkCapture> staged = std::exchange(m_stagedLinkCapture, std::nullopt);
+    if (staged &&
+        (staged->bundle != place.applicationBundleIdentifier || staged->url != place.urlString))
+        staged.reset();
+    if (!m_openingCaptureHintOrigin)
+        startLinkAutofill(place, staged ? staged->read : std::nullopt);
+
+    setPresentedCueIDs({});
+    setSelectedWakeScope(defaultWakeScope(captureContextForComposer()));
+    setState({NotchState::EnteringNote{place}});
+    applyOpenTimeLinkAutofill(place, staged);
+    setDisplayState(NotchDisplayState::expanded);
+
+    const bool needsRead =
+        profile.requiredCaptureCapability.has_value() || profile.refreshBeforeCapture;
+    if (!m_openingCaptureHintOrigin && !m_openingSavedChecklist && needsRead &&
+        requestCaptureContextRefresh) {
+        setCaptureContext(reducedCaptureContext(place));
+        startCaptureContextResolution(profile, place, m_captureSessionID);
+    }
+
+    if (m_failedSave)
+        setOperationError(
+            QStringLiteral("An earlier cue could not be saved. Its content is kept for Retry."));
+}
+
+} // namespace pinwell

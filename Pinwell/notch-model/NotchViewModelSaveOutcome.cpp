@@ -1,0 +1,275 @@
+// What follows a queued save: the cue list, the user's confirmation, failures and Retry.
+#include "NotchViewModel.h"
+
+#include "Pinwell/storage/PinwellPreferences.h"
+
+#include <QPointer>
+
+namespace pinwell {
+
+QString NotchViewModel::destinationName(const LeaveItThereTarget& target)
+{
+    return std::visit(
+        [](const auto& place) -> QString {
+            using T = std::decay_t<decltype(place)>;
+            if constexpr (std::is_same_v<T, LeaveItThereTarget::Website>)
+                return place.domain;
+            else
+                return place.name;
+        },
+        target.value);
+}
+
+bool NotchViewModel::belongsToCurrentCapture(const QUuid& submissionCapture) const
+{
+    return m_captureSessionID == submissionCapture;
+}
+
+QString NotchViewModel::withDescription(const QString& english, const QString& description) const
+{
+    return localized(english) + localized(description);
+}
+
+QCoro::Task<void> NotchViewModel::runQueuedSave(QueuedSave save)
+{
+    QPointer<NotchViewModel> self(this);
+    const StorageResult<SaveOutcome> result = co_await m_repository.save(save.cue);
+    if (!self)
+        co_return;
+
+    if (result.isError()) {
+        const QString description = result.error().message();
+        if (belongsToCurrentCapture(save.submissionCapture)) {
+            setValidationMessage(withDescription(
+                QStringLiteral(
+                    "Pinwell could not leave this here. Your draft is kept; try again. "),
+                description));
+        } else {
+            setFailedSave(save.cue);
+            setOperationError(withDescription(
+                QStringLiteral("An earlier cue could not be saved. Its content and destination "
+                               "are kept for Retry. "),
+                description));
+        }
+        finishSave(save.cue);
+        co_return;
+    }
+
+    const SaveOutcome& outcome = result.value();
+    if (outcome.kind == SaveOutcome::Kind::duplicate) {
+        upsertContinuation(outcome.cue);
+        if (belongsToCurrentCapture(save.submissionCapture)) {
+            if (save.destination)
+                setValidationMessage(
+                    localized(QStringLiteral(
+                                  "That cue is already waiting in {0}. Your draft has been kept."))
+                        .replace(QStringLiteral("{0}"), destinationName(*save.destination)));
+            else
+                setValidationMessage(
+                    QStringLiteral("That cue is already waiting here. Your draft has been kept."));
+        }
+        finishSave(save.cue);
+        co_return;
+    }
+
+    const Continuation saved = outcome.cue;
+    if (const auto key = placeIconKey(saved))
+        requestPlaceIcon(*key);
+    recordLocalCompletion(saved);
+    upsertContinuation(saved);
+    if (m_preferences.automaticLinkPreviews())
+        fetchLinkPreview(saved.id);
+    if (saved.id != save.cue.id && save.registeredPresent)
+        m_returnVisits.registerPresent(saved.id);
+    co_await scheduleSavedNoteReminder(saved);
+    if (!self)
+        co_return;
+    if (belongsToCurrentCapture(save.submissionCapture))
+        completeSavedCue(save);
+    finishSave(save.cue);
+}
+
+void NotchViewModel::completeSavedCue(const QueuedSave& save)
+{
+    resetDraftsAfterSave(save.payload.kind());
+    if (m_preferences.confirmationSound() && m_playSound)
+        m_playSound(m_preferences.cueSavedSound());
+    if (!m_preferences.showAttachedConfirmation()) {
+        dismiss();
+        return;
+    }
+    setLeaveItThereConfirmation(save.destination);
+    QString summary;
+    if (save.destination) {
+        summary = localized(QStringLiteral("Left · {0}"))
+                      .replace(QStringLiteral("{0}"), destinationName(*save.destination));
+    } else {
+        switch (save.scope) {
+        case PinWellScope::application:
+            summary = QStringLiteral("Left here");
+            break;
+        case PinWellScope::page:
+            summary = QStringLiteral("Left · Page");
+            break;
+        case PinWellScope::website:
+            summary = QStringLiteral("Left · Site");
+            break;
+        case PinWellScope::browser:
+            summary = QStringLiteral("Left · Browser");
+            break;
+        }
+    }
+    showSavedConfirmation(summary, savedConfirmationSeconds);
+}
+
+void NotchViewModel::finishSave(const Continuation& submitted)
+{
+    m_savingVisit.reset();
+    if (!findCue(submitted.id))
+        m_returnVisits.forgetVisits({submitted.id});
+    setIsSaving(false);
+    refreshForCurrentContext();
+}
+
+QCoro::Task<void> NotchViewModel::scheduleSavedNoteReminder(Continuation cue)
+{
+    if (!cue.payload.as<ContinuationPayload::Note>() || !cue.noteReminderAt)
+        co_return;
+    if (reconciling()) {
+        co_await reconcileReminders();
+        co_return;
+    }
+    if (!m_preferences.systemNotifications()) {
+        setOperationError(QStringLiteral("The Note is saved with a reminder time. Enable System "
+                                         "notifications in Settings to receive its alert."));
+        co_return;
+    }
+    QPointer<NotchViewModel> self(this);
+    const auto scheduled = co_await m_notificationService.scheduleNoteReminder(cue);
+    if (self && scheduled.isError())
+        setOperationError(withDescription(
+            QStringLiteral("The Note is saved, but its desktop notification could not be "
+                           "scheduled. Check System notifications. "),
+            platform::message(scheduled.error())));
+}
+
+void NotchViewModel::resetDraftsAfterSave(AttachmentType type)
+{
+    switch (type) {
+    case AttachmentType::note:
+        setNoteDraft(QString());
+        m_noteReminderDraft.reset();
+        m_acceptedReminderSuggestion.reset();
+        break;
+    case AttachmentType::checklist:
+        setChecklistDrafts({QString(), QString()});
+        m_checklistEditingRowID.reset();
+        m_checklistSelections.clear();
+        m_pendingChecklistRestoration.reset();
+        break;
+    case AttachmentType::link:
+        setLinkDraft(QString());
+        setLinkMessageDraft(QString());
+        m_linkDraftUntouched = true;
+        m_suggestedLinkValue.reset();
+        cancelLinkAutofill();
+        break;
+    case AttachmentType::file:
+        setFileDraftAttachments({});
+        setFileDraftURL(std::nullopt);
+        setFileMessageDraft(QString());
+        m_droppedFileBookmark.reset();
+        m_fileDraftWasDropped = false;
+        break;
+    }
+    setValidationMessage(std::nullopt);
+    m_resumedComposerDraft = false;
+    const std::optional<AttachmentType> kept = preferredComposerType();
+    m_hasRetainedDraftsAfterSave = kept.has_value();
+    m_lastComposerType = kept.value_or(AttachmentType::note);
+}
+
+void NotchViewModel::showSavedConfirmation(const QString& summary, double seconds)
+{
+    m_saveConfirmationTask.cancel();
+    setState(NotchState::transition(m_state, {NotchEvent::AttachSucceeded{summary}}));
+    setIsPeekHovered(false);
+    setDisplayState(NotchDisplayState::peeking);
+    QPointer<NotchViewModel> self(this);
+    m_saveConfirmationTask.schedule(DelayedAction::Seconds(seconds), [self] {
+        if (!self || self->m_state.kind() != NotchState::Kind::attached)
+            return;
+        self->setDisplayState(NotchDisplayState::hidden);
+        self->setState(NotchState::transition(
+            self->m_state, {NotchEvent::ConfirmationElapsed{self->hasPendingContinuations()}}));
+        self->refreshForCurrentContext();
+    });
+}
+
+void NotchViewModel::retryFailedSave()
+{
+    if (!m_failedSave || m_isSaving)
+        return;
+    setIsSaving(true);
+    QPointer<NotchViewModel> self(this);
+    enqueueMutation([self, cue = *m_failedSave]() -> QCoro::Task<void> {
+        if (self)
+            co_await self->runRetriedSave(cue);
+    });
+}
+
+QCoro::Task<void> NotchViewModel::runRetriedSave(Continuation cue)
+{
+    QPointer<NotchViewModel> self(this);
+    const StorageResult<SaveOutcome> result = co_await m_repository.save(cue);
+    if (!self)
+        co_return;
+    if (result.isError()) {
+        setOperationError(withDescription(
+            QStringLiteral(
+                "The earlier cue still could not be saved. Its content is kept for Retry. "),
+            result.error().message()));
+        setIsSaving(false);
+        refreshForCurrentContext();
+        co_return;
+    }
+    const SaveOutcome& outcome = result.value();
+    if (outcome.kind == SaveOutcome::Kind::inserted) {
+        const Continuation saved = outcome.cue;
+        upsertContinuation(saved);
+        if (m_preferences.automaticLinkPreviews())
+            fetchLinkPreview(saved.id);
+        m_returnVisits.registerPresent(saved.id);
+        recordLocalCompletion(saved);
+        co_await scheduleSavedNoteReminder(saved);
+        if (!self)
+            co_return;
+    } else {
+        upsertContinuation(outcome.cue);
+    }
+    setFailedSave(std::nullopt);
+    setOperationError(std::nullopt);
+    setIsSaving(false);
+    refreshForCurrentContext();
+}
+
+std::function<void()> NotchViewModel::retryFailedSaveAction()
+{
+    if (!m_failedSave)
+        return {};
+    QPointer<NotchViewModel> self(this);
+    return [self] {
+        if (self)
+            self->retryFailedSave();
+    };
+}
+
+void NotchViewModel::discardFailedSave()
+{
+    if (m_isSaving)
+        return;
+    setFailedSave(std::nullopt);
+    setOperationError(std::nullopt);
+}
+
+} // namespace pinwell

@@ -1,0 +1,128 @@
+// The capture hint after leaving a page that was read for a while.
+#include "ComposerTestModel.h"
+#include "support/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+using namespace pinwell;
+using namespace pinwell::test;
+using namespace pinwell::test::composer;
+using namespace std::chrono_literals;
+
+namespace {
+
+class CaptureHintTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        t.preferences->setCaptureHintEnabled(true);
+        t.preferences->setShowNotch(true);
+        t.preferences->setContextPeeks(true);
+        t.preferences->setCaptureHintDwell(CaptureHintDwell::three);
+        vm.requestCaptureHintPeek = [this] {
+            ++peeks;
+            return true;
+        };
+    }
+    static ContextObservation seen(const PinwellContext& place, bool applicationDidChange = false)
+    {
+        ContextObservation observation;
+        observation.context = place;
+        observation.reliability = ContextObservation::Reliability::reliable;
+        observation.applicationDidChange = applicationDidChange;
+        return observation;
+    }
+    // Reads page A for `dwell`, then moves to page B in the same browser.
+    bool readThenMoveOn(std::chrono::seconds dwell)
+    {
+        vm.evaluateCaptureHint(seen(pageA));
+        t.advance(dwell);
+        vm.evaluateCaptureHint(seen(pageB));
+        return vm.isCaptureHint();
+    }
+
+    ComposerTestModel t;
+    NotchViewModel& vm = *t.model;
+    int peeks = 0;
+    const PinwellContext pageA = browserPage("https://example.com/a");
+    const PinwellContext pageB = browserPage("https://example.com/b");
+};
+
+TEST_F(CaptureHintTest, LeavingAPageReadForTheDwellTimeShowsTheHint)
+{
+    EXPECT_FALSE(readThenMoveOn(179s));
+    EXPECT_EQ(peeks, 0);
+    // Page B has now been read; leaving it after exactly three minutes shows the hint for B.
+    t.advance(180s);
+    vm.evaluateCaptureHint(seen(pageA));
+    EXPECT_TRUE(vm.isCaptureHint());
+    EXPECT_EQ(peeks, 1);
+}
+
+TEST_F(CaptureHintTest, TheDwellCountsFromTheFirstSightOfThePage)
+{
+    vm.evaluateCaptureHint(seen(pageA));
+    t.advance(100s);
+    PinwellContext retitled = pageA;
+    retitled.windowTitle = "Another tab title";
+    vm.evaluateCaptureHint(seen(retitled)); // same address: the visit goes on
+    t.advance(80s);
+    vm.evaluateCaptureHint(seen(pageB));
+    EXPECT_TRUE(vm.isCaptureHint());
+    EXPECT_EQ(peeks, 1);
+    EXPECT_TRUE(t.preferences->captureHintLastShown());
+}
+
+TEST_F(CaptureHintTest, AnotherApplicationInBetweenEndsTheVisit)
+{
+    vm.evaluateCaptureHint(seen(pageA));
+    t.advance(300s);
+    vm.evaluateCaptureHint(seen(editorPlace(), true));
+    vm.evaluateCaptureHint(seen(pageB, true));
+    EXPECT_FALSE(vm.isCaptureHint());
+}
+
+TEST_F(CaptureHintTest, AnyDraftOrTheSettingOffBlocksTheHint)
+{
+    vm.setNoteDraft(" ");
+    EXPECT_FALSE(readThenMoveOn(180s));
+    vm.setNoteDraft("");
+    t.preferences->setCaptureHintEnabled(false);
+    EXPECT_FALSE(readThenMoveOn(180s));
+    EXPECT_EQ(peeks, 0);
+}
+
+TEST_F(CaptureHintTest, OccasionallyMeansAtMostOnceAnHour)
+{
+    t.preferences->setCaptureHintFrequency(CaptureHintFrequency::occasionally);
+    const std::pair<int, bool> cases[] = {{59 * 60, false}, {-60, false}, {60 * 60, true}};
+    for (const auto& [secondsAgo, shows] : cases) {
+        ComposerTestModel fresh;
+        fresh.preferences->setCaptureHintEnabled(true);
+        fresh.preferences->setShowNotch(true);
+        fresh.preferences->setContextPeeks(true);
+        fresh.preferences->setCaptureHintFrequency(CaptureHintFrequency::occasionally);
+        fresh.model->requestCaptureHintPeek = [] { return true; };
+        fresh.model->evaluateCaptureHint(seen(pageA));
+        fresh.advance(180s);
+        fresh.preferences->setCaptureHintLastShown(fresh.clock.now().addSecs(-secondsAgo));
+        fresh.model->evaluateCaptureHint(seen(pageB));
+        EXPECT_EQ(fresh.model->isCaptureHint(), shows) << secondsAgo;
+    }
+}
+
+TEST_F(CaptureHintTest, APreviewShowsWithoutRecordingAShowing)
+{
+    EXPECT_TRUE(vm.showCaptureHint(true));
+    EXPECT_TRUE(vm.isCaptureHint());
+    EXPECT_EQ(t.preferences->captureHintLastShown(), std::nullopt);
+}
+
+TEST_F(CaptureHintTest, APanelThatRefusesLeavesNothingShown)
+{
+    vm.requestCaptureHintPeek = [] { return false; };
+    EXPECT_FALSE(readThenMoveOn(180s));
+    EXPECT_EQ(t.preferences->captureHintLastShown(), std::nullopt);
+}
+
+} // namespace

@@ -1,0 +1,254 @@
+// The composer's type, focus, wake scope, opening and link autofill.
+#include "ComposerTestModel.h"
+#include "support/TestSupport.h"
+
+#include "Platform/fake/AnswerGate.h"
+
+#include <gtest/gtest.h>
+
+using namespace pinwell;
+using namespace pinwell::test;
+using namespace pinwell::test::composer;
+using namespace std::chrono_literals;
+
+namespace {
+
+class ComposerTest : public ::testing::Test {
+protected:
+    ComposerTestModel t;
+    NotchViewModel& vm = *t.model;
+};
+
+TEST_F(ComposerTest, PreferredTypeFollowsTheDraftsThatHoldText)
+{
+    EXPECT_EQ(vm.preferredComposerType(), std::nullopt); // no place yet
+    vm.openComposer(editorPlace(), false);
+    EXPECT_EQ(vm.preferredComposerType(), std::nullopt);
+
+    vm.setLinkMessageDraft("read later");
+    vm.selectComposerType(AttachmentType::checklist); // last type, but its rows are empty
+    EXPECT_EQ(vm.preferredComposerType(), AttachmentType::link);
+
+    vm.setNoteDraft(" "); // white space is content
+    EXPECT_EQ(vm.preferredComposerType(), AttachmentType::note);
+    vm.setChecklistDrafts({"", "milk"});
+    EXPECT_EQ(vm.preferredComposerType(), AttachmentType::checklist);
+}
+
+TEST_F(ComposerTest, OnlyTheLatestTypeSwitchAsksForTextFocus)
+{
+    int focusRequests = 0;
+    vm.requestTextFocus = [&] { ++focusRequests; };
+    vm.openComposer(editorPlace(), false);
+
+    vm.selectComposerType(AttachmentType::note);
+    t.advance(40ms);
+    vm.selectComposerType(AttachmentType::link);
+    t.advance(79ms);
+    EXPECT_EQ(focusRequests, 0);
+    t.advance(1ms);
+    EXPECT_EQ(focusRequests, 1);
+    t.advance(1s);
+    EXPECT_EQ(focusRequests, 1);
+
+    vm.selectComposerType(AttachmentType::file);
+    vm.selectComposerType(AttachmentType::checklist);
+    t.advance(1s);
+    EXPECT_EQ(focusRequests, 1);
+}
+
+TEST_F(ComposerTest, WakeScopeIsTakenOnlyWhenThePageOffersIt)
+{
+    struct Case {
+        QString address;
+        PinWellScope chosen;
+        PinWellScope expected;
+    };
+    const Case cases[] = {
+        {"https://example.com/a", PinWellScope::website, PinWellScope::website},
+        {"https://example.com/a", PinWellScope::application, PinWellScope::page},
+        {"about:blank", PinWellScope::website, PinWellScope::browser},
+        {"about:blank", PinWellScope::page, PinWellScope::browser},
+        {"about:blank", PinWellScope::browser, PinWellScope::browser},
+    };
+    for (const Case& c : cases) {
+        ComposerTestModel fresh;
+        fresh.model->openComposer(browserPage(c.address), false);
+        fresh.model->selectWakeScope(PinWellScope::browser);
+        fresh.model->selectWakeScope(c.chosen);
+        if (c.chosen == PinWellScope::application)
+            fresh.model->selectWakeScope(PinWellScope::page);
+        EXPECT_EQ(fresh.model->selectedWakeScope(), c.expected) << c.address.toStdString();
+    }
+    vm.openComposer(editorPlace(), false);
+    vm.selectWakeScope(PinWellScope::browser);
+    EXPECT_EQ(vm.selectedWakeScope(), PinWellScope::application);
+}
+
+TEST_F(ComposerTest, DefaultWakeScopeOfAFreshOpening)
+{
+    const std::pair<PinwellContext, PinWellScope> cases[] = {
+        {editorPlace(), PinWellScope::application},
+        {browserPage("https://example.com/a?b=1"), PinWellScope::page},
+        {browserPage("ftp://example.com/file"), PinWellScope::website},
+        {browserPage(""), PinWellScope::browser},
+    };
+    for (const auto& [place, scope] : cases) {
+        vm.openComposer(place, false);
+        EXPECT_EQ(vm.selectedWakeScope(), scope) << place.urlString.value_or("-").toStdString();
+    }
+}
+
+TEST_F(ComposerTest, OpeningResumesAKeptDraftOnlyWhenAskedAndNotSaving)
+{
+    vm.openComposer(editorPlace(), false);
+    const QUuid first = vm.captureSessionID();
+    EXPECT_EQ(vm.state(), NotchState{NotchState::EnteringNote{editorPlace()}});
+    EXPECT_EQ(vm.displayState(), NotchDisplayState::expanded);
+
+    vm.setChecklistDrafts({"a", "b"});
+    vm.selectComposerType(AttachmentType::checklist);
+    const QUuid row = vm.checklistRowIDs().at(1);
+    vm.setChecklistEditingRowID(row);
+    vm.setChecklistSelection(row, TextRange{1, 0});
+
+    // A hover at another place starts a fresh pass: note type, new place, drafts kept.
+    vm.openComposer(browserPage("https://example.com"), false);
+    EXPECT_EQ(vm.lastComposerType(), AttachmentType::note);
+    EXPECT_EQ(vm.captureContext(), browserPage("https://example.com"));
+    EXPECT_EQ(vm.checklistDrafts(), (QStringList{"a", "b"}));
+    EXPECT_FALSE(vm.resumedComposerDraft());
+    EXPECT_NE(vm.captureSessionID(), first);
+
+    // An explicit request resumes the checklist where the caret was.
+    vm.openComposer(editorPlace(), true);
+    EXPECT_TRUE(vm.resumedComposerDraft());
+    EXPECT_EQ(vm.state(), NotchState{NotchState::Attaching{AttachmentType::checklist}});
+    EXPECT_EQ(vm.captureContext(), browserPage("https://example.com"));
+    EXPECT_EQ(vm.pendingChecklistRestoration(), (ChecklistRestoration{row, TextRange{1, 0}}));
+}
+
+TEST_F(ComposerTest, ResumeWithEmptyDraftsIsAFreshPass)
+{
+    vm.openComposer(editorPlace(), false);
+    vm.openComposer(framerPlace(), true);
+    EXPECT_FALSE(vm.resumedComposerDraft());
+    EXPECT_EQ(vm.captureContext(), framerPlace());
+}
+
+TEST_F(ComposerTest, CaptureRequirementTextComesAndGoesWithThePlace)
+{
+    vm.openComposer(framerPlace(), false); // no closure for a capture-time read: no read
+    EXPECT_FALSE(vm.isResolvingCaptureContext());
+    EXPECT_EQ(vm.validationMessage(), QString("Project not detected. Draft kept."));
+    vm.openComposer(editorPlace(), false);
+    EXPECT_EQ(vm.validationMessage(), std::nullopt);
+
+    vm.setValidationMessage(QString("Something else"));
+    vm.openComposer(editorPlace(), false);
+    EXPECT_EQ(vm.validationMessage(), QString("Something else"));
+}
+
+TEST_F(ComposerTest, BeginEnteringNoteOnlyInAnOpenTextComposer)
+{
+    int focusRequests = 0;
+    vm.requestTextFocus = [&] { ++focusRequests; };
+    EXPECT_FALSE(vm.beginEnteringNote());
+    vm.openComposer(editorPlace(), false);
+    EXPECT_TRUE(vm.beginEnteringNote());
+    vm.selectComposerType(AttachmentType::file);
+    EXPECT_FALSE(vm.beginEnteringNote());
+    EXPECT_EQ(focusRequests, 1);
+}
+
+// ---- Link autofill ----
+
+class LinkAutofillTest : public ComposerTest {
+protected:
+    void SetUp() override
+    {
+        vm.prefersLinkCapture = [this](PinwellContext) -> QCoro::Task<bool> { co_return prefers; };
+        vm.prepareLinkAutofill =
+            [this](const PinwellContext&) -> std::optional<LinkAutofillReader> {
+            return LinkAutofillReader([this]() -> QCoro::Task<std::optional<QString>> {
+                ++reads;
+                co_await gate.wait();
+                co_return shown;
+            });
+        };
+    }
+    // The place is observed (its preference asked and kept), then the notch expands.
+    void observeAndOpen(const PinwellContext& place)
+    {
+        vm.rememberLinkCapturePreference(place);
+        t.settle();
+        vm.stageLinkCapture();
+        vm.openComposer(place, false);
+        t.settle();
+    }
+    bool prefers = true;
+    std::optional<QString> shown;
+    platform::AnswerGate gate;
+    int reads = 0;
+};
+
+TEST_F(LinkAutofillTest, APagePreferringALinkOpensAsALinkWithItsAddress)
+{
+    observeAndOpen(browserPage("https://example.com/a"));
+    EXPECT_EQ(vm.state(), NotchState{NotchState::Attaching{AttachmentType::link}});
+    EXPECT_EQ(vm.linkDraft(), QString("https://example.com/a"));
+
+    // Left alone, the address is replaced by the next page's.
+    observeAndOpen(browserPage("https://example.com/b"));
+    EXPECT_EQ(vm.linkDraft(), QString("https://example.com/b"));
+
+    // Edited, it stays.
+    vm.setLinkDraft("https://example.com/b#mine");
+    observeAndOpen(browserPage("https://example.com/c"));
+    EXPECT_EQ(vm.linkDraft(), QString("https://example.com/b#mine"));
+    EXPECT_EQ(vm.state(),
+              NotchState{NotchState::EnteringNote{browserPage("https://example.com/c")}});
+}
+
+TEST_F(LinkAutofillTest, ANoteDraftKeepsTheNoteComposer)
+{
+    vm.setNoteDraft("call Ann");
+    observeAndOpen(browserPage("https://example.com/a"));
+    EXPECT_EQ(vm.state(),
+              NotchState{NotchState::EnteringNote{browserPage("https://example.com/a")}});
+    EXPECT_EQ(vm.linkDraft(), QString());
+}
+
+TEST_F(LinkAutofillTest, AConfirmedAddressWaitsForTheLinkComposer)
+{
+    prefers = false;
+    shown = "https://example.com/a";
+    vm.setNoteDraft("x");
+    observeAndOpen(browserPage("https://example.com/a"));
+    vm.setNoteDraft("");
+    EXPECT_EQ(reads, 1);
+    EXPECT_EQ(vm.linkDraft(), QString());
+    vm.selectComposerType(AttachmentType::link);
+    EXPECT_EQ(vm.linkDraft(), QString("https://example.com/a"));
+}
+
+TEST_F(LinkAutofillTest, AnAddressThatChangedOrArrivesLateWritesNothing)
+{
+    prefers = false;
+    shown = "https://example.com/other";
+    observeAndOpen(browserPage("https://example.com/a"));
+    vm.selectComposerType(AttachmentType::link);
+    EXPECT_EQ(vm.linkDraft(), QString());
+
+    // Answers held until after another opening, or after the notch collapsed, are dropped.
+    shown = "https://example.com/a";
+    gate.hold();
+    vm.openComposer(browserPage("https://example.com/a"), false);
+    vm.openComposer(editorPlace(), false);
+    vm.selectComposerType(AttachmentType::link);
+    gate.release();
+    t.settle();
+    EXPECT_EQ(vm.linkDraft(), QString());
+}
+
+} // namespace

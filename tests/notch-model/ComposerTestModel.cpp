@@ -1,0 +1,171 @@
+#include "ComposerTestModel.h"
+
+#include "Pinwell/model/FileManagerPlaces.h"
+#include "support/TestSupport.h"
+
+#include <QCoreApplication>
+
+namespace pinwell::test::composer {
+
+QCoro::Task<StorageResult<QList<Continuation>>> MemoryRepository::loadContinuations()
+{
+    co_return platform::ok(cues);
+}
+
+QCoro::Task<StorageResult<SaveOutcome>> MemoryRepository::save(Continuation cue)
+{
+    ++saveCalls;
+    if (nextSaveError)
+        co_return platform::fail(*std::exchange(nextSaveError, std::nullopt));
+    for (const Continuation& stored : std::as_const(cues))
+        if (stored.payload == cue.payload && stored.context == cue.context && !stored.isDone())
+            co_return platform::ok(SaveOutcome::duplicate(stored));
+    cues.append(cue);
+    co_return platform::ok(SaveOutcome::inserted(cue));
+}
+
+QCoro::Task<StorageStatus> MemoryRepository::update(Continuation cue)
+{
+    for (Continuation& stored : cues)
+        if (stored.id == cue.id)
+            stored = cue;
+    co_return platform::ok();
+}
+
+QCoro::Task<StorageStatus> MemoryRepository::deleteContinuation(QUuid id)
+{
+    cues.removeIf([&](const Continuation& cue) { return cue.id == id; });
+    co_return platform::ok();
+}
+
+QCoro::Task<StorageStatus> MemoryRepository::removeAll()
+{
+    cues.clear();
+    co_return platform::ok();
+}
+
+QCoro::Task<platform::Status<platform::NotificationError>>
+RecordingNotifications::scheduleLaterNotification(Continuation)
+{
+    co_return platform::ok();
+}
+
+QCoro::Task<platform::Status<platform::NotificationError>>
+RecordingNotifications::scheduleNoteReminder(Continuation cue)
+{
+    if (nextError)
+        co_return platform::fail(*std::exchange(nextError, std::nullopt));
+    noteReminders.append(cue);
+    co_return platform::ok();
+}
+
+QCoro::Task<platform::Status<AccessFailure>> IdleContentAccess::open(Continuation,
+                                                                     CancellationCheck)
+{
+    co_return platform::ok();
+}
+
+QCoro::Task<platform::Status<AccessFailure>> IdleContentAccess::openPage(Continuation,
+                                                                         CancellationCheck)
+{
+    co_return platform::ok();
+}
+
+QCoro::Task<platform::Status<AccessFailure>> IdleContentAccess::revealFile(Continuation,
+                                                                           CancellationCheck)
+{
+    co_return platform::ok();
+}
+
+ComposerTestModel::ComposerTestModel()
+{
+    preferences = std::make_unique<PinwellPreferences>(*defaults, loginItem, desktopApplications);
+    model = std::make_unique<NotchViewModel>(
+        NotchViewModel::Services{repository,
+                                 *preferences,
+                                 notifications,
+                                 content,
+                                 clock,
+                                 files,
+                                 [](const QString& english) { return english; },
+                                 [this](CueSavedSound) { ++soundsPlayed; },
+                                 nullptr,
+                                 {},
+                                 [this] {
+                                     ++applicationReads;
+                                     return applications;
+                                 },
+                                 &items,
+                                 {},
+                                 {},
+                                 [] {
+                                     return ReminderCalendar{"UTC", "en_US", 0};
+                                 },
+                                 [] { return QTimeZone::utc(); },
+                                 true,
+                                 true});
+}
+
+ComposerTestModel::~ComposerTestModel()
+{
+    model.reset();
+    settle();
+}
+
+void ComposerTestModel::settle()
+{
+    for (int i = 0; i < 20; ++i)
+        QCoreApplication::processEvents();
+}
+
+void ComposerTestModel::advance(std::chrono::milliseconds by)
+{
+    clock.advance(by);
+    settle();
+}
+
+PinwellContext editorPlace()
+{
+    PinwellContext place;
+    place.applicationBundleIdentifier = QStringLiteral("org.gnome.TextEditor");
+    place.applicationName = QStringLiteral("Text Editor");
+    place.windowTitle = QStringLiteral("notes.txt");
+    place.createdAt = QDateTime(QDate(2026, 1, 5), QTime(8, 0), Qt::UTC);
+    return place;
+}
+
+PinwellContext browserPage(const QString& address)
+{
+    PinwellContext place;
+    place.applicationBundleIdentifier = QStringLiteral("org.mozilla.firefox");
+    place.applicationName = QStringLiteral("Firefox");
+    place.windowTitle = QStringLiteral("A page");
+    if (!address.isEmpty())
+        place.urlString = address;
+    place.createdAt = QDateTime(QDate(2026, 1, 5), QTime(8, 0), Qt::UTC);
+    return place;
+}
+
+PinwellContext framerPlace()
+{
+    PinwellContext place;
+    place.applicationBundleIdentifier = QStringLiteral("com.framer.electron");
+    place.applicationName = QStringLiteral("Framer");
+    place.createdAt = QDateTime(QDate(2026, 1, 5), QTime(8, 0), Qt::UTC);
+    return place;
+}
+
+PinwellContext fileManagerFolder(bool selectionKnown)
+{
+    PinwellContext place;
+    place.applicationBundleIdentifier = fileManagerApplicationId();
+    place.applicationName = QStringLiteral("Files");
+    place.fileManagerFolder = FileManagerFolderContext::validated(
+        QStringLiteral("file:///home/ann/Projects/"), "Projects");
+    if (selectionKnown)
+        place.fileManagerSelectionState = FileManagerSelectionState::none;
+    place.createdAt = QDateTime(QDate(2026, 1, 5), QTime(8, 0), Qt::UTC);
+    return place;
+}
+
+} // namespace pinwell::test::composer
