@@ -125,4 +125,40 @@ TEST_F(CaptureHintTest, APanelThatRefusesLeavesNothingShown)
     EXPECT_EQ(t.preferences->captureHintLastShown(), std::nullopt);
 }
 
+TEST_F(CaptureHintTest, ClickingTheHintOpensTheComposerForThePageLeft)
+{
+    vm.applyContextObservation(seen(pageA));
+    t.advance(180s);
+    vm.applyContextObservation(seen(pageB));
+    ASSERT_TRUE(vm.isCaptureHint());
+    EXPECT_EQ(vm.displayState(), NotchDisplayState::peeking);
+
+    int textFocus = 0;
+    vm.requestTextFocus = [&] { ++textFocus; };
+    vm.openComposerFromCaptureHint();
+    EXPECT_FALSE(vm.isCaptureHint());
+    EXPECT_EQ(vm.captureContext(), pageA);
+    EXPECT_EQ(vm.currentContext(), pageB);
+    EXPECT_EQ(vm.displayState(), NotchDisplayState::expanded);
+    EXPECT_EQ(vm.linkDraft(), QString()); // no autofill from the hint
+    EXPECT_EQ(textFocus, 1);
+}
+
+TEST_F(CaptureHintTest, OncePerRunByDefault)
+{
+    vm.applyContextObservation(seen(pageA));
+    t.advance(180s);
+    vm.applyContextObservation(seen(pageB));
+    ASSERT_TRUE(vm.isCaptureHint());
+    t.advance(7s); // the peek ends by itself
+    EXPECT_FALSE(vm.isCaptureHint());
+    EXPECT_EQ(vm.displayState(), NotchDisplayState::hidden);
+
+    t.advance(180s);
+    vm.applyContextObservation(seen(pageA));
+    EXPECT_FALSE(vm.isCaptureHint());
+    EXPECT_EQ(peeks, 1);
+    EXPECT_TRUE(vm.showCaptureHint(true)); // a preview still shows
+}
+
 } // namespace

@@ -1,5 +1,6 @@
 // The rows of the checklist composer and the draft-wide reset.
 #include "ComposerTestModel.h"
+#include "Pinwell/model/ContextKeys.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -85,6 +86,89 @@ TEST_F(ChecklistDraftTest, ReusingRefusesWhileADraftIsTyped)
     vm.setNoteDraft("");
     EXPECT_FALSE(vm.reuseChecklist(QUuid::createUuid()));
     EXPECT_EQ(vm.validationMessage(), QString("This checklist is no longer available here."));
+}
+
+Continuation completedChecklist(const PinwellContext& place, std::optional<PinWellScope> scope,
+                                const QStringList& steps, const QDateTime& completedAt)
+{
+    Continuation cue;
+    cue.context = place;
+    cue.wakeScope = scope;
+    if (scope)
+        cue.contextKey = contextKey(place, *scope);
+    QList<ChecklistItem> items;
+    for (const QString& step : steps)
+        items.append(ChecklistItem{QUuid::createUuid(), step, true, std::nullopt});
+    cue.payload = ContinuationPayload::checklist(items);
+    cue.createdAt = completedAt.addDays(-1);
+    cue.completedAt = completedAt;
+    return cue;
+}
+
+TEST_F(ChecklistDraftTest, TheLibraryOffersEachCompletedChecklistOfThePlaceOnceNewestFirst)
+{
+    const QDateTime day = QDateTime(QDate(2026, 1, 1), QTime(9, 0), Qt::UTC);
+    const PinwellContext pageA = browserPage("https://example.com/a");
+    const Continuation older =
+        completedChecklist(editorPlace(), PinWellScope::application, {"pack", "go"}, day);
+    const Continuation newer = completedChecklist(editorPlace(), PinWellScope::application,
+                                                  {"pack", "go"}, day.addDays(2));
+    const Continuation other = completedChecklist(editorPlace(), PinWellScope::application,
+                                                  {"water plants"}, day.addDays(1));
+    const Continuation elsewhere = completedChecklist(browserPage("https://example.com/b"),
+                                                      PinWellScope::page, {"read"}, day.addDays(3));
+    Continuation open = other;
+    open.id = QUuid::createUuid();
+    open.completedAt.reset();
+    t.load({older, newer, other, elsewhere, open});
+
+    vm.openComposer(editorPlace(), false);
+    QList<QUuid> ids;
+    for (const Continuation& cue : vm.reusableChecklists())
+        ids.append(cue.id);
+    EXPECT_EQ(ids, (QList<QUuid>{newer.id, other.id}));
+
+    vm.openComposer(pageA, false);
+    EXPECT_TRUE(vm.reusableChecklists().isEmpty());
+    EXPECT_EQ(
+        vm.checklistLibraryStatus(),
+        QString("No completed checklists for this place. Mark a checklist Done to reuse it."));
+}
+
+TEST_F(ChecklistDraftTest, ReusingAChecklistLoadsItsStepsUndone)
+{
+    const Continuation done =
+        completedChecklist(editorPlace(), std::nullopt, {"pack", "go"},
+                           QDateTime(QDate(2026, 1, 1), QTime(9, 0), Qt::UTC));
+    t.load({done});
+    vm.openComposer(editorPlace(), false);
+    vm.selectComposerType(AttachmentType::checklist);
+    ASSERT_TRUE(vm.reuseChecklist(done.id));
+    EXPECT_EQ(vm.checklistDrafts(), (QStringList{"pack", "go"}));
+    EXPECT_EQ(vm.selectedWakeScope(), PinWellScope::application);
+
+    // From the panel: the composer opens at the checklist's place, with its steps.
+    vm.resetComposerDrafts();
+    vm.openComposer(browserPage("https://example.com"), false);
+    ASSERT_TRUE(vm.openComposerWithChecklist(done.id));
+    EXPECT_EQ(vm.captureContext(), editorPlace());
+    EXPECT_EQ(vm.state(), NotchState{NotchState::Attaching{AttachmentType::checklist}});
+    EXPECT_EQ(vm.checklistDrafts(), (QStringList{"pack", "go"}));
+
+    // With a draft typed, the panel's request is refused with a reason.
+    EXPECT_FALSE(vm.openComposerWithChecklist(done.id));
+    EXPECT_EQ(vm.operationError(),
+              QString("Save or clear your current draft before using this checklist again."));
+}
+
+TEST_F(ChecklistDraftTest, AChecklistOfAnUnreadPlaceIsNotOpenedAgain)
+{
+    const Continuation done =
+        completedChecklist(fileManagerFolder(false), std::nullopt, {"file"},
+                           QDateTime(QDate(2026, 1, 1), QTime(9, 0), Qt::UTC));
+    t.load({done});
+    EXPECT_FALSE(vm.openComposerWithChecklist(done.id));
+    EXPECT_EQ(vm.operationError(), QString("File manager context unavailable. Draft kept."));
 }
 
 } // namespace

@@ -251,4 +251,24 @@ TEST_F(LinkAutofillTest, AnAddressThatChangedOrArrivesLateWritesNothing)
     EXPECT_EQ(vm.linkDraft(), QString());
 }
 
+TEST_F(LinkAutofillTest, AStagedRecordCountsOnlyForItsOwnPage)
+{
+    const PinwellContext pageA = browserPage("https://example.com/a");
+    ContextObservation seen;
+    seen.context = pageA;
+    seen.reliability = ContextObservation::Reliability::reliable;
+    vm.applyContextObservation(seen);
+    t.settle();
+    vm.stageLinkCapture();
+    prefers = false; // whatever is asked from now on
+    vm.openComposer(browserPage("https://example.com/b"), false);
+    EXPECT_EQ(vm.linkDraft(), QString());
+
+    vm.dismiss();
+    vm.applyContextObservation(seen);
+    vm.stageLinkCapture();
+    vm.openComposer(pageA, false);
+    EXPECT_EQ(vm.linkDraft(), QString("https://example.com/a"));
+}
+
 } // namespace

@@ -124,6 +124,14 @@ void ComposerTestModel::advance(std::chrono::milliseconds by)
     settle();
 }
 
+void ComposerTestModel::load(const QList<Continuation>& cues)
+{
+    repository.cues = cues;
+    NotchViewModel* vm = model.get();
+    vm->enqueueMutation([vm] { return vm->loadCues(); });
+    settle();
+}
+
 PinwellContext editorPlace()
 {
     PinwellContext place;

@@ -83,6 +83,8 @@ struct ComposerTestModel {
     void settle();
     // Moves the fake clock and lets the work it released run.
     void advance(std::chrono::milliseconds by);
+    // Stores the cues and runs the initial load.
+    void load(const QList<Continuation>& cues);
 
     platform::FakeClock clock;
     platform::FakeFileBookmarks files;

@@ -127,4 +127,18 @@ TEST_F(LeaveItThereTest, TheLiveReadingListsApplicationsOncePerMinute)
     EXPECT_EQ(t.applicationReads, 2);
 }
 
+TEST_F(LeaveItThereTest, TheConfirmationAndTheDuplicateNameTheDestination)
+{
+    t.preferences->setShowAttachedConfirmation(true);
+    press("when I open Figma, check the comments");
+    EXPECT_EQ(vm.state(), NotchState{NotchState::Attached{"Left · Figma"}});
+    EXPECT_TRUE(vm.leaveItThereConfirmation());
+
+    vm.openComposer(editorPlace(), false);
+    press("when I open Figma, check the comments");
+    EXPECT_EQ(t.repository.cues.size(), 1);
+    EXPECT_EQ(vm.validationMessage(),
+              QString("That cue is already waiting in Figma. Your draft has been kept."));
+}
+
 } // namespace

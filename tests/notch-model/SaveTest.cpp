@@ -256,4 +256,40 @@ TEST_F(SaveTest, ACueBeingSavedHereCountsAsPresentAlready)
     EXPECT_EQ(vm.returnVisits().visits().size(), 1);
 }
 
+TEST_F(SaveTest, AResultAfterTheNotchClosedStillListsTheCueButLeavesTheComposerAlone)
+{
+    t.preferences->setConfirmationSound(true);
+    vm.setNoteDraft("late");
+    vm.saveNoteDraft();
+    vm.dismiss();
+    t.settle();
+    ASSERT_EQ(vm.continuations().size(), 1);
+    EXPECT_EQ(vm.continuations().first().payload, ContinuationPayload::note("late"));
+    EXPECT_EQ(vm.noteDraft(), QString("late"));
+    EXPECT_EQ(t.soundsPlayed, 0);
+    EXPECT_EQ(vm.displayState(), NotchDisplayState::hidden);
+}
+
+TEST_F(SaveTest, WithoutTheConfirmationTheNotchClosesAtOnce)
+{
+    t.preferences->setShowAttachedConfirmation(false);
+    vm.setNoteDraft("x");
+    vm.saveNoteDraft();
+    t.settle();
+    EXPECT_EQ(vm.state().kind(), NotchState::Kind::sleeping);
+    EXPECT_EQ(vm.displayState(), NotchDisplayState::hidden);
+}
+
+TEST_F(SaveTest, OtherDraftsOutliveTheSaveAndAreResumedNext)
+{
+    vm.setLinkMessageDraft("for later");
+    vm.setNoteDraft("x");
+    vm.saveNoteDraft();
+    t.settle();
+    EXPECT_EQ(vm.linkMessageDraft(), QString("for later"));
+    vm.openComposer(editorPlace(), false); // a hover: the kept link draft is resumed
+    EXPECT_TRUE(vm.resumedComposerDraft());
+    EXPECT_EQ(vm.state(), NotchState{NotchState::Attaching{AttachmentType::link}});
+}
+
 } // namespace
