@@ -111,6 +111,8 @@ TEST(StatusMenu, aConfirmedClearMovesTheRangeToRecentlyDeleted)
     app.statusItem().clearCues(Range::all, f.clock.now());
     ASSERT_TRUE(test::spinUntil([&] { return app.model().continuations().isEmpty(); }));
     EXPECT_TRUE(test::spinUntil([&] { return app.model().recentlyDeletedCues().size() == 3; }));
+    // The cues stay marked busy until the deletion has finished with their previews.
+    ASSERT_TRUE(test::spinUntil([&] { return app.model().busyContinuationIDs().isEmpty(); }));
     EXPECT_EQ(app.model().operationError(), std::nullopt);
     ASSERT_TRUE(app.model().canUndoCueDeletion());
     app.model().undoLastDeletion();
