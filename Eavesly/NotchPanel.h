@@ -28,7 +28,7 @@ public:
     enum class SharingType { none = 0, readOnly = 1, readWrite = 2 };
     static constexpr int statusWindowLevel = 25;
 
-    explicit NotchPanel(Rect contentRect, ScreenProvider& screens = ScreenProvider::system());
+    NotchPanel(Rect contentRect, ScreenProvider& screens);
     ~NotchPanel() override;
 
     void applyIslandDefaults();

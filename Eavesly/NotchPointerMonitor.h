@@ -16,8 +16,7 @@ namespace eavesly {
 // left-button press happens, everywhere on the display. Callbacks run on the main thread.
 class NotchPointerMonitor {
 public:
-    NotchPointerMonitor(PointerEventSource& events = PointerEventSource::system(),
-                        PointerState& pointer = PointerState::system(),
+    NotchPointerMonitor(PointerEventSource& events, PointerState& pointer,
                         pinwell::platform::Clock& clock = pinwell::platform::Clock::system());
     ~NotchPointerMonitor();
 
