@@ -361,10 +361,10 @@ TEST_F(ContextEngineTest, stopDiscardsReadsUnderWay)
     activate(filesPid);
     fileManager.gate.hold();
     advance(0ms);
-    const auto generation = engine->browserReadGeneration();
+    const auto generation = engine->readGeneration();
     const auto count = observations.size();
     engine->stop();
-    EXPECT_EQ(engine->browserReadGeneration(), generation + 1);
+    EXPECT_EQ(engine->readGeneration(), generation + 1);
     EXPECT_FALSE(engine->activeApplication());
     EXPECT_FALSE(engine->hasAccessibilityObserver());
     fileManager.gate.release();
