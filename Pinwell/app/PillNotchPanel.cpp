@@ -5,6 +5,7 @@
 #include "Pinwell/notch-model/NotchViewModel.h"
 #include "Pinwell/notch/NotchGeometryService.h"
 #include "Pinwell/notch/NotchPanelController.h"
+#include "Pinwell/notch/NotchRootView.h"
 #include "Pinwell/storage/PinwellPreferences.h"
 #include "Platform/SystemEvents.h"
 #include "Platform/Workspace.h"

@@ -325,11 +325,11 @@ void ContextReminderView::keyPressEvent(QKeyEvent* event)
     }
     switch (event->key()) {
     case Qt::Key_Left:
-        if (m_previous->isVisible() && m_previous->isEnabled())
+        if (!m_previous->isHidden() && m_previous->isEnabled())
             m_previous->click();
         return;
     case Qt::Key_Right:
-        if (m_next->isVisible() && m_next->isEnabled())
+        if (!m_next->isHidden() && m_next->isEnabled())
             m_next->click();
         return;
     case Qt::Key_Return:

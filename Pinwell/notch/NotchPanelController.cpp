@@ -6,6 +6,7 @@
 #include "Pinwell/storage/PinwellPreferences.h"
 #include "Pinwell/ui-kit/PinwellTextStyle.h"
 
+#include <QApplication>
 #include <QFontMetricsF>
 #include <QPointer>
 #include <cmath>
@@ -76,6 +77,8 @@ NotchPanelController::NotchPanelController(Services services, QObject* parent)
           &NotchViewModel::fileMessageDraftChanged, &NotchViewModel::fileDraftURLChanged})
         connect(&model, signal, this, settings, Qt::QueuedConnection);
 
+    if (qApp)
+        qApp->installEventFilter(this);
     QPointer<NotchPanelController> self(this);
     const auto focus = [self] {
         if (self && self->activePresenter())
@@ -83,12 +86,24 @@ NotchPanelController::NotchPanelController(Services services, QObject* parent)
     };
     model.requestTextFocus = focus;
     model.requestInteractionFocus = focus;
+    model.beginReminderInteraction = [self] {
+        if (self)
+            self->beginInteractionHold();
+    };
+    model.endReminderInteraction = [self] {
+        if (self)
+            self->endInteractionHold();
+    };
     model.requestPassivePeek = [self] { return self && self->showPassivePeek(); };
     model.requestCaptureHintPeek = [self] { return self && self->showCaptureHintPeek(); };
 }
 
 NotchPanelController::~NotchPanelController()
 {
+    if (qApp)
+        qApp->removeEventFilter(this);
+    m_model.beginReminderInteraction = {};
+    m_model.endReminderInteraction = {};
     m_model.requestTextFocus = {};
     m_model.requestInteractionFocus = {};
     m_model.requestPassivePeek = {};
@@ -242,8 +257,12 @@ void NotchPanelController::applyPresenterSettings()
         c.collapsesOnOutsideClick = !shelf && !m_model.isSaving();
         fitConfiguration(c, m_surfaces.activeID() == id, id);
         c.expandsOnHover = m_hoverExpansionEnabled && m_preferences.showNotch() &&
-                           !m_preferences.isPaused() && m_contextInteractionAllowed;
+                           !m_preferences.isPaused() && m_contextInteractionAllowed &&
+                           m_interactionHoldCount == 0;
         presenter->setConfiguration(c);
+        presenter->setPointerDismissalSuppressed(
+            m_interactionHoldCount > 0 ||
+            (m_surfaces.activeID() == id && m_model.showsFileShelf()));
         presenter->setVisibleInFullScreen(m_preferences.showInFullScreen());
     }
     for (const auto& [id, presenter] : m_surfaces.surfaces())
@@ -301,6 +320,41 @@ void NotchPanelController::openComposerWithChecklist(const QUuid& cueID)
     if (activePresenter())
         activePresenter()->expand(eavesly::NotchExpandReason::click);
     applyPresenterSettings();
+}
+
+void NotchPanelController::beginInteractionHold()
+{
+    ++m_interactionHoldCount;
+    applyPresenterSettings();
+}
+
+void NotchPanelController::endInteractionHold()
+{
+    m_interactionHoldCount = std::max(0, m_interactionHoldCount - 1);
+    applyPresenterSettings();
+}
+
+bool NotchPanelController::eventFilter(QObject* watched, QEvent* event)
+{
+    // The program's own popups (menus, the custom-time picker) are interaction holds. Each
+    // popup counts once, and its hold ends when it hides or goes, so no hold can stick.
+    const auto type = event->type();
+    if (type != QEvent::Show && type != QEvent::Hide)
+        return false;
+    if (type == QEvent::Show) {
+        auto* widget = qobject_cast<QWidget*>(watched);
+        if (widget && widget->windowType() == Qt::Popup && !m_openPopups.contains(widget)) {
+            m_openPopups.insert(widget);
+            connect(widget, &QObject::destroyed, this, [this, widget] {
+                if (m_openPopups.remove(widget))
+                    endInteractionHold();
+            });
+            beginInteractionHold();
+        }
+    } else if (m_openPopups.remove(watched)) {
+        endInteractionHold();
+    }
+    return false;
 }
 
 void NotchPanelController::moveToContextDisplay()

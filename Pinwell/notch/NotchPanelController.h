@@ -6,6 +6,7 @@
 #include "Pinwell/notch/PeekReadiness.h"
 
 #include <QObject>
+#include <QSet>
 #include <functional>
 #include <memory>
 
@@ -57,8 +58,17 @@ public:
     void handleWake();
     void handleApplicationActivation();
 
+    // Menus, the custom-time picker and the file picker hold the pill open: while one is up,
+    // hover does not expand another pill and the pointer leaving does not collapse this one.
+    void beginInteractionHold();
+    void endInteractionHold();
+    int interactionHoldCount() const { return m_interactionHoldCount; }
+
     NotchSurfaces& surfaces() { return m_surfaces; }
     eavesly::NotchPresenter* activePresenter() const;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     std::vector<NotchDisplay> connectedDisplays() const;
@@ -92,6 +102,8 @@ private:
     std::unique_ptr<platform::Timer> m_peekRetry;
     std::unique_ptr<platform::Timer> m_hoverResume;
     int m_peekRetriesRemaining = 3;
+    int m_interactionHoldCount = 0;
+    QSet<QObject*> m_openPopups;
 };
 
 } // namespace pinwell
