@@ -3,6 +3,8 @@
 #include <QHashFunctions>
 #include <QList>
 #include <QString>
+#include <functional>
+#include <memory>
 #include <optional>
 #include <qcoro/qcorotask.h>
 
@@ -44,6 +46,12 @@ enum class AccessibleText {
     documentAddress, // the address of the document a web area or window shows
 };
 
+// Keeps following what an element reports while it exists; following ends when it is destroyed.
+class AccessibleWatch {
+public:
+    virtual ~AccessibleWatch() = default;
+};
+
 // Reads other applications through the platform's accessibility interface, and holds the
 // user's permission for it (trust). Every call into another process is bounded by a short
 // time-out, and the element reads never block the calling thread: they answer through
@@ -75,6 +83,18 @@ public:
     // Asks an application that builds its tree only on request to build it. False when the
     // application cannot be asked.
     virtual QCoro::Task<bool> exposeTree(AccessibleElement application) = 0;
+
+    // The page a window shows: its first web area on screen (a page's frames come after the
+    // page), the active tab's. None without one.
+    virtual QCoro::Task<std::optional<AccessibleElement>>
+    shownWebArea(AccessibleElement window) = 0;
+    // Whether the element still exists and is on screen.
+    virtual QCoro::Task<bool> isShown(AccessibleElement element) = 0;
+    // Follows a page: `onChange` runs on the main thread when the page reports that its name or
+    // its attributes changed or that it finished loading, and when another page of its
+    // application finished loading (a page that replaces it). None where pages report nothing.
+    virtual std::unique_ptr<AccessibleWatch> followPage(AccessibleElement webArea,
+                                                        std::function<void()> onChange) = 0;
 };
 
 } // namespace pinwell::platform

@@ -31,6 +31,8 @@ public:
     // its active window while it is in front, otherwise the window it last had active,
     // otherwise one of its windows. None without a window or a title.
     virtual std::optional<QString> focusedWindowTitle(qint32 processIdentifier) const = 0;
+    // That window itself, as the desktop names it; none without a window.
+    virtual std::optional<quint32> focusedWindow(qint32 processIdentifier) const = 0;
 
     // Starts watching one application's windows; none when the workspace is unavailable.
     virtual std::unique_ptr<WindowObserver> makeWindowObserver(qint32 processIdentifier) = 0;

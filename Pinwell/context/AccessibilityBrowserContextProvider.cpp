@@ -16,7 +16,6 @@ constexpr auto source = BrowserContextSource::accessibility;
 
 constexpr int searchElementLimit = 240;
 constexpr int searchDepthLimit = 6;
-constexpr int webAreaWalkLimit = 32;
 constexpr int fieldWalkLimit = 8;
 
 bool containsWhitespace(const QString& text)
@@ -110,84 +109,90 @@ AccessibilityBrowserContextProvider::textAttribute(AccessibleElement element,
     return trimmedText(m_accessibility, element, attribute);
 }
 
-// A browser whose pages expose no tree still has its window's title, as every other application
-// has.
-BrowserTabReadResult AccessibilityBrowserContextProvider::windowTitleOnly(qint32 processIdentifier)
-{
-    return BrowserTabReadResult::make(focusedWindowTitle(processIdentifier), std::nullopt, source);
-}
-
+// The page in front is read from the objects of the focused window found once: its frame, found
+// when the window comes to the front, and the page it shows, found again only when that page is
+// no longer shown (another tab, another page loaded).
 QCoro::Task<BrowserTabReadResult>
 AccessibilityBrowserContextProvider::readActiveTab(BrowserTarget target)
 {
     if (!m_accessibility.isTrusted())
         co_return BrowserTabReadResult{std::nullopt, State::permissionDenied, source};
     const qint32 pid = target.processIdentifier;
-    const auto application = co_await m_accessibility.applicationElement(pid);
-    if (!application)
-        co_return windowTitleOnly(pid);
-    if (target.addressSource == BrowserTarget::AddressSource::webDocument)
-        co_return co_await readWebArea(*application, pid);
-
-    const auto window = co_await m_accessibility.focusedWindow(*application);
-    if (!window)
-        co_return windowTitleOnly(pid);
-    auto title = co_await textAttribute(*window, AccessibleText::title);
+    auto title = focusedWindowTitle(pid);
+    const auto frame = co_await focusedFrame(pid);
+    if (!frame)
+        co_return BrowserTabReadResult::make(title, std::nullopt, source);
     if (!title)
-        title = focusedWindowTitle(pid);
-    QStringList pageAddresses;
-    const auto typed =
-        co_await searchAddressField(m_accessibility, *window, &typedAddressText, &pageAddresses);
-    co_return BrowserTabReadResult::make(title, addressShown(typed, pageAddresses), source);
+        title = co_await textAttribute(*frame, AccessibleText::title);
+
+    std::optional<QString> address;
+    if (const auto page = co_await shownPage(pid, *frame)) {
+        address =
+            keptPageAddress(co_await m_accessibility.text(*page, AccessibleText::documentAddress));
+        if (target.addressSource == BrowserTarget::AddressSource::webDocument) {
+            if (auto pageTitle = co_await textAttribute(*page, AccessibleText::title))
+                title = std::move(pageTitle);
+            // A page that changes under the read gives nothing.
+            const auto again = keptPageAddress(
+                co_await m_accessibility.text(*page, AccessibleText::documentAddress));
+            if (again != address)
+                co_return BrowserTabReadResult::make(std::nullopt, std::nullopt, source);
+        }
+    }
+    // What the address field holds may be half typed: it is the place only when the page has no
+    // address of its own.
+    if (!address) {
+        QStringList pageAddresses;
+        const auto typed =
+            co_await searchAddressField(m_accessibility, *frame, &typedAddressText, &pageAddresses);
+        address = addressShown(typed, pageAddresses);
+    }
+    co_return BrowserTabReadResult::make(title, address, source);
 }
 
-QCoro::Task<BrowserTabReadResult>
-AccessibilityBrowserContextProvider::readWebArea(AccessibleElement application, qint32 pid)
+QCoro::Task<std::optional<AccessibleElement>>
+AccessibilityBrowserContextProvider::focusedFrame(qint32 pid)
 {
-    const auto window = co_await m_accessibility.focusedWindow(application);
-    if (!window)
-        co_return windowTitleOnly(pid);
-    auto windowTitle = co_await textAttribute(*window, AccessibleText::title);
-    if (!windowTitle)
-        windowTitle = focusedWindowTitle(pid);
-    const auto titleOnly = BrowserTabReadResult::make(windowTitle, std::nullopt, source);
-    const auto focused = co_await m_accessibility.focusedElement(application);
-    if (!focused)
-        co_return titleOnly;
-
-    std::optional<AccessibleElement> webArea;
-    AccessibleElement element = *focused;
-    for (int step = 1; !(element == *window); ++step) {
-        const auto role = co_await m_accessibility.role(element);
-        if (role == AccessibleRole::window || role == AccessibleRole::application)
-            co_return titleOnly;
-        if (role == AccessibleRole::webArea)
-            webArea = element;
-        const auto parent = co_await m_accessibility.parent(element);
-        if (!parent || *parent == element || step >= webAreaWalkLimit)
-            co_return titleOnly;
-        element = *parent;
+    const auto window = m_workspace.focusedWindow(pid);
+    if (m_page && window && m_page->processIdentifier == pid && m_page->window == window) {
+        const AccessibleElement frame = m_page->frame; // co_return moves what it is given
+        co_return frame;
     }
-    if (!webArea)
-        co_return titleOnly;
+    m_page.reset();
+    const auto application = co_await m_accessibility.applicationElement(pid);
+    if (!application)
+        co_return std::nullopt;
+    const auto frame = co_await m_accessibility.focusedWindow(*application);
+    if (frame && window && m_workspace.focusedWindow(pid) == window) {
+        m_page = std::make_unique<PageObjects>();
+        m_page->processIdentifier = pid;
+        m_page->window = window;
+        m_page->frame = *frame;
+    }
+    co_return frame;
+}
 
-    // Read twice: a page that changes under the read gives nothing.
-    const auto firstAddress =
-        co_await m_accessibility.text(*webArea, AccessibleText::documentAddress);
-    auto firstTitle = co_await textAttribute(*webArea, AccessibleText::title);
-    if (!firstTitle)
-        firstTitle = windowTitle;
-    const auto windowAgain = co_await m_accessibility.focusedWindow(application);
-    const auto focusedAgain = co_await m_accessibility.focusedElement(application);
-    const auto secondAddress =
-        co_await m_accessibility.text(*webArea, AccessibleText::documentAddress);
-    auto secondTitle = co_await textAttribute(*webArea, AccessibleText::title);
-    if (!secondTitle)
-        secondTitle = windowTitle;
-    if (windowAgain != window || focusedAgain != focused || secondAddress != firstAddress ||
-        secondTitle != firstTitle)
-        co_return BrowserTabReadResult::make(std::nullopt, std::nullopt, source);
-    co_return BrowserTabReadResult::make(firstTitle, keptPageAddress(firstAddress), source);
+QCoro::Task<std::optional<AccessibleElement>>
+AccessibilityBrowserContextProvider::shownPage(qint32 pid, AccessibleElement frame)
+{
+    const auto cached = m_page && m_page->frame == frame ? m_page->webArea : std::nullopt;
+    if (cached && co_await m_accessibility.isShown(*cached))
+        co_return cached;
+    const auto found = co_await m_accessibility.shownWebArea(frame);
+    if (!m_page || !(m_page->frame == frame))
+        co_return found;
+    if (!found) {
+        m_page.reset(); // the frame itself may be gone: found again on the next read
+        co_return found;
+    }
+    if (found != m_page->webArea) {
+        m_page->webArea = found;
+        m_page->watch = m_accessibility.followPage(*found, [this, pid] {
+            if (onPageChanged)
+                onPageChanged(pid);
+        });
+    }
+    co_return found;
 }
 
 QCoro::Task<bool> AccessibilityBrowserContextProvider::isAddressField(Accessibility& accessibility,

@@ -22,6 +22,10 @@ public:
 
     QCoro::Task<BrowserTabReadResult> readActiveTab(BrowserTarget target) override;
 
+    // Called on the main thread when the page read last in the process's focused window reports
+    // a change (it finished loading, its title or its address changed).
+    std::function<void(qint32 processIdentifier)> onPageChanged;
+
     // The title of the application's focused window, trimmed; none without trust or a title.
     // The workspace knows every window's title, so this never waits on the application.
     std::optional<QString> focusedWindowTitle(qint32 processIdentifier);
@@ -46,14 +50,24 @@ public:
                                             platform::AccessibleElement element);
 
 private:
-    BrowserTabReadResult windowTitleOnly(qint32 processIdentifier);
-    QCoro::Task<BrowserTabReadResult> readWebArea(platform::AccessibleElement application,
-                                                  qint32 pid);
+    // The focused window's objects, kept while that window stays the process's focused one.
+    struct PageObjects {
+        qint32 processIdentifier = 0;
+        std::optional<quint32> window;
+        platform::AccessibleElement frame;
+        std::optional<platform::AccessibleElement> webArea;
+        std::unique_ptr<platform::AccessibleWatch> watch;
+    };
+
+    QCoro::Task<std::optional<platform::AccessibleElement>> focusedFrame(qint32 pid);
+    QCoro::Task<std::optional<platform::AccessibleElement>>
+    shownPage(qint32 pid, platform::AccessibleElement frame);
     QCoro::Task<std::optional<QString>> textAttribute(platform::AccessibleElement element,
                                                       platform::AccessibleText attribute);
 
     platform::Accessibility& m_accessibility;
     const platform::Workspace& m_workspace;
+    std::unique_ptr<PageObjects> m_page;
 };
 
 } // namespace pinwell

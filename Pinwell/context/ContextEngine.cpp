@@ -60,6 +60,13 @@ ContextEngine::ContextEngine(Environment environment, Readers readers,
     // been delivered.
     connect(&m_preferences, &ContextPreferences::exclusionsChanged, this,
             &ContextEngine::handleFrontmostApplication, Qt::QueuedConnection);
+    // A page of the browser in front that reports a change is read as a title change is.
+    m_accessibilityProvider.onPageChanged = [this](qint32 processIdentifier) {
+        if (m_started && m_deepBrowserContextEnabled && isActive(processIdentifier) &&
+            BrowserTarget::make(m_activeApplication->bundleIdentifier,
+                                m_activeApplication->localizedName, processIdentifier))
+            scheduleRefresh(titleChangeDelay);
+    };
 }
 
 ContextEngine::~ContextEngine() = default;

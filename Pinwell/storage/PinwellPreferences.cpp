@@ -2,6 +2,7 @@
 
 #include "Pinwell/languages/LanguageStore.h"
 #include "Pinwell/model/WebsiteExclusion.h"
+#include "Pinwell/storage/PreferenceSetting.h"
 #include "Pinwell/storage/StorageFiles.h"
 #include "Platform/UserDefaults.h"
 
@@ -18,95 +19,11 @@ using platform::fail;
 using platform::ok;
 
 namespace keys {
-const QString showMenuBar = "preferences.showMenuBar";
-const QString showDock = "preferences.showDock";
-const QString isPaused = "preferences.paused";
-const QString showAttachedConfirmation = "preferences.showAttachedConfirmation";
-const QString confirmationSound = "preferences.confirmationSound";
-const QString cueSavedSound = "preferences.cueSavedSound";
-const QString cueReturnSound = "preferences.cueReturnSound";
-const QString contextPeeks = "preferences.contextPeeks";
-const QString appLanguage = "sandbox.language";
-const QString localCompletionEnabled = "sandbox.localCompletion.enabled";
-const QString captureHintEnabled = "sandbox.captureHint.enabled";
-const QString captureHintDwell = "sandbox.captureHint.dwellMinutes";
-const QString captureHintFrequency = "sandbox.captureHint.frequency";
-const QString contextReturnSound = "preferences.contextReturnSound";
-const QString systemNotifications = "preferences.systemNotifications";
-const QString showNotch = "preferences.showNotch";
-const QString autoHideNotch = "preferences.autoHideNotch";
-const QString idleNotchSize = "preferences.idleNotchSize";
-const QString externalNotchSizing = "preferences.externalNotchSizing";
-const QString notchDisplayMode = "preferences.notchDisplayMode";
-const QString notchSize = "preferences.notchSize";
-const QString notchPlacement = "preferences.notchPlacement";
-const QString notchAnimationStyle = "preferences.notchAnimationStyle";
-const QString hoverOpenDelay = "preferences.hoverDelay";
-const QString autoCloseDelay = "preferences.closeDelay";
-const QString showInFullScreen = "preferences.fullScreen";
-const QString dashboardSortOrder = "preferences.dashboardSort";
-const QString dashboardCardTextSize = "preferences.dashboardCardTextSize";
-const QString ignoredApplications = "preferences.ignoredApplications";
-const QString ignoredWebsites = "preferences.ignoredWebsites";
-const QString shortcuts = "preferences.shortcuts";
-const QString automaticLinkPreviews = "preferences.automaticLinkPreviews";
 const QString localCompletionHistory = "sandbox.localCompletion.history";
 const QString captureHintLastShown = "sandbox.captureHint.lastShown";
 } // namespace keys
 
 namespace {
-
-// The stored value only when it is a Boolean.
-bool objectBool(const platform::UserDefaults& defaults, const QString& key, bool fallback)
-{
-    return defaults.boolValue(key).value_or(fallback);
-}
-
-// The store's own Boolean reading: numbers are true when not zero, texts when they say so.
-bool booleanGetter(const platform::UserDefaults& defaults, const QString& key)
-{
-    const auto value = defaults.value(key);
-    if (!value)
-        return false;
-    if (const bool* b = std::get_if<bool>(&*value))
-        return *b;
-    if (const qint64* n = std::get_if<qint64>(&*value))
-        return *n != 0;
-    if (const double* d = std::get_if<double>(&*value))
-        return *d != 0;
-    if (const QString* text = std::get_if<QString>(&*value)) {
-        const QString lower = text->trimmed().toLower();
-        return lower == "true" || lower == "yes" || lower.toLongLong() != 0;
-    }
-    return false;
-}
-
-// The store's integer reading: a missing or unreadable value is 0.
-qint64 integerGetter(const platform::UserDefaults& defaults, const QString& key)
-{
-    const auto value = defaults.value(key);
-    if (!value)
-        return 0;
-    if (const qint64* n = std::get_if<qint64>(&*value))
-        return *n;
-    if (const double* d = std::get_if<double>(&*value))
-        return std::isfinite(*d) && std::fabs(*d) < 1e18 ? qint64(*d) : 0;
-    if (const bool* b = std::get_if<bool>(&*value))
-        return *b ? 1 : 0;
-    if (const QString* text = std::get_if<QString>(&*value))
-        return text->trimmed().toLongLong();
-    return 0;
-}
-
-double objectNumber(const platform::UserDefaults& defaults, const QString& key, double fallback)
-{
-    return defaults.doubleValue(key).value_or(fallback);
-}
-
-QString text(const platform::UserDefaults& defaults, const QString& key)
-{
-    return defaults.stringValue(key).value_or(QString());
-}
 
 std::optional<ShortcutMap> decodeShortcuts(const QByteArray& data)
 {
@@ -130,11 +47,6 @@ QByteArray encodeShortcuts(const ShortcutMap& map)
     for (auto it = map.begin(); it != map.end(); ++it)
         object.insert(it.key(), toJson(it.value()));
     return QJsonDocument(object).toJson(QJsonDocument::Compact);
-}
-
-ShortcutMap defaultShortcutMap()
-{
-    return CueShortcut::defaultShortcuts();
 }
 
 // One user-perceived character.
@@ -196,70 +108,179 @@ PinwellPreferences::PinwellPreferences(platform::UserDefaults& defaults,
     readSettings();
 }
 
+template <typename T> struct PinwellPreferences::Binding {
+    T PinwellPreferences::*member;
+    void (PinwellPreferences::*changed)();
+    PreferenceSetting<T> setting;
+    // False for the lists that are stored only through their own operations.
+    bool storedOnAssign = true;
+};
+
+namespace {
+
+template <typename E> std::optional<E> exactRawValue(const QString& text)
+{
+    return fromRawValue<E>(text);
+}
+
+template <typename E> QString rawText(E value)
+{
+    return rawValue(value);
+}
+
+std::optional<QStringList> websiteHosts(const platform::UserDefaults& defaults, const QString& key)
+{
+    QStringList hosts;
+    for (const QString& stored : defaults.stringListValue(key).value_or(QStringList{})) {
+        if (auto host = normalizedWebsiteHost(stored))
+            hosts.append(*host);
+    }
+    return hosts;
+}
+
+} // namespace
+
+const auto& PinwellPreferences::bindings()
+{
+    using P = PinwellPreferences;
+    using namespace preference;
+    static const auto all = std::make_tuple(
+        Binding<bool>{&P::m_showMenuBar, &P::showMenuBarChanged,
+                      boolean("preferences.showMenuBar", true)},
+        Binding<bool>{&P::m_showDock, &P::showDockChanged, boolean("preferences.showDock", false)},
+        Binding<bool>{&P::m_isPaused, &P::isPausedChanged, boolean("preferences.paused", false)},
+        Binding<bool>{&P::m_showAttachedConfirmation, &P::showAttachedConfirmationChanged,
+                      boolean("preferences.showAttachedConfirmation", true)},
+        Binding<bool>{&P::m_confirmationSound, &P::confirmationSoundChanged,
+                      boolean("preferences.confirmationSound", true)},
+        // Names of sounds that are gone read as their nearest sound.
+        Binding<CueSavedSound>{
+            &P::m_cueSavedSound, &P::cueSavedSoundChanged,
+            text<CueSavedSound>(
+                "preferences.cueSavedSound", CueSavedSound{},
+                [](const QString& stored) { return cueSavedSoundFromLegacyName(stored); },
+                rawText<CueSavedSound>)},
+        Binding<CueSavedSound>{
+            &P::m_cueReturnSound, &P::cueReturnSoundChanged,
+            text<CueSavedSound>("preferences.cueReturnSound", CueSavedSound::bubble,
+                                exactRawValue<CueSavedSound>, rawText<CueSavedSound>)},
+        Binding<bool>{&P::m_contextPeeks, &P::contextPeeksChanged,
+                      boolean("preferences.contextPeeks", true)},
+        Binding<AppLanguage>{&P::m_appLanguage, &P::appLanguageChanged,
+                             text<AppLanguage>("sandbox.language", AppLanguage::system,
+                                               appLanguageFromRawValue, rawText<AppLanguage>)},
+        Binding<bool>{&P::m_localCompletionEnabled, &P::localCompletionEnabledChanged,
+                      boolean("sandbox.localCompletion.enabled", true)},
+        Binding<bool>{&P::m_captureHintEnabled, &P::captureHintEnabledChanged,
+                      lenientBoolean("sandbox.captureHint.enabled")},
+        // Minutes, stored as an integer; any number is read, clamped first.
+        Binding<CaptureHintDwell>{
+            &P::m_captureHintDwell,
+            &P::captureHintDwellChanged,
+            {"sandbox.captureHint.dwellMinutes", CaptureHintDwell::three,
+             [](const platform::UserDefaults& defaults, const QString& key) {
+                 return captureHintDwellFromRawValue(
+                     int(std::clamp<qint64>(lenientInteger(defaults, key), -1, 1000)));
+             },
+             [](platform::UserDefaults& defaults, const QString& key,
+                const CaptureHintDwell& value) { defaults.setInt(key, rawValue(value)); }}},
+        Binding<CaptureHintFrequency>{
+            &P::m_captureHintFrequency, &P::captureHintFrequencyChanged,
+            text<CaptureHintFrequency>(
+                "sandbox.captureHint.frequency", CaptureHintFrequency::session,
+                exactRawValue<CaptureHintFrequency>, rawText<CaptureHintFrequency>)},
+        Binding<bool>{&P::m_contextReturnSound, &P::contextReturnSoundChanged,
+                      boolean("preferences.contextReturnSound", true)},
+        Binding<bool>{&P::m_systemNotifications, &P::systemNotificationsChanged,
+                      boolean("preferences.systemNotifications", false)},
+        Binding<bool>{&P::m_showNotch, &P::showNotchChanged,
+                      boolean("preferences.showNotch", true)},
+        Binding<bool>{&P::m_autoHideNotch, &P::autoHideNotchChanged,
+                      lenientBoolean("preferences.autoHideNotch")},
+        Binding<IdleNotchSize>{
+            &P::m_idleNotchSize, &P::idleNotchSizeChanged,
+            text<IdleNotchSize>("preferences.idleNotchSize", IdleNotchSize::standard,
+                                idleNotchSizeFromRawValue, rawText<IdleNotchSize>)},
+        Binding<ExternalNotchSizingMap>{
+            &P::m_externalNotchSizing, &P::externalNotchSizingChanged,
+            data<ExternalNotchSizingMap>("preferences.externalNotchSizing", {},
+                                         decodeExternalNotchSizing, encodeExternalNotchSizing)},
+        Binding<NotchDisplayMode>{
+            &P::m_notchDisplayMode, &P::notchDisplayModeChanged,
+            text<NotchDisplayMode>("preferences.notchDisplayMode", NotchDisplayMode::main,
+                                   notchDisplayModeFromRawValue, rawText<NotchDisplayMode>)},
+        Binding<NotchSize>{&P::m_notchSize, &P::notchSizeChanged,
+                           text<NotchSize>("preferences.notchSize", NotchSize::standard,
+                                           notchSizeFromRawValue, rawText<NotchSize>)},
+        Binding<eavesly::NotchPlacement>{
+            &P::m_notchPlacement, &P::notchPlacementChanged,
+            text<eavesly::NotchPlacement>(
+                "preferences.notchPlacement", eavesly::NotchPlacement::top,
+                // Only the top and the bottom are offered; other stored places read as the top.
+                [](const QString& stored) -> std::optional<eavesly::NotchPlacement> {
+                    if (stored == QLatin1String("bottom"))
+                        return eavesly::NotchPlacement::bottom;
+                    return std::nullopt;
+                },
+                [](eavesly::NotchPlacement placement) { return eavesly::rawValue(placement); })},
+        Binding<NotchAnimationStyle>{&P::m_notchAnimationStyle, &P::notchAnimationStyleChanged,
+                                     text<NotchAnimationStyle>("preferences.notchAnimationStyle",
+                                                               NotchAnimationStyle::smooth,
+                                                               exactRawValue<NotchAnimationStyle>,
+                                                               rawText<NotchAnimationStyle>)},
+        Binding<double>{&P::m_hoverOpenDelay, &P::hoverOpenDelayChanged,
+                        number("preferences.hoverDelay", 0)},
+        Binding<double>{&P::m_autoCloseDelay, &P::autoCloseDelayChanged,
+                        number("preferences.closeDelay", 0.18)},
+        Binding<bool>{&P::m_showInFullScreen, &P::showInFullScreenChanged,
+                      boolean("preferences.fullScreen", true)},
+        Binding<DashboardSortOrder>{
+            &P::m_dashboardSortOrder, &P::dashboardSortOrderChanged,
+            text<DashboardSortOrder>("preferences.dashboardSort", DashboardSortOrder::newest,
+                                     dashboardSortOrderFromRawValue, rawText<DashboardSortOrder>)},
+        Binding<DashboardCardTextSize>{
+            &P::m_dashboardCardTextSize, &P::dashboardCardTextSizeChanged,
+            text<DashboardCardTextSize>(
+                "preferences.dashboardCardTextSize", DashboardCardTextSize{},
+                DashboardCardTextSize::fromStoredText,
+                [](const DashboardCardTextSize& size) { return size.storedText(); })},
+        Binding<QList<IgnoredApplication>>{
+            &P::m_ignoredApplications, &P::ignoredApplicationsChanged,
+            data<QList<IgnoredApplication>>("preferences.ignoredApplications", {},
+                                            decodeIgnoredApplications, encodeIgnoredApplications),
+            false},
+        Binding<QStringList>{&P::m_ignoredWebsites,
+                             &P::ignoredWebsitesChanged,
+                             {"preferences.ignoredWebsites",
+                              {},
+                              websiteHosts,
+                              [](platform::UserDefaults& defaults, const QString& key,
+                                 const QStringList& hosts) { defaults.setStringList(key, hosts); }},
+                             false},
+        // A stored set is used as it is: missing actions stay without a shortcut.
+        Binding<ShortcutMap>{&P::m_shortcuts, &P::shortcutsChanged,
+                             data<ShortcutMap>("preferences.shortcuts",
+                                               CueShortcut::defaultShortcuts(), decodeShortcuts,
+                                               encodeShortcuts),
+                             false},
+        Binding<bool>{&P::m_automaticLinkPreviews, &P::automaticLinkPreviewsChanged,
+                      lenientBoolean("preferences.automaticLinkPreviews")});
+    return all;
+}
+
 void PinwellPreferences::readSettings()
 {
-    const auto& d = m_defaults;
-    m_dashboardCardTextSize =
-        DashboardCardTextSize::fromStoredText(text(d, keys::dashboardCardTextSize))
-            .value_or(DashboardCardTextSize{});
-    m_automaticLinkPreviews = booleanGetter(d, keys::automaticLinkPreviews);
-    m_showMenuBar = objectBool(d, keys::showMenuBar, true);
-    m_showDock = objectBool(d, keys::showDock, false);
-    m_isPaused = objectBool(d, keys::isPaused, false);
-    m_showAttachedConfirmation = objectBool(d, keys::showAttachedConfirmation, true);
-    m_confirmationSound = objectBool(d, keys::confirmationSound, true);
-    m_cueSavedSound =
-        cueSavedSoundFromLegacyName(d.stringValue(keys::cueSavedSound).value_or(QString()));
-    m_cueReturnSound =
-        fromRawValue<CueSavedSound>(text(d, keys::cueReturnSound)).value_or(CueSavedSound::bubble);
+    std::apply(
+        [this](const auto&... binding) {
+            ((this->*binding.member = binding.setting.read(m_defaults)), ...);
+        },
+        bindings());
     // The old "mute" saved sound meant no confirmation sound; the key is left as it is.
-    if (text(d, keys::cueSavedSound).toLower() == "mute")
-        m_confirmationSound = false;
-    m_contextPeeks = objectBool(d, keys::contextPeeks, true);
-    m_appLanguage =
-        appLanguageFromRawValue(text(d, keys::appLanguage)).value_or(AppLanguage::system);
+    withBinding(&PinwellPreferences::m_cueSavedSound, [this](const Binding<CueSavedSound>& saved) {
+        if (m_defaults.stringValue(saved.setting.key).value_or(QString()).toLower() == "mute")
+            m_confirmationSound = false;
+    });
     m_languageStore->setSelection(m_appLanguage);
-    m_localCompletionEnabled = objectBool(d, keys::localCompletionEnabled, true);
-    m_captureHintEnabled = booleanGetter(d, keys::captureHintEnabled);
-    m_captureHintDwell =
-        captureHintDwellFromRawValue(
-            int(std::clamp<qint64>(integerGetter(d, keys::captureHintDwell), -1, 1000)))
-            .value_or(CaptureHintDwell::three);
-    m_captureHintFrequency = text(d, keys::captureHintFrequency) == "occasionally"
-                                 ? CaptureHintFrequency::occasionally
-                                 : CaptureHintFrequency::session;
-    m_contextReturnSound = objectBool(d, keys::contextReturnSound, true);
-    m_systemNotifications = objectBool(d, keys::systemNotifications, false);
-    m_showNotch = objectBool(d, keys::showNotch, true);
-    m_autoHideNotch = booleanGetter(d, keys::autoHideNotch);
-    m_idleNotchSize = text(d, keys::idleNotchSize) == "compact" ? IdleNotchSize::compact
-                                                                : IdleNotchSize::standard;
-    m_externalNotchSizing =
-        decodeExternalNotchSizing(d.dataValue(keys::externalNotchSizing).value_or(QByteArray()))
-            .value_or(ExternalNotchSizingMap{});
-    m_notchDisplayMode = notchDisplayModeFromRawValue(text(d, keys::notchDisplayMode))
-                             .value_or(NotchDisplayMode::main);
-    m_notchSize = notchSizeFromRawValue(text(d, keys::notchSize)).value_or(NotchSize::standard);
-    m_notchPlacement = text(d, keys::notchPlacement) == "bottom" ? eavesly::NotchPlacement::bottom
-                                                                 : eavesly::NotchPlacement::top;
-    m_notchAnimationStyle = fromRawValue<NotchAnimationStyle>(text(d, keys::notchAnimationStyle))
-                                .value_or(NotchAnimationStyle::smooth);
-    m_hoverOpenDelay = objectNumber(d, keys::hoverOpenDelay, 0);
-    m_autoCloseDelay = objectNumber(d, keys::autoCloseDelay, 0.18);
-    m_showInFullScreen = objectBool(d, keys::showInFullScreen, true);
-    m_dashboardSortOrder = text(d, keys::dashboardSortOrder) == "oldest"
-                               ? DashboardSortOrder::oldest
-                               : DashboardSortOrder::newest;
-    m_ignoredApplications =
-        decodeIgnoredApplications(d.dataValue(keys::ignoredApplications).value_or(QByteArray()))
-            .value_or(QList<IgnoredApplication>{});
-    for (const QString& stored : d.stringListValue(keys::ignoredWebsites).value_or(QStringList{})) {
-        if (auto host = normalizedWebsiteHost(stored))
-            m_ignoredWebsites.append(*host);
-    }
-    // A stored set is used as it is: missing actions stay without a shortcut.
-    m_shortcuts = decodeShortcuts(d.dataValue(keys::shortcuts).value_or(QByteArray()))
-                      .value_or(defaultShortcutMap());
 }
 
 template <typename T>
@@ -271,97 +292,65 @@ void PinwellPreferences::publish(T& field, const T& value, void (PinwellPreferen
     emit(this->*signal)();
 }
 
-#define PINWELL_BOOL_SETTING(Name, member)                                                         \
-    void PinwellPreferences::set##Name(bool value)                                                 \
-    {                                                                                              \
-        m_defaults.setBool(keys::member, value);                                                   \
-        publish(m_##member, value, &PinwellPreferences::member##Changed);                          \
-    }
-#define PINWELL_TEXT_SETTING(Name, member, Type, toText)                                           \
-    void PinwellPreferences::set##Name(const Type& value)                                          \
-    {                                                                                              \
-        m_defaults.setString(keys::member, toText(value));                                         \
-        publish(m_##member, value, &PinwellPreferences::member##Changed);                          \
-    }
+template <typename T, typename Visit>
+void PinwellPreferences::withBinding(T PinwellPreferences::*member, Visit&& visit)
+{
+    const auto one = [&](const auto& binding) {
+        if constexpr (std::is_same_v<decltype(binding.member), T PinwellPreferences::*>) {
+            if (binding.member == member)
+                visit(binding);
+        }
+    };
+    std::apply([&](const auto&... binding) { (one(binding), ...); }, bindings());
+}
 
-PINWELL_BOOL_SETTING(ShowMenuBar, showMenuBar)
-PINWELL_BOOL_SETTING(ShowDock, showDock)
-PINWELL_BOOL_SETTING(IsPaused, isPaused)
-PINWELL_BOOL_SETTING(ShowAttachedConfirmation, showAttachedConfirmation)
-PINWELL_BOOL_SETTING(ConfirmationSound, confirmationSound)
-PINWELL_BOOL_SETTING(ContextPeeks, contextPeeks)
-PINWELL_BOOL_SETTING(LocalCompletionEnabled, localCompletionEnabled)
-PINWELL_BOOL_SETTING(CaptureHintEnabled, captureHintEnabled)
-PINWELL_BOOL_SETTING(ContextReturnSound, contextReturnSound)
-PINWELL_BOOL_SETTING(SystemNotifications, systemNotifications)
-PINWELL_BOOL_SETTING(ShowNotch, showNotch)
-PINWELL_BOOL_SETTING(AutoHideNotch, autoHideNotch)
-PINWELL_BOOL_SETTING(ShowInFullScreen, showInFullScreen)
-PINWELL_BOOL_SETTING(AutomaticLinkPreviews, automaticLinkPreviews)
+template <typename T> void PinwellPreferences::assign(T PinwellPreferences::*member, const T& value)
+{
+    withBinding(member, [&](const Binding<T>& binding) {
+        if (binding.storedOnAssign)
+            binding.setting.write(m_defaults, value);
+        publish(this->*member, value, binding.changed);
+    });
+}
 
-PINWELL_TEXT_SETTING(CueSavedSound, cueSavedSound, CueSavedSound, rawValue)
-PINWELL_TEXT_SETTING(CueReturnSound, cueReturnSound, CueSavedSound, rawValue)
-PINWELL_TEXT_SETTING(CaptureHintFrequency, captureHintFrequency, CaptureHintFrequency, rawValue)
-PINWELL_TEXT_SETTING(IdleNotchSize, idleNotchSize, IdleNotchSize, rawValue)
-PINWELL_TEXT_SETTING(NotchDisplayMode, notchDisplayMode, NotchDisplayMode, rawValue)
-PINWELL_TEXT_SETTING(NotchSize, notchSize, NotchSize, rawValue)
-PINWELL_TEXT_SETTING(NotchPlacement, notchPlacement, eavesly::NotchPlacement, eavesly::rawValue)
-PINWELL_TEXT_SETTING(NotchAnimationStyle, notchAnimationStyle, NotchAnimationStyle, rawValue)
-PINWELL_TEXT_SETTING(DashboardSortOrder, dashboardSortOrder, DashboardSortOrder, rawValue)
+template <typename T> void PinwellPreferences::store(T PinwellPreferences::*member)
+{
+    withBinding(member, [&](const Binding<T>& binding) {
+        binding.setting.write(m_defaults, this->*member);
+    });
+}
 
-#undef PINWELL_BOOL_SETTING
-#undef PINWELL_TEXT_SETTING
+// The setters in the header; one for each type of stored setting.
+template void PinwellPreferences::assign(bool PinwellPreferences::*, const bool&);
+template void PinwellPreferences::assign(double PinwellPreferences::*, const double&);
+template void PinwellPreferences::assign(CueSavedSound PinwellPreferences::*, const CueSavedSound&);
+template void PinwellPreferences::assign(CaptureHintDwell PinwellPreferences::*,
+                                         const CaptureHintDwell&);
+template void PinwellPreferences::assign(CaptureHintFrequency PinwellPreferences::*,
+                                         const CaptureHintFrequency&);
+template void PinwellPreferences::assign(IdleNotchSize PinwellPreferences::*, const IdleNotchSize&);
+template void PinwellPreferences::assign(ExternalNotchSizingMap PinwellPreferences::*,
+                                         const ExternalNotchSizingMap&);
+template void PinwellPreferences::assign(NotchDisplayMode PinwellPreferences::*,
+                                         const NotchDisplayMode&);
+template void PinwellPreferences::assign(NotchSize PinwellPreferences::*, const NotchSize&);
+template void PinwellPreferences::assign(eavesly::NotchPlacement PinwellPreferences::*,
+                                         const eavesly::NotchPlacement&);
+template void PinwellPreferences::assign(NotchAnimationStyle PinwellPreferences::*,
+                                         const NotchAnimationStyle&);
+template void PinwellPreferences::assign(DashboardSortOrder PinwellPreferences::*,
+                                         const DashboardSortOrder&);
+template void PinwellPreferences::assign(DashboardCardTextSize PinwellPreferences::*,
+                                         const DashboardCardTextSize&);
+template void PinwellPreferences::assign(QList<IgnoredApplication> PinwellPreferences::*,
+                                         const QList<IgnoredApplication>&);
+template void PinwellPreferences::assign(QStringList PinwellPreferences::*, const QStringList&);
+template void PinwellPreferences::assign(ShortcutMap PinwellPreferences::*, const ShortcutMap&);
 
 void PinwellPreferences::setAppLanguage(const AppLanguage& value)
 {
-    m_defaults.setString(keys::appLanguage, rawValue(value));
-    publish(m_appLanguage, value, &PinwellPreferences::appLanguageChanged);
+    assign(&PinwellPreferences::m_appLanguage, value);
     m_languageStore->setSelection(value);
-}
-
-void PinwellPreferences::setCaptureHintDwell(const CaptureHintDwell& value)
-{
-    m_defaults.setInt(keys::captureHintDwell, rawValue(value));
-    publish(m_captureHintDwell, value, &PinwellPreferences::captureHintDwellChanged);
-}
-
-void PinwellPreferences::setExternalNotchSizing(const ExternalNotchSizingMap& value)
-{
-    m_defaults.setData(keys::externalNotchSizing, encodeExternalNotchSizing(value));
-    publish(m_externalNotchSizing, value, &PinwellPreferences::externalNotchSizingChanged);
-}
-
-void PinwellPreferences::setHoverOpenDelay(double value)
-{
-    m_defaults.setDouble(keys::hoverOpenDelay, value);
-    publish(m_hoverOpenDelay, value, &PinwellPreferences::hoverOpenDelayChanged);
-}
-
-void PinwellPreferences::setAutoCloseDelay(double value)
-{
-    m_defaults.setDouble(keys::autoCloseDelay, value);
-    publish(m_autoCloseDelay, value, &PinwellPreferences::autoCloseDelayChanged);
-}
-
-void PinwellPreferences::setDashboardCardTextSize(const DashboardCardTextSize& value)
-{
-    m_defaults.setString(keys::dashboardCardTextSize, value.storedText());
-    publish(m_dashboardCardTextSize, value, &PinwellPreferences::dashboardCardTextSizeChanged);
-}
-
-void PinwellPreferences::setIgnoredApplications(const QList<IgnoredApplication>& value)
-{
-    publish(m_ignoredApplications, value, &PinwellPreferences::ignoredApplicationsChanged);
-}
-
-void PinwellPreferences::setIgnoredWebsites(const QStringList& value)
-{
-    publish(m_ignoredWebsites, value, &PinwellPreferences::ignoredWebsitesChanged);
-}
-
-void PinwellPreferences::setShortcuts(const ShortcutMap& value)
-{
-    publish(m_shortcuts, value, &PinwellPreferences::shortcutsChanged);
 }
 
 void PinwellPreferences::setIsRecordingShortcut(bool value)
@@ -433,7 +422,7 @@ platform::Status<FileError> PinwellPreferences::addIgnoredApplication(const QUrl
                          return collator.compare(a.name, b.name) < 0;
                      });
     setIgnoredApplications(list);
-    storeIgnoredApplications();
+    store(&PinwellPreferences::m_ignoredApplications);
     return ok();
 }
 
@@ -445,12 +434,7 @@ void PinwellPreferences::removeIgnoredApplication(const QString& bundleIdentifie
             list.append(existing);
     }
     setIgnoredApplications(list);
-    storeIgnoredApplications();
-}
-
-void PinwellPreferences::storeIgnoredApplications()
-{
-    m_defaults.setData(keys::ignoredApplications, encodeIgnoredApplications(m_ignoredApplications));
+    store(&PinwellPreferences::m_ignoredApplications);
 }
 
 // Excluded websites
@@ -465,7 +449,7 @@ bool PinwellPreferences::addIgnoredWebsite(const QString& text)
     QStringList sorted(hosts.begin(), hosts.end());
     std::sort(sorted.begin(), sorted.end());
     setIgnoredWebsites(sorted);
-    storeIgnoredWebsites();
+    store(&PinwellPreferences::m_ignoredWebsites);
     return true;
 }
 
@@ -474,7 +458,7 @@ void PinwellPreferences::removeIgnoredWebsite(const QString& host)
     QStringList list = m_ignoredWebsites;
     list.removeAll(host);
     setIgnoredWebsites(list);
-    storeIgnoredWebsites();
+    store(&PinwellPreferences::m_ignoredWebsites);
 }
 
 bool PinwellPreferences::isIgnoredWebsite(const std::optional<QString>& text) const
@@ -485,11 +469,6 @@ bool PinwellPreferences::isIgnoredWebsite(const std::optional<QString>& text) co
     return std::any_of(
         m_ignoredWebsites.begin(), m_ignoredWebsites.end(),
         [&](const QString& entry) { return *host == entry || host->endsWith("." + entry); });
-}
-
-void PinwellPreferences::storeIgnoredWebsites()
-{
-    m_defaults.setStringList(keys::ignoredWebsites, m_ignoredWebsites);
 }
 
 // Keys kept for other parts
@@ -597,14 +576,9 @@ bool PinwellPreferences::applyShortcuts(const ShortcutMap& shortcuts)
         }
     }
     setShortcuts(shortcuts);
-    storeShortcuts();
+    store(&PinwellPreferences::m_shortcuts);
     setShortcutError(std::nullopt);
     return true;
-}
-
-void PinwellPreferences::storeShortcuts()
-{
-    m_defaults.setData(keys::shortcuts, encodeShortcuts(m_shortcuts));
 }
 
 } // namespace pinwell

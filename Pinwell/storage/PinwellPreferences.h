@@ -162,38 +162,104 @@ public:
     const pinwell::ShortcutMap& shortcuts() const { return m_shortcuts; }
     bool automaticLinkPreviews() const { return m_automaticLinkPreviews; }
 
-    void setShowMenuBar(bool value);
-    void setShowDock(bool value);
-    void setIsPaused(bool value);
-    void setShowAttachedConfirmation(bool value);
-    void setConfirmationSound(bool value);
-    void setCueSavedSound(const pinwell::CueSavedSound& value);
-    void setCueReturnSound(const pinwell::CueSavedSound& value);
-    void setContextPeeks(bool value);
+    void setShowMenuBar(bool value) { assign(&PinwellPreferences::m_showMenuBar, value); }
+    void setShowDock(bool value) { assign(&PinwellPreferences::m_showDock, value); }
+    void setIsPaused(bool value) { assign(&PinwellPreferences::m_isPaused, value); }
+    void setShowAttachedConfirmation(bool value)
+    {
+        assign(&PinwellPreferences::m_showAttachedConfirmation, value);
+    }
+    void setConfirmationSound(bool value)
+    {
+        assign(&PinwellPreferences::m_confirmationSound, value);
+    }
+    void setCueSavedSound(const pinwell::CueSavedSound& value)
+    {
+        assign(&PinwellPreferences::m_cueSavedSound, value);
+    }
+    void setCueReturnSound(const pinwell::CueSavedSound& value)
+    {
+        assign(&PinwellPreferences::m_cueReturnSound, value);
+    }
+    void setContextPeeks(bool value) { assign(&PinwellPreferences::m_contextPeeks, value); }
     void setAppLanguage(const pinwell::AppLanguage& value);
-    void setLocalCompletionEnabled(bool value);
-    void setCaptureHintEnabled(bool value);
-    void setCaptureHintDwell(const pinwell::CaptureHintDwell& value);
-    void setCaptureHintFrequency(const pinwell::CaptureHintFrequency& value);
-    void setContextReturnSound(bool value);
-    void setSystemNotifications(bool value);
-    void setShowNotch(bool value);
-    void setAutoHideNotch(bool value);
-    void setIdleNotchSize(const pinwell::IdleNotchSize& value);
-    void setExternalNotchSizing(const pinwell::ExternalNotchSizingMap& value);
-    void setNotchDisplayMode(const pinwell::NotchDisplayMode& value);
-    void setNotchSize(const pinwell::NotchSize& value);
-    void setNotchPlacement(const eavesly::NotchPlacement& value);
-    void setNotchAnimationStyle(const pinwell::NotchAnimationStyle& value);
-    void setHoverOpenDelay(double value);
-    void setAutoCloseDelay(double value);
-    void setShowInFullScreen(bool value);
-    void setDashboardSortOrder(const pinwell::DashboardSortOrder& value);
-    void setDashboardCardTextSize(const pinwell::DashboardCardTextSize& value);
-    void setIgnoredApplications(const QList<pinwell::IgnoredApplication>& value);
-    void setIgnoredWebsites(const QStringList& value);
-    void setShortcuts(const pinwell::ShortcutMap& value);
-    void setAutomaticLinkPreviews(bool value);
+    void setLocalCompletionEnabled(bool value)
+    {
+        assign(&PinwellPreferences::m_localCompletionEnabled, value);
+    }
+    void setCaptureHintEnabled(bool value)
+    {
+        assign(&PinwellPreferences::m_captureHintEnabled, value);
+    }
+    void setCaptureHintDwell(const pinwell::CaptureHintDwell& value)
+    {
+        assign(&PinwellPreferences::m_captureHintDwell, value);
+    }
+    void setCaptureHintFrequency(const pinwell::CaptureHintFrequency& value)
+    {
+        assign(&PinwellPreferences::m_captureHintFrequency, value);
+    }
+    void setContextReturnSound(bool value)
+    {
+        assign(&PinwellPreferences::m_contextReturnSound, value);
+    }
+    void setSystemNotifications(bool value)
+    {
+        assign(&PinwellPreferences::m_systemNotifications, value);
+    }
+    void setShowNotch(bool value) { assign(&PinwellPreferences::m_showNotch, value); }
+    void setAutoHideNotch(bool value) { assign(&PinwellPreferences::m_autoHideNotch, value); }
+    void setIdleNotchSize(const pinwell::IdleNotchSize& value)
+    {
+        assign(&PinwellPreferences::m_idleNotchSize, value);
+    }
+    void setExternalNotchSizing(const pinwell::ExternalNotchSizingMap& value)
+    {
+        assign(&PinwellPreferences::m_externalNotchSizing, value);
+    }
+    void setNotchDisplayMode(const pinwell::NotchDisplayMode& value)
+    {
+        assign(&PinwellPreferences::m_notchDisplayMode, value);
+    }
+    void setNotchSize(const pinwell::NotchSize& value)
+    {
+        assign(&PinwellPreferences::m_notchSize, value);
+    }
+    void setNotchPlacement(const eavesly::NotchPlacement& value)
+    {
+        assign(&PinwellPreferences::m_notchPlacement, value);
+    }
+    void setNotchAnimationStyle(const pinwell::NotchAnimationStyle& value)
+    {
+        assign(&PinwellPreferences::m_notchAnimationStyle, value);
+    }
+    void setHoverOpenDelay(double value) { assign(&PinwellPreferences::m_hoverOpenDelay, value); }
+    void setAutoCloseDelay(double value) { assign(&PinwellPreferences::m_autoCloseDelay, value); }
+    void setShowInFullScreen(bool value) { assign(&PinwellPreferences::m_showInFullScreen, value); }
+    void setDashboardSortOrder(const pinwell::DashboardSortOrder& value)
+    {
+        assign(&PinwellPreferences::m_dashboardSortOrder, value);
+    }
+    void setDashboardCardTextSize(const pinwell::DashboardCardTextSize& value)
+    {
+        assign(&PinwellPreferences::m_dashboardCardTextSize, value);
+    }
+    void setIgnoredApplications(const QList<pinwell::IgnoredApplication>& value)
+    {
+        assign(&PinwellPreferences::m_ignoredApplications, value);
+    }
+    void setIgnoredWebsites(const QStringList& value)
+    {
+        assign(&PinwellPreferences::m_ignoredWebsites, value);
+    }
+    void setShortcuts(const pinwell::ShortcutMap& value)
+    {
+        assign(&PinwellPreferences::m_shortcuts, value);
+    }
+    void setAutomaticLinkPreviews(bool value)
+    {
+        assign(&PinwellPreferences::m_automaticLinkPreviews, value);
+    }
 
     // Working state of the settings screens; never stored.
     bool isRecordingShortcut() const { return m_isRecordingShortcut; }
@@ -280,13 +346,22 @@ signals:
     void launchAtLoginErrorChanged();
 
 private:
+    // Each stored setting is described once, in the source file, by a binding: the member that
+    // holds it, the signal that announces it and its `PreferenceSetting`.
+    template <typename T> struct Binding;
+    static const auto& bindings();
+    // Calls `visit` with the binding of `member`.
+    template <typename T, typename Visit>
+    static void withBinding(T PinwellPreferences::*member, Visit&& visit);
+    // Publishes a stored setting and, unless it is kept only through its own operations,
+    // writes it under its key.
+    template <typename T> void assign(T PinwellPreferences::*member, const T& value);
+    // Writes a stored setting's current value under its key.
+    template <typename T> void store(T PinwellPreferences::*member);
     template <typename T>
     void publish(T& field, const T& value, void (PinwellPreferences::*signal)());
     void readSettings();
     void setLaunchAtLoginError(const std::optional<QString>& value);
-    void storeIgnoredApplications();
-    void storeIgnoredWebsites();
-    void storeShortcuts();
 
     platform::UserDefaults& m_defaults;
     platform::LoginItem& m_loginItem;

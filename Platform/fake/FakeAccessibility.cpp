@@ -189,4 +189,66 @@ QCoro::Task<bool> FakeAccessibility::exposeTree(AccessibleElement application)
     co_return m_exposeAnswer;
 }
 
+class FakeAccessibility::PageFollower final : public AccessibleWatch {
+public:
+    explicit PageFollower(FakeAccessibility& owner) : m_owner(owner) {}
+    ~PageFollower() override { m_owner.m_pageFollowers.remove(this); }
+
+private:
+    FakeAccessibility& m_owner;
+};
+
+void FakeAccessibility::setShown(const AccessibleElement& element, bool shown)
+{
+    if (m_nodes.contains(element))
+        m_nodes[element].shown = shown;
+}
+
+void FakeAccessibility::reportPageChange(const AccessibleElement& webArea,
+                                         bool anyPageOfApplication)
+{
+    const QList<Follower> followers = m_pageFollowers.values();
+    for (const Follower& follower : followers) {
+        if (follower.webArea == webArea ||
+            (anyPageOfApplication && follower.webArea.service == webArea.service))
+            follower.onChange();
+    }
+}
+
+QCoro::Task<std::optional<AccessibleElement>>
+FakeAccessibility::shownWebArea(AccessibleElement window)
+{
+    const Read read{Read::Kind::shownWebArea, window, 0, std::nullopt};
+    co_await begin(read);
+    QList<AccessibleElement> queue{window};
+    while (!queue.isEmpty()) {
+        const Node* found = node(queue.takeFirst());
+        if (!found || !found->shown)
+            continue;
+        for (const AccessibleElement& child : found->children) {
+            const Node* childNode = node(child);
+            if (childNode && childNode->shown && childNode->role == AccessibleRole::webArea)
+                co_return child;
+            queue.append(child);
+        }
+    }
+    co_return std::nullopt;
+}
+
+QCoro::Task<bool> FakeAccessibility::isShown(AccessibleElement element)
+{
+    const Read read{Read::Kind::isShown, element, 0, std::nullopt};
+    co_await begin(read);
+    const Node* found = node(element);
+    co_return found && found->shown;
+}
+
+std::unique_ptr<AccessibleWatch> FakeAccessibility::followPage(AccessibleElement webArea,
+                                                               std::function<void()> onChange)
+{
+    auto follower = std::make_unique<PageFollower>(*this);
+    m_pageFollowers.insert(follower.get(), Follower{webArea, std::move(onChange)});
+    return follower;
+}
+
 } // namespace pinwell::platform

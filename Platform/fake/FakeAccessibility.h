@@ -24,7 +24,9 @@ public:
             children,
             role,
             text,
-            exposeTree
+            exposeTree,
+            shownWebArea,
+            isShown,
         };
         Kind kind = Kind::application;
         AccessibleElement element;               // empty for an application lookup
@@ -53,6 +55,12 @@ public:
     void setChildrenReadable(const AccessibleElement& element, bool readable);
     // The element and everything below it disappear: reads of them answer none.
     void removeElement(const AccessibleElement& element);
+    // Whether an element is on screen (elements are, by default).
+    void setShown(const AccessibleElement& element, bool shown);
+    // The page reports a change to everyone following it, or to those following any page of
+    // its application when `anyPageOfApplication` (a page finished loading).
+    void reportPageChange(const AccessibleElement& webArea, bool anyPageOfApplication = false);
+    int pageFollowerCount() const { return int(m_pageFollowers.size()); }
     void setExposeTreeAnswer(bool answer) { m_exposeAnswer = answer; }
 
     const QList<Read>& reads() const { return m_reads; }
@@ -77,8 +85,17 @@ public:
     QCoro::Task<std::optional<QString>> text(AccessibleElement element,
                                              AccessibleText attribute) override;
     QCoro::Task<bool> exposeTree(AccessibleElement application) override;
+    QCoro::Task<std::optional<AccessibleElement>> shownWebArea(AccessibleElement window) override;
+    QCoro::Task<bool> isShown(AccessibleElement element) override;
+    std::unique_ptr<AccessibleWatch> followPage(AccessibleElement webArea,
+                                                std::function<void()> onChange) override;
 
 private:
+    class PageFollower;
+    struct Follower {
+        AccessibleElement webArea;
+        std::function<void()> onChange;
+    };
     struct Node {
         qint32 processIdentifier = 0;
         std::optional<AccessibleElement> parent;
@@ -88,6 +105,7 @@ private:
         std::optional<AccessibleElement> focusedWindow;  // applications only
         std::optional<AccessibleElement> focusedElement; // applications only
         bool childrenReadable = true;
+        bool shown = true;
     };
     QCoro::Task<void> begin(Read read);
     const Node* node(const AccessibleElement& element) const;
@@ -95,6 +113,7 @@ private:
     QHash<AccessibleElement, Node> m_nodes;
     QHash<qint32, AccessibleElement> m_applications;
     QList<Read> m_reads;
+    QHash<PageFollower*, Follower> m_pageFollowers;
     AnswerGate m_gate;
     int m_nextElement = 1;
     int m_trustRequests = 0;

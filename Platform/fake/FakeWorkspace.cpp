@@ -207,6 +207,11 @@ std::optional<QString> FakeWorkspace::focusedWindowTitle(qint32 processIdentifie
     return m_windows.value(*window).title;
 }
 
+std::optional<quint32> FakeWorkspace::focusedWindow(qint32 processIdentifier) const
+{
+    return focusedWindowOf(processIdentifier);
+}
+
 std::unique_ptr<WindowObserver> FakeWorkspace::makeWindowObserver(qint32 processIdentifier)
 {
     if (!m_available || m_observerCreationFails)

@@ -53,6 +53,7 @@ public:
     std::optional<RunningApplication> runningApplication(qint32 processIdentifier) const override;
     QList<RunningApplication> runningApplications() const override;
     std::optional<QString> focusedWindowTitle(qint32 processIdentifier) const override;
+    std::optional<quint32> focusedWindow(qint32 processIdentifier) const override;
     std::unique_ptr<WindowObserver> makeWindowObserver(qint32 processIdentifier) override;
 
 private:

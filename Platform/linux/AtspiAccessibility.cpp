@@ -1,5 +1,7 @@
 #include "AtspiAccessibility.h"
 
+#include "Platform/linux/AtspiPageWatch.h"
+
 #include <QDBusArgument>
 #include <QDBusObjectPath>
 #include <QDBusPendingCall>
@@ -21,6 +23,13 @@ const QString accessibleInterface = QStringLiteral("org.a11y.atspi.Accessible");
 const QString textInterface = QStringLiteral("org.a11y.atspi.Text");
 const QString documentInterface = QStringLiteral("org.a11y.atspi.Document");
 const QString collectionInterface = QStringLiteral("org.a11y.atspi.Collection");
+const QString registryPath = QStringLiteral("/org/a11y/atspi/registry");
+
+// The events the program follows. Registering them also has Chromium keep its windows' active
+// state, which it leaves unset while nobody listens.
+constexpr std::array<const char*, 4> followedEvents{"window:activate", "document:load-complete",
+                                                    "document:attributes-changed",
+                                                    "object:property-change:accessible-name"};
 
 // AT-SPI role numbers (AtspiRole) the readers tell apart.
 enum : uint {
@@ -38,6 +47,7 @@ enum : uint {
 // AT-SPI state bits (AtspiStateType).
 enum : int {
     stateActive = 1,
+    stateDefunct = 6,
     stateFocused = 12,
     stateMultiLine = 17,
     stateShowing = 25,
@@ -45,6 +55,7 @@ enum : int {
 
 constexpr int windowSearchLimit = 64; // children of an application looked at for windows
 constexpr int focusSearchLimit = 400; // elements visited when the toolkit cannot search itself
+constexpr int pageSearchLimit = 600;  // the same, for the page a window shows
 constexpr uint canonicalOrder = 1;    // AtspiCollectionSortOrder
 constexpr qint32 matchAll = 1;        // AtspiCollectionMatchType
 
@@ -82,13 +93,17 @@ QDBusArgument argumentOf(const QDBusMessage& reply)
     return reply.arguments().value(0).value<QDBusArgument>();
 }
 
-// A collection rule that matches every element whose states include the focused state.
-QDBusArgument focusedRule()
+// A collection rule that matches every element with all of `states`.
+QDBusArgument collectionRule(QList<int> states)
 {
+    QList<qint32> stateWords{0, 0};
+    for (int state : states)
+        stateWords[state / 32] |= qint32(1U << (state % 32));
+    const QList<qint32> roleWords{0, 0, 0, 0};
     QDBusArgument rule;
     rule.beginStructure();
-    rule << QList<qint32>{qint32(1) << stateFocused, 0} << matchAll << QMap<QString, QString>()
-         << matchAll << QList<qint32>{0, 0, 0, 0} << matchAll << QStringList() << matchAll << false;
+    rule << stateWords << matchAll << QMap<QString, QString>() << matchAll << roleWords << matchAll
+         << QStringList() << matchAll << false;
     rule.endStructure();
     return rule;
 }
@@ -171,7 +186,20 @@ std::optional<QDBusConnection> AtspiAccessibility::accessibilityBus()
         return std::nullopt;
     }
     m_connected = true;
+    registerEvents(bus);
     return bus;
+}
+
+// Tells the registry which events to pass on. The answers are not awaited.
+void AtspiAccessibility::registerEvents(QDBusConnection& bus)
+{
+    for (const char* event : followedEvents) {
+        QDBusMessage message = QDBusMessage::createMethodCall(
+            registryService, registryPath, QStringLiteral("org.a11y.atspi.Registry"),
+            QStringLiteral("RegisterEvent"));
+        message << QString::fromLatin1(event);
+        bus.asyncCall(message, int(callTimeout.count()));
+    }
 }
 
 QCoro::Task<std::optional<QDBusMessage>> AtspiAccessibility::call(QDBusMessage message)
@@ -293,9 +321,9 @@ QCoro::Task<std::optional<AccessibleElement>>
 AtspiAccessibility::focusedElement(AccessibleElement application)
 {
     // Toolkits with the collection interface find the focused element in one call.
-    const QDBusMessage message =
-        methodCall(application, collectionInterface, "GetMatches",
-                   {QVariant::fromValue(focusedRule()), canonicalOrder, qint32(1), true});
+    const QDBusMessage message = methodCall(
+        application, collectionInterface, "GetMatches",
+        {QVariant::fromValue(collectionRule({stateFocused})), canonicalOrder, qint32(1), true});
     const auto reply = co_await call(message);
     if (reply) {
         const QList<AccessibleElement> matches = referencesFrom(argumentOf(*reply));
@@ -476,6 +504,42 @@ QCoro::Task<bool> AtspiAccessibility::exposeTree(AccessibleElement)
     // AT-SPI has no per-application switch: applications build their trees when the session's
     // accessibility is on, which is what trust means here.
     co_return false;
+}
+
+// Breadth first through what is shown, entering no page: the first web area met is the
+// window's page. (Chromium's collection interface does not match roles reliably, so the walk is
+// done here; it is done again only when the page changes.)
+QCoro::Task<std::optional<AccessibleElement>>
+AtspiAccessibility::shownWebArea(AccessibleElement window)
+{
+    QList<AccessibleElement> queue{window};
+    for (int visited = 0; !queue.isEmpty() && visited < pageSearchLimit; ++visited) {
+        const AccessibleElement element = queue.takeFirst();
+        const quint64 elementStates = (co_await states(element)).value_or(0);
+        if (!hasState(elementStates, stateShowing))
+            continue;
+        if (co_await role(element) == AccessibleRole::webArea)
+            co_return element;
+        if (const auto kids = co_await children(element))
+            queue.append(*kids);
+    }
+    co_return std::nullopt;
+}
+
+QCoro::Task<bool> AtspiAccessibility::isShown(AccessibleElement element)
+{
+    const auto elementStates = co_await states(element);
+    co_return elementStates&& hasState(*elementStates, stateShowing) &&
+        !hasState(*elementStates, stateDefunct);
+}
+
+std::unique_ptr<AccessibleWatch> AtspiAccessibility::followPage(AccessibleElement webArea,
+                                                                std::function<void()> onChange)
+{
+    std::optional<QDBusConnection> bus = accessibilityBus();
+    if (!bus)
+        return nullptr;
+    return std::make_unique<AtspiPageWatch>(*bus, webArea, std::move(onChange));
 }
 
 } // namespace pinwell::platform

@@ -44,8 +44,13 @@ public:
     QCoro::Task<std::optional<QString>> text(AccessibleElement element,
                                              AccessibleText attribute) override;
     QCoro::Task<bool> exposeTree(AccessibleElement application) override;
+    QCoro::Task<std::optional<AccessibleElement>> shownWebArea(AccessibleElement window) override;
+    QCoro::Task<bool> isShown(AccessibleElement element) override;
+    std::unique_ptr<AccessibleWatch> followPage(AccessibleElement webArea,
+                                                std::function<void()> onChange) override;
 
 private:
+    void registerEvents(QDBusConnection& bus);
     std::optional<QDBusConnection> accessibilityBus();
     QCoro::Task<std::optional<QDBusMessage>> call(QDBusMessage message);
     QCoro::Task<std::optional<QVariant>> propertyValue(QDBusMessage message);

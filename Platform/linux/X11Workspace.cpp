@@ -657,6 +657,11 @@ std::optional<QString> X11Workspace::focusedWindowTitle(qint32 processIdentifier
     return d->windows.value(*window).title;
 }
 
+std::optional<quint32> X11Workspace::focusedWindow(qint32 processIdentifier) const
+{
+    return d->focusedWindowOf(processIdentifier);
+}
+
 std::unique_ptr<WindowObserver> X11Workspace::makeWindowObserver(qint32 processIdentifier)
 {
     if (!isAvailable())

@@ -109,16 +109,54 @@ TEST_F(BrowserTree, addressFieldGivesTheAddress)
                   State::full, Source::accessibility}));
 }
 
-TEST_F(BrowserTree, hiddenSchemeIsTakenFromThePageShown)
+TEST_F(BrowserTree, thePageShownGivesTheAddressNotWhatTheFieldHolds)
 {
-    ax.setText(webArea, AccessibleText::documentAddress, "http://www.example.com/article");
-    EXPECT_EQ(read(Kind::addressField).snapshot->urlString, "http://www.example.com/article");
-    ax.setText(webArea, AccessibleText::documentAddress, "http://other.org/");
+    // The page's own address carries the real scheme; the field's text may be half typed.
+    ax.setText(webArea, AccessibleText::documentAddress, "http://localhost:52573/e.html");
+    EXPECT_EQ(read(Kind::addressField).snapshot->urlString, "http://localhost:52573/e.html");
+    ax.setText(field, AccessibleText::value, "example.org/half");
+    EXPECT_EQ(read(Kind::addressField).snapshot->urlString, "http://localhost:52573/e.html");
+    // A page without an address of its own: the field's text, its hidden scheme taken from a
+    // page of the window that it names.
+    ax.setText(webArea, AccessibleText::documentAddress, std::nullopt);
+    EXPECT_EQ(read(Kind::addressField).snapshot->urlString, "https://example.org/half");
+}
+
+TEST_F(BrowserTree, thePageIsFoundAgainOnlyWhenItIsNoLongerShown)
+{
     EXPECT_EQ(read(Kind::addressField).snapshot->urlString, "https://example.com/article");
-    ax.setText(field, AccessibleText::value, "http://example.com/article");
-    ax.setText(webArea, AccessibleText::documentAddress, "https://example.com/article");
-    EXPECT_EQ(read(Kind::addressField).snapshot->urlString, "http://example.com/article")
-        << "a scheme the field shows stays";
+    ax.clearReads();
+    EXPECT_EQ(read(Kind::addressField).snapshot->urlString, "https://example.com/article");
+    QList<FakeAccessibility::Read::Kind> kinds;
+    for (const auto& r : ax.reads())
+        kinds.append(r.kind);
+    EXPECT_EQ(kinds, (QList<FakeAccessibility::Read::Kind>{FakeAccessibility::Read::Kind::isShown,
+                                                           FakeAccessibility::Read::Kind::text}));
+
+    // Another tab: the old page is hidden, the new one shown and followed.
+    ax.setShown(webArea, false);
+    const auto other = ax.addElement(window, AccessibleRole::webArea);
+    ax.setText(other, AccessibleText::documentAddress, "https://example.com/other");
+    EXPECT_EQ(read(Kind::addressField).snapshot->urlString, "https://example.com/other");
+    EXPECT_EQ(ax.pageFollowerCount(), 1);
+
+    // Another window of the browser: its own page.
+    const auto second = ax.addElement(application, AccessibleRole::window);
+    const auto secondPage = ax.addElement(second, AccessibleRole::webArea);
+    ax.setText(secondPage, AccessibleText::documentAddress, "https://example.com/second");
+    ax.setFocusedWindow(application, second);
+    workspace.addWindow(pid, 2, "Article - Browser");
+    workspace.focusWindow(2);
+    EXPECT_EQ(read(Kind::addressField).snapshot->urlString, "https://example.com/second");
+}
+
+TEST_F(BrowserTree, aPageReportingAChangeIsHeardOf)
+{
+    QList<qint32> heard;
+    provider.onPageChanged = [&](qint32 process) { heard.append(process); };
+    read(Kind::addressField);
+    ax.reportPageChange(webArea);
+    EXPECT_EQ(heard, QList<qint32>{pid});
 }
 
 TEST_F(BrowserTree, typedTextBecomesAnAddress)
@@ -147,6 +185,7 @@ TEST_F(BrowserTree, typedTextBecomesAnAddress)
 TEST_F(BrowserTree, fieldInsideThePageIsNeverTheAddressBar)
 {
     ax.removeElement(field);
+    ax.setText(webArea, AccessibleText::documentAddress, std::nullopt);
     const auto inPage = ax.addElement(webArea, AccessibleRole::textField);
     ax.setText(inPage, AccessibleText::placeholder, "Your address");
     ax.setText(inPage, AccessibleText::value, "example.org");
@@ -178,14 +217,14 @@ TEST_F(BrowserTree, pageChangingBetweenTheTwoReadsGivesNothing)
               (BrowserTabReadResult{std::nullopt, State::unsupported, Source::accessibility}));
 }
 
-TEST_F(BrowserTree, withoutWebAreaOrFocusTheWindowTitleRemains)
+TEST_F(BrowserTree, withoutPageOrFieldTheWindowTitleRemains)
 {
-    ax.setFocusedElement(application, field);
+    ax.removeElement(field);
+    ax.setShown(webArea, false);
     const BrowserTabReadResult titleOnly{BrowserTabSnapshot{"Article - Browser", std::nullopt},
                                          State::titleOnly, Source::accessibility};
     EXPECT_EQ(read(Kind::webDocument), titleOnly);
-    ax.setFocusedElement(application, std::nullopt);
-    EXPECT_EQ(read(Kind::webDocument), titleOnly);
+    EXPECT_EQ(read(Kind::addressField), titleOnly);
     // Without a window in the tree, the title is the one the window shows on the desktop.
     ax.setFocusedWindow(application, std::nullopt);
     EXPECT_EQ(read(Kind::webDocument), titleOnly);

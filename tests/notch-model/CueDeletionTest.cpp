@@ -405,3 +405,25 @@ TEST(DeletionFeedback, aNegativeTimeShowsTheShortestCountdownAndEndsAtOnce)
     t.model->showDeletionFeedback(6);
     EXPECT_FALSE(t.model->isDeletionFeedbackVisible());
 }
+
+TEST(CueDeletion, deletingAllDataForgetsACueWaitingForRetry)
+{
+    CueTestModel t;
+    t.repository.failing.insert(Call::save);
+    t.model->openComposer(editorPlace(), false);
+    t.model->setNoteDraft("Private note");
+    t.model->saveNoteDraft();
+    t.model->openComposer(editorPlace(), false); // the composer moved on before the save ran
+    t.drain();
+    ASSERT_TRUE(t.model->failedSave());
+    ASSERT_TRUE(t.model->retryFailedSaveAction());
+
+    t.repository.failing.clear();
+    NotchViewModel* model = t.model.get();
+    t.model->enqueueMutation([model] { return model->deleteAllCueData(); });
+    t.drain();
+
+    EXPECT_EQ(t.model->failedSave(), std::nullopt);
+    EXPECT_FALSE(t.model->retryFailedSaveAction());
+    EXPECT_TRUE(t.repository.stored().isEmpty());
+}

@@ -8,6 +8,10 @@
 
 #include <QDir>
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QMetaProperty>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -452,4 +456,129 @@ TEST_F(Preferences, clearingAShortcutAndTheHotKeyCheck)
     };
     EXPECT_TRUE(p->assignShortcut(shortcut(3, "f", command | shift), CueShortcutAction::search));
     EXPECT_EQ(p->shortcutError(), std::nullopt);
+}
+
+namespace {
+
+// A defaults file as the program has always written it, with a value other than the default for
+// every stored setting.
+QJsonObject storedBefore()
+{
+    const auto data = [](const char* json) {
+        return QJsonObject{{"data", QString::fromLatin1(QByteArray(json).toBase64())}};
+    };
+    const auto text = [](const char* value) { return QJsonObject{{"string", value}}; };
+    const auto flag = [](bool value) { return QJsonObject{{"bool", value}}; };
+    const auto number = [](double value) { return QJsonObject{{"double", value}}; };
+    return {
+        {"preferences.showMenuBar", flag(false)},
+        {"preferences.showDock", flag(true)},
+        {"preferences.paused", flag(true)},
+        {"preferences.showAttachedConfirmation", flag(false)},
+        {"preferences.confirmationSound", flag(false)},
+        {"preferences.cueSavedSound", text("pebble")},
+        {"preferences.cueReturnSound", text("crystal")},
+        {"preferences.contextPeeks", flag(false)},
+        {"sandbox.language", text("de")},
+        {"sandbox.localCompletion.enabled", flag(false)},
+        {"sandbox.captureHint.enabled", flag(true)},
+        {"sandbox.captureHint.dwellMinutes", QJsonObject{{"int", "5"}}},
+        {"sandbox.captureHint.frequency", text("occasionally")},
+        {"preferences.contextReturnSound", flag(false)},
+        {"preferences.systemNotifications", flag(true)},
+        {"preferences.showNotch", flag(false)},
+        {"preferences.autoHideNotch", flag(true)},
+        {"preferences.idleNotchSize", text("compact")},
+        {"preferences.externalNotchSizing",
+         data(R"({"DP-1":{"composer":"spacious","idle":"standard"}})")},
+        {"preferences.notchDisplayMode", text("all")},
+        {"preferences.notchSize", text("extraWide")},
+        {"preferences.notchPlacement", text("bottom")},
+        {"preferences.notchAnimationStyle", text("bouncy")},
+        {"preferences.hoverDelay", number(0.4)},
+        {"preferences.closeDelay", number(0.5)},
+        {"preferences.fullScreen", flag(false)},
+        {"preferences.dashboardSort", text("oldest")},
+        {"preferences.dashboardCardTextSize", text("15")},
+        {"preferences.ignoredApplications",
+         data(R"([{"bundleIdentifier":"org.gnome.Calculator","name":"Calculator",)"
+              R"("path":"/usr/share/applications/org.gnome.Calculator.desktop"}])")},
+        {"preferences.ignoredWebsites", QJsonObject{{"list", QJsonArray{"news.example"}}}},
+        {"preferences.shortcuts",
+         data(R"({"capture":{"key":"j","keyCode":38,"modifiers":1179648}})")},
+        {"preferences.automaticLinkPreviews", flag(true)},
+    };
+}
+
+QJsonObject storedValues(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return QJsonDocument::fromJson(file.readAll()).object().value("values").toObject();
+}
+
+} // namespace
+
+TEST_F(Preferences, aDefaultsFileWrittenBeforeReadsTheSameAndIsWrittenBackUnchanged)
+{
+    const QString path = dir.path() + "/defaults.json";
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(QJsonDocument(QJsonObject{{"version", 1}, {"values", storedBefore()}}).toJson());
+    }
+    auto stored = UserDefaults::openFile(path);
+    PinwellPreferences p(*stored, loginItem, applications, &languages);
+
+    EXPECT_FALSE(p.showMenuBar());
+    EXPECT_TRUE(p.showDock());
+    EXPECT_TRUE(p.isPaused());
+    EXPECT_FALSE(p.showAttachedConfirmation());
+    EXPECT_FALSE(p.confirmationSound());
+    EXPECT_EQ(p.cueSavedSound(), CueSavedSound::pebble);
+    EXPECT_EQ(p.cueReturnSound(), CueSavedSound::crystal);
+    EXPECT_FALSE(p.contextPeeks());
+    EXPECT_EQ(rawValue(p.appLanguage()), "de");
+    EXPECT_FALSE(p.localCompletionEnabled());
+    EXPECT_TRUE(p.captureHintEnabled());
+    EXPECT_EQ(p.captureHintDwell(), CaptureHintDwell(5));
+    EXPECT_EQ(p.captureHintFrequency(), CaptureHintFrequency::occasionally);
+    EXPECT_FALSE(p.contextReturnSound());
+    EXPECT_TRUE(p.systemNotifications());
+    EXPECT_FALSE(p.showNotch());
+    EXPECT_TRUE(p.autoHideNotch());
+    EXPECT_EQ(p.idleNotchSize(), IdleNotchSize::compact);
+    EXPECT_EQ(p.externalNotchSizing(),
+              (ExternalNotchSizingMap{
+                  {"DP-1", ExternalNotchSizing{IdleNotchSize::standard, NotchSize::spacious}}}));
+    EXPECT_EQ(p.notchDisplayMode(), NotchDisplayMode::all);
+    EXPECT_EQ(p.notchSize(), NotchSize::extraWide);
+    EXPECT_EQ(p.notchPlacement(), eavesly::NotchPlacement::bottom);
+    EXPECT_EQ(p.notchAnimationStyle(), NotchAnimationStyle::bouncy);
+    EXPECT_EQ(p.hoverOpenDelay(), 0.4);
+    EXPECT_EQ(p.autoCloseDelay(), 0.5);
+    EXPECT_FALSE(p.showInFullScreen());
+    EXPECT_EQ(p.dashboardSortOrder(), DashboardSortOrder::oldest);
+    EXPECT_EQ(p.dashboardCardTextSize().storedText(), "15");
+    ASSERT_EQ(p.ignoredApplications().size(), 1);
+    EXPECT_EQ(p.ignoredApplications()[0].bundleIdentifier, "org.gnome.Calculator");
+    EXPECT_EQ(p.ignoredWebsites(), QStringList{"news.example"});
+    EXPECT_EQ(p.shortcuts(),
+              (ShortcutMap{
+                  {"capture", CueShortcut{38, "j", CueShortcut::command | CueShortcut::shift}}}));
+    EXPECT_TRUE(p.automaticLinkPreviews());
+
+    // Every setting assigned its own value again, and each list stored through its operation,
+    // writes the same keys, types and values.
+    const QMetaObject* meta = p.metaObject();
+    for (int i = meta->propertyOffset(); i < meta->propertyCount(); ++i) {
+        const QMetaProperty property = meta->property(i);
+        if (property.isWritable())
+            property.write(&p, property.read(&p));
+    }
+    ASSERT_TRUE(p.addIgnoredWebsite("news.example"));
+    ASSERT_TRUE(p.applyShortcuts(p.shortcuts()));
+    p.removeIgnoredApplication("none");
+    EXPECT_EQ(storedValues(path), storedBefore());
 }

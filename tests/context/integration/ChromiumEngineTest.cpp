@@ -5,11 +5,14 @@
 #include "Platform/linux/X11Workspace.h"
 #include "support/desktop/AccessibilityServices.h"
 #include "support/desktop/ChromiumBrowser.h"
+#include "support/desktop/FirefoxBrowser.h"
 #include "support/desktop/PageServer.h"
 #include "support/desktop/X11Desktop.h"
+#include "support/e2e/XConnection.h"
+#include "support/e2e/XInput.h"
 
 #include <QCoreApplication>
-#include <QGuiApplication>
+#include <QElapsedTimer>
 #include <gtest/gtest.h>
 #include <xcb/xcb.h>
 
@@ -17,6 +20,7 @@ using namespace pinwell;
 using namespace pinwell::platform;
 using namespace std::chrono_literals;
 using pinwell::test::ChromiumBrowser;
+using pinwell::test::FirefoxBrowser;
 using pinwell::test::PageServer;
 using pinwell::test::spinUntil;
 
@@ -24,109 +28,298 @@ namespace {
 
 constexpr auto browserPatience = std::chrono::seconds(60);
 
-// The top-level windows of one process, found as a window manager would: children of the root
-// window that name the process.
-QList<xcb_window_t> windowsOf(qint32 pid)
-{
-    QList<xcb_window_t> found;
-    xcb_connection_t* c = xcb_connect(nullptr, nullptr);
-    if (xcb_connection_has_error(c)) {
-        xcb_disconnect(c);
-        return found;
+// The real accessibility, counting the calls the engine makes into the browser's tree.
+class CountingAccessibility final : public Accessibility {
+public:
+    explicit CountingAccessibility(Accessibility& real) : m_real(real) {}
+    int calls = 0;
+
+    bool isTrusted() override { return m_real.isTrusted(); }
+    void requestTrust() override { m_real.requestTrust(); }
+    QCoro::Task<std::optional<AccessibleElement>> applicationElement(qint32 pid) override
+    {
+        ++calls;
+        return m_real.applicationElement(pid);
     }
-    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
-    const char name[] = "_NET_WM_PID";
-    auto* atomReply =
-        xcb_intern_atom_reply(c, xcb_intern_atom(c, 1, uint16_t(sizeof(name) - 1), name), nullptr);
-    const xcb_atom_t pidAtom = atomReply ? atomReply->atom : xcb_atom_t(XCB_ATOM_NONE);
-    free(atomReply);
-    auto* tree = xcb_query_tree_reply(c, xcb_query_tree(c, root), nullptr);
-    if (tree && pidAtom != XCB_ATOM_NONE) {
-        const xcb_window_t* children = xcb_query_tree_children(tree);
-        for (int i = 0; i < xcb_query_tree_children_length(tree); ++i) {
-            auto* property = xcb_get_property_reply(
-                c, xcb_get_property(c, 0, children[i], pidAtom, XCB_ATOM_CARDINAL, 0, 1), nullptr);
-            if (property && xcb_get_property_value_length(property) == 4 &&
-                *static_cast<const uint32_t*>(xcb_get_property_value(property)) == uint32_t(pid))
-                found.append(children[i]);
-            free(property);
-        }
+    QCoro::Task<std::optional<AccessibleElement>> focusedWindow(AccessibleElement e) override
+    {
+        ++calls;
+        return m_real.focusedWindow(e);
     }
-    free(tree);
-    xcb_disconnect(c);
-    return found;
-}
+    QCoro::Task<std::optional<AccessibleElement>> focusedElement(AccessibleElement e) override
+    {
+        ++calls;
+        return m_real.focusedElement(e);
+    }
+    QCoro::Task<std::optional<AccessibleElement>> parent(AccessibleElement e) override
+    {
+        ++calls;
+        return m_real.parent(e);
+    }
+    QCoro::Task<std::optional<QList<AccessibleElement>>> children(AccessibleElement e) override
+    {
+        ++calls;
+        return m_real.children(e);
+    }
+    QCoro::Task<std::optional<AccessibleRole>> role(AccessibleElement e) override
+    {
+        ++calls;
+        return m_real.role(e);
+    }
+    QCoro::Task<std::optional<QString>> text(AccessibleElement e, AccessibleText a) override
+    {
+        ++calls;
+        return m_real.text(e, a);
+    }
+    QCoro::Task<bool> exposeTree(AccessibleElement e) override
+    {
+        ++calls;
+        return m_real.exposeTree(e);
+    }
+    QCoro::Task<std::optional<AccessibleElement>> shownWebArea(AccessibleElement e) override
+    {
+        ++calls;
+        return m_real.shownWebArea(e);
+    }
+    QCoro::Task<bool> isShown(AccessibleElement e) override
+    {
+        ++calls;
+        return m_real.isShown(e);
+    }
+    std::unique_ptr<AccessibleWatch> followPage(AccessibleElement e,
+                                                std::function<void()> onChange) override
+    {
+        return m_real.followPage(e, std::move(onChange));
+    }
+
+private:
+    Accessibility& m_real;
+};
 
 } // namespace
 
-// Debian's Chromium on the harness's display: the engine follows it through X11 and reads its
-// page through AT-SPI.
-class ChromiumEngineTest : public ::testing::Test {
+// Real browsers on the harness's display: the engine follows them through X11 and reads their
+// pages through AT-SPI. The test plays the window manager: it makes a window active and gives it
+// the keyboard.
+class BrowserEngineTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        if (!ChromiumBrowser::isInstalled())
-            GTEST_SKIP() << "Chromium is not installed (scripts/install-deps installs it)";
         ASSERT_TRUE(desktop.isConnected());
         ASSERT_TRUE(services.isReady());
         desktop.resetRoot();
         ax.requestTrust(); // before the browser starts, so that it builds its tree
         ASSERT_TRUE(ax.isTrusted());
-        ASSERT_TRUE(browser.start(server.address()));
+    }
+    void TearDown() override
+    {
+        if (engine)
+            engine->stop();
+        // Reads still under way finish before the objects they use go.
+        for (int last = -1; last != counting.calls;) {
+            last = counting.calls;
+            spinUntil([] { return false; }, 400ms);
+        }
+    }
+
+    // Builds the engine once the browser's first window (titled with `suffix`) is there.
+    xcb_window_t startEngine(qint32 pid, const QString& suffix)
+    {
+        std::optional<xcb_window_t> window;
+        EXPECT_TRUE(
+            spinUntil([&] { return (window = desktop.windowTitled(pid, suffix)).has_value(); },
+                      browserPatience))
+            << "the browser made no window";
+        this->pid = pid;
+        workspace = std::make_unique<X11Workspace>();
+        ax.windowTitleHint = [this](qint32 process) {
+            return workspace->focusedWindowTitle(process);
+        };
+        engine = std::make_unique<ContextEngine>(
+            ContextEngine::Environment{*workspace, counting, clock, *defaults, preferences, {}},
+            ContextEngine::Readers{}, QStringLiteral("org.pinwell.Tests"));
+        engine->onObservationChanged = [this](const ContextObservation& o) {
+            observations.append(o);
+        };
+        engine->onBrowserContextAccessChanged = [this](BrowserContextAccessState s) {
+            access.append(s);
+        };
+        engine->setDeepBrowserContext(true, false);
+        engine->start();
+        return window.value_or(0);
+    }
+
+    // Turns of the browser loop until the place published is `address` with `title`; the page
+    // may still be loading at first.
+    bool reads(const QString& address, const QString& title)
+    {
+        const auto shown = [&] {
+            if (observations.isEmpty())
+                return false;
+            const PinwellContext& place = observations.last().context;
+            return place.urlString == address && place.windowTitle == title;
+        };
+        QElapsedTimer timer;
+        timer.start();
+        while (!shown() && timer.elapsed() < browserPatience.count() * 1000) {
+            const auto before = observations.size();
+            clock.advance(750ms);
+            spinUntil([&] { return observations.size() > before; }, 10s);
+        }
+        return shown();
+    }
+    QString lastAddress() const
+    {
+        return observations.isEmpty()
+                   ? QString("nothing")
+                   : observations.last().context.urlString.value_or("none") + " | " +
+                         observations.last().context.windowTitle.value_or("none");
+    }
+    // One turn of the browser loop, and the calls it made into the accessibility tree.
+    int callsOfOneRead()
+    {
+        const auto before = observations.size();
+        counting.calls = 0;
+        clock.advance(750ms);
+        spinUntil([&] { return observations.size() > before; }, 10s);
+        return counting.calls;
     }
 
     X11Desktop desktop;
     AccessibilityServices services;
     PageServer server{QStringLiteral("Engine Probe Page")};
     AtspiAccessibility ax;
+    CountingAccessibility counting{ax};
+    FakeClock clock;
+    std::unique_ptr<UserDefaults> defaults = UserDefaults::inMemory();
+    MemoryContextPreferences preferences;
+    std::unique_ptr<X11Workspace> workspace;
+    std::unique_ptr<ContextEngine> engine;
+    QList<ContextObservation> observations;
+    QList<BrowserContextAccessState> access;
+    qint32 pid = 0;
+};
+
+class ChromiumEngineTest : public BrowserEngineTest {
+protected:
+    void SetUp() override
+    {
+        if (!ChromiumBrowser::isInstalled())
+            GTEST_SKIP() << "Chromium is not installed (scripts/install-deps installs it)";
+        BrowserEngineTest::SetUp();
+    }
+    xcb_window_t startBrowser(const QString& address)
+    {
+        EXPECT_TRUE(browser.start(address));
+        return startEngine(browser.processId(), QStringLiteral(" - Chromium"));
+    }
+
+    const QString title = QStringLiteral("Engine Probe Page - Chromium");
     ChromiumBrowser browser;
 };
 
 TEST_F(ChromiumEngineTest, readsThePageOfTheBrowserInFront)
 {
-    const qint32 pid = qint32(browser.processId());
-    QList<xcb_window_t> windows;
-    ASSERT_TRUE(spinUntil([&] { return !(windows = windowsOf(pid)).isEmpty(); }, browserPatience))
-        << "Chromium made no window";
-
-    X11Workspace workspace;
-    ax.windowTitleHint = [&workspace](qint32 process) {
-        return workspace.focusedWindowTitle(process);
-    };
-    FakeClock clock;
-    auto defaults = UserDefaults::inMemory();
-    MemoryContextPreferences preferences;
-    ContextEngine engine({workspace, ax, clock, *defaults, preferences, {}}, {},
-                         QStringLiteral("org.pinwell.Tests"));
-    QList<ContextObservation> observations;
-    QList<BrowserContextAccessState> access;
-    engine.onObservationChanged = [&](const ContextObservation& o) { observations.append(o); };
-    engine.onBrowserContextAccessChanged = [&](BrowserContextAccessState s) { access.append(s); };
-    engine.setDeepBrowserContext(true, false);
-    engine.start();
-
-    desktop.setActiveWindow(windows.first());
-    ASSERT_TRUE(spinUntil([&] { return observations.size() >= 2; }, browserPatience));
+    desktop.focus(startBrowser(server.address()));
+    ASSERT_TRUE(reads(server.address(), title)) << lastAddress().toStdString();
     EXPECT_EQ(observations.last().context.applicationBundleIdentifier, "org.chromium.Chromium");
-
-    // Each turn of the browser loop reads the page; the page may still be loading at first.
-    const QString shown = QStringLiteral("127.0.0.1:%1/probe.html").arg(server.port());
-    const auto pageRead = [&] {
-        const PinwellContext& place = observations.last().context;
-        return place.urlString.value_or(QString()).endsWith(shown) &&
-               place.windowTitle == QStringLiteral("Engine Probe Page - Chromium");
-    };
-    QElapsedTimer timer;
-    timer.start();
-    while (!pageRead() && timer.elapsed() < browserPatience.count() * 1000) {
-        const auto before = observations.size();
-        clock.advance(750ms);
-        spinUntil([&] { return observations.size() > before; }, 10s);
-    }
-    ASSERT_TRUE(pageRead()) << observations.last().context.urlString.value_or("none").toStdString();
-    EXPECT_EQ(observations.last().context.urlString, server.address())
-        << "the scheme the address field hides comes from the page";
     EXPECT_EQ(observations.last().reliability, ContextObservation::Reliability::reliable);
-    EXPECT_EQ(observations.last().context.windowTitle, "Engine Probe Page - Chromium");
     EXPECT_EQ(access.last(), BrowserContextAccessState::full);
+}
+
+TEST_F(ChromiumEngineTest, aLocalServerOnANamedHostKeepsItsScheme)
+{
+    const QString address = server.address("localhost", "/e.html");
+    desktop.focus(startBrowser(address));
+    EXPECT_TRUE(reads(address, title)) << lastAddress().toStdString();
+}
+
+TEST_F(ChromiumEngineTest, halfTypedAddressIsNotThePlace)
+{
+    desktop.focus(startBrowser(server.address()));
+    ASSERT_TRUE(reads(server.address(), title)) << lastAddress().toStdString();
+
+    pinwell::e2e::XConnection x(qEnvironmentVariable("DISPLAY"));
+    pinwell::e2e::XInput hands(x);
+    ASSERT_TRUE(hands.pressChord("Ctrl+l"));
+    ASSERT_TRUE(hands.type("example.org/half"));
+    for (int turn = 0; turn < 4; ++turn) {
+        callsOfOneRead();
+        EXPECT_EQ(lastAddress(), server.address() + " | " + title);
+    }
+}
+
+TEST_F(ChromiumEngineTest, twoWindowsWithOneTitleEachGiveTheirOwnPage)
+{
+    const QString first = server.address("127.0.0.1", "/first.html");
+    const QString second = server.address("127.0.0.1", "/second.html");
+    const xcb_window_t firstWindow = startBrowser(first);
+    desktop.focus(firstWindow);
+    ASSERT_TRUE(reads(first, title)) << lastAddress().toStdString();
+
+    browser.openWindow(second);
+    xcb_window_t secondWindow = 0;
+    ASSERT_TRUE(spinUntil(
+        [&] {
+            for (xcb_window_t w : desktop.windowsOf(pid)) {
+                if (w != firstWindow && desktop.titleOf(w) == title)
+                    secondWindow = w;
+            }
+            return secondWindow != 0;
+        },
+        browserPatience));
+    desktop.focus(secondWindow);
+    EXPECT_TRUE(reads(second, title)) << lastAddress().toStdString();
+    desktop.focus(firstWindow);
+    EXPECT_TRUE(reads(first, title)) << lastAddress().toStdString();
+}
+
+TEST_F(ChromiumEngineTest, steadyReadsTouchOnlyThePageAlreadyFound)
+{
+    desktop.focus(startBrowser(server.address()));
+    ASSERT_TRUE(reads(server.address(), title)) << lastAddress().toStdString();
+    for (int turn = 0; turn < 5; ++turn) {
+        EXPECT_LE(callsOfOneRead(), 2) << "the tree is walked again on an unchanged page";
+        EXPECT_EQ(lastAddress(), server.address() + " | " + title);
+    }
+}
+
+class FirefoxEngineTest : public BrowserEngineTest {
+protected:
+    void SetUp() override
+    {
+        if (!FirefoxBrowser::isInstalled())
+            GTEST_SKIP() << "Firefox is not installed (scripts/install-deps installs it)";
+        BrowserEngineTest::SetUp();
+    }
+
+    FirefoxBrowser browser;
+};
+
+TEST_F(FirefoxEngineTest, readsEachWindowsPageThroughItsDocumentAddress)
+{
+    const QString first = server.address("localhost", "/first.html");
+    const QString second = server.address("localhost", "/second.html");
+    ASSERT_TRUE(browser.start(first));
+    const xcb_window_t firstWindow =
+        startEngine(browser.processId(), QStringLiteral(" Mozilla Firefox"));
+    desktop.focus(firstWindow);
+    ASSERT_TRUE(reads(first, "Engine Probe Page")) << lastAddress().toStdString();
+    EXPECT_EQ(observations.last().context.applicationBundleIdentifier, "org.mozilla.firefox");
+
+    browser.openWindow(second);
+    xcb_window_t secondWindow = 0;
+    ASSERT_TRUE(spinUntil(
+        [&] {
+            for (xcb_window_t w : desktop.windowsOf(pid)) {
+                if (w != firstWindow && desktop.titleOf(w).startsWith("Engine Probe Page"))
+                    secondWindow = w;
+            }
+            return secondWindow != 0;
+        },
+        browserPatience));
+    desktop.focus(secondWindow);
+    EXPECT_TRUE(reads(second, "Engine Probe Page")) << lastAddress().toStdString();
+    desktop.focus(firstWindow);
+    EXPECT_TRUE(reads(first, "Engine Probe Page")) << lastAddress().toStdString();
 }

@@ -15,17 +15,6 @@ bool ChromiumBrowser::isInstalled()
     return QFileInfo(program()).isExecutable();
 }
 
-ChromiumBrowser::~ChromiumBrowser()
-{
-    if (m_process.state() == QProcess::NotRunning)
-        return;
-    m_process.terminate();
-    if (!m_process.waitForFinished(10000)) {
-        m_process.kill();
-        m_process.waitForFinished();
-    }
-}
-
 QStringList ChromiumBrowser::arguments(const QString& profile, const QString& address)
 {
     QStringList arguments{QStringLiteral("--user-data-dir=") + profile,
@@ -50,6 +39,17 @@ bool ChromiumBrowser::start(const QString& address)
     m_process.setStandardErrorFile(QProcess::nullDevice());
     m_process.start(program(), arguments(m_profile.path(), address));
     return m_process.waitForStarted();
+}
+
+void ChromiumBrowser::openWindow(const QString& address)
+{
+    QProcess opener;
+    opener.setStandardOutputFile(QProcess::nullDevice());
+    opener.setStandardErrorFile(QProcess::nullDevice());
+    QStringList extra = arguments(m_profile.path(), address);
+    extra.insert(extra.size() - 1, QStringLiteral("--new-window"));
+    opener.start(program(), extra);
+    opener.waitForFinished(30000);
 }
 
 } // namespace pinwell::test

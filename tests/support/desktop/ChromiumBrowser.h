@@ -1,27 +1,24 @@
 #pragma once
 
-#include <QProcess>
+#include "support/desktop/BrowserProcess.h"
+
 #include <QString>
-#include <QTemporaryDir>
+#include <QStringList>
 
 namespace pinwell::test {
 
 // Debian's Chromium on the harness display with its renderer accessibility on, a fresh profile
 // and no network traffic of its own. Stopped when the object goes.
-class ChromiumBrowser {
+class ChromiumBrowser final : public BrowserProcess {
 public:
     static bool isInstalled();
     static QString program();
     // A fresh profile in `profile`, renderer accessibility on, nothing fetched but `address`.
     static QStringList arguments(const QString& profile, const QString& address);
-    ~ChromiumBrowser();
 
     bool start(const QString& address);
-    qint32 processId() const { return qint32(m_process.processId()); }
-
-private:
-    QTemporaryDir m_profile;
-    QProcess m_process;
+    // Opens another window of the running browser on `address`.
+    void openWindow(const QString& address);
 };
 
 } // namespace pinwell::test

@@ -27,7 +27,12 @@ PageServer::PageServer(QString title) : m_title(std::move(title))
 
 QString PageServer::address() const
 {
-    return QStringLiteral("http://127.0.0.1:%1/probe.html").arg(port());
+    return address(QStringLiteral("127.0.0.1"), QStringLiteral("/probe.html"));
+}
+
+QString PageServer::address(const QString& host, const QString& path) const
+{
+    return QStringLiteral("http://%1:%2%3").arg(host).arg(port()).arg(path);
 }
 
 } // namespace pinwell::test

@@ -11,6 +11,8 @@ public:
     explicit PageServer(QString title);
     quint16 port() const { return m_server.serverPort(); }
     QString address() const;
+    // The page's address on `host` ("127.0.0.1", "localhost") at `path`.
+    QString address(const QString& host, const QString& path) const;
 
 private:
     QString m_title;

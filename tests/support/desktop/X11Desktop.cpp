@@ -66,6 +66,13 @@ void X11Desktop::setActiveWindow(xcb_window_t window)
     setProperty(m_root, atom("_NET_ACTIVE_WINDOW"), XCB_ATOM_WINDOW, 32, 1, &window);
 }
 
+void X11Desktop::focus(xcb_window_t window)
+{
+    setActiveWindow(window);
+    xcb_set_input_focus(m_connection, XCB_INPUT_FOCUS_POINTER_ROOT, window, XCB_CURRENT_TIME);
+    xcb_flush(m_connection);
+}
+
 void X11Desktop::map(xcb_window_t window)
 {
     xcb_map_window(m_connection, window);
@@ -111,4 +118,52 @@ void X11Desktop::destroyWindow(xcb_window_t window)
     xcb_destroy_window(m_connection, window);
     m_windows.removeAll(window);
     xcb_flush(m_connection);
+}
+
+QList<xcb_window_t> X11Desktop::windowsOf(qint32 pid)
+{
+    QList<xcb_window_t> found;
+    if (!m_connection)
+        return found;
+    const xcb_atom_t pidAtom = atom("_NET_WM_PID");
+    auto* tree = xcb_query_tree_reply(m_connection, xcb_query_tree(m_connection, m_root), nullptr);
+    if (!tree)
+        return found;
+    const xcb_window_t* children = xcb_query_tree_children(tree);
+    for (int i = 0; i < xcb_query_tree_children_length(tree); ++i) {
+        auto* property = xcb_get_property_reply(
+            m_connection,
+            xcb_get_property(m_connection, 0, children[i], pidAtom, XCB_ATOM_CARDINAL, 0, 1),
+            nullptr);
+        if (property && xcb_get_property_value_length(property) == 4 &&
+            *static_cast<const uint32_t*>(xcb_get_property_value(property)) == uint32_t(pid))
+            found.append(children[i]);
+        free(property);
+    }
+    free(tree);
+    return found;
+}
+
+QString X11Desktop::titleOf(xcb_window_t window)
+{
+    auto* property =
+        xcb_get_property_reply(m_connection,
+                               xcb_get_property(m_connection, 0, window, atom("_NET_WM_NAME"),
+                                                atom("UTF8_STRING"), 0, 1024),
+                               nullptr);
+    QString title;
+    if (property)
+        title = QString::fromUtf8(static_cast<const char*>(xcb_get_property_value(property)),
+                                  xcb_get_property_value_length(property));
+    free(property);
+    return title;
+}
+
+std::optional<xcb_window_t> X11Desktop::windowTitled(qint32 pid, const QString& suffix)
+{
+    for (xcb_window_t window : windowsOf(pid)) {
+        if (titleOf(window).endsWith(suffix))
+            return window;
+    }
+    return std::nullopt;
 }

@@ -4,6 +4,7 @@
 #include <QList>
 #include <QString>
 #include <memory>
+#include <optional>
 #include <xcb/xcb.h>
 
 namespace pinwell::platform {
@@ -24,6 +25,8 @@ public:
                               const QString& title, const QByteArray& gtkApplicationId = {});
     void setTitle(xcb_window_t window, const QString& title);
     void setActiveWindow(xcb_window_t window);
+    // Makes the window active and gives it the keyboard, as a window manager does.
+    void focus(xcb_window_t window);
     void map(xcb_window_t window);
     // Asks the running window manager to activate the window (_NET_ACTIVE_WINDOW from a pager).
     void requestActivation(xcb_window_t window);
@@ -32,6 +35,14 @@ public:
     // Removes every EWMH property a test may have left on the root window.
     void resetRoot();
     void destroyWindow(xcb_window_t window);
+    // The top-level windows that name `pid` as their process, mapped or not, found as a window
+    // manager would among the root window's children.
+    QList<xcb_window_t> windowsOf(qint32 pid);
+    // The window's _NET_WM_NAME.
+    QString titleOf(xcb_window_t window);
+    // The first of the process's windows whose title ends with `suffix` (a browser's main
+    // window, not its hidden leader); none yet.
+    std::optional<xcb_window_t> windowTitled(qint32 pid, const QString& suffix);
 
 private:
     xcb_atom_t atom(const char* name);

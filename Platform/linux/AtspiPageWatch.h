@@ -1,0 +1,36 @@
+#pragma once
+
+#include "Platform/Accessibility.h"
+
+#include <QDBusConnection>
+#include <QObject>
+#include <functional>
+
+namespace pinwell::platform {
+
+// Follows one page on the accessibility bus: its name and attribute changes and its end of
+// loading, and the end of loading of any page of its application. The bus delivers only these
+// signals to the program.
+class AtspiPageWatch final : public QObject, public AccessibleWatch {
+    Q_OBJECT
+public:
+    AtspiPageWatch(QDBusConnection bus, AccessibleElement webArea, std::function<void()> onChange);
+    ~AtspiPageWatch() override;
+
+private slots:
+    void changed();
+
+private:
+    struct Signal {
+        QString path; // empty: any object of the application
+        QString interface;
+        QString name;
+    };
+    QList<Signal> followedSignals() const;
+
+    QDBusConnection m_bus;
+    AccessibleElement m_webArea;
+    std::function<void()> m_onChange;
+};
+
+} // namespace pinwell::platform
