@@ -18,7 +18,7 @@ namespace pinwell::platform {
 
 namespace {
 
-constexpr int callTimeoutMs = 250;
+constexpr int systemEventsCallTimeoutMs = 250;
 
 const QString loginService = QStringLiteral("org.freedesktop.login1");
 const QString loginPath = QStringLiteral("/org/freedesktop/login1");
@@ -76,7 +76,7 @@ void LinuxSystemEvents::Private::findSession(QDBusConnection bus)
         ask << quint32(::getpid());
     else
         ask << QString::fromUtf8(sessionId);
-    auto* pending = new QDBusPendingCallWatcher(bus.asyncCall(ask, callTimeoutMs), receiver);
+    auto* pending = new QDBusPendingCallWatcher(bus.asyncCall(ask, systemEventsCallTimeoutMs), receiver);
     SystemSignalReceiver* target = receiver;
     QObject::connect(pending, &QDBusPendingCallWatcher::finished, receiver,
                      [bus, target](QDBusPendingCallWatcher* call) mutable {
