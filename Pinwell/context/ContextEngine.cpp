@@ -104,7 +104,7 @@ void ContextEngine::start()
     }
     PinwellContext nothing;
     nothing.createdAt = m_clock.now();
-    publish(nothing, Reliability::unavailable, false, false, false, false);
+    publish(nothing, Reliability::unavailable, {.updatesCurrentContext = false});
 }
 
 void ContextEngine::stop()
@@ -114,13 +114,13 @@ void ContextEngine::stop()
     m_workspaceConnections.clear();
     m_started = false;
     m_activeApplication.reset();
-    m_browserRefreshTask.cancel();
-    m_browserRefreshTask.timer.reset();
-    m_browserTrackingTask.cancel();
-    m_browserTrackingTask.timer.reset();
+    m_refreshTask.cancel();
+    m_refreshTask.timer.reset();
+    m_trackingTask.cancel();
+    m_trackingTask.timer.reset();
     m_frontLeftTask.cancel();
     m_frontLeftTask.timer.reset();
-    ++m_browserReadGeneration;
+    ++m_readGeneration;
     removeAccessibilityObserver();
 }
 
@@ -141,18 +141,18 @@ void ContextEngine::handleFrontApplicationLeft()
 void ContextEngine::leavePlace()
 {
     cancelTasks();
-    ++m_browserReadGeneration;
+    ++m_readGeneration;
     removeAccessibilityObserver();
     m_activeApplication.reset();
     PinwellContext nothing;
     nothing.createdAt = m_clock.now();
-    publish(nothing, Reliability::unavailable, false, false, false, false);
+    publish(nothing, Reliability::unavailable, {.updatesCurrentContext = false});
 }
 
 void ContextEngine::cancelTasks()
 {
-    m_browserRefreshTask.cancel();
-    m_browserTrackingTask.cancel();
+    m_refreshTask.cancel();
+    m_trackingTask.cancel();
 }
 
 bool ContextEngine::isSelf(const std::optional<QString>& bundleIdentifier) const
@@ -175,7 +175,7 @@ void ContextEngine::handleApplicationActivation(const RunningApplication& applic
         return;
     }
     cancelTasks();
-    ++m_browserReadGeneration;
+    ++m_readGeneration;
     removeAccessibilityObserver();
 
     const bool ignored = m_preferences.isIgnoredApplication(application.bundleIdentifier);
@@ -185,24 +185,26 @@ void ContextEngine::handleApplicationActivation(const RunningApplication& applic
         if (onContextAvailabilityChanged)
             onContextAvailabilityChanged(false);
         m_activeApplication.reset();
-        publish(applicationRecord(application), Reliability::applicationOnly, ignored || self, self,
-                false, false);
+        publish(applicationRecord(application), Reliability::applicationOnly,
+                {.isExcluded = ignored || self,
+                 .isSelfInteraction = self,
+                 .updatesCurrentContext = false});
         return;
     }
     if (onContextAvailabilityChanged)
         onContextAvailabilityChanged(true);
     if (self) {
         m_activeApplication.reset();
-        publish(applicationRecord(application), Reliability::applicationOnly, true, true, false,
-                false);
+        publish(applicationRecord(application), Reliability::applicationOnly,
+                {.isExcluded = true, .isSelfInteraction = true, .updatesCurrentContext = false});
         return;
     }
     m_activeApplication = application;
     const qint32 pid = application.processIdentifier;
 
     if (application.bundleIdentifier == fileManagerApplicationId() && m_fileManagerFolderReader) {
-        publish(applicationRecord(application), Reliability::applicationOnly, false, false, true,
-                true);
+        publish(applicationRecord(application), Reliability::applicationOnly,
+                {.forcesChange = true});
         if (m_accessibility.isTrusted())
             installAccessibilityObserver(pid);
         scheduleRefresh(std::chrono::milliseconds(0));
@@ -216,8 +218,8 @@ void ContextEngine::handleApplicationActivation(const RunningApplication& applic
         BrowserTarget::make(application.bundleIdentifier, application.localizedName, pid);
 
     if (!target && isDocumentApplication(application)) {
-        publish(applicationRecord(application), Reliability::applicationOnly, false, false, true,
-                true);
+        publish(applicationRecord(application), Reliability::applicationOnly,
+                {.forcesChange = true});
         if (m_accessibility.isTrusted())
             installAccessibilityObserver(pid);
         scheduleRefresh(std::chrono::milliseconds(0));
@@ -226,8 +228,7 @@ void ContextEngine::handleApplicationActivation(const RunningApplication& applic
     }
 
     if (target && m_deepBrowserContextEnabled) {
-        publish(applicationRecord(application), Reliability::applicationOnly, false, false, true,
-                false);
+        publish(applicationRecord(application), Reliability::applicationOnly);
         if (m_accessibility.isTrusted())
             installAccessibilityObserver(target->processIdentifier);
         scheduleRefresh(browserActivationDelay);
@@ -242,8 +243,8 @@ void ContextEngine::handleApplicationActivation(const RunningApplication& applic
                                              : BrowserContextAccessState::notBrowser);
     PinwellContext record = applicationRecord(application);
     record.windowTitle = title;
-    publish(record, title ? Reliability::reliable : Reliability::applicationOnly, false, false,
-            true, true);
+    publish(record, title ? Reliability::reliable : Reliability::applicationOnly,
+            {.forcesChange = true});
 }
 
 void ContextEngine::installAccessibilityObserver(qint32 processIdentifier)
@@ -314,7 +315,7 @@ void ContextEngine::handleWindowNotification(WindowNotification notification)
 
 void ContextEngine::scheduleRefresh(std::chrono::milliseconds delay)
 {
-    startTask(m_browserRefreshTask, delay, [this](CancellationToken token) {
+    startTask(m_refreshTask, delay, [this](CancellationToken token) {
         if (!token.isCancelled())
             refresh(token);
     });
@@ -343,21 +344,21 @@ void ContextEngine::startBrowserTracking(const BrowserTarget& target)
 }
 
 void ContextEngine::startTrackingLoop(qint32 processIdentifier, std::chrono::milliseconds period,
-                                      bool browser)
+                                      bool needsDeepBrowserContext)
 {
-    startTask(m_browserTrackingTask, period,
-              [this, processIdentifier, period, browser](CancellationToken token) {
-                  trackingTurn(token, processIdentifier, period, browser);
+    startTask(m_trackingTask, period,
+              [this, processIdentifier, period, needsDeepBrowserContext](CancellationToken token) {
+                  trackingTurn(token, processIdentifier, period, needsDeepBrowserContext);
               });
 }
 
 // One turn of a tracking loop, after its wait: the loop ends when it was cancelled, when its
 // application left, and for a browser when deep browser context was turned off.
 void ContextEngine::trackingTurn(CancellationToken token, qint32 processIdentifier,
-                                 std::chrono::milliseconds period, bool browser)
+                                 std::chrono::milliseconds period, bool needsDeepBrowserContext)
 {
     if (token.isCancelled() || !isActive(processIdentifier) ||
-        (browser && !m_deepBrowserContextEnabled))
+        (needsDeepBrowserContext && !m_deepBrowserContextEnabled))
         return;
     runTrackingRefresh(token, period);
 }
@@ -368,9 +369,9 @@ QCoro::Task<void> ContextEngine::runTrackingRefresh(CancellationToken token,
 {
     const QPointer<ContextEngine> self(this);
     co_await refresh(token);
-    if (!self || token.isCancelled() || !m_browserTrackingTask.timer)
+    if (!self || token.isCancelled() || !m_trackingTask.timer)
         co_return;
-    m_browserTrackingTask.timer->start(period);
+    m_trackingTask.timer->start(period);
 }
 
 bool ContextEngine::isActive(qint32 processIdentifier) const

@@ -19,6 +19,14 @@
 
 namespace pinwell {
 
+// How a published observation treats the place it carries.
+struct ContextPublishOptions {
+    bool isExcluded = false;           // an excluded application, or the program itself
+    bool isSelfInteraction = false;    // the program's own window is in front
+    bool updatesCurrentContext = true; // a usable place becomes the current one
+    bool forcesChange = false;         // the current place is announced even when it did not change
+};
+
 // The one object that knows which place is in front of the user. It follows the frontmost
 // application and the active workspace, watches the front application's windows, polls the
 // applications whose place cannot be followed through notifications alone, reads the place when
@@ -90,7 +98,7 @@ public:
     {
         return m_activeApplication;
     }
-    qint64 browserReadGeneration() const { return m_browserReadGeneration; }
+    qint64 readGeneration() const { return m_readGeneration; }
     const std::optional<QString>& observedApplicationId() const { return m_observedApplicationId; }
     const QHash<QString, QString>& excludedWebsiteURLs() const { return m_excludedWebsiteURLs; }
     bool captureBlockedByWebsite() const { return m_captureBlockedByWebsite; }
@@ -100,10 +108,11 @@ public:
         return m_titleNotificationElements;
     }
 
+    using PublishOptions = ContextPublishOptions;
+
     // Publishing, shared by the dispatcher and the reads.
     void publish(PinwellContext context, ContextObservation::Reliability reliability,
-                 bool isExcluded, bool isSelfInteraction, bool updatesCurrentContext,
-                 bool forcesChange);
+                 PublishOptions options = {});
 
 private:
     // A pending refresh or a tracking loop. Cancelling keeps the handle until it is replaced.
@@ -129,9 +138,9 @@ private:
     void startApplicationTracking(const platform::RunningApplication& application);
     void startBrowserTracking(const BrowserTarget& target);
     void startTrackingLoop(qint32 processIdentifier, std::chrono::milliseconds period,
-                           bool browser);
+                           bool needsDeepBrowserContext);
     void trackingTurn(CancellationToken token, qint32 processIdentifier,
-                      std::chrono::milliseconds period, bool browser);
+                      std::chrono::milliseconds period, bool needsDeepBrowserContext);
     QCoro::Task<void> runTrackingRefresh(CancellationToken token, std::chrono::milliseconds period);
     void cancelTasks();
     void requestAccessibilityTrust();
@@ -189,10 +198,10 @@ private:
     std::unique_ptr<platform::WindowObserver> m_accessibilityObserver;
     std::optional<platform::WindowElement> m_accessibilityApplicationElement;
     QList<platform::WindowElement> m_titleNotificationElements;
-    EngineTask m_browserRefreshTask;
-    EngineTask m_browserTrackingTask;
+    EngineTask m_refreshTask;
+    EngineTask m_trackingTask;
     EngineTask m_frontLeftTask; // pending while nothing is in front
-    qint64 m_browserReadGeneration = 0;
+    qint64 m_readGeneration = 0;
     std::optional<QString> m_observedApplicationId;
     QHash<QString, QString> m_excludedWebsiteURLs;
     bool m_captureBlockedByWebsite = false;

@@ -65,17 +65,16 @@ QCoro::Task<void> ContextEngine::refresh(CancellationToken token)
     }
     PinwellContext record = applicationRecord(application);
     record.windowTitle = focusedWindowTitle(application.processIdentifier);
-    publish(record, record.windowTitle ? Reliability::reliable : Reliability::applicationOnly,
-            false, false, true, false);
+    publish(record, record.windowTitle ? Reliability::reliable : Reliability::applicationOnly);
 }
 
 QCoro::Task<void> ContextEngine::refreshFileManager(RunningApplication application,
                                                     CancellationToken token)
 {
     const QPointer<ContextEngine> self(this);
-    const qint64 generation = ++m_browserReadGeneration;
+    const qint64 generation = ++m_readGeneration;
     const auto read = co_await readFileManagerContext(application, token);
-    if (!self || token.isCancelled() || generation != m_browserReadGeneration ||
+    if (!self || token.isCancelled() || generation != m_readGeneration ||
         !isActive(application.processIdentifier) || !isReadingAllowed(application) ||
         !isFrontmost(application.processIdentifier))
         co_return;
@@ -86,24 +85,24 @@ QCoro::Task<void> ContextEngine::refreshDocument(RunningApplication application,
                                                  CancellationToken token)
 {
     const QPointer<ContextEngine> self(this);
-    const qint64 generation = ++m_browserReadGeneration;
+    const qint64 generation = ++m_readGeneration;
     const auto record = co_await readDocumentContext(application, token);
-    if (!self || !record || token.isCancelled() || generation != m_browserReadGeneration ||
+    if (!self || !record || token.isCancelled() || generation != m_readGeneration ||
         !isActive(application.processIdentifier))
         co_return;
     Reliability reliability = Reliability::applicationOnly;
     if (record->documentContext || record->windowTitle)
         reliability = Reliability::reliable;
-    publish(*record, reliability, false, false, true, false);
+    publish(*record, reliability);
 }
 
 QCoro::Task<void> ContextEngine::refreshBrowser(RunningApplication application,
                                                 BrowserTarget target, CancellationToken token)
 {
     const QPointer<ContextEngine> self(this);
-    const qint64 generation = ++m_browserReadGeneration;
+    const qint64 generation = ++m_readGeneration;
     const BrowserTabDetection detection = co_await m_browserTabDetector.detect(application);
-    if (!self || token.isCancelled() || generation != m_browserReadGeneration ||
+    if (!self || token.isCancelled() || generation != m_readGeneration ||
         !isActive(target.processIdentifier) || !isFrontmost(target.processIdentifier))
         co_return;
     if (onBrowserContextAccessChanged)
@@ -114,8 +113,7 @@ QCoro::Task<void> ContextEngine::refreshBrowser(RunningApplication application,
         record.windowTitle = text::trimmedNonEmpty(snapshot->title);
         record.urlString = text::trimmedNonEmpty(snapshot->urlString);
     }
-    publish(record, snapshot ? Reliability::reliable : Reliability::applicationOnly, false, false,
-            true, false);
+    publish(record, snapshot ? Reliability::reliable : Reliability::applicationOnly);
 }
 
 QCoro::Task<std::optional<PinwellContext>>
@@ -166,7 +164,7 @@ void ContextEngine::publishFileManagerRead(const std::optional<PinwellContext>& 
         const Reliability reliability = hasValidFileManagerFolder(*read) || read->windowTitle
                                             ? Reliability::reliable
                                             : Reliability::applicationOnly;
-        publish(*read, reliability, false, false, true, false);
+        publish(*read, reliability);
         return;
     }
     // The read was stale: only the application, its selection unknown.
@@ -176,7 +174,7 @@ void ContextEngine::publishFileManagerRead(const std::optional<PinwellContext>& 
     fileManager.displayIdentifier = applicationRecord.displayIdentifier;
     fileManager.createdAt = applicationRecord.createdAt;
     fileManager.fileManagerSelectionState = FileManagerSelectionState::unavailable;
-    publish(fileManager, Reliability::applicationOnly, false, false, true, false);
+    publish(fileManager, Reliability::applicationOnly);
 }
 
 bool ContextEngine::isExcludedWebsiteRemembered(
@@ -190,8 +188,7 @@ bool ContextEngine::isExcludedWebsiteRemembered(
            m_preferences.isIgnoredWebsite(*remembered);
 }
 
-void ContextEngine::publish(PinwellContext record, Reliability reliability, bool isExcluded,
-                            bool isSelfInteraction, bool updatesCurrentContext, bool forcesChange)
+void ContextEngine::publish(PinwellContext record, Reliability reliability, PublishOptions options)
 {
     const auto key = foldedApplicationIdentifier(record.applicationBundleIdentifier);
     std::optional<QString> website = record.urlString;
@@ -210,9 +207,9 @@ void ContextEngine::publish(PinwellContext record, Reliability reliability, bool
         blocked = isExcludedWebsiteRemembered(record.applicationBundleIdentifier);
     }
 
-    const bool excluded = isExcluded || blocked;
+    const bool excluded = options.isExcluded || blocked;
     if (!blocked) {
-        if (!isExcluded && !m_preferences.isPaused()) {
+        if (!options.isExcluded && !m_preferences.isPaused()) {
             m_captureBlockedByWebsite = false;
             if (onContextAvailabilityChanged)
                 onContextAvailabilityChanged(true);
@@ -242,18 +239,18 @@ void ContextEngine::publish(PinwellContext record, Reliability reliability, bool
         m_observedApplicationId = key;
     }
 
-    const ContextObservation observation{record, reliability, excluded, isSelfInteraction,
+    const ContextObservation observation{record, reliability, excluded, options.isSelfInteraction,
                                          applicationDidChange};
     m_latestObservation = observation;
     if (onObservationChanged)
         onObservationChanged(observation);
 
-    if (!updatesCurrentContext || unusable || excluded)
+    if (!options.updatesCurrentContext || unusable || excluded)
         return;
     const QString previousKey = changeDetectionKey(m_currentContext);
     const QString newKey = changeDetectionKey(record);
     m_currentContext = record;
-    if ((forcesChange || previousKey != newKey) && onContextChanged)
+    if ((options.forcesChange || previousKey != newKey) && onContextChanged)
         onContextChanged(record);
 }
 

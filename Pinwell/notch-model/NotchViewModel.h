@@ -758,6 +758,8 @@ private:
     QCoro::Task<void> saveReturnDate(Continuation cue);
     void finishPeek();
     void schedulePeekExpiry();
+    // A positive, finite number of seconds.
+    static bool isPeekLength(double seconds);
     QString sleepingTitleTemplate(int* count) const;
 
     // Cue updates.

@@ -3,12 +3,18 @@
 #include "NotchViewModel.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace pinwell {
 
+bool NotchViewModel::isPeekLength(double seconds)
+{
+    return seconds > 0 && std::isfinite(seconds);
+}
+
 void NotchViewModel::startPeek(double seconds)
 {
-    if (!(seconds > 0))
+    if (!isPeekLength(seconds))
         return;
     m_peekTask.cancel();
     m_peekRemaining = seconds;

@@ -10,7 +10,7 @@ namespace pinwell {
 
 bool NotchViewModel::wake(const Continuation& cue, double peekSeconds)
 {
-    if (!(peekSeconds > 0))
+    if (!isPeekLength(peekSeconds))
         return false;
     if (!m_presentedCueIDs.contains(cue.id))
         setPresentedCueIDs({cue.id});

@@ -18,7 +18,7 @@ namespace pinwell::platform {
 
 namespace {
 
-constexpr int systemEventsCallTimeoutMs = 250;
+constexpr int busCallTimeoutMs = 250;
 
 const QString loginService = QStringLiteral("org.freedesktop.login1");
 const QString loginPath = QStringLiteral("/org/freedesktop/login1");
@@ -76,7 +76,7 @@ void LinuxSystemEvents::Private::findSession(QDBusConnection bus)
         ask << quint32(::getpid());
     else
         ask << QString::fromUtf8(sessionId);
-    auto* pending = new QDBusPendingCallWatcher(bus.asyncCall(ask, systemEventsCallTimeoutMs), receiver);
+    auto* pending = new QDBusPendingCallWatcher(bus.asyncCall(ask, busCallTimeoutMs), receiver);
     SystemSignalReceiver* target = receiver;
     QObject::connect(pending, &QDBusPendingCallWatcher::finished, receiver,
                      [bus, target](QDBusPendingCallWatcher* call) mutable {

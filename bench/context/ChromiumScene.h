@@ -52,9 +52,10 @@ public:
         m_engine->start();
         QDeadlineTimer deadline(std::chrono::seconds(90));
         while (!deadline.hasExpired() && !pageRead) {
-            const auto windows = browserWindows();
-            if (!windows.isEmpty() && !m_engine->activeApplication())
-                m_desktop.setActiveWindow(windows.last());
+            const auto window = m_desktop.windowTitled(qint32(m_browser.processId()),
+                                                       QStringLiteral(" - Chromium"));
+            if (window && !m_engine->activeApplication())
+                m_desktop.focus(*window);
             QCoreApplication::processEvents(QEventLoop::AllEvents, 100);
         }
         return pageRead;
@@ -99,11 +100,6 @@ public:
     bool pageRead = false;
 
 private:
-    QList<xcb_window_t> browserWindows()
-    {
-        return m_desktop.windowsOf(qint32(m_browser.processId()));
-    }
-
     pinwell::platform::Clock& m_clock;
     X11Desktop m_desktop;
     AccessibilityServices m_services;

@@ -4,7 +4,7 @@
 // the process's CPU time over the run as a share of one core. With --chromium the browser is
 // Debian's Chromium showing a real page, read through the accessibility bus (run inside
 // scripts/test-harness): the browser's own CPU is measured over the same time with the engine
-// reading it and, just before, with the engine stopped.
+// reading it and, just before and just after, with the engine stopped.
 
 #include "ChromiumScene.h"
 #include "EngineScene.h"
@@ -37,10 +37,16 @@ int measureChromium(QCoreApplication& app, int seconds)
                    stderr);
         return 1;
     }
+    // The browser alone, before and after the engine's run, so that its settling after the
+    // page loaded counts on both sides.
     scene.engine().stop();
-    const double browserIdleStart = scene.browserCpuSeconds();
-    runFor(app, seconds);
-    const double browserIdle = scene.browserCpuSeconds() - browserIdleStart;
+    double browserIdle = 0;
+    const auto browserAlone = [&] {
+        const double start = scene.browserCpuSeconds();
+        runFor(app, seconds);
+        browserIdle += scene.browserCpuSeconds() - start;
+    };
+    browserAlone();
 
     scene.engine().start();
     const int startObservations = scene.observations;
@@ -49,11 +55,16 @@ int measureChromium(QCoreApplication& app, int seconds)
     runFor(app, seconds);
     const double cpu = processCpuSeconds() - startCpu;
     const double browserCpu = scene.browserCpuSeconds() - browserStart;
+    const int reads = scene.observations - startObservations;
+    const bool pageRead = scene.pageRead;
+
+    scene.engine().stop();
+    browserAlone();
     std::printf("{\"application\":\"chromium\",\"seconds\":%d,\"reads\":%d,\"pageRead\":%s,"
                 "\"engineCpuPercentOfOneCore\":%.4f,\"browserCpuPercentWithEngine\":%.4f,"
                 "\"browserCpuPercentWithoutEngine\":%.4f}\n",
-                seconds, scene.observations - startObservations, scene.pageRead ? "true" : "false",
-                100.0 * cpu / seconds, 100.0 * browserCpu / seconds, 100.0 * browserIdle / seconds);
+                seconds, reads, pageRead ? "true" : "false", 100.0 * cpu / seconds,
+                100.0 * browserCpu / seconds, 100.0 * browserIdle / (2.0 * seconds));
     return 0;
 }
 

@@ -64,7 +64,7 @@ TEST_F(ContextEngineTest, recordWithoutIdentifierIsUnavailable)
     PinwellContext keyless = before;
     keyless.applicationBundleIdentifier = "  ";
     keyless.windowTitle = "x";
-    engine->publish(keyless, Reliability::reliable, false, false, true, true);
+    engine->publish(keyless, Reliability::reliable, {.forcesChange = true});
     ASSERT_EQ(observations.size(), 1);
     EXPECT_EQ(last().reliability, Reliability::unavailable);
     PinwellContext onlyDate;
@@ -80,13 +80,13 @@ TEST_F(ContextEngineTest, applicationDidChangeFollowsFoldedIdentifiers)
 {
     makeEngine();
     PinwellContext place = pinwell::test::app("org.gnome.TextEditor");
-    engine->publish(place, Reliability::applicationOnly, false, false, false, false);
+    engine->publish(place, Reliability::applicationOnly, {.updatesCurrentContext = false});
     EXPECT_TRUE(last().applicationDidChange);
     place.applicationBundleIdentifier = " ORG.gnome.texteditor\n";
-    engine->publish(place, Reliability::applicationOnly, false, false, false, false);
+    engine->publish(place, Reliability::applicationOnly, {.updatesCurrentContext = false});
     EXPECT_FALSE(last().applicationDidChange);
     place.applicationBundleIdentifier = "org.gnome.Calculator";
-    engine->publish(place, Reliability::applicationOnly, false, false, false, false);
+    engine->publish(place, Reliability::applicationOnly, {.updatesCurrentContext = false});
     EXPECT_TRUE(last().applicationDidChange);
 }
 
@@ -118,13 +118,13 @@ TEST_F(ContextEngineTest, applicationOnlyFileManagerObservationKeepsSelectionUnk
     makeEngine();
     PinwellContext withState = pinwell::test::fileManagerFolder("file:///home/ann/Docs/");
     withState.fileManagerSelectionState = FileManagerSelectionState::single;
-    engine->publish(withState, Reliability::applicationOnly, false, false, true, false);
+    engine->publish(withState, Reliability::applicationOnly);
     EXPECT_EQ(last().context.fileManagerSelectionState, FileManagerSelectionState::unavailable);
     EXPECT_FALSE(last().context.fileManagerFolder);
     EXPECT_FALSE(last().context.windowTitle);
     EXPECT_EQ(last().context.applicationName, "Finder");
     PinwellContext withoutState = pinwell::test::fileManagerFolder("file:///home/ann/Docs/");
-    engine->publish(withoutState, Reliability::applicationOnly, false, false, true, false);
+    engine->publish(withoutState, Reliability::applicationOnly);
     EXPECT_FALSE(last().context.fileManagerSelectionState);
 }
 

@@ -59,6 +59,8 @@ QCoro::Task<StorageStatus> CueStore::removeAll()
 QCoro::Task<StorageResult<QList<RecentlyDeletedCue>>> CueStore::recentlyDeleted(QDateTime)
 {
     co_await gate.wait();
+    if (deletedError)
+        co_return platform::fail(*std::exchange(deletedError, std::nullopt));
     co_return platform::ok(deleted);
 }
 

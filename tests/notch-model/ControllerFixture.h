@@ -15,13 +15,14 @@
 namespace pinwell::test::controller {
 
 // Cues kept in memory, with Recently Deleted. While `gate` holds, every answer waits; the next
-// load, update or recently-deleted read fails once when its error is set.
+// load, update or Recently Deleted read fails once when its error is set.
 class CueStore final : public ContinuationRecoveryRepository {
 public:
     QList<Continuation> cues;
     QList<RecentlyDeletedCue> deleted;
     std::optional<StorageError> loadError;
     std::optional<StorageError> updateError;
+    std::optional<StorageError> deletedError;
     QList<Continuation> updates; // every update asked for, in order
     platform::AnswerGate gate;
 

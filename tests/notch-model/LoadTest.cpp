@@ -63,6 +63,22 @@ TEST(InitialLoad, AFailedLoadReportsItAndTouchesNothingElse)
     EXPECT_TRUE(t.reminders.reconciled.isEmpty());
 }
 
+TEST(InitialLoad, AFailedRecentlyDeletedReadKeepsTheCuesAndStops)
+{
+    Controller t;
+    const RecentlyDeletedCue gone{noteAt(editor), t.clock.now()};
+    t.store.deleted = {gone};
+    t.store.deletedError = StorageError(FileError{FileError::Code::readFailed, "cues.json"});
+    t.load({noteAt(editor)});
+    EXPECT_EQ(t.model->continuations().size(), 1);
+    ASSERT_TRUE(t.model->operationError().has_value());
+    EXPECT_TRUE(t.model->operationError()->startsWith("Your cues could not be loaded: "));
+    EXPECT_TRUE(t.reminders.reconciled.isEmpty());
+
+    t.load({noteAt(editor)});
+    EXPECT_EQ(t.model->recentlyDeletedCues(), QList<RecentlyDeletedCue>{gone});
+}
+
 TEST(InitialLoad, FailingPreviewsAreEmptyAndTheLoadGoesOn)
 {
     PreviewShelf previews;

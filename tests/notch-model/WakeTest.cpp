@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <gtest/gtest.h>
+#include <limits>
 
 using namespace pinwell;
 using namespace pinwell::test::controller;
@@ -24,6 +25,7 @@ TEST(Wake, NoTimeChangesNothingAndAKnownCueKeepsTheWokenList)
     EXPECT_FALSE(t.model->wake(a, 0));
     EXPECT_FALSE(t.model->wake(a, -1));
     EXPECT_FALSE(t.model->wake(a, std::nan("")));
+    EXPECT_FALSE(t.model->wake(a, std::numeric_limits<double>::infinity()));
     EXPECT_EQ(t.model->reminder(), std::nullopt);
     EXPECT_EQ(t.model->displayState(), NotchDisplayState::hidden);
 
