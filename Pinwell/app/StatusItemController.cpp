@@ -395,11 +395,11 @@ void StatusItemController::clearCues(StatusMenuClearRange range, const QDateTime
 
 void StatusItemController::deleteConfirmed(const QList<QUuid>& ids)
 {
-    for (const QUuid& id : ids) {
-        m_model.setOperationError(std::nullopt);
+    // One change of the cue file for the whole range, queued after what is already waiting.
+    m_model.setOperationError(std::nullopt);
+    for (const QUuid& id : ids)
         m_model.markBusy(id);
-        m_model.enqueueMutation([model = &m_model, id] { return model->deleteCue(id); });
-    }
+    m_model.enqueueMutation([model = &m_model, ids] { return model->deleteCues(ids); });
 }
 
 void StatusItemController::defaultConfirm(const QString& question, std::function<void(bool)> answer)

@@ -442,10 +442,12 @@ public:
     static void replaceAttachment(Continuation& cue, const QUuid& attachmentID,
                                   const FileAttachment& replacement);
 
-    // ---- Deleting (NotchViewModelDeletion.cpp). Queued by their callers; deleteCue after
-    // markBusy, ending with unmarkBusy. ----
+    // ---- Deleting (NotchViewModelDeletion.cpp). Queued by their callers; deleteCue and
+    // deleteCues after markBusy, ending with unmarkBusy. ----
 
     QCoro::Task<void> deleteCue(QUuid cueID);
+    // Deletes several cues with one write of the cue file; cues already gone are skipped.
+    QCoro::Task<void> deleteCues(QList<QUuid> cueIDs);
     // Empties the cue file, Recently Deleted, the previews, every notification and everything
     // kept about past cues, and puts the notch to rest.
     QCoro::Task<void> deleteAllCueData();
@@ -802,6 +804,8 @@ private:
                                        LinkPreviewStoring* store, LinkPreviewSnapshot snapshot);
     void finishLinkPreviewFetch(const QUuid& cueID, const QUuid& token);
     void forgetLinkPreviewState(const QUuid& cueID);
+    void finishDeletion(const QList<DeletedCueUndo>& listed, const QSet<QUuid>& gone,
+                        const std::optional<QString>& error);
     void setFetchingPreview(const QUuid& cueID, bool fetching);
     void setPreviewMessage(const QUuid& cueID, const std::optional<QString>& message);
 

@@ -4,6 +4,7 @@
 #include "Pinwell/model/BrowserPageContext.h"
 #include "Pinwell/model/ContextKeys.h"
 #include "Pinwell/model/ContextMatch.h"
+#include "Pinwell/notch-model/CueOrders.h"
 
 #include <algorithm>
 
@@ -53,16 +54,6 @@ QStringList libraryKey(const Continuation& cue)
     for (const ChecklistItem& item : cue.payload.as<ContinuationPayload::Checklist>()->items)
         key << item.text;
     return key;
-}
-
-bool reusableChecklistPrecedes(const Continuation& a, const Continuation& b)
-{
-    const QDateTime dateA = a.completedAt.value_or(a.createdAt);
-    const QDateTime dateB = b.completedAt.value_or(b.createdAt);
-    if (dateA != dateB)
-        return dateA > dateB;
-    return a.id.toString(QUuid::WithoutBraces).toUpper() <
-           b.id.toString(QUuid::WithoutBraces).toUpper();
 }
 
 } // namespace
@@ -185,7 +176,7 @@ QList<Continuation> NotchViewModel::reusableChecklists() const
         if (cue.completedAt && isChecklistWithSteps(cue) &&
             ContextMatch::evaluate(cue, place).score >= requiredMatchScore(cue))
             candidates.append(cue);
-    std::stable_sort(candidates.begin(), candidates.end(), reusableChecklistPrecedes);
+    cue_orders::sortReusableChecklists(candidates);
     QList<Continuation> library;
     QSet<QStringList> seen;
     for (const Continuation& cue : std::as_const(candidates)) {

@@ -1,4 +1,4 @@
-// Deleting one cue (into Recently Deleted when the repository keeps deleted cues) and deleting
+// Deleting cues (into Recently Deleted when the repository keeps deleted cues) and deleting
 // everything the program keeps about cues.
 #include "NotchViewModel.h"
 
@@ -9,77 +9,117 @@ namespace pinwell {
 
 QCoro::Task<void> NotchViewModel::deleteCue(QUuid cueID)
 {
-    const QPointer<NotchViewModel> self(this);
-    const Continuation* listed = findCue(cueID);
-    const std::optional<Continuation> removed =
-        listed ? std::optional<Continuation>(*listed) : std::nullopt;
-    const std::optional<LinkPreviewSnapshot> removedPreview =
-        m_linkPreviews.contains(cueID) ? std::optional(m_linkPreviews.value(cueID)) : std::nullopt;
+    QList<QUuid> ids;
+    ids.append(cueID);
+    co_await deleteCues(std::move(ids));
+}
 
+QCoro::Task<void> NotchViewModel::deleteCues(QList<QUuid> cueIDs)
+{
+    const QPointer<NotchViewModel> self(this);
+    QList<DeletedCueUndo> listed;
+    for (const QUuid& id : std::as_const(cueIDs))
+        if (const Continuation* cue = findCue(id))
+            listed.append(DeletedCueUndo{*cue, m_linkPreviews.contains(id)
+                                                   ? std::optional(m_linkPreviews.value(id))
+                                                   : std::nullopt});
+    const QString failure =
+        cueIDs.size() == 1
+            ? QStringLiteral("Pinwell could not delete this cue. It is still saved. ")
+            : QStringLiteral("Pinwell could not delete these cues. They are still saved. ");
+
+    QSet<QUuid> gone;
+    std::optional<QString> error;
     if (ContinuationRecoveryRepository* recoverable = recovery()) {
-        const QDateTime at = now();
-        auto moving = recoverable->moveToRecentlyDeleted(cueID, at);
+        auto moving = recoverable->moveAllToRecentlyDeleted(cueIDs, now());
         auto moved = co_await std::move(moving);
         if (!self)
             co_return;
         if (moved.isError()) {
-            setOperationError(QStringLiteral("Pinwell could not delete this cue. It is still "
-                                             "saved. ") +
-                              moved.error().message());
-            unmarkBusy(cueID);
+            setOperationError(failure + moved.error().message());
+            for (const QUuid& id : std::as_const(cueIDs))
+                unmarkBusy(id);
             co_return;
         }
+        const QList<RecentlyDeletedCue> added = std::move(moved).value();
+        for (const RecentlyDeletedCue& entry : added)
+            gone.insert(entry.id());
         QList<RecentlyDeletedCue> entries;
         for (const RecentlyDeletedCue& entry : std::as_const(m_recentlyDeletedCues))
-            if (entry.id() != cueID &&
+            if (!gone.contains(entry.id()) &&
                 entry.deletedAt.addSecs(RecentlyDeletedCue::retentionSeconds) > now())
                 entries.append(entry);
-        entries.append(std::move(moved).value());
-        cue_orders::sortRecentlyDeleted(entries);
+        entries += added;
+        std::stable_sort(entries.begin(), entries.end(),
+                         [](const RecentlyDeletedCue& a, const RecentlyDeletedCue& b) {
+                             return a.deletedAt > b.deletedAt;
+                         });
         setRecentlyDeletedCues(entries);
     } else {
-        const StorageStatus deleted = co_await m_repository.deleteContinuation(cueID);
-        if (!self)
-            co_return;
-        if (deleted.isError()) {
-            setOperationError(QStringLiteral("Pinwell could not delete this cue. It is still "
-                                             "saved. ") +
-                              deleted.error().message());
-            unmarkBusy(cueID);
-            co_return;
+        for (const QUuid& id : std::as_const(cueIDs)) {
+            const StorageStatus deleted = co_await m_repository.deleteContinuation(id);
+            if (!self)
+                co_return;
+            if (deleted.isError()) {
+                error = failure + deleted.error().message();
+                break;
+            }
+            gone.insert(id);
         }
     }
-
-    if (removed) {
-        m_deletedCueUndo = DeletedCueUndo{*removed, removedPreview};
-        setCanUndoCueDeletion(true);
+    finishDeletion(listed, gone, error);
+    if (m_previewStore) {
+        for (const QUuid& id : std::as_const(gone)) {
+            const auto removedSnapshot = co_await m_previewStore->removeSnapshot(id);
+            if (!self)
+                co_return;
+            if (removedSnapshot.isError())
+                setOperationError(QStringLiteral("The cue was deleted, but its saved preview "
+                                                 "could not be removed. Try deleting saved data "
+                                                 "again."));
+        }
     }
-    setOperationError(std::nullopt);
-    m_notificationService.removeNotifications(cueID);
-    m_notificationService.cancelNoteReminder(cueID);
+    for (const QUuid& id : std::as_const(cueIDs))
+        unmarkBusy(id);
+}
+
+// The controller's state after `gone` left the repository; `listed` are the cues as they were
+// listed before, in the order asked. Undo brings back the last one, as after deleting them one
+// at a time.
+void NotchViewModel::finishDeletion(const QList<DeletedCueUndo>& listed, const QSet<QUuid>& gone,
+                                    const std::optional<QString>& error)
+{
+    bool anyListed = false;
+    for (const DeletedCueUndo& undo : listed) {
+        if (!gone.contains(undo.cue.id))
+            continue;
+        m_deletedCueUndo = undo;
+        anyListed = true;
+    }
+    if (anyListed)
+        setCanUndoCueDeletion(true);
+    setOperationError(error);
+    if (gone.isEmpty())
+        return;
     QList<Continuation> remaining = m_continuations;
-    remaining.removeIf([&](const Continuation& cue) { return cue.id == cueID; });
+    remaining.removeIf([&](const Continuation& cue) { return gone.contains(cue.id); });
+    SnapshotMap previews = m_linkPreviews;
+    for (const QUuid& id : gone) {
+        m_notificationService.removeNotifications(id);
+        m_notificationService.cancelNoteReminder(id);
+        forgetLinkPreviewState(id);
+        previews.remove(id);
+    }
     setContinuations(remaining);
     m_deletionAnimationRevision = QUuid::createUuid();
     emit deletionAnimationRevisionChanged();
-    forgetLinkPreviewState(cueID);
-    SnapshotMap previews = m_linkPreviews;
-    previews.remove(cueID);
     setLinkPreviews(previews);
-    if (m_previewStore) {
-        const auto removedSnapshot = co_await m_previewStore->removeSnapshot(cueID);
-        if (!self)
-            co_return;
-        if (removedSnapshot.isError())
-            setOperationError(QStringLiteral("The cue was deleted, but its saved preview could "
-                                             "not be removed. Try deleting saved data again."));
-    }
-    m_returnVisits.forgetVisits({cueID});
+    m_returnVisits.forgetVisits(gone);
     scheduleSnoozeWake();
-    forgetPresentedCue(cueID);
-    if (removed)
+    for (const QUuid& id : gone)
+        forgetPresentedCue(id);
+    if (anyListed)
         showDeletionFeedback(deletionFeedbackSeconds);
-    unmarkBusy(cueID);
 }
 
 QCoro::Task<void> NotchViewModel::deleteAllCueData()

@@ -40,6 +40,11 @@ public:
     // Moves a stored cue to the recently deleted list.
     virtual QCoro::Task<StorageResult<RecentlyDeletedCue>> moveToRecentlyDeleted(QUuid id,
                                                                                  QDateTime now) = 0;
+    // Moves every listed cue that is still stored to the recently deleted list in one change of
+    // the file; identities no longer stored are skipped. Answers the new entries in stored order;
+    // fails when none of the cues is stored. This default moves them one at a time.
+    virtual QCoro::Task<StorageResult<QList<RecentlyDeletedCue>>>
+    moveAllToRecentlyDeleted(QList<QUuid> ids, QDateTime now);
     // Puts `cue` back in place of the live entry `id`.
     virtual QCoro::Task<StorageResult<Continuation>> restoreDeleted(QUuid id, Continuation cue,
                                                                     QDateTime now) = 0;

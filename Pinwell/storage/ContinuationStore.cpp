@@ -370,6 +370,40 @@ StorageResult<RecentlyDeletedCue> ContinuationStore::moveToRecentlyDeleted(const
     return ok(std::move(entry));
 }
 
+StorageResult<QList<RecentlyDeletedCue>>
+ContinuationStore::moveAllToRecentlyDeleted(const QList<QUuid>& ids, const QDateTime& now)
+{
+    auto loaded = load();
+    if (!loaded)
+        return fail(loaded.error());
+    const QList<Continuation> cues = std::move(loaded).value();
+    const QSet<QUuid> wanted(ids.begin(), ids.end());
+    QList<Continuation> kept;
+    QJsonArray encoded;
+    QList<RecentlyDeletedCue> moved;
+    for (qsizetype i = 0; i < cues.size(); ++i) {
+        if (wanted.contains(cues[i].id)) {
+            moved.append(RecentlyDeletedCue{cues[i], now});
+        } else {
+            kept.append(cues[i]);
+            encoded.append(m_encodedCues.at(i));
+        }
+    }
+    if (moved.isEmpty())
+        return fail(StorageError(RepositoryError::continuationNotFound(ids.value(0))));
+    QSet<QUuid> movedIDs;
+    for (const RecentlyDeletedCue& entry : std::as_const(moved))
+        movedIDs.insert(entry.cue.id);
+    QList<RecentlyDeletedCue> deleted;
+    for (const RecentlyDeletedCue& entry : liveEntries(m_deleted, now))
+        if (!movedIDs.contains(entry.cue.id))
+            deleted.append(entry);
+    deleted += moved;
+    if (auto written = writeEncoded(kept, encoded, deleted); !written)
+        return fail(written.error());
+    return ok(std::move(moved));
+}
+
 StorageResult<Continuation>
 ContinuationStore::restoreDeleted(const QUuid& id, const Continuation& cue, const QDateTime& now)
 {

@@ -41,6 +41,8 @@ public:
 
     StorageResult<QList<RecentlyDeletedCue>> recentlyDeleted(const QDateTime& now);
     StorageResult<RecentlyDeletedCue> moveToRecentlyDeleted(const QUuid& id, const QDateTime& now);
+    StorageResult<QList<RecentlyDeletedCue>> moveAllToRecentlyDeleted(const QList<QUuid>& ids,
+                                                                      const QDateTime& now);
     StorageResult<Continuation> restoreDeleted(const QUuid& id, const Continuation& cue,
                                                const QDateTime& now);
     StorageStatus purgeDeleted(const QUuid& id, const QDateTime& now);

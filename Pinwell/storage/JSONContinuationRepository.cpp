@@ -56,6 +56,14 @@ JSONContinuationRepository::moveToRecentlyDeleted(QUuid id, QDateTime now)
         [store = &m_store, id, now] { return store->moveToRecentlyDeleted(id, now); });
 }
 
+QCoro::Task<StorageResult<QList<RecentlyDeletedCue>>>
+JSONContinuationRepository::moveAllToRecentlyDeleted(QList<QUuid> ids, QDateTime now)
+{
+    return m_actor.run([store = &m_store, ids = std::move(ids), now] {
+        return store->moveAllToRecentlyDeleted(ids, now);
+    });
+}
+
 QCoro::Task<StorageResult<Continuation>>
 JSONContinuationRepository::restoreDeleted(QUuid id, Continuation cue, QDateTime now)
 {

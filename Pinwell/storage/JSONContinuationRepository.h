@@ -35,6 +35,8 @@ public:
     QCoro::Task<StorageResult<QList<RecentlyDeletedCue>>> recentlyDeleted(QDateTime now) override;
     QCoro::Task<StorageResult<RecentlyDeletedCue>> moveToRecentlyDeleted(QUuid id,
                                                                          QDateTime now) override;
+    QCoro::Task<StorageResult<QList<RecentlyDeletedCue>>>
+    moveAllToRecentlyDeleted(QList<QUuid> ids, QDateTime now) override;
     QCoro::Task<StorageResult<Continuation>> restoreDeleted(QUuid id, Continuation cue,
                                                             QDateTime now) override;
     QCoro::Task<StorageStatus> purgeDeleted(QUuid id, QDateTime now) override;

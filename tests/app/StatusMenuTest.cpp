@@ -2,6 +2,7 @@
 #include "Pinwell/app/StatusItemController.h"
 #include "Pinwell/app/StatusMenuClearRange.h"
 #include "Pinwell/languages/AppLanguage.h"
+#include "Pinwell/notch-model/NotchViewModel.h"
 #include "Pinwell/storage/PinwellPreferences.h"
 
 #include <QMenu>
@@ -95,6 +96,28 @@ TEST(StatusMenu, theClearQuestionAgreesWithItsCountInEveryLanguage)
         EXPECT_EQ(questions, QStringList{QString::fromUtf8(row.question)})
             << rawValue(row.language).toStdString() << " " << row.cues;
     }
+}
+
+// Cleared cues go to Recently Deleted together; the last one can be brought back with Undo.
+TEST(StatusMenu, aConfirmedClearMovesTheRangeToRecentlyDeleted)
+{
+    AppFixture f;
+    f.completeOnboarding();
+    f.writeCues(3);
+    AppCoordinator& app = f.started();
+    ASSERT_TRUE(test::spinUntil([&] { return app.hasLoadedCues(); }));
+    const QList<Continuation> before = app.model().continuations();
+    app.statusItem().confirmDeletion = [](const QString&, auto answer) { answer(true); };
+    app.statusItem().clearCues(Range::all, f.clock.now());
+    ASSERT_TRUE(test::spinUntil([&] { return app.model().continuations().isEmpty(); }));
+    EXPECT_TRUE(test::spinUntil([&] { return app.model().recentlyDeletedCues().size() == 3; }));
+    // The cues stay marked busy until the deletion has finished with their previews.
+    ASSERT_TRUE(test::spinUntil([&] { return app.model().busyContinuationIDs().isEmpty(); }));
+    EXPECT_EQ(app.model().operationError(), std::nullopt);
+    ASSERT_TRUE(app.model().canUndoCueDeletion());
+    app.model().undoLastDeletion();
+    ASSERT_TRUE(test::spinUntil([&] { return app.model().continuations().size() == 1; }));
+    EXPECT_EQ(app.model().continuations().front().id, before.back().id);
 }
 
 TEST(StatusMenu, withoutCuesTheMenuOffersEveryCommandAndNothingToClear)

@@ -281,7 +281,8 @@ TEST_F(ContextEngineTest, deepContextSettingIsRead)
             defaults->setBool("deepBrowserContextEnabled", *c.deep);
         if (c.titles)
             defaults->setBool("windowTitleMatchingEnabled", *c.titles);
-        ContextEngine built({workspace, ax, clock, *defaults, preferences, {}}, {}, ownIdentifier);
+        ContextEngine built({workspace, ax, clock, *defaults, fileBookmarks, preferences, {}}, {},
+                            ownIdentifier);
         EXPECT_EQ(built.deepBrowserContextEnabled(), c.expected);
     }
     makeEngine(true);
@@ -381,7 +382,8 @@ TEST_F(ContextEngineTest, buildsItsOwnReadersOnlyForTheProgramItself)
     defaults->setBool("deepBrowserContextEnabled", true);
     const auto build = [this](const QString& identifier) {
         return std::make_unique<ContextEngine>(
-            ContextEngine::Environment{workspace, ax, clock, *defaults, preferences, {}},
+            ContextEngine::Environment{
+                workspace, ax, clock, *defaults, fileBookmarks, preferences, {}},
             ContextEngine::Readers{}, identifier);
     };
     auto own = build(ownIdentifier);
@@ -400,4 +402,35 @@ TEST_F(ContextEngineTest, buildsItsOwnReadersOnlyForTheProgramItself)
     EXPECT_EQ(clock.activeTimerCount(), 0) << "without a reader the file manager is not polled";
     ASSERT_FALSE(observations.isEmpty());
     EXPECT_EQ(last().context.windowTitle, "Docs");
+}
+
+TEST_F(ContextEngineTest, aPageReportingAChangeIsReadAsATitleChangeIs)
+{
+    const auto application = ax.addApplication(chromePid);
+    const auto window = ax.addElement(application, AccessibleRole::window);
+    ax.setFocusedWindow(application, window);
+    const auto page = ax.addElement(window, AccessibleRole::webArea);
+    ax.setText(page, AccessibleText::documentAddress, "https://example.com/a");
+    makeEngine(ContextEngine::Readers{&fileManager, nullptr, nullptr});
+    engine->start();
+    activate(chromePid);
+    advance(150ms);
+    ASSERT_EQ(last().context.urlString, "https://example.com/a");
+
+    // Another page loaded under the same window title: heard of, and read 90 ms later.
+    ax.setText(page, AccessibleText::documentAddress, "https://example.com/b");
+    const auto before = observations.size();
+    ax.reportPageChange(page, true);
+    advance(89ms);
+    EXPECT_EQ(observations.size(), before);
+    advance(1ms);
+    ASSERT_EQ(observations.size(), before + 1);
+    EXPECT_EQ(last().context.urlString, "https://example.com/b");
+
+    // Once the browser has left the front, its pages are not read for it.
+    activate(editorPid);
+    const auto after = observations.size();
+    ax.reportPageChange(page, true);
+    advance(90ms);
+    EXPECT_EQ(observations.size(), after);
 }

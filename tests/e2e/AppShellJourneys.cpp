@@ -4,7 +4,10 @@
 
 #include <QDBusMessage>
 #include <QDBusPendingCall>
+#include <QJsonDocument>
 #include <csignal>
+#include <thread>
+#include <unistd.h>
 
 using namespace pinwell::e2e;
 using namespace std::chrono_literals;
@@ -175,7 +178,7 @@ TEST(AppShellJourney, storedCuesReachTheIntegrationSnapshotWhichIsNeverWrittenEm
 }
 
 // Journey 6: the tray menu shows the latest cues, asks before clearing them all, and Quit ends
-// the program without writing anything.
+// the program without writing anything more.
 TEST(AppShellJourney, theTrayMenuListsRecentCuesAsksBeforeClearingAndQuitsWithoutWriting)
 {
     PrivateDesktop desktop;
@@ -198,26 +201,107 @@ TEST(AppShellJourney, theTrayMenuListsRecentCuesAsksBeforeClearingAndQuitsWithou
         EXPECT_TRUE(application->find("menu item", recent)) << recent;
     EXPECT_FALSE(application->find("menu item", "Cue 1")) << "more than three recent cues";
 
-    const auto clearAll = application->waitFor("menu item", "Clear All Cues…");
-    ASSERT_TRUE(clearAll);
-    ASSERT_TRUE(clearAll->press());
-    const auto question = application->waitForWindow("Pinwell");
-    ASSERT_TRUE(question) << "no question before clearing";
-    EXPECT_TRUE(question->waitFor("label", "Delete all 4 cues?"));
-    EXPECT_TRUE(question->find(
-        "label",
-        "Deleted cues go to Recently Deleted in the dashboard and stay there for 30 days."));
-    const auto cancel = question->waitFor("push button", "Cancel");
-    ASSERT_TRUE(cancel);
-    ASSERT_TRUE(cancel->press());
-    EXPECT_TRUE(waitUntil([&] { return !question->has(AtspiState::showing); }));
-    EXPECT_EQ(PinwellHome::read(desktop.home().cueFile()), cueFile);
+    // Asked first: Cancel keeps every cue, Delete moves them all to Recently Deleted.
+    for (const char* answer : {"Cancel", "Delete"}) {
+        if (QString(answer) == "Delete")
+            desktop.input().click(icon->center(), MouseButton::right);
+        const auto clearAll = application->waitFor("menu item", "Clear All Cues…");
+        ASSERT_TRUE(clearAll);
+        ASSERT_TRUE(clearAll->press());
+        const auto question = application->waitForWindow("Pinwell");
+        ASSERT_TRUE(question) << "no question before clearing";
+        EXPECT_TRUE(question->waitFor("label", "Delete all 4 cues?"));
+        EXPECT_TRUE(question->find("label", "Deleted cues go to Recently Deleted in the dashboard "
+                                            "and stay there for 30 days."));
+        const auto button = question->waitFor("push button", answer);
+        ASSERT_TRUE(button) << answer;
+        ASSERT_TRUE(button->press());
+        EXPECT_TRUE(waitUntil([&] { return !question->has(AtspiState::showing); }));
+        if (QString(answer) == "Cancel")
+            EXPECT_EQ(PinwellHome::read(desktop.home().cueFile()), cueFile);
+    }
+    ASSERT_TRUE(waitUntil([&] { return storedCues(desktop.home())->isEmpty(); }))
+        << pinwell.logTail();
+    const QJsonObject stored =
+        QJsonDocument::fromJson(PinwellHome::read(desktop.home().cueFile())).object();
+    EXPECT_EQ(stored.value("recentlyDeleted").toArray().size(), 4);
+    const QByteArray cleared = PinwellHome::read(desktop.home().cueFile());
 
     desktop.input().click(icon->center(), MouseButton::right);
     const auto quit = application->waitFor("menu item", "Quit Pinwell");
     ASSERT_TRUE(quit);
     ASSERT_TRUE(quit->press());
     EXPECT_EQ(pinwell.waitForEnd(5s), ProcessEnd::exited(0));
-    EXPECT_EQ(PinwellHome::read(desktop.home().cueFile()), cueFile);
+    EXPECT_EQ(PinwellHome::read(desktop.home().cueFile()), cleared);
     EXPECT_EQ(PinwellHome::read(desktop.home().settingsFile()), settings);
+}
+
+namespace {
+
+// The stored cue whose note reads `text`; none while there is none.
+std::optional<QJsonObject> storedNote(const PinwellHome& home, const QString& text)
+{
+    const std::optional<QJsonArray> cues = storedCues(home);
+    if (!cues)
+        return std::nullopt;
+    for (const QJsonValue& cue : *cues)
+        if (QJsonDocument(cue.toObject()).toJson().contains(text.toUtf8()))
+            return cue.toObject();
+    return std::nullopt;
+}
+
+} // namespace
+
+// Journey 3: a launcher leaves a note while a terminal is in front; the note is kept there.
+TEST(AppShellJourney, aLeaveCommandSavesTheNoteAtTheApplicationInFront)
+{
+    PrivateDesktop desktop;
+    ASSERT_TRUE(desktop.start());
+    writeFinishedOnboarding(desktop.home());
+    writeCues(desktop.home(), 1);
+    ServiceProcess& pinwell = desktop.launchPinwell();
+    ASSERT_TRUE(waitFor<QRect>([&] { return desktop.trayIcon(pinwell.pid()); }))
+        << pinwell.logTail();
+    ASSERT_TRUE(waitUntil([&] { return snapshotCues(desktop.home()).has_value(); }, 10s));
+    const quint32 terminal =
+        desktop.showApplicationWindow(qint32(getpid()), "xterm", "XTerm", "~/notes");
+    ASSERT_NE(terminal, 0U);
+
+    const ProgramRun leave = desktop.runPinwell({"pinwell://leave?text=Buy%20milk"}, 5s);
+    EXPECT_EQ(leave.end, ProcessEnd::exited(0));
+    std::optional<QJsonObject> note;
+    ASSERT_TRUE(
+        waitUntil([&] { return (note = storedNote(desktop.home(), "Buy milk")).has_value(); }, 10s))
+        << "the note was not saved\n"
+        << pinwell.logTail();
+    EXPECT_TRUE(
+        QJsonDocument(note->value("context").toObject()).toJson().toLower().contains("xterm"))
+        << QJsonDocument(*note).toJson().toStdString();
+    EXPECT_EQ(storedCues(desktop.home())->size(), 2);
+    EXPECT_TRUE(pinwell.isRunning());
+}
+
+// Journey 8: the program is ended while it saves; the cue file holds the list before or after.
+TEST(AppShellJourney, endingTheProgramDuringASaveLosesNothing)
+{
+    for (const auto delay : {0ms, 15ms, 40ms, 80ms}) {
+        PrivateDesktop desktop;
+        ASSERT_TRUE(desktop.start());
+        writeFinishedOnboarding(desktop.home());
+        writeCues(desktop.home(), 300);
+        ServiceProcess& pinwell = desktop.launchPinwell();
+        ASSERT_TRUE(waitUntil([&] { return snapshotCues(desktop.home()).has_value(); }, 10s))
+            << pinwell.logTail();
+        ASSERT_NE(desktop.showApplicationWindow(qint32(getpid()), "xterm", "XTerm", "~/notes"), 0U);
+
+        ASSERT_EQ(desktop.runPinwell({"pinwell://leave?text=Buy%20milk"}).end,
+                  ProcessEnd::exited(0));
+        std::this_thread::sleep_for(delay);
+        pinwell.sendSignal(SIGTERM);
+        EXPECT_EQ(pinwell.waitForEnd(5s), ProcessEnd::exited(0)) << pinwell.logTail();
+        const std::optional<QJsonArray> cues = storedCues(desktop.home());
+        ASSERT_TRUE(cues) << "the cue file does not read after " << delay.count() << " ms";
+        EXPECT_TRUE(cues->size() == 300 || cues->size() == 301) << cues->size();
+        EXPECT_EQ(cues->size() == 301, storedNote(desktop.home(), "Buy milk").has_value());
+    }
 }

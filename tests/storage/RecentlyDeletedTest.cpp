@@ -10,6 +10,8 @@
 #include <QJsonDocument>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <sys/inotify.h>
+#include <unistd.h>
 
 using namespace pinwell;
 using namespace pinwell::test;
@@ -176,4 +178,64 @@ TEST_F(RecentlyDeleted, aFileWithoutTheKeyBehavesAsAnEmptyList)
     moved(cue, now);
     EXPECT_EQ(QJsonDocument::fromJson(bytes()).object().value("recentlyDeleted").toArray().size(),
               1);
+}
+
+namespace {
+
+// Counts the times a file of `folder` named `name` is replaced (an atomic write renames a
+// finished copy onto it).
+class ReplacementCounter {
+public:
+    ReplacementCounter(const QString& folder, QByteArray name)
+        : m_fd(inotify_init1(IN_NONBLOCK)), m_name(std::move(name))
+    {
+        inotify_add_watch(m_fd, QFile::encodeName(folder).constData(), IN_MOVED_TO);
+    }
+    ~ReplacementCounter() { ::close(m_fd); }
+    int count()
+    {
+        alignas(inotify_event) char buffer[4096];
+        ssize_t length;
+        while ((length = ::read(m_fd, buffer, sizeof buffer)) > 0) {
+            for (char* at = buffer; at < buffer + length;) {
+                const auto* event = reinterpret_cast<const inotify_event*>(at);
+                if (event->len && m_name == event->name)
+                    ++m_count;
+                at += sizeof(inotify_event) + event->len;
+            }
+        }
+        return m_count;
+    }
+
+private:
+    int m_fd;
+    QByteArray m_name;
+    int m_count = 0;
+};
+
+} // namespace
+
+// Clearing many cues changes the cue file once: all of them move, or none.
+TEST_F(RecentlyDeleted, movingSeveralCuesWritesTheFileOnceAndSkipsThoseAlreadyGone)
+{
+    const Continuation a = stored("a"), b = stored("b"), c = stored("c");
+    moved(b, now.addSecs(-60));
+    ReplacementCounter writes(dir.path(), "continuations-v1.json");
+
+    auto both = await(repository->moveAllToRecentlyDeleted({c.id, b.id, a.id}, now));
+    ASSERT_TRUE(both);
+    QList<QUuid> ids;
+    for (const RecentlyDeletedCue& entry : both.value())
+        ids.append(entry.cue.id);
+    EXPECT_EQ(ids, (QList<QUuid>{a.id, c.id}));
+    EXPECT_EQ(writes.count(), 1);
+    EXPECT_TRUE(await(repository->loadContinuations()).value().isEmpty());
+    EXPECT_EQ(listed(now).size(), 3);
+
+    const QByteArray before = bytes();
+    auto none = await(repository->moveAllToRecentlyDeleted({a.id, c.id}, now));
+    ASSERT_FALSE(none);
+    EXPECT_EQ(repositoryError(none.error()), RepositoryError::continuationNotFound(a.id));
+    EXPECT_EQ(writes.count(), 1);
+    EXPECT_EQ(bytes(), before);
 }

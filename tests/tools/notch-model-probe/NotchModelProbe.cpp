@@ -269,8 +269,14 @@ int main(int argc, char** argv)
                                                   true});
     StatePrinter printer(model);
 
-    ContextEngine engine({workspace, accessibility, clock, *defaults, contextPreferences, {}}, {},
-                         platform::ownApplicationId());
+    ContextEngine engine({workspace,
+                          accessibility,
+                          clock,
+                          *defaults,
+                          FileBookmarks::system(),
+                          contextPreferences,
+                          {}},
+                         {}, platform::ownApplicationId());
     engine.onObservationChanged = [&model](const ContextObservation& observation) {
         model.applyContextObservation(observation);
     };

@@ -1,0 +1,24 @@
+#include "Pinwell/storage/ContinuationRepository.h"
+
+namespace pinwell {
+
+QCoro::Task<StorageResult<QList<RecentlyDeletedCue>>>
+ContinuationRecoveryRepository::moveAllToRecentlyDeleted(QList<QUuid> ids, QDateTime now)
+{
+    QList<RecentlyDeletedCue> moved;
+    for (const QUuid& id : ids) {
+        StorageResult<RecentlyDeletedCue> entry = co_await moveToRecentlyDeleted(id, now);
+        if (entry) {
+            moved.append(std::move(entry).value());
+            continue;
+        }
+        const RepositoryError* refusal = entry.error().template as<RepositoryError>();
+        if (!refusal || refusal->kind != RepositoryError::Kind::continuationNotFound)
+            co_return platform::fail(entry.error());
+    }
+    if (moved.isEmpty())
+        co_return platform::fail(StorageError(RepositoryError::continuationNotFound(ids.value(0))));
+    co_return platform::ok(std::move(moved));
+}
+
+} // namespace pinwell
