@@ -109,7 +109,7 @@ AppCoordinator::AppCoordinator(AppEnvironment environment, QObject* parent)
     NotchPanelFactory* panels = &env.notchPanels;
     m_contextEngine = std::make_unique<ContextEngine>(
         ContextEngine::Environment{env.workspace, env.accessibility, env.clock, env.defaults,
-                                   *m_contextPreferences,
+                                   env.fileBookmarks, *m_contextPreferences,
                                    [panels] { return panels->displayUnderPointer(); }},
         ContextEngine::Readers{}, env.applicationID);
 

@@ -51,7 +51,7 @@ ContextEngine::ContextEngine(Environment environment, Readers readers,
     const bool ownProgram = bundleIdentifier == platform::ownApplicationId();
     if (!m_fileManagerFolderReader && ownProgram) {
         m_ownFileManagerReader = std::make_unique<FileManagerFolderReader>(
-            m_workspace, m_accessibility, platform::FileBookmarks::system());
+            m_workspace, m_accessibility, environment.fileBookmarks);
         m_fileManagerFolderReader = m_ownFileManagerReader.get();
     }
     m_deepBrowserContextEnabled = storedDeepBrowserContext(m_userDefaults);

@@ -8,6 +8,7 @@
 #include "Pinwell/context/DocumentContextReading.h"
 #include "Pinwell/context/FileManagerFolderReading.h"
 #include "Platform/Clock.h"
+#include "Platform/FileBookmarks.h"
 #include "Platform/UserDefaults.h"
 #include "Platform/Workspace.h"
 
@@ -41,6 +42,8 @@ public:
         platform::Accessibility& accessibility;
         platform::Clock& clock;
         platform::UserDefaults& userDefaults;
+        // The files the file-manager reader the engine builds for itself identifies.
+        const platform::FileBookmarks& fileBookmarks;
         ContextPreferences& preferences;
         // The identifier of the display under the mouse pointer.
         std::function<std::optional<QString>()> displayIdentifier;

@@ -40,10 +40,15 @@ public:
         m_accessibility.windowTitleHint = [this](qint32 pid) {
             return m_workspace->focusedWindowTitle(pid);
         };
-        m_engine = std::make_unique<ContextEngine>(
-            ContextEngine::Environment{
-                *m_workspace, m_accessibility, m_clock, *m_defaults, m_preferences, {}},
-            ContextEngine::Readers{}, QStringLiteral("org.pinwell.Bench"));
+        m_engine = std::make_unique<ContextEngine>(ContextEngine::Environment{*m_workspace,
+                                                                              m_accessibility,
+                                                                              m_clock,
+                                                                              *m_defaults,
+                                                                              m_fileBookmarks,
+                                                                              m_preferences,
+                                                                              {}},
+                                                   ContextEngine::Readers{},
+                                                   QStringLiteral("org.pinwell.Bench"));
         m_engine->onObservationChanged = [this](const ContextObservation& observation) {
             ++observations;
             pageRead = observation.context.urlString == m_server.address();
@@ -109,6 +114,8 @@ private:
     std::unique_ptr<pinwell::platform::X11Workspace> m_workspace;
     std::unique_ptr<pinwell::platform::UserDefaults> m_defaults =
         pinwell::platform::UserDefaults::inMemory();
+    const pinwell::platform::FileBookmarks& m_fileBookmarks =
+        pinwell::platform::FileBookmarks::system();
     pinwell::MemoryContextPreferences m_preferences;
     std::unique_ptr<pinwell::ContextEngine> m_engine;
 };

@@ -37,10 +37,15 @@ public:
         m_workspace = std::make_unique<X11Workspace>();
         m_accessibility.setTrusted(false);
         m_fileManager = std::make_unique<FileManagerFolderReader>(*m_workspace, m_accessibility,
-                                                                  FileBookmarks::system());
+                                                                  m_fileBookmarks);
         m_engine = std::make_unique<ContextEngine>(
-            ContextEngine::Environment{
-                *m_workspace, m_accessibility, clock, *m_defaults, m_preferences, {}},
+            ContextEngine::Environment{*m_workspace,
+                                       m_accessibility,
+                                       clock,
+                                       *m_defaults,
+                                       m_fileBookmarks,
+                                       m_preferences,
+                                       {}},
             ContextEngine::Readers{m_fileManager.get(), nullptr, nullptr},
             QStringLiteral("org.pinwell.Bench"));
         m_engine->onObservationChanged = [this](const pinwell::ContextObservation&) {
@@ -89,6 +94,8 @@ private:
     pinwell::platform::FakeAccessibility m_accessibility;
     std::unique_ptr<pinwell::platform::UserDefaults> m_defaults =
         pinwell::platform::UserDefaults::inMemory();
+    const pinwell::platform::FileBookmarks& m_fileBookmarks =
+        pinwell::platform::FileBookmarks::system();
     pinwell::MemoryContextPreferences m_preferences;
     std::unique_ptr<pinwell::FileManagerFolderReader> m_fileManager;
     std::unique_ptr<pinwell::ContextEngine> m_engine;

@@ -5,6 +5,7 @@
 #include "Platform/fake/AnswerGate.h"
 #include "Platform/fake/FakeAccessibility.h"
 #include "Platform/fake/FakeClock.h"
+#include "Platform/fake/FakeFileBookmarks.h"
 #include "Platform/fake/FakeWorkspace.h"
 #include "support/TestSupport.h"
 
@@ -124,7 +125,7 @@ protected:
     {
         defaults->setBool("deepBrowserContextEnabled", deep);
         engine = std::make_unique<ContextEngine>(
-            ContextEngine::Environment{workspace, ax, clock, *defaults, preferences,
+            ContextEngine::Environment{workspace, ax, clock, *defaults, fileBookmarks, preferences,
                                        [] { return std::optional<QString>("display-1"); }},
             readers, ownIdentifier);
         engine->onObservationChanged = [this](const ContextObservation& o) {
@@ -173,6 +174,7 @@ protected:
     platform::FakeAccessibility ax;
     platform::FakeClock clock;
     std::unique_ptr<platform::UserDefaults> defaults = platform::UserDefaults::inMemory();
+    platform::FakeFileBookmarks fileBookmarks;
     MemoryContextPreferences preferences;
     FakeBrowserTabReader tabReader;
     FakeFileManagerReader fileManager;

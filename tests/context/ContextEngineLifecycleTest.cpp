@@ -281,7 +281,8 @@ TEST_F(ContextEngineTest, deepContextSettingIsRead)
             defaults->setBool("deepBrowserContextEnabled", *c.deep);
         if (c.titles)
             defaults->setBool("windowTitleMatchingEnabled", *c.titles);
-        ContextEngine built({workspace, ax, clock, *defaults, preferences, {}}, {}, ownIdentifier);
+        ContextEngine built({workspace, ax, clock, *defaults, fileBookmarks, preferences, {}}, {},
+                            ownIdentifier);
         EXPECT_EQ(built.deepBrowserContextEnabled(), c.expected);
     }
     makeEngine(true);
@@ -381,7 +382,8 @@ TEST_F(ContextEngineTest, buildsItsOwnReadersOnlyForTheProgramItself)
     defaults->setBool("deepBrowserContextEnabled", true);
     const auto build = [this](const QString& identifier) {
         return std::make_unique<ContextEngine>(
-            ContextEngine::Environment{workspace, ax, clock, *defaults, preferences, {}},
+            ContextEngine::Environment{
+                workspace, ax, clock, *defaults, fileBookmarks, preferences, {}},
             ContextEngine::Readers{}, identifier);
     };
     auto own = build(ownIdentifier);

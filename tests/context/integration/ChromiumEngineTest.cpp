@@ -136,7 +136,8 @@ protected:
             return workspace->focusedWindowTitle(process);
         };
         engine = std::make_unique<ContextEngine>(
-            ContextEngine::Environment{*workspace, counting, clock, *defaults, preferences, {}},
+            ContextEngine::Environment{
+                *workspace, counting, clock, *defaults, fileBookmarks, preferences, {}},
             ContextEngine::Readers{}, QStringLiteral("org.pinwell.Tests"));
         engine->onObservationChanged = [this](const ContextObservation& o) {
             observations.append(o);
@@ -192,6 +193,7 @@ protected:
     CountingAccessibility counting{ax};
     FakeClock clock;
     std::unique_ptr<UserDefaults> defaults = UserDefaults::inMemory();
+    const FileBookmarks& fileBookmarks = FileBookmarks::system();
     MemoryContextPreferences preferences;
     std::unique_ptr<X11Workspace> workspace;
     std::unique_ptr<ContextEngine> engine;

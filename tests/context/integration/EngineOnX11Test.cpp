@@ -102,10 +102,10 @@ protected:
         workspace = std::make_unique<X11Workspace>(X11Workspace::Options{
             {}, ownIdentifier, QStringLiteral("Pinwell Tests"), {applications}});
         ASSERT_TRUE(workspace->isAvailable());
-        folderReader =
-            std::make_unique<FileManagerFolderReader>(*workspace, ax, FileBookmarks::system());
+        folderReader = std::make_unique<FileManagerFolderReader>(*workspace, ax, fileBookmarks);
         engine = std::make_unique<ContextEngine>(
-            ContextEngine::Environment{*workspace, ax, clock, *defaults, preferences, {}},
+            ContextEngine::Environment{
+                *workspace, ax, clock, *defaults, fileBookmarks, preferences, {}},
             ContextEngine::Readers{folderReader.get(), nullptr, nullptr}, ownIdentifier);
         engine->onObservationChanged = [this](const ContextObservation& o) { log << describe(o); };
     }
@@ -148,6 +148,7 @@ protected:
     FakeAccessibility ax; // trusted, with no trees: titles and folders come from X11
     FakeClock clock;
     std::unique_ptr<UserDefaults> defaults = UserDefaults::inMemory();
+    const FileBookmarks& fileBookmarks = FileBookmarks::system();
     MemoryContextPreferences preferences;
     std::unique_ptr<FileManagerFolderReader> folderReader;
     std::unique_ptr<ContextEngine> engine;

@@ -128,7 +128,13 @@ int main(int argc, char** argv)
     preferences.setIgnoredWebsites(options->ignoredWebsites);
 
     // Built as the program builds it: with its own file-manager reader.
-    ContextEngine engine({workspace, accessibility, Clock::system(), *defaults, preferences, {}},
+    ContextEngine engine({workspace,
+                          accessibility,
+                          Clock::system(),
+                          *defaults,
+                          FileBookmarks::system(),
+                          preferences,
+                          {}},
                          {}, platform::ownApplicationId());
     engine.onObservationChanged = [](const ContextObservation& observation) {
         const QByteArray line = QJsonDocument(toJson(observation)).toJson(QJsonDocument::Compact);

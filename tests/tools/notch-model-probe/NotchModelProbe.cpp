@@ -223,8 +223,14 @@ int main(int argc, char** argv)
     NotchViewModel model(std::move(services));
     StatePrinter printer(model);
 
-    ContextEngine engine({workspace, accessibility, clock, *defaults, contextPreferences, {}}, {},
-                         platform::ownApplicationId());
+    ContextEngine engine({workspace,
+                          accessibility,
+                          clock,
+                          *defaults,
+                          FileBookmarks::system(),
+                          contextPreferences,
+                          {}},
+                         {}, platform::ownApplicationId());
     engine.onObservationChanged = [&model](const ContextObservation& observation) {
         model.applyContextObservation(observation);
     };
