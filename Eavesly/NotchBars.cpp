@@ -11,7 +11,10 @@ namespace eavesly {
 
 namespace {
 
-constexpr auto frameInterval = std::chrono::milliseconds(16);
+// Pulses are slow and the bars small: 30 frames a second look as smooth as 60 and cost half.
+constexpr auto frameInterval = std::chrono::milliseconds(33);
+// Drawn heights are compared in quarters of a device pixel, the finest step antialiasing shows.
+constexpr double heightSteps = 4;
 constexpr double minimumScale = 0.0001;
 
 double eased(NotchBarsStyle::Curve curve, double x)
@@ -132,10 +135,38 @@ void NotchBars::updateTimer()
     }
     if (!m_frameTimer) {
         m_frameTimer = m_clock.makeTimer();
-        m_frameTimer->onTimeout = [this] { update(); };
+        m_frameTimer->onTimeout = [this] { repaintChangedBars(); };
     }
     if (!m_frameTimer->isActive())
         m_frameTimer->start(frameInterval);
+}
+
+std::vector<long> NotchBars::drawnHeights() const
+{
+    const double ratio = devicePixelRatioF();
+    std::vector<long> heights;
+    for (int i = 0; i < int(m_bars.size()); ++i)
+        heights.push_back(std::lround(m_bars[std::size_t(i)].bounds.height() * currentScale(i) *
+                                      ratio * heightSteps));
+    return heights;
+}
+
+QRect NotchBars::barsRect() const
+{
+    QRectF area;
+    for (const Bar& bar : m_bars) {
+        const double w = bar.bounds.width();
+        const double h = bar.bounds.height();
+        area |= QRectF(bar.position.x() - w / 2, bar.position.y() - h / 2, w, h);
+    }
+    return area.toAlignedRect().adjusted(-1, -1, 1, 1).intersected(rect());
+}
+
+void NotchBars::repaintChangedBars()
+{
+    // Only the bars' own rectangle, and only when a bar would look different.
+    if (drawnHeights() != m_paintedHeights)
+        update(barsRect());
 }
 
 double NotchBars::now() const
@@ -145,6 +176,7 @@ double NotchBars::now() const
 
 void NotchBars::paintEvent(QPaintEvent*)
 {
+    m_paintedHeights = drawnHeights();
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(Qt::NoPen);

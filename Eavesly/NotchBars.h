@@ -13,7 +13,8 @@
 namespace eavesly {
 
 // Activity bars for a surface's content. A still row is painted once; a pulsing row repaints
-// itself on a frame timer only while it is shown.
+// the bars' own rectangle on a frame timer, only while it is shown and only when a bar's drawn
+// height changes.
 class NotchBars : public QWidget {
     Q_OBJECT
 public:
@@ -64,6 +65,9 @@ private:
     void rebuildBars();
     void layoutBars();
     void updateTimer();
+    void repaintChangedBars();
+    std::vector<long> drawnHeights() const;
+    QRect barsRect() const;
     double now() const;
 
     pinwell::platform::Clock& m_clock;
@@ -71,6 +75,7 @@ private:
     std::vector<Bar> m_bars;
     int m_rebuilds = 0;
     std::unique_ptr<pinwell::platform::Timer> m_frameTimer;
+    std::vector<long> m_paintedHeights;
 };
 
 } // namespace eavesly

@@ -1,11 +1,13 @@
 #include "NotchContainer.h"
 
 #include "Eavesly/NotchHostingView.h"
+#include "Eavesly/NotchPanel.h"
 #include "Eavesly/NotchPresenter.h"
 #include "Eavesly/NotchShape.h"
 #include "Eavesly/detail/Seconds.h"
 
 #include <QGraphicsOpacityEffect>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QRegion>
 #include <cmath>
@@ -187,9 +189,9 @@ using detail::AnimatedValue;
 
 NotchContainer::NotchContainer(NotchPresenter* presenter, ContentFactory collapsed,
                                ContentFactory expanded, pinwell::platform::Clock& clock,
-                               QWidget* parent)
+                               QWidget* parent, Compositing& compositing)
     : QWidget(parent), m_presenter(presenter), m_makeCollapsed(std::move(collapsed)),
-      m_makeExpanded(std::move(expanded)), m_clock(clock)
+      m_makeExpanded(std::move(expanded)), m_clock(clock), m_compositing(compositing)
 {
     setAttribute(Qt::WA_TranslucentBackground);
     setAutoFillBackground(false);
@@ -222,6 +224,7 @@ NotchContainer::NotchContainer(NotchPresenter* presenter, ContentFactory collaps
                     this, [this] { m_sizeAnimation.reset(); }, Qt::QueuedConnection);
             });
     connect(presenter, &NotchPresenter::geometryChanged, this, [this] { retarget(std::nullopt); });
+    connect(&m_compositing, &Compositing::activeChanged, this, [this] { update(); });
     connect(presenter, &NotchPresenter::motionChanged, this, [this] { retarget(std::nullopt); });
     connect(presenter, &NotchPresenter::styleChanged, this, [this] {
         if (m_collapsedContent)
@@ -433,19 +436,66 @@ void NotchContainer::applyPresentation()
         m_expandedLayer->setGeometry((clip.width() - w) / 2, 0, w, h);
         detail::setLayerOpacity(m_expandedLayer, m_expandedOpacity.value());
     }
-    update();
+    m_drawnPath = surfacePath();
+    reportOutline();
+    // Only what this frame changes: where the surface and its shadows were and where they are.
+    const QRect painted = paintedBounds();
+    update(m_paintedBounds.united(painted));
+    m_paintedBounds = painted;
 }
 
-void NotchContainer::paintEvent(QPaintEvent*)
+bool NotchContainer::drawsShadows() const
 {
+    return m_compositing.isActive();
+}
+
+QRect NotchContainer::paintedBounds() const
+{
+    const auto f = presentedFrame();
+    if (f.opacity <= 0.001 || f.width <= 0 || f.height <= 0)
+        return {};
+    const QRectF surface = surfaceRect();
+    QRectF bounds = surface;
+    if (drawsShadows()) {
+        for (const auto& [radius, offsetY] : {std::pair{f.ambientRadius, f.ambientOffsetY},
+                                              std::pair{f.contactRadius, f.contactOffsetY}}) {
+            // The reach of ShadowCache's blur around the outline.
+            const double margin = std::ceil(3 * std::max(radius, 0.0) / 2) + 2;
+            bounds |= surface.adjusted(-margin, -margin, margin, margin).translated(0, offsetY);
+        }
+    }
+    return bounds.toAlignedRect().adjusted(-1, -1, 1, 1).intersected(rect());
+}
+
+void NotchContainer::reportOutline()
+{
+    auto* panel = qobject_cast<NotchPanel*>(window());
+    if (!panel)
+        return;
+    const auto f = presentedFrame();
+    if (f.opacity <= 0.001 || f.width <= 0 || f.height <= 0) {
+        panel->setSurfaceOutline({});
+        return;
+    }
+    panel->setSurfaceOutline(m_drawnPath.translated(mapTo(panel, QPoint(0, 0))));
+}
+
+void NotchContainer::paintEvent(QPaintEvent* event)
+{
+    QPainter painter(this);
+    painter.setClipRegion(event->region());
     const auto f = presentedFrame();
     if (f.opacity <= 0.001 || f.width <= 0 || f.height <= 0)
         return;
     const auto& style = m_presenter->style();
-    const QPainterPath path = surfacePath();
-    QPainter painter(this);
+    const QPainterPath& path = m_drawnPath;
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setOpacity(f.opacity);
+    // Without a compositor the window is cut to the surface: a shadow could not show.
+    if (!drawsShadows()) {
+        painter.fillPath(path, style.ink);
+        return;
+    }
     if (f.ambientRadius > 0.5 || std::abs(f.ambientOffsetY) > 0.5)
         m_shadows.paint(painter, path, style.ambientShadow().color, f.ambientRadius,
                         f.ambientOffsetY);

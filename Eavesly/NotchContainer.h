@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Eavesly/Compositing.h"
 #include "Eavesly/NotchPhase.h"
 #include "Eavesly/detail/AnimatedValue.h"
 #include "Eavesly/detail/ShadowCache.h"
@@ -33,7 +34,7 @@ public:
 
     NotchContainer(NotchPresenter* presenter, ContentFactory collapsed, ContentFactory expanded,
                    pinwell::platform::Clock& clock = pinwell::platform::Clock::system(),
-                   QWidget* parent = nullptr);
+                   QWidget* parent = nullptr, Compositing& compositing = Compositing::system());
     ~NotchContainer() override;
 
     NotchPresenter* presenter() const { return m_presenter; }
@@ -52,6 +53,9 @@ public:
     // The surface's rectangle and outline as drawn now, in view coordinates.
     QRectF surfaceRect() const;
     QPainterPath surfacePath() const;
+
+    // The part of the view the surface and its shadows cover now (all a frame repaints).
+    QRect paintedBounds() const;
 
     // Drops the cached shadow masks (benchmarks measure a frame without them).
     void clearShadowCache() { m_shadows.clear(); }
@@ -90,12 +94,15 @@ private:
     void startFrames();
     void tick();
     void applyPresentation();
+    void reportOutline();
+    bool drawsShadows() const;
     double now() const;
 
     NotchPresenter* m_presenter;
     ContentFactory m_makeCollapsed;
     ContentFactory m_makeExpanded;
     pinwell::platform::Clock& m_clock;
+    Compositing& m_compositing;
     std::array<detail::AnimatedValue, channelCount> m_channels;
     detail::AnimatedValue m_collapsedOpacity{1, 0.001};
     detail::AnimatedValue m_expandedOpacity{0, 0.001};
@@ -112,6 +119,9 @@ private:
     std::unique_ptr<pinwell::platform::Timer> m_frameTimer;
     std::unique_ptr<pinwell::platform::Timer> m_unmountTimer;
     detail::ShadowCache m_shadows;
+    QRect m_paintedBounds;
+    // The outline of the last frame, drawn again by repaints that only content asks for.
+    QPainterPath m_drawnPath;
 };
 
 } // namespace eavesly

@@ -3,7 +3,10 @@
 #include "Eavesly/NotchHostingView.h"
 #include "Eavesly/x11/X11Window.h"
 
+#include <QMetaObject>
+#include <QRegion>
 #include <QWindow>
+#include <QtGui/qpa/qplatformwindow_p.h>
 #include <cmath>
 
 namespace eavesly {
@@ -15,8 +18,9 @@ constexpr Qt::WindowFlags panelFlags =
 
 } // namespace
 
-NotchPanel::NotchPanel(Rect contentRect, ScreenProvider& screens)
-    : QWidget(nullptr, panelFlags), m_screens(screens), m_frame(contentRect)
+NotchPanel::NotchPanel(Rect contentRect, ScreenProvider& screens, Compositing& compositing)
+    : QWidget(nullptr, panelFlags), m_screens(screens), m_compositing(compositing),
+      m_requestedFrame(contentRect), m_frame(contentRect)
 {
     setAttribute(Qt::WA_TranslucentBackground);
     setAttribute(Qt::WA_ShowWithoutActivating);
@@ -26,7 +30,17 @@ NotchPanel::NotchPanel(Rect contentRect, ScreenProvider& screens)
     applyDesktopGeometry();
     // Create the native window now, so its hints are in place before it is first shown.
     detail::markAsIsland(xcb_window_t(winId()));
+    // A dock: window managers neither decorate, move, resize, minimise nor close it. Qt keeps
+    // the type when it writes the window's hints again.
+    if (auto* x11 = windowHandle()->nativeInterface<QNativeInterface::Private::QXcbWindow>())
+        x11->setWindowType(QNativeInterface::Private::QXcbWindow::Dock);
     applyIslandDefaults();
+    connect(&m_compositing, &Compositing::activeChanged, this, [this] {
+        updateBoundingRegion();
+        if (m_contentView)
+            m_contentView->update();
+    });
+    updateBoundingRegion();
 }
 
 NotchPanel::~NotchPanel()
@@ -66,6 +80,7 @@ void NotchPanel::setAcceptsMouseMovedEvents(bool accepts)
 
 void NotchPanel::setFrame(Rect frame)
 {
+    m_requestedFrame = frame;
     m_frame = frame;
     applyDesktopGeometry();
     updateInputRegion();
@@ -73,9 +88,22 @@ void NotchPanel::setFrame(Rect frame)
 
 void NotchPanel::applyDesktopGeometry()
 {
-    const QRect pixels = m_screens.desktopSpace().toDesktopPixels(m_frame);
+    const QRect pixels = m_screens.desktopSpace().toDesktopPixels(m_requestedFrame);
     if (geometry() != pixels)
         setGeometry(pixels);
+}
+
+void NotchPanel::followRealGeometry()
+{
+    const QRect requested = m_screens.desktopSpace().toDesktopPixels(m_requestedFrame);
+    if (geometry() == requested) {
+        m_frame = m_requestedFrame;
+        return;
+    }
+    // Moved by someone else: hit tests follow the window where it is until it is back.
+    m_frame = m_screens.desktopSpace().fromDesktop(QRectF(geometry()));
+    QMetaObject::invokeMethod(
+        this, [this] { applyDesktopGeometry(); }, Qt::QueuedConnection);
 }
 
 void NotchPanel::orderFrontRegardless()
@@ -96,6 +124,8 @@ void NotchPanel::makeKeyWindow()
         const auto previous = detail::currentFocusOwner();
         if (previous != xcb_window_t(winId()))
             m_focusBeforeKey = previous;
+        else if (m_focusBeforePress != xcb_window_t(winId()))
+            m_focusBeforeKey = m_focusBeforePress; // a press on the pill activated it already
     }
     m_isKey = true;
     setAttribute(Qt::WA_X11DoNotAcceptFocus, false);
@@ -111,6 +141,15 @@ void NotchPanel::resignKey()
     if (detail::hasInputFocus(xcb_window_t(winId())))
         detail::restoreFocus(xcb_window_t(m_focusBeforeKey));
     m_focusBeforeKey = 0;
+}
+
+bool NotchPanel::nativeEvent(const QByteArray& eventType, void* message, qintptr*)
+{
+    // Qt hands a window a press before it acts on it, and it activates the window it lands on:
+    // who had the keyboard is known only now.
+    if (!m_isKey && eventType == "xcb_generic_event_t" && detail::isButtonPress(message))
+        m_focusBeforePress = detail::currentFocusOwner();
+    return false;
 }
 
 void NotchPanel::orderOut()
@@ -148,12 +187,55 @@ void NotchPanel::resizeEvent(QResizeEvent*)
 {
     if (m_contentView)
         m_contentView->setGeometry(rect());
+    followRealGeometry();
     updateInputRegion();
+}
+
+void NotchPanel::moveEvent(QMoveEvent*)
+{
+    followRealGeometry();
+}
+
+void NotchPanel::setSurfaceOutline(const QPainterPath& outline)
+{
+    if (outline == m_surfaceOutline)
+        return;
+    m_surfaceOutline = outline;
+    updateBoundingRegion();
+    if (m_ignoresMouseEvents && m_surfaceTakesPresses)
+        updateInputRegion();
+}
+
+void NotchPanel::setSurfaceTakesPresses(bool takes)
+{
+    if (takes == m_surfaceTakesPresses)
+        return;
+    m_surfaceTakesPresses = takes;
+    updateInputRegion();
+}
+
+void NotchPanel::updateBoundingRegion()
+{
+    std::optional<std::vector<QRect>> bounding;
+    if (!m_compositing.isActive()) {
+        const QRegion region(m_surfaceOutline.toFillPolygon().toPolygon(), Qt::WindingFill);
+        bounding.emplace(region.begin(), region.end());
+        bounding = toWindowPixels(*bounding);
+    }
+    if (m_pushedBounding == bounding)
+        return;
+    m_pushedBounding = bounding;
+    detail::setBoundingRegion(xcb_window_t(winId()), bounding);
 }
 
 std::vector<QRect> NotchPanel::computeInputRegion() const
 {
-    if (m_ignoresMouseEvents || !m_contentView || !m_contentView->contentRectProvider)
+    if (m_ignoresMouseEvents) {
+        if (!m_surfaceTakesPresses || m_surfaceOutline.isEmpty())
+            return {};
+        return {m_surfaceOutline.boundingRect().toAlignedRect().intersected(rect())};
+    }
+    if (!m_contentView || !m_contentView->contentRectProvider)
         return {};
     const auto rect = m_contentView->contentRectProvider();
     if (!rect)
@@ -177,13 +259,20 @@ void NotchPanel::pushInputRegion()
     if (m_pushedRegion == m_inputRegion)
         return;
     m_pushedRegion = m_inputRegion;
+    detail::setInputRegion(xcb_window_t(winId()), toWindowPixels(m_inputRegion));
+}
+
+std::vector<QRect> NotchPanel::toWindowPixels(const std::vector<QRect>& rects) const
+{
     const double ratio = windowHandle() ? windowHandle()->devicePixelRatio() : 1;
+    if (ratio == 1)
+        return rects;
     std::vector<QRect> pixels;
-    for (const auto& r : m_inputRegion)
+    for (const auto& r : rects)
         pixels.push_back(QRect(int(std::floor(r.x() * ratio)), int(std::floor(r.y() * ratio)),
                                int(std::ceil(r.width() * ratio)),
                                int(std::ceil(r.height() * ratio))));
-    detail::setInputRegion(xcb_window_t(winId()), pixels);
+    return pixels;
 }
 
 } // namespace eavesly

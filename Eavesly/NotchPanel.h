@@ -1,9 +1,11 @@
 #pragma once
 
+#include "Eavesly/Compositing.h"
 #include "Eavesly/Geometry.h"
 #include "Eavesly/NotchHostingView.h"
 #include "Eavesly/ScreenProvider.h"
 
+#include <QPainterPath>
 #include <QPointer>
 #include <QRect>
 #include <QWidget>
@@ -14,8 +16,11 @@ namespace eavesly {
 
 // The borderless floating window that carries one surface above ordinary windows on every
 // workspace. Its frame is kept in the library's screen space. While it ignores mouse events it
-// takes no pointer input at all; otherwise only its interactive rectangle does, so clicks
-// anywhere else (the shadow room included) reach the windows below.
+// takes no pointer input, except on the drawn surface when asked to; otherwise only its
+// interactive rectangle does, so clicks anywhere else (the shadow room included) reach the
+// windows below. Without a compositor the window is cut to the drawn surface, so none of its
+// transparent pixels shows as black. A window manager cannot move it; if something moves it
+// anyway, it goes back, and until then its frame is where the window really is.
 class NotchPanel : public QWidget {
     Q_OBJECT
 public:
@@ -28,7 +33,8 @@ public:
     enum class SharingType { none = 0, readOnly = 1, readWrite = 2 };
     static constexpr int statusWindowLevel = 25;
 
-    explicit NotchPanel(Rect contentRect, ScreenProvider& screens = ScreenProvider::system());
+    explicit NotchPanel(Rect contentRect, ScreenProvider& screens = ScreenProvider::system(),
+                        Compositing& compositing = Compositing::system());
     ~NotchPanel() override;
 
     void applyIslandDefaults();
@@ -74,16 +80,39 @@ public:
     void updateInputRegion();
     std::vector<QRect> inputRegion() const { return m_inputRegion; }
 
+    // The surface's outline as drawn now, in the panel's view coordinates; its content view
+    // reports it on every frame.
+    void setSurfaceOutline(const QPainterPath& outline);
+    // Whether the drawn surface takes presses while the panel ignores mouse events (the visible
+    // collapsed surface does; a hidden one and a passive peek do not).
+    void setSurfaceTakesPresses(bool takes);
+    // The window's drawn shape: none while a compositor blends it (the whole window), else the
+    // surface's outline in whole pixels.
+    std::optional<std::vector<QRect>> boundingRegion() const
+    {
+        return m_pushedBounding.value_or(std::nullopt);
+    }
+
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
+    bool nativeEvent(const QByteArray& eventType, void* message, qintptr* result) override;
 
 private:
     std::vector<QRect> computeInputRegion() const;
     void pushInputRegion();
+    void updateBoundingRegion();
+    std::vector<QRect> toWindowPixels(const std::vector<QRect>& rects) const;
     void applyDesktopGeometry();
+    void followRealGeometry();
 
     ScreenProvider& m_screens;
+    Compositing& m_compositing;
+    Rect m_requestedFrame;
     Rect m_frame;
+    QPainterPath m_surfaceOutline;
+    bool m_surfaceTakesPresses = false;
+    std::optional<std::optional<std::vector<QRect>>> m_pushedBounding;
     bool m_floatingPanel = false;
     bool m_becomesKeyOnlyIfNeeded = true;
     int m_level = 0;
@@ -96,6 +125,7 @@ private:
     SharingType m_sharingType = SharingType::readWrite;
     bool m_isKey = false;
     unsigned long m_focusBeforeKey = 0;
+    unsigned long m_focusBeforePress = 0;
     std::vector<QRect> m_inputRegion;
     std::optional<std::vector<QRect>> m_pushedRegion;
     QPointer<NotchHostingView> m_contentView;

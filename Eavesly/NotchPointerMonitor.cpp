@@ -22,13 +22,20 @@ void NotchPointerMonitor::start(double sampleInterval, std::function<void(Point)
 {
     if (isRunning())
         return;
-    // The last reported move of this start; none, so the first move is always reported.
-    auto lastSample = std::make_shared<std::optional<double>>();
-    auto token = m_events.addListener([this, lastSample, sampleInterval,
-                                       onMove] { handleMove(lastSample, sampleInterval, onMove); },
-                                      [this, onClick] { handlePress(onClick); });
-    if (token)
-        m_tokens.push_back(*token);
+    auto sampling = std::make_shared<Sampling>();
+    sampling->interval = sampleInterval;
+    sampling->onMove = std::move(onMove);
+    std::weak_ptr<Sampling> weak = sampling;
+    auto token = m_events.addListener(
+        [this, weak] {
+            if (auto s = weak.lock())
+                handleMove(*s);
+        },
+        [this, onClick] { handlePress(onClick); });
+    if (!token)
+        return;
+    m_tokens.push_back(*token);
+    m_sampling = std::move(sampling);
 }
 
 void NotchPointerMonitor::stop()
@@ -36,23 +43,42 @@ void NotchPointerMonitor::stop()
     for (int token : m_tokens)
         m_events.removeListener(token);
     m_tokens.clear();
+    m_sampling.reset();
 }
 
-void NotchPointerMonitor::handleMove(const std::shared_ptr<std::optional<double>>& lastSample,
-                                     double sampleInterval,
-                                     const std::function<void(Point)>& onMove)
+void NotchPointerMonitor::handleMove(Sampling& sampling)
 {
     const double now = detail::toSeconds(m_clock.monotonic());
-    if (*lastSample && sampleInterval > now - **lastSample)
-        return;
-    *lastSample = now;
-    const Point p = m_pointer.location();
-    if (sampleInterval == 0) {
-        if (onMove)
-            onMove(p);
+    const double since = sampling.lastSample ? now - *sampling.lastSample : 0;
+    if (!sampling.lastSample || !(sampling.interval > since)) {
+        report(sampling, now);
         return;
     }
-    post([onMove, p] {
+    if (sampling.trailing && sampling.trailing->isActive())
+        return;
+    if (!sampling.trailing) {
+        sampling.trailing = m_clock.makeTimer();
+        sampling.trailing->setSingleShot(true);
+        Sampling* s = &sampling;
+        sampling.trailing->onTimeout = [this, s] {
+            report(*s, detail::toSeconds(m_clock.monotonic()));
+        };
+    }
+    sampling.trailing->start(detail::toMilliseconds(sampling.interval - since));
+}
+
+void NotchPointerMonitor::report(Sampling& sampling, double now)
+{
+    if (sampling.trailing)
+        sampling.trailing->stop();
+    sampling.lastSample = now;
+    const Point p = m_pointer.location();
+    if (sampling.interval == 0) {
+        if (sampling.onMove)
+            sampling.onMove(p);
+        return;
+    }
+    post([onMove = sampling.onMove, p] {
         if (onMove)
             onMove(p);
     });

@@ -13,7 +13,9 @@
 namespace eavesly {
 
 // Reports where the pointer is when it moves, at most once per sample interval, and where every
-// left-button press happens, everywhere on the display. Callbacks run on the main thread.
+// left-button press happens, everywhere on the display. A move thinned out is never the last
+// word: when the interval ends, the position the pointer then has is reported. Callbacks run on
+// the main thread.
 class NotchPointerMonitor {
 public:
     NotchPointerMonitor(PointerEventSource& events = PointerEventSource::system(),
@@ -31,8 +33,16 @@ public:
     void stop();
 
 private:
-    void handleMove(const std::shared_ptr<std::optional<double>>& lastSample, double sampleInterval,
-                    const std::function<void(Point)>& onMove);
+    struct Sampling {
+        double interval = 0;
+        std::function<void(Point)> onMove;
+        // The last reported move of this start; none, so the first move is always reported.
+        std::optional<double> lastSample;
+        // Reports the position at the end of the interval after a thinned-out move.
+        std::unique_ptr<pinwell::platform::Timer> trailing;
+    };
+    void handleMove(Sampling& sampling);
+    void report(Sampling& sampling, double now);
     void handlePress(const std::function<void(Point)>& onClick);
     void post(std::function<void()> task);
 
@@ -40,6 +50,7 @@ private:
     PointerState& m_pointer;
     pinwell::platform::Clock& m_clock;
     std::vector<int> m_tokens;
+    std::shared_ptr<Sampling> m_sampling;
     // Tasks posted to the event loop are dropped when the monitor goes.
     std::unique_ptr<QObject> m_taskContext;
 };

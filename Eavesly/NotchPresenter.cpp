@@ -213,6 +213,7 @@ void NotchPresenter::install(ContentFactory collapsed, ContentFactory expanded)
     m_panel = std::make_unique<NotchPanel>(panelFrameFor(*screen), *m_environment.screens);
     m_container = container;
     m_panel->setContentView(hosting);
+    syncInputRegion();
     m_panel->orderFrontRegardless();
     startPointerTracking();
     if (!m_managesOwnScreenChanges)
@@ -356,8 +357,13 @@ Rect NotchPresenter::interactiveRect(Rect f) const
 
 void NotchPresenter::syncInputRegion()
 {
-    if (m_panel)
-        m_panel->updateInputRegion();
+    if (!m_panel)
+        return;
+    // The visible collapsed surface takes its own presses, so they never reach the window
+    // hidden under it; everything else of an idle panel lets them through.
+    m_panel->setSurfaceTakesPresses(m_phase == NotchPhase::collapsed &&
+                                    !m_configuration.hidesIdleSurface);
+    m_panel->updateInputRegion();
 }
 
 // MARK: Phases

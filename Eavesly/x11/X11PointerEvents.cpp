@@ -86,12 +86,20 @@ bool X11PointerEvents::nativeEventFilter(const QByteArray& eventType, void* mess
     if (eventType != "xcb_generic_event_t")
         return false;
     auto* event = static_cast<xcb_generic_event_t*>(message);
-    if ((event->response_type & ~0x80) != XCB_GE_GENERIC)
+    const uint8_t type = event->response_type & ~0x80;
+    // Warped pointers (xdotool, remote desktops) make no raw events; they cross and move over
+    // the program's own windows like any pointer, and the core events say so.
+    if (type == XCB_MOTION_NOTIFY || type == XCB_ENTER_NOTIFY || type == XCB_LEAVE_NOTIFY) {
+        dispatch(false);
+        return false;
+    }
+    if (type != XCB_GE_GENERIC)
         return false;
     auto* generic = reinterpret_cast<xcb_ge_generic_event_t*>(event);
     if (generic->extension != m_opcode)
         return false;
-    if (generic->event_type == XCB_INPUT_RAW_MOTION) {
+    if (generic->event_type == XCB_INPUT_RAW_MOTION || generic->event_type == XCB_INPUT_MOTION ||
+        generic->event_type == XCB_INPUT_ENTER || generic->event_type == XCB_INPUT_LEAVE) {
         dispatch(false);
     } else if (generic->event_type == XCB_INPUT_RAW_BUTTON_PRESS) {
         auto* press = reinterpret_cast<xcb_input_raw_button_press_event_t*>(event);

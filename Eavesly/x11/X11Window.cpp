@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <optional>
 #include <xcb/shape.h>
+#include <xcb/xinput.h>
 
 namespace eavesly::detail {
 
@@ -65,7 +66,9 @@ void markAsIsland(xcb_window_t window)
     xcb_flush(connection);
 }
 
-void setInputRegion(xcb_window_t window, const std::vector<QRect>& rectangles)
+namespace {
+
+void setShape(xcb_window_t window, xcb_shape_kind_t kind, const std::vector<QRect>& rectangles)
 {
     auto* connection = applicationX11Connection();
     if (!connection || window == XCB_WINDOW_NONE)
@@ -75,9 +78,30 @@ void setInputRegion(xcb_window_t window, const std::vector<QRect>& rectangles)
         if (r.width() > 0 && r.height() > 0)
             rects.push_back(
                 {int16_t(r.x()), int16_t(r.y()), uint16_t(r.width()), uint16_t(r.height())});
-    xcb_shape_rectangles(connection, XCB_SHAPE_SO_SET, XCB_SHAPE_SK_INPUT,
-                         XCB_CLIP_ORDERING_UNSORTED, window, 0, 0, uint32_t(rects.size()),
-                         rects.data());
+    xcb_shape_rectangles(connection, XCB_SHAPE_SO_SET, kind, XCB_CLIP_ORDERING_UNSORTED, window, 0,
+                         0, uint32_t(rects.size()), rects.data());
+    xcb_flush(connection);
+}
+
+} // namespace
+
+void setInputRegion(xcb_window_t window, const std::vector<QRect>& rectangles)
+{
+    setShape(window, XCB_SHAPE_SK_INPUT, rectangles);
+}
+
+void setBoundingRegion(xcb_window_t window, const std::optional<std::vector<QRect>>& rectangles)
+{
+    if (rectangles) {
+        setShape(window, XCB_SHAPE_SK_BOUNDING, *rectangles);
+        return;
+    }
+    auto* connection = applicationX11Connection();
+    if (!connection || window == XCB_WINDOW_NONE)
+        return;
+    // Masking with no pixmap gives the window its plain rectangle back.
+    xcb_shape_mask(connection, XCB_SHAPE_SO_SET, XCB_SHAPE_SK_BOUNDING, window, 0, 0,
+                   XCB_PIXMAP_NONE);
     xcb_flush(connection);
 }
 
@@ -110,6 +134,21 @@ void restoreFocus(xcb_window_t window)
         std::free(xcb_request_check(connection, cookie));
     }
     xcb_flush(connection);
+}
+
+bool isButtonPress(const void* event)
+{
+    const auto* generic = static_cast<const xcb_generic_event_t*>(event);
+    const uint8_t type = generic->response_type & ~0x80;
+    if (type == XCB_BUTTON_PRESS)
+        return true;
+    if (type != XCB_GE_GENERIC)
+        return false;
+    const auto* ge = static_cast<const xcb_ge_generic_event_t*>(event);
+    auto* connection = applicationX11Connection();
+    const auto* input = connection ? xcb_get_extension_data(connection, &xcb_input_id) : nullptr;
+    return input && input->present && ge->extension == input->major_opcode &&
+           ge->event_type == XCB_INPUT_BUTTON_PRESS;
 }
 
 bool hasInputFocus(xcb_window_t window)

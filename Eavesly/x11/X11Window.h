@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QRect>
+#include <optional>
 #include <vector>
 #include <xcb/xcb.h>
 
@@ -9,6 +10,11 @@ namespace eavesly::detail {
 // Window-manager hints of a notch panel: above other windows, on every workspace, in neither
 // the task bar nor the pager. Set before the window is first shown.
 void markAsIsland(xcb_window_t window);
+
+// Sets the window's drawn shape (X Shape, bounding kind) to these rectangles in its own pixel
+// coordinates; none restores the whole window rectangle. Without a compositor the server draws
+// every pixel inside the bounding shape opaquely, so the shape must be the surface itself.
+void setBoundingRegion(xcb_window_t window, const std::optional<std::vector<QRect>>& rectangles);
 
 // Sets the window's input region (X Shape, input kind) to these rectangles in its own pixel
 // coordinates: pointer events anywhere else pass to the windows below. No rectangles: the window
@@ -20,6 +26,9 @@ void setInputRegion(xcb_window_t window, const std::vector<QRect>& rectangles);
 xcb_window_t currentFocusOwner();
 // Gives the keyboard focus back to `window` (none: to whatever is under the pointer).
 void restoreFocus(xcb_window_t window);
+// Whether `event` (an xcb event of Qt's connection) is a pointer button press, core or XInput2.
+bool isButtonPress(const void* event);
+
 // Whether the X server's input focus is `window` or one of its children.
 bool hasInputFocus(xcb_window_t window);
 

@@ -85,7 +85,7 @@ bool isMedium(PinwellTextStyle style)
     }
 }
 
-bool usesSystemFont(const LanguageStore& store)
+bool usesScriptFont(const LanguageStore& store)
 {
     switch (store.locale().language()) {
     case QLocale::Japanese:
@@ -97,11 +97,31 @@ bool usesSystemFont(const LanguageStore& store)
     }
 }
 
+std::optional<QString> scriptFontFamily(const LanguageStore& store)
+{
+    const QLocale locale = store.locale();
+    switch (locale.language()) {
+    case QLocale::Japanese:
+        return QStringLiteral("Noto Sans CJK JP");
+    case QLocale::Chinese:
+        return locale.script() == QLocale::TraditionalChineseScript
+                   ? QStringLiteral("Noto Sans CJK TC")
+                   : QStringLiteral("Noto Sans CJK SC");
+    case QLocale::Arabic:
+        return QStringLiteral("Noto Sans Arabic");
+    default:
+        return std::nullopt;
+    }
+}
+
 QFont font(PinwellTextStyle style, std::optional<qreal> pointSize, const LanguageStore& store)
 {
     const qreal size = pointSize.value_or(defaultPointSize(style));
-    QFont result = usesSystemFont(store) ? QFontDatabase::systemFont(QFontDatabase::GeneralFont)
-                                         : QFont(bundledFontFamily);
+    QFont result(bundledFontFamily);
+    // The script's own faces first (each with a Medium weight); Latin words inside the text
+    // still find Inter.
+    if (const auto family = scriptFontFamily(store))
+        result.setFamilies({*family, bundledFontFamily});
     result.setPixelSize(std::max(1, qRound(size)));
     result.setWeight(isMedium(style) ? QFont::Medium : QFont::Normal);
     result.setItalic(false);
@@ -110,7 +130,7 @@ QFont font(PinwellTextStyle style, std::optional<qreal> pointSize, const Languag
 
 qreal windowTextKerning(const LanguageStore& store)
 {
-    return usesSystemFont(store) ? 0.0 : -0.15;
+    return usesScriptFont(store) ? 0.0 : -0.15;
 }
 
 QFont windowTextFont(PinwellTextStyle style, std::optional<qreal> pointSize,

@@ -31,9 +31,12 @@ const QList<PinwellTextStyle>& allPinwellTextStyles();
 qreal defaultPointSize(PinwellTextStyle style);
 bool isMedium(PinwellTextStyle style);
 
-// Japanese, Chinese and Arabic are set in the system font with normal spacing; every other
-// language in the bundled Inter faces, slightly tightened.
-bool usesSystemFont(const LanguageStore& store = LanguageStore::shared());
+// Japanese, Chinese and Arabic are set in their script's Noto faces with normal spacing; every
+// other language in the bundled Inter faces, slightly tightened.
+bool usesScriptFont(const LanguageStore& store = LanguageStore::shared());
+// The Noto family of the chosen language's script (Regular and Medium faces, installed with the
+// program's dependencies); none for languages set in Inter.
+std::optional<QString> scriptFontFamily(const LanguageStore& store = LanguageStore::shared());
 
 // The font of a role in the chosen language; `pointSize` replaces the role's size. The letter
 // spacing is not part of it (see windowTextFont).

@@ -1,6 +1,8 @@
 #include "Eavesly/NotchBars.h"
 #include "Platform/fake/FakeClock.h"
 
+#include <QCoreApplication>
+#include <QPaintEvent>
 #include <gtest/gtest.h>
 
 using namespace eavesly;
@@ -139,4 +141,55 @@ TEST(NotchBars, framesRunOnlyWhileAPulsingRowIsShown)
     bars.setBarsStyle(NotchBarsStyle::wave(3, 0.2, 1, 3, 2, 16, 1.2, 0.1, Qt::white));
     bars.hide();
     EXPECT_EQ(clock.activeTimerCount(), 0);
+}
+
+namespace {
+
+// Records the regions Qt asks a widget to paint.
+class PaintLog : public QObject {
+public:
+    std::vector<QRegion> regions;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            regions.push_back(static_cast<QPaintEvent*>(event)->region());
+        return false;
+    }
+};
+
+} // namespace
+
+TEST(NotchBars, aPulseRepaintsOnlyTheBarsAndOnlyWhenTheyChange)
+{
+    for (const double period : {1.1, 1000.0}) {
+        SCOPED_TRACE(period);
+        FakeClock clock;
+        QWidget window;
+        window.resize(200, 40);
+        auto* bars =
+            new NotchBars(NotchBarsStyle::wave(4, 0.25, 0.9, 2.5, 2.5, 12, period, 0.12, Qt::white),
+                          clock, &window);
+        bars->setGeometry(0, 0, 200, 40);
+        window.show();
+        QCoreApplication::processEvents();
+        PaintLog log;
+        bars->installEventFilter(&log);
+        for (int frame = 0; frame < 6; ++frame) {
+            clock.advance(34ms);
+            QCoreApplication::processEvents();
+        }
+        if (period > 100) {
+            // A bar that moves less than a quarter of a pixel looks the same: nothing is painted.
+            EXPECT_TRUE(log.regions.empty());
+            continue;
+        }
+        ASSERT_FALSE(log.regions.empty());
+        // Four bars of 2.5 with 2.5 between them, 12 high, centred in the 200 x 40 view.
+        const QRect row(89, 13, 22, 14);
+        for (const QRegion& region : log.regions)
+            EXPECT_TRUE(row.contains(region.boundingRect()))
+                << region.boundingRect().x() << "," << region.boundingRect().width();
+    }
 }

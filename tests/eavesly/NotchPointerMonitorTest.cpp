@@ -59,13 +59,49 @@ TEST_F(PointerMonitorTest, movesAreThinnedToTheSampleInterval)
     start(0.05);
     pointer.moveTo({1, 1});
     clock.advance(30ms);
-    pointer.moveTo({2, 2});
+    pointer.moveTo({2, 2}); // thinned out: reported where the pointer is when 50 ms are up
     clock.advance(30ms);
-    pointer.moveTo({3, 3});
+    pointer.moveTo({3, 3}); // 10 ms after that report: thinned out again
     drain();
     ASSERT_EQ(moves.size(), 2u);
     EXPECT_EQ(moves[0], Point(1, 1));
-    EXPECT_EQ(moves[1], Point(3, 3));
+    EXPECT_EQ(moves[1], Point(2, 2));
+    clock.advance(40ms);
+    drain();
+    ASSERT_EQ(moves.size(), 3u);
+    EXPECT_EQ(moves[2], Point(3, 3));
+}
+
+// A quick flick: the pointer's last move falls inside the interval after the one before it and
+// nothing follows. Its position still arrives, once, when the interval is up.
+TEST_F(PointerMonitorTest, theLastMoveIsAlwaysReported)
+{
+    start(0.05);
+    pointer.moveTo({960, 1066});
+    clock.advance(5ms);
+    pointer.moveTo({1000, 1066});
+    clock.advance(5ms);
+    pointer.moveTo({200, 300});
+    drain();
+    ASSERT_EQ(moves.size(), 1u);
+    clock.advance(40ms);
+    drain();
+    ASSERT_EQ(moves.size(), 2u);
+    EXPECT_EQ(moves[1], Point(200, 300));
+    clock.advance(1000ms);
+    drain();
+    EXPECT_EQ(moves.size(), 2u);
+}
+
+TEST_F(PointerMonitorTest, stoppingDropsAWaitingLastMove)
+{
+    start(0.05);
+    pointer.moveTo({1, 1});
+    pointer.moveTo({2, 2});
+    monitor.stop();
+    clock.advance(100ms);
+    drain();
+    EXPECT_EQ(moves.size(), 1u);
 }
 
 TEST_F(PointerMonitorTest, positiveIntervalReportsAfterTheHandlerReturns)

@@ -41,7 +41,9 @@ TEST_F(PresenterTest, collapseResignsAndStopsTakingInput)
     EXPECT_FALSE(presenter->panel()->isKeyWindow());
     EXPECT_TRUE(presenter->panel()->ignoresMouseEvents());
     EXPECT_FALSE(presenter->panel()->acceptsMouseMovedEvents());
-    EXPECT_TRUE(presenter->panel()->inputRegion().empty());
+    // Presses on the surface as it is drawn stay with it; none reach the window below.
+    EXPECT_EQ(presenter->panel()->inputRegion(),
+              std::vector{presenter->container()->surfaceRect().toAlignedRect()});
 }
 
 TEST_F(PresenterTest, reExpandingChangesOnlyTheReason)

@@ -47,7 +47,9 @@ TEST_F(PresenterTest, installPlacesThePanelAtTheTopCentre)
     EXPECT_EQ(presenter->interactiveScreenRect(), Rect(608, 950, 296, 32));
     EXPECT_TRUE(presenter->panel()->isVisible());
     EXPECT_TRUE(presenter->panel()->ignoresMouseEvents());
-    EXPECT_TRUE(presenter->panel()->inputRegion().empty());
+    // Only the visible idle surface takes presses.
+    EXPECT_EQ(presenter->panel()->inputRegion(),
+              std::vector{presenter->container()->surfaceRect().toAlignedRect()});
     EXPECT_TRUE(presenter->presentationWindowNumber().has_value());
     EXPECT_EQ(pointer.listenerCount(), 1);
     EXPECT_EQ(presenter->phase(), NotchPhase::collapsed);

@@ -154,9 +154,11 @@ TEST_F(Buttons, TitleAndAccessibleNameFollowTheLanguage)
     PinwellButton button("Settings", PinwellSecondaryButtonStyle{});
     EXPECT_EQ(button.text(), "Settings");
     const int englishWidth = button.sizeHint().width();
+    choose(AppLanguage::de);
+    EXPECT_EQ(button.text(), "Einstellungen");
+    EXPECT_GT(button.sizeHint().width(), englishWidth);
     choose(AppLanguage::ar);
     EXPECT_EQ(button.text(), "الإعدادات");
-    EXPECT_NE(button.sizeHint().width(), englishWidth);
     QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(&button);
     ASSERT_NE(accessible, nullptr);
     EXPECT_EQ(accessible->text(QAccessible::Name), "الإعدادات");

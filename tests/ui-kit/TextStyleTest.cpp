@@ -26,11 +26,6 @@ const RoleRow roles[] = {
     {PinwellTextStyle::title, 24, true},
 };
 
-QString systemFamily()
-{
-    return QFontDatabase::systemFont(QFontDatabase::GeneralFont).family();
-}
-
 class StoreFor {
 public:
     explicit StoreFor(AppLanguage language, QStringList preferred = {"en-US"})
@@ -76,38 +71,51 @@ TEST(TextStyle, EveryRoleHasItsSizeAndWeight)
     }
 }
 
-TEST(TextStyle, ScriptSensitiveLanguagesUseTheSystemFontWithoutKerning)
+// Every language finds a real face of its role's weight: Arabic and CJK text keeps its Medium
+// titles instead of falling back to whatever regular face the system offers.
+TEST(TextStyle, EveryLanguageGetsAnInstalledFaceOfEachWeight)
 {
     registerBundledFonts();
     struct Case {
         AppLanguage language;
-        bool system;
+        const char* family;
     };
     const Case cases[] = {
-        {AppLanguage::en, false},        {AppLanguage::de, false},         {AppLanguage::id, false},
-        {AppLanguage::es, false},        {AppLanguage::fr, false},         {AppLanguage::ja, true},
-        {AppLanguage::simplified, true}, {AppLanguage::traditional, true}, {AppLanguage::ar, true},
+        {AppLanguage::en, "Inter"},
+        {AppLanguage::de, "Inter"},
+        {AppLanguage::id, "Inter"},
+        {AppLanguage::es, "Inter"},
+        {AppLanguage::fr, "Inter"},
+        {AppLanguage::ja, "Noto Sans CJK JP"},
+        {AppLanguage::simplified, "Noto Sans CJK SC"},
+        {AppLanguage::traditional, "Noto Sans CJK TC"},
+        {AppLanguage::ar, "Noto Sans Arabic"},
     };
     for (const Case& c : cases) {
         StoreFor chosen(c.language);
         SCOPED_TRACE(rawValue(c.language).toStdString());
-        EXPECT_EQ(usesSystemFont(chosen.store), c.system);
-        EXPECT_EQ(windowTextKerning(chosen.store), c.system ? 0.0 : -0.15);
+        const bool script = QString(c.family) != "Inter";
+        EXPECT_EQ(usesScriptFont(chosen.store), script);
+        EXPECT_EQ(windowTextKerning(chosen.store), script ? 0.0 : -0.15);
         for (const RoleRow& row : roles) {
             const QFont f = windowTextFont(row.style, std::nullopt, chosen.store);
-            EXPECT_EQ(f.family(), c.system ? systemFamily() : QString("Inter"));
+            EXPECT_EQ(f.families().value(0), c.family);
+            const QFontInfo info(f);
+            EXPECT_EQ(info.family(), c.family);
+            EXPECT_EQ(info.styleName(), row.medium ? "Medium" : "Regular");
             // QFont keeps spacing in 1/64 pixel steps.
-            EXPECT_NEAR(f.letterSpacing(), c.system ? 0.0 : -0.15, 1.0 / 64);
+            EXPECT_NEAR(f.letterSpacing(), script ? 0.0 : -0.15, 1.0 / 64);
             EXPECT_EQ(f.letterSpacingType(), QFont::AbsoluteSpacing);
         }
     }
 }
 
-TEST(TextStyle, FollowingTheDesktopLanguageIntoJapaneseUsesTheSystemFont)
+TEST(TextStyle, FollowingTheDesktopLanguageIntoJapaneseUsesTheJapaneseFaces)
 {
     StoreFor following(AppLanguage::system, {"ja-JP", "en-US"});
-    EXPECT_TRUE(usesSystemFont(following.store));
-    EXPECT_EQ(font(PinwellTextStyle::body, std::nullopt, following.store).family(), systemFamily());
+    EXPECT_TRUE(usesScriptFont(following.store));
+    EXPECT_EQ(font(PinwellTextStyle::body, std::nullopt, following.store).families().value(0),
+              "Noto Sans CJK JP");
 }
 
 TEST(TextStyle, APointSizeReplacesTheRoleSizeButKeepsItsWeight)
@@ -142,7 +150,7 @@ TEST_F(WindowText, LiveTextSwitchesFontWhenTheLanguageChanges)
               PinwellPalette::grey950());
 
     choose(AppLanguage::ar);
-    EXPECT_EQ(label.font().family(), systemFamily());
+    EXPECT_EQ(label.font().families().value(0), "Noto Sans Arabic");
     EXPECT_EQ(label.font().pixelSize(), 14);
     EXPECT_EQ(label.font().weight(), QFont::Medium);
     EXPECT_EQ(label.font().letterSpacing(), 0.0);

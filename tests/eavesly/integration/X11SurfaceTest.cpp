@@ -17,6 +17,12 @@
 #include <xcb/xcb.h>
 #include <xcb/xtest.h>
 
+// Failure messages show rectangles as x,y wxh.
+inline void PrintTo(const QRect& r, std::ostream* out)
+{
+    *out << r.x() << "," << r.y() << " " << r.width() << "x" << r.height();
+}
+
 using namespace eavesly;
 using namespace std::chrono_literals;
 using pinwell::test::spinUntil;
@@ -24,6 +30,9 @@ using pinwell::test::spinUntil;
 namespace {
 
 constexpr auto deadline = 10s;
+// The standard idle pill (the 190-pixel cutout and 44 on each side, 28 high) at the top
+// centre of its 660-pixel window.
+const std::vector<QRect> idlePillShape = {QRect(191, 0, 278, 28)};
 
 // A second connection to the display that looks at windows and moves the pointer, as a user
 // (or another program) would.
@@ -177,7 +186,7 @@ protected:
 
 } // namespace
 
-TEST_F(X11SurfaceTest, windowSitsAtTheTopCentreAndTakesNoInputWhileCollapsed)
+TEST_F(X11SurfaceTest, windowSitsAtTheTopCentreAndTakesInputOnlyOnThePillWhileCollapsed)
 {
     auto presenter = install(NotchConfiguration::standard());
     // A plain 1920 x 1080 display: the idle pill is 190 x 28; the window holds the expanded
@@ -187,7 +196,11 @@ TEST_F(X11SurfaceTest, windowSitsAtTheTopCentreAndTakesNoInputWhileCollapsed)
     EXPECT_TRUE(spinUntil([&] { return driver.geometryOnRoot(window) == QRect(630, 0, 660, 364); },
                           deadline))
         << "at " << driver.geometryOnRoot(window).x() << "," << driver.geometryOnRoot(window).y();
-    EXPECT_TRUE(driver.inputShape(window).empty());
+    spinUntil([&] { return driver.inputShape(window) == idlePillShape; }, deadline);
+    EXPECT_EQ(driver.inputShape(window), idlePillShape);
+    // The first type a window manager knows is the one it goes by.
+    EXPECT_EQ(driver.atomList(window, "_NET_WM_WINDOW_TYPE").at(0),
+              driver.atom("_NET_WM_WINDOW_TYPE_DOCK"));
 
     const auto states = driver.atomList(window, "_NET_WM_STATE");
     for (const char* state : {"_NET_WM_STATE_ABOVE", "_NET_WM_STATE_STICKY",
@@ -207,7 +220,18 @@ TEST_F(X11SurfaceTest, inputShapeIsTheInteractiveRectangleWhileExpanded)
     const std::vector<QRect> peek = {QRect(185, 0, 290, 63)};
     EXPECT_TRUE(spinUntil([&] { return driver.inputShape(window) == peek; }, deadline));
     presenter->collapse();
-    EXPECT_TRUE(spinUntil([&] { return driver.inputShape(window).empty(); }, deadline));
+    spinUntil([&] { return driver.inputShape(window) == idlePillShape; }, deadline);
+    EXPECT_EQ(driver.inputShape(window), idlePillShape);
+}
+
+TEST_F(X11SurfaceTest, aHiddenIdleSurfaceTakesNoInput)
+{
+    auto config = NotchConfiguration::standard();
+    config.hidesIdleSurface = true;
+    auto presenter = install(config);
+    const xcb_window_t window = windowOf(*presenter);
+    ASSERT_TRUE(spinUntil([&] { return !presenter->container()->isAnimating(); }, deadline));
+    EXPECT_TRUE(driver.inputShape(window).empty());
 }
 
 TEST_F(X11SurfaceTest, hoverExpandsAfterTheDelayAndLeavingCollapsesAfterTheCloseDelay)
@@ -231,7 +255,8 @@ TEST_F(X11SurfaceTest, hoverExpandsAfterTheDelayAndLeavingCollapsesAfterTheClose
     driver.moveTo(960, 700); // away
     ASSERT_TRUE(spinUntil([&] { return presenter->phase() == NotchPhase::collapsed; }, deadline));
     EXPECT_GE(timer.elapsed(), 300);
-    EXPECT_TRUE(spinUntil([&] { return driver.inputShape(window).empty(); }, deadline));
+    spinUntil([&] { return driver.inputShape(window) == idlePillShape; }, deadline);
+    EXPECT_EQ(driver.inputShape(window), idlePillShape);
 }
 
 TEST_F(X11SurfaceTest, clickOutsideCollapsesAndReachesTheWindowBelow)

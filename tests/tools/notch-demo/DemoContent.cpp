@@ -60,7 +60,7 @@ const char* const fieldStyle =
 
 } // namespace
 
-QWidget* makeCollapsedFace(eavesly::NotchPresenter* presenter)
+QWidget* makeCollapsedFace(eavesly::NotchPresenter* presenter, bool pulsing)
 {
     const auto& geometry = presenter->geometry();
     auto* face = new QWidget;
@@ -69,8 +69,10 @@ QWidget* makeCollapsedFace(eavesly::NotchPresenter* presenter)
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
 
-    auto* bars = new eavesly::NotchBars(eavesly::NotchBarsStyle::wave(
-        4, 0.25, 0.9, 2.5, 2.5, 12, 1.1, 0.12, QColor(150, 220, 170)));
+    const QColor green(150, 220, 170);
+    auto* bars = new eavesly::NotchBars(
+        pulsing ? eavesly::NotchBarsStyle::wave(4, 0.25, 0.9, 2.5, 2.5, 12, 1.1, 0.12, green)
+                : eavesly::NotchBarsStyle::steady({0.4, 0.75, 0.9, 0.55}, 2.5, 2.5, 12, green));
     auto* row = new eavesly::NotchCutoutLayout(
         geometry.notchWidth, presenter->collapsedGutterWidth(), geometry.collapsedHeight,
         std::nullopt, eavesly::VerticalAlignment::center, new Dot(QColor(255, 196, 92)), bars);

@@ -1,7 +1,6 @@
 // notch-demo: shows a notch surface with sample content on every display, in the phase,
-// placement, style, motion and configuration the arguments ask for. With --screenshot it waits
-// until the motion has settled, writes a PNG of the screen (the surface composited over what is
-// below it, as a compositing window manager shows it) and quits.
+// placement, style, motion and configuration the arguments ask for. Screenshots are taken of the
+// real screen by tests/tools/pill-screenshots.
 #include "Backdrop.h"
 #include "DemoContent.h"
 
@@ -51,28 +50,6 @@ bool waitFor(const std::function<bool()>& condition, int milliseconds)
     return true;
 }
 
-QRect virtualDesktop()
-{
-    QRect all;
-    for (auto* screen : QGuiApplication::screens())
-        all = all.united(screen->geometry());
-    return all;
-}
-
-// What the displays show now, in one image of the whole desktop.
-QImage grabDesktop(const QRect& desktop)
-{
-    QImage image(desktop.size(), QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::black);
-    QPainter painter(&image);
-    for (auto* screen : QGuiApplication::screens()) {
-        const QRect g = screen->geometry();
-        painter.drawPixmap(g.topLeft() - desktop.topLeft(),
-                           screen->grabWindow(0, g.x(), g.y(), g.width(), g.height()));
-    }
-    return image;
-}
-
 int fail(const char* message)
 {
     std::fprintf(stderr, "notch-demo: %s\n", message);
@@ -99,9 +76,8 @@ int main(int argc, char** argv)
         {"motion", "standard, crisp, playful or reduced.", "motion", "standard"},
         {"configuration", "standard, clickOnly, statusOnly, canvas or standalone.", "configuration",
          "standard"},
+        {"bars", "pulse or still: the collapsed face's activity bars.", "bars", "pulse"},
         {"backdrop", "Show a stand-in desktop below the surface."},
-        {"screenshot", "Write a PNG of the screen once the motion has settled, then quit.", "file"},
-        {"crop", "Crop the screenshot to the surfaces and their surroundings."},
     });
     parser.process(app);
 
@@ -124,8 +100,10 @@ int main(int argc, char** argv)
                                      {"reduced", [] { return NotchMotion::reduced(); }}});
     const auto placement = notchPlacementFromRawValue(parser.value("placement"));
     const QString phase = parser.value("phase");
+    const QString bars = parser.value("bars");
     if (!configuration || !style || !motion || !placement ||
-        !(phase == "collapsed" || phase == "peek" || phase == "expanded"))
+        !(phase == "collapsed" || phase == "peek" || phase == "expanded") ||
+        !(bars == "pulse" || bars == "still"))
         return fail("unknown value; see --help");
     configuration->placement = *placement;
 
@@ -144,18 +122,14 @@ int main(int argc, char** argv)
             },
             5000);
     }
-    const QRect desktop = virtualDesktop();
-    const bool screenshot = parser.isSet("screenshot");
-    // The desktop as it is before the surfaces appear: the surfaces are composited onto it.
-    const QImage below = screenshot ? grabDesktop(desktop) : QImage();
-
     std::vector<std::unique_ptr<NotchPresenter>> presenters;
     for (const auto& screen : ScreenProvider::system().screenList().screens) {
         auto presenter = std::make_unique<NotchPresenter>(*configuration, *motion, *style,
                                                           notch_stableID(screen));
         presenter->setManagesOwnScreenChanges(true);
         NotchPresenter* p = presenter.get();
-        p->install([p] { return demo::makeCollapsedFace(p); },
+        const bool pulsing = bars == "pulse";
+        p->install([p, pulsing] { return demo::makeCollapsedFace(p, pulsing); },
                    [p] { return demo::makeExpandedFace(p); });
         if (phase == "peek")
             p->showPeek(true);
@@ -167,37 +141,5 @@ int main(int argc, char** argv)
         for (auto& p : presenters)
             p->refreshPlacement();
     });
-    if (!screenshot)
-        return app.exec();
-
-    const bool settled = waitFor(
-        [&] {
-            for (const auto& p : presenters)
-                if (!p->isPresentationVisible() || p->container()->isAnimating())
-                    return false;
-            return true;
-        },
-        10000);
-    if (!settled)
-        return fail("the surfaces did not settle");
-
-    QImage image = below;
-    QRect surfaces;
-    {
-        QPainter painter(&image);
-        for (const auto& p : presenters) {
-            NotchPanel* panel = p->panel();
-            QImage layer(panel->size(), QImage::Format_ARGB32_Premultiplied);
-            layer.fill(Qt::transparent);
-            panel->render(&layer, QPoint(), QRegion(), QWidget::DrawChildren);
-            const QPoint at = panel->geometry().topLeft() - desktop.topLeft();
-            painter.drawImage(at, layer);
-            surfaces = surfaces.united(QRect(at, panel->size()));
-        }
-    }
-    if (parser.isSet("crop"))
-        image = image.copy(surfaces.adjusted(-60, 0, 60, 60).intersected(image.rect()));
-    if (!image.save(parser.value("screenshot"), "PNG"))
-        return fail("could not write the screenshot");
-    return 0;
+    return app.exec();
 }

@@ -1,0 +1,74 @@
+#include "X11Compositing.h"
+
+#include "Platform/linux/X11Connection.h"
+
+#include <QCoreApplication>
+#include <xcb/xfixes.h>
+
+namespace eavesly::detail {
+
+using pinwell::platform::applicationX11Atom;
+using pinwell::platform::applicationX11Connection;
+using pinwell::platform::x11RootWindow;
+using pinwell::platform::xcbReply;
+
+X11Compositing::X11Compositing()
+{
+    auto* connection = applicationX11Connection();
+    if (!connection)
+        return;
+    m_selection = applicationX11Atom("_NET_WM_CM_S0");
+    m_active = ownerPresent();
+    const auto* extension = xcb_get_extension_data(connection, &xcb_xfixes_id);
+    if (!extension || !extension->present)
+        return;
+    m_firstEvent = extension->first_event;
+    // XFixes answers requests only after a client said which version it speaks.
+    xcbReply<xcb_xfixes_query_version_reply_t>(connection,
+                                               xcb_xfixes_query_version(connection, 5, 0).sequence);
+    xcb_xfixes_select_selection_input(connection, x11RootWindow(connection), m_selection,
+                                      XCB_XFIXES_SELECTION_EVENT_MASK_SET_SELECTION_OWNER |
+                                          XCB_XFIXES_SELECTION_EVENT_MASK_SELECTION_WINDOW_DESTROY |
+                                          XCB_XFIXES_SELECTION_EVENT_MASK_SELECTION_CLIENT_CLOSE);
+    xcb_flush(connection);
+    QCoreApplication::instance()->installNativeEventFilter(this);
+    // A compositor that started in between is seen now.
+    m_active = ownerPresent();
+}
+
+X11Compositing::~X11Compositing()
+{
+    if (m_firstEvent >= 0 && QCoreApplication::instance())
+        QCoreApplication::instance()->removeNativeEventFilter(this);
+}
+
+bool X11Compositing::ownerPresent() const
+{
+    auto* connection = applicationX11Connection();
+    if (!connection || m_selection == XCB_ATOM_NONE)
+        return false;
+    const auto reply = xcbReply<xcb_get_selection_owner_reply_t>(
+        connection, xcb_get_selection_owner(connection, m_selection).sequence);
+    return reply && reply->owner != XCB_WINDOW_NONE;
+}
+
+bool X11Compositing::nativeEventFilter(const QByteArray& eventType, void* message, qintptr*)
+{
+    if (eventType != "xcb_generic_event_t")
+        return false;
+    const auto* event = static_cast<const xcb_generic_event_t*>(message);
+    if ((event->response_type & ~0x80) != m_firstEvent + XCB_XFIXES_SELECTION_NOTIFY)
+        return false;
+    const auto* notify = reinterpret_cast<const xcb_xfixes_selection_notify_event_t*>(event);
+    if (notify->selection != m_selection)
+        return false;
+    const bool active = notify->subtype == XCB_XFIXES_SELECTION_EVENT_SET_SELECTION_OWNER &&
+                        notify->owner != XCB_WINDOW_NONE;
+    if (active != m_active) {
+        m_active = active;
+        emit activeChanged(active);
+    }
+    return false;
+}
+
+} // namespace eavesly::detail

@@ -1,0 +1,385 @@
+// The pill on real X11 desktops: with and without a window manager and a compositor, on two
+// monitors, driven by a person's pointer (moved, warped, flicked) and looked at in real captures
+// of the screen.
+#include "support/e2e/PillDesktop.h"
+#include "support/e2e/ScreenCapture.h"
+
+#include <QThread>
+#include <cstdlib>
+#include <xcb/shape.h>
+
+using namespace pinwell::e2e;
+using namespace std::chrono_literals;
+
+namespace {
+
+// The standard pill on a 1920 x 1080 monitor: its window holds the expanded surface and the
+// shadow room around it; the idle pill and the expanded surface hang from the top edge.
+const QRect pillWindow(630, 0, 660, 364);
+const QRect idlePill(191, 0, 278, 28);        // in the window
+const QRect expandedSurface(60, 0, 540, 288); // in the window
+const QPoint onThePill(960, 14);
+const QPoint farBelow(960, 700);
+const QRgb backdropColour = qRgb(48, 112, 192);
+
+DesktopOptions plainDesktop(bool windowManager, Compositor compositor = Compositor::none)
+{
+    DesktopOptions options;
+    options.windowManager = windowManager;
+    options.compositor = compositor;
+    options.trayHost = false;
+    options.notifications = false;
+    options.accessibility = false;
+    return options;
+}
+
+// What differs from the backdrop inside the pill's window, in the window's coordinates.
+QRect paintedInWindow(PrivateDesktop& desktop, QRect window, int tolerance = 0)
+{
+    return paintedArea(desktop.capture(window), backdropColour, tolerance);
+}
+
+bool isBoundingShaped(const XConnection& x, xcb_window_t window)
+{
+    auto* reply =
+        xcb_shape_query_extents_reply(x.get(), xcb_shape_query_extents(x.get(), window), nullptr);
+    const bool shaped = reply && reply->bounding_shaped;
+    std::free(reply);
+    return shaped;
+}
+
+bool looksExpanded(PrivateDesktop& desktop)
+{
+    return paintedInWindow(desktop, pillWindow).height() > 200;
+}
+
+bool looksCollapsed(PrivateDesktop& desktop)
+{
+    const QRect painted = paintedInWindow(desktop, pillWindow);
+    return !painted.isEmpty() && painted.height() <= idlePill.height() + 1;
+}
+
+// A window under the pill that records the presses it receives, as a browser tab would.
+class WindowBelow {
+public:
+    explicit WindowBelow(const QString& display)
+        : m_connection(xcb_connect(display.toLocal8Bit().constData(), nullptr))
+    {
+        const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(m_connection)).data;
+        m_window = xcb_generate_id(m_connection);
+        const uint32_t values[] = {screen->white_pixel, 1, XCB_EVENT_MASK_BUTTON_PRESS};
+        xcb_create_window(m_connection, XCB_COPY_FROM_PARENT, m_window, screen->root, 0, 0, 1920,
+                          400, 0, XCB_WINDOW_CLASS_INPUT_OUTPUT, XCB_COPY_FROM_PARENT,
+                          XCB_CW_BACK_PIXEL | XCB_CW_OVERRIDE_REDIRECT | XCB_CW_EVENT_MASK, values);
+        xcb_map_window(m_connection, m_window);
+        const uint32_t below = XCB_STACK_MODE_BELOW;
+        xcb_configure_window(m_connection, m_window, XCB_CONFIG_WINDOW_STACK_MODE, &below);
+        std::free(
+            xcb_get_input_focus_reply(m_connection, xcb_get_input_focus(m_connection), nullptr));
+    }
+    ~WindowBelow() { xcb_disconnect(m_connection); }
+
+    QList<QPoint> presses()
+    {
+        while (xcb_generic_event_t* event = xcb_poll_for_event(m_connection)) {
+            if ((event->response_type & ~0x80) == XCB_BUTTON_PRESS) {
+                const auto* press = reinterpret_cast<xcb_button_press_event_t*>(event);
+                m_presses.append(QPoint(press->root_x, press->root_y));
+            }
+            std::free(event);
+        }
+        return m_presses;
+    }
+
+private:
+    xcb_connection_t* m_connection;
+    xcb_window_t m_window = XCB_NONE;
+    QList<QPoint> m_presses;
+};
+
+struct LookCase {
+    const char* name;
+    bool windowManager;
+    Compositor compositor;
+};
+
+void PrintTo(const LookCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class PillLook : public ::testing::TestWithParam<LookCase> {};
+
+} // namespace
+
+// Without a compositor the server shows every pixel of a window's shape opaquely: the window
+// must be cut to the surface, or its shadow room comes out as a black box over the desktop.
+TEST_P(PillLook, nothingIsPaintedOutsideTheSurfaceCollapsedOrExpanded)
+{
+    const LookCase& c = GetParam();
+    PrivateDesktop desktop;
+    ASSERT_TRUE(desktop.start(plainDesktop(c.windowManager, c.compositor)));
+    SolidBackdrop backdrop(desktop.x(), backdropColour);
+    launchNotchDemo(desktop, {"--bars", "still"});
+    const QList<xcb_window_t> pills = waitForPills(desktop.x());
+    ASSERT_EQ(pills.size(), 1);
+    EXPECT_EQ(desktop.x().rootGeometry(pills[0]), pillWindow);
+
+    const bool composited = c.compositor != Compositor::none;
+    // A compositor blends the soft shadow into the room around the surface; it fades out
+    // before the window's edge.
+    const QRect allowedIdle = composited ? QRect(1, 0, 658, 363) : idlePill.adjusted(-1, 0, 1, 1);
+    const QRect allowedExpanded =
+        composited ? QRect(1, 0, 658, 363) : expandedSurface.adjusted(-1, 0, 1, 1);
+    const int tolerance = composited ? 2 : 0;
+
+    ASSERT_TRUE(waitUntil([&] { return looksCollapsed(desktop); }))
+        << "painted " << paintedInWindow(desktop, pillWindow).width() << "x"
+        << paintedInWindow(desktop, pillWindow).height();
+    QRect painted = paintedInWindow(desktop, pillWindow, tolerance);
+    EXPECT_TRUE(allowedIdle.contains(painted))
+        << painted.x() << "," << painted.y() << " " << painted.width() << "x" << painted.height();
+
+    desktop.input().movePointer(onThePill);
+    ASSERT_TRUE(waitUntil([&] { return looksExpanded(desktop); }));
+    // Settled: captures a tenth of a second apart agree (a spring can pause at its turn).
+    QImage last;
+    waitUntil([&] {
+        QThread::msleep(100);
+        const QImage now = desktop.capture(pillWindow);
+        const bool same = now == last;
+        last = now;
+        return same;
+    });
+    painted = paintedArea(last, backdropColour, tolerance);
+    EXPECT_TRUE(allowedExpanded.contains(painted))
+        << painted.x() << "," << painted.y() << " " << painted.width() << "x" << painted.height();
+}
+
+INSTANTIATE_TEST_SUITE_P(Desktops, PillLook,
+                         ::testing::Values(LookCase{"noWindowManager", false, Compositor::none},
+                                           LookCase{"openbox", true, Compositor::none},
+                                           LookCase{"openboxWithXcompmgr", true,
+                                                    Compositor::xcompmgr},
+                                           LookCase{"openboxWithPicom", true, Compositor::picom}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(PillJourney, followsACompositorStartingAndStopping)
+{
+    PrivateDesktop desktop;
+    ASSERT_TRUE(desktop.start(plainDesktop(true)));
+    XConnection& x = desktop.x();
+    SolidBackdrop backdrop(x, backdropColour);
+    launchNotchDemo(desktop, {"--bars", "still"});
+    const QList<xcb_window_t> pills = waitForPills(x);
+    ASSERT_EQ(pills.size(), 1);
+    EXPECT_TRUE(waitUntil([&] { return isBoundingShaped(x, pills[0]); }));
+
+    ServiceProcess& compositor = desktop.launch("xcompmgr", "xcompmgr");
+    ASSERT_TRUE(waitUntil([&] { return x.selectionOwner("_NET_WM_CM_S0") != XCB_NONE; }));
+    EXPECT_TRUE(waitUntil([&] { return !isBoundingShaped(x, pills[0]); }));
+    EXPECT_TRUE(waitUntil([&] { return looksCollapsed(desktop); }));
+
+    compositor.stop();
+    ASSERT_TRUE(waitUntil([&] { return x.selectionOwner("_NET_WM_CM_S0") == XCB_NONE; }));
+    EXPECT_TRUE(waitUntil([&] { return isBoundingShaped(x, pills[0]); }));
+    EXPECT_TRUE(waitUntil([&] {
+        const QRect painted = paintedInWindow(desktop, pillWindow);
+        return idlePill.adjusted(-1, 0, 1, 1).contains(painted) && !painted.isEmpty();
+    }));
+}
+
+TEST(PillJourney, aWindowManagerCannotMoveResizeMinimiseOrCloseIt)
+{
+    PrivateDesktop desktop;
+    ASSERT_TRUE(desktop.start(plainDesktop(true)));
+    XConnection& x = desktop.x();
+    launchNotchDemo(desktop);
+    const QList<xcb_window_t> pills = waitForPills(x);
+    ASSERT_EQ(pills.size(), 1);
+    const QByteArray allowed = x.bytes(pills[0], x.atom("_NET_WM_ALLOWED_ACTIONS"));
+    const auto* actions = reinterpret_cast<const xcb_atom_t*>(allowed.constData());
+    const QList<xcb_atom_t> offered(actions, actions + allowed.size() / 4);
+    for (const char* action : {"_NET_WM_ACTION_MOVE", "_NET_WM_ACTION_RESIZE",
+                               "_NET_WM_ACTION_CLOSE", "_NET_WM_ACTION_MINIMIZE"})
+        EXPECT_FALSE(offered.contains(x.atom(action))) << action;
+
+    // Alt+drag, the window manager's own way to move a window, from the pill to the middle.
+    desktop.input().movePointer(onThePill);
+    ServiceProcess& drag =
+        desktop.launch("xdotool", "xdotool",
+                       {"keydown", "alt", "mousedown", "1", "mousemove", "--sync", "960", "400",
+                        "mousemove", "--sync", "960", "540", "mouseup", "1", "keyup", "alt"});
+    ASSERT_EQ(drag.waitForEnd(defaultWait), ProcessEnd::exited(0));
+    QThread::msleep(200);
+    EXPECT_TRUE(waitUntil([&] { return x.rootGeometry(pills[0]) == pillWindow; }));
+}
+
+// Moved by someone all the same (here a client that configures it directly, with no window
+// manager to refuse), the pill goes back to the top centre, and hover still opens it there.
+TEST(PillJourney, movedAnywayItGoesBackAndHoverFollowsIt)
+{
+    PrivateDesktop desktop;
+    ASSERT_TRUE(desktop.start(plainDesktop(false)));
+    XConnection& x = desktop.x();
+    SolidBackdrop backdrop(x, backdropColour);
+    launchNotchDemo(desktop, {"--bars", "still"});
+    const QList<xcb_window_t> pills = waitForPills(x);
+    ASSERT_EQ(pills.size(), 1);
+    const uint32_t middle[] = {630, 400};
+    xcb_configure_window(x.get(), pills[0], XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y, middle);
+    x.sync();
+    EXPECT_TRUE(waitUntil([&] { return x.rootGeometry(pills[0]) == pillWindow; }));
+    desktop.input().movePointer(onThePill);
+    EXPECT_TRUE(waitUntil([&] { return looksExpanded(desktop); }));
+}
+
+class PillFocus : public ::testing::TestWithParam<bool> {};
+
+// A click on the pill opens it with the keyboard, so the composer can be typed into, with a
+// window manager and without one.
+TEST_P(PillFocus, aClickGivesTheOpenedPillTheKeyboard)
+{
+    PrivateDesktop desktop;
+    ASSERT_TRUE(desktop.start(plainDesktop(GetParam())));
+    XConnection& x = desktop.x();
+    launchNotchDemo(desktop, {"--configuration", "clickOnly"});
+    const QList<xcb_window_t> pills = waitForPills(x);
+    ASSERT_EQ(pills.size(), 1);
+    desktop.input().click(onThePill);
+    EXPECT_TRUE(waitUntil([&] {
+        auto* reply = xcb_get_input_focus_reply(x.get(), xcb_get_input_focus(x.get()), nullptr);
+        const bool focused = reply && reply->focus == pills[0];
+        std::free(reply);
+        return focused;
+    }));
+}
+
+INSTANTIATE_TEST_SUITE_P(Desktops, PillFocus, ::testing::Values(false, true), [](const auto& info) {
+    return std::string(info.param ? "openbox" : "noWindowManager");
+});
+
+TEST(PillJourney, twoMonitorsShowOnePillAtTheTopCentreOfEach)
+{
+    PrivateDesktop desktop;
+    DesktopOptions options = plainDesktop(true);
+    options.monitors = 2;
+    ASSERT_TRUE(desktop.start(options));
+    XConnection& x = desktop.x();
+    SolidBackdrop backdrop(x, backdropColour);
+    launchNotchDemo(desktop, {"--bars", "still"});
+    const QList<xcb_window_t> pills = waitForPills(x, 2);
+    ASSERT_EQ(pills.size(), 2);
+    EXPECT_EQ(x.rootGeometry(pills[0]), pillWindow);
+    EXPECT_EQ(x.rootGeometry(pills[1]), pillWindow.translated(1920, 0));
+    for (const QRect& window : {pillWindow, pillWindow.translated(1920, 0)}) {
+        EXPECT_TRUE(waitUntil([&] {
+            const QRect painted = paintedInWindow(desktop, window);
+            return !painted.isEmpty() && idlePill.adjusted(-1, 0, 1, 1).contains(painted);
+        })) << "no pill at "
+            << window.x();
+    }
+}
+
+// Pointers moved by warping (xdotool, remote desktops) make no raw input events.
+TEST(PillJourney, aWarpedPointerOpensThePillAndLeavingItClosesIt)
+{
+    PrivateDesktop desktop;
+    ASSERT_TRUE(desktop.start(plainDesktop(false)));
+    SolidBackdrop backdrop(desktop.x(), backdropColour);
+    launchNotchDemo(desktop, {"--bars", "still"});
+    ASSERT_EQ(waitForPills(desktop.x()).size(), 1);
+    desktop.input().warpPointer(onThePill);
+    EXPECT_TRUE(waitUntil([&] { return looksExpanded(desktop); }));
+    desktop.input().warpPointer(farBelow);
+    EXPECT_TRUE(waitUntil([&] { return looksCollapsed(desktop); }));
+}
+
+// The last move of a quick flick comes right after the one before it, inside the sampling
+// interval: it must still be seen, or the pill stays open with the pointer far away.
+TEST(PillJourney, aQuickFlickOutOfThePillClosesIt)
+{
+    PrivateDesktop desktop;
+    ASSERT_TRUE(desktop.start(plainDesktop(false)));
+    SolidBackdrop backdrop(desktop.x(), backdropColour);
+    launchNotchDemo(desktop, {"--bars", "still"});
+    ASSERT_EQ(waitForPills(desktop.x()).size(), 1);
+    desktop.input().movePointer(onThePill);
+    ASSERT_TRUE(waitUntil([&] { return looksExpanded(desktop); }));
+    desktop.input().movePointer(onThePill + QPoint(40, 0), 1);
+    desktop.input().movePointer(QPoint(200, 20), 1);
+    EXPECT_TRUE(waitUntil([&] { return looksCollapsed(desktop); }));
+}
+
+TEST(PillJourney, aClickOnTheIdlePillNeverReachesTheWindowUnderIt)
+{
+    PrivateDesktop desktop;
+    ASSERT_TRUE(desktop.start(plainDesktop(false)));
+    WindowBelow below(desktop.display());
+    launchNotchDemo(desktop, {"--configuration", "clickOnly", "--bars", "still"});
+    ASSERT_EQ(waitForPills(desktop.x()).size(), 1);
+
+    // Beside the pill, in the window's empty room: the click goes through.
+    desktop.input().click(QPoint(700, 100));
+    EXPECT_TRUE(waitUntil([&] { return below.presses() == QList<QPoint>{QPoint(700, 100)}; }));
+    // On the pill: the pill opens, and the window under it never hears of the click.
+    desktop.input().click(onThePill);
+    EXPECT_TRUE(waitUntil([&] { return looksExpanded(desktop); }));
+    EXPECT_EQ(below.presses(), QList<QPoint>{QPoint(700, 100)});
+}
+
+// A still pill costs nothing: no frame at all. Pulsing bars repaint only their own rectangle.
+TEST(PillJourney, aRestingPillRepaintsOnlyItsPulsingBars)
+{
+    for (const bool pulsing : {false, true}) {
+        SCOPED_TRACE(pulsing ? "pulsing bars" : "still bars");
+        PrivateDesktop desktop;
+        ASSERT_TRUE(desktop.start(plainDesktop(false)));
+        launchNotchDemo(desktop, {"--bars", pulsing ? "pulse" : "still"});
+        const QList<xcb_window_t> pills = waitForPills(desktop.x());
+        ASSERT_EQ(pills.size(), 1);
+        FrameCounter frames(desktop.x(), pills[0]);
+        // Past the first paint of the whole window.
+        if (pulsing)
+            QThread::msleep(300);
+        else
+            frames.waitUntilStill();
+        frames.reset();
+        QThread::msleep(500);
+        frames.poll();
+        if (!pulsing) {
+            EXPECT_EQ(frames.frames(), 0);
+            continue;
+        }
+        EXPECT_GT(frames.frames(), 0);
+        const QRect area = frames.damagedArea();
+        EXPECT_TRUE(idlePill.contains(area)) << area.x() << "," << area.y();
+        EXPECT_LE(area.width(), 40);
+        EXPECT_LE(area.height(), 20);
+    }
+}
+
+// Opening and closing repaint the surface as it grows and shrinks, never the whole window.
+TEST(PillJourney, openingAndClosingRepaintOnlyTheSurface)
+{
+    PrivateDesktop desktop;
+    ASSERT_TRUE(desktop.start(plainDesktop(false)));
+    SolidBackdrop backdrop(desktop.x(), backdropColour);
+    launchNotchDemo(desktop, {"--bars", "still"});
+    const QList<xcb_window_t> pills = waitForPills(desktop.x());
+    ASSERT_EQ(pills.size(), 1);
+    FrameCounter frames(desktop.x(), pills[0]);
+    frames.waitUntilStill();
+    frames.reset();
+    desktop.input().movePointer(onThePill);
+    ASSERT_TRUE(waitUntil([&] { return looksExpanded(desktop); }));
+    frames.waitUntilStill();
+    desktop.input().movePointer(farBelow);
+    ASSERT_TRUE(waitUntil([&] { return looksCollapsed(desktop); }));
+    frames.waitUntilStill();
+    EXPECT_GT(frames.frames(), 10);
+    const QRect area = frames.damagedArea();
+    // The spring overshoots the surface's size a little on the way.
+    EXPECT_TRUE(expandedSurface.adjusted(-4, 0, 4, 6).contains(area))
+        << area.x() << "," << area.y() << " " << area.width() << "x" << area.height();
+}
