@@ -1,6 +1,7 @@
 #include "Pinwell/app/LinuxEnvironment.h"
 
 #include "Pinwell/app/NotchPanelControlling.h"
+#include "Pinwell/app/PillNotchPanel.h"
 #include "Pinwell/languages/LanguageStore.h"
 #include "Platform/OwnApplicationId.h"
 #include "Platform/UserDefaults.h"
@@ -39,7 +40,8 @@ struct LinuxEnvironment::Backends {
     platform::QtSoundOutput soundOutput;
     platform::X11WindowActivation windowActivation;
     platform::XdgAutostartEntry loginItem;
-    std::unique_ptr<NotchPanelFactory> notchPanels = makeNotchPanelFactory();
+    std::unique_ptr<NotchPanelFactory> notchPanels =
+        makePillNotchPanelFactory(workspace, systemEvents, clock);
 };
 
 LinuxEnvironment::LinuxEnvironment() : d(std::make_unique<Backends>())

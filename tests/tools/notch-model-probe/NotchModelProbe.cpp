@@ -20,7 +20,9 @@
 #include "Platform/OwnApplicationId.h"
 #include "Platform/UserDefaults.h"
 #include "Platform/linux/AtspiAccessibility.h"
+#include "Platform/linux/LinuxFileBookmarks.h"
 #include "Platform/linux/X11Workspace.h"
+#include "Platform/linux/XdgApplications.h"
 #include "tests/support/notch-model/SilentServices.h"
 
 #include <QGuiApplication>
@@ -207,7 +209,9 @@ int main(int argc, char** argv)
     };
     auto defaults = UserDefaults::inMemory();
     NoLoginItem loginItem;
-    PinwellPreferences preferences(*defaults, loginItem, DesktopApplications::system());
+    XdgApplications desktopApplications;
+    LinuxFileBookmarks fileBookmarks;
+    PinwellPreferences preferences(*defaults, loginItem, desktopApplications);
     PinwellContextPreferences contextPreferences(preferences);
     Clock& clock = Clock::system();
     JSONContinuationRepository repository(folder + QStringLiteral("/continuations-v1.json"),
@@ -216,21 +220,16 @@ int main(int argc, char** argv)
     test::SilentNotifications notifications(false);
     test::SilentContentAccess content;
     NotchViewModel::Services services = test::controllerServices(
-        repository, preferences, notifications, content, clock, FileBookmarks::system());
+        repository, preferences, notifications, content, clock, fileBookmarks);
     // The system's calendar and time zone.
     services.calendar = {};
     services.timeZone = {};
     NotchViewModel model(std::move(services));
     StatePrinter printer(model);
 
-    ContextEngine engine({workspace,
-                          accessibility,
-                          clock,
-                          *defaults,
-                          FileBookmarks::system(),
-                          contextPreferences,
-                          {}},
-                         {}, platform::ownApplicationId());
+    ContextEngine engine(
+        {workspace, accessibility, clock, *defaults, fileBookmarks, contextPreferences, {}}, {},
+        platform::ownApplicationId());
     engine.onObservationChanged = [&model](const ContextObservation& observation) {
         model.applyContextObservation(observation);
     };

@@ -1,0 +1,173 @@
+#include "Pinwell/app/PillNotchPanel.h"
+
+#include "Eavesly/NotchEnvironment.h"
+#include "Eavesly/x11/X11NotchEnvironment.h"
+#include "Pinwell/integrations/UpdateNotchNotice.h"
+#include "Pinwell/notch-model/NotchViewModel.h"
+#include "Pinwell/notch/NotchGeometryService.h"
+#include "Pinwell/notch/NotchPanelController.h"
+#include "Pinwell/notch/NotchRootView.h"
+#include "Pinwell/storage/PinwellPreferences.h"
+#include "Platform/SystemEvents.h"
+#include "Platform/Workspace.h"
+#include "Platform/linux/X11Connection.h"
+
+#include <QCursor>
+#include <QGuiApplication>
+#include <QMap>
+#include <QScreen>
+#include <xcb/randr.h>
+
+namespace pinwell {
+
+namespace {
+
+// RandR output ids by output name (the names Qt gives its screens), asked with a bounded wait.
+QMap<QString, quint32> randrOutputs()
+{
+    QMap<QString, quint32> outputs;
+    auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    xcb_connection_t* connection = x11 ? x11->connection() : nullptr;
+    if (!connection)
+        return outputs;
+    const xcb_window_t root = platform::x11RootWindow(connection);
+    auto resources = platform::xcbReply<xcb_randr_get_screen_resources_current_reply_t>(
+        connection, xcb_randr_get_screen_resources_current(connection, root).sequence);
+    if (!resources)
+        return outputs;
+    const xcb_randr_output_t* ids = xcb_randr_get_screen_resources_current_outputs(resources.get());
+    const int count = xcb_randr_get_screen_resources_current_outputs_length(resources.get());
+    for (int i = 0; i < count; ++i) {
+        auto info = platform::xcbReply<xcb_randr_get_output_info_reply_t>(
+            connection,
+            xcb_randr_get_output_info(connection, ids[i], resources->config_timestamp).sequence);
+        if (!info)
+            continue;
+        const QString name = QString::fromUtf8(
+            reinterpret_cast<const char*>(xcb_randr_get_output_info_name(info.get())),
+            xcb_randr_get_output_info_name_length(info.get()));
+        outputs.insert(name, ids[i]);
+    }
+    return outputs;
+}
+
+bool isPanelConnector(const QString& name)
+{
+    for (const char* prefix : {"eDP", "LVDS", "DSI"})
+        if (name.startsWith(QLatin1String(prefix), Qt::CaseInsensitive))
+            return true;
+    return false;
+}
+
+class PillNotchPanel final : public NotchPanelControlling {
+public:
+    PillNotchPanel(NotchPanelController::Services services, UpdateNotchNotice& notice)
+        : m_controller(std::move(services)), m_notice(notice)
+    {
+        m_notice.canUseNotch = [] { return false; };
+    }
+
+    NotchPanelController& controller() { return m_controller; }
+
+    void setHasStarted(bool started) override { m_controller.setHasStarted(started); }
+    void setContextInteractionAllowed(bool allowed) override
+    {
+        m_controller.setContextInteractionAllowed(allowed);
+    }
+    void setOnboardingIsPresented(bool presented) override
+    {
+        m_controller.setOnboardingIsPresented(presented);
+    }
+    void applyPresenterSettings() override { m_controller.applyPresenterSettings(); }
+    void collapseAndResumeHoverLater() override { m_controller.collapseAndResumeHoverLater(); }
+    void hideUpdateNotice() override { m_notice.setIsPresented(false); }
+    void openComposer(const PinwellContext& place) override { m_controller.openComposer(place); }
+    void openComposerWithChecklist(const QUuid& cueID) override
+    {
+        m_controller.openComposerWithChecklist(cueID);
+    }
+    void presentUpdateNoticeIfPossible() override {}
+    void syncSurfaces() override { m_controller.syncSurfaces(); }
+
+private:
+    NotchPanelController m_controller;
+    UpdateNotchNotice& m_notice;
+};
+
+class PillNotchPanelFactory final : public NotchPanelFactory {
+public:
+    PillNotchPanelFactory(platform::Workspace& workspace, platform::SystemEvents& systemEvents,
+                          platform::Clock& clock)
+        : m_workspace(workspace), m_systemEvents(systemEvents), m_clock(clock)
+    {
+    }
+
+    std::vector<NotchScreen> screens() const
+    {
+        const eavesly::ScreenList list = m_x11.screens().screenList();
+        const QMap<QString, quint32> outputs = randrOutputs();
+        std::vector<NotchScreen> screens;
+        for (std::size_t i = 0; i < list.screens.size(); ++i) {
+            const eavesly::Screen& s = list.screens[i];
+            NotchScreen screen{s, std::nullopt, isPanelConnector(s.localizedName),
+                               list.main && list.main->localizedName == s.localizedName};
+            if (outputs.contains(s.localizedName))
+                screen.number = outputs.value(s.localizedName);
+            else if (outputs.isEmpty())
+                screen.number = quint32(i + 1); // no RandR (offscreen, Wayland): the position
+            screens.push_back(screen);
+        }
+        return screens;
+    }
+
+    std::optional<QString> displayUnderPointer() const override
+    {
+        const QPoint p = QCursor::pos();
+        const auto all = screens();
+        // Qt's coordinates grow downward from the top left; find the screen by Qt's geometry.
+        for (QScreen* qs : QGuiApplication::screens())
+            if (qs->geometry().contains(p))
+                for (const NotchScreen& s : all)
+                    if (s.screen.localizedName == qs->name())
+                        return NotchGeometryService::displayKey(s);
+        return std::nullopt;
+    }
+
+    std::unique_ptr<NotchPanelControlling> makePanel(NotchViewModel& model,
+                                                     PinwellPreferences& preferences,
+                                                     UpdateNotchNotice& notice) override
+    {
+        auto panel = std::make_unique<PillNotchPanel>(
+            NotchPanelController::Services{
+                model, preferences, m_x11.environment(m_clock), [this] { return screens(); }, {}},
+            notice);
+        NotchPanelController* controller = &panel->controller();
+        QObject::connect(&m_workspace, &platform::Workspace::applicationActivated, controller,
+                         [controller] { controller->handleApplicationActivation(); });
+        QObject::connect(
+            &m_workspace, &platform::Workspace::activeSpaceChanged, controller,
+            [controller] { controller->handleWake(); }, Qt::QueuedConnection);
+        QObject::connect(
+            &m_systemEvents, &platform::SystemEvents::didWake, controller,
+            [controller] { controller->handleWake(); }, Qt::QueuedConnection);
+        return panel;
+    }
+
+private:
+    platform::Workspace& m_workspace;
+    platform::SystemEvents& m_systemEvents;
+    platform::Clock& m_clock;
+    // mutable: asking for the screens is a query, but the provider is handed out non-const.
+    mutable eavesly::X11NotchEnvironment m_x11;
+};
+
+} // namespace
+
+std::unique_ptr<NotchPanelFactory> makePillNotchPanelFactory(platform::Workspace& workspace,
+                                                             platform::SystemEvents& systemEvents,
+                                                             platform::Clock& clock)
+{
+    return std::make_unique<PillNotchPanelFactory>(workspace, systemEvents, clock);
+}
+
+} // namespace pinwell

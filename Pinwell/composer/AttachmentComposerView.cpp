@@ -1,0 +1,409 @@
+#include "Pinwell/composer/AttachmentComposerView.h"
+
+#include "Pinwell/composer/ChecklistEditor.h"
+#include "Pinwell/composer/ComposerGlyphs.h"
+#include "Pinwell/composer/CueTypeSelector.h"
+#include "Pinwell/composer/LeaveButton.h"
+#include "Pinwell/composer/NoteForm.h"
+#include "Pinwell/composer/PlainToolTip.h"
+#include "Pinwell/languages/LanguageStore.h"
+#include "Pinwell/notch-model/NotchViewModel.h"
+#include "Pinwell/ui-kit/HugeiconView.h"
+#include "Pinwell/ui-kit/MonochromeTextField.h"
+#include "Pinwell/ui-kit/PinwellPalette.h"
+#include "Pinwell/ui-kit/PinwellTextStyle.h"
+
+#include <QDragEnterEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMimeData>
+#include <QPainter>
+#include <QShortcut>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace pinwell {
+namespace {
+
+QString hintFor(AttachmentType type, qsizetype files)
+{
+    switch (type) {
+    case AttachmentType::note:
+        return QStringLiteral("A thought is enough.");
+    case AttachmentType::checklist:
+        return QStringLiteral("Enter adds a step · Ctrl+Enter saves");
+    case AttachmentType::link:
+        return QStringLiteral("Your link and message stay on this computer.");
+    case AttachmentType::file:
+        return files < 2 ? QStringLiteral("Your file stays where it is.")
+                         : QStringLiteral("Your files stay where they are.");
+    }
+    return {};
+}
+
+QString leaveHintFor(AttachmentType type)
+{
+    switch (type) {
+    case AttachmentType::note:
+        return QStringLiteral("Leaves this thought in the current place");
+    case AttachmentType::checklist:
+        return QStringLiteral("Leaves these unfinished pieces in the current place");
+    case AttachmentType::link:
+        return QStringLiteral("Leaves this URL in the current place");
+    case AttachmentType::file:
+        return QStringLiteral("Opens the file picker");
+    }
+    return {};
+}
+
+QList<QUrl> fileUrls(const QMimeData* data)
+{
+    QList<QUrl> urls;
+    if (!data || !data->hasUrls())
+        return urls;
+    for (const QUrl& url : data->urls())
+        if (url.isLocalFile())
+            urls.append(url);
+    return urls;
+}
+
+// A single-line field of the link and file forms, bound to one draft of the controller.
+MonochromeTextField* draftField(QWidget* parent, const QString& placeholder, PinwellTextStyle style,
+                                const QString& text)
+{
+    auto* field = new MonochromeTextField(parent);
+    MonochromeTextField::applyEditorLook(field);
+    pinwellWindowText(field, style, PinwellPalette::grey950());
+    field->setPlaceholderText(placeholder);
+    field->setText(text);
+    return field;
+}
+
+template <typename Signal>
+void follow(MonochromeTextField* field, NotchViewModel& model, Signal signal,
+            std::function<QString()> read)
+{
+    QObject::connect(&model, signal, field, [field, read] {
+        if (field->text() != read())
+            field->setText(read());
+    });
+}
+
+} // namespace
+
+AttachmentComposerView::AttachmentComposerView(LanguageStore& store, NotchViewModel& model,
+                                               ComposerClock clock, QWidget* parent)
+    : QWidget(parent), m_store(store), m_model(model), m_clock(std::move(clock)),
+      m_place(new QLabel(this)),
+      m_selector(new CueTypeSelector(
+          store, [this](AttachmentType type) { m_model.selectComposerType(type); }, this)),
+      m_formArea(new QWidget(this)),
+      m_warning(new HugeiconView(Hugeicon::warning, HugeiconSize::navigation, std::nullopt, this)),
+      m_message(new QLabel(this)), m_leaveButton(new LeaveButton(store, this))
+{
+    installComposerGlyphs();
+    setAcceptDrops(true);
+    setLayoutDirection(store.isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight);
+
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(16, 0, 16, 10);
+    column->setSpacing(0);
+
+    auto* header = new QHBoxLayout;
+    header->setSpacing(7);
+    m_place->setTextFormat(Qt::PlainText);
+    m_place->setObjectName(QStringLiteral("placeLabel"));
+    pinwellWindowText(m_place, PinwellTextStyle::metadataMedium, PinwellPalette::grey950());
+    header->addWidget(m_place, 1);
+    header->addSpacing(16);
+    header->addWidget(m_selector);
+    auto* headerRow = new QWidget(this);
+    headerRow->setFixedHeight(32);
+    headerRow->setLayout(header);
+    header->setContentsMargins(0, 0, 0, 0);
+    column->addWidget(headerRow);
+
+    column->addSpacing(9);
+    auto* formLayout = new QVBoxLayout(m_formArea);
+    formLayout->setContentsMargins(0, 0, 0, 0);
+    column->addWidget(m_formArea, 1);
+    column->addSpacing(4);
+
+    auto* action = new QHBoxLayout;
+    action->setContentsMargins(0, 0, 0, 0);
+    action->setSpacing(12);
+    action->addWidget(m_warning);
+    m_message->setTextFormat(Qt::PlainText);
+    m_message->setObjectName(QStringLiteral("composerMessage"));
+    m_message->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    action->addWidget(m_message, 1);
+    action->addWidget(m_leaveButton);
+    auto* actionRow = new QWidget(this);
+    actionRow->setFixedHeight(32);
+    actionRow->setLayout(action);
+    column->addWidget(actionRow);
+
+    auto* save = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Return), this);
+    save->setContext(Qt::WidgetWithChildrenShortcut);
+    connect(save, &QShortcut::activated, this, [this] {
+        if (m_type == AttachmentType::checklist)
+            submit();
+    });
+
+    connect(m_leaveButton, &QAbstractButton::clicked, this, &AttachmentComposerView::submit);
+    connect(&model, &NotchViewModel::stateChanged, this, &AttachmentComposerView::followState);
+    connect(&model, &NotchViewModel::validationMessageChanged, this,
+            &AttachmentComposerView::updateActionRow);
+    connect(&model, &NotchViewModel::fileDraftAttachmentsChanged, this,
+            &AttachmentComposerView::updateActionRow);
+    connect(&model, &NotchViewModel::fileDraftURLChanged, this,
+            &AttachmentComposerView::updateLeaveButton);
+    connect(&model, &NotchViewModel::leaveIconChanged, this,
+            &AttachmentComposerView::updateLeaveButton);
+    connect(&model, &NotchViewModel::noteDraftChanged, this,
+            &AttachmentComposerView::updateLeaveButton);
+    connect(&model, &NotchViewModel::isSavingChanged, this,
+            [this] { setEnabled(!m_model.isSaving()); });
+    connect(&model, &NotchViewModel::captureContextChanged, this,
+            &AttachmentComposerView::updatePlace);
+    connect(&model, &NotchViewModel::currentContextChanged, this,
+            &AttachmentComposerView::updatePlace);
+
+    m_type = typeForState(model, AttachmentType::note);
+    setEnabled(!model.isSaving());
+    updatePlace();
+    rebuildForm();
+}
+
+AttachmentType AttachmentComposerView::typeForState(const NotchViewModel& model,
+                                                    AttachmentType fallback)
+{
+    const NotchState& state = model.state();
+    if (state.kind() == NotchState::Kind::enteringNote)
+        return AttachmentType::note;
+    if (const auto* attaching = std::get_if<NotchState::Attaching>(&state.value))
+        return attaching->type;
+    return fallback;
+}
+
+void AttachmentComposerView::followState()
+{
+    const AttachmentType type = typeForState(m_model, m_type);
+    if (type == m_type && m_form)
+        return;
+    m_type = type;
+    rebuildForm();
+}
+
+void AttachmentComposerView::rebuildForm()
+{
+    if (m_form) {
+        m_form->hide();
+        m_form->deleteLater();
+    }
+    m_selector->setSelectedType(m_type);
+    switch (m_type) {
+    case AttachmentType::note:
+        m_form = new NoteForm(m_store, m_model, m_clock, m_formArea);
+        break;
+    case AttachmentType::checklist:
+        m_form = new ChecklistEditor(m_store, m_model, m_formArea);
+        break;
+    case AttachmentType::link:
+        m_form = makeLinkForm();
+        break;
+    case AttachmentType::file:
+        m_form = makeFileForm();
+        break;
+    }
+    m_formArea->layout()->addWidget(m_form);
+    m_form->show();
+    updateActionRow();
+    updateLeaveButton();
+    focusForm();
+}
+
+QWidget* AttachmentComposerView::makeLinkForm()
+{
+    auto* form = new QWidget(m_formArea);
+    auto* column = new QVBoxLayout(form);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(12);
+    auto* message =
+        draftField(form, m_store.lookup(QStringLiteral("Add a message for this link (optional)")),
+                   PinwellTextStyle::metadata, m_model.linkMessageDraft());
+    message->setObjectName(QStringLiteral("linkMessageField"));
+    message->setAccessibleName(m_store.lookup(QStringLiteral("Message for this link, optional")));
+    auto* link = draftField(form, m_store.lookup(QStringLiteral("Paste a URL…")),
+                            PinwellTextStyle::strong, m_model.linkDraft());
+    link->setObjectName(QStringLiteral("linkField"));
+    link->setAccessibleName(m_store.lookup(QStringLiteral("Leave a link here")));
+    link->setLayoutDirection(Qt::LeftToRight); // an address reads left to right everywhere
+    for (MonochromeTextField* field : {message, link}) {
+        field->onReturn = [this] { m_model.saveLinkDraft(); };
+        field->onEditorFocused = [this] {
+            if (m_model.requestInteractionFocus)
+                m_model.requestInteractionFocus();
+        };
+        column->addWidget(field);
+    }
+    connect(message, &QLineEdit::textEdited, &m_model, &NotchViewModel::setLinkMessageDraft);
+    connect(link, &QLineEdit::textEdited, &m_model, &NotchViewModel::setLinkDraft);
+    follow(message, m_model, &NotchViewModel::linkMessageDraftChanged,
+           [this] { return m_model.linkMessageDraft(); });
+    follow(link, m_model, &NotchViewModel::linkDraftChanged,
+           [this] { return m_model.linkDraft(); });
+    column->addStretch(1);
+    return form;
+}
+
+QWidget* AttachmentComposerView::makeFileForm()
+{
+    auto* form = new QWidget(m_formArea);
+    auto* column = new QVBoxLayout(form);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(12);
+    auto* message =
+        draftField(form, m_store.lookup(QStringLiteral("Add a message for this file (optional)")),
+                   PinwellTextStyle::metadata, m_model.fileMessageDraft());
+    message->setObjectName(QStringLiteral("fileMessageField"));
+    message->setAccessibleName(m_store.lookup(QStringLiteral("Message for this file")));
+    message->onReturn = [this] { m_model.saveFileDraft(); };
+    connect(message, &QLineEdit::textEdited, &m_model, &NotchViewModel::setFileMessageDraft);
+    follow(message, m_model, &NotchViewModel::fileMessageDraftChanged,
+           [this] { return m_model.fileMessageDraft(); });
+    column->addWidget(message);
+
+    auto* files = new QLabel(form);
+    files->setObjectName(QStringLiteral("fileNames"));
+    files->setTextFormat(Qt::PlainText);
+    pinwellWindowText(files, PinwellTextStyle::metadata, PinwellPalette::grey600());
+    auto showFiles = [this, files] {
+        QStringList names;
+        for (const FileAttachment& attachment : m_model.fileDraftAttachments())
+            names.append(attachment.displayName);
+        files->setText(names.join(QStringLiteral(", ")));
+        files->setToolTip(plainToolTip(names.join(QLatin1Char('\n'))));
+    };
+    connect(&m_model, &NotchViewModel::fileDraftAttachmentsChanged, files, showFiles);
+    showFiles();
+    column->addWidget(files);
+    column->addStretch(1);
+    return form;
+}
+
+void AttachmentComposerView::updatePlace()
+{
+    const PinwellContext place = m_model.captureContextForComposer();
+    const QString title = place.placeTitle();
+    m_place->setText(title.isEmpty() ? m_store.lookup(QStringLiteral("Current place")) : title);
+    m_place->setToolTip(plainToolTip(title));
+    m_place->setAccessibleName(QStringLiteral("Current place, ") + title);
+}
+
+void AttachmentComposerView::updateActionRow()
+{
+    const auto& message = m_model.validationMessage();
+    m_warning->setVisible(message.has_value());
+    if (message) {
+        m_message->setText(m_store.lookup(*message));
+        m_message->setToolTip(plainToolTip(*message));
+        m_message->setAccessibleName(QStringLiteral("Error: ") + *message);
+    } else {
+        m_message->setText(m_store.lookup(hintFor(m_type, m_model.fileDraftAttachments().size())));
+        m_message->setToolTip(QString());
+        m_message->setAccessibleName(m_message->text());
+    }
+    const QColor colour = message ? PinwellPalette::grey880() : PinwellPalette::grey540();
+    pinwellWindowText(m_message, PinwellTextStyle::metadata, colour);
+    m_warning->setColor(colour);
+}
+
+void AttachmentComposerView::updateLeaveButton()
+{
+    m_leaveButton->setVariant(m_model.leaveIcon());
+    m_leaveButton->setChoosingFile(m_type == AttachmentType::file &&
+                                   !m_model.fileDraftURL().has_value());
+    m_leavingElsewhere = m_type == AttachmentType::note && m_model.parseLeaveItThere().has_value();
+    m_leaveButton->setLeavingElsewhere(m_leavingElsewhere);
+    m_leaveButton->setHint(m_store.lookup(leaveHintFor(m_type)));
+}
+
+void AttachmentComposerView::submit()
+{
+    switch (m_type) {
+    case AttachmentType::note:
+        m_model.saveNoteDraft();
+        break;
+    case AttachmentType::checklist:
+        m_model.saveChecklistDraft();
+        break;
+    case AttachmentType::link:
+        m_model.saveLinkDraft();
+        break;
+    case AttachmentType::file:
+        if (m_model.fileDraftURL()) {
+            m_model.saveFileDraft();
+            break;
+        }
+        if (m_model.requestInteractionFocus)
+            m_model.requestInteractionFocus();
+        if (m_model.requestFilePicker)
+            m_model.requestFilePicker();
+        break;
+    }
+}
+
+void AttachmentComposerView::focusForm()
+{
+    if (m_model.showsFileShelf() || m_type == AttachmentType::checklist)
+        return;
+    QPointer<AttachmentComposerView> self(this);
+    const AttachmentType type = m_type;
+    QTimer::singleShot(0, this, [self, type] {
+        if (!self || self->m_type != type || !self->m_model.beginEnteringNote())
+            return;
+        if (auto* note = qobject_cast<NoteForm*>(self->m_form.data()))
+            note->field()->setFocus(Qt::OtherFocusReason);
+        else if (type == AttachmentType::link)
+            if (auto* link = self->m_form->findChild<QLineEdit*>(QStringLiteral("linkField")))
+                link->setFocus(Qt::OtherFocusReason);
+    });
+}
+
+void AttachmentComposerView::dragEnterEvent(QDragEnterEvent* event)
+{
+    if (fileUrls(event->mimeData()).isEmpty())
+        return;
+    event->acceptProposedAction();
+    if (!m_model.isSaving())
+        m_model.selectComposerType(AttachmentType::file);
+}
+
+void AttachmentComposerView::dragMoveEvent(QDragMoveEvent* event)
+{
+    if (!fileUrls(event->mimeData()).isEmpty())
+        event->acceptProposedAction();
+}
+
+void AttachmentComposerView::dropEvent(QDropEvent* event)
+{
+    const QList<QUrl> urls = fileUrls(event->mimeData());
+    if (urls.isEmpty())
+        return;
+    const bool taken = m_model.showsFileShelf()
+                           ? m_model.acceptDroppedFiles(urls, event->position())
+                           : m_model.acceptsFileDrop(urls);
+    if (taken)
+        event->acceptProposedAction();
+    else
+        event->ignore();
+}
+
+void AttachmentComposerView::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.fillRect(rect(), Qt::black);
+}
+
+} // namespace pinwell

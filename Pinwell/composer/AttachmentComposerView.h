@@ -1,0 +1,71 @@
+#pragma once
+
+#include "Pinwell/composer/ComposerClock.h"
+#include "Pinwell/model/AttachmentType.h"
+
+#include <QPointer>
+#include <QWidget>
+
+class QLabel;
+class QStackedLayout;
+
+namespace pinwell {
+
+class CueTypeSelector;
+class HugeiconView;
+class LanguageStore;
+class LeaveButton;
+class NotchViewModel;
+
+// Where a person leaves a cue at the current place: the place and the cue type at the top, the
+// form of the chosen type, and the hint (or the controller's message) beside the leave button.
+// It keeps no draft of its own: every field is bound to the controller.
+class AttachmentComposerView : public QWidget {
+    Q_OBJECT
+public:
+    AttachmentComposerView(LanguageStore& store, NotchViewModel& model, ComposerClock clock = {},
+                           QWidget* parent = nullptr);
+
+    AttachmentType selectedType() const { return m_type; }
+    QWidget* form() const { return m_form; }
+    LeaveButton* leaveButton() const { return m_leaveButton; }
+    CueTypeSelector* typeSelector() const { return m_selector; }
+    // The hint or the message shown in the action row.
+    QLabel* messageLabel() const { return m_message; }
+    QLabel* placeLabel() const { return m_place; }
+
+    // The type the controller's state shows; note when it shows none.
+    static AttachmentType typeForState(const NotchViewModel& model, AttachmentType fallback);
+
+protected:
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    void followState();
+    void rebuildForm();
+    QWidget* makeLinkForm();
+    QWidget* makeFileForm();
+    void updatePlace();
+    void updateActionRow();
+    void updateLeaveButton();
+    void submit();
+    void focusForm();
+
+    LanguageStore& m_store;
+    NotchViewModel& m_model;
+    ComposerClock m_clock;
+    AttachmentType m_type = AttachmentType::note;
+    QLabel* m_place;
+    CueTypeSelector* m_selector;
+    QWidget* m_formArea;
+    QPointer<QWidget> m_form;
+    HugeiconView* m_warning;
+    QLabel* m_message;
+    LeaveButton* m_leaveButton;
+    bool m_leavingElsewhere = false;
+};
+
+} // namespace pinwell

@@ -1,0 +1,42 @@
+#pragma once
+
+#include "Pinwell/model/LeaveIcon.h"
+#include "Pinwell/ui-kit/PinwellButtonBase.h"
+
+namespace pinwell {
+
+class LanguageStore;
+
+// The composer's primary button: white rounded face, black icon and title. It reads "Choose file"
+// while a file is being chosen, "Leave it there" when the note names another place, else "Leave
+// it here".
+class LeaveButton : public PinwellButtonBase {
+    Q_OBJECT
+public:
+    explicit LeaveButton(LanguageStore& store, QWidget* parent = nullptr);
+
+    void setVariant(LeaveIcon variant);
+    void setChoosingFile(bool choosing);
+    void setLeavingElsewhere(bool elsewhere);
+    // The tooltip and accessible description, shown as given.
+    void setHint(const QString& hint);
+
+    // The English title before lookup.
+    QString englishTitle() const;
+
+    QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void languageChanged() override;
+
+private:
+    void refresh();
+
+    LanguageStore& m_store;
+    LeaveIcon m_variant = LeaveIcon::place;
+    bool m_choosingFile = false;
+    bool m_leavingElsewhere = false;
+};
+
+} // namespace pinwell

@@ -1,0 +1,218 @@
+#include "Pinwell/composer/NoteForm.h"
+
+#include "Pinwell/composer/PlainToolTip.h"
+#include "Pinwell/composer/ReminderClarification.h"
+#include "Pinwell/composer/ReminderDateLabel.h"
+#include "Pinwell/notch-model/NotchViewModel.h"
+#include "Pinwell/services/ReminderTexts.h"
+#include "Pinwell/storage/PinwellPreferences.h"
+#include "Pinwell/ui-kit/HugeiconView.h"
+#include "Pinwell/ui-kit/MonochromeTextField.h"
+#include "Pinwell/ui-kit/PinwellPalette.h"
+#include "Pinwell/ui-kit/PinwellTextStyle.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace pinwell {
+namespace {
+
+// An icon and a one-line text, cut at the end when too long.
+QWidget* iconLine(QWidget* line, const QString& text)
+{
+    auto* row = new QHBoxLayout(line);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(5);
+    auto* icon = new HugeiconView(Hugeicon::notifications, HugeiconSize::navigation, 12, line);
+    icon->setColor(PinwellPalette::grey600());
+    row->addWidget(icon);
+    auto* label = new QLabel(line);
+    label->setTextFormat(Qt::PlainText);
+    label->setText(text);
+    label->setMinimumWidth(0);
+    label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    pinwellWindowText(label, PinwellTextStyle::metadata, PinwellPalette::grey600());
+    row->addWidget(label, 1);
+    return line;
+}
+
+} // namespace
+
+NoteForm::NoteForm(LanguageStore& store, NotchViewModel& model, ComposerClock clock,
+                   QWidget* parent)
+    : QWidget(parent), m_store(store), m_model(model), m_clock(std::move(clock)),
+      m_field(new MonochromeTextField(this)), m_rows(new QVBoxLayout)
+{
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 8, 0, 0);
+    column->setSpacing(6);
+    m_field->setObjectName(QStringLiteral("noteField"));
+    m_field->setPlaceholderText(
+        store.lookup(QStringLiteral("What should be here when you come back?")));
+    m_field->setAccessibleName(m_field->placeholderText());
+    pinwellWindowText(m_field, PinwellTextStyle::strong, PinwellPalette::grey950());
+    MonochromeTextField::applyEditorLook(m_field);
+    m_field->setFixedHeight(30);
+    m_field->setText(model.noteDraft());
+    column->addWidget(m_field);
+    m_rows->setContentsMargins(0, 0, 0, 0);
+    m_rows->setSpacing(6);
+    column->addLayout(m_rows);
+    column->addStretch(1);
+
+    connect(m_field, &QLineEdit::textEdited, this,
+            [this](const QString& text) { m_model.setNoteDraft(text); });
+    m_field->onReturn = [this] { m_model.saveNoteDraft(); };
+    m_field->onEditorFocused = [this] {
+        if (m_model.requestInteractionFocus)
+            m_model.requestInteractionFocus();
+    };
+    connect(&model, &NotchViewModel::noteDraftChanged, this, &NoteForm::followDraft);
+    connect(&model, &NotchViewModel::reminderReportChanged, this, &NoteForm::rebuildReminderRows);
+    connect(&model.preferences(), &PinwellPreferences::systemNotificationsChanged, this,
+            &NoteForm::rebuildReminderRows);
+    rebuildReminderRows();
+}
+
+void NoteForm::followDraft()
+{
+    if (m_field->text() != m_model.noteDraft()) {
+        const int cursor = m_field->cursorPosition();
+        m_field->setText(m_model.noteDraft());
+        m_field->setCursorPosition(std::min<int>(cursor, m_field->text().size()));
+    }
+    rebuildReminderRows();
+}
+
+void NoteForm::acceptDate(const QDateTime& date)
+{
+    // An accepted time changes the reading without a change of the draft.
+    m_model.setReminderDraftDate(date);
+    rebuildReminderRows();
+}
+
+QList<QWidget*> NoteForm::reminderRows() const
+{
+    QList<QWidget*> rows;
+    for (int i = 0; i < m_rows->count(); ++i)
+        if (QWidget* widget = m_rows->itemAt(i)->widget())
+            rows.append(widget);
+    return rows;
+}
+
+void NoteForm::rebuildReminderRows()
+{
+    // The row that asked for this change may still be on the stack: let it go later.
+    while (QLayoutItem* item = m_rows->takeAt(0)) {
+        if (QWidget* widget = item->widget()) {
+            widget->hide();
+            widget->deleteLater();
+        }
+        delete item;
+    }
+    using Result = NaturalLanguageReminderResult;
+    const Result reading = m_model.naturalLanguageReminder();
+    ReminderClarification::Callbacks callbacks{[this](const QDateTime& date) { acceptDate(date); },
+                                               [this] {
+                                                   if (m_model.beginReminderInteraction)
+                                                       m_model.beginReminderInteraction();
+                                                   if (m_model.requestInteractionFocus)
+                                                       m_model.requestInteractionFocus();
+                                               },
+                                               [this] {
+                                                   if (m_model.endReminderInteraction)
+                                                       m_model.endReminderInteraction();
+                                               }};
+    auto clarification = [&](const QDateTime& day, std::optional<int> hour, int minute,
+                             const QString& expression) {
+        auto* row = new ReminderClarification(m_store, day, hour, minute, expression,
+                                              m_clock.timeZone(), m_clock.now(), callbacks, this);
+        m_rows->addWidget(row);
+    };
+    switch (reading.kind()) {
+    case Result::Kind::reminder: {
+        const auto& reminder = std::get<Result::Reminder>(reading.value);
+        m_rows->addWidget(makeReminderPreview(reminder.note, reminder.date));
+        break;
+    }
+    case Result::Kind::suggestion:
+        m_rows->addWidget(makeSuggestion(std::get<Result::Suggestion>(reading.value).date));
+        break;
+    case Result::Kind::needsTime: {
+        const auto& needs = std::get<Result::NeedsTime>(reading.value);
+        clarification(needs.day, std::nullopt, 0, needs.expression);
+        break;
+    }
+    case Result::Kind::needsMeridiem: {
+        const auto& needs = std::get<Result::NeedsMeridiem>(reading.value);
+        clarification(needs.day, needs.hour, needs.minute, QString());
+        break;
+    }
+    case Result::Kind::plainNote:
+    case Result::Kind::invalidReminderRequest:
+        if (!m_model.parseReminderText())
+            break;
+        if (reading.kind() == Result::Kind::invalidReminderRequest) {
+            auto* line = new QLabel(m_store.lookup(QStringLiteral(
+                                        "Reminder time not understood. Choose a date and time.")),
+                                    this);
+            line->setTextFormat(Qt::PlainText);
+            pinwellWindowText(line, PinwellTextStyle::metadata, PinwellPalette::grey600());
+            m_rows->addWidget(line);
+        }
+        clarification(m_clock.now(), std::nullopt, 0, QString());
+        break;
+    case Result::Kind::pastTime:
+        break;
+    }
+}
+
+QWidget* NoteForm::makeReminderPreview(const QString& note, const QDateTime& date)
+{
+    std::optional<QString> notice;
+    if (!m_model.preferences().systemNotifications())
+        notice = QStringLiteral("Notifications off");
+    else if (m_model.reminderReport().authorizationAllowed == false)
+        notice = QStringLiteral("Allow notifications in Settings");
+    const QString label = reminderDateLabel(date, m_clock.now(), m_clock.timeZone(), m_store);
+    auto* line = iconLine(new QWidget(this), notice.value_or(QStringLiteral("Scheduled")) +
+                                                 QStringLiteral(" \u00B7 ") + label);
+    line->setObjectName(QStringLiteral("reminderPreview"));
+    const QString tooltip =
+        (notice ? *notice + QStringLiteral(". ") : QString()) +
+        reminderDateText(date, m_clock.timeZone(), m_store) +
+        QStringLiteral(". Times follow this computer’s local time. If you travel, the reminder "
+                       "still happens at the same moment.");
+    line->setToolTip(plainToolTip(tooltip));
+    line->setAccessibleName(
+        QStringLiteral("Reminder at ") +
+        QLocale().toString(date.toTimeZone(m_clock.timeZone()), QLocale::LongFormat) +
+        QStringLiteral(". Note: ") + note);
+    return line;
+}
+
+QWidget* NoteForm::makeSuggestion(const QDateTime& date)
+{
+    const QString label = reminderDateLabel(date, m_clock.now(), m_clock.timeZone(), m_store);
+    auto* button = new QPushButton(this);
+    button->setObjectName(QStringLiteral("reminderSuggestion"));
+    button->setFlat(true);
+    button->setCursor(Qt::PointingHandCursor);
+    button->setStyleSheet(QStringLiteral("QPushButton { border: none; padding: 0; }"));
+    iconLine(button,
+             m_store.lookup(QStringLiteral("Set reminder · ") + label + QStringLiteral("?")));
+    button->setMinimumHeight(16);
+    button->setToolTip(
+        plainToolTip(reminderDateText(date, m_clock.timeZone(), m_store) +
+                     QStringLiteral(", in this computer’s local time. Your cue can appear when "
+                                    "you return after this time.")));
+    button->setAccessibleName(
+        QStringLiteral("Set a reminder for ") +
+        QLocale().toString(date.toTimeZone(m_clock.timeZone()), QLocale::LongFormat));
+    connect(button, &QPushButton::clicked, this, [this, date] { acceptDate(date); });
+    return button;
+}
+
+} // namespace pinwell

@@ -1,0 +1,41 @@
+#pragma once
+
+#include "Pinwell/composer/ComposerClock.h"
+#include <QWidget>
+#include <functional>
+
+class QVBoxLayout;
+
+namespace pinwell {
+
+class LanguageStore;
+class MonochromeTextField;
+class NotchViewModel;
+
+// The note field and, below it, what the reading of the note found: the scheduled reminder, a
+// suggested time to accept, or a question about the time. Bound to the controller's note draft.
+class NoteForm : public QWidget {
+    Q_OBJECT
+public:
+    NoteForm(LanguageStore& store, NotchViewModel& model, ComposerClock clock,
+             QWidget* parent = nullptr);
+
+    MonochromeTextField* field() const { return m_field; }
+    // The widget of each reminder row shown now, top to bottom.
+    QList<QWidget*> reminderRows() const;
+
+private:
+    void followDraft();
+    void rebuildReminderRows();
+    void acceptDate(const QDateTime& date);
+    QWidget* makeReminderPreview(const QString& note, const QDateTime& date);
+    QWidget* makeSuggestion(const QDateTime& date);
+
+    LanguageStore& m_store;
+    NotchViewModel& m_model;
+    ComposerClock m_clock;
+    MonochromeTextField* m_field;
+    QVBoxLayout* m_rows;
+};
+
+} // namespace pinwell

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QString>
+
+namespace pinwell {
+
+// A tooltip that shows `text` exactly: markup in it (a file name such as "<b>x</b>.txt") is
+// escaped and the whole is wrapped so that the tooltip reads it as the escaped form.
+inline QString plainToolTip(const QString& text)
+{
+    return text.isEmpty() ? QString()
+                          : QStringLiteral("<p style=\"white-space:pre\">") + text.toHtmlEscaped() +
+                                QStringLiteral("</p>");
+}
+
+} // namespace pinwell

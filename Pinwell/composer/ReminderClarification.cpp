@@ -1,0 +1,208 @@
+#include "Pinwell/composer/ReminderClarification.h"
+
+#include "Pinwell/languages/LanguageStore.h"
+#include "Pinwell/ui-kit/PinwellPalette.h"
+#include "Pinwell/ui-kit/PinwellTextStyle.h"
+
+#include <QDateTimeEdit>
+#include <QEvent>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QVBoxLayout>
+
+namespace pinwell {
+namespace {
+
+// Closes with the popup: whatever hides it (a click outside, Escape) releases the hold.
+class ClarificationPopup : public QFrame {
+public:
+    ClarificationPopup(QWidget* parent, std::function<void()> onHide)
+        : QFrame(parent, Qt::Popup), m_onHide(std::move(onHide))
+    {
+        setAutoFillBackground(true);
+        QPalette palette = this->palette();
+        palette.setColor(QPalette::Window, Qt::black);
+        palette.setColor(QPalette::WindowText, PinwellPalette::grey950());
+        setPalette(palette);
+    }
+
+protected:
+    void hideEvent(QHideEvent* event) override
+    {
+        QFrame::hideEvent(event);
+        if (m_onHide)
+            m_onHide();
+    }
+
+private:
+    std::function<void()> m_onHide;
+};
+
+} // namespace
+
+std::optional<QDateTime> meridiemMoment(const QDateTime& day, int hour, int minute, bool pm,
+                                        const QTimeZone& zone)
+{
+    const QDate date = day.toTimeZone(zone).date();
+    const QTime time((hour % 12) + (pm ? 12 : 0), minute);
+    const QDateTime moment(date, time, zone);
+    if (!moment.isValid())
+        return std::nullopt;
+    const QDateTime local = moment.toTimeZone(zone);
+    if (local.date() != date || local.time() != time)
+        return std::nullopt; // skipped by the clock change
+    // Repeated: the same wall time also occurs an offset change away.
+    const int before = zone.offsetFromUtc(moment.addSecs(-3 * 3600));
+    const int after = zone.offsetFromUtc(moment.addSecs(3 * 3600));
+    if (before != after) {
+        for (const int shift : {before - after, after - before}) {
+            const QDateTime other = moment.addSecs(shift).toTimeZone(zone);
+            if (other.date() == date && other.time() == time)
+                return std::nullopt;
+        }
+    }
+    return moment.toUTC();
+}
+
+ReminderClarification::ReminderClarification(LanguageStore& store, QDateTime day,
+                                             std::optional<int> hour, int minute,
+                                             QString expression, QTimeZone zone, QDateTime now,
+                                             Callbacks callbacks, QWidget* parent)
+    : QPushButton(parent), m_store(store), m_day(std::move(day)), m_hour(hour), m_minute(minute),
+      m_expression(std::move(expression)), m_zone(std::move(zone)), m_now(std::move(now)),
+      m_callbacks(std::move(callbacks))
+{
+    setFlat(true);
+    setCursor(Qt::PointingHandCursor);
+    setStyleSheet(QStringLiteral("QPushButton { border: none; padding: 0; text-align: left; }"));
+    pinwellWindowText(this, PinwellTextStyle::metadata, PinwellPalette::grey600());
+    setText(m_store.lookup(englishTitle()));
+    connect(this, &QPushButton::clicked, this, &ReminderClarification::openPopup);
+}
+
+ReminderClarification::~ReminderClarification()
+{
+    if (m_popup) {
+        m_popup->disconnect();
+        delete m_popup;
+        m_popup = nullptr;
+    }
+    releaseHold();
+}
+
+QString ReminderClarification::englishTitle() const
+{
+    if (m_hour)
+        return QStringLiteral("Reminder · Confirm AM or PM");
+    if (!m_expression.isEmpty())
+        return QStringLiteral("Reminder · Choose a time for ") + m_expression;
+    return QStringLiteral("Choose reminder date and time");
+}
+
+void ReminderClarification::openPopup()
+{
+    if (!m_held) {
+        m_held = true;
+        if (m_callbacks.beginInteraction)
+            m_callbacks.beginInteraction();
+    }
+    m_error.clear();
+    if (m_popup)
+        return;
+    auto* popup = new ClarificationPopup(this, [this] { closePopup(); });
+    m_popup = popup;
+    auto* column = new QVBoxLayout(popup);
+    column->setContentsMargins(12, 12, 12, 12);
+    column->setSpacing(9);
+    if (m_hour) {
+        column->addWidget(new QLabel(
+            m_store.locale().toString(m_day.toTimeZone(m_zone).date(), QLocale::ShortFormat),
+            popup));
+        auto* row = new QHBoxLayout;
+        row->setSpacing(9);
+        for (const bool pm : {false, true}) {
+            auto* button = new QPushButton(
+                QStringLiteral("%1:%2 %3")
+                    .arg(*m_hour)
+                    .arg(m_minute, 2, 10, QLatin1Char('0'))
+                    .arg(m_store.lookup(pm ? QStringLiteral("PM") : QStringLiteral("AM"))),
+                popup);
+            button->setObjectName(pm ? QStringLiteral("pm") : QStringLiteral("am"));
+            connect(button, &QPushButton::clicked, this, [this, pm] { chooseMeridiem(pm); });
+            row->addWidget(button);
+        }
+        column->addLayout(row);
+        m_errorLabel = new QLabel(popup);
+        m_errorLabel->setTextFormat(Qt::PlainText);
+        m_errorLabel->setWordWrap(true);
+        m_errorLabel->hide();
+        column->addWidget(m_errorLabel);
+    } else {
+        column->addWidget(
+            new QLabel(m_store.lookup(QStringLiteral("Choose reminder time")), popup));
+        auto* picker = new QDateTimeEdit(popup);
+        picker->setTimeSpec(Qt::LocalTime);
+        const QDateTime day = m_day.toTimeZone(m_zone);
+        picker->setDateTime(QDateTime(day.date(), day.time()));
+        picker->setCalendarPopup(true);
+        column->addWidget(picker);
+        auto* confirm = new QPushButton(m_store.lookup(QStringLiteral("Confirm reminder")), popup);
+        connect(confirm, &QPushButton::clicked, this, [this, picker] {
+            const QDateTime shown = picker->dateTime();
+            const QDateTime chosen = QDateTime(shown.date(), shown.time(), m_zone).toUTC();
+            if (chosen <= m_now)
+                return;
+            if (m_callbacks.confirm)
+                m_callbacks.confirm(chosen);
+            if (m_popup)
+                m_popup->hide();
+        });
+        column->addWidget(confirm);
+    }
+    popup->adjustSize();
+    popup->move(mapToGlobal(QPoint(0, height())));
+    popup->show();
+}
+
+void ReminderClarification::chooseMeridiem(bool pm)
+{
+    if (!m_hour)
+        return;
+    const auto moment = meridiemMoment(m_day, *m_hour, m_minute, pm, m_zone);
+    if (!moment) {
+        m_error = QStringLiteral(
+            "This time is skipped or repeated when clocks change. Choose a different time.");
+        if (m_errorLabel) {
+            m_errorLabel->setText(m_error);
+            m_errorLabel->show();
+        }
+        return;
+    }
+    if (m_callbacks.confirm)
+        m_callbacks.confirm(*moment);
+    if (m_popup)
+        m_popup->hide();
+    else
+        releaseHold();
+}
+
+void ReminderClarification::closePopup()
+{
+    if (m_popup) {
+        m_popup->deleteLater();
+        m_popup = nullptr;
+        m_errorLabel = nullptr;
+    }
+    releaseHold();
+}
+
+void ReminderClarification::releaseHold()
+{
+    if (!std::exchange(m_held, false))
+        return;
+    if (m_callbacks.endInteraction)
+        m_callbacks.endInteraction();
+}
+
+} // namespace pinwell

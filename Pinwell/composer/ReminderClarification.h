@@ -1,0 +1,65 @@
+#pragma once
+
+#include <QDateTime>
+#include <QPushButton>
+#include <QTimeZone>
+#include <functional>
+#include <optional>
+
+class QFrame;
+class QLabel;
+
+namespace pinwell {
+
+class LanguageStore;
+
+// The moment `hour`:`minute` (hour as typed, 1...12) in the morning or afternoon of `day`'s
+// calendar day in `zone`; none when the clock change skips or repeats that time on that day.
+std::optional<QDateTime> meridiemMoment(const QDateTime& day, int hour, int minute, bool pm,
+                                        const QTimeZone& zone);
+
+// A line under the note that asks for what the reading of the note left open: AM or PM for a
+// bare clock time, or a date and time. Pressing it opens a popup that holds the notch open while
+// it is shown.
+class ReminderClarification : public QPushButton {
+    Q_OBJECT
+public:
+    struct Callbacks {
+        std::function<void(const QDateTime&)> confirm;
+        std::function<void()> beginInteraction;
+        std::function<void()> endInteraction;
+    };
+
+    ReminderClarification(LanguageStore& store, QDateTime day, std::optional<int> hour, int minute,
+                          QString expression, QTimeZone zone, QDateTime now, Callbacks callbacks,
+                          QWidget* parent = nullptr);
+    ~ReminderClarification() override;
+
+    // The English label before lookup.
+    QString englishTitle() const;
+    // Chooses the morning or afternoon reading, as the popup's buttons do.
+    void chooseMeridiem(bool pm);
+    // The popup, while it is shown.
+    QFrame* popup() const { return m_popup; }
+    const QString& clarificationError() const { return m_error; }
+
+private:
+    void openPopup();
+    void closePopup();
+    void releaseHold();
+
+    LanguageStore& m_store;
+    QDateTime m_day;
+    std::optional<int> m_hour;
+    int m_minute;
+    QString m_expression;
+    QTimeZone m_zone;
+    QDateTime m_now;
+    Callbacks m_callbacks;
+    bool m_held = false;
+    QString m_error;
+    QFrame* m_popup = nullptr;
+    QLabel* m_errorLabel = nullptr;
+};
+
+} // namespace pinwell

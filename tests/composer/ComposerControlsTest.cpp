@@ -1,0 +1,189 @@
+// The composer's glyphs, the leave button, the AM/PM reading and the type switch.
+#include "ComposerViewFixture.h"
+#include "Pinwell/composer/ComposerGlyphs.h"
+#include "Pinwell/composer/CueTypeSelector.h"
+#include "Pinwell/composer/LeaveButton.h"
+#include "Pinwell/composer/ReminderClarification.h"
+
+#include <QAbstractButton>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMimeData>
+
+using namespace pinwell;
+using namespace pinwell::test::composer;
+
+namespace {
+
+TEST(ComposerGlyphsTest, EveryGlyphDecodesAndNamesMatchExactly)
+{
+    installComposerGlyphs();
+    for (int i = 0; i <= int(ComposerGlyph::next); ++i) {
+        const auto glyph = ComposerGlyph(i);
+        EXPECT_TRUE(composerGlyphImages().image(glyph)) << rawValue(glyph).toStdString();
+        EXPECT_EQ(composerGlyphFromRawValue(rawValue(glyph)), glyph);
+    }
+    EXPECT_EQ(composerGlyphFromRawValue("Folder01Icon"), ComposerGlyph::folder);
+    EXPECT_EQ(composerGlyphFromRawValue("folder"), std::nullopt);
+    EXPECT_EQ(composerGlyphFromRawValue("folder01icon"), std::nullopt);
+}
+
+TEST(LeaveButtonTest, TitleFollowsTheFlags)
+{
+    auto defaults = platform::UserDefaults::inMemory();
+    LanguageStore store(*defaults);
+    struct Case {
+        bool choosingFile;
+        bool elsewhere;
+        const char* title;
+    };
+    const Case cases[] = {{false, false, "Leave it here"},
+                          {false, true, "Leave it there"},
+                          {true, false, "Choose file"},
+                          {true, true, "Choose file"}};
+    for (const Case& c : cases) {
+        LeaveButton button(store);
+        button.setChoosingFile(c.choosingFile);
+        button.setLeavingElsewhere(c.elsewhere);
+        EXPECT_EQ(button.englishTitle(), QString(c.title));
+        EXPECT_EQ(button.text(), QString(c.title));
+    }
+}
+
+TEST(MeridiemMomentTest, ClockChangesInBerlinAreRefused)
+{
+    const QTimeZone berlin("Europe/Berlin");
+    struct Case {
+        QDate day;
+        int hour;
+        int minute;
+        bool pm;
+        std::optional<QDateTime> expected; // UTC
+    };
+    const Case cases[] = {
+        {QDate(2026, 1, 6), 7, 30, true, QDateTime(QDate(2026, 1, 6), QTime(18, 30), Qt::UTC)},
+        {QDate(2026, 1, 6), 12, 0, false, QDateTime(QDate(2026, 1, 5), QTime(23, 0), Qt::UTC)},
+        {QDate(2026, 1, 6), 12, 15, true, QDateTime(QDate(2026, 1, 6), QTime(11, 15), Qt::UTC)},
+        {QDate(2026, 3, 29), 2, 30, false, std::nullopt},  // skipped
+        {QDate(2026, 10, 25), 2, 30, false, std::nullopt}, // repeated
+        {QDate(2026, 10, 25), 4, 30, false, QDateTime(QDate(2026, 10, 25), QTime(3, 30), Qt::UTC)},
+    };
+    for (const Case& c : cases) {
+        const QDateTime day(c.day, QTime(0, 0), berlin);
+        EXPECT_EQ(meridiemMoment(day, c.hour, c.minute, c.pm, berlin), c.expected)
+            << c.day.toString(Qt::ISODate).toStdString() << " " << c.hour;
+    }
+}
+
+TEST(ReminderClarificationTest, ASkippedTimeExplainsAndKeepsThePopupOpen)
+{
+    auto defaults = platform::UserDefaults::inMemory();
+    LanguageStore store(*defaults);
+    const QTimeZone berlin("Europe/Berlin");
+    int begins = 0;
+    int ends = 0;
+    std::optional<QDateTime> confirmed;
+    {
+        ReminderClarification clarification(
+            store, QDateTime(QDate(2026, 3, 29), QTime(0, 0), berlin), 2, 30, QString(), berlin,
+            QDateTime(QDate(2026, 3, 28), QTime(9, 0), Qt::UTC),
+            {[&](const QDateTime& d) { confirmed = d; }, [&] { ++begins; }, [&] { ++ends; }});
+        clarification.click();
+        clarification.click();
+        EXPECT_EQ(begins, 1);
+        clarification.chooseMeridiem(false);
+        EXPECT_FALSE(confirmed);
+        EXPECT_TRUE(clarification.clarificationError().startsWith("This time is skipped"));
+        EXPECT_TRUE(clarification.popup());
+        clarification.chooseMeridiem(true);
+        EXPECT_EQ(confirmed, QDateTime(QDate(2026, 3, 29), QTime(12, 30), Qt::UTC));
+        QCoreApplication::processEvents();
+        EXPECT_EQ(ends, 1);
+    }
+    EXPECT_EQ(ends, 1);
+}
+
+class ComposerSwitchTest : public ComposerViewTest {};
+
+TEST_F(ComposerSwitchTest, TheSelectorSwitchesFormHintAndButton)
+{
+    struct Case {
+        AttachmentType type;
+        const char* hint;
+        const char* title;
+    };
+    const Case cases[] = {
+        {AttachmentType::checklist, "Enter adds a step · Ctrl+Enter saves", "Leave it here"},
+        {AttachmentType::link, "Your link and message stay on this computer.", "Leave it here"},
+        {AttachmentType::file, "Your file stays where it is.", "Choose file"},
+        {AttachmentType::note, "A thought is enough.", "Leave it here"},
+    };
+    for (const Case& c : cases) {
+        view->typeSelector()->button(c.type)->click();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(view->selectedType(), c.type);
+        EXPECT_TRUE(view->typeSelector()->button(c.type)->isChecked());
+        EXPECT_EQ(view->messageLabel()->text(), QString(c.hint));
+        EXPECT_EQ(view->leaveButton()->englishTitle(), QString(c.title));
+    }
+}
+
+TEST_F(ComposerSwitchTest, WithoutAFileTheLeaveButtonOpensThePicker)
+{
+    int pickers = 0;
+    vm.requestFilePicker = [&] { ++pickers; };
+    vm.selectComposerType(AttachmentType::file);
+    view->leaveButton()->click();
+    EXPECT_EQ(pickers, 1);
+}
+
+TEST_F(ComposerSwitchTest, ALinkIsTypedAndSavedWithReturn)
+{
+    vm.selectComposerType(AttachmentType::link);
+    QCoreApplication::processEvents();
+    auto* link = view->form()->findChild<QLineEdit*>("linkField");
+    ASSERT_TRUE(link);
+    link->clear();
+    QTest::keyClicks(link, "ftp://x");
+    QTest::keyClick(link, Qt::Key_Return);
+    t.settle();
+    ASSERT_TRUE(vm.validationMessage());
+    EXPECT_EQ(view->messageLabel()->text(), *vm.validationMessage());
+    link->clear();
+    vm.setLinkDraft(QString());
+    QTest::keyClicks(link, "https://example.com/page");
+    QTest::keyClick(link, Qt::Key_Return);
+    t.settle();
+    ASSERT_EQ(t.repository.cues.size(), 1);
+    EXPECT_TRUE(
+        std::holds_alternative<ContinuationPayload::Link>(t.repository.cues.first().payload.value));
+}
+
+TEST_F(ComposerSwitchTest, FilesDraggedOverAnyFormSwitchToTheFileForm)
+{
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile("/tmp/report.pdf")});
+    QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(view.get(), &enter);
+    EXPECT_TRUE(enter.isAccepted());
+    EXPECT_EQ(view->selectedType(), AttachmentType::file);
+
+    QMimeData text;
+    text.setText("plain words");
+    vm.selectComposerType(AttachmentType::note);
+    QDragEnterEvent words(QPoint(10, 10), Qt::CopyAction, &text, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(view.get(), &words);
+    EXPECT_EQ(view->selectedType(), AttachmentType::note);
+}
+
+TEST_F(ComposerSwitchTest, OutsideTextInThePlaceIsPlain)
+{
+    PinwellContext place = editorPlace();
+    place.windowTitle = QStringLiteral("<img src=x>notes");
+    vm.openComposer(place, false);
+    t.settle();
+    EXPECT_EQ(view->placeLabel()->textFormat(), Qt::PlainText);
+    EXPECT_FALSE(view->placeLabel()->toolTip().contains("<img"));
+}
+
+} // namespace

@@ -1,0 +1,147 @@
+// The note form: typing, Return, the reminder rows and the leave button's title.
+#include "Pinwell/composer/NoteForm.h"
+#include "ComposerViewFixture.h"
+#include "Pinwell/composer/LeaveButton.h"
+#include "Pinwell/composer/ReminderClarification.h"
+#include "Pinwell/ui-kit/MonochromeTextField.h"
+#include "support/TestSupport.h"
+
+#include <QLabel>
+#include <QPushButton>
+
+using namespace pinwell;
+using namespace pinwell::test::composer;
+
+namespace {
+
+class NoteFormTest : public ComposerViewTest {
+protected:
+    NoteForm& form() { return *qobject_cast<NoteForm*>(view->form()); }
+    void type(const QString& text)
+    {
+        form().field()->clear();
+        vm.setNoteDraft(QString());
+        QTest::keyClicks(form().field(), text);
+        QCoreApplication::processEvents();
+    }
+    // The text of the one reminder row, or empty.
+    QString rowText()
+    {
+        const QList<QWidget*> rows = form().reminderRows();
+        QStringList texts;
+        for (QWidget* row : rows) {
+            if (auto* button = qobject_cast<QPushButton*>(row); button && !button->text().isEmpty())
+                texts.append(button->text());
+            else if (auto* label = qobject_cast<QLabel*>(row))
+                texts.append(label->text());
+            else
+                for (QLabel* label : row->findChildren<QLabel*>())
+                    texts.append(label->text());
+        }
+        return texts.join(QStringLiteral(" | "));
+    }
+};
+
+TEST_F(NoteFormTest, TypingFillsTheDraftAndReturnLeavesTheNoteAtThePlace)
+{
+    ASSERT_EQ(view->selectedType(), AttachmentType::note);
+    type("Call Anna");
+    EXPECT_EQ(vm.noteDraft(), QString("Call Anna"));
+    QTest::keyClick(form().field(), Qt::Key_Return);
+    t.settle();
+    ASSERT_EQ(t.repository.cues.size(), 1);
+    EXPECT_EQ(t.repository.cues.first().payload, ContinuationPayload::note("Call Anna"));
+    EXPECT_EQ(t.repository.cues.first().context.applicationBundleIdentifier,
+              editorPlace().applicationBundleIdentifier);
+}
+
+TEST_F(NoteFormTest, TheDraftSetElsewhereShowsInTheField)
+{
+    vm.setNoteDraft("Kept from before");
+    EXPECT_EQ(form().field()->text(), QString("Kept from before"));
+}
+
+TEST_F(NoteFormTest, TheRowsFollowTheReadingOfTheNote)
+{
+    struct Case {
+        const char* note;
+        const char* row;
+    };
+    const Case cases[] = {
+        {"Call Anna", ""},
+        {"call Anna tomorrow", "Reminder · Choose a time for tomorrow"},
+        {"call Anna tomorrow at 7:30", "Reminder · Confirm AM or PM"},
+        {"call Anna tomorrow at 9am", "Set reminder · Tomorrow · 9:00\u202fAM?"},
+    };
+    for (const Case& c : cases) {
+        type(QString::fromUtf8(c.note));
+        QString expected = QString::fromUtf8(c.row);
+        QString shown = rowText();
+        shown.replace(QChar(0x202F), QChar(' '));
+        expected.replace(QChar(0x202F), QChar(' '));
+        EXPECT_EQ(shown, expected) << c.note;
+    }
+}
+
+TEST_F(NoteFormTest, AcceptingTheSuggestionSchedulesTheReminder)
+{
+    t.preferences->setSystemNotifications(true);
+    type("call Anna tomorrow at 9am");
+    auto* suggestion = form().findChild<QPushButton*>("reminderSuggestion");
+    ASSERT_TRUE(suggestion);
+    suggestion->click();
+    QCoreApplication::processEvents();
+    QString shown = rowText();
+    shown.replace(QChar(0x202F), QChar(' '));
+    EXPECT_EQ(shown, QString("Scheduled · Tomorrow · 9:00 AM"));
+}
+
+TEST_F(NoteFormTest, ChoosingPmSetsTheEveningTime)
+{
+    type("call Anna tomorrow at 7:30");
+    const auto rows = form().reminderRows();
+    ASSERT_EQ(rows.size(), 1);
+    auto* clarification = qobject_cast<ReminderClarification*>(rows.first());
+    ASSERT_TRUE(clarification);
+    clarification->click();
+    ASSERT_TRUE(clarification->popup());
+    clarification->chooseMeridiem(true);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(vm.noteReminderDraft(), QDateTime(QDate(2026, 1, 6), QTime(19, 30), Qt::UTC));
+}
+
+TEST_F(NoteFormTest, SchedulingNoticeFollowsTheNotificationSetting)
+{
+    t.preferences->setSystemNotifications(false);
+    type("call Anna tomorrow at 9am");
+    form().findChild<QPushButton*>("reminderSuggestion")->click();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(rowText().startsWith("Notifications off · Tomorrow")) << rowText().toStdString();
+}
+
+TEST_F(NoteFormTest, NamingAnotherApplicationTurnsTheButtonIntoLeaveItThere)
+{
+    t.applications = {{"Firefox", "org.mozilla.firefox"}};
+    type("Call Anna");
+    EXPECT_EQ(view->leaveButton()->englishTitle(), QString("Leave it here"));
+    type("when I open Firefox, check tabs");
+    EXPECT_EQ(view->leaveButton()->englishTitle(), QString("Leave it there"));
+    view->leaveButton()->click();
+    t.settle();
+    ASSERT_EQ(t.repository.cues.size(), 1);
+    EXPECT_EQ(t.repository.cues.first().context.applicationBundleIdentifier,
+              QString("org.mozilla.firefox"));
+}
+
+TEST_F(NoteFormTest, ARefusalReplacesTheHintWithThePlainMessage)
+{
+    EXPECT_EQ(view->messageLabel()->text(), QString("A thought is enough."));
+    vm.setValidationMessage(QString("<b>Disk</b> full"));
+    EXPECT_EQ(view->messageLabel()->text(), QString("<b>Disk</b> full"));
+    EXPECT_EQ(view->messageLabel()->textFormat(), Qt::PlainText);
+    EXPECT_FALSE(view->messageLabel()->toolTip().contains("<b>"));
+    vm.setValidationMessage(std::nullopt);
+    EXPECT_EQ(view->messageLabel()->text(), QString("A thought is enough."));
+}
+
+} // namespace
