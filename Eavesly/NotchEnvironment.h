@@ -6,15 +6,12 @@
 
 namespace eavesly {
 
-// The platform services a presenter uses. Tests pass doubles; hosts use `system()`.
+// The platform services a presenter uses. Tests pass doubles; hosts pass the X11 ones.
 struct NotchEnvironment {
     ScreenProvider* screens = nullptr;
     pinwell::platform::Clock* clock = nullptr;
     PointerEventSource* pointerEvents = nullptr;
     PointerState* pointer = nullptr;
-
-    // The displays Qt reports, the real clock, and the X11 pointer.
-    static NotchEnvironment system();
 };
 
 } // namespace eavesly

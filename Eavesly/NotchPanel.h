@@ -33,8 +33,8 @@ public:
     enum class SharingType { none = 0, readOnly = 1, readWrite = 2 };
     static constexpr int statusWindowLevel = 25;
 
-    explicit NotchPanel(Rect contentRect, ScreenProvider& screens = ScreenProvider::system(),
-                        Compositing& compositing = Compositing::system());
+    NotchPanel(Rect contentRect, ScreenProvider& screens,
+               Compositing& compositing = Compositing::system());
     ~NotchPanel() override;
 
     void applyIslandDefaults();

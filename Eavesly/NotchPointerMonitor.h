@@ -18,8 +18,7 @@ namespace eavesly {
 // the main thread.
 class NotchPointerMonitor {
 public:
-    NotchPointerMonitor(PointerEventSource& events = PointerEventSource::system(),
-                        PointerState& pointer = PointerState::system(),
+    NotchPointerMonitor(PointerEventSource& events, PointerState& pointer,
                         pinwell::platform::Clock& clock = pinwell::platform::Clock::system());
     ~NotchPointerMonitor();
 

@@ -34,8 +34,7 @@ public:
 
     NotchPresenter(NotchConfiguration configuration, std::optional<NotchMotion> motion,
                    NotchStyle style, std::optional<QString> preferredScreenID,
-                   NotchEnvironment environment = NotchEnvironment::system(),
-                   QObject* parent = nullptr);
+                   NotchEnvironment environment, QObject* parent = nullptr);
     // Uninstalls first: the panel never outlives its presenter.
     ~NotchPresenter() override;
 

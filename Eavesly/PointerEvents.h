@@ -17,9 +17,6 @@ public:
     virtual std::optional<int> addListener(std::function<void()> onMove,
                                            std::function<void()> onLeftPress) = 0;
     virtual void removeListener(int token) = 0;
-
-    // XInput2 raw events on X11; nothing elsewhere.
-    static PointerEventSource& system();
 };
 
 // The pointer's state at the moment of asking.
@@ -31,8 +28,6 @@ public:
     virtual bool isLeftButtonDown() const = 0;
     // Whether a drag in progress offers file addresses.
     virtual bool dragOffersFileURL() const = 0;
-
-    static PointerState& system();
 };
 
 } // namespace eavesly

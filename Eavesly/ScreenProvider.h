@@ -17,9 +17,6 @@ public:
     virtual ScreenList screenList() const = 0;
     virtual DesktopSpace desktopSpace() const = 0;
 
-    // The displays Qt reports.
-    static ScreenProvider& system();
-
 signals:
     void screenParametersChanged();
 };

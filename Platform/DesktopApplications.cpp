@@ -1,7 +1,6 @@
 #include "Platform/DesktopApplications.h"
 
-#include "Platform/linux/ApplicationIdentity.h"
-#include "Platform/linux/XdgApplications.h"
+#include "Platform/KnownApplications.h"
 
 namespace pinwell::platform {
 
@@ -166,12 +165,6 @@ std::optional<QStringList> commandLineFor(const DesktopApplication& application,
     if (!urls.isEmpty() && !usedUrls)
         return std::nullopt; // the application takes no addresses
     return arguments;
-}
-
-const DesktopApplications& DesktopApplications::system()
-{
-    static const XdgApplications backend;
-    return backend;
 }
 
 } // namespace pinwell::platform

@@ -65,8 +65,6 @@ public:
     // The application that the desktop entry file at `filePath` describes, wherever it lies (one
     // the person picked); none unless it is an application entry that is not hidden.
     virtual std::optional<DesktopApplication> applicationInEntry(const QString& filePath) const = 0;
-
-    static const DesktopApplications& system();
 };
 
 } // namespace pinwell::platform

@@ -63,9 +63,6 @@ public:
     virtual void stopAccessing(const QString& path) const = 0;
     // True when something exists at `path`, following symbolic links.
     virtual bool fileExists(const QString& path) const = 0;
-
-    // The backend of this platform.
-    static const FileBookmarks& system();
 };
 
 } // namespace pinwell::platform

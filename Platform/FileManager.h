@@ -13,8 +13,6 @@ public:
     // Shows the items selected in their folders. True when the file manager accepted the
     // request; false when there is none or it did not answer in time. Main thread.
     virtual QCoro::Task<bool> showItems(const QList<QUrl>& items) = 0;
-
-    static FileManager& system();
 };
 
 } // namespace pinwell::platform

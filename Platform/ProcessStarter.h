@@ -12,8 +12,6 @@ public:
     // True when the program was started. `workingDirectory` may be empty.
     virtual bool startDetached(const QString& program, const QStringList& arguments,
                                const QString& workingDirectory) = 0;
-
-    static ProcessStarter& system();
 };
 
 } // namespace pinwell::platform

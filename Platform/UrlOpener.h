@@ -11,8 +11,6 @@ public:
     virtual ~UrlOpener() = default;
     // True when the desktop accepted the address. Main thread.
     virtual bool openUrl(const QUrl& url) = 0;
-
-    static UrlOpener& system();
 };
 
 } // namespace pinwell::platform

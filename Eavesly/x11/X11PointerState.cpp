@@ -33,7 +33,7 @@ bool ownerOffers(xcb_connection_t* connection, xcb_window_t owner, xcb_atom_t wa
 
 Point X11PointerState::location() const
 {
-    return ScreenProvider::system().desktopSpace().fromDesktop(QPointF(QCursor::pos()));
+    return m_screens.desktopSpace().fromDesktop(QPointF(QCursor::pos()));
 }
 
 bool X11PointerState::isLeftButtonDown() const

@@ -76,7 +76,8 @@ AppCoordinator::AppCoordinator(AppEnvironment environment, QObject* parent)
             env.processStarter));
     m_sounds = std::make_unique<SoundPlaybackService::Pair>(env.soundOutput);
     m_leaveItThereItems =
-        LeaveItThereItems::makeStandard(&LeaveItThere::normalizedApplicationName, env.defaults);
+        LeaveItThereItems::makeStandard(&LeaveItThere::normalizedApplicationName, env.defaults,
+                                        env.fileBookmarks, env.desktopApplications);
     LanguageStore* language = &env.language;
     platform::Workspace* workspace = &env.workspace;
     const platform::DesktopApplications* applications = &env.desktopApplications;

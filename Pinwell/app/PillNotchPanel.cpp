@@ -1,6 +1,7 @@
 #include "Pinwell/app/PillNotchPanel.h"
 
 #include "Eavesly/NotchEnvironment.h"
+#include "Eavesly/x11/X11NotchEnvironment.h"
 #include "Pinwell/integrations/UpdateNotchNotice.h"
 #include "Pinwell/notch-model/NotchViewModel.h"
 #include "Pinwell/notch/NotchGeometryService.h"
@@ -95,14 +96,15 @@ private:
 
 class PillNotchPanelFactory final : public NotchPanelFactory {
 public:
-    PillNotchPanelFactory(platform::Workspace& workspace, platform::SystemEvents& systemEvents)
-        : m_workspace(workspace), m_systemEvents(systemEvents)
+    PillNotchPanelFactory(platform::Workspace& workspace, platform::SystemEvents& systemEvents,
+                          platform::Clock& clock)
+        : m_workspace(workspace), m_systemEvents(systemEvents), m_clock(clock)
     {
     }
 
     std::vector<NotchScreen> screens() const
     {
-        const eavesly::ScreenList list = eavesly::ScreenProvider::system().screenList();
+        const eavesly::ScreenList list = m_x11.screens().screenList();
         const QMap<QString, quint32> outputs = randrOutputs();
         std::vector<NotchScreen> screens;
         for (std::size_t i = 0; i < list.screens.size(); ++i) {
@@ -136,11 +138,8 @@ public:
                                                      UpdateNotchNotice& notice) override
     {
         auto panel = std::make_unique<PillNotchPanel>(
-            NotchPanelController::Services{model,
-                                           preferences,
-                                           eavesly::NotchEnvironment::system(),
-                                           [this] { return screens(); },
-                                           {}},
+            NotchPanelController::Services{
+                model, preferences, m_x11.environment(m_clock), [this] { return screens(); }, {}},
             notice);
         NotchPanelController* controller = &panel->controller();
         QObject::connect(&m_workspace, &platform::Workspace::applicationActivated, controller,
@@ -157,14 +156,18 @@ public:
 private:
     platform::Workspace& m_workspace;
     platform::SystemEvents& m_systemEvents;
+    platform::Clock& m_clock;
+    // mutable: asking for the screens is a query, but the provider is handed out non-const.
+    mutable eavesly::X11NotchEnvironment m_x11;
 };
 
 } // namespace
 
 std::unique_ptr<NotchPanelFactory> makePillNotchPanelFactory(platform::Workspace& workspace,
-                                                             platform::SystemEvents& systemEvents)
+                                                             platform::SystemEvents& systemEvents,
+                                                             platform::Clock& clock)
 {
-    return std::make_unique<PillNotchPanelFactory>(workspace, systemEvents);
+    return std::make_unique<PillNotchPanelFactory>(workspace, systemEvents, clock);
 }
 
 } // namespace pinwell

@@ -11,8 +11,9 @@ class Workspace;
 namespace pinwell {
 
 // The factory of the pill the program shows: one pill per chosen display, following the
-// desktop's screens, wake and application switches.
+// desktop's screens, wake and application switches, timed by `clock`.
 std::unique_ptr<NotchPanelFactory> makePillNotchPanelFactory(platform::Workspace& workspace,
-                                                             platform::SystemEvents& systemEvents);
+                                                             platform::SystemEvents& systemEvents,
+                                                             platform::Clock& clock);
 
 } // namespace pinwell

@@ -114,13 +114,6 @@ CueContentAccessService::Dependencies CueContentAccessService::Dependencies::ove
     return d;
 }
 
-CueContentAccessService::Dependencies CueContentAccessService::Dependencies::standard()
-{
-    return over(platform::FileBookmarks::system(), platform::UrlOpener::system(),
-                platform::FileManager::system(), platform::DesktopApplications::system(),
-                platform::ProcessStarter::system());
-}
-
 CueContentAccessService::CueContentAccessService(Dependencies dependencies)
     : m_dependencies(std::move(dependencies))
 {

@@ -68,17 +68,15 @@ public:
         // Absent when the platform cannot open an address in a chosen application.
         std::function<QCoro::Task<Status>(const QUrl&, const QString&)> openBrowserURL;
 
-        // The platform's own implementations.
-        static Dependencies standard();
-        // The same implementations over the given platform abilities (tests pass fakes). The
-        // abilities must outlive every service made with them.
+        // The standard implementations over the given platform abilities (the program passes its
+        // backends, tests pass fakes). The abilities must outlive every service made with them.
         static Dependencies over(const platform::FileBookmarks& files, platform::UrlOpener& opener,
                                  platform::FileManager& fileManager,
                                  const platform::DesktopApplications& applications,
                                  platform::ProcessStarter& starter);
     };
 
-    explicit CueContentAccessService(Dependencies dependencies = Dependencies::standard());
+    explicit CueContentAccessService(Dependencies dependencies);
 
     // The program's test of a typed web link: trimmed, no white space inside, an http or https
     // address with a host.

@@ -84,22 +84,22 @@ platform::Result<FileIdentity, AccessError>
 identityFromResourceValues(const platform::FileResourceValues& values);
 
 // The live identity of the item at a file URL. Symbolic links are refused.
-platform::Result<FileIdentity, AccessError>
-fileIdentity(const QUrl& url, const FileBookmarks& files = FileBookmarks::system());
+platform::Result<FileIdentity, AccessError> fileIdentity(const QUrl& url,
+                                                         const FileBookmarks& files);
 
 // A bookmark of the file, handed out only when the file's identity stayed the same while it was
 // made.
-platform::Result<QByteArray, MakeBookmarkError>
-makeBookmark(const QUrl& url, const FileBookmarks& files = FileBookmarks::system());
+platform::Result<QByteArray, MakeBookmarkError> makeBookmark(const QUrl& url,
+                                                             const FileBookmarks& files);
 
 // The identity recorded inside a bookmark.
-platform::Result<FileIdentity, AccessError>
-identityFromBookmark(const QByteArray& data, const FileBookmarks& files = FileBookmarks::system());
+platform::Result<FileIdentity, AccessError> identityFromBookmark(const QByteArray& data,
+                                                                 const FileBookmarks& files);
 
 // Where the bookmark leads now. Nothing is read at the resolved location.
 platform::Result<ResolvedReference, AccessError>
 resolve(const std::optional<QByteArray>& bookmarkData, const QString& originalPath,
-        const FileBookmarks& files = FileBookmarks::system());
+        const FileBookmarks& files);
 
 // Proves that the item at the reference's location is the bookmarked file.
 //
@@ -114,16 +114,13 @@ resolve(const std::optional<QByteArray>& bookmarkData, const QString& originalPa
 // deleted before the new file was made, which a save by rename never does); and it was born after
 // the recorded file was last modified, as a newer version of it must be. A file that existed
 // before (moved or renamed into place) is refused.
-platform::Status<AccessError>
-validateIdentity(const ResolvedReference& reference,
-                 const FileBookmarks& files = FileBookmarks::system());
+platform::Status<AccessError> validateIdentity(const ResolvedReference& reference,
+                                               const FileBookmarks& files);
 
 // available, moved, missing or accessRevoked; never fails.
 Availability availability(const std::optional<QByteArray>& bookmarkData,
-                          const QString& originalPath,
-                          const FileBookmarks& files = FileBookmarks::system());
+                          const QString& originalPath, const FileBookmarks& files);
 
-bool volumeSupportsPersistentObjectIDs(const QUrl& url,
-                                       const FileBookmarks& files = FileBookmarks::system());
+bool volumeSupportsPersistentObjectIDs(const QUrl& url, const FileBookmarks& files);
 
 } // namespace pinwell::FileBookmarkService

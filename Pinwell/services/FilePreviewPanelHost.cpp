@@ -66,7 +66,9 @@ void FilePreviewPanelHost::presentPreview(const ContinuationPayload& payload)
         m_previousFocus = focused;
     m_presentationStage = "focus-owner";
     setFocus(Qt::OtherFocusReason);
-    FilePreviewWindow* panel = m_panel ? m_panel.data() : &FilePreviewWindow::shared();
+    FilePreviewWindow* panel = m_panel.data();
+    if (!panel)
+        return fail(content_access::AccessError::openingFailed);
     beginPreviewPanelControl(panel);
     panel->show();
     panel->raise();

@@ -20,9 +20,8 @@ class FilePreviewPanelHost : public QWidget, public PreviewPanelController {
 public:
     using ErrorHandler = std::function<void(const QString&)>;
 
-    explicit FilePreviewPanelHost(
-        QWidget* parent = nullptr, FilePreviewWindow* panel = nullptr,
-        const platform::FileBookmarks& files = platform::FileBookmarks::system());
+    explicit FilePreviewPanelHost(QWidget* parent, FilePreviewWindow* panel,
+                                  const platform::FileBookmarks& files);
     ~FilePreviewPanelHost() override;
 
     // Called by the embedding view on every update. A request number above the last one seen

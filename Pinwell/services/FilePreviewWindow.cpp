@@ -39,7 +39,8 @@ std::optional<QImage> readPicture(const QString& path)
 
 } // namespace
 
-FilePreviewWindow::FilePreviewWindow(QWidget* parent) : QWidget(parent, Qt::Window)
+FilePreviewWindow::FilePreviewWindow(platform::UrlOpener& opener, QWidget* parent)
+    : QWidget(parent, Qt::Window), m_opener(opener)
 {
     setObjectName("FilePreviewWindow");
     resize(720, 540);
@@ -57,14 +58,6 @@ FilePreviewWindow::FilePreviewWindow(QWidget* parent) : QWidget(parent, Qt::Wind
     layout->addWidget(m_text, 1);
     layout->addWidget(m_open, 0, Qt::AlignHCenter);
     showNothing();
-}
-
-FilePreviewWindow& FilePreviewWindow::shared()
-{
-    static QPointer<FilePreviewWindow> window;
-    if (!window)
-        window = new FilePreviewWindow();
-    return *window;
 }
 
 void FilePreviewWindow::setController(PreviewPanelController* controller)
@@ -156,7 +149,7 @@ void FilePreviewWindow::openShownItem()
     // The file is proven again before it is handed to its application.
     const auto item = m_controller ? m_controller->previewItem() : std::nullopt;
     if (item)
-        platform::UrlOpener::system().openUrl(*item);
+        m_opener.openUrl(*item);
 }
 
 } // namespace pinwell

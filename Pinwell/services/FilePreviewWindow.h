@@ -11,6 +11,10 @@ class QPushButton;
 
 namespace pinwell {
 
+namespace platform {
+class UrlOpener;
+}
+
 // Whoever controls the preview window: it hands over the one item to show, proving it again each
 // time it is asked, and is told when it loses control.
 class PreviewPanelController {
@@ -28,9 +32,8 @@ class FilePreviewWindow : public QWidget {
 public:
     enum class Mode { empty, image, text, icon };
 
-    explicit FilePreviewWindow(QWidget* parent = nullptr);
-    // The window the program previews in; one for the process, like a system preview panel.
-    static FilePreviewWindow& shared();
+    // `opener` hands the shown file to its application; it must outlive the window.
+    explicit FilePreviewWindow(platform::UrlOpener& opener, QWidget* parent = nullptr);
 
     PreviewPanelController* controller() const { return m_controller; }
     // Makes `controller` the one this window asks; the controller it had is told it lost control.
@@ -55,6 +58,7 @@ private:
     void showNothing();
     void openShownItem();
 
+    platform::UrlOpener& m_opener;
     PreviewPanelController* m_controller = nullptr;
     Mode m_mode = Mode::empty;
     std::optional<QUrl> m_item;

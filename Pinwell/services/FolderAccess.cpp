@@ -17,12 +17,6 @@ FolderAccess::FolderAccess(platform::UserDefaults& defaults, Probe probe, QObjec
 
 FolderAccess::~FolderAccess() = default;
 
-FolderAccess& FolderAccess::shared()
-{
-    static FolderAccess* instance = new FolderAccess(platform::UserDefaults::standard());
-    return *instance;
-}
-
 void FolderAccess::refresh()
 {
     if (m_checking)

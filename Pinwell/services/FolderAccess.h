@@ -36,9 +36,6 @@ public:
                  QObject* parent = nullptr);
     ~FolderAccess() override;
 
-    // The process-wide instance over the standard user defaults and the default probe.
-    static FolderAccess& shared();
-
     const std::map<Folder, State>& states() const { return m_states; }
     State state(Folder folder) const { return m_states.at(folder); }
     bool isChecking() const { return m_checking; }

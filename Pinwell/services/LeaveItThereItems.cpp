@@ -123,9 +123,9 @@ LeaveItThereItems::LeaveItThereItems(Dependencies dependencies, QString home,
 
 LeaveItThereItems::~LeaveItThereItems() = default;
 
-std::unique_ptr<LeaveItThereItems>
-LeaveItThereItems::makeStandard(item_matching::Normalize normalize,
-                                platform::UserDefaults& defaults)
+std::unique_ptr<LeaveItThereItems> LeaveItThereItems::makeStandard(
+    item_matching::Normalize normalize, platform::UserDefaults& defaults,
+    const platform::FileBookmarks& files, const platform::DesktopApplications& applications)
 {
     const QString home = QDir::homePath();
     auto index = std::make_shared<HomeFolderIndex>(home);
@@ -135,8 +135,8 @@ LeaveItThereItems::makeStandard(item_matching::Normalize normalize,
         const auto query = item_matching::searchQuery(name, kind);
         return query ? index->search(*query, searchCap) : std::optional(QStringList());
     };
-    d.describe = [](const QString& path, LeaveItThereItemKind kind) {
-        return describeItem(path, kind, platform::DesktopApplications::system());
+    d.describe = [&files, &applications](const QString& path, LeaveItThereItemKind kind) {
+        return describeItem(path, kind, files, applications);
     };
     d.access = [] { return listUserFolders(); };
     platform::UserDefaults* store = &defaults;
@@ -167,6 +167,7 @@ QList<LeaveItThereItems::Listed> LeaveItThereItems::listUserFolders()
 
 std::optional<LeaveItThereTarget>
 LeaveItThereItems::describeItem(const QString& path, LeaveItThereItemKind kind,
+                                const platform::FileBookmarks& files,
                                 const platform::DesktopApplications& applications)
 {
     const QFileInfo info(path);
@@ -180,7 +181,7 @@ LeaveItThereItems::describeItem(const QString& path, LeaveItThereItemKind kind,
     if (!info.isFile() || !info.isReadable())
         return std::nullopt;
     const QUrl url = QUrl::fromLocalFile(path);
-    const auto identity = FileBookmarkService::fileIdentity(url);
+    const auto identity = FileBookmarkService::fileIdentity(url, files);
     if (!identity)
         return std::nullopt;
     const QMimeType type = QMimeDatabase().mimeTypeForFile(info);

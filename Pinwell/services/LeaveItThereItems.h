@@ -18,6 +18,7 @@
 namespace pinwell {
 
 namespace platform {
+class FileBookmarks;
 class UserDefaults;
 class Workspace;
 } // namespace platform
@@ -26,9 +27,9 @@ class Workspace;
 // file manager and the installed applications (each desktop entry under its name in the user's
 // language, its desktop-file id and its untranslated name), the program itself left out, each
 // (name, identifier) pair once. Touches the file system; keeps no state.
-QList<LeaveItThereApp> listLeaveItThereApplications(
-    const platform::Workspace* workspace = nullptr,
-    const platform::DesktopApplications& applications = platform::DesktopApplications::system());
+QList<LeaveItThereApp>
+listLeaveItThereApplications(const platform::Workspace* workspace,
+                             const platform::DesktopApplications& applications);
 
 // How the leave-it-there flow finds a folder or file by name.
 class LeaveItThereItemFinding {
@@ -80,10 +81,13 @@ public:
                       std::chrono::seconds lifetime = std::chrono::seconds(30));
     ~LeaveItThereItems() override;
 
-    // The finder over this machine: the home-folder index, the user folders, file identities and
-    // default applications, and the folder-access flag in `defaults`.
-    static std::unique_ptr<LeaveItThereItems> makeStandard(item_matching::Normalize normalize,
-                                                           platform::UserDefaults& defaults);
+    // The finder over this machine: the home-folder index, the user folders, the file identities
+    // of `files` and the default applications of `applications` (both must outlive the finder),
+    // and the folder-access flag in `defaults`.
+    static std::unique_ptr<LeaveItThereItems>
+    makeStandard(item_matching::Normalize normalize, platform::UserDefaults& defaults,
+                 const platform::FileBookmarks& files,
+                 const platform::DesktopApplications& applications);
 
     std::optional<LeaveItThereItemLookup> lookup(const QString& name, LeaveItThereItemKind kind,
                                                  bool wait, Completion completion) override;
@@ -94,6 +98,7 @@ public:
     static QList<Listed> listFolder(const QString& folder, int depth, int cap);
     static std::optional<LeaveItThereTarget>
     describeItem(const QString& path, LeaveItThereItemKind kind,
+                 const platform::FileBookmarks& files,
                  const platform::DesktopApplications& applications);
 
 private:

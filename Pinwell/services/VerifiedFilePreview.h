@@ -35,8 +35,8 @@ class VerifiedFilePreview : public QWidget {
     Q_OBJECT
 public:
     VerifiedFilePreview(ContinuationPayload payload, QString buttonTitle, bool usesOverlayStyle,
-                        QWidget* parent = nullptr, FilePreviewWindow* panel = nullptr,
-                        const platform::FileBookmarks& files = platform::FileBookmarks::system());
+                        QWidget* parent, FilePreviewWindow* panel,
+                        const platform::FileBookmarks& files);
 
     void setPayload(const ContinuationPayload& payload);
     QPushButton* button() const { return m_button; }

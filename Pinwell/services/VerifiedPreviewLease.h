@@ -14,8 +14,7 @@ namespace pinwell {
 class VerifiedPreviewLease {
 public:
     static platform::Result<std::unique_ptr<VerifiedPreviewLease>, AccessFailure>
-    make(const ContinuationPayload& payload,
-         const platform::FileBookmarks& files = platform::FileBookmarks::system());
+    make(const ContinuationPayload& payload, const platform::FileBookmarks& files);
     ~VerifiedPreviewLease();
     VerifiedPreviewLease(const VerifiedPreviewLease&) = delete;
     VerifiedPreviewLease& operator=(const VerifiedPreviewLease&) = delete;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Platform/KnownApplications.h"
 #include "Platform/linux/DesktopEntries.h"
 
 #include <QString>
@@ -23,12 +24,6 @@ struct ApplicationIdentity {
 
     bool operator==(const ApplicationIdentity&) const = default;
 };
-
-// The identifier the program knows for an application that plays a known role, given one of
-// the application's names (a desktop-file id, a GTK application id or a WM_CLASS part), in any
-// letter case: the supported browsers' identifiers, and the file-manager identifier for the
-// desktop's file managers. None for any other name.
-std::optional<QString> knownApplicationIdentifier(const QString& name);
 
 // The application of a window: its desktop entry, its identifier (the known identifier when one
 // of its names has one; otherwise the desktop-file id, the GTK application id or the window

@@ -9,10 +9,4 @@ bool DesktopUrlOpener::openUrl(const QUrl& url)
     return url.isValid() && QDesktopServices::openUrl(url);
 }
 
-UrlOpener& UrlOpener::system()
-{
-    static DesktopUrlOpener opener;
-    return opener;
-}
-
 } // namespace pinwell::platform

@@ -26,10 +26,4 @@ QCoro::Task<bool> FreedesktopFileManager::showItems(const QList<QUrl>& items)
     co_return reply.type() == QDBusMessage::ReplyMessage;
 }
 
-FileManager& FileManager::system()
-{
-    static FreedesktopFileManager manager;
-    return manager;
-}
-
 } // namespace pinwell::platform

@@ -17,10 +17,4 @@ bool LinuxProcessStarter::startDetached(const QString& program, const QStringLis
     return process.startDetached();
 }
 
-ProcessStarter& ProcessStarter::system()
-{
-    static LinuxProcessStarter starter;
-    return starter;
-}
-
 } // namespace pinwell::platform

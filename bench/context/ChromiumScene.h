@@ -3,6 +3,7 @@
 #include "Pinwell/context/ContextEngine.h"
 #include "Pinwell/context/MemoryContextPreferences.h"
 #include "Platform/linux/AtspiAccessibility.h"
+#include "Platform/linux/LinuxFileBookmarks.h"
 #include "Platform/linux/X11Workspace.h"
 #include "support/desktop/AccessibilityServices.h"
 #include "support/desktop/ChromiumBrowser.h"
@@ -114,8 +115,7 @@ private:
     std::unique_ptr<pinwell::platform::X11Workspace> m_workspace;
     std::unique_ptr<pinwell::platform::UserDefaults> m_defaults =
         pinwell::platform::UserDefaults::inMemory();
-    const pinwell::platform::FileBookmarks& m_fileBookmarks =
-        pinwell::platform::FileBookmarks::system();
+    pinwell::platform::LinuxFileBookmarks m_fileBookmarks;
     pinwell::MemoryContextPreferences m_preferences;
     std::unique_ptr<pinwell::ContextEngine> m_engine;
 };

@@ -4,6 +4,7 @@
 #include "Pinwell/context/FileManagerFolderReader.h"
 #include "Pinwell/context/MemoryContextPreferences.h"
 #include "Platform/fake/FakeAccessibility.h"
+#include "Platform/linux/LinuxFileBookmarks.h"
 #include "Platform/linux/X11Workspace.h"
 #include "support/desktop/X11Desktop.h"
 
@@ -94,8 +95,7 @@ private:
     pinwell::platform::FakeAccessibility m_accessibility;
     std::unique_ptr<pinwell::platform::UserDefaults> m_defaults =
         pinwell::platform::UserDefaults::inMemory();
-    const pinwell::platform::FileBookmarks& m_fileBookmarks =
-        pinwell::platform::FileBookmarks::system();
+    pinwell::platform::LinuxFileBookmarks m_fileBookmarks;
     pinwell::MemoryContextPreferences m_preferences;
     std::unique_ptr<pinwell::FileManagerFolderReader> m_fileManager;
     std::unique_ptr<pinwell::ContextEngine> m_engine;

@@ -4,6 +4,8 @@
 #include "Pinwell/language-engine/LeaveItThere.h"
 #include "Pinwell/services/LeaveItThereItems.h"
 #include "Platform/UserDefaults.h"
+#include "Platform/linux/LinuxFileBookmarks.h"
+#include "Platform/linux/XdgApplications.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -84,9 +86,12 @@ Measured lookUp(LeaveItThereItems& items, const QString& name)
 std::unique_ptr<LeaveItThereItems> makeItems(platform::UserDefaults& defaults)
 {
     qputenv("HOME", homeFolder().path().toUtf8());
+    // The desktop's own backends, as the program passes them; kept for every finder made here.
+    static platform::LinuxFileBookmarks files;
+    static platform::XdgApplications applications;
     return LeaveItThereItems::makeStandard(
-        [](const QString& name) { return LeaveItThere::normalizedApplicationName(name); },
-        defaults);
+        [](const QString& name) { return LeaveItThere::normalizedApplicationName(name); }, defaults,
+        files, applications);
 }
 
 void report(benchmark::State& state, const Measured& m, double& stall)

@@ -4,6 +4,7 @@
 #include "Platform/fake/FakeClock.h"
 #include "Platform/fake/FakeDesktop.h"
 #include "Platform/fake/FakeWorkspace.h"
+#include "Platform/linux/LinuxFileBookmarks.h"
 #include "support/TestSupport.h"
 
 #include <QDir>
@@ -285,6 +286,7 @@ TEST_F(ItemLookup, theUserFoldersTakePartOnlyOnceAccessWasRequested)
 TEST_F(HomeFolder, describingGivesTheFolderOrTheFileWithItsIdentityAndDefaultApplication)
 {
     touch(at("Notes/plan.txt"));
+    platform::LinuxFileBookmarks files;
     platform::FakeDesktopApplications apps;
     platform::DesktopApplication editor;
     editor.id = "org.example.Editor.desktop";
@@ -292,13 +294,14 @@ TEST_F(HomeFolder, describingGivesTheFolderOrTheFileWithItsIdentityAndDefaultApp
     apps.installed = {editor};
     apps.defaults.insert("text/plain", editor.id);
 
-    const auto folder = LeaveItThereItems::describeItem(at("Notes"), Kind::folder, apps);
+    const auto folder = LeaveItThereItems::describeItem(at("Notes"), Kind::folder, files, apps);
     ASSERT_TRUE(folder);
     EXPECT_EQ(std::get<LeaveItThereTarget::Folder>(folder->value).url,
               QUrl::fromLocalFile(at("Notes/")).toString(QUrl::FullyEncoded));
-    EXPECT_FALSE(LeaveItThereItems::describeItem(at("Notes/plan.txt"), Kind::folder, apps));
+    EXPECT_FALSE(LeaveItThereItems::describeItem(at("Notes/plan.txt"), Kind::folder, files, apps));
 
-    const auto file = LeaveItThereItems::describeItem(at("Notes/plan.txt"), Kind::file, apps);
+    const auto file =
+        LeaveItThereItems::describeItem(at("Notes/plan.txt"), Kind::file, files, apps);
     ASSERT_TRUE(file);
     const auto& target = std::get<LeaveItThereTarget::File>(file->value);
     EXPECT_EQ(target.name, "plan.txt");
@@ -306,7 +309,7 @@ TEST_F(HomeFolder, describingGivesTheFolderOrTheFileWithItsIdentityAndDefaultApp
     EXPECT_TRUE(target.identity.persistentObjectIdentifier);
 
     apps.defaults.clear();
-    EXPECT_FALSE(LeaveItThereItems::describeItem(at("Notes/plan.txt"), Kind::file, apps));
+    EXPECT_FALSE(LeaveItThereItems::describeItem(at("Notes/plan.txt"), Kind::file, files, apps));
 }
 
 TEST_F(HomeFolder, theUserFolderListingGoesTwoLevelsAndSkipsHiddenItemsAndPackages)

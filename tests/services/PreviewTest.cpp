@@ -1,6 +1,7 @@
 #include "Pinwell/services/FilePreviewPanelHost.h"
 #include "Pinwell/services/VerifiedFilePreview.h"
 #include "Pinwell/services/VerifiedPreviewLease.h"
+#include "Platform/fake/FakeDesktop.h"
 #include "Platform/fake/FakeFileBookmarks.h"
 #include "support/TestSupport.h"
 
@@ -11,11 +12,13 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 using namespace pinwell;
 using platform::FakeFileBookmarks;
+using platform::FakeUrlOpener;
 using BookmarkError = FileBookmarkService::AccessError;
 
 namespace {
@@ -29,7 +32,8 @@ void settle()
 struct Preview : ::testing::Test {
     FakeFileBookmarks files;
     QString path = "/home/u/Slides.pdf";
-    FilePreviewWindow panel;
+    FakeUrlOpener opener;
+    FilePreviewWindow panel{opener};
     QWidget window;
     QLineEdit field{&window};
     FilePreviewPanelHost host{&window, &panel, files};
@@ -210,7 +214,8 @@ TEST(PreviewWindow, showsPicturesTextOrTheIconWithAnOpenButton)
     binary.write(QByteArray("\x00\x01\x02\xff", 4));
     binary.close();
 
-    FilePreviewWindow window;
+    FakeUrlOpener opener;
+    FilePreviewWindow window(opener);
     window.setController(&item);
     for (const auto& [name, mode] : {std::pair{"dot.png", FilePreviewWindow::Mode::image},
                                      std::pair{"notes.txt", FilePreviewWindow::Mode::text},
@@ -219,6 +224,11 @@ TEST(PreviewWindow, showsPicturesTextOrTheIconWithAnOpenButton)
         window.reloadData();
         EXPECT_EQ(window.mode(), mode) << name;
     }
+    // Open hands the shown file to the desktop's application for it.
+    auto* open = window.findChild<QPushButton*>();
+    ASSERT_NE(open, nullptr);
+    open->click();
+    EXPECT_EQ(opener.opened, QList<QUrl>{QUrl::fromLocalFile(dir.filePath("data.bin"))});
     // A PDF shows its first page where Qt's PDF image plug-in is installed, else its icon.
     {
         QPdfWriter pdf(dir.filePath("page.pdf"));
@@ -239,7 +249,8 @@ TEST(PreviewWindow, showsPicturesTextOrTheIconWithAnOpenButton)
 TEST(VerifiedFilePreviewView, pressingShowsTheFailureBelowAndANewPayloadClearsIt)
 {
     FakeFileBookmarks files;
-    FilePreviewWindow panel;
+    FakeUrlOpener opener;
+    FilePreviewWindow panel(opener);
     QWidget window;
     VerifiedFilePreview view(ContinuationPayload::note("hi"), "Preview", true, &window, &panel,
                              files);

@@ -2,6 +2,7 @@
 #include "Pinwell/context/MemoryContextPreferences.h"
 #include "Platform/fake/FakeClock.h"
 #include "Platform/linux/AtspiAccessibility.h"
+#include "Platform/linux/LinuxFileBookmarks.h"
 #include "Platform/linux/X11Workspace.h"
 #include "support/desktop/AccessibilityServices.h"
 #include "support/desktop/ChromiumBrowser.h"
@@ -193,7 +194,7 @@ protected:
     CountingAccessibility counting{ax};
     FakeClock clock;
     std::unique_ptr<UserDefaults> defaults = UserDefaults::inMemory();
-    const FileBookmarks& fileBookmarks = FileBookmarks::system();
+    LinuxFileBookmarks fileBookmarks;
     MemoryContextPreferences preferences;
     std::unique_ptr<X11Workspace> workspace;
     std::unique_ptr<ContextEngine> engine;

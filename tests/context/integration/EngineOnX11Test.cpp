@@ -3,6 +3,7 @@
 #include "Pinwell/context/MemoryContextPreferences.h"
 #include "Platform/fake/FakeAccessibility.h"
 #include "Platform/fake/FakeClock.h"
+#include "Platform/linux/LinuxFileBookmarks.h"
 #include "Platform/linux/X11Workspace.h"
 #include "support/TestSupport.h"
 #include "support/desktop/X11Desktop.h"
@@ -148,7 +149,7 @@ protected:
     FakeAccessibility ax; // trusted, with no trees: titles and folders come from X11
     FakeClock clock;
     std::unique_ptr<UserDefaults> defaults = UserDefaults::inMemory();
-    const FileBookmarks& fileBookmarks = FileBookmarks::system();
+    LinuxFileBookmarks fileBookmarks;
     MemoryContextPreferences preferences;
     std::unique_ptr<FileManagerFolderReader> folderReader;
     std::unique_ptr<ContextEngine> engine;

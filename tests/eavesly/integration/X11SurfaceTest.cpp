@@ -3,6 +3,7 @@
 #include "Eavesly/NotchContainer.h"
 #include "Eavesly/NotchPanel.h"
 #include "Eavesly/NotchPresenter.h"
+#include "Eavesly/x11/X11NotchEnvironment.h"
 #include "support/TestSupport.h"
 
 #include <QElapsedTimer>
@@ -152,6 +153,9 @@ protected:
 
 class X11SurfaceTest : public ::testing::Test {
 protected:
+    pinwell::platform::SystemClock clock;
+    X11NotchEnvironment x11;
+
     void SetUp() override
     {
         ASSERT_TRUE(driver.connected());
@@ -161,7 +165,8 @@ protected:
     std::unique_ptr<NotchPresenter> install(NotchConfiguration config)
     {
         auto presenter = std::make_unique<NotchPresenter>(config, NotchMotion::standard(),
-                                                          NotchStyle::standard(), std::nullopt);
+                                                          NotchStyle::standard(), std::nullopt,
+                                                          x11.environment(clock));
         presenter->install([] { return new QLabel("Pinwell"); },
                            [] { return new QLabel("Expanded"); });
         EXPECT_TRUE(presenter->isInstalled());

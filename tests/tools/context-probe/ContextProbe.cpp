@@ -10,6 +10,7 @@
 #include "Pinwell/context/MemoryContextPreferences.h"
 #include "Platform/OwnApplicationId.h"
 #include "Platform/linux/AtspiAccessibility.h"
+#include "Platform/linux/LinuxFileBookmarks.h"
 #include "Platform/linux/X11Workspace.h"
 
 #include <QCoreApplication>
@@ -128,14 +129,10 @@ int main(int argc, char** argv)
     preferences.setIgnoredWebsites(options->ignoredWebsites);
 
     // Built as the program builds it: with its own file-manager reader.
-    ContextEngine engine({workspace,
-                          accessibility,
-                          Clock::system(),
-                          *defaults,
-                          FileBookmarks::system(),
-                          preferences,
-                          {}},
-                         {}, platform::ownApplicationId());
+    LinuxFileBookmarks fileBookmarks;
+    ContextEngine engine(
+        {workspace, accessibility, Clock::system(), *defaults, fileBookmarks, preferences, {}}, {},
+        platform::ownApplicationId());
     engine.onObservationChanged = [](const ContextObservation& observation) {
         const QByteArray line = QJsonDocument(toJson(observation)).toJson(QJsonDocument::Compact);
         std::fwrite(line.constData(), 1, size_t(line.size()), stdout);

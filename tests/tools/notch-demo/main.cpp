@@ -8,6 +8,7 @@
 #include "Eavesly/NotchPanel.h"
 #include "Eavesly/NotchPresenter.h"
 #include "Eavesly/ScreenProvider.h"
+#include "Eavesly/x11/X11NotchEnvironment.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -126,10 +127,12 @@ int main(int argc, char** argv)
             },
             5000);
     }
+    pinwell::platform::SystemClock clock;
+    X11NotchEnvironment x11;
     std::vector<std::unique_ptr<NotchPresenter>> presenters;
-    for (const auto& screen : ScreenProvider::system().screenList().screens) {
-        auto presenter = std::make_unique<NotchPresenter>(*configuration, *motion, *style,
-                                                          notch_stableID(screen));
+    for (const auto& screen : x11.screens().screenList().screens) {
+        auto presenter = std::make_unique<NotchPresenter>(
+            *configuration, *motion, *style, notch_stableID(screen), x11.environment(clock));
         presenter->setManagesOwnScreenChanges(true);
         NotchPresenter* p = presenter.get();
         const bool pulsing = bars == "pulse";
@@ -141,7 +144,7 @@ int main(int argc, char** argv)
             p->expand(NotchExpandReason::launch);
         presenters.push_back(std::move(presenter));
     }
-    QObject::connect(&ScreenProvider::system(), &ScreenProvider::screenParametersChanged, [&] {
+    QObject::connect(&x11.screens(), &ScreenProvider::screenParametersChanged, [&] {
         for (auto& p : presenters)
             p->refreshPlacement();
     });

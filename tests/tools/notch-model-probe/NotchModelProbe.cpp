@@ -20,7 +20,9 @@
 #include "Platform/OwnApplicationId.h"
 #include "Platform/UserDefaults.h"
 #include "Platform/linux/AtspiAccessibility.h"
+#include "Platform/linux/LinuxFileBookmarks.h"
 #include "Platform/linux/X11Workspace.h"
+#include "Platform/linux/XdgApplications.h"
 
 #include <QGuiApplication>
 #include <QJsonArray>
@@ -242,7 +244,9 @@ int main(int argc, char** argv)
     };
     auto defaults = UserDefaults::inMemory();
     NoLoginItem loginItem;
-    PinwellPreferences preferences(*defaults, loginItem, DesktopApplications::system());
+    XdgApplications desktopApplications;
+    LinuxFileBookmarks fileBookmarks;
+    PinwellPreferences preferences(*defaults, loginItem, desktopApplications);
     PinwellContextPreferences contextPreferences(preferences);
     Clock& clock = Clock::system();
     JSONContinuationRepository repository(folder + QStringLiteral("/continuations-v1.json"),
@@ -254,7 +258,7 @@ int main(int argc, char** argv)
                                                   notifications,
                                                   content,
                                                   clock,
-                                                  FileBookmarks::system(),
+                                                  fileBookmarks,
                                                   [](const QString& english) { return english; },
                                                   [](CueSavedSound) {},
                                                   nullptr,
@@ -269,14 +273,9 @@ int main(int argc, char** argv)
                                                   true});
     StatePrinter printer(model);
 
-    ContextEngine engine({workspace,
-                          accessibility,
-                          clock,
-                          *defaults,
-                          FileBookmarks::system(),
-                          contextPreferences,
-                          {}},
-                         {}, platform::ownApplicationId());
+    ContextEngine engine(
+        {workspace, accessibility, clock, *defaults, fileBookmarks, contextPreferences, {}}, {},
+        platform::ownApplicationId());
     engine.onObservationChanged = [&model](const ContextObservation& observation) {
         model.applyContextObservation(observation);
     };

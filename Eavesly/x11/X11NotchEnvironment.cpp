@@ -1,0 +1,51 @@
+#include "X11NotchEnvironment.h"
+
+#include "Eavesly/x11/QtScreenProvider.h"
+#include "Eavesly/x11/X11PointerEvents.h"
+#include "Eavesly/x11/X11PointerState.h"
+
+namespace eavesly {
+
+namespace {
+
+class NoPointerEvents final : public PointerEventSource {
+public:
+    std::optional<int> addListener(std::function<void()>, std::function<void()>) override
+    {
+        return std::nullopt;
+    }
+    void removeListener(int) override {}
+};
+
+std::unique_ptr<PointerEventSource> makePointerEvents()
+{
+    if (!detail::X11PointerEvents::isAvailable())
+        return std::make_unique<NoPointerEvents>();
+    return std::make_unique<detail::X11PointerEvents>();
+}
+
+} // namespace
+
+struct X11NotchEnvironment::Backends {
+    detail::QtScreenProvider screens;
+    std::unique_ptr<PointerEventSource> pointerEvents = makePointerEvents();
+    detail::X11PointerState pointer{screens};
+};
+
+X11NotchEnvironment::X11NotchEnvironment() : d(std::make_unique<Backends>())
+{
+}
+
+X11NotchEnvironment::~X11NotchEnvironment() = default;
+
+ScreenProvider& X11NotchEnvironment::screens()
+{
+    return d->screens;
+}
+
+NotchEnvironment X11NotchEnvironment::environment(pinwell::platform::Clock& clock)
+{
+    return {&d->screens, &clock, d->pointerEvents.get(), &d->pointer};
+}
+
+} // namespace eavesly
