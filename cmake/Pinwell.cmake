@@ -41,8 +41,14 @@ set(PINWELL_PCH_HEADERS
   <QtCore/QVariant>
   <qcoro/qcorotask.h>)
 
+# Designated initializers leave the fields they do not name at their defaults on purpose, which
+# GCC 12 reports as missing. In a unity batch every source is an included file, so GCC takes a
+# coroutine frame that holds a type of the file's anonymous namespace for a header's type
+# (-Wsubobject-linkage).
 function(pinwell_warnings target)
-  target_compile_options(${target} PRIVATE -Wall -Wextra $<$<BOOL:${PINWELL_WERROR}>:-Werror>)
+  target_compile_options(${target} PRIVATE -Wall -Wextra -Wno-missing-field-initializers
+    $<$<BOOL:${PINWELL_WERROR}>:-Werror>
+    $<$<AND:$<BOOL:${PINWELL_UNITY}>,$<CXX_COMPILER_ID:GNU>>:-Wno-subobject-linkage>)
 endfunction()
 
 # pinwell_precompiled_header(NAME <target> [HEADERS extra headers...] [LIBS targets...])

@@ -217,8 +217,9 @@ TEST(AppShellJourney, theTrayMenuListsRecentCuesAsksBeforeClearingAndQuitsWithou
         ASSERT_TRUE(button) << answer;
         ASSERT_TRUE(button->press());
         EXPECT_TRUE(waitUntil([&] { return !question->has(AtspiState::showing); }));
-        if (QString(answer) == "Cancel")
+        if (QString(answer) == "Cancel") {
             EXPECT_EQ(PinwellHome::read(desktop.home().cueFile()), cueFile);
+        }
     }
     ASSERT_TRUE(waitUntil([&] { return storedCues(desktop.home())->isEmpty(); }))
         << pinwell.logTail();
