@@ -4,12 +4,8 @@
 #include "Pinwell/services/CueContentAccessService.h"
 #include "Pinwell/storage/ContinuationStore.h"
 #include "Pinwell/storage/JSONContinuationRepository.h"
-#include "Pinwell/storage/PinwellPreferences.h"
-#include "Platform/UserDefaults.h"
-#include "Platform/fake/FakeClock.h"
-#include "Platform/fake/FakeDesktop.h"
-#include "Platform/fake/FakeFileBookmarks.h"
-#include "Platform/fake/FakeLoginItem.h"
+#include "tests/support/notch-model/FakeSettings.h"
+#include "tests/support/notch-model/SilentServices.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>
@@ -62,77 +58,18 @@ inline QList<Continuation> benchCues()
     return cues;
 }
 
-class SilentNotifications final : public PinwellNotificationScheduling {
-public:
-    QCoro::Task<platform::Status<platform::NotificationError>>
-    scheduleLaterNotification(Continuation) override
-    {
-        co_return platform::ok();
-    }
-    QCoro::Task<platform::Status<platform::NotificationError>>
-    scheduleNoteReminder(Continuation) override
-    {
-        co_return platform::ok();
-    }
-    void removeNotifications(const QUuid&) override {}
-    void cancelNoteReminder(const QUuid&) override {}
-    void requestAuthorization(std::function<void(bool)> completion) override { completion(true); }
-};
-
-class NoContent final : public CueContentAccessing {
-public:
-    QCoro::Task<platform::Status<AccessFailure>> open(Continuation, CancellationCheck) override
-    {
-        co_return platform::ok();
-    }
-    QCoro::Task<platform::Status<AccessFailure>> openPage(Continuation, CancellationCheck) override
-    {
-        co_return platform::ok();
-    }
-    QCoro::Task<platform::Status<AccessFailure>> revealFile(Continuation,
-                                                            CancellationCheck) override
-    {
-        co_return platform::ok();
-    }
-};
-
 // A controller over a cue file.
-struct Bench {
-    explicit Bench(const QString& path) : repository(path)
+struct Bench : test::FakeSettings {
+    explicit Bench(const QString& path)
+        : FakeSettings(QDateTime::fromSecsSinceEpoch(1'750'000'000, Qt::UTC)), repository(path)
     {
-        preferences = std::make_unique<PinwellPreferences>(*defaults, loginItem, applications);
-        model = std::make_unique<NotchViewModel>(
-            NotchViewModel::Services{repository,
-                                     *preferences,
-                                     notifications,
-                                     content,
-                                     clock,
-                                     files,
-                                     [](const QString& english) { return english; },
-                                     [](CueSavedSound) {},
-                                     nullptr,
-                                     {},
-                                     {},
-                                     nullptr,
-                                     {},
-                                     {},
-                                     [] {
-                                         return ReminderCalendar{"UTC", "en_US", 0};
-                                     },
-                                     [] { return QTimeZone::utc(); },
-                                     true,
-                                     true});
+        model = std::make_unique<NotchViewModel>(test::controllerServices(
+            repository, *preferences, notifications, content, clock, files));
     }
 
-    platform::FakeClock clock{QDateTime::fromSecsSinceEpoch(1'750'000'000, Qt::UTC)};
-    platform::FakeFileBookmarks files;
-    std::unique_ptr<platform::UserDefaults> defaults = platform::UserDefaults::inMemory();
-    platform::FakeLoginItem loginItem;
-    platform::FakeDesktopApplications applications;
-    std::unique_ptr<PinwellPreferences> preferences;
     JSONContinuationRepository repository;
-    SilentNotifications notifications;
-    NoContent content;
+    test::SilentNotifications notifications;
+    test::SilentContentAccess content;
     std::unique_ptr<NotchViewModel> model;
 };
 

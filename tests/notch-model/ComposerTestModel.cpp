@@ -59,51 +59,17 @@ RecordingNotifications::scheduleNoteReminder(Continuation cue)
     co_return platform::ok();
 }
 
-QCoro::Task<platform::Status<AccessFailure>> IdleContentAccess::open(Continuation,
-                                                                     CancellationCheck)
-{
-    co_return platform::ok();
-}
-
-QCoro::Task<platform::Status<AccessFailure>> IdleContentAccess::openPage(Continuation,
-                                                                         CancellationCheck)
-{
-    co_return platform::ok();
-}
-
-QCoro::Task<platform::Status<AccessFailure>> IdleContentAccess::revealFile(Continuation,
-                                                                           CancellationCheck)
-{
-    co_return platform::ok();
-}
-
 ComposerTestModel::ComposerTestModel()
 {
-    preferences = std::make_unique<PinwellPreferences>(*defaults, loginItem, desktopApplications);
-    model = std::make_unique<NotchViewModel>(
-        NotchViewModel::Services{repository,
-                                 *preferences,
-                                 notifications,
-                                 content,
-                                 clock,
-                                 files,
-                                 [](const QString& english) { return english; },
-                                 [this](CueSavedSound) { ++soundsPlayed; },
-                                 nullptr,
-                                 {},
-                                 [this] {
-                                     ++applicationReads;
-                                     return applications;
-                                 },
-                                 &items,
-                                 {},
-                                 {},
-                                 [] {
-                                     return ReminderCalendar{"UTC", "en_US", 0};
-                                 },
-                                 [] { return QTimeZone::utc(); },
-                                 true,
-                                 true});
+    NotchViewModel::Services services =
+        controllerServices(repository, *preferences, notifications, content, clock, files);
+    services.playSound = [this](CueSavedSound) { ++soundsPlayed; };
+    services.leaveItThereApps = [this] {
+        ++applicationReads;
+        return applications;
+    };
+    services.leaveItThereItems = &items;
+    model = std::make_unique<NotchViewModel>(std::move(services));
 }
 
 ComposerTestModel::~ComposerTestModel()

@@ -2,12 +2,8 @@
 
 #include "Pinwell/notch-model/NotchViewModel.h"
 #include "Pinwell/services/LeaveItThereItems.h"
-#include "Pinwell/storage/PinwellPreferences.h"
-#include "Platform/UserDefaults.h"
-#include "Platform/fake/FakeClock.h"
-#include "Platform/fake/FakeDesktop.h"
-#include "Platform/fake/FakeFileBookmarks.h"
-#include "Platform/fake/FakeLoginItem.h"
+#include "tests/support/notch-model/FakeSettings.h"
+#include "tests/support/notch-model/SilentServices.h"
 
 #include <memory>
 
@@ -43,14 +39,6 @@ public:
     void requestAuthorization(std::function<void(bool)> completion) override { completion(true); }
 };
 
-class IdleContentAccess final : public CueContentAccessing {
-public:
-    QCoro::Task<platform::Status<AccessFailure>> open(Continuation, CancellationCheck) override;
-    QCoro::Task<platform::Status<AccessFailure>> openPage(Continuation, CancellationCheck) override;
-    QCoro::Task<platform::Status<AccessFailure>> revealFile(Continuation,
-                                                            CancellationCheck) override;
-};
-
 // Answers every folder or file name with `answer`; the access request starts when
 // `startsAccess` is set, and its completion waits in `accessCompletion`.
 class ScriptedItems final : public LeaveItThereItemFinding {
@@ -75,7 +63,7 @@ public:
 };
 
 // A controller over fakes, with the clock, the file system and the settings at hand.
-struct ComposerTestModel {
+struct ComposerTestModel : FakeSettings {
     ComposerTestModel();
     ~ComposerTestModel();
 
@@ -86,15 +74,9 @@ struct ComposerTestModel {
     // Stores the cues and runs the initial load.
     void load(const QList<Continuation>& cues);
 
-    platform::FakeClock clock;
-    platform::FakeFileBookmarks files;
-    std::unique_ptr<platform::UserDefaults> defaults = platform::UserDefaults::inMemory();
-    platform::FakeLoginItem loginItem;
-    platform::FakeDesktopApplications desktopApplications;
-    std::unique_ptr<PinwellPreferences> preferences;
     MemoryRepository repository;
     RecordingNotifications notifications;
-    IdleContentAccess content;
+    SilentContentAccess content;
     QList<LeaveItThereApp> applications;
     ScriptedItems items;
     int applicationReads = 0;

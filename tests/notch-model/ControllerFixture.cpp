@@ -139,23 +139,6 @@ PlainNotifications::scheduleNoteReminder(Continuation)
     co_return platform::ok();
 }
 
-QCoro::Task<platform::Status<AccessFailure>> NoContentAccess::open(Continuation, CancellationCheck)
-{
-    co_return platform::ok();
-}
-
-QCoro::Task<platform::Status<AccessFailure>> NoContentAccess::openPage(Continuation,
-                                                                       CancellationCheck)
-{
-    co_return platform::ok();
-}
-
-QCoro::Task<platform::Status<AccessFailure>> NoContentAccess::revealFile(Continuation,
-                                                                         CancellationCheck)
-{
-    co_return platform::ok();
-}
-
 QCoro::Task<platform::Result<SnapshotMap, FileError>>
 PreviewShelf::loadSnapshots(StorageResult<QList<Continuation>> cueLoad)
 {
@@ -183,32 +166,16 @@ QCoro::Task<platform::Status<FileError>> PreviewShelf::removeAll()
     co_return platform::ok();
 }
 
-Controller::Controller(bool reconciles, LinkPreviewStoring* previews) : clock(start())
+Controller::Controller(bool reconciles, LinkPreviewStoring* previews) : FakeSettings(start())
 {
-    preferences = std::make_unique<PinwellPreferences>(*defaults, loginItem, applications);
     PinwellNotificationScheduling& notifications =
         reconciles ? static_cast<PinwellNotificationScheduling&>(reminders) : plainNotifications;
-    model = std::make_unique<NotchViewModel>(
-        NotchViewModel::Services{store,
-                                 *preferences,
-                                 notifications,
-                                 content,
-                                 clock,
-                                 files,
-                                 [this](const QString& english) { return translate(english); },
-                                 [this](CueSavedSound sound) { sounds.append(sound); },
-                                 previews,
-                                 {},
-                                 {},
-                                 nullptr,
-                                 {},
-                                 {},
-                                 [] {
-                                     return ReminderCalendar{"UTC", "en_US", 0};
-                                 },
-                                 [] { return QTimeZone::utc(); },
-                                 true,
-                                 true});
+    NotchViewModel::Services services =
+        controllerServices(store, *preferences, notifications, content, clock, files);
+    services.localize = [this](const QString& english) { return translate(english); };
+    services.playSound = [this](CueSavedSound sound) { sounds.append(sound); };
+    services.previewStore = previews;
+    model = std::make_unique<NotchViewModel>(std::move(services));
 }
 
 Controller::~Controller()

@@ -1,13 +1,9 @@
 #pragma once
 
 #include "Pinwell/notch-model/NotchViewModel.h"
-#include "Pinwell/storage/PinwellPreferences.h"
-#include "Platform/UserDefaults.h"
 #include "Platform/fake/AnswerGate.h"
-#include "Platform/fake/FakeClock.h"
-#include "Platform/fake/FakeDesktop.h"
-#include "Platform/fake/FakeFileBookmarks.h"
-#include "Platform/fake/FakeLoginItem.h"
+#include "tests/support/notch-model/FakeSettings.h"
+#include "tests/support/notch-model/SilentServices.h"
 
 #include <memory>
 
@@ -90,16 +86,8 @@ public:
     QCoro::Task<platform::Status<FileError>> removeAll() override;
 };
 
-class NoContentAccess final : public CueContentAccessing {
-public:
-    QCoro::Task<platform::Status<AccessFailure>> open(Continuation, CancellationCheck) override;
-    QCoro::Task<platform::Status<AccessFailure>> openPage(Continuation, CancellationCheck) override;
-    QCoro::Task<platform::Status<AccessFailure>> revealFile(Continuation,
-                                                            CancellationCheck) override;
-};
-
 // The controller and its services. The clock starts on 5 January 2026 at 09:00 UTC.
-struct Controller {
+struct Controller : FakeSettings {
     // `reconciles` false gives the controller a notification service without reconciliation.
     explicit Controller(bool reconciles = true, LinkPreviewStoring* previews = nullptr);
     ~Controller();
@@ -116,16 +104,10 @@ struct Controller {
             ContextObservation::Reliability reliability = ContextObservation::Reliability::reliable,
             bool excluded = false);
 
-    platform::FakeClock clock;
-    platform::FakeFileBookmarks files;
-    std::unique_ptr<platform::UserDefaults> defaults = platform::UserDefaults::inMemory();
-    platform::FakeLoginItem loginItem;
-    platform::FakeDesktopApplications applications;
-    std::unique_ptr<PinwellPreferences> preferences;
     CueStore store;
     ReminderService reminders;
     PlainNotifications plainNotifications;
-    NoContentAccess content;
+    SilentContentAccess content;
     QList<CueSavedSound> sounds;
     // The language lookup; the English text itself unless a test sets another.
     std::function<QString(const QString&)> translate = [](const QString& english) {

@@ -3,6 +3,7 @@
 #include "Pinwell/services/SystemReminderTransport.h"
 #include "Pinwell/storage/PreviewContinuationRepository.h"
 #include "support/TestSupport.h"
+#include "tests/support/notch-model/SilentServices.h"
 
 #include <QCoreApplication>
 
@@ -182,7 +183,6 @@ QCoro::Task<void> MemoryIconCache::storeIconData(QByteArray data, QString key)
 CueTestModel::CueTestModel(Storage storage, Alerts alerts)
     : repository(folder.filePath(QStringLiteral("continuations-v1.json")), clock)
 {
-    preferences = std::make_unique<PinwellPreferences>(*defaults, loginItem, applications);
     if (storage == Storage::plain)
         plainRepository =
             std::make_unique<PreviewContinuationRepository>(QList<Continuation>{}, &clock);
@@ -195,23 +195,15 @@ CueTestModel::CueTestModel(Storage storage, Alerts alerts)
             : scheduler;
     ContinuationRepository& cues =
         plainRepository ? *plainRepository : static_cast<ContinuationRepository&>(repository);
-    model = std::make_unique<NotchViewModel>(
-        NotchViewModel::Services{cues,
-                                 *preferences,
-                                 alertService,
-                                 content,
-                                 clock,
-                                 files,
-                                 [](const QString& english) { return looked(english); },
-                                 [](CueSavedSound) {},
-                                 &previewStore,
-                                 fetcher,
-                                 {},
-                                 nullptr,
-                                 {},
-                                 {},
-                                 {},
-                                 {}});
+    NotchViewModel::Services services =
+        controllerServices(cues, *preferences, alertService, content, clock, files);
+    services.localize = [](const QString& english) { return looked(english); };
+    services.previewStore = &previewStore;
+    services.previewFetcher = fetcher;
+    // The system's calendar and time zone.
+    services.calendar = {};
+    services.timeZone = {};
+    model = std::make_unique<NotchViewModel>(std::move(services));
 }
 
 CueTestModel::~CueTestModel()

@@ -3,14 +3,9 @@
 #include "Pinwell/notch-model/NotchViewModel.h"
 #include "Pinwell/services/PinwellNotificationService.h"
 #include "Pinwell/storage/JSONContinuationRepository.h"
-#include "Pinwell/storage/PinwellPreferences.h"
-#include "Platform/UserDefaults.h"
 #include "Platform/fake/AnswerGate.h"
-#include "Platform/fake/FakeClock.h"
-#include "Platform/fake/FakeDesktop.h"
-#include "Platform/fake/FakeFileBookmarks.h"
-#include "Platform/fake/FakeLoginItem.h"
 #include "Platform/fake/FakeNotificationCenter.h"
+#include "tests/support/notch-model/FakeSettings.h"
 
 #include <QTemporaryDir>
 #include <memory>
@@ -138,7 +133,7 @@ public:
     QCoro::Task<void> storeIconData(QByteArray data, QString key) override;
 };
 
-struct CueTestModel {
+struct CueTestModel : FakeSettings {
     enum class Storage { recovering, plain };
     enum class Alerts { reconciling, plain };
 
@@ -158,12 +153,6 @@ struct CueTestModel {
     const Continuation* listed(const QUuid& id) const;
 
     QTemporaryDir folder;
-    platform::FakeClock clock;
-    platform::FakeFileBookmarks files;
-    std::unique_ptr<platform::UserDefaults> defaults = platform::UserDefaults::inMemory();
-    platform::FakeLoginItem loginItem;
-    platform::FakeDesktopApplications applications;
-    std::unique_ptr<PinwellPreferences> preferences;
     FlakyRepository repository;
     std::unique_ptr<ContinuationRepository> plainRepository;
     platform::FakeNotificationCenter center;

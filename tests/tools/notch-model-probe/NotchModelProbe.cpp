@@ -23,6 +23,7 @@
 #include "Platform/linux/LinuxFileBookmarks.h"
 #include "Platform/linux/X11Workspace.h"
 #include "Platform/linux/XdgApplications.h"
+#include "tests/support/notch-model/SilentServices.h"
 
 #include <QGuiApplication>
 #include <QJsonArray>
@@ -66,47 +67,11 @@ std::optional<Options> parse(const QStringList& arguments)
     return options;
 }
 
-// Notifications are not the probe's business.
 // The probe never changes whether the program starts at login.
 class NoLoginItem final : public LoginItem {
 public:
     bool isEnabled() const override { return false; }
     Status<LoginItemError> setEnabled(bool) override { return fail(LoginItemError::cannotWrite); }
-};
-
-class NoNotifications final : public PinwellNotificationScheduling {
-public:
-    QCoro::Task<platform::Status<platform::NotificationError>>
-    scheduleLaterNotification(Continuation) override
-    {
-        co_return platform::ok();
-    }
-    QCoro::Task<platform::Status<platform::NotificationError>>
-    scheduleNoteReminder(Continuation) override
-    {
-        co_return platform::ok();
-    }
-    void removeNotifications(const QUuid&) override {}
-    void cancelNoteReminder(const QUuid&) override {}
-    void requestAuthorization(std::function<void(bool)> completion) override { completion(false); }
-};
-
-// Nor is opening what a cue holds.
-class NoContentAccess final : public CueContentAccessing {
-public:
-    QCoro::Task<platform::Status<AccessFailure>> open(Continuation, CancellationCheck) override
-    {
-        co_return platform::ok();
-    }
-    QCoro::Task<platform::Status<AccessFailure>> openPage(Continuation, CancellationCheck) override
-    {
-        co_return platform::ok();
-    }
-    QCoro::Task<platform::Status<AccessFailure>> revealFile(Continuation,
-                                                            CancellationCheck) override
-    {
-        co_return platform::ok();
-    }
 };
 
 QString noteText(const Continuation& cue)
@@ -251,26 +216,15 @@ int main(int argc, char** argv)
     Clock& clock = Clock::system();
     JSONContinuationRepository repository(folder + QStringLiteral("/continuations-v1.json"),
                                           &clock);
-    NoNotifications notifications;
-    NoContentAccess content;
-    NotchViewModel model(NotchViewModel::Services{repository,
-                                                  preferences,
-                                                  notifications,
-                                                  content,
-                                                  clock,
-                                                  fileBookmarks,
-                                                  [](const QString& english) { return english; },
-                                                  [](CueSavedSound) {},
-                                                  nullptr,
-                                                  {},
-                                                  {},
-                                                  nullptr,
-                                                  {},
-                                                  {},
-                                                  {},
-                                                  {},
-                                                  true,
-                                                  true});
+    // Notifications are not the probe's business, nor is opening what a cue holds.
+    test::SilentNotifications notifications(false);
+    test::SilentContentAccess content;
+    NotchViewModel::Services services = test::controllerServices(
+        repository, preferences, notifications, content, clock, fileBookmarks);
+    // The system's calendar and time zone.
+    services.calendar = {};
+    services.timeZone = {};
+    NotchViewModel model(std::move(services));
     StatePrinter printer(model);
 
     ContextEngine engine(
