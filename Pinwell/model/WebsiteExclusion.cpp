@@ -31,6 +31,11 @@ std::optional<QString> normalizedWebsiteHost(const QString& typed)
     QString host = canonicalHostName(*decoded);
     if (host.isEmpty() || host.contains(u'*'))
         return std::nullopt;
+    // A host that only an escape made (an escaped ":" or "/") would be read back as another
+    // host, or as none, so it is no website.
+    for (const QChar c : QStringLiteral(":/?#@[]\\%"))
+        if (host.contains(c))
+            return std::nullopt;
     // Every trailing dot and every leading "www." goes, and the rule on dots is checked after
     // that, so that a stored pattern read back through here stays as it is.
     while (host.endsWith(u'.'))

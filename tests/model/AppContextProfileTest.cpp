@@ -132,7 +132,9 @@ TEST(WebsiteExclusion, typedHosts)
         {"MÜNCHEN.de", "münchen.de"},
         {"www.www.shop.example", "shop.example"},
         {"shop.example..", "shop.example"},
-        {"www.shop.", nullptr}, // "shop" alone would not be read back
+        {"www.shop.", nullptr},                            // "shop" alone would not be read back
+        {"https://shop.exa%3a9?q=%e2%82%ac#%aa", nullptr}, // an escaped ":" is no host
+        {"https://shop.example%2fpath", nullptr},
     };
     for (const auto& [typed, expected] : cases) {
         SCOPED_TRACE(typed);
