@@ -12,9 +12,6 @@ class Compositing : public QObject {
 public:
     virtual bool isActive() const = 0;
 
-    // The X server's compositing manager (the owner of _NET_WM_CM_S0); without X, always active.
-    static Compositing& system();
-
 signals:
     void activeChanged(bool active);
 };

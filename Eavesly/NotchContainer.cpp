@@ -189,7 +189,7 @@ using detail::AnimatedValue;
 
 NotchContainer::NotchContainer(NotchPresenter* presenter, ContentFactory collapsed,
                                ContentFactory expanded, pinwell::platform::Clock& clock,
-                               QWidget* parent, Compositing& compositing)
+                               Compositing& compositing, QWidget* parent)
     : QWidget(parent), m_presenter(presenter), m_makeCollapsed(std::move(collapsed)),
       m_makeExpanded(std::move(expanded)), m_clock(clock), m_compositing(compositing)
 {

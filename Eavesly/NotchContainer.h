@@ -33,8 +33,8 @@ public:
     using ContentFactory = std::function<QWidget*()>;
 
     NotchContainer(NotchPresenter* presenter, ContentFactory collapsed, ContentFactory expanded,
-                   pinwell::platform::Clock& clock = pinwell::platform::Clock::system(),
-                   QWidget* parent = nullptr, Compositing& compositing = Compositing::system());
+                   pinwell::platform::Clock& clock, Compositing& compositing,
+                   QWidget* parent = nullptr);
     ~NotchContainer() override;
 
     NotchPresenter* presenter() const { return m_presenter; }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Eavesly/Compositing.h"
 #include "Eavesly/PointerEvents.h"
 #include "Eavesly/ScreenProvider.h"
 #include "Platform/Clock.h"
@@ -12,6 +13,7 @@ struct NotchEnvironment {
     pinwell::platform::Clock* clock = nullptr;
     PointerEventSource* pointerEvents = nullptr;
     PointerState* pointer = nullptr;
+    Compositing* compositing = nullptr;
 };
 
 } // namespace eavesly

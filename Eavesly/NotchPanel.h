@@ -33,8 +33,7 @@ public:
     enum class SharingType { none = 0, readOnly = 1, readWrite = 2 };
     static constexpr int statusWindowLevel = 25;
 
-    NotchPanel(Rect contentRect, ScreenProvider& screens,
-               Compositing& compositing = Compositing::system());
+    NotchPanel(Rect contentRect, ScreenProvider& screens, Compositing& compositing);
     ~NotchPanel() override;
 
     void applyIslandDefaults();

@@ -200,8 +200,8 @@ void NotchPresenter::install(ContentFactory collapsed, ContentFactory expanded)
     if (!screen)
         return;
     assignGeometry(geometryFor(*screen));
-    auto* container =
-        new NotchContainer(this, std::move(collapsed), std::move(expanded), *m_environment.clock);
+    auto* container = new NotchContainer(this, std::move(collapsed), std::move(expanded),
+                                         *m_environment.clock, *m_environment.compositing);
     auto* hosting = new NotchHostingView(container);
     hosting->contentRectProvider = [self =
                                         QPointer<NotchPresenter>(this)]() -> std::optional<Rect> {
@@ -210,7 +210,8 @@ void NotchPresenter::install(ContentFactory collapsed, ContentFactory expanded)
         const Rect frame = self->m_panel->frame();
         return self->interactiveRect(Rect(0, 0, frame.width, frame.height));
     };
-    m_panel = std::make_unique<NotchPanel>(panelFrameFor(*screen), *m_environment.screens);
+    m_panel = std::make_unique<NotchPanel>(panelFrameFor(*screen), *m_environment.screens,
+                                           *m_environment.compositing);
     m_container = container;
     m_panel->setContentView(hosting);
     syncInputRegion();

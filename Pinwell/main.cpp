@@ -33,6 +33,10 @@ void reportRunningElsewhere()
 
 int main(int argc, char** argv)
 {
+    // Window contents go to the X server over the socket, not through shared memory: with
+    // shared memory every repaint of a region painted just before waits for the server's
+    // round trip, several wake-ups for each frame of a small animation.
+    qputenv("QT_XCB_NO_MITSHM", "1");
     QApplication app(argc, argv); // the font database needs the application object first
     QApplication::setApplicationName(QStringLiteral("Pinwell"));
     QApplication::setDesktopFileName(QStringLiteral("pinwell"));

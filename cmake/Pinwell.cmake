@@ -103,16 +103,17 @@ function(pinwell_test_suites out)
   set(${out} ${suites} PARENT_SCOPE)
 endfunction()
 
-# pinwell_test(FOLDER <name> [SOURCES files...] [LIBS targets...] [E2E])
+# pinwell_test(FOLDER <name> [SOURCES files...] [LIBS targets...] [E2E] [LONG_SUITES suites...])
 # Builds tests/<name>/ into one GoogleTest executable; each test case becomes a CTest test
 # labelled with the folder name. Unit tests run offscreen, side by side. Tests in the folder's
 # integration/ subfolder talk to the harness's X server and D-Bus: they carry the label
 # `integration` and take one lock so that they never race on the shared display (their suite
 # names must not be used by the folder's unit tests). E2E tests (label e2e) start the real
 # program, each on a private desktop of its own, so they take no lock and run side by side; the
-# test process itself needs no display.
+# test process itself needs no display. Tests of LONG_SUITES wait for something a person waits
+# minutes for (a reminder coming due) and get a longer timeout.
 function(pinwell_test)
-  cmake_parse_arguments(ARG "E2E" "FOLDER;NAME" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "E2E" "FOLDER;NAME" "SOURCES;LIBS;LONG_SUITES" ${ARGN})
   if(NOT ARG_NAME)
     set(ARG_NAME tests_${ARG_FOLDER})
   endif()
@@ -151,11 +152,28 @@ function(pinwell_test)
     target_link_libraries(${ARG_NAME} PRIVATE pinwell_test_e2e)
     add_dependencies(${ARG_NAME} pinwell)
   endif()
+  if(ARG_LONG_SUITES)
+    foreach(suite IN LISTS ARG_LONG_SUITES)
+      list(APPEND long_patterns ${suite}.*)
+    endforeach()
+    string(JOIN ":" long_filter ${long_patterns})
+    if(unit_filter STREQUAL "")
+      set(unit_filter "-${long_filter}")
+    else()
+      set(unit_filter "${unit_filter}:${long_filter}")
+    endif()
+  endif()
   if(NOT unit_sources STREQUAL "")
     gtest_discover_tests(${ARG_NAME}
       DISCOVERY_MODE PRE_TEST
       TEST_FILTER "${unit_filter}"
       PROPERTIES ENVIRONMENT QT_QPA_PLATFORM=offscreen TIMEOUT 120)
+  endif()
+  if(ARG_LONG_SUITES)
+    gtest_discover_tests(${ARG_NAME}
+      DISCOVERY_MODE PRE_TEST
+      TEST_FILTER "${long_filter}"
+      PROPERTIES ENVIRONMENT QT_QPA_PLATFORM=offscreen TIMEOUT 300)
   endif()
   if(integration_filter)
     gtest_discover_tests(${ARG_NAME}

@@ -1,6 +1,7 @@
 #include "X11NotchEnvironment.h"
 
 #include "Eavesly/x11/QtScreenProvider.h"
+#include "Eavesly/x11/X11Compositing.h"
 #include "Eavesly/x11/X11PointerEvents.h"
 #include "Eavesly/x11/X11PointerState.h"
 
@@ -17,6 +18,19 @@ public:
     void removeListener(int) override {}
 };
 
+// Off X (the offscreen platform) a window's translucency costs nothing to show.
+class AlwaysCompositing final : public Compositing {
+public:
+    bool isActive() const override { return true; }
+};
+
+std::unique_ptr<Compositing> makeCompositing()
+{
+    if (!detail::X11PointerEvents::isAvailable())
+        return std::make_unique<AlwaysCompositing>();
+    return std::make_unique<detail::X11Compositing>();
+}
+
 std::unique_ptr<PointerEventSource> makePointerEvents()
 {
     if (!detail::X11PointerEvents::isAvailable())
@@ -30,6 +44,7 @@ struct X11NotchEnvironment::Backends {
     detail::QtScreenProvider screens;
     std::unique_ptr<PointerEventSource> pointerEvents = makePointerEvents();
     detail::X11PointerState pointer{screens};
+    std::unique_ptr<Compositing> compositing = makeCompositing();
 };
 
 X11NotchEnvironment::X11NotchEnvironment() : d(std::make_unique<Backends>())
@@ -45,7 +60,7 @@ ScreenProvider& X11NotchEnvironment::screens()
 
 NotchEnvironment X11NotchEnvironment::environment(pinwell::platform::Clock& clock)
 {
-    return {&d->screens, &clock, d->pointerEvents.get(), &d->pointer};
+    return {&d->screens, &clock, d->pointerEvents.get(), &d->pointer, d->compositing.get()};
 }
 
 } // namespace eavesly

@@ -38,6 +38,16 @@ bool opensLinkByItself(const NotchState& state)
     return attaching && attaching->type == AttachmentType::link;
 }
 
+// A note sent to be saved has no one to confirm the time it names, so a definite time in it is
+// taken as its reminder, as the composer does when the person accepts the suggestion.
+void acceptSuggestedReminder(NotchViewModel& model)
+{
+    const NaturalLanguageReminderResult reading = model.naturalLanguageReminder();
+    if (const auto* suggestion =
+            std::get_if<NaturalLanguageReminderResult::Suggestion>(&reading.value))
+        model.setReminderDraftDate(suggestion->date);
+}
+
 } // namespace
 
 QString AppCoordinator::refusalText(CaptureRefusal refusal)
@@ -158,8 +168,10 @@ bool AppCoordinator::applyCommandText(const QString& text, bool submit)
     if (!draft.isEmpty() && draft != text)
         return false;
     model.setNoteDraft(text);
-    if (submit)
+    if (submit) {
+        acceptSuggestedReminder(model);
         model.saveNoteDraft();
+    }
     return true;
 }
 

@@ -4,6 +4,7 @@
 #include "Eavesly/NotchContainer.h"
 #include "Eavesly/NotchPanel.h"
 #include "Eavesly/NotchPresenter.h"
+#include "Eavesly/fake/FakeCompositing.h"
 #include "Eavesly/fake/FakePointer.h"
 #include "Eavesly/fake/FakeScreenProvider.h"
 #include "Platform/fake/FakeClock.h"
@@ -46,7 +47,7 @@ struct ExpandedSurface {
     {
         presenter = std::make_unique<NotchPresenter>(
             NotchConfiguration::standard(), NotchMotion::standard(), NotchStyle::standard(),
-            std::nullopt, NotchEnvironment{&screens, &clock, &pointer, &pointer});
+            std::nullopt, NotchEnvironment{&screens, &clock, &pointer, &pointer, &compositing});
         presenter->install([] { return new QLabel("Pinwell"); }, sampleExpandedContent);
         presenter->expand(NotchExpandReason::launch);
         clock.advance(2s);
@@ -62,6 +63,7 @@ struct ExpandedSurface {
 
     pinwell::platform::FakeClock clock;
     FakePointer pointer;
+    FakeCompositing compositing;
     FakeScreenProvider screens{
         ScreenList{{FakeScreenProvider::plainScreen({0, 0, 1920, 1080})}, std::nullopt}};
     std::unique_ptr<NotchPresenter> presenter;

@@ -1,5 +1,6 @@
 #include "AppFixture.h"
 #include "Pinwell/app/OnboardingWindowController.h"
+#include "Pinwell/notch-model/NotchViewModel.h"
 #include "Pinwell/storage/PinwellPreferences.h"
 
 #include <gtest/gtest.h>
@@ -93,4 +94,38 @@ TEST(CaptureEntry, aCommandWaitsAtMostOneSecondForAKnownLauncherToLeaveTheFront)
     f.clock.advance(std::chrono::milliseconds(100));
     settle();
     EXPECT_EQ(f.notificationTexts(), QStringList{paused}) << "gave up waiting after 20 polls";
+}
+
+// A leave has no one to confirm the time it names, so it becomes the reminder; a new note only
+// suggests it, for the person to confirm in the composer.
+TEST(CaptureEntry, aLeaveTakesTheTimeItNamesAsItsReminderAndANewNoteOnlySuggestsIt)
+{
+    const QString text = "Call Bob in 2 minutes";
+    const auto saved = [&](const AppCoordinator& app) -> std::optional<Continuation> {
+        for (const Continuation& cue : app.model().continuations())
+            if (const auto* note = cue.payload.as<ContinuationPayload::Note>();
+                note && note->text == text)
+                return cue;
+        return std::nullopt;
+    };
+    AppFixture f;
+    f.completeOnboarding();
+    AppCoordinator& app = f.started();
+    ASSERT_TRUE(test::spinUntil([&] { return app.hasLoadedCues(); }));
+    f.bringToFront("org.example.Editor");
+
+    app.handleURL(QUrl("pinwell://leave?text=Call%20Bob%20in%202%20minutes"));
+    ASSERT_TRUE(test::spinUntil([&] { return saved(app).has_value(); }))
+        << "the note was not saved";
+    EXPECT_EQ(saved(app)->noteReminderAt, f.clock.now().addSecs(120));
+    EXPECT_TRUE(f.notificationTexts().isEmpty()) << f.notificationTexts().join('\n').toStdString();
+
+    const auto countBefore = app.model().continuations().size();
+    app.handleURL(QUrl("pinwell://new?text=Call%20Bob%20in%202%20minutes"));
+    ASSERT_TRUE(test::spinUntil([&] { return app.model().noteDraft() == text; }));
+    settle();
+    EXPECT_EQ(app.model().state().kind(), NotchState::Kind::enteringNote);
+    EXPECT_EQ(app.model().naturalLanguageReminder().kind(),
+              NaturalLanguageReminderResult::Kind::suggestion);
+    EXPECT_EQ(app.model().continuations().size(), countBefore);
 }

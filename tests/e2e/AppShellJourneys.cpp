@@ -306,3 +306,64 @@ TEST(AppShellJourney, endingTheProgramDuringASaveLosesNothing)
         EXPECT_EQ(cues->size() == 301, storedNote(desktop.home(), "Buy milk").has_value());
     }
 }
+
+// Journey 7: a note left by URL with a time two minutes ahead comes back as a desktop
+// notification when its time comes.
+TEST(ReminderJourney, aNoteReminderLeftByURLShowsAsADesktopNotificationAtItsTime)
+{
+    using namespace pinwell;
+    const QString text = QStringLiteral("Call Bob in 2 minutes");
+    PrivateDesktop desktop;
+    ASSERT_TRUE(desktop.start());
+    writeFinishedOnboarding(desktop.home());
+    platform::UserDefaults::openFile(desktop.home().settingsFile())
+        ->setBool("preferences.systemNotifications", true);
+    writeCues(desktop.home(), 1);
+    ServiceProcess& pinwell = desktop.launchPinwell();
+    ASSERT_TRUE(waitUntil([&] { return snapshotCues(desktop.home()).has_value(); }, 10s))
+        << pinwell.logTail();
+    ASSERT_NE(desktop.showApplicationWindow(qint32(getpid()), "xterm", "XTerm", "~/notes"), 0U);
+
+    const QDateTime sent = QDateTime::currentDateTimeUtc();
+    ASSERT_EQ(desktop.runPinwell({"pinwell://leave?text=Call%20Bob%20in%202%20minutes"}).end,
+              ProcessEnd::exited(0));
+    std::optional<Continuation> saved;
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            const auto contents =
+                ContinuationStore::decode(PinwellHome::read(desktop.home().cueFile()));
+            if (!contents)
+                return false;
+            for (const Continuation& cue : contents.value().cues)
+                if (const auto* note = cue.payload.as<ContinuationPayload::Note>();
+                    note && note->text == text)
+                    saved = cue;
+            return saved.has_value();
+        },
+        10s))
+        << "the note was not saved\n"
+        << pinwell.logTail();
+    ASSERT_TRUE(saved->noteReminderAt) << "the note was saved without its reminder";
+    EXPECT_GE(*saved->noteReminderAt, sent.addSecs(119));
+    EXPECT_LE(*saved->noteReminderAt, QDateTime::currentDateTimeUtc().addSecs(121));
+
+    std::optional<ShownNotification> reminder;
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            // Read what was shown only once something was, not on every look.
+            const DunstNotifications notifications = desktop.notifications();
+            if (notifications.displayedCount().value_or(0) +
+                    notifications.historyCount().value_or(0) ==
+                0)
+                return false;
+            for (const ShownNotification& shown : notifications.shownSoFar())
+                if (shown.summary.contains("Call Bob") || shown.body.contains("Call Bob"))
+                    reminder = shown;
+            return reminder.has_value();
+        },
+        200s))
+        << "no notification of the reminder\n"
+        << pinwell.logTail();
+    EXPECT_GE(QDateTime::currentDateTimeUtc(), *saved->noteReminderAt) << "shown before its time";
+    EXPECT_TRUE(pinwell.isRunning());
+}

@@ -1,5 +1,6 @@
 #include "Eavesly/NotchPanel.h"
 #include "Eavesly/NotchHostingView.h"
+#include "Eavesly/fake/FakeCompositing.h"
 #include "Eavesly/fake/FakeScreenProvider.h"
 
 #include <QCoreApplication>
@@ -14,13 +15,14 @@ namespace {
 class PanelTest : public ::testing::Test {
 protected:
     FakeScreenProvider screens{ScreenList{{FakeScreenProvider::notchedScreen()}, std::nullopt}};
+    FakeCompositing compositing;
 };
 
 } // namespace
 
 TEST_F(PanelTest, startsWithTheIslandSettings)
 {
-    NotchPanel panel({426, 614, 660, 368}, screens);
+    NotchPanel panel({426, 614, 660, 368}, screens, compositing);
     EXPECT_TRUE(panel.isFloatingPanel());
     EXPECT_FALSE(panel.becomesKeyOnlyIfNeeded());
     EXPECT_EQ(panel.level(), 25);
@@ -39,7 +41,7 @@ TEST_F(PanelTest, startsWithTheIslandSettings)
 
 TEST_F(PanelTest, frameIsPlacedInDesktopCoordinates)
 {
-    NotchPanel panel({426, 614, 660, 368}, screens);
+    NotchPanel panel({426, 614, 660, 368}, screens, compositing);
     EXPECT_EQ(panel.geometry(), QRect(426, 0, 660, 368));
     panel.setFrame({426, 0, 660, 368});
     EXPECT_EQ(panel.geometry(), QRect(426, 614, 660, 368));
@@ -48,7 +50,7 @@ TEST_F(PanelTest, frameIsPlacedInDesktopCoordinates)
 
 TEST_F(PanelTest, screenCaptureExclusion)
 {
-    NotchPanel panel({0, 0, 100, 100}, screens);
+    NotchPanel panel({0, 0, 100, 100}, screens, compositing);
     panel.excludeFromScreenCapture(true);
     EXPECT_EQ(panel.sharingType(), NotchPanel::SharingType::readOnly);
     panel.excludeFromScreenCapture(false);
@@ -57,7 +59,7 @@ TEST_F(PanelTest, screenCaptureExclusion)
 
 TEST_F(PanelTest, inputRegionIsTheProvidedRectangleWhileMouseEventsAreTaken)
 {
-    NotchPanel panel({426, 614, 660, 368}, screens);
+    NotchPanel panel({426, 614, 660, 368}, screens, compositing);
     auto* hosting = new NotchHostingView(nullptr);
     hosting->contentRectProvider = [] { return Rect(60, 76, 540, 292); };
     panel.setContentView(hosting);
@@ -72,7 +74,7 @@ TEST_F(PanelTest, inputRegionIsTheProvidedRectangleWhileMouseEventsAreTaken)
 
 TEST_F(PanelTest, keyWindowFollowsMakeKeyAndResign)
 {
-    NotchPanel panel({0, 0, 100, 100}, screens);
+    NotchPanel panel({0, 0, 100, 100}, screens, compositing);
     panel.makeKeyAndOrderFront();
     EXPECT_TRUE(panel.isKeyWindow());
     EXPECT_TRUE(panel.isVisible());

@@ -3,6 +3,7 @@
 #include "Eavesly/NotchContainer.h"
 #include "Eavesly/NotchPanel.h"
 #include "Eavesly/NotchPresenter.h"
+#include "Eavesly/fake/FakeCompositing.h"
 #include "Eavesly/fake/FakePointer.h"
 #include "Eavesly/fake/FakeScreenProvider.h"
 #include "Platform/fake/FakeClock.h"
@@ -58,7 +59,8 @@ protected:
     FakePointer pointer;
     FakeScreenProvider screens{
         ScreenList{{FakeScreenProvider::notchedScreen()}, FakeScreenProvider::notchedScreen()}};
-    NotchEnvironment environment{&screens, &clock, &pointer, &pointer};
+    FakeCompositing compositing;
+    NotchEnvironment environment{&screens, &clock, &pointer, &pointer, &compositing};
 };
 
 } // namespace eavesly::test

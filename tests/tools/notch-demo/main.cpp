@@ -61,6 +61,10 @@ int fail(const char* message)
 
 int main(int argc, char** argv)
 {
+    // Window contents go to the X server over the socket, not through shared memory: with
+    // shared memory every repaint of a region painted just before waits for the server's
+    // round trip, several wake-ups for each frame of a small animation.
+    qputenv("QT_XCB_NO_MITSHM", "1");
     QApplication app(argc, argv);
     QApplication::setApplicationName("notch-demo");
     for (const char* font : {":/Fonts/Inter-Regular.otf", ":/Fonts/Inter-Medium.otf"})
