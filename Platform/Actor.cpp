@@ -1,6 +1,7 @@
 #include "Actor.h"
 
 #include <QMetaObject>
+#include <utility>
 
 namespace pinwell::platform {
 
@@ -18,6 +19,9 @@ Actor::~Actor()
     QMetaObject::invokeMethod(
         m_worker, [thread = &m_thread] { thread->quit(); }, Qt::QueuedConnection);
     m_thread.wait();
+    // Their results were bound for m_home, which goes with the actor.
+    for (detail::ActorCallBase* call : std::exchange(*m_pending, {}))
+        call->abandon();
 }
 
 bool Actor::isWorkerThread() const

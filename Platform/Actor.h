@@ -9,19 +9,43 @@
 #include <optional>
 #include <qcoro/qcorotask.h>
 #include <type_traits>
+#include <unordered_set>
 
 namespace pinwell::platform {
 
 namespace detail {
 
-template <typename R> struct ActorCallState {
-    std::optional<R> value;
+struct ActorCallBase {
     bool done = false;
     std::coroutine_handle<> waiter;
+    // Frees the waiting frame when its task was dropped unawaited, so nothing is left suspended
+    // for good once the result can no longer arrive.
+    virtual void abandon() = 0;
+
+protected:
+    ~ActorCallBase() = default;
 };
-template <> struct ActorCallState<void> {
-    bool done = false;
-    std::coroutine_handle<> waiter;
+
+template <typename R> struct ActorCallAbandon : ActorCallBase {
+    void abandon() override
+    {
+        const auto waiter = std::exchange(this->waiter, {});
+        if (!waiter)
+            return;
+        using Promise = typename QCoro::Task<R>::promise_type;
+        auto& promise = std::coroutine_handle<Promise>::from_address(waiter.address()).promise();
+        if (promise.hasAwaitingCoroutine())
+            return;
+        // A task that still exists destroys the frame itself once the flag is set.
+        if (promise.setDestroyHandle())
+            waiter.destroy();
+    }
+};
+
+template <typename R> struct ActorCallState final : ActorCallAbandon<R> {
+    std::optional<R> value;
+};
+template <> struct ActorCallState<void> final : ActorCallAbandon<void> {
 };
 
 // Holds a plain pointer: GCC 12 destroys a braced temporary in a co_await operand twice, so
@@ -45,7 +69,8 @@ class Actor {
 public:
     Actor();
     // Finishes the calls already queued, then stops the worker. A call whose result is still
-    // being awaited when the actor goes never resumes its caller.
+    // being awaited when the actor goes never resumes its caller; one whose task was dropped
+    // unawaited is freed.
     ~Actor();
     Actor(const Actor&) = delete;
     Actor& operator=(const Actor&) = delete;
@@ -54,12 +79,15 @@ public:
     {
         using R = std::invoke_result_t<F>;
         auto state = std::make_shared<detail::ActorCallState<R>>();
-        post([state, fn = std::move(fn), home = QPointer<QObject>(m_home.get())]() mutable {
+        m_pending->insert(state.get());
+        post([state, fn = std::move(fn), home = QPointer<QObject>(m_home.get()),
+              pending = m_pending]() mutable {
             if constexpr (std::is_void_v<R>)
                 fn();
             else
                 state->value.emplace(fn());
-            deliver(home, [state] {
+            deliver(home, [state, pending = std::move(pending)] {
+                pending->erase(state.get());
                 state->done = true;
                 if (auto waiter = std::exchange(state->waiter, {}))
                     waiter.resume();
@@ -84,6 +112,9 @@ private:
     void post(std::function<void()> job);
     static void deliver(const QPointer<QObject>& home, std::function<void()> job);
 
+    // Calls whose result has not reached the home thread yet; touched only there.
+    std::shared_ptr<std::unordered_set<detail::ActorCallBase*>> m_pending =
+        std::make_shared<std::unordered_set<detail::ActorCallBase*>>();
     std::unique_ptr<QObject> m_home;
     QThread m_thread;
     QObject* m_worker = nullptr;
