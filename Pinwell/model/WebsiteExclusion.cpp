@@ -6,7 +6,9 @@
 
 namespace pinwell {
 
-std::optional<QString> normalizedWebsiteHost(const QString& typed)
+namespace {
+
+std::optional<QString> hostOfTyped(const QString& typed)
 {
     QString text = text::trimmed(typed);
     if (text.isEmpty())
@@ -31,11 +33,6 @@ std::optional<QString> normalizedWebsiteHost(const QString& typed)
     QString host = canonicalHostName(*decoded);
     if (host.isEmpty() || host.contains(u'*'))
         return std::nullopt;
-    // A host that only an escape made (an escaped ":" or "/") would be read back as another
-    // host, or as none, so it is no website.
-    for (const QChar c : QStringLiteral(":/?#@[]\\%"))
-        if (host.contains(c))
-            return std::nullopt;
     // Every trailing dot and every leading "www." goes, and the rule on dots is checked after
     // that, so that a stored pattern read back through here stays as it is.
     while (host.endsWith(u'.'))
@@ -43,6 +40,18 @@ std::optional<QString> normalizedWebsiteHost(const QString& typed)
     while (host.startsWith(u"www."))
         host.remove(0, 4);
     if (!host.contains(u'.') && host != u"localhost")
+        return std::nullopt;
+    return host;
+}
+
+} // namespace
+
+std::optional<QString> normalizedWebsiteHost(const QString& typed)
+{
+    // A host that only an escape made (an escaped ":", "/" or control character) would be read
+    // back as another host or as none; a stored exclusion must read back as itself.
+    std::optional<QString> host = hostOfTyped(typed);
+    if (host && hostOfTyped(*host) != host)
         return std::nullopt;
     return host;
 }
