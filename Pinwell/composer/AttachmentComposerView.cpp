@@ -5,7 +5,7 @@
 #include "Pinwell/composer/CueTypeSelector.h"
 #include "Pinwell/composer/LeaveButton.h"
 #include "Pinwell/composer/NoteForm.h"
-#include "Pinwell/composer/PlainToolTip.h"
+#include "Pinwell/ui-kit/PlainToolTip.h"
 #include "Pinwell/languages/LanguageStore.h"
 #include "Pinwell/notch-model/NotchViewModel.h"
 #include "Pinwell/ui-kit/HugeiconView.h"
