@@ -8,6 +8,7 @@
 #include "Pinwell/app/StatusItemController.h"
 #include "Pinwell/context/ContextEngine.h"
 #include "Pinwell/context/PinwellContextPreferences.h"
+#include "Pinwell/dashboard/DashboardView.h"
 #include "Pinwell/integrations/CueSnapshotWriter.h"
 #include "Pinwell/integrations/IntegrationsDirectory.h"
 #include "Pinwell/integrations/LinkPreviewService.h"
@@ -27,6 +28,8 @@
 #include "Pinwell/storage/JSONContinuationRepository.h"
 #include "Pinwell/storage/LinkPreviewStore.h"
 #include "Pinwell/storage/PinwellPreferences.h"
+#include "Pinwell/ui-kit/ContextApplicationIconCache.h"
+#include "Pinwell/ui-kit/DesktopApplicationIcons.h"
 #include "Platform/Clock.h"
 #include "Platform/SystemEvents.h"
 #include "Platform/UserDefaults.h"
@@ -114,8 +117,19 @@ AppCoordinator::AppCoordinator(AppEnvironment environment, QObject* parent)
                                    [panels] { return panels->displayUnderPointer(); }},
         ContextEngine::Readers{}, env.applicationID);
 
+    const auto makeDashboard = [this, &env](DashboardRouter& router) -> QWidget* {
+        auto icons = std::make_shared<ContextApplicationIconCache>(
+            [&applications = env.desktopApplications](const QString& id) {
+                return desktopApplicationIcon(id, applications);
+            },
+            env.clock);
+        return new DashboardView(
+            {*m_model, *m_preferences, router, env.language, env.clock,
+             [] { return QTimeZone::systemTimeZone(); }, &env.systemEvents,
+             [icons](const std::optional<QString>& id) { return icons->icon(id); }});
+    };
     m_dashboard = std::make_unique<DashboardWindowController>(*m_model, env.language, env.defaults,
-                                                              env.windowActivation);
+                                                              env.windowActivation, makeDashboard);
     m_hotKeys = std::make_unique<GlobalCaptureHotKeyController>(*m_preferences, env.hotKeys);
     m_panel = env.notchPanels.makePanel(*m_model, *m_preferences, *m_updateNotice);
     m_settings = std::make_unique<SettingsWindowController>(env.language, env.windowActivation);
