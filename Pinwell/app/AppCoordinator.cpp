@@ -9,6 +9,12 @@
 #include "Pinwell/context/ContextEngine.h"
 #include "Pinwell/context/PinwellContextPreferences.h"
 #include "Pinwell/dashboard/DashboardView.h"
+#include "Pinwell/details/ContinuationDetailsView.h"
+#include "Pinwell/details/CueFileThumbnailCache.h"
+#include "Pinwell/details/CueInspector.h"
+#include "Pinwell/details/DetailsServices.h"
+#include "Pinwell/details/FileThumbnailGenerator.h"
+#include "Pinwell/details/PlainTextClipboard.h"
 #include "Pinwell/integrations/CueSnapshotWriter.h"
 #include "Pinwell/integrations/IntegrationsDirectory.h"
 #include "Pinwell/integrations/LinkPreviewService.h"
@@ -21,6 +27,7 @@
 #include "Pinwell/notch-model/NotchViewModel.h"
 #include "Pinwell/services/CueContentAccessService.h"
 #include "Pinwell/services/FileBookmarkService.h"
+#include "Pinwell/services/FilePreviewWindow.h"
 #include "Pinwell/services/LeaveItThereItems.h"
 #include "Pinwell/services/PinwellNotificationService.h"
 #include "Pinwell/services/SystemReminderTransport.h"
@@ -34,6 +41,7 @@
 #include "Platform/SystemEvents.h"
 #include "Platform/UserDefaults.h"
 
+#include <QGuiApplication>
 #include <QPointer>
 
 namespace pinwell {
@@ -117,16 +125,53 @@ AppCoordinator::AppCoordinator(AppEnvironment environment, QObject* parent)
                                    [panels] { return panels->displayUnderPointer(); }},
         ContextEngine::Readers{}, env.applicationID);
 
+    m_thumbnailGenerator = std::make_unique<FileThumbnailGenerator>(env.fileBookmarks, env.clock);
+    m_thumbnails = std::make_unique<CueFileThumbnailCache>(
+        [generator = m_thumbnailGenerator.get()](ContinuationPayload payload) {
+            return generator->generate(std::move(payload));
+        },
+        env.clock);
+    m_applicationIcons = std::make_unique<ContextApplicationIconCache>(
+        [applications = &env.desktopApplications](const QString& identifier) {
+            return desktopApplicationIcon(identifier, *applications);
+        },
+        env.clock);
+    m_clipboard = std::make_unique<PlainTextClipboard>(QGuiApplication::clipboard());
+    m_previewWindow = std::make_unique<FilePreviewWindow>(env.urlOpener);
+    m_detailsServices = std::make_unique<DetailsServices>(DetailsServices{*m_model,
+                                                                          env.language,
+                                                                          *m_thumbnails,
+                                                                          *m_applicationIcons,
+                                                                          *m_clipboard,
+                                                                          env.clock,
+                                                                          env.fileBookmarks,
+                                                                          *m_contentAccess,
+                                                                          m_previewWindow.get(),
+                                                                          {}});
+
     const auto makeDashboard = [this, &env](DashboardRouter& router) -> QWidget* {
-        auto icons = std::make_shared<ContextApplicationIconCache>(
-            [&applications = env.desktopApplications](const QString& id) {
-                return desktopApplicationIcon(id, applications);
-            },
-            env.clock);
+        DetailsServices* details = m_detailsServices.get();
         return new DashboardView(
             {*m_model, *m_preferences, router, env.language, env.clock,
              [] { return QTimeZone::systemTimeZone(); }, &env.systemEvents,
-             [icons](const std::optional<QString>& id) { return icons->icon(id); }});
+             [icons = m_applicationIcons.get()](const std::optional<QString>& id) {
+                 return icons->icon(id);
+             },
+             [details](const CueInspectorRequest& request, QWidget* parent) -> QWidget* {
+                 auto* inspector = new CueInspector(*details, parent);
+                 inspector->setOptions({true, true, request.contentOnly, request.compact});
+                 inspector->setRecoveryMode(request.recoveryMode);
+                 inspector->setContinuationID(request.cueID);
+                 inspector->onClose = request.onClose;
+                 inspector->onRestore = request.onRestore;
+                 inspector->onPermanentlyDelete = request.onPermanentlyDelete;
+                 return inspector;
+             },
+             [details](const QUuid& id, std::function<void()> close, QWidget* parent) -> QWidget* {
+                 auto* view = new ContinuationDetailsView(*details, id, parent);
+                 view->onClose = std::move(close);
+                 return view;
+             }});
     };
     m_dashboard = std::make_unique<DashboardWindowController>(*m_model, env.language, env.defaults,
                                                               env.windowActivation, makeDashboard);

@@ -59,8 +59,10 @@ public:
         ApplicationIconLookup applicationIcon;
         // The inspector of the details views; none shows a plain summary of the cue.
         CueInspectorFactory makeInspector;
-        // The details window of one cue; none shows a plain summary in a dialog.
-        std::function<QWidget*(const QUuid&, QWidget* parent)> makeDetails;
+        // The details of one cue, shown in a window-modal dialog; `close` ends the dialog. None
+        // shows a plain summary.
+        std::function<QWidget*(const QUuid&, std::function<void()> close, QWidget* parent)>
+            makeDetails;
     };
 
     explicit DashboardView(Services services, QWidget* parent = nullptr);

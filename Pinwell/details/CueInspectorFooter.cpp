@@ -1,0 +1,76 @@
+// The inspector's footer: the action bar with Done and Do Later, "Mark as waiting" for a done
+// cue, and Restore and Delete permanently for a Recently Deleted cue.
+#include "Pinwell/details/CueInspector.h"
+
+#include "Pinwell/details/CueActionBar.h"
+#include "Pinwell/details/DetailsLabel.h"
+#include "Pinwell/languages/LocalizedPhrasing.h"
+#include "Pinwell/notch-model/NotchViewModel.h"
+#include "Pinwell/services/ReminderSnoozeOption.h"
+#include "Pinwell/ui-kit/PinwellButton.h"
+#include "Pinwell/ui-kit/PinwellPalette.h"
+
+#include <QHBoxLayout>
+#include <QMenu>
+#include <QProgressBar>
+#include <QToolButton>
+
+namespace pinwell {
+
+QWidget* CueInspector::buildFooter(const Continuation& cue)
+{
+    auto* footer = new QWidget;
+    auto* row = new QHBoxLayout(footer);
+    row->setContentsMargins(20, 14, 20, 14);
+    row->setSpacing(10);
+    if (m_recoveryMode) {
+        auto* restore =
+            new PinwellButton(QStringLiteral("Restore"), PinwellPrimaryButtonStyle{}, footer);
+        restore->setEnabled(bool(onRestore));
+        restore->setToolTip(
+            tr_("Restored cues won’t schedule reminders. You can set a new time afterward."));
+        connect(restore, &QAbstractButton::clicked, this, [this] {
+            if (onRestore)
+                onRestore();
+        });
+        auto* purge = new PinwellButton(QStringLiteral("Delete permanently"),
+                                        PinwellSecondaryButtonStyle{true}, footer);
+        purge->setEnabled(bool(onPermanentlyDelete));
+        connect(purge, &QAbstractButton::clicked, this, [this] {
+            if (onPermanentlyDelete)
+                onPermanentlyDelete();
+        });
+        row->addWidget(restore);
+        row->addWidget(purge);
+        row->addStretch(1);
+        return footer;
+    }
+    if (cue.completedAt) {
+        auto* reopen = new PinwellButton(QStringLiteral("Mark as waiting"),
+                                         PinwellPrimaryButtonStyle{}, footer);
+        reopen->setEnabled(!isBusy());
+        NotchViewModel& model = m_services.model;
+        const QUuid cueID = cue.id;
+        connect(reopen, &QAbstractButton::clicked, this,
+                [&model, cueID] { model.markWaiting(cueID); });
+        row->addWidget(reopen);
+        row->addStretch(1);
+        if (isBusy())
+            row->addWidget(busyIndicator(tr_("Updating cue"), footer));
+        return footer;
+    }
+    row->addWidget(buildActionBar(cue), 1);
+    return footer;
+}
+
+QWidget* CueInspector::buildActionBar(const Continuation& cue)
+{
+    return cueActionBar(cue, m_services, timeZone());
+}
+
+QMenu* CueInspector::buildDoLaterMenu(QWidget* parent, const QUuid& cueID)
+{
+    return doLaterMenu(parent, cueID, m_services, timeZone());
+}
+
+} // namespace pinwell
