@@ -36,7 +36,7 @@ CueGridView::CueGridView(const CueViewContext& context, CueListModel* model, Das
     setAttribute(Qt::WA_Hover);
     viewport()->setAutoFillBackground(false);
     setStyleSheet(QStringLiteral("QListView { background: transparent; }"));
-    setViewportMargins(20, 16, 20, 16);
+    setViewportMargins(20, 16, 20, 16); // with the cards' own inset: 28 and 24 points
     setItemDelegate(m_delegate);
     setModel(model);
     verticalScrollBar()->setSingleStep(24);
@@ -69,8 +69,9 @@ std::optional<double> CueGridView::zoomChange(const QWheelEvent& event)
 
 void CueGridView::relayout()
 {
-    // Cells are one gap wider than cards, so a row of cards fills the width exactly.
-    const double width = viewport()->width();
+    // Cells are one gap wider than cards and cards sit half a gap in from their cell, so the
+    // cards' row is the viewport less one gap, and the cells fill the viewport exactly.
+    const double width = viewport()->width() - 16;
     const Geometry g = geometry(width, grid_zoom::minimumCardWidth(m_state.gridZoom()));
     const int cellWidth = int(std::floor((width + 16) / g.columns));
     const int cardWidth = cellWidth - 16;
@@ -168,6 +169,14 @@ void CueGridView::contextMenuEvent(QContextMenuEvent* event)
 
 void CueGridView::keyPressEvent(QKeyEvent* event)
 {
+    if ((event->key() == Qt::Key_End || event->key() == Qt::Key_Home) && m_model->rowCount() > 0) {
+        const QModelIndex target =
+            m_model->index(event->key() == Qt::Key_End ? m_model->rowCount() - 1 : 0);
+        setCurrentIndex(target);
+        scrollTo(target, QAbstractItemView::PositionAtBottom);
+        event->accept();
+        return;
+    }
     if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) &&
         currentIndex().isValid()) {
         m_actions.select(cueAt(currentIndex()));

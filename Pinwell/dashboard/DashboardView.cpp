@@ -283,6 +283,13 @@ void DashboardView::wire()
           &DashboardState::gridDetailIDChanged})
         connect(&m_state, signal, this, &DashboardView::refresh);
     connect(&m_list, &DashboardCueList::visibleCuesChanged, this, &DashboardView::refresh);
+    // A new selection of cues is read from its start.
+    for (auto signal : {&DashboardState::filterChanged, &DashboardState::retrievalChanged,
+                        &DashboardState::showsRecentlyDeletedChanged})
+        connect(&m_state, signal, this, [this] {
+            m_grid->scrollToTop();
+            m_table->scrollToTop();
+        });
     connect(&m_list, &DashboardCueList::countsChanged, m_sidebar, &DashboardSidebar::refresh);
     connect(&m_services.preferences, &PinwellPreferences::dashboardSortOrderChanged, this,
             [this] { m_tableHeader->refresh(); });
@@ -537,18 +544,24 @@ void DashboardView::presentDetails()
     }
     if (m_details)
         return;
-    QWidget* content =
-        m_services.makeDetails ? m_services.makeDetails(selection->id, nullptr) : nullptr;
     auto* dialog = new QDialog(window());
     dialog->setObjectName(QStringLiteral("CueDetailsDialog"));
     dialog->setWindowTitle(m_language.lookup(QStringLiteral("Cue details")));
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->setWindowModality(Qt::WindowModal);
+    connect(dialog, &QDialog::finished, this,
+            [this] { m_router.setPresentedDetails(std::nullopt); });
+    m_details = dialog;
     auto* column = new QVBoxLayout(dialog);
-    if (content) {
-        content->setParent(dialog);
-        column->addWidget(content);
-    } else {
+    if (m_services.makeDetails) {
+        // The details view closes itself (its close button and Escape).
+        column->setContentsMargins(0, 0, 0, 0);
+        column->addWidget(m_services.makeDetails(
+            selection->id, [dialog] { dialog->reject(); }, dialog));
+        dialog->open();
+        return;
+    }
+    {
         const QList<Continuation>& cues = m_model.continuations();
         const auto found = std::find_if(cues.begin(), cues.end(), [&](const Continuation& cue) {
             return cue.id == selection->id;
@@ -567,9 +580,6 @@ void DashboardView::presentDetails()
                        QDialogButtonBox::RejectRole);
     connect(buttons, &QDialogButtonBox::rejected, dialog, &QDialog::reject);
     column->addWidget(buttons);
-    connect(dialog, &QDialog::finished, this,
-            [this] { m_router.setPresentedDetails(std::nullopt); });
-    m_details = dialog;
     dialog->open();
 }
 

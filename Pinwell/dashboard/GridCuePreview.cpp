@@ -49,6 +49,20 @@ void GridCuePreview::showCue(const std::optional<CueInspectorRequest>& request)
     place();
 }
 
+std::optional<QImage> GridCuePreview::heroPicture(const std::optional<LinkPreviewSnapshot>& preview)
+{
+    if (const std::optional<QImage> cached = m_pictures.image(preview))
+        return cached;
+    if (!preview || !preview->image || preview->image->size() > 512 * 1024)
+        return std::nullopt;
+    QImage decoded;
+    std::optional<QImage> picture;
+    if (decoded.loadFromData(*preview->image))
+        picture = decoded;
+    m_pictures.store(picture, preview);
+    return picture;
+}
+
 QWidget* GridCuePreview::makeHero(const Continuation& cue)
 {
     auto* hero = new QWidget(this);
@@ -58,6 +72,15 @@ QWidget* GridCuePreview::makeHero(const Continuation& cue)
     column->addStretch(1);
     auto* icon = new QLabel(hero);
     icon->setAlignment(Qt::AlignCenter);
+    const std::optional<QImage> picture = cue.payload.as<ContinuationPayload::Link>()
+                                              ? heroPicture(m_context.model.linkPreview(cue))
+                                              : std::nullopt;
+    if (picture) {
+        icon->setPixmap(QPixmap::fromImage(picture->scaled(
+            QSize(680 - 64, 520 - 64), Qt::KeepAspectRatio, Qt::SmoothTransformation)));
+        column->addWidget(icon, 1);
+        return hero;
+    }
     QIcon glyph;
     if (cue.payload.as<ContinuationPayload::File>())
         glyph = fileTypeIcon(cue.payload);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Pinwell/dashboard/CueInspectorSlot.h"
+#include "Pinwell/dashboard/LinkPreviewImageCache.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -27,6 +28,8 @@ protected:
 
 private:
     QWidget* makeHero(const Continuation& cue);
+    // A link's picture, from the cache when it was decoded before for the same snapshot.
+    std::optional<QImage> heroPicture(const std::optional<LinkPreviewSnapshot>& preview);
     void place();
 
     const CueViewContext& m_context;
@@ -34,6 +37,7 @@ private:
     std::function<void()> m_close;
     QPointer<QWidget> m_content;
     std::optional<QUuid> m_shown;
+    LinkPreviewImageCache m_pictures;
 };
 
 } // namespace pinwell

@@ -24,6 +24,10 @@ ReminderFilterClock::ReminderFilterClock(DashboardState& state, platform::Clock&
             if (m_active)
                 update();
         });
+        connect(events, &platform::SystemEvents::clockChanged, this, [this] {
+            if (m_active)
+                update();
+        });
     }
 }
 

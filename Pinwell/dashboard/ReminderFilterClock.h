@@ -15,9 +15,8 @@ class Timer;
 } // namespace platform
 
 // Keeps the dashboard's reminder moment current: when it starts, once a minute, at local
-// midnight, when the time zone changes and when the machine wakes. A change of the system clock
-// is caught at the next minute, which also sets the midnight wait again. It runs only while
-// `setActive(true)`.
+// midnight, when the time zone or the wall clock changes and when the machine wakes; each
+// update sets the midnight wait again. It runs only while `setActive(true)`.
 class ReminderFilterClock : public QObject {
     Q_OBJECT
 public:

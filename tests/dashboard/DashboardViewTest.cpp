@@ -2,11 +2,15 @@
 #include "ControllerFixture.h"
 #include "Pinwell/dashboard/DashboardRouter.h"
 #include "Pinwell/languages/LanguageStore.h"
+#include "Pinwell/ui-kit/PinwellButton.h"
 #include "Pinwell/ui-kit/PinwellNativeTextField.h"
 
 #include "Pinwell/dashboard/CueActions.h"
 #include "Pinwell/dashboard/DeletionFeedbackBar.h"
+#include "Pinwell/dashboard/GridZoomControl.h"
+#include "Pinwell/dashboard/ReminderFilterClock.h"
 #include "Pinwell/dashboard/SidebarRow.h"
+#include "Platform/fake/FakeSystemEvents.h"
 
 #include <QAbstractButton>
 #include <QDialog>
@@ -103,6 +107,22 @@ TEST_F(DashboardViewFixture, deletingOutsideRecentlyDeletedIsImmediateWithUndo)
     ASSERT_TRUE(bar);
     EXPECT_TRUE(bar->isVisibleTo(view.get()));
     EXPECT_TRUE(named(QStringLiteral("Undo deletion")));
+    // The pointer over the bar holds the countdown; leaving lets it run again.
+    QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), QPointF(5, 5));
+    QCoreApplication::sendEvent(bar, &enter);
+    EXPECT_FALSE(controller.model->deletionFeedbackCountdown().isRunning());
+    QEvent leave(QEvent::Leave);
+    QCoreApplication::sendEvent(bar, &leave);
+    EXPECT_TRUE(controller.model->deletionFeedbackCountdown().isRunning());
+    // Narrow, the bar drops the cue's text and shortens its Undo.
+    const QSize wide = bar->size();
+    bar->resize(160, wide.height());
+    EXPECT_TRUE(named<PinwellButton>(QStringLiteral("Undo deletion")));
+    EXPECT_EQ(named<PinwellButton>(QStringLiteral("Undo deletion"))->title(),
+              QStringLiteral("Undo"));
+    bar->resize(wide);
+    EXPECT_EQ(named<PinwellButton>(QStringLiteral("Undo deletion"))->title(),
+              QStringLiteral("Undo deletion"));
     named(QStringLiteral("Undo deletion"))->click();
     controller.settle();
     ASSERT_EQ(controller.model->continuations().size(), 1);
@@ -217,6 +237,124 @@ TEST_F(DashboardViewFixture, aReminderDueYesterdayEveningBecomesOverdueAtMidnigh
     controller.advance(std::chrono::seconds(30)); // midnight, before the next minute tick
     EXPECT_EQ(view->list().counts().overdue, 1);
     EXPECT_EQ(view->list().counts().dueToday, 0);
+}
+
+TEST_F(DashboardViewFixture, sidebarChoicesEditOnlyWhatTheyName)
+{
+    const Continuation cue = note("typed", controller.clock.now());
+    open({cue});
+    CueRetrieval narrowed;
+    narrowed.place = QStringLiteral("App: Text Editor");
+    narrowed.query = QStringLiteral("typ");
+    view->state().setRetrieval(narrowed);
+    view->openGridPreview(cue.id);
+
+    view->selectReminderFilter(ReminderDateFilter::overdue);
+    EXPECT_EQ(view->state().filter(), DashboardFilter::all());
+    EXPECT_EQ(view->state().gridDetailID(), std::nullopt);
+    EXPECT_EQ(view->state().inlineDetailsID(), std::nullopt);
+    EXPECT_EQ(view->state().retrieval().query, QStringLiteral("typ"));
+
+    view->selectLibraryFilter(DashboardFilter::active());
+    EXPECT_EQ(view->state().retrieval().reminderDateFilter, std::nullopt);
+    EXPECT_EQ(view->state().retrieval().place, narrowed.place);
+
+    view->openRecentlyDeleted();
+    EXPECT_TRUE(view->state().showsRecentlyDeleted());
+    EXPECT_TRUE(view->state().retrieval().query.isEmpty());
+    view->toggleTypeFilter(AttachmentType::note);
+    EXPECT_FALSE(view->state().showsRecentlyDeleted());
+    EXPECT_EQ(view->state().retrieval().type, AttachmentType::note);
+    EXPECT_EQ(view->state().filter(), DashboardFilter::active()); // the library chosen before
+    view->toggleTypeFilter(AttachmentType::note);
+    EXPECT_EQ(view->state().retrieval().type, std::nullopt);
+}
+
+TEST_F(DashboardViewFixture, theCloseButtonClearsTheTextFirstThenClosesTheField)
+{
+    open({note("a", controller.clock.now())});
+    named(QStringLiteral("Search cues"))->click();
+    view->state().setQuery(QStringLiteral(" "));
+    QAbstractButton* clear = named(QStringLiteral("Clear search"));
+    ASSERT_TRUE(clear);
+    clear->click();
+    EXPECT_TRUE(view->state().retrieval().query.isEmpty());
+    EXPECT_TRUE(view->state().isSearchExpanded());
+    QAbstractButton* close = named(QStringLiteral("Close search"));
+    ASSERT_TRUE(close);
+    close->click();
+    EXPECT_FALSE(view->state().isSearchExpanded());
+    EXPECT_FALSE(router.searchFocused());
+}
+
+TEST_F(DashboardViewFixture, escapeClosesThePreviewBeforeThePanelAndCtrlPlusZooms)
+{
+    const Continuation cue = note("a", controller.clock.now());
+    open({cue});
+    view->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(view.get()));
+    const auto focused = [&] {
+        return QApplication::focusWidget() ? QApplication::focusWidget() : view.get();
+    };
+    view->openGridPreview(cue.id);
+    QTest::keyClick(focused(), Qt::Key_Escape);
+    EXPECT_EQ(view->state().gridDetailID(), std::nullopt);
+    EXPECT_TRUE(view->state().isInspectorVisible());
+    QTest::keyClick(focused(), Qt::Key_Escape);
+    EXPECT_FALSE(view->state().isInspectorVisible());
+
+    QTest::keyClick(focused(), Qt::Key_Equal, Qt::ControlModifier);
+    QTest::keyClick(focused(), Qt::Key_Plus, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_NEAR(view->state().gridZoom(), 0.1, 1e-12);
+    QTest::keyClick(focused(), Qt::Key_Minus, Qt::ControlModifier);
+    EXPECT_NEAR(view->state().gridZoom(), 0.05, 1e-12);
+    view->state().setPresentation(DashboardPresentation::table);
+    QTest::keyClick(focused(), Qt::Key_Minus, Qt::ControlModifier);
+    EXPECT_NEAR(view->state().gridZoom(), 0.05, 1e-12);
+}
+
+TEST_F(DashboardViewFixture, theZoomPercentageShowsForAMomentAfterEachChange)
+{
+    open({note("a", controller.clock.now())});
+    auto* zoom = view->findChild<GridZoomControl*>();
+    ASSERT_TRUE(zoom);
+    EXPECT_FALSE(zoom->showsDetail());
+    view->state().setGridZoom(0.5);
+    EXPECT_TRUE(zoom->showsDetail());
+    controller.advance(std::chrono::milliseconds(600));
+    view->state().setGridZoom(0.55);
+    controller.advance(std::chrono::milliseconds(1000));
+    EXPECT_TRUE(zoom->showsDetail()); // 1.1 s after the last change, not the first
+    controller.advance(std::chrono::milliseconds(150));
+    EXPECT_FALSE(zoom->showsDetail());
+    view->state().setGridZoom(0);
+    EXPECT_EQ(zoom->percentageText(), QStringLiteral("74%"));
+}
+
+TEST(ReminderFilterClock, followsTheSystemsClockZoneAndWakeNotices)
+{
+    platform::FakeClock clock;
+    DashboardState state(clock.now().addDays(-3));
+    platform::FakeSystemEvents events;
+    ReminderFilterClock reminders(
+        state, clock, [] { return QTimeZone::utc(); }, &events);
+    reminders.setActive(true);
+    EXPECT_EQ(state.reminderFilterNow(), clock.now()); // set when it starts
+    const QDateTime jumped(QDate(2026, 3, 1), QTime(8, 0), Qt::UTC);
+    clock.setWallTime(jumped);
+    emit events.clockChanged();
+    EXPECT_EQ(state.reminderFilterNow(), jumped);
+    for (auto notice :
+         {&platform::SystemEvents::timeZoneChanged, &platform::SystemEvents::didWake}) {
+        clock.setWallTime(state.reminderFilterNow().addSecs(3600));
+        emit(events.*notice)();
+        EXPECT_EQ(state.reminderFilterNow(), clock.now());
+    }
+    reminders.setActive(false);
+    const QDateTime kept = state.reminderFilterNow();
+    clock.setWallTime(kept.addDays(1));
+    emit events.didWake();
+    EXPECT_EQ(state.reminderFilterNow(), kept); // no clock while inactive
 }
 
 } // namespace
