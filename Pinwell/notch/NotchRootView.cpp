@@ -3,13 +3,16 @@
 #include "Pinwell/languages/LanguageStore.h"
 #include "Pinwell/notch-model/NotchViewModel.h"
 #include "Pinwell/notch/ContextReminderView.h"
+#include "Pinwell/notch/ContinuationHistoryView.h"
+#include "Pinwell/notch/WakeIndicatorView.h"
 
 #include <QKeyEvent>
 #include <QVBoxLayout>
 
 namespace pinwell {
 
-NotchRootView::NotchRootView(NotchViewModel& model, QWidget* parent)
+NotchRootView::NotchRootView(NotchViewModel& model, FileAvailabilityChecker* availability,
+                             QWidget* parent)
     : QWidget(parent), m_model(model)
 {
     setFocusPolicy(Qt::StrongFocus);
@@ -18,7 +21,15 @@ NotchRootView::NotchRootView(NotchViewModel& model, QWidget* parent)
     actions.onPrevious = [this] { step(-1); };
     actions.onNext = [this] { step(+1); };
     actions.onToggleChecklistItem = [this](QUuid id) { m_model.toggleReminderChecklistItem(id); };
+    actions.onToggleChecklistSkip = [this](QUuid id) {
+        if (m_model.reminder())
+            m_model.toggleChecklistItemSkipped(m_model.reminder()->id, id);
+    };
     actions.onDone = [this] { m_model.markReminderDone(); };
+    actions.onOpenPage = [this] {
+        if (m_model.reminder())
+            m_model.openSavedPage(m_model.reminder()->id);
+    };
     actions.onSnooze = [this](ReminderSnoozeOption option) {
         m_model.setReminderCueAside(snoozeDate(option, QDateTime::currentDateTimeUtc()));
     };
@@ -40,9 +51,19 @@ NotchRootView::NotchRootView(NotchViewModel& model, QWidget* parent)
             m_model.endReminderInteraction();
     };
     m_card = new ContextReminderView(std::move(actions), this);
+    m_history = new ContinuationHistoryView(
+        {[this] { m_model.dismiss(); }, [this](QUuid id) { m_model.openCueDetails(id); }},
+        availability, {}, this);
+    m_wakeIndicator = new WakeIndicatorView(this);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 8, 0, 0);
     layout->addWidget(m_card);
+    layout->addWidget(m_history);
+    layout->addWidget(m_wakeIndicator);
+    connect(&model, &NotchViewModel::continuationsChanged, this, [this] {
+        if (m_model.state().kind() == NotchState::Kind::history)
+            m_history->setContinuations(m_model.continuations());
+    });
 
     for (auto signal :
          {&NotchViewModel::stateChanged, &NotchViewModel::reminderChanged,
@@ -54,9 +75,17 @@ NotchRootView::NotchRootView(NotchViewModel& model, QWidget* parent)
 
 void NotchRootView::refresh()
 {
-    const bool showsCard =
-        m_model.state().kind() == NotchState::Kind::reminder && m_model.reminder().has_value();
+    const NotchState::Kind kind = m_model.state().kind();
+    const bool showsCard = kind == NotchState::Kind::reminder && m_model.reminder().has_value();
+    const bool showsHistory = kind == NotchState::Kind::history;
     m_card->setVisible(showsCard);
+    m_history->setVisible(showsHistory);
+    m_wakeIndicator->setVisible(kind == NotchState::Kind::waking ||
+                                (kind == NotchState::Kind::reminder && !showsCard));
+    if (showsHistory) {
+        m_history->setContinuations(m_model.continuations());
+        m_history->setFocus();
+    }
     if (!showsCard)
         return;
     const Continuation& cue = *m_model.reminder();
