@@ -4,9 +4,11 @@
 #include "Eavesly/x11/X11NotchEnvironment.h"
 #include "Pinwell/integrations/UpdateNotchNotice.h"
 #include "Pinwell/notch-model/NotchViewModel.h"
+#include "Pinwell/notch/NotchExpandedContent.h"
 #include "Pinwell/notch/NotchGeometryService.h"
 #include "Pinwell/notch/NotchPanelController.h"
 #include "Pinwell/notch/NotchRootView.h"
+#include "Pinwell/services/FileAvailabilityChecker.h"
 #include "Pinwell/storage/PinwellPreferences.h"
 #include "Platform/SystemEvents.h"
 #include "Platform/Workspace.h"
@@ -97,8 +99,9 @@ private:
 class PillNotchPanelFactory final : public NotchPanelFactory {
 public:
     PillNotchPanelFactory(platform::Workspace& workspace, platform::SystemEvents& systemEvents,
-                          platform::Clock& clock)
-        : m_workspace(workspace), m_systemEvents(systemEvents), m_clock(clock)
+                          platform::Clock& clock, const platform::FileBookmarks& files)
+        : m_workspace(workspace), m_systemEvents(systemEvents), m_clock(clock),
+          m_availability(files, clock)
     {
     }
 
@@ -137,9 +140,14 @@ public:
                                                      PinwellPreferences& preferences,
                                                      UpdateNotchNotice& notice) override
     {
+        auto expandedContent = [this, &model, &notice]() -> QWidget* {
+            return new NotchExpandedContent(&notice, [this, &model](QWidget* parent) {
+                return new NotchRootView(model, &m_availability, parent);
+            });
+        };
         auto panel = std::make_unique<PillNotchPanel>(
-            NotchPanelController::Services{
-                model, preferences, m_x11.environment(m_clock), [this] { return screens(); }, {}},
+            NotchPanelController::Services{model, preferences, m_x11.environment(m_clock),
+                                           [this] { return screens(); }, expandedContent},
             notice);
         NotchPanelController* controller = &panel->controller();
         QObject::connect(&m_workspace, &platform::Workspace::applicationActivated, controller,
@@ -157,6 +165,7 @@ private:
     platform::Workspace& m_workspace;
     platform::SystemEvents& m_systemEvents;
     platform::Clock& m_clock;
+    FileAvailabilityChecker m_availability;
     // mutable: asking for the screens is a query, but the provider is handed out non-const.
     mutable eavesly::X11NotchEnvironment m_x11;
 };
@@ -165,9 +174,10 @@ private:
 
 std::unique_ptr<NotchPanelFactory> makePillNotchPanelFactory(platform::Workspace& workspace,
                                                              platform::SystemEvents& systemEvents,
-                                                             platform::Clock& clock)
+                                                             platform::Clock& clock,
+                                                             const platform::FileBookmarks& files)
 {
-    return std::make_unique<PillNotchPanelFactory>(workspace, systemEvents, clock);
+    return std::make_unique<PillNotchPanelFactory>(workspace, systemEvents, clock, files);
 }
 
 } // namespace pinwell
