@@ -1,6 +1,6 @@
 #include "Pinwell/notch/ContextReminderView.h"
 
-#include "Pinwell/composer/ReminderDateLabel.h"
+#include "Pinwell/details/ReminderDateLabel.h"
 #include "Pinwell/languages/LanguageStore.h"
 #include "Pinwell/languages/LocalizedPhrasing.h"
 #include "Pinwell/notch/ChecklistStepButton.h"
