@@ -3,11 +3,10 @@
 #include "Eavesly/NotchEnvironment.h"
 #include "Eavesly/x11/X11NotchEnvironment.h"
 #include "Pinwell/integrations/UpdateNotchNotice.h"
+#include "Pinwell/languages/LanguageStore.h"
 #include "Pinwell/notch-model/NotchViewModel.h"
-#include "Pinwell/notch/NotchExpandedContent.h"
 #include "Pinwell/notch/NotchGeometryService.h"
 #include "Pinwell/notch/NotchPanelController.h"
-#include "Pinwell/notch/NotchRootView.h"
 #include "Pinwell/services/FileAvailabilityChecker.h"
 #include "Pinwell/storage/PinwellPreferences.h"
 #include "Platform/SystemEvents.h"
@@ -140,14 +139,10 @@ public:
                                                      PinwellPreferences& preferences,
                                                      UpdateNotchNotice& notice) override
     {
-        auto expandedContent = [this, &model, &notice]() -> QWidget* {
-            return new NotchExpandedContent(&notice, [this, &model](QWidget* parent) {
-                return new NotchRootView(model, &m_availability, parent);
-            });
-        };
         auto panel = std::make_unique<PillNotchPanel>(
-            NotchPanelController::Services{model, preferences, m_x11.environment(m_clock),
-                                           [this] { return screens(); }, expandedContent},
+            NotchPanelController::Services{model, preferences, LanguageStore::shared(),
+                                           m_x11.environment(m_clock), [this] { return screens(); },
+                                           &notice, &m_availability},
             notice);
         NotchPanelController* controller = &panel->controller();
         QObject::connect(&m_workspace, &platform::Workspace::applicationActivated, controller,

@@ -12,9 +12,12 @@
 
 namespace pinwell {
 
+class FileAvailabilityChecker;
+class LanguageStore;
 class NotchViewModel;
 class PinwellPreferences;
 struct PinwellContext;
+class UpdateNotchNotice;
 
 using NotchSurfaces = NotchSurfaceCoordinator<eavesly::NotchPresenter, eavesly::NotchPhase>;
 
@@ -28,11 +31,14 @@ public:
     struct Services {
         NotchViewModel& model;
         PinwellPreferences& preferences;
+        LanguageStore& language;
         eavesly::NotchEnvironment environment;
         // The displays with their numbers and kinds, read afresh on every call.
         std::function<std::vector<NotchScreen>()> screens;
-        // The expanded content of the active display; an empty surface when absent.
-        std::function<QWidget*()> makeExpandedContent;
+        // The update and what's-new notice the expanded pill shows while it has one rendered.
+        UpdateNotchNotice* updateNotice = nullptr;
+        // Reads the files of the cues the pill lists off the main thread.
+        FileAvailabilityChecker* fileAvailability = nullptr;
     };
 
     explicit NotchPanelController(Services services, QObject* parent = nullptr);
@@ -89,9 +95,11 @@ private:
 
     NotchViewModel& m_model;
     PinwellPreferences& m_preferences;
+    LanguageStore& m_language;
+    UpdateNotchNotice* m_updateNotice;
+    FileAvailabilityChecker* m_fileAvailability;
     eavesly::NotchEnvironment m_environment;
     std::function<std::vector<NotchScreen>()> m_screens;
-    std::function<QWidget*()> m_makeExpandedContent;
     NotchSurfaces m_surfaces;
     bool m_hasStarted = false;
     bool m_contextInteractionAllowed = true;
