@@ -9,7 +9,7 @@
 #include "Pinwell/composer/LeaveButton.h"
 #include "Pinwell/composer/NoteEditor.h"
 #include "Pinwell/composer/NoteForm.h"
-#include "Pinwell/composer/PlainToolTip.h"
+#include "Pinwell/ui-kit/PlainToolTip.h"
 #include "Pinwell/languages/LanguageStore.h"
 #include "Pinwell/model/BrowserPageContext.h"
 #include "Pinwell/notch-model/NotchViewModel.h"

@@ -1,6 +1,6 @@
 #include "Pinwell/composer/BrowserWakeScopePickerView.h"
 
-#include "Pinwell/composer/PlainToolTip.h"
+#include "Pinwell/ui-kit/PlainToolTip.h"
 #include "Pinwell/languages/LanguageStore.h"
 #include "Pinwell/model/BrowserPageContext.h"
 #include "Pinwell/notch-model/NotchViewModel.h"

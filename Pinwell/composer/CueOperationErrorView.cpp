@@ -1,7 +1,7 @@
 #include "Pinwell/composer/CueOperationErrorView.h"
 
 #include "Pinwell/composer/PlainTextButton.h"
-#include "Pinwell/composer/PlainToolTip.h"
+#include "Pinwell/ui-kit/PlainToolTip.h"
 #include "Pinwell/languages/LanguageStore.h"
 #include "Pinwell/ui-kit/HugeiconView.h"
 #include "Pinwell/ui-kit/PinwellIconButton.h"

@@ -1,6 +1,6 @@
 #include "Pinwell/composer/DashboardButton.h"
 
-#include "Pinwell/composer/PlainToolTip.h"
+#include "Pinwell/ui-kit/PlainToolTip.h"
 #include "Pinwell/ui-kit/GlyphImageTables.h"
 #include "Pinwell/ui-kit/PinwellPalette.h"
 
