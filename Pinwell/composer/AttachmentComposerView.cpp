@@ -9,7 +9,6 @@
 #include "Pinwell/composer/LeaveButton.h"
 #include "Pinwell/composer/NoteEditor.h"
 #include "Pinwell/composer/NoteForm.h"
-#include "Pinwell/ui-kit/PlainToolTip.h"
 #include "Pinwell/languages/LanguageStore.h"
 #include "Pinwell/model/BrowserPageContext.h"
 #include "Pinwell/notch-model/NotchViewModel.h"
@@ -17,6 +16,7 @@
 #include "Pinwell/ui-kit/MonochromeTextField.h"
 #include "Pinwell/ui-kit/PinwellPalette.h"
 #include "Pinwell/ui-kit/PinwellTextStyle.h"
+#include "Pinwell/ui-kit/PlainToolTip.h"
 
 #include <QDragEnterEvent>
 #include <QHBoxLayout>

@@ -3,7 +3,6 @@
 #include "Pinwell/composer/InlinePlaceIcon.h"
 #include "Pinwell/composer/NoteCompletionModifier.h"
 #include "Pinwell/composer/NoteEditor.h"
-#include "Pinwell/ui-kit/PlainToolTip.h"
 #include "Pinwell/composer/ReminderClarification.h"
 #include "Pinwell/details/ReminderDateLabel.h"
 #include "Pinwell/notch-model/NotchViewModel.h"
@@ -13,6 +12,7 @@
 #include "Pinwell/ui-kit/MonochromeTextField.h"
 #include "Pinwell/ui-kit/PinwellPalette.h"
 #include "Pinwell/ui-kit/PinwellTextStyle.h"
+#include "Pinwell/ui-kit/PlainToolTip.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -87,6 +87,13 @@ NoteForm::NoteForm(LanguageStore& store, NotchViewModel& model, ComposerClock cl
     connect(&model.preferences(), &PinwellPreferences::systemNotificationsChanged, this,
             &NoteForm::rebuildReminderRows);
     rebuildReminderRows();
+}
+
+NoteForm::~NoteForm()
+{
+    // The decorations are taken off while the editor still stands.
+    delete m_placeIcon;
+    delete m_completion;
 }
 
 void NoteForm::followDraft()

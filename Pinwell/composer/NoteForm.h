@@ -22,6 +22,7 @@ class NoteForm : public QWidget {
 public:
     NoteForm(LanguageStore& store, NotchViewModel& model, ComposerClock clock,
              ContextApplicationIconCache* applications = nullptr, QWidget* parent = nullptr);
+    ~NoteForm() override;
 
     NoteEditor* field() const { return m_field; }
     NoteCompletionModifier* completion() const { return m_completion; }
