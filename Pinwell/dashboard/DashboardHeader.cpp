@@ -2,10 +2,10 @@
 
 #include "Pinwell/dashboard/CueViewContext.h"
 #include "Pinwell/dashboard/DashboardCueList.h"
+#include "Pinwell/dashboard/DashboardGlyphButton.h"
 #include "Pinwell/dashboard/DashboardRouter.h"
 #include "Pinwell/dashboard/DashboardState.h"
 #include "Pinwell/dashboard/DashboardTexts.h"
-#include "Pinwell/dashboard/GlyphButton.h"
 #include "Pinwell/dashboard/PresentationPicker.h"
 #include "Pinwell/languages/LanguageStore.h"
 #include "Pinwell/languages/LocalizedPhrasing.h"
@@ -52,20 +52,20 @@ DashboardHeader::DashboardHeader(const CueViewContext& context, DashboardState& 
                                  std::function<void()> closeGridDetail, QWidget* parent)
     : QWidget(parent), m_context(context), m_state(state), m_router(router),
       m_preferences(preferences), m_language(language), m_favicons(std::move(favicons)),
-      m_sidebarToggle(new GlyphButton(DashboardGlyph::sidebar, this)),
+      m_sidebarToggle(new DashboardGlyphButton(DashboardGlyph::sidebar, this)),
       m_title(plainLabel(this, PinwellTextStyle::emptyTitle, PinwellPalette::grey950())),
       m_count(plainLabel(this, PinwellTextStyle::metadata, PinwellPalette::grey540())),
       m_picker(new PresentationPicker(
           language, [&state](DashboardPresentation p) { state.setPresentation(p); }, this)),
-      m_returnToGrid(new GlyphButton(Hugeicon::close, this)),
-      m_info(new GlyphButton(Hugeicon::about, this)),
-      m_place(new GlyphButton(Hugeicon::rules, this)), m_placeMenu(new QMenu(this)),
-      m_sort(new GlyphButton(Hugeicon::sort, this)), m_sortMenu(new QMenu(this)),
+      m_returnToGrid(new DashboardGlyphButton(Hugeicon::close, this)),
+      m_info(new DashboardGlyphButton(Hugeicon::about, this)),
+      m_place(new DashboardGlyphButton(Hugeicon::rules, this)), m_placeMenu(new QMenu(this)),
+      m_sort(new DashboardGlyphButton(Hugeicon::sort, this)), m_sortMenu(new QMenu(this)),
       m_searchBox(new QWidget(this)),
-      m_searchButton(new GlyphButton(Hugeicon::search, m_searchBox, 20, 14)),
+      m_searchButton(new DashboardGlyphButton(Hugeicon::search, m_searchBox, 20, 14)),
       m_search(new PinwellNativeTextField(QStringLiteral("Search cues"),
                                           QStringLiteral("Search cues"), true, {}, m_searchBox)),
-      m_searchClose(new GlyphButton(Hugeicon::close, m_searchBox, 18, 12))
+      m_searchClose(new DashboardGlyphButton(Hugeicon::close, m_searchBox, 18, 12))
 {
     setObjectName(QStringLiteral("DashboardHeader"));
     m_leading = new QWidget(this);
@@ -89,7 +89,7 @@ DashboardHeader::DashboardHeader(const CueViewContext& context, DashboardState& 
     auto* groupRow = new QHBoxLayout(group);
     groupRow->setContentsMargins(3, 0, 3, 0);
     groupRow->setSpacing(0);
-    for (GlyphButton* button : {m_info, m_place, m_sort}) {
+    for (DashboardGlyphButton* button : {m_info, m_place, m_sort}) {
         button->setParent(group);
         groupRow->addWidget(button);
     }

@@ -12,7 +12,7 @@ namespace pinwell {
 class DashboardCueList;
 class DashboardRouter;
 class DashboardState;
-class GlyphButton;
+class DashboardGlyphButton;
 class LanguageStore;
 class PinwellNativeTextField;
 class PinwellPreferences;
@@ -71,20 +71,20 @@ private:
     QWidget* m_leading = nullptr;
     QWidget* m_trailing = nullptr;
     int m_leadingPadding = 20;
-    GlyphButton* m_sidebarToggle;
+    DashboardGlyphButton* m_sidebarToggle;
     QLabel* m_title;
     QLabel* m_count;
     PresentationPicker* m_picker;
-    GlyphButton* m_returnToGrid;
-    GlyphButton* m_info;
-    GlyphButton* m_place;
+    DashboardGlyphButton* m_returnToGrid;
+    DashboardGlyphButton* m_info;
+    DashboardGlyphButton* m_place;
     QMenu* m_placeMenu;
-    GlyphButton* m_sort;
+    DashboardGlyphButton* m_sort;
     QMenu* m_sortMenu;
     QWidget* m_searchBox;
-    GlyphButton* m_searchButton;
+    DashboardGlyphButton* m_searchButton;
     PinwellNativeTextField* m_search;
-    GlyphButton* m_searchClose;
+    DashboardGlyphButton* m_searchClose;
 };
 
 } // namespace pinwell

@@ -1,7 +1,7 @@
 #include "Pinwell/dashboard/GridZoomControl.h"
 
+#include "Pinwell/dashboard/DashboardGlyphButton.h"
 #include "Pinwell/dashboard/DashboardState.h"
-#include "Pinwell/dashboard/GlyphButton.h"
 #include "Pinwell/languages/LanguageStore.h"
 #include "Pinwell/languages/LocalizedPhrasing.h"
 #include "Pinwell/ui-kit/ControlPainting.h"
@@ -25,7 +25,7 @@ constexpr int sliderSteps = 1000;
 GridZoomControl::GridZoomControl(DashboardState& state, LanguageStore& language,
                                  platform::Clock& clock, QWidget* parent)
     : QWidget(parent), m_state(state), m_language(language),
-      m_menuButton(new GlyphButton(Hugeicon::search, this)), m_menu(new QMenu(this)),
+      m_menuButton(new DashboardGlyphButton(Hugeicon::search, this)), m_menu(new QMenu(this)),
       m_slider(new QSlider(Qt::Horizontal, this)), m_percentage(new QLabel(this)),
       m_feedback(clock.makeTimer())
 {

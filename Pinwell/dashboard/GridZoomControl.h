@@ -10,7 +10,7 @@ class QSlider;
 namespace pinwell {
 
 class DashboardState;
-class GlyphButton;
+class DashboardGlyphButton;
 class LanguageStore;
 namespace platform {
 class Clock;
@@ -45,7 +45,7 @@ private:
 
     DashboardState& m_state;
     LanguageStore& m_language;
-    GlyphButton* m_menuButton;
+    DashboardGlyphButton* m_menuButton;
     QMenu* m_menu;
     QSlider* m_slider;
     QLabel* m_percentage;

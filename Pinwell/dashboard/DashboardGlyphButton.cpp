@@ -1,4 +1,4 @@
-#include "Pinwell/dashboard/GlyphButton.h"
+#include "Pinwell/dashboard/DashboardGlyphButton.h"
 
 #include "Pinwell/dashboard/CuePainting.h"
 #include "Pinwell/ui-kit/ControlPainting.h"
@@ -9,7 +9,8 @@
 
 namespace pinwell {
 
-GlyphButton::GlyphButton(Hugeicon icon, QWidget* parent, int side, qreal glyphSide)
+DashboardGlyphButton::DashboardGlyphButton(Hugeicon icon, QWidget* parent, int side,
+                                           qreal glyphSide)
     : QAbstractButton(parent), m_icon(icon), m_side(side), m_glyphSide(glyphSide),
       m_tint(PinwellPalette::grey600())
 {
@@ -18,31 +19,31 @@ GlyphButton::GlyphButton(Hugeicon icon, QWidget* parent, int side, qreal glyphSi
     setCursor(Qt::PointingHandCursor);
 }
 
-GlyphButton::GlyphButton(DashboardGlyph glyph, QWidget* parent)
-    : GlyphButton(Hugeicon::more, parent)
+DashboardGlyphButton::DashboardGlyphButton(DashboardGlyph glyph, QWidget* parent)
+    : DashboardGlyphButton(Hugeicon::more, parent)
 {
     m_glyph = glyph;
 }
 
-void GlyphButton::setIcon(Hugeicon icon)
+void DashboardGlyphButton::setIcon(Hugeicon icon)
 {
     m_icon = icon;
     update();
 }
 
-void GlyphButton::setTint(const QColor& tint)
+void DashboardGlyphButton::setTint(const QColor& tint)
 {
     m_tint = tint;
     update();
 }
 
-void GlyphButton::setLabel(const QString& shownLabel)
+void DashboardGlyphButton::setLabel(const QString& shownLabel)
 {
     setToolTip(shownLabel);
     setAccessibleName(shownLabel);
 }
 
-void GlyphButton::setMenu(QMenu* menu)
+void DashboardGlyphButton::setMenu(QMenu* menu)
 {
     m_menu = menu;
     connect(this, &QAbstractButton::pressed, this, [this] {
@@ -54,27 +55,27 @@ void GlyphButton::setMenu(QMenu* menu)
     });
 }
 
-void GlyphButton::setMarked(bool marked)
+void DashboardGlyphButton::setMarked(bool marked)
 {
     m_marked = marked;
     update();
 }
 
-void GlyphButton::enterEvent(QEnterEvent* event)
+void DashboardGlyphButton::enterEvent(QEnterEvent* event)
 {
     m_hovering = true;
     update();
     QAbstractButton::enterEvent(event);
 }
 
-void GlyphButton::leaveEvent(QEvent* event)
+void DashboardGlyphButton::leaveEvent(QEvent* event)
 {
     m_hovering = false;
     update();
     QAbstractButton::leaveEvent(event);
 }
 
-void GlyphButton::paintEvent(QPaintEvent*)
+void DashboardGlyphButton::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     painter.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);

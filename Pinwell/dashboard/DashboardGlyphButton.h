@@ -13,12 +13,13 @@ namespace pinwell {
 // A 32 x 32 button that shows one glyph: the header's toggles and menus. Its English label is
 // looked up for its tooltip and accessible name by its owner (`setLabel`). With a menu it opens
 // the menu below itself when pressed.
-class GlyphButton : public QAbstractButton {
+class DashboardGlyphButton : public QAbstractButton {
     Q_OBJECT
 public:
-    GlyphButton(Hugeicon icon, QWidget* parent = nullptr, int side = 32, qreal glyphSide = 14);
+    DashboardGlyphButton(Hugeicon icon, QWidget* parent = nullptr, int side = 32,
+                         qreal glyphSide = 14);
     // A button showing one of the dashboard's layout glyphs.
-    GlyphButton(DashboardGlyph glyph, QWidget* parent = nullptr);
+    DashboardGlyphButton(DashboardGlyph glyph, QWidget* parent = nullptr);
 
     void setIcon(Hugeicon icon);
     void setTint(const QColor& tint);
