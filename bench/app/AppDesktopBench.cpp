@@ -1,6 +1,6 @@
 #include "e2e/AppShellFixtures.h"
+#include "e2e/PinwellPills.h"
 #include "support/desktop/PageServer.h"
-#include "support/e2e/PillDesktop.h"
 #include "support/e2e/PrivateDesktop.h"
 
 #include <QCoreApplication>

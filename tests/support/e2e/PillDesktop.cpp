@@ -5,7 +5,6 @@
 #include <QThread>
 #include <algorithm>
 #include <cstdlib>
-#include <functional>
 #include <xcb/damage.h>
 
 namespace pinwell::e2e {
@@ -56,32 +55,6 @@ QList<xcb_window_t> waitForPills(const XConnection& x, int count)
         return pills.size() == count && still >= 5;
     });
     return pills.size() == count ? pills : QList<xcb_window_t>();
-}
-
-QList<QRect> windowsOf(const XConnection& x, qint64 pid)
-{
-    QList<QRect> found;
-    std::function<void(xcb_window_t, int)> visit = [&](xcb_window_t window, int depth) {
-        for (xcb_window_t child : x.children(window)) {
-            if (x.cardinal(child, "_NET_WM_PID") == quint32(pid) && x.isViewable(child)) {
-                if (auto geometry = x.rootGeometry(child))
-                    found << *geometry;
-            } else if (depth < 2) {
-                visit(child, depth + 1);
-            }
-        }
-    };
-    visit(x.root(), 0);
-    return found;
-}
-
-QList<QRect> pillsOf(const XConnection& x, qint64 pid)
-{
-    QList<QRect> pills;
-    for (const QRect& r : windowsOf(x, pid))
-        if (r.top() == 0 && std::abs(r.center().x() - x.screenSize().width() / 2) <= 2)
-            pills << r;
-    return pills;
 }
 
 SolidBackdrop::SolidBackdrop(const XConnection& x, QRgb colour) : m_x(x), m_colour(colour)

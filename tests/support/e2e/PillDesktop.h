@@ -18,12 +18,6 @@ QList<xcb_window_t> pillWindows(const XConnection& x);
 // Waits until `count` pill windows are mapped and have kept still for a moment.
 QList<xcb_window_t> waitForPills(const XConnection& x, int count = 1);
 
-// The viewable windows of process `pid`, in root coordinates, searched two levels deep (a window
-// manager puts managed windows into frames of its own).
-QList<QRect> windowsOf(const XConnection& x, qint64 pid);
-// The windows of `pid` that touch the top edge of the screen, centred on it: the program's pill.
-QList<QRect> pillsOf(const XConnection& x, qint64 pid);
-
 // A plain colour over the whole screen, below every other window: whatever differs from it in a
 // capture was drawn by some window.
 class SolidBackdrop {
