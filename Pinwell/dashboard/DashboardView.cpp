@@ -347,8 +347,9 @@ void DashboardView::refresh()
 {
     m_sidebar->setVisible(m_router.isSidebarVisible());
     m_sidebar->refresh();
-    m_reminderClock->setActive(m_router.isSidebarVisible() ||
-                               m_state.retrieval().reminderDateFilter.has_value());
+    // The reminder clock runs only while the window is shown.
+    m_reminderClock->setActive(isVisible() && (m_router.isSidebarVisible() ||
+                                               m_state.retrieval().reminderDateFilter.has_value()));
     m_header->refresh();
     // The sidebar toggle leads the header, where no window buttons need room.
     m_header->setLeadingPadding(20);
@@ -737,9 +738,16 @@ QHash<QString, QByteArray> DashboardView::websiteFavicons() const
     return favicons;
 }
 
+void DashboardView::hideEvent(QHideEvent* event)
+{
+    QWidget::hideEvent(event);
+    m_reminderClock->setActive(false);
+}
+
 void DashboardView::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
+    refresh();
     if (m_state.showsRecentlyDeleted()) {
         NotchViewModel* model = &m_model;
         model->enqueueMutation([model] { return model->refreshRecentlyDeleted(); });

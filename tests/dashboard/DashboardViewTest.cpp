@@ -210,6 +210,14 @@ TEST_F(DashboardViewFixture, outsideTextIsShownAsPlainText)
     EXPECT_TRUE(shown);
 }
 
+TEST_F(DashboardViewFixture, aHiddenDashboardRunsNoTimer)
+{
+    open({note("a", controller.clock.now())});
+    EXPECT_GT(controller.clock.activeTimerCount(), 0);
+    view->hide();
+    EXPECT_EQ(controller.clock.activeTimerCount(), 0);
+}
+
 TEST_F(DashboardViewFixture, reopeningKeepsTheLibrarySearchAndZoom)
 {
     open({note("a", controller.clock.now())});
