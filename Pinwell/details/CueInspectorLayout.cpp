@@ -83,7 +83,17 @@ void CueInspector::rebuild()
     if (!cue) {
         column->addWidget(buildUnavailable());
         column->addStretch(1);
-    } else if (m_options.contentOnly) {
+    } else {
+        // Escape anywhere in the inspector presses the header's close button (the row of an
+        // unavailable cue has no shortcut).
+        auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), page);
+        escape->setContext(Qt::WidgetWithChildrenShortcut);
+        connect(escape, &QShortcut::activated, this, [this] {
+            if (onClose)
+                onClose();
+        });
+    }
+    if (cue && m_options.contentOnly) {
         column->addWidget(buildHeader(*cue));
         auto* content = new QWidget;
         auto* inner = new QVBoxLayout(content);
@@ -93,7 +103,7 @@ void CueInspector::rebuild()
         column->addWidget(scrollArea(content, page), 1);
         if (m_recoveryAccessError)
             column->addWidget(buildRecoveryError(true));
-    } else {
+    } else if (cue) {
         column->addWidget(buildHeader(*cue));
         auto* body = new QWidget;
         auto* inner = new QVBoxLayout(body);
@@ -227,11 +237,7 @@ QWidget* CueInspector::buildHeader(const Continuation& cue)
                 onClose();
         },
         header, m_services.clock);
-    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), close);
-    escape->setContext(Qt::WidgetWithChildrenShortcut);
-    connect(escape, &QShortcut::activated, close, &QAbstractButton::click);
-    // The shortcut belongs to the inspector as a whole, not only to the button.
-    escape->setParent(header);
+    close->setObjectName(QStringLiteral("closeInspector"));
     row->addWidget(close);
     return header;
 }

@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QTest>
 #include <QToolButton>
 
 using namespace pinwell;
@@ -436,4 +437,17 @@ TEST_F(InspectorTest, anEditOutlivesTheInspectorThatHeldIt)
     settle();
     EXPECT_TRUE(back->isEditingNote());
     EXPECT_EQ(back->noteDraft(), "First, rewritten");
+}
+
+TEST_F(InspectorTest, escapeClosesTheInspectorButNotItsUnavailableRow)
+{
+    const Continuation cue = cueOf(ContinuationPayload::note("n"));
+    t.load({cue});
+    show(cue.id);
+    QTest::keyClick(inspector->findChild<QLabel*>("noteText"), Qt::Key_Escape);
+    EXPECT_EQ(closed, 1);
+    inspector->setContinuationID(QUuid::createUuid());
+    settle();
+    QTest::keyClick(inspector->findChildren<QWidget*>().last(), Qt::Key_Escape);
+    EXPECT_EQ(closed, 1);
 }
