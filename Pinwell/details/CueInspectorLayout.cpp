@@ -221,9 +221,10 @@ QWidget* CueInspector::buildHeader(const Continuation& cue)
     more->setIcon(image(Hugeicon::more) ? image(Hugeicon::more)->icon(PinwellPalette::grey600())
                                         : QIcon());
     more->setIconSize(QSize(16, 16));
-    more->setPopupMode(QToolButton::InstantPopup);
-    more->setStyleSheet(QStringLiteral("QToolButton::menu-indicator { image: none; }"));
-    more->setMenu(m_actionsMenu);
+    // The menu opens without a nested event loop, so a change published meanwhile can rebuild
+    // the header safely.
+    connect(more, &QToolButton::clicked, this,
+            [this, more] { m_actionsMenu->popup(more->mapToGlobal(QPoint(0, more->height()))); });
     more->setEnabled(!m_noteSavePending && !isBusy());
     more->setToolTip(
         tr_(m_copiedWholeCue ? QStringLiteral("Copied") : QStringLiteral("Cue actions")));

@@ -307,12 +307,12 @@ TEST_F(InspectorTest, theFooterFollowsTheCue)
     auto* later = inspector->findChild<QToolButton*>("doLater");
     ASSERT_NE(later, nullptr);
     QStringList presets;
-    for (QAction* action : later->menu()->actions())
+    for (QAction* action : later->findChild<QMenu*>()->actions())
         presets << action->text();
     EXPECT_EQ(presets,
               QStringList({"In 10 Minutes", "In 30 Minutes", "In 1 Hour", "Tomorrow Morning"}));
 
-    later->menu()->actions()[2]->trigger();
+    later->findChild<QMenu*>()->actions()[2]->trigger();
     settle();
     EXPECT_EQ(model().continuations().first().snoozedUntil, t.clock.now().addSecs(3600));
     EXPECT_NE(inspector->findChild<QLabel*>("snoozedUntil"), nullptr);
