@@ -56,7 +56,7 @@ QScrollArea* scrollArea(QWidget* content, QWidget* parent)
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->viewport()->setAutoFillBackground(false);
     content->setAutoFillBackground(false);
     return scroll;
@@ -191,7 +191,7 @@ QWidget* CueInspector::buildHeader(const Continuation& cue)
 
     auto* titles = new QVBoxLayout;
     titles->setSpacing(3);
-    QLabel* title = detailsLabel(tr_(cueKindTitle(cue.payload)), PinwellTextStyle::strong,
+    QLabel* title = elidingLabel(tr_(cueKindTitle(cue.payload)), PinwellTextStyle::strong,
                                  PinwellPalette::grey950(), header);
     title->setObjectName(QStringLiteral("inspectorTitle"));
     titles->addWidget(title);
@@ -203,10 +203,8 @@ QWidget* CueInspector::buildHeader(const Continuation& cue)
         const QString summary =
             cueSummaryLine(cue, m_services.model.linkPreview(cue), m_services.language);
         QLabel* line =
-            detailsLabel(summary, PinwellTextStyle::metadata, PinwellPalette::grey600(), header);
+            elidingLabel(summary, PinwellTextStyle::metadata, PinwellPalette::grey600(), header);
         line->setObjectName(QStringLiteral("inspectorSummary"));
-        line->setMinimumWidth(0);
-        line->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
         titles->addWidget(line);
     }
     row->addLayout(titles, 1);

@@ -2,6 +2,8 @@
 
 #include "Pinwell/ui-kit/PlainToolTip.h"
 
+#include <QPainter>
+
 namespace pinwell {
 
 QLabel* detailsLabel(const QString& text, PinwellTextStyle style, const QColor& color,
@@ -25,6 +27,41 @@ void elideInto(QLabel* label, const QString& text, Qt::TextElideMode mode, int w
 {
     label->setText(label->fontMetrics().elidedText(text, mode, qMax(0, width)));
     label->setToolTip(plainToolTip(text));
+}
+
+} // namespace pinwell
+
+namespace pinwell {
+
+ElidingLabel::ElidingLabel(const QString& text, Qt::TextElideMode mode, QWidget* parent)
+    : QLabel(parent), m_text(text), m_mode(mode)
+{
+    setTextFormat(Qt::PlainText);
+    setText(text);
+    setToolTip(plainToolTip(text));
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+}
+
+QSize ElidingLabel::minimumSizeHint() const
+{
+    return {fontMetrics().horizontalAdvance(QStringLiteral("…")) * 3, sizeHint().height()};
+}
+
+void ElidingLabel::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setPen(palette().color(QPalette::WindowText));
+    const QRect area = contentsRect();
+    painter.drawText(area, int(alignment()) | Qt::TextSingleLine,
+                     fontMetrics().elidedText(m_text, m_mode, area.width()));
+}
+
+ElidingLabel* elidingLabel(const QString& text, PinwellTextStyle style, const QColor& color,
+                           QWidget* parent, Qt::TextElideMode mode)
+{
+    auto* label = new ElidingLabel(text, mode, parent);
+    pinwellWindowText(label, style, color);
+    return label;
 }
 
 } // namespace pinwell

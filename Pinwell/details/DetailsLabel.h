@@ -22,3 +22,28 @@ QLabel* detailsLabel(const QString& text, PinwellTextStyle style, const QColor& 
 void elideInto(QLabel* label, const QString& text, Qt::TextElideMode mode, int width);
 
 } // namespace pinwell
+
+namespace pinwell {
+
+// A one-line plain-text label that gives way to its column: narrower than its text, it shows the
+// text cut with an ellipsis (at the end, or in the middle) and keeps the whole as its tooltip.
+class ElidingLabel : public QLabel {
+    Q_OBJECT
+public:
+    ElidingLabel(const QString& text, Qt::TextElideMode mode, QWidget* parent = nullptr);
+    QSize minimumSizeHint() const override;
+    const QString& fullText() const { return m_text; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QString m_text;
+    Qt::TextElideMode m_mode;
+};
+
+// An eliding label in a window text style and colour.
+ElidingLabel* elidingLabel(const QString& text, PinwellTextStyle style, const QColor& color,
+                           QWidget* parent, Qt::TextElideMode mode = Qt::ElideRight);
+
+} // namespace pinwell
