@@ -291,10 +291,7 @@ QWidget* CueInspector::buildFileActions(const Continuation& cue, const FileAttac
     if (m_services.previewWindow && (!single || m_recoveryMode)) {
         auto* preview = new VerifiedFilePreview(payload, tr_("Preview"), false, strip,
                                                 m_services.previewWindow, m_services.files);
-        preview->button()->setStyleSheet(QStringLiteral(
-            "QPushButton { color: rgb(242,242,242); background: rgb(38,38,38); border: none;"
-            " border-radius: 10px; padding: 0 12px; min-height: 32px; }"
-            " QPushButton:hover { background: rgb(51,51,51); }"));
+        preview->button()->setStyleSheet(secondaryButtonSheet());
         actions << preview;
     }
     if (!m_recoveryMode)

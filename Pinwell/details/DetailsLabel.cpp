@@ -1,5 +1,6 @@
 #include "Pinwell/details/DetailsLabel.h"
 
+#include "Pinwell/ui-kit/PinwellPalette.h"
 #include "Pinwell/ui-kit/PlainToolTip.h"
 
 #include <QPainter>
@@ -21,6 +22,17 @@ QLabel* detailsLabel(const QString& text, PinwellTextStyle style, const QColor& 
         label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     }
     return label;
+}
+
+QString secondaryButtonSheet()
+{
+    return QStringLiteral("QPushButton { color: %1; background: %2; border: none;"
+                          " border-radius: 10px; padding: 0 12px; min-height: 32px; }"
+                          " QPushButton:hover { background: %3; }"
+                          " QPushButton:pressed { background: %4; }")
+        .arg(PinwellPalette::grey950().name(), PinwellPalette::controlFill().name(),
+             PinwellPalette::controlFillHover().name(),
+             PinwellPalette::controlFillPressed().name());
 }
 
 void elideInto(QLabel* label, const QString& text, Qt::TextElideMode mode, int width)

@@ -18,6 +18,10 @@ struct DetailsLabelOptions {
 QLabel* detailsLabel(const QString& text, PinwellTextStyle style, const QColor& color,
                      QWidget* parent, DetailsLabelOptions options = {});
 
+// A style sheet that gives a plain push button (one made by another part of the program) the
+// look of the kit's secondary button.
+QString secondaryButtonSheet();
+
 // Text elided to fit `width` in the label's font; the whole text stays its tooltip.
 void elideInto(QLabel* label, const QString& text, Qt::TextElideMode mode, int width);
 
