@@ -5,6 +5,7 @@
 
 #include <QPointer>
 #include <QWidget>
+#include <memory>
 
 class QLabel;
 class QStackedLayout;
@@ -12,6 +13,8 @@ class QStackedLayout;
 namespace pinwell {
 
 class CueTypeSelector;
+class FileFacts;
+class FileShelfView;
 class HugeiconView;
 class LanguageStore;
 class LeaveButton;
@@ -25,6 +28,7 @@ class AttachmentComposerView : public QWidget {
 public:
     AttachmentComposerView(LanguageStore& store, NotchViewModel& model, ComposerClock clock = {},
                            QWidget* parent = nullptr);
+    ~AttachmentComposerView() override;
 
     AttachmentType selectedType() const { return m_type; }
     QWidget* form() const { return m_form; }
@@ -33,6 +37,9 @@ public:
     // The hint or the message shown in the action row.
     QLabel* messageLabel() const { return m_message; }
     QLabel* placeLabel() const { return m_place; }
+    // The file shelf while it is shown in place of the cue form.
+    FileShelfView* fileShelf() const { return m_shelf; }
+    FileFacts& fileFacts() const { return *m_facts; }
 
     // The type the controller's state shows; note when it shows none.
     static AttachmentType typeForState(const NotchViewModel& model, AttachmentType fallback);
@@ -40,6 +47,7 @@ public:
 protected:
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dragMoveEvent(QDragMoveEvent* event) override;
+    void dragLeaveEvent(QDragLeaveEvent* event) override;
     void dropEvent(QDropEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
 
@@ -53,6 +61,7 @@ private:
     void updateLeaveButton();
     void submit();
     void focusForm();
+    void followFileShelf();
 
     LanguageStore& m_store;
     NotchViewModel& m_model;
@@ -66,6 +75,10 @@ private:
     QLabel* m_message;
     LeaveButton* m_leaveButton;
     bool m_leavingElsewhere = false;
+    std::unique_ptr<FileFacts> m_facts;
+    QWidget* m_headerRow = nullptr;
+    QWidget* m_actionRow = nullptr;
+    FileShelfView* m_shelf = nullptr;
 };
 
 } // namespace pinwell
