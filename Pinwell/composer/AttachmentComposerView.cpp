@@ -1,20 +1,24 @@
 #include "Pinwell/composer/AttachmentComposerView.h"
 
+#include "Pinwell/composer/BrowserWakeScopePickerView.h"
 #include "Pinwell/composer/ChecklistEditor.h"
 #include "Pinwell/composer/ComposerGlyphs.h"
 #include "Pinwell/composer/CueTypeSelector.h"
+#include "Pinwell/composer/CurrentContextBreadcrumb.h"
+#include "Pinwell/composer/DashboardButton.h"
 #include "Pinwell/composer/FileFacts.h"
 #include "Pinwell/composer/FileShelfView.h"
 #include "Pinwell/composer/LeaveButton.h"
 #include "Pinwell/composer/NoteForm.h"
-#include "Pinwell/composer/PlainToolTip.h"
 #include "Pinwell/languages/LanguageStore.h"
+#include "Pinwell/model/BrowserPageContext.h"
 #include "Pinwell/notch-model/NotchViewModel.h"
 #include "Pinwell/storage/FileShelfStore.h"
 #include "Pinwell/ui-kit/HugeiconView.h"
 #include "Pinwell/ui-kit/MonochromeTextField.h"
 #include "Pinwell/ui-kit/PinwellPalette.h"
 #include "Pinwell/ui-kit/PinwellTextStyle.h"
+#include "Pinwell/ui-kit/PlainToolTip.h"
 
 #include <QDragEnterEvent>
 #include <QHBoxLayout>
@@ -97,12 +101,20 @@ void follow(MonochromeTextField* field, NotchViewModel& model, Signal signal,
 AttachmentComposerView::AttachmentComposerView(LanguageStore& store, NotchViewModel& model,
                                                ComposerClock clock, QWidget* parent)
     : QWidget(parent), m_store(store), m_model(model), m_clock(std::move(clock)),
-      m_place(new QLabel(this)),
+      m_breadcrumb(new CurrentContextBreadcrumb(store, nullptr, this)),
+      m_dashboard(new DashboardButton(
+          [this] {
+              m_model.dismiss();
+              if (m_model.requestOpenDashboard)
+                  m_model.requestOpenDashboard();
+          },
+          this)),
       m_selector(new CueTypeSelector(
           store, [this](AttachmentType type) { m_model.selectComposerType(type); }, this)),
       m_formArea(new QWidget(this)),
       m_warning(new HugeiconView(Hugeicon::warning, HugeiconSize::navigation, std::nullopt, this)),
-      m_message(new QLabel(this)), m_leaveButton(new LeaveButton(store, this)),
+      m_message(new QLabel(this)), m_wakeScope(new BrowserWakeScopePickerView(store, model, this)),
+      m_leaveButton(new LeaveButton(store, this)),
       m_facts(std::make_unique<FileFacts>(model.fileBookmarks(), model.clock()))
 {
     installComposerGlyphs();
@@ -115,12 +127,14 @@ AttachmentComposerView::AttachmentComposerView(LanguageStore& store, NotchViewMo
 
     auto* header = new QHBoxLayout;
     header->setSpacing(7);
-    m_place->setTextFormat(Qt::PlainText);
-    m_place->setObjectName(QStringLiteral("placeLabel"));
-    pinwellWindowText(m_place, PinwellTextStyle::metadataMedium, PinwellPalette::grey950());
-    header->addWidget(m_place, 1);
+    m_breadcrumb->setObjectName(QStringLiteral("breadcrumb"));
+    header->addWidget(m_breadcrumb, 1);
     header->addSpacing(16);
-    header->addWidget(m_selector);
+    auto* controls = new QHBoxLayout;
+    controls->setSpacing(8);
+    controls->addWidget(m_selector);
+    controls->addWidget(m_dashboard);
+    header->addLayout(controls);
     auto* headerRow = new QWidget(this);
     headerRow->setFixedHeight(32);
     headerRow->setLayout(header);
@@ -142,6 +156,7 @@ AttachmentComposerView::AttachmentComposerView(LanguageStore& store, NotchViewMo
     m_message->setObjectName(QStringLiteral("composerMessage"));
     m_message->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     action->addWidget(m_message, 1);
+    action->addWidget(m_wakeScope);
     action->addWidget(m_leaveButton);
     auto* actionRow = new QWidget(this);
     actionRow->setFixedHeight(32);
@@ -323,13 +338,23 @@ QWidget* AttachmentComposerView::makeFileForm()
     return form;
 }
 
+void AttachmentComposerView::setApplicationIcons(ContextApplicationIconCache* icons)
+{
+    auto* breadcrumb = new CurrentContextBreadcrumb(m_store, icons, this);
+    breadcrumb->setObjectName(QStringLiteral("breadcrumb"));
+    auto* header = m_breadcrumb->parentWidget()->layout();
+    delete header->replaceWidget(m_breadcrumb, breadcrumb);
+    delete m_breadcrumb;
+    m_breadcrumb = breadcrumb;
+    updatePlace();
+}
+
 void AttachmentComposerView::updatePlace()
 {
     const PinwellContext place = m_model.captureContextForComposer();
-    const QString title = place.placeTitle();
-    m_place->setText(title.isEmpty() ? m_store.lookup(QStringLiteral("Current place")) : title);
-    m_place->setToolTip(plainToolTip(title));
-    m_place->setAccessibleName(QStringLiteral("Current place, ") + title);
+    m_breadcrumb->setContext(place);
+    m_breadcrumb->setAccessibleName(QStringLiteral("Current place, ") + place.placeTitle());
+    m_wakeScope->setVisible(BrowserPageContext::from(place).has_value());
 }
 
 void AttachmentComposerView::updateActionRow()

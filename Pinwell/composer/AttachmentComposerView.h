@@ -8,13 +8,15 @@
 #include <memory>
 
 class QLabel;
-class QStackedLayout;
 
 namespace pinwell {
 
+class BrowserWakeScopePickerView;
+class ContextApplicationIconCache;
 class CueTypeSelector;
 class FileFacts;
 class FileShelfView;
+class CurrentContextBreadcrumb;
 class HugeiconView;
 class LanguageStore;
 class LeaveButton;
@@ -36,10 +38,15 @@ public:
     CueTypeSelector* typeSelector() const { return m_selector; }
     // The hint or the message shown in the action row.
     QLabel* messageLabel() const { return m_message; }
-    QLabel* placeLabel() const { return m_place; }
     // The file shelf while it is shown in place of the cue form.
     FileShelfView* fileShelf() const { return m_shelf; }
     FileFacts& fileFacts() const { return *m_facts; }
+    CurrentContextBreadcrumb* breadcrumb() const { return m_breadcrumb; }
+    // Shown only for places in a supported browser.
+    BrowserWakeScopePickerView* wakeScopePicker() const { return m_wakeScope; }
+    QWidget* dashboardButton() const { return m_dashboard; }
+    // The breadcrumb draws the applications' icons from `icons` (owned by the caller).
+    void setApplicationIcons(ContextApplicationIconCache* icons);
 
     // The type the controller's state shows; note when it shows none.
     static AttachmentType typeForState(const NotchViewModel& model, AttachmentType fallback);
@@ -67,12 +74,14 @@ private:
     NotchViewModel& m_model;
     ComposerClock m_clock;
     AttachmentType m_type = AttachmentType::note;
-    QLabel* m_place;
+    CurrentContextBreadcrumb* m_breadcrumb;
+    QWidget* m_dashboard;
     CueTypeSelector* m_selector;
     QWidget* m_formArea;
     QPointer<QWidget> m_form;
     HugeiconView* m_warning;
     QLabel* m_message;
+    BrowserWakeScopePickerView* m_wakeScope;
     LeaveButton* m_leaveButton;
     bool m_leavingElsewhere = false;
     std::unique_ptr<FileFacts> m_facts;

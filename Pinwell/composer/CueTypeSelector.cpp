@@ -1,6 +1,6 @@
 #include "Pinwell/composer/CueTypeSelector.h"
 
-#include "Pinwell/composer/PlainToolTip.h"
+#include "Pinwell/ui-kit/PlainToolTip.h"
 #include "Pinwell/languages/LanguageStore.h"
 #include "Pinwell/ui-kit/GlyphImageTables.h"
 #include "Pinwell/ui-kit/Hugeicon.h"

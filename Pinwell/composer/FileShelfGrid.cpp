@@ -29,7 +29,7 @@ QRect tileIn(const QRect& cell)
 }
 
 // The text cut to at most two lines, the second ending in an ellipsis when it does not fit.
-QStringList twoLines(const QString& text, const QFont& font, int width)
+QStringList shelfNameLines(const QString& text, const QFont& font, int width)
 {
     QStringList lines;
     QTextLayout layout(text, font);
@@ -108,7 +108,7 @@ void FileShelfTileDelegate::paint(QPainter* painter, const QStyleOptionViewItem&
     painter->setPen(facts.unavailable ? PinwellPalette::grey(0.6) : PinwellPalette::grey(0.95));
     const QRect nameArea(tile.x() + 4, tile.bottom() - 3 - nameHeight + 1, tile.width() - 8,
                          nameHeight);
-    const QStringList lines = twoLines(item.displayName, font, nameArea.width());
+    const QStringList lines = shelfNameLines(item.displayName, font, nameArea.width());
     const int lineHeight = QFontMetrics(font).height();
     int y = nameArea.y() + (nameArea.height() - lineHeight * int(lines.size())) / 2;
     const Qt::Alignment align = Qt::AlignHCenter | Qt::AlignTop;

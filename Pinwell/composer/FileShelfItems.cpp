@@ -1,6 +1,6 @@
 #include "Pinwell/composer/FileShelfItems.h"
 
-#include "Pinwell/composer/PlainToolTip.h"
+#include "Pinwell/ui-kit/PlainToolTip.h"
 #include "Pinwell/languages/LanguageStore.h"
 #include "Pinwell/storage/FileShelfStore.h"
 

@@ -3,7 +3,7 @@
 #include "Pinwell/composer/FileFacts.h"
 #include "Pinwell/composer/FileShelfGrid.h"
 #include "Pinwell/composer/FileShelfItems.h"
-#include "Pinwell/composer/PlainToolTip.h"
+#include "Pinwell/ui-kit/PlainToolTip.h"
 #include "Pinwell/languages/LanguageStore.h"
 #include "Pinwell/languages/LocalizedPhrasing.h"
 #include "Pinwell/notch-model/NotchViewModel.h"
@@ -32,7 +32,7 @@
 namespace pinwell {
 namespace {
 
-QLabel* plainLabel(QWidget* parent, PinwellTextStyle style, const QColor& colour,
+QLabel* shelfLabel(QWidget* parent, PinwellTextStyle style, const QColor& colour,
                    std::optional<qreal> size = std::nullopt)
 {
     auto* label = new QLabel(parent);
@@ -67,7 +67,7 @@ FileShelfView::FileShelfView(LanguageStore& language, FileShelfStore& store, Not
     auto* emptyIcon = new HugeiconView(Hugeicon::file, HugeiconSize::card, 24, m_emptyRow);
     emptyIcon->setColor(PinwellPalette::grey(0.6));
     emptyLayout->addWidget(emptyIcon);
-    m_empty = plainLabel(m_emptyRow, PinwellTextStyle::metadata, PinwellPalette::grey(0.6), 12);
+    m_empty = shelfLabel(m_emptyRow, PinwellTextStyle::metadata, PinwellPalette::grey(0.6), 12);
     m_empty->setObjectName(QStringLiteral("shelfEmptyText"));
     m_empty->setWordWrap(true);
     emptyLayout->addWidget(m_empty, 0);
@@ -123,9 +123,9 @@ void FileShelfView::buildHeader(QVBoxLayout* column)
     m_back->setObjectName(QStringLiteral("shelfBack"));
     m_back->setFixedSize(28, 28);
     row->addWidget(m_back);
-    m_title = plainLabel(header, PinwellTextStyle::strong, PinwellPalette::grey950());
+    m_title = shelfLabel(header, PinwellTextStyle::strong, PinwellPalette::grey950());
     row->addWidget(m_title);
-    m_count = plainLabel(header, PinwellTextStyle::metadata, PinwellPalette::grey(0.6));
+    m_count = shelfLabel(header, PinwellTextStyle::metadata, PinwellPalette::grey(0.6));
     m_count->setObjectName(QStringLiteral("shelfCount"));
     row->addWidget(m_count);
     row->addStretch(1);
@@ -154,7 +154,7 @@ void FileShelfView::buildFooter(QVBoxLayout* column)
     auto* row = new QHBoxLayout(footer);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(8);
-    m_footer = plainLabel(footer, PinwellTextStyle::metadata, PinwellPalette::grey(0.6), 11);
+    m_footer = shelfLabel(footer, PinwellTextStyle::metadata, PinwellPalette::grey(0.6), 11);
     m_footer->setObjectName(QStringLiteral("shelfFooter"));
     m_footer->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     row->addWidget(m_footer, 1);
@@ -175,15 +175,6 @@ void FileShelfView::buildFooter(QVBoxLayout* column)
             selectAll();
     });
     column->addWidget(footer);
-}
-
-double FileShelfView::viewportMetrics(int count, double width, double availableHeight)
-{
-    const int columns = FileShelfGrid::columnsFor(width);
-    const int rows = std::clamp((std::max(count, 0) + columns - 1) / columns, 1, 3);
-    const double natural = count <= 0 ? 58.0 : rows * 96.0 + (rows - 1) * 12.0;
-    const double cap = std::max(availableHeight - 80.0, 54.0);
-    return std::max(54.0, std::min(natural, cap));
 }
 
 void FileShelfView::itemsChanged()

@@ -38,10 +38,6 @@ public:
                   FileFacts& facts, QWidget* parent = nullptr);
     ~FileShelfView() override;
 
-    // The grid's viewport height for `count` items at `width` with `availableHeight` offered:
-    // up to three rows of tiles, at most the offered height less 80, at least 54.
-    static double viewportMetrics(int count, double width, double availableHeight);
-
     // Operations of the header menu, the footer, the tiles and the keys.
     void selectAll();
     QList<FileAttachment> selectedItems() const;

@@ -1,6 +1,6 @@
 #include "Pinwell/composer/LeaveButton.h"
 
-#include "Pinwell/composer/PlainToolTip.h"
+#include "Pinwell/ui-kit/PlainToolTip.h"
 #include "Pinwell/languages/LanguageStore.h"
 #include "Pinwell/ui-kit/CanonicalPeekImage.h"
 #include "Pinwell/ui-kit/GlyphImageTables.h"

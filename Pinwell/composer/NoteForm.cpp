@@ -1,8 +1,8 @@
 #include "Pinwell/composer/NoteForm.h"
 
-#include "Pinwell/composer/PlainToolTip.h"
+#include "Pinwell/ui-kit/PlainToolTip.h"
 #include "Pinwell/composer/ReminderClarification.h"
-#include "Pinwell/composer/ReminderDateLabel.h"
+#include "Pinwell/details/ReminderDateLabel.h"
 #include "Pinwell/notch-model/NotchViewModel.h"
 #include "Pinwell/services/ReminderTexts.h"
 #include "Pinwell/storage/PinwellPreferences.h"

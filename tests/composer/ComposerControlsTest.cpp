@@ -2,6 +2,7 @@
 #include "ComposerViewFixture.h"
 #include "Pinwell/composer/ComposerGlyphs.h"
 #include "Pinwell/composer/CueTypeSelector.h"
+#include "Pinwell/composer/CurrentContextBreadcrumb.h"
 #include "Pinwell/composer/LeaveButton.h"
 #include "Pinwell/composer/ReminderClarification.h"
 
@@ -178,12 +179,12 @@ TEST_F(ComposerSwitchTest, FilesDraggedOverAnyFormSwitchToTheFileForm)
 
 TEST_F(ComposerSwitchTest, OutsideTextInThePlaceIsPlain)
 {
-    PinwellContext place = editorPlace();
+    PinwellContext place = browserPage(QStringLiteral("https://example.com/a"));
     place.windowTitle = QStringLiteral("<img src=x>notes");
     vm.openComposer(place, false);
     t.settle();
-    EXPECT_EQ(view->placeLabel()->textFormat(), Qt::PlainText);
-    EXPECT_FALSE(view->placeLabel()->toolTip().contains("<img"));
+    EXPECT_EQ(view->breadcrumb()->shownPage(), QString("<img src=x>notes"));
+    EXPECT_TRUE(view->breadcrumb()->accessibleName().startsWith("Current place, "));
 }
 
 } // namespace

@@ -97,23 +97,6 @@ protected:
     FileFacts facts{t.files, t.clock};
 };
 
-TEST(FileShelfLayoutTest, ViewportHeightFollowsRowsAndRoom)
-{
-    struct Case {
-        int count;
-        double width;
-        double available;
-        double height;
-    };
-    const Case cases[] = {
-        {0, 500, 1000, 58},  {0, 500, 100, 54},  {5, 500, 1000, 204},    {13, 200, 1000, 312},
-        {13, 200, 300, 220}, {1, -40, 1000, 96}, {400, 1000, 1000, 312},
-    };
-    for (const Case& c : cases)
-        EXPECT_EQ(FileShelfView::viewportMetrics(c.count, c.width, c.available), c.height)
-            << c.count << " items at " << c.width;
-}
-
 TEST(FileShelfLayoutTest, ColumnsFitNinetySixPointTilesWithTwelvePointGaps)
 {
     const std::pair<double, int> cases[] = {{-10, 1}, {0, 1},   {203, 1}, {204, 2},

@@ -1,4 +1,4 @@
-#include "Pinwell/composer/ReminderDateLabel.h"
+#include "Pinwell/details/ReminderDateLabel.h"
 
 namespace pinwell {
 
@@ -17,7 +17,7 @@ QString reminderDateLabel(const QDateTime& date, const QDateTime& now, const QTi
     else if (day.year() == today.year())
         dayText = locale.toString(day, QStringLiteral("MMM d"));
     else
-        dayText = locale.toString(day, QStringLiteral("MMM d yy"));
+        dayText = locale.toString(day, QStringLiteral("MMM d yyyy"));
     return dayText + QStringLiteral(" \u00B7 ") +
            locale.toString(local.time(), QLocale::ShortFormat);
 }

@@ -1,0 +1,167 @@
+#include "Pinwell/composer/CueOperationErrorView.h"
+
+#include "Pinwell/composer/PlainTextButton.h"
+#include "Pinwell/ui-kit/PlainToolTip.h"
+#include "Pinwell/languages/LanguageStore.h"
+#include "Pinwell/ui-kit/HugeiconView.h"
+#include "Pinwell/ui-kit/PinwellIconButton.h"
+#include "Pinwell/ui-kit/PinwellPalette.h"
+#include "Pinwell/ui-kit/PinwellTextStyle.h"
+
+#include <QHBoxLayout>
+#include <QPainter>
+#include <QTextLayout>
+
+namespace pinwell {
+namespace {
+
+constexpr int bannerLines = 2;
+constexpr int bannerPadding = 8;
+
+// Lays `text` out in `width` and keeps at most two lines, the last cut with an ellipsis.
+QStringList twoLines(const QString& text, const QFont& font, int width)
+{
+    QStringList lines;
+    if (width <= 0)
+        return lines;
+    QTextLayout layout(text, font);
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(width);
+        if (lines.size() == bannerLines - 1) {
+            const QString rest = text.mid(line.textStart()).simplified();
+            lines.append(QFontMetrics(font).elidedText(rest, Qt::ElideRight, width));
+            break;
+        }
+        lines.append(text.mid(line.textStart(), line.textLength()).trimmed());
+    }
+    layout.endLayout();
+    return lines;
+}
+
+// The message: two lines at most, drawn as plain text.
+class MessageText : public QWidget {
+public:
+    MessageText(QString text, QWidget* parent) : QWidget(parent), m_text(std::move(text))
+    {
+        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    }
+    QStringList lines() const { return twoLines(m_text, font(), width()); }
+    QSize sizeHint() const override
+    {
+        return {QFontMetrics(font()).horizontalAdvance(m_text) + 1,
+                QFontMetrics(font()).lineSpacing()};
+    }
+    QSize minimumSizeHint() const override { return {40, QFontMetrics(font()).lineSpacing()}; }
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override
+    {
+        const int count = std::max<int>(1, twoLines(m_text, font(), width).size());
+        return count * QFontMetrics(font()).lineSpacing();
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.setPen(palette().color(QPalette::WindowText));
+        painter.setFont(font());
+        const int step = QFontMetrics(font()).lineSpacing();
+        const Qt::Alignment align =
+            (layoutDirection() == Qt::RightToLeft ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignTop;
+        int y = 0;
+        for (const QString& line : lines()) {
+            painter.drawText(QRect(0, y, width(), step), int(align) | Qt::TextSingleLine, line);
+            y += step;
+        }
+    }
+
+private:
+    QString m_text;
+};
+
+} // namespace
+
+CueOperationErrorView::CueOperationErrorView(LanguageStore& store, QString message,
+                                             std::function<void()> onRetry,
+                                             std::function<void()> onDismiss, QWidget* parent)
+    : QWidget(parent), m_store(store), m_message(std::move(message)),
+      m_text(new MessageText(store.lookup(m_message), this))
+{
+    setObjectName(QStringLiteral("operationErrorBanner"));
+    setLayoutDirection(store.isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight);
+    pinwellWindowText(this, PinwellTextStyle::metadata, PinwellPalette::grey950(), std::nullopt,
+                      store);
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(bannerPadding, bannerPadding, bannerPadding, bannerPadding);
+    row->setSpacing(8);
+    auto* symbol =
+        new HugeiconView(Hugeicon::warning, HugeiconSize::navigation, std::nullopt, this);
+    row->addWidget(symbol, 0, Qt::AlignTop);
+
+    pinwellWindowText(m_text, PinwellTextStyle::metadata, PinwellPalette::grey950(), std::nullopt,
+                      store);
+    m_text->setToolTip(plainToolTip(m_message));
+    m_text->setAccessibleName(QStringLiteral("Error: ") + m_message);
+    row->addWidget(m_text, 1, Qt::AlignTop);
+
+    if (onRetry) {
+        auto* retry = new PlainTextButton(store.lookup(QStringLiteral("Retry")), this);
+        retry->setObjectName(QStringLiteral("retry"));
+        auto* discard = new PlainTextButton(store.lookup(QStringLiteral("Discard")), this);
+        discard->setObjectName(QStringLiteral("discard"));
+        discard->setAccessibleName(store.lookup(QStringLiteral("Discard earlier unsaved cue")));
+        for (PlainTextButton* button : {retry, discard}) {
+            pinwellWindowText(button, PinwellTextStyle::metadata, PinwellPalette::grey950(),
+                              std::nullopt, store);
+            row->addWidget(button, 0, Qt::AlignTop);
+        }
+        connect(retry, &QAbstractButton::clicked, this, [onRetry] { onRetry(); });
+        connect(discard, &QAbstractButton::clicked, this, [onDismiss] {
+            if (onDismiss)
+                onDismiss();
+        });
+    } else {
+        auto* close = new PinwellIconButton(
+            Hugeicon::close, QStringLiteral("Dismiss error"),
+            [onDismiss] {
+                if (onDismiss)
+                    onDismiss();
+            },
+            this);
+        close->setObjectName(QStringLiteral("dismissError"));
+        close->setFixedSize(20, 20);
+        row->addWidget(close, 0, Qt::AlignTop);
+    }
+}
+
+QString CueOperationErrorView::shownMessage() const
+{
+    return m_store.lookup(m_message);
+}
+
+QStringList CueOperationErrorView::shownLines() const
+{
+    return static_cast<MessageText*>(m_text)->lines();
+}
+
+QSize CueOperationErrorView::sizeHint() const
+{
+    return QWidget::sizeHint().expandedTo(QSize(0, 20 + 2 * bannerPadding));
+}
+
+QSize CueOperationErrorView::minimumSizeHint() const
+{
+    return QWidget::minimumSizeHint().expandedTo(QSize(0, 20 + 2 * bannerPadding));
+}
+
+void CueOperationErrorView::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.fillRect(rect(), PinwellPalette::grey102());
+}
+
+} // namespace pinwell

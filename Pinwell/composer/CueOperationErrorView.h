@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QWidget>
+#include <functional>
+
+namespace pinwell {
+
+class HugeiconView;
+class LanguageStore;
+
+// The one-row banner under the expanded pill's content after an operation on cues failed: the
+// message (at most two lines), then Retry and Discard when the failed save can be repeated, or a
+// single close button otherwise.
+class CueOperationErrorView : public QWidget {
+    Q_OBJECT
+public:
+    // `message` is English: it is shown looked up, and its tooltip holds it as given.
+    CueOperationErrorView(LanguageStore& store, QString message, std::function<void()> onRetry,
+                          std::function<void()> onDismiss, QWidget* parent = nullptr);
+
+    QString message() const { return m_message; }
+    // The text shown (looked up), before it is cut to two lines.
+    QString shownMessage() const;
+    // The two lines as drawn, the second cut with an ellipsis when the message is longer.
+    QStringList shownLines() const;
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    LanguageStore& m_store;
+    QString m_message;
+    QWidget* m_text;
+};
+
+} // namespace pinwell

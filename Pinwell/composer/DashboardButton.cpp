@@ -1,0 +1,43 @@
+#include "Pinwell/composer/DashboardButton.h"
+
+#include "Pinwell/ui-kit/PlainToolTip.h"
+#include "Pinwell/ui-kit/GlyphImageTables.h"
+#include "Pinwell/ui-kit/PinwellPalette.h"
+
+#include <QPainter>
+#include <QPainterPath>
+
+namespace pinwell {
+
+DashboardButton::DashboardButton(std::function<void()> action, QWidget* parent)
+    : PinwellButtonBase(parent)
+{
+    setObjectName(QStringLiteral("dashboardButton"));
+    setFixedSize(32, 32);
+    setCursor(Qt::PointingHandCursor);
+    setToolTip(plainToolTip(QStringLiteral("Open Dashboard")));
+    setAccessibleName(QStringLiteral("Open Dashboard"));
+    setAccessibleDescription(QStringLiteral("Opens the Pinwell cue library"));
+    connect(this, &QAbstractButton::clicked, this, [action] {
+        if (action)
+            action();
+    });
+}
+
+void DashboardButton::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QPainterPath face;
+    face.addRoundedRect(QRectF(rect()), 10, 10);
+    painter.fillPath(face, PinwellPalette::grey071());
+    if (isDown())
+        painter.setOpacity(0.84);
+    if (const auto glyph = composerGlyphImages().image(ComposerGlyph::dashboard)) {
+        QRectF target(0, 0, 14, 14);
+        target.moveCenter(QRectF(rect()).center());
+        glyph->paint(painter, target, PinwellPalette::grey950());
+    }
+}
+
+} // namespace pinwell

@@ -1,0 +1,287 @@
+#include "Pinwell/dashboard/DashboardCueList.h"
+
+#include "Pinwell/dashboard/DashboardState.h"
+#include "Pinwell/model/UnicodeText.h"
+#include "Pinwell/notch-model/NotchViewModel.h"
+#include "Pinwell/storage/PinwellPreferences.h"
+#include "Platform/Clock.h"
+
+#include <QSet>
+#include <algorithm>
+
+namespace pinwell {
+
+namespace {
+
+// The day that holds a moment, in a time zone; invalid bounds when there is none.
+struct Day {
+    QDateTime start;
+    QDateTime end;
+    bool isValid() const { return start.isValid() && end.isValid(); }
+};
+
+Day dayAround(const QDateTime& now, const QTimeZone& zone)
+{
+    if (!now.isValid() || !zone.isValid())
+        return {};
+    const QDate today = now.toTimeZone(zone).date();
+    return {today.startOfDay(zone), today.addDays(1).startOfDay(zone)};
+}
+
+// A note's due moment: its snooze date when set, else its reminder date.
+std::optional<QDateTime> dueMoment(const Continuation& cue)
+{
+    if (cue.isDone() || !cue.payload.as<ContinuationPayload::Note>() || !cue.noteReminderAt)
+        return std::nullopt;
+    return cue.snoozedUntil ? cue.snoozedUntil : cue.noteReminderAt;
+}
+
+bool dueIn(const Continuation& cue, ReminderDateFilter filter, const Day& day)
+{
+    const std::optional<QDateTime> due = dueMoment(cue);
+    if (!due || !day.isValid())
+        return false;
+    switch (filter) {
+    case ReminderDateFilter::overdue:
+        return *due < day.start;
+    case ReminderDateFilter::dueToday:
+        return *due >= day.start && *due < day.end;
+    case ReminderDateFilter::upcoming:
+        break;
+    }
+    return *due >= day.end;
+}
+
+} // namespace
+
+DashboardCueList::DashboardCueList(const NotchViewModel& model,
+                                   const PinwellPreferences& preferences,
+                                   const DashboardState& state, const platform::Clock& clock,
+                                   std::function<QTimeZone()> timeZone, QObject* parent)
+    : QObject(parent), m_model(model), m_preferences(preferences), m_state(state), m_clock(clock),
+      m_timeZone(std::move(timeZone))
+{
+    connect(&model, &NotchViewModel::continuationsChanged, this,
+            &DashboardCueList::savedCuesDidChange);
+    connect(&model, &NotchViewModel::recentlyDeletedCuesChanged, this,
+            &DashboardCueList::deletedCuesDidChange);
+    connect(&state, &DashboardState::showsRecentlyDeletedChanged, this,
+            &DashboardCueList::rebuildSource);
+    connect(&state, &DashboardState::filterChanged, this, &DashboardCueList::rebuildVisible);
+    connect(&state, &DashboardState::retrievalChanged, this, [this] {
+        rebuildVisible();
+        if (m_state.retrieval().place != m_placesChosen)
+            rebuildPlaces();
+    });
+    connect(&state, &DashboardState::reminderFilterNowChanged, this, [this] {
+        rebuildVisible();
+        rebuildCounts();
+    });
+    connect(&preferences, &PinwellPreferences::dashboardSortOrderChanged, this, [this] {
+        rebuildOrder();
+        rebuildVisible();
+    });
+    m_savedIndex.update(model.continuations());
+    deletedCuesDidChange();
+    rebuildSource();
+    rebuildCounts();
+}
+
+void DashboardCueList::savedCuesDidChange()
+{
+    m_savedIndex.update(m_model.continuations());
+    if (!m_state.showsRecentlyDeleted())
+        rebuildSource();
+    rebuildCounts();
+}
+
+void DashboardCueList::deletedCuesDidChange()
+{
+    m_deletedAt.clear();
+    for (const RecentlyDeletedCue& entry : m_model.recentlyDeletedCues())
+        if (!m_deletedAt.contains(entry.cue.id))
+            m_deletedAt.insert(entry.cue.id, entry.deletedAt);
+    if (m_state.showsRecentlyDeleted())
+        rebuildSource();
+    rebuildCounts();
+}
+
+void DashboardCueList::rebuildSource()
+{
+    if (m_state.showsRecentlyDeleted()) {
+        QList<Continuation> cues;
+        cues.reserve(m_model.recentlyDeletedCues().size());
+        for (const RecentlyDeletedCue& entry : m_model.recentlyDeletedCues())
+            cues.append(entry.cue);
+        m_deletedIndex.update(cues);
+        m_source = std::move(cues);
+    } else {
+        m_deletedIndex.update({});
+        m_source = m_model.continuations();
+    }
+    m_sourceRows.clear();
+    m_sourceRows.reserve(m_source.size());
+    for (qsizetype i = m_source.size() - 1; i >= 0; --i)
+        m_sourceRows.insert(m_source[i].id, i);
+    rebuildOrder();
+    rebuildVisible();
+    rebuildPlaces();
+    emit sourceCuesChanged();
+}
+
+void DashboardCueList::rebuildOrder()
+{
+    // Filtering keeps the order of what it keeps, so sorting the whole list once per change of
+    // the list or the order leaves every keystroke with a filter pass only.
+    const bool deleted = m_state.showsRecentlyDeleted();
+    const CueSearchIndex& index = deleted ? m_deletedIndex : m_savedIndex;
+    QList<qint64> dates(m_source.size());
+    for (qsizetype i = 0; i < m_source.size(); ++i) {
+        const auto when = deleted ? m_deletedAt.constFind(m_source[i].id) : m_deletedAt.cend();
+        dates[i] =
+            when != m_deletedAt.cend() ? when->toMSecsSinceEpoch() : index.entries()[i].createdAt;
+    }
+    m_order.resize(m_source.size());
+    std::iota(m_order.begin(), m_order.end(), 0);
+    const bool oldest = m_preferences.dashboardSortOrder() == DashboardSortOrder::oldest;
+    std::stable_sort(m_order.begin(), m_order.end(), [&](qsizetype a, qsizetype b) {
+        return oldest ? dates[a] < dates[b] : dates[a] > dates[b];
+    });
+}
+
+bool DashboardCueList::passes(const CueSearchIndex::Entry& entry, const QString& needle,
+                              const QDateTime& libraryNow) const
+{
+    const bool deleted = m_state.showsRecentlyDeleted();
+    const CueRetrieval& retrieval = m_state.retrieval();
+    const Continuation& cue = entry.cue;
+    if (!deleted && !m_state.filter().contains(cue, libraryNow))
+        return false;
+    if (retrieval.type && *retrieval.type != cue.type())
+        return false;
+    if (retrieval.place &&
+        std::none_of(entry.placeTerms.begin(), entry.placeTerms.end(),
+                     [&](const QString& term) { return text::sameText(term, *retrieval.place); }))
+        return false;
+    if (!needle.isEmpty() &&
+        !CueSearchIndex::contains(deleted ? entry.searchTexts : entry.contentTexts, needle))
+        return false;
+    return true;
+}
+
+void DashboardCueList::rebuildVisible()
+{
+    const bool deleted = m_state.showsRecentlyDeleted();
+    const CueSearchIndex& index = deleted ? m_deletedIndex : m_savedIndex;
+    const CueRetrieval& retrieval = m_state.retrieval();
+    const QString needle = index.foldedQuery(retrieval.query);
+    const QDateTime now = m_clock.now();
+    const QDateTime reminderNow = deleted ? now : m_state.reminderFilterNow();
+    const Day day = dayAround(reminderNow, m_timeZone());
+    QList<qsizetype> visible;
+    visible.reserve(m_order.size());
+    for (qsizetype row : m_order) {
+        const CueSearchIndex::Entry& entry = index.entries()[row];
+        if (!passes(entry, needle, now))
+            continue;
+        if (retrieval.reminderDateFilter && !dueIn(entry.cue, *retrieval.reminderDateFilter, day))
+            continue;
+        visible.append(row);
+    }
+    if (retrieval.reminderDateFilter)
+        std::stable_sort(visible.begin(), visible.end(), [&](qsizetype a, qsizetype b) {
+            return reminderOrder(m_source[a], m_source[b]);
+        });
+    if (visible == m_visible)
+        return;
+    m_visible = std::move(visible);
+    emit visibleCuesChanged();
+}
+
+void DashboardCueList::rebuildCounts()
+{
+    SidebarCounts counts;
+    const QDateTime now = m_clock.now();
+    const Day day = dayAround(m_state.reminderFilterNow(), m_timeZone());
+    for (const Continuation& cue : m_model.continuations()) {
+        ++counts.all;
+        counts.waiting += cue.isPending(now) ? 1 : 0;
+        counts.later += cue.snoozedUntil && *cue.snoozedUntil > now ? 1 : 0;
+        counts.done += cue.isDone() ? 1 : 0;
+        ++counts.types[std::size_t(cue.type())];
+        counts.overdue += dueIn(cue, ReminderDateFilter::overdue, day) ? 1 : 0;
+        counts.dueToday += dueIn(cue, ReminderDateFilter::dueToday, day) ? 1 : 0;
+        counts.upcoming += dueIn(cue, ReminderDateFilter::upcoming, day) ? 1 : 0;
+    }
+    counts.recentlyDeleted = int(m_model.recentlyDeletedCues().size());
+    if (counts == m_counts)
+        return;
+    m_counts = counts;
+    emit countsChanged();
+}
+
+void DashboardCueList::rebuildPlaces()
+{
+    const CueSearchIndex& index = m_state.showsRecentlyDeleted() ? m_deletedIndex : m_savedIndex;
+    QSet<QString> seen;
+    QStringList options;
+    QHash<QString, QString> applications;
+    for (const CueSearchIndex::Entry& entry : index.entries())
+        for (const QString& term : entry.placeTerms) {
+            if (!seen.contains(term)) {
+                seen.insert(term);
+                options.append(term);
+            }
+            const std::optional<QString>& app = entry.cue.context.applicationBundleIdentifier;
+            if (app && !applications.contains(term))
+                applications.insert(term, *app);
+        }
+    if (const std::optional<QString>& place = m_state.retrieval().place;
+        place && !seen.contains(*place))
+        options.append(*place);
+    std::sort(options.begin(), options.end(),
+              [](const QString& a, const QString& b) { return text::compareCodePoints(a, b) < 0; });
+    m_placeApplications = std::move(applications);
+    m_placesChosen = m_state.retrieval().place;
+    if (options == m_placeOptions)
+        return;
+    m_placeOptions = std::move(options);
+    emit placeOptionsChanged();
+}
+
+QList<Continuation> DashboardCueList::visibleCues() const
+{
+    QList<Continuation> cues;
+    cues.reserve(m_visible.size());
+    for (qsizetype row : m_visible)
+        cues.append(m_source[row]);
+    return cues;
+}
+
+qsizetype DashboardCueList::visibleRow(const QUuid& id) const
+{
+    const auto source = m_sourceRows.constFind(id);
+    if (source == m_sourceRows.cend())
+        return -1;
+    return m_visible.indexOf(*source);
+}
+
+std::optional<QString> DashboardCueList::applicationIDForPlace(const QString& place) const
+{
+    const auto found = m_placeApplications.constFind(place);
+    if (found == m_placeApplications.cend())
+        return std::nullopt;
+    return *found;
+}
+
+std::optional<QDateTime> DashboardCueList::recoveryDeletedAt(const QUuid& id) const
+{
+    if (!m_state.showsRecentlyDeleted())
+        return std::nullopt;
+    const auto found = m_deletedAt.constFind(id);
+    if (found == m_deletedAt.cend())
+        return std::nullopt;
+    return *found;
+}
+
+} // namespace pinwell

@@ -1,0 +1,178 @@
+// The composer's header (place breadcrumb, dashboard button), the wake-destination menu and the
+// operation error banner.
+#include "ComposerViewFixture.h"
+#include "Pinwell/composer/BrowserWakeScopePickerView.h"
+#include "Pinwell/composer/CueOperationErrorView.h"
+#include "Pinwell/composer/CurrentContextBreadcrumb.h"
+#include "Pinwell/model/FileManagerPlaces.h"
+
+#include <QAbstractButton>
+#include <QMenu>
+
+using namespace pinwell;
+using namespace pinwell::test::composer;
+
+namespace {
+
+TEST(CurrentContextBreadcrumbTest, NamesThePlaceAndThePage)
+{
+    PinwellContext nothing;
+    PinwellContext app = editorPlace();
+    PinwellContext folder = fileManagerFolder(true);
+    PinwellContext brokenFolder = folder;
+    brokenFolder.fileManagerFolder->normalizedURL = QStringLiteral("https://example.com/");
+    PinwellContext titled = browserPage(QStringLiteral("https://www.example.com/a"));
+    PinwellContext untitled = titled;
+    untitled.windowTitle.reset();
+    PinwellContext bare = browserPage(QString());
+    bare.windowTitle.reset();
+    struct Case {
+        const char* what;
+        PinwellContext place;
+        QString name;
+        std::optional<QString> page;
+    };
+    const Case cases[] = {
+        {"nothing known", nothing, "Current place", std::nullopt},
+        {"an application", app, *app.applicationName, std::nullopt},
+        {"a valid folder", folder, folder.placeTitle(), std::nullopt},
+        {"a folder that fails validation", brokenFolder, "Files", std::nullopt},
+        {"a page with a title", titled, "Firefox", QString("A page")},
+        {"a page without a title", untitled, "Firefox", QString("example.com")},
+        {"a browser without page", bare, "Firefox", std::nullopt},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(CurrentContextBreadcrumb::placeName(c.place), c.name) << c.what;
+        EXPECT_EQ(CurrentContextBreadcrumb::pageName(c.place), c.page) << c.what;
+    }
+}
+
+class ComposerHeaderTest : public ComposerViewTest {};
+
+TEST_F(ComposerHeaderTest, TheBreadcrumbFollowsThePlace)
+{
+    EXPECT_EQ(view->breadcrumb()->shownName(), *editorPlace().applicationName);
+    EXPECT_EQ(view->breadcrumb()->shownPage(), QString());
+    vm.openComposer(browserPage(QStringLiteral("https://example.com/news")), false);
+    t.settle();
+    EXPECT_EQ(view->breadcrumb()->shownName(), QString("Firefox"));
+    EXPECT_EQ(view->breadcrumb()->shownPage(), QString("A page"));
+}
+
+TEST_F(ComposerHeaderTest, TheWakeMenuIsOfferedOnlyForBrowserPages)
+{
+    EXPECT_FALSE(view->wakeScopePicker()->isVisibleTo(view.get()));
+    vm.openComposer(browserPage(QStringLiteral("https://example.com/news")), false);
+    t.settle();
+    EXPECT_TRUE(view->wakeScopePicker()->isVisibleTo(view.get()));
+}
+
+TEST_F(ComposerHeaderTest, TheWakeMenuDisablesWhatThePageCannotHonour)
+{
+    struct Case {
+        const char* address;
+        bool page;
+        bool website;
+    };
+    const Case cases[] = {
+        {"https://example.com/news", true, true},
+        {"", false, false},
+        {"ftp://example.com/file", false, true},
+    };
+    for (const Case& c : cases) {
+        vm.openComposer(browserPage(QString::fromUtf8(c.address)), false);
+        t.settle();
+        BrowserWakeScopePickerView* picker = view->wakeScopePicker();
+        picker->openMenu();
+        ASSERT_TRUE(picker->openedMenu());
+        const QList<QAction*> rows = picker->openedMenu()->actions();
+        ASSERT_EQ(rows.size(), 3);
+        EXPECT_EQ(rows[0]->text(), QString("This page"));
+        EXPECT_EQ(rows[0]->isEnabled(), c.page) << c.address;
+        EXPECT_EQ(rows[1]->isEnabled(), c.website) << c.address;
+        EXPECT_TRUE(rows[2]->isEnabled()) << c.address;
+        picker->openedMenu()->close();
+        t.settle();
+    }
+}
+
+TEST_F(ComposerHeaderTest, ChoosingAScopeRenamesTheButton)
+{
+    vm.openComposer(browserPage(QStringLiteral("https://example.com/news")), false);
+    t.settle();
+    BrowserWakeScopePickerView* picker = view->wakeScopePicker();
+    picker->openMenu();
+    picker->openedMenu()->actions()[1]->trigger();
+    EXPECT_EQ(vm.selectedWakeScope(), PinWellScope::website);
+    EXPECT_EQ(picker->shownLabel(), QString("Site"));
+    EXPECT_EQ(picker->accessibleName(), QString("Wake destination: This website"));
+    picker->openedMenu()->close();
+    t.settle();
+    picker->openMenu();
+    picker->openedMenu()->actions()[2]->trigger();
+    EXPECT_EQ(picker->shownLabel(), QString("Browser"));
+    EXPECT_TRUE(picker->toolTip().contains("waits in this browser"));
+}
+
+TEST_F(ComposerHeaderTest, TheDashboardButtonClosesThePillAndOpensTheDashboard)
+{
+    int opened = 0;
+    vm.requestOpenDashboard = [&] { ++opened; };
+    auto* button = qobject_cast<QAbstractButton*>(view->dashboardButton());
+    ASSERT_TRUE(button);
+    button->click();
+    EXPECT_EQ(opened, 1);
+    EXPECT_EQ(vm.state().kind(), NotchState::Kind::sleeping);
+}
+
+TEST(CueOperationErrorViewTest, RetryAndDiscardOnlyForARepeatableSave)
+{
+    auto defaults = platform::UserDefaults::inMemory();
+    LanguageStore store(*defaults);
+    int retried = 0;
+    int dismissed = 0;
+    CueOperationErrorView withRetry(
+        store, "The cue could not be saved.", [&] { ++retried; }, [&] { ++dismissed; });
+    auto* retry = withRetry.findChild<QAbstractButton*>("retry");
+    auto* discard = withRetry.findChild<QAbstractButton*>("discard");
+    ASSERT_TRUE(retry && discard);
+    EXPECT_FALSE(withRetry.findChild<QAbstractButton*>("dismissError"));
+    EXPECT_EQ(retry->text(), QString("Retry"));
+    EXPECT_EQ(discard->accessibleName(), QString("Discard earlier unsaved cue"));
+    retry->click();
+    discard->click();
+    EXPECT_EQ(retried, 1);
+    EXPECT_EQ(dismissed, 1);
+
+    CueOperationErrorView closeOnly(store, "Something failed.", {}, [&] { ++dismissed; });
+    EXPECT_FALSE(closeOnly.findChild<QAbstractButton*>("retry"));
+    auto* close = closeOnly.findChild<QAbstractButton*>("dismissError");
+    ASSERT_TRUE(close);
+    close->click();
+    EXPECT_EQ(dismissed, 2);
+}
+
+TEST(CueOperationErrorViewTest, ALongMessageIsCutAtTwoLinesAndTheTooltipKeepsItPlain)
+{
+    auto defaults = platform::UserDefaults::inMemory();
+    LanguageStore store(*defaults);
+    const QString message = QStringLiteral("<b>disk</b> ") + QString("full ").repeated(60);
+    CueOperationErrorView banner(store, message, {}, [] {});
+    banner.resize(360, 60);
+    banner.show();
+    QCoreApplication::processEvents();
+    const QStringList lines = banner.shownLines();
+    ASSERT_EQ(lines.size(), 2);
+    EXPECT_TRUE(lines[0].startsWith("<b>disk</b>"));
+    EXPECT_TRUE(lines[1].endsWith(QChar(0x2026)));
+    QWidget* text = nullptr;
+    for (QWidget* child : banner.findChildren<QWidget*>())
+        if (child->accessibleName().startsWith("Error: "))
+            text = child;
+    ASSERT_TRUE(text);
+    EXPECT_EQ(text->accessibleName(), QStringLiteral("Error: ") + message);
+    EXPECT_FALSE(text->toolTip().contains("<b>"));
+    EXPECT_TRUE(text->toolTip().contains("&lt;b&gt;disk"));
+}
+
+} // namespace

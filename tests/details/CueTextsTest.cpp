@@ -1,0 +1,209 @@
+// The texts the details views show: the plain copy of a cue, link titles and addresses, checklist
+// progress, file kinds, place names and summaries, in English and in other languages.
+#include "Pinwell/details/CueFacts.h"
+#include "Pinwell/details/CuePlainText.h"
+#include "Pinwell/details/LinkCueText.h"
+#include "Platform/UserDefaults.h"
+
+#include <gtest/gtest.h>
+
+using namespace pinwell;
+
+namespace {
+
+struct Texts : ::testing::Test {
+    std::unique_ptr<platform::UserDefaults> defaults = platform::UserDefaults::inMemory();
+    LanguageStore store{*defaults};
+    void SetUp() override { store.setSelection(AppLanguage::en); }
+};
+
+ChecklistItem step(const QString& text, bool complete, std::optional<bool> skipped = {})
+{
+    ChecklistItem item;
+    item.text = text;
+    item.isComplete = complete;
+    item.skipped = skipped;
+    return item;
+}
+
+Continuation cueWith(ContinuationPayload payload)
+{
+    Continuation cue;
+    cue.payload = std::move(payload);
+    return cue;
+}
+
+LinkPreviewSnapshot snapshot(std::optional<QString> title, QString host,
+                             std::optional<QString> site = {})
+{
+    LinkPreviewSnapshot preview;
+    preview.title = std::move(title);
+    preview.host = std::move(host);
+    preview.siteName = std::move(site);
+    return preview;
+}
+
+} // namespace
+
+TEST_F(Texts, plainCopyTextFollowsTheKindOfCue)
+{
+    Continuation link = cueWith(ContinuationPayload::link(" https://a.example/x "));
+    Continuation blankMessage = link;
+    blankMessage.linkMessage = "   ";
+    Continuation spacedMessage = link;
+    spacedMessage.linkMessage = " read this ";
+    Continuation file = cueWith(ContinuationPayload::file("a.pdf", "/p/a.pdf"));
+    file.additionalFileAttachments = QList<FileAttachment>{
+        FileAttachment{QUuid::createUuid(), "b.png", "/p/b.png", std::nullopt},
+        FileAttachment{QUuid::createUuid(), "c.txt", "/p/c.txt", std::nullopt}};
+    Continuation emptyMessageFile = cueWith(ContinuationPayload::file("a.pdf", "/p/a.pdf"));
+    emptyMessageFile.fileMessage = "";
+    const struct {
+        const char* what;
+        Continuation cue;
+        QString expected;
+    } cases[] = {
+        {"note as stored", cueWith(ContinuationPayload::note("  two\nlines ")), "  two\nlines "},
+        {"link alone, as stored", link, " https://a.example/x "},
+        {"blank message", blankMessage, " https://a.example/x "},
+        {"trimmed message", spacedMessage, "read this\n\n https://a.example/x "},
+        {"checklist",
+         cueWith(ContinuationPayload::checklist(
+             {step("Pack", true), step("Call", false, true), step("Go", false)})),
+         "[x] Pack\n[-] Not needed this time: Call\n[ ] Go"},
+        {"complete and skipped reads skipped",
+         cueWith(ContinuationPayload::checklist({step("Both", true, true)})),
+         "[-] Not needed this time: Both"},
+        {"empty checklist", cueWith(ContinuationPayload::checklist({})), ""},
+        {"three files, no paths", file, "a.pdf\nb.png\nc.txt"},
+        {"empty message kept", emptyMessageFile, "\n\na.pdf"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(plainCopyText(c.cue, store), c.expected) << c.what;
+}
+
+TEST_F(Texts, theSkippedPhraseIsTranslatedAndTheMarksAreNot)
+{
+    store.setSelection(AppLanguage::de);
+    const QString text = plainCopyText(
+        cueWith(ContinuationPayload::checklist({step("Anrufen", false, true)})), store);
+    EXPECT_TRUE(text.startsWith("[-] ")) << text.toStdString();
+    EXPECT_TRUE(text.endsWith(": Anrufen"));
+    EXPECT_FALSE(text.contains("Not needed this time"));
+}
+
+TEST(LinkText, displayAddressDropsTheSchemeAndALoneSlash)
+{
+    const struct {
+        const char* link;
+        const char* shown;
+    } cases[] = {
+        {"https://example.com/", "example.com"},
+        {"https://example.com/?q=1", "example.com/?q=1"},
+        {"https://example.com/#top", "example.com/#top"},
+        {"HTTPS://example.com/docs/", "example.com/docs/"},
+        {"example.com/page", "example.com/page"},
+        {"ftp://example.com/", "ftp://example.com/"},
+        {"http://example.com", "example.com"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(displayAddress(c.link), QString(c.shown)) << c.link;
+}
+
+TEST(LinkText, titlesSitesAndHostsFallBackInOrder)
+{
+    const std::optional<LinkPreviewSnapshot> none;
+    EXPECT_EQ(linkCueTitle(none, "https://a.example/x"), "https://a.example/x");
+    EXPECT_EQ(linkCueTitle(snapshot("  Title ", "www.host.example"), "x"), "Title");
+    EXPECT_EQ(linkCueTitle(snapshot("   ", "www.host.example"), "x"), "www.host.example");
+    EXPECT_EQ(linkSiteLabel(snapshot({}, "h", " www.Site "), "https://a.example"), "www.Site");
+    EXPECT_EQ(linkSiteLabel(snapshot({}, "h", "   "), "https://www.a.example/x"), "a.example");
+    EXPECT_EQ(linkSiteLabel(snapshot({}, "www.host.example"), "no host here"), "host.example");
+    EXPECT_EQ(linkSiteLabel(snapshot({}, "WWW.HOST.example"), "no host"), "WWW.HOST.example");
+    EXPECT_EQ(linkSiteLabel(none, "no host"), "");
+    EXPECT_EQ(linkDetailTitle(snapshot(" ", "www.host.example"), "not a link"), "host.example");
+    EXPECT_EQ(linkDetailTitle(none, "not a link"), "not a link");
+}
+
+TEST(LinkText, imageFilesAreKnownByTheirDisplayName)
+{
+    EXPECT_TRUE(isImageFile(ContinuationPayload::file("PHOTO.JPG", "/p/photo.txt")));
+    EXPECT_TRUE(isImageFile(ContinuationPayload::file("shot.png", "/p/x")));
+    EXPECT_FALSE(isImageFile(ContinuationPayload::file("report.pdf", "/p/photo.png")));
+    EXPECT_FALSE(isImageFile(ContinuationPayload::file("README", "/p/x.png")));
+    EXPECT_FALSE(isImageFile(ContinuationPayload::note("a.png")));
+}
+
+TEST_F(Texts, checklistProgressCountsCompleteSkippedAndTotal)
+{
+    EXPECT_EQ(checklistProgressText({}, store), "0 of 0 complete");
+    EXPECT_EQ(checklistProgressText({step("a", true), step("b", false)}, store), "1 of 2 complete");
+    EXPECT_EQ(
+        checklistProgressText({step("a", true), step("b", false, true), step("c", false)}, store),
+        "1 complete, 1 skipped, 3 total");
+    store.setSelection(AppLanguage::ar);
+    const QString arabic =
+        checklistProgressText({step("a", true), step("b", false, true), step("c", false)}, store);
+    EXPECT_TRUE(arabic.contains(QChar(0x0663))) << "Arabic-Indic three";
+    EXPECT_FALSE(arabic.contains('3'));
+}
+
+TEST_F(Texts, fileKindsComeFromTheExtension)
+{
+    EXPECT_EQ(fileKindText("README", store), "File");
+    EXPECT_EQ(fileKindText("data.zzqx", store), "ZZQX file");
+    const QString pdf = fileKindText("Report.PDF", store);
+    EXPECT_NE(pdf, "PDF file");
+    EXPECT_FALSE(pdf.isEmpty());
+}
+
+TEST(Places, placeholderApplicationNamesAreNotShown)
+{
+    const struct {
+        std::optional<QString> name;
+        std::optional<QString> shown;
+    } cases[] = {
+        {std::nullopt, std::nullopt},     {"   ", std::nullopt},
+        {"  Unknown App ", std::nullopt}, {"UNAVAILABLE APP", std::nullopt},
+        {"undefined app", std::nullopt},  {"Unresolved App", std::nullopt},
+        {"unknown place", std::nullopt},  {"  Text Editor \n", "Text Editor"},
+    };
+    for (const auto& c : cases) {
+        PinwellContext place;
+        place.applicationName = c.name;
+        EXPECT_EQ(shownApplicationName(place), c.shown) << c.name.value_or("none").toStdString();
+    }
+}
+
+TEST_F(Texts, summaryLinesSkipEmptyNoteLinesAndKeepAnEmptyFirstStep)
+{
+    const std::optional<LinkPreviewSnapshot> none;
+    const struct {
+        const char* what;
+        ContinuationPayload payload;
+        QString expected;
+    } cases[] = {
+        {"first line with text", ContinuationPayload::note("\n\r\n\u2028  \nSecond"), "  "},
+        {"only newlines", ContinuationPayload::note("\n\n"), "Note"},
+        {"empty note", ContinuationPayload::note(""), "Note"},
+        {"empty first step", ContinuationPayload::checklist({step("", false), step("b", false)}),
+         ""},
+        {"no steps", ContinuationPayload::checklist({}), "Checklist"},
+        {"file", ContinuationPayload::file("a.pdf", "/p/a.pdf"), "a.pdf"},
+        {"link", ContinuationPayload::link("https://x.example"), "https://x.example"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(cueSummaryLine(cueWith(c.payload), none, store), c.expected) << c.what;
+}
+
+TEST(Messages, aLinkShowsItsLinkMessageAndOtherKindsTheirFileMessage)
+{
+    Continuation link = cueWith(ContinuationPayload::link("https://x.example"));
+    link.linkMessage = "  look ";
+    link.fileMessage = "ignored";
+    EXPECT_EQ(cueMessageText(link), "look");
+    Continuation note = cueWith(ContinuationPayload::note("n"));
+    note.linkMessage = "ignored";
+    note.fileMessage = " \n ";
+    EXPECT_EQ(cueMessageText(note), std::nullopt);
+}

@@ -1,0 +1,144 @@
+// The reminder's words: the day label, the reminder lines with their time zones, and what the
+// notification did, with and without a report from the last reconciliation.
+#include "Pinwell/details/CueStatusTexts.h"
+#include "Pinwell/details/ReminderDateLabel.h"
+#include "Platform/UserDefaults.h"
+
+#include <gtest/gtest.h>
+
+using namespace pinwell;
+
+namespace {
+
+QDateTime at(int y, int mo, int d, int h, int mi)
+{
+    return QDateTime(QDate(y, mo, d), QTime(h, mi), QTimeZone::utc());
+}
+
+struct Reminders : ::testing::Test {
+    std::unique_ptr<platform::UserDefaults> defaults = platform::UserDefaults::inMemory();
+    LanguageStore store{*defaults};
+    QDateTime now = at(2026, 1, 5, 9, 0);
+    void SetUp() override { store.setSelection(AppLanguage::en); }
+
+    Continuation noteAt(std::optional<QDateTime> reminder)
+    {
+        Continuation cue;
+        cue.payload = ContinuationPayload::note("n");
+        cue.noteReminderAt = reminder;
+        return cue;
+    }
+};
+
+} // namespace
+
+TEST_F(Reminders, dayLabelsSayTodayTomorrowOrTheDate)
+{
+    const QTimeZone utc = QTimeZone::utc();
+    const struct {
+        QDateTime date;
+        QDateTime now;
+        const char* dayPart;
+    } cases[] = {
+        {at(2026, 1, 5, 17, 30), at(2026, 1, 5, 9, 0), "Today"},
+        {at(2026, 1, 5, 7, 0), at(2026, 1, 5, 9, 0), "Today"},
+        {at(2026, 1, 6, 8, 0), at(2026, 1, 5, 9, 0), "Tomorrow"},
+        {at(2026, 1, 7, 8, 0), at(2026, 1, 5, 9, 0), "Jan 7"},
+        {at(2026, 1, 4, 8, 0), at(2026, 1, 5, 9, 0), "Jan 4"},
+        {at(2027, 1, 1, 8, 0), at(2026, 12, 31, 9, 0), "Tomorrow"},
+        {at(2027, 1, 2, 8, 0), at(2026, 12, 31, 9, 0), "Jan 2 2027"},
+    };
+    for (const auto& c : cases) {
+        const QString label = reminderDateLabel(c.date, c.now, utc, store);
+        EXPECT_TRUE(label.startsWith(QString(c.dayPart) + " · ")) << label.toStdString();
+    }
+    store.setSelection(AppLanguage::de);
+    const QString german = reminderDateLabel(at(2026, 1, 6, 8, 0), now, utc, store);
+    EXPECT_FALSE(german.startsWith("Tomorrow"));
+    EXPECT_TRUE(german.contains(" · "));
+}
+
+TEST_F(Reminders, timeAlertFollowsTheReportThenTheFallback)
+{
+    const Continuation future = noteAt(now.addSecs(3600));
+    Continuation done = future;
+    done.completedAt = now;
+    const auto report = [&](std::optional<ReminderAlertState> state) {
+        ReminderReport r;
+        if (state)
+            r.states.insert(future.id, *state);
+        return r;
+    };
+    const struct {
+        const char* what;
+        Continuation cue;
+        ReminderReport report;
+        bool notificationsOn;
+        const char* text;
+    } cases[] = {
+        {"done wins", done, report(ReminderAlertState::failed), true, "Done · no reminder waiting"},
+        {"scheduled", future, report(ReminderAlertState::scheduled), true, "Reminder is set"},
+        {"delivered", future, report(ReminderAlertState::delivered), true,
+         "Notification delivered"},
+        {"disabled", future, report(ReminderAlertState::disabled), true, "Notifications are off"},
+        {"denied", future, report(ReminderAlertState::permissionDenied), true,
+         "Allow notifications for Pinwell in your desktop’s settings"},
+        {"unconfirmed", future, report(ReminderAlertState::dueUnconfirmed), true,
+         "We couldn’t confirm whether the notification appeared"},
+        {"failed", future, report(ReminderAlertState::failed), true,
+         "We couldn’t set the notification. Your cue is saved."},
+        {"no entry, notifications off", future, report({}), false, "Notifications are off"},
+        {"no entry, already due", noteAt(now.addSecs(-60)), report({}), true,
+         "We couldn’t confirm whether the notification appeared"},
+        // Before the first reconciliation a reminder still ahead has simply been set.
+        {"no entry, still ahead", future, report({}), true, "Reminder is set"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(timeAlertText(c.cue, c.report, c.notificationsOn, now, store), QString(c.text))
+            << c.what;
+}
+
+TEST_F(Reminders, aSnoozeDateCountsInsteadOfTheReminderTime)
+{
+    Continuation cue = noteAt(now.addSecs(-3600));
+    cue.snoozedUntil = now.addSecs(3600);
+    EXPECT_EQ(notificationStatusText(cue, true, now), "Reminder is set");
+    EXPECT_EQ(notificationStatusText(noteAt(now.addSecs(-3600)), true, now),
+              "We couldn’t confirm whether the notification appeared");
+}
+
+TEST_F(Reminders, detailLinesNameTheZoneTheReminderWasSetIn)
+{
+    Continuation cue = noteAt(now.addSecs(3600));
+    cue.reminderTimeZoneID = "America/New_York";
+    const QStringList elsewhere =
+        reminderDetailLines(cue, *cue.noteReminderAt, now, QTimeZone("Europe/Berlin"), store);
+    ASSERT_EQ(elsewhere.size(), 3);
+    EXPECT_TRUE(elsewhere[0].startsWith("Scheduled · "));
+    EXPECT_TRUE(elsewhere[1].startsWith("Originally set for "));
+    EXPECT_TRUE(elsewhere[1].endsWith(" in New York time."));
+    EXPECT_EQ(elsewhere[2], "If you travel, the reminder still happens at the same moment.");
+
+    const QStringList home =
+        reminderDetailLines(cue, *cue.noteReminderAt, now, QTimeZone("America/New_York"), store);
+    ASSERT_EQ(home.size(), 2);
+    EXPECT_EQ(home[1], "Shown in this computer’s local time.");
+
+    cue.reminderTimeZoneID = "Not/AZone";
+    EXPECT_EQ(reminderDetailLines(cue, *cue.noteReminderAt, now, QTimeZone("Europe/Berlin"), store)
+                  .size(),
+              2);
+}
+
+TEST(CueStatus, doneBeatsLaterAndAPastSnoozeIsWaiting)
+{
+    const QDateTime now = at(2026, 1, 5, 9, 0);
+    Continuation cue;
+    EXPECT_EQ(cueStatusText(cue, now).title, "Waiting");
+    cue.snoozedUntil = now.addSecs(-1);
+    EXPECT_EQ(cueStatusText(cue, now).title, "Waiting");
+    cue.snoozedUntil = now.addSecs(60);
+    EXPECT_EQ(cueStatusText(cue, now).title, "Later");
+    cue.completedAt = now;
+    EXPECT_EQ(cueStatusText(cue, now), (CueStatus{"Done", Hugeicon::done}));
+}
