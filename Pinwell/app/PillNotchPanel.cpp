@@ -3,10 +3,10 @@
 #include "Eavesly/NotchEnvironment.h"
 #include "Eavesly/x11/X11NotchEnvironment.h"
 #include "Pinwell/integrations/UpdateNotchNotice.h"
+#include "Pinwell/languages/LanguageStore.h"
 #include "Pinwell/notch-model/NotchViewModel.h"
 #include "Pinwell/notch/NotchGeometryService.h"
 #include "Pinwell/notch/NotchPanelController.h"
-#include "Pinwell/notch/NotchRootView.h"
 #include "Pinwell/storage/PinwellPreferences.h"
 #include "Platform/SystemEvents.h"
 #include "Platform/Workspace.h"
@@ -138,8 +138,9 @@ public:
                                                      UpdateNotchNotice& notice) override
     {
         auto panel = std::make_unique<PillNotchPanel>(
-            NotchPanelController::Services{
-                model, preferences, m_x11.environment(m_clock), [this] { return screens(); }, {}},
+            NotchPanelController::Services{model, preferences, LanguageStore::shared(),
+                                           m_x11.environment(m_clock),
+                                           [this] { return screens(); }},
             notice);
         NotchPanelController* controller = &panel->controller();
         QObject::connect(&m_workspace, &platform::Workspace::applicationActivated, controller,

@@ -445,6 +445,12 @@ public:
                                     const FileAttachment& replacement);
     static void replaceAttachment(Continuation& cue, const QUuid& attachmentID,
                                   const FileAttachment& replacement);
+    // Points one file reference of a saved cue at a file chosen again: queued like the other cue
+    // updates, and refused with "Could not update the file reference." when the cue no longer
+    // holds the reference as `expected` gives it or another of its references names that file.
+    void replaceFileReference(const QUuid& cueID, const QUuid& attachmentID,
+                              const ContinuationPayload& expected,
+                              const FileAttachment& replacement);
 
     // ---- Deleting (NotchViewModelDeletion.cpp). Queued by their callers; deleteCue and
     // deleteCues after markBusy, ending with unmarkBusy. ----
@@ -689,6 +695,9 @@ private:
         QString failureText;
         std::function<void(Continuation&)> change;
         std::function<QCoro::Task<void>(Continuation)> followUp;
+        // Checked against the saved cue when the update runs; false refuses it with the
+        // failure text alone.
+        std::function<bool(const Continuation&)> precondition;
     };
     // One queued save (see runQueuedSave).
     struct QueuedSave {

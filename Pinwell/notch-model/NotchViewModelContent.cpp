@@ -146,4 +146,22 @@ void NotchViewModel::replaceAttachment(Continuation& cue, const QUuid& attachmen
     }
 }
 
+void NotchViewModel::replaceFileReference(const QUuid& cueID, const QUuid& attachmentID,
+                                          const ContinuationPayload& expected,
+                                          const FileAttachment& replacement)
+{
+    queueCueUpdate({
+        cueID,
+        {},
+        QStringLiteral("Could not update the file reference."),
+        [attachmentID, replacement](Continuation& cue) {
+            replaceAttachment(cue, attachmentID, replacement);
+        },
+        {},
+        [attachmentID, expected, replacement](const Continuation& cue) {
+            return attachmentIsCurrent(cue, attachmentID, expected, replacement);
+        },
+    });
+}
+
 } // namespace pinwell

@@ -52,6 +52,11 @@ QCoro::Task<void> NotchViewModel::performCueUpdate(CueUpdate update)
         finish(false);
         co_return;
     }
+    if (update.precondition && !update.precondition(*stored)) {
+        setOperationError(localized(update.failureText));
+        finish(false);
+        co_return;
+    }
     Continuation cue = *stored;
     update.change(cue);
     cue.updatedAt = now();

@@ -2,6 +2,8 @@
 
 #include "Pinwell/languages/LanguageStore.h"
 #include "Pinwell/notch-model/NotchViewModel.h"
+#include "Pinwell/notch/NotchDisplayContent.h"
+#include "Pinwell/notch/NotchRootView.h"
 #include "Pinwell/notch/PinwellCompactView.h"
 #include "Pinwell/storage/PinwellPreferences.h"
 #include "Pinwell/ui-kit/PinwellTextStyle.h"
@@ -46,8 +48,8 @@ double measureTextWidth(const QString& text)
 
 NotchPanelController::NotchPanelController(Services services, QObject* parent)
     : QObject(parent), m_model(services.model), m_preferences(services.preferences),
-      m_environment(services.environment), m_screens(std::move(services.screens)),
-      m_makeExpandedContent(std::move(services.makeExpandedContent))
+      m_language(services.language), m_environment(services.environment),
+      m_screens(std::move(services.screens))
 {
     auto& model = m_model;
     auto& prefs = m_preferences;
@@ -170,22 +172,27 @@ NotchPanelController::makePresenter(const NotchDisplay& display)
 
 NotchSurfaceContents NotchPanelController::contentsFor(const QString& id)
 {
+    // Each content holds the controller weakly and shows something only while its display is
+    // the active one.
     QPointer<NotchPanelController> self(this);
     NotchSurfaceContents contents;
     contents.collapsed = [self, id]() -> QWidget* {
-        if (!self || self->m_surfaces.activeID() != id) {
-            auto* placeholder = new QWidget;
-            placeholder->setAccessibleName({});
-            return placeholder;
-        }
-        const bool bottom =
-            self->m_preferences.effectiveNotchPlacement() != eavesly::NotchPlacement::top;
-        return new PinwellCompactView(self->m_model, bottom, 0);
+        if (!self)
+            return new QWidget;
+        return new NotchDisplayContent(self->m_surfaces.active(), id, [self]() -> QWidget* {
+            if (!self)
+                return nullptr;
+            const bool bottom =
+                self->m_preferences.effectiveNotchPlacement() != eavesly::NotchPlacement::top;
+            return new PinwellCompactView(self->m_model, bottom, 0);
+        });
     };
-    contents.expanded = [self]() -> QWidget* {
-        if (self && self->m_makeExpandedContent)
-            return self->m_makeExpandedContent();
-        return new QWidget;
+    contents.expanded = [self, id]() -> QWidget* {
+        if (!self)
+            return new QWidget;
+        return new NotchDisplayContent(self->m_surfaces.active(), id, [self]() -> QWidget* {
+            return self ? new NotchRootView(self->m_language, self->m_model) : nullptr;
+        });
     };
     return contents;
 }

@@ -12,6 +12,7 @@
 
 namespace pinwell {
 
+class LanguageStore;
 class NotchViewModel;
 class PinwellPreferences;
 struct PinwellContext;
@@ -28,11 +29,10 @@ public:
     struct Services {
         NotchViewModel& model;
         PinwellPreferences& preferences;
+        LanguageStore& language;
         eavesly::NotchEnvironment environment;
         // The displays with their numbers and kinds, read afresh on every call.
         std::function<std::vector<NotchScreen>()> screens;
-        // The expanded content of the active display; an empty surface when absent.
-        std::function<QWidget*()> makeExpandedContent;
     };
 
     explicit NotchPanelController(Services services, QObject* parent = nullptr);
@@ -89,9 +89,9 @@ private:
 
     NotchViewModel& m_model;
     PinwellPreferences& m_preferences;
+    LanguageStore& m_language;
     eavesly::NotchEnvironment m_environment;
     std::function<std::vector<NotchScreen>()> m_screens;
-    std::function<QWidget*()> m_makeExpandedContent;
     NotchSurfaces m_surfaces;
     bool m_hasStarted = false;
     bool m_contextInteractionAllowed = true;

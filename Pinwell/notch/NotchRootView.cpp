@@ -1,5 +1,6 @@
 #include "Pinwell/notch/NotchRootView.h"
 
+#include "Pinwell/composer/AttachmentComposerView.h"
 #include "Pinwell/languages/LanguageStore.h"
 #include "Pinwell/notch-model/NotchViewModel.h"
 #include "Pinwell/notch/ContextReminderView.h"
@@ -9,11 +10,93 @@
 
 namespace pinwell {
 
-NotchRootView::NotchRootView(NotchViewModel& model, QWidget* parent)
-    : QWidget(parent), m_model(model)
+NotchRootView::NotchRootView(LanguageStore& language, NotchViewModel& model, QWidget* parent)
+    : QWidget(parent), m_language(language), m_model(model)
 {
     setFocusPolicy(Qt::StrongFocus);
-    setAccessibleName(LanguageStore::localized(QStringLiteral("Pinwell notch shelf")));
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->setAlignment(Qt::AlignTop);
+
+    for (auto signal : {&NotchViewModel::stateChanged, &NotchViewModel::reminderChanged})
+        connect(&model, signal, this, &NotchRootView::followState);
+    for (auto signal :
+         {&NotchViewModel::reminderChanged, &NotchViewModel::contextMatchChanged,
+          &NotchViewModel::busyContinuationIDsChanged, &NotchViewModel::presentedCueIDsChanged})
+        connect(&model, signal, this, &NotchRootView::refreshCard);
+    connect(&language, &LanguageStore::selectionChanged, this, &NotchRootView::followLanguage);
+    followLanguage();
+    followState();
+}
+
+NotchRootView::Shown NotchRootView::contentForState() const
+{
+    const NotchState& state = m_model.state();
+    switch (state.kind()) {
+    case NotchState::Kind::sleeping:
+    case NotchState::Kind::attached:
+        return {Content::empty, 0};
+    case NotchState::Kind::waking:
+        return {Content::waking, 0};
+    case NotchState::Kind::choosingAttachment:
+        return {Content::composer, 0};
+    case NotchState::Kind::enteringNote:
+        return {Content::composer, 1};
+    case NotchState::Kind::attaching:
+        return {Content::composer, 2 + int(std::get<NotchState::Attaching>(state.value).type)};
+    case NotchState::Kind::reminder:
+        return m_model.reminder() ? Shown{Content::card, 0} : Shown{Content::waking, 0};
+    case NotchState::Kind::history:
+        return {Content::history, 0};
+    }
+    return {Content::empty, 0};
+}
+
+void NotchRootView::followState()
+{
+    const Shown wanted = contentForState();
+    if (wanted == m_shown)
+        return;
+    m_shown = wanted;
+    if (m_contentWidget) {
+        m_contentWidget->hide();
+        m_contentWidget->deleteLater();
+    }
+    m_contentWidget = build(wanted.content);
+    if (!m_contentWidget)
+        return;
+    static_cast<QVBoxLayout*>(layout())->insertWidget(0, m_contentWidget, 1);
+    m_contentWidget->show();
+    refreshCard();
+}
+
+QWidget* NotchRootView::build(Content content)
+{
+    switch (content) {
+    case Content::empty:
+        return nullptr;
+    case Content::composer: {
+        auto* composer = new AttachmentComposerView(m_language, m_model, {}, this);
+        composer->setObjectName(QStringLiteral("composer"));
+        return composer;
+    }
+    case Content::card:
+        return makeCard();
+    case Content::waking:
+    case Content::history: {
+        // Drawn by views of their own; until then the surface stays dark.
+        auto* placeholder = new QWidget(this);
+        placeholder->setAccessibleName({});
+        return placeholder;
+    }
+    }
+    return nullptr;
+}
+
+ContextReminderView* NotchRootView::makeCard()
+{
     ContextReminderView::Actions actions;
     actions.onPrevious = [this] { step(-1); };
     actions.onNext = [this] { step(+1); };
@@ -39,31 +122,31 @@ NotchRootView::NotchRootView(NotchViewModel& model, QWidget* parent)
         if (m_model.endReminderInteraction)
             m_model.endReminderInteraction();
     };
-    m_card = new ContextReminderView(std::move(actions), this);
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 8, 0, 0);
-    layout->addWidget(m_card);
-
-    for (auto signal :
-         {&NotchViewModel::stateChanged, &NotchViewModel::reminderChanged,
-          &NotchViewModel::contextMatchChanged, &NotchViewModel::busyContinuationIDsChanged,
-          &NotchViewModel::presentedCueIDsChanged})
-        connect(&model, signal, this, &NotchRootView::refresh);
-    refresh();
+    auto* card = new ContextReminderView(std::move(actions), this);
+    card->setObjectName(QStringLiteral("card"));
+    return card;
 }
 
-void NotchRootView::refresh()
+ContextReminderView* NotchRootView::card() const
 {
-    const bool showsCard =
-        m_model.state().kind() == NotchState::Kind::reminder && m_model.reminder().has_value();
-    m_card->setVisible(showsCard);
-    if (!showsCard)
+    return qobject_cast<ContextReminderView*>(m_contentWidget.data());
+}
+
+AttachmentComposerView* NotchRootView::composer() const
+{
+    return qobject_cast<AttachmentComposerView*>(m_contentWidget.data());
+}
+
+void NotchRootView::refreshCard()
+{
+    ContextReminderView* shown = card();
+    if (!shown || !m_model.reminder())
         return;
     const Continuation& cue = *m_model.reminder();
-    const QList<Continuation> presented = m_model.presentedCues();
-    m_card->setInputs({cue, m_model.contextMatch(), m_model.presentedCueIndex(),
-                       int(presented.size()), m_model.busyContinuationIDs().contains(cue.id)});
-    m_card->setFocus();
+    shown->setInputs({cue, m_model.contextMatch(), m_model.presentedCueIndex(),
+                      int(m_model.presentedCues().size()),
+                      m_model.busyContinuationIDs().contains(cue.id)});
+    shown->setFocus();
 }
 
 void NotchRootView::step(int offset)
@@ -72,6 +155,12 @@ void NotchRootView::step(int offset)
     const int target = m_model.presentedCueIndex() + offset;
     if (!presented.isEmpty() && target >= 0 && target < presented.size())
         m_model.showReminder(presented[target]);
+}
+
+void NotchRootView::followLanguage()
+{
+    setAccessibleName(m_language.lookup(QStringLiteral("Pinwell notch shelf")));
+    setLayoutDirection(m_language.isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight);
 }
 
 void NotchRootView::keyPressEvent(QKeyEvent* event)

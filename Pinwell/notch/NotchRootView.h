@@ -1,32 +1,58 @@
 #pragma once
 
+#include "Pinwell/model/AttachmentType.h"
+
+#include <QPointer>
 #include <QWidget>
 
 namespace pinwell {
 
-class NotchViewModel;
+class AttachmentComposerView;
 class ContextReminderView;
+class LanguageStore;
+class NotchViewModel;
 
-// The content of the expanded pill: what the view model's state asks for (here the woken-cue
-// card), turning the card's buttons, Escape and its own appearance into operations on the
-// model.
+// The content of the expanded pill: what the view model's state asks for (nothing at rest, the
+// wake indicator, the composer, the woken-cue card or the history), turning the card's buttons,
+// Escape and its own appearance into operations on the model.
 class NotchRootView : public QWidget {
     Q_OBJECT
 public:
-    explicit NotchRootView(NotchViewModel& model, QWidget* parent = nullptr);
+    enum class Content { empty, waking, composer, card, history };
 
-    ContextReminderView* card() const { return m_card; }
+    NotchRootView(LanguageStore& language, NotchViewModel& model, QWidget* parent = nullptr);
+
+    Content content() const { return m_shown.content; }
+    // The widget showing the current content; null while the content is empty.
+    QWidget* contentWidget() const { return m_contentWidget; }
+    ContextReminderView* card() const;
+    AttachmentComposerView* composer() const;
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
     void showEvent(QShowEvent* event) override;
 
 private:
-    void refresh();
-    void step(int offset);
+    // Which content the state asks for. The composer states are told apart, so that moving from
+    // one to another (choosing → entering a note, one type → another) builds a fresh composer.
+    struct Shown {
+        Content content = Content::empty;
+        int variant = 0;
+        bool operator==(const Shown&) const = default;
+    };
 
+    Shown contentForState() const;
+    void followState();
+    QWidget* build(Content content);
+    ContextReminderView* makeCard();
+    void refreshCard();
+    void step(int offset);
+    void followLanguage();
+
+    LanguageStore& m_language;
     NotchViewModel& m_model;
-    ContextReminderView* m_card;
+    Shown m_shown{Content::empty, -1};
+    QPointer<QWidget> m_contentWidget;
 };
 
 } // namespace pinwell

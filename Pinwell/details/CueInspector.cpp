@@ -1,0 +1,367 @@
+// The inspector's state and actions: which cue it shows, note editing, copying, deleting and
+// opening content (through the controller, or directly for a Recently Deleted cue).
+#include "Pinwell/details/CueInspector.h"
+
+#include "Pinwell/details/CuePlainText.h"
+#include "Pinwell/integrations/LinkPreviewService.h"
+#include "Pinwell/integrations/OffThread.h"
+#include "Pinwell/notch-model/NotchViewModel.h"
+
+#include <QEvent>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QVBoxLayout>
+
+namespace pinwell {
+
+CueInspector::CueInspector(DetailsServices services, QWidget* parent)
+    : QWidget(parent), m_services(std::move(services)), m_linkCopyFeedback(m_services.clock),
+      m_copyFeedbackTimer(m_services.clock.makeTimer())
+{
+    m_layout = new QVBoxLayout(this);
+    m_layout->setContentsMargins(0, 0, 0, 0);
+    m_layout->setSpacing(0);
+    setAccessibleName(tr_("Cue inspector"));
+
+    m_noteEditor = new QPlainTextEdit(this);
+    m_noteEditor->hide();
+    m_noteEditor->installEventFilter(this);
+
+    m_copyFeedbackTimer->setSingleShot(true);
+    m_copyFeedbackTimer->onTimeout = [this] {
+        m_copiedWholeCue = false;
+        scheduleRebuild();
+    };
+
+    NotchViewModel& model = m_services.model;
+    for (auto signal :
+         {&NotchViewModel::continuationsChanged, &NotchViewModel::recentlyDeletedCuesChanged,
+          &NotchViewModel::busyContinuationIDsChanged, &NotchViewModel::operationErrorChanged,
+          &NotchViewModel::linkPreviewsChanged, &NotchViewModel::reminderReportChanged})
+        connect(&model, signal, this, &CueInspector::scheduleRebuild);
+    connect(&m_services.language, &LanguageStore::selectionChanged, this, [this] {
+        setAccessibleName(tr_("Cue inspector"));
+        scheduleRebuild();
+    });
+    connect(&m_linkCopyFeedback, &LinkCopyFeedback::copiedChanged, this,
+            &CueInspector::scheduleRebuild);
+    rebuild();
+}
+
+CueInspector::~CueInspector() = default;
+
+QString CueInspector::tr_(const QString& english) const
+{
+    return m_services.language.lookup(english);
+}
+
+QTimeZone CueInspector::timeZone() const
+{
+    return m_services.timeZone ? m_services.timeZone() : QTimeZone::systemTimeZone();
+}
+
+void CueInspector::setContinuationID(const QUuid& cueID)
+{
+    if (cueID == m_continuationID)
+        return;
+    setAsideNoteDraft();
+    m_continuationID = cueID;
+    m_recoveryAccessError.reset();
+    m_linkCopyFeedback.reset();
+    resetTransientState();
+    // A note edit set aside for this cue comes back.
+    if (const auto kept = m_keptNoteDrafts.constFind(cueID); kept != m_keptNoteDrafts.constEnd()) {
+        m_noteEditor->setPlainText(*kept);
+        m_isEditingNote = true;
+    }
+    rebuild();
+}
+
+void CueInspector::setOptions(const Options& options)
+{
+    m_options = options;
+    scheduleRebuild();
+}
+
+void CueInspector::setRecoveryMode(bool recoveryMode)
+{
+    if (recoveryMode == m_recoveryMode)
+        return;
+    m_recoveryMode = recoveryMode;
+    scheduleRebuild();
+}
+
+std::optional<Continuation> CueInspector::continuation() const
+{
+    if (m_recoveryMode) {
+        for (const RecentlyDeletedCue& entry : m_services.model.recentlyDeletedCues())
+            if (entry.cue.id == m_continuationID)
+                return entry.cue;
+        return std::nullopt;
+    }
+    for (const Continuation& cue : m_services.model.continuations())
+        if (cue.id == m_continuationID)
+            return cue;
+    return std::nullopt;
+}
+
+bool CueInspector::isBusy() const
+{
+    return m_services.model.busyContinuationIDs().contains(m_continuationID);
+}
+
+QString CueInspector::noteDraft() const
+{
+    return m_isEditingNote ? m_noteEditor->toPlainText() : QString();
+}
+
+void CueInspector::resetTransientState()
+{
+    m_isEditingNote = false;
+    m_noteEditor->clear();
+    m_noteEditor->hide();
+    m_noteSavePending = false;
+    m_noteEditSessionID = QUuid::createUuid();
+    m_copiedWholeCue = false;
+    m_copyFeedbackID = QUuid::createUuid();
+    m_copyFeedbackTimer->stop();
+}
+
+void CueInspector::setAsideNoteDraft()
+{
+    if (m_isEditingNote && !m_continuationID.isNull())
+        m_keptNoteDrafts.insert(m_continuationID, m_noteEditor->toPlainText());
+}
+
+void CueInspector::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (!m_isEditingNote && m_keptNoteDrafts.contains(m_continuationID)) {
+        m_noteEditor->setPlainText(m_keptNoteDrafts.value(m_continuationID));
+        m_isEditingNote = true;
+        rebuild();
+    }
+}
+
+void CueInspector::hideEvent(QHideEvent* event)
+{
+    // Closing sets an open edit aside; its draft returns when the cue is shown again.
+    if (!event->spontaneous()) {
+        setAsideNoteDraft();
+        m_linkCopyFeedback.reset();
+        resetTransientState();
+        scheduleRebuild();
+    }
+    QWidget::hideEvent(event);
+}
+
+void CueInspector::beginNoteEditing()
+{
+    const auto cue = continuation();
+    const auto* note = cue ? cue->payload.as<ContinuationPayload::Note>() : nullptr;
+    if (!note || m_recoveryMode)
+        return;
+    m_noteEditSessionID = QUuid::createUuid();
+    m_noteEditor->setPlainText(note->text);
+    m_isEditingNote = true;
+    rebuild();
+    m_noteEditor->setFocus();
+    m_noteEditor->moveCursor(QTextCursor::End);
+}
+
+void CueInspector::saveNote()
+{
+    if (!m_isEditingNote || m_noteSavePending || m_noteEditor->toPlainText().trimmed().isEmpty())
+        return;
+    const QUuid session = m_noteEditSessionID;
+    m_noteSavePending = true;
+    QPointer<CueInspector> self(this);
+    m_services.model.updateNote(m_continuationID, m_noteEditor->toPlainText(),
+                                [self, session](bool saved) {
+                                    if (self)
+                                        self->finishNoteSave(saved, session);
+                                });
+    scheduleRebuild();
+}
+
+void CueInspector::finishNoteSave(bool saved, const QUuid& session)
+{
+    if (session != m_noteEditSessionID || !m_isEditingNote)
+        return;
+    m_noteSavePending = false;
+    if (saved) {
+        m_keptNoteDrafts.remove(m_continuationID);
+        resetTransientState();
+    } else {
+        m_noteEditor->setFocus();
+    }
+    scheduleRebuild();
+}
+
+void CueInspector::cancelNoteEditing()
+{
+    if (m_noteSavePending)
+        return;
+    m_keptNoteDrafts.remove(m_continuationID);
+    resetTransientState();
+    rebuild();
+}
+
+bool CueInspector::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_noteEditor && event->type() == QEvent::KeyPress &&
+        static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape &&
+        static_cast<QKeyEvent*>(event)->modifiers() == Qt::NoModifier) {
+        cancelNoteEditing();
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void CueInspector::copyWholeCue()
+{
+    const auto cue = continuation();
+    if (!cue)
+        return;
+    m_copiedWholeCue = m_services.clipboard.write(plainCopyText(*cue, m_services.language));
+    m_copyFeedbackID = QUuid::createUuid();
+    m_copyFeedbackTimer->stop();
+    if (m_copiedWholeCue)
+        m_copyFeedbackTimer->start(LinkCopyFeedback::pause);
+    scheduleRebuild();
+}
+
+void CueInspector::deleteCueAndClose()
+{
+    NotchViewModel& model = m_services.model;
+    const QUuid cueID = m_continuationID;
+    model.setOperationError(std::nullopt);
+    model.markBusy(cueID);
+    model.enqueueMutation([&model, cueID] { return model.deleteCue(cueID); });
+    if (onClose)
+        onClose();
+}
+
+void CueInspector::useChecklistAgain()
+{
+    if (m_services.model.requestReuseChecklist)
+        m_services.model.requestReuseChecklist(m_continuationID);
+}
+
+void CueInspector::copyLink()
+{
+    if (const auto cue = continuation())
+        m_linkCopyFeedback.copy(*cue, m_services.clipboard);
+}
+
+void CueInspector::openCueContent(bool reveal)
+{
+    if (m_recoveryMode) {
+        if (const auto cue = continuation()) {
+            performRecoveryAccess(*cue, false, reveal);
+            return;
+        }
+    }
+    NotchViewModel& model = m_services.model;
+    const QUuid cueID = m_continuationID;
+    model.markBusy(cueID);
+    model.setOperationError(std::nullopt);
+    model.enqueueMutation([&model, cueID, reveal] { return model.openCue(cueID, reveal); });
+}
+
+void CueInspector::openAttachment(const QUuid& attachmentID, bool reveal)
+{
+    const auto cue = continuation();
+    if (m_recoveryMode && cue) {
+        for (const FileAttachment& file : cue->fileAttachments()) {
+            if (file.id != attachmentID)
+                continue;
+            Continuation single = *cue;
+            single.payload =
+                ContinuationPayload::file(file.displayName, file.originalPath, file.bookmarkData);
+            single.additionalFileAttachments = std::nullopt;
+            performRecoveryAccess(single, false, reveal);
+        }
+        return;
+    }
+    NotchViewModel& model = m_services.model;
+    const QUuid cueID = m_continuationID;
+    model.markBusy(cueID);
+    model.setOperationError(std::nullopt);
+    model.enqueueMutation([&model, cueID, attachmentID, reveal] {
+        return model.openFileAttachment(cueID, attachmentID, reveal);
+    });
+}
+
+void CueInspector::openSavedPage()
+{
+    if (!m_recoveryMode) {
+        m_services.model.openSavedPage(m_continuationID);
+        return;
+    }
+    if (const auto cue = continuation())
+        performRecoveryAccess(*cue, true, false);
+}
+
+void CueInspector::performRecoveryAccess(Continuation cue, bool page, bool reveal)
+{
+    if (m_recoveryAccessPending)
+        return;
+    m_recoveryAccessPending = true;
+    m_recoveryAccessError.reset();
+    scheduleRebuild();
+    const QUuid requestedFor = m_continuationID;
+    QPointer<CueInspector> self(this);
+    CueContentAccessing& access = m_services.recoveryAccess;
+    [](QPointer<CueInspector> self, CueContentAccessing& access, Continuation cue, bool page,
+       bool reveal, QUuid requestedFor) -> QCoro::Task<void> {
+        auto opening = page     ? access.openPage(cue)
+                       : reveal ? access.revealFile(cue)
+                                : access.open(cue);
+        const auto opened = co_await std::move(opening);
+        if (!self)
+            co_return;
+        if (opened.isError() && self->m_continuationID == requestedFor)
+            self->m_recoveryAccessError = message(opened.error());
+        self->m_recoveryAccessPending = false;
+        self->scheduleRebuild();
+    }(self, access, std::move(cue), page, reveal, requestedFor);
+}
+
+QImage CueInspector::heroImage(const std::optional<LinkPreviewSnapshot>& preview)
+{
+    if (preview == m_heroPreview)
+        return m_heroImage;
+    m_heroPreview = preview;
+    m_heroImage = QImage();
+    const quint64 generation = ++m_heroGeneration;
+    if (!preview || !preview->image)
+        return {};
+    [](QPointer<CueInspector> self, QByteArray bytes, quint64 generation) -> QCoro::Task<void> {
+        const auto data =
+            co_await runOffThread([bytes] { return LinkPreviewService::heroImageData(bytes); });
+        if (!self || self->m_heroGeneration != generation)
+            co_return;
+        if (data)
+            self->m_heroImage = QImage::fromData(*data);
+        self->scheduleRebuild();
+    }(QPointer<CueInspector>(this), *preview->image, generation);
+    return {};
+}
+
+void CueInspector::scheduleRebuild()
+{
+    if (m_rebuildScheduled)
+        return;
+    m_rebuildScheduled = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            if (m_rebuildScheduled)
+                rebuild();
+        },
+        Qt::QueuedConnection);
+}
+
+} // namespace pinwell

@@ -1,0 +1,282 @@
+// The inspector's frame: the header, the scrolling body, the footer, and the unavailable row.
+#include "Pinwell/details/CueInspector.h"
+
+#include "Pinwell/details/CueFacts.h"
+#include "Pinwell/details/CueStatusTexts.h"
+#include "Pinwell/details/DetailsLabel.h"
+#include "Pinwell/notch-model/NotchViewModel.h"
+#include "Pinwell/ui-kit/HugeiconView.h"
+#include "Pinwell/ui-kit/PinwellDivider.h"
+#include "Pinwell/ui-kit/PinwellIconButton.h"
+#include "Pinwell/ui-kit/PinwellPalette.h"
+#include "Pinwell/ui-kit/PlainToolTip.h"
+
+#include <QHBoxLayout>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QScrollArea>
+#include <QShortcut>
+#include <QToolButton>
+
+namespace pinwell {
+
+namespace {
+
+QWidget* statusLabel(const CueStatus& status, const LanguageStore& language, QWidget* parent)
+{
+    auto* row = new QWidget(parent);
+    auto* layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(4);
+    auto* glyph = new HugeiconView(status.icon, HugeiconSize::navigation, std::nullopt, row);
+    glyph->setColor(PinwellPalette::grey600());
+    layout->addWidget(glyph);
+    const QString title = language.lookup(status.title);
+    layout->addWidget(
+        detailsLabel(title, PinwellTextStyle::metadata, PinwellPalette::grey600(), row));
+    row->setAccessibleName(title);
+    return row;
+}
+
+Hugeicon kindGlyph(const ContinuationPayload& payload)
+{
+    if (payload.as<ContinuationPayload::Note>())
+        return Hugeicon::note;
+    if (payload.as<ContinuationPayload::Link>())
+        return Hugeicon::link;
+    if (payload.as<ContinuationPayload::Checklist>())
+        return Hugeicon::checklist;
+    return Hugeicon::file;
+}
+
+QScrollArea* scrollArea(QWidget* content, QWidget* parent)
+{
+    auto* scroll = new QScrollArea(parent);
+    scroll->setWidget(content);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    scroll->viewport()->setAutoFillBackground(false);
+    content->setAutoFillBackground(false);
+    return scroll;
+}
+
+} // namespace
+
+void CueInspector::rebuild()
+{
+    m_rebuildScheduled = false;
+    const bool editorHadFocus = m_noteEditor->hasFocus();
+    // The editor is kept: it leaves the old page before that page goes.
+    m_noteEditor->setParent(this);
+    m_noteEditor->hide();
+    if (m_page) {
+        m_layout->removeWidget(m_page);
+        delete m_page;
+    }
+    auto* page = new QWidget(this);
+    auto* column = new QVBoxLayout(page);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    const auto cue = continuation();
+    if (!cue) {
+        column->addWidget(buildUnavailable());
+        column->addStretch(1);
+    } else if (m_options.contentOnly) {
+        column->addWidget(buildHeader(*cue));
+        auto* content = new QWidget;
+        auto* inner = new QVBoxLayout(content);
+        inner->setContentsMargins(20, 20, 20, 20);
+        inner->addWidget(buildKindContent(*cue));
+        inner->addStretch(1);
+        column->addWidget(scrollArea(content, page), 1);
+        if (m_recoveryAccessError)
+            column->addWidget(buildRecoveryError(true));
+    } else {
+        column->addWidget(buildHeader(*cue));
+        auto* body = new QWidget;
+        auto* inner = new QVBoxLayout(body);
+        inner->setContentsMargins(20, 18, 20, 0);
+        inner->setSpacing(0);
+        QWidget* kind = buildKindContent(*cue);
+        kind->setContentsMargins(0, 0, 0, 18);
+        inner->addWidget(kind);
+        inner->addWidget(new PinwellDivider(body));
+        inner->addSpacing(18);
+        inner->addWidget(buildDetailsSection(*cue));
+        inner->addSpacing(18);
+        if (const auto message = cueMessageText(*cue)) {
+            inner->addWidget(new PinwellDivider(body));
+            inner->addSpacing(18);
+            inner->addWidget(detailsLabel(tr_("Message"), PinwellTextStyle::metadataMedium,
+                                          PinwellPalette::grey600(), body));
+            inner->addSpacing(8);
+            inner->addWidget(detailsLabel(*message, PinwellTextStyle::body,
+                                          PinwellPalette::grey950(), body,
+                                          {.wraps = true, .selectable = true}));
+            inner->addSpacing(18);
+        }
+        inner->addStretch(1);
+        column->addWidget(scrollArea(body, page), 1);
+        if (m_recoveryAccessError)
+            column->addWidget(buildRecoveryError(false));
+        if (!m_isEditingNote || m_recoveryMode)
+            column->addWidget(buildFooter(*cue));
+    }
+    m_page = page;
+    m_layout->addWidget(page);
+    page->show();
+    if (editorHadFocus && m_noteEditor->isVisible())
+        m_noteEditor->setFocus();
+    emit rebuilt();
+}
+
+QWidget* CueInspector::buildUnavailable()
+{
+    auto* row = new QWidget;
+    auto* layout = new QHBoxLayout(row);
+    layout->setContentsMargins(16, 16, 16, 16);
+    layout->addWidget(detailsLabel(tr_("This cue is no longer available."), PinwellTextStyle::body,
+                                   PinwellPalette::grey600(), row));
+    layout->addStretch(1);
+    auto* close = new PinwellIconButton(
+        Hugeicon::close, QStringLiteral("Close inspector"),
+        [this] {
+            if (onClose)
+                onClose();
+        },
+        row, m_services.clock);
+    layout->addWidget(close);
+    return row;
+}
+
+QWidget* CueInspector::buildRecoveryError(bool contentOnly)
+{
+    QLabel* label = detailsLabel(tr_(*m_recoveryAccessError), PinwellTextStyle::metadata,
+                                 PinwellPalette::grey600(), nullptr, {.wraps = true});
+    label->setContentsMargins(20, contentOnly ? 20 : 0, 20, contentOnly ? 20 : 0);
+    return label;
+}
+
+QWidget* CueInspector::buildHeader(const Continuation& cue)
+{
+    auto* header = new QWidget;
+    auto* row = new QHBoxLayout(header);
+    row->setContentsMargins(16, 12, 16, 12);
+    row->setSpacing(10);
+
+    auto* tile = new QWidget(header);
+    tile->setFixedSize(32, 32);
+    tile->setAutoFillBackground(true);
+    QPalette tilePalette = tile->palette();
+    tilePalette.setColor(QPalette::Window, PinwellPalette::grey085());
+    tile->setPalette(tilePalette);
+    auto* tileLayout = new QHBoxLayout(tile);
+    tileLayout->setContentsMargins(8, 8, 8, 8);
+    auto* glyph = new HugeiconView(kindGlyph(cue.payload), HugeiconSize::navigation, 16, tile);
+    glyph->setColor(PinwellPalette::grey950());
+    tileLayout->addWidget(glyph);
+    row->addWidget(tile);
+
+    auto* titles = new QVBoxLayout;
+    titles->setSpacing(3);
+    QLabel* title = detailsLabel(tr_(cueKindTitle(cue.payload)), PinwellTextStyle::strong,
+                                 PinwellPalette::grey950(), header);
+    title->setObjectName(QStringLiteral("inspectorTitle"));
+    titles->addWidget(title);
+    const CueStatus status = cueStatusText(cue, m_services.clock.now());
+    const bool statusUnderTitle = m_options.compact || m_options.contentOnly;
+    if (statusUnderTitle) {
+        titles->addWidget(statusLabel(status, m_services.language, header));
+    } else {
+        const QString summary =
+            cueSummaryLine(cue, m_services.model.linkPreview(cue), m_services.language);
+        QLabel* line =
+            detailsLabel(summary, PinwellTextStyle::metadata, PinwellPalette::grey600(), header);
+        line->setObjectName(QStringLiteral("inspectorSummary"));
+        line->setMinimumWidth(0);
+        line->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+        titles->addWidget(line);
+    }
+    row->addLayout(titles, 1);
+    if (!statusUnderTitle)
+        row->addWidget(statusLabel(status, m_services.language, header));
+
+    rebuildActionsMenu(cue);
+    auto* more = new QToolButton(header);
+    more->setObjectName(QStringLiteral("cueActions"));
+    more->setAutoRaise(true);
+    more->setFixedSize(24, 24);
+    more->setIcon(image(Hugeicon::more) ? image(Hugeicon::more)->icon(PinwellPalette::grey600())
+                                        : QIcon());
+    more->setIconSize(QSize(16, 16));
+    more->setPopupMode(QToolButton::InstantPopup);
+    more->setStyleSheet(QStringLiteral("QToolButton::menu-indicator { image: none; }"));
+    more->setMenu(m_actionsMenu);
+    more->setEnabled(!m_noteSavePending && !isBusy());
+    more->setToolTip(
+        tr_(m_copiedWholeCue ? QStringLiteral("Copied") : QStringLiteral("Cue actions")));
+    more->setAccessibleName(tr_("Cue actions"));
+    row->addWidget(more);
+
+    auto* close = new PinwellIconButton(
+        Hugeicon::close, QStringLiteral("Close inspector"),
+        [this] {
+            if (onClose)
+                onClose();
+        },
+        header, m_services.clock);
+    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), close);
+    escape->setContext(Qt::WidgetWithChildrenShortcut);
+    connect(escape, &QShortcut::activated, close, &QAbstractButton::click);
+    // The shortcut belongs to the inspector as a whole, not only to the button.
+    escape->setParent(header);
+    row->addWidget(close);
+    return header;
+}
+
+void CueInspector::rebuildActionsMenu(const Continuation& cue)
+{
+    if (!m_actionsMenu)
+        m_actionsMenu = new QMenu(this);
+    m_actionsMenu->clear();
+    QMenu* menu = m_actionsMenu;
+    const QString copyTitle =
+        tr_(m_copiedWholeCue ? QStringLiteral("Copied") : QStringLiteral("Copy cue"));
+    if (m_recoveryMode) {
+        connect(menu->addAction(copyTitle), &QAction::triggered, this, &CueInspector::copyWholeCue);
+        menu->addSeparator();
+        QAction* restore = menu->addAction(tr_("Restore"));
+        restore->setEnabled(bool(onRestore));
+        connect(restore, &QAction::triggered, this, [this] {
+            if (onRestore)
+                onRestore();
+        });
+        QAction* purge = menu->addAction(tr_("Delete permanently"));
+        purge->setEnabled(bool(onPermanentlyDelete));
+        connect(purge, &QAction::triggered, this, [this] {
+            if (onPermanentlyDelete)
+                onPermanentlyDelete();
+        });
+        return;
+    }
+    if (NotchViewModel::isReusableChecklist(cue))
+        connect(menu->addAction(tr_("Use checklist again")), &QAction::triggered, this,
+                &CueInspector::useChecklistAgain);
+    if (cue.payload.as<ContinuationPayload::Note>() && !m_isEditingNote)
+        connect(menu->addAction(tr_("Edit note")), &QAction::triggered, this,
+                &CueInspector::beginNoteEditing);
+    if (!m_isEditingNote) {
+        QAction* copy = menu->addAction(copyTitle);
+        copy->setWhatsThis(tr_("Copies cue text, not attached files"));
+        connect(copy, &QAction::triggered, this, &CueInspector::copyWholeCue);
+    }
+    if (cue.completedAt)
+        menu->addMenu(buildDoLaterMenu(menu, cue.id));
+    menu->addSeparator();
+    connect(menu->addAction(tr_("Delete cue")), &QAction::triggered, this,
+            &CueInspector::deleteCueAndClose);
+}
+
+} // namespace pinwell

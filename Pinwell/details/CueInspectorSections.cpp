@@ -1,0 +1,410 @@
+// The inspector's body: the note with its editor, the checklist, the link card, the files and
+// the details.
+#include "Pinwell/details/CueInspector.h"
+
+#include "Pinwell/details/ChecklistStepRow.h"
+#include "Pinwell/details/CueFacts.h"
+#include "Pinwell/details/CueStatusTexts.h"
+#include "Pinwell/details/DetailsLabel.h"
+#include "Pinwell/details/FileReferenceRepairButton.h"
+#include "Pinwell/details/InspectorFileThumbnail.h"
+#include "Pinwell/details/LinkCueText.h"
+#include "Pinwell/details/LinkHeroImage.h"
+#include "Pinwell/languages/LocalizedPhrasing.h"
+#include "Pinwell/notch-model/NotchViewModel.h"
+#include "Pinwell/services/CueContentAccessService.h"
+#include "Pinwell/services/VerifiedFilePreview.h"
+#include "Pinwell/storage/PinwellPreferences.h"
+#include "Pinwell/ui-kit/ContextApplicationIcon.h"
+#include "Pinwell/ui-kit/PinwellButton.h"
+#include "Pinwell/ui-kit/PinwellDivider.h"
+#include "Pinwell/ui-kit/PinwellPalette.h"
+#include "Pinwell/ui-kit/PlainToolTip.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QVBoxLayout>
+
+namespace pinwell {
+
+namespace {
+
+QVBoxLayout* column(QWidget* widget, int spacing)
+{
+    auto* layout = new QVBoxLayout(widget);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(spacing);
+    return layout;
+}
+
+QHBoxLayout* row(int spacing)
+{
+    auto* layout = new QHBoxLayout;
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(spacing);
+    return layout;
+}
+
+PinwellButton* button(const QString& english, bool primary, QWidget* parent)
+{
+    PinwellButtonStyle style = PinwellSecondaryButtonStyle{true};
+    if (primary)
+        style = PinwellPrimaryButtonStyle{};
+    return new PinwellButton(english, style, parent);
+}
+
+} // namespace
+
+QWidget* CueInspector::buildKindContent(const Continuation& cue)
+{
+    if (cue.payload.as<ContinuationPayload::Note>())
+        return buildNoteSection(cue);
+    if (cue.payload.as<ContinuationPayload::Checklist>())
+        return buildChecklistSection(cue);
+    if (cue.payload.as<ContinuationPayload::Link>())
+        return buildLinkCard(cue);
+    return buildAttachments(cue);
+}
+
+QWidget* CueInspector::buildNoteSection(const Continuation& cue)
+{
+    auto* section = new QWidget;
+    QVBoxLayout* layout = column(section, 10);
+    const QString text = cue.payload.as<ContinuationPayload::Note>()->text;
+    if (!m_isEditingNote || m_recoveryMode) {
+        QLabel* note = detailsLabel(text, PinwellTextStyle::body, PinwellPalette::grey950(),
+                                    section, {.wraps = true, .selectable = true});
+        note->setObjectName(QStringLiteral("noteText"));
+        layout->addWidget(note);
+        return section;
+    }
+    m_noteEditor->setParent(section);
+    m_noteEditor->setMinimumHeight(120);
+    m_noteEditor->setMaximumHeight(240);
+    m_noteEditor->setEnabled(!m_noteSavePending);
+    m_noteEditor->setAccessibleName(tr_("Edit note"));
+    m_noteEditor->setFont(
+        windowTextFont(PinwellTextStyle::body, std::nullopt, m_services.language));
+    m_noteEditor->setStyleSheet(
+        QStringLiteral("QPlainTextEdit { background: rgb(18,18,18); color: rgb(242,242,242);"
+                       " border: none; border-radius: 10px; padding: 8px; }"));
+    m_noteEditor->show();
+    layout->addWidget(m_noteEditor);
+
+    auto* buttons = new QWidget(section);
+    QHBoxLayout* buttonRow = row(8);
+    buttons->setLayout(buttonRow);
+    buttons->setEnabled(!m_noteSavePending && !isBusy());
+    PinwellButton* cancel = button(QStringLiteral("Cancel"), false, buttons);
+    connect(cancel, &QAbstractButton::clicked, this, &CueInspector::cancelNoteEditing);
+    PinwellButton* save = button(QStringLiteral("Save"), true, buttons);
+    save->setToolTip(tr_("Editing keeps the saved place and reminder time."));
+    const auto enableSave = [this, save] {
+        save->setEnabled(!m_noteEditor->toPlainText().trimmed().isEmpty());
+    };
+    enableSave();
+    connect(m_noteEditor, &QPlainTextEdit::textChanged, save, enableSave);
+    connect(save, &QAbstractButton::clicked, this, &CueInspector::saveNote);
+    buttonRow->addWidget(cancel);
+    buttonRow->addWidget(save);
+    if (m_noteSavePending) {
+        auto* spinner = new QProgressBar(buttons);
+        spinner->setRange(0, 0);
+        spinner->setFixedSize(16, 16);
+        spinner->setTextVisible(false);
+        buttonRow->addWidget(spinner);
+    }
+    buttonRow->addStretch(1);
+    layout->addWidget(buttons);
+    if (const auto& error = m_services.model.operationError())
+        layout->addWidget(detailsLabel(tr_(*error), PinwellTextStyle::metadata,
+                                       PinwellPalette::grey600(), section, {.wraps = true}));
+    return section;
+}
+
+QWidget* CueInspector::buildChecklistSection(const Continuation& cue)
+{
+    const QList<ChecklistItem>& items = cue.payload.as<ContinuationPayload::Checklist>()->items;
+    auto* section = new QWidget;
+    QVBoxLayout* layout = column(section, 10);
+    QHBoxLayout* header = row(0);
+    header->addWidget(detailsLabel(tr_("Checklist"), PinwellTextStyle::metadataMedium,
+                                   PinwellPalette::grey600(), section));
+    header->addStretch(1);
+    QLabel* progress = detailsLabel(checklistProgressText(items, m_services.language),
+                                    PinwellTextStyle::metadata, PinwellPalette::grey540(), section);
+    progress->setObjectName(QStringLiteral("checklistProgress"));
+    header->addWidget(progress);
+    layout->addLayout(header);
+    if (items.isEmpty()) {
+        layout->addWidget(detailsLabel(tr_("No checklist items."), PinwellTextStyle::metadata,
+                                       PinwellPalette::grey600(), section));
+        return section;
+    }
+    auto* steps = new QWidget(section);
+    QVBoxLayout* stepColumn = column(steps, 9);
+    const bool enabled = !m_recoveryMode && !isBusy();
+    const QUuid cueID = cue.id;
+    for (const ChecklistItem& item : items) {
+        auto* step = new ChecklistStepRow(item, m_services.language, 9, steps);
+        step->setEnabled(enabled);
+        step->setHint(m_recoveryMode ? QString() : tr_("Toggles this checklist item"));
+        NotchViewModel& model = m_services.model;
+        const QUuid itemID = item.id;
+        connect(step, &QAbstractButton::clicked, this,
+                [&model, cueID, itemID] { model.toggleChecklistItem(cueID, itemID); });
+        step->onToggleSkipped = [&model, cueID, itemID] {
+            model.toggleChecklistItemSkipped(cueID, itemID);
+        };
+        stepColumn->addWidget(step);
+    }
+    layout->addWidget(steps);
+    return section;
+}
+
+QWidget* CueInspector::buildLinkCard(const Continuation& cue)
+{
+    const QString original = cue.payload.as<ContinuationPayload::Link>()->url;
+    const auto preview = m_services.model.linkPreview(cue);
+    const bool busy = m_recoveryAccessPending || isBusy();
+    auto* card = new QWidget;
+    QVBoxLayout* layout = column(card, 12);
+    QHBoxLayout* top = row(14);
+    if (m_options.showsIdentityPreview) {
+        auto* thumbnail = new LinkHeroImage(card);
+        thumbnail->setFixedSize(m_options.compact ? QSize(72, 64) : QSize(104, 76));
+        thumbnail->setImage(heroImage(preview));
+        top->addWidget(thumbnail, 0, Qt::AlignTop);
+    }
+    auto* texts = new QVBoxLayout;
+    texts->setSpacing(7);
+    QLabel* title = detailsLabel(linkCueTitle(preview, original), PinwellTextStyle::bodyMedium,
+                                 PinwellPalette::grey950(), card, {.wraps = true});
+    title->setObjectName(QStringLiteral("linkTitle"));
+    title->setMaximumHeight(title->fontMetrics().lineSpacing() * 2 + 2);
+    texts->addWidget(title);
+    QLabel* host =
+        detailsLabel(QString(), PinwellTextStyle::metadata, PinwellPalette::grey600(), card);
+    host->setObjectName(QStringLiteral("linkHost"));
+    elideInto(host, linkHostLabel(preview, original), Qt::ElideMiddle, 240);
+    texts->addWidget(host);
+    auto* actions = new QWidget(card);
+    actions->setLayout(row(8));
+    PinwellButton* open = button(QStringLiteral("Open Link"), true, actions);
+    open->setEnabled(!busy);
+    connect(open, &QAbstractButton::clicked, this, [this] { openCueContent(false); });
+    const bool copied = m_linkCopyFeedback.copied();
+    PinwellButton* copy =
+        button(copied ? QStringLiteral("Copied") : QStringLiteral("Copy Link"), false, actions);
+    copy->setObjectName(QStringLiteral("copyLink"));
+    copy->setAccessibleName(
+        tr_(copied ? QStringLiteral("Link copied") : QStringLiteral("Copy Link")));
+    copy->setEnabled(!busy);
+    connect(copy, &QAbstractButton::clicked, this, &CueInspector::copyLink);
+    actions->layout()->addWidget(open);
+    actions->layout()->addWidget(copy);
+    static_cast<QHBoxLayout*>(actions->layout())->addStretch(1);
+    if (m_options.showsAttachmentActions && !m_options.compact)
+        texts->addWidget(actions);
+    top->addLayout(texts, 1);
+    layout->addLayout(top);
+    if (m_options.showsAttachmentActions && m_options.compact)
+        layout->addWidget(actions);
+    else if (!m_options.showsAttachmentActions)
+        delete actions;
+    return card;
+}
+
+QWidget* CueInspector::buildAttachments(const Continuation& cue)
+{
+    const QList<FileAttachment> files = cue.fileAttachments();
+    auto* section = new QWidget;
+    if (files.size() < 2) {
+        QVBoxLayout* layout = column(section, 12);
+        const auto* file = cue.payload.as<ContinuationPayload::File>();
+        QHBoxLayout* top = row(14);
+        if (m_options.showsIdentityPreview) {
+            auto* thumbnail =
+                new InspectorFileThumbnail(m_services.thumbnails, m_services.language, section);
+            thumbnail->setFixedSize(m_options.compact ? QSize(64, 64) : QSize(88, 76));
+            thumbnail->setPayload(cue.payload);
+            top->addWidget(thumbnail);
+        }
+        auto* texts = new QVBoxLayout;
+        texts->setSpacing(8);
+        QLabel* name = detailsLabel(file->displayName, PinwellTextStyle::bodyMedium,
+                                    PinwellPalette::grey950(), section, {.wraps = true});
+        name->setObjectName(QStringLiteral("fileName"));
+        texts->addWidget(name);
+        texts->addWidget(detailsLabel(fileKindText(file->displayName, m_services.language),
+                                      PinwellTextStyle::metadata, PinwellPalette::grey600(),
+                                      section));
+        QWidget* actions = m_options.showsAttachmentActions && !files.isEmpty()
+                               ? buildFileActions(cue, files.first(), true)
+                               : nullptr;
+        if (actions && !m_options.compact)
+            texts->addWidget(actions);
+        top->addLayout(texts, 1);
+        layout->addLayout(top);
+        if (actions && m_options.compact)
+            layout->addWidget(actions);
+        return section;
+    }
+    QVBoxLayout* layout = column(section, 14);
+    layout->addWidget(detailsLabel(
+        tr_("{0} attachments")
+            .replace(QStringLiteral("{0}"), localizedDigits(files.size(), 1, m_services.language)),
+        PinwellTextStyle::metadataMedium, PinwellPalette::grey600(), section));
+    for (const FileAttachment& file : files) {
+        const ContinuationPayload payload =
+            ContinuationPayload::file(file.displayName, file.originalPath, file.bookmarkData);
+        QHBoxLayout* top = row(10);
+        if (m_options.showsIdentityPreview) {
+            auto* thumbnail =
+                new InspectorFileThumbnail(m_services.thumbnails, m_services.language, section);
+            thumbnail->setFixedSize(40, 40);
+            thumbnail->setPayload(payload);
+            top->addWidget(thumbnail);
+        }
+        QLabel* name = detailsLabel(file.displayName, PinwellTextStyle::bodyMedium,
+                                    PinwellPalette::grey950(), section, {.wraps = true});
+        name->setToolTip(plainToolTip(file.originalPath));
+        top->addWidget(name, 1);
+        layout->addLayout(top);
+        if (m_options.showsAttachmentActions)
+            layout->addWidget(buildFileActions(cue, file, false));
+        layout->addWidget(new PinwellDivider(section));
+    }
+    return section;
+}
+
+QWidget* CueInspector::buildFileActions(const Continuation& cue, const FileAttachment& file,
+                                        bool single)
+{
+    auto* strip = new QWidget;
+    QHBoxLayout* layout = row(single ? 8 : 6);
+    strip->setLayout(layout);
+    const bool blocked = m_recoveryAccessPending || isBusy();
+    const ContinuationPayload payload =
+        ContinuationPayload::file(file.displayName, file.originalPath, file.bookmarkData);
+    if (m_services.previewWindow && (!single || m_recoveryMode)) {
+        auto* preview = new VerifiedFilePreview(payload, tr_("Preview"), false, strip,
+                                                m_services.previewWindow, m_services.files);
+        layout->addWidget(preview);
+    }
+    if (!m_recoveryMode) {
+        layout->addWidget(
+            new FileReferenceRepairButton(m_services.model, m_services.files, cue.id, file, strip));
+    }
+    const QUuid fileID = file.id;
+    PinwellButton* open =
+        button(single ? QStringLiteral("Open File") : QStringLiteral("Open"), single, strip);
+    open->setEnabled(!blocked);
+    PinwellButton* reveal = button(QStringLiteral("Show in Folder"), false, strip);
+    reveal->setEnabled(!blocked);
+    if (single) {
+        connect(open, &QAbstractButton::clicked, this, [this] { openCueContent(false); });
+        connect(reveal, &QAbstractButton::clicked, this, [this] { openCueContent(true); });
+    } else {
+        connect(open, &QAbstractButton::clicked, this,
+                [this, fileID] { openAttachment(fileID, false); });
+        connect(reveal, &QAbstractButton::clicked, this,
+                [this, fileID] { openAttachment(fileID, true); });
+    }
+    layout->addWidget(open);
+    layout->addWidget(reveal);
+    layout->addStretch(1);
+    return strip;
+}
+
+QWidget* CueInspector::buildDetailsSection(const Continuation& cue)
+{
+    auto* section = new QWidget;
+    QVBoxLayout* layout = column(section, m_options.compact ? 16 : 10);
+    QLabel* heading = detailsLabel(tr_("Details"), PinwellTextStyle::metadataMedium,
+                                   PinwellPalette::grey600(), section);
+    heading->setContentsMargins(0, 0, 0, 2);
+    layout->addWidget(heading);
+    const auto addRow = [this, section, layout](const QString& title,
+                                                const QList<QWidget*>& values) {
+        auto* entry = new QWidget(section);
+        QBoxLayout* line = m_options.compact ? static_cast<QBoxLayout*>(new QVBoxLayout(entry))
+                                             : static_cast<QBoxLayout*>(new QHBoxLayout(entry));
+        line->setContentsMargins(0, 0, 0, 0);
+        line->setSpacing(m_options.compact ? 4 : 12);
+        QLabel* label =
+            detailsLabel(tr_(title), PinwellTextStyle::metadata,
+                         m_options.compact ? PinwellPalette::grey540() : PinwellPalette::grey600(),
+                         entry, {.wraps = true});
+        if (!m_options.compact)
+            label->setFixedWidth(94);
+        line->addWidget(label, 0, Qt::AlignTop);
+        for (QWidget* value : values) {
+            value->setParent(entry);
+            line->addWidget(value, m_options.compact ? 0 : 1);
+        }
+        entry->setAccessibleName(tr_(title));
+        layout->addWidget(entry);
+    };
+    const auto value = [](const QString& text, bool leftToRight = false) -> QWidget* {
+        return detailsLabel(text, PinwellTextStyle::metadata, PinwellPalette::grey950(), nullptr,
+                            {.wraps = true, .selectable = true, .leftToRight = leftToRight});
+    };
+    if (const auto* link = cue.payload.as<ContinuationPayload::Link>()) {
+        QWidget* address = value(displayAddress(link->url), true);
+        address->setToolTip(plainToolTip(link->url));
+        address->setAccessibleDescription(link->url);
+        addRow(QStringLiteral("URL"), {address});
+    }
+    if (const auto* file = cue.payload.as<ContinuationPayload::File>()) {
+        addRow(QStringLiteral("File"),
+               {value(fileKindText(file->displayName, m_services.language))});
+        addRow(QStringLiteral("Location"), {value(file->originalPath, true)});
+    }
+    if (const auto name = shownApplicationName(cue.context)) {
+        auto* app = new QWidget;
+        QHBoxLayout* appRow = row(6);
+        app->setLayout(appRow);
+        appRow->addWidget(new ContextApplicationIcon(m_services.applicationIcons,
+                                                     cue.context.applicationBundleIdentifier, 14,
+                                                     true, true, app));
+        appRow->addWidget(value(*name));
+        appRow->addStretch(1);
+        addRow(QStringLiteral("Captured from"), {app});
+    }
+    if (const QString place = cue.context.placeTitle().trimmed(); !place.isEmpty())
+        addRow(QStringLiteral("Saved place"), {value(place)});
+    if (CueContentAccessService::pageURL(cue)) {
+        PinwellButton* open = button(QStringLiteral("Open page"), false, section);
+        open->setEnabled(!m_recoveryAccessPending && !isBusy());
+        connect(open, &QAbstractButton::clicked, this, &CueInspector::openSavedPage);
+        layout->addWidget(open, 0, Qt::AlignLeft);
+        if (!m_recoveryMode)
+            if (const auto& error = m_services.model.operationError())
+                layout->addWidget(detailsLabel(tr_(*error), PinwellTextStyle::metadata,
+                                               PinwellPalette::grey600(), section,
+                                               {.wraps = true}));
+    }
+    addRow(QStringLiteral("Added"),
+           {value(localizedText(cue.createdAt, DateStyle::abbreviated, TimeStyle::shortened,
+                                m_services.language))});
+    const CueStatus status = cueStatusText(cue, m_services.clock.now());
+    addRow(QStringLiteral("Status"), {value(tr_(status.title))});
+    if (cue.payload.as<ContinuationPayload::Note>() && cue.noteReminderAt) {
+        const QDateTime date = cue.snoozedUntil.value_or(*cue.noteReminderAt);
+        QList<QWidget*> lines;
+        for (const QString& line : reminderDetailLines(cue, date, m_services.clock.now(),
+                                                       timeZone(), m_services.language))
+            lines << value(line);
+        addRow(QStringLiteral("Reminder"), lines);
+        addRow(QStringLiteral("Time alert"),
+               {value(timeAlertText(cue, m_services.model.reminderReport(),
+                                    m_services.model.preferences().systemNotifications(),
+                                    m_services.clock.now(), m_services.language))});
+    }
+    return section;
+}
+
+} // namespace pinwell

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QTimeZone>
+#include <functional>
+
+namespace pinwell {
+
+class NotchViewModel;
+class LanguageStore;
+class CueFileThumbnailCache;
+class ContextApplicationIconCache;
+class PlainTextClipboard;
+class FilePreviewWindow;
+class CueContentAccessing;
+namespace platform {
+class Clock;
+class FileBookmarks;
+} // namespace platform
+
+// What the details views work with. Everything is built where the program starts and outlives
+// the views.
+struct DetailsServices {
+    NotchViewModel& model;
+    LanguageStore& language;
+    CueFileThumbnailCache& thumbnails;
+    ContextApplicationIconCache& applicationIcons;
+    PlainTextClipboard& clipboard;
+    platform::Clock& clock;
+    const platform::FileBookmarks& files;
+    // Opens the content of a Recently Deleted cue, which the controller no longer lists.
+    CueContentAccessing& recoveryAccess;
+    // The preview window the Preview buttons show files in; none: no Preview buttons.
+    FilePreviewWindow* previewWindow = nullptr;
+    // The user's time zone now; empty: the system's.
+    std::function<QTimeZone()> timeZone;
+};
+
+} // namespace pinwell

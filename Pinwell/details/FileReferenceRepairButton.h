@@ -1,0 +1,57 @@
+#pragma once
+
+#include "Pinwell/model/FileAttachment.h"
+#include "Pinwell/ui-kit/PinwellButton.h"
+
+#include <QPointer>
+#include <QUuid>
+#include <functional>
+
+namespace pinwell {
+
+class NotchViewModel;
+namespace platform {
+class FileBookmarks;
+}
+
+// One repair of a saved file reference, from the click to the queued update. The person chooses
+// the file or folder, confirms "Use this file instead?", and a new verified reference replaces the
+// old one through the controller, only while the cue still holds the reference the repair began
+// with. A symbolic link is refused. It outlives the button (views are rebuilt while the dialogs
+// are up) and removes itself when done; the controller's interaction hold it begins is ended
+// exactly once.
+class FileReferenceRepair : public QObject {
+    Q_OBJECT
+public:
+    FileReferenceRepair(NotchViewModel& model, const platform::FileBookmarks& files,
+                        const QUuid& cueID, const FileAttachment& attachment, QWidget* window);
+
+    // Begins the interaction and opens the picker.
+    void start();
+    // The picker's answer (none: cancelled) goes to the confirmation.
+    void chosen(const std::optional<QString>& path);
+    // A confirmed path is made into a verified reference and its update queued; a failure is
+    // shown through the controller's operation error.
+    void confirmed(const QString& path);
+    // Ends the interaction and removes the repair.
+    void finish();
+
+private:
+    NotchViewModel& m_model;
+    const platform::FileBookmarks& m_files;
+    QUuid m_cueID;
+    FileAttachment m_attachment;
+    QPointer<QWidget> m_window;
+    bool m_interacting = false;
+};
+
+// "Locate original file…" for one file reference of a saved cue; disabled while the cue is busy.
+class FileReferenceRepairButton : public PinwellButton {
+    Q_OBJECT
+public:
+    FileReferenceRepairButton(NotchViewModel& model, const platform::FileBookmarks& files,
+                              const QUuid& cueID, const FileAttachment& attachment,
+                              QWidget* parent = nullptr);
+};
+
+} // namespace pinwell

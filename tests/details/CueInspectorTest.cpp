@@ -1,0 +1,411 @@
+// The inspector as a person uses it: what it shows for each kind of cue, the checklist, note
+// editing (an edit is never lost), copying, the menu, the footers and Recently Deleted.
+#include "InspectorFixture.h"
+
+#include "Pinwell/details/ChecklistStepRow.h"
+#include "Pinwell/details/LinkCopyFeedback.h"
+#include "Pinwell/storage/PinwellPreferences.h"
+#include "Pinwell/storage/RecentlyDeletedCue.h"
+
+#include <QAbstractButton>
+#include <QLabel>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QToolButton>
+
+using namespace pinwell;
+using namespace pinwell::test;
+using namespace pinwell::test::details;
+using namespace std::chrono_literals;
+
+QStringList InspectorTest::labels() const
+{
+    QStringList texts;
+    for (QLabel* label : all<QLabel>())
+        if (label->isVisibleTo(inspector.get()) && !label->text().isEmpty())
+            texts << label->text();
+    return texts;
+}
+
+QAbstractButton* InspectorTest::button(const QString& text) const
+{
+    for (QAbstractButton* candidate : all<QAbstractButton>())
+        if (candidate->text() == text && candidate->isVisibleTo(inspector.get()))
+            return candidate;
+    return nullptr;
+}
+
+QStringList InspectorTest::menuTitles() const
+{
+    QStringList titles;
+    for (QAction* action : inspector->actionsMenu()->actions())
+        titles << (action->isSeparator() ? QStringLiteral("—") : action->text());
+    return titles;
+}
+
+namespace {
+
+ChecklistItem step(const QString& text, bool complete = false, std::optional<bool> skipped = {})
+{
+    ChecklistItem item;
+    item.text = text;
+    item.isComplete = complete;
+    item.skipped = skipped;
+    return item;
+}
+
+Continuation cueOf(ContinuationPayload payload)
+{
+    Continuation cue = controller::noteAt(controller::window("Text Editor", "draft.txt"));
+    cue.payload = std::move(payload);
+    return cue;
+}
+
+} // namespace
+
+TEST_F(InspectorTest, aMissingCueSaysSoAndADeletedOneTurnsIntoThatForm)
+{
+    const Continuation cue = cueOf(ContinuationPayload::note("Call back"));
+    t.load({cue});
+    show(QUuid::createUuid());
+    EXPECT_TRUE(labels().contains("This cue is no longer available."));
+
+    inspector->setContinuationID(cue.id);
+    EXPECT_TRUE(labels().contains("Call back"));
+    EXPECT_TRUE(labels().contains("Note cue"));
+
+    model().markBusy(cue.id);
+    model().enqueueMutation([this, id = cue.id] { return model().deleteCue(id); });
+    settle();
+    EXPECT_TRUE(labels().contains("This cue is no longer available."));
+}
+
+TEST_F(InspectorTest, outsideTextIsShownAsWrittenNeverAsMarkup)
+{
+    const Continuation note = cueOf(ContinuationPayload::note("<b>bold</b> & <i>x"));
+    const Continuation list = cueOf(ContinuationPayload::checklist({step("<b>x")}));
+    t.load({note, list});
+    show(note.id);
+    for (QLabel* label : all<QLabel>())
+        EXPECT_EQ(label->textFormat(), Qt::PlainText) << label->text().toStdString();
+    EXPECT_TRUE(labels().contains("<b>bold</b> & <i>x"));
+    inspector->setContinuationID(list.id);
+    settle();
+    const auto rows = all<ChecklistStepRow>();
+    ASSERT_EQ(rows.size(), 1);
+    EXPECT_EQ(rows[0]->shownText(), "<b>x");
+}
+
+TEST_F(InspectorTest, aStepIsTickedSkippedAndIncludedWithTheProgressFollowing)
+{
+    const Continuation cue =
+        cueOf(ContinuationPayload::checklist({step("Pack"), step("Call"), step("Go")}));
+    t.load({cue});
+    show(cue.id);
+    EXPECT_TRUE(labels().contains("0 of 3 complete"));
+
+    t.store.gate.hold();
+    all<ChecklistStepRow>()[0]->click();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(all<ChecklistStepRow>()[1]->isEnabled()) << "rows wait while the cue is busy";
+    t.store.gate.release();
+    settle();
+    EXPECT_TRUE(labels().contains("1 of 3 complete"));
+
+    all<ChecklistStepRow>()[1]->onToggleSkipped();
+    settle();
+    EXPECT_TRUE(labels().contains("1 complete, 1 skipped, 3 total"));
+    ChecklistStepRow* skipped = all<ChecklistStepRow>()[1];
+    EXPECT_EQ(skipped->shownText(), "Call — Not needed this time");
+    EXPECT_TRUE(skipped->isStruckThrough());
+    EXPECT_EQ(skipped->accessibleValue(), "Not needed this time");
+
+    skipped->onToggleSkipped();
+    settle();
+    EXPECT_TRUE(labels().contains("1 of 3 complete"));
+    EXPECT_FALSE(all<ChecklistStepRow>()[1]->isStruckThrough());
+    EXPECT_EQ(t.store.cues.first().payload.as<ContinuationPayload::Checklist>()->items[1].skipped,
+              std::nullopt);
+}
+
+TEST_F(InspectorTest, theProgressLineIsTranslated)
+{
+    const Continuation cue =
+        cueOf(ContinuationPayload::checklist({step("a", true), step("b", false, true)}));
+    t.load({cue});
+    show(cue.id);
+    language.setSelection(AppLanguage::de);
+    settle();
+    EXPECT_FALSE(labels().contains("1 complete, 1 skipped, 2 total"));
+    EXPECT_TRUE(std::any_of(labels().begin(), labels().end(), [](const QString& text) {
+        return text.contains("1") && text.contains("2");
+    }));
+}
+
+TEST_F(InspectorTest, aSavedNoteEditReachesTheCueFileWithItsUpdateDate)
+{
+    const Continuation cue = cueOf(ContinuationPayload::note("Old text"));
+    t.load({cue});
+    show(cue.id);
+    inspector->beginNoteEditing();
+    auto* editor = inspector->findChild<QPlainTextEdit*>();
+    ASSERT_TRUE(editor && editor->isVisibleTo(inspector.get()));
+    EXPECT_EQ(editor->toPlainText(), "Old text");
+    EXPECT_EQ(button("Done"), nullptr) << "no footer while editing";
+    editor->setPlainText("  New text ");
+    inspector->saveNote();
+    EXPECT_TRUE(inspector->noteSavePending());
+    settle();
+    EXPECT_FALSE(inspector->isEditingNote());
+    ASSERT_FALSE(t.store.updates.isEmpty());
+    const Continuation saved = t.store.updates.last();
+    EXPECT_EQ(saved.payload.as<ContinuationPayload::Note>()->text, "  New text ");
+    EXPECT_EQ(saved.updatedAt, t.clock.now());
+    EXPECT_TRUE(labels().contains("  New text "));
+}
+
+TEST_F(InspectorTest, anEditInProgressSurvivesShowingAnotherCueAndClosing)
+{
+    const Continuation first = cueOf(ContinuationPayload::note("First"));
+    const Continuation second = cueOf(ContinuationPayload::note("Second"));
+    t.load({first, second});
+    show(first.id);
+    inspector->beginNoteEditing();
+    inspector->findChild<QPlainTextEdit*>()->setPlainText("First, half rewritten");
+
+    inspector->setContinuationID(second.id);
+    settle();
+    EXPECT_FALSE(inspector->isEditingNote());
+    EXPECT_TRUE(labels().contains("Second"));
+
+    inspector->setContinuationID(first.id);
+    settle();
+    EXPECT_TRUE(inspector->isEditingNote());
+    EXPECT_EQ(inspector->noteDraft(), "First, half rewritten");
+
+    inspector->hide();
+    inspector->show();
+    settle();
+    EXPECT_EQ(inspector->noteDraft(), "First, half rewritten");
+
+    inspector->cancelNoteEditing();
+    inspector->setContinuationID(second.id);
+    inspector->setContinuationID(first.id);
+    settle();
+    EXPECT_FALSE(inspector->isEditingNote()) << "a cancelled edit is gone";
+    EXPECT_TRUE(t.store.updates.isEmpty());
+}
+
+TEST_F(InspectorTest, aBlankDraftCannotBeSavedAndEscapeWaitsForAPendingSave)
+{
+    const Continuation cue = cueOf(ContinuationPayload::note("Text"));
+    t.load({cue});
+    show(cue.id);
+    inspector->beginNoteEditing();
+    auto* editor = inspector->findChild<QPlainTextEdit*>();
+    editor->setPlainText(" \n ");
+    EXPECT_FALSE(button("Save")->isEnabled());
+    editor->setPlainText("Text 2");
+    t.store.gate.hold();
+    inspector->saveNote();
+    settle();
+    QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QCoreApplication::sendEvent(editor, &escape);
+    EXPECT_TRUE(inspector->isEditingNote()) << "Escape does nothing while a save is pending";
+    t.store.gate.release();
+    settle();
+    EXPECT_FALSE(inspector->isEditingNote());
+}
+
+TEST_F(InspectorTest, copyCuePutsThePlainTextOnTheClipboardAndSaysCopiedBriefly)
+{
+    Continuation cue = cueOf(ContinuationPayload::link("https://example.com/"));
+    cue.linkMessage = " read ";
+    t.load({cue});
+    show(cue.id);
+    inspector->copyWholeCue();
+    EXPECT_EQ(clipboard.held, "read\n\nhttps://example.com/");
+    EXPECT_TRUE(inspector->copiedWholeCue());
+    settle();
+    EXPECT_EQ(inspector->findChild<QToolButton*>("cueActions")->toolTip(), "Copied");
+    t.clock.advance(1000ms);
+    inspector->copyWholeCue();
+    t.clock.advance(1000ms);
+    EXPECT_TRUE(inspector->copiedWholeCue());
+    t.clock.advance(500ms);
+    EXPECT_FALSE(inspector->copiedWholeCue());
+
+    clipboard.refuses = true;
+    inspector->copyWholeCue();
+    EXPECT_FALSE(inspector->copiedWholeCue());
+}
+
+TEST_F(InspectorTest, copyLinkReadsCopiedForOneAndAHalfSeconds)
+{
+    const Continuation cue = cueOf(ContinuationPayload::link(" https://example.com/a "));
+    t.load({cue});
+    show(cue.id);
+    button("Copy Link")->click();
+    EXPECT_EQ(clipboard.held, " https://example.com/a ");
+    settle();
+    ASSERT_NE(button("Copied"), nullptr);
+    EXPECT_EQ(button("Copied")->accessibleName(), "Link copied");
+    t.clock.advance(LinkCopyFeedback::pause);
+    settle();
+    EXPECT_NE(button("Copy Link"), nullptr);
+}
+
+TEST_F(InspectorTest, theMenuOffersWhatFitsTheCue)
+{
+    Continuation note = cueOf(ContinuationPayload::note("n"));
+    Continuation doneNote = cueOf(ContinuationPayload::note("d"));
+    doneNote.completedAt = t.clock.now();
+    Continuation doneList = cueOf(ContinuationPayload::checklist({step("a", true)}));
+    doneList.completedAt = t.clock.now();
+    Continuation emptyDoneList = cueOf(ContinuationPayload::checklist({}));
+    emptyDoneList.completedAt = t.clock.now();
+    t.load({note, doneNote, doneList, emptyDoneList});
+    show(note.id);
+    const struct {
+        QUuid id;
+        QStringList titles;
+    } cases[] = {
+        {note.id, {"Edit note", "Copy cue", "—", "Delete cue"}},
+        {doneNote.id, {"Edit note", "Copy cue", "Do Later", "—", "Delete cue"}},
+        {doneList.id, {"Use checklist again", "Copy cue", "Do Later", "—", "Delete cue"}},
+        {emptyDoneList.id, {"Copy cue", "Do Later", "—", "Delete cue"}},
+    };
+    for (const auto& c : cases) {
+        inspector->setContinuationID(c.id);
+        settle();
+        EXPECT_EQ(menuTitles(), c.titles);
+    }
+    inspector->setContinuationID(note.id);
+    inspector->beginNoteEditing();
+    settle();
+    EXPECT_EQ(menuTitles(), QStringList({"—", "Delete cue"}));
+}
+
+TEST_F(InspectorTest, deleteCueClosesAtOnceAndMovesTheCueToRecentlyDeleted)
+{
+    const Continuation cue = cueOf(ContinuationPayload::note("bye"));
+    t.load({cue});
+    show(cue.id);
+    inspector->deleteCueAndClose();
+    EXPECT_EQ(closed, 1);
+    settle();
+    EXPECT_TRUE(model().continuations().isEmpty());
+}
+
+TEST_F(InspectorTest, theFooterFollowsTheCue)
+{
+    Continuation open = cueOf(ContinuationPayload::note("open"));
+    t.load({open});
+    show(open.id);
+    ASSERT_NE(button("Done"), nullptr);
+    auto* later = inspector->findChild<QToolButton*>("doLater");
+    ASSERT_NE(later, nullptr);
+    QStringList presets;
+    for (QAction* action : later->menu()->actions())
+        presets << action->text();
+    EXPECT_EQ(presets,
+              QStringList({"In 10 Minutes", "In 30 Minutes", "In 1 Hour", "Tomorrow Morning"}));
+
+    later->menu()->actions()[2]->trigger();
+    settle();
+    EXPECT_EQ(model().continuations().first().snoozedUntil, t.clock.now().addSecs(3600));
+    EXPECT_NE(inspector->findChild<QLabel*>("snoozedUntil"), nullptr);
+
+    button("Done")->click();
+    settle();
+    ASSERT_NE(button("Mark as waiting"), nullptr);
+    EXPECT_EQ(button("Done"), nullptr);
+    button("Mark as waiting")->click();
+    settle();
+    EXPECT_NE(button("Done"), nullptr);
+}
+
+TEST_F(InspectorTest, aRecentlyDeletedCueIsRestoredOrDeletedForGoodFromItsFooter)
+{
+    Continuation cue = cueOf(ContinuationPayload::note("gone"));
+    cue.completedAt = t.clock.now();
+    t.store.deleted = {RecentlyDeletedCue{cue, t.clock.now()}};
+    t.load({});
+    show(cue.id);
+    EXPECT_TRUE(labels().contains("This cue is no longer available."));
+    inspector->setRecoveryMode(true);
+    settle();
+    EXPECT_TRUE(labels().contains("gone"));
+    EXPECT_FALSE(button("Restore")->isEnabled()) << "without the dashboard's action";
+    EXPECT_EQ(button("Mark as waiting"), nullptr);
+    EXPECT_EQ(menuTitles(), QStringList({"Copy cue", "—", "Restore", "Delete permanently"}));
+
+    int restored = 0;
+    inspector->onRestore = [&] { ++restored; };
+    inspector->rebuild();
+    button("Restore")->click();
+    EXPECT_EQ(restored, 1);
+}
+
+TEST_F(InspectorTest, recoveryOpensContentItselfOneAtATimeAndKeepsItsFailure)
+{
+    Continuation cue = cueOf(ContinuationPayload::file("a.pdf", "/home/me/a.pdf"));
+    cue.additionalFileAttachments =
+        QList<FileAttachment>{FileAttachment{QUuid::createUuid(), "b.png", "/home/me/b.png", {}}};
+    t.store.deleted = {RecentlyDeletedCue{cue, t.clock.now()}};
+    t.load({});
+    show(cue.id);
+    inspector->setRecoveryMode(true);
+    settle();
+    access.gate.hold();
+    access.failure = AccessFailure(FileBookmarkService::AccessError::missing);
+    inspector->openAttachment(cue.additionalFileAttachments->first().id, true);
+    inspector->openAttachment(cue.id, false);
+    EXPECT_EQ(access.calls, QStringList({"reveal b.png"})) << "one access at a time";
+    EXPECT_TRUE(inspector->recoveryAccessPending());
+    access.gate.release();
+    settle();
+    EXPECT_FALSE(inspector->recoveryAccessPending());
+    ASSERT_TRUE(inspector->recoveryAccessError().has_value());
+    EXPECT_TRUE(
+        labels().contains("This file is no longer available. It may have been moved or deleted."));
+}
+
+TEST_F(InspectorTest, aFileCueShowsItsFilesAndOpensThemThroughTheController)
+{
+    Continuation single = cueOf(ContinuationPayload::file("report.pdf", "/home/me/report.pdf"));
+    Continuation several = cueOf(ContinuationPayload::file("a.pdf", "/home/me/a.pdf"));
+    several.additionalFileAttachments =
+        QList<FileAttachment>{FileAttachment{QUuid::createUuid(), "b.png", "/home/me/b.png", {}}};
+    t.load({single, several});
+    show(single.id);
+    EXPECT_TRUE(labels().contains("report.pdf"));
+    EXPECT_TRUE(labels().contains("/home/me/report.pdf"));
+    ASSERT_NE(button("Locate original file…"), nullptr);
+    model().markBusy(single.id);
+    settle();
+    EXPECT_FALSE(button("Open File")->isEnabled()) << "blocked while the cue is busy";
+    model().unmarkBusy(single.id);
+    settle();
+    button("Open File")->click();
+    settle();
+    EXPECT_TRUE(button("Open File")->isEnabled());
+    EXPECT_EQ(model().operationError(), std::nullopt);
+
+    inspector->setContinuationID(several.id);
+    settle();
+    EXPECT_TRUE(labels().contains("2 attachments"));
+}
+
+TEST_F(InspectorTest, theDetailsNameThePlaceAndTheReminderState)
+{
+    Continuation cue = controller::reminderNote(t.clock.now().addSecs(3600));
+    cue.context.applicationName = "  Text Editor ";
+    t.preferences->setSystemNotifications(true);
+    t.load({cue});
+    show(cue.id);
+    const QStringList shown = labels();
+    EXPECT_TRUE(shown.contains("Text Editor"));
+    EXPECT_TRUE(shown.contains("Waiting"));
+    EXPECT_TRUE(shown.contains("Reminder is set")) << shown.join(" | ").toStdString();
+}

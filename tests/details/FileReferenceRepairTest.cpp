@@ -1,0 +1,125 @@
+// Pointing a moved file's reference at it again: the confirmed choice becomes the cue's new
+// reference through the controller, and a reference changed meanwhile, a file another reference
+// already names, or a symbolic link is refused.
+#include "ControllerFixture.h"
+#include "Pinwell/details/FileReferenceRepairButton.h"
+#include "Pinwell/services/FileBookmarkService.h"
+
+#include <gtest/gtest.h>
+
+using namespace pinwell;
+using namespace pinwell::test;
+
+namespace {
+
+struct Repair : ::testing::Test {
+    controller::Controller t;
+    int holds = 0;
+
+    void SetUp() override
+    {
+        t.files.putFile("/home/me/report.pdf", 11);
+        t.files.putFile("/home/me/other.pdf", 12);
+        t.model->beginReminderInteraction = [this] { ++holds; };
+        t.model->endReminderInteraction = [this] { --holds; };
+    }
+    Continuation fileCue()
+    {
+        auto bookmark =
+            FileBookmarkService::makeBookmark(QUrl::fromLocalFile("/home/me/report.pdf"), t.files);
+        Continuation cue = controller::noteAt(controller::window("Files"));
+        cue.payload =
+            ContinuationPayload::file("report.pdf", "/home/me/report.pdf", bookmark.value());
+        cue.additionalFileAttachments = QList<FileAttachment>{
+            FileAttachment{QUuid::createUuid(), "other.pdf", "/home/me/other.pdf", {}}};
+        return cue;
+    }
+    void repair(const Continuation& cue, const FileAttachment& which, const QString& chosen)
+    {
+        auto* flow = new FileReferenceRepair(*t.model, t.files, cue.id, which, nullptr);
+        flow->confirmed(chosen);
+        t.settle();
+    }
+};
+
+} // namespace
+
+TEST_F(Repair, theMovedMainFileBecomesTheCuesNewReference)
+{
+    const Continuation cue = fileCue();
+    t.load({cue});
+    t.files.move("/home/me/report.pdf", "/home/me/Archive/report-2.pdf");
+    repair(cue, cue.fileAttachments().first(), "/home/me/Archive/report-2.pdf");
+    const auto* file = t.model->continuations().first().payload.as<ContinuationPayload::File>();
+    EXPECT_EQ(file->displayName, "report-2.pdf");
+    EXPECT_EQ(file->originalPath, "/home/me/Archive/report-2.pdf");
+    EXPECT_EQ(t.store.cues.first().payload, t.model->continuations().first().payload);
+    EXPECT_EQ(t.model->operationError(), std::nullopt);
+    EXPECT_EQ(holds, 0);
+}
+
+TEST_F(Repair, anAdditionalFileKeepsItsIdentity)
+{
+    const Continuation cue = fileCue();
+    t.load({cue});
+    t.files.putFile("/home/me/new-other.pdf", 13);
+    const FileAttachment other = cue.additionalFileAttachments->first();
+    repair(cue, other, "/home/me/new-other.pdf");
+    const FileAttachment replaced =
+        t.model->continuations().first().additionalFileAttachments->first();
+    EXPECT_EQ(replaced.id, other.id);
+    EXPECT_EQ(replaced.originalPath, "/home/me/new-other.pdf");
+}
+
+TEST_F(Repair, refusalsLeaveTheCueAsItWas)
+{
+    const Continuation cue = fileCue();
+    t.load({cue});
+    t.files.put({.path = "/home/me/link.pdf",
+                 .fileIdentifier = QVariant(quint64(20)),
+                 .volumeUUID = platform::FakeFileBookmarks::volume(),
+                 .isAliasFile = false,
+                 .isSymbolicLink = true,
+                 .kind = platform::FileKind::symbolicLink});
+    struct Case {
+        const char* what;
+        QString chosen;
+        QString error;
+    };
+    const Case cases[] = {
+        {"another reference names it", "/home/me/other.pdf",
+         "Could not update the file reference."},
+        {"a symbolic link", "/home/me/link.pdf",
+         "Choose the original file rather than a symbolic link."},
+    };
+    for (const Case& c : cases) {
+        repair(cue, cue.fileAttachments().first(), c.chosen);
+        EXPECT_EQ(t.model->operationError(), c.error) << c.what;
+        EXPECT_EQ(t.model->continuations().first(), cue) << c.what;
+    }
+}
+
+TEST_F(Repair, aReferenceChangedSinceTheButtonWasMadeIsNotOverwritten)
+{
+    const Continuation cue = fileCue();
+    t.load({cue});
+    FileAttachment stale = cue.fileAttachments().first();
+    stale.originalPath = "/home/me/elsewhere.pdf";
+    t.files.putFile("/home/me/chosen.pdf", 14);
+    repair(cue, stale, "/home/me/chosen.pdf");
+    EXPECT_EQ(t.model->operationError(), "Could not update the file reference.");
+    EXPECT_EQ(t.model->continuations().first(), cue);
+}
+
+TEST_F(Repair, everyChoiceEndsTheHoldItBegan)
+{
+    const Continuation cue = fileCue();
+    t.load({cue});
+    auto* flow =
+        new FileReferenceRepair(*t.model, t.files, cue.id, cue.fileAttachments().first(), nullptr);
+    flow->start();
+    EXPECT_EQ(holds, 1);
+    flow->chosen(std::nullopt);
+    EXPECT_EQ(holds, 0);
+    QCoreApplication::processEvents();
+}

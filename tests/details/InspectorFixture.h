@@ -1,0 +1,101 @@
+#pragma once
+
+#include "ControllerFixture.h"
+#include "Pinwell/details/CueFileThumbnailCache.h"
+#include "Pinwell/details/CueInspector.h"
+#include "Pinwell/details/PlainTextClipboard.h"
+#include "Pinwell/languages/LanguageStore.h"
+#include "Pinwell/ui-kit/ContextApplicationIconCache.h"
+
+#include <QAbstractButton>
+#include <QCoreApplication>
+#include <gtest/gtest.h>
+
+namespace pinwell::test::details {
+
+// A clipboard that remembers what it took.
+struct RecordingClipboard : PlainTextClipboard {
+    RecordingClipboard() : PlainTextClipboard(nullptr) {}
+    bool write(const QString& text) override
+    {
+        held = text;
+        return !refuses;
+    }
+    QString held;
+    bool refuses = false;
+};
+
+// Content access for Recently Deleted cues that answers when the test says so.
+struct ManualAccess final : CueContentAccessing {
+    using Status = platform::Status<AccessFailure>;
+    QList<QString> calls;
+    std::optional<AccessFailure> failure;
+    platform::AnswerGate gate;
+
+    QCoro::Task<Status> answer(QString call)
+    {
+        calls << call;
+        co_await gate.wait();
+        if (failure)
+            co_return platform::fail(*failure);
+        co_return platform::ok();
+    }
+    QCoro::Task<Status> open(Continuation cue, CancellationCheck) override
+    {
+        return answer("open " + cue.payload.summary());
+    }
+    QCoro::Task<Status> openPage(Continuation, CancellationCheck) override
+    {
+        return answer("page");
+    }
+    QCoro::Task<Status> revealFile(Continuation cue, CancellationCheck) override
+    {
+        return answer("reveal " + cue.payload.summary());
+    }
+};
+
+// The inspector over a controller of fakes.
+struct InspectorTest : ::testing::Test {
+    controller::Controller t;
+    std::unique_ptr<platform::UserDefaults> languageDefaults = platform::UserDefaults::inMemory();
+    LanguageStore language{*languageDefaults};
+    CueFileThumbnailCache thumbnails{
+        [](ContinuationPayload) -> QCoro::Task<ThumbnailResult> { co_return ThumbnailResult{}; },
+        t.clock};
+    ContextApplicationIconCache icons{[](const QString&) { return std::nullopt; }, t.clock};
+    RecordingClipboard clipboard;
+    ManualAccess access;
+    std::unique_ptr<CueInspector> inspector;
+    int closed = 0;
+
+    NotchViewModel& model() { return *t.model; }
+
+    void show(const QUuid& cueID, CueInspector::Options options = {})
+    {
+        language.setSelection(AppLanguage::en);
+        DetailsServices services{
+            model(), language, thumbnails, icons,   clipboard,
+            t.clock, t.files,  access,     nullptr, [] { return QTimeZone::utc(); }};
+        inspector = std::make_unique<CueInspector>(services);
+        inspector->onClose = [this] { ++closed; };
+        inspector->setOptions(options);
+        inspector->setContinuationID(cueID);
+        inspector->resize(360, 640);
+        inspector->show();
+        settle();
+    }
+    void settle()
+    {
+        t.settle();
+        QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+    }
+    template <typename W> QList<W*> all() const { return inspector->findChildren<W*>(); }
+    // The visible texts of the labels, in order.
+    QStringList labels() const;
+    // The first button showing `text`.
+    QAbstractButton* button(const QString& text) const;
+    QStringList menuTitles() const;
+};
+
+} // namespace pinwell::test::details
