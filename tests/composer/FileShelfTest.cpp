@@ -388,54 +388,56 @@ TEST_F(FileShelfTest, TilesDroppedBackOntoTheirShelfStayThroughTheDrag)
     EXPECT_EQ(t.files.openAccessCount(), 0);
 }
 
-// A file system whose reads hang until released, as on a mount whose server went away.
+// A file system whose reads hang until released, as on a mount whose server went away. After
+// the release every read fails. It outlives the test: a worker may still be leaving it.
 class HungFiles final : public platform::FileBookmarks {
 public:
-    explicit HungFiles(const platform::FileBookmarks& inner) : m_inner(inner) {}
     QSemaphore release;
 
-    std::optional<platform::FileResourceValues> resourceValues(const QString& p) const override
+    std::optional<platform::FileResourceValues> resourceValues(const QString&) const override
     {
         hang();
-        return m_inner.resourceValues(p);
+        return std::nullopt;
     }
-    bool volumeSupportsPersistentObjectIDs(const QString& p) const override
+    bool volumeSupportsPersistentObjectIDs(const QString&) const override { return false; }
+    platform::Result<QByteArray, QString> createBookmark(const QString&) const override
     {
-        return m_inner.volumeSupportsPersistentObjectIDs(p);
-    }
-    platform::Result<QByteArray, QString> createBookmark(const QString& p) const override
-    {
-        return m_inner.createBookmark(p);
+        return platform::fail(QStringLiteral("hung"));
     }
     std::optional<platform::FileResourceValues>
-    resourceValuesFromBookmark(const QByteArray& d) const override
-    {
-        return m_inner.resourceValuesFromBookmark(d);
-    }
-    std::optional<platform::BookmarkResolution> resolveBookmark(const QByteArray& d) const override
+    resourceValuesFromBookmark(const QByteArray&) const override
     {
         hang();
-        return m_inner.resolveBookmark(d);
+        return std::nullopt;
     }
-    bool startAccessing(const QString& p) const override { return m_inner.startAccessing(p); }
-    void stopAccessing(const QString& p) const override { m_inner.stopAccessing(p); }
-    bool fileExists(const QString& p) const override { return m_inner.fileExists(p); }
+    std::optional<platform::BookmarkResolution> resolveBookmark(const QByteArray&) const override
+    {
+        hang();
+        return std::nullopt;
+    }
+    bool startAccessing(const QString&) const override { return false; }
+    void stopAccessing(const QString&) const override {}
+    bool fileExists(const QString&) const override
+    {
+        hang();
+        return false;
+    }
 
 private:
     void hang() const
     {
-        const_cast<QSemaphore&>(release).acquire();
-        const_cast<QSemaphore&>(release).release();
+        auto& gate = const_cast<QSemaphore&>(release);
+        gate.acquire();
+        gate.release();
     }
-    const platform::FileBookmarks& m_inner;
 };
 
 TEST_F(FileShelfTest, AHungMountNeverHoldsUpTheShelf)
 {
     shelve(1);
-    HungFiles hung(t.files);
+    static HungFiles hung;
+    FileFacts slow(hung, t.clock, std::chrono::milliseconds(800));
     {
-        FileFacts slow(hung, t.clock, std::chrono::milliseconds(800));
         FileShelfView view(language, shelf, vm, slow);
         view.resize(456, 260);
         view.show();
@@ -445,8 +447,8 @@ TEST_F(FileShelfTest, AHungMountNeverHoldsUpTheShelf)
         t.advance(std::chrono::milliseconds(800));
         ASSERT_TRUE(eventually([&] { return items.facts(0).checked; }));
         EXPECT_TRUE(items.facts(0).unavailable);
-        hung.release.release();
     }
+    hung.release.release();
 }
 
 } // namespace
