@@ -49,10 +49,17 @@ FileFacts::FileFacts(const platform::FileBookmarks& files, platform::Clock& cloc
 
 FileFacts::~FileFacts()
 {
-    // A worker stuck on a hung mount can never be joined: its pool is left to the end of the
-    // process rather than waited for.
-    if (m_pool->waitForDone(0))
+    // Reads that have not started are dropped; those under way get a moment to finish, as a
+    // read of a healthy file does. A worker stuck on a hung mount can never be joined: its pool
+    // is left to the end of the process rather than waited for.
+    m_pool->clear();
+    if (m_pool->waitForDone(int(shutdownGrace.count())))
         delete m_pool;
+}
+
+bool FileFacts::isIdle() const
+{
+    return m_pool->activeThreadCount() == 0;
 }
 
 template <typename R> QCoro::Task<std::optional<R>> FileFacts::bounded(std::function<R()> work)

@@ -35,6 +35,7 @@ class FileFacts {
 public:
     static constexpr std::chrono::milliseconds defaultBound{1500};
     static constexpr int workerCount = 3;
+    static constexpr std::chrono::milliseconds shutdownGrace{50};
     // Thumbnails are read at most this many pixels on their longer side.
     static constexpr int thumbnailSide = 192;
 
@@ -57,6 +58,8 @@ public:
     QCoro::Task<std::shared_ptr<DragLeases>> dragLeases(QList<FileAttachment> items);
 
     const platform::FileBookmarks& files() const { return m_files; }
+    // True when no worker is reading.
+    bool isIdle() const;
 
     // The work itself, as it runs on a worker (public for the benchmark and the tests).
     static ShelfFileFacts readShelfFile(const ContinuationPayload& payload,

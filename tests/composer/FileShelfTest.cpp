@@ -53,6 +53,12 @@ protected:
         t.settle();
     }
 
+    // The workers read the fake file system: they are done before it goes.
+    void TearDown() override
+    {
+        ASSERT_TRUE(eventually([&] { return facts.isIdle(); }));
+    }
+
     QList<QUuid> shelve(int count, const QString& prefix = "/home/ada/file")
     {
         QList<QUrl> urls;
@@ -369,7 +375,8 @@ TEST_F(FileShelfTest, TilesDroppedBackOntoTheirShelfStayThroughTheDrag)
     int leasesDuringDrop = -1;
     view->runDrag = [&](QDrag& drag) {
         QDropEvent drop(QPointF(200, 120), Qt::CopyAction, drag.mimeData(), Qt::LeftButton, {});
-        QCoreApplication::sendEvent(&composer, &drop);
+        // Straight to the composer: the application's drop routing belongs to a real drag.
+        static_cast<QObject&>(composer).event(&drop);
         t.settle();
         tileStayed = composer.fileShelf() == view && view->items().rowOf(ids[0]) == 0;
         leasesDuringDrop = t.files.openAccessCount();
@@ -386,6 +393,7 @@ TEST_F(FileShelfTest, TilesDroppedBackOntoTheirShelfStayThroughTheDrag)
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(file.readAll(), fileBefore);
     EXPECT_EQ(t.files.openAccessCount(), 0);
+    EXPECT_TRUE(eventually([&] { return composer.fileFacts().isIdle(); }));
 }
 
 // A file system whose reads hang until released, as on a mount whose server went away. After
@@ -449,6 +457,7 @@ TEST_F(FileShelfTest, AHungMountNeverHoldsUpTheShelf)
         EXPECT_TRUE(items.facts(0).unavailable);
     }
     hung.release.release();
+    EXPECT_TRUE(eventually([&] { return slow.isIdle(); }));
 }
 
 } // namespace
