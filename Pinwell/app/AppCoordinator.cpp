@@ -64,7 +64,7 @@ AppCoordinator::AppCoordinator(AppEnvironment environment, QObject* parent)
 {
     AppEnvironment& env = m_environment;
     m_repository =
-        std::make_unique<JSONContinuationRepository>(env.folders.continuationsFile(), &env.clock);
+        std::make_unique<JSONContinuationRepository>(env.folders.continuationsFile(), env.clock);
     m_preferences = std::make_unique<PinwellPreferences>(env.defaults, env.loginItem,
                                                          env.desktopApplications, &env.language);
     m_notificationService = std::make_unique<PinwellNotificationService>(
@@ -85,7 +85,7 @@ AppCoordinator::AppCoordinator(AppEnvironment environment, QObject* parent)
     m_sounds = std::make_unique<SoundPlaybackService::Pair>(env.soundOutput);
     m_leaveItThereItems =
         LeaveItThereItems::makeStandard(&LeaveItThere::normalizedApplicationName, env.defaults,
-                                        env.fileBookmarks, env.desktopApplications);
+                                        env.fileBookmarks, env.desktopApplications, env.clock);
     LanguageStore* language = &env.language;
     platform::Workspace* workspace = &env.workspace;
     const platform::DesktopApplications* applications = &env.desktopApplications;

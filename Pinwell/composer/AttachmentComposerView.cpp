@@ -9,6 +9,7 @@
 #include "Pinwell/composer/FileFacts.h"
 #include "Pinwell/composer/FileShelfView.h"
 #include "Pinwell/composer/LeaveButton.h"
+#include "Pinwell/composer/NoteEditor.h"
 #include "Pinwell/composer/NoteForm.h"
 #include "Pinwell/languages/LanguageStore.h"
 #include "Pinwell/model/BrowserPageContext.h"
@@ -250,7 +251,7 @@ void AttachmentComposerView::rebuildForm()
     m_selector->setSelectedType(m_type);
     switch (m_type) {
     case AttachmentType::note:
-        m_form = new NoteForm(m_store, m_model, m_clock, m_formArea);
+        m_form = new NoteForm(m_store, m_model, m_clock, m_applications, m_formArea);
         break;
     case AttachmentType::checklist:
         m_form = new ChecklistEditor(m_store, m_model, m_formArea);
@@ -340,6 +341,7 @@ QWidget* AttachmentComposerView::makeFileForm()
 
 void AttachmentComposerView::setApplicationIcons(ContextApplicationIconCache* icons)
 {
+    m_applications = icons;
     auto* breadcrumb = new CurrentContextBreadcrumb(m_store, icons, this);
     breadcrumb->setObjectName(QStringLiteral("breadcrumb"));
     auto* header = m_breadcrumb->parentWidget()->layout();

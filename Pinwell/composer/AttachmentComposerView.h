@@ -88,6 +88,7 @@ private:
     QWidget* m_headerRow = nullptr;
     QWidget* m_actionRow = nullptr;
     FileShelfView* m_shelf = nullptr;
+    ContextApplicationIconCache* m_applications = nullptr;
 };
 
 } // namespace pinwell
