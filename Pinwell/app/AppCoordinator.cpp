@@ -11,6 +11,7 @@
 #include "Pinwell/details/CueFileThumbnailCache.h"
 #include "Pinwell/details/DetailsServices.h"
 #include "Pinwell/details/FileThumbnailGenerator.h"
+#include "Pinwell/details/KeptNoteDrafts.h"
 #include "Pinwell/details/PlainTextClipboard.h"
 #include "Pinwell/integrations/CueSnapshotWriter.h"
 #include "Pinwell/integrations/IntegrationsDirectory.h"
@@ -135,6 +136,7 @@ AppCoordinator::AppCoordinator(AppEnvironment environment, QObject* parent)
         env.clock);
     m_clipboard = std::make_unique<PlainTextClipboard>(QGuiApplication::clipboard());
     m_previewWindow = std::make_unique<FilePreviewWindow>(env.urlOpener);
+    m_keptNoteDrafts = std::make_unique<KeptNoteDrafts>();
     m_detailsServices = std::make_unique<DetailsServices>(DetailsServices{*m_model,
                                                                           env.language,
                                                                           *m_thumbnails,
@@ -144,7 +146,8 @@ AppCoordinator::AppCoordinator(AppEnvironment environment, QObject* parent)
                                                                           env.fileBookmarks,
                                                                           *m_contentAccess,
                                                                           m_previewWindow.get(),
-                                                                          {}});
+                                                                          {},
+                                                                          m_keptNoteDrafts.get()});
 
     m_dashboard = std::make_unique<DashboardWindowController>(*m_model, env.language, env.defaults,
                                                               env.windowActivation);
