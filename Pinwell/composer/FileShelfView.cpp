@@ -3,7 +3,6 @@
 #include "Pinwell/composer/FileFacts.h"
 #include "Pinwell/composer/FileShelfGrid.h"
 #include "Pinwell/composer/FileShelfItems.h"
-#include "Pinwell/ui-kit/PlainToolTip.h"
 #include "Pinwell/languages/LanguageStore.h"
 #include "Pinwell/languages/LocalizedPhrasing.h"
 #include "Pinwell/notch-model/NotchViewModel.h"
@@ -14,6 +13,7 @@
 #include "Pinwell/ui-kit/PinwellIconButton.h"
 #include "Pinwell/ui-kit/PinwellPalette.h"
 #include "Pinwell/ui-kit/PinwellTextStyle.h"
+#include "Pinwell/ui-kit/PlainToolTip.h"
 
 #include <QApplication>
 #include <QDrag>
@@ -403,8 +403,8 @@ QCoro::Task<void> FileShelfView::dragOut(QUuid id)
         drag->setMimeData(ShelfDrag::mimeData(leases->value()).release());
         drag->setPixmap(ShelfDrag::fan(leases->value(), devicePixelRatioF()));
         drag->setHotSpot(QPoint(24, 24));
+        // The platform keeps the drag until the receiver has read its data, and then ends it.
         runDrag ? runDrag(*drag) : ShelfDrag::exec(*drag);
-        drag->deleteLater();
     }
     // The leases end with the drag, whatever became of it.
     leases->value().clear();

@@ -13,6 +13,7 @@
 class QLabel;
 class QMenu;
 class QPushButton;
+class QVBoxLayout;
 
 namespace pinwell {
 
@@ -84,8 +85,8 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    void buildHeader(class QVBoxLayout* column);
-    void buildFooter(class QVBoxLayout* column);
+    void buildHeader(QVBoxLayout* column);
+    void buildFooter(QVBoxLayout* column);
     void itemsChanged();
     void refresh();
     void updateMenu();

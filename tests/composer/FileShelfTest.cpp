@@ -1,6 +1,7 @@
 // The file shelf: its layout rules, selection and keys, the tile menu, dragging files out and
 // reading file facts off the main thread.
 #include "ComposerTestModel.h"
+#include "FileWorkers.h"
 #include "Pinwell/composer/AttachmentComposerView.h"
 #include "Pinwell/composer/FileFacts.h"
 #include "Pinwell/composer/FileShelfGrid.h"
@@ -24,16 +25,6 @@ using namespace pinwell;
 using namespace pinwell::test::composer;
 
 namespace {
-
-// Waits (with the event loop running) for the workers' answers.
-template <typename F> bool eventually(F condition)
-{
-    for (int i = 0; i < 2000 && !condition(); ++i) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-        QThread::usleep(500);
-    }
-    return condition();
-}
 
 QStringList actionTexts(const QMenu& menu, bool enabledOnly = false)
 {
@@ -91,13 +82,7 @@ protected:
     ComposerTestModel t;
     NotchViewModel& vm = *t.model;
     QTemporaryDir folder;
-    FileShelfStore shelf{folder.filePath("file-shelf.json"), [this](const QUrl& url) {
-                             auto made = FileBookmarkService::makeBookmark(url, t.files);
-                             return made ? platform::Result<QByteArray, QString>(
-                                               platform::ok(std::move(made).value()))
-                                         : platform::fail(
-                                               FileBookmarkService::message(made.error()));
-                         }};
+    FileShelfStore shelf{folder.filePath("file-shelf.json"), bookmarksOn(t.files)};
     std::unique_ptr<platform::UserDefaults> languageDefaults = platform::UserDefaults::inMemory();
     LanguageStore language{*languageDefaults};
     FileFacts facts{t.files, t.clock};
