@@ -14,6 +14,7 @@
 #include <QDrag>
 #include <QLabel>
 #include <QMenu>
+#include <QMessageBox>
 #include <QMimeData>
 #include <QPushButton>
 #include <QSemaphore>
@@ -275,9 +276,25 @@ TEST_F(FileShelfTest, AnUnreachableFileIsMarkedAndOffersToBeLocated)
     std::unique_ptr<QMenu> other(view->makeTileMenu(ids[0]));
     EXPECT_FALSE(actionTexts(*other).contains("Locate original file…"));
 
-    // Pointing the item at the file again keeps its id and clears the mark after the re-check.
+    // Pointing the item at the file again, once confirmed, keeps its id and clears the mark
+    // after the re-check; cancelling the confirmation changes nothing.
     t.files.putFile("/home/ada/found.txt", 900);
-    view->relink(shelf.items()[1], "/home/ada/found.txt");
+    int finished = 0;
+    const auto answer = [&](const QString& button) {
+        view->confirmRelink(shelf.items()[1], "/home/ada/found.txt", [&] { ++finished; });
+        auto* alert = view->window()->findChild<QMessageBox*>();
+        ASSERT_TRUE(alert);
+        EXPECT_EQ(alert->text(), "Use this file instead?");
+        for (QAbstractButton* choice : alert->buttons())
+            if (choice->text() == button)
+                choice->click();
+        t.settle();
+    };
+    answer("Cancel");
+    EXPECT_EQ(finished, 1);
+    EXPECT_EQ(shelf.items()[1].originalPath, "/home/ada/<b>bold&amp;1.txt");
+    answer("Replace reference");
+    EXPECT_EQ(finished, 2);
     ASSERT_EQ(shelf.items()[1].id, ids[1]);
     EXPECT_EQ(shelf.items()[1].originalPath, "/home/ada/found.txt");
     view->grid()->viewport()->repaint();
