@@ -102,7 +102,12 @@ private:
     void pushInputRegion();
     void updateBoundingRegion();
     std::vector<QRect> toWindowPixels(const std::vector<QRect>& rects) const;
+    void prepareNativeWindow();
     void applyDesktopGeometry();
+    void moveToScreen(int screenNumber);
+    // The window's rectangle in the desktop's coordinates (on separate X screens, its own
+    // screen's are shifted).
+    QRect desktopGeometry() const;
     void followRealGeometry();
 
     ScreenProvider& m_screens;
@@ -128,6 +133,7 @@ private:
     std::vector<QRect> m_inputRegion;
     std::optional<std::vector<QRect>> m_pushedRegion;
     QPointer<NotchHostingView> m_contentView;
+    WId m_nativeWindow = 0;
 };
 
 } // namespace eavesly

@@ -33,10 +33,16 @@ DesktopOptions plainDesktop(bool windowManager, Compositor compositor = Composit
     return options;
 }
 
-// What differs from the backdrop inside the pill's window, in the window's coordinates.
+// What differs from the backdrop inside the pill's window, in the window's coordinates, on the
+// screen of `x`.
+QRect paintedInWindow(const XConnection& x, QRect window, int tolerance = 0)
+{
+    return paintedArea(captureScreen(x, window), backdropColour, tolerance);
+}
+
 QRect paintedInWindow(PrivateDesktop& desktop, QRect window, int tolerance = 0)
 {
-    return paintedArea(desktop.capture(window), backdropColour, tolerance);
+    return paintedInWindow(desktop.x(), window, tolerance);
 }
 
 bool isBoundingShaped(const XConnection& x, xcb_window_t window)
@@ -48,15 +54,25 @@ bool isBoundingShaped(const XConnection& x, xcb_window_t window)
     return shaped;
 }
 
+bool looksExpanded(const XConnection& x)
+{
+    return paintedInWindow(x, pillWindow).height() > 200;
+}
+
 bool looksExpanded(PrivateDesktop& desktop)
 {
-    return paintedInWindow(desktop, pillWindow).height() > 200;
+    return looksExpanded(desktop.x());
+}
+
+bool looksCollapsed(const XConnection& x)
+{
+    const QRect painted = paintedInWindow(x, pillWindow);
+    return !painted.isEmpty() && painted.height() <= idlePill.height() + 1;
 }
 
 bool looksCollapsed(PrivateDesktop& desktop)
 {
-    const QRect painted = paintedInWindow(desktop, pillWindow);
-    return !painted.isEmpty() && painted.height() <= idlePill.height() + 1;
+    return looksCollapsed(desktop.x());
 }
 
 // A window under the pill that records the presses it receives, as a browser tab would.
@@ -279,6 +295,42 @@ TEST(PillJourney, twoMonitorsShowOnePillAtTheTopCentreOfEach)
         })) << "no pill at "
             << window.x();
     }
+}
+
+// Separate X screens (":N.0" and ":N.1") each have their own root window, and their coordinates
+// overlap: each pill must be made on its own screen's root, and the pointer on one screen must
+// open that screen's pill only.
+TEST(PillJourney, separateXScreensShowOnePillOnEachAndThePointerOpensItsOwn)
+{
+    PrivateDesktop desktop;
+    DesktopOptions options = plainDesktop(false);
+    options.separateScreens = true;
+    ASSERT_TRUE(desktop.start(options));
+    const XConnection second(desktop.display() + ".1");
+    ASSERT_TRUE(second.isConnected());
+    ASSERT_NE(second.root(), desktop.x().root());
+    SolidBackdrop backdrop(desktop.x(), backdropColour);
+    SolidBackdrop secondBackdrop(second, backdropColour);
+    launchNotchDemo(desktop, {"--bars", "still"});
+    const QList<xcb_window_t> first = waitForPills(desktop.x(), 1);
+    const QList<xcb_window_t> other = waitForPills(second, 1);
+    ASSERT_EQ(first.size(), 1);
+    ASSERT_EQ(other.size(), 1);
+    EXPECT_EQ(desktop.x().rootGeometry(first[0]), pillWindow);
+    EXPECT_EQ(second.rootGeometry(other[0]), pillWindow);
+    EXPECT_TRUE(waitUntil([&] { return looksCollapsed(desktop) && looksCollapsed(second); }));
+
+    // Xvfb joins no screen edges: the hand jumps to the second screen (as a remote desktop's
+    // pointer does) and moves up onto its pill there, then jumps back and moves on the first.
+    XInput hands(second);
+    hands.warpPointer(farBelow);
+    hands.movePointer(onThePill);
+    EXPECT_TRUE(waitUntil([&] { return looksExpanded(second); }));
+    EXPECT_TRUE(looksCollapsed(desktop));
+    desktop.input().warpPointer(farBelow);
+    desktop.input().movePointer(farBelow + QPoint(0, 100));
+    EXPECT_TRUE(waitUntil([&] { return looksCollapsed(second); }));
+    EXPECT_TRUE(looksCollapsed(desktop));
 }
 
 // Pointers moved by warping (xdotool, remote desktops) make no raw input events.
