@@ -120,11 +120,19 @@ void NotchPanel::moveToScreen(int screenNumber)
             prepareNativeWindow();
             m_pushedBounding.reset();
             m_pushedRegion.reset();
-            updateBoundingRegion();
             pushInputRegion();
         }
+        // The other screen may have a compositor where this one had none, or the reverse.
+        updateBoundingRegion();
+        if (m_contentView)
+            m_contentView->update();
         return;
     }
+}
+
+bool NotchPanel::isComposited() const
+{
+    return m_compositing.isActiveOn(detail::x11ScreenNumber(screen()));
 }
 
 QRect NotchPanel::desktopGeometry() const
@@ -260,7 +268,7 @@ void NotchPanel::setSurfaceTakesPresses(bool takes)
 void NotchPanel::updateBoundingRegion()
 {
     std::optional<std::vector<QRect>> bounding;
-    if (!m_compositing.isActive()) {
+    if (!isComposited()) {
         const QRegion region(m_surfaceOutline.toFillPolygon().toPolygon(), Qt::WindingFill);
         bounding.emplace(region.begin(), region.end());
         bounding = toWindowPixels(*bounding);

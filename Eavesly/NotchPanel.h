@@ -85,6 +85,8 @@ public:
     // Whether the drawn surface takes presses while the panel ignores mouse events (the visible
     // collapsed surface does; a hidden one and a passive peek do not).
     void setSurfaceTakesPresses(bool takes);
+    // Whether a compositor blends the window with what lies below it (on its X screen).
+    bool isComposited() const;
     // The window's drawn shape: none while a compositor blends it (the whole window), else the
     // surface's outline in whole pixels.
     std::optional<std::vector<QRect>> boundingRegion() const

@@ -6,6 +6,7 @@
 
 #include <QThread>
 #include <cstdlib>
+#include <memory>
 #include <xcb/shape.h>
 
 using namespace pinwell::e2e;
@@ -297,27 +298,48 @@ TEST(PillJourney, twoMonitorsShowOnePillAtTheTopCentreOfEach)
     }
 }
 
+// The notch demo on a desktop of two separate X screens, and its pill window on each.
+struct PillsOnSeparateScreens {
+    PrivateDesktop desktop;
+    std::unique_ptr<XConnection> second; // to ":N.1"
+    xcb_window_t first = XCB_NONE;
+    xcb_window_t other = XCB_NONE;
+
+    ::testing::AssertionResult start()
+    {
+        DesktopOptions options = plainDesktop(false);
+        options.separateScreens = true;
+        if (auto started = desktop.start(options); !started)
+            return started;
+        second = std::make_unique<XConnection>(desktop.display() + ".1");
+        if (!second->isConnected() || second->root() == desktop.x().root())
+            return ::testing::AssertionFailure() << "no second X screen";
+        launchNotchDemo(desktop, {"--bars", "still"});
+        const QList<xcb_window_t> onFirst = waitForPills(desktop.x(), 1);
+        const QList<xcb_window_t> onOther = waitForPills(*second, 1);
+        if (onFirst.size() != 1 || onOther.size() != 1)
+            return ::testing::AssertionFailure()
+                   << onFirst.size() << " pill(s) on the first screen, " << onOther.size()
+                   << " on the second";
+        first = onFirst[0];
+        other = onOther[0];
+        return ::testing::AssertionSuccess();
+    }
+};
+
 // Separate X screens (":N.0" and ":N.1") each have their own root window, and their coordinates
 // overlap: each pill must be made on its own screen's root, and the pointer on one screen must
 // open that screen's pill only.
 TEST(PillJourney, separateXScreensShowOnePillOnEachAndThePointerOpensItsOwn)
 {
-    PrivateDesktop desktop;
-    DesktopOptions options = plainDesktop(false);
-    options.separateScreens = true;
-    ASSERT_TRUE(desktop.start(options));
-    const XConnection second(desktop.display() + ".1");
-    ASSERT_TRUE(second.isConnected());
-    ASSERT_NE(second.root(), desktop.x().root());
+    PillsOnSeparateScreens pills;
+    ASSERT_TRUE(pills.start());
+    PrivateDesktop& desktop = pills.desktop;
+    const XConnection& second = *pills.second;
     SolidBackdrop backdrop(desktop.x(), backdropColour);
     SolidBackdrop secondBackdrop(second, backdropColour);
-    launchNotchDemo(desktop, {"--bars", "still"});
-    const QList<xcb_window_t> first = waitForPills(desktop.x(), 1);
-    const QList<xcb_window_t> other = waitForPills(second, 1);
-    ASSERT_EQ(first.size(), 1);
-    ASSERT_EQ(other.size(), 1);
-    EXPECT_EQ(desktop.x().rootGeometry(first[0]), pillWindow);
-    EXPECT_EQ(second.rootGeometry(other[0]), pillWindow);
+    EXPECT_EQ(desktop.x().rootGeometry(pills.first), pillWindow);
+    EXPECT_EQ(second.rootGeometry(pills.other), pillWindow);
     EXPECT_TRUE(waitUntil([&] { return looksCollapsed(desktop) && looksCollapsed(second); }));
 
     // Xvfb joins no screen edges: the hand jumps to the second screen (as a remote desktop's
@@ -331,6 +353,28 @@ TEST(PillJourney, separateXScreensShowOnePillOnEachAndThePointerOpensItsOwn)
     desktop.input().movePointer(farBelow + QPoint(0, 100));
     EXPECT_TRUE(waitUntil([&] { return looksCollapsed(second); }));
     EXPECT_TRUE(looksCollapsed(desktop));
+}
+
+// Each X screen has a compositor of its own, or none: a pill is cut to its surface exactly where
+// no compositor blends its screen.
+TEST(PillJourney, aCompositorOnOneOfSeparateXScreensBlendsOnlyThatScreensPill)
+{
+    PillsOnSeparateScreens pills;
+    ASSERT_TRUE(pills.start());
+    PrivateDesktop& desktop = pills.desktop;
+    const XConnection& second = *pills.second;
+    EXPECT_TRUE(waitUntil([&] {
+        return isBoundingShaped(desktop.x(), pills.first) && isBoundingShaped(second, pills.other);
+    }));
+
+    ServiceProcess& compositor =
+        desktop.launch("xcompmgr", "xcompmgr", {"-d", desktop.display() + ".1"});
+    ASSERT_TRUE(waitUntil([&] { return second.selectionOwner("_NET_WM_CM_S1") != XCB_NONE; }));
+    EXPECT_TRUE(waitUntil([&] { return !isBoundingShaped(second, pills.other); }));
+    EXPECT_TRUE(isBoundingShaped(desktop.x(), pills.first));
+
+    compositor.stop();
+    EXPECT_TRUE(waitUntil([&] { return isBoundingShaped(second, pills.other); }));
 }
 
 // Pointers moved by warping (xdotool, remote desktops) make no raw input events.
