@@ -390,6 +390,8 @@ public:
     void setPeekHovered(bool hovered);
     void expandFromPeek();
     void showReminder(const Continuation& cue);
+    // Expands the notch on the list of recent cues.
+    void showHistory();
 
     // ---- Mutation chain and busy marks (NotchViewModelChain.cpp). ----
 
