@@ -45,6 +45,7 @@ class ContextApplicationIconCache;
 class PlainTextClipboard;
 class FilePreviewWindow;
 struct DetailsServices;
+class KeptNoteDrafts;
 struct ContextObservation;
 namespace platform {
 class Timer;
@@ -199,6 +200,7 @@ private:
     std::unique_ptr<ContextApplicationIconCache> m_applicationIcons;
     std::unique_ptr<PlainTextClipboard> m_clipboard;
     std::unique_ptr<FilePreviewWindow> m_previewWindow;
+    std::unique_ptr<KeptNoteDrafts> m_keptNoteDrafts;
     std::unique_ptr<DetailsServices> m_detailsServices;
     std::unique_ptr<DashboardWindowController> m_dashboard;
     std::unique_ptr<GlobalCaptureHotKeyController> m_hotKeys;

@@ -3,6 +3,7 @@
 #include "Eavesly/NotchEnvironment.h"
 #include "Eavesly/NotchPresenter.h"
 #include "Pinwell/notch/NotchSurfaceCoordinator.h"
+#include "Pinwell/notch/NotchViewServices.h"
 #include "Pinwell/notch/PeekReadiness.h"
 
 #include <QObject>
@@ -12,7 +13,6 @@
 
 namespace pinwell {
 
-class FileAvailabilityChecker;
 class LanguageStore;
 class NotchViewModel;
 class PinwellPreferences;
@@ -37,8 +37,7 @@ public:
         std::function<std::vector<NotchScreen>()> screens;
         // The update and what's-new notice the expanded pill shows while it has one rendered.
         UpdateNotchNotice* updateNotice = nullptr;
-        // Reads the files of the cues the pill lists off the main thread.
-        FileAvailabilityChecker* fileAvailability = nullptr;
+        NotchViewServices views;
     };
 
     explicit NotchPanelController(Services services, QObject* parent = nullptr);
@@ -97,7 +96,7 @@ private:
     PinwellPreferences& m_preferences;
     LanguageStore& m_language;
     UpdateNotchNotice* m_updateNotice;
-    FileAvailabilityChecker* m_fileAvailability;
+    NotchViewServices m_views;
     eavesly::NotchEnvironment m_environment;
     std::function<std::vector<NotchScreen>()> m_screens;
     NotchSurfaces m_surfaces;

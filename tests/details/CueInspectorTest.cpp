@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QTest>
 #include <QToolButton>
 
 using namespace pinwell;
@@ -307,12 +308,12 @@ TEST_F(InspectorTest, theFooterFollowsTheCue)
     auto* later = inspector->findChild<QToolButton*>("doLater");
     ASSERT_NE(later, nullptr);
     QStringList presets;
-    for (QAction* action : later->menu()->actions())
+    for (QAction* action : later->findChild<QMenu*>()->actions())
         presets << action->text();
     EXPECT_EQ(presets,
               QStringList({"In 10 Minutes", "In 30 Minutes", "In 1 Hour", "Tomorrow Morning"}));
 
-    later->menu()->actions()[2]->trigger();
+    later->findChild<QMenu*>()->actions()[2]->trigger();
     settle();
     EXPECT_EQ(model().continuations().first().snoozedUntil, t.clock.now().addSecs(3600));
     EXPECT_NE(inspector->findChild<QLabel*>("snoozedUntil"), nullptr);
@@ -409,4 +410,45 @@ TEST_F(InspectorTest, theDetailsNameThePlaceAndTheReminderState)
     EXPECT_TRUE(shown.contains("Text Editor"));
     EXPECT_TRUE(shown.contains("Waiting"));
     EXPECT_TRUE(shown.contains("Reminder is set")) << shown.join(" | ").toStdString();
+}
+
+TEST_F(InspectorTest, anEditOutlivesTheInspectorThatHeldIt)
+{
+    const Continuation first = cueOf(ContinuationPayload::note("First"));
+    const Continuation second = cueOf(ContinuationPayload::note("Second"));
+    t.load({first, second});
+    KeptNoteDrafts kept;
+    const auto makeInspector = [&](const QUuid& cueID) {
+        DetailsServices services{model(), language, thumbnails, icons, clipboard, t.clock,
+                                 t.files, access,   nullptr,    {},    &kept};
+        auto shown = std::make_unique<CueInspector>(services);
+        shown->setContinuationID(cueID);
+        shown->show();
+        return shown;
+    };
+    auto editing = makeInspector(first.id);
+    editing->beginNoteEditing();
+    editing->findChild<QPlainTextEdit*>()->setPlainText("First, rewritten");
+    // The dashboard makes a new inspector for every cue it shows.
+    editing.reset();
+    auto other = makeInspector(second.id);
+    EXPECT_FALSE(other->isEditingNote());
+    other.reset();
+    auto back = makeInspector(first.id);
+    settle();
+    EXPECT_TRUE(back->isEditingNote());
+    EXPECT_EQ(back->noteDraft(), "First, rewritten");
+}
+
+TEST_F(InspectorTest, escapeClosesTheInspectorButNotItsUnavailableRow)
+{
+    const Continuation cue = cueOf(ContinuationPayload::note("n"));
+    t.load({cue});
+    show(cue.id);
+    QTest::keyClick(inspector->findChild<QLabel*>("noteText"), Qt::Key_Escape);
+    EXPECT_EQ(closed, 1);
+    inspector->setContinuationID(QUuid::createUuid());
+    settle();
+    QTest::keyClick(inspector->findChildren<QWidget*>().last(), Qt::Key_Escape);
+    EXPECT_EQ(closed, 1);
 }
