@@ -1,6 +1,7 @@
 #include "Pinwell/notch/NotchRootView.h"
 
 #include "Pinwell/composer/AttachmentComposerView.h"
+#include "Pinwell/composer/CueOperationErrorView.h"
 #include "Pinwell/languages/LanguageStore.h"
 #include "Pinwell/notch-model/NotchViewModel.h"
 #include "Pinwell/notch/ContextReminderView.h"
@@ -26,9 +27,28 @@ NotchRootView::NotchRootView(LanguageStore& language, NotchViewModel& model, QWi
          {&NotchViewModel::reminderChanged, &NotchViewModel::contextMatchChanged,
           &NotchViewModel::busyContinuationIDsChanged, &NotchViewModel::presentedCueIDsChanged})
         connect(&model, signal, this, &NotchRootView::refreshCard);
+    for (auto signal : {&NotchViewModel::operationErrorChanged, &NotchViewModel::failedSaveChanged})
+        connect(&model, signal, this, &NotchRootView::followOperationError);
     connect(&language, &LanguageStore::selectionChanged, this, &NotchRootView::followLanguage);
     followLanguage();
     followState();
+    followOperationError();
+}
+
+void NotchRootView::followOperationError()
+{
+    if (m_errorBanner) {
+        m_errorBanner->hide();
+        m_errorBanner->deleteLater();
+    }
+    const std::optional<QString>& message = m_model.operationError();
+    if (!message)
+        return;
+    m_errorBanner = new CueOperationErrorView(
+        m_language, *message, m_model.retryFailedSaveAction(),
+        [this] { m_model.discardFailedSave(); }, this);
+    layout()->addWidget(m_errorBanner);
+    m_errorBanner->show();
 }
 
 NotchRootView::Shown NotchRootView::contentForState() const

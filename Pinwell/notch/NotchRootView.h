@@ -43,6 +43,8 @@ private:
 
     Shown contentForState() const;
     void followState();
+    // The banner under the content while an operation on cues has failed.
+    void followOperationError();
     QWidget* build(Content content);
     ContextReminderView* makeCard();
     void refreshCard();
@@ -53,6 +55,7 @@ private:
     NotchViewModel& m_model;
     Shown m_shown{Content::empty, -1};
     QPointer<QWidget> m_contentWidget;
+    QPointer<QWidget> m_errorBanner;
 };
 
 } // namespace pinwell
