@@ -3,6 +3,7 @@
 #include "Pinwell/languages/LanguageStore.h"
 #include "Pinwell/notch-model/NotchViewModel.h"
 #include "Pinwell/notch/NotchDisplayContent.h"
+#include "Pinwell/notch/NotchExpandedContent.h"
 #include "Pinwell/notch/NotchRootView.h"
 #include "Pinwell/notch/PinwellCompactView.h"
 #include "Pinwell/storage/PinwellPreferences.h"
@@ -48,7 +49,8 @@ double measureTextWidth(const QString& text)
 
 NotchPanelController::NotchPanelController(Services services, QObject* parent)
     : QObject(parent), m_model(services.model), m_preferences(services.preferences),
-      m_language(services.language), m_environment(services.environment),
+      m_language(services.language), m_updateNotice(services.updateNotice),
+      m_fileAvailability(services.fileAvailability), m_environment(services.environment),
       m_screens(std::move(services.screens))
 {
     auto& model = m_model;
@@ -191,7 +193,12 @@ NotchSurfaceContents NotchPanelController::contentsFor(const QString& id)
         if (!self)
             return new QWidget;
         return new NotchDisplayContent(self->m_surfaces.active(), id, [self]() -> QWidget* {
-            return self ? new NotchRootView(self->m_language, self->m_model) : nullptr;
+            if (!self)
+                return nullptr;
+            return new NotchExpandedContent(self->m_updateNotice, [self](QWidget* parent) {
+                return new NotchRootView(self->m_language, self->m_model, self->m_fileAvailability,
+                                         parent);
+            });
         });
     };
     return contents;

@@ -12,10 +12,12 @@
 
 namespace pinwell {
 
+class FileAvailabilityChecker;
 class LanguageStore;
 class NotchViewModel;
 class PinwellPreferences;
 struct PinwellContext;
+class UpdateNotchNotice;
 
 using NotchSurfaces = NotchSurfaceCoordinator<eavesly::NotchPresenter, eavesly::NotchPhase>;
 
@@ -33,6 +35,10 @@ public:
         eavesly::NotchEnvironment environment;
         // The displays with their numbers and kinds, read afresh on every call.
         std::function<std::vector<NotchScreen>()> screens;
+        // The update and what's-new notice the expanded pill shows while it has one rendered.
+        UpdateNotchNotice* updateNotice = nullptr;
+        // Reads the files of the cues the pill lists off the main thread.
+        FileAvailabilityChecker* fileAvailability = nullptr;
     };
 
     explicit NotchPanelController(Services services, QObject* parent = nullptr);
@@ -90,6 +96,8 @@ private:
     NotchViewModel& m_model;
     PinwellPreferences& m_preferences;
     LanguageStore& m_language;
+    UpdateNotchNotice* m_updateNotice;
+    FileAvailabilityChecker* m_fileAvailability;
     eavesly::NotchEnvironment m_environment;
     std::function<std::vector<NotchScreen>()> m_screens;
     NotchSurfaces m_surfaces;
