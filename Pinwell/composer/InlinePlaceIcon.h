@@ -37,6 +37,10 @@ public:
     // Runs the refresh now instead of on the next turn of the event loop.
     void refresh();
     void clear();
+    void setApplications(ContextApplicationIconCache* applications)
+    {
+        m_applications = applications;
+    }
 
     InlinePlaceIconOverlay* overlay() const { return m_overlay; }
     const std::optional<LeaveItThereTarget>& celebrated() const { return m_celebrated; }

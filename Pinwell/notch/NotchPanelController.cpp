@@ -50,8 +50,8 @@ double measureTextWidth(const QString& text)
 NotchPanelController::NotchPanelController(Services services, QObject* parent)
     : QObject(parent), m_model(services.model), m_preferences(services.preferences),
       m_language(services.language), m_updateNotice(services.updateNotice),
-      m_fileAvailability(services.fileAvailability), m_environment(services.environment),
-      m_screens(std::move(services.screens))
+      m_fileAvailability(services.fileAvailability), m_applicationIcons(services.applicationIcons),
+      m_environment(services.environment), m_screens(std::move(services.screens))
 {
     auto& model = m_model;
     auto& prefs = m_preferences;
@@ -196,8 +196,10 @@ NotchSurfaceContents NotchPanelController::contentsFor(const QString& id)
             if (!self)
                 return nullptr;
             return new NotchExpandedContent(self->m_updateNotice, [self](QWidget* parent) {
-                return new NotchRootView(self->m_language, self->m_model, self->m_fileAvailability,
-                                         parent);
+                auto* root = new NotchRootView(self->m_language, self->m_model,
+                                               self->m_fileAvailability, parent);
+                root->setApplicationIcons(self->m_applicationIcons);
+                return root;
             });
         });
     };

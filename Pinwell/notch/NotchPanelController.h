@@ -12,6 +12,7 @@
 
 namespace pinwell {
 
+class ContextApplicationIconCache;
 class FileAvailabilityChecker;
 class LanguageStore;
 class NotchViewModel;
@@ -39,6 +40,8 @@ public:
         UpdateNotchNotice* updateNotice = nullptr;
         // Reads the files of the cues the pill lists off the main thread.
         FileAvailabilityChecker* fileAvailability = nullptr;
+        // The applications' icons the composer shows beside places (may be null).
+        ContextApplicationIconCache* applicationIcons = nullptr;
     };
 
     explicit NotchPanelController(Services services, QObject* parent = nullptr);
@@ -98,6 +101,7 @@ private:
     LanguageStore& m_language;
     UpdateNotchNotice* m_updateNotice;
     FileAvailabilityChecker* m_fileAvailability;
+    ContextApplicationIconCache* m_applicationIcons;
     eavesly::NotchEnvironment m_environment;
     std::function<std::vector<NotchScreen>()> m_screens;
     NotchSurfaces m_surfaces;

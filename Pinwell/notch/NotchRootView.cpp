@@ -42,6 +42,13 @@ NotchRootView::NotchRootView(LanguageStore& language, NotchViewModel& model,
     followOperationError();
 }
 
+void NotchRootView::setApplicationIcons(ContextApplicationIconCache* icons)
+{
+    m_applicationIcons = icons;
+    if (AttachmentComposerView* shown = composer(); shown && icons)
+        shown->setApplicationIcons(icons);
+}
+
 void NotchRootView::followOperationError()
 {
     if (m_errorBanner) {
@@ -106,6 +113,8 @@ QWidget* NotchRootView::build(Content content)
         return nullptr;
     case Content::composer: {
         auto* composer = new AttachmentComposerView(m_language, m_model, {}, this);
+        if (m_applicationIcons)
+            composer->setApplicationIcons(m_applicationIcons);
         composer->setObjectName(QStringLiteral("composer"));
         return composer;
     }

@@ -8,6 +8,7 @@
 namespace pinwell {
 
 class AttachmentComposerView;
+class ContextApplicationIconCache;
 class ContextReminderView;
 class ContinuationHistoryView;
 class FileAvailabilityChecker;
@@ -25,6 +26,9 @@ public:
 
     NotchRootView(LanguageStore& language, NotchViewModel& model,
                   FileAvailabilityChecker* availability = nullptr, QWidget* parent = nullptr);
+
+    // The icons of applications the composer shows (may be null; owned by the caller).
+    void setApplicationIcons(ContextApplicationIconCache* icons);
 
     Content content() const { return m_shown.content; }
     // The widget showing the current content; null while the content is empty.
@@ -62,6 +66,7 @@ private:
     Shown m_shown{Content::empty, -1};
     QPointer<QWidget> m_contentWidget;
     QPointer<QWidget> m_errorBanner;
+    ContextApplicationIconCache* m_applicationIcons = nullptr;
 };
 
 } // namespace pinwell

@@ -78,7 +78,7 @@ struct ComposerSession {
     // Waits until the area around the pill stops changing, then keeps it in docs/.
     void screenshot(const QString& name)
     {
-        const QRect around(pills.first().center().x() - 420, 0, 840, 420);
+        const QRect around(pills.first().center().x() - 420, 0, 840, 620);
         QImage still;
         waitUntil([&] {
             const QImage previous = still;
@@ -155,13 +155,17 @@ TEST(ComposerJourney, aReminderTimeIsAskedForUntilItIsComplete)
     ASSERT_TRUE(s.desktop.input().type("call Anna tomorrow"));
     ASSERT_TRUE(s.application->waitFor("push button", "Reminder · Choose a time for tomorrow"))
         << "no question for the time";
+    ASSERT_TRUE(s.press("push button", "Reminder · Choose a time for tomorrow"));
+    ASSERT_TRUE(s.application->waitFor("push button", "Confirm reminder")) << "no picker";
     s.screenshot("composer-reminder-needs-time.png");
+    ASSERT_TRUE(s.desktop.input().pressChord("Escape"));
+    ASSERT_TRUE(waitUntil([&] { return !s.application->find("push button", "Confirm reminder"); }));
 
     ASSERT_TRUE(s.desktop.input().type(" at 7:30"));
     ASSERT_TRUE(s.press("push button", "Reminder · Confirm AM or PM"));
-    s.screenshot("composer-reminder-am-pm.png");
     const auto pm = s.application->waitFor("push button", "7:30 PM");
     ASSERT_TRUE(pm) << "no PM reading offered";
+    s.screenshot("composer-reminder-am-pm.png");
     ASSERT_TRUE(pm->press());
     ASSERT_TRUE(s.waitForLabel("Scheduled · Tomorrow · 7:30 PM")) << "the reminder is not shown";
     s.screenshot("composer-reminder-scheduled.png");
@@ -215,10 +219,15 @@ TEST(ComposerJourney, aDefiniteTimeIsScheduledAtOnce)
 
 TEST(ComposerJourney, aNoteForAnotherApplicationIsLeftThere)
 {
+    // Firefox is installed, with an orange icon of its own.
     ComposerSession s([](const PinwellHome& home) {
+        QImage icon(64, 64, QImage::Format_ARGB32);
+        icon.fill(QColor(255, 120, 0));
+        QDir().mkpath(home.dataHome() + "/icons");
+        icon.save(home.dataHome() + "/icons/firefox.png");
         PinwellHome::write(home.dataHome() + "/applications/org.mozilla.firefox.desktop",
-                           "[Desktop Entry]\nType=Application\nName=Firefox\nExec=firefox\n"
-                           "Icon=firefox\n");
+                           "[Desktop Entry]\nType=Application\nName=Firefox\nExec=firefox\nIcon=" +
+                               (home.dataHome() + "/icons/firefox.png").toUtf8() + "\n");
     });
     ASSERT_TRUE(s.started) << s.log();
     const auto field = s.openComposer();
@@ -227,6 +236,19 @@ TEST(ComposerJourney, aNoteForAnotherApplicationIsLeftThere)
     ASSERT_TRUE(s.application->waitFor("push button", "Leave it there"))
         << "the button does not say where the note goes\n"
         << s.log();
+    // The icon stands in the note's first line, in front of the name.
+    const auto extents = field->screenExtents();
+    ASSERT_TRUE(extents);
+    const QRect line(extents->left(), extents->top(), extents->width(), 22);
+    EXPECT_TRUE(waitUntil([&] {
+        const QImage shown = s.desktop.capture(line);
+        for (int y = 0; y < shown.height(); ++y)
+            for (int x = 0; x < shown.width(); ++x)
+                if (const QRgb p = shown.pixel(x, y);
+                    qRed(p) > 200 && qGreen(p) > 70 && qGreen(p) < 170 && qBlue(p) < 80)
+                    return true;
+        return false;
+    })) << "no Firefox icon in the note";
     s.screenshot("composer-leave-it-there.png");
     EXPECT_EQ(field->text(), QString("when I open Firefox, check tabs"));
     ASSERT_TRUE(s.desktop.input().pressChord("Return"));
