@@ -152,7 +152,8 @@ AppCoordinator::AppCoordinator(AppEnvironment environment, QObject* parent)
     m_dashboard = std::make_unique<DashboardWindowController>(*m_model, env.language, env.defaults,
                                                               env.windowActivation);
     m_hotKeys = std::make_unique<GlobalCaptureHotKeyController>(*m_preferences, env.hotKeys);
-    m_panel = env.notchPanels.makePanel(*m_model, *m_preferences, *m_updateNotice);
+    m_panel =
+        env.notchPanels.makePanel(*m_model, *m_preferences, *m_updateNotice, *m_applicationIcons);
     m_settings = std::make_unique<SettingsWindowController>(env.language, env.windowActivation);
     m_onboarding = std::make_unique<OnboardingWindowController>(env.language, env.windowActivation);
     m_statusItem = std::make_unique<StatusItemController>(*m_model, *m_preferences, env.language,
@@ -305,6 +306,10 @@ void AppCoordinator::wireStatusItem()
     item.onOpenContinuation = [self](QUuid cueID) {
         if (self)
             self->openContinuation(cueID);
+    };
+    item.onShowHistory = [self] {
+        if (self)
+            self->m_model->showHistory();
     };
     item.onGettingStarted = [self] {
         if (self)

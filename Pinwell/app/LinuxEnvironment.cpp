@@ -40,8 +40,8 @@ struct LinuxEnvironment::Backends {
     platform::QtSoundOutput soundOutput;
     platform::X11WindowActivation windowActivation;
     platform::XdgAutostartEntry loginItem;
-    std::unique_ptr<NotchPanelFactory> notchPanels = makePillNotchPanelFactory(
-        workspace, systemEvents, clock, fileBookmarks, desktopApplications);
+    std::unique_ptr<NotchPanelFactory> notchPanels =
+        makePillNotchPanelFactory(workspace, systemEvents, clock, fileBookmarks);
 };
 
 LinuxEnvironment::LinuxEnvironment() : d(std::make_unique<Backends>())

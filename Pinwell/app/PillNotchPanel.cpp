@@ -1,8 +1,5 @@
 #include "Pinwell/app/PillNotchPanel.h"
 
-#include "Pinwell/ui-kit/ContextApplicationIconCache.h"
-#include "Pinwell/ui-kit/DesktopApplicationIcons.h"
-
 #include "Eavesly/NotchEnvironment.h"
 #include "Eavesly/x11/X11NotchEnvironment.h"
 #include "Pinwell/integrations/UpdateNotchNotice.h"
@@ -101,15 +98,9 @@ private:
 class PillNotchPanelFactory final : public NotchPanelFactory {
 public:
     PillNotchPanelFactory(platform::Workspace& workspace, platform::SystemEvents& systemEvents,
-                          platform::Clock& clock, const platform::FileBookmarks& files,
-                          const platform::DesktopApplications& applications)
+                          platform::Clock& clock, const platform::FileBookmarks& files)
         : m_workspace(workspace), m_systemEvents(systemEvents), m_clock(clock),
-          m_availability(files, clock),
-          m_applicationIcons(
-              [&applications](const QString& identifier) {
-                  return desktopApplicationIcon(identifier, applications);
-              },
-              clock)
+          m_availability(files, clock)
     {
     }
 
@@ -146,12 +137,13 @@ public:
 
     std::unique_ptr<NotchPanelControlling> makePanel(NotchViewModel& model,
                                                      PinwellPreferences& preferences,
-                                                     UpdateNotchNotice& notice) override
+                                                     UpdateNotchNotice& notice,
+                                                     ContextApplicationIconCache& icons) override
     {
         auto panel = std::make_unique<PillNotchPanel>(
             NotchPanelController::Services{model, preferences, LanguageStore::shared(),
                                            m_x11.environment(m_clock), [this] { return screens(); },
-                                           &notice, &m_availability, &m_applicationIcons},
+                                           &notice, NotchViewServices{&m_availability, &icons}},
             notice);
         NotchPanelController* controller = &panel->controller();
         QObject::connect(&m_workspace, &platform::Workspace::applicationActivated, controller,
@@ -172,18 +164,16 @@ private:
     FileAvailabilityChecker m_availability;
     // mutable: asking for the screens is a query, but the provider is handed out non-const.
     mutable eavesly::X11NotchEnvironment m_x11;
-    ContextApplicationIconCache m_applicationIcons;
 };
 
 } // namespace
 
-std::unique_ptr<NotchPanelFactory>
-makePillNotchPanelFactory(platform::Workspace& workspace, platform::SystemEvents& systemEvents,
-                          platform::Clock& clock, const platform::FileBookmarks& files,
-                          const platform::DesktopApplications& applications)
+std::unique_ptr<NotchPanelFactory> makePillNotchPanelFactory(platform::Workspace& workspace,
+                                                             platform::SystemEvents& systemEvents,
+                                                             platform::Clock& clock,
+                                                             const platform::FileBookmarks& files)
 {
-    return std::make_unique<PillNotchPanelFactory>(workspace, systemEvents, clock, files,
-                                                   applications);
+    return std::make_unique<PillNotchPanelFactory>(workspace, systemEvents, clock, files);
 }
 
 } // namespace pinwell

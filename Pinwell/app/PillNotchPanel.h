@@ -1,7 +1,5 @@
 #pragma once
 
-#include "Platform/DesktopApplications.h"
-
 #include "Pinwell/app/NotchPanelControlling.h"
 
 namespace pinwell::platform {
@@ -15,11 +13,10 @@ namespace pinwell {
 
 // The factory of the pill the program shows: one pill per chosen display, following the
 // desktop's screens, wake and application switches, timed by `clock`. `files` (read off the main
-// thread for the files the pill lists) and `applications` (the icons of places the composer
-// names) must outlive the factory.
-std::unique_ptr<NotchPanelFactory>
-makePillNotchPanelFactory(platform::Workspace& workspace, platform::SystemEvents& systemEvents,
-                          platform::Clock& clock, const platform::FileBookmarks& files,
-                          const platform::DesktopApplications& applications);
+// thread for the files the pill lists) must outlive the factory.
+std::unique_ptr<NotchPanelFactory> makePillNotchPanelFactory(platform::Workspace& workspace,
+                                                             platform::SystemEvents& systemEvents,
+                                                             platform::Clock& clock,
+                                                             const platform::FileBookmarks& files);
 
 } // namespace pinwell

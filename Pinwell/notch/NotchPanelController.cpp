@@ -49,8 +49,7 @@ double measureTextWidth(const QString& text)
 
 NotchPanelController::NotchPanelController(Services services, QObject* parent)
     : QObject(parent), m_model(services.model), m_preferences(services.preferences),
-      m_language(services.language), m_updateNotice(services.updateNotice),
-      m_fileAvailability(services.fileAvailability), m_applicationIcons(services.applicationIcons),
+      m_language(services.language), m_updateNotice(services.updateNotice), m_views(services.views),
       m_environment(services.environment), m_screens(std::move(services.screens))
 {
     auto& model = m_model;
@@ -196,10 +195,7 @@ NotchSurfaceContents NotchPanelController::contentsFor(const QString& id)
             if (!self)
                 return nullptr;
             return new NotchExpandedContent(self->m_updateNotice, [self](QWidget* parent) {
-                auto* root = new NotchRootView(self->m_language, self->m_model,
-                                               self->m_fileAvailability, parent);
-                root->setApplicationIcons(self->m_applicationIcons);
-                return root;
+                return new NotchRootView(self->m_language, self->m_model, self->m_views, parent);
             });
         });
     };

@@ -3,6 +3,7 @@
 #include "Eavesly/NotchEnvironment.h"
 #include "Eavesly/NotchPresenter.h"
 #include "Pinwell/notch/NotchSurfaceCoordinator.h"
+#include "Pinwell/notch/NotchViewServices.h"
 #include "Pinwell/notch/PeekReadiness.h"
 
 #include <QObject>
@@ -12,8 +13,6 @@
 
 namespace pinwell {
 
-class ContextApplicationIconCache;
-class FileAvailabilityChecker;
 class LanguageStore;
 class NotchViewModel;
 class PinwellPreferences;
@@ -38,10 +37,7 @@ public:
         std::function<std::vector<NotchScreen>()> screens;
         // The update and what's-new notice the expanded pill shows while it has one rendered.
         UpdateNotchNotice* updateNotice = nullptr;
-        // Reads the files of the cues the pill lists off the main thread.
-        FileAvailabilityChecker* fileAvailability = nullptr;
-        // The applications' icons the composer shows beside places (may be null).
-        ContextApplicationIconCache* applicationIcons = nullptr;
+        NotchViewServices views;
     };
 
     explicit NotchPanelController(Services services, QObject* parent = nullptr);
@@ -100,8 +96,7 @@ private:
     PinwellPreferences& m_preferences;
     LanguageStore& m_language;
     UpdateNotchNotice* m_updateNotice;
-    FileAvailabilityChecker* m_fileAvailability;
-    ContextApplicationIconCache* m_applicationIcons;
+    NotchViewServices m_views;
     eavesly::NotchEnvironment m_environment;
     std::function<std::vector<NotchScreen>()> m_screens;
     NotchSurfaces m_surfaces;

@@ -2,6 +2,7 @@
 
 #include "Pinwell/composer/AttachmentComposerView.h"
 #include "Pinwell/composer/CueOperationErrorView.h"
+#include "Pinwell/composer/ReturnedPlaceIcon.h"
 #include "Pinwell/languages/LanguageStore.h"
 #include "Pinwell/notch-model/NotchViewModel.h"
 #include "Pinwell/notch/ContextReminderView.h"
@@ -14,8 +15,8 @@
 namespace pinwell {
 
 NotchRootView::NotchRootView(LanguageStore& language, NotchViewModel& model,
-                             FileAvailabilityChecker* availability, QWidget* parent)
-    : QWidget(parent), m_language(language), m_model(model), m_availability(availability)
+                             NotchViewServices services, QWidget* parent)
+    : QWidget(parent), m_language(language), m_model(model), m_services(services)
 {
     setFocusPolicy(Qt::StrongFocus);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
@@ -40,13 +41,6 @@ NotchRootView::NotchRootView(LanguageStore& language, NotchViewModel& model,
     followLanguage();
     followState();
     followOperationError();
-}
-
-void NotchRootView::setApplicationIcons(ContextApplicationIconCache* icons)
-{
-    m_applicationIcons = icons;
-    if (AttachmentComposerView* shown = composer(); shown && icons)
-        shown->setApplicationIcons(icons);
 }
 
 void NotchRootView::followOperationError()
@@ -113,8 +107,8 @@ QWidget* NotchRootView::build(Content content)
         return nullptr;
     case Content::composer: {
         auto* composer = new AttachmentComposerView(m_language, m_model, {}, this);
-        if (m_applicationIcons)
-            composer->setApplicationIcons(m_applicationIcons);
+        if (m_services.applicationIcons)
+            composer->setApplicationIcons(m_services.applicationIcons);
         composer->setObjectName(QStringLiteral("composer"));
         return composer;
     }
@@ -125,7 +119,7 @@ QWidget* NotchRootView::build(Content content)
     case Content::history: {
         auto* history = new ContinuationHistoryView(
             {[this] { m_model.dismiss(); }, [this](QUuid id) { m_model.openCueDetails(id); }},
-            m_availability, {}, this);
+            m_services.fileAvailability, {}, this);
         history->setObjectName(QStringLiteral("history"));
         history->setContinuations(m_model.continuations());
         history->setFocus();
@@ -165,6 +159,13 @@ ContextReminderView* NotchRootView::makeCard()
             m_model.openComposerFromCaptureHint();
         else if (m_model.requestInteractionFocus)
             m_model.requestInteractionFocus();
+    };
+    actions.makePlaceIcon = [this](const Continuation& cue, QWidget* parent) -> QWidget* {
+        auto* icon =
+            new ReturnedPlaceIcon(cue, m_model.placeIcons(), m_services.applicationIcons, parent);
+        connect(&m_model, &NotchViewModel::placeIconsChanged, icon,
+                [this, icon] { icon->setPlaceIcons(m_model.placeIcons()); });
+        return icon;
     };
     actions.endCustomTimeInteraction = [this] {
         if (m_model.endReminderInteraction)
