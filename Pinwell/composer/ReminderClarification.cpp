@@ -11,6 +11,7 @@
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPainter>
 #include <QPointer>
 #include <QVBoxLayout>
 
@@ -40,6 +41,15 @@ public:
     }
 
 protected:
+    // Black like the pill it opens over, so a thin light edge sets it apart.
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.fillRect(rect(), Qt::black);
+        painter.setPen(QPen(PinwellPalette::whiteAlpha16(), 1));
+        painter.drawRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5));
+    }
     void hideEvent(QHideEvent* event) override
     {
         QFrame::hideEvent(event);
