@@ -10,7 +10,6 @@
 namespace pinwell {
 
 class AttachmentComposerView;
-class ContextApplicationIconCache;
 class ContextReminderView;
 class ContinuationHistoryView;
 class LanguageStore;
