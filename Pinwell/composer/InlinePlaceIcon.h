@@ -42,7 +42,7 @@ public:
         m_applications = applications;
     }
 
-    InlinePlaceIconOverlay* overlay() const { return m_overlay; }
+    InlinePlaceIconOverlay* overlay() const;
     const std::optional<LeaveItThereTarget>& celebrated() const { return m_celebrated; }
     bool isSweeping() const;
 
