@@ -1,6 +1,6 @@
 // The expanded pill shows the failure of an operation on cues under its content until it is
 // dismissed.
-#include "ControllerFixture.h"
+#include "ComposerTestModel.h"
 #include "Pinwell/composer/CueOperationErrorView.h"
 #include "Pinwell/languages/LanguageStore.h"
 #include "Pinwell/notch/NotchRootView.h"
@@ -10,13 +10,13 @@
 #include <gtest/gtest.h>
 
 using namespace pinwell;
-using namespace pinwell::test::controller;
+using namespace pinwell::test::composer;
 
 namespace {
 
 TEST(OperationErrorBannerTest, AFailureShowsUnderTheContentUntilDismissed)
 {
-    Controller c;
+    ComposerTestModel c;
     auto defaults = platform::UserDefaults::inMemory();
     LanguageStore store(*defaults);
     NotchRootView root(store, *c.model);
