@@ -19,7 +19,7 @@ QWidget* titledDescription(const QString& title, const QString& description)
 SettingsToggleRow::SettingsToggleRow(const QString& title, const QString& description,
                                      Binding binding, QWidget* parent)
     : PinwellToggle(titledDescription(title, description), PinwellToggleStyle{true}, parent),
-      m_binding(std::move(binding)), m_description(description)
+      m_binding(std::move(binding)), m_title(title), m_description(description)
 {
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Minimum);
     connect(this, &QAbstractButton::clicked, this, [this](bool on) {
@@ -35,6 +35,11 @@ void SettingsToggleRow::refresh()
 {
     if (m_binding.read)
         setOn(m_binding.read());
+}
+
+QString SettingsToggleRow::accessibleLabel() const
+{
+    return LanguageStore::localized(m_title);
 }
 
 int SettingsToggleRow::heightForWidth(int width) const

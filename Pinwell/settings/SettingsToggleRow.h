@@ -26,6 +26,9 @@ public:
     // Shows the value the setting holds now.
     void refresh();
 
+    // The title alone; the description is the hint.
+    QString accessibleLabel() const override;
+
     bool hasHeightForWidth() const override { return true; }
     int heightForWidth(int width) const override;
 
@@ -34,6 +37,7 @@ protected:
 
 private:
     Binding m_binding;
+    QString m_title;
     QString m_description;
 };
 

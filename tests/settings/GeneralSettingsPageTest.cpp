@@ -14,7 +14,7 @@ struct GeneralPage : SettingsFixture {
     SettingsToggleRow* toggle(const QString& title) const
     {
         for (auto* row : view->findChildren<SettingsToggleRow*>())
-            if (row->accessibleLabel().startsWith(LanguageStore::localized(title)))
+            if (row->accessibleLabel() == LanguageStore::localized(title))
                 return row;
         return nullptr;
     }
