@@ -10,7 +10,9 @@
 #include "Pinwell/languages/LanguageStore.h"
 #include "Pinwell/services/FileBookmarkService.h"
 #include "Pinwell/storage/FileShelfStore.h"
+#include "support/FixedReduceMotion.h"
 
+#include <QAccessible>
 #include <QDrag>
 #include <QLabel>
 #include <QMenu>
@@ -129,6 +131,10 @@ TEST_F(FileShelfTest, SelectionCountMenuAndPruning)
     view->select(ids[0], false);
     view->select(ids[2], true);
     EXPECT_EQ(view->countLabel()->text(), QStringLiteral("٢ / ٣"));
+    QAccessibleInterface* grid = QAccessible::queryAccessibleInterface(view->grid());
+    ASSERT_TRUE(grid && grid->childCount() == 3);
+    EXPECT_TRUE(grid->child(0)->state().selected) << "assistive technology hears the selection";
+    EXPECT_FALSE(grid->child(1)->state().selected);
     EXPECT_EQ(view->keyboardFocus(), ids[2]);
 
     // A Ctrl-click on a selected tile drops it from the selection but still takes the focus.
@@ -460,6 +466,43 @@ TEST_F(FileShelfTest, AHungMountNeverHoldsUpTheShelf)
     }
     hung.release.release();
     EXPECT_TRUE(eventually([&] { return slow.isIdle(); }));
+}
+
+TEST_F(FileShelfTest, DroppedFilesGrowFromTheDropPointAndOthersFadeIn)
+{
+    for (const bool reduce : {false, true}) {
+        test::FixedReduceMotion motion(reduce);
+        shelf.remove([&] {
+            QSet<QUuid> all;
+            for (const FileAttachment& item : shelf.items())
+                all.insert(item.id);
+            return all;
+        }());
+        auto view = makeView();
+        t.files.putFile("/home/ada/dropped.txt", 501);
+        ASSERT_TRUE(
+            vm.acceptDroppedFiles({QUrl::fromLocalFile("/home/ada/dropped.txt")}, QPointF(40, 30)));
+        const QUuid dropped = shelf.items().last().id;
+        const auto start = view->arrival(dropped);
+        ASSERT_TRUE(start);
+        EXPECT_EQ(start->fromDrop, !reduce) << "reduced motion only fades";
+        EXPECT_LT(start->progress, 0.05);
+
+        t.files.putFile("/home/ada/added.txt", 502);
+        ASSERT_TRUE(shelf.add({QUrl::fromLocalFile("/home/ada/added.txt")}));
+        const auto added = view->arrival(shelf.items().last().id);
+        ASSERT_TRUE(added);
+        EXPECT_FALSE(added->fromDrop) << "a file added another way fades in";
+
+        t.advance(std::chrono::milliseconds(200));
+        if (!reduce) {
+            const auto midway = view->arrival(dropped);
+            ASSERT_TRUE(midway);
+            EXPECT_GT(midway->progress, 0.5);
+        }
+        t.advance(std::chrono::milliseconds(400));
+        EXPECT_FALSE(view->arrival(dropped)) << "in place";
+    }
 }
 
 } // namespace
