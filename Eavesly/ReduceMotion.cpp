@@ -29,6 +29,13 @@ ReduceMotionSource& reduceMotionSource()
 void setReduceMotionSource(ReduceMotionSource* source)
 {
     installed = source;
+    emit reduceMotionChanges().changed();
+}
+
+ReduceMotionChanges& reduceMotionChanges()
+{
+    static ReduceMotionChanges changes;
+    return changes;
 }
 
 } // namespace eavesly

@@ -61,10 +61,9 @@ bool isPanelConnector(const QString& name)
 
 class PillNotchPanel final : public NotchPanelControlling {
 public:
-    PillNotchPanel(NotchPanelController::Services services, UpdateNotchNotice& notice)
-        : m_controller(std::move(services)), m_notice(notice)
+    explicit PillNotchPanel(NotchPanelController::Services services)
+        : m_controller(std::move(services))
     {
-        m_notice.canUseNotch = [] { return false; };
     }
 
     NotchPanelController& controller() { return m_controller; }
@@ -80,18 +79,17 @@ public:
     }
     void applyPresenterSettings() override { m_controller.applyPresenterSettings(); }
     void collapseAndResumeHoverLater() override { m_controller.collapseAndResumeHoverLater(); }
-    void hideUpdateNotice() override { m_notice.setIsPresented(false); }
+    void hideUpdateNotice() override { m_controller.hideUpdateNotice(); }
     void openComposer(const PinwellContext& place) override { m_controller.openComposer(place); }
     void openComposerWithChecklist(const QUuid& cueID) override
     {
         m_controller.openComposerWithChecklist(cueID);
     }
-    void presentUpdateNoticeIfPossible() override {}
+    void presentUpdateNoticeIfPossible() override { m_controller.presentUpdateNoticeIfPossible(); }
     void syncSurfaces() override { m_controller.syncSurfaces(); }
 
 private:
     NotchPanelController m_controller;
-    UpdateNotchNotice& m_notice;
 };
 
 class PillNotchPanelFactory final : public NotchPanelFactory {
@@ -138,10 +136,13 @@ public:
                                                      UpdateNotchNotice& notice) override
     {
         auto panel = std::make_unique<PillNotchPanel>(
-            NotchPanelController::Services{model, preferences, LanguageStore::shared(),
+            NotchPanelController::Services{model,
+                                           preferences,
+                                           LanguageStore::shared(),
                                            m_x11.environment(m_clock),
-                                           [this] { return screens(); }},
-            notice);
+                                           [this] { return screens(); },
+                                           &notice,
+                                           {}});
         NotchPanelController* controller = &panel->controller();
         QObject::connect(&m_workspace, &platform::Workspace::applicationActivated, controller,
                          [controller] { controller->handleApplicationActivation(); });

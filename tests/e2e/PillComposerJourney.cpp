@@ -72,8 +72,13 @@ TEST(PillComposerJourney, hoveringThePillOpensTheComposerAndReturnLeavesTheNote)
     s.desktop.input().movePointer(QPoint(pill.center().x(), 12));
     const auto field = s.application->waitFor("text", noteField);
     ASSERT_TRUE(field) << "hovering the pill did not open the composer\n" << s.pinwell->logTail();
-    const auto extents = field->screenExtents();
-    ASSERT_TRUE(extents);
+    // The pill grows to its full size before the field sits where it will stay.
+    std::optional<QRect> extents;
+    ASSERT_TRUE(waitUntil([&] {
+        const std::optional<QRect> previous = extents;
+        extents = field->screenExtents();
+        return extents && !extents->isEmpty() && extents == previous;
+    }));
     s.desktop.input().click(extents->center());
     ASSERT_TRUE(s.desktop.input().type("Buy milk"));
     ASSERT_TRUE(waitUntil([&] { return field->text() == "Buy milk"; }));
