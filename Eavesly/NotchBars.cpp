@@ -11,8 +11,10 @@ namespace eavesly {
 
 namespace {
 
-// Pulses are slow and the bars small: 30 frames a second look as smooth as 60 and cost half.
-constexpr auto frameInterval = std::chrono::milliseconds(33);
+// Pulses are slow and the bars small: at 15 frames a second a bar moves about a pixel between
+// two frames, drawn with quarter-pixel antialiasing; more frames would cost without looking
+// smoother.
+constexpr auto frameInterval = std::chrono::milliseconds(66);
 // Drawn heights are compared in quarters of a device pixel, the finest step antialiasing shows.
 constexpr double heightSteps = 4;
 constexpr double minimumScale = 0.0001;
@@ -143,11 +145,10 @@ void NotchBars::updateTimer()
 
 std::vector<long> NotchBars::drawnHeights() const
 {
-    const double ratio = devicePixelRatioF();
     std::vector<long> heights;
     for (int i = 0; i < int(m_bars.size()); ++i)
         heights.push_back(std::lround(m_bars[std::size_t(i)].bounds.height() * currentScale(i) *
-                                      ratio * heightSteps));
+                                      m_pixelRatio * heightSteps));
     return heights;
 }
 
@@ -176,6 +177,8 @@ double NotchBars::now() const
 
 void NotchBars::paintEvent(QPaintEvent*)
 {
+    // Asking for the ratio walks up to the screen: once a paint, not on every frame tick.
+    m_pixelRatio = devicePixelRatioF();
     m_paintedHeights = drawnHeights();
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);

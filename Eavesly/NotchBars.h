@@ -76,6 +76,7 @@ private:
     int m_rebuilds = 0;
     std::unique_ptr<pinwell::platform::Timer> m_frameTimer;
     std::vector<long> m_paintedHeights;
+    double m_pixelRatio = 1; // of the last paint
 };
 
 } // namespace eavesly

@@ -406,10 +406,16 @@ QRectF NotchContainer::surfaceRect() const
 QPainterPath NotchContainer::surfacePath() const
 {
     const auto f = presentedFrame();
+    return outlineAt(QSizeF(f.width, f.height));
+}
+
+QPainterPath NotchContainer::outlineAt(QSizeF size) const
+{
+    const auto f = presentedFrame();
     const QRectF rect = surfaceRect();
     const PlacementSurfaceShape shape{f.topRadius, f.bottomRadius, m_layout.detached,
                                       m_layout.bottomAttached};
-    const QPainterPath path = shape.path(QRectF(0, 0, f.width, f.height));
+    const QPainterPath path = shape.path(QRectF(QPointF(0, 0), size));
     return QTransform().translate(rect.x(), rect.y()).scale(f.scale, f.scale).map(path);
 }
 
@@ -442,6 +448,16 @@ void NotchContainer::applyPresentation()
     const QRect painted = paintedBounds();
     update(m_paintedBounds.united(painted));
     m_paintedBounds = painted;
+}
+
+QRectF NotchContainer::solidInterior() const
+{
+    // The outline's corners (the ears at the attached edge and the rounded corners) lie within
+    // both radii of the sides; between them the surface covers its whole height. A pixel more
+    // on every side leaves out the antialiased edges.
+    const auto f = presentedFrame();
+    const double inset = f.scale * (std::max(f.topRadius, 0.0) + std::max(f.bottomRadius, 0.0));
+    return surfaceRect().adjusted(inset + 1, 1, -inset - 1, -1);
 }
 
 bool NotchContainer::drawsShadows() const
@@ -488,6 +504,12 @@ void NotchContainer::paintEvent(QPaintEvent* event)
     if (f.opacity <= 0.001 || f.width <= 0 || f.height <= 0)
         return;
     const auto& style = m_presenter->style();
+    // A repaint inside the opaque surface (the pulsing bars ask for them) has no edge to draw.
+    if (f.opacity >= 0.999 && style.ink.alpha() == 255 &&
+        solidInterior().contains(QRectF(event->region().boundingRect()))) {
+        painter.fillRect(event->region().boundingRect(), style.ink);
+        return;
+    }
     const QPainterPath& path = m_drawnPath;
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setOpacity(f.opacity);
@@ -496,12 +518,21 @@ void NotchContainer::paintEvent(QPaintEvent* event)
         painter.fillPath(path, style.ink);
         return;
     }
+    // Whatever its size, the outline has the same corners: the ears reach twice the top radius
+    // into it (the top radius is at most a quarter of a side), the rounded corners the bottom
+    // radius more.
+    const double corners =
+        f.scale * (2 * std::max(f.topRadius, 0.0) + std::max(f.bottomRadius, 0.0)) + 1;
+    const detail::ShadowCache::Stretchable stretchable{
+        [this, scale = f.scale](QSizeF size) { return outlineAt(size / scale); },
+        QSizeF(corners, corners)};
+    const auto* stretch = f.scale > 0.01 ? &stretchable : nullptr;
     if (f.ambientRadius > 0.5 || std::abs(f.ambientOffsetY) > 0.5)
         m_shadows.paint(painter, path, style.ambientShadow().color, f.ambientRadius,
-                        f.ambientOffsetY);
+                        f.ambientOffsetY, stretch);
     if (f.contactRadius > 0.5 || std::abs(f.contactOffsetY) > 0.5)
         m_shadows.paint(painter, path, style.contactShadow().color, f.contactRadius,
-                        f.contactOffsetY);
+                        f.contactOffsetY, stretch);
     painter.fillPath(path, style.ink);
 }
 

@@ -96,6 +96,10 @@ private:
     void applyPresentation();
     void reportOutline();
     bool drawsShadows() const;
+    // The part of the surface that its ink covers whole, away from every edge and corner.
+    QRectF solidInterior() const;
+    // The drawn outline made at another size (before the surface's scale), same top-left.
+    QPainterPath outlineAt(QSizeF size) const;
     double now() const;
 
     NotchPresenter* m_presenter;

@@ -77,12 +77,80 @@ QByteArray ShadowCache::keyFor(const QPainterPath& path, const QColor& color, do
     return key;
 }
 
+namespace {
+
+struct Blur {
+    double sigma = 0;
+    double scale = 1;  // of the working copy
+    double margin = 0; // room around the outline for the blur's reach
+};
+
+Blur blurFor(double radius)
+{
+    const double sigma = std::max(radius, 0.0) / 2;
+    return {sigma, sigma > workingDeviation ? workingDeviation / sigma : 1.0,
+            std::ceil(3 * sigma) + 1};
+}
+
+// How many pixels (at `ratio` pixels a unit) an axis of `length` can lose while its corners
+// (reaching `corner` from each end) and the blur around them stay apart: the middle pixel then
+// lies where the shadow no longer changes along the axis.
+int removableSpan(double length, double corner, const Blur& blur, double ratio)
+{
+    const double smallest = 2 * (corner + blur.margin) + 2 / blur.scale;
+    return length > smallest ? int(std::floor((length - smallest) * ratio)) : 0;
+}
+
+// `image` with its middle column repeated `columns` more times and its middle row `rows` more.
+QImage stretched(const QImage& image, int columns, int rows)
+{
+    const int midX = image.width() / 2;
+    const int midY = image.height() / 2;
+    QImage out(image.width() + columns, image.height() + rows, image.format());
+    out.setDevicePixelRatio(image.devicePixelRatio());
+    for (int y = 0; y < out.height(); ++y) {
+        const int sourceY = y < midY ? y : (y < midY + rows ? midY : y - rows);
+        const auto* in = reinterpret_cast<const QRgb*>(image.constScanLine(sourceY));
+        auto* row = reinterpret_cast<QRgb*>(out.scanLine(y));
+        std::copy(in, in + midX, row);
+        std::fill(row + midX, row + midX + columns, in[midX]);
+        std::copy(in + midX, in + image.width(), row + midX + columns);
+    }
+    return out;
+}
+
+} // namespace
+
+ShadowCache::Shadow ShadowCache::atResolution(const Shadow& shadow, double ratio)
+{
+    const int width = int(std::lround(shadow.image.width() / shadow.scale * ratio));
+    const int height = int(std::lround(shadow.image.height() / shadow.scale * ratio));
+    QImage image = shadow.image.scaled(std::max(width, 1), std::max(height, 1),
+                                       Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    image.setDevicePixelRatio(ratio);
+    return {image, shadow.offset, ratio};
+}
+
+ShadowCache::Shadow ShadowCache::renderStretched(const QPainterPath& path,
+                                                 const Stretchable& stretchable,
+                                                 const QColor& color, double radius, double ratio)
+{
+    const Blur b = blurFor(radius);
+    const QSizeF size = path.boundingRect().size();
+    const int columns = removableSpan(size.width(), stretchable.corners.width(), b, ratio);
+    const int rows = removableSpan(size.height(), stretchable.corners.height(), b, ratio);
+    if (columns == 0 && rows == 0)
+        return atResolution(render(path, color, radius), ratio);
+    const QSizeF small(size.width() - columns / ratio, size.height() - rows / ratio);
+    Shadow shadow = atResolution(render(stretchable.outline(small), color, radius), ratio);
+    shadow.image = stretched(shadow.image, columns, rows);
+    return shadow;
+}
+
 ShadowCache::Shadow ShadowCache::render(const QPainterPath& path, const QColor& color,
                                         double radius)
 {
-    const double sigma = std::max(radius, 0.0) / 2;
-    const double scale = sigma > workingDeviation ? workingDeviation / sigma : 1.0;
-    const double margin = std::ceil(3 * sigma) + 1;
+    const auto [sigma, scale, margin] = blurFor(radius);
     const QRectF bounds = path.boundingRect();
     const int width = std::max(1, int(std::ceil((bounds.width() + 2 * margin) * scale)));
     const int height = std::max(1, int(std::ceil((bounds.height() + 2 * margin) * scale)));
@@ -116,28 +184,39 @@ ShadowCache::Shadow ShadowCache::render(const QPainterPath& path, const QColor& 
     return {mask, QPointF(-margin, -margin), scale};
 }
 
-void ShadowCache::paint(QPainter& painter, const QPainterPath& path, const QColor& color,
-                        double radius, double offsetY)
+const ShadowCache::Shadow& ShadowCache::cached(const QPainterPath& path, const QColor& color,
+                                               double radius, const Stretchable* stretchable,
+                                               double ratio)
 {
-    if (path.isEmpty() || color.alpha() == 0)
-        return;
-    const QByteArray key = keyFor(path, color, radius);
+    const QByteArray key = keyFor(path, color, radius) + QByteArray::number(ratio);
     auto it = std::find_if(m_entries.begin(), m_entries.end(),
                            [&](const Entry& e) { return e.key == key; });
     if (it == m_entries.end()) {
-        m_entries.push_front({key, render(path, color, radius)});
+        m_entries.push_front({key, stretchable
+                                       ? renderStretched(path, *stretchable, color, radius, ratio)
+                                       : atResolution(render(path, color, radius), ratio)});
         if (m_entries.size() > capacity)
             m_entries.pop_back();
     } else if (it != m_entries.begin()) {
         m_entries.splice(m_entries.begin(), m_entries, it);
     }
-    const Shadow& shadow = m_entries.front().shadow;
+    return m_entries.front().shadow;
+}
+
+void ShadowCache::paint(QPainter& painter, const QPainterPath& path, const QColor& color,
+                        double radius, double offsetY, const Stretchable* stretchable)
+{
+    if (path.isEmpty() || color.alpha() == 0)
+        return;
+    const double ratio = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
+    const Shadow& shadow = cached(path, color, radius, stretchable, ratio);
+    // Made at the device's resolution and placed on whole device pixels, the shadow is copied
+    // without any transformation (a soft shadow has no edge that a fraction of a pixel moves).
     const QPointF topLeft = path.boundingRect().topLeft() + shadow.offset + QPointF(0, offsetY);
-    const QSizeF size(shadow.image.width() / shadow.scale, shadow.image.height() / shadow.scale);
-    painter.save();
-    painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    painter.drawImage(QRectF(topLeft, size), shadow.image);
-    painter.restore();
+    const QTransform toDevice = painter.deviceTransform();
+    const QPointF device = toDevice.map(topLeft);
+    const QPointF snapped(std::round(device.x()), std::round(device.y()));
+    painter.drawImage(toDevice.inverted().map(snapped), shadow.image);
 }
 
 } // namespace eavesly::detail

@@ -8,6 +8,10 @@
 #include "Pinwell/app/StatusItemController.h"
 #include "Pinwell/context/ContextEngine.h"
 #include "Pinwell/context/PinwellContextPreferences.h"
+#include "Pinwell/details/CueFileThumbnailCache.h"
+#include "Pinwell/details/DetailsServices.h"
+#include "Pinwell/details/FileThumbnailGenerator.h"
+#include "Pinwell/details/PlainTextClipboard.h"
 #include "Pinwell/integrations/CueSnapshotWriter.h"
 #include "Pinwell/integrations/IntegrationsDirectory.h"
 #include "Pinwell/integrations/LinkPreviewService.h"
@@ -20,6 +24,7 @@
 #include "Pinwell/notch-model/NotchViewModel.h"
 #include "Pinwell/services/CueContentAccessService.h"
 #include "Pinwell/services/FileBookmarkService.h"
+#include "Pinwell/services/FilePreviewWindow.h"
 #include "Pinwell/services/LeaveItThereItems.h"
 #include "Pinwell/services/PinwellNotificationService.h"
 #include "Pinwell/services/SystemReminderTransport.h"
@@ -27,10 +32,13 @@
 #include "Pinwell/storage/JSONContinuationRepository.h"
 #include "Pinwell/storage/LinkPreviewStore.h"
 #include "Pinwell/storage/PinwellPreferences.h"
+#include "Pinwell/ui-kit/ContextApplicationIconCache.h"
+#include "Pinwell/ui-kit/DesktopApplicationIcons.h"
 #include "Platform/Clock.h"
 #include "Platform/SystemEvents.h"
 #include "Platform/UserDefaults.h"
 
+#include <QGuiApplication>
 #include <QPointer>
 
 namespace pinwell {
@@ -113,6 +121,30 @@ AppCoordinator::AppCoordinator(AppEnvironment environment, QObject* parent)
                                    env.fileBookmarks, *m_contextPreferences,
                                    [panels] { return panels->displayUnderPointer(); }},
         ContextEngine::Readers{}, env.applicationID);
+
+    m_thumbnailGenerator = std::make_unique<FileThumbnailGenerator>(env.fileBookmarks, env.clock);
+    m_thumbnails = std::make_unique<CueFileThumbnailCache>(
+        [generator = m_thumbnailGenerator.get()](ContinuationPayload payload) {
+            return generator->generate(std::move(payload));
+        },
+        env.clock);
+    m_applicationIcons = std::make_unique<ContextApplicationIconCache>(
+        [applications = &env.desktopApplications](const QString& identifier) {
+            return desktopApplicationIcon(identifier, *applications);
+        },
+        env.clock);
+    m_clipboard = std::make_unique<PlainTextClipboard>(QGuiApplication::clipboard());
+    m_previewWindow = std::make_unique<FilePreviewWindow>(env.urlOpener);
+    m_detailsServices = std::make_unique<DetailsServices>(DetailsServices{*m_model,
+                                                                          env.language,
+                                                                          *m_thumbnails,
+                                                                          *m_applicationIcons,
+                                                                          *m_clipboard,
+                                                                          env.clock,
+                                                                          env.fileBookmarks,
+                                                                          *m_contentAccess,
+                                                                          m_previewWindow.get(),
+                                                                          {}});
 
     m_dashboard = std::make_unique<DashboardWindowController>(*m_model, env.language, env.defaults,
                                                               env.windowActivation);

@@ -38,6 +38,12 @@ class SettingsWindowController;
 class StatusItemController;
 class UpdateNotchNotice;
 class UpdateViewModel;
+class CueFileThumbnailCache;
+class FileThumbnailGenerator;
+class ContextApplicationIconCache;
+class PlainTextClipboard;
+class FilePreviewWindow;
+struct DetailsServices;
 struct ContextObservation;
 namespace platform {
 class Timer;
@@ -107,6 +113,8 @@ public:
     ContextEngine& contextEngine() const { return *m_contextEngine; }
     NotchPanelControlling& panel() const { return *m_panel; }
     DashboardWindowController& dashboard() const { return *m_dashboard; }
+    // What the cue inspector, the details view and the cue pictures work with.
+    const DetailsServices& detailsServices() const { return *m_detailsServices; }
     SettingsWindowController& settings() const { return *m_settings; }
     OnboardingWindowController& onboarding() const { return *m_onboarding; }
     StatusItemController& statusItem() const { return *m_statusItem; }
@@ -182,6 +190,13 @@ private:
     std::unique_ptr<FileShelfStore> m_fileShelf;
     std::unique_ptr<PinwellContextPreferences> m_contextPreferences;
     std::unique_ptr<ContextEngine> m_contextEngine;
+    // The details views' services: file pictures, application icons, the clipboard, previews.
+    std::unique_ptr<FileThumbnailGenerator> m_thumbnailGenerator;
+    std::unique_ptr<CueFileThumbnailCache> m_thumbnails;
+    std::unique_ptr<ContextApplicationIconCache> m_applicationIcons;
+    std::unique_ptr<PlainTextClipboard> m_clipboard;
+    std::unique_ptr<FilePreviewWindow> m_previewWindow;
+    std::unique_ptr<DetailsServices> m_detailsServices;
     std::unique_ptr<DashboardWindowController> m_dashboard;
     std::unique_ptr<GlobalCaptureHotKeyController> m_hotKeys;
     std::unique_ptr<NotchPanelControlling> m_panel;

@@ -41,7 +41,7 @@ struct LinuxEnvironment::Backends {
     platform::X11WindowActivation windowActivation;
     platform::XdgAutostartEntry loginItem;
     std::unique_ptr<NotchPanelFactory> notchPanels =
-        makePillNotchPanelFactory(workspace, systemEvents, clock);
+        makePillNotchPanelFactory(workspace, systemEvents, clock, fileBookmarks);
 };
 
 LinuxEnvironment::LinuxEnvironment() : d(std::make_unique<Backends>())

@@ -7,6 +7,7 @@
 #include "Pinwell/notch-model/NotchViewModel.h"
 #include "Pinwell/notch/NotchGeometryService.h"
 #include "Pinwell/notch/NotchPanelController.h"
+#include "Pinwell/services/FileAvailabilityChecker.h"
 #include "Pinwell/storage/PinwellPreferences.h"
 #include "Platform/SystemEvents.h"
 #include "Platform/Workspace.h"
@@ -95,8 +96,9 @@ private:
 class PillNotchPanelFactory final : public NotchPanelFactory {
 public:
     PillNotchPanelFactory(platform::Workspace& workspace, platform::SystemEvents& systemEvents,
-                          platform::Clock& clock)
-        : m_workspace(workspace), m_systemEvents(systemEvents), m_clock(clock)
+                          platform::Clock& clock, const platform::FileBookmarks& files)
+        : m_workspace(workspace), m_systemEvents(systemEvents), m_clock(clock),
+          m_availability(files, clock)
     {
     }
 
@@ -135,14 +137,9 @@ public:
                                                      PinwellPreferences& preferences,
                                                      UpdateNotchNotice& notice) override
     {
-        auto panel = std::make_unique<PillNotchPanel>(
-            NotchPanelController::Services{model,
-                                           preferences,
-                                           LanguageStore::shared(),
-                                           m_x11.environment(m_clock),
-                                           [this] { return screens(); },
-                                           &notice,
-                                           {}});
+        auto panel = std::make_unique<PillNotchPanel>(NotchPanelController::Services{
+            model, preferences, LanguageStore::shared(), m_x11.environment(m_clock),
+            [this] { return screens(); }, &notice, &m_availability});
         NotchPanelController* controller = &panel->controller();
         QObject::connect(&m_workspace, &platform::Workspace::applicationActivated, controller,
                          [controller] { controller->handleApplicationActivation(); });
@@ -159,6 +156,7 @@ private:
     platform::Workspace& m_workspace;
     platform::SystemEvents& m_systemEvents;
     platform::Clock& m_clock;
+    FileAvailabilityChecker m_availability;
     // mutable: asking for the screens is a query, but the provider is handed out non-const.
     mutable eavesly::X11NotchEnvironment m_x11;
 };
@@ -167,9 +165,10 @@ private:
 
 std::unique_ptr<NotchPanelFactory> makePillNotchPanelFactory(platform::Workspace& workspace,
                                                              platform::SystemEvents& systemEvents,
-                                                             platform::Clock& clock)
+                                                             platform::Clock& clock,
+                                                             const platform::FileBookmarks& files)
 {
-    return std::make_unique<PillNotchPanelFactory>(workspace, systemEvents, clock);
+    return std::make_unique<PillNotchPanelFactory>(workspace, systemEvents, clock, files);
 }
 
 } // namespace pinwell

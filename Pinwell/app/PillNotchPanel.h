@@ -4,6 +4,7 @@
 
 namespace pinwell::platform {
 class Clock;
+class FileBookmarks;
 class SystemEvents;
 class Workspace;
 } // namespace pinwell::platform
@@ -11,9 +12,11 @@ class Workspace;
 namespace pinwell {
 
 // The factory of the pill the program shows: one pill per chosen display, following the
-// desktop's screens, wake and application switches, timed by `clock`.
+// desktop's screens, wake and application switches, timed by `clock`. `files` (read off the main
+// thread for the files the pill lists) must outlive the factory.
 std::unique_ptr<NotchPanelFactory> makePillNotchPanelFactory(platform::Workspace& workspace,
                                                              platform::SystemEvents& systemEvents,
-                                                             platform::Clock& clock);
+                                                             platform::Clock& clock,
+                                                             const platform::FileBookmarks& files);
 
 } // namespace pinwell

@@ -7,8 +7,8 @@
 #include "Pinwell/composer/CurrentContextBreadcrumb.h"
 #include "Pinwell/composer/DashboardButton.h"
 #include "Pinwell/composer/LeaveButton.h"
+#include "Pinwell/composer/NoteEditor.h"
 #include "Pinwell/composer/NoteForm.h"
-#include "Pinwell/ui-kit/PlainToolTip.h"
 #include "Pinwell/languages/LanguageStore.h"
 #include "Pinwell/model/BrowserPageContext.h"
 #include "Pinwell/notch-model/NotchViewModel.h"
@@ -16,6 +16,7 @@
 #include "Pinwell/ui-kit/MonochromeTextField.h"
 #include "Pinwell/ui-kit/PinwellPalette.h"
 #include "Pinwell/ui-kit/PinwellTextStyle.h"
+#include "Pinwell/ui-kit/PlainToolTip.h"
 
 #include <QDragEnterEvent>
 #include <QHBoxLayout>
@@ -219,7 +220,7 @@ void AttachmentComposerView::rebuildForm()
     m_selector->setSelectedType(m_type);
     switch (m_type) {
     case AttachmentType::note:
-        m_form = new NoteForm(m_store, m_model, m_clock, m_formArea);
+        m_form = new NoteForm(m_store, m_model, m_clock, m_applications, m_formArea);
         break;
     case AttachmentType::checklist:
         m_form = new ChecklistEditor(m_store, m_model, m_formArea);
@@ -309,6 +310,7 @@ QWidget* AttachmentComposerView::makeFileForm()
 
 void AttachmentComposerView::setApplicationIcons(ContextApplicationIconCache* icons)
 {
+    m_applications = icons;
     auto* breadcrumb = new CurrentContextBreadcrumb(m_store, icons, this);
     breadcrumb->setObjectName(QStringLiteral("breadcrumb"));
     auto* header = m_breadcrumb->parentWidget()->layout();

@@ -75,6 +75,7 @@ private:
     BrowserWakeScopePickerView* m_wakeScope;
     LeaveButton* m_leaveButton;
     bool m_leavingElsewhere = false;
+    ContextApplicationIconCache* m_applications = nullptr;
 };
 
 } // namespace pinwell

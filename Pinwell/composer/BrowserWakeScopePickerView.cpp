@@ -1,12 +1,12 @@
 #include "Pinwell/composer/BrowserWakeScopePickerView.h"
 
-#include "Pinwell/ui-kit/PlainToolTip.h"
 #include "Pinwell/languages/LanguageStore.h"
 #include "Pinwell/model/BrowserPageContext.h"
 #include "Pinwell/notch-model/NotchViewModel.h"
 #include "Pinwell/ui-kit/ControlPainting.h"
 #include "Pinwell/ui-kit/PinwellSecondaryControlChrome.h"
 #include "Pinwell/ui-kit/PinwellTextStyle.h"
+#include "Pinwell/ui-kit/PlainToolTip.h"
 #include "Pinwell/ui-kit/TemplateImage.h"
 
 #include <QMenu>

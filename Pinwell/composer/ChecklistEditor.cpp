@@ -2,30 +2,50 @@
 
 #include "Pinwell/languages/LanguageStore.h"
 #include "Pinwell/notch-model/NotchViewModel.h"
+#include "Pinwell/ui-kit/BundledFonts.h"
+#include "Pinwell/ui-kit/HugeiconView.h"
 #include "Pinwell/ui-kit/MonochromeTextField.h"
 #include "Pinwell/ui-kit/PinwellPalette.h"
 #include "Pinwell/ui-kit/PinwellTextStyle.h"
+#include "Pinwell/ui-kit/PlainToolTip.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QClipboard>
+#include <QFontDatabase>
+#include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QMenu>
+#include <QPainter>
+#include <QPointer>
+#include <QRegularExpression>
 #include <QScrollArea>
-#include <QScrollBar>
 #include <QVBoxLayout>
 
 namespace pinwell {
 namespace {
 
-// A step's field: Ctrl+Return saves the checklist, a paste keeps its line breaks.
+constexpr int rowPitch = ChecklistEditor::rowHeight + ChecklistEditor::rowSpacing;
+const QString stepHint = QStringLiteral("Enter adds a step · Ctrl+Enter saves");
+
+// A step's editor. Return advances, Ctrl+Return saves, Escape cancels, and text with line
+// breaks (pasted, or committed by an input method) is handed over whole; while an input method
+// composes, every key keeps its ordinary meaning so the composition is never disturbed.
 class ChecklistRowField : public MonochromeTextField {
 public:
     using MonochromeTextField::MonochromeTextField;
     std::function<void()> onSave;
-    std::function<void(const QString&)> onPasteLines;
+    std::function<void()> onCancel;
+    std::function<void(const QString&)> onLines; // the row's whole new text
+    std::function<void(bool)> onFocus;
+
+    bool isComposing() const { return m_composing; }
 
 protected:
     void keyPressEvent(QKeyEvent* event) override
     {
+        if (m_composing)
+            return QLineEdit::keyPressEvent(event);
         const bool isReturn = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
         if (isReturn && event->modifiers().testFlag(Qt::ControlModifier)) {
             event->accept();
@@ -33,17 +53,136 @@ protected:
                 onSave();
             return;
         }
-        if (event->matches(QKeySequence::Paste) && onPasteLines) {
+        if (event->key() == Qt::Key_Escape) {
+            event->accept();
+            if (onCancel)
+                onCancel();
+            return;
+        }
+        if (event->matches(QKeySequence::Paste) && !isReadOnly()) {
             const QString text = QApplication::clipboard()->text();
             if (text.contains(QLatin1Char('\n'))) {
                 event->accept();
-                onPasteLines(text);
+                insertLines(text);
                 return;
             }
         }
         MonochromeTextField::keyPressEvent(event);
     }
+    void inputMethodEvent(QInputMethodEvent* event) override
+    {
+        m_composing = !event->preeditString().isEmpty();
+        if (!m_composing && event->commitString().contains(QLatin1Char('\n')) && !isReadOnly()) {
+            // Ends the composition without inserting, then hands the lines over.
+            QInputMethodEvent clear;
+            MonochromeTextField::inputMethodEvent(&clear);
+            event->accept();
+            insertLines(event->commitString());
+            return;
+        }
+        MonochromeTextField::inputMethodEvent(event);
+    }
+    void focusInEvent(QFocusEvent* event) override
+    {
+        MonochromeTextField::focusInEvent(event);
+        if (onFocus)
+            onFocus(true);
+    }
+    void focusOutEvent(QFocusEvent* event) override
+    {
+        MonochromeTextField::focusOutEvent(event);
+        if (onFocus)
+            onFocus(false);
+    }
+
+private:
+    // Replaces the selection (or inserts at the caret) with `text` and hands the whole over.
+    void insertLines(const QString& text)
+    {
+        QString whole = this->text();
+        const int start = hasSelectedText() ? selectionStart() : cursorPosition();
+        const int length = hasSelectedText() ? int(selectedText().size()) : 0;
+        if (start < 0 || start + length > whole.size())
+            return;
+        whole.replace(start, length, text);
+        if (onLines)
+            onLines(whole);
+    }
+
+    bool m_composing = false;
 };
+
+// The dot before a step.
+class StepBullet : public QWidget {
+public:
+    explicit StepBullet(QWidget* parent) : QWidget(parent) { setFixedSize(14, 25); }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(PinwellPalette::grey540());
+        painter.drawEllipse(QRectF(5.5, 11, 3, 3));
+    }
+};
+
+// A toolbar text button: an optional glyph and a grey label.
+class ToolbarButton : public QAbstractButton {
+public:
+    ToolbarButton(std::optional<Hugeicon> icon, QString text, QWidget* parent)
+        : QAbstractButton(parent), m_icon(icon)
+    {
+        setText(std::move(text));
+        setCursor(Qt::PointingHandCursor);
+        setMinimumHeight(22);
+    }
+    QSize sizeHint() const override
+    {
+        const int iconPart = m_icon ? 12 + 5 : 0;
+        return {iconPart + fontMetrics().horizontalAdvance(text()) + 2, 22};
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setOpacity(!isEnabled() ? 0.42 : isDown() ? 0.84 : 1.0);
+        const QColor colour = PinwellPalette::grey600();
+        const bool rtl = layoutDirection() == Qt::RightToLeft;
+        QRect textRect = rect();
+        if (m_icon) {
+            const QRectF glyphRect(rtl ? width() - 12 : 0, (height() - 12) / 2.0, 12, 12);
+            if (const auto glyph = image(*m_icon))
+                glyph->paint(painter, glyphRect, colour);
+            textRect = rtl ? rect().adjusted(0, 0, -17, 0) : rect().adjusted(17, 0, 0, 0);
+        }
+        painter.setPen(colour);
+        painter.setFont(font());
+        painter.drawText(textRect, Qt::AlignVCenter | (rtl ? Qt::AlignRight : Qt::AlignLeft),
+                         text());
+    }
+
+private:
+    std::optional<Hugeicon> m_icon;
+};
+
+// The font of a step: the system font for Japanese, Chinese and Arabic (the interface or the
+// text), Inter otherwise; 12 pixels.
+QFont stepFont(const LanguageStore& store, const QString& text)
+{
+    static const QRegularExpression wideScripts(
+        QStringLiteral("[\\p{Arabic}\\p{Han}\\p{Hiragana}\\p{Katakana}]"));
+    const QString language = store.locale().name().section(QLatin1Char('_'), 0, 0);
+    const bool system = language == QStringLiteral("ja") || language == QStringLiteral("zh") ||
+                        language == QStringLiteral("ar") || text.contains(wideScripts);
+    QFont font =
+        system ? QFontDatabase::systemFont(QFontDatabase::GeneralFont) : QFont(bundledFontFamily);
+    font.setPixelSize(12);
+    return font;
+}
 
 } // namespace
 
@@ -51,20 +190,84 @@ ChecklistEditor::ChecklistEditor(LanguageStore& store, NotchViewModel& model, QW
     : QWidget(parent), m_store(store), m_model(model), m_scroll(new QScrollArea(this)),
       m_content(new QWidget), m_rows(new QVBoxLayout(m_content))
 {
+    setLayoutDirection(store.isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight);
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 4, 0, 0);
+    column->setSpacing(4);
     column->addWidget(m_scroll);
     m_scroll->setFrameShape(QFrame::NoFrame);
     m_scroll->setWidgetResizable(true);
     m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_scroll->viewport()->setAutoFillBackground(false);
     m_content->setAutoFillBackground(false);
     m_scroll->setWidget(m_content);
     m_rows->setContentsMargins(0, 0, 0, 0);
-    m_rows->setSpacing(0);
+    m_rows->setSpacing(rowSpacing);
     m_rows->addStretch(1);
+
+    auto* toolbar = new QHBoxLayout;
+    toolbar->setContentsMargins(0, 0, 0, 0);
+    auto* addStep =
+        new ToolbarButton(Hugeicon::add, store.lookup(QStringLiteral("Add step")), this);
+    addStep->setObjectName(QStringLiteral("addStep"));
+    addStep->setToolTip(plainToolTip(store.lookup(stepHint)));
+    pinwellWindowText(addStep, PinwellTextStyle::metadata, PinwellPalette::grey600(), std::nullopt,
+                      store);
+    connect(addStep, &QAbstractButton::clicked, this, [this] {
+        m_model.addChecklistRow();
+        if (!m_model.checklistRowIDs().isEmpty())
+            focusRow(m_model.checklistRowIDs().last());
+    });
+    m_addStep = addStep;
+    auto* library = new ToolbarButton(std::nullopt,
+                                      store.lookup(QStringLiteral("Use a saved checklist")), this);
+    library->setObjectName(QStringLiteral("savedChecklists"));
+    library->setAccessibleName(store.lookup(QStringLiteral("Use a saved checklist")));
+    pinwellWindowText(library, PinwellTextStyle::metadata, PinwellPalette::grey600(), std::nullopt,
+                      store);
+    connect(library, &QAbstractButton::clicked, this, [this, library] {
+        QMenu* menu = makeLibraryMenu();
+        menu->setAttribute(Qt::WA_DeleteOnClose);
+        menu->popup(library->mapToGlobal(QPoint(0, library->height())));
+    });
+    m_library = library;
+    toolbar->addWidget(addStep);
+    toolbar->addSpacing(12);
+    toolbar->addStretch(1);
+    toolbar->addWidget(library);
+    column->addLayout(toolbar);
+    column->addStretch(1);
+
+    auto followLibrary = [this, library] {
+        library->setToolTip(plainToolTip(m_store.lookup(
+            m_model.isDraftEmpty()
+                ? QStringLiteral("Completed checklists for this place")
+                : QStringLiteral(
+                      "Save or clear your current draft before using this checklist again."))));
+    };
+    connect(&model, &NotchViewModel::checklistDraftsChanged, this, followLibrary);
     connect(&model, &NotchViewModel::checklistDraftsChanged, this, &ChecklistEditor::followDrafts);
+    connect(&model, &NotchViewModel::checklistViewportHeightChanged, this,
+            &ChecklistEditor::updateViewport);
+    connect(&model, &NotchViewModel::isSavingChanged, this, [this] {
+        for (MonochromeTextField* field : std::as_const(m_fields))
+            field->setReadOnly(m_model.isSaving());
+        m_addStep->setEnabled(!m_model.isSaving());
+        m_library->setEnabled(!m_model.isSaving());
+    });
+    connect(&model, &NotchViewModel::isResolvingCaptureContextChanged, this,
+            &ChecklistEditor::enter);
+    followLibrary();
     rebuildRows();
+    QPointer<ChecklistEditor> self(this);
+    QMetaObject::invokeMethod(
+        this,
+        [self] {
+            if (self)
+                self->enter();
+        },
+        Qt::QueuedConnection);
 }
 
 QString ChecklistEditor::boundedPaste(const QString& text, int rowCount)
@@ -77,6 +280,24 @@ QString ChecklistEditor::boundedPaste(const QString& text, int rowCount)
     return lines.join(QLatin1Char('\n'));
 }
 
+int ChecklistEditor::viewportHeight() const
+{
+    const int rows = int(m_model.checklistDrafts().size());
+    const int natural = rows == 0 ? rowHeight : std::min(rows, visibleRows) * rowPitch - rowSpacing;
+    return std::min(natural, int(m_model.checklistViewportHeight()));
+}
+
+void ChecklistEditor::updateViewport()
+{
+    m_scroll->setFixedHeight(std::max(viewportHeight(), rowHeight));
+    updateGeometry();
+    if (m_focusedRow) {
+        const int index = int(m_rowIDs.indexOf(*m_focusedRow));
+        if (index >= 0)
+            m_scroll->ensureWidgetVisible(m_rowWidgets.at(index), 0, 0);
+    }
+}
+
 void ChecklistEditor::followDrafts()
 {
     if (m_rowIDs != m_model.checklistRowIDs()) {
@@ -84,55 +305,103 @@ void ChecklistEditor::followDrafts()
         return;
     }
     const QStringList& drafts = m_model.checklistDrafts();
-    for (int i = 0; i < m_fields.size() && i < drafts.size(); ++i)
-        if (m_fields.at(i)->text() != drafts.at(i))
-            m_fields.at(i)->setText(drafts.at(i));
+    for (int i = 0; i < m_fields.size() && i < drafts.size(); ++i) {
+        auto* field = static_cast<ChecklistRowField*>(m_fields.at(i));
+        if (field->text() != drafts.at(i) && !field->isComposing())
+            field->setText(drafts.at(i));
+        applyRowLook(field, i);
+    }
+}
+
+void ChecklistEditor::applyRowLook(MonochromeTextField* field, int index)
+{
+    const QFont font = stepFont(m_store, field->text());
+    if (field->font() != font)
+        field->setFont(font);
+    field->setPlaceholderText(field->text().isEmpty()
+                                  ? m_store.lookup(index == 0 ? QStringLiteral("Add a step")
+                                                              : QStringLiteral("Add another"))
+                                  : QString());
 }
 
 void ChecklistEditor::rebuildRows()
 {
-    QUuid focused;
-    for (int i = 0; i < m_fields.size(); ++i)
-        if (m_fields.at(i)->hasFocus())
-            focused = m_rowIDs.value(i);
-    for (MonochromeTextField* field : std::as_const(m_fields)) {
-        field->hide();
-        field->deleteLater();
+    for (QWidget* row : std::as_const(m_rowWidgets)) {
+        row->hide();
+        row->deleteLater();
     }
+    m_rowWidgets.clear();
     m_fields.clear();
     m_rowIDs = m_model.checklistRowIDs();
     const QStringList& drafts = m_model.checklistDrafts();
+    const bool rtl = m_store.isRightToLeft();
     for (int i = 0; i < m_rowIDs.size(); ++i) {
         const QUuid rowID = m_rowIDs.at(i);
-        auto* field = new ChecklistRowField(m_content);
+        auto* row = new QWidget(m_content);
+        row->setFixedHeight(rowHeight);
+        auto* line = new QHBoxLayout(row);
+        line->setContentsMargins(0, 0, 0, 0);
+        line->setSpacing(9);
+        line->addWidget(new StepBullet(row));
+        auto* field = new ChecklistRowField(row);
         field->setObjectName(QStringLiteral("checklistRow"));
         MonochromeTextField::applyEditorLook(field);
-        pinwellWindowText(field, PinwellTextStyle::body, PinwellPalette::grey950());
+        setForegroundColor(field, PinwellPalette::grey950());
+        MonochromeTextField::applyEditorLook(field);
         field->setFixedHeight(rowHeight);
-        field->setPlaceholderText(m_store.lookup(QStringLiteral("Add a step")));
+        field->setAlignment(rtl ? Qt::AlignRight | Qt::AlignVCenter : Qt::AlignVCenter);
         field->setAccessibleName(m_store.lookup(QStringLiteral("Checklist step")));
+        field->setAccessibleDescription(m_store.lookup(stepHint));
         field->setText(drafts.value(i));
-        connect(field, &QLineEdit::textEdited, this,
-                [this, rowID](const QString& text) { typed(rowID, text); });
-        field->onReturn = [this, rowID] { focusRow(m_model.advanceChecklistRow(rowID)); };
-        field->onSave = [this] { m_model.saveChecklistDraft(); };
-        field->onPasteLines = [this, rowID, field](const QString& text) {
-            QString combined = field->text();
-            combined.insert(field->cursorPosition(), text);
-            typed(rowID, boundedPaste(combined, int(m_rowIDs.size())));
+        field->setReadOnly(m_model.isSaving());
+        applyRowLook(field, i);
+        connect(field, &QLineEdit::textEdited, this, [this, rowID, field](const QString& text) {
+            if (!field->isComposing())
+                typed(rowID, text);
+        });
+        connect(field, &QLineEdit::selectionChanged, this, [this, rowID, field] {
+            if (!field->hasFocus() || field->isComposing())
+                return;
+            const int start =
+                field->hasSelectedText() ? field->selectionStart() : field->cursorPosition();
+            m_model.setChecklistSelection(rowID, {start, field->selectedText().size()});
+        });
+        connect(field, &QLineEdit::cursorPositionChanged, this, [this, rowID, field] {
+            if (field->hasFocus() && !field->isComposing() && !field->hasSelectedText())
+                m_model.setChecklistSelection(rowID, {field->cursorPosition(), 0});
+        });
+        field->onReturn = [this, rowID, field] {
+            if (!field->isReadOnly() && !field->isComposing())
+                focusRow(m_model.advanceChecklistRow(rowID));
+        };
+        field->onSave = [this, field] {
+            if (!field->isReadOnly())
+                m_model.saveChecklistDraft();
+        };
+        field->onCancel = [this] { m_model.dismiss(); };
+        field->onLines = [this, rowID](const QString& text) {
+            typed(rowID, boundedPaste(text, int(m_rowIDs.size())));
+        };
+        field->onFocus = [this, rowID](bool focused) {
+            if (focused) {
+                m_focusedRow = rowID;
+                m_model.setChecklistEditingRowID(rowID);
+            } else if (m_focusedRow == rowID) {
+                m_focusedRow.reset();
+            }
         };
         field->onEditorFocused = [this] {
             if (m_model.requestInteractionFocus)
                 m_model.requestInteractionFocus();
         };
-        m_rows->insertWidget(m_rows->count() - 1, field);
+        line->addWidget(field, 1);
+        m_rows->insertWidget(m_rows->count() - 1, row);
+        m_rowWidgets.append(row);
         m_fields.append(field);
     }
-    const int shown = std::min<int>(int(m_fields.size()), visibleRows);
-    m_scroll->setFixedHeight(shown * rowHeight + 2);
-    updateGeometry();
-    if (!focused.isNull())
-        focusRow(focused);
+    updateViewport();
+    if (m_focusedRow)
+        focusRow(m_focusedRow);
 }
 
 void ChecklistEditor::typed(const QUuid& rowID, const QString& text)
@@ -142,17 +411,86 @@ void ChecklistEditor::typed(const QUuid& rowID, const QString& text)
 
 void ChecklistEditor::focusRow(const std::optional<QUuid>& rowID)
 {
-    if (!rowID)
+    if (!rowID || !m_model.checklistRowIDs().contains(*rowID) ||
+        m_model.displayState() != NotchDisplayState::expanded)
         return;
     if (m_rowIDs != m_model.checklistRowIDs())
         rebuildRows();
     const int index = int(m_rowIDs.indexOf(*rowID));
     if (index < 0 || index >= m_fields.size())
         return;
+    m_focusedRow = rowID;
+    m_model.setChecklistEditingRowID(rowID);
     MonochromeTextField* field = m_fields.at(index);
     field->setFocus(Qt::OtherFocusReason);
-    field->setCursorPosition(int(field->text().size()));
-    m_scroll->ensureWidgetVisible(field, 0, 0);
+    const auto saved = m_model.checklistSelections().constFind(*rowID);
+    if (saved != m_model.checklistSelections().cend() &&
+        saved->location + saved->length <= field->text().size())
+        field->setSelection(int(saved->location), int(saved->length));
+    else
+        field->setCursorPosition(int(field->text().size()));
+    m_scroll->ensureWidgetVisible(m_rowWidgets.at(index), 0, 0);
+}
+
+void ChecklistEditor::enter()
+{
+    const std::optional<ChecklistRestoration> restoration =
+        m_model.takePendingChecklistRestoration();
+    if (m_focusedRow && !restoration)
+        return;
+    if (!m_model.beginEnteringNote())
+        return;
+    if (restoration) {
+        if (restoration->selection)
+            m_model.setChecklistSelection(restoration->rowID, *restoration->selection);
+        focusRow(restoration->rowID);
+        return;
+    }
+    const auto& editing = m_model.checklistEditingRowID();
+    if (editing && m_model.checklistRowIDs().contains(*editing))
+        focusRow(editing);
+    else if (!m_model.checklistRowIDs().isEmpty())
+        focusRow(m_model.checklistRowIDs().first());
+}
+
+QMenu* ChecklistEditor::makeLibraryMenu()
+{
+    auto* menu = new QMenu(this);
+    menu->setToolTipsVisible(true);
+    const bool draftEmpty = m_model.isDraftEmpty();
+    if (!draftEmpty)
+        menu->addAction(m_store.lookup(QStringLiteral(
+                            "Save or clear your current draft before using this checklist again.")))
+            ->setEnabled(false);
+    const QList<Continuation> cues = m_model.reusableChecklists();
+    for (const Continuation& cue : cues) {
+        const auto* checklist = cue.payload.as<ContinuationPayload::Checklist>();
+        if (!checklist)
+            continue;
+        QStringList items;
+        for (const ChecklistItem& item : checklist->items)
+            items.append(item.text);
+        QString title = items.isEmpty() ? QString() : items.first().left(80);
+        // A step's text is shown as written: "&" is not a mnemonic, the tooltip is plain.
+        QAction* action = menu->addAction(title.replace(QLatin1Char('&'), QStringLiteral("&&")));
+        action->setToolTip(plainToolTip(items.join(QLatin1Char('\n'))));
+        action->setEnabled(draftEmpty && !m_model.busyContinuationIDs().contains(cue.id));
+        const QUuid cueID = cue.id;
+        connect(action, &QAction::triggered, this, [this, cueID] {
+            if (m_model.reuseChecklist(cueID) && !m_model.checklistRowIDs().isEmpty())
+                focusRow(m_model.checklistRowIDs().first());
+        });
+    }
+    if (cues.isEmpty())
+        menu->addAction(m_store.lookup(m_model.checklistLibraryStatus()))->setEnabled(false);
+    menu->addSeparator();
+    connect(menu->addAction(m_store.lookup(QStringLiteral("Open all checklists"))),
+            &QAction::triggered, this, [this] {
+                m_model.dismiss();
+                if (m_model.requestOpenChecklistLibrary)
+                    m_model.requestOpenChecklistLibrary();
+            });
+    return menu;
 }
 
 } // namespace pinwell

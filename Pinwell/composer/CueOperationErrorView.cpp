@@ -1,12 +1,12 @@
 #include "Pinwell/composer/CueOperationErrorView.h"
 
 #include "Pinwell/composer/PlainTextButton.h"
-#include "Pinwell/ui-kit/PlainToolTip.h"
 #include "Pinwell/languages/LanguageStore.h"
 #include "Pinwell/ui-kit/HugeiconView.h"
 #include "Pinwell/ui-kit/PinwellIconButton.h"
 #include "Pinwell/ui-kit/PinwellPalette.h"
 #include "Pinwell/ui-kit/PinwellTextStyle.h"
+#include "Pinwell/ui-kit/PlainToolTip.h"
 
 #include <QHBoxLayout>
 #include <QPainter>

@@ -1,10 +1,10 @@
 #include "Pinwell/composer/CueTypeSelector.h"
 
-#include "Pinwell/ui-kit/PlainToolTip.h"
 #include "Pinwell/languages/LanguageStore.h"
 #include "Pinwell/ui-kit/GlyphImageTables.h"
 #include "Pinwell/ui-kit/Hugeicon.h"
 #include "Pinwell/ui-kit/PinwellButtonBase.h"
+#include "Pinwell/ui-kit/PlainToolTip.h"
 
 #include <QHBoxLayout>
 #include <QPainter>

@@ -1,8 +1,8 @@
 #include "Pinwell/composer/DashboardButton.h"
 
-#include "Pinwell/ui-kit/PlainToolTip.h"
 #include "Pinwell/ui-kit/GlyphImageTables.h"
 #include "Pinwell/ui-kit/PinwellPalette.h"
+#include "Pinwell/ui-kit/PlainToolTip.h"
 
 #include <QPainter>
 #include <QPainterPath>

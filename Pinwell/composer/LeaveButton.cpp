@@ -1,10 +1,10 @@
 #include "Pinwell/composer/LeaveButton.h"
 
-#include "Pinwell/ui-kit/PlainToolTip.h"
 #include "Pinwell/languages/LanguageStore.h"
 #include "Pinwell/ui-kit/CanonicalPeekImage.h"
 #include "Pinwell/ui-kit/GlyphImageTables.h"
 #include "Pinwell/ui-kit/PinwellTextStyle.h"
+#include "Pinwell/ui-kit/PlainToolTip.h"
 
 #include <QPainter>
 #include <QPainterPath>

@@ -1,6 +1,8 @@
 #include "Pinwell/composer/NoteForm.h"
 
-#include "Pinwell/ui-kit/PlainToolTip.h"
+#include "Pinwell/composer/InlinePlaceIcon.h"
+#include "Pinwell/composer/NoteCompletionModifier.h"
+#include "Pinwell/composer/NoteEditor.h"
 #include "Pinwell/composer/ReminderClarification.h"
 #include "Pinwell/details/ReminderDateLabel.h"
 #include "Pinwell/notch-model/NotchViewModel.h"
@@ -10,6 +12,7 @@
 #include "Pinwell/ui-kit/MonochromeTextField.h"
 #include "Pinwell/ui-kit/PinwellPalette.h"
 #include "Pinwell/ui-kit/PinwellTextStyle.h"
+#include "Pinwell/ui-kit/PlainToolTip.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -41,9 +44,12 @@ QWidget* iconLine(QWidget* line, const QString& text)
 } // namespace
 
 NoteForm::NoteForm(LanguageStore& store, NotchViewModel& model, ComposerClock clock,
-                   QWidget* parent)
+                   ContextApplicationIconCache* applications, QWidget* parent)
     : QWidget(parent), m_store(store), m_model(model), m_clock(std::move(clock)),
-      m_field(new MonochromeTextField(this)), m_rows(new QVBoxLayout)
+      m_field(new NoteEditor(this)),
+      m_completion(new NoteCompletionModifier(model, *m_field, m_clock, this)),
+      m_placeIcon(new InlinePlaceIcon(model, *m_field, m_clock, applications, this)),
+      m_rows(new QVBoxLayout)
 {
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 8, 0, 0);
@@ -52,18 +58,25 @@ NoteForm::NoteForm(LanguageStore& store, NotchViewModel& model, ComposerClock cl
     m_field->setPlaceholderText(
         store.lookup(QStringLiteral("What should be here when you come back?")));
     m_field->setAccessibleName(m_field->placeholderText());
+    m_field->setAccessibleDescription(
+        store.lookup(QStringLiteral("Voice type ‘Remind me in 1 hour to call John’ to add a timed "
+                                    "alert to this Note")));
     pinwellWindowText(m_field, PinwellTextStyle::strong, PinwellPalette::grey950());
     MonochromeTextField::applyEditorLook(m_field);
-    m_field->setFixedHeight(30);
+    m_field->setFixedHeight(54);
     m_field->setText(model.noteDraft());
+    m_field->moveCursor(QTextCursor::End);
     column->addWidget(m_field);
     m_rows->setContentsMargins(0, 0, 0, 0);
     m_rows->setSpacing(6);
     column->addLayout(m_rows);
     column->addStretch(1);
 
-    connect(m_field, &QLineEdit::textEdited, this,
-            [this](const QString& text) { m_model.setNoteDraft(text); });
+    connect(m_field, &NoteEditor::textChanged, this, [this] {
+        if (m_field->text() != m_model.noteDraft())
+            m_model.setNoteDraft(m_field->text());
+    });
+    m_field->onKeyPress = [this](QKeyEvent* event) { return m_completion->handleKey(event); };
     m_field->onReturn = [this] { m_model.saveNoteDraft(); };
     m_field->onEditorFocused = [this] {
         if (m_model.requestInteractionFocus)
@@ -76,13 +89,16 @@ NoteForm::NoteForm(LanguageStore& store, NotchViewModel& model, ComposerClock cl
     rebuildReminderRows();
 }
 
+NoteForm::~NoteForm()
+{
+    // The decorations are taken off while the editor still stands.
+    delete m_placeIcon;
+    delete m_completion;
+}
+
 void NoteForm::followDraft()
 {
-    if (m_field->text() != m_model.noteDraft()) {
-        const int cursor = m_field->cursorPosition();
-        m_field->setText(m_model.noteDraft());
-        m_field->setCursorPosition(std::min<int>(cursor, m_field->text().size()));
-    }
+    m_field->setText(m_model.noteDraft());
     rebuildReminderRows();
 }
 

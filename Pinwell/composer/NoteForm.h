@@ -8,8 +8,11 @@ class QVBoxLayout;
 
 namespace pinwell {
 
+class ContextApplicationIconCache;
+class InlinePlaceIcon;
 class LanguageStore;
-class MonochromeTextField;
+class NoteCompletionModifier;
+class NoteEditor;
 class NotchViewModel;
 
 // The note field and, below it, what the reading of the note found: the scheduled reminder, a
@@ -18,9 +21,12 @@ class NoteForm : public QWidget {
     Q_OBJECT
 public:
     NoteForm(LanguageStore& store, NotchViewModel& model, ComposerClock clock,
-             QWidget* parent = nullptr);
+             ContextApplicationIconCache* applications = nullptr, QWidget* parent = nullptr);
+    ~NoteForm() override;
 
-    MonochromeTextField* field() const { return m_field; }
+    NoteEditor* field() const { return m_field; }
+    NoteCompletionModifier* completion() const { return m_completion; }
+    InlinePlaceIcon* placeIcon() const { return m_placeIcon; }
     // The widget of each reminder row shown now, top to bottom.
     QList<QWidget*> reminderRows() const;
 
@@ -34,7 +40,9 @@ private:
     LanguageStore& m_store;
     NotchViewModel& m_model;
     ComposerClock m_clock;
-    MonochromeTextField* m_field;
+    NoteEditor* m_field;
+    NoteCompletionModifier* m_completion;
+    InlinePlaceIcon* m_placeIcon;
     QVBoxLayout* m_rows;
 };
 

@@ -1,10 +1,11 @@
 #include "Pinwell/composer/ReminderClarification.h"
 
+#include "Pinwell/composer/ReminderDateTimePicker.h"
 #include "Pinwell/languages/LanguageStore.h"
+#include "Pinwell/languages/LocalizedPhrasing.h"
 #include "Pinwell/ui-kit/PinwellPalette.h"
 #include "Pinwell/ui-kit/PinwellTextStyle.h"
 
-#include <QDateTimeEdit>
 #include <QEvent>
 #include <QFrame>
 #include <QHBoxLayout>
@@ -116,9 +117,11 @@ void ReminderClarification::openPopup()
     column->setContentsMargins(12, 12, 12, 12);
     column->setSpacing(9);
     if (m_hour) {
-        column->addWidget(new QLabel(
-            m_store.locale().toString(m_day.toTimeZone(m_zone).date(), QLocale::ShortFormat),
-            popup));
+        auto* day = new QLabel(localizedText(m_day.toTimeZone(m_zone), DateStyle::abbreviated,
+                                             TimeStyle::omitted, m_store),
+                               popup);
+        day->setTextFormat(Qt::PlainText);
+        column->addWidget(day);
         auto* row = new QHBoxLayout;
         row->setSpacing(9);
         for (const bool pm : {false, true}) {
@@ -139,26 +142,18 @@ void ReminderClarification::openPopup()
         m_errorLabel->hide();
         column->addWidget(m_errorLabel);
     } else {
-        column->addWidget(
-            new QLabel(m_store.lookup(QStringLiteral("Choose reminder time")), popup));
-        auto* picker = new QDateTimeEdit(popup);
-        picker->setTimeSpec(Qt::LocalTime);
-        const QDateTime day = m_day.toTimeZone(m_zone);
-        picker->setDateTime(QDateTime(day.date(), day.time()));
-        picker->setCalendarPopup(true);
+        column->setContentsMargins(0, 0, 0, 0);
+        const QDateTime now = m_now;
+        auto* picker = new ReminderDateTimePicker(
+            m_store, m_day, m_zone, [now] { return now; },
+            [this](const QDateTime& chosen) {
+                if (m_callbacks.confirm)
+                    m_callbacks.confirm(chosen);
+                if (m_popup)
+                    m_popup->hide();
+            },
+            {}, popup);
         column->addWidget(picker);
-        auto* confirm = new QPushButton(m_store.lookup(QStringLiteral("Confirm reminder")), popup);
-        connect(confirm, &QPushButton::clicked, this, [this, picker] {
-            const QDateTime shown = picker->dateTime();
-            const QDateTime chosen = QDateTime(shown.date(), shown.time(), m_zone).toUTC();
-            if (chosen <= m_now)
-                return;
-            if (m_callbacks.confirm)
-                m_callbacks.confirm(chosen);
-            if (m_popup)
-                m_popup->hide();
-        });
-        column->addWidget(confirm);
     }
     popup->adjustSize();
     popup->move(mapToGlobal(QPoint(0, height())));

@@ -149,8 +149,12 @@ void NotchViewModel::setChecklistViewportHeight(double value)
 
 void NotchViewModel::setChecklistDrafts(const QStringList& rows)
 {
-    publish(m_checklistDrafts, rows, &NotchViewModel::checklistDraftsChanged);
+    // The row ids follow before the change is announced, so that views reading both agree.
+    if (m_checklistDrafts == rows)
+        return;
+    m_checklistDrafts = rows;
     syncChecklistRowIDs();
+    emit checklistDraftsChanged();
 }
 
 void NotchViewModel::setValidationMessage(const std::optional<QString>& value)

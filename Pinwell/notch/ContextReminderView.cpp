@@ -1,19 +1,32 @@
 #include "Pinwell/notch/ContextReminderView.h"
 
+#include "Pinwell/details/ReminderDateLabel.h"
 #include "Pinwell/languages/LanguageStore.h"
 #include "Pinwell/languages/LocalizedPhrasing.h"
+#include "Pinwell/notch/ChecklistStepButton.h"
+#include "Pinwell/notch/CustomTimePopup.h"
+#include "Pinwell/notch/DoLaterButton.h"
+#include "Pinwell/notch/GlyphButton.h"
+#include "Pinwell/notch/NotchLabel.h"
+#include "Pinwell/services/CueContentAccessService.h"
 #include "Pinwell/services/ReminderTexts.h"
+#include "Pinwell/ui-kit/HugeiconView.h"
+#include "Pinwell/ui-kit/MotionPreference.h"
 #include "Pinwell/ui-kit/PinwellButton.h"
 #include "Pinwell/ui-kit/PinwellTextStyle.h"
 
-#include <QDateTimeEdit>
-#include <QEvent>
+#include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
+#include <QPainter>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTimeZone>
 #include <QVBoxLayout>
+#include <QVariantAnimation>
 
 namespace pinwell {
 
@@ -24,80 +37,60 @@ QString tr_(const char* english)
     return LanguageStore::localized(QString::fromUtf8(english));
 }
 
-QLabel* plainLabel(QWidget* parent, PinwellTextStyle style, double grey)
+// A wrapping label no taller than `lines` lines.
+QLabel* wrappedLabel(QWidget* parent, PinwellTextStyle style, double level, int lines)
 {
-    auto* label = new QLabel(parent);
-    label->setTextFormat(Qt::PlainText);
-    label->setFont(windowTextFont(style));
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, QColor::fromRgbF(grey, grey, grey));
-    label->setPalette(palette);
+    QLabel* label = makeNotchLabel(parent, style, level);
+    label->setWordWrap(true);
+    label->setMaximumHeight(QFontMetrics(label->font()).lineSpacing() * lines);
+    label->setAlignment(Qt::AlignLeading | Qt::AlignTop);
     return label;
 }
 
-QPushButton* plainButton(QWidget* parent, double grey)
+QPushButton* textButton(QWidget* parent, double level)
 {
     auto* button = new QPushButton(parent);
     button->setFlat(true);
     button->setFont(windowTextFont(PinwellTextStyle::metadata));
+    button->setCursor(Qt::PointingHandCursor);
     button->setStyleSheet(QStringLiteral("QPushButton { color: rgb(%1,%1,%1); border: none; "
                                          "background: transparent; padding: 2px 4px; }"
                                          "QPushButton:disabled { color: rgb(90,90,90); }")
-                              .arg(int(grey * 255)));
+                              .arg(int(level * 255)));
     button->setFocusPolicy(Qt::NoFocus);
     return button;
 }
 
-// The small popup that picks a moment for "Custom Time…".
-class CustomTimePopup : public QWidget {
+void call(const std::function<void()>& action)
+{
+    if (action)
+        action();
+}
+
+// The content that is leaving during a cross-fade, drawn from a snapshot.
+class FadingSnapshot : public QWidget {
 public:
-    CustomTimePopup(const QDateTime& initial, std::function<void(QDateTime)> confirm,
-                    std::function<void()> closed, QWidget* anchor)
-        : QWidget(anchor, Qt::Popup), m_closed(std::move(closed))
+    FadingSnapshot(QPixmap snapshot, QWidget* parent) : QWidget(parent), m_snapshot(snapshot)
     {
-        setAttribute(Qt::WA_DeleteOnClose);
-        setAccessibleName(tr_("Choose a return time"));
-        setStyleSheet(QStringLiteral("background: black; color: white;"));
-        auto* layout = new QVBoxLayout(this);
-        auto* title = plainLabel(this, PinwellTextStyle::metadataMedium, 0.95);
-        title->setText(tr_("Choose a return time"));
-        auto* edit = new QDateTimeEdit(initial.toLocalTime(), this);
-        edit->setLocale(LanguageStore::shared().locale());
-        edit->setCalendarPopup(true);
-        edit->setAccessibleName(tr_("Choose a return time"));
-        auto* buttons = new QHBoxLayout;
-        auto* cancel = new QPushButton(tr_("Cancel"), this);
-        auto* ok = new QPushButton(tr_("Do Later"), this);
-        ok->setDefault(true);
-        buttons->addStretch();
-        buttons->addWidget(cancel);
-        buttons->addWidget(ok);
-        layout->addWidget(title);
-        layout->addWidget(edit);
-        layout->addLayout(buttons);
-        connect(cancel, &QPushButton::clicked, this, &QWidget::close);
-        connect(ok, &QPushButton::clicked, this, [this, edit, confirm] {
-            const QDateTime moment = edit->dateTime().toUTC();
-            close();
-            confirm(moment);
-        });
+        setAttribute(Qt::WA_TransparentForMouseEvents);
     }
-    ~CustomTimePopup() override
+    void setOpacity(qreal opacity)
     {
-        if (m_closed)
-            std::exchange(m_closed, {})();
+        m_opacity = opacity;
+        update();
     }
 
 protected:
-    void hideEvent(QHideEvent* event) override
+    void paintEvent(QPaintEvent*) override
     {
-        QWidget::hideEvent(event);
-        if (m_closed)
-            std::exchange(m_closed, {})();
+        QPainter painter(this);
+        painter.setOpacity(m_opacity);
+        painter.drawPixmap(0, 0, m_snapshot);
     }
 
 private:
-    std::function<void()> m_closed;
+    QPixmap m_snapshot;
+    qreal m_opacity = 1;
 };
 
 } // namespace
@@ -112,31 +105,38 @@ ContextReminderView::ContextReminderView(Actions actions, QWidget* parent)
 
     auto* header = new QHBoxLayout;
     header->setSpacing(6);
-    m_status = plainLabel(this, PinwellTextStyle::metadataMedium, 0.6);
-    m_previous = plainButton(this, 0.6);
-    m_previous->setText(QStringLiteral("‹"));
-    m_counter = plainLabel(this, PinwellTextStyle::metadata, 0.6);
-    m_next = plainButton(this, 0.6);
-    m_next->setText(QStringLiteral("›"));
-    m_place = plainLabel(this, PinwellTextStyle::metadata, 0.54);
+    auto* bell = new HugeiconView(Hugeicon::notifications, HugeiconSize::navigation);
+    bell->setColor(notchGrey(0.6));
+    m_status = makeNotchLabel(this, PinwellTextStyle::metadataMedium, 0.6);
+    m_previous = new GlyphButton(Hugeicon::previousCue, 24, true, this);
+    m_counter = makeNotchLabel(this, PinwellTextStyle::metadata, 0.6);
+    m_next = new GlyphButton(Hugeicon::nextCue, 24, true, this);
+    m_placeIconSlot = new QHBoxLayout;
+    m_placeIconSlot->setContentsMargins(0, 0, 0, 0);
+    m_place = makeNotchLabel(this, PinwellTextStyle::metadata, 0.54);
+    m_place->setMaximumWidth(260);
+    header->addWidget(bell);
     header->addWidget(m_status);
     header->addStretch();
     header->addWidget(m_previous);
     header->addWidget(m_counter);
     header->addWidget(m_next);
+    header->addLayout(m_placeIconSlot);
     header->addWidget(m_place);
 
-    m_summary = plainLabel(this, PinwellTextStyle::strong, 0.95);
-    m_summary->setWordWrap(true);
-    m_detail = plainLabel(this, PinwellTextStyle::metadata, 0.6);
-    m_detail->setWordWrap(true);
-    m_checklist = new QVBoxLayout;
-    m_checklist->setSpacing(4);
+    m_scroll = new QScrollArea(this);
+    m_scroll->setFrameShape(QFrame::NoFrame);
+    m_scroll->setWidgetResizable(true);
+    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_scroll->viewport()->setAutoFillBackground(false);
+    m_scroll->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
 
     auto* actionsRow = new QHBoxLayout;
     actionsRow->setSpacing(9);
-    m_done = new PinwellButton(QString(), PinwellPrimaryButtonStyle{}, this);
-    m_later = plainButton(this, 0.95);
+    m_done = new PinwellButton(QStringLiteral("Done"), PinwellPrimaryButtonStyle{}, this);
+    m_done->setLeadingIcon(Hugeicon::confirmed);
+    m_later = new DoLaterButton(this);
     auto* menu = new QMenu(m_later);
     for (ReminderSnoozeOption option :
          {ReminderSnoozeOption::tenMinutes, ReminderSnoozeOption::thirtyMinutes,
@@ -152,43 +152,35 @@ ContextReminderView::ContextReminderView(Actions actions, QWidget* parent)
     QAction* custom = menu->addAction(QString());
     connect(custom, &QAction::triggered, this, &ContextReminderView::openCustomTime);
     connect(menu, &QMenu::aboutToShow, this, [menu, custom] {
+        menu->setLayoutDirection(LanguageStore::shared().isRightToLeft() ? Qt::RightToLeft
+                                                                         : Qt::LeftToRight);
         for (QAction* a : menu->actions())
             if (a->data().isValid())
                 a->setText(localizedLabel(ReminderSnoozeOption(a->data().toInt())));
         custom->setText(tr_("Custom Time…"));
     });
     m_later->setMenu(menu);
-    m_details = plainButton(this, 0.54);
+    m_openPage = textButton(this, 0.6);
+    m_details = textButton(this, 0.54);
     actionsRow->addWidget(m_done);
     actionsRow->addWidget(m_later);
     actionsRow->addStretch();
+    actionsRow->addWidget(m_openPage);
     actionsRow->addWidget(m_details);
 
     column->addLayout(header);
-    column->addWidget(m_summary);
-    column->addWidget(m_detail);
-    column->addLayout(m_checklist);
-    column->addStretch();
+    column->addWidget(m_scroll, 1);
     column->addLayout(actionsRow);
 
-    connect(m_previous, &QPushButton::clicked, this, [this] {
-        if (m_actions.onPrevious)
-            m_actions.onPrevious();
+    connect(m_previous, &QAbstractButton::clicked, this, [this] { call(m_actions.onPrevious); });
+    connect(m_next, &QAbstractButton::clicked, this, [this] { call(m_actions.onNext); });
+    connect(m_done, &QAbstractButton::clicked, this, [this] { call(m_actions.onDone); });
+    connect(m_openPage, &QAbstractButton::clicked, this, [this] { call(m_actions.onOpenPage); });
+    connect(m_details, &QAbstractButton::clicked, this, [this] { call(m_actions.onDetails); });
+    connect(&LanguageStore::shared(), &LanguageStore::selectionChanged, this, [this] {
+        if (m_hasInputs)
+            rebuild();
     });
-    connect(m_next, &QPushButton::clicked, this, [this] {
-        if (m_actions.onNext)
-            m_actions.onNext();
-    });
-    connect(m_done, &QPushButton::clicked, this, [this] {
-        if (m_actions.onDone)
-            m_actions.onDone();
-    });
-    connect(m_details, &QPushButton::clicked, this, [this] {
-        if (m_actions.onDetails)
-            m_actions.onDetails();
-    });
-    connect(&LanguageStore::shared(), &LanguageStore::selectionChanged, this,
-            &ContextReminderView::rebuild);
 }
 
 ContextReminderView::~ContextReminderView()
@@ -238,25 +230,76 @@ QString ContextReminderView::shownCounter() const
     return m_counter->isVisibleTo(this) ? m_counter->text() : QString();
 }
 
+QStringList ContextReminderView::contentTexts() const
+{
+    QStringList texts;
+    if (!m_content)
+        return texts;
+    for (QWidget* child : m_content->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        if (child->isHidden())
+            continue;
+        if (auto* label = qobject_cast<QLabel*>(child))
+            texts << label->text();
+        else if (auto* step = qobject_cast<ChecklistStepButton*>(child))
+            texts << step->shownText();
+    }
+    return texts;
+}
+
+QString ContextReminderView::reminderLineToolTip() const
+{
+    if (!m_content)
+        return {};
+    auto* line = m_content->findChild<QLabel*>(QStringLiteral("reminderLine"));
+    return line ? line->toolTip() : QString();
+}
+
 void ContextReminderView::setInputs(const Inputs& inputs)
 {
-    if (m_hasInputs && inputs.continuation.id != m_inputs.continuation.id)
+    const bool anotherCue = m_hasInputs && inputs.continuation.id != m_inputs.continuation.id;
+    if (anotherCue)
         closeCustomTime();
+    const bool bodyChanged = !m_hasInputs || !(inputs.continuation == m_inputs.continuation) ||
+                             inputs.isBusy != m_inputs.isBusy;
+    if (!m_hasInputs || anotherCue) {
+        delete m_placeIcon;
+        if (m_actions.makePlaceIcon) {
+            m_placeIcon = m_actions.makePlaceIcon(inputs.continuation, this);
+            if (m_placeIcon)
+                m_placeIconSlot->addWidget(m_placeIcon);
+        }
+    }
+    // The snapshot of the leaving cue is taken before its content goes.
+    if (anotherCue && isVisible() && !reducesMotion())
+        startFade();
     m_inputs = inputs;
     m_hasInputs = true;
-    rebuild();
+    rebuildHeader();
+    if (bodyChanged)
+        rebuildContent();
+    rebuildActions();
 }
 
 void ContextReminderView::rebuild()
 {
+    rebuildHeader();
+    rebuildContent();
+    rebuildActions();
+}
+
+void ContextReminderView::rebuildHeader()
+{
     const Continuation& cue = m_inputs.continuation;
     const bool busy = m_inputs.isBusy;
     const bool several = m_inputs.count >= 2;
+    setLayoutDirection(LanguageStore::shared().isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight);
     m_status->setText(reminderStatusText(cue, QDateTime::currentDateTimeUtc())
                           .value_or(tr_("You left something here.")));
     m_previous->setVisible(several);
     m_counter->setVisible(several);
     m_next->setVisible(several);
+    if (m_placeIcon)
+        m_placeIcon->setVisible(!several);
     m_place->setVisible(!several);
     m_previous->setEnabled(m_inputs.position > 0 && !busy && !showsCustomTime());
     m_next->setEnabled(m_inputs.position < m_inputs.count - 1 && !busy && !showsCustomTime());
@@ -264,57 +307,160 @@ void ContextReminderView::rebuild()
     m_next->setAccessibleName(tr_("Next cue"));
     m_counter->setText(counterText(m_inputs.position, m_inputs.count));
     m_counter->setAccessibleName(tr_("Cue") + u' ' + m_counter->text());
-    m_place->setText(placeLabel(cue, m_inputs.match));
+    const QString place = placeLabel(cue, m_inputs.match);
+    m_place->setText(
+        QFontMetrics(m_place->font()).elidedText(place, Qt::ElideRight, m_place->maximumWidth()));
+    m_place->setToolTip(place.toHtmlEscaped());
+}
 
-    m_summary->setText(cue.payload.summary());
-    QStringList details;
-    if (auto label = cue.extraAttachmentsLabel())
-        details << *label;
-    m_detail->setText(details.join(u'\n'));
-    m_detail->setVisible(!details.isEmpty());
+void ContextReminderView::rebuildContent()
+{
+    const Continuation& cue = m_inputs.continuation;
+    auto* content = new QWidget;
+    content->setAutoFillBackground(false);
+    content->setLayoutDirection(layoutDirection());
+    auto* stack = new QVBoxLayout(content);
+    stack->setContentsMargins(0, 0, 0, 0);
+    stack->setSpacing(9);
 
-    while (QLayoutItem* item = m_checklist->takeAt(0)) {
-        delete item->widget();
-        delete item;
+    QLabel* summary = wrappedLabel(content, PinwellTextStyle::strong, 0.95, 2);
+    summary->setText(cue.payload.summary());
+    stack->addWidget(summary);
+
+    if (cue.type() == AttachmentType::note && cue.noteReminderAt) {
+        QLabel* line = makeNotchLabel(content, PinwellTextStyle::metadata, 0.6);
+        line->setObjectName(QStringLiteral("reminderLine"));
+        const QTimeZone zone = QTimeZone::systemTimeZone();
+        line->setText(reminderDateLabel(*cue.noteReminderAt, QDateTime::currentDateTimeUtc(), zone,
+                                        LanguageStore::shared()));
+        line->setToolTip(reminderDateText(*cue.noteReminderAt, zone).toHtmlEscaped());
+        stack->addWidget(line);
     }
-    if (const auto* list = std::get_if<ContinuationPayload::Checklist>(&cue.payload.value)) {
+    if (const std::optional<QString> attachments = cue.extraAttachmentsLabel()) {
+        QLabel* label = makeNotchLabel(content, PinwellTextStyle::metadata, 0.6);
+        label->setText(*attachments);
+        stack->addWidget(label);
+        if (cue.fileMessage && !cue.fileMessage->trimmed().isEmpty()) {
+            QLabel* message = wrappedLabel(content, PinwellTextStyle::metadata, 0.6, 2);
+            message->setText(*cue.fileMessage);
+            stack->addWidget(message);
+        }
+    }
+    if (const std::optional<QString> message = cue.trimmedLinkMessage()) {
+        QLabel* label = makeNotchLabel(content, PinwellTextStyle::metadata, 0.6);
+        label->setWordWrap(true);
+        label->setText(*message);
+        stack->addWidget(label);
+    }
+    if (const auto* list = cue.payload.as<ContinuationPayload::Checklist>()) {
         for (const ChecklistItem& step : list->items.mid(0, 3)) {
-            const bool skipped = step.skipped.value_or(false);
-            auto* row = plainButton(this, step.isComplete ? 0.54 : 0.6);
-            QString text =
-                (step.isComplete ? QStringLiteral("☑ ") : QStringLiteral("☐ ")) + step.text;
-            if (skipped)
-                text += QStringLiteral(" — ") + tr_("Not needed this time");
-            row->setText(text);
-            QFont font = row->font();
-            font.setStrikeOut(step.isComplete || skipped);
-            row->setFont(font);
-            row->setEnabled(!busy);
-            row->setAccessibleName(step.text + QStringLiteral(", ") +
-                                   (skipped           ? tr_("Not needed this time")
-                                    : step.isComplete ? tr_("Complete")
-                                                      : tr_("Not complete")));
             const QUuid id = step.id;
-            connect(row, &QPushButton::clicked, this, [this, id] {
+            auto* row = new ChecklistStepButton(
+                step,
+                [this, id] {
+                    if (m_actions.onToggleChecklistSkip)
+                        m_actions.onToggleChecklistSkip(id);
+                },
+                content);
+            row->setEnabled(!m_inputs.isBusy);
+            connect(row, &QAbstractButton::clicked, this, [this, id] {
                 if (m_actions.onToggleChecklistItem)
                     m_actions.onToggleChecklistItem(id);
             });
-            m_checklist->addWidget(row);
+            stack->addWidget(row);
         }
+        // The checklist's own spacing is tighter than the card's.
+        stack->setSpacing(4);
     }
+    stack->addStretch();
+    m_content = content;
+    m_scroll->setWidget(content); // the previous content goes
+    if (m_fade && m_fade->state() == QAbstractAnimation::Running) {
+        auto* effect = new QGraphicsOpacityEffect(content);
+        effect->setOpacity(m_fade->currentValue().toReal());
+        content->setGraphicsEffect(effect);
+    }
+}
 
-    m_done->setText(tr_("Done"));
+void ContextReminderView::rebuildActions()
+{
+    const bool busy = m_inputs.isBusy;
+    const bool several = m_inputs.count >= 2;
     m_done->setAccessibleName(tr_("Done"));
     m_done->setAccessibleDescription(
         several ? tr_("Marks this cue complete and shows the next waiting cue")
                 : tr_("Marks this cue complete and retracts Pinwell"));
     m_done->setEnabled(!busy);
-    m_later->setText(QStringLiteral("🕒 ") + tr_("Do Later"));
+    m_later->setText(tr_("Do Later"));
     m_later->setAccessibleName(tr_("Do Later"));
     m_later->setAccessibleDescription(tr_("Choose when this cue should return"));
     m_later->setEnabled(!busy);
+    m_later->updateGeometry();
+    m_openPage->setText(tr_("Open page"));
+    m_openPage->setAccessibleName(m_openPage->text());
+    m_openPage->setVisible(CueContentAccessService::pageURL(m_inputs.continuation).has_value());
+    m_openPage->setEnabled(!busy);
     m_details->setText(tr_("Details"));
-    setLayoutDirection(LanguageStore::shared().isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight);
+    m_details->setAccessibleName(m_details->text());
+}
+
+bool ContextReminderView::reducesMotion() const
+{
+    return m_reduceMotion.value_or(systemReducesMotion());
+}
+
+bool ContextReminderView::isFading() const
+{
+    return m_fade && m_fade->state() == QAbstractAnimation::Running;
+}
+
+void ContextReminderView::startFade()
+{
+    // The leaving content is drawn from a snapshot over the scroll area while the new content
+    // comes in underneath: one animation drives both opacities.
+    delete m_fadingOut;
+    auto* snapshot = new FadingSnapshot(m_scroll->viewport()->grab(), this);
+    snapshot->setGeometry(m_scroll->geometry());
+    snapshot->show();
+    snapshot->raise();
+    m_fadingOut = snapshot;
+    if (!m_fade) {
+        m_fade = new QVariantAnimation(this);
+        m_fade->setDuration(fadeMilliseconds);
+        m_fade->setEasingCurve(QEasingCurve::InOutQuad);
+        connect(m_fade, &QVariantAnimation::valueChanged, this, [this](const QVariant& value) {
+            const qreal t = value.toReal();
+            if (auto* leaving = static_cast<FadingSnapshot*>(m_fadingOut))
+                leaving->setOpacity(1 - t);
+            if (m_content)
+                if (auto* effect =
+                        qobject_cast<QGraphicsOpacityEffect*>(m_content->graphicsEffect()))
+                    effect->setOpacity(t);
+        });
+        connect(m_fade, &QVariantAnimation::finished, this, [this] {
+            delete std::exchange(m_fadingOut, nullptr);
+            if (m_content)
+                m_content->setGraphicsEffect(nullptr);
+        });
+    }
+    m_fade->stop();
+    m_fade->setStartValue(0.0);
+    m_fade->setEndValue(1.0);
+    m_fade->start();
+}
+
+void ContextReminderView::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    if (m_fadingOut)
+        m_fadingOut->setGeometry(m_scroll->geometry());
+}
+
+void ContextReminderView::hideEvent(QHideEvent* event)
+{
+    QWidget::hideEvent(event);
+    // A card that goes off screen lets the pill close again.
+    closeCustomTime();
 }
 
 void ContextReminderView::keyPressEvent(QKeyEvent* event)
@@ -346,13 +492,11 @@ void ContextReminderView::openCustomTime()
 {
     if (!m_held) {
         m_held = true;
-        if (m_actions.beginCustomTimeInteraction)
-            m_actions.beginCustomTimeInteraction();
+        call(m_actions.beginCustomTimeInteraction);
     }
-    const QDateTime soonest = QDateTime::currentDateTimeUtc().addSecs(60);
     if (!m_customTime.isValid())
         m_customTime = QDateTime::currentDateTimeUtc().addSecs(3600);
-    m_customTime = std::max(m_customTime, soonest);
+    m_customTime = std::max(m_customTime, QDateTime::currentDateTimeUtc().addSecs(60));
     if (!m_customTimePopup) {
         auto* popup = new CustomTimePopup(
             m_customTime, [this](QDateTime moment) { confirmCustomTime(moment); },
@@ -361,7 +505,7 @@ void ContextReminderView::openCustomTime()
                     return;
                 m_customTimePopup = nullptr;
                 releaseHold();
-                rebuild();
+                rebuildHeader();
             },
             this);
         m_customTimePopup = popup;
@@ -369,7 +513,7 @@ void ContextReminderView::openCustomTime()
         popup->move(m_later->mapToGlobal(QPoint(0, -popup->height())));
         popup->show();
     }
-    rebuild();
+    rebuildHeader();
 }
 
 void ContextReminderView::closeCustomTime()
@@ -391,8 +535,7 @@ void ContextReminderView::releaseHold()
 {
     if (!std::exchange(m_held, false))
         return;
-    if (m_actions.endCustomTimeInteraction)
-        m_actions.endCustomTimeInteraction();
+    call(m_actions.endCustomTimeInteraction);
 }
 
 } // namespace pinwell

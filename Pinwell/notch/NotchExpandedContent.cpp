@@ -1,49 +1,52 @@
 #include "Pinwell/notch/NotchExpandedContent.h"
 
 #include "Pinwell/integrations/UpdateNotchNotice.h"
+#include "Pinwell/notch/UpdateNotchView.h"
+#include "Pinwell/notch/WhatsNewNotchView.h"
 
 #include <QVBoxLayout>
 
 namespace pinwell {
 
-NotchExpandedContent::NotchExpandedContent(
-    UpdateNotchNotice& notice, std::function<QWidget*()> makeContent,
-    std::function<QWidget*(UpdateNotchNotice&)> makeNoticeView, QWidget* parent)
-    : QWidget(parent), m_notice(notice), m_makeContent(std::move(makeContent)),
-      m_makeNoticeView(std::move(makeNoticeView))
+NotchExpandedContent::NotchExpandedContent(UpdateNotchNotice* notice,
+                                           std::function<QWidget*(QWidget* parent)> makeRootView,
+                                           QWidget* parent)
+    : QWidget(parent), m_notice(notice), m_rootView(makeRootView(this))
 {
-    setAttribute(Qt::WA_TranslucentBackground);
-    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    for (auto signal :
-         {&UpdateNotchNotice::renderedChanged, &UpdateNotchNotice::awaitsCueExpansionChanged})
-        connect(&notice, signal, this, &NotchExpandedContent::follow);
+    layout->addWidget(m_rootView);
+    if (notice) {
+        connect(notice, &UpdateNotchNotice::renderedChanged, this, &NotchExpandedContent::follow);
+        connect(notice, &UpdateNotchNotice::awaitsCueExpansionChanged, this,
+                &NotchExpandedContent::follow);
+    }
     follow();
 }
 
 void NotchExpandedContent::follow()
 {
-    const Shown wanted = m_notice.rendered()             ? Shown::notice
-                         : m_notice.awaitsCueExpansion() ? Shown::none
-                                                         : Shown::content;
-    if (m_built && wanted == m_shown)
-        return;
-    m_built = true;
-    m_shown = wanted;
-    if (m_current) {
-        m_current->hide();
-        m_current->deleteLater();
+    const std::optional<UpdateNotchNotice::Update> rendered =
+        m_notice ? m_notice->rendered() : std::nullopt;
+    // The old notice may be the one whose button brought us here: it goes after that returns.
+    if (m_noticeView) {
+        m_noticeView->hide();
+        m_noticeView->deleteLater();
+        m_noticeView = nullptr;
     }
-    m_current = nullptr;
-    if (wanted == Shown::notice && m_makeNoticeView)
-        m_current = m_makeNoticeView(m_notice);
-    else if (wanted == Shown::content && m_makeContent)
-        m_current = m_makeContent();
-    if (!m_current)
-        return;
-    layout()->addWidget(m_current);
-    m_current->show();
+    if (rendered) {
+        UpdateNotchNotice* notice = m_notice;
+        QWidget* view = rendered->whatsNew ? static_cast<QWidget*>(new WhatsNewNotchView(
+                                                 [notice] { notice->dismiss(); }, this))
+                                           : new UpdateNotchView(
+                                                 rendered->version, [notice] { notice->dismiss(); },
+                                                 [notice] { notice->updateNow(); }, this);
+        layout()->addWidget(view);
+        m_noticeView = view;
+        view->setFocus();
+    }
+    const bool waitsForCue = m_notice && !rendered && m_notice->awaitsCueExpansion();
+    m_rootView->setVisible(!rendered && !waitsForCue);
 }
 
 } // namespace pinwell

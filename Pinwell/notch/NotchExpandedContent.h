@@ -8,30 +8,27 @@ namespace pinwell {
 
 class UpdateNotchNotice;
 
-// The expanded pill of the active display: the notice's view while a notice is drawn there,
-// nothing while the notice has yielded to a cue that has not opened the pill yet, and otherwise
-// the content the model's state asks for. It follows the notice as it changes.
+// What the active pill shows expanded, following the update notice live: the what's-new or the
+// update notice while the notice has one rendered, nothing while the notice waits for a cue to
+// take the pill, otherwise the root view (made once, kept while notices come and go).
 class NotchExpandedContent : public QWidget {
     Q_OBJECT
 public:
-    enum class Shown { none, notice, content };
-
-    NotchExpandedContent(UpdateNotchNotice& notice, std::function<QWidget*()> makeContent,
-                         std::function<QWidget*(UpdateNotchNotice&)> makeNoticeView,
+    // `notice` may be null (no notice ever shows); it must outlive this view otherwise.
+    NotchExpandedContent(UpdateNotchNotice* notice,
+                         std::function<QWidget*(QWidget* parent)> makeRootView,
                          QWidget* parent = nullptr);
 
-    Shown shown() const { return m_shown; }
-    QWidget* current() const { return m_current; }
+    QWidget* rootView() const { return m_rootView; }
+    // The notice view shown now, if any.
+    QWidget* noticeView() const { return m_noticeView; }
 
 private:
     void follow();
 
-    UpdateNotchNotice& m_notice;
-    std::function<QWidget*()> m_makeContent;
-    std::function<QWidget*(UpdateNotchNotice&)> m_makeNoticeView;
-    Shown m_shown = Shown::none;
-    bool m_built = false;
-    QPointer<QWidget> m_current;
+    UpdateNotchNotice* m_notice;
+    QWidget* m_rootView;
+    QPointer<QWidget> m_noticeView;
 };
 
 } // namespace pinwell

@@ -19,7 +19,7 @@ NotchPanelController::NotchPanelController(Services services, QObject* parent)
     : QObject(parent), m_model(services.model), m_preferences(services.preferences),
       m_language(services.language), m_environment(services.environment),
       m_screens(std::move(services.screens)), m_updateNotice(services.updateNotice),
-      m_makeNoticeView(std::move(services.makeNoticeView))
+      m_fileAvailability(services.fileAvailability)
 {
     QPointer<NotchPanelController> self(this);
     if (m_updateNotice) {
@@ -257,10 +257,12 @@ NotchSurfaceContents NotchPanelController::contentsFor(const QString& id)
 
 QWidget* NotchPanelController::makeExpandedContent()
 {
-    auto makeRoot = [this] { return new NotchRootView(m_language, m_model); };
-    if (!m_updateNotice)
-        return makeRoot();
-    return new NotchExpandedContent(*m_updateNotice, makeRoot, m_makeNoticeView);
+    QPointer<NotchPanelController> self(this);
+    return new NotchExpandedContent(m_updateNotice, [self](QWidget* parent) -> QWidget* {
+        if (!self)
+            return new QWidget(parent);
+        return new NotchRootView(self->m_language, self->m_model, self->m_fileAvailability, parent);
+    });
 }
 
 void NotchPanelController::handleDisplayStateChange()

@@ -12,6 +12,7 @@
 
 namespace pinwell {
 
+class FileAvailabilityChecker;
 class LanguageStore;
 class NotchViewModel;
 class PinwellCompactView;
@@ -37,8 +38,8 @@ public:
         std::function<std::vector<NotchScreen>()> screens;
         // The software-update or what's-new notice, when the program has one.
         UpdateNotchNotice* updateNotice = nullptr;
-        // The view of a rendered notice; without one the expanded pill stays empty meanwhile.
-        std::function<QWidget*(UpdateNotchNotice&)> makeNoticeView;
+        // Reads the files of the cues the pill lists off the main thread.
+        FileAvailabilityChecker* fileAvailability = nullptr;
     };
 
     explicit NotchPanelController(Services services, QObject* parent = nullptr);
@@ -140,7 +141,7 @@ private:
     eavesly::NotchEnvironment m_environment;
     std::function<std::vector<NotchScreen>()> m_screens;
     UpdateNotchNotice* m_updateNotice;
-    std::function<QWidget*(UpdateNotchNotice&)> m_makeNoticeView;
+    FileAvailabilityChecker* m_fileAvailability;
     NotchSurfaces m_surfaces;
     bool m_hasStarted = false;
     bool m_contextInteractionAllowed = true;

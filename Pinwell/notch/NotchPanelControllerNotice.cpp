@@ -19,10 +19,9 @@ bool NotchPanelController::noticePresented() const
 
 bool NotchPanelController::canPresentInNotch() const
 {
-    // A notice is offered only where its view can be drawn.
     const eavesly::NotchPresenter* active = activePresenter();
-    return m_makeNoticeView && m_hasStarted && m_preferences.showNotch() &&
-           !m_preferences.isPaused() && !m_onboardingIsPresented && active && active->isInstalled();
+    return m_hasStarted && m_preferences.showNotch() && !m_preferences.isPaused() &&
+           !m_onboardingIsPresented && active && active->isInstalled();
 }
 
 void NotchPanelController::presentUpdateNoticeIfPossible()

@@ -4,14 +4,17 @@
 #include "Pinwell/languages/LanguageStore.h"
 #include "Pinwell/notch-model/NotchViewModel.h"
 #include "Pinwell/notch/ContextReminderView.h"
+#include "Pinwell/notch/ContinuationHistoryView.h"
+#include "Pinwell/notch/WakeIndicatorView.h"
 
 #include <QKeyEvent>
 #include <QVBoxLayout>
 
 namespace pinwell {
 
-NotchRootView::NotchRootView(LanguageStore& language, NotchViewModel& model, QWidget* parent)
-    : QWidget(parent), m_language(language), m_model(model)
+NotchRootView::NotchRootView(LanguageStore& language, NotchViewModel& model,
+                             FileAvailabilityChecker* availability, QWidget* parent)
+    : QWidget(parent), m_language(language), m_model(model), m_availability(availability)
 {
     setFocusPolicy(Qt::StrongFocus);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
@@ -26,6 +29,10 @@ NotchRootView::NotchRootView(LanguageStore& language, NotchViewModel& model, QWi
          {&NotchViewModel::reminderChanged, &NotchViewModel::contextMatchChanged,
           &NotchViewModel::busyContinuationIDsChanged, &NotchViewModel::presentedCueIDsChanged})
         connect(&model, signal, this, &NotchRootView::refreshCard);
+    connect(&model, &NotchViewModel::continuationsChanged, this, [this] {
+        if (ContinuationHistoryView* shown = history())
+            shown->setContinuations(m_model.continuations());
+    });
     connect(&language, &LanguageStore::selectionChanged, this, &NotchRootView::followLanguage);
     followLanguage();
     followState();
@@ -85,11 +92,15 @@ QWidget* NotchRootView::build(Content content)
     case Content::card:
         return makeCard();
     case Content::waking:
+        return new WakeIndicatorView(this);
     case Content::history: {
-        // Drawn by views of their own; until then the surface stays dark.
-        auto* placeholder = new QWidget(this);
-        placeholder->setAccessibleName({});
-        return placeholder;
+        auto* history = new ContinuationHistoryView(
+            {[this] { m_model.dismiss(); }, [this](QUuid id) { m_model.openCueDetails(id); }},
+            m_availability, {}, this);
+        history->setObjectName(QStringLiteral("history"));
+        history->setContinuations(m_model.continuations());
+        history->setFocus();
+        return history;
     }
     }
     return nullptr;
@@ -101,7 +112,15 @@ ContextReminderView* NotchRootView::makeCard()
     actions.onPrevious = [this] { step(-1); };
     actions.onNext = [this] { step(+1); };
     actions.onToggleChecklistItem = [this](QUuid id) { m_model.toggleReminderChecklistItem(id); };
+    actions.onToggleChecklistSkip = [this](QUuid id) {
+        if (m_model.reminder())
+            m_model.toggleChecklistItemSkipped(m_model.reminder()->id, id);
+    };
     actions.onDone = [this] { m_model.markReminderDone(); };
+    actions.onOpenPage = [this] {
+        if (m_model.reminder())
+            m_model.openSavedPage(m_model.reminder()->id);
+    };
     actions.onSnooze = [this](ReminderSnoozeOption option) {
         m_model.setReminderCueAside(snoozeDate(option, QDateTime::currentDateTimeUtc()));
     };
@@ -130,6 +149,11 @@ ContextReminderView* NotchRootView::makeCard()
 ContextReminderView* NotchRootView::card() const
 {
     return qobject_cast<ContextReminderView*>(m_contentWidget.data());
+}
+
+ContinuationHistoryView* NotchRootView::history() const
+{
+    return qobject_cast<ContinuationHistoryView*>(m_contentWidget.data());
 }
 
 AttachmentComposerView* NotchRootView::composer() const

@@ -9,24 +9,29 @@ namespace pinwell {
 
 class AttachmentComposerView;
 class ContextReminderView;
+class ContinuationHistoryView;
+class FileAvailabilityChecker;
 class LanguageStore;
 class NotchViewModel;
 
 // The content of the expanded pill: what the view model's state asks for (nothing at rest, the
 // wake indicator, the composer, the woken-cue card or the history), turning the card's buttons,
-// Escape and its own appearance into operations on the model.
+// Escape and its own appearance into operations on the model. `availability` reads the files of
+// the history's file cues off the main thread (may be null).
 class NotchRootView : public QWidget {
     Q_OBJECT
 public:
     enum class Content { empty, waking, composer, card, history };
 
-    NotchRootView(LanguageStore& language, NotchViewModel& model, QWidget* parent = nullptr);
+    NotchRootView(LanguageStore& language, NotchViewModel& model,
+                  FileAvailabilityChecker* availability = nullptr, QWidget* parent = nullptr);
 
     Content content() const { return m_shown.content; }
     // The widget showing the current content; null while the content is empty.
     QWidget* contentWidget() const { return m_contentWidget; }
     ContextReminderView* card() const;
     AttachmentComposerView* composer() const;
+    ContinuationHistoryView* history() const;
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
@@ -51,6 +56,7 @@ private:
 
     LanguageStore& m_language;
     NotchViewModel& m_model;
+    FileAvailabilityChecker* m_availability;
     Shown m_shown{Content::empty, -1};
     QPointer<QWidget> m_contentWidget;
 };

@@ -24,7 +24,7 @@ MonochromeTextField::MonochromeTextField(QWidget* parent) : QLineEdit(parent)
     applyEditorLook(this);
 }
 
-void MonochromeTextField::applyEditorLook(QLineEdit* field)
+void MonochromeTextField::applyEditorLook(QWidget* field)
 {
     QPalette palette = field->palette();
     for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {

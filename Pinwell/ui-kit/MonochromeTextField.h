@@ -23,7 +23,7 @@ public:
     QSize minimumSizeHint() const override;
 
     // Sets the colours of the field's text, caret, selection and placeholder.
-    static void applyEditorLook(QLineEdit* field);
+    static void applyEditorLook(QWidget* field);
 
 protected:
     void focusInEvent(QFocusEvent* event) override;

@@ -36,6 +36,20 @@ void PinwellButton::setLocalizesTitle(bool localizes)
     retitle();
 }
 
+void PinwellButton::setLeadingIcon(std::optional<Hugeicon> icon)
+{
+    m_leadingIcon = icon ? image(*icon) : std::nullopt;
+    updateGeometry();
+    update();
+}
+
+int PinwellButton::leadingWidth() const
+{
+    constexpr int glyph = 14;
+    constexpr int spacing = 6;
+    return m_leadingIcon ? glyph + spacing : 0;
+}
+
 void PinwellButton::retitle()
 {
     setText(m_localizesTitle ? store().lookup(m_title) : m_title);
@@ -60,7 +74,7 @@ QSize PinwellButton::sizeHint() const
     const QFontMetricsF metrics(
         windowTextFont(PinwellTextStyle::navigation, std::nullopt, store()));
     const int textWidth = int(std::ceil(metrics.horizontalAdvance(text())));
-    return {textWidth + 2 * horizontalPadding(), controls::controlHeight};
+    return {textWidth + leadingWidth() + 2 * horizontalPadding(), controls::controlHeight};
 }
 
 QSize PinwellButton::minimumSizeHint() const
@@ -90,8 +104,19 @@ void PinwellButton::paintEvent(QPaintEvent*)
     const QFont font = windowTextFont(PinwellTextStyle::navigation, std::nullopt, store());
     painter.setFont(font);
     painter.setPen(label);
-    const QRectF textArea = bounds.adjusted(horizontalPadding(), 0, -horizontalPadding(), 0);
-    const QString shown = QFontMetricsF(font).elidedText(text(), Qt::ElideRight, textArea.width());
+    QRectF textArea = bounds.adjusted(horizontalPadding(), 0, -horizontalPadding(), 0);
+    const QString shown =
+        QFontMetricsF(font).elidedText(text(), Qt::ElideRight, textArea.width() - leadingWidth());
+    if (m_leadingIcon) {
+        // Icon and title are centred together; the icon leads in the reading direction.
+        const qreal content = leadingWidth() + QFontMetricsF(font).horizontalAdvance(shown);
+        const qreal start = textArea.left() + std::max(0.0, (textArea.width() - content) / 2);
+        const bool rtl = layoutDirection() == Qt::RightToLeft;
+        const qreal iconX = rtl ? start + content - 14 : start;
+        m_leadingIcon->paint(painter, QRectF(iconX, (bounds.height() - 14) / 2, 14, 14), label);
+        textArea = QRectF(rtl ? start : start + leadingWidth(), 0, content - leadingWidth(),
+                          bounds.height());
+    }
     painter.drawText(textArea, Qt::AlignCenter | Qt::TextSingleLine, shown);
 }
 

@@ -1,14 +1,18 @@
 #pragma once
 
+#include "Pinwell/ui-kit/Hugeicon.h"
 #include "Pinwell/ui-kit/PinwellButtonBase.h"
 #include "Pinwell/ui-kit/PinwellButtonStyle.h"
+
+#include <optional>
 
 namespace pinwell {
 
 // A text button drawn in one of the kit's button styles: 32 pixels high, as wide as its label
 // and padding, corners of radius 10, the whole control at opacity 0.42 when disabled. The title
 // is English and shown looked up in the chosen language (unless told not to), and follows every
-// change of language.
+// change of language. A leading glyph, when set, sits 14 pixels square before the title, 6 pixels
+// apart, in the label's colour.
 class PinwellButton : public PinwellButtonBase {
     Q_OBJECT
 public:
@@ -22,6 +26,7 @@ public:
     void setTitle(const QString& title);
     // When false the title is shown as given (a name, a number).
     void setLocalizesTitle(bool localizes);
+    void setLeadingIcon(std::optional<Hugeicon> icon);
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
@@ -36,7 +41,10 @@ private:
     int horizontalPadding() const;
 
     QString m_title;
+    int leadingWidth() const;
+
     bool m_localizesTitle = true;
+    std::optional<TemplateImage> m_leadingIcon;
     PinwellButtonStyle m_style;
 };
 

@@ -3,8 +3,10 @@
 #include "ComposerViewFixture.h"
 #include "Pinwell/ui-kit/MonochromeTextField.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QClipboard>
+#include <QMenu>
 #include <QScrollArea>
 
 using namespace pinwell;
@@ -17,6 +19,7 @@ protected:
     void SetUp() override
     {
         ComposerViewTest::SetUp();
+        vm.setChecklistViewportHeight(180); // as the pill publishes it with room for six rows
         vm.selectComposerType(AttachmentType::checklist);
         QCoreApplication::processEvents();
     }
@@ -61,7 +64,7 @@ TEST_F(ChecklistEditorTest, PastedLinesBecomeStepsAndTheEditorScrollsAfterSix)
     settleRows();
     const int sixHigh = editor().findChild<QScrollArea*>()->height();
     EXPECT_GT(sixHigh, threeHigh);
-    EXPECT_EQ(sixHigh, ChecklistEditor::visibleRows * ChecklistEditor::rowHeight + 2);
+    EXPECT_EQ(sixHigh, 180); // six rows of 25 with 6 between them, then it scrolls
 }
 
 TEST_F(ChecklistEditorTest, AHugePasteIsCutToTheRowBound)
@@ -75,6 +78,77 @@ TEST_F(ChecklistEditorTest, AHugePasteIsCutToTheRowBound)
     EXPECT_LE(vm.checklistDrafts().size(), ChecklistEditor::maximumRows + 1);
     EXPECT_LE(editor().rowFields().size(), ChecklistEditor::maximumRows + 1);
     EXPECT_EQ(vm.checklistDrafts().first(), QString("0"));
+}
+
+TEST_F(ChecklistEditorTest, TheViewportGrowsRowByRowUpToSixAndThePillsRoom)
+{
+    struct Case {
+        int rows;
+        double published;
+        int height;
+    };
+    const Case cases[] = {{2, 180, 56}, {3, 180, 87}, {6, 180, 180}, {9, 180, 180}, {6, 87, 87}};
+    for (const Case& c : cases) {
+        vm.setChecklistDrafts(QStringList(c.rows, QStringLiteral("x")));
+        vm.setChecklistViewportHeight(c.published);
+        settleRows();
+        EXPECT_EQ(editor().viewportHeight(), c.height) << c.rows << " rows";
+        EXPECT_EQ(editor().findChild<QScrollArea*>()->maximumHeight(), c.height)
+            << c.rows << " rows";
+    }
+}
+
+TEST_F(ChecklistEditorTest, OnlyTheFirstEmptyRowAsksForAStep)
+{
+    vm.setChecklistDrafts({QString(), QString(), QStringLiteral("b")});
+    settleRows();
+    EXPECT_EQ(row(0)->placeholderText(), QString("Add a step"));
+    EXPECT_EQ(row(1)->placeholderText(), QString("Add another"));
+    EXPECT_EQ(row(2)->placeholderText(), QString());
+}
+
+TEST_F(ChecklistEditorTest, ReturnOnABlankLastRowStaysAndEscapeCloses)
+{
+    settleRows();
+    const int rows = int(vm.checklistDrafts().size());
+    QTest::keyClicks(row(rows - 1), "   ");
+    QTest::keyClick(row(rows - 1), Qt::Key_Return);
+    settleRows();
+    EXPECT_EQ(vm.checklistDrafts().size(), rows);
+    QTest::keyClick(row(0), Qt::Key_Escape);
+    EXPECT_EQ(vm.state().kind(), NotchState::Kind::sleeping);
+}
+
+TEST_F(ChecklistEditorTest, AnInputMethodsCompositionKeepsReturnAndEscape)
+{
+    settleRows();
+    QInputMethodEvent preedit(QStringLiteral("か"), {});
+    QCoreApplication::sendEvent(row(0), &preedit);
+    const int rows = int(vm.checklistDrafts().size());
+    QTest::keyClick(row(0), Qt::Key_Return);
+    QTest::keyClick(row(0), Qt::Key_Escape);
+    settleRows();
+    EXPECT_EQ(vm.checklistDrafts().size(), rows);
+    EXPECT_NE(vm.state().kind(), NotchState::Kind::sleeping);
+    // A committed text with line breaks becomes steps like a paste.
+    QInputMethodEvent commit;
+    commit.setCommitString(QStringLiteral("x\ny"));
+    QCoreApplication::sendEvent(row(0), &commit);
+    settleRows();
+    EXPECT_EQ(vm.checklistDrafts().mid(0, 2), QStringList({"x", "y"}));
+}
+
+TEST_F(ChecklistEditorTest, AddStepAppendsARowAndTheLibraryOffersCompletedChecklists)
+{
+    const int rows = int(vm.checklistDrafts().size());
+    qobject_cast<QAbstractButton*>(editor().addStepButton())->click();
+    settleRows();
+    EXPECT_EQ(vm.checklistDrafts().size(), rows + 1);
+
+    std::unique_ptr<QMenu> menu(editor().makeLibraryMenu());
+    const QList<QAction*> actions = menu->actions();
+    ASSERT_GE(actions.size(), 3);
+    EXPECT_EQ(actions.last()->text(), QString("Open all checklists"));
 }
 
 } // namespace

@@ -19,6 +19,8 @@ protected:
         ComposerClock clock;
         clock.now = [this] { return t.clock.now(); };
         clock.timeZone = [] { return QTimeZone::utc(); };
+        clock.clock = &t.clock;
+        clock.reduceMotion = [this] { return reduceMotion; };
         view = std::make_unique<AttachmentComposerView>(store, vm, clock);
         view->resize(420, 180);
         view->show();
@@ -29,6 +31,7 @@ protected:
     LanguageStore store{*storeDefaults};
     ComposerTestModel t;
     NotchViewModel& vm = *t.model;
+    bool reduceMotion = false;
     std::unique_ptr<AttachmentComposerView> view;
 };
 

@@ -2,6 +2,7 @@
 #include "Pinwell/composer/NoteForm.h"
 #include "ComposerViewFixture.h"
 #include "Pinwell/composer/LeaveButton.h"
+#include "Pinwell/composer/NoteEditor.h"
 #include "Pinwell/composer/ReminderClarification.h"
 #include "Pinwell/ui-kit/MonochromeTextField.h"
 #include "support/TestSupport.h"

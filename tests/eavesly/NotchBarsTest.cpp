@@ -177,7 +177,7 @@ TEST(NotchBars, aPulseRepaintsOnlyTheBarsAndOnlyWhenTheyChange)
         PaintLog log;
         bars->installEventFilter(&log);
         for (int frame = 0; frame < 6; ++frame) {
-            clock.advance(34ms);
+            clock.advance(67ms);
             QCoreApplication::processEvents();
         }
         if (period > 100) {

@@ -152,3 +152,32 @@ TEST_F(PresenterTest, contentTakesTheStyleForegroundAndColourScheme)
     EXPECT_EQ(container->collapsedContent()->palette().color(QPalette::Text),
               NotchStyle::warmPaper().foreground);
 }
+
+// Content inside the surface (pulsing bars, a caret) repaints small parts of it: each part must
+// look as it does when the whole surface is drawn, edges and corners included.
+TEST_F(PresenterTest, aRepaintOfPartOfTheSurfaceDrawsWhatAWholePaintDraws)
+{
+    auto presenter = make();
+    install(*presenter);
+    auto* container = presenter->container();
+    ASSERT_EQ(container->surfaceRect(), QRectF(188, 0, 284, 32));
+    auto render = [&](const QRegion& region) {
+        QImage image(container->size(), QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        container->render(&image, region.boundingRect().topLeft(), region, QWidget::RenderFlags());
+        return image;
+    };
+    const QImage whole = render(QRegion(container->rect()));
+    const QRect parts[] = {
+        {300, 10, 20, 12}, // well inside
+        {180, 0, 30, 32},  // the left ear and side
+        {300, 20, 20, 14}, // across the bottom edge
+        {440, 10, 40, 24}, // the bottom right corner
+        {186, 0, 290, 40}, // all of it
+    };
+    for (const QRect& part : parts) {
+        SCOPED_TRACE(part.x());
+        const QImage partial = render(QRegion(part));
+        EXPECT_EQ(partial.copy(part), whole.copy(part));
+    }
+}

@@ -59,6 +59,17 @@ TEST_F(ChecklistDraftTest, RowIDsFollowTheNumberOfRows)
     EXPECT_EQ(vm.checklistRowIDs().size(), 5);
 }
 
+TEST_F(ChecklistDraftTest, TheRowIDsAgreeWithTheRowsWhenTheChangeIsAnnounced)
+{
+    QList<qsizetype> seen;
+    QObject::connect(&vm, &NotchViewModel::checklistDraftsChanged, &vm, [&] {
+        seen.append(vm.checklistRowIDs().size() - vm.checklistDrafts().size());
+    });
+    vm.setChecklistDrafts({"a", "b", "c", "d"});
+    vm.setChecklistDrafts({"a"});
+    EXPECT_EQ(seen, (QList<qsizetype>{0, 0}));
+}
+
 TEST_F(ChecklistDraftTest, ResetEmptiesEveryDraft)
 {
     vm.setNoteDraft("n");

@@ -1,9 +1,13 @@
 #include "Pinwell/notch/ContextReminderView.h"
 #include "Pinwell/languages/LanguageStore.h"
+#include "Pinwell/notch/ChecklistStepButton.h"
+#include "Pinwell/notch/CustomTimePopup.h"
 
+#include "support/TestSupport.h"
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
+
 #include <gtest/gtest.h>
 
 using namespace pinwell;
@@ -23,7 +27,9 @@ ContextReminderView::Actions recording(Calls& calls)
     a.onSnooze = [&](ReminderSnoozeOption) { calls.log << "snooze"; };
     a.onCustomSnooze = [&](QDateTime) { calls.log << "custom"; };
     a.onDetails = [&] { calls.log << "details"; };
+    a.onOpenPage = [&] { calls.log << "open page"; };
     a.onToggleChecklistItem = [&](QUuid) { calls.log << "toggle"; };
+    a.onToggleChecklistSkip = [&](QUuid) { calls.log << "skip"; };
     a.beginCustomTimeInteraction = [&] { calls.log << "begin"; };
     a.endCustomTimeInteraction = [&] { calls.log << "end"; };
     return a;
@@ -35,6 +41,42 @@ Continuation noteCue(const QString& text)
     cue.payload = ContinuationPayload::note(text);
     cue.context.applicationName = QStringLiteral("Text Editor");
     cue.context.windowTitle = QStringLiteral("<b>notes.txt</b>");
+    return cue;
+}
+
+Continuation browserNote(const QString& text)
+{
+    Continuation cue = noteCue(text);
+    cue.context.applicationBundleIdentifier = QStringLiteral("org.chromium.Chromium");
+    cue.context.urlString = QStringLiteral("https://example.com/article");
+    return cue;
+}
+
+Continuation checklistCue(int steps)
+{
+    QList<ChecklistItem> items;
+    for (int i = 1; i <= steps; ++i)
+        items.append({QUuid::createUuid(), QStringLiteral("Step %1").arg(i), false, std::nullopt});
+    Continuation cue;
+    cue.payload = ContinuationPayload::checklist(items);
+    return cue;
+}
+
+Continuation fileCue(int files, const QString& message)
+{
+    Continuation cue;
+    cue.payload = ContinuationPayload::file("report.pdf", "/home/u/report.pdf");
+    cue.fileMessage = message;
+    if (files > 1) {
+        QList<FileAttachment> more;
+        for (int i = 1; i < files; ++i) {
+            FileAttachment extra;
+            extra.displayName = QStringLiteral("extra%1.txt").arg(i);
+            extra.originalPath = QStringLiteral("/home/u/extra%1.txt").arg(i);
+            more.append(extra);
+        }
+        cue.additionalFileAttachments = more;
+    }
     return cue;
 }
 
@@ -95,11 +137,16 @@ TEST(ContextReminderView, BusyCueDisablesEverythingButDetails)
 {
     Calls calls;
     ContextReminderView view(recording(calls));
-    view.setInputs({noteCue("a"), {}, 1, 3, true});
-    for (const char* name : {"Previous cue", "Next cue", "Done", "Do Later"})
+    view.setInputs({browserNote("a"), {}, 1, 3, true});
+    for (const char* name : {"Previous cue", "Next cue", "Done", "Do Later", "Open page"})
         EXPECT_FALSE(buttonNamed(view, name)->isEnabled()) << name;
+    EXPECT_TRUE(buttonNamed(view, "Details")->isEnabled());
     QTest::keyClick(&view, Qt::Key_Return);
     EXPECT_TRUE(calls.log.isEmpty());
+
+    view.setInputs({checklistCue(2), {}, 0, 1, true});
+    for (auto* step : view.findChildren<ChecklistStepButton*>())
+        EXPECT_FALSE(step->isEnabled());
 }
 
 TEST(ContextReminderView, CustomTimeHoldIsPairedAndReleasedWhenTheCueChanges)
@@ -120,8 +167,33 @@ TEST(ContextReminderView, CustomTimeHoldIsPairedAndReleasedWhenTheCueChanges)
 
     calls.log.clear();
     view.openCustomTime();
-    view.confirmCustomTime(QDateTime::currentDateTimeUtc().addDays(1));
+    view.customTimePopup()->confirm();
     EXPECT_EQ(calls.log, (QStringList{"begin", "custom", "end"}));
+    EXPECT_FALSE(view.showsCustomTime());
+
+    calls.log.clear();
+    view.openCustomTime();
+    view.customTimePopup()->close(); // cancelled or dismissed by a click outside
+    EXPECT_EQ(calls.log, (QStringList{"begin", "end"}));
+}
+
+TEST(ContextReminderView, CustomTimeStartsAtLeastAMinuteAhead)
+{
+    Calls calls;
+    ContextReminderView view(recording(calls));
+    view.setInputs({noteCue("a"), {}, 0, 1, false});
+    const QDateTime now = QDateTime::currentDateTimeUtc();
+    view.setCustomTime(now.addSecs(-600));
+    view.openCustomTime();
+    EXPECT_GE(view.customTime(), now.addSecs(60));
+    EXPECT_LE(view.customTime(), now.addSecs(70));
+    view.closeCustomTime();
+
+    const QDateTime later = now.addSecs(3 * 3600);
+    view.setCustomTime(later);
+    view.openCustomTime();
+    EXPECT_EQ(view.customTime(), later);
+    view.closeCustomTime();
 }
 
 TEST(ContextReminderView, HeaderShowsStatusAndOutsideTextPlainly)
@@ -133,10 +205,124 @@ TEST(ContextReminderView, HeaderShowsStatusAndOutsideTextPlainly)
     EXPECT_TRUE(view.shownCounter().isEmpty());
     for (auto* label : view.findChildren<QLabel*>())
         EXPECT_EQ(label->textFormat(), Qt::PlainText);
+    EXPECT_EQ(view.contentTexts().value(0), "<i>x</i>");
     EXPECT_EQ(ContextReminderView::placeLabel(noteCue("a"), {0, ContextMatch::Confidence::window}),
               "<b>notes.txt</b>");
     EXPECT_EQ(
         ContextReminderView::placeLabel(noteCue("a"), {0, ContextMatch::Confidence::application}),
         "In Text Editor");
     EXPECT_EQ(ContextReminderView::placeLabel(noteCue("a"), {}), "This place");
+}
+
+TEST(ContextReminderView, ContentFollowsThePayload)
+{
+    Continuation link;
+    link.payload = ContinuationPayload::link("https://example.com/x");
+    link.linkMessage = QStringLiteral("  read the second part \n");
+    link.noteReminderAt = QDateTime::currentDateTimeUtc().addDays(1); // ignored for a link
+
+    struct Case {
+        const char* name;
+        Continuation cue;
+        QStringList expected;
+    };
+    const std::vector<Case> cases = {
+        {"link with message", link, {"https://example.com/x", "read the second part"}},
+        {"one file with a message", fileCue(1, "for the meeting"), {"report.pdf"}},
+        {"two files with a message",
+         fileCue(2, "for the meeting"),
+         {"report.pdf", "+1 attachment", "for the meeting"}},
+        {"two files, blank message", fileCue(2, "  \n"), {"report.pdf", "+1 attachment"}},
+        {"five steps", checklistCue(5), {"Step 1", "Step 1", "Step 2", "Step 3"}},
+    };
+    Calls calls;
+    ContextReminderView view(recording(calls));
+    for (const Case& c : cases) {
+        view.setInputs({c.cue, {}, 0, 1, false});
+        EXPECT_EQ(view.contentTexts(), c.expected) << c.name;
+        EXPECT_EQ(view.statusText(), "You left something here.") << c.name;
+        EXPECT_FALSE(buttonNamed(view, "Open page")->isVisibleTo(&view)) << c.name;
+    }
+}
+
+TEST(ContextReminderView, NoteWithReminderShowsTheReminderLineAndStatus)
+{
+    Calls calls;
+    ContextReminderView view(recording(calls));
+    Continuation cue = browserNote("Call back");
+    cue.noteReminderAt = QDateTime::currentDateTimeUtc().addDays(3);
+    view.setInputs({cue, {}, 0, 1, false});
+    EXPECT_EQ(view.statusText(), "Scheduled");
+    const QStringList texts = view.contentTexts();
+    ASSERT_EQ(texts.size(), 2);
+    EXPECT_EQ(texts[0], "Call back");
+    EXPECT_TRUE(texts[1].contains(u'·')) << texts[1].toStdString();
+    EXPECT_FALSE(view.reminderLineToolTip().isEmpty());
+    QAbstractButton* openPage = buttonNamed(view, "Open page");
+    ASSERT_TRUE(openPage && openPage->isVisibleTo(&view));
+    openPage->click();
+    EXPECT_EQ(calls.log, QStringList{"open page"});
+}
+
+TEST(ContextReminderView, SkippedStepReadsNotNeededAndItsMenuIncludesIt)
+{
+    Calls calls;
+    ContextReminderView view(recording(calls));
+    Continuation cue = checklistCue(2);
+    auto& items = std::get<ContinuationPayload::Checklist>(cue.payload.value).items;
+    items[0].skipped = true;
+    items[1].isComplete = true;
+    view.setInputs({cue, {}, 0, 1, false});
+    const auto steps = view.findChildren<ChecklistStepButton*>();
+    ASSERT_EQ(steps.size(), 2);
+    EXPECT_EQ(steps[0]->shownText(), "Step 1 — Not needed this time");
+    EXPECT_EQ(steps[0]->skipActionTitle(), "Include this step");
+    EXPECT_EQ(steps[0]->accessibleName(), "Step 1, Not needed this time");
+    EXPECT_TRUE(steps[0]->font().strikeOut());
+    EXPECT_EQ(steps[1]->skipActionTitle(), "Skip this step");
+    EXPECT_EQ(steps[1]->accessibleName(), "Step 2, Complete");
+    steps[0]->triggerSkipAction();
+    steps[1]->click();
+    EXPECT_EQ(calls.log, (QStringList{"skip", "toggle"}));
+}
+
+TEST(ContextReminderView, SteppingCrossFadesUnlessMotionIsReduced)
+{
+    Calls calls;
+    ContextReminderView view(recording(calls));
+    view.resize(500, 160);
+    view.show();
+    view.setInputs({noteCue("a"), {}, 0, 2, false});
+    view.setReduceMotion(false);
+    view.setInputs({noteCue("b"), {}, 1, 2, false});
+    EXPECT_TRUE(view.isFading());
+    EXPECT_TRUE(test::spinUntil([&] { return !view.isFading(); }));
+    EXPECT_EQ(view.contentTexts(), QStringList{"b"});
+
+    view.setReduceMotion(true);
+    view.setInputs({noteCue("c"), {}, 0, 2, false});
+    EXPECT_FALSE(view.isFading());
+    EXPECT_EQ(view.contentTexts(), QStringList{"c"});
+}
+
+TEST(ContextReminderView, PlaceIconIsMadeForEachCueAndHiddenWithTheCounter)
+{
+    Calls calls;
+    auto actions = recording(calls);
+    int made = 0;
+    actions.makePlaceIcon = [&](const Continuation&, QWidget* parent) {
+        ++made;
+        auto* icon = new QWidget(parent);
+        icon->setObjectName("placeIcon");
+        return icon;
+    };
+    ContextReminderView view(std::move(actions));
+    const Continuation cue = noteCue("a");
+    view.setInputs({cue, {}, 0, 1, false});
+    view.setInputs({cue, {}, 0, 1, true});
+    EXPECT_EQ(made, 1);
+    EXPECT_TRUE(view.findChild<QWidget*>("placeIcon")->isVisibleTo(&view));
+    view.setInputs({noteCue("b"), {}, 0, 2, false});
+    EXPECT_EQ(made, 2);
+    EXPECT_FALSE(view.findChild<QWidget*>("placeIcon")->isVisibleTo(&view));
 }

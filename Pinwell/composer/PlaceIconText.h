@@ -1,0 +1,39 @@
+#pragma once
+
+#include "Pinwell/language-engine/LeaveItThereTarget.h"
+#include "Pinwell/notch-model/NotchViewModelTypes.h"
+
+#include <QImage>
+#include <QString>
+#include <optional>
+
+class QPainter;
+class QRectF;
+
+namespace pinwell {
+
+class ContextApplicationIconCache;
+
+// A one-line label in which the place's name is preceded by the place's icon: the text before
+// the name, the icon (13 points, sitting 2 points below the baseline's level), then a space, the
+// name as the place spells it and the rest. All of it is plain text.
+struct PlaceIconText {
+    QString before;
+    std::optional<QImage> icon; // none: the whole label is `before`
+    QString after;
+
+    bool operator==(const PlaceIconText& other) const = default;
+    QString plainText() const;
+};
+
+// The label with the icon before the last place the target's name stands in `text`; the text
+// alone when the name is not in it or the place has no icon.
+PlaceIconText placeIconText(const QString& text, const LeaveItThereTarget& target,
+                            const PlaceIconMap& placeIcons,
+                            ContextApplicationIconCache* applications);
+
+// Draws the label on one line in `bounds`, vertically centred, cut at the end when too long.
+void paintPlaceIconText(QPainter& painter, const QRectF& bounds, const PlaceIconText& label,
+                        Qt::LayoutDirection direction);
+
+} // namespace pinwell

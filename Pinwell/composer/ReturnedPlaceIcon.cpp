@@ -1,0 +1,74 @@
+#include "Pinwell/composer/ReturnedPlaceIcon.h"
+
+#include "Pinwell/composer/PlaceIconImage.h"
+#include "Pinwell/model/FileManagerPlaces.h"
+#include "Pinwell/notch-model/NotchViewModel.h"
+#include "Pinwell/ui-kit/ContextApplicationIconCache.h"
+#include "Pinwell/ui-kit/DesktopApplicationIcons.h"
+
+#include <QPainter>
+
+namespace pinwell {
+
+ReturnedPlaceIcon::ReturnedPlaceIcon(const Continuation& cue, const PlaceIconMap& placeIcons,
+                                     ContextApplicationIconCache* applications, QWidget* parent)
+    : QWidget(parent), m_cue(cue), m_applications(applications)
+{
+    setFixedSize(side, side);
+    resolve(placeIcons);
+}
+
+void ReturnedPlaceIcon::setPlaceIcons(const PlaceIconMap& placeIcons)
+{
+    resolve(placeIcons);
+    update();
+}
+
+void ReturnedPlaceIcon::resolve(const PlaceIconMap& placeIcons)
+{
+    m_image.reset();
+    const PinwellContext& place = m_cue.context;
+    if (const auto key = NotchViewModel::placeIconKey(m_cue)) {
+        m_source = Source::website;
+        const QImage decoded = QImage::fromData(placeIcons.value(*key));
+        if (!decoded.isNull())
+            m_image = decoded;
+        return;
+    }
+    if (isFileManagerFolder(place) && place.fileManagerFolder) {
+        const auto folder = FileManagerFolderContext::validated(
+            place.fileManagerFolder->normalizedURL, place.fileManagerFolder->displayName);
+        if (folder) {
+            LeaveItThereTarget target{
+                LeaveItThereTarget::Folder{folder->displayName, folder->normalizedURL}};
+            if (auto image = placeIconImage(target, {}, nullptr)) {
+                m_source = Source::folder;
+                m_image = std::move(image);
+                return;
+            }
+        }
+    }
+    const auto& application = place.applicationBundleIdentifier;
+    if (application && !application->isEmpty()) {
+        m_source = Source::application;
+        std::optional<QIcon> icon =
+            m_applications ? m_applications->icon(application) : std::nullopt;
+        if (!icon)
+            icon = genericApplicationIcon();
+        if (icon)
+            m_image = icon->pixmap(QSize(2 * side, 2 * side)).toImage();
+        return;
+    }
+    m_source = Source::none;
+}
+
+void ReturnedPlaceIcon::paintEvent(QPaintEvent*)
+{
+    if (!m_image)
+        return;
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.drawImage(QRectF(rect()), *m_image);
+}
+
+} // namespace pinwell

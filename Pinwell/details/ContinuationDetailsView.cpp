@@ -1,0 +1,528 @@
+#include "Pinwell/details/ContinuationDetailsView.h"
+
+#include "Pinwell/details/ChecklistStepRow.h"
+#include "Pinwell/details/CueActionBar.h"
+#include "Pinwell/details/CueFacts.h"
+#include "Pinwell/details/CueStatusTexts.h"
+#include "Pinwell/details/DetailsLabel.h"
+#include "Pinwell/details/FileReferenceRepairButton.h"
+#include "Pinwell/details/LinkCueText.h"
+#include "Pinwell/details/LinkHeroImage.h"
+#include "Pinwell/integrations/LinkPreviewService.h"
+#include "Pinwell/integrations/OffThread.h"
+#include "Pinwell/languages/LocalizedPhrasing.h"
+#include "Pinwell/notch-model/NotchViewModel.h"
+#include "Pinwell/services/VerifiedFilePreview.h"
+#include "Pinwell/ui-kit/ContextApplicationIcon.h"
+#include "Pinwell/ui-kit/HugeiconView.h"
+#include "Pinwell/ui-kit/PinwellButton.h"
+#include "Pinwell/ui-kit/PinwellDivider.h"
+#include "Pinwell/ui-kit/PinwellIconButton.h"
+#include "Pinwell/ui-kit/PinwellPalette.h"
+#include "Pinwell/ui-kit/PlainToolTip.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QPainter>
+#include <QScrollArea>
+#include <QShortcut>
+
+namespace pinwell {
+
+namespace {
+
+QHBoxLayout* hRow(int spacing)
+{
+    auto* layout = new QHBoxLayout;
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(spacing);
+    return layout;
+}
+
+// The site icon of the link content: the decoded favicon, else the link glyph.
+class SiteIcon : public QWidget {
+public:
+    SiteIcon(const QImage& favicon, QWidget* parent) : QWidget(parent), m_favicon(favicon)
+    {
+        setFixedSize(20, 20);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        if (!m_favicon.isNull()) {
+            const QSize fitted = m_favicon.size().scaled(size(), Qt::KeepAspectRatio);
+            QRect target(QPoint(), fitted);
+            target.moveCenter(rect().center());
+            painter.drawImage(target, m_favicon);
+        } else if (const auto glyph = image(Hugeicon::link)) {
+            glyph->paint(painter, QRectF(rect()), PinwellPalette::grey600());
+        }
+    }
+
+private:
+    QImage m_favicon;
+};
+
+} // namespace
+
+ContinuationDetailsView::ContinuationDetailsView(DetailsServices services, const QUuid& cueID,
+                                                 QWidget* parent)
+    : QWidget(parent), m_services(std::move(services)), m_cueID(cueID),
+      m_copyFeedback(m_services.clock)
+{
+    m_layout = new QVBoxLayout(this);
+    m_layout->setContentsMargins(0, 0, 0, 0);
+    m_layout->setSpacing(0);
+    setAutoFillBackground(true);
+    QPalette black = palette();
+    black.setColor(QPalette::Window, PinwellPalette::black());
+    setPalette(black);
+    NotchViewModel& model = m_services.model;
+    for (auto signal :
+         {&NotchViewModel::continuationsChanged, &NotchViewModel::busyContinuationIDsChanged,
+          &NotchViewModel::fetchingPreviewIDsChanged, &NotchViewModel::previewMessagesChanged,
+          &NotchViewModel::operationErrorChanged, &NotchViewModel::failedSaveChanged,
+          &NotchViewModel::isSavingChanged, &NotchViewModel::linkPreviewsChanged})
+        connect(&model, signal, this, &ContinuationDetailsView::scheduleRebuild);
+    connect(&m_services.language, &LanguageStore::selectionChanged, this,
+            &ContinuationDetailsView::scheduleRebuild);
+    connect(&m_copyFeedback, &LinkCopyFeedback::copiedChanged, this,
+            &ContinuationDetailsView::scheduleRebuild);
+    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    escape->setContext(Qt::WidgetWithChildrenShortcut);
+    connect(escape, &QShortcut::activated, this, [this] {
+        if (onClose)
+            onClose();
+    });
+    rebuild();
+}
+
+ContinuationDetailsView::~ContinuationDetailsView() = default;
+
+QString ContinuationDetailsView::tr_(const QString& english) const
+{
+    return m_services.language.lookup(english);
+}
+
+std::optional<Continuation> ContinuationDetailsView::continuation() const
+{
+    for (const Continuation& cue : m_services.model.continuations())
+        if (cue.id == m_cueID)
+            return cue;
+    return std::nullopt;
+}
+
+bool ContinuationDetailsView::isBusy() const
+{
+    return m_services.model.busyContinuationIDs().contains(m_cueID);
+}
+
+void ContinuationDetailsView::hideEvent(QHideEvent* event)
+{
+    m_copyFeedback.reset();
+    QWidget::hideEvent(event);
+}
+
+void ContinuationDetailsView::openContent(bool reveal)
+{
+    NotchViewModel& model = m_services.model;
+    const QUuid cueID = m_cueID;
+    model.markBusy(cueID);
+    model.setOperationError(std::nullopt);
+    model.enqueueMutation([&model, cueID, reveal] { return model.openCue(cueID, reveal); });
+}
+
+void ContinuationDetailsView::dismissOperationError()
+{
+    if (m_services.model.isSaving())
+        return;
+    m_services.model.discardFailedSave();
+    m_services.model.setOperationError(std::nullopt);
+}
+
+void ContinuationDetailsView::scheduleRebuild()
+{
+    if (std::exchange(m_rebuildScheduled, true))
+        return;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            if (m_rebuildScheduled)
+                rebuild();
+        },
+        Qt::QueuedConnection);
+}
+
+void ContinuationDetailsView::rebuild()
+{
+    m_rebuildScheduled = false;
+    if (m_page) {
+        m_layout->removeWidget(m_page);
+        delete m_page;
+    }
+    auto* page = new QWidget(this);
+    auto* column = new QVBoxLayout(page);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    const auto cue = continuation();
+    const bool isLink = cue && cue->payload.as<ContinuationPayload::Link>();
+    setFixedSize(isLink ? QSize(620, 480) : QSize(520, 420));
+    column->addWidget(buildHeader(cue));
+    column->addWidget(new PinwellDivider(page));
+    if (!cue) {
+        QLabel* missing = detailsLabel(tr_("This cue is no longer available."),
+                                       PinwellTextStyle::body, PinwellPalette::grey600(), page);
+        missing->setAlignment(Qt::AlignCenter);
+        missing->setContentsMargins(20, 20, 20, 20);
+        column->addWidget(missing, 1);
+    } else {
+        auto* scroll = new QScrollArea(page);
+        scroll->setFrameShape(QFrame::NoFrame);
+        scroll->setWidgetResizable(true);
+        scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        scroll->setWidget(buildRows(*cue));
+        column->addWidget(scroll, 1);
+        column->addWidget(new PinwellDivider(page));
+        auto* footer = new QWidget(page);
+        auto* footerRow = new QHBoxLayout(footer);
+        footerRow->setContentsMargins(20, 20, 20, 20);
+        footerRow->addWidget(
+            cueActionBar(*cue, m_services,
+                         m_services.timeZone ? m_services.timeZone() : QTimeZone::systemTimeZone()),
+            1);
+        column->addWidget(footer);
+    }
+    if (const auto& error = m_services.model.operationError())
+        column->addWidget(buildErrorBanner(*error));
+    m_page = page;
+    m_layout->addWidget(page);
+    page->show();
+    setAccessibleName(tr_("Cue details"));
+}
+
+QWidget* ContinuationDetailsView::buildHeader(const std::optional<Continuation>& cue)
+{
+    auto* header = new QWidget;
+    QHBoxLayout* layout = hRow(12);
+    header->setLayout(layout);
+    layout->setContentsMargins(20, 20, 20, 20);
+    const bool isLink = cue && cue->payload.as<ContinuationPayload::Link>();
+    if (isLink) {
+        auto* badge =
+            new HugeiconView(Hugeicon::link, HugeiconSize::navigation, std::nullopt, header);
+        badge->setFixedSize(28, 28);
+        layout->addWidget(badge);
+    }
+    auto* titles = new QVBoxLayout;
+    titles->setSpacing(4);
+    QLabel* title = detailsLabel(tr_(cue ? cueKindTitle(cue->payload) : QStringLiteral("Cue")),
+                                 PinwellTextStyle::strong, PinwellPalette::grey950(), header);
+    title->setObjectName(QStringLiteral("detailsTitle"));
+    titles->addWidget(title);
+    if (cue && isLink) {
+        titles->addWidget(detailsLabel(tr_(cueStatusText(*cue, m_services.clock.now()).title),
+                                       PinwellTextStyle::metadata, PinwellPalette::grey600(),
+                                       header));
+    } else if (cue) {
+        if (const auto name = shownApplicationName(cue->context)) {
+            QHBoxLayout* place = hRow(6);
+            place->addWidget(new ContextApplicationIcon(m_services.applicationIcons,
+                                                        cue->context.applicationBundleIdentifier,
+                                                        14, true, true, header));
+            place->addWidget(
+                detailsLabel(*name, PinwellTextStyle::metadata, PinwellPalette::grey600(), header));
+            place->addStretch(1);
+            titles->addLayout(place);
+        }
+    }
+    layout->addLayout(titles, 1);
+    layout->addWidget(new PinwellIconButton(
+        Hugeicon::close, QStringLiteral("Close details"),
+        [this] {
+            if (onClose)
+                onClose();
+        },
+        header, m_services.clock));
+    return header;
+}
+
+QWidget* ContinuationDetailsView::buildRows(const Continuation& cue)
+{
+    auto* rows = new QWidget;
+    auto* layout = new QVBoxLayout(rows);
+    layout->setContentsMargins(20, 20, 20, 20);
+    layout->setSpacing(16);
+    if (const auto* note = cue.payload.as<ContinuationPayload::Note>()) {
+        layout->addWidget(detailsLabel(note->text, PinwellTextStyle::body,
+                                       PinwellPalette::grey950(), rows,
+                                       {.wraps = true, .selectable = true}));
+    } else if (const auto* checklist = cue.payload.as<ContinuationPayload::Checklist>()) {
+        auto* steps = new QVBoxLayout;
+        steps->setSpacing(12);
+        NotchViewModel& model = m_services.model;
+        const QUuid cueID = cue.id;
+        for (const ChecklistItem& item : checklist->items) {
+            auto* step = new ChecklistStepRow(item, m_services.language, 10, rows);
+            step->setEnabled(!isBusy());
+            step->setHint(tr_("Toggles this checklist item"));
+            const QUuid itemID = item.id;
+            connect(step, &QAbstractButton::clicked, this,
+                    [&model, cueID, itemID] { model.toggleChecklistItem(cueID, itemID); });
+            step->onToggleSkipped = [&model, cueID, itemID] {
+                model.toggleChecklistItemSkipped(cueID, itemID);
+            };
+            steps->addWidget(step);
+        }
+        layout->addLayout(steps);
+    } else if (cue.payload.as<ContinuationPayload::Link>()) {
+        layout->addWidget(buildLinkContent(cue));
+    } else {
+        layout->addWidget(buildFileRows(cue));
+    }
+    const QString windowTitle = cue.context.windowTitle.value_or(QString());
+    if (!cue.payload.as<ContinuationPayload::Link>() && !windowTitle.isEmpty())
+        layout->addWidget(detailsLabel(windowTitle, PinwellTextStyle::metadata,
+                                       PinwellPalette::grey600(), rows,
+                                       {.wraps = true, .selectable = true}));
+    layout->addStretch(1);
+    return rows;
+}
+
+void ContinuationDetailsView::loadLinkImages(const std::optional<LinkPreviewSnapshot>& preview)
+{
+    if (m_imagesFor && *m_imagesFor == preview)
+        return;
+    m_imagesFor = preview;
+    m_hero = QImage();
+    m_favicon = QImage();
+    const quint64 generation = ++m_imageGeneration;
+    if (!preview)
+        return;
+    const std::optional<QByteArray> image = preview->image;
+    const std::optional<QByteArray> favicon = preview->favicon;
+    [](QPointer<ContinuationDetailsView> self, std::optional<QByteArray> image,
+       std::optional<QByteArray> favicon, quint64 generation) -> QCoro::Task<void> {
+        const auto decoded = co_await runOffThread([image, favicon] {
+            return std::pair{image ? LinkPreviewService::heroImageData(*image) : std::nullopt,
+                             favicon ? LinkPreviewService::normalizedImageData(*favicon, true)
+                                     : std::nullopt};
+        });
+        if (!self || self->m_imageGeneration != generation)
+            co_return;
+        if (decoded.first)
+            self->m_hero = QImage::fromData(*decoded.first);
+        if (decoded.second)
+            self->m_favicon = QImage::fromData(*decoded.second);
+        self->scheduleRebuild();
+    }(QPointer<ContinuationDetailsView>(this), image, favicon, generation);
+}
+
+QWidget* ContinuationDetailsView::buildLinkContent(const Continuation& cue)
+{
+    const QString link = cue.payload.as<ContinuationPayload::Link>()->url;
+    const auto preview = m_services.model.linkPreview(cue);
+    loadLinkImages(preview);
+    auto* content = new QWidget;
+    auto* layout = new QVBoxLayout(content);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(16);
+    QHBoxLayout* top = hRow(20);
+    if (!m_hero.isNull()) {
+        auto* hero = new LinkHeroImage(content);
+        hero->setFixedSize(190, 144);
+        hero->setImage(m_hero);
+        top->addWidget(hero, 0, Qt::AlignTop);
+    }
+    auto* texts = new QVBoxLayout;
+    texts->setSpacing(12);
+    QLabel* title =
+        detailsLabel(linkDetailTitle(preview, link), PinwellTextStyle::emptyTitle,
+                     PinwellPalette::grey950(), content, {.wraps = true, .selectable = true});
+    title->setObjectName(QStringLiteral("linkTitle"));
+    texts->addWidget(title);
+    const QString host = linkHostLabel(preview, link);
+    QString site = host;
+    if (preview && preview->siteName && !preview->siteName->trimmed().isEmpty())
+        site = preview->siteName->trimmed();
+    QHBoxLayout* siteRow = hRow(8);
+    siteRow->addWidget(new SiteIcon(m_favicon, content), 0, Qt::AlignTop);
+    auto* siteTexts = new QVBoxLayout;
+    siteTexts->setSpacing(3);
+    siteTexts->addWidget(
+        detailsLabel(site, PinwellTextStyle::bodyMedium, PinwellPalette::grey950(), content));
+    if (host.compare(site, Qt::CaseInsensitive) != 0)
+        siteTexts->addWidget(
+            detailsLabel(host, PinwellTextStyle::metadata, PinwellPalette::grey600(), content));
+    siteRow->addLayout(siteTexts, 1);
+    texts->addLayout(siteRow);
+
+    auto* facts = new QGridLayout;
+    facts->setHorizontalSpacing(12);
+    facts->setVerticalSpacing(12);
+    int line = 0;
+    const auto addFact = [&](const QString& english, QWidget* value) {
+        QLabel* label = detailsLabel(tr_(english), PinwellTextStyle::metadata,
+                                     PinwellPalette::grey600(), content);
+        label->setFixedWidth(84);
+        facts->addWidget(label, line, 0, Qt::AlignTop);
+        facts->addWidget(value, line, 1);
+        ++line;
+    };
+    QLabel* address =
+        detailsLabel(displayAddress(link), PinwellTextStyle::metadata, PinwellPalette::grey600(),
+                     content, {.selectable = true, .leftToRight = true});
+    address->setToolTip(plainToolTip(link));
+    address->setAccessibleName(tr_("URL"));
+    address->setAccessibleDescription(link);
+    addFact(QStringLiteral("URL"), address);
+    if (const auto name = shownApplicationName(cue.context)) {
+        auto* app = new QWidget(content);
+        QHBoxLayout* appRow = hRow(6);
+        app->setLayout(appRow);
+        appRow->addWidget(new ContextApplicationIcon(m_services.applicationIcons,
+                                                     cue.context.applicationBundleIdentifier, 14,
+                                                     true, true, app));
+        appRow->addWidget(
+            detailsLabel(*name, PinwellTextStyle::body, PinwellPalette::grey880(), app));
+        appRow->addStretch(1);
+        addFact(QStringLiteral("Captured from"), app);
+    }
+    addFact(QStringLiteral("Added"),
+            detailsLabel(localizedText(cue.createdAt, DateStyle::abbreviated, TimeStyle::shortened,
+                                       m_services.language),
+                         PinwellTextStyle::body, PinwellPalette::grey880(), content));
+    addFact(QStringLiteral("Status"),
+            detailsLabel(tr_(cueStatusText(cue, m_services.clock.now()).title),
+                         PinwellTextStyle::body, PinwellPalette::grey880(), content));
+    texts->addLayout(facts);
+    top->addLayout(texts, 1);
+    layout->addLayout(top);
+
+    QHBoxLayout* actions = hRow(10);
+    auto* open =
+        new PinwellButton(QStringLiteral("Open Link"), PinwellPrimaryButtonStyle{}, content);
+    open->setEnabled(!isBusy());
+    connect(open, &QAbstractButton::clicked, this, [this] { openContent(false); });
+    const bool copied = m_copyFeedback.copied();
+    auto* copy = new PinwellButton(copied ? QStringLiteral("Copied") : QStringLiteral("Copy Link"),
+                                   PinwellSecondaryButtonStyle{true}, content);
+    copy->setObjectName(QStringLiteral("copyLink"));
+    copy->setAccessibleName(
+        tr_(copied ? QStringLiteral("Link copied") : QStringLiteral("Copy Link")));
+    connect(copy, &QAbstractButton::clicked, this, [this] {
+        if (const auto cue = continuation())
+            m_copyFeedback.copy(*cue, m_services.clipboard);
+    });
+    actions->addWidget(open);
+    actions->addWidget(copy);
+    actions->addStretch(1);
+    layout->addLayout(actions);
+
+    NotchViewModel& model = m_services.model;
+    if (model.fetchingPreviewIDs().contains(cue.id)) {
+        QHBoxLayout* fetching = hRow(8);
+        fetching->addWidget(busyIndicator(tr_("Getting link preview"), content));
+        fetching->addWidget(detailsLabel(tr_("Getting preview…"), PinwellTextStyle::metadata,
+                                         PinwellPalette::grey600(), content));
+        fetching->addStretch(1);
+        layout->addLayout(fetching);
+    } else if (!preview) {
+        auto* fetch = new PinwellButton(QStringLiteral("Get Preview"),
+                                        PinwellSecondaryButtonStyle{true}, content);
+        fetch->setEnabled(!isBusy());
+        fetch->setToolTip(tr_("Contacts this website and available public image hosts. Your "
+                              "original link is unchanged."));
+        const QUuid cueID = cue.id;
+        connect(fetch, &QAbstractButton::clicked, this,
+                [&model, cueID] { model.fetchLinkPreview(cueID); });
+        layout->addWidget(fetch, 0, Qt::AlignLeft);
+        layout->addWidget(detailsLabel(tr_("Fetches from the website and public image hosts. No "
+                                           "browser cookies or account credentials."),
+                                       PinwellTextStyle::metadata, PinwellPalette::grey600(),
+                                       content, {.wraps = true}));
+    }
+    if (const auto message = model.previewMessages().constFind(cue.id);
+        message != model.previewMessages().constEnd())
+        layout->addWidget(detailsLabel(tr_(*message), PinwellTextStyle::metadata,
+                                       PinwellPalette::grey600(), content, {.wraps = true}));
+    return content;
+}
+
+QWidget* ContinuationDetailsView::buildFileRows(const Continuation& cue)
+{
+    const auto* file = cue.payload.as<ContinuationPayload::File>();
+    auto* rows = new QWidget;
+    auto* layout = new QVBoxLayout(rows);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(16);
+    if (cue.fileMessage && !cue.fileMessage->isEmpty())
+        layout->addWidget(detailsLabel(*cue.fileMessage, PinwellTextStyle::body,
+                                       PinwellPalette::grey950(), rows,
+                                       {.wraps = true, .selectable = true}));
+    if (m_services.previewWindow)
+        layout->addWidget(new VerifiedFilePreview(cue.payload, tr_("Preview"), false, rows,
+                                                  m_services.previewWindow, m_services.files),
+                          0, Qt::AlignLeft);
+    const QList<FileAttachment> files = cue.fileAttachments();
+    if (!files.isEmpty())
+        layout->addWidget(new FileReferenceRepairButton(m_services.model, m_services.files, cue.id,
+                                                        files.first(), rows),
+                          0, Qt::AlignLeft);
+    layout->addWidget(detailsLabel(file->displayName, PinwellTextStyle::strong,
+                                   PinwellPalette::grey950(), rows,
+                                   {.wraps = true, .selectable = true}));
+    layout->addWidget(detailsLabel(file->originalPath, PinwellTextStyle::metadata,
+                                   PinwellPalette::grey600(), rows,
+                                   {.wraps = true, .selectable = true, .leftToRight = true}));
+    auto* actions = new QWidget(rows);
+    QHBoxLayout* actionRow = hRow(10);
+    actions->setLayout(actionRow);
+    actions->setEnabled(!isBusy());
+    auto* open =
+        new PinwellButton(QStringLiteral("Open File"), PinwellPrimaryButtonStyle{}, actions);
+    connect(open, &QAbstractButton::clicked, this, [this] { openContent(false); });
+    auto* reveal = new PinwellButton(QStringLiteral("Show in Folder"),
+                                     PinwellSecondaryButtonStyle{true}, actions);
+    connect(reveal, &QAbstractButton::clicked, this, [this] { openContent(true); });
+    actionRow->addWidget(open);
+    actionRow->addWidget(reveal);
+    actionRow->addStretch(1);
+    layout->addWidget(actions);
+    return rows;
+}
+
+QWidget* ContinuationDetailsView::buildErrorBanner(const QString& message)
+{
+    auto* banner = new QWidget;
+    QHBoxLayout* layout = hRow(8);
+    banner->setLayout(layout);
+    layout->setContentsMargins(20, 10, 20, 10);
+    const QString text = tr_(message);
+    QLabel* label = detailsLabel(text, PinwellTextStyle::metadata, PinwellPalette::grey950(),
+                                 banner, {.wraps = true});
+    label->setToolTip(plainToolTip(text));
+    label->setAccessibleName(QStringLiteral("Error: ") + text);
+    layout->addWidget(label, 1);
+    if (auto retry = m_services.model.retryFailedSaveAction()) {
+        auto* again =
+            new PinwellButton(QStringLiteral("Retry"), PinwellSecondaryButtonStyle{true}, banner);
+        connect(again, &QAbstractButton::clicked, this, [retry] { retry(); });
+        auto* discard =
+            new PinwellButton(QStringLiteral("Discard"), PinwellSecondaryButtonStyle{true}, banner);
+        discard->setAccessibleName(tr_("Discard earlier unsaved cue"));
+        connect(discard, &QAbstractButton::clicked, this,
+                &ContinuationDetailsView::dismissOperationError);
+        layout->addWidget(again);
+        layout->addWidget(discard);
+    } else {
+        layout->addWidget(new PinwellIconButton(
+            Hugeicon::close, QStringLiteral("Dismiss error"), [this] { dismissOperationError(); },
+            banner, m_services.clock));
+    }
+    return banner;
+}
+
+} // namespace pinwell

@@ -1,0 +1,93 @@
+#include "Pinwell/details/CueActionBar.h"
+
+#include "Pinwell/details/DetailsLabel.h"
+#include "Pinwell/languages/LanguageStore.h"
+#include "Pinwell/languages/LocalizedPhrasing.h"
+#include "Pinwell/notch-model/NotchViewModel.h"
+#include "Pinwell/services/ReminderSnoozeOption.h"
+#include "Pinwell/ui-kit/PinwellButton.h"
+#include "Pinwell/ui-kit/PinwellPalette.h"
+
+#include <QHBoxLayout>
+#include <QMenu>
+#include <QProgressBar>
+#include <QToolButton>
+
+namespace pinwell {
+
+QWidget* busyIndicator(const QString& label, QWidget* parent)
+{
+    auto* spinner = new QProgressBar(parent);
+    spinner->setRange(0, 0);
+    spinner->setFixedSize(16, 16);
+    spinner->setTextVisible(false);
+    spinner->setAccessibleName(label);
+    return spinner;
+}
+
+QWidget* cueActionBar(const Continuation& cue, const DetailsServices& services,
+                      const QTimeZone& timeZone)
+{
+    const LanguageStore& language = services.language;
+    auto* bar = new QWidget;
+    auto* row = new QHBoxLayout(bar);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(10);
+    NotchViewModel& model = services.model;
+    const QUuid cueID = cue.id;
+    const bool busy = model.busyContinuationIDs().contains(cueID);
+    if (cue.completedAt) {
+        row->addWidget(detailsLabel(language.lookup("Done"), PinwellTextStyle::metadataMedium,
+                                    PinwellPalette::grey600(), bar));
+    } else {
+        auto* done = new PinwellButton(QStringLiteral("Done"), PinwellPrimaryButtonStyle{}, bar);
+        done->setEnabled(!busy);
+        QObject::connect(done, &QAbstractButton::clicked, bar,
+                         [&model, cueID] { model.markDone(cueID); });
+        row->addWidget(done);
+    }
+    auto* later = new QToolButton(bar);
+    later->setObjectName(QStringLiteral("doLater"));
+    later->setText(language.lookup("Do Later") + QStringLiteral("  \u2304"));
+    later->setPopupMode(QToolButton::InstantPopup);
+    later->setStyleSheet(QStringLiteral(
+        "QToolButton { color: rgb(242,242,242); background: rgb(38,38,38); border: none;"
+        " border-radius: 10px; padding: 0 12px; min-height: 32px; }"
+        " QToolButton:hover { background: rgb(51,51,51); }"
+        " QToolButton::menu-indicator { image: none; }"));
+    later->setMenu(doLaterMenu(later, cueID, services, timeZone));
+    later->setEnabled(!busy);
+    later->setAccessibleName(language.lookup("Do Later"));
+    later->setAccessibleDescription(language.lookup("Choose when this cue should return"));
+    row->addWidget(later);
+    row->addStretch(1);
+    if (cue.snoozedUntil && *cue.snoozedUntil > services.clock.now() && !cue.completedAt) {
+        QLabel* until = detailsLabel(localizedText(*cue.snoozedUntil, DateStyle::abbreviated,
+                                                   TimeStyle::shortened, language),
+                                     PinwellTextStyle::metadata, PinwellPalette::grey600(), bar);
+        until->setObjectName(QStringLiteral("snoozedUntil"));
+        row->addWidget(until);
+    }
+    if (busy)
+        row->addWidget(busyIndicator(language.lookup("Updating cue"), bar));
+    return bar;
+}
+
+QMenu* doLaterMenu(QWidget* parent, const QUuid& cueID, const DetailsServices& services,
+                   const QTimeZone& timeZone)
+{
+    auto* menu = new QMenu(services.language.lookup("Do Later"), parent);
+    NotchViewModel& model = services.model;
+    platform::Clock& clock = services.clock;
+    for (const ReminderSnoozeOption option :
+         {ReminderSnoozeOption::tenMinutes, ReminderSnoozeOption::thirtyMinutes,
+          ReminderSnoozeOption::oneHour, ReminderSnoozeOption::tomorrowMorning}) {
+        QObject::connect(menu->addAction(services.language.lookup(label(option))),
+                         &QAction::triggered, menu, [&model, &clock, cueID, option, timeZone] {
+                             model.setAside(cueID, snoozeDate(option, clock.now(), timeZone));
+                         });
+    }
+    return menu;
+}
+
+} // namespace pinwell

@@ -1,0 +1,19 @@
+#include "Pinwell/notch/UpdateNotchView.h"
+
+namespace pinwell {
+
+UpdateNotchView::UpdateNotchView(const QString& version, std::function<void()> later,
+                                 std::function<void()> updateNow, QWidget* parent)
+    : NotchNoticeView({Hugeicon::updates, QStringLiteral("Update available"),
+                       QStringLiteral("Pinwell ") + version + QStringLiteral(" is ready."), false,
+                       QStringLiteral("Pinwell update"), later},
+                      parent)
+{
+    addButton(QStringLiteral("Later"), false,
+              QStringLiteral("Dismiss this notch notice without skipping the update"), later);
+    addSpacer();
+    addButton(QStringLiteral("Update Now"), true, QStringLiteral("Open Pinwell’s software updater"),
+              updateNow);
+}
+
+} // namespace pinwell

@@ -1,0 +1,29 @@
+#pragma once
+
+#include "Pinwell/ui-kit/TemplateImage.h"
+
+#include <QColor>
+#include <QRectF>
+#include <optional>
+
+class QPainter;
+
+namespace pinwell {
+
+// The mark before a checklist step, in a 14-point square: a 3-point dot for an open step, the
+// confirmed glyph for a complete one. The glyph is decoded once, when the mark is made.
+class ChecklistItemMark {
+public:
+    static constexpr qreal side = 14;
+    static constexpr qreal dotDiameter = 3;
+
+    ChecklistItemMark();
+
+    // Draws the mark centred in `square`, in `color`.
+    void paint(QPainter& painter, const QRectF& square, bool complete, const QColor& color) const;
+
+private:
+    std::optional<TemplateImage> m_confirmed;
+};
+
+} // namespace pinwell

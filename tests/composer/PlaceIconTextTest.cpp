@@ -1,0 +1,93 @@
+// A place's icon in a label and beside a returned cue.
+#include "Pinwell/composer/PlaceIconText.h"
+#include "Pinwell/composer/ReturnedPlaceIcon.h"
+#include "Pinwell/model/FileManagerPlaces.h"
+
+#include <QBuffer>
+#include <QImage>
+#include <gtest/gtest.h>
+
+using namespace pinwell;
+
+namespace {
+
+QByteArray pngOf(const QColor& colour)
+{
+    QImage image(16, 16, QImage::Format_ARGB32);
+    image.fill(colour);
+    QByteArray data;
+    QBuffer buffer(&data);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return data;
+}
+
+TEST(PlaceIconTextTest, TheIconStandsBeforeTheLastMention)
+{
+    const LeaveItThereTarget site{LeaveItThereTarget::Website{"github.com"}};
+    const PlaceIconText twice = placeIconText("github.com notes for github.com", site,
+                                              {{"github.com", pngOf(Qt::red)}}, nullptr);
+    ASSERT_TRUE(twice.icon);
+    EXPECT_EQ(twice.before, QString("github.com notes for "));
+    EXPECT_EQ(twice.after, QString(" github.com"));
+
+    // The grey link glyph stands in while the site's icon is not known.
+    EXPECT_TRUE(placeIconText("Left at github.com", site, {}, nullptr).icon);
+}
+
+TEST(PlaceIconTextTest, WithoutTheNameOrAnIconTheLabelIsPlain)
+{
+    const LeaveItThereTarget site{LeaveItThereTarget::Website{"github.com"}};
+    const LeaveItThereTarget app{LeaveItThereTarget::Application{"Figma", "com.figma.Desktop"}};
+    struct Case {
+        const char* text;
+        LeaveItThereTarget target;
+    };
+    const Case cases[] = {
+        {"Left for later", site},      // the name is not in the label
+        {"Left in <b>Figma</b>", app}, // no icon cache, so no icon
+    };
+    for (const Case& c : cases) {
+        const PlaceIconText label = placeIconText(c.text, c.target, {}, nullptr);
+        EXPECT_FALSE(label.icon) << c.text;
+        EXPECT_EQ(label.plainText(), QString(c.text));
+    }
+}
+
+TEST(ReturnedPlaceIconTest, ThePlaceDecidesWhichIconShows)
+{
+    Continuation byName;
+    byName.wakeScope = PinWellScope::website;
+    byName.context.urlString = QStringLiteral("https://www.github.com/x");
+    Continuation fromBrowser = byName;
+    fromBrowser.context.applicationBundleIdentifier = QStringLiteral("org.mozilla.firefox");
+    Continuation folder;
+    folder.context.applicationBundleIdentifier = fileManagerApplicationId();
+    folder.context.fileManagerFolder =
+        FileManagerFolderContext::validated(QStringLiteral("file:///home/ann/Docs/"), "Docs");
+    Continuation nowhere;
+
+    struct Case {
+        const char* what;
+        Continuation cue;
+        ReturnedPlaceIcon::Source source;
+    };
+    const Case cases[] = {
+        {"a website left by name", byName, ReturnedPlaceIcon::Source::website},
+        {"a website left from a browser", fromBrowser, ReturnedPlaceIcon::Source::application},
+        {"nothing known", nowhere, ReturnedPlaceIcon::Source::none},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ReturnedPlaceIcon(c.cue, {}, nullptr).source(), c.source) << c.what;
+
+    ReturnedPlaceIcon site(byName, {}, nullptr);
+    EXPECT_FALSE(site.image());
+    site.setPlaceIcons({{"github.com", pngOf(Qt::blue)}});
+    EXPECT_TRUE(site.image());
+
+    const auto folderSource = ReturnedPlaceIcon(folder, {}, nullptr).source();
+    EXPECT_TRUE(folderSource == ReturnedPlaceIcon::Source::folder ||
+                folderSource == ReturnedPlaceIcon::Source::application); // no folder icon themed
+}
+
+} // namespace

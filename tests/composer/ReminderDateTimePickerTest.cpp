@@ -1,0 +1,126 @@
+// The reminder date and time picker: the month grid, the menus and what may be confirmed.
+#include "Pinwell/composer/ReminderDateTimePicker.h"
+#include "Pinwell/languages/LanguageStore.h"
+#include "Platform/UserDefaults.h"
+
+#include <QAbstractButton>
+#include <gtest/gtest.h>
+
+using namespace pinwell;
+
+namespace {
+
+class ReminderDateTimePickerTest : public ::testing::Test {
+protected:
+    std::unique_ptr<ReminderDateTimePicker> make(const QDateTime& initial, const QTimeZone& zone,
+                                                 ReminderDateTimePicker::Options options = {})
+    {
+        return std::make_unique<ReminderDateTimePicker>(
+            store, initial, zone, [this] { return now; },
+            [this](const QDateTime& date) { confirmed.append(date); }, std::move(options));
+    }
+
+    std::unique_ptr<platform::UserDefaults> defaults = platform::UserDefaults::inMemory();
+    LanguageStore store{*defaults};
+    QDateTime now = QDateTime(QDate(2026, 1, 5), QTime(9, 0), QTimeZone::utc());
+    QList<QDateTime> confirmed;
+};
+
+TEST_F(ReminderDateTimePickerTest, NothingCanBeConfirmedUntilAFutureTimeIsChosen)
+{
+    auto picker = make(now, QTimeZone::utc());
+    EXPECT_FALSE(picker->confirmButton()->isEnabled());
+    EXPECT_EQ(picker->message(), QString());
+    EXPECT_EQ(picker->cancelButton(), nullptr);
+
+    picker->setHour(12);
+    picker->setMeridiem(QStringLiteral("AM")); // midnight at the start of today: past
+    EXPECT_EQ(picker->message(), QString("Choose a future time."));
+    EXPECT_FALSE(picker->confirmButton()->isEnabled());
+    picker->confirm();
+    EXPECT_TRUE(confirmed.isEmpty());
+
+    picker->setHour(7);
+    picker->setMinute(5);
+    picker->setMeridiem(QStringLiteral("PM"));
+    EXPECT_EQ(picker->message(), QString());
+    ASSERT_TRUE(picker->confirmButton()->isEnabled());
+    picker->confirmButton()->click();
+    ASSERT_EQ(confirmed.size(), 1);
+    EXPECT_EQ(confirmed.first(), QDateTime(QDate(2026, 1, 5), QTime(19, 5), QTimeZone::utc()));
+}
+
+TEST_F(ReminderDateTimePickerTest, ClockChangesInBerlinAreRefused)
+{
+    const QTimeZone berlin("Europe/Berlin");
+    now = QDateTime(QDate(2026, 3, 1), QTime(9, 0), QTimeZone::utc());
+    struct Case {
+        QDate day;
+        int hour;
+        const char* meridiem;
+        bool allowed;
+    };
+    const Case cases[] = {
+        {QDate(2026, 3, 29), 2, "AM", false}, // skipped when clocks go forward
+        {QDate(2026, 3, 29), 3, "AM", true},
+        {QDate(2026, 10, 25), 2, "AM", false}, // repeated when clocks go back
+        {QDate(2026, 10, 25), 4, "AM", true},
+    };
+    for (const Case& c : cases) {
+        auto picker = make(QDateTime(c.day, QTime(12, 0), berlin), berlin);
+        picker->setHour(c.hour);
+        picker->setMinute(30);
+        picker->setMeridiem(QString::fromUtf8(c.meridiem));
+        EXPECT_EQ(picker->selectedDate().has_value(), c.allowed) << c.day.toString().toStdString();
+        EXPECT_EQ(picker->confirmButton()->isEnabled(), c.allowed);
+        EXPECT_EQ(picker->message().contains("skipped or repeated"), !c.allowed);
+    }
+}
+
+TEST_F(ReminderDateTimePickerTest, TheGridShowsSixWeeksFromTheLocalesFirstWeekday)
+{
+    // English (United States) weeks start on Sunday; 1 February 2026 is a Sunday.
+    auto picker =
+        make(QDateTime(QDate(2026, 2, 10), QTime(12, 0), QTimeZone::utc()), QTimeZone::utc());
+    const QList<QDate> days = picker->gridDays();
+    ASSERT_EQ(days.size(), 42);
+    EXPECT_EQ(days.first(), QDate(2026, 2, 1));
+    EXPECT_EQ(days.last(), QDate(2026, 3, 14));
+    ASSERT_EQ(picker->weekdayHeaders().size(), 7);
+
+    // March 2026 also begins on a Sunday: its grid starts with its first day. April begins on a
+    // Wednesday: its grid starts with the end of March.
+    picker->showMonth(1);
+    EXPECT_EQ(picker->gridDays().first(), QDate(2026, 3, 1));
+    picker->showMonth(1);
+    EXPECT_EQ(picker->gridDays().first(), QDate(2026, 3, 29));
+    picker->showMonth(-1);
+    // A day of the next month is chosen in place, without moving the grid.
+    picker->selectDay(QDate(2026, 4, 2));
+    EXPECT_EQ(picker->selectedDay(), QDate(2026, 4, 2));
+    EXPECT_EQ(picker->displayedMonth().month(), 3);
+}
+
+TEST_F(ReminderDateTimePickerTest, DaysBeforeTodayCannotBeChosen)
+{
+    auto picker = make(now, QTimeZone::utc());
+    picker->showMonth(-1);
+    const QList<QDate> days = picker->gridDays();
+    for (int i = 0; i < days.size(); ++i)
+        EXPECT_EQ(picker->dayButton(i)->isEnabled(), days[i] >= now.date())
+            << days[i].toString().toStdString();
+}
+
+TEST_F(ReminderDateTimePickerTest, ACancelActionAddsTheCancelButton)
+{
+    int cancelled = 0;
+    auto picker = make(
+        now, QTimeZone::utc(),
+        {QStringLiteral("Choose a return time"), QStringLiteral("Do Later"), [&] { ++cancelled; }});
+    ASSERT_TRUE(picker->cancelButton());
+    picker->cancelButton()->click();
+    EXPECT_EQ(cancelled, 1);
+    EXPECT_EQ(picker->confirmButton()->text(), QString("Do Later"));
+}
+
+} // namespace

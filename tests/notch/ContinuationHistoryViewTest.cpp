@@ -1,0 +1,248 @@
+#include "Pinwell/notch/ContinuationHistoryView.h"
+#include "Pinwell/languages/LanguageStore.h"
+#include "Pinwell/notch/HistoryListModel.h"
+#include "Pinwell/services/FileAvailabilityChecker.h"
+#include "Platform/fake/FakeClock.h"
+#include "Platform/fake/FakeFileBookmarks.h"
+
+#include "support/TestSupport.h"
+#include <QListView>
+#include <QTest>
+#include <condition_variable>
+
+#include <gtest/gtest.h>
+#include <mutex>
+
+using namespace pinwell;
+using Kind = FileAvailabilityChecker::Kind;
+
+namespace {
+
+const QDateTime now = QDateTime(QDate(2026, 12, 16), QTime(10, 0), Qt::UTC);
+
+Continuation note(const QString& text)
+{
+    Continuation cue;
+    cue.payload = ContinuationPayload::note(text);
+    cue.context.applicationName = QStringLiteral("Text Editor");
+    return cue;
+}
+
+Continuation file(const QString& path, std::optional<QByteArray> bookmark = std::nullopt)
+{
+    Continuation cue;
+    cue.payload = ContinuationPayload::file("report.pdf", path, bookmark);
+    cue.context.applicationName = QStringLiteral("Files");
+    return cue;
+}
+
+// The file system as seen through a network mount that stops answering: every read of a path
+// under /mnt/hung waits until the test lets it go.
+class HungMount final : public platform::FileBookmarks {
+public:
+    explicit HungMount(const platform::FakeFileBookmarks& files) : m_files(files) {}
+
+    void release()
+    {
+        std::lock_guard lock(m_mutex);
+        m_released = true;
+        m_changed.notify_all();
+    }
+    int waiting() const
+    {
+        std::lock_guard lock(m_mutex);
+        return m_waiting;
+    }
+
+    std::optional<platform::FileResourceValues> resourceValues(const QString& path) const override
+    {
+        block(path);
+        return m_files.resourceValues(path);
+    }
+    bool volumeSupportsPersistentObjectIDs(const QString& path) const override
+    {
+        return m_files.volumeSupportsPersistentObjectIDs(path);
+    }
+    platform::Result<QByteArray, QString> createBookmark(const QString& path) const override
+    {
+        return m_files.createBookmark(path);
+    }
+    std::optional<platform::FileResourceValues>
+    resourceValuesFromBookmark(const QByteArray& data) const override
+    {
+        return m_files.resourceValuesFromBookmark(data);
+    }
+    std::optional<platform::BookmarkResolution>
+    resolveBookmark(const QByteArray& data) const override
+    {
+        auto resolution = m_files.resolveBookmark(data);
+        if (resolution)
+            block(resolution->path);
+        return resolution;
+    }
+    bool startAccessing(const QString& path) const override { return m_files.startAccessing(path); }
+    void stopAccessing(const QString& path) const override { m_files.stopAccessing(path); }
+    bool fileExists(const QString& path) const override
+    {
+        block(path);
+        return m_files.fileExists(path);
+    }
+
+private:
+    void block(const QString& path) const
+    {
+        if (!path.startsWith(QStringLiteral("/mnt/hung")))
+            return;
+        std::unique_lock lock(m_mutex);
+        ++m_waiting;
+        m_changed.wait(lock, [this] { return m_released; });
+        --m_waiting;
+    }
+
+    const platform::FakeFileBookmarks& m_files;
+    mutable std::mutex m_mutex;
+    mutable std::condition_variable m_changed;
+    mutable int m_waiting = 0;
+    bool m_released = false;
+};
+
+struct HistoryFixture : ::testing::Test {
+    platform::FakeClock clock;
+    platform::FakeFileBookmarks files;
+    HungMount mount{files};
+    FileAvailabilityChecker checker{
+        mount, clock, {std::chrono::milliseconds(1500), std::chrono::milliseconds(5000), 2}};
+    QStringList calls;
+    ContinuationHistoryView view{
+        {[this] { calls << "close"; }, [this](QUuid id) { calls << id.toString(); }}, &checker, [] {
+            return now;
+        }};
+
+    ~HistoryFixture() override
+    {
+        mount.release();
+        // The released reads hand their answers back before the fakes go.
+        test::spinUntil([this] { return checker.runningReads() == 0; });
+    }
+
+    QString status(int row) const
+    {
+        return view.rows().index(row).data(HistoryListModel::StatusRole).toString();
+    }
+    QByteArray bookmark(const QString& path, quint64 inode)
+    {
+        files.putFile(path, inode);
+        return files.createBookmark(path).value();
+    }
+};
+
+} // namespace
+
+TEST(HistoryListModel, RowStatusFirstMatchWins)
+{
+    Continuation done = file("/x");
+    done.completedAt = now.addSecs(-60);
+    done.snoozedUntil = now.addDays(1);
+    Continuation later = note("a");
+    later.snoozedUntil = now.addDays(1);
+    Continuation lapsed = note("b");
+    lapsed.snoozedUntil = now.addSecs(-1);
+    Continuation snoozedFile = file("/y");
+    snoozedFile.snoozedUntil = now.addDays(1);
+    struct Case {
+        const char* name;
+        Continuation cue;
+        std::optional<Kind> availability;
+        QString expected;
+    };
+    const std::vector<Case> cases = {
+        {"done beats everything", done, Kind::missing, "Done"},
+        {"available file", file("/x"), Kind::available, "Waiting"},
+        {"moved file", file("/x"), Kind::moved, "Moved"},
+        {"missing file", file("/x"), Kind::missing, "File unavailable"},
+        {"withdrawn access", file("/x"), Kind::accessRevoked, "Access needed"},
+        {"file not read yet", file("/x"), std::nullopt, ""},
+        {"a set-aside file shows its file", snoozedFile, Kind::moved, "Moved"},
+        {"set aside", later, std::nullopt, "Later"},
+        {"set aside in the past", lapsed, std::nullopt, "Waiting"},
+        {"open note", note("c"), std::nullopt, "Waiting"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(HistoryListModel::statusText(c.cue, now, c.availability), c.expected) << c.name;
+}
+
+TEST_F(HistoryFixture, ListsTheFirstTwelveOrShowsTheEmptyState)
+{
+    view.setContinuations({});
+    EXPECT_TRUE(view.showsEmptyState());
+
+    QList<Continuation> cues;
+    for (int i = 0; i < 20; ++i)
+        cues.append(note(QStringLiteral("cue %1").arg(i)));
+    cues[3].context.applicationName.reset();
+    view.setContinuations(cues);
+    EXPECT_FALSE(view.showsEmptyState());
+    ASSERT_EQ(view.rows().rowCount(), 12);
+    EXPECT_EQ(view.rows().index(11).data(HistoryListModel::SummaryRole).toString(), "cue 11");
+    EXPECT_EQ(view.rows().index(3).data(HistoryListModel::PlaceRole).toString(), "Unknown place");
+    EXPECT_EQ(view.rows().index(0).data(Qt::AccessibleTextRole).toString(),
+              "cue 0, Text Editor, Waiting");
+}
+
+TEST_F(HistoryFixture, ClickingARowOpensItsCueAndEscapeCloses)
+{
+    const QList<Continuation> cues = {note("first"), note("second <b>")};
+    view.setContinuations(cues);
+    view.resize(560, 300);
+    view.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    const QRect second = view.list()->visualRect(view.rows().index(1));
+    QTest::mouseClick(view.list()->viewport(), Qt::LeftButton, {}, second.center());
+    QTest::keyClick(&view, Qt::Key_Escape);
+    EXPECT_EQ(calls, (QStringList{cues[1].id.toString(), "close"}));
+}
+
+TEST_F(HistoryFixture, AHungMountNeverHoldsTheRowsBack)
+{
+    const QByteArray good = bookmark("/home/u/report.pdf", 11);
+    const QByteArray hung = bookmark("/mnt/hung/share/plan.odt", 12);
+    view.setContinuations(
+        {file("/home/u/report.pdf", good), file("/mnt/hung/share/plan.odt", hung), note("plain")});
+    // Shown at once: the rows are there, the files' statuses still unknown.
+    ASSERT_EQ(view.rows().rowCount(), 3);
+    EXPECT_EQ(status(1), "");
+    EXPECT_EQ(status(2), "Waiting");
+    EXPECT_TRUE(test::spinUntil([this] { return status(0) == "Waiting"; }));
+    EXPECT_EQ(status(1), "");
+
+    // The bound passes: the hung file reads as unavailable, and asking again starts no new read.
+    clock.advance(std::chrono::milliseconds(1500));
+    EXPECT_EQ(status(1), "File unavailable");
+    clock.advance(std::chrono::milliseconds(6000));
+    EXPECT_EQ(status(1), "File unavailable");
+    EXPECT_EQ(mount.waiting(), 1);
+
+    // The mount comes back: the late answer replaces the guess.
+    mount.release();
+    EXPECT_TRUE(test::spinUntil([this] { return status(1) == "Waiting"; }));
+}
+
+TEST_F(HistoryFixture, HungReadsHoldOnlyAFewWorkers)
+{
+    QList<Continuation> cues;
+    for (int i = 0; i < 6; ++i) {
+        const QString path = QStringLiteral("/mnt/hung/f%1").arg(i);
+        cues.append(file(path, bookmark(path, 100 + i)));
+    }
+    view.setContinuations(cues);
+    for (int row = 0; row < 6; ++row)
+        status(row);
+    EXPECT_TRUE(test::spinUntil([this] { return mount.waiting() == 2; }));
+    QTest::qWait(50);
+    EXPECT_EQ(mount.waiting(), 2);
+    EXPECT_EQ(checker.runningReads(), 2);
+    // Waiting reads are bounded too: every row answers once the bound passes.
+    clock.advance(std::chrono::milliseconds(1500));
+    for (int row = 0; row < 6; ++row)
+        EXPECT_EQ(status(row), "File unavailable") << row;
+}
