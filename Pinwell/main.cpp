@@ -5,6 +5,7 @@
 #include "Pinwell/languages/LanguageStore.h"
 #include "Pinwell/storage/DataFolders.h"
 #include "Pinwell/ui-kit/BundledFonts.h"
+#include "Platform/Clock.h"
 #include "Platform/DataFolderLock.h"
 #include "Platform/linux/DBusNotificationServer.h"
 #include "Platform/linux/DBusSingleInstance.h"
@@ -53,7 +54,8 @@ int main(int argc, char** argv)
             services.folders = folders;
             return std::make_unique<pinwell::AppCoordinator>(std::move(services));
         });
-    pinwell::platform::DBusSingleInstance instance;
+    const pinwell::platform::SystemClock clock;
+    pinwell::platform::DBusSingleInstance instance(clock);
     if (!pinwell::claimSingleInstance(instance, delegate,
                                       pinwell::urlsFromArguments(QApplication::arguments())))
         return 0;

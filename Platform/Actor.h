@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Platform/AbandonedAwait.h"
+
 #include <QObject>
 #include <QPointer>
 #include <QThread>
@@ -10,6 +12,7 @@
 #include <qcoro/qcorotask.h>
 #include <type_traits>
 #include <unordered_set>
+#include <utility>
 
 namespace pinwell::platform {
 
@@ -17,35 +20,23 @@ namespace detail {
 
 struct ActorCallBase {
     bool done = false;
+    bool abandoned = false;
     std::coroutine_handle<> waiter;
-    // Frees the waiting frame when its task was dropped unawaited, so nothing is left suspended
-    // for good once the result can no longer arrive.
-    virtual void abandon() = 0;
 
-protected:
-    ~ActorCallBase() = default;
-};
-
-template <typename R> struct ActorCallAbandon : ActorCallBase {
-    void abandon() override
+    // The result can no longer arrive: the waiting frame resumes into AbandonedAwait, which
+    // unwinds it and every coroutine awaiting it, so nothing is left suspended for good.
+    void abandon()
     {
-        const auto waiter = std::exchange(this->waiter, {});
-        if (!waiter)
-            return;
-        using Promise = typename QCoro::Task<R>::promise_type;
-        auto& promise = std::coroutine_handle<Promise>::from_address(waiter.address()).promise();
-        if (promise.hasAwaitingCoroutine())
-            return;
-        // A task that still exists destroys the frame itself once the flag is set.
-        if (promise.setDestroyHandle())
-            waiter.destroy();
+        abandoned = true;
+        if (const auto waiter = std::exchange(this->waiter, {}))
+            waiter.resume();
     }
 };
 
-template <typename R> struct ActorCallState final : ActorCallAbandon<R> {
+template <typename R> struct ActorCallState final : ActorCallBase {
     std::optional<R> value;
 };
-template <> struct ActorCallState<void> final : ActorCallAbandon<void> {
+template <> struct ActorCallState<void> final : ActorCallBase {
 };
 
 // Holds a plain pointer: GCC 12 destroys a braced temporary in a co_await operand twice, so
@@ -54,7 +45,11 @@ template <typename R> struct ActorCallAwaiter {
     ActorCallState<R>* state;
     bool await_ready() const noexcept { return state->done; }
     void await_suspend(std::coroutine_handle<> h) noexcept { state->waiter = h; }
-    void await_resume() const noexcept {}
+    void await_resume() const
+    {
+        if (state->abandoned)
+            throw AbandonedAwait{};
+    }
 };
 
 } // namespace detail
@@ -68,9 +63,9 @@ template <typename R> struct ActorCallAwaiter {
 class Actor {
 public:
     Actor();
-    // Finishes the calls already queued, then stops the worker. A call whose result is still
-    // being awaited when the actor goes never resumes its caller; one whose task was dropped
-    // unawaited is freed.
+    // Finishes the calls already queued, then stops the worker. The results of those calls are
+    // dropped: an await of one ends in AbandonedAwait, so the awaiting coroutines unwind (their
+    // frames are freed, no code after the await runs), and a task dropped unawaited is freed.
     ~Actor();
     Actor(const Actor&) = delete;
     Actor& operator=(const Actor&) = delete;

@@ -11,6 +11,7 @@
 #include "Pinwell/details/CueFileThumbnailCache.h"
 #include "Pinwell/details/DetailsServices.h"
 #include "Pinwell/details/FileThumbnailGenerator.h"
+#include "Pinwell/details/KeptNoteDrafts.h"
 #include "Pinwell/details/PlainTextClipboard.h"
 #include "Pinwell/integrations/CueSnapshotWriter.h"
 #include "Pinwell/integrations/IntegrationsDirectory.h"
@@ -64,7 +65,7 @@ AppCoordinator::AppCoordinator(AppEnvironment environment, QObject* parent)
 {
     AppEnvironment& env = m_environment;
     m_repository =
-        std::make_unique<JSONContinuationRepository>(env.folders.continuationsFile(), &env.clock);
+        std::make_unique<JSONContinuationRepository>(env.folders.continuationsFile(), env.clock);
     m_preferences = std::make_unique<PinwellPreferences>(env.defaults, env.loginItem,
                                                          env.desktopApplications, &env.language);
     m_notificationService = std::make_unique<PinwellNotificationService>(
@@ -85,7 +86,7 @@ AppCoordinator::AppCoordinator(AppEnvironment environment, QObject* parent)
     m_sounds = std::make_unique<SoundPlaybackService::Pair>(env.soundOutput);
     m_leaveItThereItems =
         LeaveItThereItems::makeStandard(&LeaveItThere::normalizedApplicationName, env.defaults,
-                                        env.fileBookmarks, env.desktopApplications);
+                                        env.fileBookmarks, env.desktopApplications, env.clock);
     LanguageStore* language = &env.language;
     platform::Workspace* workspace = &env.workspace;
     const platform::DesktopApplications* applications = &env.desktopApplications;
@@ -135,6 +136,7 @@ AppCoordinator::AppCoordinator(AppEnvironment environment, QObject* parent)
         env.clock);
     m_clipboard = std::make_unique<PlainTextClipboard>(QGuiApplication::clipboard());
     m_previewWindow = std::make_unique<FilePreviewWindow>(env.urlOpener);
+    m_keptNoteDrafts = std::make_unique<KeptNoteDrafts>();
     m_detailsServices = std::make_unique<DetailsServices>(DetailsServices{*m_model,
                                                                           env.language,
                                                                           *m_thumbnails,
@@ -144,7 +146,8 @@ AppCoordinator::AppCoordinator(AppEnvironment environment, QObject* parent)
                                                                           env.fileBookmarks,
                                                                           *m_contentAccess,
                                                                           m_previewWindow.get(),
-                                                                          {}});
+                                                                          {},
+                                                                          m_keptNoteDrafts.get()});
 
     m_dashboard = std::make_unique<DashboardWindowController>(*m_model, env.language, env.defaults,
                                                               env.windowActivation);

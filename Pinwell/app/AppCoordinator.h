@@ -5,6 +5,7 @@
 #include "Pinwell/app/DesktopNotice.h"
 #include "Pinwell/model/AttachmentType.h"
 #include "Pinwell/model/PinwellContext.h"
+#include "Pinwell/notch-model/TaskChain.h"
 #include "Pinwell/services/SoundPlaybackService.h"
 
 #include <QObject>
@@ -44,6 +45,7 @@ class ContextApplicationIconCache;
 class PlainTextClipboard;
 class FilePreviewWindow;
 struct DetailsServices;
+class KeptNoteDrafts;
 struct ContextObservation;
 namespace platform {
 class Timer;
@@ -84,7 +86,8 @@ public:
     void captureAttachment(AttachmentType type);
     // The capture hot key.
     void captureFromHotKey();
-    // The "leave" (submit) and "new" URL commands, once no launcher is in front.
+    // The "leave" (submit) and "new" URL commands, once no launcher is in front. Commands that
+    // come through `handleURL` wait for the one before them.
     void captureFromCommand(AttachmentType type, bool resume, std::optional<QString> text,
                             bool submit);
 
@@ -160,8 +163,9 @@ private:
     };
     std::optional<CaptureRefusal> captureRefusal() const;
     static QString refusalText(CaptureRefusal refusal);
-    void capture(CaptureRequest request);
+    QCoro::Task<void> capture(CaptureRequest request);
     QCoro::Task<void> captureCurrentPlace(CaptureRequest request);
+    void queueCapture(const QString& text, bool submit);
     QCoro::Task<void> waitForLauncherToYield(QString text, bool submit);
     QCoro::Task<bool> waitForCaptureResolution();
     bool applyCommandText(const QString& text, bool submit);
@@ -196,6 +200,7 @@ private:
     std::unique_ptr<ContextApplicationIconCache> m_applicationIcons;
     std::unique_ptr<PlainTextClipboard> m_clipboard;
     std::unique_ptr<FilePreviewWindow> m_previewWindow;
+    std::unique_ptr<KeptNoteDrafts> m_keptNoteDrafts;
     std::unique_ptr<DetailsServices> m_detailsServices;
     std::unique_ptr<DashboardWindowController> m_dashboard;
     std::unique_ptr<GlobalCaptureHotKeyController> m_hotKeys;
@@ -207,6 +212,9 @@ private:
     std::unique_ptr<PlaceTrailRecorder> m_placeTrail;
     std::unique_ptr<CueSnapshotWriter> m_cueSnapshot;
     std::unique_ptr<platform::Timer> m_refreshTimer;
+    // The "leave" and "new" commands, each performed whole (its note saved) before the next
+    // starts, in the order they came. Last, so it goes first.
+    TaskChain m_commands;
 };
 
 } // namespace pinwell

@@ -11,9 +11,9 @@
 #include "Pinwell/notch-model/NotchViewModel.h"
 #include "Pinwell/storage/PinwellPreferences.h"
 #include "Platform/Clock.h"
+#include "Platform/NextSignal.h"
 
 #include <QPointer>
-#include <qcoro/qcorosignal.h>
 
 namespace pinwell {
 
@@ -91,15 +91,15 @@ void AppCoordinator::captureFromCommand(AttachmentType type, bool resume,
     capture({type, resume, std::move(text), submit});
 }
 
-void AppCoordinator::capture(CaptureRequest request)
+QCoro::Task<void> AppCoordinator::capture(CaptureRequest request)
 {
     if (const auto refusal = captureRefusal()) {
         // A note sent to be saved must not vanish without a word.
         if (request.submit)
             tellNoteNotSaved(refusalText(*refusal));
-        return;
+        co_return;
     }
-    captureCurrentPlace(std::move(request));
+    co_await captureCurrentPlace(std::move(request));
 }
 
 QCoro::Task<void> AppCoordinator::captureCurrentPlace(CaptureRequest request)
@@ -155,7 +155,8 @@ QCoro::Task<bool> AppCoordinator::waitForCaptureResolution()
     QPointer<AppCoordinator> self(this);
     QPointer<NotchViewModel> model(m_model.get());
     while (model && model->isResolvingCaptureContext())
-        co_await qCoro(model.data(), &NotchViewModel::isResolvingCaptureContextChanged);
+        co_await platform::nextSignal(model.data(),
+                                      &NotchViewModel::isResolvingCaptureContextChanged);
     co_return self&& model;
 }
 
@@ -180,7 +181,7 @@ QCoro::Task<void> AppCoordinator::reportUnsavedLeave()
     QPointer<AppCoordinator> self(this);
     QPointer<NotchViewModel> model(m_model.get());
     while (model && model->isSaving())
-        co_await qCoro(model.data(), &NotchViewModel::isSavingChanged);
+        co_await platform::nextSignal(model.data(), &NotchViewModel::isSavingChanged);
     if (!self || !model)
         co_return;
     if (model->validationMessage())
@@ -208,7 +209,9 @@ QCoro::Task<void> AppCoordinator::waitForLauncherToYield(QString text, bool subm
         if (!self)
             co_return;
     }
-    captureFromCommand(AttachmentType::note, false, std::move(text), submit);
+    // Named: GCC 12 destroys a braced temporary in a co_await operand twice.
+    CaptureRequest request{AttachmentType::note, false, std::move(text), submit};
+    co_await capture(std::move(request));
 }
 
 } // namespace pinwell

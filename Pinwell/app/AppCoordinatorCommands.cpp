@@ -8,17 +8,33 @@
 
 namespace pinwell {
 
+namespace {
+
+const QString tooLongNoteText = QStringLiteral("The note is longer than 2,000 characters.");
+
+} // namespace
+
+// A second note sent while the first is being saved finds the first in the composer: it waits
+// its turn instead of being refused.
+void AppCoordinator::queueCapture(const QString& text, bool submit)
+{
+    m_commands.enqueue([this, text, submit] { return waitForLauncherToYield(text, submit); });
+}
+
 void AppCoordinator::handleURL(const QUrl& url)
 {
     const std::optional<PinwellLink> link = PinwellLink::parse(url);
-    if (!link)
+    if (!link) {
+        if (PinwellLink::isTooLongLeave(url))
+            tellNoteNotSaved(tooLongNoteText);
         return;
+    }
     switch (link->kind()) {
     case PinwellLink::Kind::leave:
-        waitForLauncherToYield(std::get<PinwellLink::Leave>(link->value).text, true);
+        queueCapture(std::get<PinwellLink::Leave>(link->value).text, true);
         break;
     case PinwellLink::Kind::compose:
-        waitForLauncherToYield(std::get<PinwellLink::Compose>(link->value).text, false);
+        queueCapture(std::get<PinwellLink::Compose>(link->value).text, false);
         break;
     case PinwellLink::Kind::done:
         m_model->markDone(std::get<PinwellLink::Done>(link->value).id);

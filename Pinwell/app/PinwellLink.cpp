@@ -50,6 +50,23 @@ std::optional<QDateTime> untilDate(const std::optional<QString>& text)
     return QDateTime::fromMSecsSinceEpoch(qint64(std::llround(seconds * 1000.0)), Qt::UTC);
 }
 
+bool hasAcceptedScheme(const QUrl& url, const QSet<QString>& schemes)
+{
+    return url.isValid() && !url.scheme().isEmpty() && schemes.contains(url.scheme().toLower());
+}
+
+// The "text" item, trimmed; the empty text when there is none.
+QString commandText(const QUrl& url)
+{
+    return text::trimmed(PinwellLink::queryValue(url, QStringLiteral("text")).value_or(QString()));
+}
+
+bool isTooLong(const QString& text)
+{
+    return text::graphemeCount(text, PinwellLink::maximumTextLength) >
+           PinwellLink::maximumTextLength;
+}
+
 } // namespace
 
 const QSet<QString>& PinwellLink::acceptedURLSchemes()
@@ -78,12 +95,12 @@ std::optional<QString> PinwellLink::queryValue(const QUrl& url, const QString& n
 
 std::optional<PinwellLink> PinwellLink::parse(const QUrl& url, const QSet<QString>& schemes)
 {
-    if (!url.isValid() || url.scheme().isEmpty() || !schemes.contains(url.scheme().toLower()))
+    if (!hasAcceptedScheme(url, schemes))
         return std::nullopt;
     const QString command = commandOf(url);
-    const QString text = text::trimmed(queryValue(url, QStringLiteral("text")).value_or(QString()));
+    const QString text = commandText(url);
     const std::optional<QUuid> id = identifier(queryValue(url, QStringLiteral("id")));
-    if (text::graphemeCount(text, maximumTextLength) > maximumTextLength)
+    if (isTooLong(text))
         return std::nullopt;
 
     if (command == u"leave") {
@@ -110,6 +127,12 @@ std::optional<PinwellLink> PinwellLink::parse(const QUrl& url, const QSet<QStrin
         return PinwellLink{Later{*id, *until}};
     }
     return std::nullopt;
+}
+
+bool PinwellLink::isTooLongLeave(const QUrl& url, const QSet<QString>& schemes)
+{
+    return hasAcceptedScheme(url, schemes) && commandOf(url) == u"leave" &&
+           isTooLong(commandText(url));
 }
 
 } // namespace pinwell

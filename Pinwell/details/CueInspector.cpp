@@ -49,7 +49,15 @@ CueInspector::CueInspector(DetailsServices services, QWidget* parent)
     rebuild();
 }
 
-CueInspector::~CueInspector() = default;
+CueInspector::~CueInspector()
+{
+    setAsideNoteDraft();
+}
+
+KeptNoteDrafts& CueInspector::keptDrafts()
+{
+    return m_services.keptNoteDrafts ? *m_services.keptNoteDrafts : m_ownDrafts;
+}
 
 QString CueInspector::tr_(const QString& english) const
 {
@@ -71,7 +79,7 @@ void CueInspector::setContinuationID(const QUuid& cueID)
     m_linkCopyFeedback.reset();
     resetTransientState();
     // A note edit set aside for this cue comes back.
-    if (const auto kept = m_keptNoteDrafts.constFind(cueID); kept != m_keptNoteDrafts.constEnd()) {
+    if (const auto kept = keptDrafts().draft(cueID)) {
         m_noteEditor->setPlainText(*kept);
         m_isEditingNote = true;
     }
@@ -131,14 +139,15 @@ void CueInspector::resetTransientState()
 void CueInspector::setAsideNoteDraft()
 {
     if (m_isEditingNote && !m_continuationID.isNull())
-        m_keptNoteDrafts.insert(m_continuationID, m_noteEditor->toPlainText());
+        keptDrafts().keep(m_continuationID, m_noteEditor->toPlainText());
 }
 
 void CueInspector::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
-    if (!m_isEditingNote && m_keptNoteDrafts.contains(m_continuationID)) {
-        m_noteEditor->setPlainText(m_keptNoteDrafts.value(m_continuationID));
+    const auto kept = keptDrafts().draft(m_continuationID);
+    if (!m_isEditingNote && kept) {
+        m_noteEditor->setPlainText(*kept);
         m_isEditingNote = true;
         rebuild();
     }
@@ -191,7 +200,7 @@ void CueInspector::finishNoteSave(bool saved, const QUuid& session)
         return;
     m_noteSavePending = false;
     if (saved) {
-        m_keptNoteDrafts.remove(m_continuationID);
+        keptDrafts().forget(m_continuationID);
         resetTransientState();
     } else {
         m_noteEditor->setFocus();
@@ -203,7 +212,7 @@ void CueInspector::cancelNoteEditing()
 {
     if (m_noteSavePending)
         return;
-    m_keptNoteDrafts.remove(m_continuationID);
+    keptDrafts().forget(m_continuationID);
     resetTransientState();
     rebuild();
 }

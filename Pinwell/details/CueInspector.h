@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Pinwell/details/DetailsServices.h"
+#include "Pinwell/details/KeptNoteDrafts.h"
 #include "Pinwell/details/LinkCopyFeedback.h"
 #include "Pinwell/model/Continuation.h"
 #include "Pinwell/model/LinkPreviewSnapshot.h"
@@ -133,7 +134,8 @@ private:
     QUuid m_copyFeedbackID = QUuid::createUuid();
     std::unique_ptr<platform::Timer> m_copyFeedbackTimer;
     // Drafts of notes set aside when another cue was shown or the inspector closed.
-    QHash<QUuid, QString> m_keptNoteDrafts;
+    KeptNoteDrafts& keptDrafts();
+    KeptNoteDrafts m_ownDrafts;
 
     QVBoxLayout* m_layout = nullptr;
     QPointer<QWidget> m_page;

@@ -12,6 +12,7 @@ class ContextApplicationIconCache;
 class PlainTextClipboard;
 class FilePreviewWindow;
 class CueContentAccessing;
+class KeptNoteDrafts;
 namespace platform {
 class Clock;
 class FileBookmarks;
@@ -33,6 +34,8 @@ struct DetailsServices {
     FilePreviewWindow* previewWindow = nullptr;
     // The user's time zone now; empty: the system's.
     std::function<QTimeZone()> timeZone;
+    // Where note edits wait while their inspector is gone; none: each inspector keeps its own.
+    KeptNoteDrafts* keptNoteDrafts = nullptr;
 };
 
 } // namespace pinwell

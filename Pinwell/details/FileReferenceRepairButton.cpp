@@ -92,6 +92,7 @@ void FileReferenceRepair::chosen(const std::optional<QString>& path)
     alert->setAttribute(Qt::WA_DeleteOnClose);
     alert->setWindowModality(Qt::WindowModal);
     alert->setTextFormat(Qt::PlainText);
+    alert->setWindowTitle(tr_("Use this file instead?"));
     alert->setText(tr_("Use this file instead?"));
     alert->setInformativeText(m_attachment.displayName + QStringLiteral(" \u2192 ") +
                               QFileInfo(*path).fileName());

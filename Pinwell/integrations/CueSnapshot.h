@@ -51,7 +51,7 @@ struct CueSnapshot {
     // Builds the snapshot for the clock's current time and replaces the file at `location`
     // atomically. Best effort: a missing location or any failure leaves things as they were.
     static void write(const QList<Continuation>& cues, const std::optional<QString>& location,
-                      const platform::Clock& clock = platform::Clock::system());
+                      const platform::Clock& clock);
 
     bool operator==(const CueSnapshot& other) const = default;
 };

@@ -1,5 +1,7 @@
 #include "TaskChain.h"
 
+#include "Platform/AbandonedAwait.h"
+
 #include <QMetaObject>
 
 namespace pinwell {
@@ -9,19 +11,34 @@ namespace {
 // Holds a plain pointer (GCC 12 destroys a braced temporary in a co_await operand twice); the
 // coroutine frame keeps the state alive.
 struct TicketAwaiter {
-    bool* finished;
-    std::vector<std::coroutine_handle<>>* waiters;
-    bool await_ready() const noexcept { return *finished; }
-    void await_suspend(std::coroutine_handle<> h) { waiters->push_back(h); }
-    void await_resume() const noexcept {}
+    ChainTicket::State* state;
+    bool await_ready() const noexcept { return state->finished || state->abandoned; }
+    void await_suspend(std::coroutine_handle<> h) { state->waiters.push_back(h); }
+    void await_resume() const
+    {
+        if (state->abandoned)
+            throw platform::AbandonedAwait{};
+    }
 };
+
+void resumeWaiters(ChainTicket::State& state)
+{
+    const auto waiters = std::exchange(state.waiters, {});
+    for (const auto waiter : waiters)
+        waiter.resume();
+}
 
 void finish(ChainTicket::State& state)
 {
     state.finished = true;
-    const auto waiters = std::exchange(state.waiters, {});
-    for (const auto waiter : waiters)
-        waiter.resume();
+    resumeWaiters(state);
+}
+
+// The operation will never finish: its waiters unwind instead of waiting for good.
+void abandon(ChainTicket::State& state)
+{
+    state.abandoned = true;
+    resumeWaiters(state);
 }
 
 } // namespace
@@ -47,14 +64,19 @@ bool ChainTicket::isFinished() const
 QCoro::Task<void> ChainTicket::finished() const
 {
     const std::shared_ptr<State> state = m_state;
-    co_await TicketAwaiter{&state->finished, &state->waiters};
+    co_await TicketAwaiter{state.get()};
 }
 
 TaskChain::TaskChain() : m_core(std::make_shared<Core>())
 {
 }
 
-TaskChain::~TaskChain() = default;
+TaskChain::~TaskChain()
+{
+    // The core goes with the chain, so these never start.
+    for (Core::Entry& entry : std::exchange(m_core->queue, {}))
+        abandon(*entry.state);
+}
 
 ChainTicket TaskChain::enqueue(Operation operation)
 {
@@ -108,7 +130,13 @@ void TaskChain::startNext(const std::shared_ptr<Core>& core)
 QCoro::Task<void> TaskChain::run(std::weak_ptr<Core> weak, Operation operation,
                                  std::shared_ptr<ChainTicket::State> state)
 {
-    co_await operation();
+    try {
+        co_await operation();
+    } catch (const platform::AbandonedAwait&) {
+        // The chain stays marked as running, so nothing queued after it starts.
+        abandon(*state);
+        co_return;
+    }
     const std::shared_ptr<Core> core = weak.lock();
     if (core) {
         core->running = false;

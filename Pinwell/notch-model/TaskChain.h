@@ -15,12 +15,15 @@ namespace pinwell {
 class ChainTicket {
 public:
     bool isFinished() const;
-    // Resumes the caller once the operation has finished (at once when it already has).
+    // Resumes the caller once the operation has finished (at once when it already has). When
+    // the operation will never finish (dropped with the chain, or what it awaited is gone), the
+    // await ends in platform::AbandonedAwait and the caller unwinds without resuming.
     QCoro::Task<void> finished() const;
 
     // Shared by the chain and every copy of the ticket.
     struct State {
         bool finished = false;
+        bool abandoned = false;
         std::vector<std::coroutine_handle<>> waiters;
     };
 
@@ -35,7 +38,9 @@ private:
 // completely, and never inside the call that queues it: even on an empty chain it starts on a
 // later turn of the event loop. Operations report their own failures; nothing is carried from
 // one to the next, and nothing cancels a queued operation. Destroying the chain drops the
-// operations that have not started; one that is running finishes on its own.
+// operations that have not started; one that is running finishes on its own. An operation whose
+// await can never complete (platform::AbandonedAwait) stops the chain: what it used is gone, so
+// nothing queued after it starts.
 class TaskChain {
 public:
     using Operation = std::function<QCoro::Task<void>()>;

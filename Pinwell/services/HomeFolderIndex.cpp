@@ -92,8 +92,8 @@ QString pathOf(const HomeFolderIndex::Snapshot& snapshot, qint32 index)
 
 } // namespace
 
-HomeFolderIndex::HomeFolderIndex(QString home, Limits limits, std::chrono::seconds lifetime,
-                                 platform::Clock& clock)
+HomeFolderIndex::HomeFolderIndex(QString home, platform::Clock& clock, Limits limits,
+                                 std::chrono::seconds lifetime)
     : m_home(std::move(home)), m_limits(limits), m_lifetime(lifetime), m_clock(clock)
 {
 }

@@ -42,9 +42,8 @@ public:
         bool complete = true; // false when a limit stopped the walk
     };
 
-    HomeFolderIndex(QString home, Limits limits = {},
-                    std::chrono::seconds lifetime = std::chrono::seconds(30),
-                    platform::Clock& clock = platform::Clock::system());
+    HomeFolderIndex(QString home, platform::Clock& clock, Limits limits = {},
+                    std::chrono::seconds lifetime = std::chrono::seconds(30));
 
     // The paths of items matching the query, in walk order, at most `cap` of them; none before
     // the first walk has finished.

@@ -125,10 +125,11 @@ LeaveItThereItems::~LeaveItThereItems() = default;
 
 std::unique_ptr<LeaveItThereItems> LeaveItThereItems::makeStandard(
     item_matching::Normalize normalize, platform::UserDefaults& defaults,
-    const platform::FileBookmarks& files, const platform::DesktopApplications& applications)
+    const platform::FileBookmarks& files, const platform::DesktopApplications& applications,
+    platform::Clock& clock)
 {
     const QString home = QDir::homePath();
-    auto index = std::make_shared<HomeFolderIndex>(home);
+    auto index = std::make_shared<HomeFolderIndex>(home, clock);
     index->refreshInBackground();
     Dependencies d;
     d.search = [index](const QString& name, LeaveItThereItemKind kind) {
@@ -143,7 +144,7 @@ std::unique_ptr<LeaveItThereItems> LeaveItThereItems::makeStandard(
     d.remembered = [store] { return store->boolValue(FolderAccess::askedKey).value_or(false); };
     d.remember = [store] { store->setBool(FolderAccess::askedKey, true); };
     d.normalize = std::move(normalize);
-    return std::make_unique<LeaveItThereItems>(std::move(d), home);
+    return std::make_unique<LeaveItThereItems>(std::move(d), home, clock);
 }
 
 QList<LeaveItThereItems::Listed> LeaveItThereItems::listFolder(const QString& folder, int depth,

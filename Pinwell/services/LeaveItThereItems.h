@@ -76,18 +76,17 @@ public:
     static constexpr int searchCap = 2000;
     static constexpr int listingCap = 20'000;
 
-    LeaveItThereItems(Dependencies dependencies, QString home,
-                      platform::Clock& clock = platform::Clock::system(),
+    LeaveItThereItems(Dependencies dependencies, QString home, platform::Clock& clock,
                       std::chrono::seconds lifetime = std::chrono::seconds(30));
     ~LeaveItThereItems() override;
 
     // The finder over this machine: the home-folder index, the user folders, the file identities
     // of `files` and the default applications of `applications` (both must outlive the finder),
-    // and the folder-access flag in `defaults`.
+    // the folder-access flag in `defaults`, and the program's `clock`.
     static std::unique_ptr<LeaveItThereItems>
     makeStandard(item_matching::Normalize normalize, platform::UserDefaults& defaults,
                  const platform::FileBookmarks& files,
-                 const platform::DesktopApplications& applications);
+                 const platform::DesktopApplications& applications, platform::Clock& clock);
 
     std::optional<LeaveItThereItemLookup> lookup(const QString& name, LeaveItThereItemKind kind,
                                                  bool wait, Completion completion) override;

@@ -23,8 +23,7 @@ class PinwellNotificationService final : public PinwellNotificationScheduling,
 public:
     PinwellNotificationService(std::unique_ptr<ReminderTransport> transport,
                                platform::NotificationCenter& center,
-                               platform::UserDefaults& defaults,
-                               platform::Clock& clock = platform::Clock::system(),
+                               platform::UserDefaults& defaults, platform::Clock& clock,
                                std::optional<QTimeZone> timeZone = std::nullopt);
 
     QCoro::Task<platform::Status<platform::NotificationError>>

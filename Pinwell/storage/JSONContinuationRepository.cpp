@@ -1,22 +1,16 @@
 #include "JSONContinuationRepository.h"
 
-#include "Platform/AppFolders.h"
 #include "Platform/Clock.h"
 
 namespace pinwell {
 
-JSONContinuationRepository::JSONContinuationRepository(std::optional<QString> filePath,
-                                                       const platform::Clock* clock)
-    : m_store(filePath.value_or(defaultFilePath()), clock ? *clock : platform::Clock::system())
+JSONContinuationRepository::JSONContinuationRepository(QString filePath,
+                                                       const platform::Clock& clock)
+    : m_store(std::move(filePath), clock)
 {
 }
 
 JSONContinuationRepository::~JSONContinuationRepository() = default;
-
-QString JSONContinuationRepository::defaultFilePath()
-{
-    return platform::folders::dataHome() + "/Pinwell/continuations-v1.json";
-}
 
 QCoro::Task<StorageResult<QList<Continuation>>> JSONContinuationRepository::loadContinuations()
 {

@@ -18,12 +18,10 @@ namespace pinwell {
 // rules of reading and writing). Results are delivered on the thread that created it.
 class JSONContinuationRepository final : public ContinuationRecoveryRepository {
 public:
-    // Without a path, the file in the Application Support folder. Touches no file.
-    explicit JSONContinuationRepository(std::optional<QString> filePath = std::nullopt,
-                                        const platform::Clock* clock = nullptr);
+    // The cue file at `filePath`, its times read from `clock`. Touches no file.
+    JSONContinuationRepository(QString filePath, const platform::Clock& clock);
     ~JSONContinuationRepository() override;
 
-    static QString defaultFilePath();
     QString filePath() const { return m_store.filePath(); }
 
     QCoro::Task<StorageResult<QList<Continuation>>> loadContinuations() override;

@@ -9,8 +9,8 @@ using platform::fail;
 using platform::ok;
 
 PreviewContinuationRepository::PreviewContinuationRepository(QList<Continuation> values,
-                                                             const platform::Clock* clock)
-    : m_state{std::move(values), clock ? clock : &platform::Clock::system()}
+                                                             const platform::Clock& clock)
+    : m_state{std::move(values), &clock}
 {
 }
 

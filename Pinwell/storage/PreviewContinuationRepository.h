@@ -13,8 +13,7 @@ namespace pinwell {
 // no recently deleted list. Calls run one at a time, like the file repository's.
 class PreviewContinuationRepository final : public ContinuationRepository {
 public:
-    explicit PreviewContinuationRepository(QList<Continuation> values = {},
-                                           const platform::Clock* clock = nullptr);
+    PreviewContinuationRepository(QList<Continuation> values, const platform::Clock& clock);
     ~PreviewContinuationRepository() override;
 
     QCoro::Task<StorageResult<QList<Continuation>>> loadContinuations() override;

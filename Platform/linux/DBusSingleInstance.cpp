@@ -4,8 +4,24 @@
 #include <QDBusError>
 #include <QDBusMessage>
 #include <QDBusVirtualObject>
+#include <limits>
 
 namespace pinwell::platform {
+
+namespace {
+
+// The sender's deadline: the second argument, an unsigned 64-bit count of nanoseconds.
+std::optional<std::chrono::nanoseconds> deadlineOf(const QVariantList& arguments)
+{
+    if (arguments.size() != 2 || arguments[1].metaType() != QMetaType::fromType<qulonglong>())
+        return std::nullopt;
+    const qulonglong nanoseconds = arguments[1].toULongLong();
+    if (nanoseconds > qulonglong(std::numeric_limits<std::chrono::nanoseconds::rep>::max()))
+        return std::nullopt;
+    return std::chrono::nanoseconds(qint64(nanoseconds));
+}
+
+} // namespace
 
 // Serves the hand-over method on the primary. Calls may be handled on the bus's own thread:
 // the accepted URLs are posted to this object, which lives on the main thread, so they reach
@@ -13,8 +29,9 @@ namespace pinwell::platform {
 class DBusSingleInstance::Receiver final : public QDBusVirtualObject {
 public:
     // `deliver` gets the accepted URLs of a hand-over, `activate` the plain starts.
-    Receiver(std::function<void(const QList<QUrl>&)> deliver, std::function<void()> activate)
-        : m_deliver(std::move(deliver)), m_activate(std::move(activate))
+    Receiver(const Clock& clock, std::function<void(const QList<QUrl>&)> deliver,
+             std::function<void()> activate)
+        : m_clock(clock), m_deliver(std::move(deliver)), m_activate(std::move(activate))
     {
     }
 
@@ -22,6 +39,7 @@ public:
     {
         return QStringLiteral("<interface name=\"%1\"><method name=\"%2\">"
                               "<arg name=\"urls\" type=\"as\" direction=\"in\"/>"
+                              "<arg name=\"deadline\" type=\"t\" direction=\"in\"/>"
                               "</method></interface>")
             .arg(QLatin1String(interfaceName), QLatin1String(methodName));
     }
@@ -33,30 +51,40 @@ public:
         const bool ours =
             message.member() == QLatin1String(methodName) &&
             (message.interface().isEmpty() || message.interface() == QLatin1String(interfaceName));
-        const auto urls = ours ? acceptHandedOverURLs(message.arguments()) : std::nullopt;
+        const QVariantList arguments = message.arguments();
+        const auto deadline = ours ? deadlineOf(arguments) : std::nullopt;
+        const auto urls = deadline ? acceptHandedOverURLs({arguments.constFirst()}) : std::nullopt;
         if (!urls) {
-            connection.send(message.createErrorReply(QDBusError::InvalidArgs,
-                                                     QStringLiteral("Expected a list of URLs.")));
+            connection.send(message.createErrorReply(
+                QDBusError::InvalidArgs,
+                QStringLiteral("Expected a list of URLs and a deadline.")));
+            return true;
+        }
+        // Its sender has stopped waiting and told the person the command did not run.
+        if (m_clock.monotonic() > *deadline) {
+            connection.send(message.createErrorReply(
+                QLatin1String(tooLateError), QStringLiteral("The hand-over came too late.")));
             return true;
         }
         connection.send(message.createReply());
         if (!urls->isEmpty())
             QMetaObject::invokeMethod(
                 this, [this, received = *urls] { m_deliver(received); }, Qt::QueuedConnection);
-        else if (message.arguments().constFirst().toStringList().isEmpty())
+        else if (arguments.constFirst().toStringList().isEmpty())
             QMetaObject::invokeMethod(
                 this, [this] { m_activate(); }, Qt::QueuedConnection);
         return true;
     }
 
 private:
+    const Clock& m_clock;
     std::function<void(const QList<QUrl>&)> m_deliver;
     std::function<void()> m_activate;
 };
 
-DBusSingleInstance::DBusSingleInstance(QDBusConnection connection,
+DBusSingleInstance::DBusSingleInstance(const Clock& clock, QDBusConnection connection,
                                        std::chrono::milliseconds timeout)
-    : m_connection(std::move(connection)), m_timeout(timeout)
+    : m_clock(clock), m_connection(std::move(connection)), m_timeout(timeout)
 {
 }
 
@@ -94,6 +122,7 @@ bool DBusSingleInstance::becomePrimary()
 {
     // The object is in place before the name is, so no call can arrive without it.
     auto receiver = std::make_unique<Receiver>(
+        m_clock,
         [this](const QList<QUrl>& received) {
             if (urlsReceived)
                 urlsReceived(received);
@@ -138,8 +167,10 @@ DBusSingleInstance::HandOver DBusSingleInstance::send(const QStringList& texts)
     QDBusMessage call =
         QDBusMessage::createMethodCall(QLatin1String(serviceName), QLatin1String(objectPath),
                                        QLatin1String(interfaceName), QLatin1String(methodName));
-    call << texts;
-    const QDBusMessage reply = m_connection.call(call, QDBus::Block, int(m_timeout.count()));
+    const std::chrono::nanoseconds deadline = m_clock.monotonic() + m_timeout;
+    call << texts << qulonglong(deadline.count());
+    const QDBusMessage reply =
+        m_connection.call(call, QDBus::Block, int((m_timeout + answerGrace).count()));
     if (reply.type() == QDBusMessage::ReplyMessage)
         return HandOver::delivered;
     const QString error = reply.errorName();

@@ -2,9 +2,7 @@
 
 #include "Platform/AppFolders.h"
 #include "Platform/AtomicFile.h"
-#include "Platform/linux/DBusNotificationServer.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -68,19 +66,6 @@ FreedesktopNotificationCenter::FreedesktopNotificationCenter(
 FreedesktopNotificationCenter::~FreedesktopNotificationCenter()
 {
     flush();
-}
-
-FreedesktopNotificationCenter& FreedesktopNotificationCenter::shared()
-{
-    static auto* center = [] {
-        auto* made = new FreedesktopNotificationCenter(std::make_shared<DBusNotificationServer>(),
-                                                       Clock::system(), defaultStorePath());
-        if (auto* application = QCoreApplication::instance())
-            QObject::connect(application, &QCoreApplication::aboutToQuit, &made->m_context,
-                             [made] { made->flush(); });
-        return made;
-    }();
-    return *center;
 }
 
 void FreedesktopNotificationCenter::flush()

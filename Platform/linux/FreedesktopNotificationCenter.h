@@ -34,11 +34,6 @@ public:
     void removeDeliveredNotifications(const QStringList& identifiers) override;
     QCoro::Task<Status<NotificationError>> add(NotificationRequest request) override;
 
-    // The program's center: the notification server on the session bus, the system clock and
-    // the store in the program's data folder. Created on first use, on the main thread; kept
-    // until the process ends, its store written when the application quits.
-    static FreedesktopNotificationCenter& shared();
-
     // Writes the store now if a write is queued.
     void flush();
 

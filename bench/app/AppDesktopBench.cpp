@@ -1,4 +1,5 @@
 #include "e2e/AppShellFixtures.h"
+#include "e2e/PinwellPills.h"
 #include "support/desktop/PageServer.h"
 #include "support/e2e/PrivateDesktop.h"
 
@@ -49,8 +50,8 @@ bool started(benchmark::State& state, PrivateDesktop& desktop)
 } // namespace
 
 // From the start of the program, on one core, with 10,000 stored cues, until its icon shows in
-// the tray panel.
-static void BM_StartUntilTrayIconWith10000Cues(benchmark::State& state)
+// the tray panel and its pill is mapped at the top centre of the screen.
+static void BM_StartUntilTrayIconAndPillWith10000Cues(benchmark::State& state)
 {
     PrivateDesktop desktop;
     if (!started(state, desktop))
@@ -63,19 +64,26 @@ static void BM_StartUntilTrayIconWith10000Cues(benchmark::State& state)
         ServiceProcess& pinwell = desktop.launch(
             QStringLiteral("pinwell"), QStringLiteral("taskset"),
             {QStringLiteral("-c"), QStringLiteral("0"), QStringLiteral(PINWELL_BINARY)});
-        const bool shown =
-            waitUntil([&] { return desktop.trayIcon(pinwell.pid()).has_value(); }, 20s);
+        bool hasIcon = false;
+        bool hasPill = false;
+        waitUntil(
+            [&] {
+                hasIcon = hasIcon || desktop.trayIcon(pinwell.pid()).has_value();
+                hasPill = hasPill || !pillsOf(desktop.x(), pinwell.pid()).isEmpty();
+                return hasIcon && hasPill;
+            },
+            20s);
         const qint64 took = timer.nsecsElapsed();
         pinwell.sendSignal(SIGTERM);
         pinwell.waitForEnd(5s);
-        if (!shown) {
-            state.SkipWithError("no tray icon");
+        if (!hasIcon || !hasPill) {
+            state.SkipWithError(hasIcon ? "no pill" : "no tray icon");
             return;
         }
         state.SetIterationTime(took / 1e9);
     }
 }
-BENCHMARK(BM_StartUntilTrayIconWith10000Cues)
+BENCHMARK(BM_StartUntilTrayIconAndPillWith10000Cues)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->Iterations(5);

@@ -32,7 +32,7 @@ CueFile& updateFile()
 // The repository's write of one changed cue, the reference for the queued updates.
 void storageSave(benchmark::State& state)
 {
-    JSONContinuationRepository repository(updateFile().path);
+    JSONContinuationRepository repository(updateFile().path, platform::Clock::system());
     Continuation cue = cuesWithAChecklist()[1];
     for (auto _ : state) {
         cue.updatedAt = QDateTime::currentDateTimeUtc();

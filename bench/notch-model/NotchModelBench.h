@@ -61,7 +61,8 @@ inline QList<Continuation> benchCues()
 // A controller over a cue file.
 struct Bench : test::FakeSettings {
     explicit Bench(const QString& path)
-        : FakeSettings(QDateTime::fromSecsSinceEpoch(1'750'000'000, Qt::UTC)), repository(path)
+        : FakeSettings(QDateTime::fromSecsSinceEpoch(1'750'000'000, Qt::UTC)),
+          repository(path, platform::Clock::system())
     {
         model = std::make_unique<NotchViewModel>(test::controllerServices(
             repository, *preferences, notifications, content, clock, files));

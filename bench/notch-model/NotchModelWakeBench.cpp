@@ -31,7 +31,7 @@ BENCHMARK(refreshWithTenThousandCues)->Unit(benchmark::kMillisecond);
 void storageLoad(benchmark::State& state)
 {
     for (auto _ : state) {
-        JSONContinuationRepository repository(cueFile().path);
+        JSONContinuationRepository repository(cueFile().path, platform::Clock::system());
         const auto size = QCoro::waitFor(repository.loadContinuations().then(
             [](const StorageResult<QList<Continuation>>& r) { return r ? r.value().size() : -1; }));
         if (size != cueCount)

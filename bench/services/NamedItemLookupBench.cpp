@@ -89,9 +89,10 @@ std::unique_ptr<LeaveItThereItems> makeItems(platform::UserDefaults& defaults)
     // The desktop's own backends, as the program passes them; kept for every finder made here.
     static platform::LinuxFileBookmarks files;
     static platform::XdgApplications applications;
+    static platform::SystemClock clock;
     return LeaveItThereItems::makeStandard(
         [](const QString& name) { return LeaveItThere::normalizedApplicationName(name); }, defaults,
-        files, applications);
+        files, applications, clock);
 }
 
 void report(benchmark::State& state, const Measured& m, double& stall)

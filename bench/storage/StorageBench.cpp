@@ -69,7 +69,7 @@ void loadCueFile(benchmark::State& state)
 {
     Fixture& f = fixture();
     for (auto _ : state) {
-        JSONContinuationRepository repository(f.path);
+        JSONContinuationRepository repository(f.path, platform::Clock::system());
         auto loaded = QCoro::waitFor(repository.loadContinuations().then(
             [](const StorageResult<QList<Continuation>>& r) { return r ? r.value().size() : -1; }));
         if (loaded != cueCount)
@@ -95,7 +95,7 @@ void saveOneMoreCue(benchmark::State& state)
     const QString path = f.dir.path() + "/save.json";
     QFile::remove(path);
     QFile::copy(f.path, path);
-    JSONContinuationRepository repository(path);
+    JSONContinuationRepository repository(path, platform::Clock::system());
     QCoro::waitFor(repository.loadContinuations().then([](auto) { return 0; }));
     int n = cueCount;
     for (auto _ : state) {

@@ -1,5 +1,6 @@
 #include "AppFixture.h"
 #include "Pinwell/app/OnboardingWindowController.h"
+#include "Pinwell/app/PinwellLink.h"
 #include "Pinwell/notch-model/NotchViewModel.h"
 #include "Pinwell/storage/PinwellPreferences.h"
 
@@ -128,4 +129,59 @@ TEST(CaptureEntry, aLeaveTakesTheTimeItNamesAsItsReminderAndANewNoteOnlySuggests
     EXPECT_EQ(app.model().naturalLanguageReminder().kind(),
               NaturalLanguageReminderResult::Kind::suggestion);
     EXPECT_EQ(app.model().continuations().size(), countBefore);
+}
+
+namespace {
+
+// The texts of the note cues, newest first.
+QStringList noteTexts(const AppCoordinator& app)
+{
+    QStringList texts;
+    for (const Continuation& cue : app.model().continuations())
+        if (const auto* note = cue.payload.as<ContinuationPayload::Note>())
+            texts.append(note->text);
+    return texts;
+}
+
+} // namespace
+
+TEST(CaptureEntry, leavesSentTogetherAreAllSavedOneAfterAnother)
+{
+    AppFixture f;
+    f.completeOnboarding();
+    AppCoordinator& app = f.started();
+    ASSERT_TRUE(test::spinUntil([&] { return app.hasLoadedCues(); }));
+    f.bringToFront("org.example.Editor");
+
+    app.handleURL(QUrl("pinwell://leave?text=First"));
+    app.handleURL(QUrl("pinwell://leave?text=Second"));
+    app.handleURL(QUrl("pinwell://new?text=Third"));
+    ASSERT_TRUE(test::spinUntil([&] { return app.model().noteDraft() == "Third"; }))
+        << f.notificationTexts().join('\n').toStdString();
+    EXPECT_EQ(noteTexts(app), (QStringList{"Second", "First"}));
+    EXPECT_TRUE(f.notificationTexts().isEmpty()) << f.notificationTexts().join('\n').toStdString();
+}
+
+TEST(CaptureEntry, aLeaveWithTooLongANoteSaysWhyAndSavesNothing)
+{
+    AppFixture f;
+    f.completeOnboarding();
+    AppCoordinator& app = f.started();
+    ASSERT_TRUE(test::spinUntil([&] { return app.hasLoadedCues(); }));
+    f.bringToFront("org.example.Editor");
+
+    const QString longest(PinwellLink::maximumTextLength, u'a');
+    for (const QString& url :
+         {"pinwell://leave?text=" + longest + "a",
+          "pinwell://LEAVE/?text=b&text=%20" + longest + "a%20",
+          "pinwell://new?text=" + longest + "a", "pinwell://library?text=" + longest + "a"})
+        app.handleURL(QUrl(url));
+    settle();
+    EXPECT_EQ(f.notificationTexts(),
+              QStringList(2, "Note not saved: The note is longer than 2,000 characters."));
+    EXPECT_TRUE(app.model().continuations().isEmpty());
+    EXPECT_NE(app.model().state().kind(), NotchState::Kind::enteringNote);
+
+    app.handleURL(QUrl("pinwell://leave?text=" + longest));
+    ASSERT_TRUE(test::spinUntil([&] { return noteTexts(app) == QStringList{longest}; }));
 }

@@ -100,6 +100,25 @@ TEST(PinwellLink, theTextLimitCountsPerceivedCharactersAfterTrimmingForEveryComm
     EXPECT_TRUE(Link::parse(url));
 }
 
+TEST(PinwellLink, onlyALeaveRefusedForItsLengthIsATooLongLeave)
+{
+    const QString limit(Link::maximumTextLength, u'a');
+    const std::vector<std::pair<QString, bool>> cases = {
+        {"pinwell://leave?text=" + limit + "a", true},
+        {"PINWELL:///Leave/?text=%20" + limit + "a%0A", true},
+        {"pinwell://leave?text=" + limit + "a&text=short", false},
+        {"pinwell://leave?text=" + limit + "%20%20", false},
+        {"pinwell://new?text=" + limit + "a", false},
+        {"pinwell://search?text=" + limit + "a", false},
+        {"https://leave?text=" + limit + "a", false},
+    };
+    for (const auto& [url, tooLong] : cases) {
+        EXPECT_EQ(Link::isTooLongLeave(QUrl(url, QUrl::StrictMode)), tooLong) << url.toStdString();
+        if (tooLong)
+            EXPECT_FALSE(parse(url)) << url.toStdString();
+    }
+}
+
 TEST(PinwellLink, queryValueTakesTheLastItemAndTreatsOneWithoutValueAsAbsent)
 {
     const QUrl url(QStringLiteral("pinwell://x?a=1&b&a=2&c=&d=x%3Dy"));

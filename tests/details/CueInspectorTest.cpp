@@ -409,3 +409,31 @@ TEST_F(InspectorTest, theDetailsNameThePlaceAndTheReminderState)
     EXPECT_TRUE(shown.contains("Waiting"));
     EXPECT_TRUE(shown.contains("Reminder is set")) << shown.join(" | ").toStdString();
 }
+
+TEST_F(InspectorTest, anEditOutlivesTheInspectorThatHeldIt)
+{
+    const Continuation first = cueOf(ContinuationPayload::note("First"));
+    const Continuation second = cueOf(ContinuationPayload::note("Second"));
+    t.load({first, second});
+    KeptNoteDrafts kept;
+    const auto makeInspector = [&](const QUuid& cueID) {
+        DetailsServices services{model(), language, thumbnails, icons, clipboard, t.clock,
+                                 t.files, access,   nullptr,    {},    &kept};
+        auto shown = std::make_unique<CueInspector>(services);
+        shown->setContinuationID(cueID);
+        shown->show();
+        return shown;
+    };
+    auto editing = makeInspector(first.id);
+    editing->beginNoteEditing();
+    editing->findChild<QPlainTextEdit*>()->setPlainText("First, rewritten");
+    // The dashboard makes a new inspector for every cue it shows.
+    editing.reset();
+    auto other = makeInspector(second.id);
+    EXPECT_FALSE(other->isEditingNote());
+    other.reset();
+    auto back = makeInspector(first.id);
+    settle();
+    EXPECT_TRUE(back->isEditingNote());
+    EXPECT_EQ(back->noteDraft(), "First, rewritten");
+}

@@ -1,4 +1,5 @@
 #include "AppShellFixtures.h"
+#include "Platform/Clock.h"
 #include "support/e2e/PrivateDesktop.h"
 #include "support/e2e/ScreenCapture.h"
 
@@ -41,7 +42,8 @@ bool handOverBurst(const PrivateDesktop& desktop, const QStringList& urls)
         QDBusMessage call =
             QDBusMessage::createMethodCall("org.pinwell.Pinwell", "/org/pinwell/Pinwell",
                                            "org.pinwell.Pinwell.Instance", "OpenURLs");
-        call << urls.mid(at, 32);
+        const auto deadline = pinwell::platform::SystemClock().monotonic() + 30s;
+        call << urls.mid(at, 32) << qulonglong(deadline.count());
         calls.append(bus.asyncCall(call, 10'000));
     }
     return waitUntil(
@@ -279,6 +281,47 @@ TEST(AppShellJourney, aLeaveCommandSavesTheNoteAtTheApplicationInFront)
         QJsonDocument(note->value("context").toObject()).toJson().toLower().contains("xterm"))
         << QJsonDocument(*note).toJson().toStdString();
     EXPECT_EQ(storedCues(desktop.home())->size(), 2);
+    EXPECT_TRUE(pinwell.isRunning());
+}
+
+// A command sent while the running program is stopped: the later process gives up, says the
+// program did not take it, and the program does not perform it once it runs again, so a person
+// who sends it again gets one note, not two.
+TEST(AppShellJourney, aCommandTheStoppedProgramCouldNotTakeIsNotPerformedWhenItResumes)
+{
+    PrivateDesktop desktop;
+    ASSERT_TRUE(desktop.start());
+    writeFinishedOnboarding(desktop.home());
+    writeCues(desktop.home(), 1);
+    ServiceProcess& pinwell = desktop.launchPinwell();
+    ASSERT_TRUE(waitUntil([&] { return snapshotCues(desktop.home()).has_value(); }, 10s))
+        << pinwell.logTail();
+    ASSERT_NE(desktop.showApplicationWindow(qint32(getpid()), "xterm", "XTerm", "~/notes"), 0U);
+
+    pinwell.sendSignal(SIGSTOP);
+    const ProgramRun refused = desktop.runPinwell({"pinwell://leave?text=Buy%20milk"}, 10s);
+    pinwell.sendSignal(SIGCONT);
+    EXPECT_EQ(refused.end, ProcessEnd::exited(1));
+    EXPECT_TRUE(waitUntil([&] {
+        for (const ShownNotification& shown : desktop.notifications().shownSoFar())
+            if (shown.body.contains("This copy was not started"))
+                return true;
+        return false;
+    })) << "the later process did not say it gave up";
+
+    // Sent again, and then one more: commands are performed in the order they arrive, so once
+    // the last is saved, every earlier one has been dealt with.
+    for (const char* url : {"pinwell://leave?text=Buy%20milk", "pinwell://leave?text=Call%20Anna"})
+        ASSERT_EQ(desktop.runPinwell({url}, 5s).end, ProcessEnd::exited(0)) << url;
+    ASSERT_TRUE(waitUntil([&] { return storedNote(desktop.home(), "Call Anna").has_value(); }, 10s))
+        << pinwell.logTail();
+    const QJsonArray cues = storedCues(desktop.home()).value_or(QJsonArray());
+    QStringList notes;
+    for (const QJsonValue& cue : cues)
+        notes.append(QJsonDocument(cue.toObject()).toJson().contains("Buy milk") ? "Buy milk"
+                                                                                 : "other");
+    EXPECT_EQ(notes.count("Buy milk"), 1) << "the note was saved twice";
+    EXPECT_EQ(notes.size(), 3);
     EXPECT_TRUE(pinwell.isRunning());
 }
 

@@ -185,7 +185,7 @@ CueTestModel::CueTestModel(Storage storage, Alerts alerts)
 {
     if (storage == Storage::plain)
         plainRepository =
-            std::make_unique<PreviewContinuationRepository>(QList<Continuation>{}, &clock);
+            std::make_unique<PreviewContinuationRepository>(QList<Continuation>{}, clock);
     reconcilingService = std::make_unique<PinwellNotificationService>(
         std::make_unique<SystemReminderTransport>(center), center, *defaults, clock,
         QTimeZone::utc());

@@ -30,7 +30,7 @@ public:
         restoreDeletedCues
     };
 
-    FlakyRepository(const QString& path, const platform::Clock& clock) : real(path, &clock) {}
+    FlakyRepository(const QString& path, const platform::Clock& clock) : real(path, clock) {}
 
     JSONContinuationRepository real;
     QSet<Call> failing;

@@ -96,3 +96,25 @@ TEST(Actor, carriesMoveOnlyResults)
     ASSERT_TRUE(result);
     EXPECT_EQ(*result, 7);
 }
+
+TEST(ActorShutdown, aDroppedOrAwaitedCallWhoseResultCannotArriveIsFreed)
+{
+    int alive = 0;
+    bool resumed = false;
+    auto actor = std::make_unique<Actor>();
+    const auto reader = [&]() -> QCoro::Task<void> {
+        pinwell::test::Alive frame(alive);
+        co_await actor->run([] { return 1; });
+        resumed = true;
+    };
+    reader();                                      // awaited inside a task nobody keeps
+    auto kept = reader();                          // awaited inside a task that is still held
+    (void)actor->run([] { return 1; });            // dropped unawaited
+    auto unawaited = actor->run([] { return 1; }); // held, never awaited
+    EXPECT_EQ(alive, 2);
+    actor.reset();
+    EXPECT_EQ(alive, 0);
+    EXPECT_FALSE(resumed);
+    EXPECT_TRUE(kept.isReady());
+    EXPECT_TRUE(unawaited.isReady());
+}

@@ -146,7 +146,7 @@ TEST_F(HomeFolder, aSearchOffTheWorkerNeverWalksAndTheBackgroundWalkAnswersLater
 {
     touch(at("Notes/plan.txt"));
     platform::FakeClock clock;
-    HomeFolderIndex index(home.path(), {}, std::chrono::seconds(30), clock);
+    HomeFolderIndex index(home.path(), clock);
     const NameQuery query = *searchQuery("plan", Kind::file);
     EXPECT_EQ(index.search(query, 10), std::nullopt); // nothing walked yet
     ASSERT_TRUE(test::spinUntil([&] { return index.search(query, 10).has_value(); }));

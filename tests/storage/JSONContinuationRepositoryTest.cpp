@@ -1,6 +1,7 @@
 #include "Pinwell/storage/JSONContinuationRepository.h"
 #include "Pinwell/languages/LanguageStore.h"
 #include "Pinwell/model/ContextKeys.h"
+#include "Pinwell/storage/DataFolders.h"
 #include "Pinwell/storage/PreviewContinuationRepository.h"
 #include "Pinwell/storage/StorageFiles.h"
 #include "Platform/fake/FakeClock.h"
@@ -25,7 +26,7 @@ struct Repository : ::testing::Test {
     QString path() const { return dir.path() + "/Pinwell/continuations-v1.json"; }
     std::unique_ptr<JSONContinuationRepository> open()
     {
-        return std::make_unique<JSONContinuationRepository>(path(), &clock);
+        return std::make_unique<JSONContinuationRepository>(path(), clock);
     }
     QByteArray fileBytes() const
     {
@@ -341,7 +342,7 @@ TEST_F(Repository, doneAndSetAsideCuesDoNotCountAsWaiting)
     saved(*repository, done);
     EXPECT_EQ(saved(*repository, note("Call back")).kind, SaveOutcome::Kind::inserted);
 
-    auto fresh = std::make_unique<JSONContinuationRepository>(dir.path() + "/other.json", &clock);
+    auto fresh = std::make_unique<JSONContinuationRepository>(dir.path() + "/other.json", clock);
     Continuation snoozed = note("Water plants");
     snoozed.snoozedUntil = utc(2025, 3, 2, 9);
     saved(*fresh, snoozed);
@@ -394,12 +395,11 @@ TEST_F(Repository, theDuplicateRuleTable)
          fileCue("/home/u/b.txt", {"/home/u/./a.txt"}), SaveOutcome::Kind::duplicate},
     };
     for (const Case& c : cases) {
-        PreviewContinuationRepository memory({}, &clock);
+        PreviewContinuationRepository memory({}, clock);
         saved(memory, c.stored);
         EXPECT_EQ(saved(memory, c.fresh).kind, c.expected) << c.name;
         auto file = std::make_unique<JSONContinuationRepository>(
-            dir.path() + "/" + QUuid::createUuid().toString(QUuid::WithoutBraces) + ".json",
-            &clock);
+            dir.path() + "/" + QUuid::createUuid().toString(QUuid::WithoutBraces) + ".json", clock);
         saved(*file, c.stored);
         EXPECT_EQ(saved(*file, c.fresh).kind, c.expected) << c.name << " (file)";
     }
@@ -489,7 +489,7 @@ TEST_F(Repository, callsRunOneAtATimeInCallOrder)
 
 TEST_F(Repository, thePreviewRepositoryKeepsCuesInMemory)
 {
-    PreviewContinuationRepository memory({}, &clock);
+    PreviewContinuationRepository memory({}, clock);
     Continuation cue = note("in memory");
     saved(memory, cue);
     EXPECT_EQ(saved(memory, note("in memory")).kind, SaveOutcome::Kind::duplicate);
@@ -505,11 +505,10 @@ TEST_F(Repository, thePreviewRepositoryKeepsCuesInMemory)
     EXPECT_TRUE(QDir(dir.path()).isEmpty());
 }
 
-TEST_F(Repository, theDefaultFileIsInTheApplicationSupportFolder)
+TEST_F(Repository, theProgramsFileIsInTheApplicationSupportFolder)
 {
     ScopedXdgHome home;
-    JSONContinuationRepository repository;
-    EXPECT_EQ(repository.filePath(), home.path() + "/data/Pinwell/continuations-v1.json");
+    JSONContinuationRepository repository(DataFolders::resolve().continuationsFile(), clock);
     saved(repository, note("x"));
     EXPECT_TRUE(QFile::exists(home.path() + "/data/Pinwell/continuations-v1.json"));
 }

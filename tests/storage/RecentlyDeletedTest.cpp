@@ -23,7 +23,7 @@ struct RecentlyDeleted : ::testing::Test {
     platform::FakeClock clock{utc(2025, 3, 1, 10)};
     QString path() const { return dir.path() + "/continuations-v1.json"; }
     std::unique_ptr<JSONContinuationRepository> repository =
-        std::make_unique<JSONContinuationRepository>(path(), &clock);
+        std::make_unique<JSONContinuationRepository>(path(), clock);
     QDateTime now = utc(2025, 4, 1, 12);
 
     Continuation stored(const QString& text)
@@ -124,7 +124,7 @@ TEST_F(RecentlyDeleted, movingRestoringAndMovingAgainKeepsOneEntry)
     const auto list = listed(now.addSecs(20));
     ASSERT_EQ(list.size(), 1);
     EXPECT_EQ(list[0].deletedAt, now.addSecs(10));
-    auto reloaded = std::make_unique<JSONContinuationRepository>(path(), &clock);
+    auto reloaded = std::make_unique<JSONContinuationRepository>(path(), clock);
     EXPECT_TRUE(await(reloaded->loadContinuations()).value().isEmpty());
 }
 

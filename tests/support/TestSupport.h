@@ -36,6 +36,15 @@ template <typename T> T await(QCoro::Task<T>&& task)
     }
 }
 
+// Counts while it lives: a local of a coroutine shows whether its frame was freed.
+struct Alive {
+    explicit Alive(int& count) : count(count) { ++count; }
+    ~Alive() { --count; }
+    Alive(const Alive&) = delete;
+    Alive& operator=(const Alive&) = delete;
+    int& count;
+};
+
 // Processes queued events until the condition holds or the deadline passes; returns the condition.
 bool spinUntil(const std::function<bool()>& condition,
                std::chrono::milliseconds deadline = std::chrono::seconds(5));

@@ -9,7 +9,8 @@ int main(int argc, char** argv)
     QList<QUrl> urls;
     for (const QString& argument : QCoreApplication::arguments().mid(1))
         urls.append(QUrl(argument));
-    pinwell::platform::DBusSingleInstance instance;
+    const pinwell::platform::SystemClock clock;
+    pinwell::platform::DBusSingleInstance instance(clock);
     switch (instance.claim(urls)) {
     case pinwell::platform::InstanceClaim::handedOver:
         return 0;

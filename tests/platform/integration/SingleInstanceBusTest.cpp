@@ -4,6 +4,7 @@
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
+#include <QDBusPendingCall>
 #include <QProcess>
 #include <QThread>
 #include <gtest/gtest.h>
@@ -47,7 +48,8 @@ public:
         claim = instance.claim({});
     }
 
-    DBusSingleInstance instance;
+    SystemClock clock;
+    DBusSingleInstance instance{clock};
     InstanceClaim claim;
     QStringList received;
     int deliveries = 0;
@@ -59,7 +61,7 @@ class SilentInstance : public QObject {
     Q_OBJECT
     Q_CLASSINFO("D-Bus Interface", "org.pinwell.Pinwell.Instance")
 public slots:
-    void OpenURLs(const QStringList&, const QDBusMessage& message)
+    void OpenURLs(const QStringList&, qulonglong, const QDBusMessage& message)
     {
         message.setDelayedReply(true);
     }
@@ -106,32 +108,60 @@ TEST(SingleInstanceBus, dropsWhatIsNotAPinwellURL)
     EXPECT_EQ(primary.received, QStringList{"pinwell://search"});
 }
 
-TEST(SingleInstanceBus, refusesACallWithoutAListOfStrings)
-{
-    PrimaryInstance primary;
-    ASSERT_EQ(primary.claim, InstanceClaim::primary);
+namespace {
 
+// Calls the hand-over method with `arguments` from a connection of its own; the error answered.
+QDBusError callInstance(const QVariantList& arguments)
+{
     QDBusConnection other = QDBusConnection::connectToBus(QDBusConnection::SessionBus,
                                                           QStringLiteral("pinwell-instance-other"));
     QDBusMessage call = QDBusMessage::createMethodCall(
         DBusSingleInstance::serviceName, DBusSingleInstance::objectPath,
         DBusSingleInstance::interfaceName, DBusSingleInstance::methodName);
-    call << QVariant::fromValue(QList<int>{1, 2});
+    call.setArguments(arguments);
     QDBusPendingCall pending = other.asyncCall(call, 5000);
-    ASSERT_TRUE(pinwell::test::spinUntil([&] { return pending.isFinished(); }));
-    EXPECT_EQ(pending.error().type(), QDBusError::InvalidArgs);
+    EXPECT_TRUE(pinwell::test::spinUntil([&] { return pending.isFinished(); }));
+    const QDBusError error = pending.error();
+    QDBusConnection::disconnectFromBus(QStringLiteral("pinwell-instance-other"));
+    return error;
+}
 
-    // More URLs than one hand-over may carry.
-    QDBusMessage tooMany = QDBusMessage::createMethodCall(
-        DBusSingleInstance::serviceName, DBusSingleInstance::objectPath,
-        DBusSingleInstance::interfaceName, DBusSingleInstance::methodName);
-    tooMany << QStringList(maxHandedOverURLs + 1, QStringLiteral("pinwell://library"));
-    pending = other.asyncCall(tooMany, 5000);
-    ASSERT_TRUE(pinwell::test::spinUntil([&] { return pending.isFinished(); }));
-    EXPECT_EQ(pending.error().type(), QDBusError::InvalidArgs);
+} // namespace
+
+TEST(SingleInstanceBus, refusesACallWithoutURLsAndADeadlineAndOneThatComesTooLate)
+{
+    PrimaryInstance primary;
+    ASSERT_EQ(primary.claim, InstanceClaim::primary);
+    const auto in = [&](std::chrono::nanoseconds delay) {
+        return QVariant::fromValue(qulonglong((primary.clock.monotonic() + delay).count()));
+    };
+    const QStringList library{"pinwell://library"};
+    const QString invalid = QDBusError::errorString(QDBusError::InvalidArgs);
+    struct Case {
+        const char* what;
+        QVariantList arguments;
+        QString error;
+    };
+    const Case cases[] = {
+        {"not strings", {QVariant::fromValue(QList<int>{1, 2}), in(10s)}, invalid},
+        {"more URLs than one hand-over may carry",
+         {QStringList(maxHandedOverURLs + 1, library[0]), in(10s)},
+         invalid},
+        {"no deadline", {library}, invalid},
+        {"a deadline that is no number", {library, QStringLiteral("soon")}, invalid},
+        {"a deadline already passed", {library, in(-1ms)}, DBusSingleInstance::tooLateError},
+    };
+    for (const Case& c : cases) {
+        const QDBusError error = callInstance(c.arguments);
+        EXPECT_EQ(error.isValid() ? error.name() : QString(), c.error) << c.what;
+    }
     QCoreApplication::processEvents();
     EXPECT_TRUE(primary.received.isEmpty());
-    QDBusConnection::disconnectFromBus(QStringLiteral("pinwell-instance-other"));
+    EXPECT_EQ(primary.activations, 0);
+
+    EXPECT_FALSE(callInstance({library, in(10s)}).isValid());
+    ASSERT_TRUE(pinwell::test::spinUntil([&] { return primary.deliveries == 1; }));
+    EXPECT_EQ(primary.received, library);
 }
 
 TEST(SingleInstanceBus, theSenderSplitsManyURLsIntoHandOversTheInstanceAccepts)
@@ -162,8 +192,10 @@ TEST(SingleInstanceBus, withoutABusTheProcessRunsOnItsOwn)
     environment.insert("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/pinwell-no-bus");
     EXPECT_EQ(runHelper({"pinwell://library"}, environment), unavailableStatus);
 
-    DBusSingleInstance instance(QDBusConnection::connectToBus(
-        QStringLiteral("unix:path=/nonexistent/pinwell-no-bus"), QStringLiteral("pinwell-no-bus")));
+    const SystemClock clock;
+    DBusSingleInstance instance(clock, QDBusConnection::connectToBus(
+                                           QStringLiteral("unix:path=/nonexistent/pinwell-no-bus"),
+                                           QStringLiteral("pinwell-no-bus")));
     EXPECT_EQ(instance.claim({QUrl("pinwell://library")}), InstanceClaim::unavailable);
     QDBusConnection::disconnectFromBus(QStringLiteral("pinwell-no-bus"));
 }
@@ -177,7 +209,8 @@ TEST(SingleInstanceBus, anInstanceThatDoesNotAnswerLeavesTheProcessOnItsOwn)
                                      QDBusConnection::ExportAllSlots));
     ASSERT_TRUE(owner.registerService(DBusSingleInstance::serviceName));
 
-    DBusSingleInstance instance(QDBusConnection::sessionBus(), 200ms);
+    const SystemClock clock;
+    DBusSingleInstance instance(clock, QDBusConnection::sessionBus(), 200ms);
     EXPECT_EQ(instance.claim({QUrl("pinwell://library")}), InstanceClaim::unavailable);
     owner.unregisterService(DBusSingleInstance::serviceName);
     QDBusConnection::disconnectFromBus(QStringLiteral("pinwell-silent"));

@@ -214,8 +214,7 @@ int main(int argc, char** argv)
     PinwellPreferences preferences(*defaults, loginItem, desktopApplications);
     PinwellContextPreferences contextPreferences(preferences);
     Clock& clock = Clock::system();
-    JSONContinuationRepository repository(folder + QStringLiteral("/continuations-v1.json"),
-                                          &clock);
+    JSONContinuationRepository repository(folder + QStringLiteral("/continuations-v1.json"), clock);
     // Notifications are not the probe's business, nor is opening what a cue holds.
     test::SilentNotifications notifications(false);
     test::SilentContentAccess content;

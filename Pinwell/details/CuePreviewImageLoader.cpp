@@ -1,0 +1,115 @@
+#include "Pinwell/details/CuePreviewImageLoader.h"
+
+#include "Pinwell/details/LinkCueText.h"
+#include "Pinwell/integrations/LinkPreviewService.h"
+#include "Pinwell/integrations/OffThread.h"
+
+#include <QCryptographicHash>
+#include <QPointer>
+
+namespace pinwell {
+
+namespace {
+
+// What a card's pictures are made from: the file payload, or the preview's image bytes.
+QByteArray keyOf(const Continuation& cue, const std::optional<LinkPreviewSnapshot>& preview)
+{
+    if (cue.payload.as<ContinuationPayload::File>())
+        return isImageFile(cue.payload) ? CueFileThumbnailCache::key(cue.payload) : QByteArray();
+    if (!cue.payload.as<ContinuationPayload::Link>() || !preview)
+        return {};
+    QCryptographicHash hash(QCryptographicHash::Sha1);
+    hash.addData(preview->image.value_or(QByteArray()));
+    hash.addData("|");
+    hash.addData(preview->favicon.value_or(QByteArray()));
+    return "link:" + hash.result();
+}
+
+} // namespace
+
+CuePreviewImageLoader::CuePreviewImageLoader(CueFileThumbnailCache& thumbnails, QObject* parent)
+    : QObject(parent), m_thumbnails(thumbnails)
+{
+}
+
+CuePreviewImageLoader::~CuePreviewImageLoader()
+{
+    for (const Card& card : std::as_const(m_cards))
+        if (!card.request.isNull())
+            m_thumbnails.withdraw(card.request);
+}
+
+CuePreviewImages CuePreviewImageLoader::images(const Continuation& cue,
+                                               const std::optional<LinkPreviewSnapshot>& preview)
+{
+    const QByteArray key = keyOf(cue, preview);
+    auto found = m_cards.find(cue.id);
+    if (found != m_cards.end() && found->key == key)
+        return found->images;
+    forget(cue.id);
+    Card& card = m_cards[cue.id];
+    card.key = key;
+    card.generation = ++m_generation;
+    if (key.isEmpty())
+        return {};
+    if (cue.payload.as<ContinuationPayload::File>()) {
+        const QUuid cueID = cue.id;
+        const quint64 generation = card.generation;
+        const QUuid request =
+            m_thumbnails.request(cue.payload, [this, cueID, generation](auto result) {
+                auto card = m_cards.find(cueID);
+                if (card == m_cards.end() || card->generation != generation)
+                    return;
+                card->request = QUuid();
+                if (result && result->isThumbnail) {
+                    card->images.image = result->image;
+                    emit imagesChanged(cueID);
+                }
+            });
+        auto again = m_cards.find(cueID);
+        if (again != m_cards.end() && again->generation == generation &&
+            again->images.image.isNull())
+            again->request = request;
+        return m_cards.value(cueID).images;
+    }
+    startLink(cue.id, card, preview);
+    return {};
+}
+
+void CuePreviewImageLoader::startLink(const QUuid& cueID, Card& card,
+                                      const std::optional<LinkPreviewSnapshot>& preview)
+{
+    const std::optional<QByteArray> image = preview->image;
+    const std::optional<QByteArray> favicon = preview->favicon;
+    [](QPointer<CuePreviewImageLoader> self, QUuid cueID, quint64 generation,
+       std::optional<QByteArray> image, std::optional<QByteArray> favicon) -> QCoro::Task<void> {
+        const auto decoded = co_await runOffThread([image, favicon] {
+            return std::pair{image ? LinkPreviewService::heroImageData(*image) : std::nullopt,
+                             favicon ? LinkPreviewService::normalizedImageData(*favicon, true)
+                                     : std::nullopt};
+        });
+        if (!self)
+            co_return;
+        auto card = self->m_cards.find(cueID);
+        if (card == self->m_cards.end() || card->generation != generation)
+            co_return;
+        if (decoded.first)
+            card->images.image = QImage::fromData(*decoded.first);
+        if (decoded.second)
+            card->images.favicon = QImage::fromData(*decoded.second);
+        emit self->imagesChanged(cueID);
+    }(QPointer<CuePreviewImageLoader>(this), cueID, card.generation, image, favicon);
+}
+
+void CuePreviewImageLoader::forget(const QUuid& cueID)
+{
+    const auto found = m_cards.constFind(cueID);
+    if (found == m_cards.constEnd())
+        return;
+    const QUuid request = found->request;
+    m_cards.remove(cueID);
+    if (!request.isNull())
+        m_thumbnails.withdraw(request);
+}
+
+} // namespace pinwell
