@@ -223,8 +223,15 @@ NotchPanelController::makePresenter(const NotchDisplay& display)
         return !self || self->allowsOutsideClickDismissal(display, click);
     };
     presenter->setPointerDismissalSuppressed(pointerDismissalSuppressed(display.id));
-    connect(raw, &eavesly::NotchPresenter::phaseChanged, this,
-            [this, raw](eavesly::NotchPhase phase) { handlePhaseChange(raw, phase); });
+    // Phase changes are handled on a later turn, once the change that caused them is complete:
+    // a pill collapsed on the way to a peek is by then peeking and left alone.
+    connect(
+        raw, &eavesly::NotchPresenter::phaseChanged, this,
+        [this, weak](eavesly::NotchPhase phase) {
+            if (weak)
+                handlePhaseChange(weak, phase);
+        },
+        Qt::QueuedConnection);
     return presenter;
 }
 

@@ -56,10 +56,13 @@ inline void paintDesktop(const XConnection& x)
     x.sync();
 }
 
-// Keeps a capture in docs/ as a screenshot of the program.
+// Keeps a capture as a screenshot of the program in the folder PINWELL_SCREENSHOTS names
+// (tests/tools/program-screenshots sets it to docs/); an ordinary test run writes nothing.
 inline void keepScreenshot(const QImage& capture, const QString& name)
 {
-    const QString folder = QStringLiteral(PINWELL_SOURCE_DIR "/docs");
+    const QString folder = qEnvironmentVariable("PINWELL_SCREENSHOTS");
+    if (folder.isEmpty())
+        return;
     QDir().mkpath(folder);
     capture.save(folder + u'/' + name);
 }
