@@ -27,6 +27,8 @@ signals:
     void screenUnlocked();
     // The system time zone changed; local times already follow the new zone.
     void timeZoneChanged();
+    // The wall clock was set (by the user or by a jump of time synchronisation).
+    void clockChanged();
 };
 
 } // namespace pinwell::platform

@@ -8,7 +8,10 @@
 #include "Pinwell/app/StatusItemController.h"
 #include "Pinwell/context/ContextEngine.h"
 #include "Pinwell/context/PinwellContextPreferences.h"
+#include "Pinwell/dashboard/DashboardView.h"
+#include "Pinwell/details/ContinuationDetailsView.h"
 #include "Pinwell/details/CueFileThumbnailCache.h"
+#include "Pinwell/details/CueInspector.h"
 #include "Pinwell/details/DetailsServices.h"
 #include "Pinwell/details/FileThumbnailGenerator.h"
 #include "Pinwell/details/KeptNoteDrafts.h"
@@ -149,10 +152,35 @@ AppCoordinator::AppCoordinator(AppEnvironment environment, QObject* parent)
                                                                           {},
                                                                           m_keptNoteDrafts.get()});
 
+    const auto makeDashboard = [this, &env](DashboardRouter& router) -> QWidget* {
+        DetailsServices* details = m_detailsServices.get();
+        return new DashboardView(
+            {*m_model, *m_preferences, router, env.language, env.clock,
+             [] { return QTimeZone::systemTimeZone(); }, &env.systemEvents,
+             [icons = m_applicationIcons.get()](const std::optional<QString>& id) {
+                 return icons->icon(id);
+             },
+             [details](const CueInspectorRequest& request, QWidget* parent) -> QWidget* {
+                 auto* inspector = new CueInspector(*details, parent);
+                 inspector->setOptions({true, true, request.contentOnly, request.compact});
+                 inspector->setRecoveryMode(request.recoveryMode);
+                 inspector->setContinuationID(request.cueID);
+                 inspector->onClose = request.onClose;
+                 inspector->onRestore = request.onRestore;
+                 inspector->onPermanentlyDelete = request.onPermanentlyDelete;
+                 return inspector;
+             },
+             [details](const QUuid& id, std::function<void()> close, QWidget* parent) -> QWidget* {
+                 auto* view = new ContinuationDetailsView(*details, id, parent);
+                 view->onClose = std::move(close);
+                 return view;
+             }});
+    };
     m_dashboard = std::make_unique<DashboardWindowController>(*m_model, env.language, env.defaults,
-                                                              env.windowActivation);
+                                                              env.windowActivation, makeDashboard);
     m_hotKeys = std::make_unique<GlobalCaptureHotKeyController>(*m_preferences, env.hotKeys);
-    m_panel = env.notchPanels.makePanel(*m_model, *m_preferences, *m_updateNotice);
+    m_panel =
+        env.notchPanels.makePanel(*m_model, *m_preferences, *m_updateNotice, *m_applicationIcons);
     m_settings = std::make_unique<SettingsWindowController>(env.language, env.windowActivation);
     m_onboarding = std::make_unique<OnboardingWindowController>(env.language, env.windowActivation);
     m_statusItem = std::make_unique<StatusItemController>(*m_model, *m_preferences, env.language,
@@ -305,6 +333,10 @@ void AppCoordinator::wireStatusItem()
     item.onOpenContinuation = [self](QUuid cueID) {
         if (self)
             self->openContinuation(cueID);
+    };
+    item.onShowHistory = [self] {
+        if (self)
+            self->m_model->showHistory();
     };
     item.onGettingStarted = [self] {
         if (self)

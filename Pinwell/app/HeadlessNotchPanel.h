@@ -44,7 +44,8 @@ public:
     std::optional<QString> displayUnderPointer() const override { return std::nullopt; }
     std::unique_ptr<NotchPanelControlling> makePanel(NotchViewModel& model,
                                                      PinwellPreferences& preferences,
-                                                     UpdateNotchNotice& notice) override;
+                                                     UpdateNotchNotice& notice,
+                                                     ContextApplicationIconCache&) override;
 };
 
 } // namespace pinwell

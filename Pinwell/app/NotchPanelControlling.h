@@ -6,6 +6,7 @@
 
 namespace pinwell {
 
+class ContextApplicationIconCache;
 class NotchViewModel;
 class PinwellPreferences;
 class UpdateNotchNotice;
@@ -50,10 +51,10 @@ public:
 
     // The identifier of the display under the pointer, for the places the context engine reads.
     virtual std::optional<QString> displayUnderPointer() const = 0;
-    // Made once, after the controller; all three outlive the panel.
-    virtual std::unique_ptr<NotchPanelControlling> makePanel(NotchViewModel& model,
-                                                             PinwellPreferences& preferences,
-                                                             UpdateNotchNotice& notice) = 0;
+    // Made once, after the controller; all four outlive the panel.
+    virtual std::unique_ptr<NotchPanelControlling>
+    makePanel(NotchViewModel& model, PinwellPreferences& preferences, UpdateNotchNotice& notice,
+              ContextApplicationIconCache& applicationIcons) = 0;
 };
 
 // The notch the program runs with.

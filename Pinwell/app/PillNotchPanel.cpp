@@ -135,11 +135,12 @@ public:
 
     std::unique_ptr<NotchPanelControlling> makePanel(NotchViewModel& model,
                                                      PinwellPreferences& preferences,
-                                                     UpdateNotchNotice& notice) override
+                                                     UpdateNotchNotice& notice,
+                                                     ContextApplicationIconCache& icons) override
     {
         auto panel = std::make_unique<PillNotchPanel>(NotchPanelController::Services{
             model, preferences, LanguageStore::shared(), m_x11.environment(m_clock),
-            [this] { return screens(); }, &notice, &m_availability});
+            [this] { return screens(); }, &notice, NotchViewServices{&m_availability, &icons}});
         NotchPanelController* controller = &panel->controller();
         QObject::connect(&m_workspace, &platform::Workspace::applicationActivated, controller,
                          [controller] { controller->handleApplicationActivation(); });

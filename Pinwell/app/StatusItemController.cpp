@@ -342,7 +342,14 @@ void StatusItemController::addRecentCues(int widthLimit)
     const QList<QAction*> items = m_menu->actions();
     QAction* before = items.value(4);
     auto* heading = new QAction(lookup(QStringLiteral("Recent Cues")), m_menu.get());
-    heading->setEnabled(false);
+    heading->setEnabled(bool(onShowHistory));
+    connect(
+        heading, &QAction::triggered, this,
+        [this] {
+            if (onShowHistory)
+                onShowHistory();
+        },
+        Qt::QueuedConnection);
     m_menu->insertAction(before, heading);
     const QColor tint = m_menu->palette().color(QPalette::Text);
     const int shown = std::min<int>(recentCueCount, int(cues.size()));

@@ -45,6 +45,8 @@ public:
     std::function<void()> onOpenDashboard;
     std::function<void()> onSearchCues;
     std::function<void(QUuid)> onOpenContinuation;
+    // The "Recent Cues" heading opens the list of recent cues in the pill.
+    std::function<void()> onShowHistory;
     std::function<void()> onGettingStarted;
     std::function<void(PinwellSettingsSection)> onShowSettings;
     // Asks the person before cues are deleted, and answers later (true: delete). By default a

@@ -6,12 +6,15 @@
 #include "Pinwell/composer/CueTypeSelector.h"
 #include "Pinwell/composer/CurrentContextBreadcrumb.h"
 #include "Pinwell/composer/DashboardButton.h"
+#include "Pinwell/composer/FileFacts.h"
+#include "Pinwell/composer/FileShelfView.h"
 #include "Pinwell/composer/LeaveButton.h"
 #include "Pinwell/composer/NoteEditor.h"
 #include "Pinwell/composer/NoteForm.h"
 #include "Pinwell/languages/LanguageStore.h"
 #include "Pinwell/model/BrowserPageContext.h"
 #include "Pinwell/notch-model/NotchViewModel.h"
+#include "Pinwell/storage/FileShelfStore.h"
 #include "Pinwell/ui-kit/HugeiconView.h"
 #include "Pinwell/ui-kit/MonochromeTextField.h"
 #include "Pinwell/ui-kit/PinwellPalette.h"
@@ -112,7 +115,8 @@ AttachmentComposerView::AttachmentComposerView(LanguageStore& store, NotchViewMo
       m_formArea(new QWidget(this)),
       m_warning(new HugeiconView(Hugeicon::warning, HugeiconSize::navigation, std::nullopt, this)),
       m_message(new QLabel(this)), m_wakeScope(new BrowserWakeScopePickerView(store, model, this)),
-      m_leaveButton(new LeaveButton(store, this))
+      m_leaveButton(new LeaveButton(store, this)),
+      m_facts(std::make_unique<FileFacts>(model.fileBookmarks(), model.clock()))
 {
     installComposerGlyphs();
     setAcceptDrops(true);
@@ -137,6 +141,7 @@ AttachmentComposerView::AttachmentComposerView(LanguageStore& store, NotchViewMo
     headerRow->setLayout(header);
     header->setContentsMargins(0, 0, 0, 0);
     column->addWidget(headerRow);
+    m_headerRow = headerRow;
 
     column->addSpacing(9);
     auto* formLayout = new QVBoxLayout(m_formArea);
@@ -158,6 +163,7 @@ AttachmentComposerView::AttachmentComposerView(LanguageStore& store, NotchViewMo
     actionRow->setFixedHeight(32);
     actionRow->setLayout(action);
     column->addWidget(actionRow);
+    m_actionRow = actionRow;
 
     auto* save = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Return), this);
     save->setContext(Qt::WidgetWithChildrenShortcut);
@@ -185,10 +191,35 @@ AttachmentComposerView::AttachmentComposerView(LanguageStore& store, NotchViewMo
     connect(&model, &NotchViewModel::currentContextChanged, this,
             &AttachmentComposerView::updatePlace);
 
+    connect(&model, &NotchViewModel::showsFileShelfChanged, this,
+            &AttachmentComposerView::followFileShelf);
+
     m_type = typeForState(model, AttachmentType::note);
     setEnabled(!model.isSaving());
     updatePlace();
     rebuildForm();
+    followFileShelf();
+}
+
+AttachmentComposerView::~AttachmentComposerView() = default;
+
+void AttachmentComposerView::followFileShelf()
+{
+    FileShelfStore* store = m_model.fileShelfStore();
+    const bool shows = m_model.showsFileShelf() && store;
+    if (!shows && m_shelf) {
+        m_shelf->hide();
+        m_shelf->deleteLater();
+        m_shelf = nullptr;
+    }
+    if (shows && !m_shelf) {
+        // A new shelf each time it opens: no selection and no focus are carried over.
+        m_shelf = new FileShelfView(m_store, *store, m_model, *m_facts, this);
+        static_cast<QVBoxLayout*>(layout())->insertWidget(0, m_shelf);
+        m_shelf->show();
+    }
+    for (QWidget* part : {m_headerRow, m_formArea, m_actionRow})
+        part->setVisible(!shows);
 }
 
 AttachmentType AttachmentComposerView::typeForState(const NotchViewModel& model,
@@ -403,6 +434,8 @@ void AttachmentComposerView::dragEnterEvent(QDragEnterEvent* event)
     if (fileUrls(event->mimeData()).isEmpty())
         return;
     event->acceptProposedAction();
+    if (m_shelf)
+        m_shelf->setDropTargeted(true);
     if (!m_model.isSaving())
         m_model.selectComposerType(AttachmentType::file);
 }
@@ -413,11 +446,26 @@ void AttachmentComposerView::dragMoveEvent(QDragMoveEvent* event)
         event->acceptProposedAction();
 }
 
+void AttachmentComposerView::dragLeaveEvent(QDragLeaveEvent*)
+{
+    if (m_shelf)
+        m_shelf->setDropTargeted(false);
+}
+
 void AttachmentComposerView::dropEvent(QDropEvent* event)
 {
+    if (m_shelf)
+        m_shelf->setDropTargeted(false);
     const QList<QUrl> urls = fileUrls(event->mimeData());
     if (urls.isEmpty())
         return;
+    // Tiles of this shelf dropped back onto it are already there: the drop changes nothing, so
+    // the drag under way keeps its items and their leases until it ends.
+    if (m_shelf && m_shelf->isDraggingOut()) {
+        event->setDropAction(Qt::IgnoreAction);
+        event->accept();
+        return;
+    }
     const bool taken = m_model.showsFileShelf()
                            ? m_model.acceptDroppedFiles(urls, event->position())
                            : m_model.acceptsFileDrop(urls);

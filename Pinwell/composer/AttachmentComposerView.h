@@ -5,6 +5,7 @@
 
 #include <QPointer>
 #include <QWidget>
+#include <memory>
 
 class QLabel;
 
@@ -13,6 +14,8 @@ namespace pinwell {
 class BrowserWakeScopePickerView;
 class ContextApplicationIconCache;
 class CueTypeSelector;
+class FileFacts;
+class FileShelfView;
 class CurrentContextBreadcrumb;
 class HugeiconView;
 class LanguageStore;
@@ -27,6 +30,7 @@ class AttachmentComposerView : public QWidget {
 public:
     AttachmentComposerView(LanguageStore& store, NotchViewModel& model, ComposerClock clock = {},
                            QWidget* parent = nullptr);
+    ~AttachmentComposerView() override;
 
     AttachmentType selectedType() const { return m_type; }
     QWidget* form() const { return m_form; }
@@ -34,6 +38,9 @@ public:
     CueTypeSelector* typeSelector() const { return m_selector; }
     // The hint or the message shown in the action row.
     QLabel* messageLabel() const { return m_message; }
+    // The file shelf while it is shown in place of the cue form.
+    FileShelfView* fileShelf() const { return m_shelf; }
+    FileFacts& fileFacts() const { return *m_facts; }
     CurrentContextBreadcrumb* breadcrumb() const { return m_breadcrumb; }
     // Shown only for places in a supported browser.
     BrowserWakeScopePickerView* wakeScopePicker() const { return m_wakeScope; }
@@ -47,6 +54,7 @@ public:
 protected:
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dragMoveEvent(QDragMoveEvent* event) override;
+    void dragLeaveEvent(QDragLeaveEvent* event) override;
     void dropEvent(QDropEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
 
@@ -60,6 +68,7 @@ private:
     void updateLeaveButton();
     void submit();
     void focusForm();
+    void followFileShelf();
 
     LanguageStore& m_store;
     NotchViewModel& m_model;
@@ -75,6 +84,10 @@ private:
     BrowserWakeScopePickerView* m_wakeScope;
     LeaveButton* m_leaveButton;
     bool m_leavingElsewhere = false;
+    std::unique_ptr<FileFacts> m_facts;
+    QWidget* m_headerRow = nullptr;
+    QWidget* m_actionRow = nullptr;
+    FileShelfView* m_shelf = nullptr;
     ContextApplicationIconCache* m_applications = nullptr;
 };
 

@@ -8,7 +8,7 @@
 namespace pinwell {
 namespace {
 
-constexpr qreal iconSide = 13;
+constexpr qreal placeIconSide = 13;
 constexpr qreal baselineOffset = -2;
 
 } // namespace
@@ -50,12 +50,12 @@ void paintPlaceIconText(QPainter& painter, const QRectF& bounds, const PlaceIcon
     const QString before = metrics.elidedText(label.before, Qt::ElideRight, room);
     const qreal beforeWidth = metrics.horizontalAdvance(before);
     room -= beforeWidth;
-    const bool iconFits = before == label.before && room >= iconSide;
-    const qreal afterWidth = iconFits ? room - iconSide : 0;
+    const bool iconFits = before == label.before && room >= placeIconSide;
+    const qreal afterWidth = iconFits ? room - placeIconSide : 0;
     const QString after =
         iconFits ? metrics.elidedText(label.after, Qt::ElideRight, afterWidth) : QString();
     const qreal baseline = bounds.center().y() + (metrics.ascent() - metrics.descent()) / 2;
-    const qreal iconTop = baseline - iconSide - baselineOffset;
+    const qreal iconTop = baseline - placeIconSide - baselineOffset;
     auto place = [&](qreal offset, qreal width) {
         return rtl ? QRectF(bounds.right() - offset - width, bounds.top(), width, bounds.height())
                    : QRectF(bounds.left() + offset, bounds.top(), width, bounds.height());
@@ -63,9 +63,9 @@ void paintPlaceIconText(QPainter& painter, const QRectF& bounds, const PlaceIcon
     painter.drawText(place(0, beforeWidth + 1), flags, before);
     if (!iconFits)
         return;
-    const QRectF iconRect = place(beforeWidth, iconSide);
-    painter.drawImage(QRectF(iconRect.left(), iconTop, iconSide, iconSide), *label.icon);
-    painter.drawText(place(beforeWidth + iconSide, afterWidth + 1), flags, after);
+    const QRectF iconRect = place(beforeWidth, placeIconSide);
+    painter.drawImage(QRectF(iconRect.left(), iconTop, placeIconSide, placeIconSide), *label.icon);
+    painter.drawText(place(beforeWidth + placeIconSide, afterWidth + 1), flags, after);
 }
 
 } // namespace pinwell

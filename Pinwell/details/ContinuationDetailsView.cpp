@@ -462,10 +462,12 @@ QWidget* ContinuationDetailsView::buildFileRows(const Continuation& cue)
         layout->addWidget(detailsLabel(*cue.fileMessage, PinwellTextStyle::body,
                                        PinwellPalette::grey950(), rows,
                                        {.wraps = true, .selectable = true}));
-    if (m_services.previewWindow)
-        layout->addWidget(new VerifiedFilePreview(cue.payload, tr_("Preview"), false, rows,
-                                                  m_services.previewWindow, m_services.files),
-                          0, Qt::AlignLeft);
+    if (m_services.previewWindow) {
+        auto* preview = new VerifiedFilePreview(cue.payload, tr_("Preview"), false, rows,
+                                                m_services.previewWindow, m_services.files);
+        preview->button()->setStyleSheet(secondaryButtonSheet());
+        layout->addWidget(preview, 0, Qt::AlignLeft);
+    }
     const QList<FileAttachment> files = cue.fileAttachments();
     if (!files.isEmpty())
         layout->addWidget(new FileReferenceRepairButton(m_services.model, m_services.files, cue.id,

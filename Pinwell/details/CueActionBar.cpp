@@ -49,13 +49,17 @@ QWidget* cueActionBar(const Continuation& cue, const DetailsServices& services,
     auto* later = new QToolButton(bar);
     later->setObjectName(QStringLiteral("doLater"));
     later->setText(language.lookup("Do Later") + QStringLiteral("  \u2304"));
-    later->setPopupMode(QToolButton::InstantPopup);
+
     later->setStyleSheet(QStringLiteral(
         "QToolButton { color: rgb(242,242,242); background: rgb(38,38,38); border: none;"
         " border-radius: 10px; padding: 0 12px; min-height: 32px; }"
         " QToolButton:hover { background: rgb(51,51,51); }"
         " QToolButton::menu-indicator { image: none; }"));
-    later->setMenu(doLaterMenu(later, cueID, services, timeZone));
+    // Opened without a nested event loop: the bar may be rebuilt while the menu is up.
+    QMenu* presets = doLaterMenu(later, cueID, services, timeZone);
+    QObject::connect(later, &QToolButton::clicked, presets, [later, presets] {
+        presets->popup(later->mapToGlobal(QPoint(0, later->height())));
+    });
     later->setEnabled(!busy);
     later->setAccessibleName(language.lookup("Do Later"));
     later->setAccessibleDescription(language.lookup("Choose when this cue should return"));

@@ -149,8 +149,9 @@ void CueInspector::showEvent(QShowEvent* event)
     if (!m_isEditingNote && kept) {
         m_noteEditor->setPlainText(*kept);
         m_isEditingNote = true;
-        rebuild();
     }
+    // The owner may have set its actions (close, restore, delete) after choosing the cue.
+    scheduleRebuild();
 }
 
 void CueInspector::hideEvent(QHideEvent* event)

@@ -14,6 +14,7 @@
 #include <QMenu>
 #include <QProgressBar>
 #include <QToolButton>
+#include <QVBoxLayout>
 
 namespace pinwell {
 
@@ -40,8 +41,19 @@ QWidget* CueInspector::buildFooter(const Continuation& cue)
             if (onPermanentlyDelete)
                 onPermanentlyDelete();
         });
-        row->addWidget(restore);
-        row->addWidget(purge);
+        // Side by side when both fit the inspector's width, else one above the other.
+        const int needed = restore->sizeHint().width() + 10 + purge->sizeHint().width();
+        if (needed <= width() - 40) {
+            row->addWidget(restore);
+            row->addWidget(purge);
+            row->addStretch(1);
+            return footer;
+        }
+        auto* stacked = new QVBoxLayout;
+        stacked->setSpacing(8);
+        stacked->addWidget(restore, 0, Qt::AlignLeft);
+        stacked->addWidget(purge, 0, Qt::AlignLeft);
+        row->addLayout(stacked);
         row->addStretch(1);
         return footer;
     }

@@ -56,7 +56,7 @@ QScrollArea* scrollArea(QWidget* content, QWidget* parent)
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->viewport()->setAutoFillBackground(false);
     content->setAutoFillBackground(false);
     return scroll;
@@ -83,7 +83,17 @@ void CueInspector::rebuild()
     if (!cue) {
         column->addWidget(buildUnavailable());
         column->addStretch(1);
-    } else if (m_options.contentOnly) {
+    } else {
+        // Escape anywhere in the inspector presses the header's close button (the row of an
+        // unavailable cue has no shortcut).
+        auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), page);
+        escape->setContext(Qt::WidgetWithChildrenShortcut);
+        connect(escape, &QShortcut::activated, this, [this] {
+            if (onClose)
+                onClose();
+        });
+    }
+    if (cue && m_options.contentOnly) {
         column->addWidget(buildHeader(*cue));
         auto* content = new QWidget;
         auto* inner = new QVBoxLayout(content);
@@ -93,7 +103,7 @@ void CueInspector::rebuild()
         column->addWidget(scrollArea(content, page), 1);
         if (m_recoveryAccessError)
             column->addWidget(buildRecoveryError(true));
-    } else {
+    } else if (cue) {
         column->addWidget(buildHeader(*cue));
         auto* body = new QWidget;
         auto* inner = new QVBoxLayout(body);
@@ -181,7 +191,7 @@ QWidget* CueInspector::buildHeader(const Continuation& cue)
 
     auto* titles = new QVBoxLayout;
     titles->setSpacing(3);
-    QLabel* title = detailsLabel(tr_(cueKindTitle(cue.payload)), PinwellTextStyle::strong,
+    QLabel* title = elidingLabel(tr_(cueKindTitle(cue.payload)), PinwellTextStyle::strong,
                                  PinwellPalette::grey950(), header);
     title->setObjectName(QStringLiteral("inspectorTitle"));
     titles->addWidget(title);
@@ -193,10 +203,8 @@ QWidget* CueInspector::buildHeader(const Continuation& cue)
         const QString summary =
             cueSummaryLine(cue, m_services.model.linkPreview(cue), m_services.language);
         QLabel* line =
-            detailsLabel(summary, PinwellTextStyle::metadata, PinwellPalette::grey600(), header);
+            elidingLabel(summary, PinwellTextStyle::metadata, PinwellPalette::grey600(), header);
         line->setObjectName(QStringLiteral("inspectorSummary"));
-        line->setMinimumWidth(0);
-        line->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
         titles->addWidget(line);
     }
     row->addLayout(titles, 1);
@@ -211,9 +219,10 @@ QWidget* CueInspector::buildHeader(const Continuation& cue)
     more->setIcon(image(Hugeicon::more) ? image(Hugeicon::more)->icon(PinwellPalette::grey600())
                                         : QIcon());
     more->setIconSize(QSize(16, 16));
-    more->setPopupMode(QToolButton::InstantPopup);
-    more->setStyleSheet(QStringLiteral("QToolButton::menu-indicator { image: none; }"));
-    more->setMenu(m_actionsMenu);
+    // The menu opens without a nested event loop, so a change published meanwhile can rebuild
+    // the header safely.
+    connect(more, &QToolButton::clicked, this,
+            [this, more] { m_actionsMenu->popup(more->mapToGlobal(QPoint(0, more->height()))); });
     more->setEnabled(!m_noteSavePending && !isBusy());
     more->setToolTip(
         tr_(m_copiedWholeCue ? QStringLiteral("Copied") : QStringLiteral("Cue actions")));
@@ -227,11 +236,7 @@ QWidget* CueInspector::buildHeader(const Continuation& cue)
                 onClose();
         },
         header, m_services.clock);
-    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), close);
-    escape->setContext(Qt::WidgetWithChildrenShortcut);
-    connect(escape, &QShortcut::activated, close, &QAbstractButton::click);
-    // The shortcut belongs to the inspector as a whole, not only to the button.
-    escape->setParent(header);
+    close->setObjectName(QStringLiteral("closeInspector"));
     row->addWidget(close);
     return header;
 }

@@ -129,12 +129,12 @@ QWidget* CueInspector::buildChecklistSection(const Continuation& cue)
     const QList<ChecklistItem>& items = cue.payload.as<ContinuationPayload::Checklist>()->items;
     auto* section = new QWidget;
     QVBoxLayout* layout = column(section, 10);
-    QHBoxLayout* header = row(0);
+    QHBoxLayout* header = row(8);
     header->addWidget(detailsLabel(tr_("Checklist"), PinwellTextStyle::metadataMedium,
                                    PinwellPalette::grey600(), section));
-    header->addStretch(1);
-    QLabel* progress = detailsLabel(checklistProgressText(items, m_services.language),
+    QLabel* progress = elidingLabel(checklistProgressText(items, m_services.language),
                                     PinwellTextStyle::metadata, PinwellPalette::grey540(), section);
+    progress->setAlignment(Qt::AlignTrailing | Qt::AlignVCenter);
     progress->setObjectName(QStringLiteral("checklistProgress"));
     header->addWidget(progress);
     layout->addLayout(header);
@@ -185,10 +185,9 @@ QWidget* CueInspector::buildLinkCard(const Continuation& cue)
     title->setObjectName(QStringLiteral("linkTitle"));
     title->setMaximumHeight(title->fontMetrics().lineSpacing() * 2 + 2);
     texts->addWidget(title);
-    QLabel* host =
-        detailsLabel(QString(), PinwellTextStyle::metadata, PinwellPalette::grey600(), card);
+    QLabel* host = elidingLabel(linkHostLabel(preview, original), PinwellTextStyle::metadata,
+                                PinwellPalette::grey600(), card, Qt::ElideMiddle);
     host->setObjectName(QStringLiteral("linkHost"));
-    elideInto(host, linkHostLabel(preview, original), Qt::ElideMiddle, 240);
     texts->addWidget(host);
     auto* actions = new QWidget(card);
     actions->setLayout(row(8));
@@ -284,20 +283,20 @@ QWidget* CueInspector::buildFileActions(const Continuation& cue, const FileAttac
                                         bool single)
 {
     auto* strip = new QWidget;
-    QHBoxLayout* layout = row(single ? 8 : 6);
-    strip->setLayout(layout);
+    const int spacing = single ? 8 : 6;
     const bool blocked = m_recoveryAccessPending || isBusy();
     const ContinuationPayload payload =
         ContinuationPayload::file(file.displayName, file.originalPath, file.bookmarkData);
+    QList<QWidget*> actions;
     if (m_services.previewWindow && (!single || m_recoveryMode)) {
         auto* preview = new VerifiedFilePreview(payload, tr_("Preview"), false, strip,
                                                 m_services.previewWindow, m_services.files);
-        layout->addWidget(preview);
+        preview->button()->setStyleSheet(secondaryButtonSheet());
+        actions << preview;
     }
-    if (!m_recoveryMode) {
-        layout->addWidget(
-            new FileReferenceRepairButton(m_services.model, m_services.files, cue.id, file, strip));
-    }
+    if (!m_recoveryMode)
+        actions << new FileReferenceRepairButton(m_services.model, m_services.files, cue.id, file,
+                                                 strip);
     const QUuid fileID = file.id;
     PinwellButton* open =
         button(single ? QStringLiteral("Open File") : QStringLiteral("Open"), single, strip);
@@ -313,8 +312,20 @@ QWidget* CueInspector::buildFileActions(const Continuation& cue, const FileAttac
         connect(reveal, &QAbstractButton::clicked, this,
                 [this, fileID] { openAttachment(fileID, true); });
     }
-    layout->addWidget(open);
-    layout->addWidget(reveal);
+    actions << open << reveal;
+    // Side by side when the buttons fit the column, else one above the other.
+    int needed = spacing * (int(actions.size()) - 1);
+    for (QWidget* action : actions)
+        needed += action->sizeHint().width();
+    int available = width() - 40;
+    if (single && !m_options.compact && m_options.showsIdentityPreview)
+        available -= 88 + 14;
+    QBoxLayout* layout = needed <= available ? static_cast<QBoxLayout*>(new QHBoxLayout(strip))
+                                             : static_cast<QBoxLayout*>(new QVBoxLayout(strip));
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(spacing);
+    for (QWidget* action : actions)
+        layout->addWidget(action, 0, Qt::AlignLeft);
     layout->addStretch(1);
     return strip;
 }
@@ -348,9 +359,15 @@ QWidget* CueInspector::buildDetailsSection(const Continuation& cue)
         entry->setAccessibleName(tr_(title));
         layout->addWidget(entry);
     };
-    const auto value = [](const QString& text, bool leftToRight = false) -> QWidget* {
-        return detailsLabel(text, PinwellTextStyle::metadata, PinwellPalette::grey950(), nullptr,
-                            {.wraps = true, .selectable = true, .leftToRight = leftToRight});
+    const int valueWidth = m_options.compact ? width() - 40 : width() - 40 - 94 - 12;
+    const auto value = [valueWidth](const QString& text, bool leftToRight = false) -> QWidget* {
+        QLabel* label =
+            detailsLabel(text, PinwellTextStyle::metadata, PinwellPalette::grey950(), nullptr,
+                         {.wraps = !leftToRight, .selectable = true, .leftToRight = leftToRight});
+        // Addresses and paths have no spaces to wrap at: their middle gives way.
+        if (leftToRight)
+            elideInto(label, text, Qt::ElideMiddle, valueWidth);
+        return label;
     };
     if (const auto* link = cue.payload.as<ContinuationPayload::Link>()) {
         QWidget* address = value(displayAddress(link->url), true);

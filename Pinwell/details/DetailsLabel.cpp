@@ -1,6 +1,9 @@
 #include "Pinwell/details/DetailsLabel.h"
 
+#include "Pinwell/ui-kit/PinwellPalette.h"
 #include "Pinwell/ui-kit/PlainToolTip.h"
+
+#include <QPainter>
 
 namespace pinwell {
 
@@ -21,10 +24,56 @@ QLabel* detailsLabel(const QString& text, PinwellTextStyle style, const QColor& 
     return label;
 }
 
+QString secondaryButtonSheet()
+{
+    return QStringLiteral("QPushButton { color: %1; background: %2; border: none;"
+                          " border-radius: 10px; padding: 0 12px; min-height: 32px; }"
+                          " QPushButton:hover { background: %3; }"
+                          " QPushButton:pressed { background: %4; }")
+        .arg(PinwellPalette::grey950().name(), PinwellPalette::controlFill().name(),
+             PinwellPalette::controlFillHover().name(),
+             PinwellPalette::controlFillPressed().name());
+}
+
 void elideInto(QLabel* label, const QString& text, Qt::TextElideMode mode, int width)
 {
     label->setText(label->fontMetrics().elidedText(text, mode, qMax(0, width)));
     label->setToolTip(plainToolTip(text));
+}
+
+} // namespace pinwell
+
+namespace pinwell {
+
+ElidingLabel::ElidingLabel(const QString& text, Qt::TextElideMode mode, QWidget* parent)
+    : QLabel(parent), m_text(text), m_mode(mode)
+{
+    setTextFormat(Qt::PlainText);
+    setText(text);
+    setToolTip(plainToolTip(text));
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+}
+
+QSize ElidingLabel::minimumSizeHint() const
+{
+    return {fontMetrics().horizontalAdvance(QStringLiteral("…")) * 3, sizeHint().height()};
+}
+
+void ElidingLabel::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setPen(palette().color(QPalette::WindowText));
+    const QRect area = contentsRect();
+    painter.drawText(area, int(alignment()) | Qt::TextSingleLine,
+                     fontMetrics().elidedText(m_text, m_mode, area.width()));
+}
+
+ElidingLabel* elidingLabel(const QString& text, PinwellTextStyle style, const QColor& color,
+                           QWidget* parent, Qt::TextElideMode mode)
+{
+    auto* label = new ElidingLabel(text, mode, parent);
+    pinwellWindowText(label, style, color);
+    return label;
 }
 
 } // namespace pinwell

@@ -18,7 +18,36 @@ struct DetailsLabelOptions {
 QLabel* detailsLabel(const QString& text, PinwellTextStyle style, const QColor& color,
                      QWidget* parent, DetailsLabelOptions options = {});
 
+// A style sheet that gives a plain push button (one made by another part of the program) the
+// look of the kit's secondary button.
+QString secondaryButtonSheet();
+
 // Text elided to fit `width` in the label's font; the whole text stays its tooltip.
 void elideInto(QLabel* label, const QString& text, Qt::TextElideMode mode, int width);
+
+} // namespace pinwell
+
+namespace pinwell {
+
+// A one-line plain-text label that gives way to its column: narrower than its text, it shows the
+// text cut with an ellipsis (at the end, or in the middle) and keeps the whole as its tooltip.
+class ElidingLabel : public QLabel {
+    Q_OBJECT
+public:
+    ElidingLabel(const QString& text, Qt::TextElideMode mode, QWidget* parent = nullptr);
+    QSize minimumSizeHint() const override;
+    const QString& fullText() const { return m_text; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QString m_text;
+    Qt::TextElideMode m_mode;
+};
+
+// An eliding label in a window text style and colour.
+ElidingLabel* elidingLabel(const QString& text, PinwellTextStyle style, const QColor& color,
+                           QWidget* parent, Qt::TextElideMode mode = Qt::ElideRight);
 
 } // namespace pinwell

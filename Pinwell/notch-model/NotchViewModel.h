@@ -330,6 +330,10 @@ public:
     std::optional<ChecklistRestoration> takePendingChecklistRestoration();
     QPointF fileShelfDropPoint() const { return m_fileShelfDropPoint; }
     FileShelfStore* fileShelfStore() const { return m_fileShelfStore; }
+    // The services the composer's file views read files and reveal them through.
+    const platform::FileBookmarks& fileBookmarks() const { return m_files; }
+    platform::Clock& clock() const { return m_clock; }
+    CueContentAccessing& contentAccess() const { return m_contentAccess; }
     const std::optional<QByteArray>& droppedFileBookmark() const { return m_droppedFileBookmark; }
     AttachmentType lastComposerType() const { return m_lastComposerType; }
     bool resumedComposerDraft() const { return m_resumedComposerDraft; }
@@ -386,6 +390,8 @@ public:
     void setPeekHovered(bool hovered);
     void expandFromPeek();
     void showReminder(const Continuation& cue);
+    // Expands the notch on the list of recent cues.
+    void showHistory();
 
     // ---- Mutation chain and busy marks (NotchViewModelChain.cpp). ----
 

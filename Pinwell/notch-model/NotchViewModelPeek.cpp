@@ -81,4 +81,10 @@ void NotchViewModel::showReminder(const Continuation& cue)
     setState(NotchState::transition(m_state, NotchEvent{NotchEvent::ShowReminder{cue.id}}));
 }
 
+void NotchViewModel::showHistory()
+{
+    setDisplayState(NotchDisplayState::expanded);
+    setState(NotchState::transition(m_state, NotchEvent{NotchEvent::ShowHistory{}}));
+}
+
 } // namespace pinwell

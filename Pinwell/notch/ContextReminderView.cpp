@@ -22,6 +22,7 @@
 #include <QMenu>
 #include <QPainter>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTimeZone>
@@ -100,7 +101,8 @@ ContextReminderView::ContextReminderView(Actions actions, QWidget* parent)
 {
     setFocusPolicy(Qt::StrongFocus);
     auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 0, 0, 0);
+    // A pill has no camera housing to keep clear: the header only needs room from the top edge.
+    column->setContentsMargins(0, 8, 0, 0);
     column->setSpacing(9);
 
     auto* header = new QHBoxLayout;
@@ -129,8 +131,10 @@ ContextReminderView::ContextReminderView(Actions actions, QWidget* parent)
     m_scroll->setWidgetResizable(true);
     m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // The card's content sits on the pill's own dark surface.
     m_scroll->viewport()->setAutoFillBackground(false);
-    m_scroll->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
+    m_scroll->setStyleSheet(QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget "
+                                           "{ background: transparent; }"));
 
     auto* actionsRow = new QHBoxLayout;
     actionsRow->setSpacing(9);
@@ -159,7 +163,10 @@ ContextReminderView::ContextReminderView(Actions actions, QWidget* parent)
                 a->setText(localizedLabel(ReminderSnoozeOption(a->data().toInt())));
         custom->setText(tr_("Custom Time…"));
     });
-    m_later->setMenu(menu);
+    // Opened with popup(), never through the button's own menu: that one runs a nested event
+    // loop, in which the program's coroutines would resume.
+    connect(m_later, &QAbstractButton::clicked, this,
+            [this, menu] { menu->popup(m_later->mapToGlobal(QPoint(0, m_later->height()))); });
     m_openPage = textButton(this, 0.6);
     m_details = textButton(this, 0.54);
     actionsRow->addWidget(m_done);
@@ -456,6 +463,13 @@ void ContextReminderView::resizeEvent(QResizeEvent* event)
         m_fadingOut->setGeometry(m_scroll->geometry());
 }
 
+void ContextReminderView::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    // The card is the pill's keyboard target while it shows: arrows step, Return is Done.
+    setFocus();
+}
+
 void ContextReminderView::hideEvent(QHideEvent* event)
 {
     QWidget::hideEvent(event);
@@ -510,10 +524,27 @@ void ContextReminderView::openCustomTime()
             this);
         m_customTimePopup = popup;
         popup->adjustSize();
-        popup->move(m_later->mapToGlobal(QPoint(0, -popup->height())));
+        popup->move(popupPosition(popup->size()));
         popup->show();
     }
     rebuildHeader();
+}
+
+QPoint ContextReminderView::popupPosition(const QSize& size) const
+{
+    // Above Do Later when the screen has room there, else below it (a pill at the top edge);
+    // always within the screen.
+    const QPoint anchor = m_later->mapToGlobal(QPoint(0, 0));
+    const QScreen* screen = m_later->screen();
+    const QRect area = screen ? screen->availableGeometry() : QRect(anchor, size);
+    QPoint origin(anchor.x(), anchor.y() - size.height());
+    if (origin.y() < area.top())
+        origin.setY(anchor.y() + m_later->height());
+    origin.setX(std::clamp(origin.x(), area.left(),
+                           std::max(area.left(), area.right() + 1 - size.width())));
+    origin.setY(std::clamp(origin.y(), area.top(),
+                           std::max(area.top(), area.bottom() + 1 - size.height())));
+    return origin;
 }
 
 void ContextReminderView::closeCustomTime()

@@ -87,6 +87,7 @@ public:
 protected:
     void keyPressEvent(QKeyEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
 
 private:
@@ -97,6 +98,7 @@ private:
     void startFade();
     void releaseHold();
     bool reducesMotion() const;
+    QPoint popupPosition(const QSize& size) const;
 
     Actions m_actions;
     Inputs m_inputs;

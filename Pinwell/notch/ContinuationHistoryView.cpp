@@ -47,6 +47,7 @@ ContinuationHistoryView::ContinuationHistoryView(Actions actions,
 {
     if (!now)
         now = [] { return QDateTime::currentDateTimeUtc(); };
+    setFocusPolicy(Qt::StrongFocus);
     m_model = new HistoryListModel(availability, std::move(now), this);
 
     auto* column = new QVBoxLayout(this);
@@ -137,6 +138,13 @@ void ContinuationHistoryView::retranslate()
     m_list->setAccessibleName(m_title->text());
     m_emptyTitle->setText(store.lookup(QStringLiteral("Nothing waiting")));
     m_emptyMessage->setText(store.lookup(QStringLiteral("Leave your next step in the notch.")));
+}
+
+void ContinuationHistoryView::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    // Escape reaches the list's close action from the moment it shows.
+    setFocus();
 }
 
 void ContinuationHistoryView::keyPressEvent(QKeyEvent* event)

@@ -4,14 +4,14 @@
 #include <QWidget>
 #include <functional>
 
-class QDateTimeEdit;
-
 namespace pinwell {
 
-// The popup of "Custom Time…": a title, a date and time field in the chosen language's locale,
-// Cancel and Do Later, on black. Confirming hands the chosen moment (UTC) to `confirm`; however
-// the popup goes (confirmed, cancelled, dismissed by a click outside, destroyed), `closed` is
-// called exactly once.
+class ReminderDateTimePicker;
+
+// The popup of "Custom Time…": the reminder picker titled "Choose a return time", confirmed with
+// "Do Later", with Cancel, on black. Confirming hands the chosen moment to `confirm`; however the
+// popup goes (confirmed, cancelled, dismissed by a click outside, destroyed), `closed` is called
+// exactly once.
 class CustomTimePopup : public QWidget {
     Q_OBJECT
 public:
@@ -19,18 +19,18 @@ public:
                     std::function<void()> closed, QWidget* anchor);
     ~CustomTimePopup() override;
 
-    QDateTime chosenMoment() const;
-    void confirm();
+    ReminderDateTimePicker& picker() const { return *m_picker; }
 
 protected:
     void hideEvent(QHideEvent* event) override;
 
 private:
+    void confirmed(const QDateTime& moment);
     void notifyClosed();
 
     std::function<void(QDateTime)> m_confirm;
     std::function<void()> m_closed;
-    QDateTimeEdit* m_edit;
+    ReminderDateTimePicker* m_picker;
 };
 
 } // namespace pinwell

@@ -8,7 +8,7 @@
 namespace pinwell {
 
 // The face of the card's Do Later menu: a clock glyph and "Do Later" in the secondary control
-// chrome with its hover fill, without a menu indicator. The menu itself is set by the owner.
+// chrome with its hover fill, without a menu indicator. The owner opens its menu.
 class DoLaterButton : public QPushButton {
     Q_OBJECT
 public:

@@ -19,7 +19,7 @@ NotchPanelController::NotchPanelController(Services services, QObject* parent)
     : QObject(parent), m_model(services.model), m_preferences(services.preferences),
       m_language(services.language), m_environment(services.environment),
       m_screens(std::move(services.screens)), m_updateNotice(services.updateNotice),
-      m_fileAvailability(services.fileAvailability)
+      m_views(services.views)
 {
     QPointer<NotchPanelController> self(this);
     if (m_updateNotice) {
@@ -268,7 +268,7 @@ QWidget* NotchPanelController::makeExpandedContent()
     return new NotchExpandedContent(m_updateNotice, [self](QWidget* parent) -> QWidget* {
         if (!self)
             return new QWidget(parent);
-        return new NotchRootView(self->m_language, self->m_model, self->m_fileAvailability, parent);
+        return new NotchRootView(self->m_language, self->m_model, self->m_views, parent);
     });
 }
 

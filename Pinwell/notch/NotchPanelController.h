@@ -3,6 +3,7 @@
 #include "Eavesly/NotchEnvironment.h"
 #include "Eavesly/NotchPresenter.h"
 #include "Pinwell/notch/NotchSurfaceCoordinator.h"
+#include "Pinwell/notch/NotchViewServices.h"
 #include "Pinwell/notch/PeekReadiness.h"
 
 #include <QObject>
@@ -12,7 +13,6 @@
 
 namespace pinwell {
 
-class FileAvailabilityChecker;
 class LanguageStore;
 class NotchViewModel;
 class PinwellCompactView;
@@ -38,8 +38,8 @@ public:
         std::function<std::vector<NotchScreen>()> screens;
         // The software-update or what's-new notice, when the program has one.
         UpdateNotchNotice* updateNotice = nullptr;
-        // Reads the files of the cues the pill lists off the main thread.
-        FileAvailabilityChecker* fileAvailability = nullptr;
+        // What the views the pill shows read with.
+        NotchViewServices views;
     };
 
     explicit NotchPanelController(Services services, QObject* parent = nullptr);
@@ -141,7 +141,7 @@ private:
     eavesly::NotchEnvironment m_environment;
     std::function<std::vector<NotchScreen>()> m_screens;
     UpdateNotchNotice* m_updateNotice;
-    FileAvailabilityChecker* m_fileAvailability;
+    NotchViewServices m_views;
     NotchSurfaces m_surfaces;
     bool m_hasStarted = false;
     bool m_contextInteractionAllowed = true;

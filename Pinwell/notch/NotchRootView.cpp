@@ -1,6 +1,7 @@
 #include "Pinwell/notch/NotchRootView.h"
 
 #include "Pinwell/composer/AttachmentComposerView.h"
+#include "Pinwell/composer/ReturnedPlaceIcon.h"
 #include "Pinwell/languages/LanguageStore.h"
 #include "Pinwell/notch-model/NotchViewModel.h"
 #include "Pinwell/notch/ContextReminderView.h"
@@ -13,8 +14,8 @@
 namespace pinwell {
 
 NotchRootView::NotchRootView(LanguageStore& language, NotchViewModel& model,
-                             FileAvailabilityChecker* availability, QWidget* parent)
-    : QWidget(parent), m_language(language), m_model(model), m_availability(availability)
+                             NotchViewServices services, QWidget* parent)
+    : QWidget(parent), m_language(language), m_model(model), m_services(services)
 {
     setFocusPolicy(Qt::StrongFocus);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
@@ -96,7 +97,7 @@ QWidget* NotchRootView::build(Content content)
     case Content::history: {
         auto* history = new ContinuationHistoryView(
             {[this] { m_model.dismiss(); }, [this](QUuid id) { m_model.openCueDetails(id); }},
-            m_availability, {}, this);
+            m_services.fileAvailability, {}, this);
         history->setObjectName(QStringLiteral("history"));
         history->setContinuations(m_model.continuations());
         history->setFocus();
@@ -136,6 +137,13 @@ ContextReminderView* NotchRootView::makeCard()
             m_model.openComposerFromCaptureHint();
         else if (m_model.requestInteractionFocus)
             m_model.requestInteractionFocus();
+    };
+    actions.makePlaceIcon = [this](const Continuation& cue, QWidget* parent) -> QWidget* {
+        auto* icon =
+            new ReturnedPlaceIcon(cue, m_model.placeIcons(), m_services.applicationIcons, parent);
+        connect(&m_model, &NotchViewModel::placeIconsChanged, icon,
+                [this, icon] { icon->setPlaceIcons(m_model.placeIcons()); });
+        return icon;
     };
     actions.endCustomTimeInteraction = [this] {
         if (m_model.endReminderInteraction)

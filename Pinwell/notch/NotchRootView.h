@@ -2,7 +2,9 @@
 
 #include "Pinwell/model/AttachmentType.h"
 
+#include "Pinwell/notch/NotchViewServices.h"
 #include <QPointer>
+
 #include <QWidget>
 
 namespace pinwell {
@@ -10,21 +12,19 @@ namespace pinwell {
 class AttachmentComposerView;
 class ContextReminderView;
 class ContinuationHistoryView;
-class FileAvailabilityChecker;
 class LanguageStore;
 class NotchViewModel;
 
 // The content of the expanded pill: what the view model's state asks for (nothing at rest, the
 // wake indicator, the composer, the woken-cue card or the history), turning the card's buttons,
-// Escape and its own appearance into operations on the model. `availability` reads the files of
-// the history's file cues off the main thread (may be null).
+// Escape and its own appearance into operations on the model.
 class NotchRootView : public QWidget {
     Q_OBJECT
 public:
     enum class Content { empty, waking, composer, card, history };
 
-    NotchRootView(LanguageStore& language, NotchViewModel& model,
-                  FileAvailabilityChecker* availability = nullptr, QWidget* parent = nullptr);
+    NotchRootView(LanguageStore& language, NotchViewModel& model, NotchViewServices services = {},
+                  QWidget* parent = nullptr);
 
     Content content() const { return m_shown.content; }
     // The widget showing the current content; null while the content is empty.
@@ -56,7 +56,7 @@ private:
 
     LanguageStore& m_language;
     NotchViewModel& m_model;
-    FileAvailabilityChecker* m_availability;
+    NotchViewServices m_services;
     Shown m_shown{Content::empty, -1};
     QPointer<QWidget> m_contentWidget;
 };

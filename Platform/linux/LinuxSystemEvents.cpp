@@ -3,6 +3,7 @@
 #include "Platform/linux/DBusNameOwner.h"
 #include "Platform/linux/SystemSignalReceiver.h"
 #include "Platform/linux/TimeZoneMonitor.h"
+#include "Platform/linux/WallClockMonitor.h"
 #include "Platform/linux/X11IdleTime.h"
 
 #include <QCoreApplication>
@@ -38,6 +39,8 @@ struct LinuxSystemEvents::Private {
         receiver->zone = new TimeZoneMonitor({options.zoneFiles, {}}, receiver);
         QObject::connect(receiver->zone, &TimeZoneMonitor::changed, q,
                          &SystemEvents::timeZoneChanged);
+        QObject::connect(new WallClockMonitor(receiver), &WallClockMonitor::changed, q,
+                         &SystemEvents::clockChanged);
         watchSystemBus();
         watchSessionBus();
     }

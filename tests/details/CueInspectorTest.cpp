@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QTest>
 #include <QToolButton>
 
 using namespace pinwell;
@@ -306,12 +307,12 @@ TEST_F(InspectorTest, theFooterFollowsTheCue)
     auto* later = inspector->findChild<QToolButton*>("doLater");
     ASSERT_NE(later, nullptr);
     QStringList presets;
-    for (QAction* action : later->menu()->actions())
+    for (QAction* action : later->findChild<QMenu*>()->actions())
         presets << action->text();
     EXPECT_EQ(presets,
               QStringList({"In 10 Minutes", "In 30 Minutes", "In 1 Hour", "Tomorrow Morning"}));
 
-    later->menu()->actions()[2]->trigger();
+    later->findChild<QMenu*>()->actions()[2]->trigger();
     settle();
     EXPECT_EQ(model().continuations().first().snoozedUntil, t.clock.now().addSecs(3600));
     EXPECT_NE(inspector->findChild<QLabel*>("snoozedUntil"), nullptr);
@@ -436,4 +437,17 @@ TEST_F(InspectorTest, anEditOutlivesTheInspectorThatHeldIt)
     settle();
     EXPECT_TRUE(back->isEditingNote());
     EXPECT_EQ(back->noteDraft(), "First, rewritten");
+}
+
+TEST_F(InspectorTest, escapeClosesTheInspectorButNotItsUnavailableRow)
+{
+    const Continuation cue = cueOf(ContinuationPayload::note("n"));
+    t.load({cue});
+    show(cue.id);
+    QTest::keyClick(inspector->findChild<QLabel*>("noteText"), Qt::Key_Escape);
+    EXPECT_EQ(closed, 1);
+    inspector->setContinuationID(QUuid::createUuid());
+    settle();
+    QTest::keyClick(inspector->findChildren<QWidget*>().last(), Qt::Key_Escape);
+    EXPECT_EQ(closed, 1);
 }

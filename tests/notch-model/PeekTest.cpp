@@ -127,3 +127,19 @@ TEST_F(PeekTest, StepsBetweenWokenCuesKeepTheirOrder)
 }
 
 } // namespace
+
+TEST_F(PeekTest, TheHistoryOpensExpandedFromAPeekAndClosesToRest)
+{
+    peek(3.0);
+    t.model->showHistory();
+    EXPECT_EQ(shown(), NotchDisplayState::expanded);
+    EXPECT_EQ(t.model->state().kind(), NotchState::Kind::history);
+    t.advance(5s); // the peek's countdown no longer hides it
+    EXPECT_EQ(shown(), NotchDisplayState::expanded);
+    t.model->expandFromPeek(); // the panel's expansion leaves the list shown
+    EXPECT_EQ(t.model->state().kind(), NotchState::Kind::history);
+
+    t.model->dismiss();
+    EXPECT_EQ(shown(), NotchDisplayState::hidden);
+    EXPECT_EQ(t.model->state().kind(), NotchState::Kind::sleeping);
+}

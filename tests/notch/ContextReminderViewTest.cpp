@@ -1,4 +1,5 @@
 #include "Pinwell/notch/ContextReminderView.h"
+#include "Pinwell/composer/ReminderDateTimePicker.h"
 #include "Pinwell/languages/LanguageStore.h"
 #include "Pinwell/notch/ChecklistStepButton.h"
 #include "Pinwell/notch/CustomTimePopup.h"
@@ -152,7 +153,13 @@ TEST(ContextReminderView, BusyCueDisablesEverythingButDetails)
 TEST(ContextReminderView, CustomTimeHoldIsPairedAndReleasedWhenTheCueChanges)
 {
     Calls calls;
-    ContextReminderView view(recording(calls));
+    QDateTime chosen;
+    auto actions = recording(calls);
+    actions.onCustomSnooze = [&](QDateTime moment) {
+        calls.log << "custom";
+        chosen = moment;
+    };
+    ContextReminderView view(std::move(actions));
     const Continuation first = noteCue("a");
     view.setInputs({first, {}, 0, 2, false});
     view.openCustomTime();
@@ -167,8 +174,14 @@ TEST(ContextReminderView, CustomTimeHoldIsPairedAndReleasedWhenTheCueChanges)
 
     calls.log.clear();
     view.openCustomTime();
-    view.customTimePopup()->confirm();
+    ReminderDateTimePicker& picker = view.customTimePopup()->picker();
+    const QDate tomorrow = QDate::currentDate().addDays(1);
+    picker.selectDay(tomorrow);
+    picker.setHour(9);
+    picker.setMeridiem(QStringLiteral("AM"));
+    picker.confirm();
     EXPECT_EQ(calls.log, (QStringList{"begin", "custom", "end"}));
+    EXPECT_EQ(chosen, QDateTime(tomorrow, QTime(9, 0)).toUTC());
     EXPECT_FALSE(view.showsCustomTime());
 
     calls.log.clear();

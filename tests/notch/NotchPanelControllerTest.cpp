@@ -68,7 +68,7 @@ struct PanelTest : ::testing::Test {
                 return out;
             },
             &notice,
-            nullptr};
+            {}};
         panel = std::make_unique<NotchPanelController>(std::move(services));
         panel->setHasStarted(true);
         panel->syncSurfaces();

@@ -298,7 +298,7 @@ QList<AtspiNode> AtspiNode::search(const QString& role, const QString& name, boo
         if (seen.contains(node.m_service + node.m_path))
             continue;
         seen.insert(node.m_service + node.m_path);
-        if (node.role() == role && (name.isEmpty() || node.name() == name)) {
+        if ((role.isEmpty() || node.role() == role) && (name.isEmpty() || node.name() == name)) {
             found.append(node);
             if (firstOnly)
                 break;

@@ -99,8 +99,8 @@ public:
     std::optional<QRect> screenExtents() const;
     QStringList actions() const;
 
-    // The first element below this one (breadth first) with that role and, unless empty, that
-    // name.
+    // The first element below this one (breadth first) with that role (any, when empty) and,
+    // unless empty, that name.
     std::optional<AtspiNode> find(const QString& role, const QString& name = {}) const;
     QList<AtspiNode> findAll(const QString& role, const QString& name = {}) const;
     std::optional<AtspiNode> waitFor(const QString& role, const QString& name = {},

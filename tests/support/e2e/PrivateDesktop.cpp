@@ -394,6 +394,17 @@ quint32 PrivateDesktop::showApplicationWindow(qint32 pid, const QByteArray& inst
     return waitUntil([&] { return activeWindow() == window; }) ? window : XCB_NONE;
 }
 
+bool PrivateDesktop::activateWindow(quint32 window)
+{
+    if (!m_windows)
+        return false;
+    if (m_windowManager)
+        m_windows->requestActivation(window);
+    else
+        m_windows->setActiveWindow(window);
+    return waitUntil([&] { return activeWindow() == window; });
+}
+
 QImage PrivateDesktop::capture(QRect area) const
 {
     return captureScreen(*m_x, area);

@@ -85,6 +85,8 @@ public:
     // activation did not happen.
     quint32 showApplicationWindow(qint32 pid, const QByteArray& instance,
                                   const QByteArray& windowClass, const QString& title);
+    // Makes a window shown before the active window again, as a click on it would.
+    bool activateWindow(quint32 window);
     quint32 activeWindow() const;
 
     XConnection& x() { return *m_x; }

@@ -126,6 +126,30 @@ bool XInput::pressChord(const QString& chord)
     return true;
 }
 
+bool XInput::scroll(QPoint at, int clicks, const QString& heldKeys)
+{
+    QList<xcb_keycode_t> held;
+    for (const QString& name : heldKeys.split('+', Qt::SkipEmptyParts)) {
+        const std::optional<quint32> keysym = keysymNamed(name.trimmed());
+        const std::optional<Key> key = keysym ? keyFor(*keysym) : std::nullopt;
+        if (!key)
+            return false;
+        held.append(key->code);
+    }
+    movePointer(at);
+    for (xcb_keycode_t code : held)
+        fake(XCB_KEY_PRESS, code);
+    const uint8_t wheel = clicks > 0 ? 4 : 5; // X's wheel up and wheel down buttons
+    for (int i = 0; i < std::abs(clicks); ++i) {
+        fake(XCB_BUTTON_PRESS, wheel);
+        fake(XCB_BUTTON_RELEASE, wheel);
+    }
+    for (auto it = held.crbegin(); it != held.crend(); ++it)
+        fake(XCB_KEY_RELEASE, *it);
+    m_x.sync();
+    return true;
+}
+
 bool XInput::type(const QString& text)
 {
     const std::optional<Key> shift = keyFor(shiftKeysym);

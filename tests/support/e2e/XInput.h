@@ -37,6 +37,9 @@ public:
     // F1..F12, Return, Escape, Tab, BackSpace, Delete, space, Home, End, Left, Right, Up, Down.
     // False when a name is unknown or the keyboard has no key for it.
     bool pressChord(const QString& chord);
+    // Turns the wheel `clicks` notches over `at` (positive away from the person: scrolls up),
+    // holding the keys of `heldKeys` (such as "Ctrl") meanwhile.
+    bool scroll(QPoint at, int clicks, const QString& heldKeys = {});
     // Types text that the keyboard map can produce (ASCII); false at the first character it
     // cannot (use AtspiNode::setText for other text).
     bool type(const QString& text);

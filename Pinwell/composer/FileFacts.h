@@ -1,0 +1,78 @@
+#pragma once
+
+#include "Pinwell/composer/FileCard.h"
+#include "Pinwell/composer/ShelfDrag.h"
+#include "Pinwell/model/ContinuationPayload.h"
+#include "Platform/Clock.h"
+#include "Platform/FileBookmarks.h"
+
+#include <QImage>
+#include <QLocale>
+#include <chrono>
+#include <memory>
+#include <optional>
+#include <qcoro/qcorotask.h>
+
+class QThreadPool;
+
+namespace pinwell {
+
+// What the shelf shows of one file: whether it still is the file that was shelved, and its
+// picture (a thumbnail of an image, else nothing: the view draws the type's icon).
+struct ShelfFileFacts {
+    bool available = false;
+    std::optional<QImage> thumbnail;
+    QString contentType;
+};
+
+// Reads facts about files (kind, size, availability, thumbnails) on worker threads of its own,
+// each within a time bound: a file on a hung mount answers "unknown" when the bound has passed,
+// and the main thread never waits for it. A worker stuck in the file system stays stuck, but it
+// is one of this reader's few threads, never one the rest of the program shares.
+//
+// The answers come back on the thread that asked, which must run an event loop.
+class FileFacts {
+public:
+    static constexpr std::chrono::milliseconds defaultBound{1500};
+    static constexpr int workerCount = 3;
+    static constexpr std::chrono::milliseconds shutdownGrace{50};
+    // Thumbnails are read at most this many pixels on their longer side.
+    static constexpr int thumbnailSide = 192;
+
+    FileFacts(const platform::FileBookmarks& files, platform::Clock& clock,
+              std::chrono::milliseconds bound = defaultBound);
+    ~FileFacts();
+    FileFacts(const FileFacts&) = delete;
+    FileFacts& operator=(const FileFacts&) = delete;
+
+    // The card of the file at `url`; none when the bound passed first.
+    QCoro::Task<std::optional<FileCard>> card(QUrl url, QLocale locale);
+    // Whether the payload's file verifies, and its thumbnail; unavailable when the bound passed.
+    QCoro::Task<ShelfFileFacts> shelfFile(ContinuationPayload payload);
+    // The thumbnail of a verified image file; none otherwise or when the bound passed.
+    QCoro::Task<std::optional<QImage>> thumbnail(ContinuationPayload payload);
+
+    // Leases for dragging the items out (ShelfDrag::lease on a worker); none when the bound
+    // passed first, and the leases made meanwhile are released.
+    using DragLeases = platform::Result<ShelfDrag::Leases, QString>;
+    QCoro::Task<std::shared_ptr<DragLeases>> dragLeases(QList<FileAttachment> items);
+
+    const platform::FileBookmarks& files() const { return m_files; }
+    // True when no worker is reading.
+    bool isIdle() const;
+
+    // The work itself, as it runs on a worker (public for the benchmark and the tests).
+    static ShelfFileFacts readShelfFile(const ContinuationPayload& payload,
+                                        const platform::FileBookmarks& files);
+    static std::optional<QImage> readThumbnail(const QString& path);
+
+private:
+    template <typename R> QCoro::Task<std::optional<R>> bounded(std::function<R()> work);
+
+    const platform::FileBookmarks& m_files;
+    platform::Clock& m_clock;
+    std::chrono::milliseconds m_bound;
+    QThreadPool* m_pool;
+};
+
+} // namespace pinwell

@@ -1,0 +1,532 @@
+#include "Pinwell/composer/FileShelfView.h"
+
+#include "Pinwell/composer/FileFacts.h"
+#include "Pinwell/composer/FileShelfGrid.h"
+#include "Pinwell/composer/FileShelfItems.h"
+#include "Pinwell/ui-kit/PlainToolTip.h"
+#include "Pinwell/languages/LanguageStore.h"
+#include "Pinwell/languages/LocalizedPhrasing.h"
+#include "Pinwell/notch-model/NotchViewModel.h"
+#include "Pinwell/services/FileBookmarkService.h"
+#include "Pinwell/services/FilePreviewPanelHost.h"
+#include "Pinwell/storage/FileShelfStore.h"
+#include "Pinwell/ui-kit/HugeiconView.h"
+#include "Pinwell/ui-kit/PinwellIconButton.h"
+#include "Pinwell/ui-kit/PinwellPalette.h"
+#include "Pinwell/ui-kit/PinwellTextStyle.h"
+
+#include <QApplication>
+#include <QDrag>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenu>
+#include <QMessageBox>
+#include <QPainter>
+#include <QPushButton>
+#include <QShortcut>
+#include <QStackedLayout>
+#include <QVBoxLayout>
+
+namespace pinwell {
+namespace {
+
+QLabel* shelfLabel(QWidget* parent, PinwellTextStyle style, const QColor& colour,
+                   std::optional<qreal> size = std::nullopt)
+{
+    auto* label = new QLabel(parent);
+    label->setTextFormat(Qt::PlainText);
+    pinwellWindowText(label, style, colour, size);
+    return label;
+}
+
+} // namespace
+
+FileShelfView::FileShelfView(LanguageStore& language, FileShelfStore& store, NotchViewModel& model,
+                             FileFacts& facts, QWidget* parent)
+    : QWidget(parent), m_language(language), m_store(store), m_model(model), m_facts(facts),
+      m_items(new FileShelfItems(store, facts, language, this)),
+      m_grid(new FileShelfGrid(*m_items, this)), m_gridArea(new QWidget(this)),
+      m_menu(new QMenu(this))
+{
+    setObjectName(QStringLiteral("fileShelf"));
+    setLayoutDirection(language.isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight);
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    buildHeader(column);
+
+    auto* layers = new QStackedLayout(m_gridArea);
+    layers->setStackingMode(QStackedLayout::StackAll);
+    m_emptyRow = new QWidget(m_gridArea);
+    m_emptyRow->setAttribute(Qt::WA_TransparentForMouseEvents);
+    auto* emptyLayout = new QHBoxLayout(m_emptyRow);
+    emptyLayout->setSpacing(12);
+    emptyLayout->addStretch(1);
+    auto* emptyIcon = new HugeiconView(Hugeicon::file, HugeiconSize::card, 24, m_emptyRow);
+    emptyIcon->setColor(PinwellPalette::grey(0.6));
+    emptyLayout->addWidget(emptyIcon);
+    m_empty = shelfLabel(m_emptyRow, PinwellTextStyle::metadata, PinwellPalette::grey(0.6), 12);
+    m_empty->setObjectName(QStringLiteral("shelfEmptyText"));
+    m_empty->setWordWrap(true);
+    emptyLayout->addWidget(m_empty, 0);
+    emptyLayout->addStretch(1);
+    layers->addWidget(m_emptyRow);
+    layers->addWidget(m_grid);
+    m_emptyRow->raise();
+    column->addWidget(m_gridArea);
+    buildFooter(column);
+
+    auto& actions = m_grid->actions();
+    actions.select = [this](QUuid id, bool extending) { select(id, extending); };
+    actions.selectAll = [this] { selectAll(); };
+    actions.move = [this](int key, QUuid id) { moveFocus(key, id, m_grid->viewport()->width()); };
+    actions.preview = [this](QUuid id) { preview(id); };
+    actions.removeSelection = [this] { removeSelection(); };
+    actions.escape = [this] { m_model.setShowsFileShelf(false); };
+    actions.contextMenu = [this](QUuid id, QPoint at) {
+        QMenu* menu = makeTileMenu(id);
+        menu->setAttribute(Qt::WA_DeleteOnClose);
+        menu->popup(at);
+    };
+    actions.dragOut = [this](QUuid id) { dragOut(id); };
+    actions.isSelected = [this](QUuid id) { return m_selection.contains(id); };
+    actions.keyboardFocus = [this] { return m_keyboardFocus; };
+
+    connect(&store, &FileShelfStore::itemsChanged, this, &FileShelfView::itemsChanged);
+    connect(&store, &FileShelfStore::errorChanged, this, &FileShelfView::refresh);
+    connect(&model, &NotchViewModel::fileShelfViewportHeightChanged, this, &FileShelfView::refresh);
+    connect(&model, &NotchViewModel::fileDraftURLChanged, this, &FileShelfView::updateMenu);
+    connect(&model, &NotchViewModel::fileMessageDraftChanged, this, &FileShelfView::updateMenu);
+    connect(&language, &LanguageStore::selectionChanged, this, [this] {
+        setLayoutDirection(m_language.isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight);
+        m_back->setIcon(m_language.isRightToLeft() ? Hugeicon::nextCue : Hugeicon::previousCue);
+        refresh();
+    });
+    refresh();
+}
+
+FileShelfView::~FileShelfView() = default;
+
+void FileShelfView::buildHeader(QVBoxLayout* column)
+{
+    auto* header = new QWidget(this);
+    header->setFixedHeight(32);
+    auto* row = new QHBoxLayout(header);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(10);
+    // The back arrow points toward the start of the line, so it turns with the writing.
+    m_back = new PinwellIconButton(
+        m_language.isRightToLeft() ? Hugeicon::nextCue : Hugeicon::previousCue,
+        QStringLiteral("Back to cue"), [this] { m_model.setShowsFileShelf(false); }, header);
+    m_back->setObjectName(QStringLiteral("shelfBack"));
+    m_back->setFixedSize(28, 28);
+    row->addWidget(m_back);
+    m_title = shelfLabel(header, PinwellTextStyle::strong, PinwellPalette::grey950());
+    row->addWidget(m_title);
+    m_count = shelfLabel(header, PinwellTextStyle::metadata, PinwellPalette::grey(0.6));
+    m_count->setObjectName(QStringLiteral("shelfCount"));
+    row->addWidget(m_count);
+    row->addStretch(1);
+    m_more = new PinwellIconButton(Hugeicon::more, QStringLiteral("File shelf"), {}, header);
+    m_more->setObjectName(QStringLiteral("shelfActions"));
+    m_more->setFixedSize(24, 28);
+    connect(m_more, &QAbstractButton::clicked, this, [this] {
+        updateMenu();
+        m_menu->popup(m_more->mapToGlobal(QPoint(0, m_more->height())));
+    });
+    row->addWidget(m_more);
+    m_close = new PinwellIconButton(
+        Hugeicon::close, QStringLiteral("Close"), [this] { m_model.dismiss(); }, header);
+    m_close->setObjectName(QStringLiteral("shelfClose"));
+    m_close->setFixedSize(28, 28);
+    row->addWidget(m_close);
+    column->addWidget(header);
+    column->addSpacing(12);
+}
+
+void FileShelfView::buildFooter(QVBoxLayout* column)
+{
+    column->addSpacing(8);
+    auto* footer = new QWidget(this);
+    footer->setFixedHeight(16);
+    auto* row = new QHBoxLayout(footer);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(8);
+    m_footer = shelfLabel(footer, PinwellTextStyle::metadata, PinwellPalette::grey(0.6), 11);
+    m_footer->setObjectName(QStringLiteral("shelfFooter"));
+    m_footer->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    row->addWidget(m_footer, 1);
+    m_selectAllButton = new QPushButton(footer);
+    m_selectAllButton->setObjectName(QStringLiteral("shelfSelectAll"));
+    m_selectAllButton->setFlat(true);
+    m_selectAllButton->setCursor(Qt::PointingHandCursor);
+    pinwellWindowText(m_selectAllButton, PinwellTextStyle::metadata, PinwellPalette::grey(0.88),
+                      11);
+    m_selectAllButton->setStyleSheet(
+        QStringLiteral("QPushButton { border: none; background: transparent; padding: 0; }"));
+    connect(m_selectAllButton, &QPushButton::clicked, this, &FileShelfView::selectAll);
+    row->addWidget(m_selectAllButton);
+    auto* shortcut = new QShortcut(QKeySequence::SelectAll, this);
+    shortcut->setContext(Qt::WidgetWithChildrenShortcut);
+    connect(shortcut, &QShortcut::activated, this, [this] {
+        if (!m_store.items().isEmpty())
+            selectAll();
+    });
+    column->addWidget(footer);
+}
+
+void FileShelfView::itemsChanged()
+{
+    QSet<QUuid> ids;
+    for (const FileAttachment& item : m_store.items())
+        ids.insert(item.id);
+    pruneSelection(ids);
+    refresh();
+}
+
+void FileShelfView::refresh()
+{
+    const int total = int(m_store.items().size());
+    const bool empty = total == 0;
+    m_title->setText(m_language.lookup(QStringLiteral("File shelf")));
+    QString count = localizedDigits(total, 1, m_language);
+    if (!m_selection.isEmpty())
+        count = localizedDigits(m_selection.size(), 1, m_language) + QStringLiteral(" / ") + count;
+    m_count->setText(count);
+    m_empty->setText(m_language.lookup(QStringLiteral(
+        "Drop files or folders from the file manager here. Drag them out when you need them.")));
+    m_emptyRow->setVisible(empty);
+    m_grid->setAttribute(Qt::WA_TransparentForMouseEvents, empty);
+    m_grid->setAccessibleDescription(QString());
+    m_grid->setVisible(true);
+    const QString footer =
+        m_store.error().value_or(m_language.lookup(QStringLiteral("Drop files here. Originals stay "
+                                                                  "where they are.")));
+    m_footer->setText(footer);
+    m_footer->setToolTip(plainToolTip(footer));
+    m_selectAllButton->setText(m_language.lookup(QStringLiteral("Select all")));
+    m_selectAllButton->setVisible(!empty);
+    m_gridArea->setFixedHeight(int(std::round(m_model.fileShelfViewportHeight())));
+    updateMenu();
+    m_grid->viewport()->update();
+}
+
+bool FileShelfView::attachDisabled() const
+{
+    return m_model.fileDraftURL().has_value() || !m_model.fileMessageDraft().isEmpty();
+}
+
+void FileShelfView::updateMenu()
+{
+    m_menu->clear();
+    const bool empty = m_store.items().isEmpty();
+    auto add = [this](const char* english, bool enabled, auto slot) {
+        QAction* action = m_menu->addAction(m_language.lookup(QString::fromUtf8(english)));
+        action->setEnabled(enabled);
+        connect(action, &QAction::triggered, this, slot);
+    };
+    add("Select all", !empty, [this] { selectAll(); });
+    add("Attach to cue", !m_selection.isEmpty() && !attachDisabled(),
+        [this] { attachSelection(); });
+    add("Remove", !m_selection.isEmpty(), [this] { removeSelection(); });
+    m_menu->addSeparator();
+    add("Clear", !empty, [this] { clearShelf(); });
+}
+
+// ---- Operations ----
+
+void FileShelfView::selectAll()
+{
+    QSet<QUuid> all;
+    for (const FileAttachment& item : m_store.items())
+        all.insert(item.id);
+    m_selection = all;
+    refresh();
+}
+
+QList<FileAttachment> FileShelfView::selectedItems() const
+{
+    QList<FileAttachment> selected;
+    for (const FileAttachment& item : m_store.items())
+        if (m_selection.contains(item.id))
+            selected.append(item);
+    return selected;
+}
+
+void FileShelfView::attachSelection()
+{
+    m_model.attachShelfItems(selectedItems());
+}
+
+void FileShelfView::attachItem(const FileAttachment& item)
+{
+    m_model.attachShelfItems({item});
+}
+
+void FileShelfView::removeItem(const QUuid& id)
+{
+    m_store.remove({id});
+    m_selection.remove(id);
+    refresh();
+}
+
+void FileShelfView::removeSelection()
+{
+    m_store.remove(m_selection);
+    m_selection.clear();
+    refresh();
+}
+
+void FileShelfView::clearShelf()
+{
+    QSet<QUuid> all;
+    for (const FileAttachment& item : m_store.items())
+        all.insert(item.id);
+    m_store.remove(all);
+    m_selection.clear();
+    refresh();
+}
+
+QList<FileAttachment> FileShelfView::dragItems(const FileAttachment& item) const
+{
+    if (m_selection.contains(item.id))
+        return selectedItems();
+    return {item};
+}
+
+void FileShelfView::select(const QUuid& id, bool extending)
+{
+    if (!extending)
+        m_selection = {id};
+    else if (m_selection.contains(id))
+        m_selection.remove(id);
+    else
+        m_selection.insert(id);
+    m_keyboardFocus = id;
+    m_grid->scrollToItem(id);
+    refresh();
+}
+
+void FileShelfView::moveFocus(int key, const QUuid& id, double gridWidth)
+{
+    const QList<FileAttachment>& items = m_store.items();
+    const auto found = std::find_if(items.begin(), items.end(),
+                                    [&](const FileAttachment& item) { return item.id == id; });
+    if (found == items.end())
+        return;
+    const int position = int(found - items.begin());
+    const int columns = FileShelfGrid::columnsFor(gridWidth);
+    const bool rtl = layoutDirection() == Qt::RightToLeft;
+    int step = 0;
+    switch (key) {
+    case Qt::Key_Left:
+        step = rtl ? 1 : -1;
+        break;
+    case Qt::Key_Right:
+        step = rtl ? -1 : 1;
+        break;
+    case Qt::Key_Down:
+        step = columns;
+        break;
+    case Qt::Key_Up:
+        step = -columns;
+        break;
+    default:
+        return;
+    }
+    const int target = std::clamp(position + step, 0, int(items.size()) - 1);
+    const QUuid targetID = items[target].id;
+    m_keyboardFocus = targetID;
+    m_selection = {targetID};
+    m_grid->scrollToItem(targetID);
+    refresh();
+}
+
+void FileShelfView::showError(const QString& text)
+{
+    m_store.setError(text);
+}
+
+void FileShelfView::pruneSelection(const QSet<QUuid>& ids)
+{
+    m_selection.intersect(ids);
+}
+
+void FileShelfView::setDropTargeted(bool targeted)
+{
+    if (m_dropTargeted == targeted)
+        return;
+    m_dropTargeted = targeted;
+    update();
+}
+
+std::optional<FileAttachment> FileShelfView::itemWith(const QUuid& id) const
+{
+    for (const FileAttachment& item : m_store.items())
+        if (item.id == id)
+            return item;
+    return std::nullopt;
+}
+
+// ---- Dragging out ----
+
+QCoro::Task<void> FileShelfView::dragOut(QUuid id)
+{
+    const auto item = itemWith(id);
+    if (m_dragging || !item)
+        co_return;
+    const QList<FileAttachment> carried = dragItems(*item);
+    if (carried.isEmpty())
+        co_return;
+    m_dragging = true;
+    QPointer<FileShelfView> self(this);
+    const auto leases = co_await m_facts.dragLeases(carried);
+    if (!self)
+        co_return;
+    if (!leases || !*leases) {
+        m_dragging = false;
+        showError(leases ? m_language.lookup(leases->error())
+                         : m_language.lookup(QStringLiteral("File unavailable")));
+        co_return;
+    }
+    // The drag starts only while the button that began it is still held.
+    if (!(QApplication::mouseButtons() & Qt::LeftButton) && !runDrag) {
+        m_dragging = false;
+        co_return;
+    }
+    if (m_model.beginReminderInteraction)
+        m_model.beginReminderInteraction();
+    {
+        auto drag = new QDrag(m_grid);
+        drag->setMimeData(ShelfDrag::mimeData(leases->value()).release());
+        drag->setPixmap(ShelfDrag::fan(leases->value(), devicePixelRatioF()));
+        drag->setHotSpot(QPoint(24, 24));
+        runDrag ? runDrag(*drag) : ShelfDrag::exec(*drag);
+        drag->deleteLater();
+    }
+    // The leases end with the drag, whatever became of it.
+    leases->value().clear();
+    if (!self)
+        co_return;
+    m_dragging = false;
+    if (m_model.endReminderInteraction)
+        m_model.endReminderInteraction();
+}
+
+// ---- A tile's menu ----
+
+QMenu* FileShelfView::makeTileMenu(const QUuid& id)
+{
+    auto* menu = new QMenu(this);
+    const auto item = itemWith(id);
+    if (!item)
+        return menu;
+    const int row = m_items->rowOf(id);
+    const bool unavailable = row >= 0 && m_items->facts(row).unavailable;
+    auto add = [&](const char* english, auto slot) {
+        QAction* action = menu->addAction(m_language.lookup(QString::fromUtf8(english)));
+        connect(action, &QAction::triggered, this, slot);
+        return action;
+    };
+    add("Preview", [this, id] { preview(id); });
+    add("Show in Folder", [this, item] { reveal(*item); });
+    add("Attach to cue", [this, item] { attachItem(*item); })->setEnabled(!attachDisabled());
+    if (unavailable)
+        add("Locate original file…", [this, item] { locateOriginal(*item); });
+    menu->addSeparator();
+    add("Remove", [this, id] { removeItem(id); });
+    return menu;
+}
+
+void FileShelfView::setPreviewWindow(FilePreviewWindow* window)
+{
+    m_previewWindow = window;
+    delete m_previewHost;
+    m_previewHost = new FilePreviewPanelHost(this, window, m_facts.files());
+    m_previewHost->resize(0, 0);
+}
+
+void FileShelfView::preview(const QUuid& id)
+{
+    const auto item = itemWith(id);
+    if (!item)
+        return;
+    ++m_previewRequest;
+    if (!m_previewHost)
+        return;
+    m_previewHost->update(
+        ContinuationPayload::file(item->displayName, item->originalPath, item->bookmarkData),
+        m_previewRequest, [self = QPointer<FileShelfView>(this)](const QString& error) {
+            if (self)
+                self->showError(self->m_language.lookup(error));
+        });
+}
+
+QCoro::Task<void> FileShelfView::reveal(FileAttachment item)
+{
+    Continuation cue;
+    cue.payload = ContinuationPayload::file(item.displayName, item.originalPath, item.bookmarkData);
+    cue.createdAt = m_model.clock().now();
+    QPointer<FileShelfView> self(this);
+    const auto result = co_await m_model.contentAccess().revealFile(cue);
+    if (self && !result)
+        showError(m_language.lookup(message(result.error())));
+}
+
+void FileShelfView::locateOriginal(const FileAttachment& item)
+{
+    if (m_model.beginReminderInteraction)
+        m_model.beginReminderInteraction();
+    auto* dialog = new QFileDialog(window(), m_language.lookup(QStringLiteral("Locate original "
+                                                                              "file…")));
+    dialog->setOption(QFileDialog::DontUseNativeDialog);
+    dialog->setFileMode(QFileDialog::ExistingFile);
+    dialog->setLabelText(QFileDialog::Accept, m_language.lookup(QStringLiteral("Choose file")));
+    dialog->setWindowModality(Qt::WindowModal);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    QPointer<FileShelfView> self(this);
+    NotchViewModel* model = &m_model;
+    connect(dialog, &QFileDialog::finished, this, [self, model, dialog, item](int result) {
+        const QStringList chosen = dialog->selectedFiles();
+        if (self && result == QDialog::Accepted && !chosen.isEmpty())
+            self->relink(item, chosen.first());
+        if (model->endReminderInteraction)
+            model->endReminderInteraction();
+    });
+    dialog->open();
+}
+
+void FileShelfView::relink(const FileAttachment& item, const QString& path)
+{
+    const QUrl url = QUrl::fromLocalFile(path);
+    auto bookmark = FileBookmarkService::makeBookmark(url, m_facts.files());
+    if (!bookmark) {
+        showError(m_language.lookup(FileBookmarkService::message(bookmark.error())));
+        return;
+    }
+    FileAttachment replacement;
+    replacement.id = item.id;
+    replacement.displayName = QFileInfo(path).fileName();
+    replacement.originalPath = path;
+    replacement.bookmarkData = std::move(bookmark).value();
+    m_store.relink(
+        item.id, ContinuationPayload::file(item.displayName, item.originalPath, item.bookmarkData),
+        replacement);
+}
+
+// ---- Drawing ----
+
+void FileShelfView::paintEvent(QPaintEvent*)
+{
+    if (!m_dropTargeted)
+        return;
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(PinwellPalette::white(0.45), 1));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 8, 8);
+}
+
+} // namespace pinwell

@@ -1,0 +1,124 @@
+#pragma once
+
+#include "Pinwell/composer/ShelfDrag.h"
+#include "Pinwell/model/FileAttachment.h"
+
+#include <QPointer>
+#include <QSet>
+#include <QUuid>
+#include <QWidget>
+#include <optional>
+#include <qcoro/qcorotask.h>
+
+class QLabel;
+class QMenu;
+class QPushButton;
+
+namespace pinwell {
+
+class FileFacts;
+class FilePreviewPanelHost;
+class FilePreviewWindow;
+class FileShelfGrid;
+class FileShelfItems;
+class FileShelfStore;
+class LanguageStore;
+class NotchViewModel;
+class PinwellIconButton;
+
+// The file shelf as the composer shows it: a header (back, title, count, actions menu, close),
+// a scrolling grid of tiles with the empty-state text over the same area, and a footer with the
+// hint or the store's last error and "Select all". It owns the selection and the keyboard focus
+// of the grid; every change of the items goes through the store, every hand-over to the
+// composer through the controller.
+class FileShelfView : public QWidget {
+    Q_OBJECT
+public:
+    FileShelfView(LanguageStore& language, FileShelfStore& store, NotchViewModel& model,
+                  FileFacts& facts, QWidget* parent = nullptr);
+    ~FileShelfView() override;
+
+    // Operations of the header menu, the footer, the tiles and the keys.
+    void selectAll();
+    QList<FileAttachment> selectedItems() const;
+    void attachSelection();
+    void attachItem(const FileAttachment& item);
+    void removeItem(const QUuid& id);
+    void removeSelection();
+    void clearShelf();
+    QList<FileAttachment> dragItems(const FileAttachment& item) const;
+    void select(const QUuid& id, bool extending);
+    // Moves focus and selection from the item to its neighbour for an arrow key.
+    void moveFocus(int key, const QUuid& id, double gridWidth);
+    void showError(const QString& text);
+    void pruneSelection(const QSet<QUuid>& ids);
+
+    const QSet<QUuid>& selection() const { return m_selection; }
+    std::optional<QUuid> keyboardFocus() const { return m_keyboardFocus; }
+    void setDropTargeted(bool targeted);
+    bool isDropTargeted() const { return m_dropTargeted; }
+    // True while items of this shelf are being dragged out.
+    bool isDraggingOut() const { return m_dragging; }
+    // Starts dragging what the item's tile carries (the selection when the item is in it).
+    QCoro::Task<void> dragOut(QUuid id);
+
+    // The tile's context menu (built anew for each use).
+    QMenu* makeTileMenu(const QUuid& id);
+    QMenu* actionsMenu() const { return m_menu; }
+    FileShelfGrid* grid() const { return m_grid; }
+    FileShelfItems& items() const { return *m_items; }
+    QLabel* countLabel() const { return m_count; }
+    QLabel* footerLabel() const { return m_footer; }
+    QLabel* emptyLabel() const { return m_empty; }
+    QPushButton* selectAllButton() const { return m_selectAllButton; }
+    // The window that shows previews; none leaves previews undone.
+    void setPreviewWindow(FilePreviewWindow* window);
+    int previewRequests() const { return m_previewRequest; }
+    // Points the item at the file at `path` when the store still holds it as it was.
+    void relink(const FileAttachment& item, const QString& path);
+
+    // How a drag is carried out; empty: the platform's drag, while the button is still held.
+    ShelfDrag::Runner runDrag;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    void buildHeader(class QVBoxLayout* column);
+    void buildFooter(class QVBoxLayout* column);
+    void itemsChanged();
+    void refresh();
+    void updateMenu();
+    void preview(const QUuid& id);
+    QCoro::Task<void> reveal(FileAttachment item);
+    void locateOriginal(const FileAttachment& item);
+    bool attachDisabled() const;
+    std::optional<FileAttachment> itemWith(const QUuid& id) const;
+
+    LanguageStore& m_language;
+    FileShelfStore& m_store;
+    NotchViewModel& m_model;
+    FileFacts& m_facts;
+    FileShelfItems* m_items;
+    FileShelfGrid* m_grid;
+    QWidget* m_gridArea;
+    QLabel* m_title;
+    QLabel* m_count;
+    QLabel* m_empty;
+    QWidget* m_emptyRow;
+    QLabel* m_footer;
+    QPushButton* m_selectAllButton;
+    PinwellIconButton* m_back;
+    PinwellIconButton* m_more;
+    PinwellIconButton* m_close;
+    QMenu* m_menu;
+    FilePreviewPanelHost* m_previewHost = nullptr;
+    QPointer<FilePreviewWindow> m_previewWindow;
+    int m_previewRequest = 0;
+    QSet<QUuid> m_selection;
+    std::optional<QUuid> m_keyboardFocus;
+    bool m_dropTargeted = false;
+    bool m_dragging = false;
+};
+
+} // namespace pinwell

@@ -1,0 +1,282 @@
+#include "Pinwell/dashboard/CommandPaletteView.h"
+
+#include "Pinwell/dashboard/CuePainting.h"
+#include "Pinwell/languages/LanguageStore.h"
+#include "Pinwell/ui-kit/ControlPainting.h"
+#include "Pinwell/ui-kit/PinwellNativeTextField.h"
+#include "Pinwell/ui-kit/PinwellPalette.h"
+#include "Pinwell/ui-kit/PinwellTextStyle.h"
+
+#include <QAbstractListModel>
+#include <QLabel>
+#include <QListView>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPushButton>
+#include <QStyledItemDelegate>
+#include <QVBoxLayout>
+
+namespace pinwell {
+
+using namespace cue_painting;
+
+// The palette's entries as a list model; commands are read in the chosen language.
+class PaletteListModel : public QAbstractListModel {
+public:
+    PaletteListModel(const LanguageStore& language, const CommandPaletteState& state,
+                     QObject* parent)
+        : QAbstractListModel(parent), m_language(language), m_state(state)
+    {
+    }
+    void setEntries(const QList<PaletteEntry>& entries)
+    {
+        beginResetModel();
+        m_entries = entries;
+        endResetModel();
+    }
+    const PaletteEntry& entry(int row) const { return m_entries[row]; }
+    QString shown(const QString& text, const PaletteEntry& entry) const
+    {
+        return entry.action.kind == PaletteAction::Kind::cue ? text : m_language.lookup(text);
+    }
+    bool isSelected(int row) const
+    {
+        const auto selected = m_state.selectedEntry(m_entries);
+        return selected && selected->id == m_entries[row].id;
+    }
+    int rowCount(const QModelIndex& parent = {}) const override
+    {
+        return parent.isValid() ? 0 : int(m_entries.size());
+    }
+    QVariant data(const QModelIndex& index, int role) const override
+    {
+        if (!index.isValid())
+            return {};
+        const PaletteEntry& e = m_entries[index.row()];
+        if (role == Qt::DisplayRole || role == Qt::AccessibleTextRole)
+            return shown(e.title, e) + QStringLiteral(", ") + shown(e.subtitle, e);
+        return {};
+    }
+
+private:
+    const LanguageStore& m_language;
+    const CommandPaletteState& m_state;
+    QList<PaletteEntry> m_entries;
+};
+
+namespace {
+
+class PaletteRowDelegate : public QStyledItemDelegate {
+public:
+    PaletteRowDelegate(const PaletteListModel& model, QObject* parent)
+        : QStyledItemDelegate(parent), m_model(model)
+    {
+    }
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex&) const override
+    {
+        return {option.rect.width(), 48};
+    }
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override
+    {
+        const PaletteEntry& e = m_model.entry(index.row());
+        const bool rtl = option.direction == Qt::RightToLeft;
+        const QRectF row = QRectF(option.rect).adjusted(0, 1, 0, -1);
+        const auto at = [&](qreal x, qreal y, qreal w, qreal h) {
+            QRectF r(row.left() + x, row.top() + y, w, h);
+            if (rtl)
+                r.moveLeft(row.left() + row.right() - r.right());
+            return r;
+        };
+        painter->save();
+        painter->setRenderHint(QPainter::Antialiasing);
+        const bool selected = m_model.isSelected(index.row());
+        if (selected)
+            controls::fillPath(*painter, controls::continuousRoundedRect(row, 10),
+                               PinwellPalette::grey125());
+        drawGlyph(*painter, e.icon, at(10, 0, 20, row.height()).center(), 14,
+                  PinwellPalette::grey880());
+        const qreal textWidth = row.width() - 40 - 10 - 28;
+        drawLine(*painter, at(40, 5, textWidth, 19), m_model.shown(e.title, e),
+                 PinwellTextStyle::navigation, PinwellPalette::grey950());
+        drawLine(*painter, at(40, 25, textWidth, 16), m_model.shown(e.subtitle, e),
+                 PinwellTextStyle::metadata, PinwellPalette::grey600());
+        if (selected)
+            drawLine(*painter, at(row.width() - 30, 0, 20, row.height()), QStringLiteral("\u21B5"),
+                     PinwellTextStyle::metadata, PinwellPalette::grey600(),
+                     Qt::AlignRight | Qt::AlignVCenter);
+        painter->restore();
+    }
+
+private:
+    const PaletteListModel& m_model;
+};
+
+// The entries' list: hovering a row selects it, clicking chooses it.
+class PaletteList : public QListView {
+public:
+    PaletteList(CommandPaletteState& state, PaletteListModel* model,
+                std::function<void(int)> choose, QWidget* parent)
+        : QListView(parent), m_state(state), m_model(model), m_choose(std::move(choose))
+    {
+        setMouseTracking(true);
+        setFrameShape(QFrame::NoFrame);
+        setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        setSelectionMode(QAbstractItemView::NoSelection);
+        setFocusPolicy(Qt::NoFocus);
+        setSpacing(1);
+        setUniformItemSizes(true);
+        setStyleSheet(QStringLiteral("QListView { background: transparent; }"));
+        viewport()->setAutoFillBackground(false);
+    }
+
+protected:
+    void mouseMoveEvent(QMouseEvent* event) override
+    {
+        const QModelIndex index = indexAt(event->position().toPoint());
+        if (index.isValid())
+            m_state.setSelectedID(m_model->entry(index.row()).id);
+        QListView::mouseMoveEvent(event);
+    }
+    void mouseReleaseEvent(QMouseEvent* event) override
+    {
+        const QModelIndex index = indexAt(event->position().toPoint());
+        QListView::mouseReleaseEvent(event);
+        if (event->button() == Qt::LeftButton && index.isValid())
+            m_choose(index.row());
+    }
+
+private:
+    CommandPaletteState& m_state;
+    PaletteListModel* m_model;
+    std::function<void(int)> m_choose;
+};
+
+} // namespace
+
+CommandPaletteView::CommandPaletteView(CommandPaletteState& state, const LanguageStore& language,
+                                       std::function<void(const PaletteAction&)> perform,
+                                       std::function<void()> dismiss, QWidget* parent)
+    : QWidget(parent), m_state(state), m_language(language), m_perform(std::move(perform)),
+      m_field(new PinwellNativeTextField(QStringLiteral("Search cues and actions…"),
+                                         QStringLiteral("Search cues and actions"), true, {},
+                                         this)),
+      m_model(new PaletteListModel(language, state, this)),
+      m_list(new PaletteList(
+          state, m_model, [this](int row) { m_perform(m_model->entry(row).action); }, this)),
+      m_empty(new QLabel(this))
+{
+    setObjectName(QStringLiteral("CommandPalette"));
+    setFixedWidth(480);
+    setAccessibleName(language.lookup(QStringLiteral("Pinwell quick search")));
+    m_list->setModel(m_model);
+    m_list->setItemDelegate(new PaletteRowDelegate(*m_model, m_list));
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    auto* header = new QHBoxLayout;
+    header->setContentsMargins(16, 10, 16, 10);
+    header->setSpacing(10);
+    auto* glyph = new QLabel(this);
+    glyph->setPixmap(image(Hugeicon::search) ? image(Hugeicon::search)
+                                                   ->pixmap(QSize(16, 16), devicePixelRatioF(),
+                                                            PinwellPalette::grey600())
+                                             : QPixmap());
+    header->addWidget(glyph);
+    m_field->setFixedHeight(32);
+    header->addWidget(m_field, 1);
+    auto* close = new QPushButton(QStringLiteral("Esc"), this);
+    close->setFlat(true);
+    close->setCursor(Qt::PointingHandCursor);
+    close->setFont(windowTextFont(PinwellTextStyle::metadata));
+    close->setStyleSheet(QStringLiteral("QPushButton { border: none; color: #999999; }"));
+    close->setToolTip(language.lookup(QStringLiteral("Close search")));
+    close->setAccessibleName(language.lookup(QStringLiteral("Close search")));
+    connect(close, &QPushButton::clicked, this, [dismiss] { dismiss(); });
+    header->addWidget(close);
+    column->addLayout(header);
+    auto* empty = static_cast<QLabel*>(m_empty);
+    empty->setTextFormat(Qt::PlainText);
+    empty->setAlignment(Qt::AlignCenter);
+    empty->setContentsMargins(0, 28, 0, 28);
+    empty->setText(language.lookup(QStringLiteral("No matching cues or actions")));
+    pinwellWindowText(empty, PinwellTextStyle::navigation, PinwellPalette::grey600());
+    m_list->setContentsMargins(6, 6, 6, 6);
+    column->addWidget(m_list);
+    column->addWidget(m_empty);
+    auto* footer = new QHBoxLayout;
+    footer->setContentsMargins(16, 10, 16, 10);
+    auto* keys = new QLabel(language.lookup(QStringLiteral("↑ ↓ to move   ↵ to open")), this);
+    auto* toggle = new QLabel(QStringLiteral("Ctrl+K"), this);
+    for (QLabel* label : {keys, toggle}) {
+        label->setTextFormat(Qt::PlainText);
+        pinwellWindowText(label, PinwellTextStyle::metadata, PinwellPalette::grey600());
+    }
+    footer->addWidget(keys);
+    footer->addStretch(1);
+    footer->addWidget(toggle);
+    column->addLayout(footer);
+
+    m_field->setOnSubmit([this] {
+        if (const auto entry = m_state.selectedEntry(m_entries))
+            m_perform(entry->action);
+    });
+    connect(m_field, &PinwellNativeTextField::textChanged, this,
+            [this](const QString& text) { m_state.setQuery(text); });
+    connect(m_field, &PinwellNativeTextField::focusedChanged, this,
+            [this](bool focused) { m_state.setFocused(focused); });
+    connect(&state, &CommandPaletteState::queryChanged, this, [this] {
+        if (m_field->text() != m_state.query())
+            m_field->setText(m_state.query());
+    });
+    connect(&state, &CommandPaletteState::focusRequestIDChanged, this, [this] {
+        m_field->setFocused(m_state.focused());
+        m_field->setFocusRequestID(m_state.focusRequestID());
+    });
+    connect(&state, &CommandPaletteState::focusedChanged, this,
+            [this] { m_field->setFocused(m_state.focused()); });
+    connect(&state, &CommandPaletteState::selectedIDChanged, this,
+            &CommandPaletteView::selectionDidChange);
+}
+
+void CommandPaletteView::setEntries(const QList<PaletteEntry>& entries)
+{
+    if (entries == m_entries)
+        return;
+    m_entries = entries;
+    m_model->setEntries(entries);
+    fitList();
+}
+
+void CommandPaletteView::fitList()
+{
+    const bool none = m_entries.isEmpty();
+    m_list->setVisible(!none);
+    m_empty->setVisible(none);
+    m_list->setFixedHeight(int(std::min<qsizetype>(48 * m_entries.size() + 12, 300)));
+    adjustSize();
+}
+
+void CommandPaletteView::selectionDidChange()
+{
+    m_list->viewport()->update();
+    if (const auto entry = m_state.selectedEntry(m_entries))
+        for (int row = 0; row < m_model->rowCount(); ++row)
+            if (m_model->entry(row).id == entry->id)
+                m_list->scrollTo(m_model->index(row), QAbstractItemView::PositionAtCenter);
+}
+
+void CommandPaletteView::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QPainterPath shape = controls::continuousRoundedRect(QRectF(rect()), 16);
+    controls::fillPath(painter, shape, PinwellPalette::grey071());
+    controls::strokeRoundedRect(painter, QRectF(rect()).adjusted(0.4, 0.4, -0.4, -0.4), 16, 0.75,
+                                PinwellPalette::whiteAlpha08());
+    painter.fillRect(QRectF(0, 52, width(), 0.5), PinwellPalette::whiteAlpha08());
+    painter.fillRect(QRectF(0, height() - 36, width(), 0.5), PinwellPalette::whiteAlpha08());
+}
+
+} // namespace pinwell

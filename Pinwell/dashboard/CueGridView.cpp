@@ -1,0 +1,189 @@
+#include "Pinwell/dashboard/CueGridView.h"
+
+#include "Pinwell/dashboard/CueCardDelegate.h"
+#include "Pinwell/dashboard/CueListModel.h"
+#include "Pinwell/dashboard/CueViewContext.h"
+#include "Pinwell/dashboard/DashboardCueList.h"
+#include "Pinwell/dashboard/DashboardState.h"
+
+#include <QMenu>
+#include <QMouseEvent>
+#include <QScrollBar>
+#include <QWheelEvent>
+#include <cmath>
+
+namespace pinwell {
+
+CueGridView::CueGridView(const CueViewContext& context, CueListModel* model, DashboardState& state,
+                         CueActions actions, QWidget* parent)
+    : QListView(parent), m_context(context), m_model(model), m_state(state),
+      m_actions(std::move(actions)), m_delegate(new CueCardDelegate(context, this))
+{
+    setObjectName(QStringLiteral("DashboardGrid"));
+    setViewMode(QListView::ListMode);
+    setFlow(QListView::LeftToRight);
+    setWrapping(true);
+    setResizeMode(QListView::Adjust);
+    setUniformItemSizes(true);
+    setLayoutMode(QListView::SinglePass);
+    setSelectionMode(QAbstractItemView::NoSelection);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setFrameShape(QFrame::NoFrame);
+    setMouseTracking(true);
+    setAttribute(Qt::WA_Hover);
+    viewport()->setAutoFillBackground(false);
+    setStyleSheet(QStringLiteral("QListView { background: transparent; }"));
+    setViewportMargins(20, 16, 20, 16); // with the cards' own inset: 28 and 24 points
+    setItemDelegate(m_delegate);
+    setModel(model);
+    verticalScrollBar()->setSingleStep(24);
+    connect(&state, &DashboardState::gridZoomChanged, this, &CueGridView::relayout);
+    connect(&state, &DashboardState::gridDetailIDChanged, viewport(),
+            qOverload<>(&QWidget::update));
+    relayout();
+}
+
+CueGridView::Geometry CueGridView::geometry(double width, double minimumWidth, double spacing)
+{
+    const double w = std::isfinite(width) ? std::max(width, 1.0) : 760;
+    const double m = std::isfinite(minimumWidth) ? std::max(minimumWidth, 1.0) : 230;
+    const double count = std::floor((spacing + w) / (spacing + m));
+    const int columns = std::isnan(count) ? 1 : int(std::clamp(count, 1.0, 10000.0));
+    return {columns, std::max((w - spacing * (columns - 1)) / columns, 1.0)};
+}
+
+std::optional<double> CueGridView::zoomChange(const QWheelEvent& event)
+{
+    const Qt::KeyboardModifiers mods = event.modifiers();
+    if (!(mods & Qt::ControlModifier) || (mods & Qt::AltModifier))
+        return std::nullopt;
+    if (!event.pixelDelta().isNull() && event.pixelDelta().y() != 0)
+        return event.pixelDelta().y() * 0.0015;
+    if (event.angleDelta().y() == 0)
+        return std::nullopt;
+    return event.angleDelta().y() / 120.0 * 0.02;
+}
+
+void CueGridView::relayout()
+{
+    // Cells are one gap wider than cards and cards sit half a gap in from their cell, so the
+    // cards' row is the viewport less one gap, and the cells fill the viewport exactly.
+    const double width = viewport()->width() - 16;
+    const Geometry g = geometry(width, grid_zoom::minimumCardWidth(m_state.gridZoom()));
+    const int cellWidth = int(std::floor((width + 16) / g.columns));
+    const int cardWidth = cellWidth - 16;
+    const int cellHeight = int(std::ceil(cardWidth / 1.08 + 52)) + 16;
+    if (gridSize() != QSize(cellWidth, cellHeight))
+        setGridSize(QSize(std::max(cellWidth, 1), cellHeight));
+}
+
+void CueGridView::scrollToCue(const QUuid& id)
+{
+    const qsizetype row = m_context.list.visibleRow(id);
+    if (row >= 0)
+        scrollTo(m_model->index(int(row)), QAbstractItemView::PositionAtCenter);
+}
+
+void CueGridView::resizeEvent(QResizeEvent* event)
+{
+    QListView::resizeEvent(event);
+    relayout();
+}
+
+void CueGridView::wheelEvent(QWheelEvent* event)
+{
+    if (m_zoomEnabled) {
+        if (const std::optional<double> change = zoomChange(*event)) {
+            m_state.setGridZoom(m_state.gridZoom() + *change);
+            event->accept();
+            return;
+        }
+    }
+    QListView::wheelEvent(event);
+}
+
+void CueGridView::setHovered(int row)
+{
+    if (m_delegate->hoveredRow() == row)
+        return;
+    m_delegate->setHoveredRow(row);
+    viewport()->update();
+}
+
+QUuid CueGridView::cueAt(const QModelIndex& index) const
+{
+    return index.isValid() ? m_model->cue(index.row()).id : QUuid();
+}
+
+void CueGridView::mouseMoveEvent(QMouseEvent* event)
+{
+    const QModelIndex index = indexAt(event->position().toPoint());
+    const bool onCard =
+        index.isValid() && CueCardDelegate::cardRect(visualRect(index)).contains(event->position());
+    setHovered(onCard ? index.row() : -1);
+    QListView::mouseMoveEvent(event);
+}
+
+void CueGridView::leaveEvent(QEvent* event)
+{
+    setHovered(-1);
+    QListView::leaveEvent(event);
+}
+
+void CueGridView::mousePressEvent(QMouseEvent* event)
+{
+    m_pressed = indexAt(event->position().toPoint());
+    QListView::mousePressEvent(event);
+}
+
+void CueGridView::mouseReleaseEvent(QMouseEvent* event)
+{
+    const QModelIndex index = indexAt(event->position().toPoint());
+    QListView::mouseReleaseEvent(event);
+    if (event->button() != Qt::LeftButton || !index.isValid() || index != m_pressed)
+        return;
+    const QRect cell = visualRect(index);
+    const QUuid id = cueAt(index);
+    if (index.row() == m_delegate->hoveredRow() &&
+        CueCardDelegate::deleteButtonRect(cell, layoutDirection() == Qt::RightToLeft)
+            .contains(event->position())) {
+        m_actions.remove(id);
+        return;
+    }
+    if (CueCardDelegate::cardRect(cell).contains(event->position()))
+        m_actions.select(id);
+}
+
+void CueGridView::contextMenuEvent(QContextMenuEvent* event)
+{
+    const QModelIndex index = indexAt(event->pos());
+    if (!index.isValid())
+        return;
+    const QUuid id = cueAt(index);
+    const bool deleted = m_context.list.recoveryDeletedAt(id).has_value();
+    cueActionsMenu(this, m_context.language, deleted, id, m_actions)->popup(event->globalPos());
+}
+
+void CueGridView::keyPressEvent(QKeyEvent* event)
+{
+    if ((event->key() == Qt::Key_End || event->key() == Qt::Key_Home) && m_model->rowCount() > 0) {
+        const QModelIndex target =
+            m_model->index(event->key() == Qt::Key_End ? m_model->rowCount() - 1 : 0);
+        setCurrentIndex(target);
+        scrollTo(target, QAbstractItemView::PositionAtBottom);
+        event->accept();
+        return;
+    }
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) &&
+        currentIndex().isValid()) {
+        m_actions.select(cueAt(currentIndex()));
+        event->accept();
+        return;
+    }
+    QListView::keyPressEvent(event);
+}
+
+} // namespace pinwell

@@ -1,0 +1,60 @@
+#pragma once
+
+#include "Pinwell/dashboard/CueActions.h"
+
+#include <QListView>
+
+namespace pinwell {
+
+class CueCardDelegate;
+class CueListModel;
+class DashboardState;
+struct CueViewContext;
+
+// The grid of cue cards: one item view over the shown cues, with cards painted by a delegate in
+// equal columns whose count follows the width and the zoom. Ctrl with the wheel zooms (while
+// `setZoomEnabled` allows it) instead of scrolling.
+class CueGridView : public QListView {
+    Q_OBJECT
+public:
+    CueGridView(const CueViewContext& context, CueListModel* model, DashboardState& state,
+                CueActions actions, QWidget* parent = nullptr);
+
+    void setZoomEnabled(bool enabled) { m_zoomEnabled = enabled; }
+    // Columns and the card width for an offered width and a minimum card width.
+    struct Geometry {
+        int columns = 1;
+        double columnWidth = 1;
+    };
+    static Geometry geometry(double width, double minimumWidth, double spacing = 16);
+    // The zoom change a wheel event asks for: none without Ctrl, with Alt, or without a
+    // vertical movement.
+    static std::optional<double> zoomChange(const QWheelEvent& event);
+
+    void scrollToCue(const QUuid& id);
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    void relayout();
+    void setHovered(int row);
+    QUuid cueAt(const QModelIndex& index) const;
+
+    const CueViewContext& m_context;
+    CueListModel* m_model;
+    DashboardState& m_state;
+    CueActions m_actions;
+    CueCardDelegate* m_delegate;
+    bool m_zoomEnabled = true;
+    QPersistentModelIndex m_pressed;
+};
+
+} // namespace pinwell

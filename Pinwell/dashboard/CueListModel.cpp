@@ -1,0 +1,79 @@
+#include "Pinwell/dashboard/CueListModel.h"
+
+#include "Pinwell/dashboard/DashboardCueList.h"
+#include "Pinwell/dashboard/DashboardTexts.h"
+#include "Pinwell/languages/LanguageStore.h"
+#include "Pinwell/notch-model/NotchViewModel.h"
+
+namespace pinwell {
+
+CueListModel::CueListModel(const DashboardCueList& list, const NotchViewModel& model,
+                           const LanguageStore& language, std::function<QDateTime()> now,
+                           QObject* parent)
+    : QAbstractListModel(parent), m_list(list), m_model(model), m_language(language),
+      m_now(std::move(now))
+{
+    const auto reset = [this] {
+        beginResetModel();
+        endResetModel();
+    };
+    connect(&list, &DashboardCueList::visibleCuesChanged, this, reset);
+    connect(&model, &NotchViewModel::linkPreviewsChanged, this, [this] {
+        if (rowCount() > 0)
+            emit dataChanged(index(0), index(rowCount() - 1));
+    });
+}
+
+void CueListModel::setReading(Reading reading)
+{
+    if (m_reading == reading)
+        return;
+    m_reading = reading;
+    if (rowCount() > 0)
+        emit dataChanged(index(0), index(rowCount() - 1), {Qt::AccessibleTextRole});
+}
+
+const Continuation& CueListModel::cue(int row) const
+{
+    return m_list.visibleCue(row);
+}
+
+int CueListModel::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : int(m_list.visibleCount());
+}
+
+QVariant CueListModel::data(const QModelIndex& index, int role) const
+{
+    if (!index.isValid() || index.row() >= rowCount())
+        return {};
+    switch (role) {
+    case Qt::DisplayRole:
+        return rowTitleText(cue(index.row()), m_model.linkPreview(cue(index.row())));
+    case Qt::AccessibleTextRole:
+        return accessibleText(index.row());
+    case CueIDRole:
+        return cue(index.row()).id;
+    default:
+        return {};
+    }
+}
+
+QString CueListModel::accessibleText(int row) const
+{
+    const Continuation& shown = cue(row);
+    const std::optional<QDateTime> deletedAt = m_list.recoveryDeletedAt(shown.id);
+    const QDateTime now = m_now();
+    const QString kind = m_language.lookup(kindWord(shown.type()));
+    const QString status = deletedAt ? m_language.lookup(QStringLiteral("Deleted"))
+                                     : m_language.lookup(cueStatusText(shown, now).title);
+    const auto preview = m_model.linkPreview(shown);
+    const QString separator = QStringLiteral(", ");
+    if (m_reading == Reading::card)
+        return kind + separator + cardSourceText(shown, preview) + separator + status;
+    return QStringList{kind, rowTitleText(shown, preview), rowPlaceText(shown, m_language), status,
+                       cueDateText(shown, deletedAt, now, m_language)}
+        .join(separator);
+}
+
+} // namespace pinwell

@@ -1,0 +1,108 @@
+#include "Pinwell/dashboard/CuePainting.h"
+
+#include "Pinwell/ui-kit/TemplateImage.h"
+
+#include <QCache>
+#include <QFontMetricsF>
+#include <QImage>
+#include <QPainter>
+#include <QTextLayout>
+
+namespace pinwell::cue_painting {
+
+void drawGlyph(QPainter& painter, Hugeicon icon, const QPointF& centre, qreal side,
+               const QColor& tint)
+{
+    static QHash<int, std::optional<TemplateImage>> images;
+    auto found = images.find(int(icon));
+    if (found == images.end())
+        found = images.insert(int(icon), image(icon));
+    if (*found)
+        (*found)->paint(painter, QRectF(centre.x() - side / 2, centre.y() - side / 2, side, side),
+                        tint);
+}
+
+qreal drawLine(QPainter& painter, const QRectF& rect, const QString& text, PinwellTextStyle style,
+               const QColor& color, Qt::Alignment alignment, std::optional<qreal> pointSize)
+{
+    const QFont font = windowTextFont(style, pointSize);
+    const QFontMetricsF metrics(font);
+    QString shown = text;
+    shown.replace(QLatin1Char('\n'), QLatin1Char(' '));
+    shown = metrics.elidedText(shown, Qt::ElideRight, rect.width());
+    painter.setFont(font);
+    painter.setPen(color);
+    painter.drawText(rect, int(alignment) | Qt::TextSingleLine, shown);
+    return metrics.horizontalAdvance(shown);
+}
+
+qreal lineWidth(const QString& text, PinwellTextStyle style, std::optional<qreal> pointSize)
+{
+    return QFontMetricsF(windowTextFont(style, pointSize)).horizontalAdvance(text);
+}
+
+void drawParagraph(QPainter& painter, const QRectF& rect, const QString& text, const QFont& font,
+                   const QColor& color, int maxLines)
+{
+    if (maxLines <= 0)
+        return;
+    QTextLayout layout(text, font);
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    option.setTextDirection(painter.layoutDirection());
+    layout.setTextOption(option);
+    const QFontMetricsF metrics(font);
+    painter.setFont(font);
+    painter.setPen(color);
+    layout.beginLayout();
+    qreal y = rect.top();
+    for (int n = 0; n < maxLines; ++n) {
+        QTextLine line = layout.createLine();
+        if (!line.isValid())
+            break;
+        line.setLineWidth(rect.width());
+        if (y + metrics.height() > rect.bottom() + 0.5)
+            break;
+        const bool last = n == maxLines - 1 || y + 2 * metrics.height() > rect.bottom() + 0.5;
+        const QString piece = text.mid(line.textStart(), last ? -1 : line.textLength());
+        if (last) {
+            QString rest = piece.simplified();
+            painter.drawText(QRectF(rect.left(), y, rect.width(), metrics.height()),
+                             Qt::AlignLeft | Qt::TextSingleLine,
+                             metrics.elidedText(rest, Qt::ElideRight, rect.width()));
+            break;
+        }
+        painter.drawText(QRectF(rect.left(), y, rect.width(), metrics.height()),
+                         Qt::AlignLeft | Qt::TextSingleLine, piece.trimmed());
+        y += metrics.height();
+    }
+    layout.endLayout();
+}
+
+void drawImageData(QPainter& painter, const QRectF& rect, const std::optional<QByteArray>& data)
+{
+    if (!data || data->isEmpty())
+        return;
+    static QCache<QByteArray, QImage> decoded(64);
+    QImage* image = decoded.object(*data);
+    if (!image) {
+        QImage loaded;
+        // Site icons arrive already reduced to at most 64 pixels; anything larger is left out.
+        if (data->size() > 64 * 1024 || !loaded.loadFromData(*data) || loaded.width() > 256 ||
+            loaded.height() > 256)
+            loaded = QImage();
+        image = new QImage(std::move(loaded));
+        decoded.insert(*data, image);
+    }
+    if (!image->isNull())
+        painter.drawImage(rect, *image);
+}
+
+QRectF mirrored(const QRectF& r, const QRectF& within, bool rightToLeft)
+{
+    if (!rightToLeft)
+        return r;
+    return QRectF(within.left() + within.right() - r.right(), r.top(), r.width(), r.height());
+}
+
+} // namespace pinwell::cue_painting

@@ -1,0 +1,108 @@
+#include "Pinwell/dashboard/DashboardGlyphButton.h"
+
+#include "Pinwell/dashboard/CuePainting.h"
+#include "Pinwell/ui-kit/ControlPainting.h"
+#include "Pinwell/ui-kit/PinwellPalette.h"
+
+#include <QMenu>
+#include <QPainter>
+
+namespace pinwell {
+
+DashboardGlyphButton::DashboardGlyphButton(Hugeicon icon, QWidget* parent, int side,
+                                           qreal glyphSide)
+    : QAbstractButton(parent), m_icon(icon), m_side(side), m_glyphSide(glyphSide),
+      m_tint(PinwellPalette::grey600())
+{
+    setFixedSize(side, side);
+    setFocusPolicy(Qt::TabFocus);
+    setCursor(Qt::PointingHandCursor);
+}
+
+DashboardGlyphButton::DashboardGlyphButton(DashboardGlyph glyph, QWidget* parent)
+    : DashboardGlyphButton(Hugeicon::more, parent)
+{
+    m_glyph = glyph;
+}
+
+void DashboardGlyphButton::setIcon(Hugeicon icon)
+{
+    m_icon = icon;
+    update();
+}
+
+void DashboardGlyphButton::setTint(const QColor& tint)
+{
+    m_tint = tint;
+    update();
+}
+
+void DashboardGlyphButton::setLabel(const QString& shownLabel)
+{
+    setToolTip(shownLabel);
+    setAccessibleName(shownLabel);
+}
+
+void DashboardGlyphButton::setMenu(QMenu* menu)
+{
+    m_menu = menu;
+    connect(this, &QAbstractButton::pressed, this, [this] {
+        if (!m_menu)
+            return;
+        const QPoint below = mapToGlobal(QPoint(0, height() + 2));
+        m_menu->popup(below);
+        setDown(false);
+    });
+}
+
+void DashboardGlyphButton::setMarked(bool marked)
+{
+    m_marked = marked;
+    update();
+}
+
+void DashboardGlyphButton::enterEvent(QEnterEvent* event)
+{
+    m_hovering = true;
+    update();
+    QAbstractButton::enterEvent(event);
+}
+
+void DashboardGlyphButton::leaveEvent(QEvent* event)
+{
+    m_hovering = false;
+    update();
+    QAbstractButton::leaveEvent(event);
+}
+
+void DashboardGlyphButton::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
+    const QRectF frame(rect());
+    if (m_hovering)
+        controls::fillPath(painter, controls::continuousRoundedRect(frame, 10),
+                           PinwellPalette::white(0.06));
+    if (hasFocus())
+        controls::strokeRoundedRect(painter, frame.adjusted(0.5, 0.5, -0.5, -0.5), 10, 0.75,
+                                    PinwellPalette::grey500());
+    const QColor tint = m_hovering ? m_tint.lighter(125) : m_tint;
+    const QColor shown = isEnabled() ? tint : PinwellPalette::grey540();
+    if (!m_glyph)
+        cue_painting::drawGlyph(painter, m_icon, frame.center(), m_glyphSide, shown);
+    else if (const auto image = dashboardGlyphImages().image(*m_glyph))
+        image->paint(painter,
+                     QRectF(frame.center().x() - m_glyphSide / 2,
+                            frame.center().y() - m_glyphSide / 2, m_glyphSide, m_glyphSide),
+                     shown);
+    if (m_marked) {
+        QRectF dot(frame.right() - 8, frame.top() + 4, 4, 4);
+        if (layoutDirection() == Qt::RightToLeft)
+            dot.moveLeft(frame.left() + 4);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(PinwellPalette::grey950());
+        painter.drawEllipse(dot);
+    }
+}
+
+} // namespace pinwell

@@ -1,0 +1,339 @@
+#include "Pinwell/dashboard/DashboardHeader.h"
+
+#include "Pinwell/dashboard/CueViewContext.h"
+#include "Pinwell/dashboard/DashboardCueList.h"
+#include "Pinwell/dashboard/DashboardGlyphButton.h"
+#include "Pinwell/dashboard/DashboardRouter.h"
+#include "Pinwell/dashboard/DashboardState.h"
+#include "Pinwell/dashboard/DashboardTexts.h"
+#include "Pinwell/dashboard/PresentationPicker.h"
+#include "Pinwell/languages/LanguageStore.h"
+#include "Pinwell/languages/LocalizedPhrasing.h"
+#include "Pinwell/storage/PinwellPreferences.h"
+#include "Pinwell/ui-kit/MonochromeTextField.h"
+#include "Pinwell/ui-kit/PinwellNativeTextField.h"
+#include "Pinwell/ui-kit/PinwellPalette.h"
+#include "Pinwell/ui-kit/PinwellTextStyle.h"
+
+#include <QActionGroup>
+#include <QHBoxLayout>
+#include <QImage>
+#include <QLabel>
+#include <QMenu>
+#include <QPainter>
+#include <QPixmap>
+
+namespace pinwell {
+
+namespace {
+
+QLabel* plainLabel(QWidget* parent, PinwellTextStyle style, const QColor& color)
+{
+    auto* label = new QLabel(parent);
+    label->setTextFormat(Qt::PlainText);
+    pinwellWindowText(label, style, color);
+    return label;
+}
+
+QIcon iconFromData(const QByteArray& data)
+{
+    QImage image;
+    if (data.size() > 64 * 1024 || !image.loadFromData(data) || image.width() > 256 ||
+        image.height() > 256)
+        return {};
+    return QIcon(QPixmap::fromImage(image));
+}
+
+} // namespace
+
+DashboardHeader::DashboardHeader(const CueViewContext& context, DashboardState& state,
+                                 DashboardRouter& router, PinwellPreferences& preferences,
+                                 LanguageStore& language, Favicons favicons,
+                                 std::function<void()> closeGridDetail, QWidget* parent)
+    : QWidget(parent), m_context(context), m_state(state), m_router(router),
+      m_preferences(preferences), m_language(language), m_favicons(std::move(favicons)),
+      m_sidebarToggle(new DashboardGlyphButton(DashboardGlyph::sidebar, this)),
+      m_title(plainLabel(this, PinwellTextStyle::emptyTitle, PinwellPalette::grey950())),
+      m_count(plainLabel(this, PinwellTextStyle::metadata, PinwellPalette::grey540())),
+      m_picker(new PresentationPicker(
+          language, [&state](DashboardPresentation p) { state.setPresentation(p); }, this)),
+      m_returnToGrid(new DashboardGlyphButton(Hugeicon::close, this)),
+      m_info(new DashboardGlyphButton(Hugeicon::about, this)),
+      m_place(new DashboardGlyphButton(Hugeicon::rules, this)), m_placeMenu(new QMenu(this)),
+      m_sort(new DashboardGlyphButton(Hugeicon::sort, this)), m_sortMenu(new QMenu(this)),
+      m_searchBox(new QWidget(this)),
+      m_searchButton(new DashboardGlyphButton(Hugeicon::search, m_searchBox, 20, 14)),
+      m_search(new PinwellNativeTextField(QStringLiteral("Search cues"),
+                                          QStringLiteral("Search cues"), true, {}, m_searchBox)),
+      m_searchClose(new DashboardGlyphButton(Hugeicon::close, m_searchBox, 18, 12))
+{
+    setObjectName(QStringLiteral("DashboardHeader"));
+    m_leading = new QWidget(this);
+    auto* leading = new QHBoxLayout(m_leading);
+    leading->setContentsMargins(0, 0, 0, 0);
+    leading->setSpacing(8);
+    m_sidebarToggle->setParent(m_leading);
+    m_title->setParent(m_leading);
+    m_count->setParent(m_leading);
+    leading->addWidget(m_sidebarToggle);
+    leading->addWidget(m_title, 0, Qt::AlignBaseline);
+    leading->addWidget(m_count, 0, Qt::AlignBaseline);
+    m_trailing = new QWidget(this);
+    auto* row = new QHBoxLayout(m_trailing);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(8);
+    m_returnToGrid->setParent(m_trailing);
+    row->addWidget(m_returnToGrid);
+    auto* group = new QWidget(m_trailing);
+    group->setObjectName(QStringLiteral("DashboardHeaderGroup"));
+    auto* groupRow = new QHBoxLayout(group);
+    groupRow->setContentsMargins(3, 0, 3, 0);
+    groupRow->setSpacing(0);
+    for (DashboardGlyphButton* button : {m_info, m_place, m_sort}) {
+        button->setParent(group);
+        groupRow->addWidget(button);
+    }
+    group->setStyleSheet(
+        QStringLiteral("#DashboardHeaderGroup { background: #121212; border-radius: 10px; }"));
+    group->setAttribute(Qt::WA_StyledBackground);
+    row->addWidget(group);
+    m_searchBox->setParent(m_trailing);
+    row->addWidget(m_searchBox);
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    auto* searchRow = new QHBoxLayout(m_searchBox);
+    searchRow->setContentsMargins(6, 0, 6, 0);
+    searchRow->setSpacing(8);
+    searchRow->addWidget(m_searchButton);
+    searchRow->addWidget(m_search, 1);
+    searchRow->addWidget(m_searchClose);
+    m_searchBox->setFixedHeight(32);
+    m_search->field()->setStyleSheet(
+        QStringLiteral("QLineEdit { background: transparent; border: none; color: #f2f2f2; }"));
+    m_searchBox->setObjectName(QStringLiteral("DashboardSearchBox"));
+    m_searchBox->setAttribute(Qt::WA_StyledBackground);
+
+    connect(m_sidebarToggle, &QAbstractButton::clicked, this,
+            [this] { m_router.setIsSidebarVisible(!m_router.isSidebarVisible()); });
+    connect(m_returnToGrid, &QAbstractButton::clicked, this, std::move(closeGridDetail));
+    connect(m_info, &QAbstractButton::clicked, this,
+            [this] { m_state.setInspectorVisible(!m_state.isInspectorVisible()); });
+    m_place->setMenu(m_placeMenu);
+    connect(m_placeMenu, &QMenu::aboutToShow, this, &DashboardHeader::rebuildPlaceMenu);
+    m_sort->setMenu(m_sortMenu);
+    connect(m_sortMenu, &QMenu::aboutToShow, this, [this] { relabel(); });
+    connect(m_searchButton, &QAbstractButton::clicked, this, [this] {
+        m_state.setSearchExpanded(true);
+        m_router.setSearchFocused(true);
+        m_search->setFocusRequestID(QUuid::createUuid());
+    });
+    connect(m_searchClose, &QAbstractButton::clicked, this, &DashboardHeader::closeSearch);
+    connect(m_search, &PinwellNativeTextField::textChanged, this,
+            [this](const QString& text) { m_state.setQuery(text); });
+    connect(m_search, &PinwellNativeTextField::focusedChanged, this,
+            [this](bool focused) { m_router.setSearchFocused(focused); });
+    connect(&router, &DashboardRouter::searchFocusedChanged, this,
+            [this] { m_search->setFocused(m_router.searchFocused()); });
+    connect(&router, &DashboardRouter::searchRequestIDChanged, this, [this] {
+        m_search->setFocused(m_router.searchFocused());
+        m_search->setFocusRequestID(m_router.searchRequestID());
+    });
+    connect(&language, &LanguageStore::selectionChanged, this, &DashboardHeader::relabel);
+    relabel();
+    refresh();
+}
+
+void DashboardHeader::setLeadingPadding(int padding)
+{
+    m_leadingPadding = padding;
+    layoutPieces();
+}
+
+DashboardHeader::Placement DashboardHeader::place(const QSize& leading, const QSize& centre,
+                                                  const QSize& trailing, int width)
+{
+    const int w = std::max(width, 1);
+    const bool oneRow = leading.width() + 8 <= (w - centre.width()) / 2.0 &&
+                        (w + centre.width()) / 2.0 + 8 <= w - trailing.width();
+    const int firstRow = std::max(leading.height(), centre.height());
+    Placement p;
+    p.height = oneRow ? std::max(firstRow, trailing.height()) : firstRow + 8 + trailing.height();
+    const int centreLine = (oneRow ? p.height : firstRow) / 2;
+    p.leading = QRect(QPoint(0, centreLine - leading.height() / 2), leading);
+    p.centre = QRect(QPoint(oneRow ? (w - centre.width()) / 2 : w - centre.width(),
+                            centreLine - centre.height() / 2),
+                     centre);
+    p.trailing = QRect(QPoint(w - trailing.width(), oneRow ? centreLine - trailing.height() / 2
+                                                           : p.height - trailing.height()),
+                       trailing);
+    return p;
+}
+
+int DashboardHeader::heightForWidth(int width) const
+{
+    return place(m_leading->sizeHint(), m_picker->sizeHint(), m_trailing->sizeHint(),
+                 width - m_leadingPadding - 28)
+               .height +
+           32;
+}
+
+QSize DashboardHeader::sizeHint() const
+{
+    return {760, heightForWidth(760)};
+}
+
+void DashboardHeader::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    layoutPieces();
+}
+
+void DashboardHeader::layoutPieces()
+{
+    const Placement p = place(m_leading->sizeHint(), m_picker->sizeHint(), m_trailing->sizeHint(),
+                              width() - m_leadingPadding - 28);
+    const bool rtl = layoutDirection() == Qt::RightToLeft;
+    const auto put = [&](QWidget* piece, QRect r) {
+        r.translate(m_leadingPadding, 16);
+        if (rtl)
+            r.moveLeft(width() - r.right() - 1);
+        piece->setGeometry(r);
+    };
+    put(m_leading, p.leading);
+    put(m_picker, p.centre);
+    put(m_trailing, p.trailing);
+    if (height() != p.height + 32)
+        setFixedHeight(p.height + 32);
+}
+
+void DashboardHeader::closeSearch()
+{
+    if (!m_state.retrieval().query.isEmpty()) {
+        m_state.setQuery(QString());
+        return;
+    }
+    m_router.setSearchFocused(false);
+    m_state.setSearchExpanded(false);
+}
+
+void DashboardHeader::relabel()
+{
+    const auto lookup = [this](const char* english) {
+        return m_language.lookup(QString::fromUtf8(english));
+    };
+    m_sidebarToggle->setLabel(lookup("Show or hide sidebar"));
+    m_returnToGrid->setLabel(lookup("Return to grid"));
+    const bool shown = m_state.isInspectorVisible();
+    m_info->setLabel(lookup(shown ? "Hide information" : "Show information"));
+    m_info->setAccessibleDescription(lookup(shown ? "Shown" : "Hidden"));
+    m_info->setTint(shown ? PinwellPalette::grey950() : PinwellPalette::grey600());
+    m_place->setLabel(lookup("Filter by place"));
+    const auto& place = m_state.retrieval().place;
+    m_place->setAccessibleDescription(place ? *place : lookup("All places"));
+    m_place->setMarked(place.has_value());
+    m_place->setTint(place ? PinwellPalette::grey950() : PinwellPalette::grey600());
+    m_sort->setLabel(lookup("Sort cues"));
+    const bool oldest = m_preferences.dashboardSortOrder() == DashboardSortOrder::oldest;
+    m_sort->setAccessibleDescription(lookup(oldest ? "Oldest first" : "Newest first"));
+    m_sortMenu->clear();
+    auto* group = new QActionGroup(m_sortMenu);
+    for (const auto& [english, order] : {std::pair{"Newest first", DashboardSortOrder::newest},
+                                         std::pair{"Oldest first", DashboardSortOrder::oldest}}) {
+        QAction* action = m_sortMenu->addAction(lookup(english));
+        action->setCheckable(true);
+        action->setChecked(m_preferences.dashboardSortOrder() == order);
+        group->addAction(action);
+        const DashboardSortOrder chosen = order;
+        connect(action, &QAction::triggered, this,
+                [this, chosen] { m_preferences.setDashboardSortOrder(chosen); });
+    }
+    m_searchButton->setLabel(lookup("Search cues"));
+    m_searchBox->setAccessibleName(lookup("Search"));
+    m_searchClose->setLabel(
+        lookup(m_state.retrieval().query.isEmpty() ? "Close search" : "Clear search"));
+    m_picker->relabel();
+}
+
+void DashboardHeader::refresh()
+{
+    m_title->setText(m_language.lookup(sidebarSelectionTitle(
+        m_state.showsRecentlyDeleted(), m_state.retrieval().reminderDateFilter, m_state.filter())));
+    m_count->setText(localizedCueCount(m_context.list.visibleCount(), m_language));
+    m_picker->setSelection(m_state.presentation());
+    m_returnToGrid->setVisible(m_state.gridDetailID().has_value());
+    const bool expanded = m_state.isSearchExpanded();
+    m_search->setVisible(expanded);
+    m_searchClose->setVisible(expanded);
+    m_searchBox->setFixedWidth(expanded ? 180 : 32);
+    m_leading->adjustSize();
+    m_trailing->adjustSize();
+    layoutPieces();
+    m_searchBox->setStyleSheet(
+        expanded && m_router.searchFocused()
+            ? QStringLiteral("#DashboardSearchBox { background: #121212; border-radius: 10px; "
+                             "border: 0.5px solid rgba(128,128,128,0.6); }")
+            : QStringLiteral("#DashboardSearchBox { background: #121212; border-radius: 10px; }"));
+    if (m_search->text() != m_state.retrieval().query)
+        m_search->setText(m_state.retrieval().query);
+    relabel();
+}
+
+void DashboardHeader::rebuildPlaceMenu()
+{
+    m_placeMenu->clear();
+    const auto lookup = [this](const char* english) {
+        return m_language.lookup(QString::fromUtf8(english));
+    };
+    const std::optional<QString> chosen = m_state.retrieval().place;
+    const auto choose = [this](const std::optional<QString>& place) {
+        CueRetrieval next = m_state.retrieval();
+        next.place = place;
+        m_state.setRetrieval(next);
+    };
+    const auto addRow = [&](const QString& title, const std::optional<QString>& place,
+                            const QIcon& icon) {
+        QAction* action = m_placeMenu->addAction(
+            icon, QString(title).replace(QLatin1Char('&'), QStringLiteral("&&")));
+        action->setCheckable(true);
+        action->setChecked(chosen == place);
+        connect(action, &QAction::triggered, this, [choose, place] { choose(place); });
+    };
+    m_placeMenu->addSection(lookup("Place"));
+    addRow(lookup("All places"), std::nullopt, {});
+    const QStringList& places = m_context.list.placeOptions();
+    const QString app = QStringLiteral("App: ");
+    const QString website = QStringLiteral("Website: ");
+    const QHash<QString, QByteArray> favicons = m_favicons();
+    QStringList others;
+    bool appsShown = false;
+    for (const QString& place : places)
+        if (place.startsWith(app)) {
+            if (!std::exchange(appsShown, true))
+                m_placeMenu->addSection(lookup("Apps"));
+            const auto icon =
+                m_context.applicationIcon(m_context.list.applicationIDForPlace(place));
+            addRow(place.mid(app.size()), place, icon.value_or(QIcon()));
+        }
+    bool sitesShown = false;
+    for (const QString& place : places)
+        if (place.startsWith(website)) {
+            if (!std::exchange(sitesShown, true))
+                m_placeMenu->addSection(lookup("Websites"));
+            const auto data = favicons.constFind(place);
+            addRow(place.mid(website.size()), place,
+                   data != favicons.cend() ? iconFromData(*data) : QIcon());
+        } else if (!place.startsWith(app)) {
+            others.append(place);
+        }
+    if (!others.isEmpty()) {
+        m_placeMenu->addSection(lookup("Other"));
+        for (const QString& place : others)
+            addRow(place, place, {});
+    }
+    m_placeMenu->addSeparator();
+    QAction* clear = m_placeMenu->addAction(lookup("Clear place filter"));
+    clear->setEnabled(chosen.has_value());
+    clear->setStatusTip(lookup("Keeps Type, search and Library selection."));
+    connect(clear, &QAction::triggered, this, [choose] { choose(std::nullopt); });
+}
+
+} // namespace pinwell

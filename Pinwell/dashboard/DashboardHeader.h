@@ -1,0 +1,90 @@
+#pragma once
+
+#include <QHash>
+#include <QWidget>
+#include <functional>
+
+class QLabel;
+class QMenu;
+
+namespace pinwell {
+
+class DashboardCueList;
+class DashboardRouter;
+class DashboardState;
+class DashboardGlyphButton;
+class LanguageStore;
+class PinwellNativeTextField;
+class PinwellPreferences;
+class PresentationPicker;
+struct CueViewContext;
+
+// The row above the list: the sidebar toggle, the title of the selection with the number of
+// cues shown, the grid/list picker, and the toolbar ("Return to grid" while a cue is open in the
+// grid, the information toggle, the place filter, the sort menu and the search field).
+class DashboardHeader : public QWidget {
+    Q_OBJECT
+public:
+    // Site icons by place text ("Website: host"), for the place menu.
+    using Favicons = std::function<QHash<QString, QByteArray>()>;
+
+    DashboardHeader(const CueViewContext& context, DashboardState& state, DashboardRouter& router,
+                    PinwellPreferences& preferences, LanguageStore& language, Favicons favicons,
+                    std::function<void()> closeGridDetail, QWidget* parent = nullptr);
+
+    // Everything shown from the current state.
+    void refresh();
+    // 28 points from the leading edge, or less when the sidebar toggle leads the row.
+    void setLeadingPadding(int padding);
+
+    // The header's three pieces on one row when they fit around the centred picker, otherwise
+    // the toolbar on a second row; sizes exclude the header's own padding.
+    struct Placement {
+        QRect leading;
+        QRect centre;
+        QRect trailing;
+        int height = 0;
+    };
+    static Placement place(const QSize& leading, const QSize& centre, const QSize& trailing,
+                           int width);
+
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override;
+    QSize sizeHint() const override;
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    PinwellNativeTextField* searchField() const { return m_search; }
+
+private:
+    void relabel();
+    void layoutPieces();
+    void rebuildPlaceMenu();
+    void closeSearch();
+
+    const CueViewContext& m_context;
+    DashboardState& m_state;
+    DashboardRouter& m_router;
+    PinwellPreferences& m_preferences;
+    LanguageStore& m_language;
+    Favicons m_favicons;
+    QWidget* m_leading = nullptr;
+    QWidget* m_trailing = nullptr;
+    int m_leadingPadding = 20;
+    DashboardGlyphButton* m_sidebarToggle;
+    QLabel* m_title;
+    QLabel* m_count;
+    PresentationPicker* m_picker;
+    DashboardGlyphButton* m_returnToGrid;
+    DashboardGlyphButton* m_info;
+    DashboardGlyphButton* m_place;
+    QMenu* m_placeMenu;
+    DashboardGlyphButton* m_sort;
+    QMenu* m_sortMenu;
+    QWidget* m_searchBox;
+    DashboardGlyphButton* m_searchButton;
+    PinwellNativeTextField* m_search;
+    DashboardGlyphButton* m_searchClose;
+};
+
+} // namespace pinwell

@@ -1,0 +1,150 @@
+#include "Pinwell/dashboard/DashboardSidebar.h"
+
+#include "Pinwell/dashboard/DashboardCueList.h"
+#include "Pinwell/dashboard/DashboardState.h"
+#include "Pinwell/dashboard/DashboardTexts.h"
+#include "Pinwell/dashboard/SidebarRow.h"
+#include "Pinwell/languages/LanguageStore.h"
+#include "Pinwell/ui-kit/ControlPainting.h"
+#include "Pinwell/ui-kit/PinwellPalette.h"
+#include "Pinwell/ui-kit/PinwellTextStyle.h"
+
+#include <QLabel>
+#include <QPainter>
+#include <QVBoxLayout>
+
+namespace pinwell {
+
+DashboardSidebar::DashboardSidebar(const DashboardState& state, const DashboardCueList& list,
+                                   LanguageStore& language, Actions actions, QWidget* parent)
+    : QWidget(parent), m_state(state), m_list(list), m_language(language),
+      m_actions(std::move(actions))
+{
+    setObjectName(QStringLiteral("DashboardSidebar"));
+    setFixedWidth(260);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(10, 40 + 10, 10, 8 + 10);
+    layout->setSpacing(4);
+
+    addSection("Library", true);
+    const struct {
+        const char* title;
+        Hugeicon icon;
+        DashboardFilter filter;
+    } libraries[] = {{"All", Hugeicon::all, DashboardFilter::all()},
+                     {"Waiting", Hugeicon::active, DashboardFilter::active()},
+                     {"Later", Hugeicon::later, DashboardFilter::later()},
+                     {"Done", Hugeicon::done, DashboardFilter::done()}};
+    for (const auto& entry : libraries) {
+        auto* row = new SidebarRow(SidebarRow::Kind::library, QString::fromUtf8(entry.title),
+                                   entry.icon, language, this);
+        const DashboardFilter filter = entry.filter;
+        connect(row, &SidebarRow::clicked, this,
+                [this, filter] { m_actions.selectLibrary(filter); });
+        layout->addWidget(row);
+        m_libraryRows.append({row, filter});
+    }
+    addSection("Type", false);
+    for (AttachmentType type : allCases<AttachmentType>()) {
+        auto* row =
+            new SidebarRow(SidebarRow::Kind::type, kindWord(type), kindIcon(type), language, this);
+        connect(row, &SidebarRow::clicked, this, [this, type] { m_actions.toggleType(type); });
+        layout->addWidget(row);
+        m_typeRows.append({row, type});
+    }
+    addSection("Recovery", false);
+    m_recentlyDeleted =
+        new SidebarRow(SidebarRow::Kind::library, QStringLiteral("Recently Deleted"),
+                       Hugeicon::delete_, language, this);
+    connect(m_recentlyDeleted, &SidebarRow::clicked, this,
+            [this] { m_actions.openRecentlyDeleted(); });
+    layout->addWidget(m_recentlyDeleted);
+    addSection("Reminder", false);
+    const struct {
+        const char* title;
+        Hugeicon icon;
+        ReminderDateFilter filter;
+    } reminders[] = {{"Overdue", Hugeicon::notifications, ReminderDateFilter::overdue},
+                     {"Due today", Hugeicon::reminderToday, ReminderDateFilter::dueToday},
+                     {"Upcoming", Hugeicon::reminderUpcoming, ReminderDateFilter::upcoming}};
+    for (const auto& entry : reminders) {
+        auto* row = new SidebarRow(SidebarRow::Kind::library, QString::fromUtf8(entry.title),
+                                   entry.icon, language, this);
+        const ReminderDateFilter filter = entry.filter;
+        connect(row, &SidebarRow::clicked, this,
+                [this, filter] { m_actions.selectReminder(filter); });
+        layout->addWidget(row);
+        m_reminderRows.append({row, filter});
+    }
+    layout->addStretch(1);
+    m_settings = new SidebarRow(SidebarRow::Kind::library, QStringLiteral("Settings"),
+                                Hugeicon::settings, language, this);
+    connect(m_settings, &SidebarRow::clicked, this, [this] { m_actions.openSettings(); });
+    layout->addWidget(m_settings);
+
+    connect(&language, &LanguageStore::selectionChanged, this, &DashboardSidebar::relabel);
+    relabel();
+    refresh();
+}
+
+QLabel* DashboardSidebar::addSection(const char* title, bool first)
+{
+    auto* label = new QLabel(this);
+    label->setTextFormat(Qt::PlainText);
+    label->setContentsMargins(11, 0, 11, 5);
+    pinwellWindowText(label, PinwellTextStyle::metadataMedium, PinwellPalette::grey540());
+    label->setMinimumHeight(
+        QFontMetrics(windowTextFont(PinwellTextStyle::metadataMedium)).height() + 7);
+    auto* column = static_cast<QVBoxLayout*>(layout());
+    if (!first)
+        column->addSpacing(18);
+    column->addWidget(label);
+    m_sectionTitles.append({label, QString::fromUtf8(title)});
+    return label;
+}
+
+void DashboardSidebar::relabel()
+{
+    for (const auto& [label, title] : m_sectionTitles)
+        label->setText(m_language.lookup(title));
+    for (SidebarRow* row : findChildren<SidebarRow*>())
+        row->relabel();
+    m_settings->setToolTip(m_language.lookup(QStringLiteral("Open Pinwell Settings")));
+    update();
+}
+
+void DashboardSidebar::refresh()
+{
+    const SidebarCounts& counts = m_list.counts();
+    const bool deleted = m_state.showsRecentlyDeleted();
+    const auto& reminder = m_state.retrieval().reminderDateFilter;
+    const int libraryCounts[] = {counts.all, counts.waiting, counts.later, counts.done};
+    for (qsizetype i = 0; i < m_libraryRows.size(); ++i) {
+        auto& [row, filter] = m_libraryRows[i];
+        row->setCount(libraryCounts[i]);
+        row->setSelected(!deleted && !reminder && m_state.filter() == filter);
+    }
+    for (auto& [row, type] : m_typeRows) {
+        row->setCount(counts.types[std::size_t(type)]);
+        row->setSelected(!deleted && m_state.retrieval().type == type);
+    }
+    m_recentlyDeleted->setCount(counts.recentlyDeleted);
+    m_recentlyDeleted->setSelected(deleted);
+    const int reminderCounts[] = {counts.overdue, counts.dueToday, counts.upcoming};
+    for (qsizetype i = 0; i < m_reminderRows.size(); ++i) {
+        auto& [row, filter] = m_reminderRows[i];
+        row->setCount(reminderCounts[i]);
+        row->setSelected(!deleted && reminder == filter);
+    }
+}
+
+void DashboardSidebar::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    controls::fillPath(
+        painter, controls::continuousRoundedRect(QRectF(rect()).adjusted(10, 10, -10, -10), 16),
+        PinwellPalette::grey071());
+}
+
+} // namespace pinwell

@@ -1,0 +1,57 @@
+#pragma once
+
+#include "Pinwell/dashboard/DashboardFilter.h"
+#include "Pinwell/model/CueRetrieval.h"
+
+#include <QWidget>
+#include <functional>
+
+class QLabel;
+
+namespace pinwell {
+
+class DashboardCueList;
+class DashboardState;
+class LanguageStore;
+class SidebarRow;
+
+// The dashboard's left column: the libraries, the type filters, Recently Deleted and the
+// reminder filters, each with its count, and the Settings row at the bottom. It shows the
+// dashboard's state and counts and hands every choice to `Actions`.
+class DashboardSidebar : public QWidget {
+    Q_OBJECT
+public:
+    struct Actions {
+        std::function<void(const DashboardFilter&)> selectLibrary;
+        std::function<void(AttachmentType)> toggleType;
+        std::function<void()> openRecentlyDeleted;
+        std::function<void(ReminderDateFilter)> selectReminder;
+        std::function<void()> openSettings;
+    };
+
+    DashboardSidebar(const DashboardState& state, const DashboardCueList& list,
+                     LanguageStore& language, Actions actions, QWidget* parent = nullptr);
+
+    // Counts and selection marks from the current state.
+    void refresh();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    void relabel();
+    QLabel* addSection(const char* title, bool first);
+
+    const DashboardState& m_state;
+    const DashboardCueList& m_list;
+    LanguageStore& m_language;
+    Actions m_actions;
+    QList<std::pair<QLabel*, QString>> m_sectionTitles;
+    QList<std::pair<SidebarRow*, DashboardFilter>> m_libraryRows;
+    QList<std::pair<SidebarRow*, AttachmentType>> m_typeRows;
+    SidebarRow* m_recentlyDeleted = nullptr;
+    QList<std::pair<SidebarRow*, ReminderDateFilter>> m_reminderRows;
+    SidebarRow* m_settings = nullptr;
+};
+
+} // namespace pinwell

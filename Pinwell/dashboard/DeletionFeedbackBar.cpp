@@ -1,0 +1,197 @@
+#include "Pinwell/dashboard/DeletionFeedbackBar.h"
+
+#include "Pinwell/dashboard/CuePainting.h"
+#include "Pinwell/languages/LanguageStore.h"
+#include "Pinwell/notch-model/NotchViewModel.h"
+#include "Pinwell/ui-kit/MotionPreference.h"
+#include "Pinwell/ui-kit/PinwellButton.h"
+#include "Pinwell/ui-kit/PinwellPalette.h"
+#include "Pinwell/ui-kit/PinwellTextStyle.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QTimer>
+#include <cmath>
+
+namespace pinwell {
+
+// The dismiss button: a close glyph inside a ring showing the time left.
+class CountdownRingButton : public QAbstractButton {
+public:
+    explicit CountdownRingButton(QWidget* parent) : QAbstractButton(parent)
+    {
+        setFixedSize(24, 24);
+        setFocusPolicy(Qt::TabFocus);
+        setCursor(Qt::PointingHandCursor);
+    }
+    double progress = 1;
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        const QRectF ring = QRectF(rect()).adjusted(2, 2, -2, -2).adjusted(0.5, 0.5, -0.5, -0.5);
+        QColor track = PinwellPalette::grey540();
+        track.setAlphaF(0.25f);
+        painter.setPen(QPen(track, 1));
+        painter.drawEllipse(ring);
+        const double p = std::isnan(progress) || progress < 0 ? 0 : std::min(progress, 1.0);
+        if (p > 0) {
+            QPen arc(PinwellPalette::grey600(), 1.25);
+            arc.setCapStyle(Qt::RoundCap);
+            painter.setPen(arc);
+            // From twelve o'clock, clockwise back to twelve: the free end runs towards it.
+            painter.drawArc(ring, 90 * 16, int(std::round(p * 360 * 16)));
+        }
+        if (hasFocus())
+            painter.setPen(QPen(PinwellPalette::grey500(), 0.75));
+        cue_painting::drawGlyph(painter, Hugeicon::close, QRectF(rect()).center(), 10,
+                                PinwellPalette::grey600());
+    }
+};
+
+DeletionFeedbackBar::DeletionFeedbackBar(NotchViewModel& model, LanguageStore& language,
+                                         platform::Clock& clock, QWidget* parent)
+    : QWidget(parent), m_model(model), m_language(language), m_clock(clock),
+      m_title(new QLabel(this)), m_summary(new QLabel(this)),
+      m_undo(new PinwellButton(QStringLiteral("Undo deletion"), PinwellSecondaryButtonStyle{true},
+                               this)),
+      m_dismiss(new CountdownRingButton(this)), m_tick(new QTimer(this))
+{
+    setObjectName(QStringLiteral("DeletionFeedbackBar"));
+    for (QLabel* label : {m_title, m_summary})
+        label->setTextFormat(Qt::PlainText);
+    pinwellWindowText(m_title, PinwellTextStyle::metadata, PinwellPalette::grey600());
+    pinwellWindowText(m_summary, PinwellTextStyle::metadata, PinwellPalette::grey540());
+    m_summary->setMinimumWidth(0);
+    m_summary->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(10);
+    row->addWidget(m_title);
+    row->addWidget(m_summary, 1);
+    row->addWidget(m_undo);
+    row->addWidget(m_dismiss);
+    connect(m_undo, &QAbstractButton::clicked, this, [this] { m_model.undoLastDeletion(); });
+    connect(m_dismiss, &QAbstractButton::clicked, this, [this] { m_model.hideDeletionFeedback(); });
+    connect(m_tick, &QTimer::timeout, this, [this] {
+        m_dismiss->progress = ringProgress();
+        m_dismiss->update();
+    });
+    connect(qApp, &QApplication::focusChanged, this, &DeletionFeedbackBar::focusDidChange);
+    connect(&model, &NotchViewModel::deletionFeedbackCountdownChanged, this,
+            &DeletionFeedbackBar::refresh);
+    connect(&model, &NotchViewModel::busyContinuationIDsChanged, this,
+            &DeletionFeedbackBar::refresh);
+    connect(&language, &LanguageStore::selectionChanged, this, &DeletionFeedbackBar::refresh);
+    refresh();
+}
+
+DeletionFeedbackBar::~DeletionFeedbackBar()
+{
+    releaseHolds();
+}
+
+double DeletionFeedbackBar::ringProgress() const
+{
+    return m_model.deletionFeedbackCountdown().progress(systemReducesMotion(),
+                                                        deletionCountdownTime(m_clock));
+}
+
+void DeletionFeedbackBar::refresh()
+{
+    const auto& kept = m_model.deletedCueUndo();
+    m_summary->setText(kept && !m_compact ? kept->cue.payload.summary() : QString());
+    m_summary->setVisible(kept && !m_compact);
+    m_undo->setEnabled(!kept || !m_model.busyContinuationIDs().contains(kept->cue.id));
+    const bool running = m_model.deletionFeedbackCountdown().isRunning();
+    if (running && !m_tick->isActive())
+        m_tick->start(systemReducesMotion() ? 1000 : 33);
+    if (!running)
+        m_tick->stop();
+    m_dismiss->progress = ringProgress();
+    m_dismiss->update();
+    relabel();
+}
+
+void DeletionFeedbackBar::relabel()
+{
+    const auto lookup = [this](const char* english) {
+        return m_language.lookup(QString::fromUtf8(english));
+    };
+    m_title->setText(lookup("Cue deleted"));
+    m_undo->setTitle(QString::fromUtf8(m_compact ? "Undo" : "Undo deletion"));
+    m_undo->setAccessibleName(lookup("Undo deletion"));
+    m_undo->setToolTip(lookup("Undo deletion when not editing text (Ctrl+Z)"));
+    const bool paused = !m_model.deletionFeedbackCountdown().isRunning();
+    m_dismiss->setAccessibleName(lookup("Dismiss deletion message"));
+    m_dismiss->setAccessibleDescription(
+        lookup(paused ? "Countdown paused" : "Message closes automatically"));
+    m_dismiss->setToolTip(lookup(
+        paused ? "Countdown paused" : "The message hides automatically. Undo stays available."));
+}
+
+void DeletionFeedbackBar::applyForm()
+{
+    // The wide form needs room for the title, some of the cue's text and both buttons.
+    const int wide = m_title->sizeHint().width() + 10 + 120 + 10 +
+                     PinwellButton(m_language.lookup(QStringLiteral("Undo deletion")),
+                                   PinwellSecondaryButtonStyle{true})
+                         .sizeHint()
+                         .width() +
+                     10 + 24;
+    const bool compact = width() < wide;
+    if (compact == m_compact)
+        return;
+    m_compact = compact;
+    layout()->setSpacing(compact ? 8 : 10);
+    refresh();
+}
+
+void DeletionFeedbackBar::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    applyForm();
+}
+
+void DeletionFeedbackBar::enterEvent(QEnterEvent* event)
+{
+    m_model.setDeletionFeedbackHold(DeletionFeedbackHold::hover, true);
+    QWidget::enterEvent(event);
+}
+
+void DeletionFeedbackBar::leaveEvent(QEvent* event)
+{
+    m_model.setDeletionFeedbackHold(DeletionFeedbackHold::hover, false);
+    QWidget::leaveEvent(event);
+}
+
+void DeletionFeedbackBar::focusDidChange()
+{
+    const QWidget* focus = QApplication::focusWidget();
+    const bool inside = focus && (focus == m_undo || focus == m_dismiss);
+    if (inside == m_keyboardHold)
+        return;
+    m_keyboardHold = inside;
+    m_model.setDeletionFeedbackHold(DeletionFeedbackHold::keyboard, inside);
+}
+
+void DeletionFeedbackBar::hideEvent(QHideEvent* event)
+{
+    releaseHolds();
+    QWidget::hideEvent(event);
+}
+
+void DeletionFeedbackBar::releaseHolds()
+{
+    m_model.setDeletionFeedbackHold(DeletionFeedbackHold::hover, false);
+    m_model.setDeletionFeedbackHold(DeletionFeedbackHold::keyboard, false);
+    m_model.setDeletionFeedbackHold(DeletionFeedbackHold::voiceOver, false);
+    m_keyboardHold = false;
+}
+
+} // namespace pinwell

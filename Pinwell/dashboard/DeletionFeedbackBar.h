@@ -1,0 +1,57 @@
+#pragma once
+
+#include <QWidget>
+
+class QLabel;
+class QTimer;
+
+namespace pinwell {
+
+class LanguageStore;
+class NotchViewModel;
+class PinwellButton;
+class CountdownRingButton;
+namespace platform {
+class Clock;
+}
+
+// The bar shown after a deletion: "Cue deleted", the cue's text, Undo, and a dismiss button
+// whose ring empties as the six seconds run out. The pointer over the bar and keyboard focus on
+// its buttons hold the countdown; the bar releases every hold when it goes away. A narrow bar
+// drops the cue's text and shortens "Undo deletion" to "Undo".
+class DeletionFeedbackBar : public QWidget {
+    Q_OBJECT
+public:
+    DeletionFeedbackBar(NotchViewModel& model, LanguageStore& language, platform::Clock& clock,
+                        QWidget* parent = nullptr);
+    ~DeletionFeedbackBar() override;
+
+    void refresh();
+    // The fraction of the countdown left, as the ring shows it.
+    double ringProgress() const;
+
+protected:
+    void enterEvent(QEnterEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void relabel();
+    void releaseHolds();
+    void focusDidChange();
+    void applyForm();
+
+    NotchViewModel& m_model;
+    LanguageStore& m_language;
+    platform::Clock& m_clock;
+    QLabel* m_title;
+    QLabel* m_summary;
+    PinwellButton* m_undo;
+    CountdownRingButton* m_dismiss;
+    QTimer* m_tick;
+    bool m_keyboardHold = false;
+    bool m_compact = false;
+};
+
+} // namespace pinwell

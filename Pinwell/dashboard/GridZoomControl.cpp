@@ -1,0 +1,136 @@
+#include "Pinwell/dashboard/GridZoomControl.h"
+
+#include "Pinwell/dashboard/DashboardGlyphButton.h"
+#include "Pinwell/dashboard/DashboardState.h"
+#include "Pinwell/languages/LanguageStore.h"
+#include "Pinwell/languages/LocalizedPhrasing.h"
+#include "Pinwell/ui-kit/ControlPainting.h"
+#include "Pinwell/ui-kit/PinwellPalette.h"
+#include "Pinwell/ui-kit/PinwellTextStyle.h"
+#include "Platform/Clock.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenu>
+#include <QPainter>
+#include <QSlider>
+#include <cmath>
+
+namespace pinwell {
+
+namespace {
+constexpr int sliderSteps = 1000;
+}
+
+GridZoomControl::GridZoomControl(DashboardState& state, LanguageStore& language,
+                                 platform::Clock& clock, QWidget* parent)
+    : QWidget(parent), m_state(state), m_language(language),
+      m_menuButton(new DashboardGlyphButton(Hugeicon::search, this)), m_menu(new QMenu(this)),
+      m_slider(new QSlider(Qt::Horizontal, this)), m_percentage(new QLabel(this)),
+      m_feedback(clock.makeTimer())
+{
+    setObjectName(QStringLiteral("GridZoomControl"));
+    setFixedHeight(32);
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(6);
+    row->addWidget(m_menuButton);
+    row->addWidget(m_slider);
+    row->addWidget(m_percentage);
+    m_slider->setFixedWidth(108);
+    m_slider->setRange(0, sliderSteps);
+    m_percentage->setTextFormat(Qt::PlainText);
+    m_percentage->setFixedWidth(38);
+    m_percentage->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    pinwellWindowText(m_percentage, PinwellTextStyle::metadata, PinwellPalette::grey600());
+    m_menuButton->setMenu(m_menu);
+    connect(m_menu, &QMenu::aboutToShow, this, &GridZoomControl::relabel);
+    connect(m_slider, &QSlider::valueChanged, this, [this](int value) {
+        if (m_slider->isSliderDown() || m_slider->hasFocus())
+            m_state.setGridZoom(double(value) / sliderSteps);
+    });
+    m_feedback->setSingleShot(true);
+    m_feedback->onTimeout = [this] {
+        m_showingFeedback = false;
+        applyDetail();
+    };
+    connect(&state, &DashboardState::gridZoomChanged, this, &GridZoomControl::zoomDidChange);
+    connect(&language, &LanguageStore::selectionChanged, this, &GridZoomControl::relabel);
+    relabel();
+    applyDetail();
+}
+
+GridZoomControl::~GridZoomControl() = default;
+
+bool GridZoomControl::showsDetail() const
+{
+    return m_hovering || m_showingFeedback;
+}
+
+QString GridZoomControl::percentageText() const
+{
+    const auto rounded = qint64(std::lround(grid_zoom::percentage(m_state.gridZoom())));
+    return m_language.lookup(localizedDigits(rounded, 1, m_language) + QStringLiteral("%"));
+}
+
+void GridZoomControl::zoomDidChange()
+{
+    m_showingFeedback = true;
+    m_feedback->stop();
+    m_feedback->start(feedbackTime);
+    applyDetail();
+}
+
+void GridZoomControl::applyDetail()
+{
+    const bool shown = showsDetail();
+    m_slider->setVisible(shown);
+    m_percentage->setVisible(shown);
+    const QSignalBlocker block(m_slider);
+    m_slider->setValue(int(std::lround(m_state.gridZoom() * sliderSteps)));
+    m_percentage->setText(percentageText());
+    layout()->setContentsMargins(0, 0, shown ? 8 : 0, 0);
+    adjustSize();
+    update();
+}
+
+void GridZoomControl::relabel()
+{
+    const auto lookup = [this](const char* english) {
+        return m_language.lookup(QString::fromUtf8(english));
+    };
+    m_menuButton->setToolTip(lookup("Grid zoom"));
+    m_menuButton->setAccessibleName(lookup("Grid zoom options"));
+    m_slider->setAccessibleName(lookup("Grid zoom"));
+    m_menu->clear();
+    connect(m_menu->addAction(lookup("Smaller")), &QAction::triggered, this,
+            [this] { m_state.setGridZoom(m_state.gridZoom() - grid_zoom::step); });
+    connect(m_menu->addAction(lookup("Default")), &QAction::triggered, this,
+            [this] { m_state.setGridZoom(0); });
+    connect(m_menu->addAction(lookup("Larger")), &QAction::triggered, this,
+            [this] { m_state.setGridZoom(m_state.gridZoom() + grid_zoom::step); });
+}
+
+void GridZoomControl::enterEvent(QEnterEvent* event)
+{
+    m_hovering = true;
+    applyDetail();
+    QWidget::enterEvent(event);
+}
+
+void GridZoomControl::leaveEvent(QEvent* event)
+{
+    m_hovering = false;
+    applyDetail();
+    QWidget::leaveEvent(event);
+}
+
+void GridZoomControl::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    controls::fillPath(painter, controls::continuousRoundedRect(QRectF(rect()), 10),
+                       PinwellPalette::grey071());
+}
+
+} // namespace pinwell

@@ -1,0 +1,57 @@
+#pragma once
+
+#include <QWidget>
+#include <memory>
+
+class QLabel;
+class QMenu;
+class QSlider;
+
+namespace pinwell {
+
+class DashboardState;
+class DashboardGlyphButton;
+class LanguageStore;
+namespace platform {
+class Clock;
+class Timer;
+} // namespace platform
+
+// The grid's zoom control at the bottom trailing corner: a menu (Smaller, Default, Larger), and,
+// while the pointer is over it or for 1.1 seconds after any change of the zoom, a slider and the
+// zoom as a percentage.
+class GridZoomControl : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr std::chrono::milliseconds feedbackTime{1100};
+
+    GridZoomControl(DashboardState& state, LanguageStore& language, platform::Clock& clock,
+                    QWidget* parent = nullptr);
+    ~GridZoomControl() override;
+
+    // The slider and the percentage are shown.
+    bool showsDetail() const;
+    QString percentageText() const;
+
+protected:
+    void enterEvent(QEnterEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    void zoomDidChange();
+    void applyDetail();
+    void relabel();
+
+    DashboardState& m_state;
+    LanguageStore& m_language;
+    DashboardGlyphButton* m_menuButton;
+    QMenu* m_menu;
+    QSlider* m_slider;
+    QLabel* m_percentage;
+    std::unique_ptr<platform::Timer> m_feedback;
+    bool m_hovering = false;
+    bool m_showingFeedback = false;
+};
+
+} // namespace pinwell

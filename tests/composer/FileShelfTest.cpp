@@ -1,0 +1,463 @@
+// The file shelf: its layout rules, selection and keys, the tile menu, dragging files out and
+// reading file facts off the main thread.
+#include "ComposerTestModel.h"
+#include "Pinwell/composer/AttachmentComposerView.h"
+#include "Pinwell/composer/FileFacts.h"
+#include "Pinwell/composer/FileShelfGrid.h"
+#include "Pinwell/composer/FileShelfItems.h"
+#include "Pinwell/composer/FileShelfView.h"
+#include "Pinwell/languages/LanguageStore.h"
+#include "Pinwell/services/FileBookmarkService.h"
+#include "Pinwell/storage/FileShelfStore.h"
+
+#include <QDrag>
+#include <QLabel>
+#include <QMenu>
+#include <QMimeData>
+#include <QPushButton>
+#include <QSemaphore>
+#include <QTemporaryDir>
+#include <QTest>
+#include <gtest/gtest.h>
+
+using namespace pinwell;
+using namespace pinwell::test::composer;
+
+namespace {
+
+// Waits (with the event loop running) for the workers' answers.
+template <typename F> bool eventually(F condition)
+{
+    for (int i = 0; i < 2000 && !condition(); ++i) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        QThread::usleep(500);
+    }
+    return condition();
+}
+
+QStringList actionTexts(const QMenu& menu, bool enabledOnly = false)
+{
+    QStringList texts;
+    for (QAction* action : menu.actions())
+        if (!action->isSeparator() && (!enabledOnly || action->isEnabled()))
+            texts.append(action->text());
+    return texts;
+}
+
+class FileShelfTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        vm.attachFileShelfStore(&shelf);
+        vm.openComposer(editorPlace(), false);
+        t.settle();
+    }
+
+    // The workers read the fake file system: they are done before it goes.
+    void TearDown() override
+    {
+        ASSERT_TRUE(eventually([&] { return facts.isIdle(); }));
+    }
+
+    QList<QUuid> shelve(int count, const QString& prefix = "/home/ada/file")
+    {
+        QList<QUrl> urls;
+        for (int i = 0; i < count; ++i) {
+            const QString path = prefix + QString::number(i) + ".txt";
+            t.files.putFile(path, 100 + quint64(shelf.items().size()) + quint64(i));
+            urls.append(QUrl::fromLocalFile(path));
+        }
+        EXPECT_TRUE(shelf.add(urls));
+        QList<QUuid> ids;
+        for (const FileAttachment& item : shelf.items())
+            ids.append(item.id);
+        return ids;
+    }
+
+    std::unique_ptr<FileShelfView> makeView()
+    {
+        auto view = std::make_unique<FileShelfView>(language, shelf, vm, facts);
+        view->resize(456, 260);
+        view->show();
+        t.settle();
+        return view;
+    }
+
+    QPoint tileCentre(FileShelfView& view, const QUuid& id)
+    {
+        return view.grid()->tileRect(id).center();
+    }
+
+    ComposerTestModel t;
+    NotchViewModel& vm = *t.model;
+    QTemporaryDir folder;
+    FileShelfStore shelf{folder.filePath("file-shelf.json"), [this](const QUrl& url) {
+                             auto made = FileBookmarkService::makeBookmark(url, t.files);
+                             return made ? platform::Result<QByteArray, QString>(
+                                               platform::ok(std::move(made).value()))
+                                         : platform::fail(
+                                               FileBookmarkService::message(made.error()));
+                         }};
+    std::unique_ptr<platform::UserDefaults> languageDefaults = platform::UserDefaults::inMemory();
+    LanguageStore language{*languageDefaults};
+    FileFacts facts{t.files, t.clock};
+};
+
+TEST(FileShelfLayoutTest, ColumnsFitNinetySixPointTilesWithTwelvePointGaps)
+{
+    const std::pair<double, int> cases[] = {{-10, 1}, {0, 1},   {203, 1}, {204, 2},
+                                            {311, 2}, {312, 3}, {500, 4}};
+    for (const auto& [width, columns] : cases)
+        EXPECT_EQ(FileShelfGrid::columnsFor(width), columns) << width;
+}
+
+TEST_F(FileShelfTest, ArrowKeysMoveFocusAndCollapseTheSelection)
+{
+    const QList<QUuid> ids = shelve(10);
+    auto view = makeView();
+    struct Case {
+        int key;
+        int from;
+        int to;
+        bool rightToLeft;
+    };
+    const Case cases[] = {
+        {Qt::Key_Up, 2, 0, false},   {Qt::Key_Down, 8, 9, false},  {Qt::Key_Left, 4, 3, false},
+        {Qt::Key_Left, 4, 5, true},  {Qt::Key_Right, 4, 5, false}, {Qt::Key_Right, 4, 3, true},
+        {Qt::Key_Down, 1, 5, false}, {Qt::Key_Left, 0, 0, false},
+    };
+    for (const Case& c : cases) {
+        view->setLayoutDirection(c.rightToLeft ? Qt::RightToLeft : Qt::LeftToRight);
+        view->selectAll();
+        view->moveFocus(c.key, ids[c.from], 456);
+        EXPECT_EQ(view->keyboardFocus(), ids[c.to]) << c.key << " from " << c.from;
+        EXPECT_EQ(view->selection(), QSet<QUuid>{ids[c.to]});
+    }
+}
+
+TEST_F(FileShelfTest, SelectionCountMenuAndPruning)
+{
+    const QList<QUuid> ids = shelve(3);
+    language.setSelection(AppLanguage::ar);
+    auto view = makeView();
+    view->select(ids[0], false);
+    view->select(ids[2], true);
+    EXPECT_EQ(view->countLabel()->text(), QStringLiteral("٢ / ٣"));
+    EXPECT_EQ(view->keyboardFocus(), ids[2]);
+
+    // A Ctrl-click on a selected tile drops it from the selection but still takes the focus.
+    view->select(ids[0], true);
+    EXPECT_EQ(view->selection(), QSet<QUuid>{ids[2]});
+    EXPECT_EQ(view->keyboardFocus(), ids[0]);
+
+    // Removing by any path leaves no removed id selected.
+    view->selectAll();
+    view->removeItem(ids[1]);
+    EXPECT_EQ(view->selection(), (QSet<QUuid>{ids[0], ids[2]}));
+    shelf.remove({ids[0]});
+    EXPECT_EQ(view->selection(), QSet<QUuid>{ids[2]});
+    view->clearShelf();
+    EXPECT_TRUE(view->selection().isEmpty());
+    EXPECT_TRUE(shelf.items().isEmpty());
+}
+
+TEST_F(FileShelfTest, AnEmptyShelfShowsItsTextAndDisablesEveryAction)
+{
+    auto view = makeView();
+    EXPECT_TRUE(view->emptyLabel()->isVisible());
+    EXPECT_TRUE(view->grid()->testAttribute(Qt::WA_TransparentForMouseEvents));
+    EXPECT_FALSE(view->selectAllButton()->isVisible());
+    EXPECT_EQ(view->countLabel()->text(), "0");
+    EXPECT_EQ(view->footerLabel()->text(), "Drop files here. Originals stay where they are.");
+    EXPECT_TRUE(actionTexts(*view->actionsMenu(), true).isEmpty());
+
+    shelve(1);
+    t.settle();
+    EXPECT_FALSE(view->emptyLabel()->isVisible());
+    EXPECT_TRUE(view->selectAllButton()->isVisible());
+    EXPECT_EQ(actionTexts(*view->actionsMenu(), true), (QStringList{"Select all", "Clear"}));
+}
+
+TEST_F(FileShelfTest, AttachToCueWaitsUntilTheFileComposerIsEmpty)
+{
+    const QList<QUuid> ids = shelve(2);
+    auto view = makeView();
+    view->select(ids[0], false);
+    const auto menuAllows = [&] {
+        return actionTexts(*view->actionsMenu(), true).contains("Attach to cue");
+    };
+    const auto tileAllows = [&] {
+        std::unique_ptr<QMenu> menu(view->makeTileMenu(ids[1]));
+        return actionTexts(*menu, true).contains("Attach to cue");
+    };
+    EXPECT_TRUE(menuAllows());
+    EXPECT_TRUE(tileAllows());
+    vm.setFileMessageDraft("for later");
+    EXPECT_FALSE(menuAllows());
+    EXPECT_FALSE(tileAllows());
+    vm.setFileMessageDraft("");
+
+    view->attachSelection();
+    EXPECT_EQ(vm.fileDraftURL(), QUrl::fromLocalFile("/home/ada/file0.txt"));
+    EXPECT_FALSE(vm.showsFileShelf());
+    EXPECT_FALSE(menuAllows());
+    EXPECT_FALSE(tileAllows());
+}
+
+TEST_F(FileShelfTest, PointerSelectsTogglesAndCollapsesOnRelease)
+{
+    const QList<QUuid> ids = shelve(3);
+    auto view = makeView();
+    QWidget* surface = view->grid()->viewport();
+    QTest::mouseClick(surface, Qt::LeftButton, {}, tileCentre(*view, ids[1]));
+    EXPECT_EQ(view->selection(), QSet<QUuid>{ids[1]});
+    QTest::mouseClick(surface, Qt::LeftButton, Qt::ControlModifier, tileCentre(*view, ids[2]));
+    EXPECT_EQ(view->selection(), (QSet<QUuid>{ids[1], ids[2]}));
+    QTest::mouseClick(surface, Qt::LeftButton, Qt::ShiftModifier, tileCentre(*view, ids[0]));
+    EXPECT_EQ(view->selection(), QSet<QUuid>{ids[0]}) << "Shift is a plain click";
+
+    // A plain press on one of three selected tiles keeps the selection until the release.
+    view->selectAll();
+    QTest::mousePress(surface, Qt::LeftButton, {}, tileCentre(*view, ids[1]));
+    EXPECT_EQ(view->selection().size(), 3);
+    QTest::mouseRelease(surface, Qt::LeftButton, {}, tileCentre(*view, ids[1]));
+    EXPECT_EQ(view->selection(), QSet<QUuid>{ids[1]});
+
+    // A double click selects and asks for one preview.
+    QTest::mouseDClick(surface, Qt::LeftButton, {}, tileCentre(*view, ids[2]));
+    EXPECT_EQ(view->selection(), QSet<QUuid>{ids[2]});
+    EXPECT_EQ(view->previewRequests(), 1);
+}
+
+TEST_F(FileShelfTest, KeysActOnTheFocusedTileOnly)
+{
+    const QList<QUuid> ids = shelve(3);
+    auto view = makeView();
+    QWidget* grid = view->grid();
+    QTest::keyClick(grid, Qt::Key_Delete);
+    EXPECT_EQ(shelf.items().size(), 3) << "no tile has the focus yet";
+
+    QTest::mouseClick(view->grid()->viewport(), Qt::LeftButton, {}, tileCentre(*view, ids[0]));
+    QTest::keyClick(grid, Qt::Key_Right, Qt::ShiftModifier);
+    EXPECT_EQ(view->keyboardFocus(), ids[0]) << "an arrow with a modifier is not a move";
+    QTest::keyClick(grid, Qt::Key_Right);
+    EXPECT_EQ(view->keyboardFocus(), ids[1]);
+    QTest::keyClick(grid, Qt::Key_A, Qt::ControlModifier | Qt::AltModifier);
+    EXPECT_EQ(view->selection().size(), 1) << "Ctrl+Alt+A is not select all";
+    QTest::keyClick(grid, Qt::Key_A, Qt::ControlModifier);
+    EXPECT_EQ(view->selection().size(), 3);
+    QTest::keyClick(grid, Qt::Key_Space, Qt::ShiftModifier);
+    EXPECT_EQ(view->previewRequests(), 1);
+    QTest::keyClick(grid, Qt::Key_Delete, Qt::ControlModifier);
+    EXPECT_TRUE(shelf.items().isEmpty()) << "Delete removes the whole selection";
+
+    shelve(1);
+    vm.setShowsFileShelf(true);
+    view->select(shelf.items().first().id, false);
+    QTest::keyClick(grid, Qt::Key_Escape, Qt::ShiftModifier);
+    EXPECT_FALSE(vm.showsFileShelf());
+}
+
+TEST_F(FileShelfTest, ATileMenuRemovesOnlyItsOwnItem)
+{
+    const QList<QUuid> ids = shelve(3);
+    auto view = makeView();
+    view->selectAll();
+    std::unique_ptr<QMenu> menu(view->makeTileMenu(ids[1]));
+    EXPECT_EQ(actionTexts(*menu),
+              (QStringList{"Preview", "Show in Folder", "Attach to cue", "Remove"}));
+    menu->actions().last()->trigger();
+    ASSERT_EQ(shelf.items().size(), 2);
+    EXPECT_EQ(view->selection(), (QSet<QUuid>{ids[0], ids[2]}));
+}
+
+TEST_F(FileShelfTest, AnUnreachableFileIsMarkedAndOffersToBeLocated)
+{
+    const QList<QUuid> ids = shelve(2, "/home/ada/<b>bold&amp;");
+    t.files.remove("/home/ada/<b>bold&amp;1.txt");
+    auto view = makeView();
+    FileShelfItems& items = view->items();
+    ASSERT_TRUE(eventually([&] { return items.facts(1).checked && items.facts(0).checked; }));
+    EXPECT_FALSE(items.facts(0).unavailable);
+    EXPECT_TRUE(items.facts(1).unavailable);
+    const QModelIndex gone = items.index(1);
+    EXPECT_EQ(gone.data(Qt::AccessibleTextRole).toString(), "<b>bold&amp;1.txt, File unavailable");
+    EXPECT_EQ(gone.data(Qt::ToolTipRole).toString(),
+              "<p style=\"white-space:pre\">&lt;b&gt;bold&amp;amp;1.txt · File unavailable</p>");
+
+    std::unique_ptr<QMenu> menu(view->makeTileMenu(ids[1]));
+    EXPECT_TRUE(actionTexts(*menu).contains("Locate original file…"));
+    std::unique_ptr<QMenu> other(view->makeTileMenu(ids[0]));
+    EXPECT_FALSE(actionTexts(*other).contains("Locate original file…"));
+
+    // Pointing the item at the file again keeps its id and clears the mark after the re-check.
+    t.files.putFile("/home/ada/found.txt", 900);
+    view->relink(shelf.items()[1], "/home/ada/found.txt");
+    ASSERT_EQ(shelf.items()[1].id, ids[1]);
+    EXPECT_EQ(shelf.items()[1].originalPath, "/home/ada/found.txt");
+    view->grid()->viewport()->repaint();
+    EXPECT_TRUE(eventually([&] { return items.facts(1).checked && !items.facts(1).unavailable; }));
+}
+
+// A drag records what it carries and what the file system holds open while it runs.
+struct RecordedDrag {
+    QList<QUrl> urls;
+    int openLeases = -1;
+};
+
+TEST_F(FileShelfTest, DraggingASelectedTileCarriesTheWholeSelectionWithLeases)
+{
+    const QList<QUuid> ids = shelve(3);
+    auto view = makeView();
+    RecordedDrag recorded;
+    view->runDrag = [&](QDrag& drag) {
+        recorded.urls = drag.mimeData()->urls();
+        recorded.openLeases = t.files.openAccessCount();
+        return Qt::CopyAction;
+    };
+    view->selectAll();
+    view->dragOut(ids[1]);
+    ASSERT_TRUE(eventually([&] { return !recorded.urls.isEmpty(); }));
+    EXPECT_EQ(recorded.urls, (QList<QUrl>{QUrl::fromLocalFile("/home/ada/file0.txt"),
+                                          QUrl::fromLocalFile("/home/ada/file1.txt"),
+                                          QUrl::fromLocalFile("/home/ada/file2.txt")}));
+    EXPECT_EQ(recorded.openLeases, 3);
+    EXPECT_EQ(t.files.openAccessCount(), 0) << "every lease ends with the drag";
+    EXPECT_FALSE(view->isDraggingOut());
+
+    // An unselected tile drags itself alone.
+    view->select(ids[0], false);
+    recorded = {};
+    view->dragOut(ids[2]);
+    ASSERT_TRUE(eventually([&] { return !recorded.urls.isEmpty(); }));
+    EXPECT_EQ(recorded.urls, QList<QUrl>{QUrl::fromLocalFile("/home/ada/file2.txt")});
+}
+
+TEST_F(FileShelfTest, OneUnverifiableFileStopsTheWholeDrag)
+{
+    QList<QUuid> ids = shelve(3);
+    QList<FileAttachment> items = shelf.items();
+    items[1].bookmarkData = QByteArray("not a bookmark");
+    ASSERT_TRUE(shelf.save(items));
+    auto view = makeView();
+    bool dragged = false;
+    view->runDrag = [&](QDrag&) {
+        dragged = true;
+        return Qt::CopyAction;
+    };
+    view->selectAll();
+    view->dragOut(ids[0]);
+    ASSERT_TRUE(eventually([&] { return shelf.error().has_value(); }));
+    EXPECT_FALSE(dragged);
+    EXPECT_EQ(t.files.openAccessCount(), 0);
+    EXPECT_EQ(view->footerLabel()->text(), *shelf.error());
+    EXPECT_FALSE(view->isDraggingOut());
+}
+
+TEST_F(FileShelfTest, TilesDroppedBackOntoTheirShelfStayThroughTheDrag)
+{
+    const QList<QUuid> ids = shelve(2);
+    vm.acceptDroppedFiles({}, {}); // nothing: keeps the controller's state as it was
+    vm.setShowsFileShelf(true);
+    AttachmentComposerView composer(language, vm);
+    composer.resize(520, 360);
+    composer.show();
+    t.settle();
+    FileShelfView* view = composer.fileShelf();
+    ASSERT_TRUE(view);
+    const QList<FileAttachment> before = shelf.items();
+    const QByteArray fileBefore = [&] {
+        QFile file(shelf.filePath());
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }();
+
+    bool tileStayed = false;
+    int leasesDuringDrop = -1;
+    view->runDrag = [&](QDrag& drag) {
+        QDropEvent drop(QPointF(200, 120), Qt::CopyAction, drag.mimeData(), Qt::LeftButton, {});
+        // Straight to the composer: the application's drop routing belongs to a real drag.
+        static_cast<QObject&>(composer).event(&drop);
+        t.settle();
+        tileStayed = composer.fileShelf() == view && view->items().rowOf(ids[0]) == 0;
+        leasesDuringDrop = t.files.openAccessCount();
+        return drop.dropAction();
+    };
+    view->select(ids[0], false);
+    view->select(ids[1], true);
+    view->dragOut(ids[0]);
+    ASSERT_TRUE(eventually([&] { return leasesDuringDrop >= 0; }));
+    EXPECT_TRUE(tileStayed);
+    EXPECT_EQ(leasesDuringDrop, 2);
+    EXPECT_EQ(shelf.items(), before);
+    QFile file(shelf.filePath());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), fileBefore);
+    EXPECT_EQ(t.files.openAccessCount(), 0);
+    EXPECT_TRUE(eventually([&] { return composer.fileFacts().isIdle(); }));
+}
+
+// A file system whose reads hang until released, as on a mount whose server went away. After
+// the release every read fails. It outlives the test: a worker may still be leaving it.
+class HungFiles final : public platform::FileBookmarks {
+public:
+    QSemaphore release;
+
+    std::optional<platform::FileResourceValues> resourceValues(const QString&) const override
+    {
+        hang();
+        return std::nullopt;
+    }
+    bool volumeSupportsPersistentObjectIDs(const QString&) const override { return false; }
+    platform::Result<QByteArray, QString> createBookmark(const QString&) const override
+    {
+        return platform::fail(QStringLiteral("hung"));
+    }
+    std::optional<platform::FileResourceValues>
+    resourceValuesFromBookmark(const QByteArray&) const override
+    {
+        hang();
+        return std::nullopt;
+    }
+    std::optional<platform::BookmarkResolution> resolveBookmark(const QByteArray&) const override
+    {
+        hang();
+        return std::nullopt;
+    }
+    bool startAccessing(const QString&) const override { return false; }
+    void stopAccessing(const QString&) const override {}
+    bool fileExists(const QString&) const override
+    {
+        hang();
+        return false;
+    }
+
+private:
+    void hang() const
+    {
+        auto& gate = const_cast<QSemaphore&>(release);
+        gate.acquire();
+        gate.release();
+    }
+};
+
+TEST_F(FileShelfTest, AHungMountNeverHoldsUpTheShelf)
+{
+    shelve(1);
+    static HungFiles hung;
+    FileFacts slow(hung, t.clock, std::chrono::milliseconds(800));
+    {
+        FileShelfView view(language, shelf, vm, slow);
+        view.resize(456, 260);
+        view.show();
+        t.settle();
+        FileShelfItems& items = view.items();
+        EXPECT_FALSE(items.facts(0).checked) << "the read is still hanging";
+        t.advance(std::chrono::milliseconds(800));
+        ASSERT_TRUE(eventually([&] { return items.facts(0).checked; }));
+        EXPECT_TRUE(items.facts(0).unavailable);
+    }
+    hung.release.release();
+    EXPECT_TRUE(eventually([&] { return slow.isIdle(); }));
+}
+
+} // namespace

@@ -1,0 +1,390 @@
+#include "e2e/AppShellFixtures.h"
+#include "support/e2e/PrivateDesktop.h"
+#include "support/e2e/Waiting.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <csignal>
+#include <gtest/gtest.h>
+
+using namespace pinwell;
+using namespace pinwell::e2e;
+using namespace std::chrono_literals;
+
+namespace {
+
+// `count` cues of every kind, left in twenty applications and on a hundred sites, one note in
+// fifty about pricing, saved a minute apart (the newest first).
+void writeManyCues(const PinwellHome& home, int count)
+{
+    QList<Continuation> cues;
+    const QDateTime start = QDateTime::currentDateTimeUtc().addSecs(-60 * qint64(count));
+    for (int i = 0; i < count; ++i) {
+        Continuation cue;
+        if (i % 3 == 0) {
+            cue.context.applicationBundleIdentifier = QStringLiteral("org.mozilla.firefox");
+            cue.context.applicationName = QStringLiteral("Firefox");
+            cue.context.urlString =
+                QStringLiteral("https://site%1.example.com/page/%2").arg(i % 100).arg(i);
+            cue.context.windowTitle = QStringLiteral("Page %1").arg(i);
+            cue.wakeScope = PinWellScope::page;
+        } else {
+            cue.context.applicationBundleIdentifier =
+                QStringLiteral("org.example.App%1").arg(i % 20);
+            cue.context.applicationName = QStringLiteral("App %1").arg(i % 20);
+            cue.context.windowTitle = QStringLiteral("Document %1").arg(i);
+            cue.wakeScope = PinWellScope::application;
+        }
+        cue.context.createdAt = start;
+        cue.contextKey = contextKey(cue.context, *cue.wakeScope);
+        if (i % 50 == 0)
+            cue.payload =
+                ContinuationPayload::note(QStringLiteral("Check the pricing page %1").arg(i));
+        else if (i % 4 == 1)
+            cue.payload =
+                ContinuationPayload::link(QStringLiteral("https://docs.example.org/%1").arg(i));
+        else if (i % 4 == 2)
+            cue.payload = ContinuationPayload::checklist(
+                {ChecklistItem{
+                     QUuid::createUuid(), QStringLiteral("Draft step %1").arg(i), false, {}},
+                 ChecklistItem{QUuid::createUuid(), QStringLiteral("Review"), true, {}}});
+        else
+            cue.payload = ContinuationPayload::note(
+                QStringLiteral("Pick up note %1 where you left off").arg(i));
+        cue.createdAt = start.addSecs(60 * qint64(i));
+        cues.prepend(cue);
+    }
+    PinwellHome::write(home.cueFile(), ContinuationStore::encode(cues, {}));
+}
+
+// Saves a capture of the screen as a documentation picture when the screenshot tool asks.
+void keepScreenshot(const PrivateDesktop& desktop, const QString& name)
+{
+    const QString folder = qEnvironmentVariable("PINWELL_DASHBOARD_SHOTS");
+    if (folder.isEmpty())
+        return;
+    QDir().mkpath(folder);
+    desktop.capture().save(folder + QLatin1Char('/') + name);
+}
+
+} // namespace
+
+// Journey 1: ten thousand cues; the dashboard opens, goes to the end of the grid and stays
+// responsive, and a search narrows the list and its count.
+TEST(DashboardJourney, tenThousandCuesOpenScrollAndSearch)
+{
+    PrivateDesktop desktop;
+    ASSERT_TRUE(desktop.start());
+    writeFinishedOnboarding(desktop.home());
+    writeManyCues(desktop.home(), 10'000);
+
+    ServiceProcess& pinwell = desktop.launchPinwell();
+    ASSERT_TRUE(waitFor<QRect>([&] { return desktop.trayIcon(pinwell.pid()); }))
+        << pinwell.logTail();
+    ASSERT_EQ(desktop.runPinwell({"pinwell://library"}).end, ProcessEnd::exited(0));
+    const auto application = desktop.accessibility().waitForApplication(pinwell.pid());
+    ASSERT_TRUE(application);
+    const auto window = application->waitForWindow("Pinwell Dashboard");
+    ASSERT_TRUE(window) << pinwell.logTail();
+    ASSERT_TRUE(window->waitFor("label", "10000 cues")) << pinwell.logTail();
+
+    const auto grid = window->find("list");
+    ASSERT_TRUE(grid);
+    const auto area = grid->screenExtents();
+    ASSERT_TRUE(area);
+    // The margin beside the cards takes the keyboard focus without opening a card.
+    desktop.input().click(QPoint(area->left() + 6, area->center().y()));
+    ASSERT_TRUE(desktop.input().pressChord("Ctrl+End"));
+    // Still answering: the search button responds at once after the jump to the end.
+    // Ten thousand cards are many elements to walk: the search box is found by its name first.
+    const auto searchBox = window->waitFor("filler", "Search");
+    ASSERT_TRUE(searchBox);
+    const auto search = searchBox->find("push button", "Search cues");
+    ASSERT_TRUE(search);
+    keepScreenshot(desktop, "dashboard-grid-end.png");
+    const auto button = search->screenExtents();
+    ASSERT_TRUE(button);
+    // The field opens with the keyboard focus in it.
+    desktop.input().click(button->center());
+    ASSERT_TRUE(waitUntil([&] { return searchBox->find("text", "Search cues").has_value(); }))
+        << pinwell.logTail();
+    desktop.input().type("pricing");
+    // Without the information panel the grid has room for more columns.
+    const auto hide = window->find("push button", "Hide information");
+    ASSERT_TRUE(hide);
+    ASSERT_TRUE(hide->press());
+    EXPECT_TRUE(window->waitFor("label", "200 cues")) << pinwell.logTail();
+    keepScreenshot(desktop, "dashboard-grid-search.png");
+    const auto list = window->find("push button", "List view");
+    ASSERT_TRUE(list);
+    ASSERT_TRUE(list->press());
+    ASSERT_TRUE(waitUntil([&] {
+        const auto sort = window->find("push button", "Sort by saved date");
+        return sort && sort->has(AtspiState::showing);
+    })) << pinwell.logTail();
+    keepScreenshot(desktop, "dashboard-table.png");
+    EXPECT_TRUE(pinwell.isRunning());
+    pinwell.sendSignal(SIGTERM);
+    EXPECT_EQ(pinwell.waitForEnd(5s), ProcessEnd::exited(0)) << pinwell.logTail();
+}
+
+namespace {
+
+// The cues of the program's files: the saved ones and those in Recently Deleted.
+QByteArray everyDataFile(const PinwellHome& home)
+{
+    QByteArray all;
+    QDirIterator files(home.dataFolder(), QDir::Files, QDirIterator::Subdirectories);
+    while (files.hasNext())
+        all += PinwellHome::read(files.next());
+    return all;
+}
+
+// Opens the dashboard and answers its window.
+std::optional<AtspiNode> openDashboard(PrivateDesktop& desktop, ServiceProcess& pinwell)
+{
+    if (!waitFor<QRect>([&] { return desktop.trayIcon(pinwell.pid()); }))
+        return std::nullopt;
+    if (desktop.runPinwell({"pinwell://library"}).end != ProcessEnd::exited(0))
+        return std::nullopt;
+    const auto application = desktop.accessibility().waitForApplication(pinwell.pid());
+    if (!application)
+        return std::nullopt;
+    return application->waitForWindow("Pinwell Dashboard");
+}
+
+// Right-clicks the first card and chooses `item` from its menu.
+bool chooseFromFirstCard(PrivateDesktop& desktop, ServiceProcess& pinwell, const AtspiNode& window,
+                         const QString& item)
+{
+    const auto grid = window.find("list");
+    const auto area = grid ? grid->screenExtents() : std::nullopt;
+    if (!area)
+        return false;
+    desktop.input().click(area->topLeft() + QPoint(80, 80), MouseButton::right);
+    const auto application = desktop.accessibility().application(pinwell.pid());
+    const auto entry = application ? application->waitFor("menu item", item) : std::nullopt;
+    const auto place = entry ? entry->screenExtents() : std::nullopt;
+    if (!place)
+        return false;
+    desktop.input().click(place->center());
+    return true;
+}
+
+} // namespace
+
+// Journey 2: a card is deleted with Undo offered, Ctrl+Z brings it back, also after the bar
+// has gone; in Recently Deleted a deletion asks first and then removes the cue for good.
+TEST(DashboardJourney, deleteUndoAndDeletePermanently)
+{
+    PrivateDesktop desktop;
+    ASSERT_TRUE(desktop.start());
+    writeFinishedOnboarding(desktop.home());
+    writeCues(desktop.home(), 3);
+    ServiceProcess& pinwell = desktop.launchPinwell();
+    const auto window = openDashboard(desktop, pinwell);
+    ASSERT_TRUE(window) << pinwell.logTail();
+    ASSERT_TRUE(window->waitFor("label", "3 cues"));
+    const auto savedCount = [&] {
+        return storedCues(desktop.home()).value_or(QJsonArray()).size();
+    };
+
+    ASSERT_TRUE(chooseFromFirstCard(desktop, pinwell, *window, "Delete Cue"));
+    const auto undoShown = [&] {
+        const auto undo = window->find("push button", "Undo deletion");
+        return undo && undo->has(AtspiState::showing);
+    };
+    ASSERT_TRUE(waitUntil(undoShown)) << pinwell.logTail();
+    ASSERT_TRUE(waitUntil([&] { return savedCount() == 2; }));
+    desktop.input().pressChord("Ctrl+z");
+    EXPECT_TRUE(waitUntil([&] { return savedCount() == 3; })) << pinwell.logTail();
+
+    ASSERT_TRUE(chooseFromFirstCard(desktop, pinwell, *window, "Delete Cue"));
+    ASSERT_TRUE(waitUntil([&] { return savedCount() == 2; }));
+    // The bar goes after six seconds; Undo stays available through Ctrl+Z.
+    EXPECT_TRUE(waitUntil([&] { return !undoShown(); }, 10s));
+    desktop.input().pressChord("Ctrl+z");
+    EXPECT_TRUE(waitUntil([&] { return savedCount() == 3; })) << pinwell.logTail();
+
+    ASSERT_TRUE(chooseFromFirstCard(desktop, pinwell, *window, "Delete Cue"));
+    ASSERT_TRUE(waitUntil([&] { return savedCount() == 2; }));
+    const QString gone = "Cue 3"; // the newest card comes first
+    ASSERT_TRUE(everyDataFile(desktop.home()).contains(gone.toUtf8()));
+    const auto recovery = window->waitFor("push button", "Recently Deleted, 1");
+    ASSERT_TRUE(recovery);
+    ASSERT_TRUE(recovery->press());
+    ASSERT_TRUE(window->waitFor("label", "1 cue"));
+    ASSERT_TRUE(chooseFromFirstCard(desktop, pinwell, *window, "Delete permanently"));
+    const auto application = desktop.accessibility().application(pinwell.pid());
+    ASSERT_TRUE(application);
+    const auto confirm = application->waitFor("push button", "Delete permanently");
+    ASSERT_TRUE(confirm) << pinwell.logTail();
+    EXPECT_TRUE(everyDataFile(desktop.home()).contains(gone.toUtf8())); // asked first
+    ASSERT_TRUE(confirm->press());
+    EXPECT_TRUE(waitUntil([&] { return !everyDataFile(desktop.home()).contains(gone.toUtf8()); }))
+        << pinwell.logTail();
+    pinwell.sendSignal(SIGTERM);
+    EXPECT_EQ(pinwell.waitForEnd(5s), ProcessEnd::exited(0)) << pinwell.logTail();
+}
+
+// Journey 3: Ctrl+K, "pause" and Return pause the program, and the tray then offers Resume;
+// Ctrl+Shift+K opens nothing.
+TEST(DashboardJourney, thePalettePausesThePinwell)
+{
+    PrivateDesktop desktop;
+    ASSERT_TRUE(desktop.start());
+    writeFinishedOnboarding(desktop.home());
+    writeCues(desktop.home(), 2);
+    ServiceProcess& pinwell = desktop.launchPinwell();
+    const auto window = openDashboard(desktop, pinwell);
+    ASSERT_TRUE(window) << pinwell.logTail();
+    ASSERT_TRUE(window->waitFor("label", "2 cues"));
+    const auto paletteField = [&] {
+        const auto field = window->find("text", "Search cues and actions");
+        return field && field->has(AtspiState::showing);
+    };
+    desktop.input().pressChord("Ctrl+Shift+k");
+    EXPECT_FALSE(waitUntil(paletteField, 1s));
+    desktop.input().pressChord("Ctrl+k");
+    ASSERT_TRUE(waitUntil(paletteField)) << pinwell.logTail();
+    desktop.input().type("pause");
+    ASSERT_TRUE(waitUntil([&] {
+        const auto field = window->find("text", "Search cues and actions");
+        return field && field->text() == QStringLiteral("pause");
+    }));
+    keepScreenshot(desktop, "dashboard-palette.png");
+    desktop.input().pressChord("Return");
+    EXPECT_TRUE(waitUntil([&] { return storedBool(desktop.home(), "preferences.paused") == true; }))
+        << pinwell.logTail();
+    const auto icon = desktop.trayIcon(pinwell.pid());
+    ASSERT_TRUE(icon);
+    desktop.input().click(icon->center(), MouseButton::right);
+    const auto application = desktop.accessibility().application(pinwell.pid());
+    ASSERT_TRUE(application);
+    EXPECT_TRUE(application->waitFor("menu item", "Resume Pinwell")) << pinwell.logTail();
+    desktop.input().pressChord("Escape");
+    pinwell.sendSignal(SIGTERM);
+    EXPECT_EQ(pinwell.waitForEnd(5s), ProcessEnd::exited(0)) << pinwell.logTail();
+}
+
+// Journey 4: oldest first is kept across a restart; Ctrl with the wheel over the grid zooms,
+// and the zoom's percentage goes away 1.1 seconds later.
+TEST(DashboardJourney, oldestFirstSurvivesARestartAndCtrlWheelZooms)
+{
+    PrivateDesktop desktop;
+    ASSERT_TRUE(desktop.start());
+    writeFinishedOnboarding(desktop.home());
+    writeCues(desktop.home(), 3);
+    {
+        ServiceProcess& pinwell = desktop.launchPinwell();
+        const auto window = openDashboard(desktop, pinwell);
+        ASSERT_TRUE(window) << pinwell.logTail();
+        const auto sort = window->waitFor("push button", "Sort cues");
+        ASSERT_TRUE(sort);
+        const auto area = sort->screenExtents();
+        ASSERT_TRUE(area);
+        desktop.input().click(area->center());
+        const auto application = desktop.accessibility().application(pinwell.pid());
+        const auto oldest = application->waitFor("menu item", "Oldest first");
+        ASSERT_TRUE(oldest);
+        const auto item = oldest->screenExtents();
+        ASSERT_TRUE(item);
+        desktop.input().click(item->center());
+        ASSERT_TRUE(waitUntil([&] {
+            return platform::UserDefaults::openFile(desktop.home().settingsFile())
+                       ->stringValue("preferences.dashboardSort") == QStringLiteral("oldest");
+        }));
+        pinwell.sendSignal(SIGTERM);
+        ASSERT_EQ(pinwell.waitForEnd(5s), ProcessEnd::exited(0)) << pinwell.logTail();
+    }
+    ServiceProcess& again = desktop.launchPinwell();
+    const auto window = openDashboard(desktop, again);
+    ASSERT_TRUE(window) << again.logTail();
+    const auto grid = window->waitFor("list");
+    ASSERT_TRUE(grid);
+    // The oldest cue comes first, read as a card: its kind, its text and its status.
+    EXPECT_TRUE(waitUntil([&] {
+        const QList<AtspiNode> cards = grid->children();
+        return !cards.isEmpty() && cards.first().name() == QStringLiteral("Note, Cue 1, Waiting");
+    })) << again.logTail();
+
+    const auto area = grid->screenExtents();
+    ASSERT_TRUE(area);
+    const auto percentage = [&] {
+        const auto slider = window->find("slider", "Grid zoom");
+        return slider && slider->has(AtspiState::showing);
+    };
+    EXPECT_FALSE(percentage());
+    ASSERT_TRUE(desktop.input().scroll(area->center(), 3, "Ctrl"));
+    ASSERT_TRUE(waitUntil(percentage)) << again.logTail();
+    ASSERT_TRUE(window->waitFor("label", "82%")); // cards of 170 + 310 x 0.06 points, of 230
+    desktop.input().warpPointer(area->topLeft() - QPoint(40, 40));
+    EXPECT_TRUE(waitUntil([&] { return !percentage(); }, 3s));
+    again.sendSignal(SIGTERM);
+    EXPECT_EQ(again.waitForEnd(5s), ProcessEnd::exited(0)) << again.logTail();
+}
+
+// Journey 5: a reminder due yesterday evening moves from Due today to Overdue at local
+// midnight, without waiting for the minute's tick. The program's wall clock is set to just
+// before midnight (its timers keep the real continuous clock).
+TEST(DashboardJourney, aReminderBecomesOverdueAtMidnight)
+{
+    PrivateDesktop desktop;
+    ASSERT_TRUE(desktop.start());
+    writeFinishedOnboarding(desktop.home());
+    const QDateTime evening(QDate(2026, 1, 5), QTime(20, 0), Qt::UTC);
+    Continuation cue;
+    cue.context.applicationBundleIdentifier = QStringLiteral("org.gnome.TextEditor");
+    cue.context.applicationName = QStringLiteral("Text Editor");
+    cue.context.createdAt = evening.addDays(-1);
+    cue.wakeScope = PinWellScope::application;
+    cue.contextKey = contextKey(cue.context, PinWellScope::application);
+    cue.payload = ContinuationPayload::note(QStringLiteral("Call back"));
+    cue.createdAt = evening.addDays(-1);
+    cue.noteReminderAt = evening;
+    PinwellHome::write(desktop.home().cueFile(), ContinuationStore::encode({cue}, {}));
+
+    ServiceProcess& pinwell = desktop.launch(
+        "pinwell", "/usr/bin/env",
+        {"LD_PRELOAD=/usr/lib/x86_64-linux-gnu/faketime/libfaketime.so.1",
+         "FAKETIME=@2026-01-05 23:59:55", "DONT_FAKE_MONOTONIC=1", "TZ=UTC", PINWELL_PROGRAM});
+    const auto window = openDashboard(desktop, pinwell);
+    ASSERT_TRUE(window) << pinwell.logTail();
+    ASSERT_TRUE(window->waitFor("push button", "Due today, 1")) << pinwell.logTail();
+    EXPECT_TRUE(window->find("push button", "Overdue, 0"));
+    EXPECT_TRUE(
+        waitUntil([&] { return window->find("push button", "Overdue, 1").has_value(); }, 20s))
+        << pinwell.logTail();
+    EXPECT_TRUE(window->find("push button", "Due today, 0"));
+    pinwell.sendSignal(SIGTERM);
+    EXPECT_EQ(pinwell.waitForEnd(5s), ProcessEnd::exited(0)) << pinwell.logTail();
+}
+
+// Journey 6: in Arabic the sidebar stands on the right.
+TEST(DashboardJourney, arabicPutsTheSidebarOnTheRight)
+{
+    PrivateDesktop desktop;
+    ASSERT_TRUE(desktop.start());
+    writeFinishedOnboarding(desktop.home());
+    platform::UserDefaults::openFile(desktop.home().settingsFile())
+        ->setString("sandbox.language", "ar");
+    writeCues(desktop.home(), 3);
+    ServiceProcess& pinwell = desktop.launchPinwell();
+    const auto window = openDashboard(desktop, pinwell);
+    ASSERT_TRUE(window) << pinwell.logTail();
+    const auto frame = window->screenExtents();
+    ASSERT_TRUE(frame);
+    // The sidebar's rows are read with their counts: "All, 3" in Arabic.
+    const auto all = window->waitFor("push button");
+    ASSERT_TRUE(waitUntil([&] {
+        for (const AtspiNode& row : window->findAll("push button"))
+            if (row.name().endsWith(", 3")) {
+                const auto area = row.screenExtents();
+                return area && area->center().x() > frame->center().x();
+            }
+        return false;
+    })) << pinwell.logTail();
+    keepScreenshot(desktop, "dashboard-arabic.png");
+    pinwell.sendSignal(SIGTERM);
+    EXPECT_EQ(pinwell.waitForEnd(5s), ProcessEnd::exited(0)) << pinwell.logTail();
+}

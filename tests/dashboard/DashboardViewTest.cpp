@@ -1,0 +1,369 @@
+#include "Pinwell/dashboard/DashboardView.h"
+#include "ControllerFixture.h"
+#include "Pinwell/dashboard/DashboardRouter.h"
+#include "Pinwell/languages/LanguageStore.h"
+#include "Pinwell/ui-kit/PinwellButton.h"
+#include "Pinwell/ui-kit/PinwellNativeTextField.h"
+
+#include "Pinwell/dashboard/CueActions.h"
+#include "Pinwell/dashboard/DeletionFeedbackBar.h"
+#include "Pinwell/dashboard/GridZoomControl.h"
+#include "Pinwell/dashboard/ReminderFilterClock.h"
+#include "Pinwell/dashboard/SidebarRow.h"
+#include "Platform/fake/FakeSystemEvents.h"
+
+#include <QAbstractButton>
+#include <QDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QMenu>
+#include <QMessageBox>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace pinwell {
+namespace {
+
+using test::controller::Controller;
+
+Continuation note(const QString& text, const QDateTime& created)
+{
+    Continuation cue;
+    cue.payload = ContinuationPayload::note(text);
+    cue.createdAt = created;
+    cue.context.applicationName = QStringLiteral("Text Editor");
+    return cue;
+}
+
+// A dashboard over a controller whose clock reads 5 January 2026, 09:00 UTC.
+struct DashboardViewFixture : ::testing::Test {
+    Controller controller;
+    DashboardRouter router;
+    std::unique_ptr<DashboardView> view;
+
+    void open(const QList<Continuation>& cues)
+    {
+        controller.load(cues);
+        view = std::make_unique<DashboardView>(DashboardView::Services{
+            *controller.model, *controller.preferences, router, LanguageStore::shared(),
+            controller.clock, [] { return QTimeZone::utc(); }});
+        view->resize(1200, 800);
+        view->show();
+        QCoreApplication::processEvents();
+    }
+    template <typename T = QAbstractButton> T* named(const QString& name)
+    {
+        for (T* widget : view->findChildren<T*>())
+            if (widget->accessibleName() == name && widget->isVisible())
+                return widget;
+        return nullptr;
+    }
+};
+
+TEST_F(DashboardViewFixture, theSearchButtonOpensTheFieldAndTypingNarrowsTheList)
+{
+    open({note("pricing page", controller.clock.now().addSecs(-60)),
+          note("groceries", controller.clock.now().addSecs(-120))});
+    QAbstractButton* search = named(QStringLiteral("Search cues"));
+    ASSERT_TRUE(search);
+    search->click();
+    EXPECT_TRUE(view->state().isSearchExpanded());
+    auto* field = named<QLineEdit>(QStringLiteral("Search cues"));
+    ASSERT_TRUE(field);
+    QTest::keyClicks(field, QStringLiteral("pric"));
+    EXPECT_EQ(view->state().retrieval().query, QStringLiteral("pric"));
+    EXPECT_EQ(view->list().visibleCount(), 1);
+}
+
+TEST_F(DashboardViewFixture, aRevealOpensTheCueBesideTheListAndInTheGridPreview)
+{
+    const Continuation first = note("first", controller.clock.now().addSecs(-60));
+    const Continuation second = note("second", controller.clock.now().addSecs(-120));
+    open({first, second});
+    view->state().setInspectorVisible(false);
+    ASSERT_TRUE(router.reveal(second.id, controller.model->continuations()));
+    EXPECT_EQ(view->state().inlineDetailsID(), second.id);
+    EXPECT_EQ(view->state().gridDetailID(), second.id);
+    EXPECT_TRUE(view->state().isInspectorVisible());
+
+    view->state().setPresentation(DashboardPresentation::table);
+    EXPECT_EQ(view->state().gridDetailID(), std::nullopt); // switching presentation closes it
+    ASSERT_TRUE(router.reveal(first.id, controller.model->continuations()));
+    EXPECT_EQ(view->state().inlineDetailsID(), first.id);
+    EXPECT_EQ(view->state().gridDetailID(), std::nullopt);
+}
+
+TEST_F(DashboardViewFixture, deletingOutsideRecentlyDeletedIsImmediateWithUndo)
+{
+    const Continuation cue = note("keep me", controller.clock.now().addSecs(-60));
+    open({cue});
+    view->openGridPreview(cue.id);
+    view->requestCueDeletion(cue.id);
+    controller.settle();
+    EXPECT_TRUE(controller.model->continuations().isEmpty());
+    EXPECT_EQ(view->state().gridDetailID(), std::nullopt); // the preview of a gone cue closes
+    auto* bar = view->findChild<DeletionFeedbackBar*>();
+    ASSERT_TRUE(bar);
+    EXPECT_TRUE(bar->isVisibleTo(view.get()));
+    EXPECT_TRUE(named(QStringLiteral("Undo deletion")));
+    // The pointer over the bar holds the countdown; leaving lets it run again.
+    QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), QPointF(5, 5));
+    QCoreApplication::sendEvent(bar, &enter);
+    EXPECT_FALSE(controller.model->deletionFeedbackCountdown().isRunning());
+    QEvent leave(QEvent::Leave);
+    QCoreApplication::sendEvent(bar, &leave);
+    EXPECT_TRUE(controller.model->deletionFeedbackCountdown().isRunning());
+    // Narrow, the bar drops the cue's text and shortens its Undo.
+    const QSize wide = bar->size();
+    bar->resize(160, wide.height());
+    EXPECT_TRUE(named<PinwellButton>(QStringLiteral("Undo deletion")));
+    EXPECT_EQ(named<PinwellButton>(QStringLiteral("Undo deletion"))->title(),
+              QStringLiteral("Undo"));
+    bar->resize(wide);
+    EXPECT_EQ(named<PinwellButton>(QStringLiteral("Undo deletion"))->title(),
+              QStringLiteral("Undo deletion"));
+    named(QStringLiteral("Undo deletion"))->click();
+    controller.settle();
+    ASSERT_EQ(controller.model->continuations().size(), 1);
+    EXPECT_EQ(controller.model->continuations().first().id, cue.id);
+}
+
+TEST_F(DashboardViewFixture, deletingInRecentlyDeletedAsksFirstAndCancelKeepsTheCue)
+{
+    const Continuation gone = note("gone", controller.clock.now().addSecs(-600));
+    controller.store.deleted = {RecentlyDeletedCue{gone, controller.clock.now().addSecs(-60)}};
+    open({});
+    view->openRecentlyDeleted();
+    controller.settle();
+    ASSERT_EQ(view->list().visibleCount(), 1);
+    view->requestCueDeletion(gone.id);
+    EXPECT_EQ(view->state().pendingPermanentDeletionID(), gone.id);
+    auto* box =
+        view->window()->findChild<QMessageBox*>(QStringLiteral("PermanentDeletionConfirmation"));
+    ASSERT_TRUE(box);
+    EXPECT_TRUE(box->isVisible());
+    box->reject();
+    controller.settle();
+    EXPECT_EQ(view->state().pendingPermanentDeletionID(), std::nullopt);
+    EXPECT_EQ(controller.model->recentlyDeletedCues().size(), 1);
+}
+
+TEST_F(DashboardViewFixture, ctrlKOpensThePaletteAndPauseIsStored)
+{
+    open({note("a cue", controller.clock.now())});
+    view->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(view.get()));
+    // Keys go where the keyboard focus is, as a person's typing does.
+    const auto focused = [&] {
+        return QApplication::focusWidget() ? QApplication::focusWidget() : view.get();
+    };
+    QTest::keyClick(focused(), Qt::Key_K, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_FALSE(view->palette().isPresented());
+    QTest::keyClick(focused(), Qt::Key_K, Qt::ControlModifier);
+    ASSERT_TRUE(view->palette().isPresented());
+    view->palette().setQuery(QStringLiteral("pause"));
+    QTest::keyClick(focused(), Qt::Key_Return);
+    EXPECT_FALSE(view->palette().isPresented());
+    EXPECT_TRUE(controller.preferences->isPaused());
+    EXPECT_EQ(controller.defaults->boolValue(QStringLiteral("preferences.paused")), true);
+}
+
+TEST_F(DashboardViewFixture, cueDetailsAreReachableFromTheCueMenu)
+{
+    const Continuation cue = note("open my details", controller.clock.now());
+    open({cue});
+    std::optional<QUuid> asked;
+    const CueActions actions{[](const QUuid&) {}, [&](const QUuid& id) { asked = id; },
+                             [](const QUuid&) {}};
+    QMenu* menu = cueActionsMenu(view.get(), LanguageStore::shared(), false, cue.id, actions);
+    QAction* details = nullptr;
+    for (QAction* action : menu->actions())
+        if (action->text() == QStringLiteral("Cue details"))
+            details = action;
+    ASSERT_TRUE(details);
+    details->trigger();
+    EXPECT_EQ(asked, cue.id);
+    delete menu;
+
+    view->showDetails(cue.id);
+    EXPECT_EQ(router.presentedDetails(), DashboardRouter::DetailSelection{cue.id});
+    auto* dialog = view->window()->findChild<QDialog*>(QStringLiteral("CueDetailsDialog"));
+    ASSERT_TRUE(dialog);
+    dialog->reject();
+    EXPECT_EQ(router.presentedDetails(), std::nullopt);
+}
+
+TEST_F(DashboardViewFixture, outsideTextIsShownAsPlainText)
+{
+    const Continuation cue = note("<img src=/etc/passwd><b>bold</b>", controller.clock.now());
+    open({cue});
+    ASSERT_TRUE(router.reveal(cue.id, controller.model->continuations()));
+    view->state().setPresentation(DashboardPresentation::table);
+    view->selectTableRow(cue.id);
+    bool shown = false;
+    for (QLabel* label : view->findChildren<QLabel*>())
+        if (label->text() == cue.payload.summary()) {
+            shown = true;
+            EXPECT_EQ(label->textFormat(), Qt::PlainText);
+        }
+    EXPECT_TRUE(shown);
+}
+
+TEST_F(DashboardViewFixture, aHiddenDashboardRunsNoTimer)
+{
+    open({note("a", controller.clock.now())});
+    EXPECT_GT(controller.clock.activeTimerCount(), 0);
+    view->hide();
+    EXPECT_EQ(controller.clock.activeTimerCount(), 0);
+}
+
+TEST_F(DashboardViewFixture, reopeningKeepsTheLibrarySearchAndZoom)
+{
+    open({note("a", controller.clock.now())});
+    view->selectLibraryFilter(DashboardFilter::done());
+    view->state().setQuery(QStringLiteral("kept"));
+    view->state().setGridZoom(0.4);
+    view->hide();
+    view->show();
+    EXPECT_EQ(view->state().filter(), DashboardFilter::done());
+    EXPECT_EQ(view->state().retrieval().query, QStringLiteral("kept"));
+    EXPECT_DOUBLE_EQ(view->state().gridZoom(), 0.4);
+}
+
+TEST_F(DashboardViewFixture, aReminderDueYesterdayEveningBecomesOverdueAtMidnight)
+{
+    // 23:00:30 on 5 January: the minute ticks fall at half past each minute.
+    controller.clock.advance(std::chrono::hours(14) + std::chrono::seconds(30));
+    Continuation cue = note("call back", controller.clock.now().addSecs(-3600));
+    cue.noteReminderAt = controller.clock.now().addSecs(-2 * 3600); // 21:00
+    open({cue});
+    EXPECT_EQ(view->list().counts().dueToday, 1);
+    EXPECT_EQ(view->list().counts().overdue, 0);
+    controller.advance(std::chrono::minutes(59));
+    EXPECT_EQ(view->list().counts().dueToday, 1);
+    controller.advance(std::chrono::seconds(30)); // midnight, before the next minute tick
+    EXPECT_EQ(view->list().counts().overdue, 1);
+    EXPECT_EQ(view->list().counts().dueToday, 0);
+}
+
+TEST_F(DashboardViewFixture, sidebarChoicesEditOnlyWhatTheyName)
+{
+    const Continuation cue = note("typed", controller.clock.now());
+    open({cue});
+    CueRetrieval narrowed;
+    narrowed.place = QStringLiteral("App: Text Editor");
+    narrowed.query = QStringLiteral("typ");
+    view->state().setRetrieval(narrowed);
+    view->openGridPreview(cue.id);
+
+    view->selectReminderFilter(ReminderDateFilter::overdue);
+    EXPECT_EQ(view->state().filter(), DashboardFilter::all());
+    EXPECT_EQ(view->state().gridDetailID(), std::nullopt);
+    EXPECT_EQ(view->state().inlineDetailsID(), std::nullopt);
+    EXPECT_EQ(view->state().retrieval().query, QStringLiteral("typ"));
+
+    view->selectLibraryFilter(DashboardFilter::active());
+    EXPECT_EQ(view->state().retrieval().reminderDateFilter, std::nullopt);
+    EXPECT_EQ(view->state().retrieval().place, narrowed.place);
+
+    view->openRecentlyDeleted();
+    EXPECT_TRUE(view->state().showsRecentlyDeleted());
+    EXPECT_TRUE(view->state().retrieval().query.isEmpty());
+    view->toggleTypeFilter(AttachmentType::note);
+    EXPECT_FALSE(view->state().showsRecentlyDeleted());
+    EXPECT_EQ(view->state().retrieval().type, AttachmentType::note);
+    EXPECT_EQ(view->state().filter(), DashboardFilter::active()); // the library chosen before
+    view->toggleTypeFilter(AttachmentType::note);
+    EXPECT_EQ(view->state().retrieval().type, std::nullopt);
+}
+
+TEST_F(DashboardViewFixture, theCloseButtonClearsTheTextFirstThenClosesTheField)
+{
+    open({note("a", controller.clock.now())});
+    named(QStringLiteral("Search cues"))->click();
+    view->state().setQuery(QStringLiteral(" "));
+    QAbstractButton* clear = named(QStringLiteral("Clear search"));
+    ASSERT_TRUE(clear);
+    clear->click();
+    EXPECT_TRUE(view->state().retrieval().query.isEmpty());
+    EXPECT_TRUE(view->state().isSearchExpanded());
+    QAbstractButton* close = named(QStringLiteral("Close search"));
+    ASSERT_TRUE(close);
+    close->click();
+    EXPECT_FALSE(view->state().isSearchExpanded());
+    EXPECT_FALSE(router.searchFocused());
+}
+
+TEST_F(DashboardViewFixture, escapeClosesThePreviewBeforeThePanelAndCtrlPlusZooms)
+{
+    const Continuation cue = note("a", controller.clock.now());
+    open({cue});
+    view->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(view.get()));
+    const auto focused = [&] {
+        return QApplication::focusWidget() ? QApplication::focusWidget() : view.get();
+    };
+    view->openGridPreview(cue.id);
+    QTest::keyClick(focused(), Qt::Key_Escape);
+    EXPECT_EQ(view->state().gridDetailID(), std::nullopt);
+    EXPECT_TRUE(view->state().isInspectorVisible());
+    QTest::keyClick(focused(), Qt::Key_Escape);
+    EXPECT_FALSE(view->state().isInspectorVisible());
+
+    QTest::keyClick(focused(), Qt::Key_Equal, Qt::ControlModifier);
+    QTest::keyClick(focused(), Qt::Key_Plus, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_NEAR(view->state().gridZoom(), 0.1, 1e-12);
+    QTest::keyClick(focused(), Qt::Key_Minus, Qt::ControlModifier);
+    EXPECT_NEAR(view->state().gridZoom(), 0.05, 1e-12);
+    view->state().setPresentation(DashboardPresentation::table);
+    QTest::keyClick(focused(), Qt::Key_Minus, Qt::ControlModifier);
+    EXPECT_NEAR(view->state().gridZoom(), 0.05, 1e-12);
+}
+
+TEST_F(DashboardViewFixture, theZoomPercentageShowsForAMomentAfterEachChange)
+{
+    open({note("a", controller.clock.now())});
+    auto* zoom = view->findChild<GridZoomControl*>();
+    ASSERT_TRUE(zoom);
+    EXPECT_FALSE(zoom->showsDetail());
+    view->state().setGridZoom(0.5);
+    EXPECT_TRUE(zoom->showsDetail());
+    controller.advance(std::chrono::milliseconds(600));
+    view->state().setGridZoom(0.55);
+    controller.advance(std::chrono::milliseconds(1000));
+    EXPECT_TRUE(zoom->showsDetail()); // 1.1 s after the last change, not the first
+    controller.advance(std::chrono::milliseconds(150));
+    EXPECT_FALSE(zoom->showsDetail());
+    view->state().setGridZoom(0);
+    EXPECT_EQ(zoom->percentageText(), QStringLiteral("74%"));
+}
+
+TEST(ReminderFilterClock, followsTheSystemsClockZoneAndWakeNotices)
+{
+    platform::FakeClock clock;
+    DashboardState state(clock.now().addDays(-3));
+    platform::FakeSystemEvents events;
+    ReminderFilterClock reminders(
+        state, clock, [] { return QTimeZone::utc(); }, &events);
+    reminders.setActive(true);
+    EXPECT_EQ(state.reminderFilterNow(), clock.now()); // set when it starts
+    const QDateTime jumped(QDate(2026, 3, 1), QTime(8, 0), Qt::UTC);
+    clock.setWallTime(jumped);
+    emit events.clockChanged();
+    EXPECT_EQ(state.reminderFilterNow(), jumped);
+    for (auto notice :
+         {&platform::SystemEvents::timeZoneChanged, &platform::SystemEvents::didWake}) {
+        clock.setWallTime(state.reminderFilterNow().addSecs(3600));
+        emit(events.*notice)();
+        EXPECT_EQ(state.reminderFilterNow(), clock.now());
+    }
+    reminders.setActive(false);
+    const QDateTime kept = state.reminderFilterNow();
+    clock.setWallTime(kept.addDays(1));
+    emit events.didWake();
+    EXPECT_EQ(state.reminderFilterNow(), kept); // no clock while inactive
+}
+
+} // namespace
+} // namespace pinwell

@@ -1,0 +1,284 @@
+// The woken-cue card and the history on the harness desktop: a cue left at a window comes back
+// when the person returns there, peeks, opens as a card when clicked, and is done with Return;
+// several cues step with the arrows and are set aside; the history lists the newest cues.
+#include "AppShellFixtures.h"
+#include "support/e2e/PrivateDesktop.h"
+#include "support/e2e/ScreenCapture.h"
+
+#include <QDir>
+
+using namespace pinwell::e2e;
+using namespace std::chrono_literals;
+
+namespace {
+
+const QPoint onThePill(960, 12);
+const QPoint farBelow(960, 800);
+
+// The stored cue whose note reads `text`; none while there is none.
+std::optional<QJsonObject> cardCue(const PinwellHome& home, const QString& text)
+{
+    const std::optional<QJsonArray> cues = storedCues(home);
+    if (!cues)
+        return std::nullopt;
+    for (const QJsonValue& cue : *cues) {
+        const QJsonObject payload = cue.toObject().value("payload").toObject();
+        if (payload.value("note").toObject().value("_0").toString() == text)
+            return cue.toObject();
+    }
+    return std::nullopt;
+}
+
+std::optional<QDateTime> storedDate(const PinwellHome& home, const QString& text,
+                                    const QString& key)
+{
+    const std::optional<QJsonObject> cue = cardCue(home, text);
+    if (!cue || !cue->contains(key))
+        return std::nullopt;
+    return QDateTime::fromString(cue->value(key).toString(), Qt::ISODate);
+}
+
+// The first element with that role and name that is on screen now, waiting for it.
+std::optional<AtspiNode> waitShowing(const AtspiNode& application, const QString& role,
+                                     const QString& name,
+                                     std::chrono::milliseconds deadline = defaultWait)
+{
+    std::optional<AtspiNode> found;
+    waitUntil(
+        [&] {
+            for (const AtspiNode& node : application.findAll(role, name))
+                if (node.has(AtspiState::showing)) {
+                    found = node;
+                    return true;
+                }
+            return false;
+        },
+        deadline);
+    return found;
+}
+
+void keepCardScreenshot(const QImage& capture, const QString& name)
+{
+    const QString folder = QStringLiteral(PINWELL_SOURCE_DIR "/docs");
+    QDir().mkpath(folder);
+    capture.save(folder + u'/' + name);
+}
+
+// A light desktop background, so that the black pill stands out in captures.
+void paintLightDesktop(const XConnection& x)
+{
+    const quint32 grey = 0x8a9bb0;
+    xcb_change_window_attributes(x.get(), x.root(), XCB_CW_BACK_PIXEL, &grey);
+    xcb_clear_area(x.get(), 0, x.root(), 0, 0, 0, 0);
+    x.sync();
+}
+
+// The program started with finished onboarding, its tray icon up, a terminal window (the place
+// "A") in front and `notes` left there by pinwell: links, then the person switching to an
+// editor (the place "B") and back after two seconds.
+struct CardDesktop {
+    PrivateDesktop desktop;
+    ServiceProcess* pinwell = nullptr;
+    std::optional<AtspiNode> application;
+    quint32 placeA = 0;
+    quint32 placeB = 0;
+
+    ::testing::AssertionResult start(const QStringList& notes, const QString& language = {})
+    {
+        if (auto started = desktop.start({.compositor = Compositor::xcompmgr}); !started)
+            return started;
+        writeFinishedOnboarding(desktop.home());
+        if (!language.isEmpty())
+            pinwell::platform::UserDefaults::openFile(desktop.home().settingsFile())
+                ->setString("sandbox.language", language);
+        paintLightDesktop(desktop.x());
+        pinwell = &desktop.launchPinwell();
+        application = desktop.accessibility().waitForApplication(pinwell->pid());
+        if (!application)
+            return ::testing::AssertionFailure() << "no accessible application\n"
+                                                 << pinwell->logTail();
+        placeA = desktop.showApplicationWindow(qint32(getpid()), "xterm", "XTerm", "~/notes");
+        if (!placeA)
+            return ::testing::AssertionFailure() << "the terminal did not come to the front";
+        for (const QString& note : notes) {
+            const QString url = QStringLiteral("pinwell://leave?text=") +
+                                QString::fromUtf8(QUrl::toPercentEncoding(note));
+            if (desktop.runPinwell({url}).end != ProcessEnd::exited(0))
+                return ::testing::AssertionFailure() << "leaving " << note.toStdString();
+            if (!waitUntil([&] { return cardCue(desktop.home(), note).has_value(); }))
+                return ::testing::AssertionFailure() << note.toStdString() << " was not saved\n"
+                                                     << pinwell->logTail();
+        }
+        placeB = desktop.showApplicationWindow(qint32(getpid()), "gedit", "Gedit", "todo.txt");
+        if (!placeB)
+            return ::testing::AssertionFailure() << "the editor did not come to the front";
+        std::this_thread::sleep_for(2s); // the person works elsewhere for a while
+        if (!desktop.activateWindow(placeA))
+            return ::testing::AssertionFailure() << "the terminal did not come back";
+        return ::testing::AssertionSuccess();
+    }
+
+    std::optional<AtspiNode> peekFace(std::chrono::milliseconds deadline = defaultWait) const
+    {
+        return waitShowing(*application, {}, "Pinwell is ready", deadline);
+    }
+
+    // Clicks the peek's face, as a person would, and waits for the card's Done button.
+    std::optional<AtspiNode> openCard(const QString& done = "Done")
+    {
+        const std::optional<AtspiNode> face = peekFace();
+        std::optional<QRect> where = face ? face->screenExtents() : std::nullopt;
+        if (!where)
+            return std::nullopt;
+        // The peek grows under the pointer to show its title; the face moves with it.
+        desktop.input().movePointer(where->center());
+        waitUntil([&] {
+            std::this_thread::sleep_for(150ms);
+            const std::optional<QRect> now = face->screenExtents();
+            const bool settled = now == where;
+            where = now;
+            return settled;
+        });
+        if (!where)
+            return std::nullopt;
+        desktop.input().click(where->center());
+        return waitShowing(*application, "push button", done);
+    }
+
+    QImage pillArea() { return desktop.capture(QRect(960 - 360, 0, 720, 320)); }
+
+    // The pill once it has settled: captures a tenth of a second apart agree.
+    QImage settledPillArea()
+    {
+        QImage last;
+        waitUntil([&] {
+            std::this_thread::sleep_for(100ms);
+            const QImage now = pillArea();
+            const bool same = now == last;
+            last = now;
+            return same;
+        });
+        return last;
+    }
+
+    // Opens the Do Later menu and chooses `item` in it.
+    bool chooseLater(const QString& item)
+    {
+        const std::optional<AtspiNode> later = waitShowing(*application, {}, "Do Later");
+        if (!later || !later->press())
+            return false;
+        const std::optional<AtspiNode> entry = waitShowing(*application, "menu item", item);
+        return entry && entry->press();
+    }
+};
+
+} // namespace
+
+// Journey 2: a cue left at window A peeks when the person comes back to A, stays while the
+// pointer rests on it, opens as the card on a click, and Return marks it done.
+TEST(CardJourney, aCueLeftAtAWindowPeeksOnReturnAndReturnMarksItDone)
+{
+    CardDesktop t;
+    ASSERT_TRUE(t.start({"Reply to Ana"}));
+    const auto face = t.peekFace(1500ms);
+    ASSERT_TRUE(face) << "no peek within a second of the return\n" << t.pinwell->logTail();
+    keepCardScreenshot(t.pillArea(), "pill-peek.png");
+
+    // Resting on it keeps it past its three seconds.
+    t.desktop.input().movePointer(onThePill);
+    std::this_thread::sleep_for(4s);
+    EXPECT_TRUE(waitShowing(*t.application, {}, "Pinwell is ready", 0ms))
+        << "the peek went under the pointer";
+
+    const auto done = t.openCard();
+    ASSERT_TRUE(done) << t.pinwell->logTail();
+    EXPECT_TRUE(waitShowing(*t.application, "label", "You left something here.", 0ms));
+    EXPECT_TRUE(waitShowing(*t.application, "label", "Reply to Ana", 0ms));
+    keepCardScreenshot(t.settledPillArea(), "pill-card.png");
+
+    ASSERT_TRUE(t.desktop.input().pressChord("Return"));
+    EXPECT_TRUE(waitUntil([&] {
+        return storedDate(t.desktop.home(), "Reply to Ana", "completedAt").has_value();
+    })) << "Return did not mark the cue done\n"
+        << t.pinwell->logTail();
+}
+
+// Journey 3: three cues come back at once: the card counts them and steps with the arrows; "In 10
+// Minutes" sets one aside; "Custom Time…" keeps the pill open while the pointer wanders off and
+// sets another aside until tomorrow at 9:00 AM.
+TEST(CardJourney, threeWokenCuesStepAndAreSetAside)
+{
+    CardDesktop t;
+    ASSERT_TRUE(t.start({"First", "Second", "Third"}));
+    ASSERT_TRUE(t.peekFace()) << t.pinwell->logTail();
+    ASSERT_TRUE(t.openCard()) << t.pinwell->logTail();
+    ASSERT_TRUE(waitShowing(*t.application, "label", "Cue 1 of 3"));
+    const auto shownCue = [&] {
+        for (const QString& text : {"First", "Second", "Third"})
+            if (waitShowing(*t.application, "label", text, 0ms))
+                return text;
+        return QString();
+    };
+    const QString first = shownCue();
+    ASSERT_TRUE(t.desktop.input().pressChord("Right"));
+    EXPECT_TRUE(waitShowing(*t.application, "label", "Cue 2 of 3"));
+    const QString second = shownCue();
+    EXPECT_NE(second, first);
+    ASSERT_TRUE(t.desktop.input().pressChord("Left"));
+    EXPECT_TRUE(waitShowing(*t.application, "label", "Cue 1 of 3"));
+    EXPECT_EQ(shownCue(), first);
+
+    const QDateTime asked = QDateTime::currentDateTimeUtc();
+    ASSERT_TRUE(t.chooseLater("In 10 Minutes"));
+    std::optional<QDateTime> snoozed;
+    ASSERT_TRUE(waitUntil([&] {
+        return (snoozed = storedDate(t.desktop.home(), first, "snoozedUntil")).has_value();
+    })) << t.pinwell->logTail();
+    EXPECT_GE(*snoozed, asked.addSecs(10 * 60 - 5));
+    EXPECT_LE(*snoozed, QDateTime::currentDateTimeUtc().addSecs(10 * 60 + 5));
+    ASSERT_TRUE(waitShowing(*t.application, "label", "Cue 1 of 2")) << t.pinwell->logTail();
+
+    const QString next = shownCue();
+    ASSERT_FALSE(next.isEmpty());
+    ASSERT_TRUE(t.chooseLater("Custom Time…"));
+    ASSERT_TRUE(waitShowing(*t.application, "label", "Choose a return time"));
+    t.desktop.input().movePointer(farBelow);
+    std::this_thread::sleep_for(1500ms); // longer than the pill waits before it closes
+    ASSERT_TRUE(waitShowing(*t.application, "push button", "Done", 0ms))
+        << "the pill closed under the open picker";
+
+    const QDate tomorrow = QDate::currentDate().addDays(1);
+    std::optional<AtspiNode> day;
+    for (const QLocale& locale : {QLocale(QLocale::English, QLocale::UnitedStates),
+                                  QLocale(QLocale::English), QLocale::c()})
+        if (!day)
+            day =
+                waitShowing(*t.application, {}, locale.toString(tomorrow, QLocale::LongFormat), 1s);
+    ASSERT_TRUE(day) << "no button for tomorrow";
+    const std::optional<QRect> dayCell = day->screenExtents();
+    ASSERT_TRUE(dayCell);
+    t.desktop.input().click(dayCell->center());
+    t.desktop.input().movePointer(farBelow);
+    for (const auto& [menu, item] : {std::pair{"Choose hour", "09"}, {"Choose AM or PM", "AM"}}) {
+        const std::optional<AtspiNode> opener = waitShowing(*t.application, {}, menu);
+        ASSERT_TRUE(opener && opener->press()) << menu;
+        const std::optional<AtspiNode> choice = waitShowing(*t.application, "menu item", item);
+        ASSERT_TRUE(choice && choice->press()) << item;
+    }
+    // The picker's own Do Later, not the card's.
+    std::optional<AtspiNode> confirm;
+    for (const AtspiNode& popup : t.application->findAll({}, "Choose a return time"))
+        if (popup.role() != "label" && !confirm)
+            confirm = popup.find("push button", "Do Later");
+    ASSERT_TRUE(confirm && confirm->press());
+    const QDateTime nineTomorrow = QDateTime(tomorrow, QTime(9, 0)).toUTC();
+    EXPECT_TRUE(waitUntil([&] {
+        return storedDate(t.desktop.home(), next, "snoozedUntil") == nineTomorrow;
+    })) << "stored "
+        << storedDate(t.desktop.home(), next, "snoozedUntil")
+               .value_or(QDateTime())
+               .toString(Qt::ISODate)
+               .toStdString()
+        << " for " << nineTomorrow.toString(Qt::ISODate).toStdString() << "\n"
+        << t.pinwell->logTail();
+}
