@@ -10,9 +10,17 @@ namespace eavesly {
 class Compositing : public QObject {
     Q_OBJECT
 public:
+    // On the main display's X screen.
     virtual bool isActive() const = 0;
+    // On separate X screen `screenNumber`: each has a compositor of its own, or none.
+    virtual bool isActiveOn(int screenNumber) const
+    {
+        Q_UNUSED(screenNumber);
+        return isActive();
+    }
 
 signals:
+    // A compositor started or stopped (on any X screen).
     void activeChanged(bool active);
 };
 

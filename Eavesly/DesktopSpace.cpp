@@ -43,6 +43,28 @@ QRect DesktopSpace::toDesktopPixels(const Rect& r) const
     return QRect(int(x), int(y), int(std::lround(d.right()) - x), int(std::lround(d.bottom()) - y));
 }
 
+int DesktopSpace::screenNumberAt(const QRect& rect) const
+{
+    int best = 0;
+    long long bestArea = -1;
+    for (int n = 0; n < int(separateScreens.size()); ++n) {
+        const QRect shared = separateScreens[std::size_t(n)].area.intersected(rect);
+        const long long area = shared.isEmpty() ? 0 : (long long)shared.width() * shared.height();
+        if (area > bestArea) {
+            best = n;
+            bestArea = area;
+        }
+    }
+    return best;
+}
+
+QPoint DesktopSpace::offsetOf(int screenNumber) const
+{
+    if (screenNumber < 0 || screenNumber >= int(separateScreens.size()))
+        return {};
+    return separateScreens[std::size_t(screenNumber)].offset;
+}
+
 QRectF DesktopSpace::toView(const Rect& r, double boxHeight)
 {
     return {r.x, boxHeight - r.maxY(), r.width, r.height};

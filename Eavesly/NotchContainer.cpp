@@ -462,6 +462,8 @@ QRectF NotchContainer::solidInterior() const
 
 bool NotchContainer::drawsShadows() const
 {
+    if (const auto* panel = qobject_cast<const NotchPanel*>(window()))
+        return panel->isComposited();
     return m_compositing.isActive();
 }
 

@@ -1,8 +1,10 @@
 #include "NotchPanel.h"
 
 #include "Eavesly/NotchHostingView.h"
+#include "Eavesly/x11/X11Screens.h"
 #include "Eavesly/x11/X11Window.h"
 
+#include <QGuiApplication>
 #include <QMetaObject>
 #include <QRegion>
 #include <QWindow>
@@ -28,12 +30,7 @@ NotchPanel::NotchPanel(Rect contentRect, ScreenProvider& screens, Compositing& c
     setAttribute(Qt::WA_NativeWindow);
     setAutoFillBackground(false);
     applyDesktopGeometry();
-    // Create the native window now, so its hints are in place before it is first shown.
-    detail::markAsIsland(xcb_window_t(winId()));
-    // A dock: window managers neither decorate, move, resize, minimise nor close it. Qt keeps
-    // the type when it writes the window's hints again.
-    if (auto* x11 = windowHandle()->nativeInterface<QNativeInterface::Private::QXcbWindow>())
-        x11->setWindowType(QNativeInterface::Private::QXcbWindow::Dock);
+    prepareNativeWindow();
     applyIslandDefaults();
     connect(&m_compositing, &Compositing::activeChanged, this, [this] {
         updateBoundingRegion();
@@ -86,22 +83,76 @@ void NotchPanel::setFrame(Rect frame)
     updateInputRegion();
 }
 
+void NotchPanel::prepareNativeWindow()
+{
+    // Create the native window now, so its hints are in place before it is first shown.
+    detail::markAsIsland(xcb_window_t(winId()));
+    // A dock: window managers neither decorate, move, resize, minimise nor close it. Qt keeps
+    // the type when it writes the window's hints again.
+    if (auto* x11 = windowHandle()->nativeInterface<QNativeInterface::Private::QXcbWindow>())
+        x11->setWindowType(QNativeInterface::Private::QXcbWindow::Dock);
+    m_nativeWindow = winId();
+}
+
 void NotchPanel::applyDesktopGeometry()
 {
-    const QRect pixels = m_screens.desktopSpace().toDesktopPixels(m_requestedFrame);
+    const DesktopSpace space = m_screens.desktopSpace();
+    QRect pixels = space.toDesktopPixels(m_requestedFrame);
+    if (!space.separateScreens.empty()) {
+        const int number = space.screenNumberAt(pixels);
+        moveToScreen(number);
+        pixels.translate(-space.offsetOf(number));
+    }
     if (geometry() != pixels)
         setGeometry(pixels);
+}
+
+void NotchPanel::moveToScreen(int screenNumber)
+{
+    // A window lives on the root window of one X screen: on another one it is made anew.
+    if (detail::x11ScreenNumber(screen()) == screenNumber)
+        return;
+    for (auto* candidate : QGuiApplication::screens()) {
+        if (detail::x11ScreenNumber(candidate) != screenNumber)
+            continue;
+        setScreen(candidate);
+        if (m_nativeWindow && winId() != m_nativeWindow) {
+            prepareNativeWindow();
+            m_pushedBounding.reset();
+            m_pushedRegion.reset();
+            pushInputRegion();
+        }
+        // The other screen may have a compositor where this one had none, or the reverse.
+        updateBoundingRegion();
+        if (m_contentView)
+            m_contentView->update();
+        return;
+    }
+}
+
+bool NotchPanel::isComposited() const
+{
+    return m_compositing.isActiveOn(detail::x11ScreenNumber(screen()));
+}
+
+QRect NotchPanel::desktopGeometry() const
+{
+    const DesktopSpace space = m_screens.desktopSpace();
+    if (space.separateScreens.empty())
+        return geometry();
+    return geometry().translated(space.offsetOf(detail::x11ScreenNumber(screen())));
 }
 
 void NotchPanel::followRealGeometry()
 {
     const QRect requested = m_screens.desktopSpace().toDesktopPixels(m_requestedFrame);
-    if (geometry() == requested) {
+    const QRect real = desktopGeometry();
+    if (real == requested) {
         m_frame = m_requestedFrame;
         return;
     }
     // Moved by someone else: hit tests follow the window where it is until it is back.
-    m_frame = m_screens.desktopSpace().fromDesktop(QRectF(geometry()));
+    m_frame = m_screens.desktopSpace().fromDesktop(QRectF(real));
     QMetaObject::invokeMethod(
         this, [this] { applyDesktopGeometry(); }, Qt::QueuedConnection);
 }
@@ -217,7 +268,7 @@ void NotchPanel::setSurfaceTakesPresses(bool takes)
 void NotchPanel::updateBoundingRegion()
 {
     std::optional<std::vector<QRect>> bounding;
-    if (!m_compositing.isActive()) {
+    if (!isComposited()) {
         const QRegion region(m_surfaceOutline.toFillPolygon().toPolygon(), Qt::WindingFill);
         bounding.emplace(region.begin(), region.end());
         bounding = toWindowPixels(*bounding);

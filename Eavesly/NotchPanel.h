@@ -85,6 +85,8 @@ public:
     // Whether the drawn surface takes presses while the panel ignores mouse events (the visible
     // collapsed surface does; a hidden one and a passive peek do not).
     void setSurfaceTakesPresses(bool takes);
+    // Whether a compositor blends the window with what lies below it (on its X screen).
+    bool isComposited() const;
     // The window's drawn shape: none while a compositor blends it (the whole window), else the
     // surface's outline in whole pixels.
     std::optional<std::vector<QRect>> boundingRegion() const
@@ -102,7 +104,12 @@ private:
     void pushInputRegion();
     void updateBoundingRegion();
     std::vector<QRect> toWindowPixels(const std::vector<QRect>& rects) const;
+    void prepareNativeWindow();
     void applyDesktopGeometry();
+    void moveToScreen(int screenNumber);
+    // The window's rectangle in the desktop's coordinates (on separate X screens, its own
+    // screen's are shifted).
+    QRect desktopGeometry() const;
     void followRealGeometry();
 
     ScreenProvider& m_screens;
@@ -128,6 +135,7 @@ private:
     std::vector<QRect> m_inputRegion;
     std::optional<std::vector<QRect>> m_pushedRegion;
     QPointer<NotchHostingView> m_contentView;
+    WId m_nativeWindow = 0;
 };
 
 } // namespace eavesly

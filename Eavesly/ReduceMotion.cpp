@@ -1,13 +1,15 @@
 #include "ReduceMotion.h"
 
-#include "Eavesly/detail/DesktopReduceMotion.h"
-
-#include <QCoreApplication>
-#include <QPointer>
+#include <utility>
 
 namespace eavesly {
 
 namespace {
+
+class FullMotion final : public ReduceMotionSource {
+public:
+    bool shouldReduceMotion() const override { return false; }
+};
 
 ReduceMotionSource* installed = nullptr;
 
@@ -15,21 +17,15 @@ ReduceMotionSource* installed = nullptr;
 
 ReduceMotionSource& reduceMotionSource()
 {
-    if (installed)
-        return *installed;
-    // Owned by the application object, so it goes before Qt does.
-    static QPointer<detail::DesktopReduceMotion> desktop;
-    if (!desktop) {
-        desktop = new detail::DesktopReduceMotion;
-        desktop->setParent(QCoreApplication::instance());
-    }
-    return *desktop;
+    static FullMotion fullMotion;
+    return installed ? *installed : fullMotion;
 }
 
-void setReduceMotionSource(ReduceMotionSource* source)
+ReduceMotionSource* setReduceMotionSource(ReduceMotionSource* source)
 {
-    installed = source;
+    ReduceMotionSource* previous = std::exchange(installed, source);
     emit reduceMotionChanges().changed();
+    return previous;
 }
 
 ReduceMotionChanges& reduceMotionChanges()

@@ -22,10 +22,12 @@ signals:
 };
 ReduceMotionChanges& reduceMotionChanges();
 
-// The source NotchMotion::resolved reads: the desktop's setting unless one was installed.
+// The source NotchMotion::resolved reads: the one installed, or, before any is, one that never
+// reduces motion. A program installs the desktop's setting where it starts.
 ReduceMotionSource& reduceMotionSource();
-// Installs a source (tests, hosts with a setting of their own); nullptr restores the desktop's.
-// The caller keeps ownership and uninstalls it before destroying it.
-void setReduceMotionSource(ReduceMotionSource* source);
+// Installs a source (the desktop's setting, or a test's); nullptr restores the default. Returns
+// the source it replaces (nullptr for the default). The caller keeps ownership and uninstalls it
+// before destroying it.
+ReduceMotionSource* setReduceMotionSource(ReduceMotionSource* source);
 
 } // namespace eavesly

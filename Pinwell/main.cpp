@@ -12,6 +12,7 @@
 #include "Platform/linux/TerminationSignals.h"
 
 #include <QApplication>
+#include <QIcon>
 #include <QTimer>
 #include <cstdio>
 
@@ -42,6 +43,8 @@ int main(int argc, char** argv)
     QApplication::setApplicationName(QStringLiteral("Pinwell"));
     QApplication::setDesktopFileName(QStringLiteral("pinwell"));
     QApplication::setQuitOnLastWindowClosed(false);
+    // File-type icons come from the desktop's icon theme, and from Adwaita where it has none.
+    QIcon::setFallbackThemeName(QStringLiteral("Adwaita"));
 
     // The program's own folders, resolved once: every store is handed these paths.
     const pinwell::DataFolders folders = pinwell::DataFolders::resolve();

@@ -1,5 +1,7 @@
 #include "QtScreenProvider.h"
 
+#include "Eavesly/x11/X11Screens.h"
+
 #include <QGuiApplication>
 #include <QScreen>
 #include <QUuid>
@@ -45,9 +47,11 @@ void QtScreenProvider::watch(QScreen* screen)
 
 Screen QtScreenProvider::describe(const QScreen* screen, const DesktopSpace& space)
 {
+    const QPoint offset =
+        space.separateScreens.empty() ? QPoint() : space.offsetOf(x11ScreenNumber(screen));
     Screen s;
-    s.frame = space.fromDesktop(QRectF(screen->geometry()));
-    s.visibleFrame = space.fromDesktop(QRectF(screen->availableGeometry()));
+    s.frame = space.fromDesktop(QRectF(screen->geometry().translated(offset)));
+    s.visibleFrame = space.fromDesktop(QRectF(screen->availableGeometry().translated(offset)));
     s.backingScaleFactor = screen->devicePixelRatio();
     s.localizedName = screen->name();
     s.displayUUID = hardwareIdentity(screen);
@@ -67,8 +71,26 @@ ScreenList QtScreenProvider::screenList() const
 
 DesktopSpace QtScreenProvider::desktopSpace() const
 {
-    const auto* primary = QGuiApplication::primaryScreen();
-    return {primary ? primary->geometry() : QRect()};
+    DesktopSpace space;
+    const int count = x11ScreenCount();
+    if (count > 1) {
+        // Separate X screens all start at 0, 0: each is laid out right of the ones before it.
+        std::vector<QRect> own(static_cast<std::size_t>(count));
+        for (const auto* screen : QGuiApplication::screens())
+            own[std::size_t(x11ScreenNumber(screen))] |= screen->geometry();
+        int right = 0;
+        for (int n = 0; n < count; ++n) {
+            const QRect area = own[std::size_t(n)];
+            const QPoint offset = n == 0 ? QPoint() : QPoint(right - area.left(), 0);
+            space.separateScreens.push_back({area.translated(offset), offset});
+            if (!area.isEmpty())
+                right = std::max(right, area.translated(offset).right() + 1);
+        }
+    }
+    if (const auto* primary = QGuiApplication::primaryScreen())
+        space.mainDisplay = primary->geometry().translated(
+            space.separateScreens.empty() ? QPoint() : space.offsetOf(x11ScreenNumber(primary)));
+    return space;
 }
 
 } // namespace eavesly::detail

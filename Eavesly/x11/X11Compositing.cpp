@@ -1,8 +1,11 @@
 #include "X11Compositing.h"
 
+#include "Eavesly/x11/X11Screens.h"
 #include "Platform/linux/X11Connection.h"
 
 #include <QCoreApplication>
+#include <QGuiApplication>
+#include <algorithm>
 #include <xcb/xfixes.h>
 
 namespace eavesly::detail {
@@ -17,23 +20,29 @@ X11Compositing::X11Compositing()
     auto* connection = applicationX11Connection();
     if (!connection)
         return;
-    m_selection = applicationX11Atom("_NET_WM_CM_S0");
-    m_active = ownerPresent();
+    for (int n = 0; n < x11ScreenCount(); ++n)
+        m_screens.push_back(
+            {applicationX11Atom(("_NET_WM_CM_S" + QByteArray::number(n)).constData()), false});
+    m_mainScreen =
+        std::min(x11ScreenNumber(QGuiApplication::primaryScreen()), int(m_screens.size()) - 1);
     const auto* extension = xcb_get_extension_data(connection, &xcb_xfixes_id);
-    if (!extension || !extension->present)
-        return;
-    m_firstEvent = extension->first_event;
-    // XFixes answers requests only after a client said which version it speaks.
-    xcbReply<xcb_xfixes_query_version_reply_t>(connection,
-                                               xcb_xfixes_query_version(connection, 5, 0).sequence);
-    xcb_xfixes_select_selection_input(connection, x11RootWindow(connection), m_selection,
-                                      XCB_XFIXES_SELECTION_EVENT_MASK_SET_SELECTION_OWNER |
-                                          XCB_XFIXES_SELECTION_EVENT_MASK_SELECTION_WINDOW_DESTROY |
-                                          XCB_XFIXES_SELECTION_EVENT_MASK_SELECTION_CLIENT_CLOSE);
-    xcb_flush(connection);
-    QCoreApplication::instance()->installNativeEventFilter(this);
-    // A compositor that started in between is seen now.
-    m_active = ownerPresent();
+    if (extension && extension->present) {
+        m_firstEvent = extension->first_event;
+        // XFixes answers requests only after a client said which version it speaks.
+        xcbReply<xcb_xfixes_query_version_reply_t>(
+            connection, xcb_xfixes_query_version(connection, 5, 0).sequence);
+        for (const Screen& screen : m_screens)
+            xcb_xfixes_select_selection_input(
+                connection, x11RootWindow(connection), screen.selection,
+                XCB_XFIXES_SELECTION_EVENT_MASK_SET_SELECTION_OWNER |
+                    XCB_XFIXES_SELECTION_EVENT_MASK_SELECTION_WINDOW_DESTROY |
+                    XCB_XFIXES_SELECTION_EVENT_MASK_SELECTION_CLIENT_CLOSE);
+        xcb_flush(connection);
+        QCoreApplication::instance()->installNativeEventFilter(this);
+    }
+    // Asked after selecting the events, so a compositor that started in between is seen.
+    for (Screen& screen : m_screens)
+        screen.active = ownerPresent(screen.selection);
 }
 
 X11Compositing::~X11Compositing()
@@ -42,13 +51,24 @@ X11Compositing::~X11Compositing()
         QCoreApplication::instance()->removeNativeEventFilter(this);
 }
 
-bool X11Compositing::ownerPresent() const
+bool X11Compositing::isActive() const
+{
+    return isActiveOn(m_mainScreen);
+}
+
+bool X11Compositing::isActiveOn(int screenNumber) const
+{
+    return screenNumber >= 0 && screenNumber < int(m_screens.size()) &&
+           m_screens[std::size_t(screenNumber)].active;
+}
+
+bool X11Compositing::ownerPresent(xcb_atom_t selection) const
 {
     auto* connection = applicationX11Connection();
-    if (!connection || m_selection == XCB_ATOM_NONE)
+    if (!connection || selection == XCB_ATOM_NONE)
         return false;
     const auto reply = xcbReply<xcb_get_selection_owner_reply_t>(
-        connection, xcb_get_selection_owner(connection, m_selection).sequence);
+        connection, xcb_get_selection_owner(connection, selection).sequence);
     return reply && reply->owner != XCB_WINDOW_NONE;
 }
 
@@ -60,13 +80,15 @@ bool X11Compositing::nativeEventFilter(const QByteArray& eventType, void* messag
     if ((event->response_type & ~0x80) != m_firstEvent + XCB_XFIXES_SELECTION_NOTIFY)
         return false;
     const auto* notify = reinterpret_cast<const xcb_xfixes_selection_notify_event_t*>(event);
-    if (notify->selection != m_selection)
-        return false;
-    const bool active = notify->subtype == XCB_XFIXES_SELECTION_EVENT_SET_SELECTION_OWNER &&
-                        notify->owner != XCB_WINDOW_NONE;
-    if (active != m_active) {
-        m_active = active;
-        emit activeChanged(active);
+    for (Screen& screen : m_screens) {
+        if (notify->selection != screen.selection)
+            continue;
+        const bool active = notify->subtype == XCB_XFIXES_SELECTION_EVENT_SET_SELECTION_OWNER &&
+                            notify->owner != XCB_WINDOW_NONE;
+        if (active != screen.active) {
+            screen.active = active;
+            emit activeChanged(active);
+        }
     }
     return false;
 }

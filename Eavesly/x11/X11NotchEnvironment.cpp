@@ -1,5 +1,6 @@
 #include "X11NotchEnvironment.h"
 
+#include "Eavesly/detail/DesktopReduceMotion.h"
 #include "Eavesly/x11/QtScreenProvider.h"
 #include "Eavesly/x11/X11Compositing.h"
 #include "Eavesly/x11/X11PointerEvents.h"
@@ -45,13 +46,19 @@ struct X11NotchEnvironment::Backends {
     std::unique_ptr<PointerEventSource> pointerEvents = makePointerEvents();
     detail::X11PointerState pointer{screens};
     std::unique_ptr<Compositing> compositing = makeCompositing();
+    detail::DesktopReduceMotion reduceMotion;
+    ReduceMotionSource* replacedReduceMotion = nullptr;
 };
 
 X11NotchEnvironment::X11NotchEnvironment() : d(std::make_unique<Backends>())
 {
+    d->replacedReduceMotion = setReduceMotionSource(&d->reduceMotion);
 }
 
-X11NotchEnvironment::~X11NotchEnvironment() = default;
+X11NotchEnvironment::~X11NotchEnvironment()
+{
+    setReduceMotionSource(d->replacedReduceMotion);
+}
 
 ScreenProvider& X11NotchEnvironment::screens()
 {

@@ -9,7 +9,6 @@
 namespace eavesly::detail {
 
 using pinwell::platform::applicationX11Connection;
-using pinwell::platform::x11RootWindow;
 
 namespace {
 
@@ -71,7 +70,10 @@ bool X11PointerEvents::select(bool on)
         {XCB_INPUT_DEVICE_ALL_MASTER, 1},
         on ? uint32_t(XCB_INPUT_XI_EVENT_MASK_RAW_MOTION | XCB_INPUT_XI_EVENT_MASK_RAW_BUTTON_PRESS)
            : 0u};
-    xcb_input_xi_select_events(connection, x11RootWindow(connection), 1, &mask.head);
+    // On every X screen: the pointer moves on one root at a time.
+    for (auto it = xcb_setup_roots_iterator(xcb_get_setup(connection)); it.rem;
+         xcb_screen_next(&it))
+        xcb_input_xi_select_events(connection, it.data->root, 1, &mask.head);
     xcb_flush(connection);
     if (on && !m_filtering)
         app->installNativeEventFilter(this);

@@ -1,9 +1,13 @@
 #include "X11PointerState.h"
 
 #include "Eavesly/ScreenProvider.h"
+#include "Eavesly/x11/X11Screens.h"
 #include "Platform/linux/X11Connection.h"
 
 #include <QCursor>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QtGui/qpa/qplatformscreen.h>
 #include <algorithm>
 
 namespace eavesly::detail {
@@ -33,7 +37,28 @@ bool ownerOffers(xcb_connection_t* connection, xcb_window_t owner, xcb_atom_t wa
 
 Point X11PointerState::location() const
 {
-    return m_screens.desktopSpace().fromDesktop(QPointF(QCursor::pos()));
+    const DesktopSpace space = m_screens.desktopSpace();
+    if (space.separateScreens.empty())
+        return space.fromDesktop(QPointF(QCursor::pos()));
+    // Positions on separate X screens overlap: the root the pointer is on tells which.
+    auto* connection = applicationX11Connection();
+    const auto reply = xcbReply<xcb_query_pointer_reply_t>(
+        connection, xcb_query_pointer(connection, x11RootWindow(connection)).sequence);
+    if (!reply)
+        return space.fromDesktop(QPointF(QCursor::pos()));
+    const int number = std::max(x11ScreenOfRoot(reply->root), 0);
+    const QPoint native(reply->root_x, reply->root_y);
+    // Root coordinates are device pixels; the desktop's are Qt's, scaled by each monitor's ratio.
+    QPointF local = native;
+    for (auto* screen : QGuiApplication::screens()) {
+        const QRect pixels = screen->handle()->geometry();
+        if (x11ScreenNumber(screen) == number && pixels.contains(native)) {
+            local = screen->geometry().topLeft() +
+                    QPointF(native - pixels.topLeft()) / screen->devicePixelRatio();
+            break;
+        }
+    }
+    return space.fromDesktop(local + space.offsetOf(number));
 }
 
 bool X11PointerState::isLeftButtonDown() const

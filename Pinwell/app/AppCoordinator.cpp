@@ -1,5 +1,7 @@
 #include "Pinwell/app/AppCoordinator.h"
 
+#include "Pinwell/composer/FilePicker.h"
+
 #include "Pinwell/app/DashboardWindowController.h"
 #include "Pinwell/app/GlobalCaptureHotKeyController.h"
 #include "Pinwell/app/NotchPanelControlling.h"
@@ -311,6 +313,24 @@ void AppCoordinator::wireController()
     model.requestOpenContinuation = [self](QUuid cueID) {
         if (self)
             self->openContinuation(cueID);
+    };
+    // The file picker holds the notch open while it is up and hands the files to the composer.
+    model.requestFilePicker = [model = QPointer<NotchViewModel>(&model)] {
+        if (!model)
+            return;
+        FilePicker picker{[model] {
+                              if (model && model->beginReminderInteraction)
+                                  model->beginReminderInteraction();
+                          },
+                          [model] {
+                              if (model && model->endReminderInteraction)
+                                  model->endReminderInteraction();
+                          },
+                          [model](const QList<QUrl>& urls) {
+                              if (model)
+                                  model->acceptsFileDrop(urls);
+                          }};
+        picker.present(LanguageStore::shared());
     };
 }
 

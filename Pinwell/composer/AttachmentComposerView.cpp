@@ -1,5 +1,6 @@
 #include "Pinwell/composer/AttachmentComposerView.h"
 
+#include "Pinwell/composer/AttachmentRail.h"
 #include "Pinwell/composer/BrowserWakeScopePickerView.h"
 #include "Pinwell/composer/ChecklistEditor.h"
 #include "Pinwell/composer/ComposerGlyphs.h"
@@ -321,20 +322,12 @@ QWidget* AttachmentComposerView::makeFileForm()
            [this] { return m_model.fileMessageDraft(); });
     column->addWidget(message);
 
-    auto* files = new QLabel(form);
-    files->setObjectName(QStringLiteral("fileNames"));
-    files->setTextFormat(Qt::PlainText);
-    pinwellWindowText(files, PinwellTextStyle::metadata, PinwellPalette::grey600());
-    auto showFiles = [this, files] {
-        QStringList names;
-        for (const FileAttachment& attachment : m_model.fileDraftAttachments())
-            names.append(attachment.displayName);
-        files->setText(names.join(QStringLiteral(", ")));
-        files->setToolTip(plainToolTip(names.join(QLatin1Char('\n'))));
-    };
-    connect(&m_model, &NotchViewModel::fileDraftAttachmentsChanged, files, showFiles);
-    showFiles();
-    column->addWidget(files);
+    FileFacts* facts = m_facts.get();
+    auto* rail = new AttachmentRail(
+        m_store, m_model, *facts,
+        [facts](ContinuationPayload payload) { return facts->thumbnail(std::move(payload)); },
+        form);
+    column->addWidget(rail);
     column->addStretch(1);
     return form;
 }

@@ -150,7 +150,14 @@ FileShelfGrid::FileShelfGrid(FileShelfItems& items, QWidget* parent)
     setFocusPolicy(Qt::ClickFocus);
     viewport()->setAutoFillBackground(false);
     setAttribute(Qt::WA_TranslucentBackground);
-    setStyleSheet(QStringLiteral("QListView { background: transparent; }"));
+    // A thin overlay-like indicator, as the pill's other scrolling areas have.
+    setStyleSheet(QStringLiteral(
+        "QListView { background: transparent; }"
+        "QScrollBar:vertical { background: transparent; width: 6px; margin: 2px 0; }"
+        "QScrollBar::handle:vertical { background: rgba(255, 255, 255, 64); border-radius: 3px;"
+        " min-height: 20px; }"
+        "QScrollBar::add-line:vertical, QScrollBar::sub-line:vertical { height: 0; }"
+        "QScrollBar::add-page:vertical, QScrollBar::sub-page:vertical { background: none; }"));
     setAccessibleName(QStringLiteral("File shelf"));
     layoutTiles();
 }

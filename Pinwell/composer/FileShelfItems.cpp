@@ -1,8 +1,8 @@
 #include "Pinwell/composer/FileShelfItems.h"
 
-#include "Pinwell/ui-kit/PlainToolTip.h"
 #include "Pinwell/languages/LanguageStore.h"
 #include "Pinwell/storage/FileShelfStore.h"
+#include "Pinwell/ui-kit/PlainToolTip.h"
 
 #include <QCryptographicHash>
 #include <QIcon>

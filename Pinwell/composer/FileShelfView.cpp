@@ -3,7 +3,6 @@
 #include "Pinwell/composer/FileFacts.h"
 #include "Pinwell/composer/FileShelfGrid.h"
 #include "Pinwell/composer/FileShelfItems.h"
-#include "Pinwell/ui-kit/PlainToolTip.h"
 #include "Pinwell/languages/LanguageStore.h"
 #include "Pinwell/languages/LocalizedPhrasing.h"
 #include "Pinwell/notch-model/NotchViewModel.h"
@@ -14,6 +13,7 @@
 #include "Pinwell/ui-kit/PinwellIconButton.h"
 #include "Pinwell/ui-kit/PinwellPalette.h"
 #include "Pinwell/ui-kit/PinwellTextStyle.h"
+#include "Pinwell/ui-kit/PlainToolTip.h"
 
 #include <QApplication>
 #include <QDrag>
@@ -403,8 +403,8 @@ QCoro::Task<void> FileShelfView::dragOut(QUuid id)
         drag->setMimeData(ShelfDrag::mimeData(leases->value()).release());
         drag->setPixmap(ShelfDrag::fan(leases->value(), devicePixelRatioF()));
         drag->setHotSpot(QPoint(24, 24));
+        // The platform keeps the drag until the receiver has read its data, and then ends it.
         runDrag ? runDrag(*drag) : ShelfDrag::exec(*drag);
-        drag->deleteLater();
     }
     // The leases end with the drag, whatever became of it.
     leases->value().clear();
@@ -479,6 +479,13 @@ void FileShelfView::locateOriginal(const FileAttachment& item)
 {
     if (m_model.beginReminderInteraction)
         m_model.beginReminderInteraction();
+    QPointer<FileShelfView> self(this);
+    NotchViewModel* model = &m_model;
+    // The hold ends once, whichever way the person leaves the dialogs.
+    const auto finish = [model] {
+        if (model->endReminderInteraction)
+            model->endReminderInteraction();
+    };
     auto* dialog = new QFileDialog(window(), m_language.lookup(QStringLiteral("Locate original "
                                                                               "file…")));
     dialog->setOption(QFileDialog::DontUseNativeDialog);
@@ -486,16 +493,40 @@ void FileShelfView::locateOriginal(const FileAttachment& item)
     dialog->setLabelText(QFileDialog::Accept, m_language.lookup(QStringLiteral("Choose file")));
     dialog->setWindowModality(Qt::WindowModal);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
-    QPointer<FileShelfView> self(this);
-    NotchViewModel* model = &m_model;
-    connect(dialog, &QFileDialog::finished, this, [self, model, dialog, item](int result) {
+    connect(dialog, &QFileDialog::finished, this, [self, dialog, item, finish](int result) {
         const QStringList chosen = dialog->selectedFiles();
-        if (self && result == QDialog::Accepted && !chosen.isEmpty())
-            self->relink(item, chosen.first());
-        if (model->endReminderInteraction)
-            model->endReminderInteraction();
+        if (!self || result != QDialog::Accepted || chosen.isEmpty()) {
+            finish();
+            return;
+        }
+        self->confirmRelink(item, chosen.first(), finish);
     });
     dialog->open();
+}
+
+void FileShelfView::confirmRelink(const FileAttachment& item, const QString& path,
+                                  std::function<void()> finish)
+{
+    auto* alert = new QMessageBox(window());
+    alert->setAttribute(Qt::WA_DeleteOnClose);
+    alert->setWindowModality(Qt::WindowModal);
+    alert->setTextFormat(Qt::PlainText);
+    alert->setWindowTitle(m_language.lookup(QStringLiteral("Use this file instead?")));
+    alert->setText(m_language.lookup(QStringLiteral("Use this file instead?")));
+    alert->setInformativeText(item.displayName + QStringLiteral(" \u2192 ") +
+                              QFileInfo(path).fileName());
+    QPushButton* cancel =
+        alert->addButton(m_language.lookup(QStringLiteral("Cancel")), QMessageBox::RejectRole);
+    QPushButton* replace = alert->addButton(m_language.lookup(QStringLiteral("Replace reference")),
+                                            QMessageBox::AcceptRole);
+    alert->setDefaultButton(cancel);
+    QPointer<FileShelfView> self(this);
+    connect(alert, &QMessageBox::finished, this, [self, alert, replace, item, path, finish](int) {
+        if (self && alert->clickedButton() == replace)
+            self->relink(item, path);
+        finish();
+    });
+    alert->open();
 }
 
 void FileShelfView::relink(const FileAttachment& item, const QString& path)

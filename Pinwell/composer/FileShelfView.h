@@ -7,12 +7,14 @@
 #include <QSet>
 #include <QUuid>
 #include <QWidget>
+#include <functional>
 #include <optional>
 #include <qcoro/qcorotask.h>
 
 class QLabel;
 class QMenu;
 class QPushButton;
+class QVBoxLayout;
 
 namespace pinwell {
 
@@ -74,6 +76,10 @@ public:
     // The window that shows previews; none leaves previews undone.
     void setPreviewWindow(FilePreviewWindow* window);
     int previewRequests() const { return m_previewRequest; }
+    // Asks "Use this file instead?" for the chosen file and relinks on "Replace reference";
+    // `finish` runs once either way.
+    void confirmRelink(const FileAttachment& item, const QString& path,
+                       std::function<void()> finish);
     // Points the item at the file at `path` when the store still holds it as it was.
     void relink(const FileAttachment& item, const QString& path);
 
@@ -84,8 +90,8 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    void buildHeader(class QVBoxLayout* column);
-    void buildFooter(class QVBoxLayout* column);
+    void buildHeader(QVBoxLayout* column);
+    void buildFooter(QVBoxLayout* column);
     void itemsChanged();
     void refresh();
     void updateMenu();

@@ -1,5 +1,6 @@
 #include "Pinwell/notch/DoLaterButton.h"
 
+#include "Pinwell/notch/GlyphButton.h"
 #include "Pinwell/ui-kit/ControlPainting.h"
 #include "Pinwell/ui-kit/Hugeicon.h"
 #include "Pinwell/ui-kit/PinwellSecondaryControlChrome.h"
@@ -17,7 +18,8 @@ constexpr qreal spacing = 6;
 
 } // namespace
 
-DoLaterButton::DoLaterButton(QWidget* parent) : QPushButton(parent), m_clock(image(Hugeicon::later))
+DoLaterButton::DoLaterButton(QWidget* parent)
+    : QPushButton(parent), m_clock(composerAwareImage(Hugeicon::later))
 {
     setFocusPolicy(Qt::NoFocus);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);

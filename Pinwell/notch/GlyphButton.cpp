@@ -1,13 +1,21 @@
 #include "Pinwell/notch/GlyphButton.h"
 
+#include "Pinwell/composer/ComposerGlyphs.h"
 #include "Pinwell/ui-kit/ControlPainting.h"
 
 #include <QPainter>
 
 namespace pinwell {
 
+std::optional<TemplateImage> composerAwareImage(Hugeicon icon)
+{
+    // Some glyphs come from the composer's table, which is filled on first use.
+    installComposerGlyphs();
+    return image(icon);
+}
+
 GlyphButton::GlyphButton(Hugeicon icon, int frame, bool pointsAlongReading, QWidget* parent)
-    : QAbstractButton(parent), m_glyph(image(icon)), m_frame(frame),
+    : QAbstractButton(parent), m_glyph(composerAwareImage(icon)), m_frame(frame),
       m_pointsAlongReading(pointsAlongReading)
 {
     setFixedSize(frame, frame);

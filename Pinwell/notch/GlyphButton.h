@@ -7,6 +7,9 @@
 
 namespace pinwell {
 
+// The glyph's image, the composer's glyph table included.
+std::optional<TemplateImage> composerAwareImage(Hugeicon icon);
+
 // A plain button that is only a glyph: 14 pixels square, centred in a `frame` square, grey 0.6
 // (at opacity 0.42 while disabled). A glyph that points the way of reading (previous, next) is
 // mirrored in a right-to-left layout. Its accessible name is given looked up by the owner.

@@ -1,6 +1,7 @@
 #include "Pinwell/notch/HistoryRowDelegate.h"
 
 #include "Pinwell/model/AttachmentType.h"
+#include "Pinwell/notch/GlyphButton.h"
 #include "Pinwell/notch/HistoryListModel.h"
 #include "Pinwell/notch/NotchLabel.h"
 #include "Pinwell/ui-kit/Hugeicon.h"
@@ -39,7 +40,7 @@ HistoryRowDelegate::HistoryRowDelegate(QObject* parent) : QStyledItemDelegate(pa
 {
     for (AttachmentType type : {AttachmentType::note, AttachmentType::link,
                                 AttachmentType::checklist, AttachmentType::file})
-        m_glyphs.insert(int(type), image(typeGlyph(type)));
+        m_glyphs.insert(int(type), composerAwareImage(typeGlyph(type)));
 }
 
 QSize HistoryRowDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex&) const
@@ -48,7 +49,7 @@ QSize HistoryRowDelegate::sizeHint(const QStyleOptionViewItem& option, const QMo
     const QFontMetricsF place(windowTextFont(PinwellTextStyle::metadata));
     const int height =
         int(std::ceil(summary.height() + lineSpacing + place.height())) + 2 * verticalPadding + 1;
-    return {option.rect.width(), height};
+    return {0, height}; // as wide as the list
 }
 
 void HistoryRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,

@@ -1,8 +1,10 @@
 #include "Pinwell/notch/PinwellCompactView.h"
 
+#include "Pinwell/composer/CaptureHintVideo.h"
 #include "Pinwell/languages/LanguageStore.h"
 #include "Pinwell/notch-model/NotchViewModel.h"
 #include "Pinwell/notch/PeekFaceView.h"
+#include "Pinwell/ui-kit/MotionPreference.h"
 #include "Pinwell/ui-kit/PinwellTextStyle.h"
 
 #include <QMouseEvent>
@@ -92,10 +94,26 @@ void PinwellCompactView::refresh()
     else
         m_face = Face::peek;
 
-    m_peekFace->setVisible(m_face == Face::peek);
+    // A capture hint shows the clip, 34 by 24 in the face's 54 by 24 place; each new hint
+    // plays it from the start. With reduced motion the face stays.
+    const bool clip = m_face == Face::peek && m_model.isCaptureHint() && !systemReducesMotion();
+    if (!clip && m_hintVideo) {
+        m_hintVideo->hide();
+        m_hintVideo->deleteLater();
+        m_hintVideo = nullptr;
+    }
+    if (clip && !m_hintVideo) {
+        m_hintVideo = new CaptureHintVideo(false, this);
+        m_hintVideo->resize(34, 24);
+        m_hintVideo->show();
+    }
+    m_peekFace->setVisible(m_face == Face::peek && !clip);
     const QRectF content = contentRect(peekButtonHeight);
     m_peekFace->move(int(content.x() + peekPadding),
                      int(content.y() + (content.height() - 24) / 2));
+    if (m_hintVideo)
+        m_hintVideo->move(int(content.x() + peekPadding + 10),
+                          int(content.y() + (content.height() - 24) / 2));
 
     switch (m_face) {
     case Face::none:

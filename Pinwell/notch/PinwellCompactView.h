@@ -4,6 +4,7 @@
 
 namespace pinwell {
 
+class CaptureHintVideo;
 class NotchViewModel;
 class PeekFaceView;
 
@@ -23,6 +24,8 @@ public:
     QString shownText() const;
     void setBottomAttached(bool bottomAttached);
     void setHousingWidth(double width);
+    // The capture-hint clip while a capture hint peeks (none with reduced motion).
+    CaptureHintVideo* hintVideo() const { return m_hintVideo; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -38,6 +41,7 @@ private:
 
     NotchViewModel& m_model;
     PeekFaceView* m_peekFace;
+    CaptureHintVideo* m_hintVideo = nullptr;
     bool m_bottomAttached;
     double m_housingWidth;
     Face m_face = Face::none;

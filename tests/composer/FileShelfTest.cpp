@@ -1,6 +1,7 @@
 // The file shelf: its layout rules, selection and keys, the tile menu, dragging files out and
 // reading file facts off the main thread.
 #include "ComposerTestModel.h"
+#include "FileWorkers.h"
 #include "Pinwell/composer/AttachmentComposerView.h"
 #include "Pinwell/composer/FileFacts.h"
 #include "Pinwell/composer/FileShelfGrid.h"
@@ -13,6 +14,7 @@
 #include <QDrag>
 #include <QLabel>
 #include <QMenu>
+#include <QMessageBox>
 #include <QMimeData>
 #include <QPushButton>
 #include <QSemaphore>
@@ -24,16 +26,6 @@ using namespace pinwell;
 using namespace pinwell::test::composer;
 
 namespace {
-
-// Waits (with the event loop running) for the workers' answers.
-template <typename F> bool eventually(F condition)
-{
-    for (int i = 0; i < 2000 && !condition(); ++i) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-        QThread::usleep(500);
-    }
-    return condition();
-}
 
 QStringList actionTexts(const QMenu& menu, bool enabledOnly = false)
 {
@@ -91,13 +83,7 @@ protected:
     ComposerTestModel t;
     NotchViewModel& vm = *t.model;
     QTemporaryDir folder;
-    FileShelfStore shelf{folder.filePath("file-shelf.json"), [this](const QUrl& url) {
-                             auto made = FileBookmarkService::makeBookmark(url, t.files);
-                             return made ? platform::Result<QByteArray, QString>(
-                                               platform::ok(std::move(made).value()))
-                                         : platform::fail(
-                                               FileBookmarkService::message(made.error()));
-                         }};
+    FileShelfStore shelf{folder.filePath("file-shelf.json"), bookmarksOn(t.files)};
     std::unique_ptr<platform::UserDefaults> languageDefaults = platform::UserDefaults::inMemory();
     LanguageStore language{*languageDefaults};
     FileFacts facts{t.files, t.clock};
@@ -290,9 +276,25 @@ TEST_F(FileShelfTest, AnUnreachableFileIsMarkedAndOffersToBeLocated)
     std::unique_ptr<QMenu> other(view->makeTileMenu(ids[0]));
     EXPECT_FALSE(actionTexts(*other).contains("Locate original file…"));
 
-    // Pointing the item at the file again keeps its id and clears the mark after the re-check.
+    // Pointing the item at the file again, once confirmed, keeps its id and clears the mark
+    // after the re-check; cancelling the confirmation changes nothing.
     t.files.putFile("/home/ada/found.txt", 900);
-    view->relink(shelf.items()[1], "/home/ada/found.txt");
+    int finished = 0;
+    const auto answer = [&](const QString& button) {
+        view->confirmRelink(shelf.items()[1], "/home/ada/found.txt", [&] { ++finished; });
+        auto* alert = view->window()->findChild<QMessageBox*>();
+        ASSERT_TRUE(alert);
+        EXPECT_EQ(alert->text(), "Use this file instead?");
+        for (QAbstractButton* choice : alert->buttons())
+            if (choice->text() == button)
+                choice->click();
+        t.settle();
+    };
+    answer("Cancel");
+    EXPECT_EQ(finished, 1);
+    EXPECT_EQ(shelf.items()[1].originalPath, "/home/ada/<b>bold&amp;1.txt");
+    answer("Replace reference");
+    EXPECT_EQ(finished, 2);
     ASSERT_EQ(shelf.items()[1].id, ids[1]);
     EXPECT_EQ(shelf.items()[1].originalPath, "/home/ada/found.txt");
     view->grid()->viewport()->repaint();

@@ -1,6 +1,7 @@
 // The shared cache of file pictures: sharing, the limit of four generations, withdrawal and
 // expiry, driven by a generation that the test finishes by hand.
 #include "Pinwell/details/CueFileThumbnailCache.h"
+#include "Platform/AbandonedAwait.h"
 #include "Platform/fake/FakeClock.h"
 #include "support/TestSupport.h"
 
@@ -30,15 +31,30 @@ struct ManualGenerations {
         QString name;
         std::optional<ThumbnailResult> result;
         std::coroutine_handle<> waiter;
+        bool abandoned = false;
     };
     struct Awaiter {
         Pending* pending;
         bool await_ready() const noexcept { return pending->result.has_value(); }
         void await_suspend(std::coroutine_handle<> h) noexcept { pending->waiter = h; }
-        void await_resume() const noexcept {}
+        void await_resume() const
+        {
+            if (pending->abandoned)
+                throw platform::AbandonedAwait{};
+        }
     };
 
     std::vector<std::shared_ptr<Pending>> started;
+
+    // Generations the test left running end without a result, so that their frames are freed.
+    ~ManualGenerations()
+    {
+        for (auto& pending : started)
+            if (auto waiter = std::exchange(pending->waiter, {})) {
+                pending->abandoned = true;
+                waiter.resume();
+            }
+    }
 
     CueFileThumbnailCache::Generate function()
     {

@@ -137,8 +137,9 @@ TEST_F(InspectorTest, theProgressLineIsTranslated)
     show(cue.id);
     language.setSelection(AppLanguage::de);
     settle();
-    EXPECT_FALSE(labels().contains("1 complete, 1 skipped, 2 total"));
-    EXPECT_TRUE(std::any_of(labels().begin(), labels().end(), [](const QString& text) {
+    const QStringList shown = labels();
+    EXPECT_FALSE(shown.contains("1 complete, 1 skipped, 2 total"));
+    EXPECT_TRUE(std::any_of(shown.begin(), shown.end(), [](const QString& text) {
         return text.contains("1") && text.contains("2");
     }));
 }

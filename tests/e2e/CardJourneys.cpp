@@ -2,6 +2,7 @@
 // when the person returns there, peeks, opens as a card when clicked, and is done with Return;
 // several cues step with the arrows and are set aside; the history lists the newest cues.
 #include "AppShellFixtures.h"
+#include "Platform/linux/LinuxFileBookmarks.h"
 #include "support/e2e/PrivateDesktop.h"
 #include "support/e2e/ScreenCapture.h"
 
@@ -57,6 +58,20 @@ std::optional<AtspiNode> waitShowing(const AtspiNode& application, const QString
     return found;
 }
 
+// The pill's part of the screen once it has settled: captures a tenth of a second apart agree.
+QImage settledCapture(PrivateDesktop& desktop)
+{
+    QImage last;
+    waitUntil([&] {
+        std::this_thread::sleep_for(100ms);
+        const QImage now = desktop.capture(QRect(960 - 360, 0, 720, 320));
+        const bool same = now == last;
+        last = now;
+        return same;
+    });
+    return last;
+}
+
 void keepCardScreenshot(const QImage& capture, const QString& name)
 {
     const QString folder = QStringLiteral(PINWELL_SOURCE_DIR "/docs");
@@ -82,6 +97,8 @@ struct CardDesktop {
     std::optional<AtspiNode> application;
     quint32 placeA = 0;
     quint32 placeB = 0;
+    // The peek face's accessible name in the program's language.
+    QString readyName = QStringLiteral("Pinwell is ready");
 
     ::testing::AssertionResult start(const QStringList& notes, const QString& language = {})
     {
@@ -120,7 +137,7 @@ struct CardDesktop {
 
     std::optional<AtspiNode> peekFace(std::chrono::milliseconds deadline = defaultWait) const
     {
-        return waitShowing(*application, {}, "Pinwell is ready", deadline);
+        return waitShowing(*application, {}, readyName, deadline);
     }
 
     // Clicks the peek's face, as a person would, and waits for the card's Done button.
@@ -147,19 +164,7 @@ struct CardDesktop {
 
     QImage pillArea() { return desktop.capture(QRect(960 - 360, 0, 720, 320)); }
 
-    // The pill once it has settled: captures a tenth of a second apart agree.
-    QImage settledPillArea()
-    {
-        QImage last;
-        waitUntil([&] {
-            std::this_thread::sleep_for(100ms);
-            const QImage now = pillArea();
-            const bool same = now == last;
-            last = now;
-            return same;
-        });
-        return last;
-    }
+    QImage settledPillArea() { return settledCapture(desktop); }
 
     // Opens the Do Later menu and chooses `item` in it.
     bool chooseLater(const QString& item)
@@ -281,4 +286,112 @@ TEST(CardJourney, threeWokenCuesStepAndAreSetAside)
                .toStdString()
         << " for " << nineTomorrow.toString(Qt::ISODate).toStdString() << "\n"
         << t.pinwell->logTail();
+}
+
+namespace {
+
+// `count` note cues at the text editor, newest first, the three newest done, set aside until
+// tomorrow and a file that has since been moved in its folder; the rest open.
+QList<pinwell::Continuation> historyCues(const QString& folder, int count)
+{
+    using namespace pinwell;
+    QList<Continuation> cues;
+    const QDateTime start = QDateTime::currentDateTimeUtc().addSecs(-60 * count);
+    for (int i = 0; i < count; ++i) {
+        Continuation cue;
+        cue.context.applicationBundleIdentifier = QStringLiteral("org.gnome.TextEditor");
+        cue.context.applicationName = QStringLiteral("Text Editor");
+        cue.context.createdAt = start;
+        cue.wakeScope = PinWellScope::application;
+        cue.contextKey = contextKey(cue.context, PinWellScope::application);
+        cue.payload = ContinuationPayload::note(QStringLiteral("Step %1").arg(i + 1));
+        cue.createdAt = start.addSecs(60 * i);
+        cues.prepend(cue);
+    }
+    cues[0].completedAt = QDateTime::currentDateTimeUtc();
+    cues[1].snoozedUntil = QDateTime::currentDateTimeUtc().addDays(1);
+    const QString original = folder + QStringLiteral("/plan.txt");
+    QFile file(original);
+    file.open(QIODevice::WriteOnly);
+    file.write("the plan");
+    file.close();
+    const platform::LinuxFileBookmarks files;
+    const auto bookmark = files.createBookmark(original);
+    cues[2].payload = ContinuationPayload::file(
+        QStringLiteral("plan.txt"), original,
+        bookmark.isOk() ? std::optional<QByteArray>(bookmark.value()) : std::nullopt);
+    QFile::rename(original, folder + QStringLiteral("/plan-final.txt"));
+    return cues;
+}
+
+} // namespace
+
+// Journey 4: the tray's Recent Cues opens the history in the pill: the twelve newest cues, each
+// with its status; Escape closes it.
+TEST(CardJourney, theHistoryListsTheTwelveNewestWithTheirStatuses)
+{
+    PrivateDesktop desktop;
+    ASSERT_TRUE(desktop.start({.compositor = Compositor::xcompmgr}));
+    writeFinishedOnboarding(desktop.home());
+    const QString folder = desktop.folder() + QStringLiteral("/documents");
+    QDir().mkpath(folder);
+    PinwellHome::write(desktop.home().cueFile(),
+                       pinwell::ContinuationStore::encode(historyCues(folder, 14), {}));
+    paintLightDesktop(desktop.x());
+    ServiceProcess& pinwell = desktop.launchPinwell();
+    const auto icon = waitFor<QRect>([&] { return desktop.trayIcon(pinwell.pid()); });
+    ASSERT_TRUE(icon) << pinwell.logTail();
+    const auto application = desktop.accessibility().waitForApplication(pinwell.pid());
+    ASSERT_TRUE(application);
+    ASSERT_TRUE(waitUntil([&] { return snapshotCues(desktop.home()).has_value(); }));
+
+    desktop.input().click(icon->center(), MouseButton::right);
+    const auto recent = application->waitFor("menu item", "Recent Cues");
+    ASSERT_TRUE(recent) << pinwell.logTail();
+    const std::optional<QRect> recentItem = recent->screenExtents();
+    ASSERT_TRUE(recentItem);
+    desktop.input().click(recentItem->center()); // a click closes the menu, as for a person
+    ASSERT_TRUE(waitShowing(*application, "label", "Recent cues")) << pinwell.logTail();
+
+    QStringList rows;
+    EXPECT_TRUE(waitUntil([&] {
+        rows.clear();
+        for (const AtspiNode& row : application->findAll("list item"))
+            rows << row.name();
+        return rows.size() == 12 && rows[2].endsWith(", Moved");
+    })) << rows.join(" | ").toStdString();
+    EXPECT_EQ(rows.value(0), "Step 14, Text Editor, Done");
+    EXPECT_EQ(rows.value(1), "Step 13, Text Editor, Later");
+    EXPECT_EQ(rows.value(2), "plan.txt, Text Editor, Moved");
+    EXPECT_EQ(rows.value(11), "Step 3, Text Editor, Waiting");
+    keepCardScreenshot(settledCapture(desktop), "pill-history.png");
+
+    ASSERT_TRUE(desktop.input().pressChord("Escape"));
+    EXPECT_TRUE(waitUntil([&] { return !waitShowing(*application, "label", "Recent cues", 0ms); }))
+        << "Escape did not close the history";
+}
+
+// Journey 6: in Arabic the card reads right to left, with Arabic digits in its counter.
+TEST(CardJourney, inArabicTheCardIsMirroredWithArabicDigits)
+{
+    CardDesktop t;
+    ASSERT_TRUE(t.start({"First", "Second"}, "ar"));
+    t.readyName = QStringLiteral("Pinwell جاهز");
+    ASSERT_TRUE(t.peekFace()) << t.pinwell->logTail();
+    ASSERT_TRUE(t.openCard(QStringLiteral("تم"))) << t.pinwell->logTail();
+    std::optional<AtspiNode> counter;
+    EXPECT_TRUE(waitUntil([&] {
+        for (const AtspiNode& label : t.application->findAll("label"))
+            if (label.name().endsWith(QStringLiteral("١ من ٢")))
+                counter = label;
+        return counter.has_value();
+    })) << "no counter in Arabic digits";
+    const auto done = waitShowing(*t.application, "push button", QStringLiteral("تم"));
+    const auto details = waitShowing(*t.application, "push button", QStringLiteral("التفاصيل"));
+    ASSERT_TRUE(done && details);
+    const auto doneAt = done->screenExtents();
+    const auto detailsAt = details->screenExtents();
+    ASSERT_TRUE(doneAt && detailsAt);
+    EXPECT_GT(doneAt->center().x(), detailsAt->center().x()) << "Done should lead on the right";
+    keepCardScreenshot(t.settledPillArea(), "pill-card-ar.png");
 }

@@ -6,6 +6,7 @@
 
 #include <QThread>
 #include <cstdlib>
+#include <memory>
 #include <xcb/shape.h>
 
 using namespace pinwell::e2e;
@@ -33,10 +34,16 @@ DesktopOptions plainDesktop(bool windowManager, Compositor compositor = Composit
     return options;
 }
 
-// What differs from the backdrop inside the pill's window, in the window's coordinates.
+// What differs from the backdrop inside the pill's window, in the window's coordinates, on the
+// screen of `x`.
+QRect paintedInWindow(const XConnection& x, QRect window, int tolerance = 0)
+{
+    return paintedArea(captureScreen(x, window), backdropColour, tolerance);
+}
+
 QRect paintedInWindow(PrivateDesktop& desktop, QRect window, int tolerance = 0)
 {
-    return paintedArea(desktop.capture(window), backdropColour, tolerance);
+    return paintedInWindow(desktop.x(), window, tolerance);
 }
 
 bool isBoundingShaped(const XConnection& x, xcb_window_t window)
@@ -48,15 +55,25 @@ bool isBoundingShaped(const XConnection& x, xcb_window_t window)
     return shaped;
 }
 
+bool looksExpanded(const XConnection& x)
+{
+    return paintedInWindow(x, pillWindow).height() > 200;
+}
+
 bool looksExpanded(PrivateDesktop& desktop)
 {
-    return paintedInWindow(desktop, pillWindow).height() > 200;
+    return looksExpanded(desktop.x());
+}
+
+bool looksCollapsed(const XConnection& x)
+{
+    const QRect painted = paintedInWindow(x, pillWindow);
+    return !painted.isEmpty() && painted.height() <= idlePill.height() + 1;
 }
 
 bool looksCollapsed(PrivateDesktop& desktop)
 {
-    const QRect painted = paintedInWindow(desktop, pillWindow);
-    return !painted.isEmpty() && painted.height() <= idlePill.height() + 1;
+    return looksCollapsed(desktop.x());
 }
 
 // A window under the pill that records the presses it receives, as a browser tab would.
@@ -279,6 +296,85 @@ TEST(PillJourney, twoMonitorsShowOnePillAtTheTopCentreOfEach)
         })) << "no pill at "
             << window.x();
     }
+}
+
+// The notch demo on a desktop of two separate X screens, and its pill window on each.
+struct PillsOnSeparateScreens {
+    PrivateDesktop desktop;
+    std::unique_ptr<XConnection> second; // to ":N.1"
+    xcb_window_t first = XCB_NONE;
+    xcb_window_t other = XCB_NONE;
+
+    ::testing::AssertionResult start()
+    {
+        DesktopOptions options = plainDesktop(false);
+        options.separateScreens = true;
+        if (auto started = desktop.start(options); !started)
+            return started;
+        second = std::make_unique<XConnection>(desktop.display() + ".1");
+        if (!second->isConnected() || second->root() == desktop.x().root())
+            return ::testing::AssertionFailure() << "no second X screen";
+        launchNotchDemo(desktop, {"--bars", "still"});
+        const QList<xcb_window_t> onFirst = waitForPills(desktop.x(), 1);
+        const QList<xcb_window_t> onOther = waitForPills(*second, 1);
+        if (onFirst.size() != 1 || onOther.size() != 1)
+            return ::testing::AssertionFailure()
+                   << onFirst.size() << " pill(s) on the first screen, " << onOther.size()
+                   << " on the second";
+        first = onFirst[0];
+        other = onOther[0];
+        return ::testing::AssertionSuccess();
+    }
+};
+
+// Separate X screens (":N.0" and ":N.1") each have their own root window, and their coordinates
+// overlap: each pill must be made on its own screen's root, and the pointer on one screen must
+// open that screen's pill only.
+TEST(PillJourney, separateXScreensShowOnePillOnEachAndThePointerOpensItsOwn)
+{
+    PillsOnSeparateScreens pills;
+    ASSERT_TRUE(pills.start());
+    PrivateDesktop& desktop = pills.desktop;
+    const XConnection& second = *pills.second;
+    SolidBackdrop backdrop(desktop.x(), backdropColour);
+    SolidBackdrop secondBackdrop(second, backdropColour);
+    EXPECT_EQ(desktop.x().rootGeometry(pills.first), pillWindow);
+    EXPECT_EQ(second.rootGeometry(pills.other), pillWindow);
+    EXPECT_TRUE(waitUntil([&] { return looksCollapsed(desktop) && looksCollapsed(second); }));
+
+    // Xvfb joins no screen edges: the hand jumps to the second screen (as a remote desktop's
+    // pointer does) and moves up onto its pill there, then jumps back and moves on the first.
+    XInput hands(second);
+    hands.warpPointer(farBelow);
+    hands.movePointer(onThePill);
+    EXPECT_TRUE(waitUntil([&] { return looksExpanded(second); }));
+    EXPECT_TRUE(looksCollapsed(desktop));
+    desktop.input().warpPointer(farBelow);
+    desktop.input().movePointer(farBelow + QPoint(0, 100));
+    EXPECT_TRUE(waitUntil([&] { return looksCollapsed(second); }));
+    EXPECT_TRUE(looksCollapsed(desktop));
+}
+
+// Each X screen has a compositor of its own, or none: a pill is cut to its surface exactly where
+// no compositor blends its screen.
+TEST(PillJourney, aCompositorOnOneOfSeparateXScreensBlendsOnlyThatScreensPill)
+{
+    PillsOnSeparateScreens pills;
+    ASSERT_TRUE(pills.start());
+    PrivateDesktop& desktop = pills.desktop;
+    const XConnection& second = *pills.second;
+    EXPECT_TRUE(waitUntil([&] {
+        return isBoundingShaped(desktop.x(), pills.first) && isBoundingShaped(second, pills.other);
+    }));
+
+    ServiceProcess& compositor =
+        desktop.launch("xcompmgr", "xcompmgr", {"-d", desktop.display() + ".1"});
+    ASSERT_TRUE(waitUntil([&] { return second.selectionOwner("_NET_WM_CM_S1") != XCB_NONE; }));
+    EXPECT_TRUE(waitUntil([&] { return !isBoundingShaped(second, pills.other); }));
+    EXPECT_TRUE(isBoundingShaped(desktop.x(), pills.first));
+
+    compositor.stop();
+    EXPECT_TRUE(waitUntil([&] { return isBoundingShaped(second, pills.other); }));
 }
 
 // Pointers moved by warping (xdotool, remote desktops) make no raw input events.

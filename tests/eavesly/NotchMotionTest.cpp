@@ -85,6 +85,17 @@ TEST(NotchMotion, resolvedFollowsTheReduceMotionSettingAtEachCall)
     EXPECT_EQ(NotchMotion::resolved(NotchMotion::playful()), NotchMotion::playful());
 }
 
+TEST(NotchMotion, withoutAnInstalledSourceMotionIsNotReducedAndUninstallingRestoresTheOneBefore)
+{
+    EXPECT_FALSE(reduceMotionSource().shouldReduceMotion());
+    ScopedReduceMotion outer(true);
+    ScopedReduceMotion inner(false);
+    EXPECT_EQ(setReduceMotionSource(&outer), &inner);
+    EXPECT_TRUE(reduceMotionSource().shouldReduceMotion());
+    EXPECT_EQ(setReduceMotionSource(nullptr), &outer);
+    EXPECT_FALSE(reduceMotionSource().shouldReduceMotion());
+}
+
 TEST(NotchMotion, equalityCoversEveryField)
 {
     NotchMotion a = NotchMotion::standard();

@@ -181,9 +181,14 @@ ServiceProcess::Launch PrivateDesktop::launchOf(const QString& name, const QStri
                            configFolder, "-logfile", folder() + "/logs/xorg-server.log", "-noreset",
                            "-nolisten", "tcp", "-novtswitch", "-sharevts"});
     } else if (options.monitors == 1) {
+        QStringList arguments = {"-displayfd", "1", "-screen", "0", "1920x1080x24"};
+        if (options.separateScreens)
+            arguments << "-screen"
+                      << "1"
+                      << "1920x1080x24";
         launch = launchOf("xvfb", "Xvfb",
-                          {"-displayfd", "1", "-screen", "0", "1920x1080x24", "-nolisten", "tcp",
-                           "-noreset", "+extension", "RANDR"});
+                          arguments +
+                              QStringList{"-nolisten", "tcp", "-noreset", "+extension", "RANDR"});
     } else {
         return failure(QStringLiteral("a desktop has one or two monitors"));
     }

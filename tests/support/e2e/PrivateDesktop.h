@@ -34,6 +34,9 @@ enum class Compositor { none, xcompmgr, picom };
 // session: a window manager, a tray in a panel, a notification server and accessibility on.
 struct DesktopOptions {
     int monitors = 1; // 2: two 1920x1080 monitors side by side (Xorg with the dummy driver)
+    // A second X screen of 1920x1080 (":N.1", its own root window and coordinates), as a
+    // "Zaphod" setup of two monitors without RandR gives.
+    bool separateScreens = false;
     bool windowManager = true;                    // openbox
     Compositor compositor = Compositor::none;     // xcompmgr or picom on top of it
     bool trayHost = true;                         // trayer: a panel at the top right

@@ -1,0 +1,566 @@
+#include "Pinwell/composer/AttachmentRail.h"
+
+#include "Pinwell/composer/FileFacts.h"
+#include "Pinwell/languages/LanguageStore.h"
+#include "Pinwell/languages/LocalizedPhrasing.h"
+#include "Pinwell/notch-model/NotchViewModel.h"
+#include "Pinwell/storage/DataFolders.h"
+#include "Pinwell/storage/FileShelfStore.h"
+#include "Pinwell/ui-kit/GlyphImageTables.h"
+#include "Pinwell/ui-kit/Hugeicon.h"
+#include "Pinwell/ui-kit/PinwellPalette.h"
+#include "Pinwell/ui-kit/PinwellTextStyle.h"
+#include "Pinwell/ui-kit/PlainToolTip.h"
+
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPointer>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTimer>
+
+namespace pinwell {
+namespace {
+
+constexpr int railHeight = 90;
+constexpr int railSpacing = 8;
+
+QString railFileName(const QUrl& url)
+{
+    return QFileInfo(url.path()).fileName();
+}
+
+QFont railFont(int pixels, bool medium = false)
+{
+    QFont font = pinwell::font(PinwellTextStyle::metadata);
+    font.setPixelSize(pixels);
+    if (medium)
+        font.setWeight(QFont::Medium);
+    return font;
+}
+
+void paintRailGlyph(QPainter& painter, ComposerGlyph glyph, const QRectF& target,
+                    const QColor& tint)
+{
+    if (auto image = composerGlyphImages().image(glyph))
+        image->paint(painter, target, tint);
+}
+
+} // namespace
+
+// ---- FileModeActionTile ----
+
+FileModeActionTile::FileModeActionTile(LanguageStore& language, QString title, ComposerGlyph glyph,
+                                       QWidget* parent)
+    : PinwellButtonBase(parent), m_language(language), m_title(std::move(title)), m_glyph(glyph)
+{
+    setCursor(Qt::PointingHandCursor);
+    relabel();
+}
+
+void FileModeActionTile::setCount(std::optional<int> count)
+{
+    if (m_count == count)
+        return;
+    m_count = count;
+    relabel();
+    update();
+}
+
+void FileModeActionTile::setTileWidth(int width)
+{
+    if (m_width == width)
+        return;
+    m_width = width;
+    setFixedSize(width, AttachmentCardDelegate::height);
+    updateGeometry();
+}
+
+QString FileModeActionTile::countText() const
+{
+    return m_count ? localizedDigits(*m_count, 1, m_language) : QString();
+}
+
+QSize FileModeActionTile::sizeHint() const
+{
+    return QSize(m_width, AttachmentCardDelegate::height);
+}
+
+void FileModeActionTile::languageChanged()
+{
+    relabel();
+}
+
+void FileModeActionTile::relabel()
+{
+    setText(m_language.lookup(m_title));
+    setAccessibleName(text());
+    setAccessibleDescription(countText());
+}
+
+void FileModeActionTile::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const bool active = isEnabled() && (isHovering() || isDown());
+    const QRectF box = QRectF(rect()).adjusted(0.375, 0.375, -0.375, -0.375);
+    if (active) {
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(PinwellPalette::grey(0.071));
+        painter.drawRoundedRect(box, 12, 12);
+    }
+    painter.setPen(
+        QPen(isEnabled() && isHovering() ? PinwellPalette::grey(0.54) : PinwellPalette::white(0.12),
+             0.75));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRoundedRect(box, 12, 12);
+
+    if (isDown() && isEnabled()) {
+        painter.translate(rect().center());
+        painter.scale(0.97, 0.97);
+        painter.translate(-rect().center());
+    }
+    const QColor grey = PinwellPalette::grey(0.6);
+    const QFont titleFont = pinwell::font(PinwellTextStyle::metadata);
+    const int titleHeight = 30;
+    const int contentHeight = 18 + 8 + titleHeight;
+    const int top = (height() - contentHeight) / 2;
+    paintRailGlyph(painter, m_glyph, QRectF(width() / 2.0 - 9, top, 18, 18), grey);
+    painter.setPen(grey);
+    painter.setFont(titleFont);
+    painter.drawText(QRect(7, top + 26, width() - 14, titleHeight),
+                     Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap, text());
+
+    if (m_count && *m_count > 0) {
+        const QFont badgeFont = railFont(9, true);
+        const QString digits = countText();
+        const int badgeWidth = std::max(16, QFontMetrics(badgeFont).horizontalAdvance(digits) + 10);
+        const bool rtl = layoutDirection() == Qt::RightToLeft;
+        const QRectF badge(rtl ? 6 : width() - 6 - badgeWidth, 6, badgeWidth, 16);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(PinwellPalette::grey(0.085));
+        painter.drawRoundedRect(badge, 8, 8);
+        painter.setPen(PinwellPalette::grey(0.95));
+        painter.setFont(badgeFont);
+        painter.drawText(badge, Qt::AlignCenter, digits);
+    }
+}
+
+// ---- AttachmentCardItems ----
+
+AttachmentCardItems::AttachmentCardItems(LanguageStore& language, NotchViewModel& model,
+                                         FileFacts& facts, ImageLoader loadImage, QObject* parent)
+    : QAbstractListModel(parent), m_language(language), m_model(model), m_facts(facts),
+      m_loadImage(std::move(loadImage))
+{
+    // The draft's file and its attachments change together: the cards follow once both have.
+    connect(&model, &NotchViewModel::fileDraftURLChanged, this,
+            &AttachmentCardItems::scheduleRebuild);
+    connect(&model, &NotchViewModel::fileDraftAttachmentsChanged, this,
+            &AttachmentCardItems::scheduleRebuild);
+    connect(&language, &LanguageStore::selectionChanged, this, [this] {
+        if (!m_entries.isEmpty())
+            emit dataChanged(index(0), index(int(m_entries.size()) - 1));
+    });
+    rebuild();
+}
+
+int AttachmentCardItems::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : int(m_entries.size());
+}
+
+int AttachmentCardItems::rowOf(const QString& key) const
+{
+    for (int row = 0; row < m_entries.size(); ++row)
+        if (m_entries[row].key == key)
+            return row;
+    return -1;
+}
+
+void AttachmentCardItems::scheduleRebuild()
+{
+    if (m_rebuildQueued)
+        return;
+    m_rebuildQueued = true;
+    QTimer::singleShot(0, this, [this] {
+        m_rebuildQueued = false;
+        rebuild();
+    });
+}
+
+void AttachmentCardItems::rebuild()
+{
+    QList<AttachmentCardEntry> next;
+    QList<std::pair<QString, QUrl>> toRead;
+    const auto kept = [&](const QString& key) -> const AttachmentCardEntry* {
+        const int row = rowOf(key);
+        return row < 0 ? nullptr : &m_entries[row];
+    };
+    const QList<FileAttachment>& attachments = m_model.fileDraftAttachments();
+    if (!attachments.isEmpty()) {
+        for (const FileAttachment& attachment : attachments) {
+            const QString key = attachment.id.toString();
+            if (const auto* old = kept(key); old && old->attachment == attachment) {
+                next.append(*old);
+                continue;
+            }
+            AttachmentCardEntry entry;
+            entry.key = key;
+            entry.card = FileCard::fallback(attachment.displayName);
+            entry.payload = ContinuationPayload::file(
+                attachment.displayName, attachment.originalPath, attachment.bookmarkData);
+            entry.attachment = attachment;
+            next.append(entry);
+            toRead.append({key, QUrl::fromLocalFile(attachment.originalPath)});
+        }
+    } else if (const auto& url = m_model.fileDraftURL()) {
+        const QString key = url->toString();
+        if (const auto* old = kept(key)) {
+            next.append(*old);
+        } else {
+            AttachmentCardEntry entry;
+            entry.key = key;
+            entry.card = FileCard::fallback(railFileName(*url));
+            entry.payload = ContinuationPayload::file(railFileName(*url), url->toLocalFile(),
+                                                      m_model.droppedFileBookmark());
+            next.append(entry);
+            toRead.append({key, *url});
+        }
+    }
+    beginResetModel();
+    m_entries = next;
+    endResetModel();
+    for (const auto& [key, url] : toRead) {
+        readCard(key, url);
+        if (const int row = rowOf(key); row >= 0 && m_entries[row].payload)
+            loadThumbnail(key, *m_entries[row].payload);
+    }
+}
+
+QCoro::Task<void> AttachmentCardItems::readCard(QString key, QUrl url)
+{
+    QPointer<AttachmentCardItems> self(this);
+    const auto card = co_await m_facts.card(url, m_language.locale());
+    if (!self || !card)
+        co_return;
+    const int row = rowOf(key);
+    if (row < 0)
+        co_return;
+    m_entries[row].card = *card;
+    emit dataChanged(index(row), index(row));
+}
+
+QCoro::Task<void> AttachmentCardItems::loadThumbnail(QString key, ContinuationPayload payload)
+{
+    int row = rowOf(key);
+    if (row < 0 || !m_loadImage)
+        co_return;
+    m_entries[row].image.reset();
+    m_entries[row].loading = true;
+    emit dataChanged(index(row), index(row));
+    QPointer<AttachmentCardItems> self(this);
+    auto image = co_await m_loadImage(payload);
+    if (!self)
+        co_return;
+    row = rowOf(key);
+    if (row < 0 || m_entries[row].payload != payload)
+        co_return;
+    m_entries[row].image = std::move(image);
+    m_entries[row].loading = false;
+    emit dataChanged(index(row), index(row));
+}
+
+void AttachmentCardItems::remove(int row)
+{
+    if (row < 0 || row >= m_entries.size())
+        return;
+    if (const auto& attachment = m_entries[row].attachment)
+        m_model.removeFileAttachment(*attachment);
+    else
+        m_model.removeFirstFileAttachment();
+}
+
+QString AttachmentCardItems::detail(int row) const
+{
+    return m_entries.at(row).card.size.value_or(m_language.lookup(QStringLiteral("Attached file")));
+}
+
+QString AttachmentCardItems::toolTip(int row) const
+{
+    const FileCard& card = m_entries.at(row).card;
+    QStringList lines{card.name};
+    if (card.size)
+        lines.append(*card.size);
+    lines.append(m_language.lookup(QStringLiteral("This attachment is saved with the cue")));
+    return lines.join(QLatin1Char('\n'));
+}
+
+QVariant AttachmentCardItems::data(const QModelIndex& index, int role) const
+{
+    if (!index.isValid() || index.row() >= m_entries.size())
+        return {};
+    const AttachmentCardEntry& entry = m_entries[index.row()];
+    switch (role) {
+    case Qt::DisplayRole:
+        return entry.card.name;
+    case Qt::AccessibleTextRole:
+        return entry.card.name;
+    case Qt::AccessibleDescriptionRole:
+        return detail(index.row()) + QStringLiteral(", ") + entry.card.kind;
+    case Qt::ToolTipRole:
+        return plainToolTip(toolTip(index.row()));
+    default:
+        return {};
+    }
+}
+
+// ---- AttachmentCardDelegate ----
+
+QSize AttachmentCardDelegate::sizeHint(const QStyleOptionViewItem&, const QModelIndex&) const
+{
+    return QSize(width, height);
+}
+
+QRect AttachmentCardDelegate::removeButton(const QRect& card, Qt::LayoutDirection direction)
+{
+    const int x = direction == Qt::RightToLeft ? card.x() + 7 : card.right() - 7 - 20 + 1;
+    return QRect(x, card.y() + 7, 20, 20);
+}
+
+void AttachmentCardDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
+                                   const QModelIndex& index) const
+{
+    const auto* items = qobject_cast<const AttachmentCardItems*>(index.model());
+    if (!items)
+        return;
+    const AttachmentCardEntry& entry = items->entry(index.row());
+    const QRect card(option.rect.topLeft(), QSize(width, height));
+    const bool rtl = option.direction == Qt::RightToLeft;
+    painter->save();
+    painter->setRenderHint(QPainter::Antialiasing);
+    painter->setPen(Qt::NoPen);
+    painter->setBrush(PinwellPalette::grey(0.071));
+    painter->drawRoundedRect(card, 12, 12);
+
+    const QRect content = card.adjusted(7, 7, -7, -7);
+    const QRectF icon(rtl ? content.right() - 36 + 1 : content.x(), content.y(), 36, 24);
+    if (entry.card.isImage() && entry.image && !entry.image->isNull()) {
+        QPainterPath clip;
+        clip.addRoundedRect(icon, 4, 4);
+        painter->setClipPath(clip);
+        const QSizeF filled =
+            QSizeF(entry.image->size()).scaled(icon.size(), Qt::KeepAspectRatioByExpanding);
+        QRectF target(QPointF(), filled);
+        target.moveCenter(icon.center());
+        painter->drawImage(target, *entry.image);
+        painter->setClipping(false);
+    } else {
+        const QRectF glyph(rtl ? icon.right() - 24 : icon.x(), icon.y(), 24, 24);
+        paintRailGlyph(*painter, entry.card.glyph(), glyph, PinwellPalette::grey(0.6));
+    }
+    if (entry.loading) {
+        const QRectF spinner(rtl ? icon.x() - 14 : icon.right() + 2, icon.y() + 6, 12, 12);
+        painter->setPen(QPen(PinwellPalette::grey(0.54), 1.5));
+        painter->drawArc(spinner.adjusted(2, 2, -2, -2), 90 * 16, 270 * 16);
+    }
+
+    const QRect remove = removeButton(card, option.direction);
+    painter->setPen(Qt::NoPen);
+    painter->setBrush(PinwellPalette::grey(0.085));
+    painter->drawEllipse(remove);
+    if (auto close = image(Hugeicon::close))
+        close->paint(*painter, QRectF(remove).adjusted(5.5, 5.5, -5.5, -5.5),
+                     PinwellPalette::grey(0.88));
+
+    const Qt::Alignment lead = (rtl ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter;
+    int y = content.y() + 24 + 2;
+    const QFont nameFont = pinwell::font(PinwellTextStyle::metadataMedium);
+    const int nameHeight = QFontMetrics(nameFont).height();
+    painter->setFont(nameFont);
+    painter->setPen(PinwellPalette::grey(0.95));
+    painter->drawText(
+        QRect(content.x(), y, content.width(), nameHeight), lead,
+        QFontMetrics(nameFont).elidedText(entry.card.name, Qt::ElideRight, content.width()));
+    y += nameHeight + 2;
+    const QFont detailFont = railFont(10);
+    const int detailHeight = QFontMetrics(detailFont).height();
+    painter->setFont(detailFont);
+    painter->setPen(PinwellPalette::grey(0.54));
+    painter->drawText(QRect(content.x(), y, content.width(), detailHeight), lead,
+                      QFontMetrics(detailFont)
+                          .elidedText(items->detail(index.row()), Qt::ElideRight, content.width()));
+    y += detailHeight + 2;
+    const QFont badgeFont = railFont(10, true);
+    const int badgeWidth = QFontMetrics(badgeFont).horizontalAdvance(entry.card.kind) + 10;
+    const int badgeHeight = QFontMetrics(badgeFont).height() + 2;
+    const QRect badge(rtl ? content.right() - badgeWidth + 1 : content.x(), y, badgeWidth,
+                      badgeHeight);
+    painter->setPen(Qt::NoPen);
+    painter->setBrush(PinwellPalette::grey(0.085));
+    painter->drawRoundedRect(badge, 4, 4);
+    painter->setFont(badgeFont);
+    painter->setPen(PinwellPalette::grey(0.6));
+    painter->drawText(badge, Qt::AlignCenter, entry.card.kind);
+    painter->restore();
+}
+
+// ---- AttachmentRail ----
+
+namespace {
+
+// Presses on a card's remove button remove that card's file.
+class CardPresses : public QObject {
+public:
+    CardPresses(QListView* view, AttachmentCardItems* items)
+        : QObject(view), m_view(view), m_items(items)
+    {
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() != QEvent::MouseButtonRelease)
+            return false;
+        const QPoint at = static_cast<QMouseEvent*>(event)->position().toPoint();
+        const QModelIndex index = m_view->indexAt(at);
+        if (!index.isValid())
+            return false;
+        const QRect card(m_view->visualRect(index).topLeft(),
+                         QSize(AttachmentCardDelegate::width, AttachmentCardDelegate::height));
+        if (!AttachmentCardDelegate::removeButton(card, m_view->layoutDirection()).contains(at))
+            return false;
+        m_items->remove(index.row());
+        return true;
+    }
+
+private:
+    QListView* m_view;
+    AttachmentCardItems* m_items;
+};
+
+} // namespace
+
+AttachmentRail::AttachmentRail(LanguageStore& language, NotchViewModel& model, FileFacts& facts,
+                               AttachmentCardItems::ImageLoader loadImage, QWidget* parent)
+    : QWidget(parent), m_language(language), m_model(model),
+      m_items(new AttachmentCardItems(language, model, facts, std::move(loadImage), this)),
+      m_add(new FileModeActionTile(language, QStringLiteral("Add files"), ComposerGlyph::attach)),
+      m_shelf(
+          new FileModeActionTile(language, QStringLiteral("File shelf"), ComposerGlyph::folder)),
+      m_cards(new QListView), m_scroll(new QScrollArea(this))
+{
+    setObjectName(QStringLiteral("attachmentRail"));
+    setAccessibleName(language.lookup(QStringLiteral("File attachments")));
+    setFixedHeight(railHeight);
+    m_add->setObjectName(QStringLiteral("addFilesTile"));
+    m_add->setToolTip(plainToolTip(language.lookup(QStringLiteral("Choose file"))));
+    m_shelf->setObjectName(QStringLiteral("fileShelfTile"));
+    m_shelf->setToolTip(plainToolTip(language.lookup(QStringLiteral("Open file shelf"))));
+
+    m_cards->setObjectName(QStringLiteral("attachmentCards"));
+    m_cards->setModel(m_items);
+    m_cards->setItemDelegate(new AttachmentCardDelegate(m_cards));
+    m_cards->setFlow(QListView::LeftToRight);
+    m_cards->setWrapping(false);
+    m_cards->setSpacing(0);
+    m_cards->setUniformItemSizes(true);
+    m_cards->setSelectionMode(QAbstractItemView::NoSelection);
+    m_cards->setFocusPolicy(Qt::NoFocus);
+    m_cards->setFrameShape(QFrame::NoFrame);
+    m_cards->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_cards->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_cards->setGridSize(
+        QSize(AttachmentCardDelegate::width + railSpacing, AttachmentCardDelegate::height));
+    m_cards->setStyleSheet(QStringLiteral("QListView { background: transparent; }"));
+    m_cards->viewport()->setAutoFillBackground(false);
+    m_cards->viewport()->installEventFilter(new CardPresses(m_cards, m_items));
+
+    auto* content = new QWidget;
+    content->setAutoFillBackground(false);
+    auto* row = new QHBoxLayout(content);
+    row->setContentsMargins(0, 1, 0, 1);
+    row->setSpacing(railSpacing);
+    row->addWidget(m_add);
+    row->addWidget(m_shelf);
+    row->addWidget(m_cards);
+    row->addStretch(1);
+    m_scroll->setWidget(content);
+    m_scroll->setWidgetResizable(true);
+    m_scroll->setFrameShape(QFrame::NoFrame);
+    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_scroll->setStyleSheet(QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget "
+                                           "{ background: transparent; }"));
+    auto* layout = new QHBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_scroll);
+
+    connect(m_add, &QAbstractButton::clicked, this, [this] {
+        if (m_model.requestInteractionFocus)
+            m_model.requestInteractionFocus();
+        if (m_model.requestFilePicker)
+            m_model.requestFilePicker();
+    });
+    connect(m_shelf, &QAbstractButton::clicked, this, &AttachmentRail::openShelf);
+    const auto count = [this] { m_shelf->setCount(m_model.fileShelfItemCount()); };
+    connect(&model, &NotchViewModel::fileShelfItemCountChanged, this, count);
+    count();
+    connect(m_items, &QAbstractItemModel::modelReset, this, &AttachmentRail::relayout);
+    connect(&language, &LanguageStore::selectionChanged, this, [this] {
+        setAccessibleName(m_language.lookup(QStringLiteral("File attachments")));
+        m_add->setToolTip(plainToolTip(m_language.lookup(QStringLiteral("Choose file"))));
+        m_shelf->setToolTip(plainToolTip(m_language.lookup(QStringLiteral("Open file shelf"))));
+    });
+    relayout();
+}
+
+int AttachmentRail::tileWidth(double railWidth, bool hasFiles)
+{
+    if (hasFiles)
+        return AttachmentCardDelegate::width;
+    return int(std::max((railWidth - railSpacing) * 0.5, double(AttachmentCardDelegate::width)));
+}
+
+void AttachmentRail::relayout()
+{
+    const bool hasFiles = m_items->rowCount() > 0;
+    const int tile = tileWidth(width(), hasFiles);
+    m_add->setTileWidth(tile);
+    m_shelf->setTileWidth(tile);
+    const int cards = m_items->rowCount();
+    m_cards->setFixedSize(cards * (AttachmentCardDelegate::width + railSpacing),
+                          AttachmentCardDelegate::height);
+    m_cards->setVisible(cards > 0);
+}
+
+void AttachmentRail::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    relayout();
+}
+
+void AttachmentRail::openShelf()
+{
+    if (m_model.isSaving())
+        return;
+    if (!m_model.fileShelfStore()) {
+        // The shelf then lives as long as the controller that holds it.
+        auto store = FileShelfStore::makeDefault(DataFolders::resolve(), [this](const QUrl& url) {
+            auto made = FileBookmarkService::makeBookmark(url, m_model.fileBookmarks());
+            if (!made)
+                return platform::Result<QByteArray, QString>(
+                    platform::fail(FileBookmarkService::message(made.error())));
+            return platform::Result<QByteArray, QString>(platform::ok(std::move(made).value()));
+        });
+        store->setParent(&m_model);
+        m_model.attachFileShelfStore(store.release());
+    }
+    m_model.selectComposerType(AttachmentType::file);
+    m_model.setShowsFileShelf(true);
+}
+
+} // namespace pinwell

@@ -1,0 +1,144 @@
+#pragma once
+
+#include "Pinwell/composer/FileCard.h"
+#include "Pinwell/model/FileAttachment.h"
+#include "Pinwell/ui-kit/PinwellButtonBase.h"
+
+#include <QAbstractListModel>
+#include <QImage>
+#include <QListView>
+#include <QStyledItemDelegate>
+#include <QWidget>
+#include <functional>
+#include <optional>
+#include <qcoro/qcorotask.h>
+
+class QScrollArea;
+
+namespace pinwell {
+
+class FileFacts;
+class LanguageStore;
+class NotchViewModel;
+
+// A square action of the file form's rail ("Add files", "File shelf"): a glyph over its title,
+// with a count badge in the top corner when there is a count above zero.
+class FileModeActionTile : public PinwellButtonBase {
+    Q_OBJECT
+public:
+    FileModeActionTile(LanguageStore& language, QString title, ComposerGlyph glyph,
+                       QWidget* parent = nullptr);
+    void setCount(std::optional<int> count);
+    std::optional<int> count() const { return m_count; }
+    void setTileWidth(int width);
+    // The count in the chosen language's digits; empty without a count.
+    QString countText() const;
+    QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void languageChanged() override;
+
+private:
+    void relabel();
+
+    LanguageStore& m_language;
+    QString m_title;
+    ComposerGlyph m_glyph;
+    std::optional<int> m_count;
+    int m_width = 116;
+};
+
+// One card of the rail: a file the draft keeps, with what was read about it.
+struct AttachmentCardEntry {
+    QString key; // the attachment's id, or the draft file's URL
+    FileCard card;
+    std::optional<ContinuationPayload> payload;
+    std::optional<QImage> image;
+    bool loading = false;
+    std::optional<FileAttachment> attachment; // none for the draft file's own card
+};
+
+// The draft's files as cards: one per attachment, or the draft file alone while there are no
+// attachments. Cards start as fallbacks named after the file and are replaced when the file's
+// facts arrive; each card's thumbnail is loaded once per payload.
+class AttachmentCardItems : public QAbstractListModel {
+    Q_OBJECT
+public:
+    using ImageLoader = std::function<QCoro::Task<std::optional<QImage>>(ContinuationPayload)>;
+
+    AttachmentCardItems(LanguageStore& language, NotchViewModel& model, FileFacts& facts,
+                        ImageLoader loadImage, QObject* parent = nullptr);
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+    const AttachmentCardEntry& entry(int row) const { return m_entries.at(row); }
+    // The card's remove button: the attachment, or the draft file.
+    void remove(int row);
+    // The detail line and the tooltip of a card.
+    QString detail(int row) const;
+    QString toolTip(int row) const;
+
+private:
+    void scheduleRebuild();
+    void rebuild();
+    QCoro::Task<void> readCard(QString key, QUrl url);
+    QCoro::Task<void> loadThumbnail(QString key, ContinuationPayload payload);
+    int rowOf(const QString& key) const;
+
+    LanguageStore& m_language;
+    NotchViewModel& m_model;
+    FileFacts& m_facts;
+    ImageLoader m_loadImage;
+    QList<AttachmentCardEntry> m_entries;
+    bool m_rebuildQueued = false;
+};
+
+// Draws a card: the picture or the kind's glyph, the name, the size, the kind badge and the
+// remove button.
+class AttachmentCardDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    static constexpr int width = 116;
+    static constexpr int height = 88;
+    // The remove button inside a card's rectangle.
+    static QRect removeButton(const QRect& card, Qt::LayoutDirection direction);
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override;
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+};
+
+// The file form's rail: "Add files", "File shelf", then a card for every file of the draft, in
+// one row that scrolls sideways.
+class AttachmentRail : public QWidget {
+    Q_OBJECT
+public:
+    AttachmentRail(LanguageStore& language, NotchViewModel& model, FileFacts& facts,
+                   AttachmentCardItems::ImageLoader loadImage, QWidget* parent = nullptr);
+
+    // Each tile's width for the rail's width: the two tiles share the row while there is no
+    // file, otherwise a tile is as wide as a card.
+    static int tileWidth(double railWidth, bool hasFiles);
+
+    FileModeActionTile* addFilesTile() const { return m_add; }
+    FileModeActionTile* shelfTile() const { return m_shelf; }
+    QListView* cards() const { return m_cards; }
+    AttachmentCardItems& cardItems() const { return *m_items; }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void openShelf();
+    void relayout();
+
+    LanguageStore& m_language;
+    NotchViewModel& m_model;
+    AttachmentCardItems* m_items;
+    FileModeActionTile* m_add;
+    FileModeActionTile* m_shelf;
+    QListView* m_cards;
+    QScrollArea* m_scroll;
+};
+
+} // namespace pinwell

@@ -1,0 +1,98 @@
+// The file picker chooses files and folders together and always ends its hold.
+#include "Pinwell/composer/FilePicker.h"
+#include "Pinwell/languages/LanguageStore.h"
+#include "Platform/UserDefaults.h"
+
+#include <QAbstractItemView>
+#include <QFile>
+#include <QFileSystemModel>
+#include <QLabel>
+#include <QTemporaryDir>
+#include <QTest>
+#include <gtest/gtest.h>
+
+using namespace pinwell;
+
+namespace {
+
+struct PickerRun {
+    int holds = 0;
+    int ends = 0;
+    QList<QList<QUrl>> accepted;
+    FilePicker picker()
+    {
+        return FilePicker{[this] { ++holds; }, [this] { ++ends; },
+                          [this](const QList<QUrl>& urls) { accepted.append(urls); }};
+    }
+};
+
+// Selects the named rows in the dialog's visible list once the folder has been read.
+bool selectRows(FileAndFolderDialog& dialog, const QStringList& names)
+{
+    auto* view = dialog.findChild<QAbstractItemView*>("listView");
+    if (!view)
+        return false;
+    for (int i = 0; i < 400; ++i) {
+        int found = 0;
+        view->selectionModel()->clearSelection();
+        const QAbstractItemModel* model = view->model();
+        const QModelIndex root = view->rootIndex();
+        for (int row = 0; row < model->rowCount(root); ++row) {
+            const QModelIndex index = model->index(row, 0, root);
+            if (names.contains(index.data().toString())) {
+                view->selectionModel()->select(index, QItemSelectionModel::Select |
+                                                          QItemSelectionModel::Rows);
+                ++found;
+            }
+        }
+        if (found == names.size())
+            return true;
+        QTest::qWait(5);
+    }
+    return false;
+}
+
+class FilePickerTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        QFile file(dir.filePath("letter.txt"));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        QDir(dir.path()).mkdir("Photos");
+    }
+    QTemporaryDir dir;
+    std::unique_ptr<platform::UserDefaults> defaults = platform::UserDefaults::inMemory();
+    LanguageStore language{*defaults};
+};
+
+TEST_F(FilePickerTest, AFileAndAFolderAreAttachedTogether)
+{
+    PickerRun run;
+    FileAndFolderDialog* dialog = run.picker().present(language);
+    EXPECT_EQ(run.holds, 1);
+    EXPECT_TRUE(dialog->isModal() || dialog->windowModality() != Qt::NonModal);
+    EXPECT_EQ(dialog->labelText(QFileDialog::Accept), "Attach");
+    EXPECT_EQ(dialog->findChild<QLabel*>("filePickerMessage")->text(),
+              "Choose files or folders to leave here. They stay where they are.");
+    dialog->setDirectory(dir.path());
+    ASSERT_TRUE(selectRows(*dialog, {"letter.txt", "Photos"}));
+    dialog->accept();
+    ASSERT_EQ(run.accepted.size(), 1);
+    QList<QUrl> chosen = run.accepted.first();
+    std::sort(chosen.begin(), chosen.end());
+    EXPECT_EQ(chosen, (QList<QUrl>{QUrl::fromLocalFile(dir.filePath("Photos")),
+                                   QUrl::fromLocalFile(dir.filePath("letter.txt"))}));
+    EXPECT_EQ(run.ends, 1);
+}
+
+TEST_F(FilePickerTest, CancellingAttachesNothingAndEndsTheHold)
+{
+    PickerRun run;
+    FileAndFolderDialog* dialog = run.picker().present(language);
+    dialog->reject();
+    EXPECT_TRUE(run.accepted.isEmpty());
+    EXPECT_EQ(run.holds, 1);
+    EXPECT_EQ(run.ends, 1);
+}
+
+} // namespace

@@ -1,0 +1,432 @@
+// The cue inspector as a person uses it in the dashboard: a note edited (and an edit that
+// survives a click on another cue), a checklist step skipped and included in German and Arabic,
+// copying, Recently Deleted's footer, a moved file located again, and file pictures.
+#include "Pinwell/details/CueFacts.h"
+#include "Pinwell/languages/LanguageStore.h"
+#include "Pinwell/services/FileBookmarkService.h"
+#include "Platform/linux/LinuxFileBookmarks.h"
+#include "e2e/AppShellFixtures.h"
+#include "support/e2e/PrivateDesktop.h"
+#include "support/e2e/Waiting.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QImage>
+#include <csignal>
+#include <gtest/gtest.h>
+
+using namespace pinwell;
+using namespace pinwell::e2e;
+using namespace std::chrono_literals;
+
+namespace {
+
+Continuation cueAt(ContinuationPayload payload, int minutesAgo)
+{
+    Continuation cue;
+    cue.context.applicationBundleIdentifier = QStringLiteral("org.gnome.TextEditor");
+    cue.context.applicationName = QStringLiteral("Text Editor");
+    cue.context.windowTitle = QStringLiteral("plan.txt");
+    cue.context.createdAt = QDateTime::currentDateTimeUtc().addSecs(-60 * minutesAgo);
+    cue.wakeScope = PinWellScope::application;
+    cue.contextKey = contextKey(cue.context, PinWellScope::application);
+    cue.payload = std::move(payload);
+    cue.createdAt = cue.context.createdAt;
+    return cue;
+}
+
+ChecklistItem step(const QString& text, bool complete = false)
+{
+    return ChecklistItem{QUuid::createUuid(), text, complete, {}};
+}
+
+void writeCueFile(const PinwellHome& home, const QList<Continuation>& cues)
+{
+    PinwellHome::write(home.cueFile(), ContinuationStore::encode(cues, {}));
+}
+
+std::optional<QJsonObject> storedCue(const PinwellHome& home, const QUuid& id)
+{
+    const auto cues = storedCues(home);
+    if (!cues)
+        return std::nullopt;
+    for (const QJsonValue& cue : *cues)
+        if (QUuid(cue.toObject().value("id").toString()) == id)
+            return cue.toObject();
+    return std::nullopt;
+}
+
+void keepScreenshot(const PrivateDesktop& desktop, const QString& name)
+{
+    const QString folder = qEnvironmentVariable("PINWELL_DETAILS_SHOTS");
+    if (folder.isEmpty())
+        return;
+    QDir().mkpath(folder);
+    desktop.capture().save(folder + QLatin1Char('/') + name);
+}
+
+// The program on a desktop of its own, with the dashboard open on one cue.
+struct Session {
+    PrivateDesktop desktop;
+    ServiceProcess* pinwell = nullptr;
+    std::optional<AtspiNode> application;
+    std::optional<AtspiNode> window;
+
+    bool start(const QList<Continuation>& cues, const QString& language = {})
+    {
+        if (!desktop.start())
+            return false;
+        writeFinishedOnboarding(desktop.home());
+        if (!language.isEmpty())
+            platform::UserDefaults::openFile(desktop.home().settingsFile())
+                ->setString("sandbox.language", language);
+        writeCueFile(desktop.home(), cues);
+        pinwell = &desktop.launchPinwell();
+        if (!waitFor<QRect>([&] { return desktop.trayIcon(pinwell->pid()); }))
+            return false;
+        application = desktop.accessibility().waitForApplication(pinwell->pid());
+        return application.has_value();
+    }
+    // Shows one cue, as the woken-cue card's Details button and "pinwell:show" do.
+    bool show(const QUuid& id)
+    {
+        const QString url =
+            QStringLiteral("pinwell://show?id=") + id.toString(QUuid::WithoutBraces);
+        if (desktop.runPinwell({url}).end != ProcessEnd::exited(0))
+            return false;
+        window = application->waitForWindow("Pinwell Dashboard");
+        return window.has_value();
+    }
+    std::optional<AtspiNode> button(const QString& name) const
+    {
+        return window ? window->waitFor("push button", name) : std::nullopt;
+    }
+    bool press(const QString& name) const
+    {
+        const auto found = button(name);
+        return found && found->press();
+    }
+    // Opens the cue actions menu and chooses `item`.
+    bool chooseAction(const QString& item)
+    {
+        const auto menu = button("Cue actions");
+        const auto place = menu ? menu->screenExtents() : std::nullopt;
+        if (!place)
+            return false;
+        desktop.input().click(place->center());
+        const auto entry = application->waitFor("menu item", item);
+        const auto at = entry ? entry->screenExtents() : std::nullopt;
+        if (!at)
+            return false;
+        desktop.input().click(at->center());
+        return true;
+    }
+    bool showsLabel(const QString& text) const
+    {
+        return window && window->waitFor("label", text).has_value();
+    }
+    void end()
+    {
+        if (pinwell && pinwell->isRunning()) {
+            pinwell->sendSignal(SIGTERM);
+            pinwell->waitForEnd(5s);
+        }
+    }
+};
+
+QString progressIn(AppLanguage language, const QList<ChecklistItem>& items)
+{
+    auto defaults = platform::UserDefaults::inMemory();
+    LanguageStore store(*defaults);
+    store.setSelection(language);
+    return checklistProgressText(items, store);
+}
+
+QString textIn(AppLanguage language, const QString& english)
+{
+    auto defaults = platform::UserDefaults::inMemory();
+    LanguageStore store(*defaults);
+    store.setSelection(language);
+    return store.lookup(english);
+}
+
+} // namespace
+
+// Journey 3: a note edited in the inspector is saved to the cue file with its update date; an
+// edit interrupted by showing another cue is still there when the cue comes back.
+TEST(DetailsJourney, aNoteIsEditedSavedAndAnInterruptedEditIsKept)
+{
+    const Continuation first = cueAt(ContinuationPayload::note("Call the printer shop"), 5);
+    const Continuation second = cueAt(ContinuationPayload::note("Water the plants"), 4);
+    Session s;
+    ASSERT_TRUE(s.start({first, second}));
+    ASSERT_TRUE(s.show(first.id)) << s.pinwell->logTail();
+    ASSERT_TRUE(s.showsLabel("Call the printer shop")) << s.pinwell->logTail();
+    keepScreenshot(s.desktop, "inspector-note.png");
+
+    ASSERT_TRUE(s.chooseAction("Edit note")) << s.pinwell->logTail();
+    const auto editor = s.window->waitFor("text", "Edit note");
+    ASSERT_TRUE(editor);
+    ASSERT_TRUE(editor->setText("Call the printer shop before noon"));
+    ASSERT_TRUE(s.press("Save"));
+    ASSERT_TRUE(waitUntil([&] {
+        const auto saved = storedCue(s.desktop.home(), first.id);
+        return saved && saved->value("payload").toObject().value("note").toObject().value("_0") ==
+                            "Call the printer shop before noon";
+    })) << s.pinwell->logTail();
+    EXPECT_TRUE(storedCue(s.desktop.home(), first.id)->contains("updatedAt"));
+
+    ASSERT_TRUE(s.chooseAction("Edit note"));
+    const auto again = s.window->waitFor("text", "Edit note");
+    ASSERT_TRUE(again);
+    ASSERT_TRUE(again->setText("Half a new thought"));
+    ASSERT_TRUE(s.show(second.id));
+    ASSERT_TRUE(s.showsLabel("Water the plants"));
+    ASSERT_TRUE(s.show(first.id));
+    const auto kept = s.window->waitFor("text", "Edit note");
+    ASSERT_TRUE(kept) << "the edit comes back with its cue";
+    EXPECT_TRUE(waitUntil([&] { return kept->text() == "Half a new thought"; }))
+        << kept->text().toStdString();
+    s.end();
+}
+
+// Journey 4: "Copy cue" puts the plain text on the clipboard and a link's Copy reads "Copied"
+// for a moment; what was copied is pasted into a note's editor to read it back.
+TEST(DetailsJourney, copyCueAndCopyLink)
+{
+    Continuation link = cueAt(ContinuationPayload::link("https://example.com/guide"), 5);
+    link.linkMessage = " read before Friday ";
+    const Continuation note = cueAt(ContinuationPayload::note("Scratch"), 4);
+    Session s;
+    ASSERT_TRUE(s.start({link, note}));
+    ASSERT_TRUE(s.show(link.id)) << s.pinwell->logTail();
+    ASSERT_TRUE(s.button("Copy Link")) << s.pinwell->logTail();
+    keepScreenshot(s.desktop, "inspector-link.png");
+    ASSERT_TRUE(s.press("Copy Link"));
+    // Its title reads "Copied"; a screen reader hears "Link copied".
+    EXPECT_TRUE(s.button("Link copied")) << "Copy Link reads Copied";
+    EXPECT_TRUE(
+        waitUntil([&] { return s.window->find("push button", "Copy Link").has_value(); }, 5s))
+        << "and back after a moment";
+
+    ASSERT_TRUE(s.chooseAction("Copy cue"));
+    ASSERT_TRUE(s.show(note.id));
+    ASSERT_TRUE(s.chooseAction("Edit note"));
+    const auto editor = s.window->waitFor("text", "Edit note");
+    ASSERT_TRUE(editor && editor->grabFocus());
+    s.desktop.input().pressChord("Ctrl+a");
+    s.desktop.input().pressChord("Ctrl+v");
+    EXPECT_TRUE(waitUntil([&] {
+        return editor->text() == "read before Friday\n\nhttps://example.com/guide";
+    })) << editor->text().toStdString();
+    s.end();
+}
+
+// Journey 5: a step skipped and included again; the progress line in German and in Arabic.
+TEST(DetailsJourney, aStepIsSkippedAndIncludedInGermanAndArabic)
+{
+    for (const auto& [code, language] : {std::pair{QStringLiteral("de"), AppLanguage::de},
+                                         std::pair{QStringLiteral("ar"), AppLanguage::ar}}) {
+        const QList<ChecklistItem> items{step("Koffer packen", true), step("Taxi rufen"),
+                                         step("Pass einstecken")};
+        const Continuation list = cueAt(ContinuationPayload::checklist(items), 5);
+        Session s;
+        ASSERT_TRUE(s.start({list}, code));
+        ASSERT_TRUE(s.show(list.id)) << s.pinwell->logTail();
+        const auto row = s.window->waitFor("push button", "Taxi rufen");
+        ASSERT_TRUE(row) << s.pinwell->logTail();
+        const auto at = row->screenExtents();
+        ASSERT_TRUE(at);
+        s.desktop.input().click(at->center(), MouseButton::right);
+        auto skipped = items;
+        skipped[1].skipped = true;
+        auto skipMenu = s.application->waitFor("menu item", textIn(language, "Skip this step"));
+        ASSERT_TRUE(skipMenu);
+        const auto skipAt = skipMenu->screenExtents();
+        ASSERT_TRUE(skipAt);
+        s.desktop.input().click(skipAt->center());
+        EXPECT_TRUE(s.showsLabel(progressIn(language, skipped))) << code.toStdString();
+        if (code == "de")
+            keepScreenshot(s.desktop, "inspector-checklist-de.png");
+        else
+            keepScreenshot(s.desktop, "inspector-checklist-ar.png");
+
+        const auto sameRow = s.window->waitFor("push button", "Taxi rufen");
+        ASSERT_TRUE(sameRow);
+        const auto again = sameRow->screenExtents();
+        ASSERT_TRUE(again);
+        s.desktop.input().click(again->center(), MouseButton::right);
+        const auto includeMenu =
+            s.application->waitFor("menu item", textIn(language, "Include this step"));
+        ASSERT_TRUE(includeMenu);
+        const auto includeAt = includeMenu->screenExtents();
+        ASSERT_TRUE(includeAt);
+        s.desktop.input().click(includeAt->center());
+        EXPECT_TRUE(s.showsLabel(progressIn(language, items))) << code.toStdString();
+        s.end();
+    }
+}
+
+namespace {
+
+QByteArray everyDataFile(const PinwellHome& home)
+{
+    QByteArray all;
+    QDirIterator files(home.dataFolder(), QDir::Files, QDirIterator::Subdirectories);
+    while (files.hasNext())
+        all += PinwellHome::read(files.next());
+    return all;
+}
+
+// Clicks the card at the top left of the dashboard's grid.
+bool clickFirstCard(Session& s)
+{
+    const auto grid = s.window->waitFor("list");
+    const auto area = grid ? grid->screenExtents() : std::nullopt;
+    if (!area)
+        return false;
+    s.desktop.input().click(area->topLeft() + QPoint(80, 80));
+    return true;
+}
+
+} // namespace
+
+// Journey 6: cues deleted from the inspector's menu wait in Recently Deleted, where the
+// inspector's recovery footer restores one and deletes the other for good.
+TEST(DetailsJourney, recentlyDeletedIsRestoredOrDeletedForGood)
+{
+    const Continuation kept = cueAt(ContinuationPayload::note("Bring it back"), 5);
+    const Continuation gone = cueAt(ContinuationPayload::note("Gone for good"), 4);
+    Session s;
+    ASSERT_TRUE(s.start({kept, gone}));
+    for (const Continuation& cue : {kept, gone}) {
+        ASSERT_TRUE(s.show(cue.id)) << s.pinwell->logTail();
+        ASSERT_TRUE(s.chooseAction("Delete cue")) << s.pinwell->logTail();
+        ASSERT_TRUE(waitUntil([&] { return !storedCue(s.desktop.home(), cue.id); }));
+    }
+    // Closing the inspector hid the information beside the list: it is shown again.
+    const auto information = s.window->waitFor("push button", "Show information");
+    ASSERT_TRUE(information && information->press()) << s.pinwell->logTail();
+    const auto recovery = s.window->waitFor("push button", "Recently Deleted, 2");
+    const auto recoveryAt = recovery ? recovery->screenExtents() : std::nullopt;
+    ASSERT_TRUE(recoveryAt) << s.pinwell->logTail();
+    s.desktop.input().click(recoveryAt->center());
+    ASSERT_TRUE(s.window->waitFor("label", "2 cues"));
+    ASSERT_TRUE(clickFirstCard(s));
+    const auto restore = s.button("Restore");
+    ASSERT_TRUE(restore) << s.pinwell->logTail();
+    keepScreenshot(s.desktop, "inspector-recently-deleted.png");
+    // The newest deletion comes first.
+    ASSERT_TRUE(restore->press());
+    ASSERT_TRUE(waitUntil([&] { return storedCue(s.desktop.home(), gone.id).has_value(); }))
+        << s.pinwell->logTail();
+
+    ASSERT_TRUE(clickFirstCard(s));
+    ASSERT_TRUE(s.press("Delete permanently"));
+    const auto confirmation = s.application->waitForWindow("Delete this cue permanently?");
+    ASSERT_TRUE(confirmation) << s.pinwell->logTail();
+    const auto confirm = confirmation->waitFor("push button", "Delete permanently");
+    ASSERT_TRUE(confirm && confirm->press());
+    EXPECT_TRUE(waitUntil([&] {
+        return !everyDataFile(s.desktop.home()).contains("Bring it back");
+    })) << s.pinwell->logTail();
+    s.end();
+}
+
+// Journey 2: a file renamed after it was left: "Locate original file…", the new name chosen and
+// "Replace reference" confirmed; the cue file holds the new path and Open File opens it.
+TEST(DetailsJourney, aRenamedFileIsLocatedAgain)
+{
+    Session s;
+    const QString folder = QDir::tempPath() + QStringLiteral("/pinwell-details-") +
+                           QUuid::createUuid().toString(QUuid::WithoutBraces);
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString original = folder + QStringLiteral("/budget.png");
+    QImage picture(40, 40, QImage::Format_RGB32);
+    picture.fill(Qt::red);
+    ASSERT_TRUE(picture.save(original));
+    platform::LinuxFileBookmarks files;
+    const auto bookmark = FileBookmarkService::makeBookmark(QUrl::fromLocalFile(original), files);
+    ASSERT_TRUE(bookmark.isOk());
+    const Continuation cue =
+        cueAt(ContinuationPayload::file("budget.png", original, bookmark.value()), 5);
+    ASSERT_TRUE(s.start({cue}));
+    const QString renamed = folder + QStringLiteral("/budget-final.png");
+    ASSERT_TRUE(QFile::rename(original, renamed));
+    ASSERT_TRUE(s.show(cue.id)) << s.pinwell->logTail();
+    ASSERT_TRUE(s.button("Locate original file…")) << s.pinwell->logTail();
+    keepScreenshot(s.desktop, "inspector-file.png");
+    ASSERT_TRUE(s.press("Locate original file…")) << s.pinwell->logTail();
+    const auto picker = s.application->waitForWindow("Locate original file…");
+    ASSERT_TRUE(picker) << s.pinwell->logTail();
+    const auto name = picker->waitFor("text");
+    ASSERT_TRUE(name && name->setText(renamed));
+    const auto choose = picker->waitFor("push button", "Choose file");
+    ASSERT_TRUE(choose && choose->press());
+    const auto alert = s.application->waitForWindow("Use this file instead?");
+    ASSERT_TRUE(alert) << s.pinwell->logTail();
+    ASSERT_TRUE(alert->waitFor("label", "budget.png → budget-final.png"));
+    const auto replace = alert->waitFor("push button", "Replace reference");
+    ASSERT_TRUE(replace && replace->press());
+    ASSERT_TRUE(waitUntil([&] {
+        const auto saved = storedCue(s.desktop.home(), cue.id);
+        return saved && saved->value("payload").toObject().value("file").toObject().value(
+                            "originalPath") == renamed;
+    })) << s.pinwell->logTail();
+    ASSERT_TRUE(s.press("Open File"));
+    const auto failed = [&] {
+        for (const AtspiNode& label : s.window->findAll("label"))
+            if (label.text().startsWith("Pinwell could not open"))
+                return true;
+        return false;
+    };
+    EXPECT_FALSE(waitUntil(failed, 2s)) << "the new reference opens";
+    s.end();
+    QDir(folder).removeRecursively();
+}
+
+// Journey 1: image files show their pictures in the inspector, and Preview opens the preview
+// window on the file.
+TEST(DetailsJourney, imageFilesShowTheirPicturesAndPreview)
+{
+    const QString folder = QDir::tempPath() + QStringLiteral("/pinwell-details-") +
+                           QUuid::createUuid().toString(QUuid::WithoutBraces);
+    ASSERT_TRUE(QDir().mkpath(folder));
+    platform::LinuxFileBookmarks files;
+    QList<FileAttachment> attachments;
+    for (const auto& [name, color] : {std::pair{QStringLiteral("red.png"), Qt::red},
+                                      std::pair{QStringLiteral("blue.png"), Qt::blue}}) {
+        QImage picture(200, 200, QImage::Format_RGB32);
+        picture.fill(color);
+        const QString path = folder + QLatin1Char('/') + name;
+        ASSERT_TRUE(picture.save(path));
+        const auto bookmark = FileBookmarkService::makeBookmark(QUrl::fromLocalFile(path), files);
+        ASSERT_TRUE(bookmark.isOk());
+        attachments.append(FileAttachment{QUuid::createUuid(), name, path, bookmark.value()});
+    }
+    Continuation cue =
+        cueAt(ContinuationPayload::file(attachments[0].displayName, attachments[0].originalPath,
+                                        attachments[0].bookmarkData),
+              5);
+    cue.additionalFileAttachments = QList<FileAttachment>{attachments[1]};
+    Session s;
+    ASSERT_TRUE(s.start({cue}));
+    ASSERT_TRUE(s.show(cue.id)) << s.pinwell->logTail();
+    ASSERT_TRUE(s.showsLabel("2 attachments")) << s.pinwell->logTail();
+    const auto redShown = [&] {
+        const QImage screen = s.desktop.capture();
+        for (int y = 0; y < screen.height(); y += 4)
+            for (int x = 0; x < screen.width(); x += 4)
+                if (screen.pixelColor(x, y) == QColor(Qt::red))
+                    return true;
+        return false;
+    };
+    EXPECT_TRUE(waitUntil(redShown)) << "the picture of red.png is on screen";
+    keepScreenshot(s.desktop, "inspector-files.png");
+    const auto previews = s.window->findAll("push button", "Preview");
+    ASSERT_FALSE(previews.isEmpty()) << s.pinwell->logTail();
+    ASSERT_TRUE(previews.first().press());
+    EXPECT_TRUE(s.application->waitForWindow("red.png")) << s.pinwell->logTail();
+    s.end();
+    QDir(folder).removeRecursively();
+}

@@ -1,0 +1,244 @@
+// Journeys with files: the picker adds a file and a folder to a file cue; a file dragged onto
+// the pill opens the file composer; files dropped on the shelf become tiles kept in
+// file-shelf.json; tiles dragged out reach another application as file URLs; in Arabic the
+// composer and the shelf are mirrored.
+#include "AppShellFixtures.h"
+#include "PinwellPills.h"
+#include "support/e2e/PrivateDesktop.h"
+#include "support/e2e/ScreenCapture.h"
+
+#include <QDir>
+#include <QFile>
+#include <thread>
+#include <unistd.h>
+
+using namespace pinwell::e2e;
+using namespace std::chrono_literals;
+
+namespace {
+
+QString fileDragTool()
+{
+    return QStringLiteral(PINWELL_FILE_DRAG_TOOL);
+}
+
+// A desktop with the program started after getting started and a terminal in front, and a few
+// files in the home folder.
+struct FileSession {
+    explicit FileSession(const QString& language = QStringLiteral("C.UTF-8"))
+    {
+        if (language.startsWith("ar")) {
+            const QString catalog =
+                QStringLiteral(PINWELL_SOURCE_DIR) + "/Resources/Translations/ar.txt";
+            for (const QString& row : QString::fromUtf8(readCatalog(catalog)).split('\n')) {
+                const qsizetype bar = row.indexOf('|');
+                if (bar > 0)
+                    texts.insert(row.left(bar), row.mid(bar + 1));
+            }
+        }
+        started = desktop.start({.compositor = Compositor::xcompmgr, .language = language});
+        if (!started)
+            return;
+        writeFinishedOnboarding(desktop.home());
+        const QString documents = desktop.home().path() + "/Documents";
+        QDir().mkpath(documents + "/Photos");
+        for (const QString name : {"report.txt", "notes.txt"}) {
+            QFile file(documents + "/" + name);
+            started = started && file.open(QIODevice::WriteOnly) && file.write("words\n") > 0;
+        }
+        paintDesktop(desktop.x());
+        pinwell = &desktop.launchPinwell();
+        application = desktop.accessibility().waitForApplication(pinwell->pid());
+        started =
+            started && application &&
+            desktop.showApplicationWindow(qint32(getpid()), "xterm", "XTerm", "~/notes") != 0 &&
+            waitUntil([&] { return pillsOf(desktop.x(), pinwell->pid()).size() == 1; }, 15s);
+    }
+
+    // The text the program shows for an English text in the session's language.
+    QString tr(const QString& english) const { return texts.value(english, english); }
+
+    QString document(const QString& name) const
+    {
+        return desktop.home().path() + "/Documents/" + name;
+    }
+    QString shelfFile() const { return desktop.home().dataFolder() + "/file-shelf.json"; }
+    QRect pill() { return pillsOf(desktop.x(), pinwell->pid()).value(0); }
+
+    // The pointer, held down, goes to `to` the way a hand does, so that both programs of the drag
+    // follow each position.
+    void dragTo(QPoint to, int steps = 24)
+    {
+        const QPoint from = desktop.input().pointer();
+        for (int i = 1; i <= steps; ++i) {
+            desktop.input().movePointer(from + (to - from) * i / steps, 1);
+            std::this_thread::sleep_for(20ms);
+        }
+    }
+
+    std::optional<QRect> extentsOf(const QString& role, const QString& name)
+    {
+        const auto node = application->waitFor(role, name);
+        return node ? node->screenExtents() : std::nullopt;
+    }
+
+    // Opens the composer with the capture hot key and switches it to a file.
+    bool openFileComposer()
+    {
+        if (!desktop.input().pressChord("Super+Shift+K") ||
+            !application->waitFor("text", tr("What should be here when you come back?")))
+            return false;
+        // The type buttons toggle; a keyboard user focuses "File" and presses Space.
+        const auto file = application->find("check box", tr("File"));
+        if (!file || !file->grabFocus() || !desktop.input().pressChord("space"))
+            return false;
+        return application->waitFor("push button", tr("Add files")).has_value();
+    }
+
+    QImage stillAround(const QRect& area)
+    {
+        QImage still;
+        waitUntil([&] {
+            const QImage previous = still;
+            still = desktop.capture().copy(area);
+            return still == previous;
+        });
+        return still;
+    }
+
+    static QByteArray readCatalog(const QString& path)
+    {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+
+    QHash<QString, QString> texts;
+    PrivateDesktop desktop;
+    ServiceProcess* pinwell = nullptr;
+    std::optional<AtspiNode> application;
+    bool started = false;
+};
+
+QByteArray readAll(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+} // namespace
+
+TEST(FileJourney, thePickerAddsAFileAndAFolderToAFileCue)
+{
+    FileSession s;
+    ASSERT_TRUE(s.started) << (s.pinwell ? s.pinwell->logTail().toStdString() : "");
+    ASSERT_TRUE(s.openFileComposer()) << s.pinwell->logTail();
+    const QRect around(s.pill().center().x() - 420, 0, 840, 300);
+    keepScreenshot(s.stillAround(around), "composer-file.png");
+
+    const auto add = s.application->waitFor("push button", "Add files");
+    ASSERT_TRUE(add && add->press());
+    const auto picker = s.application->waitForWindow("Add files");
+    ASSERT_TRUE(picker) << "the file picker did not open\n" << s.pinwell->logTail();
+    std::optional<AtspiNode> field;
+    for (const AtspiNode& text : picker->findAll("text"))
+        field = text; // the file name field is the dialog's last text field
+    ASSERT_TRUE(field);
+    ASSERT_TRUE(
+        field->setText("\"" + s.document("report.txt") + "\" \"" + s.document("Photos") + "\""));
+    const auto attach = picker->waitFor("push button", "Attach");
+    ASSERT_TRUE(attach && attach->press());
+
+    ASSERT_TRUE(s.application->waitFor("list item", "report.txt"))
+        << "the file's card did not appear\n"
+        << s.pinwell->logTail();
+    ASSERT_TRUE(s.application->waitFor("list item", "Photos"));
+    keepScreenshot(s.stillAround(around), "composer-file-cards.png");
+
+    const auto leave = s.application->waitFor("push button", "Leave it here");
+    ASSERT_TRUE(leave && leave->press());
+    EXPECT_TRUE(waitUntil([&] {
+        const QByteArray cues = readAll(s.desktop.home().cueFile());
+        return cues.contains(s.document("report.txt").toUtf8()) &&
+               cues.contains(s.document("Photos").toUtf8());
+    })) << "the file cue was not saved\n"
+        << s.pinwell->logTail();
+}
+
+TEST(FileJourney, filesDroppedOnTheShelfBecomeTilesAndTilesGoOutAsFileUrls)
+{
+    FileSession s;
+    ASSERT_TRUE(s.started) << (s.pinwell ? s.pinwell->logTail().toStdString() : "");
+    ASSERT_TRUE(s.openFileComposer()) << s.pinwell->logTail();
+
+    // Dropped on the shelf, two files become tiles and are kept.
+    const auto shelfTile = s.application->waitFor("push button", "File shelf");
+    ASSERT_TRUE(shelfTile && shelfTile->press());
+    ASSERT_TRUE(s.application->waitFor("push button", "Back to cue"));
+    ServiceProcess& two = s.desktop.launch(
+        "drag-two", fileDragTool(), {"source", s.document("report.txt"), s.document("notes.txt")});
+    ASSERT_TRUE(waitUntil([&] { return !windowsOf(s.desktop.x(), two.pid()).isEmpty(); }));
+    const QRect twoWindow = windowsOf(s.desktop.x(), two.pid()).first();
+    const auto shelfArea = s.extentsOf("list", "File shelf");
+    ASSERT_TRUE(shelfArea);
+    s.desktop.input().movePointer(twoWindow.center());
+    s.desktop.input().press(MouseButton::left);
+    s.dragTo(twoWindow.center() + QPoint(30, 0), 6);
+    s.dragTo(shelfArea->center());
+    s.desktop.input().release(MouseButton::left);
+    ASSERT_TRUE(waitUntil([&] {
+        const QByteArray shelf = readAll(s.shelfFile());
+        return shelf.contains("report.txt") && shelf.contains("notes.txt");
+    })) << "file-shelf.json does not hold the two files\n"
+        << s.pinwell->logTail();
+    ASSERT_TRUE(s.application->waitFor("list item", "notes.txt"));
+    keepScreenshot(s.stillAround(QRect(s.pill().center().x() - 420, 0, 840, 360)),
+                   "composer-file-shelf.png");
+
+    // Both tiles dragged out arrive in another application as two file URLs.
+    const QString received = s.desktop.home().path() + "/received.txt";
+    ServiceProcess& target = s.desktop.launch("drop-target", fileDragTool(), {"target", received});
+    ASSERT_TRUE(waitUntil([&] { return !windowsOf(s.desktop.x(), target.pid()).isEmpty(); }));
+    const QRect targetWindow = windowsOf(s.desktop.x(), target.pid()).first();
+    const auto selectAll = s.application->waitFor("push button", "Select all");
+    ASSERT_TRUE(selectAll && selectAll->press());
+    ASSERT_TRUE(s.application->waitFor("label", "2 / 2")) << "the count shows both selected";
+    const auto tile = s.extentsOf("list item", "report.txt");
+    ASSERT_TRUE(tile);
+    s.desktop.input().movePointer(tile->center());
+    s.desktop.input().press(MouseButton::left);
+    s.dragTo(tile->center() + QPoint(20, 20), 6);
+    s.dragTo(targetWindow.center());
+    s.desktop.input().release(MouseButton::left);
+    ASSERT_TRUE(waitUntil([&] { return QFile::exists(received); }))
+        << "nothing arrived at the drop window\n"
+        << s.pinwell->logTail();
+    const QStringList urls = QString::fromUtf8(readAll(received)).split('\n', Qt::SkipEmptyParts);
+    EXPECT_EQ(urls, (QStringList{QUrl::fromLocalFile(s.document("report.txt")).toString(),
+                                 QUrl::fromLocalFile(s.document("notes.txt")).toString()}));
+    EXPECT_TRUE(readAll(s.shelfFile()).contains("notes.txt")) << "dragging out keeps the tiles";
+}
+
+// Journey 9: in Arabic the composer and the shelf read right to left.
+TEST(FileJourney, inArabicTheComposerAndTheShelfAreMirrored)
+{
+    FileSession s(QStringLiteral("ar_EG.UTF-8"));
+    ASSERT_TRUE(s.started) << (s.pinwell ? s.pinwell->logTail().toStdString() : "");
+    ASSERT_TRUE(s.openFileComposer()) << s.pinwell->logTail();
+    const QRect around(s.pill().center().x() - 420, 0, 840, 360);
+    const auto add = s.extentsOf("push button", s.tr("Add files"));
+    ASSERT_TRUE(add);
+    keepScreenshot(s.stillAround(around), "composer-file-ar.png");
+
+    const auto shelfTile = s.application->waitFor("push button", s.tr("File shelf"));
+    ASSERT_TRUE(shelfTile);
+    const auto shelfTileArea = shelfTile->screenExtents();
+    ASSERT_TRUE(shelfTileArea);
+    EXPECT_LT(shelfTileArea->center().x(), add->center().x())
+        << "the rail starts at the right in Arabic";
+    ASSERT_TRUE(shelfTile->press());
+    const auto back = s.extentsOf("push button", s.tr("Back to cue"));
+    const auto close = s.extentsOf("push button", s.tr("Close"));
+    ASSERT_TRUE(back && close);
+    EXPECT_GT(back->center().x(), close->center().x()) << "the back arrow is at the right";
+    keepScreenshot(s.stillAround(around), "composer-shelf-ar.png");
+}

@@ -1,0 +1,46 @@
+// The collapsed pill plays the capture-hint clip while a capture hint peeks, and shows the peek
+// face instead with reduced motion.
+#include "ComposerTestModel.h"
+#include "Eavesly/ReduceMotion.h"
+#include "Pinwell/composer/CaptureHintVideo.h"
+#include "Pinwell/notch/PinwellCompactView.h"
+
+#include <gtest/gtest.h>
+
+using namespace pinwell;
+using namespace pinwell::test::composer;
+
+namespace {
+
+struct FixedMotion final : eavesly::ReduceMotionSource {
+    explicit FixedMotion(bool reduce) : reduce(reduce) { eavesly::setReduceMotionSource(this); }
+    ~FixedMotion() override { eavesly::setReduceMotionSource(nullptr); }
+    bool shouldReduceMotion() const override { return reduce; }
+    bool reduce;
+};
+
+TEST(CompactCaptureHintTest, AHintPeekPlaysTheClipUnlessMotionIsReduced)
+{
+    for (const bool reduce : {false, true}) {
+        FixedMotion motion(reduce);
+        ComposerTestModel t;
+        t.preferences->setCaptureHintEnabled(true);
+        t.preferences->setShowNotch(true);
+        t.preferences->setContextPeeks(true);
+        NotchViewModel& vm = *t.model;
+        vm.requestCaptureHintPeek = [] { return true; };
+        PinwellCompactView view(vm, false, 0);
+        view.resize(220, 38);
+        view.show();
+        EXPECT_EQ(view.hintVideo(), nullptr);
+        ASSERT_TRUE(vm.showCaptureHint(true));
+        t.settle();
+        EXPECT_EQ(view.face(), PinwellCompactView::Face::peek);
+        EXPECT_EQ(view.hintVideo() != nullptr, !reduce) << "reduced motion: " << reduce;
+        vm.dismiss();
+        t.settle();
+        EXPECT_EQ(view.hintVideo(), nullptr) << "the clip goes with the peek";
+    }
+}
+
+} // namespace
