@@ -98,6 +98,8 @@ void NotchPanel::applyDesktopGeometry()
 {
     const DesktopSpace space = m_screens.desktopSpace();
     QRect pixels = space.toDesktopPixels(m_requestedFrame);
+    // Qt hides a window that it makes anew on another screen.
+    const bool wasVisible = isVisible();
     if (!space.separateScreens.empty()) {
         const int number = space.screenNumberAt(pixels);
         moveToScreen(number);
@@ -105,6 +107,10 @@ void NotchPanel::applyDesktopGeometry()
     }
     if (geometry() != pixels)
         setGeometry(pixels);
+    if (wasVisible && !isVisible()) {
+        hide(); // Qt takes a show only from a window it knows to be hidden
+        orderFrontRegardless();
+    }
 }
 
 void NotchPanel::moveToScreen(int screenNumber)

@@ -9,6 +9,7 @@
 #include "Pinwell/composer/DashboardButton.h"
 #include "Pinwell/composer/FileFacts.h"
 #include "Pinwell/composer/FileShelfView.h"
+#include "Pinwell/composer/InlinePlaceIcon.h"
 #include "Pinwell/composer/LeaveButton.h"
 #include "Pinwell/composer/NoteEditor.h"
 #include "Pinwell/composer/NoteForm.h"
@@ -335,6 +336,8 @@ QWidget* AttachmentComposerView::makeFileForm()
 void AttachmentComposerView::setApplicationIcons(ContextApplicationIconCache* icons)
 {
     m_applications = icons;
+    if (auto* note = qobject_cast<NoteForm*>(m_form.data()))
+        note->placeIcon()->setApplications(icons);
     auto* breadcrumb = new CurrentContextBreadcrumb(m_store, icons, this);
     breadcrumb->setObjectName(QStringLiteral("breadcrumb"));
     auto* header = m_breadcrumb->parentWidget()->layout();

@@ -57,6 +57,7 @@ FileModeActionTile::FileModeActionTile(LanguageStore& language, QString title, C
                                        QWidget* parent)
     : PinwellButtonBase(parent), m_language(language), m_title(std::move(title)), m_glyph(glyph)
 {
+    installControlAccessibility();
     setCursor(Qt::PointingHandCursor);
     relabel();
 }
@@ -98,7 +99,6 @@ void FileModeActionTile::relabel()
 {
     setText(m_language.lookup(m_title));
     setAccessibleName(text());
-    setAccessibleDescription(countText());
 }
 
 void FileModeActionTile::paintEvent(QPaintEvent*)

@@ -2,6 +2,7 @@
 
 #include "Pinwell/composer/FileCard.h"
 #include "Pinwell/model/FileAttachment.h"
+#include "Pinwell/ui-kit/ControlAccessibility.h"
 #include "Pinwell/ui-kit/PinwellButtonBase.h"
 
 #include <QAbstractListModel>
@@ -23,7 +24,7 @@ class NotchViewModel;
 
 // A square action of the file form's rail ("Add files", "File shelf"): a glyph over its title,
 // with a count badge in the top corner when there is a count above zero.
-class FileModeActionTile : public PinwellButtonBase {
+class FileModeActionTile : public PinwellButtonBase, public AccessibleControl {
     Q_OBJECT
 public:
     FileModeActionTile(LanguageStore& language, QString title, ComposerGlyph glyph,
@@ -34,6 +35,11 @@ public:
     // The count in the chosen language's digits; empty without a count.
     QString countText() const;
     QSize sizeHint() const override;
+
+    // Assistive technology hears the title and, as the value, the count.
+    QAccessible::Role accessibleRole() const override { return QAccessible::Button; }
+    QString accessibleValue() const override { return countText(); }
+    void accessiblePress() override { click(); }
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -95,8 +95,11 @@ CueTypeSelector::CueTypeSelector(LanguageStore& store, std::function<void(Attach
         button->setAccessibleName(name);
         button->setAccessibleDescription(QStringLiteral("Leave a ") + typeName(type).toLower() +
                                          QStringLiteral(" here"));
-        connect(button, &QAbstractButton::clicked, this, [this, button, type, action] {
-            button->setChecked(m_selected == type); // the controller decides
+        // A click and an assistive tool's toggle both arrive here; the controller decides.
+        connect(button, &QAbstractButton::toggled, this, [this, type, action] {
+            if (m_updating)
+                return;
+            setSelectedType(m_selected);
             if (action)
                 action(type);
         });
@@ -109,8 +112,10 @@ CueTypeSelector::CueTypeSelector(LanguageStore& store, std::function<void(Attach
 void CueTypeSelector::setSelectedType(AttachmentType type)
 {
     m_selected = type;
+    const bool updating = std::exchange(m_updating, true);
     for (int i = 0; i < m_buttons.size(); ++i)
         m_buttons.at(i)->setChecked(types[i] == type);
+    m_updating = updating;
 }
 
 QAbstractButton* CueTypeSelector::button(AttachmentType type) const

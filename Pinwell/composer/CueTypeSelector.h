@@ -25,6 +25,7 @@ public:
 private:
     QList<QAbstractButton*> m_buttons;
     AttachmentType m_selected = AttachmentType::note;
+    bool m_updating = false;
 };
 
 } // namespace pinwell

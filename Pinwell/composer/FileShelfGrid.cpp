@@ -77,6 +77,21 @@ void FileShelfTileDelegate::paint(QPainter* painter, const QStyleOptionViewItem&
 
     painter->save();
     painter->setRenderHint(QPainter::Antialiasing);
+    if (const auto arrival = m_actions.arrival ? m_actions.arrival(item.id) : std::nullopt) {
+        const double p = arrival->progress;
+        if (arrival->fromDrop) {
+            // 78% at the drop point, full size in its cell; opaque from half way on.
+            const QPointF centre = QRectF(tile).center();
+            const QPointF offset = (arrival->origin - centre) * (1 - p);
+            const double scale = 0.78 + 0.22 * p;
+            painter->setOpacity(std::clamp(2 * p, 0.0, 1.0));
+            painter->translate(centre + offset);
+            painter->scale(scale, scale);
+            painter->translate(-centre);
+        } else {
+            painter->setOpacity(std::clamp(p, 0.0, 1.0));
+        }
+    }
     if (m_actions.isSelected && m_actions.isSelected(item.id)) {
         painter->setPen(Qt::NoPen);
         painter->setBrush(PinwellPalette::white(0.18));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QListView>
+#include <QPointF>
 #include <QStyledItemDelegate>
 #include <QUuid>
 #include <functional>
@@ -9,6 +10,14 @@
 namespace pinwell {
 
 class FileShelfItems;
+
+// How far a newly shelved tile has come in: files dropped on the shelf grow from the drop
+// point into their cells, others fade in.
+struct ShelfArrival {
+    double progress = 1; // 0 at the start, 1 in place
+    bool fromDrop = false;
+    QPointF origin; // the drop point, in the grid viewport's coordinates
+};
 
 // What a tile asks of the shelf. The grid turns pointer and key events into these calls.
 struct ShelfGridActions {
@@ -23,6 +32,7 @@ struct ShelfGridActions {
     std::function<void(QUuid)> dragOut;
     std::function<bool(QUuid)> isSelected;
     std::function<std::optional<QUuid>()> keyboardFocus;
+    std::function<std::optional<ShelfArrival>(QUuid)> arrival;
 };
 
 // Draws one shelf tile: the selection plate, the keyboard focus ring, the file's picture (or

@@ -10,6 +10,7 @@
 #include "Pinwell/services/FilePreviewPanelHost.h"
 #include "Pinwell/storage/FileShelfStore.h"
 #include "Pinwell/ui-kit/HugeiconView.h"
+#include "Pinwell/ui-kit/MotionPreference.h"
 #include "Pinwell/ui-kit/PinwellIconButton.h"
 #include "Pinwell/ui-kit/PinwellPalette.h"
 #include "Pinwell/ui-kit/PinwellTextStyle.h"
@@ -28,6 +29,7 @@
 #include <QShortcut>
 #include <QStackedLayout>
 #include <QVBoxLayout>
+#include <cmath>
 
 namespace pinwell {
 namespace {
@@ -93,8 +95,13 @@ FileShelfView::FileShelfView(LanguageStore& language, FileShelfStore& store, Not
     actions.dragOut = [this](QUuid id) { dragOut(id); };
     actions.isSelected = [this](QUuid id) { return m_selection.contains(id); };
     actions.keyboardFocus = [this] { return m_keyboardFocus; };
+    actions.arrival = [this](QUuid id) { return arrival(id); };
+    for (const FileAttachment& item : store.items())
+        m_shownIDs.insert(item.id);
 
     connect(&store, &FileShelfStore::itemsChanged, this, &FileShelfView::itemsChanged);
+    connect(&model, &NotchViewModel::fileShelfArrivalIDsChanged, this,
+            &FileShelfView::markDropArrivals);
     connect(&store, &FileShelfStore::errorChanged, this, &FileShelfView::refresh);
     connect(&model, &NotchViewModel::fileShelfViewportHeightChanged, this, &FileShelfView::refresh);
     connect(&model, &NotchViewModel::fileDraftURLChanged, this, &FileShelfView::updateMenu);
@@ -183,7 +190,78 @@ void FileShelfView::itemsChanged()
     for (const FileAttachment& item : m_store.items())
         ids.insert(item.id);
     pruneSelection(ids);
+    startArrivals(ids - m_shownIDs);
+    m_shownIDs = ids;
     refresh();
+}
+
+void FileShelfView::startArrivals(const QSet<QUuid>& added)
+{
+    if (added.isEmpty())
+        return;
+    using namespace std::chrono_literals;
+    const bool reduce = systemReducesMotion();
+    const auto now = m_model.clock().monotonic();
+    const QPointF origin = dropOrigin();
+    for (const QUuid& id : added) {
+        const bool fromDrop = !reduce && m_model.fileShelfArrivalIDs().contains(id);
+        m_arrivals.insert(id, {now, reduce ? 120ms : 450ms, fromDrop, origin});
+    }
+    if (!m_frames) {
+        m_frames = m_model.clock().makeTimer();
+        m_frames->onTimeout = [this] { stepArrivals(); };
+    }
+    if (!m_frames->isActive())
+        m_frames->start(16ms);
+}
+
+QPointF FileShelfView::dropOrigin() const
+{
+    // The drop point is measured on the composer, the surface that took the drop.
+    const QPoint drop = m_model.fileShelfDropPoint().toPoint();
+    return parentWidget() ? m_grid->viewport()->mapFrom(parentWidget(), drop)
+                          : m_grid->viewport()->mapFrom(this, drop);
+}
+
+void FileShelfView::markDropArrivals()
+{
+    // The controller names the dropped items once the store has taken them.
+    if (systemReducesMotion())
+        return;
+    const QPointF origin = dropOrigin();
+    for (const QUuid& id : m_model.fileShelfArrivalIDs()) {
+        const auto found = m_arrivals.find(id);
+        if (found != m_arrivals.end()) {
+            found->fromDrop = true;
+            found->origin = origin;
+        }
+    }
+}
+
+void FileShelfView::stepArrivals()
+{
+    const auto now = m_model.clock().monotonic();
+    m_arrivals.removeIf(
+        [&](auto entry) { return now - entry.value().start >= entry.value().duration; });
+    if (m_arrivals.isEmpty())
+        m_frames->stop();
+    m_grid->viewport()->update();
+}
+
+std::optional<ShelfArrival> FileShelfView::arrival(const QUuid& id) const
+{
+    const auto found = m_arrivals.constFind(id);
+    if (found == m_arrivals.constEnd())
+        return std::nullopt;
+    const double elapsed =
+        std::chrono::duration<double>(m_model.clock().monotonic() - found->start).count();
+    const double linear =
+        std::clamp(elapsed / std::chrono::duration<double>(found->duration).count(), 0.0, 1.0);
+    if (linear >= 1)
+        return std::nullopt;
+    // Ease out: quick at first, settling into place.
+    const double eased = 1 - std::pow(1 - linear, 3);
+    return ShelfArrival{eased, found->fromDrop, found->origin};
 }
 
 void FileShelfView::refresh()

@@ -1,13 +1,18 @@
 #pragma once
 
+#include "Pinwell/composer/FileShelfGrid.h"
 #include "Pinwell/composer/ShelfDrag.h"
 #include "Pinwell/model/FileAttachment.h"
+#include "Platform/Clock.h"
 
+#include <QHash>
 #include <QPointer>
 #include <QSet>
 #include <QUuid>
 #include <QWidget>
+#include <chrono>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <qcoro/qcorotask.h>
 
@@ -55,6 +60,9 @@ public:
     void showError(const QString& text);
     void pruneSelection(const QSet<QUuid>& ids);
 
+    // How far the item's arrival has come; none once it is in place.
+    std::optional<ShelfArrival> arrival(const QUuid& id) const;
+
     const QSet<QUuid>& selection() const { return m_selection; }
     std::optional<QUuid> keyboardFocus() const { return m_keyboardFocus; }
     void setDropTargeted(bool targeted);
@@ -100,6 +108,10 @@ private:
     void locateOriginal(const FileAttachment& item);
     bool attachDisabled() const;
     std::optional<FileAttachment> itemWith(const QUuid& id) const;
+    void startArrivals(const QSet<QUuid>& added);
+    void stepArrivals();
+    void markDropArrivals();
+    QPointF dropOrigin() const;
 
     LanguageStore& m_language;
     FileShelfStore& m_store;
@@ -125,6 +137,15 @@ private:
     std::optional<QUuid> m_keyboardFocus;
     bool m_dropTargeted = false;
     bool m_dragging = false;
+    struct Arrival {
+        std::chrono::nanoseconds start{0};
+        std::chrono::milliseconds duration{0};
+        bool fromDrop = false;
+        QPointF origin;
+    };
+    QHash<QUuid, Arrival> m_arrivals;
+    QSet<QUuid> m_shownIDs;
+    std::unique_ptr<platform::Timer> m_frames;
 };
 
 } // namespace pinwell

@@ -43,6 +43,11 @@ InlinePlaceIcon::~InlinePlaceIcon()
     clear();
 }
 
+InlinePlaceIconOverlay* InlinePlaceIcon::overlay() const
+{
+    return m_overlay;
+}
+
 bool InlinePlaceIcon::isSweeping() const
 {
     return m_sweep && m_sweep->isRunning();

@@ -37,8 +37,12 @@ public:
     // Runs the refresh now instead of on the next turn of the event loop.
     void refresh();
     void clear();
+    void setApplications(ContextApplicationIconCache* applications)
+    {
+        m_applications = applications;
+    }
 
-    InlinePlaceIconOverlay* overlay() const { return m_overlay; }
+    InlinePlaceIconOverlay* overlay() const;
     const std::optional<LeaveItThereTarget>& celebrated() const { return m_celebrated; }
     bool isSweeping() const;
 

@@ -160,10 +160,17 @@ std::optional<QRectF> NoteEditor::lineRect(int start, int length) const
         .translated(origin);
 }
 
+bool NoteEditor::event(QEvent* event)
+{
+    // Ahead of the widget's own handling, where Tab would move the focus on.
+    if (event->type() == QEvent::KeyPress && onKeyPress &&
+        onKeyPress(static_cast<QKeyEvent*>(event)))
+        return true;
+    return QPlainTextEdit::event(event);
+}
+
 void NoteEditor::keyPressEvent(QKeyEvent* event)
 {
-    if (onKeyPress && onKeyPress(event))
-        return;
     const bool isReturn = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
     if (isReturn && !isComposing()) {
         event->accept();

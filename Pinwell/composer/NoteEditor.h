@@ -25,7 +25,8 @@ public:
     // Called on the next turn of the event loop after the editor has taken focus, while it
     // still has it.
     std::function<void()> onEditorFocused;
-    // Every key press before the editor handles it; true when it was consumed.
+    // Every key press before the editor (or focus moving on Tab) handles it; true when it was
+    // consumed.
     std::function<bool(QKeyEvent*)> onKeyPress;
 
     QString text() const { return toPlainText(); }
@@ -63,6 +64,7 @@ signals:
     void editingChanged();
 
 protected:
+    bool event(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;

@@ -3,6 +3,7 @@
 #include "Pinwell/composer/ReminderDateTimePicker.h"
 #include "Pinwell/languages/LanguageStore.h"
 #include "Pinwell/languages/LocalizedPhrasing.h"
+#include "Pinwell/ui-kit/PinwellButton.h"
 #include "Pinwell/ui-kit/PinwellPalette.h"
 #include "Pinwell/ui-kit/PinwellTextStyle.h"
 
@@ -10,6 +11,8 @@
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPainter>
+#include <QPointer>
 #include <QVBoxLayout>
 
 namespace pinwell {
@@ -18,17 +21,35 @@ namespace {
 // Closes with the popup: whatever hides it (a click outside, Escape) releases the hold.
 class ClarificationPopup : public QFrame {
 public:
-    ClarificationPopup(QWidget* parent, std::function<void()> onHide)
-        : QFrame(parent, Qt::Popup), m_onHide(std::move(onHide))
+    // A window of its own, not a child of the trigger: the trigger's style sheet must not reach
+    // the popup's content and turn its text black on black.
+    ClarificationPopup(Qt::LayoutDirection direction, std::function<void()> onHide)
+        : QFrame(nullptr, Qt::Popup), m_onHide(std::move(onHide))
     {
         setAutoFillBackground(true);
+        setLayoutDirection(direction);
         QPalette palette = this->palette();
-        palette.setColor(QPalette::Window, Qt::black);
-        palette.setColor(QPalette::WindowText, PinwellPalette::grey950());
+        for (const auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+            palette.setColor(group, QPalette::Window, Qt::black);
+            palette.setColor(group, QPalette::Base, Qt::black);
+            palette.setColor(group, QPalette::WindowText, PinwellPalette::grey950());
+            palette.setColor(group, QPalette::Text, PinwellPalette::grey950());
+            palette.setColor(group, QPalette::ButtonText, PinwellPalette::grey950());
+            palette.setColor(group, QPalette::Button, PinwellPalette::controlFill());
+        }
         setPalette(palette);
     }
 
 protected:
+    // Black like the pill it opens over, so a thin light edge sets it apart.
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.fillRect(rect(), Qt::black);
+        painter.setPen(QPen(PinwellPalette::whiteAlpha16(), 1));
+        painter.drawRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5));
+    }
     void hideEvent(QHideEvent* event) override
     {
         QFrame::hideEvent(event);
@@ -111,7 +132,7 @@ void ReminderClarification::openPopup()
     m_error.clear();
     if (m_popup)
         return;
-    auto* popup = new ClarificationPopup(this, [this] { closePopup(); });
+    auto* popup = new ClarificationPopup(layoutDirection(), [this] { closePopup(); });
     m_popup = popup;
     auto* column = new QVBoxLayout(popup);
     column->setContentsMargins(12, 12, 12, 12);
@@ -125,14 +146,15 @@ void ReminderClarification::openPopup()
         auto* row = new QHBoxLayout;
         row->setSpacing(9);
         for (const bool pm : {false, true}) {
-            auto* button = new QPushButton(
+            auto* button = new PinwellButton(
                 QStringLiteral("%1:%2 %3")
                     .arg(*m_hour)
                     .arg(m_minute, 2, 10, QLatin1Char('0'))
                     .arg(m_store.lookup(pm ? QStringLiteral("PM") : QStringLiteral("AM"))),
-                popup);
+                PinwellSecondaryButtonStyle{true}, popup);
+            button->setLocalizesTitle(false);
             button->setObjectName(pm ? QStringLiteral("pm") : QStringLiteral("am"));
-            connect(button, &QPushButton::clicked, this, [this, pm] { chooseMeridiem(pm); });
+            connect(button, &QAbstractButton::clicked, this, [this, pm] { chooseMeridiem(pm); });
             row->addWidget(button);
         }
         column->addLayout(row);
@@ -158,6 +180,16 @@ void ReminderClarification::openPopup()
     popup->adjustSize();
     popup->move(mapToGlobal(QPoint(0, height())));
     popup->show();
+    // The pill answers the popup's arrival by coming to the front itself; the popup goes on top
+    // again once that is done, so that it is never left underneath.
+    QPointer<QFrame> shown(popup);
+    QMetaObject::invokeMethod(
+        popup,
+        [shown] {
+            if (shown)
+                shown->raise();
+        },
+        Qt::QueuedConnection);
 }
 
 void ReminderClarification::chooseMeridiem(bool pm)

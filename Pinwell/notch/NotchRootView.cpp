@@ -1,6 +1,7 @@
 #include "Pinwell/notch/NotchRootView.h"
 
 #include "Pinwell/composer/AttachmentComposerView.h"
+#include "Pinwell/composer/CueOperationErrorView.h"
 #include "Pinwell/composer/ReturnedPlaceIcon.h"
 #include "Pinwell/languages/LanguageStore.h"
 #include "Pinwell/notch-model/NotchViewModel.h"
@@ -30,6 +31,8 @@ NotchRootView::NotchRootView(LanguageStore& language, NotchViewModel& model,
          {&NotchViewModel::reminderChanged, &NotchViewModel::contextMatchChanged,
           &NotchViewModel::busyContinuationIDsChanged, &NotchViewModel::presentedCueIDsChanged})
         connect(&model, signal, this, &NotchRootView::refreshCard);
+    for (auto signal : {&NotchViewModel::operationErrorChanged, &NotchViewModel::failedSaveChanged})
+        connect(&model, signal, this, &NotchRootView::followOperationError);
     connect(&model, &NotchViewModel::continuationsChanged, this, [this] {
         if (ContinuationHistoryView* shown = history())
             shown->setContinuations(m_model.continuations());
@@ -37,6 +40,23 @@ NotchRootView::NotchRootView(LanguageStore& language, NotchViewModel& model,
     connect(&language, &LanguageStore::selectionChanged, this, &NotchRootView::followLanguage);
     followLanguage();
     followState();
+    followOperationError();
+}
+
+void NotchRootView::followOperationError()
+{
+    if (m_errorBanner) {
+        m_errorBanner->hide();
+        m_errorBanner->deleteLater();
+    }
+    const std::optional<QString>& message = m_model.operationError();
+    if (!message)
+        return;
+    m_errorBanner = new CueOperationErrorView(
+        m_language, *message, m_model.retryFailedSaveAction(),
+        [this] { m_model.discardFailedSave(); }, this);
+    layout()->addWidget(m_errorBanner);
+    m_errorBanner->show();
 }
 
 NotchRootView::Shown NotchRootView::contentForState() const
@@ -87,6 +107,8 @@ QWidget* NotchRootView::build(Content content)
         return nullptr;
     case Content::composer: {
         auto* composer = new AttachmentComposerView(m_language, m_model, {}, this);
+        if (m_services.applicationIcons)
+            composer->setApplicationIcons(m_services.applicationIcons);
         composer->setObjectName(QStringLiteral("composer"));
         return composer;
     }

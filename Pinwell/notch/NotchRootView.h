@@ -48,6 +48,8 @@ private:
 
     Shown contentForState() const;
     void followState();
+    // The banner under the content while an operation on cues has failed.
+    void followOperationError();
     QWidget* build(Content content);
     ContextReminderView* makeCard();
     void refreshCard();
@@ -59,6 +61,7 @@ private:
     NotchViewServices m_services;
     Shown m_shown{Content::empty, -1};
     QPointer<QWidget> m_contentWidget;
+    QPointer<QWidget> m_errorBanner;
 };
 
 } // namespace pinwell

@@ -8,6 +8,7 @@
 #include "Pinwell/services/FileBookmarkService.h"
 #include "Pinwell/storage/FileShelfStore.h"
 
+#include <QAccessible>
 #include <QFile>
 #include <QImage>
 #include <QTemporaryDir>
@@ -134,6 +135,10 @@ TEST_F(AttachmentRailTest, TheShelfTileCountsInTheChosenDigitsAndOpensTheShelf)
     auto rail = makeRail();
     EXPECT_EQ(rail->shelfTile()->countText(), QStringLiteral("٠"));
     EXPECT_EQ(rail->addFilesTile()->countText(), QString());
+    QAccessibleInterface* tile = QAccessible::queryAccessibleInterface(rail->shelfTile());
+    ASSERT_TRUE(tile);
+    EXPECT_EQ(tile->text(QAccessible::Value), QStringLiteral("٠")) << "zero is still said";
+    EXPECT_EQ(tile->text(QAccessible::Name), QStringLiteral("رف الملفات"));
     ASSERT_TRUE(shelf.add({file("a.txt", 1), file("b.txt", 2), file("c.txt", 3)}));
     EXPECT_EQ(rail->shelfTile()->countText(), QStringLiteral("٣"));
 

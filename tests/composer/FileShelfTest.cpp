@@ -10,6 +10,7 @@
 #include "Pinwell/languages/LanguageStore.h"
 #include "Pinwell/services/FileBookmarkService.h"
 #include "Pinwell/storage/FileShelfStore.h"
+#include "support/FixedReduceMotion.h"
 
 #include <QDrag>
 #include <QLabel>
@@ -460,6 +461,43 @@ TEST_F(FileShelfTest, AHungMountNeverHoldsUpTheShelf)
     }
     hung.release.release();
     EXPECT_TRUE(eventually([&] { return slow.isIdle(); }));
+}
+
+TEST_F(FileShelfTest, DroppedFilesGrowFromTheDropPointAndOthersFadeIn)
+{
+    for (const bool reduce : {false, true}) {
+        test::FixedReduceMotion motion(reduce);
+        shelf.remove([&] {
+            QSet<QUuid> all;
+            for (const FileAttachment& item : shelf.items())
+                all.insert(item.id);
+            return all;
+        }());
+        auto view = makeView();
+        t.files.putFile("/home/ada/dropped.txt", 501);
+        ASSERT_TRUE(
+            vm.acceptDroppedFiles({QUrl::fromLocalFile("/home/ada/dropped.txt")}, QPointF(40, 30)));
+        const QUuid dropped = shelf.items().last().id;
+        const auto start = view->arrival(dropped);
+        ASSERT_TRUE(start);
+        EXPECT_EQ(start->fromDrop, !reduce) << "reduced motion only fades";
+        EXPECT_LT(start->progress, 0.05);
+
+        t.files.putFile("/home/ada/added.txt", 502);
+        ASSERT_TRUE(shelf.add({QUrl::fromLocalFile("/home/ada/added.txt")}));
+        const auto added = view->arrival(shelf.items().last().id);
+        ASSERT_TRUE(added);
+        EXPECT_FALSE(added->fromDrop) << "a file added another way fades in";
+
+        t.advance(std::chrono::milliseconds(200));
+        if (!reduce) {
+            const auto midway = view->arrival(dropped);
+            ASSERT_TRUE(midway);
+            EXPECT_GT(midway->progress, 0.5);
+        }
+        t.advance(std::chrono::milliseconds(400));
+        EXPECT_FALSE(view->arrival(dropped)) << "in place";
+    }
 }
 
 } // namespace

@@ -86,8 +86,9 @@ TEST_F(NoteEditorTest, TheLearntRestShowsInGreyAndTabTakesIt)
     learn("Call the dentist");
     type("Call the d");
     EXPECT_EQ(editor().ghostSuffix(), QString("entist"));
-    EXPECT_TRUE(pressed(Qt::Key_Tab));
+    QTest::keyClick(&editor(), Qt::Key_Tab); // as typed: the focus must not move on
     settle();
+    EXPECT_TRUE(editor().hasFocus());
     EXPECT_EQ(editor().text(), QString("Call the dentist"));
     EXPECT_EQ(vm.noteDraft(), QString("Call the dentist"));
     EXPECT_EQ(editor().ghostSuffix(), QString());

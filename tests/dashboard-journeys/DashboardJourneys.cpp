@@ -325,8 +325,8 @@ TEST(DashboardJourney, oldestFirstSurvivesARestartAndCtrlWheelZooms)
 }
 
 // Journey 5: a reminder due yesterday evening moves from Due today to Overdue at local
-// midnight, without waiting for the minute's tick. The program's wall clock is set to just
-// before midnight (its timers keep the real continuous clock).
+// midnight, without waiting for the minute's tick. The program's wall clock is set to twenty
+// seconds before midnight (its timers keep the real continuous clock).
 TEST(DashboardJourney, aReminderBecomesOverdueAtMidnight)
 {
     PrivateDesktop desktop;
@@ -347,13 +347,14 @@ TEST(DashboardJourney, aReminderBecomesOverdueAtMidnight)
     ServiceProcess& pinwell = desktop.launch(
         "pinwell", "/usr/bin/env",
         {"LD_PRELOAD=/usr/lib/x86_64-linux-gnu/faketime/libfaketime.so.1",
-         "FAKETIME=@2026-01-05 23:59:55", "DONT_FAKE_MONOTONIC=1", "TZ=UTC", PINWELL_PROGRAM});
+         "FAKETIME=@2026-01-05 23:59:40", "DONT_FAKE_MONOTONIC=1", "TZ=UTC", PINWELL_PROGRAM});
     const auto window = openDashboard(desktop, pinwell);
     ASSERT_TRUE(window) << pinwell.logTail();
     ASSERT_TRUE(window->waitFor("push button", "Due today, 1")) << pinwell.logTail();
     EXPECT_TRUE(window->find("push button", "Overdue, 0"));
+    // Twenty seconds after the start, also on a slow machine where opening took a while.
     EXPECT_TRUE(
-        waitUntil([&] { return window->find("push button", "Overdue, 1").has_value(); }, 20s))
+        waitUntil([&] { return window->find("push button", "Overdue, 1").has_value(); }, 30s))
         << pinwell.logTail();
     EXPECT_TRUE(window->find("push button", "Due today, 0"));
     pinwell.sendSignal(SIGTERM);

@@ -1,9 +1,9 @@
 // The collapsed pill plays the capture-hint clip while a capture hint peeks, and shows the peek
 // face instead with reduced motion.
 #include "ComposerTestModel.h"
-#include "Eavesly/ReduceMotion.h"
 #include "Pinwell/composer/CaptureHintVideo.h"
 #include "Pinwell/notch/PinwellCompactView.h"
+#include "support/FixedReduceMotion.h"
 
 #include <gtest/gtest.h>
 
@@ -12,17 +12,10 @@ using namespace pinwell::test::composer;
 
 namespace {
 
-struct FixedMotion final : eavesly::ReduceMotionSource {
-    explicit FixedMotion(bool reduce) : reduce(reduce) { eavesly::setReduceMotionSource(this); }
-    ~FixedMotion() override { eavesly::setReduceMotionSource(nullptr); }
-    bool shouldReduceMotion() const override { return reduce; }
-    bool reduce;
-};
-
 TEST(CompactCaptureHintTest, AHintPeekPlaysTheClipUnlessMotionIsReduced)
 {
     for (const bool reduce : {false, true}) {
-        FixedMotion motion(reduce);
+        test::FixedReduceMotion motion(reduce);
         ComposerTestModel t;
         t.preferences->setCaptureHintEnabled(true);
         t.preferences->setShowNotch(true);

@@ -134,7 +134,7 @@ QProcessEnvironment PrivateDesktop::environment() const
 {
     QProcessEnvironment environment;
     const QProcessEnvironment outside = QProcessEnvironment::systemEnvironment();
-    for (const char* kept : {"PATH", "USER", "LOGNAME", "TMPDIR"}) {
+    for (const char* kept : {"PATH", "USER", "LOGNAME", "TMPDIR", "TZ"}) {
         if (outside.contains(kept))
             environment.insert(kept, outside.value(kept));
     }

@@ -1,0 +1,381 @@
+// The composer in the pill as a person uses it: notes with reminder times, a note left for
+// another application, checklists, links, the learnt completion and a save that fails and is
+// retried. Each state is kept as a screenshot in docs/.
+#include "AppShellFixtures.h"
+#include "PinwellPills.h"
+#include "support/e2e/PrivateDesktop.h"
+#include "support/e2e/ScreenCapture.h"
+
+#include <QDir>
+#include <QTimeZone>
+#include <unistd.h>
+
+using namespace pinwell::e2e;
+using namespace std::chrono_literals;
+
+namespace {
+
+const QString noteField = QStringLiteral("What should be here when you come back?");
+
+// The program started after getting started, with one cue stored and a terminal in front.
+struct ComposerSession {
+    explicit ComposerSession(std::function<void(const PinwellHome&)> prepare = {})
+    {
+        started = desktop.start({.compositor = Compositor::xcompmgr});
+        if (!started)
+            return;
+        writeFinishedOnboarding(desktop.home());
+        pinwell::platform::UserDefaults::openFile(desktop.home().settingsFile())
+            ->setBool("preferences.systemNotifications", true);
+        writeCues(desktop.home(), 1);
+        if (prepare)
+            prepare(desktop.home());
+        paintDesktop(desktop.x());
+        pinwell = &desktop.launchPinwell();
+        application = desktop.accessibility().waitForApplication(pinwell->pid());
+        started = application &&
+                  waitUntil([&] { return snapshotCues(desktop.home()).has_value(); }) &&
+                  desktop.showApplicationWindow(qint32(getpid()), "xterm", "XTerm", "~/notes") != 0;
+        if (started)
+            started = waitUntil(
+                [&] { return (pills = pillsOf(desktop.x(), pinwell->pid())).size() == 1; }, 15s);
+    }
+
+    // Hovers the pill and clicks into the note field.
+    std::optional<AtspiNode> openComposer()
+    {
+        const QRect pill = pills.first();
+        desktop.input().movePointer(QPoint(pill.center().x(), 12));
+        auto field = application->waitFor("text", noteField);
+        if (!field)
+            return std::nullopt;
+        if (const auto extents = field->screenExtents())
+            desktop.input().click(extents->center());
+        return field;
+    }
+    // The first label whose text holds `part` (narrow no-break spaces read as spaces).
+    std::optional<AtspiNode> label(const QString& part)
+    {
+        for (const AtspiNode& node : application->findAll("label")) {
+            QString name = node.name();
+            name.replace(QChar(0x202F), QLatin1Char(' '));
+            if (name.contains(part))
+                return node;
+        }
+        return std::nullopt;
+    }
+    std::optional<AtspiNode> waitForLabel(const QString& part)
+    {
+        std::optional<AtspiNode> found;
+        waitUntil([&] { return (found = label(part)).has_value(); });
+        return found;
+    }
+    bool press(const QString& role, const QString& name)
+    {
+        const auto node = application->waitFor(role, name);
+        return node && node->press();
+    }
+    // Waits until the area around the pill stops changing, then keeps it in docs/.
+    void screenshot(const QString& name)
+    {
+        const QRect around(pills.first().center().x() - 420, 0, 840, 620);
+        QImage still;
+        waitUntil([&] {
+            const QImage previous = still;
+            still = desktop.capture().copy(around);
+            return still == previous;
+        });
+        keepScreenshot(still, name);
+    }
+    std::optional<QJsonObject> storedCue(const QString& text)
+    {
+        const std::optional<QJsonArray> cues = storedCues(desktop.home());
+        if (!cues)
+            return std::nullopt;
+        for (const QJsonValue& cue : *cues)
+            if (QJsonDocument(cue.toObject()).toJson().contains(text.toUtf8()))
+                return cue.toObject();
+        return std::nullopt;
+    }
+    std::string log() { return pinwell ? pinwell->logTail().toStdString() : std::string(); }
+
+    PrivateDesktop desktop;
+    ServiceProcess* pinwell = nullptr;
+    std::optional<AtspiNode> application;
+    QList<QRect> pills;
+    bool started = false;
+};
+
+// The rightmost column of `image` with a pixel brighter than the pill's black surface.
+int rightmostInk(const QImage& image)
+{
+    for (int x = image.width() - 1; x >= 0; --x)
+        for (int y = 0; y < image.height(); ++y)
+            if (qGray(image.pixel(x, y)) > 60)
+                return x;
+    return 0;
+}
+
+} // namespace
+
+TEST(ComposerJourney, theComposerNamesThePlaceInFrontAndLeavesTheNoteThere)
+{
+    ComposerSession s;
+    ASSERT_TRUE(s.started) << s.log();
+    const auto field = s.openComposer();
+    ASSERT_TRUE(field) << s.log();
+    std::optional<AtspiNode> place;
+    ASSERT_TRUE(waitUntil([&] {
+        for (const AtspiNode& node : s.application->findAll("filler"))
+            if (node.name().startsWith("Current place, "))
+                place = node;
+        return place.has_value();
+    })) << "no breadcrumb naming the place";
+    EXPECT_EQ(place->name(), QString("Current place, XTerm"));
+    s.screenshot("composer-note.png");
+
+    ASSERT_TRUE(s.desktop.input().type("Call Anna"));
+    ASSERT_TRUE(waitUntil([&] { return field->text() == "Call Anna"; }));
+    ASSERT_TRUE(s.desktop.input().pressChord("Return"));
+    std::optional<QJsonObject> cue;
+    ASSERT_TRUE(waitUntil([&] { return (cue = s.storedCue("Call Anna")).has_value(); })) << s.log();
+    EXPECT_TRUE(
+        QJsonDocument(cue->value("context").toObject()).toJson().toLower().contains("xterm"));
+}
+
+TEST(ComposerJourney, aReminderTimeIsAskedForUntilItIsComplete)
+{
+    qputenv("TZ", "Europe/Berlin");
+    ComposerSession s;
+    qunsetenv("TZ");
+    ASSERT_TRUE(s.started) << s.log();
+    const auto field = s.openComposer();
+    ASSERT_TRUE(field) << s.log();
+
+    ASSERT_TRUE(s.desktop.input().type("call Anna tomorrow"));
+    ASSERT_TRUE(s.application->waitFor("push button", "Reminder · Choose a time for tomorrow"))
+        << "no question for the time";
+    ASSERT_TRUE(s.press("push button", "Reminder · Choose a time for tomorrow"));
+    ASSERT_TRUE(s.application->waitFor("push button", "Confirm reminder")) << "no picker";
+    s.screenshot("composer-reminder-needs-time.png");
+    ASSERT_TRUE(s.desktop.input().pressChord("Escape"));
+    ASSERT_TRUE(waitUntil([&] { return !s.application->find("push button", "Confirm reminder"); }));
+
+    ASSERT_TRUE(s.desktop.input().type(" at 7:30"));
+    ASSERT_TRUE(s.press("push button", "Reminder · Confirm AM or PM"));
+    const auto pm = s.application->waitFor("push button", "7:30 PM");
+    ASSERT_TRUE(pm) << "no PM reading offered";
+    s.screenshot("composer-reminder-am-pm.png");
+    ASSERT_TRUE(pm->press());
+    ASSERT_TRUE(s.waitForLabel("Scheduled · Tomorrow · 7:30 PM")) << "the reminder is not shown";
+    s.screenshot("composer-reminder-scheduled.png");
+    ASSERT_TRUE(s.desktop.input().pressChord("Return"));
+    std::optional<QJsonObject> cue;
+    ASSERT_TRUE(waitUntil([&] { return (cue = s.storedCue("call Anna")).has_value(); })) << s.log();
+    const QDateTime at =
+        QDateTime::fromString(cue->value("sandboxNoteReminderAt").toString(), Qt::ISODate);
+    const QTimeZone berlin("Europe/Berlin");
+    EXPECT_EQ(at.toTimeZone(berlin).time(), QTime(19, 30))
+        << QJsonDocument(*cue).toJson().toStdString();
+    EXPECT_EQ(at.toTimeZone(berlin).date(),
+              QDateTime::currentDateTimeUtc().toTimeZone(berlin).date().addDays(1));
+}
+
+TEST(ComposerJourney, aTimeTheClocksSkipInBerlinIsExplained)
+{
+    qputenv("TZ", "Europe/Berlin");
+    ComposerSession s;
+    qunsetenv("TZ");
+    ASSERT_TRUE(s.started) << s.log();
+    ASSERT_TRUE(s.openComposer()) << s.log();
+    // Clocks in Berlin go from 2:00 to 3:00 on the last Sunday of March.
+    const int year = QDate::currentDate().year() + 1;
+    QDate day(year, 3, 31);
+    while (day.dayOfWeek() != Qt::Sunday)
+        day = day.addDays(-1);
+    ASSERT_TRUE(s.desktop.input().type(
+        QStringLiteral("call Anna on %1 at 2:30").arg(QLocale::c().toString(day, "MMMM d yyyy"))));
+    ASSERT_TRUE(s.press("push button", "Reminder · Confirm AM or PM"));
+    ASSERT_TRUE(s.press("push button", "2:30 AM"));
+    EXPECT_TRUE(s.waitForLabel("skipped or repeated when clocks change"));
+    s.screenshot("composer-reminder-clock-change.png");
+}
+
+TEST(ComposerJourney, aDefiniteTimeIsScheduledAtOnce)
+{
+    ComposerSession s;
+    ASSERT_TRUE(s.started) << s.log();
+    ASSERT_TRUE(s.openComposer()) << s.log();
+    ASSERT_TRUE(s.desktop.input().type("call Anna tomorrow at 9am"));
+    ASSERT_TRUE(s.waitForLabel("Set reminder · Tomorrow · 9:00 AM?")) << s.log();
+    s.screenshot("composer-reminder-suggestion.png");
+    std::optional<AtspiNode> suggestion;
+    for (const AtspiNode& button : s.application->findAll("push button"))
+        if (button.name().startsWith("Set a reminder for "))
+            suggestion = button;
+    ASSERT_TRUE(suggestion && suggestion->press());
+    EXPECT_TRUE(s.waitForLabel("Scheduled · Tomorrow · 9:00 AM")) << s.log();
+}
+
+TEST(ComposerJourney, aNoteForAnotherApplicationIsLeftThere)
+{
+    // Firefox is installed, with an orange icon of its own.
+    ComposerSession s([](const PinwellHome& home) {
+        QImage icon(64, 64, QImage::Format_ARGB32);
+        icon.fill(QColor(255, 120, 0));
+        QDir().mkpath(home.dataHome() + "/icons");
+        icon.save(home.dataHome() + "/icons/firefox.png");
+        PinwellHome::write(home.dataHome() + "/applications/org.mozilla.firefox.desktop",
+                           "[Desktop Entry]\nType=Application\nName=Firefox\nExec=firefox\nIcon=" +
+                               (home.dataHome() + "/icons/firefox.png").toUtf8() + "\n");
+    });
+    ASSERT_TRUE(s.started) << s.log();
+    const auto field = s.openComposer();
+    ASSERT_TRUE(field) << s.log();
+    ASSERT_TRUE(s.desktop.input().type("when I open Firefox, check tabs"));
+    ASSERT_TRUE(s.application->waitFor("push button", "Leave it there"))
+        << "the button does not say where the note goes\n"
+        << s.log();
+    // The icon stands in the note's first line, in front of the name.
+    const auto extents = field->screenExtents();
+    ASSERT_TRUE(extents);
+    const QRect line(extents->left(), extents->top(), extents->width(), 22);
+    EXPECT_TRUE(waitUntil([&] {
+        const QImage shown = s.desktop.capture(line);
+        for (int y = 0; y < shown.height(); ++y)
+            for (int x = 0; x < shown.width(); ++x)
+                if (const QRgb p = shown.pixel(x, y);
+                    qRed(p) > 200 && qGreen(p) > 70 && qGreen(p) < 170 && qBlue(p) < 80)
+                    return true;
+        return false;
+    })) << "no Firefox icon in the note";
+    s.screenshot("composer-leave-it-there.png");
+    EXPECT_EQ(field->text(), QString("when I open Firefox, check tabs"));
+    ASSERT_TRUE(s.desktop.input().pressChord("Return"));
+    std::optional<QJsonObject> cue;
+    ASSERT_TRUE(waitUntil([&] { return (cue = s.storedCue("check tabs")).has_value(); }))
+        << s.log();
+    EXPECT_TRUE(
+        QJsonDocument(cue->value("context").toObject()).toJson().toLower().contains("firefox"));
+}
+
+TEST(ComposerJourney, aChecklistIsTypedStepByStep)
+{
+    ComposerSession s;
+    ASSERT_TRUE(s.started) << s.log();
+    ASSERT_TRUE(s.openComposer()) << s.log();
+    ASSERT_TRUE(s.press("check box", "Checklist"));
+    const auto first = s.application->waitFor("text", "Checklist step");
+    ASSERT_TRUE(first) << s.log();
+    if (const auto extents = first->screenExtents())
+        s.desktop.input().click(extents->center());
+    ASSERT_TRUE(s.desktop.input().type("a"));
+    ASSERT_TRUE(s.desktop.input().pressChord("Return"));
+    ASSERT_TRUE(s.desktop.input().type("b"));
+    s.screenshot("composer-checklist.png");
+    ASSERT_TRUE(s.desktop.input().pressChord("Ctrl+Return"));
+    std::optional<QJsonObject> cue;
+    ASSERT_TRUE(waitUntil([&] {
+        const auto cues = storedCues(s.desktop.home());
+        if (!cues)
+            return false;
+        for (const QJsonValue& value : *cues)
+            if (value.toObject().value("payload").toObject().contains("checklist"))
+                cue = value.toObject();
+        return cue.has_value();
+    })) << s.log();
+    const QJsonArray items =
+        cue->value("payload").toObject().value("checklist").toObject().value("_0").toArray();
+    ASSERT_EQ(items.size(), 2) << QJsonDocument(*cue).toJson().toStdString();
+    EXPECT_EQ(items[0].toObject().value("text").toString(), QString("a"));
+    EXPECT_EQ(items[1].toObject().value("text").toString(), QString("b"));
+}
+
+TEST(ComposerJourney, aLinkMustBeCompleteBeforeItIsLeft)
+{
+    ComposerSession s;
+    ASSERT_TRUE(s.started) << s.log();
+    ASSERT_TRUE(s.openComposer()) << s.log();
+    ASSERT_TRUE(s.press("check box", "Link"));
+    const auto link = s.application->waitFor("text", "Leave a link here");
+    ASSERT_TRUE(link) << s.log();
+    if (const auto extents = link->screenExtents())
+        s.desktop.input().click(extents->center());
+    ASSERT_TRUE(s.desktop.input().type("ftp://x"));
+    ASSERT_TRUE(s.desktop.input().pressChord("Return"));
+    ASSERT_TRUE(s.waitForLabel("Enter a complete http or https link.")) << s.log();
+    s.screenshot("composer-link-refused.png");
+
+    ASSERT_TRUE(s.desktop.input().pressChord("Ctrl+a"));
+    ASSERT_TRUE(s.desktop.input().type("https://example.com/article"));
+    ASSERT_TRUE(s.desktop.input().pressChord("Return"));
+    std::optional<QJsonObject> cue;
+    ASSERT_TRUE(waitUntil([&] { return (cue = s.storedCue("example.com/article")).has_value(); }))
+        << s.log();
+    EXPECT_TRUE(cue->value("payload").toObject().contains("link"))
+        << QJsonDocument(*cue).toJson().toStdString();
+}
+
+TEST(ComposerJourney, theLearntRestIsOfferedTakenAndDismissed)
+{
+    ComposerSession s([](const PinwellHome& home) {
+        pinwell::platform::UserDefaults::openFile(home.settingsFile())
+            ->setData("sandbox.localCompletion.history",
+                      R"([{"text":"Call the dentist","uses":2,"lastUsed":790000000}])");
+    });
+    ASSERT_TRUE(s.started) << s.log();
+    const auto field = s.openComposer();
+    ASSERT_TRUE(field) << s.log();
+    ASSERT_TRUE(s.desktop.input().type("Call the d"));
+    ASSERT_TRUE(waitUntil([&] { return field->text() == "Call the d"; }));
+    const auto extents = field->screenExtents();
+    ASSERT_TRUE(extents);
+    // The grey rest is drawn after the typed text: the ink on the field's first line reaches
+    // farther with it than without it.
+    const QRect line(extents->left(), extents->top(), extents->width(), 22);
+    int withRest = 0;
+    ASSERT_TRUE(waitUntil([&] { return (withRest = rightmostInk(s.desktop.capture(line))) > 0; }));
+    s.screenshot("composer-completion.png");
+    ASSERT_TRUE(s.desktop.input().pressChord("Escape"));
+    int without = withRest;
+    EXPECT_TRUE(waitUntil([&] {
+        return (without = rightmostInk(s.desktop.capture(line))) < withRest - 20;
+    })) << "Escape left the grey rest: "
+        << withRest << " then " << without;
+    EXPECT_TRUE(s.application->find("text", noteField)) << "the first Escape closed the pill";
+
+    ASSERT_TRUE(s.desktop.input().type("e"));
+    ASSERT_TRUE(waitUntil([&] { return rightmostInk(s.desktop.capture(line)) > without + 20; }))
+        << "the rest did not come back once the note changed";
+    ASSERT_TRUE(s.desktop.input().pressChord("Tab"));
+    ASSERT_TRUE(waitUntil([&] { return field->text() == "Call the dentist"; }))
+        << field->text().toStdString();
+    ASSERT_TRUE(s.desktop.input().pressChord("Escape"));
+    EXPECT_TRUE(waitUntil([&] { return !s.application->find("text", noteField); }))
+        << "Escape without a rest left the pill open";
+}
+
+// A save that fails keeps the draft and says why; once the cause is gone, leaving it again saves.
+TEST(ComposerJourney, aFailedSaveKeepsTheDraftAndLeavingAgainSavesOnceTheCauseIsGone)
+{
+    ComposerSession s;
+    ASSERT_TRUE(s.started) << s.log();
+    const auto field = s.openComposer();
+    ASSERT_TRUE(field) << s.log();
+    // The cue file's place taken by a folder: the save cannot replace it.
+    const QString cueFile = s.desktop.home().cueFile();
+    const QByteArray stored = PinwellHome::read(cueFile);
+    ASSERT_TRUE(QFile::remove(cueFile));
+    ASSERT_TRUE(QDir().mkpath(cueFile + "/blocked"));
+
+    ASSERT_TRUE(s.desktop.input().type("Pay the rent"));
+    ASSERT_TRUE(s.desktop.input().pressChord("Return"));
+    ASSERT_TRUE(s.waitForLabel("could not leave this here")) << s.log();
+    EXPECT_EQ(field->text(), QString("Pay the rent"));
+    s.screenshot("composer-save-failed.png");
+
+    ASSERT_TRUE(QDir(cueFile).removeRecursively());
+    ASSERT_TRUE(PinwellHome::write(cueFile, stored));
+    ASSERT_TRUE(s.press("push button", "Leave it here"));
+    EXPECT_TRUE(waitUntil([&] { return s.storedCue("Pay the rent").has_value(); })) << s.log();
+}
