@@ -246,3 +246,22 @@ TEST(StatusMenuClearRange, rangesSelectByCreationTimeAtTheirEdges)
     EXPECT_EQ(clear_range::fromTag(10), std::nullopt);
     EXPECT_EQ(clear_range::fromTag(9), Range::olderThan30Days);
 }
+
+// The heading over the recent cues opens the list of recent cues in the pill.
+TEST(StatusMenu, theRecentCuesHeadingOpensTheHistoryInThePill)
+{
+    AppFixture f;
+    f.completeOnboarding();
+    f.writeCues(2);
+    AppCoordinator& app = f.started();
+    ASSERT_TRUE(test::spinUntil([&] { return app.hasLoadedCues(); }));
+    StatusItemController& status = app.statusItem();
+    status.refillMenu();
+    QAction* heading = item(status.menu(), "Recent Cues");
+    ASSERT_TRUE(heading);
+    EXPECT_TRUE(heading->isEnabled());
+    heading->trigger();
+    EXPECT_TRUE(
+        test::spinUntil([&] { return app.model().state().kind() == NotchState::Kind::history; }));
+    EXPECT_EQ(app.model().displayState(), NotchDisplayState::expanded);
+}

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "support/e2e/ScreenCapture.h"
 #include "support/e2e/XConnection.h"
 
 #include <QDir>
@@ -77,17 +78,6 @@ inline void paintDesktop(const XConnection& x)
     xcb_change_window_attributes(x.get(), x.root(), XCB_CW_BACK_PIXEL, &grey);
     xcb_clear_area(x.get(), 0, x.root(), 0, 0, 0, 0);
     x.sync();
-}
-
-// Keeps a capture as a screenshot of the program in the folder PINWELL_SCREENSHOTS names
-// (tests/tools/program-screenshots sets it to docs/); an ordinary test run writes nothing.
-inline void keepScreenshot(const QImage& capture, const QString& name)
-{
-    const QString folder = qEnvironmentVariable("PINWELL_SCREENSHOTS");
-    if (folder.isEmpty())
-        return;
-    QDir().mkpath(folder);
-    capture.save(folder + u'/' + name);
 }
 
 } // namespace pinwell::e2e
