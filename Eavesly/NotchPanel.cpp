@@ -91,14 +91,13 @@ void NotchPanel::prepareNativeWindow()
     // the type when it writes the window's hints again.
     if (auto* x11 = windowHandle()->nativeInterface<QNativeInterface::Private::QXcbWindow>())
         x11->setWindowType(QNativeInterface::Private::QXcbWindow::Dock);
-    m_nativeWindow = winId();
 }
 
 void NotchPanel::applyDesktopGeometry()
 {
     const DesktopSpace space = m_screens.desktopSpace();
     QRect pixels = space.toDesktopPixels(m_requestedFrame);
-    // Qt hides a window that it makes anew on another screen.
+    // A window made anew on another screen is hidden until it is shown again.
     const bool wasVisible = isVisible();
     if (!space.separateScreens.empty()) {
         const int number = space.screenNumberAt(pixels);
@@ -107,22 +106,26 @@ void NotchPanel::applyDesktopGeometry()
     }
     if (geometry() != pixels)
         setGeometry(pixels);
-    if (wasVisible && !isVisible()) {
-        hide(); // Qt takes a show only from a window it knows to be hidden
+    if (wasVisible && !isVisible())
         orderFrontRegardless();
-    }
 }
 
 void NotchPanel::moveToScreen(int screenNumber)
 {
-    // A window lives on the root window of one X screen: on another one it is made anew.
     if (detail::x11ScreenNumber(screen()) == screenNumber)
         return;
     for (auto* candidate : QGuiApplication::screens()) {
         if (detail::x11ScreenNumber(candidate) != screenNumber)
             continue;
+        // A window lives on the root window of one X screen, and Qt's backing store on that
+        // screen's pixmaps: both are made anew on the other screen.
+        const bool created = testAttribute(Qt::WA_WState_Created);
+        if (created) {
+            hide();
+            destroy();
+        }
         setScreen(candidate);
-        if (m_nativeWindow && winId() != m_nativeWindow) {
+        if (created) {
             prepareNativeWindow();
             m_pushedBounding.reset();
             m_pushedRegion.reset();

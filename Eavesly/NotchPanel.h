@@ -135,7 +135,6 @@ private:
     std::vector<QRect> m_inputRegion;
     std::optional<std::vector<QRect>> m_pushedRegion;
     QPointer<NotchHostingView> m_contentView;
-    WId m_nativeWindow = 0;
 };
 
 } // namespace eavesly

@@ -23,7 +23,15 @@ ReduceMotionSource& reduceMotionSource()
 
 ReduceMotionSource* setReduceMotionSource(ReduceMotionSource* source)
 {
-    return std::exchange(installed, source);
+    ReduceMotionSource* previous = std::exchange(installed, source);
+    emit reduceMotionChanges().changed();
+    return previous;
+}
+
+ReduceMotionChanges& reduceMotionChanges()
+{
+    static ReduceMotionChanges changes;
+    return changes;
 }
 
 } // namespace eavesly

@@ -54,8 +54,13 @@ bool DesktopReduceMotion::shouldReduceMotion() const
 void DesktopReduceMotion::onSettingChanged(const QString& changedGroup, const QString& changedKey,
                                            const QDBusVariant& value)
 {
-    if (changedGroup == group && changedKey == key)
-        m_reduce = reduceFrom(value.variant()).value_or(false);
+    if (changedGroup != group || changedKey != key)
+        return;
+    const bool reduce = reduceFrom(value.variant()).value_or(false);
+    if (reduce == m_reduce)
+        return;
+    m_reduce = reduce;
+    emit reduceMotionChanges().changed();
 }
 
 } // namespace eavesly::detail

@@ -34,6 +34,7 @@
 #include "Pinwell/services/LeaveItThereItems.h"
 #include "Pinwell/services/PinwellNotificationService.h"
 #include "Pinwell/services/SystemReminderTransport.h"
+#include "Pinwell/settings/SettingsView.h"
 #include "Pinwell/storage/FileShelfStore.h"
 #include "Pinwell/storage/JSONContinuationRepository.h"
 #include "Pinwell/storage/LinkPreviewStore.h"
@@ -183,7 +184,10 @@ AppCoordinator::AppCoordinator(AppEnvironment environment, QObject* parent)
     m_hotKeys = std::make_unique<GlobalCaptureHotKeyController>(*m_preferences, env.hotKeys);
     m_panel =
         env.notchPanels.makePanel(*m_model, *m_preferences, *m_updateNotice, *m_applicationIcons);
-    m_settings = std::make_unique<SettingsWindowController>(env.language, env.windowActivation);
+    m_settings = std::make_unique<SettingsWindowController>(
+        env.language, env.windowActivation, [this, &env](SettingsRouter& router) -> QWidget* {
+            return new SettingsView({*m_model, *m_preferences, router, env.language, {}});
+        });
     m_onboarding = std::make_unique<OnboardingWindowController>(env.language, env.windowActivation);
     m_statusItem = std::make_unique<StatusItemController>(*m_model, *m_preferences, env.language,
                                                           env.clock, env.windowActivation);

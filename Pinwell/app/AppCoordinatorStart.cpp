@@ -151,10 +151,7 @@ void AppCoordinator::refreshRemindersIfStarted()
 
 void AppCoordinator::queueNotificationRefresh()
 {
-    if (m_model->notificationRefreshQueued())
-        return;
-    m_model->setNotificationRefreshQueued(true);
-    m_model->enqueueMutation([model = m_model.get()] { return model->refreshNotifications(); });
+    m_model->queueNotificationRefresh();
 }
 
 void AppCoordinator::applySystemNotificationsChoice(bool enabled)

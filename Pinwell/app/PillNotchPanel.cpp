@@ -62,10 +62,9 @@ bool isPanelConnector(const QString& name)
 
 class PillNotchPanel final : public NotchPanelControlling {
 public:
-    PillNotchPanel(NotchPanelController::Services services, UpdateNotchNotice& notice)
-        : m_controller(std::move(services)), m_notice(notice)
+    explicit PillNotchPanel(NotchPanelController::Services services)
+        : m_controller(std::move(services))
     {
-        m_notice.canUseNotch = [] { return false; };
     }
 
     NotchPanelController& controller() { return m_controller; }
@@ -81,18 +80,17 @@ public:
     }
     void applyPresenterSettings() override { m_controller.applyPresenterSettings(); }
     void collapseAndResumeHoverLater() override { m_controller.collapseAndResumeHoverLater(); }
-    void hideUpdateNotice() override { m_notice.setIsPresented(false); }
+    void hideUpdateNotice() override { m_controller.hideUpdateNotice(); }
     void openComposer(const PinwellContext& place) override { m_controller.openComposer(place); }
     void openComposerWithChecklist(const QUuid& cueID) override
     {
         m_controller.openComposerWithChecklist(cueID);
     }
-    void presentUpdateNoticeIfPossible() override {}
+    void presentUpdateNoticeIfPossible() override { m_controller.presentUpdateNoticeIfPossible(); }
     void syncSurfaces() override { m_controller.syncSurfaces(); }
 
 private:
     NotchPanelController m_controller;
-    UpdateNotchNotice& m_notice;
 };
 
 class PillNotchPanelFactory final : public NotchPanelFactory {
@@ -140,11 +138,9 @@ public:
                                                      UpdateNotchNotice& notice,
                                                      ContextApplicationIconCache& icons) override
     {
-        auto panel = std::make_unique<PillNotchPanel>(
-            NotchPanelController::Services{model, preferences, LanguageStore::shared(),
-                                           m_x11.environment(m_clock), [this] { return screens(); },
-                                           &notice, NotchViewServices{&m_availability, &icons}},
-            notice);
+        auto panel = std::make_unique<PillNotchPanel>(NotchPanelController::Services{
+            model, preferences, LanguageStore::shared(), m_x11.environment(m_clock),
+            [this] { return screens(); }, &notice, NotchViewServices{&m_availability, &icons}});
         NotchPanelController* controller = &panel->controller();
         QObject::connect(&m_workspace, &platform::Workspace::applicationActivated, controller,
                          [controller] { controller->handleApplicationActivation(); });

@@ -21,6 +21,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QHBoxLayout>
+#include <QItemSelectionModel>
 #include <QLabel>
 #include <QMenu>
 #include <QMessageBox>
@@ -288,6 +289,13 @@ void FileShelfView::refresh()
     m_selectAllButton->setVisible(!empty);
     m_gridArea->setFixedHeight(int(std::round(m_model.fileShelfViewportHeight())));
     updateMenu();
+    // Assistive technology reads the selection from the view's own selection model.
+    QItemSelection selected;
+    for (const QUuid& id : std::as_const(m_selection))
+        if (const int row = m_items->rowOf(id); row >= 0)
+            selected.select(m_items->index(row), m_items->index(row));
+    if (m_grid->selectionModel()->selection() != selected)
+        m_grid->selectionModel()->select(selected, QItemSelectionModel::ClearAndSelect);
     m_grid->viewport()->update();
 }
 

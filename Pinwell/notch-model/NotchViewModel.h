@@ -505,6 +505,8 @@ public:
     QCoro::Task<void> reconcileReminders();
     // reconcileReminders, then clears notificationRefreshQueued; queued on the chain.
     QCoro::Task<void> refreshNotifications();
+    // Queues refreshNotifications unless one is queued already.
+    void queueNotificationRefresh();
     QList<Continuation> catchUpReminderCues() const;
     void reviewCatchUpReminders();
 

@@ -63,6 +63,14 @@ QCoro::Task<void> NotchViewModel::refreshNotifications()
         m_notificationRefreshQueued = false;
 }
 
+void NotchViewModel::queueNotificationRefresh()
+{
+    if (m_notificationRefreshQueued)
+        return;
+    m_notificationRefreshQueued = true;
+    enqueueMutation([this] { return refreshNotifications(); });
+}
+
 QList<Continuation> NotchViewModel::catchUpReminderCues() const
 {
     const QSet<QUuid> ids(m_reminderReport.catchUpIDs.begin(), m_reminderReport.catchUpIDs.end());

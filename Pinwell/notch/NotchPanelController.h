@@ -15,9 +15,10 @@ namespace pinwell {
 
 class LanguageStore;
 class NotchViewModel;
+class PinwellCompactView;
 class PinwellPreferences;
-struct PinwellContext;
 class UpdateNotchNotice;
+struct PinwellContext;
 
 using NotchSurfaces = NotchSurfaceCoordinator<eavesly::NotchPresenter, eavesly::NotchPhase>;
 
@@ -35,8 +36,9 @@ public:
         eavesly::NotchEnvironment environment;
         // The displays with their numbers and kinds, read afresh on every call.
         std::function<std::vector<NotchScreen>()> screens;
-        // The update and what's-new notice the expanded pill shows while it has one rendered.
+        // The software-update or what's-new notice, when the program has one.
         UpdateNotchNotice* updateNotice = nullptr;
+        // What the views the pill shows read with.
         NotchViewServices views;
     };
 
@@ -49,11 +51,17 @@ public:
 
     void syncSurfaces();
     void applyPresenterSettings();
+    // The light pass: only the sizes that follow the state and the display.
+    void refreshPresenterConfigurations(bool animated = false);
+    // Before a window comes forward: the pill closes, and hover opens it again only once the
+    // pointer has left every pill.
     void collapseAndResumeHoverLater();
+    bool hoverExpansionEnabled() const { return m_hoverExpansionEnabled; }
     // An explicit capture (hot key, menu, link): the composer opens on the place's display and
     // keeps the surfaces up even when the pill is switched off.
     void openComposer(const PinwellContext& place);
     void openComposerWithChecklist(const QUuid& cueID);
+    bool explicitCapturePresented() const { return m_explicitCapturePresented; }
 
     // The model's request for a passive peek: granted once the active pill has been on screen
     // long enough; otherwise retried a few times.
@@ -62,43 +70,78 @@ public:
     // The machine woke, the workspace changed or another application came to the front.
     void handleWake();
     void handleApplicationActivation();
+    // The pill window `window` was mapped, unmapped or exposed.
+    void handleOcclusionChange(quint64 window);
 
     // Menus, the custom-time picker and the file picker hold the pill open: while one is up,
     // hover does not expand another pill and the pointer leaving does not collapse this one.
     void beginInteractionHold();
     void endInteractionHold();
     int interactionHoldCount() const { return m_interactionHoldCount; }
+    // The model's request to choose files for the file composer.
+    void presentFilePicker();
+
+    // The update notice takes the idle pill when it can, and yields whenever the pill is needed.
+    bool canPresentInNotch() const;
+    void presentUpdateNoticeIfPossible();
+    void hideUpdateNotice();
+    void deferUpdateNoticeForCueExpansion();
 
     NotchSurfaces& surfaces() { return m_surfaces; }
     eavesly::NotchPresenter* activePresenter() const;
+
+    // The presenters' hooks, asked before a pill expands, before an outside click collapses it
+    // and when a file drag reaches it.
+    bool allowsExpansion(const NotchDisplay& display, eavesly::NotchPresenter* presenter,
+                         eavesly::NotchExpandReason reason);
+    bool allowsOutsideClickDismissal(const NotchDisplay& display, eavesly::Point click);
+    bool openFileComposerForDrag(const NotchDisplay& display);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void bindModel();
     std::vector<NotchDisplay> connectedDisplays() const;
     std::unique_ptr<eavesly::NotchPresenter> makePresenter(const NotchDisplay& display);
     NotchSurfaceContents contentsFor(const QString& id);
-    void fitConfiguration(eavesly::NotchConfiguration& configuration, bool active,
+    QWidget* makeExpandedContent();
+    // The collapsed view follows the pill's placement and housing.
+    void applyCompactLayout(PinwellCompactView* view, const QString& id) const;
+    void fitConfiguration(eavesly::NotchConfiguration& configuration, bool active, bool housing,
                           const QString& id) const;
-    void refreshPresenterConfigurations();
+    void applyBottomPlacementInsets(eavesly::NotchConfiguration& configuration,
+                                    const QString& id) const;
+    bool hasUsableHousing(const eavesly::NotchConfiguration& configuration,
+                          const QString& id) const;
+    void applyMotion();
+    eavesly::NotchMotion currentMotion() const;
+    bool pointerDismissalSuppressed(const QString& id) const;
+    void refreshPointerDismissalSuppression();
     bool notchVisible() const;
     bool peeksAllowed() const;
+    bool noticeRendered() const;
+    bool noticePresented() const;
     void moveToContextDisplay();
+    void activateDisplayOf(const std::optional<QString>& displayKey);
     bool showPeekOnActiveSurface(bool interactive, bool requireVisible);
     void schedulePeekRetry();
     void resetPeekRetries();
+    void resumeHoverWhenPointerLeaves();
     void handleDisplayStateChange();
-    void handlePresenterPhase(eavesly::NotchPresenter* presenter, eavesly::NotchPhase phase);
+    void handleStateChange();
+    void followContextDisplay();
+    void handlePhaseChange(eavesly::NotchPresenter* presenter, eavesly::NotchPhase phase);
+    void later(void (NotchPanelController::*operation)());
     double uptime() const;
 
     NotchViewModel& m_model;
     PinwellPreferences& m_preferences;
     LanguageStore& m_language;
-    UpdateNotchNotice* m_updateNotice;
-    NotchViewServices m_views;
     eavesly::NotchEnvironment m_environment;
     std::function<std::vector<NotchScreen>()> m_screens;
+    UpdateNotchNotice* m_updateNotice;
+    NotchViewServices m_views;
     NotchSurfaces m_surfaces;
     bool m_hasStarted = false;
     bool m_contextInteractionAllowed = true;

@@ -12,6 +12,7 @@
 #include "Pinwell/storage/FileShelfStore.h"
 #include "support/FixedReduceMotion.h"
 
+#include <QAccessible>
 #include <QDrag>
 #include <QLabel>
 #include <QMenu>
@@ -130,6 +131,10 @@ TEST_F(FileShelfTest, SelectionCountMenuAndPruning)
     view->select(ids[0], false);
     view->select(ids[2], true);
     EXPECT_EQ(view->countLabel()->text(), QStringLiteral("٢ / ٣"));
+    QAccessibleInterface* grid = QAccessible::queryAccessibleInterface(view->grid());
+    ASSERT_TRUE(grid && grid->childCount() == 3);
+    EXPECT_TRUE(grid->child(0)->state().selected) << "assistive technology hears the selection";
+    EXPECT_FALSE(grid->child(1)->state().selected);
     EXPECT_EQ(view->keyboardFocus(), ids[2]);
 
     // A Ctrl-click on a selected tile drops it from the selection but still takes the focus.

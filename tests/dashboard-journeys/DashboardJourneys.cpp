@@ -1,5 +1,6 @@
 #include "e2e/AppShellFixtures.h"
 #include "support/e2e/PrivateDesktop.h"
+#include "support/e2e/ScreenCapture.h"
 #include "support/e2e/Waiting.h"
 
 #include <QDir>
@@ -60,11 +61,7 @@ void writeManyCues(const PinwellHome& home, int count)
 // Saves a capture of the screen as a documentation picture when the screenshot tool asks.
 void keepScreenshot(const PrivateDesktop& desktop, const QString& name)
 {
-    const QString folder = qEnvironmentVariable("PINWELL_DASHBOARD_SHOTS");
-    if (folder.isEmpty())
-        return;
-    QDir().mkpath(folder);
-    desktop.capture().save(folder + QLatin1Char('/') + name);
+    e2e::keepScreenshot(desktop.capture(), name);
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "Platform/linux/LinuxFileBookmarks.h"
 #include "e2e/AppShellFixtures.h"
 #include "support/e2e/PrivateDesktop.h"
+#include "support/e2e/ScreenCapture.h"
 #include "support/e2e/Waiting.h"
 
 #include <QDir>
@@ -58,11 +59,7 @@ std::optional<QJsonObject> storedCue(const PinwellHome& home, const QUuid& id)
 
 void keepScreenshot(const PrivateDesktop& desktop, const QString& name)
 {
-    const QString folder = qEnvironmentVariable("PINWELL_DETAILS_SHOTS");
-    if (folder.isEmpty())
-        return;
-    QDir().mkpath(folder);
-    desktop.capture().save(folder + QLatin1Char('/') + name);
+    e2e::keepScreenshot(desktop.capture(), name);
 }
 
 // The program on a desktop of its own, with the dashboard open on one cue.

@@ -72,13 +72,6 @@ QImage settledCapture(PrivateDesktop& desktop)
     return last;
 }
 
-void keepCardScreenshot(const QImage& capture, const QString& name)
-{
-    const QString folder = QStringLiteral(PINWELL_SOURCE_DIR "/docs");
-    QDir().mkpath(folder);
-    capture.save(folder + u'/' + name);
-}
-
 // A light desktop background, so that the black pill stands out in captures.
 void paintLightDesktop(const XConnection& x)
 {
@@ -187,7 +180,7 @@ TEST(CardJourney, aCueLeftAtAWindowPeeksOnReturnAndReturnMarksItDone)
     ASSERT_TRUE(t.start({"Reply to Ana"}));
     const auto face = t.peekFace(1500ms);
     ASSERT_TRUE(face) << "no peek within a second of the return\n" << t.pinwell->logTail();
-    keepCardScreenshot(t.pillArea(), "pill-peek.png");
+    keepScreenshot(t.pillArea(), "pill-peek.png");
 
     // Resting on it keeps it past its three seconds.
     t.desktop.input().movePointer(onThePill);
@@ -199,7 +192,7 @@ TEST(CardJourney, aCueLeftAtAWindowPeeksOnReturnAndReturnMarksItDone)
     ASSERT_TRUE(done) << t.pinwell->logTail();
     EXPECT_TRUE(waitShowing(*t.application, "label", "You left something here.", 0ms));
     EXPECT_TRUE(waitShowing(*t.application, "label", "Reply to Ana", 0ms));
-    keepCardScreenshot(t.settledPillArea(), "pill-card.png");
+    keepScreenshot(t.settledPillArea(), "pill-card.png");
 
     ASSERT_TRUE(t.desktop.input().pressChord("Return"));
     EXPECT_TRUE(waitUntil([&] {
@@ -364,7 +357,7 @@ TEST(CardJourney, theHistoryListsTheTwelveNewestWithTheirStatuses)
     EXPECT_EQ(rows.value(1), "Step 13, Text Editor, Later");
     EXPECT_EQ(rows.value(2), "plan.txt, Text Editor, Moved");
     EXPECT_EQ(rows.value(11), "Step 3, Text Editor, Waiting");
-    keepCardScreenshot(settledCapture(desktop), "pill-history.png");
+    keepScreenshot(settledCapture(desktop), "pill-history.png");
 
     ASSERT_TRUE(desktop.input().pressChord("Escape"));
     EXPECT_TRUE(waitUntil([&] { return !waitShowing(*application, "label", "Recent cues", 0ms); }))
@@ -393,5 +386,5 @@ TEST(CardJourney, inArabicTheCardIsMirroredWithArabicDigits)
     const auto detailsAt = details->screenExtents();
     ASSERT_TRUE(doneAt && detailsAt);
     EXPECT_GT(doneAt->center().x(), detailsAt->center().x()) << "Done should lead on the right";
-    keepCardScreenshot(t.settledPillArea(), "pill-card-ar.png");
+    keepScreenshot(t.settledPillArea(), "pill-card-ar.png");
 }

@@ -49,7 +49,14 @@ struct ComposerSession {
         auto field = application->waitFor("text", noteField);
         if (!field)
             return std::nullopt;
-        if (const auto extents = field->screenExtents())
+        // The pill grows to its full size before the field sits where it will stay.
+        std::optional<QRect> extents;
+        waitUntil([&] {
+            const std::optional<QRect> previous = extents;
+            extents = field->screenExtents();
+            return extents && !extents->isEmpty() && extents == previous;
+        });
+        if (extents)
             desktop.input().click(extents->center());
         return field;
     }

@@ -72,8 +72,13 @@ TEST(PillComposerJourney, hoveringThePillOpensTheComposerAndReturnLeavesTheNote)
     s.desktop.input().movePointer(QPoint(pill.center().x(), 12));
     const auto field = s.application->waitFor("text", noteField);
     ASSERT_TRUE(field) << "hovering the pill did not open the composer\n" << s.pinwell->logTail();
-    const auto extents = field->screenExtents();
-    ASSERT_TRUE(extents);
+    // The pill grows to its full size before the field sits where it will stay.
+    std::optional<QRect> extents;
+    ASSERT_TRUE(waitUntil([&] {
+        const std::optional<QRect> previous = extents;
+        extents = field->screenExtents();
+        return extents && !extents->isEmpty() && extents == previous;
+    }));
     s.desktop.input().click(extents->center());
     ASSERT_TRUE(s.desktop.input().type("Buy milk"));
     ASSERT_TRUE(waitUntil([&] { return field->text() == "Buy milk"; }));
@@ -112,6 +117,33 @@ TEST(PillComposerJourney, theCaptureHotKeyOpensTheComposerAndEscapeDismissesIt)
     EXPECT_TRUE(waitUntil([&] { return !s.application->find("text", noteField); }))
         << "Escape left the composer open";
     EXPECT_EQ(s.pills().size(), 1);
+}
+
+// Journey 5: the pill switched off shows no pill; the hot key still opens the composer, on a
+// surface that floats a little below the top edge, and once it is dismissed nothing shows again.
+TEST(PillComposerJourney, withThePillOffOnlyTheHotKeyBringsTheComposer)
+{
+    PillSession s([](pinwell::platform::UserDefaults& settings) {
+        settings.setBool("preferences.showNotch", false);
+    });
+    ASSERT_TRUE(s.started) << (s.pinwell ? s.pinwell->logTail().toStdString() : "");
+    EXPECT_FALSE(waitUntil([&] { return !s.pills().isEmpty(); }, 2s)) << "a pill shows while off";
+
+    ASSERT_TRUE(s.desktop.input().pressChord("Super+Shift+K"));
+    ASSERT_TRUE(s.application->waitFor("text", noteField))
+        << "the hot key did not open the composer\n"
+        << s.pinwell->logTail();
+    QList<QRect> shown;
+    EXPECT_TRUE(waitUntil([&] {
+        shown = windowsOf(s.desktop.x(), s.pinwell->pid());
+        return shown.size() == 1;
+    }));
+    ASSERT_FALSE(shown.isEmpty());
+    EXPECT_LE(std::abs(shown.first().center().x() - s.desktop.x().screenSize().width() / 2), 2);
+    EXPECT_GT(shown.first().top(), 0) << "the composer floats below the top edge";
+    ASSERT_TRUE(s.desktop.input().pressChord("Escape"));
+    EXPECT_TRUE(waitUntil([&] { return windowsOf(s.desktop.x(), s.pinwell->pid()).isEmpty(); }))
+        << "the pill stayed after the composer was dismissed";
 }
 
 // Paused, no pill shows, and the capture hot key brings none.

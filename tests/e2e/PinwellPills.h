@@ -1,5 +1,6 @@
 #pragma once
 
+#include "support/e2e/ScreenCapture.h"
 #include "support/e2e/XConnection.h"
 
 #include <QDir>
@@ -12,16 +13,22 @@
 // The program's pills on a private desktop, for the journeys that look at them.
 namespace pinwell::e2e {
 
+// A window of the program and where it is on the screen.
+struct PillWindow {
+    xcb_window_t window = XCB_NONE;
+    QRect frame;
+};
+
 // The viewable windows of process `pid`, searched two levels deep (a window manager puts
 // managed windows into frames of its own).
-inline QList<QRect> windowsOf(const XConnection& x, qint64 pid)
+inline QList<PillWindow> windowsOfProcess(const XConnection& x, qint64 pid)
 {
-    QList<QRect> found;
+    QList<PillWindow> found;
     std::function<void(xcb_window_t, int)> visit = [&](xcb_window_t window, int depth) {
         for (xcb_window_t child : x.children(window)) {
             if (x.cardinal(child, "_NET_WM_PID") == quint32(pid) && x.isViewable(child)) {
                 if (auto geometry = x.rootGeometry(child))
-                    found << *geometry;
+                    found.append({child, *geometry});
             } else if (depth < 2) {
                 visit(child, depth + 1);
             }
@@ -31,20 +38,37 @@ inline QList<QRect> windowsOf(const XConnection& x, qint64 pid)
     return found;
 }
 
-// The windows of `pid` that touch the top edge of the screen, centred on one of `monitors`
-// (the whole screen when none is given), left to right.
-inline QList<QRect> pillsOf(const XConnection& x, qint64 pid, QList<QRect> monitors = {})
+inline QList<QRect> windowsOf(const XConnection& x, qint64 pid)
+{
+    QList<QRect> frames;
+    for (const PillWindow& w : windowsOfProcess(x, pid))
+        frames << w.frame;
+    return frames;
+}
+
+// The windows of `pid` that touch the top edge of one of `monitors` (the whole screen when none
+// is given), centred on it, left to right.
+inline QList<PillWindow> pillWindowsOf(const XConnection& x, qint64 pid, QList<QRect> monitors = {})
 {
     if (monitors.isEmpty())
         monitors << QRect(QPoint(0, 0), x.screenSize());
-    QList<QRect> pills;
-    for (const QRect& r : windowsOf(x, pid))
+    QList<PillWindow> pills;
+    for (const PillWindow& w : windowsOfProcess(x, pid))
         for (const QRect& monitor : monitors)
-            if (r.top() == monitor.top() && std::abs(r.center().x() - monitor.center().x()) <= 2)
-                pills << r;
+            if (w.frame.top() == monitor.top() &&
+                std::abs(w.frame.center().x() - monitor.center().x()) <= 2)
+                pills << w;
     std::sort(pills.begin(), pills.end(),
-              [](const QRect& a, const QRect& b) { return a.x() < b.x(); });
+              [](const PillWindow& a, const PillWindow& b) { return a.frame.x() < b.frame.x(); });
     return pills;
+}
+
+inline QList<QRect> pillsOf(const XConnection& x, qint64 pid, QList<QRect> monitors = {})
+{
+    QList<QRect> frames;
+    for (const PillWindow& w : pillWindowsOf(x, pid, monitors))
+        frames << w.frame;
+    return frames;
 }
 
 // A light desktop background, so that the black pill stands out in captures.
@@ -54,14 +78,6 @@ inline void paintDesktop(const XConnection& x)
     xcb_change_window_attributes(x.get(), x.root(), XCB_CW_BACK_PIXEL, &grey);
     xcb_clear_area(x.get(), 0, x.root(), 0, 0, 0, 0);
     x.sync();
-}
-
-// Keeps a capture in docs/ as a screenshot of the program.
-inline void keepScreenshot(const QImage& capture, const QString& name)
-{
-    const QString folder = QStringLiteral(PINWELL_SOURCE_DIR "/docs");
-    QDir().mkpath(folder);
-    capture.save(folder + u'/' + name);
 }
 
 } // namespace pinwell::e2e

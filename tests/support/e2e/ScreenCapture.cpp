@@ -2,6 +2,8 @@
 
 #include "support/e2e/XConnection.h"
 
+#include <QDir>
+
 #include <cstdlib>
 #include <cstring>
 
@@ -60,6 +62,15 @@ bool showsDetail(const QImage& capture, QRect area)
         }
     }
     return false;
+}
+
+void keepScreenshot(const QImage& capture, const QString& name)
+{
+    const QString folder = qEnvironmentVariable("PINWELL_SCREENSHOTS");
+    if (folder.isEmpty())
+        return;
+    QDir().mkpath(folder);
+    capture.save(folder + u'/' + name);
 }
 
 } // namespace pinwell::e2e

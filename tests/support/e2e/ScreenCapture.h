@@ -2,6 +2,7 @@
 
 #include <QImage>
 #include <QRect>
+#include <QString>
 
 namespace pinwell::e2e {
 
@@ -14,5 +15,10 @@ QImage captureScreen(const XConnection& x, QRect area = {});
 
 // True when the capture holds more than one colour in `area`: something is drawn there.
 bool showsDetail(const QImage& capture, QRect area);
+
+// Keeps `capture` as the documentation picture `name` when the screenshot tools ask for pictures
+// (PINWELL_SCREENSHOTS names the folder); otherwise does nothing, so a test run never changes the
+// source tree.
+void keepScreenshot(const QImage& capture, const QString& name);
 
 } // namespace pinwell::e2e

@@ -1,0 +1,174 @@
+#include "Pinwell/settings/GeneralSettingsPage.h"
+
+#include "Pinwell/notch-model/NotchViewModel.h"
+#include "Pinwell/settings/SettingsFootnote.h"
+#include "Pinwell/settings/SettingsGroup.h"
+#include "Pinwell/settings/SettingsPickerRow.h"
+#include "Pinwell/settings/SettingsStatusRow.h"
+#include "Pinwell/settings/SettingsToggleRow.h"
+#include "Pinwell/settings/WaysIn.h"
+#include "Pinwell/storage/PinwellPreferences.h"
+#include "Pinwell/ui-kit/PinwellButton.h"
+#include "Pinwell/ui-kit/PinwellDivider.h"
+
+#include <QLayout>
+
+namespace pinwell {
+
+GeneralSettingsPage::GeneralSettingsPage(Services services, QWidget* parent)
+    : SettingsPage(QStringLiteral("General"),
+                   QStringLiteral("Choose where Pinwell appears and when it starts."), parent),
+      m_services(std::move(services))
+{
+    setObjectName(QStringLiteral("GeneralSettingsPage"));
+    addContent(languageGroup());
+    addContent(startupGroup());
+    addContent(writingGroup());
+    addContent(visibilityGroup());
+    addContent(pauseGroup());
+}
+
+QWidget* GeneralSettingsPage::languageGroup()
+{
+    PinwellPreferences& preferences = m_services.preferences;
+    QList<PinwellSelectionMenu::Option> options;
+    for (AppLanguage language : allAppLanguages())
+        options.append({displayName(language), QVariant::fromValue(language), false});
+    m_language = new SettingsPickerRow(QStringLiteral("Language"), {}, false, options, {});
+    showLanguage();
+    connect(&m_language->menu(), &PinwellSelectionMenu::selectionChanged, this,
+            [&preferences](const QVariant& chosen) {
+                preferences.setAppLanguage(chosen.value<AppLanguage>());
+            });
+    connect(&preferences, &PinwellPreferences::appLanguageChanged, this, [this] {
+        showLanguage();
+        refreshForLanguage();
+    });
+    auto* group = new SettingsGroup(QStringLiteral("Language"));
+    group->addRow(m_language);
+    group->addRow(new SettingsFootnote(
+        QStringLiteral("Review the date and time before confirming a reminder.")));
+    group->addRow(new SettingsFootnote(
+        QStringLiteral("Dictation follows this computer’s dictation settings.")));
+    return group;
+}
+
+QWidget* GeneralSettingsPage::startupGroup()
+{
+    PinwellPreferences& preferences = m_services.preferences;
+    m_launch =
+        new SettingsToggleRow(QStringLiteral("Launch Pinwell at login"),
+                              QStringLiteral("Starts the system tray utility when you sign in."),
+                              {[&preferences] { return preferences.launchAtLogin(); },
+                               [&preferences](bool on) { preferences.setLaunchAtLogin(on); }});
+    m_launchDivider = new PinwellDivider;
+    m_launchError = new SettingsStatusRow(Hugeicon::warning, {}, false, true);
+    m_launchError->setObjectName(QStringLiteral("LaunchAtLoginError"));
+    connect(&preferences, &PinwellPreferences::launchAtLoginChanged, m_launch,
+            &SettingsToggleRow::refresh);
+    connect(&preferences, &PinwellPreferences::launchAtLoginErrorChanged, this,
+            &GeneralSettingsPage::showLaunchError);
+    showLaunchError();
+    auto* group = new SettingsGroup(QStringLiteral("Startup"));
+    group->addRow(m_launch);
+    group->addRow(m_launchDivider);
+    group->addRow(m_launchError);
+    return group;
+}
+
+QWidget* GeneralSettingsPage::writingGroup()
+{
+    PinwellPreferences& preferences = m_services.preferences;
+    NotchViewModel& model = m_services.model;
+    m_completion = new SettingsToggleRow(
+        QStringLiteral("Complete repeated phrases"),
+        QStringLiteral("Learns phrases from Notes you save. Everything stays on this computer."),
+        {[&preferences] { return preferences.localCompletionEnabled(); },
+         [&preferences](bool on) { preferences.setLocalCompletionEnabled(on); }});
+    connect(&preferences, &PinwellPreferences::localCompletionEnabledChanged, m_completion,
+            &SettingsToggleRow::refresh);
+    auto* clear = new PinwellButton(QStringLiteral("Clear learned suggestions"),
+                                    PinwellSecondaryButtonStyle{true});
+    connect(clear, &QAbstractButton::clicked, this, [&preferences, &model] {
+        preferences.setLocalCompletionHistory(std::nullopt);
+        emit model.changed();
+    });
+    auto* group = new SettingsGroup(QStringLiteral("Writing"));
+    group->addRow(m_completion);
+    group->addRow(new SettingsFootnote(QStringLiteral(
+        "Tab accepts a suggestion. Escape hides it. Reminder dates and times are not learned.")));
+    group->addRow(clear);
+    group->layout()->setAlignment(clear, Qt::AlignLeading);
+    return group;
+}
+
+QWidget* GeneralSettingsPage::visibilityGroup()
+{
+    PinwellPreferences& preferences = m_services.preferences;
+    m_tray = new SettingsToggleRow(QStringLiteral("Show in system tray"),
+                                   QStringLiteral("Keep Pinwell available from the system tray."),
+                                   {[&preferences] { return preferences.showMenuBar(); },
+                                    [&preferences](bool on) { preferences.setShowMenuBar(on); }});
+    m_noTray = new SettingsStatusRow(Hugeicon::warning,
+                                     QStringLiteral("This desktop has no system tray."), false);
+    m_noTray->setObjectName(QStringLiteral("NoSystemTray"));
+    connect(&preferences, &PinwellPreferences::showMenuBarChanged, this,
+            &GeneralSettingsPage::showVisibility);
+    connect(&preferences, &PinwellPreferences::showNotchChanged, this,
+            &GeneralSettingsPage::showVisibility);
+    showVisibility();
+    auto* group = new SettingsGroup(QStringLiteral("Visibility"));
+    group->addRow(m_tray);
+    group->addRow(m_noTray);
+    return group;
+}
+
+QWidget* GeneralSettingsPage::pauseGroup()
+{
+    PinwellPreferences& preferences = m_services.preferences;
+    m_pause = new SettingsToggleRow(
+        QStringLiteral("Pause Pinwell"),
+        QStringLiteral("Stops Pinwell from watching for places and waking cues until you resume."),
+        {[&preferences] { return preferences.isPaused(); },
+         [&preferences](bool on) { preferences.setIsPaused(on); }});
+    connect(&preferences, &PinwellPreferences::isPausedChanged, m_pause,
+            &SettingsToggleRow::refresh);
+    auto* group = new SettingsGroup(QStringLiteral("Pinwell"));
+    group->addRow(m_pause);
+    return group;
+}
+
+void GeneralSettingsPage::showLanguage()
+{
+    const AppLanguage language = m_services.preferences.appLanguage();
+    m_language->show(displayName(language), QVariant::fromValue(language));
+}
+
+void GeneralSettingsPage::showLaunchError()
+{
+    const std::optional<QString> error = m_services.preferences.launchAtLoginError();
+    m_launchError->setText(error.value_or(QString()));
+    m_launchDivider->setVisible(error.has_value());
+    m_launchError->setVisible(error.has_value());
+}
+
+void GeneralSettingsPage::showVisibility()
+{
+    const PinwellPreferences& preferences = m_services.preferences;
+    const bool trayAvailable = !m_services.trayAvailable || m_services.trayAvailable();
+    const WaysIn ways{preferences.showMenuBar(), preferences.showNotch(), trayAvailable};
+    m_tray->refresh();
+    m_tray->setEnabled(!ways.trayLocked());
+    m_noTray->setVisible(!trayAvailable);
+}
+
+// The reminder texts, the peek and the desktop notifications are worded in the chosen language.
+void GeneralSettingsPage::refreshForLanguage()
+{
+    NotchViewModel& model = m_services.model;
+    model.refreshForCurrentContext();
+    model.scheduleSnoozeWake();
+    model.queueNotificationRefresh();
+}
+
+} // namespace pinwell

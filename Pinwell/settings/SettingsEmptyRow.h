@@ -1,0 +1,14 @@
+#pragma once
+
+#include <QWidget>
+
+namespace pinwell {
+
+// A title over its detail: the line that stands in for an empty list, and the label of a switch.
+class SettingsEmptyRow : public QWidget {
+    Q_OBJECT
+public:
+    SettingsEmptyRow(const QString& title, const QString& detail, QWidget* parent = nullptr);
+};
+
+} // namespace pinwell

@@ -1,0 +1,13 @@
+#include "Pinwell/settings/SettingsFootnote.h"
+
+#include "Pinwell/ui-kit/PinwellPalette.h"
+
+namespace pinwell {
+
+SettingsFootnote::SettingsFootnote(const QString& text, QWidget* parent)
+    : SettingsText(text, PinwellTextStyle::metadata, PinwellPalette::grey600(), Lookup::localized,
+                   parent)
+{
+}
+
+} // namespace pinwell

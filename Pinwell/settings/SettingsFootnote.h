@@ -1,0 +1,14 @@
+#pragma once
+
+#include "Pinwell/settings/SettingsText.h"
+
+namespace pinwell {
+
+// A note under a setting in secondary grey, wrapped over as many lines as it needs.
+class SettingsFootnote : public SettingsText {
+    Q_OBJECT
+public:
+    explicit SettingsFootnote(const QString& text, QWidget* parent = nullptr);
+};
+
+} // namespace pinwell

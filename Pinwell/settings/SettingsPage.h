@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QWidget>
+
+class QVBoxLayout;
+
+namespace pinwell {
+
+// One page of the settings window: its title and subtitle over its content, 22 pixels apart, as
+// wide as the page area. Scrolling and margins belong to the window.
+class SettingsPage : public QWidget {
+    Q_OBJECT
+public:
+    SettingsPage(const QString& title, const QString& subtitle, QWidget* parent = nullptr);
+
+    QString title() const { return m_title; }
+    // Adds a card (or any widget) under the ones added before.
+    void addContent(QWidget* content);
+
+private:
+    QString m_title;
+    QVBoxLayout* m_layout;
+};
+
+} // namespace pinwell

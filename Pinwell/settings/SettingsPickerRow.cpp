@@ -1,0 +1,40 @@
+#include "Pinwell/settings/SettingsPickerRow.h"
+
+#include "Pinwell/settings/SettingsText.h"
+#include "Pinwell/ui-kit/PinwellPalette.h"
+
+#include <QHBoxLayout>
+#include <QSignalBlocker>
+
+namespace pinwell {
+
+SettingsPickerRow::SettingsPickerRow(const QString& title, const QString& value,
+                                     bool localizesValue,
+                                     QList<PinwellSelectionMenu::Option> options,
+                                     const QVariant& selection, QWidget* parent)
+    : QWidget(parent),
+      m_menu(new PinwellSelectionMenu(title, value, localizesValue, std::move(options)))
+{
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(16);
+    row->addWidget(
+        new SettingsText(title, PinwellTextStyle::navigationMedium, PinwellPalette::grey880()), 1);
+    m_menu->setFixedWidth(190);
+    if (!localizesValue)
+        m_menu->setLayoutDirection(Qt::LeftToRight);
+    {
+        const QSignalBlocker quiet(m_menu);
+        m_menu->setSelection(selection);
+    }
+    row->addWidget(m_menu, 0, Qt::AlignVCenter);
+}
+
+void SettingsPickerRow::show(const QString& value, const QVariant& selection)
+{
+    const QSignalBlocker quiet(m_menu);
+    m_menu->setValue(value);
+    m_menu->setSelection(selection);
+}
+
+} // namespace pinwell

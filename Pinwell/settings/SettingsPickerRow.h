@@ -1,0 +1,27 @@
+#pragma once
+
+#include "Pinwell/ui-kit/PinwellSelectionMenu.h"
+
+#include <QWidget>
+
+namespace pinwell {
+
+// A setting chosen from a drop-down: the title, a flexible gap, and a 190-pixel menu showing the
+// current choice. A value shown verbatim keeps its left-to-right order in a right-to-left
+// language; a looked-up value follows the window's direction.
+class SettingsPickerRow : public QWidget {
+    Q_OBJECT
+public:
+    SettingsPickerRow(const QString& title, const QString& value, bool localizesValue,
+                      QList<PinwellSelectionMenu::Option> options, const QVariant& selection,
+                      QWidget* parent = nullptr);
+
+    PinwellSelectionMenu& menu() const { return *m_menu; }
+    // Shows a new current choice (after the setting changed).
+    void show(const QString& value, const QVariant& selection);
+
+private:
+    PinwellSelectionMenu* m_menu;
+};
+
+} // namespace pinwell

@@ -1,0 +1,48 @@
+#include "Pinwell/settings/SettingsSidebarRow.h"
+
+#include "Pinwell/languages/LanguageStore.h"
+
+namespace pinwell {
+
+SettingsSidebarRow::SettingsSidebarRow(PinwellSettingsSection section,
+                                       const LanguageStore& language, QWidget* parent)
+    : SidebarRow(Kind::library, rawValue(section), glyph(section), language, parent),
+      m_section(section), m_language(language)
+{
+    relabelSection();
+}
+
+void SettingsSidebarRow::setSectionSelected(bool selected)
+{
+    setSelected(selected);
+    relabelSection();
+}
+
+void SettingsSidebarRow::relabelSection()
+{
+    relabel();
+    setAccessibleName(m_language.lookup(rawValue(m_section) + QStringLiteral(" settings")));
+}
+
+Hugeicon SettingsSidebarRow::glyph(PinwellSettingsSection section)
+{
+    switch (section) {
+    case PinwellSettingsSection::general:
+        return Hugeicon::settings;
+    case PinwellSettingsSection::notifications:
+        return Hugeicon::notifications;
+    case PinwellSettingsSection::notch:
+        return Hugeicon::notch;
+    case PinwellSettingsSection::shortcuts:
+        return Hugeicon::shortcutLegacy;
+    case PinwellSettingsSection::privacy:
+        return Hugeicon::privacy;
+    case PinwellSettingsSection::updates:
+        return Hugeicon::updates;
+    case PinwellSettingsSection::about:
+        return Hugeicon::about;
+    }
+    return Hugeicon::settings;
+}
+
+} // namespace pinwell

@@ -1,0 +1,27 @@
+#pragma once
+
+#include "Pinwell/ui-kit/Hugeicon.h"
+
+#include <QWidget>
+
+namespace pinwell {
+
+class HugeiconView;
+class SettingsText;
+
+// A status line: a glyph and a text, 8 pixels apart, in grey880 when emphasised and grey600
+// otherwise. `text` is English unless `verbatim` (an error from the system, say).
+class SettingsStatusRow : public QWidget {
+    Q_OBJECT
+public:
+    SettingsStatusRow(Hugeicon icon, const QString& text, bool isEmphasized, bool verbatim = false,
+                      QWidget* parent = nullptr);
+
+    QString text() const;
+    void setText(const QString& text);
+
+private:
+    SettingsText* m_text;
+};
+
+} // namespace pinwell

@@ -1,0 +1,31 @@
+#include "Pinwell/settings/SettingsText.h"
+
+#include "Pinwell/languages/LanguageStore.h"
+
+namespace pinwell {
+
+SettingsText::SettingsText(const QString& text, PinwellTextStyle style, const QColor& color,
+                           Lookup lookup, QWidget* parent)
+    : QLabel(parent), m_source(text), m_lookup(lookup)
+{
+    setTextFormat(Qt::PlainText);
+    setWordWrap(true);
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Minimum);
+    pinwellWindowText(this, style, color);
+    connect(&LanguageStore::shared(), &LanguageStore::selectionChanged, this,
+            &SettingsText::relabel);
+    relabel();
+}
+
+void SettingsText::setSourceText(const QString& text)
+{
+    m_source = text;
+    relabel();
+}
+
+void SettingsText::relabel()
+{
+    setText(m_lookup == Lookup::localized ? LanguageStore::localized(m_source) : m_source);
+}
+
+} // namespace pinwell

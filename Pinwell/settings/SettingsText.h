@@ -1,0 +1,31 @@
+#pragma once
+
+#include "Pinwell/ui-kit/PinwellTextStyle.h"
+
+#include <QLabel>
+
+namespace pinwell {
+
+// A plain-text label of the settings window in one text role and grey. English text is looked up
+// again whenever the language changes; verbatim text (names, numbers) is shown as given. Long
+// text wraps onto as many lines as it needs.
+class SettingsText : public QLabel {
+    Q_OBJECT
+public:
+    enum class Lookup { localized, verbatim };
+
+    SettingsText(const QString& text, PinwellTextStyle style, const QColor& color,
+                 Lookup lookup = Lookup::localized, QWidget* parent = nullptr);
+
+    // The text as given (English when looked up).
+    QString sourceText() const { return m_source; }
+    void setSourceText(const QString& text);
+
+private:
+    void relabel();
+
+    QString m_source;
+    Lookup m_lookup;
+};
+
+} // namespace pinwell

@@ -1,0 +1,32 @@
+#include "Pinwell/settings/SettingsValueRow.h"
+
+#include "Pinwell/settings/SettingsText.h"
+#include "Pinwell/ui-kit/PinwellPalette.h"
+
+#include <QHBoxLayout>
+
+namespace pinwell {
+
+SettingsValueRow::SettingsValueRow(const QString& label, const QString& value, bool preservesValue,
+                                   QWidget* parent)
+    : QWidget(parent)
+{
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(16);
+    row->addWidget(
+        new SettingsText(label, PinwellTextStyle::navigation, PinwellPalette::grey880()));
+    row->addStretch();
+    m_value = new SettingsText(value, PinwellTextStyle::metadata, PinwellPalette::grey600(),
+                               preservesValue ? SettingsText::Lookup::verbatim
+                                              : SettingsText::Lookup::localized);
+    m_value->setAlignment(Qt::AlignTrailing | Qt::AlignVCenter);
+    row->addWidget(m_value);
+}
+
+QString SettingsValueRow::shownValue() const
+{
+    return m_value->text();
+}
+
+} // namespace pinwell

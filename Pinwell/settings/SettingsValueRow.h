@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QWidget>
+
+namespace pinwell {
+
+class SettingsText;
+
+// A label and its value at the trailing end. The value is looked up unless `preservesValue`
+// (version numbers, identifiers, counts), which shows it as given.
+class SettingsValueRow : public QWidget {
+    Q_OBJECT
+public:
+    SettingsValueRow(const QString& label, const QString& value, bool preservesValue,
+                     QWidget* parent = nullptr);
+
+    QString shownValue() const;
+
+private:
+    SettingsText* m_value;
+};
+
+} // namespace pinwell

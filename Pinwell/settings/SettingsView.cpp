@@ -1,0 +1,191 @@
+#include "Pinwell/settings/SettingsView.h"
+
+#include "Pinwell/composer/CueOperationErrorView.h"
+#include "Pinwell/languages/LanguageStore.h"
+#include "Pinwell/languages/PinwellLanguageEnvironment.h"
+#include "Pinwell/notch-model/NotchViewModel.h"
+#include "Pinwell/settings/GeneralSettingsPage.h"
+#include "Pinwell/settings/SettingsRouter.h"
+#include "Pinwell/settings/SettingsSidebarRow.h"
+#include "Pinwell/settings/SettingsText.h"
+#include "Pinwell/ui-kit/ControlPainting.h"
+#include "Pinwell/ui-kit/PinwellPalette.h"
+
+#include <QHBoxLayout>
+#include <QPainter>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QSystemTrayIcon>
+
+namespace pinwell {
+namespace {
+
+// The sidebar's glass card, inset by its 10 pixels of padding.
+class SettingsSidebar : public QWidget {
+public:
+    using QWidget::QWidget;
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        controls::fillPath(
+            painter, controls::continuousRoundedRect(QRectF(rect()).adjusted(10, 10, -10, -10), 16),
+            PinwellPalette::grey071());
+    }
+};
+
+QString subtitle(PinwellSettingsSection section)
+{
+    switch (section) {
+    case PinwellSettingsSection::general:
+        return QStringLiteral("Choose where Pinwell appears and when it starts.");
+    case PinwellSettingsSection::notifications:
+        return QStringLiteral(
+            "Choose the feedback Pinwell gives when you leave something or it returns.");
+    case PinwellSettingsSection::notch:
+        return QStringLiteral("Choose how Pinwell feels and how much space it uses.");
+    case PinwellSettingsSection::shortcuts:
+        return QStringLiteral("Quick ways to leave something or find your cues.");
+    case PinwellSettingsSection::privacy:
+        return QStringLiteral("Pinwell is local-first and observes only what you enable.");
+    case PinwellSettingsSection::updates:
+        return {};
+    case PinwellSettingsSection::about:
+        return QStringLiteral("Leave something where you’ll need it.");
+    }
+    return {};
+}
+
+} // namespace
+
+SettingsView::SettingsView(Services services, QWidget* parent)
+    : QWidget(parent), m_services(std::move(services))
+{
+    setObjectName(QStringLiteral("SettingsView"));
+    setMinimumSize(760, 560);
+    QPalette palette = this->palette();
+    palette.setColor(QPalette::Window, PinwellPalette::black());
+    setPalette(palette);
+    setAutoFillBackground(true);
+
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    auto* row = new QHBoxLayout;
+    row->setSpacing(0);
+    row->addWidget(makeSidebar());
+
+    auto* pages = new QWidget;
+    pages->setObjectName(QStringLiteral("SettingsPages"));
+    m_pageStack = new QVBoxLayout(pages);
+    m_pageStack->setContentsMargins(28, 28, 28, 28);
+    m_pageStack->setAlignment(Qt::AlignTop | Qt::AlignLeading);
+    m_pageArea = new QScrollArea;
+    m_pageArea->setFrameShape(QFrame::NoFrame);
+    m_pageArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_pageArea->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_pageArea->setWidgetResizable(true);
+    m_pageArea->setPalette(palette);
+    m_pageArea->viewport()->setAutoFillBackground(true);
+    m_pageArea->setWidget(pages);
+    row->addWidget(m_pageArea, 1);
+    column->addLayout(row, 1);
+    m_bannerSlot = new QVBoxLayout;
+    m_bannerSlot->setContentsMargins(16, 0, 16, 12);
+    column->addLayout(m_bannerSlot);
+
+    connect(&m_services.router, &SettingsRouter::selectionChanged, this,
+            &SettingsView::showSelection);
+    connect(&m_services.language, &LanguageStore::selectionChanged, this, &SettingsView::relabel);
+    connect(&m_services.model, &NotchViewModel::operationErrorChanged, this,
+            &SettingsView::showOperationError);
+    connect(&m_services.model, &NotchViewModel::isSavingChanged, this,
+            &SettingsView::showOperationError);
+    PinwellLanguageEnvironment::apply(this, m_services.language);
+    showSelection();
+    showOperationError();
+}
+
+QWidget* SettingsView::makeSidebar()
+{
+    auto* sidebar = new SettingsSidebar;
+    sidebar->setObjectName(QStringLiteral("SettingsSidebar"));
+    sidebar->setFixedWidth(260);
+    auto* column = new QVBoxLayout(sidebar);
+    column->setContentsMargins(20, 50, 20, 20);
+    column->setSpacing(4);
+    auto* heading = new SettingsText(QStringLiteral("Settings"), PinwellTextStyle::metadataMedium,
+                                     PinwellPalette::grey600());
+    column->addWidget(heading);
+    column->addSpacing(6);
+    for (PinwellSettingsSection section : allCases<PinwellSettingsSection>()) {
+        auto* row = new SettingsSidebarRow(section, m_services.language);
+        connect(row, &QAbstractButton::clicked, this,
+                [router = &m_services.router, section] { router->setSelection(section); });
+        column->addWidget(row);
+        m_rows.insert(section, row);
+    }
+    column->addStretch();
+    return sidebar;
+}
+
+QWidget* SettingsView::makePage(PinwellSettingsSection section)
+{
+    if (section == PinwellSettingsSection::general) {
+        std::function<bool()> trayAvailable = m_services.trayAvailable;
+        if (!trayAvailable)
+            trayAvailable = [] { return QSystemTrayIcon::isSystemTrayAvailable(); };
+        return new GeneralSettingsPage(
+            {m_services.model, m_services.preferences, std::move(trayAvailable)});
+    }
+    return new SettingsPage(rawValue(section), subtitle(section));
+}
+
+QWidget* SettingsView::currentPage() const
+{
+    return m_pages.value(m_services.router.selection());
+}
+
+SettingsSidebarRow* SettingsView::sidebarRow(PinwellSettingsSection section) const
+{
+    return m_rows.value(section);
+}
+
+void SettingsView::showSelection()
+{
+    const PinwellSettingsSection selected = m_services.router.selection();
+    for (auto row = m_rows.cbegin(); row != m_rows.cend(); ++row)
+        row.value()->setSectionSelected(row.key() == selected);
+    if (!m_pages.contains(selected)) {
+        QWidget* page = makePage(selected);
+        page->setMaximumWidth(640);
+        m_pageStack->addWidget(page, 0, Qt::AlignTop | Qt::AlignLeading);
+        m_pages.insert(selected, page);
+    }
+    for (auto page = m_pages.cbegin(); page != m_pages.cend(); ++page)
+        page.value()->setVisible(page.key() == selected);
+    m_pageArea->verticalScrollBar()->setValue(0);
+}
+
+void SettingsView::showOperationError()
+{
+    NotchViewModel& model = m_services.model;
+    const std::optional<QString> error = model.operationError();
+    delete m_banner;
+    m_banner = nullptr;
+    if (!error)
+        return;
+    m_banner = new CueOperationErrorView(m_services.language, *error, model.retryFailedSaveAction(),
+                                         [&model] { model.discardFailedSave(); });
+    m_bannerSlot->addWidget(m_banner);
+}
+
+void SettingsView::relabel()
+{
+    for (SettingsSidebarRow* row : m_rows)
+        row->relabelSection();
+}
+
+} // namespace pinwell

@@ -1,0 +1,58 @@
+#pragma once
+
+#include "Pinwell/settings/PinwellSettingsSection.h"
+
+#include <QMap>
+#include <QWidget>
+#include <functional>
+
+class QScrollArea;
+class QVBoxLayout;
+
+namespace pinwell {
+
+class LanguageStore;
+class NotchViewModel;
+class PinwellPreferences;
+class SettingsRouter;
+class SettingsSidebarRow;
+
+// The settings window's content: the sidebar of sections and, beside it, the scrolling page of
+// the section the router selects. Pages are built the first time they are shown and kept. An
+// operation error of the controller shows in a banner at the bottom.
+class SettingsView : public QWidget {
+    Q_OBJECT
+public:
+    struct Services {
+        NotchViewModel& model;
+        PinwellPreferences& preferences;
+        SettingsRouter& router;
+        LanguageStore& language;
+        // Whether the desktop has a system tray; none asks the desktop.
+        std::function<bool()> trayAvailable;
+    };
+
+    explicit SettingsView(Services services, QWidget* parent = nullptr);
+
+    // The page shown now.
+    QWidget* currentPage() const;
+    SettingsSidebarRow* sidebarRow(PinwellSettingsSection section) const;
+    QScrollArea& pageArea() const { return *m_pageArea; }
+
+private:
+    QWidget* makeSidebar();
+    QWidget* makePage(PinwellSettingsSection section);
+    void showSelection();
+    void showOperationError();
+    void relabel();
+
+    Services m_services;
+    QMap<PinwellSettingsSection, SettingsSidebarRow*> m_rows;
+    QMap<PinwellSettingsSection, QWidget*> m_pages;
+    QScrollArea* m_pageArea = nullptr;
+    QVBoxLayout* m_pageStack = nullptr;
+    QVBoxLayout* m_bannerSlot = nullptr;
+    QWidget* m_banner = nullptr;
+};
+
+} // namespace pinwell

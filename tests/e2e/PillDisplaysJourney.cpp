@@ -1,0 +1,69 @@
+// The pills on two monitors (Xorg with two RandR outputs): one per monitor in mode "all", one on
+// the primary monitor in mode "main", and the primary's pill stays the same window when the other
+// monitor goes.
+#include "AppShellFixtures.h"
+#include "PinwellPills.h"
+#include "support/e2e/PrivateDesktop.h"
+
+using namespace pinwell::e2e;
+using namespace std::chrono_literals;
+
+namespace {
+
+const QList<QRect> monitors{QRect(0, 0, 1920, 1080), QRect(1920, 0, 1920, 1080)};
+
+struct TwoMonitors {
+    explicit TwoMonitors(const QString& mode)
+    {
+        DesktopOptions options;
+        options.monitors = 2;
+        options.trayHost = false;
+        options.notifications = false;
+        options.accessibility = false;
+        started = desktop.start(options);
+        if (!started)
+            return;
+        writeFinishedOnboarding(desktop.home());
+        pinwell::platform::UserDefaults::openFile(desktop.home().settingsFile())
+            ->setString("preferences.notchDisplayMode", mode);
+        pinwell = &desktop.launchPinwell();
+    }
+
+    // The program's pill windows at the top centre of a monitor, left to right.
+    QList<PillWindow> pills() { return pillWindowsOf(desktop.x(), pinwell->pid(), monitors); }
+
+    PrivateDesktop desktop;
+    ServiceProcess* pinwell = nullptr;
+    bool started = false;
+};
+
+} // namespace
+
+TEST(PillDisplaysJourney, modeAllPutsAPillOnEachMonitorAndThePrimaryKeepsItsWindow)
+{
+    TwoMonitors s(QStringLiteral("all"));
+    ASSERT_TRUE(s.started);
+    QList<PillWindow> pills;
+    ASSERT_TRUE(waitUntil([&] { return (pills = s.pills()).size() == 2; }, 15s))
+        << s.pinwell->logTail();
+    EXPECT_TRUE(monitors[0].contains(pills[0].frame.center()));
+    EXPECT_TRUE(monitors[1].contains(pills[1].frame.center()));
+
+    ServiceProcess& xrandr = s.desktop.launch("xrandr", "xrandr", {"--output", "DUMMY1", "--off"});
+    ASSERT_EQ(xrandr.waitForEnd(10s), ProcessEnd::exited(0));
+    ASSERT_TRUE(waitUntil([&] { return s.pills().size() == 1; })) << "the second pill stayed";
+    EXPECT_EQ(s.pills().first().window, pills[0].window) << "the primary's pill was made anew";
+    EXPECT_TRUE(s.pinwell->isRunning());
+}
+
+TEST(PillDisplaysJourney, modeMainKeepsOnePillOnThePrimaryMonitor)
+{
+    TwoMonitors s(QStringLiteral("main"));
+    ASSERT_TRUE(s.started);
+    QList<PillWindow> pills;
+    ASSERT_TRUE(waitUntil([&] { return !(pills = s.pills()).isEmpty(); }, 15s))
+        << s.pinwell->logTail();
+    EXPECT_FALSE(waitUntil([&] { return s.pills().size() > 1; }, 1s)) << "a second pill showed";
+    ASSERT_EQ(s.pills().size(), 1);
+    EXPECT_TRUE(monitors[0].contains(s.pills().first().frame.center()));
+}

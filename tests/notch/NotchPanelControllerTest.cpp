@@ -1,0 +1,371 @@
+// The pill controller over fake displays, a fake pointer and a controller of fakes: which pills
+// exist and which is active, who may open or close them, the sizes they take, hover held off
+// while a window comes forward, interaction holds, the update notice and motion.
+#include "Pinwell/notch/NotchPanelController.h"
+#include "ControllerFixture.h"
+#include "Eavesly/ReduceMotion.h"
+#include "Eavesly/fake/FakeCompositing.h"
+#include "Eavesly/fake/FakePointer.h"
+#include "Eavesly/fake/FakeScreenProvider.h"
+#include "Pinwell/integrations/UpdateNotchNotice.h"
+#include "Pinwell/languages/LanguageStore.h"
+
+#include <QCoreApplication>
+#include <gtest/gtest.h>
+
+using namespace pinwell;
+using namespace pinwell::test::controller;
+using namespace std::chrono_literals;
+using eavesly::FakeScreenProvider;
+using eavesly::NotchExpandReason;
+using eavesly::NotchPhase;
+
+namespace {
+
+// A display of the fake desktop: its screen, whether it is a built-in panel, whether primary.
+struct FakeDisplay {
+    eavesly::Screen screen;
+    bool builtIn = false;
+    bool primary = false;
+};
+
+FakeDisplay plain(const QString& uuid, double x, bool primary = false, bool builtIn = false)
+{
+    eavesly::Screen s = FakeScreenProvider::plainScreen({x, 0, 1920, 1080}, uuid, 0);
+    s.displayUUID = uuid;
+    return {s, builtIn, primary};
+}
+
+struct PanelTest : ::testing::Test {
+    // Released pills go on a later turn: before the fakes they use.
+    ~PanelTest() override
+    {
+        panel.reset();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    void start(std::vector<FakeDisplay> list)
+    {
+        displays = std::move(list);
+        t.preferences->setNotchDisplayMode(NotchDisplayMode::all);
+        eavesly::ScreenList screenList;
+        for (const FakeDisplay& d : displays) {
+            screenList.screens.push_back(d.screen);
+            if (d.primary)
+                screenList.main = d.screen;
+        }
+        screens.setScreens(screenList);
+        NotchPanelController::Services services{
+            *t.model,
+            *t.preferences,
+            language,
+            {&screens, &t.clock, &pointer, &pointer, &compositing},
+            [this] {
+                std::vector<NotchScreen> out;
+                for (std::size_t i = 0; i < displays.size(); ++i)
+                    out.push_back({displays[i].screen, quint32(i + 1), displays[i].builtIn,
+                                   displays[i].primary});
+                return out;
+            },
+            &notice,
+            {}};
+        panel = std::make_unique<NotchPanelController>(std::move(services));
+        panel->setHasStarted(true);
+        panel->syncSurfaces();
+        t.settle();
+    }
+
+    void settle()
+    {
+        t.settle();
+        QCoreApplication::processEvents();
+    }
+
+    const NotchDisplay& display(int index) const
+    {
+        for (const NotchDisplay& d : panel->surfaces().targets())
+            if (d.id == displays[std::size_t(index)].screen.displayUUID)
+                return d;
+        throw std::out_of_range("no such target");
+    }
+    eavesly::NotchPresenter* presenter(int index) const
+    {
+        return panel->surfaces().surface(*displays[std::size_t(index)].screen.displayUUID);
+    }
+    QString id(int index) const { return *displays[std::size_t(index)].screen.displayUUID; }
+
+    // A place on display `index` (its display key is "display-<index + 1>").
+    PinwellContext placeOn(int index) const
+    {
+        PinwellContext place = window("org.example.Editor", "notes.txt");
+        place.displayIdentifier = QStringLiteral("display-%1").arg(index + 1);
+        return place;
+    }
+
+    Controller t;
+    eavesly::FakePointer pointer;
+    FakeScreenProvider screens;
+    eavesly::FakeCompositing compositing;
+    std::unique_ptr<platform::UserDefaults> languageDefaults = platform::UserDefaults::inMemory();
+    LanguageStore language{*languageDefaults};
+    UpdateNotchNotice notice{*t.defaults};
+    std::vector<FakeDisplay> displays;
+    std::unique_ptr<NotchPanelController> panel;
+};
+
+// Switched off, no pill shows; an explicit capture brings one up for the composer, and it goes
+// again once the composer is dismissed. Paused, even the capture shows nothing.
+TEST_F(PanelTest, ThePillOffComesUpOnlyForAnExplicitCapture)
+{
+    t.preferences->setShowNotch(false);
+    start({plain("A", 0, true)});
+    EXPECT_TRUE(panel->surfaces().surfaces().empty());
+
+    panel->openComposer(placeOn(0));
+    settle();
+    ASSERT_NE(presenter(0), nullptr);
+    EXPECT_TRUE(presenter(0)->isInstalled());
+    EXPECT_EQ(presenter(0)->phase(), NotchPhase::expanded);
+    EXPECT_EQ(t.model->state().kind(), NotchState::Kind::enteringNote);
+
+    t.model->dismiss();
+    settle();
+    EXPECT_TRUE(panel->surfaces().surfaces().empty()) << "the pill goes with the composer";
+    EXPECT_FALSE(panel->explicitCapturePresented());
+
+    t.preferences->setIsPaused(true);
+    settle();
+    panel->openComposer(placeOn(0));
+    settle();
+    EXPECT_TRUE(panel->surfaces().surfaces().empty());
+    EXPECT_EQ(t.model->state().kind(), NotchState::Kind::sleeping);
+}
+
+TEST_F(PanelTest, HoverAndClickAskBeforeAPillOpens)
+{
+    start({plain("A", 0, true), plain("B", 1920)});
+    struct Case {
+        const char* name;
+        bool captureHint;
+        int holds;
+        int display;
+        NotchExpandReason reason;
+        bool allowed;
+    };
+    const Case cases[] = {
+        {"hover at rest", false, 0, 0, NotchExpandReason::hover, true},
+        {"hover on a capture hint", true, 0, 0, NotchExpandReason::hover, false},
+        {"click on a capture hint", true, 0, 0, NotchExpandReason::click, true},
+        {"click on the active pill during a hold", false, 1, 0, NotchExpandReason::click, true},
+        {"click on another pill during a hold", false, 1, 1, NotchExpandReason::click, false},
+        {"hover on another pill at rest", false, 0, 1, NotchExpandReason::hover, true},
+    };
+    for (const Case& c : cases) {
+        panel->surfaces().activate(id(0));
+        if (c.captureHint) {
+            t.preferences->setCaptureHintEnabled(true);
+            ASSERT_TRUE(t.model->showCaptureHint(true)) << c.name;
+            ASSERT_TRUE(t.model->isCaptureHint());
+        }
+        for (int i = 0; i < c.holds; ++i)
+            panel->beginInteractionHold();
+        EXPECT_EQ(panel->allowsExpansion(display(c.display), presenter(c.display), c.reason),
+                  c.allowed)
+            << c.name;
+        if (c.allowed)
+            EXPECT_EQ(panel->surfaces().activeID(), id(c.display)) << c.name;
+        for (int i = 0; i < c.holds; ++i)
+            panel->endInteractionHold();
+        t.model->dismiss();
+        settle();
+    }
+    EXPECT_FALSE(panel->allowsExpansion(display(0), presenter(1), NotchExpandReason::click))
+        << "a presenter that is not the display's own";
+}
+
+TEST_F(PanelTest, AClickOnAnotherDisplaysPillNeverClosesThisOne)
+{
+    start({plain("A", 0, true), plain("B", 1920)});
+    const auto other = presenter(1)->interactiveScreenRect();
+    ASSERT_TRUE(other);
+    EXPECT_FALSE(panel->allowsOutsideClickDismissal(display(0), {other->midX(), other->midY()}));
+    EXPECT_TRUE(panel->allowsOutsideClickDismissal(display(0), {960, 400}));
+}
+
+TEST_F(PanelTest, AFileDraggedOntoAPillOpensTheFileComposerOnlyWithoutADraft)
+{
+    start({plain("A", 0, true), plain("B", 1920)});
+    t.model->setNoteDraft(QStringLiteral("milk"));
+    EXPECT_FALSE(panel->openFileComposerForDrag(display(1)));
+    EXPECT_EQ(panel->surfaces().activeID(), id(0));
+
+    t.model->setNoteDraft({});
+    EXPECT_TRUE(panel->openFileComposerForDrag(display(1)));
+    EXPECT_EQ(panel->surfaces().activeID(), id(1));
+    EXPECT_EQ(t.model->state(), (NotchState{NotchState::Attaching{AttachmentType::file}}));
+    EXPECT_TRUE(panel->explicitCapturePresented());
+}
+
+// Before a window comes forward the pill closes; resting on it does not open it again until the
+// pointer has been outside every pill once.
+TEST_F(PanelTest, HoverComesBackOnlyOnceThePointerHasLeftEveryPill)
+{
+    start({plain("A", 0, true), plain("B", 1920)});
+    const auto onB = presenter(1)->interactiveScreenRect();
+    ASSERT_TRUE(onB);
+    pointer.position = {onB->midX(), onB->midY()};
+    panel->collapseAndResumeHoverLater();
+    for (int i : {0, 1})
+        EXPECT_FALSE(presenter(i)->configuration().expandsOnHover);
+    t.advance(500ms);
+    EXPECT_FALSE(panel->hoverExpansionEnabled()) << "still resting on a pill";
+
+    pointer.position = {960, 300};
+    t.advance(60ms);
+    EXPECT_TRUE(panel->hoverExpansionEnabled());
+    for (int i : {0, 1})
+        EXPECT_TRUE(presenter(i)->configuration().expandsOnHover);
+}
+
+TEST_F(PanelTest, HoldsCountUpAndDownButNeverBelowZero)
+{
+    start({plain("A", 0, true)});
+    panel->beginInteractionHold();
+    panel->beginInteractionHold();
+    EXPECT_EQ(panel->interactionHoldCount(), 2);
+    EXPECT_FALSE(presenter(0)->configuration().expandsOnHover);
+    panel->endInteractionHold();
+    EXPECT_FALSE(presenter(0)->configuration().expandsOnHover);
+    panel->endInteractionHold();
+    panel->endInteractionHold();
+    EXPECT_EQ(panel->interactionHoldCount(), 0);
+    EXPECT_TRUE(presenter(0)->configuration().expandsOnHover);
+}
+
+TEST_F(PanelTest, TheActivePillFollowsThePlaceAcrossDisplaysOnlyWhileAtRest)
+{
+    start({plain("A", 0, true), plain("B", 1920)});
+    EXPECT_EQ(panel->surfaces().activeID(), id(0)) << "the primary display";
+    t.observe(placeOn(1));
+    settle();
+    EXPECT_EQ(panel->surfaces().activeID(), id(1));
+
+    panel->openComposer(placeOn(1));
+    settle();
+    ASSERT_EQ(presenter(1)->phase(), NotchPhase::expanded);
+    t.observe(placeOn(0));
+    settle();
+    EXPECT_EQ(panel->surfaces().activeID(), id(1)) << "an open pill stays where it is";
+}
+
+// The hot key opens the composer on the display of the place it captures, not wherever the
+// pill was last.
+TEST_F(PanelTest, TheHotKeyOpensTheComposerOnTheCapturedPlacesDisplay)
+{
+    start({plain("A", 0, true), plain("B", 1920)});
+    panel->openComposer(placeOn(1));
+    settle();
+    EXPECT_EQ(panel->surfaces().activeID(), id(1));
+    EXPECT_EQ(presenter(1)->phase(), NotchPhase::expanded);
+    EXPECT_EQ(presenter(0)->phase(), NotchPhase::collapsed);
+}
+
+TEST_F(PanelTest, ReusingAChecklistWhilePausedSaysWhy)
+{
+    start({plain("A", 0, true)});
+    t.preferences->setIsPaused(true);
+    panel->openComposerWithChecklist(QUuid::createUuid());
+    EXPECT_EQ(t.model->operationError(),
+              QStringLiteral("Resume Pinwell and finish setup before using this checklist again."));
+}
+
+TEST_F(PanelTest, APillWithoutAHousingMeasuresItsPeekTitleEvenOnABuiltInPanel)
+{
+    start({plain("A", 0, true, true)});
+    const auto& c = presenter(0)->configuration();
+    ASSERT_TRUE(c.peekSurfaceWidth) << "a laptop panel has no housing here: its title must fit";
+    EXPECT_GE(*c.peekSurfaceWidth, 260);
+    EXPECT_LE(*c.peekSurfaceWidth, c.expandedSize.width);
+    EXPECT_EQ(c.collapsedWidth, eavesly::NotchCollapsedWidth::fixed(190));
+    EXPECT_EQ(c.peekHeight, 35);
+}
+
+TEST_F(PanelTest, APillOnAHousingWrapsItAndTheSavedConfirmationAroundIt)
+{
+    eavesly::Screen notched = FakeScreenProvider::notchedScreen();
+    notched.displayUUID = QStringLiteral("N");
+    start({{notched, true, true}});
+    const eavesly::Rect housing = *eavesly::NotchGeometry(notched).physicalNotchRect;
+    const auto& c = presenter(0)->configuration();
+    EXPECT_EQ(c.collapsedWidth,
+              eavesly::NotchCollapsedWidth::fixed(std::max(housing.width, 260.0)));
+    EXPECT_EQ(c.peekHeight, 35);
+    EXPECT_FALSE(c.peekSurfaceWidth);
+
+    t.model->openComposer(placeOn(0), false);
+    t.model->setNoteDraft(QStringLiteral("milk"));
+    t.model->saveNoteDraft();
+    settle();
+    ASSERT_EQ(t.model->state().kind(), NotchState::Kind::attached);
+    const auto& saved = presenter(0)->configuration();
+    EXPECT_EQ(saved.collapsedWidth, eavesly::NotchCollapsedWidth::fixed(housing.width + 224));
+    EXPECT_EQ(saved.peekHeight, 0);
+}
+
+TEST_F(PanelTest, ABottomDockAddsItsRoomToTheBottomPill)
+{
+    FakeDisplay d = plain("A", 0, true);
+    d.screen.visibleFrame = {0, 70, 1920, 1010};
+    t.preferences->setNotchPlacement(eavesly::NotchPlacement::bottom);
+    start({d});
+    const auto& c = presenter(0)->configuration();
+    EXPECT_EQ(c.expandedSize.height, 190 + 70);
+    EXPECT_EQ(c.expandedCanvasHeight, 420 + 70);
+    EXPECT_EQ(c.expandedContentInsetsOverride->bottom, 82);
+    EXPECT_EQ(c.expandedContentInsetsOverride->top, 12);
+}
+
+// The notice takes the pill only while nothing else needs it, and a cue always wins.
+TEST_F(PanelTest, TheUpdateNoticeTakesOnlyAnIdlePillAndYieldsToACue)
+{
+    const Continuation cue = noteAt(placeOn(0));
+    t.load({cue});
+    start({plain("A", 0, true)});
+    notice.offer(UpdateNotchNotice::whatsNewUpdate());
+    settle();
+    ASSERT_TRUE(notice.isPresented());
+    EXPECT_EQ(presenter(0)->phase(), NotchPhase::expanded);
+    EXPECT_EQ(presenter(0)->configuration().expandedSize, (eavesly::Size{400, 216}));
+
+    t.model->wake(cue, 3);
+    settle();
+    EXPECT_FALSE(notice.isPresented());
+    EXPECT_FALSE(notice.rendered());
+    EXPECT_TRUE(notice.awaitsCueExpansion());
+    EXPECT_TRUE(notice.pending()) << "the notice waits";
+
+    t.model->dismiss();
+    settle();
+    EXPECT_TRUE(notice.isPresented()) << "offered again once the pill is idle";
+}
+
+class ReducedMotion final : public eavesly::ReduceMotionSource {
+public:
+    bool shouldReduceMotion() const override { return true; }
+};
+
+TEST_F(PanelTest, MotionFollowsTheDesktopsReduceMotionSettingAsItChanges)
+{
+    start({plain("A", 0, true)});
+    const NotchAnimationStyle style = t.preferences->notchAnimationStyle();
+    EXPECT_EQ(presenter(0)->motion(), motion(style, false));
+    ReducedMotion reduced;
+    eavesly::setReduceMotionSource(&reduced);
+    settle();
+    EXPECT_EQ(presenter(0)->motion(), motion(style, true));
+    eavesly::setReduceMotionSource(nullptr);
+    settle();
+    EXPECT_EQ(presenter(0)->motion(), motion(style, false));
+}
+
+} // namespace

@@ -1,0 +1,139 @@
+#include "SettingsFixture.h"
+
+#include "Pinwell/settings/SettingsPickerRow.h"
+#include "Pinwell/settings/SettingsStatusRow.h"
+#include "Pinwell/settings/SettingsToggleRow.h"
+#include "Pinwell/ui-kit/PinwellButton.h"
+
+#include <QTest>
+
+namespace pinwell::test {
+namespace {
+
+struct GeneralPage : SettingsFixture {
+    SettingsToggleRow* toggle(const QString& title) const
+    {
+        for (auto* row : view->findChildren<SettingsToggleRow*>())
+            if (row->accessibleLabel() == LanguageStore::localized(title))
+                return row;
+        return nullptr;
+    }
+    bool statusShown(const char* name) const
+    {
+        auto* row = view->findChild<SettingsStatusRow*>(QString::fromLatin1(name));
+        return row && row->isVisibleTo(view.get());
+    }
+};
+
+TEST_F(GeneralPage, switchesShowAndWriteTheirSettings)
+{
+    open();
+    SettingsToggleRow* pause = toggle("Pause Pinwell");
+    ASSERT_NE(pause, nullptr);
+    EXPECT_FALSE(pause->isOn());
+    QTest::mouseClick(pause, Qt::LeftButton);
+    EXPECT_TRUE(controller.preferences->isPaused());
+    EXPECT_TRUE(controller.defaults->boolValue("preferences.paused").value_or(false));
+
+    controller.preferences->setLocalCompletionEnabled(false);
+    EXPECT_FALSE(toggle("Complete repeated phrases")->isOn()) << "a switch follows its setting";
+}
+
+// With the pill hidden, the tray icon is the only way back to the program.
+TEST_F(GeneralPage, theTraySwitchCannotBeTurnedOffWhileThePillIsHidden)
+{
+    controller.preferences->setShowNotch(false);
+    open();
+    SettingsToggleRow* tray = toggle("Show in system tray");
+    ASSERT_NE(tray, nullptr);
+    EXPECT_TRUE(tray->isOn());
+    EXPECT_FALSE(tray->isEnabled());
+    QTest::mouseClick(tray, Qt::LeftButton);
+    EXPECT_TRUE(controller.preferences->showMenuBar());
+
+    controller.preferences->setShowNotch(true);
+    EXPECT_TRUE(tray->isEnabled());
+    QTest::mouseClick(tray, Qt::LeftButton);
+    EXPECT_FALSE(controller.preferences->showMenuBar());
+    EXPECT_FALSE(tray->isOn());
+}
+
+TEST_F(GeneralPage, saysSoWhenTheDesktopHasNoTray)
+{
+    open();
+    EXPECT_FALSE(statusShown("NoSystemTray"));
+    view.reset();
+    trayAvailable = false;
+    open();
+    EXPECT_TRUE(statusShown("NoSystemTray"));
+}
+
+TEST_F(GeneralPage, aFailedLoginItemChangeFlipsBackAndShowsTheError)
+{
+    open();
+    SettingsToggleRow* launch = toggle("Launch Pinwell at login");
+    ASSERT_NE(launch, nullptr);
+    EXPECT_FALSE(statusShown("LaunchAtLoginError"));
+    controller.loginItem.failWith(platform::LoginItemError::cannotWrite);
+    QTest::mouseClick(launch, Qt::LeftButton);
+    EXPECT_FALSE(launch->isOn()) << "the switch shows what the desktop reports";
+    ASSERT_TRUE(statusShown("LaunchAtLoginError"));
+    EXPECT_EQ(view->findChild<SettingsStatusRow*>("LaunchAtLoginError")->text(),
+              *controller.preferences->launchAtLoginError());
+
+    controller.loginItem.failWith(std::nullopt);
+    QTest::mouseClick(launch, Qt::LeftButton);
+    EXPECT_TRUE(launch->isOn());
+    EXPECT_TRUE(controller.loginItem.isEnabled());
+    EXPECT_FALSE(statusShown("LaunchAtLoginError"));
+}
+
+TEST_F(GeneralPage, clearingLearnedSuggestionsWorksWhileCompletionIsOff)
+{
+    controller.preferences->setLocalCompletionEnabled(false);
+    controller.preferences->setLocalCompletionHistory(QByteArray("learned"));
+    open();
+    auto* clear = named<PinwellButton>("Clear learned suggestions");
+    ASSERT_NE(clear, nullptr);
+    EXPECT_TRUE(clear->isEnabled());
+    QTest::mouseClick(clear, Qt::LeftButton);
+    EXPECT_EQ(controller.preferences->localCompletionHistory(), std::nullopt);
+}
+
+TEST_F(GeneralPage, theLanguageMenuListsNamesVerbatimLeftToRightInArabic)
+{
+    open();
+    auto* picker = view->findChild<SettingsPickerRow*>();
+    ASSERT_NE(picker, nullptr);
+    controller.preferences->setAppLanguage(AppLanguage::ar);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(view->layoutDirection(), Qt::RightToLeft);
+    EXPECT_EQ(picker->menu().layoutDirection(), Qt::LeftToRight);
+    EXPECT_EQ(picker->menu().displayText(), "Arabic");
+    QStringList titles;
+    for (const auto& option : picker->menu().options()) {
+        EXPECT_FALSE(option.localizesTitle);
+        titles << option.title;
+    }
+    EXPECT_EQ(titles.size(), 10);
+    EXPECT_EQ(titles.mid(1, 2), QStringList({"English", "Japanese"}));
+}
+
+TEST_F(GeneralPage, choosingALanguageStoresItAndQueuesOneNotificationRefresh)
+{
+    open();
+    auto* picker = view->findChild<SettingsPickerRow*>();
+    picker->menu().setSelection(QVariant::fromValue(AppLanguage::de));
+    EXPECT_EQ(controller.preferences->appLanguage(), AppLanguage::de);
+    EXPECT_EQ(controller.defaults->stringValue("sandbox.language"), "de");
+    EXPECT_TRUE(controller.model->notificationRefreshQueued());
+    const int before = controller.reminders.reconciled.size();
+    picker->menu().setSelection(QVariant::fromValue(AppLanguage::fr));
+    controller.settle();
+    EXPECT_EQ(controller.reminders.reconciled.size(), before + 1)
+        << "a second change while the first refresh waits queues none";
+    EXPECT_FALSE(controller.model->notificationRefreshQueued());
+}
+
+} // namespace
+} // namespace pinwell::test

@@ -1,0 +1,69 @@
+#include "Pinwell/languages/LanguageStore.h"
+#include "Pinwell/settings/SettingsFootnote.h"
+#include "Pinwell/settings/SettingsGroup.h"
+#include "Pinwell/settings/SettingsSliderRow.h"
+#include "Pinwell/settings/SettingsValueRow.h"
+#include "Pinwell/ui-kit/PinwellButton.h"
+
+#include <QCoreApplication>
+#include <QSlider>
+#include <QVBoxLayout>
+#include <gtest/gtest.h>
+
+namespace pinwell {
+namespace {
+
+struct SettingsComponents : ::testing::Test {
+    void TearDown() override { LanguageStore::shared().setSelection(AppLanguage::en); }
+};
+
+TEST_F(SettingsComponents, aSliderRowOffersDefaultOnlyWithAReset)
+{
+    SettingsSliderRow plain(QStringLiteral("Background opacity"), {}, false, new QSlider);
+    EXPECT_EQ(plain.resetButton(), nullptr);
+
+    int resets = 0;
+    SettingsSliderRow resettable(
+        QStringLiteral("Open delay"), [&resets] { ++resets; }, true, new QSlider);
+    ASSERT_NE(resettable.resetButton(), nullptr);
+    EXPECT_FALSE(resettable.resetButton()->isEnabled());
+    resettable.setResetDisabled(false);
+    resettable.resetButton()->click();
+    EXPECT_EQ(resets, 1);
+}
+
+TEST_F(SettingsComponents, aValueRowLooksItsValueUpUnlessItIsKept)
+{
+    LanguageStore::shared().setSelection(AppLanguage::de);
+    const struct {
+        QString value;
+        bool preserves;
+        QString shown;
+    } cases[] = {
+        {QStringLiteral("1.4.0 (27)"), true, QStringLiteral("1.4.0 (27)")},
+        {QStringLiteral("General"), true, QStringLiteral("General")},
+        {QStringLiteral("General"), false, QStringLiteral("Allgemein")},
+        {QStringLiteral("No such text anywhere"), false, QStringLiteral("No such text anywhere")}};
+    for (const auto& c : cases) {
+        SettingsValueRow row(QStringLiteral("Version"), c.value, c.preserves);
+        EXPECT_EQ(row.shownValue(), c.shown) << c.value.toStdString();
+    }
+}
+
+TEST_F(SettingsComponents, aLongFootnoteWrapsAndPushesTheRowsBelowDown)
+{
+    SettingsGroup group(QStringLiteral("Writing"));
+    auto* note = new SettingsFootnote(QString(QStringLiteral("A rather long note. ")).repeated(20));
+    auto* below = new SettingsFootnote(QStringLiteral("Below"));
+    group.addRow(note);
+    group.addRow(below);
+    group.resize(400, group.heightForWidth(400));
+    group.show();
+    QCoreApplication::processEvents();
+    EXPECT_GT(note->height(), 3 * note->fontMetrics().height()) << "wrapped, not cut";
+    EXPECT_GE(below->geometry().top(), note->geometry().bottom());
+    EXPECT_LE(below->geometry().bottom(), group.height());
+}
+
+} // namespace
+} // namespace pinwell

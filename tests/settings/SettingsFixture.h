@@ -1,0 +1,52 @@
+#pragma once
+
+#include "ControllerFixture.h"
+#include "Pinwell/languages/LanguageStore.h"
+#include "Pinwell/settings/SettingsRouter.h"
+#include "Pinwell/settings/SettingsView.h"
+
+#include <QAbstractButton>
+#include <QCoreApplication>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace pinwell::test {
+
+// The settings window's content over an in-memory controller, in English until a test chooses
+// another language through the preferences (the shared language store follows them).
+struct SettingsFixture : ::testing::Test {
+    controller::Controller controller;
+    SettingsRouter router;
+    bool trayAvailable = true;
+    std::unique_ptr<SettingsView> view;
+
+    void SetUp() override { controller.preferences->setAppLanguage(AppLanguage::en); }
+    void TearDown() override
+    {
+        view.reset();
+        LanguageStore::shared().setSelection(AppLanguage::en);
+    }
+
+    void open()
+    {
+        view = std::make_unique<SettingsView>(
+            SettingsView::Services{*controller.model, *controller.preferences, router,
+                                   LanguageStore::shared(), [this] { return trayAvailable; }});
+        view->resize(820, 620);
+        view->show();
+        QCoreApplication::processEvents();
+    }
+
+    // The visible widget of type T whose accessible name (or text) is `name`.
+    template <typename T = QAbstractButton> T* named(const QString& name) const
+    {
+        for (T* widget : view->findChildren<T*>()) {
+            if (widget->isVisibleTo(view.get()) &&
+                (widget->accessibleName() == name || widget->property("text") == name))
+                return widget;
+        }
+        return nullptr;
+    }
+};
+
+} // namespace pinwell::test

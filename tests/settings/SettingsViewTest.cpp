@@ -1,0 +1,88 @@
+#include "SettingsFixture.h"
+
+#include "Pinwell/settings/SettingsPage.h"
+#include "Pinwell/settings/SettingsSidebarRow.h"
+
+#include <QLabel>
+#include <QTest>
+
+namespace pinwell::test {
+namespace {
+
+using SettingsView_ = SettingsFixture;
+
+QString pageTitle(const SettingsView& view)
+{
+    auto* page = qobject_cast<SettingsPage*>(view.currentPage());
+    return page ? page->title() : QString();
+}
+
+TEST_F(SettingsView_, startsOnGeneralWithEverySectionInTheSidebar)
+{
+    open();
+    EXPECT_EQ(pageTitle(*view), "General");
+    for (PinwellSettingsSection section : allCases<PinwellSettingsSection>()) {
+        SettingsSidebarRow* row = view->sidebarRow(section);
+        ASSERT_NE(row, nullptr);
+        EXPECT_EQ(row->isSelected(), section == PinwellSettingsSection::general);
+        EXPECT_EQ(row->accessibleName(), rawValue(section) + " settings");
+    }
+}
+
+TEST_F(SettingsView_, aSidebarClickShowsThatSectionAndHidesTheOtherPage)
+{
+    open();
+    QWidget* general = view->currentPage();
+    QTest::mouseClick(view->sidebarRow(PinwellSettingsSection::privacy), Qt::LeftButton);
+    EXPECT_EQ(router.selection(), PinwellSettingsSection::privacy);
+    EXPECT_EQ(pageTitle(*view), "Privacy");
+    EXPECT_FALSE(general->isVisible());
+    EXPECT_TRUE(view->sidebarRow(PinwellSettingsSection::privacy)->isSelected());
+    EXPECT_FALSE(view->sidebarRow(PinwellSettingsSection::general)->isSelected());
+
+    router.setSelection(PinwellSettingsSection::general);
+    EXPECT_EQ(view->currentPage(), general) << "a page is built once and kept";
+    EXPECT_TRUE(general->isVisible());
+}
+
+TEST_F(SettingsView_, theRouterOpensASectionFromElsewhere)
+{
+    open();
+    router.setSelection(PinwellSettingsSection::updates);
+    EXPECT_EQ(pageTitle(*view), "Updates");
+    EXPECT_TRUE(view->currentPage()->isVisible());
+}
+
+TEST_F(SettingsView_, aChangeOfLanguageRelabelsTheSidebarAndThePageAtOnce)
+{
+    open();
+    controller.preferences->setAppLanguage(AppLanguage::de);
+    QCoreApplication::processEvents();
+    EXPECT_NE(named<QLabel>("Allgemein"), nullptr) << "the page title is German";
+    EXPECT_EQ(named<QLabel>("General"), nullptr);
+    EXPECT_EQ(view->sidebarRow(PinwellSettingsSection::general)->accessibleName(),
+              LanguageStore::shared().lookup("General settings"));
+    EXPECT_NE(named<QLabel>("Sprache"), nullptr);
+}
+
+TEST_F(SettingsView_, anOperationErrorShowsABannerUntilItIsCleared)
+{
+    open();
+    EXPECT_EQ(named<QWidget>("Could not save the cue."), nullptr);
+    controller.model->setOperationError(QStringLiteral("Could not save the cue."));
+    QCoreApplication::processEvents();
+    bool shown = false;
+    for (QWidget* widget : view->findChildren<QWidget*>())
+        shown |= QString(widget->metaObject()->className()) == "pinwell::CueOperationErrorView" &&
+                 widget->isVisibleTo(view.get());
+    EXPECT_TRUE(shown);
+    controller.model->setOperationError(std::nullopt);
+    QCoreApplication::processEvents();
+    shown = false;
+    for (QWidget* widget : view->findChildren<QWidget*>())
+        shown |= QString(widget->metaObject()->className()) == "pinwell::CueOperationErrorView";
+    EXPECT_FALSE(shown);
+}
+
+} // namespace
+} // namespace pinwell::test
