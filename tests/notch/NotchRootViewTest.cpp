@@ -1,10 +1,10 @@
 // The expanded pill's content: what each state of the controller shows, Escape, the card's
 // stepping and what the view does when it comes on screen.
+#include "Pinwell/notch/NotchRootView.h"
 #include "ControllerFixture.h"
 #include "Pinwell/composer/AttachmentComposerView.h"
 #include "Pinwell/languages/LanguageStore.h"
 #include "Pinwell/notch/ContextReminderView.h"
-#include "Pinwell/notch/NotchRootView.h"
 
 #include <QTest>
 #include <gtest/gtest.h>
