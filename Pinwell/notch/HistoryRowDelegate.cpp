@@ -43,7 +43,7 @@ HistoryRowDelegate::HistoryRowDelegate(QObject* parent) : QStyledItemDelegate(pa
         m_glyphs.insert(int(type), composerAwareImage(typeGlyph(type)));
 }
 
-QSize HistoryRowDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex&) const
+QSize HistoryRowDelegate::sizeHint(const QStyleOptionViewItem&, const QModelIndex&) const
 {
     const QFontMetricsF summary(windowTextFont(PinwellTextStyle::navigationMedium));
     const QFontMetricsF place(windowTextFont(PinwellTextStyle::metadata));

@@ -114,8 +114,9 @@ TEST(PinwellLink, onlyALeaveRefusedForItsLengthIsATooLongLeave)
     };
     for (const auto& [url, tooLong] : cases) {
         EXPECT_EQ(Link::isTooLongLeave(QUrl(url, QUrl::StrictMode)), tooLong) << url.toStdString();
-        if (tooLong)
+        if (tooLong) {
             EXPECT_FALSE(parse(url)) << url.toStdString();
+        }
     }
 }
 

@@ -212,7 +212,8 @@ TEST(CardJourney, threeWokenCuesStepAndAreSetAside)
     ASSERT_TRUE(t.openCard()) << t.pinwell->logTail();
     ASSERT_TRUE(waitShowing(*t.application, "label", "Cue 1 of 3"));
     const auto shownCue = [&] {
-        for (const QString& text : {"First", "Second", "Third"})
+        for (const QString& text :
+             {QStringLiteral("First"), QStringLiteral("Second"), QStringLiteral("Third")})
             if (waitShowing(*t.application, "label", text, 0ms))
                 return text;
         return QString();

@@ -172,8 +172,9 @@ TEST_F(PanelTest, HoverAndClickAskBeforeAPillOpens)
         EXPECT_EQ(panel->allowsExpansion(display(c.display), presenter(c.display), c.reason),
                   c.allowed)
             << c.name;
-        if (c.allowed)
+        if (c.allowed) {
             EXPECT_EQ(panel->surfaces().activeID(), id(c.display)) << c.name;
+        }
         for (int i = 0; i < c.holds; ++i)
             panel->endInteractionHold();
         t.model->dismiss();
