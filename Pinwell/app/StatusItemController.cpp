@@ -1,4 +1,5 @@
 #include "Pinwell/app/StatusItemController.h"
+#include "Pinwell/ui-kit/PlainToolTip.h"
 
 #include "Pinwell/app/StatusItemIcon.h"
 #include "Pinwell/app/StatusMenuHelpLink.h"
@@ -358,13 +359,13 @@ void StatusItemController::addRecentCues(int widthLimit)
         const QString summary = cue.payload.summary();
         auto* item = new QAction(m_menu.get());
         item->setData(cue.id.toString(QUuid::WithoutBraces).toUpper());
-        item->setToolTip(summary);
+        item->setToolTip(plainToolTip(summary));
         setGlyph(item, glyphOf(cue.payload.kind()), tint);
         m_menu->insertAction(before, item);
-        item->setText(fitRecentCueTitle(summary, [&](const QString& title) {
-            item->setText(title);
+        item->setText(plainMenuText(fitRecentCueTitle(summary, [&](const QString& title) {
+            item->setText(plainMenuText(title));
             return m_menu->sizeHint().width() <= widthLimit;
-        }));
+        })));
         connect(
             item, &QAction::triggered, this,
             [this, id = item->data().toString()] {

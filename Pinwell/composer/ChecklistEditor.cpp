@@ -472,7 +472,7 @@ QMenu* ChecklistEditor::makeLibraryMenu()
             items.append(item.text);
         QString title = items.isEmpty() ? QString() : items.first().left(80);
         // A step's text is shown as written: "&" is not a mnemonic, the tooltip is plain.
-        QAction* action = menu->addAction(title.replace(QLatin1Char('&'), QStringLiteral("&&")));
+        QAction* action = menu->addAction(plainMenuText(title));
         action->setToolTip(plainToolTip(items.join(QLatin1Char('\n'))));
         action->setEnabled(draftEmpty && !m_model.busyContinuationIDs().contains(cue.id));
         const QUuid cueID = cue.id;

@@ -1,4 +1,5 @@
 #include "Pinwell/dashboard/BannerStack.h"
+#include "Pinwell/ui-kit/PlainToolTip.h"
 
 #include "Pinwell/dashboard/DashboardRouter.h"
 #include "Pinwell/languages/LanguageStore.h"
@@ -128,8 +129,7 @@ void BannerStack::refresh()
     m_reviewMenu->clear();
     for (const Continuation& cue : overdue) {
         const QUuid id = cue.id;
-        QString title = text::graphemePrefix(cue.payload.summary(), 60);
-        title.replace(QLatin1Char('&'), QStringLiteral("&&"));
+        const QString title = plainMenuText(text::graphemePrefix(cue.payload.summary(), 60));
         connect(m_reviewMenu->addAction(title), &QAction::triggered, this,
                 [this, id] { m_router.reveal(id, m_model.continuations()); });
     }

@@ -1,4 +1,5 @@
 #include "Pinwell/dashboard/DashboardHeader.h"
+#include "Pinwell/ui-kit/PlainToolTip.h"
 
 #include "Pinwell/dashboard/CueViewContext.h"
 #include "Pinwell/dashboard/DashboardCueList.h"
@@ -291,8 +292,7 @@ void DashboardHeader::rebuildPlaceMenu()
     };
     const auto addRow = [&](const QString& title, const std::optional<QString>& place,
                             const QIcon& icon) {
-        QAction* action = m_placeMenu->addAction(
-            icon, QString(title).replace(QLatin1Char('&'), QStringLiteral("&&")));
+        QAction* action = m_placeMenu->addAction(icon, plainMenuText(title));
         action->setCheckable(true);
         action->setChecked(chosen == place);
         connect(action, &QAction::triggered, this, [choose, place] { choose(place); });

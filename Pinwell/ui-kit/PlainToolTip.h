@@ -13,4 +13,11 @@ inline QString plainToolTip(const QString& text)
                                 QStringLiteral("</p>");
 }
 
+// A menu item's words that show `text` exactly: an "&" in it is a character, not the mark of a
+// keyboard mnemonic ("Tom & Jerry" must not read "Tom _Jerry").
+inline QString plainMenuText(QString text)
+{
+    return text.replace(u'&', QStringLiteral("&&"));
+}
+
 } // namespace pinwell

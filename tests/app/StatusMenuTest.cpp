@@ -4,6 +4,7 @@
 #include "Pinwell/languages/AppLanguage.h"
 #include "Pinwell/notch-model/NotchViewModel.h"
 #include "Pinwell/storage/PinwellPreferences.h"
+#include "Pinwell/ui-kit/PlainToolTip.h"
 
 #include <QMenu>
 #include <QSystemTrayIcon>
@@ -264,4 +265,23 @@ TEST(StatusMenu, theRecentCuesHeadingOpensTheHistoryInThePill)
     EXPECT_TRUE(
         test::spinUntil([&] { return app.model().state().kind() == NotchState::Kind::history; }));
     EXPECT_EQ(app.model().displayState(), NotchDisplayState::expanded);
+}
+
+// A recent cue's title reads as written: "&" is a character, not a mnemonic, and markup in the
+// tooltip is shown as characters.
+TEST(StatusMenu, aRecentCueReadsAsWrittenWithItsAmpersand)
+{
+    AppFixture f;
+    f.completeOnboarding();
+    Continuation cue = cueCreated(f.clock.now().addSecs(-60));
+    cue.payload = ContinuationPayload::note(QStringLiteral("Tom & Jerry <b>x</b>"));
+    f.writeCueFile(ContinuationStore::encode({cue}, {}));
+    AppCoordinator& app = f.started();
+    ASSERT_TRUE(test::spinUntil([&] { return app.hasLoadedCues(); }));
+    StatusItemController& status = app.statusItem();
+    status.refillMenu();
+    QAction* recent = item(status.menu(), "Tom && Jerry <b>x</b>");
+    ASSERT_TRUE(recent) << entries(status.menu()).join('\n').toStdString();
+    EXPECT_EQ(QAction(recent->text()).iconText(), "Tom & Jerry <b>x</b>");
+    EXPECT_EQ(recent->toolTip(), plainToolTip("Tom & Jerry <b>x</b>"));
 }
