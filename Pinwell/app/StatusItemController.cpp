@@ -29,21 +29,6 @@ namespace {
 
 constexpr int recentCueCount = 3;
 
-Hugeicon glyphOf(AttachmentType type)
-{
-    switch (type) {
-    case AttachmentType::note:
-        return Hugeicon::note;
-    case AttachmentType::checklist:
-        return Hugeicon::checklist;
-    case AttachmentType::link:
-        return Hugeicon::link;
-    case AttachmentType::file:
-        break;
-    }
-    return Hugeicon::file;
-}
-
 // The keys a stored shortcut names, Super written as the toolkit's Meta.
 QKeySequence keySequence(const CueShortcut& shortcut)
 {
@@ -211,7 +196,7 @@ void StatusItemController::refillMenu()
         });
         if (type == AttachmentType::note)
             labelShortcut(item, QStringLiteral("capture"));
-        setGlyph(item, glyphOf(type), tint);
+        setGlyph(item, kindIcon(type), tint);
     }
 
     QAction* search = addItem(m_menu.get(), QStringLiteral("Search Cues…"), [this] {
@@ -360,7 +345,7 @@ void StatusItemController::addRecentCues(int widthLimit)
         auto* item = new QAction(m_menu.get());
         item->setData(cue.id.toString(QUuid::WithoutBraces).toUpper());
         item->setToolTip(plainToolTip(summary));
-        setGlyph(item, glyphOf(cue.payload.kind()), tint);
+        setGlyph(item, kindIcon(cue.payload.kind()), tint);
         m_menu->insertAction(before, item);
         item->setText(plainMenuText(fitRecentCueTitle(summary, [&](const QString& title) {
             item->setText(plainMenuText(title));

@@ -19,21 +19,6 @@ QString kindWord(AttachmentType type)
     return raw;
 }
 
-Hugeicon kindIcon(AttachmentType type)
-{
-    switch (type) {
-    case AttachmentType::note:
-        return Hugeicon::note;
-    case AttachmentType::checklist:
-        return Hugeicon::checklist;
-    case AttachmentType::link:
-        return Hugeicon::link;
-    case AttachmentType::file:
-        break;
-    }
-    return Hugeicon::file;
-}
-
 namespace {
 
 struct EmptyTexts {

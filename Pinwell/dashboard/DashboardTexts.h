@@ -19,9 +19,8 @@ class LanguageStore;
 // returned in English; callers look them up when they show them, unless a function says it
 // returns a shown text.
 
-// "Note", "Checklist", "Link", "File", and the glyph of the kind.
+// "Note", "Checklist", "Link", "File" (the glyph of the kind is kindIcon).
 QString kindWord(AttachmentType type);
-Hugeicon kindIcon(AttachmentType type);
 
 // The empty state's title and message for the list as it is narrowed.
 QString emptyStateTitle(bool hasSearch, const DashboardFilter& filter, bool isRecovery);

@@ -17,21 +17,6 @@ namespace pinwell {
 
 namespace {
 
-Hugeicon typeGlyph(AttachmentType type)
-{
-    switch (type) {
-    case AttachmentType::note:
-        return Hugeicon::note;
-    case AttachmentType::link:
-        return Hugeicon::link;
-    case AttachmentType::checklist:
-        return Hugeicon::checklist;
-    case AttachmentType::file:
-        return Hugeicon::file;
-    }
-    return Hugeicon::note;
-}
-
 constexpr int lineSpacing = 3;
 
 } // namespace
@@ -40,7 +25,7 @@ HistoryRowDelegate::HistoryRowDelegate(QObject* parent) : QStyledItemDelegate(pa
 {
     for (AttachmentType type : {AttachmentType::note, AttachmentType::link,
                                 AttachmentType::checklist, AttachmentType::file})
-        m_glyphs.insert(int(type), composerAwareImage(typeGlyph(type)));
+        m_glyphs.insert(int(type), composerAwareImage(kindIcon(type)));
 }
 
 QSize HistoryRowDelegate::sizeHint(const QStyleOptionViewItem&, const QModelIndex&) const

@@ -105,6 +105,21 @@ const QList<Hugeicon>& allHugeicons()
     return all;
 }
 
+Hugeicon kindIcon(AttachmentType type)
+{
+    switch (type) {
+    case AttachmentType::note:
+        return Hugeicon::note;
+    case AttachmentType::checklist:
+        return Hugeicon::checklist;
+    case AttachmentType::link:
+        return Hugeicon::link;
+    case AttachmentType::file:
+        break;
+    }
+    return Hugeicon::file;
+}
+
 QString rawValue(Hugeicon icon)
 {
     return QString::fromLatin1(rowOf(icon).raw);

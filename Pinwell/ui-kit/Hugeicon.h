@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Pinwell/model/AttachmentType.h"
 #include "Pinwell/ui-kit/TemplateImage.h"
 
 #include <QList>
@@ -70,6 +71,9 @@ std::optional<QString> resourceURL(Hugeicon icon, const QString& root = QStringL
 // dashboard's table answer only from that table; the others are read from their file and
 // decoded anew on every call.
 std::optional<TemplateImage> image(Hugeicon icon, const QString& root = QStringLiteral(":"));
+
+// The glyph of a cue's kind: note, checklist, link or file.
+Hugeicon kindIcon(AttachmentType type);
 
 // The two standard glyph sizes.
 enum class HugeiconSize { navigation, card };
