@@ -5,6 +5,7 @@
 #include "Pinwell/details/CueFacts.h"
 #include "Pinwell/details/CueStatusTexts.h"
 #include "Pinwell/details/DetailsLabel.h"
+#include "Pinwell/details/DetailsPage.h"
 #include "Pinwell/details/FileReferenceRepairButton.h"
 #include "Pinwell/details/LinkCueText.h"
 #include "Pinwell/details/LinkHeroImage.h"
@@ -159,14 +160,9 @@ void ContinuationDetailsView::scheduleRebuild()
 void ContinuationDetailsView::rebuild()
 {
     m_rebuildScheduled = false;
-    if (m_page) {
-        m_layout->removeWidget(m_page);
-        delete m_page;
-    }
-    auto* page = new QWidget(this);
-    auto* column = new QVBoxLayout(page);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
+    const DetailsPage fresh = replacePage(m_layout, m_page, this);
+    QWidget* page = fresh.widget;
+    QVBoxLayout* column = fresh.column;
     const auto cue = continuation();
     const bool isLink = cue && cue->payload.as<ContinuationPayload::Link>();
     setFixedSize(isLink ? QSize(620, 480) : QSize(520, 420));

@@ -4,6 +4,7 @@
 #include "Pinwell/details/CueFacts.h"
 #include "Pinwell/details/CueStatusTexts.h"
 #include "Pinwell/details/DetailsLabel.h"
+#include "Pinwell/details/DetailsPage.h"
 #include "Pinwell/notch-model/NotchViewModel.h"
 #include "Pinwell/ui-kit/HugeiconView.h"
 #include "Pinwell/ui-kit/PinwellDivider.h"
@@ -71,14 +72,9 @@ void CueInspector::rebuild()
     // The editor is kept: it leaves the old page before that page goes.
     m_noteEditor->setParent(this);
     m_noteEditor->hide();
-    if (m_page) {
-        m_layout->removeWidget(m_page);
-        delete m_page;
-    }
-    auto* page = new QWidget(this);
-    auto* column = new QVBoxLayout(page);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
+    const DetailsPage fresh = replacePage(m_layout, m_page, this);
+    QWidget* page = fresh.widget;
+    QVBoxLayout* column = fresh.column;
     const auto cue = continuation();
     if (!cue) {
         column->addWidget(buildUnavailable());
