@@ -1,12 +1,13 @@
 #pragma once
 
+#include "Pinwell/notch/NotchViewServices.h"
+
 #include <QUuid>
 #include <memory>
 #include <optional>
 
 namespace pinwell {
 
-class ContextApplicationIconCache;
 class NotchViewModel;
 class PinwellPreferences;
 class UpdateNotchNotice;
@@ -51,10 +52,12 @@ public:
 
     // The identifier of the display under the pointer, for the places the context engine reads.
     virtual std::optional<QString> displayUnderPointer() const = 0;
-    // Made once, after the controller; all four outlive the panel.
-    virtual std::unique_ptr<NotchPanelControlling>
-    makePanel(NotchViewModel& model, PinwellPreferences& preferences, UpdateNotchNotice& notice,
-              ContextApplicationIconCache& applicationIcons) = 0;
+    // Made once, after the controller; all of them, and the services `shared` names, outlive the
+    // panel. The factory adds the services it owns itself.
+    virtual std::unique_ptr<NotchPanelControlling> makePanel(NotchViewModel& model,
+                                                             PinwellPreferences& preferences,
+                                                             UpdateNotchNotice& notice,
+                                                             const NotchViewServices& shared) = 0;
 };
 
 // The notch the program runs with.
