@@ -1,10 +1,16 @@
 #pragma once
 
+#include "Pinwell/notch/NotchDisplay.h"
 #include "Pinwell/notch/NotchViewServices.h"
 
 #include <QUuid>
 #include <memory>
 #include <optional>
+#include <vector>
+
+namespace eavesly {
+class ScreenProvider;
+}
 
 namespace pinwell {
 
@@ -52,6 +58,10 @@ public:
 
     // The identifier of the display under the pointer, for the places the context engine reads.
     virtual std::optional<QString> displayUnderPointer() const = 0;
+    // The displays as the pill sees them, and the object that announces their changes (none
+    // where no display is known).
+    virtual std::vector<NotchScreen> screens() const { return {}; }
+    virtual eavesly::ScreenProvider* screenChanges() { return nullptr; }
     // Made once, after the controller; all of them, and the services `shared` names, outlive the
     // panel. The factory adds the services it owns itself.
     virtual std::unique_ptr<NotchPanelControlling> makePanel(NotchViewModel& model,
