@@ -188,7 +188,7 @@ AppCoordinator::AppCoordinator(AppEnvironment environment, QObject* parent)
         env.language, env.windowActivation, [this, &env](SettingsRouter& router) -> QWidget* {
             return new SettingsView({*m_model, *m_preferences, router, env.language, {}});
         });
-    m_onboarding = std::make_unique<OnboardingWindowController>(env.language, env.windowActivation);
+    makeOnboarding();
     m_statusItem = std::make_unique<StatusItemController>(*m_model, *m_preferences, env.language,
                                                           env.clock, env.windowActivation);
 
