@@ -196,7 +196,7 @@ AppCoordinator::AppCoordinator(AppEnvironment environment, QObject* parent)
                                      [&panels] { return panels.screens(); },
                                      panels.screenChanges()});
         });
-    m_onboarding = std::make_unique<OnboardingWindowController>(env.language, env.windowActivation);
+    makeOnboarding();
     m_statusItem = std::make_unique<StatusItemController>(*m_model, *m_preferences, env.language,
                                                           env.clock, env.windowActivation);
 

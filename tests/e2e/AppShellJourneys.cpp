@@ -1,4 +1,5 @@
 #include "AppShellFixtures.h"
+#include "GettingStartedSteps.h"
 #include "Platform/Clock.h"
 #include "support/e2e/PrivateDesktop.h"
 #include "support/e2e/ScreenCapture.h"
@@ -73,6 +74,8 @@ TEST(AppShellJourney, aFirstStartShowsGettingStartedAndReadsNoCueUntilItIsFinish
     EXPECT_FALSE(snapshotCues(desktop.home())) << "the cues were read before getting started";
     EXPECT_EQ(PinwellHome::read(desktop.home().cueFile()), cueFile);
 
+    ASSERT_TRUE(walkToTheLastStep(*window));
+    EXPECT_FALSE(snapshotCues(desktop.home())) << "the cues were read during getting started";
     const auto start = window->waitFor("push button", "Start using Pinwell");
     ASSERT_TRUE(start);
     ASSERT_TRUE(start->press());
