@@ -39,6 +39,24 @@ std::optional<AtspiNode> openChecklist(ComposerSession& s)
     return first;
 }
 
+// Whether `line` shows grey text after its last white text: columns whose brightest pixel is a
+// mid grey (the rest of a completion) beyond the last column with white in it.
+bool greyAfterWhite(const QImage& line)
+{
+    int white = -1;
+    int grey = -1;
+    for (int x = 0; x < line.width(); ++x) {
+        int brightest = 0;
+        for (int y = 0; y < line.height(); ++y)
+            brightest = std::max(brightest, qGray(line.pixel(x, y)));
+        if (brightest > 200)
+            white = x;
+        else if (brightest > 80)
+            grey = x;
+    }
+    return grey > white + 8;
+}
+
 } // namespace
 
 TEST(ComposerJourney, theComposerNamesThePlaceInFrontAndLeavesTheNoteThere)
@@ -359,8 +377,19 @@ TEST(ComposerJourney, thePageInChromiumIsOfferedAsTheLink)
     const auto address = browser->waitFor("entry", "Address and search bar");
     ASSERT_TRUE(address && waitUntil([&] { return address->has(AtspiState::focused); }));
 
-    s.desktop.input().movePointer(QPoint(s.pill().center().x(), 12));
-    const auto link = s.application->waitFor("text", "Leave a link here", 15s);
+    // The program learns of the focused address field at its next read of the page; until then
+    // the pill opens as a note, and the person, seeing that, moves away and points again.
+    std::optional<AtspiNode> link;
+    waitUntil(
+        [&] {
+            s.desktop.input().movePointer(QPoint(s.pill().center().x(), 12));
+            if ((link = s.application->waitFor("text", "Leave a link here", 2s)))
+                return true;
+            s.desktop.input().movePointer(QPoint(s.pill().center().x(), 700));
+            waitUntil([&] { return !s.application->find("text", s.noteField()); }, 5s);
+            return false;
+        },
+        30s);
     ASSERT_TRUE(link) << "the composer did not open as a link\n" << s.log();
     const QString shown = QUrl(page.address()).authority();
     EXPECT_TRUE(waitUntil([&] { return link->text().contains(shown); }))
@@ -382,23 +411,17 @@ TEST(ComposerJourney, theLearntRestIsOfferedTakenAndDismissed)
     ASSERT_TRUE(waitUntil([&] { return field->text() == "Call the d"; }));
     const auto extents = field->screenExtents();
     ASSERT_TRUE(extents);
-    // The grey rest is drawn after the typed text: the ink on the field's first line reaches
-    // farther with it than without it.
+    // The grey rest is drawn after the typed (white) text on the field's first line.
     const QRect line(extents->left(), extents->top(), extents->width(), 22);
-    int withRest = 0;
-    ASSERT_TRUE(waitUntil([&] { return (withRest = rightmostInk(s.desktop.capture(line))) > 0; }));
+    const auto showsRest = [&] { return greyAfterWhite(s.desktop.capture(line)); };
+    ASSERT_TRUE(waitUntil(showsRest)) << "no grey rest after the typed text";
     s.screenshot("composer-completion.png");
     ASSERT_TRUE(s.desktop.input().pressChord("Escape"));
-    int without = withRest;
-    EXPECT_TRUE(waitUntil([&] {
-        return (without = rightmostInk(s.desktop.capture(line))) < withRest - 20;
-    })) << "Escape left the grey rest: "
-        << withRest << " then " << without;
+    EXPECT_TRUE(waitUntil([&] { return !showsRest(); })) << "Escape left the grey rest";
     EXPECT_TRUE(s.application->find("text", s.noteField())) << "the first Escape closed the pill";
 
     ASSERT_TRUE(s.desktop.input().type("e"));
-    ASSERT_TRUE(waitUntil([&] { return rightmostInk(s.desktop.capture(line)) > without + 20; }))
-        << "the rest did not come back once the note changed";
+    ASSERT_TRUE(waitUntil(showsRest)) << "the rest did not come back once the note changed";
     ASSERT_TRUE(s.desktop.input().pressChord("Tab"));
     ASSERT_TRUE(waitUntil([&] { return field->text() == "Call the dentist"; }))
         << field->text().toStdString();
