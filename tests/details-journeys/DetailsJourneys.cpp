@@ -230,7 +230,7 @@ TEST(DetailsJourney, aStepIsSkippedAndIncludedInGermanAndArabic)
         Session s;
         ASSERT_TRUE(s.start({list}, code));
         ASSERT_TRUE(s.show(list.id)) << s.pinwell->logTail();
-        const auto row = s.window->waitFor("push button", "Taxi rufen");
+        const auto row = s.window->waitFor("list item", "Taxi rufen");
         ASSERT_TRUE(row) << s.pinwell->logTail();
         const auto at = row->screenExtents();
         ASSERT_TRUE(at);
@@ -248,7 +248,7 @@ TEST(DetailsJourney, aStepIsSkippedAndIncludedInGermanAndArabic)
         else
             keepScreenshot(s.desktop, "inspector-checklist-ar.png");
 
-        const auto sameRow = s.window->waitFor("push button", "Taxi rufen");
+        const auto sameRow = s.window->waitFor("list item", "Taxi rufen");
         ASSERT_TRUE(sameRow);
         const auto again = sameRow->screenExtents();
         ASSERT_TRUE(again);

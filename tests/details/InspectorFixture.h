@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ControllerFixture.h"
+#include "Pinwell/details/ChecklistStepList.h"
 #include "Pinwell/details/CueFileThumbnailCache.h"
 #include "Pinwell/details/CueInspector.h"
 #include "Pinwell/details/PlainTextClipboard.h"
@@ -96,6 +97,10 @@ struct InspectorTest : ::testing::Test {
     // The first button showing `text`.
     QAbstractButton* button(const QString& text) const;
     QStringList menuTitles() const;
+    // The checklist's steps, clicked and chosen from their menu as a person would.
+    ChecklistStepList* steps() const;
+    void clickStep(int row);
+    void chooseFromStepMenu(int row, const QString& item);
 };
 
 } // namespace pinwell::test::details
