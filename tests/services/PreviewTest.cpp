@@ -4,6 +4,7 @@
 #include "Platform/fake/FakeClock.h"
 #include "Platform/fake/FakeDesktop.h"
 #include "Platform/fake/FakeFileBookmarks.h"
+#include "support/HungMount.h"
 #include "support/TestSupport.h"
 
 #include <QCoreApplication>
@@ -15,9 +16,7 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPushButton>
-#include <QSemaphore>
 #include <QTemporaryDir>
-#include <atomic>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -33,45 +32,6 @@ void settle()
     for (int i = 0; i < 5; ++i)
         QCoreApplication::processEvents();
 }
-
-// Files that can be made to hang, as on a stale network mount: while `hung`, resolving a
-// bookmark waits until the test releases it.
-struct HangingFiles final : platform::FileBookmarks {
-    FakeFileBookmarks& files;
-    std::shared_ptr<QSemaphore> release = std::make_shared<QSemaphore>();
-    std::atomic<bool> hung = false;
-
-    explicit HangingFiles(FakeFileBookmarks& inner) : files(inner) {}
-    std::optional<platform::FileResourceValues> resourceValues(const QString& path) const override
-    {
-        return files.resourceValues(path);
-    }
-    bool volumeSupportsPersistentObjectIDs(const QString& path) const override
-    {
-        return files.volumeSupportsPersistentObjectIDs(path);
-    }
-    platform::Result<QByteArray, QString> createBookmark(const QString& path) const override
-    {
-        return files.createBookmark(path);
-    }
-    std::optional<platform::FileResourceValues>
-    resourceValuesFromBookmark(const QByteArray& data) const override
-    {
-        return files.resourceValuesFromBookmark(data);
-    }
-    std::optional<platform::BookmarkResolution>
-    resolveBookmark(const QByteArray& data) const override
-    {
-        if (hung) {
-            auto gate = release;
-            gate->acquire();
-        }
-        return files.resolveBookmark(data);
-    }
-    bool startAccessing(const QString& path) const override { return files.startAccessing(path); }
-    void stopAccessing(const QString& path) const override { files.stopAccessing(path); }
-    bool fileExists(const QString& path) const override { return files.fileExists(path); }
-};
 
 struct Preview : ::testing::Test {
     FakeFileBookmarks files;
@@ -343,18 +303,17 @@ TEST(PreviewWindow, showsPicturesTextOrTheIconWithAnOpenButton)
 TEST(PreviewTimeLimit, aFileThatNeverAnswersIsReportedMissingAfterTheTimeLimit)
 {
     FakeFileBookmarks fake;
-    HangingFiles files(fake);
+    test::HungMount files(fake);
     platform::FakeClock clock;
     FakeUrlOpener opener;
     FilePreviewWindow panel(opener, nullptr, clock);
     QWidget window;
     FilePreviewPanelHost host(&window, &panel, files, clock);
     window.show();
-    const QString path = "/net/share/Slides.pdf";
+    const QString path = "/mnt/hung/Slides.pdf";
     fake.putFile(path, 42);
     const auto data = FileBookmarkService::makeBookmark(QUrl::fromLocalFile(path), fake).value();
     QStringList errors;
-    files.hung = true;
     host.update(ContinuationPayload::file("Slides.pdf", path, data), 1,
                 [&](const QString& text) { errors.append(text); });
     settle();
@@ -366,7 +325,7 @@ TEST(PreviewTimeLimit, aFileThatNeverAnswersIsReportedMissingAfterTheTimeLimit)
     EXPECT_FALSE(panel.isVisible());
     EXPECT_FALSE(host.holdsLease());
 
-    files.release->release();
+    files.release();
     ASSERT_TRUE(
         test::spinUntil([&] { return fake.startCount() == 1 && fake.openAccessCount() == 0; }));
     settle();
