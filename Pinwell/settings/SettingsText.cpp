@@ -20,11 +20,24 @@ SettingsText::SettingsText(const QString& text, PinwellTextStyle style, const QC
 void SettingsText::setSourceText(const QString& text)
 {
     m_source = text;
+    m_filling.reset();
+    relabel();
+}
+
+void SettingsText::setTemplate(const QString& english, const QString& value)
+{
+    m_source = english;
+    m_lookup = Lookup::localized;
+    m_filling = value;
     relabel();
 }
 
 void SettingsText::relabel()
 {
+    if (m_filling) {
+        setText(LanguageStore::localized(m_source).replace(QStringLiteral("{0}"), *m_filling));
+        return;
+    }
     setText(m_lookup == Lookup::localized ? LanguageStore::localized(m_source) : m_source);
 }
 

@@ -3,6 +3,7 @@
 #include "Pinwell/ui-kit/PinwellTextStyle.h"
 
 #include <QLabel>
+#include <optional>
 
 namespace pinwell {
 
@@ -20,12 +21,15 @@ public:
     // The text as given (English when looked up).
     QString sourceText() const { return m_source; }
     void setSourceText(const QString& text);
+    // Shows the looked-up template `english` with "{0}" replaced by `value`, shown as given.
+    void setTemplate(const QString& english, const QString& value);
 
 private:
     void relabel();
 
     QString m_source;
     Lookup m_lookup;
+    std::optional<QString> m_filling;
 };
 
 } // namespace pinwell

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ControllerFixture.h"
+#include "Eavesly/fake/FakeScreenProvider.h"
 #include "Pinwell/languages/LanguageStore.h"
 #include "Pinwell/settings/SettingsRouter.h"
 #include "Pinwell/settings/SettingsView.h"
@@ -18,6 +19,9 @@ struct SettingsFixture : ::testing::Test {
     controller::Controller controller;
     SettingsRouter router;
     bool trayAvailable = true;
+    // The displays the settings window lists, and their change announcements.
+    std::vector<NotchScreen> screens;
+    eavesly::FakeScreenProvider screenChanges;
     std::unique_ptr<SettingsView> view;
 
     void SetUp() override { controller.preferences->setAppLanguage(AppLanguage::en); }
@@ -29,9 +33,9 @@ struct SettingsFixture : ::testing::Test {
 
     void open()
     {
-        view = std::make_unique<SettingsView>(
-            SettingsView::Services{*controller.model, *controller.preferences, router,
-                                   LanguageStore::shared(), [this] { return trayAvailable; }});
+        view = std::make_unique<SettingsView>(SettingsView::Services{
+            *controller.model, *controller.preferences, router, LanguageStore::shared(),
+            [this] { return trayAvailable; }, [this] { return screens; }, &screenChanges});
         view->resize(820, 620);
         view->show();
         QCoreApplication::processEvents();
