@@ -172,11 +172,16 @@ TEST(DetailsJourney, aNoteIsEditedSavedAndAnInterruptedEditIsKept)
                             "Call the printer shop before noon";
     })) << s.pinwell->logTail();
     EXPECT_TRUE(storedCue(s.desktop.home(), first.id)->contains("updatedAt"));
+    // The editor closes once the save has come back, showing the saved text.
+    ASSERT_TRUE(s.showsLabel("Call the printer shop before noon")) << s.pinwell->logTail();
 
     ASSERT_TRUE(s.chooseAction("Edit note"));
     const auto again = s.window->waitFor("text", "Edit note");
     ASSERT_TRUE(again);
+    ASSERT_TRUE(waitUntil([&] { return again->text() == "Call the printer shop before noon"; }))
+        << again->text().toStdString();
     ASSERT_TRUE(again->setText("Half a new thought"));
+    ASSERT_TRUE(waitUntil([&] { return again->text() == "Half a new thought"; }));
     ASSERT_TRUE(s.show(second.id));
     ASSERT_TRUE(s.showsLabel("Water the plants"));
     ASSERT_TRUE(s.show(first.id));
