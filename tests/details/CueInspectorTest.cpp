@@ -19,19 +19,19 @@ using namespace pinwell::test;
 using namespace pinwell::test::details;
 using namespace std::chrono_literals;
 
-QStringList InspectorTest::labels() const
+QStringList pinwell::test::details::labelsIn(const QWidget* root)
 {
     QStringList texts;
-    for (QLabel* label : all<QLabel>())
-        if (label->isVisibleTo(inspector.get()) && !label->text().isEmpty())
+    for (QLabel* label : root->findChildren<QLabel*>())
+        if (label->isVisibleTo(root) && !label->text().isEmpty())
             texts << label->text();
     return texts;
 }
 
-QAbstractButton* InspectorTest::button(const QString& text) const
+QAbstractButton* pinwell::test::details::buttonIn(const QWidget* root, const QString& text)
 {
-    for (QAbstractButton* candidate : all<QAbstractButton>())
-        if (candidate->text() == text && candidate->isVisibleTo(inspector.get()))
+    for (QAbstractButton* candidate : root->findChildren<QAbstractButton*>())
+        if (candidate->text() == text && candidate->isVisibleTo(root))
             return candidate;
     return nullptr;
 }
@@ -71,26 +71,6 @@ void InspectorTest::chooseFromStepMenu(int row, const QString& item)
     menu->close();
     settle();
 }
-
-namespace {
-
-ChecklistItem step(const QString& text, bool complete = false, std::optional<bool> skipped = {})
-{
-    ChecklistItem item;
-    item.text = text;
-    item.isComplete = complete;
-    item.skipped = skipped;
-    return item;
-}
-
-Continuation cueOf(ContinuationPayload payload)
-{
-    Continuation cue = controller::noteAt(controller::window("Text Editor", "draft.txt"));
-    cue.payload = std::move(payload);
-    return cue;
-}
-
-} // namespace
 
 TEST_F(InspectorTest, aMissingCueSaysSoAndADeletedOneTurnsIntoThatForm)
 {
