@@ -10,6 +10,7 @@
 #include "Pinwell/app/StatusItemController.h"
 #include "Pinwell/context/ContextEngine.h"
 #include "Pinwell/context/PinwellContextPreferences.h"
+#include "Pinwell/dashboard/DashboardAppearance.h"
 #include "Pinwell/dashboard/DashboardView.h"
 #include "Pinwell/details/ContinuationDetailsView.h"
 #include "Pinwell/details/CueFileThumbnailCache.h"
@@ -155,6 +156,7 @@ AppCoordinator::AppCoordinator(AppEnvironment environment, QObject* parent)
                                                                           {},
                                                                           m_keptNoteDrafts.get()});
 
+    m_dashboardAppearance = std::make_unique<DashboardAppearance>();
     const auto makeDashboard = [this, &env](DashboardRouter& router) -> QWidget* {
         DetailsServices* details = m_detailsServices.get();
         return new DashboardView(
@@ -177,13 +179,16 @@ AppCoordinator::AppCoordinator(AppEnvironment environment, QObject* parent)
                  auto* view = new ContinuationDetailsView(*details, id, parent);
                  view->onClose = std::move(close);
                  return view;
-             }});
+             },
+             m_dashboardAppearance.get(), m_thumbnails.get(), m_previewWindow.get(),
+             &env.fileBookmarks});
     };
     m_dashboard = std::make_unique<DashboardWindowController>(*m_model, env.language, env.defaults,
                                                               env.windowActivation, makeDashboard);
     m_hotKeys = std::make_unique<GlobalCaptureHotKeyController>(*m_preferences, env.hotKeys);
-    m_panel =
-        env.notchPanels.makePanel(*m_model, *m_preferences, *m_updateNotice, *m_applicationIcons);
+    m_panel = env.notchPanels.makePanel(
+        *m_model, *m_preferences, *m_updateNotice,
+        {nullptr, m_applicationIcons.get(), m_thumbnails.get(), m_previewWindow.get()});
     m_settings = std::make_unique<SettingsWindowController>(
         env.language, env.windowActivation, [this, &env](SettingsRouter& router) -> QWidget* {
             NotchPanelFactory& panels = env.notchPanels;
@@ -340,6 +345,10 @@ void AppCoordinator::wireController()
                           [model](const QList<QUrl>& urls) {
                               if (model)
                                   model->acceptsFileDrop(urls);
+                          },
+                          [model] {
+                              if (model && model->requestInteractionFocus)
+                                  model->requestInteractionFocus();
                           }};
         picker.present(LanguageStore::shared());
     };

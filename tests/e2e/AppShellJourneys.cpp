@@ -247,13 +247,7 @@ namespace {
 // The stored cue whose note reads `text`; none while there is none.
 std::optional<QJsonObject> storedNote(const PinwellHome& home, const QString& text)
 {
-    const std::optional<QJsonArray> cues = storedCues(home);
-    if (!cues)
-        return std::nullopt;
-    for (const QJsonValue& cue : *cues)
-        if (QJsonDocument(cue.toObject()).toJson().contains(text.toUtf8()))
-            return cue.toObject();
-    return std::nullopt;
+    return storedCueHolding(home, text);
 }
 
 } // namespace
