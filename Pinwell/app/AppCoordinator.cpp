@@ -31,6 +31,7 @@
 #include "Pinwell/services/CueContentAccessService.h"
 #include "Pinwell/services/FileBookmarkService.h"
 #include "Pinwell/services/FilePreviewWindow.h"
+#include "Pinwell/services/FolderAccess.h"
 #include "Pinwell/services/LeaveItThereItems.h"
 #include "Pinwell/services/PinwellNotificationService.h"
 #include "Pinwell/services/SystemReminderTransport.h"
@@ -42,6 +43,7 @@
 #include "Pinwell/ui-kit/ContextApplicationIconCache.h"
 #include "Pinwell/ui-kit/DesktopApplicationIcons.h"
 #include "Platform/Clock.h"
+#include "Platform/NotificationCenter.h"
 #include "Platform/SystemEvents.h"
 #include "Platform/UserDefaults.h"
 
@@ -186,7 +188,30 @@ AppCoordinator::AppCoordinator(AppEnvironment environment, QObject* parent)
         env.notchPanels.makePanel(*m_model, *m_preferences, *m_updateNotice, *m_applicationIcons);
     m_settings = std::make_unique<SettingsWindowController>(
         env.language, env.windowActivation, [this, &env](SettingsRouter& router) -> QWidget* {
-            return new SettingsView({*m_model, *m_preferences, router, env.language, {}});
+            SettingsActions actions;
+            actions.onSystemNotificationsChanged = [this](bool on) {
+                applySystemNotificationsChoice(on);
+            };
+            actions.onDeepBrowserContextChanged = [this](bool on) {
+                m_contextEngine->setDeepBrowserContext(on, true);
+            };
+            auto* folderAccess = new FolderAccess(env.defaults);
+            SettingsSystemServices system{&env.clock,
+                                          &m_sounds->preview,
+                                          [&env] { return env.notificationCenter.isAuthorized(); },
+                                          &env.defaults,
+                                          &env.desktopApplications,
+                                          folderAccess,
+                                          [this] { m_placeTrail->clear(); }};
+            auto* view = new SettingsView({*m_model,
+                                           *m_preferences,
+                                           router,
+                                           env.language,
+                                           {},
+                                           std::move(actions),
+                                           std::move(system)});
+            folderAccess->setParent(view);
+            return view;
         });
     m_onboarding = std::make_unique<OnboardingWindowController>(env.language, env.windowActivation);
     m_statusItem = std::make_unique<StatusItemController>(*m_model, *m_preferences, env.language,

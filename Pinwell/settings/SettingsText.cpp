@@ -20,12 +20,31 @@ SettingsText::SettingsText(const QString& text, PinwellTextStyle style, const QC
 void SettingsText::setSourceText(const QString& text)
 {
     m_source = text;
+    m_parts.clear();
+    relabel();
+}
+
+void SettingsText::setSourceParts(const QStringList& parts)
+{
+    m_source = parts.join(QString());
+    m_parts = parts;
     relabel();
 }
 
 void SettingsText::relabel()
 {
-    setText(m_lookup == Lookup::localized ? LanguageStore::localized(m_source) : m_source);
+    if (m_lookup == Lookup::verbatim) {
+        setText(m_source);
+        return;
+    }
+    if (m_parts.isEmpty()) {
+        setText(LanguageStore::localized(m_source));
+        return;
+    }
+    QString joined;
+    for (const QString& part : m_parts)
+        joined += LanguageStore::localized(part);
+    setText(joined);
 }
 
 } // namespace pinwell

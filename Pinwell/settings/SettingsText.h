@@ -20,11 +20,14 @@ public:
     // The text as given (English when looked up).
     QString sourceText() const { return m_source; }
     void setSourceText(const QString& text);
+    // Texts looked up one by one and shown joined without a separator.
+    void setSourceParts(const QStringList& parts);
 
 private:
     void relabel();
 
     QString m_source;
+    QStringList m_parts;
     Lookup m_lookup;
 };
 

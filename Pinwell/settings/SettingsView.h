@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Pinwell/settings/PinwellSettingsSection.h"
+#include "Pinwell/settings/SettingsActions.h"
 
 #include <QMap>
 #include <QWidget>
@@ -30,6 +31,9 @@ public:
         LanguageStore& language;
         // Whether the desktop has a system tray; none asks the desktop.
         std::function<bool()> trayAvailable;
+        // The Notifications and Privacy pages' actions and desktop services.
+        SettingsActions actions = {};
+        SettingsSystemServices system = {};
     };
 
     explicit SettingsView(Services services, QWidget* parent = nullptr);
@@ -42,6 +46,7 @@ public:
 private:
     QWidget* makeSidebar();
     QWidget* makePage(PinwellSettingsSection section);
+    QWidget* makeNotificationsPage();
     void showSelection();
     void showOperationError();
     void relabel();
