@@ -196,18 +196,18 @@ AppCoordinator::AppCoordinator(AppEnvironment environment, QObject* parent)
                 m_contextEngine->setDeepBrowserContext(on, true);
             };
             auto* folderAccess = new FolderAccess(env.defaults);
-            SettingsSystemServices system{&env.clock,
-                                          &m_sounds->preview,
-                                          [&env] { return env.notificationCenter.isAuthorized(); },
-                                          &env.defaults,
-                                          &env.desktopApplications,
-                                          folderAccess,
-                                          [this] { m_placeTrail->clear(); }};
+            SettingsSystemServices system{
+                &m_sounds->preview, [&env] { return env.notificationCenter.isAuthorized(); },
+                &env.defaults,      &env.desktopApplications,
+                folderAccess,       [this] { m_placeTrail->clear(); }};
+            NotchPanelFactory& panels = env.notchPanels;
             auto* view = new SettingsView({*m_model,
                                            *m_preferences,
                                            router,
                                            env.language,
                                            {},
+                                           [&panels] { return panels.screens(); },
+                                           panels.screenChanges(),
                                            std::move(actions),
                                            std::move(system)});
             folderAccess->setParent(view);

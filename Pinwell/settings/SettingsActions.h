@@ -6,7 +6,6 @@
 namespace pinwell {
 
 namespace platform {
-class Clock;
 class DesktopApplications;
 class UserDefaults;
 } // namespace platform
@@ -26,7 +25,6 @@ struct SettingsActions {
 // The services of the desktop that the Notifications and Privacy pages use; each one left out
 // leaves its row without effect.
 struct SettingsSystemServices {
-    platform::Clock* clock = nullptr; // the real clock when none
     // The player of the settings' sound previews.
     SoundPlaybackService* previewSounds = nullptr;
     // Whether the desktop's notification service answers.

@@ -21,6 +21,7 @@ void SettingsText::setSourceText(const QString& text)
 {
     m_source = text;
     m_parts.clear();
+    m_filling.reset();
     relabel();
 }
 
@@ -28,11 +29,25 @@ void SettingsText::setSourceParts(const QStringList& parts)
 {
     m_source = parts.join(QString());
     m_parts = parts;
+    m_filling.reset();
+    relabel();
+}
+
+void SettingsText::setTemplate(const QString& english, const QString& value)
+{
+    m_source = english;
+    m_lookup = Lookup::localized;
+    m_parts.clear();
+    m_filling = value;
     relabel();
 }
 
 void SettingsText::relabel()
 {
+    if (m_filling) {
+        setText(LanguageStore::localized(m_source).replace(QStringLiteral("{0}"), *m_filling));
+        return;
+    }
     if (m_lookup == Lookup::verbatim) {
         setText(m_source);
         return;

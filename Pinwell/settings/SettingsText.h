@@ -3,6 +3,7 @@
 #include "Pinwell/ui-kit/PinwellTextStyle.h"
 
 #include <QLabel>
+#include <optional>
 
 namespace pinwell {
 
@@ -22,6 +23,8 @@ public:
     void setSourceText(const QString& text);
     // Texts looked up one by one and shown joined without a separator.
     void setSourceParts(const QStringList& parts);
+    // Shows the looked-up template `english` with "{0}" replaced by `value`, shown as given.
+    void setTemplate(const QString& english, const QString& value);
 
 private:
     void relabel();
@@ -29,6 +32,7 @@ private:
     QString m_source;
     QStringList m_parts;
     Lookup m_lookup;
+    std::optional<QString> m_filling;
 };
 
 } // namespace pinwell

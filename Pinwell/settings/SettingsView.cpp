@@ -1,11 +1,13 @@
 #include "Pinwell/settings/SettingsView.h"
 
+#include "Eavesly/ScreenProvider.h"
 #include "Pinwell/composer/CueOperationErrorView.h"
 #include "Pinwell/languages/LanguageStore.h"
 #include "Pinwell/languages/PinwellLanguageEnvironment.h"
 #include "Pinwell/notch-model/NotchViewModel.h"
 #include "Pinwell/services/SoundPlaybackService.h"
 #include "Pinwell/settings/GeneralSettingsPage.h"
+#include "Pinwell/settings/NotchSettingsPage.h"
 #include "Pinwell/settings/NotificationsSettingsPage.h"
 #include "Pinwell/settings/PrivacySettingsPage.h"
 #include "Pinwell/settings/SettingsRouter.h"
@@ -139,12 +141,15 @@ QWidget* SettingsView::makeSidebar()
 
 QWidget* SettingsView::makePage(PinwellSettingsSection section)
 {
-    if (section == PinwellSettingsSection::general) {
-        std::function<bool()> trayAvailable = m_services.trayAvailable;
-        if (!trayAvailable)
-            trayAvailable = [] { return QSystemTrayIcon::isSystemTrayAvailable(); };
-        return new GeneralSettingsPage(
-            {m_services.model, m_services.preferences, std::move(trayAvailable)});
+    if (section == PinwellSettingsSection::general)
+        return new GeneralSettingsPage({m_services.model, m_services.preferences, trayAvailable()});
+    if (section == PinwellSettingsSection::notch) {
+        auto* page = new NotchSettingsPage({m_services.preferences, m_services.model.clock(),
+                                            trayAvailable(), m_services.screens});
+        if (m_services.screenChanges)
+            connect(m_services.screenChanges, &eavesly::ScreenProvider::screenParametersChanged,
+                    &page->externalSizes(), &ExternalNotchSizingSettings::refreshScreens);
+        return page;
     }
     if (section == PinwellSettingsSection::notifications)
         return makeNotificationsPage();
@@ -171,12 +176,17 @@ QWidget* SettingsView::makeNotificationsPage()
         sounds.play = [player](CueSavedSound sound) { player->play(sound); };
         sounds.stop = [player] { player->stop(); };
     }
-    platform::Clock& clock =
-        m_services.system.clock ? *m_services.system.clock : platform::Clock::system();
-    return new NotificationsSettingsPage({m_services.model, m_services.preferences, clock,
-                                          std::move(sounds),
+    return new NotificationsSettingsPage({m_services.model, m_services.preferences,
+                                          m_services.model.clock(), std::move(sounds),
                                           m_services.actions.onSystemNotificationsChanged,
                                           m_services.system.notificationsAvailable});
+}
+
+std::function<bool()> SettingsView::trayAvailable() const
+{
+    if (m_services.trayAvailable)
+        return m_services.trayAvailable;
+    return [] { return QSystemTrayIcon::isSystemTrayAvailable(); };
 }
 
 QWidget* SettingsView::currentPage() const

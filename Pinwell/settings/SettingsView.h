@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Pinwell/notch/NotchDisplay.h"
 #include "Pinwell/settings/PinwellSettingsSection.h"
 #include "Pinwell/settings/SettingsActions.h"
 
@@ -9,6 +10,10 @@
 
 class QScrollArea;
 class QVBoxLayout;
+
+namespace eavesly {
+class ScreenProvider;
+}
 
 namespace pinwell {
 
@@ -31,6 +36,10 @@ public:
         LanguageStore& language;
         // Whether the desktop has a system tray; none asks the desktop.
         std::function<bool()> trayAvailable;
+        // The displays as the pill sees them (none: no display is listed), and the object whose
+        // screenParametersChanged announces a change of them (none: no changes are followed).
+        std::function<std::vector<NotchScreen>()> screens = {};
+        eavesly::ScreenProvider* screenChanges = nullptr;
         // The Notifications and Privacy pages' actions and desktop services.
         SettingsActions actions = {};
         SettingsSystemServices system = {};
@@ -47,6 +56,7 @@ private:
     QWidget* makeSidebar();
     QWidget* makePage(PinwellSettingsSection section);
     QWidget* makeNotificationsPage();
+    std::function<bool()> trayAvailable() const;
     void showSelection();
     void showOperationError();
     void relabel();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ControllerFixture.h"
+#include "Eavesly/fake/FakeScreenProvider.h"
 #include "Pinwell/languages/LanguageStore.h"
 #include "Pinwell/services/FolderAccess.h"
 #include "Pinwell/settings/SettingsRouter.h"
@@ -20,6 +21,9 @@ struct SettingsFixture : ::testing::Test {
     controller::Controller controller;
     SettingsRouter router;
     bool trayAvailable = true;
+    // The displays the settings window lists, and their change announcements.
+    std::vector<NotchScreen> screens;
+    eavesly::FakeScreenProvider screenChanges;
     SettingsActions actions;
     // What the folder checks answer (allowed when not set), and how often the trail was cleared.
     std::map<FolderAccess::Folder, FolderAccess::State> folderStates;
@@ -29,8 +33,7 @@ struct SettingsFixture : ::testing::Test {
                                   return state == folderStates.end() ? FolderAccess::State::allowed
                                                                      : state->second;
                               }};
-    SettingsSystemServices system{&controller.clock,
-                                  nullptr,
+    SettingsSystemServices system{nullptr,
                                   {},
                                   controller.defaults.get(),
                                   &controller.desktopApplications,
@@ -47,9 +50,10 @@ struct SettingsFixture : ::testing::Test {
 
     void open()
     {
-        view = std::make_unique<SettingsView>(SettingsView::Services{
-            *controller.model, *controller.preferences, router, LanguageStore::shared(),
-            [this] { return trayAvailable; }, actions, system});
+        view = std::make_unique<SettingsView>(
+            SettingsView::Services{*controller.model, *controller.preferences, router,
+                                   LanguageStore::shared(), [this] { return trayAvailable; },
+                                   [this] { return screens; }, &screenChanges, actions, system});
         view->resize(820, 620);
         view->show();
         QCoreApplication::processEvents();
