@@ -58,9 +58,13 @@ void writeManyCues(const PinwellHome& home, int count)
     PinwellHome::write(home.cueFile(), ContinuationStore::encode(cues, {}));
 }
 
-// Saves a capture of the screen as a documentation picture when the screenshot tool asks.
+// Saves a capture of the screen as a documentation picture when the screenshot tool asks, once
+// the fades of what just opened have ended; an ordinary run neither waits nor saves.
 void keepScreenshot(const PrivateDesktop& desktop, const QString& name)
 {
+    if (qEnvironmentVariableIsEmpty("PINWELL_SCREENSHOTS"))
+        return;
+    waitUntil([] { return false; }, 500ms);
     e2e::keepScreenshot(desktop.capture(), name);
 }
 
@@ -195,6 +199,12 @@ TEST_F(DashboardJourney, tenThousandCuesOpenScrollAndSearch)
         return sort && sort->has(AtspiState::showing);
     })) << log();
     keepScreenshot(desktop, "dashboard-table.png");
+    // With the information panel back, the narrower table still shows whole dates.
+    const auto show = window->find("push button", "Show information");
+    ASSERT_TRUE(show);
+    ASSERT_TRUE(show->press());
+    ASSERT_TRUE(window->waitFor("push button", "Hide information")) << log();
+    keepScreenshot(desktop, "dashboard-table-information.png");
     EXPECT_TRUE(pinwell->isRunning());
 }
 
