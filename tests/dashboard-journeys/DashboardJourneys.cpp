@@ -270,8 +270,11 @@ TEST_F(DashboardJourney, thePalettePausesThePinwell)
     };
     desktop.input().pressChord("Ctrl+Shift+k");
     EXPECT_FALSE(waitUntil(paletteField, 1s));
+    ASSERT_TRUE(window->find("push button", "All, 2"));
     desktop.input().pressChord("Ctrl+k");
     ASSERT_TRUE(waitUntil(paletteField)) << log();
+    // While the palette is open, a screen reader reaches only the palette.
+    EXPECT_TRUE(waitUntil([&] { return !window->find("push button", "All, 2"); })) << log();
     desktop.input().type("pause");
     ASSERT_TRUE(waitUntil([&] {
         const auto field = window->find("text", "Search cues and actions");
@@ -281,6 +284,7 @@ TEST_F(DashboardJourney, thePalettePausesThePinwell)
     desktop.input().pressChord("Return");
     EXPECT_TRUE(waitUntil([&] { return storedBool(desktop.home(), "preferences.paused") == true; }))
         << log();
+    EXPECT_TRUE(waitUntil([&] { return window->find("push button", "All, 2").has_value(); }));
     const auto icon = desktop.trayIcon(pinwell->pid());
     ASSERT_TRUE(icon);
     desktop.input().click(icon->center(), MouseButton::right);
