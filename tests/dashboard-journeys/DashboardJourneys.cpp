@@ -290,8 +290,15 @@ TEST_F(DashboardJourney, thePalettePausesThePinwell)
     desktop.input().click(icon->center(), MouseButton::right);
     const auto application = desktop.accessibility().application(pinwell->pid());
     ASSERT_TRUE(application);
-    EXPECT_TRUE(application->waitFor("menu item", "Resume Pinwell")) << log();
+    const auto resume = application->waitFor("menu item", "Resume Pinwell");
+    EXPECT_TRUE(resume) << log();
     desktop.input().pressChord("Escape");
+    // The program is asked to end only once the menu has closed, as after a person's Escape:
+    // key events still queued at the end would be left undelivered (and unfreed).
+    EXPECT_TRUE(waitUntil([&] {
+        const auto item = application->find("menu item", "Resume Pinwell");
+        return !item || !item->has(AtspiState::showing);
+    })) << log();
 }
 
 // Journey 4: oldest first is kept across a restart; Ctrl with the wheel over the grid zooms,
