@@ -186,7 +186,8 @@ AppCoordinator::AppCoordinator(AppEnvironment environment, QObject* parent)
         env.notchPanels.makePanel(*m_model, *m_preferences, *m_updateNotice, *m_applicationIcons);
     m_settings = std::make_unique<SettingsWindowController>(
         env.language, env.windowActivation, [this, &env](SettingsRouter& router) -> QWidget* {
-            return new SettingsView({*m_model, *m_preferences, router, env.language, {}});
+            return new SettingsView(
+                {*m_model, *m_preferences, router, env.language, {}, &env.shortcutKeyboard});
         });
     m_onboarding = std::make_unique<OnboardingWindowController>(env.language, env.windowActivation);
     m_statusItem = std::make_unique<StatusItemController>(*m_model, *m_preferences, env.language,

@@ -20,6 +20,7 @@ class LoginItem;
 class NotificationCenter;
 class NotificationServer;
 class ProcessStarter;
+class ShortcutKeyboard;
 class SoundOutput;
 class SystemEvents;
 class UrlOpener;
@@ -49,6 +50,8 @@ struct AppEnvironment {
     platform::WindowActivation& windowActivation;
     NotchPanelFactory& notchPanels;
     platform::LoginItem& loginItem;
+    // The keyboard a shortcut recorder takes while it records.
+    platform::ShortcutKeyboard& shortcutKeyboard;
     // The program's own application id; the file-manager reader runs only when it
     // is known.
     std::optional<QString> applicationID;

@@ -20,12 +20,23 @@ SettingsText::SettingsText(const QString& text, PinwellTextStyle style, const QC
 void SettingsText::setSourceText(const QString& text)
 {
     m_source = text;
+    m_fill = nullptr;
+    relabel();
+}
+
+void SettingsText::setSourceTemplate(const QString& text,
+                                     std::function<QString(const QString&)> fill)
+{
+    m_source = text;
+    m_fill = std::move(fill);
     relabel();
 }
 
 void SettingsText::relabel()
 {
-    setText(m_lookup == Lookup::localized ? LanguageStore::localized(m_source) : m_source);
+    const QString shown =
+        m_lookup == Lookup::localized ? LanguageStore::localized(m_source) : m_source;
+    setText(m_fill ? m_fill(shown) : shown);
 }
 
 } // namespace pinwell

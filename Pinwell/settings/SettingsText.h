@@ -3,6 +3,7 @@
 #include "Pinwell/ui-kit/PinwellTextStyle.h"
 
 #include <QLabel>
+#include <functional>
 
 namespace pinwell {
 
@@ -20,12 +21,16 @@ public:
     // The text as given (English when looked up).
     QString sourceText() const { return m_source; }
     void setSourceText(const QString& text);
+    // Fills a looked-up template's placeholders; the text is filled again after every change of
+    // language. `fill` receives the template in the chosen language.
+    void setSourceTemplate(const QString& text, std::function<QString(const QString&)> fill);
 
 private:
     void relabel();
 
     QString m_source;
     Lookup m_lookup;
+    std::function<QString(const QString&)> m_fill;
 };
 
 } // namespace pinwell

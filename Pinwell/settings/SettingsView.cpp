@@ -8,8 +8,10 @@
 #include "Pinwell/settings/SettingsRouter.h"
 #include "Pinwell/settings/SettingsSidebarRow.h"
 #include "Pinwell/settings/SettingsText.h"
+#include "Pinwell/settings/ShortcutSettingsPage.h"
 #include "Pinwell/ui-kit/ControlPainting.h"
 #include "Pinwell/ui-kit/PinwellPalette.h"
+#include "Platform/ShortcutKeyboard.h"
 
 #include <QHBoxLayout>
 #include <QPainter>
@@ -34,6 +36,15 @@ protected:
             painter, controls::continuousRoundedRect(QRectF(rect()).adjusted(10, 10, -10, -10), 16),
             PinwellPalette::grey071());
     }
+};
+
+// A keyboard that is never taken from other clients.
+class UnheldKeyboard final : public platform::ShortcutKeyboard {
+public:
+    bool grab(QWindow&) override { return false; }
+    void release() override {}
+    bool isGrabbed() const override { return false; }
+    std::optional<Qt::Key> unmodifiedKey(quint32) const override { return std::nullopt; }
 };
 
 QString subtitle(PinwellSettingsSection section)
@@ -139,6 +150,12 @@ QWidget* SettingsView::makePage(PinwellSettingsSection section)
             trayAvailable = [] { return QSystemTrayIcon::isSystemTrayAvailable(); };
         return new GeneralSettingsPage(
             {m_services.model, m_services.preferences, std::move(trayAvailable)});
+    }
+    if (section == PinwellSettingsSection::shortcuts) {
+        static UnheldKeyboard unheld;
+        platform::ShortcutKeyboard* keyboard = m_services.keyboard;
+        return new ShortcutSettingsPage(
+            {m_services.preferences, keyboard ? *keyboard : unheld, m_services.model.clock()});
     }
     return new SettingsPage(rawValue(section), subtitle(section));
 }

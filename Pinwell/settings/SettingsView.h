@@ -16,6 +16,9 @@ class NotchViewModel;
 class PinwellPreferences;
 class SettingsRouter;
 class SettingsSidebarRow;
+namespace platform {
+class ShortcutKeyboard;
+}
 
 // The settings window's content: the sidebar of sections and, beside it, the scrolling page of
 // the section the router selects. Pages are built the first time they are shown and kept. An
@@ -30,6 +33,9 @@ public:
         LanguageStore& language;
         // Whether the desktop has a system tray; none asks the desktop.
         std::function<bool()> trayAvailable;
+        // The keyboard the shortcut recorders take while they record; none: keys reach a
+        // recorder only while its window has the focus.
+        platform::ShortcutKeyboard* keyboard = nullptr;
     };
 
     explicit SettingsView(Services services, QWidget* parent = nullptr);

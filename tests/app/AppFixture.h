@@ -13,6 +13,7 @@
 #include "Platform/fake/FakeLoginItem.h"
 #include "Platform/fake/FakeNotificationCenter.h"
 #include "Platform/fake/FakeNotificationServer.h"
+#include "Platform/fake/FakeShortcutKeyboard.h"
 #include "Platform/fake/FakeSoundOutput.h"
 #include "Platform/fake/FakeSystemEvents.h"
 #include "Platform/fake/FakeWindowActivation.h"
@@ -50,6 +51,7 @@ struct AppFixture {
                               activation,
                               panels,
                               loginItem,
+                              shortcutKeyboard,
                               QStringLiteral("pinwell")};
     }
 
@@ -131,6 +133,7 @@ struct AppFixture {
     platform::FakeSoundOutput soundOutput;
     platform::FakeWindowActivation activation;
     platform::FakeLoginItem loginItem;
+    platform::FakeShortcutKeyboard shortcutKeyboard;
     HeadlessNotchPanelFactory panels;
     std::unique_ptr<AppCoordinator> coordinator;
 };

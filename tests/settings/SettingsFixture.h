@@ -4,6 +4,7 @@
 #include "Pinwell/languages/LanguageStore.h"
 #include "Pinwell/settings/SettingsRouter.h"
 #include "Pinwell/settings/SettingsView.h"
+#include "Platform/fake/FakeShortcutKeyboard.h"
 
 #include <QAbstractButton>
 #include <QCoreApplication>
@@ -18,6 +19,7 @@ struct SettingsFixture : ::testing::Test {
     controller::Controller controller;
     SettingsRouter router;
     bool trayAvailable = true;
+    platform::FakeShortcutKeyboard keyboard;
     std::unique_ptr<SettingsView> view;
 
     void SetUp() override { controller.preferences->setAppLanguage(AppLanguage::en); }
@@ -29,9 +31,9 @@ struct SettingsFixture : ::testing::Test {
 
     void open()
     {
-        view = std::make_unique<SettingsView>(
-            SettingsView::Services{*controller.model, *controller.preferences, router,
-                                   LanguageStore::shared(), [this] { return trayAvailable; }});
+        view = std::make_unique<SettingsView>(SettingsView::Services{
+            *controller.model, *controller.preferences, router, LanguageStore::shared(),
+            [this] { return trayAvailable; }, &keyboard});
         view->resize(820, 620);
         view->show();
         QCoreApplication::processEvents();

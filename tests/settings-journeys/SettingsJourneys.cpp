@@ -1,0 +1,171 @@
+#include "Platform/UserDefaults.h"
+#include "support/e2e/PrivateDesktop.h"
+
+#include <QDir>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <gtest/gtest.h>
+#include <xcb/xcb.h>
+
+using namespace pinwell;
+using namespace pinwell::e2e;
+
+namespace {
+
+void keepScreenshot(PrivateDesktop& desktop, const QString& name)
+{
+    const QString folder = qEnvironmentVariable("PINWELL_SCREENSHOTS");
+    if (folder.isEmpty())
+        return;
+    QDir().mkpath(folder);
+    desktop.capture().save(folder + QLatin1Char('/') + name);
+}
+
+// The program started by someone who has finished getting started, in `language` when given.
+struct Session {
+    PrivateDesktop desktop;
+    ServiceProcess* pinwell = nullptr;
+    std::optional<AtspiNode> application;
+    std::optional<QRect> icon;
+
+    bool start(const QString& language = {})
+    {
+        if (!desktop.start())
+            return false;
+        auto defaults = platform::UserDefaults::openFile(desktop.home().settingsFile());
+        defaults->setBool("hasCompletedOnboarding", true);
+        defaults->setBool("sandbox.whatsNew.leaveItThere.seen", true);
+        if (!language.isEmpty())
+            defaults->setString("sandbox.language", language);
+        defaults.reset();
+        pinwell = &desktop.launchPinwell();
+        icon = waitFor<QRect>([&] { return desktop.trayIcon(pinwell->pid()); });
+        application = desktop.accessibility().waitForApplication(pinwell->pid());
+        return icon && application;
+    }
+
+    QString log() const { return pinwell ? pinwell->logTail() : QString(); }
+
+    // Opens the settings window from the tray menu's `entry`.
+    std::optional<AtspiNode> openSettings(const QString& entry = QStringLiteral("Settings…"))
+    {
+        desktop.input().click(icon->center(), MouseButton::right);
+        const auto item = application->waitFor("menu item", entry);
+        if (!item || !item->press())
+            return std::nullopt;
+        return application->waitForWindow("Pinwell Settings");
+    }
+
+    std::unique_ptr<platform::UserDefaults> settings() const
+    {
+        return platform::UserDefaults::openFile(desktop.home().settingsFile());
+    }
+
+    // The stored shortcut of `action` as its JSON object; empty when none is stored.
+    QJsonObject storedShortcut(const QString& action) const
+    {
+        const auto data = settings()->dataValue("preferences.shortcuts");
+        if (!data)
+            return {};
+        return QJsonDocument::fromJson(*data).object().value(action).toObject();
+    }
+};
+
+QString description(const AtspiNode& node)
+{
+    return node.description();
+}
+
+// Another client's passive grab of a key with Super and Shift on the root window, as a second
+// program's hot key would hold it.
+struct ForeignHotKey {
+    ForeignHotKey(XConnection& x, xcb_keycode_t keycode) : x(x), keycode(keycode)
+    {
+        for (const uint16_t locks :
+             {uint16_t(0), uint16_t(XCB_MOD_MASK_LOCK), uint16_t(XCB_MOD_MASK_2),
+              uint16_t(XCB_MOD_MASK_LOCK | XCB_MOD_MASK_2)})
+            xcb_grab_key(x.get(), 1, x.root(), XCB_MOD_MASK_4 | XCB_MOD_MASK_SHIFT | locks, keycode,
+                         XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC);
+        x.sync();
+    }
+    ~ForeignHotKey()
+    {
+        xcb_ungrab_key(x.get(), keycode, x.root(), XCB_MOD_MASK_ANY);
+        x.sync();
+    }
+    XConnection& x;
+    xcb_keycode_t keycode;
+};
+
+// The X keycode of a letter on the desktop's keyboard.
+std::optional<xcb_keycode_t> keycodeOf(XConnection& x, char letter)
+{
+    const xcb_setup_t* setup = xcb_get_setup(x.get());
+    const int count = setup->max_keycode - setup->min_keycode + 1;
+    const auto cookie = xcb_get_keyboard_mapping(x.get(), setup->min_keycode, uint8_t(count));
+    std::unique_ptr<xcb_get_keyboard_mapping_reply_t, decltype(&free)> reply(
+        xcb_get_keyboard_mapping_reply(x.get(), cookie, nullptr), &free);
+    if (!reply)
+        return std::nullopt;
+    const xcb_keysym_t* keysyms = xcb_get_keyboard_mapping_keysyms(reply.get());
+    const int length = xcb_get_keyboard_mapping_keysyms_length(reply.get());
+    for (int i = 0; i < length; ++i) {
+        if (keysyms[i] == xcb_keysym_t(letter))
+            return xcb_keycode_t(setup->min_keycode + i / reply->keysyms_per_keycode);
+    }
+    return std::nullopt;
+}
+
+// Journey 3: a person records Super+Shift+J for the composer. The window manager's own Super
+// bindings cannot take the keys while the recorder holds the keyboard; the row shows the new
+// combination, the settings file keeps it and the combination opens the composer. A combination
+// another program holds is refused with the sentence that says so.
+TEST(SettingsJourney, recordsTheComposerShortcutAndRefusesOneAnotherProgramHolds)
+{
+    Session session;
+    ASSERT_TRUE(session.start()) << session.log();
+    auto window = session.openSettings();
+    ASSERT_TRUE(window) << session.log();
+    const auto section = window->waitFor("push button", "Shortcuts settings");
+    ASSERT_TRUE(section && section->press());
+    const auto recorder = window->waitFor("push button", "Shortcut for Open composer");
+    ASSERT_TRUE(recorder) << session.log();
+    ASSERT_TRUE(waitUntil([&] { return recorder->has(AtspiState::showing); }));
+    EXPECT_EQ(description(*recorder), "Super+Shift+K");
+
+    ASSERT_TRUE(recorder->press());
+    ASSERT_TRUE(waitUntil([&] { return description(*recorder) == "Recording…"; })) << session.log();
+    keepScreenshot(session.desktop, "settings-shortcuts-recording.png");
+    ASSERT_TRUE(session.desktop.input().pressChord("Super+Shift+J"));
+    EXPECT_TRUE(waitUntil([&] { return description(*recorder) == "Super+Shift+J"; }))
+        << "the row shows " << description(*recorder).toStdString();
+    EXPECT_TRUE(waitUntil([&] {
+        const QJsonObject stored = session.storedShortcut("capture");
+        return stored.value("key").toString() == "j" &&
+               stored.value("modifiers").toInteger() == 0x120000;
+    })) << QJsonDocument(session.storedShortcut("capture")).toJson().toStdString();
+    keepScreenshot(session.desktop, "settings-shortcuts.png");
+
+    const auto keycode = keycodeOf(session.desktop.x(), 'l');
+    ASSERT_TRUE(keycode);
+    {
+        ForeignHotKey held(session.desktop.x(), *keycode);
+        ASSERT_TRUE(recorder->press());
+        ASSERT_TRUE(waitUntil([&] { return description(*recorder) == "Recording…"; }));
+        ASSERT_TRUE(session.desktop.input().pressChord("Super+Shift+L"));
+        EXPECT_TRUE(window->waitFor("label", "Open composer: Super+Shift+L is unavailable or "
+                                             "reserved by another app. Choose another shortcut."))
+            << session.log().toStdString();
+        EXPECT_EQ(session.storedShortcut("capture").value("key").toString(), "j");
+        keepScreenshot(session.desktop, "settings-shortcuts-taken.png");
+        ASSERT_TRUE(session.desktop.input().pressChord("Escape"));
+        EXPECT_TRUE(waitUntil([&] { return description(*recorder) == "Super+Shift+J"; }));
+    }
+
+    ASSERT_TRUE(session.desktop.input().pressChord("Super+Shift+J"));
+    EXPECT_TRUE(session.application->waitFor("text", "What should be here when you come back?"))
+        << "the new shortcut did not open the composer\n"
+        << session.log().toStdString();
+}
+
+} // namespace
