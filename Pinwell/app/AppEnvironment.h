@@ -11,6 +11,7 @@ class NotchPanelFactory;
 class LanguageStore;
 namespace platform {
 class Accessibility;
+class AccessibilitySwitch;
 class Clock;
 class DesktopApplications;
 class FileBookmarks;
@@ -37,6 +38,8 @@ struct AppEnvironment {
     LanguageStore& language;
     platform::Workspace& workspace;
     platform::Accessibility& accessibility;
+    // The session's accessibility switch, followed without blocking (trust on this desktop).
+    platform::AccessibilitySwitch& accessibilitySwitch;
     platform::GlobalHotKeys& hotKeys;
     platform::SystemEvents& systemEvents;
     platform::NotificationCenter& notificationCenter;

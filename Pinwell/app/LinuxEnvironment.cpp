@@ -6,6 +6,7 @@
 #include "Platform/OwnApplicationId.h"
 #include "Platform/UserDefaults.h"
 #include "Platform/linux/AtspiAccessibility.h"
+#include "Platform/linux/AtspiAccessibilitySwitch.h"
 #include "Platform/linux/DBusNotificationServer.h"
 #include "Platform/linux/DesktopUrlOpener.h"
 #include "Platform/linux/FreedesktopFileManager.h"
@@ -27,6 +28,7 @@ struct LinuxEnvironment::Backends {
     platform::SystemClock clock;
     platform::X11Workspace workspace;
     platform::AtspiAccessibility accessibility;
+    platform::AtspiAccessibilitySwitch accessibilitySwitch;
     platform::X11GlobalHotKeys hotKeys;
     platform::LinuxSystemEvents systemEvents;
     std::shared_ptr<platform::DBusNotificationServer> notificationServer =
@@ -62,6 +64,7 @@ AppEnvironment LinuxEnvironment::environment()
                           LanguageStore::shared(),
                           d->workspace,
                           d->accessibility,
+                          d->accessibilitySwitch,
                           d->hotKeys,
                           d->systemEvents,
                           d->notificationCenter,

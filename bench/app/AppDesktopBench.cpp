@@ -88,10 +88,11 @@ BENCHMARK(BM_StartUntilTrayIconAndPillWith10000Cues)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(5);
 
-// The program's share of one core over 60 s at rest, with a browser page in front and deep
-// browser context on (the place is polled every 0.75 s).
-static void BM_IdleCpuWithBrowserInFront(benchmark::State& state)
+// The program's share of one core over 60 s at rest: with a browser page in front and deep
+// browser context on (the place is polled every 0.75 s), or with no window in front at all.
+static void BM_IdleCpu(benchmark::State& state)
 {
+    const bool browserInFront = state.range(0) != 0;
     PrivateDesktop desktop;
     if (!started(state, desktop))
         return;
@@ -102,7 +103,8 @@ static void BM_IdleCpuWithBrowserInFront(benchmark::State& state)
     }
     writeCues(desktop.home(), 100);
     pinwell::test::PageServer page(QStringLiteral("Pinwell idle page"));
-    desktop.startChromium(page.address());
+    if (browserInFront)
+        desktop.startChromium(page.address());
     ServiceProcess& pinwell = desktop.launchPinwell();
     if (!waitUntil([&] { return desktop.trayIcon(pinwell.pid()).has_value(); }, 20s)) {
         state.SkipWithError("no tray icon");
@@ -124,16 +126,23 @@ static void BM_IdleCpuWithBrowserInFront(benchmark::State& state)
         state.counters["cpu_percent"] = 100.0 * (*after - *before) / wall;
     }
 }
-BENCHMARK(BM_IdleCpuWithBrowserInFront)->UseManualTime()->Unit(benchmark::kSecond)->Iterations(1);
+BENCHMARK(BM_IdleCpu)
+    ->ArgName("browserInFront")
+    ->Arg(1)
+    ->Arg(0)
+    ->UseManualTime()
+    ->Unit(benchmark::kSecond)
+    ->Iterations(1);
 
-// The program's resident memory once 1,000 stored cues are loaded.
-static void BM_ResidentMemoryWith1000Cues(benchmark::State& state)
+// The program's resident memory once the stored cues are loaded.
+static void BM_ResidentMemory(benchmark::State& state)
 {
+    const int cues = int(state.range(0));
     PrivateDesktop desktop;
     if (!started(state, desktop))
         return;
     writeFinishedOnboarding(desktop.home());
-    writeCues(desktop.home(), 1'000);
+    writeCues(desktop.home(), cues);
     for (auto _ : state) {
         ServiceProcess& pinwell = desktop.launchPinwell();
         const bool loaded = waitUntil(
@@ -155,7 +164,12 @@ static void BM_ResidentMemoryWith1000Cues(benchmark::State& state)
         state.counters["resident_MB"] = *resident / 1024.0;
     }
 }
-BENCHMARK(BM_ResidentMemoryWith1000Cues)->UseManualTime()->Iterations(1);
+BENCHMARK(BM_ResidentMemory)
+    ->ArgName("cues")
+    ->Arg(1'000)
+    ->Arg(10'000)
+    ->UseManualTime()
+    ->Iterations(1);
 
 int main(int argc, char** argv)
 {

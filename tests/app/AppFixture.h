@@ -6,6 +6,7 @@
 #include "Pinwell/storage/ContinuationStore.h"
 #include "Platform/UserDefaults.h"
 #include "Platform/fake/FakeAccessibility.h"
+#include "Platform/fake/FakeAccessibilitySwitch.h"
 #include "Platform/fake/FakeClock.h"
 #include "Platform/fake/FakeDesktop.h"
 #include "Platform/fake/FakeFileBookmarks.h"
@@ -38,6 +39,7 @@ struct AppFixture {
                               language,
                               workspace,
                               accessibility,
+                              accessibilitySwitch,
                               hotKeys,
                               systemEvents,
                               notificationCenter,
@@ -121,6 +123,7 @@ struct AppFixture {
     LanguageStore language{*defaults, SystemLanguagePreferences::fixed({"en-US"}, "en-US")};
     platform::FakeWorkspace workspace;
     platform::FakeAccessibility accessibility;
+    platform::FakeAccessibilitySwitch accessibilitySwitch;
     platform::FakeGlobalHotKeys hotKeys;
     platform::FakeSystemEvents systemEvents;
     platform::FakeNotificationCenter notificationCenter;
