@@ -152,6 +152,43 @@ void UserDefaults::persistLocked()
     m_lastWriteError = written ? std::nullopt : std::optional(written.error());
 }
 
+void UserDefaults::persistOrHoldLocked()
+{
+    if (m_holds > 0) {
+        m_heldChanges = true;
+        return;
+    }
+    persistLocked();
+}
+
+void UserDefaults::holdWrites()
+{
+    QMutexLocker lock(&m_mutex);
+    ++m_holds;
+}
+
+void UserDefaults::releaseWrites()
+{
+    QMutexLocker lock(&m_mutex);
+    if (m_holds == 0 || --m_holds > 0 || !m_heldChanges)
+        return;
+    m_heldChanges = false;
+    persistLocked();
+}
+
+bool UserDefaults::writesHeld() const
+{
+    QMutexLocker lock(&m_mutex);
+    return m_holds > 0;
+}
+
+UserDefaults::~UserDefaults()
+{
+    QMutexLocker lock(&m_mutex);
+    if (m_heldChanges)
+        persistLocked();
+}
+
 template <typename T> std::optional<T> UserDefaults::get(const QString& key) const
 {
     QMutexLocker lock(&m_mutex);
@@ -239,7 +276,7 @@ void UserDefaults::set(const QString& key, const Value& value)
         if (it != m_values.end() && it->second == value)
             return;
         m_values[key] = value;
-        persistLocked();
+        persistOrHoldLocked();
     }
     emit changed(key);
 }
@@ -250,7 +287,7 @@ void UserDefaults::remove(const QString& key)
         QMutexLocker lock(&m_mutex);
         if (m_values.erase(key) == 0)
             return;
-        persistLocked();
+        persistOrHoldLocked();
     }
     emit changed(key);
 }

@@ -34,6 +34,7 @@ public:
     static std::unique_ptr<UserDefaults> inMemory();
     // The program's store at the standard location (created on first use).
     static UserDefaults& standard();
+    ~UserDefaults() override;
 
     std::optional<bool> boolValue(const QString& key) const;
     std::optional<qint64> intValue(const QString& key) const;
@@ -63,6 +64,13 @@ public:
     // The error of the most recent write, if it failed.
     std::optional<FileWriteError> lastWriteError() const;
 
+    // Holds back the file writes of later changes (the values themselves change at once) until
+    // every hold is released; the file is then written once if anything changed. A store
+    // destroyed while held writes what it holds. For settings that change many times a second.
+    void holdWrites();
+    void releaseWrites();
+    bool writesHeld() const;
+
     // The JSON form of the file, and its reading; public for tests and tools.
     static QByteArray encode(const std::map<QString, Value>& values);
     static std::optional<std::map<QString, Value>> decode(const QByteArray& bytes);
@@ -73,6 +81,7 @@ signals:
 private:
     explicit UserDefaults(QString filePath);
     void load();
+    void persistOrHoldLocked();
     void persistLocked();
     template <typename T> std::optional<T> get(const QString& key) const;
 
@@ -81,6 +90,8 @@ private:
     std::map<QString, Value> m_values;
     bool m_loadFailed = false;
     std::optional<FileWriteError> m_lastWriteError;
+    int m_holds = 0;
+    bool m_heldChanges = false;
 };
 
 } // namespace pinwell::platform

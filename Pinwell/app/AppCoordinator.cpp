@@ -186,8 +186,15 @@ AppCoordinator::AppCoordinator(AppEnvironment environment, QObject* parent)
         env.notchPanels.makePanel(*m_model, *m_preferences, *m_updateNotice, *m_applicationIcons);
     m_settings = std::make_unique<SettingsWindowController>(
         env.language, env.windowActivation, [this, &env](SettingsRouter& router) -> QWidget* {
-            return new SettingsView(
-                {*m_model, *m_preferences, router, env.language, {}, &env.shortcutKeyboard});
+            NotchPanelFactory& panels = env.notchPanels;
+            return new SettingsView({*m_model,
+                                     *m_preferences,
+                                     router,
+                                     env.language,
+                                     {},
+                                     [&panels] { return panels.screens(); },
+                                     panels.screenChanges(),
+                                     &env.shortcutKeyboard});
         });
     m_onboarding = std::make_unique<OnboardingWindowController>(env.language, env.windowActivation);
     m_statusItem = std::make_unique<StatusItemController>(*m_model, *m_preferences, env.language,

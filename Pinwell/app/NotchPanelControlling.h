@@ -1,8 +1,15 @@
 #pragma once
 
+#include "Pinwell/notch/NotchDisplay.h"
+
 #include <QUuid>
 #include <memory>
 #include <optional>
+#include <vector>
+
+namespace eavesly {
+class ScreenProvider;
+}
 
 namespace pinwell {
 
@@ -51,6 +58,10 @@ public:
 
     // The identifier of the display under the pointer, for the places the context engine reads.
     virtual std::optional<QString> displayUnderPointer() const = 0;
+    // The displays as the pill sees them, and the object that announces their changes (none
+    // where no display is known).
+    virtual std::vector<NotchScreen> screens() const { return {}; }
+    virtual eavesly::ScreenProvider* screenChanges() { return nullptr; }
     // Made once, after the controller; all four outlive the panel.
     virtual std::unique_ptr<NotchPanelControlling>
     makePanel(NotchViewModel& model, PinwellPreferences& preferences, UpdateNotchNotice& notice,

@@ -102,7 +102,7 @@ public:
     {
     }
 
-    std::vector<NotchScreen> screens() const
+    std::vector<NotchScreen> screens() const override
     {
         const eavesly::ScreenList list = m_x11.screens().screenList();
         const QMap<QString, quint32> outputs = randrOutputs();
@@ -119,6 +119,8 @@ public:
         }
         return screens;
     }
+
+    eavesly::ScreenProvider* screenChanges() override { return &m_x11.screens(); }
 
     std::optional<QString> displayUnderPointer() const override
     {

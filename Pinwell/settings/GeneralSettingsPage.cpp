@@ -1,11 +1,13 @@
 #include "Pinwell/settings/GeneralSettingsPage.h"
 
 #include "Pinwell/notch-model/NotchViewModel.h"
+#include "Pinwell/settings/DashboardCardTextSizeSettings.h"
 #include "Pinwell/settings/SettingsFootnote.h"
 #include "Pinwell/settings/SettingsGroup.h"
 #include "Pinwell/settings/SettingsPickerRow.h"
 #include "Pinwell/settings/SettingsStatusRow.h"
 #include "Pinwell/settings/SettingsToggleRow.h"
+#include "Pinwell/settings/SettingsWriteThrottle.h"
 #include "Pinwell/settings/WaysIn.h"
 #include "Pinwell/storage/PinwellPreferences.h"
 #include "Pinwell/ui-kit/PinwellButton.h"
@@ -18,7 +20,8 @@ namespace pinwell {
 GeneralSettingsPage::GeneralSettingsPage(Services services, QWidget* parent)
     : SettingsPage(QStringLiteral("General"),
                    QStringLiteral("Choose where Pinwell appears and when it starts."), parent),
-      m_services(std::move(services))
+      m_services(std::move(services)), m_throttle(std::make_unique<SettingsWriteThrottle>(
+                                           m_services.preferences, m_services.model.clock()))
 {
     setObjectName(QStringLiteral("GeneralSettingsPage"));
     addContent(languageGroup());
@@ -26,7 +29,10 @@ GeneralSettingsPage::GeneralSettingsPage(Services services, QWidget* parent)
     addContent(writingGroup());
     addContent(visibilityGroup());
     addContent(pauseGroup());
+    addContent(dashboardGroup());
 }
+
+GeneralSettingsPage::~GeneralSettingsPage() = default;
 
 QWidget* GeneralSettingsPage::languageGroup()
 {
@@ -135,6 +141,13 @@ QWidget* GeneralSettingsPage::pauseGroup()
             &SettingsToggleRow::refresh);
     auto* group = new SettingsGroup(QStringLiteral("Pinwell"));
     group->addRow(m_pause);
+    return group;
+}
+
+QWidget* GeneralSettingsPage::dashboardGroup()
+{
+    auto* group = new SettingsGroup(QStringLiteral("Dashboard appearance"));
+    group->addRow(new DashboardCardTextSizeSettings(m_services.preferences, *m_throttle));
     return group;
 }
 

@@ -3,6 +3,7 @@
 #include "Pinwell/settings/SettingsPage.h"
 
 #include <functional>
+#include <memory>
 
 namespace pinwell {
 
@@ -12,9 +13,10 @@ class SettingsPickerRow;
 class SettingsStatusRow;
 class SettingsToggleRow;
 class PinwellDivider;
+class SettingsWriteThrottle;
 
 // The settings that concern the program as a whole: the language, launch at login, phrase
-// completion, the tray icon and pausing.
+// completion, the tray icon, pausing and the dashboard's look.
 class GeneralSettingsPage : public SettingsPage {
     Q_OBJECT
 public:
@@ -26,6 +28,7 @@ public:
     };
 
     explicit GeneralSettingsPage(Services services, QWidget* parent = nullptr);
+    ~GeneralSettingsPage() override;
 
 private:
     QWidget* languageGroup();
@@ -33,12 +36,14 @@ private:
     QWidget* writingGroup();
     QWidget* visibilityGroup();
     QWidget* pauseGroup();
+    QWidget* dashboardGroup();
     void showLanguage();
     void showLaunchError();
     void showVisibility();
     void refreshForLanguage();
 
     Services m_services;
+    std::unique_ptr<SettingsWriteThrottle> m_throttle;
     SettingsPickerRow* m_language = nullptr;
     SettingsToggleRow* m_launch = nullptr;
     PinwellDivider* m_launchDivider = nullptr;

@@ -12,14 +12,14 @@ SettingsPickerRow::SettingsPickerRow(const QString& title, const QString& value,
                                      bool localizesValue,
                                      QList<PinwellSelectionMenu::Option> options,
                                      const QVariant& selection, QWidget* parent)
-    : QWidget(parent),
+    : QWidget(parent), m_title(new SettingsText(title, PinwellTextStyle::navigationMedium,
+                                                PinwellPalette::grey880())),
       m_menu(new PinwellSelectionMenu(title, value, localizesValue, std::move(options)))
 {
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(16);
-    row->addWidget(
-        new SettingsText(title, PinwellTextStyle::navigationMedium, PinwellPalette::grey880()), 1);
+    row->addWidget(m_title, 1);
     m_menu->setFixedWidth(190);
     if (!localizesValue)
         m_menu->setLayoutDirection(Qt::LeftToRight);

@@ -6,6 +6,8 @@
 
 namespace pinwell {
 
+class SettingsText;
+
 // A setting chosen from a drop-down: the title, a flexible gap, and a 190-pixel menu showing the
 // current choice. A value shown verbatim keeps its left-to-right order in a right-to-left
 // language; a looked-up value follows the window's direction.
@@ -17,10 +19,12 @@ public:
                       QWidget* parent = nullptr);
 
     PinwellSelectionMenu& menu() const { return *m_menu; }
+    SettingsText& titleText() const { return *m_title; }
     // Shows a new current choice (after the setting changed).
     void show(const QString& value, const QVariant& selection);
 
 private:
+    SettingsText* m_title;
     PinwellSelectionMenu* m_menu;
 };
 

@@ -20,23 +20,25 @@ SettingsText::SettingsText(const QString& text, PinwellTextStyle style, const QC
 void SettingsText::setSourceText(const QString& text)
 {
     m_source = text;
-    m_fill = nullptr;
+    m_filling.reset();
     relabel();
 }
 
-void SettingsText::setSourceTemplate(const QString& text,
-                                     std::function<QString(const QString&)> fill)
+void SettingsText::setTemplate(const QString& english, const QString& value)
 {
-    m_source = text;
-    m_fill = std::move(fill);
+    m_source = english;
+    m_lookup = Lookup::localized;
+    m_filling = value;
     relabel();
 }
 
 void SettingsText::relabel()
 {
-    const QString shown =
-        m_lookup == Lookup::localized ? LanguageStore::localized(m_source) : m_source;
-    setText(m_fill ? m_fill(shown) : shown);
+    if (m_filling) {
+        setText(LanguageStore::localized(m_source).replace(QStringLiteral("{0}"), *m_filling));
+        return;
+    }
+    setText(m_lookup == Lookup::localized ? LanguageStore::localized(m_source) : m_source);
 }
 
 } // namespace pinwell

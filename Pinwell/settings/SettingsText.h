@@ -3,7 +3,7 @@
 #include "Pinwell/ui-kit/PinwellTextStyle.h"
 
 #include <QLabel>
-#include <functional>
+#include <optional>
 
 namespace pinwell {
 
@@ -21,16 +21,15 @@ public:
     // The text as given (English when looked up).
     QString sourceText() const { return m_source; }
     void setSourceText(const QString& text);
-    // Fills a looked-up template's placeholders; the text is filled again after every change of
-    // language. `fill` receives the template in the chosen language.
-    void setSourceTemplate(const QString& text, std::function<QString(const QString&)> fill);
+    // Shows the looked-up template `english` with "{0}" replaced by `value`, shown as given.
+    void setTemplate(const QString& english, const QString& value);
 
 private:
     void relabel();
 
     QString m_source;
     Lookup m_lookup;
-    std::function<QString(const QString&)> m_fill;
+    std::optional<QString> m_filling;
 };
 
 } // namespace pinwell

@@ -1,10 +1,12 @@
 #include "Pinwell/settings/SettingsView.h"
 
+#include "Eavesly/ScreenProvider.h"
 #include "Pinwell/composer/CueOperationErrorView.h"
 #include "Pinwell/languages/LanguageStore.h"
 #include "Pinwell/languages/PinwellLanguageEnvironment.h"
 #include "Pinwell/notch-model/NotchViewModel.h"
 #include "Pinwell/settings/GeneralSettingsPage.h"
+#include "Pinwell/settings/NotchSettingsPage.h"
 #include "Pinwell/settings/SettingsRouter.h"
 #include "Pinwell/settings/SettingsSidebarRow.h"
 #include "Pinwell/settings/SettingsText.h"
@@ -144,12 +146,15 @@ QWidget* SettingsView::makeSidebar()
 
 QWidget* SettingsView::makePage(PinwellSettingsSection section)
 {
-    if (section == PinwellSettingsSection::general) {
-        std::function<bool()> trayAvailable = m_services.trayAvailable;
-        if (!trayAvailable)
-            trayAvailable = [] { return QSystemTrayIcon::isSystemTrayAvailable(); };
-        return new GeneralSettingsPage(
-            {m_services.model, m_services.preferences, std::move(trayAvailable)});
+    if (section == PinwellSettingsSection::general)
+        return new GeneralSettingsPage({m_services.model, m_services.preferences, trayAvailable()});
+    if (section == PinwellSettingsSection::notch) {
+        auto* page = new NotchSettingsPage({m_services.preferences, m_services.model.clock(),
+                                            trayAvailable(), m_services.screens});
+        if (m_services.screenChanges)
+            connect(m_services.screenChanges, &eavesly::ScreenProvider::screenParametersChanged,
+                    &page->externalSizes(), &ExternalNotchSizingSettings::refreshScreens);
+        return page;
     }
     if (section == PinwellSettingsSection::shortcuts) {
         static UnheldKeyboard unheld;
@@ -158,6 +163,13 @@ QWidget* SettingsView::makePage(PinwellSettingsSection section)
             {m_services.preferences, keyboard ? *keyboard : unheld, m_services.model.clock()});
     }
     return new SettingsPage(rawValue(section), subtitle(section));
+}
+
+std::function<bool()> SettingsView::trayAvailable() const
+{
+    if (m_services.trayAvailable)
+        return m_services.trayAvailable;
+    return [] { return QSystemTrayIcon::isSystemTrayAvailable(); };
 }
 
 QWidget* SettingsView::currentPage() const

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Pinwell/notch/NotchDisplay.h"
 #include "Pinwell/settings/PinwellSettingsSection.h"
 
 #include <QMap>
@@ -8,6 +9,10 @@
 
 class QScrollArea;
 class QVBoxLayout;
+
+namespace eavesly {
+class ScreenProvider;
+}
 
 namespace pinwell {
 
@@ -33,6 +38,10 @@ public:
         LanguageStore& language;
         // Whether the desktop has a system tray; none asks the desktop.
         std::function<bool()> trayAvailable;
+        // The displays as the pill sees them (none: no display is listed), and the object whose
+        // screenParametersChanged announces a change of them (none: no changes are followed).
+        std::function<std::vector<NotchScreen>()> screens = {};
+        eavesly::ScreenProvider* screenChanges = nullptr;
         // The keyboard the shortcut recorders take while they record; none: keys reach a
         // recorder only while its window has the focus.
         platform::ShortcutKeyboard* keyboard = nullptr;
@@ -48,6 +57,7 @@ public:
 private:
     QWidget* makeSidebar();
     QWidget* makePage(PinwellSettingsSection section);
+    std::function<bool()> trayAvailable() const;
     void showSelection();
     void showOperationError();
     void relabel();

@@ -227,10 +227,10 @@ void ShortcutSettingsPage::showStepTwo()
         return;
     }
     const QString keys = capture->displayString();
-    m_stepTwo->setSourceTemplate(
+    m_stepTwo->setTemplate(
         notch ? QStringLiteral("2. Press {0} to open Composer, or hover Pinwell’s notch.")
               : QStringLiteral("2. Press {0} to open Composer."),
-        [keys](const QString& text) { return QString(text).replace(QStringLiteral("{0}"), keys); });
+        keys);
 }
 
 } // namespace pinwell

@@ -468,6 +468,16 @@ void PinwellPreferences::setCaptureHintLastShown(const QDateTime& date)
 
 // Derived settings
 
+void PinwellPreferences::holdWrites()
+{
+    m_defaults.holdWrites();
+}
+
+void PinwellPreferences::releaseWrites()
+{
+    m_defaults.releaseWrites();
+}
+
 PinwellAppearance PinwellPreferences::appearance() const
 {
     if (!m_showNotch)

@@ -296,6 +296,12 @@ public:
     std::optional<QDateTime> captureHintLastShown() const;
     void setCaptureHintLastShown(const QDateTime& date);
 
+    // While a control changes settings many times a second (a slider being dragged), the file
+    // writes of the changes are held back; the settings themselves change at once. Each hold
+    // is released once; the file is then written once.
+    void holdWrites();
+    void releaseWrites();
+
     // Derived settings.
     PinwellAppearance appearance() const;
     void setAppearance(PinwellAppearance appearance);

@@ -21,13 +21,6 @@ namespace {
 constexpr int spacing = 10;
 constexpr qreal chevronSide = 10;
 
-const std::optional<TemplateImage>& chevron()
-{
-    static const std::optional<TemplateImage> image =
-        TemplateImage::fromSvgFile(QStringLiteral(":/Symbols/chevron.down.svg"));
-    return image;
-}
-
 } // namespace
 
 PinwellSelectionMenu::PinwellSelectionMenu(const QString& title, const QString& value,
@@ -95,6 +88,13 @@ void PinwellSelectionMenu::hoverChanged(bool hovering)
 bool PinwellSelectionMenu::hitButton(const QPoint& pos) const
 {
     return controls::continuousRoundedRect(rect(), controls::cornerRadius).contains(pos);
+}
+
+const std::optional<TemplateImage>& PinwellSelectionMenu::chevron()
+{
+    static const std::optional<TemplateImage> image =
+        TemplateImage::fromSvgFile(QStringLiteral(":/Symbols/chevron.down.svg"));
+    return image;
 }
 
 QSize PinwellSelectionMenu::sizeHint() const

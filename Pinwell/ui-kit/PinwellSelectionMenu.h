@@ -8,8 +8,11 @@
 #include <QVariant>
 
 #include <QMenu>
+#include <optional>
 
 namespace pinwell {
+
+class TemplateImage;
 
 // A drop-down for choosing one value out of a list. It looks like a secondary button showing the
 // current choice and a chevron, and opens a pop-up menu of the options with a check mark on the
@@ -60,6 +63,9 @@ public:
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
+
+    // The downward chevron the control draws; other disclosure controls draw it too.
+    static const std::optional<TemplateImage>& chevron();
 
     QAccessible::Role accessibleRole() const override { return QAccessible::ButtonMenu; }
     QString accessibleLabel() const override { return m_title; }

@@ -96,6 +96,30 @@ TEST_F(UserDefaultsFile, everyChangeIsOnDiskAtOnce)
     EXPECT_EQ(QFile(path()).permissions() & (QFile::ReadGroup | QFile::ReadOther), 0);
 }
 
+TEST_F(UserDefaultsFile, heldWritesReachTheFileOnceEveryHoldIsReleased)
+{
+    auto store = open();
+    store->setDouble("preferences.hoverDelay", 0.1);
+    const QByteArray before = readRaw(path());
+    store->holdWrites();
+    store->holdWrites();
+    for (double value : {0.2, 0.3, 0.4})
+        store->setDouble("preferences.hoverDelay", value);
+    EXPECT_EQ(store->doubleValue("preferences.hoverDelay"), 0.4) << "the value changes at once";
+    EXPECT_EQ(readRaw(path()), before);
+    store->releaseWrites();
+    EXPECT_EQ(readRaw(path()), before) << "another hold is still there";
+    store->releaseWrites();
+    EXPECT_FALSE(store->writesHeld());
+    EXPECT_EQ(open()->doubleValue("preferences.hoverDelay"), 0.4);
+    store->releaseWrites(); // one release too many is harmless
+
+    store->holdWrites();
+    store->setDouble("preferences.closeDelay", 1.5);
+    store.reset(); // a store that ends while held keeps what it held
+    EXPECT_EQ(open()->doubleValue("preferences.closeDelay"), 1.5);
+}
+
 TEST_F(UserDefaultsFile, anUnreadableFileIsLeftAloneUntilAValueIsSet)
 {
     const QList<QByteArray> unreadable = {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ControllerFixture.h"
+#include "Eavesly/fake/FakeScreenProvider.h"
 #include "Pinwell/languages/LanguageStore.h"
 #include "Pinwell/settings/SettingsRouter.h"
 #include "Pinwell/settings/SettingsView.h"
@@ -19,6 +20,9 @@ struct SettingsFixture : ::testing::Test {
     controller::Controller controller;
     SettingsRouter router;
     bool trayAvailable = true;
+    // The displays the settings window lists, and their change announcements.
+    std::vector<NotchScreen> screens;
+    eavesly::FakeScreenProvider screenChanges;
     platform::FakeShortcutKeyboard keyboard;
     std::unique_ptr<SettingsView> view;
 
@@ -31,9 +35,10 @@ struct SettingsFixture : ::testing::Test {
 
     void open()
     {
-        view = std::make_unique<SettingsView>(SettingsView::Services{
-            *controller.model, *controller.preferences, router, LanguageStore::shared(),
-            [this] { return trayAvailable; }, &keyboard});
+        view = std::make_unique<SettingsView>(
+            SettingsView::Services{*controller.model, *controller.preferences, router,
+                                   LanguageStore::shared(), [this] { return trayAvailable; },
+                                   [this] { return screens; }, &screenChanges, &keyboard});
         view->resize(820, 620);
         view->show();
         QCoreApplication::processEvents();

@@ -1,0 +1,78 @@
+#include "Pinwell/settings/NotchDelaySlider.h"
+
+#include "Pinwell/languages/LanguageStore.h"
+#include "Pinwell/settings/SettingsSlider.h"
+#include "Pinwell/settings/SettingsText.h"
+#include "Pinwell/ui-kit/PinwellPalette.h"
+
+#include <QHBoxLayout>
+#include <cmath>
+
+namespace pinwell {
+
+NotchDelaySlider::NotchDelaySlider(NotchDelayControl control, Binding value, QWidget* parent)
+    : QWidget(parent), m_control(control), m_value(std::move(value)),
+      m_slider(new SettingsSlider(0, maximum(control), PinwellPalette::grey880())),
+      m_label(new SettingsText({}, PinwellTextStyle::metadata, PinwellPalette::grey600(),
+                               SettingsText::Lookup::verbatim))
+{
+    setMinimumHeight(32);
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(16);
+    auto* heading = new SettingsText(title(control), PinwellTextStyle::navigationMedium,
+                                     PinwellPalette::grey880());
+    heading->setWordWrap(false);
+    row->addWidget(heading);
+    row->addStretch(1);
+    m_slider->setFixedWidth(170);
+    row->addWidget(m_slider);
+    m_label->setWordWrap(false);
+    m_label->setFixedWidth(48);
+    m_label->setAlignment(Qt::AlignTrailing | Qt::AlignVCenter);
+    row->addWidget(m_label);
+    connect(m_slider, &SettingsSlider::moved, this, [this](double seconds) {
+        if (m_value.write)
+            m_value.write(std::clamp(seconds, 0.0, maximum(m_control)));
+        refresh();
+    });
+    connect(&LanguageStore::shared(), &LanguageStore::selectionChanged, this,
+            &NotchDelaySlider::refresh);
+    refresh();
+}
+
+QString NotchDelaySlider::title(NotchDelayControl control)
+{
+    return control == NotchDelayControl::opening ? QStringLiteral("Opening delay")
+                                                 : QStringLiteral("Closing delay");
+}
+
+double NotchDelaySlider::maximum(NotchDelayControl control)
+{
+    return control == NotchDelayControl::opening ? 1.0 : 2.0;
+}
+
+QString NotchDelaySlider::secondsNumber(double seconds)
+{
+    QLocale locale = LanguageStore::shared().locale();
+    locale.setNumberOptions(QLocale::OmitGroupSeparator);
+    return locale.toString(seconds, 'f', 2);
+}
+
+QString NotchDelaySlider::valueText() const
+{
+    return m_label->text();
+}
+
+void NotchDelaySlider::refresh()
+{
+    const double stored = m_value.read ? m_value.read() : 0;
+    m_slider->showValue(std::isfinite(stored) ? std::clamp(stored, 0.0, maximum(m_control)) : 0);
+    const QString number = secondsNumber(stored);
+    m_label->setSourceText(LanguageStore::localized(QStringLiteral("{0}s")).replace("{0}", number));
+    m_slider->setAccessibleTexts(
+        title(m_control),
+        LanguageStore::localized(QStringLiteral("{0} seconds")).replace("{0}", number));
+}
+
+} // namespace pinwell
