@@ -182,8 +182,9 @@ AppCoordinator::AppCoordinator(AppEnvironment environment, QObject* parent)
     m_dashboard = std::make_unique<DashboardWindowController>(*m_model, env.language, env.defaults,
                                                               env.windowActivation, makeDashboard);
     m_hotKeys = std::make_unique<GlobalCaptureHotKeyController>(*m_preferences, env.hotKeys);
-    m_panel =
-        env.notchPanels.makePanel(*m_model, *m_preferences, *m_updateNotice, *m_applicationIcons);
+    m_panel = env.notchPanels.makePanel(
+        *m_model, *m_preferences, *m_updateNotice,
+        {nullptr, m_applicationIcons.get(), m_thumbnails.get(), m_previewWindow.get()});
     m_settings = std::make_unique<SettingsWindowController>(
         env.language, env.windowActivation, [this, &env](SettingsRouter& router) -> QWidget* {
             NotchPanelFactory& panels = env.notchPanels;
@@ -196,7 +197,7 @@ AppCoordinator::AppCoordinator(AppEnvironment environment, QObject* parent)
                                      panels.screenChanges(),
                                      &env.shortcutKeyboard});
         });
-    m_onboarding = std::make_unique<OnboardingWindowController>(env.language, env.windowActivation);
+    makeOnboarding();
     m_statusItem = std::make_unique<StatusItemController>(*m_model, *m_preferences, env.language,
                                                           env.clock, env.windowActivation);
 
@@ -341,6 +342,10 @@ void AppCoordinator::wireController()
                           [model](const QList<QUrl>& urls) {
                               if (model)
                                   model->acceptsFileDrop(urls);
+                          },
+                          [model] {
+                              if (model && model->requestInteractionFocus)
+                                  model->requestInteractionFocus();
                           }};
         picker.present(LanguageStore::shared());
     };

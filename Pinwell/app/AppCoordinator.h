@@ -27,6 +27,8 @@ class LinkPreviewService;
 class LinkPreviewStore;
 class NotchPanelControlling;
 class NotchViewModel;
+class OnboardingAccessibilityModel;
+class OnboardingFlowModel;
 class OnboardingWindowController;
 class PinwellContextPreferences;
 class PinwellNotificationService;
@@ -120,6 +122,11 @@ public:
     const DetailsServices& detailsServices() const { return *m_detailsServices; }
     SettingsWindowController& settings() const { return *m_settings; }
     OnboardingWindowController& onboarding() const { return *m_onboarding; }
+    OnboardingFlowModel& onboardingFlow() const { return *m_onboardingFlow; }
+    OnboardingAccessibilityModel& onboardingAccessibility() const
+    {
+        return *m_onboardingAccessibility;
+    }
     StatusItemController& statusItem() const { return *m_statusItem; }
     GlobalCaptureHotKeyController& hotKeys() const { return *m_hotKeys; }
     UpdateViewModel& updateModel() const { return *m_updateModel; }
@@ -152,6 +159,8 @@ private:
     void finishNotificationAuthorization(bool granted);
     QCoro::Task<void> removeAllNotifications();
     void enterOnboarding();
+    // The getting-started window with its flow and its accessibility step.
+    void makeOnboarding();
 
     // Capture.
     enum class CaptureRefusal { onboarding, paused, ignoredApplication };
@@ -206,6 +215,8 @@ private:
     std::unique_ptr<GlobalCaptureHotKeyController> m_hotKeys;
     std::unique_ptr<NotchPanelControlling> m_panel;
     std::unique_ptr<SettingsWindowController> m_settings;
+    std::unique_ptr<OnboardingFlowModel> m_onboardingFlow;
+    std::unique_ptr<OnboardingAccessibilityModel> m_onboardingAccessibility;
     std::unique_ptr<OnboardingWindowController> m_onboarding;
     std::unique_ptr<StatusItemController> m_statusItem;
     std::unique_ptr<PlaceIconCache> m_placeIconCache;

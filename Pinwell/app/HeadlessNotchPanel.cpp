@@ -42,7 +42,7 @@ void HeadlessNotchPanel::openComposerWithChecklist(const QUuid& cueID)
 
 std::unique_ptr<NotchPanelControlling>
 HeadlessNotchPanelFactory::makePanel(NotchViewModel& model, PinwellPreferences& preferences,
-                                     UpdateNotchNotice& notice, ContextApplicationIconCache&)
+                                     UpdateNotchNotice& notice, const NotchViewServices&)
 {
     return std::make_unique<HeadlessNotchPanel>(model, preferences, notice);
 }

@@ -45,7 +45,7 @@ public:
     std::unique_ptr<NotchPanelControlling> makePanel(NotchViewModel& model,
                                                      PinwellPreferences& preferences,
                                                      UpdateNotchNotice& notice,
-                                                     ContextApplicationIconCache&) override;
+                                                     const NotchViewServices&) override;
 };
 
 } // namespace pinwell

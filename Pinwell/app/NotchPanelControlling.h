@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Pinwell/notch/NotchDisplay.h"
+#include "Pinwell/notch/NotchViewServices.h"
 
 #include <QUuid>
 #include <memory>
@@ -13,7 +14,6 @@ class ScreenProvider;
 
 namespace pinwell {
 
-class ContextApplicationIconCache;
 class NotchViewModel;
 class PinwellPreferences;
 class UpdateNotchNotice;
@@ -62,10 +62,12 @@ public:
     // where no display is known).
     virtual std::vector<NotchScreen> screens() const { return {}; }
     virtual eavesly::ScreenProvider* screenChanges() { return nullptr; }
-    // Made once, after the controller; all four outlive the panel.
-    virtual std::unique_ptr<NotchPanelControlling>
-    makePanel(NotchViewModel& model, PinwellPreferences& preferences, UpdateNotchNotice& notice,
-              ContextApplicationIconCache& applicationIcons) = 0;
+    // Made once, after the controller; all of them, and the services `shared` names, outlive the
+    // panel. The factory adds the services it owns itself.
+    virtual std::unique_ptr<NotchPanelControlling> makePanel(NotchViewModel& model,
+                                                             PinwellPreferences& preferences,
+                                                             UpdateNotchNotice& notice,
+                                                             const NotchViewServices& shared) = 0;
 };
 
 // The notch the program runs with.

@@ -2,33 +2,10 @@
 
 #include "Pinwell/app/PinwellWindow.h"
 #include "Pinwell/languages/LanguageStore.h"
-#include "Pinwell/ui-kit/PinwellButton.h"
 
 #include <QCoreApplication>
-#include <QHBoxLayout>
-#include <QVBoxLayout>
 
 namespace pinwell {
-
-namespace {
-
-QWidget* makeStandIn(OnboardingWindowController& controller, LanguageStore& language)
-{
-    auto* content = makeStandInContent(OnboardingWindowController::title, language);
-    auto* start = new PinwellButton(QStringLiteral("Start using Pinwell"),
-                                    PinwellPrimaryButtonStyle{}, content);
-    start->setAccessibleName(language.lookup(QStringLiteral("Start using Pinwell")));
-    QObject::connect(start, &QAbstractButton::clicked, &controller,
-                     &OnboardingWindowController::finish, Qt::QueuedConnection);
-    auto* row = new QHBoxLayout;
-    row->addStretch();
-    row->addWidget(start);
-    row->addStretch();
-    static_cast<QVBoxLayout*>(content->layout())->addLayout(row);
-    return content;
-}
-
-} // namespace
 
 OnboardingWindowController::OnboardingWindowController(LanguageStore& language,
                                                        platform::WindowActivation& activation,
@@ -63,7 +40,7 @@ void OnboardingWindowController::show()
             onPresentationChanged(true);
         if (resetFlow)
             resetFlow();
-        m_window->setContent(m_makeContent ? m_makeContent(*this) : makeStandIn(*this, m_language));
+        m_window->setContent(m_makeContent(*this));
         m_window->resize(contentSize);
         m_terminationObserver =
             connect(qApp, &QCoreApplication::aboutToQuit, this, [this] { dismiss(false); });
@@ -77,6 +54,8 @@ void OnboardingWindowController::dismiss(bool notify)
     if (!m_isPresented)
         return;
     m_isPresented = false;
+    if (onDismiss)
+        onDismiss();
     disconnect(m_terminationObserver);
     m_window->setContent(nullptr);
     if (notify && onPresentationChanged)

@@ -27,11 +27,11 @@ public:
     static constexpr QSize contentSize{620, 540};
     static inline const QString title = QStringLiteral("Getting Started with Pinwell");
 
-    // The view of one presentation; none gives the stand-in view, whose one button finishes.
+    // The view of one presentation.
     using ContentFactory = std::function<QWidget*(OnboardingWindowController&)>;
 
     OnboardingWindowController(LanguageStore& language, platform::WindowActivation& activation,
-                               ContentFactory makeContent = {}, QObject* parent = nullptr);
+                               ContentFactory makeContent, QObject* parent = nullptr);
     ~OnboardingWindowController() override;
 
     std::function<void()> onCompletion;
@@ -41,6 +41,8 @@ public:
     std::function<bool()> completeFlow;
     // Puts the flow back to its first step; called at every new presentation.
     std::function<void()> resetFlow;
+    // Called when a presentation ends, however it ends (the flow's polls stop).
+    std::function<void()> onDismiss;
 
     bool isPresented() const { return m_isPresented; }
     PinwellWindow& window() const { return *m_window; }

@@ -138,11 +138,13 @@ public:
     std::unique_ptr<NotchPanelControlling> makePanel(NotchViewModel& model,
                                                      PinwellPreferences& preferences,
                                                      UpdateNotchNotice& notice,
-                                                     ContextApplicationIconCache& icons) override
+                                                     const NotchViewServices& shared) override
     {
+        NotchViewServices services = shared;
+        services.fileAvailability = &m_availability;
         auto panel = std::make_unique<PillNotchPanel>(NotchPanelController::Services{
             model, preferences, LanguageStore::shared(), m_x11.environment(m_clock),
-            [this] { return screens(); }, &notice, NotchViewServices{&m_availability, &icons}});
+            [this] { return screens(); }, &notice, services});
         NotchPanelController* controller = &panel->controller();
         QObject::connect(&m_workspace, &platform::Workspace::applicationActivated, controller,
                          [controller] { controller->handleApplicationActivation(); });

@@ -13,9 +13,11 @@
 #include "Pinwell/composer/LeaveButton.h"
 #include "Pinwell/composer/NoteEditor.h"
 #include "Pinwell/composer/NoteForm.h"
+#include "Pinwell/details/CueFileThumbnailCache.h"
 #include "Pinwell/languages/LanguageStore.h"
 #include "Pinwell/model/BrowserPageContext.h"
 #include "Pinwell/notch-model/NotchViewModel.h"
+#include "Pinwell/services/FilePreviewWindow.h"
 #include "Pinwell/storage/FileShelfStore.h"
 #include "Pinwell/ui-kit/HugeiconView.h"
 #include "Pinwell/ui-kit/MonochromeTextField.h"
@@ -97,6 +99,28 @@ void follow(MonochromeTextField* field, NotchViewModel& model, Signal signal,
         if (field->text() != read())
             field->setText(read());
     });
+}
+
+// A file's thumbnail from the program's shared pictures (an icon of its kind is no thumbnail).
+QCoro::Task<std::optional<QImage>> sharedThumbnail(CueFileThumbnailCache* thumbnails,
+                                                   ContinuationPayload payload)
+{
+    const auto picture = co_await thumbnails->representation(std::move(payload));
+    if (!picture || !picture->isThumbnail)
+        co_return std::nullopt;
+    co_return picture->image;
+}
+
+// The cards' thumbnails: the program's shared pictures when there are any, else the composer's
+// own reader.
+AttachmentCardItems::ImageLoader cardImages(CueFileThumbnailCache* thumbnails, FileFacts* facts)
+{
+    if (!thumbnails)
+        return
+            [facts](ContinuationPayload payload) { return facts->thumbnail(std::move(payload)); };
+    return [thumbnails](ContinuationPayload payload) {
+        return sharedThumbnail(thumbnails, std::move(payload));
+    };
 }
 
 } // namespace
@@ -217,6 +241,10 @@ void AttachmentComposerView::followFileShelf()
     if (shows && !m_shelf) {
         // A new shelf each time it opens: no selection and no focus are carried over.
         m_shelf = new FileShelfView(m_store, *store, m_model, *m_facts, this);
+        if (m_thumbnails)
+            m_shelf->setThumbnails(m_thumbnails);
+        if (m_previewWindow)
+            m_shelf->setPreviewWindow(m_previewWindow);
         static_cast<QVBoxLayout*>(layout())->insertWidget(0, m_shelf);
         m_shelf->show();
     }
@@ -324,13 +352,25 @@ QWidget* AttachmentComposerView::makeFileForm()
     column->addWidget(message);
 
     FileFacts* facts = m_facts.get();
-    auto* rail = new AttachmentRail(
-        m_store, m_model, *facts,
-        [facts](ContinuationPayload payload) { return facts->thumbnail(std::move(payload)); },
-        form);
+    auto* rail =
+        new AttachmentRail(m_store, m_model, *facts, cardImages(m_thumbnails, facts), form);
     column->addWidget(rail);
     column->addStretch(1);
     return form;
+}
+
+void AttachmentComposerView::setFileServices(CueFileThumbnailCache* thumbnails,
+                                             FilePreviewWindow* previewWindow)
+{
+    m_thumbnails = thumbnails;
+    m_previewWindow = previewWindow;
+    if (m_shelf) {
+        m_shelf->setThumbnails(thumbnails);
+        if (previewWindow)
+            m_shelf->setPreviewWindow(previewWindow);
+    }
+    if (m_type == AttachmentType::file)
+        rebuildForm();
 }
 
 void AttachmentComposerView::setApplicationIcons(ContextApplicationIconCache* icons)

@@ -13,6 +13,8 @@ namespace pinwell {
 
 class BrowserWakeScopePickerView;
 class ContextApplicationIconCache;
+class CueFileThumbnailCache;
+class FilePreviewWindow;
 class CueTypeSelector;
 class FileFacts;
 class FileShelfView;
@@ -47,6 +49,10 @@ public:
     QWidget* dashboardButton() const { return m_dashboard; }
     // The breadcrumb draws the applications' icons from `icons` (owned by the caller).
     void setApplicationIcons(ContextApplicationIconCache* icons);
+    // The program's shared file pictures and preview window (owned by the caller), for the
+    // file form and the shelf; without them files are pictured by the composer's own reader
+    // and the shelf cannot preview.
+    void setFileServices(CueFileThumbnailCache* thumbnails, FilePreviewWindow* previewWindow);
 
     // The type the controller's state shows; note when it shows none.
     static AttachmentType typeForState(const NotchViewModel& model, AttachmentType fallback);
@@ -89,6 +95,8 @@ private:
     QWidget* m_actionRow = nullptr;
     FileShelfView* m_shelf = nullptr;
     ContextApplicationIconCache* m_applications = nullptr;
+    CueFileThumbnailCache* m_thumbnails = nullptr;
+    QPointer<FilePreviewWindow> m_previewWindow;
 };
 
 } // namespace pinwell

@@ -200,8 +200,9 @@ ChecklistEditor::ChecklistEditor(LanguageStore& store, NotchViewModel& model, QW
     m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_scroll->viewport()->setAutoFillBackground(false);
-    m_content->setAutoFillBackground(false);
     m_scroll->setWidget(m_content);
+    // Taken by the scroll area, the column would fill its background: the rows lie on the pill.
+    m_content->setAutoFillBackground(false);
     m_rows->setContentsMargins(0, 0, 0, 0);
     m_rows->setSpacing(rowSpacing);
     m_rows->addStretch(1);
@@ -291,11 +292,19 @@ void ChecklistEditor::updateViewport()
 {
     m_scroll->setFixedHeight(std::max(viewportHeight(), rowHeight));
     updateGeometry();
-    if (m_focusedRow) {
-        const int index = int(m_rowIDs.indexOf(*m_focusedRow));
-        if (index >= 0)
-            m_scroll->ensureWidgetVisible(m_rowWidgets.at(index), 0, 0);
-    }
+    if (m_focusedRow)
+        revealRow(*m_focusedRow);
+}
+
+void ChecklistEditor::revealRow(const QUuid& rowID)
+{
+    const int index = int(m_rowIDs.indexOf(rowID));
+    if (index < 0 || index >= m_rowWidgets.size())
+        return;
+    // Rows added a moment ago have no place yet: laying them out now grows the column (and the
+    // scroll range with it), so that the row is scrolled to where it will stand.
+    m_rows->activate();
+    m_scroll->ensureWidgetVisible(m_rowWidgets.at(index), 0, 0);
 }
 
 void ChecklistEditor::followDrafts()
@@ -396,9 +405,15 @@ void ChecklistEditor::rebuildRows()
         };
         line->addWidget(field, 1);
         m_rows->insertWidget(m_rows->count() - 1, row);
+        // Shown now, not on a later turn as the layout would: the row is laid out, focused and
+        // scrolled to at once.
+        row->show();
         m_rowWidgets.append(row);
         m_fields.append(field);
     }
+    // The column is as tall as its rows at once, so that the scroll range already reaches a row
+    // that was just added.
+    m_content->setMinimumHeight(std::max(int(m_rowIDs.size()) * rowPitch - rowSpacing, 0));
     updateViewport();
     if (m_focusedRow)
         focusRow(m_focusedRow);
@@ -429,7 +444,7 @@ void ChecklistEditor::focusRow(const std::optional<QUuid>& rowID)
         field->setSelection(int(saved->location), int(saved->length));
     else
         field->setCursorPosition(int(field->text().size()));
-    m_scroll->ensureWidgetVisible(m_rowWidgets.at(index), 0, 0);
+    revealRow(*rowID);
 }
 
 void ChecklistEditor::enter()

@@ -53,6 +53,7 @@ private:
     void applyRowLook(MonochromeTextField* field, int index);
     void enter();
     void updateViewport();
+    void revealRow(const QUuid& rowID);
 
     LanguageStore& m_store;
     NotchViewModel& m_model;

@@ -104,11 +104,11 @@ QCoro::Task<std::optional<FileCard>> FileFacts::card(QUrl url, QLocale locale)
     co_return card;
 }
 
-QCoro::Task<ShelfFileFacts> FileFacts::shelfFile(ContinuationPayload payload)
+QCoro::Task<ShelfFileFacts> FileFacts::shelfFile(ContinuationPayload payload, bool withThumbnail)
 {
     const platform::FileBookmarks& files = m_files;
-    std::function<ShelfFileFacts()> work = [payload, &files] {
-        return readShelfFile(payload, files);
+    std::function<ShelfFileFacts()> work = [payload, &files, withThumbnail] {
+        return readShelfFile(payload, files, withThumbnail);
     };
     auto facts = co_await bounded<ShelfFileFacts>(std::move(work));
     co_return facts.value_or(ShelfFileFacts{});
@@ -138,7 +138,7 @@ FileFacts::dragLeases(QList<FileAttachment> items)
 }
 
 ShelfFileFacts FileFacts::readShelfFile(const ContinuationPayload& payload,
-                                        const platform::FileBookmarks& files)
+                                        const platform::FileBookmarks& files, bool withThumbnail)
 {
     ShelfFileFacts facts;
     auto lease = VerifiedPreviewLease::make(payload, files);
@@ -148,7 +148,7 @@ ShelfFileFacts FileFacts::readShelfFile(const ContinuationPayload& payload,
     const QString path = lease.value()->reference().url.toLocalFile();
     const QMimeType type = QMimeDatabase().mimeTypeForFile(path);
     facts.contentType = type.name();
-    if (type.name().startsWith(QLatin1String("image/")))
+    if (withThumbnail && type.name().startsWith(QLatin1String("image/")))
         facts.thumbnail = readThumbnail(path);
     return facts;
 }

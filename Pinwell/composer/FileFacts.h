@@ -47,8 +47,9 @@ public:
 
     // The card of the file at `url`; none when the bound passed first.
     QCoro::Task<std::optional<FileCard>> card(QUrl url, QLocale locale);
-    // Whether the payload's file verifies, and its thumbnail; unavailable when the bound passed.
-    QCoro::Task<ShelfFileFacts> shelfFile(ContinuationPayload payload);
+    // Whether the payload's file verifies, and its thumbnail unless `withThumbnail` is false;
+    // unavailable when the bound passed.
+    QCoro::Task<ShelfFileFacts> shelfFile(ContinuationPayload payload, bool withThumbnail = true);
     // The thumbnail of a verified image file; none otherwise or when the bound passed.
     QCoro::Task<std::optional<QImage>> thumbnail(ContinuationPayload payload);
 
@@ -63,7 +64,8 @@ public:
 
     // The work itself, as it runs on a worker (public for the benchmark and the tests).
     static ShelfFileFacts readShelfFile(const ContinuationPayload& payload,
-                                        const platform::FileBookmarks& files);
+                                        const platform::FileBookmarks& files,
+                                        bool withThumbnail = true);
     static std::optional<QImage> readThumbnail(const QString& path);
 
 private:

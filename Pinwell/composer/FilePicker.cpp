@@ -87,12 +87,17 @@ FileAndFolderDialog* FilePicker::present(LanguageStore& language, QWidget* paren
         grid->addWidget(message, grid->rowCount(), 0, 1, grid->columnCount());
     const auto accept = this->accept;
     const auto endHold = this->endHold;
-    QObject::connect(dialog, &QDialog::finished, dialog, [dialog, accept, endHold](int result) {
-        if (result == QDialog::Accepted && accept && !dialog->chosenUrls().isEmpty())
-            accept(dialog->chosenUrls());
-        if (endHold)
-            endHold();
-    });
+    const auto returnFocus = this->returnFocus;
+    QObject::connect(
+        dialog, &QDialog::finished, dialog, [dialog, accept, endHold, returnFocus](int result) {
+            if (result == QDialog::Accepted && accept && !dialog->chosenUrls().isEmpty())
+                accept(dialog->chosenUrls());
+            // While the hold still keeps the pill open.
+            if (returnFocus)
+                returnFocus();
+            if (endHold)
+                endHold();
+        });
     dialog->open();
     return dialog;
 }

@@ -34,11 +34,13 @@ private:
 };
 
 // Runs the file picker of the composer: holds the notch open while it is up, offers files and
-// folders together with "Attach", and hands what the person confirmed to `accept`.
+// folders together with "Attach", hands what the person confirmed to `accept`, and gives the
+// keyboard back to the composer (`returnFocus`) however the dialog closes.
 struct FilePicker {
     std::function<void()> beginHold;
     std::function<void()> endHold;
     std::function<void(const QList<QUrl>&)> accept;
+    std::function<void()> returnFocus;
 
     // Opens the dialog (window-modal, never a nested event loop) and returns it; it deletes
     // itself when it closes.

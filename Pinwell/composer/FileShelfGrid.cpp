@@ -191,6 +191,32 @@ void FileShelfGrid::layoutTiles()
         setGridSize(size);
 }
 
+void FileShelfGrid::paintEvent(QPaintEvent* event)
+{
+    QListView::paintEvent(event);
+    if (!m_actions.departures)
+        return;
+    const QList<ShelfDeparture> departures = m_actions.departures();
+    if (departures.isEmpty())
+        return;
+    QPainter painter(viewport());
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    for (const ShelfDeparture& d : departures) {
+        const double p = std::clamp(d.progress, 0.0, 1.0);
+        painter.save();
+        painter.setOpacity(1 - p);
+        if (!d.reduced) {
+            const QPointF centre = QRectF(d.rect).center();
+            const double scale = 1 - 0.16 * p;
+            painter.translate(centre);
+            painter.scale(scale, scale);
+            painter.translate(-centre);
+        }
+        painter.drawPixmap(d.rect, d.picture);
+        painter.restore();
+    }
+}
+
 void FileShelfGrid::resizeEvent(QResizeEvent* event)
 {
     layoutTiles();

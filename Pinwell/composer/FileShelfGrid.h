@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QListView>
+#include <QPixmap>
 #include <QPointF>
 #include <QStyledItemDelegate>
 #include <QUuid>
@@ -19,6 +20,15 @@ struct ShelfArrival {
     QPointF origin; // the drop point, in the grid viewport's coordinates
 };
 
+// A tile whose item has left the shelf, drawn as it was while it shrinks to 84% and fades out
+// (with reduced motion it only fades).
+struct ShelfDeparture {
+    QPixmap picture;
+    QRect rect;          // where it stood, in the grid viewport's coordinates
+    double progress = 0; // 0 as it was, 1 gone
+    bool reduced = false;
+};
+
 // What a tile asks of the shelf. The grid turns pointer and key events into these calls.
 struct ShelfGridActions {
     std::function<void(QUuid, bool extending)> select;
@@ -33,6 +43,7 @@ struct ShelfGridActions {
     std::function<bool(QUuid)> isSelected;
     std::function<std::optional<QUuid>()> keyboardFocus;
     std::function<std::optional<ShelfArrival>(QUuid)> arrival;
+    std::function<QList<ShelfDeparture>()> departures;
 };
 
 // Draws one shelf tile: the selection plate, the keyboard focus ring, the file's picture (or
@@ -78,6 +89,7 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
     bool event(QEvent* event) override;

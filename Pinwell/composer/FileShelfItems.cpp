@@ -1,5 +1,6 @@
 #include "Pinwell/composer/FileShelfItems.h"
 
+#include "Pinwell/details/CueFileThumbnailCache.h"
 #include "Pinwell/languages/LanguageStore.h"
 #include "Pinwell/storage/FileShelfStore.h"
 #include "Pinwell/ui-kit/PlainToolTip.h"
@@ -104,24 +105,39 @@ void FileShelfItems::refresh(int row)
     requestFacts(row);
 }
 
+bool FileShelfItems::isShelved(const QString& key) const
+{
+    return std::any_of(m_items.begin(), m_items.end(),
+                       [&](const FileAttachment& item) { return keyOf(item) == key; });
+}
+
 QCoro::Task<void> FileShelfItems::read(QString key, ContinuationPayload payload)
 {
     QPointer<FileShelfItems> self(this);
-    const ShelfFileFacts read = co_await m_facts.shelfFile(payload);
+    CueFileThumbnailCache* thumbnails = m_thumbnails;
+    const ShelfFileFacts read = co_await m_facts.shelfFile(payload, !thumbnails);
     if (!self)
         co_return;
+    std::optional<QImage> image;
+    if (read.available)
+        image = read.thumbnail ? read.thumbnail : typeIcon(read.contentType);
+    // The file verified: its picture is the one every view of the program shares.
+    if (read.available && thumbnails && isShelved(key)) {
+        const std::optional<ThumbnailResult> picture = co_await thumbnails->representation(payload);
+        if (!self)
+            co_return;
+        if (picture && !picture->image.isNull())
+            image = picture->image;
+    }
     m_reading.remove(key);
-    const bool stillShelved =
-        std::any_of(m_items.begin(), m_items.end(),
-                    [&](const FileAttachment& item) { return keyOf(item) == key; });
-    if (!stillShelved)
+    if (!isShelved(key))
         co_return;
     Facts& facts = m_known[key];
     facts.checked = true;
     facts.unavailable = !read.available;
     // A file that no longer verifies keeps the picture it had.
     if (read.available)
-        facts.image = read.thumbnail ? read.thumbnail : typeIcon(read.contentType);
+        facts.image = image;
     for (int row = 0; row < m_items.size(); ++row)
         if (keyOf(m_items[row]) == key)
             emit dataChanged(index(row), index(row));

@@ -12,12 +12,14 @@
 
 namespace pinwell {
 
+class CueFileThumbnailCache;
 class FileShelfStore;
 class LanguageStore;
 
 // The shelf's items as a list model, in the store's order, with what each tile learned about
 // its file. A file's facts are read the first time its tile is drawn (so only tiles that come
-// into view read anything) and kept while its reference stays the same.
+// into view read anything) and kept while its reference stays the same. The pictures come from
+// the program's shared thumbnail cache when one is given, else from the file reader itself.
 class FileShelfItems : public QAbstractListModel {
     Q_OBJECT
 public:
@@ -39,6 +41,8 @@ public:
     const FileAttachment& item(int row) const { return m_items.at(row); }
     int rowOf(const QUuid& id) const;
     Facts facts(int row) const;
+    // Where the pictures of verified files come from from now on (owned by the caller).
+    void setThumbnails(CueFileThumbnailCache* thumbnails) { m_thumbnails = thumbnails; }
     // Starts reading the row's facts unless they are known or being read.
     void requestFacts(int row);
     // Forgets what is known of the row's file and reads it again.
@@ -52,11 +56,13 @@ public:
 private:
     void reload();
     QCoro::Task<void> read(QString key, ContinuationPayload payload);
+    bool isShelved(const QString& key) const;
     static QString keyOf(const FileAttachment& item);
 
     FileShelfStore& m_store;
     FileFacts& m_facts;
     LanguageStore& m_language;
+    CueFileThumbnailCache* m_thumbnails = nullptr;
     QList<FileAttachment> m_items;
     QHash<QString, Facts> m_known;
     QSet<QString> m_reading;

@@ -3,6 +3,7 @@
 #include "Pinwell/composer/FileFacts.h"
 #include "Pinwell/composer/FileShelfGrid.h"
 #include "Pinwell/composer/FileShelfItems.h"
+#include "Pinwell/composer/ShelfMotion.h"
 #include "Pinwell/languages/LanguageStore.h"
 #include "Pinwell/languages/LocalizedPhrasing.h"
 #include "Pinwell/notch-model/NotchViewModel.h"
@@ -97,6 +98,10 @@ FileShelfView::FileShelfView(LanguageStore& language, FileShelfStore& store, Not
     actions.isSelected = [this](QUuid id) { return m_selection.contains(id); };
     actions.keyboardFocus = [this] { return m_keyboardFocus; };
     actions.arrival = [this](QUuid id) { return arrival(id); };
+    actions.departures = [this] { return departures(); };
+    // The tiles that are about to go are kept as they look, to be drawn on their way out.
+    connect(m_items, &QAbstractItemModel::modelAboutToBeReset, this,
+            &FileShelfView::keepDepartingTiles);
     for (const FileAttachment& item : store.items())
         m_shownIDs.insert(item.id);
 
@@ -200,20 +205,56 @@ void FileShelfView::startArrivals(const QSet<QUuid>& added)
 {
     if (added.isEmpty())
         return;
-    using namespace std::chrono_literals;
     const bool reduce = systemReducesMotion();
     const auto now = m_model.clock().monotonic();
     const QPointF origin = dropOrigin();
     for (const QUuid& id : added) {
         const bool fromDrop = !reduce && m_model.fileShelfArrivalIDs().contains(id);
-        m_arrivals.insert(id, {now, reduce ? 120ms : 450ms, fromDrop, origin});
+        m_arrivals.insert(id, {now, ShelfMotion::duration(reduce), fromDrop, origin});
     }
+    startFrames();
+}
+
+void FileShelfView::keepDepartingTiles()
+{
+    if (!isVisible())
+        return;
+    QSet<QUuid> staying;
+    for (const FileAttachment& item : m_store.items())
+        staying.insert(item.id);
+    const bool reduce = systemReducesMotion();
+    const auto now = m_model.clock().monotonic();
+    const QRect shown = m_grid->viewport()->rect();
+    for (const FileAttachment& item : m_items->items()) {
+        const QRect rect = m_grid->tileRect(item.id);
+        if (staying.contains(item.id) || !rect.intersects(shown))
+            continue;
+        m_departures.append({m_grid->viewport()->grab(rect), rect, now, reduce});
+    }
+    if (!m_departures.isEmpty())
+        startFrames();
+}
+
+void FileShelfView::startFrames()
+{
+    using namespace std::chrono_literals;
     if (!m_frames) {
         m_frames = m_model.clock().makeTimer();
         m_frames->onTimeout = [this] { stepArrivals(); };
     }
     if (!m_frames->isActive())
         m_frames->start(16ms);
+}
+
+QList<ShelfDeparture> FileShelfView::departures() const
+{
+    QList<ShelfDeparture> shown;
+    const auto now = m_model.clock().monotonic();
+    for (const Departure& d : m_departures) {
+        const double elapsed = std::chrono::duration<double>(now - d.start).count();
+        shown.append({d.picture, d.rect, ShelfMotion::progress(elapsed, d.reduced), d.reduced});
+    }
+    return shown;
 }
 
 QPointF FileShelfView::dropOrigin() const
@@ -244,7 +285,9 @@ void FileShelfView::stepArrivals()
     const auto now = m_model.clock().monotonic();
     m_arrivals.removeIf(
         [&](auto entry) { return now - entry.value().start >= entry.value().duration; });
-    if (m_arrivals.isEmpty())
+    m_departures.removeIf(
+        [&](const Departure& d) { return now - d.start >= ShelfMotion::duration(d.reduced); });
+    if (m_arrivals.isEmpty() && m_departures.isEmpty())
         m_frames->stop();
     m_grid->viewport()->update();
 }
@@ -260,9 +303,8 @@ std::optional<ShelfArrival> FileShelfView::arrival(const QUuid& id) const
         std::clamp(elapsed / std::chrono::duration<double>(found->duration).count(), 0.0, 1.0);
     if (linear >= 1)
         return std::nullopt;
-    // Ease out: quick at first, settling into place.
-    const double eased = 1 - std::pow(1 - linear, 3);
-    return ShelfArrival{eased, found->fromDrop, found->origin};
+    const bool reduced = found->duration == ShelfMotion::reducedDuration;
+    return ShelfArrival{ShelfMotion::progress(elapsed, reduced), found->fromDrop, found->origin};
 }
 
 void FileShelfView::refresh()
@@ -532,6 +574,11 @@ void FileShelfView::setPreviewWindow(FilePreviewWindow* window)
     delete m_previewHost;
     m_previewHost = new FilePreviewPanelHost(this, window, m_facts.files());
     m_previewHost->resize(0, 0);
+}
+
+void FileShelfView::setThumbnails(CueFileThumbnailCache* thumbnails)
+{
+    m_items->setThumbnails(thumbnails);
 }
 
 void FileShelfView::preview(const QUuid& id)

@@ -23,6 +23,7 @@ class QVBoxLayout;
 
 namespace pinwell {
 
+class CueFileThumbnailCache;
 class FileFacts;
 class FilePreviewPanelHost;
 class FilePreviewWindow;
@@ -62,6 +63,8 @@ public:
 
     // How far the item's arrival has come; none once it is in place.
     std::optional<ShelfArrival> arrival(const QUuid& id) const;
+    // The tiles of removed items still on their way out.
+    QList<ShelfDeparture> departures() const;
 
     const QSet<QUuid>& selection() const { return m_selection; }
     std::optional<QUuid> keyboardFocus() const { return m_keyboardFocus; }
@@ -83,6 +86,8 @@ public:
     QPushButton* selectAllButton() const { return m_selectAllButton; }
     // The window that shows previews; none leaves previews undone.
     void setPreviewWindow(FilePreviewWindow* window);
+    // The tiles' pictures come from `thumbnails` (owned by the caller).
+    void setThumbnails(CueFileThumbnailCache* thumbnails);
     int previewRequests() const { return m_previewRequest; }
     // Asks "Use this file instead?" for the chosen file and relinks on "Replace reference";
     // `finish` runs once either way.
@@ -109,6 +114,8 @@ private:
     bool attachDisabled() const;
     std::optional<FileAttachment> itemWith(const QUuid& id) const;
     void startArrivals(const QSet<QUuid>& added);
+    void keepDepartingTiles();
+    void startFrames();
     void stepArrivals();
     void markDropArrivals();
     QPointF dropOrigin() const;
@@ -144,6 +151,13 @@ private:
         QPointF origin;
     };
     QHash<QUuid, Arrival> m_arrivals;
+    struct Departure {
+        QPixmap picture;
+        QRect rect;
+        std::chrono::nanoseconds start{0};
+        bool reduced = false;
+    };
+    QList<Departure> m_departures;
     QSet<QUuid> m_shownIDs;
     std::unique_ptr<platform::Timer> m_frames;
 };

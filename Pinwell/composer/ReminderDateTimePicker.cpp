@@ -24,7 +24,9 @@ namespace {
 constexpr int gridCells = 42;
 constexpr int pickerWidth = 286;
 
-// One day of the month grid: its number, black on a light rounded square when selected.
+// One day of the month grid: its number, black on a light rounded square when selected. It is a
+// toggle, so that assistive technology reads which day is chosen; toggling it by any means (a
+// click, or a screen reader's toggle action) chooses its day, never unchooses it.
 class DayCell : public QAbstractButton {
 public:
     explicit DayCell(QWidget* parent) : QAbstractButton(parent)
@@ -41,10 +43,14 @@ public:
         m_inMonth = inMonth;
         setText(label);
         setCheckable(true);
+        m_showing = true;
         setChecked(selected);
+        m_showing = false;
         update();
     }
     QDate day() const { return m_day; }
+    // True while the cell takes the state it is shown with (not a person's choice).
+    bool isShowing() const { return m_showing; }
 
 protected:
     void paintEvent(QPaintEvent*) override
@@ -69,6 +75,7 @@ private:
     QDate m_day;
     bool m_selected = false;
     bool m_inMonth = true;
+    bool m_showing = false;
 };
 
 QLabel* styledLabel(QWidget* parent, PinwellTextStyle style, const QColor& colour,
@@ -136,7 +143,10 @@ ReminderDateTimePicker::ReminderDateTimePicker(LanguageStore& store, const QDate
     for (int i = 0; i < gridCells; ++i) {
         auto* cell = new DayCell(this);
         cell->setFont(windowTextFont(PinwellTextStyle::metadata, std::nullopt, store));
-        connect(cell, &QAbstractButton::clicked, this, [this, cell] { selectDay(cell->day()); });
+        connect(cell, &QAbstractButton::toggled, this, [this, cell] {
+            if (!cell->isShowing() && cell->isEnabled())
+                selectDay(cell->day());
+        });
         grid->addWidget(cell, 1 + i / 7, i % 7);
         m_days.append(cell);
     }

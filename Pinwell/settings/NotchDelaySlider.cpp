@@ -3,18 +3,34 @@
 #include "Pinwell/languages/LanguageStore.h"
 #include "Pinwell/settings/SettingsSlider.h"
 #include "Pinwell/settings/SettingsText.h"
+#include "Pinwell/ui-kit/ControlAccessibility.h"
 #include "Pinwell/ui-kit/PinwellPalette.h"
 
 #include <QHBoxLayout>
 #include <cmath>
 
 namespace pinwell {
+namespace {
+
+// The value beside the slider, left out for assistive technology: the slider speaks it.
+class ValueText : public SettingsText, public AccessibleControl {
+public:
+    ValueText()
+        : SettingsText({}, PinwellTextStyle::metadata, PinwellPalette::grey600(),
+                       SettingsText::Lookup::verbatim)
+    {
+        installControlAccessibility();
+    }
+    QAccessible::Role accessibleRole() const override { return QAccessible::StaticText; }
+    bool accessibleHidden() const override { return true; }
+};
+
+} // namespace
 
 NotchDelaySlider::NotchDelaySlider(NotchDelayControl control, Binding value, QWidget* parent)
     : QWidget(parent), m_control(control), m_value(std::move(value)),
       m_slider(new SettingsSlider(0, maximum(control), PinwellPalette::grey880())),
-      m_label(new SettingsText({}, PinwellTextStyle::metadata, PinwellPalette::grey600(),
-                               SettingsText::Lookup::verbatim))
+      m_label(new ValueText)
 {
     setMinimumHeight(32);
     auto* row = new QHBoxLayout(this);

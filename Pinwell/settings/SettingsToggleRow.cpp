@@ -3,6 +3,8 @@
 #include "Pinwell/languages/LanguageStore.h"
 #include "Pinwell/settings/SettingsEmptyRow.h"
 
+#include <QBoxLayout>
+
 namespace pinwell {
 namespace {
 
@@ -22,6 +24,9 @@ SettingsToggleRow::SettingsToggleRow(const QString& title, const QString& descri
       m_binding(std::move(binding)), m_title(title), m_description(description)
 {
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Minimum);
+    // The title and description take the row's width up to the switch, wrapping only there.
+    if (auto* row = qobject_cast<QBoxLayout*>(layout()))
+        row->setStretchFactor(labelWidget(), 1);
     connect(this, &QAbstractButton::clicked, this, [this](bool on) {
         if (m_binding.write)
             m_binding.write(on);

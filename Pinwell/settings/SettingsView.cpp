@@ -94,7 +94,7 @@ SettingsView::SettingsView(Services services, QWidget* parent)
     pages->setObjectName(QStringLiteral("SettingsPages"));
     m_pageStack = new QVBoxLayout(pages);
     m_pageStack->setContentsMargins(28, 28, 28, 28);
-    m_pageStack->setAlignment(Qt::AlignTop | Qt::AlignLeading);
+    m_pageStack->setAlignment(Qt::AlignTop);
     m_pageArea = new QScrollArea;
     m_pageArea->setFrameShape(QFrame::NoFrame);
     m_pageArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -190,7 +190,7 @@ void SettingsView::showSelection()
     if (!m_pages.contains(selected)) {
         QWidget* page = makePage(selected);
         page->setMaximumWidth(640);
-        m_pageStack->addWidget(page, 0, Qt::AlignTop | Qt::AlignLeading);
+        m_pageStack->addWidget(page, 0, Qt::AlignTop);
         m_pages.insert(selected, page);
     }
     for (auto page = m_pages.cbegin(); page != m_pages.cend(); ++page)

@@ -6,6 +6,7 @@
 #include "Pinwell/integrations/PlaceTrailRecorder.h"
 #include "Pinwell/integrations/UpdateNotchNotice.h"
 #include "Pinwell/notch-model/NotchViewModel.h"
+#include "Pinwell/onboarding/OnboardingFlowModel.h"
 #include "Pinwell/storage/PinwellPreferences.h"
 
 #include <QDirIterator>
@@ -104,6 +105,10 @@ TEST(CoordinatorStart, aFirstStartShowsGettingStartedAndObservesNothingUntilItIs
     f.systemEvents.wake();
     EXPECT_FALSE(app.model().notificationRefreshQueued());
 
+    app.onboarding().finish();
+    EXPECT_TRUE(app.onboarding().isPresented()) << "the flow finishes only at its last step";
+    while (app.onboardingFlow().canGoForward())
+        app.onboardingFlow().goForward();
     app.onboarding().finish();
     QCoreApplication::processEvents();
     EXPECT_EQ(f.defaults->boolValue(AppCoordinator::onboardingCompletedKey), true);

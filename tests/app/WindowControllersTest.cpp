@@ -4,6 +4,7 @@
 #include "Pinwell/app/PinwellWindow.h"
 #include "Pinwell/app/SettingsWindowController.h"
 #include "Pinwell/notch-model/NotchViewModel.h"
+#include "Pinwell/onboarding/OnboardingFlowModel.h"
 
 #include <QMetaObject>
 #include <gtest/gtest.h>
@@ -81,6 +82,8 @@ TEST(GettingStartedWindow, presentsOnceTellsItsEndOnceAndFinishesOnce)
     onboarding.show();
     onboarding.show();
     EXPECT_EQ(told, QList<bool>{true});
+    while (app.onboardingFlow().canGoForward())
+        app.onboardingFlow().goForward();
     onboarding.finish();
     onboarding.finish();
     EXPECT_EQ(completions, 1);

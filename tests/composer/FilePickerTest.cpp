@@ -1,4 +1,5 @@
-// The file picker chooses files and folders together and always ends its hold.
+// The file picker chooses files and folders together, always gives the keyboard back to the
+// composer and ends its hold.
 #include "Pinwell/composer/FilePicker.h"
 #include "Pinwell/languages/LanguageStore.h"
 #include "Platform/UserDefaults.h"
@@ -19,10 +20,19 @@ struct PickerRun {
     int holds = 0;
     int ends = 0;
     QList<QList<QUrl>> accepted;
+    QStringList steps; // what happened when the dialog closed, in order
     FilePicker picker()
     {
-        return FilePicker{[this] { ++holds; }, [this] { ++ends; },
-                          [this](const QList<QUrl>& urls) { accepted.append(urls); }};
+        return FilePicker{[this] { ++holds; },
+                          [this] {
+                              ++ends;
+                              steps << "end hold";
+                          },
+                          [this](const QList<QUrl>& urls) {
+                              accepted.append(urls);
+                              steps << "attach";
+                          },
+                          [this] { steps << "focus composer"; }};
     }
 };
 
@@ -83,6 +93,7 @@ TEST_F(FilePickerTest, AFileAndAFolderAreAttachedTogether)
     EXPECT_EQ(chosen, (QList<QUrl>{QUrl::fromLocalFile(dir.filePath("Photos")),
                                    QUrl::fromLocalFile(dir.filePath("letter.txt"))}));
     EXPECT_EQ(run.ends, 1);
+    EXPECT_EQ(run.steps, (QStringList{"attach", "focus composer", "end hold"}));
 }
 
 TEST_F(FilePickerTest, CancellingAttachesNothingAndEndsTheHold)
@@ -93,6 +104,7 @@ TEST_F(FilePickerTest, CancellingAttachesNothingAndEndsTheHold)
     EXPECT_TRUE(run.accepted.isEmpty());
     EXPECT_EQ(run.holds, 1);
     EXPECT_EQ(run.ends, 1);
+    EXPECT_EQ(run.steps, (QStringList{"focus composer", "end hold"}));
 }
 
 } // namespace

@@ -7,9 +7,12 @@
 #include "Pinwell/composer/FileShelfGrid.h"
 #include "Pinwell/composer/FileShelfItems.h"
 #include "Pinwell/composer/FileShelfView.h"
+#include "Pinwell/details/CueFileThumbnailCache.h"
 #include "Pinwell/languages/LanguageStore.h"
 #include "Pinwell/services/FileBookmarkService.h"
+#include "Pinwell/services/FilePreviewWindow.h"
 #include "Pinwell/storage/FileShelfStore.h"
+#include "Platform/fake/FakeDesktop.h"
 #include "support/FixedReduceMotion.h"
 
 #include <QAccessible>
@@ -66,6 +69,12 @@ protected:
         for (const FileAttachment& item : shelf.items())
             ids.append(item.id);
         return ids;
+    }
+
+    // Every read of the workers has come back and closed its file.
+    bool readsSettled(const FileFacts& readers)
+    {
+        return eventually([&] { return readers.isIdle() && t.files.openAccessCount() == 0; });
     }
 
     std::unique_ptr<FileShelfView> makeView()
@@ -307,6 +316,48 @@ TEST_F(FileShelfTest, AnUnreachableFileIsMarkedAndOffersToBeLocated)
     EXPECT_TRUE(eventually([&] { return items.facts(1).checked && !items.facts(1).unavailable; }));
 }
 
+// Handed the program's shared pictures and preview window, the composer's shelf takes its tiles'
+// pictures from the one and shows "Preview" in the other; unreachable files are not asked for.
+TEST_F(FileShelfTest, TheShelfUsesTheSharedPicturesAndPreviewWindow)
+{
+    const QList<QUuid> ids = shelve(2);
+    t.files.remove(shelf.items()[1].originalPath);
+    QImage picture(8, 8, QImage::Format_RGB32);
+    picture.fill(Qt::green);
+    QList<QString> generated;
+    CueFileThumbnailCache thumbnails(
+        [&](ContinuationPayload payload) -> QCoro::Task<ThumbnailResult> {
+            generated << payload.as<ContinuationPayload::File>()->originalPath;
+            co_return ThumbnailResult{picture, true};
+        },
+        t.clock);
+    platform::FakeUrlOpener opener;
+    FilePreviewWindow previews(opener);
+    vm.setShowsFileShelf(true);
+    AttachmentComposerView composer(language, vm);
+    composer.setFileServices(&thumbnails, &previews);
+    composer.resize(520, 360);
+    composer.show();
+    t.settle();
+    FileShelfView* view = composer.fileShelf();
+    ASSERT_TRUE(view);
+    view->grid()->viewport()->repaint();
+    FileShelfItems& items = view->items();
+    ASSERT_TRUE(eventually([&] { return items.facts(0).checked && items.facts(1).checked; }));
+    EXPECT_EQ(items.facts(0).image, picture);
+    EXPECT_TRUE(items.facts(1).unavailable);
+    EXPECT_EQ(generated, QList<QString>{shelf.items()[0].originalPath});
+
+    std::unique_ptr<QMenu> menu(view->makeTileMenu(ids[0]));
+    for (QAction* action : menu->actions())
+        if (action->text() == "Preview")
+            action->trigger();
+    ASSERT_TRUE(eventually([&] { return previews.isVisible(); })) << "no preview shown";
+    EXPECT_EQ(previews.shownItem(), QUrl::fromLocalFile(shelf.items()[0].originalPath));
+    previews.close();
+    EXPECT_TRUE(eventually([&] { return composer.fileFacts().isIdle(); }));
+}
+
 // A drag records what it carries and what the file system holds open while it runs.
 struct RecordedDrag {
     QList<QUrl> urls;
@@ -348,6 +399,9 @@ TEST_F(FileShelfTest, OneUnverifiableFileStopsTheWholeDrag)
     items[1].bookmarkData = QByteArray("not a bookmark");
     ASSERT_TRUE(shelf.save(items));
     auto view = makeView();
+    // The tiles' own reads hold a file open while they look at it: they finish first, so that
+    // what is open afterwards is the drag's.
+    ASSERT_TRUE(readsSettled(facts));
     bool dragged = false;
     view->runDrag = [&](QDrag&) {
         dragged = true;
@@ -373,6 +427,7 @@ TEST_F(FileShelfTest, TilesDroppedBackOntoTheirShelfStayThroughTheDrag)
     t.settle();
     FileShelfView* view = composer.fileShelf();
     ASSERT_TRUE(view);
+    ASSERT_TRUE(readsSettled(composer.fileFacts()));
     const QList<FileAttachment> before = shelf.items();
     const QByteArray fileBefore = [&] {
         QFile file(shelf.filePath());
@@ -466,6 +521,33 @@ TEST_F(FileShelfTest, AHungMountNeverHoldsUpTheShelf)
     }
     hung.release.release();
     EXPECT_TRUE(eventually([&] { return slow.isIdle(); }));
+}
+
+// A removed tile is drawn where it stood as it shrinks and fades out (only fades with reduced
+// motion), and is gone once that is over.
+TEST_F(FileShelfTest, ARemovedTileShrinksAndFadesOut)
+{
+    for (const bool reduce : {false, true}) {
+        test::FixedReduceMotion motion(reduce);
+        const QList<QUuid> ids = shelve(2, reduce ? "/home/ada/reduced" : "/home/ada/full");
+        auto view = makeView();
+        const QRect stood = view->grid()->tileRect(ids.last());
+        view->removeItem(ids.last());
+        QList<ShelfDeparture> leaving = view->departures();
+        ASSERT_EQ(leaving.size(), 1);
+        EXPECT_EQ(leaving.first().rect, stood);
+        EXPECT_EQ(leaving.first().reduced, reduce);
+        EXPECT_FALSE(leaving.first().picture.isNull());
+        EXPECT_LT(leaving.first().progress, 0.05);
+        t.advance(std::chrono::milliseconds(reduce ? 60 : 150));
+        leaving = view->departures();
+        ASSERT_EQ(leaving.size(), 1);
+        EXPECT_GT(leaving.first().progress, 0.5);
+        t.advance(std::chrono::milliseconds(500));
+        EXPECT_TRUE(view->departures().isEmpty());
+        shelf.remove({ids.first()});
+        t.advance(std::chrono::milliseconds(600));
+    }
 }
 
 TEST_F(FileShelfTest, DroppedFilesGrowFromTheDropPointAndOthersFadeIn)

@@ -4,6 +4,7 @@
 #include "Platform/UserDefaults.h"
 
 #include <QAbstractButton>
+#include <QAccessible>
 #include <gtest/gtest.h>
 
 using namespace pinwell;
@@ -109,6 +110,51 @@ TEST_F(ReminderDateTimePickerTest, DaysBeforeTodayCannotBeChosen)
     for (int i = 0; i < days.size(); ++i)
         EXPECT_EQ(picker->dayButton(i)->isEnabled(), days[i] >= now.date())
             << days[i].toString().toStdString();
+}
+
+// A screen reader reads each day by its full date, hears which one is chosen, and chooses another
+// with the day's own action; days before today refuse it.
+TEST_F(ReminderDateTimePickerTest, ADayIsChosenThroughAccessibility)
+{
+    auto picker = make(now, QTimeZone::utc());
+    picker->show();
+    const QList<QDate> days = picker->gridDays();
+    const auto cellOf = [&](const QDate& day) {
+        return QAccessible::queryAccessibleInterface(picker->dayButton(int(days.indexOf(day))));
+    };
+    QAccessibleInterface* today = cellOf(now.date());
+    QAccessibleInterface* later = cellOf(now.date().addDays(3));
+    QAccessibleInterface* earlier = cellOf(now.date().addDays(-1));
+    ASSERT_TRUE(today && later && earlier && today->actionInterface());
+    EXPECT_EQ(later->text(QAccessible::Name),
+              store.locale().toString(now.date().addDays(3), QLocale::LongFormat));
+    EXPECT_TRUE(today->state().checked);
+    EXPECT_FALSE(later->state().checked);
+
+    QAccessibleActionInterface* action = later->actionInterface();
+    ASSERT_TRUE(action);
+    ASSERT_FALSE(action->actionNames().isEmpty());
+    action->doAction(action->actionNames().first());
+    EXPECT_EQ(picker->selectedDay(), now.date().addDays(3));
+    EXPECT_TRUE(later->state().checked);
+    EXPECT_FALSE(today->state().checked);
+
+    // Choosing the chosen day again keeps it chosen.
+    action->doAction(action->actionNames().first());
+    EXPECT_EQ(picker->selectedDay(), now.date().addDays(3));
+    EXPECT_TRUE(later->state().checked);
+
+    // A click chooses as before; on the chosen day it keeps it chosen.
+    QAbstractButton* tomorrow = picker->dayButton(int(days.indexOf(now.date().addDays(1))));
+    tomorrow->click();
+    EXPECT_EQ(picker->selectedDay(), now.date().addDays(1));
+    tomorrow->click();
+    EXPECT_EQ(picker->selectedDay(), now.date().addDays(1));
+    EXPECT_TRUE(tomorrow->isChecked());
+
+    EXPECT_TRUE(earlier->state().disabled);
+    earlier->actionInterface()->doAction(earlier->actionInterface()->actionNames().value(0));
+    EXPECT_EQ(picker->selectedDay(), now.date().addDays(1));
 }
 
 TEST_F(ReminderDateTimePickerTest, ACancelActionAddsTheCancelButton)

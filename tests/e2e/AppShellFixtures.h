@@ -63,6 +63,18 @@ inline std::optional<QJsonArray> storedCues(const PinwellHome& home)
     return document.object().value("continuations").toArray();
 }
 
+// The stored cue whose JSON holds `text`; none while there is none.
+inline std::optional<QJsonObject> storedCueHolding(const PinwellHome& home, const QString& text)
+{
+    const std::optional<QJsonArray> cues = storedCues(home);
+    if (!cues)
+        return std::nullopt;
+    for (const QJsonValue& cue : *cues)
+        if (QJsonDocument(cue.toObject()).toJson().contains(text.toUtf8()))
+            return cue.toObject();
+    return std::nullopt;
+}
+
 // The cues of the integration snapshot; none while there is no snapshot.
 inline std::optional<QJsonArray> snapshotCues(const PinwellHome& home)
 {

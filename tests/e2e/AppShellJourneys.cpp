@@ -1,4 +1,5 @@
 #include "AppShellFixtures.h"
+#include "GettingStartedSteps.h"
 #include "Platform/Clock.h"
 #include "support/e2e/PrivateDesktop.h"
 #include "support/e2e/ScreenCapture.h"
@@ -73,6 +74,8 @@ TEST(AppShellJourney, aFirstStartShowsGettingStartedAndReadsNoCueUntilItIsFinish
     EXPECT_FALSE(snapshotCues(desktop.home())) << "the cues were read before getting started";
     EXPECT_EQ(PinwellHome::read(desktop.home().cueFile()), cueFile);
 
+    ASSERT_TRUE(walkToTheLastStep(*window));
+    EXPECT_FALSE(snapshotCues(desktop.home())) << "the cues were read during getting started";
     const auto start = window->waitFor("push button", "Start using Pinwell");
     ASSERT_TRUE(start);
     ASSERT_TRUE(start->press());
@@ -244,13 +247,7 @@ namespace {
 // The stored cue whose note reads `text`; none while there is none.
 std::optional<QJsonObject> storedNote(const PinwellHome& home, const QString& text)
 {
-    const std::optional<QJsonArray> cues = storedCues(home);
-    if (!cues)
-        return std::nullopt;
-    for (const QJsonValue& cue : *cues)
-        if (QJsonDocument(cue.toObject()).toJson().contains(text.toUtf8()))
-            return cue.toObject();
-    return std::nullopt;
+    return storedCueHolding(home, text);
 }
 
 } // namespace

@@ -1,117 +1,15 @@
 // The composer in the pill as a person uses it: notes with reminder times, a note left for
 // another application, checklists, links, the learnt completion and a save that fails and is
 // retried. Each state is kept as a screenshot in docs/.
-#include "AppShellFixtures.h"
-#include "PinwellPills.h"
-#include "support/e2e/PrivateDesktop.h"
-#include "support/e2e/ScreenCapture.h"
+#include "ComposerSession.h"
 
 #include <QDir>
 #include <QTimeZone>
-#include <unistd.h>
 
 using namespace pinwell::e2e;
 using namespace std::chrono_literals;
 
 namespace {
-
-const QString noteField = QStringLiteral("What should be here when you come back?");
-
-// The program started after getting started, with one cue stored and a terminal in front.
-struct ComposerSession {
-    explicit ComposerSession(std::function<void(const PinwellHome&)> prepare = {})
-    {
-        started = desktop.start({.compositor = Compositor::xcompmgr});
-        if (!started)
-            return;
-        writeFinishedOnboarding(desktop.home());
-        pinwell::platform::UserDefaults::openFile(desktop.home().settingsFile())
-            ->setBool("preferences.systemNotifications", true);
-        writeCues(desktop.home(), 1);
-        if (prepare)
-            prepare(desktop.home());
-        paintDesktop(desktop.x());
-        pinwell = &desktop.launchPinwell();
-        application = desktop.accessibility().waitForApplication(pinwell->pid());
-        started = application &&
-                  waitUntil([&] { return snapshotCues(desktop.home()).has_value(); }) &&
-                  desktop.showApplicationWindow(qint32(getpid()), "xterm", "XTerm", "~/notes") != 0;
-        if (started)
-            started = waitUntil(
-                [&] { return (pills = pillsOf(desktop.x(), pinwell->pid())).size() == 1; }, 15s);
-    }
-
-    // Hovers the pill and clicks into the note field.
-    std::optional<AtspiNode> openComposer()
-    {
-        const QRect pill = pills.first();
-        desktop.input().movePointer(QPoint(pill.center().x(), 12));
-        auto field = application->waitFor("text", noteField);
-        if (!field)
-            return std::nullopt;
-        // The pill grows to its full size before the field sits where it will stay.
-        std::optional<QRect> extents;
-        waitUntil([&] {
-            const std::optional<QRect> previous = extents;
-            extents = field->screenExtents();
-            return extents && !extents->isEmpty() && extents == previous;
-        });
-        if (extents)
-            desktop.input().click(extents->center());
-        return field;
-    }
-    // The first label whose text holds `part` (narrow no-break spaces read as spaces).
-    std::optional<AtspiNode> label(const QString& part)
-    {
-        for (const AtspiNode& node : application->findAll("label")) {
-            QString name = node.name();
-            name.replace(QChar(0x202F), QLatin1Char(' '));
-            if (name.contains(part))
-                return node;
-        }
-        return std::nullopt;
-    }
-    std::optional<AtspiNode> waitForLabel(const QString& part)
-    {
-        std::optional<AtspiNode> found;
-        waitUntil([&] { return (found = label(part)).has_value(); });
-        return found;
-    }
-    bool press(const QString& role, const QString& name)
-    {
-        const auto node = application->waitFor(role, name);
-        return node && node->press();
-    }
-    // Waits until the area around the pill stops changing, then keeps it in docs/.
-    void screenshot(const QString& name)
-    {
-        const QRect around(pills.first().center().x() - 420, 0, 840, 620);
-        QImage still;
-        waitUntil([&] {
-            const QImage previous = still;
-            still = desktop.capture().copy(around);
-            return still == previous;
-        });
-        keepScreenshot(still, name);
-    }
-    std::optional<QJsonObject> storedCue(const QString& text)
-    {
-        const std::optional<QJsonArray> cues = storedCues(desktop.home());
-        if (!cues)
-            return std::nullopt;
-        for (const QJsonValue& cue : *cues)
-            if (QJsonDocument(cue.toObject()).toJson().contains(text.toUtf8()))
-                return cue.toObject();
-        return std::nullopt;
-    }
-    std::string log() { return pinwell ? pinwell->logTail().toStdString() : std::string(); }
-
-    PrivateDesktop desktop;
-    ServiceProcess* pinwell = nullptr;
-    std::optional<AtspiNode> application;
-    QList<QRect> pills;
-    bool started = false;
-};
 
 // The rightmost column of `image` with a pixel brighter than the pill's black surface.
 int rightmostInk(const QImage& image)
@@ -121,6 +19,21 @@ int rightmostInk(const QImage& image)
             if (qGray(image.pixel(x, y)) > 60)
                 return x;
     return 0;
+}
+
+// Opens the composer as a checklist and clicks into its first step.
+std::optional<AtspiNode> openChecklist(ComposerSession& s)
+{
+    if (!s.openComposer() || !s.press("check box", "Checklist"))
+        return std::nullopt;
+    const auto first = s.application->waitFor("text", "Checklist step");
+    const auto area = first ? ComposerSession::settledExtents(*first) : std::nullopt;
+    if (!area)
+        return std::nullopt;
+    s.desktop.input().click(area->center());
+    if (!waitUntil([&] { return first->has(AtspiState::focused); }))
+        return std::nullopt;
+    return first;
 }
 
 } // namespace
@@ -227,7 +140,7 @@ TEST(ComposerJourney, aDefiniteTimeIsScheduledAtOnce)
 TEST(ComposerJourney, aNoteForAnotherApplicationIsLeftThere)
 {
     // Firefox is installed, with an orange icon of its own.
-    ComposerSession s([](const PinwellHome& home) {
+    ComposerSession s({.prepare = [](const PinwellHome& home) {
         QImage icon(64, 64, QImage::Format_ARGB32);
         icon.fill(QColor(255, 120, 0));
         QDir().mkpath(home.dataHome() + "/icons");
@@ -235,7 +148,7 @@ TEST(ComposerJourney, aNoteForAnotherApplicationIsLeftThere)
         PinwellHome::write(home.dataHome() + "/applications/org.mozilla.firefox.desktop",
                            "[Desktop Entry]\nType=Application\nName=Firefox\nExec=firefox\nIcon=" +
                                (home.dataHome() + "/icons/firefox.png").toUtf8() + "\n");
-    });
+    }});
     ASSERT_TRUE(s.started) << s.log();
     const auto field = s.openComposer();
     ASSERT_TRUE(field) << s.log();
@@ -270,12 +183,7 @@ TEST(ComposerJourney, aChecklistIsTypedStepByStep)
 {
     ComposerSession s;
     ASSERT_TRUE(s.started) << s.log();
-    ASSERT_TRUE(s.openComposer()) << s.log();
-    ASSERT_TRUE(s.press("check box", "Checklist"));
-    const auto first = s.application->waitFor("text", "Checklist step");
-    ASSERT_TRUE(first) << s.log();
-    if (const auto extents = first->screenExtents())
-        s.desktop.input().click(extents->center());
+    ASSERT_TRUE(openChecklist(s)) << s.log();
     ASSERT_TRUE(s.desktop.input().type("a"));
     ASSERT_TRUE(s.desktop.input().pressChord("Return"));
     ASSERT_TRUE(s.desktop.input().type("b"));
@@ -296,6 +204,98 @@ TEST(ComposerJourney, aChecklistIsTypedStepByStep)
     ASSERT_EQ(items.size(), 2) << QJsonDocument(*cue).toJson().toStdString();
     EXPECT_EQ(items[0].toObject().value("text").toString(), QString("a"));
     EXPECT_EQ(items[1].toObject().value("text").toString(), QString("b"));
+}
+
+// The checklist shows each new step where it is typed: the pill grows by one row (31 px) for each
+// step up to six, then the rows scroll and the step being typed stays in view. Three pasted lines
+// make three steps.
+TEST(ComposerJourney, aChecklistGrowsRowByRowToSixThenScrolls)
+{
+    ComposerSession s;
+    ASSERT_TRUE(s.started) << s.log();
+    ASSERT_TRUE(openChecklist(s)) << s.log();
+
+    // Three lines on the clipboard, held by xclip until the test ends.
+    const QString lines = s.desktop.home().path() + "/lines.txt";
+    ASSERT_TRUE(PinwellHome::write(lines, "one\ntwo\nthree"));
+    ServiceProcess& clipboard =
+        s.desktop.launch("clipboard", "xclip", {"-verbose", "-selection", "clipboard", lines});
+    ASSERT_TRUE(waitUntil([&] { return clipboard.logTail().contains("Waiting"); }))
+        << clipboard.logTail().toStdString();
+    const auto addStep = s.application->waitFor("push button", "Add step");
+    ASSERT_TRUE(addStep);
+    const std::optional<QRect> addStepAtFirst = ComposerSession::settledExtents(*addStep);
+    ASSERT_TRUE(addStepAtFirst);
+    const int firstRows = int(s.application->findAll("text", "Checklist step").size());
+    ASSERT_TRUE(s.desktop.input().pressChord("Ctrl+v"));
+
+    // The step that has the focus, once the pill has settled, and whether its text is on screen.
+    const auto focusedStep = [&]() -> std::optional<AtspiNode> {
+        for (const AtspiNode& step : s.application->findAll("text", "Checklist step"))
+            if (step.has(AtspiState::focused))
+                return step;
+        return std::nullopt;
+    };
+    const auto shows = [&](const AtspiNode& step) {
+        const auto area = ComposerSession::settledExtents(step);
+        if (!area)
+            return false;
+        const QImage shown = s.desktop.capture(QRect(area->topLeft(), QSize(60, area->height())));
+        for (int y = 0; y < shown.height(); ++y)
+            for (int x = 0; x < shown.width(); ++x)
+                if (qGray(shown.pixel(x, y)) > 200)
+                    return true;
+        return false;
+    };
+    const auto expectRows = [&](int rows, const QString& focusedText) {
+        std::optional<AtspiNode> step;
+        EXPECT_TRUE(waitUntil([&] {
+            return s.application->findAll("text", "Checklist step").size() == rows &&
+                   (step = focusedStep()) && step->text() == focusedText;
+        })) << "wanted "
+            << rows << " rows, the focus on " << focusedText.toStdString()
+            << "; the steps read: " << [&] {
+                   QStringList texts;
+                   for (const AtspiNode& each : s.application->findAll("text", "Checklist step"))
+                       texts << each.text() + (each.has(AtspiState::focused) ? "*" : "");
+                   return texts.join(" | ").toStdString();
+               }();
+        if (!step)
+            return;
+        const int grown = std::min(rows, 6) - std::min(firstRows, 6);
+        std::optional<QRect> button;
+        EXPECT_TRUE(waitUntil([&] {
+            button = ComposerSession::settledExtents(*addStep);
+            return button && button->top() == addStepAtFirst->top() + 31 * grown;
+        })) << "with "
+            << rows << " rows the rows end "
+            << (button ? button->top() : -1) - addStepAtFirst->top() << " px lower than with "
+            << firstRows << ", not " << 31 * grown;
+        EXPECT_TRUE(focusedText.isEmpty() || shows(*step))
+            << "the step being typed is hidden, at " << rows << " rows";
+    };
+    // The three lines went before the empty step the checklist opened with.
+    expectRows(std::max(firstRows + 2, 3), "three");
+
+    for (int row = 4; row <= 8; ++row) {
+        ASSERT_TRUE(s.desktop.input().pressChord("Return"));
+        const QString text = QStringLiteral("step %1").arg(row);
+        ASSERT_TRUE(s.desktop.input().type(text));
+        expectRows(std::max(row, firstRows + 2), text);
+        if (row == 6)
+            s.screenshot("composer-checklist-six.png");
+    }
+    s.screenshot("composer-checklist-scrolled.png");
+
+    ASSERT_TRUE(s.desktop.input().pressChord("Ctrl+Return"));
+    std::optional<QJsonObject> cue;
+    ASSERT_TRUE(waitUntil([&] { return (cue = s.storedCue("step 8")).has_value(); })) << s.log();
+    QStringList texts;
+    for (const QJsonValue& item :
+         cue->value("payload").toObject().value("checklist").toObject().value("_0").toArray())
+        texts << item.toObject().value("text").toString();
+    EXPECT_EQ(texts, (QStringList{"one", "two", "three", "step 4", "step 5", "step 6", "step 7",
+                                  "step 8"}));
 }
 
 TEST(ComposerJourney, aLinkMustBeCompleteBeforeItIsLeft)
@@ -325,11 +325,11 @@ TEST(ComposerJourney, aLinkMustBeCompleteBeforeItIsLeft)
 
 TEST(ComposerJourney, theLearntRestIsOfferedTakenAndDismissed)
 {
-    ComposerSession s([](const PinwellHome& home) {
+    ComposerSession s({.prepare = [](const PinwellHome& home) {
         pinwell::platform::UserDefaults::openFile(home.settingsFile())
             ->setData("sandbox.localCompletion.history",
                       R"([{"text":"Call the dentist","uses":2,"lastUsed":790000000}])");
-    });
+    }});
     ASSERT_TRUE(s.started) << s.log();
     const auto field = s.openComposer();
     ASSERT_TRUE(field) << s.log();
@@ -349,7 +349,7 @@ TEST(ComposerJourney, theLearntRestIsOfferedTakenAndDismissed)
         return (without = rightmostInk(s.desktop.capture(line))) < withRest - 20;
     })) << "Escape left the grey rest: "
         << withRest << " then " << without;
-    EXPECT_TRUE(s.application->find("text", noteField)) << "the first Escape closed the pill";
+    EXPECT_TRUE(s.application->find("text", s.noteField())) << "the first Escape closed the pill";
 
     ASSERT_TRUE(s.desktop.input().type("e"));
     ASSERT_TRUE(waitUntil([&] { return rightmostInk(s.desktop.capture(line)) > without + 20; }))
@@ -358,7 +358,7 @@ TEST(ComposerJourney, theLearntRestIsOfferedTakenAndDismissed)
     ASSERT_TRUE(waitUntil([&] { return field->text() == "Call the dentist"; }))
         << field->text().toStdString();
     ASSERT_TRUE(s.desktop.input().pressChord("Escape"));
-    EXPECT_TRUE(waitUntil([&] { return !s.application->find("text", noteField); }))
+    EXPECT_TRUE(waitUntil([&] { return !s.application->find("text", s.noteField()); }))
         << "Escape without a rest left the pill open";
 }
 

@@ -2,15 +2,11 @@
 // the pill opens the file composer; files dropped on the shelf become tiles kept in
 // file-shelf.json; tiles dragged out reach another application as file URLs; in Arabic the
 // composer and the shelf are mirrored.
-#include "AppShellFixtures.h"
-#include "PinwellPills.h"
-#include "support/e2e/PrivateDesktop.h"
-#include "support/e2e/ScreenCapture.h"
+#include "ComposerSession.h"
 
 #include <QDir>
 #include <QFile>
 #include <thread>
-#include <unistd.h>
 
 using namespace pinwell::e2e;
 using namespace std::chrono_literals;
@@ -22,48 +18,26 @@ QString fileDragTool()
     return QStringLiteral(PINWELL_FILE_DRAG_TOOL);
 }
 
-// A desktop with the program started after getting started and a terminal in front, and a few
-// files in the home folder.
-struct FileSession {
+// The composer's session with a few files in the home folder.
+struct FileSession : ComposerSession {
     explicit FileSession(const QString& language = QStringLiteral("C.UTF-8"))
+        : ComposerSession({.prepare = [](const PinwellHome& home) { writeDocuments(home); },
+                           .language = language})
     {
-        if (language.startsWith("ar")) {
-            const QString catalog =
-                QStringLiteral(PINWELL_SOURCE_DIR) + "/Resources/Translations/ar.txt";
-            for (const QString& row : QString::fromUtf8(readCatalog(catalog)).split('\n')) {
-                const qsizetype bar = row.indexOf('|');
-                if (bar > 0)
-                    texts.insert(row.left(bar), row.mid(bar + 1));
-            }
-        }
-        started = desktop.start({.compositor = Compositor::xcompmgr, .language = language});
-        if (!started)
-            return;
-        writeFinishedOnboarding(desktop.home());
-        const QString documents = desktop.home().path() + "/Documents";
-        QDir().mkpath(documents + "/Photos");
-        for (const QString name : {"report.txt", "notes.txt"}) {
-            QFile file(documents + "/" + name);
-            started = started && file.open(QIODevice::WriteOnly) && file.write("words\n") > 0;
-        }
-        paintDesktop(desktop.x());
-        pinwell = &desktop.launchPinwell();
-        application = desktop.accessibility().waitForApplication(pinwell->pid());
-        started =
-            started && application &&
-            desktop.showApplicationWindow(qint32(getpid()), "xterm", "XTerm", "~/notes") != 0 &&
-            waitUntil([&] { return pillsOf(desktop.x(), pinwell->pid()).size() == 1; }, 15s);
     }
 
-    // The text the program shows for an English text in the session's language.
-    QString tr(const QString& english) const { return texts.value(english, english); }
-
+    static void writeDocuments(const PinwellHome& home)
+    {
+        const QString documents = home.path() + "/Documents";
+        QDir().mkpath(documents + "/Photos");
+        for (const QString name : {"report.txt", "notes.txt"})
+            PinwellHome::write(documents + "/" + name, "words\n");
+    }
     QString document(const QString& name) const
     {
         return desktop.home().path() + "/Documents/" + name;
     }
     QString shelfFile() const { return desktop.home().dataFolder() + "/file-shelf.json"; }
-    QRect pill() { return pillsOf(desktop.x(), pinwell->pid()).value(0); }
 
     // The pointer, held down, goes to `to` the way a hand does, so that both programs of the drag
     // follow each position.
@@ -76,17 +50,11 @@ struct FileSession {
         }
     }
 
-    std::optional<QRect> extentsOf(const QString& role, const QString& name)
-    {
-        const auto node = application->waitFor(role, name);
-        return node ? node->screenExtents() : std::nullopt;
-    }
-
     // Opens the composer with the capture hot key and switches it to a file.
     bool openFileComposer()
     {
         if (!desktop.input().pressChord("Super+Shift+K") ||
-            !application->waitFor("text", tr("What should be here when you come back?")))
+            !application->waitFor("text", noteField()))
             return false;
         // The type buttons toggle; a keyboard user focuses "File" and presses Space.
         const auto file = application->find("check box", tr("File"));
@@ -94,29 +62,6 @@ struct FileSession {
             return false;
         return application->waitFor("push button", tr("Add files")).has_value();
     }
-
-    QImage stillAround(const QRect& area)
-    {
-        QImage still;
-        waitUntil([&] {
-            const QImage previous = still;
-            still = desktop.capture().copy(area);
-            return still == previous;
-        });
-        return still;
-    }
-
-    static QByteArray readCatalog(const QString& path)
-    {
-        QFile file(path);
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-    }
-
-    QHash<QString, QString> texts;
-    PrivateDesktop desktop;
-    ServiceProcess* pinwell = nullptr;
-    std::optional<AtspiNode> application;
-    bool started = false;
 };
 
 QByteArray readAll(const QString& path)
@@ -130,15 +75,15 @@ QByteArray readAll(const QString& path)
 TEST(FileJourney, thePickerAddsAFileAndAFolderToAFileCue)
 {
     FileSession s;
-    ASSERT_TRUE(s.started) << (s.pinwell ? s.pinwell->logTail().toStdString() : "");
-    ASSERT_TRUE(s.openFileComposer()) << s.pinwell->logTail();
+    ASSERT_TRUE(s.started) << s.log();
+    ASSERT_TRUE(s.openFileComposer()) << s.log();
     const QRect around(s.pill().center().x() - 420, 0, 840, 300);
     keepScreenshot(s.stillAround(around), "composer-file.png");
 
     const auto add = s.application->waitFor("push button", "Add files");
     ASSERT_TRUE(add && add->press());
     const auto picker = s.application->waitForWindow("Add files");
-    ASSERT_TRUE(picker) << "the file picker did not open\n" << s.pinwell->logTail();
+    ASSERT_TRUE(picker) << "the file picker did not open\n" << s.log();
     std::optional<AtspiNode> field;
     for (const AtspiNode& text : picker->findAll("text"))
         field = text; // the file name field is the dialog's last text field
@@ -150,7 +95,7 @@ TEST(FileJourney, thePickerAddsAFileAndAFolderToAFileCue)
 
     ASSERT_TRUE(s.application->waitFor("list item", "report.txt"))
         << "the file's card did not appear\n"
-        << s.pinwell->logTail();
+        << s.log();
     ASSERT_TRUE(s.application->waitFor("list item", "Photos"));
     keepScreenshot(s.stillAround(around), "composer-file-cards.png");
 
@@ -161,14 +106,14 @@ TEST(FileJourney, thePickerAddsAFileAndAFolderToAFileCue)
         return cues.contains(s.document("report.txt").toUtf8()) &&
                cues.contains(s.document("Photos").toUtf8());
     })) << "the file cue was not saved\n"
-        << s.pinwell->logTail();
+        << s.log();
 }
 
 TEST(FileJourney, filesDroppedOnTheShelfBecomeTilesAndTilesGoOutAsFileUrls)
 {
     FileSession s;
-    ASSERT_TRUE(s.started) << (s.pinwell ? s.pinwell->logTail().toStdString() : "");
-    ASSERT_TRUE(s.openFileComposer()) << s.pinwell->logTail();
+    ASSERT_TRUE(s.started) << s.log();
+    ASSERT_TRUE(s.openFileComposer()) << s.log();
 
     // Dropped on the shelf, two files become tiles and are kept.
     const auto shelfTile = s.application->waitFor("push button", "File shelf");
@@ -189,7 +134,7 @@ TEST(FileJourney, filesDroppedOnTheShelfBecomeTilesAndTilesGoOutAsFileUrls)
         const QByteArray shelf = readAll(s.shelfFile());
         return shelf.contains("report.txt") && shelf.contains("notes.txt");
     })) << "file-shelf.json does not hold the two files\n"
-        << s.pinwell->logTail();
+        << s.log();
     ASSERT_TRUE(s.application->waitFor("list item", "notes.txt"));
     keepScreenshot(s.stillAround(QRect(s.pill().center().x() - 420, 0, 840, 360)),
                    "composer-file-shelf.png");
@@ -211,7 +156,7 @@ TEST(FileJourney, filesDroppedOnTheShelfBecomeTilesAndTilesGoOutAsFileUrls)
     s.desktop.input().release(MouseButton::left);
     ASSERT_TRUE(waitUntil([&] { return QFile::exists(received); }))
         << "nothing arrived at the drop window\n"
-        << s.pinwell->logTail();
+        << s.log();
     const QStringList urls = QString::fromUtf8(readAll(received)).split('\n', Qt::SkipEmptyParts);
     EXPECT_EQ(urls, (QStringList{QUrl::fromLocalFile(s.document("report.txt")).toString(),
                                  QUrl::fromLocalFile(s.document("notes.txt")).toString()}));
@@ -222,8 +167,8 @@ TEST(FileJourney, filesDroppedOnTheShelfBecomeTilesAndTilesGoOutAsFileUrls)
 TEST(FileJourney, inArabicTheComposerAndTheShelfAreMirrored)
 {
     FileSession s(QStringLiteral("ar_EG.UTF-8"));
-    ASSERT_TRUE(s.started) << (s.pinwell ? s.pinwell->logTail().toStdString() : "");
-    ASSERT_TRUE(s.openFileComposer()) << s.pinwell->logTail();
+    ASSERT_TRUE(s.started) << s.log();
+    ASSERT_TRUE(s.openFileComposer()) << s.log();
     const QRect around(s.pill().center().x() - 420, 0, 840, 360);
     const auto add = s.extentsOf("push button", s.tr("Add files"));
     ASSERT_TRUE(add);

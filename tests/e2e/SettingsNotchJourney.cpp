@@ -6,6 +6,8 @@
 #include "support/e2e/PrivateDesktop.h"
 #include "support/e2e/ScreenCapture.h"
 
+#include <QThread>
+
 using namespace pinwell::e2e;
 using namespace std::chrono_literals;
 
@@ -34,19 +36,42 @@ std::optional<QRect> largestWindowOf(const XConnection& x, qint64 pid)
     return largest;
 }
 
-// Presses the drop-down named `menu` and then its entry `entry`.
-bool choose(const AtspiNode& application, const QString& menu, const QString& entry)
+// The named control that is not a label (a row's title label carries the same name).
+std::optional<AtspiNode> control(const AtspiNode& application, const QString& name)
 {
-    const auto control = waitFor<AtspiNode>([&]() -> std::optional<AtspiNode> {
-        for (const AtspiNode& node : application.findAll({}, menu))
+    return waitFor<AtspiNode>([&]() -> std::optional<AtspiNode> {
+        for (const AtspiNode& node : application.findAll({}, name))
             if (node.role() != "label")
                 return node;
         return std::nullopt;
     });
-    if (!control || !control->press())
+}
+
+// Presses the drop-down named `menu` and then its entry `entry`.
+bool choose(const AtspiNode& application, const QString& menu, const QString& entry)
+{
+    const auto menuControl = control(application, menu);
+    if (!menuControl || !menuControl->press())
         return false;
     const auto item = application.waitFor("menu item", entry);
     return item && item->press();
+}
+
+// Opens Settings from the tray menu and goes to the Notch page.
+std::optional<AtspiNode> openNotchPage(PrivateDesktop& desktop, ServiceProcess& pinwell)
+{
+    const auto icon = waitFor<QRect>([&] { return desktop.trayIcon(pinwell.pid()); });
+    const auto application = desktop.accessibility().waitForApplication(pinwell.pid());
+    if (!icon || !application)
+        return std::nullopt;
+    desktop.input().click(icon->center(), MouseButton::right);
+    const auto settings = application->waitFor("menu item", "Settings…");
+    if (!settings || !settings->press())
+        return std::nullopt;
+    const auto notch = application->waitFor({}, "Notch settings");
+    if (!notch || !notch->press() || !application->waitFor({}, "How Pinwell appears"))
+        return std::nullopt;
+    return application;
 }
 
 } // namespace
@@ -62,18 +87,9 @@ TEST(SettingsNotchJourney, choosingBottomOnTheNotchPageMovesTheRealPillAtOnce)
     ASSERT_TRUE(waitUntil([&] { return pillsOf(desktop.x(), pinwell.pid()).size() == 1; }))
         << pinwell.logTail();
     const QRect atTop = pillsOf(desktop.x(), pinwell.pid()).first();
-    const auto icon = waitFor<QRect>([&] { return desktop.trayIcon(pinwell.pid()); });
-    ASSERT_TRUE(icon) << pinwell.logTail();
-    const auto application = desktop.accessibility().waitForApplication(pinwell.pid());
-    ASSERT_TRUE(application);
-
-    desktop.input().click(icon->center(), MouseButton::right);
-    const auto settings = application->waitFor("menu item", "Settings…");
-    ASSERT_TRUE(settings && settings->press());
-    const auto notch = application->waitFor({}, "Notch settings");
-    ASSERT_TRUE(notch) << "the settings window shows no Notch section";
-    ASSERT_TRUE(notch->press());
-    ASSERT_TRUE(application->waitFor({}, "How Pinwell appears"));
+    const auto application = openNotchPage(desktop, pinwell);
+    ASSERT_TRUE(application) << "the settings window's Notch page did not open\n"
+                             << pinwell.logTail();
     if (const auto window =
             waitFor<QRect>([&] { return largestWindowOf(desktop.x(), pinwell.pid()); }))
         keepScreenshot(desktop.capture(*window), "settings-notch.png");
@@ -103,4 +119,61 @@ TEST(SettingsNotchJourney, choosingBottomOnTheNotchPageMovesTheRealPillAtOnce)
     EXPECT_EQ(pinwell::platform::UserDefaults::openFile(desktop.home().settingsFile())
                   ->stringValue("preferences.idleNotchSize"),
               QString("compact"));
+}
+
+// The lower groups of the page: the composer settings behind their disclosure, the external
+// display sizes, and the animation preview, which plays in the miniature when pressed.
+TEST(SettingsNotchJourney, thePreviewPlaysInTheMiniatureAndTheLowerGroupsShow)
+{
+    PrivateDesktop desktop;
+    ASSERT_TRUE(desktop.start());
+    writeFinishedOnboarding(desktop.home());
+    ServiceProcess& pinwell = desktop.launchPinwell();
+    const auto application = openNotchPage(desktop, pinwell);
+    ASSERT_TRUE(application) << pinwell.logTail();
+    const auto window = waitFor<QRect>([&] { return largestWindowOf(desktop.x(), pinwell.pid()); });
+    ASSERT_TRUE(window);
+
+    const auto more = control(*application, "Composer and full-screen settings");
+    ASSERT_TRUE(more && more->press());
+    ASSERT_TRUE(control(*application, "Built-in Composer size"));
+    ASSERT_TRUE(application->waitFor({}, "Show over full-screen apps"));
+    keepScreenshot(desktop.capture(*window), "settings-notch-composer.png");
+
+    const auto preview = control(*application, "Preview animation");
+    ASSERT_TRUE(preview && preview->screenExtents());
+    const QPoint page = window->center();
+    for (int i = 0; i < 12 && preview->screenExtents()->bottom() > window->bottom() - 40; ++i) {
+        desktop.input().scroll(page, -3);
+        QThread::msleep(80);
+    }
+    const QRect button = *preview->screenExtents();
+    ASSERT_LT(button.bottom(), window->bottom()) << "the preview button cannot be scrolled to";
+    // The miniature lies above its button: 100 high, as wide as the group.
+    const QRect miniature(window->left() + 300, button.top() - 126, 320, 100);
+    const QImage resting = desktop.capture(miniature);
+    keepScreenshot(desktop.capture(*window), "settings-notch-motion.png");
+
+    ASSERT_TRUE(preview->press());
+    EXPECT_TRUE(waitUntil([&] { return desktop.capture(miniature) != resting; }, 1500ms))
+        << "the miniature did not move";
+    QThread::msleep(900); // expanded from 0.77 s to 1.67 s after the press
+    keepScreenshot(desktop.capture(*window), "settings-notch-preview.png");
+    EXPECT_TRUE(waitUntil([&] { return desktop.capture(miniature) == resting; }, 3s))
+        << "the miniature did not come back to rest";
+
+    for (int i = 0; i < 6; ++i)
+        desktop.input().scroll(page, -5);
+    QThread::msleep(150);
+    keepScreenshot(desktop.capture(*window), "settings-notch-delays.png");
+    ASSERT_TRUE(application->waitFor("slider", "Closing delay"));
+
+    // The General page ends with the dashboard's appearance: the card text size.
+    const auto general = application->waitFor({}, "General settings");
+    ASSERT_TRUE(general && general->press());
+    ASSERT_TRUE(application->waitFor("slider", "Card text size"));
+    for (int i = 0; i < 8; ++i)
+        desktop.input().scroll(page, -5);
+    QThread::msleep(150);
+    keepScreenshot(desktop.capture(*window), "settings-general-appearance.png");
 }

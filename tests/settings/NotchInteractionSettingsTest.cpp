@@ -72,6 +72,21 @@ TEST_F(Delays, theNumberFollowsTheChosenLanguage)
     EXPECT_FALSE(group().closing().valueText().contains('1')) << "Arabic digits";
 }
 
+// In a right-to-left language the slider runs from right to left, as the window does.
+TEST_F(Delays, inArabicTheLeftEndIsTheLongestDelay)
+{
+    controller.preferences->setAppLanguage(AppLanguage::ar);
+    QCoreApplication::processEvents();
+    SettingsSlider& slider = group().closing().slider();
+    ASSERT_EQ(slider.layoutDirection(), Qt::RightToLeft);
+    const int y = slider.height() / 2;
+    QTest::mousePress(&slider, Qt::LeftButton, {}, QPoint(1, y));
+    QTest::mouseRelease(&slider, Qt::LeftButton, {}, QPoint(1, y));
+    EXPECT_EQ(controller.preferences->autoCloseDelay(), 2.0);
+    QTest::keyClick(&slider, Qt::Key_Right);
+    EXPECT_LT(controller.preferences->autoCloseDelay(), 2.0) << "the right arrow shortens it";
+}
+
 TEST_F(Delays, tabbingOntoASliderDrawsItsOutline)
 {
     SettingsSlider& slider = group().opening().slider();

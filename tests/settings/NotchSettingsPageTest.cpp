@@ -11,6 +11,7 @@
 #include "Pinwell/settings/SettingsStatusRow.h"
 #include "Pinwell/settings/SettingsToggleRow.h"
 
+#include <QScrollArea>
 #include <QTest>
 
 namespace pinwell::test {
@@ -145,6 +146,23 @@ TEST_F(NotchPage, compactComposerSizeIsOfferedOnlyWhileItIsStored)
     EXPECT_EQ(entries(picker("Built-in Composer size")),
               QStringList({"Default", "Wide", "Extra Wide"}));
     EXPECT_EQ(picker("Built-in Composer size")->menu().displayText(), "Wide");
+}
+
+// Cards span the page area, so descriptions wrap only where the window really ends.
+TEST_F(NotchPage, thePageFillsTheWidthOfThePageArea)
+{
+    openNotchPage();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(page()->width(), std::min(640, view->pageArea().viewport()->width() - 2 * 28));
+
+    view->findChild<SettingsDisclosure*>()->setExpanded(true);
+    QCoreApplication::processEvents();
+    for (auto* row : view->findChildren<SettingsToggleRow*>()) {
+        if (!row->isVisibleTo(view.get()))
+            continue;
+        EXPECT_GE(row->labelWidget()->geometry().right(), row->switchRect().left() - 40)
+            << row->accessibleLabel().toStdString() << ": the text runs up to the switch";
+    }
 }
 
 TEST_F(NotchPage, theFullScreenSwitchWritesItsSetting)

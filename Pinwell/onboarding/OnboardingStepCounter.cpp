@@ -1,0 +1,61 @@
+#include "Pinwell/onboarding/OnboardingStepCounter.h"
+
+#include "Pinwell/languages/LocalizedPhrasing.h"
+#include "Pinwell/ui-kit/PinwellPalette.h"
+
+#include <QPainter>
+#include <algorithm>
+
+namespace pinwell {
+
+OnboardingStepCounter::OnboardingStepCounter(QWidget* parent) : QWidget(parent)
+{
+    installControlAccessibility();
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+}
+
+void OnboardingStepCounter::setStep(OnboardingStep step)
+{
+    if (step == m_step)
+        return;
+    m_step = step;
+    update();
+    if (QAccessible::isActive()) {
+        QAccessibleEvent event(this, QAccessible::NameChanged);
+        QAccessible::updateAccessibility(&event);
+    }
+}
+
+QSize OnboardingStepCounter::sizeHint() const
+{
+    const int count = int(allOnboardingSteps.size());
+    return {count * dotSize + (count - 1) * spacing, dotSize};
+}
+
+QString OnboardingStepCounter::accessibleLabel() const
+{
+    const auto found = std::find(allOnboardingSteps.begin(), allOnboardingSteps.end(), m_step);
+    const qint64 position =
+        found == allOnboardingSteps.end() ? 1 : (found - allOnboardingSteps.begin()) + 1;
+    return LanguageStore::localized(QStringLiteral("Step {0} of {1}"))
+        .replace(QStringLiteral("{0}"), localizedDigits(position))
+        .replace(QStringLiteral("{1}"), localizedDigits(qint64(allOnboardingSteps.size())));
+}
+
+void OnboardingStepCounter::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    const bool rtl = layoutDirection() == Qt::RightToLeft;
+    const int count = int(allOnboardingSteps.size());
+    for (int i = 0; i < count; ++i) {
+        const int slot = rtl ? count - 1 - i : i;
+        const bool current = allOnboardingSteps.at(std::size_t(i)) == m_step;
+        painter.setBrush(current ? QColor(Qt::white) : PinwellPalette::white(0.22));
+        painter.drawEllipse(QRectF(slot * (dotSize + spacing), 0, dotSize, dotSize));
+    }
+}
+
+} // namespace pinwell
