@@ -43,6 +43,7 @@
 #include "Pinwell/ui-kit/DesktopApplicationIcons.h"
 #include "Platform/Clock.h"
 #include "Platform/SystemEvents.h"
+#include "Platform/UrlOpener.h"
 #include "Platform/UserDefaults.h"
 
 #include <QGuiApplication>
@@ -188,14 +189,17 @@ AppCoordinator::AppCoordinator(AppEnvironment environment, QObject* parent)
     m_settings = std::make_unique<SettingsWindowController>(
         env.language, env.windowActivation, [this, &env](SettingsRouter& router) -> QWidget* {
             NotchPanelFactory& panels = env.notchPanels;
-            return new SettingsView({*m_model,
-                                     *m_preferences,
-                                     router,
-                                     env.language,
-                                     {},
-                                     [&panels] { return panels.screens(); },
-                                     panels.screenChanges(),
-                                     &env.shortcutKeyboard});
+            return new SettingsView(
+                {*m_model,
+                 *m_preferences,
+                 router,
+                 env.language,
+                 {},
+                 [&panels] { return panels.screens(); },
+                 panels.screenChanges(),
+                 &env.shortcutKeyboard,
+                 m_updateModel.get(),
+                 [opener = &env.urlOpener](const QUrl& url) { opener->openUrl(url); }});
         });
     makeOnboarding();
     m_statusItem = std::make_unique<StatusItemController>(*m_model, *m_preferences, env.language,

@@ -23,13 +23,15 @@ public:
     void setSourceText(const QString& text);
     // Shows the looked-up template `english` with "{0}" replaced by `value`, shown as given.
     void setTemplate(const QString& english, const QString& value);
+    // The same with "{0}", "{1}", … replaced by the values in order.
+    void setTemplate(const QString& english, const QStringList& values);
 
 private:
     void relabel();
 
     QString m_source;
     Lookup m_lookup;
-    std::optional<QString> m_filling;
+    std::optional<QStringList> m_filling;
 };
 
 } // namespace pinwell

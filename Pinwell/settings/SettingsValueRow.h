@@ -15,6 +15,8 @@ public:
                      QWidget* parent = nullptr);
 
     QString shownValue() const;
+    // Shows the looked-up template with "{0}", "{1}", … replaced by `values`, shown as given.
+    void setValueTemplate(const QString& english, const QStringList& values);
 
 private:
     SettingsText* m_value;

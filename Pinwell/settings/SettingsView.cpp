@@ -5,18 +5,25 @@
 #include "Pinwell/languages/LanguageStore.h"
 #include "Pinwell/languages/PinwellLanguageEnvironment.h"
 #include "Pinwell/notch-model/NotchViewModel.h"
+#include "Pinwell/settings/AboutSettingsPage.h"
+#include "Pinwell/settings/CueDataSettingsView.h"
 #include "Pinwell/settings/GeneralSettingsPage.h"
 #include "Pinwell/settings/NotchSettingsPage.h"
+#include "Pinwell/settings/SettingsConfirmation.h"
 #include "Pinwell/settings/SettingsRouter.h"
 #include "Pinwell/settings/SettingsSidebarRow.h"
 #include "Pinwell/settings/SettingsText.h"
 #include "Pinwell/settings/ShortcutSettingsPage.h"
+#include "Pinwell/settings/UpdatesSettingsView.h"
 #include "Pinwell/ui-kit/ControlPainting.h"
 #include "Pinwell/ui-kit/PinwellPalette.h"
 #include "Platform/ShortcutKeyboard.h"
 
+#include <QApplication>
 #include <QHBoxLayout>
+#include <QMessageBox>
 #include <QPainter>
+#include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSystemTrayIcon>
@@ -162,6 +169,15 @@ QWidget* SettingsView::makePage(PinwellSettingsSection section)
         return new ShortcutSettingsPage(
             {m_services.preferences, keyboard ? *keyboard : unheld, m_services.model.clock()});
     }
+    if (section == PinwellSettingsSection::updates && m_services.updateModel)
+        return new UpdatesSettingsView(*m_services.updateModel, QApplication::windowIcon());
+    if (section == PinwellSettingsSection::about) {
+        std::function<void(const QUrl&)> openUrl = m_services.openUrl;
+        return new AboutSettingsPage({QApplication::windowIcon(), [openUrl](const QUrl& url) {
+                                          if (openUrl)
+                                              openUrl(url);
+                                      }});
+    }
     return new SettingsPage(rawValue(section), subtitle(section));
 }
 
@@ -170,6 +186,31 @@ std::function<bool()> SettingsView::trayAvailable() const
     if (m_services.trayAvailable)
         return m_services.trayAvailable;
     return [] { return QSystemTrayIcon::isSystemTrayAvailable(); };
+}
+
+void SettingsView::confirmDeleteAll()
+{
+    const SettingsConfirmation question{
+        QStringLiteral("DeleteAllConfirmation"), QStringLiteral("Delete all cues?"),
+        QStringLiteral("This permanently removes every note, checklist, link, and file reference "
+                       "saved by Pinwell on this computer. This can’t be undone."),
+        QStringLiteral("Delete All Cues"), true};
+    NotchViewModel* model = &m_services.model;
+    question.ask(this, [model](bool confirmed) {
+        if (!confirmed)
+            return;
+        model->setOperationError(std::nullopt);
+        model->enqueueMutation([model] { return model->deleteAllCueData(); });
+    });
+}
+
+QWidget* SettingsView::makeCueDataArea()
+{
+    NotchViewModel* model = &m_services.model;
+    return new CueDataSettingsView(
+        {[model] { return model->loadBackupSnapshot(); },
+         [model](QList<Continuation> cues) { return model->prepareBackupRestore(std::move(cues)); },
+         [model](QList<Continuation> cues) { return model->restoreBackup(std::move(cues)); }});
 }
 
 QWidget* SettingsView::currentPage() const
