@@ -1,7 +1,10 @@
+#include "Pinwell/languages/LanguageStore.h"
+#include "Pinwell/settings/PinwellSettingsSection.h"
 #include "Platform/UserDefaults.h"
 #include "support/e2e/PrivateDesktop.h"
 
 #include <QDir>
+#include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <gtest/gtest.h>
@@ -46,14 +49,15 @@ struct Session {
 
     QString log() const { return pinwell ? pinwell->logTail() : QString(); }
 
-    // Opens the settings window from the tray menu's `entry`.
-    std::optional<AtspiNode> openSettings(const QString& entry = QStringLiteral("Settings…"))
+    // Opens the settings window, titled `title`, from the tray menu's `entry`.
+    std::optional<AtspiNode> openSettings(const QString& entry = QStringLiteral("Settings…"),
+                                          const QString& title = QStringLiteral("Pinwell Settings"))
     {
         desktop.input().click(icon->center(), MouseButton::right);
         const auto item = application->waitFor("menu item", entry);
         if (!item || !item->press())
             return std::nullopt;
-        return application->waitForWindow("Pinwell Settings");
+        return application->waitForWindow(title);
     }
 
     std::unique_ptr<platform::UserDefaults> settings() const
@@ -166,6 +170,103 @@ TEST(SettingsJourney, recordsTheComposerShortcutAndRefusesOneAnotherProgramHolds
     EXPECT_TRUE(session.application->waitFor("text", "What should be here when you come back?"))
         << "the new shortcut did not open the composer\n"
         << session.log().toStdString();
+}
+
+// The English text in `language`, as the program shows it.
+QString translated(AppLanguage language, const QString& english)
+{
+    LanguageStore::shared().setSelection(language);
+    return LanguageStore::shared().lookup(english);
+}
+
+QString german(const QString& english)
+{
+    return translated(AppLanguage::de, english);
+}
+
+// Journey 1: switching "Launch Pinwell at login" on writes the desktop's autostart entry, and
+// switching it off removes it again.
+TEST(SettingsJourney, launchAtLoginCreatesAndRemovesTheAutostartEntry)
+{
+    Session session;
+    ASSERT_TRUE(session.start()) << session.log();
+    const QString entry = session.desktop.home().configHome() + "/autostart/pinwell.desktop";
+    ASSERT_FALSE(QFile::exists(entry));
+    const auto window = session.openSettings();
+    ASSERT_TRUE(window) << session.log();
+    const auto launch = window->waitFor("push button", "Launch Pinwell at login");
+    ASSERT_TRUE(launch) << session.log();
+    keepScreenshot(session.desktop, "settings-general.png");
+
+    ASSERT_TRUE(launch->press());
+    EXPECT_TRUE(waitUntil([&] { return QFile::exists(entry); })) << session.log();
+    EXPECT_TRUE(launch->has(AtspiState::checked));
+    QFile file(entry);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(file.readAll().contains("[Desktop Entry]"));
+    file.close();
+
+    ASSERT_TRUE(launch->press());
+    EXPECT_TRUE(waitUntil([&] { return !QFile::exists(entry); })) << session.log();
+    EXPECT_FALSE(launch->has(AtspiState::checked));
+}
+
+// Journey 6: every page, built in English, is shown in German at once after the language menu
+// chooses German: titles, sidebar and rows, without reopening the window.
+TEST(SettingsJourney, choosingGermanRelabelsEveryPageAtOnce)
+{
+    Session session;
+    ASSERT_TRUE(session.start()) << session.log();
+    const auto window = session.openSettings();
+    ASSERT_TRUE(window) << session.log();
+    const auto sections = allCases<PinwellSettingsSection>();
+    for (PinwellSettingsSection section : sections) {
+        const QString title = rawValue(section);
+        const auto row = window->waitFor("push button", title + " settings");
+        ASSERT_TRUE(row && row->press()) << title.toStdString();
+        const auto heading = window->waitFor("label", title);
+        ASSERT_TRUE(heading) << title.toStdString();
+        EXPECT_TRUE(waitUntil([&] { return heading->has(AtspiState::showing); }));
+        keepScreenshot(session.desktop, "settings-" + title.toLower() + ".png");
+    }
+
+    const auto general = window->waitFor("push button", "General settings");
+    ASSERT_TRUE(general && general->press());
+    const auto language = window->waitFor("button menu", "Language");
+    ASSERT_TRUE(language && language->press()) << session.log();
+    const auto choice = session.application->waitFor("menu item", "German");
+    ASSERT_TRUE(choice && choice->press()) << session.log();
+    EXPECT_TRUE(waitUntil([&] {
+        return session.settings()->stringValue("sandbox.language") == QStringLiteral("de");
+    }));
+
+    for (PinwellSettingsSection section : sections) {
+        const QString title = german(rawValue(section));
+        const auto row = window->waitFor("push button", german(rawValue(section) + " settings"));
+        ASSERT_TRUE(row) << "no German sidebar row for " << title.toStdString();
+        ASSERT_TRUE(row->press());
+        bool shown = false;
+        EXPECT_TRUE(waitUntil([&] {
+            for (const AtspiNode& label : window->findAll("label", title))
+                shown |= label.has(AtspiState::showing);
+            return shown;
+        })) << "the page "
+            << title.toStdString() << " is not shown in German";
+    }
+    ASSERT_TRUE(session.desktop.input().pressChord("Escape"));
+    keepScreenshot(session.desktop, "settings-about-de.png");
+}
+
+// The General page in Arabic, laid out right to left.
+TEST(SettingsJourney, theGeneralPageInArabic)
+{
+    Session session;
+    ASSERT_TRUE(session.start("ar")) << session.log();
+    const auto window = session.openSettings(QStringLiteral("الإعدادات…"),
+                                             translated(AppLanguage::ar, "Pinwell Settings"));
+    ASSERT_TRUE(window) << session.log().toStdString();
+    EXPECT_TRUE(window->waitFor("label", "عام"));
+    keepScreenshot(session.desktop, "settings-general-ar.png");
 }
 
 } // namespace
