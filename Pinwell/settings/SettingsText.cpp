@@ -20,6 +20,15 @@ SettingsText::SettingsText(const QString& text, PinwellTextStyle style, const QC
 void SettingsText::setSourceText(const QString& text)
 {
     m_source = text;
+    m_parts.clear();
+    m_filling.reset();
+    relabel();
+}
+
+void SettingsText::setSourceParts(const QStringList& parts)
+{
+    m_source = parts.join(QString());
+    m_parts = parts;
     m_filling.reset();
     relabel();
 }
@@ -33,6 +42,7 @@ void SettingsText::setTemplate(const QString& english, const QStringList& values
 {
     m_source = english;
     m_lookup = Lookup::localized;
+    m_parts.clear();
     m_filling = values;
     relabel();
 }
@@ -47,7 +57,18 @@ void SettingsText::relabel()
         setText(text);
         return;
     }
-    setText(m_lookup == Lookup::localized ? LanguageStore::localized(m_source) : m_source);
+    if (m_lookup == Lookup::verbatim) {
+        setText(m_source);
+        return;
+    }
+    if (m_parts.isEmpty()) {
+        setText(LanguageStore::localized(m_source));
+        return;
+    }
+    QString joined;
+    for (const QString& part : m_parts)
+        joined += LanguageStore::localized(part);
+    setText(joined);
 }
 
 } // namespace pinwell

@@ -2,6 +2,7 @@
 
 #include "Pinwell/notch/NotchDisplay.h"
 #include "Pinwell/settings/PinwellSettingsSection.h"
+#include "Pinwell/settings/SettingsActions.h"
 
 #include <QMap>
 #include <QWidget>
@@ -43,6 +44,9 @@ public:
         // screenParametersChanged announces a change of them (none: no changes are followed).
         std::function<std::vector<NotchScreen>()> screens = {};
         eavesly::ScreenProvider* screenChanges = nullptr;
+        // The Notifications and Privacy pages' actions and desktop services.
+        SettingsActions actions = {};
+        SettingsSystemServices system = {};
         // The keyboard the shortcut recorders take while they record; none: keys reach a
         // recorder only while its window has the focus.
         platform::ShortcutKeyboard* keyboard = nullptr;
@@ -68,6 +72,7 @@ public:
 private:
     QWidget* makeSidebar();
     QWidget* makePage(PinwellSettingsSection section);
+    QWidget* makeNotificationsPage();
     std::function<bool()> trayAvailable() const;
     void showSelection();
     void showOperationError();
