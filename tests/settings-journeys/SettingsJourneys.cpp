@@ -227,7 +227,9 @@ TEST(SettingsJourney, choosingGermanRelabelsEveryPageAtOnce)
         const auto heading = window->waitFor("label", title);
         ASSERT_TRUE(heading) << title.toStdString();
         EXPECT_TRUE(waitUntil([&] { return heading->has(AtspiState::showing); }));
-        keepScreenshot(session.desktop, "settings-" + title.toLower() + ".png");
+        // The other pages are captured by their own journeys.
+        if (section == PinwellSettingsSection::updates || section == PinwellSettingsSection::about)
+            keepScreenshot(session.desktop, "settings-" + title.toLower() + ".png");
     }
 
     const auto general = window->waitFor("push button", "General settings");
