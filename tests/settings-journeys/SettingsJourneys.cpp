@@ -31,10 +31,14 @@ struct Session {
     std::optional<AtspiNode> application;
     std::optional<QRect> icon;
 
-    bool start(const QString& language = {})
+    // `prepare` lays files down in the home before the program starts.
+    bool start(const QString& language = {},
+               const std::function<void(const PinwellHome&)>& prepare = {})
     {
         if (!desktop.start())
             return false;
+        if (prepare)
+            prepare(desktop.home());
         auto defaults = platform::UserDefaults::openFile(desktop.home().settingsFile());
         defaults->setBool("hasCompletedOnboarding", true);
         defaults->setBool("sandbox.whatsNew.leaveItThere.seen", true);
@@ -237,7 +241,10 @@ TEST(SettingsJourney, choosingGermanRelabelsEveryPageAtOnce)
     const auto language = window->waitFor("button menu", "Language");
     ASSERT_TRUE(language && language->press()) << session.log();
     const auto choice = session.application->waitFor("menu item", "German");
-    ASSERT_TRUE(choice && choice->press()) << session.log();
+    ASSERT_TRUE(choice) << session.log();
+    const auto germanItem = choice->screenExtents();
+    ASSERT_TRUE(germanItem);
+    session.desktop.input().click(germanItem->center());
     EXPECT_TRUE(waitUntil([&] {
         return session.settings()->stringValue("sandbox.language") == QStringLiteral("de");
     }));
@@ -255,7 +262,6 @@ TEST(SettingsJourney, choosingGermanRelabelsEveryPageAtOnce)
         })) << "the page "
             << title.toStdString() << " is not shown in German";
     }
-    ASSERT_TRUE(session.desktop.input().pressChord("Escape"));
     keepScreenshot(session.desktop, "settings-about-de.png");
 }
 
