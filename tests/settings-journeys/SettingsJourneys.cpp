@@ -31,10 +31,14 @@ struct Session {
     std::optional<AtspiNode> application;
     std::optional<QRect> icon;
 
-    bool start(const QString& language = {})
+    // `prepare` lays files down in the home before the program starts.
+    bool start(const QString& language = {},
+               const std::function<void(const PinwellHome&)>& prepare = {})
     {
         if (!desktop.start())
             return false;
+        if (prepare)
+            prepare(desktop.home());
         auto defaults = platform::UserDefaults::openFile(desktop.home().settingsFile());
         defaults->setBool("hasCompletedOnboarding", true);
         defaults->setBool("sandbox.whatsNew.leaveItThere.seen", true);
@@ -227,7 +231,9 @@ TEST(SettingsJourney, choosingGermanRelabelsEveryPageAtOnce)
         const auto heading = window->waitFor("label", title);
         ASSERT_TRUE(heading) << title.toStdString();
         EXPECT_TRUE(waitUntil([&] { return heading->has(AtspiState::showing); }));
-        keepScreenshot(session.desktop, "settings-" + title.toLower() + ".png");
+        // The other pages are captured by their own journeys.
+        if (section == PinwellSettingsSection::updates || section == PinwellSettingsSection::about)
+            keepScreenshot(session.desktop, "settings-" + title.toLower() + ".png");
     }
 
     const auto general = window->waitFor("push button", "General settings");
@@ -235,7 +241,10 @@ TEST(SettingsJourney, choosingGermanRelabelsEveryPageAtOnce)
     const auto language = window->waitFor("button menu", "Language");
     ASSERT_TRUE(language && language->press()) << session.log();
     const auto choice = session.application->waitFor("menu item", "German");
-    ASSERT_TRUE(choice && choice->press()) << session.log();
+    ASSERT_TRUE(choice) << session.log();
+    const auto germanItem = choice->screenExtents();
+    ASSERT_TRUE(germanItem);
+    session.desktop.input().click(germanItem->center());
     EXPECT_TRUE(waitUntil([&] {
         return session.settings()->stringValue("sandbox.language") == QStringLiteral("de");
     }));
@@ -253,7 +262,6 @@ TEST(SettingsJourney, choosingGermanRelabelsEveryPageAtOnce)
         })) << "the page "
             << title.toStdString() << " is not shown in German";
     }
-    ASSERT_TRUE(session.desktop.input().pressChord("Escape"));
     keepScreenshot(session.desktop, "settings-about-de.png");
 }
 
