@@ -1,6 +1,7 @@
 #include "Pinwell/languages/LanguageStore.h"
 #include "Pinwell/settings/PinwellSettingsSection.h"
 #include "Platform/UserDefaults.h"
+#include "e2e/AppShellFixtures.h"
 #include "support/e2e/PrivateDesktop.h"
 
 #include <QDir>
@@ -275,6 +276,81 @@ TEST(SettingsJourney, theGeneralPageInArabic)
     ASSERT_TRUE(window) << session.log().toStdString();
     EXPECT_TRUE(window->waitFor("label", "عام"));
     keepScreenshot(session.desktop, "settings-general-ar.png");
+}
+
+// Chooses `path` in the program's file dialog titled `title` and confirms with `confirm`.
+bool chooseFile(Session& session, const QString& title, const QString& path, const QString& confirm)
+{
+    const auto dialog = session.application->waitForWindow(title);
+    if (!dialog)
+        return false;
+    const auto name = dialog->waitFor("text", "File name:");
+    if (!name || !name->setText(path))
+        return false;
+    const auto button = dialog->waitFor("push button", confirm);
+    return button && button->press();
+}
+
+// Journey 5: a person backs up two cues, deletes all cues, and restores the backup: the preview
+// counts two to restore and none present, the restore reports two restored and none skipped, and
+// both cues are back in the cue file.
+TEST(SettingsJourney, backUpDeleteAllAndRestoreBringsTheCuesBack)
+{
+    Session session;
+    ASSERT_TRUE(session.start({}, [](const PinwellHome& home) { writeCues(home, 2, "Backed up"); }))
+        << session.log();
+    const QString backup = session.desktop.folder() + "/Pinwell-backup.pinwellbackup";
+    const auto window = session.openSettings();
+    ASSERT_TRUE(window) << session.log();
+    const auto privacy = window->waitFor("push button", "Privacy settings");
+    ASSERT_TRUE(privacy && privacy->press());
+
+    const auto backUp = window->waitFor("push button", "Back Up Now…");
+    ASSERT_TRUE(backUp && backUp->press()) << session.log();
+    ASSERT_TRUE(chooseFile(session, "Back Up Now…", backup, "Save")) << session.log();
+    EXPECT_TRUE(window->waitFor("label", "Backup saved.")) << session.log();
+    EXPECT_TRUE(QFile::exists(backup));
+
+    const auto deleteAll = window->waitFor("push button", "Delete All Cues…");
+    ASSERT_TRUE(deleteAll && deleteAll->press());
+    const auto confirm = session.application->waitFor("push button", "Delete All Cues");
+    ASSERT_TRUE(confirm && confirm->press()) << session.log();
+    EXPECT_TRUE(waitUntil([&] {
+        const auto cues = storedCues(session.desktop.home());
+        return cues && cues->isEmpty();
+    })) << "the cues were not deleted";
+
+    const auto restore = window->waitFor("push button", "Restore Backup…");
+    ASSERT_TRUE(restore && restore->press());
+    ASSERT_TRUE(chooseFile(session, "Restore Backup…", backup, "Open")) << session.log();
+    const auto counts =
+        window->waitFor("label", "Ready to restore: 2 · Already present or deleted: 0");
+    ASSERT_TRUE(counts) << session.log();
+    // The area sits low on the Privacy page: scroll it into view for the capture.
+    const auto frame = window->screenExtents();
+    for (int i = 0; i < 20 && frame && counts->screenExtents() &&
+                    counts->screenExtents()->bottom() > frame->bottom() - 120;
+         ++i)
+        session.desktop.input().scroll(frame->center(), -3);
+    keepScreenshot(session.desktop, "settings-cue-data-restore.png");
+    const auto restoreCues = window->waitFor("push button", "Restore cues");
+    ASSERT_TRUE(restoreCues && restoreCues->press());
+    // The confirmation asks with a button of the same name.
+    std::optional<AtspiNode> inDialog;
+    waitUntil([&] {
+        for (const AtspiNode& node : session.application->findAll("push button", "Restore cues"))
+            if (!(node == *restoreCues))
+                inDialog = node;
+        return inDialog.has_value();
+    });
+    ASSERT_TRUE(inDialog && inDialog->press()) << session.log();
+    EXPECT_TRUE(window->waitFor("label", "Restored: 2 · Skipped: 0")) << session.log();
+    EXPECT_TRUE(waitUntil([&] {
+        const auto cues = storedCues(session.desktop.home());
+        return cues && cues->size() == 2 &&
+               storedCueHolding(session.desktop.home(), "Backed up 1") &&
+               storedCueHolding(session.desktop.home(), "Backed up 2");
+    })) << "the cues are not back in the file";
 }
 
 } // namespace
