@@ -46,6 +46,7 @@
 #include "Platform/Clock.h"
 #include "Platform/NotificationCenter.h"
 #include "Platform/SystemEvents.h"
+#include "Platform/UrlOpener.h"
 #include "Platform/UserDefaults.h"
 
 #include <QGuiApplication>
@@ -214,7 +215,12 @@ AppCoordinator::AppCoordinator(AppEnvironment environment, QObject* parent)
                                            [&panels] { return panels.screens(); },
                                            panels.screenChanges(),
                                            std::move(actions),
-                                           std::move(system)});
+                                           std::move(system),
+                                           &env.shortcutKeyboard,
+                                           m_updateModel.get(),
+                                           [opener = &env.urlOpener](const QUrl& url) {
+                                               opener->openUrl(url);
+                                           }});
             folderAccess->setParent(view);
             return view;
         });

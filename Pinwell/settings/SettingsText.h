@@ -25,6 +25,8 @@ public:
     void setSourceParts(const QStringList& parts);
     // Shows the looked-up template `english` with "{0}" replaced by `value`, shown as given.
     void setTemplate(const QString& english, const QString& value);
+    // The same with "{0}", "{1}", … replaced by the values in order.
+    void setTemplate(const QString& english, const QStringList& values);
 
 private:
     void relabel();
@@ -32,7 +34,7 @@ private:
     QString m_source;
     QStringList m_parts;
     Lookup m_lookup;
-    std::optional<QString> m_filling;
+    std::optional<QStringList> m_filling;
 };
 
 } // namespace pinwell

@@ -6,6 +6,7 @@
 #include "Pinwell/services/FolderAccess.h"
 #include "Pinwell/settings/SettingsRouter.h"
 #include "Pinwell/settings/SettingsView.h"
+#include "Platform/fake/FakeShortcutKeyboard.h"
 
 #include <QAbstractButton>
 #include <QCoreApplication>
@@ -39,6 +40,7 @@ struct SettingsFixture : ::testing::Test {
                                   &controller.desktopApplications,
                                   &folderAccess,
                                   [this] { ++trailClears; }};
+    platform::FakeShortcutKeyboard keyboard;
     std::unique_ptr<SettingsView> view;
 
     void SetUp() override { controller.preferences->setAppLanguage(AppLanguage::en); }
@@ -53,7 +55,8 @@ struct SettingsFixture : ::testing::Test {
         view = std::make_unique<SettingsView>(
             SettingsView::Services{*controller.model, *controller.preferences, router,
                                    LanguageStore::shared(), [this] { return trayAvailable; },
-                                   [this] { return screens; }, &screenChanges, actions, system});
+                                   [this] { return screens; }, &screenChanges, actions, system,
+                                   &keyboard});
         view->resize(820, 620);
         view->show();
         QCoreApplication::processEvents();
