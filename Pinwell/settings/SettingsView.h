@@ -52,10 +52,16 @@ public:
     SettingsSidebarRow* sidebarRow(PinwellSettingsSection section) const;
     QScrollArea& pageArea() const { return *m_pageArea; }
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
     QWidget* makeSidebar();
     QWidget* makePage(PinwellSettingsSection section);
     QWidget* makeNotificationsPage();
+    void followAccessibility();
+    // The "Recognize webpages" switch: the Privacy page's once it is built, else as stored.
+    bool deepBrowserContextEnabled() const;
     std::function<bool()> trayAvailable() const;
     void showSelection();
     void showOperationError();
