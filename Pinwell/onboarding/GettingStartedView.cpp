@@ -127,14 +127,14 @@ GettingStartedView::GettingStartedView(GettingStartedServices services, QWidget*
 
     for (const auto key : {Qt::Key_Return, Qt::Key_Enter}) {
         auto* shortcut = new QShortcut(QKeySequence(key), this);
-        shortcut->setContext(Qt::WidgetWithChildrenShortcut);
+        shortcut->setContext(Qt::WindowShortcut);
         connect(shortcut, &QShortcut::activated, this, [this] {
             if (m_primary->isEnabled())
                 m_primary->click();
         });
     }
     auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
-    escape->setContext(Qt::WidgetWithChildrenShortcut);
+    escape->setContext(Qt::WindowShortcut);
     connect(escape, &QShortcut::activated, this, &GettingStartedView::close);
 
     OnboardingAccessibilityModel& accessibility = m_services.accessibility;
@@ -282,10 +282,15 @@ void GettingStartedView::showStage()
         next = readyStage();
         break;
     }
-    if (m_stage)
+    // The old content may be what was just clicked: it is hidden now and goes later.
+    if (m_stage) {
+        m_stageLayout->removeWidget(m_stage);
+        m_stage->hide();
         m_stage->deleteLater();
+    }
     m_stage = next;
     m_stageLayout->addWidget(next);
+    next->show();
 }
 
 QWidget* GettingStartedView::welcomeStage()
@@ -339,13 +344,16 @@ QWidget* GettingStartedView::accessibilityStage()
         note(QStringLiteral("App-level cues still work without it."), PinwellPalette::grey600());
     layout->addWidget(m_trustNote);
     // What the switch is on this desktop, in plain words.
+    auto* explanation = new QVBoxLayout;
+    explanation->setSpacing(6);
     for (const char* text :
          {"Enable Accessibility turns on your desktop’s accessibility switch, so apps and "
           "browsers can tell Pinwell which window and page you’re in.",
           "Browsers that were already open show their pages after you restart them.",
           "Your desktop keeps this switch with its accessibility settings."})
-        layout->addWidget(
+        explanation->addWidget(
             note(QString::fromUtf8(text), PinwellPalette::grey600(), PinwellTextStyle::metadata));
+    layout->addLayout(explanation);
     layout->addStretch();
 
     auto* outer = new QHBoxLayout(stage);

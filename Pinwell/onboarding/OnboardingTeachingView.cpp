@@ -172,10 +172,15 @@ void OnboardingTeachingView::showStage()
         next = leavingContent();
         break;
     }
-    if (m_content)
+    // The old content may be what was just clicked: it is hidden now and goes later.
+    if (m_content) {
+        m_stageLayout->removeWidget(m_content);
+        m_content->hide();
         m_content->deleteLater();
+    }
     m_content = next;
     m_stageLayout->addWidget(next);
+    next->show();
     if (m_model.phase() == Phase::destination) {
         // The first scope takes the focus.
         if (auto* first = next->findChild<QWidget*>(QStringLiteral("page")))
