@@ -12,7 +12,6 @@
 #include "Pinwell/notch-model/NotchViewModel.h"
 #include "Pinwell/services/PinwellNotificationService.h"
 #include "Pinwell/storage/PinwellPreferences.h"
-#include "Platform/AccessibilitySwitch.h"
 #include "Platform/Clock.h"
 #include "Platform/NotificationCenter.h"
 #include "Platform/SystemEvents.h"
@@ -24,14 +23,6 @@
 namespace pinwell {
 
 namespace {
-
-// The desktop may switch accessibility off at the next login. Once the person has chosen webpage
-// recognition, which needs it, it is turned on again when the program starts.
-QCoro::Task<void> turnAccessibilityOnAgain(platform::AccessibilitySwitch& accessibility)
-{
-    if (!co_await accessibility.read())
-        co_await accessibility.turnOn();
-}
 
 const QString loadFailurePrefix = QStringLiteral("Your cues could not be loaded");
 
@@ -52,8 +43,6 @@ void AppCoordinator::start()
     const bool completed = m_environment.defaults.boolValue(onboardingCompletedKey).value_or(false);
     m_allowsLiveContext = true;
     if (completed) {
-        if (m_contextEngine->deepBrowserContextEnabled())
-            turnAccessibilityOnAgain(m_environment.accessibilitySwitch);
         m_contextEngine->start();
         queueInitialLoad();
     }

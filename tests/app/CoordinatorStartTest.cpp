@@ -154,26 +154,6 @@ TEST(CoordinatorStart, anExistingUserStartsObservingAndIsOfferedWhatsNewUntilItI
     EXPECT_EQ(seen.started().updateNotice().pending(), std::nullopt);
 }
 
-// The desktop may reset accessibility at login: a person who chose webpage recognition gets it
-// back when the program starts; no one else is asked.
-TEST(CoordinatorStart, accessibilityIsTurnedOnAgainOnlyForWebpageRecognition)
-{
-    for (const bool recognizes : {true, false}) {
-        AppFixture f;
-        f.completeOnboarding();
-        f.defaults->setBool(QStringLiteral("deepBrowserContextEnabled"), recognizes);
-        f.started();
-        EXPECT_EQ(f.accessibilitySwitch.turnOnRequests(), recognizes ? 1 : 0);
-        EXPECT_EQ(f.accessibilitySwitch.isOn(), recognizes);
-    }
-    AppFixture alreadyOn;
-    alreadyOn.completeOnboarding();
-    alreadyOn.defaults->setBool(QStringLiteral("deepBrowserContextEnabled"), true);
-    alreadyOn.accessibilitySwitch.setOnElsewhere(true);
-    alreadyOn.started();
-    EXPECT_EQ(alreadyOn.accessibilitySwitch.turnOnRequests(), 0);
-}
-
 TEST(CoordinatorStart, wakeTimeZoneAndTheTimerEachQueueOneNotificationRefresh)
 {
     AppFixture f;
