@@ -3,6 +3,7 @@
 #include "Pinwell/languages/LanguageStore.h"
 #include "Pinwell/onboarding/OnboardingAccessibilityModel.h"
 #include "Pinwell/onboarding/OnboardingCard.h"
+#include "Pinwell/onboarding/OnboardingFade.h"
 #include "Pinwell/onboarding/OnboardingFlowModel.h"
 #include "Pinwell/onboarding/OnboardingShortcutMoment.h"
 #include "Pinwell/onboarding/OnboardingStepCounter.h"
@@ -82,9 +83,9 @@ GettingStartedView::GettingStartedView(GettingStartedServices services, QWidget*
     page.setColor(QPalette::Window, Qt::black);
     setPalette(page);
 
-    auto* header = new QWidget;
-    header->setFixedHeight(headerHeight);
-    auto* headerLayout = new QVBoxLayout(header);
+    m_header = new QWidget;
+    m_header->setFixedHeight(headerHeight);
+    auto* headerLayout = new QVBoxLayout(m_header);
     headerLayout->setContentsMargins(0, 0, 0, 0);
     headerLayout->setSpacing(10);
     m_title = new SettingsText({}, PinwellTextStyle::title, Qt::white);
@@ -121,7 +122,7 @@ GettingStartedView::GettingStartedView(GettingStartedServices services, QWidget*
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(36, 52, 36, 28);
     layout->setSpacing(20);
-    layout->addWidget(header);
+    layout->addWidget(m_header);
     layout->addWidget(stage, 1);
     layout->addWidget(m_footer);
 
@@ -252,6 +253,8 @@ void GettingStartedView::stepChanged()
     showHeader();
     showStage();
     showFooter();
+    fadeIn(m_header, m_reduceMotion);
+    fadeIn(m_stage, m_reduceMotion);
     m_primary->setFocus(Qt::OtherFocusReason);
 }
 
