@@ -202,10 +202,13 @@ AppCoordinator::AppCoordinator(AppEnvironment environment, QObject* parent)
                 m_contextEngine->setDeepBrowserContext(on, true);
             };
             auto* folderAccess = new FolderAccess(env.defaults);
-            SettingsSystemServices system{
-                &m_sounds->preview, [&env] { return env.notificationCenter.isAuthorized(); },
-                &env.defaults,      &env.desktopApplications,
-                folderAccess,       [this] { m_placeTrail->clear(); }};
+            SettingsSystemServices system{&m_sounds->preview,
+                                          [&env] { return env.notificationCenter.isAuthorized(); },
+                                          &env.defaults,
+                                          &env.desktopApplications,
+                                          folderAccess,
+                                          [this] { m_placeTrail->clear(); },
+                                          &env.accessibilitySwitch};
             NotchPanelFactory& panels = env.notchPanels;
             auto* view = new SettingsView({*m_model,
                                            *m_preferences,

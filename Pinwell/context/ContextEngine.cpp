@@ -19,14 +19,14 @@ namespace {
 const QString deepBrowserContextKey = QStringLiteral("deepBrowserContextEnabled");
 const QString windowTitleMatchingKey = QStringLiteral("windowTitleMatchingEnabled");
 
+} // namespace
+
 bool storedDeepBrowserContext(const platform::UserDefaults& defaults)
 {
     if (defaults.contains(deepBrowserContextKey))
         return defaults.boolValue(deepBrowserContextKey).value_or(false);
     return defaults.boolValue(windowTitleMatchingKey).value_or(false);
 }
-
-} // namespace
 
 void ContextEngine::EngineTask::cancel()
 {

@@ -28,6 +28,10 @@ struct ContextPublishOptions {
     bool forcesChange = false;         // the current place is announced even when it did not change
 };
 
+// Whether webpage recognition is on, as stored: the current key, or the older window-title key
+// while the current one was never written.
+bool storedDeepBrowserContext(const platform::UserDefaults& defaults);
+
 // The one object that knows which place is in front of the user. It follows the frontmost
 // application and the active workspace, watches the front application's windows, polls the
 // applications whose place cannot be followed through notifications alone, reads the place when

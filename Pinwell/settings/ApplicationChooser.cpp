@@ -62,7 +62,8 @@ private:
     {
         auto cached = m_icons.find(row);
         if (cached == m_icons.end()) {
-            std::optional<QIcon> found = iconFromIconValue(m_applications.at(row).icon);
+            const QString& value = m_applications.at(row).icon;
+            std::optional<QIcon> found = value.isEmpty() ? std::nullopt : iconFromIconValue(value);
             if (!found)
                 found = genericApplicationIcon();
             cached = m_icons.insert(row, found.value_or(QIcon()));

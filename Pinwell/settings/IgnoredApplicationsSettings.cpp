@@ -22,14 +22,11 @@ namespace {
 
 constexpr int ignoredIconSide = 28;
 
-// The application's icon, as its desktop entry names it; the generic one when the entry or its
-// icon is gone.
-QPixmap applicationIcon(const platform::DesktopApplications& applications, const QString& path,
-                        qreal devicePixelRatio)
+// The application's icon as the installed applications give it; the generic one when it is gone.
+QPixmap applicationIcon(const platform::DesktopApplications& applications,
+                        const IgnoredApplication& application, qreal devicePixelRatio)
 {
-    std::optional<QIcon> icon;
-    if (const auto entry = applications.applicationInEntry(path))
-        icon = iconFromIconValue(entry->icon);
+    std::optional<QIcon> icon = desktopApplicationIcon(application.bundleIdentifier, applications);
     if (!icon)
         icon = genericApplicationIcon();
     return icon ? icon->pixmap(QSize(ignoredIconSide, ignoredIconSide), devicePixelRatio)
@@ -124,7 +121,7 @@ void IgnoredApplicationsSettings::showApplications()
     for (qsizetype i = 0; i < ignored.size(); ++i) {
         const IgnoredApplication& application = ignored.at(i);
         m_rowLayout->addWidget(applicationRow(
-            application, applicationIcon(m_applications, application.path, devicePixelRatioF()),
+            application, applicationIcon(m_applications, application, devicePixelRatioF()),
             [preferences = &m_preferences, id = application.bundleIdentifier] {
                 preferences->removeIgnoredApplication(id);
             }));

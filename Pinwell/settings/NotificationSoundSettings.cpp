@@ -7,6 +7,7 @@
 #include "Pinwell/storage/PinwellPreferences.h"
 #include "Pinwell/ui-kit/ControlAccessibility.h"
 #include "Pinwell/ui-kit/Hugeicon.h"
+#include "Pinwell/ui-kit/MotionPreference.h"
 #include "Pinwell/ui-kit/PinwellButton.h"
 #include "Pinwell/ui-kit/PinwellButtonBase.h"
 #include "Pinwell/ui-kit/PinwellDivider.h"
@@ -14,8 +15,11 @@
 #include "Pinwell/ui-kit/PinwellSecondaryControlChrome.h"
 #include "Pinwell/ui-kit/PinwellTextStyle.h"
 #include "Pinwell/ui-kit/TemplateImage.h"
+#include "Platform/Clock.h"
 
+#include <QEasingCurve>
 #include <QFontMetricsF>
+#include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QScreen>
@@ -215,6 +219,11 @@ NotificationSoundSettings::NotificationSoundSettings(PinwellPreferences& prefere
         m_previewButton->setAccessibleDescription(
             LanguageStore::localized(QStringLiteral("Plays the selected sound")));
     });
+    m_rowOpacity = new QGraphicsOpacityEffect(m_soundRow);
+    m_rowOpacity->setOpacity(1);
+    m_soundRow->setGraphicsEffect(m_rowOpacity);
+    m_fadeTimer = clock.makeTimer();
+    m_fadeTimer->onTimeout = [this] { stepFade(); };
     m_soundRow->setVisible(isOn());
 }
 
@@ -279,11 +288,42 @@ void NotificationSoundSettings::showSwitch()
 {
     const bool on = isOn();
     m_toggle->refresh();
-    m_soundRow->setVisible(on);
+    fadeSoundRow(on);
     if (!on) {
         setPickerPresented(false);
         stopPreview();
     }
+}
+
+void NotificationSoundSettings::fadeSoundRow(bool shown)
+{
+    m_fadeTimer->stop();
+    if (systemReducesMotion()) {
+        m_rowOpacity->setOpacity(1);
+        m_soundRow->setVisible(shown);
+        return;
+    }
+    m_fadeFrom = m_soundRow->isHidden() ? 0 : m_rowOpacity->opacity();
+    m_fadeShows = shown;
+    m_fadeStart = m_clock.monotonic();
+    m_rowOpacity->setOpacity(m_fadeFrom);
+    m_soundRow->show();
+    m_fadeTimer->start(std::chrono::milliseconds(16));
+}
+
+void NotificationSoundSettings::stepFade()
+{
+    const double progress =
+        std::min(1.0, double((m_clock.monotonic() - m_fadeStart).count()) /
+                          double(std::chrono::nanoseconds(fadeDuration).count()));
+    const qreal target = m_fadeShows ? 1 : 0;
+    const qreal eased = QEasingCurve(QEasingCurve::InOutQuad).valueForProgress(progress);
+    m_rowOpacity->setOpacity(m_fadeFrom + (target - m_fadeFrom) * eased);
+    if (progress < 1)
+        return;
+    m_fadeTimer->stop();
+    m_rowOpacity->setOpacity(1);
+    m_soundRow->setVisible(m_fadeShows);
 }
 
 void NotificationSoundSettings::preview(CueSavedSound sound)

@@ -6,13 +6,18 @@
 #include <QAbstractButton>
 #include <QPointer>
 #include <QWidget>
+#include <chrono>
 #include <functional>
+#include <memory>
+
+class QGraphicsOpacityEffect;
 
 namespace pinwell {
 
 namespace platform {
 class Clock;
-}
+class Timer;
+} // namespace platform
 
 class PinwellButton;
 class PinwellPreferences;
@@ -25,6 +30,9 @@ class SettingsToggleRow;
 class NotificationSoundSettings : public QWidget {
     Q_OBJECT
 public:
+    // How long the sound row takes to fade in or out (at once when motion is reduced).
+    static constexpr std::chrono::milliseconds fadeDuration{160};
+
     struct Sounds {
         std::function<void(CueSavedSound)> play; // a preview; stops the one before
         std::function<void()> stop;
@@ -50,6 +58,8 @@ protected:
 
 private:
     void showSwitch();
+    void fadeSoundRow(bool shown);
+    void stepFade();
     void preview(CueSavedSound sound);
     void stopPreview();
 
@@ -62,6 +72,11 @@ private:
     QAbstractButton* m_soundButton;
     PinwellButton* m_previewButton;
     QPointer<RichSoundPickerView> m_picker;
+    QGraphicsOpacityEffect* m_rowOpacity;
+    std::unique_ptr<platform::Timer> m_fadeTimer;
+    std::chrono::nanoseconds m_fadeStart{0};
+    qreal m_fadeFrom = 1;
+    bool m_fadeShows = true;
 };
 
 } // namespace pinwell

@@ -1,5 +1,6 @@
 #include "Pinwell/settings/PrivacySettingsPage.h"
 
+#include "Pinwell/context/ContextEngine.h"
 #include "Pinwell/notch-model/NotchViewModel.h"
 #include "Pinwell/settings/BacktrailSettings.h"
 #include "Pinwell/settings/FolderAccessSettings.h"
@@ -13,6 +14,7 @@
 #include "Pinwell/storage/PinwellPreferences.h"
 #include "Pinwell/ui-kit/PinwellButton.h"
 #include "Pinwell/ui-kit/PinwellDivider.h"
+#include "Platform/AccessibilitySwitch.h"
 #include "Platform/UserDefaults.h"
 
 #include <QLayout>
@@ -65,12 +67,6 @@ PrivacySettingsPage::PrivacySettingsPage(Services services, QWidget* parent)
     addContent(yourDataGroup());
 }
 
-bool PrivacySettingsPage::storedDeepBrowserContext(const platform::UserDefaults& defaults)
-{
-    return defaults.boolValue(deepBrowserContextKey).value_or(false) ||
-           defaults.boolValue(windowTitleMatchingKey).value_or(false);
-}
-
 QWidget* PrivacySettingsPage::linkPreviewsGroup()
 {
     PinwellPreferences& preferences = m_services.preferences;
@@ -98,11 +94,32 @@ QWidget* PrivacySettingsPage::linkPreviewsGroup()
 
 QWidget* PrivacySettingsPage::browserAwarenessGroup()
 {
+    m_accessibility = new SettingsStatusRow(Hugeicon::warning, {}, true);
+    m_accessibility->setObjectName(QStringLiteral("AccessibilityStatus"));
+    auto* enable = new PinwellButton(QStringLiteral("Enable Accessibility"),
+                                     PinwellSecondaryButtonStyle{true});
+    m_enableAccessibility = enable;
+    connect(enable, &QAbstractButton::clicked, this, [this] {
+        if (!m_services.accessibilitySwitch)
+            return;
+        m_turnedOnHere = true;
+        m_services.accessibilitySwitch->turnOn();
+    });
+    m_restartNote = new SettingsFootnote(QStringLiteral(
+        "Applications started before accessibility was turned on, such as browsers, show their "
+        "pages only after they restart. The desktop may turn accessibility off again at the next "
+        "login."));
+    m_restartNote->setObjectName(QStringLiteral("AccessibilityRestartNote"));
+    if (m_services.accessibilitySwitch)
+        connect(m_services.accessibilitySwitch, &platform::AccessibilitySwitch::isOnChanged, this,
+                &PrivacySettingsPage::showAccessibility);
+
     m_pageAccess = new SettingsStatusRow(Hugeicon::about, {}, false);
     m_pageAccess->setObjectName(QStringLiteral("PageAccess"));
     connect(&m_services.model, &NotchViewModel::browserContextAccessChanged, this,
             &PrivacySettingsPage::showBrowserAccess);
     showBrowserAccess();
+    showAccessibility();
 
     auto* recognize = new SettingsToggleRow(
         QStringLiteral("Recognize webpages"),
@@ -110,10 +127,19 @@ QWidget* PrivacySettingsPage::browserAwarenessGroup()
         {[this] { return m_deepBrowserContext; },
          [this](bool on) {
              m_deepBrowserContext = on;
+             // Turning recognition on asks for accessibility when it is off.
+             if (on && !accessibilityIsOn())
+                 m_turnedOnHere = true;
              if (m_services.actions.onDeepBrowserContextChanged)
                  m_services.actions.onDeepBrowserContextChanged(on);
+             showAccessibility();
          }});
     auto* group = new SettingsGroup(QStringLiteral("Browser Awareness"));
+    group->addRow(m_accessibility);
+    group->addRow(enable);
+    group->layout()->setAlignment(enable, Qt::AlignLeading);
+    group->addRow(m_restartNote);
+    group->addRow(new PinwellDivider);
     group->addRow(m_pageAccess);
     group->addRow(new PinwellDivider);
     group->addRow(recognize);
@@ -173,6 +199,30 @@ QWidget* PrivacySettingsPage::yourDataGroup()
     group->addRow(deleteAll);
     group->layout()->setAlignment(deleteAll, Qt::AlignLeading);
     return group;
+}
+
+bool PrivacySettingsPage::accessibilityIsOn() const
+{
+    return m_services.accessibilitySwitch && m_services.accessibilitySwitch->isOn();
+}
+
+void PrivacySettingsPage::showAccessibility()
+{
+    const bool on = accessibilityIsOn();
+    m_accessibility->setIcon(on ? Hugeicon::confirmed : Hugeicon::warning);
+    m_accessibility->setText(on ? QStringLiteral("Accessibility is on")
+                                : QStringLiteral("Accessibility is off"));
+    m_accessibility->setEmphasized(!on);
+    m_enableAccessibility->setVisible(m_deepBrowserContext && !on);
+    m_restartNote->setVisible(on && m_turnedOnHere);
+}
+
+// The switch may have changed while the page was away; the answer arrives without waiting.
+void PrivacySettingsPage::showEvent(QShowEvent* event)
+{
+    SettingsPage::showEvent(event);
+    if (m_services.accessibilitySwitch)
+        m_services.accessibilitySwitch->read();
 }
 
 void PrivacySettingsPage::showBrowserAccess()

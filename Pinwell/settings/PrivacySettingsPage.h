@@ -8,6 +8,7 @@
 namespace pinwell {
 
 namespace platform {
+class AccessibilitySwitch;
 class DesktopApplications;
 class UserDefaults;
 } // namespace platform
@@ -25,12 +26,6 @@ class SettingsValueRow;
 class PrivacySettingsPage : public SettingsPage {
     Q_OBJECT
 public:
-    // The user defaults that hold the "Recognize webpages" switch (the context engine writes
-    // both when the switch changes).
-    static inline const QString deepBrowserContextKey = QStringLiteral("deepBrowserContextEnabled");
-    static inline const QString windowTitleMatchingKey =
-        QStringLiteral("windowTitleMatchingEnabled");
-
     struct Services {
         NotchViewModel& model;
         PinwellPreferences& preferences;
@@ -44,14 +39,16 @@ public:
         std::function<QWidget*()> makeCueDataArea;
         // Opens the confirmation that deletes every cue.
         std::function<void()> confirmDeleteAll;
+        // The session's accessibility switch; none reads as off.
+        platform::AccessibilitySwitch* accessibilitySwitch = nullptr;
     };
 
     explicit PrivacySettingsPage(Services services, QWidget* parent = nullptr);
 
-    // The "Recognize webpages" switch as first shown: the stored value, or the older window-title
-    // key when that is missing or off.
-    static bool storedDeepBrowserContext(const platform::UserDefaults& defaults);
     bool deepBrowserContextEnabled() const { return m_deepBrowserContext; }
+
+protected:
+    void showEvent(QShowEvent* event) override;
 
 private:
     QWidget* linkPreviewsGroup();
@@ -59,10 +56,17 @@ private:
     QWidget* dataUseGroup();
     QWidget* yourDataGroup();
     void showBrowserAccess();
+    void showAccessibility();
+    bool accessibilityIsOn() const;
     void showCueCount();
 
     Services m_services;
     bool m_deepBrowserContext = false;
+    SettingsStatusRow* m_accessibility = nullptr;
+    QWidget* m_enableAccessibility = nullptr;
+    QWidget* m_restartNote = nullptr;
+    // Set once the switch was turned on from this page: the page then says what that means.
+    bool m_turnedOnHere = false;
     SettingsStatusRow* m_pageAccess = nullptr;
     SettingsValueRow* m_savedCues = nullptr;
 };

@@ -6,6 +6,7 @@
 namespace pinwell {
 
 namespace platform {
+class AccessibilitySwitch;
 class DesktopApplications;
 class UserDefaults;
 } // namespace platform
@@ -35,6 +36,8 @@ struct SettingsSystemServices {
     const platform::DesktopApplications* applications = nullptr;
     FolderAccess* folderAccess = nullptr;
     std::function<void()> clearPlaceTrail;
+    // The session's accessibility switch (trust on this desktop); none shows it as off.
+    platform::AccessibilitySwitch* accessibilitySwitch = nullptr;
 };
 
 } // namespace pinwell

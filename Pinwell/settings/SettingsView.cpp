@@ -2,6 +2,7 @@
 
 #include "Eavesly/ScreenProvider.h"
 #include "Pinwell/composer/CueOperationErrorView.h"
+#include "Pinwell/context/ContextEngine.h"
 #include "Pinwell/languages/LanguageStore.h"
 #include "Pinwell/languages/PinwellLanguageEnvironment.h"
 #include "Pinwell/notch-model/NotchViewModel.h"
@@ -20,10 +21,12 @@
 #include "Pinwell/settings/UpdatesSettingsView.h"
 #include "Pinwell/ui-kit/ControlPainting.h"
 #include "Pinwell/ui-kit/PinwellPalette.h"
+#include "Platform/AccessibilitySwitch.h"
 #include "Platform/Clock.h"
 #include "Platform/ShortcutKeyboard.h"
 
 #include <QApplication>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QScrollArea>
@@ -127,9 +130,46 @@ SettingsView::SettingsView(Services services, QWidget* parent)
             &SettingsView::showOperationError);
     connect(&m_services.model, &NotchViewModel::isSavingChanged, this,
             &SettingsView::showOperationError);
+    followAccessibility();
     PinwellLanguageEnvironment::apply(this, m_services.language);
     showSelection();
     showOperationError();
+}
+
+// Trust is followed as the session reports it, and read again (without waiting) whenever the
+// window comes to the front or another section is chosen. Once it is granted while webpage
+// recognition is on, recognition is applied again now that it can work.
+void SettingsView::followAccessibility()
+{
+    platform::AccessibilitySwitch* accessibility = m_services.system.accessibilitySwitch;
+    if (!accessibility)
+        return;
+    connect(accessibility, &platform::AccessibilitySwitch::isOnChanged, this, [this](bool on) {
+        if (on && deepBrowserContextEnabled() && m_services.actions.onDeepBrowserContextChanged)
+            m_services.actions.onDeepBrowserContextChanged(true);
+    });
+    const auto read = [accessibility] { accessibility->read(); };
+    connect(&m_services.router, &SettingsRouter::selectionChanged, this, read);
+    connect(qGuiApp, &QGuiApplication::applicationStateChanged, this,
+            [read](Qt::ApplicationState state) {
+                if (state == Qt::ApplicationActive)
+                    read();
+            });
+}
+
+bool SettingsView::deepBrowserContextEnabled() const
+{
+    if (auto* privacy =
+            qobject_cast<PrivacySettingsPage*>(m_pages.value(PinwellSettingsSection::privacy)))
+        return privacy->deepBrowserContextEnabled();
+    return m_services.system.defaults && storedDeepBrowserContext(*m_services.system.defaults);
+}
+
+void SettingsView::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (m_services.system.accessibilitySwitch)
+        m_services.system.accessibilitySwitch->read();
 }
 
 QWidget* SettingsView::makeSidebar()
@@ -195,7 +235,8 @@ QWidget* SettingsView::makePage(PinwellSettingsSection section)
                                         m_services.actions,
                                         system.clearPlaceTrail,
                                         [this] { return makeCueDataArea(); },
-                                        [this] { confirmDeleteAll(); }});
+                                        [this] { confirmDeleteAll(); },
+                                        system.accessibilitySwitch});
     return new SettingsPage(rawValue(section), subtitle(section));
 }
 

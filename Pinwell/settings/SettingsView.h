@@ -69,10 +69,16 @@ public:
     // The backup, restore and export area, over the controller's backup operations.
     QWidget* makeCueDataArea();
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
     QWidget* makeSidebar();
     QWidget* makePage(PinwellSettingsSection section);
     QWidget* makeNotificationsPage();
+    void followAccessibility();
+    // The "Recognize webpages" switch: the Privacy page's once it is built, else as stored.
+    bool deepBrowserContextEnabled() const;
     std::function<bool()> trayAvailable() const;
     void showSelection();
     void showOperationError();

@@ -89,8 +89,16 @@ TEST(IgnoredApplicationJourney, anIgnoredChromiumNeitherPeeksNorTakesNotes)
                                 ->dataValue("preferences.ignoredApplications");
         return stored && stored->contains("org.chromium.Chromium");
     })) << pinwell.logTail();
-    EXPECT_TRUE(waitShowing(*window, "label", "org.chromium.Chromium"))
-        << "the page lists the ignored application";
+    const auto listed = waitShowing(*window, "label", "org.chromium.Chromium");
+    EXPECT_TRUE(listed) << "the page lists the ignored application";
+    // The person scrolls down to the list to see it there.
+    const QRect frame = window->screenExtents().value_or(QRect());
+    for (int turn = 0; listed && turn < 30; ++turn) {
+        const std::optional<QRect> row = listed->screenExtents();
+        if (!row || row->center().y() < frame.center().y())
+            break;
+        desktop.input().scroll(frame.center(), -1);
+    }
     keepScreenshot(desktop.capture(window->screenExtents().value_or(QRect())),
                    "settings-privacy.png");
 

@@ -11,7 +11,9 @@
 #include "Pinwell/settings/SettingsToggleRow.h"
 #include "Pinwell/ui-kit/PinwellButton.h"
 #include "Platform/fake/FakeSoundOutput.h"
+#include "tests/support/FixedReduceMotion.h"
 
+#include <QGraphicsOpacityEffect>
 #include <QListView>
 #include <QScrollArea>
 #include <QTest>
@@ -194,6 +196,28 @@ TEST_F(SoundBlock, eachMomentBindsItsOwnSwitchAndSound)
                   QStringLiteral("sonar"));
         QTest::mouseClick(&block->toggle(), Qt::LeftButton);
         EXPECT_EQ(controller.defaults->boolValue(QString::fromLatin1(c.switchKey)), false);
+        controller.clock.advance(NotificationSoundSettings::fadeDuration);
+        EXPECT_FALSE(block->soundRow().isVisible());
+    }
+}
+
+TEST_F(SoundBlock, theSoundRowFadesInAndOutUnlessMotionIsReduced)
+{
+    for (const bool reduce : {false, true}) {
+        FixedReduceMotion motion(reduce);
+        controller.preferences->setConfirmationSound(false);
+        build(CueSoundMoment::leave);
+        EXPECT_FALSE(block->soundRow().isVisible());
+        controller.preferences->setConfirmationSound(true);
+        EXPECT_TRUE(block->soundRow().isVisible());
+        auto* fade = qobject_cast<QGraphicsOpacityEffect*>(block->soundRow().graphicsEffect());
+        ASSERT_NE(fade, nullptr);
+        EXPECT_EQ(fade->opacity() < 1, !reduce) << "the row fades in";
+        controller.clock.advance(NotificationSoundSettings::fadeDuration);
+        EXPECT_EQ(fade->opacity(), 1);
+        controller.preferences->setConfirmationSound(false);
+        EXPECT_EQ(block->soundRow().isVisible(), !reduce) << "reduced motion removes it at once";
+        controller.clock.advance(NotificationSoundSettings::fadeDuration);
         EXPECT_FALSE(block->soundRow().isVisible());
     }
 }

@@ -62,7 +62,9 @@ struct PrivacyPage : SettingsFixture {
     }
 };
 
-TEST_F(PrivacyPage, theRecognizeWebpagesSwitchStartsFromEitherStoredKey)
+// The switch shows what the context engine does: the current key, else the older one; an explicit
+// "off" under the current key wins over an older "on".
+TEST_F(PrivacyPage, theRecognizeWebpagesSwitchStartsFromTheStoredKeys)
 {
     struct Case {
         std::optional<bool> deep;
@@ -71,13 +73,17 @@ TEST_F(PrivacyPage, theRecognizeWebpagesSwitchStartsFromEitherStoredKey)
     };
     for (const Case& c :
          {Case{std::nullopt, std::nullopt, false}, Case{std::nullopt, true, true},
-          Case{false, true, true}, Case{true, std::nullopt, true}, Case{false, false, false}}) {
-        auto defaults = platform::UserDefaults::inMemory();
+          Case{false, true, false}, Case{true, std::nullopt, true}, Case{false, false, false}}) {
+        view.reset();
+        controller.defaults->remove(QStringLiteral("deepBrowserContextEnabled"));
+        controller.defaults->remove(QStringLiteral("windowTitleMatchingEnabled"));
         if (c.deep)
-            defaults->setBool(PrivacySettingsPage::deepBrowserContextKey, *c.deep);
+            controller.defaults->setBool(QStringLiteral("deepBrowserContextEnabled"), *c.deep);
         if (c.windowTitles)
-            defaults->setBool(PrivacySettingsPage::windowTitleMatchingKey, *c.windowTitles);
-        EXPECT_EQ(PrivacySettingsPage::storedDeepBrowserContext(*defaults), c.shown);
+            controller.defaults->setBool(QStringLiteral("windowTitleMatchingEnabled"),
+                                         *c.windowTitles);
+        open();
+        EXPECT_EQ(toggle(QStringLiteral("Recognize webpages"))->isOn(), c.shown);
     }
 }
 
@@ -90,6 +96,60 @@ TEST_F(PrivacyPage, theRecognizeWebpagesSwitchReportsEveryChange)
     QTest::mouseClick(recognize, Qt::LeftButton);
     QTest::mouseClick(recognize, Qt::LeftButton);
     EXPECT_EQ(deepContextReports, (QList<bool>{true, false}));
+}
+
+TEST_F(PrivacyPage, theAccessibilityLineAndItsButtonFollowTheSessionSwitch)
+{
+    struct Case {
+        bool recognizes;
+        bool on;
+        const char* line;
+        bool emphasized;
+        bool button;
+    };
+    for (const Case& c : {Case{true, false, "Accessibility is off", true, true},
+                          Case{true, true, "Accessibility is on", false, false},
+                          Case{false, false, "Accessibility is off", true, false},
+                          Case{false, true, "Accessibility is on", false, false}}) {
+        view.reset();
+        controller.defaults->setBool(QStringLiteral("deepBrowserContextEnabled"), c.recognizes);
+        accessibilitySwitch.setOnElsewhere(c.on);
+        open();
+        auto* line = view->findChild<SettingsStatusRow*>(QStringLiteral("AccessibilityStatus"));
+        ASSERT_NE(line, nullptr);
+        EXPECT_EQ(line->text(), QString::fromUtf8(c.line));
+        EXPECT_EQ(line->isEmphasized(), c.emphasized);
+        EXPECT_EQ(named(QStringLiteral("Enable Accessibility")) != nullptr, c.button) << c.line;
+    }
+}
+
+TEST_F(PrivacyPage, enablingAccessibilityTurnsTheSwitchOnAndSaysWhatThatMeans)
+{
+    controller.defaults->setBool(QStringLiteral("deepBrowserContextEnabled"), true);
+    open();
+    auto* note = view->findChild<QWidget*>(QStringLiteral("AccessibilityRestartNote"));
+    ASSERT_NE(note, nullptr);
+    EXPECT_FALSE(note->isVisibleTo(view.get()));
+    named(QStringLiteral("Enable Accessibility"))->click();
+    EXPECT_EQ(accessibilitySwitch.turnOnRequests(), 1);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(named(QStringLiteral("Enable Accessibility")), nullptr);
+    EXPECT_TRUE(note->isVisibleTo(view.get())) << "browsers started earlier need a restart";
+    EXPECT_EQ(deepContextReports, QList<bool>{true}) << "recognition is applied again once";
+}
+
+TEST_F(PrivacyPage, trustIsFollowedAsTheSessionReportsIt)
+{
+    open();
+    const int reads = accessibilitySwitch.reads();
+    controller.clock.advance(std::chrono::seconds(10));
+    EXPECT_EQ(accessibilitySwitch.reads(), reads) << "nothing polls";
+    accessibilitySwitch.setOnElsewhere(true);
+    auto* line = view->findChild<SettingsStatusRow*>(QStringLiteral("AccessibilityStatus"));
+    EXPECT_EQ(line->text(), QStringLiteral("Accessibility is on"));
+    EXPECT_TRUE(deepContextReports.isEmpty()) << "recognition is off: nothing to apply again";
+    router.setSelection(PinwellSettingsSection::general);
+    EXPECT_GT(accessibilitySwitch.reads(), reads) << "choosing a section reads the switch again";
 }
 
 TEST_F(PrivacyPage, thePageAccessLineFollowsTheController)

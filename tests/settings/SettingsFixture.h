@@ -6,6 +6,7 @@
 #include "Pinwell/services/FolderAccess.h"
 #include "Pinwell/settings/SettingsRouter.h"
 #include "Pinwell/settings/SettingsView.h"
+#include "Platform/fake/FakeAccessibilitySwitch.h"
 #include "Platform/fake/FakeShortcutKeyboard.h"
 
 #include <QAbstractButton>
@@ -26,6 +27,7 @@ struct SettingsFixture : ::testing::Test {
     std::vector<NotchScreen> screens;
     eavesly::FakeScreenProvider screenChanges;
     SettingsActions actions;
+    platform::FakeAccessibilitySwitch accessibilitySwitch;
     // What the folder checks answer (allowed when not set), and how often the trail was cleared.
     std::map<FolderAccess::Folder, FolderAccess::State> folderStates;
     int trailClears = 0;
@@ -39,7 +41,8 @@ struct SettingsFixture : ::testing::Test {
                                   controller.defaults.get(),
                                   &controller.desktopApplications,
                                   &folderAccess,
-                                  [this] { ++trailClears; }};
+                                  [this] { ++trailClears; },
+                                  &accessibilitySwitch};
     platform::FakeShortcutKeyboard keyboard;
     std::unique_ptr<SettingsView> view;
 
