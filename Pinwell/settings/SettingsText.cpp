@@ -2,6 +2,8 @@
 
 #include "Pinwell/languages/LanguageStore.h"
 
+#include <QEvent>
+
 namespace pinwell {
 
 SettingsText::SettingsText(const QString& text, PinwellTextStyle style, const QColor& color,
@@ -30,6 +32,20 @@ void SettingsText::setTemplate(const QString& english, const QString& value)
     m_lookup = Lookup::localized;
     m_filling = value;
     relabel();
+}
+
+void SettingsText::fixToOneLine(int width)
+{
+    m_oneLineWidth = width;
+    setWordWrap(false);
+    setFixedSize(width, QFontMetrics(font()).height());
+}
+
+void SettingsText::changeEvent(QEvent* event)
+{
+    QLabel::changeEvent(event);
+    if (event->type() == QEvent::FontChange && m_oneLineWidth)
+        setFixedSize(*m_oneLineWidth, QFontMetrics(font()).height());
 }
 
 void SettingsText::relabel()

@@ -23,6 +23,12 @@ public:
     void setSourceText(const QString& text);
     // Shows the looked-up template `english` with "{0}" replaced by `value`, shown as given.
     void setTemplate(const QString& english, const QString& value);
+    // Keeps the text on one line in a box of `width` and one line's height, so that a text that
+    // changes many times a second (a slider's value) repaints itself without laying out the page.
+    void fixToOneLine(int width);
+
+protected:
+    void changeEvent(QEvent* event) override;
 
 private:
     void relabel();
@@ -30,6 +36,7 @@ private:
     QString m_source;
     Lookup m_lookup;
     std::optional<QString> m_filling;
+    std::optional<int> m_oneLineWidth;
 };
 
 } // namespace pinwell
