@@ -456,6 +456,11 @@ void NotchPresenter::preparePeekWindow()
 
 void NotchPresenter::setPointerDismissalSuppressed(bool suppressed)
 {
+    // When a menu or popover over the surface closes, the pointer is often where its item was,
+    // off the surface: the surface stays until the pointer has been on it again, as after a
+    // command opened it.
+    if (m_pointerDismissalSuppressed && !suppressed)
+        m_pointerHasEnteredSurface = false;
     m_pointerDismissalSuppressed = suppressed;
     if (suppressed) {
         m_pointerExitTask.reset();

@@ -10,6 +10,7 @@
 #include "Pinwell/app/StatusItemController.h"
 #include "Pinwell/context/ContextEngine.h"
 #include "Pinwell/context/PinwellContextPreferences.h"
+#include "Pinwell/dashboard/DashboardAppearance.h"
 #include "Pinwell/dashboard/DashboardView.h"
 #include "Pinwell/details/ContinuationDetailsView.h"
 #include "Pinwell/details/CueFileThumbnailCache.h"
@@ -155,6 +156,7 @@ AppCoordinator::AppCoordinator(AppEnvironment environment, QObject* parent)
                                                                           {},
                                                                           m_keptNoteDrafts.get()});
 
+    m_dashboardAppearance = std::make_unique<DashboardAppearance>();
     const auto makeDashboard = [this, &env](DashboardRouter& router) -> QWidget* {
         DetailsServices* details = m_detailsServices.get();
         return new DashboardView(
@@ -177,7 +179,9 @@ AppCoordinator::AppCoordinator(AppEnvironment environment, QObject* parent)
                  auto* view = new ContinuationDetailsView(*details, id, parent);
                  view->onClose = std::move(close);
                  return view;
-             }});
+             },
+             m_dashboardAppearance.get(), m_thumbnails.get(), m_previewWindow.get(),
+             &env.fileBookmarks});
     };
     m_dashboard = std::make_unique<DashboardWindowController>(*m_model, env.language, env.defaults,
                                                               env.windowActivation, makeDashboard);

@@ -19,6 +19,7 @@ namespace pinwell {
 
 class ContextEngine;
 class CueContentAccessService;
+class DashboardAppearance;
 class DashboardWindowController;
 class FileShelfStore;
 class GlobalCaptureHotKeyController;
@@ -118,6 +119,7 @@ public:
     ContextEngine& contextEngine() const { return *m_contextEngine; }
     NotchPanelControlling& panel() const { return *m_panel; }
     DashboardWindowController& dashboard() const { return *m_dashboard; }
+    DashboardAppearance& dashboardAppearance() const { return *m_dashboardAppearance; }
     // What the cue inspector, the details view and the cue pictures work with.
     const DetailsServices& detailsServices() const { return *m_detailsServices; }
     SettingsWindowController& settings() const { return *m_settings; }
@@ -211,6 +213,8 @@ private:
     std::unique_ptr<FilePreviewWindow> m_previewWindow;
     std::unique_ptr<KeptNoteDrafts> m_keptNoteDrafts;
     std::unique_ptr<DetailsServices> m_detailsServices;
+    // The dashboard's look, shared by the dashboard and the settings window.
+    std::unique_ptr<DashboardAppearance> m_dashboardAppearance;
     std::unique_ptr<DashboardWindowController> m_dashboard;
     std::unique_ptr<GlobalCaptureHotKeyController> m_hotKeys;
     std::unique_ptr<NotchPanelControlling> m_panel;

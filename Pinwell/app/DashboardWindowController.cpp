@@ -18,6 +18,11 @@ DashboardWindowController::DashboardWindowController(NotchViewModel& model, Lang
 {
     m_window->setObjectName(QStringLiteral("PinwellDashboard"));
     m_window->setMinimumSize(minimumSize);
+    // The content lays its own backdrop, whose opacity the person may lower in the settings.
+    if (makeContent) {
+        m_window->setAttribute(Qt::WA_TranslucentBackground);
+        m_window->setAutoFillBackground(false);
+    }
     m_window->setContent(makeContent ? makeContent(m_router) : makeStandInContent(title, language));
     restoreFrame();
     connect(m_window.get(), &PinwellWindow::closed, this, &DashboardWindowController::saveFrame);

@@ -89,6 +89,7 @@ public:
             return r;
         };
         painter->save();
+        painter->setLayoutDirection(option.direction);
         painter->setRenderHint(QPainter::Antialiasing);
         const bool selected = m_model.isSelected(index.row());
         if (selected)
@@ -270,6 +271,7 @@ void CommandPaletteView::selectionDidChange()
 void CommandPaletteView::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
+    painter.setLayoutDirection(layoutDirection());
     painter.setRenderHint(QPainter::Antialiasing);
     const QPainterPath shape = controls::continuousRoundedRect(QRectF(rect()), 16);
     controls::fillPath(painter, shape, PinwellPalette::grey071());

@@ -6,6 +6,7 @@
 #include "Pinwell/dashboard/DashboardRouter.h"
 #include "Pinwell/dashboard/DashboardState.h"
 #include "Pinwell/dashboard/DashboardTexts.h"
+#include "Pinwell/dashboard/DecodedImages.h"
 #include "Pinwell/details/CueFacts.h"
 #include "Pinwell/details/FileTypeIcon.h"
 #include "Pinwell/details/LinkCueText.h"
@@ -98,6 +99,7 @@ void CueCardDelegate::paint(QPainter* painter, const QStyleOptionViewItem& optio
     const bool hovered = index.row() == m_hoveredRow;
     const bool selected = m_context.router.selectedContinuationID() == cue.id;
     painter->save();
+    painter->setLayoutDirection(option.direction);
     painter->setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
     paintTile(*painter, tile, cue, hovered || selected, rtl);
     paintPlaceRow(*painter, QRectF(card.left(), tile.bottom() + 10, card.width(), 32), cue, rtl);
@@ -247,7 +249,7 @@ void CueCardDelegate::paintPlaceRow(QPainter& painter, const QRectF& row, const 
     if (const std::optional<QString> key = NotchViewModel::placeIconKey(cue)) {
         const auto data = m_context.model.placeIcons().constFind(*key);
         if (data != m_context.model.placeIcons().cend())
-            drawImageData(painter, iconRect, *data);
+            drawImageData(painter, iconRect, m_context.siteIcons.image(*data));
         drawLine(painter, nameRect, *key, PinwellTextStyle::metadata, PinwellPalette::grey600());
     }
 }

@@ -4,11 +4,15 @@
 #include "Pinwell/dashboard/CueListModel.h"
 #include "Pinwell/dashboard/CueViewContext.h"
 #include "Pinwell/dashboard/DashboardCueList.h"
+#include "Pinwell/dashboard/DashboardRouter.h"
 #include "Pinwell/dashboard/DashboardState.h"
+#include "Pinwell/services/VerifiedFilePreview.h"
 
+#include <QGuiApplication>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QScrollBar>
+#include <QStyleHints>
 #include <QWheelEvent>
 #include <cmath>
 
@@ -70,14 +74,57 @@ std::optional<double> CueGridView::zoomChange(const QWheelEvent& event)
 void CueGridView::relayout()
 {
     // Cells are one gap wider than cards and cards sit half a gap in from their cell, so the
-    // cards' row is the viewport less one gap, and the cells fill the viewport exactly.
+    // cards' row is the viewport less one gap. The item view starts a new row when a cell would
+    // reach the viewport's last pixel, so the cells leave that pixel free.
     const double width = viewport()->width() - 16;
     const Geometry g = geometry(width, grid_zoom::minimumCardWidth(m_state.gridZoom()));
-    const int cellWidth = int(std::floor((width + 16) / g.columns));
+    const int cellWidth = int(std::floor((width + 16 - 1) / g.columns));
     const int cardWidth = cellWidth - 16;
     const int cellHeight = int(std::ceil(cardWidth / 1.08 + 52)) + 16;
     if (gridSize() != QSize(cellWidth, cellHeight))
         setGridSize(QSize(std::max(cellWidth, 1), cellHeight));
+    placeFilePreview();
+}
+
+void CueGridView::setFilePreview(VerifiedFilePreview* preview)
+{
+    m_filePreview = preview;
+    preview->setParent(viewport());
+    preview->hide();
+    connect(verticalScrollBar(), &QScrollBar::valueChanged, this, &CueGridView::placeFilePreview);
+    connect(m_model, &QAbstractItemModel::modelReset, this, &CueGridView::placeFilePreview);
+    connect(m_model, &QAbstractItemModel::layoutChanged, this, &CueGridView::placeFilePreview);
+    connect(&m_state, &DashboardState::gridDetailIDChanged, this, &CueGridView::placeFilePreview);
+    connect(&m_context.router, &DashboardRouter::selectedContinuationIDChanged, this,
+            &CueGridView::placeFilePreview);
+    placeFilePreview();
+}
+
+void CueGridView::placeFilePreview()
+{
+    if (!m_filePreview)
+        return;
+    int row = m_delegate->hoveredRow();
+    if (row < 0 || row >= m_model->rowCount()) {
+        const std::optional<QUuid> selected = m_context.router.selectedContinuationID();
+        row = selected ? int(m_context.list.visibleRow(*selected)) : -1;
+    }
+    const Continuation* cue = row >= 0 && row < m_model->rowCount() ? &m_model->cue(row) : nullptr;
+    if (!cue || !cue->payload.as<ContinuationPayload::File>() ||
+        m_state.gridDetailID() == cue->id) {
+        m_filePreview->hide();
+        return;
+    }
+    // Centred on the card's tile, at most the card's width less 32 points wide.
+    const QRectF card = CueCardDelegate::cardRect(visualRect(m_model->index(row)));
+    const QRectF tile(card.left(), card.top(), card.width(), card.width() / 1.08);
+    m_filePreview->setPayload(cue->payload);
+    const QSize hint = m_filePreview->sizeHint();
+    QRect place(QPoint(), QSize(std::min(hint.width(), int(card.width()) - 32), hint.height()));
+    place.moveCenter(tile.center().toPoint());
+    m_filePreview->setGeometry(place);
+    m_filePreview->show();
+    m_filePreview->raise();
 }
 
 void CueGridView::scrollToCue(const QUuid& id)
@@ -111,6 +158,7 @@ void CueGridView::setHovered(int row)
         return;
     m_delegate->setHoveredRow(row);
     viewport()->update();
+    placeFilePreview();
 }
 
 QUuid CueGridView::cueAt(const QModelIndex& index) const
@@ -145,6 +193,9 @@ void CueGridView::mouseReleaseEvent(QMouseEvent* event)
     QListView::mouseReleaseEvent(event);
     if (event->button() != Qt::LeftButton || !index.isValid() || index != m_pressed)
         return;
+    m_pressed = QPersistentModelIndex();
+    m_released = index;
+    m_releasedAt = event->timestamp();
     const QRect cell = visualRect(index);
     const QUuid id = cueAt(index);
     if (index.row() == m_delegate->hoveredRow() &&
@@ -155,6 +206,25 @@ void CueGridView::mouseReleaseEvent(QMouseEvent* event)
     }
     if (CueCardDelegate::cardRect(cell).contains(event->position()))
         m_actions.select(id);
+}
+
+void CueGridView::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    // The second press of a quick series that began somewhere else (on a button that went away
+    // under the pointer, such as Undo on the deletion bar) is no click on a card: taken as one, it
+    // could delete a cue the person never pointed at.
+    const QModelIndex index = indexAt(event->position().toPoint());
+    const bool series = index.isValid() && index == m_released &&
+                        event->timestamp() - m_releasedAt <=
+                            quint64(QGuiApplication::styleHints()->mouseDoubleClickInterval());
+    m_released = QPersistentModelIndex();
+    if (!series) {
+        m_pressed = QPersistentModelIndex();
+        event->accept();
+        return;
+    }
+    m_pressed = index;
+    QListView::mouseDoubleClickEvent(event);
 }
 
 void CueGridView::contextMenuEvent(QContextMenuEvent* event)

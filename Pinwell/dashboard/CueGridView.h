@@ -7,6 +7,7 @@
 namespace pinwell {
 
 class CueCardDelegate;
+class VerifiedFilePreview;
 class CueListModel;
 class DashboardState;
 struct CueViewContext;
@@ -33,12 +34,19 @@ public:
 
     void scrollToCue(const QUuid& id);
 
+    // The Preview button laid over the tile of the file card under the pointer (or, with none
+    // there, of the selected card); the grid owns it from now on.
+    void setFilePreview(VerifiedFilePreview* preview);
+    // Puts the Preview button where the cards now are.
+    void placeFilePreview();
+
 protected:
     void resizeEvent(QResizeEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
     void leaveEvent(QEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
@@ -55,6 +63,11 @@ private:
     CueCardDelegate* m_delegate;
     bool m_zoomEnabled = true;
     QPersistentModelIndex m_pressed;
+    VerifiedFilePreview* m_filePreview = nullptr;
+    // The card of the last click that ended here, and when, so that only a series of clicks
+    // that began on that card counts as a double click on it.
+    QPersistentModelIndex m_released;
+    quint64 m_releasedAt = 0;
 };
 
 } // namespace pinwell

@@ -2,7 +2,6 @@
 
 #include "Pinwell/ui-kit/TemplateImage.h"
 
-#include <QCache>
 #include <QFontMetricsF>
 #include <QImage>
 #include <QPainter>
@@ -79,22 +78,9 @@ void drawParagraph(QPainter& painter, const QRectF& rect, const QString& text, c
     layout.endLayout();
 }
 
-void drawImageData(QPainter& painter, const QRectF& rect, const std::optional<QByteArray>& data)
+void drawImageData(QPainter& painter, const QRectF& rect, const std::optional<QImage>& image)
 {
-    if (!data || data->isEmpty())
-        return;
-    static QCache<QByteArray, QImage> decoded(64);
-    QImage* image = decoded.object(*data);
-    if (!image) {
-        QImage loaded;
-        // Site icons arrive already reduced to at most 64 pixels; anything larger is left out.
-        if (data->size() > 64 * 1024 || !loaded.loadFromData(*data) || loaded.width() > 256 ||
-            loaded.height() > 256)
-            loaded = QImage();
-        image = new QImage(std::move(loaded));
-        decoded.insert(*data, image);
-    }
-    if (!image->isNull())
+    if (image && !image->isNull())
         painter.drawImage(rect, *image);
 }
 

@@ -5,6 +5,7 @@
 
 #include <QColor>
 #include <QIcon>
+#include <QImage>
 #include <QRectF>
 #include <QString>
 #include <functional>
@@ -22,7 +23,9 @@ namespace cue_painting {
 // The glyph, tinted, in a square of `side` centred on `centre`.
 void drawGlyph(QPainter& painter, Hugeicon icon, const QPointF& centre, qreal side,
                const QColor& tint);
-// One line of plain text, cut at the end to fit `rect`; returns the width used.
+// One line of plain text, cut at the end to fit `rect`; returns the width used. Left and right
+// follow the painter's layout direction (a painter starts with the application's, not the
+// widget's: painting code sets the widget's first).
 qreal drawLine(QPainter& painter, const QRectF& rect, const QString& text, PinwellTextStyle style,
                const QColor& color, Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter,
                std::optional<qreal> pointSize = std::nullopt);
@@ -32,8 +35,8 @@ qreal lineWidth(const QString& text, PinwellTextStyle style,
 // Wrapped plain text inside `rect`, at most `maxLines` lines, the last one cut at the end.
 void drawParagraph(QPainter& painter, const QRectF& rect, const QString& text, const QFont& font,
                    const QColor& color, int maxLines);
-// A place icon from image data (a site's icon), or nothing drawn for none.
-void drawImageData(QPainter& painter, const QRectF& rect, const std::optional<QByteArray>& data);
+// A place icon (a site's icon, decoded beforehand), or nothing drawn for none.
+void drawImageData(QPainter& painter, const QRectF& rect, const std::optional<QImage>& image);
 
 // `r` mirrored inside `within` for right-to-left text; `r` itself otherwise.
 QRectF mirrored(const QRectF& r, const QRectF& within, bool rightToLeft);

@@ -6,6 +6,7 @@
 #include "Pinwell/dashboard/DashboardCueList.h"
 #include "Pinwell/dashboard/DashboardState.h"
 #include "Pinwell/dashboard/DashboardTexts.h"
+#include "Pinwell/dashboard/DecodedImages.h"
 #include "Pinwell/details/ReminderDateLabel.h"
 #include "Pinwell/languages/LanguageStore.h"
 #include "Pinwell/notch-model/NotchViewModel.h"
@@ -42,6 +43,11 @@ QRectF CueRowDelegate::actionsButtonRect(const QRect& row, bool rightToLeft)
                     rightToLeft);
 }
 
+qreal CueRowDelegate::dateWidth(const QString& date, qreal frame)
+{
+    return std::max(frame, std::ceil(lineWidth(date, PinwellTextStyle::metadata)) + 1);
+}
+
 QSize CueRowDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex&) const
 {
     return {option.rect.width(), rowHeight + 1};
@@ -64,6 +70,7 @@ void CueRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option
         reminder ? reminderDateLabel(*reminder, now, QTimeZone::systemTimeZone(), language)
                  : QString();
     painter->save();
+    painter->setLayoutDirection(option.direction);
     painter->setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
     if (m_context.state.inlineDetailsID() == cue.id) {
         const QPainterPath shape = controls::continuousRoundedRect(row, 10);
@@ -98,7 +105,7 @@ void CueRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option
         if (const std::optional<QString> key = NotchViewModel::placeIconKey(cue)) {
             const auto data = m_context.model.placeIcons().constFind(*key);
             if (data != m_context.model.placeIcons().cend())
-                drawImageData(*painter, iconRect, *data);
+                drawImageData(*painter, iconRect, m_context.siteIcons.image(*data));
         } else if (const auto icon =
                        m_context.applicationIcon(cue.context.applicationBundleIdentifier)) {
             painter->drawPixmap(iconRect.toRect(), icon->pixmap(QSize(14, 14)));
@@ -119,20 +126,27 @@ void CueRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option
             x += columns->reminder + 8;
         }
         drawGlyph(*painter, status.icon, at(x, 12).center(), 12, PinwellPalette::grey600());
-        drawLine(*painter, at(x + 16, columns->status - 16), language.lookup(status.title),
-                 PinwellTextStyle::metadata, PinwellPalette::grey600());
+        drawLine(*painter,
+                 at(x + 16, std::max(0.0, columns->status - 16 -
+                                              (dateWidth(date, columns->date) - columns->date))),
+                 language.lookup(status.title), PinwellTextStyle::metadata,
+                 PinwellPalette::grey600());
         x += columns->status + 8;
-        drawLine(*painter, at(x, columns->date), date, PinwellTextStyle::metadata,
-                 PinwellPalette::grey540(), Qt::AlignRight | Qt::AlignVCenter);
+        // A date longer than its column ("Deleted" and a full date) takes room from the status.
+        const qreal overflow = dateWidth(date, columns->date) - columns->date;
+        drawLine(*painter, at(x - overflow, columns->date + overflow), date,
+                 PinwellTextStyle::metadata, PinwellPalette::grey540(),
+                 Qt::AlignRight | Qt::AlignVCenter);
     } else {
         const qreal width = content.width();
         qreal trailing = content.right() - 32 - 8;
         drawGlyph(*painter, kindIcon(cue.type()), at(content.left(), 13).center(), 13,
                   PinwellPalette::grey600());
         if (width + 24 >= 270) {
-            drawLine(*painter, at(trailing - 52, 52), date, PinwellTextStyle::metadata,
+            const qreal shown = dateWidth(date, 52);
+            drawLine(*painter, at(trailing - shown, shown), date, PinwellTextStyle::metadata,
                      PinwellPalette::grey540(), Qt::AlignRight | Qt::AlignVCenter);
-            trailing -= 60;
+            trailing -= shown + 8;
         }
         if (width + 24 >= 230) {
             drawGlyph(*painter, status.icon, at(trailing - 12, 12).center(), 12,

@@ -77,6 +77,7 @@ void CueTableHeader::resizeEvent(QResizeEvent*)
 void CueTableHeader::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
+    painter.setLayoutDirection(layoutDirection());
     const LanguageStore& language = m_context.language;
     const QColor color = PinwellPalette::grey540();
     const auto draw = [&](qreal x, qreal width, const char* english) {

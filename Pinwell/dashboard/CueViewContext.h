@@ -10,6 +10,7 @@
 namespace pinwell {
 
 class DashboardCueList;
+class DecodedImages;
 class DashboardRouter;
 class DashboardState;
 class LanguageStore;
@@ -27,6 +28,8 @@ struct CueViewContext {
     const LanguageStore& language;
     std::function<QDateTime()> now;
     ApplicationIconLookup applicationIcon;
+    // Site icons, decoded off the main thread.
+    DecodedImages& siteIcons;
 };
 
 } // namespace pinwell

@@ -29,6 +29,7 @@ void DashboardEmptyState::setTexts(const QString& title, const QString& message)
 void DashboardEmptyState::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
+    painter.setLayoutDirection(layoutDirection());
     painter.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
     const QString title = m_language.lookup(m_title);
     const QString message = m_language.lookup(m_message);

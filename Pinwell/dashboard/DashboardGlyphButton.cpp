@@ -78,6 +78,7 @@ void DashboardGlyphButton::leaveEvent(QEvent* event)
 void DashboardGlyphButton::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
+    painter.setLayoutDirection(layoutDirection());
     painter.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
     const QRectF frame(rect());
     if (m_hovering)

@@ -7,6 +7,7 @@
 #include "Pinwell/dashboard/DashboardRouter.h"
 #include "Pinwell/dashboard/DashboardState.h"
 #include "Pinwell/dashboard/DashboardTexts.h"
+#include "Pinwell/dashboard/DecodedImages.h"
 #include "Pinwell/dashboard/PresentationPicker.h"
 #include "Pinwell/languages/LanguageStore.h"
 #include "Pinwell/languages/LocalizedPhrasing.h"
@@ -17,6 +18,7 @@
 #include "Pinwell/ui-kit/PinwellTextStyle.h"
 
 #include <QActionGroup>
+#include <QApplication>
 #include <QHBoxLayout>
 #include <QImage>
 #include <QLabel>
@@ -34,15 +36,6 @@ QLabel* plainLabel(QWidget* parent, PinwellTextStyle style, const QColor& color)
     label->setTextFormat(Qt::PlainText);
     pinwellWindowText(label, style, color);
     return label;
-}
-
-QIcon iconFromData(const QByteArray& data)
-{
-    QImage image;
-    if (data.size() > 64 * 1024 || !image.loadFromData(data) || image.width() > 256 ||
-        image.height() > 256)
-        return {};
-    return QIcon(QPixmap::fromImage(image));
 }
 
 } // namespace
@@ -206,6 +199,15 @@ void DashboardHeader::layoutPieces()
         setFixedHeight(p.height + 32);
 }
 
+bool DashboardHeader::escapeSearch()
+{
+    const QWidget* focus = QApplication::focusWidget();
+    if (!focus || !(focus == m_search || m_search->isAncestorOf(focus)))
+        return false;
+    closeSearch();
+    return true;
+}
+
 void DashboardHeader::closeSearch()
 {
     if (!m_state.retrieval().query.isEmpty()) {
@@ -318,9 +320,12 @@ void DashboardHeader::rebuildPlaceMenu()
         if (place.startsWith(website)) {
             if (!std::exchange(sitesShown, true))
                 m_placeMenu->addSection(lookup("Websites"));
+            // An icon still being decoded shows the next time the menu opens.
             const auto data = favicons.constFind(place);
+            const std::optional<QImage> icon =
+                data != favicons.cend() ? m_context.siteIcons.image(*data) : std::nullopt;
             addRow(place.mid(website.size()), place,
-                   data != favicons.cend() ? iconFromData(*data) : QIcon());
+                   icon && !icon->isNull() ? QIcon(QPixmap::fromImage(*icon)) : QIcon());
         } else if (!place.startsWith(app)) {
             others.append(place);
         }

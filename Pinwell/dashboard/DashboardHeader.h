@@ -36,6 +36,9 @@ public:
     void refresh();
     // 28 points from the leading edge, or less when the sidebar toggle leads the row.
     void setLeadingPadding(int padding);
+    // While the search field holds the keyboard focus, Escape does what its close button does
+    // (clears the text, or else closes the field) and answers true; otherwise false.
+    bool escapeSearch();
 
     // The header's three pieces on one row when they fit around the centred picker, otherwise
     // the toolbar on a second row; sizes exclude the header's own padding.

@@ -95,8 +95,8 @@ bool DashboardKeyFilter::escape()
     QWidget* focus = QApplication::focusWidget();
     if (qobject_cast<QTextEdit*>(focus) || qobject_cast<QPlainTextEdit*>(focus))
         return false;
-    return m_handlers.escapeGridPreview() || m_handlers.escapeDetails() ||
-           m_handlers.escapeInformationPanel();
+    return m_handlers.escapeSearch() || m_handlers.escapeGridPreview() ||
+           m_handlers.escapeDetails() || m_handlers.escapeInformationPanel();
 }
 
 } // namespace pinwell

@@ -13,8 +13,8 @@ namespace pinwell {
 // composing text (its Return, Escape, Tab and arrows stay with the input method). Ctrl+K opens
 // and closes the palette; while it is open Up, Down, Tab, Shift+Tab, Return and Escape drive it.
 // Ctrl+plus, Ctrl+equals and Ctrl+minus zoom the grid. Escape has one handler with a fixed
-// order: the palette, then an edited note (left to its field), the grid's preview, the details
-// window, the information panel.
+// order: the palette, then an edited note (left to its field), the focused search field, the
+// grid's preview, the details window, the information panel.
 class DashboardKeyFilter : public QObject {
     Q_OBJECT
 public:
@@ -25,6 +25,7 @@ public:
         std::function<void()> submitPalette;
         std::function<void()> closePalette;
         // Each answers whether it took the Escape key.
+        std::function<bool()> escapeSearch;
         std::function<bool()> escapeGridPreview;
         std::function<bool()> escapeDetails;
         std::function<bool()> escapeInformationPanel;

@@ -1,15 +1,18 @@
 #include "Pinwell/dashboard/DashboardView.h"
 
 #include "Pinwell/composer/ComposerGlyphs.h"
+#include "Pinwell/dashboard/AccessibilityHiding.h"
 #include "Pinwell/dashboard/BannerStack.h"
 #include "Pinwell/dashboard/CommandPaletteView.h"
 #include "Pinwell/dashboard/CueGridView.h"
 #include "Pinwell/dashboard/CueListModel.h"
 #include "Pinwell/dashboard/CueTableView.h"
+#include "Pinwell/dashboard/DashboardAppearance.h"
 #include "Pinwell/dashboard/DashboardEmptyState.h"
 #include "Pinwell/dashboard/DashboardGlyphs.h"
 #include "Pinwell/dashboard/DashboardHeader.h"
 #include "Pinwell/dashboard/DashboardKeyFilter.h"
+#include "Pinwell/dashboard/DashboardMotion.h"
 #include "Pinwell/dashboard/DashboardRouter.h"
 #include "Pinwell/dashboard/DashboardSidebar.h"
 #include "Pinwell/dashboard/DashboardTexts.h"
@@ -22,6 +25,7 @@
 #include "Pinwell/languages/LanguageStore.h"
 #include "Pinwell/model/BrowserPageContext.h"
 #include "Pinwell/notch-model/NotchViewModel.h"
+#include "Pinwell/services/VerifiedFilePreview.h"
 #include "Pinwell/storage/PinwellPreferences.h"
 #include "Pinwell/ui-kit/PinwellNativeTextField.h"
 #include "Platform/Clock.h"
@@ -81,7 +85,8 @@ DashboardView::DashboardView(Services services, QWidget* parent)
                 m_services.applicationIcon
                     ? m_services.applicationIcon
                     : ApplicationIconLookup(
-                          [](const std::optional<QString>&) { return std::optional<QIcon>(); })}
+                          [](const std::optional<QString>&) { return std::optional<QIcon>(); }),
+                m_siteIcons}
 {
     setObjectName(QStringLiteral("DashboardView"));
     setMinimumSize(760, 480);
@@ -162,8 +167,13 @@ void DashboardView::build()
     m_table = new CueTableView(m_context, m_cueModel, m_tableActions, m_tablePage);
     tableLayout->addWidget(m_table, 1);
     m_content->addWidget(m_tablePage);
+    if (m_services.previewWindow && m_services.fileBookmarks)
+        m_grid->setFilePreview(new VerifiedFilePreview(
+            ContinuationPayload::note(QString()), QStringLiteral("Preview"), true, m_grid,
+            m_services.previewWindow, *m_services.fileBookmarks));
     m_preview = new GridCuePreview(
-        m_context, m_services.makeInspector, [this] { closeGridDetail(); }, m_content);
+        m_context, m_services.makeInspector, [this] { closeGridDetail(); }, m_services.thumbnails,
+        m_content);
     m_content->addWidget(m_preview);
     m_empty = new DashboardEmptyState(m_language, m_content);
     m_content->addWidget(m_empty);
@@ -201,7 +211,7 @@ void DashboardView::build()
              if (const auto entry = m_palette.selectedEntry(paletteEntries()))
                  performPaletteAction(entry->action);
          },
-         [this] { closePalette(); },
+         [this] { closePalette(); }, [this] { return m_header->escapeSearch(); },
          [this] {
              if (!m_state.isGridPreviewOpen())
                  return false;
@@ -232,6 +242,13 @@ void DashboardView::build()
 
 void DashboardView::wire()
 {
+    connect(&m_siteIcons, &DecodedImages::decoded, this, [this] {
+        m_grid->viewport()->update();
+        m_table->viewport()->update();
+    });
+    if (m_services.appearance)
+        connect(m_services.appearance, &DashboardAppearance::backgroundOpacityChanged, this,
+                qOverload<>(&QWidget::update));
     connect(&m_state, &DashboardState::showsRecentlyDeletedChanged, this, [this] {
         if (m_state.showsRecentlyDeleted()) {
             NotchViewModel* model = &m_model;
@@ -302,8 +319,8 @@ void DashboardView::wire()
         m_table->viewport()->update();
     });
     const auto deletionBar = [this] {
-        m_deletionRow->setVisible(m_model.isDeletionFeedbackVisible() &&
-                                  m_model.canUndoCueDeletion());
+        appear(m_deletionRow, m_model.isDeletionFeedbackVisible() && m_model.canUndoCueDeletion(),
+               180);
         m_deletionBar->refresh();
     };
     connect(&m_model, &NotchViewModel::isDeletionFeedbackVisibleChanged, this, deletionBar);
@@ -322,6 +339,14 @@ void DashboardView::wire()
             m_paletteLayer->raise();
         }
         m_paletteLayer->setVisible(shown);
+        if (shown)
+            dashboard_motion::fadeIn(m_paletteLayer, dashboard_motion::isReduced(m_router)
+                                                         ? 120
+                                                         : dashboard_motion::springMilliseconds);
+        // While the palette is open, screen readers find only the palette.
+        for (QWidget* child : findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+            if (child != m_paletteLayer)
+                setHiddenFromAccessibility(child, shown);
         m_grid->setZoomEnabled(!shown);
         if (!shown)
             setFocus();
@@ -329,6 +354,15 @@ void DashboardView::wire()
     connect(&m_language, &LanguageStore::selectionChanged, this, [this] {
         m_paletteEntriesStale = true;
         refresh();
+    });
+    // The grid's preview opens with the spring; the grid, the table and the empty state come and
+    // go with a short fade.
+    connect(m_content, &QStackedWidget::currentChanged, this, [this] {
+        if (!isVisible() || dashboard_motion::isReduced(m_router))
+            return;
+        QWidget* page = m_content->currentWidget();
+        dashboard_motion::fadeIn(page,
+                                 page == m_preview ? dashboard_motion::springMilliseconds : 160);
     });
 }
 
@@ -343,9 +377,16 @@ const QList<PaletteEntry>& DashboardView::paletteEntries()
     return m_paletteEntries;
 }
 
+void DashboardView::appear(QWidget* widget, bool shown, int milliseconds)
+{
+    if (shown && !widget->isVisible() && isVisible())
+        dashboard_motion::fadeIn(widget, dashboard_motion::isReduced(m_router) ? 0 : milliseconds);
+    widget->setVisible(shown);
+}
+
 void DashboardView::refresh()
 {
-    m_sidebar->setVisible(m_router.isSidebarVisible());
+    appear(m_sidebar, m_router.isSidebarVisible(), dashboard_motion::springMilliseconds);
     m_sidebar->refresh();
     // The reminder clock runs only while the window is shown.
     m_reminderClock->setActive(isVisible() && (m_router.isSidebarVisible() ||
@@ -390,7 +431,7 @@ void DashboardView::refreshContent()
     m_grid->setZoomEnabled(grid && !m_state.gridDetailID() && !m_palette.isPresented());
     m_zoomRow->setVisible(grid);
     const bool panel = m_state.isInspectorVisible() && !m_router.presentedDetails();
-    m_information->setVisible(panel);
+    appear(m_information, panel, dashboard_motion::springMilliseconds);
     if (panel) {
         std::optional<CueInspectorRequest> shown;
         if (const auto id = m_state.inlineDetailsID(); id && m_list.containsSource(*id)) {
@@ -766,8 +807,14 @@ void DashboardView::resizeEvent(QResizeEvent* event)
 
 void DashboardView::paintEvent(QPaintEvent*)
 {
+    // The window is see-through where a compositor runs, so the backdrop's opacity shows the
+    // desktop behind it; without one the window stays black.
     QPainter painter(this);
-    painter.fillRect(rect(), Qt::black);
+    QColor backdrop(Qt::black);
+    if (m_services.appearance)
+        backdrop.setAlphaF(float(m_services.appearance->backgroundOpacity()));
+    painter.setCompositionMode(QPainter::CompositionMode_Source);
+    painter.fillRect(rect(), backdrop);
 }
 
 } // namespace pinwell

@@ -6,6 +6,7 @@
 #include "Pinwell/dashboard/CueViewContext.h"
 #include "Pinwell/dashboard/DashboardCueList.h"
 #include "Pinwell/dashboard/DashboardState.h"
+#include "Pinwell/dashboard/DecodedImages.h"
 
 #include <QPointer>
 #include <QTimeZone>
@@ -16,7 +17,9 @@ class QStackedWidget;
 namespace pinwell {
 
 class BannerStack;
+class DashboardAppearance;
 class CommandPaletteView;
+class CueFileThumbnailCache;
 class CueGridView;
 class CueListModel;
 class CueTableHeader;
@@ -27,6 +30,7 @@ class DashboardKeyFilter;
 class DashboardRouter;
 class DashboardSidebar;
 class DeletionFeedbackBar;
+class FilePreviewWindow;
 class GridCuePreview;
 class GridZoomControl;
 class InformationPanel;
@@ -37,6 +41,7 @@ class PinwellPreferences;
 class ReminderFilterClock;
 namespace platform {
 class Clock;
+class FileBookmarks;
 class SystemEvents;
 } // namespace platform
 
@@ -63,6 +68,13 @@ public:
         // shows a plain summary.
         std::function<QWidget*(const QUuid&, std::function<void()> close, QWidget* parent)>
             makeDetails;
+        // The look shared with the settings window; none keeps the backdrop fully opaque.
+        DashboardAppearance* appearance = nullptr;
+        // File pictures for the grid's preview; none shows a file's type icon only.
+        CueFileThumbnailCache* thumbnails = nullptr;
+        // Where a file card's Preview button shows the file; none leaves file cards without one.
+        FilePreviewWindow* previewWindow = nullptr;
+        const platform::FileBookmarks* fileBookmarks = nullptr;
     };
 
     explicit DashboardView(Services services, QWidget* parent = nullptr);
@@ -103,6 +115,9 @@ private:
     void wire();
     void refresh();
     void refreshContent();
+    // Shows or hides a part of the window; a part that appears fades in over `milliseconds`
+    // (at once when motion is reduced or the window is not shown).
+    void appear(QWidget* widget, bool shown, int milliseconds);
     void revealRequested(bool initial);
     void searchRequested();
     void askPermanentDeletion();
@@ -117,6 +132,8 @@ private:
     DashboardState m_state;
     DashboardCueList m_list;
     CommandPaletteState m_palette;
+    // Site icons arrive reduced to at most 64 pixels; anything much larger is left out.
+    DecodedImages m_siteIcons{64 * 1024, 256};
     CueViewContext m_context;
     CueActions m_gridActions;
     CueActions m_tableActions;

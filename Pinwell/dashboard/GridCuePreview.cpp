@@ -3,8 +3,7 @@
 #include "Pinwell/dashboard/CueViewContext.h"
 #include "Pinwell/dashboard/DashboardCueList.h"
 #include "Pinwell/dashboard/DashboardTexts.h"
-#include "Pinwell/details/FileTypeIcon.h"
-#include "Pinwell/details/LinkCueText.h"
+#include "Pinwell/dashboard/GridHero.h"
 #include "Pinwell/languages/LanguageStore.h"
 #include "Pinwell/notch-model/NotchViewModel.h"
 #include "Pinwell/ui-kit/PinwellPalette.h"
@@ -17,9 +16,10 @@
 namespace pinwell {
 
 GridCuePreview::GridCuePreview(const CueViewContext& context, CueInspectorFactory makeInspector,
-                               std::function<void()> close, QWidget* parent)
+                               std::function<void()> close, CueFileThumbnailCache* thumbnails,
+                               QWidget* parent)
     : QWidget(parent), m_context(context), m_makeInspector(std::move(makeInspector)),
-      m_close(std::move(close))
+      m_close(std::move(close)), m_thumbnails(thumbnails)
 {
     setObjectName(QStringLiteral("GridCuePreview"));
     setAccessibleName(context.language.lookup(QStringLiteral("Cue preview")));
@@ -44,61 +44,11 @@ void GridCuePreview::showCue(const std::optional<CueInspectorRequest>& request)
     const bool textual = found->payload.as<ContinuationPayload::Note>() ||
                          found->payload.as<ContinuationPayload::Checklist>();
     QWidget* content = textual && m_makeInspector ? m_makeInspector(*request, this) : nullptr;
-    m_content = content ? content : makeHero(*found);
+    m_content = content ? content
+                        : new GridHero(*found, m_context.model.linkPreview(*found),
+                                       m_context.language, m_pictures, m_thumbnails, this);
     m_content->show();
     place();
-}
-
-std::optional<QImage> GridCuePreview::heroPicture(const std::optional<LinkPreviewSnapshot>& preview)
-{
-    if (const std::optional<QImage> cached = m_pictures.image(preview))
-        return cached;
-    if (!preview || !preview->image || preview->image->size() > 512 * 1024)
-        return std::nullopt;
-    QImage decoded;
-    std::optional<QImage> picture;
-    if (decoded.loadFromData(*preview->image))
-        picture = decoded;
-    m_pictures.store(picture, preview);
-    return picture;
-}
-
-QWidget* GridCuePreview::makeHero(const Continuation& cue)
-{
-    auto* hero = new QWidget(this);
-    hero->setAccessibleName(m_context.language.lookup(QStringLiteral("Attachment preview")));
-    auto* column = new QVBoxLayout(hero);
-    column->setSpacing(12);
-    column->addStretch(1);
-    auto* icon = new QLabel(hero);
-    icon->setAlignment(Qt::AlignCenter);
-    const std::optional<QImage> picture = cue.payload.as<ContinuationPayload::Link>()
-                                              ? heroPicture(m_context.model.linkPreview(cue))
-                                              : std::nullopt;
-    if (picture) {
-        icon->setPixmap(QPixmap::fromImage(picture->scaled(
-            QSize(680 - 64, 520 - 64), Qt::KeepAspectRatio, Qt::SmoothTransformation)));
-        column->addWidget(icon, 1);
-        return hero;
-    }
-    QIcon glyph;
-    if (cue.payload.as<ContinuationPayload::File>())
-        glyph = fileTypeIcon(cue.payload);
-    else if (const auto link = image(kindIcon(cue.type())))
-        glyph = link->icon(PinwellPalette::grey880());
-    icon->setPixmap(glyph.pixmap(QSize(64, 64), devicePixelRatioF()));
-    column->addWidget(icon);
-    auto* summary = new QLabel(hero);
-    summary->setTextFormat(Qt::PlainText);
-    summary->setWordWrap(true);
-    summary->setAlignment(Qt::AlignCenter);
-    const auto* link = cue.payload.as<ContinuationPayload::Link>();
-    summary->setText(link ? linkCueTitle(m_context.model.linkPreview(cue), link->url)
-                          : cue.payload.summary());
-    pinwellWindowText(summary, PinwellTextStyle::body, PinwellPalette::grey880());
-    column->addWidget(summary);
-    column->addStretch(1);
-    return hero;
 }
 
 void GridCuePreview::place()

@@ -8,17 +8,20 @@
 
 namespace pinwell {
 
+class CueFileThumbnailCache;
 struct Continuation;
 struct CueViewContext;
 
 // The grid's enlarged view of one cue, in place of the grid: a note or checklist in the cue
-// inspector, a link or file as its picture or its icon and text. A click beside it returns to
+// inspector, a link or file as its picture (a file's from the thumbnails, when given) or its
+// icon and text. A click beside it returns to
 // the grid.
 class GridCuePreview : public QWidget {
     Q_OBJECT
 public:
     GridCuePreview(const CueViewContext& context, CueInspectorFactory makeInspector,
-                   std::function<void()> close, QWidget* parent = nullptr);
+                   std::function<void()> close, CueFileThumbnailCache* thumbnails = nullptr,
+                   QWidget* parent = nullptr);
 
     void showCue(const std::optional<CueInspectorRequest>& request);
 
@@ -27,14 +30,12 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    QWidget* makeHero(const Continuation& cue);
-    // A link's picture, from the cache when it was decoded before for the same snapshot.
-    std::optional<QImage> heroPicture(const std::optional<LinkPreviewSnapshot>& preview);
     void place();
 
     const CueViewContext& m_context;
     CueInspectorFactory m_makeInspector;
     std::function<void()> m_close;
+    CueFileThumbnailCache* m_thumbnails;
     QPointer<QWidget> m_content;
     std::optional<QUuid> m_shown;
     LinkPreviewImageCache m_pictures;

@@ -128,6 +128,7 @@ void GridZoomControl::leaveEvent(QEvent* event)
 void GridZoomControl::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
+    painter.setLayoutDirection(layoutDirection());
     painter.setRenderHint(QPainter::Antialiasing);
     controls::fillPath(painter, controls::continuousRoundedRect(QRectF(rect()), 10),
                        PinwellPalette::grey071());

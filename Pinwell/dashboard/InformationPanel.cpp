@@ -113,6 +113,7 @@ QWidget* InformationPanel::makeSummary(const CueInspectorRequest& request)
 void InformationPanel::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
+    painter.setLayoutDirection(layoutDirection());
     painter.setRenderHint(QPainter::Antialiasing);
     controls::fillPath(
         painter, controls::continuousRoundedRect(QRectF(rect()).adjusted(0, 10, -10, -10), 16),

@@ -50,6 +50,7 @@ protected:
     void paintEvent(QPaintEvent*) override
     {
         QPainter painter(this);
+        painter.setLayoutDirection(layoutDirection());
         painter.setRenderHint(QPainter::Antialiasing);
         if (m_selected)
             controls::fillPath(
@@ -109,6 +110,7 @@ void PresentationPicker::relabel()
 void PresentationPicker::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
+    painter.setLayoutDirection(layoutDirection());
     painter.setRenderHint(QPainter::Antialiasing);
     controls::fillPath(painter, controls::continuousRoundedRect(QRectF(rect()), 10),
                        PinwellPalette::grey071());

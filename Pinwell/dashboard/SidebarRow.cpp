@@ -73,6 +73,7 @@ void SidebarRow::leaveEvent(QEvent* event)
 void SidebarRow::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
+    painter.setLayoutDirection(layoutDirection());
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF frame = QRectF(rect()).adjusted(8, 0, -8, 0);
     const bool rtl = layoutDirection() == Qt::RightToLeft;

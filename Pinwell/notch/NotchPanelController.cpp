@@ -364,19 +364,21 @@ bool NotchPanelController::eventFilter(QObject* watched, QEvent* event)
     if (type != QEvent::Show && type != QEvent::Hide)
         return false;
     // The program's own popups (menus, the custom-time picker) are interaction holds. Each
-    // popup counts once, and its hold ends when it hides or goes, so no hold can stick.
+    // popup counts once, and its hold ends when it hides or goes, so no hold can stick. It ends
+    // one turn later: the pointer's press that chose an item reaches the pills after the popup
+    // has closed, and must still count as a press inside the hold, not as a click outside.
     if (type == QEvent::Show) {
         auto* widget = qobject_cast<QWidget*>(watched);
         if (widget && widget->windowType() == Qt::Popup && !m_openPopups.contains(widget)) {
             m_openPopups.insert(widget);
             connect(widget, &QObject::destroyed, this, [this, widget] {
                 if (m_openPopups.remove(widget))
-                    endInteractionHold();
+                    later(&NotchPanelController::endInteractionHold);
             });
             beginInteractionHold();
         }
     } else if (m_openPopups.remove(watched)) {
-        endInteractionHold();
+        later(&NotchPanelController::endInteractionHold);
     }
     return false;
 }

@@ -64,69 +64,6 @@ void keepScreenshot(const PrivateDesktop& desktop, const QString& name)
     e2e::keepScreenshot(desktop.capture(), name);
 }
 
-} // namespace
-
-// Journey 1: ten thousand cues; the dashboard opens, goes to the end of the grid and stays
-// responsive, and a search narrows the list and its count.
-TEST(DashboardJourney, tenThousandCuesOpenScrollAndSearch)
-{
-    PrivateDesktop desktop;
-    ASSERT_TRUE(desktop.start());
-    writeFinishedOnboarding(desktop.home());
-    writeManyCues(desktop.home(), 10'000);
-
-    ServiceProcess& pinwell = desktop.launchPinwell();
-    ASSERT_TRUE(waitFor<QRect>([&] { return desktop.trayIcon(pinwell.pid()); }))
-        << pinwell.logTail();
-    ASSERT_EQ(desktop.runPinwell({"pinwell://library"}).end, ProcessEnd::exited(0));
-    const auto application = desktop.accessibility().waitForApplication(pinwell.pid());
-    ASSERT_TRUE(application);
-    const auto window = application->waitForWindow("Pinwell Dashboard");
-    ASSERT_TRUE(window) << pinwell.logTail();
-    ASSERT_TRUE(window->waitFor("label", "10000 cues")) << pinwell.logTail();
-
-    const auto grid = window->find("list");
-    ASSERT_TRUE(grid);
-    const auto area = grid->screenExtents();
-    ASSERT_TRUE(area);
-    // The margin beside the cards takes the keyboard focus without opening a card.
-    desktop.input().click(QPoint(area->left() + 6, area->center().y()));
-    ASSERT_TRUE(desktop.input().pressChord("Ctrl+End"));
-    // Still answering: the search button responds at once after the jump to the end.
-    // Ten thousand cards are many elements to walk: the search box is found by its name first.
-    const auto searchBox = window->waitFor("filler", "Search");
-    ASSERT_TRUE(searchBox);
-    const auto search = searchBox->find("push button", "Search cues");
-    ASSERT_TRUE(search);
-    keepScreenshot(desktop, "dashboard-grid-end.png");
-    const auto button = search->screenExtents();
-    ASSERT_TRUE(button);
-    // The field opens with the keyboard focus in it.
-    desktop.input().click(button->center());
-    ASSERT_TRUE(waitUntil([&] { return searchBox->find("text", "Search cues").has_value(); }))
-        << pinwell.logTail();
-    desktop.input().type("pricing");
-    // Without the information panel the grid has room for more columns.
-    const auto hide = window->find("push button", "Hide information");
-    ASSERT_TRUE(hide);
-    ASSERT_TRUE(hide->press());
-    EXPECT_TRUE(window->waitFor("label", "200 cues")) << pinwell.logTail();
-    keepScreenshot(desktop, "dashboard-grid-search.png");
-    const auto list = window->find("push button", "List view");
-    ASSERT_TRUE(list);
-    ASSERT_TRUE(list->press());
-    ASSERT_TRUE(waitUntil([&] {
-        const auto sort = window->find("push button", "Sort by saved date");
-        return sort && sort->has(AtspiState::showing);
-    })) << pinwell.logTail();
-    keepScreenshot(desktop, "dashboard-table.png");
-    EXPECT_TRUE(pinwell.isRunning());
-    pinwell.sendSignal(SIGTERM);
-    EXPECT_EQ(pinwell.waitForEnd(5s), ProcessEnd::exited(0)) << pinwell.logTail();
-}
-
-namespace {
-
 // The cues of the program's files: the saved ones and those in Recently Deleted.
 QByteArray everyDataFile(const PinwellHome& home)
 {
@@ -137,10 +74,16 @@ QByteArray everyDataFile(const PinwellHome& home)
     return all;
 }
 
-// Opens the dashboard and answers its window.
+// How long a start may take at most: a build with sanitizers starts many times slower.
+constexpr auto startDeadline = 90s;
+
+// Opens the dashboard and answers its window. The wait for the start follows the program: it
+// ends as soon as the tray icon shows, or at once when the program has ended.
 std::optional<AtspiNode> openDashboard(PrivateDesktop& desktop, ServiceProcess& pinwell)
 {
-    if (!waitFor<QRect>([&] { return desktop.trayIcon(pinwell.pid()); }))
+    waitUntil([&] { return !pinwell.isRunning() || desktop.trayIcon(pinwell.pid()); },
+              startDeadline);
+    if (!pinwell.isRunning() || !desktop.trayIcon(pinwell.pid()))
         return std::nullopt;
     if (desktop.runPinwell({"pinwell://library"}).end != ProcessEnd::exited(0))
         return std::nullopt;
@@ -170,40 +113,121 @@ bool chooseFromFirstCard(PrivateDesktop& desktop, ServiceProcess& pinwell, const
 
 } // namespace
 
+// One journey's run: a private desktop with the first start done and `cues` saved, the program
+// started on it, and the dashboard's window once it is open. The program is asked to end at the
+// close of each journey, and must end cleanly.
+class DashboardJourney : public ::testing::Test {
+protected:
+    PrivateDesktop desktop;
+    ServiceProcess* pinwell = nullptr;
+    std::optional<AtspiNode> window;
+
+    void TearDown() override
+    {
+        if (pinwell && pinwell->isRunning())
+            quit();
+    }
+    // Starts the desktop with the first start done; the cues are left to the journey.
+    bool prepare()
+    {
+        if (!desktop.start())
+            return false;
+        writeFinishedOnboarding(desktop.home());
+        return true;
+    }
+    // Starts the program (through `launch` when the journey needs its own start) and opens the
+    // dashboard; false when either fails.
+    bool open(const std::function<ServiceProcess&()>& launch = {})
+    {
+        pinwell = launch ? &launch() : &desktop.launchPinwell();
+        window = openDashboard(desktop, *pinwell);
+        return window.has_value();
+    }
+    std::string log() const { return pinwell ? pinwell->logTail().toStdString() : std::string(); }
+    void quit()
+    {
+        pinwell->sendSignal(SIGTERM);
+        EXPECT_EQ(pinwell->waitForEnd(5s), ProcessEnd::exited(0)) << log();
+    }
+};
+
+// Journey 1: ten thousand cues; the dashboard opens, goes to the end of the grid and stays
+// responsive, and a search narrows the list and its count.
+TEST_F(DashboardJourney, tenThousandCuesOpenScrollAndSearch)
+{
+    ASSERT_TRUE(prepare());
+    writeManyCues(desktop.home(), 10'000);
+    ASSERT_TRUE(open()) << log();
+    ASSERT_TRUE(window->waitFor("label", "10000 cues")) << log();
+
+    const auto grid = window->find("list");
+    ASSERT_TRUE(grid);
+    const auto area = grid->screenExtents();
+    ASSERT_TRUE(area);
+    // The margin beside the cards takes the keyboard focus without opening a card.
+    desktop.input().click(QPoint(area->left() + 6, area->center().y()));
+    ASSERT_TRUE(desktop.input().pressChord("Ctrl+End"));
+    // Still answering: the search button responds at once after the jump to the end.
+    // Ten thousand cards are many elements to walk: the search box is found by its name first.
+    const auto searchBox = window->waitFor("filler", "Search");
+    ASSERT_TRUE(searchBox);
+    const auto search = searchBox->find("push button", "Search cues");
+    ASSERT_TRUE(search);
+    keepScreenshot(desktop, "dashboard-grid-end.png");
+    const auto button = search->screenExtents();
+    ASSERT_TRUE(button);
+    // The field opens with the keyboard focus in it.
+    desktop.input().click(button->center());
+    ASSERT_TRUE(waitUntil([&] { return searchBox->find("text", "Search cues").has_value(); }))
+        << log();
+    desktop.input().type("pricing");
+    // Without the information panel the grid has room for more columns.
+    const auto hide = window->find("push button", "Hide information");
+    ASSERT_TRUE(hide);
+    ASSERT_TRUE(hide->press());
+    EXPECT_TRUE(window->waitFor("label", "200 cues")) << log();
+    keepScreenshot(desktop, "dashboard-grid-search.png");
+    const auto list = window->find("push button", "List view");
+    ASSERT_TRUE(list);
+    ASSERT_TRUE(list->press());
+    ASSERT_TRUE(waitUntil([&] {
+        const auto sort = window->find("push button", "Sort by saved date");
+        return sort && sort->has(AtspiState::showing);
+    })) << log();
+    keepScreenshot(desktop, "dashboard-table.png");
+    EXPECT_TRUE(pinwell->isRunning());
+}
+
 // Journey 2: a card is deleted with Undo offered, Ctrl+Z brings it back, also after the bar
 // has gone; in Recently Deleted a deletion asks first and then removes the cue for good.
-TEST(DashboardJourney, deleteUndoAndDeletePermanently)
+TEST_F(DashboardJourney, deleteUndoAndDeletePermanently)
 {
-    PrivateDesktop desktop;
-    ASSERT_TRUE(desktop.start());
-    writeFinishedOnboarding(desktop.home());
+    ASSERT_TRUE(prepare());
     writeCues(desktop.home(), 3);
-    ServiceProcess& pinwell = desktop.launchPinwell();
-    const auto window = openDashboard(desktop, pinwell);
-    ASSERT_TRUE(window) << pinwell.logTail();
+    ASSERT_TRUE(open()) << log();
     ASSERT_TRUE(window->waitFor("label", "3 cues"));
     const auto savedCount = [&] {
         return storedCues(desktop.home()).value_or(QJsonArray()).size();
     };
 
-    ASSERT_TRUE(chooseFromFirstCard(desktop, pinwell, *window, "Delete Cue"));
+    ASSERT_TRUE(chooseFromFirstCard(desktop, *pinwell, *window, "Delete Cue"));
     const auto undoShown = [&] {
         const auto undo = window->find("push button", "Undo deletion");
         return undo && undo->has(AtspiState::showing);
     };
-    ASSERT_TRUE(waitUntil(undoShown)) << pinwell.logTail();
+    ASSERT_TRUE(waitUntil(undoShown)) << log();
     ASSERT_TRUE(waitUntil([&] { return savedCount() == 2; }));
     desktop.input().pressChord("Ctrl+z");
-    EXPECT_TRUE(waitUntil([&] { return savedCount() == 3; })) << pinwell.logTail();
+    EXPECT_TRUE(waitUntil([&] { return savedCount() == 3; })) << log();
 
-    ASSERT_TRUE(chooseFromFirstCard(desktop, pinwell, *window, "Delete Cue"));
+    ASSERT_TRUE(chooseFromFirstCard(desktop, *pinwell, *window, "Delete Cue"));
     ASSERT_TRUE(waitUntil([&] { return savedCount() == 2; }));
     // The bar goes after six seconds; Undo stays available through Ctrl+Z.
     EXPECT_TRUE(waitUntil([&] { return !undoShown(); }, 10s));
     desktop.input().pressChord("Ctrl+z");
-    EXPECT_TRUE(waitUntil([&] { return savedCount() == 3; })) << pinwell.logTail();
+    EXPECT_TRUE(waitUntil([&] { return savedCount() == 3; })) << log();
 
-    ASSERT_TRUE(chooseFromFirstCard(desktop, pinwell, *window, "Delete Cue"));
+    ASSERT_TRUE(chooseFromFirstCard(desktop, *pinwell, *window, "Delete Cue"));
     ASSERT_TRUE(waitUntil([&] { return savedCount() == 2; }));
     const QString gone = "Cue 3"; // the newest card comes first
     ASSERT_TRUE(everyDataFile(desktop.home()).contains(gone.toUtf8()));
@@ -211,30 +235,24 @@ TEST(DashboardJourney, deleteUndoAndDeletePermanently)
     ASSERT_TRUE(recovery);
     ASSERT_TRUE(recovery->press());
     ASSERT_TRUE(window->waitFor("label", "1 cue"));
-    ASSERT_TRUE(chooseFromFirstCard(desktop, pinwell, *window, "Delete permanently"));
-    const auto application = desktop.accessibility().application(pinwell.pid());
+    ASSERT_TRUE(chooseFromFirstCard(desktop, *pinwell, *window, "Delete permanently"));
+    const auto application = desktop.accessibility().application(pinwell->pid());
     ASSERT_TRUE(application);
     const auto confirm = application->waitFor("push button", "Delete permanently");
-    ASSERT_TRUE(confirm) << pinwell.logTail();
+    ASSERT_TRUE(confirm) << log();
     EXPECT_TRUE(everyDataFile(desktop.home()).contains(gone.toUtf8())); // asked first
     ASSERT_TRUE(confirm->press());
     EXPECT_TRUE(waitUntil([&] { return !everyDataFile(desktop.home()).contains(gone.toUtf8()); }))
-        << pinwell.logTail();
-    pinwell.sendSignal(SIGTERM);
-    EXPECT_EQ(pinwell.waitForEnd(5s), ProcessEnd::exited(0)) << pinwell.logTail();
+        << log();
 }
 
 // Journey 3: Ctrl+K, "pause" and Return pause the program, and the tray then offers Resume;
 // Ctrl+Shift+K opens nothing.
-TEST(DashboardJourney, thePalettePausesThePinwell)
+TEST_F(DashboardJourney, thePalettePausesThePinwell)
 {
-    PrivateDesktop desktop;
-    ASSERT_TRUE(desktop.start());
-    writeFinishedOnboarding(desktop.home());
+    ASSERT_TRUE(prepare());
     writeCues(desktop.home(), 2);
-    ServiceProcess& pinwell = desktop.launchPinwell();
-    const auto window = openDashboard(desktop, pinwell);
-    ASSERT_TRUE(window) << pinwell.logTail();
+    ASSERT_TRUE(open()) << log();
     ASSERT_TRUE(window->waitFor("label", "2 cues"));
     const auto paletteField = [&] {
         const auto field = window->find("text", "Search cues and actions");
@@ -243,7 +261,7 @@ TEST(DashboardJourney, thePalettePausesThePinwell)
     desktop.input().pressChord("Ctrl+Shift+k");
     EXPECT_FALSE(waitUntil(paletteField, 1s));
     desktop.input().pressChord("Ctrl+k");
-    ASSERT_TRUE(waitUntil(paletteField)) << pinwell.logTail();
+    ASSERT_TRUE(waitUntil(paletteField)) << log();
     desktop.input().type("pause");
     ASSERT_TRUE(waitUntil([&] {
         const auto field = window->find("text", "Search cues and actions");
@@ -252,58 +270,48 @@ TEST(DashboardJourney, thePalettePausesThePinwell)
     keepScreenshot(desktop, "dashboard-palette.png");
     desktop.input().pressChord("Return");
     EXPECT_TRUE(waitUntil([&] { return storedBool(desktop.home(), "preferences.paused") == true; }))
-        << pinwell.logTail();
-    const auto icon = desktop.trayIcon(pinwell.pid());
+        << log();
+    const auto icon = desktop.trayIcon(pinwell->pid());
     ASSERT_TRUE(icon);
     desktop.input().click(icon->center(), MouseButton::right);
-    const auto application = desktop.accessibility().application(pinwell.pid());
+    const auto application = desktop.accessibility().application(pinwell->pid());
     ASSERT_TRUE(application);
-    EXPECT_TRUE(application->waitFor("menu item", "Resume Pinwell")) << pinwell.logTail();
+    EXPECT_TRUE(application->waitFor("menu item", "Resume Pinwell")) << log();
     desktop.input().pressChord("Escape");
-    pinwell.sendSignal(SIGTERM);
-    EXPECT_EQ(pinwell.waitForEnd(5s), ProcessEnd::exited(0)) << pinwell.logTail();
 }
 
 // Journey 4: oldest first is kept across a restart; Ctrl with the wheel over the grid zooms,
 // and the zoom's percentage goes away 1.1 seconds later.
-TEST(DashboardJourney, oldestFirstSurvivesARestartAndCtrlWheelZooms)
+TEST_F(DashboardJourney, oldestFirstSurvivesARestartAndCtrlWheelZooms)
 {
-    PrivateDesktop desktop;
-    ASSERT_TRUE(desktop.start());
-    writeFinishedOnboarding(desktop.home());
+    ASSERT_TRUE(prepare());
     writeCues(desktop.home(), 3);
-    {
-        ServiceProcess& pinwell = desktop.launchPinwell();
-        const auto window = openDashboard(desktop, pinwell);
-        ASSERT_TRUE(window) << pinwell.logTail();
-        const auto sort = window->waitFor("push button", "Sort cues");
-        ASSERT_TRUE(sort);
-        const auto area = sort->screenExtents();
-        ASSERT_TRUE(area);
-        desktop.input().click(area->center());
-        const auto application = desktop.accessibility().application(pinwell.pid());
-        const auto oldest = application->waitFor("menu item", "Oldest first");
-        ASSERT_TRUE(oldest);
-        const auto item = oldest->screenExtents();
-        ASSERT_TRUE(item);
-        desktop.input().click(item->center());
-        ASSERT_TRUE(waitUntil([&] {
-            return platform::UserDefaults::openFile(desktop.home().settingsFile())
-                       ->stringValue("preferences.dashboardSort") == QStringLiteral("oldest");
-        }));
-        pinwell.sendSignal(SIGTERM);
-        ASSERT_EQ(pinwell.waitForEnd(5s), ProcessEnd::exited(0)) << pinwell.logTail();
-    }
-    ServiceProcess& again = desktop.launchPinwell();
-    const auto window = openDashboard(desktop, again);
-    ASSERT_TRUE(window) << again.logTail();
+    ASSERT_TRUE(open()) << log();
+    const auto sort = window->waitFor("push button", "Sort cues");
+    ASSERT_TRUE(sort);
+    const auto sortArea = sort->screenExtents();
+    ASSERT_TRUE(sortArea);
+    desktop.input().click(sortArea->center());
+    const auto application = desktop.accessibility().application(pinwell->pid());
+    const auto oldest = application->waitFor("menu item", "Oldest first");
+    ASSERT_TRUE(oldest);
+    const auto item = oldest->screenExtents();
+    ASSERT_TRUE(item);
+    desktop.input().click(item->center());
+    ASSERT_TRUE(waitUntil([&] {
+        return platform::UserDefaults::openFile(desktop.home().settingsFile())
+                   ->stringValue("preferences.dashboardSort") == QStringLiteral("oldest");
+    }));
+    quit();
+
+    ASSERT_TRUE(open()) << log();
     const auto grid = window->waitFor("list");
     ASSERT_TRUE(grid);
     // The oldest cue comes first, read as a card: its kind, its text and its status.
     EXPECT_TRUE(waitUntil([&] {
         const QList<AtspiNode> cards = grid->children();
         return !cards.isEmpty() && cards.first().name() == QStringLiteral("Note, Cue 1, Waiting");
-    })) << again.logTail();
+    })) << log();
 
     const auto area = grid->screenExtents();
     ASSERT_TRUE(area);
@@ -313,22 +321,18 @@ TEST(DashboardJourney, oldestFirstSurvivesARestartAndCtrlWheelZooms)
     };
     EXPECT_FALSE(percentage());
     ASSERT_TRUE(desktop.input().scroll(area->center(), 3, "Ctrl"));
-    ASSERT_TRUE(waitUntil(percentage)) << again.logTail();
+    ASSERT_TRUE(waitUntil(percentage)) << log();
     ASSERT_TRUE(window->waitFor("label", "82%")); // cards of 170 + 310 x 0.06 points, of 230
     desktop.input().warpPointer(area->topLeft() - QPoint(40, 40));
     EXPECT_TRUE(waitUntil([&] { return !percentage(); }, 3s));
-    again.sendSignal(SIGTERM);
-    EXPECT_EQ(again.waitForEnd(5s), ProcessEnd::exited(0)) << again.logTail();
 }
 
 // Journey 5: a reminder due yesterday evening moves from Due today to Overdue at local
 // midnight, without waiting for the minute's tick. The program's wall clock is set to twenty
 // seconds before midnight (its timers keep the real continuous clock).
-TEST(DashboardJourney, aReminderBecomesOverdueAtMidnight)
+TEST_F(DashboardJourney, aReminderBecomesOverdueAtMidnight)
 {
-    PrivateDesktop desktop;
-    ASSERT_TRUE(desktop.start());
-    writeFinishedOnboarding(desktop.home());
+    ASSERT_TRUE(prepare());
     const QDateTime evening(QDate(2026, 1, 5), QTime(20, 0), Qt::UTC);
     Continuation cue;
     cue.context.applicationBundleIdentifier = QStringLiteral("org.gnome.TextEditor");
@@ -341,35 +345,33 @@ TEST(DashboardJourney, aReminderBecomesOverdueAtMidnight)
     cue.noteReminderAt = evening;
     PinwellHome::write(desktop.home().cueFile(), ContinuationStore::encode({cue}, {}));
 
-    ServiceProcess& pinwell = desktop.launch(
-        "pinwell", "/usr/bin/env",
-        {"LD_PRELOAD=/usr/lib/x86_64-linux-gnu/faketime/libfaketime.so.1",
-         "FAKETIME=@2026-01-05 23:59:40", "DONT_FAKE_MONOTONIC=1", "TZ=UTC", PINWELL_PROGRAM});
-    const auto window = openDashboard(desktop, pinwell);
-    ASSERT_TRUE(window) << pinwell.logTail();
-    ASSERT_TRUE(window->waitFor("push button", "Due today, 1")) << pinwell.logTail();
+    QStringList environment{"LD_PRELOAD=/usr/lib/x86_64-linux-gnu/faketime/libfaketime.so.1",
+                            "FAKETIME=@2026-01-05 23:59:40", "DONT_FAKE_MONOTONIC=1", "TZ=UTC"};
+#if defined(__SANITIZE_ADDRESS__)
+    // AddressSanitizer refuses to start when another library is preloaded before it.
+    environment << "ASAN_OPTIONS=" + qEnvironmentVariable("ASAN_OPTIONS") +
+                       ":verify_asan_link_order=0";
+#endif
+    ASSERT_TRUE(open([&]() -> ServiceProcess& {
+        return desktop.launch("pinwell", "/usr/bin/env", environment << PINWELL_PROGRAM);
+    })) << log();
+    ASSERT_TRUE(window->waitFor("push button", "Due today, 1")) << log();
     EXPECT_TRUE(window->find("push button", "Overdue, 0"));
     // Twenty seconds after the start, also on a slow machine where opening took a while.
     EXPECT_TRUE(
         waitUntil([&] { return window->find("push button", "Overdue, 1").has_value(); }, 30s))
-        << pinwell.logTail();
+        << log();
     EXPECT_TRUE(window->find("push button", "Due today, 0"));
-    pinwell.sendSignal(SIGTERM);
-    EXPECT_EQ(pinwell.waitForEnd(5s), ProcessEnd::exited(0)) << pinwell.logTail();
 }
 
 // Journey 6: in Arabic the sidebar stands on the right.
-TEST(DashboardJourney, arabicPutsTheSidebarOnTheRight)
+TEST_F(DashboardJourney, arabicPutsTheSidebarOnTheRight)
 {
-    PrivateDesktop desktop;
-    ASSERT_TRUE(desktop.start());
-    writeFinishedOnboarding(desktop.home());
+    ASSERT_TRUE(prepare());
     platform::UserDefaults::openFile(desktop.home().settingsFile())
         ->setString("sandbox.language", "ar");
     writeCues(desktop.home(), 3);
-    ServiceProcess& pinwell = desktop.launchPinwell();
-    const auto window = openDashboard(desktop, pinwell);
-    ASSERT_TRUE(window) << pinwell.logTail();
+    ASSERT_TRUE(open()) << log();
     const auto frame = window->screenExtents();
     ASSERT_TRUE(frame);
     // The sidebar's rows are read with their counts: "All, 3" in Arabic.
@@ -381,8 +383,13 @@ TEST(DashboardJourney, arabicPutsTheSidebarOnTheRight)
                 return area && area->center().x() > frame->center().x();
             }
         return false;
-    })) << pinwell.logTail();
+    })) << log();
+    // The count over the list is written in Arabic-Indic digits: three is "\u0663".
+    EXPECT_TRUE(waitUntil([&] {
+        for (const AtspiNode& label : window->findAll("label"))
+            if (label.name().contains(QChar(0x0663)))
+                return true;
+        return false;
+    })) << log();
     keepScreenshot(desktop, "dashboard-arabic.png");
-    pinwell.sendSignal(SIGTERM);
-    EXPECT_EQ(pinwell.waitForEnd(5s), ProcessEnd::exited(0)) << pinwell.logTail();
 }

@@ -1,9 +1,12 @@
 #include "Pinwell/dashboard/CueGridView.h"
+#include "Pinwell/dashboard/CueRowDelegate.h"
 #include "Pinwell/dashboard/CueTableColumns.h"
 #include "Pinwell/dashboard/DashboardHeader.h"
 #include "Pinwell/dashboard/DashboardState.h"
 #include "Pinwell/dashboard/DashboardTexts.h"
+#include "Pinwell/ui-kit/PinwellTextStyle.h"
 
+#include <QFontMetricsF>
 #include <QWheelEvent>
 #include <cmath>
 #include <gtest/gtest.h>
@@ -85,6 +88,27 @@ TEST(TableColumns, widthsFollowTheTableWidth)
     EXPECT_NEAR(wide->title, 106.48, 1e-9);
     EXPECT_NEAR(wide->place, 135.52, 1e-9);
     EXPECT_EQ(wide->reminder, 148);
+}
+
+TEST(TableColumns, aDateIsNeverCutShortInEitherForm)
+{
+    const QFontMetricsF metrics(windowTextFont(PinwellTextStyle::metadata));
+    const struct {
+        QString date;
+        double frame;
+    } cases[] = {
+        {"50 min. ago", 52}, // the compact form beside an open information panel
+        {"12 hr. ago", 52},
+        {"Deleted Mar 30, 2026", 82}, // a row of Recently Deleted in the column form
+        {"now", 52},
+    };
+    for (const auto& c : cases) {
+        const double width = CueRowDelegate::dateWidth(c.date, c.frame);
+        EXPECT_GE(width, c.frame) << c.date.toStdString();
+        EXPECT_EQ(metrics.elidedText(c.date, Qt::ElideRight, width), c.date)
+            << c.date.toStdString();
+    }
+    EXPECT_EQ(CueRowDelegate::dateWidth(QStringLiteral("now"), 52), 52);
 }
 
 TEST(HeaderLayout, theToolbarWrapsWhenThePiecesDoNotFitAroundThePicker)
@@ -172,6 +196,47 @@ TEST(LinkPreviewImageCache, keepsAtMost32PicturesEachForItsOwnSnapshot)
     EXPECT_FALSE(cache.image(snapshotOf(cue, "new"))); // a newer capture misses
     cache.store(std::nullopt, snapshotOf(cue, "old"));
     EXPECT_FALSE(cache.image(snapshotOf(cue, "old")));
+}
+
+} // namespace
+} // namespace pinwell
+
+#include "Pinwell/dashboard/SidebarRow.h"
+#include "Pinwell/languages/LanguageStore.h"
+
+namespace pinwell {
+namespace {
+
+// How many pixels between two x positions differ from the background (the top-left corner).
+int inkBetween(const QImage& image, int from, int to)
+{
+    const int background = qGray(image.pixel(0, 0));
+    int ink = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = std::max(from, 0); x < std::min(to, image.width()); ++x)
+            if (std::abs(qGray(image.pixel(x, y)) - background) > 40)
+                ++ink;
+    return ink;
+}
+
+TEST(SidebarRowLayout, theTitleFollowsTheIconAndTheCountKeepsToTheTrailingEdge)
+{
+    for (const Qt::LayoutDirection direction : {Qt::LeftToRight, Qt::RightToLeft}) {
+        SidebarRow row(SidebarRow::Kind::library, QStringLiteral("All"), Hugeicon::delete_,
+                       LanguageStore::shared());
+        row.setLayoutDirection(direction);
+        row.resize(240, 32);
+        row.setCount(3);
+        QImage image(row.size(), QImage::Format_RGB32);
+        image.fill(Qt::black); // the dashboard's backdrop
+        row.render(&image, {}, {}, QWidget::RenderFlags());
+        if (direction == Qt::RightToLeft)
+            image = image.mirrored(true, false); // read it as if it ran left to right
+        const std::string name = direction == Qt::RightToLeft ? "rtl" : "ltr";
+        EXPECT_GT(inkBetween(image, 45, 70), 0) << name;   // the title, right after the icon
+        EXPECT_EQ(inkBetween(image, 80, 190), 0) << name;  // nothing in the middle
+        EXPECT_GT(inkBetween(image, 205, 221), 0) << name; // the count, at the far end
+    }
 }
 
 } // namespace

@@ -5,20 +5,29 @@
 #include "Pinwell/ui-kit/PinwellButton.h"
 #include "Pinwell/ui-kit/PinwellNativeTextField.h"
 
+#include "Pinwell/dashboard/CommandPaletteView.h"
 #include "Pinwell/dashboard/CueActions.h"
+#include "Pinwell/dashboard/CueCardDelegate.h"
+#include "Pinwell/dashboard/CueGridView.h"
+#include "Pinwell/dashboard/DashboardSidebar.h"
 #include "Pinwell/dashboard/DeletionFeedbackBar.h"
 #include "Pinwell/dashboard/GridZoomControl.h"
 #include "Pinwell/dashboard/ReminderFilterClock.h"
 #include "Pinwell/dashboard/SidebarRow.h"
+#include "Pinwell/services/FilePreviewWindow.h"
+#include "Platform/fake/FakeDesktop.h"
+#include "Platform/fake/FakeFileBookmarks.h"
 #include "Platform/fake/FakeSystemEvents.h"
 
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
 #include <QMenu>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -129,6 +138,55 @@ TEST_F(DashboardViewFixture, deletingOutsideRecentlyDeletedIsImmediateWithUndo)
     EXPECT_EQ(controller.model->continuations().first().id, cue.id);
 }
 
+TEST_F(DashboardViewFixture, repeatedUndoRestoresTheCueOnceAndLeavesNothingInRecentlyDeleted)
+{
+    const Continuation cue = note("keep me", controller.clock.now().addSecs(-60));
+    open({cue});
+    view->requestCueDeletion(cue.id);
+    controller.settle();
+    ASSERT_EQ(controller.model->recentlyDeletedCues().size(), 1);
+    QAbstractButton* undo = named(QStringLiteral("Undo deletion"));
+    ASSERT_TRUE(undo);
+    // Three quick presses, and Ctrl+Z's path as well, before the first restore has finished.
+    for (int i = 0; i < 3; ++i)
+        QTest::mouseClick(undo, Qt::LeftButton);
+    controller.model->undoLastDeletion();
+    controller.settle();
+    controller.model->undoLastDeletion();
+    QTest::mouseClick(undo, Qt::LeftButton);
+    controller.settle();
+    ASSERT_EQ(controller.model->continuations().size(), 1);
+    EXPECT_EQ(controller.model->continuations().first().id, cue.id);
+    EXPECT_TRUE(controller.model->recentlyDeletedCues().isEmpty());
+    EXPECT_TRUE(controller.store.deleted.isEmpty());
+    EXPECT_FALSE(controller.model->canUndoCueDeletion());
+}
+
+TEST_F(DashboardViewFixture, aClickSeriesThatBeganOffTheGridDeletesNoCard)
+{
+    const Continuation cue = note("keep me", controller.clock.now().addSecs(-60));
+    open({cue});
+    auto* grid = view->findChild<CueGridView*>();
+    ASSERT_TRUE(grid);
+    const QRect cell = grid->visualRect(grid->model()->index(0, 0));
+    const QPoint button = CueCardDelegate::deleteButtonRect(cell, false).center().toPoint();
+    QTest::mouseMove(grid->viewport(), button);
+    // What the pointer sends when the Undo button it was clicking vanished from under it: the
+    // second press of a double click, then its release.
+    QMouseEvent second(QEvent::MouseButtonDblClick, button, grid->viewport()->mapToGlobal(button),
+                       Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(grid->viewport(), &second);
+    QTest::mouseRelease(grid->viewport(), Qt::LeftButton, {}, button);
+    controller.settle();
+    EXPECT_EQ(controller.model->continuations().size(), 1);
+
+    // A click of its own on the same spot does delete: the spot is the card's delete button.
+    QTest::mouseMove(grid->viewport(), button);
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, button);
+    controller.settle();
+    EXPECT_TRUE(controller.model->continuations().isEmpty());
+}
+
 TEST_F(DashboardViewFixture, deletingInRecentlyDeletedAsksFirstAndCancelKeepsTheCue)
 {
     const Continuation gone = note("gone", controller.clock.now().addSecs(-600));
@@ -162,9 +220,19 @@ TEST_F(DashboardViewFixture, ctrlKOpensThePaletteAndPauseIsStored)
     EXPECT_FALSE(view->palette().isPresented());
     QTest::keyClick(focused(), Qt::Key_K, Qt::ControlModifier);
     ASSERT_TRUE(view->palette().isPresented());
+    // Screen readers find only the palette while it is open.
+    const auto readable = [&](QWidget* widget) {
+        QAccessibleInterface* node = QAccessible::queryAccessibleInterface(widget);
+        return node && !node->state().invisible && node->childCount() > 0;
+    };
+    auto* sidebar = view->findChild<DashboardSidebar*>();
+    ASSERT_TRUE(sidebar);
+    EXPECT_FALSE(readable(sidebar));
+    EXPECT_TRUE(readable(view->findChild<CommandPaletteView*>()));
     view->palette().setQuery(QStringLiteral("pause"));
     QTest::keyClick(focused(), Qt::Key_Return);
     EXPECT_FALSE(view->palette().isPresented());
+    EXPECT_TRUE(readable(sidebar));
     EXPECT_TRUE(controller.preferences->isPaused());
     EXPECT_EQ(controller.defaults->boolValue(QStringLiteral("preferences.paused")), true);
 }
@@ -319,6 +387,113 @@ TEST_F(DashboardViewFixture, escapeClosesThePreviewBeforeThePanelAndCtrlPlusZoom
     view->state().setPresentation(DashboardPresentation::table);
     QTest::keyClick(focused(), Qt::Key_Minus, Qt::ControlModifier);
     EXPECT_NEAR(view->state().gridZoom(), 0.05, 1e-12);
+}
+
+TEST_F(DashboardViewFixture, escapeInTheSearchFieldClearsThenLeavesTheSearchAndKeepsThePanel)
+{
+    open({note("pricing", controller.clock.now()), note("other", controller.clock.now())});
+    view->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(view.get()));
+    ASSERT_TRUE(view->state().isInspectorVisible());
+    named(QStringLiteral("Search cues"))->click();
+    auto* field = named<QLineEdit>(QStringLiteral("Search cues"));
+    ASSERT_TRUE(field);
+    field->setFocus();
+    QTest::keyClicks(field, QStringLiteral("pri"));
+    ASSERT_EQ(view->list().visibleCount(), 1);
+
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    EXPECT_TRUE(view->state().retrieval().query.isEmpty());
+    EXPECT_EQ(view->list().visibleCount(), 2);
+    EXPECT_TRUE(view->state().isSearchExpanded());
+    EXPECT_TRUE(view->state().isInspectorVisible());
+
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    EXPECT_FALSE(view->state().isSearchExpanded());
+    EXPECT_FALSE(router.searchFocused());
+    EXPECT_TRUE(view->state().isInspectorVisible());
+
+    // With the search left, Escape reaches the panel again.
+    QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : view.get(),
+                    Qt::Key_Escape);
+    EXPECT_FALSE(view->state().isInspectorVisible());
+}
+
+TEST_F(DashboardViewFixture, theGridFillsEveryColumnItsWidthAllows)
+{
+    QList<Continuation> cues;
+    for (int i = 0; i < 12; ++i)
+        cues.append(note(QStringLiteral("Cue %1").arg(i), controller.clock.now().addSecs(-i)));
+    open(cues);
+    auto* grid = view->findChild<CueGridView*>();
+    ASSERT_TRUE(grid);
+    for (const Qt::LayoutDirection direction : {Qt::LeftToRight, Qt::RightToLeft}) {
+        view->setLayoutDirection(direction);
+        for (const int width : {1000, 1001, 1100, 1200, 1337, 1600}) {
+            view->resize(width, 800);
+            QCoreApplication::processEvents();
+            const int expected =
+                CueGridView::geometry(grid->viewport()->width() - 16,
+                                      grid_zoom::minimumCardWidth(view->state().gridZoom()))
+                    .columns;
+            const int top = grid->visualRect(grid->model()->index(0, 0)).top();
+            int firstRow = 0;
+            while (firstRow < 12 &&
+                   grid->visualRect(grid->model()->index(firstRow, 0)).top() == top)
+                ++firstRow;
+            EXPECT_EQ(firstRow, expected) << width << (direction == Qt::RightToLeft ? " rtl" : "");
+            EXPECT_GT(expected, 1) << width;
+        }
+    }
+}
+
+TEST(DashboardFileCards, thePreviewButtonShowsOverTheFileCardUnderThePointerOnly)
+{
+    test::controller::Controller controller;
+    Continuation file;
+    file.payload = ContinuationPayload::file(QStringLiteral("Slides.pdf"),
+                                             QStringLiteral("/home/u/Slides.pdf"), {});
+    file.createdAt = controller.clock.now().addSecs(-60);
+    controller.load({file, note("a note", controller.clock.now().addSecs(-120))});
+    platform::FakeFileBookmarks files;
+    platform::FakeUrlOpener opener;
+    FilePreviewWindow panel(opener);
+    DashboardRouter router;
+    DashboardView view({*controller.model,
+                        *controller.preferences,
+                        router,
+                        LanguageStore::shared(),
+                        controller.clock,
+                        [] { return QTimeZone::utc(); },
+                        nullptr,
+                        {},
+                        {},
+                        {},
+                        nullptr,
+                        nullptr,
+                        &panel,
+                        &files});
+    view.resize(1200, 800);
+    view.show();
+    QCoreApplication::processEvents();
+    auto* grid = view.findChild<CueGridView*>();
+    ASSERT_TRUE(grid);
+    const auto previewButton = [&]() -> QPushButton* {
+        for (QPushButton* button : grid->viewport()->findChildren<QPushButton*>())
+            if (button->text() == QStringLiteral("Preview"))
+                return button;
+        return nullptr;
+    };
+    ASSERT_TRUE(previewButton());
+    EXPECT_FALSE(previewButton()->isVisibleTo(&view));
+    const QRect fileCell = grid->visualRect(grid->model()->index(0, 0));
+    const QRect noteCell = grid->visualRect(grid->model()->index(1, 0));
+    QTest::mouseMove(grid->viewport(), fileCell.center());
+    ASSERT_TRUE(previewButton()->isVisibleTo(&view));
+    const QRect shown(previewButton()->mapTo(grid->viewport(), QPoint()), previewButton()->size());
+    EXPECT_TRUE(fileCell.contains(shown)) << shown.x() << "," << shown.y();
+    QTest::mouseMove(grid->viewport(), noteCell.center());
+    EXPECT_FALSE(previewButton()->isVisibleTo(&view));
 }
 
 TEST_F(DashboardViewFixture, theZoomPercentageShowsForAMomentAfterEachChange)

@@ -24,15 +24,10 @@ namespace {
 
 Continuation cueAt(ContinuationPayload payload, int minutesAgo)
 {
-    Continuation cue;
-    cue.context.applicationBundleIdentifier = QStringLiteral("org.gnome.TextEditor");
-    cue.context.applicationName = QStringLiteral("Text Editor");
+    Continuation cue =
+        cueAtApplication(QStringLiteral("org.gnome.TextEditor"), QStringLiteral("Text Editor"),
+                         std::move(payload), minutesAgo);
     cue.context.windowTitle = QStringLiteral("plan.txt");
-    cue.context.createdAt = QDateTime::currentDateTimeUtc().addSecs(-60 * minutesAgo);
-    cue.wakeScope = PinWellScope::application;
-    cue.contextKey = contextKey(cue.context, PinWellScope::application);
-    cue.payload = std::move(payload);
-    cue.createdAt = cue.context.createdAt;
     return cue;
 }
 

@@ -28,6 +28,22 @@ inline std::optional<bool> storedBool(const PinwellHome& home, const QString& ke
     return platform::UserDefaults::openFile(home.settingsFile())->boolValue(key);
 }
 
+// A cue left `minutesAgo` minutes ago at the application `bundleIdentifier` (named `name`),
+// waking anywhere in it.
+inline Continuation cueAtApplication(const QString& bundleIdentifier, const QString& name,
+                                     ContinuationPayload payload, int minutesAgo)
+{
+    Continuation cue;
+    cue.context.applicationBundleIdentifier = bundleIdentifier;
+    cue.context.applicationName = name;
+    cue.context.createdAt = QDateTime::currentDateTimeUtc().addSecs(-60 * minutesAgo);
+    cue.wakeScope = PinWellScope::application;
+    cue.contextKey = contextKey(cue.context, PinWellScope::application);
+    cue.payload = std::move(payload);
+    cue.createdAt = cue.context.createdAt;
+    return cue;
+}
+
 // `count` note cues left in a text editor, created a minute apart, oldest first, written as the
 // program's cue file `path`.
 inline void writeCues(const QString& path, int count, const QString& prefix = "Cue")

@@ -81,9 +81,27 @@ void paintLightDesktop(const XConnection& x)
     x.sync();
 }
 
-// The program started with finished onboarding, its tray icon up, a terminal window (the place
-// "A") in front and `notes` left there by pinwell: links, then the person switching to an
-// editor (the place "B") and back after two seconds.
+// How a card journey's desktop starts: the notes left at place "A" through pinwell: links, cues
+// already in the cue file, the desktop's compositor and language, and which application "A" is.
+struct CardStart {
+    QStringList notes;
+    QList<pinwell::Continuation> stored;
+    Compositor compositor = Compositor::xcompmgr;
+    QString language;
+    QByteArray instance = "xterm";
+    QByteArray windowClass = "XTerm";
+};
+
+// A cue left at an application that has no desktop entry and no icon, whose windows are of
+// class "Tasks".
+pinwell::Continuation taskCue(pinwell::ContinuationPayload payload, int minutesAgo)
+{
+    return cueAtApplication("Tasks", "Tasks", std::move(payload), minutesAgo);
+}
+
+// The program started with finished onboarding, its tray icon up, a window (the place "A") in
+// front and the notes left there by pinwell: links, then the person switching to an editor (the
+// place "B") and back after two seconds.
 struct CardDesktop {
     PrivateDesktop desktop;
     ServiceProcess* pinwell = nullptr;
@@ -95,22 +113,31 @@ struct CardDesktop {
 
     ::testing::AssertionResult start(const QStringList& notes, const QString& language = {})
     {
-        if (auto started = desktop.start({.compositor = Compositor::xcompmgr}); !started)
+        return start(CardStart{.notes = notes, .language = language});
+    }
+
+    ::testing::AssertionResult start(const CardStart& how)
+    {
+        if (auto started = desktop.start({.compositor = how.compositor}); !started)
             return started;
         writeFinishedOnboarding(desktop.home());
-        if (!language.isEmpty())
+        if (!how.language.isEmpty())
             pinwell::platform::UserDefaults::openFile(desktop.home().settingsFile())
-                ->setString("sandbox.language", language);
+                ->setString("sandbox.language", how.language);
+        if (!how.stored.isEmpty())
+            PinwellHome::write(desktop.home().cueFile(),
+                               pinwell::ContinuationStore::encode(how.stored, {}));
         paintLightDesktop(desktop.x());
         pinwell = &desktop.launchPinwell();
         application = desktop.accessibility().waitForApplication(pinwell->pid());
         if (!application)
             return ::testing::AssertionFailure() << "no accessible application\n"
                                                  << pinwell->logTail();
-        placeA = desktop.showApplicationWindow(qint32(getpid()), "xterm", "XTerm", "~/notes");
+        placeA = desktop.showApplicationWindow(qint32(getpid()), how.instance, how.windowClass,
+                                               "~/notes");
         if (!placeA)
-            return ::testing::AssertionFailure() << "the terminal did not come to the front";
-        for (const QString& note : notes) {
+            return ::testing::AssertionFailure() << "place A did not come to the front";
+        for (const QString& note : how.notes) {
             const QString url = QStringLiteral("pinwell://leave?text=") +
                                 QString::fromUtf8(QUrl::toPercentEncoding(note));
             if (desktop.runPinwell({url}).end != ProcessEnd::exited(0))
@@ -158,6 +185,24 @@ struct CardDesktop {
     QImage pillArea() { return desktop.capture(QRect(960 - 360, 0, 720, 320)); }
 
     QImage settledPillArea() { return settledCapture(desktop); }
+
+    // Clicks the middle of the element on screen with the pointer, as a person would.
+    bool click(const std::optional<AtspiNode>& node)
+    {
+        const std::optional<QRect> where = node ? node->screenExtents() : std::nullopt;
+        if (!where)
+            return false;
+        desktop.input().movePointer(where->center());
+        desktop.input().click(where->center());
+        return true;
+    }
+
+    // Whether the element stays on screen for `span` (the pill has not closed under it).
+    bool staysShowing(const QString& role, const QString& name,
+                      std::chrono::milliseconds span = 1500ms) const
+    {
+        return !waitUntil([&] { return !waitShowing(*application, role, name, 0ms); }, span);
+    }
 
     // Opens the Do Later menu and chooses `item` in it.
     bool chooseLater(const QString& item)
@@ -388,4 +433,90 @@ TEST(CardJourney, inArabicTheCardIsMirroredWithArabicDigits)
     ASSERT_TRUE(doneAt && detailsAt);
     EXPECT_GT(doneAt->center().x(), detailsAt->center().x()) << "Done should lead on the right";
     keepScreenshot(t.settledPillArea(), "pill-card-ar.png");
+}
+
+// A person's click on the peek opens the card with every woken cue, also without a compositor;
+// the cues stay woken, not set down as seen.
+TEST(CardJourney, aClickOnThePeekOpensTheCardWithEveryWokenCue)
+{
+    CardDesktop t;
+    ASSERT_TRUE(t.start(CardStart{.notes = {"First", "Second"}, .compositor = Compositor::none}));
+    ASSERT_TRUE(t.peekFace()) << t.pinwell->logTail();
+    ASSERT_TRUE(t.openCard()) << "the click did not open the card\n" << t.pinwell->logTail();
+    EXPECT_TRUE(waitShowing(*t.application, "label", "Cue 1 of 2"));
+    EXPECT_TRUE(t.staysShowing("push button", "Done")) << "the card closed\n"
+                                                       << t.pinwell->logTail();
+    ASSERT_TRUE(t.desktop.input().pressChord("Right"));
+    EXPECT_TRUE(waitShowing(*t.application, "label", "Cue 2 of 2")) << t.pinwell->logTail();
+}
+
+// Ticking a step on the card saves it and leaves the card open on the same cue, with the other
+// woken cue still there.
+TEST(CardJourney, tickingAStepKeepsTheCardAndTheOtherWokenCue)
+{
+    using namespace pinwell;
+    const ChecklistItem passport{.text = QStringLiteral("Passport")};
+    CardStart how{.compositor = Compositor::none, .instance = "tasks", .windowClass = "Tasks"};
+    how.stored = {
+        taskCue(ContinuationPayload::checklist({passport, ChecklistItem{.text = "Charger"}}), 2),
+        taskCue(ContinuationPayload::note(QStringLiteral("Call the hotel")), 1)};
+    CardDesktop t;
+    ASSERT_TRUE(t.start(how));
+    ASSERT_TRUE(t.openCard()) << t.pinwell->logTail();
+    ASSERT_TRUE(waitShowing(*t.application, "label", "Cue 1 of 2")) << t.pinwell->logTail();
+    if (!waitShowing(*t.application, {}, "Passport, Not complete", 500ms)) {
+        ASSERT_TRUE(t.desktop.input().pressChord("Right"));
+    }
+    const auto step = waitShowing(*t.application, {}, "Passport, Not complete");
+    ASSERT_TRUE(t.click(step)) << "no step on the card";
+
+    const auto ticked = [&] {
+        const std::optional<QJsonArray> cues = storedCues(t.desktop.home());
+        for (const QJsonValue& cue : cues.value_or(QJsonArray()))
+            for (const QJsonValue& item : cue.toObject()
+                                              .value("payload")
+                                              .toObject()
+                                              .value("checklist")
+                                              .toObject()
+                                              .value("_0")
+                                              .toArray())
+                if (item.toObject().value("text").toString() == "Passport")
+                    return item.toObject().value("isComplete").toBool();
+        return false;
+    };
+    EXPECT_TRUE(waitUntil(ticked)) << "the step was not saved\n" << t.pinwell->logTail();
+    EXPECT_TRUE(waitShowing(*t.application, {}, "Passport, Complete"));
+    EXPECT_TRUE(t.staysShowing("push button", "Done")) << "the card closed\n"
+                                                       << t.pinwell->logTail();
+    EXPECT_TRUE(waitShowing(*t.application, "label", "Cue 1 of 2", 0ms) ||
+                waitShowing(*t.application, "label", "Cue 2 of 2", 0ms))
+        << "the other woken cue went";
+}
+
+// Do Later on the card in the pill, clicked with the pointer, shows its menu; a return time
+// chosen there sets the cue aside and the card goes on with the other woken cue.
+TEST(CardJourney, doLaterClickedOnTheCardSetsTheCueAsideFromItsMenu)
+{
+    CardDesktop t;
+    ASSERT_TRUE(t.start(CardStart{.notes = {"First", "Second"}, .compositor = Compositor::none}));
+    ASSERT_TRUE(t.openCard()) << t.pinwell->logTail();
+    ASSERT_TRUE(waitShowing(*t.application, "label", "Cue 1 of 2"));
+    const QString shown = waitShowing(*t.application, "label", "First", 0ms) ? "First" : "Second";
+    t.settledPillArea(); // the card has grown to its size: Do Later is where it is drawn
+    ASSERT_TRUE(t.click(waitShowing(*t.application, {}, "Do Later")));
+    const auto hour = waitShowing(*t.application, "menu item", "In 1 Hour");
+    ASSERT_TRUE(hour) << "no menu\n" << t.pinwell->logTail();
+    const QDateTime asked = QDateTime::currentDateTimeUtc();
+    ASSERT_TRUE(t.click(hour));
+    std::optional<QDateTime> snoozed;
+    ASSERT_TRUE(waitUntil([&] {
+        return (snoozed = storedDate(t.desktop.home(), shown, "snoozedUntil")).has_value();
+    })) << "nothing was set aside\n"
+        << t.pinwell->logTail();
+    EXPECT_GE(*snoozed, asked.addSecs(60 * 60 - 5));
+    EXPECT_LE(*snoozed, QDateTime::currentDateTimeUtc().addSecs(60 * 60 + 5));
+    const QString other = shown == "First" ? "Second" : "First";
+    EXPECT_TRUE(waitShowing(*t.application, "label", other)) << t.pinwell->logTail();
+    EXPECT_TRUE(t.staysShowing("push button", "Done")) << "the card closed\n"
+                                                       << t.pinwell->logTail(40);
 }

@@ -252,6 +252,27 @@ TEST_F(PresenterTest, suppressedDismissalIgnoresPressesAndExitsButNotHover)
     EXPECT_EQ(presenter->phase(), NotchPhase::collapsed);
 }
 
+// A menu over the surface was open while the pointer went to one of its items, off the surface:
+// once the menu has closed the surface waits for the pointer to come back before leaving
+// closes it.
+TEST_F(PresenterTest, afterSuppressionEndsLeavingClosesOnlyOnceThePointerWasBack)
+{
+    auto presenter = make();
+    install(*presenter);
+    presenter->expand(NotchExpandReason::click);
+    moveTo(expandedInside);
+    presenter->setPointerDismissalSuppressed(true);
+    moveTo(outside);
+    presenter->setPointerDismissalSuppressed(false);
+    moveTo({outside.x + 5, outside.y});
+    clock.advance(2s);
+    EXPECT_EQ(presenter->phase(), NotchPhase::expanded);
+    moveTo(expandedInside);
+    moveTo(outside);
+    clock.advance(2s);
+    EXPECT_EQ(presenter->phase(), NotchPhase::collapsed);
+}
+
 TEST_F(PresenterTest, approachingFileDragExpandsWhenTheHostAgrees)
 {
     auto config = syncConfiguration();

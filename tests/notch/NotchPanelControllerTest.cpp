@@ -243,6 +243,29 @@ TEST_F(PanelTest, HoldsCountUpAndDownButNeverBelowZero)
     EXPECT_TRUE(presenter(0)->configuration().expandsOnHover);
 }
 
+// A person picks an item of a menu that hangs below the open pill: the press reaches the pill's
+// pointer handling only after the menu has closed, and still does not count as a click outside.
+TEST_F(PanelTest, APressThatPicksAMenuItemBelowThePillLeavesItOpen)
+{
+    start({plain("A", 0, true)});
+    panel->openComposer(placeOn(0));
+    settle();
+    ASSERT_EQ(presenter(0)->phase(), NotchPhase::expanded);
+    QWidget menu(nullptr, Qt::Popup);
+    menu.setGeometry(900, 300, 120, 80);
+    menu.show();
+    EXPECT_EQ(panel->interactionHoldCount(), 1);
+
+    pointer.press({960, 1080 - 320}); // on the menu's item, below the pill
+    menu.hide();                      // the item was chosen
+    settle();
+    EXPECT_EQ(presenter(0)->phase(), NotchPhase::expanded);
+    EXPECT_EQ(panel->interactionHoldCount(), 0) << "the menu's hold ends";
+    pointer.press({960, 1080 - 320});
+    settle();
+    EXPECT_EQ(presenter(0)->phase(), NotchPhase::collapsed) << "a later click outside closes it";
+}
+
 TEST_F(PanelTest, TheActivePillFollowsThePlaceAcrossDisplaysOnlyWhileAtRest)
 {
     start({plain("A", 0, true), plain("B", 1920)});

@@ -1,0 +1,13 @@
+#pragma once
+
+class QWidget;
+
+namespace pinwell {
+
+// Hides a widget and everything inside it from screen readers while it stays on the screen (the
+// rest of a window under a layer that takes the person's attention), and shows it to them again.
+// A hidden widget reads as invisible and without children. Main thread only.
+void setHiddenFromAccessibility(QWidget* widget, bool hidden);
+bool isHiddenFromAccessibility(const QWidget* widget);
+
+} // namespace pinwell
