@@ -198,7 +198,8 @@ AppCoordinator::AppCoordinator(AppEnvironment environment, QObject* parent)
                                      env.language,
                                      {},
                                      [&panels] { return panels.screens(); },
-                                     panels.screenChanges()});
+                                     panels.screenChanges(),
+                                     m_dashboardAppearance.get()});
         });
     makeOnboarding();
     m_statusItem = std::make_unique<StatusItemController>(*m_model, *m_preferences, env.language,

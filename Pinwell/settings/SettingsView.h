@@ -17,6 +17,7 @@ class ScreenProvider;
 namespace pinwell {
 
 class LanguageStore;
+class DashboardAppearance;
 class NotchViewModel;
 class PinwellPreferences;
 class SettingsRouter;
@@ -39,6 +40,9 @@ public:
         // screenParametersChanged announces a change of them (none: no changes are followed).
         std::function<std::vector<NotchScreen>()> screens = {};
         eavesly::ScreenProvider* screenChanges = nullptr;
+        // The dashboard's look, shared with the dashboard (none: the General page offers no
+        // background opacity).
+        DashboardAppearance* dashboardAppearance = nullptr;
     };
 
     explicit SettingsView(Services services, QWidget* parent = nullptr);

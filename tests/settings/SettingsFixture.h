@@ -2,6 +2,7 @@
 
 #include "ControllerFixture.h"
 #include "Eavesly/fake/FakeScreenProvider.h"
+#include "Pinwell/dashboard/DashboardAppearance.h"
 #include "Pinwell/languages/LanguageStore.h"
 #include "Pinwell/settings/SettingsRouter.h"
 #include "Pinwell/settings/SettingsView.h"
@@ -22,6 +23,7 @@ struct SettingsFixture : ::testing::Test {
     // The displays the settings window lists, and their change announcements.
     std::vector<NotchScreen> screens;
     eavesly::FakeScreenProvider screenChanges;
+    DashboardAppearance dashboardAppearance;
     std::unique_ptr<SettingsView> view;
 
     void SetUp() override { controller.preferences->setAppLanguage(AppLanguage::en); }
@@ -35,7 +37,8 @@ struct SettingsFixture : ::testing::Test {
     {
         view = std::make_unique<SettingsView>(SettingsView::Services{
             *controller.model, *controller.preferences, router, LanguageStore::shared(),
-            [this] { return trayAvailable; }, [this] { return screens; }, &screenChanges});
+            [this] { return trayAvailable; }, [this] { return screens; }, &screenChanges,
+            &dashboardAppearance});
         view->resize(820, 620);
         view->show();
         QCoreApplication::processEvents();
