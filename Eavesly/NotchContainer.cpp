@@ -443,6 +443,7 @@ void NotchContainer::applyPresentation()
         detail::setLayerOpacity(m_expandedLayer, m_expandedOpacity.value());
     }
     m_drawnPath = surfacePath();
+    m_coverage.reset();
     reportOutline();
     // Only what this frame changes: where the surface and its shadows were and where they are.
     const QRect painted = paintedBounds();
@@ -458,6 +459,15 @@ QRectF NotchContainer::solidInterior() const
     const auto f = presentedFrame();
     const double inset = f.scale * (std::max(f.topRadius, 0.0) + std::max(f.bottomRadius, 0.0));
     return surfaceRect().adjusted(inset + 1, 1, -inset - 1, -1);
+}
+
+bool NotchContainer::coveredWhole(const QRect& area) const
+{
+    if (solidInterior().contains(QRectF(area)))
+        return true;
+    if (!m_coverage || m_coverage->first != area)
+        m_coverage.emplace(area, m_drawnPath.contains(QRectF(area).adjusted(-1, -1, 1, 1)));
+    return m_coverage->second;
 }
 
 bool NotchContainer::drawsShadows() const
@@ -508,7 +518,7 @@ void NotchContainer::paintEvent(QPaintEvent* event)
     const auto& style = m_presenter->style();
     // A repaint inside the opaque surface (the pulsing bars ask for them) has no edge to draw.
     if (f.opacity >= 0.999 && style.ink.alpha() == 255 &&
-        solidInterior().contains(QRectF(event->region().boundingRect()))) {
+        coveredWhole(event->region().boundingRect())) {
         painter.fillRect(event->region().boundingRect(), style.ink);
         return;
     }

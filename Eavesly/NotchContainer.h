@@ -12,6 +12,8 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <optional>
+#include <utility>
 
 namespace eavesly {
 
@@ -98,6 +100,8 @@ private:
     bool drawsShadows() const;
     // The part of the surface that its ink covers whole, away from every edge and corner.
     QRectF solidInterior() const;
+    // Whether the surface's ink covers `area` whole, a pixel from its antialiased edge.
+    bool coveredWhole(const QRect& area) const;
     // The drawn outline made at another size (before the surface's scale), same top-left.
     QPainterPath outlineAt(QSizeF size) const;
     double now() const;
@@ -126,6 +130,9 @@ private:
     QRect m_paintedBounds;
     // The outline of the last frame, drawn again by repaints that only content asks for.
     QPainterPath m_drawnPath;
+    // The last area asked about the outline and the answer, until the outline changes: content
+    // that animates in place (the pulsing bars) asks for the same area on every frame.
+    mutable std::optional<std::pair<QRect, bool>> m_coverage;
 };
 
 } // namespace eavesly

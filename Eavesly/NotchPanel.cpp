@@ -139,9 +139,19 @@ void NotchPanel::moveToScreen(int screenNumber)
     }
 }
 
+int NotchPanel::screenNumber() const
+{
+    QScreen* now = screen();
+    if (!m_numberedScreen || m_numberedScreen != now) {
+        m_numberedScreen = now;
+        m_screenNumber = detail::x11ScreenNumber(now);
+    }
+    return m_screenNumber;
+}
+
 bool NotchPanel::isComposited() const
 {
-    return m_compositing.isActiveOn(detail::x11ScreenNumber(screen()));
+    return m_compositing.isActiveOn(screenNumber());
 }
 
 QRect NotchPanel::desktopGeometry() const
@@ -149,7 +159,7 @@ QRect NotchPanel::desktopGeometry() const
     const DesktopSpace space = m_screens.desktopSpace();
     if (space.separateScreens.empty())
         return geometry();
-    return geometry().translated(space.offsetOf(detail::x11ScreenNumber(screen())));
+    return geometry().translated(space.offsetOf(screenNumber()));
 }
 
 void NotchPanel::followRealGeometry()

@@ -8,6 +8,7 @@
 #include <QPainterPath>
 #include <QPointer>
 #include <QRect>
+#include <QScreen>
 #include <QWidget>
 #include <optional>
 #include <vector>
@@ -111,11 +112,15 @@ private:
     // screen's are shifted).
     QRect desktopGeometry() const;
     void followRealGeometry();
+    // The X screen the window is on, asked of the toolkit once per screen: repaints ask often.
+    int screenNumber() const;
 
     ScreenProvider& m_screens;
     Compositing& m_compositing;
     Rect m_requestedFrame;
     Rect m_frame;
+    mutable QPointer<QScreen> m_numberedScreen;
+    mutable int m_screenNumber = 0;
     QPainterPath m_surfaceOutline;
     bool m_surfaceTakesPresses = false;
     std::optional<std::optional<std::vector<QRect>>> m_pushedBounding;

@@ -32,6 +32,7 @@
 #include "Pinwell/services/CueContentAccessService.h"
 #include "Pinwell/services/FileBookmarkService.h"
 #include "Pinwell/services/FilePreviewWindow.h"
+#include "Pinwell/services/FolderAccess.h"
 #include "Pinwell/services/LeaveItThereItems.h"
 #include "Pinwell/services/PinwellNotificationService.h"
 #include "Pinwell/services/SystemReminderTransport.h"
@@ -43,6 +44,7 @@
 #include "Pinwell/ui-kit/ContextApplicationIconCache.h"
 #include "Pinwell/ui-kit/DesktopApplicationIcons.h"
 #include "Platform/Clock.h"
+#include "Platform/NotificationCenter.h"
 #include "Platform/SystemEvents.h"
 #include "Platform/UserDefaults.h"
 
@@ -191,15 +193,31 @@ AppCoordinator::AppCoordinator(AppEnvironment environment, QObject* parent)
         {nullptr, m_applicationIcons.get(), m_thumbnails.get(), m_previewWindow.get()});
     m_settings = std::make_unique<SettingsWindowController>(
         env.language, env.windowActivation, [this, &env](SettingsRouter& router) -> QWidget* {
+            SettingsActions actions;
+            actions.onSystemNotificationsChanged = [this](bool on) {
+                applySystemNotificationsChoice(on);
+            };
+            actions.onDeepBrowserContextChanged = [this](bool on) {
+                m_contextEngine->setDeepBrowserContext(on, true);
+            };
+            auto* folderAccess = new FolderAccess(env.defaults);
+            SettingsSystemServices system{
+                &m_sounds->preview, [&env] { return env.notificationCenter.isAuthorized(); },
+                &env.defaults,      &env.desktopApplications,
+                folderAccess,       [this] { m_placeTrail->clear(); }};
             NotchPanelFactory& panels = env.notchPanels;
-            return new SettingsView({*m_model,
-                                     *m_preferences,
-                                     router,
-                                     env.language,
-                                     {},
-                                     [&panels] { return panels.screens(); },
-                                     panels.screenChanges(),
-                                     m_dashboardAppearance.get()});
+            auto* view = new SettingsView({*m_model,
+                                           *m_preferences,
+                                           router,
+                                           env.language,
+                                           {},
+                                           [&panels] { return panels.screens(); },
+                                           panels.screenChanges(),
+                                           std::move(actions),
+                                           std::move(system),
+                                           m_dashboardAppearance.get()});
+            folderAccess->setParent(view);
+            return view;
         });
     makeOnboarding();
     m_statusItem = std::make_unique<StatusItemController>(*m_model, *m_preferences, env.language,

@@ -41,7 +41,7 @@ void OnboardingWindowController::show()
         if (resetFlow)
             resetFlow();
         m_window->setContent(m_makeContent(*this));
-        m_window->resize(contentSize);
+        m_window->setFixedSize(contentSize);
         m_terminationObserver =
             connect(qApp, &QCoreApplication::aboutToQuit, this, [this] { dismiss(false); });
     }

@@ -36,8 +36,8 @@ CurrentContextBreadcrumb::CurrentContextBreadcrumb(LanguageStore& store,
             [](const QString&) { return std::optional<QIcon>(); }, platform::Clock::system());
         icons = m_ownIcons.get();
     }
-    m_icon =
-        new ContextApplicationIcon(*icons, std::nullopt, breadcrumbIconSide, true, false, this);
+    // Without an icon of its own, the application shows the same fallback as on the card.
+    m_icon = new ContextApplicationIcon(*icons, std::nullopt, breadcrumbIconSide, true, true, this);
     m_name = new ElidedLabel(this);
     m_name->setObjectName(QStringLiteral("placeName"));
     auto* separator = new QLabel(store.lookup(QStringLiteral("›")), this);

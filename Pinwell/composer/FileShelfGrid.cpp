@@ -58,9 +58,12 @@ FileShelfTileDelegate::FileShelfTileDelegate(const ShelfGridActions& actions, QO
 {
 }
 
-QSize FileShelfTileDelegate::sizeHint(const QStyleOptionViewItem&, const QModelIndex&) const
+QSize FileShelfTileDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex&) const
 {
-    return QSize(96, FileShelfGrid::tileHeight);
+    // A tile fills its whole cell, so that the cell is where it is drawn.
+    if (const auto* grid = qobject_cast<const QListView*>(option.widget))
+        return grid->gridSize();
+    return QSize(96 + FileShelfGrid::gap, FileShelfGrid::tileHeight + FileShelfGrid::gap);
 }
 
 void FileShelfTileDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
@@ -161,6 +164,9 @@ FileShelfGrid::FileShelfGrid(FileShelfItems& items, QWidget* parent)
     setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     setFrameShape(QFrame::NoFrame);
     setSpacing(0);
+    // Each cell holds a tile and the gap below it; the last row's gap lies past the bottom edge,
+    // so that rows that fit the viewport leave nothing to scroll.
+    setViewportMargins(0, 0, 0, -gap);
     setMouseTracking(false);
     setFocusPolicy(Qt::ClickFocus);
     viewport()->setAutoFillBackground(false);
@@ -177,6 +183,17 @@ FileShelfGrid::FileShelfGrid(FileShelfItems& items, QWidget* parent)
     layoutTiles();
 }
 
+int FileShelfGrid::layoutWidth() const
+{
+    // The list lays its tiles out leaving room for a scroll bar whether one shows or not.
+    const bool overlaps =
+        style()->pixelMetric(QStyle::PM_ScrollView_ScrollBarOverlap, nullptr, verticalScrollBar());
+    const int bar =
+        overlaps ? 0
+                 : style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, verticalScrollBar());
+    return std::max(0, maximumViewportSize().width() - bar);
+}
+
 int FileShelfGrid::columnsFor(double width)
 {
     return std::max(1, int((std::max(width, 0.0) + gap) / (tileHeight + gap)));
@@ -184,8 +201,9 @@ int FileShelfGrid::columnsFor(double width)
 
 void FileShelfGrid::layoutTiles()
 {
-    const int width = viewport()->width();
-    const int cell = std::max(10 + gap, width / columnsFor(width));
+    const int width = layoutWidth();
+    // The list lays a row out while its cells end before the last pixel of that width.
+    const int cell = std::max(10 + gap, (width - 1) / columnsFor(width));
     const QSize size(cell, tileHeight + gap);
     if (gridSize() != size)
         setGridSize(size);

@@ -73,7 +73,9 @@ public:
 
     // The column count for a width: 96-point tiles with 12-point gaps, one at least.
     static int columnsFor(double width);
-    int columns() const { return columnsFor(viewport()->width()); }
+    // The width the tiles are laid out in.
+    int layoutWidth() const;
+    int columns() const { return columnsFor(layoutWidth()); }
 
     ShelfGridActions& actions() { return m_actions; }
     FileShelfItems& items() const { return m_items; }

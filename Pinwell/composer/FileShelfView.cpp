@@ -85,7 +85,7 @@ FileShelfView::FileShelfView(LanguageStore& language, FileShelfStore& store, Not
     auto& actions = m_grid->actions();
     actions.select = [this](QUuid id, bool extending) { select(id, extending); };
     actions.selectAll = [this] { selectAll(); };
-    actions.move = [this](int key, QUuid id) { moveFocus(key, id, m_grid->viewport()->width()); };
+    actions.move = [this](int key, QUuid id) { moveFocus(key, id, m_grid->layoutWidth()); };
     actions.preview = [this](QUuid id) { preview(id); };
     actions.removeSelection = [this] { removeSelection(); };
     actions.escape = [this] { m_model.setShowsFileShelf(false); };

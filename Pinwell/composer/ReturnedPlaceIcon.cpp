@@ -3,8 +3,7 @@
 #include "Pinwell/composer/PlaceIconImage.h"
 #include "Pinwell/model/FileManagerPlaces.h"
 #include "Pinwell/notch-model/NotchViewModel.h"
-#include "Pinwell/ui-kit/ContextApplicationIconCache.h"
-#include "Pinwell/ui-kit/DesktopApplicationIcons.h"
+#include "Pinwell/ui-kit/ContextApplicationIcon.h"
 
 #include <QPainter>
 
@@ -49,21 +48,18 @@ void ReturnedPlaceIcon::resolve(const PlaceIconMap& placeIcons)
         }
     }
     const auto& application = place.applicationBundleIdentifier;
-    if (application && !application->isEmpty()) {
-        m_source = Source::application;
-        std::optional<QIcon> icon =
-            m_applications ? m_applications->icon(application) : std::nullopt;
-        if (!icon)
-            icon = genericApplicationIcon();
-        if (icon)
-            m_image = icon->pixmap(QSize(2 * side, 2 * side)).toImage();
-        return;
-    }
-    m_source = Source::none;
+    m_source = application && !application->isEmpty() ? Source::application : Source::none;
 }
 
 void ReturnedPlaceIcon::paintEvent(QPaintEvent*)
 {
+    if (m_source == Source::application) {
+        // The application's icon, or the same fallback the composer shows for it.
+        QPainter painter(this);
+        paintApplicationIcon(painter, QRectF(rect()), m_applications,
+                             m_cue.context.applicationBundleIdentifier);
+        return;
+    }
     if (!m_image)
         return;
     QPainter painter(this);

@@ -13,7 +13,8 @@ class ContextApplicationIconCache;
 
 // The small icon of the place a woken cue belongs to: the website's icon for a cue left at a
 // website by name, the folder's icon for a file manager folder, otherwise the application's
-// icon (the generic one when it has none); nothing when the place names none of these.
+// icon (drawn as every view draws an application without one when it has none); nothing when
+// the place names none of these.
 class ReturnedPlaceIcon : public QWidget {
     Q_OBJECT
 public:
@@ -27,6 +28,7 @@ public:
 
     enum class Source { website, folder, application, none };
     Source source() const { return m_source; }
+    // The website's or folder's icon; an application's icon is drawn as it is painted.
     const std::optional<QImage>& image() const { return m_image; }
 
     QSize sizeHint() const override { return {side, side}; }

@@ -7,10 +7,12 @@
 #include "Pinwell/ui-kit/PinwellPalette.h"
 #include "Pinwell/ui-kit/PinwellTextStyle.h"
 
+#include <QCache>
 #include <QPainter>
 #include <QPainterPath>
 #include <QTextLayout>
 #include <cmath>
+#include <vector>
 
 namespace pinwell {
 
@@ -18,6 +20,7 @@ namespace {
 
 constexpr double standardPoints = 13;
 constexpr double scrimOpacity = 0.72;
+constexpr double blurRadius = 2;
 
 double deltaOf(const std::optional<double>& size)
 {
@@ -113,18 +116,66 @@ void paintChecklist(QPainter& painter, const QRectF& rect, const QList<Checklist
     }
 }
 
-void paintImageFilled(QPainter& painter, const QRectF& rect, const QImage& image, bool blurred)
+// Three box passes along one line of pixels, the line's ends extended.
+void blurLine(QRgb* pixels, int count, int stride, int radius, std::vector<QRgb>& scratch)
 {
-    QImage shown = image;
-    if (blurred) {
-        // A soft look without a filter pass: scaled down and back up smoothly.
-        shown = image.scaled(std::max(1, image.width() / 6), std::max(1, image.height() / 6),
-                             Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    scratch.resize(size_t(count));
+    const auto at = [&](int i) { return pixels[std::clamp(i, 0, count - 1) * stride]; };
+    for (int pass = 0; pass < 3; ++pass) {
+        int sum[4] = {0, 0, 0, 0};
+        for (int i = -radius; i <= radius; ++i) {
+            const QRgb p = at(i);
+            sum[0] += qAlpha(p), sum[1] += qRed(p), sum[2] += qGreen(p), sum[3] += qBlue(p);
+        }
+        const int width = 2 * radius + 1;
+        for (int i = 0; i < count; ++i) {
+            scratch[size_t(i)] =
+                qRgba(sum[1] / width, sum[2] / width, sum[3] / width, sum[0] / width);
+            const QRgb in = at(i + radius + 1);
+            const QRgb out = at(i - radius);
+            sum[0] += qAlpha(in) - qAlpha(out), sum[1] += qRed(in) - qRed(out);
+            sum[2] += qGreen(in) - qGreen(out), sum[3] += qBlue(in) - qBlue(out);
+        }
+        for (int i = 0; i < count; ++i)
+            pixels[i * stride] = scratch[size_t(i)];
     }
+}
+
+// The picture filled into a card of `size` device pixels and blurred there, so the blur has the
+// same strength on every card. The last few are kept: a hover repaints the same card each frame.
+QImage blurredFill(const QImage& image, const QSize& size, int radius)
+{
+    static QCache<QString, QImage> made(8);
+    const QString key = QStringLiteral("%1:%2x%3:%4")
+                            .arg(image.cacheKey())
+                            .arg(size.width())
+                            .arg(size.height())
+                            .arg(radius);
+    if (const QImage* kept = made.object(key))
+        return *kept;
+    const QImage filled =
+        image.scaled(size, Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation);
+    auto* blurred = new QImage(blurredImage(filled, radius));
+    made.insert(key, blurred);
+    return *blurred;
+}
+
+// The picture scaled to fill `rect`; `blur` (0 to 1) fades in its blurred form.
+void paintImageFilled(QPainter& painter, const QRectF& rect, const QImage& image, double blur)
+{
     const QSizeF filled = QSizeF(image.size()).scaled(rect.size(), Qt::KeepAspectRatioByExpanding);
     QRectF target(QPointF(), filled);
     target.moveCenter(rect.center());
-    painter.drawImage(target, shown);
+    painter.drawImage(target, image);
+    if (blur <= 0)
+        return;
+    const qreal ratio = painter.device() ? painter.device()->devicePixelRatioF() : 1;
+    const QSize device = (filled * ratio).toSize().expandedTo(QSize(1, 1));
+    const QImage soft = blurredFill(image, device, std::max(1, qRound(blurRadius * ratio)));
+    painter.save();
+    painter.setOpacity(painter.opacity() * blur);
+    painter.drawImage(target, soft);
+    painter.restore();
 }
 
 void paintIdentity(QPainter& painter, const QRectF& rect, const QImage& picture, const QIcon& icon,
@@ -237,6 +288,23 @@ int identityGlyphSize(double height)
     return height >= 52 ? 28 : 20;
 }
 
+QImage blurredImage(const QImage& image, int radius)
+{
+    QImage blurred = image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    if (blurred.isNull() || radius < 1)
+        return blurred;
+    std::vector<QRgb> scratch;
+    const int width = blurred.width();
+    const int height = blurred.height();
+    auto* pixels = reinterpret_cast<QRgb*>(blurred.bits());
+    const int stride = int(blurred.bytesPerLine() / 4);
+    for (int y = 0; y < height; ++y)
+        blurLine(pixels + y * stride, width, 1, radius, scratch);
+    for (int x = 0; x < width; ++x)
+        blurLine(pixels + x, height, stride, radius, scratch);
+    return blurred;
+}
+
 void paintCuePreview(QPainter& painter, const QRectF& rect, const Continuation& cue,
                      const std::optional<LinkPreviewSnapshot>& preview,
                      const CuePreviewImages& images, const CuePreviewStyle& style,
@@ -255,21 +323,28 @@ void paintCuePreview(QPainter& painter, const QRectF& rect, const Continuation& 
     } else {
         const bool isLink = cue.payload.as<ContinuationPayload::Link>() != nullptr;
         const bool hasImage = !images.image.isNull();
-        const bool showsIdentity = style.showsIdentityOnHover && (style.isHovered || !hasImage);
-        const bool showsContent = style.showsContentOnHover && style.isHovered && isLink;
+        // The hover layers fade with the card's hover motion; without a picture the identity
+        // layer always shows.
+        const double hover =
+            std::clamp(style.hoverProgress.value_or(style.isHovered ? 1 : 0), 0.0, 1.0);
+        const double identity = style.showsIdentityOnHover ? (hasImage ? hover : 1) : 0;
+        const double content = style.showsContentOnHover && isLink ? hover : 0;
         QPainterPath card;
         card.addRoundedRect(rect, 8, 8);
         painter.save();
         painter.setClipPath(card, Qt::IntersectClip);
         painter.fillRect(rect, PinwellPalette::grey071());
         if (hasImage)
-            paintImageFilled(painter, rect, images.image, showsContent && !style.reduceMotion);
-        if (showsContent) {
+            paintImageFilled(painter, rect, images.image, style.reduceMotion ? 0 : content);
+        if (content > 0) {
             const QString link = cue.payload.as<ContinuationPayload::Link>()->url;
+            painter.setOpacity(content);
             paintLinkContent(painter, rect, cue, linkCueTitle(preview, link), style, hasImage,
                              language);
+            painter.setOpacity(1);
         }
-        if (showsIdentity) {
+        if (identity > 0) {
+            painter.setOpacity(identity);
             if (isLink) {
                 const QString link = cue.payload.as<ContinuationPayload::Link>()->url;
                 paintIdentity(painter, rect, images.favicon, QIcon(), Hugeicon::link,
@@ -280,6 +355,7 @@ void paintCuePreview(QPainter& painter, const QRectF& rect, const Continuation& 
                               cue.payload.as<ContinuationPayload::File>()->displayName, hasImage,
                               language);
             }
+            painter.setOpacity(1);
         }
         painter.restore();
         if (!isLink) {

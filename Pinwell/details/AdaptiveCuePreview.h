@@ -17,6 +17,9 @@ namespace pinwell {
 // the card text size (9 to 28 points; none: the fixed default sizes).
 struct CuePreviewStyle {
     bool isHovered = false;
+    // How far the card has moved to its hover look (0 to 1, as `CueHoverMotion` eases it): the
+    // hover layers fade in and the picture blurs with it. None: at once from `isHovered`.
+    std::optional<double> hoverProgress;
     bool showsIdentityOnHover = false;
     bool showsContentOnHover = true;
     std::optional<double> cardTextSize;
@@ -45,5 +48,8 @@ int notePreviewLineLimit(double height, std::optional<double> cardTextSize);
 int checklistPreviewRowLimit(double height, std::optional<double> cardTextSize);
 // The identity glyph's side: 28 on cards at least 52 high, else 20.
 int identityGlyphSize(double height);
+// `image` softened as by a Gaussian blur of about `radius` pixels (three box passes); its edges
+// stay as bright as its inside.
+QImage blurredImage(const QImage& image, int radius);
 
 } // namespace pinwell

@@ -1,6 +1,6 @@
 #include "Pinwell/details/ContinuationDetailsView.h"
 
-#include "Pinwell/details/ChecklistStepRow.h"
+#include "Pinwell/details/ChecklistStepList.h"
 #include "Pinwell/details/CueActionBar.h"
 #include "Pinwell/details/CueFacts.h"
 #include "Pinwell/details/CueStatusTexts.h"
@@ -256,23 +256,19 @@ QWidget* ContinuationDetailsView::buildRows(const Continuation& cue)
                                        PinwellPalette::grey950(), rows,
                                        {.wraps = true, .selectable = true}));
     } else if (const auto* checklist = cue.payload.as<ContinuationPayload::Checklist>()) {
-        auto* steps = new QVBoxLayout;
-        steps->setSpacing(12);
+        auto* steps = new ChecklistStepList(m_services.language, {10, 12}, rows);
+        steps->setItems(checklist->items);
+        steps->setEnabled(!isBusy());
+        steps->setHint(tr_("Toggles this checklist item"));
         NotchViewModel& model = m_services.model;
         const QUuid cueID = cue.id;
-        for (const ChecklistItem& item : checklist->items) {
-            auto* step = new ChecklistStepRow(item, m_services.language, 10, rows);
-            step->setEnabled(!isBusy());
-            step->setHint(tr_("Toggles this checklist item"));
-            const QUuid itemID = item.id;
-            connect(step, &QAbstractButton::clicked, this,
-                    [&model, cueID, itemID] { model.toggleChecklistItem(cueID, itemID); });
-            step->onToggleSkipped = [&model, cueID, itemID] {
-                model.toggleChecklistItemSkipped(cueID, itemID);
-            };
-            steps->addWidget(step);
-        }
-        layout->addLayout(steps);
+        steps->onToggle = [&model, cueID](const QUuid& itemID) {
+            model.toggleChecklistItem(cueID, itemID);
+        };
+        steps->onToggleSkipped = [&model, cueID](const QUuid& itemID) {
+            model.toggleChecklistItemSkipped(cueID, itemID);
+        };
+        layout->addWidget(steps);
     } else if (cue.payload.as<ContinuationPayload::Link>()) {
         layout->addWidget(buildLinkContent(cue));
     } else {

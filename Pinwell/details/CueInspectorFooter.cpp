@@ -4,6 +4,7 @@
 
 #include "Pinwell/details/CueActionBar.h"
 #include "Pinwell/details/DetailsLabel.h"
+#include "Pinwell/details/FitOrStackLayout.h"
 #include "Pinwell/languages/LocalizedPhrasing.h"
 #include "Pinwell/notch-model/NotchViewModel.h"
 #include "Pinwell/services/ReminderSnoozeOption.h"
@@ -14,7 +15,6 @@
 #include <QMenu>
 #include <QProgressBar>
 #include <QToolButton>
-#include <QVBoxLayout>
 
 namespace pinwell {
 
@@ -41,20 +41,14 @@ QWidget* CueInspector::buildFooter(const Continuation& cue)
             if (onPermanentlyDelete)
                 onPermanentlyDelete();
         });
-        // Side by side when both fit the inspector's width, else one above the other.
-        const int needed = restore->sizeHint().width() + 10 + purge->sizeHint().width();
-        if (needed <= width() - 40) {
-            row->addWidget(restore);
-            row->addWidget(purge);
-            row->addStretch(1);
-            return footer;
-        }
-        auto* stacked = new QVBoxLayout;
-        stacked->setSpacing(8);
-        stacked->addWidget(restore, 0, Qt::AlignLeft);
-        stacked->addWidget(purge, 0, Qt::AlignLeft);
-        row->addLayout(stacked);
-        row->addStretch(1);
+        // Side by side when both fit the inspector's width, else one above the other; the
+        // choice follows the width as the window is resized.
+        auto* buttons = new QWidget(footer);
+        buttons->setObjectName(QStringLiteral("recoveryButtons"));
+        auto* arrangement = new FitOrStackLayout(10, 8, buttons);
+        arrangement->addWidget(restore);
+        arrangement->addWidget(purge);
+        row->addWidget(buttons, 1);
         return footer;
     }
     if (cue.completedAt) {

@@ -2,11 +2,12 @@
 // the details.
 #include "Pinwell/details/CueInspector.h"
 
-#include "Pinwell/details/ChecklistStepRow.h"
+#include "Pinwell/details/ChecklistStepList.h"
 #include "Pinwell/details/CueFacts.h"
 #include "Pinwell/details/CueStatusTexts.h"
 #include "Pinwell/details/DetailsLabel.h"
 #include "Pinwell/details/FileReferenceRepairButton.h"
+#include "Pinwell/details/FitOrStackLayout.h"
 #include "Pinwell/details/InspectorFileThumbnail.h"
 #include "Pinwell/details/LinkCueText.h"
 #include "Pinwell/details/LinkHeroImage.h"
@@ -143,23 +144,18 @@ QWidget* CueInspector::buildChecklistSection(const Continuation& cue)
                                        PinwellPalette::grey600(), section));
         return section;
     }
-    auto* steps = new QWidget(section);
-    QVBoxLayout* stepColumn = column(steps, 9);
-    const bool enabled = !m_recoveryMode && !isBusy();
+    auto* steps = new ChecklistStepList(m_services.language, {9, 9}, section);
+    steps->setItems(items);
+    steps->setEnabled(!m_recoveryMode && !isBusy());
+    steps->setHint(m_recoveryMode ? QString() : tr_("Toggles this checklist item"));
+    NotchViewModel& model = m_services.model;
     const QUuid cueID = cue.id;
-    for (const ChecklistItem& item : items) {
-        auto* step = new ChecklistStepRow(item, m_services.language, 9, steps);
-        step->setEnabled(enabled);
-        step->setHint(m_recoveryMode ? QString() : tr_("Toggles this checklist item"));
-        NotchViewModel& model = m_services.model;
-        const QUuid itemID = item.id;
-        connect(step, &QAbstractButton::clicked, this,
-                [&model, cueID, itemID] { model.toggleChecklistItem(cueID, itemID); });
-        step->onToggleSkipped = [&model, cueID, itemID] {
-            model.toggleChecklistItemSkipped(cueID, itemID);
-        };
-        stepColumn->addWidget(step);
-    }
+    steps->onToggle = [&model, cueID](const QUuid& itemID) {
+        model.toggleChecklistItem(cueID, itemID);
+    };
+    steps->onToggleSkipped = [&model, cueID](const QUuid& itemID) {
+        model.toggleChecklistItemSkipped(cueID, itemID);
+    };
     layout->addWidget(steps);
     return section;
 }
@@ -314,19 +310,9 @@ QWidget* CueInspector::buildFileActions(const Continuation& cue, const FileAttac
     }
     actions << open << reveal;
     // Side by side when the buttons fit the column, else one above the other.
-    int needed = spacing * (int(actions.size()) - 1);
+    auto* layout = new FitOrStackLayout(spacing, spacing, strip);
     for (QWidget* action : actions)
-        needed += action->sizeHint().width();
-    int available = width() - 40;
-    if (single && !m_options.compact && m_options.showsIdentityPreview)
-        available -= 88 + 14;
-    QBoxLayout* layout = needed <= available ? static_cast<QBoxLayout*>(new QHBoxLayout(strip))
-                                             : static_cast<QBoxLayout*>(new QVBoxLayout(strip));
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(spacing);
-    for (QWidget* action : actions)
-        layout->addWidget(action, 0, Qt::AlignLeft);
-    layout->addStretch(1);
+        layout->addWidget(action);
     return strip;
 }
 

@@ -1,17 +1,14 @@
 #include "Pinwell/details/FileThumbnailGenerator.h"
 
 #include "Pinwell/details/FileTypeIcon.h"
+#include "Pinwell/services/BoundedWork.h"
 #include "Pinwell/services/VerifiedPreviewLease.h"
 
-#include <QAbstractEventDispatcher>
 #include <QCryptographicHash>
 #include <QImageReader>
-#include <QPointer>
 #include <QStandardPaths>
-#include <coroutine>
 #include <filesystem>
 #include <sys/stat.h>
-#include <thread>
 
 namespace pinwell {
 
@@ -104,28 +101,6 @@ QImage cachedThumbnail(const QString& path, qint64 modifiedSeconds,
     return {};
 }
 
-struct WorkState {
-    std::optional<Examined> value;
-    bool done = false;
-    std::coroutine_handle<> waiter;
-};
-
-struct WorkAwaiter {
-    WorkState* state;
-    bool await_ready() const noexcept { return state->done; }
-    void await_suspend(std::coroutine_handle<> handle) noexcept { state->waiter = handle; }
-    void await_resume() const noexcept {}
-};
-
-void finish(const std::shared_ptr<WorkState>& state)
-{
-    if (state->done)
-        return;
-    state->done = true;
-    if (auto waiter = std::exchange(state->waiter, {}))
-        waiter.resume();
-}
-
 } // namespace
 
 FileThumbnailGenerator::FileThumbnailGenerator(const platform::FileBookmarks& files,
@@ -178,36 +153,20 @@ FileThumbnailGenerator::examine(const ContinuationPayload& payload,
 
 QCoro::Task<ThumbnailResult> FileThumbnailGenerator::generate(ContinuationPayload payload)
 {
-    auto state = std::make_shared<WorkState>();
-    QPointer<QObject> home(QAbstractEventDispatcher::instance());
-    const std::unique_ptr<platform::Timer> limit = m_clock.makeTimer();
+    std::optional<Examined> answered;
     // Workers stuck on a hung mount stay behind; past a few of them no new one starts and files
     // get their icon at once.
     if (m_workersRunning->load() < maximumWorkers) {
         ++*m_workersRunning;
-        std::thread([state, home, examine = m_examine, payload, running = m_workersRunning] {
+        auto work = [examine = m_examine, payload, running = m_workersRunning] {
             Examined examined = examine(payload);
             --*running;
-            QMetaObject::invokeMethod(
-                home.data(),
-                [state, examined = std::move(examined)]() mutable {
-                    if (state->done)
-                        return;
-                    state->value = std::move(examined);
-                    finish(state);
-                },
-                Qt::QueuedConnection);
-        }).detach();
-        limit->setSingleShot(true);
-        limit->onTimeout = [state, home] {
-            QMetaObject::invokeMethod(
-                home.data(), [state] { finish(state); }, Qt::QueuedConnection);
+            return examined;
         };
-        limit->start(m_options.timeLimit);
-        co_await WorkAwaiter{state.get()};
-        limit->stop();
+        auto pending = runWithin(std::move(work), m_clock, m_options.timeLimit);
+        answered = co_await pending;
     }
-    const Examined examined = state->value.value_or(Examined{});
+    const Examined examined = answered.value_or(Examined{});
     switch (examined.picture) {
     case Picture::thumbnail:
         co_return ThumbnailResult{examined.image, true};

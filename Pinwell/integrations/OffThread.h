@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Pinwell/services/BoundedWork.h"
+
 #include <QAbstractEventDispatcher>
 #include <QMetaObject>
 #include <QPointer>
@@ -15,24 +17,9 @@ namespace pinwell {
 
 namespace detail {
 
-template <typename R> struct OffThreadState {
-    std::optional<R> value;
-    bool done = false;
-    std::coroutine_handle<> waiter;
-};
-
-// Holds a plain pointer (GCC 12 destroys a braced temporary in a co_await operand twice); the
-// coroutine frame keeps the state alive.
-template <typename R> struct OffThreadAwaiter {
-    OffThreadState<R>* state;
-    bool await_ready() const noexcept { return state->done; }
-    void await_suspend(std::coroutine_handle<> h) noexcept { state->waiter = h; }
-    void await_resume() const noexcept {}
-};
-
-template <typename R> QCoro::Task<R> awaitOffThread(std::shared_ptr<OffThreadState<R>> state)
+template <typename R> QCoro::Task<R> awaitOffThread(std::shared_ptr<BoundedWorkState<R>> state)
 {
-    co_await OffThreadAwaiter<R>{state.get()};
+    co_await BoundedWorkAwaiter<R>{state.get()};
     co_return std::move(*state->value);
 }
 
@@ -44,18 +31,12 @@ template <typename R> QCoro::Task<R> awaitOffThread(std::shared_ptr<OffThreadSta
 template <typename F> auto runOffThread(F work) -> QCoro::Task<std::invoke_result_t<F>>
 {
     using R = std::invoke_result_t<F>;
-    auto state = std::make_shared<detail::OffThreadState<R>>();
+    auto state = std::make_shared<detail::BoundedWorkState<R>>();
     QPointer<QObject> home(QAbstractEventDispatcher::instance());
     QThreadPool::globalInstance()->start([state, work = std::move(work), home]() mutable {
         state->value.emplace(work());
         QMetaObject::invokeMethod(
-            home.data(),
-            [state] {
-                state->done = true;
-                if (auto waiter = std::exchange(state->waiter, {}))
-                    waiter.resume();
-            },
-            Qt::QueuedConnection);
+            home.data(), [state] { state->finish(); }, Qt::QueuedConnection);
     });
     return detail::awaitOffThread<R>(std::move(state));
 }

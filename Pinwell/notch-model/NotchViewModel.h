@@ -687,6 +687,7 @@ private:
         std::optional<QString> bundle;
         std::optional<QString> url;
         bool prefers = false;
+        bool asking = false;
     };
     struct LiveApplications {
         QList<LeaveItThereApp> apps;

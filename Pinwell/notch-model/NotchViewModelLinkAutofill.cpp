@@ -21,17 +21,23 @@ bool isAutofillablePage(const PinwellContext& place)
 
 // The engine answers asynchronously whether a page should open as a link; the answer is asked
 // for when the place is observed and kept, so that the panel's expansion can decide at once.
+// The same page observed again is asked again (unless an answer is still coming): the person may
+// have moved the focus into the address field, or out of it, since.
 void NotchViewModel::rememberLinkCapturePreference(const PinwellContext& place)
 {
-    if (m_linkCapturePreference &&
-        m_linkCapturePreference->bundle == place.applicationBundleIdentifier &&
-        m_linkCapturePreference->url == place.urlString)
+    const bool samePlace = m_linkCapturePreference &&
+                           m_linkCapturePreference->bundle == place.applicationBundleIdentifier &&
+                           m_linkCapturePreference->url == place.urlString;
+    if (samePlace && m_linkCapturePreference->asking)
         return;
-    m_linkCapturePreference =
-        LinkCapturePreference{place.applicationBundleIdentifier, place.urlString, false};
+    if (!samePlace)
+        m_linkCapturePreference =
+            LinkCapturePreference{place.applicationBundleIdentifier, place.urlString, false};
     const quint64 generation = ++m_linkCapturePreferenceGeneration;
-    if (prefersLinkCapture && isAutofillablePage(place))
+    if (prefersLinkCapture && isAutofillablePage(place)) {
+        m_linkCapturePreference->asking = true;
         askLinkCapturePreference(place, generation);
+    }
 }
 
 QCoro::Task<void> NotchViewModel::askLinkCapturePreference(PinwellContext place, quint64 generation)
@@ -42,6 +48,7 @@ QCoro::Task<void> NotchViewModel::askLinkCapturePreference(PinwellContext place,
     if (!self || m_linkCapturePreferenceGeneration != generation || !m_linkCapturePreference)
         co_return;
     m_linkCapturePreference->prefers = prefers;
+    m_linkCapturePreference->asking = false;
 }
 
 bool NotchViewModel::knownLinkCapturePreference(const PinwellContext& place) const

@@ -3,6 +3,7 @@
 #include "Pinwell/languages/LanguageStore.h"
 #include "Pinwell/onboarding/OnboardingAccessibilityModel.h"
 #include "Pinwell/onboarding/OnboardingCard.h"
+#include "Pinwell/onboarding/OnboardingFade.h"
 #include "Pinwell/onboarding/OnboardingFlowModel.h"
 #include "Pinwell/onboarding/OnboardingShortcutMoment.h"
 #include "Pinwell/onboarding/OnboardingStepCounter.h"
@@ -82,9 +83,9 @@ GettingStartedView::GettingStartedView(GettingStartedServices services, QWidget*
     page.setColor(QPalette::Window, Qt::black);
     setPalette(page);
 
-    auto* header = new QWidget;
-    header->setFixedHeight(headerHeight);
-    auto* headerLayout = new QVBoxLayout(header);
+    m_header = new QWidget;
+    m_header->setFixedHeight(headerHeight);
+    auto* headerLayout = new QVBoxLayout(m_header);
     headerLayout->setContentsMargins(0, 0, 0, 0);
     headerLayout->setSpacing(10);
     m_title = new SettingsText({}, PinwellTextStyle::title, Qt::white);
@@ -121,20 +122,20 @@ GettingStartedView::GettingStartedView(GettingStartedServices services, QWidget*
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(36, 52, 36, 28);
     layout->setSpacing(20);
-    layout->addWidget(header);
+    layout->addWidget(m_header);
     layout->addWidget(stage, 1);
     layout->addWidget(m_footer);
 
     for (const auto key : {Qt::Key_Return, Qt::Key_Enter}) {
         auto* shortcut = new QShortcut(QKeySequence(key), this);
-        shortcut->setContext(Qt::WidgetWithChildrenShortcut);
+        shortcut->setContext(Qt::WindowShortcut);
         connect(shortcut, &QShortcut::activated, this, [this] {
             if (m_primary->isEnabled())
                 m_primary->click();
         });
     }
     auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
-    escape->setContext(Qt::WidgetWithChildrenShortcut);
+    escape->setContext(Qt::WindowShortcut);
     connect(escape, &QShortcut::activated, this, &GettingStartedView::close);
 
     OnboardingAccessibilityModel& accessibility = m_services.accessibility;
@@ -252,6 +253,8 @@ void GettingStartedView::stepChanged()
     showHeader();
     showStage();
     showFooter();
+    fadeIn(m_header, m_reduceMotion);
+    fadeIn(m_stage, m_reduceMotion);
     m_primary->setFocus(Qt::OtherFocusReason);
 }
 
@@ -282,10 +285,15 @@ void GettingStartedView::showStage()
         next = readyStage();
         break;
     }
-    if (m_stage)
+    // The old content may be what was just clicked: it is hidden now and goes later.
+    if (m_stage) {
+        m_stageLayout->removeWidget(m_stage);
+        m_stage->hide();
         m_stage->deleteLater();
+    }
     m_stage = next;
     m_stageLayout->addWidget(next);
+    next->show();
 }
 
 QWidget* GettingStartedView::welcomeStage()
@@ -339,13 +347,16 @@ QWidget* GettingStartedView::accessibilityStage()
         note(QStringLiteral("App-level cues still work without it."), PinwellPalette::grey600());
     layout->addWidget(m_trustNote);
     // What the switch is on this desktop, in plain words.
+    auto* explanation = new QVBoxLayout;
+    explanation->setSpacing(6);
     for (const char* text :
          {"Enable Accessibility turns on your desktop’s accessibility switch, so apps and "
           "browsers can tell Pinwell which window and page you’re in.",
           "Browsers that were already open show their pages after you restart them.",
           "Your desktop keeps this switch with its accessibility settings."})
-        layout->addWidget(
+        explanation->addWidget(
             note(QString::fromUtf8(text), PinwellPalette::grey600(), PinwellTextStyle::metadata));
+    layout->addLayout(explanation);
     layout->addStretch();
 
     auto* outer = new QHBoxLayout(stage);

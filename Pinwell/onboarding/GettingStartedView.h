@@ -77,6 +77,7 @@ private:
     OnboardingStep m_shownStep;
     bool m_reduceMotion = false;
 
+    QWidget* m_header = nullptr;
     SettingsText* m_title = nullptr;
     SettingsText* m_subtitle = nullptr;
     QVBoxLayout* m_stageLayout = nullptr;

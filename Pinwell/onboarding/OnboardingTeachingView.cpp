@@ -3,6 +3,7 @@
 #include "Pinwell/languages/LanguageStore.h"
 #include "Pinwell/onboarding/OnboardingCard.h"
 #include "Pinwell/onboarding/OnboardingDemoButton.h"
+#include "Pinwell/onboarding/OnboardingFade.h"
 #include "Pinwell/onboarding/OnboardingMockNotch.h"
 #include "Pinwell/settings/SettingsText.h"
 #include "Pinwell/ui-kit/CanonicalPeekImage.h"
@@ -10,7 +11,6 @@
 #include "Pinwell/ui-kit/PinwellButton.h"
 #include "Pinwell/ui-kit/PinwellPalette.h"
 
-#include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QVBoxLayout>
@@ -132,6 +132,7 @@ void OnboardingTeachingView::phaseChanged()
 {
     showStepLine();
     showStage();
+    fadeIn(m_content, m_reduceMotion);
     if (m_model.phase() == Phase::leaving)
         startLeavingSequence();
     else
@@ -172,10 +173,15 @@ void OnboardingTeachingView::showStage()
         next = leavingContent();
         break;
     }
-    if (m_content)
+    // The old content may be what was just clicked: it is hidden now and goes later.
+    if (m_content) {
+        m_stageLayout->removeWidget(m_content);
+        m_content->hide();
         m_content->deleteLater();
+    }
     m_content = next;
     m_stageLayout->addWidget(next);
+    next->show();
     if (m_model.phase() == Phase::destination) {
         // The first scope takes the focus.
         if (auto* first = next->findChild<QWidget*>(QStringLiteral("page")))
@@ -275,7 +281,6 @@ QWidget* OnboardingTeachingView::leavingContent()
     layout->addWidget(m_status);
     m_cueTitle = plainLabel(PinwellTextStyle::strong, Qt::white, m_language.lookup(cueTitleText));
     m_cueTitle->setAlignment(Qt::AlignCenter);
-    m_cueTitle->setGraphicsEffect(new QGraphicsOpacityEffect(m_cueTitle));
     layout->addWidget(m_cueTitle);
     m_replay = new PinwellButton(QStringLiteral("Try again"), PinwellSecondaryButtonStyle{true});
     m_replay->setObjectName(QStringLiteral("replay"));
@@ -306,9 +311,7 @@ void OnboardingTeachingView::refreshLeaving()
         m_status->setSourceText(m_language.lookup(QStringLiteral("Left here")));
     }
     const bool hidden = !returned && m_cueTucked;
-    static_cast<QGraphicsOpacityEffect*>(m_cueTitle->graphicsEffect())->setOpacity(hidden ? 0 : 1);
-    // Tucked away, the title has moved up a little (not when motion is reduced).
-    m_cueTitle->setContentsMargins(0, 0, 0, hidden && !m_reduceMotion ? 14 : 0);
+    fadeTo(m_cueTitle, hidden ? 0 : 1, m_reduceMotion);
     m_replay->setVisible(returned);
     m_replay->setEnabled(returned);
 }

@@ -1,5 +1,7 @@
 #include "Pinwell/services/FilePreviewPanelHost.h"
 
+#include "Pinwell/services/BoundedWork.h"
+
 #include <QApplication>
 #include <QTimer>
 
@@ -13,8 +15,9 @@ QString yesNo(bool value)
 } // namespace
 
 FilePreviewPanelHost::FilePreviewPanelHost(QWidget* parent, FilePreviewWindow* panel,
-                                           const platform::FileBookmarks& files)
-    : QWidget(parent), m_panel(panel), m_files(files)
+                                           const platform::FileBookmarks& files,
+                                           platform::Clock& clock)
+    : QWidget(parent), m_panel(panel), m_files(files), m_clock(clock)
 {
     setFixedSize(0, 0);
     setFocusPolicy(Qt::StrongFocus);
@@ -54,13 +57,32 @@ void FilePreviewPanelHost::update(const std::optional<ContinuationPayload>& payl
 
 void FilePreviewPanelHost::presentPreview(const ContinuationPayload& payload)
 {
+    present(payload, m_lastRequest);
+}
+
+QCoro::Task<void> FilePreviewPanelHost::present(ContinuationPayload payload, int request)
+{
     m_presentationStage = "verify-access";
-    auto lease = VerifiedPreviewLease::make(payload, m_files);
+    const QPointer<FilePreviewPanelHost> self(this);
+    auto verify = [payload, files = &m_files] {
+        return VerifiedPreviewLease::make(payload, *files);
+    };
+    ++m_verifying;
+    auto pending = runWithin(std::move(verify), m_clock, fileTimeLimit);
+    auto made = co_await pending;
+    if (self)
+        --m_verifying;
+    // A newer request or another payload took over meanwhile: the lease made is let go.
+    if (!self || m_lastRequest != request || m_payload != payload)
+        co_return;
+    if (!made)
+        co_return fail(FileBookmarkService::AccessError::missing);
+    auto lease = std::move(*made);
     if (!lease)
-        return fail(lease.error());
+        co_return fail(lease.error());
     m_presentationStage = "find-owner-window";
     if (!parentWidget())
-        return fail(content_access::AccessError::openingFailed);
+        co_return fail(content_access::AccessError::openingFailed);
     m_lease = std::move(lease).value();
     if (QWidget* focused = QApplication::focusWidget(); focused != this)
         m_previousFocus = focused;
@@ -68,7 +90,7 @@ void FilePreviewPanelHost::presentPreview(const ContinuationPayload& payload)
     setFocus(Qt::OtherFocusReason);
     FilePreviewWindow* panel = m_panel.data();
     if (!panel)
-        return fail(content_access::AccessError::openingFailed);
+        co_return fail(content_access::AccessError::openingFailed);
     beginPreviewPanelControl(panel);
     panel->show();
     panel->raise();
@@ -78,7 +100,7 @@ void FilePreviewPanelHost::presentPreview(const ContinuationPayload& payload)
         "; key=" + yesNo(window()->isActiveWindow()) + "; main=" + yesNo(window()->isWindow()) +
         "; responder=" + yesNo(hasFocus());
     if (!controlsPanel())
-        return fail(content_access::AccessError::openingFailed);
+        co_return fail(content_access::AccessError::openingFailed);
     panel->reloadData();
     if (m_lease)
         m_presentationStage = "presented";
@@ -121,16 +143,31 @@ void FilePreviewPanelHost::fail(const AccessFailure& failure)
     m_onError(message(failure));
 }
 
-std::optional<QUrl> FilePreviewPanelHost::previewItem()
+QCoro::Task<std::optional<QUrl>> FilePreviewPanelHost::previewItem()
 {
     if (!m_lease)
-        return std::nullopt;
-    if (auto verified = m_lease->revalidate(); !verified) {
-        const AccessFailure failure = verified.error();
+        co_return std::nullopt;
+    const QPointer<FilePreviewPanelHost> self(this);
+    const VerifiedPreviewLease* lease = m_lease.get();
+    auto check = [reference = lease->reference(), files = &m_files] {
+        return FileBookmarkService::validateIdentity(reference, *files);
+    };
+    ++m_verifying;
+    auto pending = runWithin(std::move(check), m_clock, fileTimeLimit);
+    const auto verified = co_await pending;
+    if (self)
+        --m_verifying;
+    // The preview ended while the file was proven: there is nothing to show.
+    if (!self || m_lease.get() != lease)
+        co_return std::nullopt;
+    if (!verified || !*verified) {
+        const AccessFailure failure =
+            verified ? AccessFailure(verified->error())
+                     : AccessFailure(FileBookmarkService::AccessError::missing);
         QTimer::singleShot(0, this, [this, failure] { fail(failure); });
-        return std::nullopt;
+        co_return std::nullopt;
     }
-    return m_lease->reference().url;
+    co_return std::optional<QUrl>(m_lease->reference().url);
 }
 
 void FilePreviewPanelHost::dismantle()

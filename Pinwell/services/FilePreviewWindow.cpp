@@ -1,6 +1,7 @@
 #include "Pinwell/services/FilePreviewWindow.h"
 
 #include "Pinwell/languages/LanguageStore.h"
+#include "Pinwell/services/BoundedWork.h"
 #include "Platform/UrlOpener.h"
 
 #include <QCloseEvent>
@@ -39,20 +40,59 @@ std::optional<QImage> readPicture(const QString& path)
 
 } // namespace
 
-FilePreviewWindow::FilePreviewWindow(platform::UrlOpener& opener, QWidget* parent)
-    : QWidget(parent, Qt::Window), m_opener(opener)
+// What the window shows of a file, read on a worker.
+struct FilePreviewWindow::Content {
+    Mode mode = Mode::icon;
+    QImage picture;
+    QString text;
+    QString iconName;
+    QString genericIconName;
+
+    // Blocking: run on a worker only.
+    static Content read(const QString& path)
+    {
+        Content content;
+        const QFileInfo info(path);
+        // A FIFO, a socket or a device would block or never end when read.
+        if (info.exists() && !info.isFile() && !info.isDir())
+            return content;
+        const QMimeType type = QMimeDatabase().mimeTypeForFile(info);
+        content.iconName = type.iconName();
+        content.genericIconName = type.genericIconName();
+        if (!info.isFile())
+            return content;
+        if (type.inherits("text/plain")) {
+            QFile file(path);
+            if (file.open(QIODevice::ReadOnly)) {
+                content.text = QString::fromUtf8(file.read(textLimit));
+                content.mode = Mode::text;
+                return content;
+            }
+        }
+        if (auto picture = readPicture(path)) {
+            content.picture = std::move(*picture);
+            content.mode = Mode::image;
+        }
+        return content;
+    }
+};
+
+FilePreviewWindow::FilePreviewWindow(platform::UrlOpener& opener, QWidget* parent,
+                                     platform::Clock& clock)
+    : QWidget(parent, Qt::Window), m_opener(opener), m_clock(clock)
 {
     setObjectName("FilePreviewWindow");
     resize(720, 540);
     auto* layout = new QVBoxLayout(this);
     m_title = new QLabel(this);
+    m_title->setTextFormat(Qt::PlainText);
     m_picture = new QLabel(this);
     m_picture->setAlignment(Qt::AlignCenter);
     m_picture->setMinimumSize(1, 1);
     m_text = new QPlainTextEdit(this);
     m_text->setReadOnly(true);
     m_open = new QPushButton(this);
-    connect(m_open, &QPushButton::clicked, this, &FilePreviewWindow::openShownItem);
+    connect(m_open, &QPushButton::clicked, this, [this] { openShownItem(); });
     layout->addWidget(m_title);
     layout->addWidget(m_picture, 1);
     layout->addWidget(m_text, 1);
@@ -77,11 +117,32 @@ void FilePreviewWindow::clearController(PreviewPanelController* controller)
 
 void FilePreviewWindow::reloadData()
 {
-    const auto item = m_controller ? m_controller->previewItem() : std::nullopt;
-    if (item)
-        showItem(*item);
-    else
+    load(++m_generation);
+}
+
+QCoro::Task<void> FilePreviewWindow::load(quint64 generation)
+{
+    const QPointer<FilePreviewWindow> self(this);
+    m_loading = true;
+    std::optional<QUrl> item;
+    if (m_controller) {
+        auto asked = m_controller->previewItem();
+        item = co_await asked;
+    }
+    if (!self || generation != m_generation)
+        co_return; // a newer load took over
+    if (!item) {
+        m_loading = false;
         showNothing();
+        co_return;
+    }
+    auto read = [path = item->toLocalFile()] { return Content::read(path); };
+    auto pending = runWithin(std::move(read), m_clock, fileTimeLimit);
+    const std::optional<Content> content = co_await pending;
+    if (!self || generation != m_generation)
+        co_return;
+    m_loading = false;
+    showItem(*item, content.value_or(Content{}));
 }
 
 void FilePreviewWindow::showEvent(QShowEvent* event)
@@ -108,47 +169,49 @@ void FilePreviewWindow::showNothing()
     m_open->hide();
 }
 
-void FilePreviewWindow::showItem(const QUrl& item)
+void FilePreviewWindow::showItem(const QUrl& item, const Content& content)
 {
     showNothing();
     m_item = item;
-    const QString path = item.toLocalFile();
-    const QFileInfo info(path);
-    setWindowTitle(info.fileName());
-    m_title->setText(info.fileName());
-    const QMimeType type = QMimeDatabase().mimeTypeForFile(info);
-    if (type.inherits("text/plain")) {
-        QFile file(path);
-        if (file.open(QIODevice::ReadOnly)) {
-            m_text->setPlainText(QString::fromUtf8(file.read(textLimit)));
-            m_text->show();
-            m_mode = Mode::text;
-            return;
-        }
-    }
-    if (const auto picture = readPicture(path)) {
-        m_picture->setPixmap(
-            QPixmap::fromImage(*picture).scaled(m_picture->size().expandedTo(QSize(480, 360)),
-                                                Qt::KeepAspectRatio, Qt::SmoothTransformation));
-        m_picture->show();
-        m_mode = Mode::image;
+    const QString name = QFileInfo(item.toLocalFile()).fileName();
+    setWindowTitle(name);
+    m_title->setText(name);
+    m_mode = content.mode;
+    switch (content.mode) {
+    case Mode::text:
+        m_text->setPlainText(content.text);
+        m_text->show();
         return;
+    case Mode::image:
+        m_picture->setPixmap(QPixmap::fromImage(content.picture)
+                                 .scaled(m_picture->size().expandedTo(QSize(480, 360)),
+                                         Qt::KeepAspectRatio, Qt::SmoothTransformation));
+        m_picture->show();
+        return;
+    case Mode::empty:
+    case Mode::icon:
+        break;
     }
+    m_mode = Mode::icon;
     const QIcon fallback = style()->standardIcon(QStyle::SP_FileIcon);
     const QIcon icon =
-        QIcon::fromTheme(type.iconName(), QIcon::fromTheme(type.genericIconName(), fallback));
+        QIcon::fromTheme(content.iconName, QIcon::fromTheme(content.genericIconName, fallback));
     m_picture->setPixmap(icon.pixmap(128, 128));
     m_picture->show();
     m_open->setText(LanguageStore::localized("Open"));
     m_open->show();
-    m_mode = Mode::icon;
 }
 
-void FilePreviewWindow::openShownItem()
+QCoro::Task<void> FilePreviewWindow::openShownItem()
 {
     // The file is proven again before it is handed to its application.
-    const auto item = m_controller ? m_controller->previewItem() : std::nullopt;
-    if (item)
+    const QPointer<FilePreviewWindow> self(this);
+    if (!m_controller)
+        co_return;
+    auto asked = m_controller->previewItem();
+    std::optional<QUrl> item;
+    item = co_await asked;
+    if (self && item)
         m_opener.openUrl(*item);
 }
 

@@ -3,6 +3,7 @@
 #include "Platform/UserDefaults.h"
 
 #include <QFile>
+#include <cerrno>
 #include <dirent.h>
 
 namespace pinwell {
@@ -45,8 +46,8 @@ void FolderAccess::openPrivacySettings()
 QCoro::Task<void> FolderAccess::check(QPointer<FolderAccess> self, Probe probe,
                                       std::shared_ptr<platform::Actor> worker)
 {
-    const std::map<Folder, bool> answers = co_await worker->run([probe] {
-        std::map<Folder, bool> results;
+    const std::map<Folder, State> answers = co_await worker->run([probe] {
+        std::map<Folder, State> results;
         for (Folder folder : allFolders)
             results[folder] = probe(folder);
         return results;
@@ -55,10 +56,9 @@ QCoro::Task<void> FolderAccess::check(QPointer<FolderAccess> self, Probe probe,
         self->publish(answers);
 }
 
-void FolderAccess::publish(const std::map<Folder, bool>& answers)
+void FolderAccess::publish(const std::map<Folder, State>& answers)
 {
-    for (const auto& [folder, allowed] : answers) {
-        const State state = allowed ? State::allowed : State::notAllowed;
+    for (const auto& [folder, state] : answers) {
         if (std::exchange(m_states[folder], state) != state)
             emit statesChanged();
     }
@@ -93,16 +93,16 @@ QString FolderAccess::rawValue(Folder folder)
     return "desktop";
 }
 
-bool FolderAccess::defaultProbe(Folder folder)
+FolderAccess::State FolderAccess::defaultProbe(Folder folder)
 {
     const auto path = folderURL(folder);
     if (!path)
-        return false;
+        return State::notFound;
     DIR* dir = ::opendir(QFile::encodeName(*path).constData());
     if (!dir)
-        return false;
+        return errno == ENOENT || errno == ENOTDIR ? State::notFound : State::notAllowed;
     ::closedir(dir);
-    return true;
+    return State::allowed;
 }
 
 } // namespace pinwell

@@ -24,9 +24,11 @@ class FolderAccess : public QObject {
     Q_PROPERTY(bool isChecking READ isChecking NOTIFY isCheckingChanged)
 public:
     enum class Folder { downloads, documents, desktop };
-    enum class State { notAsked, allowed, notAllowed };
-    // Tells whether the folder can be listed; runs off the main thread.
-    using Probe = std::function<bool(Folder)>;
+    // `notFound`: the folder does not exist, or the user-dirs file switched it off.
+    enum class State { notAsked, allowed, notAllowed, notFound };
+    // Tells whether the folder can be listed (allowed, notAllowed or notFound); runs off the main
+    // thread.
+    using Probe = std::function<State(Folder)>;
 
     // Set once the user has asked for folder access; the named-item lookup shares it.
     static inline const QString askedKey = QStringLiteral("sandbox.leaveItThere.folderAccessAsked");
@@ -52,8 +54,8 @@ public:
 
     static std::optional<QString> folderURL(Folder folder);
     static QString rawValue(Folder folder);
-    // Lists the folder; false when it cannot be found or listed.
-    static bool defaultProbe(Folder folder);
+    // Lists the folder: notFound when it is missing, notAllowed when it cannot be listed.
+    static State defaultProbe(Folder folder);
 
 signals:
     void statesChanged();
@@ -62,7 +64,7 @@ signals:
 private:
     static QCoro::Task<void> check(QPointer<FolderAccess> self, Probe probe,
                                    std::shared_ptr<platform::Actor> worker);
-    void publish(const std::map<Folder, bool>& answers);
+    void publish(const std::map<Folder, State>& answers);
 
     platform::UserDefaults& m_defaults;
     Probe m_probe;

@@ -25,6 +25,8 @@ public:
 
     Outcome play(CueSavedSound sound);
     bool isPlaying() const;
+    // Silences the sound this player plays, if any, and forgets it.
+    void stop() { stopActiveSound(); }
 
     // Two players on one output, wired to each other.
     struct Pair;

@@ -23,6 +23,12 @@ SettingsPage::SettingsPage(const QString& title, const QString& subtitle, QWidge
     m_layout->addLayout(header);
 }
 
+QSize SettingsPage::sizeHint() const
+{
+    return {maximumWidth() < QWIDGETSIZE_MAX ? maximumWidth() : QWidget::sizeHint().width(),
+            QWidget::sizeHint().height()};
+}
+
 void SettingsPage::addContent(QWidget* content)
 {
     m_layout->addWidget(content);

@@ -17,6 +17,9 @@ public:
     // Adds a card (or any widget) under the ones added before.
     void addContent(QWidget* content);
 
+    // As wide as the page area lets it be (up to the page's maximum width), whatever its content.
+    QSize sizeHint() const override;
+
 private:
     QString m_title;
     QVBoxLayout* m_layout;

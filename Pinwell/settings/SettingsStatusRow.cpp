@@ -12,17 +12,33 @@ SettingsStatusRow::SettingsStatusRow(Hugeicon icon, const QString& text, bool is
                                      bool verbatim, QWidget* parent)
     : QWidget(parent)
 {
-    const QColor tint = isEmphasized ? PinwellPalette::grey880() : PinwellPalette::grey600();
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(8);
-    auto* glyph = new HugeiconView(icon);
-    glyph->setColor(tint);
-    row->addWidget(glyph, 0, Qt::AlignVCenter);
-    m_text = new SettingsText(
-        text, isEmphasized ? PinwellTextStyle::bodyMedium : PinwellTextStyle::body, tint,
-        verbatim ? SettingsText::Lookup::verbatim : SettingsText::Lookup::localized);
+    m_glyph = new HugeiconView(icon);
+    row->addWidget(m_glyph, 0, Qt::AlignVCenter);
+    m_text = new SettingsText(text, PinwellTextStyle::body, PinwellPalette::grey600(),
+                              verbatim ? SettingsText::Lookup::verbatim
+                                       : SettingsText::Lookup::localized);
     row->addWidget(m_text, 1);
+    m_emphasized = !isEmphasized;
+    setEmphasized(isEmphasized);
+}
+
+void SettingsStatusRow::setIcon(Hugeicon icon)
+{
+    m_glyph->setIcon(icon);
+}
+
+void SettingsStatusRow::setEmphasized(bool emphasized)
+{
+    if (m_emphasized == emphasized)
+        return;
+    m_emphasized = emphasized;
+    const QColor tint = emphasized ? PinwellPalette::grey880() : PinwellPalette::grey600();
+    m_glyph->setColor(tint);
+    pinwellWindowText(m_text, emphasized ? PinwellTextStyle::bodyMedium : PinwellTextStyle::body,
+                      tint);
 }
 
 QString SettingsStatusRow::text() const

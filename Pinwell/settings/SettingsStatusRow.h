@@ -19,9 +19,14 @@ public:
 
     QString text() const;
     void setText(const QString& text);
+    void setIcon(Hugeicon icon);
+    bool isEmphasized() const { return m_emphasized; }
+    void setEmphasized(bool emphasized);
 
 private:
+    HugeiconView* m_glyph;
     SettingsText* m_text;
+    bool m_emphasized = false;
 };
 
 } // namespace pinwell

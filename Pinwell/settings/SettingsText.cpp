@@ -22,6 +22,15 @@ SettingsText::SettingsText(const QString& text, PinwellTextStyle style, const QC
 void SettingsText::setSourceText(const QString& text)
 {
     m_source = text;
+    m_parts.clear();
+    m_filling.reset();
+    relabel();
+}
+
+void SettingsText::setSourceParts(const QStringList& parts)
+{
+    m_source = parts.join(QString());
+    m_parts = parts;
     m_filling.reset();
     relabel();
 }
@@ -30,6 +39,7 @@ void SettingsText::setTemplate(const QString& english, const QString& value)
 {
     m_source = english;
     m_lookup = Lookup::localized;
+    m_parts.clear();
     m_filling = value;
     relabel();
 }
@@ -54,7 +64,18 @@ void SettingsText::relabel()
         setText(LanguageStore::localized(m_source).replace(QStringLiteral("{0}"), *m_filling));
         return;
     }
-    setText(m_lookup == Lookup::localized ? LanguageStore::localized(m_source) : m_source);
+    if (m_lookup == Lookup::verbatim) {
+        setText(m_source);
+        return;
+    }
+    if (m_parts.isEmpty()) {
+        setText(LanguageStore::localized(m_source));
+        return;
+    }
+    QString joined;
+    for (const QString& part : m_parts)
+        joined += LanguageStore::localized(part);
+    setText(joined);
 }
 
 } // namespace pinwell

@@ -21,6 +21,8 @@ public:
     // The text as given (English when looked up).
     QString sourceText() const { return m_source; }
     void setSourceText(const QString& text);
+    // Texts looked up one by one and shown joined without a separator.
+    void setSourceParts(const QStringList& parts);
     // Shows the looked-up template `english` with "{0}" replaced by `value`, shown as given.
     void setTemplate(const QString& english, const QString& value);
     // Keeps the text on one line in a box of `width` and one line's height, so that a text that
@@ -34,6 +36,7 @@ private:
     void relabel();
 
     QString m_source;
+    QStringList m_parts;
     Lookup m_lookup;
     std::optional<QString> m_filling;
     std::optional<int> m_oneLineWidth;

@@ -24,9 +24,12 @@ SettingsToggleRow::SettingsToggleRow(const QString& title, const QString& descri
       m_binding(std::move(binding)), m_title(title), m_description(description)
 {
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Minimum);
-    // The title and description take the row's width up to the switch, wrapping only there.
-    if (auto* row = qobject_cast<QBoxLayout*>(layout()))
+    // The title and description take every pixel the switch leaves, so that they wrap only where
+    // the row ends and the row is as tall as their wrapped lines.
+    if (auto* row = qobject_cast<QBoxLayout*>(layout())) {
+        row->setAlignment(labelWidget(), Qt::Alignment());
         row->setStretchFactor(labelWidget(), 1);
+    }
     connect(this, &QAbstractButton::clicked, this, [this](bool on) {
         if (m_binding.write)
             m_binding.write(on);
@@ -49,9 +52,8 @@ QString SettingsToggleRow::accessibleLabel() const
 
 int SettingsToggleRow::heightForWidth(int width) const
 {
-    const int labelWidth = width - switchSize.width() - 16;
-    return std::max(labelWidth > 0 && labelWidget() ? labelWidget()->heightForWidth(labelWidth) : 0,
-                    switchSize.height());
+    // The row's own layout knows how wide the label ends up beside the gap and the switch.
+    return std::max(layout() ? layout()->heightForWidth(width) : 0, switchSize.height());
 }
 
 void SettingsToggleRow::languageChanged()

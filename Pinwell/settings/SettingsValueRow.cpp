@@ -24,6 +24,11 @@ SettingsValueRow::SettingsValueRow(const QString& label, const QString& value, b
     row->addWidget(m_value);
 }
 
+void SettingsValueRow::setValue(const QString& value)
+{
+    m_value->setSourceText(value);
+}
+
 QString SettingsValueRow::shownValue() const
 {
     return m_value->text();

@@ -15,6 +15,8 @@ public:
                      QWidget* parent = nullptr);
 
     QString shownValue() const;
+    // A new value, shown the way the row was made to show values.
+    void setValue(const QString& value);
 
 private:
     SettingsText* m_value;

@@ -5,14 +5,18 @@
 #include "Pinwell/languages/LanguageStore.h"
 #include "Pinwell/languages/PinwellLanguageEnvironment.h"
 #include "Pinwell/notch-model/NotchViewModel.h"
+#include "Pinwell/services/SoundPlaybackService.h"
 #include "Pinwell/settings/GeneralSettingsPage.h"
 #include "Pinwell/settings/NotchSettingsPage.h"
+#include "Pinwell/settings/NotificationsSettingsPage.h"
+#include "Pinwell/settings/PrivacySettingsPage.h"
 #include "Pinwell/settings/SettingsRouter.h"
 #include "Pinwell/settings/SettingsSidebarRow.h"
 #include "Pinwell/settings/SettingsText.h"
 #include "Pinwell/ui-kit/ControlPainting.h"
 #include "Pinwell/ui-kit/PinwellPalette.h"
 
+#include "Platform/Clock.h"
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QScrollArea>
@@ -83,7 +87,9 @@ SettingsView::SettingsView(Services services, QWidget* parent)
     pages->setObjectName(QStringLiteral("SettingsPages"));
     m_pageStack = new QVBoxLayout(pages);
     m_pageStack->setContentsMargins(28, 28, 28, 28);
-    m_pageStack->setAlignment(Qt::AlignTop);
+    // Pages sit at the top, as tall as their wrapped text needs (an aligned layout would size
+    // them by their width hint instead), with the space below them left empty.
+    m_pageStack->addStretch();
     m_pageArea = new QScrollArea;
     m_pageArea->setFrameShape(QFrame::NoFrame);
     m_pageArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -146,7 +152,35 @@ QWidget* SettingsView::makePage(PinwellSettingsSection section)
                     &page->externalSizes(), &ExternalNotchSizingSettings::refreshScreens);
         return page;
     }
+    if (section == PinwellSettingsSection::notifications)
+        return makeNotificationsPage();
+    const SettingsSystemServices& system = m_services.system;
+    if (section == PinwellSettingsSection::privacy && system.defaults && system.applications &&
+        system.folderAccess)
+        return new PrivacySettingsPage({m_services.model,
+                                        m_services.preferences,
+                                        *system.defaults,
+                                        *system.applications,
+                                        *system.folderAccess,
+                                        m_services.actions,
+                                        system.clearPlaceTrail,
+                                        {},
+                                        {}});
     return new SettingsPage(rawValue(section), subtitle(section));
+}
+
+QWidget* SettingsView::makeNotificationsPage()
+{
+    SoundPlaybackService* player = m_services.system.previewSounds;
+    NotificationSoundSettings::Sounds sounds;
+    if (player) {
+        sounds.play = [player](CueSavedSound sound) { player->play(sound); };
+        sounds.stop = [player] { player->stop(); };
+    }
+    return new NotificationsSettingsPage({m_services.model, m_services.preferences,
+                                          m_services.model.clock(), std::move(sounds),
+                                          m_services.actions.onSystemNotificationsChanged,
+                                          m_services.system.notificationsAvailable});
 }
 
 std::function<bool()> SettingsView::trayAvailable() const
@@ -174,7 +208,7 @@ void SettingsView::showSelection()
     if (!m_pages.contains(selected)) {
         QWidget* page = makePage(selected);
         page->setMaximumWidth(640);
-        m_pageStack->addWidget(page, 0, Qt::AlignTop);
+        m_pageStack->insertWidget(m_pageStack->count() - 1, page, 0, Qt::AlignLeading);
         m_pages.insert(selected, page);
     }
     for (auto page = m_pages.cbegin(); page != m_pages.cend(); ++page)

@@ -2,6 +2,7 @@
 
 #include "Pinwell/notch/NotchDisplay.h"
 #include "Pinwell/settings/PinwellSettingsSection.h"
+#include "Pinwell/settings/SettingsActions.h"
 
 #include <QMap>
 #include <QWidget>
@@ -40,6 +41,9 @@ public:
         // screenParametersChanged announces a change of them (none: no changes are followed).
         std::function<std::vector<NotchScreen>()> screens = {};
         eavesly::ScreenProvider* screenChanges = nullptr;
+        // The Notifications and Privacy pages' actions and desktop services.
+        SettingsActions actions = {};
+        SettingsSystemServices system = {};
         // The dashboard's look, shared with the dashboard (none: the General page offers no
         // background opacity).
         DashboardAppearance* dashboardAppearance = nullptr;
@@ -55,6 +59,7 @@ public:
 private:
     QWidget* makeSidebar();
     QWidget* makePage(PinwellSettingsSection section);
+    QWidget* makeNotificationsPage();
     std::function<bool()> trayAvailable() const;
     void showSelection();
     void showOperationError();

@@ -43,22 +43,33 @@ void ContextApplicationIcon::setBundleIdentifier(std::optional<QString> identifi
 
 void ContextApplicationIcon::paintEvent(QPaintEvent*)
 {
-    std::optional<QIcon> icon = m_cache.icon(m_bundleIdentifier);
-    if (!icon && !m_showsPlaceholder)
+    if (!m_showsPlaceholder && !m_cache.icon(m_bundleIdentifier))
         return;
-    if (!icon && m_usesGenericApplicationFallback)
-        icon = genericIcon();
     QPainter painter(this);
+    paintApplicationIcon(painter, QRectF(0, 0, m_size, m_size), &m_cache, m_bundleIdentifier,
+                         m_usesGenericApplicationFallback);
+}
+
+void paintApplicationIcon(QPainter& painter, const QRectF& square,
+                          ContextApplicationIconCache* cache,
+                          const std::optional<QString>& bundleIdentifier, bool genericFallback)
+{
+    std::optional<QIcon> icon = cache ? cache->icon(bundleIdentifier) : std::nullopt;
+    if (!icon && genericFallback)
+        icon = genericIcon();
+    painter.save();
     painter.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
-    const QRect square(0, 0, m_size, m_size);
     if (icon) {
         // Stretched to the square, like any image given a frame.
-        const QPixmap pixmap = icon->pixmap(square.size(), devicePixelRatioF());
-        painter.drawPixmap(QRectF(square), pixmap, QRectF(pixmap.rect()));
-        return;
+        const qreal ratio = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
+        const QPixmap pixmap = icon->pixmap(square.size().toSize(), ratio);
+        painter.drawPixmap(square, pixmap, QRectF(pixmap.rect()));
+    } else {
+        controls::fillPath(
+            painter, controls::continuousRoundedRect(square, square.width() * placeholderRadius),
+            PinwellPalette::white(placeholderOpacity));
     }
-    controls::fillPath(painter, controls::continuousRoundedRect(square, m_size * placeholderRadius),
-                       PinwellPalette::white(placeholderOpacity));
+    painter.restore();
 }
 
 } // namespace pinwell

@@ -5,9 +5,20 @@
 #include <QWidget>
 #include <optional>
 
+class QPainter;
+
 namespace pinwell {
 
 class ContextApplicationIconCache;
+
+// Draws an application's icon stretched over `square`: its own icon from `cache`, else (with
+// `genericFallback`) the desktop's generic application icon, else a rounded square of white at
+// 11 % (corner radius 0.24 x its side). Every view that shows an application without an icon
+// shows it this way.
+void paintApplicationIcon(QPainter& painter, const QRectF& square,
+                          ContextApplicationIconCache* cache,
+                          const std::optional<QString>& bundleIdentifier,
+                          bool genericFallback = true);
 
 // An application's icon in a `size` x `size` square, from an icon cache. Without an
 // icon it draws nothing, or, when `showsPlaceholder`, the desktop's generic application icon

@@ -4,6 +4,7 @@
 #include "Pinwell/ui-kit/ControlPainting.h"
 #include "Pinwell/ui-kit/MotionPreference.h"
 #include "Pinwell/ui-kit/PinwellPalette.h"
+#include "Pinwell/ui-kit/PlainToolTip.h"
 
 #include <QEasingCurve>
 #include <QPainter>
@@ -73,10 +74,21 @@ void PinwellIconButton::setLabel(const QString& label)
     relabel();
 }
 
+void PinwellIconButton::setLabelArgument(const QString& argument)
+{
+    m_labelArgument = argument;
+    relabel();
+}
+
 void PinwellIconButton::relabel()
 {
-    const QString shown = store().lookup(m_label);
-    setToolTip(shown);
+    QString shown = store().lookup(m_label);
+    if (m_labelArgument) {
+        shown.replace(QStringLiteral("{0}"), *m_labelArgument);
+        setToolTip(plainToolTip(shown));
+    } else {
+        setToolTip(shown);
+    }
     setAccessibleName(shown);
 }
 

@@ -29,6 +29,9 @@ public:
     void setIcon(Hugeicon icon);
     QString label() const { return m_label; }
     void setLabel(const QString& label);
+    // Makes the label a template: its "{0}" receives `argument` (a name, a host) after the
+    // lookup, shown as plain text.
+    void setLabelArgument(const QString& argument);
 
     // The desktop's setting, unless one was set for this button.
     bool reduceMotion() const;
@@ -50,6 +53,7 @@ private:
 
     Hugeicon m_icon;
     QString m_label;
+    std::optional<QString> m_labelArgument;
     std::function<void()> m_action;
     platform::Clock& m_clock;
     std::unique_ptr<platform::Timer> m_timer;

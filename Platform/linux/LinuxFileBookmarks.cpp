@@ -127,7 +127,8 @@ bool isFolderEntry(int dirFd, const dirent* entry)
            S_ISDIR(info.st_mode);
 }
 
-// Breadth-first search below the recorded folder and its parent for the recorded inode. Directory
+// Breadth-first search below the recorded folder, then below its parent, for the recorded inode:
+// a file moved into a subfolder of its folder is found however crowded the parent is. Directory
 // entries carry their inode number, so only a hit is examined further.
 std::optional<QString> searchNearby(const FileResourceValues& recorded)
 {
@@ -137,11 +138,17 @@ std::optional<QString> searchNearby(const FileResourceValues& recorded)
     const QString folder = QFileInfo(recorded.path).path();
     const QString parent = QFileInfo(folder).path();
     std::deque<std::pair<QString, int>> queue{{folder, 2}};
+    std::optional<QString> parentLeft;
     if (parent != folder)
-        queue.emplace_back(parent, 2);
+        parentLeft = parent;
     QSet<QString> visited;
     int examined = 0;
-    while (!queue.empty() && examined < LinuxFileBookmarks::searchLimit) {
+    while (examined < LinuxFileBookmarks::searchLimit) {
+        if (queue.empty()) {
+            if (!parentLeft)
+                break;
+            queue.emplace_back(*std::exchange(parentLeft, std::nullopt), 2);
+        }
         const auto [current, depth] = queue.front();
         queue.pop_front();
         if (visited.contains(current))

@@ -3,7 +3,9 @@
 #include "Pinwell/app/OnboardingWindowController.h"
 #include "Pinwell/app/PinwellWindow.h"
 #include "Pinwell/app/SettingsWindowController.h"
+#include "Pinwell/context/ContextEngine.h"
 #include "Pinwell/notch-model/NotchViewModel.h"
+#include "Pinwell/onboarding/OnboardingAccessibilityModel.h"
 #include "Pinwell/onboarding/OnboardingFlowModel.h"
 
 #include <QMetaObject>
@@ -94,4 +96,41 @@ TEST(GettingStartedWindow, presentsOnceTellsItsEndOnceAndFinishesOnce)
     QMetaObject::invokeMethod(qApp, "aboutToQuit", Qt::DirectConnection);
     EXPECT_FALSE(onboarding.isPresented());
     EXPECT_EQ(told, (QList<bool>{true, false, true})) << "quitting tells nobody";
+}
+
+TEST(GettingStartedWindow, trustIsTheSessionsSwitchAndAskingTurnsItOnAndRecognitionWithIt)
+{
+    AppFixture f;
+    AppCoordinator& app = f.started();
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(app.onboarding().isPresented());
+    OnboardingAccessibilityModel& step = app.onboardingAccessibility();
+    EXPECT_FALSE(step.isTrusted());
+    ASSERT_FALSE(app.contextEngine().deepBrowserContextEnabled());
+
+    step.requestAccess();
+    EXPECT_EQ(f.accessibilitySwitch.turnOnRequests(), 1);
+    EXPECT_TRUE(step.isTrusted()) << "the switch reported the change at once";
+    EXPECT_TRUE(app.contextEngine().deepBrowserContextEnabled());
+
+    // Turned off elsewhere in the session: the step follows without a poll.
+    step.stopPolling();
+    f.accessibilitySwitch.setOnElsewhere(false);
+    EXPECT_FALSE(step.isTrusted());
+    EXPECT_TRUE(app.contextEngine().deepBrowserContextEnabled());
+}
+
+TEST(GettingStartedWindow, eachPresentationStartsAtWelcomeAndClosingStopsTheStepsPoll)
+{
+    AppFixture f;
+    AppCoordinator& app = f.started();
+    QCoreApplication::processEvents();
+    OnboardingFlowModel& flow = app.onboardingFlow();
+    while (flow.step() != OnboardingStep::accessibility)
+        flow.goForward();
+    EXPECT_TRUE(app.onboardingAccessibility().isPolling());
+    app.onboarding().window().close();
+    EXPECT_FALSE(app.onboardingAccessibility().isPolling());
+    app.onboarding().show();
+    EXPECT_EQ(flow.step(), OnboardingStep::welcome);
 }

@@ -3,6 +3,7 @@
 #include "ComposerTestModel.h"
 #include "FileWorkers.h"
 #include "Pinwell/composer/AttachmentComposerView.h"
+#include "Pinwell/composer/ComposerViewportMetrics.h"
 #include "Pinwell/composer/FileFacts.h"
 #include "Pinwell/composer/FileShelfGrid.h"
 #include "Pinwell/composer/FileShelfItems.h"
@@ -22,6 +23,7 @@
 #include <QMessageBox>
 #include <QMimeData>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSemaphore>
 #include <QTemporaryDir>
 #include <QTest>
@@ -106,6 +108,39 @@ TEST(FileShelfLayoutTest, ColumnsFitNinetySixPointTilesWithTwelvePointGaps)
                                             {311, 2}, {312, 3}, {500, 4}};
     for (const auto& [width, columns] : cases)
         EXPECT_EQ(FileShelfGrid::columnsFor(width), columns) << width;
+}
+
+// Rows that fit the viewport leave nothing to scroll; beyond three rows the grid scrolls by
+// whole rows down to the last tile.
+TEST_F(FileShelfTest, TheGridScrollsOnlyPastTheRowsItShows)
+{
+    struct Case {
+        int items;
+        int scrollRange;
+    };
+    for (const Case c : {Case{3, 0}, Case{8, 0}, Case{12, 0}, Case{13, 108}, Case{20, 216}}) {
+        shelf.remove([&] {
+            QSet<QUuid> all;
+            for (const FileAttachment& item : shelf.items())
+                all.insert(item.id);
+            return all;
+        }());
+        shelve(c.items, QStringLiteral("/home/ada/rows%1-").arg(c.items));
+        auto view = makeView();
+        view->resize(456, 400);
+        vm.setFileShelfViewportHeight(
+            fileShelfViewportHeight(c.items, view->grid()->layoutWidth(), 1000));
+        t.settle();
+        ASSERT_EQ(view->grid()->columns(), 4) << c.items;
+        // The list shows as many tiles in a row as the shelf counts for its arrow keys.
+        const QList<FileAttachment> shown = shelf.items();
+        EXPECT_EQ(view->grid()->tileRect(shown.value(std::min(c.items, 4) - 1).id).y(), 0);
+        EXPECT_EQ(view->grid()->verticalScrollBar()->maximum(), c.scrollRange) << c.items;
+        const QList<FileAttachment> items = shelf.items();
+        view->grid()->scrollToItem(items.last().id);
+        const QRect last = view->grid()->tileRect(items.last().id);
+        EXPECT_LE(last.bottom(), view->grid()->height()) << c.items;
+    }
 }
 
 TEST_F(FileShelfTest, ArrowKeysMoveFocusAndCollapseTheSelection)

@@ -1,7 +1,12 @@
 // A place's icon in a label and beside a returned cue.
 #include "Pinwell/composer/PlaceIconText.h"
+#include "Pinwell/composer/CurrentContextBreadcrumb.h"
 #include "Pinwell/composer/ReturnedPlaceIcon.h"
+#include "Pinwell/languages/LanguageStore.h"
 #include "Pinwell/model/FileManagerPlaces.h"
+#include "Pinwell/ui-kit/ContextApplicationIcon.h"
+#include "Pinwell/ui-kit/ContextApplicationIconCache.h"
+#include "Platform/UserDefaults.h"
 
 #include <QBuffer>
 #include <QImage>
@@ -88,6 +93,56 @@ TEST(ReturnedPlaceIconTest, ThePlaceDecidesWhichIconShows)
     const auto folderSource = ReturnedPlaceIcon(folder, {}, nullptr).source();
     EXPECT_TRUE(folderSource == ReturnedPlaceIcon::Source::folder ||
                 folderSource == ReturnedPlaceIcon::Source::application); // no folder icon themed
+}
+
+// What a widget draws, as an image of `side` by `side` pixels.
+QImage drawn(QWidget& widget, int side)
+{
+    QImage image(widget.size(), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    widget.render(&image, {}, {}, QWidget::DrawChildren);
+    return image.scaled(side, side, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+}
+
+double meanDifference(const QImage& a, const QImage& b)
+{
+    double sum = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x) {
+            const QColor p = a.pixelColor(x, y), q = b.pixelColor(x, y);
+            sum += std::abs(p.alphaF() - q.alphaF()) + std::abs(p.redF() - q.redF()) +
+                   std::abs(p.greenF() - q.greenF()) + std::abs(p.blueF() - q.blueF());
+        }
+    return sum / (4.0 * a.width() * a.height());
+}
+
+// An application without an icon of its own looks the same beside a woken cue as in the
+// composer's place breadcrumb, and is not left blank in either.
+TEST(ReturnedPlaceIconTest, AnApplicationWithoutAnIconLooksAsInTheComposer)
+{
+    ContextApplicationIconCache noIcons([](const QString&) { return std::optional<QIcon>(); },
+                                        platform::Clock::system());
+    PinwellContext place;
+    place.applicationBundleIdentifier = QStringLiteral("Tasks");
+    place.applicationName = QStringLiteral("Tasks");
+    Continuation cue;
+    cue.context = place;
+
+    ReturnedPlaceIcon card(cue, {}, &noIcons);
+    auto defaults = platform::UserDefaults::inMemory();
+    LanguageStore language(*defaults);
+    CurrentContextBreadcrumb composer(language, &noIcons);
+    composer.setContext(place);
+    auto* composerIcon = composer.findChild<ContextApplicationIcon*>();
+    ASSERT_TRUE(composerIcon);
+
+    const int side = ReturnedPlaceIcon::side;
+    const QImage onCard = drawn(card, side);
+    const QImage inComposer = drawn(*composerIcon, side);
+    QImage blank(side, side, QImage::Format_ARGB32_Premultiplied);
+    blank.fill(Qt::transparent);
+    EXPECT_GT(meanDifference(onCard, blank), 0.01) << "the card shows nothing";
+    EXPECT_LT(meanDifference(onCard, inComposer), 0.02);
 }
 
 } // namespace

@@ -167,11 +167,16 @@ TEST(DetailsJourney, aNoteIsEditedSavedAndAnInterruptedEditIsKept)
                             "Call the printer shop before noon";
     })) << s.pinwell->logTail();
     EXPECT_TRUE(storedCue(s.desktop.home(), first.id)->contains("updatedAt"));
+    // The editor closes once the save has come back, showing the saved text.
+    ASSERT_TRUE(s.showsLabel("Call the printer shop before noon")) << s.pinwell->logTail();
 
     ASSERT_TRUE(s.chooseAction("Edit note"));
     const auto again = s.window->waitFor("text", "Edit note");
     ASSERT_TRUE(again);
+    ASSERT_TRUE(waitUntil([&] { return again->text() == "Call the printer shop before noon"; }))
+        << again->text().toStdString();
     ASSERT_TRUE(again->setText("Half a new thought"));
+    ASSERT_TRUE(waitUntil([&] { return again->text() == "Half a new thought"; }));
     ASSERT_TRUE(s.show(second.id));
     ASSERT_TRUE(s.showsLabel("Water the plants"));
     ASSERT_TRUE(s.show(first.id));
@@ -225,7 +230,7 @@ TEST(DetailsJourney, aStepIsSkippedAndIncludedInGermanAndArabic)
         Session s;
         ASSERT_TRUE(s.start({list}, code));
         ASSERT_TRUE(s.show(list.id)) << s.pinwell->logTail();
-        const auto row = s.window->waitFor("push button", "Taxi rufen");
+        const auto row = s.window->waitFor("list item", "Taxi rufen");
         ASSERT_TRUE(row) << s.pinwell->logTail();
         const auto at = row->screenExtents();
         ASSERT_TRUE(at);
@@ -243,7 +248,7 @@ TEST(DetailsJourney, aStepIsSkippedAndIncludedInGermanAndArabic)
         else
             keepScreenshot(s.desktop, "inspector-checklist-ar.png");
 
-        const auto sameRow = s.window->waitFor("push button", "Taxi rufen");
+        const auto sameRow = s.window->waitFor("list item", "Taxi rufen");
         ASSERT_TRUE(sameRow);
         const auto again = sameRow->screenExtents();
         ASSERT_TRUE(again);

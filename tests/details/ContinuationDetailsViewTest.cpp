@@ -19,38 +19,14 @@ struct DetailsViewTest : InspectorTest {
 
     void open(const QUuid& cueID)
     {
-        language.setSelection(AppLanguage::en);
-        DetailsServices services{
-            model(), language, thumbnails, icons,   clipboard,
-            t.clock, t.files,  access,     nullptr, [] { return QTimeZone::utc(); }};
-        view = std::make_unique<ContinuationDetailsView>(services, cueID);
+        view = std::make_unique<ContinuationDetailsView>(services(), cueID);
         view->onClose = [this] { ++closed; };
         view->show();
         settle();
     }
-    QStringList texts() const
-    {
-        QStringList shown;
-        for (QLabel* label : view->findChildren<QLabel*>())
-            if (label->isVisibleTo(view.get()))
-                shown << label->text();
-        return shown;
-    }
-    QAbstractButton* find(const QString& text) const
-    {
-        for (QAbstractButton* b : view->findChildren<QAbstractButton*>())
-            if (b->text() == text && b->isVisibleTo(view.get()))
-                return b;
-        return nullptr;
-    }
+    QStringList texts() const { return labelsIn(view.get()); }
+    QAbstractButton* find(const QString& text) const { return buttonIn(view.get(), text); }
 };
-
-Continuation cueOf(ContinuationPayload payload)
-{
-    Continuation cue = controller::noteAt(controller::window("Text Editor", "draft.txt"));
-    cue.payload = std::move(payload);
-    return cue;
-}
 
 } // namespace
 

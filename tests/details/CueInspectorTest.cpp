@@ -2,7 +2,7 @@
 // editing (an edit is never lost), copying, the menu, the footers and Recently Deleted.
 #include "InspectorFixture.h"
 
-#include "Pinwell/details/ChecklistStepRow.h"
+#include "Pinwell/details/ChecklistStepList.h"
 #include "Pinwell/details/LinkCopyFeedback.h"
 #include "Pinwell/storage/PinwellPreferences.h"
 #include "Pinwell/storage/RecentlyDeletedCue.h"
@@ -19,19 +19,19 @@ using namespace pinwell::test;
 using namespace pinwell::test::details;
 using namespace std::chrono_literals;
 
-QStringList InspectorTest::labels() const
+QStringList pinwell::test::details::labelsIn(const QWidget* root)
 {
     QStringList texts;
-    for (QLabel* label : all<QLabel>())
-        if (label->isVisibleTo(inspector.get()) && !label->text().isEmpty())
+    for (QLabel* label : root->findChildren<QLabel*>())
+        if (label->isVisibleTo(root) && !label->text().isEmpty())
             texts << label->text();
     return texts;
 }
 
-QAbstractButton* InspectorTest::button(const QString& text) const
+QAbstractButton* pinwell::test::details::buttonIn(const QWidget* root, const QString& text)
 {
-    for (QAbstractButton* candidate : all<QAbstractButton>())
-        if (candidate->text() == text && candidate->isVisibleTo(inspector.get()))
+    for (QAbstractButton* candidate : root->findChildren<QAbstractButton*>())
+        if (candidate->text() == text && candidate->isVisibleTo(root))
             return candidate;
     return nullptr;
 }
@@ -44,25 +44,33 @@ QStringList InspectorTest::menuTitles() const
     return titles;
 }
 
-namespace {
-
-ChecklistItem step(const QString& text, bool complete = false, std::optional<bool> skipped = {})
+ChecklistStepList* InspectorTest::steps() const
 {
-    ChecklistItem item;
-    item.text = text;
-    item.isComplete = complete;
-    item.skipped = skipped;
-    return item;
+    const auto lists = all<ChecklistStepList>();
+    return lists.isEmpty() ? nullptr : lists.first();
 }
 
-Continuation cueOf(ContinuationPayload payload)
+void InspectorTest::clickStep(int row)
 {
-    Continuation cue = controller::noteAt(controller::window("Text Editor", "draft.txt"));
-    cue.payload = std::move(payload);
-    return cue;
+    ChecklistStepList* list = steps();
+    ASSERT_NE(list, nullptr);
+    list->scrollTo(list->model()->index(row, 0));
+    const QRect place = list->visualRect(list->model()->index(row, 0));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, place.center());
 }
 
-} // namespace
+void InspectorTest::chooseFromStepMenu(int row, const QString& item)
+{
+    ChecklistStepList* list = steps();
+    ASSERT_NE(list, nullptr);
+    QMenu* menu = list->openContextMenu(row, list->mapToGlobal(QPoint(4, 4)));
+    ASSERT_NE(menu, nullptr);
+    ASSERT_EQ(menu->actions().size(), 1);
+    EXPECT_EQ(menu->actions().first()->text(), item);
+    menu->actions().first()->trigger();
+    menu->close();
+    settle();
+}
 
 TEST_F(InspectorTest, aMissingCueSaysSoAndADeletedOneTurnsIntoThatForm)
 {
@@ -92,9 +100,9 @@ TEST_F(InspectorTest, outsideTextIsShownAsWrittenNeverAsMarkup)
     EXPECT_TRUE(labels().contains("<b>bold</b> & <i>x"));
     inspector->setContinuationID(list.id);
     settle();
-    const auto rows = all<ChecklistStepRow>();
-    ASSERT_EQ(rows.size(), 1);
-    EXPECT_EQ(rows[0]->shownText(), "<b>x");
+    const auto lists = all<ChecklistStepList>();
+    ASSERT_EQ(lists.size(), 1);
+    EXPECT_EQ(lists[0]->shownText(0), "<b>x");
 }
 
 TEST_F(InspectorTest, aStepIsTickedSkippedAndIncludedWithTheProgressFollowing)
@@ -106,27 +114,56 @@ TEST_F(InspectorTest, aStepIsTickedSkippedAndIncludedWithTheProgressFollowing)
     EXPECT_TRUE(labels().contains("0 of 3 complete"));
 
     t.store.gate.hold();
-    all<ChecklistStepRow>()[0]->click();
+    clickStep(0);
     QCoreApplication::processEvents();
-    EXPECT_FALSE(all<ChecklistStepRow>()[1]->isEnabled()) << "rows wait while the cue is busy";
+    EXPECT_FALSE(steps()->isEnabled()) << "rows wait while the cue is busy";
     t.store.gate.release();
     settle();
     EXPECT_TRUE(labels().contains("1 of 3 complete"));
 
-    all<ChecklistStepRow>()[1]->onToggleSkipped();
-    settle();
+    chooseFromStepMenu(1, "Skip this step");
     EXPECT_TRUE(labels().contains("1 complete, 1 skipped, 3 total"));
-    ChecklistStepRow* skipped = all<ChecklistStepRow>()[1];
-    EXPECT_EQ(skipped->shownText(), "Call — Not needed this time");
-    EXPECT_TRUE(skipped->isStruckThrough());
-    EXPECT_EQ(skipped->accessibleValue(), "Not needed this time");
+    EXPECT_EQ(steps()->shownText(1), "Call — Not needed this time");
+    EXPECT_TRUE(steps()->isStruckThrough(1));
+    EXPECT_EQ(steps()->accessibleValue(1), "Not needed this time");
 
-    skipped->onToggleSkipped();
-    settle();
+    chooseFromStepMenu(1, "Include this step");
     EXPECT_TRUE(labels().contains("1 of 3 complete"));
-    EXPECT_FALSE(all<ChecklistStepRow>()[1]->isStruckThrough());
+    EXPECT_FALSE(steps()->isStruckThrough(1));
     EXPECT_EQ(t.store.cues.first().payload.as<ContinuationPayload::Checklist>()->items[1].skipped,
               std::nullopt);
+}
+
+// A long list is one painted view, not a widget per step; its rows wrap to the width and the
+// list takes its whole height inside the page, so the last step is reached by scrolling the page.
+TEST_F(InspectorTest, aLongChecklistIsOnePaintedListThatGrowsWithItsSteps)
+{
+    QList<ChecklistItem> items;
+    for (int i = 0; i < 400; ++i)
+        items << step(QStringLiteral("Step %1 with a text long enough to wrap onto a second line "
+                                     "in a narrow inspector")
+                          .arg(i));
+    const Continuation cue = cueOf(ContinuationPayload::checklist(items));
+    t.load({cue});
+    show(cue.id);
+    ChecklistStepList* list = steps();
+    ASSERT_NE(list, nullptr);
+    EXPECT_LE(all<QAbstractButton>().size(), 10) << "no button per step";
+    const int single = list->fontMetrics().lineSpacing();
+    EXPECT_GT(list->rowHeight(0), 2 * single) << "a long step wraps";
+    int total = 0;
+    for (int row = 0; row < 400; ++row)
+        total += list->rowHeight(row);
+    EXPECT_EQ(list->height(), total) << "the list never scrolls by itself";
+    EXPECT_EQ(list->rowHeight(399) + 9, list->rowHeight(398)) << "9 between rows, none after";
+
+    inspector->resize(900, 640);
+    settle();
+    EXPECT_LT(list->rowHeight(0), 2 * single + 9) << "a wider inspector unwraps the rows";
+    clickStep(399);
+    settle();
+    EXPECT_TRUE(
+        t.store.cues.first().payload.as<ContinuationPayload::Checklist>()->items[399].isComplete);
 }
 
 TEST_F(InspectorTest, theProgressLineIsTranslated)
@@ -347,6 +384,38 @@ TEST_F(InspectorTest, aRecentlyDeletedCueIsRestoredOrDeletedForGoodFromItsFooter
     inspector->rebuild();
     button("Restore")->click();
     EXPECT_EQ(restored, 1);
+}
+
+// The recovery buttons sit side by side, 10 apart, while the inspector is wide enough, and one
+// above the other, 8 apart along the leading edge, when it is narrowed, and back again.
+TEST_F(InspectorTest, theRecoveryButtonsFollowTheInspectorsWidth)
+{
+    Continuation cue = cueOf(ContinuationPayload::note("gone"));
+    t.store.deleted = {RecentlyDeletedCue{cue, t.clock.now()}};
+    t.load({});
+    show(cue.id);
+    inspector->setRecoveryMode(true);
+    settle();
+    QAbstractButton* restore = button("Restore");
+    QAbstractButton* purge = button("Delete permanently");
+    ASSERT_TRUE(restore && purge);
+    const auto sideBySide = [&] {
+        return restore->geometry().top() == purge->geometry().top() &&
+               purge->geometry().left() - restore->geometry().right() - 1 == 10;
+    };
+    const auto stacked = [&] {
+        return restore->geometry().left() == purge->geometry().left() &&
+               purge->geometry().top() - restore->geometry().bottom() - 1 == 8;
+    };
+    const int together = restore->sizeHint().width() + 10 + purge->sizeHint().width() + 40;
+    for (const auto& [width, row] :
+         {std::pair{together + 30, true}, std::pair{together - 30, false},
+          std::pair{together + 30, true}}) {
+        inspector->resize(width, 640);
+        settle();
+        EXPECT_EQ(button("Restore"), restore) << "resizing rebuilds nothing";
+        EXPECT_TRUE(row ? sideBySide() : stacked()) << width;
+    }
 }
 
 TEST_F(InspectorTest, recoveryOpensContentItselfOneAtATimeAndKeepsItsFailure)

@@ -2,6 +2,7 @@
 // and the badge's label.
 #include "Pinwell/details/AdaptiveCuePreview.h"
 #include "Pinwell/details/CueAttachmentSourceBadge.h"
+#include "Pinwell/details/CueHoverMotion.h"
 #include "Pinwell/details/CuePreviewImageLoader.h"
 #include "Platform/UserDefaults.h"
 #include "Platform/fake/FakeClock.h"
@@ -93,4 +94,99 @@ TEST(CuePreviewImages, anImageFileCardGetsItsPictureOnceTheCacheHasIt)
     EXPECT_EQ(changed, QList<QUuid>{photo.id});
     EXPECT_EQ(loader.images(photo, std::nullopt).image, picture);
     EXPECT_EQ(generations, 1) << "only image files are asked for, once";
+}
+
+// A card eases from its rest look to its hover look in 0.16 s, turns back from wherever it is,
+// and runs no timer once settled; with less motion it jumps at once.
+TEST(CueHoverMotion, aCardEasesIntoItsHoverLookAndSettles)
+{
+    platform::FakeClock clock;
+    bool reduce = false;
+    CueHoverMotion motion(clock, [&] { return reduce; });
+    const QUuid card = QUuid::createUuid();
+    int changes = 0;
+    QObject::connect(&motion, &CueHoverMotion::changed, [&](const QUuid&) { ++changes; });
+
+    motion.setHovered(card, true);
+    EXPECT_EQ(motion.progress(card), 0);
+    EXPECT_TRUE(motion.isMoving());
+    clock.advance(std::chrono::milliseconds(80));
+    EXPECT_NEAR(motion.progress(card), 0.5, 0.01) << "ease in and out: halfway at half time";
+    clock.advance(std::chrono::milliseconds(40));
+    const double late = motion.progress(card);
+    EXPECT_GT(late, 0.75);
+    motion.setHovered(card, false);
+    EXPECT_NEAR(motion.progress(card), late, 1e-9) << "turned back from where it was";
+    clock.advance(CueHoverMotion::duration);
+    EXPECT_EQ(motion.progress(card), 0);
+    clock.advance(CueHoverMotion::frame); // the frame that sees it settled
+    EXPECT_FALSE(motion.isMoving()) << "nothing runs while the card rests";
+    EXPECT_GT(changes, 4) << "a repaint each frame while it moves";
+
+    reduce = true;
+    changes = 0;
+    motion.setHovered(card, true);
+    EXPECT_EQ(motion.progress(card), 1);
+    EXPECT_FALSE(motion.isMoving());
+    EXPECT_EQ(changes, 1);
+}
+
+namespace {
+
+// A link card with a picture half white, half black, painted at a hover progress.
+QImage paintedLinkCard(std::optional<double> hover, bool reduceMotion)
+{
+    auto defaults = platform::UserDefaults::inMemory();
+    LanguageStore language(*defaults);
+    QImage picture(200, 120, QImage::Format_RGB32);
+    picture.fill(Qt::black);
+    QPainter(&picture).fillRect(0, 0, 100, 120, Qt::white);
+    Continuation cue;
+    cue.payload = ContinuationPayload::link("https://example.com");
+    CuePreviewStyle style;
+    style.hoverProgress = hover;
+    style.isHovered = hover.value_or(0) > 0;
+    style.reduceMotion = reduceMotion;
+    QImage card(200, 120, QImage::Format_ARGB32_Premultiplied);
+    card.fill(Qt::transparent);
+    QPainter painter(&card);
+    paintCuePreview(painter, QRectF(0, 0, 200, 120), cue, std::nullopt, {picture, {}}, style,
+                    language);
+    return card;
+}
+
+} // namespace
+
+// At rest the picture is sharp; in the hover look it is blurred (the edge between white and black
+// turns grey) under the scrim; halfway, the scrim is half as dark. Less motion never blurs.
+TEST(CuePreview, theHoverLookBlursThePictureUnderTheScrimAsTheCardMoves)
+{
+    const auto edge = [](const QImage& card) { return qGray(card.pixel(99, 100)); };
+    const auto white = [](const QImage& card) { return qGray(card.pixel(20, 100)); };
+    const QImage rest = paintedLinkCard(0, false);
+    const QImage half = paintedLinkCard(0.5, false);
+    const QImage hover = paintedLinkCard(1, false);
+    const QImage still = paintedLinkCard(1, true);
+    EXPECT_EQ(edge(rest), 255);
+    EXPECT_EQ(white(rest), 255);
+    EXPECT_NEAR(white(hover), 255 * (1 - 0.72), 3) << "the scrim";
+    EXPECT_NEAR(white(half), 255 * (1 - 0.36), 3);
+    EXPECT_LT(edge(hover), white(hover) - 10) << "blurred across the edge";
+    EXPECT_EQ(edge(still), white(still)) << "no blur with less motion";
+}
+
+TEST(CuePreview, aBlurSoftensEdgesButKeepsFlatAreasAndBordersBright)
+{
+    QImage image(40, 10, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::white);
+    QPainter(&image).fillRect(20, 0, 20, 10, Qt::black);
+    const QImage blurred = blurredImage(image, 2);
+    EXPECT_EQ(qGray(blurred.pixel(0, 0)), 255) << "a border stays as bright as its inside";
+    EXPECT_EQ(qGray(blurred.pixel(39, 9)), 0);
+    const int justLeft = qGray(blurred.pixel(19, 5));
+    const int justRight = qGray(blurred.pixel(20, 5));
+    EXPECT_GT(justLeft, justRight);
+    EXPECT_LT(justLeft, 255);
+    EXPECT_GT(justRight, 0);
+    EXPECT_EQ(blurredImage(image, 0).pixel(20, 5), image.pixel(20, 5));
 }

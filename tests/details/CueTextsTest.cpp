@@ -1,5 +1,7 @@
 // The texts the details views show: the plain copy of a cue, link titles and addresses, checklist
 // progress, file kinds, place names and summaries, in English and in other languages.
+#include "DetailsCues.h"
+
 #include "Pinwell/details/CueFacts.h"
 #include "Pinwell/details/CuePlainText.h"
 #include "Pinwell/details/LinkCueText.h"
@@ -8,6 +10,7 @@
 #include <gtest/gtest.h>
 
 using namespace pinwell;
+using pinwell::test::details::step;
 
 namespace {
 
@@ -16,15 +19,6 @@ struct Texts : ::testing::Test {
     LanguageStore store{*defaults};
     void SetUp() override { store.setSelection(AppLanguage::en); }
 };
-
-ChecklistItem step(const QString& text, bool complete, std::optional<bool> skipped = {})
-{
-    ChecklistItem item;
-    item.text = text;
-    item.isComplete = complete;
-    item.skipped = skipped;
-    return item;
-}
 
 Continuation cueWith(ContinuationPayload payload)
 {

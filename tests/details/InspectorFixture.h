@@ -1,6 +1,8 @@
 #pragma once
 
 #include "ControllerFixture.h"
+#include "DetailsCues.h"
+#include "Pinwell/details/ChecklistStepList.h"
 #include "Pinwell/details/CueFileThumbnailCache.h"
 #include "Pinwell/details/CueInspector.h"
 #include "Pinwell/details/PlainTextClipboard.h"
@@ -54,6 +56,19 @@ struct ManualAccess final : CueContentAccessing {
     }
 };
 
+// A cue left in a text editor's window, holding `payload`.
+inline Continuation cueOf(ContinuationPayload payload)
+{
+    Continuation cue = controller::noteAt(controller::window("Text Editor", "draft.txt"));
+    cue.payload = std::move(payload);
+    return cue;
+}
+
+// The visible, non-empty texts of the labels under `root`, in order.
+QStringList labelsIn(const QWidget* root);
+// The first visible button under `root` showing `text`.
+QAbstractButton* buttonIn(const QWidget* root, const QString& text);
+
 // The inspector over a controller of fakes.
 struct InspectorTest : ::testing::Test {
     controller::Controller t;
@@ -70,13 +85,17 @@ struct InspectorTest : ::testing::Test {
 
     NotchViewModel& model() { return *t.model; }
 
-    void show(const QUuid& cueID, CueInspector::Options options = {})
+    // The services the views are given, in English.
+    DetailsServices services()
     {
         language.setSelection(AppLanguage::en);
-        DetailsServices services{
+        return DetailsServices{
             model(), language, thumbnails, icons,   clipboard,
             t.clock, t.files,  access,     nullptr, [] { return QTimeZone::utc(); }};
-        inspector = std::make_unique<CueInspector>(services);
+    }
+    void show(const QUuid& cueID, CueInspector::Options options = {})
+    {
+        inspector = std::make_unique<CueInspector>(services());
         inspector->onClose = [this] { ++closed; };
         inspector->setOptions(options);
         inspector->setContinuationID(cueID);
@@ -91,11 +110,13 @@ struct InspectorTest : ::testing::Test {
         QCoreApplication::processEvents();
     }
     template <typename W> QList<W*> all() const { return inspector->findChildren<W*>(); }
-    // The visible texts of the labels, in order.
-    QStringList labels() const;
-    // The first button showing `text`.
-    QAbstractButton* button(const QString& text) const;
+    QStringList labels() const { return labelsIn(inspector.get()); }
+    QAbstractButton* button(const QString& text) const { return buttonIn(inspector.get(), text); }
     QStringList menuTitles() const;
+    // The checklist's steps, clicked and chosen from their menu as a person would.
+    ChecklistStepList* steps() const;
+    void clickStep(int row);
+    void chooseFromStepMenu(int row, const QString& item);
 };
 
 } // namespace pinwell::test::details

@@ -3,6 +3,7 @@
 // several cues step with the arrows and are set aside; the history lists the newest cues.
 #include "AppShellFixtures.h"
 #include "Platform/linux/LinuxFileBookmarks.h"
+#include "ShownNodes.h"
 #include "support/e2e/PrivateDesktop.h"
 #include "support/e2e/ScreenCapture.h"
 
@@ -37,25 +38,6 @@ std::optional<QDateTime> storedDate(const PinwellHome& home, const QString& text
     if (!cue || !cue->contains(key))
         return std::nullopt;
     return QDateTime::fromString(cue->value(key).toString(), Qt::ISODate);
-}
-
-// The first element with that role and name that is on screen now, waiting for it.
-std::optional<AtspiNode> waitShowing(const AtspiNode& application, const QString& role,
-                                     const QString& name,
-                                     std::chrono::milliseconds deadline = defaultWait)
-{
-    std::optional<AtspiNode> found;
-    waitUntil(
-        [&] {
-            for (const AtspiNode& node : application.findAll(role, name))
-                if (node.has(AtspiState::showing)) {
-                    found = node;
-                    return true;
-                }
-            return false;
-        },
-        deadline);
-    return found;
 }
 
 // The pill's part of the screen once it has settled: captures a tenth of a second apart agree.

@@ -2,6 +2,8 @@
 // another application, checklists, links, the learnt completion and a save that fails and is
 // retried. Each state is kept as a screenshot in docs/.
 #include "ComposerSession.h"
+#include "support/desktop/ChromiumBrowser.h"
+#include "support/desktop/PageServer.h"
 
 #include <QDir>
 #include <QTimeZone>
@@ -11,12 +13,13 @@ using namespace std::chrono_literals;
 
 namespace {
 
-// The rightmost column of `image` with a pixel brighter than the pill's black surface.
-int rightmostInk(const QImage& image)
+// The rightmost column of `image` with a pixel brighter than `grey` (the pill's black surface
+// by default).
+int rightmostInk(const QImage& image, int grey = 60)
 {
     for (int x = image.width() - 1; x >= 0; --x)
         for (int y = 0; y < image.height(); ++y)
-            if (qGray(image.pixel(x, y)) > 60)
+            if (qGray(image.pixel(x, y)) > grey)
                 return x;
     return 0;
 }
@@ -34,6 +37,24 @@ std::optional<AtspiNode> openChecklist(ComposerSession& s)
     if (!waitUntil([&] { return first->has(AtspiState::focused); }))
         return std::nullopt;
     return first;
+}
+
+// Whether `line` shows grey text after its last white text: columns whose brightest pixel is a
+// mid grey (the rest of a completion) beyond the last column with white in it.
+bool greyAfterWhite(const QImage& line)
+{
+    int white = -1;
+    int grey = -1;
+    for (int x = 0; x < line.width(); ++x) {
+        int brightest = 0;
+        for (int y = 0; y < line.height(); ++y)
+            brightest = std::max(brightest, qGray(line.pixel(x, y)));
+        if (brightest > 200)
+            white = x;
+        else if (brightest > 80)
+            grey = x;
+    }
+    return grey > white + 8;
 }
 
 } // namespace
@@ -57,6 +78,17 @@ TEST(ComposerJourney, theComposerNamesThePlaceInFrontAndLeavesTheNoteThere)
     ASSERT_TRUE(s.desktop.input().type("Call Anna"));
     ASSERT_TRUE(waitUntil([&] { return field->text() == "Call Anna"; }));
     ASSERT_TRUE(s.desktop.input().pressChord("Return"));
+    // For a moment the pill says the note is left here, then it rests.
+    EXPECT_TRUE(s.application->waitFor("", "Left here")) << "no confirmation\n" << s.log();
+    const QRect around(s.pill().center().x() - 420, 0, 840, 120);
+    QImage shown;
+    EXPECT_TRUE(waitUntil([&] {
+        shown = s.desktop.capture().copy(around);
+        return rightmostInk(shown.copy(QRect(0, 0, shown.width(), 40)), 200) > 0;
+    })) << "the confirmation's words are not on the pill";
+    keepScreenshot(shown, "composer-left-here.png");
+    EXPECT_TRUE(waitUntil([&] { return !s.application->find("", "Left here"); }))
+        << "the confirmation stayed";
     std::optional<QJsonObject> cue;
     ASSERT_TRUE(waitUntil([&] { return (cue = s.storedCue("Call Anna")).has_value(); })) << s.log();
     EXPECT_TRUE(
@@ -323,6 +355,48 @@ TEST(ComposerJourney, aLinkMustBeCompleteBeforeItIsLeft)
         << QJsonDocument(*cue).toJson().toStdString();
 }
 
+// In Chromium with the address field focused, the composer opens as a link with the page's
+// address filled in.
+TEST(ComposerJourney, thePageInChromiumIsOfferedAsTheLink)
+{
+    if (!pinwell::test::ChromiumBrowser::isInstalled())
+        GTEST_SKIP() << "chromium is not installed";
+    pinwell::test::PageServer page(QStringLiteral("Recipe Page"));
+    ComposerSession s({.prepare = [](const PinwellHome& home) {
+        pinwell::platform::UserDefaults::openFile(home.settingsFile())
+            ->setBool("deepBrowserContextEnabled", true);
+    }});
+    ASSERT_TRUE(s.started) << s.log();
+    ServiceProcess& chromium = s.desktop.startChromium(page.address());
+    const auto browser = s.desktop.accessibility().waitForApplication(chromium.pid(), 60s);
+    ASSERT_TRUE(browser) << chromium.logTail().toStdString();
+    ASSERT_TRUE(browser->waitForWindow("Recipe Page - Chromium", 60s));
+    ASSERT_TRUE(waitUntil(
+        [&] { return s.desktop.x().title(s.desktop.activeWindow()) == "Recipe Page - Chromium"; }));
+    ASSERT_TRUE(s.desktop.input().pressChord("Ctrl+l"));
+    const auto address = browser->waitFor("entry", "Address and search bar");
+    ASSERT_TRUE(address && waitUntil([&] { return address->has(AtspiState::focused); }));
+
+    // The program learns of the focused address field at its next read of the page; until then
+    // the pill opens as a note, and the person, seeing that, moves away and points again.
+    std::optional<AtspiNode> link;
+    waitUntil(
+        [&] {
+            s.desktop.input().movePointer(QPoint(s.pill().center().x(), 12));
+            if ((link = s.application->waitFor("text", "Leave a link here", 2s)))
+                return true;
+            s.desktop.input().movePointer(QPoint(s.pill().center().x(), 700));
+            waitUntil([&] { return !s.application->find("text", s.noteField()); }, 5s);
+            return false;
+        },
+        30s);
+    ASSERT_TRUE(link) << "the composer did not open as a link\n" << s.log();
+    const QString shown = QUrl(page.address()).authority();
+    EXPECT_TRUE(waitUntil([&] { return link->text().contains(shown); }))
+        << link->text().toStdString() << " does not name " << shown.toStdString();
+    s.screenshot("composer-link-autofill.png", 300);
+}
+
 TEST(ComposerJourney, theLearntRestIsOfferedTakenAndDismissed)
 {
     ComposerSession s({.prepare = [](const PinwellHome& home) {
@@ -337,23 +411,17 @@ TEST(ComposerJourney, theLearntRestIsOfferedTakenAndDismissed)
     ASSERT_TRUE(waitUntil([&] { return field->text() == "Call the d"; }));
     const auto extents = field->screenExtents();
     ASSERT_TRUE(extents);
-    // The grey rest is drawn after the typed text: the ink on the field's first line reaches
-    // farther with it than without it.
+    // The grey rest is drawn after the typed (white) text on the field's first line.
     const QRect line(extents->left(), extents->top(), extents->width(), 22);
-    int withRest = 0;
-    ASSERT_TRUE(waitUntil([&] { return (withRest = rightmostInk(s.desktop.capture(line))) > 0; }));
+    const auto showsRest = [&] { return greyAfterWhite(s.desktop.capture(line)); };
+    ASSERT_TRUE(waitUntil(showsRest)) << "no grey rest after the typed text";
     s.screenshot("composer-completion.png");
     ASSERT_TRUE(s.desktop.input().pressChord("Escape"));
-    int without = withRest;
-    EXPECT_TRUE(waitUntil([&] {
-        return (without = rightmostInk(s.desktop.capture(line))) < withRest - 20;
-    })) << "Escape left the grey rest: "
-        << withRest << " then " << without;
+    EXPECT_TRUE(waitUntil([&] { return !showsRest(); })) << "Escape left the grey rest";
     EXPECT_TRUE(s.application->find("text", s.noteField())) << "the first Escape closed the pill";
 
     ASSERT_TRUE(s.desktop.input().type("e"));
-    ASSERT_TRUE(waitUntil([&] { return rightmostInk(s.desktop.capture(line)) > without + 20; }))
-        << "the rest did not come back once the note changed";
+    ASSERT_TRUE(waitUntil(showsRest)) << "the rest did not come back once the note changed";
     ASSERT_TRUE(s.desktop.input().pressChord("Tab"));
     ASSERT_TRUE(waitUntil([&] { return field->text() == "Call the dentist"; }))
         << field->text().toStdString();

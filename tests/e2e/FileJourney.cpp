@@ -163,6 +163,42 @@ TEST(FileJourney, filesDroppedOnTheShelfBecomeTilesAndTilesGoOutAsFileUrls)
     EXPECT_TRUE(readAll(s.shelfFile()).contains("notes.txt")) << "dragging out keeps the tiles";
 }
 
+// A file carried from the file manager to the pill opens the composer as a file cue on the way,
+// and dropped into it, it becomes the cue's file.
+TEST(FileJourney, aFileDraggedOntoThePillOpensTheFileComposerWithIt)
+{
+    FileSession s;
+    ASSERT_TRUE(s.started) << s.log();
+    ServiceProcess& source =
+        s.desktop.launch("drag-one", fileDragTool(), {"source", s.document("report.txt")});
+    ASSERT_TRUE(waitUntil([&] { return !windowsOf(s.desktop.x(), source.pid()).isEmpty(); }));
+    const QRect from = windowsOf(s.desktop.x(), source.pid()).first();
+    const QRect pill = s.pill();
+    s.desktop.input().movePointer(from.center());
+    s.desktop.input().press(MouseButton::left);
+    s.dragTo(from.center() + QPoint(30, 0), 6);
+    // Near the pill: the window is as tall as the opened pill, its visible part stays at the top.
+    s.dragTo(QPoint(pill.center().x(), 60));
+    const auto addFiles = s.application->waitFor("push button", "Add files");
+    EXPECT_TRUE(addFiles) << "carrying a file to the pill did not open the file composer\n"
+                          << s.log();
+    const auto rail = addFiles ? ComposerSession::settledExtents(*addFiles) : std::nullopt;
+    s.dragTo(rail ? rail->center() : QPoint(pill.center().x(), 120), 12);
+    s.desktop.input().release(MouseButton::left);
+    ASSERT_TRUE(rail);
+    ASSERT_TRUE(s.application->waitFor("list item", "report.txt"))
+        << "the dropped file's card did not appear\n"
+        << s.log();
+    s.screenshot("composer-file-dropped.png", 300);
+
+    const auto leave = s.application->waitFor("push button", "Leave it here");
+    ASSERT_TRUE(leave && leave->press());
+    EXPECT_TRUE(waitUntil([&] {
+        return readAll(s.desktop.home().cueFile()).contains(s.document("report.txt").toUtf8());
+    })) << "the file cue was not saved\n"
+        << s.log();
+}
+
 // Journey 9: in Arabic the composer and the shelf read right to left.
 TEST(FileJourney, inArabicTheComposerAndTheShelfAreMirrored)
 {

@@ -6,10 +6,34 @@
 
 namespace pinwell::e2e {
 
-// Presses the button named `name` in `window` once it is there and can be pressed.
+// Whether a button named `name` is on screen in `window` now.
+inline bool showsButton(const AtspiNode& window, const QString& name)
+{
+    for (const AtspiNode& node : window.findAll("push button", name))
+        if (node.has(AtspiState::showing))
+            return true;
+    return false;
+}
+
+// The button named `name` in `window` that is on screen, once there is one.
+inline std::optional<AtspiNode> shownButton(const AtspiNode& window, const QString& name)
+{
+    std::optional<AtspiNode> shown;
+    waitUntil([&] {
+        for (const AtspiNode& node : window.findAll("push button", name))
+            if (node.has(AtspiState::showing)) {
+                shown = node;
+                return true;
+            }
+        return false;
+    });
+    return shown;
+}
+
+// Presses the button named `name` in `window` once it is on screen and can be pressed.
 inline ::testing::AssertionResult pressWhenEnabled(const AtspiNode& window, const QString& name)
 {
-    const auto button = window.waitFor("push button", name);
+    const auto button = shownButton(window, name);
     if (!button)
         return ::testing::AssertionFailure() << "no button '" << name.toStdString() << "'";
     if (!waitUntil([&] { return button->has(AtspiState::sensitive); }))
@@ -28,9 +52,16 @@ inline ::testing::AssertionResult walkToTheLastStep(const AtspiNode& window)
         if (auto pressed = pressWhenEnabled(window, name); !pressed)
             return pressed;
     }
-    if (window.find("push button", "Not now"))
-        return pressWhenEnabled(window, "Not now");
-    return pressWhenEnabled(window, "Continue");
+    // The accessibility step: "Not now" without the switch, Continue with it.
+    const auto heading = window.waitFor("label", "Accessibility");
+    if (!heading || !waitUntil([&] { return heading->has(AtspiState::showing); }))
+        return ::testing::AssertionFailure() << "the accessibility step never showed";
+    bool withoutSwitch = false;
+    waitUntil([&] {
+        withoutSwitch = showsButton(window, "Not now");
+        return withoutSwitch || showsButton(window, "Continue");
+    });
+    return pressWhenEnabled(window, withoutSwitch ? "Not now" : "Continue");
 }
 
 } // namespace pinwell::e2e

@@ -1,7 +1,8 @@
 // The pills on two monitors (Xorg with two RandR outputs): one per monitor in mode "all", one on
 // the primary monitor in mode "main", and the primary's pill stays the same window when the other
-// monitor goes.
+// monitor goes or when the person switches from all displays to the main one in the settings.
 #include "AppShellFixtures.h"
+#include "NotchSettingsPage.h"
 #include "PinwellPills.h"
 #include "support/e2e/PrivateDesktop.h"
 
@@ -13,13 +14,14 @@ namespace {
 const QList<QRect> monitors{QRect(0, 0, 1920, 1080), QRect(1920, 0, 1920, 1080)};
 
 struct TwoMonitors {
-    explicit TwoMonitors(const QString& mode)
+    // `settings`: with the tray and accessibility, so that the settings window can be used.
+    explicit TwoMonitors(const QString& mode, bool settings = false)
     {
         DesktopOptions options;
         options.monitors = 2;
-        options.trayHost = false;
+        options.trayHost = settings;
         options.notifications = false;
-        options.accessibility = false;
+        options.accessibility = settings;
         started = desktop.start(options);
         if (!started)
             return;
@@ -66,4 +68,23 @@ TEST(PillDisplaysJourney, modeMainKeepsOnePillOnThePrimaryMonitor)
     EXPECT_FALSE(waitUntil([&] { return s.pills().size() > 1; }, 1s)) << "a second pill showed";
     ASSERT_EQ(s.pills().size(), 1);
     EXPECT_TRUE(monitors[0].contains(s.pills().first().frame.center()));
+}
+
+// Journey 1 at run time: from all displays to the main display on the settings' Notch page, the
+// second pill goes and the primary's pill stays the same window.
+TEST(PillDisplaysJourney, switchingToTheMainDisplayInSettingsKeepsThePrimarysPill)
+{
+    TwoMonitors s(QStringLiteral("all"), true);
+    ASSERT_TRUE(s.started);
+    QList<PillWindow> pills;
+    ASSERT_TRUE(waitUntil([&] { return (pills = s.pills()).size() == 2; }, 15s))
+        << s.pinwell->logTail();
+    const auto application = openNotchPage(s.desktop, *s.pinwell);
+    ASSERT_TRUE(application) << "the Notch page did not open\n" << s.pinwell->logTail();
+    ASSERT_TRUE(chooseSetting(*application, "Show notch on", "Main Display"));
+    ASSERT_TRUE(waitUntil([&] { return s.pills().size() == 1; })) << "the second pill stayed";
+    EXPECT_EQ(s.pills().first().window, pills[0].window) << "the primary's pill was made anew";
+    EXPECT_EQ(pinwell::platform::UserDefaults::openFile(s.desktop.home().settingsFile())
+                  ->stringValue("preferences.notchDisplayMode"),
+              QString("main"));
 }

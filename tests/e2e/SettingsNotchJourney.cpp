@@ -1,6 +1,7 @@
 // The Notch page of the settings window on a real desktop: a choice made there reaches the real
 // pill at once and is kept in the settings file.
 #include "AppShellFixtures.h"
+#include "NotchSettingsPage.h"
 #include "PinwellPills.h"
 #include "support/e2e/PillDesktop.h"
 #include "support/e2e/PrivateDesktop.h"
@@ -36,44 +37,6 @@ std::optional<QRect> largestWindowOf(const XConnection& x, qint64 pid)
     return largest;
 }
 
-// The named control that is not a label (a row's title label carries the same name).
-std::optional<AtspiNode> control(const AtspiNode& application, const QString& name)
-{
-    return waitFor<AtspiNode>([&]() -> std::optional<AtspiNode> {
-        for (const AtspiNode& node : application.findAll({}, name))
-            if (node.role() != "label")
-                return node;
-        return std::nullopt;
-    });
-}
-
-// Presses the drop-down named `menu` and then its entry `entry`.
-bool choose(const AtspiNode& application, const QString& menu, const QString& entry)
-{
-    const auto menuControl = control(application, menu);
-    if (!menuControl || !menuControl->press())
-        return false;
-    const auto item = application.waitFor("menu item", entry);
-    return item && item->press();
-}
-
-// Opens Settings from the tray menu and goes to the Notch page.
-std::optional<AtspiNode> openNotchPage(PrivateDesktop& desktop, ServiceProcess& pinwell)
-{
-    const auto icon = waitFor<QRect>([&] { return desktop.trayIcon(pinwell.pid()); });
-    const auto application = desktop.accessibility().waitForApplication(pinwell.pid());
-    if (!icon || !application)
-        return std::nullopt;
-    desktop.input().click(icon->center(), MouseButton::right);
-    const auto settings = application->waitFor("menu item", "Settings…");
-    if (!settings || !settings->press())
-        return std::nullopt;
-    const auto notch = application->waitFor({}, "Notch settings");
-    if (!notch || !notch->press() || !application->waitFor({}, "How Pinwell appears"))
-        return std::nullopt;
-    return application;
-}
-
 } // namespace
 
 TEST(SettingsNotchJourney, choosingBottomOnTheNotchPageMovesTheRealPillAtOnce)
@@ -94,7 +57,7 @@ TEST(SettingsNotchJourney, choosingBottomOnTheNotchPageMovesTheRealPillAtOnce)
             waitFor<QRect>([&] { return largestWindowOf(desktop.x(), pinwell.pid()); }))
         keepScreenshot(desktop.capture(*window), "settings-notch.png");
 
-    ASSERT_TRUE(choose(*application, "Position", "Bottom"));
+    ASSERT_TRUE(chooseSetting(*application, "Position", "Bottom"));
     ASSERT_TRUE(waitUntil([&] { return bottomPillsOf(desktop.x(), pinwell.pid()).size() == 1; }))
         << "the pill did not move to the bottom edge";
     EXPECT_TRUE(pillsOf(desktop.x(), pinwell.pid()).isEmpty()) << "and left the top edge";
@@ -103,7 +66,7 @@ TEST(SettingsNotchJourney, choosingBottomOnTheNotchPageMovesTheRealPillAtOnce)
                   ->stringValue("preferences.notchPlacement"),
               QString("bottom"));
 
-    ASSERT_TRUE(choose(*application, "Position", "Top"));
+    ASSERT_TRUE(chooseSetting(*application, "Position", "Top"));
     ASSERT_TRUE(waitUntil([&] { return pillsOf(desktop.x(), pinwell.pid()).size() == 1; }));
 
     // A compact idle size draws a narrower resting pill, at once.
@@ -113,7 +76,7 @@ TEST(SettingsNotchJourney, choosingBottomOnTheNotchPageMovesTheRealPillAtOnce)
     };
     const int standardWidth = restingWidth();
     ASSERT_GT(standardWidth, 0) << "no resting pill is drawn";
-    ASSERT_TRUE(choose(*application, "Built-in idle size", "Compact"));
+    ASSERT_TRUE(chooseSetting(*application, "Built-in idle size", "Compact"));
     EXPECT_TRUE(waitUntil([&] { return restingWidth() > 0 && restingWidth() < standardWidth; }))
         << "the resting pill kept its width of " << standardWidth;
     EXPECT_EQ(pinwell::platform::UserDefaults::openFile(desktop.home().settingsFile())
@@ -134,13 +97,13 @@ TEST(SettingsNotchJourney, thePreviewPlaysInTheMiniatureAndTheLowerGroupsShow)
     const auto window = waitFor<QRect>([&] { return largestWindowOf(desktop.x(), pinwell.pid()); });
     ASSERT_TRUE(window);
 
-    const auto more = control(*application, "Composer and full-screen settings");
+    const auto more = settingsControl(*application, "Composer and full-screen settings");
     ASSERT_TRUE(more && more->press());
-    ASSERT_TRUE(control(*application, "Built-in Composer size"));
+    ASSERT_TRUE(settingsControl(*application, "Built-in Composer size"));
     ASSERT_TRUE(application->waitFor({}, "Show over full-screen apps"));
     keepScreenshot(desktop.capture(*window), "settings-notch-composer.png");
 
-    const auto preview = control(*application, "Preview animation");
+    const auto preview = settingsControl(*application, "Preview animation");
     ASSERT_TRUE(preview && preview->screenExtents());
     const QPoint page = window->center();
     for (int i = 0; i < 12 && preview->screenExtents()->bottom() > window->bottom() - 40; ++i) {

@@ -210,6 +210,26 @@ TEST_F(LinkAutofillTest, APagePreferringALinkOpensAsALinkWithItsAddress)
               NotchState{NotchState::EnteringNote{browserPage("https://example.com/c")}});
 }
 
+// The same page observed again is asked again: focusing the address field after the page was
+// first seen still opens the link composer, and leaving the field opens the note again.
+TEST_F(LinkAutofillTest, TheSamePageIsAskedAgainWhenObservedAgain)
+{
+    const PinwellContext page = browserPage("https://example.com/a");
+    prefers = false;
+    observeAndOpen(page);
+    EXPECT_EQ(vm.state(), NotchState{NotchState::EnteringNote{page}});
+    vm.dismiss();
+
+    prefers = true;
+    observeAndOpen(page);
+    EXPECT_EQ(vm.state(), NotchState{NotchState::Attaching{AttachmentType::link}});
+    vm.dismiss();
+
+    prefers = false;
+    observeAndOpen(page);
+    EXPECT_EQ(vm.state(), NotchState{NotchState::EnteringNote{page}});
+}
+
 TEST_F(LinkAutofillTest, ANoteDraftKeepsTheNoteComposer)
 {
     vm.setNoteDraft("call Ann");
@@ -265,8 +285,11 @@ TEST_F(LinkAutofillTest, AStagedRecordCountsOnlyForItsOwnPage)
     EXPECT_EQ(vm.linkDraft(), QString());
 
     vm.dismiss();
+    prefers = true; // page a, seen again, still shows its address in the focused field
     vm.applyContextObservation(seen);
+    t.settle();
     vm.stageLinkCapture();
+    prefers = false;
     vm.openComposer(pageA, false);
     EXPECT_EQ(vm.linkDraft(), QString("https://example.com/a"));
 }

@@ -363,6 +363,7 @@ TEST(LeaveItThereApplications, listsRunningThenFileManagerThenInstalledApplicati
 
 #include "Pinwell/services/FolderAccess.h"
 #include "Platform/UserDefaults.h"
+#include <unistd.h>
 
 namespace {
 
@@ -373,7 +374,9 @@ struct FolderProbe {
     {
         return [this](FolderAccess::Folder folder) {
             ++calls;
-            return folder != FolderAccess::Folder::desktop || desktopAllowed;
+            return folder != FolderAccess::Folder::desktop || desktopAllowed
+                       ? FolderAccess::State::allowed
+                       : FolderAccess::State::notAllowed;
         };
     }
 };
@@ -421,7 +424,19 @@ TEST(FolderAccess, theDefaultProbeListsTheUsersFolders)
     dirs.write("XDG_DOWNLOAD_DIR=\"" + folders.path().toUtf8() + "\"\nXDG_DESKTOP_DIR=\"" +
                folders.filePath("absent").toUtf8() + "\"\n");
     dirs.close();
-    EXPECT_TRUE(FolderAccess::defaultProbe(FolderAccess::Folder::downloads));
-    EXPECT_FALSE(FolderAccess::defaultProbe(FolderAccess::Folder::desktop));
+    using State = FolderAccess::State;
+    EXPECT_EQ(FolderAccess::defaultProbe(FolderAccess::Folder::downloads), State::allowed);
+    EXPECT_EQ(FolderAccess::defaultProbe(FolderAccess::Folder::desktop), State::notFound);
+    if (::geteuid() != 0) { // permissions bind every user but root
+        QDir().mkpath(folders.filePath("closed"));
+        QFile::setPermissions(folders.filePath("closed"), QFileDevice::Permissions());
+        dirs.open(QIODevice::WriteOnly | QIODevice::Truncate);
+        dirs.write("XDG_DESKTOP_DIR=\"" + folders.filePath("closed").toUtf8() + "\"\n");
+        dirs.close();
+        EXPECT_EQ(FolderAccess::defaultProbe(FolderAccess::Folder::desktop), State::notAllowed);
+        QFile::setPermissions(folders.filePath("closed"), QFileDevice::ReadOwner |
+                                                              QFileDevice::WriteOwner |
+                                                              QFileDevice::ExeOwner);
+    }
     EXPECT_EQ(FolderAccess::rawValue(FolderAccess::Folder::documents), "documents");
 }

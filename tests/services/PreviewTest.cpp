@@ -1,20 +1,24 @@
 #include "Pinwell/services/FilePreviewPanelHost.h"
 #include "Pinwell/services/VerifiedFilePreview.h"
 #include "Pinwell/services/VerifiedPreviewLease.h"
+#include "Platform/fake/FakeClock.h"
 #include "Platform/fake/FakeDesktop.h"
 #include "Platform/fake/FakeFileBookmarks.h"
+#include "support/HungMount.h"
 #include "support/TestSupport.h"
 
 #include <QCoreApplication>
 #include <QFile>
 #include <QImage>
 #include <QImageReader>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 using namespace pinwell;
 using platform::FakeFileBookmarks;
@@ -54,6 +58,21 @@ struct Preview : ::testing::Test {
     FilePreviewPanelHost::ErrorHandler collect()
     {
         return [this](const QString& text) { errors.append(text); };
+    }
+    // Lets queued attempts start and the workers they start answer.
+    void settle(std::initializer_list<const FilePreviewPanelHost*> others = {})
+    {
+        const auto quiet = [&] {
+            for (const FilePreviewPanelHost* other : others)
+                if (other->isVerifying())
+                    return false;
+            return !host.isVerifying() && !panel.isLoading();
+        };
+        for (int round = 0; round < 2; ++round) {
+            ::settle();
+            EXPECT_TRUE(test::spinUntil(quiet));
+            ::settle();
+        }
     }
 };
 
@@ -176,7 +195,7 @@ TEST_F(Preview, failuresReachTheViewAsOneText)
     FilePreviewPanelHost orphan(nullptr, &panel, files); // not in any window
     QStringList orphanErrors;
     orphan.update(filePayload(path), 1, [&](const QString& text) { orphanErrors.append(text); });
-    settle();
+    settle({&orphan});
     EXPECT_EQ(orphanErrors,
               QStringList{"The desktop could not open this item. Check that an application "
                           "is available to open it."});
@@ -189,7 +208,7 @@ TEST_F(Preview, anotherHostTakingThePanelEndsThisOnesPreview)
     host.update(filePayload(path), 1, collect());
     settle();
     second.update(filePayload("/home/u/Second.pdf"), 1, collect());
-    settle();
+    settle({&second});
     EXPECT_EQ(panel.controller(), &second);
     EXPECT_FALSE(host.holdsLease());
     EXPECT_EQ(panel.shownItem(), QUrl::fromLocalFile("/home/u/Second.pdf"));
@@ -200,7 +219,11 @@ TEST(PreviewWindow, showsPicturesTextOrTheIconWithAnOpenButton)
 {
     struct Item : PreviewPanelController {
         std::optional<QUrl> url;
-        std::optional<QUrl> previewItem() override { return url; }
+        // A copy: the coroutine library moves from an lvalue handed to co_return.
+        QCoro::Task<std::optional<QUrl>> previewItem() override
+        {
+            co_return std::optional<QUrl>(url);
+        }
         void endPreviewPanelControl() override {}
     } item;
     QTemporaryDir dir;
@@ -222,12 +245,14 @@ TEST(PreviewWindow, showsPicturesTextOrTheIconWithAnOpenButton)
                                      std::pair{"data.bin", FilePreviewWindow::Mode::icon}}) {
         item.url = QUrl::fromLocalFile(dir.filePath(name));
         window.reloadData();
+        ASSERT_TRUE(test::spinUntil([&] { return !window.isLoading(); }));
         EXPECT_EQ(window.mode(), mode) << name;
     }
     // Open hands the shown file to the desktop's application for it.
     auto* open = window.findChild<QPushButton*>();
     ASSERT_NE(open, nullptr);
     open->click();
+    ASSERT_TRUE(test::spinUntil([&] { return !opener.opened.isEmpty(); }));
     EXPECT_EQ(opener.opened, QList<QUrl>{QUrl::fromLocalFile(dir.filePath("data.bin"))});
     // A PDF shows its first page where Qt's PDF image plug-in is installed, else its icon.
     {
@@ -237,13 +262,75 @@ TEST(PreviewWindow, showsPicturesTextOrTheIconWithAnOpenButton)
     }
     item.url = QUrl::fromLocalFile(dir.filePath("page.pdf"));
     window.reloadData();
+    ASSERT_TRUE(test::spinUntil([&] { return !window.isLoading(); }));
     EXPECT_EQ(window.mode(), QImageReader::supportedImageFormats().contains("pdf")
                                  ? FilePreviewWindow::Mode::image
                                  : FilePreviewWindow::Mode::icon);
 
+    // A FIFO would never end when read: it shows as an icon at once.
+    const QString fifo = dir.filePath("pipe");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    item.url = QUrl::fromLocalFile(fifo);
+    window.reloadData();
+    ASSERT_TRUE(test::spinUntil([&] { return !window.isLoading(); }));
+    EXPECT_EQ(window.mode(), FilePreviewWindow::Mode::icon);
+
+    // A file name is shown as written, never as markup.
+    const QString marked = dir.filePath("<b>x.txt");
+    QFile markedFile(marked);
+    ASSERT_TRUE(markedFile.open(QIODevice::WriteOnly));
+    markedFile.close();
+    item.url = QUrl::fromLocalFile(marked);
+    window.reloadData();
+    ASSERT_TRUE(test::spinUntil([&] { return !window.isLoading(); }));
+    bool titled = false;
+    for (QLabel* label : window.findChildren<QLabel*>())
+        if (label->text() == "<b>x.txt") {
+            titled = true;
+            EXPECT_EQ(label->textFormat(), Qt::PlainText);
+        }
+    EXPECT_TRUE(titled);
+
     item.url.reset();
     window.reloadData();
+    ASSERT_TRUE(test::spinUntil([&] { return !window.isLoading(); }));
     EXPECT_EQ(window.mode(), FilePreviewWindow::Mode::empty);
+}
+
+// A file on a mount that stops answering never freezes the window: the file is proven on a
+// worker, and after the time limit the preview reports the file missing and holds nothing; the
+// hung worker's late answer is let go.
+TEST(PreviewTimeLimit, aFileThatNeverAnswersIsReportedMissingAfterTheTimeLimit)
+{
+    FakeFileBookmarks fake;
+    test::HungMount files(fake);
+    platform::FakeClock clock;
+    FakeUrlOpener opener;
+    FilePreviewWindow panel(opener, nullptr, clock);
+    QWidget window;
+    FilePreviewPanelHost host(&window, &panel, files, clock);
+    window.show();
+    const QString path = "/mnt/hung/Slides.pdf";
+    fake.putFile(path, 42);
+    const auto data = FileBookmarkService::makeBookmark(QUrl::fromLocalFile(path), fake).value();
+    QStringList errors;
+    host.update(ContinuationPayload::file("Slides.pdf", path, data), 1,
+                [&](const QString& text) { errors.append(text); });
+    settle();
+    EXPECT_TRUE(host.isVerifying()) << "the window goes on while the file is proven";
+    EXPECT_TRUE(errors.isEmpty());
+    clock.advance(FilePreviewPanelHost::fileTimeLimit);
+    ASSERT_TRUE(test::spinUntil([&] { return !errors.isEmpty(); }));
+    EXPECT_EQ(errors, QStringList{FileBookmarkService::message(BookmarkError::missing)});
+    EXPECT_FALSE(panel.isVisible());
+    EXPECT_FALSE(host.holdsLease());
+
+    files.release();
+    ASSERT_TRUE(
+        test::spinUntil([&] { return fake.startCount() == 1 && fake.openAccessCount() == 0; }));
+    settle();
+    EXPECT_FALSE(panel.isVisible()) << "a late answer presents nothing";
+    EXPECT_EQ(fake.openAccessCount(), 0);
 }
 
 TEST(VerifiedFilePreviewView, pressingShowsTheFailureBelowAndANewPayloadClearsIt)
@@ -257,7 +344,7 @@ TEST(VerifiedFilePreviewView, pressingShowsTheFailureBelowAndANewPayloadClearsIt
     window.show();
     EXPECT_EQ(view.button()->text(), "Preview");
     view.button()->click();
-    settle();
+    ASSERT_TRUE(test::spinUntil([&] { return view.error().has_value(); }));
     EXPECT_EQ(view.error(), "Read this cue in Details. It does not have an attachment to open.");
     view.setPayload(ContinuationPayload::note("other"));
     EXPECT_EQ(view.error(), std::nullopt);

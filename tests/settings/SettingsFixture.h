@@ -4,12 +4,14 @@
 #include "Eavesly/fake/FakeScreenProvider.h"
 #include "Pinwell/dashboard/DashboardAppearance.h"
 #include "Pinwell/languages/LanguageStore.h"
+#include "Pinwell/services/FolderAccess.h"
 #include "Pinwell/settings/SettingsRouter.h"
 #include "Pinwell/settings/SettingsView.h"
 
 #include <QAbstractButton>
 #include <QCoreApplication>
 #include <gtest/gtest.h>
+#include <map>
 #include <memory>
 
 namespace pinwell::test {
@@ -23,6 +25,21 @@ struct SettingsFixture : ::testing::Test {
     // The displays the settings window lists, and their change announcements.
     std::vector<NotchScreen> screens;
     eavesly::FakeScreenProvider screenChanges;
+    SettingsActions actions;
+    // What the folder checks answer (allowed when not set), and how often the trail was cleared.
+    std::map<FolderAccess::Folder, FolderAccess::State> folderStates;
+    int trailClears = 0;
+    FolderAccess folderAccess{*controller.defaults, [this](FolderAccess::Folder folder) {
+                                  const auto state = folderStates.find(folder);
+                                  return state == folderStates.end() ? FolderAccess::State::allowed
+                                                                     : state->second;
+                              }};
+    SettingsSystemServices system{nullptr,
+                                  {},
+                                  controller.defaults.get(),
+                                  &controller.desktopApplications,
+                                  &folderAccess,
+                                  [this] { ++trailClears; }};
     DashboardAppearance dashboardAppearance;
     std::unique_ptr<SettingsView> view;
 
@@ -37,8 +54,8 @@ struct SettingsFixture : ::testing::Test {
     {
         view = std::make_unique<SettingsView>(SettingsView::Services{
             *controller.model, *controller.preferences, router, LanguageStore::shared(),
-            [this] { return trayAvailable; }, [this] { return screens; }, &screenChanges,
-            &dashboardAppearance});
+            [this] { return trayAvailable; }, [this] { return screens; }, &screenChanges, actions,
+            system, &dashboardAppearance});
         view->resize(820, 620);
         view->show();
         QCoreApplication::processEvents();

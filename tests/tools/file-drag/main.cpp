@@ -25,8 +25,19 @@ protected:
             return;
         m_dragging = true;
         auto* drag = new QDrag(this);
+        // Offered as a file manager offers files: the URLs, KDE's list of them and their paths as
+        // text. With more than three types the drag names them all on its window (XdndTypeList),
+        // as file managers' drags always do.
         auto* data = new QMimeData;
         data->setUrls(m_urls);
+        QStringList paths;
+        QByteArray list;
+        for (const QUrl& url : m_urls) {
+            paths << url.toLocalFile();
+            list += url.toEncoded() + "\r\n";
+        }
+        data->setData(QStringLiteral("application/x-kde4-urilist"), list);
+        data->setText(paths.join(QLatin1Char('\n')));
         drag->setMimeData(data);
         drag->exec(Qt::CopyAction);
         m_dragging = false;

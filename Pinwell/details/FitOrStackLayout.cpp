@@ -1,0 +1,128 @@
+#include "Pinwell/details/FitOrStackLayout.h"
+
+#include <QStyle>
+#include <QWidget>
+
+namespace pinwell {
+
+FitOrStackLayout::FitOrStackLayout(int rowSpacing, int stackSpacing, QWidget* parent)
+    : QLayout(parent), m_rowSpacing(rowSpacing), m_stackSpacing(stackSpacing)
+{
+    setContentsMargins(0, 0, 0, 0);
+}
+
+FitOrStackLayout::~FitOrStackLayout()
+{
+    while (QLayoutItem* item = takeAt(0))
+        delete item;
+}
+
+void FitOrStackLayout::addItem(QLayoutItem* item)
+{
+    m_items.append(item);
+    invalidate();
+}
+
+QLayoutItem* FitOrStackLayout::takeAt(int index)
+{
+    if (index < 0 || index >= m_items.size())
+        return nullptr;
+    QLayoutItem* item = m_items.takeAt(index);
+    invalidate();
+    return item;
+}
+
+QList<QLayoutItem*> FitOrStackLayout::visibleItems() const
+{
+    QList<QLayoutItem*> shown;
+    for (QLayoutItem* item : m_items)
+        if (!item->isEmpty())
+            shown.append(item);
+    return shown;
+}
+
+namespace {
+
+QSize rowSize(const QList<QLayoutItem*>& items, int spacing)
+{
+    QSize size;
+    for (QLayoutItem* item : items) {
+        const QSize hint = item->sizeHint();
+        size.rwidth() += hint.width();
+        size.rheight() = std::max(size.height(), hint.height());
+    }
+    size.rwidth() += spacing * std::max(0, int(items.size()) - 1);
+    return size;
+}
+
+QSize stackSize(const QList<QLayoutItem*>& items, int spacing)
+{
+    QSize size;
+    for (QLayoutItem* item : items) {
+        const QSize hint = item->sizeHint();
+        size.rwidth() = std::max(size.width(), hint.width());
+        size.rheight() += hint.height();
+    }
+    size.rheight() += spacing * std::max(0, int(items.size()) - 1);
+    return size;
+}
+
+} // namespace
+
+bool FitOrStackLayout::fitsInRow(int width) const
+{
+    const QMargins margins = contentsMargins();
+    return rowSize(visibleItems(), m_rowSpacing).width() <=
+           width - margins.left() - margins.right();
+}
+
+QSize FitOrStackLayout::sizeHint() const
+{
+    const QMargins margins = contentsMargins();
+    return rowSize(visibleItems(), m_rowSpacing) +
+           QSize(margins.left() + margins.right(), margins.top() + margins.bottom());
+}
+
+QSize FitOrStackLayout::minimumSize() const
+{
+    const QMargins margins = contentsMargins();
+    return stackSize(visibleItems(), m_stackSpacing) +
+           QSize(margins.left() + margins.right(), margins.top() + margins.bottom());
+}
+
+int FitOrStackLayout::heightForWidth(int width) const
+{
+    const QMargins margins = contentsMargins();
+    const QList<QLayoutItem*> items = visibleItems();
+    const int inner = fitsInRow(width) ? rowSize(items, m_rowSpacing).height()
+                                       : stackSize(items, m_stackSpacing).height();
+    return inner + margins.top() + margins.bottom();
+}
+
+void FitOrStackLayout::setGeometry(const QRect& rect)
+{
+    QLayout::setGeometry(rect);
+    const QRect inner = rect.marginsRemoved(contentsMargins());
+    const QList<QLayoutItem*> items = visibleItems();
+    const bool row = fitsInRow(rect.width());
+    const int rowHeight = rowSize(items, m_rowSpacing).height();
+    const Qt::LayoutDirection direction =
+        parentWidget() ? parentWidget()->layoutDirection() : Qt::LeftToRight;
+    int x = inner.left();
+    int y = inner.top();
+    for (QLayoutItem* item : items) {
+        const QSize hint = item->sizeHint().boundedTo(inner.size().expandedTo(QSize(1, 1)));
+        QRect place;
+        if (row) {
+            place = QRect(x, inner.top() + (rowHeight - hint.height()) / 2, hint.width(),
+                          hint.height());
+            x += hint.width() + m_rowSpacing;
+        } else {
+            place = QRect(inner.left(), y, hint.width(), hint.height());
+            y += hint.height() + m_stackSpacing;
+        }
+        item->setGeometry(QStyle::visualRect(direction, inner, place));
+    }
+}
+
+} // namespace pinwell

@@ -1,0 +1,62 @@
+#pragma once
+
+#include "Pinwell/settings/SoundHoverPreview.h"
+#include "Pinwell/storage/CueSavedSound.h"
+
+#include <QWidget>
+#include <functional>
+#include <optional>
+
+class QListView;
+
+namespace pinwell {
+
+class SoundListModel;
+
+// The list a cue moment's sound is chosen from, shown in a pop-up under the sound button. Each row
+// names a sound over its description; resting the pointer on a row plays it after a short delay,
+// the row's play button plays it at once, and clicking the row chooses it, plays it and closes
+// the pop-up. Leaving the rows or closing without a choice silences the preview.
+class RichSoundPickerView : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr QSize pickerSize{270, 338};
+
+    struct Actions {
+        std::function<void(CueSavedSound)> select; // stores the chosen sound
+        SoundHoverPreview::Preview preview;
+        SoundHoverPreview::Stop stopPreview;
+    };
+
+    RichSoundPickerView(CueSoundMoment moment, CueSavedSound selected, Actions actions,
+                        platform::Clock& clock, QWidget* parent = nullptr);
+    ~RichSoundPickerView() override;
+
+    // What a person does with the rows (also reached by the list's pointer handling).
+    void chooseRow(int row);
+    void previewRow(int row);
+    // The pointer is over `row`, or over no row.
+    void hoverRow(std::optional<int> row);
+    void pointerLeft();
+
+    QListView& list() const { return *m_list; }
+    const SoundHoverPreview& hoverPreview() const { return m_hoverPreview; }
+    bool didSelect() const { return m_didSelect; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+
+private:
+    CueSavedSound soundAt(int row) const;
+
+    Actions m_actions;
+    SoundHoverPreview m_hoverPreview;
+    SoundListModel* m_model;
+    QListView* m_list;
+    std::optional<int> m_hoveredRow;
+    bool m_didSelect = false;
+};
+
+} // namespace pinwell

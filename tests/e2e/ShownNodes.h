@@ -1,0 +1,27 @@
+#pragma once
+
+#include "support/e2e/AtspiClient.h"
+#include "support/e2e/Waiting.h"
+
+namespace pinwell::e2e {
+
+// The first element with that role and name that is on screen now, waiting for it.
+inline std::optional<AtspiNode> waitShowing(const AtspiNode& application, const QString& role,
+                                            const QString& name,
+                                            std::chrono::milliseconds deadline = defaultWait)
+{
+    std::optional<AtspiNode> found;
+    waitUntil(
+        [&] {
+            for (const AtspiNode& node : application.findAll(role, name))
+                if (node.has(AtspiState::showing)) {
+                    found = node;
+                    return true;
+                }
+            return false;
+        },
+        deadline);
+    return found;
+}
+
+} // namespace pinwell::e2e

@@ -1,0 +1,360 @@
+#include "SettingsFixture.h"
+
+#include "Pinwell/services/SoundItem.h"
+#include "Pinwell/services/SoundPlaybackService.h"
+#include "Pinwell/settings/NotificationSoundSettings.h"
+#include "Pinwell/settings/NotificationsSettingsPage.h"
+#include "Pinwell/settings/RichSoundPickerView.h"
+#include "Pinwell/settings/SettingsFootnote.h"
+#include "Pinwell/settings/SettingsPickerRow.h"
+#include "Pinwell/settings/SettingsStatusRow.h"
+#include "Pinwell/settings/SettingsToggleRow.h"
+#include "Pinwell/ui-kit/PinwellButton.h"
+#include "Platform/fake/FakeSoundOutput.h"
+
+#include <QListView>
+#include <QScrollArea>
+#include <QTest>
+
+namespace pinwell::test {
+namespace {
+
+using namespace std::chrono_literals;
+
+// What the picker and the sound block asked the player to do, in order.
+struct SoundLog {
+    QStringList events;
+    NotificationSoundSettings::Sounds sounds()
+    {
+        return {[this](CueSavedSound sound) {
+                    events.append(QStringLiteral("play ") + rawValue(sound));
+                },
+                [this] { events.append(QStringLiteral("stop")); }};
+    }
+    RichSoundPickerView::Actions actions(std::optional<CueSavedSound>* chosen = nullptr)
+    {
+        return {[chosen](CueSavedSound sound) {
+                    if (chosen)
+                        *chosen = sound;
+                },
+                sounds().play, sounds().stop};
+    }
+    QStringList plays() const { return events.filter(QStringLiteral("play ")); }
+};
+
+int rowOf(CueSavedSound sound)
+{
+    const QList<SoundItem>& sounds = pickerSounds();
+    for (int row = 0; row < sounds.size(); ++row)
+        if (sounds.at(row).sound == sound)
+            return row;
+    return -1;
+}
+
+QString play(CueSavedSound sound)
+{
+    return QStringLiteral("play ") + rawValue(sound);
+}
+
+struct SoundPicker : ::testing::Test {
+    platform::FakeClock clock;
+    SoundLog log;
+    std::optional<CueSavedSound> chosen;
+    std::unique_ptr<RichSoundPickerView> picker = std::make_unique<RichSoundPickerView>(
+        CueSoundMoment::leave, CueSavedSound::bubble, log.actions(&chosen), clock);
+    const int a = rowOf(CueSavedSound::bubble);
+    const int b = rowOf(CueSavedSound::crystal);
+
+    void SetUp() override
+    {
+        picker->show();
+        QCoreApplication::processEvents();
+    }
+};
+
+TEST_F(SoundPicker, aShortRestPlaysNothing)
+{
+    picker->hoverRow(a);
+    clock.advance(299ms);
+    picker->hoverRow(std::nullopt);
+    clock.advance(1s);
+    EXPECT_TRUE(log.plays().isEmpty());
+}
+
+TEST_F(SoundPicker, movingToAnotherRowDropsTheFirstAndPlaysTheSecondAfterTheDelay)
+{
+    picker->hoverRow(a);
+    clock.advance(200ms);
+    picker->hoverRow(b);
+    clock.advance(299ms);
+    EXPECT_TRUE(log.plays().isEmpty()) << "A's pending preview never plays";
+    clock.advance(1ms);
+    EXPECT_EQ(log.plays(), QStringList{play(CueSavedSound::crystal)});
+    EXPECT_EQ(log.events.first(), QStringLiteral("stop")) << "entering a row stops what plays";
+}
+
+TEST_F(SoundPicker, aRowPlaysOncePerStayAndAgainAfterComingBack)
+{
+    picker->hoverRow(a);
+    clock.advance(300ms);
+    picker->hoverRow(a); // a repeated enter neither restarts nor replays
+    clock.advance(1s);
+    EXPECT_EQ(log.plays().size(), 1);
+    picker->hoverRow(std::nullopt);
+    EXPECT_EQ(log.events.last(), QStringLiteral("stop")) << "leaving the row silences it";
+    picker->hoverRow(a);
+    clock.advance(300ms);
+    EXPECT_EQ(log.plays().size(), 2);
+}
+
+TEST_F(SoundPicker, thePlayButtonPlaysAtOnceAndDropsThePendingHoverPreview)
+{
+    picker->hoverRow(b);
+    clock.advance(100ms);
+    picker->previewRow(b);
+    EXPECT_EQ(log.plays(), QStringList{play(CueSavedSound::crystal)});
+    clock.advance(1s);
+    EXPECT_EQ(log.plays().size(), 1);
+}
+
+TEST_F(SoundPicker, choosingStoresPlaysAndClosesWithoutSilencingTheChoice)
+{
+    picker->hoverRow(b);
+    picker->chooseRow(b);
+    EXPECT_EQ(chosen, CueSavedSound::crystal);
+    EXPECT_EQ(log.events.last(), play(CueSavedSound::crystal));
+    EXPECT_FALSE(picker->isVisible());
+    picker->pointerLeft();
+    EXPECT_EQ(log.events.last(), play(CueSavedSound::crystal)) << "the chosen sound plays on";
+}
+
+TEST_F(SoundPicker, closingWithoutAChoiceSilencesThePreview)
+{
+    picker->previewRow(a);
+    picker->close();
+    EXPECT_EQ(log.events.last(), QStringLiteral("stop"));
+    EXPECT_FALSE(chosen);
+}
+
+TEST_F(SoundPicker, theBoundSoundIsMarkedSelected)
+{
+    const QAbstractItemModel& model = *picker->list().model();
+    EXPECT_EQ(model.rowCount(), pickerSounds().size());
+    EXPECT_EQ(model.index(a, 0).data(Qt::AccessibleDescriptionRole).toString(),
+              QStringLiteral("Selected"));
+    EXPECT_EQ(model.index(b, 0).data(Qt::AccessibleDescriptionRole).toString(),
+              item(CueSavedSound::crystal).description);
+}
+
+TEST_F(SoundPicker, clickingARowChoosesItAndItsPlayButtonOnlyPreviews)
+{
+    QListView& list = picker->list();
+    const QRect row = list.visualRect(list.model()->index(b, 0));
+    QTest::mouseClick(list.viewport(), Qt::LeftButton, {},
+                      QPoint(row.right() - 10, row.center().y()));
+    EXPECT_EQ(log.plays(), QStringList{play(CueSavedSound::crystal)});
+    EXPECT_FALSE(chosen);
+    QTest::mouseClick(list.viewport(), Qt::LeftButton, {},
+                      QPoint(row.left() + 20, row.center().y()));
+    EXPECT_EQ(chosen, CueSavedSound::crystal);
+}
+
+struct SoundBlock : SettingsFixture {
+    SoundLog log;
+    std::unique_ptr<NotificationSoundSettings> block;
+
+    void build(CueSoundMoment moment)
+    {
+        block = std::make_unique<NotificationSoundSettings>(*controller.preferences, moment,
+                                                            log.sounds(), controller.clock);
+        block->show();
+        QCoreApplication::processEvents();
+    }
+};
+
+TEST_F(SoundBlock, eachMomentBindsItsOwnSwitchAndSound)
+{
+    struct Case {
+        CueSoundMoment moment;
+        const char* switchKey;
+        const char* soundKey;
+    };
+    for (const Case& c :
+         {Case{CueSoundMoment::leave, "preferences.confirmationSound", "preferences.cueSavedSound"},
+          Case{CueSoundMoment::returning, "preferences.contextReturnSound",
+               "preferences.cueReturnSound"}}) {
+        controller.preferences->setConfirmationSound(true);
+        controller.preferences->setContextReturnSound(true);
+        build(c.moment);
+        ASSERT_TRUE(block->soundRow().isVisible());
+        block->setPickerPresented(true);
+        ASSERT_NE(block->picker(), nullptr);
+        block->picker()->chooseRow(rowOf(CueSavedSound::sonar));
+        EXPECT_EQ(controller.defaults->stringValue(QString::fromLatin1(c.soundKey)),
+                  QStringLiteral("sonar"));
+        QTest::mouseClick(&block->toggle(), Qt::LeftButton);
+        EXPECT_EQ(controller.defaults->boolValue(QString::fromLatin1(c.switchKey)), false);
+        EXPECT_FALSE(block->soundRow().isVisible());
+    }
+}
+
+TEST_F(SoundBlock, turningTheSwitchOffClosesThePickerAndSilencesIt)
+{
+    controller.preferences->setConfirmationSound(true);
+    build(CueSoundMoment::leave);
+    block->setPickerPresented(true);
+    block->picker()->previewRow(0);
+    controller.preferences->setConfirmationSound(false);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(block->picker(), nullptr);
+    EXPECT_EQ(log.events.last(), QStringLiteral("stop"));
+    log.events.clear();
+    block->previewButton().click();
+    EXPECT_TRUE(log.plays().isEmpty()) << "nothing plays while the switch is off";
+}
+
+TEST_F(SoundBlock, thePreviewButtonPlaysTheBoundSoundAndLeavingThePageStopsIt)
+{
+    controller.preferences->setContextReturnSound(true);
+    controller.preferences->setCueReturnSound(CueSavedSound::pebble);
+    build(CueSoundMoment::returning);
+    block->previewButton().click();
+    EXPECT_EQ(log.events.last(), play(CueSavedSound::pebble));
+    block->hide();
+    EXPECT_EQ(log.events.last(), QStringLiteral("stop"));
+}
+
+TEST_F(SoundBlock, theSoundButtonNamesTheSoundInEnglishForAssistiveTechnology)
+{
+    controller.preferences->setConfirmationSound(true);
+    controller.preferences->setCueSavedSound(CueSavedSound::crystal);
+    build(CueSoundMoment::leave);
+    QAccessibleInterface* button = QAccessible::queryAccessibleInterface(&block->soundButton());
+    ASSERT_NE(button, nullptr);
+    EXPECT_EQ(button->text(QAccessible::Name), QStringLiteral("Sound when I leave something"));
+    const SoundItem& sound = item(CueSavedSound::crystal);
+    EXPECT_EQ(button->text(QAccessible::Value),
+              sound.name + QStringLiteral(", ") + sound.description);
+}
+
+// The real preview player over a fake audio output: a preview from the page reaches it, and a
+// stop silences it.
+TEST_F(SoundBlock, previewsGoThroughThePreviewPlayer)
+{
+    platform::FakeSoundOutput output;
+    SoundPlaybackService::Pair players(output);
+    system.previewSounds = &players.preview;
+    controller.preferences->setConfirmationSound(true);
+    router.setSelection(PinwellSettingsSection::notifications);
+    open();
+    auto* leave = view->findChild<NotificationSoundSettings*>(QStringLiteral("LeaveSoundSettings"));
+    ASSERT_NE(leave, nullptr);
+    leave->previewButton().click();
+    ASSERT_EQ(output.made.size(), 1u);
+    EXPECT_TRUE(output.made.front()->playing);
+    router.setSelection(PinwellSettingsSection::general);
+    EXPECT_FALSE(output.made.front()->playing) << "leaving the page stops the preview";
+}
+
+struct NotificationsPage : SettingsFixture {
+    std::optional<bool> serviceAnswers = true;
+    QList<bool> reported;
+
+    void SetUp() override
+    {
+        SettingsFixture::SetUp();
+        actions.onSystemNotificationsChanged = [this](bool on) { reported.append(on); };
+        system.notificationsAvailable = [this]() -> QCoro::Task<bool> {
+            co_return serviceAnswers.value_or(false);
+        };
+        router.setSelection(PinwellSettingsSection::notifications);
+    }
+    SettingsToggleRow* toggle(const QString& title) const
+    {
+        for (auto* row : view->findChildren<SettingsToggleRow*>())
+            if (row->accessibleLabel() == title)
+                return row;
+        return nullptr;
+    }
+    bool noServiceShown() const
+    {
+        auto* row = view->findChild<SettingsStatusRow*>(QStringLiteral("NoNotificationService"));
+        return row && row->isVisibleTo(view.get());
+    }
+};
+
+TEST_F(NotificationsPage, theSystemSwitchReportsItsValueAndShowsOnlyWhatIsStored)
+{
+    open();
+    SettingsToggleRow* system = toggle(QStringLiteral("System notifications"));
+    ASSERT_NE(system, nullptr);
+    QTest::mouseClick(system, Qt::LeftButton);
+    EXPECT_EQ(reported, QList<bool>{true});
+    EXPECT_FALSE(system->isOn()) << "on only once the desktop said yes";
+    EXPECT_FALSE(controller.preferences->systemNotifications());
+    controller.preferences->setSystemNotifications(true);
+    EXPECT_TRUE(system->isOn());
+}
+
+TEST_F(NotificationsPage, withoutANotificationServiceThePageSaysWhy)
+{
+    serviceAnswers = false;
+    open();
+    EXPECT_TRUE(noServiceShown());
+    view.reset();
+    serviceAnswers = true;
+    open();
+    EXPECT_FALSE(noServiceShown());
+}
+
+TEST_F(NotificationsPage, theCaptureHintControlsFollowTheirSwitchAndKeepTheirChoices)
+{
+    controller.preferences->setCaptureHintDwell(CaptureHintDwell::five);
+    open();
+    auto* preview = named<PinwellButton>(QStringLiteral("Preview hint"));
+    ASSERT_NE(preview, nullptr);
+    const auto pickers = view->findChildren<SettingsPickerRow*>();
+    ASSERT_EQ(pickers.size(), 2);
+    EXPECT_FALSE(preview->isEnabled());
+    EXPECT_FALSE(pickers[0]->isEnabled());
+    EXPECT_EQ(pickers[0]->menu().value(), QStringLiteral("5 minutes"));
+    QTest::mouseClick(toggle(QStringLiteral("Gentle capture hint")), Qt::LeftButton);
+    EXPECT_TRUE(controller.preferences->captureHintEnabled());
+    EXPECT_TRUE(preview->isEnabled());
+    EXPECT_TRUE(pickers[1]->isEnabled());
+}
+
+TEST_F(NotificationsPage, theFrequencySwapsTheFootnotesFirstSentence)
+{
+    open();
+    auto* footnote = view->findChild<SettingsFootnote*>(QStringLiteral("CaptureHintFootnote"));
+    ASSERT_NE(footnote, nullptr);
+    const QString rest =
+        QStringLiteral(" It waits while you have a draft or another Peek open. No sound.");
+    EXPECT_EQ(footnote->text(), QStringLiteral("Once until you quit and reopen Pinwell.") + rest);
+    controller.preferences->setCaptureHintFrequency(CaptureHintFrequency::occasionally);
+    EXPECT_EQ(footnote->text(),
+              QStringLiteral("At most once an hour, when you leave a qualifying browser page.") +
+                  rest);
+}
+
+// A page is as wide as the page area and every switch as tall as its wrapped description needs,
+// so that no row is squeezed into the next.
+TEST_F(NotificationsPage, everyRowGetsTheHeightItsWrappedTextNeeds)
+{
+    controller.preferences->setContextReturnSound(true);
+    open();
+    QWidget* page = view->currentPage();
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(page->width(), view->pageArea().viewport()->width() - 2 * 28);
+    for (auto* row : page->findChildren<SettingsToggleRow*>()) {
+        if (!row->isVisibleTo(page))
+            continue;
+        EXPECT_GE(row->height(), row->heightForWidth(row->width()))
+            << row->accessibleLabel().toStdString();
+        EXPECT_GE(row->labelWidget()->width(), row->width() / 2) << "the description wraps early";
+    }
+}
+
+} // namespace
+} // namespace pinwell::test

@@ -1,0 +1,274 @@
+#include "SettingsFixture.h"
+
+#include "Pinwell/settings/ApplicationChooser.h"
+#include "Pinwell/settings/BacktrailSettings.h"
+#include "Pinwell/settings/FolderAccessSettings.h"
+#include "Pinwell/settings/IgnoredApplicationsSettings.h"
+#include "Pinwell/settings/PrivacySettingsPage.h"
+#include "Pinwell/settings/SettingsStatusRow.h"
+#include "Pinwell/settings/SettingsToggleRow.h"
+#include "Pinwell/settings/SettingsValueRow.h"
+#include "Pinwell/settings/WebsiteExclusionSettings.h"
+#include "Pinwell/ui-kit/PinwellButton.h"
+#include "Pinwell/ui-kit/PinwellIconButton.h"
+#include "Pinwell/ui-kit/PinwellNativeTextField.h"
+#include "Pinwell/ui-kit/PlainToolTip.h"
+#include "tests/support/TestSupport.h"
+
+#include <QLabel>
+#include <QListView>
+#include <QTest>
+
+namespace pinwell::test {
+namespace {
+
+platform::DesktopApplication application(const QString& id, const QString& name)
+{
+    platform::DesktopApplication app;
+    app.id = id + QStringLiteral(".desktop");
+    app.filePath = QStringLiteral("/usr/share/applications/") + app.id;
+    app.name = name;
+    app.localizedName = name;
+    app.exec = id;
+    return app;
+}
+
+struct PrivacyPage : SettingsFixture {
+    QList<bool> deepContextReports;
+
+    void SetUp() override
+    {
+        SettingsFixture::SetUp();
+        actions.onDeepBrowserContextChanged = [this](bool on) { deepContextReports.append(on); };
+        router.setSelection(PinwellSettingsSection::privacy);
+    }
+    PrivacySettingsPage* page() const { return view->findChild<PrivacySettingsPage*>(); }
+    SettingsToggleRow* toggle(const QString& title) const
+    {
+        for (auto* row : view->findChildren<SettingsToggleRow*>())
+            if (row->accessibleLabel() == title)
+                return row;
+        return nullptr;
+    }
+    template <typename T> T* group() const { return view->findChild<T*>(); }
+    // Every text a label of the page shows.
+    QStringList shownTexts() const
+    {
+        QStringList texts;
+        for (auto* label : view->findChildren<QLabel*>())
+            if (label->isVisibleTo(view.get()))
+                texts.append(label->text());
+        return texts;
+    }
+};
+
+TEST_F(PrivacyPage, theRecognizeWebpagesSwitchStartsFromEitherStoredKey)
+{
+    struct Case {
+        std::optional<bool> deep;
+        std::optional<bool> windowTitles;
+        bool shown;
+    };
+    for (const Case& c :
+         {Case{std::nullopt, std::nullopt, false}, Case{std::nullopt, true, true},
+          Case{false, true, true}, Case{true, std::nullopt, true}, Case{false, false, false}}) {
+        auto defaults = platform::UserDefaults::inMemory();
+        if (c.deep)
+            defaults->setBool(PrivacySettingsPage::deepBrowserContextKey, *c.deep);
+        if (c.windowTitles)
+            defaults->setBool(PrivacySettingsPage::windowTitleMatchingKey, *c.windowTitles);
+        EXPECT_EQ(PrivacySettingsPage::storedDeepBrowserContext(*defaults), c.shown);
+    }
+}
+
+TEST_F(PrivacyPage, theRecognizeWebpagesSwitchReportsEveryChange)
+{
+    open();
+    SettingsToggleRow* recognize = toggle(QStringLiteral("Recognize webpages"));
+    ASSERT_NE(recognize, nullptr);
+    EXPECT_FALSE(recognize->isOn());
+    QTest::mouseClick(recognize, Qt::LeftButton);
+    QTest::mouseClick(recognize, Qt::LeftButton);
+    EXPECT_EQ(deepContextReports, (QList<bool>{true, false}));
+}
+
+TEST_F(PrivacyPage, thePageAccessLineFollowsTheController)
+{
+    open();
+    auto* line = view->findChild<SettingsStatusRow*>(QStringLiteral("PageAccess"));
+    ASSERT_NE(line, nullptr);
+    controller.model->setBrowserContextAccess(BrowserContextAccessState::notBrowser);
+    EXPECT_EQ(line->text(), QStringLiteral("Open a browser to check page access"));
+    controller.model->setBrowserContextAccess(BrowserContextAccessState::full);
+    EXPECT_EQ(line->text(), QStringLiteral("Active page title and URL are available"));
+}
+
+TEST_F(PrivacyPage, turningTheTrailOffClearsItAtOnceAndTheButtonSaysCleared)
+{
+    open();
+    auto* backtrail = group<BacktrailSettings>();
+    ASSERT_NE(backtrail, nullptr);
+    EXPECT_FALSE(backtrail->toggle().isOn()) << "off while the key is missing";
+    QTest::mouseClick(&backtrail->toggle(), Qt::LeftButton);
+    EXPECT_EQ(controller.defaults->boolValue(BacktrailSettings::enabledKey), true);
+    EXPECT_EQ(trailClears, 0);
+    QTest::mouseClick(&backtrail->toggle(), Qt::LeftButton);
+    EXPECT_EQ(trailClears, 1) << "turning recording off empties the trail";
+
+    backtrail->clearButton().click();
+    EXPECT_EQ(trailClears, 2);
+    EXPECT_EQ(backtrail->clearButton().title(), QStringLiteral("Cleared"));
+    controller.defaults->setBool(BacktrailSettings::enabledKey, true);
+    EXPECT_TRUE(backtrail->toggle().isOn()) << "the switch follows the key";
+}
+
+TEST_F(PrivacyPage, eachFolderReadsWhatItsCheckFound)
+{
+    folderStates[FolderAccess::Folder::documents] = FolderAccess::State::notAllowed;
+    folderStates[FolderAccess::Folder::desktop] = FolderAccess::State::notFound;
+    open();
+    auto* folders = group<FolderAccessSettings>();
+    ASSERT_NE(folders, nullptr);
+    ASSERT_TRUE(spinUntil([&] { return !folderAccess.isChecking(); }));
+    EXPECT_EQ(folders->shownState(FolderAccess::Folder::downloads), QStringLiteral("Allowed"));
+    EXPECT_EQ(folders->shownState(FolderAccess::Folder::documents), QStringLiteral("Not allowed"));
+    EXPECT_EQ(folders->shownState(FolderAccess::Folder::desktop), QStringLiteral("Not found"));
+    for (auto* button : folders->findChildren<QAbstractButton*>())
+        ADD_FAILURE() << "no button: " << button->text().toStdString();
+}
+
+TEST_F(PrivacyPage, ignoredApplicationsAreChosenFromTheInstalledOnes)
+{
+    controller.desktopApplications.installed = {
+        application(QStringLiteral("org.example.Paint"), QStringLiteral("Paint")),
+        application(QStringLiteral("chromium"), QStringLiteral("Chromium"))};
+    open();
+    auto* apps = group<IgnoredApplicationsSettings>();
+    ASSERT_NE(apps, nullptr);
+    EXPECT_TRUE(shownTexts().contains(QStringLiteral("No ignored apps")));
+
+    ApplicationChooser* chooser = apps->openChooser();
+    ASSERT_NE(chooser, nullptr);
+    EXPECT_EQ(chooser->list().model()->rowCount(), 2);
+    EXPECT_EQ(chooser->list().model()->index(0, 0).data().toString(), QStringLiteral("Chromium"))
+        << "sorted by name";
+    EXPECT_FALSE(chooser->chooseButton().isEnabled());
+    chooser->setFilter(QStringLiteral("chrom"));
+    EXPECT_EQ(chooser->list().model()->rowCount(), 1);
+    chooser->chooseButton().click();
+    ASSERT_EQ(controller.preferences->ignoredApplications().size(), 1);
+    EXPECT_EQ(controller.preferences->ignoredApplications().first().bundleIdentifier,
+              QStringLiteral("org.chromium.Chromium"));
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(shownTexts().contains(QStringLiteral("No ignored apps")));
+    EXPECT_TRUE(shownTexts().contains(QStringLiteral("org.chromium.Chromium")));
+
+    named<PinwellButton>(QStringLiteral("Remove"))->click();
+    EXPECT_TRUE(controller.preferences->ignoredApplications().isEmpty());
+}
+
+TEST_F(PrivacyPage, websitesAreAddedNormalisedAndRefusedTextsStayWithTheErrorLine)
+{
+    open();
+    auto* websites = group<WebsiteExclusionSettings>();
+    ASSERT_NE(websites, nullptr);
+    struct Case {
+        const char* typed;
+        std::optional<const char*> stored; // none: refused
+    };
+    for (const Case& c :
+         {Case{"HTTPS://www.Example.org/path?q=1", "example.org"},
+          Case{"news.example.com.", "news.example.com"}, Case{"localhost", "localhost"},
+          Case{"intranet", std::nullopt}, Case{"ftp://files.example.com", std::nullopt},
+          Case{"https://user:pw@example.net", std::nullopt}, Case{"*.example.com", std::nullopt},
+          Case{"exa mple.com", std::nullopt}}) {
+        websites->field().setText(QString::fromUtf8(c.typed));
+        websites->add();
+        if (c.stored) {
+            EXPECT_TRUE(
+                controller.preferences->ignoredWebsites().contains(QString::fromUtf8(*c.stored)))
+                << c.typed;
+            EXPECT_TRUE(websites->field().text().isEmpty()) << c.typed;
+            EXPECT_FALSE(websites->showsInvalid()) << c.typed;
+        } else {
+            EXPECT_TRUE(websites->showsInvalid()) << c.typed;
+            EXPECT_EQ(websites->field().text(), QString::fromUtf8(c.typed));
+        }
+    }
+    EXPECT_EQ(controller.preferences->ignoredWebsites(),
+              (QStringList{"example.org", "localhost", "news.example.com"}));
+}
+
+TEST_F(PrivacyPage, spacesAloneKeepAddDisabledButReturnStillShowsTheError)
+{
+    open();
+    auto* websites = group<WebsiteExclusionSettings>();
+    websites->field().setText(QStringLiteral("   "));
+    EXPECT_FALSE(websites->addButton().isEnabled());
+    websites->add(); // what Return in the field runs
+    EXPECT_TRUE(websites->showsInvalid());
+}
+
+// The remove button's label is a translated template with the host put in afterwards; the host
+// is never looked up and never read as markup.
+TEST_F(PrivacyPage, aRemoveButtonNamesItsHostInTheChosenLanguage)
+{
+    controller.preferences->addIgnoredWebsite(QStringLiteral("example.org"));
+    controller.preferences->setAppLanguage(AppLanguage::de);
+    open();
+    auto* websites = group<WebsiteExclusionSettings>();
+    const auto buttons = websites->findChildren<PinwellIconButton*>();
+    ASSERT_EQ(buttons.size(), 1);
+    const QString expected =
+        LanguageStore::localized(QStringLiteral("Remove {0} from ignored websites"))
+            .replace(QStringLiteral("{0}"), QStringLiteral("example.org"));
+    EXPECT_NE(expected, QStringLiteral("Remove example.org from ignored websites"));
+    EXPECT_EQ(buttons.first()->accessibleName(), expected);
+    buttons.first()->click();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(controller.preferences->ignoredWebsites().isEmpty());
+    EXPECT_TRUE(websites->findChildren<PinwellIconButton*>().isEmpty());
+}
+
+TEST_F(PrivacyPage, outsideNamesShowAsPlainText)
+{
+    const QString markup = QStringLiteral("<b>Bold</b> &amp; <i>co</i>");
+    auto app = application(QStringLiteral("org.example.Markup"), markup);
+    controller.desktopApplications.installed = {app};
+    ASSERT_TRUE(controller.preferences->addIgnoredApplication(QUrl::fromLocalFile(app.filePath)));
+    controller.preferences->addIgnoredWebsite(QStringLiteral("x.example.com"));
+    open();
+    for (auto* label : view->findChildren<QLabel*>())
+        EXPECT_EQ(label->textFormat(), Qt::PlainText)
+            << label->metaObject()->className() << " " << label->text().toStdString();
+    EXPECT_TRUE(shownTexts().contains(markup));
+    auto* remove = group<WebsiteExclusionSettings>()->findChild<PinwellIconButton*>();
+    ASSERT_NE(remove, nullptr);
+    EXPECT_EQ(remove->toolTip(), plainToolTip(remove->accessibleName()));
+}
+
+TEST_F(PrivacyPage, theSavedCueCountFollowsTheController)
+{
+    open();
+    auto* count = view->findChild<SettingsValueRow*>(QStringLiteral("SavedCues"));
+    ASSERT_NE(count, nullptr);
+    EXPECT_EQ(count->shownValue(), QStringLiteral("0"));
+    controller.load({controller::noteAt(controller::window(QStringLiteral("org.example.Paint"))),
+                     controller::noteAt(controller::window(QStringLiteral("org.example.Mail")))});
+    EXPECT_EQ(count->shownValue(), QStringLiteral("2"));
+}
+
+TEST_F(PrivacyPage, turningLinkPreviewsOffStoresIt)
+{
+    controller.preferences->setAutomaticLinkPreviews(true);
+    open();
+    SettingsToggleRow* fetch = toggle(QStringLiteral("Fetch previews for new Link cues"));
+    ASSERT_NE(fetch, nullptr);
+    EXPECT_TRUE(fetch->isOn());
+    QTest::mouseClick(fetch, Qt::LeftButton);
+    EXPECT_EQ(controller.defaults->boolValue(QStringLiteral("preferences.automaticLinkPreviews")),
+              false);
+}
+
+} // namespace
+} // namespace pinwell::test
