@@ -42,6 +42,7 @@ int main(int argc, char** argv)
     QApplication app(argc, argv); // the font database needs the application object first
     QApplication::setApplicationName(QStringLiteral("Pinwell"));
     QApplication::setDesktopFileName(QStringLiteral("pinwell"));
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/Desktop/pinwell.svg")));
     QApplication::setQuitOnLastWindowClosed(false);
     // File-type icons come from the desktop's icon theme, and from Adwaita where it has none.
     QIcon::setFallbackThemeName(QStringLiteral("Adwaita"));

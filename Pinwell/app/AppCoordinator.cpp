@@ -46,6 +46,7 @@
 #include "Platform/Clock.h"
 #include "Platform/NotificationCenter.h"
 #include "Platform/SystemEvents.h"
+#include "Platform/UrlOpener.h"
 #include "Platform/UserDefaults.h"
 
 #include <QGuiApplication>
@@ -206,16 +207,20 @@ AppCoordinator::AppCoordinator(AppEnvironment environment, QObject* parent)
                 &env.defaults,      &env.desktopApplications,
                 folderAccess,       [this] { m_placeTrail->clear(); }};
             NotchPanelFactory& panels = env.notchPanels;
-            auto* view = new SettingsView({*m_model,
-                                           *m_preferences,
-                                           router,
-                                           env.language,
-                                           {},
-                                           [&panels] { return panels.screens(); },
-                                           panels.screenChanges(),
-                                           std::move(actions),
-                                           std::move(system),
-                                           m_dashboardAppearance.get()});
+            auto* view = new SettingsView(
+                {*m_model,
+                 *m_preferences,
+                 router,
+                 env.language,
+                 {},
+                 [&panels] { return panels.screens(); },
+                 panels.screenChanges(),
+                 std::move(actions),
+                 std::move(system),
+                 &env.shortcutKeyboard,
+                 m_updateModel.get(),
+                 [opener = &env.urlOpener](const QUrl& url) { opener->openUrl(url); },
+                 m_dashboardAppearance.get()});
             folderAccess->setParent(view);
             return view;
         });

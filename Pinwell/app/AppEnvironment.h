@@ -21,6 +21,7 @@ class LoginItem;
 class NotificationCenter;
 class NotificationServer;
 class ProcessStarter;
+class ShortcutKeyboard;
 class SoundOutput;
 class SystemEvents;
 class UrlOpener;
@@ -52,6 +53,8 @@ struct AppEnvironment {
     platform::WindowActivation& windowActivation;
     NotchPanelFactory& notchPanels;
     platform::LoginItem& loginItem;
+    // The keyboard a shortcut recorder takes while it records.
+    platform::ShortcutKeyboard& shortcutKeyboard;
     // The program's own application id; the file-manager reader runs only when it
     // is known.
     std::optional<QString> applicationID;

@@ -14,14 +14,13 @@ namespace {
 struct ActionRow {
     GlobalCaptureHotKeyController::Action action;
     CueShortcutAction shortcut;
-    const char* label;
 };
 
 constexpr std::array<ActionRow, 4> actions{{
-    {GlobalCaptureHotKeyController::capture, CueShortcutAction::capture, "Open composer"},
-    {GlobalCaptureHotKeyController::dashboard, CueShortcutAction::dashboard, "Open Dashboard"},
-    {GlobalCaptureHotKeyController::search, CueShortcutAction::search, "Search cues"},
-    {GlobalCaptureHotKeyController::pause, CueShortcutAction::pause, "Pause / resume Pinwell"},
+    {GlobalCaptureHotKeyController::capture, CueShortcutAction::capture},
+    {GlobalCaptureHotKeyController::dashboard, CueShortcutAction::dashboard},
+    {GlobalCaptureHotKeyController::search, CueShortcutAction::search},
+    {GlobalCaptureHotKeyController::pause, CueShortcutAction::pause},
 }};
 
 const ActionRow* rowOf(quint32 id)
@@ -64,7 +63,7 @@ GlobalCaptureHotKeyController::~GlobalCaptureHotKeyController()
 QString GlobalCaptureHotKeyController::refusalText(Action action, const CueShortcut& shortcut)
 {
     const ActionRow* row = rowOf(action);
-    return QString::fromLatin1(row ? row->label : "") + QStringLiteral(": ") +
+    return (row ? actionTitle(row->shortcut) : QString()) + QStringLiteral(": ") +
            shortcut.displayString() +
            QStringLiteral(" is unavailable or reserved by another app. Choose another shortcut.");
 }

@@ -55,7 +55,7 @@ public:
     bool isSuspended() const { return m_suspended; }
     const QList<quint32>& registeredIDs() const { return m_registered; }
 
-    // "Open composer: Shift+Super+K is unavailable or reserved by another app. Choose another
+    // "Open composer: Super+Shift+K is unavailable or reserved by another app. Choose another
     // shortcut."
     static QString refusalText(Action action, const CueShortcut& shortcut);
 

@@ -16,6 +16,7 @@
 #include "Platform/linux/LinuxSystemEvents.h"
 #include "Platform/linux/QtSoundOutput.h"
 #include "Platform/linux/X11GlobalHotKeys.h"
+#include "Platform/linux/X11ShortcutKeyboard.h"
 #include "Platform/linux/X11WindowActivation.h"
 #include "Platform/linux/X11Workspace.h"
 #include "Platform/linux/XdgApplications.h"
@@ -42,6 +43,7 @@ struct LinuxEnvironment::Backends {
     platform::QtSoundOutput soundOutput;
     platform::X11WindowActivation windowActivation;
     platform::XdgAutostartEntry loginItem;
+    platform::X11ShortcutKeyboard shortcutKeyboard;
     std::unique_ptr<NotchPanelFactory> notchPanels =
         makePillNotchPanelFactory(workspace, systemEvents, clock, fileBookmarks);
 };
@@ -76,6 +78,7 @@ AppEnvironment LinuxEnvironment::environment()
                           d->windowActivation,
                           *d->notchPanels,
                           d->loginItem,
+                          d->shortcutKeyboard,
                           platform::ownApplicationId()};
 }
 

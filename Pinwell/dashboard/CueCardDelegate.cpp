@@ -104,10 +104,12 @@ void CueCardDelegate::paint(QPainter* painter, const QStyleOptionViewItem& optio
     paintTile(*painter, tile, cue, hovered || selected, rtl);
     paintPlaceRow(*painter, QRectF(card.left(), tile.bottom() + 10, card.width(), 32), cue, rtl);
     if (hovered) {
+        painter->setOpacity(m_hoverOpacity);
         const QRectF button = deleteButtonRect(option.rect, rtl);
         controls::fillPath(*painter, controls::continuousRoundedRect(button, 14),
                            QColor::fromRgbF(0, 0, 0, 0.45f));
         drawGlyph(*painter, Hugeicon::delete_, button.center(), 14, PinwellPalette::grey950());
+        painter->setOpacity(1);
     }
     if (option.state & QStyle::State_HasFocus)
         controls::drawFocusRing(*painter, tile, radius);

@@ -21,6 +21,8 @@ public:
     // The row under the pointer, or -1.
     void setHoveredRow(int row) { m_hoveredRow = row; }
     int hoveredRow() const { return m_hoveredRow; }
+    // How far the hovered card's delete button has faded in, 0 to 1.
+    void setHoverOpacity(qreal opacity) { m_hoverOpacity = opacity; }
 
     // Where a card's delete button sits in its cell.
     static QRectF deleteButtonRect(const QRect& cell, bool rightToLeft);
@@ -39,6 +41,7 @@ private:
 
     const CueViewContext& m_context;
     int m_hoveredRow = -1;
+    qreal m_hoverOpacity = 1;
 };
 
 } // namespace pinwell

@@ -4,6 +4,7 @@
 #include "Pinwell/dashboard/CueListModel.h"
 #include "Pinwell/dashboard/CueViewContext.h"
 #include "Pinwell/dashboard/DashboardCueList.h"
+#include "Pinwell/dashboard/DashboardMotion.h"
 #include "Pinwell/dashboard/DashboardRouter.h"
 #include "Pinwell/dashboard/DashboardState.h"
 #include "Pinwell/services/VerifiedFilePreview.h"
@@ -13,6 +14,7 @@
 #include <QMouseEvent>
 #include <QScrollBar>
 #include <QStyleHints>
+#include <QVariantAnimation>
 #include <QWheelEvent>
 #include <cmath>
 
@@ -44,6 +46,15 @@ CueGridView::CueGridView(const CueViewContext& context, CueListModel* model, Das
     setItemDelegate(m_delegate);
     setModel(model);
     verticalScrollBar()->setSingleStep(24);
+    m_hoverFade = new QVariantAnimation(this);
+    m_hoverFade->setStartValue(0.0);
+    m_hoverFade->setEndValue(1.0);
+    m_hoverFade->setDuration(120);
+    m_hoverFade->setEasingCurve(QEasingCurve::OutCubic);
+    connect(m_hoverFade, &QVariantAnimation::valueChanged, this, [this](const QVariant& value) {
+        m_delegate->setHoverOpacity(value.toReal());
+        viewport()->update();
+    });
     connect(&state, &DashboardState::gridZoomChanged, this, &CueGridView::relayout);
     connect(&state, &DashboardState::gridDetailIDChanged, viewport(),
             qOverload<>(&QWidget::update));
@@ -123,6 +134,9 @@ void CueGridView::placeFilePreview()
     QRect place(QPoint(), QSize(std::min(hint.width(), int(card.width()) - 32), hint.height()));
     place.moveCenter(tile.center().toPoint());
     m_filePreview->setGeometry(place);
+    if (m_filePreview->isHidden())
+        dashboard_motion::fadeIn(m_filePreview,
+                                 dashboard_motion::isReduced(m_context.router) ? 0 : 120);
     m_filePreview->show();
     m_filePreview->raise();
 }
@@ -157,6 +171,14 @@ void CueGridView::setHovered(int row)
     if (m_delegate->hoveredRow() == row)
         return;
     m_delegate->setHoveredRow(row);
+    // The delete button fades in over 0.12 seconds, or shows at once with reduced motion.
+    m_hoverFade->stop();
+    if (row >= 0 && !dashboard_motion::isReduced(m_context.router)) {
+        m_delegate->setHoverOpacity(0);
+        m_hoverFade->start();
+    } else {
+        m_delegate->setHoverOpacity(1);
+    }
     viewport()->update();
     placeFilePreview();
 }

@@ -4,6 +4,8 @@
 
 #include <QListView>
 
+class QVariantAnimation;
+
 namespace pinwell {
 
 class CueCardDelegate;
@@ -64,6 +66,7 @@ private:
     bool m_zoomEnabled = true;
     QPersistentModelIndex m_pressed;
     VerifiedFilePreview* m_filePreview = nullptr;
+    QVariantAnimation* m_hoverFade = nullptr;
     // The card of the last click that ended here, and when, so that only a series of clicks
     // that began on that card counts as a double click on it.
     QPersistentModelIndex m_released;

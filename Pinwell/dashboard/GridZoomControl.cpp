@@ -1,5 +1,8 @@
 #include "Pinwell/dashboard/GridZoomControl.h"
 
+#include "Pinwell/dashboard/DashboardMotion.h"
+#include "Pinwell/ui-kit/MotionPreference.h"
+
 #include "Pinwell/dashboard/DashboardGlyphButton.h"
 #include "Pinwell/dashboard/DashboardState.h"
 #include "Pinwell/languages/LanguageStore.h"
@@ -84,6 +87,8 @@ void GridZoomControl::zoomDidChange()
 void GridZoomControl::applyDetail()
 {
     const bool shown = showsDetail();
+    if (shown && m_percentage->isHidden() && !systemReducesMotion())
+        dashboard_motion::fadeIn(m_percentage, 160); // the percentage fades in as it comes
     m_slider->setVisible(shown);
     m_percentage->setVisible(shown);
     const QSignalBlocker block(m_slider);

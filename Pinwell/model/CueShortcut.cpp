@@ -2,6 +2,8 @@
 
 #include "Pinwell/model/UnicodeText.h"
 
+#include <QTextBoundaryFinder>
+
 namespace pinwell {
 
 namespace {
@@ -66,15 +68,24 @@ QMap<QString, CueShortcut> CueShortcut::defaultShortcuts()
 QString CueShortcut::displayString() const
 {
     QString text;
+    if (modifiers & command)
+        text += QStringLiteral("Super+");
     if (modifiers & control)
         text += QStringLiteral("Ctrl+");
     if (modifiers & option)
         text += QStringLiteral("Alt+");
     if (modifiers & shift)
         text += QStringLiteral("Shift+");
-    if (modifiers & command)
-        text += QStringLiteral("Super+");
     return text + key.toUpper();
+}
+
+std::optional<quint32> CueShortcut::keyCodeFor(Qt::Key key)
+{
+    for (const KeyCodeKey& entry : keyCodeTable) {
+        if (entry.key == key)
+            return entry.keyCode;
+    }
+    return std::nullopt;
 }
 
 std::optional<Qt::Key> CueShortcut::qtKey() const
@@ -124,6 +135,52 @@ template <> Decoded<CueShortcut> fromJson<CueShortcut>(const QJsonValue& v, cons
     r.required("key", shortcut.key);
     r.required("modifiers", shortcut.modifiers);
     return r.finish(std::move(shortcut));
+}
+
+QString actionTitle(CueShortcutAction action)
+{
+    switch (action) {
+    case CueShortcutAction::capture:
+        return QStringLiteral("Open composer");
+    case CueShortcutAction::dashboard:
+        return QStringLiteral("Open Dashboard");
+    case CueShortcutAction::search:
+        return QStringLiteral("Search cues");
+    case CueShortcutAction::pause:
+        break;
+    }
+    return QStringLiteral("Pause / resume Pinwell");
+}
+
+bool isOneCharacter(const QString& text)
+{
+    if (text.isEmpty())
+        return false;
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
+    return finder.toNextBoundary() == text.size();
+}
+
+bool isSingleLetterOrNumber(const QString& text)
+{
+    for (const char32_t c : text.toUcs4()) {
+        switch (QChar::category(c)) {
+        case QChar::Letter_Uppercase:
+        case QChar::Letter_Lowercase:
+        case QChar::Letter_Titlecase:
+        case QChar::Letter_Modifier:
+        case QChar::Letter_Other:
+        case QChar::Mark_NonSpacing:
+        case QChar::Mark_SpacingCombining:
+        case QChar::Mark_Enclosing:
+        case QChar::Number_DecimalDigit:
+        case QChar::Number_Letter:
+        case QChar::Number_Other:
+            break;
+        default:
+            return false;
+        }
+    }
+    return true;
 }
 
 } // namespace pinwell

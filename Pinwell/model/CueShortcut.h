@@ -38,9 +38,12 @@ struct CueShortcut {
     // Command-Shift with K, H, F and P, keyed by the action's raw text.
     static QMap<QString, CueShortcut> defaultShortcuts();
 
-    // The keys as the desktop names them, modifiers first in the order Ctrl, Alt, Shift, Super,
-    // then the key upper-cased, e.g. "Shift+Super+K" (command is held with Super).
+    // The keys as the desktop names them, modifiers first in the order Super, Ctrl, Alt, Shift,
+    // then the key upper-cased, e.g. "Super+Shift+K" (command is held with Super).
     QString displayString() const;
+
+    // The stored code of a key the table knows (the inverse of `qtKey`).
+    static std::optional<quint32> keyCodeFor(Qt::Key key);
 
     // The key the stored code stands for: a letter, a digit or a punctuation key of the main
     // block, F1 to F20 or an arrow; none for any other code.
@@ -48,6 +51,16 @@ struct CueShortcut {
     // The counted modifiers: command as Meta (the Super key), control as Ctrl, option as Alt.
     Qt::KeyboardModifiers qtModifiers() const;
 };
+
+// The English title of an action: "Open composer", "Open Dashboard", "Search cues" or
+// "Pause / resume Pinwell".
+QString actionTitle(CueShortcutAction action);
+
+// One user-perceived character.
+bool isOneCharacter(const QString& text);
+// Every code point a letter, a mark or a digit; the empty text passes. Callers check
+// `isOneCharacter` as well, so together the two mean one letter or one digit.
+bool isSingleLetterOrNumber(const QString& text);
 
 size_t qHash(const CueShortcut& shortcut, size_t seed = 0);
 

@@ -44,7 +44,12 @@ QLabel* wrappedLabel(QWidget* parent, PinwellTextStyle style, double level, int 
     QLabel* label = makeNotchLabel(parent, style, level);
     label->setWordWrap(true);
     label->setMaximumHeight(QFontMetrics(label->font()).lineSpacing() * lines);
-    label->setAlignment(Qt::AlignLeading | Qt::AlignTop);
+    // A wrapping label lays each paragraph out by its own script; the card's lines start at the
+    // leading edge of the card whatever the script (a Latin note on an Arabic card starts at the
+    // right).
+    const bool rightToLeft = parent->layoutDirection() == Qt::RightToLeft;
+    label->setAlignment(Qt::AlignAbsolute | (rightToLeft ? Qt::AlignRight : Qt::AlignLeft) |
+                        Qt::AlignTop);
     return label;
 }
 

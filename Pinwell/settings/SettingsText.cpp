@@ -37,10 +37,15 @@ void SettingsText::setSourceParts(const QStringList& parts)
 
 void SettingsText::setTemplate(const QString& english, const QString& value)
 {
+    setTemplate(english, QStringList{value});
+}
+
+void SettingsText::setTemplate(const QString& english, const QStringList& values)
+{
     m_source = english;
     m_lookup = Lookup::localized;
     m_parts.clear();
-    m_filling = value;
+    m_filling = values;
     relabel();
 }
 
@@ -61,7 +66,11 @@ void SettingsText::changeEvent(QEvent* event)
 void SettingsText::relabel()
 {
     if (m_filling) {
-        setText(LanguageStore::localized(m_source).replace(QStringLiteral("{0}"), *m_filling));
+        QString text = LanguageStore::localized(m_source);
+        for (qsizetype i = 0; i < m_filling->size(); ++i)
+            text.replace(QLatin1Char('{') + QString::number(i) + QLatin1Char('}'),
+                         m_filling->at(i));
+        setText(text);
         return;
     }
     if (m_lookup == Lookup::verbatim) {

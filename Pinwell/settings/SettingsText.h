@@ -25,6 +25,8 @@ public:
     void setSourceParts(const QStringList& parts);
     // Shows the looked-up template `english` with "{0}" replaced by `value`, shown as given.
     void setTemplate(const QString& english, const QString& value);
+    // The same with "{0}", "{1}", … replaced by the values in order.
+    void setTemplate(const QString& english, const QStringList& values);
     // Keeps the text on one line in a box of `width` and one line's height, so that a text that
     // changes many times a second (a slider's value) repaints itself without laying out the page.
     void fixToOneLine(int width);
@@ -38,7 +40,7 @@ private:
     QString m_source;
     QStringList m_parts;
     Lookup m_lookup;
-    std::optional<QString> m_filling;
+    std::optional<QStringList> m_filling;
     std::optional<int> m_oneLineWidth;
 };
 

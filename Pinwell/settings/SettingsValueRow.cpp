@@ -29,6 +29,11 @@ void SettingsValueRow::setValue(const QString& value)
     m_value->setSourceText(value);
 }
 
+void SettingsValueRow::setValueTemplate(const QString& english, const QStringList& values)
+{
+    m_value->setTemplate(english, values);
+}
+
 QString SettingsValueRow::shownValue() const
 {
     return m_value->text();

@@ -17,6 +17,8 @@ public:
     QString shownValue() const;
     // A new value, shown the way the row was made to show values.
     void setValue(const QString& value);
+    // Shows the looked-up template with "{0}", "{1}", … replaced by `values`, shown as given.
+    void setValueTemplate(const QString& english, const QStringList& values);
 
 private:
     SettingsText* m_value;

@@ -6,17 +6,24 @@
 #include "Pinwell/languages/PinwellLanguageEnvironment.h"
 #include "Pinwell/notch-model/NotchViewModel.h"
 #include "Pinwell/services/SoundPlaybackService.h"
+#include "Pinwell/settings/AboutSettingsPage.h"
+#include "Pinwell/settings/CueDataSettingsView.h"
 #include "Pinwell/settings/GeneralSettingsPage.h"
 #include "Pinwell/settings/NotchSettingsPage.h"
 #include "Pinwell/settings/NotificationsSettingsPage.h"
 #include "Pinwell/settings/PrivacySettingsPage.h"
+#include "Pinwell/settings/SettingsConfirmation.h"
 #include "Pinwell/settings/SettingsRouter.h"
 #include "Pinwell/settings/SettingsSidebarRow.h"
 #include "Pinwell/settings/SettingsText.h"
+#include "Pinwell/settings/ShortcutSettingsPage.h"
+#include "Pinwell/settings/UpdatesSettingsView.h"
 #include "Pinwell/ui-kit/ControlPainting.h"
 #include "Pinwell/ui-kit/PinwellPalette.h"
-
 #include "Platform/Clock.h"
+#include "Platform/ShortcutKeyboard.h"
+
+#include <QApplication>
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QScrollArea>
@@ -40,6 +47,15 @@ protected:
             painter, controls::continuousRoundedRect(QRectF(rect()).adjusted(10, 10, -10, -10), 16),
             PinwellPalette::grey071());
     }
+};
+
+// A keyboard that is never taken from other clients.
+class UnheldKeyboard final : public platform::ShortcutKeyboard {
+public:
+    bool grab(QWindow&) override { return false; }
+    void release() override {}
+    bool isGrabbed() const override { return false; }
+    std::optional<Qt::Key> unmodifiedKey(quint32) const override { return std::nullopt; }
 };
 
 QString subtitle(PinwellSettingsSection section)
@@ -152,6 +168,21 @@ QWidget* SettingsView::makePage(PinwellSettingsSection section)
                     &page->externalSizes(), &ExternalNotchSizingSettings::refreshScreens);
         return page;
     }
+    if (section == PinwellSettingsSection::shortcuts) {
+        static UnheldKeyboard unheld;
+        platform::ShortcutKeyboard* keyboard = m_services.keyboard;
+        return new ShortcutSettingsPage(
+            {m_services.preferences, keyboard ? *keyboard : unheld, m_services.model.clock()});
+    }
+    if (section == PinwellSettingsSection::updates && m_services.updateModel)
+        return new UpdatesSettingsView(*m_services.updateModel, QApplication::windowIcon());
+    if (section == PinwellSettingsSection::about) {
+        std::function<void(const QUrl&)> openUrl = m_services.openUrl;
+        return new AboutSettingsPage({QApplication::windowIcon(), [openUrl](const QUrl& url) {
+                                          if (openUrl)
+                                              openUrl(url);
+                                      }});
+    }
     if (section == PinwellSettingsSection::notifications)
         return makeNotificationsPage();
     const SettingsSystemServices& system = m_services.system;
@@ -164,8 +195,8 @@ QWidget* SettingsView::makePage(PinwellSettingsSection section)
                                         *system.folderAccess,
                                         m_services.actions,
                                         system.clearPlaceTrail,
-                                        {},
-                                        {}});
+                                        [this] { return makeCueDataArea(); },
+                                        [this] { confirmDeleteAll(); }});
     return new SettingsPage(rawValue(section), subtitle(section));
 }
 
@@ -188,6 +219,31 @@ std::function<bool()> SettingsView::trayAvailable() const
     if (m_services.trayAvailable)
         return m_services.trayAvailable;
     return [] { return QSystemTrayIcon::isSystemTrayAvailable(); };
+}
+
+void SettingsView::confirmDeleteAll()
+{
+    const SettingsConfirmation question{
+        QStringLiteral("DeleteAllConfirmation"), QStringLiteral("Delete all cues?"),
+        QStringLiteral("This permanently removes every note, checklist, link, and file reference "
+                       "saved by Pinwell on this computer. This can’t be undone."),
+        QStringLiteral("Delete All Cues"), true};
+    NotchViewModel* model = &m_services.model;
+    question.ask(this, [model](bool confirmed) {
+        if (!confirmed)
+            return;
+        model->setOperationError(std::nullopt);
+        model->enqueueMutation([model] { return model->deleteAllCueData(); });
+    });
+}
+
+QWidget* SettingsView::makeCueDataArea()
+{
+    NotchViewModel* model = &m_services.model;
+    return new CueDataSettingsView(
+        {[model] { return model->loadBackupSnapshot(); },
+         [model](QList<Continuation> cues) { return model->prepareBackupRestore(std::move(cues)); },
+         [model](QList<Continuation> cues) { return model->restoreBackup(std::move(cues)); }});
 }
 
 QWidget* SettingsView::currentPage() const

@@ -23,6 +23,10 @@ class NotchViewModel;
 class PinwellPreferences;
 class SettingsRouter;
 class SettingsSidebarRow;
+class UpdateViewModel;
+namespace platform {
+class ShortcutKeyboard;
+}
 
 // The settings window's content: the sidebar of sections and, beside it, the scrolling page of
 // the section the router selects. Pages are built the first time they are shown and kept. An
@@ -44,6 +48,13 @@ public:
         // The Notifications and Privacy pages' actions and desktop services.
         SettingsActions actions = {};
         SettingsSystemServices system = {};
+        // The keyboard the shortcut recorders take while they record; none: keys reach a
+        // recorder only while its window has the focus.
+        platform::ShortcutKeyboard* keyboard = nullptr;
+        // The update model the Updates page shows; none leaves that page empty.
+        UpdateViewModel* updateModel = nullptr;
+        // Opens a web address in the default browser (the About page's credit line).
+        std::function<void(const QUrl&)> openUrl = {};
         // The dashboard's look, shared with the dashboard (none: the General page offers no
         // background opacity).
         DashboardAppearance* dashboardAppearance = nullptr;
@@ -55,6 +66,12 @@ public:
     QWidget* currentPage() const;
     SettingsSidebarRow* sidebarRow(PinwellSettingsSection section) const;
     QScrollArea& pageArea() const { return *m_pageArea; }
+
+    // Asks "Delete all cues?" in a window-modal dialog; confirmed, every cue is deleted behind
+    // the controller's earlier changes, and a failure shows in the banner.
+    void confirmDeleteAll();
+    // The backup, restore and export area, over the controller's backup operations.
+    QWidget* makeCueDataArea();
 
 private:
     QWidget* makeSidebar();

@@ -49,39 +49,6 @@ QByteArray encodeShortcuts(const ShortcutMap& map)
     return QJsonDocument(object).toJson(QJsonDocument::Compact);
 }
 
-// One user-perceived character.
-bool isOneCharacter(const QString& text)
-{
-    if (text.isEmpty())
-        return false;
-    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
-    return finder.toNextBoundary() == text.size();
-}
-
-// Every code point a letter, a mark or a digit; the empty text passes.
-bool isSingleLetterOrNumber(const QString& text)
-{
-    for (const char32_t c : text.toUcs4()) {
-        switch (QChar::category(c)) {
-        case QChar::Letter_Uppercase:
-        case QChar::Letter_Lowercase:
-        case QChar::Letter_Titlecase:
-        case QChar::Letter_Modifier:
-        case QChar::Letter_Other:
-        case QChar::Mark_NonSpacing:
-        case QChar::Mark_SpacingCombining:
-        case QChar::Mark_Enclosing:
-        case QChar::Number_DecimalDigit:
-        case QChar::Number_Letter:
-        case QChar::Number_Other:
-            break;
-        default:
-            return false;
-        }
-    }
-    return true;
-}
-
 QString loginItemErrorText(platform::LoginItemError error)
 {
     switch (error) {

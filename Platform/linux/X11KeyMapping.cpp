@@ -52,6 +52,30 @@ std::optional<quint32> keysymForKey(Qt::Key key)
     }
 }
 
+std::optional<Qt::Key> keyForKeysym(quint32 keysym)
+{
+    const bool printable = (keysym >= 0x20 && keysym <= 0x7e) || (keysym >= 0xa0 && keysym <= 0xff);
+    if (printable) {
+        // Letter keys carry the upper-case code; ÿ has no upper case in Latin-1.
+        const char32_t upper = QChar::toUpper(char32_t(keysym));
+        return Qt::Key(upper <= 0xff ? upper : keysym);
+    }
+    if (keysym >= keysymF1 && keysym < keysymF1 + 35)
+        return Qt::Key(Qt::Key_F1 + int(keysym - keysymF1));
+    switch (keysym) {
+    case keysymLeft:
+        return Qt::Key_Left;
+    case keysymUp:
+        return Qt::Key_Up;
+    case keysymRight:
+        return Qt::Key_Right;
+    case keysymDown:
+        return Qt::Key_Down;
+    default:
+        return std::nullopt;
+    }
+}
+
 quint16 modifierMask(Qt::KeyboardModifiers modifiers)
 {
     quint16 mask = 0;

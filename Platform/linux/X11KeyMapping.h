@@ -10,6 +10,10 @@ namespace pinwell::platform::x11keys {
 // F35 or an arrow; none for other keys.
 std::optional<quint32> keysymForKey(Qt::Key key);
 
+// The key a keysym names, the inverse of `keysymForKey`: a letter keysym of either case gives the
+// letter's key.
+std::optional<Qt::Key> keyForKeysym(quint32 keysym);
+
 // The X modifier mask of held modifiers: Meta is Super (Mod4), Control is Control, Alt is Alt
 // (Mod1) and Shift is Shift. The keypad and group-switch flags give nothing.
 quint16 modifierMask(Qt::KeyboardModifiers modifiers);

@@ -14,6 +14,7 @@
 #include "Platform/fake/FakeLoginItem.h"
 #include "Platform/fake/FakeNotificationCenter.h"
 #include "Platform/fake/FakeNotificationServer.h"
+#include "Platform/fake/FakeShortcutKeyboard.h"
 #include "Platform/fake/FakeSoundOutput.h"
 #include "Platform/fake/FakeSystemEvents.h"
 #include "Platform/fake/FakeWindowActivation.h"
@@ -52,6 +53,7 @@ struct AppFixture {
                               activation,
                               panels,
                               loginItem,
+                              shortcutKeyboard,
                               QStringLiteral("pinwell")};
     }
 
@@ -134,6 +136,7 @@ struct AppFixture {
     platform::FakeSoundOutput soundOutput;
     platform::FakeWindowActivation activation;
     platform::FakeLoginItem loginItem;
+    platform::FakeShortcutKeyboard shortcutKeyboard;
     HeadlessNotchPanelFactory panels;
     std::unique_ptr<AppCoordinator> coordinator;
 };

@@ -58,9 +58,13 @@ void writeManyCues(const PinwellHome& home, int count)
     PinwellHome::write(home.cueFile(), ContinuationStore::encode(cues, {}));
 }
 
-// Saves a capture of the screen as a documentation picture when the screenshot tool asks.
+// Saves a capture of the screen as a documentation picture when the screenshot tool asks, once
+// the fades of what just opened have ended; an ordinary run neither waits nor saves.
 void keepScreenshot(const PrivateDesktop& desktop, const QString& name)
 {
+    if (qEnvironmentVariableIsEmpty("PINWELL_SCREENSHOTS"))
+        return;
+    waitUntil([] { return false; }, 500ms);
     e2e::keepScreenshot(desktop.capture(), name);
 }
 
@@ -195,6 +199,12 @@ TEST_F(DashboardJourney, tenThousandCuesOpenScrollAndSearch)
         return sort && sort->has(AtspiState::showing);
     })) << log();
     keepScreenshot(desktop, "dashboard-table.png");
+    // With the information panel back, the narrower table still shows whole dates.
+    const auto show = window->find("push button", "Show information");
+    ASSERT_TRUE(show);
+    ASSERT_TRUE(show->press());
+    ASSERT_TRUE(window->waitFor("push button", "Hide information")) << log();
+    keepScreenshot(desktop, "dashboard-table-information.png");
     EXPECT_TRUE(pinwell->isRunning());
 }
 
@@ -260,8 +270,11 @@ TEST_F(DashboardJourney, thePalettePausesThePinwell)
     };
     desktop.input().pressChord("Ctrl+Shift+k");
     EXPECT_FALSE(waitUntil(paletteField, 1s));
+    ASSERT_TRUE(window->find("push button", "All, 2"));
     desktop.input().pressChord("Ctrl+k");
     ASSERT_TRUE(waitUntil(paletteField)) << log();
+    // While the palette is open, a screen reader reaches only the palette.
+    EXPECT_TRUE(waitUntil([&] { return !window->find("push button", "All, 2"); })) << log();
     desktop.input().type("pause");
     ASSERT_TRUE(waitUntil([&] {
         const auto field = window->find("text", "Search cues and actions");
@@ -271,13 +284,21 @@ TEST_F(DashboardJourney, thePalettePausesThePinwell)
     desktop.input().pressChord("Return");
     EXPECT_TRUE(waitUntil([&] { return storedBool(desktop.home(), "preferences.paused") == true; }))
         << log();
+    EXPECT_TRUE(waitUntil([&] { return window->find("push button", "All, 2").has_value(); }));
     const auto icon = desktop.trayIcon(pinwell->pid());
     ASSERT_TRUE(icon);
     desktop.input().click(icon->center(), MouseButton::right);
     const auto application = desktop.accessibility().application(pinwell->pid());
     ASSERT_TRUE(application);
-    EXPECT_TRUE(application->waitFor("menu item", "Resume Pinwell")) << log();
+    const auto resume = application->waitFor("menu item", "Resume Pinwell");
+    EXPECT_TRUE(resume) << log();
     desktop.input().pressChord("Escape");
+    // The program is asked to end only once the menu has closed, as after a person's Escape:
+    // key events still queued at the end would be left undelivered (and unfreed).
+    EXPECT_TRUE(waitUntil([&] {
+        const auto item = application->find("menu item", "Resume Pinwell");
+        return !item || !item->has(AtspiState::showing);
+    })) << log();
 }
 
 // Journey 4: oldest first is kept across a restart; Ctrl with the wheel over the grid zooms,

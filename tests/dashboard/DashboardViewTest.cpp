@@ -12,6 +12,7 @@
 #include "Pinwell/dashboard/DashboardSidebar.h"
 #include "Pinwell/dashboard/DeletionFeedbackBar.h"
 #include "Pinwell/dashboard/GridZoomControl.h"
+#include "Pinwell/dashboard/PaletteLayer.h"
 #include "Pinwell/dashboard/ReminderFilterClock.h"
 #include "Pinwell/dashboard/SidebarRow.h"
 #include "Pinwell/services/FilePreviewWindow.h"
@@ -220,6 +221,11 @@ TEST_F(DashboardViewFixture, ctrlKOpensThePaletteAndPauseIsStored)
     EXPECT_FALSE(view->palette().isPresented());
     QTest::keyClick(focused(), Qt::Key_K, Qt::ControlModifier);
     ASSERT_TRUE(view->palette().isPresented());
+    // The palette fades in, and then paints as usual.
+    auto* layer = view->findChild<PaletteLayer*>();
+    ASSERT_TRUE(layer);
+    EXPECT_TRUE(layer->graphicsEffect());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !layer->graphicsEffect(); }, 2000));
     // Screen readers find only the palette while it is open.
     const auto readable = [&](QWidget* widget) {
         QAccessibleInterface* node = QAccessible::queryAccessibleInterface(widget);

@@ -207,7 +207,7 @@ TEST(CardJourney, aCueLeftAtAWindowPeeksOnReturnAndReturnMarksItDone)
     ASSERT_TRUE(t.start({"Reply to Ana"}));
     const auto face = t.peekFace(1500ms);
     ASSERT_TRUE(face) << "no peek within a second of the return\n" << t.pinwell->logTail();
-    keepScreenshot(t.pillArea(), "pill-peek.png");
+    keepScreenshot(t.settledPillArea(), "pill-peek.png"); // the peek has grown to its size
 
     // Resting on it keeps it past its three seconds.
     t.desktop.input().movePointer(onThePill);

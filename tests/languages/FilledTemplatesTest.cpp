@@ -52,7 +52,7 @@ const QMap<QString, QStringList>& sampleValues()
         {"file-kind", {"PDF"}},
         {"file-name", {"cues.json"}},
         {"place", {"github.com"}},
-        {"shortcut", {"Shift+Super+K"}},
+        {"shortcut", {"Super+Shift+K"}},
         {"date", {"tomorrow morning"}},
         {"expression", {"tomorrow morning"}},
         {"time", {"9:30"}},

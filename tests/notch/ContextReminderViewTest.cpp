@@ -339,3 +339,48 @@ TEST(ContextReminderView, PlaceIconIsMadeForEachCueAndHiddenWithTheCounter)
     EXPECT_EQ(made, 2);
     EXPECT_FALSE(view.findChild<QWidget*>("placeIcon")->isVisibleTo(&view));
 }
+
+// On an Arabic card a note in Latin script starts at the right edge, as every line of the
+// mirrored card does; on an English card an Arabic note starts at the left.
+TEST(ContextReminderView, TheSummaryStartsAtTheCardsLeadingEdgeWhateverItsScript)
+{
+    LanguageGuard guard;
+    struct Case {
+        AppLanguage language;
+        QString note;
+        bool startsRight;
+    };
+    const std::vector<Case> cases = {
+        {AppLanguage::ar, QStringLiteral("Second"), true},
+        {AppLanguage::en, QStringLiteral("مرحبا"), false},
+        {AppLanguage::en, QStringLiteral("Second"), false},
+    };
+    for (const Case& c : cases) {
+        LanguageStore::shared().setSelection(c.language);
+        Calls calls;
+        ContextReminderView view(recording(calls));
+        view.setInputs({noteCue(c.note), {}, 0, 1, false});
+        view.resize(596, 166);
+        view.show();
+        QLabel* summary = nullptr;
+        for (auto* label : view.findChildren<QLabel*>())
+            if (label->text() == c.note && label->wordWrap())
+                summary = label;
+        ASSERT_TRUE(summary) << c.note.toStdString();
+        QImage drawn(summary->size(), QImage::Format_ARGB32_Premultiplied);
+        drawn.fill(Qt::transparent);
+        summary->render(&drawn, {}, {}, QWidget::DrawChildren);
+        int inkLeft = drawn.width(), inkRight = -1;
+        for (int y = 0; y < drawn.height(); ++y)
+            for (int x = 0; x < drawn.width(); ++x)
+                if (qAlpha(drawn.pixel(x, y)) > 128) {
+                    inkLeft = std::min(inkLeft, x);
+                    inkRight = std::max(inkRight, x);
+                }
+        ASSERT_GE(inkRight, 0) << "nothing drawn";
+        if (c.startsRight)
+            EXPECT_GT(inkLeft, drawn.width() / 2) << c.note.toStdString();
+        else
+            EXPECT_LT(inkRight, drawn.width() / 2) << c.note.toStdString();
+    }
+}

@@ -113,7 +113,7 @@ TEST_F(ShortcutMoment, CapsAreWideEnoughForTheirNamesAndReadLeftToRight)
     EXPECT_GT(caps.at(0).width(), metrics.horizontalAdvance("Shift"));
     EXPECT_GT(caps.at(1).width(), metrics.horizontalAdvance("Super"));
     EXPECT_EQ(row->accessibleLabel(), "Open composer");
-    EXPECT_EQ(row->accessibleValue(), "Shift+Super+K");
+    EXPECT_EQ(row->accessibleValue(), "Super+Shift+K");
 }
 
 } // namespace

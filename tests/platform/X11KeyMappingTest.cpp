@@ -24,6 +24,22 @@ TEST(X11KeyMapping, mapsKeysToTheirUnshiftedKeysyms)
         EXPECT_EQ(keysymForKey(c.key), c.keysym) << "key " << std::hex << int(c.key);
 }
 
+TEST(X11KeyMapping, readsAKeysymBackAsTheKeyItNames)
+{
+    const struct {
+        quint32 keysym;
+        std::optional<Qt::Key> key;
+    } cases[] = {
+        {'k', Qt::Key_K},       {'K', Qt::Key_K},           {'1', Qt::Key_1},
+        {'!', Qt::Key_Exclam},  {0xf6, Qt::Key_Odiaeresis}, {0xff, Qt::Key_ydiaeresis},
+        {0xffbe, Qt::Key_F1},   {0xffe0, Qt::Key_F35},      {0xff53, Qt::Key_Right},
+        {0xffe1, std::nullopt}, // Shift_L
+        {0xff1b, std::nullopt}, // Escape
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(keyForKeysym(c.keysym), c.key) << "keysym " << std::hex << c.keysym;
+}
+
 TEST(X11KeyMapping, hasNoKeysymForOtherKeys)
 {
     for (Qt::Key key : {Qt::Key_unknown, Qt::Key_Escape, Qt::Key_MediaPlay, Qt::Key_Meta,

@@ -7,6 +7,7 @@
 #include "Pinwell/services/FolderAccess.h"
 #include "Pinwell/settings/SettingsRouter.h"
 #include "Pinwell/settings/SettingsView.h"
+#include "Platform/fake/FakeShortcutKeyboard.h"
 
 #include <QAbstractButton>
 #include <QCoreApplication>
@@ -40,6 +41,7 @@ struct SettingsFixture : ::testing::Test {
                                   &controller.desktopApplications,
                                   &folderAccess,
                                   [this] { ++trailClears; }};
+    platform::FakeShortcutKeyboard keyboard;
     DashboardAppearance dashboardAppearance;
     std::unique_ptr<SettingsView> view;
 
@@ -52,10 +54,20 @@ struct SettingsFixture : ::testing::Test {
 
     void open()
     {
-        view = std::make_unique<SettingsView>(SettingsView::Services{
-            *controller.model, *controller.preferences, router, LanguageStore::shared(),
-            [this] { return trayAvailable; }, [this] { return screens; }, &screenChanges, actions,
-            system, &dashboardAppearance});
+        view =
+            std::make_unique<SettingsView>(SettingsView::Services{*controller.model,
+                                                                  *controller.preferences,
+                                                                  router,
+                                                                  LanguageStore::shared(),
+                                                                  [this] { return trayAvailable; },
+                                                                  [this] { return screens; },
+                                                                  &screenChanges,
+                                                                  actions,
+                                                                  system,
+                                                                  &keyboard,
+                                                                  nullptr,
+                                                                  {},
+                                                                  &dashboardAppearance});
         view->resize(820, 620);
         view->show();
         QCoreApplication::processEvents();

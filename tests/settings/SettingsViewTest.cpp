@@ -4,6 +4,7 @@
 #include "Pinwell/settings/SettingsSidebarRow.h"
 
 #include <QLabel>
+#include <QMessageBox>
 #include <QTest>
 
 namespace pinwell::test {
@@ -82,6 +83,35 @@ TEST_F(SettingsView_, anOperationErrorShowsABannerUntilItIsCleared)
     for (QWidget* widget : view->findChildren<QWidget*>())
         shown |= QString(widget->metaObject()->className()) == "pinwell::CueOperationErrorView";
     EXPECT_FALSE(shown);
+}
+
+TEST_F(SettingsView_, deleteAllAsksFirstAndOnlyTheDestructiveAnswerDeletes)
+{
+    controller.load({controller::noteAt(controller::window("org.example.Mail"))});
+    open();
+    controller.model->setOperationError(QStringLiteral("An earlier failure."));
+    for (const char* answer : {"Cancel", "Delete All Cues"}) {
+        view->confirmDeleteAll();
+        auto* box = view->findChild<QMessageBox*>(QStringLiteral("DeleteAllConfirmation"));
+        ASSERT_NE(box, nullptr);
+        EXPECT_EQ(box->text(), "Delete all cues?");
+        EXPECT_EQ(box->windowModality(), Qt::WindowModal);
+        QAbstractButton* button = nullptr;
+        for (QAbstractButton* candidate : box->buttons())
+            if (candidate->text() == answer)
+                button = candidate;
+        ASSERT_NE(button, nullptr);
+        button->click();
+        controller.settle();
+        QCoreApplication::processEvents();
+        if (QString::fromLatin1(answer) == "Cancel") {
+            EXPECT_EQ(controller.model->continuations().size(), 1) << "Cancel deletes nothing";
+            EXPECT_EQ(controller.model->operationError(), "An earlier failure.");
+        }
+    }
+    EXPECT_TRUE(controller.model->continuations().isEmpty());
+    EXPECT_EQ(controller.model->operationError(), std::nullopt)
+        << "the earlier error is cleared before the deletion";
 }
 
 } // namespace

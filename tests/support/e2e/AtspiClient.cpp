@@ -175,6 +175,13 @@ QString AtspiNode::name() const
     return property(accessibleInterface, QStringLiteral("Name")).value_or(QVariant()).toString();
 }
 
+QString AtspiNode::description() const
+{
+    return property(accessibleInterface, QStringLiteral("Description"))
+        .value_or(QVariant())
+        .toString();
+}
+
 QString AtspiNode::role() const
 {
     const auto reply = call(accessibleInterface, QStringLiteral("GetRoleName"));

@@ -88,6 +88,8 @@ public:
     bool operator==(const AtspiNode& other) const;
 
     QString name() const;
+    // What the element says of its state beyond its name (a control's current value).
+    QString description() const;
     // The role as AT-SPI names it: "push button", "menu item", "frame", "label", "text" ...
     QString role() const;
     // "push button 'Continue'", for failure messages.

@@ -134,7 +134,9 @@ QProcessEnvironment PrivateDesktop::environment() const
 {
     QProcessEnvironment environment;
     const QProcessEnvironment outside = QProcessEnvironment::systemEnvironment();
-    for (const char* kept : {"PATH", "USER", "LOGNAME", "TMPDIR", "TZ"}) {
+    // The sanitizers' options of a sanitizer build (suppressions included) reach the programs too.
+    for (const char* kept : {"PATH", "USER", "LOGNAME", "TMPDIR", "TZ", "ASAN_OPTIONS",
+                             "LSAN_OPTIONS", "UBSAN_OPTIONS"}) {
         if (outside.contains(kept))
             environment.insert(kept, outside.value(kept));
     }

@@ -1,0 +1,388 @@
+#include "Pinwell/settings/CueDataSettingsView.h"
+
+#include "Pinwell/languages/LanguageStore.h"
+#include "Pinwell/languages/LocalizedPhrasing.h"
+#include "Pinwell/settings/SettingsConfirmation.h"
+#include "Pinwell/settings/SettingsFootnote.h"
+#include "Pinwell/ui-kit/PinwellButton.h"
+#include "Pinwell/ui-kit/PinwellDivider.h"
+#include "Pinwell/ui-kit/PinwellPalette.h"
+
+#include <QFileDialog>
+#include <QHBoxLayout>
+#include <QPointer>
+
+namespace pinwell {
+
+namespace {
+
+const QString exportTitle = QStringLiteral("Export cues…");
+const QString backUpTitle = QStringLiteral("Back Up Now…");
+const QString restoreTitle = QStringLiteral("Restore Backup…");
+
+// A library too large for a backup or an export is the person's, not a damaged file's: the
+// sentence says so and what to do.
+QString encodingFailure(CueBackupError error)
+{
+    if (error == CueBackupError::tooLarge)
+        return LanguageStore::localized(QStringLiteral(
+            "Your library is larger than a backup or export can hold. Nothing was saved. Delete "
+            "cues you no longer need, then try again."));
+    return message(error);
+}
+
+// Every "{n}" of the looked-up template replaced by the n-th count, in the language's digits.
+QString filledCounts(const QString& english, std::initializer_list<qint64> counts)
+{
+    QString text = LanguageStore::localized(english);
+    int index = 0;
+    for (qint64 count : counts)
+        text.replace(QLatin1Char('{') + QString::number(index++) + QLatin1Char('}'),
+                     localizedDigits(count));
+    return text;
+}
+
+QString backupFilter()
+{
+    return LanguageStore::localized(QStringLiteral("Pinwell backup")) +
+           QStringLiteral(" (*.pinwellbackup)");
+}
+
+PinwellButton* secondaryButton(const QString& title)
+{
+    return new PinwellButton(title, PinwellSecondaryButtonStyle{true});
+}
+
+QHBoxLayout* buttonRow()
+{
+    auto* row = new QHBoxLayout;
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(10);
+    return row;
+}
+
+} // namespace
+
+CueDataSettingsView::CueDataSettingsView(Operations operations, FileChooser chooseFile,
+                                         Confirmation confirmRestore, QWidget* parent)
+    : QWidget(parent), m_operations(std::move(operations)),
+      m_chooseFile(chooseFile ? std::move(chooseFile) : qtFileChooser()),
+      m_confirmRestore(confirmRestore ? std::move(confirmRestore) : qtConfirmation()),
+      m_worker(std::make_unique<platform::Actor>())
+{
+    setObjectName(QStringLiteral("CueDataSettingsView"));
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(12);
+
+    m_controls = new QWidget;
+    auto* controls = new QVBoxLayout(m_controls);
+    controls->setContentsMargins(0, 0, 0, 0);
+    controls->setSpacing(12);
+    controls->addWidget(new SettingsFootnote(QStringLiteral(
+        "Save a readable export or a backup you can restore. Everything happens on this "
+        "computer.")));
+    auto* saveRow = buttonRow();
+    PinwellButton* exportButton = secondaryButton(exportTitle);
+    PinwellButton* backUpButton = secondaryButton(backUpTitle);
+    saveRow->addWidget(exportButton);
+    saveRow->addWidget(backUpButton);
+    saveRow->addStretch(1);
+    controls->addLayout(saveRow);
+    PinwellButton* restoreButton = secondaryButton(restoreTitle);
+    controls->addWidget(restoreButton, 0, Qt::AlignLeading);
+    controls->addWidget(new SettingsFootnote(QStringLiteral(
+        "A backup holds your active cues with their saved places. Settings and Recently Deleted "
+        "are not included. Attached files are included only as references, so keep the files "
+        "themselves.")));
+    column->addWidget(m_controls);
+    column->addWidget(m_previewArea = makePreview());
+    m_messageText = new SettingsFootnote({});
+    m_messageText->setObjectName(QStringLiteral("CueDataMessage"));
+    column->addWidget(m_messageText);
+
+    connect(exportButton, &QAbstractButton::clicked, this, &CueDataSettingsView::exportCues);
+    connect(backUpButton, &QAbstractButton::clicked, this, &CueDataSettingsView::backUp);
+    connect(restoreButton, &QAbstractButton::clicked, this, &CueDataSettingsView::chooseBackup);
+    connect(&LanguageStore::shared(), &LanguageStore::selectionChanged, this,
+            &CueDataSettingsView::showState);
+    showState();
+}
+
+CueDataSettingsView::~CueDataSettingsView() = default;
+
+QWidget* CueDataSettingsView::makePreview()
+{
+    auto* area = new QWidget;
+    area->setObjectName(QStringLiteral("CueDataPreview"));
+    auto* column = new QVBoxLayout(area);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(12);
+    column->addWidget(new PinwellDivider);
+    m_counts = new SettingsText({}, PinwellTextStyle::body, PinwellPalette::grey950(),
+                                SettingsText::Lookup::verbatim);
+    m_counts->setObjectName(QStringLiteral("CueDataPreviewCounts"));
+    column->addWidget(m_counts);
+    column->addWidget(new SettingsFootnote(
+        QStringLiteral("Existing cues stay unchanged. Cues currently in Recently Deleted won’t be "
+                       "restored.")));
+    column->addWidget(new SettingsFootnote(QStringLiteral(
+        "Restored cues won’t schedule reminders. You can set a new time afterward.")));
+    m_fileReferences = new SettingsFootnote(
+        QStringLiteral("This backup contains file references. Files may need to be selected again "
+                       "if they moved or came from another computer."));
+    column->addWidget(m_fileReferences);
+    auto* row = buttonRow();
+    PinwellButton* cancel = secondaryButton(QStringLiteral("Cancel"));
+    m_restoreCues = new PinwellButton(QStringLiteral("Restore cues"), PinwellPrimaryButtonStyle{});
+    row->addWidget(cancel);
+    row->addWidget(m_restoreCues);
+    row->addStretch(1);
+    column->addLayout(row);
+    connect(cancel, &QAbstractButton::clicked, this, &CueDataSettingsView::cancelPreview);
+    connect(m_restoreCues, &QAbstractButton::clicked, this, &CueDataSettingsView::confirmRestore);
+    return area;
+}
+
+void CueDataSettingsView::showState()
+{
+    m_controls->setEnabled(!m_busy);
+    m_previewArea->setEnabled(!m_busy);
+    m_previewArea->setVisible(m_preview.has_value());
+    if (m_preview) {
+        m_counts->setSourceText(
+            filledCounts(QStringLiteral("Ready to restore: {0} · Already present or deleted: {1}"),
+                         {m_preview->candidates.size(), m_preview->skippedCount}));
+        m_fileReferences->setVisible(m_preview->fileCueCount >= 1);
+        m_restoreCues->setEnabled(!m_preview->candidates.isEmpty());
+    }
+    m_messageText->setSourceText(m_message.value_or(QString()));
+    m_messageText->setVisible(m_message.has_value());
+}
+
+void CueDataSettingsView::begin()
+{
+    m_busy = true;
+    m_message.reset();
+    showState();
+}
+
+void CueDataSettingsView::finish(std::optional<QString> message)
+{
+    m_busy = false;
+    m_message = std::move(message);
+    showState();
+    emit finished();
+}
+
+void CueDataSettingsView::exportCues()
+{
+    saveSnapshot(true);
+}
+
+void CueDataSettingsView::backUp()
+{
+    saveSnapshot(false);
+}
+
+void CueDataSettingsView::saveSnapshot(bool asExport)
+{
+    if (m_busy)
+        return;
+    begin();
+    buildAndSave(asExport);
+}
+
+QCoro::Task<void> CueDataSettingsView::buildAndSave(bool asExport)
+{
+    QPointer<CueDataSettingsView> self(this);
+    auto loaded = co_await m_operations.loadSnapshot();
+    if (!self)
+        co_return;
+    if (!loaded) {
+        finish(loaded.error().message());
+        co_return;
+    }
+    const QDateTime now = QDateTime::currentDateTimeUtc();
+    // Named, not temporaries in the co_await operand: GCC 12 would destroy those twice.
+    auto encode = [cues = std::move(loaded).value(), asExport, now] {
+        return asExport ? CueBackupArchive::markdownExport(cues)
+                        : CueBackupArchive::encodedData(cues, now);
+    };
+    auto encoded = co_await m_worker->run(std::move(encode));
+    if (!self)
+        co_return;
+    if (!encoded) {
+        finish(encodingFailure(encoded.error()));
+        co_return;
+    }
+    CueDataFileRequest request;
+    request.kind = CueDataFileRequest::Kind::save;
+    request.title = LanguageStore::localized(asExport ? exportTitle : backUpTitle);
+    request.proposedName = asExport ? QStringLiteral("Pinwell-export.md")
+                                    : QStringLiteral("Pinwell-backup.pinwellbackup");
+    request.defaultSuffix = asExport ? QStringLiteral("md") : QStringLiteral("pinwellbackup");
+    request.nameFilters = {asExport ? QStringLiteral("Markdown (*.md)") : backupFilter()};
+    m_chooseFile(this, request,
+                 [self, bytes = std::move(encoded).value(), asExport](std::optional<QUrl> url) {
+                     if (!self)
+                         return;
+                     if (!url) {
+                         self->finish();
+                         return;
+                     }
+                     self->write(bytes, *url, asExport);
+                 });
+}
+
+QCoro::Task<void> CueDataSettingsView::write(QByteArray data, QUrl url, bool asExport)
+{
+    QPointer<CueDataSettingsView> self(this);
+    auto writeFile = [data = std::move(data), url] {
+        return CueBackupArchive::writeFile(data, url);
+    };
+    auto written = co_await m_worker->run(std::move(writeFile));
+    if (!self)
+        co_return;
+    if (!written) {
+        finish(written.error().message());
+        co_return;
+    }
+    finish(LanguageStore::localized(asExport ? QStringLiteral("Export saved.")
+                                             : QStringLiteral("Backup saved.")));
+}
+
+void CueDataSettingsView::chooseBackup()
+{
+    if (m_busy)
+        return;
+    m_preview.reset();
+    m_sourceCues.clear();
+    begin();
+    CueDataFileRequest request;
+    request.kind = CueDataFileRequest::Kind::open;
+    request.title = LanguageStore::localized(restoreTitle);
+    request.nameFilters = {backupFilter(), QStringLiteral("JSON (*.json)")};
+    QPointer<CueDataSettingsView> self(this);
+    m_chooseFile(this, request, [self](std::optional<QUrl> url) {
+        if (!self)
+            return;
+        if (!url) {
+            self->finish();
+            return;
+        }
+        self->readBackup(*url);
+    });
+}
+
+QCoro::Task<void> CueDataSettingsView::readBackup(QUrl url)
+{
+    QPointer<CueDataSettingsView> self(this);
+    // The sentences are made here, on the main thread, where the language is chosen.
+    using Decoded = platform::Result<QList<Continuation>, CueBackupFileError>;
+    auto readAndDecode = [url]() -> Decoded {
+        auto bytes = CueBackupArchive::readFile(url);
+        if (!bytes)
+            return platform::fail(bytes.error());
+        auto cues = CueBackupArchive::decode(bytes.value());
+        if (!cues)
+            return platform::fail(CueBackupFileError(cues.error()));
+        return platform::ok(std::move(cues).value());
+    };
+    Decoded decoded = co_await m_worker->run(std::move(readAndDecode));
+    if (!self)
+        co_return;
+    if (!decoded) {
+        finish(decoded.error().message());
+        co_return;
+    }
+    QList<Continuation> backedUp = decoded.value();
+    auto prepared = co_await m_operations.prepareRestore(backedUp);
+    if (!self)
+        co_return;
+    if (!prepared) {
+        finish(prepared.error().message());
+        co_return;
+    }
+    m_preview = std::move(prepared).value();
+    m_sourceCues = std::move(backedUp);
+    finish();
+}
+
+void CueDataSettingsView::cancelPreview()
+{
+    m_preview.reset();
+    m_sourceCues.clear();
+    showState();
+}
+
+void CueDataSettingsView::confirmRestore()
+{
+    QPointer<CueDataSettingsView> self(this);
+    m_confirmRestore(this, [self](bool restore) {
+        if (!self || !restore || self->m_busy || !self->m_preview)
+            return;
+        self->begin();
+        self->performRestore();
+    });
+}
+
+QCoro::Task<void> CueDataSettingsView::performRestore()
+{
+    QPointer<CueDataSettingsView> self(this);
+    QList<Continuation> cues = m_sourceCues;
+    auto restored = co_await m_operations.restore(cues);
+    if (!self)
+        co_return;
+    if (!restored) {
+        finish(restored.error().message());
+        co_return;
+    }
+    m_preview.reset();
+    m_sourceCues.clear();
+    finish(filledCounts(QStringLiteral("Restored: {0} · Skipped: {1}"),
+                        {restored.value().restoredCount, restored.value().skippedCount}));
+}
+
+CueDataSettingsView::FileChooser CueDataSettingsView::qtFileChooser()
+{
+    return [](QWidget* parent, const CueDataFileRequest& request,
+              std::function<void(std::optional<QUrl>)> chosen) {
+        auto* dialog = new QFileDialog(parent ? parent->window() : nullptr, request.title);
+        dialog->setAttribute(Qt::WA_DeleteOnClose);
+        dialog->setOption(QFileDialog::DontUseNativeDialog);
+        dialog->setWindowModality(Qt::WindowModal);
+        dialog->setNameFilters(request.nameFilters);
+        if (request.kind == CueDataFileRequest::Kind::save) {
+            dialog->setAcceptMode(QFileDialog::AcceptSave);
+            dialog->setFileMode(QFileDialog::AnyFile);
+            dialog->setDefaultSuffix(request.defaultSuffix);
+            dialog->selectFile(request.proposedName);
+        } else {
+            dialog->setAcceptMode(QFileDialog::AcceptOpen);
+            dialog->setFileMode(QFileDialog::ExistingFile);
+        }
+        QObject::connect(dialog, &QDialog::finished, dialog, [dialog, chosen](int result) {
+            const QList<QUrl> urls = dialog->selectedUrls();
+            if (result == QDialog::Accepted && !urls.isEmpty())
+                chosen(urls.first());
+            else
+                chosen(std::nullopt);
+        });
+        dialog->open();
+    };
+}
+
+CueDataSettingsView::Confirmation CueDataSettingsView::qtConfirmation()
+{
+    return [](QWidget* parent, std::function<void(bool)> answer) {
+        const SettingsConfirmation question{
+            QStringLiteral("RestoreConfirmation"), QStringLiteral("Restore these cues?"),
+            QStringLiteral("This adds missing cues without replacing existing ones. Restored "
+                           "reminders stay off."),
+            QStringLiteral("Restore cues"), false};
+        question.ask(parent, std::move(answer));
+    };
+}
+
+} // namespace pinwell

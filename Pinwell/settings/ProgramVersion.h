@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QString>
+
+namespace pinwell {
+
+// The running program's version and build number as the About and Updates pages show them;
+// "Unavailable" (never translated) where the build did not record one.
+struct ProgramVersion {
+    QString version;
+    QString build;
+
+    static ProgramVersion current();
+};
+
+} // namespace pinwell

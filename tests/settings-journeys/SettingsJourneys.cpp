@@ -1,0 +1,356 @@
+#include "Pinwell/languages/LanguageStore.h"
+#include "Pinwell/settings/PinwellSettingsSection.h"
+#include "Platform/UserDefaults.h"
+#include "e2e/AppShellFixtures.h"
+#include "support/e2e/PrivateDesktop.h"
+
+#include <QDir>
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <gtest/gtest.h>
+#include <xcb/xcb.h>
+
+using namespace pinwell;
+using namespace pinwell::e2e;
+
+namespace {
+
+void keepScreenshot(PrivateDesktop& desktop, const QString& name)
+{
+    const QString folder = qEnvironmentVariable("PINWELL_SCREENSHOTS");
+    if (folder.isEmpty())
+        return;
+    QDir().mkpath(folder);
+    desktop.capture().save(folder + QLatin1Char('/') + name);
+}
+
+// The program started by someone who has finished getting started, in `language` when given.
+struct Session {
+    PrivateDesktop desktop;
+    ServiceProcess* pinwell = nullptr;
+    std::optional<AtspiNode> application;
+    std::optional<QRect> icon;
+
+    // `prepare` lays files down in the home before the program starts.
+    bool start(const QString& language = {},
+               const std::function<void(const PinwellHome&)>& prepare = {})
+    {
+        if (!desktop.start())
+            return false;
+        if (prepare)
+            prepare(desktop.home());
+        auto defaults = platform::UserDefaults::openFile(desktop.home().settingsFile());
+        defaults->setBool("hasCompletedOnboarding", true);
+        defaults->setBool("sandbox.whatsNew.leaveItThere.seen", true);
+        if (!language.isEmpty())
+            defaults->setString("sandbox.language", language);
+        defaults.reset();
+        pinwell = &desktop.launchPinwell();
+        icon = waitFor<QRect>([&] { return desktop.trayIcon(pinwell->pid()); });
+        application = desktop.accessibility().waitForApplication(pinwell->pid());
+        return icon && application;
+    }
+
+    QString log() const { return pinwell ? pinwell->logTail() : QString(); }
+
+    // Opens the settings window, titled `title`, from the tray menu's `entry`.
+    std::optional<AtspiNode> openSettings(const QString& entry = QStringLiteral("Settings…"),
+                                          const QString& title = QStringLiteral("Pinwell Settings"))
+    {
+        desktop.input().click(icon->center(), MouseButton::right);
+        const auto item = application->waitFor("menu item", entry);
+        if (!item || !item->press())
+            return std::nullopt;
+        return application->waitForWindow(title);
+    }
+
+    std::unique_ptr<platform::UserDefaults> settings() const
+    {
+        return platform::UserDefaults::openFile(desktop.home().settingsFile());
+    }
+
+    // The stored shortcut of `action` as its JSON object; empty when none is stored.
+    QJsonObject storedShortcut(const QString& action) const
+    {
+        const auto data = settings()->dataValue("preferences.shortcuts");
+        if (!data)
+            return {};
+        return QJsonDocument::fromJson(*data).object().value(action).toObject();
+    }
+};
+
+QString description(const AtspiNode& node)
+{
+    return node.description();
+}
+
+// Another client's passive grab of a key with Super and Shift on the root window, as a second
+// program's hot key would hold it.
+struct ForeignHotKey {
+    ForeignHotKey(XConnection& x, xcb_keycode_t keycode) : x(x), keycode(keycode)
+    {
+        for (const uint16_t locks :
+             {uint16_t(0), uint16_t(XCB_MOD_MASK_LOCK), uint16_t(XCB_MOD_MASK_2),
+              uint16_t(XCB_MOD_MASK_LOCK | XCB_MOD_MASK_2)})
+            xcb_grab_key(x.get(), 1, x.root(), XCB_MOD_MASK_4 | XCB_MOD_MASK_SHIFT | locks, keycode,
+                         XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC);
+        x.sync();
+    }
+    ~ForeignHotKey()
+    {
+        xcb_ungrab_key(x.get(), keycode, x.root(), XCB_MOD_MASK_ANY);
+        x.sync();
+    }
+    XConnection& x;
+    xcb_keycode_t keycode;
+};
+
+// The X keycode of a letter on the desktop's keyboard.
+std::optional<xcb_keycode_t> keycodeOf(XConnection& x, char letter)
+{
+    const xcb_setup_t* setup = xcb_get_setup(x.get());
+    const int count = setup->max_keycode - setup->min_keycode + 1;
+    const auto cookie = xcb_get_keyboard_mapping(x.get(), setup->min_keycode, uint8_t(count));
+    std::unique_ptr<xcb_get_keyboard_mapping_reply_t, decltype(&free)> reply(
+        xcb_get_keyboard_mapping_reply(x.get(), cookie, nullptr), &free);
+    if (!reply)
+        return std::nullopt;
+    const xcb_keysym_t* keysyms = xcb_get_keyboard_mapping_keysyms(reply.get());
+    const int length = xcb_get_keyboard_mapping_keysyms_length(reply.get());
+    for (int i = 0; i < length; ++i) {
+        if (keysyms[i] == xcb_keysym_t(letter))
+            return xcb_keycode_t(setup->min_keycode + i / reply->keysyms_per_keycode);
+    }
+    return std::nullopt;
+}
+
+// Journey 3: a person records Super+Shift+J for the composer. The window manager's own Super
+// bindings cannot take the keys while the recorder holds the keyboard; the row shows the new
+// combination, the settings file keeps it and the combination opens the composer. A combination
+// another program holds is refused with the sentence that says so.
+TEST(SettingsJourney, recordsTheComposerShortcutAndRefusesOneAnotherProgramHolds)
+{
+    Session session;
+    ASSERT_TRUE(session.start()) << session.log();
+    auto window = session.openSettings();
+    ASSERT_TRUE(window) << session.log();
+    const auto section = window->waitFor("push button", "Shortcuts settings");
+    ASSERT_TRUE(section && section->press());
+    const auto recorder = window->waitFor("push button", "Shortcut for Open composer");
+    ASSERT_TRUE(recorder) << session.log();
+    ASSERT_TRUE(waitUntil([&] { return recorder->has(AtspiState::showing); }));
+    EXPECT_EQ(description(*recorder), "Super+Shift+K");
+
+    ASSERT_TRUE(recorder->press());
+    ASSERT_TRUE(waitUntil([&] { return description(*recorder) == "Recording…"; })) << session.log();
+    keepScreenshot(session.desktop, "settings-shortcuts-recording.png");
+    ASSERT_TRUE(session.desktop.input().pressChord("Super+Shift+J"));
+    EXPECT_TRUE(waitUntil([&] { return description(*recorder) == "Super+Shift+J"; }))
+        << "the row shows " << description(*recorder).toStdString();
+    EXPECT_TRUE(waitUntil([&] {
+        const QJsonObject stored = session.storedShortcut("capture");
+        return stored.value("key").toString() == "j" &&
+               stored.value("modifiers").toInteger() == 0x120000;
+    })) << QJsonDocument(session.storedShortcut("capture")).toJson().toStdString();
+    keepScreenshot(session.desktop, "settings-shortcuts.png");
+
+    const auto keycode = keycodeOf(session.desktop.x(), 'l');
+    ASSERT_TRUE(keycode);
+    {
+        ForeignHotKey held(session.desktop.x(), *keycode);
+        ASSERT_TRUE(recorder->press());
+        ASSERT_TRUE(waitUntil([&] { return description(*recorder) == "Recording…"; }));
+        ASSERT_TRUE(session.desktop.input().pressChord("Super+Shift+L"));
+        EXPECT_TRUE(window->waitFor("label", "Open composer: Super+Shift+L is unavailable or "
+                                             "reserved by another app. Choose another shortcut."))
+            << session.log().toStdString();
+        EXPECT_EQ(session.storedShortcut("capture").value("key").toString(), "j");
+        keepScreenshot(session.desktop, "settings-shortcuts-taken.png");
+        ASSERT_TRUE(session.desktop.input().pressChord("Escape"));
+        EXPECT_TRUE(waitUntil([&] { return description(*recorder) == "Super+Shift+J"; }));
+    }
+
+    ASSERT_TRUE(session.desktop.input().pressChord("Super+Shift+J"));
+    EXPECT_TRUE(session.application->waitFor("text", "What should be here when you come back?"))
+        << "the new shortcut did not open the composer\n"
+        << session.log().toStdString();
+}
+
+// The English text in `language`, as the program shows it.
+QString translated(AppLanguage language, const QString& english)
+{
+    LanguageStore::shared().setSelection(language);
+    return LanguageStore::shared().lookup(english);
+}
+
+QString german(const QString& english)
+{
+    return translated(AppLanguage::de, english);
+}
+
+// Journey 1: switching "Launch Pinwell at login" on writes the desktop's autostart entry, and
+// switching it off removes it again.
+TEST(SettingsJourney, launchAtLoginCreatesAndRemovesTheAutostartEntry)
+{
+    Session session;
+    ASSERT_TRUE(session.start()) << session.log();
+    const QString entry = session.desktop.home().configHome() + "/autostart/pinwell.desktop";
+    ASSERT_FALSE(QFile::exists(entry));
+    const auto window = session.openSettings();
+    ASSERT_TRUE(window) << session.log();
+    const auto launch = window->waitFor("push button", "Launch Pinwell at login");
+    ASSERT_TRUE(launch) << session.log();
+    keepScreenshot(session.desktop, "settings-general.png");
+
+    ASSERT_TRUE(launch->press());
+    EXPECT_TRUE(waitUntil([&] { return QFile::exists(entry); })) << session.log();
+    EXPECT_TRUE(launch->has(AtspiState::checked));
+    QFile file(entry);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(file.readAll().contains("[Desktop Entry]"));
+    file.close();
+
+    ASSERT_TRUE(launch->press());
+    EXPECT_TRUE(waitUntil([&] { return !QFile::exists(entry); })) << session.log();
+    EXPECT_FALSE(launch->has(AtspiState::checked));
+}
+
+// Journey 6: every page, built in English, is shown in German at once after the language menu
+// chooses German: titles, sidebar and rows, without reopening the window.
+TEST(SettingsJourney, choosingGermanRelabelsEveryPageAtOnce)
+{
+    Session session;
+    ASSERT_TRUE(session.start()) << session.log();
+    const auto window = session.openSettings();
+    ASSERT_TRUE(window) << session.log();
+    const auto sections = allCases<PinwellSettingsSection>();
+    for (PinwellSettingsSection section : sections) {
+        const QString title = rawValue(section);
+        const auto row = window->waitFor("push button", title + " settings");
+        ASSERT_TRUE(row && row->press()) << title.toStdString();
+        const auto heading = window->waitFor("label", title);
+        ASSERT_TRUE(heading) << title.toStdString();
+        EXPECT_TRUE(waitUntil([&] { return heading->has(AtspiState::showing); }));
+        // The other pages are captured by their own journeys.
+        if (section == PinwellSettingsSection::updates || section == PinwellSettingsSection::about)
+            keepScreenshot(session.desktop, "settings-" + title.toLower() + ".png");
+    }
+
+    const auto general = window->waitFor("push button", "General settings");
+    ASSERT_TRUE(general && general->press());
+    const auto language = window->waitFor("button menu", "Language");
+    ASSERT_TRUE(language && language->press()) << session.log();
+    const auto choice = session.application->waitFor("menu item", "German");
+    ASSERT_TRUE(choice) << session.log();
+    const auto germanItem = choice->screenExtents();
+    ASSERT_TRUE(germanItem);
+    session.desktop.input().click(germanItem->center());
+    EXPECT_TRUE(waitUntil([&] {
+        return session.settings()->stringValue("sandbox.language") == QStringLiteral("de");
+    }));
+
+    for (PinwellSettingsSection section : sections) {
+        const QString title = german(rawValue(section));
+        const auto row = window->waitFor("push button", german(rawValue(section) + " settings"));
+        ASSERT_TRUE(row) << "no German sidebar row for " << title.toStdString();
+        ASSERT_TRUE(row->press());
+        bool shown = false;
+        EXPECT_TRUE(waitUntil([&] {
+            for (const AtspiNode& label : window->findAll("label", title))
+                shown |= label.has(AtspiState::showing);
+            return shown;
+        })) << "the page "
+            << title.toStdString() << " is not shown in German";
+    }
+    keepScreenshot(session.desktop, "settings-about-de.png");
+}
+
+// The General page in Arabic, laid out right to left.
+TEST(SettingsJourney, theGeneralPageInArabic)
+{
+    Session session;
+    ASSERT_TRUE(session.start("ar")) << session.log();
+    const auto window = session.openSettings(QStringLiteral("الإعدادات…"),
+                                             translated(AppLanguage::ar, "Pinwell Settings"));
+    ASSERT_TRUE(window) << session.log().toStdString();
+    EXPECT_TRUE(window->waitFor("label", "عام"));
+    keepScreenshot(session.desktop, "settings-general-ar.png");
+}
+
+// Chooses `path` in the program's file dialog titled `title` and confirms with `confirm`.
+bool chooseFile(Session& session, const QString& title, const QString& path, const QString& confirm)
+{
+    const auto dialog = session.application->waitForWindow(title);
+    if (!dialog)
+        return false;
+    const auto name = dialog->waitFor("text", "File name:");
+    if (!name || !name->setText(path))
+        return false;
+    const auto button = dialog->waitFor("push button", confirm);
+    return button && button->press();
+}
+
+// Journey 5: a person backs up two cues, deletes all cues, and restores the backup: the preview
+// counts two to restore and none present, the restore reports two restored and none skipped, and
+// both cues are back in the cue file.
+TEST(SettingsJourney, backUpDeleteAllAndRestoreBringsTheCuesBack)
+{
+    Session session;
+    ASSERT_TRUE(session.start({}, [](const PinwellHome& home) { writeCues(home, 2, "Backed up"); }))
+        << session.log();
+    const QString backup = session.desktop.folder() + "/Pinwell-backup.pinwellbackup";
+    const auto window = session.openSettings();
+    ASSERT_TRUE(window) << session.log();
+    const auto privacy = window->waitFor("push button", "Privacy settings");
+    ASSERT_TRUE(privacy && privacy->press());
+
+    const auto backUp = window->waitFor("push button", "Back Up Now…");
+    ASSERT_TRUE(backUp && backUp->press()) << session.log();
+    ASSERT_TRUE(chooseFile(session, "Back Up Now…", backup, "Save")) << session.log();
+    EXPECT_TRUE(window->waitFor("label", "Backup saved.")) << session.log();
+    EXPECT_TRUE(QFile::exists(backup));
+
+    const auto deleteAll = window->waitFor("push button", "Delete All Cues…");
+    ASSERT_TRUE(deleteAll && deleteAll->press());
+    const auto confirm = session.application->waitFor("push button", "Delete All Cues");
+    ASSERT_TRUE(confirm && confirm->press()) << session.log();
+    EXPECT_TRUE(waitUntil([&] {
+        const auto cues = storedCues(session.desktop.home());
+        return cues && cues->isEmpty();
+    })) << "the cues were not deleted";
+
+    const auto restore = window->waitFor("push button", "Restore Backup…");
+    ASSERT_TRUE(restore && restore->press());
+    ASSERT_TRUE(chooseFile(session, "Restore Backup…", backup, "Open")) << session.log();
+    const auto counts =
+        window->waitFor("label", "Ready to restore: 2 · Already present or deleted: 0");
+    ASSERT_TRUE(counts) << session.log();
+    // The area sits low on the Privacy page: scroll it into view for the capture.
+    const auto frame = window->screenExtents();
+    for (int i = 0; i < 20 && frame && counts->screenExtents() &&
+                    counts->screenExtents()->bottom() > frame->bottom() - 120;
+         ++i)
+        session.desktop.input().scroll(frame->center(), -3);
+    keepScreenshot(session.desktop, "settings-cue-data-restore.png");
+    const auto restoreCues = window->waitFor("push button", "Restore cues");
+    ASSERT_TRUE(restoreCues && restoreCues->press());
+    // The confirmation asks with a button of the same name.
+    std::optional<AtspiNode> inDialog;
+    waitUntil([&] {
+        for (const AtspiNode& node : session.application->findAll("push button", "Restore cues"))
+            if (!(node == *restoreCues))
+                inDialog = node;
+        return inDialog.has_value();
+    });
+    ASSERT_TRUE(inDialog && inDialog->press()) << session.log();
+    EXPECT_TRUE(window->waitFor("label", "Restored: 2 · Skipped: 0")) << session.log();
+    EXPECT_TRUE(waitUntil([&] {
+        const auto cues = storedCues(session.desktop.home());
+        return cues && cues->size() == 2 &&
+               storedCueHolding(session.desktop.home(), "Backed up 1") &&
+               storedCueHolding(session.desktop.home(), "Backed up 2");
+    })) << "the cues are not back in the file";
+}
+
+} // namespace

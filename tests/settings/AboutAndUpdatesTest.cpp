@@ -1,0 +1,153 @@
+#include "Pinwell/integrations/UpdateViewModel.h"
+#include "Pinwell/languages/LanguageStore.h"
+#include "Pinwell/settings/AboutSettingsPage.h"
+#include "Pinwell/settings/SettingsStatusRow.h"
+#include "Pinwell/settings/SettingsToggleRow.h"
+#include "Pinwell/settings/SettingsValueRow.h"
+#include "Pinwell/settings/UpdatesSettingsView.h"
+#include "Pinwell/ui-kit/PinwellButton.h"
+
+#include <QAbstractButton>
+#include <QCoreApplication>
+#include <QLabel>
+#include <QPainter>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace pinwell::test {
+namespace {
+
+// An icon like the program's: a coloured rounded tile whose corners are transparent.
+QIcon tileIcon()
+{
+    QImage image(64, 64, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setBrush(QColor(30, 90, 200));
+    painter.setPen(Qt::NoPen);
+    painter.drawRoundedRect(QRectF(8, 8, 48, 48), 12, 12);
+    painter.end();
+    return QIcon(QPixmap::fromImage(image));
+}
+
+TEST(AboutSettings, theGreyIconKeepsItsTransparentCorners)
+{
+    const QImage grey = desaturated(tileIcon().pixmap(64, 64).toImage());
+    EXPECT_EQ(qAlpha(grey.pixel(1, 1)), 0) << "a corner is transparent, not a black square";
+    EXPECT_EQ(qAlpha(grey.pixel(62, 62)), 0);
+    const QRgb middle = grey.pixel(32, 32);
+    EXPECT_EQ(qAlpha(middle), 255);
+    EXPECT_EQ(qRed(middle), qGreen(middle));
+    EXPECT_EQ(qGreen(middle), qBlue(middle));
+    EXPECT_GT(qRed(middle), 0) << "the tile keeps its brightness as a grey";
+
+    AboutSettingsPage page({tileIcon(), {}});
+    auto* shown = page.findChild<QLabel*>(QStringLiteral("AboutIcon"));
+    ASSERT_NE(shown, nullptr);
+    const QImage drawn = shown->pixmap().toImage();
+    EXPECT_EQ(qAlpha(drawn.pixel(1, 1)), 0);
+    EXPECT_EQ(shown->accessibleName(), "Pinwell app icon");
+}
+
+TEST(AboutSettings, showsTheVersionAndLinksToTheMaker)
+{
+    LanguageStore::shared().setSelection(AppLanguage::en);
+    QList<QUrl> opened;
+    AboutSettingsPage page({tileIcon(), [&opened](const QUrl& url) { opened.append(url); }});
+    EXPECT_EQ(page.versionRow().shownValue(),
+              QStringLiteral(PINWELL_TEST_VERSION) + " · Build Unavailable");
+    auto* link = page.findChild<QAbstractButton*>(QStringLiteral("CreatorLink"));
+    ASSERT_NE(link, nullptr);
+    EXPECT_EQ(link->accessibleName(), "Built by Zivorav");
+    link->click();
+    EXPECT_EQ(opened, QList<QUrl>{AboutSettingsPage::makerProfile});
+    EXPECT_TRUE(AboutSettingsPage::makerProfile.isValid());
+    EXPECT_EQ(AboutSettingsPage::makerProfile.scheme(), "https");
+
+    link->setLayoutDirection(Qt::RightToLeft);
+    bool pointsLeft = false;
+    for (QLabel* label : link->findChildren<QLabel*>())
+        pointsLeft |= label->text() == "↖";
+    EXPECT_TRUE(pointsLeft) << "the arrow points up and away from right-to-left text";
+}
+
+struct FakeUpdater final : Updater, UpdaterController {
+    bool canCheck = true;
+    bool checks = false;
+    bool downloads = false;
+    bool allowsAutomatic = false;
+    int userChecks = 0;
+
+    bool canCheckForUpdates() const override { return canCheck; }
+    bool automaticallyChecksForUpdates() const override { return checks; }
+    void setAutomaticallyChecksForUpdates(bool on) override { checks = on, changed(); }
+    bool automaticallyDownloadsUpdates() const override { return downloads; }
+    void setAutomaticallyDownloadsUpdates(bool on) override { downloads = on, changed(); }
+    bool allowsAutomaticUpdates() const override { return allowsAutomatic; }
+    bool sessionInProgress() const override { return false; }
+    void startBackgroundCheck() override {}
+    Updater& updater() override { return *this; }
+    void startUpdater() override {}
+    void checkForUpdates() override { ++userChecks; }
+    void changed()
+    {
+        if (onValuesChanged)
+            onValuesChanged();
+    }
+};
+
+TEST(UpdatesSettings, aBuildWithoutAnUpdateChannelSaysSoAndOffersNothing)
+{
+    LanguageStore::shared().setSelection(AppLanguage::en);
+    UpdateViewModel model({}, std::make_unique<InertUpdaterController>());
+    UpdatesSettingsView page(model, tileIcon());
+    page.show();
+    const QString sentence = "This build does not include a signed update channel.";
+    EXPECT_FALSE(page.checkButton().isEnabled());
+    EXPECT_EQ(page.checkButton().toolTip(), sentence);
+    EXPECT_FALSE(page.automaticChecks().isEnabled());
+    EXPECT_FALSE(page.automaticDownloads().isEnabled());
+    EXPECT_FALSE(page.status().isVisible());
+    auto* problem = page.findChild<SettingsStatusRow*>(QStringLiteral("UpdatesProblem"));
+    ASSERT_NE(problem, nullptr);
+    EXPECT_TRUE(problem->isVisible());
+    EXPECT_EQ(problem->text(), sentence);
+    auto* version = page.findChild<QLabel*>(QStringLiteral("UpdatesVersion"));
+    EXPECT_EQ(version->text(),
+              "Version " + QStringLiteral(PINWELL_TEST_VERSION) + " · Build Unavailable");
+}
+
+TEST(UpdatesSettings, theControlsFollowTheUpdatersValues)
+{
+    LanguageStore::shared().setSelection(AppLanguage::en);
+    auto owned = std::make_unique<FakeUpdater>();
+    FakeUpdater& updater = *owned;
+    const QVariantMap info{
+        {UpdateFeedConfiguration::feedURLKey, "https://updates.example.com/appcast.xml"},
+        {UpdateFeedConfiguration::publicEDKeyKey, QString(QByteArray(32, 'k').toBase64())}};
+    UpdateViewModel model(info, std::move(owned));
+    UpdatesSettingsView page(model, tileIcon());
+    page.show();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(page.status().isVisible());
+    EXPECT_TRUE(page.checkButton().isEnabled());
+    EXPECT_EQ(page.checkButton().toolTip(), "Check for a new version of Pinwell");
+    EXPECT_TRUE(page.automaticChecks().isEnabled());
+    EXPECT_FALSE(page.automaticDownloads().isEnabled()) << "automatic updates are not allowed";
+
+    page.automaticChecks().click();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(updater.checks);
+    EXPECT_TRUE(page.automaticChecks().isChecked()) << "the switch follows the updater's value";
+
+    updater.allowsAutomatic = true;
+    updater.canCheck = false;
+    updater.changed();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(page.automaticDownloads().isEnabled());
+    EXPECT_FALSE(page.checkButton().isEnabled());
+}
+
+} // namespace
+} // namespace pinwell::test

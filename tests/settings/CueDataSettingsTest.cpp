@@ -1,0 +1,235 @@
+#include "ControllerFixture.h"
+#include "Pinwell/languages/LanguageStore.h"
+#include "Pinwell/notch-model/NotchViewModel.h"
+#include "Pinwell/settings/CueDataSettingsView.h"
+#include "Pinwell/storage/PinwellPreferences.h"
+
+#include <QAbstractButton>
+#include <QCoreApplication>
+#include <QFile>
+#include <QLabel>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace pinwell::test {
+namespace {
+
+using controller::noteAt;
+using controller::window;
+
+// The cue data area over an in-memory controller, with a file dialog that answers at once with
+// the file a test names (none: the person cancels) and a confirmation that always restores.
+struct CueDataSettings : ::testing::Test {
+    controller::Controller controller;
+    QTemporaryDir folder;
+    std::optional<QString> answer;
+    QList<CueDataFileRequest> requests;
+    std::unique_ptr<CueDataSettingsView> view;
+
+    void SetUp() override
+    {
+        controller.preferences->setAppLanguage(AppLanguage::en);
+        NotchViewModel* model = controller.model.get();
+        view = std::make_unique<CueDataSettingsView>(
+            CueDataSettingsView::Operations{[model] { return model->loadBackupSnapshot(); },
+                                            [model](QList<Continuation> cues) {
+                                                return model->prepareBackupRestore(std::move(cues));
+                                            },
+                                            [model](QList<Continuation> cues) {
+                                                return model->restoreBackup(std::move(cues));
+                                            }},
+            [this](QWidget*, const CueDataFileRequest& request,
+                   std::function<void(std::optional<QUrl>)> chosen) {
+                requests.append(request);
+                chosen(answer ? std::optional(QUrl::fromLocalFile(*answer)) : std::nullopt);
+            },
+            [](QWidget*, std::function<void(bool)> restore) { restore(true); });
+        view->resize(600, 500);
+        view->show();
+    }
+    void TearDown() override
+    {
+        view.reset();
+        LanguageStore::shared().setSelection(AppLanguage::en);
+    }
+
+    QString path(const QString& name) const { return folder.filePath(name); }
+
+    // Runs `action` and waits until the area has stored the operation's outcome.
+    void run(const std::function<void()>& action)
+    {
+        QSignalSpy finished(view.get(), &CueDataSettingsView::finished);
+        action();
+        if (finished.isEmpty()) {
+            ASSERT_TRUE(finished.wait(10000));
+        }
+        QCoreApplication::processEvents();
+    }
+
+    QAbstractButton* button(const QString& text) const
+    {
+        for (auto* candidate : view->findChildren<QAbstractButton*>())
+            if (candidate->text() == text && candidate->isVisibleTo(view.get()))
+                return candidate;
+        return nullptr;
+    }
+    QString shown(const char* objectName) const
+    {
+        auto* label = view->findChild<QLabel*>(QString::fromLatin1(objectName));
+        return label && label->isVisibleTo(view.get()) ? label->text() : QString();
+    }
+};
+
+TEST_F(CueDataSettings, backUpDeleteAllAndRestoreBringsTheCuesBack)
+{
+    const QList<Continuation> cues{noteAt(window("org.example.Mail")),
+                                   noteAt(window("org.example.Notes"), 30)};
+    controller.load(cues);
+    answer = path("Pinwell-backup.pinwellbackup");
+    run([&] { button("Back Up Now…")->click(); });
+    ASSERT_EQ(requests.size(), 1);
+    EXPECT_EQ(requests[0].kind, CueDataFileRequest::Kind::save);
+    EXPECT_EQ(requests[0].proposedName, "Pinwell-backup.pinwellbackup");
+    EXPECT_EQ(requests[0].defaultSuffix, "pinwellbackup");
+    EXPECT_EQ(view->message(), "Backup saved.");
+    EXPECT_TRUE(QFile::exists(*answer));
+
+    NotchViewModel* model = controller.model.get();
+    model->enqueueMutation([model] { return model->deleteAllCueData(); });
+    controller.settle();
+    ASSERT_TRUE(controller.model->continuations().isEmpty());
+
+    run([&] { button("Restore Backup…")->click(); });
+    EXPECT_EQ(requests.last().kind, CueDataFileRequest::Kind::open);
+    ASSERT_TRUE(view->preview());
+    EXPECT_EQ(shown("CueDataPreviewCounts"), "Ready to restore: 2 · Already present or deleted: 0");
+    EXPECT_TRUE(button("Restore cues")->isEnabled());
+    run([&] { button("Restore cues")->click(); });
+    EXPECT_EQ(view->message(), "Restored: 2 · Skipped: 0");
+    EXPECT_FALSE(view->preview());
+    EXPECT_EQ(shown("CueDataPreviewCounts"), QString()) << "the preview is gone";
+    controller.settle();
+    EXPECT_EQ(controller.model->continuations().size(), 2);
+}
+
+TEST_F(CueDataSettings, exportsMarkdownUnderItsOwnName)
+{
+    controller.load({noteAt(window("org.example.Mail"))});
+    answer = path("Pinwell-export.md");
+    run([&] { button("Export cues…")->click(); });
+    EXPECT_EQ(requests.value(0).proposedName, "Pinwell-export.md");
+    EXPECT_EQ(requests.value(0).defaultSuffix, "md");
+    EXPECT_EQ(view->message(), "Export saved.");
+    QFile file(*answer);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(file.readAll().startsWith("# Pinwell\n"));
+}
+
+TEST_F(CueDataSettings, aCancelledDialogWritesNothingAndSaysNothing)
+{
+    controller.load({noteAt(window("org.example.Mail"))});
+    run([&] { button("Back Up Now…")->click(); });
+    EXPECT_FALSE(view->isBusy());
+    EXPECT_EQ(view->message(), std::nullopt);
+    EXPECT_TRUE(QDir(folder.path()).isEmpty());
+    EXPECT_EQ(shown("CueDataMessage"), QString());
+}
+
+TEST_F(CueDataSettings, alreadyPresentCuesAreCountedAndCannotBeRestoredAgain)
+{
+    Continuation file = noteAt(window("org.example.Files"));
+    file.payload = ContinuationPayload::file("Plan.pdf", "/home/ana/Plan.pdf");
+    const QList<Continuation> cues{noteAt(window("org.example.Mail")), file};
+    controller.load(cues);
+    answer = path("backup.pinwellbackup");
+    run([&] { button("Back Up Now…")->click(); });
+    run([&] { button("Restore Backup…")->click(); });
+    ASSERT_TRUE(view->preview());
+    EXPECT_EQ(shown("CueDataPreviewCounts"), "Ready to restore: 0 · Already present or deleted: 2");
+    EXPECT_FALSE(button("Restore cues")->isEnabled());
+    bool fileNote = false;
+    for (QLabel* label : view->findChildren<QLabel*>())
+        fileNote |= label->text().startsWith("This backup contains file references") &&
+                    label->isVisibleTo(view.get());
+    EXPECT_FALSE(fileNote) << "a file cue already present does not count";
+
+    button("Cancel")->click();
+    EXPECT_FALSE(view->preview());
+}
+
+TEST_F(CueDataSettings, aRefusedFileSaysWhyAndLeavesNoPreview)
+{
+    QFile notBackup(path("notes.json"));
+    ASSERT_TRUE(notBackup.open(QIODevice::WriteOnly));
+    notBackup.write(R"({"hello": "world"})");
+    notBackup.close();
+    QFile otherVersion(path("v2.pinwellbackup"));
+    ASSERT_TRUE(otherVersion.open(QIODevice::WriteOnly));
+    otherVersion.write(
+        R"({"format":"com.pinwell.cues-backup","schemaVersion":2,"createdAt":0,"cues":[]})");
+    otherVersion.close();
+    ASSERT_TRUE(QFile::link(path("notes.json"), path("link.pinwellbackup")));
+
+    const struct {
+        QString file;
+        QString sentence;
+    } cases[] = {
+        {"notes.json", "This backup could not be read safely. Your cues have not changed."},
+        {"v2.pinwellbackup", "This backup uses an unsupported format or version."},
+        {"link.pinwellbackup", "Choose a regular local file, not a symbolic link."},
+    };
+    for (const auto& c : cases) {
+        answer = path(c.file);
+        run([&] { button("Restore Backup…")->click(); });
+        EXPECT_EQ(view->message(), c.sentence) << c.file.toStdString();
+        EXPECT_EQ(shown("CueDataMessage"), c.sentence);
+        EXPECT_FALSE(view->preview());
+        EXPECT_FALSE(view->isBusy());
+    }
+}
+
+TEST_F(CueDataSettings, aLibraryBeyondTheSafetyLimitIsToldSoAndNothingIsWritten)
+{
+    QList<Continuation> cues;
+    for (int i = 0; i < CueBackupArchive::maxCues + 1; ++i)
+        cues.append(noteAt(window("org.example.Mail"), i % 600));
+    controller.load(cues);
+    answer = path("big.pinwellbackup");
+    run([&] { button("Back Up Now…")->click(); });
+    EXPECT_TRUE(requests.isEmpty()) << "no dialog opens for a backup that cannot be made";
+    EXPECT_FALSE(QFile::exists(*answer));
+    ASSERT_TRUE(view->message());
+    EXPECT_TRUE(view->message()->startsWith("Your library is larger than a backup or export can "
+                                            "hold"));
+}
+
+TEST_F(CueDataSettings, theControlsAreDisabledWhileAnOperationRuns)
+{
+    controller.load({noteAt(window("org.example.Mail"))});
+    answer = path("a.pinwellbackup");
+    QSignalSpy finished(view.get(), &CueDataSettingsView::finished);
+    button("Back Up Now…")->click();
+    ASSERT_TRUE(view->isBusy()) << "the snapshot is loaded on a later turn";
+    EXPECT_FALSE(button("Export cues…")->isEnabled());
+    button("Restore Backup…")->click();
+    button("Export cues…")->click();
+    ASSERT_TRUE(finished.wait(10000));
+    EXPECT_EQ(requests.size(), 1) << "a second operation never starts meanwhile";
+    EXPECT_TRUE(button("Export cues…")->isEnabled());
+}
+
+TEST_F(CueDataSettings, theCountsAreWrittenInTheLanguagesDigits)
+{
+    controller.load({noteAt(window("org.example.Mail"))});
+    answer = path("a.pinwellbackup");
+    run([&] { button("Back Up Now…")->click(); });
+    controller.preferences->setAppLanguage(AppLanguage::ar);
+    run([&] { button(LanguageStore::localized("Restore Backup…"))->click(); });
+    const QString counts = shown("CueDataPreviewCounts");
+    EXPECT_TRUE(counts.contains(QChar(0x0661))) << "Arabic-Indic one: " << counts.toStdString();
+    EXPECT_FALSE(counts.contains("{0}"));
+}
+
+} // namespace
+} // namespace pinwell::test
