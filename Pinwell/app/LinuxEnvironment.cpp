@@ -27,8 +27,8 @@ namespace pinwell {
 struct LinuxEnvironment::Backends {
     platform::SystemClock clock;
     platform::X11Workspace workspace;
-    platform::AtspiAccessibility accessibility;
     platform::AtspiAccessibilitySwitch accessibilitySwitch;
+    platform::AtspiAccessibility accessibility{accessibilitySwitch};
     platform::X11GlobalHotKeys hotKeys;
     platform::LinuxSystemEvents systemEvents;
     std::shared_ptr<platform::DBusNotificationServer> notificationServer =

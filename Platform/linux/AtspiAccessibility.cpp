@@ -130,8 +130,9 @@ std::optional<QString> presentAttribute(const QString& text)
 
 } // namespace
 
-AtspiAccessibility::AtspiAccessibility(QDBusConnection sessionBus, QObject* parent)
-    : QObject(parent), m_session(std::move(sessionBus)),
+AtspiAccessibility::AtspiAccessibility(AccessibilitySwitch& trust, QDBusConnection sessionBus,
+                                       QObject* parent)
+    : QObject(parent), m_trust(trust), m_session(std::move(sessionBus)),
       m_connectionName(QStringLiteral("pinwell-accessibility-%1").arg(quintptr(this), 0, 16))
 {
 }
@@ -142,24 +143,16 @@ AtspiAccessibility::~AtspiAccessibility()
         QDBusConnection::disconnectFromBus(m_connectionName);
 }
 
+// Polls ask often (every poll with a browser in front); the switch answers from the value it
+// follows, never with a call.
 bool AtspiAccessibility::isTrusted()
 {
-    QDBusMessage message = QDBusMessage::createMethodCall(busService, busPath, propertiesInterface,
-                                                          QStringLiteral("Get"));
-    message << QStringLiteral("org.a11y.Status") << QStringLiteral("IsEnabled");
-    const QDBusMessage reply = m_session.call(message, QDBus::Block, int(callTimeout.count()));
-    if (reply.type() != QDBusMessage::ReplyMessage)
-        return false;
-    return reply.arguments().value(0).value<QDBusVariant>().variant().toBool();
+    return m_trust.isOn();
 }
 
 void AtspiAccessibility::requestTrust()
 {
-    QDBusMessage message = QDBusMessage::createMethodCall(busService, busPath, propertiesInterface,
-                                                          QStringLiteral("Set"));
-    message << QStringLiteral("org.a11y.Status") << QStringLiteral("IsEnabled")
-            << QVariant::fromValue(QDBusVariant(true));
-    m_session.call(message, QDBus::Block, int(callTimeout.count()));
+    m_trust.turnOn();
 }
 
 // The connection to the accessibility bus, made on first use and again after it was lost.

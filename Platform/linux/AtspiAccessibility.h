@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Platform/Accessibility.h"
+#include "Platform/AccessibilitySwitch.h"
 
 #include <QDBusConnection>
 #include <QDBusMessage>
@@ -11,16 +12,17 @@
 
 namespace pinwell::platform {
 
-// Accessibility through AT-SPI 2 on D-Bus. Trust is the session's accessibility switch
-// (org.a11y.Status.IsEnabled of org.a11y.Bus on the session bus); the element reads go to the
-// accessibility bus whose address org.a11y.Bus.GetAddress gives. Every D-Bus call has a
-// time-out of at most 250 ms; the element reads are asynchronous and never block the thread.
+// Accessibility through AT-SPI 2 on D-Bus. Trust is the session's accessibility switch as
+// `trust` follows it, so asking costs no call; the element reads go to the accessibility bus
+// whose address org.a11y.Bus.GetAddress gives. Every D-Bus call has a time-out of at most
+// 250 ms; the element reads are asynchronous and never block the thread.
 class AtspiAccessibility final : public QObject, public Accessibility {
     Q_OBJECT
 public:
     static constexpr std::chrono::milliseconds callTimeout{250};
 
-    explicit AtspiAccessibility(QDBusConnection sessionBus = QDBusConnection::sessionBus(),
+    explicit AtspiAccessibility(AccessibilitySwitch& trust,
+                                QDBusConnection sessionBus = QDBusConnection::sessionBus(),
                                 QObject* parent = nullptr);
     ~AtspiAccessibility() override;
 
@@ -64,6 +66,7 @@ private:
     QCoro::Task<std::optional<QString>> selectedTextOf(AccessibleElement element);
     QCoro::Task<std::optional<QString>> documentAddressOf(AccessibleElement element);
 
+    AccessibilitySwitch& m_trust;
     QDBusConnection m_session;
     QString m_connectionName;
     bool m_connected = false;

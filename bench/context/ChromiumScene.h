@@ -3,6 +3,7 @@
 #include "Pinwell/context/ContextEngine.h"
 #include "Pinwell/context/MemoryContextPreferences.h"
 #include "Platform/linux/AtspiAccessibility.h"
+#include "Platform/linux/AtspiAccessibilitySwitch.h"
 #include "Platform/linux/LinuxFileBookmarks.h"
 #include "Platform/linux/X11Workspace.h"
 #include "support/desktop/AccessibilityServices.h"
@@ -35,6 +36,9 @@ public:
             return false;
         m_desktop.resetRoot();
         m_accessibility.requestTrust();
+        if (!pinwell::test::spinUntil([this] { return m_accessibility.isTrusted(); },
+                                      std::chrono::seconds(5)))
+            return false;
         if (!m_browser.start(m_server.address()))
             return false;
         m_workspace = std::make_unique<X11Workspace>();
@@ -110,7 +114,8 @@ private:
     X11Desktop m_desktop;
     AccessibilityServices m_services;
     pinwell::test::PageServer m_server{QStringLiteral("Engine Probe Page")};
-    pinwell::platform::AtspiAccessibility m_accessibility;
+    pinwell::platform::AtspiAccessibilitySwitch m_trust;
+    pinwell::platform::AtspiAccessibility m_accessibility{m_trust};
     pinwell::test::ChromiumBrowser m_browser;
     std::unique_ptr<pinwell::platform::X11Workspace> m_workspace;
     std::unique_ptr<pinwell::platform::UserDefaults> m_defaults =

@@ -2,6 +2,7 @@
 #include "Pinwell/context/MemoryContextPreferences.h"
 #include "Platform/fake/FakeClock.h"
 #include "Platform/linux/AtspiAccessibility.h"
+#include "Platform/linux/AtspiAccessibilitySwitch.h"
 #include "Platform/linux/LinuxFileBookmarks.h"
 #include "Platform/linux/X11Workspace.h"
 #include "support/desktop/AccessibilityServices.h"
@@ -110,7 +111,8 @@ protected:
         ASSERT_TRUE(services.isReady());
         desktop.resetRoot();
         ax.requestTrust(); // before the browser starts, so that it builds its tree
-        ASSERT_TRUE(ax.isTrusted());
+        ASSERT_TRUE(
+            pinwell::test::spinUntil([&] { return ax.isTrusted(); }, std::chrono::seconds(5)));
     }
     void TearDown() override
     {
@@ -190,7 +192,8 @@ protected:
     X11Desktop desktop;
     AccessibilityServices services;
     PageServer server{QStringLiteral("Engine Probe Page")};
-    AtspiAccessibility ax;
+    AtspiAccessibilitySwitch trust;
+    AtspiAccessibility ax{trust};
     CountingAccessibility counting{ax};
     FakeClock clock;
     std::unique_ptr<UserDefaults> defaults = UserDefaults::inMemory();

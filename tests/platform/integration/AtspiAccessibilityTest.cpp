@@ -1,4 +1,5 @@
 #include "Platform/linux/AtspiAccessibility.h"
+#include "Platform/linux/AtspiAccessibilitySwitch.h"
 #include "support/desktop/AccessibilityServices.h"
 
 #include <gtest/gtest.h>
@@ -46,21 +47,23 @@ protected:
     }
 
     AccessibilityServices services;
-    AtspiAccessibility ax;
+    AtspiAccessibilitySwitch trust;
+    AtspiAccessibility ax{trust};
     QProcess probe;
 };
 
 TEST_F(AtspiAccessibilityTest, trustIsTheSessionsAccessibilitySwitchAndTheRequestTurnsItOn)
 {
     AccessibilityServices::setEnabled(false);
-    EXPECT_FALSE(ax.isTrusted());
+    EXPECT_TRUE(pinwell::test::spinUntil([&] { return !ax.isTrusted(); }, std::chrono::seconds(5)));
     ax.requestTrust();
-    EXPECT_TRUE(ax.isTrusted());
+    EXPECT_TRUE(pinwell::test::spinUntil([&] { return ax.isTrusted(); }, std::chrono::seconds(5)));
 }
 
 TEST_F(AtspiAccessibilityTest, readsTheTreeOfARealApplication)
 {
     ax.requestTrust();
+    ASSERT_TRUE(pinwell::test::spinUntil([&] { return ax.isTrusted(); }, std::chrono::seconds(5)));
     const qint32 pid = startProbe();
     const auto application =
         eventually<AccessibleElement>([&] { return ax.applicationElement(pid); });
@@ -101,6 +104,7 @@ TEST_F(AtspiAccessibilityTest, readsTheTreeOfARealApplication)
 TEST_F(AtspiAccessibilityTest, answersNothingOnceTheApplicationIsGone)
 {
     ax.requestTrust();
+    ASSERT_TRUE(pinwell::test::spinUntil([&] { return ax.isTrusted(); }, std::chrono::seconds(5)));
     const qint32 pid = startProbe();
     const auto application =
         eventually<AccessibleElement>([&] { return ax.applicationElement(pid); });

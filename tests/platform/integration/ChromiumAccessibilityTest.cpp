@@ -1,4 +1,5 @@
 #include "Platform/linux/AtspiAccessibility.h"
+#include "Platform/linux/AtspiAccessibilitySwitch.h"
 #include "support/desktop/AccessibilityServices.h"
 #include "support/desktop/ChromiumBrowser.h"
 #include "support/desktop/PageServer.h"
@@ -46,13 +47,15 @@ protected:
             GTEST_SKIP() << "Chromium is not installed (scripts/install-deps installs it)";
         ASSERT_TRUE(services.isReady());
         ax.requestTrust(); // before the browser starts, so that it builds its tree
-        ASSERT_TRUE(ax.isTrusted());
+        ASSERT_TRUE(
+            pinwell::test::spinUntil([&] { return ax.isTrusted(); }, std::chrono::seconds(5)));
         ASSERT_TRUE(browser.start(server.address()));
     }
 
     AccessibilityServices services;
     PageServer server{QStringLiteral("Pinwell Probe Page")};
-    AtspiAccessibility ax;
+    AtspiAccessibilitySwitch trust;
+    AtspiAccessibility ax{trust};
     ChromiumBrowser browser;
 };
 

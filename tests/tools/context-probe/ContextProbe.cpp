@@ -10,6 +10,7 @@
 #include "Pinwell/context/MemoryContextPreferences.h"
 #include "Platform/OwnApplicationId.h"
 #include "Platform/linux/AtspiAccessibility.h"
+#include "Platform/linux/AtspiAccessibilitySwitch.h"
 #include "Platform/linux/LinuxFileBookmarks.h"
 #include "Platform/linux/X11Workspace.h"
 
@@ -119,7 +120,8 @@ int main(int argc, char** argv)
         std::fputs("context-probe: no X11 display\n", stderr);
         return 1;
     }
-    AtspiAccessibility accessibility;
+    AtspiAccessibilitySwitch trust;
+    AtspiAccessibility accessibility(trust);
     accessibility.windowTitleHint = [&workspace](qint32 process) {
         return workspace.focusedWindowTitle(process);
     };

@@ -20,6 +20,7 @@
 #include "Platform/OwnApplicationId.h"
 #include "Platform/UserDefaults.h"
 #include "Platform/linux/AtspiAccessibility.h"
+#include "Platform/linux/AtspiAccessibilitySwitch.h"
 #include "Platform/linux/LinuxFileBookmarks.h"
 #include "Platform/linux/X11Workspace.h"
 #include "Platform/linux/XdgApplications.h"
@@ -203,7 +204,8 @@ int main(int argc, char** argv)
     }
     QTemporaryDir temporary;
     const QString folder = options->data.value_or(temporary.path());
-    AtspiAccessibility accessibility;
+    AtspiAccessibilitySwitch trust;
+    AtspiAccessibility accessibility(trust);
     accessibility.windowTitleHint = [&workspace](qint32 process) {
         return workspace.focusedWindowTitle(process);
     };
