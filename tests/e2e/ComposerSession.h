@@ -2,6 +2,7 @@
 
 #include "AppShellFixtures.h"
 #include "PinwellPills.h"
+#include "ShownNodes.h"
 #include "support/e2e/PrivateDesktop.h"
 #include "support/e2e/ScreenCapture.h"
 
@@ -72,13 +73,7 @@ struct ComposerSession {
     // Where `node` is once it stops moving (the pill grows to its full size first).
     static std::optional<QRect> settledExtents(const AtspiNode& node)
     {
-        std::optional<QRect> extents;
-        waitUntil([&] {
-            const std::optional<QRect> previous = extents;
-            extents = node.screenExtents();
-            return extents && !extents->isEmpty() && extents == previous;
-        });
-        return extents;
+        return e2e::settledExtents(node);
     }
     std::optional<QRect> extentsOf(const QString& role, const QString& name)
     {

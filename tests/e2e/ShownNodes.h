@@ -24,4 +24,16 @@ inline std::optional<AtspiNode> waitShowing(const AtspiNode& application, const 
     return found;
 }
 
+// Where `node` is once it stops moving (a pill grows to its full size first).
+inline std::optional<QRect> settledExtents(const AtspiNode& node)
+{
+    std::optional<QRect> extents;
+    waitUntil([&] {
+        const std::optional<QRect> previous = extents;
+        extents = node.screenExtents();
+        return extents && !extents->isEmpty() && extents == previous;
+    });
+    return extents;
+}
+
 } // namespace pinwell::e2e

@@ -1,5 +1,6 @@
 #include "support/desktop/ChromiumBrowser.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <unistd.h>
 
@@ -33,10 +34,25 @@ QStringList ChromiumBrowser::arguments(const QString& profile, const QString& ad
     return arguments;
 }
 
+QString ChromiumBrowser::scratchFolder(const QString& profile)
+{
+    const QString folder = profile + QStringLiteral("/tmp");
+    QDir().mkpath(folder);
+    return folder;
+}
+
+QProcessEnvironment ChromiumBrowser::scratchEnvironment(const QString& profile)
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("TMPDIR"), scratchFolder(profile));
+    return environment;
+}
+
 bool ChromiumBrowser::start(const QString& address)
 {
     m_process.setStandardOutputFile(QProcess::nullDevice());
     m_process.setStandardErrorFile(QProcess::nullDevice());
+    m_process.setProcessEnvironment(scratchEnvironment(m_profile.path()));
     m_process.start(program(), arguments(m_profile.path(), address));
     return m_process.waitForStarted();
 }
@@ -46,6 +62,7 @@ void ChromiumBrowser::openWindow(const QString& address)
     QProcess opener;
     opener.setStandardOutputFile(QProcess::nullDevice());
     opener.setStandardErrorFile(QProcess::nullDevice());
+    opener.setProcessEnvironment(scratchEnvironment(m_profile.path()));
     QStringList extra = arguments(m_profile.path(), address);
     extra.insert(extra.size() - 1, QStringLiteral("--new-window"));
     opener.start(program(), extra);

@@ -2,6 +2,7 @@
 
 #include "support/desktop/BrowserProcess.h"
 
+#include <QProcessEnvironment>
 #include <QString>
 #include <QStringList>
 
@@ -13,6 +14,10 @@ class ChromiumBrowser final : public BrowserProcess {
 public:
     static bool isInstalled();
     static QString program();
+    // Chromium leaves scratch folders in TMPDIR when it is killed: a test's browser keeps them
+    // in its profile, which goes with the test. The folder is made when missing.
+    static QString scratchFolder(const QString& profile);
+    static QProcessEnvironment scratchEnvironment(const QString& profile);
     // A fresh profile in `profile`, renderer accessibility on, nothing fetched but `address`.
     static QStringList arguments(const QString& profile, const QString& address);
 

@@ -373,8 +373,12 @@ ProgramRun PrivateDesktop::runPinwell(const QStringList& arguments,
 
 ServiceProcess& PrivateDesktop::startChromium(const QString& address)
 {
-    return launch(QStringLiteral("chromium"), test::ChromiumBrowser::program(),
-                  test::ChromiumBrowser::arguments(folder() + "/chromium", address));
+    const QString profile = folder() + "/chromium";
+    const QString scratch =
+        QStringLiteral("TMPDIR=") + test::ChromiumBrowser::scratchFolder(profile);
+    return launch(QStringLiteral("chromium"), QStringLiteral("env"),
+                  QStringList{scratch, test::ChromiumBrowser::program()} +
+                      test::ChromiumBrowser::arguments(profile, address));
 }
 
 quint32 PrivateDesktop::activeWindow() const
