@@ -210,20 +210,20 @@ AppCoordinator::AppCoordinator(AppEnvironment environment, QObject* parent)
                                           [this] { m_placeTrail->clear(); },
                                           &env.accessibilitySwitch};
             NotchPanelFactory& panels = env.notchPanels;
-            auto* view = new SettingsView({*m_model,
-                                           *m_preferences,
-                                           router,
-                                           env.language,
-                                           {},
-                                           [&panels] { return panels.screens(); },
-                                           panels.screenChanges(),
-                                           std::move(actions),
-                                           std::move(system),
-                                           &env.shortcutKeyboard,
-                                           m_updateModel.get(),
-                                           [opener = &env.urlOpener](const QUrl& url) {
-                                               opener->openUrl(url);
-                                           }});
+            auto* view = new SettingsView(
+                {*m_model,
+                 *m_preferences,
+                 router,
+                 env.language,
+                 {},
+                 [&panels] { return panels.screens(); },
+                 panels.screenChanges(),
+                 std::move(actions),
+                 std::move(system),
+                 &env.shortcutKeyboard,
+                 m_updateModel.get(),
+                 [opener = &env.urlOpener](const QUrl& url) { opener->openUrl(url); },
+                 m_dashboardAppearance.get()});
             folderAccess->setParent(view);
             return view;
         });

@@ -31,8 +31,7 @@ DashboardCardTextSizeSettings::DashboardCardTextSizeSettings(PinwellPreferences&
     line->setSpacing(12);
     m_slider->setSingleStep(100); // an arrow key moves one point
     line->addWidget(m_slider, 1);
-    m_size->setWordWrap(false);
-    m_size->setFixedWidth(40);
+    m_size->fixToOneLine(40);
     m_size->setAlignment(Qt::AlignTrailing | Qt::AlignVCenter);
     line->addWidget(m_size);
     m_row = new SettingsSliderRow(

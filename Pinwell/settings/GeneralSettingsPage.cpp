@@ -1,19 +1,28 @@
 #include "Pinwell/settings/GeneralSettingsPage.h"
 
+#include "Pinwell/dashboard/DashboardAppearance.h"
+#include "Pinwell/languages/LanguageStore.h"
+#include "Pinwell/languages/LocalizedPhrasing.h"
 #include "Pinwell/notch-model/NotchViewModel.h"
 #include "Pinwell/settings/DashboardCardTextSizeSettings.h"
 #include "Pinwell/settings/SettingsFootnote.h"
 #include "Pinwell/settings/SettingsGroup.h"
 #include "Pinwell/settings/SettingsPickerRow.h"
+#include "Pinwell/settings/SettingsSlider.h"
+#include "Pinwell/settings/SettingsSliderRow.h"
 #include "Pinwell/settings/SettingsStatusRow.h"
+#include "Pinwell/settings/SettingsText.h"
 #include "Pinwell/settings/SettingsToggleRow.h"
 #include "Pinwell/settings/SettingsWriteThrottle.h"
 #include "Pinwell/settings/WaysIn.h"
 #include "Pinwell/storage/PinwellPreferences.h"
 #include "Pinwell/ui-kit/PinwellButton.h"
 #include "Pinwell/ui-kit/PinwellDivider.h"
+#include "Pinwell/ui-kit/PinwellPalette.h"
 
+#include <QHBoxLayout>
 #include <QLayout>
+#include <cmath>
 
 namespace pinwell {
 
@@ -148,7 +157,50 @@ QWidget* GeneralSettingsPage::dashboardGroup()
 {
     auto* group = new SettingsGroup(QStringLiteral("Dashboard appearance"));
     group->addRow(new DashboardCardTextSizeSettings(m_services.preferences, *m_throttle));
+    if (DashboardAppearance* appearance = m_services.dashboardAppearance) {
+        group->addRow(new PinwellDivider);
+        group->addRow(backgroundOpacityRow(*appearance));
+        group->addRow(new SettingsFootnote(QStringLiteral(
+            "Pinwell uses solid black surfaces. Background opacity resets when the app quits.")));
+    }
     return group;
+}
+
+// The opacity of the dashboard's black backdrop, 65 to 100 %, applied to the dashboard while the
+// slider moves; it is not stored.
+QWidget* GeneralSettingsPage::backgroundOpacityRow(DashboardAppearance& appearance)
+{
+    auto* slider = new SettingsSlider(DashboardAppearance::minimumBackgroundOpacity,
+                                      DashboardAppearance::maximumBackgroundOpacity,
+                                      PinwellPalette::grey880());
+    slider->setObjectName(QStringLiteral("BackgroundOpacity"));
+    auto* percentage = new SettingsText({}, PinwellTextStyle::metadata, PinwellPalette::grey600(),
+                                        SettingsText::Lookup::verbatim);
+    percentage->setObjectName(QStringLiteral("BackgroundOpacityText"));
+    percentage->fixToOneLine(40);
+    percentage->setAlignment(Qt::AlignTrailing | Qt::AlignVCenter);
+    auto* content = new QWidget;
+    auto* line = new QHBoxLayout(content);
+    line->setContentsMargins(0, 0, 0, 0);
+    line->setSpacing(12);
+    line->addWidget(slider, 1);
+    line->addWidget(percentage);
+    const auto show = [slider, percentage, &appearance] {
+        const double opacity = appearance.backgroundOpacity();
+        if (!slider->isSliderDown())
+            slider->showValue(opacity);
+        // Truncated toward zero; the small allowance keeps 0.67 from reading as 66.
+        const auto percent = qint64(std::trunc(opacity * 100 + 1e-9));
+        const QString text = LanguageStore::shared().lookup(localizedDigits(percent) + u'%');
+        percentage->setSourceText(text);
+        slider->setAccessibleTexts(QStringLiteral("Dashboard background opacity"), text);
+    };
+    connect(slider, &SettingsSlider::moved, &appearance,
+            &DashboardAppearance::setBackgroundOpacity);
+    connect(&appearance, &DashboardAppearance::backgroundOpacityChanged, percentage, show);
+    connect(&LanguageStore::shared(), &LanguageStore::selectionChanged, percentage, show);
+    show();
+    return new SettingsSliderRow(QStringLiteral("Background opacity"), {}, false, content);
 }
 
 void GeneralSettingsPage::showLanguage()

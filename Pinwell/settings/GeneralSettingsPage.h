@@ -7,6 +7,7 @@
 
 namespace pinwell {
 
+class DashboardAppearance;
 class NotchViewModel;
 class PinwellPreferences;
 class SettingsPickerRow;
@@ -25,6 +26,8 @@ public:
         PinwellPreferences& preferences;
         // Whether the desktop has a system tray to show the icon in.
         std::function<bool()> trayAvailable;
+        // The dashboard's look; none leaves the background opacity out.
+        DashboardAppearance* dashboardAppearance = nullptr;
     };
 
     explicit GeneralSettingsPage(Services services, QWidget* parent = nullptr);
@@ -37,6 +40,7 @@ private:
     QWidget* visibilityGroup();
     QWidget* pauseGroup();
     QWidget* dashboardGroup();
+    QWidget* backgroundOpacityRow(DashboardAppearance& appearance);
     void showLanguage();
     void showLaunchError();
     void showVisibility();

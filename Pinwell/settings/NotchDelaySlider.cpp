@@ -43,8 +43,7 @@ NotchDelaySlider::NotchDelaySlider(NotchDelayControl control, Binding value, QWi
     row->addStretch(1);
     m_slider->setFixedWidth(170);
     row->addWidget(m_slider);
-    m_label->setWordWrap(false);
-    m_label->setFixedWidth(48);
+    m_label->fixToOneLine(48);
     m_label->setAlignment(Qt::AlignTrailing | Qt::AlignVCenter);
     row->addWidget(m_label);
     connect(m_slider, &SettingsSlider::moved, this, [this](double seconds) {

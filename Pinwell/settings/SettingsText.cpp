@@ -2,6 +2,8 @@
 
 #include "Pinwell/languages/LanguageStore.h"
 
+#include <QEvent>
+
 namespace pinwell {
 
 SettingsText::SettingsText(const QString& text, PinwellTextStyle style, const QColor& color,
@@ -45,6 +47,20 @@ void SettingsText::setTemplate(const QString& english, const QStringList& values
     m_parts.clear();
     m_filling = values;
     relabel();
+}
+
+void SettingsText::fixToOneLine(int width)
+{
+    m_oneLineWidth = width;
+    setWordWrap(false);
+    setFixedSize(width, QFontMetrics(font()).height());
+}
+
+void SettingsText::changeEvent(QEvent* event)
+{
+    QLabel::changeEvent(event);
+    if (event->type() == QEvent::FontChange && m_oneLineWidth)
+        setFixedSize(*m_oneLineWidth, QFontMetrics(font()).height());
 }
 
 void SettingsText::relabel()

@@ -27,6 +27,12 @@ public:
     void setTemplate(const QString& english, const QString& value);
     // The same with "{0}", "{1}", … replaced by the values in order.
     void setTemplate(const QString& english, const QStringList& values);
+    // Keeps the text on one line in a box of `width` and one line's height, so that a text that
+    // changes many times a second (a slider's value) repaints itself without laying out the page.
+    void fixToOneLine(int width);
+
+protected:
+    void changeEvent(QEvent* event) override;
 
 private:
     void relabel();
@@ -35,6 +41,7 @@ private:
     QStringList m_parts;
     Lookup m_lookup;
     std::optional<QStringList> m_filling;
+    std::optional<int> m_oneLineWidth;
 };
 
 } // namespace pinwell

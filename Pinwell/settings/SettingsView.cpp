@@ -198,7 +198,8 @@ QWidget* SettingsView::makeSidebar()
 QWidget* SettingsView::makePage(PinwellSettingsSection section)
 {
     if (section == PinwellSettingsSection::general)
-        return new GeneralSettingsPage({m_services.model, m_services.preferences, trayAvailable()});
+        return new GeneralSettingsPage({m_services.model, m_services.preferences, trayAvailable(),
+                                        m_services.dashboardAppearance});
     if (section == PinwellSettingsSection::notch) {
         auto* page = new NotchSettingsPage({m_services.preferences, m_services.model.clock(),
                                             trayAvailable(), m_services.screens});

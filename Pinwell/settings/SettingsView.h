@@ -18,6 +18,7 @@ class ScreenProvider;
 namespace pinwell {
 
 class LanguageStore;
+class DashboardAppearance;
 class NotchViewModel;
 class PinwellPreferences;
 class SettingsRouter;
@@ -54,6 +55,9 @@ public:
         UpdateViewModel* updateModel = nullptr;
         // Opens a web address in the default browser (the About page's credit line).
         std::function<void(const QUrl&)> openUrl = {};
+        // The dashboard's look, shared with the dashboard (none: the General page offers no
+        // background opacity).
+        DashboardAppearance* dashboardAppearance = nullptr;
     };
 
     explicit SettingsView(Services services, QWidget* parent = nullptr);

@@ -205,8 +205,9 @@ TEST(CardJourney, aCueLeftAtAWindowPeeksOnReturnAndReturnMarksItDone)
 {
     CardDesktop t;
     ASSERT_TRUE(t.start({"Reply to Ana"}));
-    const auto face = t.peekFace(1500ms);
-    ASSERT_TRUE(face) << "no peek within a second of the return\n" << t.pinwell->logTail();
+    // How soon the peek comes is measured by the peek benchmark; here it only has to come.
+    const auto face = t.peekFace();
+    ASSERT_TRUE(face) << "no peek on the return\n" << t.pinwell->logTail();
     keepScreenshot(t.settledPillArea(), "pill-peek.png"); // the peek has grown to its size
 
     // Resting on it keeps it past its three seconds.

@@ -55,7 +55,8 @@ struct ComposerSession {
         return tr(QStringLiteral("What should be here when you come back?"));
     }
 
-    // Hovers the pill and clicks into the note field once it sits where it will stay.
+    // Hovers the pill and clicks into the note field once it sits where it will stay; answers
+    // the field once it has the keyboard.
     std::optional<AtspiNode> openComposer()
     {
         desktop.input().movePointer(QPoint(pill().center().x(), 12));
@@ -64,6 +65,9 @@ struct ComposerSession {
             return std::nullopt;
         if (const auto extents = settledExtents(*field))
             desktop.input().click(extents->center());
+        // Typing starts once the caret is in the field, as a person sees it.
+        if (!waitUntil([&] { return field->has(AtspiState::focused); }))
+            return std::nullopt;
         return field;
     }
     // Where `node` is once it stops moving (the pill grows to its full size first).

@@ -36,8 +36,10 @@ TEST(PillComposerJourney, theCaptureHotKeyOpensTheComposerAndEscapeDismissesIt)
     ASSERT_TRUE(s.started) << s.log();
 
     ASSERT_TRUE(s.desktop.input().pressChord("Super+Shift+K"));
-    ASSERT_TRUE(s.application->waitFor("text", s.noteField()))
-        << "the hot key did not open the composer\n"
+    const auto field = s.application->waitFor("text", s.noteField());
+    ASSERT_TRUE(field) << "the hot key did not open the composer\n" << s.log();
+    ASSERT_TRUE(waitUntil([&] { return field->has(AtspiState::focused); }))
+        << "the composer opened without the keyboard\n"
         << s.log();
     ASSERT_TRUE(s.desktop.input().pressChord("Escape"));
     EXPECT_TRUE(waitUntil([&] { return !s.application->find("text", s.noteField()); }))

@@ -135,6 +135,7 @@ TEST(SettingsNotchJourney, thePreviewPlaysInTheMiniatureAndTheLowerGroupsShow)
     const auto general = application->waitFor({}, "General settings");
     ASSERT_TRUE(general && general->press());
     ASSERT_TRUE(application->waitFor("slider", "Card text size"));
+    QThread::msleep(300); // the page shows from its top once the switch is done
     for (int i = 0; i < 8; ++i)
         desktop.input().scroll(page, -5);
     QThread::msleep(150);

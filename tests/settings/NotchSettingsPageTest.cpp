@@ -148,6 +148,18 @@ TEST_F(NotchPage, compactComposerSizeIsOfferedOnlyWhileItIsStored)
     EXPECT_EQ(picker("Built-in Composer size")->menu().displayText(), "Wide");
 }
 
+TEST_F(NotchPage, aChangeOfLanguageRelabelsThePageAtOnce)
+{
+    openNotchPage();
+    controller.preferences->setAppLanguage(AppLanguage::de);
+    QCoreApplication::processEvents();
+    SettingsPickerRow* appearance = picker(appearanceTitle);
+    EXPECT_EQ(appearance->titleText().text(), "Wie Pinwell erscheint");
+    EXPECT_EQ(appearance->menu().displayText(), "Notch anzeigen");
+    EXPECT_EQ(view->findChild<SettingsDisclosure*>()->header().text(),
+              "Editor- und Vollbildeinstellungen");
+}
+
 // Cards span the page area, so descriptions wrap only where the window really ends.
 TEST_F(NotchPage, thePageFillsTheWidthOfThePageArea)
 {

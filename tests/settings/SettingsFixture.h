@@ -2,6 +2,7 @@
 
 #include "ControllerFixture.h"
 #include "Eavesly/fake/FakeScreenProvider.h"
+#include "Pinwell/dashboard/DashboardAppearance.h"
 #include "Pinwell/languages/LanguageStore.h"
 #include "Pinwell/services/FolderAccess.h"
 #include "Pinwell/settings/SettingsRouter.h"
@@ -44,6 +45,7 @@ struct SettingsFixture : ::testing::Test {
                                   [this] { ++trailClears; },
                                   &accessibilitySwitch};
     platform::FakeShortcutKeyboard keyboard;
+    DashboardAppearance dashboardAppearance;
     std::unique_ptr<SettingsView> view;
 
     void SetUp() override { controller.preferences->setAppLanguage(AppLanguage::en); }
@@ -55,11 +57,20 @@ struct SettingsFixture : ::testing::Test {
 
     void open()
     {
-        view = std::make_unique<SettingsView>(
-            SettingsView::Services{*controller.model, *controller.preferences, router,
-                                   LanguageStore::shared(), [this] { return trayAvailable; },
-                                   [this] { return screens; }, &screenChanges, actions, system,
-                                   &keyboard});
+        view =
+            std::make_unique<SettingsView>(SettingsView::Services{*controller.model,
+                                                                  *controller.preferences,
+                                                                  router,
+                                                                  LanguageStore::shared(),
+                                                                  [this] { return trayAvailable; },
+                                                                  [this] { return screens; },
+                                                                  &screenChanges,
+                                                                  actions,
+                                                                  system,
+                                                                  &keyboard,
+                                                                  nullptr,
+                                                                  {},
+                                                                  &dashboardAppearance});
         view->resize(820, 620);
         view->show();
         QCoreApplication::processEvents();

@@ -5,6 +5,7 @@
 #include "Pinwell/settings/SettingsSliderRow.h"
 #include "Pinwell/ui-kit/PinwellButton.h"
 
+#include <QLabel>
 #include <QTest>
 #include <cmath>
 
@@ -19,14 +20,14 @@ TEST(CardTextSize, aSliderValueBecomesWholePointsWithinTheRange)
         EXPECT_EQ(DashboardCardTextSizeSettings::points(value), points) << value;
 }
 
-struct CardTextSizeGroup : SettingsFixture {
+struct DashboardAppearanceGroup : SettingsFixture {
     DashboardCardTextSizeSettings& group() const
     {
         return *view->findChild<DashboardCardTextSizeSettings*>();
     }
 };
 
-TEST_F(CardTextSizeGroup, theDefaultButtonReturnsToThirteenPoints)
+TEST_F(DashboardAppearanceGroup, theDefaultButtonReturnsToThirteenPoints)
 {
     open();
     PinwellButton* reset = group().row().resetButton();
@@ -45,7 +46,7 @@ TEST_F(CardTextSizeGroup, theDefaultButtonReturnsToThirteenPoints)
     EXPECT_FALSE(reset->isEnabled());
 }
 
-TEST_F(CardTextSizeGroup, aNamedPresetShowsItsPointsAndArabicUsesItsDigits)
+TEST_F(DashboardAppearanceGroup, aNamedPresetShowsItsPointsAndArabicUsesItsDigits)
 {
     controller.preferences->setDashboardCardTextSize(
         *DashboardCardTextSize::fromStoredText("larger"));
@@ -57,6 +58,30 @@ TEST_F(CardTextSizeGroup, aNamedPresetShowsItsPointsAndArabicUsesItsDigits)
     EXPECT_TRUE(group().shownSize().contains(QString::fromUtf8("١٥")))
         << group().shownSize().toStdString();
     EXPECT_EQ(group().slider().accessibleValue(), group().shownSize());
+}
+
+// The opacity of the dashboard's backdrop changes the shared look at once and is never stored.
+TEST_F(DashboardAppearanceGroup, theBackgroundOpacitySliderSetsTheDashboardsLook)
+{
+    open();
+    auto* slider = view->findChild<SettingsSlider*>("BackgroundOpacity");
+    auto* text = view->findChild<QLabel*>("BackgroundOpacityText");
+    ASSERT_TRUE(slider && text);
+    EXPECT_EQ(text->text(), "100%");
+    EXPECT_EQ(slider->accessibleLabel(), "Dashboard background opacity");
+    const std::pair<double, const char*> ends[] = {{0.5, "65%"}, {0.67, "67%"}, {1.0, "100%"}};
+    for (const auto& [value, shown] : ends) {
+        slider->moveTo(value);
+        EXPECT_EQ(text->text(), shown) << value;
+        EXPECT_EQ(slider->accessibleValue(), shown);
+    }
+    EXPECT_EQ(dashboardAppearance.backgroundOpacity(), 1.0);
+    slider->moveTo(0.65);
+    EXPECT_DOUBLE_EQ(dashboardAppearance.backgroundOpacity(), 0.65);
+    EXPECT_FALSE(controller.defaults->contains("dashboardBackgroundOpacity"));
+    dashboardAppearance.setBackgroundOpacity(0.8);
+    EXPECT_EQ(text->text(), "80%") << "the slider follows the shared look";
+    EXPECT_DOUBLE_EQ(slider->doubleValue(), 0.8);
 }
 
 } // namespace
