@@ -228,16 +228,11 @@ QWidget* SettingsView::makePage(PinwellSettingsSection section)
     const SettingsSystemServices& system = m_services.system;
     if (section == PinwellSettingsSection::privacy && system.defaults && system.applications &&
         system.folderAccess)
-        return new PrivacySettingsPage({m_services.model,
-                                        m_services.preferences,
-                                        *system.defaults,
-                                        *system.applications,
-                                        *system.folderAccess,
-                                        m_services.actions,
-                                        system.clearPlaceTrail,
-                                        [this] { return makeCueDataArea(); },
-                                        [this] { confirmDeleteAll(); },
-                                        system.accessibilitySwitch});
+        return new PrivacySettingsPage(
+            {m_services.model, m_services.preferences, *system.defaults, *system.applications,
+             *system.folderAccess, m_services.actions, system.clearPlaceTrail,
+             [this] { return makeCueDataArea(); }, [this] { confirmDeleteAll(); },
+             system.accessibilitySwitch});
     return new SettingsPage(rawValue(section), subtitle(section));
 }
 
