@@ -1,4 +1,4 @@
-#include "Platform/UserDefaults.h"
+#include "e2e/AppShellFixtures.h"
 #include "support/e2e/PillDesktop.h"
 
 #include <QCoreApplication>
@@ -30,12 +30,7 @@ struct SettingsOnDesktop {
     {
         if (!desktop.start())
             return false;
-        {
-            auto defaults =
-                pinwell::platform::UserDefaults::openFile(desktop.home().settingsFile());
-            defaults->setBool("hasCompletedOnboarding", true);
-            defaults->setBool("sandbox.whatsNew.leaveItThere.seen", true);
-        }
+        writeFinishedOnboarding(desktop.home());
         pinwell = &desktop.launchPinwell();
         const auto icon = waitFor<QRect>([&] { return desktop.trayIcon(pinwell->pid()); });
         application = desktop.accessibility().waitForApplication(pinwell->pid());
