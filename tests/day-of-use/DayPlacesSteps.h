@@ -70,6 +70,31 @@ inline std::optional<AtspiNode> hoverUntilComposerShows(Day& day, const QString&
     return shown;
 }
 
+// Whether the keyboard goes to one of the program's windows (X's input focus is on it).
+inline bool programHasKeyboard(Day& day)
+{
+    xcb_connection_t* connection = day.desktop.x().get();
+    xcb_get_input_focus_reply_t* reply =
+        xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr);
+    const xcb_window_t focus = reply ? reply->focus : XCB_NONE;
+    std::free(reply);
+    for (const PillWindow& window : windowsOfProcess(day.desktop.x(), day.pinwell->pid()))
+        if (window.window == focus)
+            return true;
+    return false;
+}
+
+// Clicks into `field` once it has settled and waits for the caret there: the field has the focus
+// and the program's window the keyboard (a menu just closed hands it back a moment later).
+inline bool clickInto(Day& day, const AtspiNode& field)
+{
+    const auto where = settledExtents(field);
+    if (!where)
+        return false;
+    day.desktop.input().click(where->center());
+    return waitUntil([&] { return field.has(AtspiState::focused) && programHasKeyboard(day); });
+}
+
 // The pointer leaves the pill and the composer closes.
 inline bool composerClosed(Day& day)
 {

@@ -1,7 +1,7 @@
 // Cues left at websites in Chromium, and coming back to them.
 #include "DayChapters.h"
 #include "DayPlacesSteps.h"
-#include "e2e/NotchSettingsPage.h"
+#include "DaySettingsSteps.h"
 #include "support/desktop/ChromiumBrowser.h"
 
 namespace pinwell::e2e::day {
@@ -10,22 +10,19 @@ namespace pinwell::e2e::day {
 // closes the window.
 void allowPagesAndNotifications(Day& day)
 {
-    const auto application =
-        openSettingsPage(day.desktop, *day.pinwell, "Privacy settings", "Recognize webpages");
-    ASSERT_TRUE(application) << day.log();
-    const auto window = application->waitForWindow("Pinwell Settings");
-    ASSERT_TRUE(window);
-    ASSERT_TRUE(switchOn(*application, "Recognize webpages")) << day.log();
-    const auto notifications = settingsControl(*application, "Notifications settings");
-    ASSERT_TRUE(notifications && notifications->press());
-    ASSERT_TRUE(switchOn(*application, "System notifications")) << day.log();
+    const auto settings = openSettings(day);
+    ASSERT_TRUE(settings) << "the tray menu opened no settings window\n" << day.log();
+    ASSERT_TRUE(showSettingsPage(*settings, "Privacy settings", "Recognize webpages"));
+    ASSERT_TRUE(switchOn(*settings, "Recognize webpages")) << day.log();
+    ASSERT_TRUE(showSettingsPage(*settings, "Notifications settings",
+                                 "Choose the feedback Pinwell gives when you leave something or "
+                                 "it returns."));
+    ASSERT_TRUE(switchOn(*settings, "System notifications")) << day.log();
     EXPECT_TRUE(waitUntil([&] {
         return storedBool(day.home(), "deepBrowserContextEnabled") == true &&
                storedBool(day.home(), "preferences.systemNotifications") == true;
     })) << "the switches were not kept";
-    day.desktop.input().pressChord("Alt+F4");
-    ASSERT_TRUE(waitUntil([&] { return !window->has(AtspiState::showing); }))
-        << "the settings window stayed open";
+    ASSERT_TRUE(closeFrontWindow(day, *settings)) << "Alt+F4 left the settings window open";
 }
 
 // Chromium opens on a soup recipe; the person leaves a shopping checklist for the whole recipes
@@ -55,10 +52,7 @@ void leaveChecklistAtWebsite(Day& day)
     ASSERT_TRUE(website && website->press());
     ASSERT_TRUE(waitShowing(*day.application, "push button", "Wake destination: This website"));
 
-    const auto where = settledExtents(*firstStep);
-    ASSERT_TRUE(where);
-    day.desktop.input().click(where->center());
-    ASSERT_TRUE(waitUntil([&] { return firstStep->has(AtspiState::focused); }));
+    ASSERT_TRUE(clickInto(day, *firstStep)) << "the first step did not take the keyboard";
     day.desktop.input().type("Buy leeks");
     day.desktop.input().pressChord("Return");
     day.desktop.input().type("Soak the beans");

@@ -28,10 +28,8 @@ inline bool chooseSetting(const AtspiNode& application, const QString& menu, con
     return item && item->press();
 }
 
-// Opens Settings from the tray menu and goes to its page `section` (the name of the button in the
-// sidebar), once the page shows `shown`; answers the program's accessible application.
-inline std::optional<AtspiNode> openSettingsPage(PrivateDesktop& desktop, ServiceProcess& pinwell,
-                                                 const QString& section, const QString& shown)
+// Opens Settings from the tray menu and goes to the Notch page.
+inline std::optional<AtspiNode> openNotchPage(PrivateDesktop& desktop, ServiceProcess& pinwell)
 {
     const auto icon = waitFor<QRect>([&] { return desktop.trayIcon(pinwell.pid()); });
     const auto application = desktop.accessibility().waitForApplication(pinwell.pid());
@@ -41,27 +39,10 @@ inline std::optional<AtspiNode> openSettingsPage(PrivateDesktop& desktop, Servic
     const auto settings = application->waitFor("menu item", "Settings…");
     if (!settings || !settings->press())
         return std::nullopt;
-    const auto page = application->waitFor({}, section);
-    if (!page || !page->press() || !application->waitFor({}, shown))
+    const auto notch = application->waitFor({}, "Notch settings");
+    if (!notch || !notch->press() || !application->waitFor({}, "How Pinwell appears"))
         return std::nullopt;
     return application;
-}
-
-// Opens Settings from the tray menu and goes to the Notch page.
-inline std::optional<AtspiNode> openNotchPage(PrivateDesktop& desktop, ServiceProcess& pinwell)
-{
-    return openSettingsPage(desktop, pinwell, "Notch settings", "How Pinwell appears");
-}
-
-// Turns the switch named `name` on unless it is on already; says whether it is on.
-inline bool switchOn(const AtspiNode& application, const QString& name)
-{
-    const auto control = settingsControl(application, name);
-    if (!control)
-        return false;
-    if (!control->has(AtspiState::checked) && !control->press())
-        return false;
-    return waitUntil([&] { return control->has(AtspiState::checked); });
 }
 
 } // namespace pinwell::e2e
