@@ -15,6 +15,7 @@
 #include "Pinwell/storage/FileShelfStore.h"
 #include "Platform/fake/FakeDesktop.h"
 #include "support/FixedReduceMotion.h"
+#include "support/HungMount.h"
 
 #include <QAccessible>
 #include <QDrag>
@@ -23,8 +24,8 @@
 #include <QMessageBox>
 #include <QMimeData>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QScrollBar>
-#include <QSemaphore>
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -387,7 +388,9 @@ TEST_F(FileShelfTest, TheShelfUsesTheSharedPicturesAndPreviewWindow)
     for (QAction* action : menu->actions())
         if (action->text() == "Preview")
             action->trigger();
-    ASSERT_TRUE(eventually([&] { return previews.isVisible(); })) << "no preview shown";
+    // The window opens at once and shows the item once its file has been read.
+    ASSERT_TRUE(eventually([&] { return previews.isVisible() && !previews.isLoading(); }))
+        << "no preview shown";
     EXPECT_EQ(previews.shownItem(), QUrl::fromLocalFile(shelf.items()[0].originalPath));
     previews.close();
     EXPECT_TRUE(eventually([&] { return composer.fileFacts().isIdle(); }));
@@ -494,68 +497,27 @@ TEST_F(FileShelfTest, TilesDroppedBackOntoTheirShelfStayThroughTheDrag)
     EXPECT_TRUE(eventually([&] { return composer.fileFacts().isIdle(); }));
 }
 
-// A file system whose reads hang until released, as on a mount whose server went away. After
-// the release every read fails. It outlives the test: a worker may still be leaving it.
-class HungFiles final : public platform::FileBookmarks {
-public:
-    QSemaphore release;
-
-    std::optional<platform::FileResourceValues> resourceValues(const QString&) const override
-    {
-        hang();
-        return std::nullopt;
-    }
-    bool volumeSupportsPersistentObjectIDs(const QString&) const override { return false; }
-    platform::Result<QByteArray, QString> createBookmark(const QString&) const override
-    {
-        return platform::fail(QStringLiteral("hung"));
-    }
-    std::optional<platform::FileResourceValues>
-    resourceValuesFromBookmark(const QByteArray&) const override
-    {
-        hang();
-        return std::nullopt;
-    }
-    std::optional<platform::BookmarkResolution> resolveBookmark(const QByteArray&) const override
-    {
-        hang();
-        return std::nullopt;
-    }
-    bool startAccessing(const QString&) const override { return false; }
-    void stopAccessing(const QString&) const override {}
-    bool fileExists(const QString&) const override
-    {
-        hang();
-        return false;
-    }
-
-private:
-    void hang() const
-    {
-        auto& gate = const_cast<QSemaphore&>(release);
-        gate.acquire();
-        gate.release();
-    }
-};
-
+// A file on a mount whose server went away: the tile reads as unavailable once the bound has
+// passed, while the read still hangs.
 TEST_F(FileShelfTest, AHungMountNeverHoldsUpTheShelf)
 {
-    shelve(1);
-    static HungFiles hung;
+    shelve(1, "/mnt/hung/file");
+    test::HungMount hung(t.files);
     FileFacts slow(hung, t.clock, std::chrono::milliseconds(800));
-    {
-        FileShelfView view(language, shelf, vm, slow);
-        view.resize(456, 260);
-        view.show();
-        t.settle();
-        FileShelfItems& items = view.items();
-        EXPECT_FALSE(items.facts(0).checked) << "the read is still hanging";
-        t.advance(std::chrono::milliseconds(800));
-        ASSERT_TRUE(eventually([&] { return items.facts(0).checked; }));
-        EXPECT_TRUE(items.facts(0).unavailable);
-    }
-    hung.release.release();
-    EXPECT_TRUE(eventually([&] { return slow.isIdle(); }));
+    // The mount answers again before its readers go, also when a check below fails.
+    const auto mountBack = qScopeGuard([&] {
+        hung.release();
+        EXPECT_TRUE(eventually([&] { return slow.isIdle(); }));
+    });
+    FileShelfView view(language, shelf, vm, slow);
+    view.resize(456, 260);
+    view.show();
+    t.settle();
+    FileShelfItems& items = view.items();
+    EXPECT_FALSE(items.facts(0).checked) << "the read is still hanging";
+    t.advance(std::chrono::milliseconds(800));
+    ASSERT_TRUE(eventually([&] { return items.facts(0).checked; }));
+    EXPECT_TRUE(items.facts(0).unavailable);
 }
 
 // A removed tile is drawn where it stood as it shrinks and fades out (only fades with reduced
