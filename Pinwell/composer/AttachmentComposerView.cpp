@@ -210,8 +210,7 @@ AttachmentComposerView::AttachmentComposerView(LanguageStore& store, NotchViewMo
             &AttachmentComposerView::updateLeaveButton);
     connect(&model, &NotchViewModel::noteDraftChanged, this,
             &AttachmentComposerView::updateLeaveButton);
-    connect(&model, &NotchViewModel::isSavingChanged, this,
-            [this] { setEnabled(!m_model.isSaving()); });
+    connect(&model, &NotchViewModel::isSavingChanged, this, &AttachmentComposerView::followSaving);
     connect(&model, &NotchViewModel::captureContextChanged, this,
             &AttachmentComposerView::updatePlace);
     connect(&model, &NotchViewModel::currentContextChanged, this,
@@ -228,6 +227,22 @@ AttachmentComposerView::AttachmentComposerView(LanguageStore& store, NotchViewMo
 }
 
 AttachmentComposerView::~AttachmentComposerView() = default;
+
+void AttachmentComposerView::followSaving()
+{
+    // Disabling the composer takes the keyboard from the field being typed in; once the save has
+    // ended (a failed one keeps the draft) the field has it again, so the person can go on typing.
+    if (m_model.isSaving()) {
+        if (QWidget* focused = focusWidget(); focused && focused->hasFocus())
+            m_focusBeforeSaving = focused;
+        setEnabled(false);
+        return;
+    }
+    setEnabled(true);
+    if (m_focusBeforeSaving && m_focusBeforeSaving->isVisible() && isActiveWindow())
+        m_focusBeforeSaving->setFocus(Qt::OtherFocusReason);
+    m_focusBeforeSaving = nullptr;
+}
 
 void AttachmentComposerView::followFileShelf()
 {

@@ -75,6 +75,7 @@ private:
     void submit();
     void focusForm();
     void followFileShelf();
+    void followSaving();
 
     LanguageStore& m_store;
     NotchViewModel& m_model;
@@ -97,6 +98,7 @@ private:
     ContextApplicationIconCache* m_applications = nullptr;
     CueFileThumbnailCache* m_thumbnails = nullptr;
     QPointer<FilePreviewWindow> m_previewWindow;
+    QPointer<QWidget> m_focusBeforeSaving;
 };
 
 } // namespace pinwell

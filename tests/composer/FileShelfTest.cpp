@@ -19,12 +19,12 @@
 
 #include <QAccessible>
 #include <QDrag>
+#include <QFileInfo>
 #include <QLabel>
 #include <QMenu>
 #include <QMessageBox>
 #include <QMimeData>
 #include <QPushButton>
-#include <QScopeGuard>
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
@@ -388,8 +388,8 @@ TEST_F(FileShelfTest, TheShelfUsesTheSharedPicturesAndPreviewWindow)
     for (QAction* action : menu->actions())
         if (action->text() == "Preview")
             action->trigger();
-    // The window opens at once and shows the item once its file has been read.
-    ASSERT_TRUE(eventually([&] { return previews.isVisible() && !previews.isLoading(); }))
+    // The window shows at once and proves the file on a worker before it names it.
+    ASSERT_TRUE(eventually([&] { return previews.isVisible() && previews.shownItem(); }))
         << "no preview shown";
     EXPECT_EQ(previews.shownItem(), QUrl::fromLocalFile(shelf.items()[0].originalPath));
     previews.close();
@@ -497,27 +497,67 @@ TEST_F(FileShelfTest, TilesDroppedBackOntoTheirShelfStayThroughTheDrag)
     EXPECT_TRUE(eventually([&] { return composer.fileFacts().isIdle(); }));
 }
 
-// A file on a mount whose server went away: the tile reads as unavailable once the bound has
-// passed, while the read still hangs.
 TEST_F(FileShelfTest, AHungMountNeverHoldsUpTheShelf)
 {
     shelve(1, "/mnt/hung/file");
     test::HungMount hung(t.files);
     FileFacts slow(hung, t.clock, std::chrono::milliseconds(800));
-    // The mount answers again before its readers go, also when a check below fails.
-    const auto mountBack = qScopeGuard([&] {
-        hung.release();
-        EXPECT_TRUE(eventually([&] { return slow.isIdle(); }));
-    });
-    FileShelfView view(language, shelf, vm, slow);
-    view.resize(456, 260);
-    view.show();
+    {
+        FileShelfView view(language, shelf, vm, slow);
+        view.resize(456, 260);
+        view.show();
+        t.settle();
+        FileShelfItems& items = view.items();
+        EXPECT_FALSE(items.facts(0).checked) << "the read is still hanging";
+        t.advance(std::chrono::milliseconds(800));
+        ASSERT_TRUE(eventually([&] { return items.facts(0).checked; }));
+        EXPECT_TRUE(items.facts(0).unavailable);
+    }
+    hung.release();
+    EXPECT_TRUE(eventually([&] { return slow.isIdle(); }));
+}
+
+// Reads stuck on a hung mount hold every worker's turn: a read of a healthy file then waits,
+// answers "unknown" when its bound passes, and never touches the file afterwards, so stuck
+// workers never pile up. Once the mount answers again, files are read as before.
+TEST_F(FileShelfTest, ReadsBeyondTheStuckWorkersGiveUpAtTheirBound)
+{
+    test::HungMount hung(t.files);
+    FileFacts slow(hung, t.clock, std::chrono::milliseconds(800));
+    const auto payloadOf = [&](const QString& path) {
+        t.files.putFile(path, 100);
+        const QByteArray bookmark = bookmarksOn(t.files)(QUrl::fromLocalFile(path)).value();
+        return ContinuationPayload::file(QFileInfo(path).fileName(), path, bookmark);
+    };
+    QList<std::optional<ShelfFileFacts>> answers(FileFacts::workerCount + 1);
+    const auto ask = [&](int slot, ContinuationPayload payload) {
+        [](FileFacts& facts, ContinuationPayload payload,
+           std::optional<ShelfFileFacts>& answer) -> QCoro::Task<void> {
+            answer = co_await facts.shelfFile(std::move(payload), false);
+        }(slow, std::move(payload), answers[slot]);
+    };
+    for (int i = 0; i < FileFacts::workerCount; ++i)
+        ask(i, payloadOf(QStringLiteral("/mnt/hung/stuck%1.txt").arg(i)));
+    ASSERT_TRUE(eventually([&] { return hung.waiting() == FileFacts::workerCount; }));
+    const int accessBefore = t.files.startCount();
+    ask(FileFacts::workerCount, payloadOf(QStringLiteral("/home/ada/healthy.txt")));
     t.settle();
-    FileShelfItems& items = view.items();
-    EXPECT_FALSE(items.facts(0).checked) << "the read is still hanging";
+    EXPECT_FALSE(answers.last()) << "it waits for a turn";
     t.advance(std::chrono::milliseconds(800));
-    ASSERT_TRUE(eventually([&] { return items.facts(0).checked; }));
-    EXPECT_TRUE(items.facts(0).unavailable);
+    ASSERT_TRUE(eventually([&] {
+        return std::all_of(answers.begin(), answers.end(), [](const auto& a) { return a; });
+    }));
+    for (const auto& answer : answers)
+        EXPECT_FALSE(answer->available);
+
+    hung.release();
+    ASSERT_TRUE(eventually([&] { return slow.isIdle(); }));
+    EXPECT_EQ(t.files.startCount() - accessBefore, FileFacts::workerCount)
+        << "only the stuck reads went on; the one that gave up never touched its file";
+    answers.last().reset();
+    ask(FileFacts::workerCount, payloadOf(QStringLiteral("/home/ada/later.txt")));
+    ASSERT_TRUE(eventually([&] { return answers.last().has_value(); }));
+    EXPECT_TRUE(answers.last()->available);
 }
 
 // A removed tile is drawn where it stood as it shrinks and fades out (only fades with reduced
