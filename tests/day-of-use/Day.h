@@ -33,10 +33,23 @@ struct Day {
     // The program started and its pill shown; the person has finished getting started.
     ::testing::AssertionResult startProgram()
     {
+        if (auto launched = launchProgram(); !launched)
+            return launched;
+        return programShown();
+    }
+
+    ::testing::AssertionResult launchProgram()
+    {
         pinwell = &desktop.launchPinwell();
         application = desktop.accessibility().waitForApplication(pinwell->pid());
         if (!application)
             return ::testing::AssertionFailure() << "no accessible application\n" << log();
+        return ::testing::AssertionSuccess();
+    }
+
+    // The pill and the tray icon on screen.
+    ::testing::AssertionResult programShown()
+    {
         if (!waitUntil([&] { return !pill().isEmpty(); }, 15s))
             return ::testing::AssertionFailure() << "no pill\n" << log();
         if (!waitUntil([&] { return desktop.trayIcon(pinwell->pid()).has_value(); }))
