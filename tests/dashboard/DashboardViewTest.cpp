@@ -10,8 +10,10 @@
 #include "Pinwell/dashboard/CueActions.h"
 #include "Pinwell/dashboard/CueCardDelegate.h"
 #include "Pinwell/dashboard/CueGridView.h"
+#include "Pinwell/dashboard/CueTableView.h"
 #include "Pinwell/dashboard/DashboardHeader.h"
 #include "Pinwell/dashboard/DashboardSidebar.h"
+#include "Pinwell/dashboard/DashboardTexts.h"
 #include "Pinwell/dashboard/DeletionFeedbackBar.h"
 #include "Pinwell/dashboard/GridZoomControl.h"
 #include "Pinwell/dashboard/PaletteLayer.h"
@@ -523,6 +525,54 @@ TEST_F(DashboardViewFixture, theZoomPercentageShowsForAMomentAfterEachChange)
     EXPECT_FALSE(zoom->showsDetail());
     view->state().setGridZoom(0);
     EXPECT_EQ(zoom->percentageText(), QStringLiteral("74%"));
+}
+
+TEST_F(DashboardViewFixture, rowsOfTheTableDifferOnlyInTheirDatesWhenTheDatesDifferInLength)
+{
+    // Two cues alike but for their age: a short and a long date.
+    Continuation recent = note("Check the pricing page", controller.clock.now().addSecs(-10));
+    Continuation older = recent;
+    older.id = QUuid::createUuid();
+    older.createdAt = controller.clock.now().addSecs(-50 * 60);
+    const QFontMetricsF metrics(windowTextFont(PinwellTextStyle::metadata));
+    for (const Qt::LayoutDirection direction : {Qt::LeftToRight, Qt::RightToLeft}) {
+        for (const int windowWidth : {900, 1400}) { // the compact form and the column form
+            open({recent, older});
+            view->setLayoutDirection(direction);
+            view->state().setPresentation(DashboardPresentation::table);
+            view->resize(windowWidth, 800);
+            QCoreApplication::processEvents();
+            auto* table = view->findChild<CueTableView*>();
+            ASSERT_TRUE(table);
+            const int width = table->viewport()->width();
+            ASSERT_EQ(width >= 430, windowWidth > 900) << width;
+            ASSERT_GE(width, 270); // the compact form shows the status glyph and the date
+            const QImage shown = table->viewport()->grab().toImage();
+            const QRect first = table->visualRect(table->model()->index(0, 0));
+            const QRect second = table->visualRect(table->model()->index(1, 0));
+            ASSERT_EQ(first.height(), second.height());
+            // Every column of pixels that differs between the rows lies within the longer
+            // date, which ends one gap before the actions column.
+            const QString longer =
+                cueDateText(older, std::nullopt, controller.clock.now(), LanguageStore::shared());
+            const int dateEnd = width - 12 - 32 - 8;
+            const int dateStart = dateEnd - int(std::ceil(metrics.horizontalAdvance(longer))) - 1;
+            int leftmost = width;
+            int rightmost = -1;
+            for (int y = 0; y < first.height() - 2; ++y)
+                for (int x = 0; x < width; ++x)
+                    if (shown.pixel(x, first.top() + y) != shown.pixel(x, second.top() + y)) {
+                        leftmost = std::min(leftmost, x);
+                        rightmost = std::max(rightmost, x);
+                    }
+            const bool rtl = direction == Qt::RightToLeft;
+            const std::string where = std::to_string(width) + (rtl ? " rtl" : "");
+            ASSERT_GE(rightmost, 0) << where; // the dates do differ
+            EXPECT_GE(leftmost, rtl ? width - dateEnd - 1 : dateStart) << where;
+            EXPECT_LE(rightmost, rtl ? width - dateStart : dateEnd) << where;
+            view.reset();
+        }
+    }
 }
 
 // The desktop's reduce-motion setting, on for the life of one test.
