@@ -107,6 +107,7 @@ DashboardHeader::DashboardHeader(const CueViewContext& context, DashboardState& 
     searchRow->addWidget(m_searchButton);
     searchRow->addWidget(m_search, 1);
     searchRow->addWidget(m_searchClose);
+    searchRow->addStretch(); // closed, the button keeps to the leading edge
     m_searchBox->setFixedHeight(32);
     m_search->field()->setStyleSheet(
         QStringLiteral("QLineEdit { background: transparent; border: none; color: #f2f2f2; }"));
@@ -211,6 +212,15 @@ void DashboardHeader::hideEvent(QHideEvent* event)
 {
     QWidget::hideEvent(event);
     m_searchWidth->finish();
+}
+
+void DashboardHeader::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::LayoutDirectionChange) {
+        applySearchWidth(m_searchWidth->value());
+        layoutPieces();
+    }
 }
 
 bool DashboardHeader::escapeSearch()

@@ -67,6 +67,7 @@ public:
 protected:
     void resizeEvent(QResizeEvent* event) override;
     void hideEvent(QHideEvent* event) override;
+    void changeEvent(QEvent* event) override;
     PinwellNativeTextField* searchField() const { return m_search; }
 
 private:

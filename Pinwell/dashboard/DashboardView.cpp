@@ -187,7 +187,7 @@ void DashboardView::build()
     auto* zoomLayout = new QHBoxLayout(m_zoomRow);
     zoomLayout->setContentsMargins(28, 10, 28, 10);
     zoomLayout->addStretch(1);
-    m_zoom = new GridZoomControl(m_state, m_language, m_services.clock, m_zoomRow);
+    m_zoom = new GridZoomControl(m_state, m_router, m_language, m_services.clock, m_zoomRow);
     zoomLayout->addWidget(m_zoom);
     columnLayout->addWidget(m_zoomRow);
     m_banners = new BannerStack(m_model, m_router, m_language, column);

@@ -18,6 +18,7 @@
 #include "Pinwell/dashboard/GridZoomControl.h"
 #include "Pinwell/dashboard/PaletteLayer.h"
 #include "Pinwell/dashboard/ReminderFilterClock.h"
+#include "Pinwell/dashboard/RollingTextLabel.h"
 #include "Pinwell/dashboard/SidebarRow.h"
 #include "Pinwell/dashboard/SlidingSidebar.h"
 #include "Pinwell/dashboard/SpringMotion.h"
@@ -575,6 +576,34 @@ TEST_F(DashboardViewFixture, rowsOfTheTableDifferOnlyInTheirDatesWhenTheDatesDif
     }
 }
 
+TEST_F(DashboardViewFixture, theZoomPercentageRollsToItsNewNumberAndThenStandsStill)
+{
+    open({note("a", controller.clock.now())});
+    auto* percentage = view->findChild<RollingTextLabel*>();
+    ASSERT_TRUE(percentage);
+    view->state().setGridZoom(0.5);
+    // Once the percentage has faded in, the next change rolls its digits.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !percentage->graphicsEffect(); }, 2000));
+    controller.advance(std::chrono::milliseconds(200));
+    EXPECT_EQ(percentage->text(), QStringLiteral("141%"));
+    EXPECT_FALSE(percentage->isRolling());
+    const QImage before = percentage->grab().toImage();
+    view->state().setGridZoom(0.55);
+    // Screen readers read the new number at once; the eye sees it roll in.
+    EXPECT_EQ(percentage->text(), QStringLiteral("148%"));
+    EXPECT_TRUE(percentage->isRolling());
+    controller.advance(std::chrono::milliseconds(64));
+    EXPECT_GT(percentage->progress(), 0.3);
+    EXPECT_LT(percentage->progress(), 1);
+    const QImage midway = percentage->grab().toImage();
+    controller.advance(std::chrono::milliseconds(200));
+    EXPECT_FALSE(percentage->isRolling());
+    const QImage end = percentage->grab().toImage();
+    EXPECT_TRUE(before != midway && midway != end && end != before);
+    controller.advance(std::chrono::milliseconds(500));
+    EXPECT_TRUE(percentage->grab().toImage() == end); // settled, it stands still
+}
+
 // The desktop's reduce-motion setting, on for the life of one test.
 class DesktopReducesMotion final : public eavesly::ReduceMotionSource {
 public:
@@ -639,6 +668,29 @@ TEST_F(DashboardViewFixture, theSidebarZoomAndSearchMoveWithTheirSpringsAndThenS
     }
 }
 
+TEST_F(DashboardViewFixture, theSearchBoxShowsItsButtonAtItsLeadingEdgeOpenOrClosed)
+{
+    for (const Qt::LayoutDirection direction : {Qt::LeftToRight, Qt::RightToLeft}) {
+        open({note("a", controller.clock.now())});
+        view->setLayoutDirection(direction);
+        QCoreApplication::processEvents();
+        QWidget* box = searchBox(*view);
+        QAbstractButton* button = named(QStringLiteral("Search cues"));
+        ASSERT_TRUE(box && button);
+        for (const bool expanded : {false, true}) {
+            view->state().setSearchExpanded(expanded);
+            controller.advance(std::chrono::milliseconds(1200));
+            QCoreApplication::processEvents();
+            const QRect shown(button->mapTo(box, QPoint()), button->size());
+            EXPECT_TRUE(box->rect().contains(shown)) << expanded;
+            const int fromLeadingEdge =
+                direction == Qt::RightToLeft ? box->width() - shown.right() - 1 : shown.left();
+            EXPECT_EQ(fromLeadingEdge, 6) << expanded;
+        }
+        view.reset();
+    }
+}
+
 TEST_F(DashboardViewFixture, withReducedMotionTheSidebarZoomAndSearchMoveAtOnce)
 {
     const DesktopReducesMotion reduced;
@@ -648,6 +700,7 @@ TEST_F(DashboardViewFixture, withReducedMotionTheSidebarZoomAndSearchMoveAtOnce)
         motion.start(*view, router);
         EXPECT_EQ(motion.shown(*view), motion.to) << motion.name;
         EXPECT_FALSE(anySpringMoves(*view)) << motion.name;
+        EXPECT_FALSE(view->findChild<RollingTextLabel*>()->isRolling()) << motion.name;
         view.reset();
     }
 }
