@@ -1,96 +1,100 @@
 #include "Pinwell/composer/FileFacts.h"
 
+#include "Pinwell/services/BoundedWork.h"
 #include "Pinwell/services/VerifiedPreviewLease.h"
 
-#include <QCoreApplication>
 #include <QImageReader>
 #include <QMimeDatabase>
-#include <QPointer>
-#include <QThreadPool>
-#include <coroutine>
+#include <atomic>
+#include <condition_variable>
+#include <mutex>
 
 namespace pinwell {
-namespace {
 
-template <typename R> struct BoundedState {
-    std::optional<R> value;
-    bool finished = false;
-    std::coroutine_handle<> waiter;
-    std::unique_ptr<platform::Timer> timer;
+// The turns of the workers. A read waits for a free turn until its caller has given up on it.
+struct FileFacts::Workers {
+    std::mutex mutex;
+    std::condition_variable changed;
+    int freeTurns = workerCount;
+    bool closed = false;
+    std::atomic<int> running{0};
 
-    void finish()
+    // Takes a turn for a read; false when the read is no longer wanted.
+    bool take(const std::atomic<bool>& abandoned)
     {
-        if (finished)
-            return;
-        finished = true;
-        if (timer)
-            timer->stop();
-        if (auto handle = std::exchange(waiter, {}))
-            handle.resume();
+        std::unique_lock lock(mutex);
+        changed.wait(lock, [&] { return freeTurns > 0 || abandoned || closed; });
+        if (abandoned || closed)
+            return false;
+        --freeTurns;
+        return true;
+    }
+    void giveBack()
+    {
+        {
+            std::lock_guard lock(mutex);
+            ++freeTurns;
+        }
+        changed.notify_all();
+    }
+    void abandon(std::atomic<bool>& abandoned)
+    {
+        {
+            std::lock_guard lock(mutex);
+            abandoned = true;
+        }
+        changed.notify_all();
+    }
+    void close()
+    {
+        {
+            std::lock_guard lock(mutex);
+            closed = true;
+        }
+        changed.notify_all();
     }
 };
 
-// Holds a plain pointer: the coroutine frame keeps the state alive.
-template <typename R> struct BoundedAwaiter {
-    BoundedState<R>* state;
-    bool await_ready() const noexcept { return state->finished; }
-    void await_suspend(std::coroutine_handle<> handle) noexcept { state->waiter = handle; }
-    void await_resume() const noexcept {}
-};
-
-} // namespace
-
 FileFacts::FileFacts(const platform::FileBookmarks& files, platform::Clock& clock,
                      std::chrono::milliseconds bound)
-    : m_files(files), m_clock(clock), m_bound(bound), m_pool(new QThreadPool)
+    : m_files(files), m_clock(clock), m_bound(bound), m_workers(std::make_shared<Workers>())
 {
-    m_pool->setMaxThreadCount(workerCount);
 }
 
 FileFacts::~FileFacts()
 {
-    // Reads that have not started are dropped; those under way get a moment to finish, as a
-    // read of a healthy file does. A worker stuck on a hung mount can never be joined: its pool
-    // is left to the end of the process rather than waited for.
-    m_pool->clear();
-    if (m_pool->waitForDone(int(shutdownGrace.count())))
-        delete m_pool;
+    // Reads still waiting for their turn are dropped; those under way end on their own.
+    m_workers->close();
 }
 
 bool FileFacts::isIdle() const
 {
-    return m_pool->activeThreadCount() == 0;
+    return m_workers->running == 0;
 }
 
 template <typename R> QCoro::Task<std::optional<R>> FileFacts::bounded(std::function<R()> work)
 {
-    auto state = std::make_shared<BoundedState<R>>();
-    state->timer = m_clock.makeTimer();
-    state->timer->setSingleShot(true);
-    std::weak_ptr<BoundedState<R>> weak = state;
-    state->timer->onTimeout = [weak] {
-        if (auto alive = weak.lock())
-            alive->finish();
+    // Kept here: the caller may still be waiting when this reader is gone.
+    const std::shared_ptr<Workers> workers = m_workers;
+    auto abandoned = std::make_shared<std::atomic<bool>>(false);
+    ++workers->running;
+    auto turn = [workers, abandoned, work = std::move(work)]() {
+        std::optional<R> result;
+        if (workers->take(*abandoned)) {
+            result = work();
+            workers->giveBack();
+        }
+        --workers->running;
+        return result;
     };
-    state->timer->start(m_bound);
-    QPointer<QCoreApplication> home(QCoreApplication::instance());
-    m_pool->start([weak, work = std::move(work), home]() mutable {
-        R result = work();
-        if (!home)
-            return;
-        QMetaObject::invokeMethod(
-            home.data(),
-            [weak, result = std::move(result)]() mutable {
-                auto alive = weak.lock();
-                if (!alive || alive->finished)
-                    return;
-                alive->value = std::move(result);
-                alive->finish();
-            },
-            Qt::QueuedConnection);
-    });
-    co_await BoundedAwaiter<R>{state.get()};
-    co_return std::move(state->value);
+    // Named, not a temporary in the co_await operand: GCC 12 would destroy that one twice.
+    auto pending = runWithin(std::move(turn), m_clock, m_bound);
+    auto answered = co_await pending;
+    if (!answered) {
+        workers->abandon(*abandoned);
+        co_return std::nullopt;
+    }
+    co_return std::move(*answered);
 }
 
 QCoro::Task<std::optional<FileCard>> FileFacts::card(QUrl url, QLocale locale)

@@ -9,11 +9,10 @@
 #include <QImage>
 #include <QLocale>
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <qcoro/qcorotask.h>
-
-class QThreadPool;
 
 namespace pinwell {
 
@@ -25,17 +24,17 @@ struct ShelfFileFacts {
     QString contentType;
 };
 
-// Reads facts about files (kind, size, availability, thumbnails) on worker threads of its own,
-// each within a time bound: a file on a hung mount answers "unknown" when the bound has passed,
-// and the main thread never waits for it. A worker stuck in the file system stays stuck, but it
-// is one of this reader's few threads, never one the rest of the program shares.
+// Reads facts about files (kind, size, availability, thumbnails) on worker threads, each within
+// a time bound: a file on a hung mount answers "unknown" when the bound has passed, and the main
+// thread never waits for it. At most `workerCount` reads touch the file system at once; a read
+// that found no free turn within its bound gives up without touching it, so workers stuck on a
+// hung mount never pile up past that count.
 //
 // The answers come back on the thread that asked, which must run an event loop.
 class FileFacts {
 public:
     static constexpr std::chrono::milliseconds defaultBound{1500};
     static constexpr int workerCount = 3;
-    static constexpr std::chrono::milliseconds shutdownGrace{50};
     // Thumbnails are read at most this many pixels on their longer side.
     static constexpr int thumbnailSide = 192;
 
@@ -69,12 +68,14 @@ public:
     static std::optional<QImage> readThumbnail(const QString& path);
 
 private:
+    struct Workers;
     template <typename R> QCoro::Task<std::optional<R>> bounded(std::function<R()> work);
 
     const platform::FileBookmarks& m_files;
     platform::Clock& m_clock;
     std::chrono::milliseconds m_bound;
-    QThreadPool* m_pool;
+    // Shared with the workers, which may outlive this reader.
+    std::shared_ptr<Workers> m_workers;
 };
 
 } // namespace pinwell

@@ -15,16 +15,17 @@
 #include "Pinwell/storage/FileShelfStore.h"
 #include "Platform/fake/FakeDesktop.h"
 #include "support/FixedReduceMotion.h"
+#include "support/HungMount.h"
 
 #include <QAccessible>
 #include <QDrag>
+#include <QFileInfo>
 #include <QLabel>
 #include <QMenu>
 #include <QMessageBox>
 #include <QMimeData>
 #include <QPushButton>
 #include <QScrollBar>
-#include <QSemaphore>
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -387,7 +388,9 @@ TEST_F(FileShelfTest, TheShelfUsesTheSharedPicturesAndPreviewWindow)
     for (QAction* action : menu->actions())
         if (action->text() == "Preview")
             action->trigger();
-    ASSERT_TRUE(eventually([&] { return previews.isVisible(); })) << "no preview shown";
+    // The window shows at once and proves the file on a worker before it names it.
+    ASSERT_TRUE(eventually([&] { return previews.isVisible() && previews.shownItem(); }))
+        << "no preview shown";
     EXPECT_EQ(previews.shownItem(), QUrl::fromLocalFile(shelf.items()[0].originalPath));
     previews.close();
     EXPECT_TRUE(eventually([&] { return composer.fileFacts().isIdle(); }));
@@ -494,54 +497,10 @@ TEST_F(FileShelfTest, TilesDroppedBackOntoTheirShelfStayThroughTheDrag)
     EXPECT_TRUE(eventually([&] { return composer.fileFacts().isIdle(); }));
 }
 
-// A file system whose reads hang until released, as on a mount whose server went away. After
-// the release every read fails. It outlives the test: a worker may still be leaving it.
-class HungFiles final : public platform::FileBookmarks {
-public:
-    QSemaphore release;
-
-    std::optional<platform::FileResourceValues> resourceValues(const QString&) const override
-    {
-        hang();
-        return std::nullopt;
-    }
-    bool volumeSupportsPersistentObjectIDs(const QString&) const override { return false; }
-    platform::Result<QByteArray, QString> createBookmark(const QString&) const override
-    {
-        return platform::fail(QStringLiteral("hung"));
-    }
-    std::optional<platform::FileResourceValues>
-    resourceValuesFromBookmark(const QByteArray&) const override
-    {
-        hang();
-        return std::nullopt;
-    }
-    std::optional<platform::BookmarkResolution> resolveBookmark(const QByteArray&) const override
-    {
-        hang();
-        return std::nullopt;
-    }
-    bool startAccessing(const QString&) const override { return false; }
-    void stopAccessing(const QString&) const override {}
-    bool fileExists(const QString&) const override
-    {
-        hang();
-        return false;
-    }
-
-private:
-    void hang() const
-    {
-        auto& gate = const_cast<QSemaphore&>(release);
-        gate.acquire();
-        gate.release();
-    }
-};
-
 TEST_F(FileShelfTest, AHungMountNeverHoldsUpTheShelf)
 {
-    shelve(1);
-    static HungFiles hung;
+    shelve(1, "/mnt/hung/file");
+    test::HungMount hung(t.files);
     FileFacts slow(hung, t.clock, std::chrono::milliseconds(800));
     {
         FileShelfView view(language, shelf, vm, slow);
@@ -554,8 +513,51 @@ TEST_F(FileShelfTest, AHungMountNeverHoldsUpTheShelf)
         ASSERT_TRUE(eventually([&] { return items.facts(0).checked; }));
         EXPECT_TRUE(items.facts(0).unavailable);
     }
-    hung.release.release();
+    hung.release();
     EXPECT_TRUE(eventually([&] { return slow.isIdle(); }));
+}
+
+// Reads stuck on a hung mount hold every worker's turn: a read of a healthy file then waits,
+// answers "unknown" when its bound passes, and never touches the file afterwards, so stuck
+// workers never pile up. Once the mount answers again, files are read as before.
+TEST_F(FileShelfTest, ReadsBeyondTheStuckWorkersGiveUpAtTheirBound)
+{
+    test::HungMount hung(t.files);
+    FileFacts slow(hung, t.clock, std::chrono::milliseconds(800));
+    const auto payloadOf = [&](const QString& path) {
+        t.files.putFile(path, 100);
+        const QByteArray bookmark = bookmarksOn(t.files)(QUrl::fromLocalFile(path)).value();
+        return ContinuationPayload::file(QFileInfo(path).fileName(), path, bookmark);
+    };
+    QList<std::optional<ShelfFileFacts>> answers(FileFacts::workerCount + 1);
+    const auto ask = [&](int slot, ContinuationPayload payload) {
+        [](FileFacts& facts, ContinuationPayload payload,
+           std::optional<ShelfFileFacts>& answer) -> QCoro::Task<void> {
+            answer = co_await facts.shelfFile(std::move(payload), false);
+        }(slow, std::move(payload), answers[slot]);
+    };
+    for (int i = 0; i < FileFacts::workerCount; ++i)
+        ask(i, payloadOf(QStringLiteral("/mnt/hung/stuck%1.txt").arg(i)));
+    ASSERT_TRUE(eventually([&] { return hung.waiting() == FileFacts::workerCount; }));
+    const int accessBefore = t.files.startCount();
+    ask(FileFacts::workerCount, payloadOf(QStringLiteral("/home/ada/healthy.txt")));
+    t.settle();
+    EXPECT_FALSE(answers.last()) << "it waits for a turn";
+    t.advance(std::chrono::milliseconds(800));
+    ASSERT_TRUE(eventually([&] {
+        return std::all_of(answers.begin(), answers.end(), [](const auto& a) { return a; });
+    }));
+    for (const auto& answer : answers)
+        EXPECT_FALSE(answer->available);
+
+    hung.release();
+    ASSERT_TRUE(eventually([&] { return slow.isIdle(); }));
+    EXPECT_EQ(t.files.startCount() - accessBefore, FileFacts::workerCount)
+        << "only the stuck reads went on; the one that gave up never touched its file";
+    answers.last().reset();
+    ask(FileFacts::workerCount, payloadOf(QStringLiteral("/home/ada/later.txt")));
+    ASSERT_TRUE(eventually([&] { return answers.last().has_value(); }));
+    EXPECT_TRUE(answers.last()->available);
 }
 
 // A removed tile is drawn where it stood as it shrinks and fades out (only fades with reduced

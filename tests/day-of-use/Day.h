@@ -1,0 +1,137 @@
+// One person's desktop for a whole day of use, shared by the day's chapters.
+#pragma once
+
+#include "e2e/AppShellFixtures.h"
+#include "e2e/PinwellPills.h"
+#include "e2e/ShownNodes.h"
+#include "support/e2e/PrivateDesktop.h"
+#include "support/e2e/ScreenCapture.h"
+
+namespace pinwell::e2e::day {
+
+using namespace std::chrono_literals;
+
+inline const QPoint farBelow(960, 800);
+inline const QString noteField = QStringLiteral("What should be here when you come back?");
+inline const QString peekName = QStringLiteral("Pinwell is ready");
+// Long enough for a peek that was going to come to have come.
+constexpr auto quietSpan = 2s;
+
+// One person's desktop for the whole day, and the places they work in.
+struct Day {
+    PrivateDesktop desktop;
+    ServiceProcess* pinwell = nullptr;
+    std::optional<AtspiNode> application;
+    quint32 editor = 0;
+    quint32 terminal = 0;
+
+    std::string log() const { return pinwell ? pinwell->logTail().toStdString() : std::string(); }
+    const PinwellHome& home() const { return desktop.home(); }
+
+    QRect pill() { return pillsOf(desktop.x(), pinwell->pid()).value(0); }
+
+    // The program started and its pill shown; the person has finished getting started.
+    ::testing::AssertionResult startProgram()
+    {
+        if (auto launched = launchProgram(); !launched)
+            return launched;
+        return programShown();
+    }
+
+    ::testing::AssertionResult launchProgram()
+    {
+        pinwell = &desktop.launchPinwell();
+        application = desktop.accessibility().waitForApplication(pinwell->pid());
+        if (!application)
+            return ::testing::AssertionFailure() << "no accessible application\n" << log();
+        return ::testing::AssertionSuccess();
+    }
+
+    // The pill and the tray icon on screen.
+    ::testing::AssertionResult programShown()
+    {
+        if (!waitUntil([&] { return !pill().isEmpty(); }, 15s))
+            return ::testing::AssertionFailure() << "no pill\n" << log();
+        if (!waitUntil([&] { return desktop.trayIcon(pinwell->pid()).has_value(); }))
+            return ::testing::AssertionFailure() << "no tray icon\n" << log();
+        return ::testing::AssertionSuccess();
+    }
+
+    // `area` of the screen once it stops changing, kept in docs/ as `name`.
+    void screenshot(const QString& name, QRect area = QRect(960 - 420, 0, 840, 360))
+    {
+        QImage still;
+        waitUntil([&] {
+            const QImage previous = still;
+            still = desktop.capture(area);
+            return still == previous;
+        });
+        keepScreenshot(still, name);
+    }
+
+    // Hovers the pill, types `text` into the composer and leaves it with Return.
+    ::testing::AssertionResult leaveNote(const QString& text, const QString& capture = {})
+    {
+        desktop.input().movePointer(QPoint(pill().center().x(), 12));
+        const auto field = application->waitFor("text", noteField);
+        const auto where = field ? settledExtents(*field) : std::nullopt;
+        if (!where)
+            return ::testing::AssertionFailure() << "hovering the pill opened no composer\n"
+                                                 << log();
+        desktop.input().click(where->center());
+        desktop.input().type(text);
+        if (!waitUntil([&] { return field->text() == text; }))
+            return ::testing::AssertionFailure()
+                   << "the composer holds " << field->text().toStdString();
+        if (!capture.isEmpty())
+            screenshot(capture);
+        desktop.input().pressChord("Return");
+        if (!waitUntil([&] { return storedCueHolding(home(), text).has_value(); }))
+            return ::testing::AssertionFailure() << text.toStdString() << " was not saved\n"
+                                                 << log();
+        desktop.input().movePointer(farBelow);
+        if (!waitUntil([&] { return !waitShowing(*application, "text", noteField, 0ms); }))
+            return ::testing::AssertionFailure() << "the composer stayed open";
+        return ::testing::AssertionSuccess();
+    }
+
+    std::optional<AtspiNode> peek(std::chrono::milliseconds deadline = defaultWait) const
+    {
+        return waitShowing(*application, {}, peekName, deadline);
+    }
+
+    // Brings `window` to the front and says whether a peek came there.
+    bool peeksAt(quint32 window, std::chrono::milliseconds deadline = defaultWait)
+    {
+        return desktop.activateWindow(window) && peek(deadline).has_value();
+    }
+
+    // Clicks the peek's face once it has settled and waits for the card's Done button.
+    std::optional<AtspiNode> openCard()
+    {
+        const std::optional<AtspiNode> face = peek();
+        if (!face)
+            return std::nullopt;
+        desktop.input().movePointer(face->screenExtents().value_or(QRect()).center());
+        const std::optional<QRect> where = settledExtents(*face);
+        if (!where)
+            return std::nullopt;
+        desktop.input().click(where->center());
+        return waitShowing(*application, "push button", "Done");
+    }
+
+    bool cardShows(const QString& text) const
+    {
+        return waitShowing(*application, "label", text, 0ms).has_value();
+    }
+
+    std::optional<QString> stored(const QString& text, const QString& key) const
+    {
+        const std::optional<QJsonObject> cue = storedCueHolding(home(), text);
+        if (!cue || !cue->contains(key))
+            return std::nullopt;
+        return cue->value(key).toString();
+    }
+};
+
+} // namespace pinwell::e2e::day

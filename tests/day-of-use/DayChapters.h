@@ -1,0 +1,14 @@
+// The chapters of the day, in the order a person lives them. Each leaves `Day` as the next expects.
+#pragma once
+
+#include "Day.h"
+
+namespace pinwell::e2e::day {
+
+void firstStart(Day& day);
+void openPlaces(Day& day);
+void leaveCues(Day& day);
+void switchAwayAndBack(Day& day);
+void quitAndStartAgain(Day& day);
+
+} // namespace pinwell::e2e::day
