@@ -435,8 +435,12 @@ TEST_F(DashboardJourney, theSidebarSlidesOutAndBackIntoPlace)
         return all && all->has(AtspiState::showing);
     };
     ASSERT_TRUE(sidebarShown());
-    // The sidebar's own strip of the window, as the person sees it.
-    const QRect strip(frame->left(), frame->top() + 40, 260, frame->height() - 80);
+    // The sidebar's own strip of the window, as the person sees it, from the Type rows down
+    // (the chosen library's row above may lose the keyboard focus on the way).
+    const auto typeRow = window->find("push button", "Note, 3");
+    const auto typeArea = typeRow ? typeRow->screenExtents() : std::nullopt;
+    ASSERT_TRUE(typeArea);
+    const QRect strip(frame->left(), typeArea->top(), 260, frame->bottom() - 40 - typeArea->top());
     const QImage before = desktop.capture(strip);
 
     // Follows the count beside the title until it stands `shift` points from where it began,
