@@ -11,7 +11,12 @@ void leaveCues(Day& day);
 void switchAwayAndBack(Day& day);
 void allowPagesAndNotifications(Day& day);
 void leaveChecklistAtWebsite(Day& day);
+void leaveLinkFromComposer(Day& day);
+void leaveFileAtFolder(Day& day);
+void leaveReminders(Day& day);
 void backToTheWebsite(Day& day);
+void backToTheFolder(Day& day);
+void reminderArrives(Day& day);
 void quitAndStartAgain(Day& day);
 
 } // namespace pinwell::e2e::day

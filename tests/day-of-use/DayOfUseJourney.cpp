@@ -15,7 +15,12 @@ TEST(DayOfUseJourney, aDayFromTheFirstCueToStartingAgain)
              switchAwayAndBack,
              allowPagesAndNotifications,
              leaveChecklistAtWebsite,
+             leaveLinkFromComposer,
+             leaveFileAtFolder,
+             leaveReminders,
              backToTheWebsite,
+             backToTheFolder,
+             reminderArrives,
              quitAndStartAgain,
          }) {
         chapter(day);
