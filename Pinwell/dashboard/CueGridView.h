@@ -9,19 +9,25 @@ class QVariantAnimation;
 namespace pinwell {
 
 class CueCardDelegate;
+class CueFileThumbnailCache;
 class VerifiedFilePreview;
 class CueListModel;
 class DashboardState;
 struct CueViewContext;
+namespace platform {
+class Clock;
+}
 
 // The grid of cue cards: one item view over the shown cues, with cards painted by a delegate in
 // equal columns whose count follows the width and the zoom. Ctrl with the wheel zooms (while
-// `setZoomEnabled` allows it) instead of scrolling.
+// `setZoomEnabled` allows it) instead of scrolling. File pictures come from `thumbnails`
+// (none: image files show their type icon); cards move on `clock`.
 class CueGridView : public QListView {
     Q_OBJECT
 public:
     CueGridView(const CueViewContext& context, CueListModel* model, DashboardState& state,
-                CueActions actions, QWidget* parent = nullptr);
+                CueActions actions, platform::Clock& clock,
+                CueFileThumbnailCache* thumbnails = nullptr, QWidget* parent = nullptr);
 
     void setZoomEnabled(bool enabled) { m_zoomEnabled = enabled; }
     // Columns and the card width for an offered width and a minimum card width.
@@ -56,6 +62,12 @@ protected:
 private:
     void relayout();
     void setHovered(int row);
+    // The card under the pointer while the button is held on it.
+    void followPress(const QPointF& position);
+    void updateCard(const QUuid& id);
+    // The cards on screen and a row of cards above and below.
+    QSet<QUuid> cardsInView() const;
+    void keepPicturesInView();
     QUuid cueAt(const QModelIndex& index) const;
 
     const CueViewContext& m_context;
