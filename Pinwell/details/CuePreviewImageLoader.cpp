@@ -87,15 +87,27 @@ CuePreviewImages CuePreviewImageLoader::images(const Continuation& cue,
             again->request = request;
         return m_cards.value(cueID).images;
     }
-    startLink(cue.id, card, preview);
+    // Decoding starts once this paint is over, so that its workers never hold the frame up.
+    m_linkStarts.append({cue.id, card.generation, preview->image, preview->favicon});
+    if (!m_linkStartQueued) {
+        m_linkStartQueued = true;
+        QMetaObject::invokeMethod(this, &CuePreviewImageLoader::startLinks, Qt::QueuedConnection);
+    }
     return {};
 }
 
-void CuePreviewImageLoader::startLink(const QUuid& cueID, Card& card,
-                                      const std::optional<LinkPreviewSnapshot>& preview)
+void CuePreviewImageLoader::startLinks()
 {
-    const std::optional<QByteArray> image = preview->image;
-    const std::optional<QByteArray> favicon = preview->favicon;
+    m_linkStartQueued = false;
+    for (const LinkStart& start : std::exchange(m_linkStarts, {})) {
+        const auto card = m_cards.constFind(start.cueID);
+        if (card != m_cards.constEnd() && card->generation == start.generation)
+            startLink(start);
+    }
+}
+
+void CuePreviewImageLoader::startLink(const LinkStart& start)
+{
     [](QPointer<CuePreviewImageLoader> self, QUuid cueID, quint64 generation,
        std::optional<QByteArray> image, std::optional<QByteArray> favicon) -> QCoro::Task<void> {
         auto work = decodeLinkImages(image, favicon);
@@ -111,7 +123,8 @@ void CuePreviewImageLoader::startLink(const QUuid& cueID, Card& card,
         if (decoded.second)
             card->images.favicon = QImage::fromData(*decoded.second);
         emit self->imagesChanged(cueID);
-    }(QPointer<CuePreviewImageLoader>(this), cueID, card.generation, image, favicon);
+    }(QPointer<CuePreviewImageLoader>(this), start.cueID, start.generation, start.image,
+                                                                           start.favicon);
 }
 
 void CuePreviewImageLoader::forget(const QUuid& cueID)

@@ -48,14 +48,22 @@ private:
         QUuid request;
         quint64 generation = 0;
     };
-    void startLink(const QUuid& cueID, Card& card,
-                   const std::optional<LinkPreviewSnapshot>& preview);
+    struct LinkStart {
+        QUuid cueID;
+        quint64 generation = 0;
+        std::optional<QByteArray> image;
+        std::optional<QByteArray> favicon;
+    };
+    void startLinks();
+    void startLink(const LinkStart& start);
 
     CueFileThumbnailCache* m_thumbnails;
     QHash<QUuid, Card> m_cards;
     quint64 m_generation = 0;
     // A picture the cache had already comes with the request's answer, not as a change.
     bool m_requesting = false;
+    QList<LinkStart> m_linkStarts;
+    bool m_linkStartQueued = false;
 };
 
 } // namespace pinwell
