@@ -3,6 +3,7 @@
 
 #include "Pinwell/app/NotchPanelControlling.h"
 #include "Pinwell/app/OnboardingWindowController.h"
+#include "Pinwell/app/TrayFallback.h"
 #include "Pinwell/context/ContextEngine.h"
 #include "Pinwell/integrations/CueSnapshot.h"
 #include "Pinwell/integrations/CueSnapshotWriter.h"
@@ -12,6 +13,7 @@
 #include "Pinwell/notch-model/NotchViewModel.h"
 #include "Pinwell/services/PinwellNotificationService.h"
 #include "Pinwell/storage/PinwellPreferences.h"
+#include "Platform/AccessibilitySwitch.h"
 #include "Platform/Clock.h"
 #include "Platform/NotificationCenter.h"
 #include "Platform/SystemEvents.h"
@@ -23,6 +25,17 @@
 namespace pinwell {
 
 namespace {
+
+// The desktop may switch accessibility off at the next login. Once the person has chosen webpage
+// recognition, which needs it, it is turned on again when the program starts.
+QCoro::Task<void> turnAccessibilityOnAgain(platform::AccessibilitySwitch& accessibility)
+{
+    // The answer is awaited on its own line: GCC 12 miscompiles a coroutine whose first
+    // suspension is a co_await inside an if condition, and resumes a freed frame.
+    const bool isOn = co_await accessibility.read();
+    if (!isOn)
+        co_await accessibility.turnOn();
+}
 
 const QString loadFailurePrefix = QStringLiteral("Your cues could not be loaded");
 
@@ -39,10 +52,13 @@ void AppCoordinator::start()
     m_refreshTimer->start(refreshInterval);
     startSystemObservers();
     startIntegrationOutputs();
+    m_trayFallback->start();
 
     const bool completed = m_environment.defaults.boolValue(onboardingCompletedKey).value_or(false);
     m_allowsLiveContext = true;
     if (completed) {
+        if (m_contextEngine->deepBrowserContextEnabled())
+            turnAccessibilityOnAgain(m_environment.accessibilitySwitch);
         m_contextEngine->start();
         queueInitialLoad();
     }

@@ -7,6 +7,7 @@
 #include "Pinwell/composer/CueTypeSelector.h"
 #include "Pinwell/composer/CurrentContextBreadcrumb.h"
 #include "Pinwell/composer/DashboardButton.h"
+#include "Pinwell/composer/ElidedLabel.h"
 #include "Pinwell/composer/FileFacts.h"
 #include "Pinwell/composer/FileShelfView.h"
 #include "Pinwell/composer/InlinePlaceIcon.h"
@@ -27,7 +28,6 @@
 
 #include <QDragEnterEvent>
 #include <QHBoxLayout>
-#include <QLabel>
 #include <QMimeData>
 #include <QPainter>
 #include <QShortcut>
@@ -140,7 +140,8 @@ AttachmentComposerView::AttachmentComposerView(LanguageStore& store, NotchViewMo
           store, [this](AttachmentType type) { m_model.selectComposerType(type); }, this)),
       m_formArea(new QWidget(this)),
       m_warning(new HugeiconView(Hugeicon::warning, HugeiconSize::navigation, std::nullopt, this)),
-      m_message(new QLabel(this)), m_wakeScope(new BrowserWakeScopePickerView(store, model, this)),
+      m_message(new ElidedLabel(this)),
+      m_wakeScope(new BrowserWakeScopePickerView(store, model, this)),
       m_leaveButton(new LeaveButton(store, this)),
       m_facts(std::make_unique<FileFacts>(model.fileBookmarks(), model.clock()))
 {
@@ -179,9 +180,8 @@ AttachmentComposerView::AttachmentComposerView(LanguageStore& store, NotchViewMo
     action->setContentsMargins(0, 0, 0, 0);
     action->setSpacing(12);
     action->addWidget(m_warning);
-    m_message->setTextFormat(Qt::PlainText);
     m_message->setObjectName(QStringLiteral("composerMessage"));
-    m_message->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    m_message->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
     action->addWidget(m_message, 1);
     action->addWidget(m_wakeScope);
     action->addWidget(m_leaveButton);
@@ -210,8 +210,7 @@ AttachmentComposerView::AttachmentComposerView(LanguageStore& store, NotchViewMo
             &AttachmentComposerView::updateLeaveButton);
     connect(&model, &NotchViewModel::noteDraftChanged, this,
             &AttachmentComposerView::updateLeaveButton);
-    connect(&model, &NotchViewModel::isSavingChanged, this,
-            [this] { setEnabled(!m_model.isSaving()); });
+    connect(&model, &NotchViewModel::isSavingChanged, this, &AttachmentComposerView::followSaving);
     connect(&model, &NotchViewModel::captureContextChanged, this,
             &AttachmentComposerView::updatePlace);
     connect(&model, &NotchViewModel::currentContextChanged, this,
@@ -228,6 +227,22 @@ AttachmentComposerView::AttachmentComposerView(LanguageStore& store, NotchViewMo
 }
 
 AttachmentComposerView::~AttachmentComposerView() = default;
+
+void AttachmentComposerView::followSaving()
+{
+    // Disabling the composer takes the keyboard from the field being typed in; once the save has
+    // ended (a failed one keeps the draft) the field has it again, so the person can go on typing.
+    if (m_model.isSaving()) {
+        if (QWidget* focused = focusWidget(); focused && focused->hasFocus())
+            m_focusBeforeSaving = focused;
+        setEnabled(false);
+        return;
+    }
+    setEnabled(true);
+    if (m_focusBeforeSaving && m_focusBeforeSaving->isVisible() && isActiveWindow())
+        m_focusBeforeSaving->setFocus(Qt::OtherFocusReason);
+    m_focusBeforeSaving = nullptr;
+}
 
 void AttachmentComposerView::followFileShelf()
 {

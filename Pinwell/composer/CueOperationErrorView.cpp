@@ -2,6 +2,7 @@
 
 #include "Pinwell/composer/PlainTextButton.h"
 #include "Pinwell/languages/LanguageStore.h"
+#include "Pinwell/ui-kit/ControlAccessibility.h"
 #include "Pinwell/ui-kit/HugeiconView.h"
 #include "Pinwell/ui-kit/PinwellIconButton.h"
 #include "Pinwell/ui-kit/PinwellPalette.h"
@@ -42,13 +43,15 @@ QStringList twoLines(const QString& text, const QFont& font, int width)
     return lines;
 }
 
-// The message: two lines at most, drawn as plain text.
-class MessageText : public QWidget {
+// The message: two lines at most, drawn as plain text, and read out as a label.
+class MessageText : public QWidget, public AccessibleControl {
 public:
     MessageText(QString text, QWidget* parent) : QWidget(parent), m_text(std::move(text))
     {
+        installControlAccessibility();
         setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     }
+    QAccessible::Role accessibleRole() const override { return QAccessible::StaticText; }
     QStringList lines() const { return twoLines(m_text, font(), width()); }
     QSize sizeHint() const override
     {

@@ -9,6 +9,7 @@
 #include "Pinwell/notch/ContinuationHistoryView.h"
 #include "Pinwell/notch/WakeIndicatorView.h"
 
+#include <QApplication>
 #include <QKeyEvent>
 #include <QVBoxLayout>
 
@@ -37,6 +38,9 @@ NotchRootView::NotchRootView(LanguageStore& language, NotchViewModel& model,
         if (ContinuationHistoryView* shown = history())
             shown->setContinuations(m_model.continuations());
     });
+    // Queued: the composer disables itself on the same signal, and only then is the focus gone.
+    connect(&model, &NotchViewModel::isSavingChanged, this, &NotchRootView::keepKeyboardWhileSaving,
+            Qt::QueuedConnection);
     connect(&language, &LanguageStore::selectionChanged, this, &NotchRootView::followLanguage);
     followLanguage();
     followState();
@@ -57,6 +61,15 @@ void NotchRootView::followOperationError()
         [this] { m_model.discardFailedSave(); }, this);
     layout()->addWidget(m_errorBanner);
     m_errorBanner->show();
+}
+
+void NotchRootView::keepKeyboardWhileSaving()
+{
+    // The composer is disabled while a save runs, and the field being typed in loses the focus
+    // with it; the pill keeps the keyboard, so that Escape still closes it.
+    const QWidget* focused = QApplication::focusWidget();
+    if (m_model.isSaving() && isActiveWindow() && (!focused || !focused->isEnabled()))
+        setFocus(Qt::OtherFocusReason);
 }
 
 NotchRootView::Shown NotchRootView::contentForState() const

@@ -50,6 +50,7 @@ private:
     void followState();
     // The banner under the content while an operation on cues has failed.
     void followOperationError();
+    void keepKeyboardWhileSaving();
     QWidget* build(Content content);
     ContextReminderView* makeCard();
     void refreshCard();

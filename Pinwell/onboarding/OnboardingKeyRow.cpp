@@ -31,6 +31,8 @@ void OnboardingKeyRow::setLabels(const QStringList& labels, const QString& spoke
 {
     m_labels = labels;
     m_spokenValue = spokenValue;
+    // AT-SPI carries no value for static text; screen readers read the description instead.
+    setAccessibleDescription(spokenValue);
     m_pressed.reset();
     updateGeometry();
     update();

@@ -7,6 +7,7 @@
 #include "Pinwell/model/FileManagerPlaces.h"
 
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QMenu>
 
 using namespace pinwell;
@@ -171,6 +172,7 @@ TEST(CueOperationErrorViewTest, ALongMessageIsCutAtTwoLinesAndTheTooltipKeepsItP
             text = child;
     ASSERT_TRUE(text);
     EXPECT_EQ(text->accessibleName(), QStringLiteral("Error: ") + message);
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(text)->role(), QAccessible::StaticText);
     EXPECT_FALSE(text->toolTip().contains("<b>"));
     EXPECT_TRUE(text->toolTip().contains("&lt;b&gt;disk"));
 }

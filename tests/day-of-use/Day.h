@@ -9,6 +9,8 @@
 
 namespace pinwell::e2e::day {
 
+struct Web;
+
 using namespace std::chrono_literals;
 
 inline const QPoint farBelow(960, 800);
@@ -25,6 +27,12 @@ struct Day {
     quint32 editor = 0;
     quint32 terminal = 0;
 
+    // The places the day comes back to after the morning: Chromium on a page of a recipes site
+    // (and the sites it visits, served here), a file manager's window on a folder.
+    std::shared_ptr<Web> web;
+    quint32 browser = 0;
+    quint32 folderWindow = 0;
+
     std::string log() const { return pinwell ? pinwell->logTail().toStdString() : std::string(); }
     const PinwellHome& home() const { return desktop.home(); }
 
@@ -33,10 +41,23 @@ struct Day {
     // The program started and its pill shown; the person has finished getting started.
     ::testing::AssertionResult startProgram()
     {
+        if (auto launched = launchProgram(); !launched)
+            return launched;
+        return programShown();
+    }
+
+    ::testing::AssertionResult launchProgram()
+    {
         pinwell = &desktop.launchPinwell();
         application = desktop.accessibility().waitForApplication(pinwell->pid());
         if (!application)
             return ::testing::AssertionFailure() << "no accessible application\n" << log();
+        return ::testing::AssertionSuccess();
+    }
+
+    // The pill and the tray icon on screen.
+    ::testing::AssertionResult programShown()
+    {
         if (!waitUntil([&] { return !pill().isEmpty(); }, 15s))
             return ::testing::AssertionFailure() << "no pill\n" << log();
         if (!waitUntil([&] { return desktop.trayIcon(pinwell->pid()).has_value(); }))

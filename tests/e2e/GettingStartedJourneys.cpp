@@ -6,8 +6,6 @@
 #include "support/e2e/PrivateDesktop.h"
 #include "support/e2e/ScreenCapture.h"
 
-#include <QDBusMessage>
-#include <QDBusVariant>
 #include <thread>
 
 using namespace pinwell::e2e;
@@ -16,27 +14,6 @@ using namespace std::chrono_literals;
 namespace {
 
 const QString windowTitle = QStringLiteral("Getting Started with Pinwell");
-
-// The session's accessibility switch, read or set over D-Bus as any other program would.
-std::optional<bool> sessionSwitch(const PrivateDesktop& desktop)
-{
-    QDBusMessage get = QDBusMessage::createMethodCall("org.a11y.Bus", "/org/a11y/bus",
-                                                      "org.freedesktop.DBus.Properties", "Get");
-    get << QStringLiteral("org.a11y.Status") << QStringLiteral("IsEnabled");
-    const QDBusMessage reply = desktop.sessionBus().call(get, QDBus::Block, 2000);
-    if (reply.type() != QDBusMessage::ReplyMessage)
-        return std::nullopt;
-    return reply.arguments().value(0).value<QDBusVariant>().variant().toBool();
-}
-
-bool setSessionSwitch(const PrivateDesktop& desktop, bool on)
-{
-    QDBusMessage set = QDBusMessage::createMethodCall("org.a11y.Bus", "/org/a11y/bus",
-                                                      "org.freedesktop.DBus.Properties", "Set");
-    set << QStringLiteral("org.a11y.Status") << QStringLiteral("IsEnabled")
-        << QVariant::fromValue(QDBusVariant(on));
-    return desktop.sessionBus().call(set, QDBus::Block, 2000).type() == QDBusMessage::ReplyMessage;
-}
 
 // A first start of the program, in `language` when one is given, up to its getting-started
 // window.
@@ -243,6 +220,9 @@ TEST(GettingStartedJourney, escapeClosesAndTheNextStartShowsTheWindowAgain)
     ASSERT_TRUE(t.shows("label", "Welcome to Pinwell."));
     const auto primary = t.window->waitFor("push button", "Continue");
     ASSERT_TRUE(primary && primary->grabFocus());
+    // The window has the keyboard once its button does.
+    ASSERT_TRUE(waitUntil([&] { return primary->has(AtspiState::focused); }))
+        << t.pinwell->logTail();
     ASSERT_TRUE(t.desktop.input().pressChord("Escape"));
     EXPECT_TRUE(waitUntil([&] { return !t.window->has(AtspiState::showing); }));
     EXPECT_NE(storedBool(t.desktop.home(), "hasCompletedOnboarding"), true);

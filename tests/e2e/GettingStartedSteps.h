@@ -1,10 +1,34 @@
 #pragma once
 
 #include "support/e2e/AtspiClient.h"
+#include "support/e2e/PrivateDesktop.h"
 
+#include <QDBusMessage>
+#include <QDBusVariant>
 #include <gtest/gtest.h>
 
 namespace pinwell::e2e {
+
+// The session's accessibility switch, read or set over D-Bus as any other program would.
+inline std::optional<bool> sessionSwitch(const PrivateDesktop& desktop)
+{
+    QDBusMessage get = QDBusMessage::createMethodCall("org.a11y.Bus", "/org/a11y/bus",
+                                                      "org.freedesktop.DBus.Properties", "Get");
+    get << QStringLiteral("org.a11y.Status") << QStringLiteral("IsEnabled");
+    const QDBusMessage reply = desktop.sessionBus().call(get, QDBus::Block, 2000);
+    if (reply.type() != QDBusMessage::ReplyMessage)
+        return std::nullopt;
+    return reply.arguments().value(0).value<QDBusVariant>().variant().toBool();
+}
+
+inline bool setSessionSwitch(const PrivateDesktop& desktop, bool on)
+{
+    QDBusMessage set = QDBusMessage::createMethodCall("org.a11y.Bus", "/org/a11y/bus",
+                                                      "org.freedesktop.DBus.Properties", "Set");
+    set << QStringLiteral("org.a11y.Status") << QStringLiteral("IsEnabled")
+        << QVariant::fromValue(QDBusVariant(on));
+    return desktop.sessionBus().call(set, QDBus::Block, 2000).type() == QDBusMessage::ReplyMessage;
+}
 
 // Whether a button named `name` is on screen in `window` now.
 inline bool showsButton(const AtspiNode& window, const QString& name)

@@ -2,6 +2,7 @@
 #include "Pinwell/settings/PinwellSettingsSection.h"
 #include "Platform/UserDefaults.h"
 #include "e2e/AppShellFixtures.h"
+#include "e2e/SettingsWindowSteps.h"
 #include "support/e2e/PrivateDesktop.h"
 
 #include <QDir>
@@ -278,19 +279,6 @@ TEST(SettingsJourney, theGeneralPageInArabic)
     keepScreenshot(session.desktop, "settings-general-ar.png");
 }
 
-// Chooses `path` in the program's file dialog titled `title` and confirms with `confirm`.
-bool chooseFile(Session& session, const QString& title, const QString& path, const QString& confirm)
-{
-    const auto dialog = session.application->waitForWindow(title);
-    if (!dialog)
-        return false;
-    const auto name = dialog->waitFor("text", "File name:");
-    if (!name || !name->setText(path))
-        return false;
-    const auto button = dialog->waitFor("push button", confirm);
-    return button && button->press();
-}
-
 // Journey 5: a person backs up two cues, deletes all cues, and restores the backup: the preview
 // counts two to restore and none present, the restore reports two restored and none skipped, and
 // both cues are back in the cue file.
@@ -307,7 +295,7 @@ TEST(SettingsJourney, backUpDeleteAllAndRestoreBringsTheCuesBack)
 
     const auto backUp = window->waitFor("push button", "Back Up Now…");
     ASSERT_TRUE(backUp && backUp->press()) << session.log();
-    ASSERT_TRUE(chooseFile(session, "Back Up Now…", backup, "Save")) << session.log();
+    ASSERT_TRUE(chooseFile(*session.application, "Back Up Now…", backup, "Save")) << session.log();
     EXPECT_TRUE(window->waitFor("label", "Backup saved.")) << session.log();
     EXPECT_TRUE(QFile::exists(backup));
 
@@ -322,7 +310,8 @@ TEST(SettingsJourney, backUpDeleteAllAndRestoreBringsTheCuesBack)
 
     const auto restore = window->waitFor("push button", "Restore Backup…");
     ASSERT_TRUE(restore && restore->press());
-    ASSERT_TRUE(chooseFile(session, "Restore Backup…", backup, "Open")) << session.log();
+    ASSERT_TRUE(chooseFile(*session.application, "Restore Backup…", backup, "Open"))
+        << session.log();
     const auto counts =
         window->waitFor("label", "Ready to restore: 2 · Already present or deleted: 0");
     ASSERT_TRUE(counts) << session.log();

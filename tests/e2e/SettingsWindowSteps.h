@@ -1,0 +1,62 @@
+#pragma once
+
+#include "ShownNodes.h"
+#include "support/e2e/PrivateDesktop.h"
+
+#include <optional>
+
+// The settings window as a person reaches it, from the tray menu, and the file dialogs its pages
+// open.
+namespace pinwell::e2e {
+
+// Opens the settings window, titled `title`, from the tray menu's `entry`.
+inline std::optional<AtspiNode>
+openSettingsFromTray(PrivateDesktop& desktop, const ServiceProcess& pinwell,
+                     const AtspiNode& application,
+                     const QString& entry = QStringLiteral("Settings…"),
+                     const QString& title = QStringLiteral("Pinwell Settings"))
+{
+    const auto icon = waitFor<QRect>([&] { return desktop.trayIcon(pinwell.pid()); });
+    if (!icon)
+        return std::nullopt;
+    desktop.input().click(icon->center(), MouseButton::right);
+    const auto item = waitShowing(application, "menu item", entry);
+    if (!item || !item->press())
+        return std::nullopt;
+    return application.waitForWindow(title);
+}
+
+// Shows the page whose sidebar row is named `row` ("Shortcuts settings") and waits for its
+// heading `heading`.
+inline bool showSettingsPage(const AtspiNode& window, const QString& row, const QString& heading)
+{
+    const auto button = window.waitFor("push button", row);
+    return button && button->press() && waitShowing(window, "label", heading).has_value();
+}
+
+// Turns the switch named `name` in `window` on, unless it is on already; says whether it is on.
+inline bool switchOn(const AtspiNode& window, const QString& name)
+{
+    const auto control = window.waitFor("push button", name);
+    if (!control)
+        return false;
+    if (!control->has(AtspiState::checked) && !control->press())
+        return false;
+    return waitUntil([&] { return control->has(AtspiState::checked); });
+}
+
+// Chooses `path` in the program's file dialog titled `title` and confirms with `confirm`.
+inline bool chooseFile(const AtspiNode& application, const QString& title, const QString& path,
+                       const QString& confirm)
+{
+    const auto dialog = application.waitForWindow(title);
+    if (!dialog)
+        return false;
+    const auto name = dialog->waitFor("text", "File name:");
+    if (!name || !name->setText(path))
+        return false;
+    const auto button = dialog->waitFor("push button", confirm);
+    return button && button->press();
+}
+
+} // namespace pinwell::e2e
