@@ -25,6 +25,29 @@ void allowPagesAndNotifications(Day& day)
     ASSERT_TRUE(closeFrontWindow(day, *settings)) << "Alt+F4 left the settings window open";
 }
 
+namespace {
+
+// The checklist step that has the keyboard, once there is one.
+std::optional<AtspiNode> focusedStep(Day& day)
+{
+    return waitFor<AtspiNode>([&]() -> std::optional<AtspiNode> {
+        for (const AtspiNode& step : day.application->findAll("text", "Checklist step"))
+            if (step.has(AtspiState::focused))
+                return step;
+        return std::nullopt;
+    });
+}
+
+::testing::AssertionResult typeStep(Day& day, const AtspiNode& step, const QString& text)
+{
+    day.desktop.input().type(text);
+    if (!waitUntil([&] { return step.text() == text; }))
+        return ::testing::AssertionFailure() << "the step reads " << step.text();
+    return ::testing::AssertionSuccess();
+}
+
+} // namespace
+
 // Chromium opens on a soup recipe; the person leaves a shopping checklist for the whole recipes
 // site.
 void leaveChecklistAtWebsite(Day& day)
@@ -53,9 +76,11 @@ void leaveChecklistAtWebsite(Day& day)
     ASSERT_TRUE(waitShowing(*day.application, "push button", "Wake destination: This website"));
 
     ASSERT_TRUE(clickInto(day, *firstStep)) << "the first step did not take the keyboard";
-    day.desktop.input().type("Buy leeks");
+    ASSERT_TRUE(typeStep(day, *firstStep, "Buy leeks"));
     day.desktop.input().pressChord("Return");
-    day.desktop.input().type("Soak the beans");
+    const auto secondStep = focusedStep(day);
+    ASSERT_TRUE(secondStep) << "Return made no second step";
+    ASSERT_TRUE(typeStep(day, *secondStep, "Soak the beans"));
     day.screenshot("day-website-checklist.png");
     day.desktop.input().pressChord("Ctrl+Return");
     ASSERT_TRUE(waitUntil([&] { return day.stored("Soak the beans", "wakeScope").has_value(); }))
