@@ -9,6 +9,8 @@ void firstStart(Day& day);
 void openPlaces(Day& day);
 void leaveCues(Day& day);
 void switchAwayAndBack(Day& day);
+void changeSettings(Day& day);
+void pauseAndResume(Day& day);
 void quitAndStartAgain(Day& day);
 
 } // namespace pinwell::e2e::day
