@@ -12,6 +12,7 @@
 #include "Pinwell/notch-model/NotchViewModel.h"
 #include "Pinwell/services/PinwellNotificationService.h"
 #include "Pinwell/storage/PinwellPreferences.h"
+#include "Platform/AccessibilitySwitch.h"
 #include "Platform/Clock.h"
 #include "Platform/NotificationCenter.h"
 #include "Platform/SystemEvents.h"
@@ -23,6 +24,17 @@
 namespace pinwell {
 
 namespace {
+
+// The desktop may switch accessibility off at the next login. Once the person has chosen webpage
+// recognition, which needs it, it is turned on again when the program starts.
+QCoro::Task<void> turnAccessibilityOnAgain(platform::AccessibilitySwitch& accessibility)
+{
+    // The answer is awaited on its own line: GCC 12 miscompiles a coroutine whose first
+    // suspension is a co_await inside an if condition, and resumes a freed frame.
+    const bool isOn = co_await accessibility.read();
+    if (!isOn)
+        co_await accessibility.turnOn();
+}
 
 const QString loadFailurePrefix = QStringLiteral("Your cues could not be loaded");
 
@@ -43,6 +55,8 @@ void AppCoordinator::start()
     const bool completed = m_environment.defaults.boolValue(onboardingCompletedKey).value_or(false);
     m_allowsLiveContext = true;
     if (completed) {
+        if (m_contextEngine->deepBrowserContextEnabled())
+            turnAccessibilityOnAgain(m_environment.accessibilitySwitch);
         m_contextEngine->start();
         queueInitialLoad();
     }

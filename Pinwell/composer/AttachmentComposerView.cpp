@@ -7,6 +7,7 @@
 #include "Pinwell/composer/CueTypeSelector.h"
 #include "Pinwell/composer/CurrentContextBreadcrumb.h"
 #include "Pinwell/composer/DashboardButton.h"
+#include "Pinwell/composer/ElidedLabel.h"
 #include "Pinwell/composer/FileFacts.h"
 #include "Pinwell/composer/FileShelfView.h"
 #include "Pinwell/composer/InlinePlaceIcon.h"
@@ -27,7 +28,6 @@
 
 #include <QDragEnterEvent>
 #include <QHBoxLayout>
-#include <QLabel>
 #include <QMimeData>
 #include <QPainter>
 #include <QShortcut>
@@ -140,7 +140,8 @@ AttachmentComposerView::AttachmentComposerView(LanguageStore& store, NotchViewMo
           store, [this](AttachmentType type) { m_model.selectComposerType(type); }, this)),
       m_formArea(new QWidget(this)),
       m_warning(new HugeiconView(Hugeicon::warning, HugeiconSize::navigation, std::nullopt, this)),
-      m_message(new QLabel(this)), m_wakeScope(new BrowserWakeScopePickerView(store, model, this)),
+      m_message(new ElidedLabel(this)),
+      m_wakeScope(new BrowserWakeScopePickerView(store, model, this)),
       m_leaveButton(new LeaveButton(store, this)),
       m_facts(std::make_unique<FileFacts>(model.fileBookmarks(), model.clock()))
 {
@@ -179,9 +180,8 @@ AttachmentComposerView::AttachmentComposerView(LanguageStore& store, NotchViewMo
     action->setContentsMargins(0, 0, 0, 0);
     action->setSpacing(12);
     action->addWidget(m_warning);
-    m_message->setTextFormat(Qt::PlainText);
     m_message->setObjectName(QStringLiteral("composerMessage"));
-    m_message->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    m_message->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
     action->addWidget(m_message, 1);
     action->addWidget(m_wakeScope);
     action->addWidget(m_leaveButton);

@@ -7,8 +7,6 @@
 #include <QWidget>
 #include <memory>
 
-class QLabel;
-
 namespace pinwell {
 
 class BrowserWakeScopePickerView;
@@ -19,6 +17,7 @@ class CueTypeSelector;
 class FileFacts;
 class FileShelfView;
 class CurrentContextBreadcrumb;
+class ElidedLabel;
 class HugeiconView;
 class LanguageStore;
 class LeaveButton;
@@ -39,7 +38,7 @@ public:
     LeaveButton* leaveButton() const { return m_leaveButton; }
     CueTypeSelector* typeSelector() const { return m_selector; }
     // The hint or the message shown in the action row.
-    QLabel* messageLabel() const { return m_message; }
+    ElidedLabel* messageLabel() const { return m_message; }
     // The file shelf while it is shown in place of the cue form.
     FileShelfView* fileShelf() const { return m_shelf; }
     FileFacts& fileFacts() const { return *m_facts; }
@@ -87,7 +86,7 @@ private:
     QWidget* m_formArea;
     QPointer<QWidget> m_form;
     HugeiconView* m_warning;
-    QLabel* m_message;
+    ElidedLabel* m_message;
     BrowserWakeScopePickerView* m_wakeScope;
     LeaveButton* m_leaveButton;
     bool m_leavingElsewhere = false;

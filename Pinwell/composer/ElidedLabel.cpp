@@ -6,6 +6,7 @@ namespace pinwell {
 
 ElidedLabel::ElidedLabel(QWidget* parent) : QWidget(parent)
 {
+    installControlAccessibility();
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
 }
 

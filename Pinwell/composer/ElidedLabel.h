@@ -1,11 +1,14 @@
 #pragma once
 
+#include "Pinwell/ui-kit/ControlAccessibility.h"
+
 #include <QWidget>
 
 namespace pinwell {
 
-// One line of plain text, cut with an ellipsis at the end when it does not fit.
-class ElidedLabel : public QWidget {
+// One line of plain text, cut with an ellipsis at the end when it does not fit; read out as a
+// label holding the whole text.
+class ElidedLabel : public QWidget, public AccessibleControl {
     Q_OBJECT
 public:
     explicit ElidedLabel(QWidget* parent = nullptr);
@@ -16,6 +19,8 @@ public:
     QString shownText() const;
 
     QSize sizeHint() const override;
+    QAccessible::Role accessibleRole() const override { return QAccessible::StaticText; }
+    QString accessibleLabel() const override { return m_text; }
     QSize minimumSizeHint() const override;
 
 protected:

@@ -107,8 +107,8 @@ QWidget* PrivacySettingsPage::browserAwarenessGroup()
     });
     m_restartNote = new SettingsFootnote(QStringLiteral(
         "Applications started before accessibility was turned on, such as browsers, show their "
-        "pages only after they restart. The desktop may turn accessibility off again at the next "
-        "login."));
+        "pages only after they restart. The desktop may turn accessibility off at the next "
+        "login; Pinwell turns it on again when it starts."));
     m_restartNote->setObjectName(QStringLiteral("AccessibilityRestartNote"));
     if (m_services.accessibilitySwitch)
         connect(m_services.accessibilitySwitch, &platform::AccessibilitySwitch::isOnChanged, this,

@@ -154,6 +154,38 @@ TEST(CoordinatorStart, anExistingUserStartsObservingAndIsOfferedWhatsNewUntilItI
     EXPECT_EQ(seen.started().updateNotice().pending(), std::nullopt);
 }
 
+// The desktop may reset accessibility at login: a person who chose webpage recognition gets it
+// back when the program starts, without the start waiting for the session's answer; no one else
+// is asked, and a switch that is on already is left alone.
+TEST(CoordinatorStart, accessibilityIsTurnedOnAgainOnlyForWebpageRecognition)
+{
+    struct Case {
+        bool recognizes;
+        bool onAtLogin;
+        bool answersLater;
+        int turnOnRequests;
+    };
+    for (const Case c : {Case{true, false, false, 1}, Case{true, false, true, 1},
+                         Case{false, false, true, 0}, Case{true, true, true, 0}}) {
+        SCOPED_TRACE(::testing::Message() << c.recognizes << c.onAtLogin << c.answersLater);
+        AppFixture f;
+        f.completeOnboarding();
+        f.defaults->setBool(QStringLiteral("deepBrowserContextEnabled"), c.recognizes);
+        f.accessibilitySwitch.setOnElsewhere(c.onAtLogin);
+        f.accessibilitySwitch.setAnswersLater(c.answersLater);
+        f.make().start();
+        if (c.answersLater) {
+            EXPECT_EQ(f.accessibilitySwitch.isOn(), c.onAtLogin) << "the start waited";
+        }
+        const bool expected = c.onAtLogin || c.recognizes;
+        EXPECT_TRUE(test::spinUntil([&] { return f.accessibilitySwitch.isOn() == expected; }));
+        for (int i = 0; i < 5; ++i)
+            QCoreApplication::processEvents();
+        EXPECT_EQ(f.accessibilitySwitch.turnOnRequests(), c.turnOnRequests);
+        EXPECT_EQ(f.accessibilitySwitch.isOn(), expected);
+    }
+}
+
 TEST(CoordinatorStart, wakeTimeZoneAndTheTimerEachQueueOneNotificationRefresh)
 {
     AppFixture f;

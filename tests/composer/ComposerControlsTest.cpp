@@ -3,6 +3,7 @@
 #include "Pinwell/composer/ComposerGlyphs.h"
 #include "Pinwell/composer/CueTypeSelector.h"
 #include "Pinwell/composer/CurrentContextBreadcrumb.h"
+#include "Pinwell/composer/ElidedLabel.h"
 #include "Pinwell/composer/LeaveButton.h"
 #include "Pinwell/composer/ReminderClarification.h"
 

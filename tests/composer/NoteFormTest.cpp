@@ -1,12 +1,14 @@
 // The note form: typing, Return, the reminder rows and the leave button's title.
 #include "Pinwell/composer/NoteForm.h"
 #include "ComposerViewFixture.h"
+#include "Pinwell/composer/ElidedLabel.h"
 #include "Pinwell/composer/LeaveButton.h"
 #include "Pinwell/composer/NoteEditor.h"
 #include "Pinwell/composer/ReminderClarification.h"
 #include "Pinwell/ui-kit/MonochromeTextField.h"
 #include "support/TestSupport.h"
 
+#include <QAccessible>
 #include <QLabel>
 #include <QPushButton>
 
@@ -139,10 +141,28 @@ TEST_F(NoteFormTest, ARefusalReplacesTheHintWithThePlainMessage)
     EXPECT_EQ(view->messageLabel()->text(), QString("A thought is enough."));
     vm.setValidationMessage(QString("<b>Disk</b> full"));
     EXPECT_EQ(view->messageLabel()->text(), QString("<b>Disk</b> full"));
-    EXPECT_EQ(view->messageLabel()->textFormat(), Qt::PlainText);
+    EXPECT_EQ(view->messageLabel()->shownText(), QString("<b>Disk</b> full"));
     EXPECT_FALSE(view->messageLabel()->toolTip().contains("<b>"));
     vm.setValidationMessage(std::nullopt);
     EXPECT_EQ(view->messageLabel()->text(), QString("A thought is enough."));
+}
+
+// A message longer than the row is cut with an ellipsis, not in the middle of a word; the
+// tooltip and the name read out keep it whole.
+TEST_F(NoteFormTest, ALongRefusalIsCutWithAnEllipsisAndReadOutWhole)
+{
+    const QString message = QStringLiteral("Pinwell could not leave this here. Your draft is kept; "
+                                           "try again. The file couldn’t be saved.");
+    vm.setValidationMessage(message);
+    QCoreApplication::processEvents();
+    ElidedLabel* label = view->messageLabel();
+    EXPECT_TRUE(label->shownText().endsWith(QChar(0x2026))) << label->shownText().toStdString();
+    EXPECT_LE(label->fontMetrics().horizontalAdvance(label->shownText()), label->width());
+    EXPECT_TRUE(label->toolTip().contains("The file couldn’t be saved."));
+    QAccessibleInterface* read = QAccessible::queryAccessibleInterface(label);
+    ASSERT_TRUE(read);
+    EXPECT_EQ(read->role(), QAccessible::StaticText);
+    EXPECT_EQ(read->text(QAccessible::Name), QStringLiteral("Error: ") + message);
 }
 
 } // namespace
