@@ -11,6 +11,8 @@ void leaveCues(Day& day);
 void switchAwayAndBack(Day& day);
 void changeSettings(Day& day);
 void pauseAndResume(Day& day);
+void backUpDeleteAllAndRestore(Day& day);
+void exportMarkdown(Day& day);
 void quitAndStartAgain(Day& day);
 
 } // namespace pinwell::e2e::day

@@ -8,8 +8,9 @@ using namespace pinwell::e2e::day;
 TEST(DayOfUseJourney, aDayFromTheFirstCueToStartingAgain)
 {
     Day day;
-    for (const auto& chapter : {firstStart, openPlaces, leaveCues, switchAwayAndBack,
-                                changeSettings, pauseAndResume, quitAndStartAgain}) {
+    for (const auto& chapter :
+         {firstStart, openPlaces, leaveCues, switchAwayAndBack, changeSettings, pauseAndResume,
+          backUpDeleteAllAndRestore, exportMarkdown, quitAndStartAgain}) {
         chapter(day);
         if (::testing::Test::HasFatalFailure())
             return;

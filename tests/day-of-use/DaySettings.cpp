@@ -78,8 +78,12 @@ bool showsAPill(Day& day)
     const auto icon = day.desktop.trayIcon(day.pinwell->pid());
     if (!icon)
         return ::testing::AssertionFailure() << "no tray icon";
-    day.desktop.input().click(icon->center(), MouseButton::right);
-    const auto item = waitShowing(*day.application, "menu item", entry);
+    // A click that comes while the desktop is busy may open no menu; the person clicks again.
+    std::optional<AtspiNode> item;
+    for (int attempt = 0; attempt < 3 && !item; ++attempt) {
+        day.desktop.input().click(icon->center(), MouseButton::right);
+        item = waitShowing(*day.application, "menu item", entry, 3s);
+    }
     if (!item)
         return ::testing::AssertionFailure() << "the tray menu has no " << entry.toStdString();
     if (!capture.isEmpty())
