@@ -8,9 +8,20 @@ using namespace pinwell::e2e::day;
 TEST(DayOfUseJourney, aDayFromTheFirstCueToStartingAgain)
 {
     Day day;
-    for (const auto& chapter :
-         {firstStart, openPlaces, leaveCues, switchAwayAndBack, changeSettings, pauseAndResume,
-          backUpDeleteAllAndRestore, exportMarkdown, quitAndStartAgain}) {
+    for (const auto& chapter : {
+             firstStart,
+             openPlaces,
+             leaveCues,
+             switchAwayAndBack,
+             allowPagesAndNotifications,
+             leaveChecklistAtWebsite,
+             backToTheWebsite,
+             changeSettings,
+             pauseAndResume,
+             backUpDeleteAllAndRestore,
+             exportMarkdown,
+             quitAndStartAgain,
+         }) {
         chapter(day);
         if (::testing::Test::HasFatalFailure())
             return;
