@@ -17,6 +17,10 @@ void leaveReminders(Day& day);
 void backToTheWebsite(Day& day);
 void backToTheFolder(Day& day);
 void reminderArrives(Day& day);
+void changeSettings(Day& day);
+void pauseAndResume(Day& day);
+void backUpDeleteAllAndRestore(Day& day);
+void exportMarkdown(Day& day);
 void quitAndStartAgain(Day& day);
 
 } // namespace pinwell::e2e::day

@@ -21,6 +21,10 @@ TEST(DayOfUseJourney, aDayFromTheFirstCueToStartingAgain)
              backToTheWebsite,
              backToTheFolder,
              reminderArrives,
+             changeSettings,
+             pauseAndResume,
+             backUpDeleteAllAndRestore,
+             exportMarkdown,
              quitAndStartAgain,
          }) {
         chapter(day);
