@@ -72,25 +72,39 @@ void leaveReminders(Day& day)
     EXPECT_LE(typed.secsTo(*soon), 70);
 }
 
-// The minute is up: the stretch peeks in the pill wherever the person is and shows as a desktop
-// notification; it is done from its card.
+// Whether dunst shows a notification now or has shown one that names `text`.
+bool notifiedOf(const Day& day, const QString& text)
+{
+    if (day.desktop.notifications().displayedCount() > 0)
+        return true;
+    for (const ShownNotification& shown : day.desktop.notifications().history())
+        if (shown.summary.contains(text) || shown.body.contains(text))
+            return true;
+    return false;
+}
+
+// The minute is up: the stretch shows as a desktop notification and peeks in the pill wherever
+// the person is (once no card holds the pill); it is done from its card.
 void reminderArrives(Day& day)
 {
     const auto due = reminderOf(day, stretch);
     ASSERT_TRUE(due);
-    const auto wait = std::chrono::milliseconds(
-        std::max<qint64>(0, QDateTime::currentDateTimeUtc().msecsTo(*due)) + 20000);
-    ASSERT_TRUE(day.peek(wait)) << "the reminder did not peek\n" << day.log();
+    const auto untilDue = std::chrono::milliseconds(
+        std::max<qint64>(0, QDateTime::currentDateTimeUtc().msecsTo(*due)));
+    ASSERT_TRUE(waitUntil([&] { return notifiedOf(day, "Stretch"); }, untilDue + 20s))
+        << "no desktop notification for the reminder\n"
+        << day.log();
+    if (day.desktop.notifications().displayedCount() > 0)
+        day.screenshot("day-reminder-notification.png", QRect(960, 0, 960, 300));
+    bool named = false;
+    for (const ShownNotification& shown : day.desktop.notifications().shownSoFar())
+        named = named || shown.summary.contains("Stretch") || shown.body.contains("Stretch");
+    EXPECT_TRUE(named) << "the notification does not name the reminder";
+
+    ASSERT_TRUE(day.peek()) << "the reminder did not peek\n" << day.log();
     ASSERT_TRUE(day.openCard()) << day.log();
     EXPECT_TRUE(day.cardShows(stretch));
-    EXPECT_TRUE(waitUntil([&] { return day.desktop.notifications().displayedCount() > 0; }))
-        << "no desktop notification on screen";
-    day.screenshot("day-reminder.png", QRect(0, 0, 1920, 360));
-    bool notified = false;
-    for (const ShownNotification& shown : day.desktop.notifications().shownSoFar())
-        notified = notified || shown.summary.contains("Stretch") || shown.body.contains("Stretch");
-    EXPECT_TRUE(notified) << "the notification does not name the reminder";
-
+    day.screenshot("day-reminder.png");
     EXPECT_TRUE(finishFromCard(day, stretch));
 }
 
