@@ -7,6 +7,7 @@
 #include "Pinwell/dashboard/DashboardMotion.h"
 #include "Pinwell/dashboard/DashboardRouter.h"
 #include "Pinwell/dashboard/DashboardState.h"
+#include "Pinwell/dashboard/SpringMotion.h"
 #include "Pinwell/services/VerifiedFilePreview.h"
 
 #include <QGuiApplication>
@@ -21,9 +22,10 @@
 namespace pinwell {
 
 CueGridView::CueGridView(const CueViewContext& context, CueListModel* model, DashboardState& state,
-                         CueActions actions, QWidget* parent)
+                         CueActions actions, platform::Clock& clock, QWidget* parent)
     : QListView(parent), m_context(context), m_model(model), m_state(state),
-      m_actions(std::move(actions)), m_delegate(new CueCardDelegate(context, this))
+      m_actions(std::move(actions)), m_delegate(new CueCardDelegate(context, this)),
+      m_zoom(new SpringMotion(clock, SpringMotion::dashboard, state.gridZoom(), 0.0005, this))
 {
     setObjectName(QStringLiteral("DashboardGrid"));
     setViewMode(QListView::ListMode);
@@ -55,7 +57,11 @@ CueGridView::CueGridView(const CueViewContext& context, CueListModel* model, Das
         m_delegate->setHoverOpacity(value.toReal());
         viewport()->update();
     });
-    connect(&state, &DashboardState::gridZoomChanged, this, &CueGridView::relayout);
+    connect(&state, &DashboardState::gridZoomChanged, this, [this] {
+        m_zoom->moveTo(m_state.gridZoom(),
+                       isVisible() && !dashboard_motion::isReduced(m_context.router));
+    });
+    connect(m_zoom, &SpringMotion::valueChanged, this, &CueGridView::relayout);
     connect(&state, &DashboardState::gridDetailIDChanged, viewport(),
             qOverload<>(&QWidget::update));
     relayout();
@@ -68,6 +74,11 @@ CueGridView::Geometry CueGridView::geometry(double width, double minimumWidth, d
     const double count = std::floor((spacing + w) / (spacing + m));
     const int columns = std::isnan(count) ? 1 : int(std::clamp(count, 1.0, 10000.0));
     return {columns, std::max((w - spacing * (columns - 1)) / columns, 1.0)};
+}
+
+double CueGridView::shownZoom() const
+{
+    return m_zoom->value();
 }
 
 std::optional<double> CueGridView::zoomChange(const QWheelEvent& event)
@@ -88,7 +99,7 @@ void CueGridView::relayout()
     // cards' row is the viewport less one gap. The item view starts a new row when a cell would
     // reach the viewport's last pixel, so the cells leave that pixel free.
     const double width = viewport()->width() - 16;
-    const Geometry g = geometry(width, grid_zoom::minimumCardWidth(m_state.gridZoom()));
+    const Geometry g = geometry(width, grid_zoom::minimumCardWidth(m_zoom->value()));
     const int cellWidth = int(std::floor((width + 16 - 1) / g.columns));
     const int cardWidth = cellWidth - 16;
     const int cellHeight = int(std::ceil(cardWidth / 1.08 + 52)) + 16;
@@ -152,6 +163,12 @@ void CueGridView::resizeEvent(QResizeEvent* event)
 {
     QListView::resizeEvent(event);
     relayout();
+}
+
+void CueGridView::hideEvent(QHideEvent* event)
+{
+    QListView::hideEvent(event);
+    m_zoom->finish();
 }
 
 void CueGridView::wheelEvent(QWheelEvent* event)

@@ -313,10 +313,14 @@ TEST(DetailsJourney, recentlyDeletedIsRestoredOrDeletedForGood)
     const auto restore = s.button("Restore");
     ASSERT_TRUE(restore) << s.pinwell->logTail();
     keepScreenshot(s.desktop, "inspector-recently-deleted.png");
-    // The newest deletion comes first.
-    ASSERT_TRUE(restore->press());
+    // The newest deletion comes first. Restore is clicked with the pointer, as a person does:
+    // two clicks on the same spot in quick succession would be a double click.
+    const auto restoreAt = restore->screenExtents();
+    ASSERT_TRUE(restoreAt);
+    s.desktop.input().click(restoreAt->center());
     ASSERT_TRUE(waitUntil([&] { return storedCue(s.desktop.home(), gone.id).has_value(); }))
         << s.pinwell->logTail();
+    ASSERT_TRUE(s.button("Recently Deleted, 1")) << s.pinwell->logTail();
 
     ASSERT_TRUE(clickFirstCard(s));
     ASSERT_TRUE(s.press("Delete permanently"));

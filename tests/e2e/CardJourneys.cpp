@@ -161,7 +161,20 @@ struct CardDesktop {
         if (!where)
             return std::nullopt;
         desktop.input().click(where->center());
-        return waitShowing(*application, "push button", done);
+        const std::optional<AtspiNode> button = waitShowing(*application, "push button", done);
+        if (!button || !waitUntil([&] { return hasKeyboard(*button); }))
+            return std::nullopt;
+        return button;
+    }
+
+    // Whether the window that shows `node` has the keyboard: keys pressed now reach it. The card
+    // shows a moment before the window manager has handed the pill the keyboard.
+    bool hasKeyboard(const AtspiNode& node) const
+    {
+        for (const AtspiNode& window : application->children())
+            if (window.has(AtspiState::active) && window.find(node.role(), node.name()))
+                return true;
+        return false;
     }
 
     QImage pillArea() { return desktop.capture(QRect(960 - 360, 0, 720, 320)); }
@@ -208,7 +221,9 @@ TEST(CardJourney, aCueLeftAtAWindowPeeksOnReturnAndReturnMarksItDone)
     // How soon the peek comes is measured by the peek benchmark; here it only has to come.
     const auto face = t.peekFace();
     ASSERT_TRUE(face) << "no peek on the return\n" << t.pinwell->logTail();
-    keepScreenshot(t.settledPillArea(), "pill-peek.png"); // the peek has grown to its size
+    // The peek has grown to its size. Only a run that keeps pictures waits for that: the peek
+    // leaves three seconds after it came unless the pointer rests on it first.
+    keepScreenshot([&] { return t.settledPillArea(); }, "pill-peek.png");
 
     // Resting on it keeps it past its three seconds.
     t.desktop.input().movePointer(onThePill);

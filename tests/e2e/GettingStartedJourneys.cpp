@@ -220,6 +220,9 @@ TEST(GettingStartedJourney, escapeClosesAndTheNextStartShowsTheWindowAgain)
     ASSERT_TRUE(t.shows("label", "Welcome to Pinwell."));
     const auto primary = t.window->waitFor("push button", "Continue");
     ASSERT_TRUE(primary && primary->grabFocus());
+    // The window has the keyboard once its button does.
+    ASSERT_TRUE(waitUntil([&] { return primary->has(AtspiState::focused); }))
+        << t.pinwell->logTail();
     ASSERT_TRUE(t.desktop.input().pressChord("Escape"));
     EXPECT_TRUE(waitUntil([&] { return !t.window->has(AtspiState::showing); }));
     EXPECT_NE(storedBool(t.desktop.home(), "hasCompletedOnboarding"), true);

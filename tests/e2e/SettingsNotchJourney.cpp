@@ -57,7 +57,13 @@ TEST(SettingsNotchJourney, choosingBottomOnTheNotchPageMovesTheRealPillAtOnce)
             waitFor<QRect>([&] { return largestWindowOf(desktop.x(), pinwell.pid()); }))
         keepScreenshot(desktop.capture(*window), "settings-notch.png");
 
-    ASSERT_TRUE(chooseSetting(*application, "Position", "Bottom"));
+    // Chosen as a screen reader chooses: the entry's press closes the menu as a click does.
+    const auto position = settingsControl(*application, "Position");
+    ASSERT_TRUE(position && position->press());
+    const auto bottom = application->waitFor("menu item", "Bottom");
+    ASSERT_TRUE(bottom && bottom->press());
+    EXPECT_TRUE(waitUntil([&] { return !bottom->has(AtspiState::showing); }))
+        << "the menu stayed open";
     ASSERT_TRUE(waitUntil([&] { return bottomPillsOf(desktop.x(), pinwell.pid()).size() == 1; }))
         << "the pill did not move to the bottom edge";
     EXPECT_TRUE(pillsOf(desktop.x(), pinwell.pid()).isEmpty()) << "and left the top edge";

@@ -143,12 +143,15 @@ TEST_F(HistoryFixture, AHungMountNeverHoldsTheRowsBack)
     EXPECT_EQ(status(2), "Waiting");
     EXPECT_TRUE(test::spinUntil([this] { return status(0) == "Waiting"; }));
     EXPECT_EQ(status(1), "");
+    // The read's worker may take a moment to reach the mount.
+    ASSERT_TRUE(test::spinUntil([this] { return mount.waiting() == 1; }));
 
     // The bound passes: the hung file reads as unavailable, and asking again starts no new read.
     clock.advance(std::chrono::milliseconds(1500));
     EXPECT_EQ(status(1), "File unavailable");
     clock.advance(std::chrono::milliseconds(6000));
     EXPECT_EQ(status(1), "File unavailable");
+    EXPECT_EQ(checker.runningReads(), 1);
     EXPECT_EQ(mount.waiting(), 1);
 
     // The mount comes back: the late answer replaces the guess.

@@ -10,6 +10,7 @@
 #include "support/desktop/FirefoxBrowser.h"
 #include "support/desktop/PageServer.h"
 #include "support/desktop/X11Desktop.h"
+#include "support/e2e/AtspiClient.h"
 #include "support/e2e/XConnection.h"
 #include "support/e2e/XInput.h"
 
@@ -252,6 +253,32 @@ TEST_F(ChromiumEngineTest, halfTypedAddressIsNotThePlace)
     for (int turn = 0; turn < 4; ++turn) {
         callsOfOneRead();
         EXPECT_EQ(lastAddress(), server.address() + " | " + title);
+    }
+}
+
+// Once another page is loaded in a tab, Chromium keeps the page before alive outside the tree,
+// still answering with its address, and leaves an empty page object in the tab: the page read is
+// the one loaded last, on another host and back on the first.
+TEST_F(ChromiumEngineTest, aPageLoadedInTheSameTabIsReadInsteadOfTheOneBefore)
+{
+    const QString first = server.address("127.0.0.1", "/first.html");
+    desktop.focus(startBrowser(first));
+    ASSERT_TRUE(reads(first, title)) << lastAddress().toStdString();
+
+    pinwell::e2e::XConnection x(qEnvironmentVariable("DISPLAY"));
+    pinwell::e2e::XInput hands(x);
+    pinwell::e2e::AtspiClient client(QDBusConnection::sessionBus());
+    const auto chromium = client.waitForApplication(pid);
+    ASSERT_TRUE(chromium);
+    for (const QString& next : {server.address("localhost", "/second.html"),
+                                server.address("127.0.0.1", "/third.html")}) {
+        ASSERT_TRUE(hands.pressChord("Ctrl+l"));
+        const auto field = chromium->waitFor("entry", "Address and search bar");
+        ASSERT_TRUE(field && pinwell::e2e::waitUntil(
+                                 [&] { return field->has(pinwell::e2e::AtspiState::focused); }));
+        ASSERT_TRUE(hands.type(next));
+        ASSERT_TRUE(hands.pressChord("Return"));
+        EXPECT_TRUE(reads(next, title)) << lastAddress().toStdString();
     }
 }
 

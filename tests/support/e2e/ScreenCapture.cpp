@@ -66,11 +66,16 @@ bool showsDetail(const QImage& capture, QRect area)
 
 void keepScreenshot(const QImage& capture, const QString& name)
 {
+    keepScreenshot([&] { return capture; }, name);
+}
+
+void keepScreenshot(const std::function<QImage()>& capture, const QString& name)
+{
     const QString folder = qEnvironmentVariable("PINWELL_SCREENSHOTS");
     if (folder.isEmpty())
         return;
     QDir().mkpath(folder);
-    capture.save(folder + u'/' + name);
+    capture().save(folder + u'/' + name);
 }
 
 } // namespace pinwell::e2e

@@ -3,6 +3,7 @@
 #include <QImage>
 #include <QRect>
 #include <QString>
+#include <functional>
 
 namespace pinwell::e2e {
 
@@ -20,5 +21,8 @@ bool showsDetail(const QImage& capture, QRect area);
 // (PINWELL_SCREENSHOTS names the folder); otherwise does nothing, so a test run never changes the
 // source tree.
 void keepScreenshot(const QImage& capture, const QString& name);
+// The same, capturing only when a picture is asked for: an ordinary run does not wait for a
+// capture that may take its time (one that waits for the screen to settle).
+void keepScreenshot(const std::function<QImage()>& capture, const QString& name);
 
 } // namespace pinwell::e2e
