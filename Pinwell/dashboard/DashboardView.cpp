@@ -150,8 +150,8 @@ void DashboardView::build()
     columnLayout->addWidget(m_deletionRow);
 
     m_content = new QStackedWidget(column);
-    m_grid =
-        new CueGridView(m_context, m_cueModel, m_state, m_gridActions, m_services.clock, m_content);
+    m_grid = new CueGridView(m_context, m_cueModel, m_state, m_gridActions, m_services.clock,
+                             m_services.thumbnails, m_content);
     m_content->addWidget(m_grid);
     m_tablePage = new QWidget(m_content);
     auto* tableLayout = new QVBoxLayout(m_tablePage);

@@ -3,6 +3,7 @@
 #include "Pinwell/details/ChecklistStepList.h"
 #include "Pinwell/details/CueActionBar.h"
 #include "Pinwell/details/CueFacts.h"
+#include "Pinwell/details/CuePreviewImageLoader.h"
 #include "Pinwell/details/CueStatusTexts.h"
 #include "Pinwell/details/DetailsLabel.h"
 #include "Pinwell/details/DetailsPage.h"
@@ -297,11 +298,9 @@ void ContinuationDetailsView::loadLinkImages(const std::optional<LinkPreviewSnap
     const std::optional<QByteArray> favicon = preview->favicon;
     [](QPointer<ContinuationDetailsView> self, std::optional<QByteArray> image,
        std::optional<QByteArray> favicon, quint64 generation) -> QCoro::Task<void> {
-        const auto decoded = co_await runOffThread([image, favicon] {
-            return std::pair{image ? LinkPreviewService::heroImageData(*image) : std::nullopt,
-                             favicon ? LinkPreviewService::normalizedImageData(*favicon, true)
-                                     : std::nullopt};
-        });
+        auto work = decodeLinkImages(image, favicon);
+        auto pending = runOffThread(std::move(work));
+        const auto decoded = co_await pending;
         if (!self || self->m_imageGeneration != generation)
             co_return;
         if (decoded.first)

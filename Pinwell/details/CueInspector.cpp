@@ -349,8 +349,10 @@ QImage CueInspector::heroImage(const std::optional<LinkPreviewSnapshot>& preview
     if (!preview || !preview->image)
         return {};
     [](QPointer<CueInspector> self, QByteArray bytes, quint64 generation) -> QCoro::Task<void> {
-        const auto data =
-            co_await runOffThread([bytes] { return LinkPreviewService::heroImageData(bytes); });
+        // Named, not a temporary in the co_await operand: GCC 12 would destroy that one twice.
+        auto work = [bytes] { return LinkPreviewService::heroImageData(bytes); };
+        auto pending = runOffThread(std::move(work));
+        const auto data = co_await pending;
         if (!self || self->m_heroGeneration != generation)
             co_return;
         if (data)

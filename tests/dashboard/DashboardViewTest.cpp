@@ -4,6 +4,7 @@
 #include "Pinwell/languages/LanguageStore.h"
 #include "Pinwell/ui-kit/PinwellButton.h"
 #include "Pinwell/ui-kit/PinwellNativeTextField.h"
+#include "ShownDashboard.h"
 
 #include "Eavesly/ReduceMotion.h"
 #include "Pinwell/dashboard/CommandPaletteView.h"
@@ -62,12 +63,7 @@ struct DashboardViewFixture : ::testing::Test {
     void open(const QList<Continuation>& cues)
     {
         controller.load(cues);
-        view = std::make_unique<DashboardView>(DashboardView::Services{
-            *controller.model, *controller.preferences, router, LanguageStore::shared(),
-            controller.clock, [] { return QTimeZone::utc(); }});
-        view->resize(1200, 800);
-        view->show();
-        QCoreApplication::processEvents();
+        view = test::shownDashboard(controller, router);
     }
     template <typename T = QAbstractButton> T* named(const QString& name)
     {
