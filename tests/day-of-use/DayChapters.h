@@ -12,6 +12,10 @@ void switchAwayAndBack(Day& day);
 void allowPagesAndNotifications(Day& day);
 void leaveChecklistAtWebsite(Day& day);
 void backToTheWebsite(Day& day);
+void changeSettings(Day& day);
+void pauseAndResume(Day& day);
+void backUpDeleteAllAndRestore(Day& day);
+void exportMarkdown(Day& day);
 void quitAndStartAgain(Day& day);
 
 } // namespace pinwell::e2e::day

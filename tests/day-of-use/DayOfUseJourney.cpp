@@ -16,6 +16,10 @@ TEST(DayOfUseJourney, aDayFromTheFirstCueToStartingAgain)
              allowPagesAndNotifications,
              leaveChecklistAtWebsite,
              backToTheWebsite,
+             changeSettings,
+             pauseAndResume,
+             backUpDeleteAllAndRestore,
+             exportMarkdown,
              quitAndStartAgain,
          }) {
         chapter(day);

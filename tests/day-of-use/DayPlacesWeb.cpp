@@ -22,7 +22,7 @@ void allowPagesAndNotifications(Day& day)
         return storedBool(day.home(), "deepBrowserContextEnabled") == true &&
                storedBool(day.home(), "preferences.systemNotifications") == true;
     })) << "the switches were not kept";
-    ASSERT_TRUE(closeFrontWindow(day, *settings)) << "Alt+F4 left the settings window open";
+    ASSERT_TRUE(closeWindow(day, *settings)) << "Alt+F4 left the settings window open";
 }
 
 // Chromium opens on a soup recipe; the person leaves a shopping checklist for the whole recipes

@@ -14,18 +14,6 @@ using namespace std::chrono_literals;
 
 namespace {
 
-// The program's windows that hang from the bottom edge of the screen, centred on it.
-QList<QRect> bottomPillsOf(const XConnection& x, qint64 pid)
-{
-    const QSize screen = x.screenSize();
-    QList<QRect> pills;
-    for (const QRect& frame : windowsOf(x, pid))
-        if (frame.bottom() == screen.height() - 1 &&
-            std::abs(frame.center().x() - screen.width() / 2) <= 2)
-            pills << frame;
-    return pills;
-}
-
 // The largest window of the program: the settings window once it is shown.
 std::optional<QRect> largestWindowOf(const XConnection& x, qint64 pid)
 {
