@@ -17,6 +17,7 @@ void leaveReminders(Day& day);
 void backToTheWebsite(Day& day);
 void backToTheFolder(Day& day);
 void reminderArrives(Day& day);
+void useTheDashboard(Day& day);
 void changeSettings(Day& day);
 void pauseAndResume(Day& day);
 void backUpDeleteAllAndRestore(Day& day);

@@ -21,6 +21,7 @@ TEST(DayOfUseJourney, aDayFromTheFirstCueToStartingAgain)
              backToTheWebsite,
              backToTheFolder,
              reminderArrives,
+             useTheDashboard,
              changeSettings,
              pauseAndResume,
              backUpDeleteAllAndRestore,
