@@ -1,6 +1,5 @@
 #include "support/e2e/PillDesktop.h"
 
-#include <QCoreApplication>
 #include <QThread>
 #include <benchmark/benchmark.h>
 
@@ -128,12 +127,3 @@ BENCHMARK(BM_PillResting)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->Iterations(3);
-
-int main(int argc, char** argv)
-{
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
