@@ -50,17 +50,33 @@ struct FileSession : ComposerSession {
         }
     }
 
-    // Opens the composer with the capture hot key and switches it to a file.
-    bool openFileComposer()
+    // Opens the composer with the capture hot key and switches it to a file; says where it got
+    // stuck otherwise.
+    ::testing::AssertionResult openFileComposer()
     {
-        if (!desktop.input().pressChord("Super+Shift+K") ||
-            !application->waitFor("text", noteField()))
+        if (!desktop.input().pressChord("Super+Shift+K"))
+            return ::testing::AssertionFailure() << "the hot key was not pressed";
+        // The composer has settled once its note field has the keyboard.
+        const bool settled = waitUntil([&] {
+            for (const AtspiNode& field : application->findAll("text", noteField()))
+                if (field.has(AtspiState::focused))
+                    return true;
             return false;
+        });
+        if (!settled)
+            return ::testing::AssertionFailure()
+                   << "no note field with the keyboard: "
+                   << application->findAll("text", noteField()).size() << " note fields";
         // The type buttons toggle; a keyboard user focuses "File" and presses Space.
         const auto file = application->find("check box", tr("File"));
         if (!file || !file->grabFocus() || !desktop.input().pressChord("space"))
-            return false;
-        return application->waitFor("push button", tr("Add files")).has_value();
+            return ::testing::AssertionFailure() << "the File button took no focus";
+        if (!application->waitFor("push button", tr("Add files")))
+            return ::testing::AssertionFailure()
+                   << "Space did not switch to a file; File "
+                   << (file->has(AtspiState::focused) ? "has" : "lacks") << " the focus and is "
+                   << (file->has(AtspiState::checked) ? "checked" : "not checked");
+        return ::testing::AssertionSuccess();
     }
 };
 
