@@ -1,4 +1,5 @@
-# make run    installs what is missing, builds and starts Pinwell on the current display
+# make run    installs what is missing, builds the program (not the tests) and starts it on the
+#             current display
 # make test   installs what is missing, builds and runs every test inside the test harness
 # make bench  builds and runs the benchmarks
 # make fuzz   builds the fuzz targets with clang and runs each for FUZZ_SECONDS (default 60)
@@ -24,7 +25,9 @@ configure: deps
 build: configure
 	@cmake --build $(BUILD) -j $(JOBS)
 
-run: build
+# Only the program itself is built: the tests and benchmarks wait for `make test` and `make bench`.
+run: configure
+	@cmake --build $(BUILD) -j $(JOBS) --target pinwell
 	@$(BUILD)/pinwell
 
 test: build

@@ -2,6 +2,7 @@
 
 #include "Eavesly/Animation.h"
 
+#include <QPaintEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <algorithm>
@@ -93,6 +94,8 @@ void NotchBars::rebuildBars()
 
 void NotchBars::layoutBars()
 {
+    m_sprites.assign(m_bars.size(), {});
+    m_patch.setArea(QRect());
     if (m_bars.empty())
         return;
     const double intrinsic = m_style.intrinsicWidth();
@@ -126,6 +129,7 @@ void NotchBars::layoutBars()
             bar.pulse =
                 Pulse{level, peak, m_style.period / 2, start + i * m_style.stagger, m_style.curve};
     }
+    m_patch.setArea(barsRect());
 }
 
 void NotchBars::updateTimer()
@@ -166,8 +170,13 @@ QRect NotchBars::barsRect() const
 void NotchBars::repaintChangedBars()
 {
     // Only the bars' own rectangle, and only when a bar would look different.
-    if (drawnHeights() != m_paintedHeights)
-        update(barsRect());
+    std::vector<long> heights = drawnHeights();
+    if (heights == m_paintedHeights)
+        return;
+    if (m_patch.paintToWindow(pieces(heights)))
+        m_paintedHeights = std::move(heights);
+    else
+        update(m_patch.area());
 }
 
 double NotchBars::now() const
@@ -175,19 +184,70 @@ double NotchBars::now() const
     return std::chrono::duration<double>(m_clock.monotonic()).count();
 }
 
-void NotchBars::paintEvent(QPaintEvent*)
+void NotchBars::paintEvent(QPaintEvent* event)
 {
     // Asking for the ratio walks up to the screen: once a paint, not on every frame tick.
     m_pixelRatio = devicePixelRatioF();
     m_paintedHeights = drawnHeights();
     QPainter painter(this);
+    m_patch.keepBackground(painter, event->region());
+    if (!m_patch.isReady() || !m_patch.paintComposed(painter, pieces(m_paintedHeights)))
+        paintBars(painter);
+}
+
+const NotchBars::Sprite& NotchBars::sprite(int index, long height)
+{
+    auto& sprites = m_sprites[std::size_t(index)];
+    if (auto found = sprites.find(height); found != sprites.end())
+        return found->second;
+    const Bar& bar = m_bars[std::size_t(index)];
+    const double h = double(height) / heightSteps;
+    const double w = bar.bounds.width();
+    const QRectF outline(bar.position.x() - w / 2, bar.position.y() - h / 2, w, h);
+    const double radius = std::min({bar.cornerRadius, w / 2, h / 2});
+    // A pixel of room on every side for the antialiased edge.
+    const QRect pixels = outline.toAlignedRect().adjusted(-1, -1, 1, 1);
+    QImage image(pixels.size(), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(bar.fill);
+    painter.translate(-pixels.topLeft());
+    painter.drawRoundedRect(outline, radius, radius);
+    return sprites.emplace(height, Sprite{pixels.topLeft(), std::move(image)}).first->second;
+}
+
+std::vector<detail::WindowPatch::Piece> NotchBars::pieces(const std::vector<long>& heights)
+{
+    std::vector<detail::WindowPatch::Piece> placed;
+    for (int i = 0; i < int(m_bars.size()); ++i) {
+        const long height = heights[std::size_t(i)];
+        if (m_bars[std::size_t(i)].hidden || height <= 0)
+            continue;
+        const Sprite& s = sprite(i, height);
+        placed.push_back({s.origin, &s.image});
+    }
+    return placed;
+}
+
+void NotchBars::paintBars(QPainter& painter)
+{
+    // Sprites are made in device pixels: they serve a paint that only moves by whole pixels.
+    const bool wholePixels = detail::movesByWholePixels(painter.deviceTransform());
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(Qt::NoPen);
     for (int i = 0; i < int(m_bars.size()); ++i) {
         const Bar& bar = m_bars[std::size_t(i)];
-        if (bar.hidden)
+        const long height = m_paintedHeights[std::size_t(i)];
+        if (bar.hidden || height <= 0)
             continue;
-        const double h = bar.bounds.height() * currentScale(i);
+        if (wholePixels) {
+            const Sprite& s = sprite(i, height);
+            painter.drawImage(s.origin, s.image);
+            continue;
+        }
+        const double h = double(height) / (heightSteps * m_pixelRatio);
         const double w = bar.bounds.width();
         const QRectF rect(bar.position.x() - w / 2, bar.position.y() - h / 2, w, h);
         const double radius = std::min({bar.cornerRadius, w / 2, h / 2});
@@ -209,6 +269,7 @@ void NotchBars::showEvent(QShowEvent*)
 
 void NotchBars::hideEvent(QHideEvent*)
 {
+    m_patch.forget();
     updateTimer();
 }
 

@@ -1,11 +1,14 @@
 #pragma once
 
 #include "Eavesly/NotchBarsStyle.h"
+#include "Eavesly/detail/WindowPatch.h"
 #include "Platform/Clock.h"
 
+#include <QImage>
 #include <QPointF>
 #include <QRectF>
 #include <QWidget>
+#include <map>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -14,7 +17,9 @@ namespace eavesly {
 
 // Activity bars for a surface's content. A still row is painted once; a pulsing row repaints
 // the bars' own rectangle on a frame timer, only while it is shown and only when a bar's drawn
-// height changes.
+// height changes. Bars are drawn at heights in steps of a quarter of a device pixel, each from
+// an image made once for its height, and a frame goes straight to the window over the
+// background the window itself last painted there.
 class NotchBars : public QWidget {
     Q_OBJECT
 public:
@@ -66,9 +71,19 @@ private:
     void layoutBars();
     void updateTimer();
     void repaintChangedBars();
+    void paintBars(QPainter& painter);
     std::vector<long> drawnHeights() const;
     QRect barsRect() const;
     double now() const;
+
+    // A bar at one drawn height, cut at the whole pixels it touches.
+    struct Sprite {
+        QPoint origin;
+        QImage image;
+    };
+    const Sprite& sprite(int index, long height);
+    // The bars' sprites at these drawn heights.
+    std::vector<detail::WindowPatch::Piece> pieces(const std::vector<long>& heights);
 
     pinwell::platform::Clock& m_clock;
     NotchBarsStyle m_style;
@@ -76,7 +91,9 @@ private:
     int m_rebuilds = 0;
     std::unique_ptr<pinwell::platform::Timer> m_frameTimer;
     std::vector<long> m_paintedHeights;
-    double m_pixelRatio = 1; // of the last paint
+    double m_pixelRatio = 1;                       // of the last paint
+    std::vector<std::map<long, Sprite>> m_sprites; // for each bar, by drawn height
+    detail::WindowPatch m_patch{*this};
 };
 
 } // namespace eavesly

@@ -8,6 +8,7 @@
 #include "Pinwell/app/OnboardingWindowController.h"
 #include "Pinwell/app/SettingsWindowController.h"
 #include "Pinwell/app/StatusItemController.h"
+#include "Pinwell/app/TrayFallback.h"
 #include "Pinwell/context/ContextEngine.h"
 #include "Pinwell/context/PinwellContextPreferences.h"
 #include "Pinwell/dashboard/DashboardAppearance.h"
@@ -230,6 +231,12 @@ AppCoordinator::AppCoordinator(AppEnvironment environment, QObject* parent)
     makeOnboarding();
     m_statusItem = std::make_unique<StatusItemController>(*m_model, *m_preferences, env.language,
                                                           env.clock, env.windowActivation);
+    m_trayFallback = std::make_unique<TrayFallback>(*m_preferences, env.trayHost, env.clock);
+    m_trayFallback->onPillBroughtBack = [this] {
+        m_notice.show(QStringLiteral("Pinwell"),
+                      m_environment.language.lookup(QStringLiteral(
+                          "The system tray is gone, so Pinwell shows its notch again.")));
+    };
 
     m_placeTrail = std::make_unique<PlaceTrailRecorder>(
         env.clock, env.defaults, integrationsDirectory(),

@@ -40,6 +40,7 @@ class PlaceIconCache;
 class PlaceTrailRecorder;
 class SettingsWindowController;
 class StatusItemController;
+class TrayFallback;
 class UpdateNotchNotice;
 class UpdateViewModel;
 class CueFileThumbnailCache;
@@ -223,6 +224,7 @@ private:
     std::unique_ptr<OnboardingAccessibilityModel> m_onboardingAccessibility;
     std::unique_ptr<OnboardingWindowController> m_onboarding;
     std::unique_ptr<StatusItemController> m_statusItem;
+    std::unique_ptr<TrayFallback> m_trayFallback;
     std::unique_ptr<PlaceIconCache> m_placeIconCache;
     std::unique_ptr<PlaceTrailRecorder> m_placeTrail;
     std::unique_ptr<CueSnapshotWriter> m_cueSnapshot;

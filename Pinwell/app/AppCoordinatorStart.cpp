@@ -3,6 +3,7 @@
 
 #include "Pinwell/app/NotchPanelControlling.h"
 #include "Pinwell/app/OnboardingWindowController.h"
+#include "Pinwell/app/TrayFallback.h"
 #include "Pinwell/context/ContextEngine.h"
 #include "Pinwell/integrations/CueSnapshot.h"
 #include "Pinwell/integrations/CueSnapshotWriter.h"
@@ -51,6 +52,7 @@ void AppCoordinator::start()
     m_refreshTimer->start(refreshInterval);
     startSystemObservers();
     startIntegrationOutputs();
+    m_trayFallback->start();
 
     const bool completed = m_environment.defaults.boolValue(onboardingCompletedKey).value_or(false);
     m_allowsLiveContext = true;

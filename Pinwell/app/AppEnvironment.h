@@ -24,6 +24,7 @@ class ProcessStarter;
 class ShortcutKeyboard;
 class SoundOutput;
 class SystemEvents;
+class SystemTrayHost;
 class UrlOpener;
 class UserDefaults;
 class WindowActivation;
@@ -55,6 +56,8 @@ struct AppEnvironment {
     platform::LoginItem& loginItem;
     // The keyboard a shortcut recorder takes while it records.
     platform::ShortcutKeyboard& shortcutKeyboard;
+    // Whether the desktop's system tray is there to show the program's icon.
+    platform::SystemTrayHost& trayHost;
     // The program's own application id; the file-manager reader runs only when it
     // is known.
     std::optional<QString> applicationID;

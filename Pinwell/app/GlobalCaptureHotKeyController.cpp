@@ -60,12 +60,28 @@ GlobalCaptureHotKeyController::~GlobalCaptureHotKeyController()
     unregisterAll();
 }
 
+QString GlobalCaptureHotKeyController::refusalTemplate(Action action)
+{
+    switch (action) {
+    case capture:
+        return QStringLiteral("Open composer: {0} is unavailable or reserved by another app. "
+                              "Choose another shortcut.");
+    case dashboard:
+        return QStringLiteral("Open Dashboard: {0} is unavailable or reserved by another app. "
+                              "Choose another shortcut.");
+    case search:
+        return QStringLiteral("Search cues: {0} is unavailable or reserved by another app. "
+                              "Choose another shortcut.");
+    case pause:
+        break;
+    }
+    return QStringLiteral("Pause / resume Pinwell: {0} is unavailable or reserved by another "
+                          "app. Choose another shortcut.");
+}
+
 QString GlobalCaptureHotKeyController::refusalText(Action action, const CueShortcut& shortcut)
 {
-    const ActionRow* row = rowOf(action);
-    return (row ? actionTitle(row->shortcut) : QString()) + QStringLiteral(": ") +
-           shortcut.displayString() +
-           QStringLiteral(" is unavailable or reserved by another app. Choose another shortcut.");
+    return refusalTemplate(action).replace(QStringLiteral("{0}"), shortcut.displayString());
 }
 
 std::optional<QString>

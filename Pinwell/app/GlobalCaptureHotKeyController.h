@@ -55,8 +55,12 @@ public:
     bool isSuspended() const { return m_suspended; }
     const QList<quint32>& registeredIDs() const { return m_registered; }
 
-    // "Open composer: Super+Shift+K is unavailable or reserved by another app. Choose another
-    // shortcut."
+    // The English sentence of a refused combination of `action`, a template whose "{0}" is the
+    // combination ("Open composer: {0} is unavailable or reserved by another app. Choose another
+    // shortcut."), so that the shown sentence is looked up whole.
+    static QString refusalTemplate(Action action);
+    // The template filled in: "Open composer: Super+Shift+K is unavailable or reserved by another
+    // app. Choose another shortcut."
     static QString refusalText(Action action, const CueShortcut& shortcut);
 
 private:

@@ -17,6 +17,7 @@
 #include "Platform/linux/QtSoundOutput.h"
 #include "Platform/linux/X11GlobalHotKeys.h"
 #include "Platform/linux/X11ShortcutKeyboard.h"
+#include "Platform/linux/X11SystemTrayHost.h"
 #include "Platform/linux/X11WindowActivation.h"
 #include "Platform/linux/X11Workspace.h"
 #include "Platform/linux/XdgApplications.h"
@@ -44,6 +45,7 @@ struct LinuxEnvironment::Backends {
     platform::X11WindowActivation windowActivation;
     platform::XdgAutostartEntry loginItem;
     platform::X11ShortcutKeyboard shortcutKeyboard;
+    platform::X11SystemTrayHost trayHost;
     std::unique_ptr<NotchPanelFactory> notchPanels =
         makePillNotchPanelFactory(workspace, systemEvents, clock, fileBookmarks);
 };
@@ -79,6 +81,7 @@ AppEnvironment LinuxEnvironment::environment()
                           *d->notchPanels,
                           d->loginItem,
                           d->shortcutKeyboard,
+                          d->trayHost,
                           platform::ownApplicationId()};
 }
 

@@ -10,27 +10,17 @@ namespace pinwell {
 OnboardingWindowController::OnboardingWindowController(LanguageStore& language,
                                                        platform::WindowActivation& activation,
                                                        ContentFactory makeContent, QObject* parent)
-    : QObject(parent), m_language(language), m_activation(activation),
-      m_makeContent(std::move(makeContent)),
-      m_window(std::make_unique<PinwellWindow>(language.lookup(title), contentSize, language))
+    : QObject(parent), m_activation(activation), m_makeContent(std::move(makeContent)),
+      m_window(std::make_unique<PinwellWindow>(title, contentSize, language))
 {
     m_window->setObjectName(QStringLiteral("PinwellGettingStarted"));
     m_window->centreOnScreen();
     completeFlow = [this] { return !std::exchange(m_completionConsumed, true); };
     resetFlow = [this] { m_completionConsumed = false; };
     connect(m_window.get(), &PinwellWindow::closed, this, [this] { dismiss(true); });
-    connect(&m_language, &LanguageStore::selectionChanged, this,
-            &OnboardingWindowController::applyLanguageTitle);
 }
 
 OnboardingWindowController::~OnboardingWindowController() = default;
-
-void OnboardingWindowController::applyLanguageTitle()
-{
-    const QString shown = m_language.lookup(title);
-    m_window->setWindowTitle(shown);
-    m_window->setAccessibleName(shown);
-}
 
 void OnboardingWindowController::show()
 {
@@ -46,7 +36,6 @@ void OnboardingWindowController::show()
             connect(qApp, &QCoreApplication::aboutToQuit, this, [this] { dismiss(false); });
     }
     m_window->present(m_activation);
-    applyLanguageTitle();
 }
 
 void OnboardingWindowController::dismiss(bool notify)

@@ -55,9 +55,7 @@ public:
 
 private:
     void dismiss(bool notify);
-    void applyLanguageTitle();
 
-    LanguageStore& m_language;
     platform::WindowActivation& m_activation;
     ContentFactory m_makeContent;
     std::unique_ptr<PinwellWindow> m_window;

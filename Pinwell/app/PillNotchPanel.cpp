@@ -17,6 +17,7 @@
 #include <QGuiApplication>
 #include <QMap>
 #include <QScreen>
+#include <optional>
 #include <xcb/randr.h>
 
 namespace pinwell {
@@ -100,12 +101,15 @@ public:
         : m_workspace(workspace), m_systemEvents(systemEvents), m_clock(clock),
           m_availability(files, clock)
     {
+        // Connected before any panel follows the screens, so that it reads them afresh.
+        QObject::connect(&m_x11.screens(), &eavesly::ScreenProvider::screenParametersChanged,
+                         &m_x11.screens(), [this] { m_outputs.reset(); });
     }
 
     std::vector<NotchScreen> screens() const override
     {
         const eavesly::ScreenList list = m_x11.screens().screenList();
-        const QMap<QString, quint32> outputs = randrOutputs();
+        const QMap<QString, quint32> outputs = randrOutputsOnce();
         std::vector<NotchScreen> screens;
         for (std::size_t i = 0; i < list.screens.size(); ++i) {
             const eavesly::Screen& s = list.screens[i];
@@ -158,12 +162,22 @@ public:
     }
 
 private:
+    // The outputs change only with the screens: asked once per change, not at every fit of the
+    // pill (a slider's step applies its settings, and each query is a round trip to the server).
+    QMap<QString, quint32> randrOutputsOnce() const
+    {
+        if (!m_outputs || m_outputs->isEmpty())
+            m_outputs = randrOutputs();
+        return *m_outputs;
+    }
+
     platform::Workspace& m_workspace;
     platform::SystemEvents& m_systemEvents;
     platform::Clock& m_clock;
     FileAvailabilityChecker m_availability;
     // mutable: asking for the screens is a query, but the provider is handed out non-const.
     mutable eavesly::X11NotchEnvironment m_x11;
+    mutable std::optional<QMap<QString, quint32>> m_outputs;
 };
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "Pinwell/app/PinwellWindow.h"
 
+#include "Pinwell/languages/LanguageStore.h"
 #include "Pinwell/languages/PinwellLanguageEnvironment.h"
 #include "Pinwell/ui-kit/PinwellPalette.h"
 #include "Pinwell/ui-kit/PinwellTextStyle.h"
@@ -15,10 +16,15 @@ namespace pinwell {
 
 PinwellWindow::PinwellWindow(const QString& title, QSize size, LanguageStore& language,
                              QWidget* parent)
-    : QWidget(parent, Qt::Window)
+    : QWidget(parent, Qt::Window), m_title(title)
 {
-    setWindowTitle(title);
-    setAccessibleName(title);
+    const auto showTitle = [this, &language] {
+        const QString shown = language.lookup(m_title);
+        setWindowTitle(shown);
+        setAccessibleName(shown);
+    };
+    showTitle();
+    connect(&language, &LanguageStore::selectionChanged, this, showTitle);
     resize(size);
     QPalette palette = this->palette();
     palette.setColor(QPalette::Window, PinwellPalette::black());

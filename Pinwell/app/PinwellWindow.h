@@ -17,6 +17,7 @@ class WindowActivation;
 class PinwellWindow : public QWidget {
     Q_OBJECT
 public:
+    // `title` is English; the window shows it looked up, and again after a change of language.
     PinwellWindow(const QString& title, QSize size, LanguageStore& language,
                   QWidget* parent = nullptr);
 
@@ -36,6 +37,7 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    QString m_title;
     QPointer<QWidget> m_content;
 };
 

@@ -26,7 +26,7 @@ void SettingsWindowController::show(PinwellSettingsSection section)
 {
     m_window->present(m_activation);
     m_router.setSelection(section);
-    m_window->setAccessibleName(title);
+    m_window->setAccessibleName(m_window->windowTitle());
     QPointer<SettingsRouter> router(&m_router);
     QMetaObject::invokeMethod(
         this,

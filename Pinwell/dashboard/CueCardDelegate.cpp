@@ -3,12 +3,15 @@
 #include "Pinwell/dashboard/CueListModel.h"
 #include "Pinwell/dashboard/CueViewContext.h"
 #include "Pinwell/dashboard/DashboardCueList.h"
+#include "Pinwell/dashboard/DashboardMotion.h"
 #include "Pinwell/dashboard/DashboardRouter.h"
 #include "Pinwell/dashboard/DashboardState.h"
 #include "Pinwell/dashboard/DashboardTexts.h"
 #include "Pinwell/dashboard/DecodedImages.h"
+#include "Pinwell/details/AdaptiveCuePreview.h"
+#include "Pinwell/details/CardMotion.h"
 #include "Pinwell/details/CueFacts.h"
-#include "Pinwell/details/FileTypeIcon.h"
+#include "Pinwell/details/CuePreviewImageLoader.h"
 #include "Pinwell/details/LinkCueText.h"
 #include "Pinwell/languages/LanguageStore.h"
 #include "Pinwell/notch-model/NotchViewModel.h"
@@ -16,7 +19,6 @@
 #include "Pinwell/ui-kit/ControlPainting.h"
 #include "Pinwell/ui-kit/PinwellPalette.h"
 
-#include <QCache>
 #include <QLinearGradient>
 #include <QPainter>
 
@@ -28,23 +30,6 @@ namespace {
 
 constexpr qreal tileRatio = 1.08;
 constexpr qreal radius = 8;
-
-// The decoded picture of a link preview, kept for the few cards on screen.
-const QImage* previewPicture(const LinkPreviewSnapshot& preview)
-{
-    static QCache<QUuid, std::pair<QByteArray, QImage>> pictures(48);
-    if (!preview.image || preview.image->isEmpty())
-        return nullptr;
-    auto* cached = pictures.object(preview.cueID);
-    if (!cached || cached->first != *preview.image) {
-        QImage image;
-        if (preview.image->size() > 512 * 1024 || !image.loadFromData(*preview.image))
-            image = QImage();
-        cached = new std::pair<QByteArray, QImage>(*preview.image, image);
-        pictures.insert(preview.cueID, cached);
-    }
-    return cached->second.isNull() ? nullptr : &cached->second;
-}
 
 bool hasVisualPreview(const Continuation& cue, const std::optional<LinkPreviewSnapshot>& preview)
 {
@@ -64,9 +49,69 @@ void drawShade(QPainter& painter, const QRectF& rect, qreal topAlpha, qreal bott
 
 } // namespace
 
-CueCardDelegate::CueCardDelegate(const CueViewContext& context, QObject* parent)
-    : QStyledItemDelegate(parent), m_context(context)
+CueCardDelegate::CueCardDelegate(const CueViewContext& context, platform::Clock& clock,
+                                 CueFileThumbnailCache* thumbnails, QObject* parent)
+    : QStyledItemDelegate(parent), m_context(context),
+      m_hover(new CardMotion(
+          clock, [this] { return isReduced(); }, CardMotion::hover(), this)),
+      m_press(new CardMotion(
+          clock, [this] { return isReduced(); }, pressAnimation(), this)),
+      m_pictures(new CuePreviewImageLoader(thumbnails, this))
 {
+    connect(m_hover, &CardMotion::changed, this, &CueCardDelegate::cardChanged);
+    connect(m_press, &CardMotion::changed, this, &CueCardDelegate::cardChanged);
+    connect(m_pictures, &CuePreviewImageLoader::imagesChanged, this, &CueCardDelegate::cardChanged);
+}
+
+CueCardDelegate::~CueCardDelegate() = default;
+
+bool CueCardDelegate::isReduced() const
+{
+    return dashboard_motion::isReduced(m_context.router);
+}
+
+CueCardDelegate::PressLook CueCardDelegate::pressLook(double progress, bool reduceMotion)
+{
+    const double p = std::clamp(progress, 0.0, 1.0);
+    return {reduceMotion ? 1 : 1 - (1 - 0.985) * p, 1 - (1 - 0.94) * p};
+}
+
+void CueCardDelegate::setHovered(int row, const QUuid& cue)
+{
+    m_hoveredRow = row;
+    m_hoveredCue = row >= 0 ? cue : QUuid();
+    followSelection();
+}
+
+void CueCardDelegate::followSelection()
+{
+    QSet<QUuid> lit;
+    if (!m_hoveredCue.isNull())
+        lit.insert(m_hoveredCue);
+    if (const std::optional<QUuid> selected = m_context.router.selectedContinuationID())
+        lit.insert(*selected);
+    for (const QUuid& cue : std::as_const(m_lit))
+        if (!lit.contains(cue))
+            m_hover->setActive(cue, false);
+    for (const QUuid& cue : std::as_const(lit))
+        m_hover->setActive(cue, true);
+    m_lit = std::move(lit);
+}
+
+void CueCardDelegate::setPressed(const std::optional<QUuid>& cue)
+{
+    if (cue == m_pressed)
+        return;
+    if (m_pressed)
+        m_press->setActive(*m_pressed, false);
+    m_pressed = cue;
+    if (cue)
+        m_press->setActive(*cue, true);
+}
+
+void CueCardDelegate::keepPicturesOf(const QSet<QUuid>& shown)
+{
+    m_pictures->keepOnly(shown);
 }
 
 QRectF CueCardDelegate::cardRect(const QRect& cell)
@@ -101,15 +146,24 @@ void CueCardDelegate::paint(QPainter* painter, const QStyleOptionViewItem& optio
     painter->save();
     painter->setLayoutDirection(option.direction);
     painter->setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
+    if (const double press = m_press->progress(cue.id); press > 0) {
+        // Shrinks about the card's centre while held down.
+        const PressLook look = pressLook(press, isReduced());
+        painter->translate(card.center());
+        painter->scale(look.scale, look.scale);
+        painter->translate(-card.center());
+        painter->setOpacity(look.opacity);
+    }
     paintTile(*painter, tile, cue, hovered || selected, rtl);
     paintPlaceRow(*painter, QRectF(card.left(), tile.bottom() + 10, card.width(), 32), cue, rtl);
     if (hovered) {
-        painter->setOpacity(m_hoverOpacity);
+        const qreal opacity = painter->opacity();
+        painter->setOpacity(opacity * m_hoverOpacity);
         const QRectF button = deleteButtonRect(option.rect, rtl);
         controls::fillPath(*painter, controls::continuousRoundedRect(button, 14),
                            QColor::fromRgbF(0, 0, 0, 0.45f));
         drawGlyph(*painter, Hugeicon::delete_, button.center(), 14, PinwellPalette::grey950());
-        painter->setOpacity(1);
+        painter->setOpacity(opacity);
     }
     if (option.state & QStyle::State_HasFocus)
         controls::drawFocusRing(*painter, tile, radius);
@@ -123,7 +177,7 @@ void CueCardDelegate::paintTile(QPainter& painter, const QRectF& tile, const Con
     painter.save();
     painter.setClipPath(shape);
     painter.fillPath(shape, PinwellPalette::grey071());
-    paintContent(painter, tile, cue);
+    paintContent(painter, tile, cue, lit);
     const std::optional<LinkPreviewSnapshot> preview = m_context.model.linkPreview(cue);
     if (hasVisualPreview(cue, preview)) {
         drawShade(painter, QRectF(tile.left(), tile.top(), tile.width(), 42), 0.55, 0);
@@ -166,58 +220,28 @@ void CueCardDelegate::paintTile(QPainter& painter, const QRectF& tile, const Con
         controls::strokeRoundedRect(painter, tile, radius, 0.75, PinwellPalette::whiteAlpha12());
 }
 
-void CueCardDelegate::paintContent(QPainter& painter, const QRectF& tile,
-                                   const Continuation& cue) const
+void CueCardDelegate::paintContent(QPainter& painter, const QRectF& tile, const Continuation& cue,
+                                   bool lit) const
 {
-    const qreal points = m_context.preferences.dashboardCardTextSize().points;
-    const QFont font = windowTextFont(PinwellTextStyle::body, points);
-    const QRectF inner = tile.adjusted(16, 40, -16, -40);
-    const qreal pitch = (points - 13) * 1.25 + 17 + 4;
-    const int lines = std::clamp(int((inner.height() + 4) / pitch), 0, 3);
-    if (const auto* note = cue.payload.as<ContinuationPayload::Note>()) {
-        drawParagraph(painter, inner, note->text, font, PinwellPalette::grey880(), lines);
-        return;
-    }
-    if (const auto* checklist = cue.payload.as<ContinuationPayload::Checklist>()) {
-        QStringList shown;
-        for (const ChecklistItem& item : checklist->items)
-            shown.append((item.isComplete ? QStringLiteral("\u2713 ") : QStringLiteral("\u25CB ")) +
-                         item.text);
-        qreal y = inner.top();
-        const qreal height = QFontMetricsF(font).height() + 4;
-        for (int i = 0; i < std::min<int>(int(shown.size()), lines + 1); ++i, y += height)
-            drawLine(painter, QRectF(inner.left(), y, inner.width(), height), shown[i],
-                     PinwellTextStyle::body, PinwellPalette::grey880(),
-                     Qt::AlignLeft | Qt::AlignVCenter, points);
-        return;
-    }
-    if (const auto* link = cue.payload.as<ContinuationPayload::Link>()) {
-        const std::optional<LinkPreviewSnapshot> preview = m_context.model.linkPreview(cue);
-        if (const QImage* picture = preview ? previewPicture(*preview) : nullptr) {
-            const QSizeF scaled =
-                QSizeF(picture->size()).scaled(tile.size(), Qt::KeepAspectRatioByExpanding);
-            painter.drawImage(QRectF(tile.center().x() - scaled.width() / 2,
-                                     tile.center().y() - scaled.height() / 2, scaled.width(),
-                                     scaled.height()),
-                              *picture);
-            return;
-        }
-        drawGlyph(painter, Hugeicon::link, QPointF(tile.center().x(), tile.center().y() - 18), 28,
-                  PinwellPalette::grey600());
-        drawParagraph(painter,
-                      QRectF(inner.left(), tile.center().y() + 6, inner.width(),
-                             inner.bottom() - tile.center().y()),
-                      linkCueTitle(preview, link->url), font, PinwellPalette::grey880(), 2);
-        return;
-    }
-    const auto* file = cue.payload.as<ContinuationPayload::File>();
-    const QIcon icon = fileTypeIcon(cue.payload);
-    const QRectF iconRect(tile.center().x() - 28, tile.center().y() - 40, 56, 56);
-    painter.drawPixmap(iconRect.toRect(),
-                       icon.pixmap(QSize(56, 56), painter.device()->devicePixelRatioF()));
-    drawLine(painter, QRectF(inner.left(), iconRect.bottom() + 8, inner.width(), 20),
-             file->displayName, PinwellTextStyle::body, PinwellPalette::grey880(),
-             Qt::AlignHCenter | Qt::AlignVCenter, points);
+    const std::optional<LinkPreviewSnapshot> preview = m_context.model.linkPreview(cue);
+    CuePreviewStyle style;
+    style.isHovered = lit;
+    style.hoverProgress = m_hover->progress(cue.id);
+    style.showsIdentityOnHover = false;
+    style.showsContentOnHover = true;
+    style.cardTextSize = m_context.preferences.dashboardCardTextSize().points;
+    style.reduceMotion = isReduced();
+    // Only links and image files have pictures to wait for.
+    const bool pictured =
+        cue.payload.as<ContinuationPayload::Link>()
+            ? preview.has_value()
+            : cue.payload.as<ContinuationPayload::File>() && isImageFile(cue.payload);
+    const CuePreviewImages images =
+        pictured ? m_pictures->images(cue, preview) : CuePreviewImages{};
+    const bool inset = cue.payload.as<ContinuationPayload::Note>() ||
+                       cue.payload.as<ContinuationPayload::Checklist>();
+    paintCuePreview(painter, inset ? tile.adjusted(16, 40, -16, -40) : tile, cue, preview, images,
+                    style, m_context.language);
 }
 
 void CueCardDelegate::paintPlaceRow(QPainter& painter, const QRectF& row, const Continuation& cue,

@@ -7,6 +7,7 @@
 #include "Pinwell/dashboard/DashboardMotion.h"
 #include "Pinwell/dashboard/DashboardRouter.h"
 #include "Pinwell/dashboard/DashboardState.h"
+#include "Pinwell/dashboard/SpringMotion.h"
 #include "Pinwell/services/VerifiedFilePreview.h"
 
 #include <QGuiApplication>
@@ -21,9 +22,12 @@
 namespace pinwell {
 
 CueGridView::CueGridView(const CueViewContext& context, CueListModel* model, DashboardState& state,
-                         CueActions actions, QWidget* parent)
+                         CueActions actions, platform::Clock& clock,
+                         CueFileThumbnailCache* thumbnails, QWidget* parent)
     : QListView(parent), m_context(context), m_model(model), m_state(state),
-      m_actions(std::move(actions)), m_delegate(new CueCardDelegate(context, this))
+      m_actions(std::move(actions)),
+      m_delegate(new CueCardDelegate(context, clock, thumbnails, this)),
+      m_zoom(new SpringMotion(clock, SpringMotion::dashboard, state.gridZoom(), 0.0005, this))
 {
     setObjectName(QStringLiteral("DashboardGrid"));
     setViewMode(QListView::ListMode);
@@ -55,10 +59,49 @@ CueGridView::CueGridView(const CueViewContext& context, CueListModel* model, Das
         m_delegate->setHoverOpacity(value.toReal());
         viewport()->update();
     });
-    connect(&state, &DashboardState::gridZoomChanged, this, &CueGridView::relayout);
+    connect(&state, &DashboardState::gridZoomChanged, this, [this] {
+        m_zoom->moveTo(m_state.gridZoom(),
+                       isVisible() && !dashboard_motion::isReduced(m_context.router));
+    });
+    connect(m_zoom, &SpringMotion::valueChanged, this, &CueGridView::relayout);
     connect(&state, &DashboardState::gridDetailIDChanged, viewport(),
             qOverload<>(&QWidget::update));
+    connect(m_delegate, &CueCardDelegate::cardChanged, this, &CueGridView::updateCard);
+    connect(&m_context.router, &DashboardRouter::selectedContinuationIDChanged, m_delegate,
+            &CueCardDelegate::followSelection);
+    // Pictures are kept for the cards in view only.
+    connect(verticalScrollBar(), &QScrollBar::valueChanged, this, &CueGridView::keepPicturesInView);
+    connect(model, &QAbstractItemModel::modelReset, this, &CueGridView::keepPicturesInView);
+    connect(model, &QAbstractItemModel::layoutChanged, this, &CueGridView::keepPicturesInView);
     relayout();
+}
+
+void CueGridView::updateCard(const QUuid& id)
+{
+    const qsizetype row = m_context.list.visibleRow(id);
+    if (row >= 0 && row < m_model->rowCount())
+        viewport()->update(visualRect(m_model->index(int(row))));
+}
+
+QSet<QUuid> CueGridView::cardsInView() const
+{
+    QSet<QUuid> shown;
+    const QSize cell = gridSize();
+    const int count = m_model->rowCount();
+    if (count == 0 || cell.width() < 1 || cell.height() < 1)
+        return shown;
+    const int columns = std::max(1, viewport()->width() / cell.width());
+    const int top = std::max(0, verticalOffset() / cell.height() - 1);
+    const int lines = viewport()->height() / cell.height() + 3;
+    const int last = std::min(count, (top + lines) * columns);
+    for (int row = top * columns; row < last; ++row)
+        shown.insert(m_model->cue(row).id);
+    return shown;
+}
+
+void CueGridView::keepPicturesInView()
+{
+    m_delegate->keepPicturesOf(cardsInView());
 }
 
 CueGridView::Geometry CueGridView::geometry(double width, double minimumWidth, double spacing)
@@ -68,6 +111,11 @@ CueGridView::Geometry CueGridView::geometry(double width, double minimumWidth, d
     const double count = std::floor((spacing + w) / (spacing + m));
     const int columns = std::isnan(count) ? 1 : int(std::clamp(count, 1.0, 10000.0));
     return {columns, std::max((w - spacing * (columns - 1)) / columns, 1.0)};
+}
+
+double CueGridView::shownZoom() const
+{
+    return m_zoom->value();
 }
 
 std::optional<double> CueGridView::zoomChange(const QWheelEvent& event)
@@ -88,13 +136,14 @@ void CueGridView::relayout()
     // cards' row is the viewport less one gap. The item view starts a new row when a cell would
     // reach the viewport's last pixel, so the cells leave that pixel free.
     const double width = viewport()->width() - 16;
-    const Geometry g = geometry(width, grid_zoom::minimumCardWidth(m_state.gridZoom()));
+    const Geometry g = geometry(width, grid_zoom::minimumCardWidth(m_zoom->value()));
     const int cellWidth = int(std::floor((width + 16 - 1) / g.columns));
     const int cardWidth = cellWidth - 16;
     const int cellHeight = int(std::ceil(cardWidth / 1.08 + 52)) + 16;
     if (gridSize() != QSize(cellWidth, cellHeight))
         setGridSize(QSize(std::max(cellWidth, 1), cellHeight));
     placeFilePreview();
+    keepPicturesInView();
 }
 
 void CueGridView::setFilePreview(VerifiedFilePreview* preview)
@@ -154,6 +203,12 @@ void CueGridView::resizeEvent(QResizeEvent* event)
     relayout();
 }
 
+void CueGridView::hideEvent(QHideEvent* event)
+{
+    QListView::hideEvent(event);
+    m_zoom->finish();
+}
+
 void CueGridView::wheelEvent(QWheelEvent* event)
 {
     if (m_zoomEnabled) {
@@ -170,7 +225,8 @@ void CueGridView::setHovered(int row)
 {
     if (m_delegate->hoveredRow() == row)
         return;
-    m_delegate->setHoveredRow(row);
+    m_delegate->setHovered(row,
+                           row >= 0 && row < m_model->rowCount() ? m_model->cue(row).id : QUuid());
     // The delete button fades in over 0.12 seconds, or shows at once with reduced motion.
     m_hoverFade->stop();
     if (row >= 0 && !dashboard_motion::isReduced(m_context.router)) {
@@ -194,7 +250,24 @@ void CueGridView::mouseMoveEvent(QMouseEvent* event)
     const bool onCard =
         index.isValid() && CueCardDelegate::cardRect(visualRect(index)).contains(event->position());
     setHovered(onCard ? index.row() : -1);
+    if (event->buttons() & Qt::LeftButton)
+        followPress(event->position());
     QListView::mouseMoveEvent(event);
+}
+
+void CueGridView::followPress(const QPointF& position)
+{
+    if (!m_pressed.isValid()) {
+        m_delegate->setPressed(std::nullopt);
+        return;
+    }
+    const QRect cell = visualRect(m_pressed);
+    const bool onButton =
+        m_pressed.row() == m_delegate->hoveredRow() &&
+        CueCardDelegate::deleteButtonRect(cell, layoutDirection() == Qt::RightToLeft)
+            .contains(position);
+    const bool held = !onButton && CueCardDelegate::cardRect(cell).contains(position);
+    m_delegate->setPressed(held ? std::optional(cueAt(m_pressed)) : std::nullopt);
 }
 
 void CueGridView::leaveEvent(QEvent* event)
@@ -206,6 +279,8 @@ void CueGridView::leaveEvent(QEvent* event)
 void CueGridView::mousePressEvent(QMouseEvent* event)
 {
     m_pressed = indexAt(event->position().toPoint());
+    if (event->button() == Qt::LeftButton)
+        followPress(event->position());
     QListView::mousePressEvent(event);
 }
 
@@ -213,6 +288,8 @@ void CueGridView::mouseReleaseEvent(QMouseEvent* event)
 {
     const QModelIndex index = indexAt(event->position().toPoint());
     QListView::mouseReleaseEvent(event);
+    if (event->button() == Qt::LeftButton)
+        m_delegate->setPressed(std::nullopt);
     if (event->button() != Qt::LeftButton || !index.isValid() || index != m_pressed)
         return;
     m_pressed = QPersistentModelIndex();

@@ -9,21 +9,31 @@ class QVariantAnimation;
 namespace pinwell {
 
 class CueCardDelegate;
+class CueFileThumbnailCache;
+class SpringMotion;
 class VerifiedFilePreview;
 class CueListModel;
 class DashboardState;
 struct CueViewContext;
+namespace platform {
+class Clock;
+}
 
 // The grid of cue cards: one item view over the shown cues, with cards painted by a delegate in
 // equal columns whose count follows the width and the zoom. Ctrl with the wheel zooms (while
-// `setZoomEnabled` allows it) instead of scrolling.
+// `setZoomEnabled` allows it) instead of scrolling. The cards follow a change of the zoom with the
+// dashboard spring, or at once while motion is reduced; they move on `clock`. File pictures come
+// from `thumbnails` (none: image files show their type icon).
 class CueGridView : public QListView {
     Q_OBJECT
 public:
     CueGridView(const CueViewContext& context, CueListModel* model, DashboardState& state,
-                CueActions actions, QWidget* parent = nullptr);
+                CueActions actions, platform::Clock& clock,
+                CueFileThumbnailCache* thumbnails = nullptr, QWidget* parent = nullptr);
 
     void setZoomEnabled(bool enabled) { m_zoomEnabled = enabled; }
+    // The zoom the cards are laid out with now: the chosen zoom once the spring has arrived.
+    double shownZoom() const;
     // Columns and the card width for an offered width and a minimum card width.
     struct Geometry {
         int columns = 1;
@@ -44,6 +54,7 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
@@ -56,6 +67,12 @@ protected:
 private:
     void relayout();
     void setHovered(int row);
+    // The card under the pointer while the button is held on it.
+    void followPress(const QPointF& position);
+    void updateCard(const QUuid& id);
+    // The cards on screen and a row of cards above and below.
+    QSet<QUuid> cardsInView() const;
+    void keepPicturesInView();
     QUuid cueAt(const QModelIndex& index) const;
 
     const CueViewContext& m_context;
@@ -63,6 +80,7 @@ private:
     DashboardState& m_state;
     CueActions m_actions;
     CueCardDelegate* m_delegate;
+    SpringMotion* m_zoom;
     bool m_zoomEnabled = true;
     QPersistentModelIndex m_pressed;
     VerifiedFilePreview* m_filePreview = nullptr;

@@ -125,15 +125,15 @@ void CueRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option
             }
             x += columns->reminder + 8;
         }
+        // A date longer than its column ("Deleted" and a full date) takes room from the status,
+        // the same room in every row.
+        const qreal overflow =
+            m_dates.width(row.width(), deletedAt.has_value(), language, now) - columns->date;
         drawGlyph(*painter, status.icon, at(x, 12).center(), 12, PinwellPalette::grey600());
-        drawLine(*painter,
-                 at(x + 16, std::max(0.0, columns->status - 16 -
-                                              (dateWidth(date, columns->date) - columns->date))),
+        drawLine(*painter, at(x + 16, std::max(0.0, columns->status - 16 - overflow)),
                  language.lookup(status.title), PinwellTextStyle::metadata,
                  PinwellPalette::grey600());
         x += columns->status + 8;
-        // A date longer than its column ("Deleted" and a full date) takes room from the status.
-        const qreal overflow = dateWidth(date, columns->date) - columns->date;
         drawLine(*painter, at(x - overflow, columns->date + overflow), date,
                  PinwellTextStyle::metadata, PinwellPalette::grey540(),
                  Qt::AlignRight | Qt::AlignVCenter);
@@ -143,7 +143,7 @@ void CueRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option
         drawGlyph(*painter, kindIcon(cue.type()), at(content.left(), 13).center(), 13,
                   PinwellPalette::grey600());
         if (width + 24 >= 270) {
-            const qreal shown = dateWidth(date, 52);
+            const qreal shown = m_dates.width(row.width(), deletedAt.has_value(), language, now);
             drawLine(*painter, at(trailing - shown, shown), date, PinwellTextStyle::metadata,
                      PinwellPalette::grey540(), Qt::AlignRight | Qt::AlignVCenter);
             trailing -= shown + 8;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Pinwell/dashboard/CueDateColumn.h"
+
 #include <QStyledItemDelegate>
 
 namespace pinwell {
@@ -27,6 +29,7 @@ public:
 
 private:
     const CueViewContext& m_context;
+    CueDateColumn m_dates;
 };
 
 } // namespace pinwell

@@ -60,8 +60,10 @@ void CueTableHeader::placeSortButton()
 {
     const double width = this->width();
     const std::optional<CueTableColumns> columns = CueTableColumns::forWidth(width);
-    const int dateWidth = columns ? int(columns->date) : 52;
-    const int right = int(width) - 12 - 32 - (columns ? 8 : 0);
+    // Over the rows' dates, which end one gap before the actions column in either form.
+    const int dateWidth = int(std::ceil(m_dates.width(width, m_context.state.showsRecentlyDeleted(),
+                                                      m_context.language, m_context.now())));
+    const int right = int(width) - 12 - 32 - 8;
     QRect rect(right - dateWidth, 0, dateWidth, 32);
     if (layoutDirection() == Qt::RightToLeft)
         rect.moveLeft(int(width) - rect.right() - 1);

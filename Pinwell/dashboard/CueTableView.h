@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Pinwell/dashboard/CueActions.h"
+#include "Pinwell/dashboard/CueDateColumn.h"
 
 #include <QListView>
 #include <QWidget>
@@ -32,6 +33,7 @@ private:
 
     const CueViewContext& m_context;
     QToolButton* m_sort;
+    CueDateColumn m_dates;
 };
 
 // The table of cue rows: one item view over the shown cues with rows painted by a delegate.

@@ -4,11 +4,13 @@
 #include "Pinwell/dashboard/CueViewContext.h"
 #include "Pinwell/dashboard/DashboardCueList.h"
 #include "Pinwell/dashboard/DashboardGlyphButton.h"
+#include "Pinwell/dashboard/DashboardMotion.h"
 #include "Pinwell/dashboard/DashboardRouter.h"
 #include "Pinwell/dashboard/DashboardState.h"
 #include "Pinwell/dashboard/DashboardTexts.h"
 #include "Pinwell/dashboard/DecodedImages.h"
 #include "Pinwell/dashboard/PresentationPicker.h"
+#include "Pinwell/dashboard/SpringMotion.h"
 #include "Pinwell/languages/LanguageStore.h"
 #include "Pinwell/languages/LocalizedPhrasing.h"
 #include "Pinwell/storage/PinwellPreferences.h"
@@ -43,7 +45,8 @@ QLabel* plainLabel(QWidget* parent, PinwellTextStyle style, const QColor& color)
 DashboardHeader::DashboardHeader(const CueViewContext& context, DashboardState& state,
                                  DashboardRouter& router, PinwellPreferences& preferences,
                                  LanguageStore& language, Favicons favicons,
-                                 std::function<void()> closeGridDetail, QWidget* parent)
+                                 std::function<void()> closeGridDetail, platform::Clock& clock,
+                                 QWidget* parent)
     : QWidget(parent), m_context(context), m_state(state), m_router(router),
       m_preferences(preferences), m_language(language), m_favicons(std::move(favicons)),
       m_sidebarToggle(new DashboardGlyphButton(DashboardGlyph::sidebar, this)),
@@ -55,11 +58,13 @@ DashboardHeader::DashboardHeader(const CueViewContext& context, DashboardState& 
       m_info(new DashboardGlyphButton(Hugeicon::about, this)),
       m_place(new DashboardGlyphButton(Hugeicon::rules, this)), m_placeMenu(new QMenu(this)),
       m_sort(new DashboardGlyphButton(Hugeicon::sort, this)), m_sortMenu(new QMenu(this)),
-      m_searchBox(new QWidget(this)),
-      m_searchButton(new DashboardGlyphButton(Hugeicon::search, m_searchBox, 20, 14)),
+      m_searchBox(new QWidget(this)), m_searchRow(new QWidget(m_searchBox)),
+      // Opening and closing the search field: a spring that settles without overshoot.
+      m_searchWidth(new SpringMotion(clock, {0.28, 1.0}, searchClosedWidth, 0.5, this)),
+      m_searchButton(new DashboardGlyphButton(Hugeicon::search, m_searchRow, 20, 14)),
       m_search(new PinwellNativeTextField(QStringLiteral("Search cues"),
-                                          QStringLiteral("Search cues"), true, {}, m_searchBox)),
-      m_searchClose(new DashboardGlyphButton(Hugeicon::close, m_searchBox, 18, 12))
+                                          QStringLiteral("Search cues"), true, {}, m_searchRow)),
+      m_searchClose(new DashboardGlyphButton(Hugeicon::close, m_searchRow, 18, 12))
 {
     setObjectName(QStringLiteral("DashboardHeader"));
     m_leading = new QWidget(this);
@@ -94,18 +99,22 @@ DashboardHeader::DashboardHeader(const CueViewContext& context, DashboardState& 
     m_searchBox->setParent(m_trailing);
     row->addWidget(m_searchBox);
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
-    auto* searchRow = new QHBoxLayout(m_searchBox);
+    // The row keeps the open width; the box shows as much of it as its own width allows.
+    m_searchRow->setFixedSize(searchOpenWidth, 32);
+    auto* searchRow = new QHBoxLayout(m_searchRow);
     searchRow->setContentsMargins(6, 0, 6, 0);
     searchRow->setSpacing(8);
     searchRow->addWidget(m_searchButton);
     searchRow->addWidget(m_search, 1);
     searchRow->addWidget(m_searchClose);
+    searchRow->addStretch(); // closed, the button keeps to the leading edge
     m_searchBox->setFixedHeight(32);
     m_search->field()->setStyleSheet(
         QStringLiteral("QLineEdit { background: transparent; border: none; color: #f2f2f2; }"));
     m_searchBox->setObjectName(QStringLiteral("DashboardSearchBox"));
     m_searchBox->setAttribute(Qt::WA_StyledBackground);
 
+    connect(m_searchWidth, &SpringMotion::valueChanged, this, &DashboardHeader::applySearchWidth);
     connect(m_sidebarToggle, &QAbstractButton::clicked, this,
             [this] { m_router.setIsSidebarVisible(!m_router.isSidebarVisible()); });
     connect(m_returnToGrid, &QAbstractButton::clicked, this, std::move(closeGridDetail));
@@ -199,6 +208,21 @@ void DashboardHeader::layoutPieces()
         setFixedHeight(p.height + 32);
 }
 
+void DashboardHeader::hideEvent(QHideEvent* event)
+{
+    QWidget::hideEvent(event);
+    m_searchWidth->finish();
+}
+
+void DashboardHeader::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::LayoutDirectionChange) {
+        applySearchWidth(m_searchWidth->value());
+        layoutPieces();
+    }
+}
+
 bool DashboardHeader::escapeSearch()
 {
     const QWidget* focus = QApplication::focusWidget();
@@ -266,7 +290,9 @@ void DashboardHeader::refresh()
     const bool expanded = m_state.isSearchExpanded();
     m_search->setVisible(expanded);
     m_searchClose->setVisible(expanded);
-    m_searchBox->setFixedWidth(expanded ? 180 : 32);
+    m_searchWidth->moveTo(expanded ? searchOpenWidth : searchClosedWidth,
+                          isVisible() && !dashboard_motion::isReduced(m_router));
+    applySearchWidth(m_searchWidth->value());
     m_leading->adjustSize();
     m_trailing->adjustSize();
     layoutPieces();
@@ -278,6 +304,19 @@ void DashboardHeader::refresh()
     if (m_search->text() != m_state.retrieval().query)
         m_search->setText(m_state.retrieval().query);
     relabel();
+}
+
+void DashboardHeader::applySearchWidth(double width)
+{
+    const int shown =
+        int(std::lround(std::clamp(width, double(searchClosedWidth), double(searchOpenWidth))));
+    if (m_searchBox->width() != shown || m_searchBox->minimumWidth() != shown) {
+        m_searchBox->setFixedWidth(shown);
+        m_trailing->adjustSize();
+        layoutPieces();
+    }
+    // The field's row starts at the box's leading edge, so the search button stays in place.
+    m_searchRow->move(layoutDirection() == Qt::RightToLeft ? shown - searchOpenWidth : 0, 0);
 }
 
 void DashboardHeader::rebuildPlaceMenu()

@@ -17,11 +17,16 @@ class LanguageStore;
 class PinwellNativeTextField;
 class PinwellPreferences;
 class PresentationPicker;
+class SpringMotion;
 struct CueViewContext;
+namespace platform {
+class Clock;
+}
 
 // The row above the list: the sidebar toggle, the title of the selection with the number of
 // cues shown, the grid/list picker, and the toolbar ("Return to grid" while a cue is open in the
-// grid, the information toggle, the place filter, the sort menu and the search field).
+// grid, the information toggle, the place filter, the sort menu and the search field). The search
+// field opens from its button to 180 points and closes back to the button with a spring.
 class DashboardHeader : public QWidget {
     Q_OBJECT
 public:
@@ -30,7 +35,11 @@ public:
 
     DashboardHeader(const CueViewContext& context, DashboardState& state, DashboardRouter& router,
                     PinwellPreferences& preferences, LanguageStore& language, Favicons favicons,
-                    std::function<void()> closeGridDetail, QWidget* parent = nullptr);
+                    std::function<void()> closeGridDetail, platform::Clock& clock,
+                    QWidget* parent = nullptr);
+
+    static constexpr int searchClosedWidth = 32;
+    static constexpr int searchOpenWidth = 180;
 
     // Everything shown from the current state.
     void refresh();
@@ -57,6 +66,8 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+    void changeEvent(QEvent* event) override;
     PinwellNativeTextField* searchField() const { return m_search; }
 
 private:
@@ -64,6 +75,7 @@ private:
     void layoutPieces();
     void rebuildPlaceMenu();
     void closeSearch();
+    void applySearchWidth(double width);
 
     const CueViewContext& m_context;
     DashboardState& m_state;
@@ -85,6 +97,8 @@ private:
     DashboardGlyphButton* m_sort;
     QMenu* m_sortMenu;
     QWidget* m_searchBox;
+    QWidget* m_searchRow;
+    SpringMotion* m_searchWidth;
     DashboardGlyphButton* m_searchButton;
     PinwellNativeTextField* m_search;
     DashboardGlyphButton* m_searchClose;

@@ -22,6 +22,7 @@
 #include "Pinwell/dashboard/InformationPanel.h"
 #include "Pinwell/dashboard/PaletteLayer.h"
 #include "Pinwell/dashboard/ReminderFilterClock.h"
+#include "Pinwell/dashboard/SlidingSidebar.h"
 #include "Pinwell/languages/LanguageStore.h"
 #include "Pinwell/model/BrowserPageContext.h"
 #include "Pinwell/notch-model/NotchViewModel.h"
@@ -129,7 +130,8 @@ void DashboardView::build()
          [this](AttachmentType t) { toggleTypeFilter(t); }, [this] { openRecentlyDeleted(); },
          [this](ReminderDateFilter r) { selectReminderFilter(r); }, [this] { openSettings(); }},
         this);
-    root->addWidget(m_sidebar);
+    m_sidebarColumn = new SlidingSidebar(m_sidebar, m_services.clock, this);
+    root->addWidget(m_sidebarColumn);
 
     auto* column = new QWidget(this);
     auto* columnLayout = new QVBoxLayout(column);
@@ -137,7 +139,8 @@ void DashboardView::build()
     columnLayout->setSpacing(0);
     m_header = new DashboardHeader(
         m_context, m_state, m_router, m_services.preferences, m_language,
-        [this] { return websiteFavicons(); }, [this] { closeGridDetail(); }, column);
+        [this] { return websiteFavicons(); }, [this] { closeGridDetail(); }, m_services.clock,
+        column);
     columnLayout->addWidget(m_header);
     m_deletionRow = new QWidget(column);
     auto* deletionLayout = new QHBoxLayout(m_deletionRow);
@@ -147,7 +150,8 @@ void DashboardView::build()
     columnLayout->addWidget(m_deletionRow);
 
     m_content = new QStackedWidget(column);
-    m_grid = new CueGridView(m_context, m_cueModel, m_state, m_gridActions, m_content);
+    m_grid = new CueGridView(m_context, m_cueModel, m_state, m_gridActions, m_services.clock,
+                             m_services.thumbnails, m_content);
     m_content->addWidget(m_grid);
     m_tablePage = new QWidget(m_content);
     auto* tableLayout = new QVBoxLayout(m_tablePage);
@@ -183,7 +187,7 @@ void DashboardView::build()
     auto* zoomLayout = new QHBoxLayout(m_zoomRow);
     zoomLayout->setContentsMargins(28, 10, 28, 10);
     zoomLayout->addStretch(1);
-    m_zoom = new GridZoomControl(m_state, m_language, m_services.clock, m_zoomRow);
+    m_zoom = new GridZoomControl(m_state, m_router, m_language, m_services.clock, m_zoomRow);
     zoomLayout->addWidget(m_zoom);
     columnLayout->addWidget(m_zoomRow);
     m_banners = new BannerStack(m_model, m_router, m_language, column);
@@ -386,7 +390,9 @@ void DashboardView::appear(QWidget* widget, bool shown, int milliseconds)
 
 void DashboardView::refresh()
 {
-    appear(m_sidebar, m_router.isSidebarVisible(), dashboard_motion::springMilliseconds);
+    if (m_sidebarColumn->isShown() != m_router.isSidebarVisible())
+        m_sidebarColumn->setShown(m_router.isSidebarVisible(),
+                                  isVisible() && !dashboard_motion::isReduced(m_router));
     m_sidebar->refresh();
     // The reminder clock runs only while the window is shown.
     m_reminderClock->setActive(isVisible() && (m_router.isSidebarVisible() ||

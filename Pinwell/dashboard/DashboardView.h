@@ -39,6 +39,7 @@ class NotchViewModel;
 class PaletteLayer;
 class PinwellPreferences;
 class ReminderFilterClock;
+class SlidingSidebar;
 namespace platform {
 class Clock;
 class FileBookmarks;
@@ -139,6 +140,7 @@ private:
     CueActions m_tableActions;
     CueListModel* m_cueModel = nullptr;
     DashboardSidebar* m_sidebar = nullptr;
+    SlidingSidebar* m_sidebarColumn = nullptr;
     DashboardHeader* m_header = nullptr;
     DeletionFeedbackBar* m_deletionBar = nullptr;
     QWidget* m_deletionRow = nullptr;

@@ -1,10 +1,10 @@
 #include "Pinwell/dashboard/GridZoomControl.h"
 
 #include "Pinwell/dashboard/DashboardMotion.h"
-#include "Pinwell/ui-kit/MotionPreference.h"
 
 #include "Pinwell/dashboard/DashboardGlyphButton.h"
 #include "Pinwell/dashboard/DashboardState.h"
+#include "Pinwell/dashboard/RollingTextLabel.h"
 #include "Pinwell/languages/LanguageStore.h"
 #include "Pinwell/languages/LocalizedPhrasing.h"
 #include "Pinwell/ui-kit/ControlPainting.h"
@@ -25,12 +25,12 @@ namespace {
 constexpr int sliderSteps = 1000;
 }
 
-GridZoomControl::GridZoomControl(DashboardState& state, LanguageStore& language,
-                                 platform::Clock& clock, QWidget* parent)
-    : QWidget(parent), m_state(state), m_language(language),
+GridZoomControl::GridZoomControl(DashboardState& state, const DashboardRouter& router,
+                                 LanguageStore& language, platform::Clock& clock, QWidget* parent)
+    : QWidget(parent), m_state(state), m_router(router), m_language(language),
       m_menuButton(new DashboardGlyphButton(Hugeicon::search, this)), m_menu(new QMenu(this)),
-      m_slider(new QSlider(Qt::Horizontal, this)), m_percentage(new QLabel(this)),
-      m_feedback(clock.makeTimer())
+      m_slider(new QSlider(Qt::Horizontal, this)), m_percentage(new RollingTextLabel(clock, this)),
+      m_shownZoom(state.gridZoom()), m_feedback(clock.makeTimer())
 {
     setObjectName(QStringLiteral("GridZoomControl"));
     setFixedHeight(32);
@@ -42,7 +42,6 @@ GridZoomControl::GridZoomControl(DashboardState& state, LanguageStore& language,
     row->addWidget(m_percentage);
     m_slider->setFixedWidth(108);
     m_slider->setRange(0, sliderSteps);
-    m_percentage->setTextFormat(Qt::PlainText);
     m_percentage->setFixedWidth(38);
     m_percentage->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     pinwellWindowText(m_percentage, PinwellTextStyle::metadata, PinwellPalette::grey600());
@@ -87,13 +86,16 @@ void GridZoomControl::zoomDidChange()
 void GridZoomControl::applyDetail()
 {
     const bool shown = showsDetail();
-    if (shown && m_percentage->isHidden() && !systemReducesMotion())
+    const bool reduced = dashboard_motion::isReduced(m_router);
+    if (shown && m_percentage->isHidden() && !reduced)
         dashboard_motion::fadeIn(m_percentage, 160); // the percentage fades in as it comes
     m_slider->setVisible(shown);
     m_percentage->setVisible(shown);
     const QSignalBlocker block(m_slider);
     m_slider->setValue(int(std::lround(m_state.gridZoom() * sliderSteps)));
-    m_percentage->setText(percentageText());
+    const double zoom = m_state.gridZoom();
+    m_percentage->roll(percentageText(), zoom > m_shownZoom, !reduced);
+    m_shownZoom = zoom;
     layout()->setContentsMargins(0, 0, shown ? 8 : 0, 0);
     adjustSize();
     update();

@@ -9,8 +9,10 @@ class QSlider;
 
 namespace pinwell {
 
+class DashboardRouter;
 class DashboardState;
 class DashboardGlyphButton;
+class RollingTextLabel;
 class LanguageStore;
 namespace platform {
 class Clock;
@@ -19,14 +21,14 @@ class Timer;
 
 // The grid's zoom control at the bottom trailing corner: a menu (Smaller, Default, Larger), and,
 // while the pointer is over it or for 1.1 seconds after any change of the zoom, a slider and the
-// zoom as a percentage.
+// zoom as a percentage, whose digits roll as the zoom changes.
 class GridZoomControl : public QWidget {
     Q_OBJECT
 public:
     static constexpr std::chrono::milliseconds feedbackTime{1100};
 
-    GridZoomControl(DashboardState& state, LanguageStore& language, platform::Clock& clock,
-                    QWidget* parent = nullptr);
+    GridZoomControl(DashboardState& state, const DashboardRouter& router, LanguageStore& language,
+                    platform::Clock& clock, QWidget* parent = nullptr);
     ~GridZoomControl() override;
 
     // The slider and the percentage are shown.
@@ -44,11 +46,13 @@ private:
     void relabel();
 
     DashboardState& m_state;
+    const DashboardRouter& m_router;
     LanguageStore& m_language;
     DashboardGlyphButton* m_menuButton;
     QMenu* m_menu;
     QSlider* m_slider;
-    QLabel* m_percentage;
+    RollingTextLabel* m_percentage;
+    double m_shownZoom;
     std::unique_ptr<platform::Timer> m_feedback;
     bool m_hovering = false;
     bool m_showingFeedback = false;

@@ -17,7 +17,7 @@ namespace pinwell {
 // the card text size (9 to 28 points; none: the fixed default sizes).
 struct CuePreviewStyle {
     bool isHovered = false;
-    // How far the card has moved to its hover look (0 to 1, as `CueHoverMotion` eases it): the
+    // How far the card has moved to its hover look (0 to 1, as `CardMotion::hover` eases it): the
     // hover layers fade in and the picture blurs with it. None: at once from `isHovered`.
     std::optional<double> hoverProgress;
     bool showsIdentityOnHover = false;

@@ -3,13 +3,13 @@
 #include "Pinwell/details/ChecklistStepList.h"
 #include "Pinwell/details/CueActionBar.h"
 #include "Pinwell/details/CueFacts.h"
+#include "Pinwell/details/CuePreviewImageLoader.h"
 #include "Pinwell/details/CueStatusTexts.h"
 #include "Pinwell/details/DetailsLabel.h"
 #include "Pinwell/details/DetailsPage.h"
 #include "Pinwell/details/FileReferenceRepairButton.h"
 #include "Pinwell/details/LinkCueText.h"
 #include "Pinwell/details/LinkHeroImage.h"
-#include "Pinwell/integrations/LinkPreviewService.h"
 #include "Pinwell/integrations/OffThread.h"
 #include "Pinwell/languages/LocalizedPhrasing.h"
 #include "Pinwell/notch-model/NotchViewModel.h"
@@ -297,17 +297,13 @@ void ContinuationDetailsView::loadLinkImages(const std::optional<LinkPreviewSnap
     const std::optional<QByteArray> favicon = preview->favicon;
     [](QPointer<ContinuationDetailsView> self, std::optional<QByteArray> image,
        std::optional<QByteArray> favicon, quint64 generation) -> QCoro::Task<void> {
-        const auto decoded = co_await runOffThread([image, favicon] {
-            return std::pair{image ? LinkPreviewService::heroImageData(*image) : std::nullopt,
-                             favicon ? LinkPreviewService::normalizedImageData(*favicon, true)
-                                     : std::nullopt};
-        });
+        auto work = decodeLinkImages(image, favicon);
+        auto pending = runOffThread(std::move(work));
+        const auto decoded = co_await pending;
         if (!self || self->m_imageGeneration != generation)
             co_return;
-        if (decoded.first)
-            self->m_hero = QImage::fromData(*decoded.first);
-        if (decoded.second)
-            self->m_favicon = QImage::fromData(*decoded.second);
+        self->m_hero = decoded.image;
+        self->m_favicon = decoded.favicon;
         self->scheduleRebuild();
     }(QPointer<ContinuationDetailsView>(this), image, favicon, generation);
 }

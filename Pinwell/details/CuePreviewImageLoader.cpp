@@ -27,7 +27,21 @@ QByteArray keyOf(const Continuation& cue, const std::optional<LinkPreviewSnapsho
 
 } // namespace
 
-CuePreviewImageLoader::CuePreviewImageLoader(CueFileThumbnailCache& thumbnails, QObject* parent)
+std::function<CuePreviewImages()> decodeLinkImages(std::optional<QByteArray> image,
+                                                   std::optional<QByteArray> favicon)
+{
+    return [image = std::move(image), favicon = std::move(favicon)] {
+        const auto decoded = [](const std::optional<QByteArray>& bytes) {
+            return bytes ? QImage::fromData(*bytes) : QImage();
+        };
+        return CuePreviewImages{
+            decoded(image ? LinkPreviewService::heroImageData(*image) : std::nullopt),
+            decoded(favicon ? LinkPreviewService::normalizedImageData(*favicon, true)
+                            : std::nullopt)};
+    };
+}
+
+CuePreviewImageLoader::CuePreviewImageLoader(CueFileThumbnailCache* thumbnails, QObject* parent)
     : QObject(parent), m_thumbnails(thumbnails)
 {
 }
@@ -36,7 +50,7 @@ CuePreviewImageLoader::~CuePreviewImageLoader()
 {
     for (const Card& card : std::as_const(m_cards))
         if (!card.request.isNull())
-            m_thumbnails.withdraw(card.request);
+            m_thumbnails->withdraw(card.request);
 }
 
 CuePreviewImages CuePreviewImageLoader::images(const Continuation& cue,
@@ -53,52 +67,65 @@ CuePreviewImages CuePreviewImageLoader::images(const Continuation& cue,
     if (key.isEmpty())
         return {};
     if (cue.payload.as<ContinuationPayload::File>()) {
+        if (!m_thumbnails)
+            return {};
         const QUuid cueID = cue.id;
         const quint64 generation = card.generation;
+        m_requesting = true;
         const QUuid request =
-            m_thumbnails.request(cue.payload, [this, cueID, generation](auto result) {
+            m_thumbnails->request(cue.payload, [this, cueID, generation](auto result) {
                 auto card = m_cards.find(cueID);
                 if (card == m_cards.end() || card->generation != generation)
                     return;
                 card->request = QUuid();
                 if (result && result->isThumbnail) {
                     card->images.image = result->image;
-                    emit imagesChanged(cueID);
+                    if (!m_requesting)
+                        emit imagesChanged(cueID);
                 }
             });
+        m_requesting = false;
         auto again = m_cards.find(cueID);
         if (again != m_cards.end() && again->generation == generation &&
             again->images.image.isNull())
             again->request = request;
         return m_cards.value(cueID).images;
     }
-    startLink(cue.id, card, preview);
+    // Decoding starts once this paint is over, so that its workers never hold the frame up.
+    m_linkStarts.append({cue.id, card.generation, preview->image, preview->favicon});
+    if (!m_linkStartQueued) {
+        m_linkStartQueued = true;
+        QMetaObject::invokeMethod(this, &CuePreviewImageLoader::startLinks, Qt::QueuedConnection);
+    }
     return {};
 }
 
-void CuePreviewImageLoader::startLink(const QUuid& cueID, Card& card,
-                                      const std::optional<LinkPreviewSnapshot>& preview)
+void CuePreviewImageLoader::startLinks()
 {
-    const std::optional<QByteArray> image = preview->image;
-    const std::optional<QByteArray> favicon = preview->favicon;
+    m_linkStartQueued = false;
+    for (const LinkStart& start : std::exchange(m_linkStarts, {})) {
+        const auto card = m_cards.constFind(start.cueID);
+        if (card != m_cards.constEnd() && card->generation == start.generation)
+            startLink(start);
+    }
+}
+
+void CuePreviewImageLoader::startLink(const LinkStart& start)
+{
     [](QPointer<CuePreviewImageLoader> self, QUuid cueID, quint64 generation,
        std::optional<QByteArray> image, std::optional<QByteArray> favicon) -> QCoro::Task<void> {
-        const auto decoded = co_await runOffThread([image, favicon] {
-            return std::pair{image ? LinkPreviewService::heroImageData(*image) : std::nullopt,
-                             favicon ? LinkPreviewService::normalizedImageData(*favicon, true)
-                                     : std::nullopt};
-        });
+        auto work = decodeLinkImages(image, favicon);
+        auto pending = runOffThread(std::move(work));
+        const auto decoded = co_await pending;
         if (!self)
             co_return;
         auto card = self->m_cards.find(cueID);
         if (card == self->m_cards.end() || card->generation != generation)
             co_return;
-        if (decoded.first)
-            card->images.image = QImage::fromData(*decoded.first);
-        if (decoded.second)
-            card->images.favicon = QImage::fromData(*decoded.second);
+        card->images = decoded;
         emit self->imagesChanged(cueID);
-    }(QPointer<CuePreviewImageLoader>(this), cueID, card.generation, image, favicon);
+    }(QPointer<CuePreviewImageLoader>(this), start.cueID, start.generation, start.image,
+                                                                           start.favicon);
 }
 
 void CuePreviewImageLoader::forget(const QUuid& cueID)
@@ -109,7 +136,17 @@ void CuePreviewImageLoader::forget(const QUuid& cueID)
     const QUuid request = found->request;
     m_cards.remove(cueID);
     if (!request.isNull())
-        m_thumbnails.withdraw(request);
+        m_thumbnails->withdraw(request);
+}
+
+void CuePreviewImageLoader::keepOnly(const QSet<QUuid>& shown)
+{
+    QList<QUuid> gone;
+    for (auto it = m_cards.cbegin(); it != m_cards.cend(); ++it)
+        if (!shown.contains(it.key()))
+            gone.append(it.key());
+    for (const QUuid& id : gone)
+        forget(id);
 }
 
 } // namespace pinwell

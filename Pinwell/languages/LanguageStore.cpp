@@ -99,7 +99,16 @@ AppLanguage LanguageStore::effectiveLanguage() const
 QString LanguageStore::lookup(const QString& english) const
 {
     const LanguageTable* table = tableFor(effectiveLanguage());
-    return table ? localize(english, *table) : english;
+    if (!table)
+        return english;
+    if (!english.contains(QLatin1Char('\n')))
+        return localize(english, *table);
+    // A message of several sentences on lines of their own (one refusal per line) is looked up
+    // line by line.
+    QStringList lines = english.split(QLatin1Char('\n'));
+    for (QString& line : lines)
+        line = localize(line, *table);
+    return lines.join(QLatin1Char('\n'));
 }
 
 const LanguageTable* LanguageStore::tableFor(AppLanguage language) const

@@ -108,8 +108,8 @@ QWidget* NotchSettingsPage::notchGroup()
     rows->addWidget(new PinwellDivider);
     rows->addWidget(m_idleSize);
     rows->addWidget(new SettingsFootnote(
-        QStringLiteral("The physical camera notch keeps its measured size. External displays "
-                       "have separate size controls below.")));
+        QStringLiteral("The built-in display, or the main display when there is none, uses this "
+                       "size. External displays have separate size controls below.")));
     rows->addWidget(new PinwellDivider);
     rows->addWidget(m_displayMode);
 

@@ -350,7 +350,8 @@ void ShortcutRecorder::showLive(quint64 modifiers, const QString& key,
     const QString recording = QStringLiteral("Recording…");
     setText(m_liveKeys.isEmpty() ? store().lookup(recording) : m_liveKeys.join(QLatin1Char(' ')));
     setAccessibleDescription(text());
-    setToolTip(warning ? recording + QLatin1Char(' ') + *warning : recording);
+    setToolTip(warning ? store().lookup(recording) + QLatin1Char(' ') + store().lookup(*warning)
+                       : store().lookup(recording));
     if (onFeedback)
         onFeedback(true, warning);
     update();

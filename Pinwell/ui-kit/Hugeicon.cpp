@@ -56,7 +56,7 @@ constexpr Row rows[] = {
     {Hugeicon::mail, "mail-01", FromFile{}},
     {Hugeicon::reminderToday, "calendar-clock", FromFile{}},
     {Hugeicon::reminderUpcoming, "calendar-check-out-01", FromFile{}},
-    {Hugeicon::shortcutLegacy, "legacy-check-list", C::command},
+    {Hugeicon::shortcutLegacy, "legacy-check-list", FromFile{}},
     {Hugeicon::gettingStartedLegacy, "legacy-note-01", FromFile{}},
     {Hugeicon::dashboardGrid, "grid-view", D::grid},
     {Hugeicon::dashboardRows, "layout-list", D::rows},
@@ -84,7 +84,8 @@ QString fileName(Hugeicon icon)
 {
     switch (icon) {
     case Hugeicon::shortcutLegacy:
-        return QStringLiteral("check-list");
+        // Shortcuts are shown as a keyboard: the desktop's keys are Ctrl and Super, not ⌘.
+        return QStringLiteral("keyboard");
     case Hugeicon::gettingStartedLegacy:
         return QStringLiteral("note-01");
     default:

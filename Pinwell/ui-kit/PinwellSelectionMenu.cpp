@@ -132,6 +132,9 @@ void PinwellSelectionMenu::openMenu()
         const QVariant value = option.value;
         connect(action, &QAction::triggered, this, [this, value] { setSelection(value); });
     }
+    // An option chosen without the pointer (a screen reader's press) closes the menu as a click
+    // does.
+    connect(menu, &QMenu::triggered, menu, &QWidget::close);
     applyLanguageLayoutDirection(menu, store());
     menu->setMinimumWidth(width());
     m_menu = menu;

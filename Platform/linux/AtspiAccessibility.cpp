@@ -23,6 +23,7 @@ const QString accessibleInterface = QStringLiteral("org.a11y.atspi.Accessible");
 const QString textInterface = QStringLiteral("org.a11y.atspi.Text");
 const QString documentInterface = QStringLiteral("org.a11y.atspi.Document");
 const QString collectionInterface = QStringLiteral("org.a11y.atspi.Collection");
+const QString componentInterface = QStringLiteral("org.a11y.atspi.Component");
 const QString registryPath = QStringLiteral("/org/a11y/atspi/registry");
 
 // The events the program follows. Registering them also has Chromium keep its windows' active
@@ -499,9 +500,27 @@ QCoro::Task<bool> AtspiAccessibility::exposeTree(AccessibleElement)
     co_return false;
 }
 
-// Breadth first through what is shown, entering no page: the first web area met is the
-// window's page. (Chromium's collection interface does not match roles reliably, so the walk is
-// done here; it is done again only when the page changes.)
+// Whether the element covers some of the screen. Chromium leaves an empty page object in a tab
+// once another page is loaded there, which still reports itself showing; only its area tells it
+// apart. An element whose area cannot be read is taken at its word.
+QCoro::Task<bool> AtspiAccessibility::takesRoom(AccessibleElement element)
+{
+    const QDBusMessage message =
+        methodCall(element, componentInterface, "GetExtents", {quint32(0)});
+    const auto reply = co_await call(message);
+    if (!reply)
+        co_return true;
+    const QDBusArgument area = argumentOf(*reply);
+    qint32 x = 0, y = 0, width = 0, height = 0;
+    area.beginStructure();
+    area >> x >> y >> width >> height;
+    area.endStructure();
+    co_return width > 0 && height > 0;
+}
+
+// Breadth first through what is shown, entering no page: the first web area met that covers
+// some of the screen is the window's page. (Chromium's collection interface does not match
+// roles reliably, so the walk is done here; it is done again only when the page changes.)
 QCoro::Task<std::optional<AccessibleElement>>
 AtspiAccessibility::shownWebArea(AccessibleElement window)
 {
@@ -511,19 +530,27 @@ AtspiAccessibility::shownWebArea(AccessibleElement window)
         const quint64 elementStates = (co_await states(element)).value_or(0);
         if (!hasState(elementStates, stateShowing))
             continue;
-        if (co_await role(element) == AccessibleRole::webArea)
-            co_return element;
+        if (co_await role(element) == AccessibleRole::webArea) {
+            if (co_await takesRoom(element))
+                co_return element;
+            continue;
+        }
         if (const auto kids = co_await children(element))
             queue.append(*kids);
     }
     co_return std::nullopt;
 }
 
+// A page that was replaced in its tab may still answer as showing, with its old address, but it
+// has left the tree: it has no place among its parent's children.
 QCoro::Task<bool> AtspiAccessibility::isShown(AccessibleElement element)
 {
     const auto elementStates = co_await states(element);
-    co_return elementStates&& hasState(*elementStates, stateShowing) &&
-        !hasState(*elementStates, stateDefunct);
+    if (!elementStates || !hasState(*elementStates, stateShowing) ||
+        hasState(*elementStates, stateDefunct))
+        co_return false;
+    const auto index = co_await call(methodCall(element, accessibleInterface, "GetIndexInParent"));
+    co_return !index || index->arguments().value(0).toInt() >= 0;
 }
 
 std::unique_ptr<AccessibleWatch> AtspiAccessibility::followPage(AccessibleElement webArea,

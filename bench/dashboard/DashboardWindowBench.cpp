@@ -5,7 +5,7 @@
 #include "bench/notch-model/NotchModelBench.h"
 
 #include <QAbstractItemView>
-#include <QApplication>
+#include <QCoreApplication>
 #include <QListView>
 #include <QScrollBar>
 #include <benchmark/benchmark.h>
@@ -74,6 +74,42 @@ void gridScrollFrame(benchmark::State& state)
 }
 BENCHMARK(gridScrollFrame)->Unit(benchmark::kMillisecond);
 
+// One frame of the grid while its cards follow a change of the zoom with the spring: the cards
+// take their new size and the visible ones are drawn.
+void gridZoomFrame(benchmark::State& state)
+{
+    Window window;
+    auto view = window.open();
+    auto* grid = view->findChild<QListView*>(QStringLiteral("DashboardGrid"));
+    int frames = 0;
+    for (auto _ : state) {
+        // A new zoom every twenty frames keeps the spring moving the whole time.
+        if (frames++ % 20 == 0)
+            view->state().setGridZoom(view->state().gridZoom() > 0.5 ? 0.1 : 0.9);
+        window.bench.clock.advance(std::chrono::milliseconds(16));
+        QCoreApplication::processEvents(); // the layout the new size asks for
+        benchmark::DoNotOptimize(grid->viewport()->grab());
+    }
+}
+BENCHMARK(gridZoomFrame)->Unit(benchmark::kMillisecond);
+
+// One frame of the window while the sidebar slides: the content beside it takes a new width and
+// the whole window is drawn.
+void sidebarSlideFrame(benchmark::State& state)
+{
+    Window window;
+    auto view = window.open();
+    int frames = 0;
+    for (auto _ : state) {
+        if (frames++ % 20 == 0)
+            window.router.setIsSidebarVisible(!window.router.isSidebarVisible());
+        window.bench.clock.advance(std::chrono::milliseconds(16));
+        QCoreApplication::processEvents(); // the layout the new width asks for
+        benchmark::DoNotOptimize(view->grab());
+    }
+}
+BENCHMARK(sidebarSlideFrame)->Unit(benchmark::kMillisecond);
+
 // The palette's entries for one keystroke.
 void paletteKeystroke(benchmark::State& state)
 {
@@ -89,12 +125,3 @@ void paletteKeystroke(benchmark::State& state)
 BENCHMARK(paletteKeystroke)->Unit(benchmark::kMillisecond);
 
 } // namespace
-
-int main(int argc, char** argv)
-{
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

@@ -17,6 +17,7 @@
 #include "Platform/fake/FakeShortcutKeyboard.h"
 #include "Platform/fake/FakeSoundOutput.h"
 #include "Platform/fake/FakeSystemEvents.h"
+#include "Platform/fake/FakeSystemTrayHost.h"
 #include "Platform/fake/FakeWindowActivation.h"
 #include "Platform/fake/FakeWorkspace.h"
 #include "support/TestSupport.h"
@@ -54,6 +55,7 @@ struct AppFixture {
                               panels,
                               loginItem,
                               shortcutKeyboard,
+                              trayHost,
                               QStringLiteral("pinwell")};
     }
 
@@ -137,6 +139,7 @@ struct AppFixture {
     platform::FakeWindowActivation activation;
     platform::FakeLoginItem loginItem;
     platform::FakeShortcutKeyboard shortcutKeyboard;
+    platform::FakeSystemTrayHost trayHost;
     HeadlessNotchPanelFactory panels;
     std::unique_ptr<AppCoordinator> coordinator;
 };

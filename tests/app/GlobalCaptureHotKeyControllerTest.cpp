@@ -88,6 +88,46 @@ TEST(GlobalHotKeys, aRefusedShortcutReleasesTheSetAndSaysWhichActionAndKeys)
     EXPECT_TRUE(f.preferences.shortcutError()->startsWith("Search cues: "));
 }
 
+// A refusal is one sentence of the catalogs with the combination filled in, so every language
+// shows it whole, the combination as the desktop writes it.
+TEST(GlobalHotKeys, theRefusalSentenceIsTranslatedWholeWithTheCombinationInIt)
+{
+    const auto defaults = platform::UserDefaults::inMemory();
+    LanguageStore store(*defaults);
+    const struct {
+        Controller::Action action;
+        QString german;
+    } cases[] = {
+        {Controller::capture, "Editor öffnen: Super+Shift+F ist nicht verfügbar"},
+        {Controller::dashboard, "Dashboard öffnen: Super+Shift+F ist nicht verfügbar"},
+        {Controller::search, "Hinweise suchen: Super+Shift+F ist nicht verfügbar"},
+        {Controller::pause, "Pinwell pausieren / fortsetzen: Super+Shift+F ist nicht verfügbar"},
+    };
+    for (const auto& c : cases) {
+        const QString english = Controller::refusalText(c.action, superShiftF);
+        EXPECT_TRUE(english.contains(": Super+Shift+F is unavailable or reserved"))
+            << english.toStdString();
+        for (const AppLanguage language : {AppLanguage::de, AppLanguage::ja, AppLanguage::ar}) {
+            store.setSelection(language);
+            const QString shown = store.lookup(english);
+            EXPECT_NE(shown, english) << rawValue(language).toStdString();
+            EXPECT_TRUE(shown.contains("Super+Shift+F")) << shown.toStdString();
+            EXPECT_FALSE(shown.contains("{0}")) << shown.toStdString();
+        }
+        store.setSelection(AppLanguage::de);
+        EXPECT_TRUE(store.lookup(english).startsWith(c.german))
+            << store.lookup(english).toStdString();
+    }
+    // A refusal of the stored set after one of the candidate: one sentence per line.
+    const QString twoLines = Controller::refusalText(Controller::pause, superShiftF) + "\n" +
+                             Controller::refusalText(Controller::capture, superShiftK);
+    const QStringList shown = store.lookup(twoLines).split('\n');
+    ASSERT_EQ(shown.size(), 2);
+    EXPECT_TRUE(shown[0].startsWith("Pinwell pausieren / fortsetzen: Super+Shift+F"))
+        << shown[0].toStdString();
+    EXPECT_TRUE(shown[1].startsWith("Editor öffnen: Super+Shift+K")) << shown[1].toStdString();
+}
+
 TEST(GlobalHotKeys, aRefusedCandidateLeavesTheStoredSetRegisteredAndStored)
 {
     HotKeyFixture f(ShortcutMap{{"capture", superShiftK}});

@@ -71,6 +71,26 @@ TEST(SettingsWindow, opensAtTheAskedSectionAndCannotBeResized)
     EXPECT_EQ(app.settings().window().windowTitle(), "Pinwell Settings");
 }
 
+// The title is the language's, and follows a change of language at once.
+TEST(SettingsWindow, itsTitleFollowsTheLanguage)
+{
+    AppFixture f;
+    f.completeOnboarding();
+    AppCoordinator& app = f.started();
+    app.settings().show(PinwellSettingsSection::general);
+    const struct {
+        AppLanguage language;
+        QString title;
+    } cases[] = {{AppLanguage::de, "Pinwell-Einstellungen"},
+                 {AppLanguage::ar, "إعدادات Pinwell"},
+                 {AppLanguage::en, "Pinwell Settings"}};
+    for (const auto& c : cases) {
+        f.language.setSelection(c.language);
+        EXPECT_EQ(app.settings().window().windowTitle(), c.title);
+        EXPECT_EQ(app.settings().window().accessibleName(), c.title);
+    }
+}
+
 TEST(GettingStartedWindow, presentsOnceTellsItsEndOnceAndFinishesOnce)
 {
     AppFixture f;

@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QDirIterator>
+#include <algorithm>
 #include <csignal>
 #include <gtest/gtest.h>
 
@@ -413,4 +414,65 @@ TEST_F(DashboardJourney, arabicPutsTheSidebarOnTheRight)
         return false;
     })) << log();
     keepScreenshot(desktop, "dashboard-arabic.png");
+}
+
+// Journey 7: the sidebar toggle at the head of the content slides the sidebar out of the window:
+// the content moves through the places between to the window's edge and ends there; a second
+// press brings everything back to where it was.
+TEST_F(DashboardJourney, theSidebarSlidesOutAndBackIntoPlace)
+{
+    ASSERT_TRUE(prepare());
+    writeCues(desktop.home(), 3);
+    ASSERT_TRUE(open()) << log();
+    const auto count = window->waitFor("label", "3 cues");
+    ASSERT_TRUE(count);
+    const auto frame = window->screenExtents();
+    const auto start = count->screenExtents();
+    const auto toggle = window->find("push button", "Show or hide sidebar");
+    ASSERT_TRUE(frame && start && toggle);
+    const auto sidebarShown = [&] {
+        const auto all = window->find("push button", "All, 3");
+        return all && all->has(AtspiState::showing);
+    };
+    ASSERT_TRUE(sidebarShown());
+    // The sidebar's own strip of the window, as the person sees it, from the Type rows down
+    // (the chosen library's row above may lose the keyboard focus on the way).
+    const auto typeRow = window->find("push button", "Note, 3");
+    const auto typeArea = typeRow ? typeRow->screenExtents() : std::nullopt;
+    ASSERT_TRUE(typeArea);
+    const QRect strip(frame->left(), typeArea->top(), 260, frame->bottom() - 40 - typeArea->top());
+    const QImage before = desktop.capture(strip);
+
+    // Follows the count beside the title until it stands `shift` points from where it began,
+    // and answers the places it passed on the way.
+    const auto follow = [&](int shift) {
+        QList<int> places;
+        waitUntil([&] {
+            const auto at = count->screenExtents();
+            if (at && (places.isEmpty() || places.last() != at->x()))
+                places.append(at->x());
+            return at && at->x() == start->x() + shift;
+        });
+        return places;
+    };
+    const auto between = [](const QList<int>& places, int from, int to) {
+        return std::any_of(places.cbegin(), places.cend(), [&](int x) {
+            return x > std::min(from, to) + 8 && x < std::max(from, to) - 8;
+        });
+    };
+    ASSERT_TRUE(toggle->press());
+    const QList<int> out = follow(-260);
+    ASSERT_EQ(out.last(), start->x() - 260) << log();
+    EXPECT_TRUE(between(out, start->x(), start->x() - 260)) << out.size();
+    EXPECT_TRUE(waitUntil([&] { return !sidebarShown(); })) << log();
+    EXPECT_NE(desktop.capture(strip), before); // the content now fills the sidebar's strip
+    keepScreenshot(desktop, "dashboard-sidebar-hidden.png");
+
+    ASSERT_TRUE(toggle->press());
+    const QList<int> back = follow(0);
+    ASSERT_EQ(back.last(), start->x()) << log();
+    EXPECT_TRUE(between(back, start->x() - 260, start->x())) << back.size();
+    ASSERT_TRUE(waitUntil(sidebarShown)) << log();
+    // Settled, the sidebar stands exactly where it stood before.
+    EXPECT_TRUE(waitUntil([&] { return desktop.capture(strip) == before; }, 3s));
 }

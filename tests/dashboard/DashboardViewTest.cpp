@@ -4,17 +4,25 @@
 #include "Pinwell/languages/LanguageStore.h"
 #include "Pinwell/ui-kit/PinwellButton.h"
 #include "Pinwell/ui-kit/PinwellNativeTextField.h"
+#include "ShownDashboard.h"
 
+#include "Eavesly/ReduceMotion.h"
 #include "Pinwell/dashboard/CommandPaletteView.h"
 #include "Pinwell/dashboard/CueActions.h"
 #include "Pinwell/dashboard/CueCardDelegate.h"
 #include "Pinwell/dashboard/CueGridView.h"
+#include "Pinwell/dashboard/CueTableView.h"
+#include "Pinwell/dashboard/DashboardHeader.h"
 #include "Pinwell/dashboard/DashboardSidebar.h"
+#include "Pinwell/dashboard/DashboardTexts.h"
 #include "Pinwell/dashboard/DeletionFeedbackBar.h"
 #include "Pinwell/dashboard/GridZoomControl.h"
 #include "Pinwell/dashboard/PaletteLayer.h"
 #include "Pinwell/dashboard/ReminderFilterClock.h"
+#include "Pinwell/dashboard/RollingTextLabel.h"
 #include "Pinwell/dashboard/SidebarRow.h"
+#include "Pinwell/dashboard/SlidingSidebar.h"
+#include "Pinwell/dashboard/SpringMotion.h"
 #include "Pinwell/services/FilePreviewWindow.h"
 #include "Platform/fake/FakeDesktop.h"
 #include "Platform/fake/FakeFileBookmarks.h"
@@ -55,12 +63,7 @@ struct DashboardViewFixture : ::testing::Test {
     void open(const QList<Continuation>& cues)
     {
         controller.load(cues);
-        view = std::make_unique<DashboardView>(DashboardView::Services{
-            *controller.model, *controller.preferences, router, LanguageStore::shared(),
-            controller.clock, [] { return QTimeZone::utc(); }});
-        view->resize(1200, 800);
-        view->show();
-        QCoreApplication::processEvents();
+        view = test::shownDashboard(controller, router);
     }
     template <typename T = QAbstractButton> T* named(const QString& name)
     {
@@ -231,7 +234,8 @@ TEST_F(DashboardViewFixture, ctrlKOpensThePaletteAndPauseIsStored)
         QAccessibleInterface* node = QAccessible::queryAccessibleInterface(widget);
         return node && !node->state().invisible && node->childCount() > 0;
     };
-    auto* sidebar = view->findChild<DashboardSidebar*>();
+    // The sidebar's column hides the sidebar with it.
+    auto* sidebar = view->findChild<SlidingSidebar*>();
     ASSERT_TRUE(sidebar);
     EXPECT_FALSE(readable(sidebar));
     EXPECT_TRUE(readable(view->findChild<CommandPaletteView*>()));
@@ -518,6 +522,231 @@ TEST_F(DashboardViewFixture, theZoomPercentageShowsForAMomentAfterEachChange)
     EXPECT_FALSE(zoom->showsDetail());
     view->state().setGridZoom(0);
     EXPECT_EQ(zoom->percentageText(), QStringLiteral("74%"));
+}
+
+TEST_F(DashboardViewFixture, rowsOfTheTableDifferOnlyInTheirDatesWhenTheDatesDifferInLength)
+{
+    // Two cues alike but for their age: a short and a long date.
+    Continuation recent = note("Check the pricing page", controller.clock.now().addSecs(-10));
+    Continuation older = recent;
+    older.id = QUuid::createUuid();
+    older.createdAt = controller.clock.now().addSecs(-50 * 60);
+    const QFontMetricsF metrics(windowTextFont(PinwellTextStyle::metadata));
+    for (const Qt::LayoutDirection direction : {Qt::LeftToRight, Qt::RightToLeft}) {
+        for (const int windowWidth : {900, 1400}) { // the compact form and the column form
+            open({recent, older});
+            view->setLayoutDirection(direction);
+            view->state().setPresentation(DashboardPresentation::table);
+            view->resize(windowWidth, 800);
+            QCoreApplication::processEvents();
+            auto* table = view->findChild<CueTableView*>();
+            ASSERT_TRUE(table);
+            const int width = table->viewport()->width();
+            ASSERT_EQ(width >= 430, windowWidth > 900) << width;
+            ASSERT_GE(width, 270); // the compact form shows the status glyph and the date
+            const QImage shown = table->viewport()->grab().toImage();
+            const QRect first = table->visualRect(table->model()->index(0, 0));
+            const QRect second = table->visualRect(table->model()->index(1, 0));
+            ASSERT_EQ(first.height(), second.height());
+            // Every column of pixels that differs between the rows lies within the longer
+            // date, which ends one gap before the actions column.
+            const QString longer =
+                cueDateText(older, std::nullopt, controller.clock.now(), LanguageStore::shared());
+            const int dateEnd = width - 12 - 32 - 8;
+            const int dateStart = dateEnd - int(std::ceil(metrics.horizontalAdvance(longer))) - 1;
+            int leftmost = width;
+            int rightmost = -1;
+            for (int y = 0; y < first.height() - 2; ++y)
+                for (int x = 0; x < width; ++x)
+                    if (shown.pixel(x, first.top() + y) != shown.pixel(x, second.top() + y)) {
+                        leftmost = std::min(leftmost, x);
+                        rightmost = std::max(rightmost, x);
+                    }
+            const bool rtl = direction == Qt::RightToLeft;
+            const std::string where = std::to_string(width) + (rtl ? " rtl" : "");
+            ASSERT_GE(rightmost, 0) << where; // the dates do differ
+            EXPECT_GE(leftmost, rtl ? width - dateEnd - 1 : dateStart) << where;
+            EXPECT_LE(rightmost, rtl ? width - dateStart : dateEnd) << where;
+            view.reset();
+        }
+    }
+}
+
+TEST_F(DashboardViewFixture, theZoomPercentageRollsToItsNewNumberAndThenStandsStill)
+{
+    open({note("a", controller.clock.now())});
+    auto* percentage = view->findChild<RollingTextLabel*>();
+    ASSERT_TRUE(percentage);
+    view->state().setGridZoom(0.5);
+    // Once the percentage has faded in, the next change rolls its digits.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !percentage->graphicsEffect(); }, 2000));
+    controller.advance(std::chrono::milliseconds(200));
+    EXPECT_EQ(percentage->text(), QStringLiteral("141%"));
+    EXPECT_FALSE(percentage->isRolling());
+    const QImage before = percentage->grab().toImage();
+    view->state().setGridZoom(0.55);
+    // Screen readers read the new number at once; the eye sees it roll in.
+    EXPECT_EQ(percentage->text(), QStringLiteral("148%"));
+    EXPECT_TRUE(percentage->isRolling());
+    controller.advance(std::chrono::milliseconds(64));
+    EXPECT_GT(percentage->progress(), 0.3);
+    EXPECT_LT(percentage->progress(), 1);
+    const QImage midway = percentage->grab().toImage();
+    controller.advance(std::chrono::milliseconds(200));
+    EXPECT_FALSE(percentage->isRolling());
+    const QImage end = percentage->grab().toImage();
+    EXPECT_TRUE(before != midway && midway != end && end != before);
+    controller.advance(std::chrono::milliseconds(500));
+    EXPECT_TRUE(percentage->grab().toImage() == end); // settled, it stands still
+}
+
+// The desktop's reduce-motion setting, on for the life of one test.
+class DesktopReducesMotion final : public eavesly::ReduceMotionSource {
+public:
+    DesktopReducesMotion() { eavesly::setReduceMotionSource(this); }
+    ~DesktopReducesMotion() override { eavesly::setReduceMotionSource(nullptr); }
+    bool shouldReduceMotion() const override { return true; }
+};
+
+// The three springs of the window, each read where a person sees it: the sidebar column's width
+// (the content beside it follows), the grid's card size and the search box's width.
+struct WindowMotion {
+    const char* name;
+    std::function<void(DashboardView&, DashboardRouter&)> start;
+    std::function<double(DashboardView&)> shown;
+    double from;
+    double to;
+};
+
+QWidget* searchBox(DashboardView& view)
+{
+    return view.findChild<QWidget*>(QStringLiteral("DashboardSearchBox"));
+}
+
+bool anySpringMoves(DashboardView& view)
+{
+    for (const SpringMotion* spring : view.findChildren<SpringMotion*>())
+        if (spring->isMoving())
+            return true;
+    return false;
+}
+
+const WindowMotion windowMotions[] = {
+    {"sidebar out", [](DashboardView&, DashboardRouter& r) { r.setIsSidebarVisible(false); },
+     [](DashboardView& v) { return double(v.findChild<SlidingSidebar*>()->width()); }, 260, 0},
+    {"grid zoom", [](DashboardView& v, DashboardRouter&) { v.state().setGridZoom(1); },
+     [](DashboardView& v) { return v.findChild<CueGridView*>()->shownZoom(); }, 0, 1},
+    {"search opens", [](DashboardView& v, DashboardRouter&) { v.state().setSearchExpanded(true); },
+     [](DashboardView& v) { return double(searchBox(v)->width()); }, 32, 180},
+};
+
+TEST_F(DashboardViewFixture, theSidebarZoomAndSearchMoveWithTheirSpringsAndThenStop)
+{
+    for (const WindowMotion& motion : windowMotions) {
+        router.setIsSidebarVisible(true);
+        open({note("a", controller.clock.now())});
+        const int timersAtRest = controller.clock.activeTimerCount();
+        EXPECT_EQ(motion.shown(*view), motion.from) << motion.name;
+        motion.start(*view, router);
+        EXPECT_EQ(motion.shown(*view), motion.from) << motion.name; // it starts where it was
+        controller.advance(std::chrono::milliseconds(96));
+        const double midway = motion.shown(*view);
+        EXPECT_GT(std::abs(midway - motion.from), 0.1 * std::abs(motion.to - motion.from))
+            << motion.name;
+        EXPECT_GT(std::abs(motion.to - midway), 0.05 * std::abs(motion.to - motion.from))
+            << motion.name;
+        controller.advance(std::chrono::milliseconds(1200));
+        EXPECT_EQ(motion.shown(*view), motion.to) << motion.name;
+        EXPECT_FALSE(anySpringMoves(*view)) << motion.name;
+        // No frame timer is left behind (other timers may have stopped with the change).
+        EXPECT_LE(controller.clock.activeTimerCount(), timersAtRest) << motion.name;
+        view.reset();
+    }
+}
+
+TEST_F(DashboardViewFixture, theSearchBoxShowsItsButtonAtItsLeadingEdgeOpenOrClosed)
+{
+    for (const Qt::LayoutDirection direction : {Qt::LeftToRight, Qt::RightToLeft}) {
+        open({note("a", controller.clock.now())});
+        view->setLayoutDirection(direction);
+        QCoreApplication::processEvents();
+        QWidget* box = searchBox(*view);
+        QAbstractButton* button = named(QStringLiteral("Search cues"));
+        ASSERT_TRUE(box && button);
+        for (const bool expanded : {false, true}) {
+            view->state().setSearchExpanded(expanded);
+            controller.advance(std::chrono::milliseconds(1200));
+            QCoreApplication::processEvents();
+            const QRect shown(button->mapTo(box, QPoint()), button->size());
+            EXPECT_TRUE(box->rect().contains(shown)) << expanded;
+            const int fromLeadingEdge =
+                direction == Qt::RightToLeft ? box->width() - shown.right() - 1 : shown.left();
+            EXPECT_EQ(fromLeadingEdge, 6) << expanded;
+        }
+        view.reset();
+    }
+}
+
+TEST_F(DashboardViewFixture, withReducedMotionTheSidebarZoomAndSearchMoveAtOnce)
+{
+    const DesktopReducesMotion reduced;
+    for (const WindowMotion& motion : windowMotions) {
+        router.setIsSidebarVisible(true);
+        open({note("a", controller.clock.now())});
+        motion.start(*view, router);
+        EXPECT_EQ(motion.shown(*view), motion.to) << motion.name;
+        EXPECT_FALSE(anySpringMoves(*view)) << motion.name;
+        EXPECT_FALSE(view->findChild<RollingTextLabel*>()->isRolling()) << motion.name;
+        view.reset();
+    }
+}
+
+TEST_F(DashboardViewFixture, theContentSlidesWithTheSidebarAndTheColumnLeavesWhenOut)
+{
+    open({note("a", controller.clock.now())});
+    auto* column = view->findChild<SlidingSidebar*>();
+    auto* header = view->findChild<DashboardHeader*>();
+    ASSERT_TRUE(column && header);
+    const auto contentLeft = [&] { return header->mapTo(view.get(), QPoint()).x(); };
+    EXPECT_EQ(contentLeft(), 260);
+    router.setIsSidebarVisible(false);
+    controller.advance(std::chrono::milliseconds(96));
+    QCoreApplication::processEvents();
+    EXPECT_GT(contentLeft(), 0);
+    EXPECT_LT(contentLeft(), 260);
+    EXPECT_EQ(contentLeft(), column->width()); // the content follows the sidebar's edge
+    controller.advance(std::chrono::milliseconds(1200));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(contentLeft(), 0);
+    EXPECT_FALSE(column->isVisible());
+
+    // Hidden while it slides back in, the window puts it in place and runs no spring.
+    router.setIsSidebarVisible(true);
+    controller.advance(std::chrono::milliseconds(48));
+    view->hide();
+    EXPECT_EQ(column->progress(), 1);
+    EXPECT_FALSE(column->isMoving());
+    view->show();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(contentLeft(), 260);
+}
+
+TEST_F(DashboardViewFixture, inArabicTheSidebarSlidesOutToTheRight)
+{
+    open({note("a", controller.clock.now())});
+    view->setLayoutDirection(Qt::RightToLeft);
+    QCoreApplication::processEvents();
+    auto* column = view->findChild<SlidingSidebar*>();
+    auto* sidebar = view->findChild<DashboardSidebar*>();
+    ASSERT_TRUE(column && sidebar);
+    EXPECT_EQ(column->x() + column->width(), view->width());
+    router.setIsSidebarVisible(false);
+    controller.advance(std::chrono::milliseconds(96));
+    QCoreApplication::processEvents();
+    // The column keeps to the right edge; the sidebar's leading part is what still shows.
+    EXPECT_EQ(column->x() + column->width(), view->width());
+    EXPECT_EQ(sidebar->x(), 0);
+    EXPECT_LT(column->width(), 260);
 }
 
 TEST(ReminderFilterClock, followsTheSystemsClockZoneAndWakeNotices)

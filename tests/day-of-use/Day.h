@@ -9,6 +9,8 @@
 
 namespace pinwell::e2e::day {
 
+struct Web;
+
 using namespace std::chrono_literals;
 
 inline const QPoint farBelow(960, 800);
@@ -24,6 +26,12 @@ struct Day {
     std::optional<AtspiNode> application;
     quint32 editor = 0;
     quint32 terminal = 0;
+
+    // The places the day comes back to after the morning: Chromium on a page of a recipes site
+    // (and the sites it visits, served here), a file manager's window on a folder.
+    std::shared_ptr<Web> web;
+    quint32 browser = 0;
+    quint32 folderWindow = 0;
 
     std::string log() const { return pinwell ? pinwell->logTail().toStdString() : std::string(); }
     const PinwellHome& home() const { return desktop.home(); }

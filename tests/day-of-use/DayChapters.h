@@ -9,6 +9,13 @@ void firstStart(Day& day);
 void openPlaces(Day& day);
 void leaveCues(Day& day);
 void switchAwayAndBack(Day& day);
+void allowPagesAndNotifications(Day& day);
+void leaveChecklistAtWebsite(Day& day);
+void backToTheWebsite(Day& day);
+void changeSettings(Day& day);
+void pauseAndResume(Day& day);
+void backUpDeleteAllAndRestore(Day& day);
+void exportMarkdown(Day& day);
 void quitAndStartAgain(Day& day);
 
 } // namespace pinwell::e2e::day

@@ -8,8 +8,20 @@ using namespace pinwell::e2e::day;
 TEST(DayOfUseJourney, aDayFromTheFirstCueToStartingAgain)
 {
     Day day;
-    for (const auto& chapter :
-         {firstStart, openPlaces, leaveCues, switchAwayAndBack, quitAndStartAgain}) {
+    for (const auto& chapter : {
+             firstStart,
+             openPlaces,
+             leaveCues,
+             switchAwayAndBack,
+             allowPagesAndNotifications,
+             leaveChecklistAtWebsite,
+             backToTheWebsite,
+             changeSettings,
+             pauseAndResume,
+             backUpDeleteAllAndRestore,
+             exportMarkdown,
+             quitAndStartAgain,
+         }) {
         chapter(day);
         if (::testing::Test::HasFatalFailure())
             return;

@@ -16,9 +16,15 @@ inline std::optional<AtspiNode> openSettings(Day& day, const QString& entry = "S
     return openSettingsFromTray(day.desktop, *day.pinwell, *day.application, entry, title);
 }
 
-// Closes the window in front as a person does, with the window manager's Alt+F4.
-inline bool closeFrontWindow(Day& day, const AtspiNode& window)
+// Closes `window` as a person does: brought to the front, then the window manager's Alt+F4.
+inline bool closeWindow(Day& day, const AtspiNode& window)
 {
+    const std::optional<QRect> frame = window.screenExtents();
+    if (!frame)
+        return false;
+    for (const PillWindow& candidate : windowsOfProcess(day.desktop.x(), day.pinwell->pid()))
+        if (candidate.frame.contains(frame->center()) && candidate.frame.width() > 600)
+            day.desktop.activateWindow(candidate.window);
     return day.desktop.input().pressChord("Alt+F4") &&
            waitUntil([&] { return !window.has(AtspiState::showing); });
 }

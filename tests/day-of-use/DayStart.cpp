@@ -20,7 +20,7 @@ void chooseComposerShortcut(Day& day, const AtspiNode& gettingStarted)
     ASSERT_TRUE(day.desktop.input().pressChord("Super+Shift+J"));
     EXPECT_TRUE(waitUntil([&] { return shownShortcut(*recorder) == "Super+Shift+J"; }))
         << "the recorder shows " << shownShortcut(*recorder).toStdString();
-    ASSERT_TRUE(closeFrontWindow(day, *settings)) << "Alt+F4 left the settings window open";
+    ASSERT_TRUE(closeWindow(day, *settings)) << "Alt+F4 left the settings window open";
 
     const auto keys = gettingStarted.waitFor({}, "Open composer");
     ASSERT_TRUE(keys) << "the last step shows no key caps";

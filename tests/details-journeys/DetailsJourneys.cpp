@@ -4,15 +4,18 @@
 #include "Pinwell/details/CueFacts.h"
 #include "Pinwell/languages/LanguageStore.h"
 #include "Pinwell/services/FileBookmarkService.h"
+#include "Pinwell/storage/LinkPreviewFolder.h"
 #include "Platform/linux/LinuxFileBookmarks.h"
 #include "e2e/AppShellFixtures.h"
 #include "support/e2e/PrivateDesktop.h"
 #include "support/e2e/ScreenCapture.h"
 #include "support/e2e/Waiting.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QDirIterator>
 #include <QImage>
+#include <QPainter>
 #include <csignal>
 #include <gtest/gtest.h>
 
@@ -428,6 +431,153 @@ TEST(DetailsJourney, imageFilesShowTheirPicturesAndPreview)
     ASSERT_FALSE(previews.isEmpty()) << s.pinwell->logTail();
     ASSERT_TRUE(previews.first().press());
     EXPECT_TRUE(s.application->waitForWindow("red.png")) << s.pinwell->logTail();
+    s.end();
+    QDir(folder).removeRecursively();
+}
+
+namespace {
+
+// A picture with detail, as a web page's hero image: bright bands and dark bands.
+QByteArray bandedPicture()
+{
+    QImage image(640, 400, QImage::Format_RGB32);
+    image.fill(QColor(250, 250, 245));
+    for (int x = 0; x < image.width(); x += 64)
+        for (int y = 0; y < image.height(); ++y)
+            for (int dx = 0; dx < 32; ++dx)
+                image.setPixelColor(x + dx, y, QColor(30, 70, 170));
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
+
+// Pixels of a row that lie strictly between their two neighbours: the soft slope a blur makes of
+// a band's edge, where a sharp picture has flat runs and steps.
+int slopesIn(const QImage& area)
+{
+    int count = 0;
+    for (int y = 0; y < area.height(); y += 8)
+        for (int x = 1; x < area.width() - 1; ++x) {
+            const int left = qGray(area.pixel(x - 1, y));
+            const int grey = qGray(area.pixel(x, y));
+            const int right = qGray(area.pixel(x + 1, y));
+            if (std::min(left, right) < grey && grey < std::max(left, right))
+                ++count;
+        }
+    return count;
+}
+
+double meanGrey(const QImage& area)
+{
+    double sum = 0;
+    for (int y = 0; y < area.height(); ++y)
+        for (int x = 0; x < area.width(); ++x)
+            sum += qGray(area.pixel(x, y));
+    return sum / std::max(1, area.width() * area.height());
+}
+
+int differingPixels(const QImage& a, const QImage& b)
+{
+    int count = 0;
+    for (int y = 0; y < std::min(a.height(), b.height()); ++y)
+        for (int x = 0; x < std::min(a.width(), b.width()); ++x)
+            if (a.pixel(x, y) != b.pixel(x, y))
+                ++count;
+    return count;
+}
+
+} // namespace
+
+// The dashboard's grid: a link card's picture is sharp at rest; under the pointer it blurs and
+// darkens under the page's title; once the pointer leaves, the blur clears and the card is as it
+// was. Beside it, an image file's card shows the file's picture, and notes and checklists their
+// first lines.
+TEST(DetailsJourney, aLinkCardBlursUnderThePointerAndClearsAfter)
+{
+    const QString folder = QDir::tempPath() + QStringLiteral("/pinwell-cards-") +
+                           QUuid::createUuid().toString(QUuid::WithoutBraces);
+    ASSERT_TRUE(QDir().mkpath(folder));
+    platform::LinuxFileBookmarks files;
+    QImage photo(480, 320, QImage::Format_RGB32);
+    photo.fill(QColor(220, 120, 40));
+    QPainter(&photo).fillRect(0, 200, 480, 120, QColor(60, 130, 70));
+    const QString photoPath = folder + QStringLiteral("/harbour.png");
+    ASSERT_TRUE(photo.save(photoPath));
+    const auto bookmark = FileBookmarkService::makeBookmark(QUrl::fromLocalFile(photoPath), files);
+    ASSERT_TRUE(bookmark.isOk());
+
+    Continuation link =
+        cueAt(ContinuationPayload::link(QStringLiteral("https://news.example.com/pricing")), 1);
+    const QList<Continuation> cues = {
+        link,
+        cueAt(ContinuationPayload::file(QStringLiteral("harbour.png"), photoPath, bookmark.value()),
+              2),
+        cueAt(ContinuationPayload::note(
+                  QStringLiteral("Ask Mara about the pricing table before Thursday's review")),
+              3),
+        cueAt(ContinuationPayload::checklist({step("Draft the outline", true),
+                                              step("Collect the figures"), step("Send it round")}),
+              4)};
+    Session s;
+    ASSERT_TRUE(s.desktop.start());
+    writeFinishedOnboarding(s.desktop.home());
+    writeCueFile(s.desktop.home(), cues);
+    LinkPreviewSnapshot snapshot;
+    snapshot.cueID = link.id;
+    snapshot.originalURL = link.payload.as<ContinuationPayload::Link>()->url;
+    snapshot.capturedAt = QDateTime::currentDateTimeUtc();
+    snapshot.host = QStringLiteral("news.example.com");
+    snapshot.title = QStringLiteral("Pricing, explained");
+    snapshot.siteName = QStringLiteral("Example News");
+    snapshot.image = bandedPicture();
+    ASSERT_TRUE(LinkPreviewFolder(s.desktop.home().dataFolder() + QStringLiteral("/LinkPreviews"))
+                    .save(snapshot)
+                    .isOk());
+    s.pinwell = &s.desktop.launchPinwell();
+    ASSERT_TRUE(waitFor<QRect>([&] { return s.desktop.trayIcon(s.pinwell->pid()); }));
+    s.application = s.desktop.accessibility().waitForApplication(s.pinwell->pid());
+    ASSERT_TRUE(s.application);
+    ASSERT_EQ(s.desktop.runPinwell({"pinwell://library"}).end, ProcessEnd::exited(0));
+    s.window = s.application->waitForWindow("Pinwell Dashboard");
+    ASSERT_TRUE(s.window) << s.pinwell->logTail();
+    const auto grid = s.window->find("list");
+    const auto gridArea = grid ? grid->screenExtents() : std::nullopt;
+    ASSERT_TRUE(gridArea) << s.pinwell->logTail();
+
+    // The middle of the first card's picture: the grid's margins and the card's inset lie
+    // before it; every card is at least 230 points wide and its picture 213 high.
+    const QRect picture(gridArea->topLeft() + QPoint(28 + 20, 24 + 60), QSize(180, 110));
+    const auto bandsShown = [&] { return meanGrey(s.desktop.capture(picture)) > 100; };
+    ASSERT_TRUE(waitUntil(bandsShown)) << "the link's picture is on its card";
+    // Away from the cards, on the sidebar's edge.
+    const QPoint away = gridArea->topLeft() + QPoint(-40, gridArea->height() - 20);
+    s.desktop.input().movePointer(away);
+    waitUntil([] { return false; }, 500ms);
+    const QImage rest = s.desktop.capture(picture);
+    keepScreenshot(s.desktop, "dashboard-grid-cards.png");
+
+    s.desktop.input().movePointer(picture.center());
+    const auto hoverLook = [&] {
+        return meanGrey(s.desktop.capture(picture)) < meanGrey(rest) * 0.6;
+    };
+    ASSERT_TRUE(waitUntil(hoverLook)) << "the card takes its hover look";
+    waitUntil([] { return false; }, 400ms); // the hover motion has settled
+    const QImage hovered = s.desktop.capture(picture);
+    // Above the title, where only the picture shows through the scrim.
+    const QRect aboveTitle(0, 0, picture.width(), 20);
+    EXPECT_GT(slopesIn(hovered.copy(aboveTitle)), slopesIn(rest.copy(aboveTitle)) + 30)
+        << "the picture is blurred";
+    EXPECT_GT(differingPixels(hovered, rest), picture.width() * picture.height() / 2);
+    keepScreenshot(s.desktop, "dashboard-grid-link-hover.png");
+
+    s.desktop.input().movePointer(away);
+    const auto cleared = [&] {
+        return differingPixels(s.desktop.capture(picture), rest) <
+               picture.width() * picture.height() / 100;
+    };
+    EXPECT_TRUE(waitUntil(cleared)) << "the blur clears once the pointer has gone";
     s.end();
     QDir(folder).removeRecursively();
 }

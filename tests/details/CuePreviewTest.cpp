@@ -1,8 +1,8 @@
 // The card's picture area: how many lines and steps fit, what it draws for each kind of cue,
 // and the badge's label.
 #include "Pinwell/details/AdaptiveCuePreview.h"
+#include "Pinwell/details/CardMotion.h"
 #include "Pinwell/details/CueAttachmentSourceBadge.h"
-#include "Pinwell/details/CueHoverMotion.h"
 #include "Pinwell/details/CuePreviewImageLoader.h"
 #include "Platform/UserDefaults.h"
 #include "Platform/fake/FakeClock.h"
@@ -10,6 +10,7 @@
 
 #include <QPainter>
 #include <gtest/gtest.h>
+#include <qcoro/qcorotimer.h>
 
 using namespace pinwell;
 
@@ -67,6 +68,8 @@ TEST(SourceBadge, theLabelNamesTheSite)
     EXPECT_NE(attachmentSourceLabel(cue, std::nullopt, language), "Checklist");
 }
 
+// A picture still being made arrives with a change; one the cache already holds comes with the
+// answer itself, so a card that finds it paints it at once without a second pass.
 TEST(CuePreviewImages, anImageFileCardGetsItsPictureOnceTheCacheHasIt)
 {
     platform::FakeClock clock;
@@ -76,10 +79,11 @@ TEST(CuePreviewImages, anImageFileCardGetsItsPictureOnceTheCacheHasIt)
     CueFileThumbnailCache cache(
         [&](ContinuationPayload) -> QCoro::Task<ThumbnailResult> {
             ++generations;
+            co_await QCoro::sleepFor(std::chrono::milliseconds(1)); // a picture takes a while
             co_return ThumbnailResult{picture, true};
         },
         clock);
-    CuePreviewImageLoader loader(cache);
+    CuePreviewImageLoader loader(&cache);
     QList<QUuid> changed;
     QObject::connect(&loader, &CuePreviewImageLoader::imagesChanged,
                      [&](QUuid id) { changed << id; });
@@ -89,25 +93,34 @@ TEST(CuePreviewImages, anImageFileCardGetsItsPictureOnceTheCacheHasIt)
     document.payload = ContinuationPayload::file("a.pdf", "/p/a.pdf");
 
     EXPECT_TRUE(loader.images(document, std::nullopt).image.isNull());
-    loader.images(photo, std::nullopt);
+    EXPECT_TRUE(loader.images(photo, std::nullopt).image.isNull());
     ASSERT_TRUE(test::spinUntil([&] { return !changed.isEmpty(); }));
     EXPECT_EQ(changed, QList<QUuid>{photo.id});
     EXPECT_EQ(loader.images(photo, std::nullopt).image, picture);
     EXPECT_EQ(generations, 1) << "only image files are asked for, once";
+
+    CuePreviewImageLoader another(&cache);
+    QObject::connect(&another, &CuePreviewImageLoader::imagesChanged,
+                     [&](QUuid id) { changed << id; });
+    EXPECT_EQ(another.images(photo, std::nullopt).image, picture);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(changed.size(), 1);
+    EXPECT_EQ(generations, 1);
 }
 
 // A card eases from its rest look to its hover look in 0.16 s, turns back from wherever it is,
 // and runs no timer once settled; with less motion it jumps at once.
-TEST(CueHoverMotion, aCardEasesIntoItsHoverLookAndSettles)
+TEST(CardMotion, aCardEasesIntoItsHoverLookAndSettles)
 {
     platform::FakeClock clock;
     bool reduce = false;
-    CueHoverMotion motion(clock, [&] { return reduce; });
+    CardMotion motion(
+        clock, [&] { return reduce; }, CardMotion::hover());
     const QUuid card = QUuid::createUuid();
     int changes = 0;
-    QObject::connect(&motion, &CueHoverMotion::changed, [&](const QUuid&) { ++changes; });
+    QObject::connect(&motion, &CardMotion::changed, [&](const QUuid&) { ++changes; });
 
-    motion.setHovered(card, true);
+    motion.setActive(card, true);
     EXPECT_EQ(motion.progress(card), 0);
     EXPECT_TRUE(motion.isMoving());
     clock.advance(std::chrono::milliseconds(80));
@@ -115,17 +128,17 @@ TEST(CueHoverMotion, aCardEasesIntoItsHoverLookAndSettles)
     clock.advance(std::chrono::milliseconds(40));
     const double late = motion.progress(card);
     EXPECT_GT(late, 0.75);
-    motion.setHovered(card, false);
+    motion.setActive(card, false);
     EXPECT_NEAR(motion.progress(card), late, 1e-9) << "turned back from where it was";
-    clock.advance(CueHoverMotion::duration);
+    clock.advance(std::chrono::milliseconds(160));
     EXPECT_EQ(motion.progress(card), 0);
-    clock.advance(CueHoverMotion::frame); // the frame that sees it settled
+    clock.advance(CardMotion::frame); // the frame that sees it settled
     EXPECT_FALSE(motion.isMoving()) << "nothing runs while the card rests";
     EXPECT_GT(changes, 4) << "a repaint each frame while it moves";
 
     reduce = true;
     changes = 0;
-    motion.setHovered(card, true);
+    motion.setActive(card, true);
     EXPECT_EQ(motion.progress(card), 1);
     EXPECT_FALSE(motion.isMoving());
     EXPECT_EQ(changes, 1);
@@ -189,4 +202,37 @@ TEST(CuePreview, aBlurSoftensEdgesButKeepsFlatAreasAndBordersBright)
     EXPECT_LT(justLeft, 255);
     EXPECT_GT(justRight, 0);
     EXPECT_EQ(blurredImage(image, 0).pixel(20, 5), image.pixel(20, 5));
+}
+
+// A checklist's marks stand at the leading edge: on the left in English, on the right in Arabic,
+// with the step's text beside them.
+TEST(CuePreview, checklistMarksStandAtTheLeadingEdge)
+{
+    auto defaults = platform::UserDefaults::inMemory();
+    LanguageStore language(*defaults);
+    Continuation cue;
+    cue.payload =
+        ContinuationPayload::checklist({ChecklistItem{QUuid::createUuid(), "x", true, {}}});
+    const auto inkAt = [&](Qt::LayoutDirection direction) {
+        QImage card(200, 40, QImage::Format_ARGB32_Premultiplied);
+        card.fill(Qt::black);
+        QPainter painter(&card);
+        painter.setLayoutDirection(direction);
+        paintCuePreview(painter, QRectF(0, 0, 200, 40), cue, std::nullopt, {}, {}, language);
+        painter.end();
+        // Lit pixels in the first and the last 30 pixels of the card.
+        int left = 0, right = 0;
+        for (int y = 0; y < card.height(); ++y)
+            for (int x = 0; x < 30; ++x) {
+                left += qGray(card.pixel(x, y)) > 100;
+                right += qGray(card.pixel(card.width() - 1 - x, y)) > 100;
+            }
+        return std::pair{left, right};
+    };
+    const auto [ltrLeft, ltrRight] = inkAt(Qt::LeftToRight);
+    EXPECT_GT(ltrLeft, 20);
+    EXPECT_EQ(ltrRight, 0);
+    const auto [rtlLeft, rtlRight] = inkAt(Qt::RightToLeft);
+    EXPECT_EQ(rtlLeft, 0);
+    EXPECT_GT(rtlRight, 20);
 }

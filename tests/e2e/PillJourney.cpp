@@ -4,6 +4,7 @@
 #include "support/e2e/PillDesktop.h"
 #include "support/e2e/ScreenCapture.h"
 
+#include <QSet>
 #include <QThread>
 #include <cstdlib>
 #include <memory>
@@ -452,6 +453,79 @@ TEST(PillJourney, aRestingPillRepaintsOnlyItsPulsingBars)
         EXPECT_TRUE(idlePill.contains(area)) << area.x() << "," << area.y();
         EXPECT_LE(area.width(), 40);
         EXPECT_LE(area.height(), 20);
+    }
+}
+
+// Whether `pixel` lies between the surface's ink and the bars' colour, as the bars' antialiased
+// edges blend them.
+bool blendsInkAndBars(QRgb pixel, QRgb ink, QRgb bars)
+{
+    const int channels[3][3] = {{qRed(pixel), qRed(ink), qRed(bars)},
+                                {qGreen(pixel), qGreen(ink), qGreen(bars)},
+                                {qBlue(pixel), qBlue(ink), qBlue(bars)}};
+    int widest = 0;
+    for (int c = 1; c < 3; ++c)
+        if (std::abs(channels[c][2] - channels[c][1]) >
+            std::abs(channels[widest][2] - channels[widest][1]))
+            widest = c;
+    const double t = double(channels[widest][0] - channels[widest][1]) /
+                     (channels[widest][2] - channels[widest][1]);
+    if (t < -0.01 || t > 1.01)
+        return false;
+    for (const auto& c : channels)
+        if (std::abs(c[0] - (c[1] + t * (c[2] - c[1]))) > 2)
+            return false;
+    return true;
+}
+
+// What a person sees of the pulsing bars, with and without a compositor: they move, drawn in
+// their own colour over the surface's ink, and nothing else on the pill changes.
+TEST(PillJourney, pulsingBarsMoveOverTheSurfaceAndNothingElseChanges)
+{
+    const QRgb barsColour = qRgb(150, 220, 170);
+    for (const Compositor compositor : {Compositor::none, Compositor::xcompmgr}) {
+        SCOPED_TRACE(compositor == Compositor::none ? "no compositor" : "xcompmgr");
+        PrivateDesktop desktop;
+        ASSERT_TRUE(desktop.start(plainDesktop(false, compositor)));
+        SolidBackdrop backdrop(desktop.x(), backdropColour);
+        launchNotchDemo(desktop, {"--bars", "pulse"});
+        const QList<xcb_window_t> pills = waitForPills(desktop.x());
+        ASSERT_EQ(pills.size(), 1);
+        FrameCounter frames(desktop.x(), pills[0]);
+        QThread::msleep(300);
+        frames.reset();
+        QThread::msleep(500);
+        frames.poll();
+        // The bars' rectangle, in the idle pill.
+        const QRect bars = frames.damagedArea().translated(-idlePill.topLeft());
+        ASSERT_FALSE(bars.isEmpty());
+        const QRect pill = idlePill.translated(pillWindow.topLeft());
+        const QImage first = captureScreen(desktop.x(), pill);
+        ASSERT_FALSE(first.isNull());
+        const QRgb ink = first.pixel(first.rect().center());
+        QSet<QByteArray> pictures;
+        for (int capture = 0; capture < 10; ++capture) {
+            QThread::msleep(70);
+            const QImage now = captureScreen(desktop.x(), pill);
+            QRect changedOutside;
+            QRect unlikeBars;
+            for (int y = 0; y < now.height(); ++y)
+                for (int x = 0; x < now.width(); ++x) {
+                    const QRgb pixel = now.pixel(x, y);
+                    if (!bars.contains(x, y) && pixel != first.pixel(x, y))
+                        changedOutside |= QRect(x, y, 1, 1);
+                    if (bars.contains(x, y) && !blendsInkAndBars(pixel, ink, barsColour))
+                        unlikeBars |= QRect(x, y, 1, 1);
+                }
+            EXPECT_TRUE(changedOutside.isEmpty())
+                << changedOutside.x() << "," << changedOutside.y();
+            EXPECT_TRUE(unlikeBars.isEmpty()) << unlikeBars.x() << "," << unlikeBars.y();
+            const QImage picture = now.copy(bars);
+            pictures.insert(QByteArray(reinterpret_cast<const char*>(picture.constBits()),
+                                       int(picture.sizeInBytes())));
+        }
+        // The pulse shows: the bars are seen at several heights.
+        EXPECT_GE(pictures.size(), 5);
     }
 }
 

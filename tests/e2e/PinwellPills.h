@@ -71,6 +71,18 @@ inline QList<QRect> pillsOf(const XConnection& x, qint64 pid, QList<QRect> monit
     return frames;
 }
 
+// The program's windows that hang from the bottom edge of the screen, centred on it.
+inline QList<QRect> bottomPillsOf(const XConnection& x, qint64 pid)
+{
+    const QSize screen = x.screenSize();
+    QList<QRect> pills;
+    for (const QRect& frame : windowsOf(x, pid))
+        if (frame.bottom() == screen.height() - 1 &&
+            std::abs(frame.center().x() - screen.width() / 2) <= 2)
+            pills << frame;
+    return pills;
+}
+
 // A light desktop background, so that the black pill stands out in captures.
 inline void paintDesktop(const XConnection& x)
 {

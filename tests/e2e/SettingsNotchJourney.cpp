@@ -14,18 +14,6 @@ using namespace std::chrono_literals;
 
 namespace {
 
-// The program's windows that hang from the bottom edge of the screen, centred on it.
-QList<QRect> bottomPillsOf(const XConnection& x, qint64 pid)
-{
-    const QSize screen = x.screenSize();
-    QList<QRect> pills;
-    for (const QRect& frame : windowsOf(x, pid))
-        if (frame.bottom() == screen.height() - 1 &&
-            std::abs(frame.center().x() - screen.width() / 2) <= 2)
-            pills << frame;
-    return pills;
-}
-
 // The largest window of the program: the settings window once it is shown.
 std::optional<QRect> largestWindowOf(const XConnection& x, qint64 pid)
 {
@@ -57,7 +45,13 @@ TEST(SettingsNotchJourney, choosingBottomOnTheNotchPageMovesTheRealPillAtOnce)
             waitFor<QRect>([&] { return largestWindowOf(desktop.x(), pinwell.pid()); }))
         keepScreenshot(desktop.capture(*window), "settings-notch.png");
 
-    ASSERT_TRUE(chooseSetting(*application, "Position", "Bottom"));
+    // Chosen as a screen reader chooses: the entry's press closes the menu as a click does.
+    const auto position = settingsControl(*application, "Position");
+    ASSERT_TRUE(position && position->press());
+    const auto bottom = application->waitFor("menu item", "Bottom");
+    ASSERT_TRUE(bottom && bottom->press());
+    EXPECT_TRUE(waitUntil([&] { return !bottom->has(AtspiState::showing); }))
+        << "the menu stayed open";
     ASSERT_TRUE(waitUntil([&] { return bottomPillsOf(desktop.x(), pinwell.pid()).size() == 1; }))
         << "the pill did not move to the bottom edge";
     EXPECT_TRUE(pillsOf(desktop.x(), pinwell.pid()).isEmpty()) << "and left the top edge";

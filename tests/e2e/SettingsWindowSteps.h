@@ -34,6 +34,17 @@ inline bool showSettingsPage(const AtspiNode& window, const QString& row, const 
     return button && button->press() && waitShowing(window, "label", heading).has_value();
 }
 
+// Turns the switch named `name` in `window` on, unless it is on already; says whether it is on.
+inline bool switchOn(const AtspiNode& window, const QString& name)
+{
+    const auto control = window.waitFor("push button", name);
+    if (!control)
+        return false;
+    if (!control->has(AtspiState::checked) && !control->press())
+        return false;
+    return waitUntil([&] { return control->has(AtspiState::checked); });
+}
+
 // Chooses `path` in the program's file dialog titled `title` and confirms with `confirm`.
 inline bool chooseFile(const AtspiNode& application, const QString& title, const QString& path,
                        const QString& confirm)

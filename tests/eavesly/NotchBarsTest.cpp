@@ -1,8 +1,12 @@
 #include "Eavesly/NotchBars.h"
 #include "Platform/fake/FakeClock.h"
 
+#include <QBackingStore>
 #include <QCoreApplication>
+#include <QGraphicsOpacityEffect>
 #include <QPaintEvent>
+#include <QPainter>
+#include <functional>
 #include <gtest/gtest.h>
 
 using namespace eavesly;
@@ -145,18 +149,54 @@ TEST(NotchBars, framesRunOnlyWhileAPulsingRowIsShown)
 
 namespace {
 
-// Records the regions Qt asks a widget to paint.
+// Records the paints Qt asks of a widget.
 class PaintLog : public QObject {
 public:
-    std::vector<QRegion> regions;
+    int paints = 0;
 
 protected:
     bool eventFilter(QObject*, QEvent* event) override
     {
         if (event->type() == QEvent::Paint)
-            regions.push_back(static_cast<QPaintEvent*>(event)->region());
+            ++paints;
         return false;
     }
+};
+
+// A window whose own paint shows a pattern of small squares, so that a frame painted over the
+// wrong background shows.
+class PatternWindow : public QWidget {
+public:
+    QColor colour{40, 90, 160};
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        for (int y = 0; y < height(); y += 3)
+            for (int x = 0; x < width(); x += 3)
+                painter.fillRect(x, y, 3, 3, (x + y) % 2 ? colour : colour.darker(150 + x % 50));
+    }
+};
+
+// What the window shows: its backing store, as it was last flushed.
+QImage shown(QWidget& window)
+{
+    return static_cast<QImage*>(window.backingStore()->paintDevice())->copy();
+}
+
+QRect differingArea(const QImage& a, const QImage& b)
+{
+    QRect area;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x)
+            if (a.pixel(x, y) != b.pixel(x, y))
+                area |= QRect(x, y, 1, 1);
+    return area;
+}
+
+const auto pulsingRow = [](double period) {
+    return NotchBarsStyle::wave(4, 0.25, 0.9, 2.5, 2.5, 12, period, 0.12, QColor(150, 220, 170));
 };
 
 } // namespace
@@ -166,30 +206,93 @@ TEST(NotchBars, aPulseRepaintsOnlyTheBarsAndOnlyWhenTheyChange)
     for (const double period : {1.1, 1000.0}) {
         SCOPED_TRACE(period);
         FakeClock clock;
-        QWidget window;
+        PatternWindow window;
         window.resize(200, 40);
-        auto* bars =
-            new NotchBars(NotchBarsStyle::wave(4, 0.25, 0.9, 2.5, 2.5, 12, period, 0.12, Qt::white),
-                          clock, &window);
+        auto* bars = new NotchBars(pulsingRow(period), clock, &window);
         bars->setGeometry(0, 0, 200, 40);
         window.show();
         QCoreApplication::processEvents();
         PaintLog log;
-        bars->installEventFilter(&log);
+        window.installEventFilter(&log);
+        QImage before = shown(window);
+        QRect changed;
         for (int frame = 0; frame < 6; ++frame) {
             clock.advance(67ms);
             QCoreApplication::processEvents();
+            const QImage after = shown(window);
+            changed |= differingArea(before, after);
+            before = after;
         }
+        // The window below is not asked to paint again for a frame.
+        EXPECT_EQ(log.paints, 0);
         if (period > 100) {
             // A bar that moves less than a quarter of a pixel looks the same: nothing is painted.
-            EXPECT_TRUE(log.regions.empty());
+            EXPECT_TRUE(changed.isEmpty());
             continue;
         }
-        ASSERT_FALSE(log.regions.empty());
         // Four bars of 2.5 with 2.5 between them, 12 high, centred in the 200 x 40 view.
         const QRect row(89, 13, 22, 14);
-        for (const QRegion& region : log.regions)
-            EXPECT_TRUE(row.contains(region.boundingRect()))
-                << region.boundingRect().x() << "," << region.boundingRect().width();
+        EXPECT_FALSE(changed.isEmpty());
+        EXPECT_TRUE(row.contains(changed)) << changed.x() << "," << changed.width();
+    }
+}
+
+// Whatever happens below and around the bars, every frame shows exactly what the window
+// rendered anew shows at that moment.
+TEST(NotchBars, aFrameShowsWhatTheWholeWindowRenderedAnewShows)
+{
+    struct Case {
+        const char* name;
+        std::function<void(PatternWindow&, QWidget& row, NotchBars& bars)> change;
+    };
+    const std::vector<Case> cases = {
+        {"nothing changes", [](PatternWindow&, QWidget&, NotchBars&) {}},
+        {"the window below is recoloured",
+         [](PatternWindow& window, QWidget&, NotchBars&) {
+             window.colour = QColor(200, 60, 30);
+             window.update();
+         }},
+        {"the bars move by a pixel",
+         [](PatternWindow&, QWidget&, NotchBars& bars) { bars.move(bars.pos() + QPoint(1, 1)); }},
+        {"the row they sit in moves",
+         [](PatternWindow&, QWidget& row, NotchBars&) { row.move(row.pos() + QPoint(-7, 2)); }},
+        {"the row fades",
+         [](PatternWindow&, QWidget& row, NotchBars&) {
+             auto* effect = new QGraphicsOpacityEffect(&row);
+             effect->setOpacity(0.5);
+             row.setGraphicsEffect(effect);
+         }},
+        {"a view is stacked over the bars",
+         [](PatternWindow& window, QWidget&, NotchBars&) {
+             auto* cover = new QWidget(&window);
+             cover->setAutoFillBackground(true);
+             cover->setGeometry(95, 0, 10, 40);
+             cover->show();
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FakeClock clock;
+        PatternWindow window;
+        window.resize(200, 40);
+        auto* row = new QWidget(&window);
+        row->setGeometry(10, 0, 180, 40);
+        auto* bars = new NotchBars(pulsingRow(1.1), clock, row);
+        bars->setGeometry(60, 10, 40, 20);
+        window.show();
+        QCoreApplication::processEvents();
+        for (int frame = 0; frame < 8; ++frame) {
+            SCOPED_TRACE(frame);
+            if (frame == 3)
+                c.change(window, *row, *bars);
+            // One frame's interval, so that the frame is painted at the moment compared.
+            clock.advance(66ms);
+            QCoreApplication::processEvents();
+            // The window rendered anew, every view painting in full.
+            const QImage rendered = window.grab().toImage().convertToFormat(shown(window).format());
+            const QRect wrong = differingArea(shown(window), rendered);
+            EXPECT_TRUE(wrong.isEmpty())
+                << wrong.x() << "," << wrong.y() << " " << wrong.width() << "x" << wrong.height();
+        }
     }
 }

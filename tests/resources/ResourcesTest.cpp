@@ -59,6 +59,7 @@ TEST(Resources, theGlyphsTheWindowsNameAreAllThere)
                                "Hugeicons/calendar-check-out-01",
                                "Hugeicons/note-01",
                                "Hugeicons/check-list",
+                               "Hugeicons/keyboard",
                                "Symbols/chevron.down",
                                "Symbols/checkmark",
                                "Symbols/clock",

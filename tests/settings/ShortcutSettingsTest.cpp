@@ -303,6 +303,26 @@ TEST_F(ShortcutSettings, aLeftoverErrorShowsOnlyWhenNotRecording)
     EXPECT_TRUE(status->isVisibleTo(view.get()));
 }
 
+// The refusal is shown whole in the person's language, with the combination in it, and follows
+// a change of language at once.
+TEST_F(ShortcutSettings, theRefusalIsShownInThePersonsLanguage)
+{
+    const QString refusal =
+        QStringLiteral("Search cues: Super+Shift+L is unavailable or reserved by another app. "
+                       "Choose another shortcut.");
+    controller.preferences->setShortcutError(refusal);
+    QCoreApplication::processEvents();
+    auto* status = view->findChild<SettingsStatusRow*>(QStringLiteral("ShortcutError"));
+    ASSERT_NE(status, nullptr);
+    controller.preferences->setAppLanguage(AppLanguage::de);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(status->text(), "Hinweise suchen: Super+Shift+L ist nicht verfügbar oder von einer "
+                              "anderen App reserviert. Wähle einen anderen Kurzbefehl.");
+    controller.preferences->setAppLanguage(AppLanguage::en);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(status->text(), refusal);
+}
+
 TEST_F(ShortcutSettings, theBrowserStepFollowsTheComposerShortcutAndTheNotch)
 {
     const struct {

@@ -14,10 +14,9 @@ using namespace pinwell;
 
 namespace {
 
-const QSet<Hugeicon> fromComposer = {
-    Hugeicon::all,       Hugeicon::active, Hugeicon::later,          Hugeicon::note,
-    Hugeicon::checklist, Hugeicon::file,   Hugeicon::shortcutLegacy, Hugeicon::previousCue,
-    Hugeicon::nextCue};
+const QSet<Hugeicon> fromComposer = {Hugeicon::all,         Hugeicon::active,    Hugeicon::later,
+                                     Hugeicon::note,        Hugeicon::checklist, Hugeicon::file,
+                                     Hugeicon::previousCue, Hugeicon::nextCue};
 const QSet<Hugeicon> fromDashboard = {Hugeicon::dashboardGrid, Hugeicon::dashboardRows,
                                       Hugeicon::dashboardTable};
 
@@ -73,12 +72,11 @@ TEST(Hugeicon, EveryFileGlyphHasItsResourceAndDecodes)
     }
 }
 
-TEST(Hugeicon, TheLegacyCasesShareTheChecklistAndNoteFiles)
+TEST(Hugeicon, TheLegacyCasesShowTheNoteFileAndAKeyboard)
 {
     EXPECT_EQ(resourceURL(Hugeicon::gettingStartedLegacy), ":/Hugeicons/note-01.svg");
     EXPECT_EQ(resourceURL(Hugeicon::gettingStartedLegacy), resourceURL(Hugeicon::note));
-    EXPECT_EQ(resourceURL(Hugeicon::shortcutLegacy), ":/Hugeicons/check-list.svg");
-    EXPECT_EQ(resourceURL(Hugeicon::shortcutLegacy), resourceURL(Hugeicon::checklist));
+    EXPECT_EQ(resourceURL(Hugeicon::shortcutLegacy), ":/Hugeicons/keyboard.svg");
 }
 
 TEST(Hugeicon, GlyphsAtTheTopLevelOfTheResourcesAreFoundToo)
@@ -142,7 +140,13 @@ TEST(Hugeicon, TableGlyphsAnswerOnlyFromTheirTables)
         return images;
     });
     EXPECT_TRUE(image(Hugeicon::note).has_value());
-    EXPECT_TRUE(image(Hugeicon::shortcutLegacy).has_value());
+    // Shortcuts show a keyboard, never the composer's command-key glyph.
+    ASSERT_TRUE(image(Hugeicon::shortcutLegacy).has_value());
+    EXPECT_NE(image(Hugeicon::shortcutLegacy)->pixmap(QSize(24, 24), 1.0, Qt::black).toImage(),
+              composerGlyphImages()
+                  .image(ComposerGlyph::command)
+                  ->pixmap(QSize(24, 24), 1.0, Qt::black)
+                  .toImage());
     EXPECT_EQ(image(Hugeicon::all), std::nullopt);
     EXPECT_TRUE(image(Hugeicon::dashboardTable).has_value());
     EXPECT_EQ(image(Hugeicon::dashboardRows), std::nullopt);

@@ -141,6 +141,31 @@ TEST_F(SelectionMenus, ChoosingAnOptionWritesTheSelectionButNotTheShownValue)
     EXPECT_EQ(menu->displayText(), "Bouncy");
 }
 
+// A screen reader presses an option through its accessible action: it is chosen and the menu
+// closes, as after a click.
+TEST_F(SelectionMenus, AnOptionPressedByAssistiveTechnologyClosesTheMenu)
+{
+    auto* menu = makeMenu();
+    menu->setSelection(0);
+    test::Host host(menu, QSize(260, 80));
+    menu->resize(190, 32);
+    menu->openMenu();
+    QPointer<QMenu> popup = menu->openedMenu();
+    ASSERT_NE(popup, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(popup));
+    QAccessibleInterface* list = QAccessible::queryAccessibleInterface(popup.data());
+    ASSERT_NE(list, nullptr);
+    ASSERT_EQ(list->childCount(), 3);
+    QAccessibleInterface* option = list->child(1);
+    ASSERT_NE(option->actionInterface(), nullptr);
+    option->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    test::settle();
+
+    EXPECT_EQ(menu->selection(), 1);
+    EXPECT_TRUE(popup.isNull() || !popup->isVisible());
+    EXPECT_EQ(menu->openedMenu(), nullptr);
+}
+
 TEST_F(SelectionMenus, OpenFromTheKeyboardWithTranslatedOptions)
 {
     auto* menu = new PinwellSelectionMenu("Language", "English", false,

@@ -10,6 +10,7 @@
 #include "support/desktop/FirefoxBrowser.h"
 #include "support/desktop/PageServer.h"
 #include "support/desktop/X11Desktop.h"
+#include "support/e2e/AtspiClient.h"
 #include "support/e2e/XConnection.h"
 #include "support/e2e/XInput.h"
 
@@ -220,7 +221,9 @@ protected:
         return startEngine(browser.processId(), QStringLiteral(" - Chromium"));
     }
 
-    const QString title = QStringLiteral("Engine Probe Page - Chromium");
+    // The place is named by the page's own title; the window's adds the browser's name.
+    const QString title = QStringLiteral("Engine Probe Page");
+    const QString windowTitle = QStringLiteral("Engine Probe Page - Chromium");
     ChromiumBrowser browser;
 };
 
@@ -255,6 +258,32 @@ TEST_F(ChromiumEngineTest, halfTypedAddressIsNotThePlace)
     }
 }
 
+// Once another page is loaded in a tab, Chromium keeps the page before alive outside the tree,
+// still answering with its address, and leaves an empty page object in the tab: the page read is
+// the one loaded last, on another host and back on the first.
+TEST_F(ChromiumEngineTest, aPageLoadedInTheSameTabIsReadInsteadOfTheOneBefore)
+{
+    const QString first = server.address("127.0.0.1", "/first.html");
+    desktop.focus(startBrowser(first));
+    ASSERT_TRUE(reads(first, title)) << lastAddress().toStdString();
+
+    pinwell::e2e::XConnection x(qEnvironmentVariable("DISPLAY"));
+    pinwell::e2e::XInput hands(x);
+    pinwell::e2e::AtspiClient client(QDBusConnection::sessionBus());
+    const auto chromium = client.waitForApplication(pid);
+    ASSERT_TRUE(chromium);
+    for (const QString& next : {server.address("localhost", "/second.html"),
+                                server.address("127.0.0.1", "/third.html")}) {
+        ASSERT_TRUE(hands.pressChord("Ctrl+l"));
+        const auto field = chromium->waitFor("entry", "Address and search bar");
+        ASSERT_TRUE(field && pinwell::e2e::waitUntil(
+                                 [&] { return field->has(pinwell::e2e::AtspiState::focused); }));
+        ASSERT_TRUE(hands.type(next));
+        ASSERT_TRUE(hands.pressChord("Return"));
+        EXPECT_TRUE(reads(next, title)) << lastAddress().toStdString();
+    }
+}
+
 TEST_F(ChromiumEngineTest, twoWindowsWithOneTitleEachGiveTheirOwnPage)
 {
     const QString first = server.address("127.0.0.1", "/first.html");
@@ -268,7 +297,7 @@ TEST_F(ChromiumEngineTest, twoWindowsWithOneTitleEachGiveTheirOwnPage)
     ASSERT_TRUE(spinUntil(
         [&] {
             for (xcb_window_t w : desktop.windowsOf(pid)) {
-                if (w != firstWindow && desktop.titleOf(w) == title)
+                if (w != firstWindow && desktop.titleOf(w) == windowTitle)
                     secondWindow = w;
             }
             return secondWindow != 0;
@@ -286,10 +315,11 @@ TEST_F(ChromiumEngineTest, steadyReadsTouchOnlyThePageAlreadyFound)
     ASSERT_TRUE(reads(server.address(), title)) << lastAddress().toStdString();
     // A page that is still settling (late load events on a busy machine) may be found once
     // more; after that, every read of the unchanged page must stay with what was found.
-    for (int turn = 0; turn < 3 && callsOfOneRead() > 2; ++turn) {
+    // A steady read asks whether the page is still shown, then its address and title.
+    for (int turn = 0; turn < 3 && callsOfOneRead() > 3; ++turn) {
     }
     for (int turn = 0; turn < 5; ++turn) {
-        EXPECT_LE(callsOfOneRead(), 2) << "the tree is walked again on an unchanged page";
+        EXPECT_LE(callsOfOneRead(), 3) << "the tree is walked again on an unchanged page";
         EXPECT_EQ(lastAddress(), server.address() + " | " + title);
     }
 }

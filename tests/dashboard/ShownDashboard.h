@@ -1,0 +1,26 @@
+#pragma once
+
+#include "ControllerFixture.h"
+#include "Pinwell/dashboard/DashboardRouter.h"
+#include "Pinwell/dashboard/DashboardView.h"
+#include "Pinwell/languages/LanguageStore.h"
+
+#include <QCoreApplication>
+#include <memory>
+
+namespace pinwell::test {
+
+// The dashboard over the controller's cues, shown at 1200 by 800 and laid out.
+inline std::unique_ptr<DashboardView> shownDashboard(controller::Controller& controller,
+                                                     DashboardRouter& router)
+{
+    auto view = std::make_unique<DashboardView>(DashboardView::Services{
+        *controller.model, *controller.preferences, router, LanguageStore::shared(),
+        controller.clock, [] { return QTimeZone::utc(); }});
+    view->resize(1200, 800);
+    view->show();
+    QCoreApplication::processEvents();
+    return view;
+}
+
+} // namespace pinwell::test

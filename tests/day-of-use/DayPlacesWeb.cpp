@@ -1,0 +1,97 @@
+// Cues left at websites in Chromium, and coming back to them.
+#include "DayChapters.h"
+#include "DayPlacesSteps.h"
+#include "DaySettingsSteps.h"
+#include "support/desktop/ChromiumBrowser.h"
+
+namespace pinwell::e2e::day {
+
+// In Settings the person lets Pinwell recognize webpages and use desktop notifications, then
+// closes the window.
+void allowPagesAndNotifications(Day& day)
+{
+    const auto settings = openSettings(day);
+    ASSERT_TRUE(settings) << "the tray menu opened no settings window\n" << day.log();
+    ASSERT_TRUE(showSettingsPage(*settings, "Privacy settings", "Recognize webpages"));
+    ASSERT_TRUE(switchOn(*settings, "Recognize webpages")) << day.log();
+    ASSERT_TRUE(showSettingsPage(*settings, "Notifications settings",
+                                 "Choose the feedback Pinwell gives when you leave something or "
+                                 "it returns."));
+    ASSERT_TRUE(switchOn(*settings, "System notifications")) << day.log();
+    EXPECT_TRUE(waitUntil([&] {
+        return storedBool(day.home(), "deepBrowserContextEnabled") == true &&
+               storedBool(day.home(), "preferences.systemNotifications") == true;
+    })) << "the switches were not kept";
+    ASSERT_TRUE(closeWindow(day, *settings)) << "Alt+F4 left the settings window open";
+}
+
+// Chromium opens on a soup recipe; the person leaves a shopping checklist for the whole recipes
+// site.
+void leaveChecklistAtWebsite(Day& day)
+{
+    ASSERT_TRUE(test::ChromiumBrowser::isInstalled()) << "the day needs chromium";
+    day.web = std::make_shared<Web>();
+    ServiceProcess& chromium = day.desktop.startChromium(day.web->soupPage());
+    day.web->chromium = day.desktop.accessibility().waitForApplication(chromium.pid(), 60s);
+    ASSERT_TRUE(day.web->chromium) << chromium.logTail();
+    ASSERT_TRUE(frontWindowIs(day, browserTitle("Soup - Recipes"), 60s)) << chromium.logTail();
+    day.browser = day.desktop.activeWindow();
+
+    // The composer offers this page once the program has read it; the person makes a checklist
+    // and widens its place to the website.
+    ASSERT_TRUE(hoverUntilComposerShows(day, "push button", "Wake destination: This page"))
+        << "the composer did not offer the page\n"
+        << day.log();
+    const auto checklist = waitShowing(*day.application, "check box", "Checklist");
+    ASSERT_TRUE(checklist && checklist->press());
+    const auto firstStep = waitShowing(*day.application, "text", "Checklist step");
+    ASSERT_TRUE(firstStep) << day.log();
+    const auto picker = waitShowing(*day.application, "push button", "Wake destination: This page");
+    ASSERT_TRUE(picker && picker->press());
+    const auto website = day.application->waitFor("menu item", "This website");
+    ASSERT_TRUE(website && website->press());
+    ASSERT_TRUE(waitShowing(*day.application, "push button", "Wake destination: This website"));
+
+    ASSERT_TRUE(clickInto(day, *firstStep)) << "the first step did not take the keyboard";
+    day.desktop.input().type("Buy leeks");
+    day.desktop.input().pressChord("Return");
+    day.desktop.input().type("Soak the beans");
+    day.screenshot("day-website-checklist.png");
+    day.desktop.input().pressChord("Ctrl+Return");
+    ASSERT_TRUE(waitUntil([&] { return day.stored("Soak the beans", "wakeScope").has_value(); }))
+        << "the checklist was not saved\n"
+        << day.log();
+    EXPECT_EQ(day.stored("Soak the beans", "wakeScope"), QString("website"));
+    EXPECT_EQ(storedSteps(day, "Soak the beans"),
+              (QList<std::pair<QString, bool>>{{"Buy leeks", false}, {"Soak the beans", false}}));
+    EXPECT_TRUE(composerClosed(day));
+}
+
+// The checklist stays asleep at a page of another site and peeks at another page of the recipes
+// site; the person ticks a step on its card.
+void backToTheWebsite(Day& day)
+{
+    day.desktop.input().movePointer(farBelow);
+    ASSERT_TRUE(goTo(day, day.web->newsPage(), "Front Page - News"));
+    EXPECT_FALSE(day.peek(quietSpan)) << "the recipes checklist peeked at the news";
+
+    ASSERT_TRUE(goTo(day, day.web->breadPage(), "Bread - Recipes"));
+    ASSERT_TRUE(day.peek()) << "no peek at another page of the recipes site\n" << day.log();
+    ASSERT_TRUE(day.openCard()) << day.log();
+    const auto leeks = waitShowing(*day.application, {}, stepName("Buy leeks", false));
+    ASSERT_TRUE(leeks) << "the card does not show the checklist";
+    ASSERT_TRUE(leeks->press());
+    EXPECT_TRUE(waitShowing(*day.application, {}, stepName("Buy leeks", true)))
+        << "the ticked step does not show as done";
+    EXPECT_TRUE(waitUntil([&] {
+        return storedSteps(day, "Soak the beans") ==
+               QList<std::pair<QString, bool>>{{"Buy leeks", true}, {"Soak the beans", false}};
+    })) << "the ticked step was not kept";
+    day.screenshot("day-website-card.png");
+    day.desktop.input().pressChord("Escape");
+    day.desktop.input().movePointer(farBelow);
+    EXPECT_TRUE(
+        waitUntil([&] { return !waitShowing(*day.application, "push button", "Done", 0ms); }));
+}
+
+} // namespace pinwell::e2e::day
