@@ -12,8 +12,8 @@
 #include "Pinwell/storage/LinkPreviewStore.h"
 #include "bench/notch-model/NotchModelBench.h"
 
-#include <QApplication>
 #include <QBuffer>
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QMouseEvent>
 #include <QPainter>
@@ -256,12 +256,3 @@ void imageCardPaintedFromCache(benchmark::State& state)
 BENCHMARK(imageCardPaintedFromCache)->Unit(benchmark::kMicrosecond);
 
 } // namespace
-
-int main(int argc, char** argv)
-{
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
