@@ -3,6 +3,7 @@
 // file-shelf.json; tiles dragged out reach another application as file URLs; in Arabic the
 // composer and the shelf are mirrored.
 #include "ComposerSession.h"
+#include "FilePickerSteps.h"
 
 #include <QDir>
 #include <QFile>
@@ -98,16 +99,10 @@ TEST(FileJourney, thePickerAddsAFileAndAFolderToAFileCue)
 
     const auto add = s.application->waitFor("push button", "Add files");
     ASSERT_TRUE(add && add->press());
-    const auto picker = s.application->waitForWindow("Add files");
-    ASSERT_TRUE(picker) << "the file picker did not open\n" << s.log();
-    std::optional<AtspiNode> field;
-    for (const AtspiNode& text : picker->findAll("text"))
-        field = text; // the file name field is the dialog's last text field
-    ASSERT_TRUE(field);
-    ASSERT_TRUE(
-        field->setText("\"" + s.document("report.txt") + "\" \"" + s.document("Photos") + "\""));
-    const auto attach = picker->waitFor("push button", "Attach");
-    ASSERT_TRUE(attach && attach->press());
+    ASSERT_TRUE(attachInPicker(*s.application, "\"" + s.document("report.txt") + "\" \"" +
+                                                   s.document("Photos") + "\""))
+        << "the file picker did not take the two\n"
+        << s.log();
 
     ASSERT_TRUE(s.application->waitFor("list item", "report.txt"))
         << "the file's card did not appear\n"
