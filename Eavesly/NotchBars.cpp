@@ -173,11 +173,9 @@ void NotchBars::repaintChangedBars()
     std::vector<long> heights = drawnHeights();
     if (heights == m_paintedHeights)
         return;
-    const bool painted = m_patch.paintToWindow([&](QPainter& painter) {
+    if (m_patch.paintToWindow(pieces(heights)))
         m_paintedHeights = std::move(heights);
-        paintBars(painter);
-    });
-    if (!painted)
+    else
         update(m_patch.area());
 }
 
@@ -193,7 +191,7 @@ void NotchBars::paintEvent(QPaintEvent* event)
     m_paintedHeights = drawnHeights();
     QPainter painter(this);
     m_patch.keepBackground(painter, event->region());
-    if (!m_patch.paintComposed(painter, [this](QPainter& p) { paintBars(p); }))
+    if (!m_patch.isReady() || !m_patch.paintComposed(painter, pieces(m_paintedHeights)))
         paintBars(painter);
 }
 
@@ -218,6 +216,19 @@ const NotchBars::Sprite& NotchBars::sprite(int index, long height)
     painter.translate(-pixels.topLeft());
     painter.drawRoundedRect(outline, radius, radius);
     return sprites.emplace(height, Sprite{pixels.topLeft(), std::move(image)}).first->second;
+}
+
+std::vector<detail::WindowPatch::Piece> NotchBars::pieces(const std::vector<long>& heights)
+{
+    std::vector<detail::WindowPatch::Piece> placed;
+    for (int i = 0; i < int(m_bars.size()); ++i) {
+        const long height = heights[std::size_t(i)];
+        if (m_bars[std::size_t(i)].hidden || height <= 0)
+            continue;
+        const Sprite& s = sprite(i, height);
+        placed.push_back({s.origin, &s.image});
+    }
+    return placed;
 }
 
 void NotchBars::paintBars(QPainter& painter)

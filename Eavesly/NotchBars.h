@@ -82,6 +82,8 @@ private:
         QImage image;
     };
     const Sprite& sprite(int index, long height);
+    // The bars' sprites at these drawn heights.
+    std::vector<detail::WindowPatch::Piece> pieces(const std::vector<long>& heights);
 
     pinwell::platform::Clock& m_clock;
     NotchBarsStyle m_style;

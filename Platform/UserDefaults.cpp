@@ -135,10 +135,8 @@ void UserDefaults::load()
         m_loadFailed = true;
 }
 
-void UserDefaults::persistLocked()
+std::pair<QByteArray, quint64> UserDefaults::snapshotLocked()
 {
-    if (m_filePath.isEmpty())
-        return;
     const QFileInfo info(m_filePath);
     ensurePrivateFolder(info.absolutePath());
     if (m_loadFailed) {
@@ -148,8 +146,29 @@ void UserDefaults::persistLocked()
         QFile::rename(m_filePath, keep);
         m_loadFailed = false;
     }
-    auto written = writeFileAtomically(m_filePath, encode(m_values));
-    m_lastWriteError = written ? std::nullopt : std::optional(written.error());
+    return {encode(m_values), ++m_generation};
+}
+
+std::optional<std::optional<FileWriteError>> UserDefaults::writeSnapshot(const QByteArray& bytes,
+                                                                         quint64 generation)
+{
+    QMutexLocker lock(&m_fileMutex);
+    if (generation < m_writtenGeneration)
+        return std::nullopt; // a later snapshot is on disk already
+    auto written = writeFileAtomically(m_filePath, bytes);
+    m_writtenGeneration = generation;
+    return written ? std::nullopt : std::optional(written.error());
+}
+
+void UserDefaults::persistLocked()
+{
+    if (m_filePath.isEmpty())
+        return;
+    const auto [bytes, generation] = snapshotLocked();
+    if (const auto result = writeSnapshot(bytes, generation)) {
+        m_lastWriteError = *result;
+        m_errorGeneration = generation;
+    }
 }
 
 void UserDefaults::persistOrHoldLocked()
@@ -167,13 +186,41 @@ void UserDefaults::holdWrites()
     ++m_holds;
 }
 
+bool UserDefaults::releaseLocked()
+{
+    if (m_holds == 0 || --m_holds > 0 || !m_heldChanges)
+        return false;
+    m_heldChanges = false;
+    return true;
+}
+
 void UserDefaults::releaseWrites()
 {
     QMutexLocker lock(&m_mutex);
-    if (m_holds == 0 || --m_holds > 0 || !m_heldChanges)
+    if (releaseLocked())
+        persistLocked();
+}
+
+void UserDefaults::releaseWritesInBackground()
+{
+    QMutexLocker lock(&m_mutex);
+    if (!releaseLocked() || m_filePath.isEmpty())
         return;
-    m_heldChanges = false;
-    persistLocked();
+    auto [bytes, generation] = snapshotLocked();
+    if (!m_writer) {
+        m_writer = std::make_unique<QThreadPool>();
+        m_writer->setMaxThreadCount(1);
+    }
+    m_writer->start([this, bytes = std::move(bytes), generation] {
+        const auto result = writeSnapshot(bytes, generation);
+        if (!result)
+            return;
+        QMutexLocker lock(&m_mutex);
+        if (generation < m_errorGeneration)
+            return;
+        m_lastWriteError = *result;
+        m_errorGeneration = generation;
+    });
 }
 
 bool UserDefaults::writesHeld() const
@@ -184,6 +231,8 @@ bool UserDefaults::writesHeld() const
 
 UserDefaults::~UserDefaults()
 {
+    if (m_writer)
+        m_writer->waitForDone();
     QMutexLocker lock(&m_mutex);
     if (m_heldChanges)
         persistLocked();

@@ -9,6 +9,7 @@
 #include <QObject>
 #include <QString>
 #include <QStringList>
+#include <QThreadPool>
 #include <map>
 #include <memory>
 #include <optional>
@@ -69,6 +70,10 @@ public:
     // destroyed while held writes what it holds. For settings that change many times a second.
     void holdWrites();
     void releaseWrites();
+    // The same, with the file written on a thread of the store's own, so that a caller on the
+    // main thread never waits for the disk; later writes never land before it. The store waits
+    // for it when it ends.
+    void releaseWritesInBackground();
     bool writesHeld() const;
 
     // The JSON form of the file, and its reading; public for tests and tools.
@@ -83,6 +88,13 @@ private:
     void load();
     void persistOrHoldLocked();
     void persistLocked();
+    // The file's bytes as the values stand, numbered; the folder made and an unreadable file
+    // kept first.
+    std::pair<QByteArray, quint64> snapshotLocked();
+    // Writes a snapshot unless a later one was written already.
+    std::optional<std::optional<FileWriteError>> writeSnapshot(const QByteArray& bytes,
+                                                               quint64 generation);
+    bool releaseLocked();
     template <typename T> std::optional<T> get(const QString& key) const;
 
     mutable QMutex m_mutex;
@@ -92,6 +104,11 @@ private:
     std::optional<FileWriteError> m_lastWriteError;
     int m_holds = 0;
     bool m_heldChanges = false;
+    quint64 m_generation = 0;      // the last snapshot taken
+    quint64 m_errorGeneration = 0; // the snapshot whose write set m_lastWriteError
+    QMutex m_fileMutex; // one write of the file at a time; taken after m_mutex, never before
+    quint64 m_writtenGeneration = 0; // under m_fileMutex
+    std::unique_ptr<QThreadPool> m_writer;
 };
 
 } // namespace pinwell::platform

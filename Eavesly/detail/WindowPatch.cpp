@@ -7,6 +7,7 @@
 #include <QWidget>
 #include <QWindow>
 #include <cmath>
+#include <cstring>
 
 namespace eavesly::detail {
 
@@ -18,6 +19,35 @@ bool movesByWholePixels(const QTransform& transform)
 }
 
 namespace {
+
+// Premultiplied `source` over `target`, rounded as the toolkit's own blending rounds.
+QRgb over(QRgb source, QRgb target)
+{
+    const uint alpha = qAlpha(source);
+    if (alpha == 255)
+        return source;
+    if (alpha == 0)
+        return target;
+    quint64 t =
+        ((quint64(target) | (quint64(target) << 24)) & 0x00ff00ff00ff00ffULL) * (255 - alpha);
+    t = (t + ((t >> 8) & 0x00ff00ff00ff00ffULL) + 0x0080008000800080ULL) >> 8;
+    t &= 0x00ff00ff00ff00ffULL;
+    return source + (uint(t) | uint(t >> 24));
+}
+
+// Blends `piece` over `target` (both 32 bits a pixel, premultiplied), its top-left at `at`.
+void blendOver(QImage& target, QPoint at, const QImage& piece)
+{
+    const QRect area = QRect(at, piece.size()) & target.rect();
+    uchar* bits = target.bits();
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        auto* row = reinterpret_cast<QRgb*>(bits + y * target.bytesPerLine()) + area.left();
+        const auto* source =
+            reinterpret_cast<const QRgb*>(piece.constScanLine(y - at.y())) + (area.left() - at.x());
+        for (int x = 0; x < area.width(); ++x)
+            row[x] = over(source[x], row[x]);
+    }
+}
 
 // Whether anything would be painted over `area` of `widget` after it (a view stacked above it,
 // one of its own children) or would change how it looks (a graphics effect on its way up).
@@ -86,7 +116,10 @@ void WindowPatch::keepBackground(const QPainter& painter, const QRegion& region)
         return;
     }
     const auto& image = *static_cast<const QImage*>(device);
-    if (image.devicePixelRatio() != 1) {
+    // Frames are composed by blending premultiplied pixels of 32 bits.
+    const bool blendable = image.format() == QImage::Format_ARGB32_Premultiplied ||
+                           image.format() == QImage::Format_RGB32;
+    if (image.devicePixelRatio() != 1 || !blendable) {
         forget();
         return;
     }
@@ -110,24 +143,21 @@ bool WindowPatch::isReady() const
            (QRegion(m_area) - m_known).isEmpty();
 }
 
-const QImage& WindowPatch::compose(const std::function<void(QPainter&)>& draw)
+const QImage& WindowPatch::compose(const std::vector<Piece>& pieces)
 {
     if (m_frame.size() != m_background.size() || m_frame.format() != m_background.format())
         m_frame = QImage(m_background.size(), m_background.format());
-    QPainter painter(&m_frame);
-    painter.setCompositionMode(QPainter::CompositionMode_Source);
-    painter.drawImage(0, 0, m_background);
-    painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
-    painter.translate(-m_area.topLeft());
-    draw(painter);
+    std::memcpy(m_frame.bits(), m_background.constBits(), std::size_t(m_frame.sizeInBytes()));
+    for (const Piece& piece : pieces)
+        blendOver(m_frame, piece.origin - m_area.topLeft(), *piece.image);
     return m_frame;
 }
 
-bool WindowPatch::paintComposed(QPainter& painter, const std::function<void(QPainter&)>& draw)
+bool WindowPatch::paintComposed(QPainter& painter, const std::vector<Piece>& pieces)
 {
     if (!paintsWindow(painter) || !isReady())
         return false;
-    const QImage& frame = compose(draw);
+    const QImage& frame = compose(pieces);
     const auto mode = painter.compositionMode();
     painter.setCompositionMode(QPainter::CompositionMode_Source);
     painter.drawImage(m_area.topLeft(), frame);
@@ -135,7 +165,7 @@ bool WindowPatch::paintComposed(QPainter& painter, const std::function<void(QPai
     return true;
 }
 
-bool WindowPatch::paintToWindow(const std::function<void(QPainter&)>& draw)
+bool WindowPatch::paintToWindow(const std::vector<Piece>& pieces)
 {
     if (!isReady() || !m_owner.isVisible() || !m_owner.updatesEnabled())
         return false;
@@ -145,19 +175,19 @@ bool WindowPatch::paintToWindow(const std::function<void(QPainter&)>& draw)
     if (!store || !handle || !handle->isExposed() || store->size() != top->size())
         return false;
     QPaintDevice* device = store->paintDevice();
-    if (!device || device->devType() != QInternal::Image ||
-        static_cast<QImage*>(device)->format() != m_background.format() ||
-        static_cast<QImage*>(device)->devicePixelRatio() != 1 ||
-        isCoveredOrAffected(m_owner, m_area))
+    if (!device || device->devType() != QInternal::Image)
         return false;
-    const QImage& frame = compose(draw);
+    auto& image = *static_cast<QImage*>(device);
     const QRect target = m_area.translated(m_offset);
+    if (image.format() != m_background.format() || image.devicePixelRatio() != 1 ||
+        !image.rect().contains(target) || isCoveredOrAffected(m_owner, m_area))
+        return false;
+    const QImage& frame = compose(pieces);
     store->beginPaint(target);
-    {
-        QPainter painter(store->paintDevice());
-        painter.setCompositionMode(QPainter::CompositionMode_Source);
-        painter.drawImage(target.topLeft(), frame);
-    }
+    uchar* bits = image.bits() + target.top() * image.bytesPerLine() + target.left() * 4;
+    for (int y = 0; y < target.height(); ++y)
+        std::memcpy(bits + y * image.bytesPerLine(), frame.constScanLine(y),
+                    std::size_t(target.width()) * 4);
     store->endPaint();
     store->flush(target, handle);
     return true;

@@ -4,7 +4,7 @@
 #include <QPoint>
 #include <QRect>
 #include <QRegion>
-#include <functional>
+#include <vector>
 
 class QPainter;
 class QTransform;
@@ -37,20 +37,27 @@ public:
     // Whether the whole area's background is known, as the owner now lies in the window.
     bool isReady() const;
 
-    // The frame, composed off screen: the background with `draw` (owner coordinates) over it.
-    // Composed the same way for a repaint and for a frame, so both show the same pixels.
+    // An image to place over the background at a whole-pixel position (owner coordinates), in
+    // premultiplied ARGB.
+    struct Piece {
+        QPoint origin;
+        const QImage* image = nullptr;
+    };
+    // The frame is composed off screen, the pieces blended over the background, the same way
+    // for a repaint and for a frame, so both show the same pixels.
+
     // From the owner's paintEvent, after keepBackground: paints the composed frame over the
     // area; false, with nothing painted, when the background is not known yet.
-    bool paintComposed(QPainter& painter, const std::function<void(QPainter&)>& draw);
-    // Paints the composed frame straight into the window's backing store and shows it. False,
+    bool paintComposed(QPainter& painter, const std::vector<Piece>& pieces);
+    // Copies the composed frame straight into the window's backing store and shows it. False,
     // with nothing painted, when the patch is not ready or the window cannot take it now; the
     // owner then repaints the usual way.
-    bool paintToWindow(const std::function<void(QPainter&)>& draw);
+    bool paintToWindow(const std::vector<Piece>& pieces);
 
 private:
     QPoint ownerOffset() const;
     bool paintsWindow(const QPainter& painter) const;
-    const QImage& compose(const std::function<void(QPainter&)>& draw);
+    const QImage& compose(const std::vector<Piece>& pieces);
 
     QWidget& m_owner;
     QRect m_area;

@@ -129,9 +129,10 @@ AccessibilityBrowserContextProvider::readActiveTab(BrowserTarget target)
     if (const auto page = co_await shownPage(pid, *frame)) {
         address =
             keptPageAddress(co_await m_accessibility.text(*page, AccessibleText::documentAddress));
+        // The page's own title: the window's adds the browser's name ("Recipe - Chromium").
+        if (auto pageTitle = co_await textAttribute(*page, AccessibleText::title))
+            title = std::move(pageTitle);
         if (target.addressSource == BrowserTarget::AddressSource::webDocument) {
-            if (auto pageTitle = co_await textAttribute(*page, AccessibleText::title))
-                title = std::move(pageTitle);
             // A page that changes under the read gives nothing.
             const auto again = keptPageAddress(
                 co_await m_accessibility.text(*page, AccessibleText::documentAddress));

@@ -74,6 +74,15 @@ double drawLines(QPainter& painter, const QString& text, const QFont& font, cons
     return height;
 }
 
+// `r`, laid out from the left edge of `within`, moved to the leading edge of the painter's
+// direction (mirrored for right-to-left text).
+QRectF atLeadingEdge(const QPainter& painter, const QRectF& r, const QRectF& within)
+{
+    if (painter.layoutDirection() != Qt::RightToLeft)
+        return r;
+    return QRectF(within.left() + within.right() - r.right(), r.top(), r.width(), r.height());
+}
+
 void paintNote(QPainter& painter, const QRectF& rect, const QString& text,
                const CuePreviewStyle& style, const LanguageStore& language)
 {
@@ -86,6 +95,7 @@ void paintNote(QPainter& painter, const QRectF& rect, const QString& text,
 void paintChecklist(QPainter& painter, const QRectF& rect, const QList<ChecklistItem>& items,
                     const CuePreviewStyle& style, const LanguageStore& language)
 {
+    const auto leading = [&](const QRectF& r) { return atLeadingEdge(painter, r, rect); };
     const int limit =
         std::min<int>(items.size(), checklistPreviewRowLimit(rect.height(), style.cardTextSize));
     const double delta = deltaOf(style.cardTextSize);
@@ -96,7 +106,7 @@ void paintChecklist(QPainter& painter, const QRectF& rect, const QList<Checklist
                            style.cardTextSize ? std::optional(12 + delta) : std::nullopt, language);
     for (int i = 0; i < limit; ++i) {
         const ChecklistItem& item = items[i];
-        const QRectF mark(rect.left(), y + (rowHeight - 14) / 2, 14, 14);
+        const QRectF mark = leading(QRectF(rect.left(), y + (rowHeight - 14) / 2, 14, 14));
         if (item.isComplete) {
             if (const auto glyph = image(Hugeicon::confirmed))
                 glyph->paint(painter, mark, PinwellPalette::grey950());
@@ -108,7 +118,7 @@ void paintChecklist(QPainter& painter, const QRectF& rect, const QList<Checklist
         font.setStrikeOut(item.isComplete || item.skipped.value_or(false));
         painter.setFont(font);
         painter.setPen(PinwellPalette::grey950());
-        const QRectF text(mark.right() + 7, y, rect.right() - mark.right() - 7, rowHeight);
+        const QRectF text = leading(QRectF(rect.left() + 21, y, rect.width() - 21, rowHeight));
         painter.drawText(text, Qt::AlignLeft | Qt::AlignVCenter,
                          QFontMetricsF(font).elidedText(checklistStepText(item, language),
                                                         Qt::ElideRight, text.width()));
@@ -363,8 +373,10 @@ void paintCuePreview(QPainter& painter, const QRectF& rect, const Continuation& 
                 const QFont font = styleFont(PinwellTextStyle::metadata, std::nullopt, language);
                 const QString text = language.lookup(*extra);
                 const QSizeF size = QFontMetricsF(font).size(0, text) + QSizeF(12, 12);
-                const QRectF badge(rect.left(), rect.bottom() - size.height(), size.width(),
-                                   size.height());
+                const QRectF badge = atLeadingEdge(
+                    painter,
+                    QRectF(rect.left(), rect.bottom() - size.height(), size.width(), size.height()),
+                    rect);
                 painter.fillRect(badge, QColor(0, 0, 0, int(255 * 0.8)));
                 painter.setFont(font);
                 painter.setPen(PinwellPalette::grey950());

@@ -10,7 +10,6 @@
 #include "Pinwell/details/FileReferenceRepairButton.h"
 #include "Pinwell/details/LinkCueText.h"
 #include "Pinwell/details/LinkHeroImage.h"
-#include "Pinwell/integrations/LinkPreviewService.h"
 #include "Pinwell/integrations/OffThread.h"
 #include "Pinwell/languages/LocalizedPhrasing.h"
 #include "Pinwell/notch-model/NotchViewModel.h"
@@ -303,10 +302,8 @@ void ContinuationDetailsView::loadLinkImages(const std::optional<LinkPreviewSnap
         const auto decoded = co_await pending;
         if (!self || self->m_imageGeneration != generation)
             co_return;
-        if (decoded.first)
-            self->m_hero = QImage::fromData(*decoded.first);
-        if (decoded.second)
-            self->m_favicon = QImage::fromData(*decoded.second);
+        self->m_hero = decoded.image;
+        self->m_favicon = decoded.favicon;
         self->scheduleRebuild();
     }(QPointer<ContinuationDetailsView>(this), image, favicon, generation);
 }

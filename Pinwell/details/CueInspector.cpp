@@ -3,7 +3,7 @@
 #include "Pinwell/details/CueInspector.h"
 
 #include "Pinwell/details/CuePlainText.h"
-#include "Pinwell/integrations/LinkPreviewService.h"
+#include "Pinwell/details/CuePreviewImageLoader.h"
 #include "Pinwell/integrations/OffThread.h"
 #include "Pinwell/notch-model/NotchViewModel.h"
 
@@ -350,13 +350,12 @@ QImage CueInspector::heroImage(const std::optional<LinkPreviewSnapshot>& preview
         return {};
     [](QPointer<CueInspector> self, QByteArray bytes, quint64 generation) -> QCoro::Task<void> {
         // Named, not a temporary in the co_await operand: GCC 12 would destroy that one twice.
-        auto work = [bytes] { return LinkPreviewService::heroImageData(bytes); };
+        auto work = decodeLinkImages(bytes, std::nullopt);
         auto pending = runOffThread(std::move(work));
-        const auto data = co_await pending;
+        const CuePreviewImages decoded = co_await pending;
         if (!self || self->m_heroGeneration != generation)
             co_return;
-        if (data)
-            self->m_heroImage = QImage::fromData(*data);
+        self->m_heroImage = decoded.image;
         self->scheduleRebuild();
     }(QPointer<CueInspector>(this), *preview->image, generation);
     return {};

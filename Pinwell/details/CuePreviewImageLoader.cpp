@@ -27,13 +27,17 @@ QByteArray keyOf(const Continuation& cue, const std::optional<LinkPreviewSnapsho
 
 } // namespace
 
-std::function<LinkImageBytes()> decodeLinkImages(std::optional<QByteArray> image,
-                                                 std::optional<QByteArray> favicon)
+std::function<CuePreviewImages()> decodeLinkImages(std::optional<QByteArray> image,
+                                                   std::optional<QByteArray> favicon)
 {
     return [image = std::move(image), favicon = std::move(favicon)] {
-        return LinkImageBytes{image ? LinkPreviewService::heroImageData(*image) : std::nullopt,
-                              favicon ? LinkPreviewService::normalizedImageData(*favicon, true)
-                                      : std::nullopt};
+        const auto decoded = [](const std::optional<QByteArray>& bytes) {
+            return bytes ? QImage::fromData(*bytes) : QImage();
+        };
+        return CuePreviewImages{
+            decoded(image ? LinkPreviewService::heroImageData(*image) : std::nullopt),
+            decoded(favicon ? LinkPreviewService::normalizedImageData(*favicon, true)
+                            : std::nullopt)};
     };
 }
 
@@ -118,10 +122,7 @@ void CuePreviewImageLoader::startLink(const LinkStart& start)
         auto card = self->m_cards.find(cueID);
         if (card == self->m_cards.end() || card->generation != generation)
             co_return;
-        if (decoded.first)
-            card->images.image = QImage::fromData(*decoded.first);
-        if (decoded.second)
-            card->images.favicon = QImage::fromData(*decoded.second);
+        card->images = decoded;
         emit self->imagesChanged(cueID);
     }(QPointer<CuePreviewImageLoader>(this), start.cueID, start.generation, start.image,
                                                                            start.favicon);

@@ -13,12 +13,12 @@
 
 namespace pinwell {
 
-// A link preview's hero image and site icon made ready to load, each none when absent or refused.
-using LinkImageBytes = std::pair<std::optional<QByteArray>, std::optional<QByteArray>>;
-// The work that makes them, to run off the main thread. Pass it to `runOffThread` as a named
-// value, never as a temporary in the co_await operand: GCC 12 would destroy that one twice.
-std::function<LinkImageBytes()> decodeLinkImages(std::optional<QByteArray> image,
-                                                 std::optional<QByteArray> favicon);
+// The work that decodes a link preview's hero image and site icon (to run off the main thread):
+// the pictures reduced as the preview service prepares them, each null when absent or refused.
+// Pass it to `runOffThread` as a named value, never as a temporary in the co_await operand: GCC 12
+// would destroy that one twice.
+std::function<CuePreviewImages()> decodeLinkImages(std::optional<QByteArray> image,
+                                                   std::optional<QByteArray> favicon);
 
 // The pictures of cue cards, for views that paint many cards: an image file's picture from the
 // shared thumbnail cache, a link's hero image and site icon decoded off the main thread once per

@@ -22,6 +22,7 @@ void SettingsSidebarRow::relabelSection()
 {
     relabel();
     setAccessibleName(m_language.lookup(rawValue(m_section) + QStringLiteral(" settings")));
+    update(); // the title is drawn in the chosen language
 }
 
 Hugeicon SettingsSidebarRow::glyph(PinwellSettingsSection section)

@@ -475,7 +475,7 @@ void PinwellPreferences::holdWrites()
 
 void PinwellPreferences::releaseWrites()
 {
-    m_defaults.releaseWrites();
+    m_defaults.releaseWritesInBackground();
 }
 
 PinwellAppearance PinwellPreferences::appearance() const

@@ -298,7 +298,8 @@ public:
 
     // While a control changes settings many times a second (a slider being dragged), the file
     // writes of the changes are held back; the settings themselves change at once. Each hold
-    // is released once; the file is then written once.
+    // is released once; the file is then written once, off the main thread, so that a drag
+    // never waits for the disk.
     void holdWrites();
     void releaseWrites();
 

@@ -3,7 +3,6 @@
 #include "support/desktop/PageServer.h"
 #include "support/e2e/PrivateDesktop.h"
 
-#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
 #include <benchmark/benchmark.h>
@@ -170,12 +169,3 @@ BENCHMARK(BM_ResidentMemory)
     ->Arg(10'000)
     ->UseManualTime()
     ->Iterations(1);
-
-int main(int argc, char** argv)
-{
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

@@ -2,7 +2,6 @@
 #include "app/AppFixture.h"
 #include "e2e/AppShellFixtures.h"
 
-#include <QApplication>
 #include <QElapsedTimer>
 #include <benchmark/benchmark.h>
 
@@ -44,12 +43,3 @@ BENCHMARK(BM_CoordinatorStartAndFirstLoad)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->Iterations(5);
-
-int main(int argc, char** argv)
-{
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

@@ -6,7 +6,7 @@
 #include "Pinwell/storage/FileShelfStore.h"
 #include "composer/FileWorkers.h"
 
-#include <QApplication>
+#include <QCoreApplication>
 #include <QFile>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
@@ -83,11 +83,3 @@ void readingAFileCard(benchmark::State& state)
 BENCHMARK(readingAFileCard)->Unit(benchmark::kMicrosecond);
 
 } // namespace
-
-int main(int argc, char** argv)
-{
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    return 0;
-}

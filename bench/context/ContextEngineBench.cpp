@@ -66,11 +66,3 @@ static void returnVisitUpdate(benchmark::State& state)
     }
 }
 BENCHMARK(returnVisitUpdate)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond);
-
-int main(int argc, char** argv)
-{
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    return 0;
-}

@@ -12,8 +12,8 @@
 #include "Pinwell/storage/LinkPreviewStore.h"
 #include "bench/notch-model/NotchModelBench.h"
 
-#include <QApplication>
 #include <QBuffer>
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QMouseEvent>
 #include <QPainter>
@@ -193,6 +193,20 @@ void gridScrollFrameNewCards(benchmark::State& state)
 }
 BENCHMARK(gridScrollFrameNewCards)->Unit(benchmark::kMillisecond)->Iterations(60);
 
+// Scrolling on without a pause, a screenful a frame: each frame draws new cards and takes in the
+// pictures that arrived since the last one, as the event loop hands them over between frames.
+void gridScrollFrameContinuous(benchmark::State& state)
+{
+    MixedGrid grid;
+    int step = 0;
+    for (auto _ : state) {
+        grid.bar()->setValue((++step * grid.screenful()) % std::max(grid.bar()->maximum(), 1));
+        benchmark::DoNotOptimize(grid.grid->viewport()->grab());
+        QCoreApplication::processEvents();
+    }
+}
+BENCHMARK(gridScrollFrameContinuous)->Unit(benchmark::kMillisecond);
+
 // A frame of the grid scrolled back and forth between two screenfuls whose pictures are there.
 void gridScrollFrameLoadedCards(benchmark::State& state)
 {
@@ -242,12 +256,3 @@ void imageCardPaintedFromCache(benchmark::State& state)
 BENCHMARK(imageCardPaintedFromCache)->Unit(benchmark::kMicrosecond);
 
 } // namespace
-
-int main(int argc, char** argv)
-{
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

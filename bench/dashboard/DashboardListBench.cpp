@@ -2,7 +2,6 @@
 #include "Pinwell/dashboard/DashboardState.h"
 #include "bench/notch-model/NotchModelBench.h"
 
-#include <QCoreApplication>
 #include <benchmark/benchmark.h>
 
 using namespace pinwell;
@@ -52,12 +51,3 @@ void searchKeystroke(benchmark::State& state)
 BENCHMARK(searchKeystroke)->Unit(benchmark::kMillisecond);
 
 } // namespace
-
-int main(int argc, char** argv)
-{
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

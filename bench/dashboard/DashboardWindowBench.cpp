@@ -5,7 +5,7 @@
 #include "bench/notch-model/NotchModelBench.h"
 
 #include <QAbstractItemView>
-#include <QApplication>
+#include <QCoreApplication>
 #include <QListView>
 #include <QScrollBar>
 #include <benchmark/benchmark.h>
@@ -125,12 +125,3 @@ void paletteKeystroke(benchmark::State& state)
 BENCHMARK(paletteKeystroke)->Unit(benchmark::kMillisecond);
 
 } // namespace
-
-int main(int argc, char** argv)
-{
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

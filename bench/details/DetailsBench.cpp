@@ -5,7 +5,6 @@
 #include "Pinwell/ui-kit/ContextApplicationIconCache.h"
 #include "bench/notch-model/NotchModelBench.h"
 
-#include <QApplication>
 #include <QPainter>
 #include <benchmark/benchmark.h>
 
@@ -87,11 +86,3 @@ void cardPreviewPainted(benchmark::State& state)
 BENCHMARK(cardPreviewPainted)->Unit(benchmark::kMicrosecond);
 
 } // namespace
-
-int main(int argc, char** argv)
-{
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-}

@@ -1,6 +1,5 @@
 #include "support/e2e/PillDesktop.h"
 
-#include <QCoreApplication>
 #include <QThread>
 #include <benchmark/benchmark.h>
 
@@ -93,12 +92,12 @@ BENCHMARK(BM_PillOpenAndCloseFrames)
     ->Iterations(10);
 
 // The collapsed pill left alone for two seconds: with still bars (nothing should run at all) and
-// with pulsing bars (only the bars' own rectangle repaints).
+// with pulsing bars (only the bars' own rectangle repaints); without and with a compositor.
 static void BM_PillResting(benchmark::State& state)
 {
     const bool pulsing = state.range(0) == 1;
     PillOnDesktop pill;
-    if (!pill.start(false, {"--bars", pulsing ? "pulse" : "still"})) {
+    if (!pill.start(state.range(1) == 1, {"--bars", pulsing ? "pulse" : "still"})) {
         state.SkipWithError("the pill did not come up");
         return;
     }
@@ -123,18 +122,8 @@ static void BM_PillResting(benchmark::State& state)
     state.counters["frames_per_s"] = double(frames) / total;
 }
 BENCHMARK(BM_PillResting)
-    ->ArgName("pulsing")
-    ->Arg(0)
-    ->Arg(1)
+    ->ArgNames({"pulsing", "compositor"})
+    ->ArgsProduct({{0, 1}, {0, 1}})
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->Iterations(3);
-
-int main(int argc, char** argv)
-{
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

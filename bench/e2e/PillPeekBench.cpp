@@ -2,7 +2,6 @@
 #include "e2e/PinwellPills.h"
 #include "support/e2e/PillDesktop.h"
 
-#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QThread>
@@ -158,12 +157,3 @@ BENCHMARK(BM_RestingPillWithNothingWoken)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->Iterations(5);
-
-int main(int argc, char** argv)
-{
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

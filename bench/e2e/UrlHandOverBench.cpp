@@ -1,6 +1,5 @@
 #include "support/e2e/PrivateDesktop.h"
 
-#include <QCoreApplication>
 #include <benchmark/benchmark.h>
 
 using namespace pinwell::e2e;
@@ -32,12 +31,3 @@ BENCHMARK(BM_UrlHandOverBySecondStart)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->Iterations(20);
-
-int main(int argc, char** argv)
-{
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

@@ -9,7 +9,6 @@
 #include "Pinwell/language-engine/LeaveItThere.h"
 #include "tests/language-engine/LongComposerTexts.h"
 
-#include <QCoreApplication>
 #include <benchmark/benchmark.h>
 
 using namespace pinwell;
@@ -185,11 +184,3 @@ BENCHMARK(analyseLongComposerText)
     ->ReportAggregatesOnly(true);
 
 } // namespace
-
-int main(int argc, char** argv)
-{
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    return 0;
-}

@@ -120,5 +120,3 @@ static void canonicalLongAddress(benchmark::State& state)
     state.SetLabel(QString("%1 characters").arg(address.size()).toStdString());
 }
 BENCHMARK(canonicalLongAddress)->Unit(benchmark::kMicrosecond);
-
-BENCHMARK_MAIN();

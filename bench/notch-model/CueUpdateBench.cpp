@@ -92,11 +92,3 @@ void queuedChecklistStep(benchmark::State& state)
 BENCHMARK(queuedChecklistStep)->Unit(benchmark::kMillisecond);
 
 } // namespace
-
-int main(int argc, char** argv)
-{
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    return 0;
-}

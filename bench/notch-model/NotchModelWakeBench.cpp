@@ -59,11 +59,3 @@ void initialLoadUntilPublished(benchmark::State& state)
 BENCHMARK(initialLoadUntilPublished)->Unit(benchmark::kMillisecond);
 
 } // namespace
-
-int main(int argc, char** argv)
-{
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    return 0;
-}

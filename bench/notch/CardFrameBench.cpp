@@ -1,6 +1,6 @@
 #include "Pinwell/notch/ContextReminderView.h"
 
-#include <QApplication>
+#include <QCoreApplication>
 #include <QImage>
 #include <QPainter>
 #include <benchmark/benchmark.h>
@@ -75,12 +75,3 @@ void stepAndFrame(benchmark::State& state)
 
 BENCHMARK(cardFrame)->Unit(benchmark::kMillisecond);
 BENCHMARK(stepAndFrame)->Unit(benchmark::kMillisecond);
-
-int main(int argc, char** argv)
-{
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

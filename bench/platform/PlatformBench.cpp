@@ -1,7 +1,6 @@
 #include "Platform/Actor.h"
 #include "Platform/UserDefaults.h"
 
-#include <QCoreApplication>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
@@ -30,11 +29,3 @@ static void userDefaultsWrite(benchmark::State& state)
         store->setInt("counter", ++n);
 }
 BENCHMARK(userDefaultsWrite)->Arg(10)->Arg(200);
-
-int main(int argc, char** argv)
-{
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    return 0;
-}

@@ -5,7 +5,6 @@
 #include "Platform/fake/FakeNotificationServer.h"
 #include "Platform/linux/FreedesktopNotificationCenter.h"
 
-#include <QCoreApplication>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
@@ -88,11 +87,3 @@ static void reconcileUnchangedOverTheCenter(benchmark::State& state)
         benchmark::DoNotOptimize(reconcile(service, cues));
 }
 BENCHMARK(reconcileUnchangedOverTheCenter)->Arg(1000)->Unit(benchmark::kMillisecond);
-
-int main(int argc, char** argv)
-{
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    return 0;
-}

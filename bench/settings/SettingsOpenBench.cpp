@@ -1,7 +1,6 @@
 #include "e2e/AppShellFixtures.h"
 #include "support/e2e/PillDesktop.h"
 
-#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QThread>
 #include <algorithm>
@@ -111,12 +110,3 @@ static void BM_SettingsWindowOpens(benchmark::State& state)
     state.counters["first_frame_ms_max"] = *std::max_element(drawn.begin(), drawn.end());
 }
 BENCHMARK(BM_SettingsWindowOpens)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
-
-int main(int argc, char** argv)
-{
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

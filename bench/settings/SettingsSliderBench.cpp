@@ -1,7 +1,6 @@
 #include "e2e/AppShellFixtures.h"
 #include "support/e2e/PillDesktop.h"
 
-#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QThread>
@@ -170,12 +169,3 @@ static void BM_SettingsSliderDrag(benchmark::State& state)
     state.counters["file_writes_per_s"] = double(fileChanges) / dragSeconds;
 }
 BENCHMARK(BM_SettingsSliderDrag)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
-
-int main(int argc, char** argv)
-{
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

@@ -104,9 +104,36 @@ protected:
 TEST_F(BrowserTree, addressFieldGivesTheAddress)
 {
     EXPECT_EQ(read(Kind::addressField),
-              (BrowserTabReadResult{
-                  BrowserTabSnapshot{"Article - Browser", "https://example.com/article"},
-                  State::full, Source::accessibility}));
+              (BrowserTabReadResult{BrowserTabSnapshot{"Article", "https://example.com/article"},
+                                    State::full, Source::accessibility}));
+}
+
+TEST_F(BrowserTree, thePagesOwnTitleIsPreferredToTheWindows)
+{
+    // The window's title carries the browser's name after the page's.
+    struct Case {
+        Kind kind;
+        std::optional<QString> pageTitle;
+        QString title;
+    };
+    for (const Case& c : {
+             Case{Kind::addressField, "Recipe Page", "Recipe Page"},
+             Case{Kind::webDocument, "Recipe Page", "Recipe Page"},
+             Case{Kind::addressField, "  ", "Article - Browser"},
+             Case{Kind::addressField, std::nullopt, "Article - Browser"},
+             Case{Kind::webDocument, std::nullopt, "Article - Browser"},
+         }) {
+        SCOPED_TRACE(c.title.toStdString() + (c.kind == Kind::webDocument ? " document" : ""));
+        ax.setText(webArea, AccessibleText::title, c.pageTitle);
+        const auto result = read(c.kind);
+        ASSERT_TRUE(result.snapshot);
+        EXPECT_EQ(result.snapshot->title, c.title);
+        EXPECT_EQ(result.snapshot->urlString, "https://example.com/article");
+    }
+    // A page in a hidden tab does not name the window.
+    ax.setText(webArea, AccessibleText::title, "Recipe Page");
+    ax.setShown(webArea, false);
+    EXPECT_EQ(read(Kind::addressField).snapshot->title, "Article - Browser");
 }
 
 TEST_F(BrowserTree, thePageShownGivesTheAddressNotWhatTheFieldHolds)
@@ -131,6 +158,7 @@ TEST_F(BrowserTree, thePageIsFoundAgainOnlyWhenItIsNoLongerShown)
     for (const auto& r : ax.reads())
         kinds.append(r.kind);
     EXPECT_EQ(kinds, (QList<FakeAccessibility::Read::Kind>{FakeAccessibility::Read::Kind::isShown,
+                                                           FakeAccessibility::Read::Kind::text,
                                                            FakeAccessibility::Read::Kind::text}));
 
     // Another tab: the old page is hidden, the new one shown and followed.
@@ -190,8 +218,8 @@ TEST_F(BrowserTree, fieldInsideThePageIsNeverTheAddressBar)
     ax.setText(inPage, AccessibleText::placeholder, "Your address");
     ax.setText(inPage, AccessibleText::value, "example.org");
     EXPECT_EQ(read(Kind::addressField),
-              (BrowserTabReadResult{BrowserTabSnapshot{"Article - Browser", std::nullopt},
-                                    State::titleOnly, Source::accessibility}));
+              (BrowserTabReadResult{BrowserTabSnapshot{"Article", std::nullopt}, State::titleOnly,
+                                    Source::accessibility}));
 }
 
 TEST_F(BrowserTree, webAreaIsWalkedUpToFromTheFocus)

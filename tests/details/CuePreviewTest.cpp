@@ -203,3 +203,36 @@ TEST(CuePreview, aBlurSoftensEdgesButKeepsFlatAreasAndBordersBright)
     EXPECT_GT(justRight, 0);
     EXPECT_EQ(blurredImage(image, 0).pixel(20, 5), image.pixel(20, 5));
 }
+
+// A checklist's marks stand at the leading edge: on the left in English, on the right in Arabic,
+// with the step's text beside them.
+TEST(CuePreview, checklistMarksStandAtTheLeadingEdge)
+{
+    auto defaults = platform::UserDefaults::inMemory();
+    LanguageStore language(*defaults);
+    Continuation cue;
+    cue.payload =
+        ContinuationPayload::checklist({ChecklistItem{QUuid::createUuid(), "x", true, {}}});
+    const auto inkAt = [&](Qt::LayoutDirection direction) {
+        QImage card(200, 40, QImage::Format_ARGB32_Premultiplied);
+        card.fill(Qt::black);
+        QPainter painter(&card);
+        painter.setLayoutDirection(direction);
+        paintCuePreview(painter, QRectF(0, 0, 200, 40), cue, std::nullopt, {}, {}, language);
+        painter.end();
+        // Lit pixels in the first and the last 30 pixels of the card.
+        int left = 0, right = 0;
+        for (int y = 0; y < card.height(); ++y)
+            for (int x = 0; x < 30; ++x) {
+                left += qGray(card.pixel(x, y)) > 100;
+                right += qGray(card.pixel(card.width() - 1 - x, y)) > 100;
+            }
+        return std::pair{left, right};
+    };
+    const auto [ltrLeft, ltrRight] = inkAt(Qt::LeftToRight);
+    EXPECT_GT(ltrLeft, 20);
+    EXPECT_EQ(ltrRight, 0);
+    const auto [rtlLeft, rtlRight] = inkAt(Qt::RightToLeft);
+    EXPECT_EQ(rtlLeft, 0);
+    EXPECT_GT(rtlRight, 20);
+}

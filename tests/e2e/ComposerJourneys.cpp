@@ -391,6 +391,17 @@ TEST(ComposerJourney, thePageInChromiumIsOfferedAsTheLink)
         },
         30s);
     ASSERT_TRUE(link) << "the composer did not open as a link\n" << s.log();
+    // The breadcrumb names the page by its own title, without the browser's name after it.
+    std::optional<AtspiNode> place;
+    EXPECT_TRUE(waitUntil([&] {
+        for (const AtspiNode& node : s.application->findAll("filler"))
+            if (node.name().startsWith("Current place, "))
+                place = node;
+        return place && place->find("label", "Recipe Page");
+    })) << (place ? place->name().toStdString() : "no breadcrumb naming the place");
+    ASSERT_TRUE(place);
+    EXPECT_TRUE(place->name().endsWith(QString::fromUtf8(" \u2014 Recipe Page")))
+        << place->name().toStdString();
     const QString shown = QUrl(page.address()).authority();
     EXPECT_TRUE(waitUntil([&] { return link->text().contains(shown); }))
         << link->text().toStdString() << " does not name " << shown.toStdString();

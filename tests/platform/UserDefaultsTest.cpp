@@ -1,4 +1,5 @@
 #include "Platform/UserDefaults.h"
+#include "support/TestSupport.h"
 
 #include <QFile>
 #include <QSignalSpy>
@@ -118,6 +119,31 @@ TEST_F(UserDefaultsFile, heldWritesReachTheFileOnceEveryHoldIsReleased)
     store->setDouble("preferences.closeDelay", 1.5);
     store.reset(); // a store that ends while held keeps what it held
     EXPECT_EQ(open()->doubleValue("preferences.closeDelay"), 1.5);
+}
+
+// A drag's held changes are written off the calling thread: they reach the file, a store that
+// ends waits for them, and a later change written at once is never overwritten by them.
+TEST_F(UserDefaultsFile, heldWritesReleasedInTheBackgroundReachTheFileInOrder)
+{
+    for (int round = 0; round < 20; ++round) {
+        auto store = open();
+        store->holdWrites();
+        store->setDouble("preferences.closeDelay", 0.5 + round);
+        store->releaseWritesInBackground();
+        EXPECT_FALSE(store->writesHeld());
+        store->setDouble("preferences.hoverDelay", 0.25 + round); // written at once
+        store.reset();
+        auto again = open();
+        EXPECT_EQ(again->doubleValue("preferences.closeDelay"), 0.5 + round);
+        EXPECT_EQ(again->doubleValue("preferences.hoverDelay"), 0.25 + round);
+    }
+
+    auto store = open();
+    store->holdWrites();
+    store->setDouble("preferences.closeDelay", 1.75);
+    store->releaseWritesInBackground();
+    EXPECT_TRUE(pinwell::test::spinUntil(
+        [&] { return open()->doubleValue("preferences.closeDelay") == 1.75; }));
 }
 
 TEST_F(UserDefaultsFile, anUnreadableFileIsLeftAloneUntilAValueIsSet)

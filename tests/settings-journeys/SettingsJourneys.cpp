@@ -240,6 +240,14 @@ TEST(SettingsJourney, choosingGermanRelabelsEveryPageAtOnce)
 
     const auto general = window->waitFor("push button", "General settings");
     ASSERT_TRUE(general && general->press());
+    // How each sidebar row looks in English, to see it drawn again in German.
+    QMap<PinwellSettingsSection, std::pair<QRect, QImage>> englishRows;
+    for (PinwellSettingsSection section : sections) {
+        const auto row = window->waitFor("push button", rawValue(section) + " settings");
+        const auto area = row ? row->screenExtents() : std::nullopt;
+        ASSERT_TRUE(area) << rawValue(section).toStdString();
+        englishRows.insert(section, {*area, session.desktop.capture(*area)});
+    }
     const auto language = window->waitFor("button menu", "Language");
     ASSERT_TRUE(language && language->press()) << session.log();
     const auto choice = session.application->waitFor("menu item", "German");
@@ -250,6 +258,14 @@ TEST(SettingsJourney, choosingGermanRelabelsEveryPageAtOnce)
     EXPECT_TRUE(waitUntil([&] {
         return session.settings()->stringValue("sandbox.language") == QStringLiteral("de");
     }));
+    // Every row whose title differs in German is drawn again at once, before any is pressed.
+    for (PinwellSettingsSection section : sections) {
+        if (german(rawValue(section)) == rawValue(section))
+            continue;
+        const auto& [area, english] = englishRows.value(section);
+        EXPECT_TRUE(waitUntil([&] { return session.desktop.capture(area) != english; }))
+            << "the sidebar row " << rawValue(section).toStdString() << " still reads English";
+    }
 
     for (PinwellSettingsSection section : sections) {
         const QString title = german(rawValue(section));

@@ -66,6 +66,42 @@ TEST_F(SettingsView_, aChangeOfLanguageRelabelsTheSidebarAndThePageAtOnce)
     EXPECT_NE(named<QLabel>("Sprache"), nullptr);
 }
 
+// Counts the paint events its widgets receive.
+struct PaintCounter : QObject {
+    QMap<QObject*, int> paints;
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++paints[watched];
+        return false;
+    }
+};
+
+TEST_F(SettingsView_, aChangeOfLanguageRedrawsAndRenamesEverySidebarRow)
+{
+    open();
+    PaintCounter counter;
+    for (PinwellSettingsSection section : allCases<PinwellSettingsSection>())
+        view->sidebarRow(section)->installEventFilter(&counter);
+    controller.preferences->setAppLanguage(AppLanguage::de);
+    QCoreApplication::processEvents();
+    const std::map<PinwellSettingsSection, QString> german{
+        {PinwellSettingsSection::general, "Einstellungen für Allgemein"},
+        {PinwellSettingsSection::notifications, "Einstellungen für Mitteilungen"},
+        {PinwellSettingsSection::notch, "Einstellungen für Notch"},
+        {PinwellSettingsSection::shortcuts, "Einstellungen für Kurzbefehle"},
+        {PinwellSettingsSection::privacy, "Einstellungen für Datenschutz"},
+        {PinwellSettingsSection::updates, "Einstellungen für Updates"},
+        {PinwellSettingsSection::about, "Einstellungen für Info"},
+    };
+    for (const auto& [section, name] : german) {
+        SCOPED_TRACE(rawValue(section).toStdString());
+        SettingsSidebarRow* row = view->sidebarRow(section);
+        EXPECT_EQ(row->accessibleName(), name);
+        EXPECT_GT(counter.paints.value(row), 0) << "the row still shows its English title";
+    }
+}
+
 TEST_F(SettingsView_, anOperationErrorShowsABannerUntilItIsCleared)
 {
     open();

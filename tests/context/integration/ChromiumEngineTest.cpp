@@ -221,7 +221,9 @@ protected:
         return startEngine(browser.processId(), QStringLiteral(" - Chromium"));
     }
 
-    const QString title = QStringLiteral("Engine Probe Page - Chromium");
+    // The place is named by the page's own title; the window's adds the browser's name.
+    const QString title = QStringLiteral("Engine Probe Page");
+    const QString windowTitle = QStringLiteral("Engine Probe Page - Chromium");
     ChromiumBrowser browser;
 };
 
@@ -295,7 +297,7 @@ TEST_F(ChromiumEngineTest, twoWindowsWithOneTitleEachGiveTheirOwnPage)
     ASSERT_TRUE(spinUntil(
         [&] {
             for (xcb_window_t w : desktop.windowsOf(pid)) {
-                if (w != firstWindow && desktop.titleOf(w) == title)
+                if (w != firstWindow && desktop.titleOf(w) == windowTitle)
                     secondWindow = w;
             }
             return secondWindow != 0;
@@ -313,10 +315,11 @@ TEST_F(ChromiumEngineTest, steadyReadsTouchOnlyThePageAlreadyFound)
     ASSERT_TRUE(reads(server.address(), title)) << lastAddress().toStdString();
     // A page that is still settling (late load events on a busy machine) may be found once
     // more; after that, every read of the unchanged page must stay with what was found.
-    for (int turn = 0; turn < 3 && callsOfOneRead() > 2; ++turn) {
+    // A steady read asks whether the page is still shown, then its address and title.
+    for (int turn = 0; turn < 3 && callsOfOneRead() > 3; ++turn) {
     }
     for (int turn = 0; turn < 5; ++turn) {
-        EXPECT_LE(callsOfOneRead(), 2) << "the tree is walked again on an unchanged page";
+        EXPECT_LE(callsOfOneRead(), 3) << "the tree is walked again on an unchanged page";
         EXPECT_EQ(lastAddress(), server.address() + " | " + title);
     }
 }
