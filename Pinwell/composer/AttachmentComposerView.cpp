@@ -480,6 +480,17 @@ void AttachmentComposerView::focusForm()
     });
 }
 
+void AttachmentComposerView::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    // A field given the focus before the pill showed the composer (the hot key builds it while
+    // the pill is still opening) gets the keys but not the focus itself, and everything that
+    // follows the focus (the place icon, the completion) stays off; once shown it takes it.
+    QWidget* focused = window()->focusWidget();
+    if (focused && isAncestorOf(focused) && !focused->hasFocus() && isActiveWindow())
+        focused->setFocus(Qt::OtherFocusReason);
+}
+
 void AttachmentComposerView::dragEnterEvent(QDragEnterEvent* event)
 {
     if (fileUrls(event->mimeData()).isEmpty())

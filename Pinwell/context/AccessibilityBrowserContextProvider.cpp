@@ -285,8 +285,11 @@ bool AccessibilityBrowserContextProvider::designatesPageAddress(const QString& v
     const QString pageScheme = text::lowercasedPosix(*page->scheme);
     if (pageScheme != u"http" && pageScheme != u"https")
         return false;
+    // Browsers hide the scheme: "localhost:8080/a" reads as the scheme "localhost" on its own,
+    // so a value is taken with its own scheme only when that is a web scheme.
     auto typed = UrlComponents::parse(value);
-    if (!typed || !typed->scheme)
+    const QString typedScheme = typed && typed->scheme ? text::lowercasedPosix(*typed->scheme) : "";
+    if (typedScheme != u"http" && typedScheme != u"https")
         typed = UrlComponents::parse(*page->scheme + QStringLiteral("://") + value);
     if (!typed)
         return false;

@@ -23,7 +23,6 @@ const QString accessibleInterface = QStringLiteral("org.a11y.atspi.Accessible");
 const QString textInterface = QStringLiteral("org.a11y.atspi.Text");
 const QString documentInterface = QStringLiteral("org.a11y.atspi.Document");
 const QString collectionInterface = QStringLiteral("org.a11y.atspi.Collection");
-const QString componentInterface = QStringLiteral("org.a11y.atspi.Component");
 const QString registryPath = QStringLiteral("/org/a11y/atspi/registry");
 
 // The events the program follows. Registering them also has Chromium keep its windows' active
@@ -500,27 +499,11 @@ QCoro::Task<bool> AtspiAccessibility::exposeTree(AccessibleElement)
     co_return false;
 }
 
-// Whether the element covers some of the screen. Chromium leaves an empty page object in a tab
-// once another page is loaded there, which still reports itself showing; only its area tells it
-// apart. An element whose area cannot be read is taken at its word.
-QCoro::Task<bool> AtspiAccessibility::takesRoom(AccessibleElement element)
-{
-    const QDBusMessage message =
-        methodCall(element, componentInterface, "GetExtents", {quint32(0)});
-    const auto reply = co_await call(message);
-    if (!reply)
-        co_return true;
-    const QDBusArgument area = argumentOf(*reply);
-    qint32 x = 0, y = 0, width = 0, height = 0;
-    area.beginStructure();
-    area >> x >> y >> width >> height;
-    area.endStructure();
-    co_return width > 0 && height > 0;
-}
-
-// Breadth first through what is shown, entering no page: the first web area met that covers
-// some of the screen is the window's page. (Chromium's collection interface does not match
-// roles reliably, so the walk is done here; it is done again only when the page changes.)
+// Breadth first through what is shown, entering no page: the first web area met that has an
+// address is the window's page (Chromium leaves an empty page object without one in a tab once
+// another page is loaded there, and it still reports itself showing). Chromium's collection
+// interface does not match roles reliably, so the walk is done here; it is done again only when
+// the page changes.
 QCoro::Task<std::optional<AccessibleElement>>
 AtspiAccessibility::shownWebArea(AccessibleElement window)
 {
@@ -531,7 +514,7 @@ AtspiAccessibility::shownWebArea(AccessibleElement window)
         if (!hasState(elementStates, stateShowing))
             continue;
         if (co_await role(element) == AccessibleRole::webArea) {
-            if (co_await takesRoom(element))
+            if (co_await documentAddressOf(element))
                 co_return element;
             continue;
         }

@@ -65,7 +65,6 @@ private:
     QCoro::Task<std::optional<QString>> entryText(AccessibleElement element);
     QCoro::Task<std::optional<QString>> selectedTextOf(AccessibleElement element);
     QCoro::Task<std::optional<QString>> documentAddressOf(AccessibleElement element);
-    QCoro::Task<bool> takesRoom(AccessibleElement element);
 
     AccessibilitySwitch& m_trust;
     QDBusConnection m_session;

@@ -303,6 +303,31 @@ TEST_F(BrowserTree, focusedFieldShowsThePage)
     EXPECT_FALSE(await(provider.focusedFieldShowsPage(pid, "https://example.com/article")));
 }
 
+// Browsers show a page on a host without dots, such as localhost, as "localhost:8080/today",
+// which reads like an address of the scheme "localhost".
+TEST_F(BrowserTree, focusedFieldShowsAPageOnAHostWithoutDots)
+{
+    ax.setFocusedElement(application, field);
+    struct Case {
+        const char* value;
+        const char* page;
+        bool shows;
+    };
+    for (const Case& c : {
+             Case{"localhost:8080/today.html", "http://localhost:8080/today.html", true},
+             Case{"localhost:8080", "http://localhost:8080/", true},
+             Case{"intranet/wiki", "https://intranet/wiki", true},
+             Case{"localhost:8080/other.html", "http://localhost:8080/today.html", false},
+             Case{"localhost:9090/today.html", "http://localhost:8080/today.html", false},
+             Case{"about:blank", "http://about/blank", false},
+         }) {
+        SCOPED_TRACE(c.value);
+        ax.setText(field, AccessibleText::value, c.value);
+        ax.setText(field, AccessibleText::selectedText, c.value);
+        EXPECT_EQ(await(provider.focusedFieldShowsPage(pid, c.page)), c.shows);
+    }
+}
+
 TEST(BrowserTabDetector, detects)
 {
     FakeAccessibility ax;

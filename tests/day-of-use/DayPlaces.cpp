@@ -1,5 +1,6 @@
 // Cues left at the places a person works in, and coming back to them.
 #include "DayChapters.h"
+#include "DayPlacesSteps.h"
 
 #include <unistd.h>
 
@@ -32,13 +33,7 @@ void switchAwayAndBack(Day& day)
     EXPECT_FALSE(day.cardShows("Reply to Ana")) << "the terminal's cue woke at the editor";
     day.screenshot("day-card.png");
     // Finished: Done on the card.
-    const auto done = waitShowing(*day.application, "push button", "Done");
-    ASSERT_TRUE(done && done->press());
-    EXPECT_TRUE(waitUntil([&] { return day.stored("Buy milk", "completedAt").has_value(); }))
-        << "Done did not finish the cue\n"
-        << day.log();
-    day.desktop.input().movePointer(farBelow);
-    EXPECT_TRUE(waitUntil([&] { return !day.peek(0ms); }));
+    EXPECT_TRUE(finishFromCard(day, "Buy milk"));
 
     ASSERT_TRUE(day.peeksAt(day.terminal)) << "no peek back at the terminal\n" << day.log();
     ASSERT_TRUE(day.openCard()) << day.log();

@@ -102,6 +102,41 @@ inline bool composerClosed(Day& day)
     return waitUntil([&] { return !waitShowing(*day.application, "text", noteField, 0ms); });
 }
 
+// Done on the open card finishes the cue holding `text`; the pointer leaves and the pill rests.
+inline ::testing::AssertionResult finishFromCard(Day& day, const QString& text)
+{
+    const auto done = waitShowing(*day.application, "push button", "Done");
+    if (!done || !done->press())
+        return ::testing::AssertionFailure() << "the card has no Done to press";
+    if (!waitUntil([&] { return day.stored(text, "completedAt").has_value(); }))
+        return ::testing::AssertionFailure() << "Done did not finish " << text << "\n" << day.log();
+    day.desktop.input().movePointer(farBelow);
+    if (!waitUntil([&] { return !day.peek(0ms); }))
+        return ::testing::AssertionFailure() << "the card stayed open";
+    return ::testing::AssertionSuccess();
+}
+
+// Opens the card's Do Later menu and chooses `entry` in it.
+inline bool chooseLater(Day& day, const QString& entry)
+{
+    const auto later = waitShowing(*day.application, {}, "Do Later");
+    if (!later || !later->press())
+        return false;
+    const auto item = waitShowing(*day.application, "menu item", entry);
+    return item && item->press();
+}
+
+// The first label on screen whose text holds `part`, waiting for it.
+inline std::optional<AtspiNode> labelHolding(const Day& day, const QString& part)
+{
+    return waitFor<AtspiNode>([&]() -> std::optional<AtspiNode> {
+        for (const AtspiNode& node : day.application->findAll("label"))
+            if (node.name().contains(part) && node.has(AtspiState::showing))
+                return node;
+        return std::nullopt;
+    });
+}
+
 // The name a checklist step goes by on the card: its text and whether it is done.
 inline QString stepName(const QString& step, bool complete)
 {

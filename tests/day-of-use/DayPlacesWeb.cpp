@@ -25,6 +25,29 @@ void allowPagesAndNotifications(Day& day)
     ASSERT_TRUE(closeWindow(day, *settings)) << "Alt+F4 left the settings window open";
 }
 
+namespace {
+
+// The checklist step that has the keyboard, once there is one.
+std::optional<AtspiNode> focusedStep(Day& day)
+{
+    return waitFor<AtspiNode>([&]() -> std::optional<AtspiNode> {
+        for (const AtspiNode& step : day.application->findAll("text", "Checklist step"))
+            if (step.has(AtspiState::focused))
+                return step;
+        return std::nullopt;
+    });
+}
+
+::testing::AssertionResult typeStep(Day& day, const AtspiNode& step, const QString& text)
+{
+    day.desktop.input().type(text);
+    if (!waitUntil([&] { return step.text() == text; }))
+        return ::testing::AssertionFailure() << "the step reads " << step.text();
+    return ::testing::AssertionSuccess();
+}
+
+} // namespace
+
 // Chromium opens on a soup recipe; the person leaves a shopping checklist for the whole recipes
 // site.
 void leaveChecklistAtWebsite(Day& day)
@@ -53,9 +76,11 @@ void leaveChecklistAtWebsite(Day& day)
     ASSERT_TRUE(waitShowing(*day.application, "push button", "Wake destination: This website"));
 
     ASSERT_TRUE(clickInto(day, *firstStep)) << "the first step did not take the keyboard";
-    day.desktop.input().type("Buy leeks");
+    ASSERT_TRUE(typeStep(day, *firstStep, "Buy leeks"));
     day.desktop.input().pressChord("Return");
-    day.desktop.input().type("Soak the beans");
+    const auto secondStep = focusedStep(day);
+    ASSERT_TRUE(secondStep) << "Return made no second step";
+    ASSERT_TRUE(typeStep(day, *secondStep, "Soak the beans"));
     day.screenshot("day-website-checklist.png");
     day.desktop.input().pressChord("Ctrl+Return");
     ASSERT_TRUE(waitUntil([&] { return day.stored("Soak the beans", "wakeScope").has_value(); }))
@@ -67,19 +92,67 @@ void leaveChecklistAtWebsite(Day& day)
     EXPECT_TRUE(composerClosed(day));
 }
 
-// The checklist stays asleep at a page of another site and peeks at another page of the recipes
-// site; the person ticks a step on its card.
-void backToTheWebsite(Day& day)
+// At a news page (another site: the recipes checklist stays asleep there) the person focuses the
+// address field and points at the pill: the composer opens as a link with the page filled in, and
+// the link is left with a message.
+void leaveLinkFromComposer(Day& day)
 {
     day.desktop.input().movePointer(farBelow);
     ASSERT_TRUE(goTo(day, day.web->newsPage(), "Front Page - News"));
     EXPECT_FALSE(day.peek(quietSpan)) << "the recipes checklist peeked at the news";
+
+    day.desktop.input().pressChord("Ctrl+l");
+    const auto address = day.web->chromium->waitFor("entry", "Address and search bar");
+    ASSERT_TRUE(address && waitUntil([&] { return address->has(AtspiState::focused); }));
+    const auto link = hoverUntilComposerShows(day, "text", "Leave a link here");
+    ASSERT_TRUE(link) << "the composer did not open as a link\n" << day.log();
+    EXPECT_TRUE(waitUntil([&] { return link->text().contains(day.web->newsPage()); }))
+        << "the link field holds " << link->text();
+    const auto message = waitShowing(*day.application, "text", "Message for this link, optional");
+    ASSERT_TRUE(message && clickInto(day, *message));
+    day.desktop.input().type("Read this tonight");
+    day.screenshot("day-link.png");
+    day.desktop.input().pressChord("Return");
+    ASSERT_TRUE(waitUntil([&] { return day.stored("Read this tonight", "wakeScope").has_value(); }))
+        << "the link was not saved\n"
+        << day.log();
+    const auto cue = storedCueHolding(day.home(), "Read this tonight");
+    EXPECT_EQ(cue->value("payload").toObject().value("link").toObject().value("_0").toString(),
+              day.web->newsPage());
+    EXPECT_EQ(cue->value("wakeScope").toString(), QString("page"));
+    EXPECT_TRUE(composerClosed(day));
+}
+
+// Back in the browser, the link peeks at its page and is set aside for ten minutes; at another
+// page of the recipes site the checklist peeks alone, and the person ticks a step.
+void backToTheWebsite(Day& day)
+{
+    ASSERT_TRUE(day.peeksAt(day.browser)) << "no peek back at the news page\n" << day.log();
+    ASSERT_TRUE(day.openCard()) << day.log();
+    EXPECT_TRUE(day.cardShows(day.web->newsPage()));
+    EXPECT_FALSE(waitShowing(*day.application, {}, stepName("Buy leeks", false), 0ms))
+        << "the recipes checklist woke at the news";
+    const QDateTime asked = QDateTime::currentDateTimeUtc();
+    ASSERT_TRUE(chooseLater(day, "In 10 Minutes"));
+    std::optional<QDateTime> until;
+    ASSERT_TRUE(waitUntil([&] {
+        const auto stored = day.stored("Read this tonight", "snoozedUntil");
+        until = stored ? QDateTime::fromString(*stored, Qt::ISODate) : QDateTime();
+        return until->isValid();
+    })) << "the link was not set aside\n"
+        << day.log();
+    EXPECT_GE(asked.secsTo(*until), 9 * 60);
+    EXPECT_LE(asked.secsTo(*until), 11 * 60);
+    day.desktop.input().movePointer(farBelow);
+    EXPECT_TRUE(
+        waitUntil([&] { return !waitShowing(*day.application, "push button", "Done", 0ms); }));
 
     ASSERT_TRUE(goTo(day, day.web->breadPage(), "Bread - Recipes"));
     ASSERT_TRUE(day.peek()) << "no peek at another page of the recipes site\n" << day.log();
     ASSERT_TRUE(day.openCard()) << day.log();
     const auto leeks = waitShowing(*day.application, {}, stepName("Buy leeks", false));
     ASSERT_TRUE(leeks) << "the card does not show the checklist";
+    EXPECT_FALSE(day.cardShows(day.web->newsPage())) << "the set-aside link woke with it";
     ASSERT_TRUE(leeks->press());
     EXPECT_TRUE(waitShowing(*day.application, {}, stepName("Buy leeks", true)))
         << "the ticked step does not show as done";

@@ -57,6 +57,34 @@ bool greyAfterWhite(const QImage& line)
     return grey > white + 8;
 }
 
+// Firefox is installed, with an orange icon of its own.
+void installOrangeFirefox(const PinwellHome& home)
+{
+    QImage icon(64, 64, QImage::Format_ARGB32);
+    icon.fill(QColor(255, 120, 0));
+    QDir().mkpath(home.dataHome() + "/icons");
+    icon.save(home.dataHome() + "/icons/firefox.png");
+    PinwellHome::write(home.dataHome() + "/applications/org.mozilla.firefox.desktop",
+                       "[Desktop Entry]\nType=Application\nName=Firefox\nExec=firefox\nIcon=" +
+                           (home.dataHome() + "/icons/firefox.png").toUtf8() + "\n");
+}
+
+// Whether the orange icon stands in the note's first line.
+bool showsOrangeIcon(ComposerSession& s, const AtspiNode& field)
+{
+    const auto extents = field.screenExtents();
+    if (!extents)
+        return false;
+    const QImage shown =
+        s.desktop.capture(QRect(extents->left(), extents->top(), extents->width(), 22));
+    for (int y = 0; y < shown.height(); ++y)
+        for (int x = 0; x < shown.width(); ++x)
+            if (const QRgb p = shown.pixel(x, y);
+                qRed(p) > 200 && qGreen(p) > 70 && qGreen(p) < 170 && qBlue(p) < 80)
+                return true;
+    return false;
+}
+
 } // namespace
 
 TEST(ComposerJourney, theComposerNamesThePlaceInFrontAndLeavesTheNoteThere)
@@ -171,16 +199,7 @@ TEST(ComposerJourney, aDefiniteTimeIsScheduledAtOnce)
 
 TEST(ComposerJourney, aNoteForAnotherApplicationIsLeftThere)
 {
-    // Firefox is installed, with an orange icon of its own.
-    ComposerSession s({.prepare = [](const PinwellHome& home) {
-        QImage icon(64, 64, QImage::Format_ARGB32);
-        icon.fill(QColor(255, 120, 0));
-        QDir().mkpath(home.dataHome() + "/icons");
-        icon.save(home.dataHome() + "/icons/firefox.png");
-        PinwellHome::write(home.dataHome() + "/applications/org.mozilla.firefox.desktop",
-                           "[Desktop Entry]\nType=Application\nName=Firefox\nExec=firefox\nIcon=" +
-                               (home.dataHome() + "/icons/firefox.png").toUtf8() + "\n");
-    }});
+    ComposerSession s({.prepare = installOrangeFirefox});
     ASSERT_TRUE(s.started) << s.log();
     const auto field = s.openComposer();
     ASSERT_TRUE(field) << s.log();
@@ -188,19 +207,8 @@ TEST(ComposerJourney, aNoteForAnotherApplicationIsLeftThere)
     ASSERT_TRUE(s.application->waitFor("push button", "Leave it there"))
         << "the button does not say where the note goes\n"
         << s.log();
-    // The icon stands in the note's first line, in front of the name.
-    const auto extents = field->screenExtents();
-    ASSERT_TRUE(extents);
-    const QRect line(extents->left(), extents->top(), extents->width(), 22);
-    EXPECT_TRUE(waitUntil([&] {
-        const QImage shown = s.desktop.capture(line);
-        for (int y = 0; y < shown.height(); ++y)
-            for (int x = 0; x < shown.width(); ++x)
-                if (const QRgb p = shown.pixel(x, y);
-                    qRed(p) > 200 && qGreen(p) > 70 && qGreen(p) < 170 && qBlue(p) < 80)
-                    return true;
-        return false;
-    })) << "no Firefox icon in the note";
+    EXPECT_TRUE(waitUntil([&] { return showsOrangeIcon(s, *field); }))
+        << "no Firefox icon in the note";
     s.screenshot("composer-leave-it-there.png");
     EXPECT_EQ(field->text(), QString("when I open Firefox, check tabs"));
     ASSERT_TRUE(s.desktop.input().pressChord("Return"));
@@ -209,6 +217,36 @@ TEST(ComposerJourney, aNoteForAnotherApplicationIsLeftThere)
         << s.log();
     EXPECT_TRUE(
         QJsonDocument(cue->value("context").toObject()).toJson().toLower().contains("firefox"));
+}
+
+// With the dashboard open behind the application in front, the capture hot key opens the
+// composer before the pill is on screen; the note field still has the keyboard in full: the
+// caret's field is the focused one and the icon of the named application shows.
+TEST(ComposerJourney, theHotKeysComposerShowsTheIconOfTheNamedApplication)
+{
+    ComposerSession s({.prepare = installOrangeFirefox});
+    ASSERT_TRUE(s.started) << s.log();
+    ASSERT_TRUE(s.desktop.input().pressChord("Super+Shift+H"));
+    ASSERT_TRUE(waitUntil([&] {
+        return s.desktop.x().title(s.desktop.activeWindow()) == "Pinwell Dashboard";
+    })) << s.log();
+    ASSERT_NE(s.desktop.showApplicationWindow(qint32(getpid()), "xterm", "XTerm", "~/notes"), 0u);
+
+    // The pill opens in a race with the composer's focus: three times over.
+    for (int opening = 1; opening <= 3; ++opening) {
+        ASSERT_TRUE(s.desktop.input().pressChord("Super+Shift+K"));
+        const auto field = s.application->waitFor("text", s.noteField());
+        ASSERT_TRUE(field) << "the hot key did not open the composer\n" << s.log();
+        ASSERT_TRUE(ComposerSession::settledExtents(*field));
+        ASSERT_TRUE(s.desktop.input().pressChord("Ctrl+a"));
+        ASSERT_TRUE(s.desktop.input().type("when I open Firefox, check tabs"));
+        ASSERT_TRUE(waitUntil([&] { return field->text() == "when I open Firefox, check tabs"; }));
+        EXPECT_TRUE(field->has(AtspiState::focused)) << "opening " << opening;
+        EXPECT_TRUE(waitUntil([&] { return showsOrangeIcon(s, *field); }))
+            << "no Firefox icon in the note, opening " << opening;
+        ASSERT_TRUE(s.desktop.input().pressChord("Escape"));
+        ASSERT_TRUE(waitUntil([&] { return !s.application->find("text", s.noteField()); }));
+    }
 }
 
 TEST(ComposerJourney, aChecklistIsTypedStepByStep)

@@ -3,6 +3,7 @@
 // file-shelf.json; tiles dragged out reach another application as file URLs; in Arabic the
 // composer and the shelf are mirrored.
 #include "ComposerSession.h"
+#include "FilePickerSteps.h"
 
 #include <QDir>
 #include <QFile>
@@ -50,17 +51,33 @@ struct FileSession : ComposerSession {
         }
     }
 
-    // Opens the composer with the capture hot key and switches it to a file.
-    bool openFileComposer()
+    // Opens the composer with the capture hot key and switches it to a file; says where it got
+    // stuck otherwise.
+    ::testing::AssertionResult openFileComposer()
     {
-        if (!desktop.input().pressChord("Super+Shift+K") ||
-            !application->waitFor("text", noteField()))
+        if (!desktop.input().pressChord("Super+Shift+K"))
+            return ::testing::AssertionFailure() << "the hot key was not pressed";
+        // The composer has settled once its note field has the keyboard.
+        const bool settled = waitUntil([&] {
+            for (const AtspiNode& field : application->findAll("text", noteField()))
+                if (field.has(AtspiState::focused))
+                    return true;
             return false;
+        });
+        if (!settled)
+            return ::testing::AssertionFailure()
+                   << "no note field with the keyboard: "
+                   << application->findAll("text", noteField()).size() << " note fields";
         // The type buttons toggle; a keyboard user focuses "File" and presses Space.
         const auto file = application->find("check box", tr("File"));
         if (!file || !file->grabFocus() || !desktop.input().pressChord("space"))
-            return false;
-        return application->waitFor("push button", tr("Add files")).has_value();
+            return ::testing::AssertionFailure() << "the File button took no focus";
+        if (!application->waitFor("push button", tr("Add files")))
+            return ::testing::AssertionFailure()
+                   << "Space did not switch to a file; File "
+                   << (file->has(AtspiState::focused) ? "has" : "lacks") << " the focus and is "
+                   << (file->has(AtspiState::checked) ? "checked" : "not checked");
+        return ::testing::AssertionSuccess();
     }
 };
 
@@ -82,16 +99,10 @@ TEST(FileJourney, thePickerAddsAFileAndAFolderToAFileCue)
 
     const auto add = s.application->waitFor("push button", "Add files");
     ASSERT_TRUE(add && add->press());
-    const auto picker = s.application->waitForWindow("Add files");
-    ASSERT_TRUE(picker) << "the file picker did not open\n" << s.log();
-    std::optional<AtspiNode> field;
-    for (const AtspiNode& text : picker->findAll("text"))
-        field = text; // the file name field is the dialog's last text field
-    ASSERT_TRUE(field);
-    ASSERT_TRUE(
-        field->setText("\"" + s.document("report.txt") + "\" \"" + s.document("Photos") + "\""));
-    const auto attach = picker->waitFor("push button", "Attach");
-    ASSERT_TRUE(attach && attach->press());
+    ASSERT_TRUE(attachInPicker(*s.application, "\"" + s.document("report.txt") + "\" \"" +
+                                                   s.document("Photos") + "\""))
+        << "the file picker did not take the two\n"
+        << s.log();
 
     ASSERT_TRUE(s.application->waitFor("list item", "report.txt"))
         << "the file's card did not appear\n"
