@@ -50,7 +50,8 @@ void blendOver(QImage& target, QPoint at, const QImage& piece)
 }
 
 // Whether anything would be painted over `area` of `widget` after it (a view stacked above it,
-// one of its own children) or would change how it looks (a graphics effect on its way up).
+// one of its own children) or would change how it looks (a graphics effect on its way up), or
+// whether it is shown through a native window of its own below the top-level one.
 bool isCoveredOrAffected(const QWidget& widget, QRect area)
 {
     for (const QObject* child : widget.children()) {
@@ -59,7 +60,8 @@ bool isCoveredOrAffected(const QWidget& widget, QRect area)
             return true;
     }
     for (const QWidget* w = &widget; w && !w->isWindow(); w = w->parentWidget()) {
-        if (w->graphicsEffect() && w->graphicsEffect()->isEnabled())
+        if ((w->graphicsEffect() && w->graphicsEffect()->isEnabled()) ||
+            w->testAttribute(Qt::WA_NativeWindow))
             return true;
         const QWidget* parent = w->parentWidget();
         area.translate(w->pos());

@@ -56,10 +56,13 @@ CueCardDelegate::CueCardDelegate(const CueViewContext& context, platform::Clock&
           clock, [this] { return isReduced(); }, CardMotion::hover(), this)),
       m_press(new CardMotion(
           clock, [this] { return isReduced(); }, pressAnimation(), this)),
+      m_deleteButton(new CardMotion(
+          clock, [this] { return isReduced(); }, deleteButtonAnimation(), this)),
       m_pictures(new CuePreviewImageLoader(thumbnails, this))
 {
     connect(m_hover, &CardMotion::changed, this, &CueCardDelegate::cardChanged);
     connect(m_press, &CardMotion::changed, this, &CueCardDelegate::cardChanged);
+    connect(m_deleteButton, &CardMotion::changed, this, &CueCardDelegate::cardChanged);
     connect(m_pictures, &CuePreviewImageLoader::imagesChanged, this, &CueCardDelegate::cardChanged);
 }
 
@@ -79,7 +82,14 @@ CueCardDelegate::PressLook CueCardDelegate::pressLook(double progress, bool redu
 void CueCardDelegate::setHovered(int row, const QUuid& cue)
 {
     m_hoveredRow = row;
-    m_hoveredCue = row >= 0 ? cue : QUuid();
+    const QUuid hovered = row >= 0 ? cue : QUuid();
+    if (hovered != m_hoveredCue) {
+        if (!m_hoveredCue.isNull())
+            m_deleteButton->setActive(m_hoveredCue, false);
+        if (!hovered.isNull())
+            m_deleteButton->setActive(hovered, true);
+    }
+    m_hoveredCue = hovered;
     followSelection();
 }
 
@@ -156,9 +166,10 @@ void CueCardDelegate::paint(QPainter* painter, const QStyleOptionViewItem& optio
     }
     paintTile(*painter, tile, cue, hovered || selected, rtl);
     paintPlaceRow(*painter, QRectF(card.left(), tile.bottom() + 10, card.width(), 32), cue, rtl);
-    if (hovered) {
+    // The delete button, also while it fades out after the pointer left.
+    if (const double shown = m_deleteButton->progress(cue.id); shown > 0) {
         const qreal opacity = painter->opacity();
-        painter->setOpacity(opacity * m_hoverOpacity);
+        painter->setOpacity(opacity * shown);
         const QRectF button = deleteButtonRect(option.rect, rtl);
         controls::fillPath(*painter, controls::continuousRoundedRect(button, 14),
                            QColor::fromRgbF(0, 0, 0, 0.45f));

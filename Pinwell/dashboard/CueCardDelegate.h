@@ -37,6 +37,8 @@ public:
     static PressLook pressLook(double progress, bool reduceMotion);
     // A press and its release follow a critically damped spring of 0.22 s.
     static eavesly::Animation pressAnimation() { return eavesly::Animation::spring(0.22, 1, 0); }
+    // The delete button of the card under the pointer fades in and out over 0.12 s.
+    static eavesly::Animation deleteButtonAnimation() { return eavesly::Animation::easeOut(0.12); }
 
     // Without `thumbnails`, image files show their type icon.
     CueCardDelegate(const CueViewContext& context, platform::Clock& clock,
@@ -46,8 +48,6 @@ public:
     // The row under the pointer, or -1, and its cue.
     void setHovered(int row, const QUuid& cue);
     int hoveredRow() const { return m_hoveredRow; }
-    // How far the hovered card's delete button has faded in, 0 to 1.
-    void setHoverOpacity(qreal opacity) { m_hoverOpacity = opacity; }
     // The card held down by the pointer, or none.
     void setPressed(const std::optional<QUuid>& cue);
     // The hovered and the selected card move into their hover look, the others back to rest.
@@ -57,6 +57,7 @@ public:
 
     const CardMotion& hoverMotion() const { return *m_hover; }
     const CardMotion& pressMotion() const { return *m_press; }
+    const CardMotion& deleteButtonMotion() const { return *m_deleteButton; }
 
     // Where a card's delete button sits in its cell.
     static QRectF deleteButtonRect(const QRect& cell, bool rightToLeft);
@@ -82,12 +83,12 @@ private:
     const CueViewContext& m_context;
     CardMotion* m_hover;
     CardMotion* m_press;
+    CardMotion* m_deleteButton;
     CuePreviewImageLoader* m_pictures;
     int m_hoveredRow = -1;
     QUuid m_hoveredCue;
     QSet<QUuid> m_lit;
     std::optional<QUuid> m_pressed;
-    qreal m_hoverOpacity = 1;
 };
 
 } // namespace pinwell

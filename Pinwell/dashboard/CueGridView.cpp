@@ -15,7 +15,6 @@
 #include <QMouseEvent>
 #include <QScrollBar>
 #include <QStyleHints>
-#include <QVariantAnimation>
 #include <QWheelEvent>
 #include <cmath>
 
@@ -50,15 +49,6 @@ CueGridView::CueGridView(const CueViewContext& context, CueListModel* model, Das
     setItemDelegate(m_delegate);
     setModel(model);
     verticalScrollBar()->setSingleStep(24);
-    m_hoverFade = new QVariantAnimation(this);
-    m_hoverFade->setStartValue(0.0);
-    m_hoverFade->setEndValue(1.0);
-    m_hoverFade->setDuration(120);
-    m_hoverFade->setEasingCurve(QEasingCurve::OutCubic);
-    connect(m_hoverFade, &QVariantAnimation::valueChanged, this, [this](const QVariant& value) {
-        m_delegate->setHoverOpacity(value.toReal());
-        viewport()->update();
-    });
     connect(&state, &DashboardState::gridZoomChanged, this, [this] {
         m_zoom->moveTo(m_state.gridZoom(),
                        isVisible() && !dashboard_motion::isReduced(m_context.router));
@@ -227,14 +217,6 @@ void CueGridView::setHovered(int row)
         return;
     m_delegate->setHovered(row,
                            row >= 0 && row < m_model->rowCount() ? m_model->cue(row).id : QUuid());
-    // The delete button fades in over 0.12 seconds, or shows at once with reduced motion.
-    m_hoverFade->stop();
-    if (row >= 0 && !dashboard_motion::isReduced(m_context.router)) {
-        m_delegate->setHoverOpacity(0);
-        m_hoverFade->start();
-    } else {
-        m_delegate->setHoverOpacity(1);
-    }
     viewport()->update();
     placeFilePreview();
 }

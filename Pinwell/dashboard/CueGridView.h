@@ -4,8 +4,6 @@
 
 #include <QListView>
 
-class QVariantAnimation;
-
 namespace pinwell {
 
 class CueCardDelegate;
@@ -84,7 +82,6 @@ private:
     bool m_zoomEnabled = true;
     QPersistentModelIndex m_pressed;
     VerifiedFilePreview* m_filePreview = nullptr;
-    QVariantAnimation* m_hoverFade = nullptr;
     // The card of the last click that ended here, and when, so that only a series of clicks
     // that began on that card counts as a double click on it.
     QPersistentModelIndex m_released;

@@ -108,6 +108,37 @@ TEST_F(GridCards, theHoveredCardEasesInAndTheCardItLeftEasesBackWithOneTimerThat
     EXPECT_EQ(hover.progress(second.id), 0);
 }
 
+// The delete button of the card under the pointer fades in over 0.12 s and fades out again once
+// the pointer has moved on, drawn on the card it belongs to until it is gone.
+TEST_F(GridCards, theDeleteButtonFadesInAndOutWithThePointer)
+{
+    const Continuation first = noteCue("first", 1);
+    const Continuation second = noteCue("second", 2);
+    open({first, second});
+    const CardMotion& button = cards->deleteButtonMotion();
+    const QRect firstButton = CueCardDelegate::deleteButtonRect(cell(0), false).toAlignedRect();
+    const QImage without = grid->viewport()->grab(firstButton).toImage();
+
+    QTest::mouseMove(grid->viewport(), onCard(0));
+    EXPECT_EQ(button.progress(first.id), 0);
+    controller.advance(60ms);
+    EXPECT_GT(button.progress(first.id), 0.5) << "an ease-out: more than half way at half time";
+    EXPECT_LT(button.progress(first.id), 1);
+    controller.advance(100ms);
+    EXPECT_EQ(button.progress(first.id), 1);
+    EXPECT_NE(grid->viewport()->grab(firstButton).toImage(), without);
+
+    QTest::mouseMove(grid->viewport(), onCard(1));
+    controller.advance(60ms);
+    EXPECT_GT(button.progress(first.id), 0) << "the button left behind fades out";
+    EXPECT_GT(button.progress(second.id), 0);
+    controller.advance(100ms);
+    EXPECT_EQ(button.progress(first.id), 0);
+    EXPECT_EQ(grid->viewport()->grab(firstButton).toImage(), without);
+    controller.advance(CardMotion::frame);
+    EXPECT_FALSE(button.isMoving());
+}
+
 TEST(CueCardPress, aPressedCardShrinksAndDimsAndLessMotionOnlyDims)
 {
     struct Case {
@@ -177,10 +208,12 @@ TEST_F(GridCards, withLessMotionHoverAndPressChangeAtOnceAndRunNoTimer)
     open({cue});
     QTest::mouseMove(grid->viewport(), onCard(0));
     EXPECT_EQ(cards->hoverMotion().progress(cue.id), 1);
+    EXPECT_EQ(cards->deleteButtonMotion().progress(cue.id), 1);
     QTest::mousePress(grid->viewport(), Qt::LeftButton, {}, onCard(0));
     EXPECT_EQ(cards->pressMotion().progress(cue.id), 1);
     EXPECT_FALSE(cards->hoverMotion().isMoving());
     EXPECT_FALSE(cards->pressMotion().isMoving());
+    EXPECT_FALSE(cards->deleteButtonMotion().isMoving());
     QTest::mouseRelease(grid->viewport(), Qt::LeftButton, {}, onCard(0));
     EXPECT_EQ(cards->pressMotion().progress(cue.id), 0);
 }

@@ -42,4 +42,10 @@ TEST(LanguageJourney, theTrayMenuInArabicCallsACueANoteLeftForOneself)
     for (const QString& name : shown)
         EXPECT_FALSE(name.contains("تلميح")) << name.toStdString();
     ASSERT_TRUE(desktop.input().pressChord("Escape"));
+    // The program ends with the desktop only once the menu has closed, as after a person's
+    // Escape: key events still on their way at the end would be left undelivered (and unfreed).
+    EXPECT_TRUE(waitUntil([&] {
+        const auto item = application->find("menu item", "إيقاف Pinwell مؤقتًا");
+        return !item || !item->has(AtspiState::showing);
+    }));
 }

@@ -43,7 +43,8 @@ TEST(PillComposerJourney, theCaptureHotKeyOpensTheComposerAndEscapeDismissesIt)
         << s.log();
     ASSERT_TRUE(s.desktop.input().pressChord("Escape"));
     EXPECT_TRUE(waitUntil([&] { return !s.application->find("text", s.noteField()); }))
-        << "Escape left the composer open";
+        << "Escape left the composer open\n"
+        << s.log();
     EXPECT_EQ(s.pillsNow().size(), 1);
 }
 

@@ -478,8 +478,9 @@ bool blendsInkAndBars(QRgb pixel, QRgb ink, QRgb bars)
     return true;
 }
 
-// What a person sees of the pulsing bars, with and without a compositor: they move, drawn in
-// their own colour over the surface's ink, and nothing else on the pill changes.
+// What a person sees of the pulsing bars, with and without a compositor, before and after the
+// pill has opened and closed: they move, drawn in their own colour over the surface's ink, and
+// nothing else on the pill changes.
 TEST(PillJourney, pulsingBarsMoveOverTheSurfaceAndNothingElseChanges)
 {
     const QRgb barsColour = qRgb(150, 220, 170);
@@ -503,29 +504,41 @@ TEST(PillJourney, pulsingBarsMoveOverTheSurfaceAndNothingElseChanges)
         const QImage first = captureScreen(desktop.x(), pill);
         ASSERT_FALSE(first.isNull());
         const QRgb ink = first.pixel(first.rect().center());
-        QSet<QByteArray> pictures;
-        for (int capture = 0; capture < 10; ++capture) {
-            QThread::msleep(70);
-            const QImage now = captureScreen(desktop.x(), pill);
-            QRect changedOutside;
-            QRect unlikeBars;
-            for (int y = 0; y < now.height(); ++y)
-                for (int x = 0; x < now.width(); ++x) {
-                    const QRgb pixel = now.pixel(x, y);
-                    if (!bars.contains(x, y) && pixel != first.pixel(x, y))
-                        changedOutside |= QRect(x, y, 1, 1);
-                    if (bars.contains(x, y) && !blendsInkAndBars(pixel, ink, barsColour))
-                        unlikeBars |= QRect(x, y, 1, 1);
-                }
-            EXPECT_TRUE(changedOutside.isEmpty())
-                << changedOutside.x() << "," << changedOutside.y();
-            EXPECT_TRUE(unlikeBars.isEmpty()) << unlikeBars.x() << "," << unlikeBars.y();
-            const QImage picture = now.copy(bars);
-            pictures.insert(QByteArray(reinterpret_cast<const char*>(picture.constBits()),
-                                       int(picture.sizeInBytes())));
-        }
-        // The pulse shows: the bars are seen at several heights.
-        EXPECT_GE(pictures.size(), 5);
+        const auto watchTheBars = [&] {
+            QSet<QByteArray> pictures;
+            for (int capture = 0; capture < 10; ++capture) {
+                QThread::msleep(70);
+                const QImage now = captureScreen(desktop.x(), pill);
+                QRect changedOutside;
+                QRect unlikeBars;
+                for (int y = 0; y < now.height(); ++y)
+                    for (int x = 0; x < now.width(); ++x) {
+                        const QRgb pixel = now.pixel(x, y);
+                        if (!bars.contains(x, y) && pixel != first.pixel(x, y))
+                            changedOutside |= QRect(x, y, 1, 1);
+                        if (bars.contains(x, y) && !blendsInkAndBars(pixel, ink, barsColour))
+                            unlikeBars |= QRect(x, y, 1, 1);
+                    }
+                EXPECT_TRUE(changedOutside.isEmpty())
+                    << changedOutside.x() << "," << changedOutside.y();
+                EXPECT_TRUE(unlikeBars.isEmpty()) << unlikeBars.x() << "," << unlikeBars.y();
+                const QImage picture = now.copy(bars);
+                pictures.insert(QByteArray(reinterpret_cast<const char*>(picture.constBits()),
+                                           int(picture.sizeInBytes())));
+            }
+            // The pulse shows: the bars are seen at several heights.
+            EXPECT_GE(pictures.size(), 5);
+        };
+        watchTheBars();
+
+        desktop.input().movePointer(onThePill);
+        ASSERT_TRUE(waitUntil([&] { return looksExpanded(desktop); }));
+        desktop.input().movePointer(farBelow);
+        ASSERT_TRUE(waitUntil([&] { return looksCollapsed(desktop); }));
+        // Past the end of the closing motion.
+        QThread::msleep(800);
+        SCOPED_TRACE("after opening and closing");
+        watchTheBars();
     }
 }
 

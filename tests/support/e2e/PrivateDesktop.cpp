@@ -12,6 +12,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QRegularExpression>
 #include <atomic>
 #include <sstream>
 
@@ -20,6 +21,26 @@ namespace pinwell::e2e {
 namespace {
 
 constexpr std::chrono::milliseconds startDeadline = std::chrono::seconds(20);
+
+// The sanitizers' reports in the program's logs, each from its first line on.
+QStringList sanitizerReports(const QString& logs)
+{
+    static const QRegularExpression report(
+        QStringLiteral("^(==\\d+==ERROR: \\w+Sanitizer|.*: runtime error: )"),
+        QRegularExpression::MultilineOption);
+    QStringList found;
+    for (const QFileInfo& log : QDir(logs).entryInfoList({QStringLiteral("pinwell-*.log")})) {
+        QFile file(log.filePath());
+        if (!file.open(QIODevice::ReadOnly))
+            continue;
+        const QString text = QString::fromUtf8(file.readAll());
+        const QRegularExpressionMatch match = report.match(text);
+        if (match.hasMatch())
+            found << log.fileName() + QStringLiteral(":\n") +
+                         text.mid(match.capturedStart()).left(6000);
+    }
+    return found;
+}
 
 // A session bus that starts no service on demand: whatever answers on it, the test started.
 const char* busConfiguration = R"(<!DOCTYPE busconfig PUBLIC
@@ -96,6 +117,10 @@ PrivateDesktop::~PrivateDesktop()
     // Programs first, then the desktop's own services, then the bus and the display they use.
     while (!m_programs.empty())
         m_programs.pop_back();
+    // In a sanitizer build the program reports a memory fault or a leak in its log (once it has
+    // ended, for leaks); the log goes with the desktop, so the report is handed to the test.
+    for (const QString& report : sanitizerReports(folder() + QStringLiteral("/logs")))
+        ADD_FAILURE() << report.toStdString();
     m_windows.reset();
     while (!m_services.empty())
         m_services.pop_back();

@@ -1,6 +1,7 @@
 #include "support/e2e/ServiceProcess.h"
 
 #include "support/e2e/Reaper.h"
+#include "support/e2e/XInput.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -77,14 +78,20 @@ QString ServiceProcess::logTail(int lines) const
 
 void ServiceProcess::sendSignal(int signal)
 {
-    if (isRunning())
-        ::kill(pid_t(m_pid), signal);
+    if (!isRunning())
+        return;
+    if (signal == SIGTERM)
+        letKeysSettle();
+    ::kill(pid_t(m_pid), signal);
 }
 
 void ServiceProcess::signalGroup(int signal)
 {
-    if (m_watched)
-        ::kill(-pid_t(m_pid), signal);
+    if (!m_watched)
+        return;
+    if (signal == SIGTERM)
+        letKeysSettle();
+    ::kill(-pid_t(m_pid), signal);
 }
 
 std::optional<ProcessEnd> ServiceProcess::waitForEnd(std::chrono::milliseconds deadline)

@@ -4,7 +4,10 @@
 
 #include <QHash>
 #include <QList>
+#include <atomic>
+#include <chrono>
 #include <cstdlib>
+#include <thread>
 #include <xcb/xcb_keysyms.h>
 #include <xcb/xtest.h>
 
@@ -13,6 +16,10 @@ namespace pinwell::e2e {
 namespace {
 
 constexpr quint32 shiftKeysym = 0xffe1;
+
+using KeyClock = std::chrono::steady_clock;
+// When the last key went to the server, from any desktop of this test.
+std::atomic<KeyClock::rep> lastKeyAt{0};
 
 std::optional<quint32> keysymNamed(const QString& name)
 {
@@ -46,8 +53,21 @@ XInput::~XInput()
     xcb_key_symbols_free(m_symbols);
 }
 
+void letKeysSettle()
+{
+#if defined(__SANITIZE_ADDRESS__)
+    constexpr auto settled = std::chrono::seconds(1);
+    const KeyClock::time_point last{KeyClock::duration(lastKeyAt.load())};
+    const auto since = KeyClock::now() - last;
+    if (since < settled)
+        std::this_thread::sleep_for(settled - since);
+#endif
+}
+
 void XInput::fake(uint8_t type, uint8_t detail, QPoint at)
 {
+    if (type == XCB_KEY_PRESS || type == XCB_KEY_RELEASE)
+        lastKeyAt = KeyClock::now().time_since_epoch().count();
     xcb_test_fake_input(m_x.get(), type, detail, XCB_CURRENT_TIME, m_x.root(), int16_t(at.x()),
                         int16_t(at.y()), XCB_NONE);
 }

@@ -56,4 +56,10 @@ private:
     _XCBKeySymbols* m_symbols = nullptr;
 };
 
+// Before a program is asked to end, in a sanitizer build: waits until the keys pressed last have
+// had a second. A Qt program with accessibility on holds each key it is given until the
+// accessibility bus has answered (Qt waits for it briefly), and a program that ends meanwhile
+// never frees the keys it holds: its leak check would report Qt's leak as the program's.
+void letKeysSettle();
+
 } // namespace pinwell::e2e
