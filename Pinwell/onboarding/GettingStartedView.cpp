@@ -168,7 +168,7 @@ GettingStartedView::GettingStartedView(GettingStartedServices services, QWidget*
         accessibility.refresh();
         accessibility.startPolling();
     }
-    setFocusProxy(m_primary);
+    m_primary->setFocus(Qt::OtherFocusReason);
 }
 
 GettingStartedView::~GettingStartedView() = default;

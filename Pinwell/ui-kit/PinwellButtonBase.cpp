@@ -78,10 +78,31 @@ void PinwellButtonBase::focusOutEvent(QFocusEvent* event)
     update();
 }
 
+namespace {
+
+bool isPlainReturn(const QKeyEvent* event)
+{
+    return (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) &&
+           (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+}
+
+} // namespace
+
+bool PinwellButtonBase::event(QEvent* event)
+{
+    // A window's default action (Return) must not take the key from a button the person has
+    // Tabbed to and sees focused; with focus given by the program the default action keeps it.
+    if (event->type() == QEvent::ShortcutOverride && hasKeyboardFocus() && isEnabled() &&
+        isPlainReturn(static_cast<QKeyEvent*>(event))) {
+        event->accept();
+        return true;
+    }
+    return QAbstractButton::event(event);
+}
+
 void PinwellButtonBase::keyPressEvent(QKeyEvent* event)
 {
-    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) &&
-        (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+    if (isPlainReturn(event)) {
         if (!event->isAutoRepeat())
             click();
         event->accept();

@@ -221,8 +221,9 @@ TEST(GettingStartedJourney, escapeClosesAndTheNextStartShowsTheWindowAgain)
     const auto primary = t.window->waitFor("push button", "Continue");
     ASSERT_TRUE(primary && primary->grabFocus());
     // The window has the keyboard once its button does.
-    ASSERT_TRUE(waitUntil([&] { return primary->has(AtspiState::focused); }))
-        << t.pinwell->logTail();
+    ASSERT_TRUE(waitUntil([&] {
+        return primary->has(AtspiState::focused) && t.desktop.isActiveApplication(t.pinwell->pid());
+    })) << t.pinwell->logTail();
     ASSERT_TRUE(t.desktop.input().pressChord("Escape"));
     EXPECT_TRUE(waitUntil([&] { return !t.window->has(AtspiState::showing); }));
     EXPECT_NE(storedBool(t.desktop.home(), "hasCompletedOnboarding"), true);
@@ -231,4 +232,30 @@ TEST(GettingStartedJourney, escapeClosesAndTheNextStartShowsTheWindowAgain)
     ASSERT_TRUE(t.pinwell->stop());
     ASSERT_TRUE(t.launch()) << "the window did not come back at the next start";
     EXPECT_TRUE(t.shows("label", "Welcome to Pinwell."));
+}
+
+// Keyboard only on the last step: Tab to "Back" and Return goes back, as the focused button
+// says, instead of finishing through the window's default action.
+TEST(GettingStartedJourney, returnOnTheTabbedBackButtonGoesBackInsteadOfFinishing)
+{
+    FirstStart t;
+    ASSERT_TRUE(t.start());
+    ASSERT_TRUE(walkToTheLastStep(*t.window));
+    ASSERT_TRUE(shownButton(*t.window, "Start using Pinwell"));
+    const auto back = shownButton(*t.window, "Back");
+    ASSERT_TRUE(back);
+    // A click on the window's empty top corner gives it the keyboard, as a person's would.
+    const std::optional<QRect> area = t.window->screenExtents();
+    ASSERT_TRUE(area);
+    t.desktop.input().click(area->topLeft() + QPoint(12, 12));
+    bool focused = false;
+    for (int i = 0; i < 8 && !focused; ++i) {
+        ASSERT_TRUE(t.desktop.input().pressChord("Tab"));
+        focused = waitUntil([&] { return back->has(AtspiState::focused); }, 500ms);
+    }
+    ASSERT_TRUE(focused) << "Tab never reached Back\n" << t.pinwell->logTail();
+    ASSERT_TRUE(t.desktop.input().pressChord("Return"));
+    EXPECT_TRUE(t.shows("label", "Accessibility")) << t.pinwell->logTail();
+    EXPECT_TRUE(t.hides("push button", "Start using Pinwell"));
+    EXPECT_NE(storedBool(t.desktop.home(), "hasCompletedOnboarding"), true);
 }

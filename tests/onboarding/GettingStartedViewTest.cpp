@@ -218,5 +218,36 @@ TEST_F(GettingStarted, TheReadyStepShowsALaunchAtLoginFailure)
     EXPECT_FALSE(error->text().isEmpty());
 }
 
+// Keyboard only: Tab from the primary button goes round every shown button of the step, Back
+// included, and Return then presses the button Tab reached.
+TEST_F(GettingStarted, TabReachesEveryShownButtonAndReturnPressesTheTabbedOne)
+{
+    open();
+    view->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(view.get()));
+    struct Case {
+        OnboardingStep step;
+        QStringList buttons;
+    };
+    for (const Case& c : {Case{OnboardingStep::accessibility, {"Back", "Not now"}},
+                          Case{OnboardingStep::ready, {"Back", "Start using Pinwell"}}}) {
+        goTo(c.step);
+        QStringList reached;
+        for (int i = 0; i < 8; ++i) {
+            if (auto* focused = qobject_cast<QAbstractButton*>(QApplication::focusWidget()))
+                reached << focused->text();
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        }
+        for (const QString& name : c.buttons)
+            EXPECT_TRUE(reached.contains(name)) << name.toStdString() << " at step " << int(c.step);
+    }
+    for (int i = 0; i < 8 && QApplication::focusWidget() != button("Back"); ++i)
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), button("Back"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_EQ(flow.step(), OnboardingStep::accessibility);
+    EXPECT_EQ(done, 0);
+}
+
 } // namespace
 } // namespace pinwell

@@ -266,6 +266,7 @@ TEST(SettingsJourney, choosingGermanRelabelsEveryPageAtOnce)
         EXPECT_TRUE(waitUntil([&] { return session.desktop.capture(area) != english; }))
             << "the sidebar row " << rawValue(section).toStdString() << " still reads English";
     }
+    keepScreenshot(session.desktop, "settings-general-de.png");
 
     for (PinwellSettingsSection section : sections) {
         const QString title = german(rawValue(section));

@@ -5,6 +5,7 @@
 
 #include <QAccessible>
 #include <QFontMetricsF>
+#include <QShortcut>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -120,6 +121,34 @@ TEST_F(Buttons, SpaceAndReturnActivateOnceEach)
     EXPECT_EQ(clicks.count(), 3);
     QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(5, 16));
     EXPECT_EQ(clicks.count(), 4);
+}
+
+// A window's Return shortcut (a default action) stays with the window unless the person moved the
+// focus to a button with the keyboard: then Return presses the button they can see focused.
+TEST_F(Buttons, ReturnPressesTheKeyboardFocusedButtonBeforeTheWindowsDefaultAction)
+{
+    auto* button = new PinwellButton("Back", PinwellSecondaryButtonStyle{});
+    test::Host host(button);
+    host.window()->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(host.window()));
+    auto* defaultAction = new QShortcut(QKeySequence(Qt::Key_Return), host.window());
+    defaultAction->setContext(Qt::WindowShortcut);
+    QSignalSpy defaults(defaultAction, &QShortcut::activated);
+    QSignalSpy clicks(button, &QAbstractButton::clicked);
+
+    struct Case {
+        Qt::FocusReason reason;
+        int clicks;
+        int defaults;
+    };
+    for (const Case& c : {Case{Qt::OtherFocusReason, 0, 1}, Case{Qt::TabFocusReason, 1, 1},
+                          Case{Qt::BacktabFocusReason, 2, 1}, Case{Qt::MouseFocusReason, 2, 2}}) {
+        button->clearFocus();
+        button->setFocus(c.reason);
+        QTest::keyClick(button, Qt::Key_Return);
+        EXPECT_EQ(clicks.count(), c.clicks) << c.reason;
+        EXPECT_EQ(defaults.count(), c.defaults) << c.reason;
+    }
 }
 
 TEST_F(Buttons, AClickOutsideTheRoundedCornerMisses)
