@@ -178,6 +178,11 @@ ReminderDateTimePicker::ReminderDateTimePicker(LanguageStore& store, const QDate
             [this](const QVariant& value) { setMeridiem(value.toString()); });
     QLabel* colon = styledLabel(this, PinwellTextStyle::metadata, PinwellPalette::grey600(), store);
     colon->setText(store.lookup(QStringLiteral(":")));
+    // The row is narrow for the longer languages ("Stunde", "vorm./nachm."): the words are cut
+    // before two digits are, so the minute and a chosen hour always read whole.
+    const int twoDigits = m_minuteMenu->sizeHint().width();
+    m_minuteMenu->setMinimumWidth(twoDigits);
+    m_hourMenu->setMinimumWidth(twoDigits);
     time->addWidget(m_hourMenu);
     time->addWidget(colon);
     time->addWidget(m_minuteMenu);

@@ -10,6 +10,7 @@
 #include "Pinwell/dashboard/DecodedImages.h"
 #include "Pinwell/details/AdaptiveCuePreview.h"
 #include "Pinwell/details/CardMotion.h"
+#include "Pinwell/details/CueAttachmentSourceBadge.h"
 #include "Pinwell/details/CueFacts.h"
 #include "Pinwell/details/CuePreviewImageLoader.h"
 #include "Pinwell/details/LinkCueText.h"
@@ -18,9 +19,13 @@
 #include "Pinwell/storage/PinwellPreferences.h"
 #include "Pinwell/ui-kit/ControlPainting.h"
 #include "Pinwell/ui-kit/PinwellPalette.h"
+#include "Pinwell/ui-kit/PlainToolTip.h"
 
+#include <QAbstractItemView>
+#include <QHelpEvent>
 #include <QLinearGradient>
 #include <QPainter>
+#include <QToolTip>
 
 namespace pinwell {
 
@@ -30,6 +35,18 @@ namespace {
 
 constexpr qreal tileRatio = 1.08;
 constexpr qreal radius = 8;
+
+QRectF tileRect(const QRectF& card)
+{
+    return QRectF(card.left(), card.top(), card.width(), card.width() / tileRatio);
+}
+
+// The footer's badge square, before mirroring: 8 points in from the tile's leading and bottom
+// edges, centred on the 18-point status line.
+QRectF footerBadge(const QRectF& tile)
+{
+    return QRectF(tile.left() + 8, tile.bottom() - 8 - 21, 24, 24);
+}
 
 bool hasVisualPreview(const Continuation& cue, const std::optional<LinkPreviewSnapshot>& preview)
 {
@@ -136,6 +153,33 @@ QRectF CueCardDelegate::deleteButtonRect(const QRect& cell, bool rightToLeft)
     return mirrored(button, card, rightToLeft);
 }
 
+QRectF CueCardDelegate::sourceBadgeRect(const QRect& cell, bool rightToLeft)
+{
+    const QRectF tile = tileRect(cardRect(cell));
+    return mirrored(footerBadge(tile), tile, rightToLeft);
+}
+
+bool CueCardDelegate::helpEvent(QHelpEvent* event, QAbstractItemView* view,
+                                const QStyleOptionViewItem& option, const QModelIndex& index)
+{
+    if (event->type() != QEvent::ToolTip || !index.isValid() || !view)
+        return QStyledItemDelegate::helpEvent(event, view, option, index);
+    const Continuation& cue = static_cast<const CueListModel*>(index.model())->cue(index.row());
+    const bool rtl = option.direction == Qt::RightToLeft;
+    if (!sourceBadgeRect(option.rect, rtl).contains(event->pos())) {
+        QToolTip::hideText();
+        return true;
+    }
+    const QString label =
+        attachmentSourceLabel(cue, m_context.model.linkPreview(cue), m_context.language);
+    if (label.isEmpty())
+        QToolTip::hideText();
+    else
+        QToolTip::showText(event->globalPos(), plainToolTip(label), view->viewport(),
+                           sourceBadgeRect(option.rect, rtl).toAlignedRect());
+    return true;
+}
+
 QSize CueCardDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex&) const
 {
     return option.rect.size();
@@ -150,7 +194,7 @@ void CueCardDelegate::paint(QPainter* painter, const QStyleOptionViewItem& optio
         return; // the card of the cue open in the preview stays out of sight
     const bool rtl = option.direction == Qt::RightToLeft;
     const QRectF card = cardRect(option.rect);
-    const QRectF tile(card.left(), card.top(), card.width(), card.width() / tileRatio);
+    const QRectF tile = tileRect(card);
     const bool hovered = index.row() == m_hoveredRow;
     const bool selected = m_context.router.selectedContinuationID() == cue.id;
     painter->save();
@@ -188,8 +232,15 @@ void CueCardDelegate::paintTile(QPainter& painter, const QRectF& tile, const Con
     painter.save();
     painter.setClipPath(shape);
     painter.fillPath(shape, PinwellPalette::grey071());
-    paintContent(painter, tile, cue, lit);
     const std::optional<LinkPreviewSnapshot> preview = m_context.model.linkPreview(cue);
+    // Only links and image files have pictures to wait for.
+    const bool pictured =
+        cue.payload.as<ContinuationPayload::Link>()
+            ? preview.has_value()
+            : cue.payload.as<ContinuationPayload::File>() && isImageFile(cue.payload);
+    const CuePreviewImages images =
+        pictured ? m_pictures->images(cue, preview) : CuePreviewImages{};
+    paintContent(painter, tile, cue, preview, images, lit);
     if (hasVisualPreview(cue, preview)) {
         drawShade(painter, QRectF(tile.left(), tile.top(), tile.width(), 42), 0.55, 0);
         drawShade(painter, QRectF(tile.left(), tile.bottom() - 44, tile.width(), 44), 0, 0.78);
@@ -220,21 +271,19 @@ void CueCardDelegate::paintTile(QPainter& painter, const QRectF& tile, const Con
              mirrored(QRectF(statusRect.left() + 16, statusRect.top(), statusWidth - 16, 18), tile,
                       rightToLeft),
              statusText, PinwellTextStyle::metadata, PinwellPalette::grey600());
-    if (cue.payload.as<ContinuationPayload::Link>())
-        drawLine(painter,
-                 mirrored(QRectF(footer.left(), footer.top(), footer.width() - statusWidth - 7, 18),
-                          tile, rightToLeft),
-                 cardSourceText(cue, preview), PinwellTextStyle::metadata,
-                 PinwellPalette::grey880());
+    // The source badge at the leading edge; its label is the tooltip and the accessible
+    // description, never drawn.
+    paintAttachmentSourceBadge(painter, mirrored(footerBadge(tile), tile, rightToLeft), cue,
+                               images.favicon);
     painter.restore();
     if (lit)
         controls::strokeRoundedRect(painter, tile, radius, 0.75, PinwellPalette::whiteAlpha12());
 }
 
 void CueCardDelegate::paintContent(QPainter& painter, const QRectF& tile, const Continuation& cue,
-                                   bool lit) const
+                                   const std::optional<LinkPreviewSnapshot>& preview,
+                                   const CuePreviewImages& images, bool lit) const
 {
-    const std::optional<LinkPreviewSnapshot> preview = m_context.model.linkPreview(cue);
     CuePreviewStyle style;
     style.isHovered = lit;
     style.hoverProgress = m_hover->progress(cue.id);
@@ -242,13 +291,6 @@ void CueCardDelegate::paintContent(QPainter& painter, const QRectF& tile, const 
     style.showsContentOnHover = true;
     style.cardTextSize = m_context.preferences.dashboardCardTextSize().points;
     style.reduceMotion = isReduced();
-    // Only links and image files have pictures to wait for.
-    const bool pictured =
-        cue.payload.as<ContinuationPayload::Link>()
-            ? preview.has_value()
-            : cue.payload.as<ContinuationPayload::File>() && isImageFile(cue.payload);
-    const CuePreviewImages images =
-        pictured ? m_pictures->images(cue, preview) : CuePreviewImages{};
     const bool inset = cue.payload.as<ContinuationPayload::Note>() ||
                        cue.payload.as<ContinuationPayload::Checklist>();
     paintCuePreview(painter, inset ? tile.adjusted(16, 40, -16, -40) : tile, cue, preview, images,

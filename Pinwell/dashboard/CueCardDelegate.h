@@ -10,6 +10,8 @@
 namespace pinwell {
 
 struct Continuation;
+struct CuePreviewImages;
+struct LinkPreviewSnapshot;
 struct CueViewContext;
 class CardMotion;
 class CueFileThumbnailCache;
@@ -62,10 +64,15 @@ public:
     // Where a card's delete button sits in its cell.
     static QRectF deleteButtonRect(const QRect& cell, bool rightToLeft);
     static QRectF cardRect(const QRect& cell);
+    // Where a card's source badge (24 points square, in the tile's footer) sits in its cell.
+    static QRectF sourceBadgeRect(const QRect& cell, bool rightToLeft);
 
     void paint(QPainter* painter, const QStyleOptionViewItem& option,
                const QModelIndex& index) const override;
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+    // Over the source badge, the tooltip names the cue's source.
+    bool helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option,
+                   const QModelIndex& index) override;
 
 signals:
     // The card's look changed (it moves, or its picture arrived): paint it again.
@@ -75,7 +82,8 @@ private:
     void paintTile(QPainter& painter, const QRectF& tile, const Continuation& cue, bool lit,
                    bool rightToLeft) const;
     void paintContent(QPainter& painter, const QRectF& tile, const Continuation& cue,
-                      bool lit) const;
+                      const std::optional<LinkPreviewSnapshot>& preview,
+                      const CuePreviewImages& images, bool lit) const;
     void paintPlaceRow(QPainter& painter, const QRectF& row, const Continuation& cue,
                        bool rightToLeft) const;
     bool isReduced() const;

@@ -2,6 +2,7 @@
 
 #include "Pinwell/dashboard/DashboardCueList.h"
 #include "Pinwell/dashboard/DashboardTexts.h"
+#include "Pinwell/details/CueAttachmentSourceBadge.h"
 #include "Pinwell/languages/LanguageStore.h"
 #include "Pinwell/notch-model/NotchViewModel.h"
 
@@ -30,7 +31,8 @@ void CueListModel::setReading(Reading reading)
         return;
     m_reading = reading;
     if (rowCount() > 0)
-        emit dataChanged(index(0), index(rowCount() - 1), {Qt::AccessibleTextRole});
+        emit dataChanged(index(0), index(rowCount() - 1),
+                         {Qt::AccessibleTextRole, Qt::AccessibleDescriptionRole});
 }
 
 const Continuation& CueListModel::cue(int row) const
@@ -52,6 +54,12 @@ QVariant CueListModel::data(const QModelIndex& index, int role) const
         return rowTitleText(cue(index.row()), m_model.linkPreview(cue(index.row())));
     case Qt::AccessibleTextRole:
         return accessibleText(index.row());
+    case Qt::AccessibleDescriptionRole:
+        // A card's source badge names where its content comes from.
+        if (m_reading == Reading::card)
+            return attachmentSourceLabel(cue(index.row()), m_model.linkPreview(cue(index.row())),
+                                         m_language);
+        return {};
     case CueIDRole:
         return cue(index.row()).id;
     default:

@@ -1,10 +1,13 @@
 // The reminder date and time picker: the month grid, the menus and what may be confirmed.
 #include "Pinwell/composer/ReminderDateTimePicker.h"
+#include "Pinwell/languages/AppLanguage.h"
 #include "Pinwell/languages/LanguageStore.h"
+#include "Pinwell/ui-kit/PinwellSelectionMenu.h"
 #include "Platform/UserDefaults.h"
 
 #include <QAbstractButton>
 #include <QAccessible>
+#include <QCoreApplication>
 #include <gtest/gtest.h>
 
 using namespace pinwell;
@@ -49,6 +52,34 @@ TEST_F(ReminderDateTimePickerTest, NothingCanBeConfirmedUntilAFutureTimeIsChosen
     picker->confirmButton()->click();
     ASSERT_EQ(confirmed.size(), 1);
     EXPECT_EQ(confirmed.first(), QDateTime(QDate(2026, 1, 5), QTime(19, 5), QTimeZone::utc()));
+}
+
+// In every language the time row fits the panel's width with the minute and a chosen hour shown
+// whole: the words ("Hour", "AM/PM") are what gets cut.
+TEST_F(ReminderDateTimePickerTest, TheMinuteAndTheHourAlwaysShowTheirTwoDigits)
+{
+    // The menus read the program's shared language store.
+    LanguageStore& shared = LanguageStore::shared();
+    const AppLanguage before = shared.selection();
+    for (AppLanguage language : allAppLanguages()) {
+        shared.setSelection(language);
+        auto picker = std::make_unique<ReminderDateTimePicker>(
+            shared, now, QTimeZone::utc(), [this] { return now; }, [](const QDateTime&) {});
+        picker->show();
+        QCoreApplication::processEvents();
+        const QList<PinwellSelectionMenu*> menus = picker->findChildren<PinwellSelectionMenu*>();
+        ASSERT_EQ(menus.size(), 3);
+        PinwellSelectionMenu* hour = menus[0];
+        PinwellSelectionMenu* minute = menus[1];
+        const int twoDigits = minute->sizeHint().width();
+        EXPECT_GE(minute->width(), twoDigits) << rawValue(language).toStdString();
+        picker->setHour(12);
+        QCoreApplication::processEvents();
+        EXPECT_GE(hour->width(), hour->sizeHint().width()) << rawValue(language).toStdString();
+        EXPECT_LE(menus[2]->geometry().right(), picker->width())
+            << rawValue(language).toStdString();
+    }
+    shared.setSelection(before);
 }
 
 TEST_F(ReminderDateTimePickerTest, ClockChangesInBerlinAreRefused)

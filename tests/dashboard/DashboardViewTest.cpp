@@ -37,6 +37,7 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -455,6 +456,31 @@ TEST_F(DashboardViewFixture, theGridFillsEveryColumnItsWidthAllows)
             EXPECT_GT(expected, 1) << width;
         }
     }
+}
+
+// Scrolled to its end, the grid shows its last row whole: the cards and the place rows under
+// them, also in a window too short for two rows and in Arabic.
+TEST_F(DashboardViewFixture, theLastRowOfCardsIsReachableWithItsPlaceRow)
+{
+    QList<Continuation> cues;
+    for (int i = 0; i < 7; ++i)
+        cues.append(note(QStringLiteral("Cue %1").arg(i), controller.clock.now().addSecs(-i)));
+    open(cues);
+    auto* grid = view->findChild<CueGridView*>();
+    ASSERT_TRUE(grid);
+    for (const Qt::LayoutDirection direction : {Qt::LeftToRight, Qt::RightToLeft})
+        for (const int height : {520, 640, 800}) {
+            view->setLayoutDirection(direction);
+            view->resize(1000, height);
+            QCoreApplication::processEvents();
+            grid->verticalScrollBar()->setValue(grid->verticalScrollBar()->maximum());
+            QCoreApplication::processEvents();
+            const QRect last = grid->visualRect(grid->model()->index(6, 0));
+            EXPECT_LE(last.bottom(), grid->viewport()->height() - 1)
+                << height << (direction == Qt::RightToLeft ? " rtl" : "") << ": the place row of "
+                << "the last card ends " << last.bottom() << " in a viewport "
+                << grid->viewport()->height() << " high";
+        }
 }
 
 TEST(DashboardFileCards, thePreviewButtonShowsOverTheFileCardUnderThePointerOnly)

@@ -22,5 +22,6 @@ void pauseAndResume(Day& day);
 void backUpDeleteAllAndRestore(Day& day);
 void exportMarkdown(Day& day);
 void quitAndStartAgain(Day& day);
+void killDuringASave(Day& day);
 
 } // namespace pinwell::e2e::day

@@ -26,6 +26,7 @@ TEST(DayOfUseJourney, aDayFromTheFirstCueToStartingAgain)
              backUpDeleteAllAndRestore,
              exportMarkdown,
              quitAndStartAgain,
+             killDuringASave,
          }) {
         chapter(day);
         if (::testing::Test::HasFatalFailure())

@@ -558,6 +558,28 @@ TEST(DetailsJourney, aLinkCardBlursUnderThePointerAndClearsAfter)
     const QImage rest = s.desktop.capture(picture);
     keepScreenshot(s.desktop, "dashboard-grid-cards.png");
 
+    // The note card's footer shows its source badge: the note glyph, light on the dark tile,
+    // 8 points in from the tile's leading and bottom edges; the badge's label is the card's
+    // accessible description.
+    std::optional<QRect> noteCell;
+    for (const AtspiNode& card : grid->findAll("list item"))
+        if (card.description() == QStringLiteral("Note"))
+            noteCell = card.screenExtents();
+    ASSERT_TRUE(noteCell) << "a card described by its source badge";
+    const int cardWidth = noteCell->width() - 16;
+    const int tileBottom = noteCell->top() + 8 + int(cardWidth / 1.08);
+    const QRect badge(noteCell->left() + 8 + 8, tileBottom - 29, 24, 24);
+    const QRect besideBadge = badge.translated(40, 0);
+    const auto brightest = [](const QImage& area) {
+        int high = 0;
+        for (int y = 0; y < area.height(); ++y)
+            for (int x = 0; x < area.width(); ++x)
+                high = std::max(high, qGray(area.pixel(x, y)));
+        return high;
+    };
+    EXPECT_GT(brightest(s.desktop.capture(badge)), 180) << "the note glyph is drawn";
+    EXPECT_LT(brightest(s.desktop.capture(besideBadge)), 60) << "and nothing beside it";
+
     s.desktop.input().movePointer(picture.center());
     const auto hoverLook = [&] {
         return meanGrey(s.desktop.capture(picture)) < meanGrey(rest) * 0.6;

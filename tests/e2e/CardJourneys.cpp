@@ -171,6 +171,8 @@ struct CardDesktop {
     // shows a moment before the window manager has handed the pill the keyboard.
     bool hasKeyboard(const AtspiNode& node) const
     {
+        if (!desktop.isActiveApplication(pinwell->pid()))
+            return false;
         for (const AtspiNode& window : application->children())
             if (window.has(AtspiState::active) && window.find(node.role(), node.name()))
                 return true;

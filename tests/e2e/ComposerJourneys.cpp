@@ -34,7 +34,7 @@ std::optional<AtspiNode> openChecklist(ComposerSession& s)
     if (!area)
         return std::nullopt;
     s.desktop.input().click(area->center());
-    if (!waitUntil([&] { return first->has(AtspiState::focused); }))
+    if (!waitUntil([&] { return s.hasKeyboard(*first); }))
         return std::nullopt;
     return first;
 }

@@ -66,9 +66,15 @@ struct ComposerSession {
         if (const auto extents = settledExtents(*field))
             desktop.input().click(extents->center());
         // Typing starts once the caret is in the field, as a person sees it.
-        if (!waitUntil([&] { return field->has(AtspiState::focused); }))
+        if (!waitUntil([&] { return hasKeyboard(*field); }))
             return std::nullopt;
         return field;
+    }
+    // Whether `node` is the focused widget of the window the window manager made active: keys
+    // typed now reach it.
+    bool hasKeyboard(const AtspiNode& node) const
+    {
+        return node.has(AtspiState::focused) && desktop.isActiveApplication(pinwell->pid());
     }
     // Where `node` is once it stops moving (the pill grows to its full size first).
     static std::optional<QRect> settledExtents(const AtspiNode& node)

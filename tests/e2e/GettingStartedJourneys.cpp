@@ -221,8 +221,9 @@ TEST(GettingStartedJourney, escapeClosesAndTheNextStartShowsTheWindowAgain)
     const auto primary = t.window->waitFor("push button", "Continue");
     ASSERT_TRUE(primary && primary->grabFocus());
     // The window has the keyboard once its button does.
-    ASSERT_TRUE(waitUntil([&] { return primary->has(AtspiState::focused); }))
-        << t.pinwell->logTail();
+    ASSERT_TRUE(waitUntil([&] {
+        return primary->has(AtspiState::focused) && t.desktop.isActiveApplication(t.pinwell->pid());
+    })) << t.pinwell->logTail();
     ASSERT_TRUE(t.desktop.input().pressChord("Escape"));
     EXPECT_TRUE(waitUntil([&] { return !t.window->has(AtspiState::showing); }));
     EXPECT_NE(storedBool(t.desktop.home(), "hasCompletedOnboarding"), true);

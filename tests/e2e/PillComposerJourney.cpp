@@ -38,7 +38,7 @@ TEST(PillComposerJourney, theCaptureHotKeyOpensTheComposerAndEscapeDismissesIt)
     ASSERT_TRUE(s.desktop.input().pressChord("Super+Shift+K"));
     const auto field = s.application->waitFor("text", s.noteField());
     ASSERT_TRUE(field) << "the hot key did not open the composer\n" << s.log();
-    ASSERT_TRUE(waitUntil([&] { return field->has(AtspiState::focused); }))
+    ASSERT_TRUE(waitUntil([&] { return s.hasKeyboard(*field); }))
         << "the composer opened without the keyboard\n"
         << s.log();
     ASSERT_TRUE(s.desktop.input().pressChord("Escape"));

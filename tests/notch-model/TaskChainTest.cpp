@@ -6,19 +6,41 @@
 #include "support/TestSupport.h"
 
 #include <QCoreApplication>
+#include <future>
 #include <gtest/gtest.h>
 #include <memory>
+#include <utility>
 
 using namespace pinwell;
 
 namespace {
 
-// A store whose calls run on an actor, like the cue repository.
+// A store whose calls run on an actor, like the cue repository. Its reads wait until the test
+// opens them, so a read is still running whenever the test shuts something down, however the
+// worker thread is scheduled.
 struct Store {
+    std::promise<void> opening;
+    std::shared_future<void> opened = opening.get_future().share();
+    bool isOpen = false;
     platform::Actor actor;
+
+    ~Store() { open(); } // the actor finishes its queued reads before it stops
+    Store() = default;
+    Store(const Store&) = delete;
+    Store& operator=(const Store&) = delete;
+
+    void open()
+    {
+        if (!std::exchange(isOpen, true))
+            opening.set_value();
+    }
+
     QCoro::Task<int> read()
     {
-        return actor.run([] { return 7; });
+        return actor.run([opened = opened] {
+            opened.wait();
+            return 7;
+        });
     }
 };
 
@@ -98,6 +120,7 @@ TEST(TaskChainShutdown, aRunningOperationOutlivesItsChainWhileItsActorLives)
     scene.startTwoLoads();
     scene.chain.reset();
     EXPECT_EQ(scene.alive, 2) << "the queued load's waiter lets go with the chain";
+    scene.store->open();
     ASSERT_TRUE(test::spinUntil([&] { return scene.alive == 0; }));
     EXPECT_EQ(scene.log, (QStringList{"first read 7", "waiter of first saw it finish"}));
 }

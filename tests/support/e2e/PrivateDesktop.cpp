@@ -411,6 +411,12 @@ quint32 PrivateDesktop::activeWindow() const
     return m_x->windowProperty(m_x->root(), "_NET_ACTIVE_WINDOW").value_or(XCB_NONE);
 }
 
+bool PrivateDesktop::isActiveApplication(qint64 pid) const
+{
+    const quint32 active = activeWindow();
+    return active != XCB_NONE && m_x->windowProperty(active, "_NET_WM_PID") == quint32(pid);
+}
+
 quint32 PrivateDesktop::showApplicationWindow(qint32 pid, const QByteArray& instance,
                                               const QByteArray& windowClass, const QString& title)
 {

@@ -91,6 +91,9 @@ public:
     // Makes a window shown before the active window again, as a click on it would.
     bool activateWindow(quint32 window);
     quint32 activeWindow() const;
+    // Whether the window manager has made a window of process `pid` the active window, so that
+    // keys pressed now reach it. A Qt program may report a widget as focused a moment earlier.
+    bool isActiveApplication(qint64 pid) const;
 
     XConnection& x() { return *m_x; }
     XInput& input() { return *m_input; }
