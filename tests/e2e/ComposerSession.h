@@ -19,6 +19,7 @@ struct ComposerSetup {
     std::function<void(const PinwellHome&)> prepare; // files laid down before the start
     QString language = QStringLiteral("C.UTF-8");
     bool pillShown = true; // the start waits until one pill shows
+    Compositor compositor = Compositor::xcompmgr;
 };
 
 struct ComposerSession {
@@ -26,7 +27,7 @@ struct ComposerSession {
     {
         using namespace std::chrono_literals;
         loadCatalog(setup.language);
-        started = desktop.start({.compositor = Compositor::xcompmgr, .language = setup.language});
+        started = desktop.start({.compositor = setup.compositor, .language = setup.language});
         if (!started)
             return;
         writeFinishedOnboarding(desktop.home());

@@ -90,3 +90,46 @@ TEST(PillComposerJourney, pausedEveryPillGoes)
     EXPECT_FALSE(waitUntil([&] { return !s.pillsNow().isEmpty(); }, 2s))
         << "the hot key brought a pill while paused";
 }
+
+// Another application's window lies under the pill and a third is in front when the hot key
+// opens the composer: a click into the note field lands in the pill, with or without a
+// compositor, and the window under it stays where it was.
+// Open fault, kept disabled until it is mended: openbox lists the pill on top of its stacking
+// order while X stacks the pill's frame below the windows mapped after it, so the click
+// activates the window below.
+TEST(PillComposerJourney, DISABLED_afterTheHotKeyAClickOnThePillReachesItAndNotTheWindowBelow)
+{
+    struct Case {
+        const char* name;
+        Compositor compositor;
+    };
+    for (const Case& c : {Case{"openbox and xcompmgr", Compositor::xcompmgr},
+                          Case{"openbox alone", Compositor::none}}) {
+        SCOPED_TRACE(c.name);
+        ComposerSession s({.compositor = c.compositor});
+        ASSERT_TRUE(s.started) << s.log();
+        const QRect pill = s.pill();
+        const auto pid = qint32(getpid());
+        const quint32 below = s.desktop.showApplicationWindow(pid, "chromium", "Chromium", "Page");
+        ASSERT_NE(below, 0u);
+        s.desktop.placeWindow(below, QRect(0, 0, pill.right() + 400, 400));
+        ASSERT_TRUE(waitUntil([&] {
+            const auto area = s.desktop.x().rootGeometry(below);
+            return area && area->contains(QPoint(pill.center().x(), 60));
+        }));
+        const quint32 front = s.desktop.showApplicationWindow(pid, "mousepad", "Mousepad", "Notes");
+        ASSERT_NE(front, 0u);
+
+        ASSERT_TRUE(s.desktop.input().pressChord("Super+Shift+K"));
+        const auto field = s.application->waitFor("text", s.noteField());
+        ASSERT_TRUE(field) << "the hot key did not open the composer\n" << s.log();
+        const auto extents = ComposerSession::settledExtents(*field);
+        ASSERT_TRUE(extents);
+        s.desktop.input().click(extents->center());
+        ASSERT_TRUE(s.desktop.input().type("Buy milk"));
+        EXPECT_TRUE(waitUntil([&] { return field->text() == "Buy milk"; }))
+            << "typed into: " << s.desktop.x().title(s.desktop.activeWindow()).toStdString();
+        EXPECT_NE(s.desktop.activeWindow(), below) << "the click went to the window below";
+        ASSERT_TRUE(s.desktop.input().pressChord("Escape"));
+    }
+}

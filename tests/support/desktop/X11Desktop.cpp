@@ -79,6 +79,17 @@ void X11Desktop::map(xcb_window_t window)
     xcb_flush(m_connection);
 }
 
+void X11Desktop::moveResize(xcb_window_t window, const QRect& area)
+{
+    const uint32_t values[] = {uint32_t(area.x()), uint32_t(area.y()), uint32_t(area.width()),
+                               uint32_t(area.height())};
+    xcb_configure_window(m_connection, window,
+                         XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y | XCB_CONFIG_WINDOW_WIDTH |
+                             XCB_CONFIG_WINDOW_HEIGHT,
+                         values);
+    xcb_flush(m_connection);
+}
+
 void X11Desktop::requestActivation(xcb_window_t window)
 {
     constexpr uint32_t fromPager = 2;

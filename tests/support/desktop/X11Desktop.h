@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QList>
+#include <QRect>
 #include <QString>
 #include <memory>
 #include <optional>
@@ -28,6 +29,8 @@ public:
     // Makes the window active and gives it the keyboard, as a window manager does.
     void focus(xcb_window_t window);
     void map(xcb_window_t window);
+    // Asks for the window to sit at `area` (a window manager takes it as the client's request).
+    void moveResize(xcb_window_t window, const QRect& area);
     // Asks the running window manager to activate the window (_NET_ACTIVE_WINDOW from a pager).
     void requestActivation(xcb_window_t window);
     void setClientList(const QList<xcb_window_t>& windows);

@@ -436,6 +436,12 @@ quint32 PrivateDesktop::showApplicationWindow(qint32 pid, const QByteArray& inst
     return waitUntil([&] { return activeWindow() == window; }) ? window : XCB_NONE;
 }
 
+void PrivateDesktop::placeWindow(quint32 window, const QRect& area)
+{
+    if (m_windows)
+        m_windows->moveResize(window, area);
+}
+
 bool PrivateDesktop::activateWindow(quint32 window)
 {
     if (!m_windows)

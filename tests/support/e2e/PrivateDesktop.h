@@ -88,6 +88,8 @@ public:
     // activation did not happen.
     quint32 showApplicationWindow(qint32 pid, const QByteArray& instance,
                                   const QByteArray& windowClass, const QString& title);
+    // Moves and sizes a window shown with showApplicationWindow.
+    void placeWindow(quint32 window, const QRect& area);
     // Makes a window shown before the active window again, as a click on it would.
     bool activateWindow(quint32 window);
     quint32 activeWindow() const;
