@@ -149,8 +149,13 @@ GettingStartedView::GettingStartedView(GettingStartedServices services, QWidget*
     });
     connect(&accessibility, &OnboardingAccessibilityModel::requestAttemptedChanged, this,
             &GettingStartedView::showFooter);
-    connect(m_teaching, &OnboardingTeachingModel::phaseChanged, this,
-            &GettingStartedView::showFooter);
+    connect(m_teaching, &OnboardingTeachingModel::phaseChanged, this, [this] {
+        showFooter();
+        // The demo's rows are gone; Continue, enabled now, is the next thing to press (the
+        // focus would otherwise wander on to Back and take Return there).
+        if (m_teaching->phase() == OnboardingTeachingModel::Phase::returned)
+            m_primary->setFocus(Qt::OtherFocusReason);
+    });
     connect(&m_services.language, &LanguageStore::selectionChanged, this,
             &GettingStartedView::showFooter);
     if (qGuiApp)

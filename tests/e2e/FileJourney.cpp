@@ -57,10 +57,11 @@ struct FileSession : ComposerSession {
     {
         if (!desktop.input().pressChord("Super+Shift+K"))
             return ::testing::AssertionFailure() << "the hot key was not pressed";
-        // The composer has settled once its note field has the keyboard.
+        // The composer has settled once its note field has the keyboard: focused, and in the
+        // window the window manager has made active (until then keys go to the window behind).
         const bool settled = waitUntil([&] {
             for (const AtspiNode& field : application->findAll("text", noteField()))
-                if (field.has(AtspiState::focused))
+                if (hasKeyboard(field))
                     return true;
             return false;
         });

@@ -118,6 +118,27 @@ TEST_F(GettingStarted, ContinueWaitsForTheDemoToComeBack)
     EXPECT_EQ(flow.step(), OnboardingStep::accessibility);
 }
 
+// Keyboard only through the demo: Space on a Tabbed-to place, and once the example is back
+// Return continues (the focus does not wander to Back when the rows go).
+TEST_F(GettingStarted, AfterTheDemoReturnedByKeyboardReturnContinues)
+{
+    open();
+    view->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(view.get()));
+    goTo(OnboardingStep::howItWorks);
+    view->teaching().beginChoosingDestination();
+    QCoreApplication::processEvents();
+    auto* place = view->findChild<QAbstractButton*>(QStringLiteral("app"));
+    ASSERT_TRUE(place);
+    place->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(place, Qt::Key_Space);
+    settings.clock.advance(650ms);
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(button("Continue")->isEnabled());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_EQ(flow.step(), OnboardingStep::accessibility);
+}
+
 TEST_F(GettingStarted, EnablingWithoutTrustStaysOnTheStepUntilTheSwitchIsOn)
 {
     open();
