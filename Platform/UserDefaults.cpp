@@ -206,12 +206,14 @@ void UserDefaults::releaseWritesInBackground()
     QMutexLocker lock(&m_mutex);
     if (!releaseLocked() || m_filePath.isEmpty())
         return;
-    auto [bytes, generation] = snapshotLocked();
+    // Named, not a structured binding: the lambda below captures them, which clang 14 refuses.
+    std::pair<QByteArray, quint64> snapshot = snapshotLocked();
+    const quint64 generation = snapshot.second;
     if (!m_writer) {
         m_writer = std::make_unique<QThreadPool>();
         m_writer->setMaxThreadCount(1);
     }
-    m_writer->start([this, bytes = std::move(bytes), generation] {
+    m_writer->start([this, bytes = std::move(snapshot.first), generation] {
         const auto result = writeSnapshot(bytes, generation);
         if (!result)
             return;

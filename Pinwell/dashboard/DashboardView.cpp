@@ -37,6 +37,7 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QPainter>
+#include <QPointer>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QVBoxLayout>
@@ -110,7 +111,16 @@ DashboardView::DashboardView(Services services, QWidget* parent)
     refresh();
 }
 
-DashboardView::~DashboardView() = default;
+DashboardView::~DashboardView()
+{
+    // The views read the cue list, the state and the palette held here: they go first, while
+    // those still live (a view hidden on its way out may still lay itself out).
+    QList<QPointer<QObject>> children;
+    for (QObject* child : findChildren<QObject*>(Qt::FindDirectChildrenOnly))
+        children.append(child);
+    for (const QPointer<QObject>& child : children)
+        delete child.data();
+}
 
 QDateTime DashboardView::now() const
 {

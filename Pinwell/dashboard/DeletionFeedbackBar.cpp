@@ -93,6 +93,8 @@ DeletionFeedbackBar::DeletionFeedbackBar(NotchViewModel& model, LanguageStore& l
 
 DeletionFeedbackBar::~DeletionFeedbackBar()
 {
+    // Its buttons give up the focus as they go, after this part of the bar is gone.
+    disconnect(qApp, &QApplication::focusChanged, this, &DeletionFeedbackBar::focusDidChange);
     releaseHolds();
 }
 
