@@ -1,6 +1,7 @@
 #include "Pinwell/details/CueActionBar.h"
 
 #include "Pinwell/details/DetailsLabel.h"
+#include "Pinwell/details/FitOrStackLayout.h"
 #include "Pinwell/languages/LanguageStore.h"
 #include "Pinwell/languages/LocalizedPhrasing.h"
 #include "Pinwell/notch-model/NotchViewModel.h"
@@ -29,10 +30,14 @@ QWidget* cueActionBar(const Continuation& cue, const DetailsServices& services,
                       const QTimeZone& timeZone)
 {
     const LanguageStore& language = services.language;
+    // The buttons stay whole: the set-aside date goes under them when the row is too narrow.
     auto* bar = new QWidget;
-    auto* row = new QHBoxLayout(bar);
+    auto* arrangement = new FitOrStackLayout(10, 6, bar);
+    auto* buttons = new QWidget(bar);
+    auto* row = new QHBoxLayout(buttons);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(10);
+    arrangement->addWidget(buttons);
     NotchViewModel& model = services.model;
     const QUuid cueID = cue.id;
     const bool busy = model.busyContinuationIDs().contains(cueID);
@@ -40,13 +45,14 @@ QWidget* cueActionBar(const Continuation& cue, const DetailsServices& services,
         row->addWidget(detailsLabel(language.lookup("Done"), PinwellTextStyle::metadataMedium,
                                     PinwellPalette::grey600(), bar));
     } else {
-        auto* done = new PinwellButton(QStringLiteral("Done"), PinwellPrimaryButtonStyle{}, bar);
+        auto* done =
+            new PinwellButton(QStringLiteral("Done"), PinwellPrimaryButtonStyle{}, buttons);
         done->setEnabled(!busy);
         QObject::connect(done, &QAbstractButton::clicked, bar,
                          [&model, cueID] { model.markDone(cueID); });
         row->addWidget(done);
     }
-    auto* later = new QToolButton(bar);
+    auto* later = new QToolButton(buttons);
     later->setObjectName(QStringLiteral("doLater"));
     later->setText(language.lookup("Do Later") + QStringLiteral("  \u2304"));
 
@@ -64,16 +70,15 @@ QWidget* cueActionBar(const Continuation& cue, const DetailsServices& services,
     later->setAccessibleName(language.lookup("Do Later"));
     later->setAccessibleDescription(language.lookup("Choose when this cue should return"));
     row->addWidget(later);
-    row->addStretch(1);
+    if (busy)
+        row->addWidget(busyIndicator(language.lookup("Updating cue"), buttons));
     if (cue.snoozedUntil && *cue.snoozedUntil > services.clock.now() && !cue.completedAt) {
         QLabel* until = detailsLabel(localizedText(*cue.snoozedUntil, DateStyle::abbreviated,
                                                    TimeStyle::shortened, language),
                                      PinwellTextStyle::metadata, PinwellPalette::grey600(), bar);
         until->setObjectName(QStringLiteral("snoozedUntil"));
-        row->addWidget(until);
+        arrangement->addWidget(until);
     }
-    if (busy)
-        row->addWidget(busyIndicator(language.lookup("Updating cue"), bar));
     return bar;
 }
 

@@ -336,6 +336,29 @@ TEST_F(InspectorTest, deleteCueClosesAtOnceAndMovesTheCueToRecentlyDeleted)
     EXPECT_TRUE(model().continuations().isEmpty());
 }
 
+TEST_F(InspectorTest, aSetAsideCuesButtonsAndDateStayWholeInTheDashboardsWidth)
+{
+    Continuation cue = cueOf(ContinuationPayload::note("later"));
+    cue.snoozedUntil = t.clock.now().addDays(40);
+    t.load({cue});
+    show(cue.id);
+    auto* later = inspector->findChild<QToolButton*>("doLater");
+    auto* date = inspector->findChild<QLabel*>("snoozedUntil");
+    ASSERT_TRUE(later && date);
+    // The dashboard's information panel holds the inspector 260 points wide.
+    for (const int width : {900, 260}) {
+        inspector->setFixedWidth(width);
+        settle();
+        ASSERT_EQ(inspector->width(), width);
+        EXPECT_GE(later->width(), later->sizeHint().width()) << width;
+        EXPECT_GE(date->width(), date->sizeHint().width()) << width;
+        const QRect laterArea(later->mapTo(inspector.get(), QPoint()), later->size());
+        const QRect dateArea(date->mapTo(inspector.get(), QPoint()), date->size());
+        EXPECT_FALSE(laterArea.intersects(dateArea)) << width;
+        EXPECT_LE(dateArea.right(), inspector->width()) << width;
+    }
+}
+
 TEST_F(InspectorTest, theFooterFollowsTheCue)
 {
     Continuation open = cueOf(ContinuationPayload::note("open"));
