@@ -1,7 +1,7 @@
 #include "X11Compositing.h"
 
 #include "Eavesly/x11/X11Screens.h"
-#include "Platform/linux/X11Connection.h"
+#include "Platform/x11/X11Connection.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>

@@ -2,7 +2,7 @@
 
 #include "Eavesly/ScreenProvider.h"
 #include "Eavesly/x11/X11Screens.h"
-#include "Platform/linux/X11Connection.h"
+#include "Platform/x11/X11Connection.h"
 
 #include <QCursor>
 #include <QGuiApplication>

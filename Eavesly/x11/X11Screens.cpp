@@ -1,6 +1,6 @@
 #include "X11Screens.h"
 
-#include "Platform/linux/X11Connection.h"
+#include "Platform/x11/X11Connection.h"
 
 #include <QGuiApplication>
 #include <QtGui/qpa/qplatformnativeinterface.h>

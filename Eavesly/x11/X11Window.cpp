@@ -1,6 +1,6 @@
 #include "X11Window.h"
 
-#include "Platform/linux/X11Connection.h"
+#include "Platform/x11/X11Connection.h"
 
 #include <cstdlib>
 #include <optional>

@@ -11,7 +11,7 @@
 #include "Pinwell/storage/PinwellPreferences.h"
 #include "Platform/SystemEvents.h"
 #include "Platform/Workspace.h"
-#include "Platform/linux/X11Connection.h"
+#include "Platform/x11/X11Connection.h"
 
 #include <QCursor>
 #include <QGuiApplication>

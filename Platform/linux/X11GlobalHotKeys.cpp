@@ -1,7 +1,7 @@
 #include "X11GlobalHotKeys.h"
 
-#include "Platform/linux/X11Connection.h"
 #include "Platform/linux/X11KeyMapping.h"
+#include "Platform/x11/X11Connection.h"
 
 #include <QHash>
 #include <vector>

@@ -1,7 +1,7 @@
 #include "Platform/linux/X11ShortcutKeyboard.h"
 
-#include "Platform/linux/X11Connection.h"
 #include "Platform/linux/X11KeyMapping.h"
+#include "Platform/x11/X11Connection.h"
 
 #include <QWindow>
 

@@ -1,6 +1,6 @@
 #include "Platform/linux/X11SystemTrayHost.h"
 
-#include "Platform/linux/X11Connection.h"
+#include "Platform/x11/X11Connection.h"
 
 namespace pinwell::platform {
 

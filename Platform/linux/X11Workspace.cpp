@@ -4,7 +4,7 @@
 #include "Platform/linux/ApplicationIdentity.h"
 #include "Platform/linux/DesktopEntries.h"
 #include "Platform/linux/ProcessInfo.h"
-#include "Platform/linux/X11Connection.h"
+#include "Platform/x11/X11Connection.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>

@@ -1,4 +1,4 @@
-#include "Platform/linux/X11Connection.h"
+#include "Platform/x11/X11Connection.h"
 #include "support/TestSupport.h"
 
 #include <QCoreApplication>

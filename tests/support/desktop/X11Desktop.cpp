@@ -1,6 +1,6 @@
 #include "support/desktop/X11Desktop.h"
 
-#include "Platform/linux/X11Connection.h"
+#include "Platform/x11/X11Connection.h"
 
 #include <cstdlib>
 #include <cstring>
