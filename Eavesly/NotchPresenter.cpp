@@ -68,7 +68,7 @@ void NotchPresenter::setConfiguration(const NotchConfiguration& configuration)
         previous.windowSize(c, m_style) != configuration.windowSize(c, m_style))
         refreshPlacement();
     if (configuration.expandedCanvasHeight && m_panel)
-        updateMousePassThrough(m_environment.pointer->location());
+        updateMousePassThrough();
     syncInputRegion();
 }
 
@@ -385,8 +385,6 @@ void NotchPresenter::expand(NotchExpandReason reason)
         return;
     m_panel->setIgnoresMouseEvents(false);
     m_panel->setAcceptsMouseMovedEvents(true);
-    if (m_configuration.expandedCanvasHeight)
-        updateMousePassThrough(m_environment.pointer->location());
     if (reason == NotchExpandReason::click)
         m_panel->makeKeyAndOrderFront();
     else
@@ -430,8 +428,6 @@ void NotchPresenter::showPeek(bool interactive)
         return;
     m_panel->setIgnoresMouseEvents(!interactive);
     m_panel->setAcceptsMouseMovedEvents(interactive);
-    if (m_configuration.expandedCanvasHeight)
-        updateMousePassThrough(m_environment.pointer->location());
     m_panel->resignKey();
     m_panel->orderFrontRegardless();
 }
@@ -530,7 +526,6 @@ void NotchPresenter::handlePointerMove(Point p)
 {
     if (!m_panel)
         return;
-    updateMousePassThrough(p);
     const bool inside = isInsideHitRect(p);
     if (fileDragApproaches(p)) {
         expand(NotchExpandReason::programmatic);
@@ -587,13 +582,17 @@ void NotchPresenter::updatePointerExit(bool inside)
     });
 }
 
-void NotchPresenter::updateMousePassThrough(Point p)
+void NotchPresenter::updateMousePassThrough()
 {
     if (!m_configuration.expandedCanvasHeight || !m_panel)
         return;
+    // The panel's input shape is the hit rectangle, so the canvas around the surface is
+    // click-through by itself and an active surface takes the pointer wherever the pointer is.
+    // Waiting for the pointer to come inside first would let its arrival, and a quick first
+    // click, reach the window beneath (whose window manager then hands that window the keyboard).
     const bool active =
         m_phase == NotchPhase::expanded || (m_phase == NotchPhase::peeking && m_peekIsInteractive);
-    const bool ignores = !(active && isInsideHitRect(p));
+    const bool ignores = !active;
     if (m_panel->ignoresMouseEvents() != ignores)
         m_panel->setIgnoresMouseEvents(ignores);
 }

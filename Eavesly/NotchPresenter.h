@@ -119,7 +119,7 @@ private:
     bool fileDragApproaches(Point p) const;
     void openFromHover();
     void updatePointerExit(bool inside);
-    void updateMousePassThrough(Point p);
+    void updateMousePassThrough();
     void syncInputRegion();
 
     NotchHoverGate& hoverGate();

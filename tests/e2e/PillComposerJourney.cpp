@@ -94,10 +94,9 @@ TEST(PillComposerJourney, pausedEveryPillGoes)
 // Another application's window lies under the pill and a third is in front when the hot key
 // opens the composer: a click into the note field lands in the pill, with or without a
 // compositor, and the window under it stays where it was.
-// Open fault, kept disabled until it is mended: openbox lists the pill on top of its stacking
-// order while X stacks the pill's frame below the windows mapped after it, so the click
-// activates the window below.
-TEST(PillComposerJourney, DISABLED_afterTheHotKeyAClickOnThePillReachesItAndNotTheWindowBelow)
+// The pointer comes to the pill only after the composer opened: the pill must take it at once,
+// or its arrival and the click reach the window below, which the window manager then activates.
+TEST(PillComposerJourney, afterTheHotKeyAClickOnThePillReachesItAndNotTheWindowBelow)
 {
     struct Case {
         const char* name;

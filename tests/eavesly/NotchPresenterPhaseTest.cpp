@@ -320,11 +320,16 @@ TEST_F(PresenterTest, canvasLetsClicksThroughOutsideTheSurface)
     auto presenter = make(config);
     install(*presenter);
     presenter->expand(NotchExpandReason::programmatic);
+    // The surface takes presses before the pointer comes to it (a click right after a hot key
+    // must not reach the window beneath); the canvas below it lets them through.
+    EXPECT_FALSE(presenter->panel()->ignoresMouseEvents());
+    const std::vector<QRect> region = presenter->panel()->inputRegion();
+    ASSERT_EQ(region.size(), 1u);
+    EXPECT_EQ(region[0], QRect(60, 0, 540, 292));
+    EXPECT_GT(presenter->panel()->height(), region[0].bottom() + 50);
     const Rect hit = *presenter->interactiveScreenRect();
     moveTo({hit.midX(), hit.midY()});
-    EXPECT_FALSE(presenter->panel()->ignoresMouseEvents());
-    moveTo({hit.midX(), hit.minY() - 50}); // in the canvas below the surface
-    EXPECT_TRUE(presenter->panel()->ignoresMouseEvents());
+    moveTo({hit.midX(), hit.minY() - 50});                // in the canvas below the surface
     EXPECT_EQ(presenter->phase(), NotchPhase::collapsed); // left the surface
 }
 

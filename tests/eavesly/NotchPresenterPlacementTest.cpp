@@ -222,7 +222,8 @@ TEST_F(PresenterTest, equalConfigurationTellsNoObserverAndHoverUsesTheConfigured
 TEST_F(PresenterTest, addingACanvasRestartsTheMonitorWithoutThinning)
 {
     auto config = NotchConfiguration::standard(); // samples every 0.05 s
-    config.collapsesOnPointerExit = false;
+    config.collapsesOnPointerExit = true;
+    config.expandedPointerExitDelay = 0;
     auto presenter = make(config);
     install(*presenter);
     presenter->expand(NotchExpandReason::programmatic);
@@ -231,9 +232,9 @@ TEST_F(PresenterTest, addingACanvasRestartsTheMonitorWithoutThinning)
     EXPECT_EQ(pointer.listenerCount(), 1);
     const Rect hit = *presenter->interactiveScreenRect();
     moveTo({hit.midX(), hit.midY()});
-    EXPECT_FALSE(presenter->panel()->ignoresMouseEvents()); // handled before the move returned
     moveTo(outside);
-    EXPECT_TRUE(presenter->panel()->ignoresMouseEvents());
+    // Both moves were handled before they returned: the pointer came and left.
+    EXPECT_EQ(presenter->phase(), NotchPhase::collapsed);
 }
 
 TEST_F(PresenterTest, styleThatNeedsMoreShadowRoomEnlargesThePanel)
