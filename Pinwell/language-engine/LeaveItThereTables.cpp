@@ -84,7 +84,8 @@ const QList<QStringList> vendorWords = {
     {"mozilla"},          {"affinity"}, {"autodesk"},  {"zoho"},  {"amazon"},
 };
 
+// "esr": Debian's desktop entry calls its Firefox "Firefox ESR", and a person writes "Firefox".
 const QSet<QString> applicationSuffixWords = {"player", "desktop", "app",  "browser", "client",
-                                              "mac",    "for",     "beta", "cc"};
+                                              "mac",    "for",     "beta", "cc",      "esr"};
 
 } // namespace pinwell::leaveitthere

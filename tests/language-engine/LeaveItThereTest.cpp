@@ -147,6 +147,8 @@ TEST(LeaveItThere, placesResolveToApplicationsAndSites)
     const LeaveItThereApp code{"Visual Studio Code", "com.microsoft.VSCode"};
     EXPECT_EQ(LeaveItThere::resolvePlace("code", {code}), application(code));
     EXPECT_EQ(LeaveItThere::resolvePlace("vs", {code}), std::nullopt);
+    const LeaveItThereApp firefox{"Firefox ESR", "org.mozilla.firefox"};
+    EXPECT_EQ(LeaveItThere::resolvePlace("Firefox", {firefox}), application(firefox));
     EXPECT_EQ(LeaveItThere::resolvePlace("the YouTube website", apps), website("youtube.com"));
     EXPECT_EQ(LeaveItThere::resolvePlace(QStringLiteral("بالفيسبوك"), apps),
               website("facebook.com"));

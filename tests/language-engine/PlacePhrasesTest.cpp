@@ -73,6 +73,7 @@ TEST(ApplicationNames, coreName)
     EXPECT_EQ(P::coreApplicationName("Spotify"), std::nullopt);
     EXPECT_EQ(P::coreApplicationName("Google Chrome"), "chrome");
     EXPECT_EQ(P::coreApplicationName("Zoom Client for Mac"), "zoom");
+    EXPECT_EQ(P::coreApplicationName("Firefox ESR"), "firefox");
     EXPECT_EQ(P::coreApplicationName("Adobe"), std::nullopt); // the vendor alone stays
 }
 
