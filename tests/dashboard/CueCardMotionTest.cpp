@@ -20,8 +20,6 @@
 namespace pinwell {
 namespace {
 
-using test::controller::Controller;
-using test::controller::PreviewShelf;
 using namespace std::chrono_literals;
 
 Continuation noteCue(const QString& text, int minutesAgo)
@@ -50,20 +48,14 @@ QByteArray bandedPicture()
 }
 
 // The dashboard's grid over a few cues, on the controller's fake clock.
-struct GridCards : ::testing::Test {
-    PreviewShelf previews;
-    Controller controller{true, &previews};
-    DashboardRouter router;
-    std::unique_ptr<DashboardView> view;
-    CueGridView* grid = nullptr;
+struct GridCards : test::ShownGrid {
     CueCardDelegate* cards = nullptr;
 
     void open(const QList<Continuation>& cues)
     {
-        controller.load(cues);
-        view = test::shownDashboard(controller, router);
-        grid = view->findChild<CueGridView*>();
-        ASSERT_TRUE(grid);
+        ShownGrid::open(cues);
+        if (HasFatalFailure())
+            return;
         cards = qobject_cast<CueCardDelegate*>(grid->itemDelegate());
         ASSERT_TRUE(cards);
     }

@@ -20,9 +20,6 @@
 namespace pinwell {
 namespace {
 
-using test::controller::Controller;
-using test::controller::PreviewShelf;
-
 QByteArray redIcon()
 {
     QImage image(32, 32, QImage::Format_RGB32);
@@ -42,20 +39,7 @@ Continuation cueOf(ContinuationPayload payload, int minutesAgo)
     return cue;
 }
 
-struct CardBadges : ::testing::Test {
-    PreviewShelf previews;
-    Controller controller{true, &previews};
-    DashboardRouter router;
-    std::unique_ptr<DashboardView> view;
-    CueGridView* grid = nullptr;
-
-    void open(const QList<Continuation>& cues)
-    {
-        controller.load(cues);
-        view = test::shownDashboard(controller, router);
-        grid = view->findChild<CueGridView*>();
-        ASSERT_TRUE(grid);
-    }
+struct CardBadges : test::ShownGrid {
     QModelIndex item(int row) const { return grid->model()->index(row, 0); }
     QRect badge(int row) const
     {

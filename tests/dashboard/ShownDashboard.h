@@ -1,11 +1,13 @@
 #pragma once
 
 #include "ControllerFixture.h"
+#include "Pinwell/dashboard/CueGridView.h"
 #include "Pinwell/dashboard/DashboardRouter.h"
 #include "Pinwell/dashboard/DashboardView.h"
 #include "Pinwell/languages/LanguageStore.h"
 
 #include <QCoreApplication>
+#include <gtest/gtest.h>
 #include <memory>
 
 namespace pinwell::test {
@@ -22,5 +24,22 @@ inline std::unique_ptr<DashboardView> shownDashboard(controller::Controller& con
     QCoreApplication::processEvents();
     return view;
 }
+
+// The dashboard's grid over a few cues, on the controller's fake clock.
+struct ShownGrid : ::testing::Test {
+    controller::PreviewShelf previews;
+    controller::Controller controller{true, &previews};
+    DashboardRouter router;
+    std::unique_ptr<DashboardView> view;
+    CueGridView* grid = nullptr;
+
+    void open(const QList<Continuation>& cues)
+    {
+        controller.load(cues);
+        view = shownDashboard(controller, router);
+        grid = view->findChild<CueGridView*>();
+        ASSERT_TRUE(grid);
+    }
+};
 
 } // namespace pinwell::test
