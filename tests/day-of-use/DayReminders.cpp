@@ -94,6 +94,11 @@ void reminderArrives(Day& day)
     ASSERT_TRUE(waitUntil([&] { return notifiedOf(day, "Stretch"); }, untilDue + 20s))
         << "no desktop notification for the reminder\n"
         << day.log();
+    // The peek lasts a moment unless the pointer rests on it: the person points at it before
+    // looking at the notification.
+    const auto face = day.peek();
+    ASSERT_TRUE(face) << "the reminder did not peek\n" << day.log();
+    day.desktop.input().movePointer(face->screenExtents().value_or(QRect()).center());
     if (day.desktop.notifications().displayedCount() > 0)
         day.screenshot("day-reminder-notification.png", QRect(960, 0, 960, 300));
     bool named = false;
@@ -101,8 +106,7 @@ void reminderArrives(Day& day)
         named = named || shown.summary.contains("Stretch") || shown.body.contains("Stretch");
     EXPECT_TRUE(named) << "the notification does not name the reminder";
 
-    ASSERT_TRUE(day.peek()) << "the reminder did not peek\n" << day.log();
-    ASSERT_TRUE(day.openCard()) << day.log();
+    ASSERT_TRUE(day.openCard()) << "the peek went before it was clicked\n" << day.log();
     EXPECT_TRUE(day.cardShows(stretch));
     day.screenshot("day-reminder.png");
     EXPECT_TRUE(finishFromCard(day, stretch));
