@@ -132,3 +132,31 @@ TEST(PillComposerJourney, afterTheHotKeyAClickOnThePillReachesItAndNotTheWindowB
         ASSERT_TRUE(s.desktop.input().pressChord("Escape"));
     }
 }
+
+// The pill's window is taller than the opened composer: below the surface a click still reaches
+// the window under it, at once, as everywhere outside the pill.
+TEST(PillComposerJourney, afterTheHotKeyAClickBelowTheComposerReachesTheWindowUnderIt)
+{
+    ComposerSession s({.compositor = Compositor::none});
+    ASSERT_TRUE(s.started) << s.log();
+    const QRect pill = s.pill();
+    const auto pid = qint32(getpid());
+    const quint32 below = s.desktop.showApplicationWindow(pid, "chromium", "Chromium", "Page");
+    ASSERT_NE(below, 0u);
+    s.desktop.placeWindow(below, QRect(0, 0, pill.right() + 400, pill.bottom() + 200));
+    const quint32 front = s.desktop.showApplicationWindow(pid, "mousepad", "Mousepad", "Notes");
+    ASSERT_NE(front, 0u);
+
+    ASSERT_TRUE(s.desktop.input().pressChord("Super+Shift+K"));
+    const auto field = s.application->waitFor("text", s.noteField());
+    ASSERT_TRUE(field) << "the hot key did not open the composer\n" << s.log();
+    const auto extents = ComposerSession::settledExtents(*field);
+    ASSERT_TRUE(extents);
+    const QPoint underThePill(pill.center().x(), pill.bottom() - 10);
+    ASSERT_GT(underThePill.y(), extents->bottom() + 60) << "the click must miss the composer";
+    s.desktop.input().click(underThePill);
+    EXPECT_TRUE(waitUntil([&] { return s.desktop.activeWindow() == below; }))
+        << "the click did not reach the window under the pill";
+    EXPECT_TRUE(waitUntil([&] { return !s.application->find("text", s.noteField()); }))
+        << "the composer stayed open after a click outside it";
+}
