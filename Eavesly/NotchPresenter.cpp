@@ -438,8 +438,11 @@ void NotchPresenter::peek()
         return;
     showPeek(true);
     m_peekTask = startTask(m_motion.peekDuration, [this] {
-        if (m_phase == NotchPhase::peeking)
-            setPhase(NotchPhase::collapsed);
+        if (m_phase != NotchPhase::peeking)
+            return;
+        setPhase(NotchPhase::collapsed);
+        // Over a canvas the collapsed pill lets presses through again, not the peek's area.
+        updateMousePassThrough();
     });
 }
 

@@ -199,6 +199,21 @@ TEST_F(PresenterTest, peekEndsByItselfAfterItsDuration)
     EXPECT_FALSE(presenter->panel()->ignoresMouseEvents());
 }
 
+TEST_F(PresenterTest, overACanvasAPeekThatEndsByItselfLetsPressesThroughAgain)
+{
+    auto config = syncConfiguration();
+    config.expandedCanvasHeight = 400;
+    auto presenter = make(config);
+    install(*presenter);
+    presenter->peek();
+    EXPECT_FALSE(presenter->panel()->ignoresMouseEvents());
+    clock.advance(300ms);
+    EXPECT_EQ(presenter->phase(), NotchPhase::collapsed);
+    EXPECT_TRUE(presenter->panel()->ignoresMouseEvents());
+    EXPECT_EQ(presenter->panel()->inputRegion(),
+              std::vector{presenter->container()->surfaceRect().toAlignedRect()});
+}
+
 TEST_F(PresenterTest, peekOnlyStartsFromCollapsedAndOtherPhasesCancelIt)
 {
     auto presenter = make();
