@@ -403,6 +403,9 @@ TEST(ReminderJourney, aNoteReminderLeftByURLShowsAsADesktopNotificationAtItsTime
         },
         200s))
         << "no notification of the reminder\n"
+        << "the program's notifications: "
+        << PinwellHome::read(desktop.home().dataFolder() + "/Notifications.json").toStdString()
+        << "\n"
         << pinwell.logTail();
     EXPECT_GE(QDateTime::currentDateTimeUtc(), *saved->noteReminderAt) << "shown before its time";
     EXPECT_TRUE(pinwell.isRunning());
