@@ -91,6 +91,40 @@ TEST(PillComposerJourney, pausedEveryPillGoes)
         << "the hot key brought a pill while paused";
 }
 
+namespace {
+
+// The composer the hot key opened while a browser window lay under the pill (reaching `height`
+// down the screen) and another application's window was in front.
+struct ComposerOverAWindow {
+    quint32 below = 0;
+    std::optional<AtspiNode> field;
+    std::optional<QRect> extents; // the note field's, once settled
+};
+
+ComposerOverAWindow openComposerOverAWindow(ComposerSession& s, int height)
+{
+    ComposerOverAWindow opened;
+    const QRect pill = s.pill();
+    const auto pid = qint32(getpid());
+    opened.below = s.desktop.showApplicationWindow(pid, "chromium", "Chromium", "Page");
+    if (!opened.below)
+        return opened;
+    s.desktop.placeWindow(opened.below, QRect(0, 0, pill.right() + 400, height));
+    const bool placed = waitUntil([&] {
+        const auto area = s.desktop.x().rootGeometry(opened.below);
+        return area && area->contains(QPoint(pill.center().x(), height - 40));
+    });
+    if (!placed || !s.desktop.showApplicationWindow(pid, "mousepad", "Mousepad", "Notes") ||
+        !s.desktop.input().pressChord("Super+Shift+K"))
+        return opened;
+    opened.field = s.application->waitFor("text", s.noteField());
+    if (opened.field)
+        opened.extents = ComposerSession::settledExtents(*opened.field);
+    return opened;
+}
+
+} // namespace
+
 // Another application's window lies under the pill and a third is in front when the hot key
 // opens the composer: a click into the note field lands in the pill, with or without a
 // compositor, and the window under it stays where it was.
@@ -107,28 +141,15 @@ TEST(PillComposerJourney, afterTheHotKeyAClickOnThePillReachesItAndNotTheWindowB
         SCOPED_TRACE(c.name);
         ComposerSession s({.compositor = c.compositor});
         ASSERT_TRUE(s.started) << s.log();
-        const QRect pill = s.pill();
-        const auto pid = qint32(getpid());
-        const quint32 below = s.desktop.showApplicationWindow(pid, "chromium", "Chromium", "Page");
-        ASSERT_NE(below, 0u);
-        s.desktop.placeWindow(below, QRect(0, 0, pill.right() + 400, 400));
-        ASSERT_TRUE(waitUntil([&] {
-            const auto area = s.desktop.x().rootGeometry(below);
-            return area && area->contains(QPoint(pill.center().x(), 60));
-        }));
-        const quint32 front = s.desktop.showApplicationWindow(pid, "mousepad", "Mousepad", "Notes");
-        ASSERT_NE(front, 0u);
-
-        ASSERT_TRUE(s.desktop.input().pressChord("Super+Shift+K"));
-        const auto field = s.application->waitFor("text", s.noteField());
-        ASSERT_TRUE(field) << "the hot key did not open the composer\n" << s.log();
-        const auto extents = ComposerSession::settledExtents(*field);
-        ASSERT_TRUE(extents);
-        s.desktop.input().click(extents->center());
+        const ComposerOverAWindow opened = openComposerOverAWindow(s, 400);
+        ASSERT_NE(opened.below, 0u);
+        ASSERT_TRUE(opened.field) << "the hot key did not open the composer\n" << s.log();
+        ASSERT_TRUE(opened.extents);
+        s.desktop.input().click(opened.extents->center());
         ASSERT_TRUE(s.desktop.input().type("Buy milk"));
-        EXPECT_TRUE(waitUntil([&] { return field->text() == "Buy milk"; }))
+        EXPECT_TRUE(waitUntil([&] { return opened.field->text() == "Buy milk"; }))
             << "typed into: " << s.desktop.x().title(s.desktop.activeWindow()).toStdString();
-        EXPECT_NE(s.desktop.activeWindow(), below) << "the click went to the window below";
+        EXPECT_NE(s.desktop.activeWindow(), opened.below) << "the click went to the window below";
         ASSERT_TRUE(s.desktop.input().pressChord("Escape"));
     }
 }
@@ -140,22 +161,15 @@ TEST(PillComposerJourney, afterTheHotKeyAClickBelowTheComposerReachesTheWindowUn
     ComposerSession s({.compositor = Compositor::none});
     ASSERT_TRUE(s.started) << s.log();
     const QRect pill = s.pill();
-    const auto pid = qint32(getpid());
-    const quint32 below = s.desktop.showApplicationWindow(pid, "chromium", "Chromium", "Page");
-    ASSERT_NE(below, 0u);
-    s.desktop.placeWindow(below, QRect(0, 0, pill.right() + 400, pill.bottom() + 200));
-    const quint32 front = s.desktop.showApplicationWindow(pid, "mousepad", "Mousepad", "Notes");
-    ASSERT_NE(front, 0u);
-
-    ASSERT_TRUE(s.desktop.input().pressChord("Super+Shift+K"));
-    const auto field = s.application->waitFor("text", s.noteField());
-    ASSERT_TRUE(field) << "the hot key did not open the composer\n" << s.log();
-    const auto extents = ComposerSession::settledExtents(*field);
-    ASSERT_TRUE(extents);
+    const ComposerOverAWindow opened = openComposerOverAWindow(s, pill.bottom() + 200);
+    ASSERT_NE(opened.below, 0u);
+    ASSERT_TRUE(opened.field) << "the hot key did not open the composer\n" << s.log();
+    ASSERT_TRUE(opened.extents);
     const QPoint underThePill(pill.center().x(), pill.bottom() - 10);
-    ASSERT_GT(underThePill.y(), extents->bottom() + 60) << "the click must miss the composer";
+    ASSERT_GT(underThePill.y(), opened.extents->bottom() + 60)
+        << "the click must miss the composer";
     s.desktop.input().click(underThePill);
-    EXPECT_TRUE(waitUntil([&] { return s.desktop.activeWindow() == below; }))
+    EXPECT_TRUE(waitUntil([&] { return s.desktop.activeWindow() == opened.below; }))
         << "the click did not reach the window under the pill";
     EXPECT_TRUE(waitUntil([&] { return !s.application->find("text", s.noteField()); }))
         << "the composer stayed open after a click outside it";
