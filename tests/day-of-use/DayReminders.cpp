@@ -91,14 +91,20 @@ void reminderArrives(Day& day)
     ASSERT_TRUE(due);
     const auto untilDue = std::chrono::milliseconds(
         std::max<qint64>(0, QDateTime::currentDateTimeUtc().msecsTo(*due)));
-    ASSERT_TRUE(waitUntil([&] { return notifiedOf(day, "Stretch"); }, untilDue + 20s))
-        << "no desktop notification for the reminder\n"
+    // The peek lasts a moment unless the pointer rests on it: the person points at it as soon as
+    // it shows, while the notification arrives beside it.
+    std::optional<AtspiNode> face;
+    bool notified = false;
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            if (!face && (face = day.peek(0ms)))
+                day.desktop.input().movePointer(face->screenExtents().value_or(QRect()).center());
+            notified = notified || notifiedOf(day, "Stretch");
+            return face && notified;
+        },
+        untilDue + 20s))
+        << (notified ? "the reminder did not peek\n" : "no desktop notification for the reminder\n")
         << day.log();
-    // The peek lasts a moment unless the pointer rests on it: the person points at it before
-    // looking at the notification.
-    const auto face = day.peek();
-    ASSERT_TRUE(face) << "the reminder did not peek\n" << day.log();
-    day.desktop.input().movePointer(face->screenExtents().value_or(QRect()).center());
     if (day.desktop.notifications().displayedCount() > 0)
         day.screenshot("day-reminder-notification.png", QRect(960, 0, 960, 300));
     bool named = false;
