@@ -150,6 +150,9 @@ TEST(PillComposerJourney, afterTheHotKeyAClickOnThePillReachesItAndNotTheWindowB
         EXPECT_TRUE(waitUntil([&] { return opened.field->text() == "Buy milk"; }))
             << "typed into: " << s.desktop.x().title(s.desktop.activeWindow()).toStdString();
         EXPECT_NE(s.desktop.activeWindow(), opened.below) << "the click went to the window below";
+        s.screenshot(c.compositor == Compositor::none ? "pill-hot-key-composer-no-compositor.png"
+                                                      : "pill-hot-key-composer.png",
+                     420);
         ASSERT_TRUE(s.desktop.input().pressChord("Escape"));
     }
 }
