@@ -215,10 +215,19 @@ void NotchPanel::resignKey()
 
 bool NotchPanel::nativeEvent(const QByteArray& eventType, void* message, qintptr*)
 {
+    if (eventType != "xcb_generic_event_t")
+        return false;
     // Qt hands a window a press before it acts on it, and it activates the window it lands on:
     // who had the keyboard is known only now.
-    if (!m_isKey && eventType == "xcb_generic_event_t" && detail::isButtonPress(message))
+    if (!m_isKey && detail::isButtonPress(message))
         m_focusBeforePress = detail::currentFocusOwner();
+    // A window manager frames the panel when it maps it, and openbox gives the frame the
+    // panel's input shape only from the shape's next change: until then the frame would take
+    // every click in the click-through room around the surface. Setting it again tells it.
+    if (detail::isMapNotify(message, xcb_window_t(winId()))) {
+        m_pushedRegion.reset();
+        pushInputRegion();
+    }
     return false;
 }
 

@@ -136,6 +136,13 @@ void restoreFocus(xcb_window_t window)
     xcb_flush(connection);
 }
 
+bool isMapNotify(const void* event, xcb_window_t window)
+{
+    const auto* generic = static_cast<const xcb_generic_event_t*>(event);
+    return (generic->response_type & ~0x80) == XCB_MAP_NOTIFY &&
+           static_cast<const xcb_map_notify_event_t*>(event)->window == window;
+}
+
 bool isButtonPress(const void* event)
 {
     const auto* generic = static_cast<const xcb_generic_event_t*>(event);

@@ -28,6 +28,8 @@ xcb_window_t currentFocusOwner();
 void restoreFocus(xcb_window_t window);
 // Whether `event` (an xcb event of Qt's connection) is a pointer button press, core or XInput2.
 bool isButtonPress(const void* event);
+// Whether `event` (an xcb event of Qt's connection) says that `window` was mapped.
+bool isMapNotify(const void* event, xcb_window_t window);
 
 // Whether the X server's input focus is `window` or one of its children.
 bool hasInputFocus(xcb_window_t window);

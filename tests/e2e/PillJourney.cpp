@@ -408,10 +408,15 @@ TEST(PillJourney, aQuickFlickOutOfThePillClosesIt)
     EXPECT_TRUE(waitUntil([&] { return looksCollapsed(desktop); }));
 }
 
-TEST(PillJourney, aClickOnTheIdlePillNeverReachesTheWindowUnderIt)
+class PillClicks : public ::testing::TestWithParam<LookCase> {};
+
+// A window manager frames the pill in a window of its own, which must let the same clicks
+// through as the pill does from the start, before the pill has ever changed its shape.
+TEST_P(PillClicks, aClickOnTheIdlePillNeverReachesTheWindowUnderIt)
 {
+    const LookCase& c = GetParam();
     PrivateDesktop desktop;
-    ASSERT_TRUE(desktop.start(plainDesktop(false)));
+    ASSERT_TRUE(desktop.start(plainDesktop(c.windowManager, c.compositor)));
     WindowBelow below(desktop.display());
     launchNotchDemo(desktop, {"--configuration", "clickOnly", "--bars", "still"});
     ASSERT_EQ(waitForPills(desktop.x()).size(), 1);
@@ -424,6 +429,13 @@ TEST(PillJourney, aClickOnTheIdlePillNeverReachesTheWindowUnderIt)
     EXPECT_TRUE(waitUntil([&] { return looksExpanded(desktop); }));
     EXPECT_EQ(below.presses(), QList<QPoint>{QPoint(700, 100)});
 }
+
+INSTANTIATE_TEST_SUITE_P(Desktops, PillClicks,
+                         ::testing::Values(LookCase{"noWindowManager", false, Compositor::none},
+                                           LookCase{"openbox", true, Compositor::none},
+                                           LookCase{"openboxWithXcompmgr", true,
+                                                    Compositor::xcompmgr}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // A still pill costs nothing: no frame at all. Pulsing bars repaint only their own rectangle.
 TEST(PillJourney, aRestingPillRepaintsOnlyItsPulsingBars)
