@@ -1,8 +1,10 @@
 #include "Pinwell/model/ContextKeys.h"
 #include "Pinwell/storage/ContinuationStore.h"
+#include "Platform/UserDefaults.h"
 #include "support/e2e/FileReplacements.h"
 #include "support/e2e/PrivateDesktop.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
