@@ -1,3 +1,4 @@
+#include "bench/app/ProcessFigures.h"
 #include "e2e/AppShellFixtures.h"
 #include "e2e/PinwellPills.h"
 #include "support/desktop/PageServer.h"
@@ -7,24 +8,12 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
+using namespace pinwell::bench;
 using namespace pinwell::e2e;
 using namespace std::chrono_literals;
 
 namespace {
-
-// The program's resident memory in kilobytes, from /proc.
-std::optional<double> residentKilobytes(qint64 pid)
-{
-    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
-    if (!status.open(QIODevice::ReadOnly))
-        return std::nullopt;
-    for (const QByteArray& line : status.readAll().split('\n'))
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').first().toDouble();
-    return std::nullopt;
-}
 
 bool started(benchmark::State& state, PrivateDesktop& desktop)
 {
