@@ -80,7 +80,7 @@ QString CueListModel::accessibleText(int row) const
     if (m_reading == Reading::card)
         return kind + separator + cardSourceText(shown, preview) + separator + status;
     return QStringList{kind, rowTitleText(shown, preview), rowPlaceText(shown, m_language), status,
-                       cueDateText(shown, deletedAt, now, m_language)}
+                       cueDateText(shown, deletedAt, now, m_list.timeZone(), m_language)}
         .join(separator);
 }
 

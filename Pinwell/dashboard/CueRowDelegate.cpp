@@ -67,7 +67,7 @@ void CueRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option
     const CueStatus status = cueStatusText(cue, now);
     const std::optional<QDateTime> reminder = reminderOf(cue);
     const QString reminderText =
-        reminder ? reminderDateLabel(*reminder, now, QTimeZone::systemTimeZone(), language)
+        reminder ? reminderDateLabel(*reminder, now, m_context.list.timeZone(), language)
                  : QString();
     painter->save();
     painter->setLayoutDirection(option.direction);
@@ -85,7 +85,7 @@ void CueRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option
     const QRectF content = row.adjusted(12, 0, -12, 0);
     const QString title = rowTitleText(cue, preview);
     const QString place = rowPlaceText(cue, language);
-    const QString date = cueDateText(cue, deletedAt, now, language);
+    const QString date = cueDateText(cue, deletedAt, now, m_context.list.timeZone(), language);
     if (const std::optional<CueTableColumns> columns = CueTableColumns::forWidth(row.width())) {
         qreal x = content.left();
         drawGlyph(*painter, kindIcon(cue.type()), at(x, 13).center(), 13,

@@ -576,8 +576,8 @@ TEST_F(DashboardViewFixture, rowsOfTheTableDifferOnlyInTheirDatesWhenTheDatesDif
             ASSERT_EQ(first.height(), second.height());
             // Every column of pixels that differs between the rows lies within the longer
             // date, which ends one gap before the actions column.
-            const QString longer =
-                cueDateText(older, std::nullopt, controller.clock.now(), LanguageStore::shared());
+            const QString longer = cueDateText(older, std::nullopt, controller.clock.now(),
+                                               QTimeZone::utc(), LanguageStore::shared());
             const int dateEnd = width - 12 - 32 - 8;
             const int dateStart = dateEnd - int(std::ceil(metrics.horizontalAdvance(longer))) - 1;
             int leftmost = width;
