@@ -55,16 +55,26 @@ QVariant CueListModel::data(const QModelIndex& index, int role) const
     case Qt::AccessibleTextRole:
         return accessibleText(index.row());
     case Qt::AccessibleDescriptionRole:
-        // A card's source badge names where its content comes from.
-        if (m_reading == Reading::card)
-            return attachmentSourceLabel(cue(index.row()), m_model.linkPreview(cue(index.row())),
-                                         m_language);
-        return {};
+        return accessibleHint(index.row());
     case CueIDRole:
         return cue(index.row()).id;
     default:
         return {};
     }
+}
+
+QString CueListModel::accessibleHint(int row) const
+{
+    // What choosing the item does; a card first names where its content comes from (its
+    // source badge).
+    const Continuation& shown = cue(row);
+    const QString hint = m_language.lookup(m_list.recoveryDeletedAt(shown.id)
+                                               ? QStringLiteral("Preview")
+                                               : QStringLiteral("Opens the full cue in Details"));
+    if (m_reading == Reading::row)
+        return hint;
+    const QString source = attachmentSourceLabel(shown, m_model.linkPreview(shown), m_language);
+    return source.isEmpty() ? hint : source + QStringLiteral(". ") + hint;
 }
 
 QString CueListModel::accessibleText(int row) const

@@ -88,7 +88,8 @@ public:
     // activation did not happen.
     quint32 showApplicationWindow(qint32 pid, const QByteArray& instance,
                                   const QByteArray& windowClass, const QString& title);
-    // Moves and sizes a window shown with showApplicationWindow.
+    // Moves and sizes a window, one shown with showApplicationWindow or a program's own (the
+    // window manager keeps it within the sizes the program allows).
     void placeWindow(quint32 window, const QRect& area);
     // Makes a window shown before the active window again, as a click on it would.
     bool activateWindow(quint32 window);
