@@ -1,8 +1,12 @@
 #pragma once
 
+#include "Pinwell/languages/AppLanguage.h"
+#include "Pinwell/storage/PreferenceValues.h"
+
 #include <QHash>
 #include <QWidget>
 #include <functional>
+#include <optional>
 
 class QLabel;
 class QMenu;
@@ -83,6 +87,16 @@ private:
     // The width the open field may take: 180 points, less what the toolbar lacks, at least 80.
     int searchRoom() const;
 
+    // What the labels and the sort menu show; they are made again only when it changes.
+    struct LabelState {
+        AppLanguage language;
+        bool inspectorShown;
+        std::optional<QString> place;
+        DashboardSortOrder order;
+        bool hasQuery;
+        bool operator==(const LabelState&) const = default;
+    };
+
     const CueViewContext& m_context;
     DashboardState& m_state;
     DashboardRouter& m_router;
@@ -107,6 +121,7 @@ private:
     DashboardGlyphButton* m_searchButton;
     PinwellNativeTextField* m_search;
     DashboardGlyphButton* m_searchClose;
+    std::optional<LabelState> m_labelled;
 };
 
 } // namespace pinwell
