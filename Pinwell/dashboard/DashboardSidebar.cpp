@@ -39,7 +39,6 @@ DashboardSidebar::DashboardSidebar(const DashboardState& state, const DashboardC
     m_scroll->viewport()->setAutoFillBackground(false);
     auto* sections = new QWidget(m_scroll->viewport());
     sections->setObjectName(QStringLiteral("SidebarSections"));
-    sections->setAutoFillBackground(false);
     auto* layout = new QVBoxLayout(sections);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(4);
@@ -98,6 +97,8 @@ DashboardSidebar::DashboardSidebar(const DashboardState& state, const DashboardC
     }
     layout->addStretch(1);
     m_scroll->setWidget(sections);
+    // Handed to the scroll view the rows would fill their background; they lie on the surface.
+    sections->setAutoFillBackground(false);
     m_settings = new SidebarRow(SidebarRow::Kind::library, QStringLiteral("Settings"),
                                 Hugeicon::settings, language, this);
     connect(m_settings, &SidebarRow::clicked, this, [this] { m_actions.openSettings(); });

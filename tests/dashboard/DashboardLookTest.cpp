@@ -70,6 +70,15 @@ TEST_F(DashboardLook, aLowWindowsSidebarScrollsAndKeepsSettingsInSight)
     EXPECT_GE(inView(settings).top(), viewport.bottom()) << "below the scrolling rows";
     EXPECT_FALSE(viewport.contains(inView(upcoming))) << "below the fold at first";
 
+    // The rows lie on the sidebar's dark surface: beside them, the scroll view shows the surface
+    // as it is above them, not a background of its own.
+    const QImage surface = sidebar->grab().toImage();
+    const QRect rows(scroll->viewport()->mapTo(sidebar, QPoint()), scroll->viewport()->size());
+    const int x = rows.right() - 4;
+    const QString aboveRows = surface.pixelColor(x, rows.top() - 20).name();
+    for (int y : {rows.top() + 4, rows.center().y(), rows.bottom() - 4})
+        EXPECT_EQ(surface.pixelColor(x, y).name(), aboveRows) << "at " << y;
+
     // The wheel scrolls the rows.
     const QPointF at = scroll->viewport()->rect().center();
     QWheelEvent wheel(at, scroll->viewport()->mapToGlobal(at), QPoint(), QPoint(0, -120 * 5),
