@@ -37,8 +37,6 @@ QCoro::Task<void> turnAccessibilityOnAgain(platform::AccessibilitySwitch& access
         co_await accessibility.turnOn();
 }
 
-const QString loadFailurePrefix = QStringLiteral("Your cues could not be loaded");
-
 } // namespace
 
 void AppCoordinator::start()
@@ -125,8 +123,7 @@ QCoro::Task<void> AppCoordinator::loadCuesFirst()
     co_await load.finished();
     if (!self)
         co_return;
-    const std::optional<QString>& error = model->operationError();
-    if (error && error->startsWith(loadFailurePrefix))
+    if (!model->cuesLoaded())
         co_return;
     m_hasLoadedCues = true;
     m_cueSnapshot = std::make_unique<CueSnapshotWriter>(m_environment.clock, cueSnapshotLocation());

@@ -513,6 +513,9 @@ public:
     // ---- Initial load (NotchViewModelLoad.cpp). The first operation of the chain. ----
 
     QCoro::Task<void> loadCues();
+    // True once loadCues has read the cues and Recently Deleted; a failed load leaves it false
+    // (its message is in operationError).
+    bool cuesLoaded() const { return m_cuesLoaded; }
 
     // ---- Best match and the resting title (NotchViewModelTitle.cpp). ----
 
@@ -870,8 +873,8 @@ private:
     // Saving.
     // Sets the two messages of a submission refused while a failed save waits for Retry.
     bool refuseWhileSaveFailed();
-    // The English text translated, followed by a description (translated too).
-    QString withDescription(const QString& english, const QString& description) const;
+    // The English template translated, its "{0}" filled with a description (translated too).
+    QString withDescription(const QString& englishTemplate, const QString& description) const;
     // The name a confirmation or message gives a destination (a website's domain).
     static QString destinationName(const LeaveItThereTarget& target);
     QCoro::Task<void> runQueuedSave(QueuedSave save);
@@ -995,6 +998,7 @@ private:
     bool m_isSaving = false;
     QSet<QUuid> m_busyContinuationIDs;
     std::optional<QString> m_operationError;
+    bool m_cuesLoaded = false;
     std::optional<Continuation> m_failedSave;
     std::optional<PinwellContext> m_captureContext;
 

@@ -168,9 +168,9 @@ QCoro::Task<void> NotchViewModel::saveReturnDate(Continuation cue)
     if (!self)
         co_return;
     if (status.isError()) {
-        setOperationError(
-            QStringLiteral("Pinwell could not record this return. Your cue is still saved. ") +
-            status.error().message());
+        setOperationError(withDescription(
+            QStringLiteral("Pinwell could not record this return. Your cue is still saved. {0}"),
+            status.error().message()));
         co_return;
     }
     upsertContinuation(updated);

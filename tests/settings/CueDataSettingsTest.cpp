@@ -103,10 +103,11 @@ TEST_F(CueDataSettings, backUpDeleteAllAndRestoreBringsTheCuesBack)
     run([&] { button("Restore Backup…")->click(); });
     EXPECT_EQ(requests.last().kind, CueDataFileRequest::Kind::open);
     ASSERT_TRUE(view->preview());
-    EXPECT_EQ(shown("CueDataPreviewCounts"), "Ready to restore: 2 · Already present or deleted: 0");
+    EXPECT_EQ(shown("CueDataPreviewCounts"),
+              "2 cues to restore · 0 cues already present or deleted");
     EXPECT_TRUE(button("Restore cues")->isEnabled());
     run([&] { button("Restore cues")->click(); });
-    EXPECT_EQ(view->message(), "Restored: 2 · Skipped: 0");
+    EXPECT_EQ(view->message(), "Restored 2 cues. Skipped 0 existing or deleted cues.");
     EXPECT_FALSE(view->preview());
     EXPECT_EQ(shown("CueDataPreviewCounts"), QString()) << "the preview is gone";
     controller.settle();
@@ -146,7 +147,8 @@ TEST_F(CueDataSettings, alreadyPresentCuesAreCountedAndCannotBeRestoredAgain)
     run([&] { button("Back Up Now…")->click(); });
     run([&] { button("Restore Backup…")->click(); });
     ASSERT_TRUE(view->preview());
-    EXPECT_EQ(shown("CueDataPreviewCounts"), "Ready to restore: 0 · Already present or deleted: 2");
+    EXPECT_EQ(shown("CueDataPreviewCounts"),
+              "0 cues to restore · 2 cues already present or deleted");
     EXPECT_FALSE(button("Restore cues")->isEnabled());
     bool fileNote = false;
     for (QLabel* label : view->findChildren<QLabel*>())
