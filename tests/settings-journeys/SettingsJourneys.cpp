@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <gtest/gtest.h>
@@ -318,12 +319,39 @@ void expectHeadingAtTheRight(Session& session, const AtspiNode& window, const QS
 TEST(SettingsJourney, theSettingsInArabicReadRightToLeft)
 {
     Session session;
-    ASSERT_TRUE(session.start("ar", [](const PinwellHome& home) { writeCues(home, 3); }))
-        << session.log();
+    ASSERT_TRUE(session.start("ar", [](const PinwellHome& home) {
+        writeCues(home, 3);
+        // The newest cue was saved a moment ago.
+        QJsonObject file = QJsonDocument::fromJson(PinwellHome::read(home.cueFile())).object();
+        QJsonArray cues = file.value("continuations").toArray();
+        QJsonObject newest = cues.at(0).toObject();
+        newest.insert("createdAt", QDateTime::currentDateTimeUtc().toString(Qt::ISODate));
+        cues.replace(0, newest);
+        file.insert("continuations", cues);
+        PinwellHome::write(home.cueFile(), QJsonDocument(file).toJson());
+    })) << session.log();
+    const auto ar = [](const char* english) { return translated(AppLanguage::ar, english); };
+
+    // A cue saved under a minute ago reads "now" in the dashboard.
+    session.desktop.input().click(session.icon->center(), MouseButton::right);
+    const auto open = session.application->waitFor("menu item", ar("Open Dashboard…"));
+    ASSERT_TRUE(open && open->press()) << session.log();
+    const auto dashboard = session.application->waitForWindow(ar("Pinwell Dashboard"));
+    ASSERT_TRUE(dashboard) << session.log();
+    // The table's date column reads it.
+    if (const auto table = dashboard->waitFor("push button", ar("Switch to List view")))
+        table->press();
+    QImage shot;
+    waitUntil([&] {
+        const QImage previous = shot;
+        shot = session.desktop.capture();
+        return shot == previous;
+    });
+    keepScreenshot(session.desktop, "dashboard-now-ar.png");
+
     const auto window = session.openSettings(QStringLiteral("الإعدادات…"),
                                              translated(AppLanguage::ar, "Pinwell Settings"));
     ASSERT_TRUE(window) << session.log().toStdString();
-    const auto ar = [](const char* english) { return translated(AppLanguage::ar, english); };
     EXPECT_TRUE(window->waitFor("label", "عام"));
     keepScreenshot(session.desktop, "settings-general-ar.png");
 
@@ -358,6 +386,18 @@ TEST(SettingsJourney, theSettingsInArabicReadRightToLeft)
     ASSERT_TRUE(showSettingsPage(*window, ar("About settings"), ar("About")));
     expectHeadingAtTheRight(session, *window, "Pinwell");
     keepScreenshot(session.desktop, "settings-about-ar.png");
+}
+
+// The General page in Japanese, whose lines break as Japanese text does.
+TEST(SettingsJourney, theGeneralPageInJapanese)
+{
+    Session session;
+    ASSERT_TRUE(session.start("ja")) << session.log();
+    const auto window = session.openSettings(translated(AppLanguage::ja, "Settings…"),
+                                             translated(AppLanguage::ja, "Pinwell Settings"));
+    ASSERT_TRUE(window) << session.log().toStdString();
+    EXPECT_TRUE(window->waitFor("label", translated(AppLanguage::ja, "General")));
+    keepScreenshot(session.desktop, "settings-general-ja.png");
 }
 
 // Journey 5: a person backs up two cues, deletes all cues, and restores the backup: the preview

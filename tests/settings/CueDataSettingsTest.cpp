@@ -221,7 +221,7 @@ TEST_F(CueDataSettings, theControlsAreDisabledWhileAnOperationRuns)
     EXPECT_TRUE(button("Export cues…")->isEnabled());
 }
 
-TEST_F(CueDataSettings, theCountsAreWrittenInTheLanguagesDigits)
+TEST_F(CueDataSettings, theCountsReadInTheLanguageWithTheirWordsAndDigits)
 {
     controller.load({noteAt(window("org.example.Mail"))});
     answer = path("a.pinwellbackup");
@@ -229,8 +229,9 @@ TEST_F(CueDataSettings, theCountsAreWrittenInTheLanguagesDigits)
     controller.preferences->setAppLanguage(AppLanguage::ar);
     run([&] { button(LanguageStore::localized("Restore Backup…"))->click(); });
     const QString counts = shown("CueDataPreviewCounts");
-    EXPECT_TRUE(counts.contains(QChar(0x0661))) << "Arabic-Indic one: " << counts.toStdString();
-    EXPECT_FALSE(counts.contains("{0}"));
+    // One cue is counted in words, none in the word for none; no Latin digit is left.
+    EXPECT_EQ(counts, QString::fromUtf8("مذكّرة واحدة للاستعادة · موجودة مسبقًا أو محذوفة: "
+                                        "لا توجد مذكّرات"));
 }
 
 } // namespace
