@@ -226,6 +226,9 @@ TEST_F(CueDataSettings, theCountsReadInTheLanguageWithTheirWordsAndDigits)
     controller.load({noteAt(window("org.example.Mail"))});
     answer = path("a.pinwellbackup");
     run([&] { button("Back Up Now…")->click(); });
+    NotchViewModel* model = controller.model.get();
+    model->enqueueMutation([model] { return model->deleteAllCueData(); });
+    controller.settle();
     controller.preferences->setAppLanguage(AppLanguage::ar);
     run([&] { button(LanguageStore::localized("Restore Backup…"))->click(); });
     const QString counts = shown("CueDataPreviewCounts");
