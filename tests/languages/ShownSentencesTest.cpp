@@ -27,12 +27,14 @@ QSet<QString> knownTexts()
 }
 
 // Folders and files whose English is never shown: phrases the language engine reads in typed
-// text, details of a damaged file that its own sentence replaces, replies to another process, a
-// stored raw value, the test doubles.
+// text (and the phrases it hands on, which are told apart before they are looked up), details of a
+// damaged file that its own sentence replaces, replies to another process, a stored raw value, the
+// test doubles.
 bool neverShown(const QString& path)
 {
     static const QStringList unshown{
         "Pinwell/language-engine/",
+        "Pinwell/languages/LocalizedDayPhrase.cpp",
         "Platform/fake/",
         "Pinwell/model/JsonCoding.",
         "Pinwell/model/ContinuationPayload.cpp",
