@@ -205,9 +205,9 @@ QWidget* NoteForm::makeReminderPreview(const QString& note, const QDateTime& dat
                        "still happens at the same moment."),
         {reminderDateText(date, m_clock.timeZone(), m_store)}));
     line->setToolTip(plainToolTip(tooltip.join(QLatin1Char('\n'))));
-    line->setAccessibleName(m_store.lookupFilled(
-        QStringLiteral("Reminder at {0}. Note: {1}"),
-        {QLocale().toString(date.toTimeZone(m_clock.timeZone()), QLocale::LongFormat), note}));
+    line->setAccessibleName(
+        m_store.lookupFilled(QStringLiteral("Reminder at {0}. Note: {1}"),
+                             {reminderDateText(date, m_clock.timeZone(), m_store), note}));
     return line;
 }
 
@@ -226,9 +226,9 @@ QWidget* NoteForm::makeSuggestion(const QDateTime& date)
         QStringLiteral("{0}, in this computer’s local time. Your cue can appear when you return "
                        "after this time."),
         {reminderDateText(date, m_clock.timeZone(), m_store)})));
-    button->setAccessibleName(m_store.lookupFilled(
-        QStringLiteral("Set a reminder for {0}"),
-        {QLocale().toString(date.toTimeZone(m_clock.timeZone()), QLocale::LongFormat)}));
+    button->setAccessibleName(
+        m_store.lookupFilled(QStringLiteral("Set a reminder for {0}"),
+                             {reminderDateText(date, m_clock.timeZone(), m_store)}));
     connect(button, &QPushButton::clicked, this, [this, date] { acceptDate(date); });
     return button;
 }

@@ -416,17 +416,22 @@ ServiceProcess& PrivateDesktop::launchPinwell(const QStringList& arguments)
 }
 
 ProgramRun PrivateDesktop::runPinwell(const QStringList& arguments,
-                                      std::chrono::milliseconds deadline)
+                                      std::chrono::milliseconds deadline,
+                                      const QProcessEnvironment& changes)
 {
     ++m_started;
     ServiceProcess process(QStringLiteral("pinwell"), *m_reaper);
     QElapsedTimer timer;
     timer.start();
     ProgramRun run;
-    if (!process.start(launchOf("pinwell", QStringLiteral(PINWELL_BINARY), arguments)))
+    ServiceProcess::Launch launch = launchOf("pinwell", QStringLiteral(PINWELL_BINARY), arguments);
+    for (const QString& name : changes.keys())
+        launch.environment.insert(name, changes.value(name));
+    if (!process.start(launch))
         return run;
     run.end = process.waitForEnd(deadline);
     run.took = std::chrono::milliseconds(timer.elapsed());
+    run.output = QString::fromUtf8(PinwellHome::read(launch.logFile));
     return run;
 }
 
@@ -472,8 +477,9 @@ quint32 PrivateDesktop::showApplicationWindow(qint32 pid, const QByteArray& inst
 
 void PrivateDesktop::placeWindow(quint32 window, const QRect& area)
 {
-    if (m_windows)
-        m_windows->moveResize(window, area);
+    if (!m_windows)
+        m_windows = std::make_unique<X11Desktop>(m_display.toLocal8Bit());
+    m_windows->moveResize(window, area);
 }
 
 bool PrivateDesktop::setFullScreen(quint32 window, bool fullScreen)
