@@ -165,6 +165,30 @@ TEST_F(DashboardViewFixture, theGridPreviewClosedFromItsInspectorsMenuKeepsTheMe
     EXPECT_FALSE(menu) << "the closed inspector goes with its menu once the click is over";
 }
 
+TEST_F(DashboardViewFixture, theEmptyInformationPanelSpeaksTheLanguageChosenWhileItIsOpen)
+{
+    open({note("a cue", controller.clock.now().addSecs(-60))});
+    view->state().setInspectorVisible(true);
+    QCoreApplication::processEvents();
+    const QString english = QStringLiteral("Select a cue to see its information.");
+    const auto shownTexts = [&] {
+        QStringList texts;
+        for (QLabel* label : view->findChildren<QLabel*>())
+            if (label->isVisibleTo(view.get()))
+                texts << label->text();
+        return texts;
+    };
+    ASSERT_TRUE(shownTexts().contains(english));
+    LanguageStore::shared().setSelection(AppLanguage::ar);
+    QCoreApplication::processEvents();
+    const QString arabic = LanguageStore::shared().lookup(english);
+    const QStringList shown = shownTexts();
+    LanguageStore::shared().setSelection(AppLanguage::en);
+    ASSERT_NE(arabic, english);
+    EXPECT_TRUE(shown.contains(arabic)) << shown.join(u'|').toStdString();
+    EXPECT_FALSE(shown.contains(english));
+}
+
 TEST_F(DashboardViewFixture, repeatedUndoRestoresTheCueOnceAndLeavesNothingInRecentlyDeleted)
 {
     const Continuation cue = note("keep me", controller.clock.now().addSecs(-60));
