@@ -164,7 +164,10 @@ DashboardHeader::Placement DashboardHeader::place(const QSize& leading, const QS
     Placement p;
     p.height = oneRow ? std::max(firstRow, trailing.height()) : firstRow + 8 + trailing.height();
     const int centreLine = (oneRow ? p.height : firstRow) / 2;
-    p.leading = QRect(QPoint(0, centreLine - leading.height() / 2), leading);
+    // Wrapped in a narrow column, the title group gives way to the picker rather than run under it.
+    const int leadingRoom = oneRow ? leading.width() : std::max(0, w - centre.width() - 8);
+    p.leading = QRect(QPoint(0, centreLine - leading.height() / 2),
+                      QSize(std::min(leading.width(), leadingRoom), leading.height()));
     p.centre = QRect(QPoint(oneRow ? (w - centre.width()) / 2 : w - centre.width(),
                             centreLine - centre.height() / 2),
                      centre);
