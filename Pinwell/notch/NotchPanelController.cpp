@@ -48,7 +48,6 @@ NotchPanelController::~NotchPanelController()
     m_model.requestInteractionFocus = {};
     m_model.beginReminderInteraction = {};
     m_model.endReminderInteraction = {};
-    m_model.requestFilePicker = {};
     m_model.requestPassivePeek = {};
     m_model.requestCaptureHintPeek = {};
 }
@@ -117,10 +116,6 @@ void NotchPanelController::bindModel()
     model.endReminderInteraction = [self] {
         if (self)
             self->endInteractionHold();
-    };
-    model.requestFilePicker = [self] {
-        if (self)
-            self->presentFilePicker();
     };
     model.requestPassivePeek = [self] { return self && self->showPassivePeek(); };
     model.requestCaptureHintPeek = [self] { return self && self->showCaptureHintPeek(); };

@@ -78,8 +78,6 @@ public:
     void beginInteractionHold();
     void endInteractionHold();
     int interactionHoldCount() const { return m_interactionHoldCount; }
-    // The model's request to choose files for the file composer.
-    void presentFilePicker();
 
     // The update notice takes the idle pill when it can, and yields whenever the pill is needed.
     bool canPresentInNotch() const;
