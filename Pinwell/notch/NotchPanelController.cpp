@@ -243,6 +243,7 @@ NotchSurfaceContents NotchPanelController::contentsFor(const QString& id)
             if (!self)
                 return nullptr;
             auto* view = new PinwellCompactView(self->m_model, false, 0);
+            view->setApplicationIcons(self->m_views.applicationIcons);
             self->applyCompactLayout(view, id);
             return view;
         });

@@ -72,6 +72,9 @@ public:
     void handleApplicationActivation();
     // The pill window `window` was mapped, unmapped or exposed.
     void handleOcclusionChange(quint64 window);
+    // Whether a refused peek will be asked for again, and how many more times it may be.
+    bool hasPendingPeekRetry() const { return m_peekRetry && m_peekRetry->isActive(); }
+    int peekRetriesRemaining() const { return m_peekRetriesRemaining; }
 
     // Menus, the custom-time picker and the file picker hold the pill open: while one is up,
     // hover does not expand another pill and the pointer leaving does not collapse this one.

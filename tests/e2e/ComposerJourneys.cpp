@@ -69,20 +69,29 @@ void installOrangeFirefox(const PinwellHome& home)
                            (home.dataHome() + "/icons/firefox.png").toUtf8() + "\n");
 }
 
+// The columns of `shown` where Firefox's orange icon stands, as [first, last].
+std::optional<std::pair<int, int>> orangeColumns(const QImage& shown)
+{
+    std::optional<std::pair<int, int>> span;
+    for (int x = 0; x < shown.width(); ++x)
+        for (int y = 0; y < shown.height(); ++y)
+            if (const QRgb p = shown.pixel(x, y);
+                qRed(p) > 200 && qGreen(p) > 70 && qGreen(p) < 170 && qBlue(p) < 80) {
+                span = span ? std::pair{span->first, x} : std::pair{x, x};
+                break;
+            }
+    return span;
+}
+
 // Whether the orange icon stands in the note's first line.
 bool showsOrangeIcon(ComposerSession& s, const AtspiNode& field)
 {
     const auto extents = field.screenExtents();
     if (!extents)
         return false;
-    const QImage shown =
-        s.desktop.capture(QRect(extents->left(), extents->top(), extents->width(), 22));
-    for (int y = 0; y < shown.height(); ++y)
-        for (int x = 0; x < shown.width(); ++x)
-            if (const QRgb p = shown.pixel(x, y);
-                qRed(p) > 200 && qGreen(p) > 70 && qGreen(p) < 170 && qBlue(p) < 80)
-                return true;
-    return false;
+    return orangeColumns(
+               s.desktop.capture(QRect(extents->left(), extents->top(), extents->width(), 22)))
+        .has_value();
 }
 
 } // namespace
@@ -212,6 +221,18 @@ TEST(ComposerJourney, aNoteForAnotherApplicationIsLeftThere)
     s.screenshot("composer-leave-it-there.png");
     EXPECT_EQ(field->text(), QString("when I open Firefox, check tabs"));
     ASSERT_TRUE(s.desktop.input().pressChord("Return"));
+    // The pill confirms where the note went, Firefox's icon before its name.
+    EXPECT_TRUE(s.application->waitFor("", "Left · Firefox")) << "no confirmation\n" << s.log();
+    const QRect around(s.pill().center().x() - 420, 0, 840, 120);
+    QImage shown;
+    std::optional<std::pair<int, int>> icon;
+    EXPECT_TRUE(waitUntil([&] {
+        shown = s.desktop.capture().copy(around);
+        icon = orangeColumns(shown.copy(QRect(0, 0, shown.width(), 40)));
+        return icon.has_value() &&
+               rightmostInk(shown.copy(QRect(0, 0, shown.width(), 40)), 200) > icon->second + 20;
+    })) << "the confirmation shows no Firefox icon before the name";
+    keepScreenshot(shown, "composer-left-there.png");
     std::optional<QJsonObject> cue;
     ASSERT_TRUE(waitUntil([&] { return (cue = s.storedCue("check tabs")).has_value(); }))
         << s.log();
