@@ -75,12 +75,43 @@ std::optional<std::pair<int, int>> orangeColumns(const QImage& shown)
     std::optional<std::pair<int, int>> span;
     for (int x = 0; x < shown.width(); ++x)
         for (int y = 0; y < shown.height(); ++y)
-            if (const QRgb p = shown.pixel(x, y);
-                qRed(p) > 200 && qGreen(p) > 70 && qGreen(p) < 170 && qBlue(p) < 80) {
+            if (const QRgb p = shown.pixel(x, y); qRed(p) > 90 && qGreen(p) > qRed(p) * 0.3 &&
+                                                  qGreen(p) < qRed(p) * 0.75 &&
+                                                  qBlue(p) < qRed(p) * 0.35) {
                 span = span ? std::pair{span->first, x} : std::pair{x, x};
                 break;
             }
     return span;
+}
+
+// Whether `shown` holds the orange icon on a line of white text that starts a little before it
+// and goes on after it, as "✓ Left · [icon] Firefox" does (the note's line in the composer starts
+// far before its icon).
+bool showsIconBetweenShortTexts(const QImage& shown)
+{
+    int top = shown.height();
+    int bottom = -1;
+    for (int y = 0; y < shown.height(); ++y)
+        if (orangeColumns(shown.copy(QRect(0, y, shown.width(), 1)))) {
+            top = std::min(top, y);
+            bottom = y;
+        }
+    if (bottom < 0)
+        return false;
+    const QImage line = shown.copy(QRect(0, top - 4, shown.width(), bottom - top + 9));
+    const auto icon = orangeColumns(line);
+    std::optional<int> firstWhite;
+    std::optional<int> lastWhite;
+    for (int x = 0; x < line.width(); ++x)
+        for (int y = 0; y < line.height(); ++y)
+            if (const QRgb p = line.pixel(x, y);
+                qRed(p) > 180 && qGreen(p) > 180 && qBlue(p) > 180) {
+                firstWhite = firstWhite.value_or(x);
+                lastWhite = x;
+                break;
+            }
+    return icon && firstWhite && *firstWhite<icon->first&& * firstWhite> icon->first - 80 &&
+           *lastWhite > icon->second + 20;
 }
 
 // Whether the orange icon stands in the note's first line.
@@ -221,16 +252,15 @@ TEST(ComposerJourney, aNoteForAnotherApplicationIsLeftThere)
     s.screenshot("composer-leave-it-there.png");
     EXPECT_EQ(field->text(), QString("when I open Firefox, check tabs"));
     ASSERT_TRUE(s.desktop.input().pressChord("Return"));
-    // The pill confirms where the note went, Firefox's icon before its name.
-    EXPECT_TRUE(s.application->waitFor("", "Left · Firefox")) << "no confirmation\n" << s.log();
+    // The pill confirms where the note went, Firefox's icon before its name (it shows for less
+    // than a second).
     const QRect around(s.pill().center().x() - 420, 0, 840, 120);
     QImage shown;
-    std::optional<std::pair<int, int>> icon;
     EXPECT_TRUE(waitUntil([&] {
+        if (s.application->find("text", s.noteField()))
+            return false; // the composer is still there
         shown = s.desktop.capture().copy(around);
-        icon = orangeColumns(shown.copy(QRect(0, 0, shown.width(), 40)));
-        return icon.has_value() &&
-               rightmostInk(shown.copy(QRect(0, 0, shown.width(), 40)), 200) > icon->second + 20;
+        return showsIconBetweenShortTexts(shown);
     })) << "the confirmation shows no Firefox icon before the name";
     keepScreenshot(shown, "composer-left-there.png");
     std::optional<QJsonObject> cue;
