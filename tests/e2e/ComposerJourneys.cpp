@@ -262,7 +262,17 @@ TEST(ComposerJourney, aNoteForAnotherApplicationIsLeftThere)
         shown = s.desktop.capture().copy(around);
         return showsIconBetweenShortTexts(shown);
     })) << "the confirmation shows no Firefox icon before the name";
-    keepScreenshot(shown, "composer-left-there.png");
+    // The capture waits for the pill to settle at its collapsed size while the confirmation
+    // still shows; a confirmation gone by then keeps the first frame that showed it.
+    QImage still = shown;
+    waitUntil(
+        [&] {
+            const QImage previous = still;
+            still = s.desktop.capture().copy(around);
+            return still == previous || !showsIconBetweenShortTexts(still);
+        },
+        2s);
+    keepScreenshot(showsIconBetweenShortTexts(still) ? still : shown, "composer-left-there.png");
     std::optional<QJsonObject> cue;
     ASSERT_TRUE(waitUntil([&] { return (cue = s.storedCue("check tabs")).has_value(); }))
         << s.log();
