@@ -108,6 +108,22 @@ QString typeName(AttachmentType type)
     return {};
 }
 
+// What a screen reader says a type button does.
+QString typeHint(AttachmentType type)
+{
+    switch (type) {
+    case AttachmentType::note:
+        return QStringLiteral("Leave a note here");
+    case AttachmentType::checklist:
+        return QStringLiteral("Leave a checklist here");
+    case AttachmentType::link:
+        return QStringLiteral("Leave a link here");
+    case AttachmentType::file:
+        return QStringLiteral("Leave a file here");
+    }
+    return {};
+}
+
 } // namespace
 
 CueTypeSelector::CueTypeSelector(LanguageStore& store, std::function<void(AttachmentType)> action,
@@ -139,12 +155,10 @@ void CueTypeSelector::relabel()
 {
     setAccessibleName(m_store.lookup(QStringLiteral("Cue type")));
     for (int i = 0; i < m_buttons.size(); ++i) {
-        const QString english = typeName(types[i]);
-        const QString name = m_store.lookup(english);
+        const QString name = m_store.lookup(typeName(types[i]));
         m_buttons[i]->setToolTip(plainToolTip(name));
         m_buttons[i]->setAccessibleName(name);
-        m_buttons[i]->setAccessibleDescription(QStringLiteral("Leave a ") + english.toLower() +
-                                               QStringLiteral(" here"));
+        m_buttons[i]->setAccessibleDescription(m_store.lookup(typeHint(types[i])));
     }
 }
 

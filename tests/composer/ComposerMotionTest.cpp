@@ -67,6 +67,26 @@ TEST_F(ComposerMotionTest, TheTypeSelectorSitsOnANamedCapsule)
     EXPECT_EQ(selector->accessibleName(), store.lookup(QStringLiteral("Cue type")));
 }
 
+// Each type button tells a screen reader what it leaves, in the chosen language.
+TEST_F(ComposerMotionTest, EachTypeButtonsHintIsInTheChosenLanguage)
+{
+    CueTypeSelector* selector = view->typeSelector();
+    const std::pair<AttachmentType, const char*> hints[] = {
+        {AttachmentType::note, "Leave a note here"},
+        {AttachmentType::checklist, "Leave a checklist here"},
+        {AttachmentType::link, "Leave a link here"},
+        {AttachmentType::file, "Leave a file here"}};
+    for (const auto& [type, english] : hints)
+        EXPECT_EQ(selector->button(type)->accessibleDescription(), QString(english));
+    store.setSelection(AppLanguage::de);
+    for (const auto& [type, english] : hints) {
+        SCOPED_TRACE(english);
+        const QString german = store.lookup(QString::fromUtf8(english));
+        EXPECT_NE(german, QString(english)) << "no German row";
+        EXPECT_EQ(selector->button(type)->accessibleDescription(), german);
+    }
+}
+
 // A pressed type button shrinks to 0.96 and dims to 0.84 over 0.08 s; with reduced motion it
 // only dims, at once.
 TEST_F(ComposerMotionTest, APressedTypeButtonShrinksAndDims)
