@@ -146,13 +146,15 @@ TEST(ComposerJourney, theComposerNamesThePlaceInFrontAndLeavesTheNoteThere)
     ASSERT_TRUE(s.desktop.input().type("Call Anna"));
     ASSERT_TRUE(waitUntil([&] { return field->text() == "Call Anna"; }));
     ASSERT_TRUE(s.desktop.input().pressChord("Return"));
-    // For a moment the pill says the note is left here, then it rests.
+    // For a moment (0.8 s) the pill says the note is left here, then it rests. The words fade
+    // in, in the bottom half of the 56-pixel collapsed pill; they count once lighter than the
+    // grey desktop around it.
     EXPECT_TRUE(s.application->waitFor("", "Left here")) << "no confirmation\n" << s.log();
     const QRect around(s.pill().center().x() - 420, 0, 840, 120);
     QImage shown;
     EXPECT_TRUE(waitUntil([&] {
         shown = s.desktop.capture().copy(around);
-        return rightmostInk(shown.copy(QRect(0, 0, shown.width(), 40)), 200) > 0;
+        return rightmostInk(shown.copy(QRect(0, 0, shown.width(), 60)), 180) > 0;
     })) << "the confirmation's words are not on the pill";
     keepScreenshot(shown, "composer-left-here.png");
     EXPECT_TRUE(waitUntil([&] { return !s.application->find("", "Left here"); }))
