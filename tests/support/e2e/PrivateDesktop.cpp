@@ -477,8 +477,9 @@ quint32 PrivateDesktop::showApplicationWindow(qint32 pid, const QByteArray& inst
 
 void PrivateDesktop::placeWindow(quint32 window, const QRect& area)
 {
-    if (m_windows)
-        m_windows->moveResize(window, area);
+    if (!m_windows)
+        m_windows = std::make_unique<X11Desktop>(m_display.toLocal8Bit());
+    m_windows->moveResize(window, area);
 }
 
 bool PrivateDesktop::setFullScreen(quint32 window, bool fullScreen)

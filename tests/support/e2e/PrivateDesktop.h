@@ -94,7 +94,8 @@ public:
     // activation did not happen.
     quint32 showApplicationWindow(qint32 pid, const QByteArray& instance,
                                   const QByteArray& windowClass, const QString& title);
-    // Moves and sizes a window shown with showApplicationWindow.
+    // Moves and sizes a window, one shown with showApplicationWindow or a program's own (the
+    // window manager keeps it within the sizes the program allows).
     void placeWindow(quint32 window, const QRect& area);
     // Asks the window manager to make a window shown with showApplicationWindow full screen (or
     // no longer), as a person does with the application's own command (F11); true once the
