@@ -12,8 +12,8 @@ class SpringMotion : public AnimatedNumber {
     Q_OBJECT
 public:
     struct Spring {
-        double response;
-        double dampingFraction;
+        double response = 0.36;       // seconds
+        double dampingFraction = 0.9; // 1 never overshoots
     };
     // The dashboard's own spring.
     static constexpr Spring dashboard{0.36, 0.9};
