@@ -259,9 +259,11 @@ TEST(ComposerJourney, aNoteForAnotherApplicationIsLeftThere)
     const QRect around(s.pill().center().x() - 420, 0, 840, 120);
     QImage shown;
     EXPECT_TRUE(waitUntil([&] {
-        if (s.application->find("text", s.noteField()))
-            return false; // the composer is still there
         shown = s.desktop.capture().copy(around);
+        // The composer reaches far below the collapsed pill; while it covers the middle of the
+        // capture's foot, the note's own icon would be found.
+        if (qGray(shown.pixel(shown.width() / 2, shown.height() - 10)) < 60)
+            return false;
         return showsIconBetweenShortTexts(shown);
     })) << "the confirmation shows no Firefox icon before the name";
     // The capture waits for the pill to settle at its collapsed size while the confirmation
