@@ -108,8 +108,8 @@ QString typeName(AttachmentType type)
     return {};
 }
 
-// What a screen reader says a type button does.
-QString typeHint(AttachmentType type)
+// What a type button does, for a screen reader.
+QString typeDescription(AttachmentType type)
 {
     switch (type) {
     case AttachmentType::note:
@@ -158,7 +158,7 @@ void CueTypeSelector::relabel()
         const QString name = m_store.lookup(typeName(types[i]));
         m_buttons[i]->setToolTip(plainToolTip(name));
         m_buttons[i]->setAccessibleName(name);
-        m_buttons[i]->setAccessibleDescription(m_store.lookup(typeHint(types[i])));
+        m_buttons[i]->setAccessibleDescription(m_store.lookup(typeDescription(types[i])));
     }
 }
 

@@ -36,6 +36,7 @@
 #include <QListView>
 #include <QMenu>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTest>
@@ -115,6 +116,77 @@ TEST_F(DashboardViewFixture, deletingOutsideRecentlyDeletedIsImmediateWithUndo)
     controller.settle();
     ASSERT_EQ(controller.model->continuations().size(), 1);
     EXPECT_EQ(controller.model->continuations().first().id, cue.id);
+}
+
+// The inspector in the grid's preview closes it from its own menu (Delete cue does): the menu
+// is still running its click then, so it must outlive the close.
+TEST_F(DashboardViewFixture, theGridPreviewClosedFromItsInspectorsMenuKeepsTheMenuUntilItReturns)
+{
+    const Continuation cue = note("keep me", controller.clock.now().addSecs(-60));
+    controller.load({cue});
+    QPointer<QMenu> menu;
+    bool menuLivedThroughClose = false;
+    const CueInspectorFactory inspectorWithMenu = [&](const CueInspectorRequest& request,
+                                                      QWidget* parent) -> QWidget* {
+        auto* inspector = new QWidget(parent);
+        if (!request.contentOnly) // the information panel's
+            return inspector;
+        menu = new QMenu(inspector);
+        const std::function<void()> close = request.onClose;
+        QObject::connect(menu->addAction(QStringLiteral("Delete cue")), &QAction::triggered,
+                         inspector, [&, close] {
+                             close();
+                             menuLivedThroughClose = !menu.isNull();
+                         });
+        return inspector;
+    };
+    view = std::make_unique<DashboardView>(DashboardView::Services{*controller.model,
+                                                                   *controller.preferences,
+                                                                   router,
+                                                                   LanguageStore::shared(),
+                                                                   controller.clock,
+                                                                   [] { return QTimeZone::utc(); },
+                                                                   nullptr,
+                                                                   {},
+                                                                   inspectorWithMenu});
+    view->resize(1200, 800);
+    view->show();
+    QCoreApplication::processEvents();
+    view->openGridPreview(cue.id);
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(menu);
+    menu->popup(view->mapToGlobal(QPoint(400, 300)));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(menu));
+    QTest::mouseClick(menu, Qt::LeftButton, {},
+                      menu->actionGeometry(menu->actions().first()).center());
+    EXPECT_TRUE(menuLivedThroughClose);
+    EXPECT_EQ(view->state().gridDetailID(), std::nullopt);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(menu) << "the closed inspector goes with its menu once the click is over";
+}
+
+TEST_F(DashboardViewFixture, theEmptyInformationPanelSpeaksTheLanguageChosenWhileItIsOpen)
+{
+    open({note("a cue", controller.clock.now().addSecs(-60))});
+    view->state().setInspectorVisible(true);
+    QCoreApplication::processEvents();
+    const QString english = QStringLiteral("Select a cue to see its information.");
+    const auto shownTexts = [&] {
+        QStringList texts;
+        for (QLabel* label : view->findChildren<QLabel*>())
+            if (label->isVisibleTo(view.get()))
+                texts << label->text();
+        return texts;
+    };
+    ASSERT_TRUE(shownTexts().contains(english));
+    LanguageStore::shared().setSelection(AppLanguage::ar);
+    QCoreApplication::processEvents();
+    const QString arabic = LanguageStore::shared().lookup(english);
+    const QStringList shown = shownTexts();
+    LanguageStore::shared().setSelection(AppLanguage::en);
+    ASSERT_NE(arabic, english);
+    EXPECT_TRUE(shown.contains(arabic)) << shown.join(u'|').toStdString();
+    EXPECT_FALSE(shown.contains(english));
 }
 
 TEST_F(DashboardViewFixture, repeatedUndoRestoresTheCueOnceAndLeavesNothingInRecentlyDeleted)

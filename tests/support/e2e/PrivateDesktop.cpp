@@ -1,6 +1,7 @@
 #include "support/e2e/PrivateDesktop.h"
 
 #include "support/desktop/ChromiumBrowser.h"
+#include "support/desktop/FirefoxBrowser.h"
 #include "support/desktop/X11Desktop.h"
 #include "support/e2e/Reaper.h"
 #include "support/e2e/ScreenCapture.h"
@@ -443,6 +444,17 @@ ServiceProcess& PrivateDesktop::startChromium(const QString& address)
     return launch(QStringLiteral("chromium"), QStringLiteral("env"),
                   QStringList{scratch, test::ChromiumBrowser::program()} +
                       test::ChromiumBrowser::arguments(profile, address));
+}
+
+ServiceProcess& PrivateDesktop::startFirefox(const QString& address)
+{
+    const QString profile = folder() + "/firefox";
+    QDir().mkpath(profile);
+    test::FirefoxBrowser::writeProfile(profile);
+    return launch(QStringLiteral("firefox"), QStringLiteral("env"),
+                  test::FirefoxBrowser::environmentAssignments() +
+                      QStringList{test::FirefoxBrowser::program(), QStringLiteral("--profile"),
+                                  profile, address});
 }
 
 quint32 PrivateDesktop::activeWindow() const

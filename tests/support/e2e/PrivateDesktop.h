@@ -88,6 +88,8 @@ public:
     ServiceProcess& launch(const QString& name, const QString& program,
                            const QStringList& arguments = {});
     ServiceProcess& startChromium(const QString& address);
+    // Debian's Firefox ESR with a fresh profile, accessibility on.
+    ServiceProcess& startFirefox(const QString& address);
 
     // A window of another application (its process, WM_CLASS and title) shown and made the
     // active window, as the window manager does when a person clicks it. Zero when the
