@@ -121,7 +121,8 @@ QCoro::Task<void> AppCoordinator::captureCurrentPlace(CaptureRequest request)
         co_return;
     }
     m_panel->openComposer(*place);
-    if (!co_await waitForCaptureResolution())
+    const bool resolved = co_await waitForCaptureResolution();
+    if (!resolved)
         co_return;
     if (request.resume) {
         if (model.resumedComposerDraft())
@@ -209,7 +210,6 @@ QCoro::Task<void> AppCoordinator::waitForLauncherToYield(QString text, bool subm
         if (!self)
             co_return;
     }
-    // Named: GCC 12 destroys a braced temporary in a co_await operand twice.
     CaptureRequest request{AttachmentType::note, false, std::move(text), submit};
     co_await capture(std::move(request));
 }

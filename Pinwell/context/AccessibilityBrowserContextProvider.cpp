@@ -126,11 +126,13 @@ AccessibilityBrowserContextProvider::readActiveTab(BrowserTarget target)
         title = co_await textAttribute(*frame, AccessibleText::title);
 
     std::optional<QString> address;
-    if (const auto page = co_await shownPage(pid, *frame)) {
+    const auto page = co_await shownPage(pid, *frame);
+    if (page) {
         address =
             keptPageAddress(co_await m_accessibility.text(*page, AccessibleText::documentAddress));
         // The page's own title: the window's adds the browser's name ("Recipe - Chromium").
-        if (auto pageTitle = co_await textAttribute(*page, AccessibleText::title))
+        auto pageTitle = co_await textAttribute(*page, AccessibleText::title);
+        if (pageTitle)
             title = std::move(pageTitle);
         if (target.addressSource == BrowserTarget::AddressSource::webDocument) {
             // A page that changes under the read gives nothing.
@@ -177,8 +179,11 @@ QCoro::Task<std::optional<AccessibleElement>>
 AccessibilityBrowserContextProvider::shownPage(qint32 pid, AccessibleElement frame)
 {
     const auto cached = m_page && m_page->frame == frame ? m_page->webArea : std::nullopt;
-    if (cached && co_await m_accessibility.isShown(*cached))
-        co_return cached;
+    if (cached) {
+        const bool shown = co_await m_accessibility.isShown(*cached);
+        if (shown)
+            co_return cached;
+    }
     const auto found = co_await m_accessibility.shownWebArea(frame);
     if (!m_page || !(m_page->frame == frame))
         co_return found;
@@ -204,7 +209,8 @@ QCoro::Task<bool> AccessibilityBrowserContextProvider::isAddressField(Accessibil
         AccessibleText::placeholder};
     QStringList names;
     for (AccessibleText attribute : attributes) {
-        if (const auto name = co_await trimmedText(accessibility, element, attribute))
+        const auto name = co_await trimmedText(accessibility, element, attribute);
+        if (name)
             names.append(*name);
     }
     const QString joined = lowered(names.join(u' '));
@@ -237,7 +243,8 @@ QCoro::Task<std::optional<QString>> AccessibilityBrowserContextProvider::searchA
                 pageAddresses->append(*page);
         }
         if (depth <= searchDepthLimit && role != AccessibleRole::webArea) {
-            if (const auto children = co_await accessibility.children(element)) {
+            const auto children = co_await accessibility.children(element);
+            if (children) {
                 for (const AccessibleElement& child : *children)
                     queue.append({child, depth + 1});
             }
