@@ -6,13 +6,15 @@
 # make test-asan  builds a Debug build with AddressSanitizer and UndefinedBehaviorSanitizer in
 #             build-asan/ and runs every test in it
 # make format-check  fails when a source file is not formatted as .clang-format says
+# make check  the source checks: the format check and scripts/check-coroutines (the coroutine
+#             shapes GCC 12 compiles wrongly)
 # CMAKE_ARGS  extra arguments for configuring (e.g. -DPINWELL_WERROR=ON)
 BUILD ?= build
 ASAN_BUILD ?= build-asan
 JOBS ?= $(shell nproc)
 FUZZ_SECONDS ?= 60
 
-.PHONY: all deps configure build run test test-asan bench fuzz format format-check clean
+.PHONY: all deps configure build run test test-asan bench fuzz format format-check check clean
 
 all: build
 
@@ -54,6 +56,9 @@ format:
 
 format-check: deps
 	@git ls-files '*.cpp' '*.h' | xargs clang-format --dry-run --Werror
+
+check: format-check
+	@scripts/check-coroutines
 
 clean:
 	@rm -rf $(BUILD)
