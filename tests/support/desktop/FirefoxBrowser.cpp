@@ -24,7 +24,7 @@ user_pref("extensions.update.enabled", false);
 
 QProcessEnvironment environment()
 {
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    QProcessEnvironment environment = desktopEnvironment();
     environment.insert(QStringLiteral("MOZ_ENABLE_WAYLAND"), QStringLiteral("0"));
     environment.insert(QStringLiteral("GNOME_ACCESSIBILITY"), QStringLiteral("1"));
     return environment;
