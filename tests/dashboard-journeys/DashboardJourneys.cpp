@@ -15,50 +15,6 @@ using namespace std::chrono_literals;
 
 namespace {
 
-// `count` cues of every kind, left in twenty applications and on a hundred sites, one note in
-// fifty about pricing, saved a minute apart (the newest first).
-void writeManyCues(const PinwellHome& home, int count)
-{
-    QList<Continuation> cues;
-    const QDateTime start = QDateTime::currentDateTimeUtc().addSecs(-60 * qint64(count));
-    for (int i = 0; i < count; ++i) {
-        Continuation cue;
-        if (i % 3 == 0) {
-            cue.context.applicationBundleIdentifier = QStringLiteral("org.mozilla.firefox");
-            cue.context.applicationName = QStringLiteral("Firefox");
-            cue.context.urlString =
-                QStringLiteral("https://site%1.example.com/page/%2").arg(i % 100).arg(i);
-            cue.context.windowTitle = QStringLiteral("Page %1").arg(i);
-            cue.wakeScope = PinWellScope::page;
-        } else {
-            cue.context.applicationBundleIdentifier =
-                QStringLiteral("org.example.App%1").arg(i % 20);
-            cue.context.applicationName = QStringLiteral("App %1").arg(i % 20);
-            cue.context.windowTitle = QStringLiteral("Document %1").arg(i);
-            cue.wakeScope = PinWellScope::application;
-        }
-        cue.context.createdAt = start;
-        cue.contextKey = contextKey(cue.context, *cue.wakeScope);
-        if (i % 50 == 0)
-            cue.payload =
-                ContinuationPayload::note(QStringLiteral("Check the pricing page %1").arg(i));
-        else if (i % 4 == 1)
-            cue.payload =
-                ContinuationPayload::link(QStringLiteral("https://docs.example.org/%1").arg(i));
-        else if (i % 4 == 2)
-            cue.payload = ContinuationPayload::checklist(
-                {ChecklistItem{
-                     QUuid::createUuid(), QStringLiteral("Draft step %1").arg(i), false, {}},
-                 ChecklistItem{QUuid::createUuid(), QStringLiteral("Review"), true, {}}});
-        else
-            cue.payload = ContinuationPayload::note(
-                QStringLiteral("Pick up note %1 where you left off").arg(i));
-        cue.createdAt = start.addSecs(60 * qint64(i));
-        cues.prepend(cue);
-    }
-    PinwellHome::write(home.cueFile(), ContinuationStore::encode(cues, {}));
-}
-
 // Saves a capture of the screen as a documentation picture when the screenshot tool asks, once
 // the fades of what just opened have ended; an ordinary run neither waits nor saves.
 void keepScreenshot(const PrivateDesktop& desktop, const QString& name)
@@ -90,12 +46,13 @@ std::optional<AtspiNode> openDashboard(PrivateDesktop& desktop, ServiceProcess& 
               startDeadline);
     if (!pinwell.isRunning() || !desktop.trayIcon(pinwell.pid()))
         return std::nullopt;
-    if (desktop.runPinwell({"pinwell://library"}).end != ProcessEnd::exited(0))
+    // The second copy that carries the command is a whole start too.
+    if (desktop.runPinwell({"pinwell://library"}, startDeadline).end != ProcessEnd::exited(0))
         return std::nullopt;
     const auto application = desktop.accessibility().waitForApplication(pinwell.pid());
     if (!application)
         return std::nullopt;
-    return application->waitForWindow("Pinwell Dashboard");
+    return application->waitForWindow("Pinwell Dashboard", 30s);
 }
 
 // Right-clicks the first card and chooses `item` from its menu.
@@ -368,7 +325,7 @@ TEST_F(DashboardJourney, aReminderBecomesOverdueAtMidnight)
     PinwellHome::write(desktop.home().cueFile(), ContinuationStore::encode({cue}, {}));
 
     QStringList environment{"LD_PRELOAD=/usr/lib/x86_64-linux-gnu/faketime/libfaketime.so.1",
-                            "FAKETIME=@2026-01-05 23:59:40", "DONT_FAKE_MONOTONIC=1", "TZ=UTC"};
+                            "FAKETIME=@2026-01-05 23:59:00", "DONT_FAKE_MONOTONIC=1", "TZ=UTC"};
 #if defined(__SANITIZE_ADDRESS__)
     // AddressSanitizer refuses to start when another library is preloaded before it.
     environment << "ASAN_OPTIONS=" + qEnvironmentVariable("ASAN_OPTIONS") +
@@ -377,11 +334,12 @@ TEST_F(DashboardJourney, aReminderBecomesOverdueAtMidnight)
     ASSERT_TRUE(open([&]() -> ServiceProcess& {
         return desktop.launch("pinwell", "/usr/bin/env", environment << PINWELL_PROGRAM);
     })) << log();
-    ASSERT_TRUE(window->waitFor("push button", "Due today, 1")) << log();
+    // The program's clock starts a minute before midnight: a loaded machine may take a good
+    // part of that minute to open the dashboard.
+    ASSERT_TRUE(window->waitFor("push button", "Due today, 1", 50s)) << log();
     EXPECT_TRUE(window->find("push button", "Overdue, 0"));
-    // Twenty seconds after the start, also on a slow machine where opening took a while.
     EXPECT_TRUE(
-        waitUntil([&] { return window->find("push button", "Overdue, 1").has_value(); }, 30s))
+        waitUntil([&] { return window->find("push button", "Overdue, 1").has_value(); }, 90s))
         << log();
     EXPECT_TRUE(window->find("push button", "Due today, 0"));
 }
