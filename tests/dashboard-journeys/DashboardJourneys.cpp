@@ -362,11 +362,11 @@ TEST_F(DashboardJourney, arabicPutsTheSidebarOnTheRight)
     ASSERT_TRUE(open()) << log();
     const auto frame = window->screenExtents();
     ASSERT_TRUE(frame);
-    // The sidebar's rows are read with their counts: "All, 3" in Arabic.
+    // The sidebar's rows are read with their counts in Arabic-Indic digits: "All, \u0663".
     const auto all = window->waitFor("push button");
     ASSERT_TRUE(waitUntil([&] {
         for (const AtspiNode& row : window->findAll("push button"))
-            if (row.name().endsWith(", 3")) {
+            if (row.name().endsWith(QStringLiteral(", ") + QChar(0x0663))) {
                 const auto area = row.screenExtents();
                 return area && area->center().x() > frame->center().x();
             }
