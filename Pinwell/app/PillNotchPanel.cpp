@@ -13,10 +13,8 @@
 #include "Platform/Workspace.h"
 #include "Platform/x11/X11Connection.h"
 
-#include <QCursor>
 #include <QGuiApplication>
 #include <QMap>
-#include <QScreen>
 #include <optional>
 #include <xcb/randr.h>
 
@@ -128,15 +126,11 @@ public:
 
     std::optional<QString> displayUnderPointer() const override
     {
-        const QPoint p = QCursor::pos();
-        const auto all = screens();
-        // Qt's coordinates grow downward from the top left; find the screen by Qt's geometry.
-        for (QScreen* qs : QGuiApplication::screens())
-            if (qs->geometry().contains(p))
-                for (const NotchScreen& s : all)
-                    if (s.screen.localizedName == qs->name())
-                        return NotchGeometryService::displayKey(s);
-        return std::nullopt;
+        const eavesly::Point pointer = m_x11.environment(m_clock).pointer->location();
+        const auto screen = NotchGeometryService().screenContaining(pointer, screens());
+        if (!screen)
+            return std::nullopt;
+        return NotchGeometryService::displayKey(*screen);
     }
 
     std::unique_ptr<NotchPanelControlling> makePanel(NotchViewModel& model,

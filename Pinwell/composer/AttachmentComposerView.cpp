@@ -20,6 +20,8 @@
 #include "Pinwell/notch-model/NotchViewModel.h"
 #include "Pinwell/services/FilePreviewWindow.h"
 #include "Pinwell/storage/FileShelfStore.h"
+#include "Pinwell/ui-kit/AnimatedNumber.h"
+#include "Pinwell/ui-kit/CrossFade.h"
 #include "Pinwell/ui-kit/HugeiconView.h"
 #include "Pinwell/ui-kit/MonochromeTextField.h"
 #include "Pinwell/ui-kit/PinwellPalette.h"
@@ -137,14 +139,16 @@ AttachmentComposerView::AttachmentComposerView(LanguageStore& store, NotchViewMo
           },
           this)),
       m_selector(new CueTypeSelector(
-          store, [this](AttachmentType type) { m_model.selectComposerType(type); }, this)),
+          store, [this](AttachmentType type) { m_model.selectComposerType(type); }, m_clock, this)),
       m_formArea(new QWidget(this)),
       m_warning(new HugeiconView(Hugeicon::warning, HugeiconSize::navigation, std::nullopt, this)),
       m_message(new ElidedLabel(this)),
       m_wakeScope(new BrowserWakeScopePickerView(store, model, this)),
       m_leaveButton(new LeaveButton(store, this)),
-      m_facts(std::make_unique<FileFacts>(model.fileBookmarks(), model.clock()))
+      m_facts(std::make_unique<FileFacts>(model.fileBookmarks(), model.clock())),
+      m_dropHighlight(new AnimatedNumber(m_clock.animationClock(), 0, 0.002, this))
 {
+    connect(m_dropHighlight, &AnimatedNumber::valueChanged, this, qOverload<>(&QWidget::update));
     installComposerGlyphs();
     setAcceptDrops(true);
     setLayoutDirection(store.isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight);
@@ -244,10 +248,21 @@ void AttachmentComposerView::followSaving()
     m_focusBeforeSaving = nullptr;
 }
 
+std::optional<eavesly::Animation>
+AttachmentComposerView::unlessReduced(const eavesly::Animation& animation) const
+{
+    if (m_clock.reduceMotion && m_clock.reduceMotion())
+        return std::nullopt;
+    return animation;
+}
+
 void AttachmentComposerView::followFileShelf()
 {
     FileShelfStore* store = m_model.fileShelfStore();
     const bool shows = m_model.showsFileShelf() && store;
+    // The shelf and the cue form take each other's place with a fade.
+    const QPixmap before =
+        shows != (m_shelf != nullptr) ? CrossFade::picture(this, rect()) : QPixmap();
     if (!shows && m_shelf) {
         m_shelf->hide();
         m_shelf->deleteLater();
@@ -260,11 +275,29 @@ void AttachmentComposerView::followFileShelf()
             m_shelf->setThumbnails(m_thumbnails);
         if (m_previewWindow)
             m_shelf->setPreviewWindow(m_previewWindow);
+        m_shelf->setDropTargeted(m_dropTargeted);
         static_cast<QVBoxLayout*>(layout())->insertWidget(0, m_shelf);
         m_shelf->show();
     }
     for (QWidget* part : {m_headerRow, m_formArea, m_actionRow})
         part->setVisible(!shows);
+    CrossFade::begin(this, rect(), before,
+                     unlessReduced(eavesly::Animation::easeOut(shelfChangeSeconds)),
+                     m_clock.animationClock());
+}
+
+double AttachmentComposerView::dropHighlight() const
+{
+    return m_dropHighlight->value();
+}
+
+void AttachmentComposerView::setDropTargeted(bool targeted)
+{
+    m_dropTargeted = targeted;
+    if (m_shelf)
+        m_shelf->setDropTargeted(targeted);
+    m_dropHighlight->moveTo(targeted ? 1 : 0,
+                            unlessReduced(eavesly::Animation::easeOut(dropHighlightSeconds)));
 }
 
 AttachmentType AttachmentComposerView::typeForState(const NotchViewModel& model,
@@ -289,6 +322,7 @@ void AttachmentComposerView::followState()
 
 void AttachmentComposerView::rebuildForm()
 {
+    const QPixmap before = m_form ? CrossFade::picture(this, m_formArea->geometry()) : QPixmap();
     if (m_form) {
         m_form->hide();
         m_form->deleteLater();
@@ -313,6 +347,9 @@ void AttachmentComposerView::rebuildForm()
     updateActionRow();
     updateLeaveButton();
     focusForm();
+    CrossFade::begin(this, m_formArea->geometry(), before,
+                     unlessReduced(eavesly::Animation::easeInOut(typeChangeSeconds)),
+                     m_clock.animationClock());
 }
 
 QWidget* AttachmentComposerView::makeLinkForm()
@@ -332,6 +369,8 @@ QWidget* AttachmentComposerView::makeLinkForm()
     link->setAccessibleName(m_store.lookup(QStringLiteral("Leave a link here")));
     link->setLayoutDirection(Qt::LeftToRight); // an address reads left to right everywhere
     for (MonochromeTextField* field : {message, link}) {
+        field->setAccessibleDescription(
+            m_store.lookup(QStringLiteral("Press Enter to leave it here")));
         field->onReturn = [this] { m_model.saveLinkDraft(); };
         field->onEditorFocused = [this] {
             if (m_model.requestInteractionFocus)
@@ -498,8 +537,7 @@ void AttachmentComposerView::dragEnterEvent(QDragEnterEvent* event)
     if (fileUrls(event->mimeData()).isEmpty())
         return;
     event->acceptProposedAction();
-    if (m_shelf)
-        m_shelf->setDropTargeted(true);
+    setDropTargeted(true);
     if (!m_model.isSaving())
         m_model.selectComposerType(AttachmentType::file);
 }
@@ -512,14 +550,12 @@ void AttachmentComposerView::dragMoveEvent(QDragMoveEvent* event)
 
 void AttachmentComposerView::dragLeaveEvent(QDragLeaveEvent*)
 {
-    if (m_shelf)
-        m_shelf->setDropTargeted(false);
+    setDropTargeted(false);
 }
 
 void AttachmentComposerView::dropEvent(QDropEvent* event)
 {
-    if (m_shelf)
-        m_shelf->setDropTargeted(false);
+    setDropTargeted(false);
     const QList<QUrl> urls = fileUrls(event->mimeData());
     if (urls.isEmpty())
         return;
@@ -543,6 +579,17 @@ void AttachmentComposerView::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     painter.fillRect(rect(), Qt::black);
+    const double highlight = m_dropHighlight->value();
+    if (!m_shelf || highlight <= 0)
+        return;
+    // A thin line around the shelf, a little outside it, while files hover over the composer.
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(PinwellPalette::white(0.45 * highlight), 1));
+    painter.setBrush(Qt::NoBrush);
+    const QRectF around = QRectF(m_shelf->geometry())
+                              .adjusted(-dropHighlightOutset, -dropHighlightOutset,
+                                        dropHighlightOutset, dropHighlightOutset);
+    painter.drawRoundedRect(around.adjusted(0.5, 0.5, -0.5, -0.5), 8, 8);
 }
 
 } // namespace pinwell

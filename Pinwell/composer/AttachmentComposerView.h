@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Eavesly/Animation.h"
 #include "Pinwell/composer/ComposerClock.h"
 #include "Pinwell/model/AttachmentType.h"
 
@@ -9,6 +10,7 @@
 
 namespace pinwell {
 
+class AnimatedNumber;
 class BrowserWakeScopePickerView;
 class ContextApplicationIconCache;
 class CueFileThumbnailCache;
@@ -29,6 +31,14 @@ class NotchViewModel;
 class AttachmentComposerView : public QWidget {
     Q_OBJECT
 public:
+    // A new form fades in over the old one, the shelf over the form (and back), and the drop
+    // highlight around the shelf fades in and out; nothing moves with reduced motion.
+    static constexpr double typeChangeSeconds = 0.18;
+    static constexpr double shelfChangeSeconds = 0.14;
+    static constexpr double dropHighlightSeconds = 0.12;
+    // The highlight is drawn this far outside the shelf.
+    static constexpr int dropHighlightOutset = 6;
+
     AttachmentComposerView(LanguageStore& store, NotchViewModel& model, ComposerClock clock = {},
                            QWidget* parent = nullptr);
     ~AttachmentComposerView() override;
@@ -53,6 +63,11 @@ public:
     // and the shelf cannot preview.
     void setFileServices(CueFileThumbnailCache* thumbnails, FilePreviewWindow* previewWindow);
 
+    // Whether a file drag hovers over the composer, and how strongly the highlight around the
+    // shelf shows now (0 to 1).
+    bool isDropTargeted() const { return m_dropTargeted; }
+    double dropHighlight() const;
+
     // The type the controller's state shows; note when it shows none.
     static AttachmentType typeForState(const NotchViewModel& model, AttachmentType fallback);
 
@@ -76,6 +91,8 @@ private:
     void focusForm();
     void followFileShelf();
     void followSaving();
+    void setDropTargeted(bool targeted);
+    std::optional<eavesly::Animation> unlessReduced(const eavesly::Animation& animation) const;
 
     LanguageStore& m_store;
     NotchViewModel& m_model;
@@ -99,6 +116,8 @@ private:
     CueFileThumbnailCache* m_thumbnails = nullptr;
     QPointer<FilePreviewWindow> m_previewWindow;
     QPointer<QWidget> m_focusBeforeSaving;
+    bool m_dropTargeted = false;
+    AnimatedNumber* m_dropHighlight;
 };
 
 } // namespace pinwell

@@ -1,13 +1,16 @@
 #include "Pinwell/composer/AttachmentRail.h"
 
+#include "Pinwell/composer/AttachmentCardsAccessibility.h"
 #include "Pinwell/composer/FileFacts.h"
 #include "Pinwell/languages/LanguageStore.h"
 #include "Pinwell/languages/LocalizedPhrasing.h"
 #include "Pinwell/notch-model/NotchViewModel.h"
 #include "Pinwell/storage/DataFolders.h"
 #include "Pinwell/storage/FileShelfStore.h"
+#include "Pinwell/ui-kit/AnimatedNumber.h"
 #include "Pinwell/ui-kit/GlyphImageTables.h"
 #include "Pinwell/ui-kit/Hugeicon.h"
+#include "Pinwell/ui-kit/MotionPreference.h"
 #include "Pinwell/ui-kit/PinwellPalette.h"
 #include "Pinwell/ui-kit/PinwellTextStyle.h"
 #include "Pinwell/ui-kit/PlainToolTip.h"
@@ -54,11 +57,13 @@ void paintRailGlyph(QPainter& painter, ComposerGlyph glyph, const QRectF& target
 // ---- FileModeActionTile ----
 
 FileModeActionTile::FileModeActionTile(LanguageStore& language, QString title, ComposerGlyph glyph,
-                                       QWidget* parent)
-    : PinwellButtonBase(parent), m_language(language), m_title(std::move(title)), m_glyph(glyph)
+                                       platform::Clock& clock, QWidget* parent)
+    : PinwellButtonBase(parent), m_language(language), m_title(std::move(title)), m_glyph(glyph),
+      m_countChange(new AnimatedNumber(clock, 1, 0.002, this))
 {
     installControlAccessibility();
     setCursor(Qt::PointingHandCursor);
+    connect(m_countChange, &AnimatedNumber::valueChanged, this, qOverload<>(&QWidget::update));
     relabel();
 }
 
@@ -66,9 +71,33 @@ void FileModeActionTile::setCount(std::optional<int> count)
 {
     if (m_count == count)
         return;
+    // The first count is simply shown; later ones roll in over the one before.
+    const bool first = !m_count && !m_previousCount;
+    m_previousCount = m_count;
     m_count = count;
+    m_countChange->moveTo(0, std::nullopt);
+    m_countChange->moveTo(1, first || systemReducesMotion()
+                                 ? std::nullopt
+                                 : std::optional(eavesly::Animation::easeOut(countChangeSeconds)));
     relabel();
     update();
+}
+
+double FileModeActionTile::countChangeProgress() const
+{
+    return m_countChange->value();
+}
+
+double FileModeActionTile::badgeOpacity() const
+{
+    const bool now = m_count.value_or(0) > 0;
+    const bool before = m_previousCount.value_or(0) > 0;
+    const double progress = countChangeProgress();
+    if (now && before)
+        return 1;
+    if (now)
+        return progress;
+    return before ? 1 - progress : 0;
 }
 
 void FileModeActionTile::setTileWidth(int width)
@@ -134,19 +163,51 @@ void FileModeActionTile::paintEvent(QPaintEvent*)
     painter.drawText(QRect(7, top + 26, width() - 14, titleHeight),
                      Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap, text());
 
-    if (m_count && *m_count > 0) {
-        const QFont badgeFont = railFont(9, true);
-        const QString digits = countText();
-        const int badgeWidth = std::max(16, QFontMetrics(badgeFont).horizontalAdvance(digits) + 10);
-        const bool rtl = layoutDirection() == Qt::RightToLeft;
-        const QRectF badge(rtl ? 6 : width() - 6 - badgeWidth, 6, badgeWidth, 16);
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(PinwellPalette::grey(0.085));
-        painter.drawRoundedRect(badge, 8, 8);
-        painter.setPen(PinwellPalette::grey(0.95));
-        painter.setFont(badgeFont);
-        painter.drawText(badge, Qt::AlignCenter, digits);
+    paintBadge(painter);
+}
+
+void FileModeActionTile::paintBadge(QPainter& painter)
+{
+    const double opacity = badgeOpacity();
+    if (opacity <= 0)
+        return;
+    // While the count changes the badge holds both: the old digits leave upwards (downwards
+    // when the count falls) as the new ones come in, and the badge's width follows.
+    const double progress = countChangeProgress();
+    const bool now = m_count.value_or(0) > 0;
+    const bool before = m_previousCount.value_or(0) > 0;
+    const QString newDigits = now ? countText() : QString();
+    const QString oldDigits =
+        before && progress < 1 ? localizedDigits(*m_previousCount, 1, m_language) : QString();
+    const QFont badgeFont = railFont(9, true);
+    const QFontMetricsF metrics(badgeFont);
+    const auto widthOf = [&](const QString& digits) {
+        return std::max(16.0, metrics.horizontalAdvance(digits) + 10);
+    };
+    double badgeWidth = widthOf(now ? newDigits : oldDigits);
+    if (now && before)
+        badgeWidth = widthOf(oldDigits) + (badgeWidth - widthOf(oldDigits)) * progress;
+    const bool rtl = layoutDirection() == Qt::RightToLeft;
+    const QRectF badge(rtl ? 6 : width() - 6 - badgeWidth, 6, badgeWidth, 16);
+    painter.save();
+    painter.resetTransform();
+    painter.setOpacity(opacity);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(PinwellPalette::grey(0.085));
+    painter.drawRoundedRect(badge, 8, 8);
+    painter.setClipRect(badge);
+    painter.setFont(badgeFont);
+    painter.setPen(PinwellPalette::grey(0.95));
+    const double rise = (m_count.value_or(0) >= m_previousCount.value_or(0) ? 1 : -1) * 10;
+    if (!oldDigits.isEmpty() && now) {
+        painter.setOpacity(opacity * (1 - progress));
+        painter.drawText(badge.translated(0, -rise * progress), Qt::AlignCenter, oldDigits);
+        painter.setOpacity(opacity * progress);
+        painter.drawText(badge.translated(0, rise * (1 - progress)), Qt::AlignCenter, newDigits);
+    } else {
+        painter.drawText(badge, Qt::AlignCenter, now ? newDigits : oldDigits);
     }
+    painter.restore();
 }
 
 // ---- AttachmentCardItems ----
@@ -299,6 +360,17 @@ QString AttachmentCardItems::toolTip(int row) const
     return lines.join(QLatin1Char('\n'));
 }
 
+QString AttachmentCardItems::removeLabel(int row) const
+{
+    return m_language.lookup(QStringLiteral("Remove {0}"))
+        .replace(QStringLiteral("{0}"), m_entries.at(row).card.name);
+}
+
+QString AttachmentCardItems::loadingLabel() const
+{
+    return m_language.lookup(QStringLiteral("Loading thumbnail"));
+}
+
 QVariant AttachmentCardItems::data(const QModelIndex& index, int role) const
 {
     if (!index.isValid() || index.row() >= m_entries.size())
@@ -329,6 +401,14 @@ QRect AttachmentCardDelegate::removeButton(const QRect& card, Qt::LayoutDirectio
 {
     const int x = direction == Qt::RightToLeft ? card.x() + 7 : card.right() - 7 - 20 + 1;
     return QRect(x, card.y() + 7, 20, 20);
+}
+
+QRect AttachmentCardDelegate::loadingIndicator(const QRect& card, Qt::LayoutDirection direction)
+{
+    // Beside the 36 by 24 picture at the card's top leading corner.
+    const int pictureX = direction == Qt::RightToLeft ? card.right() - 7 - 36 + 1 : card.x() + 7;
+    const int x = direction == Qt::RightToLeft ? pictureX - 14 : pictureX + 36 + 2;
+    return QRect(x, card.y() + 7 + 6, 12, 12);
 }
 
 void AttachmentCardDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
@@ -363,7 +443,7 @@ void AttachmentCardDelegate::paint(QPainter* painter, const QStyleOptionViewItem
         paintRailGlyph(*painter, entry.card.glyph(), glyph, PinwellPalette::grey(0.6));
     }
     if (entry.loading) {
-        const QRectF spinner(rtl ? icon.x() - 14 : icon.right() + 2, icon.y() + 6, 12, 12);
+        const QRectF spinner = loadingIndicator(card, option.direction);
         painter->setPen(QPen(PinwellPalette::grey(0.54), 1.5));
         painter->drawArc(spinner.adjusted(2, 2, -2, -2), 90 * 16, 270 * 16);
     }
@@ -448,9 +528,10 @@ AttachmentRail::AttachmentRail(LanguageStore& language, NotchViewModel& model, F
                                AttachmentCardItems::ImageLoader loadImage, QWidget* parent)
     : QWidget(parent), m_language(language), m_model(model),
       m_items(new AttachmentCardItems(language, model, facts, std::move(loadImage), this)),
-      m_add(new FileModeActionTile(language, QStringLiteral("Add files"), ComposerGlyph::attach)),
-      m_shelf(
-          new FileModeActionTile(language, QStringLiteral("File shelf"), ComposerGlyph::folder)),
+      m_add(new FileModeActionTile(language, QStringLiteral("Add files"), ComposerGlyph::attach,
+                                   model.clock())),
+      m_shelf(new FileModeActionTile(language, QStringLiteral("File shelf"), ComposerGlyph::folder,
+                                     model.clock())),
       m_cards(new QListView), m_scroll(new QScrollArea(this))
 {
     setObjectName(QStringLiteral("attachmentRail"));
@@ -478,6 +559,7 @@ AttachmentRail::AttachmentRail(LanguageStore& language, NotchViewModel& model, F
     m_cards->setStyleSheet(QStringLiteral("QListView { background: transparent; }"));
     m_cards->viewport()->setAutoFillBackground(false);
     m_cards->viewport()->installEventFilter(new CardPresses(m_cards, m_items));
+    describeAttachmentCards(m_cards);
 
     auto* content = new QWidget;
     content->setAutoFillBackground(false);

@@ -4,6 +4,7 @@
 #include "Pinwell/model/FileAttachment.h"
 #include "Pinwell/ui-kit/ControlAccessibility.h"
 #include "Pinwell/ui-kit/PinwellButtonBase.h"
+#include "Platform/Clock.h"
 
 #include <QAbstractListModel>
 #include <QImage>
@@ -14,23 +15,32 @@
 #include <optional>
 #include <qcoro/qcorotask.h>
 
+class QPainter;
+
 class QScrollArea;
 
 namespace pinwell {
 
+class AnimatedNumber;
 class FileFacts;
 class LanguageStore;
 class NotchViewModel;
 
 // A square action of the file form's rail ("Add files", "File shelf"): a glyph over its title,
-// with a count badge in the top corner when there is a count above zero.
+// with a count badge in the top corner when there is a count above zero. The badge fades in and
+// out, and a new count rolls in over the old one (at once with reduced motion).
 class FileModeActionTile : public PinwellButtonBase, public AccessibleControl {
     Q_OBJECT
 public:
+    static constexpr double countChangeSeconds = 0.16;
+
     FileModeActionTile(LanguageStore& language, QString title, ComposerGlyph glyph,
-                       QWidget* parent = nullptr);
+                       platform::Clock& clock, QWidget* parent = nullptr);
     void setCount(std::optional<int> count);
     std::optional<int> count() const { return m_count; }
+    // How far the last change of the count has come, 0 to 1, and the badge's opacity now.
+    double countChangeProgress() const;
+    double badgeOpacity() const;
     void setTileWidth(int width);
     // The count in the chosen language's digits; empty without a count.
     QString countText() const;
@@ -47,11 +57,14 @@ protected:
 
 private:
     void relabel();
+    void paintBadge(QPainter& painter);
 
     LanguageStore& m_language;
     QString m_title;
     ComposerGlyph m_glyph;
     std::optional<int> m_count;
+    std::optional<int> m_previousCount;
+    AnimatedNumber* m_countChange;
     int m_width = 116;
 };
 
@@ -84,6 +97,9 @@ public:
     // The detail line and the tooltip of a card.
     QString detail(int row) const;
     QString toolTip(int row) const;
+    // What assistive technology calls a card's remove button and its busy indicator.
+    QString removeLabel(int row) const;
+    QString loadingLabel() const;
 
 private:
     void scheduleRebuild();
@@ -107,8 +123,9 @@ public:
     using QStyledItemDelegate::QStyledItemDelegate;
     static constexpr int width = 116;
     static constexpr int height = 88;
-    // The remove button inside a card's rectangle.
+    // The remove button inside a card's rectangle, and the busy indicator beside its picture.
     static QRect removeButton(const QRect& card, Qt::LayoutDirection direction);
+    static QRect loadingIndicator(const QRect& card, Qt::LayoutDirection direction);
     void paint(QPainter* painter, const QStyleOptionViewItem& option,
                const QModelIndex& index) const override;
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;

@@ -1,6 +1,7 @@
 #include "Pinwell/composer/CueTypeSelector.h"
 
 #include "Pinwell/languages/LanguageStore.h"
+#include "Pinwell/ui-kit/AnimatedNumber.h"
 #include "Pinwell/ui-kit/GlyphImageTables.h"
 #include "Pinwell/ui-kit/Hugeicon.h"
 #include "Pinwell/ui-kit/PinwellButtonBase.h"
@@ -15,14 +16,30 @@ namespace {
 
 constexpr AttachmentType types[] = {AttachmentType::note, AttachmentType::checklist,
                                     AttachmentType::link, AttachmentType::file};
+constexpr double capsuleRadius = 10;
+constexpr int capsulePadding = 3;
+const eavesly::Animation pressAnimation = eavesly::Animation::easeOut(0.08);
 
 class TypeButton : public PinwellButtonBase {
 public:
-    TypeButton(AttachmentType type, QWidget* parent) : PinwellButtonBase(parent), m_type(type)
+    TypeButton(AttachmentType type, const ComposerClock& clock, QWidget* parent)
+        : PinwellButtonBase(parent), m_type(type), m_reduceMotion(clock.reduceMotion),
+          m_press(new AnimatedNumber(clock.animationClock(), 0, 0.002, this))
     {
         setFixedSize(32, 32);
         setCheckable(true);
         setCursor(Qt::PointingHandCursor);
+        connect(m_press, &AnimatedNumber::valueChanged, this, qOverload<>(&QWidget::update));
+        connect(this, &QAbstractButton::pressed, this, [this] { followPress(1); });
+        connect(this, &QAbstractButton::released, this, [this] { followPress(0); });
+    }
+
+    // The scale about the centre and the opacity the button is drawn with now.
+    std::pair<double, double> look() const
+    {
+        const double pressed = m_press->value();
+        const double scale = reduced() ? 1 : 1 - (1 - CueTypeSelector::pressedScale) * pressed;
+        return {scale, 1 - (1 - CueTypeSelector::pressedOpacity) * pressed};
     }
 
 protected:
@@ -30,8 +47,12 @@ protected:
     {
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
-        if (isDown())
-            painter.setOpacity(0.84);
+        const auto [scale, opacity] = look();
+        painter.setOpacity(opacity);
+        const QPointF centre = QRectF(rect()).center();
+        painter.translate(centre);
+        painter.scale(scale, scale);
+        painter.translate(-centre);
         const QRectF square(3, 3, 26, 26);
         if (isChecked()) {
             QPainterPath path;
@@ -61,7 +82,15 @@ protected:
     }
 
 private:
+    bool reduced() const { return m_reduceMotion && m_reduceMotion(); }
+    void followPress(double target)
+    {
+        m_press->moveTo(target, reduced() ? std::nullopt : std::optional(pressAnimation));
+    }
+
     AttachmentType m_type;
+    std::function<bool()> m_reduceMotion;
+    AnimatedNumber* m_press;
 };
 
 QString typeName(AttachmentType type)
@@ -98,18 +127,14 @@ QString typeDescription(AttachmentType type)
 } // namespace
 
 CueTypeSelector::CueTypeSelector(LanguageStore& store, std::function<void(AttachmentType)> action,
-                                 QWidget* parent)
-    : QWidget(parent)
+                                 ComposerClock clock, QWidget* parent)
+    : QWidget(parent), m_store(store)
 {
     auto* row = new QHBoxLayout(this);
-    row->setContentsMargins(0, 0, 0, 0);
+    row->setContentsMargins(capsulePadding, 0, capsulePadding, 0);
     row->setSpacing(0);
     for (const AttachmentType type : types) {
-        auto* button = new TypeButton(type, this);
-        const QString name = store.lookup(typeName(type));
-        button->setToolTip(plainToolTip(name));
-        button->setAccessibleName(name);
-        button->setAccessibleDescription(store.lookup(typeDescription(type)));
+        auto* button = new TypeButton(type, clock, this);
         // A click and an assistive tool's toggle both arrive here; the controller decides.
         connect(button, &QAbstractButton::toggled, this, [this, type, action] {
             if (m_updating)
@@ -121,7 +146,35 @@ CueTypeSelector::CueTypeSelector(LanguageStore& store, std::function<void(Attach
         row->addWidget(button);
         m_buttons.append(button);
     }
+    connect(&store, &LanguageStore::selectionChanged, this, &CueTypeSelector::relabel);
+    relabel();
     setSelectedType(AttachmentType::note);
+}
+
+void CueTypeSelector::relabel()
+{
+    setAccessibleName(m_store.lookup(QStringLiteral("Cue type")));
+    for (int i = 0; i < m_buttons.size(); ++i) {
+        const QString name = m_store.lookup(typeName(types[i]));
+        m_buttons[i]->setToolTip(plainToolTip(name));
+        m_buttons[i]->setAccessibleName(name);
+        m_buttons[i]->setAccessibleDescription(m_store.lookup(typeDescription(types[i])));
+    }
+}
+
+void CueTypeSelector::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QPainterPath capsule;
+    capsule.addRoundedRect(QRectF(rect()), capsuleRadius, capsuleRadius);
+    painter.fillPath(capsule, QColor::fromRgbF(0.071, 0.071, 0.071));
+}
+
+std::pair<double, double> CueTypeSelector::pressLook(AttachmentType type) const
+{
+    const auto* shown = static_cast<const TypeButton*>(button(type));
+    return shown ? shown->look() : std::pair{1.0, 1.0};
 }
 
 void CueTypeSelector::setSelectedType(AttachmentType type)

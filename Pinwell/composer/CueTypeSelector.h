@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Pinwell/composer/ComposerClock.h"
 #include "Pinwell/model/AttachmentType.h"
 
 #include <QWidget>
@@ -11,18 +12,31 @@ namespace pinwell {
 
 class LanguageStore;
 
-// Four square buttons (note, checklist, link, file); the selected one sits on a grey square.
+// Four square buttons (note, checklist, link, file) on a grey capsule, known to assistive
+// technology as "Cue type"; the selected one sits on a lighter square. A pressed button shrinks
+// a little and dims (it only dims with reduced motion).
 class CueTypeSelector : public QWidget {
     Q_OBJECT
 public:
+    static constexpr double pressedScale = 0.96;
+    static constexpr double pressedOpacity = 0.84;
+
     CueTypeSelector(LanguageStore& store, std::function<void(AttachmentType)> action,
-                    QWidget* parent = nullptr);
+                    ComposerClock clock = {}, QWidget* parent = nullptr);
 
     void setSelectedType(AttachmentType type);
     AttachmentType selectedType() const { return m_selected; }
     QAbstractButton* button(AttachmentType type) const;
+    // How a button is drawn now: its scale about its centre and its opacity.
+    std::pair<double, double> pressLook(AttachmentType type) const;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
 
 private:
+    void relabel();
+
+    LanguageStore& m_store;
     QList<QAbstractButton*> m_buttons;
     AttachmentType m_selected = AttachmentType::note;
     bool m_updating = false;

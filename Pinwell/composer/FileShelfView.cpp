@@ -26,7 +26,6 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMessageBox>
-#include <QPainter>
 #include <QPushButton>
 #include <QShortcut>
 #include <QStackedLayout>
@@ -487,7 +486,6 @@ void FileShelfView::setDropTargeted(bool targeted)
     if (m_dropTargeted == targeted)
         return;
     m_dropTargeted = targeted;
-    update();
 }
 
 std::optional<FileAttachment> FileShelfView::itemWith(const QUuid& id) const
@@ -678,19 +676,6 @@ void FileShelfView::relink(const FileAttachment& item, const QString& path)
     m_store.relink(
         item.id, ContinuationPayload::file(item.displayName, item.originalPath, item.bookmarkData),
         replacement);
-}
-
-// ---- Drawing ----
-
-void FileShelfView::paintEvent(QPaintEvent*)
-{
-    if (!m_dropTargeted)
-        return;
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(QPen(PinwellPalette::white(0.45), 1));
-    painter.setBrush(Qt::NoBrush);
-    painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 8, 8);
 }
 
 } // namespace pinwell

@@ -68,6 +68,7 @@ public:
 
     const QSet<QUuid>& selection() const { return m_selection; }
     std::optional<QUuid> keyboardFocus() const { return m_keyboardFocus; }
+    // A file drag is over the composer; the composer draws the highlight around the shelf.
     void setDropTargeted(bool targeted);
     bool isDropTargeted() const { return m_dropTargeted; }
     // True while items of this shelf are being dragged out.
@@ -98,9 +99,6 @@ public:
 
     // How a drag is carried out; empty: the platform's drag, while the button is still held.
     ShelfDrag::Runner runDrag;
-
-protected:
-    void paintEvent(QPaintEvent* event) override;
 
 private:
     void buildHeader(QVBoxLayout* column);

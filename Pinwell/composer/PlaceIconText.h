@@ -7,9 +7,6 @@
 #include <QString>
 #include <optional>
 
-class QPainter;
-class QRectF;
-
 namespace pinwell {
 
 class ContextApplicationIconCache;
@@ -31,9 +28,5 @@ struct PlaceIconText {
 PlaceIconText placeIconText(const QString& text, const LeaveItThereTarget& target,
                             const PlaceIconMap& placeIcons,
                             ContextApplicationIconCache* applications);
-
-// Draws the label on one line in `bounds`, vertically centred, cut at the end when too long.
-void paintPlaceIconText(QPainter& painter, const QRectF& bounds, const PlaceIconText& label,
-                        Qt::LayoutDirection direction);
 
 } // namespace pinwell

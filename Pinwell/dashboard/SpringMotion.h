@@ -1,11 +1,6 @@
 #pragma once
 
-#include "Eavesly/detail/AnimatedValue.h"
-#include "Platform/Clock.h"
-
-#include <QObject>
-#include <chrono>
-#include <memory>
+#include "Pinwell/ui-kit/AnimatedNumber.h"
 
 namespace pinwell {
 
@@ -13,7 +8,7 @@ namespace pinwell {
 // timed on the given clock: the sidebar's slide, the grid's card size, the search field's width,
 // the reveal's scroll. A frame timer runs only while the number moves; a jump (reduced motion, a
 // hidden window) settles at once and starts no timer.
-class SpringMotion : public QObject {
+class SpringMotion : public AnimatedNumber {
     Q_OBJECT
 public:
     struct Spring {
@@ -22,37 +17,29 @@ public:
     };
     // The dashboard's own spring.
     static constexpr Spring dashboard{0.36, 0.9};
-    static constexpr std::chrono::milliseconds frame{16};
 
     // `precision` is how close to the target, in the number's own unit, counts as arrived.
     SpringMotion(platform::Clock& clock, Spring spring, double value, double precision,
-                 QObject* parent = nullptr);
+                 QObject* parent = nullptr)
+        : SpringMotion(clock, eavesly::Animation::spring(spring.response, spring.dampingFraction),
+                       value, precision, parent)
+    {
+    }
     SpringMotion(platform::Clock& clock, const eavesly::Animation& curve, double value,
-                 double precision, QObject* parent = nullptr);
-    ~SpringMotion() override;
-
-    double value() const { return m_value.value(); }
-    double target() const { return m_value.target(); }
-    bool isMoving() const;
+                 double precision, QObject* parent = nullptr)
+        : AnimatedNumber(clock, value, precision, parent), m_animation(curve)
+    {
+    }
 
     // Springs towards `target` from where the number is, keeping its speed; with `animated`
     // false it is there at once.
-    void moveTo(double target, bool animated);
-    // Puts the number where it is going at once (a window that hides runs no timer).
-    void finish() { moveTo(target(), false); }
-
-signals:
-    // Once a frame while the number moves, and once when it arrives or jumps.
-    void valueChanged(double value);
+    void moveTo(double target, bool animated)
+    {
+        AnimatedNumber::moveTo(target, animated ? std::optional(m_animation) : std::nullopt);
+    }
 
 private:
-    double seconds() const;
-    void tick();
-
-    platform::Clock& m_clock;
     eavesly::Animation m_animation;
-    eavesly::detail::AnimatedValue m_value;
-    std::unique_ptr<platform::Timer> m_frame;
 };
 
 } // namespace pinwell

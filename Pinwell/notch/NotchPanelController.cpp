@@ -48,7 +48,6 @@ NotchPanelController::~NotchPanelController()
     m_model.requestInteractionFocus = {};
     m_model.beginReminderInteraction = {};
     m_model.endReminderInteraction = {};
-    m_model.requestFilePicker = {};
     m_model.requestPassivePeek = {};
     m_model.requestCaptureHintPeek = {};
 }
@@ -117,10 +116,6 @@ void NotchPanelController::bindModel()
     model.endReminderInteraction = [self] {
         if (self)
             self->endInteractionHold();
-    };
-    model.requestFilePicker = [self] {
-        if (self)
-            self->presentFilePicker();
     };
     model.requestPassivePeek = [self] { return self && self->showPassivePeek(); };
     model.requestCaptureHintPeek = [self] { return self && self->showCaptureHintPeek(); };
@@ -253,6 +248,7 @@ NotchSurfaceContents NotchPanelController::contentsFor(const QString& id)
             if (!self)
                 return nullptr;
             auto* view = new PinwellCompactView(self->m_model, false, 0);
+            view->setApplicationIcons(self->m_views.applicationIcons);
             self->applyCompactLayout(view, id);
             return view;
         });

@@ -72,14 +72,15 @@ public:
     void handleApplicationActivation();
     // The pill window `window` was mapped, unmapped or exposed.
     void handleOcclusionChange(quint64 window);
+    // Whether a refused peek will be asked for again, and how many more times it may be.
+    bool hasPendingPeekRetry() const { return m_peekRetry && m_peekRetry->isActive(); }
+    int peekRetriesRemaining() const { return m_peekRetriesRemaining; }
 
     // Menus, the custom-time picker and the file picker hold the pill open: while one is up,
     // hover does not expand another pill and the pointer leaving does not collapse this one.
     void beginInteractionHold();
     void endInteractionHold();
     int interactionHoldCount() const { return m_interactionHoldCount; }
-    // The model's request to choose files for the file composer.
-    void presentFilePicker();
 
     // The update notice takes the idle pill when it can, and yields whenever the pill is needed.
     bool canPresentInNotch() const;

@@ -1,15 +1,11 @@
 // The person's direct dealings with the pills and the owner's explicit requests: hover held off
 // while a window comes forward, holds while a popup is up, which pill may expand or collapse,
-// the composer opened by a hot key, a menu, a link, a reused checklist or a dragged file, and
-// the file picker.
+// and the composer opened by a hot key, a menu, a link, a reused checklist or a dragged file.
 #include "Pinwell/integrations/UpdateNotchNotice.h"
 #include "Pinwell/languages/LanguageStore.h"
 #include "Pinwell/notch-model/NotchViewModel.h"
 #include "Pinwell/notch/NotchPanelController.h"
 #include "Pinwell/storage/PinwellPreferences.h"
-
-#include <QFileDialog>
-#include <QPointer>
 
 namespace pinwell {
 
@@ -147,29 +143,6 @@ void NotchPanelController::openComposerWithChecklist(const QUuid& cueID)
     activateDisplayOf(m_model.captureContextForComposer().displayIdentifier);
     if (auto* active = activePresenter())
         active->expand(eavesly::NotchExpandReason::click);
-}
-
-void NotchPanelController::presentFilePicker()
-{
-    beginInteractionHold();
-    // A dialog of the program's own (never a nested event loop): it ends the hold however it
-    // closes, and hands what was chosen to the file composer.
-    auto* picker = new QFileDialog;
-    picker->setAttribute(Qt::WA_DeleteOnClose);
-    picker->setOption(QFileDialog::DontUseNativeDialog);
-    picker->setFileMode(QFileDialog::ExistingFiles);
-    picker->setLabelText(QFileDialog::Accept, m_language.lookup(QStringLiteral("Attach")));
-    picker->setWindowTitle(m_language.lookup(
-        QStringLiteral("Choose files or folders to leave here. They stay where they are.")));
-    QPointer<NotchPanelController> self(this);
-    connect(picker, &QFileDialog::finished, picker, [self, picker](int result) {
-        if (!self)
-            return;
-        if (result == QDialog::Accepted)
-            self->m_model.acceptsFileDrop(picker->selectedUrls());
-        self->endInteractionHold();
-    });
-    picker->open();
 }
 
 } // namespace pinwell

@@ -246,6 +246,7 @@ void NotchPanelController::applyCompactLayout(PinwellCompactView* view, const QS
     view->setHousingWidth(geometry.hasPhysicalNotch && geometry.physicalNotchRect
                               ? geometry.physicalNotchRect->width
                               : 0);
+    view->setMotion(presenter->motion());
 }
 
 eavesly::NotchMotion NotchPanelController::currentMotion() const
@@ -256,8 +257,11 @@ eavesly::NotchMotion NotchPanelController::currentMotion() const
 
 void NotchPanelController::applyMotion()
 {
-    for (const auto& [id, presenter] : m_surfaces.surfaces())
+    for (const auto& [id, presenter] : m_surfaces.surfaces()) {
         presenter->setMotion(currentMotion());
+        if (PinwellCompactView* view = compactViewOf(presenter))
+            view->setMotion(presenter->motion());
+    }
 }
 
 bool NotchPanelController::pointerDismissalSuppressed(const QString& id) const

@@ -7,7 +7,10 @@
 #include "Pinwell/notch-model/NotchViewModel.h"
 #include "Pinwell/notch/ContextReminderView.h"
 #include "Pinwell/notch/ContinuationHistoryView.h"
+#include "Pinwell/notch/SleepingNotchView.h"
 #include "Pinwell/notch/WakeIndicatorView.h"
+#include "Pinwell/ui-kit/CrossFade.h"
+#include "Pinwell/ui-kit/MotionPreference.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -77,6 +80,7 @@ NotchRootView::Shown NotchRootView::contentForState() const
     const NotchState& state = m_model.state();
     switch (state.kind()) {
     case NotchState::Kind::sleeping:
+        return {Content::sleeping, 0};
     case NotchState::Kind::attached:
         return {Content::empty, 0};
     case NotchState::Kind::waking:
@@ -100,6 +104,14 @@ void NotchRootView::followState()
     const Shown wanted = contentForState();
     if (wanted == m_shown)
         return;
+    // Another type in the composer: the new form fades in over the old one.
+    QPixmap before;
+    QRect area;
+    if (m_shown.content == Content::composer && wanted.content == Content::composer &&
+        m_contentWidget) {
+        area = m_contentWidget->geometry();
+        before = CrossFade::picture(this, area);
+    }
     m_shown = wanted;
     if (m_contentWidget) {
         m_contentWidget->hide();
@@ -111,6 +123,11 @@ void NotchRootView::followState()
     static_cast<QVBoxLayout*>(layout())->insertWidget(0, m_contentWidget, 1);
     m_contentWidget->show();
     refreshCard();
+    CrossFade::begin(this, area, before,
+                     systemReducesMotion() ? std::nullopt
+                                           : std::optional(eavesly::Animation::easeInOut(
+                                                 AttachmentComposerView::typeChangeSeconds)),
+                     m_model.clock());
 }
 
 QWidget* NotchRootView::build(Content content)
@@ -118,6 +135,8 @@ QWidget* NotchRootView::build(Content content)
     switch (content) {
     case Content::empty:
         return nullptr;
+    case Content::sleeping:
+        return new SleepingNotchView(m_language, this);
     case Content::composer: {
         auto* composer = new AttachmentComposerView(m_language, m_model, {}, this);
         if (m_services.applicationIcons)

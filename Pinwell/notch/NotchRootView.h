@@ -15,19 +15,20 @@ class ContinuationHistoryView;
 class LanguageStore;
 class NotchViewModel;
 
-// The content of the expanded pill: what the view model's state asks for (nothing at rest, the
+// The content of the expanded pill: what the view model's state asks for (the resting view, the
 // wake indicator, the composer, the woken-cue card or the history), turning the card's buttons,
 // Escape and its own appearance into operations on the model.
 class NotchRootView : public QWidget {
     Q_OBJECT
 public:
-    enum class Content { empty, waking, composer, card, history };
+    enum class Content { empty, sleeping, waking, composer, card, history };
 
     NotchRootView(LanguageStore& language, NotchViewModel& model, NotchViewServices services = {},
                   QWidget* parent = nullptr);
 
     Content content() const { return m_shown.content; }
-    // The widget showing the current content; null while the content is empty.
+    // The widget showing the current content; null while the content is empty (a cue was just
+    // left: the collapsed pill confirms it).
     QWidget* contentWidget() const { return m_contentWidget; }
     ContextReminderView* card() const;
     AttachmentComposerView* composer() const;

@@ -4,9 +4,11 @@
 #include "Pinwell/languages/LanguageStore.h"
 #include "Pinwell/notch-model/NotchViewModel.h"
 #include "Pinwell/notch/PeekFaceView.h"
+#include "Pinwell/ui-kit/AnimatedNumber.h"
 #include "Pinwell/ui-kit/MotionPreference.h"
 #include "Pinwell/ui-kit/PinwellTextStyle.h"
 
+#include <QGraphicsOpacityEffect>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -19,6 +21,12 @@ constexpr double peekButtonHeight = 35;
 constexpr double savedPillHeight = 28;
 constexpr double peekSpacing = 11;
 constexpr double peekPadding = 16;
+constexpr double peekFaceWidth = 54;
+constexpr double checkmarkSize = 11;
+constexpr double checkmarkSpacing = 6;
+constexpr double savedPillPadding = 10;
+constexpr double savedPillStartScale = 0.94;
+constexpr double smallestTextScale = 0.85;
 
 void drawCheckmark(QPainter& painter, QPointF centre, double size)
 {
@@ -31,24 +39,57 @@ void drawCheckmark(QPainter& painter, QPointF centre, double size)
     painter.drawPath(path);
 }
 
+// A child drawn at `opacity`: through an effect only while it is partly transparent.
+void setChildOpacity(QWidget* child, double opacity)
+{
+    auto* effect = qobject_cast<QGraphicsOpacityEffect*>(child->graphicsEffect());
+    if (opacity >= 0.999) {
+        if (effect)
+            effect->setEnabled(false);
+        return;
+    }
+    if (!effect) {
+        effect = new QGraphicsOpacityEffect(child);
+        child->setGraphicsEffect(effect);
+    }
+    effect->setOpacity(opacity);
+    effect->setEnabled(true);
+}
+
 } // namespace
 
 PinwellCompactView::PinwellCompactView(NotchViewModel& model, bool bottomAttached,
                                        double housingWidth, QWidget* parent)
     : QWidget(parent), m_model(model), m_peekFace(new PeekFaceView(this)),
-      m_bottomAttached(bottomAttached), m_housingWidth(housingWidth)
+      m_bottomAttached(bottomAttached), m_housingWidth(housingWidth),
+      m_presence(new AnimatedNumber(model.clock(), 0, 0.002, this)),
+      m_titlePresence(new AnimatedNumber(model.clock(), 0, 0.002, this))
 {
     setAttribute(Qt::WA_TranslucentBackground);
     setMouseTracking(true);
+    m_peekFace->hide();
     const auto follow = [this] { refresh(); };
     connect(&model, &NotchViewModel::displayStateChanged, this, follow);
     connect(&model, &NotchViewModel::stateChanged, this, follow);
     connect(&model, &NotchViewModel::isCaptureHintChanged, this, follow);
     connect(&model, &NotchViewModel::isPeekHoveredChanged, this, follow);
     connect(&model, &NotchViewModel::leaveItThereConfirmationChanged, this, follow);
+    connect(&model, &NotchViewModel::placeIconsChanged, this, follow);
     connect(&LanguageStore::shared(), &LanguageStore::selectionChanged, this, follow);
+    connect(m_presence, &AnimatedNumber::valueChanged, this, [this](double value) {
+        if (value <= 0 && m_face == Face::none) {
+            m_drawn = Face::none;
+            refresh();
+        }
+        fadeChildren();
+        update();
+    });
+    connect(m_titlePresence, &AnimatedNumber::valueChanged, this,
+            qOverload<>(&PinwellCompactView::update));
     refresh();
 }
+
+PinwellCompactView::~PinwellCompactView() = default;
 
 void PinwellCompactView::setBottomAttached(bool bottomAttached)
 {
@@ -62,10 +103,35 @@ void PinwellCompactView::setHousingWidth(double width)
     refresh();
 }
 
-QString PinwellCompactView::summary() const
+void PinwellCompactView::setMotion(const eavesly::NotchMotion& motion)
 {
-    const auto* attached = std::get_if<NotchState::Attached>(&m_model.state().value);
-    return attached ? LanguageStore::localized(attached->summary) : QString();
+    m_motion = motion;
+}
+
+void PinwellCompactView::setApplicationIcons(ContextApplicationIconCache* icons)
+{
+    m_applications = icons;
+    refresh();
+}
+
+double PinwellCompactView::faceProgress() const
+{
+    return m_presence->value();
+}
+
+double PinwellCompactView::titleProgress() const
+{
+    return m_titlePresence->value();
+}
+
+bool PinwellCompactView::reducesMotion() const
+{
+    return systemReducesMotion();
+}
+
+bool PinwellCompactView::scalesAndMoves() const
+{
+    return !reducesMotion() && m_motion.peekScale > 1;
 }
 
 QString PinwellCompactView::shownText() const
@@ -74,13 +140,38 @@ QString PinwellCompactView::shownText() const
     case Face::none:
         return {};
     case Face::peek:
-        return m_model.isPeekHovered() ? LanguageStore::localized(m_model.sleepingTitle())
-                                       : QString();
+        return m_model.isPeekHovered() ? m_title : QString();
     case Face::saved:
     case Face::savedAroundHousing:
-        return summary();
+        return m_summary;
     }
     return {};
+}
+
+PlaceIconText PinwellCompactView::currentLabel() const
+{
+    if (const auto& place = m_model.leaveItThereConfirmation())
+        return placeIconText(m_summary, *place, m_model.placeIcons(), m_applications);
+    return {m_summary, std::nullopt, {}};
+}
+
+void PinwellCompactView::followFace(Face face)
+{
+    if (face == m_face)
+        return;
+    m_face = face;
+    const std::optional<eavesly::Animation> morph =
+        reducesMotion() ? std::nullopt : std::optional(m_motion.contentMorph);
+    if (face == Face::none) {
+        // The face goes on being drawn until it has faded out.
+        m_presence->moveTo(0, morph);
+        return;
+    }
+    if (m_drawn != face) {
+        m_drawn = face;
+        m_presence->moveTo(0, std::nullopt);
+    }
+    m_presence->moveTo(1, morph);
 }
 
 void PinwellCompactView::refresh()
@@ -88,15 +179,26 @@ void PinwellCompactView::refresh()
     const bool peeking = m_model.displayState() == NotchDisplayState::peeking;
     const bool attached = m_model.state().kind() == NotchState::Kind::attached;
     if (!peeking)
-        m_face = Face::none;
+        followFace(Face::none);
     else if (attached)
-        m_face = m_housingWidth > 0 ? Face::savedAroundHousing : Face::saved;
+        followFace(m_housingWidth > 0 ? Face::savedAroundHousing : Face::saved);
     else
-        m_face = Face::peek;
+        followFace(Face::peek);
+
+    if (m_face == Face::peek)
+        m_title = LanguageStore::localized(m_model.sleepingTitle());
+    if (const auto* a = std::get_if<NotchState::Attached>(&m_model.state().value)) {
+        m_summary = LanguageStore::localized(a->summary);
+        m_savedLabel = currentLabel();
+    }
+    const bool title = m_face == Face::peek && m_model.isPeekHovered();
+    m_titlePresence->moveTo(title ? 1 : 0,
+                            reducesMotion() ? std::nullopt : std::optional(m_motion.hover));
 
     // A capture hint shows the clip, 34 by 24 in the face's 54 by 24 place; each new hint
     // plays it from the start. With reduced motion the face stays.
-    const bool clip = m_face == Face::peek && m_model.isCaptureHint() && !systemReducesMotion();
+    const bool hint = m_face == Face::peek ? m_model.isCaptureHint() : m_hintVideo != nullptr;
+    const bool clip = m_drawn == Face::peek && hint && !reducesMotion();
     if (!clip && m_hintVideo) {
         m_hintVideo->hide();
         m_hintVideo->deleteLater();
@@ -107,13 +209,9 @@ void PinwellCompactView::refresh()
         m_hintVideo->resize(34, 24);
         m_hintVideo->show();
     }
-    m_peekFace->setVisible(m_face == Face::peek && !clip);
-    const QRectF content = contentRect(peekButtonHeight);
-    m_peekFace->move(int(content.x() + peekPadding),
-                     int(content.y() + (content.height() - 24) / 2));
-    if (m_hintVideo)
-        m_hintVideo->move(int(content.x() + peekPadding + 10),
-                          int(content.y() + (content.height() - 24) / 2));
+    m_peekFace->setVisible(m_drawn == Face::peek && !clip);
+    placeChildren();
+    fadeChildren();
 
     switch (m_face) {
     case Face::none:
@@ -121,7 +219,7 @@ void PinwellCompactView::refresh()
         setAccessibleDescription({});
         break;
     case Face::peek:
-        setAccessibleName(LanguageStore::localized(m_model.sleepingTitle()));
+        setAccessibleName(m_title);
         setAccessibleDescription(LanguageStore::localized(QStringLiteral("Expands Pinwell")));
         break;
     case Face::saved:
@@ -134,6 +232,23 @@ void PinwellCompactView::refresh()
     }
     }
     update();
+}
+
+void PinwellCompactView::placeChildren()
+{
+    const QRectF content = contentRect(peekButtonHeight);
+    const int y = int(content.y() + (content.height() - 24) / 2);
+    m_peekFace->move(int(content.x() + peekPadding), y);
+    if (m_hintVideo)
+        m_hintVideo->move(int(content.x() + peekPadding + 10), y);
+}
+
+void PinwellCompactView::fadeChildren()
+{
+    const double opacity = m_presence->value();
+    setChildOpacity(m_peekFace, opacity);
+    if (m_hintVideo)
+        setChildOpacity(m_hintVideo, opacity);
 }
 
 QRectF PinwellCompactView::contentRect(double height) const
@@ -151,60 +266,91 @@ void PinwellCompactView::resizeEvent(QResizeEvent* event)
 
 void PinwellCompactView::paintEvent(QPaintEvent*)
 {
-    if (m_face == Face::none)
+    if (m_drawn == Face::none)
         return;
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::TextAntialiasing);
+    painter.setOpacity(m_presence->value());
+    switch (m_drawn) {
+    case Face::none:
+        break;
+    case Face::savedAroundHousing:
+        paintAroundHousing(painter);
+        break;
+    case Face::saved:
+        paintSavedPill(painter);
+        break;
+    case Face::peek:
+        paintTitle(painter);
+        break;
+    }
+}
+
+void PinwellCompactView::paintAroundHousing(QPainter& painter)
+{
+    // The checkmark left of the housing, the summary right of it, nothing over it.
+    const bool rtl = layoutDirection() == Qt::RightToLeft;
+    const double w = width();
+    const double checkmarkX = housingCheckmarkWidth / 2;
+    drawCheckmark(painter, QPointF(rtl ? w - checkmarkX : checkmarkX, height() / 2.0),
+                  checkmarkSize);
+    const double columnX = rtl ? housingSummaryPadding : housingCheckmarkWidth + m_housingWidth;
+    const QRectF column(columnX, 0, housingSummaryWidth, height());
+    const PlaceIconTextLayout layout(m_savedLabel, windowTextFont(PinwellTextStyle::metadata),
+                                     column.width(), housingSummaryLines, layoutDirection());
+    painter.setPen(QColor::fromRgbF(1, 1, 1, 0.95));
+    layout.paint(painter, column, Qt::AlignHCenter);
+}
+
+void PinwellCompactView::paintSavedPill(QPainter& painter)
+{
+    const QRectF row =
+        contentRect(savedPillHeight).adjusted(savedPillPadding, 0, -savedPillPadding, 0);
+    if (scalesAndMoves()) {
+        const double scale = savedPillStartScale + (1 - savedPillStartScale) * faceProgress();
+        painter.translate(row.center());
+        painter.scale(scale, scale);
+        painter.translate(-row.center());
+    }
+    // The text shrinks to at most 0.85 of its size before it is cut.
+    const double available = row.width() - checkmarkSize - checkmarkSpacing;
     const Qt::LayoutDirection direction = layoutDirection();
-
-    if (m_face == Face::savedAroundHousing) {
-        const QRectF row(0, 0, width(), height());
-        drawCheckmark(painter, QPointF(56, row.center().y()), 11);
-        const QRectF text(112 + m_housingWidth, 0, 96 - 16, row.height());
-        painter.setFont(windowTextFont(PinwellTextStyle::metadata));
-        painter.setPen(QColor::fromRgbF(1, 1, 1, 0.95));
-        painter.drawText(text, Qt::AlignCenter | Qt::TextWordWrap, summary());
-        return;
+    QFont font = windowTextFont(PinwellTextStyle::navigationMedium);
+    const double natural =
+        PlaceIconTextLayout(m_savedLabel, font, QWIDGETSIZE_MAX, 1, direction).size().width();
+    if (natural > available) {
+        font.setPointSizeF(font.pointSizeF() * std::max(smallestTextScale, available / natural));
     }
+    const PlaceIconTextLayout layout(m_savedLabel, font, available, 1, direction);
+    const double total = checkmarkSize + checkmarkSpacing + layout.size().width();
+    const double start = row.center().x() - total / 2;
+    const bool rtl = direction == Qt::RightToLeft;
+    const double checkX = rtl ? start + total - checkmarkSize / 2 : start + checkmarkSize / 2;
+    drawCheckmark(painter, QPointF(checkX, row.center().y()), checkmarkSize);
+    const double textX = rtl ? start : start + checkmarkSize + checkmarkSpacing;
+    painter.setPen(Qt::white);
+    layout.paint(painter, QRectF(textX, row.y(), layout.size().width(), row.height()),
+                 Qt::AlignLeading);
+}
 
-    if (m_face == Face::saved) {
-        const QRectF row = contentRect(savedPillHeight).adjusted(10, 0, -10, 0);
-        QFont font = windowTextFont(PinwellTextStyle::navigationMedium);
-        const QString text = summary();
-        const double available = row.width() - 17;
-        QFontMetricsF metrics(font);
-        if (metrics.horizontalAdvance(text) > available) {
-            // Shrink to at most 0.85 of the size before the text is cut.
-            const double scale = std::max(0.85, available / metrics.horizontalAdvance(text));
-            font.setPointSizeF(font.pointSizeF() * scale);
-            metrics = QFontMetricsF(font);
-        }
-        const QString shown = metrics.elidedText(text, Qt::ElideRight, available);
-        const double total = 11 + 6 + metrics.horizontalAdvance(shown);
-        double x = row.center().x() - total / 2;
-        const double checkX =
-            direction == Qt::RightToLeft ? row.center().x() + total / 2 - 5.5 : x + 5.5;
-        drawCheckmark(painter, QPointF(checkX, row.center().y()), 11);
-        const QRectF textRect(direction == Qt::RightToLeft ? x : x + 17, row.y(), total - 17,
-                              row.height());
-        painter.setFont(font);
-        painter.setPen(Qt::white);
-        painter.drawText(textRect, Qt::AlignVCenter | Qt::AlignLeft, shown);
-        return;
-    }
-
-    if (!m_model.isPeekHovered())
+void PinwellCompactView::paintTitle(QPainter& painter)
+{
+    const double progress = m_titlePresence->value();
+    if (progress <= 0)
         return;
     const QRectF row = contentRect(peekButtonHeight);
-    const double titleX = row.x() + peekPadding + 54 + peekSpacing;
-    const QRectF title(titleX, row.y(), std::max(0.0, row.right() - peekPadding - titleX),
-                       row.height());
+    const double titleX = row.x() + peekPadding + peekFaceWidth + peekSpacing;
+    QRectF title(titleX, row.y(), std::max(0.0, row.right() - peekPadding - titleX), row.height());
     const QFont font = windowTextFont(PinwellTextStyle::navigationMedium);
+    const QString text = QFontMetricsF(font).elidedText(m_title, Qt::ElideRight, title.width());
+    // The title slides in from the leading edge of the pill while it fades in.
+    if (scalesAndMoves())
+        title.translate(-(1 - progress) * (titleX + QFontMetricsF(font).horizontalAdvance(text)),
+                        0);
+    painter.setOpacity(painter.opacity() * progress);
     painter.setFont(font);
     painter.setPen(QColor::fromRgbF(1, 1, 1, 0.95));
-    const QString text = QFontMetricsF(font).elidedText(
-        LanguageStore::localized(m_model.sleepingTitle()), Qt::ElideRight, title.width());
     painter.drawText(title, Qt::AlignVCenter | Qt::AlignLeft, text);
 }
 

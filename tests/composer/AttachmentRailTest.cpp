@@ -7,6 +7,8 @@
 #include "Pinwell/languages/LanguageStore.h"
 #include "Pinwell/services/FileBookmarkService.h"
 #include "Pinwell/storage/FileShelfStore.h"
+#include "Platform/fake/AnswerGate.h"
+#include "support/FixedReduceMotion.h"
 
 #include <QAccessible>
 #include <QFile>
@@ -96,6 +98,7 @@ protected:
             language, vm, facts,
             [this](ContinuationPayload payload) -> QCoro::Task<std::optional<QImage>> {
                 loads.append(payload);
+                co_await pictures.wait();
                 co_return std::nullopt;
             });
         rail->resize(width, 90);
@@ -120,6 +123,8 @@ protected:
     LanguageStore language{*languageDefaults};
     FileFacts facts{t.files, t.clock};
     QList<ContinuationPayload> loads;
+    // While held, the cards' pictures are still loading.
+    platform::AnswerGate pictures;
 };
 
 TEST(AttachmentRailLayoutTest, TilesShareTheRowUntilThereIsAFile)
@@ -176,6 +181,98 @@ TEST_F(AttachmentRailTest, CardsFollowTheDraftAndRemoveTheirOwnFile)
     t.settle();
     EXPECT_EQ(cards.rowCount(), 0);
     EXPECT_FALSE(vm.fileDraftURL());
+}
+
+// Assistive technology reaches each card as a list item named after its file, and in it the
+// remove button, named "Remove" and the file's name in the chosen language, which removes that
+// file from the draft.
+TEST_F(AttachmentRailTest, EachCardsRemoveButtonIsNamedForItsFileAndRemovesIt)
+{
+    auto rail = makeRail();
+    ASSERT_TRUE(vm.acceptsFileDrop({file("one.txt", 11), file("two.txt", 12)}));
+    t.settle();
+    QAccessibleInterface* list = QAccessible::queryAccessibleInterface(rail->cards());
+    ASSERT_TRUE(list);
+    ASSERT_EQ(list->childCount(), 2);
+    QAccessibleInterface* card = list->child(1);
+    ASSERT_TRUE(card);
+    EXPECT_EQ(card->role(), QAccessible::ListItem);
+    EXPECT_EQ(card->text(QAccessible::Name), QString("two.txt"));
+    EXPECT_EQ(card->parent(), list);
+    QAccessibleInterface* remove = card->child(0);
+    ASSERT_TRUE(remove);
+    EXPECT_EQ(remove->role(), QAccessible::Button);
+    EXPECT_EQ(remove->text(QAccessible::Name), QString("Remove two.txt"));
+    EXPECT_EQ(remove->parent(), card);
+    const QRect cardArea = card->rect();
+    EXPECT_TRUE(cardArea.contains(remove->rect())) << "the button sits on its card";
+    EXPECT_EQ(list->childAt(cardArea.center().x(), cardArea.center().y()), card);
+
+    language.setSelection(AppLanguage::de);
+    EXPECT_EQ(list->child(1)->child(0)->text(QAccessible::Name), QString("two.txt entfernen"));
+
+    ASSERT_TRUE(remove->actionInterface());
+    remove->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    t.settle();
+    ASSERT_EQ(vm.fileDraftAttachments().size(), 1);
+    EXPECT_EQ(vm.fileDraftAttachments().first().displayName, "one.txt");
+    ASSERT_EQ(list->childCount(), 1);
+    EXPECT_EQ(list->child(0)->text(QAccessible::Name), QString("one.txt"));
+    pictures.release();
+}
+
+// While a card's picture loads, the card holds a busy indicator named "Loading thumbnail"; it
+// goes once the picture has come.
+TEST_F(AttachmentRailTest, ACardSaysItsPictureIsLoadingUntilItArrives)
+{
+    pictures.hold();
+    auto rail = makeRail();
+    ASSERT_TRUE(vm.acceptsFileDrop({file("photo.png", 21)}));
+    t.settle();
+    QAccessibleInterface* list = QAccessible::queryAccessibleInterface(rail->cards());
+    ASSERT_EQ(list->childCount(), 1);
+    ASSERT_TRUE(rail->cardItems().entry(0).loading);
+    QAccessibleInterface* card = list->child(0);
+    ASSERT_EQ(card->childCount(), 2);
+    QAccessibleInterface* loading = card->child(1);
+    EXPECT_EQ(loading->role(), QAccessible::ProgressBar);
+    EXPECT_EQ(loading->text(QAccessible::Name), QString("Loading thumbnail"));
+    EXPECT_TRUE(loading->state().busy);
+
+    pictures.release();
+    t.settle();
+    EXPECT_FALSE(rail->cardItems().entry(0).loading);
+    EXPECT_EQ(list->child(0)->childCount(), 1) << "only the remove button is left";
+}
+
+// The shelf tile's badge fades in with its first count above zero and a new count rolls in over
+// the old one, in 0.16 s; with reduced motion each change is at once.
+TEST_F(AttachmentRailTest, TheShelfCountsBadgeFadesInAndANewCountRollsIn)
+{
+    auto rail = makeRail();
+    FileModeActionTile* tile = rail->shelfTile();
+    ASSERT_EQ(tile->count(), 0);
+    EXPECT_EQ(tile->badgeOpacity(), 0) << "no badge for nothing";
+
+    ASSERT_TRUE(shelf.add({file("a.txt", 1)}));
+    EXPECT_EQ(tile->count(), 1);
+    EXPECT_LT(tile->badgeOpacity(), 0.05);
+    t.advance(std::chrono::milliseconds(80));
+    EXPECT_GT(tile->badgeOpacity(), 0.5);
+    EXPECT_LT(tile->badgeOpacity(), 1);
+    t.advance(std::chrono::milliseconds(100));
+    EXPECT_EQ(tile->badgeOpacity(), 1);
+
+    ASSERT_TRUE(shelf.add({file("b.txt", 2)}));
+    EXPECT_EQ(tile->badgeOpacity(), 1) << "the badge stays while the count changes";
+    EXPECT_LT(tile->countChangeProgress(), 0.05);
+    t.advance(std::chrono::milliseconds(200));
+    EXPECT_EQ(tile->countChangeProgress(), 1);
+
+    test::FixedReduceMotion reduced(true);
+    shelf.remove({shelf.items().first().id, shelf.items().last().id});
+    EXPECT_EQ(tile->count(), 0);
+    EXPECT_EQ(tile->badgeOpacity(), 0) << "gone at once";
 }
 
 } // namespace

@@ -69,20 +69,60 @@ void installOrangeFirefox(const PinwellHome& home)
                            (home.dataHome() + "/icons/firefox.png").toUtf8() + "\n");
 }
 
+// The columns of `shown` where Firefox's orange icon stands, as [first, last].
+std::optional<std::pair<int, int>> orangeColumns(const QImage& shown)
+{
+    std::optional<std::pair<int, int>> span;
+    for (int x = 0; x < shown.width(); ++x)
+        for (int y = 0; y < shown.height(); ++y)
+            if (const QRgb p = shown.pixel(x, y); qRed(p) > 90 && qGreen(p) > qRed(p) * 0.3 &&
+                                                  qGreen(p) < qRed(p) * 0.75 &&
+                                                  qBlue(p) < qRed(p) * 0.35) {
+                span = span ? std::pair{span->first, x} : std::pair{x, x};
+                break;
+            }
+    return span;
+}
+
+// Whether `shown` holds the orange icon on a line of white text that starts a little before it
+// and goes on after it, as "✓ Left · [icon] Firefox" does (the note's line in the composer starts
+// far before its icon).
+bool showsIconBetweenShortTexts(const QImage& shown)
+{
+    int top = shown.height();
+    int bottom = -1;
+    for (int y = 0; y < shown.height(); ++y)
+        if (orangeColumns(shown.copy(QRect(0, y, shown.width(), 1)))) {
+            top = std::min(top, y);
+            bottom = y;
+        }
+    if (bottom < 0)
+        return false;
+    const QImage line = shown.copy(QRect(0, top - 4, shown.width(), bottom - top + 9));
+    const auto icon = orangeColumns(line);
+    std::optional<int> firstWhite;
+    std::optional<int> lastWhite;
+    for (int x = 0; x < line.width(); ++x)
+        for (int y = 0; y < line.height(); ++y)
+            if (const QRgb p = line.pixel(x, y);
+                qRed(p) > 180 && qGreen(p) > 180 && qBlue(p) > 180) {
+                firstWhite = firstWhite.value_or(x);
+                lastWhite = x;
+                break;
+            }
+    return icon && firstWhite && *firstWhite<icon->first&& * firstWhite> icon->first - 80 &&
+           *lastWhite > icon->second + 20;
+}
+
 // Whether the orange icon stands in the note's first line.
 bool showsOrangeIcon(ComposerSession& s, const AtspiNode& field)
 {
     const auto extents = field.screenExtents();
     if (!extents)
         return false;
-    const QImage shown =
-        s.desktop.capture(QRect(extents->left(), extents->top(), extents->width(), 22));
-    for (int y = 0; y < shown.height(); ++y)
-        for (int x = 0; x < shown.width(); ++x)
-            if (const QRgb p = shown.pixel(x, y);
-                qRed(p) > 200 && qGreen(p) > 70 && qGreen(p) < 170 && qBlue(p) < 80)
-                return true;
-    return false;
+    return orangeColumns(
+               s.desktop.capture(QRect(extents->left(), extents->top(), extents->width(), 22)))
+        .has_value();
 }
 
 } // namespace
@@ -106,13 +146,15 @@ TEST(ComposerJourney, theComposerNamesThePlaceInFrontAndLeavesTheNoteThere)
     ASSERT_TRUE(s.desktop.input().type("Call Anna"));
     ASSERT_TRUE(waitUntil([&] { return field->text() == "Call Anna"; }));
     ASSERT_TRUE(s.desktop.input().pressChord("Return"));
-    // For a moment the pill says the note is left here, then it rests.
+    // For a moment (0.8 s) the pill says the note is left here, then it rests. The words fade
+    // in, in the bottom half of the 56-pixel collapsed pill; they count once lighter than the
+    // grey desktop around it.
     EXPECT_TRUE(s.application->waitFor("", "Left here")) << "no confirmation\n" << s.log();
     const QRect around(s.pill().center().x() - 420, 0, 840, 120);
     QImage shown;
     EXPECT_TRUE(waitUntil([&] {
         shown = s.desktop.capture().copy(around);
-        return rightmostInk(shown.copy(QRect(0, 0, shown.width(), 40)), 200) > 0;
+        return rightmostInk(shown.copy(QRect(0, 0, shown.width(), 60)), 180) > 0;
     })) << "the confirmation's words are not on the pill";
     keepScreenshot(shown, "composer-left-here.png");
     EXPECT_TRUE(waitUntil([&] { return !s.application->find("", "Left here"); }))
@@ -212,6 +254,29 @@ TEST(ComposerJourney, aNoteForAnotherApplicationIsLeftThere)
     s.screenshot("composer-leave-it-there.png");
     EXPECT_EQ(field->text(), QString("when I open Firefox, check tabs"));
     ASSERT_TRUE(s.desktop.input().pressChord("Return"));
+    // The pill confirms where the note went, Firefox's icon before its name (it shows for less
+    // than a second).
+    const QRect around(s.pill().center().x() - 420, 0, 840, 120);
+    QImage shown;
+    EXPECT_TRUE(waitUntil([&] {
+        shown = s.desktop.capture().copy(around);
+        // The composer reaches far below the collapsed pill; while it covers the middle of the
+        // capture's foot, the note's own icon would be found.
+        if (qGray(shown.pixel(shown.width() / 2, shown.height() - 10)) < 60)
+            return false;
+        return showsIconBetweenShortTexts(shown);
+    })) << "the confirmation shows no Firefox icon before the name";
+    // The capture waits for the pill to settle at its collapsed size while the confirmation
+    // still shows; a confirmation gone by then keeps the first frame that showed it.
+    QImage still = shown;
+    waitUntil(
+        [&] {
+            const QImage previous = still;
+            still = s.desktop.capture().copy(around);
+            return still == previous || !showsIconBetweenShortTexts(still);
+        },
+        2s);
+    keepScreenshot(showsIconBetweenShortTexts(still) ? still : shown, "composer-left-there.png");
     std::optional<QJsonObject> cue;
     ASSERT_TRUE(waitUntil([&] { return (cue = s.storedCue("check tabs")).has_value(); }))
         << s.log();

@@ -1,10 +1,15 @@
 // The pills on two monitors (Xorg with two RandR outputs): one per monitor in mode "all", one on
 // the primary monitor in mode "main", and the primary's pill stays the same window when the other
-// monitor goes or when the person switches from all displays to the main one in the settings.
+// monitor goes or when the person switches from all displays to the main one in the settings;
+// a place belongs to the display under the pointer.
 #include "AppShellFixtures.h"
 #include "NotchSettingsPage.h"
 #include "PinwellPills.h"
 #include "support/e2e/PrivateDesktop.h"
+
+#include <QUrl>
+#include <thread>
+#include <unistd.h>
 
 using namespace pinwell::e2e;
 using namespace std::chrono_literals;
@@ -87,6 +92,37 @@ TEST(PillDisplaysJourney, switchingToTheMainDisplayInSettingsKeepsThePrimarysPil
     EXPECT_EQ(pinwell::platform::UserDefaults::openFile(s.desktop.home().settingsFile())
                   ->stringValue("preferences.notchDisplayMode"),
               QString("main"));
+}
+
+// The place in front belongs to the monitor under the pointer: a note left with the pointer on
+// the second monitor waits on that monitor's display, one left on the primary on the primary's.
+TEST(PillDisplaysJourney, aPlaceBelongsToTheMonitorUnderThePointer)
+{
+    TwoMonitors s(QStringLiteral("all"));
+    ASSERT_TRUE(s.started);
+    ASSERT_TRUE(waitUntil([&] { return s.pills().size() == 2; }, 15s)) << s.pinwell->logTail();
+
+    // Leaves a note at a window made active while the pointer rests at `at`; answers the place's
+    // display key as stored.
+    const auto leaveAt = [&](QPoint at, const QByteArray& instance, const QString& text) {
+        s.desktop.input().movePointer(at);
+        EXPECT_NE(s.desktop.showApplicationWindow(qint32(getpid()), instance, instance, text), 0u);
+        std::this_thread::sleep_for(1500ms); // read at least once more where the pointer is
+        const ProgramRun run = s.desktop.runPinwell(
+            {"pinwell://leave?text=" + QString::fromUtf8(QUrl::toPercentEncoding(text))});
+        EXPECT_EQ(run.end, ProcessEnd::exited(0));
+        std::optional<QJsonObject> cue;
+        EXPECT_TRUE(waitUntil([&] {
+            return (cue = storedCueHolding(s.desktop.home(), text)).has_value();
+        })) << s.pinwell->logTail();
+        return cue ? cue->value("context").toObject().value("displayIdentifier").toString()
+                   : QString();
+    };
+    const QString onSecond = leaveAt(QPoint(2880, 500), "xterm", "Read on the second");
+    const QString onPrimary = leaveAt(QPoint(900, 500), "mousepad", "Read on the primary");
+    EXPECT_TRUE(onPrimary.startsWith("display-")) << onPrimary.toStdString();
+    EXPECT_TRUE(onSecond.startsWith("display-")) << onSecond.toStdString();
+    EXPECT_NE(onSecond, onPrimary);
 }
 
 // The primary monitor moves to the right of the other (xrandr --pos), in both modes: every pill

@@ -11,6 +11,7 @@
 #include "Pinwell/languages/LanguageStore.h"
 
 #include <QCoreApplication>
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 using namespace pinwell;
@@ -390,6 +391,169 @@ TEST_F(PanelTest, MotionFollowsTheDesktopsReduceMotionSettingAsItChanges)
     eavesly::setReduceMotionSource(nullptr);
     settle();
     EXPECT_EQ(presenter(0)->motion(), motion(style, false));
+}
+
+// ---- Peeks: readiness, retries and refusals, on the fake clock ----
+
+// A cue waits at display 0's place; every passive peek the controller asks the pill for is
+// recorded with its time (seconds since `t0`) and answer.
+struct PeekTest : PanelTest {
+    struct Ask {
+        double at;
+        bool granted;
+    };
+
+    void startWithCue(std::vector<FakeDisplay> list)
+    {
+        t.load({cue});
+        start(std::move(list));
+        wait(1s); // the retries the pills' first showing gave run out
+        t0 = t.clock.monotonic();
+        auto pill = t.model->requestPassivePeek;
+        t.model->requestPassivePeek = [this, pill] {
+            const bool granted = pill();
+            asks.push_back(
+                {std::chrono::duration<double>(t.clock.monotonic() - t0).count(), granted});
+            return granted;
+        };
+    }
+    // The place comes to the front: its cue wakes and asks for a peek.
+    void comeBack()
+    {
+        t.observe(placeOn(0));
+        settle();
+    }
+    // Moves the clock in small steps, so that each retry runs at its own time.
+    void wait(std::chrono::milliseconds span)
+    {
+        for (auto left = span; left > 0ms; left -= 10ms)
+            t.advance(std::min(left, std::chrono::milliseconds(10)));
+        settle();
+    }
+    std::vector<double> askTimes() const
+    {
+        std::vector<double> times;
+        for (const Ask& a : asks)
+            times.push_back(a.at);
+        return times;
+    }
+
+    Continuation cue = noteAt(placeOn(0));
+    std::chrono::nanoseconds t0{0};
+    std::vector<Ask> asks;
+};
+
+MATCHER_P(AreNear, expected, "")
+{
+    if (arg.size() != expected.size())
+        return false;
+    for (std::size_t i = 0; i < arg.size(); ++i)
+        if (std::abs(arg[i] - expected[i]) > 0.011)
+            return false;
+    return true;
+}
+
+// The pill has only just been ordered front: the first ask is refused and starts the timing;
+// 0.2 s later the retry asks again and, the pill being on screen for more than 0.15 s, it peeks.
+TEST_F(PeekTest, APeekWaitsUntilThePillHasBeenOnScreenLongEnough)
+{
+    startWithCue({plain("A", 0, true)});
+    comeBack();
+    ASSERT_EQ(asks.size(), 1u);
+    EXPECT_FALSE(asks[0].granted);
+    EXPECT_EQ(t.model->displayState(), NotchDisplayState::hidden);
+
+    wait(190ms);
+    EXPECT_EQ(asks.size(), 1u) << "no retry before 0.2 s";
+    wait(20ms);
+    ASSERT_EQ(asks.size(), 2u);
+    EXPECT_NEAR(asks[1].at - asks[0].at, 0.2, 0.011);
+    EXPECT_TRUE(asks[1].granted);
+    EXPECT_EQ(t.model->displayState(), NotchDisplayState::peeking);
+    EXPECT_EQ(presenter(0)->phase(), NotchPhase::peeking);
+}
+
+// Within 0.35 s of another application coming to the front every passive peek is refused; the
+// retries reach past the block, and the pill peeks once it has been visible 0.15 s after it.
+TEST_F(PeekTest, AfterAnApplicationSwitchPeeksAreHeldBackForAMoment)
+{
+    startWithCue({plain("A", 0, true)});
+    panel->handleApplicationActivation();
+    comeBack();
+    wait(340ms);
+    ASSERT_EQ(asks.size(), 1u) << "nothing asked again inside the block";
+    EXPECT_FALSE(asks[0].granted);
+    EXPECT_EQ(t.model->displayState(), NotchDisplayState::hidden);
+    wait(600ms);
+    ASSERT_GE(asks.size(), 3u);
+    EXPECT_GE(asks[1].at, 0.35) << "the first retry comes after the block";
+    EXPECT_FALSE(asks[1].granted) << "timing starts once the block is over";
+    EXPECT_NEAR(asks[2].at - asks[1].at, 0.2, 0.011);
+    EXPECT_TRUE(asks[2].granted);
+    EXPECT_EQ(t.model->displayState(), NotchDisplayState::peeking);
+}
+
+// A pill that never comes on screen (here: no display at all) is asked three more times,
+// 0.2 s apart, and then no more until a wake gives it three retries again.
+TEST_F(PeekTest, ThreeRetriesThenNoMoreUntilAWake)
+{
+    startWithCue({});
+    comeBack();
+    wait(2s);
+    EXPECT_THAT(askTimes(), AreNear(std::vector<double>{0, 0.2, 0.4, 0.6}));
+    EXPECT_TRUE(std::none_of(asks.begin(), asks.end(), [](const Ask& a) { return a.granted; }));
+
+    const double woke = std::chrono::duration<double>(t.clock.monotonic() - t0).count();
+    panel->handleWake();
+    wait(2s);
+    ASSERT_EQ(asks.size(), 4u + 3u) << "a wake gives three retries again";
+    EXPECT_GE(asks[4].at - woke, 0.35) << "the first after the wake's block";
+}
+
+// Off, paused, without context peeks or during getting started, a passive peek is refused at
+// once and nothing is tried again.
+TEST_F(PeekTest, RefusedPeeksAreNotRetried)
+{
+    struct Case {
+        const char* name;
+        std::function<void(PeekTest&)> apply;
+    };
+    const Case cases[] = {
+        {"context peeks off", [](PeekTest& p) { p.t.preferences->setContextPeeks(false); }},
+        {"paused", [](PeekTest& p) { p.t.preferences->setIsPaused(true); }},
+        {"getting started", [](PeekTest& p) { p.panel->setOnboardingIsPresented(true); }},
+    };
+    startWithCue({plain("A", 0, true)});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.apply(*this);
+        wait(1s);
+        const int retries = panel->peekRetriesRemaining();
+        EXPECT_FALSE(panel->showPassivePeek());
+        EXPECT_FALSE(panel->showCaptureHintPeek());
+        EXPECT_FALSE(panel->hasPendingPeekRetry());
+        EXPECT_EQ(panel->peekRetriesRemaining(), retries);
+        t.preferences->setContextPeeks(true);
+        t.preferences->setIsPaused(false);
+        panel->setOnboardingIsPresented(false);
+        settle();
+    }
+}
+
+// A retry waiting when the pill opens is dropped, and none is scheduled while it is open.
+TEST_F(PeekTest, AnOpenPillCancelsAndBlocksRetries)
+{
+    startWithCue({plain("A", 0, true)});
+    comeBack();
+    ASSERT_EQ(asks.size(), 1u);
+    ASSERT_TRUE(panel->hasPendingPeekRetry());
+    panel->openComposer(placeOn(0));
+    settle();
+    ASSERT_EQ(t.model->displayState(), NotchDisplayState::expanded);
+    EXPECT_FALSE(panel->hasPendingPeekRetry()) << "the retry was cancelled";
+    EXPECT_EQ(panel->peekRetriesRemaining(), 3);
+    EXPECT_FALSE(panel->showPassivePeek());
+    EXPECT_FALSE(panel->hasPendingPeekRetry()) << "none while the pill is open";
 }
 
 } // namespace

@@ -40,7 +40,7 @@ struct RootViewTest : ::testing::Test {
 
 TEST_F(RootViewTest, EachStateShowsItsContent)
 {
-    EXPECT_EQ(view->content(), Content::empty) << "sleeping";
+    EXPECT_EQ(view->content(), Content::sleeping);
     t.model->openComposer(editor, false);
     t.settle();
     ASSERT_EQ(view->content(), Content::composer);
@@ -52,8 +52,29 @@ TEST_F(RootViewTest, EachStateShowsItsContent)
     EXPECT_TRUE(view->card()->isVisibleTo(view.get()));
 
     t.model->dismiss();
-    EXPECT_EQ(view->content(), Content::empty);
+    EXPECT_EQ(view->content(), Content::sleeping);
+
+    t.model->openComposer(editor, false);
+    t.model->setNoteDraft(QStringLiteral("milk"));
+    t.model->saveNoteDraft();
+    t.settle();
+    ASSERT_EQ(t.model->state().kind(), NotchState::Kind::attached);
+    EXPECT_EQ(view->content(), Content::empty) << "the collapsed pill confirms the save";
     EXPECT_EQ(view->contentWidget(), nullptr);
+}
+
+// At rest the pill shows nothing, but a screen reader hears how it opens, in the chosen
+// language.
+TEST_F(RootViewTest, TheRestingViewTellsHowThePillOpens)
+{
+    ASSERT_EQ(view->content(), Content::sleeping);
+    QWidget* sleeping = view->contentWidget();
+    ASSERT_TRUE(sleeping);
+    EXPECT_EQ(sleeping->accessibleDescription(), QString("Hover briefly to open Pinwell"));
+    language.setSelection(AppLanguage::de);
+    EXPECT_EQ(sleeping->accessibleDescription(),
+              language.lookup(QStringLiteral("Hover briefly to open Pinwell")));
+    EXPECT_NE(sleeping->accessibleDescription(), QString("Hover briefly to open Pinwell"));
 }
 
 // A composer state of its own builds a new composer (its focus and drop highlight start
@@ -110,7 +131,7 @@ TEST_F(RootViewTest, EscapeClosesTheShelfFirstThenThePill)
     EXPECT_EQ(view->content(), Content::composer) << "only the shelf closed";
     press(Qt::Key_Escape);
     EXPECT_EQ(t.model->state().kind(), NotchState::Kind::sleeping);
-    EXPECT_EQ(view->content(), Content::empty);
+    EXPECT_EQ(view->content(), Content::sleeping);
 }
 
 // Coming on screen at rest opens the composer for the current place; a woken cue stays.
