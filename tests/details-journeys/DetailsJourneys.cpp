@@ -60,15 +60,27 @@ void keepScreenshot(const PrivateDesktop& desktop, const QString& name)
     e2e::keepScreenshot(desktop.capture(), name);
 }
 
+QString textIn(AppLanguage language, const QString& english)
+{
+    auto defaults = platform::UserDefaults::inMemory();
+    LanguageStore store(*defaults);
+    store.setSelection(language);
+    return store.lookup(english);
+}
+
 // The program on a desktop of its own, with the dashboard open on one cue.
 struct Session {
     PrivateDesktop desktop;
     ServiceProcess* pinwell = nullptr;
     std::optional<AtspiNode> application;
     std::optional<AtspiNode> window;
+    // The dashboard window's title in the program's language.
+    QString dashboardTitle = QStringLiteral("Pinwell Dashboard");
 
     bool start(const QList<Continuation>& cues, const QString& language = {})
     {
+        if (const auto chosen = appLanguageFromRawValue(language))
+            dashboardTitle = textIn(*chosen, dashboardTitle);
         if (!desktop.start())
             return false;
         writeFinishedOnboarding(desktop.home());
@@ -89,7 +101,7 @@ struct Session {
             QStringLiteral("pinwell://show?id=") + id.toString(QUuid::WithoutBraces);
         if (desktop.runPinwell({url}).end != ProcessEnd::exited(0))
             return false;
-        window = application->waitForWindow("Pinwell Dashboard");
+        window = application->waitForWindow(dashboardTitle);
         return window.has_value();
     }
     std::optional<AtspiNode> button(const QString& name) const
@@ -135,14 +147,6 @@ QString progressIn(AppLanguage language, const QList<ChecklistItem>& items)
     LanguageStore store(*defaults);
     store.setSelection(language);
     return checklistProgressText(items, store);
-}
-
-QString textIn(AppLanguage language, const QString& english)
-{
-    auto defaults = platform::UserDefaults::inMemory();
-    LanguageStore store(*defaults);
-    store.setSelection(language);
-    return store.lookup(english);
 }
 
 } // namespace
@@ -540,7 +544,7 @@ TEST(DetailsJourney, aLinkCardBlursUnderThePointerAndClearsAfter)
     s.application = s.desktop.accessibility().waitForApplication(s.pinwell->pid());
     ASSERT_TRUE(s.application);
     ASSERT_EQ(s.desktop.runPinwell({"pinwell://library"}).end, ProcessEnd::exited(0));
-    s.window = s.application->waitForWindow("Pinwell Dashboard");
+    s.window = s.application->waitForWindow(s.dashboardTitle);
     ASSERT_TRUE(s.window) << s.pinwell->logTail();
     const auto grid = s.window->find("list");
     const auto gridArea = grid ? grid->screenExtents() : std::nullopt;
