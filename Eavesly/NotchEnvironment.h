@@ -4,6 +4,7 @@
 #include "Eavesly/PointerEvents.h"
 #include "Eavesly/ScreenProvider.h"
 #include "Platform/Clock.h"
+#include "Platform/KeyboardHold.h"
 
 namespace eavesly {
 
@@ -14,6 +15,8 @@ struct NotchEnvironment {
     PointerEventSource* pointerEvents = nullptr;
     PointerState* pointer = nullptr;
     Compositing* compositing = nullptr;
+    // Holds the keys typed while a panel waits for the keyboard; none: they are not held.
+    pinwell::platform::KeyboardHold* keyboardHold = nullptr;
 };
 
 } // namespace eavesly

@@ -1,6 +1,7 @@
 #include "NotchPanel.h"
 
 #include "Eavesly/NotchHostingView.h"
+#include "Eavesly/x11/X11KeyboardFocus.h"
 #include "Eavesly/x11/X11Screens.h"
 #include "Eavesly/x11/X11Window.h"
 
@@ -22,8 +23,11 @@ constexpr Qt::WindowFlags panelFlags =
 
 NotchPanel::NotchPanel(Rect contentRect, ScreenProvider& screens, Compositing& compositing)
     : QWidget(nullptr, panelFlags), m_screens(screens), m_compositing(compositing),
-      m_requestedFrame(contentRect), m_frame(contentRect)
+      m_requestedFrame(contentRect), m_frame(contentRect),
+      m_keyboard(new NotchKeyboardHandover(*this))
 {
+    m_keyboard->takeInputFocus = [this] { detail::takeInputFocus(xcb_window_t(winId())); };
+    m_keyboard->hasInputFocus = [this] { return detail::hasInputFocus(xcb_window_t(winId())); };
     setAttribute(Qt::WA_TranslucentBackground);
     setAttribute(Qt::WA_ShowWithoutActivating);
     setAttribute(Qt::WA_X11DoNotAcceptFocus);
@@ -200,10 +204,18 @@ void NotchPanel::makeKeyWindow()
     m_isKey = true;
     setAttribute(Qt::WA_X11DoNotAcceptFocus, false);
     activateWindow();
+    m_keyboard->begin();
+}
+
+void NotchPanel::setKeyboardServices(pinwell::platform::KeyboardHold* hold,
+                                     pinwell::platform::Clock* clock)
+{
+    m_keyboard->setServices(hold, clock);
 }
 
 void NotchPanel::resignKey()
 {
+    m_keyboard->end();
     if (!m_isKey)
         return;
     m_isKey = false;

@@ -3,6 +3,7 @@
 #include "Eavesly/Compositing.h"
 #include "Eavesly/Geometry.h"
 #include "Eavesly/NotchHostingView.h"
+#include "Eavesly/NotchKeyboardHandover.h"
 #include "Eavesly/ScreenProvider.h"
 
 #include <QPainterPath>
@@ -70,6 +71,15 @@ public:
     bool isOnActiveSpace() const;
     bool isOcclusionVisible() const;
     quint64 windowNumber() const;
+
+    // The keys typed while the panel waits for the keyboard are held by `hold` and reach the
+    // panel once it has the keyboard; `clock` times how long the window manager may take.
+    void setKeyboardServices(pinwell::platform::KeyboardHold* hold,
+                             pinwell::platform::Clock* clock);
+    // The panel will take the keyboard once its content is ready: what is typed meanwhile waits.
+    void holdKeyboard() { m_keyboard->reserve(); }
+    // Whether the panel still waits for the keyboard it asked for.
+    bool awaitsKeyboard() const { return m_keyboard->isWaiting(); }
 
     NotchHostingView* contentView() const { return m_contentView; }
     void setContentView(NotchHostingView* view);
@@ -140,6 +150,7 @@ private:
     std::vector<QRect> m_inputRegion;
     std::optional<std::vector<QRect>> m_pushedRegion;
     QPointer<NotchHostingView> m_contentView;
+    NotchKeyboardHandover* m_keyboard;
 };
 
 } // namespace eavesly

@@ -212,6 +212,7 @@ void NotchPresenter::install(ContentFactory collapsed, ContentFactory expanded)
     };
     m_panel = std::make_unique<NotchPanel>(panelFrameFor(*screen), *m_environment.screens,
                                            *m_environment.compositing);
+    m_panel->setKeyboardServices(m_environment.keyboardHold, m_environment.clock);
     m_container = container;
     m_panel->setContentView(hosting);
     syncInputRegion();
@@ -389,6 +390,12 @@ void NotchPresenter::expand(NotchExpandReason reason)
         m_panel->makeKeyAndOrderFront();
     else
         m_panel->orderFrontRegardless();
+}
+
+void NotchPresenter::holdKeyboard()
+{
+    if (m_panel && m_phase == NotchPhase::expanded)
+        m_panel->holdKeyboard();
 }
 
 void NotchPresenter::collapse()

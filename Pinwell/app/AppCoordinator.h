@@ -176,6 +176,7 @@ private:
     std::optional<CaptureRefusal> captureRefusal() const;
     static QString refusalText(CaptureRefusal refusal);
     QCoro::Task<void> capture(CaptureRequest request);
+    QCoro::Task<void> captureHoldingKeys();
     QCoro::Task<void> captureCurrentPlace(CaptureRequest request);
     void queueCapture(const QString& text, bool submit);
     QCoro::Task<void> waitForLauncherToYield(QString text, bool submit);

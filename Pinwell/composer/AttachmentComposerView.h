@@ -63,6 +63,7 @@ protected:
     void dropEvent(QDropEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void followState();
@@ -73,7 +74,19 @@ private:
     void updateActionRow();
     void updateLeaveButton();
     void submit();
+    // What the focus step follows: the type, whether the pill is expanded and whether the place
+    // is still being read.
+    struct FocusKey {
+        AttachmentType type = AttachmentType::note;
+        bool expanded = false;
+        bool resolving = false;
+        bool operator==(const FocusKey&) const = default;
+    };
+    FocusKey focusKey() const;
+    void followFocusKey();
     void focusForm();
+    // The field the focus step gives the keyboard to; none for the checklist and file forms.
+    QWidget* typingField() const;
     void followFileShelf();
     void followSaving();
 
@@ -99,6 +112,8 @@ private:
     CueFileThumbnailCache* m_thumbnails = nullptr;
     QPointer<FilePreviewWindow> m_previewWindow;
     QPointer<QWidget> m_focusBeforeSaving;
+    FocusKey m_focusKey;
+    int m_focusRun = 0;
 };
 
 } // namespace pinwell

@@ -406,6 +406,16 @@ ServiceProcess& PrivateDesktop::startChromium(const QString& address)
                       test::ChromiumBrowser::arguments(profile, address));
 }
 
+void PrivateDesktop::giveKeyboard(quint32 window)
+{
+    if (!m_windows)
+        m_windows = std::make_unique<X11Desktop>(m_display.toLocal8Bit());
+    if (m_windowManager)
+        m_windows->requestActivation(window);
+    else
+        m_windows->focus(window);
+}
+
 quint32 PrivateDesktop::activeWindow() const
 {
     return m_x->windowProperty(m_x->root(), "_NET_ACTIVE_WINDOW").value_or(XCB_NONE);
