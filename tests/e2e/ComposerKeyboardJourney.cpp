@@ -159,6 +159,8 @@ TEST_P(ComposerKeyboardJourney, everyKeyTypedAtOnceReachesTheNote)
     ASSERT_TRUE(field) << "pointing at the pill opened no composer\n" << log();
     EXPECT_TRUE(typeAndLeave("Water the Basil twice", "composer-keys-pointing-" + name + ".png"))
         << "after pointing at the pill";
+    // The saved sound had no sound server to play on: the program says nothing of it.
+    EXPECT_FALSE(pinwell->logTail(1000).contains("PulseAudioService")) << log();
 }
 
 void startThunar(PrivateDesktop& desktop, const QString& folder)
