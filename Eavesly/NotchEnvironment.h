@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Eavesly/Compositing.h"
+#include "Eavesly/FullScreenWindows.h"
 #include "Eavesly/PointerEvents.h"
 #include "Eavesly/ScreenProvider.h"
 #include "Platform/Clock.h"
@@ -15,6 +16,8 @@ struct NotchEnvironment {
     PointerEventSource* pointerEvents = nullptr;
     PointerState* pointer = nullptr;
     Compositing* compositing = nullptr;
+    // None: nothing is ever shown full screen over a surface.
+    FullScreenWindows* fullScreenWindows = nullptr;
     // Holds the keys typed while a panel waits for the keyboard; none: they are not held.
     pinwell::platform::KeyboardHold* keyboardHold = nullptr;
 };

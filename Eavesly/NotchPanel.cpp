@@ -1,7 +1,6 @@
 #include "NotchPanel.h"
 
 #include "Eavesly/NotchHostingView.h"
-#include "Eavesly/x11/X11KeyboardFocus.h"
 #include "Eavesly/x11/X11Screens.h"
 #include "Eavesly/x11/X11Window.h"
 
@@ -21,12 +20,26 @@ constexpr Qt::WindowFlags panelFlags =
 
 } // namespace
 
-NotchPanel::NotchPanel(Rect contentRect, ScreenProvider& screens, Compositing& compositing)
+namespace {
+
+// How long a window manager may take to let a withdrawn window go.
+constexpr std::chrono::milliseconds withdrawalLimit{300};
+// How long a window manager may take to hand the keyboard to a clicked window.
+constexpr std::chrono::milliseconds clickFocusWait{150};
+
+} // namespace
+
+NotchPanel::NotchPanel(Rect contentRect, ScreenProvider& screens, Compositing& compositing,
+                       FullScreenWindows* fullScreenWindows)
     : QWidget(nullptr, panelFlags), m_screens(screens), m_compositing(compositing),
-      m_requestedFrame(contentRect), m_frame(contentRect),
+      m_requestedFrame(contentRect), m_frame(contentRect), m_fullScreenWindows(fullScreenWindows),
       m_keyboard(new NotchKeyboardHandover(*this))
 {
-    m_keyboard->takeInputFocus = [this] { detail::takeInputFocus(xcb_window_t(winId())); };
+    m_keyboard->takeInputFocus = [this] {
+        detail::giveInputFocus(xcb_window_t(winId()));
+        // A round trip: the focus is the panel's before the keys held meanwhile are let go.
+        detail::hasInputFocus(xcb_window_t(winId()));
+    };
     m_keyboard->hasInputFocus = [this] { return detail::hasInputFocus(xcb_window_t(winId())); };
     setAttribute(Qt::WA_TranslucentBackground);
     setAttribute(Qt::WA_ShowWithoutActivating);
@@ -42,6 +55,15 @@ NotchPanel::NotchPanel(Rect contentRect, ScreenProvider& screens, Compositing& c
             m_contentView->update();
     });
     updateBoundingRegion();
+    if (m_fullScreenWindows) {
+        connect(m_fullScreenWindows, &FullScreenWindows::changed, this,
+                &NotchPanel::followFullScreenWindows);
+        connect(m_fullScreenWindows, &FullScreenWindows::restacked, this, [this] {
+            if (m_overFullScreen && !m_withdrawal && isVisible())
+                detail::raiseWindow(xcb_window_t(winId()));
+        });
+    }
+    followFullScreenWindows();
 }
 
 NotchPanel::~NotchPanel()
@@ -85,6 +107,86 @@ void NotchPanel::setFrame(Rect frame)
     m_frame = frame;
     applyDesktopGeometry();
     updateInputRegion();
+    followFullScreenWindows();
+}
+
+void NotchPanel::followDesktopSpace()
+{
+    applyDesktopGeometry();
+    followFullScreenWindows();
+}
+
+void NotchPanel::setCollectionBehavior(unsigned behavior)
+{
+    m_collectionBehavior = behavior;
+    followFullScreenWindows();
+}
+
+// A full-screen window in front of the panel's display covers it: the panel rises over it when it
+// is visible in full screen (a window manager would keep it below), and otherwise shows nothing
+// and takes no presses while it is there (not every window manager stacks it below).
+void NotchPanel::followFullScreenWindows()
+{
+    const bool covered =
+        m_fullScreenWindows &&
+        m_fullScreenWindows->inFrontAt(m_screens.desktopSpace().toDesktopPixels(m_requestedFrame));
+    const bool over =
+        covered && (m_collectionBehavior & fullScreenAuxiliary) && detail::windowManagerRuns();
+    const bool changed = covered != m_coveredByFullScreen || over != m_overFullScreen;
+    m_coveredByFullScreen = covered;
+    if (over != m_overFullScreen)
+        setOverFullScreen(over);
+    if (!changed)
+        return;
+    updateBoundingRegion();
+    updateInputRegion();
+    emit occlusionChanged();
+}
+
+// Leaving the window manager takes a withdrawal first: the manager lets the window go and puts it
+// back on the root window, and only then is it mapped again, now stacked by itself. Going back is
+// immediate: the manager takes the window again as it is mapped.
+void NotchPanel::setOverFullScreen(bool over)
+{
+    m_overFullScreen = over;
+    const xcb_window_t window = xcb_window_t(winId());
+    if (!isVisible()) {
+        detail::setOverrideRedirect(window, over);
+        return;
+    }
+    if (over) {
+        if (m_withdrawal)
+            return;
+        detail::withdrawWindow(window);
+        m_withdrawal = new QTimer(this);
+        m_withdrawal->setSingleShot(true);
+        connect(m_withdrawal, &QTimer::timeout, this, &NotchPanel::finishWithdrawal);
+        m_withdrawal->start(withdrawalLimit);
+        return;
+    }
+    if (m_withdrawal)
+        return; // finishWithdrawal maps it as it should be by then
+    detail::unmapWindow(window);
+    detail::setOverrideRedirect(window, false);
+    detail::markAsIsland(window);
+    detail::mapWindow(window);
+}
+
+void NotchPanel::finishWithdrawal()
+{
+    if (!m_withdrawal)
+        return;
+    m_withdrawal->deleteLater();
+    m_withdrawal = nullptr;
+    const xcb_window_t window = xcb_window_t(winId());
+    detail::setOverrideRedirect(window, m_overFullScreen);
+    if (!m_overFullScreen)
+        detail::markAsIsland(window);
+    if (!isVisible())
+        return;
+    detail::mapWindow(window);
+    if (m_overFullScreen)
+        detail::raiseWindow(window);
 }
 
 void NotchPanel::prepareNativeWindow()
@@ -131,6 +233,7 @@ void NotchPanel::moveToScreen(int screenNumber)
         setScreen(candidate);
         if (created) {
             prepareNativeWindow();
+            m_frameWindow = 0;
             m_pushedBounding.reset();
             m_pushedRegion.reset();
             pushInputRegion();
@@ -204,6 +307,9 @@ void NotchPanel::makeKeyWindow()
     m_isKey = true;
     setAttribute(Qt::WA_X11DoNotAcceptFocus, false);
     activateWindow();
+    // No window manager hands the keyboard to a window it does not manage.
+    if (m_overFullScreen)
+        detail::giveInputFocus(xcb_window_t(winId()));
     m_keyboard->begin();
 }
 
@@ -225,6 +331,23 @@ void NotchPanel::resignKey()
     m_focusBeforeKey = 0;
 }
 
+// The window manager hands the keyboard to the window that was clicked, once it has seen the
+// press: giving it back to the window before would undo that. It is given back only when nothing
+// took it by then (a click on the bare desktop).
+void NotchPanel::resignKeyToClick()
+{
+    m_keyboard->end();
+    if (!m_isKey)
+        return;
+    m_isKey = false;
+    setAttribute(Qt::WA_X11DoNotAcceptFocus, true);
+    const xcb_window_t previous = xcb_window_t(std::exchange(m_focusBeforeKey, 0));
+    QTimer::singleShot(clickFocusWait, this, [this, previous] {
+        if (!m_isKey && detail::hasInputFocus(xcb_window_t(winId())))
+            detail::restoreFocus(previous);
+    });
+}
+
 bool NotchPanel::nativeEvent(const QByteArray& eventType, void* message, qintptr*)
 {
     if (eventType != "xcb_generic_event_t")
@@ -236,11 +359,21 @@ bool NotchPanel::nativeEvent(const QByteArray& eventType, void* message, qintptr
     // A window manager frames the panel when it maps it, and openbox gives the frame the
     // panel's input shape only from the shape's next change: until then the frame would take
     // every click in the click-through room around the surface. Setting it again tells it.
-    if (detail::isMapNotify(message, xcb_window_t(winId()))) {
-        m_pushedRegion.reset();
-        pushInputRegion();
-    }
+    const xcb_window_t window = xcb_window_t(winId());
+    if (m_withdrawal && detail::isReparentedToRoot(message, window))
+        QMetaObject::invokeMethod(this, &NotchPanel::finishWithdrawal, Qt::QueuedConnection);
+    if (detail::isReparentNotify(message, window) || detail::isMapNotify(message, window))
+        followManagerFrame();
     return false;
+}
+
+void NotchPanel::followManagerFrame()
+{
+    const auto frame = detail::managerFrameOf(xcb_window_t(winId()));
+    m_frameWindow = frame ? frame->window : 0;
+    m_frameOffset = frame ? frame->offset : QPoint();
+    m_pushedRegion.reset();
+    pushInputRegion();
 }
 
 void NotchPanel::orderOut()
@@ -257,7 +390,7 @@ bool NotchPanel::isOnActiveSpace() const
 
 bool NotchPanel::isOcclusionVisible() const
 {
-    return windowHandle() && windowHandle()->isExposed();
+    return windowHandle() && windowHandle()->isExposed() && !isUnderFullScreen() && !m_withdrawal;
 }
 
 quint64 NotchPanel::windowNumber() const
@@ -308,7 +441,9 @@ void NotchPanel::setSurfaceTakesPresses(bool takes)
 void NotchPanel::updateBoundingRegion()
 {
     std::optional<std::vector<QRect>> bounding;
-    if (!isComposited()) {
+    if (isUnderFullScreen()) {
+        bounding.emplace(); // nothing of it shows, whichever window the manager stacks higher
+    } else if (!isComposited()) {
         const QRegion region(m_surfaceOutline.toFillPolygon().toPolygon(), Qt::WindingFill);
         bounding.emplace(region.begin(), region.end());
         bounding = toWindowPixels(*bounding);
@@ -321,6 +456,8 @@ void NotchPanel::updateBoundingRegion()
 
 std::vector<QRect> NotchPanel::computeInputRegion() const
 {
+    if (isUnderFullScreen())
+        return {};
     if (m_ignoresMouseEvents) {
         if (!m_surfaceTakesPresses || m_surfaceOutline.isEmpty())
             return {};
@@ -350,7 +487,12 @@ void NotchPanel::pushInputRegion()
     if (m_pushedRegion == m_inputRegion)
         return;
     m_pushedRegion = m_inputRegion;
-    detail::setInputRegion(xcb_window_t(winId()), toWindowPixels(m_inputRegion));
+    const std::vector<QRect> pixels = toWindowPixels(m_inputRegion);
+    detail::setInputRegion(xcb_window_t(winId()), pixels);
+    // Not every window manager's frame follows the panel's input shape (fluxbox and IceWM never
+    // do): the frame is given it too, or it would take the presses meant for the windows below.
+    if (m_frameWindow)
+        detail::setFrameInputRegion({xcb_window_t(m_frameWindow), m_frameOffset}, pixels);
 }
 
 std::vector<QRect> NotchPanel::toWindowPixels(const std::vector<QRect>& rects) const

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Eavesly/Compositing.h"
+#include "Eavesly/FullScreenWindows.h"
 #include "Eavesly/Geometry.h"
 #include "Eavesly/NotchHostingView.h"
 #include "Eavesly/NotchKeyboardHandover.h"
@@ -10,6 +11,7 @@
 #include <QPointer>
 #include <QRect>
 #include <QScreen>
+#include <QTimer>
 #include <QWidget>
 #include <optional>
 #include <vector>
@@ -22,7 +24,10 @@ namespace eavesly {
 // interactive rectangle does, so clicks anywhere else (the shadow room included) reach the
 // windows below. Without a compositor the window is cut to the drawn surface, so none of its
 // transparent pixels shows as black. A window manager cannot move it; if something moves it
-// anyway, it goes back, and until then its frame is where the window really is.
+// anyway, it goes back, and until then its frame is where the window really is. Window managers
+// stack a full-screen window above it: while one is in front on its display, the panel either
+// leaves the window manager and raises itself above it (when it is visible in full screen) or
+// stays covered, and then is not visible.
 class NotchPanel : public QWidget {
     Q_OBJECT
 public:
@@ -35,7 +40,8 @@ public:
     enum class SharingType { none = 0, readOnly = 1, readWrite = 2 };
     static constexpr int statusWindowLevel = 25;
 
-    NotchPanel(Rect contentRect, ScreenProvider& screens, Compositing& compositing);
+    NotchPanel(Rect contentRect, ScreenProvider& screens, Compositing& compositing,
+               FullScreenWindows* fullScreenWindows = nullptr);
     ~NotchPanel() override;
 
     void applyIslandDefaults();
@@ -52,7 +58,7 @@ public:
     bool hidesOnDeactivate() const { return m_hidesOnDeactivate; }
     SharingType sharingType() const { return m_sharingType; }
     unsigned collectionBehavior() const { return m_collectionBehavior; }
-    void setCollectionBehavior(unsigned behavior) { m_collectionBehavior = behavior; }
+    void setCollectionBehavior(unsigned behavior);
 
     bool ignoresMouseEvents() const { return m_ignoresMouseEvents; }
     void setIgnoresMouseEvents(bool ignores);
@@ -61,15 +67,26 @@ public:
 
     Rect frame() const { return m_frame; }
     void setFrame(Rect frame);
+    // Places the window again after the displays changed: the library's space starts at the main
+    // display, so the same frame lies elsewhere on the desktop once the main display moved.
+    void followDesktopSpace();
 
     void orderFrontRegardless();
     void makeKeyAndOrderFront();
     void makeKeyWindow();
     void resignKey();
+    // Resigns because of a click elsewhere, which gives the keyboard to what was clicked.
+    void resignKeyToClick();
     void orderOut();
     bool isKeyWindow() const { return m_isKey; }
     bool isOnActiveSpace() const;
+    // Shown and not covered by a full-screen window.
     bool isOcclusionVisible() const;
+    // Raised over the full-screen window in front of its display, out of the window manager's
+    // hands.
+    bool isOverFullScreen() const { return m_overFullScreen; }
+    // Covered by a full-screen window and staying below it.
+    bool isUnderFullScreen() const { return m_coveredByFullScreen && !m_overFullScreen; }
     quint64 windowNumber() const;
 
     // The keys typed while the panel waits for the keyboard are held by `hold` and reach the
@@ -105,6 +122,10 @@ public:
         return m_pushedBounding.value_or(std::nullopt);
     }
 
+signals:
+    // A full-screen window came in front of the panel or went, or the panel rose over it.
+    void occlusionChanged();
+
 protected:
     void resizeEvent(QResizeEvent* event) override;
     void moveEvent(QMoveEvent* event) override;
@@ -113,6 +134,10 @@ protected:
 private:
     std::vector<QRect> computeInputRegion() const;
     void pushInputRegion();
+    void followManagerFrame();
+    void followFullScreenWindows();
+    void setOverFullScreen(bool over);
+    void finishWithdrawal();
     void updateBoundingRegion();
     std::vector<QRect> toWindowPixels(const std::vector<QRect>& rects) const;
     void prepareNativeWindow();
@@ -149,6 +174,15 @@ private:
     unsigned long m_focusBeforePress = 0;
     std::vector<QRect> m_inputRegion;
     std::optional<std::vector<QRect>> m_pushedRegion;
+    // The window manager's frame around the window (none: not framed) and where the window sits
+    // in it.
+    unsigned long m_frameWindow = 0;
+    QPoint m_frameOffset;
+    QPointer<FullScreenWindows> m_fullScreenWindows;
+    bool m_coveredByFullScreen = false;
+    bool m_overFullScreen = false;
+    // Withdrawn from the window manager, until it has let the window go.
+    QTimer* m_withdrawal = nullptr;
     QPointer<NotchHostingView> m_contentView;
     NotchKeyboardHandover* m_keyboard;
 };

@@ -189,6 +189,8 @@ void NotchPresenter::refreshPlacement()
     const Rect frame = panelFrameFor(*screen);
     if (m_panel->frame() != frame)
         m_panel->setFrame(frame);
+    else
+        m_panel->followDesktopSpace();
     syncInputRegion();
 }
 
@@ -210,8 +212,11 @@ void NotchPresenter::install(ContentFactory collapsed, ContentFactory expanded)
         const Rect frame = self->m_panel->frame();
         return self->interactiveRect(Rect(0, 0, frame.width, frame.height));
     };
-    m_panel = std::make_unique<NotchPanel>(panelFrameFor(*screen), *m_environment.screens,
-                                           *m_environment.compositing);
+    m_panel =
+        std::make_unique<NotchPanel>(panelFrameFor(*screen), *m_environment.screens,
+                                     *m_environment.compositing, m_environment.fullScreenWindows);
+    connect(m_panel.get(), &NotchPanel::occlusionChanged, this,
+            &NotchPresenter::presentationVisibilityChanged);
     m_panel->setKeyboardServices(m_environment.keyboardHold, m_environment.clock);
     m_container = container;
     m_panel->setContentView(hosting);
@@ -543,8 +548,9 @@ void NotchPresenter::handlePointerMove(Point p)
     }
     switch (m_phase) {
     case NotchPhase::collapsed:
+        // A surface under a full-screen window is not there for the pointer to find.
         if (m_configuration.expandsOnHover) {
-            if (inside)
+            if (inside && !m_panel->isUnderFullScreen())
                 hoverGate().pointerEntered();
             else
                 hoverGate().pointerExited();
@@ -615,7 +621,8 @@ void NotchPresenter::handlePointerClick(Point p)
     switch (m_phase) {
     case NotchPhase::collapsed:
     case NotchPhase::peeking:
-        if (inside && (m_phase == NotchPhase::collapsed || m_peekIsInteractive)) {
+        if (inside && (m_phase == NotchPhase::collapsed || m_peekIsInteractive) &&
+            !m_panel->isUnderFullScreen()) {
             hoverGate().cancelImmediately();
             expand(NotchExpandReason::click);
             m_pointerHasEnteredSurface = true;
@@ -628,6 +635,7 @@ void NotchPresenter::handlePointerClick(Point p)
             return;
         // The panel's input region is exactly the surface, so a press outside it was never
         // taken by the panel: it has already reached the window below and needs no replay.
+        m_panel->resignKeyToClick();
         collapse();
         break;
     }

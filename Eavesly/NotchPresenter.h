@@ -104,6 +104,8 @@ signals:
     void styleChanged();
     void preferredScreenIDChanged();
     void managesOwnScreenChangesChanged();
+    // The surface was covered by a full-screen window, or no longer is.
+    void presentationVisibilityChanged();
 
 private:
     std::optional<Screen> resolveScreen() const;

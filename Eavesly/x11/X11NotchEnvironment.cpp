@@ -3,6 +3,7 @@
 #include "Eavesly/detail/DesktopReduceMotion.h"
 #include "Eavesly/x11/QtScreenProvider.h"
 #include "Eavesly/x11/X11Compositing.h"
+#include "Eavesly/x11/X11FullScreenWindows.h"
 #include "Eavesly/x11/X11PointerEvents.h"
 #include "Eavesly/x11/X11PointerState.h"
 
@@ -32,6 +33,13 @@ std::unique_ptr<Compositing> makeCompositing()
     return std::make_unique<detail::X11Compositing>();
 }
 
+std::unique_ptr<FullScreenWindows> makeFullScreenWindows()
+{
+    if (!detail::X11PointerEvents::isAvailable())
+        return nullptr;
+    return std::make_unique<detail::X11FullScreenWindows>();
+}
+
 std::unique_ptr<PointerEventSource> makePointerEvents()
 {
     if (!detail::X11PointerEvents::isAvailable())
@@ -46,6 +54,7 @@ struct X11NotchEnvironment::Backends {
     std::unique_ptr<PointerEventSource> pointerEvents = makePointerEvents();
     detail::X11PointerState pointer{screens};
     std::unique_ptr<Compositing> compositing = makeCompositing();
+    std::unique_ptr<FullScreenWindows> fullScreenWindows = makeFullScreenWindows();
     detail::DesktopReduceMotion reduceMotion;
     ReduceMotionSource* replacedReduceMotion = nullptr;
 };
@@ -67,7 +76,12 @@ ScreenProvider& X11NotchEnvironment::screens()
 
 NotchEnvironment X11NotchEnvironment::environment(pinwell::platform::Clock& clock)
 {
-    return {&d->screens, &clock, d->pointerEvents.get(), &d->pointer, d->compositing.get()};
+    return {&d->screens,
+            &clock,
+            d->pointerEvents.get(),
+            &d->pointer,
+            d->compositing.get(),
+            d->fullScreenWindows.get()};
 }
 
 } // namespace eavesly

@@ -35,6 +35,15 @@ bool windowManagerRuns(xcb_connection_t* connection)
     return rootWindowProperty(connection, "_NET_SUPPORTING_WM_CHECK").has_value();
 }
 
+template <typename F> void withConnection(xcb_window_t window, F&& request)
+{
+    auto* connection = applicationX11Connection();
+    if (!connection || window == XCB_WINDOW_NONE)
+        return;
+    request(connection);
+    xcb_flush(connection);
+}
+
 xcb_window_t activeWindow(xcb_connection_t* connection)
 {
     return rootWindowProperty(connection, "_NET_ACTIVE_WINDOW").value_or(XCB_WINDOW_NONE);
@@ -48,6 +57,61 @@ xcb_window_t serverFocus(xcb_connection_t* connection)
 }
 
 } // namespace
+
+bool windowManagerRuns()
+{
+    auto* connection = applicationX11Connection();
+    return connection && windowManagerRuns(connection);
+}
+
+void withdrawWindow(xcb_window_t window)
+{
+    withConnection(window, [window](xcb_connection_t* connection) {
+        xcb_unmap_window(connection, window);
+        // The synthetic notice ICCCM asks for: a manager that does not watch the window's parent
+        // learns of the withdrawal from it.
+        xcb_unmap_notify_event_t notice{};
+        notice.response_type = XCB_UNMAP_NOTIFY;
+        notice.event = x11RootWindow(connection);
+        notice.window = window;
+        xcb_send_event(connection, 0, notice.event,
+                       XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
+                       reinterpret_cast<const char*>(&notice));
+    });
+}
+
+void setOverrideRedirect(xcb_window_t window, bool bypass)
+{
+    withConnection(window, [window, bypass](xcb_connection_t* connection) {
+        const uint32_t value = bypass ? 1 : 0;
+        xcb_change_window_attributes(connection, window, XCB_CW_OVERRIDE_REDIRECT, &value);
+    });
+}
+
+void mapWindow(xcb_window_t window)
+{
+    withConnection(window, [window](xcb_connection_t* c) { xcb_map_window(c, window); });
+}
+
+void unmapWindow(xcb_window_t window)
+{
+    withConnection(window, [window](xcb_connection_t* c) { xcb_unmap_window(c, window); });
+}
+
+void raiseWindow(xcb_window_t window)
+{
+    withConnection(window, [window](xcb_connection_t* connection) {
+        const uint32_t above = XCB_STACK_MODE_ABOVE;
+        xcb_configure_window(connection, window, XCB_CONFIG_WINDOW_STACK_MODE, &above);
+    });
+}
+
+void giveInputFocus(xcb_window_t window)
+{
+    withConnection(window, [window](xcb_connection_t* connection) {
+        xcb_set_input_focus(connection, XCB_INPUT_FOCUS_POINTER_ROOT, window, XCB_CURRENT_TIME);
+    });
+}
 
 void markAsIsland(xcb_window_t window)
 {
@@ -88,6 +152,40 @@ void setShape(xcb_window_t window, xcb_shape_kind_t kind, const std::vector<QRec
 void setInputRegion(xcb_window_t window, const std::vector<QRect>& rectangles)
 {
     setShape(window, XCB_SHAPE_SK_INPUT, rectangles);
+}
+
+std::optional<ManagerFrame> managerFrameOf(xcb_window_t window)
+{
+    auto* connection = applicationX11Connection();
+    if (!connection || window == XCB_WINDOW_NONE)
+        return std::nullopt;
+    xcb_window_t top = window;
+    // Frames nest a few windows deep at most (IceWM: frame, container, client).
+    for (int depth = 0; depth < 8; ++depth) {
+        const auto tree =
+            xcbReply<xcb_query_tree_reply_t>(connection, xcb_query_tree(connection, top).sequence);
+        if (!tree)
+            return std::nullopt;
+        if (tree->parent == tree->root || tree->parent == XCB_WINDOW_NONE)
+            break;
+        top = tree->parent;
+    }
+    if (top == window)
+        return std::nullopt;
+    const auto position = xcbReply<xcb_translate_coordinates_reply_t>(
+        connection, xcb_translate_coordinates(connection, window, top, 0, 0).sequence);
+    if (!position)
+        return std::nullopt;
+    return ManagerFrame{top, QPoint(position->dst_x, position->dst_y)};
+}
+
+void setFrameInputRegion(const ManagerFrame& frame, const std::vector<QRect>& rectangles)
+{
+    std::vector<QRect> moved;
+    for (const QRect& r : rectangles)
+        moved.push_back(r.translated(frame.offset));
+    // The frame may be gone already (the window manager ended); that error is dropped by xcb.
+    setShape(frame.window, XCB_SHAPE_SK_INPUT, moved);
 }
 
 void setBoundingRegion(xcb_window_t window, const std::optional<std::vector<QRect>>& rectangles)
@@ -134,6 +232,21 @@ void restoreFocus(xcb_window_t window)
         std::free(xcb_request_check(connection, cookie));
     }
     xcb_flush(connection);
+}
+
+bool isReparentNotify(const void* event, xcb_window_t window)
+{
+    const auto* generic = static_cast<const xcb_generic_event_t*>(event);
+    return (generic->response_type & ~0x80) == XCB_REPARENT_NOTIFY &&
+           static_cast<const xcb_reparent_notify_event_t*>(event)->window == window;
+}
+
+bool isReparentedToRoot(const void* event, xcb_window_t window)
+{
+    auto* connection = applicationX11Connection();
+    return connection && isReparentNotify(event, window) &&
+           static_cast<const xcb_reparent_notify_event_t*>(event)->parent ==
+               x11RootWindow(connection);
 }
 
 bool isMapNotify(const void* event, xcb_window_t window)

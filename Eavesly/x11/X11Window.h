@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QPoint>
 #include <QRect>
 #include <optional>
 #include <vector>
@@ -11,6 +12,22 @@ namespace eavesly::detail {
 // the task bar nor the pager. Set before the window is first shown.
 void markAsIsland(xcb_window_t window);
 
+// Whether a window manager runs on the display.
+bool windowManagerRuns();
+// Hands a mapped window back from its window manager (ICCCM's withdrawal): unmapped, then the
+// manager lets it go and puts it back on the root window.
+void withdrawWindow(xcb_window_t window);
+// Whether window managers leave the window alone (override-redirect): it then stacks itself.
+// Takes effect when the window is next mapped.
+void setOverrideRedirect(xcb_window_t window, bool bypass);
+void mapWindow(xcb_window_t window);
+void unmapWindow(xcb_window_t window);
+// Puts the window above every sibling; only a window that window managers leave alone is
+// placed directly.
+void raiseWindow(xcb_window_t window);
+// Gives `window` the keyboard directly, as window managers do for the windows they manage.
+void giveInputFocus(xcb_window_t window);
+
 // Sets the window's drawn shape (X Shape, bounding kind) to these rectangles in its own pixel
 // coordinates; none restores the whole window rectangle. Without a compositor the server draws
 // every pixel inside the bounding shape opaquely, so the shape must be the surface itself.
@@ -21,6 +38,19 @@ void setBoundingRegion(xcb_window_t window, const std::optional<std::vector<QRec
 // takes no pointer input at all. The drawn (bounding) shape is not touched.
 void setInputRegion(xcb_window_t window, const std::vector<QRect>& rectangles);
 
+// The window a window manager put `window` into (the top-level ancestor, a child of the root
+// window) and where `window` sits inside it; none while `window` is a top-level window itself.
+struct ManagerFrame {
+    xcb_window_t window = XCB_WINDOW_NONE;
+    QPoint offset;
+    bool operator==(const ManagerFrame&) const = default;
+};
+std::optional<ManagerFrame> managerFrameOf(xcb_window_t window);
+// Gives a window manager's frame the input region of the window inside it (rectangles in that
+// window's pixels). Some managers (fluxbox, IceWM) never copy a client's input shape to their
+// frame, which then takes every press over the whole window.
+void setFrameInputRegion(const ManagerFrame& frame, const std::vector<QRect>& rectangles);
+
 // The window that has the keyboard focus now, as the window manager sees it when there is one
 // (the active window), else as the X server does.
 xcb_window_t currentFocusOwner();
@@ -30,6 +60,10 @@ void restoreFocus(xcb_window_t window);
 bool isButtonPress(const void* event);
 // Whether `event` (an xcb event of Qt's connection) says that `window` was mapped.
 bool isMapNotify(const void* event, xcb_window_t window);
+// Whether `event` (an xcb event of Qt's connection) says that `window` got another parent, and
+// whether that parent is the root window.
+bool isReparentNotify(const void* event, xcb_window_t window);
+bool isReparentedToRoot(const void* event, xcb_window_t window);
 
 // Whether the X server's input focus is `window` or one of its children.
 bool hasInputFocus(xcb_window_t window);

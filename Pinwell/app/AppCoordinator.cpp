@@ -71,6 +71,11 @@ FileShelfStore::BookmarkMaker bookmarkMaker(const platform::FileBookmarks& files
 
 } // namespace
 
+UpdateNotchNotice& AppCoordinator::updateNotice() const
+{
+    return m_updateModel->notchNotice();
+}
+
 AppCoordinator::AppCoordinator(AppEnvironment environment, QObject* parent)
     : QObject(parent), m_environment(std::move(environment)),
       m_notice(m_environment.notificationServer)
@@ -83,11 +88,7 @@ AppCoordinator::AppCoordinator(AppEnvironment environment, QObject* parent)
     m_notificationService = std::make_unique<PinwellNotificationService>(
         std::make_unique<SystemReminderTransport>(env.notificationCenter), env.notificationCenter,
         env.defaults, env.clock);
-    m_updateModel = UpdateViewModel::forThisProgram();
-    m_updateNotice = std::make_unique<UpdateNotchNotice>(env.defaults);
-    m_updateNotice->showStandardUpdater = [model = m_updateModel.get()] {
-        model->checkForUpdates();
-    };
+    m_updateModel = UpdateViewModel::forThisProgram(env.defaults);
     m_previewStore = std::make_unique<LinkPreviewStore>(env.folders.linkPreviewsFolder());
     m_previewFetcher = std::make_shared<LinkPreviewService>();
 
@@ -192,7 +193,7 @@ AppCoordinator::AppCoordinator(AppEnvironment environment, QObject* parent)
                                                               env.windowActivation, makeDashboard);
     m_hotKeys = std::make_unique<GlobalCaptureHotKeyController>(*m_preferences, env.hotKeys);
     m_panel = env.notchPanels.makePanel(
-        *m_model, *m_preferences, *m_updateNotice,
+        *m_model, *m_preferences, m_updateModel->notchNotice(),
         {nullptr, m_applicationIcons.get(), m_thumbnails.get(), m_previewWindow.get()});
     m_settings = std::make_unique<SettingsWindowController>(
         env.language, env.windowActivation, [this, &env](SettingsRouter& router) -> QWidget* {

@@ -133,7 +133,7 @@ public:
     StatusItemController& statusItem() const { return *m_statusItem; }
     GlobalCaptureHotKeyController& hotKeys() const { return *m_hotKeys; }
     UpdateViewModel& updateModel() const { return *m_updateModel; }
-    UpdateNotchNotice& updateNotice() const { return *m_updateNotice; }
+    UpdateNotchNotice& updateNotice() const;
     PlaceTrailRecorder& placeTrail() const { return *m_placeTrail; }
     bool allowsLiveContext() const { return m_allowsLiveContext; }
     bool hasStartedModel() const { return m_hasStartedModel; }
@@ -197,7 +197,6 @@ private:
     std::unique_ptr<PinwellPreferences> m_preferences;
     std::unique_ptr<PinwellNotificationService> m_notificationService;
     std::unique_ptr<UpdateViewModel> m_updateModel;
-    std::unique_ptr<UpdateNotchNotice> m_updateNotice;
     std::unique_ptr<LinkPreviewStore> m_previewStore;
     std::shared_ptr<LinkPreviewService> m_previewFetcher;
     std::unique_ptr<CueContentAccessService> m_contentAccess;

@@ -141,7 +141,7 @@ void AppCoordinator::offerWhatsNew(bool completed)
     if (defaults.boolValue(UpdateNotchNotice::whatsNewSeenKey).value_or(false))
         return;
     if (completed)
-        m_updateNotice->offer(UpdateNotchNotice::whatsNewUpdate());
+        m_updateModel->notchNotice().offer(UpdateNotchNotice::whatsNewUpdate());
     else
         defaults.setBool(UpdateNotchNotice::whatsNewSeenKey, true);
 }

@@ -18,7 +18,7 @@ PlaceTrail::PlaceTrail(const QList<TrailEntry>& storedEntries)
 
 void PlaceTrail::record(const std::optional<TrailPlace>& place, const QDateTime& now)
 {
-    if (place && place->bundleId && untrackedApplicationIdentifiers().contains(*place->bundleId))
+    if (place && place->bundleId && isUntrackedApplication(*place->bundleId))
         return;
     if (place && current && place->key == *current)
         return;

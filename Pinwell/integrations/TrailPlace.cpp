@@ -98,7 +98,7 @@ std::optional<TrailPlace> TrailPlace::fromObservation(const ContextObservation& 
 
 bool TrailPlace::isChat() const
 {
-    if (bundleId && chatApplicationIdentifiers().contains(*bundleId))
+    if (bundleId && isChatApplication(*bundleId))
         return true;
     if (kind != QLatin1String("page") || !url)
         return false;
@@ -108,30 +108,83 @@ bool TrailPlace::isChat() const
     return chatWebHosts().contains(withoutLeadingWww(components->host->toLower()));
 }
 
-const QSet<QString>& chatApplicationIdentifiers()
+namespace {
+
+// Application ids are compared without regard to letter case: one application reports its
+// desktop-file id ("org.telegram.desktop"), its Flatpak id or, without a desktop entry, its
+// WM_CLASS ("TelegramDesktop"), and stored trails keep whichever form was seen.
+QSet<QString> lowerCased(std::initializer_list<std::initializer_list<const char*>> groups)
 {
-    static const QSet<QString> identifiers{
-        "com.tinyspeck.slackmacgap",      // Slack
-        "com.apple.mail",                 // Mail
-        "com.apple.MobileSMS",            // Messages
-        "com.apple.FaceTime",             // FaceTime
-        "com.apple.iCal",                 // Calendar
-        "us.zoom.xos",                    // Zoom
-        "com.microsoft.teams",            // Microsoft Teams (classic)
-        "com.microsoft.teams2",           // Microsoft Teams
-        "com.microsoft.Outlook",          // Outlook
-        "net.whatsapp.WhatsApp",          // WhatsApp
-        "desktop.WhatsApp",               // WhatsApp (desktop edition)
-        "com.hnc.Discord",                // Discord
-        "ru.keepcoder.Telegram",          // Telegram
-        "org.telegram.desktop",           // Telegram Desktop
-        "com.readdle.smartemail-Mac",     // Spark mail
-        "com.superhuman.electron",        // Superhuman mail
-        "com.flexibits.fantastical2.mac", // Fantastical calendar
-        // Google Meet installed as a Chrome web application.
-        "com.google.Chrome.app.kjgfgldnnfoeklkmfkjfagphfepbbdan",
-    };
-    return identifiers;
+    QSet<QString> set;
+    for (const auto& group : groups) {
+        for (const char* id : group)
+            set.insert(QString::fromLatin1(id).toLower());
+    }
+    return set;
+}
+
+bool containsIgnoringCase(const QSet<QString>& set, const QString& id)
+{
+    return set.contains(id.trimmed().toLower());
+}
+
+// Chat, mail, messaging, video calls and calendars, each by every name it goes by on Linux: the
+// Debian desktop-file id, the Flatpak id and the window class of a window without a desktop entry.
+const QSet<QString>& chatApplications()
+{
+    static const QSet<QString> ids = lowerCased({
+        {"slack", "com.slack.Slack"},
+        {"thunderbird", "thunderbird-default", "org.mozilla.Thunderbird",
+         "net.thunderbird.Thunderbird"},
+        {"org.gnome.Evolution", "evolution"},
+        {"org.gnome.Geary", "geary"},
+        {"org.kde.kmail2", "kmail", "org.kde.kontact", "kontact"},
+        {"claws-mail", "sylpheed", "org.desktop.Balsa", "balsa"},
+        {"org.gnome.Calendar", "gnome-calendar", "org.kde.korganizer", "korganizer"},
+        {"org.telegram.desktop", "telegramdesktop", "telegram-desktop"},
+        {"com.discordapp.Discord", "discord"},
+        {"us.zoom.Zoom", "zoom"},
+        {"teams-for-linux", "com.github.IsmaelMartinez.teams_for_linux"},
+        {"com.github.eneshecan.WhatsAppForLinux", "whatsapp-for-linux",
+         "io.github.mimbrero.WhatsAppDesktop", "whatsapp-desktop-linux"},
+        {"org.signal.Signal", "signal-desktop", "signal"},
+        {"im.riot.Riot", "element-desktop", "element"},
+        {"pidgin", "org.gajim.Gajim", "gajim", "im.dino.Dino", "dino"},
+        {"io.github.Hexchat", "hexchat", "org.gnome.Polari", "polari", "org.kde.konversation",
+         "konversation"},
+        {"net.jami.Jami", "jami"},
+        // Google Meet installed as a Chromium or Chrome web application.
+        {"crx_kjgfgldnnfoeklkmfkjfagphfepbbdan", "chrome-kjgfgldnnfoeklkmfkjfagphfepbbdan-Default"},
+    });
+    return ids;
+}
+
+// Launchers, shell surfaces, screen lockers and this program: switching to one of them is not
+// leaving the place in front.
+const QSet<QString>& untrackedApplications()
+{
+    static const QSet<QString> ids = lowerCased({
+        {"rofi", "dmenu", "ulauncher", "io.ulauncher.Ulauncher", "albert",
+         "org.albertlauncher.Albert", "kupfer", "synapse"},
+        {"org.kde.krunner", "krunner", "xfce4-appfinder", "org.xfce.appfinder"},
+        {"org.gnome.Shell", "gnome-shell", "org.kde.plasmashell", "plasmashell"},
+        {"xscreensaver", "light-locker", "i3lock", "xsecurelock", "slock", "gnome-screensaver",
+         "mate-screensaver", "cinnamon-screensaver", "xfce4-screensaver"},
+        {"pinwell", "pinwell.sandbox"},
+    });
+    return ids;
+}
+
+} // namespace
+
+bool isChatApplication(const QString& applicationId)
+{
+    return containsIgnoringCase(chatApplications(), applicationId);
+}
+
+bool isUntrackedApplication(const QString& applicationId)
+{
+    return containsIgnoringCase(untrackedApplications(), applicationId);
 }
 
 const QSet<QString>& chatWebHosts()
@@ -142,20 +195,6 @@ const QSet<QString>& chatWebHosts()
         "meet.google.com",     "app.zoom.us",      "calendar.google.com",
     };
     return hosts;
-}
-
-const QSet<QString>& untrackedApplicationIdentifiers()
-{
-    static const QSet<QString> identifiers{
-        "com.zivorav.app",               // Zivorav launcher
-        "com.runningwithcrayons.Alfred", // Alfred launcher
-        "com.apple.Spotlight",
-        "com.apple.notificationcenterui",
-        "com.apple.loginwindow",
-        "pinwell", // the program's own identifier
-        "pinwell.sandbox",
-    };
-    return identifiers;
 }
 
 } // namespace pinwell

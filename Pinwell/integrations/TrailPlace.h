@@ -27,11 +27,12 @@ struct TrailPlace {
     static std::optional<TrailPlace> fromObservation(const ContextObservation& observation);
 };
 
-// Applications of communication services, matched exactly.
-const QSet<QString>& chatApplicationIdentifiers();
+// Whether an application id (in any of the forms Linux gives it, any letter case) is one of a
+// communication service.
+bool isChatApplication(const QString& applicationId);
 // Hosts of communication services in a browser: lower case, without a leading "www.".
 const QSet<QString>& chatWebHosts();
-// Applications that never count as a place and never end the current one.
-const QSet<QString>& untrackedApplicationIdentifiers();
+// Whether an application never counts as a place and never ends the current one.
+bool isUntrackedApplication(const QString& applicationId);
 
 } // namespace pinwell

@@ -18,10 +18,13 @@ void assign(bool& field, bool value, UpdateViewModel* model, void (UpdateViewMod
 } // namespace
 
 UpdateViewModel::UpdateViewModel(const QVariantMap& infoDictionary,
-                                 std::unique_ptr<UpdaterController> controller, QObject* parent)
-    : QObject(parent), m_updaterController(std::move(controller)),
-      m_configuration(UpdateFeedConfiguration::fromInfoDictionary(infoDictionary))
+                                 std::unique_ptr<UpdaterController> controller,
+                                 platform::UserDefaults& defaults, QObject* parent)
+    : QObject(parent), m_configuration(UpdateFeedConfiguration::fromInfoDictionary(infoDictionary)),
+      m_notchNotice(defaults), m_updaterController(std::move(controller))
 {
+    m_updaterController->setDelegate(&m_notchDriverDelegate);
+    m_notchNotice.showStandardUpdater = [this] { m_updaterController->checkForUpdates(); };
     readUpdaterValues();
     // The updater may report from any thread; its values reach the flags on this one.
     QPointer<UpdateViewModel> self(this);
@@ -41,12 +44,13 @@ UpdateViewModel::UpdateViewModel(const QVariantMap& infoDictionary,
 UpdateViewModel::~UpdateViewModel()
 {
     m_updaterController->updater().onValuesChanged = nullptr;
+    m_updaterController->setDelegate(nullptr);
 }
 
-std::unique_ptr<UpdateViewModel> UpdateViewModel::forThisProgram()
+std::unique_ptr<UpdateViewModel> UpdateViewModel::forThisProgram(platform::UserDefaults& defaults)
 {
     return std::make_unique<UpdateViewModel>(ownInfoDictionary(),
-                                             std::make_unique<InertUpdaterController>());
+                                             std::make_unique<InertUpdaterController>(), defaults);
 }
 
 std::optional<QString> UpdateViewModel::configurationProblem() const
@@ -99,8 +103,8 @@ void UpdateViewModel::startAtLaunch()
 void UpdateViewModel::deliverUpdaterValues()
 {
     const Updater& updater = m_updaterController->updater();
-    if (onUpdaterState)
-        onUpdaterState(updater.canCheckForUpdates(), updater.sessionInProgress());
+    m_notchDriverDelegate.offerSilentlyPreparedUpdate(updater.canCheckForUpdates(),
+                                                      updater.sessionInProgress());
     readUpdaterValues();
 }
 

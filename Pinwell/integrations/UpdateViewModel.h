@@ -2,6 +2,8 @@
 
 #include "Pinwell/integrations/UpdateFeedConfiguration.h"
 #include "Pinwell/integrations/UpdateLaunchCheck.h"
+#include "Pinwell/integrations/UpdateNotchDriverDelegate.h"
+#include "Pinwell/integrations/UpdateNotchNotice.h"
 #include "Pinwell/integrations/Updater.h"
 
 #include <QObject>
@@ -11,11 +13,16 @@
 #include <memory>
 #include <optional>
 
+namespace pinwell::platform {
+class UserDefaults;
+}
+
 namespace pinwell {
 
-// The update controls' model: it owns the updater controller, mirrors four of the updater's
-// values and offers the operations of the Updates page. Without a valid configuration the
-// updater is never started and every operation does nothing. Main thread only.
+// The update controls' model: it owns the updater controller, the notice in the notch and the
+// delegate that feeds it, mirrors four of the updater's values and offers the operations of the
+// Updates page. Without a valid configuration the updater is never started and every operation
+// does nothing. Main thread only.
 class UpdateViewModel : public QObject {
     Q_OBJECT
     Q_PROPERTY(bool canCheckForUpdates READ canCheckForUpdates NOTIFY canCheckForUpdatesChanged)
@@ -28,13 +35,15 @@ class UpdateViewModel : public QObject {
 
 public:
     // Reads the configuration from `infoDictionary`; the controller is created, not started.
+    // `defaults` receives the what's-new acknowledgement and must outlive the model.
     UpdateViewModel(const QVariantMap& infoDictionary,
-                    std::unique_ptr<UpdaterController> controller, QObject* parent = nullptr);
+                    std::unique_ptr<UpdaterController> controller, platform::UserDefaults& defaults,
+                    QObject* parent = nullptr);
     ~UpdateViewModel() override;
 
     // The program's own model: its information entries and, as no update mechanism is built
     // in, an inert updater.
-    static std::unique_ptr<UpdateViewModel> forThisProgram();
+    static std::unique_ptr<UpdateViewModel> forThisProgram(platform::UserDefaults& defaults);
 
     bool canCheckForUpdates() const { return m_canCheckForUpdates; }
     bool automaticallyChecksForUpdates() const { return m_automaticallyChecksForUpdates; }
@@ -43,6 +52,8 @@ public:
 
     const UpdateFeedConfiguration& configuration() const { return m_configuration; }
     const UpdateLaunchCheck& launchCheck() const { return m_launchCheck; }
+    UpdateNotchNotice& notchNotice() { return m_notchNotice; }
+    UpdateNotchDriverDelegate& notchDriverDelegate() { return m_notchDriverDelegate; }
 
     // Why updates cannot work in this build; none when the configuration is valid.
     std::optional<QString> configurationProblem() const;
@@ -52,10 +63,6 @@ public:
     void setAutomaticallyDownloadsUpdates(bool on);
     // Starts the updater once per launch, with at most one background check.
     void startAtLaunch();
-
-    // Told the updater's can-check and session-in-progress values with every delivery of its
-    // values, before the flags change (the notch notice's bookkeeping listens here).
-    std::function<void(bool canCheck, bool sessionInProgress)> onUpdaterState;
 
 signals:
     void canCheckForUpdatesChanged();
@@ -71,8 +78,10 @@ private:
     bool m_automaticallyChecksForUpdates = false;
     bool m_automaticallyDownloadsUpdates = false;
     bool m_allowsAutomaticUpdates = false;
-    std::unique_ptr<UpdaterController> m_updaterController;
     UpdateFeedConfiguration m_configuration;
+    UpdateNotchNotice m_notchNotice;
+    UpdateNotchDriverDelegate m_notchDriverDelegate{m_notchNotice};
+    std::unique_ptr<UpdaterController> m_updaterController;
     UpdateLaunchCheck m_launchCheck;
 };
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Pinwell/integrations/LaunchBackgroundUpdateChecking.h"
+#include "Pinwell/integrations/UpdaterDelegate.h"
 
 #include <functional>
 
@@ -32,6 +33,8 @@ public:
     virtual ~UpdaterController() = default;
 
     virtual Updater& updater() = 0;
+    // The delegate of the updater and of its window; it outlives the controller.
+    virtual void setDelegate(UpdaterDelegate* delegate) = 0;
     virtual void startUpdater() = 0;
     // A check the user asked for; shows the updater's own update window.
     virtual void checkForUpdates() = 0;
@@ -42,6 +45,7 @@ public:
 class InertUpdaterController final : public UpdaterController, private Updater {
 public:
     Updater& updater() override { return *this; }
+    void setDelegate(UpdaterDelegate*) override {}
     void startUpdater() override {}
     void checkForUpdates() override {}
 

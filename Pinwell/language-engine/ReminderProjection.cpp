@@ -322,8 +322,9 @@ QString chineseNumerals(const QString& t)
 {
     return replaceMatches(
         QStringLiteral(
-            "[一二两兩三四五六七八九十]+(?=分|時間|小时|小時|時|点|點|月|日|天|(?:个|個)?("
-            "?:周|週|星期)(?:后|後|以后|以後)|(?:个|個)月(?:后|後|以后|以後))"),
+            "[一二两兩三四五六七八九十]+(?=分|時間|小时|小時|時|点|點|月|日|天|(?:个|個)(?:小时|"
+            "小時|钟头|鐘頭)|(?:个|個)?(?:周|週|星期)(?:后|後|以后|以後)|(?:个|個)月(?:后|後|以后|"
+            "以後))"),
         t, [](const RegexMatch& m) { return QString::number(chineseNumeralValue(m.group(0))); });
 }
 
@@ -333,13 +334,15 @@ QString cjkRelative(const QString& t)
 {
     return replaceMatches(
         QStringLiteral(
-            "(\\d+)\\s*(分|分钟|分鐘|時間|小时|小時|天|日|週間|周|週|(?:个|個)?星期|(?:个|"
-            "個|ヶ|ヵ|か|カ)月)(半)?\\s*(後|后|以后|以後)"),
+            "(\\d+)\\s*(分|分钟|分鐘|時間|小时|小時|(?:个|個)(?:小时|小時|钟头|鐘頭)|天|日|週間|周|"
+            "週|(?:个|個)?星期|(?:个|個|ヶ|ヵ|か|カ)月)(半)?\\s*(後|后|以后|以後)"),
         t, [](const RegexMatch& m) {
             const QString u = m.group(2);
-            const QString unit = (u == "分" || u == "分钟" || u == "分鐘")     ? "minutes"
-                                 : (u == "時間" || u == "小时" || u == "小時") ? "hours"
-                                 : u.endsWith(u'月')                           ? "months"
+            const bool hours = u == "時間" || u.endsWith(u'时') || u.endsWith(u'時') ||
+                               u.endsWith(u'头') || u.endsWith(u'頭');
+            const QString unit = (u == "分" || u == "分钟" || u == "分鐘") ? "minutes"
+                                 : hours                                   ? "hours"
+                                 : u.endsWith(u'月')                       ? "months"
                                  : (u.contains(u'周') || u.contains(u'週') || u.contains(u'星'))
                                      ? "weeks"
                                      : "days";
@@ -488,24 +491,25 @@ QString cjkHour(const QString& period, const QString& hour, QString* meridiem)
 
 QString cjkClock(const QString& t)
 {
-    return replaceMatches(QStringLiteral("(午前|午後|上午|下午|早上|晚上)?\\s*(\\d{1,2})(?:時(?!間)"
-                                         "|点|點)(?:(\\d{1,2})分|(半)|(一刻|"
-                                         "三刻)|(\\d{2})(?!\\d))?"),
-                          t, [](const RegexMatch& m) {
-                              // Quarters (5点一刻 is 5:15) and minutes without 分 (下午5点15) are
-                              // minutes too.
-                              QString minutes;
-                              if (m.group(4) == "半")
-                                  minutes = ":30";
-                              else if (!m.group(5).isEmpty())
-                                  minutes = m.group(5) == "一刻" ? ":15" : ":45";
-                              else if (!m.group(3).isEmpty() || !m.group(6).isEmpty())
-                                  minutes =
-                                      QString::asprintf(":%02d", asInt(m.group(3) + m.group(6), 0));
-                              QString meridiem;
-                              const QString hour = cjkHour(m.group(1), m.group(2), &meridiem);
-                              return " at " + hour + minutes + " " + meridiem + " ";
-                          });
+    // 第3点 is the third point of a list, not three o'clock.
+    return replaceMatches(
+        QStringLiteral("(午前|午後|上午|下午|早上|晚上)?\\s*(?<![第\\d])(\\d{1,2})(?:時(?!間)"
+                       "|点|點)(?:(\\d{1,2})分|(半)|(一刻|"
+                       "三刻)|(\\d{2})(?!\\d))?"),
+        t, [](const RegexMatch& m) {
+            // Quarters (5点一刻 is 5:15) and minutes without 分 (下午5点15) are
+            // minutes too.
+            QString minutes;
+            if (m.group(4) == "半")
+                minutes = ":30";
+            else if (!m.group(5).isEmpty())
+                minutes = m.group(5) == "一刻" ? ":15" : ":45";
+            else if (!m.group(3).isEmpty() || !m.group(6).isEmpty())
+                minutes = QString::asprintf(":%02d", asInt(m.group(3) + m.group(6), 0));
+            QString meridiem;
+            const QString hour = cjkHour(m.group(1), m.group(2), &meridiem);
+            return " at " + hour + minutes + " " + meridiem + " ";
+        });
 }
 
 QString cjkColonClock(const QString& t)
@@ -606,6 +610,33 @@ QString europeanMinuteWords(QString t)
     return replaceMatches(
         QStringLiteral("(?<!\\d)(\\d{1,2})\\s*(?:uhr|heures?|h)\\s+(\\d{2})(?![\\d:.])"), t,
         [](const RegexMatch& m) { return m.group(1) + ":" + m.group(2); });
+}
+
+// "à", "um" and "a las" before a number that is no clock time stay out of the reading: a range
+// ("pages 12 à 20", "2 à 3 kilos"), an amount with its unit ("um 5 Prozent", "à 5 euros") and
+// the amount a value changes by ("Umsatz um 3 steigern"). A range that ends with an hour word
+// ("de 9h à 17h") and a date before it ("le 12 à 15") keep their clock time.
+QString numbersThatAreNoClockTime(QString t)
+{
+    static const QString units = QStringLiteral(
+        "%|prozent|pour ?cent|por ?ciento|kilos?|kilogrammes?|kilogramm|kg|grammes?|gramm|g|"
+        "litres?|liter|l|ml|cl|mètres?|meter|m|km|cm|mm|euros?|€|dollars?|\\$|cents?|punkte?|"
+        "points?|pages?|seiten?|stück|pièces?|personnes?|personen|fois|mal|grad|degrés?|°");
+    static const QString changes = QStringLiteral(
+        "steigern|erhöhen|senken|reduzieren|verringern|kürzen|anheben|verbessern|steigen|sinken|"
+        "wachsen|fallen|zunehmen|abnehmen|verlängern|verkürzen|gestiegen|gesunken|erhöht|gesenkt|"
+        "reduziert|verringert|gewachsen|gefallen|gekürzt");
+    t = replaceMatches(QStringLiteral("(?<!\\p{L})(?:à|um|a las)\\s*(\\d+(?:[.,]\\d+)?\\s*(?:") +
+                           units + QStringLiteral(")(?![\\p{L}\\d]))"),
+                       t, [](const RegexMatch& m) { return " " + m.group(1); });
+    t = replaceMatches(QStringLiteral("(?<!\\p{L})um\\s+(\\d+(?:[.,]\\d+)?\\s+(?:") + changes +
+                           QStringLiteral(")(?!\\p{L}))"),
+                       t, [](const RegexMatch& m) { return " " + m.group(1); });
+    return replaceMatches(
+        QStringLiteral(
+            "(?<!\\ble\\s)(?<![\\d:.])(\\d+)\\s+à\\s+(\\d+)(?![\\d:.]|\\s*(?:h(?!\\p{L})|"
+            "heures?))"),
+        t, [](const RegexMatch& m) { return " " + m.group(1) + " - " + m.group(2) + " "; });
 }
 
 QString europeanClock(const QString& t)
@@ -745,7 +776,7 @@ QString ReminderProjection::project(const QString& text)
         t = arabicColonClock(t);
     // Not inside a word: "jum'at" before a clock time stays Friday.
     t = replaceMatches(QStringLiteral("(?<![\\p{L}'])at\\s+at\\s+"), t, QStringLiteral(" at "));
-    t = europeanClock(europeanMinuteWords(t));
+    t = europeanClock(europeanMinuteWords(numbersThatAreNoClockTime(t)));
     t = clockWords(t);
     t = hourWords(t);
     t = cjkDate(t);

@@ -223,6 +223,11 @@ NotchPanelController::makePresenter(const NotchDisplay& display)
         return !self || self->allowsOutsideClickDismissal(display, click);
     };
     presenter->setPointerDismissalSuppressed(pointerDismissalSuppressed(display.id));
+    // A pill that a full-screen window covered can be seen again: a cue refused then peeks now.
+    connect(raw, &eavesly::NotchPresenter::presentationVisibilityChanged, this, [this, weak] {
+        if (weak && weak->presentationWindowNumber())
+            handleOcclusionChange(*weak->presentationWindowNumber());
+    });
     // Phase changes are handled on a later turn, once the change that caused them is complete:
     // a pill collapsed on the way to a peek is by then peeking and left alone.
     connect(

@@ -23,7 +23,7 @@ struct PillOnDesktop {
     bool start(bool compositor, const QStringList& arguments)
     {
         DesktopOptions options;
-        options.windowManager = false;
+        options.windowManager = WindowManager::none;
         options.compositor = compositor ? Compositor::xcompmgr : Compositor::none;
         options.trayHost = false;
         options.notifications = false;

@@ -21,17 +21,6 @@ namespace {
 // Where the peek's face shows: the top centre of the screen. The face is the only white there.
 const QRect peekArea(960 - 140, 0, 280, 70);
 
-bool showsWhite(const QImage& capture)
-{
-    for (int y = 0; y < capture.height(); ++y)
-        for (int x = 0; x < capture.width(); ++x) {
-            const QRgb p = capture.pixel(x, y);
-            if (qRed(p) > 235 && qGreen(p) > 235 && qBlue(p) > 235)
-                return true;
-        }
-    return false;
-}
-
 struct ProgramOnDesktop {
     PrivateDesktop desktop;
     ServiceProcess* pinwell = nullptr;

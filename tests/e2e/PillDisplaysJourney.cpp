@@ -88,3 +88,52 @@ TEST(PillDisplaysJourney, switchingToTheMainDisplayInSettingsKeepsThePrimarysPil
                   ->stringValue("preferences.notchDisplayMode"),
               QString("main"));
 }
+
+// The primary monitor moves to the right of the other (xrandr --pos), in both modes: every pill
+// follows its own monitor, and pointing at the primary's top centre opens the pill there, which
+// closes again when the pointer leaves.
+TEST(PillDisplaysJourney, movingThePrimaryMonitorTakesItsPillAlong)
+{
+    const QRect primaryMoved(1920, 0, 1920, 1080);
+    const QRect otherMoved(0, 0, 1920, 1080);
+    for (const char* mode : {"all", "main"}) {
+        SCOPED_TRACE(mode);
+        TwoMonitors s(QString::fromLatin1(mode));
+        ASSERT_TRUE(s.started);
+        paintDesktop(s.desktop.x());
+        const int count = QString::fromLatin1(mode) == "all" ? 2 : 1;
+        ASSERT_TRUE(waitUntil([&] { return s.pills().size() == count; }, 15s))
+            << s.pinwell->logTail();
+        ServiceProcess& xrandr = s.desktop.launch(
+            "xrandr", "xrandr",
+            {"--output", "DUMMY1", "--pos", "0x0", "--output", "DUMMY0", "--pos", "1920x0"});
+        ASSERT_EQ(xrandr.waitForEnd(10s), ProcessEnd::exited(0));
+        const auto pillsOn = [&](const QRect& monitor) {
+            return pillWindowsOf(s.desktop.x(), s.pinwell->pid(), {monitor}).size();
+        };
+        EXPECT_TRUE(waitUntil([&] {
+            return pillsOn(primaryMoved) == 1 && pillsOn(otherMoved) == qsizetype(count - 1);
+        })) << "a pill stayed where its monitor was: "
+            << [&] {
+                   QString at;
+                   for (const QRect& w : windowsOf(s.desktop.x(), s.pinwell->pid()))
+                       at += QStringLiteral(" %1,%2").arg(w.x()).arg(w.y());
+                   return at;
+               }();
+
+        const auto showsInk = [&](QPoint p) {
+            const QImage capture = s.desktop.capture(QRect(p, QSize(1, 1)));
+            const QRgb c = capture.isNull() ? qRgb(255, 255, 255) : capture.pixel(0, 0);
+            return qRed(c) < 40 && qGreen(c) < 40 && qBlue(c) < 40;
+        };
+        const QPoint primaryTop(primaryMoved.center().x(), 12);
+        s.desktop.input().movePointer(primaryTop + QPoint(0, 300));
+        s.desktop.input().movePointer(primaryTop);
+        EXPECT_TRUE(waitUntil([&] { return showsInk(primaryTop + QPoint(0, 140)); }))
+            << "pointing at the primary's pill opened nothing there";
+        EXPECT_FALSE(showsInk(QPoint(otherMoved.center().x(), 152)));
+        s.desktop.input().movePointer(primaryTop + QPoint(0, 600));
+        EXPECT_TRUE(waitUntil([&] { return !showsInk(primaryTop + QPoint(0, 140)); }))
+            << "the pill stayed open after the pointer left";
+    }
+}

@@ -83,6 +83,18 @@ inline QList<QRect> bottomPillsOf(const XConnection& x, qint64 pid)
     return pills;
 }
 
+// Whether anything white is in a capture: the peek's face is the only white at the top centre.
+inline bool showsWhite(const QImage& capture)
+{
+    for (int y = 0; y < capture.height(); ++y)
+        for (int x = 0; x < capture.width(); ++x) {
+            const QRgb p = capture.pixel(x, y);
+            if (qRed(p) > 235 && qGreen(p) > 235 && qBlue(p) > 235)
+                return true;
+        }
+    return false;
+}
+
 // A light desktop background, so that the black pill stands out in captures.
 inline void paintDesktop(const XConnection& x)
 {

@@ -79,7 +79,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         ServicesCase{"ordinary", {}, true, true, true, true, false},
         ServicesCase{"bare",
-                     {.windowManager = false,
+                     {.windowManager = WindowManager::none,
                       .trayHost = false,
                       .notifications = false,
                       .accessibility = false},
@@ -90,7 +90,22 @@ INSTANTIATE_TEST_SUITE_P(
                      false},
         ServicesCase{
             "xcompmgr", {.compositor = Compositor::xcompmgr}, true, true, true, true, true},
-        ServicesCase{"picom", {.compositor = Compositor::picom}, true, true, true, true, true}),
+        ServicesCase{"picom", {.compositor = Compositor::picom}, true, true, true, true, true},
+        // Fluxbox and IceWM hold the system tray in their own panels.
+        ServicesCase{"fluxbox",
+                     {.windowManager = WindowManager::fluxbox, .trayHost = false},
+                     true,
+                     false,
+                     true,
+                     true,
+                     false},
+        ServicesCase{"icewm",
+                     {.windowManager = WindowManager::icewm, .trayHost = false},
+                     true,
+                     false,
+                     true,
+                     true,
+                     false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(PrivateDesktop, twoMonitorsAreTwoScreensSideBySide)
@@ -170,7 +185,9 @@ class ActiveWindow : public ::testing::TestWithParam<bool> {};
 TEST_P(ActiveWindow, windowsOfOtherApplicationsBecomeActiveInTurn)
 {
     PrivateDesktop desktop;
-    ASSERT_TRUE(desktop.start({.windowManager = GetParam(), .trayHost = false}));
+    ASSERT_TRUE(
+        desktop.start({.windowManager = GetParam() ? WindowManager::openbox : WindowManager::none,
+                       .trayHost = false}));
     const qint32 pid = qint32(getpid());
     const quint32 terminal = desktop.showApplicationWindow(pid, "xterm", "XTerm", "~/notes");
     ASSERT_NE(terminal, 0U);
@@ -234,7 +251,8 @@ TEST(PrivateDesktop, chromiumShowsALocalPage)
 TEST(PrivateDesktop, notificationsShownAreCountedAndReadBack)
 {
     PrivateDesktop desktop;
-    ASSERT_TRUE(desktop.start({.windowManager = false, .trayHost = false, .accessibility = false}));
+    ASSERT_TRUE(desktop.start(
+        {.windowManager = WindowManager::none, .trayHost = false, .accessibility = false}));
     QDBusMessage notify = QDBusMessage::createMethodCall("org.freedesktop.Notifications",
                                                          "/org/freedesktop/Notifications",
                                                          "org.freedesktop.Notifications", "Notify");

@@ -1,6 +1,7 @@
 #include "Eavesly/NotchPanel.h"
 #include "Eavesly/NotchHostingView.h"
 #include "Eavesly/fake/FakeCompositing.h"
+#include "Eavesly/fake/FakeFullScreenWindows.h"
 #include "Eavesly/fake/FakeScreenProvider.h"
 
 #include <QCoreApplication>
@@ -82,6 +83,37 @@ TEST_F(PanelTest, keyWindowFollowsMakeKeyAndResign)
     EXPECT_FALSE(panel.isKeyWindow());
     panel.orderOut();
     EXPECT_FALSE(panel.isVisible());
+}
+
+// Without a window manager to leave, a panel cannot rise over a full-screen window: it shows
+// nothing and takes nothing while one is in front of its display, and comes back when it goes.
+TEST_F(PanelTest, aFullScreenWindowInFrontLeavesNothingOfThePanel)
+{
+    FakeFullScreenWindows fullScreen;
+    NotchPanel panel({426, 614, 660, 368}, screens, compositing, &fullScreen);
+    auto* hosting = new NotchHostingView(nullptr);
+    hosting->contentRectProvider = [] { return Rect(60, 76, 540, 292); };
+    panel.setContentView(hosting);
+    panel.setIgnoresMouseEvents(false);
+    int changes = 0;
+    QObject::connect(&panel, &NotchPanel::occlusionChanged, [&] { ++changes; });
+
+    fullScreen.show(QRect(2000, 0, 1920, 1080)); // another display
+    EXPECT_FALSE(panel.isUnderFullScreen());
+    EXPECT_EQ(changes, 0);
+
+    fullScreen.show(QRect(0, 0, 1512, 982));
+    EXPECT_TRUE(panel.isUnderFullScreen());
+    EXPECT_FALSE(panel.isOverFullScreen());
+    EXPECT_FALSE(panel.isOcclusionVisible());
+    EXPECT_TRUE(panel.inputRegion().empty());
+    EXPECT_EQ(changes, 1);
+
+    fullScreen.clear();
+    EXPECT_FALSE(panel.isUnderFullScreen());
+    ASSERT_EQ(panel.inputRegion().size(), 1u);
+    EXPECT_EQ(panel.inputRegion()[0], QRect(60, 0, 540, 292));
+    EXPECT_EQ(changes, 2);
 }
 
 TEST(NotchHostingView, hitTestOnlyInsideTheProvidedRectangle)

@@ -23,7 +23,7 @@ TrailPlace app(const QString& id, const QString& name)
 const TrailPlace A = app("org.example.A", "A");
 const TrailPlace B = app("org.example.B", "B");
 const TrailPlace C = app("org.example.C", "C");
-const TrailPlace slack = app("com.tinyspeck.slackmacgap", "Slack");
+const TrailPlace slack = app("com.slack.Slack", "Slack");
 
 TrailEntry left(const QString& key, double engaged, QDateTime leftAt, QString reason = "switched",
                 bool closed = false)
@@ -63,7 +63,12 @@ TEST(PlaceTrail, UntrackedRepeatedAndMissingPlacesChangeNothing)
     PlaceTrail trail;
     trail.record(A, at(0));
     const PlaceTrail before = trail;
-    trail.record(app("com.apple.Spotlight", "Spotlight"), at(5));
+    // Launchers, shell surfaces and lockers as the Linux backend reports them: a desktop-file id,
+    // or a window class when there is no desktop entry.
+    trail.record(app("Rofi", "Rofi"), at(5));
+    trail.record(app("krunner", "KRunner"), at(5.5));
+    trail.record(app("org.gnome.Shell", "GNOME Shell"), at(5.7));
+    trail.record(app("xscreensaver", "xscreensaver"), at(5.8));
     trail.record(app("pinwell", "Pinwell"), at(6));
     trail.record(A, at(7));
     EXPECT_EQ(trail, before);

@@ -160,9 +160,8 @@ TEST(TrailPlace, CommunicationPlaces)
         bool isChat;
     };
     const std::vector<Case> cases{
-        {{"app:com.tinyspeck.slackmacgap", "app", "Slack", {}, "com.tinyspeck.slackmacgap", {}},
-         true},
-        {{"document:com.apple.mail:x", "document", "x", {}, "com.apple.mail", {}}, true},
+        {{"app:com.slack.Slack", "app", "Slack", {}, "com.slack.Slack", {}}, true},
+        {{"document:thunderbird:x", "document", "x", {}, "thunderbird", {}}, true},
         {{"page:https://www.Mail.Google.com/u/0",
           "page",
           "Inbox",
@@ -186,11 +185,63 @@ TEST(TrailPlace, CommunicationPlaces)
     }
 }
 
-TEST(TrailPlace, FixedSetsHaveTheirSizes)
+// The ids the Linux backend reports: the desktop-file id of Debian's package, the Flatpak id, or
+// the window class of a window whose application has no desktop entry, in its own letter case.
+TEST(TrailPlace, CommunicationApplicationsByTheirLinuxIds)
 {
-    EXPECT_EQ(chatApplicationIdentifiers().size(), 18);
-    EXPECT_EQ(chatWebHosts().size(), 11);
-    EXPECT_EQ(untrackedApplicationIdentifiers().size(), 7);
+    for (const char* id : {"slack",
+                           "Slack",
+                           "com.slack.Slack",
+                           "thunderbird",
+                           "org.mozilla.Thunderbird",
+                           "org.gnome.Evolution",
+                           "org.gnome.Geary",
+                           "org.kde.kmail2",
+                           "org.kde.kontact",
+                           "claws-mail",
+                           "org.gnome.Calendar",
+                           "org.kde.korganizer",
+                           "org.telegram.desktop",
+                           "TelegramDesktop",
+                           "com.discordapp.Discord",
+                           "discord",
+                           "us.zoom.Zoom",
+                           "zoom",
+                           "teams-for-linux",
+                           "org.signal.Signal",
+                           "im.riot.Riot",
+                           "pidgin",
+                           "io.github.Hexchat",
+                           "org.gnome.Polari",
+                           "org.kde.konversation",
+                           "net.jami.Jami"}) {
+        SCOPED_TRACE(id);
+        EXPECT_TRUE(isChatApplication(id));
+    }
+    for (const char* id : {"org.mozilla.firefox", "org.chromium.Chromium", "mousepad",
+                           "org.freedesktop.FileManager1", "xterm", "org.gnome.TextEditor", ""}) {
+        SCOPED_TRACE(id);
+        EXPECT_FALSE(isChatApplication(id));
+    }
+}
+
+TEST(TrailPlace, LaunchersShellSurfacesAndLockersAreNeverPlaces)
+{
+    for (const char* id :
+         {"rofi", "Rofi", "dmenu", "ulauncher", "krunner", "org.kde.krunner", "xfce4-appfinder",
+          "org.gnome.Shell", "gnome-shell", "org.kde.plasmashell", "xscreensaver", "light-locker",
+          "i3lock", "xsecurelock", "pinwell", "pinwell.sandbox"}) {
+        SCOPED_TRACE(id);
+        EXPECT_TRUE(isUntrackedApplication(id));
+    }
+    for (const char* id : {"org.mozilla.firefox", "thunar", "com.slack.Slack", "xterm"}) {
+        SCOPED_TRACE(id);
+        EXPECT_FALSE(isUntrackedApplication(id));
+    }
+}
+
+TEST(TrailPlace, ChatHostsAreLowerCaseWithoutWww)
+{
     for (const QString& host : chatWebHosts()) {
         EXPECT_EQ(host, host.toLower());
         EXPECT_FALSE(host.startsWith("www."));

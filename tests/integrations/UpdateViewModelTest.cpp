@@ -1,4 +1,5 @@
 #include "Pinwell/integrations/UpdateViewModel.h"
+#include "Platform/UserDefaults.h"
 
 #include <QSignalSpy>
 #include <gtest/gtest.h>
@@ -42,10 +43,12 @@ struct FakeUpdater final : Updater {
 
 struct FakeController final : UpdaterController {
     FakeUpdater fake;
+    UpdaterDelegate* delegate = nullptr;
     int starts = 0;
     int userChecks = 0;
 
     Updater& updater() override { return fake; }
+    void setDelegate(UpdaterDelegate* d) override { delegate = d; }
     void startUpdater() override { ++starts; }
     void checkForUpdates() override { ++userChecks; }
 };
@@ -57,6 +60,7 @@ QVariantMap validInfo()
 }
 
 struct Model {
+    std::unique_ptr<platform::UserDefaults> defaults;
     FakeController* controller;
     std::unique_ptr<UpdateViewModel> model;
     FakeUpdater& updater() { return controller->fake; }
@@ -68,7 +72,9 @@ Model makeModel(const QVariantMap& info, const std::function<void(FakeUpdater&)>
     if (setUp)
         setUp(controller->fake);
     FakeController* raw = controller.get();
-    return {raw, std::make_unique<UpdateViewModel>(info, std::move(controller))};
+    auto defaults = platform::UserDefaults::inMemory();
+    auto model = std::make_unique<UpdateViewModel>(info, std::move(controller), *defaults);
+    return {std::move(defaults), raw, std::move(model)};
 }
 
 } // namespace
@@ -95,7 +101,8 @@ TEST(UpdateViewModel, ConfigurationProblem)
 
 TEST(UpdateViewModel, LinuxModelStartsNothingAndSaysWhy)
 {
-    const std::unique_ptr<UpdateViewModel> model = UpdateViewModel::forThisProgram();
+    const auto defaults = platform::UserDefaults::inMemory();
+    const std::unique_ptr<UpdateViewModel> model = UpdateViewModel::forThisProgram(*defaults);
     EXPECT_FALSE(model->configuration().isValid());
     EXPECT_EQ(model->configurationProblem(),
               "This build does not include a signed update channel.");
@@ -190,20 +197,46 @@ TEST(UpdateViewModel, SettingsFollowTheUpdater)
     EXPECT_TRUE(m.model->automaticallyDownloadsUpdates());
 }
 
-TEST(UpdateViewModel, EachDeliveryReportsUpdaterStateBeforeFlagsChange)
+TEST(UpdateViewModel, TheUpdaterReportsToTheNotchDriverAndUpdateNowOpensItsWindow)
 {
-    Model m = makeModel(validInfo(), [](FakeUpdater& u) { u.canCheck = false; });
-    std::vector<std::pair<bool, bool>> reports;
-    std::vector<bool> flagAtReport;
-    m.model->onUpdaterState = [&](bool canCheck, bool session) {
-        reports.emplace_back(canCheck, session);
-        flagAtReport.push_back(m.model->canCheckForUpdates());
-    };
-    m.updater().canCheck = true;
-    m.updater().session = true;
+    Model m = makeModel(validInfo());
+    ASSERT_EQ(m.controller->delegate, &m.model->notchDriverDelegate());
+
+    UpdateNotchNotice& notice = m.model->notchNotice();
+    notice.canUseNotch = [] { return true; };
+    const UpdateDescription found{"142", "1.4.2", false, false};
+    UpdaterDelegate& delegate = *m.controller->delegate;
+    delegate.willShowUpdate(delegate.standardInterfaceShouldShow(found, false), found, false);
+    ASSERT_TRUE(notice.pending());
+    notice.setRendered(notice.pending());
+    notice.setIsPresented(true);
+    notice.updateNow();
+    EXPECT_EQ(m.controller->userChecks, 1);
+    EXPECT_EQ(notice.pending(), std::nullopt);
+}
+
+// Each delivery of the updater's values lets the driver offer a silently prepared update, before
+// the published flags change.
+TEST(UpdateViewModel, EachDeliveryOffersAPreparedUpdateBeforeFlagsChange)
+{
+    Model m = makeModel(validInfo(), [](FakeUpdater& u) {
+        u.canCheck = false;
+        u.session = true;
+    });
+    UpdaterDelegate& delegate = *m.controller->delegate;
+    delegate.willInstallOnQuit({"142", "1.4.2", false, false}, {});
+    delegate.updateCycleDidFinish(UpdateCheckKind::background, std::nullopt);
+
+    std::vector<bool> flagAtOffer;
+    m.model->notchNotice().onChange = [&] { flagAtOffer.push_back(m.model->canCheckForUpdates()); };
     m.updater().changed();
-    ASSERT_EQ(reports.size(), 1u);
-    EXPECT_EQ(reports[0], std::make_pair(true, true));
-    EXPECT_FALSE(flagAtReport[0]);
+    EXPECT_TRUE(flagAtOffer.empty()) << "a session is still in progress";
+
+    m.updater().canCheck = true;
+    m.updater().session = false;
+    m.updater().changed();
+    ASSERT_EQ(flagAtOffer.size(), 1u);
+    EXPECT_FALSE(flagAtOffer[0]);
     EXPECT_TRUE(m.model->canCheckForUpdates());
+    EXPECT_EQ(m.model->notchNotice().pending(), (UpdateNotchNotice::Update{"142", "1.4.2", false}));
 }

@@ -387,6 +387,34 @@ INSTANTIATE_TEST_SUITE_P(
                     // Five days a week, and last week's Friday, are no coming Friday.
                     Case{"一周五天", K::plainNote}, Case{"上周五", K::plainNote}));
 
+// Numbers that are no clock time: a range, a number followed by a unit or a counter, an amount
+// a value changes by, an ordinal. Typed 10:00 on Wednesday.
+INSTANTIATE_TEST_SUITE_P(NumbersThatAreNoClockTime, Reading,
+                         testing::Values(Case{"lire les pages 12 à 20 du chapitre 3", K::plainNote},
+                                         Case{"acheter 2 à 3 kilos de pommes", K::plainNote},
+                                         Case{"baisser le prix à 5 euros", K::plainNote},
+                                         Case{"Preis um 5 Prozent erhöhen", K::plainNote},
+                                         Case{"Preis um 5 % erhöhen", K::plainNote},
+                                         Case{"Umsatz um 3 steigern", K::plainNote},
+                                         Case{"Kosten um 10 senken", K::plainNote},
+                                         Case{"记住第3点", K::plainNote},
+                                         Case{"第3點要記得", K::plainNote},
+                                         // Clock times beside them keep their reading.
+                                         Case{"réunion de 9h à 17h", K::suggestion, {12, 16, 17}},
+                                         Case{"appeler à 17h", K::suggestion, {12, 16, 17}},
+                                         Case{"Treffen um 3", K::needsMeridiem, {12, 16, 3}},
+                                         Case{"Treffen um 15 Uhr", K::suggestion, {12, 16, 15}},
+                                         Case{"下午3点开会", K::suggestion, {12, 16, 15}}));
+
+// Spans of hours written with a measure word, as Chinese commonly writes them.
+INSTANTIATE_TEST_SUITE_P(ChineseMeasureWords, Reading,
+                         testing::Values(Case{"两个小时后", K::suggestion, {12, 16, 12}},
+                                         Case{"2个小时后", K::suggestion, {12, 16, 12}},
+                                         Case{"一個小時後", K::suggestion, {12, 16, 11}},
+                                         Case{"两个钟头后", K::suggestion, {12, 16, 12}},
+                                         Case{"一個鐘頭後", K::suggestion, {12, 16, 11}},
+                                         Case{"一小时后", K::suggestion, {12, 16, 11}}));
+
 // Slashed dates whose numbers leave the order open follow the locale.
 TEST(Reading, slashedDatesFollowTheLocale)
 {

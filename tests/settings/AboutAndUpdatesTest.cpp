@@ -6,6 +6,7 @@
 #include "Pinwell/settings/SettingsValueRow.h"
 #include "Pinwell/settings/UpdatesSettingsView.h"
 #include "Pinwell/ui-kit/PinwellButton.h"
+#include "Platform/UserDefaults.h"
 
 #include <QAbstractButton>
 #include <QCoreApplication>
@@ -88,6 +89,7 @@ struct FakeUpdater final : Updater, UpdaterController {
     bool sessionInProgress() const override { return false; }
     void startBackgroundCheck() override {}
     Updater& updater() override { return *this; }
+    void setDelegate(UpdaterDelegate*) override {}
     void startUpdater() override {}
     void checkForUpdates() override { ++userChecks; }
     void changed()
@@ -100,7 +102,8 @@ struct FakeUpdater final : Updater, UpdaterController {
 TEST(UpdatesSettings, aBuildWithoutAnUpdateChannelSaysSoAndOffersNothing)
 {
     LanguageStore::shared().setSelection(AppLanguage::en);
-    UpdateViewModel model({}, std::make_unique<InertUpdaterController>());
+    const auto defaults = platform::UserDefaults::inMemory();
+    UpdateViewModel model({}, std::make_unique<InertUpdaterController>(), *defaults);
     UpdatesSettingsView page(model, tileIcon());
     page.show();
     const QString sentence = "This build does not include a signed update channel.";
@@ -126,7 +129,8 @@ TEST(UpdatesSettings, theControlsFollowTheUpdatersValues)
     const QVariantMap info{
         {UpdateFeedConfiguration::feedURLKey, "https://updates.example.com/appcast.xml"},
         {UpdateFeedConfiguration::publicEDKeyKey, QString(QByteArray(32, 'k').toBase64())}};
-    UpdateViewModel model(info, std::move(owned));
+    const auto defaults = platform::UserDefaults::inMemory();
+    UpdateViewModel model(info, std::move(owned), *defaults);
     UpdatesSettingsView page(model, tileIcon());
     page.show();
     QCoreApplication::processEvents();

@@ -106,6 +106,29 @@ void X11Desktop::requestActivation(xcb_window_t window)
     xcb_flush(m_connection);
 }
 
+void X11Desktop::requestFullScreen(xcb_window_t window, bool fullScreen)
+{
+    xcb_client_message_event_t message{};
+    message.response_type = XCB_CLIENT_MESSAGE;
+    message.format = 32;
+    message.window = window;
+    message.type = atom("_NET_WM_STATE");
+    message.data.data32[0] = fullScreen ? 1 : 0; // add, remove
+    message.data.data32[1] = atom("_NET_WM_STATE_FULLSCREEN");
+    message.data.data32[3] = 2; // from a pager, as wmctrl asks
+    xcb_send_event(m_connection, 0, m_root,
+                   XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
+                   reinterpret_cast<const char*>(&message));
+    xcb_flush(m_connection);
+}
+
+void X11Desktop::setBackground(xcb_window_t window, uint32_t pixel)
+{
+    xcb_change_window_attributes(m_connection, window, XCB_CW_BACK_PIXEL, &pixel);
+    xcb_clear_area(m_connection, 0, window, 0, 0, 0, 0);
+    xcb_flush(m_connection);
+}
+
 void X11Desktop::setClientList(const QList<xcb_window_t>& windows)
 {
     setProperty(m_root, atom("_NET_CLIENT_LIST"), XCB_ATOM_WINDOW, 32, uint32_t(windows.size()),

@@ -33,6 +33,11 @@ public:
     void moveResize(xcb_window_t window, const QRect& area);
     // Asks the running window manager to activate the window (_NET_ACTIVE_WINDOW from a pager).
     void requestActivation(xcb_window_t window);
+    // Asks the running window manager to make the window full screen, or no longer (as wmctrl's
+    // -b add,fullscreen does).
+    void requestFullScreen(xcb_window_t window, bool fullScreen);
+    // Fills the window with one colour (0xRRGGBB on a true-colour screen).
+    void setBackground(xcb_window_t window, uint32_t pixel);
     void setClientList(const QList<xcb_window_t>& windows);
     void setCurrentDesktop(uint32_t desktop);
     // Removes every EWMH property a test may have left on the root window.

@@ -241,6 +241,9 @@ ServiceProcess::Launch PrivateDesktop::launchOf(const QString& name, const QStri
         {"--addmode", "DUMMY1", "1920x1080"},
         {"--output", "DUMMY0", "--mode", "1920x1080", "--pos", "0x0", "--primary"},
         {"--output", "DUMMY1", "--mode", "1920x1080", "--pos", "1920x0"},
+        // A query probes the outputs: the dummy driver then reports both as connected, as real
+        // monitors are (a "disconnected" output that is on gets no updates from Qt).
+        {"--query"},
     };
     for (const QStringList& step : steps) {
         std::unique_ptr<ServiceProcess> xrandr = makeProcess("xrandr");
@@ -328,13 +331,8 @@ bool PrivateDesktop::hasBusName(const QString& name) const
         if (!waitUntil([this] { return m_accessibility->connect(); }, startDeadline))
             return failure(QStringLiteral("cannot reach the accessibility bus"));
     }
-    if (options.windowManager) {
-        m_windowManager = true;
-        // The work area is among the last things openbox sets up before it handles requests.
-        result = startService("openbox", "openbox", {"--sm-disable"}, [this] {
-            return m_x->windowProperty(m_x->root(), "_NET_SUPPORTING_WM_CHECK").has_value() &&
-                   !m_x->bytes(m_x->root(), m_x->atom("_NET_WORKAREA")).isEmpty();
-        });
+    if (options.windowManager != WindowManager::none) {
+        result = startWindowManager(options.windowManager);
         if (!result)
             return result;
     }
@@ -365,6 +363,42 @@ bool PrivateDesktop::hasBusName(const QString& name) const
             });
     }
     return result;
+}
+
+::testing::AssertionResult PrivateDesktop::startWindowManager(WindowManager manager)
+{
+    m_windowManager = true;
+    QString program;
+    QStringList arguments;
+    switch (manager) {
+    case WindowManager::none:
+        return ::testing::AssertionSuccess();
+    case WindowManager::openbox:
+        program = QStringLiteral("openbox");
+        arguments = {QStringLiteral("--sm-disable")};
+        break;
+    case WindowManager::fluxbox:
+        // Debian's style sets a wallpaper through a setter that is not installed, and says so in
+        // a window of its own: a flat style instead. A written configuration version keeps
+        // fluxbox from rewriting the file with its defaults.
+        if (!QDir().mkpath(m_home.path() + "/.fluxbox") ||
+            !writeText(m_home.path() + "/.fluxbox/init",
+                       "session.configVersion: 13\n"
+                       "session.styleFile: /usr/share/fluxbox/styles/Nyz\n"
+                       "session.screen0.rootCommand:\n"))
+            return failure(QStringLiteral("cannot write the fluxbox configuration"));
+        program = QStringLiteral("fluxbox");
+        break;
+    case WindowManager::icewm:
+        program = QStringLiteral("icewm");
+        break;
+    }
+    // The work area is among the last things a window manager sets up before it handles
+    // requests.
+    return startService(program, program, arguments, [this] {
+        return m_x->windowProperty(m_x->root(), "_NET_SUPPORTING_WM_CHECK").has_value() &&
+               !m_x->bytes(m_x->root(), m_x->atom("_NET_WORKAREA")).isEmpty();
+    });
 }
 
 ServiceProcess& PrivateDesktop::launch(const QString& name, const QString& program,
@@ -450,6 +484,25 @@ void PrivateDesktop::placeWindow(quint32 window, const QRect& area)
 {
     if (m_windows)
         m_windows->moveResize(window, area);
+}
+
+bool PrivateDesktop::setFullScreen(quint32 window, bool fullScreen)
+{
+    if (!m_windows)
+        return false;
+    m_windows->requestFullScreen(window, fullScreen);
+    const xcb_atom_t state = m_x->atom("_NET_WM_STATE_FULLSCREEN");
+    return waitUntil([&] {
+        const QByteArray states = m_x->bytes(window, m_x->atom("_NET_WM_STATE"));
+        const auto* atoms = reinterpret_cast<const xcb_atom_t*>(states.constData());
+        return std::count(atoms, atoms + states.size() / 4, state) == (fullScreen ? 1 : 0);
+    });
+}
+
+void PrivateDesktop::paintWindow(quint32 window, quint32 colour)
+{
+    if (m_windows)
+        m_windows->setBackground(window, colour);
 }
 
 bool PrivateDesktop::activateWindow(quint32 window)

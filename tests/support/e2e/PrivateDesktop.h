@@ -29,6 +29,9 @@ namespace pinwell::e2e {
 class Reaper;
 
 enum class Compositor { none, xcompmgr, picom };
+// The window manager of a test's desktop. Fluxbox and IceWM show their own panel at the bottom,
+// with a system tray of their own.
+enum class WindowManager { none, openbox, fluxbox, icewm };
 
 // What runs on a test's desktop besides the program. The defaults are an ordinary desktop
 // session: a window manager, a tray in a panel, a notification server and accessibility on.
@@ -37,7 +40,7 @@ struct DesktopOptions {
     // A second X screen of 1920x1080 (":N.1", its own root window and coordinates), as a
     // "Zaphod" setup of two monitors without RandR gives.
     bool separateScreens = false;
-    bool windowManager = true;                    // openbox
+    WindowManager windowManager = WindowManager::openbox;
     Compositor compositor = Compositor::none;     // xcompmgr or picom on top of it
     bool trayHost = true;                         // trayer: a panel at the top right
     bool notifications = true;                    // dunst
@@ -90,6 +93,12 @@ public:
                                   const QByteArray& windowClass, const QString& title);
     // Moves and sizes a window shown with showApplicationWindow.
     void placeWindow(quint32 window, const QRect& area);
+    // Asks the window manager to make a window shown with showApplicationWindow full screen (or
+    // no longer), as a person does with the application's own command (F11); true once the
+    // window manager says it is.
+    bool setFullScreen(quint32 window, bool fullScreen);
+    // Fills a window shown with showApplicationWindow with one colour (0xRRGGBB).
+    void paintWindow(quint32 window, quint32 colour);
     // Makes a window shown before the active window again, as a click on it would.
     bool activateWindow(quint32 window);
     // Gives any application's window the keyboard and makes it the active window, as a click on
@@ -114,6 +123,7 @@ private:
     ::testing::AssertionResult startDisplayServer(const DesktopOptions& options);
     ::testing::AssertionResult startSessionBus();
     ::testing::AssertionResult startServices(const DesktopOptions& options);
+    ::testing::AssertionResult startWindowManager(WindowManager manager);
     ::testing::AssertionResult startService(const QString& name, const QString& program,
                                             const QStringList& arguments,
                                             const std::function<bool()>& ready);
