@@ -20,9 +20,12 @@ struct FrontApplication {
     const char* name;
     QByteArray windowClass;
     // Starts the application on the desktop, showing something of `home`.
-    std::function<void(PrivateDesktop&, const QString& home)> start;
-    bool windowManager = true;
+    std::function<ServiceProcess&(PrivateDesktop&, const QString& home)> start;
+    WindowManager windowManager = WindowManager::openbox;
     Compositor compositor = Compositor::none;
+    // Whether it answers on the accessibility bus (GTK 2 programs such as PCManFM do not, and
+    // xterm has no accessibility at all).
+    bool accessible = true;
 };
 
 void PrintTo(const FrontApplication& application, std::ostream* out)
@@ -93,7 +96,12 @@ protected:
             waitUntil([&] { return pillsOf(desktop.x(), pinwell->pid()).size() == 1; }, 15s))
             << log();
         pill = pillsOf(desktop.x(), pinwell->pid()).value(0);
-        front.start(desktop, desktop.home().path() + "/Documents");
+        ServiceProcess& started = front.start(desktop, desktop.home().path() + "/Documents");
+        // A person starts typing in it once it has come up whole.
+        if (front.accessible) {
+            ASSERT_TRUE(desktop.accessibility().waitForApplication(started.pid(), 30s))
+                << started.logTail();
+        }
         window = waitFor<xcb_window_t>(
             [&] { return clientOfClass(desktop.x(), front.windowClass); }, 30s);
         ASSERT_TRUE(window) << front.name << " showed no window";
@@ -163,40 +171,44 @@ TEST_P(ComposerKeyboardJourney, everyKeyTypedAtOnceReachesTheNote)
     EXPECT_FALSE(pinwell->logTail(1000).contains("PulseAudioService")) << log();
 }
 
-void startThunar(PrivateDesktop& desktop, const QString& folder)
+ServiceProcess& startThunar(PrivateDesktop& desktop, const QString& folder)
 {
-    desktop.launch("thunar", "thunar", {folder});
+    return desktop.launch("thunar", "thunar", {folder});
 }
 
-void startPcmanfm(PrivateDesktop& desktop, const QString& folder)
+ServiceProcess& startPcmanfm(PrivateDesktop& desktop, const QString& folder)
 {
-    desktop.launch("pcmanfm", "pcmanfm", {folder});
+    return desktop.launch("pcmanfm", "pcmanfm", {folder});
 }
 
-void startMousepad(PrivateDesktop& desktop, const QString&)
+ServiceProcess& startMousepad(PrivateDesktop& desktop, const QString&)
 {
-    desktop.launch("mousepad", "mousepad", {});
+    return desktop.launch("mousepad", "mousepad", {});
 }
 
-void startXterm(PrivateDesktop& desktop, const QString&)
+ServiceProcess& startXterm(PrivateDesktop& desktop, const QString&)
 {
-    desktop.launch("xterm", "xterm", {});
+    return desktop.launch("xterm", "xterm", {});
 }
 
-void startChromium(PrivateDesktop& desktop, const QString&)
+ServiceProcess& startChromium(PrivateDesktop& desktop, const QString&)
 {
     static pinwell::test::PageServer page(QStringLiteral("Soil"));
-    desktop.startChromium(page.address());
+    return desktop.startChromium(page.address());
 }
 
 INSTANTIATE_TEST_SUITE_P(
     InFront, ComposerKeyboardJourney,
-    ::testing::Values(
-        FrontApplication{"Thunar", "Thunar", startThunar, true, Compositor::xcompmgr},
-        FrontApplication{"PCManFM", "Pcmanfm", startPcmanfm, true, Compositor::none},
-        FrontApplication{"Mousepad", "Mousepad", startMousepad, true, Compositor::picom},
-        FrontApplication{"xterm", "XTerm", startXterm, false, Compositor::none},
-        FrontApplication{"Chromium", "Chromium", startChromium, true, Compositor::xcompmgr}),
+    ::testing::Values(FrontApplication{"Thunar", "Thunar", startThunar, WindowManager::openbox,
+                                       Compositor::xcompmgr},
+                      FrontApplication{"PCManFM", "Pcmanfm", startPcmanfm, WindowManager::openbox,
+                                       Compositor::none, false},
+                      FrontApplication{"Mousepad", "Mousepad", startMousepad,
+                                       WindowManager::openbox, Compositor::picom},
+                      FrontApplication{"xterm", "XTerm", startXterm, WindowManager::none,
+                                       Compositor::none, false},
+                      FrontApplication{"Chromium", "Chromium", startChromium,
+                                       WindowManager::openbox, Compositor::xcompmgr}),
     [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
