@@ -3,6 +3,7 @@
 #include "Pinwell/composer/AttachmentRail.h"
 #include "Pinwell/composer/BrowserWakeScopePickerView.h"
 #include "Pinwell/composer/ChecklistEditor.h"
+#include "Pinwell/composer/ClosedMenuKeys.h"
 #include "Pinwell/composer/ComposerGlyphs.h"
 #include "Pinwell/composer/CueTypeSelector.h"
 #include "Pinwell/composer/CurrentContextBreadcrumb.h"
@@ -202,11 +203,21 @@ AttachmentComposerView::AttachmentComposerView(LanguageStore& store, NotchViewMo
         connect(save, &QShortcut::activated, this, &AttachmentComposerView::submit);
     }
     // Choosing where the cue waits leaves the keyboard in the form: the button takes no focus
-    // from a click, and once its menu has gone the form's field has the keys again.
+    // from a click, the form's field has the keys again as the menu goes, and keys typed while
+    // it was going reach the field too.
     m_wakeScope->setFocusPolicy(Qt::TabFocus);
     connect(m_wakeScope, &QAbstractButton::clicked, this, [this] {
-        if (QMenu* menu = m_wakeScope->openedMenu())
-            connect(menu, &QMenu::aboutToHide, this, &AttachmentComposerView::focusForm);
+        QMenu* menu = m_wakeScope->openedMenu();
+        if (!menu)
+            return;
+        connect(menu, &QMenu::aboutToHide, this, [this] {
+            if (QWidget* field = typingField())
+                field->setFocus(Qt::PopupFocusReason);
+            focusForm();
+        });
+        ClosedMenuKeys::passOn(*menu, [self = QPointer<AttachmentComposerView>(this)] {
+            return self ? self->typingField() : nullptr;
+        });
     });
 
     connect(m_leaveButton, &QAbstractButton::clicked, this, &AttachmentComposerView::submit);

@@ -81,16 +81,20 @@ TEST_F(ComposerFocusTest, AChoiceInTheWakeMenuLeavesTheKeysInTheNote)
     ASSERT_EQ(focused(), QString("noteField"));
     BrowserWakeScopePickerView* picker = view->wakeScopePicker();
     QTest::mouseClick(picker, Qt::LeftButton);
-    ASSERT_TRUE(picker->openedMenu());
-    picker->openedMenu()->actions()[1]->trigger();
-    picker->openedMenu()->close();
+    QMenu* menu = picker->openedMenu();
+    ASSERT_TRUE(menu);
+    menu->actions()[1]->trigger();
+    menu->close();
+    // Keys typed before the program let the keyboard go still arrive at the menu's window.
+    for (const char key : std::string_view("Water the "))
+        QTest::keyClick(menu->windowHandle(), key);
     // The desktop gives the keyboard back to the composer's window once the menu has gone.
     view->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(view.get()));
     t.settle();
     EXPECT_EQ(vm.selectedWakeScope(), PinWellScope::website);
     EXPECT_EQ(focused(), QString("noteField"));
-    QTest::keyClicks(QApplication::focusWidget(), "Water the basil");
+    QTest::keyClicks(QApplication::focusWidget(), "basil");
     EXPECT_EQ(vm.noteDraft(), QString("Water the basil"));
 }
 

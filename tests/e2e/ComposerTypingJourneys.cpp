@@ -80,14 +80,27 @@ TEST(ComposerTypingJourney, inChromiumTheKeysStayWithTheFieldAfterTheLinkTabAndT
     ASSERT_TRUE(waitUntil(
         [&] { return s.desktop.x().title(s.desktop.activeWindow()) == "Soil - Chromium"; }));
 
-    ASSERT_TRUE(pointUntilComposerShows(s, "push button", "Wake destination: This page"))
-        << "the composer did not offer the page\n"
+    // Right after Chromium's start the program may know the page only from the address field,
+    // which hides the scheme; the address is filled in once it has read the page itself. Until
+    // then the person, seeing an empty address, closes the composer and points again.
+    std::optional<AtspiNode> address;
+    waitUntil(
+        [&] {
+            if (!pointUntilComposerShows(s, "push button", "Wake destination: This page") ||
+                !clickOn(s, "check box", "Link"))
+                return false;
+            address = s.application->waitFor("text", "Leave a link here");
+            if (address && waitUntil([&] { return address->text().contains("soil.html"); }, 3s))
+                return true;
+            s.desktop.input().pressChord("Escape");
+            s.desktop.input().movePointer(QPoint(s.pill().center().x(), 700));
+            waitUntil([&] { return !s.application->find("text", "Leave a link here"); }, 5s);
+            return false;
+        },
+        60s);
+    ASSERT_TRUE(address && address->text().contains("soil.html"))
+        << "the page never filled the address in\n"
         << s.log();
-    ASSERT_TRUE(clickOn(s, "check box", "Link"));
-    const auto address = s.application->waitFor("text", "Leave a link here");
-    ASSERT_TRUE(address);
-    ASSERT_TRUE(waitUntil([&] { return address->text().contains("soil.html"); }))
-        << "the page did not fill the address in: " << address->text();
     const QString filled = address->text();
     ASSERT_TRUE(s.desktop.input().type("Read before planting"));
     const auto message = s.application->waitFor("text", "Message for this link, optional");
@@ -113,7 +126,8 @@ TEST(ComposerTypingJourney, inChromiumTheKeysStayWithTheFieldAfterTheLinkTabAndT
     ASSERT_TRUE(note);
     EXPECT_TRUE(waitUntil([&] { return note->text() == "Water the basil"; }))
         << "the note holds \"" << note->text() << "\" after the scope menu";
-    EXPECT_FALSE(s.application->find("menu item", "This website")) << "the menu came back";
+    const auto menuItem = s.application->find("menu item", "This website");
+    EXPECT_FALSE(menuItem && menuItem->has(AtspiState::showing)) << "the menu came back";
     ASSERT_TRUE(leaveWith(s, "Return")) << s.log();
     EXPECT_TRUE(waitUntil([&] { return stored(s, "Water the basil", "wakeScope"); }));
     EXPECT_EQ(storedValue(s, "Water the basil", "wakeScope"), QString("website"));
