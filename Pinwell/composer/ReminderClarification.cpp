@@ -1,7 +1,10 @@
 #include "Pinwell/composer/ReminderClarification.h"
 
+#include "Pinwell/languages/LocalizedDayPhrase.h"
+
 #include "Pinwell/composer/ReminderDateTimePicker.h"
 #include "Pinwell/languages/LanguageStore.h"
+#include "Pinwell/languages/LocalizedDayPhrase.h"
 #include "Pinwell/languages/LocalizedPhrasing.h"
 #include "Pinwell/ui-kit/PinwellButton.h"
 #include "Pinwell/ui-kit/PinwellPalette.h"
@@ -99,7 +102,7 @@ ReminderClarification::ReminderClarification(LanguageStore& store, QDateTime day
     setCursor(Qt::PointingHandCursor);
     setStyleSheet(QStringLiteral("QPushButton { border: none; padding: 0; text-align: left; }"));
     pinwellWindowText(this, PinwellTextStyle::metadata, PinwellPalette::grey600());
-    setText(m_store.lookup(englishTitle()));
+    setText(title());
     connect(this, &QPushButton::clicked, this, &ReminderClarification::openPopup);
 }
 
@@ -113,13 +116,13 @@ ReminderClarification::~ReminderClarification()
     releaseHold();
 }
 
-QString ReminderClarification::englishTitle() const
+QString ReminderClarification::title() const
 {
     if (m_hour)
-        return QStringLiteral("Reminder · Confirm AM or PM");
+        return m_store.lookup(QStringLiteral("Reminder · Confirm AM or PM"));
     if (!m_expression.isEmpty())
-        return QStringLiteral("Reminder · Choose a time for ") + m_expression;
-    return QStringLiteral("Choose reminder date and time");
+        return chooseATimeTitle(m_expression, m_day, m_zone, m_store);
+    return m_store.lookup(QStringLiteral("Choose reminder date and time"));
 }
 
 void ReminderClarification::openPopup()

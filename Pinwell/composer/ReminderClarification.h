@@ -36,7 +36,7 @@ public:
     ~ReminderClarification() override;
 
     // The English label before lookup.
-    QString englishTitle() const;
+    QString title() const;
     // Chooses the morning or afternoon reading, as the popup's buttons do.
     void chooseMeridiem(bool pm);
     // The popup, while it is shown.

@@ -210,19 +210,21 @@ QList<PaletteEntry> CommandPaletteState::entries(const QString& query,
         result.append(command);
     }
     const QString folded = savedCues.foldedQuery(needle);
-    QList<const CueSearchIndex::Entry*> matches;
-    for (const CueSearchIndex::Entry& entry : savedCues.entries())
-        if (CueSearchIndex::contains(entry.contentTexts, folded))
-            matches.append(&entry);
-    const auto newer = [](const CueSearchIndex::Entry* a, const CueSearchIndex::Entry* b) {
-        if (a->createdAt != b->createdAt)
-            return a->createdAt > b->createdAt;
-        return text::compareCodePoints(uuidText(a->cue.id), uuidText(b->cue.id)) < 0;
+    const QList<CueSearchIndex::Entry>& index = savedCues.entries();
+    QList<qsizetype> matches;
+    for (qsizetype row = 0; row < index.size(); ++row)
+        if (index[row].contains(folded))
+            matches.append(row);
+    const auto newer = [&](qsizetype a, qsizetype b) {
+        if (index[a].createdAt != index[b].createdAt)
+            return index[a].createdAt > index[b].createdAt;
+        return text::compareCodePoints(uuidText(savedCues.cues().at(a).id),
+                                       uuidText(savedCues.cues().at(b).id)) < 0;
     };
     const qsizetype shown = std::min<qsizetype>(matches.size(), cueEntryLimit);
     std::partial_sort(matches.begin(), matches.begin() + shown, matches.end(), newer);
     for (qsizetype i = 0; i < shown; ++i)
-        result.append(cueEntry(matches[i]->cue, language));
+        result.append(cueEntry(savedCues.cues().at(matches[i]), language));
     if (matches.size() > cueEntryLimit) {
         PaletteAction showAll = act(Kind::searchAll);
         showAll.text = needle;

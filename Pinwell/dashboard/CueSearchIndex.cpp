@@ -4,51 +4,39 @@
 #include "Pinwell/model/CueRetrieval.h"
 #include "Pinwell/model/UnicodeText.h"
 
+#include <QHash>
+
 namespace pinwell {
 
-namespace {
-
-// The texts a cue retrieval's query is matched against, as they are.
-QStringList contentTexts(const Continuation& cue)
+bool CueSearchIndex::Entry::contains(QStringView foldedNeedle) const
 {
-    QStringList texts;
-    const PinwellContext& place = cue.context;
-    for (const std::optional<QString>& t :
-         {place.applicationName, place.windowTitle, place.urlString, place.documentPath,
-          cue.trimmedLinkMessage()})
-        if (t)
-            texts.append(*t);
-    for (const FileAttachment& attachment : cue.fileAttachments())
-        texts << attachment.displayName << attachment.originalPath;
-    if (const auto* note = cue.payload.as<ContinuationPayload::Note>())
-        texts.append(note->text);
-    else if (const auto* link = cue.payload.as<ContinuationPayload::Link>())
-        texts.append(link->url);
-    else if (const auto* file = cue.payload.as<ContinuationPayload::File>())
-        texts << file->displayName << file->originalPath;
-    else if (const auto* checklist = cue.payload.as<ContinuationPayload::Checklist>())
-        for (const ChecklistItem& item : checklist->items)
-            texts.append(item.text);
-    return texts;
+    const QStringView all(folded);
+    qsizetype start = 0;
+    for (const int end : ends) {
+        if (end - start >= foldedNeedle.size() &&
+            all.sliced(start, end - start).contains(foldedNeedle))
+            return true;
+        start = end;
+    }
+    return false;
 }
 
-QStringList folded(const QStringList& texts, bool turkic)
+CueSearchIndex::Entry CueSearchIndex::makeEntry(const Continuation& cue)
 {
-    QStringList out;
-    out.reserve(texts.size());
-    for (const QString& t : texts)
-        if (!t.isEmpty())
-            out.append(text::foldCaseAndDiacritics(t, turkic));
-    return out;
-}
-
-} // namespace
-
-CueSearchIndex::Entry CueSearchIndex::makeEntry(const Continuation& cue) const
-{
-    return Entry{cue, folded(contentTexts(cue), m_turkic),
-                 folded(cueSearchCandidates(cue), m_turkic), placeSearchTerms(cue),
-                 cue.createdAt.toMSecsSinceEpoch()};
+    Entry entry;
+    const QStringList texts =
+        m_texts == Texts::retrieval ? searchableTexts(cue) : cueSearchCandidates(cue);
+    for (const QString& t : texts) {
+        if (t.isEmpty())
+            continue;
+        entry.folded += text::foldCaseAndDiacritics(t, m_turkic);
+        entry.ends.append(int(entry.folded.size()));
+    }
+    entry.folded.squeeze();
+    for (const QString& term : placeSearchTerms(cue))
+        entry.placeTerms.append(*m_terms.insert(term));
+    entry.createdAt = cue.createdAt.toMSecsSinceEpoch();
+    return entry;
 }
 
 void CueSearchIndex::update(const QList<Continuation>& cues)
@@ -56,20 +44,27 @@ void CueSearchIndex::update(const QList<Continuation>& cues)
     const bool turkic = text::currentLocaleIsTurkic();
     QHash<QUuid, qsizetype> previous;
     if (turkic == m_turkic) {
-        previous.reserve(m_entries.size());
-        for (qsizetype i = 0; i < m_entries.size(); ++i)
-            previous.insert(m_entries[i].cue.id, i);
+        previous.reserve(m_cues.size());
+        for (qsizetype i = 0; i < m_cues.size(); ++i)
+            previous.insert(m_cues.at(i).id, i);
     }
     m_turkic = turkic;
+    // The terms in use are gathered anew, so the places of cues that are gone are let go.
+    m_terms.clear();
     QList<Entry> entries;
     entries.reserve(cues.size());
     for (const Continuation& cue : cues) {
         const auto found = previous.constFind(cue.id);
-        if (found != previous.cend() && m_entries[*found].cue == cue)
+        if (found != previous.cend() && m_cues.at(*found) == cue) {
             entries.append(std::move(m_entries[*found]));
-        else
+            previous.erase(found);
+            for (const QString& term : std::as_const(entries.last().placeTerms))
+                m_terms.insert(term);
+        } else {
             entries.append(makeEntry(cue));
+        }
     }
+    m_cues = cues;
     m_entries = std::move(entries);
 }
 
@@ -77,12 +72,6 @@ QString CueSearchIndex::foldedQuery(const QString& query) const
 {
     const QString needle = text::trimmed(query);
     return needle.isEmpty() ? QString() : text::foldCaseAndDiacritics(needle, m_turkic);
-}
-
-bool CueSearchIndex::contains(const QStringList& foldedTexts, const QString& foldedNeedle)
-{
-    return std::any_of(foldedTexts.begin(), foldedTexts.end(),
-                       [&](const QString& t) { return t.contains(foldedNeedle); });
 }
 
 } // namespace pinwell

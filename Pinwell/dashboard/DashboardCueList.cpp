@@ -8,19 +8,16 @@
 
 #include <QSet>
 #include <algorithm>
+#include <numeric>
 
 namespace pinwell {
 
 namespace {
 
-// The day that holds a moment, in a time zone; invalid bounds when there is none.
-struct Day {
-    QDateTime start;
-    QDateTime end;
-    bool isValid() const { return start.isValid() && end.isValid(); }
-};
+// At most this many search results are kept, for the texts typed on the way to the current one.
+constexpr qsizetype keptSearches = 32;
 
-Day dayAround(const QDateTime& now, const QTimeZone& zone)
+CalendarDay dayAround(const QDateTime& now, const QTimeZone& zone)
 {
     if (!now.isValid() || !zone.isValid())
         return {};
@@ -36,7 +33,7 @@ std::optional<QDateTime> dueMoment(const Continuation& cue)
     return cue.snoozedUntil ? cue.snoozedUntil : cue.noteReminderAt;
 }
 
-bool dueIn(const Continuation& cue, ReminderDateFilter filter, const Day& day)
+bool dueIn(const Continuation& cue, ReminderDateFilter filter, const CalendarDay& day)
 {
     const std::optional<QDateTime> due = dueMoment(cue);
     if (!due || !day.isValid())
@@ -52,15 +49,24 @@ bool dueIn(const Continuation& cue, ReminderDateFilter filter, const Day& day)
     return *due >= day.end;
 }
 
+CueRetrieval withoutQuery(CueRetrieval retrieval)
+{
+    retrieval.query.clear();
+    return retrieval;
+}
+
 } // namespace
 
 DashboardCueList::DashboardCueList(const NotchViewModel& model,
                                    const PinwellPreferences& preferences,
-                                   const DashboardState& state, const platform::Clock& clock,
+                                   const DashboardState& state, platform::Clock& clock,
                                    std::function<QTimeZone()> timeZone, QObject* parent)
     : QObject(parent), m_model(model), m_preferences(preferences), m_state(state), m_clock(clock),
-      m_timeZone(std::move(timeZone))
+      m_timeZone(std::move(timeZone)), m_deletedIndex(CueSearchIndex::Texts::recentlyDeleted),
+      m_snoozeEnd(clock.makeTimer())
 {
+    m_snoozeEnd->setSingleShot(true);
+    m_snoozeEnd->onTimeout = [this] { snoozeEnded(); };
     connect(&model, &NotchViewModel::continuationsChanged, this,
             &DashboardCueList::savedCuesDidChange);
     connect(&model, &NotchViewModel::recentlyDeletedCuesChanged, this,
@@ -86,6 +92,8 @@ DashboardCueList::DashboardCueList(const NotchViewModel& model,
     rebuildSource();
     rebuildCounts();
 }
+
+DashboardCueList::~DashboardCueList() = default;
 
 void DashboardCueList::savedCuesDidChange()
 {
@@ -114,15 +122,16 @@ void DashboardCueList::rebuildSource()
         for (const RecentlyDeletedCue& entry : m_model.recentlyDeletedCues())
             cues.append(entry.cue);
         m_deletedIndex.update(cues);
-        m_source = std::move(cues);
+        m_source = m_deletedIndex.cues();
     } else {
         m_deletedIndex.update({});
-        m_source = m_model.continuations();
+        // Shared with the controller's list: nothing here writes to it, so it is never copied.
+        m_source = m_savedIndex.cues();
     }
     m_sourceRows.clear();
     m_sourceRows.reserve(m_source.size());
     for (qsizetype i = m_source.size() - 1; i >= 0; --i)
-        m_sourceRows.insert(m_source[i].id, i);
+        m_sourceRows.insert(m_source.at(i).id, i);
     rebuildOrder();
     rebuildVisible();
     rebuildPlaces();
@@ -137,7 +146,7 @@ void DashboardCueList::rebuildOrder()
     const CueSearchIndex& index = deleted ? m_deletedIndex : m_savedIndex;
     QList<qint64> dates(m_source.size());
     for (qsizetype i = 0; i < m_source.size(); ++i) {
-        const auto when = deleted ? m_deletedAt.constFind(m_source[i].id) : m_deletedAt.cend();
+        const auto when = deleted ? m_deletedAt.constFind(m_source.at(i).id) : m_deletedAt.cend();
         dates[i] =
             when != m_deletedAt.cend() ? when->toMSecsSinceEpoch() : index.entries()[i].createdAt;
     }
@@ -147,14 +156,16 @@ void DashboardCueList::rebuildOrder()
     std::stable_sort(m_order.begin(), m_order.end(), [&](qsizetype a, qsizetype b) {
         return oldest ? dates[a] < dates[b] : dates[a] > dates[b];
     });
+    ++m_revision;
 }
 
-bool DashboardCueList::passes(const CueSearchIndex::Entry& entry, const QString& needle,
-                              const QDateTime& libraryNow) const
+bool DashboardCueList::passes(qsizetype row, const QString& needle, const QDateTime& libraryNow,
+                              const CalendarDay& day) const
 {
     const bool deleted = m_state.showsRecentlyDeleted();
+    const CueSearchIndex::Entry& entry = (deleted ? m_deletedIndex : m_savedIndex).entries()[row];
     const CueRetrieval& retrieval = m_state.retrieval();
-    const Continuation& cue = entry.cue;
+    const Continuation& cue = m_source.at(row);
     if (!deleted && !m_state.filter().contains(cue, libraryNow))
         return false;
     if (retrieval.type && *retrieval.type != cue.type())
@@ -163,10 +174,37 @@ bool DashboardCueList::passes(const CueSearchIndex::Entry& entry, const QString&
         std::none_of(entry.placeTerms.begin(), entry.placeTerms.end(),
                      [&](const QString& term) { return text::sameText(term, *retrieval.place); }))
         return false;
-    if (!needle.isEmpty() &&
-        !CueSearchIndex::contains(deleted ? entry.searchTexts : entry.contentTexts, needle))
+    if (!needle.isEmpty() && !entry.contains(needle))
         return false;
-    return true;
+    return !retrieval.reminderDateFilter || dueIn(cue, *retrieval.reminderDateFilter, day);
+}
+
+QList<qsizetype> DashboardCueList::searchRows(const QString& needle, const QDateTime& libraryNow,
+                                              const CalendarDay& day)
+{
+    const FilterKey key{m_state.showsRecentlyDeleted(), m_state.filter(),
+                        withoutQuery(m_state.retrieval()), day.start, m_revision};
+    if (!(key == m_searchKey)) {
+        m_searchKey = key;
+        m_searches.clear();
+    }
+    // A text that contains a kept one is found only among the cues that one kept.
+    const SearchResult* from = nullptr;
+    for (const SearchResult& kept : std::as_const(m_searches)) {
+        if (kept.needle == needle)
+            return kept.rows;
+        if (needle.contains(kept.needle) && (!from || kept.rows.size() < from->rows.size()))
+            from = &kept;
+    }
+    QList<qsizetype> rows;
+    rows.reserve(from ? from->rows.size() : m_order.size());
+    for (qsizetype row : from ? from->rows : m_order)
+        if (passes(row, needle, libraryNow, day))
+            rows.append(row);
+    if (m_searches.size() == keptSearches)
+        m_searches.removeFirst();
+    m_searches.append({needle, rows});
+    return rows;
 }
 
 void DashboardCueList::rebuildVisible()
@@ -174,23 +212,13 @@ void DashboardCueList::rebuildVisible()
     const bool deleted = m_state.showsRecentlyDeleted();
     const CueSearchIndex& index = deleted ? m_deletedIndex : m_savedIndex;
     const CueRetrieval& retrieval = m_state.retrieval();
-    const QString needle = index.foldedQuery(retrieval.query);
     const QDateTime now = m_clock.now();
     const QDateTime reminderNow = deleted ? now : m_state.reminderFilterNow();
-    const Day day = dayAround(reminderNow, m_timeZone());
-    QList<qsizetype> visible;
-    visible.reserve(m_order.size());
-    for (qsizetype row : m_order) {
-        const CueSearchIndex::Entry& entry = index.entries()[row];
-        if (!passes(entry, needle, now))
-            continue;
-        if (retrieval.reminderDateFilter && !dueIn(entry.cue, *retrieval.reminderDateFilter, day))
-            continue;
-        visible.append(row);
-    }
+    QList<qsizetype> visible =
+        searchRows(index.foldedQuery(retrieval.query), now, dayAround(reminderNow, m_timeZone()));
     if (retrieval.reminderDateFilter)
         std::stable_sort(visible.begin(), visible.end(), [&](qsizetype a, qsizetype b) {
-            return reminderOrder(m_source[a], m_source[b]);
+            return reminderOrder(m_source.at(a), m_source.at(b));
         });
     if (visible == m_visible)
         return;
@@ -202,8 +230,12 @@ void DashboardCueList::rebuildCounts()
 {
     SidebarCounts counts;
     const QDateTime now = m_clock.now();
-    const Day day = dayAround(m_state.reminderFilterNow(), m_timeZone());
+    const CalendarDay day = dayAround(m_state.reminderFilterNow(), m_timeZone());
+    std::optional<QDateTime> nextSnoozeEnd;
     for (const Continuation& cue : m_model.continuations()) {
+        if (cue.snoozedUntil && *cue.snoozedUntil > now &&
+            (!nextSnoozeEnd || *cue.snoozedUntil < *nextSnoozeEnd))
+            nextSnoozeEnd = cue.snoozedUntil;
         ++counts.all;
         counts.waiting += cue.isPending(now) ? 1 : 0;
         counts.later += cue.snoozedUntil && *cue.snoozedUntil > now ? 1 : 0;
@@ -214,10 +246,29 @@ void DashboardCueList::rebuildCounts()
         counts.upcoming += dueIn(cue, ReminderDateFilter::upcoming, day) ? 1 : 0;
     }
     counts.recentlyDeleted = int(m_model.recentlyDeletedCues().size());
+    armSnoozeEnd(nextSnoozeEnd);
     if (counts == m_counts)
         return;
     m_counts = counts;
     emit countsChanged();
+}
+
+void DashboardCueList::armSnoozeEnd(const std::optional<QDateTime>& nextEnd)
+{
+    if (!nextEnd) {
+        m_snoozeEnd->stop();
+        return;
+    }
+    // A timer that wakes early finds the cue still set aside and is set again for the rest.
+    const qint64 wait = m_clock.now().msecsTo(*nextEnd);
+    m_snoozeEnd->start(std::chrono::milliseconds(std::clamp<qint64>(wait, 1, 24 * 3600 * 1000)));
+}
+
+void DashboardCueList::snoozeEnded()
+{
+    ++m_revision;
+    rebuildVisible();
+    rebuildCounts();
 }
 
 void DashboardCueList::rebuildPlaces()
@@ -226,13 +277,14 @@ void DashboardCueList::rebuildPlaces()
     QSet<QString> seen;
     QStringList options;
     QHash<QString, QString> applications;
-    for (const CueSearchIndex::Entry& entry : index.entries())
-        for (const QString& term : entry.placeTerms) {
+    for (qsizetype row = 0; row < index.entries().size(); ++row)
+        for (const QString& term : index.entries()[row].placeTerms) {
             if (!seen.contains(term)) {
                 seen.insert(term);
                 options.append(term);
             }
-            const std::optional<QString>& app = entry.cue.context.applicationBundleIdentifier;
+            const std::optional<QString>& app =
+                index.cues().at(row).context.applicationBundleIdentifier;
             if (app && !applications.contains(term))
                 applications.insert(term, *app);
         }
@@ -254,7 +306,7 @@ QList<Continuation> DashboardCueList::visibleCues() const
     QList<Continuation> cues;
     cues.reserve(m_visible.size());
     for (qsizetype row : m_visible)
-        cues.append(m_source[row]);
+        cues.append(m_source.at(row));
     return cues;
 }
 

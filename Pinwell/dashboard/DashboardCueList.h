@@ -1,6 +1,8 @@
 #pragma once
 
 #include "Pinwell/dashboard/CueSearchIndex.h"
+#include "Pinwell/dashboard/DashboardFilter.h"
+#include "Pinwell/model/CueRetrieval.h"
 #include "Pinwell/storage/RecentlyDeletedCue.h"
 
 #include <QDateTime>
@@ -9,6 +11,7 @@
 #include <QTimeZone>
 #include <array>
 #include <functional>
+#include <memory>
 #include <optional>
 
 namespace pinwell {
@@ -18,7 +21,15 @@ class NotchViewModel;
 class PinwellPreferences;
 namespace platform {
 class Clock;
-}
+class Timer;
+} // namespace platform
+
+// The local day that holds a moment; invalid bounds when there is none.
+struct CalendarDay {
+    QDateTime start;
+    QDateTime end; // the start of the next day
+    bool isValid() const { return start.isValid() && end.isValid(); }
+};
 
 // The numbers beside the sidebar's rows.
 struct SidebarCounts {
@@ -37,13 +48,17 @@ struct SidebarCounts {
 // The cues the dashboard lists (the saved ones, or those of Recently Deleted) and the ones it
 // shows after its library, type, place, text and reminder filters, in display order; with the
 // sidebar's counts and the places the place filter offers. Each is worked out once per change of
-// what it depends on, never while painting, so views only read. Main thread only.
+// what it depends on, never while painting, so views only read. A narrower search text filters
+// the cues the search before it kept, and a text typed before is answered from its kept result.
+// The libraries and counts follow the clock: they change when a cue set aside comes due. Main
+// thread only.
 class DashboardCueList : public QObject {
     Q_OBJECT
 public:
     DashboardCueList(const NotchViewModel& model, const PinwellPreferences& preferences,
-                     const DashboardState& state, const platform::Clock& clock,
+                     const DashboardState& state, platform::Clock& clock,
                      std::function<QTimeZone()> timeZone, QObject* parent = nullptr);
+    ~DashboardCueList() override;
 
     // The listed cues: the saved cues, or in Recently Deleted the deleted ones, in their order.
     const QList<Continuation>& sourceCues() const { return m_source; }
@@ -71,6 +86,21 @@ signals:
     void placeOptionsChanged();
 
 private:
+    // What a search result was filtered by besides its text: a kept result answers a new text
+    // only while all of it is the same.
+    struct FilterKey {
+        bool deleted = false;
+        DashboardFilter filter;
+        CueRetrieval retrieval; // without its query
+        QDateTime dayStart;
+        quint64 revision = 0;
+        bool operator==(const FilterKey&) const = default;
+    };
+    struct SearchResult {
+        QString needle;
+        QList<qsizetype> rows; // source rows, in the date order
+    };
+
     void savedCuesDidChange();
     void deletedCuesDidChange();
     void rebuildSource();
@@ -78,13 +108,19 @@ private:
     void rebuildVisible();
     void rebuildCounts();
     void rebuildPlaces();
-    bool passes(const CueSearchIndex::Entry& entry, const QString& needle,
-                const QDateTime& libraryNow) const;
+    bool passes(qsizetype row, const QString& needle, const QDateTime& libraryNow,
+                const CalendarDay& day) const;
+    // The rows a search for `needle` keeps, from the narrowest kept result it can start from.
+    QList<qsizetype> searchRows(const QString& needle, const QDateTime& libraryNow,
+                                const CalendarDay& day);
+    // When the next cue set aside comes due, the libraries and counts are worked out again.
+    void armSnoozeEnd(const std::optional<QDateTime>& nextEnd);
+    void snoozeEnded();
 
     const NotchViewModel& m_model;
     const PinwellPreferences& m_preferences;
     const DashboardState& m_state;
-    const platform::Clock& m_clock;
+    platform::Clock& m_clock;
     std::function<QTimeZone()> m_timeZone;
 
     CueSearchIndex m_savedIndex;
@@ -98,6 +134,10 @@ private:
     QStringList m_placeOptions;
     QHash<QString, QString> m_placeApplications;
     std::optional<QString> m_placesChosen; // the chosen place the offer was built with
+    FilterKey m_searchKey;
+    QList<SearchResult> m_searches; // the latest last
+    quint64 m_revision = 0;         // raised when the rows or what they mean change
+    std::unique_ptr<platform::Timer> m_snoozeEnd;
 };
 
 } // namespace pinwell

@@ -244,6 +244,12 @@ void DashboardHeader::closeSearch()
 
 void DashboardHeader::relabel()
 {
+    const LabelState labelled{m_language.effectiveLanguage(), m_state.isInspectorVisible(),
+                              m_state.retrieval().place, m_preferences.dashboardSortOrder(),
+                              !m_state.retrieval().query.isEmpty()};
+    if (m_labelled == labelled)
+        return;
+    m_labelled = labelled;
     const auto lookup = [this](const char* english) {
         return m_language.lookup(QString::fromUtf8(english));
     };
@@ -296,11 +302,13 @@ void DashboardHeader::refresh()
     m_leading->adjustSize();
     m_trailing->adjustSize();
     layoutPieces();
-    m_searchBox->setStyleSheet(
+    const QString look =
         expanded && m_router.searchFocused()
             ? QStringLiteral("#DashboardSearchBox { background: #121212; border-radius: 10px; "
                              "border: 0.5px solid rgba(128,128,128,0.6); }")
-            : QStringLiteral("#DashboardSearchBox { background: #121212; border-radius: 10px; }"));
+            : QStringLiteral("#DashboardSearchBox { background: #121212; border-radius: 10px; }");
+    if (m_searchBox->styleSheet() != look)
+        m_searchBox->setStyleSheet(look);
     if (m_search->text() != m_state.retrieval().query)
         m_search->setText(m_state.retrieval().query);
     relabel();

@@ -1,8 +1,12 @@
 #pragma once
 
+#include "Pinwell/languages/AppLanguage.h"
+#include "Pinwell/storage/PreferenceValues.h"
+
 #include <QHash>
 #include <QWidget>
 #include <functional>
+#include <optional>
 
 class QLabel;
 class QMenu;
@@ -77,6 +81,16 @@ private:
     void closeSearch();
     void applySearchWidth(double width);
 
+    // What the labels and the sort menu show; they are made again only when it changes.
+    struct LabelState {
+        AppLanguage language;
+        bool inspectorShown;
+        std::optional<QString> place;
+        DashboardSortOrder order;
+        bool hasQuery;
+        bool operator==(const LabelState&) const = default;
+    };
+
     const CueViewContext& m_context;
     DashboardState& m_state;
     DashboardRouter& m_router;
@@ -102,6 +116,7 @@ private:
     DashboardGlyphButton* m_searchButton;
     PinwellNativeTextField* m_search;
     DashboardGlyphButton* m_searchClose;
+    std::optional<LabelState> m_labelled;
 };
 
 } // namespace pinwell

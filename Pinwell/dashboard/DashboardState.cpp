@@ -52,9 +52,7 @@ void DashboardState::setFilter(const DashboardFilter& value)
 
 void DashboardState::setRetrieval(const CueRetrieval& value)
 {
-    if (m_retrieval.type == value.type && m_retrieval.place == value.place &&
-        m_retrieval.query == value.query &&
-        m_retrieval.reminderDateFilter == value.reminderDateFilter)
+    if (m_retrieval == value)
         return;
     m_retrieval = value;
     emit retrievalChanged();

@@ -6,9 +6,18 @@ namespace pinwell {
 
 SystemLanguagePreferences SystemLanguagePreferences::live()
 {
+    // Qt reads the session's settings once, when the process starts: they are asked for once
+    // too, not at every lookup.
     return {
-        [] { return QLocale::system().uiLanguages(); },
-        [] { return QLocale::system().name().replace(QLatin1Char('_'), QLatin1Char('-')); },
+        [] {
+            static const QStringList languages = QLocale::system().uiLanguages();
+            return languages;
+        },
+        [] {
+            static const QString name =
+                QLocale::system().name().replace(QLatin1Char('_'), QLatin1Char('-'));
+            return name;
+        },
     };
 }
 

@@ -47,6 +47,16 @@ template <typename F> bool anySearchableText(const Continuation& cue, F&& visit)
 
 } // namespace
 
+QStringList searchableTexts(const Continuation& cue)
+{
+    QStringList texts;
+    anySearchableText(cue, [&texts](const QString& text) {
+        texts.append(text);
+        return false;
+    });
+    return texts;
+}
+
 QStringList placeSearchTerms(const Continuation& cue)
 {
     QStringList terms;

@@ -1,6 +1,7 @@
 #include "Pinwell/ui-kit/TemplateImage.h"
 
 #include <QFile>
+#include <QHash>
 #include <QIconEngine>
 #include <QPaintDevice>
 #include <QPaintEngine>
@@ -9,6 +10,12 @@
 #include <cmath>
 
 namespace pinwell {
+
+struct TemplateImage::Drawn {
+    // Sizes and tints are few in practice; a glyph drawn in more ways starts again.
+    static constexpr qsizetype capacity = 16;
+    QHash<std::pair<quint64, QRgb>, QPixmap> pixmaps; // (width << 32 | height, tint)
+};
 
 namespace {
 
@@ -74,6 +81,7 @@ std::optional<TemplateImage> TemplateImage::fromSvg(const QByteArray& svg)
     renderer->setAspectRatioMode(Qt::IgnoreAspectRatio);
     TemplateImage image;
     image.m_svg = std::move(renderer);
+    image.m_drawn = std::make_shared<Drawn>();
     return image;
 }
 
@@ -91,6 +99,7 @@ std::optional<TemplateImage> TemplateImage::fromImage(const QImage& source)
         return std::nullopt;
     TemplateImage image;
     image.m_image = source.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    image.m_drawn = std::make_shared<Drawn>();
     return image;
 }
 
@@ -121,6 +130,12 @@ QPixmap TemplateImage::pixmap(const QSize& size, qreal devicePixelRatio, const Q
     const qreal ratio = devicePixelRatio > 0 ? devicePixelRatio : 1.0;
     const QSize pixels(std::max(1, int(std::lround(size.width() * ratio))),
                        std::max(1, int(std::lround(size.height() * ratio))));
+    const std::pair key(quint64(pixels.width()) << 32 | quint64(pixels.height()), tint.rgba());
+    if (m_drawn) {
+        const auto found = m_drawn->pixmaps.constFind(key);
+        if (found != m_drawn->pixmaps.cend() && found->devicePixelRatio() == ratio)
+            return *found;
+    }
     QImage image = mask(pixels);
     {
         QPainter painter(&image);
@@ -129,6 +144,11 @@ QPixmap TemplateImage::pixmap(const QSize& size, qreal devicePixelRatio, const Q
     }
     QPixmap result = QPixmap::fromImage(std::move(image));
     result.setDevicePixelRatio(ratio);
+    if (m_drawn) {
+        if (m_drawn->pixmaps.size() >= Drawn::capacity)
+            m_drawn->pixmaps.clear();
+        m_drawn->pixmaps.insert(key, result);
+    }
     return result;
 }
 

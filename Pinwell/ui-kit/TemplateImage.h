@@ -40,8 +40,13 @@ public:
     QIcon icon(const QColor& tint) const;
 
 private:
+    struct Drawn;
+
     std::shared_ptr<QSvgRenderer> m_svg;
     QImage m_image;
+    // The pixmaps drawn last, shared by the copies of this image: a glyph painted again at the
+    // same size and tint is not rendered again.
+    std::shared_ptr<Drawn> m_drawn;
 };
 
 } // namespace pinwell

@@ -15,50 +15,6 @@ using namespace std::chrono_literals;
 
 namespace {
 
-// `count` cues of every kind, left in twenty applications and on a hundred sites, one note in
-// fifty about pricing, saved a minute apart (the newest first).
-void writeManyCues(const PinwellHome& home, int count)
-{
-    QList<Continuation> cues;
-    const QDateTime start = QDateTime::currentDateTimeUtc().addSecs(-60 * qint64(count));
-    for (int i = 0; i < count; ++i) {
-        Continuation cue;
-        if (i % 3 == 0) {
-            cue.context.applicationBundleIdentifier = QStringLiteral("org.mozilla.firefox");
-            cue.context.applicationName = QStringLiteral("Firefox");
-            cue.context.urlString =
-                QStringLiteral("https://site%1.example.com/page/%2").arg(i % 100).arg(i);
-            cue.context.windowTitle = QStringLiteral("Page %1").arg(i);
-            cue.wakeScope = PinWellScope::page;
-        } else {
-            cue.context.applicationBundleIdentifier =
-                QStringLiteral("org.example.App%1").arg(i % 20);
-            cue.context.applicationName = QStringLiteral("App %1").arg(i % 20);
-            cue.context.windowTitle = QStringLiteral("Document %1").arg(i);
-            cue.wakeScope = PinWellScope::application;
-        }
-        cue.context.createdAt = start;
-        cue.contextKey = contextKey(cue.context, *cue.wakeScope);
-        if (i % 50 == 0)
-            cue.payload =
-                ContinuationPayload::note(QStringLiteral("Check the pricing page %1").arg(i));
-        else if (i % 4 == 1)
-            cue.payload =
-                ContinuationPayload::link(QStringLiteral("https://docs.example.org/%1").arg(i));
-        else if (i % 4 == 2)
-            cue.payload = ContinuationPayload::checklist(
-                {ChecklistItem{
-                     QUuid::createUuid(), QStringLiteral("Draft step %1").arg(i), false, {}},
-                 ChecklistItem{QUuid::createUuid(), QStringLiteral("Review"), true, {}}});
-        else
-            cue.payload = ContinuationPayload::note(
-                QStringLiteral("Pick up note %1 where you left off").arg(i));
-        cue.createdAt = start.addSecs(60 * qint64(i));
-        cues.prepend(cue);
-    }
-    PinwellHome::write(home.cueFile(), ContinuationStore::encode(cues, {}));
-}
-
 // Saves a capture of the screen as a documentation picture when the screenshot tool asks, once
 // the fades of what just opened have ended; an ordinary run neither waits nor saves.
 void keepScreenshot(const PrivateDesktop& desktop, const QString& name)

@@ -210,6 +210,65 @@ TEST_F(VisibleCueList, offersEveryPlaceOnceInCodePointOrder)
     EXPECT_EQ(list->visibleCount(), 0);
 }
 
+// Each text is answered as a full search would answer it, whether it narrows the one before,
+// widens it, or comes back to a text typed before; a change of the cues or of another filter
+// meanwhile counts too.
+TEST_F(VisibleCueList, typingOnAndBackFindsWhatAFullSearchFinds)
+{
+    Continuation cafe = note("Café au lait", at(1, 9));
+    Continuation cake = note("carrot cake", at(1, 10));
+    Continuation car = note("car park", at(1, 11));
+    car.completedAt = at(2, 9);
+    load({cafe, cake, car});
+    const struct {
+        QString query;
+        QStringList shown;
+    } steps[] = {
+        {"c", {"car park", "carrot cake", "Café au lait"}},
+        {"ca", {"car park", "carrot cake", "Café au lait"}},
+        {"caf", {"Café au lait"}},
+        {"CAFE", {"Café au lait"}},
+        {"ca", {"car park", "carrot cake", "Café au lait"}},
+        {"car", {"car park", "carrot cake"}},
+        {"carp", {}},
+        {"car", {"car park", "carrot cake"}},
+        {"ar", {"car park", "carrot cake"}},
+        {"", {"car park", "carrot cake", "Café au lait"}},
+    };
+    for (const auto& step : steps) {
+        state.setQuery(step.query);
+        EXPECT_EQ(texts(*list), step.shown) << step.query.toStdString();
+    }
+    state.setQuery(QStringLiteral("car"));
+    state.setFilter(DashboardFilter::active());
+    EXPECT_EQ(texts(*list), (QStringList{"carrot cake"}));
+    state.setQuery(QStringLiteral("carr"));
+    EXPECT_EQ(texts(*list), (QStringList{"carrot cake"}));
+    Continuation renamed = controller.model->continuations().last(); // the café
+    renamed.payload = ContinuationPayload::note(QStringLiteral("carriage"));
+    controller.model->upsertContinuation(renamed);
+    EXPECT_EQ(texts(*list), (QStringList{"carrot cake", "carriage"}));
+}
+
+// A cue set aside comes back into Waiting, and leaves Later, when its time comes: the list and
+// the counts follow without any other change.
+TEST_F(VisibleCueList, aCueSetAsideComesDueOnTime)
+{
+    Continuation later = note("back soon", at(1, 9));
+    later.snoozedUntil = controller.clock.now().addSecs(90);
+    load({later, note("waiting", at(1, 8))});
+    state.setFilter(DashboardFilter::later());
+    EXPECT_EQ(texts(*list), (QStringList{"back soon"}));
+    EXPECT_EQ(list->counts().later, 1);
+    EXPECT_EQ(list->counts().waiting, 1);
+    controller.clock.advance(std::chrono::seconds(89));
+    EXPECT_EQ(list->counts().later, 1);
+    controller.clock.advance(std::chrono::seconds(1));
+    EXPECT_EQ(list->counts().later, 0);
+    EXPECT_EQ(list->counts().waiting, 2);
+    EXPECT_TRUE(texts(*list).isEmpty());
+}
+
 TEST_F(VisibleCueList, followsChangesOfTheSavedCues)
 {
     load({note("one", at(1, 9))});
