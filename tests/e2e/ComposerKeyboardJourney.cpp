@@ -139,7 +139,11 @@ protected:
                    << "not stored; the notes are: " << storedNotes(desktop.home()).join(" | ")
                    << "\n"
                    << log();
-        if (!waitUntil([&] { return !application->find("text", noteField); }))
+        // The pointer may still rest on the pill, which then opens a fresh composer.
+        if (!waitUntil([&] {
+                const auto open = application->find("text", noteField);
+                return !open || open->text() != text;
+            }))
             return ::testing::AssertionFailure() << "the composer stayed open";
         return ::testing::AssertionSuccess();
     }
