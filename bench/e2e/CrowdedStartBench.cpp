@@ -1,0 +1,142 @@
+#include "Pinwell/model/ContextKeys.h"
+#include "Pinwell/storage/ContinuationStore.h"
+#include "Platform/UserDefaults.h"
+#include "support/e2e/FileReplacements.h"
+#include "support/e2e/PrivateDesktop.h"
+
+#include <QDBusConnectionInterface>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <benchmark/benchmark.h>
+#include <csignal>
+#include <unistd.h>
+
+using namespace pinwell;
+using namespace pinwell::e2e;
+using namespace std::chrono_literals;
+
+namespace {
+
+// CPU time of a process so far, user and system, from /proc.
+double cpuSeconds(qint64 pid)
+{
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly))
+        return 0;
+    const QByteArray line = stat.readAll();
+    const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
+    const double ticks = double(::sysconf(_SC_CLK_TCK));
+    return (fields.value(11).toDouble() + fields.value(12).toDouble()) / ticks;
+}
+
+int returnedCount(const QString& cueFile)
+{
+    const QJsonDocument document = QJsonDocument::fromJson(PinwellHome::read(cueFile));
+    int returned = 0;
+    for (const QJsonValue& cue : document.object().value("continuations").toArray())
+        returned += cue.toObject().contains("returnedAt") ? 1 : 0;
+    return returned;
+}
+
+// Ten thousand cues, `waiting` of them at the application `place` stands for.
+QByteArray crowdedFile(const PinwellContext& place, int waiting)
+{
+    PinwellContext elsewhere;
+    elsewhere.applicationBundleIdentifier = QStringLiteral("org.example.Elsewhere");
+    elsewhere.applicationName = QStringLiteral("Elsewhere");
+    QList<Continuation> cues;
+    const QDateTime start = QDateTime::currentDateTimeUtc().addDays(-30);
+    for (int i = 0; i < 10'000; ++i) {
+        Continuation cue;
+        const bool here =
+            waiting > 0 && i % (10'000 / waiting) == 0 && i / (10'000 / waiting) < waiting;
+        cue.context = here ? place : elsewhere;
+        cue.context.createdAt = start.addSecs(60 * i);
+        cue.wakeScope = PinWellScope::application;
+        cue.contextKey = contextKey(cue.context, PinWellScope::application);
+        cue.payload = ContinuationPayload::note(
+            QStringLiteral("Cue %1 with a little more text, as notes have").arg(i));
+        cue.createdAt = cue.context.createdAt;
+        cues.prepend(cue);
+    }
+    return ContinuationStore::encode(cues, {});
+}
+
+} // namespace
+
+// The start with 10,000 cues, 474 of them waiting at the window in front (or none, elsewhere, for
+// comparison): from the launch until the cues are loaded and every waiting cue's return is
+// recorded, the writes of the cue file and the CPU time the program spent (counters "writes" and
+// "cpu_seconds"; the time is the wall-clock time).
+static void BM_StartWithTenThousandCuesAndManyWaiting(benchmark::State& state)
+{
+    PrivateDesktop desktop;
+    if (!desktop.start({.trayHost = false, .accessibility = false})) {
+        state.SkipWithError("the desktop did not start");
+        return;
+    }
+    const PinwellHome& home = desktop.home();
+    {
+        auto defaults = platform::UserDefaults::openFile(home.settingsFile());
+        defaults->setBool("hasCompletedOnboarding", true);
+        defaults->setBool("sandbox.whatsNew.leaveItThere.seen", true);
+    }
+    desktop.showApplicationWindow(qint32(getpid()), "xterm", "XTerm", "~/notes");
+    // The place the program reads for that window, learnt from a note left there.
+    ServiceProcess& first = desktop.launchPinwell();
+    waitUntil([&] {
+        return desktop.sessionBus().interface()->isServiceRegistered("org.pinwell.Pinwell");
+    });
+    desktop.runPinwell({QStringLiteral("pinwell://leave?text=probe")}, 60s);
+    std::optional<PinwellContext> place;
+    waitUntil(
+        [&] {
+            const auto contents = ContinuationStore::decode(PinwellHome::read(home.cueFile()));
+            if (contents && !contents.value().cues.isEmpty())
+                place = contents.value().cues.first().context;
+            return place.has_value();
+        },
+        60s);
+    first.stop();
+    if (!place) {
+        state.SkipWithError("no note was left at the terminal");
+        return;
+    }
+    const int waiting = int(state.range(0));
+    const QByteArray file = crowdedFile(*place, waiting);
+    double writes = 0;
+    double cpu = 0;
+    for (auto _ : state) {
+        PinwellHome::write(home.cueFile(), file);
+        QFile::remove(home.integrationSnapshot());
+        ReplacementCounter counter(home.cueFile());
+        QElapsedTimer timer;
+        timer.start();
+        ServiceProcess& pinwell = desktop.launchPinwell();
+        // Loaded (the integration snapshot follows the first load) and every return recorded.
+        if (!waitUntil(
+                [&] {
+                    return QFile::exists(home.integrationSnapshot()) &&
+                           returnedCount(home.cueFile()) == waiting;
+                },
+                600s)) {
+            state.SkipWithError("the waiting cues' returns were not all recorded");
+            return;
+        }
+        state.SetIterationTime(double(timer.elapsed()) / 1000.0);
+        writes += counter.count();
+        cpu += cpuSeconds(pinwell.pid());
+        pinwell.stop();
+    }
+    state.counters["writes"] = benchmark::Counter(writes, benchmark::Counter::kAvgIterations);
+    state.counters["cpu_seconds"] = benchmark::Counter(cpu, benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_StartWithTenThousandCuesAndManyWaiting)
+    ->Arg(0)
+    ->Arg(474)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
