@@ -121,9 +121,12 @@ TEST(ComposerTypingJourney, inChromiumTheKeysStayWithTheFieldAfterTheLinkTabAndT
     ASSERT_TRUE(pointUntilComposerShows(s, "push button", "Wake destination: This page"));
     ASSERT_TRUE(clickOn(s, "push button", "Wake destination: This page"));
     ASSERT_TRUE(clickOn(s, "menu item", "This website")) << "no scope menu";
-    ASSERT_TRUE(s.desktop.input().type("Water the basil"));
+    // The caret is back in the note once the menu has gone, and the person types there.
     const auto note = s.application->waitFor("text", s.noteField());
     ASSERT_TRUE(note);
+    ASSERT_TRUE(waitUntil([&] { return s.hasKeyboard(*note); }))
+        << "the note has no keyboard after the scope menu";
+    ASSERT_TRUE(s.desktop.input().type("Water the basil"));
     EXPECT_TRUE(waitUntil([&] { return note->text() == "Water the basil"; }))
         << "the note holds \"" << note->text() << "\" after the scope menu";
     const auto menuItem = s.application->find("menu item", "This website");
