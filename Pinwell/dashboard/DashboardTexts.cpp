@@ -4,10 +4,10 @@
 
 #include "Pinwell/languages/IcuText.h"
 #include "Pinwell/languages/LanguageStore.h"
+#include "Pinwell/languages/LocalizedDates.h"
 #include "Pinwell/model/BrowserPageContext.h"
 #include "Pinwell/model/UnicodeText.h"
 
-#include <QLocale>
 #include <unicode/reldatefmt.h>
 
 namespace pinwell {
@@ -147,7 +147,11 @@ QString relativeText(const QDateTime& date, const QDateTime& now, const Language
                                              UDAT_STYLE_SHORT, UDISPCTX_CAPITALIZATION_NONE,
                                              status);
     icu::UnicodeString out;
-    formatter.formatNumeric(-amount, unit, out, status);
+    // A cue saved within the last minute reads "now", never "0 seconds ago".
+    if (unit == UDAT_REL_UNIT_SECOND)
+        formatter.format(UDAT_DIRECTION_PLAIN, UDAT_ABSOLUTE_NOW, out, status);
+    else
+        formatter.formatNumeric(-amount, unit, out, status);
     if (U_FAILURE(status))
         return date.toString(Qt::ISODate);
     return fromIcu(out);
@@ -156,11 +160,10 @@ QString relativeText(const QDateTime& date, const QDateTime& now, const Language
 } // namespace
 
 QString cueDateText(const Continuation& cue, const std::optional<QDateTime>& deletedAt,
-                    const QDateTime& now, const LanguageStore& store)
+                    const QDateTime& now, const QTimeZone& zone, const LanguageStore& store)
 {
     if (deletedAt) {
-        const QString day =
-            store.locale().toString(deletedAt->toLocalTime().date(), QStringLiteral("MMM d, yyyy"));
+        const QString day = localizedDateText(*deletedAt, date_skeleton::yearMonthDay, zone, store);
         return store.lookup(QStringLiteral("Deleted")) + QLatin1Char(' ') + day;
     }
     return relativeText(cue.createdAt, now, store);

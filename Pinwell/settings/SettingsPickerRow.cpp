@@ -21,8 +21,6 @@ SettingsPickerRow::SettingsPickerRow(const QString& title, const QString& value,
     row->setSpacing(16);
     row->addWidget(m_title, 1);
     m_menu->setFixedWidth(190);
-    if (!localizesValue)
-        m_menu->setLayoutDirection(Qt::LeftToRight);
     {
         const QSignalBlocker quiet(m_menu);
         m_menu->setSelection(selection);

@@ -30,8 +30,7 @@ PinwellSelectionMenu::PinwellSelectionMenu(const QString& title, const QString& 
       m_options(std::move(options))
 {
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
-    setAccessibleName(title);
-    setToolTip(value);
+    relabel();
     connect(this, &QAbstractButton::clicked, this, &PinwellSelectionMenu::openMenu);
 }
 
@@ -40,7 +39,7 @@ void PinwellSelectionMenu::setValue(const QString& value)
     if (m_value == value)
         return;
     m_value = value;
-    setToolTip(value);
+    relabel();
     updateGeometry();
     update();
 }
@@ -48,6 +47,7 @@ void PinwellSelectionMenu::setValue(const QString& value)
 void PinwellSelectionMenu::setLocalizesValue(bool localizes)
 {
     m_localizesValue = localizes;
+    relabel();
     updateGeometry();
     update();
 }
@@ -63,6 +63,22 @@ void PinwellSelectionMenu::setSelection(const QVariant& selection)
         return;
     m_selection = selection;
     emit selectionChanged(selection);
+}
+
+void PinwellSelectionMenu::languageChanged()
+{
+    relabel();
+}
+
+QString PinwellSelectionMenu::accessibleLabel() const
+{
+    return store().lookup(m_title);
+}
+
+void PinwellSelectionMenu::relabel()
+{
+    setAccessibleName(store().lookup(m_title));
+    setToolTip(displayText());
 }
 
 QString PinwellSelectionMenu::displayText() const
