@@ -5,14 +5,21 @@
 # make fuzz   builds the fuzz targets with clang and runs each for FUZZ_SECONDS (default 60)
 # make test-asan  builds a Debug build with AddressSanitizer and UndefinedBehaviorSanitizer in
 #             build-asan/ and runs every test in it
+# make test-asan-unit  the same for every test but the end-to-end ones (CI runs it)
+# make test-tsan  builds the tests of the folders whose code runs on worker threads with
+#             ThreadSanitizer in build-tsan/ and runs their unit tests
 # make format-check  fails when a source file is not formatted as .clang-format says
+# make check  the source checks: the format check and scripts/check-coroutines (the coroutine
+#             shapes GCC 12 compiles wrongly)
 # CMAKE_ARGS  extra arguments for configuring (e.g. -DPINWELL_WERROR=ON)
 BUILD ?= build
 ASAN_BUILD ?= build-asan
+TSAN_BUILD ?= build-tsan
 JOBS ?= $(shell nproc)
 FUZZ_SECONDS ?= 60
 
-.PHONY: all deps configure build run test test-asan bench fuzz format format-check clean
+.PHONY: all deps configure build run test asan-configure test-asan test-asan-unit test-tsan bench \
+  fuzz format format-check check clean
 
 all: build
 
@@ -34,14 +41,34 @@ test: build
 	@scripts/test-harness ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
 
 # Leaks are reported too; scripts/asan-suppressions.txt names the ones inside system libraries.
-test-asan: deps
+ASAN_RUN = ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:detect_stack_use_after_return=0 \
+  LSAN_OPTIONS=suppressions=$(CURDIR)/scripts/asan-suppressions.txt:print_suppressions=0 \
+  UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+  scripts/test-harness ctest --test-dir $(ASAN_BUILD) --output-on-failure -j $(JOBS)
+
+asan-configure: deps
 	@cmake -S . -B $(ASAN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DPINWELL_SANITIZE=ON \
 	  $(CMAKE_ARGS) >/dev/null
+
+test-asan: asan-configure
 	@cmake --build $(ASAN_BUILD) -j $(JOBS)
-	@ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:detect_stack_use_after_return=0 \
-	  LSAN_OPTIONS=suppressions=$(CURDIR)/scripts/asan-suppressions.txt:print_suppressions=0 \
-	  UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-	  scripts/test-harness ctest --test-dir $(ASAN_BUILD) --output-on-failure -j $(JOBS)
+	@$(ASAN_RUN)
+
+test-asan-unit: asan-configure
+	@cmake --build $(ASAN_BUILD) -j $(JOBS) --target unit_tests
+	@$(ASAN_RUN) -LE '^(e2e|install)$$'
+
+# The folders whose code runs on worker threads (actors, bounded work, the clock read on them).
+# scripts/tsan-suppressions.txt says what is left out and why.
+TSAN_FOLDERS = platform storage services context integrations language-engine notch-model
+
+test-tsan: deps
+	@cmake -S . -B $(TSAN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DPINWELL_SANITIZE_THREAD=ON \
+	  $(CMAKE_ARGS) >/dev/null
+	@cmake --build $(TSAN_BUILD) -j $(JOBS) --target $(addprefix tests_,$(TSAN_FOLDERS))
+	@TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1:suppressions=$(CURDIR)/scripts/tsan-suppressions.txt \
+	  scripts/test-harness ctest --test-dir $(TSAN_BUILD) --output-on-failure -j $(JOBS) \
+	  -L '^($(subst $() ,|,$(TSAN_FOLDERS)))$$' -LE '^(integration|tools)$$'
 
 bench: configure
 	@cmake --build $(BUILD) -j $(JOBS) --target run_benchmarks
@@ -54,6 +81,9 @@ format:
 
 format-check: deps
 	@git ls-files '*.cpp' '*.h' | xargs clang-format --dry-run --Werror
+
+check: format-check
+	@scripts/check-coroutines
 
 clean:
 	@rm -rf $(BUILD)

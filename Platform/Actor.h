@@ -39,8 +39,7 @@ template <typename R> struct ActorCallState final : ActorCallBase {
 template <> struct ActorCallState<void> final : ActorCallBase {
 };
 
-// Holds a plain pointer: GCC 12 destroys a braced temporary in a co_await operand twice, so
-// awaiters must be trivially destructible. The coroutine frame keeps the state alive.
+// The coroutine frame keeps the state alive.
 template <typename R> struct ActorCallAwaiter {
     ActorCallState<R>* state;
     bool await_ready() const noexcept { return state->done; }
@@ -99,7 +98,8 @@ private:
     template <typename R>
     static QCoro::Task<R> awaitResult(std::shared_ptr<detail::ActorCallState<R>> state)
     {
-        co_await detail::ActorCallAwaiter<R>{state.get()};
+        detail::ActorCallAwaiter<R> answer{state.get()};
+        co_await answer;
         if constexpr (!std::is_void_v<R>)
             co_return std::move(*state->value);
     }

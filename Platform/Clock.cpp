@@ -55,7 +55,8 @@ struct TimerAwaiter {
 QCoro::Task<void> Clock::sleep(std::chrono::milliseconds delay)
 {
     auto timer = makeTimer();
-    co_await TimerAwaiter{timer.get(), std::max(delay, std::chrono::milliseconds(0))};
+    TimerAwaiter timeout{timer.get(), std::max(delay, std::chrono::milliseconds(0))};
+    co_await timeout;
 }
 
 Clock& Clock::system()

@@ -27,11 +27,15 @@ protected:
 
 // Wall time, a continuous clock and timers. Code that waits or reads the time takes a Clock, so
 // tests can drive it with FakeClock and never sleep.
+//
+// Threads: `now()` and `monotonic()` may be called from any thread at any time (actors read the
+// time on their workers). Timers, `sleep` and whatever moves a clock's time belong to the thread
+// that created the clock.
 class Clock {
 public:
     virtual ~Clock() = default;
 
-    virtual QDateTime now() const = 0;                      // wall time, UTC
+    virtual QDateTime now() const = 0;                      // wall time, UTC; any thread
     virtual std::chrono::nanoseconds monotonic() const = 0; // never goes back; counts through sleep
     virtual std::unique_ptr<Timer> makeTimer() = 0;
 

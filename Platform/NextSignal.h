@@ -28,8 +28,7 @@ struct NextSignalState {
     }
 };
 
-// Holds a plain pointer (GCC 12 destroys a braced temporary in a co_await operand twice); the
-// coroutine frame keeps the state alive.
+// The coroutine frame keeps the state alive.
 struct NextSignalAwaiter {
     NextSignalState* state;
     bool await_ready() const noexcept { return state->fired || state->senderGone; }
@@ -62,7 +61,8 @@ QCoro::Task<void> nextSignal(Sender* sender, Signal signal)
         s->senderGone = true;
         s->wake();
     });
-    co_await detail::NextSignalAwaiter{s};
+    detail::NextSignalAwaiter emitted{s};
+    co_await emitted;
 }
 
 } // namespace pinwell::platform

@@ -12,6 +12,7 @@ set(PINWELL_UNITY_BATCH 16 CACHE STRING "Sources per unity batch")
 option(PINWELL_OPTIMIZE_TESTS "Build tests and tools with the program's optimisation" OFF)
 option(PINWELL_WERROR "Treat compiler warnings as errors" OFF)
 option(PINWELL_SANITIZE "Build with AddressSanitizer and UndefinedBehaviorSanitizer" OFF)
+option(PINWELL_SANITIZE_THREAD "Build with ThreadSanitizer" OFF)
 
 set(CMAKE_UNITY_BUILD ${PINWELL_UNITY})
 set(CMAKE_UNITY_BUILD_BATCH_SIZE ${PINWELL_UNITY_BATCH})
@@ -20,6 +21,10 @@ if(PINWELL_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer
     -fno-sanitize-recover=undefined)
   add_link_options(-fsanitize=address,undefined)
+endif()
+if(PINWELL_SANITIZE_THREAD)
+  add_compile_options(-fsanitize=thread -fno-omit-frame-pointer)
+  add_link_options(-fsanitize=thread)
 endif()
 
 # mold, else lld: both link the test executables several times faster than the default linker.

@@ -245,7 +245,6 @@ QCoro::Task<void> AppCoordinator::waitForLauncherToYield(QString text, bool subm
         if (!self)
             co_return;
     }
-    // Named: GCC 12 destroys a braced temporary in a co_await operand twice.
     CaptureRequest request{AttachmentType::note, false, std::move(text), submit};
     co_await capture(std::move(request));
 }

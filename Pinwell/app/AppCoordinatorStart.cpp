@@ -34,8 +34,6 @@ namespace {
 // recognition, which needs it, it is turned on again when the program starts.
 QCoro::Task<void> turnAccessibilityOnAgain(platform::AccessibilitySwitch& accessibility)
 {
-    // The answer is awaited on its own line: GCC 12 miscompiles a coroutine whose first
-    // suspension is a co_await inside an if condition, and resumes a freed frame.
     const bool isOn = co_await accessibility.read();
     if (!isOn)
         co_await accessibility.turnOn();

@@ -87,7 +87,6 @@ template <typename R> QCoro::Task<std::optional<R>> FileFacts::bounded(std::func
         --workers->running;
         return result;
     };
-    // Named, not a temporary in the co_await operand: GCC 12 would destroy that one twice.
     auto pending = runWithin(std::move(turn), m_clock, m_bound);
     auto answered = co_await pending;
     if (!answered) {
@@ -100,7 +99,6 @@ template <typename R> QCoro::Task<std::optional<R>> FileFacts::bounded(std::func
 QCoro::Task<std::optional<FileCard>> FileFacts::card(QUrl url, QLocale locale)
 {
     const platform::FileBookmarks& files = m_files;
-    // Named, not a temporary in the co_await operand: GCC 12 would destroy that one twice.
     std::function<FileCard()> work = [url, locale, &files] {
         return FileCard::read(url, files, locale);
     };

@@ -204,8 +204,11 @@ QCoro::Task<std::optional<AccessibleElement>>
 AccessibilityBrowserContextProvider::shownPage(qint32 pid, AccessibleElement frame)
 {
     const auto cached = m_page && m_page->frame == frame ? m_page->webArea : std::nullopt;
-    if (cached && co_await m_accessibility.isShown(*cached))
-        co_return cached;
+    if (cached) {
+        const bool shown = co_await m_accessibility.isShown(*cached);
+        if (shown)
+            co_return cached;
+    }
     const auto found = co_await m_accessibility.shownWebArea(frame);
     if (!m_page || !(m_page->frame == frame))
         co_return found;
@@ -231,7 +234,8 @@ QCoro::Task<bool> AccessibilityBrowserContextProvider::isAddressField(Accessibil
         AccessibleText::placeholder};
     QStringList names;
     for (AccessibleText attribute : attributes) {
-        if (const auto name = co_await trimmedText(accessibility, element, attribute))
+        const auto name = co_await trimmedText(accessibility, element, attribute);
+        if (name)
             names.append(*name);
     }
     const QString joined = lowered(names.join(u' '));
@@ -264,7 +268,8 @@ QCoro::Task<std::optional<QString>> AccessibilityBrowserContextProvider::searchA
                 pageAddresses->append(*page);
         }
         if (depth <= searchDepthLimit && role != AccessibleRole::webArea) {
-            if (const auto children = co_await accessibility.children(element)) {
+            const auto children = co_await accessibility.children(element);
+            if (children) {
                 for (const AccessibleElement& child : *children)
                     queue.append({child, depth + 1});
             }

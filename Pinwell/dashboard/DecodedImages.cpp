@@ -44,8 +44,6 @@ QImage DecodedImages::decode(const QByteArray& data, qsizetype maximumBytes, int
 QCoro::Task<void> DecodedImages::start(QByteArray data)
 {
     const QPointer<DecodedImages> self(this);
-    // The task is made before it is awaited: GCC 12 destroys a temporary in a co_await
-    // operand twice.
     auto decoding = runOffThread(
         [data, bytes = m_maximumBytes, side = m_maximumSide] { return decode(data, bytes, side); });
     QImage image = co_await std::move(decoding);

@@ -82,8 +82,6 @@ QCoro::Task<void> GridHero::prepareLinkPicture(std::optional<LinkPreviewSnapshot
     if (!preview || !preview->image)
         co_return;
     const QPointer<GridHero> self(this);
-    // The task is made before it is awaited: GCC 12 destroys a temporary in a co_await
-    // operand twice.
     auto preparing = runOffThread([data = *preview->image] {
         const std::optional<QByteArray> hero = LinkPreviewService::heroImageData(data);
         return hero ? DecodedImages::decode(*hero, maximumPictureBytes, maximumPictureSide)

@@ -88,7 +88,12 @@ void paintNote(QPainter& painter, const QRectF& rect, const QString& text,
 {
     painter.setPen(PinwellPalette::grey950());
     const QFont font = styleFont(PinwellTextStyle::body, style.cardTextSize, language);
-    drawLines(painter, text, font, rect, notePreviewLineLimit(rect.height(), style.cardTextSize),
+    // The system font of Japanese, Chinese and Arabic can have taller lines than the card counts
+    // on: only the lines that fit are drawn.
+    const int fitting =
+        std::max(1, int(std::floor(rect.height() / QFontMetricsF(font).lineSpacing())));
+    drawLines(painter, text, font, rect,
+              std::min(notePreviewLineLimit(rect.height(), style.cardTextSize), fitting),
               Qt::AlignLeft | Qt::AlignVCenter);
 }
 

@@ -116,7 +116,8 @@ CueFileThumbnailCache::representation(ContinuationPayload payload)
         if (auto waiter = std::exchange(state->waiter, {}))
             waiter.resume();
     });
-    co_await WaitingAwaiter{state.get()};
+    WaitingAwaiter answer{state.get()};
+    co_await answer;
     co_return state->result;
 }
 

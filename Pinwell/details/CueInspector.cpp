@@ -349,7 +349,6 @@ QImage CueInspector::heroImage(const std::optional<LinkPreviewSnapshot>& preview
     if (!preview || !preview->image)
         return {};
     [](QPointer<CueInspector> self, QByteArray bytes, quint64 generation) -> QCoro::Task<void> {
-        // Named, not a temporary in the co_await operand: GCC 12 would destroy that one twice.
         auto work = decodeLinkImages(bytes, std::nullopt);
         auto pending = runOffThread(std::move(work));
         const CuePreviewImages decoded = co_await pending;

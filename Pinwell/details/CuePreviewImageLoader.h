@@ -15,8 +15,6 @@ namespace pinwell {
 
 // The work that decodes a link preview's hero image and site icon (to run off the main thread):
 // the pictures reduced as the preview service prepares them, each null when absent or refused.
-// Pass it to `runOffThread` as a named value, never as a temporary in the co_await operand: GCC 12
-// would destroy that one twice.
 std::function<CuePreviewImages()> decodeLinkImages(std::optional<QByteArray> image,
                                                    std::optional<QByteArray> favicon);
 

@@ -62,8 +62,6 @@ LinkPreviewService::fetchPreview(QUrl url, LinkPreviewCancellation cancellation)
     if (!policy.isAllowedURL(url))
         co_return fail(LinkPreviewError::of(LinkPreviewFailure::unsafeURL));
 
-    // Every awaited task is made in a statement of its own: GCC 12 destroys temporaries with
-    // destructors (arguments, lambdas) in a co_await operand twice.
     auto pageTask = load(url, pageLimit, false, cancellation);
     ResourceResult page = co_await std::move(pageTask);
     if (page.isError())

@@ -254,7 +254,6 @@ QCoro::Task<ResourceResult> LinkPreviewService::fetchResource(QUrl url, qint64 m
                                                               LinkPreviewCancellation cancellation,
                                                               LinkPreviewNetworkPolicy policy)
 {
-    // Made apart from the co_await: GCC 12 destroys a lambda in a co_await operand twice.
     auto task = runOffThread([url, maxBytes, isImage, cancellation, policy] {
         return fetchResourceBlocking(url, maxBytes, isImage, cancellation, policy);
     });

@@ -19,7 +19,8 @@ namespace detail {
 
 template <typename R> QCoro::Task<R> awaitOffThread(std::shared_ptr<BoundedWorkState<R>> state)
 {
-    co_await BoundedWorkAwaiter<R>{state.get()};
+    BoundedWorkAwaiter<R> answer{state.get()};
+    co_await answer;
     co_return std::move(*state->value);
 }
 

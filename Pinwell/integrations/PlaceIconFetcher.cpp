@@ -49,7 +49,6 @@ PlaceIconFetcher::fetchIcon(QString host, LinkPreviewCancellation cancellation) 
     const ResourceLoader loader = load;
 
     if (const auto page = checkedUrl(QStringLiteral("https://") + host); page && previewService) {
-        // Made apart from the co_await: GCC 12 destroys temporaries in a co_await operand twice.
         auto previewTask = previewService->fetchPreview(*page, cancellation);
         const auto content = co_await std::move(previewTask);
         if (content.isOk() && content.value().favicon)

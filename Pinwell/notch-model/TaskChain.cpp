@@ -8,8 +8,7 @@ namespace pinwell {
 
 namespace {
 
-// Holds a plain pointer (GCC 12 destroys a braced temporary in a co_await operand twice); the
-// coroutine frame keeps the state alive.
+// The coroutine frame keeps the state alive.
 struct TicketAwaiter {
     ChainTicket::State* state;
     bool await_ready() const noexcept { return state->finished || state->abandoned; }
@@ -64,7 +63,8 @@ bool ChainTicket::isFinished() const
 QCoro::Task<void> ChainTicket::finished() const
 {
     const std::shared_ptr<State> state = m_state;
-    co_await TicketAwaiter{state.get()};
+    TicketAwaiter ticket{state.get()};
+    co_await ticket;
 }
 
 TaskChain::TaskChain() : m_core(std::make_shared<Core>())

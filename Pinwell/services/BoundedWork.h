@@ -74,7 +74,8 @@ auto runWithin(F work, platform::Clock& clock, std::chrono::milliseconds limit)
             home.data(), [state] { state->finish(); }, Qt::QueuedConnection);
     };
     deadline->start(limit);
-    co_await detail::BoundedWorkAwaiter<R>{state.get()};
+    detail::BoundedWorkAwaiter<R> answer{state.get()};
+    co_await answer;
     deadline->stop();
     co_return std::move(state->value);
 }

@@ -46,12 +46,13 @@ void FolderAccess::openPrivacySettings()
 QCoro::Task<void> FolderAccess::check(QPointer<FolderAccess> self, Probe probe,
                                       std::shared_ptr<platform::Actor> worker)
 {
-    const std::map<Folder, State> answers = co_await worker->run([probe] {
+    auto probeAll = [probe] {
         std::map<Folder, State> results;
         for (Folder folder : allFolders)
             results[folder] = probe(folder);
         return results;
-    });
+    };
+    const std::map<Folder, State> answers = co_await worker->run(std::move(probeAll));
     if (self)
         self->publish(answers);
 }

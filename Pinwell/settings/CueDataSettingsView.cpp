@@ -213,7 +213,6 @@ QCoro::Task<void> CueDataSettingsView::buildAndSave(bool asExport)
         co_return;
     }
     const QDateTime now = QDateTime::currentDateTimeUtc();
-    // Named, not temporaries in the co_await operand: GCC 12 would destroy those twice.
     auto encode = [cues = std::move(loaded).value(), asExport, now] {
         return asExport ? CueBackupArchive::markdownExport(cues)
                         : CueBackupArchive::encodedData(cues, now);

@@ -9,7 +9,6 @@ namespace pinwell::platform {
 // `release` lets the waiting ones go, in the order they started.
 class AnswerGate {
 public:
-    // Trivially destructible, so that it can stand in a co_await operand.
     struct Awaiter {
         AnswerGate* gate;
         bool await_ready() const noexcept { return !gate->m_holding; }

@@ -53,8 +53,21 @@ FakeClock::~FakeClock()
 
 QDateTime FakeClock::now() const
 {
+    const std::lock_guard lock(m_timeLock);
     return m_wallAtZero.addMSecs(
         std::chrono::duration_cast<std::chrono::milliseconds>(m_elapsed).count());
+}
+
+std::chrono::nanoseconds FakeClock::monotonic() const
+{
+    const std::lock_guard lock(m_timeLock);
+    return m_elapsed;
+}
+
+void FakeClock::setElapsed(std::chrono::nanoseconds elapsed)
+{
+    const std::lock_guard lock(m_timeLock);
+    m_elapsed = elapsed;
 }
 
 std::unique_ptr<Timer> FakeClock::makeTimer()
@@ -80,14 +93,15 @@ void FakeClock::advance(std::chrono::milliseconds by)
     const auto target =
         m_elapsed + std::chrono::nanoseconds(std::max(by, std::chrono::milliseconds(0)));
     while (auto* timer = nextDue(target)) {
-        m_elapsed = std::max(m_elapsed, timer->m_deadline);
+        setElapsed(std::max(m_elapsed, timer->m_deadline));
         timer->fire();
     }
-    m_elapsed = target;
+    setElapsed(target);
 }
 
 void FakeClock::setWallTime(const QDateTime& wall)
 {
+    const std::lock_guard lock(m_timeLock);
     m_wallAtZero = wall.toUTC().addMSecs(
         -std::chrono::duration_cast<std::chrono::milliseconds>(m_elapsed).count());
 }

@@ -353,7 +353,8 @@ AtspiAccessibility::findFocused(AccessibleElement application)
         const auto elementStates = co_await states(element);
         if (elementStates && hasState(*elementStates, stateFocused) && !(element == application))
             co_return element;
-        if (const auto kids = co_await children(element))
+        const auto kids = co_await children(element);
+        if (kids)
             queue.append(*kids);
     }
     co_return std::nullopt;
@@ -530,12 +531,15 @@ AtspiAccessibility::shownWebArea(AccessibleElement window)
         const quint64 elementStates = (co_await states(element)).value_or(0);
         if (!hasState(elementStates, stateShowing))
             continue;
-        if (co_await role(element) == AccessibleRole::webArea) {
-            if (co_await documentAddressOf(element))
+        const auto elementRole = co_await role(element);
+        if (elementRole == AccessibleRole::webArea) {
+            const auto address = co_await documentAddressOf(element);
+            if (address)
                 co_return element;
             continue;
         }
-        if (const auto kids = co_await children(element))
+        const auto kids = co_await children(element);
+        if (kids)
             queue.append(*kids);
     }
     co_return std::nullopt;

@@ -31,12 +31,14 @@ TEST(RelativeDate, UnderAMinuteReadsNow)
     for (const auto& row : rows) {
         store.setSelection(row.language);
         for (const int seconds : {0, 1, 59})
-            EXPECT_EQ(cueDateText(savedAt(now.addSecs(-seconds)), std::nullopt, now, store),
+            EXPECT_EQ(cueDateText(savedAt(now.addSecs(-seconds)), std::nullopt, now,
+                                  QTimeZone::utc(), store),
                       QString::fromUtf8(row.shown))
                 << rawValue(row.language).toStdString() << " " << seconds;
     }
     store.setSelection(AppLanguage::en);
-    EXPECT_EQ(cueDateText(savedAt(now.addSecs(-60)), std::nullopt, now, store), "1 min. ago");
+    EXPECT_EQ(cueDateText(savedAt(now.addSecs(-60)), std::nullopt, now, QTimeZone::utc(), store),
+              "1 min. ago");
 }
 
 } // namespace

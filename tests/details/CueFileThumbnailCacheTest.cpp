@@ -62,7 +62,8 @@ struct ManualGenerations {
             auto pending = std::make_shared<Pending>();
             pending->name = payload.as<ContinuationPayload::File>()->displayName;
             started.push_back(pending);
-            co_await Awaiter{pending.get()};
+            Awaiter finished{pending.get()};
+            co_await finished;
             co_return *pending->result;
         };
     }

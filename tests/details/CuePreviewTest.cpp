@@ -28,6 +28,38 @@ TEST(CuePreview, linesAndStepsFitTheCard)
     EXPECT_EQ(identityGlyphSize(51.5), 20);
 }
 
+// A long note shows only the lines its box holds, in every script's font (the system fonts of
+// Arabic and Japanese have taller lines than Inter): none is drawn cut across the box's top or
+// bottom edge.
+TEST(CuePreview, aLongNoteShowsWholeLinesInEveryLanguagesFont)
+{
+    auto defaults = platform::UserDefaults::inMemory();
+    LanguageStore language(*defaults);
+    Continuation cue;
+    cue.payload = ContinuationPayload::note(
+        "Cue number 30 with a longer text to see how it wraps in the dashboard cards, and more "
+        "text after it, enough for five or six lines in any of the fonts");
+    const QRect box(0, 40, 200, 72);
+    for (AppLanguage chosen : {AppLanguage::en, AppLanguage::ar, AppLanguage::ja}) {
+        language.setSelection(chosen);
+        QImage card(200, 152, QImage::Format_ARGB32_Premultiplied);
+        card.fill(Qt::black);
+        QPainter painter(&card);
+        paintCuePreview(painter, box, cue, std::nullopt, {}, {}, language);
+        painter.end();
+        int shown = 0, atEdges = 0;
+        for (int y = 0; y < card.height(); ++y)
+            for (int x = 0; x < card.width(); ++x) {
+                const bool lit = qGray(card.pixel(x, y)) > 60;
+                shown += lit;
+                const bool edge = y < box.top() + 2 || y > box.bottom() - 2;
+                atEdges += lit && edge;
+            }
+        EXPECT_GT(shown, 100) << rawValue(chosen).toStdString();
+        EXPECT_EQ(atEdges, 0) << rawValue(chosen).toStdString();
+    }
+}
+
 TEST(CuePreview, anImageFileShowsItsPictureAndOtherFilesTheirTile)
 {
     auto defaults = platform::UserDefaults::inMemory();

@@ -32,7 +32,8 @@ QCoro::Task<std::optional<StorageError>> FlakyRepository::enter(Call call)
 #define PASS_ON(call, expression)                                                                  \
     {                                                                                              \
         auto entering = enter(call);                                                               \
-        if (auto failure = co_await std::move(entering))                                           \
+        auto failure = co_await std::move(entering);                                               \
+        if (failure)                                                                               \
             co_return platform::fail(std::move(*failure));                                         \
         auto answering = expression;                                                               \
         co_return co_await std::move(answering);                                                   \

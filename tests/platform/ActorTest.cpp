@@ -67,7 +67,8 @@ TEST(Actor, resumesOnTheCallingThread)
     QThread* resumedOn = nullptr;
     QThread* ranOn = nullptr;
     auto task = [&]() -> QCoro::Task<void> {
-        co_await actor.run([&] { ranOn = QThread::currentThread(); });
+        auto job = [&] { ranOn = QThread::currentThread(); };
+        co_await actor.run(job);
         resumedOn = QThread::currentThread();
     };
     await(task());

@@ -170,8 +170,10 @@ TEST_F(XdgFolders, theDefaultApplicationComesFromMimeAppsThenFromDeclaredTypes)
     writeFile(systemApps() + "viewer.desktop", entry("Viewer", "MimeType=text/plain;image/png;\n"));
     EXPECT_EQ(apps.defaultApplication("image/png")->id, "viewer.desktop");
     EXPECT_EQ(apps.defaultApplication("text/plain")->id, "editor.desktop");
-    // A Markdown file is plain text too (the type tree comes from the system's MIME database).
-    qputenv("XDG_DATA_DIRS", (system.filePath("share") + ":/usr/share").toUtf8());
+    // A Markdown file is plain text too (the type tree comes from the MIME database, which the
+    // test's own data folders hold without the machine's applications).
+    const QByteArray shared = oldDataDirs.isEmpty() ? "/usr/local/share:/usr/share" : oldDataDirs;
+    qputenv("XDG_DATA_DIRS", system.filePath("share").toUtf8() + ':' + shared);
     EXPECT_EQ(apps.defaultApplication("text/markdown").value_or(DesktopApplication{}).id,
               "editor.desktop");
 

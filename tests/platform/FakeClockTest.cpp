@@ -1,6 +1,8 @@
 #include "Platform/fake/FakeClock.h"
 
+#include <atomic>
 #include <gtest/gtest.h>
+#include <thread>
 #include <vector>
 
 using namespace pinwell::platform;
@@ -104,4 +106,33 @@ TEST(FakeClock, wallTimeCanJumpWithoutFiringTimers)
     clock.advance(1s);
     EXPECT_EQ(fired, 1);
     EXPECT_EQ(clock.now(), jump.addSecs(1));
+}
+
+// Actors read the time on their workers while the test moves it: every reading is one the test
+// set, never a torn one (ThreadSanitizer reports the race when the time is not guarded).
+TEST(FakeClock, anotherThreadReadsOnlyTimesTheTestSet)
+{
+    const QDateTime start(QDate(2026, 1, 5), QTime(9, 0), Qt::UTC);
+    FakeClock clock(start);
+    std::atomic<bool> done = false;
+    std::atomic<int> reads = 0;
+    int wrong = 0;
+    std::thread reader([&] {
+        while (!done) {
+            const qint64 seconds = start.secsTo(clock.now());
+            const auto elapsed = clock.monotonic();
+            wrong += seconds < 0 || seconds > 200 || elapsed > 200s;
+            ++reads;
+        }
+    });
+    while (reads == 0)
+        std::this_thread::yield();
+    for (int i = 0; i < 200; ++i) {
+        clock.advance(1s);
+        clock.setWallTime(clock.now());
+    }
+    done = true;
+    reader.join();
+    EXPECT_EQ(wrong, 0);
+    EXPECT_EQ(clock.now(), start.addSecs(200));
 }

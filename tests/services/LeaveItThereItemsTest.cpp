@@ -414,6 +414,31 @@ TEST(FolderAccess, startsUnaskedAndAChecksProbesOnceEvenWhenAskedTwice)
     EXPECT_EQ(access.state(Folder::desktop), State::allowed);
 }
 
+// A probe that owns memory (a shared answer table, a text) is copied to the worker for every
+// check and released once, when the last check and the object are gone.
+TEST(FolderAccess, aProbeOwningMemoryIsReleasedOnceAfterItsChecks)
+{
+    using State = FolderAccess::State;
+    using Folder = FolderAccess::Folder;
+    auto defaults = platform::UserDefaults::inMemory();
+    auto answers = std::make_shared<std::map<Folder, State>>(
+        std::map<Folder, State>{{Folder::downloads, State::allowed},
+                                {Folder::documents, State::notFound},
+                                {Folder::desktop, State::notAllowed}});
+    const QString unreadable = QStringLiteral("a folder name long enough to be kept on the heap");
+    {
+        FolderAccess access(*defaults, [answers, unreadable](Folder folder) {
+            return unreadable.isEmpty() ? State::allowed : answers->at(folder);
+        });
+        for (int check = 0; check < 2; ++check) {
+            access.refresh();
+            ASSERT_TRUE(test::spinUntil([&] { return !access.isChecking(); }));
+        }
+        EXPECT_EQ(access.states(), *answers);
+    }
+    EXPECT_EQ(answers.use_count(), 1);
+}
+
 TEST(FolderAccess, theDefaultProbeListsTheUsersFolders)
 {
     test::ScopedXdgHome xdg;

@@ -1,5 +1,35 @@
 #include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <cstdio>
 #include <gtest/gtest.h>
+
+namespace {
+
+// Every test gets a home and XDG data, config, cache and runtime folders of its own, so that
+// tests running side by side never meet each other's files, nor the user's. (The harness keeps
+// the machine's installed applications out of the XDG data folders.)
+bool useFoldersOfItsOwn(const QTemporaryDir& folders)
+{
+    if (!folders.isValid())
+        return false;
+    const std::pair<const char*, const char*> variables[] = {{"HOME", "home"},
+                                                             {"XDG_DATA_HOME", "data"},
+                                                             {"XDG_CONFIG_HOME", "config"},
+                                                             {"XDG_CACHE_HOME", "cache"},
+                                                             {"XDG_RUNTIME_DIR", "runtime"}};
+    for (const auto& [variable, name] : variables) {
+        const QString path = folders.filePath(QString::fromLatin1(name));
+        if (!QDir().mkpath(path))
+            return false;
+        qputenv(variable, QFile::encodeName(path));
+    }
+    return QFile::setPermissions(folders.filePath(QStringLiteral("runtime")),
+                                 QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+}
+
+} // namespace
 
 // Every test executable gets one application object, so that widgets, timers, event loops and
 // coroutines resumed through queued calls work as they do in the program. Listing the tests (as
@@ -12,6 +42,11 @@ int main(int argc, char** argv)
     ::testing::InitGoogleTest(&argc, argv);
     if (::testing::GTEST_FLAG(list_tests))
         return RUN_ALL_TESTS();
+    const QTemporaryDir folders(QDir::tempPath() + QStringLiteral("/pinwell-test-XXXXXX"));
+    if (!useFoldersOfItsOwn(folders)) {
+        fprintf(stderr, "cannot make the test's own folders in %s\n", qPrintable(QDir::tempPath()));
+        return 1;
+    }
     if (qgetenv("QT_QPA_PLATFORM") == "offscreen") {
         qunsetenv("DISPLAY");
         qputenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/pinwell-unit-test-bus");

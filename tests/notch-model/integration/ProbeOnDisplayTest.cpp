@@ -99,8 +99,10 @@ TEST(NotchModelProbe, ANoteLeftAtAWindowWakesWhenTheUserComesBackToIt)
     const xcb_window_t editor =
         desktop.createWindow(editorProcess.pid(), "gnome-text-editor", "Gnome-text-editor",
                              "report.txt", "org.gnome.TextEditor");
-    const xcb_window_t terminal = desktop.createWindow(terminalProcess.pid(), "xterm", "XTerm",
-                                                       "shell", "org.example.Terminal");
+    // A window class no installed desktop entry claims (xterm's is Debian's own entry).
+    const xcb_window_t terminal =
+        desktop.createWindow(terminalProcess.pid(), "example-terminal", "Example-terminal", "shell",
+                             "org.example.Terminal");
     desktop.setActiveWindow(terminal);
 
     QTemporaryDir data;

@@ -17,10 +17,13 @@ QCoro::Task<QList<std::pair<AccessibleElement, QString>>> textFieldsBelow(Access
     QList<AccessibleElement> queue{top};
     for (int visited = 0; !queue.isEmpty() && visited < 200; ++visited) {
         const AccessibleElement element = queue.takeFirst();
-        if (co_await ax.role(element) == AccessibleRole::textField)
-            fields.append(
-                {element, (co_await ax.text(element, AccessibleText::title)).value_or("")});
-        if (const auto kids = co_await ax.children(element))
+        const auto role = co_await ax.role(element);
+        if (role == AccessibleRole::textField) {
+            const auto title = co_await ax.text(element, AccessibleText::title);
+            fields.append(std::pair(element, title.value_or("")));
+        }
+        const auto kids = co_await ax.children(element);
+        if (kids)
             queue.append(*kids);
     }
     co_return fields;

@@ -24,11 +24,13 @@ findBelow(Accessibility& ax, AccessibleElement top,
     for (int visited = 0; !queue.isEmpty() && visited < 600; ++visited) {
         const AccessibleElement element = queue.takeFirst();
         const AccessibleRole role = (co_await ax.role(element)).value_or(AccessibleRole::other);
-        if (co_await wanted(element, role))
+        const bool found = co_await wanted(element, role);
+        if (found)
             co_return element;
         if (role == AccessibleRole::webArea)
             continue;
-        if (const auto kids = co_await ax.children(element))
+        const auto kids = co_await ax.children(element);
+        if (kids)
             queue.append(*kids);
     }
     co_return std::nullopt;
@@ -96,9 +98,10 @@ TEST_F(ChromiumAccessibilityTest, readsThePageAddressThroughAccessibility)
 
     const auto field = await(
         findBelow(ax, *window, [&](AccessibleElement e, AccessibleRole role) -> QCoro::Task<bool> {
-            co_return role == AccessibleRole::textField &&
-                (co_await ax.text(e, AccessibleText::title)) ==
-                    QStringLiteral("Address and search bar");
+            if (role != AccessibleRole::textField)
+                co_return false;
+            const auto title = co_await ax.text(e, AccessibleText::title);
+            co_return title == QStringLiteral("Address and search bar");
         }));
     ASSERT_TRUE(field) << "no address field";
     const auto shown = await(ax.text(*field, AccessibleText::value));

@@ -1,9 +1,14 @@
 #pragma once
 
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QTemporaryDir>
 
 namespace pinwell::test {
+
+// The test's environment with the machine's own XDG data and config folders, which a real
+// browser needs (its themes, schemas and desktop entries) and the harness keeps from tests.
+QProcessEnvironment desktopEnvironment();
 
 // A browser started by a test with a fresh profile of its own; stopped when the object goes
 // (asked to end, killed after 10 s).

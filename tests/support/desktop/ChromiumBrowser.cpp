@@ -43,7 +43,7 @@ QString ChromiumBrowser::scratchFolder(const QString& profile)
 
 QProcessEnvironment ChromiumBrowser::scratchEnvironment(const QString& profile)
 {
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    QProcessEnvironment environment = desktopEnvironment();
     environment.insert(QStringLiteral("TMPDIR"), scratchFolder(profile));
     return environment;
 }

@@ -24,7 +24,7 @@ user_pref("extensions.update.enabled", false);
 
 QProcessEnvironment environment()
 {
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    QProcessEnvironment environment = desktopEnvironment();
     for (const QString& assignment : FirefoxBrowser::environmentAssignments())
         environment.insert(assignment.section(u'=', 0, 0), assignment.section(u'=', 1));
     return environment;

@@ -193,7 +193,20 @@ ServiceProcess::Launch PrivateDesktop::launchOf(const QString& name, const QStri
                                                 const QStringList& arguments) const
 {
     const QString log = QStringLiteral("%1/logs/%2-%3.log").arg(folder(), name).arg(m_started);
-    return {program, arguments, environment(), log, false};
+    QProcessEnvironment environment = this->environment();
+    // The program under test sees the applications the harness shows the tests (those the
+    // project installs), never what else the machine has; the desktop's own programs (window
+    // manager, browsers, file managers) keep the machine's folders, which they need. The program
+    // may be started through another (env with a set clock, strace with a slow disk).
+    const QString pinwell = QStringLiteral(PINWELL_BINARY);
+    if (program == pinwell || arguments.contains(pinwell)) {
+        const QProcessEnvironment outside = QProcessEnvironment::systemEnvironment();
+        for (const char* kept : {"XDG_DATA_DIRS", "XDG_CONFIG_DIRS"}) {
+            if (outside.contains(kept))
+                environment.insert(kept, outside.value(kept));
+        }
+    }
+    return {program, arguments, environment, log, false};
 }
 
 ::testing::AssertionResult PrivateDesktop::startDisplayServer(const DesktopOptions& options)
