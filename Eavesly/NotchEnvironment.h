@@ -5,6 +5,7 @@
 #include "Eavesly/PointerEvents.h"
 #include "Eavesly/ScreenProvider.h"
 #include "Platform/Clock.h"
+#include "Platform/KeyboardHold.h"
 
 namespace eavesly {
 
@@ -17,6 +18,8 @@ struct NotchEnvironment {
     Compositing* compositing = nullptr;
     // None: nothing is ever shown full screen over a surface.
     FullScreenWindows* fullScreenWindows = nullptr;
+    // Holds the keys typed while a panel waits for the keyboard; none: they are not held.
+    pinwell::platform::KeyboardHold* keyboardHold = nullptr;
 };
 
 } // namespace eavesly

@@ -32,8 +32,15 @@ constexpr std::chrono::milliseconds clickFocusWait{150};
 NotchPanel::NotchPanel(Rect contentRect, ScreenProvider& screens, Compositing& compositing,
                        FullScreenWindows* fullScreenWindows)
     : QWidget(nullptr, panelFlags), m_screens(screens), m_compositing(compositing),
-      m_requestedFrame(contentRect), m_frame(contentRect), m_fullScreenWindows(fullScreenWindows)
+      m_requestedFrame(contentRect), m_frame(contentRect), m_fullScreenWindows(fullScreenWindows),
+      m_keyboard(new NotchKeyboardHandover(*this))
 {
+    m_keyboard->takeInputFocus = [this] {
+        detail::giveInputFocus(xcb_window_t(winId()));
+        // A round trip: the focus is the panel's before the keys held meanwhile are let go.
+        detail::hasInputFocus(xcb_window_t(winId()));
+    };
+    m_keyboard->hasInputFocus = [this] { return detail::hasInputFocus(xcb_window_t(winId())); };
     setAttribute(Qt::WA_TranslucentBackground);
     setAttribute(Qt::WA_ShowWithoutActivating);
     setAttribute(Qt::WA_X11DoNotAcceptFocus);
@@ -303,10 +310,18 @@ void NotchPanel::makeKeyWindow()
     // No window manager hands the keyboard to a window it does not manage.
     if (m_overFullScreen)
         detail::giveInputFocus(xcb_window_t(winId()));
+    m_keyboard->begin();
+}
+
+void NotchPanel::setKeyboardServices(pinwell::platform::KeyboardHold* hold,
+                                     pinwell::platform::Clock* clock)
+{
+    m_keyboard->setServices(hold, clock);
 }
 
 void NotchPanel::resignKey()
 {
+    m_keyboard->end();
     if (!m_isKey)
         return;
     m_isKey = false;
@@ -321,6 +336,7 @@ void NotchPanel::resignKey()
 // took it by then (a click on the bare desktop).
 void NotchPanel::resignKeyToClick()
 {
+    m_keyboard->end();
     if (!m_isKey)
         return;
     m_isKey = false;

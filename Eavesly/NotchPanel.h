@@ -4,6 +4,7 @@
 #include "Eavesly/FullScreenWindows.h"
 #include "Eavesly/Geometry.h"
 #include "Eavesly/NotchHostingView.h"
+#include "Eavesly/NotchKeyboardHandover.h"
 #include "Eavesly/ScreenProvider.h"
 
 #include <QPainterPath>
@@ -87,6 +88,15 @@ public:
     // Covered by a full-screen window and staying below it.
     bool isUnderFullScreen() const { return m_coveredByFullScreen && !m_overFullScreen; }
     quint64 windowNumber() const;
+
+    // The keys typed while the panel waits for the keyboard are held by `hold` and reach the
+    // panel once it has the keyboard; `clock` times how long the window manager may take.
+    void setKeyboardServices(pinwell::platform::KeyboardHold* hold,
+                             pinwell::platform::Clock* clock);
+    // The panel will take the keyboard once its content is ready: what is typed meanwhile waits.
+    void holdKeyboard() { m_keyboard->reserve(); }
+    // Whether the panel still waits for the keyboard it asked for.
+    bool awaitsKeyboard() const { return m_keyboard->isWaiting(); }
 
     NotchHostingView* contentView() const { return m_contentView; }
     void setContentView(NotchHostingView* view);
@@ -174,6 +184,7 @@ private:
     // Withdrawn from the window manager, until it has let the window go.
     QTimer* m_withdrawal = nullptr;
     QPointer<NotchHostingView> m_contentView;
+    NotchKeyboardHandover* m_keyboard;
 };
 
 } // namespace eavesly

@@ -217,6 +217,7 @@ void NotchPresenter::install(ContentFactory collapsed, ContentFactory expanded)
                                      *m_environment.compositing, m_environment.fullScreenWindows);
     connect(m_panel.get(), &NotchPanel::occlusionChanged, this,
             &NotchPresenter::presentationVisibilityChanged);
+    m_panel->setKeyboardServices(m_environment.keyboardHold, m_environment.clock);
     m_container = container;
     m_panel->setContentView(hosting);
     syncInputRegion();
@@ -394,6 +395,12 @@ void NotchPresenter::expand(NotchExpandReason reason)
         m_panel->makeKeyAndOrderFront();
     else
         m_panel->orderFrontRegardless();
+}
+
+void NotchPresenter::holdKeyboard()
+{
+    if (m_panel && m_phase == NotchPhase::expanded)
+        m_panel->holdKeyboard();
 }
 
 void NotchPresenter::collapse()

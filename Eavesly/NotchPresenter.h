@@ -80,6 +80,9 @@ public:
     // Phases.
     void expand(NotchExpandReason reason);
     void collapse();
+    // The expanded surface will take the keyboard once its content is ready for it; the keys
+    // typed until then are held for it (or until it collapses).
+    void holdKeyboard();
     void toggle();
     void showPeek(bool interactive);
     void peek();

@@ -25,6 +25,10 @@ public:
                                               Qt::KeyboardModifiers modifiers) = 0;
     virtual void unregisterHotKey(quint32 id) = 0;
     virtual void unregisterAll() = 0;
+    // Whether a press of `id` also begins a keyboard hold (KeyboardHold), which the program ends
+    // once the window it opens for the hot key has the keyboard: the keys typed right after the
+    // combination then reach that window, not the one that was in front. Off until set.
+    virtual void setHoldsKeys(quint32 id, bool holds) = 0;
 
 signals:
     void pressed(quint32 id);

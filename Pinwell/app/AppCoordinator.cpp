@@ -45,6 +45,7 @@
 #include "Pinwell/ui-kit/ContextApplicationIconCache.h"
 #include "Pinwell/ui-kit/DesktopApplicationIcons.h"
 #include "Platform/Clock.h"
+#include "Platform/KeyboardHold.h"
 #include "Platform/NotificationCenter.h"
 #include "Platform/SystemEvents.h"
 #include "Platform/UrlOpener.h"
@@ -311,6 +312,11 @@ void AppCoordinator::wireController()
 {
     QPointer<AppCoordinator> self(this);
     NotchViewModel& model = *m_model;
+    // Keys held for a composer that went before it had the keyboard go where the focus went.
+    connect(&model, &NotchViewModel::displayStateChanged, this, [this] {
+        if (m_model->displayState() == NotchDisplayState::hidden)
+            m_environment.keyboardHold.release();
+    });
     model.requestOpenDashboard = [self] {
         if (!self)
             return;
@@ -430,6 +436,10 @@ void AppCoordinator::wireHotKeys()
     keys.onCapture = [self] {
         if (self)
             self->captureFromHotKey();
+    };
+    keys.releaseHeldKeys = [self] {
+        if (self)
+            self->m_environment.keyboardHold.release();
     };
     keys.onDashboard = [self] {
         if (self)

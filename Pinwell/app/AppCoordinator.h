@@ -178,6 +178,7 @@ private:
     std::optional<CaptureRefusal> captureRefusal() const;
     static QString refusalText(CaptureRefusal refusal);
     QCoro::Task<void> capture(CaptureRequest request);
+    QCoro::Task<void> captureHoldingKeys();
     QCoro::Task<void> captureCurrentPlace(CaptureRequest request);
     // Opens the composer at the place read for the capture and puts the request's text in.
     QCoro::Task<void> fillComposer(PinwellContext place, CaptureRequest request);

@@ -11,6 +11,7 @@
 #include "Pinwell/notch-model/NotchViewModel.h"
 #include "Pinwell/storage/PinwellPreferences.h"
 #include "Platform/Clock.h"
+#include "Platform/KeyboardHold.h"
 #include "Platform/NextSignal.h"
 
 #include <QPointer>
@@ -72,7 +73,18 @@ void AppCoordinator::captureAttachment(AttachmentType type)
 
 void AppCoordinator::captureFromHotKey()
 {
-    capture({AttachmentType::note, true, std::nullopt, false});
+    captureHoldingKeys();
+}
+
+// The keys typed after the hot key are held for the composer, which lets them go once it has
+// the keyboard; a capture that opens no composer lets them go to the window in front.
+QCoro::Task<void> AppCoordinator::captureHoldingKeys()
+{
+    QPointer<AppCoordinator> self(this);
+    CaptureRequest request{AttachmentType::note, true, std::nullopt, false};
+    co_await capture(std::move(request));
+    if (self && self->m_model->displayState() != NotchDisplayState::expanded)
+        self->m_environment.keyboardHold.release();
 }
 
 void AppCoordinator::captureFromCommand(AttachmentType type, bool resume,

@@ -17,6 +17,7 @@ class DesktopApplications;
 class FileBookmarks;
 class FileManager;
 class GlobalHotKeys;
+class KeyboardHold;
 class LoginItem;
 class NotificationCenter;
 class NotificationServer;
@@ -42,6 +43,8 @@ struct AppEnvironment {
     // The session's accessibility switch, followed without blocking (trust on this desktop).
     platform::AccessibilitySwitch& accessibilitySwitch;
     platform::GlobalHotKeys& hotKeys;
+    // Holds the keys typed after the capture hot key until the composer has the keyboard.
+    platform::KeyboardHold& keyboardHold;
     platform::SystemEvents& systemEvents;
     platform::NotificationCenter& notificationCenter;
     platform::NotificationServer& notificationServer;

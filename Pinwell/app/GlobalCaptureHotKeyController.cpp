@@ -39,6 +39,8 @@ GlobalCaptureHotKeyController::GlobalCaptureHotKeyController(PinwellPreferences&
     : QObject(parent), forwardEditCommand(&pinwell::forwardEditCommand), m_preferences(preferences),
       m_hotKeys(hotKeys)
 {
+    // Whatever is typed right after the capture hot key belongs in the composer it opens.
+    m_hotKeys.setHoldsKeys(capture, true);
     m_preferences.setShortcutError(registerShortcuts(m_preferences.shortcuts()));
     QPointer<GlobalCaptureHotKeyController> self(this);
     m_preferences.validateShortcuts =
@@ -139,15 +141,21 @@ void GlobalCaptureHotKeyController::recordingChanged(bool recording)
 
 void GlobalCaptureHotKeyController::handleHotKey(quint32 id)
 {
+    if (!runAction(id) && id == capture && releaseHeldKeys)
+        releaseHeldKeys();
+}
+
+bool GlobalCaptureHotKeyController::runAction(quint32 id)
+{
     if (m_suspended)
-        return;
+        return false;
     const ActionRow* row = rowOf(id);
     if (!row)
-        return;
+        return false;
     const auto shortcut = m_preferences.shortcuts().constFind(rawValue(row->shortcut));
     if (shortcut != m_preferences.shortcuts().constEnd() && forwardEditCommand &&
         forwardEditCommand(*shortcut))
-        return;
+        return false;
     const std::function<void()>* closure = nullptr;
     switch (row->action) {
     case capture:
@@ -163,8 +171,10 @@ void GlobalCaptureHotKeyController::handleHotKey(quint32 id)
         closure = &onPause;
         break;
     }
-    if (closure && *closure)
-        (*closure)();
+    if (!closure || !*closure)
+        return false;
+    (*closure)();
+    return true;
 }
 
 } // namespace pinwell

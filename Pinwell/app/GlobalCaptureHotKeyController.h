@@ -40,6 +40,9 @@ public:
     // Hands a shortcut that is an edit command to the program's focused editable text; true when
     // it did. By default the edit-command table's forwarding.
     std::function<bool(const CueShortcut&)> forwardEditCommand;
+    // The keys typed after the capture hot key wait for the composer it opens; this lets them go
+    // when its press opens nothing (an edit command took it, or no closure is set).
+    std::function<void()> releaseHeldKeys;
 
     // Registers every shortcut of `shortcuts` that belongs to an action. On the first refusal
     // everything registered so far is released again and the refusal's text is answered.
@@ -64,6 +67,9 @@ public:
     static QString refusalText(Action action, const CueShortcut& shortcut);
 
 private:
+    // Performs the action of `id`; false when the press did nothing.
+    bool runAction(quint32 id);
+
     PinwellPreferences& m_preferences;
     platform::GlobalHotKeys& m_hotKeys;
     QList<quint32> m_registered;

@@ -47,7 +47,7 @@ struct LinuxEnvironment::Backends {
     platform::X11ShortcutKeyboard shortcutKeyboard;
     platform::X11SystemTrayHost trayHost;
     std::unique_ptr<NotchPanelFactory> notchPanels =
-        makePillNotchPanelFactory(workspace, systemEvents, clock, fileBookmarks);
+        makePillNotchPanelFactory(workspace, systemEvents, clock, fileBookmarks, hotKeys);
 };
 
 LinuxEnvironment::LinuxEnvironment() : d(std::make_unique<Backends>())
@@ -67,6 +67,7 @@ AppEnvironment LinuxEnvironment::environment()
                           d->workspace,
                           d->accessibility,
                           d->accessibilitySwitch,
+                          d->hotKeys,
                           d->hotKeys,
                           d->systemEvents,
                           d->notificationCenter,

@@ -95,9 +95,10 @@ private:
 class PillNotchPanelFactory final : public NotchPanelFactory {
 public:
     PillNotchPanelFactory(platform::Workspace& workspace, platform::SystemEvents& systemEvents,
-                          platform::Clock& clock, const platform::FileBookmarks& files)
+                          platform::Clock& clock, const platform::FileBookmarks& files,
+                          platform::KeyboardHold& keyboardHold)
         : m_workspace(workspace), m_systemEvents(systemEvents), m_clock(clock),
-          m_availability(files, clock)
+          m_keyboardHold(keyboardHold), m_availability(files, clock)
     {
         // Connected before any panel follows the screens, so that it reads them afresh.
         QObject::connect(&m_x11.screens(), &eavesly::ScreenProvider::screenParametersChanged,
@@ -140,9 +141,11 @@ public:
     {
         NotchViewServices services = shared;
         services.fileAvailability = &m_availability;
-        auto panel = std::make_unique<PillNotchPanel>(NotchPanelController::Services{
-            model, preferences, LanguageStore::shared(), m_x11.environment(m_clock),
-            [this] { return screens(); }, &notice, services});
+        eavesly::NotchEnvironment environment = m_x11.environment(m_clock);
+        environment.keyboardHold = &m_keyboardHold;
+        auto panel = std::make_unique<PillNotchPanel>(
+            NotchPanelController::Services{model, preferences, LanguageStore::shared(), environment,
+                                           [this] { return screens(); }, &notice, services});
         NotchPanelController* controller = &panel->controller();
         QObject::connect(&m_workspace, &platform::Workspace::applicationActivated, controller,
                          [controller] { controller->handleApplicationActivation(); });
@@ -168,6 +171,7 @@ private:
     platform::Workspace& m_workspace;
     platform::SystemEvents& m_systemEvents;
     platform::Clock& m_clock;
+    platform::KeyboardHold& m_keyboardHold;
     FileAvailabilityChecker m_availability;
     // mutable: asking for the screens is a query, but the provider is handed out non-const.
     mutable eavesly::X11NotchEnvironment m_x11;
@@ -179,9 +183,11 @@ private:
 std::unique_ptr<NotchPanelFactory> makePillNotchPanelFactory(platform::Workspace& workspace,
                                                              platform::SystemEvents& systemEvents,
                                                              platform::Clock& clock,
-                                                             const platform::FileBookmarks& files)
+                                                             const platform::FileBookmarks& files,
+                                                             platform::KeyboardHold& keyboardHold)
 {
-    return std::make_unique<PillNotchPanelFactory>(workspace, systemEvents, clock, files);
+    return std::make_unique<PillNotchPanelFactory>(workspace, systemEvents, clock, files,
+                                                   keyboardHold);
 }
 
 } // namespace pinwell

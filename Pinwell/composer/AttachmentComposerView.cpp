@@ -3,6 +3,7 @@
 #include "Pinwell/composer/AttachmentRail.h"
 #include "Pinwell/composer/BrowserWakeScopePickerView.h"
 #include "Pinwell/composer/ChecklistEditor.h"
+#include "Pinwell/composer/ClosedMenuKeys.h"
 #include "Pinwell/composer/ComposerGlyphs.h"
 #include "Pinwell/composer/CueTypeSelector.h"
 #include "Pinwell/composer/CurrentContextBreadcrumb.h"
@@ -30,6 +31,8 @@
 
 #include <QDragEnterEvent>
 #include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QMenu>
 #include <QMimeData>
 #include <QPainter>
 #include <QShortcut>
@@ -195,11 +198,30 @@ AttachmentComposerView::AttachmentComposerView(LanguageStore& store, NotchViewMo
     column->addWidget(actionRow);
     m_actionRow = actionRow;
 
-    auto* save = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Return), this);
-    save->setContext(Qt::WidgetWithChildrenShortcut);
-    connect(save, &QShortcut::activated, this, [this] {
-        if (m_type == AttachmentType::checklist)
-            submit();
+    // Ctrl+Return leaves the cue from anywhere in the composer, whatever has the focus.
+    for (const QKeyCombination keys :
+         {QKeyCombination(Qt::ControlModifier, Qt::Key_Return),
+          QKeyCombination(Qt::ControlModifier | Qt::KeypadModifier, Qt::Key_Enter)}) {
+        auto* save = new QShortcut(keys, this);
+        save->setContext(Qt::WidgetWithChildrenShortcut);
+        connect(save, &QShortcut::activated, this, &AttachmentComposerView::submit);
+    }
+    // Choosing where the cue waits leaves the keyboard in the form: the button takes no focus
+    // from a click, the form's field has the keys again as the menu goes, and keys typed while
+    // it was going reach the field too.
+    m_wakeScope->setFocusPolicy(Qt::TabFocus);
+    connect(m_wakeScope, &QAbstractButton::clicked, this, [this] {
+        QMenu* menu = m_wakeScope->openedMenu();
+        if (!menu)
+            return;
+        connect(menu, &QMenu::aboutToHide, this, [this] {
+            if (QWidget* field = typingField())
+                field->setFocus(Qt::PopupFocusReason);
+            focusForm();
+        });
+        ClosedMenuKeys::passOn(*menu, [self = QPointer<AttachmentComposerView>(this)] {
+            return self ? self->typingField() : nullptr;
+        });
     });
 
     connect(m_leaveButton, &QAbstractButton::clicked, this, &AttachmentComposerView::submit);
@@ -222,6 +244,9 @@ AttachmentComposerView::AttachmentComposerView(LanguageStore& store, NotchViewMo
 
     connect(&model, &NotchViewModel::showsFileShelfChanged, this,
             &AttachmentComposerView::followFileShelf);
+    for (auto signal :
+         {&NotchViewModel::displayStateChanged, &NotchViewModel::isResolvingCaptureContextChanged})
+        connect(&model, signal, this, &AttachmentComposerView::followFocusKey);
 
     m_type = typeForState(model, AttachmentType::note);
     setEnabled(!model.isSaving());
@@ -504,21 +529,61 @@ void AttachmentComposerView::submit()
     }
 }
 
+AttachmentComposerView::FocusKey AttachmentComposerView::focusKey() const
+{
+    return {m_type, m_model.displayState() == NotchDisplayState::expanded,
+            m_model.isResolvingCaptureContext()};
+}
+
+void AttachmentComposerView::followFocusKey()
+{
+    if (focusKey() != m_focusKey)
+        focusForm();
+}
+
+// Runs when the form is built and again whenever the type, the pill's expansion or the reading
+// of the place changes; a newer run makes an older one do nothing.
 void AttachmentComposerView::focusForm()
 {
+    m_focusKey = focusKey();
+    const int run = ++m_focusRun;
     if (m_model.showsFileShelf() || m_type == AttachmentType::checklist)
         return;
     QPointer<AttachmentComposerView> self(this);
-    const AttachmentType type = m_type;
-    QTimer::singleShot(0, this, [self, type] {
-        if (!self || self->m_type != type || !self->m_model.beginEnteringNote())
+    QTimer::singleShot(0, this, [self, run] {
+        if (!self || self->m_focusRun != run || !self->m_model.beginEnteringNote())
             return;
-        if (auto* note = qobject_cast<NoteForm*>(self->m_form.data()))
-            note->field()->setFocus(Qt::OtherFocusReason);
-        else if (type == AttachmentType::link)
-            if (auto* link = self->m_form->findChild<QLineEdit*>(QStringLiteral("linkField")))
-                link->setFocus(Qt::OtherFocusReason);
+        if (QWidget* field = self->typingField())
+            field->setFocus(Qt::OtherFocusReason);
     });
+}
+
+QWidget* AttachmentComposerView::typingField() const
+{
+    if (auto* note = qobject_cast<NoteForm*>(m_form.data()))
+        return note->field();
+    if (m_type != AttachmentType::link || !m_form)
+        return nullptr;
+    // An address the page filled in is there already: the message above it is what is typed.
+    const QString field = m_model.linkDraft().trimmed().isEmpty()
+                              ? QStringLiteral("linkField")
+                              : QStringLiteral("linkMessageField");
+    return m_form->findChild<QLineEdit*>(field);
+}
+
+void AttachmentComposerView::keyPressEvent(QKeyEvent* event)
+{
+    // Return leaves the cue from wherever the focus is in the composer, as it does from the
+    // text; in the checklist it adds a step where a step has the focus, and Ctrl+Return leaves.
+    const bool plainReturn = (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) &&
+                             (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+    if (plainReturn && m_type != AttachmentType::checklist && !m_model.showsFileShelf()) {
+        if (!event->isAutoRepeat())
+            submit();
+        event->accept();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 void AttachmentComposerView::showEvent(QShowEvent* event)

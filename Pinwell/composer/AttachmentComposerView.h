@@ -78,6 +78,7 @@ protected:
     void dropEvent(QDropEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void followState();
@@ -88,7 +89,19 @@ private:
     void updateActionRow();
     void updateLeaveButton();
     void submit();
+    // What the focus step follows: the type, whether the pill is expanded and whether the place
+    // is still being read.
+    struct FocusKey {
+        AttachmentType type = AttachmentType::note;
+        bool expanded = false;
+        bool resolving = false;
+        bool operator==(const FocusKey&) const = default;
+    };
+    FocusKey focusKey() const;
+    void followFocusKey();
     void focusForm();
+    // The field the focus step gives the keyboard to; none for the checklist and file forms.
+    QWidget* typingField() const;
     void followFileShelf();
     void followSaving();
     void setDropTargeted(bool targeted);
@@ -118,6 +131,8 @@ private:
     QPointer<QWidget> m_focusBeforeSaving;
     bool m_dropTargeted = false;
     AnimatedNumber* m_dropHighlight;
+    FocusKey m_focusKey;
+    int m_focusRun = 0;
 };
 
 } // namespace pinwell

@@ -94,11 +94,12 @@ void BrowserWakeScopePickerView::refresh()
 
 void BrowserWakeScopePickerView::openMenu()
 {
-    if (m_menu || m_model.isSaving())
+    if (openedMenu() || m_model.isSaving())
         return;
+    // The menu closed last goes only now: keys typed as it closed may still arrive at its window.
+    delete m_menu;
     const auto page = BrowserPageContext::from(m_model.captureContextForComposer());
     auto* menu = new QMenu(this);
-    menu->setAttribute(Qt::WA_DeleteOnClose);
     struct Row {
         PinWellScope scope;
         bool enabled;

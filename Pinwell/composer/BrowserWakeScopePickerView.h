@@ -28,7 +28,7 @@ public:
     QString shownLabel() const;
     // Opens the menu under the button; it closes itself after a choice.
     void openMenu();
-    QMenu* openedMenu() const { return m_menu; }
+    QMenu* openedMenu() const { return m_menu && m_menu->isVisible() ? m_menu.data() : nullptr; }
 
     QSize sizeHint() const override;
 

@@ -107,6 +107,10 @@ void NoteForm::acceptDate(const QDateTime& date)
     // An accepted time changes the reading without a change of the draft.
     m_model.setReminderDraftDate(date);
     rebuildReminderRows();
+    // The row that took the click goes with the rebuild: the note keeps the keyboard, so Return
+    // leaves it as before.
+    if (isActiveWindow())
+        m_field->setFocus(Qt::OtherFocusReason);
 }
 
 QList<QWidget*> NoteForm::reminderRows() const

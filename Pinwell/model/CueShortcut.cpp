@@ -65,18 +65,23 @@ QMap<QString, CueShortcut> CueShortcut::defaultShortcuts()
     return shortcuts;
 }
 
+QStringList CueShortcut::modifierNames() const
+{
+    QStringList names;
+    if (modifiers & command)
+        names.append(QStringLiteral("Super"));
+    if (modifiers & control)
+        names.append(QStringLiteral("Ctrl"));
+    if (modifiers & option)
+        names.append(QStringLiteral("Alt"));
+    if (modifiers & shift)
+        names.append(QStringLiteral("Shift"));
+    return names;
+}
+
 QString CueShortcut::displayString() const
 {
-    QString text;
-    if (modifiers & command)
-        text += QStringLiteral("Super+");
-    if (modifiers & control)
-        text += QStringLiteral("Ctrl+");
-    if (modifiers & option)
-        text += QStringLiteral("Alt+");
-    if (modifiers & shift)
-        text += QStringLiteral("Shift+");
-    return text + key.toUpper();
+    return (modifierNames() << key.toUpper()).join(QLatin1Char('+'));
 }
 
 std::optional<quint32> CueShortcut::keyCodeFor(Qt::Key key)

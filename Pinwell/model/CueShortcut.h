@@ -6,6 +6,7 @@
 #include <QHash>
 #include <QMap>
 #include <QString>
+#include <QStringList>
 #include <optional>
 
 namespace pinwell {
@@ -41,6 +42,8 @@ struct CueShortcut {
     // The keys as the desktop names them, modifiers first in the order Super, Ctrl, Alt, Shift,
     // then the key upper-cased, e.g. "Super+Shift+K" (command is held with Super).
     QString displayString() const;
+    // The names of the held modifiers alone, in the same order ("Super", "Shift").
+    QStringList modifierNames() const;
 
     // The stored code of a key the table knows (the inverse of `qtKey`).
     static std::optional<quint32> keyCodeFor(Qt::Key key);

@@ -313,7 +313,19 @@ void NotchPanelController::handleStateChange()
                active->phase() != eavesly::NotchPhase::expanded) {
         active->expand(eavesly::NotchExpandReason::programmatic);
     }
+    holdKeysForComposer();
     presentUpdateNoticeIfPossible();
+}
+
+void NotchPanelController::holdKeysForComposer()
+{
+    const NotchState& state = m_model.state();
+    const auto* attaching = std::get_if<NotchState::Attaching>(&state.value);
+    const bool typing = state.kind() == NotchState::Kind::enteringNote ||
+                        (attaching && attaching->type != AttachmentType::file);
+    eavesly::NotchPresenter* active = activePresenter();
+    if (typing && m_model.displayState() == NotchDisplayState::expanded && active)
+        active->holdKeyboard();
 }
 
 void NotchPanelController::followContextDisplay()
@@ -339,8 +351,10 @@ void NotchPanelController::handlePhaseChange(eavesly::NotchPresenter* presenter,
     if (phase == eavesly::NotchPhase::collapsed &&
         m_model.displayState() != NotchDisplayState::hidden)
         m_model.dismiss();
-    else if (phase == eavesly::NotchPhase::expanded)
+    else if (phase == eavesly::NotchPhase::expanded) {
         m_model.expandFromPeek();
+        holdKeysForComposer();
+    }
 }
 
 void NotchPanelController::moveToContextDisplay()

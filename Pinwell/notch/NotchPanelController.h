@@ -131,6 +131,9 @@ private:
     void resumeHoverWhenPointerLeaves();
     void handleDisplayStateChange();
     void handleStateChange();
+    // An expanded composer takes the keyboard once its field is ready (the place may still be
+    // being read); what the person types from its opening on is held for it.
+    void holdKeysForComposer();
     void followContextDisplay();
     void handlePhaseChange(eavesly::NotchPresenter* presenter, eavesly::NotchPhase phase);
     void later(void (NotchPanelController::*operation)());

@@ -79,6 +79,10 @@ bool NotchPanelController::allowsExpansion(const NotchDisplay& display,
         m_updateNotice->setAwaitsCueExpansion(false);
     if (opening && !noticePresented())
         m_model.stageLinkCapture();
+    // The pill opens what it peeks on a later turn: until then the peek must not run out and
+    // put the pill to rest under the person's click.
+    if (opening && presenter->phase() == eavesly::NotchPhase::peeking)
+        m_model.setPeekHovered(true);
     refreshPresenterConfigurations();
     return true;
 }

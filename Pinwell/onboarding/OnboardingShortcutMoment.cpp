@@ -25,17 +25,8 @@ QStringList onboardingKeyLabels(const std::optional<CueShortcut>& shortcut)
     if (!shortcut || (shortcut->modifiers & CueShortcut::countedModifiers) == 0 ||
         !isSingleLetterOrDigit(shortcut->key))
         return {};
-    QStringList labels;
-    if (shortcut->modifiers & CueShortcut::control)
-        labels.append(QStringLiteral("Ctrl"));
-    if (shortcut->modifiers & CueShortcut::option)
-        labels.append(QStringLiteral("Alt"));
-    if (shortcut->modifiers & CueShortcut::shift)
-        labels.append(QStringLiteral("Shift"));
-    if (shortcut->modifiers & CueShortcut::command)
-        labels.append(QStringLiteral("Super"));
-    labels.append(shortcut->key.toUpper());
-    return labels;
+    // The caps read as the shortcut is written everywhere else: Super, Shift, K.
+    return shortcut->modifierNames() << shortcut->key.toUpper();
 }
 
 QList<std::optional<QString>> onboardingPressSequence(const QStringList& labels)

@@ -28,6 +28,14 @@ void FakeGlobalHotKeys::unregisterAll()
     m_registered.clear();
 }
 
+void FakeGlobalHotKeys::setHoldsKeys(quint32 id, bool holds)
+{
+    if (holds)
+        m_holding.insert(id);
+    else
+        m_holding.remove(id);
+}
+
 void FakeGlobalHotKeys::setAnswer(Qt::Key key, Qt::KeyboardModifiers modifiers,
                                   HotKeyRegistration answer)
 {

@@ -4,6 +4,7 @@
 
 #include <QHash>
 #include <QList>
+#include <QSet>
 
 namespace pinwell::platform {
 
@@ -24,6 +25,8 @@ public:
                                       Qt::KeyboardModifiers modifiers) override;
     void unregisterHotKey(quint32 id) override;
     void unregisterAll() override;
+    void setHoldsKeys(quint32 id, bool holds) override;
+    bool holdsKeys(quint32 id) const { return m_holding.contains(id); }
 
     // What registering this combination answers from now on.
     void setAnswer(Qt::Key key, Qt::KeyboardModifiers modifiers, HotKeyRegistration answer);
@@ -36,6 +39,7 @@ public:
 
 private:
     QHash<quint32, Combination> m_registered;
+    QSet<quint32> m_holding;
     QList<std::pair<Combination, HotKeyRegistration>> m_answers;
     QList<std::pair<quint32, Combination>> m_attempts;
 };

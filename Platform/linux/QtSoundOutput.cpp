@@ -32,10 +32,27 @@ private:
     QSoundEffect m_effect;
 };
 
+QtMessageHandler otherMessages = nullptr;
+
+// Qt's sound backend tells the terminal when it finds no sound server. Without one the program
+// plays no sound and says nothing, as it promises; every other message goes on as before.
+void withoutSoundServerNotes(QtMsgType type, const QMessageLogContext& context,
+                             const QString& message)
+{
+    if (message.startsWith(QLatin1String("PulseAudioService:")))
+        return;
+    if (otherMessages)
+        otherMessages(type, context, message);
+}
+
 } // namespace
 
 QtSoundOutput::QtSoundOutput(QString cacheFolder) : m_folder(std::move(cacheFolder))
 {
+    // On top of whatever handles messages now (once per handler: not again on top of itself).
+    const QtMessageHandler current = qInstallMessageHandler(withoutSoundServerNotes);
+    if (current != withoutSoundServerNotes)
+        otherMessages = current;
 }
 
 QString QtSoundOutput::defaultCacheFolder()

@@ -11,6 +11,7 @@
 #include "Platform/fake/FakeDesktop.h"
 #include "Platform/fake/FakeFileBookmarks.h"
 #include "Platform/fake/FakeGlobalHotKeys.h"
+#include "Platform/fake/FakeKeyboardHold.h"
 #include "Platform/fake/FakeLoginItem.h"
 #include "Platform/fake/FakeNotificationCenter.h"
 #include "Platform/fake/FakeNotificationServer.h"
@@ -42,6 +43,7 @@ struct AppFixture {
                               accessibility,
                               accessibilitySwitch,
                               hotKeys,
+                              keyboardHold,
                               systemEvents,
                               notificationCenter,
                               notificationServer,
@@ -127,6 +129,7 @@ struct AppFixture {
     platform::FakeAccessibility accessibility;
     platform::FakeAccessibilitySwitch accessibilitySwitch;
     platform::FakeGlobalHotKeys hotKeys;
+    platform::FakeKeyboardHold keyboardHold;
     platform::FakeSystemEvents systemEvents;
     platform::FakeNotificationCenter notificationCenter;
     platform::FakeNotificationServer notificationServer;

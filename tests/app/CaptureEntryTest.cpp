@@ -65,6 +65,32 @@ TEST(CaptureEntry, theOtherEntriesStayQuietWhenTheyCannotOpen)
     EXPECT_TRUE(f.notificationTexts().isEmpty());
 }
 
+// The keys typed after the capture hot key are held for the composer: they go on at once when no
+// composer opens, and when the composer goes before it had the keyboard.
+TEST(CaptureEntry, keysHeldForTheHotKeyGoOnWhenThereIsNoComposerToTypeIn)
+{
+    AppFixture f;
+    f.completeOnboarding();
+    AppCoordinator& app = f.started();
+    f.bringToFront("org.example.Editor");
+    app.preferences().setIsPaused(true);
+    f.keyboardHold.hold();
+    app.captureFromHotKey();
+    settle();
+    EXPECT_FALSE(f.keyboardHold.holding) << "paused: no composer";
+
+    app.preferences().setIsPaused(false);
+    settle();
+    f.keyboardHold.hold();
+    app.captureFromHotKey();
+    settle();
+    ASSERT_EQ(app.model().displayState(), NotchDisplayState::expanded);
+    EXPECT_TRUE(f.keyboardHold.holding) << "the composer lets them go once it has the keyboard";
+    app.model().dismiss();
+    settle();
+    EXPECT_FALSE(f.keyboardHold.holding);
+}
+
 TEST(CaptureEntry, aNotificationServerThatReadsMarkupGetsTheTextEscaped)
 {
     AppFixture f;

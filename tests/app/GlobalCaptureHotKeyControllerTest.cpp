@@ -42,6 +42,7 @@ struct HotKeyFixture {
         controller->onDashboard = [this] { fired.append("dashboard"); };
         controller->onSearch = [this] { fired.append("search"); };
         controller->onPause = [this] { fired.append("pause"); };
+        controller->releaseHeldKeys = [this] { ++keysReleased; };
         return *controller;
     }
 
@@ -61,6 +62,7 @@ struct HotKeyFixture {
     FakeGlobalHotKeys hotKeys;
     std::unique_ptr<Controller> controller;
     QStringList fired;
+    int keysReleased = 0;
 };
 
 } // namespace
@@ -74,6 +76,9 @@ TEST(GlobalHotKeys, theStoredShortcutsAreRegisteredUnderTheirActionsIds)
     EXPECT_TRUE(f.hotKeys.press(Controller::search));
     EXPECT_TRUE(f.hotKeys.press(Controller::capture));
     EXPECT_EQ(f.fired, (QStringList{"search", "capture"}));
+    // What is typed right after the capture hot key waits for the composer.
+    EXPECT_TRUE(f.hotKeys.holdsKeys(Controller::capture));
+    EXPECT_FALSE(f.hotKeys.holdsKeys(Controller::search));
 }
 
 TEST(GlobalHotKeys, aRefusedShortcutReleasesTheSetAndSaysWhichActionAndKeys)
@@ -171,6 +176,7 @@ TEST(GlobalHotKeys, nothingIsRegisteredOrFiredWhileAShortcutIsRecorded)
     EXPECT_TRUE(f.registeredIDs().isEmpty());
     f.controller->handleHotKey(Controller::capture);
     EXPECT_TRUE(f.fired.isEmpty());
+    EXPECT_EQ(f.keysReleased, 1);
     // A candidate accepted while recording is stored but registered only afterwards.
     EXPECT_TRUE(f.preferences.applyShortcuts({{"search", superShiftF}}));
     EXPECT_TRUE(f.registeredIDs().isEmpty());
@@ -192,12 +198,14 @@ TEST(GlobalHotKeys, anEditShortcutGoesToTheProgramsFocusedTextInstead)
     EXPECT_TRUE(f.hotKeys.press(Controller::capture));
     EXPECT_EQ(field.text(), "") << "Ctrl+Z undid the typing";
     EXPECT_TRUE(f.fired.isEmpty());
+    EXPECT_EQ(f.keysReleased, 1) << "no composer waits for the keys typed after it";
     EXPECT_TRUE(f.hotKeys.press(Controller::search));
     EXPECT_EQ(f.fired, QStringList{"search"});
 
     field.setReadOnly(true);
     EXPECT_TRUE(f.hotKeys.press(Controller::capture));
     EXPECT_EQ(f.fired, (QStringList{"search", "capture"}));
+    EXPECT_EQ(f.keysReleased, 1) << "the composer lets them go itself";
 }
 
 TEST(EditCommands, theSixCommandsUseTheDesktopsCtrlKeys)

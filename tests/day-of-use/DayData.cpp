@@ -120,13 +120,7 @@ void exportMarkdown(Day& day)
               cues->size())
         << markdown.toStdString();
     for (const QJsonValue& cue : *cues) {
-        const QString note = cue.toObject()
-                                 .value("payload")
-                                 .toObject()
-                                 .value("note")
-                                 .toObject()
-                                 .value("_0")
-                                 .toString();
+        const QString note = storedNoteText(cue.toObject());
         EXPECT_TRUE(note.isEmpty() || markdown.contains(note))
             << "the export lacks " << note.toStdString();
     }

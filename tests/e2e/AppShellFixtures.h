@@ -127,6 +127,12 @@ inline std::optional<QJsonArray> storedCues(const PinwellHome& home)
     return document.object().value("continuations").toArray();
 }
 
+// The text of a stored note cue; empty for a cue of another kind.
+inline QString storedNoteText(const QJsonObject& cue)
+{
+    return cue.value("payload").toObject().value("note").toObject().value("_0").toString();
+}
+
 // The stored cue whose JSON holds `text`; none while there is none.
 inline std::optional<QJsonObject> storedCueHolding(const PinwellHome& home, const QString& text)
 {

@@ -23,11 +23,9 @@ std::optional<QJsonObject> cardCue(const PinwellHome& home, const QString& text)
     const std::optional<QJsonArray> cues = storedCues(home);
     if (!cues)
         return std::nullopt;
-    for (const QJsonValue& cue : *cues) {
-        const QJsonObject payload = cue.toObject().value("payload").toObject();
-        if (payload.value("note").toObject().value("_0").toString() == text)
+    for (const QJsonValue& cue : *cues)
+        if (storedNoteText(cue.toObject()) == text)
             return cue.toObject();
-    }
     return std::nullopt;
 }
 

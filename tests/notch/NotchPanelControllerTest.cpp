@@ -185,6 +185,31 @@ TEST_F(PanelTest, HoverAndClickAskBeforeAPillOpens)
         << "a presenter that is not the display's own";
 }
 
+// A click on a peek opens its card on the pill's next turn; a peek that runs out meanwhile must
+// not put the pill to rest under the click.
+TEST_F(PanelTest, APeekClickedAsItRunsOutOpensItsCard)
+{
+    start({plain("A", 0, true)});
+    const PinwellContext place = placeOn(0);
+    const Continuation cue = noteAt(place, 30);
+    t.load({cue});
+    t.observe(place);
+    t.model->dismiss();
+    t.model->wake(cue, 3);
+    t.advance(2s); // the pill's retries to show the peek are over
+    t.model->startPeek(3.0);
+    settle();
+    ASSERT_EQ(presenter(0)->phase(), NotchPhase::peeking);
+
+    t.clock.advance(2999ms);
+    presenter(0)->expand(NotchExpandReason::click);
+    t.clock.advance(1ms); // the peek's time is up before the click is handled
+    settle();
+    EXPECT_EQ(presenter(0)->phase(), NotchPhase::expanded);
+    EXPECT_EQ(t.model->displayState(), NotchDisplayState::expanded);
+    EXPECT_EQ(t.model->state().kind(), NotchState::Kind::reminder) << "the cue's card";
+}
+
 TEST_F(PanelTest, AClickOnAnotherDisplaysPillNeverClosesThisOne)
 {
     start({plain("A", 0, true), plain("B", 1920)});

@@ -17,25 +17,29 @@ CueShortcut shortcut(const QString& key, quint64 modifiers)
     return CueShortcut{0, key, modifiers};
 }
 
-TEST(OnboardingShortcutKeys, AreNamedAsTheKeyboardNamesThemInTypingOrder)
+TEST(OnboardingShortcutKeys, AreNamedAndOrderedAsTheShortcutIsWrittenElsewhere)
 {
     const quint64 shiftSuper = CueShortcut::shift | CueShortcut::command;
     const quint64 everything =
         CueShortcut::control | CueShortcut::option | CueShortcut::shift | CueShortcut::command;
     const std::pair<std::optional<CueShortcut>, QStringList> cases[] = {
         {std::nullopt, {}},
-        {shortcut("k", shiftSuper), {"Shift", "Super", "K"}},
+        {shortcut("k", shiftSuper), {"Super", "Shift", "K"}},
         {shortcut("1", CueShortcut::control | CueShortcut::option | CueShortcut::command),
-         {"Ctrl", "Alt", "Super", "1"}},
-        {shortcut("é", everything), {"Ctrl", "Alt", "Shift", "Super", "É"}},
+         {"Super", "Ctrl", "Alt", "1"}},
+        {shortcut("é", everything), {"Super", "Ctrl", "Alt", "Shift", "É"}},
         {shortcut("k", 0), {}},           // no modifier
         {shortcut("k", 0x10000), {}},     // caps lock alone counts for nothing
         {shortcut(",", shiftSuper), {}},  // not a letter or digit
         {shortcut("F1", shiftSuper), {}}, // more than one character
         {shortcut("", shiftSuper), {}},
     };
-    for (const auto& [given, labels] : cases)
+    for (const auto& [given, labels] : cases) {
         EXPECT_EQ(onboardingKeyLabels(given), labels) << labels.join('+').toStdString();
+        if (!labels.isEmpty()) {
+            EXPECT_EQ(labels.join('+'), given->displayString());
+        }
+    }
 }
 
 struct ShortcutMoment : ::testing::Test {
@@ -57,9 +61,9 @@ TEST_F(ShortcutMoment, PressesEachKeyInTurnThenPausesAndStartsAgain)
     EXPECT_EQ(message(), "Open Composer from anywhere.");
     EXPECT_TRUE(moment->keyRow()->isVisibleTo(moment.get()));
     const std::pair<std::chrono::milliseconds, std::optional<QString>> steps[] = {
-        {849ms, std::nullopt}, {1ms, "Shift"}, {220ms, std::nullopt}, {360ms, "Super"},
+        {849ms, std::nullopt}, {1ms, "Super"}, {220ms, std::nullopt}, {360ms, "Shift"},
         {220ms, std::nullopt}, {360ms, "K"},   {220ms, std::nullopt}, {360ms, std::nullopt},
-        {849ms, std::nullopt}, {1ms, "Shift"},
+        {849ms, std::nullopt}, {1ms, "Super"},
     };
     for (const auto& [wait, pressed] : steps) {
         clock.advance(wait);
@@ -110,8 +114,8 @@ TEST_F(ShortcutMoment, CapsAreWideEnoughForTheirNamesAndReadLeftToRight)
     EXPECT_LT(caps.at(0).x(), caps.at(1).x());
     EXPECT_EQ(caps.at(2).width(), OnboardingKeyRow::minimumCapWidth);
     const QFontMetrics metrics(pinwell::font(PinwellTextStyle::title, 25));
-    EXPECT_GT(caps.at(0).width(), metrics.horizontalAdvance("Shift"));
-    EXPECT_GT(caps.at(1).width(), metrics.horizontalAdvance("Super"));
+    EXPECT_GT(caps.at(0).width(), metrics.horizontalAdvance("Super"));
+    EXPECT_GT(caps.at(1).width(), metrics.horizontalAdvance("Shift"));
     EXPECT_EQ(row->accessibleLabel(), "Open composer");
     EXPECT_EQ(row->accessibleValue(), "Super+Shift+K");
 }

@@ -97,3 +97,32 @@ TEST(QtSoundOutput, reportsAMissingDeviceInsteadOfPlaying)
     fromBytes->stop();
     EXPECT_FALSE(fromBytes->isPlaying());
 }
+
+namespace {
+
+QStringList shownMessages;
+
+void keepMessage(QtMsgType, const QMessageLogContext&, const QString& message)
+{
+    shownMessages.append(message);
+}
+
+} // namespace
+
+// Without a sound server Qt's sound backend would say so on the terminal; the program stays
+// quiet about it, and every other message still reaches the terminal.
+TEST(QtSoundOutput, saysNothingOfAMissingSoundServerButPassesOtherMessagesOn)
+{
+    const QtMessageHandler before = qInstallMessageHandler(keepMessage);
+    {
+        QTemporaryDir cache;
+        platform::QtSoundOutput output(cache.path() + "/Sounds");
+        output.isAvailable();
+        qWarning("PulseAudioService: pa_context_connect() failed");
+        qWarning("The program's own warning");
+    }
+    qInstallMessageHandler(before);
+    EXPECT_EQ(shownMessages.filter("PulseAudioService").size(), 0)
+        << shownMessages.join("\n").toStdString();
+    EXPECT_TRUE(shownMessages.contains("The program's own warning"));
+}

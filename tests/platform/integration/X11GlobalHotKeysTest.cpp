@@ -83,6 +83,31 @@ public:
         sync();
     }
 
+    // A window of this client that has the keyboard focus and reports the keys pressed in it.
+    void focusWindowOfItsOwn()
+    {
+        m_window = xcb_generate_id(m_connection);
+        const uint32_t events = XCB_EVENT_MASK_KEY_PRESS;
+        xcb_create_window(m_connection, XCB_COPY_FROM_PARENT, m_window, m_root, 0, 0, 50, 50, 0,
+                          XCB_WINDOW_CLASS_INPUT_OUTPUT, XCB_COPY_FROM_PARENT, XCB_CW_EVENT_MASK,
+                          &events);
+        xcb_map_window(m_connection, m_window);
+        sync();
+        xcb_set_input_focus(m_connection, XCB_INPUT_FOCUS_POINTER_ROOT, m_window, XCB_CURRENT_TIME);
+        sync();
+    }
+
+    // The keys pressed in that window so far, in order.
+    QList<xcb_keycode_t> keysReceived()
+    {
+        while (auto* event = xcb_poll_for_event(m_connection)) {
+            if ((event->response_type & ~0x80) == XCB_KEY_PRESS)
+                m_received.append(reinterpret_cast<xcb_key_press_event_t*>(event)->detail);
+            std::free(event);
+        }
+        return m_received;
+    }
+
 private:
     void fake(uint8_t type, xcb_keysym_t keysym)
     {
@@ -96,6 +121,8 @@ private:
 
     xcb_connection_t* m_connection = nullptr;
     xcb_window_t m_root = 0;
+    xcb_window_t m_window = 0;
+    QList<xcb_keycode_t> m_received;
     xcb_key_symbols_t* m_symbols = nullptr;
 };
 
@@ -207,6 +234,89 @@ TEST_F(X11GlobalHotKeysTest, unregisteringStopsDeliveryAndFreesTheCombination)
     hotKeys.unregisterAll();
     EXPECT_EQ(other.grab(letterK, superShift | XCB_MOD_MASK_2), 0);
     EXPECT_EQ(other.grab(f12, superShift), 0);
+}
+
+class X11KeyboardHoldTest : public X11GlobalHotKeysTest {
+protected:
+    void SetUp() override
+    {
+        X11GlobalHotKeysTest::SetUp();
+        other.focusWindowOfItsOwn();
+        typed = {other.keycode('a'), other.keycode('b'), other.keycode('c')};
+    }
+    void typeABC()
+    {
+        for (xcb_keysym_t letter : {'a', 'b', 'c'})
+            other.type({}, letter);
+    }
+    // The three letters as the focused window received them (the hot key's modifiers, pressed
+    // before it, reach the window as ever).
+    QList<xcb_keycode_t> letters()
+    {
+        QList<xcb_keycode_t> received = other.keysReceived();
+        received.removeIf([&](xcb_keycode_t key) { return !typed.contains(key); });
+        return received;
+    }
+    // Whether the focused window still has none of the three letters a moment later.
+    bool receivesNothingForAMoment()
+    {
+        return !spinUntil([&] { return !letters().isEmpty(); }, std::chrono::milliseconds(300));
+    }
+
+    QList<xcb_keycode_t> typed;
+};
+
+TEST_F(X11KeyboardHoldTest, keysTypedAfterAHoldingHotKeyWaitForTheReleaseAndArriveInOrder)
+{
+    hotKeys.setHoldsKeys(1, true);
+    ASSERT_EQ(hotKeys.registerHotKey(1, keyK, superShiftKeys), HotKeyRegistration::registered);
+    other.type({superL, shiftL}, letterK);
+    typeABC();
+    ASSERT_TRUE(spinUntil([&] { return count(1) == 1; }));
+    EXPECT_TRUE(hotKeys.isHolding());
+    EXPECT_TRUE(receivesNothingForAMoment()) << "a held key reached the window in front";
+    hotKeys.release();
+    EXPECT_FALSE(hotKeys.isHolding());
+    ASSERT_TRUE(spinUntil([&] { return letters().size() == 3; }));
+    EXPECT_EQ(letters(), typed);
+}
+
+TEST_F(X11KeyboardHoldTest, aHoldNobodyEndsLetsTheKeysGoAfterItsLimit)
+{
+    hotKeys.setHoldsKeys(1, true);
+    ASSERT_EQ(hotKeys.registerHotKey(1, keyK, superShiftKeys), HotKeyRegistration::registered);
+    other.type({superL, shiftL}, letterK);
+    typeABC();
+    ASSERT_TRUE(spinUntil([&] { return count(1) == 1; }));
+    EXPECT_TRUE(receivesNothingForAMoment());
+    ASSERT_TRUE(spinUntil([&] { return letters().size() == 3; },
+                          KeyboardHold::limit + std::chrono::seconds(2)));
+    EXPECT_EQ(letters(), typed);
+    EXPECT_FALSE(hotKeys.isHolding());
+}
+
+TEST_F(X11KeyboardHoldTest, aHotKeyThatHoldsNothingLeavesTheKeyboardAlone)
+{
+    ASSERT_EQ(hotKeys.registerHotKey(1, keyK, superShiftKeys), HotKeyRegistration::registered);
+    other.type({superL, shiftL}, letterK);
+    typeABC();
+    ASSERT_TRUE(spinUntil([&] { return letters().size() == 3; }));
+    EXPECT_EQ(letters(), typed);
+    EXPECT_TRUE(spinUntil([&] { return count(1) == 1; }));
+    EXPECT_FALSE(hotKeys.isHolding());
+}
+
+TEST_F(X11KeyboardHoldTest, aHoldKeepsTheKeysTypedFromThenOn)
+{
+    ASSERT_TRUE(hotKeys.hold());
+    EXPECT_TRUE(hotKeys.hold()) << "a second hold goes on with the first";
+    typeABC();
+    EXPECT_TRUE(receivesNothingForAMoment());
+    hotKeys.release();
+    ASSERT_TRUE(spinUntil([&] { return letters().size() == 3; }));
+    EXPECT_EQ(letters(), typed);
+    // The hot keys still work once the hold is over.
+    waitForMarker();
 }
 
 TEST_F(X11GlobalHotKeysTest, aKeyWithoutAnXSymbolIsUnavailable)

@@ -459,6 +459,16 @@ ServiceProcess& PrivateDesktop::startChromium(const QString& address)
                       test::ChromiumBrowser::arguments(profile, address));
 }
 
+void PrivateDesktop::giveKeyboard(quint32 window)
+{
+    if (!m_windows)
+        m_windows = std::make_unique<X11Desktop>(m_display.toLocal8Bit());
+    if (m_windowManager)
+        m_windows->requestActivation(window);
+    else
+        m_windows->focus(window);
+}
+
 ServiceProcess& PrivateDesktop::startFirefox(const QString& address)
 {
     const QString profile = folder() + "/firefox";

@@ -107,6 +107,9 @@ public:
     void paintWindow(quint32 window, quint32 colour);
     // Makes a window shown before the active window again, as a click on it would.
     bool activateWindow(quint32 window);
+    // Gives any application's window the keyboard and makes it the active window, as a click on
+    // it does (without a window manager: the test sets the focus and the root's property).
+    void giveKeyboard(quint32 window);
     quint32 activeWindow() const;
     // Whether the window manager has made a window of process `pid` the active window, so that
     // keys pressed now reach it. A Qt program may report a widget as focused a moment earlier.

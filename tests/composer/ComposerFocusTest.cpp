@@ -1,0 +1,153 @@
+// The composer's keyboard: the field that takes the keys when it opens, once the place has been
+// read, after a choice in the wake menu and after a reminder is accepted; Return and Ctrl+Return
+// leave the cue from anywhere in it.
+#include "ComposerViewFixture.h"
+#include "Pinwell/composer/BrowserWakeScopePickerView.h"
+#include "Pinwell/composer/CueTypeSelector.h"
+#include "Platform/fake/AnswerGate.h"
+
+#include <QApplication>
+#include <QMenu>
+#include <QPushButton>
+
+namespace pinwell::test::composer {
+namespace {
+
+class ComposerFocusTest : public ComposerViewTest {
+protected:
+    void SetUp() override
+    {
+        ComposerViewTest::SetUp();
+        view->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(view.get()));
+        t.settle();
+    }
+
+    QString focused() const
+    {
+        const QWidget* widget = QApplication::focusWidget();
+        return widget ? widget->objectName() : QString();
+    }
+    void clearFocus()
+    {
+        view->setFocus();
+        t.settle();
+    }
+};
+
+TEST_F(ComposerFocusTest, TheNoteFieldTakesTheKeysOnceThePlaceHasBeenRead)
+{
+    platform::AnswerGate gate;
+    vm.requestCaptureContextRefresh =
+        [&](PinwellContext) -> QCoro::Task<std::optional<PinwellContext>> {
+        co_await gate.wait();
+        co_return fileManagerFolder(true);
+    };
+    gate.hold();
+    clearFocus();
+    vm.openComposer(fileManagerFolder(false), false);
+    t.settle();
+    ASSERT_TRUE(vm.isResolvingCaptureContext());
+    EXPECT_NE(focused(), QString("noteField")) << "the field waits for the place";
+    gate.release();
+    t.settle();
+    EXPECT_FALSE(vm.isResolvingCaptureContext());
+    EXPECT_EQ(focused(), QString("noteField"));
+}
+
+TEST_F(ComposerFocusTest, TheLinkFormGivesTheKeysToWhatIsStillToBeTyped)
+{
+    const std::pair<QString, QString> cases[] = {
+        {QString(), QStringLiteral("linkField")},
+        {QStringLiteral("https://example.com/soil.html"), QStringLiteral("linkMessageField")},
+    };
+    for (const auto& [address, field] : cases) {
+        vm.selectComposerType(AttachmentType::note);
+        vm.setLinkDraft(address);
+        clearFocus();
+        vm.selectComposerType(AttachmentType::link);
+        t.settle();
+        EXPECT_EQ(focused(), field) << address.toStdString();
+    }
+    QTest::keyClicks(QApplication::focusWidget(), "Read before planting");
+    EXPECT_EQ(vm.linkDraft(), QString("https://example.com/soil.html"));
+    EXPECT_EQ(vm.linkMessageDraft(), QString("Read before planting"));
+}
+
+TEST_F(ComposerFocusTest, AChoiceInTheWakeMenuLeavesTheKeysInTheNote)
+{
+    vm.openComposer(browserPage(QStringLiteral("https://example.com/news")), false);
+    t.settle();
+    ASSERT_EQ(focused(), QString("noteField"));
+    BrowserWakeScopePickerView* picker = view->wakeScopePicker();
+    QTest::mouseClick(picker, Qt::LeftButton);
+    QMenu* menu = picker->openedMenu();
+    ASSERT_TRUE(menu);
+    menu->actions()[1]->trigger();
+    menu->close();
+    // Keys typed before the program let the keyboard go still arrive at the menu's window.
+    for (const char key : std::string_view("Water the "))
+        QTest::keyClick(menu->windowHandle(), key);
+    // The desktop gives the keyboard back to the composer's window once the menu has gone.
+    view->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(view.get()));
+    t.settle();
+    EXPECT_EQ(vm.selectedWakeScope(), PinWellScope::website);
+    EXPECT_EQ(focused(), QString("noteField"));
+    QTest::keyClicks(QApplication::focusWidget(), "basil");
+    EXPECT_EQ(vm.noteDraft(), QString("Water the basil"));
+}
+
+TEST_F(ComposerFocusTest, AnAcceptedReminderLeavesTheKeysInTheNoteAndReturnLeavesIt)
+{
+    QTest::keyClicks(QApplication::focusWidget(), "call Anna tomorrow at 9am");
+    t.settle();
+    auto* suggestion = view->form()->findChild<QPushButton*>("reminderSuggestion");
+    ASSERT_TRUE(suggestion);
+    suggestion->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(suggestion, Qt::Key_Space);
+    t.settle();
+    EXPECT_EQ(focused(), QString("noteField"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    t.settle();
+    ASSERT_EQ(t.repository.cues.size(), 1);
+    EXPECT_TRUE(t.repository.cues.first().noteReminderAt.has_value());
+}
+
+TEST_F(ComposerFocusTest, ReturnAndCtrlReturnLeaveTheNoteFromAnywhereInTheComposer)
+{
+    struct Case {
+        const char* note;
+        Qt::KeyboardModifiers modifiers;
+        bool fromTheField;
+    };
+    const Case cases[] = {
+        {"first", Qt::NoModifier, false},
+        {"second", Qt::ControlModifier, false},
+        {"third", Qt::ControlModifier, true},
+    };
+    for (const Case& c : cases) {
+        vm.openComposer(editorPlace(), false);
+        t.settle();
+        vm.setNoteDraft(QString::fromUtf8(c.note));
+        if (!c.fromTheField)
+            clearFocus();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return, c.modifiers);
+        t.settle();
+        EXPECT_EQ(t.repository.cues.last().payload.summary(), QString::fromUtf8(c.note)) << c.note;
+    }
+    EXPECT_EQ(t.repository.cues.size(), 3);
+}
+
+TEST_F(ComposerFocusTest, AChecklistIsLeftWithCtrlReturnOnly)
+{
+    vm.selectComposerType(AttachmentType::checklist);
+    t.settle();
+    clearFocus();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    t.settle();
+    EXPECT_TRUE(t.repository.cues.isEmpty()) << "Return left a checklist";
+}
+
+} // namespace
+} // namespace pinwell::test::composer

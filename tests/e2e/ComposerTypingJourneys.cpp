@@ -1,0 +1,188 @@
+// Where the keys go in the composer after the person has done something else in it: chosen the
+// place a cue waits in, switched to the link form, switched the type of a composer opened by
+// pointing, accepted a reminder. They type at once, as a person who sees the field would.
+#include "ComposerSession.h"
+#include "support/desktop/ChromiumBrowser.h"
+#include "support/desktop/PageServer.h"
+
+using namespace pinwell::e2e;
+using namespace std::chrono_literals;
+
+namespace {
+
+// Points at the pill until the composer shows `role` `name` (the program reads the page in
+// front first), moving away between tries.
+std::optional<AtspiNode> pointUntilComposerShows(ComposerSession& s, const QString& role,
+                                                 const QString& name)
+{
+    std::optional<AtspiNode> shown;
+    waitUntil(
+        [&] {
+            s.desktop.input().movePointer(QPoint(s.pill().center().x(), 12));
+            if ((shown = s.application->waitFor(role, name, 3s)))
+                return true;
+            s.desktop.input().movePointer(QPoint(s.pill().center().x(), 700));
+            waitUntil([&] { return !s.application->find("text", s.noteField()); }, 5s);
+            return false;
+        },
+        40s);
+    return shown;
+}
+
+// Clicks `role` `name` of the program with the pointer, once it has stopped moving.
+bool clickOn(ComposerSession& s, const QString& role, const QString& name)
+{
+    const auto node = s.application->waitFor(role, name);
+    const auto where = node ? ComposerSession::settledExtents(*node) : std::nullopt;
+    if (!where)
+        return false;
+    s.desktop.input().click(where->center());
+    return true;
+}
+
+// Leaves the composer with `chord` and waits until the composer has closed.
+bool leaveWith(ComposerSession& s, const QString& chord)
+{
+    return s.desktop.input().pressChord(chord) &&
+           waitUntil([&] { return !s.application->find("text", s.noteField()); });
+}
+
+std::optional<QString> storedValue(ComposerSession& s, const QString& text, const QString& key)
+{
+    const auto cue = s.storedCue(text);
+    if (!cue || !cue->contains(key))
+        return std::nullopt;
+    return cue->value(key).toVariant().toString();
+}
+
+bool stored(ComposerSession& s, const QString& text, const QString& key)
+{
+    return storedValue(s, text, key).has_value();
+}
+
+} // namespace
+
+// In Chromium the person switches to a link, whose address the page has filled in, and types its
+// message at once; then, in a new composer, widens the note's place to the website and types.
+TEST(ComposerTypingJourney, inChromiumTheKeysStayWithTheFieldAfterTheLinkTabAndTheScopeMenu)
+{
+    if (!pinwell::test::ChromiumBrowser::isInstalled())
+        GTEST_SKIP() << "chromium is not installed";
+    pinwell::test::PageServer page(QStringLiteral("Soil"));
+    ComposerSession s({.prepare = [](const PinwellHome& home) {
+        pinwell::platform::UserDefaults::openFile(home.settingsFile())
+            ->setBool("deepBrowserContextEnabled", true);
+    }});
+    ASSERT_TRUE(s.started) << s.log();
+    ServiceProcess& chromium = s.desktop.startChromium(page.address("127.0.0.1", "/soil.html"));
+    const auto browser = s.desktop.accessibility().waitForApplication(chromium.pid(), 60s);
+    ASSERT_TRUE(browser && browser->waitForWindow("Soil - Chromium", 60s)) << chromium.logTail();
+    ASSERT_TRUE(waitUntil(
+        [&] { return s.desktop.x().title(s.desktop.activeWindow()) == "Soil - Chromium"; }));
+
+    // Right after Chromium's start the program may know the page only from the address field,
+    // which hides the scheme; the address is filled in once it has read the page itself. Until
+    // then the person, seeing an empty address, closes the composer and points again.
+    std::optional<AtspiNode> address;
+    waitUntil(
+        [&] {
+            if (!pointUntilComposerShows(s, "push button", "Wake destination: This page") ||
+                !clickOn(s, "check box", "Link"))
+                return false;
+            address = s.application->waitFor("text", "Leave a link here");
+            if (address && waitUntil([&] { return address->text().contains("soil.html"); }, 3s))
+                return true;
+            s.desktop.input().pressChord("Escape");
+            s.desktop.input().movePointer(QPoint(s.pill().center().x(), 700));
+            waitUntil([&] { return !s.application->find("text", "Leave a link here"); }, 5s);
+            return false;
+        },
+        60s);
+    ASSERT_TRUE(address && address->text().contains("soil.html"))
+        << "the page never filled the address in\n"
+        << s.log();
+    const QString filled = address->text();
+    ASSERT_TRUE(s.desktop.input().type("Read before planting"));
+    const auto message = s.application->waitFor("text", "Message for this link, optional");
+    ASSERT_TRUE(message);
+    EXPECT_TRUE(waitUntil([&] { return message->text() == "Read before planting"; }))
+        << "the message holds \"" << message->text() << "\", the address \"" << address->text()
+        << "\"";
+    EXPECT_EQ(address->text(), filled);
+    s.screenshot("composer-link-message.png", 300);
+    if (leaveWith(s, "Return"))
+        EXPECT_TRUE(waitUntil([&] { return stored(s, "Read before planting", "linkMessage"); }))
+            << s.log();
+    else
+        ADD_FAILURE() << "Return did not leave the link\n" << s.log();
+    s.desktop.input().pressChord("Escape");
+    ASSERT_TRUE(waitUntil([&] { return !s.application->find("text", "Leave a link here"); }));
+
+    ASSERT_TRUE(pointUntilComposerShows(s, "push button", "Wake destination: This page"));
+    ASSERT_TRUE(clickOn(s, "push button", "Wake destination: This page"));
+    ASSERT_TRUE(clickOn(s, "menu item", "This website")) << "no scope menu";
+    // The caret is back in the note once the menu has gone, and the person types there.
+    const auto note = s.application->waitFor("text", s.noteField());
+    ASSERT_TRUE(note);
+    ASSERT_TRUE(waitUntil([&] { return s.hasKeyboard(*note); }))
+        << "the note has no keyboard after the scope menu";
+    ASSERT_TRUE(s.desktop.input().type("Water the basil"));
+    EXPECT_TRUE(waitUntil([&] { return note->text() == "Water the basil"; }))
+        << "the note holds \"" << note->text() << "\" after the scope menu";
+    const auto menuItem = s.application->find("menu item", "This website");
+    EXPECT_FALSE(menuItem && menuItem->has(AtspiState::showing)) << "the menu came back";
+    ASSERT_TRUE(leaveWith(s, "Return")) << s.log();
+    EXPECT_TRUE(waitUntil([&] { return stored(s, "Water the basil", "wakeScope"); }));
+    EXPECT_EQ(storedValue(s, "Water the basil", "wakeScope"), QString("website"));
+}
+
+// A composer opened by pointing at the pill, switched to a link: the link field has the keys.
+// Then a note with a time: once its reminder is accepted (with a click, or Tab and Space), Return
+// and Ctrl+Return still leave it.
+TEST(ComposerTypingJourney, afterASwitchOrAnAcceptedReminderTheKeysStillLeaveTheCue)
+{
+    ComposerSession s;
+    ASSERT_TRUE(s.started) << s.log();
+    s.desktop.input().movePointer(QPoint(s.pill().center().x(), 12));
+    ASSERT_TRUE(clickOn(s, "check box", "Link")) << "pointing opened no composer\n" << s.log();
+    ASSERT_TRUE(s.desktop.input().type("https://example.com/soil"));
+    const auto link = s.application->waitFor("text", "Leave a link here");
+    ASSERT_TRUE(link);
+    EXPECT_TRUE(waitUntil([&] { return link->text() == "https://example.com/soil"; }))
+        << "the link field holds \"" << link->text() << "\"";
+    ASSERT_TRUE(leaveWith(s, "Return")) << s.log();
+    EXPECT_TRUE(waitUntil([&] { return s.storedCue("example.com/soil").has_value(); }));
+
+    struct Acceptance {
+        QString note;
+        bool byClick;
+        QString leave;
+    };
+    const Acceptance acceptances[] = {
+        {"call Anna tomorrow at 9am", true, "Return"},
+        {"pay the rent tomorrow at 10am", false, "Ctrl+Return"},
+    };
+    for (const Acceptance& a : acceptances) {
+        SCOPED_TRACE(a.note.toStdString());
+        const auto field = s.openComposer();
+        ASSERT_TRUE(field) << s.log();
+        ASSERT_TRUE(s.desktop.input().type(a.note));
+        ASSERT_TRUE(s.waitForLabel("Set reminder · Tomorrow")) << "no reminder suggested";
+        if (a.byClick) {
+            std::optional<AtspiNode> suggestion;
+            for (const AtspiNode& button : s.application->findAll("push button"))
+                if (button.name().startsWith("Set a reminder for "))
+                    suggestion = button;
+            const auto where = suggestion ? suggestion->screenExtents() : std::nullopt;
+            ASSERT_TRUE(where);
+            s.desktop.input().click(where->center());
+        } else {
+            ASSERT_TRUE(s.desktop.input().pressChord("Tab"));
+            ASSERT_TRUE(s.desktop.input().pressChord("space"));
+        }
+        ASSERT_TRUE(s.waitForLabel("Scheduled · Tomorrow")) << "the reminder was not taken";
+        ASSERT_TRUE(leaveWith(s, a.leave)) << a.leave.toStdString() << " did not leave the note";
+        EXPECT_TRUE(waitUntil([&] { return stored(s, a.note, "sandboxNoteReminderAt"); }))
+            << s.log();
+    }
+}
