@@ -7,6 +7,7 @@
 #include "Pinwell/model/UnicodeText.h"
 #include "Pinwell/notch-model/NotchViewModel.h"
 #include "Pinwell/ui-kit/PinwellButton.h"
+#include "Pinwell/ui-kit/PinwellMenuStyle.h"
 #include "Pinwell/ui-kit/PinwellPalette.h"
 #include "Pinwell/ui-kit/PinwellTextStyle.h"
 
@@ -76,6 +77,7 @@ BannerStack::BannerStack(NotchViewModel& model, DashboardRouter& router, Languag
     overdueRow->addWidget(m_review);
     overdueRow->addWidget(m_dismiss);
     m_review->setFlat(true);
+    applyPinwellMenuStyle(m_reviewMenu, m_language);
     m_review->setMenu(m_reviewMenu);
     column->addWidget(m_overdue);
 

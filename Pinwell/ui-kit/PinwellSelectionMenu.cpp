@@ -3,6 +3,7 @@
 #include "Pinwell/languages/LanguageStore.h"
 #include "Pinwell/languages/PinwellLanguageEnvironment.h"
 #include "Pinwell/ui-kit/ControlPainting.h"
+#include "Pinwell/ui-kit/PinwellMenuStyle.h"
 #include "Pinwell/ui-kit/PinwellPalette.h"
 #include "Pinwell/ui-kit/PinwellSecondaryControlChrome.h"
 #include "Pinwell/ui-kit/PinwellTextStyle.h"
@@ -33,6 +34,7 @@ PinwellSelectionMenu::PinwellSelectionMenu(const QString& title, const QString& 
     setAccessibleName(title);
     setToolTip(value);
     connect(this, &QAbstractButton::clicked, this, &PinwellSelectionMenu::openMenu);
+    connect(&store(), &LanguageStore::selectionChanged, this, &QWidget::updateGeometry);
 }
 
 void PinwellSelectionMenu::setValue(const QString& value)
@@ -55,6 +57,7 @@ void PinwellSelectionMenu::setLocalizesValue(bool localizes)
 void PinwellSelectionMenu::setOptions(QList<Option> options)
 {
     m_options = std::move(options);
+    updateGeometry();
 }
 
 void PinwellSelectionMenu::setSelection(const QVariant& selection)
@@ -99,9 +102,16 @@ const std::optional<TemplateImage>& PinwellSelectionMenu::chevron()
 
 QSize PinwellSelectionMenu::sizeHint() const
 {
+    // Wide enough for the current text and every option's, so no choice is cut short and the
+    // control keeps its width from one choice to the next.
     const QFontMetricsF metrics(
         windowTextFont(PinwellTextStyle::navigation, std::nullopt, store()));
-    const int textWidth = int(std::ceil(metrics.horizontalAdvance(displayText())));
+    qreal widest = metrics.horizontalAdvance(displayText());
+    for (const Option& option : m_options)
+        widest = std::max(widest, metrics.horizontalAdvance(option.localizesTitle
+                                                                ? store().lookup(option.title)
+                                                                : option.title));
+    const int textWidth = int(std::ceil(widest));
     return {textWidth + spacing + int(chevronSide) +
                 2 * PinwellSecondaryControlChrome::horizontalPadding,
             controls::controlHeight};
@@ -118,6 +128,7 @@ void PinwellSelectionMenu::openMenu()
     if (m_menu || !isEnabled())
         return;
     auto* menu = new QMenu(this);
+    applyPinwellMenuStyle(menu, store());
     menu->setAttribute(Qt::WA_DeleteOnClose);
     menu->setTitle(store().lookup(m_title));
     menu->setAccessibleName(store().lookup(m_title));

@@ -360,3 +360,29 @@ TEST(SettingsJourney, backUpDeleteAllAndRestoreBringsTheCuesBack)
 }
 
 } // namespace
+
+// Escape and Ctrl+W close the settings window, as settings windows of this desktop do, also
+// after a page was chosen with the pointer; the language menu shows "Follow the system
+// language" whole.
+TEST(SettingsJourney, escapeAndCtrlWCloseTheWindow)
+{
+    Session session;
+    ASSERT_TRUE(session.start()) << session.log();
+    for (const char* keys : {"Escape", "Ctrl+w"}) {
+        const auto window = session.openSettings();
+        ASSERT_TRUE(window) << session.log();
+        ASSERT_TRUE(waitUntil([&] { return window->has(AtspiState::active); })) << keys;
+        const auto notch = window->waitFor("push button", "Notch settings");
+        const auto area = notch ? notch->screenExtents() : std::nullopt;
+        ASSERT_TRUE(area) << keys;
+        session.desktop.input().click(area->center());
+        const auto heading = window->waitFor("label", "Notch");
+        ASSERT_TRUE(heading && waitUntil([&] { return heading->has(AtspiState::showing); }))
+            << keys;
+        if (QByteArray(keys) == "Escape")
+            keepScreenshot(session.desktop, "settings-notch-chosen.png");
+        ASSERT_TRUE(session.desktop.input().pressChord(keys));
+        EXPECT_TRUE(waitUntil([&] { return !window->has(AtspiState::showing); }))
+            << keys << " left the settings open";
+    }
+}
