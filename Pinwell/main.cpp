@@ -1,6 +1,7 @@
 #include "Pinwell/app/AppCoordinator.h"
 #include "Pinwell/app/AppDelegate.h"
 #include "Pinwell/app/DesktopNotice.h"
+#include "Pinwell/app/LaunchCommands.h"
 #include "Pinwell/app/LinuxEnvironment.h"
 #include "Pinwell/languages/LanguageStore.h"
 #include "Pinwell/storage/DataFolders.h"
@@ -31,6 +32,21 @@ void reportRunningElsewhere()
     QCoro::waitFor(notice.post(QStringLiteral("Pinwell"), text));
 }
 
+// Commands this start was given that are not carried out: each says why, on standard error for
+// the script that sent it and in a desktop notification for the person.
+void reportRefused(const QList<pinwell::LaunchCommands::Refusal>& refused)
+{
+    const pinwell::LanguageStore& language = pinwell::LanguageStore::shared();
+    pinwell::platform::DBusNotificationServer server;
+    pinwell::DesktopNotice notice(server);
+    for (const pinwell::LaunchCommands::Refusal& refusal : refused) {
+        const QString title = language.lookup(refusal.title);
+        const QString reason = language.lookup(refusal.reason);
+        std::fprintf(stderr, "pinwell: %s: %s\n", qPrintable(title), qPrintable(reason));
+        QCoro::waitFor(notice.post(title, reason));
+    }
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -58,11 +74,17 @@ int main(int argc, char** argv)
             services.folders = folders;
             return std::make_unique<pinwell::AppCoordinator>(std::move(services));
         });
+    // Commands that cannot be carried out are refused here, aloud, and never handed over.
+    const pinwell::LaunchCommands commands =
+        pinwell::LaunchCommands::read(QApplication::arguments());
+    reportRefused(commands.refused);
+    if (!commands.refused.isEmpty() && commands.accepted.isEmpty())
+        return 1;
+    const int handedOverStatus = commands.refused.isEmpty() ? 0 : 1;
     const pinwell::platform::SystemClock clock;
     pinwell::platform::DBusSingleInstance instance(clock);
-    if (!pinwell::claimSingleInstance(instance, delegate,
-                                      pinwell::urlsFromArguments(QApplication::arguments())))
-        return 0;
+    if (!pinwell::claimSingleInstance(instance, delegate, commands.accepted))
+        return handedOverStatus;
     pinwell::platform::DataFolderLock dataFolder(folders.applicationSupport);
     if (dataFolder.acquire() == pinwell::platform::DataFolderLock::Outcome::heldElsewhere) {
         reportRunningElsewhere();

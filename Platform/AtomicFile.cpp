@@ -76,13 +76,20 @@ bool isTemporaryName(const QString& name)
            isTemporarySuffix(QStringView(name).right(6));
 }
 
+// When the file was last changed, to the millisecond: a save killed half a second before the
+// start is as stale as one killed an hour before.
+qint64 modifiedMSecs(const struct stat& st)
+{
+    return qint64(st.st_mtim.tv_sec) * 1000 + st.st_mtim.tv_nsec / 1'000'000;
+}
+
 int removeStaleIn(const QString& folder, const QDateTime& before, bool descend)
 {
     const QByteArray encodedFolder = QFile::encodeName(folder);
     struct stat st {};
     if (::lstat(encodedFolder.constData(), &st) != 0 || !S_ISDIR(st.st_mode))
         return 0;
-    const qint64 beforeSeconds = before.toSecsSinceEpoch();
+    const qint64 beforeMSecs = before.toMSecsSinceEpoch();
     int removed = 0;
     const QStringList names = QDir(folder).entryList(QDir::AllEntries | QDir::Hidden |
                                                      QDir::System | QDir::NoDotAndDotDot);
@@ -92,7 +99,7 @@ int removeStaleIn(const QString& folder, const QDateTime& before, bool descend)
             continue;
         if (S_ISDIR(st.st_mode) && descend)
             removed += removeStaleIn(path, before, false);
-        else if (S_ISREG(st.st_mode) && isTemporaryName(name) && st.st_mtime < beforeSeconds &&
+        else if (S_ISREG(st.st_mode) && isTemporaryName(name) && modifiedMSecs(st) < beforeMSecs &&
                  ::unlink(QFile::encodeName(path).constData()) == 0)
             ++removed;
     }

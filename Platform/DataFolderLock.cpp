@@ -4,9 +4,33 @@
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace pinwell::platform {
+
+namespace {
+
+// Creates the missing folders of `path`, each readable by its owner alone.
+void createFolders(const QByteArray& path)
+{
+    for (qsizetype slash = path.indexOf('/', 1); slash >= 0; slash = path.indexOf('/', slash + 1))
+        ::mkdir(path.left(slash).constData(), S_IRWXU);
+    ::mkdir(path.constData(), S_IRWXU);
+}
+
+int openLockFile(const QByteArray& folder)
+{
+    const QByteArray path = folder + '/' + DataFolderLock::fileName;
+    const int descriptor =
+        ::open(path.constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+    if (descriptor >= 0 || (errno != EACCES && errno != EROFS))
+        return descriptor;
+    // flock needs no write access: a lock file made in an earlier run serves read-only.
+    return ::open(path.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+}
+
+} // namespace
 
 DataFolderLock::DataFolderLock(QString folder) : m_folder(std::move(folder))
 {
@@ -24,9 +48,11 @@ DataFolderLock::Outcome DataFolderLock::acquire()
         return Outcome::acquired;
     if (m_folder.isEmpty())
         return Outcome::unavailable;
-    const QByteArray path = QFile::encodeName(m_folder + QLatin1Char('/') + fileName);
-    const int descriptor =
-        ::open(path.constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+    const QByteArray folder = QFile::encodeName(m_folder);
+    createFolders(folder);
+    int descriptor = openLockFile(folder);
+    if (descriptor < 0)
+        descriptor = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (descriptor < 0)
         return Outcome::unavailable;
     int result = 0;

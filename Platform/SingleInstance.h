@@ -34,8 +34,8 @@ public:
     std::function<void()> activationRequested;
 };
 
-inline constexpr qsizetype maxHandedOverURLs = 32;           // per hand-over
-inline constexpr qsizetype maxHandedOverURLBytes = 8 * 1024; // per URL, UTF-8
+inline constexpr qsizetype maxHandedOverURLs = 32;             // per hand-over
+inline constexpr qsizetype maxHandedOverURLBytes = 256 * 1024; // per URL, UTF-8
 
 // The URLs a hand-over delivers, from the arguments it came with. The arguments come from
 // another process: only one list of strings with at most `maxHandedOverURLs` items is taken

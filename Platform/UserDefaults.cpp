@@ -7,7 +7,10 @@
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonValue>
+#include <cerrno>
 #include <cmath>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace pinwell::platform {
 
@@ -127,26 +130,50 @@ void UserDefaults::load()
     auto bytes = readFileLimited(m_filePath, maxFileBytes);
     if (!bytes) {
         m_loadFailed = bytes.error() != FileReadError::missing;
-        return;
-    }
-    if (auto values = decode(bytes.value()))
+    } else if (auto values = decode(bytes.value())) {
         m_values = std::move(*values);
-    else
+    } else {
         m_loadFailed = true;
+    }
+    m_loadFailedAtLoad = m_loadFailed;
+    if (m_loadFailed)
+        keepUnreadableCopyLocked();
 }
 
-std::pair<QByteArray, quint64> UserDefaults::snapshotLocked()
+// Keeps the file that could not be read beside it, under a name no earlier copy has: a hard link
+// where the folder allows one (the file itself stays as it is), a whole copy otherwise.
+void UserDefaults::keepUnreadableCopyLocked()
+{
+    const QByteArray source = QFile::encodeName(m_filePath);
+    for (int n = 0; n < 1000; ++n) {
+        const QString keep =
+            m_filePath + ".unreadable" + (n == 0 ? QString() : QStringLiteral(".%1").arg(n));
+        const QByteArray target = QFile::encodeName(keep);
+        struct stat st {};
+        if (::lstat(target.constData(), &st) == 0)
+            continue;
+        if (::link(source.constData(), target.constData()) != 0) {
+            if (errno == EEXIST)
+                continue;
+            if (!QFile::copy(m_filePath, keep))
+                return;
+        }
+        m_keptCopy = keep;
+        m_loadFailed = false;
+        return;
+    }
+}
+
+std::optional<std::pair<QByteArray, quint64>> UserDefaults::snapshotLocked()
 {
     const QFileInfo info(m_filePath);
     ensurePrivateFolder(info.absolutePath());
-    if (m_loadFailed) {
-        // Keep what could not be read before the first write replaces it.
-        const QString keep = m_filePath + ".unreadable";
-        QFile::remove(keep);
-        QFile::rename(m_filePath, keep);
-        m_loadFailed = false;
-    }
-    return {encode(m_values), ++m_generation};
+    // What could not be read is replaced only once a copy of it is kept.
+    if (m_loadFailed)
+        keepUnreadableCopyLocked();
+    if (m_loadFailed)
+        return std::nullopt;
+    return std::pair(encode(m_values), ++m_generation);
 }
 
 std::optional<std::optional<FileWriteError>> UserDefaults::writeSnapshot(const QByteArray& bytes,
@@ -160,24 +187,36 @@ std::optional<std::optional<FileWriteError>> UserDefaults::writeSnapshot(const Q
     return written ? std::nullopt : std::optional(written.error());
 }
 
-void UserDefaults::persistLocked()
+bool UserDefaults::recordWriteLocked(const std::optional<FileWriteError>& error, quint64 generation)
 {
-    if (m_filePath.isEmpty())
-        return;
-    const auto [bytes, generation] = snapshotLocked();
-    if (const auto result = writeSnapshot(bytes, generation)) {
-        m_lastWriteError = *result;
-        m_errorGeneration = generation;
-    }
+    if (generation < m_errorGeneration)
+        return false;
+    const bool wasFailing = m_lastWriteError.has_value();
+    m_lastWriteError = error;
+    m_errorGeneration = generation;
+    return error && !wasFailing;
 }
 
-void UserDefaults::persistOrHoldLocked()
+bool UserDefaults::persistLocked()
+{
+    if (m_filePath.isEmpty())
+        return false;
+    const auto snapshot = snapshotLocked();
+    if (!snapshot)
+        return recordWriteLocked(FileWriteError::cannotCreate, m_generation);
+    const auto& [bytes, generation] = *snapshot;
+    if (const auto result = writeSnapshot(bytes, generation))
+        return recordWriteLocked(*result, generation);
+    return false;
+}
+
+bool UserDefaults::persistOrHoldLocked()
 {
     if (m_holds > 0) {
         m_heldChanges = true;
-        return;
+        return false;
     }
-    persistLocked();
+    return persistLocked();
 }
 
 void UserDefaults::holdWrites()
@@ -196,33 +235,48 @@ bool UserDefaults::releaseLocked()
 
 void UserDefaults::releaseWrites()
 {
-    QMutexLocker lock(&m_mutex);
-    if (releaseLocked())
-        persistLocked();
+    bool failed = false;
+    {
+        QMutexLocker lock(&m_mutex);
+        if (releaseLocked())
+            failed = persistLocked();
+    }
+    if (failed)
+        emit writeFailed();
 }
 
 void UserDefaults::releaseWritesInBackground()
 {
-    QMutexLocker lock(&m_mutex);
-    if (!releaseLocked() || m_filePath.isEmpty())
-        return;
-    // Named, not a structured binding: the lambda below captures them, which clang 14 refuses.
-    std::pair<QByteArray, quint64> snapshot = snapshotLocked();
-    const quint64 generation = snapshot.second;
-    if (!m_writer) {
-        m_writer = std::make_unique<QThreadPool>();
-        m_writer->setMaxThreadCount(1);
-    }
-    m_writer->start([this, bytes = std::move(snapshot.first), generation] {
-        const auto result = writeSnapshot(bytes, generation);
-        if (!result)
-            return;
+    bool failed = false;
+    {
         QMutexLocker lock(&m_mutex);
-        if (generation < m_errorGeneration)
+        if (!releaseLocked() || m_filePath.isEmpty())
             return;
-        m_lastWriteError = *result;
-        m_errorGeneration = generation;
-    });
+        std::optional<std::pair<QByteArray, quint64>> snapshot = snapshotLocked();
+        if (!snapshot) {
+            failed = recordWriteLocked(FileWriteError::cannotCreate, m_generation);
+        } else {
+            const quint64 generation = snapshot->second;
+            if (!m_writer) {
+                m_writer = std::make_unique<QThreadPool>();
+                m_writer->setMaxThreadCount(1);
+            }
+            m_writer->start([this, bytes = std::move(snapshot->first), generation] {
+                const auto result = writeSnapshot(bytes, generation);
+                if (!result)
+                    return;
+                bool firstFailure = false;
+                {
+                    QMutexLocker lock(&m_mutex);
+                    firstFailure = recordWriteLocked(*result, generation);
+                }
+                if (firstFailure)
+                    emit writeFailed();
+            });
+        }
+    }
+    if (failed)
+        emit writeFailed();
 }
 
 bool UserDefaults::writesHeld() const
@@ -237,7 +291,7 @@ UserDefaults::~UserDefaults()
         m_writer->waitForDone();
     QMutexLocker lock(&m_mutex);
     if (m_heldChanges)
-        persistLocked();
+        persistLocked(); // nobody is left to be told of a failure
 }
 
 template <typename T> std::optional<T> UserDefaults::get(const QString& key) const
@@ -321,26 +375,38 @@ void UserDefaults::set(const QString& key, const Value& value)
 {
     if (const double* d = std::get_if<double>(&value); d && !std::isfinite(*d))
         return; // JSON cannot hold it, and no caller means it
+    bool failed = false;
     {
         QMutexLocker lock(&m_mutex);
         auto it = m_values.find(key);
         if (it != m_values.end() && it->second == value)
             return;
         m_values[key] = value;
-        persistOrHoldLocked();
+        failed = persistOrHoldLocked();
     }
     emit changed(key);
+    if (failed)
+        emit writeFailed();
 }
 
 void UserDefaults::remove(const QString& key)
 {
+    bool failed = false;
     {
         QMutexLocker lock(&m_mutex);
         if (m_values.erase(key) == 0)
             return;
-        persistOrHoldLocked();
+        failed = persistOrHoldLocked();
     }
     emit changed(key);
+    if (failed)
+        emit writeFailed();
+}
+
+std::optional<QString> UserDefaults::keptUnreadableCopy() const
+{
+    QMutexLocker lock(&m_mutex);
+    return m_keptCopy;
 }
 
 std::optional<FileWriteError> UserDefaults::lastWriteError() const

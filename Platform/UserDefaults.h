@@ -22,8 +22,9 @@ namespace pinwell::platform {
 // Each value keeps its type (Bool, integer, double, text, data, list, dictionary); reading a key
 // as another type gives nothing, except that an integer reads as a double. A file-backed store
 // rewrites its file atomically on every change. A file that cannot be read leaves the store empty
-// and is left untouched until the first change, when a copy of it is kept beside the new file as
-// "<name>.unreadable".
+// and is left in place; a copy of it is kept beside it at once as "<name>.unreadable" (or
+// "<name>.unreadable.1" and on, so that no earlier copy is lost), and no change replaces the file
+// unless that copy exists.
 class UserDefaults : public QObject {
     Q_OBJECT
 public:
@@ -61,7 +62,9 @@ public:
 
     QString filePath() const { return m_filePath; }
     // True when the file existed at load but could not be read.
-    bool loadFailed() const { return m_loadFailed; }
+    bool loadFailed() const { return m_loadFailedAtLoad; }
+    // Where the copy of a file that could not be read is kept; none while there is no copy.
+    std::optional<QString> keptUnreadableCopy() const;
     // The error of the most recent write, if it failed.
     std::optional<FileWriteError> lastWriteError() const;
 
@@ -82,15 +85,21 @@ public:
 
 signals:
     void changed(const QString& key);
+    // A change could not be written after the writes before it succeeded (or after the start).
+    // Emitted on the thread of the write; the values stay changed in memory.
+    void writeFailed();
 
 private:
     explicit UserDefaults(QString filePath);
     void load();
-    void persistOrHoldLocked();
-    void persistLocked();
+    // True when the write failed where the one before it had not.
+    bool persistLocked();
+    bool persistOrHoldLocked();
+    bool recordWriteLocked(const std::optional<FileWriteError>& error, quint64 generation);
     // The file's bytes as the values stand, numbered; the folder made and an unreadable file
     // kept first.
-    std::pair<QByteArray, quint64> snapshotLocked();
+    std::optional<std::pair<QByteArray, quint64>> snapshotLocked();
+    void keepUnreadableCopyLocked();
     // Writes a snapshot unless a later one was written already.
     std::optional<std::optional<FileWriteError>> writeSnapshot(const QByteArray& bytes,
                                                                quint64 generation);
@@ -100,7 +109,9 @@ private:
     mutable QMutex m_mutex;
     QString m_filePath;
     std::map<QString, Value> m_values;
-    bool m_loadFailed = false;
+    bool m_loadFailed = false; // and the copy of the file is not kept yet
+    bool m_loadFailedAtLoad = false;
+    std::optional<QString> m_keptCopy;
     std::optional<FileWriteError> m_lastWriteError;
     int m_holds = 0;
     bool m_heldChanges = false;

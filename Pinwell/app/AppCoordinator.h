@@ -153,6 +153,8 @@ private:
     void openContinuation(const QUuid& cueID);
 
     // Start-up.
+    void watchSettingsFile();
+    bool hasCompletedOnboarding();
     void startSystemObservers();
     void startIntegrationOutputs();
     void queueInitialLoad();
@@ -177,6 +179,10 @@ private:
     static QString refusalText(CaptureRefusal refusal);
     QCoro::Task<void> capture(CaptureRequest request);
     QCoro::Task<void> captureCurrentPlace(CaptureRequest request);
+    // Opens the composer at the place read for the capture and puts the request's text in.
+    QCoro::Task<void> fillComposer(PinwellContext place, CaptureRequest request);
+    // The composer is open and its note holds text the person typed (not a command's).
+    bool isPersonWriting() const;
     void queueCapture(const QString& text, bool submit);
     QCoro::Task<void> waitForLauncherToYield(QString text, bool submit);
     QCoro::Task<bool> waitForCaptureResolution();
@@ -191,6 +197,8 @@ private:
     bool m_hasStartedModel = false;
     bool m_hasLoadedCues = false;
     bool m_started = false;
+    // The text the last URL command put into the note composer.
+    QString m_commandDraft;
 
     std::unique_ptr<JSONContinuationRepository> m_repository;
     std::unique_ptr<PinwellPreferences> m_preferences;

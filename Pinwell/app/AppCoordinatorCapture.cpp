@@ -38,16 +38,6 @@ bool opensLinkByItself(const NotchState& state)
     return attaching && attaching->type == AttachmentType::link;
 }
 
-// A note sent to be saved has no one to confirm the time it names, so a definite time in it is
-// taken as its reminder, as the composer does when the person accepts the suggestion.
-void acceptSuggestedReminder(NotchViewModel& model)
-{
-    const NaturalLanguageReminderResult reading = model.naturalLanguageReminder();
-    if (const auto* suggestion =
-            std::get_if<NaturalLanguageReminderResult::Suggestion>(&reading.value))
-        model.setReminderDraftDate(suggestion->date);
-}
-
 } // namespace
 
 QString AppCoordinator::refusalText(CaptureRefusal refusal)
@@ -120,8 +110,42 @@ QCoro::Task<void> AppCoordinator::captureCurrentPlace(CaptureRequest request)
             tellNoteNotSaved(captureRaceText);
         co_return;
     }
-    m_panel->openComposer(*place);
-    if (!co_await waitForCaptureResolution())
+    // A script's note passes through the composer, but a pass the person left there (closed,
+    // or holding only what an earlier command put in) must not stop it: that pass is set
+    // aside and offered back once the note has gone through.
+    if (request.submit && request.text && model.preferredComposerType() && !isPersonWriting()) {
+        const QString commandDraft = m_commandDraft;
+        const SetAsideComposerDraft aside = model.setComposerDraftAside();
+        co_await fillComposer(*place, std::move(request));
+        if (!self)
+            co_return;
+        if (model.displayState() == NotchDisplayState::expanded)
+            model.dismiss();
+        model.offerComposerDraftBack(aside);
+        m_commandDraft = commandDraft;
+        co_return;
+    }
+    co_await fillComposer(*place, std::move(request));
+}
+
+bool AppCoordinator::isPersonWriting() const
+{
+    const NotchViewModel& model = *m_model;
+    const NotchState::Kind kind = model.state().kind();
+    const bool composerOpen =
+        model.displayState() == NotchDisplayState::expanded &&
+        (kind == NotchState::Kind::enteringNote || kind == NotchState::Kind::attaching ||
+         kind == NotchState::Kind::choosingAttachment);
+    const QString draft = text::trimmed(model.noteDraft());
+    return composerOpen && !draft.isEmpty() && draft != m_commandDraft;
+}
+
+QCoro::Task<void> AppCoordinator::fillComposer(PinwellContext place, CaptureRequest request)
+{
+    NotchViewModel& model = *m_model;
+    m_panel->openComposer(place);
+    const bool resolved = co_await waitForCaptureResolution();
+    if (!resolved)
         co_return;
     if (request.resume) {
         if (model.resumedComposerDraft())
@@ -132,7 +156,7 @@ QCoro::Task<void> AppCoordinator::captureCurrentPlace(CaptureRequest request)
     // A draft kept from another place comes back with its own place: a note sent to be saved
     // here must not be saved there.
     if (request.submit && model.resumedComposerDraft() &&
-        !samePlace(model.captureContextForComposer(), *place)) {
+        !samePlace(model.captureContextForComposer(), place)) {
         tellNoteNotSaved(otherPlaceText);
         co_return;
     }
@@ -169,10 +193,10 @@ bool AppCoordinator::applyCommandText(const QString& text, bool submit)
     if (!draft.isEmpty() && draft != text)
         return false;
     model.setNoteDraft(text);
-    if (submit) {
-        acceptSuggestedReminder(model);
+    m_commandDraft = text;
+    // Saved as the composer saves it: a time it only suggests is not taken as a reminder.
+    if (submit)
         model.saveNoteDraft();
-    }
     return true;
 }
 

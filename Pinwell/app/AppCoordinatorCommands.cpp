@@ -8,12 +8,6 @@
 
 namespace pinwell {
 
-namespace {
-
-const QString tooLongNoteText = QStringLiteral("The note is longer than 2,000 characters.");
-
-} // namespace
-
 // A second note sent while the first is being saved finds the first in the composer: it waits
 // its turn instead of being refused.
 void AppCoordinator::queueCapture(const QString& text, bool submit)
@@ -25,8 +19,9 @@ void AppCoordinator::handleURL(const QUrl& url)
 {
     const std::optional<PinwellLink> link = PinwellLink::parse(url);
     if (!link) {
-        if (PinwellLink::isTooLongLeave(url))
-            tellNoteNotSaved(tooLongNoteText);
+        // A note meant to be saved must not vanish without a word.
+        if (const auto refusal = PinwellLink::refusal(url); refusal && refusal->leave)
+            tellNoteNotSaved(refusal->reason);
         return;
     }
     switch (link->kind()) {

@@ -12,6 +12,7 @@
 #include "Pinwell/integrations/UpdateViewModel.h"
 #include "Pinwell/notch-model/NotchViewModel.h"
 #include "Pinwell/services/PinwellNotificationService.h"
+#include "Pinwell/storage/JSONContinuationRepository.h"
 #include "Pinwell/storage/PinwellPreferences.h"
 #include "Platform/AccessibilitySwitch.h"
 #include "Platform/Clock.h"
@@ -19,6 +20,9 @@
 #include "Platform/SystemEvents.h"
 #include "Platform/UserDefaults.h"
 
+#include "Pinwell/languages/LanguageStore.h"
+
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QPointer>
 
@@ -38,6 +42,16 @@ QCoro::Task<void> turnAccessibilityOnAgain(platform::AccessibilitySwitch& access
 }
 
 const QString loadFailurePrefix = QStringLiteral("Your cues could not be loaded");
+const QString settingsResetTitle = QStringLiteral("Settings reset");
+const QString settingsResetText =
+    QStringLiteral("Your settings could not be read, so Pinwell uses its defaults. The damaged "
+                   "file was kept as {0}.");
+const QString settingsNotSavedTitle = QStringLiteral("Settings not saved");
+const QString settingsNotSavedText =
+    QStringLiteral("Your settings could not be saved in {0}. Changes last until Pinwell quits.");
+const QString renewedIdentitiesText =
+    QStringLiteral("Some cues in your cue file had the identifier of another cue. Each now has "
+                   "one of its own, and none replaced another.");
 
 } // namespace
 
@@ -53,8 +67,9 @@ void AppCoordinator::start()
     startSystemObservers();
     startIntegrationOutputs();
     m_trayFallback->start();
+    watchSettingsFile();
 
-    const bool completed = m_environment.defaults.boolValue(onboardingCompletedKey).value_or(false);
+    const bool completed = hasCompletedOnboarding();
     m_allowsLiveContext = true;
     if (completed) {
         if (m_contextEngine->deepBrowserContextEnabled())
@@ -72,6 +87,38 @@ void AppCoordinator::start()
     if (!completed)
         enterOnboarding();
     m_updateModel->startAtLaunch();
+}
+
+// Settings that could not be read start from their defaults, and the person is told where the
+// damaged file was kept; settings that cannot be written are told once, when it happens.
+void AppCoordinator::watchSettingsFile()
+{
+    platform::UserDefaults& defaults = m_environment.defaults;
+    const LanguageStore& language = m_environment.language;
+    if (defaults.loadFailed())
+        m_notice.show(language.lookup(settingsResetTitle),
+                      language.lookup(settingsResetText)
+                          .replace(QStringLiteral("{0}"),
+                                   defaults.keptUnreadableCopy().value_or(defaults.filePath())));
+    connect(&defaults, &platform::UserDefaults::writeFailed, this, [this] {
+        const LanguageStore& language = m_environment.language;
+        m_notice.show(language.lookup(settingsNotSavedTitle),
+                      language.lookup(settingsNotSavedText)
+                          .replace(QStringLiteral("{0}"), m_environment.defaults.filePath()));
+    });
+}
+
+// A settings file that could not be read has lost the mark of a finished getting started; a cue
+// file says that the person has used the program, and is not sent through it again.
+bool AppCoordinator::hasCompletedOnboarding()
+{
+    platform::UserDefaults& defaults = m_environment.defaults;
+    if (defaults.boolValue(onboardingCompletedKey).value_or(false))
+        return true;
+    if (!defaults.loadFailed() || !QFileInfo::exists(m_environment.folders.continuationsFile()))
+        return false;
+    defaults.setBool(onboardingCompletedKey, true);
+    return true;
 }
 
 void AppCoordinator::startSystemObservers()
@@ -128,6 +175,12 @@ QCoro::Task<void> AppCoordinator::loadCuesFirst()
     const std::optional<QString>& error = model->operationError();
     if (error && error->startsWith(loadFailurePrefix))
         co_return;
+    auto asking = m_repository->renewedIdentities();
+    const int renewed = co_await std::move(asking);
+    if (!self)
+        co_return;
+    if (renewed > 0)
+        model->setOperationError(renewedIdentitiesText);
     m_hasLoadedCues = true;
     m_cueSnapshot = std::make_unique<CueSnapshotWriter>(m_environment.clock, cueSnapshotLocation());
     connect(model, &NotchViewModel::continuationsChanged, this,

@@ -1,5 +1,6 @@
 #include "Pinwell/app/PinwellLink.h"
 
+#include "Pinwell/model/CueText.h"
 #include "Pinwell/model/UnicodeText.h"
 
 #include <QRegularExpression>
@@ -55,10 +56,12 @@ bool hasAcceptedScheme(const QUrl& url, const QSet<QString>& schemes)
     return url.isValid() && !url.scheme().isEmpty() && schemes.contains(url.scheme().toLower());
 }
 
-// The "text" item, trimmed; the empty text when there is none.
+// The "text" item, without the control characters no cue may hold, trimmed; the empty text when
+// there is none.
 QString commandText(const QUrl& url)
 {
-    return text::trimmed(PinwellLink::queryValue(url, QStringLiteral("text")).value_or(QString()));
+    return text::trimmed(cue_text::cleaned(
+        PinwellLink::queryValue(url, QStringLiteral("text")).value_or(QString())));
 }
 
 bool isTooLong(const QString& text)
@@ -93,46 +96,83 @@ std::optional<QString> PinwellLink::queryValue(const QUrl& url, const QString& n
     return found ? value : std::nullopt;
 }
 
-std::optional<PinwellLink> PinwellLink::parse(const QUrl& url, const QSet<QString>& schemes)
+namespace {
+
+const QString tooLongText = QStringLiteral("The note is longer than 2,000 characters.");
+const QString emptyNoteText = QStringLiteral("The note is empty.");
+const QString noCueText = QStringLiteral("The link does not name a cue.");
+const QString badTimeText = QStringLiteral("The time in the link is not a valid date.");
+
+using Reading = std::variant<PinwellLink, PinwellLink::Refusal>;
+
+// The one reading of a URL that both the command and the reason of a refusal come from.
+Reading readLink(const QUrl& url, const QSet<QString>& schemes)
 {
     if (!hasAcceptedScheme(url, schemes))
-        return std::nullopt;
+        return PinwellLink::Refusal{PinwellLink::notACommandText()};
     const QString command = commandOf(url);
+    const bool leave = command == u"leave";
+    const auto refuse = [leave](const QString& reason) {
+        return PinwellLink::Refusal{reason, leave};
+    };
     const QString text = commandText(url);
-    const std::optional<QUuid> id = identifier(queryValue(url, QStringLiteral("id")));
+    const std::optional<QUuid> id = identifier(PinwellLink::queryValue(url, QStringLiteral("id")));
     if (isTooLong(text))
-        return std::nullopt;
+        return refuse(tooLongText);
 
-    if (command == u"leave") {
+    if (leave) {
         if (text.isEmpty())
-            return std::nullopt;
-        return PinwellLink{Leave{text}};
+            return refuse(emptyNoteText);
+        return PinwellLink{PinwellLink::Leave{text}};
     }
     if (command == u"new")
-        return PinwellLink{Compose{text}};
+        return PinwellLink{PinwellLink::Compose{text}};
     if (command == u"library")
-        return PinwellLink{Library{}};
+        return PinwellLink{PinwellLink::Library{}};
     if (command == u"search")
-        return PinwellLink{Search{}};
+        return PinwellLink{PinwellLink::Search{}};
+    if (command != u"done" && command != u"show" && command != u"later")
+        return refuse(PinwellLink::notACommandText());
     if (!id)
-        return std::nullopt;
+        return refuse(noCueText);
     if (command == u"done")
-        return PinwellLink{Done{*id}};
+        return PinwellLink{PinwellLink::Done{*id}};
     if (command == u"show")
-        return PinwellLink{Show{*id}};
-    if (command == u"later") {
-        const std::optional<QDateTime> until = untilDate(queryValue(url, QStringLiteral("until")));
-        if (!until)
-            return std::nullopt;
-        return PinwellLink{Later{*id, *until}};
-    }
+        return PinwellLink{PinwellLink::Show{*id}};
+    const std::optional<QDateTime> until =
+        untilDate(PinwellLink::queryValue(url, QStringLiteral("until")));
+    if (!until)
+        return refuse(badTimeText);
+    return PinwellLink{PinwellLink::Later{*id, *until}};
+}
+
+} // namespace
+
+std::optional<PinwellLink> PinwellLink::parse(const QUrl& url, const QSet<QString>& schemes)
+{
+    Reading reading = readLink(url, schemes);
+    if (auto* link = std::get_if<PinwellLink>(&reading))
+        return std::move(*link);
     return std::nullopt;
+}
+
+std::optional<PinwellLink::Refusal> PinwellLink::refusal(const QUrl& url,
+                                                         const QSet<QString>& schemes)
+{
+    Reading reading = readLink(url, schemes);
+    if (auto* refused = std::get_if<Refusal>(&reading))
+        return std::move(*refused);
+    return std::nullopt;
+}
+
+QString PinwellLink::notACommandText()
+{
+    return QStringLiteral("This link is not a command Pinwell knows.");
 }
 
 bool PinwellLink::isTooLongLeave(const QUrl& url, const QSet<QString>& schemes)
 {
-    return hasAcceptedScheme(url, schemes) && commandOf(url) == u"leave" &&
-           isTooLong(commandText(url));
+    return refusal(url, schemes) == Refusal{tooLongText, true};
 }
 
 } // namespace pinwell

@@ -54,6 +54,14 @@ struct PinwellLink {
     // The latest moment "until" may name: the end of the year 9999, the last a stored date holds.
     static constexpr double latestUntilSeconds = 253402300799.0;
 
+    // Why a URL is not a command: the English sentence said to the person, and whether it was
+    // a note sent to be saved ("leave").
+    struct Refusal {
+        QString reason;
+        bool leave = false;
+        bool operator==(const Refusal&) const = default;
+    };
+
     // The schemes the program answers: "pinwell" alone, in any letter case.
     static const QSet<QString>& acceptedURLSchemes();
 
@@ -61,6 +69,12 @@ struct PinwellLink {
     // arguments. Never fails otherwise.
     static std::optional<PinwellLink> parse(const QUrl& url,
                                             const QSet<QString>& schemes = acceptedURLSchemes());
+
+    // The reason given for a link that names no command (or is not a link at all).
+    static QString notACommandText();
+    // Why `parse` refuses `url`; none when it takes it.
+    static std::optional<Refusal> refusal(const QUrl& url,
+                                          const QSet<QString>& schemes = acceptedURLSchemes());
 
     // A "leave" command that `parse` refuses only because its text is longer than
     // `maximumTextLength`: its sender meant a note to be saved, so the refusal is told.

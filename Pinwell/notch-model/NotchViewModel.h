@@ -406,6 +406,8 @@ public:
     void unmarkBusy(const QUuid& cueID);
     // Puts a freshly written cue into the list (newest first) and reschedules the snooze wake.
     void upsertContinuation(const Continuation& cue);
+    // The same for many cues at once, published once.
+    void upsertContinuations(const QList<Continuation>& cues);
     // Whether any saved cue is open now (not done, not set aside into the future).
     bool hasPendingContinuations() const;
 
@@ -528,6 +530,10 @@ public:
     // ---- The composer (NotchViewModelComposer.cpp). ----
 
     std::optional<AttachmentType> preferredComposerType() const;
+    // Sets the kept composer pass aside, so that the composer opens afresh at the next place;
+    // and offers it back once the composer is closed again: its next opening resumes it.
+    SetAsideComposerDraft setComposerDraftAside();
+    void offerComposerDraftBack(const SetAsideComposerDraft& draft);
     void selectComposerType(AttachmentType type);
     bool beginEnteringNote();
     PinwellContext captureContextForComposer() const;
@@ -775,7 +781,7 @@ private:
                                       const QSet<QUuid>* only) const;
     QList<Continuation> trackedCues() const;
     void queueReturnDates(const QList<Continuation>& cues, const QDateTime& returnedAt);
-    QCoro::Task<void> saveReturnDate(Continuation cue);
+    QCoro::Task<void> saveReturnDates(QList<Continuation> cues);
     void finishPeek();
     void schedulePeekExpiry();
     // A positive, finite number of seconds.

@@ -50,6 +50,35 @@ void NotchViewModel::upsertContinuation(const Continuation& cue)
     scheduleSnoozeWake();
 }
 
+void NotchViewModel::upsertContinuations(const QList<Continuation>& changed)
+{
+    QHash<QUuid, const Continuation*> byID;
+    for (const Continuation& cue : changed)
+        byID.insert(cue.id, &cue);
+    QList<Continuation> cues = std::exchange(m_continuations, {});
+    QList<Continuation> moved;
+    for (Continuation& cue : cues) {
+        const Continuation* replacement = byID.take(cue.id);
+        if (!replacement)
+            continue;
+        // A cue whose creation date stays keeps its place in the newest-first order.
+        if (replacement->createdAt == cue.createdAt)
+            cue = *replacement;
+        else
+            moved.append(*replacement);
+    }
+    m_continuations = std::move(cues);
+    for (const Continuation* added : std::as_const(byID))
+        moved.append(*added);
+    if (moved.isEmpty()) {
+        emit continuationsChanged();
+        scheduleSnoozeWake();
+        return;
+    }
+    for (const Continuation& cue : std::as_const(moved))
+        upsertContinuation(cue);
+}
+
 bool NotchViewModel::hasPendingContinuations() const
 {
     const QDateTime now = this->now();

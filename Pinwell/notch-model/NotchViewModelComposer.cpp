@@ -55,6 +55,30 @@ std::optional<AttachmentType> NotchViewModel::preferredComposerType() const
     return std::nullopt;
 }
 
+SetAsideComposerDraft NotchViewModel::setComposerDraftAside()
+{
+    SetAsideComposerDraft draft{
+        m_noteDraft,        m_noteReminderDraft, m_acceptedReminderSuggestion, m_captureContext,
+        m_lastComposerType, m_selectedWakeScope, m_hasRetainedDraftsAfterSave};
+    setNoteDraft(QString());
+    setCaptureContext(std::nullopt);
+    m_hasRetainedDraftsAfterSave = false;
+    return draft;
+}
+
+void NotchViewModel::offerComposerDraftBack(const SetAsideComposerDraft& draft)
+{
+    setNoteDraft(draft.note);
+    m_noteReminderDraft = draft.noteReminder;
+    m_acceptedReminderSuggestion = draft.acceptedSuggestion;
+    if (!draft.place)
+        return;
+    setCaptureContext(draft.place);
+    m_lastComposerType = draft.type;
+    setSelectedWakeScope(draft.scope);
+    m_hasRetainedDraftsAfterSave = draft.retained;
+}
+
 void NotchViewModel::selectComposerType(AttachmentType type)
 {
     if (m_isSaving)

@@ -1,6 +1,7 @@
 // Operations on saved cues: each marks the cue busy and queues one update on the mutation chain.
 #include "NotchViewModel.h"
 
+#include "Pinwell/model/CueText.h"
 #include "Pinwell/model/JsonCoding.h"
 #include "Pinwell/storage/PinwellPreferences.h"
 
@@ -203,9 +204,10 @@ QCoro::Task<void> NotchViewModel::refreshChecklistLaterNotification(Continuation
                           platform::message(scheduled.error()));
 }
 
-void NotchViewModel::updateNote(const QUuid& cueID, const QString& text,
+void NotchViewModel::updateNote(const QUuid& cueID, const QString& written,
                                 std::function<void(bool)> completion)
 {
+    const QString text = cue_text::cleaned(written);
     const auto refuse = [&](const std::optional<QString>& error) {
         if (error)
             setOperationError(error);

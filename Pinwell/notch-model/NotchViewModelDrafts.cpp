@@ -1,6 +1,7 @@
 // The four attach actions of the composer and the bridge from the file shelf to the file draft.
 #include "NotchViewModel.h"
 
+#include "Pinwell/model/CueText.h"
 #include "Pinwell/services/CueContentAccessService.h"
 #include "Pinwell/services/VerifiedPreviewLease.h"
 #include "Pinwell/storage/FileShelfStore.h"
@@ -18,7 +19,7 @@ void NotchViewModel::saveNoteDraft()
     if (submitLeaveItThere())
         return;
     const NaturalLanguageReminderResult reading = naturalLanguageReminder();
-    QString text = m_noteDraft;
+    QString text = cue_text::cleaned(m_noteDraft);
     using Result = NaturalLanguageReminderResult;
     switch (reading.kind()) {
     case Result::Kind::reminder: {
@@ -29,7 +30,7 @@ void NotchViewModel::saveNoteDraft()
             return;
         }
         m_noteReminderDraft = reminder.date;
-        text = reminder.note;
+        text = cue_text::cleaned(reminder.note);
         break;
     }
     case Result::Kind::suggestion:
@@ -95,7 +96,7 @@ void NotchViewModel::saveChecklistDraft()
 {
     QList<ChecklistItem> items;
     for (const QString& row : std::as_const(m_checklistDrafts)) {
-        const QString text = row.trimmed();
+        const QString text = cue_text::cleaned(row).trimmed();
         if (!text.isEmpty())
             items.append(ChecklistItem{QUuid::createUuid(), text, false, std::nullopt});
     }

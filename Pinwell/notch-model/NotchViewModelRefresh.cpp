@@ -146,25 +146,36 @@ void NotchViewModel::clearWokenPresentation()
     dismiss();
 }
 
+// The return dates of cues woken together are saved together, in one write of the cue file:
+// a start in front of a place where hundreds of cues wait must not rewrite the file hundreds of
+// times.
 void NotchViewModel::queueReturnDates(const QList<Continuation>& cues, const QDateTime& returnedAt)
 {
-    for (Continuation cue : cues) {
+    if (cues.isEmpty())
+        return;
+    QList<Continuation> returned = cues;
+    for (Continuation& cue : returned)
         cue.returnedAt = returnedAt;
-        enqueueMutation([this, cue] { return saveReturnDate(cue); });
-    }
+    enqueueMutation([this, returned = std::move(returned)] { return saveReturnDates(returned); });
 }
 
-// Keeps only the return date of `cue`: everything else of the stored cue may have changed since
-// the wake, and stays as stored.
-QCoro::Task<void> NotchViewModel::saveReturnDate(Continuation cue)
+// Keeps only the return date of each cue: everything else of the stored cue may have changed
+// since the wake, and stays as stored.
+QCoro::Task<void> NotchViewModel::saveReturnDates(QList<Continuation> cues)
 {
     QPointer<NotchViewModel> self(this);
-    const Continuation* stored = findCue(cue.id);
-    if (!stored || !stored->isPending(now()))
+    const QDateTime now = this->now();
+    QList<Continuation> updated;
+    for (const Continuation& cue : std::as_const(cues)) {
+        const Continuation* stored = findCue(cue.id);
+        if (!stored || !stored->isPending(now))
+            continue;
+        updated.append(*stored);
+        updated.last().returnedAt = cue.returnedAt;
+    }
+    if (updated.isEmpty())
         co_return;
-    Continuation updated = *stored;
-    updated.returnedAt = cue.returnedAt;
-    const StorageStatus status = co_await m_repository.update(updated);
+    const StorageStatus status = co_await m_repository.updateAll(updated);
     if (!self)
         co_return;
     if (status.isError()) {
@@ -173,10 +184,11 @@ QCoro::Task<void> NotchViewModel::saveReturnDate(Continuation cue)
             status.error().message());
         co_return;
     }
-    upsertContinuation(updated);
+    upsertContinuations(updated);
     // A reconciling service settles reminders of returned cues at its next reconciliation.
-    if (updated.returnedAt && !reconciling())
-        m_notificationService.cancelNoteReminder(updated.id);
+    if (!reconciling())
+        for (const Continuation& cue : std::as_const(updated))
+            m_notificationService.cancelNoteReminder(cue.id);
 }
 
 } // namespace pinwell

@@ -4,6 +4,7 @@
 #include "Pinwell/model/BrowserPageContext.h"
 #include "Pinwell/model/ContextKeys.h"
 #include "Pinwell/model/ContextMatch.h"
+#include "Pinwell/model/CueText.h"
 
 #include <QPointer>
 
@@ -109,6 +110,7 @@ void NotchViewModel::prepareCueForSave(const ContinuationPayload& payload, PinWe
         break;
     }
 
+    cue = cue_text::withCleanWriting(std::move(cue));
     setIsSaving(true);
     setValidationMessage(std::nullopt);
     m_savingVisit = cue;

@@ -39,6 +39,19 @@ struct AcceptedReminderSuggestion {
     bool operator==(const AcceptedReminderSuggestion&) const = default;
 };
 
+// A composer pass the person left, set aside while a script's note goes through the composer:
+// the note draft with its reminder, and the place, type and wake scope the kept drafts belong to.
+// The drafts of the other types stay where they are.
+struct SetAsideComposerDraft {
+    QString note;
+    std::optional<QDateTime> noteReminder;
+    std::optional<AcceptedReminderSuggestion> acceptedSuggestion;
+    std::optional<PinwellContext> place;
+    AttachmentType type = AttachmentType::note;
+    PinWellScope scope = PinWellScope::application;
+    bool retained = false;
+};
+
 // A checklist row and its selection that the checklist editor restores once.
 struct ChecklistRestoration {
     QUuid rowID;

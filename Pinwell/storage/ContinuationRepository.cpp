@@ -2,6 +2,16 @@
 
 namespace pinwell {
 
+QCoro::Task<StorageStatus> ContinuationRepository::updateAll(QList<Continuation> cues)
+{
+    for (Continuation& cue : cues) {
+        const StorageStatus status = co_await update(std::move(cue));
+        if (status.isError())
+            co_return status;
+    }
+    co_return platform::ok();
+}
+
 QCoro::Task<StorageResult<QList<RecentlyDeletedCue>>>
 ContinuationRecoveryRepository::moveAllToRecentlyDeleted(QList<QUuid> ids, QDateTime now)
 {

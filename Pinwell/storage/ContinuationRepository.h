@@ -24,6 +24,9 @@ public:
     virtual QCoro::Task<StorageResult<SaveOutcome>> save(Continuation cue) = 0;
     // Replaces the stored cue with the same identity.
     virtual QCoro::Task<StorageStatus> update(Continuation cue) = 0;
+    // Replaces the stored cue of each identity in `cues`, all in one change of the store: when
+    // one of them is not stored, nothing changes. This default updates them one at a time.
+    virtual QCoro::Task<StorageStatus> updateAll(QList<Continuation> cues);
     // Removes every cue with the identity for good (no recently deleted entry is made).
     virtual QCoro::Task<StorageStatus> deleteContinuation(QUuid id) = 0;
     // Empties the store, recently deleted cues included.

@@ -1,12 +1,14 @@
 #include "ContinuationStore.h"
 
 #include "Pinwell/model/ContextKeys.h"
+#include "Pinwell/model/JsonCoding.h"
 #include "Pinwell/storage/ContinuationDuplicates.h"
 #include "Pinwell/storage/StorageFiles.h"
 #include "Platform/Clock.h"
 
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QJsonDocument>
 #include <QSet>
 #include <cerrno>
@@ -90,6 +92,41 @@ platform::Status<FileError> keepUnreadableCopy(const QString& path)
         break;
     }
     return fail(FileError::of(FileError::Code::writeFailed, path));
+}
+
+// A later cue of the file with the identity of an earlier one (a file merged or edited by hand)
+// gets an identity of its own, so that a change to one of them never replaces the other. The
+// new identity follows from the cue and its position, so the same file always reads the same.
+int giveRepeatedIdentitiesAnew(QList<Continuation>& cues, QJsonArray& encodedCues)
+{
+    QSet<QUuid> taken;
+    taken.reserve(cues.size());
+    for (const Continuation& cue : cues)
+        taken.insert(cue.id);
+    if (taken.size() == cues.size())
+        return 0;
+    QSet<QUuid> seen;
+    int renewed = 0;
+    for (qsizetype i = 0; i < cues.size(); ++i) {
+        if (!seen.contains(cues[i].id)) {
+            seen.insert(cues[i].id);
+            continue;
+        }
+        QJsonObject object = encodedCues.at(i).toObject();
+        QUuid fresh = cues[i].id;
+        do {
+            fresh =
+                QUuid::createUuidV5(fresh, QJsonDocument(object).toJson(QJsonDocument::Compact) +
+                                               QByteArray::number(i));
+        } while (taken.contains(fresh));
+        taken.insert(fresh);
+        seen.insert(fresh);
+        cues[i].id = fresh;
+        object.insert("id", uuidText(fresh));
+        encodedCues.replace(i, object);
+        ++renewed;
+    }
+    return renewed;
 }
 
 QList<RecentlyDeletedCue> liveEntries(const QList<RecentlyDeletedCue>& entries,
@@ -229,6 +266,8 @@ StorageResult<QList<Continuation>> ContinuationStore::load()
     }
     if (auto valid = validateAll(contents.value().cues, contents.value().deleted); !valid)
         return fail(valid.error());
+    m_renewedIdentities =
+        giveRepeatedIdentitiesAnew(contents.value().cues, contents.value().encodedCues);
     m_cache = std::move(contents.value().cues);
     m_deleted = std::move(contents.value().deleted);
     // A cue read from the file is written back as the JSON it was read from.
@@ -301,6 +340,27 @@ StorageStatus ContinuationStore::update(const Continuation& cue)
     QJsonArray encoded = m_encodedCues;
     encoded.replace(found - cues.begin(), toJson(cue, fileJson));
     *found = cue;
+    return writeEncoded(cues, encoded, m_deleted);
+}
+
+StorageStatus ContinuationStore::updateAll(const QList<Continuation>& changed)
+{
+    auto loaded = load();
+    if (!loaded)
+        return fail(loaded.error());
+    QList<Continuation> cues = std::move(loaded).value();
+    QHash<QUuid, qsizetype> position;
+    position.reserve(cues.size());
+    for (qsizetype i = cues.size() - 1; i >= 0; --i)
+        position.insert(cues[i].id, i); // the first cue of an identity, as update takes it
+    QJsonArray encoded = m_encodedCues;
+    for (const Continuation& cue : changed) {
+        const auto found = position.constFind(cue.id);
+        if (found == position.cend())
+            return fail(StorageError(RepositoryError::continuationNotFound(cue.id)));
+        encoded.replace(*found, toJson(cue, fileJson));
+        cues[*found] = cue;
+    }
     return writeEncoded(cues, encoded, m_deleted);
 }
 

@@ -34,8 +34,12 @@ public:
     const QString& filePath() const { return m_filePath; }
 
     StorageResult<QList<Continuation>> load();
+    // How many cues the file's reading gave identities of their own, because an earlier cue of
+    // the file had theirs. They keep them from then on, and the next write stores them.
+    int renewedIdentities() const { return m_renewedIdentities; }
     StorageResult<SaveOutcome> save(const Continuation& cue);
     StorageStatus update(const Continuation& cue);
+    StorageStatus updateAll(const QList<Continuation>& cues);
     StorageStatus remove(const QUuid& id);
     StorageStatus removeAll();
 
@@ -75,6 +79,7 @@ private:
     QJsonArray m_encodedCues;
     QString m_filePath;
     const platform::Clock& m_clock;
+    int m_renewedIdentities = 0;
 };
 
 } // namespace pinwell

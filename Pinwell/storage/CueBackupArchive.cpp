@@ -2,6 +2,7 @@
 
 #include "Pinwell/languages/LanguageStore.h"
 #include "Pinwell/model/ContextKeys.h"
+#include "Pinwell/model/CueText.h"
 #include "Pinwell/storage/CueBackupCheck.h"
 #include "Pinwell/storage/StorageFiles.h"
 #include "Platform/AtomicFile.h"
@@ -89,9 +90,25 @@ platform::Status<CueBackupError> CueBackupArchive::sanitizedCues(const QList<Con
     return backupcheck::checkCues(cues);
 }
 
-platform::Result<QByteArray, CueBackupError>
-CueBackupArchive::encodedData(const QList<Continuation>& cues, const QDateTime& createdAt)
+namespace {
+
+// The program's own cues as a backup or an export writes them: a control character that a
+// place's name or an earlier version let in never makes the program refuse its own cues.
+QList<Continuation> ownCues(const QList<Continuation>& cues)
 {
+    QList<Continuation> clean;
+    clean.reserve(cues.size());
+    for (const Continuation& cue : cues)
+        clean.append(cue_text::withCleanTexts(cue));
+    return clean;
+}
+
+} // namespace
+
+platform::Result<QByteArray, CueBackupError>
+CueBackupArchive::encodedData(const QList<Continuation>& given, const QDateTime& createdAt)
+{
+    const QList<Continuation> cues = ownCues(given);
     if (auto checked = sanitizedCues(cues); !checked)
         return fail(checked.error());
     QJsonObject archive;
@@ -206,6 +223,7 @@ CueBackupArchive::restorePreview(const QList<Continuation>& cues, const QSet<QUu
         cue.reminderTimeZoneID.reset();
         cue.snoozedUntil.reset();
         cue.returnedAt = now;
+        cue = cue_text::withCleanWriting(std::move(cue));
         if (cue.payload.as<ContinuationPayload::File>())
             ++preview.fileCueCount;
         preview.candidates.append(std::move(cue));
@@ -215,8 +233,9 @@ CueBackupArchive::restorePreview(const QList<Continuation>& cues, const QSet<QUu
 }
 
 platform::Result<QByteArray, CueBackupError>
-CueBackupArchive::markdownExport(const QList<Continuation>& cues)
+CueBackupArchive::markdownExport(const QList<Continuation>& given)
 {
+    const QList<Continuation> cues = ownCues(given);
     if (auto checked = sanitizedCues(cues); !checked)
         return fail(checked.error());
     QStringList sections;

@@ -17,6 +17,11 @@ QCoro::Task<StorageResult<QList<Continuation>>> JSONContinuationRepository::load
     return m_actor.run([store = &m_store] { return store->load(); });
 }
 
+QCoro::Task<int> JSONContinuationRepository::renewedIdentities()
+{
+    return m_actor.run([store = &m_store] { return store->renewedIdentities(); });
+}
+
 QCoro::Task<StorageResult<SaveOutcome>> JSONContinuationRepository::save(Continuation cue)
 {
     return m_actor.run([store = &m_store, cue = std::move(cue)] { return store->save(cue); });
@@ -25,6 +30,12 @@ QCoro::Task<StorageResult<SaveOutcome>> JSONContinuationRepository::save(Continu
 QCoro::Task<StorageStatus> JSONContinuationRepository::update(Continuation cue)
 {
     return m_actor.run([store = &m_store, cue = std::move(cue)] { return store->update(cue); });
+}
+
+QCoro::Task<StorageStatus> JSONContinuationRepository::updateAll(QList<Continuation> cues)
+{
+    return m_actor.run(
+        [store = &m_store, cues = std::move(cues)] { return store->updateAll(cues); });
 }
 
 QCoro::Task<StorageStatus> JSONContinuationRepository::deleteContinuation(QUuid id)

@@ -25,8 +25,11 @@ public:
     QString filePath() const { return m_store.filePath(); }
 
     QCoro::Task<StorageResult<QList<Continuation>>> loadContinuations() override;
+    // How many cues the file's reading gave identities of their own (ContinuationStore).
+    QCoro::Task<int> renewedIdentities();
     QCoro::Task<StorageResult<SaveOutcome>> save(Continuation cue) override;
     QCoro::Task<StorageStatus> update(Continuation cue) override;
+    QCoro::Task<StorageStatus> updateAll(QList<Continuation> cues) override;
     QCoro::Task<StorageStatus> deleteContinuation(QUuid id) override;
     QCoro::Task<StorageStatus> removeAll() override;
 

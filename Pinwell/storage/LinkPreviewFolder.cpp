@@ -50,6 +50,15 @@ QByteArray LinkPreviewFolder::encode(const LinkPreviewSnapshot& snapshot)
     return QJsonDocument(toJson(snapshot, snapshotJson)).toJson(QJsonDocument::Compact);
 }
 
+std::optional<LinkPreviewSnapshot> LinkPreviewFolder::decode(const QByteArray& bytes)
+{
+    auto snapshot =
+        fromJson<LinkPreviewSnapshot>(QJsonDocument::fromJson(bytes).object(), snapshotJson);
+    if (!snapshot || !snapshot.value().isValid())
+        return std::nullopt;
+    return std::move(snapshot).value();
+}
+
 platform::Result<QList<LinkPreviewFolder::SnapshotFile>, FileError>
 LinkPreviewFolder::snapshotFiles() const
 {
@@ -108,16 +117,15 @@ LinkPreviewFolder::loadSnapshots(const QList<Continuation>& cues) const
         auto bytes = storage::readFile(file.path, maxSnapshotBytes);
         if (!bytes)
             continue;
-        auto snapshot = fromJson<LinkPreviewSnapshot>(
-            QJsonDocument::fromJson(bytes.value()).object(), snapshotJson);
-        if (!snapshot || !snapshot.value().isValid() || snapshot.value().cueID != file.cueID)
+        std::optional<LinkPreviewSnapshot> snapshot = decode(bytes.value());
+        if (!snapshot || snapshot->cueID != file.cueID)
             continue;
-        if (snapshot.value().originalURL != *link) {
+        if (snapshot->originalURL != *link) {
             if (auto deleted = deleteFile(file.path); !deleted)
                 return fail(deleted.error());
             continue;
         }
-        snapshots.insert(file.cueID, std::move(snapshot).value());
+        snapshots.insert(file.cueID, std::move(*snapshot));
     }
     return ok(std::move(snapshots));
 }

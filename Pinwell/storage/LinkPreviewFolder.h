@@ -43,6 +43,8 @@ public:
 
     // Compact JSON, dates in seconds since 2001, images as Base64.
     static QByteArray encode(const LinkPreviewSnapshot& snapshot);
+    // A valid snapshot read from a file's bytes; none otherwise.
+    static std::optional<LinkPreviewSnapshot> decode(const QByteArray& bytes);
 
 private:
     QString m_directory;

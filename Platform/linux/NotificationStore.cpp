@@ -16,11 +16,17 @@ QJsonValue dateToJson(const QDateTime& date)
     return double(date.toMSecsSinceEpoch());
 }
 
+// The dates a stored date can hold, the years 1 to 9999, in milliseconds since 1970.
+constexpr double earliestMSecs = -62135596800000.0;
+constexpr double latestMSecs = 253402300799999.0;
+
 std::optional<QDateTime> dateFromJson(const QJsonValue& value)
 {
-    if (!value.isDouble() || !std::isfinite(value.toDouble()))
+    const double msecs = value.toDouble(std::nan(""));
+    // Checked before the conversion: a double beyond qint64 does not convert.
+    if (!value.isDouble() || !(msecs >= earliestMSecs && msecs <= latestMSecs))
         return std::nullopt;
-    const QDateTime date = QDateTime::fromMSecsSinceEpoch(qint64(value.toDouble()), Qt::UTC);
+    const QDateTime date = QDateTime::fromMSecsSinceEpoch(qint64(msecs), Qt::UTC);
     if (!date.isValid())
         return std::nullopt;
     return date;

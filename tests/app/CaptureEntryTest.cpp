@@ -97,9 +97,9 @@ TEST(CaptureEntry, aCommandWaitsAtMostOneSecondForAKnownLauncherToLeaveTheFront)
     EXPECT_EQ(f.notificationTexts(), QStringList{paused}) << "gave up waiting after 20 polls";
 }
 
-// A leave has no one to confirm the time it names, so it becomes the reminder; a new note only
-// suggests it, for the person to confirm in the composer.
-TEST(CaptureEntry, aLeaveTakesTheTimeItNamesAsItsReminderAndANewNoteOnlySuggestsIt)
+// A leave saves its note as the composer would: a time the text only suggests is not taken as a
+// reminder, since nobody accepted it. A new note offers it in the composer.
+TEST(CaptureEntry, aLeaveSavesASuggestedTimeAsTextAndANewNoteOffersIt)
 {
     const QString text = "Call Bob in 2 minutes";
     const auto saved = [&](const AppCoordinator& app) -> std::optional<Continuation> {
@@ -118,7 +118,7 @@ TEST(CaptureEntry, aLeaveTakesTheTimeItNamesAsItsReminderAndANewNoteOnlySuggests
     app.handleURL(QUrl("pinwell://leave?text=Call%20Bob%20in%202%20minutes"));
     ASSERT_TRUE(test::spinUntil([&] { return saved(app).has_value(); }))
         << "the note was not saved";
-    EXPECT_EQ(saved(app)->noteReminderAt, f.clock.now().addSecs(120));
+    EXPECT_EQ(saved(app)->noteReminderAt, std::nullopt);
     EXPECT_TRUE(f.notificationTexts().isEmpty()) << f.notificationTexts().join('\n').toStdString();
 
     const auto countBefore = app.model().continuations().size();
@@ -184,4 +184,100 @@ TEST(CaptureEntry, aLeaveWithTooLongANoteSaysWhyAndSavesNothing)
 
     app.handleURL(QUrl("pinwell://leave?text=" + longest));
     ASSERT_TRUE(test::spinUntil([&] { return noteTexts(app) == QStringList{longest}; }));
+}
+
+// A script's note that was already waiting stays as a draft, and the person closes the pill.
+// Later notes from scripts are saved beside it, and the draft is offered back afterwards; a
+// draft that came from "new" does not stop them either.
+TEST(CaptureEntry, aKeptDraftNobodyIsWritingNeverBlocksALaterLeave)
+{
+    AppFixture f;
+    f.completeOnboarding();
+    AppCoordinator& app = f.started();
+    ASSERT_TRUE(test::spinUntil([&] { return app.hasLoadedCues(); }));
+    f.bringToFront("org.example.Editor");
+
+    app.handleURL(QUrl("pinwell://leave?text=Water%20the%20plants"));
+    ASSERT_TRUE(test::spinUntil([&] { return noteTexts(app) == QStringList{"Water the plants"}; }));
+    app.handleURL(QUrl("pinwell://leave?text=Water%20the%20plants"));
+    ASSERT_TRUE(test::spinUntil([&] { return !f.notificationTexts().isEmpty(); }));
+    EXPECT_EQ(f.notificationTexts(),
+              QStringList{"Note not saved: That cue is already waiting here. Your draft has been "
+                          "kept."});
+    app.model().dismiss();
+
+    app.handleURL(QUrl("pinwell://leave?text=Call%20the%20bank"));
+    app.handleURL(QUrl("pinwell://new?text=Draft%20one"));
+    app.handleURL(QUrl("pinwell://leave?text=Pay%20rent"));
+    ASSERT_TRUE(test::spinUntil([&] { return noteTexts(app).contains("Pay rent"); }))
+        << f.notificationTexts().join('\n').toStdString();
+    EXPECT_EQ(noteTexts(app), (QStringList{"Pay rent", "Call the bank", "Water the plants"}));
+    EXPECT_EQ(f.notificationTexts().size(), 1) << f.notificationTexts().join('\n').toStdString();
+    settle();
+    EXPECT_EQ(app.model().noteDraft(), "Water the plants") << "the kept draft is offered back";
+    EXPECT_NE(app.model().displayState(), NotchDisplayState::expanded);
+}
+
+// The person is writing in the open composer: a script's note does not replace their words and
+// is refused aloud; once they have closed the composer, the next one is saved.
+TEST(CaptureEntry, aLeaveWaitsForNoOneButNeverTakesTheWordsOfAnOpenComposer)
+{
+    AppFixture f;
+    f.completeOnboarding();
+    AppCoordinator& app = f.started();
+    ASSERT_TRUE(test::spinUntil([&] { return app.hasLoadedCues(); }));
+    f.bringToFront("org.example.Editor");
+    app.captureFromHotKey();
+    ASSERT_TRUE(test::spinUntil(
+        [&] { return app.model().state().kind() == NotchState::Kind::enteringNote; }));
+    app.model().setNoteDraft("My own words");
+
+    app.handleURL(QUrl("pinwell://leave?text=Script%20note"));
+    ASSERT_TRUE(test::spinUntil([&] { return !f.notificationTexts().isEmpty(); }));
+    EXPECT_EQ(f.notificationTexts(),
+              QStringList{"Note not saved: You are writing another note in Pinwell. It was kept."});
+    EXPECT_EQ(app.model().noteDraft(), "My own words");
+    EXPECT_TRUE(noteTexts(app).isEmpty());
+
+    app.model().dismiss();
+    app.handleURL(QUrl("pinwell://leave?text=Script%20note"));
+    ASSERT_TRUE(test::spinUntil([&] { return noteTexts(app) == QStringList{"Script note"}; }));
+    settle();
+    EXPECT_EQ(app.model().noteDraft(), "My own words");
+}
+
+// Text that reaches a cue through a command loses the control characters no cue may hold.
+TEST(CaptureEntry, aLeaveSavesItsTextWithoutControlCharacters)
+{
+    AppFixture f;
+    f.completeOnboarding();
+    AppCoordinator& app = f.started();
+    ASSERT_TRUE(test::spinUntil([&] { return app.hasLoadedCues(); }));
+    f.bringToFront("org.example.Editor");
+    app.handleURL(QUrl("pinwell://leave?text=a%00b%1B%09c"));
+    ASSERT_TRUE(test::spinUntil([&] { return noteTexts(app) == QStringList{"ab\tc"}; }))
+        << noteTexts(app).join('|').toStdString();
+    app.handleURL(QUrl("pinwell://leave?text=%00%01%20"));
+    settle();
+    EXPECT_EQ(f.notificationTexts(), QStringList{"Note not saved: The note is empty."});
+}
+
+// A cue file merged by hand holds two cues with one identifier: both are kept, and the person
+// is told.
+TEST(CaptureEntry, cuesOfTheFileWithOneIdentifierAreKeptAndTold)
+{
+    AppFixture f;
+    f.completeOnboarding();
+    Continuation first;
+    first.createdAt = f.clock.now().addSecs(-60);
+    first.payload = ContinuationPayload::note("First");
+    Continuation second = first;
+    second.payload = ContinuationPayload::note("Second");
+    f.writeCueFile(ContinuationStore::encode({first, second}, {}));
+    AppCoordinator& app = f.started();
+    ASSERT_TRUE(test::spinUntil([&] { return app.hasLoadedCues(); }));
+    EXPECT_EQ(app.model().continuations().size(), 2);
+    EXPECT_EQ(app.model().operationError(),
+              "Some cues in your cue file had the identifier of another cue. Each now has one of "
+              "its own, and none replaced another.");
 }

@@ -83,6 +83,38 @@ TEST(PinwellLink, refusesEverythingElseWithoutAnError)
         EXPECT_EQ(parse(url), std::nullopt) << url.toStdString();
 }
 
+// Every refusal has its reason, to be told to whoever sent the link.
+TEST(PinwellLink, eachRefusalSaysWhy)
+{
+    const QString limit(Link::maximumTextLength, u'a');
+    struct Case {
+        QString url;
+        std::optional<Link::Refusal> refusal;
+    };
+    const QList<Case> cases = {
+        {"pinwell://leave?text=Hi", std::nullopt},
+        {"pinwell://leave?text=%20%20", Link::Refusal{"The note is empty.", true}},
+        {"pinwell://leave?text=%00%01", Link::Refusal{"The note is empty.", true}},
+        {"pinwell://leave?text=" + limit + "a",
+         Link::Refusal{"The note is longer than 2,000 characters.", true}},
+        {"pinwell://new?text=" + limit + "a",
+         Link::Refusal{"The note is longer than 2,000 characters.", false}},
+        {"pinwell://done?id=not-a-uuid", Link::Refusal{"The link does not name a cue.", false}},
+        {"pinwell://show", Link::Refusal{"The link does not name a cue.", false}},
+        {"pinwell://later?id=" + id + "&until=nan",
+         Link::Refusal{"The time in the link is not a valid date.", false}},
+        {"pinwell://open?id=" + id,
+         Link::Refusal{"This link is not a command Pinwell knows.", false}},
+        {"https://leave?text=Hi",
+         Link::Refusal{"This link is not a command Pinwell knows.", false}},
+    };
+    for (const Case& c : cases) {
+        const QUrl url(c.url, QUrl::StrictMode);
+        EXPECT_EQ(Link::refusal(url), c.refusal) << c.url.left(80).toStdString();
+        EXPECT_EQ(Link::parse(url).has_value(), !c.refusal) << c.url.left(80).toStdString();
+    }
+}
+
 TEST(PinwellLink, theTextLimitCountsPerceivedCharactersAfterTrimmingForEveryCommand)
 {
     const QString limit(Link::maximumTextLength, u'a');

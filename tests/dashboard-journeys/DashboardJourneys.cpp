@@ -46,12 +46,13 @@ std::optional<AtspiNode> openDashboard(PrivateDesktop& desktop, ServiceProcess& 
               startDeadline);
     if (!pinwell.isRunning() || !desktop.trayIcon(pinwell.pid()))
         return std::nullopt;
-    if (desktop.runPinwell({"pinwell://library"}).end != ProcessEnd::exited(0))
+    // The second copy that carries the command is a whole start too.
+    if (desktop.runPinwell({"pinwell://library"}, startDeadline).end != ProcessEnd::exited(0))
         return std::nullopt;
     const auto application = desktop.accessibility().waitForApplication(pinwell.pid());
     if (!application)
         return std::nullopt;
-    return application->waitForWindow("Pinwell Dashboard");
+    return application->waitForWindow("Pinwell Dashboard", 30s);
 }
 
 // Right-clicks the first card and chooses `item` from its menu.
@@ -324,7 +325,7 @@ TEST_F(DashboardJourney, aReminderBecomesOverdueAtMidnight)
     PinwellHome::write(desktop.home().cueFile(), ContinuationStore::encode({cue}, {}));
 
     QStringList environment{"LD_PRELOAD=/usr/lib/x86_64-linux-gnu/faketime/libfaketime.so.1",
-                            "FAKETIME=@2026-01-05 23:59:40", "DONT_FAKE_MONOTONIC=1", "TZ=UTC"};
+                            "FAKETIME=@2026-01-05 23:59:00", "DONT_FAKE_MONOTONIC=1", "TZ=UTC"};
 #if defined(__SANITIZE_ADDRESS__)
     // AddressSanitizer refuses to start when another library is preloaded before it.
     environment << "ASAN_OPTIONS=" + qEnvironmentVariable("ASAN_OPTIONS") +
@@ -333,11 +334,12 @@ TEST_F(DashboardJourney, aReminderBecomesOverdueAtMidnight)
     ASSERT_TRUE(open([&]() -> ServiceProcess& {
         return desktop.launch("pinwell", "/usr/bin/env", environment << PINWELL_PROGRAM);
     })) << log();
-    ASSERT_TRUE(window->waitFor("push button", "Due today, 1")) << log();
+    // The program's clock starts a minute before midnight: a loaded machine may take a good
+    // part of that minute to open the dashboard.
+    ASSERT_TRUE(window->waitFor("push button", "Due today, 1", 50s)) << log();
     EXPECT_TRUE(window->find("push button", "Overdue, 0"));
-    // Twenty seconds after the start, also on a slow machine where opening took a while.
     EXPECT_TRUE(
-        waitUntil([&] { return window->find("push button", "Overdue, 1").has_value(); }, 30s))
+        waitUntil([&] { return window->find("push button", "Overdue, 1").has_value(); }, 90s))
         << log();
     EXPECT_TRUE(window->find("push button", "Due today, 0"));
 }

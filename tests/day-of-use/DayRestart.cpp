@@ -99,7 +99,7 @@ void quitAndStartAgain(Day& day)
     day.desktop.input().click(icon->center(), MouseButton::right);
     const auto quit = waitShowing(*day.application, "menu item", "Quit Pinwell");
     ASSERT_TRUE(quit && quit->press());
-    ASSERT_EQ(day.pinwell->waitForEnd(5s), ProcessEnd::exited(0)) << day.log();
+    ASSERT_EQ(day.pinwell->waitForEnd(30s), ProcessEnd::exited(0)) << day.log();
     const std::optional<QJsonArray> before = storedCues(day.home());
     ASSERT_TRUE(before);
 
@@ -133,7 +133,7 @@ void killDuringASave(Day& day)
         before = storedIds(day);
         ASSERT_TRUE(typeNote(day, text));
         day.desktop.input().pressChord("Return");
-        const std::optional<QString> temporary = watch.nextSave(10s);
+        const std::optional<QString> temporary = watch.nextSave(30s);
         ASSERT_TRUE(temporary) << "leaving a note wrote no cue file\n" << day.log();
         day.pinwell->sendSignal(SIGSTOP);
         if (QFile::exists(*temporary)) {

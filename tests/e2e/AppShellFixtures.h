@@ -3,10 +3,14 @@
 #include "Pinwell/model/ContextKeys.h"
 #include "Pinwell/model/Continuation.h"
 #include "Pinwell/storage/ContinuationStore.h"
+#include "Platform/Clock.h"
 #include "Platform/UserDefaults.h"
 #include "support/TestSupport.h"
 #include "support/e2e/PinwellHome.h"
+#include "support/e2e/PrivateDesktop.h"
 
+#include <QDBusMessage>
+#include <QDBusPendingCall>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -143,6 +147,29 @@ inline std::optional<QJsonArray> snapshotCues(const PinwellHome& home)
     const QJsonDocument document =
         QJsonDocument::fromJson(PinwellHome::read(home.integrationSnapshot()));
     return document.object().value("cues").toArray();
+}
+
+// Hands `urls` to the running program as later starts do, many at once, without waiting for
+// each; true once every hand-over has been answered.
+inline bool handOverBurst(const PrivateDesktop& desktop, const QStringList& urls)
+{
+    using namespace std::chrono_literals;
+    QDBusConnection bus = desktop.sessionBus();
+    QList<QDBusPendingCall> calls;
+    for (qsizetype at = 0; at < urls.size(); at += 32) {
+        QDBusMessage call =
+            QDBusMessage::createMethodCall("org.pinwell.Pinwell", "/org/pinwell/Pinwell",
+                                           "org.pinwell.Pinwell.Instance", "OpenURLs");
+        const auto deadline = platform::SystemClock().monotonic() + 30s;
+        call << urls.mid(at, 32) << qulonglong(deadline.count());
+        calls.append(bus.asyncCall(call, 10'000));
+    }
+    return waitUntil(
+        [&] {
+            return std::all_of(calls.begin(), calls.end(),
+                               [](const QDBusPendingCall& call) { return call.isFinished(); });
+        },
+        30s);
 }
 
 } // namespace pinwell::e2e

@@ -34,27 +34,6 @@ QStringList badCommands()
             "https://leave?text=Hi"};
 }
 
-// Hands `urls` to the running program as later starts do, many at once.
-bool handOverBurst(const PrivateDesktop& desktop, const QStringList& urls)
-{
-    QDBusConnection bus = desktop.sessionBus();
-    QList<QDBusPendingCall> calls;
-    for (qsizetype at = 0; at < urls.size(); at += 32) {
-        QDBusMessage call =
-            QDBusMessage::createMethodCall("org.pinwell.Pinwell", "/org/pinwell/Pinwell",
-                                           "org.pinwell.Pinwell.Instance", "OpenURLs");
-        const auto deadline = pinwell::platform::SystemClock().monotonic() + 30s;
-        call << urls.mid(at, 32) << qulonglong(deadline.count());
-        calls.append(bus.asyncCall(call, 10'000));
-    }
-    return waitUntil(
-        [&] {
-            return std::all_of(calls.begin(), calls.end(),
-                               [](const QDBusPendingCall& call) { return call.isFinished(); });
-        },
-        30s);
-}
-
 } // namespace
 
 // Journey 1: a person starts Pinwell for the first time.
@@ -97,9 +76,14 @@ TEST(AppShellJourney, badURLCommandsChangeNothingAndCrashNothing)
     ServiceProcess& pinwell = desktop.launchPinwell();
     ASSERT_TRUE(waitFor<QRect>([&] { return desktop.trayIcon(pinwell.pid()); }))
         << pinwell.logTail();
+    // Each command is refused by the process that was given it, which says why and ends with a
+    // failure; an address of another scheme is no command, and that start only brings Pinwell
+    // forward.
     for (const QString& url : badCommands()) {
+        const bool command = url.startsWith("pinwell:");
         const ProgramRun run = desktop.runPinwell({url}, 5s);
-        EXPECT_EQ(run.end, ProcessEnd::exited(0)) << url;
+        EXPECT_EQ(run.end, ProcessEnd::exited(command ? 1 : 0)) << url;
+        EXPECT_EQ(run.output.startsWith("pinwell: "), command) << url << "\n" << run.output;
     }
     QStringList burst;
     while (burst.size() < 10'000)
@@ -347,9 +331,11 @@ TEST(AppShellJourney, endingTheProgramDuringASaveLosesNothing)
     }
 }
 
-// Journey 7: a note left by URL with a time two minutes ahead comes back as a desktop
-// notification when its time comes.
-TEST(ReminderJourney, aNoteReminderLeftByURLShowsAsADesktopNotificationAtItsTime)
+// Journey 7: a note left by URL that names a time is saved as it is, as the composer saves it
+// without a confirmed reminder. The same text sent to the composer with "new" offers the time;
+// the person takes it and leaves the note, and it comes back as a desktop notification when its
+// time comes.
+TEST(ReminderJourney, aReminderTakenInTheComposerShowsAsADesktopNotificationAtItsTime)
 {
     using namespace pinwell;
     const QString text = QStringLiteral("Call Bob in 2 minutes");
@@ -362,29 +348,48 @@ TEST(ReminderJourney, aNoteReminderLeftByURLShowsAsADesktopNotificationAtItsTime
     ServiceProcess& pinwell = desktop.launchPinwell();
     ASSERT_TRUE(waitUntil([&] { return snapshotCues(desktop.home()).has_value(); }, 10s))
         << pinwell.logTail();
+    const auto application = desktop.accessibility().waitForApplication(pinwell.pid());
+    ASSERT_TRUE(application);
     ASSERT_NE(desktop.showApplicationWindow(qint32(getpid()), "xterm", "XTerm", "~/notes"), 0U);
 
-    const QDateTime sent = QDateTime::currentDateTimeUtc();
-    ASSERT_EQ(desktop.runPinwell({"pinwell://leave?text=Call%20Bob%20in%202%20minutes"}).end,
+    const auto stored = [&](const QString& note) -> std::optional<Continuation> {
+        const auto contents =
+            ContinuationStore::decode(PinwellHome::read(desktop.home().cueFile()));
+        if (!contents)
+            return std::nullopt;
+        for (const Continuation& cue : contents.value().cues)
+            if (const auto* payload = cue.payload.as<ContinuationPayload::Note>();
+                payload && payload->text == note)
+                return cue;
+        return std::nullopt;
+    };
+    const QString plain = QStringLiteral("Water the plants in 2 minutes");
+    ASSERT_EQ(
+        desktop.runPinwell({"pinwell://leave?text=Water%20the%20plants%20in%202%20minutes"}).end,
+        ProcessEnd::exited(0));
+    ASSERT_TRUE(waitUntil([&] { return stored(plain).has_value(); })) << pinwell.logTail();
+    EXPECT_FALSE(stored(plain)->noteReminderAt) << "a suggested time became a reminder";
+
+    ASSERT_EQ(desktop.runPinwell({"pinwell://new?text=Call%20Bob%20in%202%20minutes"}).end,
               ProcessEnd::exited(0));
+    std::optional<AtspiNode> suggestion;
+    ASSERT_TRUE(waitUntil([&] {
+        for (const AtspiNode& button : application->findAll("push button"))
+            if (button.name().startsWith("Set a reminder for "))
+                suggestion = button;
+        return suggestion.has_value();
+    })) << "the composer offered no reminder\n"
+        << pinwell.logTail();
+    const QDateTime sent = QDateTime::currentDateTimeUtc();
+    ASSERT_TRUE(suggestion->press());
+    const auto leave = application->waitFor("push button", "Leave it here");
+    ASSERT_TRUE(leave && leave->press());
     std::optional<Continuation> saved;
-    ASSERT_TRUE(waitUntil(
-        [&] {
-            const auto contents =
-                ContinuationStore::decode(PinwellHome::read(desktop.home().cueFile()));
-            if (!contents)
-                return false;
-            for (const Continuation& cue : contents.value().cues)
-                if (const auto* note = cue.payload.as<ContinuationPayload::Note>();
-                    note && note->text == text)
-                    saved = cue;
-            return saved.has_value();
-        },
-        10s))
+    ASSERT_TRUE(waitUntil([&] { return (saved = stored(text)).has_value(); }, 10s))
         << "the note was not saved\n"
         << pinwell.logTail();
     ASSERT_TRUE(saved->noteReminderAt) << "the note was saved without its reminder";
-    EXPECT_GE(*saved->noteReminderAt, sent.addSecs(119));
+    EXPECT_GE(*saved->noteReminderAt, sent.addSecs(100));
     EXPECT_LE(*saved->noteReminderAt, QDateTime::currentDateTimeUtc().addSecs(121));
 
     std::optional<ShownNotification> reminder;

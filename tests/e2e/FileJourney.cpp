@@ -165,6 +165,13 @@ TEST(FileJourney, filesDroppedOnTheShelfBecomeTilesAndTilesGoOutAsFileUrls)
     s.desktop.input().press(MouseButton::left);
     s.dragTo(tile->center() + QPoint(20, 20), 6);
     s.dragTo(targetWindow.center());
+    // A loaded machine may start the drag after the pointer has arrived: the pointer stirs over
+    // the target until the drag has entered it, as a hand does, then lets go.
+    int stir = 0;
+    EXPECT_TRUE(waitUntil([&] {
+        s.desktop.input().movePointer(targetWindow.center() + QPoint(++stir % 2 * 4, 0), 1);
+        return QFile::exists(received + ".entered");
+    })) << "the drag never reached the drop window";
     s.desktop.input().release(MouseButton::left);
     ASSERT_TRUE(waitUntil([&] { return QFile::exists(received); }))
         << "nothing arrived at the drop window\n"

@@ -31,13 +31,21 @@ QCoro::Task<StorageResult<SaveOutcome>> CueStore::save(Continuation cue)
 
 QCoro::Task<StorageStatus> CueStore::update(Continuation cue)
 {
-    updates.append(cue);
+    QList<Continuation> one{std::move(cue)};
+    co_return co_await updateAll(std::move(one));
+}
+
+QCoro::Task<StorageStatus> CueStore::updateAll(QList<Continuation> changed)
+{
+    updates.append(changed);
+    ++writes;
     co_await gate.wait();
     if (updateError)
         co_return platform::fail(*std::exchange(updateError, std::nullopt));
-    for (Continuation& stored : cues)
-        if (stored.id == cue.id)
-            stored = cue;
+    for (const Continuation& cue : changed)
+        for (Continuation& stored : cues)
+            if (stored.id == cue.id)
+                stored = cue;
     co_return platform::ok();
 }
 

@@ -20,11 +20,13 @@ public:
     std::optional<StorageError> updateError;
     std::optional<StorageError> deletedError;
     QList<Continuation> updates; // every update asked for, in order
+    int writes = 0;              // changes of the store: one per update, one per updateAll
     platform::AnswerGate gate;
 
     QCoro::Task<StorageResult<QList<Continuation>>> loadContinuations() override;
     QCoro::Task<StorageResult<SaveOutcome>> save(Continuation cue) override;
     QCoro::Task<StorageStatus> update(Continuation cue) override;
+    QCoro::Task<StorageStatus> updateAll(QList<Continuation> cues) override;
     QCoro::Task<StorageStatus> deleteContinuation(QUuid id) override;
     QCoro::Task<StorageStatus> removeAll() override;
     QCoro::Task<StorageResult<QList<RecentlyDeletedCue>>> recentlyDeleted(QDateTime now) override;

@@ -98,6 +98,31 @@ TEST(Refresh, TheTrayCountsCuesHereOnlyWhileTheNotchIsHidden)
     }
 }
 
+// Hundreds of cues waiting at the place in front when the program starts: their return is
+// recorded in one write of the cue file, not one write each.
+TEST(Refresh, CuesWakingTogetherRecordTheirReturnInOneWrite)
+{
+    Controller t;
+    QList<Continuation> cues;
+    for (int i = 0; i < 300; ++i)
+        cues.append(noteAt(editor, i + 1));
+    cues.append(noteAt(terminal, 1));
+    t.load(cues);
+    const QList<QUuid> order = idsOf(t.model->continuations());
+    t.observe(editor);
+    ASSERT_EQ(t.model->displayState(), NotchDisplayState::peeking);
+    const QDateTime returnedAt = t.clock.now();
+    t.settle();
+    EXPECT_EQ(t.store.writes, 1);
+    EXPECT_EQ(t.store.updates.size(), 300);
+    EXPECT_EQ(idsOf(t.model->continuations()), order) << "the list keeps its order";
+    for (const Continuation& cue : t.model->continuations())
+        EXPECT_EQ(cue.returnedAt,
+                  cue.context == terminal ? std::nullopt : std::optional(returnedAt));
+    for (const Continuation& cue : t.store.cues)
+        EXPECT_EQ(cue.returnedAt.has_value(), cue.context != terminal);
+}
+
 TEST(Refresh, ACueWakesWhenTheUserComesBackAfterMoreThanAGlance)
 {
     Controller t;

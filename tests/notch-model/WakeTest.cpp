@@ -86,6 +86,7 @@ TEST(Wake, NotesDueTogetherWakeTogetherInTheirOrder)
     EXPECT_EQ(t.model->timedPeekKeys().size(), 4);
     t.settle();
     ASSERT_EQ(t.store.updates.size(), 4);
+    EXPECT_EQ(t.store.writes, 1) << "reminders due together are saved in one write";
     for (int i = 0; i < 4; ++i) {
         EXPECT_EQ(t.store.updates.at(i).id, order.at(i));
         EXPECT_EQ(t.store.updates.at(i).returnedAt, nine);

@@ -1,6 +1,7 @@
 #include "Platform/DataFolderLock.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -40,15 +41,36 @@ TEST(DataFolderLock, oneHolderAtATimeAndFreeAgainWhenTheHolderEnds)
     EXPECT_EQ(again.acquire(), Outcome::acquired);
 }
 
-TEST(DataFolderLock, aFolderThatCannotHoldTheLockFileIsUnavailable)
+// A first start finds no data folder yet: the lock makes it, so that the first copy holds the
+// lock from its very first save and a second copy cannot become a second writer.
+TEST(DataFolderLock, aMissingFolderIsMadeAndLocked)
 {
-    QTemporaryDir folder;
-    EXPECT_EQ(DataFolderLock(folder.filePath("missing")).acquire(), Outcome::unavailable);
+    QTemporaryDir home;
+    const QString folder = home.filePath("share/Pinwell");
+    DataFolderLock first(folder);
+    ASSERT_EQ(first.acquire(), Outcome::acquired);
+    EXPECT_TRUE(QFileInfo(folder).isDir());
+    EXPECT_EQ(QFileInfo(folder).permissions() & 0x0077, 0) << "readable by others";
+    EXPECT_FALSE(freeForAnotherProcess(folder));
+    EXPECT_EQ(DataFolderLock(folder).acquire(), Outcome::heldElsewhere);
+}
+
+// Where the lock file cannot be used, the folder itself is locked: still one holder at a time.
+TEST(DataFolderLock, aFolderThatCannotHoldTheLockFileIsLockedItself)
+{
+    QTemporaryDir linked;
+    ASSERT_TRUE(QFile::link(linked.filePath("elsewhere"), linked.filePath(".lock")));
+    QTemporaryDir readOnly;
+    ASSERT_TRUE(QFile::setPermissions(readOnly.path(), QFile::ReadOwner | QFile::ExeOwner));
+    for (const QTemporaryDir* folder : {&linked, &readOnly}) {
+        DataFolderLock first(folder->path());
+        ASSERT_EQ(first.acquire(), Outcome::acquired) << folder->path().toStdString();
+        EXPECT_EQ(DataFolderLock(folder->path()).acquire(), Outcome::heldElsewhere);
+    }
+    // The link is not followed.
+    EXPECT_FALSE(QFile::exists(linked.filePath("elsewhere")));
+    QFile::setPermissions(readOnly.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     EXPECT_EQ(DataFolderLock(QString()).acquire(), Outcome::unavailable);
-    // A link in place of the lock file is not followed.
-    ASSERT_TRUE(QFile::link(folder.filePath("elsewhere"), folder.filePath(".lock")));
-    EXPECT_EQ(DataFolderLock(folder.path()).acquire(), Outcome::unavailable);
-    EXPECT_FALSE(QFile::exists(folder.filePath("elsewhere")));
 }
 
 TEST(DataFolderLock, aProgramStartedByTheHolderDoesNotKeepTheLock)

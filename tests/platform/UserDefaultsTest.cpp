@@ -1,6 +1,7 @@
 #include "Platform/UserDefaults.h"
 #include "support/TestSupport.h"
 
+#include <QDir>
 #include <QFile>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -163,11 +164,59 @@ TEST_F(UserDefaultsFile, anUnreadableFileIsLeftAloneUntilAValueIsSet)
         EXPECT_TRUE(store->loadFailed());
         EXPECT_FALSE(store->contains("a"));
         EXPECT_EQ(readRaw(path()), bytes) << "reading must not rewrite the file";
+        const std::optional<QString> kept = store->keptUnreadableCopy();
+        ASSERT_TRUE(kept);
         store->setBool("b", true);
-        EXPECT_EQ(readRaw(path() + ".unreadable"), bytes) << "the old file is kept";
+        EXPECT_FALSE(store->lastWriteError());
+        EXPECT_EQ(readRaw(*kept), bytes) << "the old file is kept";
         EXPECT_EQ(open()->boolValue("b"), true);
         QFile::remove(path());
     }
+    // Every damaged file is kept: a later one never replaces the copy of an earlier one.
+    QStringList kept = QDir(dir.path() + "/Pinwell").entryList({"defaults.json.unreadable*"});
+    EXPECT_EQ(kept.size(), unreadable.size()) << kept.join(' ').toStdString();
+}
+
+// A settings folder that cannot be written (here a file stands in its place: permissions do not
+// stop root): the change stays in memory, and the store says once that it could not be written,
+// until a write works again.
+TEST_F(UserDefaultsFile, aFailedWriteIsAnnouncedOnce)
+{
+    auto store = open();
+    store->setBool("a", true);
+    int failures = 0;
+    QObject::connect(store.get(), &UserDefaults::writeFailed, [&] { ++failures; });
+    const QString folder = dir.path() + "/Pinwell";
+    ASSERT_TRUE(QDir(folder).removeRecursively());
+    QFile inTheWay(folder);
+    ASSERT_TRUE(inTheWay.open(QIODevice::WriteOnly));
+    inTheWay.close();
+    store->setBool("b", true);
+    store->setBool("c", true);
+    EXPECT_EQ(failures, 1);
+    EXPECT_TRUE(store->lastWriteError());
+    EXPECT_EQ(store->boolValue("c"), true);
+    QFile::remove(folder);
+    store->setBool("d", true);
+    EXPECT_FALSE(store->lastWriteError());
+    EXPECT_EQ(failures, 1);
+}
+
+// A damaged file whose copy cannot be kept is never replaced by a change.
+TEST_F(UserDefaultsFile, aDamagedFileWithoutItsCopyIsNotReplaced)
+{
+    writeRaw("not json at all");
+    for (int n = 0; n < 1000; ++n)
+        QDir().mkpath(path() + ".unreadable" + (n == 0 ? QString() : QString(".%1").arg(n)));
+    auto store = open();
+    int failures = 0;
+    QObject::connect(store.get(), &UserDefaults::writeFailed, [&] { ++failures; });
+    EXPECT_TRUE(store->loadFailed());
+    EXPECT_FALSE(store->keptUnreadableCopy());
+    store->setBool("b", true);
+    EXPECT_EQ(readRaw(path()), "not json at all");
+    EXPECT_TRUE(store->lastWriteError());
+    EXPECT_EQ(failures, 1);
 }
 
 TEST_F(UserDefaultsFile, oneBadEntryDoesNotCostTheOthers)

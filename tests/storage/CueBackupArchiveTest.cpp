@@ -174,6 +174,36 @@ TEST(CueBackup, theCueCheckTable)
         EXPECT_EQ(checkError(cues), expected) << "row " << row++;
 }
 
+// A NUL character that reached one of the program's own cues (through an earlier version, or
+// the title of a window) never makes a backup or an export refuse them; a backup file that holds
+// one from elsewhere is still refused, and a restore takes the other control characters out.
+TEST(CueBackup, theProgramsOwnCuesAreNeverRefusedForAControlCharacter)
+{
+    Continuation own = note(QString("a") + QChar(u'\0') + "b");
+    own.context.windowTitle = QString("notes") + QChar(u'\0');
+    const QDateTime now = QDateTime::fromSecsSinceEpoch(1'767'258'000, Qt::UTC);
+    const auto bytes = CueBackupArchive::encodedData({own, note("fine")}, now);
+    ASSERT_TRUE(bytes);
+    const auto cues = CueBackupArchive::decode(bytes.value());
+    ASSERT_TRUE(cues);
+    EXPECT_EQ(cues.value()[0].payload, ContinuationPayload::note("ab"));
+    EXPECT_EQ(cues.value()[0].context.windowTitle, "notes");
+    const auto markdown = CueBackupArchive::markdownExport({own});
+    ASSERT_TRUE(markdown);
+    EXPECT_TRUE(markdown.value().contains("\nab\n"));
+
+    QByteArray crafted = bytes.value();
+    crafted.replace("\"ab\"", "\"a\\u0000b\"");
+    ASSERT_NE(crafted, bytes.value());
+    const auto refused = CueBackupArchive::decode(crafted);
+    ASSERT_FALSE(refused);
+    EXPECT_EQ(refused.error(), CueBackupError::invalidArchive);
+
+    const auto preview = CueBackupArchive::restorePreview({note("ring\x07 me")}, {}, {}, now);
+    ASSERT_TRUE(preview);
+    EXPECT_EQ(preview.value().candidates[0].payload, ContinuationPayload::note("ring me"));
+}
+
 TEST(CueBackup, countAndSizeComeBeforeTheOtherRules)
 {
     QList<Continuation> many;

@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <utime.h>
@@ -68,6 +69,31 @@ TEST(DataFolders, startRemovesTheTemporaryFilesOfInterruptedSavesOnly)
     EXPECT_TRUE(QFile::exists(outside.path() + "/.notes.txt.a1b2c3"));
     EXPECT_TRUE(QFileInfo(data + "/.link.json.a1b2c3").isSymLink());
     EXPECT_EQ(folders.removeStaleTemporaryFiles(startedAt), 0);
+}
+
+// A save killed a moment before the next start is as stale as one killed an hour before; a
+// save a moment after the start is this run's own.
+TEST(DataFolders, startRemovesTheLeftoversOfSavesKilledWithinTheSecondBefore)
+{
+    QTemporaryDir dir;
+    const DataFolders folders =
+        DataFolders::resolve(dir.path() + "/data/Pinwell", dir.path() + "/config/Pinwell");
+    const QDateTime start = QDateTime::fromMSecsSinceEpoch(
+        QDateTime::currentDateTimeUtc().toSecsSinceEpoch() * 1000 + 600, Qt::UTC);
+    const auto makeAt = [](const QString& path, const QDateTime& modified) {
+        makeFile(path, false);
+        const qint64 msecs = modified.toMSecsSinceEpoch();
+        const timespec at{time_t(msecs / 1000), long(msecs % 1000) * 1'000'000};
+        const timespec times[2] = {at, at};
+        return ::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, 0) == 0;
+    };
+    const QString killed = folders.applicationSupport + "/.continuations-v1.json.a1B2c3";
+    const QString ours = folders.applicationSupport + "/.continuations-v1.json.d4E5f6";
+    ASSERT_TRUE(makeAt(killed, start.addMSecs(-400)));
+    ASSERT_TRUE(makeAt(ours, start.addMSecs(100)));
+    EXPECT_EQ(folders.removeStaleTemporaryFiles(start), 1);
+    EXPECT_FALSE(QFile::exists(killed));
+    EXPECT_TRUE(QFile::exists(ours));
 }
 
 TEST(DataFolders, resolvesLinksOnTheWayOnceAndKeepsTheMissingRest)

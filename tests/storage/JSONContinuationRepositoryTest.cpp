@@ -473,6 +473,56 @@ TEST_F(Repository, updateAndDelete)
     EXPECT_TRUE(loaded(*open()).isEmpty());
 }
 
+// A file merged or edited by hand holds a note and a link with one identity. Both are kept, the
+// later under an identity of its own, so that writing one never replaces the other; the same
+// file always reads with the same identities.
+TEST_F(Repository, cuesOfTheFileWithOneIdentityAreKeptApart)
+{
+    Continuation first = note("Call the bank", appPlace());
+    Continuation second = link("https://example.com/offer");
+    second.id = first.id;
+    writeRaw(ContinuationStore::encode({first, second}, {}));
+
+    auto repository = open();
+    const QList<Continuation> cues = loaded(*repository);
+    ASSERT_EQ(cues.size(), 2);
+    EXPECT_EQ(cues[0], first);
+    EXPECT_NE(cues[1].id, first.id);
+    EXPECT_EQ(cues[1].payload, second.payload);
+    EXPECT_EQ(await(repository->renewedIdentities()), 1);
+    EXPECT_EQ(loaded(*open()), cues) << "read again, the file gives the same identities";
+
+    Continuation returned = cues[0];
+    returned.returnedAt = clock.now();
+    ASSERT_TRUE(await(repository->updateAll({returned})));
+    Continuation changed = cues[1];
+    changed.returnedAt = clock.now();
+    ASSERT_TRUE(await(repository->update(changed)));
+    const auto reopened = open();
+    EXPECT_EQ(loaded(*reopened), (QList<Continuation>{returned, changed}));
+    EXPECT_EQ(await(reopened->renewedIdentities()), 0);
+}
+
+TEST_F(Repository, updateAllChangesEveryCueInOneWriteOrNone)
+{
+    auto repository = open();
+    const Continuation a = note("A");
+    const Continuation b = note("B", appPlace());
+    saved(*repository, a);
+    saved(*repository, b);
+    Continuation a2 = a;
+    a2.returnedAt = clock.now();
+    Continuation b2 = b;
+    b2.payload = ContinuationPayload::note("B2");
+    const QByteArray before = fileBytes();
+    const auto missing = await(repository->updateAll({a2, note("ghost"), b2}));
+    ASSERT_FALSE(missing);
+    EXPECT_EQ(repositoryError(missing.error())->kind, RepositoryError::Kind::continuationNotFound);
+    EXPECT_EQ(fileBytes(), before);
+    ASSERT_TRUE(await(repository->updateAll({b2, a2})));
+    EXPECT_EQ(loaded(*open()), (QList<Continuation>{a2, b2}));
+}
+
 TEST_F(Repository, callsRunOneAtATimeInCallOrder)
 {
     auto repository = open();

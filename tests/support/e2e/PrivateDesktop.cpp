@@ -416,17 +416,22 @@ ServiceProcess& PrivateDesktop::launchPinwell(const QStringList& arguments)
 }
 
 ProgramRun PrivateDesktop::runPinwell(const QStringList& arguments,
-                                      std::chrono::milliseconds deadline)
+                                      std::chrono::milliseconds deadline,
+                                      const QProcessEnvironment& changes)
 {
     ++m_started;
     ServiceProcess process(QStringLiteral("pinwell"), *m_reaper);
     QElapsedTimer timer;
     timer.start();
     ProgramRun run;
-    if (!process.start(launchOf("pinwell", QStringLiteral(PINWELL_BINARY), arguments)))
+    ServiceProcess::Launch launch = launchOf("pinwell", QStringLiteral(PINWELL_BINARY), arguments);
+    for (const QString& name : changes.keys())
+        launch.environment.insert(name, changes.value(name));
+    if (!process.start(launch))
         return run;
     run.end = process.waitForEnd(deadline);
     run.took = std::chrono::milliseconds(timer.elapsed());
+    run.output = QString::fromUtf8(PinwellHome::read(launch.logFile));
     return run;
 }
 

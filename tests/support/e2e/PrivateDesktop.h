@@ -52,6 +52,7 @@ struct DesktopOptions {
 struct ProgramRun {
     std::optional<ProcessEnd> end; // none: still running at the deadline, then stopped
     std::chrono::milliseconds took{0};
+    QString output; // what it wrote to standard error and standard output
 };
 
 // A test's own desktop session, so that end-to-end tests run side by side: its own X server,
@@ -78,9 +79,11 @@ public:
     // The real program, started with this desktop's environment.
     ServiceProcess& launchPinwell(const QStringList& arguments = {});
     // Runs the program once more (as a desktop entry does for a pinwell: link) and waits for
-    // it to end, at most `deadline`.
+    // it to end, at most `deadline`. `changes` are set in its environment on top of the
+    // desktop's (another session bus, say).
     ProgramRun runPinwell(const QStringList& arguments,
-                          std::chrono::milliseconds deadline = defaultWait);
+                          std::chrono::milliseconds deadline = defaultWait,
+                          const QProcessEnvironment& changes = {});
     // Any other program on this desktop; stopped with it.
     ServiceProcess& launch(const QString& name, const QString& program,
                            const QStringList& arguments = {});

@@ -60,8 +60,12 @@ protected:
     void paintEvent(QPaintEvent*) override { QPainter(this).fillRect(rect(), QColor(60, 140, 70)); }
     void dragEnterEvent(QDragEnterEvent* event) override
     {
-        if (event->mimeData()->hasUrls())
-            event->acceptProposedAction();
+        if (!event->mimeData()->hasUrls())
+            return;
+        event->acceptProposedAction();
+        // Beside the drop's file, so a test knows the drag has arrived before it lets go.
+        QFile entered(m_out + QStringLiteral(".entered"));
+        entered.open(QIODevice::WriteOnly);
     }
     void dropEvent(QDropEvent* event) override
     {

@@ -1,0 +1,62 @@
+#include "Pinwell/model/CueText.h"
+
+#include <algorithm>
+
+namespace pinwell::cue_text {
+
+bool isForbidden(char32_t c)
+{
+    return (c < 0x20 && c != u'\t' && c != u'\n' && c != u'\r') || c == 0x7F;
+}
+
+bool holdsForbidden(const QString& text)
+{
+    return std::any_of(text.begin(), text.end(),
+                       [](QChar c) { return isForbidden(char32_t(c.unicode())); });
+}
+
+QString cleaned(const QString& text)
+{
+    if (!holdsForbidden(text))
+        return text;
+    QString kept;
+    kept.reserve(text.size());
+    for (QChar c : text)
+        if (!isForbidden(char32_t(c.unicode())))
+            kept.append(c);
+    return kept;
+}
+
+std::optional<QString> cleaned(const std::optional<QString>& text)
+{
+    if (!text)
+        return std::nullopt;
+    return cleaned(*text);
+}
+
+Continuation withCleanWriting(Continuation cue)
+{
+    if (auto* note = cue.payload.as<ContinuationPayload::Note>())
+        note->text = cleaned(note->text);
+    if (auto* checklist = cue.payload.as<ContinuationPayload::Checklist>())
+        for (ChecklistItem& item : checklist->items)
+            item.text = cleaned(item.text);
+    cue.linkMessage = cleaned(cue.linkMessage);
+    cue.fileMessage = cleaned(cue.fileMessage);
+    return cue;
+}
+
+Continuation withCleanTexts(Continuation cue)
+{
+    cue = withCleanWriting(std::move(cue));
+    PinwellContext& place = cue.context;
+    place.applicationName = cleaned(place.applicationName);
+    place.windowTitle = cleaned(place.windowTitle);
+    if (place.documentContext)
+        place.documentContext->displayName = cleaned(place.documentContext->displayName);
+    if (place.framerProject)
+        place.framerProject->displayName = cleaned(place.framerProject->displayName);
+    return cue;
+}
+
+} // namespace pinwell::cue_text

@@ -1,0 +1,25 @@
+#pragma once
+
+#include "Pinwell/model/Continuation.h"
+
+#include <QString>
+#include <optional>
+
+// The one rule for text that enters a cue, wherever it comes from (a URL command, the composer,
+// a paste, a restored backup): control characters other than tab, line feed and carriage return
+// are removed where the text enters. A backup refuses a cue that holds U+0000, so no cue may
+// hold one; the other control characters would only ever show as empty boxes.
+namespace pinwell::cue_text {
+
+bool isForbidden(char32_t c);
+bool holdsForbidden(const QString& text);
+QString cleaned(const QString& text);
+std::optional<QString> cleaned(const std::optional<QString>& text);
+
+// The cue with its written texts cleaned: the note, the checklist steps and the messages.
+Continuation withCleanWriting(Continuation cue);
+// The same, and the names of its place the desktop gave (application, window, document,
+// project): what a backup or an export of the program's own cues writes.
+Continuation withCleanTexts(Continuation cue);
+
+} // namespace pinwell::cue_text

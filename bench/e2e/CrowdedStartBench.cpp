@@ -1,0 +1,125 @@
+#include "Pinwell/model/ContextKeys.h"
+#include "Pinwell/storage/ContinuationStore.h"
+#include "Platform/UserDefaults.h"
+#include "support/e2e/FileReplacements.h"
+#include "support/e2e/PrivateDesktop.h"
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <benchmark/benchmark.h>
+#include <csignal>
+#include <unistd.h>
+
+using namespace pinwell;
+using namespace pinwell::e2e;
+using namespace std::chrono_literals;
+
+namespace {
+
+// CPU time of a process so far, user and system, from /proc.
+double cpuSeconds(qint64 pid)
+{
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly))
+        return 0;
+    const QByteArray line = stat.readAll();
+    const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
+    const double ticks = double(::sysconf(_SC_CLK_TCK));
+    return (fields.value(11).toDouble() + fields.value(12).toDouble()) / ticks;
+}
+
+int returnedCount(const QString& cueFile)
+{
+    const QJsonDocument document = QJsonDocument::fromJson(PinwellHome::read(cueFile));
+    int returned = 0;
+    for (const QJsonValue& cue : document.object().value("continuations").toArray())
+        returned += cue.toObject().contains("returnedAt") ? 1 : 0;
+    return returned;
+}
+
+// Ten thousand cues, `waiting` of them at the application `place` stands for.
+QByteArray crowdedFile(const PinwellContext& place, int waiting)
+{
+    PinwellContext elsewhere;
+    elsewhere.applicationBundleIdentifier = QStringLiteral("org.example.Elsewhere");
+    elsewhere.applicationName = QStringLiteral("Elsewhere");
+    QList<Continuation> cues;
+    const QDateTime start = QDateTime::currentDateTimeUtc().addDays(-30);
+    for (int i = 0; i < 10'000; ++i) {
+        Continuation cue;
+        cue.context =
+            i % (10'000 / waiting) == 0 && i / (10'000 / waiting) < waiting ? place : elsewhere;
+        cue.context.createdAt = start.addSecs(60 * i);
+        cue.wakeScope = PinWellScope::application;
+        cue.contextKey = contextKey(cue.context, PinWellScope::application);
+        cue.payload = ContinuationPayload::note(
+            QStringLiteral("Cue %1 with a little more text, as notes have").arg(i));
+        cue.createdAt = cue.context.createdAt;
+        cues.prepend(cue);
+    }
+    return ContinuationStore::encode(cues, {});
+}
+
+} // namespace
+
+// The start with 10,000 cues, 474 of them waiting at the window in front: from the launch until
+// every waiting cue's return is recorded, the writes of the cue file and the CPU time the program
+// spent (counters "writes" and "cpu_seconds"; the time is the wall-clock time).
+static void BM_StartWithTenThousandCuesAndManyWaiting(benchmark::State& state)
+{
+    PrivateDesktop desktop;
+    if (!desktop.start({.trayHost = false, .accessibility = false})) {
+        state.SkipWithError("the desktop did not start");
+        return;
+    }
+    const PinwellHome& home = desktop.home();
+    {
+        auto defaults = platform::UserDefaults::openFile(home.settingsFile());
+        defaults->setBool("hasCompletedOnboarding", true);
+        defaults->setBool("sandbox.whatsNew.leaveItThere.seen", true);
+    }
+    desktop.showApplicationWindow(qint32(getpid()), "xterm", "XTerm", "~/notes");
+    // The place the program reads for that window, learnt from a note left there.
+    ServiceProcess& first = desktop.launchPinwell();
+    desktop.runPinwell({QStringLiteral("pinwell://leave?text=probe")});
+    std::optional<PinwellContext> place;
+    waitUntil([&] {
+        const auto contents = ContinuationStore::decode(PinwellHome::read(home.cueFile()));
+        if (contents && !contents.value().cues.isEmpty())
+            place = contents.value().cues.first().context;
+        return place.has_value();
+    });
+    first.stop();
+    if (!place) {
+        state.SkipWithError("no note was left at the terminal");
+        return;
+    }
+    const int waiting = 474;
+    const QByteArray file = crowdedFile(*place, waiting);
+    double writes = 0;
+    double cpu = 0;
+    for (auto _ : state) {
+        PinwellHome::write(home.cueFile(), file);
+        ReplacementCounter counter(home.cueFile());
+        QElapsedTimer timer;
+        timer.start();
+        ServiceProcess& pinwell = desktop.launchPinwell();
+        if (!waitUntil([&] { return returnedCount(home.cueFile()) == waiting; }, 600s)) {
+            state.SkipWithError("the waiting cues' returns were not all recorded");
+            return;
+        }
+        state.SetIterationTime(double(timer.elapsed()) / 1000.0);
+        writes += counter.count();
+        cpu += cpuSeconds(pinwell.pid());
+        pinwell.stop();
+    }
+    state.counters["writes"] = benchmark::Counter(writes, benchmark::Counter::kAvgIterations);
+    state.counters["cpu_seconds"] = benchmark::Counter(cpu, benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_StartWithTenThousandCuesAndManyWaiting)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);

@@ -1,0 +1,53 @@
+#include "Pinwell/model/CueText.h"
+#include "support/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+using namespace pinwell;
+
+TEST(CueText, controlCharactersOtherThanTabsAndLineEndsAreRemoved)
+{
+    struct Case {
+        QString text;
+        QString cleaned;
+    };
+    const QList<Case> cases = {
+        {"plain", "plain"},
+        {QString::fromUtf8("a\0b", 3), "ab"},
+        {"tab\tline\nreturn\r", "tab\tline\nreturn\r"},
+        {"\x01\x02\x1B[31mred\x7F", "[31mred"},
+        {QString::fromUtf8("caf\xC3\xA9 \xE2\x80\xAE\xF0\x9F\x98\x80"),
+         QString::fromUtf8("caf\xC3\xA9 \xE2\x80\xAE\xF0\x9F\x98\x80")},
+        {QString::fromUtf8("\0", 1), ""},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(cue_text::cleaned(c.text), c.cleaned) << c.text.toStdString();
+        EXPECT_EQ(cue_text::holdsForbidden(c.text), c.text != c.cleaned);
+    }
+}
+
+// What a person or a script wrote is cleaned when it enters; a backup of the program's own cues
+// also cleans the names the desktop gave the place.
+TEST(CueText, aCueIsCleanedWhereTextEntersIt)
+{
+    Continuation cue;
+    cue.payload = ContinuationPayload::checklist({ChecklistItem{
+        QUuid::createUuid(), QString::fromUtf8("step\0 one", 9), false, std::nullopt}});
+    cue.linkMessage = QString::fromUtf8("see\x01", 4);
+    cue.fileMessage = QStringLiteral("fine");
+    cue.context.windowTitle = QString::fromUtf8("notes\0.txt", 10);
+    cue.context.applicationName = QStringLiteral("Editor\x02");
+    cue.context.urlString = QStringLiteral("https://example.com/");
+
+    const Continuation written = cue_text::withCleanWriting(cue);
+    EXPECT_EQ(written.payload.as<ContinuationPayload::Checklist>()->items[0].text, "step one");
+    EXPECT_EQ(written.linkMessage, "see");
+    EXPECT_EQ(written.fileMessage, "fine");
+    EXPECT_EQ(written.context, cue.context) << "the place is the desktop's, as it was read";
+
+    const Continuation all = cue_text::withCleanTexts(cue);
+    EXPECT_EQ(all.context.windowTitle, "notes.txt");
+    EXPECT_EQ(all.context.applicationName, "Editor");
+    EXPECT_EQ(all.context.urlString, cue.context.urlString);
+    EXPECT_EQ(all.payload, written.payload);
+}

@@ -1,0 +1,61 @@
+#include "Notices.h"
+#include "Pinwell/storage/CueBackupArchive.h"
+#include "e2e/AppShellFixtures.h"
+#include "e2e/SettingsWindowSteps.h"
+#include "support/e2e/PrivateDesktop.h"
+
+#include <unistd.h>
+
+using namespace pinwell;
+using namespace pinwell::e2e;
+using namespace std::chrono_literals;
+
+// A note from a script holds a NUL character, and a cue from an earlier version holds one in
+// its text and in the title of its window. The script's note is saved without it; Back Up Now…
+// and Export cues… take every cue, and the backup reads back.
+TEST(BackupJourney, controlCharactersNeverKeepTheProgramsOwnCuesFromABackup)
+{
+    PrivateDesktop desktop;
+    ASSERT_TRUE(desktop.start());
+    const PinwellHome& home = desktop.home();
+    writeFinishedOnboarding(home);
+    Continuation old =
+        cueAtApplication("org.gnome.TextEditor", "Text Editor",
+                         ContinuationPayload::note(QString::fromUtf8("Bring the\0 keys", 15)), 60);
+    old.context.windowTitle = QString::fromUtf8("notes\0.txt", 10);
+    ASSERT_TRUE(PinwellHome::write(home.cueFile(), ContinuationStore::encode({old}, {})));
+    ServiceProcess& pinwell = desktop.launchPinwell();
+    ASSERT_TRUE(waitUntil([&] { return snapshotCues(home).has_value(); })) << pinwell.logTail();
+    const auto application = desktop.accessibility().waitForApplication(pinwell.pid());
+    ASSERT_TRUE(application);
+
+    ASSERT_NE(desktop.showApplicationWindow(qint32(getpid()), "xterm", "XTerm", "~/notes"), 0U);
+    ASSERT_EQ(desktop.runPinwell({"pinwell://leave?text=Call%00%20Anna"}).end,
+              ProcessEnd::exited(0));
+    ASSERT_TRUE(waitUntil([&] { return storedCueHolding(home, "Call Anna").has_value(); }))
+        << pinwell.logTail();
+    EXPECT_FALSE(PinwellHome::read(home.cueFile()).contains("Call\\u0000"));
+
+    // The composer the note passed through has closed again before the tray is clicked.
+    ASSERT_TRUE(waitUntil([&] {
+        return !waitShowing(*application, "text", "What should be here when you come back?", 0ms);
+    }));
+    const auto window = openSettingsFromTray(desktop, pinwell, *application);
+    ASSERT_TRUE(window) << pinwell.logTail();
+    ASSERT_TRUE(showSettingsPage(*window, "Privacy settings", "Your Data"));
+    const auto backUp = window->waitFor("push button", "Back Up Now…");
+    ASSERT_TRUE(backUp && backUp->press());
+    const QString backup = desktop.folder() + "/Pinwell-backup.pinwellbackup";
+    ASSERT_TRUE(chooseFile(*application, "Back Up Now…", backup, "Save")) << pinwell.logTail();
+    EXPECT_TRUE(window->waitFor("label", "Backup saved.")) << pinwell.logTail();
+    const auto cues = CueBackupArchive::decode(PinwellHome::read(backup));
+    ASSERT_TRUE(cues) << "the backup does not read back";
+    EXPECT_EQ(cues.value().size(), 2);
+
+    const auto exportButton = window->waitFor("push button", "Export cues…");
+    ASSERT_TRUE(exportButton && exportButton->press());
+    const QString markdown = desktop.folder() + "/Pinwell-export.md";
+    ASSERT_TRUE(chooseFile(*application, "Export cues…", markdown, "Save")) << pinwell.logTail();
+    EXPECT_TRUE(window->waitFor("label", "Export saved.")) << pinwell.logTail();
+    EXPECT_TRUE(PinwellHome::read(markdown).contains("Bring the keys"));
+}
