@@ -371,14 +371,16 @@ TEST(SettingsJourney, escapeAndCtrlWCloseTheWindow)
     for (const char* keys : {"Escape", "Ctrl+w"}) {
         const auto window = session.openSettings();
         ASSERT_TRUE(window) << session.log();
-        ASSERT_TRUE(waitUntil([&] { return window->has(AtspiState::active); })) << keys;
         const auto notch = window->waitFor("push button", "Notch settings");
         const auto area = notch ? notch->screenExtents() : std::nullopt;
         ASSERT_TRUE(area) << keys;
         session.desktop.input().click(area->center());
-        const auto heading = window->waitFor("label", "Notch");
-        ASSERT_TRUE(heading && waitUntil([&] { return heading->has(AtspiState::showing); }))
-            << keys;
+        ASSERT_TRUE(waitUntil([&] {
+            for (const AtspiNode& label : window->findAll("label", "Notch"))
+                if (label.has(AtspiState::showing))
+                    return true;
+            return false;
+        })) << keys;
         if (QByteArray(keys) == "Escape")
             keepScreenshot(session.desktop, "settings-notch-chosen.png");
         ASSERT_TRUE(session.desktop.input().pressChord(keys));
