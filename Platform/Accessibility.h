@@ -90,11 +90,24 @@ public:
     shownWebArea(AccessibleElement window) = 0;
     // Whether the element still exists and is on screen.
     virtual QCoro::Task<bool> isShown(AccessibleElement element) = 0;
-    // Follows a page: `onChange` runs on the main thread when the page reports that its name or
-    // its attributes changed or that it finished loading, and when another page of its
-    // application finished loading (a page that replaces it). None where pages report nothing.
+    // Follows a page: `onChange` runs on the main thread when the page reports that its name, its
+    // attributes or its state changed (no longer shown: another tab) or that it finished loading,
+    // when another page of its application finished loading (a page that replaces it), and when
+    // the keyboard focus moves within its application. None where pages report nothing.
     virtual std::unique_ptr<AccessibleWatch> followPage(AccessibleElement webArea,
                                                         std::function<void()> onChange) = 0;
 };
+
+// Whether an accessible window's title names the window titled `windowTitle` on screen: the
+// same text, or that text with a note after it (Chromium's private windows add " (Incognito)" to
+// their accessible title only).
+inline bool namesWindow(const std::optional<QString>& accessibleTitle,
+                        const std::optional<QString>& windowTitle)
+{
+    if (!accessibleTitle || !windowTitle)
+        return accessibleTitle == windowTitle;
+    return *accessibleTitle == *windowTitle ||
+           (accessibleTitle->startsWith(*windowTitle + u' ') && !windowTitle->isEmpty());
+}
 
 } // namespace pinwell::platform

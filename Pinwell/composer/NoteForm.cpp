@@ -202,10 +202,9 @@ QWidget* NoteForm::makeReminderPreview(const QString& note, const QDateTime& dat
         QStringLiteral(". Times follow this computer’s local time. If you travel, the reminder "
                        "still happens at the same moment.");
     line->setToolTip(plainToolTip(tooltip));
-    line->setAccessibleName(
-        QStringLiteral("Reminder at ") +
-        QLocale().toString(date.toTimeZone(m_clock.timeZone()), QLocale::LongFormat) +
-        QStringLiteral(". Note: ") + note);
+    line->setAccessibleName(QStringLiteral("Reminder at ") +
+                            reminderDateText(date, m_clock.timeZone(), m_store) +
+                            QStringLiteral(". Note: ") + note);
     return line;
 }
 
@@ -224,9 +223,8 @@ QWidget* NoteForm::makeSuggestion(const QDateTime& date)
         plainToolTip(reminderDateText(date, m_clock.timeZone(), m_store) +
                      QStringLiteral(", in this computer’s local time. Your cue can appear when "
                                     "you return after this time.")));
-    button->setAccessibleName(
-        QStringLiteral("Set a reminder for ") +
-        QLocale().toString(date.toTimeZone(m_clock.timeZone()), QLocale::LongFormat));
+    button->setAccessibleName(QStringLiteral("Set a reminder for ") +
+                              reminderDateText(date, m_clock.timeZone(), m_store));
     connect(button, &QPushButton::clicked, this, [this, date] { acceptDate(date); });
     return button;
 }

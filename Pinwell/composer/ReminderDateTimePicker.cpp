@@ -3,6 +3,7 @@
 #include "Pinwell/composer/PlainTextButton.h"
 #include "Pinwell/composer/ReminderClarification.h"
 #include "Pinwell/languages/LanguageStore.h"
+#include "Pinwell/languages/LocalizedDates.h"
 #include "Pinwell/languages/LocalizedPhrasing.h"
 #include "Pinwell/ui-kit/PinwellButton.h"
 #include "Pinwell/ui-kit/PinwellDivider.h"
@@ -323,8 +324,9 @@ QAbstractButton* ReminderDateTimePicker::dayButton(int index) const
 
 void ReminderDateTimePicker::refresh()
 {
-    const QLocale locale = m_store.locale();
-    m_month->setText(locale.toString(m_displayedMonth, QStringLiteral("MMMM yyyy")));
+    const auto noon = [this](const QDate& day) { return QDateTime(day, QTime(12, 0), m_zone); };
+    m_month->setText(
+        localizedDateText(noon(m_displayedMonth), date_skeleton::yearMonth, m_zone, m_store));
     const QDate today = m_now().toTimeZone(m_zone).date();
     const QList<QDate> days = gridDays();
     for (int i = 0; i < m_days.size(); ++i) {
@@ -337,7 +339,8 @@ void ReminderDateTimePicker::refresh()
         cell->show(day, selected, day.month() == m_displayedMonth.month(),
                    localizedDigits(day.day(), 1, m_store));
         cell->setEnabled(day >= today);
-        cell->setAccessibleName(locale.toString(day, QLocale::LongFormat));
+        cell->setAccessibleName(
+            localizedDateText(noon(day), date_skeleton::weekdayYearMonthDay, m_zone, m_store));
     }
     m_hourMenu->setLocalizesValue(!m_hour);
     m_hourMenu->setValue(m_hour ? localizedDigits(*m_hour, 1, m_store) : QStringLiteral("Hour"));

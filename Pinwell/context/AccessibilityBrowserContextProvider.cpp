@@ -76,9 +76,9 @@ std::optional<QString> typedAddressText(const QString& value)
 
 // The address a field shows. Browsers hide the scheme of the address they show, so text without
 // one would otherwise be guessed as https; a page of the window that the text designates gives
-// the real address.
+// the real address. `guessed` tells when none did and the scheme was guessed.
 std::optional<QString> addressShown(const std::optional<QString>& typed,
-                                    const QStringList& pageAddresses)
+                                    const QStringList& pageAddresses, bool* guessed)
 {
     if (!typed)
         return std::nullopt;
@@ -89,6 +89,7 @@ std::optional<QString> addressShown(const std::optional<QString>& typed,
         if (AccessibilityBrowserContextProvider::designatesPageAddress(*typed, page))
             return page;
     }
+    *guessed = address.has_value();
     return address;
 }
 
@@ -100,6 +101,12 @@ AccessibilityBrowserContextProvider::focusedWindowTitle(qint32 processIdentifier
     if (!m_accessibility.isTrusted())
         return std::nullopt;
     return text::trimmedNonEmpty(m_workspace.focusedWindowTitle(processIdentifier));
+}
+
+bool AccessibilityBrowserContextProvider::followsPageOf(qint32 processIdentifier) const
+{
+    return m_page && m_page->processIdentifier == processIdentifier && m_page->watch &&
+           m_page->window == m_workspace.focusedWindow(processIdentifier);
 }
 
 QCoro::Task<std::optional<QString>>
@@ -119,18 +126,24 @@ AccessibilityBrowserContextProvider::readActiveTab(BrowserTarget target)
         co_return BrowserTabReadResult{std::nullopt, State::permissionDenied, source};
     const qint32 pid = target.processIdentifier;
     auto title = focusedWindowTitle(pid);
-    const auto frame = co_await focusedFrame(pid);
-    if (!frame)
+    const FocusedFrame focused = co_await focusedFrame(pid);
+    if (!focused.frame)
         co_return BrowserTabReadResult::make(title, std::nullopt, source);
+    // Another window's frame gives nothing until the browser reports the one in front.
+    if (!focused.belongsToWindow)
+        co_return BrowserTabReadResult::make(std::nullopt, std::nullopt, source);
+    const auto frame = focused.frame;
     if (!title)
         title = co_await textAttribute(*frame, AccessibleText::title);
 
     std::optional<QString> address;
-    if (const auto page = co_await shownPage(pid, *frame)) {
+    const auto page = co_await shownPage(pid, *frame);
+    if (page) {
         address =
             keptPageAddress(co_await m_accessibility.text(*page, AccessibleText::documentAddress));
         // The page's own title: the window's adds the browser's name ("Recipe - Chromium").
-        if (auto pageTitle = co_await textAttribute(*page, AccessibleText::title))
+        auto pageTitle = co_await textAttribute(*page, AccessibleText::title);
+        if (pageTitle)
             title = std::move(pageTitle);
         if (target.addressSource == BrowserTarget::AddressSource::webDocument) {
             // A page that changes under the read gives nothing.
@@ -139,6 +152,8 @@ AccessibilityBrowserContextProvider::readActiveTab(BrowserTarget target)
             if (again != address)
                 co_return BrowserTabReadResult::make(std::nullopt, std::nullopt, source);
         }
+        if (address && m_page && m_page->frame == *frame)
+            m_page->pageAddressRead = true;
     }
     // What the address field holds may be half typed: it is the place only when the page has no
     // address of its own.
@@ -146,31 +161,43 @@ AccessibilityBrowserContextProvider::readActiveTab(BrowserTarget target)
         QStringList pageAddresses;
         const auto typed =
             co_await searchAddressField(m_accessibility, *frame, &typedAddressText, &pageAddresses);
-        address = addressShown(typed, pageAddresses);
+        bool guessed = false;
+        address = addressShown(typed, pageAddresses, &guessed);
+        // A new window shows its address field before its page: the scheme it hides is not
+        // guessed, nor the empty window's title taken, until the window's page was read once.
+        const bool pageReadBefore = m_page && m_page->frame == *frame && m_page->pageAddressRead;
+        if (guessed && !pageReadBefore)
+            co_return BrowserTabReadResult::make(std::nullopt, std::nullopt, source);
     }
     co_return BrowserTabReadResult::make(title, address, source);
 }
 
-QCoro::Task<std::optional<AccessibleElement>>
+// A frame found fresh is kept for the window only when it bears the window's title: a browser may
+// still report the window before as its focused one for a moment after another came to the front.
+QCoro::Task<AccessibilityBrowserContextProvider::FocusedFrame>
 AccessibilityBrowserContextProvider::focusedFrame(qint32 pid)
 {
     const auto window = m_workspace.focusedWindow(pid);
-    if (m_page && window && m_page->processIdentifier == pid && m_page->window == window) {
-        const AccessibleElement frame = m_page->frame; // co_return moves what it is given
-        co_return frame;
-    }
+    if (m_page && window && m_page->processIdentifier == pid && m_page->window == window)
+        co_return FocusedFrame{m_page->frame, true};
     m_page.reset();
     const auto application = co_await m_accessibility.applicationElement(pid);
     if (!application)
-        co_return std::nullopt;
+        co_return FocusedFrame{};
     const auto frame = co_await m_accessibility.focusedWindow(*application);
-    if (frame && window && m_workspace.focusedWindow(pid) == window) {
-        m_page = std::make_unique<PageObjects>();
-        m_page->processIdentifier = pid;
-        m_page->window = window;
-        m_page->frame = *frame;
-    }
-    co_return frame;
+    if (!frame || !window || m_workspace.focusedWindow(pid) != window)
+        co_return FocusedFrame{frame, true};
+    const auto frameTitle = co_await textAttribute(*frame, AccessibleText::title);
+    if (m_workspace.focusedWindow(pid) != window)
+        co_return FocusedFrame{frame, true};
+    if (!platform::namesWindow(frameTitle,
+                               text::trimmedNonEmpty(m_workspace.focusedWindowTitle(pid))))
+        co_return FocusedFrame{frame, false};
+    m_page = std::make_unique<PageObjects>();
+    m_page->processIdentifier = pid;
+    m_page->window = window;
+    m_page->frame = *frame;
+    co_return FocusedFrame{frame, true};
 }
 
 QCoro::Task<std::optional<AccessibleElement>>

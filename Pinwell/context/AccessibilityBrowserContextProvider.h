@@ -23,8 +23,12 @@ public:
     QCoro::Task<BrowserTabReadResult> readActiveTab(BrowserTarget target) override;
 
     // Called on the main thread when the page read last in the process's focused window reports
-    // a change (it finished loading, its title or its address changed).
+    // a change (it finished loading, its title or its address changed, another tab was chosen,
+    // the keyboard focus moved).
     std::function<void(qint32 processIdentifier)> onPageChanged;
+    // Whether the page of the process's focused window is followed: it reports its changes, so
+    // it needs no reading in between.
+    bool followsPageOf(qint32 processIdentifier) const;
 
     // The title of the application's focused window, trimmed; none without trust or a title.
     // The workspace knows every window's title, so this never waits on the application.
@@ -57,9 +61,14 @@ private:
         platform::AccessibleElement frame;
         std::optional<platform::AccessibleElement> webArea;
         std::unique_ptr<platform::AccessibleWatch> watch;
+        bool pageAddressRead = false; // a page of the window gave its own address
+    };
+    struct FocusedFrame {
+        std::optional<platform::AccessibleElement> frame;
+        bool belongsToWindow = false; // false: the browser still reports another window's frame
     };
 
-    QCoro::Task<std::optional<platform::AccessibleElement>> focusedFrame(qint32 pid);
+    QCoro::Task<FocusedFrame> focusedFrame(qint32 pid);
     QCoro::Task<std::optional<platform::AccessibleElement>>
     shownPage(qint32 pid, platform::AccessibleElement frame);
     QCoro::Task<std::optional<QString>> textAttribute(platform::AccessibleElement element,

@@ -360,18 +360,33 @@ void ContextEngine::trackingTurn(CancellationToken token, qint32 processIdentifi
     if (token.isCancelled() || !isActive(processIdentifier) ||
         (needsDeepBrowserContext && !m_deepBrowserContextEnabled))
         return;
-    runTrackingRefresh(token, period);
+    runTrackingRefresh(token, processIdentifier, period, needsDeepBrowserContext);
 }
 
-// Reads, then waits the period again once the read has finished.
+// Reads, then waits the period again once the read has finished. A browser whose page reports
+// its own changes is read when it does, not in turns: the loop rests until its page is no longer
+// followed (see adjustBrowserTracking).
 QCoro::Task<void> ContextEngine::runTrackingRefresh(CancellationToken token,
-                                                    std::chrono::milliseconds period)
+                                                    qint32 processIdentifier,
+                                                    std::chrono::milliseconds period, bool browser)
 {
     const QPointer<ContextEngine> self(this);
     co_await refresh(token);
     if (!self || token.isCancelled() || !m_trackingTask.timer)
         co_return;
+    if (browser && m_accessibilityProvider.followsPageOf(processIdentifier))
+        co_return;
     m_trackingTask.timer->start(period);
+}
+
+void ContextEngine::adjustBrowserTracking(qint32 processIdentifier)
+{
+    if (!m_trackingTask.timer || m_trackingTask.token.isCancelled())
+        return;
+    if (m_accessibilityProvider.followsPageOf(processIdentifier))
+        m_trackingTask.timer->stop();
+    else if (!m_trackingTask.timer->isActive())
+        m_trackingTask.timer->start(browserTrackingPeriod);
 }
 
 bool ContextEngine::isActive(qint32 processIdentifier) const

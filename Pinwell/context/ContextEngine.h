@@ -148,7 +148,11 @@ private:
                            bool needsDeepBrowserContext);
     void trackingTurn(CancellationToken token, qint32 processIdentifier,
                       std::chrono::milliseconds period, bool needsDeepBrowserContext);
-    QCoro::Task<void> runTrackingRefresh(CancellationToken token, std::chrono::milliseconds period);
+    QCoro::Task<void> runTrackingRefresh(CancellationToken token, qint32 processIdentifier,
+                                         std::chrono::milliseconds period, bool browser);
+    // After a read of the browser in front: its loop rests while its page reports its changes,
+    // and goes on once it no longer does (another page, not found yet).
+    void adjustBrowserTracking(qint32 processIdentifier);
     void cancelTasks();
     void requestAccessibilityTrust();
 

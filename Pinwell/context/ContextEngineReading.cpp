@@ -105,6 +105,7 @@ QCoro::Task<void> ContextEngine::refreshBrowser(RunningApplication application,
     if (!self || token.isCancelled() || generation != m_readGeneration ||
         !isActive(target.processIdentifier) || !isFrontmost(target.processIdentifier))
         co_return;
+    adjustBrowserTracking(target.processIdentifier);
     if (onBrowserContextAccessChanged)
         onBrowserContextAccessChanged(detection.accessState);
     const auto snapshot = detection.snapshot();

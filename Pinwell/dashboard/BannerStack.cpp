@@ -1,15 +1,17 @@
 #include "Pinwell/dashboard/BannerStack.h"
-#include "Pinwell/ui-kit/PlainToolTip.h"
 
+#include "Pinwell/composer/CueOperationErrorView.h"
 #include "Pinwell/dashboard/DashboardRouter.h"
 #include "Pinwell/languages/LanguageStore.h"
 #include "Pinwell/languages/LocalizedPhrasing.h"
 #include "Pinwell/model/UnicodeText.h"
 #include "Pinwell/notch-model/NotchViewModel.h"
+#include "Pinwell/ui-kit/HugeiconView.h"
 #include "Pinwell/ui-kit/PinwellButton.h"
 #include "Pinwell/ui-kit/PinwellMenuStyle.h"
 #include "Pinwell/ui-kit/PinwellPalette.h"
 #include "Pinwell/ui-kit/PinwellTextStyle.h"
+#include "Pinwell/ui-kit/PlainToolTip.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -19,107 +21,94 @@
 
 namespace pinwell {
 
-namespace {
-
-QWidget* banner(QWidget* parent, const QString& name)
-{
-    auto* widget = new QWidget(parent);
-    widget->setObjectName(name);
-    widget->setAttribute(Qt::WA_StyledBackground);
-    widget->setStyleSheet(
-        QStringLiteral("#%1 { background: #1a1a1a; border-radius: 10px; }").arg(name));
-    return widget;
-}
-
-QLabel* plainLabel(QWidget* parent)
-{
-    auto* label = new QLabel(parent);
-    label->setTextFormat(Qt::PlainText);
-    label->setWordWrap(true);
-    pinwellWindowText(label, PinwellTextStyle::metadata, PinwellPalette::grey600());
-    return label;
-}
-
-} // namespace
-
 BannerStack::BannerStack(NotchViewModel& model, DashboardRouter& router, LanguageStore& language,
                          QWidget* parent)
     : QWidget(parent), m_model(model), m_router(router), m_language(language),
-      m_error(banner(this, QStringLiteral("OperationErrorBanner"))),
-      m_errorText(plainLabel(m_error)),
-      m_retry(
-          new PinwellButton(QStringLiteral("Retry"), PinwellSecondaryButtonStyle{true}, m_error)),
-      m_discard(
-          new PinwellButton(QStringLiteral("Discard"), PinwellSecondaryButtonStyle{true}, m_error)),
-      m_errorClose(new QPushButton(QStringLiteral("\u2715"), m_error)),
-      m_overdue(banner(this, QStringLiteral("OverdueBanner"))),
-      m_overdueText(plainLabel(m_overdue)), m_review(new QPushButton(m_overdue)),
+      m_column(new QVBoxLayout(this)), m_overdue(new QWidget(this)),
+      m_overdueText(new QLabel(m_overdue)), m_review(new QPushButton(m_overdue)),
       m_reviewMenu(new QMenu(this)),
       m_dismiss(new PinwellButton(QStringLiteral("Dismiss"), PinwellSecondaryButtonStyle{true},
                                   m_overdue))
 {
-    auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(28, 0, 28, 10);
-    column->setSpacing(0);
-    auto* errorRow = new QHBoxLayout(m_error);
-    errorRow->setContentsMargins(12, 8, 12, 8);
-    errorRow->setSpacing(10);
-    errorRow->addWidget(m_errorText, 1);
-    errorRow->addWidget(m_retry);
-    errorRow->addWidget(m_discard);
-    errorRow->addWidget(m_errorClose);
-    m_errorClose->setFlat(true);
-    column->addWidget(m_error);
+    m_column->setContentsMargins(28, 0, 28, 10);
+    m_column->setSpacing(0);
+
+    m_overdue->setObjectName(QStringLiteral("OverdueBanner"));
+    m_overdue->setAttribute(Qt::WA_StyledBackground);
+    m_overdue->setStyleSheet(
+        QStringLiteral("#OverdueBanner { background: #1a1a1a; border-radius: 10px; }"));
     auto* overdueRow = new QHBoxLayout(m_overdue);
     overdueRow->setContentsMargins(12, 12, 12, 12);
     overdueRow->setSpacing(10);
+    auto* bell = new HugeiconView(Hugeicon::notifications, HugeiconSize::navigation, 14, m_overdue);
+    bell->setObjectName(QStringLiteral("overdueGlyph"));
+    bell->setColor(PinwellPalette::grey600());
+    overdueRow->addWidget(bell);
+    m_overdueText->setTextFormat(Qt::PlainText);
+    pinwellWindowText(m_overdueText, PinwellTextStyle::metadata, PinwellPalette::grey600());
     overdueRow->addWidget(m_overdueText, 1);
-    overdueRow->addWidget(m_review);
-    overdueRow->addWidget(m_dismiss);
     m_review->setFlat(true);
     applyPinwellMenuStyle(m_reviewMenu, m_language);
     m_review->setMenu(m_reviewMenu);
-    column->addWidget(m_overdue);
+    m_review->setStyleSheet(
+        QStringLiteral("QPushButton { border: none; color: #e0e0e0; padding: 0 6px; } "
+                       "QPushButton::menu-indicator { image: none; width: 0; }"));
+    overdueRow->addWidget(m_review);
+    overdueRow->addWidget(m_dismiss);
+    m_column->addWidget(m_overdue);
 
-    const auto dismissError = [this] {
-        if (m_model.isSaving())
-            return;
-        m_model.discardFailedSave();
-        m_model.setOperationError(std::nullopt);
-    };
-    connect(m_retry, &QAbstractButton::clicked, this, [this] {
-        if (const auto retry = m_model.retryFailedSaveAction())
-            retry();
-    });
-    connect(m_discard, &QAbstractButton::clicked, this, dismissError);
-    connect(m_errorClose, &QAbstractButton::clicked, this, dismissError);
     connect(m_dismiss, &QAbstractButton::clicked, this,
             [this] { m_model.reviewCatchUpReminders(); });
     for (auto signal :
          {&NotchViewModel::operationErrorChanged, &NotchViewModel::failedSaveChanged,
           &NotchViewModel::reminderReportChanged, &NotchViewModel::continuationsChanged})
         connect(&model, signal, this, &BannerStack::refresh);
-    connect(&language, &LanguageStore::selectionChanged, this, &BannerStack::refresh);
+    connect(&language, &LanguageStore::selectionChanged, this, [this] {
+        m_errorShown.clear(); // built again in the new language
+        refresh();
+    });
     refresh();
+}
+
+void BannerStack::dismissError()
+{
+    if (m_model.isSaving())
+        return;
+    m_model.discardFailedSave();
+    m_model.setOperationError(std::nullopt);
+}
+
+void BannerStack::refreshError()
+{
+    const std::optional<QString>& error = m_model.operationError();
+    const bool retries = m_model.failedSave().has_value();
+    if (error && m_error && *error == m_errorShown && retries == m_errorRetries)
+        return;
+    // The banner may be the one whose button is being pressed: it goes once that is over.
+    if (m_error) {
+        m_error->hide();
+        m_error->deleteLater();
+        m_error = nullptr;
+    }
+    m_errorShown.clear();
+    if (!error)
+        return;
+    std::function<void()> retry;
+    if (retries)
+        retry = [this] {
+            if (const auto action = m_model.retryFailedSaveAction())
+                action();
+        };
+    m_error = new CueOperationErrorView(
+        m_language, *error, retry, [this] { dismissError(); }, this);
+    m_column->insertWidget(0, m_error);
+    m_errorShown = *error;
+    m_errorRetries = retries;
 }
 
 void BannerStack::refresh()
 {
-    const auto lookup = [this](const char* english) {
-        return m_language.lookup(QString::fromUtf8(english));
-    };
-    const std::optional<QString>& error = m_model.operationError();
-    m_error->setVisible(error.has_value());
-    if (error) {
-        m_errorText->setText(m_language.lookup(*error));
-        const bool retry = m_model.failedSave().has_value();
-        m_retry->setVisible(retry);
-        m_discard->setVisible(retry);
-        m_discard->setToolTip(lookup("Discard earlier unsaved cue"));
-        m_errorClose->setVisible(!retry);
-        m_errorClose->setToolTip(lookup("Dismiss error"));
-        m_errorClose->setAccessibleName(lookup("Dismiss error"));
-    }
+    refreshError();
     const QList<Continuation> overdue = m_model.catchUpReminderCues();
     m_overdue->setVisible(!overdue.isEmpty());
     if (overdue.isEmpty())
@@ -127,7 +116,7 @@ void BannerStack::refresh()
     m_overdueText->setText(
         localizedCountPhrase(overdue.size(), QStringLiteral("1 overdue reminder"),
                              QStringLiteral("{0} overdue reminders"), m_language));
-    m_review->setText(lookup("Review"));
+    m_review->setText(m_language.lookup(QStringLiteral("Review")));
     m_reviewMenu->clear();
     for (const Continuation& cue : overdue) {
         const QUuid id = cue.id;

@@ -1,10 +1,14 @@
 #pragma once
 
+#include "Pinwell/composer/CueOperationErrorView.h"
+
+#include <QPointer>
 #include <QWidget>
 
 class QLabel;
 class QMenu;
 class QPushButton;
+class QVBoxLayout;
 
 namespace pinwell {
 
@@ -13,8 +17,9 @@ class LanguageStore;
 class NotchViewModel;
 class PinwellButton;
 
-// The banners at the bottom of the dashboard: the last operation's error (with Retry for a
-// failed save) and the overdue reminders still to be caught up (Review one, or Dismiss them all).
+// The banners at the bottom of the dashboard: the last operation's error (with Retry and
+// Discard for a failed save, else a close button) and the overdue reminders still to be caught
+// up (Review one, or Dismiss them all).
 class BannerStack : public QWidget {
     Q_OBJECT
 public:
@@ -22,15 +27,24 @@ public:
                 QWidget* parent = nullptr);
     void refresh();
 
+    // The error banner while an error is shown, else none.
+    CueOperationErrorView* errorBanner() const { return m_error; }
+    // The Review menu: one item per overdue note, in the order of the cues.
+    QMenu* reviewMenu() const { return m_reviewMenu; }
+
 private:
+    void refreshError();
+    // Dismissing the error forgets the failed save too, so Retry is no longer offered; nothing
+    // happens while a save runs.
+    void dismissError();
+
     NotchViewModel& m_model;
     DashboardRouter& m_router;
     LanguageStore& m_language;
-    QWidget* m_error;
-    QLabel* m_errorText;
-    PinwellButton* m_retry;
-    PinwellButton* m_discard;
-    QPushButton* m_errorClose;
+    QVBoxLayout* m_column;
+    QPointer<CueOperationErrorView> m_error;
+    QString m_errorShown;
+    bool m_errorRetries = false;
     QWidget* m_overdue;
     QLabel* m_overdueText;
     QPushButton* m_review;

@@ -301,7 +301,7 @@ void CueCardDelegate::paintPlaceRow(QPainter& painter, const QRectF& row, const 
                                     bool rightToLeft) const
 {
     const QString date = cueDateText(cue, m_context.list.recoveryDeletedAt(cue.id), m_context.now(),
-                                     m_context.language);
+                                     m_context.list.timeZone(), m_context.language);
     const qreal dateWidth = std::min(lineWidth(date, PinwellTextStyle::metadata) + 1, row.width());
     drawLine(painter,
              mirrored(QRectF(row.right() - dateWidth, row.top(), dateWidth, row.height()), row,

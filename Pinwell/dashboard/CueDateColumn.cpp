@@ -22,7 +22,8 @@ QList<QString> dateSamples(bool deleted, const LanguageStore& language, const QD
         for (int month = 1; month <= 12; ++month)
             for (const int day : {28, 30})
                 if (const QDate date(year, month, day); date.isValid())
-                    samples.append(cueDateText(cue, QDateTime(date, QTime(12, 0)), now, language));
+                    samples.append(cueDateText(cue, QDateTime(date, QTime(12, 0), Qt::UTC), now,
+                                               QTimeZone::utc(), language));
         return samples;
     }
     // How long ago, in each unit the table uses, with its largest count before the next unit.
@@ -34,7 +35,7 @@ QList<QString> dateSamples(bool deleted, const LanguageStore& language, const QD
     for (const auto& unit : units)
         for (const qint64 count : {qint64(1), qint64(2), unit.largest}) {
             cue.createdAt = now.addSecs(-unit.seconds * count);
-            samples.append(cueDateText(cue, std::nullopt, now, language));
+            samples.append(cueDateText(cue, std::nullopt, now, QTimeZone::utc(), language));
         }
     return samples;
 }

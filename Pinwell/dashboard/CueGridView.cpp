@@ -1,5 +1,6 @@
 #include "Pinwell/dashboard/CueGridView.h"
 
+#include "Pinwell/dashboard/AnimatedScroll.h"
 #include "Pinwell/dashboard/CueCardDelegate.h"
 #include "Pinwell/dashboard/CueListModel.h"
 #include "Pinwell/dashboard/CueViewContext.h"
@@ -7,9 +8,13 @@
 #include "Pinwell/dashboard/DashboardMotion.h"
 #include "Pinwell/dashboard/DashboardRouter.h"
 #include "Pinwell/dashboard/DashboardState.h"
+#include "Pinwell/dashboard/PaintedControlButton.h"
 #include "Pinwell/dashboard/SpringMotion.h"
+#include "Pinwell/languages/LanguageStore.h"
 #include "Pinwell/services/VerifiedFilePreview.h"
+#include "Pinwell/ui-kit/PlainToolTip.h"
 
+#include <QCursor>
 #include <QGuiApplication>
 #include <QMenu>
 #include <QMouseEvent>
@@ -26,7 +31,9 @@ CueGridView::CueGridView(const CueViewContext& context, CueListModel* model, Das
     : QListView(parent), m_context(context), m_model(model), m_state(state),
       m_actions(std::move(actions)),
       m_delegate(new CueCardDelegate(context, clock, thumbnails, this)),
-      m_zoom(new SpringMotion(clock, SpringMotion::dashboard, state.gridZoom(), 0.0005, this))
+      m_zoom(new SpringMotion(clock, SpringMotion::dashboard, state.gridZoom(), 0.0005, this)),
+      m_deleteButton(new PaintedControlButton(itemControlHost(*this))),
+      m_reveal(new AnimatedScroll(verticalScrollBar(), clock, this))
 {
     setObjectName(QStringLiteral("DashboardGrid"));
     setViewMode(QListView::ListMode);
@@ -63,7 +70,42 @@ CueGridView::CueGridView(const CueViewContext& context, CueListModel* model, Das
     connect(verticalScrollBar(), &QScrollBar::valueChanged, this, &CueGridView::keepPicturesInView);
     connect(model, &QAbstractItemModel::modelReset, this, &CueGridView::keepPicturesInView);
     connect(model, &QAbstractItemModel::layoutChanged, this, &CueGridView::keepPicturesInView);
+    m_deleteButton->installEventFilter(this);
+    connect(m_deleteButton, &QAbstractButton::clicked, this, [this] {
+        const int row = m_delegate->hoveredRow();
+        if (row >= 0 && row < m_model->rowCount())
+            m_actions.remove(m_model->cue(row).id);
+    });
+    connect(model, &QAbstractItemModel::modelReset, this, &CueGridView::placeDeleteButton);
+    connect(model, &QAbstractItemModel::layoutChanged, this, &CueGridView::placeDeleteButton);
+    connect(verticalScrollBar(), &QScrollBar::valueChanged, this, &CueGridView::placeDeleteButton);
+    connect(&state, &DashboardState::gridDetailIDChanged, this, &CueGridView::placeDeleteButton);
     relayout();
+}
+
+QAbstractButton* CueGridView::deleteButton() const
+{
+    return m_deleteButton->isVisible() ? m_deleteButton : nullptr;
+}
+
+void CueGridView::placeDeleteButton()
+{
+    const int row = m_delegate->hoveredRow();
+    if (row < 0 || row >= m_model->rowCount() || m_state.gridDetailID() == m_model->cue(row).id) {
+        m_deleteButton->hide();
+        return;
+    }
+    const QUuid id = m_model->cue(row).id;
+    const LanguageStore& language = m_context.language;
+    const QString label =
+        language.lookup(m_context.list.recoveryDeletedAt(id) ? QStringLiteral("Delete permanently")
+                                                             : QStringLiteral("Delete cue"));
+    m_deleteButton->setAccessibleName(label);
+    m_deleteButton->setToolTip(plainToolTip(label));
+    placeOverItems(m_deleteButton, *this,
+                   CueCardDelegate::deleteButtonRect(visualRect(m_model->index(row)),
+                                                     layoutDirection() == Qt::RightToLeft)
+                       .toAlignedRect());
 }
 
 void CueGridView::updateCard(const QUuid& id)
@@ -133,14 +175,16 @@ void CueGridView::relayout()
     if (gridSize() != QSize(cellWidth, cellHeight))
         setGridSize(QSize(std::max(cellWidth, 1), cellHeight));
     placeFilePreview();
+    placeDeleteButton();
     keepPicturesInView();
 }
 
 void CueGridView::setFilePreview(VerifiedFilePreview* preview)
 {
     m_filePreview = preview;
-    preview->setParent(viewport());
+    preview->setParent(itemControlHost(*this));
     preview->hide();
+    preview->installEventFilter(this);
     connect(verticalScrollBar(), &QScrollBar::valueChanged, this, &CueGridView::placeFilePreview);
     connect(m_model, &QAbstractItemModel::modelReset, this, &CueGridView::placeFilePreview);
     connect(m_model, &QAbstractItemModel::layoutChanged, this, &CueGridView::placeFilePreview);
@@ -172,19 +216,18 @@ void CueGridView::placeFilePreview()
     const QSize hint = m_filePreview->sizeHint();
     QRect place(QPoint(), QSize(std::min(hint.width(), int(card.width()) - 32), hint.height()));
     place.moveCenter(tile.center().toPoint());
-    m_filePreview->setGeometry(place);
-    if (m_filePreview->isHidden())
+    const bool hidden = m_filePreview->isHidden();
+    placeOverItems(m_filePreview, *this, place);
+    if (hidden && m_filePreview->isVisible())
         dashboard_motion::fadeIn(m_filePreview,
                                  dashboard_motion::isReduced(m_context.router) ? 0 : 120);
-    m_filePreview->show();
-    m_filePreview->raise();
 }
 
-void CueGridView::scrollToCue(const QUuid& id)
+void CueGridView::scrollToCue(const QUuid& id, bool animated)
 {
     const qsizetype row = m_context.list.visibleRow(id);
     if (row >= 0)
-        scrollTo(m_model->index(int(row)), QAbstractItemView::PositionAtCenter);
+        m_reveal->reveal(*this, m_model->index(int(row)), animated);
 }
 
 void CueGridView::resizeEvent(QResizeEvent* event)
@@ -197,6 +240,17 @@ void CueGridView::hideEvent(QHideEvent* event)
 {
     QListView::hideEvent(event);
     m_zoom->finish();
+    // The card's controls live beside the grid: they go with it.
+    m_deleteButton->hide();
+    if (m_filePreview)
+        m_filePreview->hide();
+}
+
+void CueGridView::showEvent(QShowEvent* event)
+{
+    QListView::showEvent(event);
+    placeDeleteButton();
+    placeFilePreview();
 }
 
 void CueGridView::wheelEvent(QWheelEvent* event)
@@ -219,6 +273,7 @@ void CueGridView::setHovered(int row)
                            row >= 0 && row < m_model->rowCount() ? m_model->cue(row).id : QUuid());
     viewport()->update();
     placeFilePreview();
+    placeDeleteButton();
 }
 
 QUuid CueGridView::cueAt(const QModelIndex& index) const
@@ -254,8 +309,28 @@ void CueGridView::followPress(const QPointF& position)
 
 void CueGridView::leaveEvent(QEvent* event)
 {
-    setHovered(-1);
+    followPointer();
     QListView::leaveEvent(event);
+}
+
+void CueGridView::followPointer()
+{
+    // The pointer may have left the grid for a control laid over the card it is on: that card
+    // stays the one under the pointer.
+    const QPoint at = viewport()->mapFromGlobal(QCursor::pos());
+    const QModelIndex index = viewport()->rect().contains(at) ? indexAt(at) : QModelIndex();
+    const bool onCard =
+        index.isValid() && CueCardDelegate::cardRect(visualRect(index)).contains(QPointF(at));
+    setHovered(onCard ? index.row() : -1);
+}
+
+bool CueGridView::eventFilter(QObject* watched, QEvent* event)
+{
+    // Leaving a card's control for somewhere else.
+    if (event->type() == QEvent::Leave &&
+        (watched == m_deleteButton || (m_filePreview && watched == m_filePreview)))
+        followPointer();
+    return QListView::eventFilter(watched, event);
 }
 
 void CueGridView::mousePressEvent(QMouseEvent* event)
@@ -310,7 +385,16 @@ void CueGridView::mouseDoubleClickEvent(QMouseEvent* event)
 
 void CueGridView::contextMenuEvent(QContextMenuEvent* event)
 {
-    const QModelIndex index = indexAt(event->pos());
+    // From the keyboard (the Menu key, Shift+F10) the menu is the focused card's, at the card.
+    const bool keyboard = event->reason() == QContextMenuEvent::Keyboard;
+    const QModelIndex index = keyboard ? currentIndex() : indexAt(event->pos());
+    if (keyboard && index.isValid()) {
+        const QUuid id = cueAt(index);
+        cueActionsMenu(this, m_context.language, m_context.list.recoveryDeletedAt(id).has_value(),
+                       id, m_actions)
+            ->popup(viewport()->mapToGlobal(visualRect(index).center()));
+        return;
+    }
     if (!index.isValid())
         return;
     const QUuid id = cueAt(index);

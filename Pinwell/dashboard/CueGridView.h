@@ -4,10 +4,14 @@
 
 #include <QListView>
 
+class QAbstractButton;
+
 namespace pinwell {
 
+class AnimatedScroll;
 class CueCardDelegate;
 class CueFileThumbnailCache;
+class PaintedControlButton;
 class SpringMotion;
 class VerifiedFilePreview;
 class CueListModel;
@@ -42,17 +46,24 @@ public:
     // vertical movement.
     static std::optional<double> zoomChange(const QWheelEvent& event);
 
-    void scrollToCue(const QUuid& id);
+    // Brings the cue's card to the middle of the view, with the reveal's ease-out when
+    // `animated`.
+    void scrollToCue(const QUuid& id, bool animated = false);
 
     // The Preview button laid over the tile of the file card under the pointer (or, with none
-    // there, of the selected card); the grid owns it from now on.
+    // there, of the selected card); it lives beside the grid, in the grid's parent.
     void setFilePreview(VerifiedFilePreview* preview);
     // Puts the Preview button where the cards now are.
     void placeFilePreview();
+    // The delete button of the card under the pointer, as buttons are found and pressed by
+    // name: "Delete cue", or "Delete permanently" in Recently Deleted. None while no card is
+    // under the pointer.
+    QAbstractButton* deleteButton() const;
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
     void hideEvent(QHideEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
@@ -61,9 +72,12 @@ protected:
     void leaveEvent(QEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void followPointer();
     void relayout();
+    void placeDeleteButton();
     void setHovered(int row);
     // The card under the pointer while the button is held on it.
     void followPress(const QPointF& position);
@@ -82,6 +96,8 @@ private:
     bool m_zoomEnabled = true;
     QPersistentModelIndex m_pressed;
     VerifiedFilePreview* m_filePreview = nullptr;
+    PaintedControlButton* m_deleteButton;
+    AnimatedScroll* m_reveal;
     // The card of the last click that ended here, and when, so that only a series of clicks
     // that began on that card counts as a double click on it.
     QPersistentModelIndex m_released;

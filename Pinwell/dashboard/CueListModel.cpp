@@ -55,16 +55,26 @@ QVariant CueListModel::data(const QModelIndex& index, int role) const
     case Qt::AccessibleTextRole:
         return accessibleText(index.row());
     case Qt::AccessibleDescriptionRole:
-        // A card's source badge names where its content comes from.
-        if (m_reading == Reading::card)
-            return attachmentSourceLabel(cue(index.row()), m_model.linkPreview(cue(index.row())),
-                                         m_language);
-        return {};
+        return accessibleHint(index.row());
     case CueIDRole:
         return cue(index.row()).id;
     default:
         return {};
     }
+}
+
+QString CueListModel::accessibleHint(int row) const
+{
+    // What choosing the item does; a card first names where its content comes from (its
+    // source badge).
+    const Continuation& shown = cue(row);
+    const QString hint = m_language.lookup(m_list.recoveryDeletedAt(shown.id)
+                                               ? QStringLiteral("Preview")
+                                               : QStringLiteral("Opens the full cue in Details"));
+    if (m_reading == Reading::row)
+        return hint;
+    const QString source = attachmentSourceLabel(shown, m_model.linkPreview(shown), m_language);
+    return source.isEmpty() ? hint : source + QStringLiteral(". ") + hint;
 }
 
 QString CueListModel::accessibleText(int row) const
@@ -80,7 +90,7 @@ QString CueListModel::accessibleText(int row) const
     if (m_reading == Reading::card)
         return kind + separator + cardSourceText(shown, preview) + separator + status;
     return QStringList{kind, rowTitleText(shown, preview), rowPlaceText(shown, m_language), status,
-                       cueDateText(shown, deletedAt, now, m_language)}
+                       cueDateText(shown, deletedAt, now, m_list.timeZone(), m_language)}
         .join(separator);
 }
 

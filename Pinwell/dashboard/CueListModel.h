@@ -13,7 +13,8 @@ struct Continuation;
 
 // The shown cues as one list model, read by the grid and by the table. It holds no copy of the
 // cues: rows are read from the dashboard's list, and the model resets when that list changes.
-// Screen readers read each item's text from `Qt::AccessibleTextRole`.
+// Screen readers read each item's text from `Qt::AccessibleTextRole`, and what choosing it does
+// from `Qt::AccessibleDescriptionRole`.
 class CueListModel : public QAbstractListModel {
     Q_OBJECT
 public:
@@ -34,6 +35,7 @@ public:
 
 private:
     QString accessibleText(int row) const;
+    QString accessibleHint(int row) const;
 
     const DashboardCueList& m_list;
     const NotchViewModel& m_model;

@@ -1,34 +1,85 @@
 #include "Pinwell/dashboard/CueTableView.h"
 
+#include "Pinwell/dashboard/AnimatedScroll.h"
 #include "Pinwell/dashboard/CueListModel.h"
 #include "Pinwell/dashboard/CueRowDelegate.h"
 #include "Pinwell/dashboard/CueTableColumns.h"
 #include "Pinwell/dashboard/CueViewContext.h"
 #include "Pinwell/dashboard/DashboardCueList.h"
 #include "Pinwell/dashboard/DashboardState.h"
+#include "Pinwell/dashboard/DashboardTexts.h"
+#include "Pinwell/dashboard/PaintedControlButton.h"
 #include "Pinwell/languages/LanguageStore.h"
+#include "Pinwell/notch-model/NotchViewModel.h"
 #include "Pinwell/storage/PinwellPreferences.h"
+#include "Pinwell/ui-kit/ControlPainting.h"
 #include "Pinwell/ui-kit/PinwellPalette.h"
+#include "Pinwell/ui-kit/PlainToolTip.h"
 
+#include <QCursor>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QToolButton>
+#include <QScrollBar>
 
 namespace pinwell {
 
 using namespace cue_painting;
 
+// The date column's title with the sort glyph after it, turned upside down for oldest first,
+// at the column's trailing edge; the whole column takes the click.
+class SortHeaderButton : public QAbstractButton {
+public:
+    explicit SortHeaderButton(QWidget* parent) : QAbstractButton(parent)
+    {
+        setCursor(Qt::PointingHandCursor);
+        setFocusPolicy(Qt::TabFocus);
+    }
+    void setOldestFirst(bool oldest)
+    {
+        m_oldest = oldest;
+        update();
+    }
+    bool isOldestFirst() const { return m_oldest; }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.setLayoutDirection(layoutDirection());
+        painter.setRenderHint(QPainter::Antialiasing);
+        const QColor color = PinwellPalette::grey540();
+        const QRectF frame(rect());
+        const bool rtl = layoutDirection() == Qt::RightToLeft;
+        const qreal textWidth =
+            std::min(lineWidth(text(), PinwellTextStyle::metadataMedium) + 1, frame.width() - 15);
+        // Trailing edge: the glyph, 4 points, then the title before it.
+        const QRectF glyph(frame.right() - 11, frame.center().y() - 5.5, 11, 11);
+        const QRectF title(glyph.left() - 4 - textWidth, frame.top(), textWidth, frame.height());
+        drawLine(painter, mirrored(title, frame, rtl), text(), PinwellTextStyle::metadataMedium,
+                 color);
+        const QPointF centre = mirrored(glyph, frame, rtl).center();
+        painter.save();
+        painter.translate(centre);
+        if (m_oldest)
+            painter.rotate(180);
+        drawGlyph(painter, Hugeicon::sort, QPointF(0, 0), 11, color);
+        painter.restore();
+        if (hasFocus())
+            controls::drawFocusRing(painter, frame.adjusted(1, 4, -1, -4), 6);
+    }
+
+private:
+    bool m_oldest = false;
+};
+
 CueTableHeader::CueTableHeader(const CueViewContext& context, std::function<void()> toggleSort,
                                QWidget* parent)
-    : QWidget(parent), m_context(context), m_sort(new QToolButton(this))
+    : QWidget(parent), m_context(context), m_sort(new SortHeaderButton(this))
 {
     setFixedHeight(32);
-    m_sort->setAutoRaise(true);
-    m_sort->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    m_sort->setCursor(Qt::PointingHandCursor);
-    m_sort->setStyleSheet(QStringLiteral("QToolButton { border: none; color: #8a8a8a; }"));
-    connect(m_sort, &QToolButton::clicked, this, [toggleSort] { toggleSort(); });
+    m_sort->setObjectName(QStringLiteral("SortHeaderButton"));
+    connect(m_sort, &QAbstractButton::clicked, this, [toggleSort] { toggleSort(); });
     refresh();
 }
 
@@ -41,12 +92,11 @@ void CueTableHeader::refresh()
 {
     const LanguageStore& language = m_context.language;
     const bool oldest = m_context.preferences.dashboardSortOrder() == DashboardSortOrder::oldest;
-    m_sort->setFont(windowTextFont(PinwellTextStyle::metadataMedium));
-    m_sort->setText(language.lookup(dateLabel()) +
-                    (oldest ? QStringLiteral(" \u2191") : QStringLiteral(" \u2193")));
-    m_sort->setToolTip(
+    m_sort->setText(language.lookup(dateLabel()));
+    m_sort->setOldestFirst(oldest);
+    m_sort->setToolTip(plainToolTip(
         language.lookup(oldest ? QStringLiteral("Oldest first. Click to sort newest first.")
-                               : QStringLiteral("Newest first. Click to sort oldest first.")));
+                               : QStringLiteral("Newest first. Click to sort oldest first."))));
     m_sort->setAccessibleName(language.lookup(dateLabel() == QStringLiteral("Saved")
                                                   ? QStringLiteral("Sort by saved date")
                                                   : QStringLiteral("Deleted")));
@@ -107,8 +157,10 @@ void CueTableHeader::paintEvent(QPaintEvent*)
 }
 
 CueTableView::CueTableView(const CueViewContext& context, CueListModel* model, CueActions actions,
-                           QWidget* parent)
-    : QListView(parent), m_context(context), m_model(model), m_actions(std::move(actions))
+                           platform::Clock& clock, QWidget* parent)
+    : QListView(parent), m_context(context), m_model(model), m_actions(std::move(actions)),
+      m_actionsButton(new PaintedControlButton(itemControlHost(*this))),
+      m_reveal(new AnimatedScroll(verticalScrollBar(), clock, this))
 {
     setObjectName(QStringLiteral("DashboardTable"));
     setUniformItemSizes(true);
@@ -122,13 +174,110 @@ CueTableView::CueTableView(const CueViewContext& context, CueListModel* model, C
     setStyleSheet(QStringLiteral("QListView { background: transparent; }"));
     setItemDelegate(new CueRowDelegate(context, this));
     setModel(model);
+    setMouseTracking(true);
+    viewport()->setMouseTracking(true);
+    m_actionsButton->installEventFilter(this);
+    connect(m_actionsButton, &QAbstractButton::clicked, this, [this] {
+        if (m_buttonRow.isValid())
+            showMenu(m_buttonRow,
+                     m_actionsButton->mapToGlobal(QPoint(0, m_actionsButton->height())));
+    });
+    connect(model, &QAbstractItemModel::modelReset, this, &CueTableView::placeActionsButton);
+    connect(model, &QAbstractItemModel::layoutChanged, this, &CueTableView::placeActionsButton);
+    connect(model, &QAbstractItemModel::dataChanged, this, &CueTableView::placeActionsButton);
+    connect(verticalScrollBar(), &QScrollBar::valueChanged, this,
+            &CueTableView::placeActionsButton);
+    connect(&context.language, &LanguageStore::selectionChanged, this,
+            &CueTableView::placeActionsButton);
 }
 
-void CueTableView::scrollToCue(const QUuid& id)
+QAbstractButton* CueTableView::actionsButton() const
+{
+    return m_actionsButton->isVisible() ? m_actionsButton : nullptr;
+}
+
+void CueTableView::placeActionsButton()
+{
+    m_buttonRow = m_hovered.isValid() ? m_hovered : QPersistentModelIndex(currentIndex());
+    if (!m_buttonRow.isValid() || m_buttonRow.row() >= m_model->rowCount()) {
+        m_buttonRow = QPersistentModelIndex();
+        m_actionsButton->hide();
+        return;
+    }
+    const Continuation& cue = m_model->cue(m_buttonRow.row());
+    const QString label = m_context.language.lookup(QStringLiteral("Cue actions"));
+    m_actionsButton->setToolTip(plainToolTip(label));
+    m_actionsButton->setAccessibleName(label + QStringLiteral(": ") +
+                                       rowTitleText(cue, m_context.model.linkPreview(cue)));
+    placeOverItems(m_actionsButton, *this,
+                   CueRowDelegate::actionsButtonRect(visualRect(m_buttonRow),
+                                                     layoutDirection() == Qt::RightToLeft)
+                       .toAlignedRect());
+}
+
+void CueTableView::hideEvent(QHideEvent* event)
+{
+    QListView::hideEvent(event);
+    m_actionsButton->hide();
+}
+
+void CueTableView::showEvent(QShowEvent* event)
+{
+    QListView::showEvent(event);
+    placeActionsButton();
+}
+
+void CueTableView::mouseMoveEvent(QMouseEvent* event)
+{
+    const QModelIndex index = indexAt(event->position().toPoint());
+    if (index != m_hovered) {
+        m_hovered = index;
+        placeActionsButton();
+    }
+    QListView::mouseMoveEvent(event);
+}
+
+void CueTableView::leaveEvent(QEvent* event)
+{
+    followPointer();
+    QListView::leaveEvent(event);
+}
+
+void CueTableView::followPointer()
+{
+    // The pointer may have left the table for the actions button of the row it is on.
+    const QPoint at = viewport()->mapFromGlobal(QCursor::pos());
+    const QModelIndex index = viewport()->rect().contains(at) ? indexAt(at) : QModelIndex();
+    if (index == m_hovered)
+        return;
+    m_hovered = index;
+    placeActionsButton();
+}
+
+bool CueTableView::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::Leave && watched == m_actionsButton)
+        followPointer();
+    return QListView::eventFilter(watched, event);
+}
+
+void CueTableView::resizeEvent(QResizeEvent* event)
+{
+    QListView::resizeEvent(event);
+    placeActionsButton();
+}
+
+void CueTableView::currentChanged(const QModelIndex& current, const QModelIndex& previous)
+{
+    QListView::currentChanged(current, previous);
+    placeActionsButton();
+}
+
+void CueTableView::scrollToCue(const QUuid& id, bool animated)
 {
     const qsizetype row = m_context.list.visibleRow(id);
     if (row >= 0)
-        scrollTo(m_model->index(int(row)), QAbstractItemView::PositionAtCenter);
+        m_reveal->reveal(*this, m_model->index(int(row)), animated);
 }
 
 void CueTableView::showMenu(const QModelIndex& index, const QPoint& globalPos)
@@ -154,6 +303,12 @@ void CueTableView::mouseReleaseEvent(QMouseEvent* event)
 
 void CueTableView::contextMenuEvent(QContextMenuEvent* event)
 {
+    // From the keyboard (the Menu key, Shift+F10) the menu is the focused row's, at the row.
+    if (event->reason() == QContextMenuEvent::Keyboard) {
+        if (currentIndex().isValid())
+            showMenu(currentIndex(), viewport()->mapToGlobal(visualRect(currentIndex()).center()));
+        return;
+    }
     const QModelIndex index = indexAt(event->pos());
     if (index.isValid())
         showMenu(index, event->globalPos());

@@ -70,6 +70,8 @@ public:
     // The row of a shown cue, or -1.
     qsizetype visibleRow(const QUuid& id) const;
     const SidebarCounts& counts() const { return m_counts; }
+    // The zone whose days the dashboard counts and shows.
+    QTimeZone timeZone() const { return m_timeZone(); }
     // Every place text on offer in the place filter, in code-point order.
     const QStringList& placeOptions() const { return m_placeOptions; }
     // The application id shown beside an application place, from the first cue left there.

@@ -50,7 +50,6 @@ DashboardHeader::DashboardHeader(const CueViewContext& context, DashboardState& 
                                  QWidget* parent)
     : QWidget(parent), m_context(context), m_state(state), m_router(router),
       m_preferences(preferences), m_language(language), m_favicons(std::move(favicons)),
-      m_sidebarToggle(new DashboardGlyphButton(DashboardGlyph::sidebar, this)),
       m_title(plainLabel(this, PinwellTextStyle::emptyTitle, PinwellPalette::grey950())),
       m_count(plainLabel(this, PinwellTextStyle::metadata, PinwellPalette::grey540())),
       m_picker(new PresentationPicker(
@@ -72,10 +71,8 @@ DashboardHeader::DashboardHeader(const CueViewContext& context, DashboardState& 
     auto* leading = new QHBoxLayout(m_leading);
     leading->setContentsMargins(0, 0, 0, 0);
     leading->setSpacing(8);
-    m_sidebarToggle->setParent(m_leading);
     m_title->setParent(m_leading);
     m_count->setParent(m_leading);
-    leading->addWidget(m_sidebarToggle);
     leading->addWidget(m_title, 0, Qt::AlignBaseline);
     leading->addWidget(m_count, 0, Qt::AlignBaseline);
     m_trailing = new QWidget(this);
@@ -116,8 +113,6 @@ DashboardHeader::DashboardHeader(const CueViewContext& context, DashboardState& 
     m_searchBox->setAttribute(Qt::WA_StyledBackground);
 
     connect(m_searchWidth, &SpringMotion::valueChanged, this, &DashboardHeader::applySearchWidth);
-    connect(m_sidebarToggle, &QAbstractButton::clicked, this,
-            [this] { m_router.setIsSidebarVisible(!m_router.isSidebarVisible()); });
     connect(m_returnToGrid, &QAbstractButton::clicked, this, std::move(closeGridDetail));
     connect(m_info, &QAbstractButton::clicked, this,
             [this] { m_state.setInspectorVisible(!m_state.isInspectorVisible()); });
@@ -150,8 +145,16 @@ DashboardHeader::DashboardHeader(const CueViewContext& context, DashboardState& 
 
 void DashboardHeader::setLeadingPadding(int padding)
 {
+    if (padding == m_leadingPadding)
+        return;
     m_leadingPadding = padding;
+    applySearchWidth(m_searchWidth->value());
     layoutPieces();
+}
+
+int DashboardHeader::leadingPadding(double sidebarShown)
+{
+    return int(std::lround(160 - (160 - 28) * std::clamp(sidebarShown, 0.0, 1.0)));
 }
 
 DashboardHeader::Placement DashboardHeader::place(const QSize& leading, const QSize& centre,
@@ -164,7 +167,10 @@ DashboardHeader::Placement DashboardHeader::place(const QSize& leading, const QS
     Placement p;
     p.height = oneRow ? std::max(firstRow, trailing.height()) : firstRow + 8 + trailing.height();
     const int centreLine = (oneRow ? p.height : firstRow) / 2;
-    p.leading = QRect(QPoint(0, centreLine - leading.height() / 2), leading);
+    // Wrapped in a narrow column, the title group gives way to the picker rather than run under it.
+    const int leadingRoom = oneRow ? leading.width() : std::max(0, w - centre.width() - 8);
+    p.leading = QRect(QPoint(0, centreLine - leading.height() / 2),
+                      QSize(std::min(leading.width(), leadingRoom), leading.height()));
     p.centre = QRect(QPoint(oneRow ? (w - centre.width()) / 2 : w - centre.width(),
                             centreLine - centre.height() / 2),
                      centre);
@@ -190,6 +196,7 @@ QSize DashboardHeader::sizeHint() const
 void DashboardHeader::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
+    applySearchWidth(m_searchWidth->value());
     layoutPieces();
 }
 
@@ -256,7 +263,6 @@ void DashboardHeader::relabel()
     const auto lookup = [this](const char* english) {
         return m_language.lookup(QString::fromUtf8(english));
     };
-    m_sidebarToggle->setLabel(lookup("Show or hide sidebar"));
     m_returnToGrid->setLabel(lookup("Return to grid"));
     const bool shown = m_state.isInspectorVisible();
     m_info->setLabel(lookup(shown ? "Hide information" : "Show information"));
@@ -317,17 +323,28 @@ void DashboardHeader::refresh()
     relabel();
 }
 
+int DashboardHeader::searchRoom() const
+{
+    const int available = width() - m_leadingPadding - 28;
+    const int others = m_trailing->sizeHint().width() - m_searchBox->width();
+    return std::clamp(available - others, searchMinimumWidth, searchOpenWidth);
+}
+
 void DashboardHeader::applySearchWidth(double width)
 {
-    const int shown =
-        int(std::lround(std::clamp(width, double(searchClosedWidth), double(searchOpenWidth))));
+    const int room = searchRoom();
+    const int shown = int(std::lround(std::clamp(width, double(searchClosedWidth), double(room))));
+    // The field's row is as wide as the open field may be, so that its close button stays in
+    // sight; the box shows as much of it as its own width allows.
+    if (m_searchRow->width() != room)
+        m_searchRow->setFixedSize(room, 32);
     if (m_searchBox->width() != shown || m_searchBox->minimumWidth() != shown) {
         m_searchBox->setFixedWidth(shown);
         m_trailing->adjustSize();
         layoutPieces();
     }
     // The field's row starts at the box's leading edge, so the search button stays in place.
-    m_searchRow->move(layoutDirection() == Qt::RightToLeft ? shown - searchOpenWidth : 0, 0);
+    m_searchRow->move(layoutDirection() == Qt::RightToLeft ? shown - room : 0, 0);
 }
 
 void DashboardHeader::rebuildPlaceMenu()
@@ -366,16 +383,19 @@ void DashboardHeader::rebuildPlaceMenu()
             addRow(place.mid(app.size()), place, icon.value_or(QIcon()));
         }
     bool sitesShown = false;
+    const std::optional<TemplateImage> link = image(Hugeicon::link);
+    const QIcon linkGlyph = link ? link->icon(PinwellPalette::grey600()) : QIcon();
     for (const QString& place : places)
         if (place.startsWith(website)) {
             if (!std::exchange(sitesShown, true))
                 m_placeMenu->addSection(lookup("Websites"));
-            // An icon still being decoded shows the next time the menu opens.
+            // An icon still being decoded shows the next time the menu opens; until then, and
+            // for a site without one, the link glyph stands in.
             const auto data = favicons.constFind(place);
             const std::optional<QImage> icon =
                 data != favicons.cend() ? m_context.siteIcons.image(*data) : std::nullopt;
             addRow(place.mid(website.size()), place,
-                   icon && !icon->isNull() ? QIcon(QPixmap::fromImage(*icon)) : QIcon());
+                   icon && !icon->isNull() ? QIcon(QPixmap::fromImage(*icon)) : linkGlyph);
         } else if (!place.startsWith(app)) {
             others.append(place);
         }

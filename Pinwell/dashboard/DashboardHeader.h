@@ -27,10 +27,10 @@ namespace platform {
 class Clock;
 }
 
-// The row above the list: the sidebar toggle, the title of the selection with the number of
-// cues shown, the grid/list picker, and the toolbar ("Return to grid" while a cue is open in the
-// grid, the information toggle, the place filter, the sort menu and the search field). The search
-// field opens from its button to 180 points and closes back to the button with a spring.
+// The row above the list: the title of the selection with the number of cues shown, the grid/list
+// picker, and the toolbar ("Return to grid" while a cue is open in the grid, the information
+// toggle, the place filter, the sort menu and the search field). The search field opens from its
+// button to 180 points and closes back to the button with a spring.
 class DashboardHeader : public QWidget {
     Q_OBJECT
 public:
@@ -44,11 +44,15 @@ public:
 
     static constexpr int searchClosedWidth = 32;
     static constexpr int searchOpenWidth = 180;
+    // The open field gives way to a header short of room, down to this width.
+    static constexpr int searchMinimumWidth = 80;
 
     // Everything shown from the current state.
     void refresh();
-    // 28 points from the leading edge, or less when the sidebar toggle leads the row.
+    // How far the row starts from the leading edge: 28 points beside the sidebar, 160 without
+    // it (room for the sidebar toggle), and the points between while the sidebar slides.
     void setLeadingPadding(int padding);
+    static int leadingPadding(double sidebarShown);
     // While the search field holds the keyboard focus, Escape does what its close button does
     // (clears the text, or else closes the field) and answers true; otherwise false.
     bool escapeSearch();
@@ -80,6 +84,8 @@ private:
     void rebuildPlaceMenu();
     void closeSearch();
     void applySearchWidth(double width);
+    // The width the open field may take: 180 points, less what the toolbar lacks, at least 80.
+    int searchRoom() const;
 
     // What the labels and the sort menu show; they are made again only when it changes.
     struct LabelState {
@@ -99,8 +105,7 @@ private:
     Favicons m_favicons;
     QWidget* m_leading = nullptr;
     QWidget* m_trailing = nullptr;
-    int m_leadingPadding = 20;
-    DashboardGlyphButton* m_sidebarToggle;
+    int m_leadingPadding = 28;
     QLabel* m_title;
     QLabel* m_count;
     PresentationPicker* m_picker;

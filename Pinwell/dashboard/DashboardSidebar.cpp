@@ -11,6 +11,7 @@
 
 #include <QLabel>
 #include <QPainter>
+#include <QScrollArea>
 #include <QVBoxLayout>
 
 namespace pinwell {
@@ -21,10 +22,28 @@ DashboardSidebar::DashboardSidebar(const DashboardState& state, const DashboardC
       m_actions(std::move(actions))
 {
     setObjectName(QStringLiteral("DashboardSidebar"));
-    setFixedWidth(260);
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(10, 40 + 10, 10, 8 + 10);
+    // A surface 260 points wide with 10 points of room on every side.
+    setFixedWidth(surfaceWidth + 2 * margin);
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(margin, margin + 40, margin, margin + 8);
+    column->setSpacing(0);
+    // The libraries, types, Recently Deleted and reminders scroll when the window is too low for
+    // them; the Settings row stays at the bottom.
+    m_scroll = new QScrollArea(this);
+    m_scroll->setObjectName(QStringLiteral("SidebarScroll"));
+    m_scroll->setFrameShape(QFrame::NoFrame);
+    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_scroll->setWidgetResizable(true);
+    m_scroll->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
+    m_scroll->viewport()->setAutoFillBackground(false);
+    auto* sections = new QWidget(m_scroll->viewport());
+    sections->setObjectName(QStringLiteral("SidebarSections"));
+    auto* layout = new QVBoxLayout(sections);
+    layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(4);
+    m_sections = layout;
+    column->addWidget(m_scroll, 1);
 
     addSection("Library", true);
     const struct {
@@ -77,10 +96,13 @@ DashboardSidebar::DashboardSidebar(const DashboardState& state, const DashboardC
         m_reminderRows.append({row, filter});
     }
     layout->addStretch(1);
+    m_scroll->setWidget(sections);
+    // Handed to the scroll view the rows would fill their background; they lie on the surface.
+    sections->setAutoFillBackground(false);
     m_settings = new SidebarRow(SidebarRow::Kind::library, QStringLiteral("Settings"),
                                 Hugeicon::settings, language, this);
     connect(m_settings, &SidebarRow::clicked, this, [this] { m_actions.openSettings(); });
-    layout->addWidget(m_settings);
+    column->addWidget(m_settings);
 
     connect(&language, &LanguageStore::selectionChanged, this, &DashboardSidebar::relabel);
     relabel();
@@ -91,14 +113,13 @@ QLabel* DashboardSidebar::addSection(const char* title, bool first)
 {
     auto* label = new QLabel(this);
     label->setTextFormat(Qt::PlainText);
-    label->setContentsMargins(11, 0, 11, 5);
+    label->setContentsMargins(19, 0, 19, 5);
     pinwellWindowText(label, PinwellTextStyle::metadataMedium, PinwellPalette::grey540());
     label->setMinimumHeight(
         QFontMetrics(windowTextFont(PinwellTextStyle::metadataMedium)).height() + 7);
-    auto* column = static_cast<QVBoxLayout*>(layout());
     if (!first)
-        column->addSpacing(18);
-    column->addWidget(label);
+        m_sections->addSpacing(18);
+    m_sections->addWidget(label);
     m_sectionTitles.append({label, QString::fromUtf8(title)});
     return label;
 }
@@ -143,9 +164,10 @@ void DashboardSidebar::paintEvent(QPaintEvent*)
     QPainter painter(this);
     painter.setLayoutDirection(layoutDirection());
     painter.setRenderHint(QPainter::Antialiasing);
-    controls::fillPath(
-        painter, controls::continuousRoundedRect(QRectF(rect()).adjusted(10, 10, -10, -10), 16),
-        PinwellPalette::grey071());
+    controls::fillPath(painter,
+                       controls::continuousRoundedRect(
+                           QRectF(rect()).adjusted(margin, margin, -margin, -margin), 16),
+                       PinwellPalette::grey071());
 }
 
 } // namespace pinwell

@@ -7,6 +7,8 @@
 #include <functional>
 
 class QLabel;
+class QScrollArea;
+class QVBoxLayout;
 
 namespace pinwell {
 
@@ -32,6 +34,10 @@ public:
     DashboardSidebar(const DashboardState& state, const DashboardCueList& list,
                      LanguageStore& language, Actions actions, QWidget* parent = nullptr);
 
+    // The sidebar's surface, and the room around it.
+    static constexpr int surfaceWidth = 260;
+    static constexpr int margin = 10;
+
     // Counts and selection marks from the current state.
     void refresh();
 
@@ -46,6 +52,8 @@ private:
     const DashboardCueList& m_list;
     LanguageStore& m_language;
     Actions m_actions;
+    QScrollArea* m_scroll = nullptr;
+    QVBoxLayout* m_sections = nullptr;
     QList<std::pair<QLabel*, QString>> m_sectionTitles;
     QList<std::pair<SidebarRow*, DashboardFilter>> m_libraryRows;
     QList<std::pair<SidebarRow*, AttachmentType>> m_typeRows;

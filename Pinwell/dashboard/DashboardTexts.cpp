@@ -4,10 +4,10 @@
 
 #include "Pinwell/languages/IcuText.h"
 #include "Pinwell/languages/LanguageStore.h"
+#include "Pinwell/languages/LocalizedDates.h"
 #include "Pinwell/model/BrowserPageContext.h"
 #include "Pinwell/model/UnicodeText.h"
 
-#include <QLocale>
 #include <unicode/reldatefmt.h>
 
 namespace pinwell {
@@ -156,11 +156,10 @@ QString relativeText(const QDateTime& date, const QDateTime& now, const Language
 } // namespace
 
 QString cueDateText(const Continuation& cue, const std::optional<QDateTime>& deletedAt,
-                    const QDateTime& now, const LanguageStore& store)
+                    const QDateTime& now, const QTimeZone& zone, const LanguageStore& store)
 {
     if (deletedAt) {
-        const QString day =
-            store.locale().toString(deletedAt->toLocalTime().date(), QStringLiteral("MMM d, yyyy"));
+        const QString day = localizedDateText(*deletedAt, date_skeleton::yearMonthDay, zone, store);
         return store.lookup(QStringLiteral("Deleted")) + QLatin1Char(' ') + day;
     }
     return relativeText(cue.createdAt, now, store);

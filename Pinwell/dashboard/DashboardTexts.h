@@ -9,6 +9,7 @@
 
 #include <QDateTime>
 #include <QString>
+#include <QTimeZone>
 #include <optional>
 
 namespace pinwell {
@@ -37,10 +38,10 @@ QString rowTitleText(const Continuation& cue, const std::optional<LinkPreviewSna
 // is left.
 QString rowPlaceText(const Continuation& cue, const LanguageStore& store);
 
-// Shown texts: "Deleted Mar 3, 2026", or the saved date relative to now ("2 hr. ago"), in the
-// chosen language.
+// Shown texts: "Deleted Mar 3, 2026" (the day in `zone`), or the saved date relative to now
+// ("2 hr. ago"), in the chosen language.
 QString cueDateText(const Continuation& cue, const std::optional<QDateTime>& deletedAt,
-                    const QDateTime& now, const LanguageStore& store);
+                    const QDateTime& now, const QTimeZone& zone, const LanguageStore& store);
 
 // What a card names as its source: a link's site, any other cue's summary.
 QString cardSourceText(const Continuation& cue, const std::optional<LinkPreviewSnapshot>& preview);

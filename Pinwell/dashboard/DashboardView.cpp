@@ -9,6 +9,7 @@
 #include "Pinwell/dashboard/CueTableView.h"
 #include "Pinwell/dashboard/DashboardAppearance.h"
 #include "Pinwell/dashboard/DashboardEmptyState.h"
+#include "Pinwell/dashboard/DashboardGlyphButton.h"
 #include "Pinwell/dashboard/DashboardGlyphs.h"
 #include "Pinwell/dashboard/DashboardHeader.h"
 #include "Pinwell/dashboard/DashboardKeyFilter.h"
@@ -17,6 +18,7 @@
 #include "Pinwell/dashboard/DashboardSidebar.h"
 #include "Pinwell/dashboard/DashboardTexts.h"
 #include "Pinwell/dashboard/DeletionFeedbackBar.h"
+#include "Pinwell/dashboard/EntranceEffect.h"
 #include "Pinwell/dashboard/GridCuePreview.h"
 #include "Pinwell/dashboard/GridZoomControl.h"
 #include "Pinwell/dashboard/InformationPanel.h"
@@ -102,6 +104,7 @@ DashboardView::DashboardView(Services services, QWidget* parent)
     m_deletedIDs = idsOf(m_model.recentlyDeletedCues());
     build();
     wire();
+    relabel();
     // Reactions that also run when the view first appears run here, once for the life of the
     // window's controller, so closing and reopening the window keeps what was chosen.
     searchRequested();
@@ -140,6 +143,12 @@ void DashboardView::build()
         this);
     m_sidebarColumn = new SlidingSidebar(m_sidebar, m_services.clock, this);
     root->addWidget(m_sidebarColumn);
+    // The sidebar toggle keeps its place at the window's leading top corner, on the header's row
+    // and over the sidebar's glyphs, whether the sidebar is in or out.
+    m_sidebarToggle = new DashboardGlyphButton(DashboardGlyph::sidebar, this);
+    m_sidebarToggle->setObjectName(QStringLiteral("SidebarToggle"));
+    connect(m_sidebarToggle, &QAbstractButton::clicked, this,
+            [this] { m_router.setIsSidebarVisible(!m_router.isSidebarVisible()); });
 
     auto* column = new QWidget(this);
     auto* columnLayout = new QVBoxLayout(column);
@@ -158,9 +167,14 @@ void DashboardView::build()
     columnLayout->addWidget(m_deletionRow);
 
     m_content = new QStackedWidget(column);
+    // The grid's page also holds the controls laid over its cards.
+    m_gridPage = new QWidget(m_content);
+    auto* gridLayout = new QVBoxLayout(m_gridPage);
+    gridLayout->setContentsMargins(0, 0, 0, 0);
     m_grid = new CueGridView(m_context, m_cueModel, m_state, m_gridActions, m_services.clock,
-                             m_services.thumbnails, m_content);
-    m_content->addWidget(m_grid);
+                             m_services.thumbnails, m_gridPage);
+    gridLayout->addWidget(m_grid);
+    m_content->addWidget(m_gridPage);
     m_tablePage = new QWidget(m_content);
     auto* tableLayout = new QVBoxLayout(m_tablePage);
     tableLayout->setContentsMargins(28, 18, 28, 0);
@@ -176,7 +190,8 @@ void DashboardView::build()
         },
         m_tablePage);
     tableLayout->addWidget(m_tableHeader);
-    m_table = new CueTableView(m_context, m_cueModel, m_tableActions, m_tablePage);
+    m_table =
+        new CueTableView(m_context, m_cueModel, m_tableActions, m_services.clock, m_tablePage);
     tableLayout->addWidget(m_table, 1);
     m_content->addWidget(m_tablePage);
     if (m_services.previewWindow && m_services.fileBookmarks)
@@ -351,10 +366,12 @@ void DashboardView::wire()
             m_paletteLayer->raise();
         }
         m_paletteLayer->setVisible(shown);
+        const bool reduced = dashboard_motion::isReduced(m_router);
         if (shown)
-            dashboard_motion::fadeIn(m_paletteLayer, dashboard_motion::isReduced(m_router)
-                                                         ? 120
-                                                         : dashboard_motion::springMilliseconds);
+            dashboard_motion::fadeIn(m_paletteLayer,
+                                     reduced ? 120 : dashboard_motion::springMilliseconds);
+        if (shown && !reduced && isVisible())
+            m_paletteLayer->playEntrance(m_services.clock);
         // While the palette is open, screen readers find only the palette.
         for (QWidget* child : findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
             if (child != m_paletteLayer)
@@ -365,16 +382,22 @@ void DashboardView::wire()
     });
     connect(&m_language, &LanguageStore::selectionChanged, this, [this] {
         m_paletteEntriesStale = true;
+        relabel();
         refresh();
     });
-    // The grid's preview opens with the spring; the grid, the table and the empty state come and
-    // go with a short fade.
+    connect(m_sidebarColumn, &SlidingSidebar::moved, this, [this](double progress) {
+        m_header->setLeadingPadding(DashboardHeader::leadingPadding(progress));
+    });
+    // The grid's preview grows out of 98 % of its size as it clears, with the spring; the grid,
+    // the table and the empty state come and go with a short fade.
     connect(m_content, &QStackedWidget::currentChanged, this, [this] {
         if (!isVisible() || dashboard_motion::isReduced(m_router))
             return;
         QWidget* page = m_content->currentWidget();
-        dashboard_motion::fadeIn(page,
-                                 page == m_preview ? dashboard_motion::springMilliseconds : 160);
+        if (page == m_preview)
+            EntranceEffect::play(page, Entrance{0.98}, m_services.clock);
+        else
+            dashboard_motion::fadeIn(page, 160);
     });
 }
 
@@ -406,8 +429,6 @@ void DashboardView::refresh()
     m_reminderClock->setActive(isVisible() && (m_router.isSidebarVisible() ||
                                                m_state.retrieval().reminderDateFilter.has_value()));
     m_header->refresh();
-    // The sidebar toggle leads the header, where no window buttons need room.
-    m_header->setLeadingPadding(20);
     m_tableHeader->refresh();
     m_cueModel->setReading(m_state.presentation() == DashboardPresentation::grid
                                ? CueListModel::Reading::card
@@ -439,7 +460,7 @@ void DashboardView::refreshContent()
                                                 m_state.showsRecentlyDeleted()));
             m_content->setCurrentWidget(m_empty);
         } else {
-            m_content->setCurrentWidget(grid ? static_cast<QWidget*>(m_grid) : m_tablePage);
+            m_content->setCurrentWidget(grid ? m_gridPage : m_tablePage);
         }
     }
     m_grid->setZoomEnabled(grid && !m_state.gridDetailID() && !m_palette.isPresented());
@@ -767,8 +788,9 @@ void DashboardView::revealRequested(bool initial)
     QMetaObject::invokeMethod(
         this,
         [this, id = *selected] {
-            m_grid->scrollToCue(id);
-            m_table->scrollToCue(id);
+            const bool animated = isVisible() && !dashboard_motion::isReduced(m_router);
+            m_grid->scrollToCue(id, animated && m_grid->isVisible());
+            m_table->scrollToCue(id, animated && m_table->isVisible());
         },
         Qt::QueuedConnection);
 }
@@ -817,7 +839,30 @@ void DashboardView::showEvent(QShowEvent* event)
 void DashboardView::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
+    placeSidebarToggle();
     m_paletteLayer->fitToParent();
+}
+
+void DashboardView::relabel()
+{
+    m_sidebarToggle->setLabel(m_language.lookup(QStringLiteral("Show or hide sidebar")));
+}
+
+void DashboardView::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::LayoutDirectionChange)
+        placeSidebarToggle();
+}
+
+void DashboardView::placeSidebarToggle()
+{
+    // Centred 37 points in from the leading edge and 32 below the top.
+    QRect place(QPoint(), m_sidebarToggle->sizeHint());
+    place.moveCenter(QPoint(layoutDirection() == Qt::RightToLeft ? width() - 37 : 37, 32));
+    m_sidebarToggle->setGeometry(place);
+    m_sidebarToggle->raise();
+    m_paletteLayer->raise();
 }
 
 void DashboardView::paintEvent(QPaintEvent*)

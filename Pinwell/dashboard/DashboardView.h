@@ -25,6 +25,7 @@ class CueListModel;
 class CueTableHeader;
 class CueTableView;
 class DashboardEmptyState;
+class DashboardGlyphButton;
 class DashboardHeader;
 class DashboardKeyFilter;
 class DashboardRouter;
@@ -110,6 +111,7 @@ protected:
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     void build();
@@ -124,6 +126,8 @@ private:
     void askPermanentDeletion();
     void presentDetails();
     void openSettings();
+    void placeSidebarToggle();
+    void relabel();
     QDateTime now() const;
 
     Services m_services;
@@ -141,10 +145,12 @@ private:
     CueListModel* m_cueModel = nullptr;
     DashboardSidebar* m_sidebar = nullptr;
     SlidingSidebar* m_sidebarColumn = nullptr;
+    DashboardGlyphButton* m_sidebarToggle = nullptr;
     DashboardHeader* m_header = nullptr;
     DeletionFeedbackBar* m_deletionBar = nullptr;
     QWidget* m_deletionRow = nullptr;
     QStackedWidget* m_content = nullptr;
+    QWidget* m_gridPage = nullptr;
     CueGridView* m_grid = nullptr;
     QWidget* m_tablePage = nullptr;
     CueTableHeader* m_tableHeader = nullptr;

@@ -107,6 +107,7 @@ double DeletionFeedbackBar::ringProgress() const
 void DeletionFeedbackBar::refresh()
 {
     const auto& kept = m_model.deletedCueUndo();
+    chooseForm();
     m_summary->setText(kept && !m_compact ? kept->cue.payload.summary() : QString());
     m_summary->setVisible(kept && !m_compact);
     m_undo->setEnabled(!kept || !m_model.busyContinuationIDs().contains(kept->cue.id));
@@ -137,27 +138,36 @@ void DeletionFeedbackBar::relabel()
         paused ? "Countdown paused" : "The message hides automatically. Undo stays available."));
 }
 
-void DeletionFeedbackBar::applyForm()
+int DeletionFeedbackBar::wideWidth() const
 {
-    // The wide form needs room for the title, some of the cue's text and both buttons.
-    const int wide = m_title->sizeHint().width() + 10 + 120 + 10 +
-                     PinwellButton(m_language.lookup(QStringLiteral("Undo deletion")),
-                                   PinwellSecondaryButtonStyle{true})
-                         .sizeHint()
-                         .width() +
-                     10 + 24;
-    const bool compact = width() < wide;
+    // The title, the cue's whole text, "Undo deletion" and the dismiss button, 10 points apart.
+    const auto& kept = m_model.deletedCueUndo();
+    const QFontMetrics metrics(m_summary->font());
+    const int summary = kept ? metrics.horizontalAdvance(kept->cue.payload.summary()) + 1 + 10 : 0;
+    const int undo =
+        PinwellButton(QStringLiteral("Undo deletion"), PinwellSecondaryButtonStyle{true})
+            .sizeHint()
+            .width();
+    return QFontMetrics(m_title->font())
+               .horizontalAdvance(m_language.lookup(QStringLiteral("Cue deleted"))) +
+           1 + 10 + summary + undo + 10 + m_dismiss->width();
+}
+
+bool DeletionFeedbackBar::chooseForm()
+{
+    const bool compact = width() < wideWidth();
     if (compact == m_compact)
-        return;
+        return false;
     m_compact = compact;
     layout()->setSpacing(compact ? 8 : 10);
-    refresh();
+    return true;
 }
 
 void DeletionFeedbackBar::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
-    applyForm();
+    if (chooseForm())
+        refresh();
 }
 
 void DeletionFeedbackBar::enterEvent(QEnterEvent* event)

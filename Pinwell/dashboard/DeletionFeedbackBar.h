@@ -17,8 +17,8 @@ class Clock;
 
 // The bar shown after a deletion: "Cue deleted", the cue's text, Undo, and a dismiss button
 // whose ring empties as the six seconds run out. The pointer over the bar and keyboard focus on
-// its buttons hold the countdown; the bar releases every hold when it goes away. A narrow bar
-// drops the cue's text and shortens "Undo deletion" to "Undo".
+// its buttons hold the countdown; the bar releases every hold when it goes away. A bar too narrow
+// for the cue's whole text drops it and shortens "Undo deletion" to "Undo".
 class DeletionFeedbackBar : public QWidget {
     Q_OBJECT
 public:
@@ -27,6 +27,7 @@ public:
     ~DeletionFeedbackBar() override;
 
     void refresh();
+    bool isCompact() const { return m_compact; }
     // The fraction of the countdown left, as the ring shows it.
     double ringProgress() const;
 
@@ -40,7 +41,10 @@ private:
     void relabel();
     void releaseHolds();
     void focusDidChange();
-    void applyForm();
+    // The wide form when it fits whole (the cue's text uncut), else the compact one; true when
+    // the form changed.
+    bool chooseForm();
+    int wideWidth() const;
 
     NotchViewModel& m_model;
     LanguageStore& m_language;

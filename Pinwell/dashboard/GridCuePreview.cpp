@@ -31,7 +31,12 @@ void GridCuePreview::showCue(const std::optional<CueInspectorRequest>& request)
     const std::optional<QUuid> id = request ? std::optional(request->cueID) : std::nullopt;
     if (m_content && id == m_shown)
         return;
-    delete m_content;
+    // The shown inspector may be closing from its own menu: it goes once that has returned.
+    if (m_content) {
+        m_content->hide();
+        m_content->deleteLater();
+        m_content = nullptr;
+    }
     m_shown = id;
     if (!request)
         return;

@@ -41,6 +41,14 @@ InformationPanel::InformationPanel(const CueViewContext& context, CueInspectorFa
     setFixedWidth(260 + 10);
     m_layout->setContentsMargins(0, 10, 10, 10);
     showCue(std::nullopt);
+    // The placeholder is written anew in the chosen language.
+    connect(&context.language, &LanguageStore::selectionChanged, this, [this] {
+        if (m_shown)
+            return;
+        delete m_body;
+        m_body = makePlaceholder();
+        m_layout->addWidget(m_body);
+    });
 }
 
 void InformationPanel::showCue(const std::optional<CueInspectorRequest>& request)

@@ -46,6 +46,7 @@ void SlidingSidebar::follow(double progress)
     placeSidebar();
     if (!m_shown && !m_motion->isMoving())
         hide();
+    emit moved(progress);
 }
 
 void SlidingSidebar::placeSidebar()

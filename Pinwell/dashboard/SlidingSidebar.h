@@ -24,6 +24,10 @@ public:
     double progress() const;
     bool isMoving() const;
 
+signals:
+    // The sidebar moved: `progress` as progress() reads it.
+    void moved(double progress);
+
 protected:
     void resizeEvent(QResizeEvent* event) override;
     void changeEvent(QEvent* event) override;

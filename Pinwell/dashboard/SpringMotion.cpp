@@ -4,7 +4,14 @@ namespace pinwell {
 
 SpringMotion::SpringMotion(platform::Clock& clock, Spring spring, double value, double precision,
                            QObject* parent)
-    : QObject(parent), m_clock(clock), m_spring(spring), m_value(value, precision),
+    : SpringMotion(clock, eavesly::Animation::spring(spring.response, spring.dampingFraction),
+                   value, precision, parent)
+{
+}
+
+SpringMotion::SpringMotion(platform::Clock& clock, const eavesly::Animation& curve, double value,
+                           double precision, QObject* parent)
+    : QObject(parent), m_clock(clock), m_animation(curve), m_value(value, precision),
       m_frame(clock.makeTimer())
 {
     m_frame->onTimeout = [this] { tick(); };
@@ -34,8 +41,7 @@ void SpringMotion::moveTo(double target, bool animated)
     }
     if (target == m_value.target())
         return;
-    m_value.animateTo(
-        target, eavesly::Animation::spring(m_spring.response, m_spring.dampingFraction), seconds());
+    m_value.animateTo(target, m_animation, seconds());
     if (!isMoving()) {
         emit valueChanged(m_value.value());
         return;

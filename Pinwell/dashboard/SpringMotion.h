@@ -9,9 +9,10 @@
 
 namespace pinwell {
 
-// One number that follows its target with a spring, timed on the given clock: the sidebar's
-// slide, the grid's card size and the search field's width. A frame timer runs only while the
-// number moves; a jump (reduced motion, a hidden window) settles at once and starts no timer.
+// One number that follows its target with a spring (or, when made with one, a timing curve),
+// timed on the given clock: the sidebar's slide, the grid's card size, the search field's width,
+// the reveal's scroll. A frame timer runs only while the number moves; a jump (reduced motion, a
+// hidden window) settles at once and starts no timer.
 class SpringMotion : public QObject {
     Q_OBJECT
 public:
@@ -26,6 +27,8 @@ public:
     // `precision` is how close to the target, in the number's own unit, counts as arrived.
     SpringMotion(platform::Clock& clock, Spring spring, double value, double precision,
                  QObject* parent = nullptr);
+    SpringMotion(platform::Clock& clock, const eavesly::Animation& curve, double value,
+                 double precision, QObject* parent = nullptr);
     ~SpringMotion() override;
 
     double value() const { return m_value.value(); }
@@ -47,7 +50,7 @@ private:
     void tick();
 
     platform::Clock& m_clock;
-    Spring m_spring;
+    eavesly::Animation m_animation;
     eavesly::detail::AnimatedValue m_value;
     std::unique_ptr<platform::Timer> m_frame;
 };

@@ -8,6 +8,7 @@
 #include "Pinwell/details/DetailsLabel.h"
 #include "Pinwell/details/DetailsPage.h"
 #include "Pinwell/details/FileReferenceRepairButton.h"
+#include "Pinwell/details/LineLimitedLabel.h"
 #include "Pinwell/details/LinkCueText.h"
 #include "Pinwell/details/LinkHeroImage.h"
 #include "Pinwell/integrations/OffThread.h"
@@ -326,9 +327,10 @@ QWidget* ContinuationDetailsView::buildLinkContent(const Continuation& cue)
     }
     auto* texts = new QVBoxLayout;
     texts->setSpacing(12);
-    QLabel* title =
-        detailsLabel(linkDetailTitle(preview, link), PinwellTextStyle::emptyTitle,
-                     PinwellPalette::grey950(), content, {.wraps = true, .selectable = true});
+    // At most three lines, the last cut at its end.
+    auto* title = new LineLimitedLabel(linkDetailTitle(preview, link), 3, Qt::ElideRight, content);
+    pinwellWindowText(title, PinwellTextStyle::emptyTitle, PinwellPalette::grey950());
+    title->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     title->setObjectName(QStringLiteral("linkTitle"));
     texts->addWidget(title);
     const QString host = linkHostLabel(preview, link);
@@ -398,6 +400,8 @@ QWidget* ContinuationDetailsView::buildLinkContent(const Continuation& cue)
     auto* copy = new PinwellButton(copied ? QStringLiteral("Copied") : QStringLiteral("Copy Link"),
                                    PinwellSecondaryButtonStyle{true}, content);
     copy->setObjectName(QStringLiteral("copyLink"));
+    if (copied)
+        copy->setLeadingIcon(Hugeicon::confirmed);
     copy->setAccessibleName(
         tr_(copied ? QStringLiteral("Link copied") : QStringLiteral("Copy Link")));
     connect(copy, &QAbstractButton::clicked, this, [this] {

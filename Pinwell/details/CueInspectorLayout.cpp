@@ -2,10 +2,12 @@
 #include "Pinwell/details/CueInspector.h"
 
 #include "Pinwell/details/CueFacts.h"
+#include "Pinwell/details/CueStatusLabel.h"
 #include "Pinwell/details/CueStatusTexts.h"
 #include "Pinwell/details/DetailsLabel.h"
 #include "Pinwell/details/DetailsPage.h"
 #include "Pinwell/notch-model/NotchViewModel.h"
+#include "Pinwell/ui-kit/ControlPainting.h"
 #include "Pinwell/ui-kit/HugeiconView.h"
 #include "Pinwell/ui-kit/PinwellDivider.h"
 #include "Pinwell/ui-kit/PinwellIconButton.h"
@@ -15,6 +17,7 @@
 
 #include <QHBoxLayout>
 #include <QMenu>
+#include <QPainter>
 #include <QPlainTextEdit>
 #include <QScrollArea>
 #include <QShortcut>
@@ -24,21 +27,29 @@ namespace pinwell {
 
 namespace {
 
-QWidget* statusLabel(const CueStatus& status, const LanguageStore& language, QWidget* parent)
-{
-    auto* row = new QWidget(parent);
-    auto* layout = new QHBoxLayout(row);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(4);
-    auto* glyph = new HugeiconView(status.icon, HugeiconSize::navigation, std::nullopt, row);
-    glyph->setColor(PinwellPalette::grey600());
-    layout->addWidget(glyph);
-    const QString title = language.lookup(status.title);
-    layout->addWidget(
-        detailsLabel(title, PinwellTextStyle::metadata, PinwellPalette::grey600(), row));
-    row->setAccessibleName(title);
-    return row;
-}
+// The cue's kind glyph on a rounded tile.
+class KindTile : public QWidget {
+public:
+    KindTile(Hugeicon icon, QWidget* parent) : QWidget(parent)
+    {
+        setObjectName(QStringLiteral("inspectorKindTile"));
+        setFixedSize(32, 32);
+        auto* layout = new QHBoxLayout(this);
+        layout->setContentsMargins(8, 8, 8, 8);
+        auto* glyph = new HugeiconView(icon, HugeiconSize::navigation, 16, this);
+        glyph->setColor(PinwellPalette::grey950());
+        layout->addWidget(glyph);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        controls::fillPath(painter, controls::continuousRoundedRect(QRectF(rect()), 8),
+                           PinwellPalette::grey085());
+    }
+};
 
 Hugeicon kindGlyph(const ContinuationPayload& payload)
 {
@@ -173,18 +184,7 @@ QWidget* CueInspector::buildHeader(const Continuation& cue)
     row->setContentsMargins(16, 12, 16, 12);
     row->setSpacing(10);
 
-    auto* tile = new QWidget(header);
-    tile->setFixedSize(32, 32);
-    tile->setAutoFillBackground(true);
-    QPalette tilePalette = tile->palette();
-    tilePalette.setColor(QPalette::Window, PinwellPalette::grey085());
-    tile->setPalette(tilePalette);
-    auto* tileLayout = new QHBoxLayout(tile);
-    tileLayout->setContentsMargins(8, 8, 8, 8);
-    auto* glyph = new HugeiconView(kindGlyph(cue.payload), HugeiconSize::navigation, 16, tile);
-    glyph->setColor(PinwellPalette::grey950());
-    tileLayout->addWidget(glyph);
-    row->addWidget(tile);
+    row->addWidget(new KindTile(kindGlyph(cue.payload), header));
 
     auto* titles = new QVBoxLayout;
     titles->setSpacing(3);
@@ -195,7 +195,7 @@ QWidget* CueInspector::buildHeader(const Continuation& cue)
     const CueStatus status = cueStatusText(cue, m_services.clock.now());
     const bool statusUnderTitle = m_options.compact || m_options.contentOnly;
     if (statusUnderTitle) {
-        titles->addWidget(statusLabel(status, m_services.language, header));
+        titles->addWidget(cueStatusLabel(status, m_services.language, header));
     } else {
         const QString summary =
             cueSummaryLine(cue, m_services.model.linkPreview(cue), m_services.language);
@@ -206,7 +206,7 @@ QWidget* CueInspector::buildHeader(const Continuation& cue)
     }
     row->addLayout(titles, 1);
     if (!statusUnderTitle)
-        row->addWidget(statusLabel(status, m_services.language, header));
+        row->addWidget(cueStatusLabel(status, m_services.language, header));
 
     rebuildActionsMenu(cue);
     auto* more = new QToolButton(header);

@@ -4,11 +4,13 @@
 
 #include "Pinwell/details/ChecklistStepList.h"
 #include "Pinwell/details/CueFacts.h"
+#include "Pinwell/details/CueStatusLabel.h"
 #include "Pinwell/details/CueStatusTexts.h"
 #include "Pinwell/details/DetailsLabel.h"
 #include "Pinwell/details/FileReferenceRepairButton.h"
 #include "Pinwell/details/FitOrStackLayout.h"
 #include "Pinwell/details/InspectorFileThumbnail.h"
+#include "Pinwell/details/LineLimitedLabel.h"
 #include "Pinwell/details/LinkCueText.h"
 #include "Pinwell/details/LinkHeroImage.h"
 #include "Pinwell/languages/LocalizedPhrasing.h"
@@ -176,10 +178,10 @@ QWidget* CueInspector::buildLinkCard(const Continuation& cue)
     }
     auto* texts = new QVBoxLayout;
     texts->setSpacing(7);
-    QLabel* title = detailsLabel(linkCueTitle(preview, original), PinwellTextStyle::bodyMedium,
-                                 PinwellPalette::grey950(), card, {.wraps = true});
+    // At most two lines, the last cut at its end.
+    auto* title = new LineLimitedLabel(linkCueTitle(preview, original), 2, Qt::ElideRight, card);
+    pinwellWindowText(title, PinwellTextStyle::bodyMedium, PinwellPalette::grey950());
     title->setObjectName(QStringLiteral("linkTitle"));
-    title->setMaximumHeight(title->fontMetrics().lineSpacing() * 2 + 2);
     texts->addWidget(title);
     QLabel* host = elidingLabel(linkHostLabel(preview, original), PinwellTextStyle::metadata,
                                 PinwellPalette::grey600(), card, Qt::ElideMiddle);
@@ -345,14 +347,17 @@ QWidget* CueInspector::buildDetailsSection(const Continuation& cue)
         entry->setAccessibleName(tr_(title));
         layout->addWidget(entry);
     };
-    const int valueWidth = m_options.compact ? width() - 40 : width() - 40 - 94 - 12;
-    const auto value = [valueWidth](const QString& text, bool leftToRight = false) -> QWidget* {
-        QLabel* label =
-            detailsLabel(text, PinwellTextStyle::metadata, PinwellPalette::grey950(), nullptr,
-                         {.wraps = !leftToRight, .selectable = true, .leftToRight = leftToRight});
-        // Addresses and paths have no spaces to wrap at: their middle gives way.
-        if (leftToRight)
-            elideInto(label, text, Qt::ElideMiddle, valueWidth);
+    // Beside their titles, values take at most three lines and give way in their middle;
+    // under their titles they take every line they need.
+    const int valueLines = m_options.compact ? 0 : 3;
+    const auto value = [valueLines](const QString& text, bool leftToRight = false) -> QWidget* {
+        auto* label = new LineLimitedLabel(text, valueLines, Qt::ElideMiddle);
+        pinwellWindowText(label, PinwellTextStyle::metadata, PinwellPalette::grey950());
+        label->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+        if (leftToRight) {
+            label->setLayoutDirection(Qt::LeftToRight);
+            label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+        }
         return label;
     };
     if (const auto* link = cue.payload.as<ContinuationPayload::Link>()) {
@@ -394,7 +399,7 @@ QWidget* CueInspector::buildDetailsSection(const Continuation& cue)
            {value(localizedText(cue.createdAt, DateStyle::abbreviated, TimeStyle::shortened,
                                 m_services.language))});
     const CueStatus status = cueStatusText(cue, m_services.clock.now());
-    addRow(QStringLiteral("Status"), {value(tr_(status.title))});
+    addRow(QStringLiteral("Status"), {cueStatusLabel(status, m_services.language)});
     if (cue.payload.as<ContinuationPayload::Note>() && cue.noteReminderAt) {
         const QDateTime date = cue.snoozedUntil.value_or(*cue.noteReminderAt);
         QList<QWidget*> lines;

@@ -1,61 +1,9 @@
 #include "Pinwell/services/ReminderTexts.h"
-#include "Pinwell/languages/IcuText.h"
 
+#include "Pinwell/languages/LocalizedDates.h"
 #include "Pinwell/services/ReminderReport.h"
 
-#include <QHash>
-#include <QMutex>
-#include <memory>
-#include <unicode/dtptngen.h>
-#include <unicode/locid.h>
-#include <unicode/smpdtfmt.h>
-#include <unicode/timezone.h>
-
 namespace pinwell {
-
-namespace {
-
-std::unique_ptr<icu::SimpleDateFormat> makeFormat(const QString& localeID, const QString& zoneID)
-{
-    const icu::Locale locale = icuLocale(localeID);
-    UErrorCode status = U_ZERO_ERROR;
-    std::unique_ptr<icu::DateTimePatternGenerator> generator(
-        icu::DateTimePatternGenerator::createInstance(locale, status));
-    if (U_FAILURE(status) || !generator)
-        return nullptr;
-    const icu::UnicodeString pattern = generator->getBestPattern(u"EEEMMMdyyyyjm", status);
-    if (U_FAILURE(status))
-        return nullptr;
-    auto format = std::make_unique<icu::SimpleDateFormat>(pattern, locale, status);
-    if (U_FAILURE(status))
-        return nullptr;
-    format->adoptTimeZone(icu::TimeZone::createTimeZone(toIcu(zoneID)));
-    return format;
-}
-
-// Making a formatter costs far more than using one, and a reconciliation writes a date for
-// every reminder: formatters are kept per locale and time zone.
-QString formatted(const QDateTime& date, const QString& localeID, const QString& zoneID)
-{
-    static QMutex mutex;
-    static QHash<QString, std::shared_ptr<icu::SimpleDateFormat>> formats;
-    const QString key = localeID + QLatin1Char('|') + zoneID;
-    QMutexLocker lock(&mutex);
-    auto format = formats.value(key);
-    if (!format) {
-        format = makeFormat(localeID, zoneID);
-        if (!format)
-            return date.toString(Qt::ISODate);
-        if (formats.size() > 32)
-            formats.clear();
-        formats.insert(key, format);
-    }
-    icu::UnicodeString text;
-    format->format(static_cast<UDate>(date.toMSecsSinceEpoch()), text);
-    return fromIcu(text);
-}
-
-} // namespace
 
 std::optional<QString> reminderStatusText(const Continuation& cue, const QDateTime& now)
 {
@@ -78,14 +26,13 @@ QString reminderDateText(const QDateTime& date, const QTimeZone& timeZone,
 }
 
 ReminderDateWriter::ReminderDateWriter(const QTimeZone& timeZone, const LanguageStore& store)
-    : m_localeID(store.localeIdentifier()),
-      m_zoneID(timeZone.isValid() ? QString::fromUtf8(timeZone.id()) : QStringLiteral("UTC"))
+    : m_localeID(store.localeIdentifier()), m_zone(timeZone.isValid() ? timeZone : QTimeZone::utc())
 {
 }
 
 QString ReminderDateWriter::text(const QDateTime& date) const
 {
-    return formatted(date, m_localeID, m_zoneID);
+    return localizedDateText(date, QStringLiteral("EEEMMMdyyyyjm"), m_zone, m_localeID);
 }
 
 QString reminderTimeZoneText(const QString& timeZoneID)

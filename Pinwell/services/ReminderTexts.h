@@ -32,7 +32,7 @@ public:
 
 private:
     QString m_localeID;
-    QString m_zoneID;
+    QTimeZone m_zone;
 };
 
 // "New York time" for "America/New_York"; "your previous time zone" for a zone without a city

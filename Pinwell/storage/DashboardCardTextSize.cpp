@@ -12,8 +12,11 @@ std::optional<DashboardCardTextSize> DashboardCardTextSize::fromStoredText(const
         return DashboardCardTextSize{largerPoints};
     if (text == "largest")
         return DashboardCardTextSize{largestPoints};
+    // The whole text is the number: Qt would skip white space around it.
+    if (text.isEmpty() || text.front().isSpace() || text.back().isSpace())
+        return std::nullopt;
     bool isNumber = false;
-    const double value = text.trimmed().toDouble(&isNumber);
+    const double value = text.toDouble(&isNumber);
     if (!isNumber || !std::isfinite(value))
         return std::nullopt;
     return DashboardCardTextSize{std::clamp(std::round(value), 9.0, 28.0)};

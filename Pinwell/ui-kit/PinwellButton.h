@@ -27,6 +27,7 @@ public:
     // When false the title is shown as given (a name, a number).
     void setLocalizesTitle(bool localizes);
     void setLeadingIcon(std::optional<Hugeicon> icon);
+    bool hasLeadingIcon() const { return m_leadingIcon.has_value(); }
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;

@@ -27,9 +27,12 @@ const QString registryPath = QStringLiteral("/org/a11y/atspi/registry");
 
 // The events the program follows. Registering them also has Chromium keep its windows' active
 // state, which it leaves unset while nobody listens.
-constexpr std::array<const char*, 4> followedEvents{"window:activate", "document:load-complete",
+constexpr std::array<const char*, 6> followedEvents{"window:activate",
+                                                    "document:load-complete",
                                                     "document:attributes-changed",
-                                                    "object:property-change:accessible-name"};
+                                                    "object:property-change:accessible-name",
+                                                    "object:state-changed:focused",
+                                                    "object:state-changed:showing"};
 
 // AT-SPI role numbers (AtspiRole) the readers tell apart.
 enum : uint {
@@ -284,17 +287,29 @@ AtspiAccessibility::focusedWindow(AccessibleElement application)
     if (!all || all->isEmpty())
         co_return std::nullopt;
     const QList<AccessibleElement> windows = all->mid(0, windowSearchLimit);
-    QList<quint64> windowStates;
-    for (const AccessibleElement& window : windows) {
-        const quint64 state = (co_await states(window)).value_or(0);
-        if (hasState(state, stateActive))
-            co_return window;
-        windowStates.append(state);
-    }
     std::optional<QString> hint;
     if (windowTitleHint) {
-        if (const auto process = co_await processOf(application.service))
+        const auto process = co_await processOf(application.service);
+        if (process)
             hint = windowTitleHint(*process);
+    }
+    // A browser may keep the window before marked active for a while after another of its
+    // windows came to the front (Firefox's new windows): the active window is taken when it
+    // bears the title of the window in front, or when no window does.
+    QList<quint64> windowStates;
+    std::optional<AccessibleElement> active;
+    for (const AccessibleElement& window : windows) {
+        const auto states = co_await this->states(window);
+        const quint64 state = states.value_or(0);
+        windowStates.append(state);
+        if (!active && hasState(state, stateActive)) {
+            active = window;
+            if (!hint)
+                co_return active;
+            const auto title = co_await text(window, AccessibleText::title);
+            if (namesWindow(title, hint))
+                co_return active;
+        }
     }
     std::optional<AccessibleElement> firstTitled;
     for (qsizetype i = 0; i < windows.size(); ++i) {
@@ -305,6 +320,8 @@ AtspiAccessibility::focusedWindow(AccessibleElement application)
             hasState(windowStates.at(i), stateShowing))
             firstTitled = windows.at(i);
     }
+    if (active)
+        co_return active;
     if (firstTitled)
         co_return firstTitled;
     co_return windows.first();

@@ -14,23 +14,25 @@ AtspiPageWatch::AtspiPageWatch(QDBusConnection bus, AccessibleElement webArea,
     : m_bus(std::move(bus)), m_webArea(std::move(webArea)), m_onChange(std::move(onChange))
 {
     for (const Signal& signal : followedSignals())
-        m_bus.connect(m_webArea.service, signal.path, signal.interface, signal.name, this,
-                      SLOT(changed()));
+        m_bus.connect(m_webArea.service, signal.path, signal.interface, signal.name,
+                      signal.arguments, QString(), this, SLOT(changed()));
 }
 
 AtspiPageWatch::~AtspiPageWatch()
 {
     for (const Signal& signal : followedSignals())
-        m_bus.disconnect(m_webArea.service, signal.path, signal.interface, signal.name, this,
-                         SLOT(changed()));
+        m_bus.disconnect(m_webArea.service, signal.path, signal.interface, signal.name,
+                         signal.arguments, QString(), this, SLOT(changed()));
 }
 
 QList<AtspiPageWatch::Signal> AtspiPageWatch::followedSignals() const
 {
     return {
-        {m_webArea.path, objectEvents, QStringLiteral("PropertyChange")},
-        {m_webArea.path, documentEvents, QStringLiteral("AttributesChanged")},
-        {QString(), documentEvents, QStringLiteral("LoadComplete")},
+        {m_webArea.path, objectEvents, QStringLiteral("PropertyChange"), {}},
+        {m_webArea.path, objectEvents, QStringLiteral("StateChanged"), {}},
+        {m_webArea.path, documentEvents, QStringLiteral("AttributesChanged"), {}},
+        {QString(), documentEvents, QStringLiteral("LoadComplete"), {}},
+        {QString(), objectEvents, QStringLiteral("StateChanged"), {QStringLiteral("focused")}},
     };
 }
 

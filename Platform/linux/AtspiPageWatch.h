@@ -8,9 +8,10 @@
 
 namespace pinwell::platform {
 
-// Follows one page on the accessibility bus: its name and attribute changes and its end of
-// loading, and the end of loading of any page of its application. The bus delivers only these
-// signals to the program.
+// Follows one page on the accessibility bus: its name, attribute and state changes (it is no
+// longer shown: another tab) and its end of loading, the end of loading of any page of its
+// application, and the keyboard focus moving anywhere in the application (into the address field,
+// say). The bus delivers only these signals to the program.
 class AtspiPageWatch final : public QObject, public AccessibleWatch {
     Q_OBJECT
 public:
@@ -25,6 +26,7 @@ private:
         QString path; // empty: any object of the application
         QString interface;
         QString name;
+        QStringList arguments; // the first arguments the signal must carry
     };
     QList<Signal> followedSignals() const;
 

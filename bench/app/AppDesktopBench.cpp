@@ -2,6 +2,7 @@
 #include "e2e/AppShellFixtures.h"
 #include "e2e/PinwellPills.h"
 #include "support/desktop/PageServer.h"
+#include "support/e2e/PillDesktop.h"
 #include "support/e2e/PrivateDesktop.h"
 
 #include <QElapsedTimer>
@@ -63,11 +64,14 @@ BENCHMARK(BM_StartUntilTrayIconAndPillWith10000Cues)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(5);
 
-// The program's share of one core over 60 s at rest: with a browser page in front and deep
-// browser context on (the place is polled every 0.75 s), or with no window in front at all.
+// What the program costs at rest over 60 s, measured from outside through /proc: its share of one
+// core and how often its threads wake, with a browser page in front (deep browser context on:
+// Chromium or Firefox ESR, read through the accessibility bus) and with no window in front at
+// all. A note left at the end must carry the page's address: the program did read the browser.
 static void BM_IdleCpu(benchmark::State& state)
 {
-    const bool browserInFront = state.range(0) != 0;
+    enum Front { nothing, chromium, firefox };
+    const auto front = Front(state.range(0));
     PrivateDesktop desktop;
     if (!started(state, desktop))
         return;
@@ -77,33 +81,55 @@ static void BM_IdleCpu(benchmark::State& state)
         defaults->setBool("deepBrowserContextEnabled", true);
     }
     writeCues(desktop.home(), 100);
-    pinwell::test::PageServer page(QStringLiteral("Pinwell idle page"));
-    if (browserInFront)
-        desktop.startChromium(page.address());
+    const QString title = QStringLiteral("Pinwell idle page");
+    pinwell::test::PageServer page(title);
     ServiceProcess& pinwell = desktop.launchPinwell();
     if (!waitUntil([&] { return desktop.trayIcon(pinwell.pid()).has_value(); }, 20s)) {
         state.SkipWithError("no tray icon");
         return;
     }
+    if (front == chromium)
+        desktop.startChromium(page.address());
+    else if (front == firefox)
+        desktop.startFirefox(page.address());
+    if (front != nothing &&
+        !waitUntil([&] { return desktop.x().title(desktop.activeWindow()).startsWith(title); },
+                   60s)) {
+        state.SkipWithError("the browser never showed the page in front");
+        return;
+    }
     waitUntil([] { return false; }, 5s); // let start-up and the first reads settle
     for (auto _ : state) {
-        const auto before = cpuSeconds(pinwell.pid());
+        const ProcessUsage before = processUsage(pinwell.pid());
         QElapsedTimer timer;
         timer.start();
         waitUntil([] { return false; }, 60s);
-        const auto after = cpuSeconds(pinwell.pid());
-        if (!before || !after) {
+        const ProcessUsage after = processUsage(pinwell.pid());
+        if (!pinwell.isRunning()) {
             state.SkipWithError("the program is gone");
             return;
         }
         const double wall = timer.nsecsElapsed() / 1e9;
         state.SetIterationTime(wall);
-        state.counters["cpu_percent"] = 100.0 * (*after - *before) / wall;
+        state.counters["cpu_percent"] =
+            (after.cpuMilliseconds - before.cpuMilliseconds) / (wall * 1000) * 100;
+        state.counters["wakeups_per_s"] = double(after.wakeUpsSince(before)) / wall;
     }
+    if (front == nothing)
+        return;
+    const QString url = QStringLiteral("pinwell://leave?text=Cost%20check");
+    const bool read =
+        desktop.runPinwell({url}).end == ProcessEnd::exited(0) && waitUntil([&] {
+            const auto cue = storedCueHolding(desktop.home(), QStringLiteral("Cost check"));
+            return cue && QJsonDocument(*cue).toJson().contains(page.address().toUtf8());
+        });
+    if (!read)
+        state.SkipWithError("the note left at the end does not carry the page's address");
 }
 BENCHMARK(BM_IdleCpu)
-    ->ArgName("browserInFront")
+    ->ArgName("front")
     ->Arg(1)
+    ->Arg(2)
     ->Arg(0)
     ->UseManualTime()
     ->Unit(benchmark::kSecond)

@@ -4,6 +4,7 @@
 #include "support/e2e/FileReplacements.h"
 #include "support/e2e/PrivateDesktop.h"
 
+#include <QDBusConnectionInterface>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QJsonArray>
@@ -50,8 +51,9 @@ QByteArray crowdedFile(const PinwellContext& place, int waiting)
     const QDateTime start = QDateTime::currentDateTimeUtc().addDays(-30);
     for (int i = 0; i < 10'000; ++i) {
         Continuation cue;
-        cue.context =
-            i % (10'000 / waiting) == 0 && i / (10'000 / waiting) < waiting ? place : elsewhere;
+        const bool here =
+            waiting > 0 && i % (10'000 / waiting) == 0 && i / (10'000 / waiting) < waiting;
+        cue.context = here ? place : elsewhere;
         cue.context.createdAt = start.addSecs(60 * i);
         cue.wakeScope = PinWellScope::application;
         cue.contextKey = contextKey(cue.context, PinWellScope::application);
@@ -65,9 +67,10 @@ QByteArray crowdedFile(const PinwellContext& place, int waiting)
 
 } // namespace
 
-// The start with 10,000 cues, 474 of them waiting at the window in front: from the launch until
-// every waiting cue's return is recorded, the writes of the cue file and the CPU time the program
-// spent (counters "writes" and "cpu_seconds"; the time is the wall-clock time).
+// The start with 10,000 cues, 474 of them waiting at the window in front (or none, elsewhere, for
+// comparison): from the launch until the cues are loaded and every waiting cue's return is
+// recorded, the writes of the cue file and the CPU time the program spent (counters "writes" and
+// "cpu_seconds"; the time is the wall-clock time).
 static void BM_StartWithTenThousandCuesAndManyWaiting(benchmark::State& state)
 {
     PrivateDesktop desktop;
@@ -84,30 +87,42 @@ static void BM_StartWithTenThousandCuesAndManyWaiting(benchmark::State& state)
     desktop.showApplicationWindow(qint32(getpid()), "xterm", "XTerm", "~/notes");
     // The place the program reads for that window, learnt from a note left there.
     ServiceProcess& first = desktop.launchPinwell();
-    desktop.runPinwell({QStringLiteral("pinwell://leave?text=probe")});
-    std::optional<PinwellContext> place;
     waitUntil([&] {
-        const auto contents = ContinuationStore::decode(PinwellHome::read(home.cueFile()));
-        if (contents && !contents.value().cues.isEmpty())
-            place = contents.value().cues.first().context;
-        return place.has_value();
+        return desktop.sessionBus().interface()->isServiceRegistered("org.pinwell.Pinwell");
     });
+    desktop.runPinwell({QStringLiteral("pinwell://leave?text=probe")}, 60s);
+    std::optional<PinwellContext> place;
+    waitUntil(
+        [&] {
+            const auto contents = ContinuationStore::decode(PinwellHome::read(home.cueFile()));
+            if (contents && !contents.value().cues.isEmpty())
+                place = contents.value().cues.first().context;
+            return place.has_value();
+        },
+        60s);
     first.stop();
     if (!place) {
         state.SkipWithError("no note was left at the terminal");
         return;
     }
-    const int waiting = 474;
+    const int waiting = int(state.range(0));
     const QByteArray file = crowdedFile(*place, waiting);
     double writes = 0;
     double cpu = 0;
     for (auto _ : state) {
         PinwellHome::write(home.cueFile(), file);
+        QFile::remove(home.integrationSnapshot());
         ReplacementCounter counter(home.cueFile());
         QElapsedTimer timer;
         timer.start();
         ServiceProcess& pinwell = desktop.launchPinwell();
-        if (!waitUntil([&] { return returnedCount(home.cueFile()) == waiting; }, 600s)) {
+        // Loaded (the integration snapshot follows the first load) and every return recorded.
+        if (!waitUntil(
+                [&] {
+                    return QFile::exists(home.integrationSnapshot()) &&
+                           returnedCount(home.cueFile()) == waiting;
+                },
+                600s)) {
             state.SkipWithError("the waiting cues' returns were not all recorded");
             return;
         }
@@ -120,6 +135,8 @@ static void BM_StartWithTenThousandCuesAndManyWaiting(benchmark::State& state)
     state.counters["cpu_seconds"] = benchmark::Counter(cpu, benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_StartWithTenThousandCuesAndManyWaiting)
+    ->Arg(0)
+    ->Arg(474)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->Iterations(3);

@@ -133,7 +133,7 @@ static void BM_RestingPillWithNothingWoken(benchmark::State& state)
         const ProcessUsage after = processUsage(p.pinwell->pid());
         frames.poll();
         cpu += after.cpuMilliseconds - before.cpuMilliseconds;
-        wakeUps += after.wakeUps - before.wakeUps;
+        wakeUps += after.wakeUpsSince(before);
         presented += frames.frames();
         state.SetIterationTime(seconds);
     }

@@ -406,6 +406,8 @@ TEST_F(FileShelfTest, DraggingASelectedTileCarriesTheWholeSelectionWithLeases)
 {
     const QList<QUuid> ids = shelve(3);
     auto view = makeView();
+    // The tiles' own reads hold files open for a moment: they finish before the drag counts.
+    ASSERT_TRUE(readsSettled(facts));
     RecordedDrag recorded;
     view->runDrag = [&](QDrag& drag) {
         recorded.urls = drag.mimeData()->urls();

@@ -8,6 +8,7 @@
 #include <QAbstractButton>
 #include <QAccessible>
 #include <QCoreApplication>
+#include <QLabel>
 #include <gtest/gtest.h>
 
 using namespace pinwell;
@@ -198,6 +199,37 @@ TEST_F(ReminderDateTimePickerTest, ACancelActionAddsTheCancelButton)
     picker->cancelButton()->click();
     EXPECT_EQ(cancelled, 1);
     EXPECT_EQ(picker->confirmButton()->text(), QString("Do Later"));
+}
+
+// The month heading and the days' spoken names are written as the chosen language writes dates.
+TEST_F(ReminderDateTimePickerTest, TheMonthAndTheDaysAreWrittenInTheLanguagesOwnForm)
+{
+    const struct {
+        AppLanguage language;
+        const char16_t* month;
+        const char16_t* firstOfMonth;
+    } cases[] = {
+        {AppLanguage::en, u"January 2026", u"Thursday, January 1, 2026"},
+        {AppLanguage::de, u"Januar 2026", u"Donnerstag, 1. Januar 2026"},
+        {AppLanguage::ja, u"2026年1月", u"2026年1月1日木曜日"},
+        {AppLanguage::ar, u"يناير ٢٠٢٦", u"الخميس، ١ يناير ٢٠٢٦"},
+        {AppLanguage::es, u"enero de 2026", u"jueves, 1 de enero de 2026"},
+    };
+    for (const auto& c : cases) {
+        store.setSelection(c.language);
+        SCOPED_TRACE(rawValue(c.language).toStdString());
+        auto picker = make(now, QTimeZone::utc());
+        QStringList labels;
+        for (const QLabel* label : picker->findChildren<QLabel*>())
+            labels.append(label->text());
+        EXPECT_TRUE(labels.contains(QString::fromUtf16(c.month)))
+            << labels.join(" | ").toStdString();
+        const QList<QDate> days = picker->gridDays();
+        const qsizetype first = days.indexOf(QDate(2026, 1, 1));
+        ASSERT_GE(first, 0);
+        EXPECT_EQ(picker->dayButton(int(first))->accessibleName(),
+                  QString::fromUtf16(c.firstOfMonth));
+    }
 }
 
 } // namespace

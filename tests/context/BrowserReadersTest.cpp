@@ -170,12 +170,45 @@ TEST_F(BrowserTree, thePageIsFoundAgainOnlyWhenItIsNoLongerShown)
 
     // Another window of the browser: its own page.
     const auto second = ax.addElement(application, AccessibleRole::window);
+    ax.setText(second, AccessibleText::title, "Article - Browser");
     const auto secondPage = ax.addElement(second, AccessibleRole::webArea);
     ax.setText(secondPage, AccessibleText::documentAddress, "https://example.com/second");
     ax.setFocusedWindow(application, second);
     workspace.addWindow(pid, 2, "Article - Browser");
     workspace.focusWindow(2);
     EXPECT_EQ(read(Kind::addressField).snapshot->urlString, "https://example.com/second");
+}
+
+// A window that has just come to the front gives no place while the browser still reports the
+// window before as its focused one, nor while it shows only its address field: the field hides
+// the scheme, and the window's title is not yet its page's.
+TEST_F(BrowserTree, aNewWindowGivesNothingUntilItsOwnPageIsRead)
+{
+    ASSERT_EQ(read(Kind::addressField).snapshot->urlString, "https://example.com/article");
+    const auto second = ax.addElement(application, AccessibleRole::window);
+    // A private window's accessible title carries a note its window title lacks.
+    ax.setText(second, AccessibleText::title, "Untitled - Browser (Incognito)");
+    const auto secondField = ax.addElement(second, AccessibleRole::textField);
+    ax.setText(secondField, AccessibleText::placeholder, "Search or enter address");
+    ax.setText(secondField, AccessibleText::value, "127.0.0.1:8765/b.html");
+    workspace.addWindow(pid, 2, "Untitled - Browser");
+    workspace.focusWindow(2);
+    for (int turn = 0; turn < 2; ++turn) // the browser still names the first window
+        EXPECT_EQ(read(Kind::addressField).snapshot, std::nullopt);
+    ax.setFocusedWindow(application, second);
+    for (int turn = 0; turn < 2; ++turn) // no page yet
+        EXPECT_EQ(read(Kind::addressField).snapshot, std::nullopt);
+
+    const auto page = ax.addElement(second, AccessibleRole::webArea);
+    ax.setText(page, AccessibleText::title, "B");
+    ax.setText(page, AccessibleText::documentAddress, "http://127.0.0.1:8765/b.html");
+    EXPECT_EQ(read(Kind::addressField).snapshot,
+              (BrowserTabSnapshot{"B", "http://127.0.0.1:8765/b.html"}));
+    // Once the window's page was read, a page without an address (loading) leaves the field's
+    // text as the place.
+    ax.setText(page, AccessibleText::documentAddress, std::nullopt);
+    ax.setText(secondField, AccessibleText::value, "example.org/next");
+    EXPECT_EQ(read(Kind::addressField).snapshot->urlString, "https://example.org/next");
 }
 
 TEST_F(BrowserTree, aPageReportingAChangeIsHeardOf)
@@ -341,11 +374,13 @@ TEST(BrowserTabDetector, detects)
     ax.setText(window, AccessibleText::title, "Page");
     const auto field = ax.addElement(window, AccessibleRole::textField);
     ax.setText(field, AccessibleText::description, "URL");
+    const auto page = ax.addElement(window, AccessibleRole::webArea);
 
     const RunningApplication chromium = runningApp(pid, "org.chromium.Chromium", "Chromium");
     {
         SCOPED_TRACE("title and address");
         ax.setText(field, AccessibleText::value, "www.example.com/a#x");
+        ax.setText(page, AccessibleText::documentAddress, "https://www.example.com/a#x");
         const auto detection = await(detector.detect(chromium));
         EXPECT_EQ(detection.accessState, State::full);
         ASSERT_TRUE(detection.page);
@@ -361,6 +396,7 @@ TEST(BrowserTabDetector, detects)
     {
         SCOPED_TRACE("title only");
         ax.setText(field, AccessibleText::value, "");
+        ax.setText(page, AccessibleText::documentAddress, std::nullopt);
         const auto detection = await(detector.detect(chromium));
         EXPECT_EQ(detection.accessState, State::titleOnly);
         EXPECT_EQ(detection.page->title, "Page");

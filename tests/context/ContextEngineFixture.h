@@ -170,6 +170,24 @@ protected:
     }
     const ContextObservation& last() const { return observations.last(); }
 
+    // Chrome in front, its window showing a page at https://example.com/a, read once by a
+    // started engine with deep browser context: the window and the page in the accessibility
+    // tree.
+    std::pair<platform::AccessibleElement, platform::AccessibleElement> chromeShowingAPage()
+    {
+        const auto application = ax.addApplication(chromePid);
+        const auto window = ax.addElement(application, platform::AccessibleRole::window);
+        ax.setText(window, platform::AccessibleText::title, "Page - Chrome");
+        ax.setFocusedWindow(application, window);
+        const auto page = ax.addElement(window, platform::AccessibleRole::webArea);
+        ax.setText(page, platform::AccessibleText::documentAddress, "https://example.com/a");
+        makeEngine(ContextEngine::Readers{&fileManager, nullptr, nullptr});
+        engine->start();
+        activate(chromePid);
+        advance(150ms);
+        return {window, page};
+    }
+
     platform::FakeWorkspace workspace;
     platform::FakeAccessibility ax;
     platform::FakeClock clock;

@@ -406,15 +406,7 @@ TEST_F(ContextEngineTest, buildsItsOwnReadersOnlyForTheProgramItself)
 
 TEST_F(ContextEngineTest, aPageReportingAChangeIsReadAsATitleChangeIs)
 {
-    const auto application = ax.addApplication(chromePid);
-    const auto window = ax.addElement(application, AccessibleRole::window);
-    ax.setFocusedWindow(application, window);
-    const auto page = ax.addElement(window, AccessibleRole::webArea);
-    ax.setText(page, AccessibleText::documentAddress, "https://example.com/a");
-    makeEngine(ContextEngine::Readers{&fileManager, nullptr, nullptr});
-    engine->start();
-    activate(chromePid);
-    advance(150ms);
+    const auto [window, page] = chromeShowingAPage();
     ASSERT_EQ(last().context.urlString, "https://example.com/a");
 
     // Another page loaded under the same window title: heard of, and read 90 ms later.
@@ -433,4 +425,34 @@ TEST_F(ContextEngineTest, aPageReportingAChangeIsReadAsATitleChangeIs)
     ax.reportPageChange(page, true);
     advance(90ms);
     EXPECT_EQ(observations.size(), after);
+}
+
+// A browser whose page reports its changes is read when it does, not in turns; while no page of
+// its window can be followed (none found yet), it is read in turns again.
+TEST_F(ContextEngineTest, aFollowedPageIsReadOnlyWhenItReportsAChange)
+{
+    const auto [window, page] = chromeShowingAPage();
+    ASSERT_EQ(last().context.urlString, "https://example.com/a");
+    ax.clearReads();
+    const auto before = observations.size();
+    advance(10s);
+    EXPECT_EQ(ax.readCount(chromePid), 0);
+    EXPECT_EQ(observations.size(), before);
+
+    // The page goes (a tab closed): heard of, read, and from then on read in turns.
+    ax.removeElement(page);
+    ax.reportPageChange(page, true);
+    advance(90ms);
+    const auto polled = observations.size();
+    advance(750ms);
+    EXPECT_EQ(observations.size(), polled + 1);
+
+    // A page shows again: followed once read, and the turns rest.
+    const auto next = ax.addElement(window, AccessibleRole::webArea);
+    ax.setText(next, AccessibleText::documentAddress, "https://example.com/b");
+    advance(750ms);
+    ASSERT_EQ(last().context.urlString, "https://example.com/b");
+    ax.clearReads();
+    advance(10s);
+    EXPECT_EQ(ax.readCount(chromePid), 0);
 }

@@ -1,4 +1,7 @@
+#include "Pinwell/languages/LanguageStore.h"
+#include "Pinwell/languages/LocalizedDates.h"
 #include "e2e/AppShellFixtures.h"
+#include "e2e/PinwellPills.h"
 #include "support/e2e/PrivateDesktop.h"
 #include "support/e2e/ScreenCapture.h"
 #include "support/e2e/Waiting.h"
@@ -106,6 +109,11 @@ protected:
         return window.has_value();
     }
     std::string log() const { return pinwell ? pinwell->logTail().toStdString() : std::string(); }
+    // How many cues the cue file holds now.
+    qsizetype savedCount() const
+    {
+        return storedCues(desktop.home()).value_or(QJsonArray()).size();
+    }
     void quit()
     {
         pinwell->sendSignal(SIGTERM);
@@ -174,9 +182,6 @@ TEST_F(DashboardJourney, deleteUndoAndDeletePermanently)
     writeCues(desktop.home(), 3);
     ASSERT_TRUE(open()) << log();
     ASSERT_TRUE(window->waitFor("label", "3 cues"));
-    const auto savedCount = [&] {
-        return storedCues(desktop.home()).value_or(QJsonArray()).size();
-    };
 
     ASSERT_TRUE(chooseFromFirstCard(desktop, *pinwell, *window, "Delete Cue"));
     const auto undoShown = [&] {
@@ -206,7 +211,10 @@ TEST_F(DashboardJourney, deleteUndoAndDeletePermanently)
     ASSERT_TRUE(chooseFromFirstCard(desktop, *pinwell, *window, "Delete permanently"));
     const auto application = desktop.accessibility().application(pinwell->pid());
     ASSERT_TRUE(application);
-    const auto confirm = application->waitFor("push button", "Delete permanently");
+    // The question's own button: the card under the pointer has a delete button of that name.
+    const auto question = application->waitForWindow("Delete this cue permanently?");
+    ASSERT_TRUE(question) << log();
+    const auto confirm = question->waitFor("push button", "Delete permanently");
     ASSERT_TRUE(confirm) << log();
     EXPECT_TRUE(everyDataFile(desktop.home()).contains(gone.toUtf8())); // asked first
     ASSERT_TRUE(confirm->press());
@@ -374,7 +382,7 @@ TEST_F(DashboardJourney, arabicPutsTheSidebarOnTheRight)
     keepScreenshot(desktop, "dashboard-arabic.png");
 }
 
-// Journey 7: the sidebar toggle at the head of the content slides the sidebar out of the window:
+// Journey 7: the sidebar toggle at the window's top corner slides the sidebar out of the window:
 // the content moves through the places between to the window's edge and ends there; a second
 // press brings everything back to where it was.
 TEST_F(DashboardJourney, theSidebarSlidesOutAndBackIntoPlace)
@@ -398,7 +406,7 @@ TEST_F(DashboardJourney, theSidebarSlidesOutAndBackIntoPlace)
     const auto typeRow = window->find("push button", "Note, 3");
     const auto typeArea = typeRow ? typeRow->screenExtents() : std::nullopt;
     ASSERT_TRUE(typeArea);
-    const QRect strip(frame->left(), typeArea->top(), 260, frame->bottom() - 40 - typeArea->top());
+    const QRect strip(frame->left(), typeArea->top(), 280, frame->bottom() - 40 - typeArea->top());
     const QImage before = desktop.capture(strip);
 
     // Follows the count beside the title until it stands `shift` points from where it began,
@@ -418,10 +426,12 @@ TEST_F(DashboardJourney, theSidebarSlidesOutAndBackIntoPlace)
             return x > std::min(from, to) + 8 && x < std::max(from, to) - 8;
         });
     };
+    // The sidebar's 280 points go; the header's title then starts 160 points in, not 28.
+    const int shift = -280 + (160 - 28);
     ASSERT_TRUE(toggle->press());
-    const QList<int> out = follow(-260);
-    ASSERT_EQ(out.last(), start->x() - 260) << log();
-    EXPECT_TRUE(between(out, start->x(), start->x() - 260)) << out.size();
+    const QList<int> out = follow(shift);
+    ASSERT_EQ(out.last(), start->x() + shift) << log();
+    EXPECT_TRUE(between(out, start->x(), start->x() + shift)) << out.size();
     EXPECT_TRUE(waitUntil([&] { return !sidebarShown(); })) << log();
     EXPECT_NE(desktop.capture(strip), before); // the content now fills the sidebar's strip
     keepScreenshot(desktop, "dashboard-sidebar-hidden.png");
@@ -429,7 +439,7 @@ TEST_F(DashboardJourney, theSidebarSlidesOutAndBackIntoPlace)
     ASSERT_TRUE(toggle->press());
     const QList<int> back = follow(0);
     ASSERT_EQ(back.last(), start->x()) << log();
-    EXPECT_TRUE(between(back, start->x() - 260, start->x())) << back.size();
+    EXPECT_TRUE(between(back, start->x() + shift, start->x())) << back.size();
     ASSERT_TRUE(waitUntil(sidebarShown)) << log();
     // Settled, the sidebar stands exactly where it stood before.
     EXPECT_TRUE(waitUntil([&] { return desktop.capture(strip) == before; }, 3s));
@@ -447,9 +457,227 @@ int brightPixels(const QImage& image, int level)
     return count;
 }
 
+// The dashboard's own X window.
+std::optional<xcb_window_t> dashboardWindow(PrivateDesktop& desktop, qint64 pid)
+{
+    for (const PillWindow& w : windowsOfProcess(desktop.x(), pid))
+        if (desktop.x().title(w.window) == QStringLiteral("Pinwell Dashboard"))
+            return w.window;
+    return std::nullopt;
+}
+
 } // namespace
 
-// Journey 8: a link left without a preview (previews are off at first) shows its address and
+// Journey 8: shrunk to its smallest, 760 by 480, the dashboard's sidebar scrolls: the Reminder
+// rows below its fold come into view under the wheel and as the keyboard reaches them, and the
+// Settings row stays at the sidebar's foot, where the keyboard reaches it too and opens Settings.
+TEST_F(DashboardJourney, theSidebarScrollsAtTheSmallestSize)
+{
+    ASSERT_TRUE(prepare());
+    writeCues(desktop.home(), 3);
+    ASSERT_TRUE(open()) << log();
+    const auto x11 = dashboardWindow(desktop, pinwell->pid());
+    ASSERT_TRUE(x11);
+    const auto frame = window->screenExtents();
+    ASSERT_TRUE(frame);
+    desktop.placeWindow(*x11, QRect(frame->topLeft(), QSize(600, 400)));
+    ASSERT_TRUE(waitUntil([&] {
+        const auto now = window->screenExtents();
+        return now && now->size() == QSize(760, 480);
+    })) << "the window stops at its smallest size, not "
+        << window->screenExtents().value_or(QRect()).width() << " by "
+        << window->screenExtents().value_or(QRect()).height();
+
+    const auto upcoming = window->waitFor("push button", "Upcoming, 0");
+    const auto settings = window->waitFor("push button", "Settings");
+    ASSERT_TRUE(upcoming && settings);
+    // Below the fold: the row lies past the top of the Settings row.
+    const auto inView = [&] {
+        const auto row = upcoming->screenExtents();
+        const auto foot = settings->screenExtents();
+        return row && foot && row->bottom() < foot->top();
+    };
+    ASSERT_TRUE(waitUntil([&] { return !inView(); })) << "cut off before the sidebar scrolls";
+    const auto footArea = settings->screenExtents();
+    const auto smallest = window->screenExtents();
+    ASSERT_TRUE(footArea && smallest && smallest->contains(*footArea)) << "Settings stays in sight";
+    keepScreenshot(desktop, "dashboard-smallest.png");
+
+    // The wheel over the sidebar brings the row into view; a click on it chooses it.
+    const auto all = window->find("push button", "All, 3");
+    const auto allArea = all ? all->screenExtents() : std::nullopt;
+    ASSERT_TRUE(allArea);
+    ASSERT_TRUE(desktop.input().scroll(allArea->center(), -6));
+    ASSERT_TRUE(waitUntil(inView)) << log();
+    const auto row = upcoming->screenExtents();
+    ASSERT_TRUE(row);
+    desktop.input().click(row->center());
+    EXPECT_TRUE(window->waitFor("label", "Upcoming")) << "the header names the chosen filter";
+    keepScreenshot(desktop, "dashboard-smallest-scrolled.png");
+
+    // Back to the top; then the keyboard walks down the rows and the sidebar follows it.
+    ASSERT_TRUE(desktop.input().scroll(allArea->center(), 6));
+    ASSERT_TRUE(waitUntil([&] { return !inView(); }));
+    const auto first = window->find("push button", "All, 3");
+    ASSERT_TRUE(first && first->grabFocus());
+    ASSERT_TRUE(waitUntil([&] { return first->has(AtspiState::focused); }));
+    const auto reached = [&](const AtspiNode& node) {
+        for (int presses = 0; presses < 30; ++presses) {
+            if (waitUntil([&] { return node.has(AtspiState::focused); }, 300ms))
+                return true;
+            desktop.input().pressChord("Tab");
+        }
+        return false;
+    };
+    ASSERT_TRUE(reached(*upcoming)) << log();
+    EXPECT_TRUE(waitUntil(inView)) << "the focused row is scrolled into view";
+    ASSERT_TRUE(reached(*settings)) << log();
+    desktop.input().pressChord("space");
+    const auto application = desktop.accessibility().application(pinwell->pid());
+    ASSERT_TRUE(application);
+    EXPECT_TRUE(application->waitForWindow("Pinwell Settings")) << log();
+}
+
+// Journey 9: every control of the dashboard is found and named through AT-SPI, the painted ones
+// of the cards and rows too: a card's delete button (while the pointer is over the card), a
+// row's actions button, the sort button of the table; cards and rows say what choosing them does.
+TEST_F(DashboardJourney, everyControlIsReachableAndNamed)
+{
+    ASSERT_TRUE(prepare());
+    writeCues(desktop.home(), 3);
+    ASSERT_TRUE(open()) << log();
+    ASSERT_TRUE(window->waitFor("label", "3 cues"));
+    const auto unnamed = [&] {
+        QStringList found;
+        for (const QString role : {"push button", "toggle button", "check box", "slider"})
+            for (const AtspiNode& control : window->findAll(role))
+                if (control.has(AtspiState::showing) && control.name().trimmed().isEmpty())
+                    found.append(control.describe());
+        return found;
+    };
+    EXPECT_EQ(unnamed(), QStringList()) << "every control has a name";
+
+    const auto grid = window->find("list");
+    ASSERT_TRUE(grid);
+    const QList<AtspiNode> cards = grid->children();
+    ASSERT_EQ(cards.size(), 3);
+    EXPECT_TRUE(cards.first().description().endsWith("Opens the full cue in Details"))
+        << cards.first().description();
+    // The delete button comes with the pointer over the card.
+    EXPECT_FALSE(window->find("push button", "Delete cue"));
+    const auto card = cards.first().screenExtents();
+    ASSERT_TRUE(card);
+    desktop.input().movePointer(card->center());
+    const auto remove = window->waitFor("push button", "Delete cue");
+    ASSERT_TRUE(remove) << log();
+    EXPECT_EQ(unnamed(), QStringList()) << "the card's buttons are named too";
+    ASSERT_TRUE(remove->press());
+    EXPECT_TRUE(waitUntil([&] { return savedCount() == 2; })) << log();
+
+    const auto list = window->find("push button", "List view");
+    ASSERT_TRUE(list && list->press());
+    const auto sort = window->waitFor("push button", "Sort by saved date");
+    ASSERT_TRUE(sort) << log();
+    const auto table = window->find("list");
+    ASSERT_TRUE(table);
+    const QList<AtspiNode> rows = table->children();
+    ASSERT_EQ(rows.size(), 2);
+    EXPECT_EQ(rows.first().description(), QStringLiteral("Opens the full cue in Details"));
+    const auto rowArea = rows.first().screenExtents();
+    ASSERT_TRUE(rowArea);
+    desktop.input().movePointer(rowArea->center());
+    // The row under the pointer names its actions button.
+    std::optional<AtspiNode> actions;
+    ASSERT_TRUE(waitUntil([&] {
+        for (const AtspiNode& button : window->findAll("push button"))
+            if (button.has(AtspiState::showing) &&
+                (button.name() == "Cue actions: Cue 2" || button.name() == "Cue actions: Cue 1"))
+                actions = button;
+        return actions.has_value();
+    })) << log();
+    EXPECT_EQ(unnamed(), QStringList()) << "the row's actions button is named";
+    ASSERT_TRUE(actions->press());
+    const auto application = desktop.accessibility().application(pinwell->pid());
+    ASSERT_TRUE(application);
+    EXPECT_TRUE(application->waitFor("menu item", "Details")) << log();
+    desktop.input().pressChord("Escape");
+    EXPECT_TRUE(waitUntil([&] {
+        const auto item = application->find("menu item", "Details");
+        return !item || !item->has(AtspiState::showing);
+    }));
+
+    // The sort button turns the order.
+    ASSERT_TRUE(sort->press());
+    EXPECT_TRUE(waitUntil([&] {
+        return platform::UserDefaults::openFile(desktop.home().settingsFile())
+                   ->stringValue("preferences.dashboardSort") == QStringLiteral("oldest");
+    })) << log();
+    keepScreenshot(desktop, "dashboard-table-oldest.png");
+}
+
+// Journey 10: the dashboard in English, German, Japanese and Arabic, in the table with the
+// information panel on a note with a reminder: its dates are written as each language writes
+// them, in the rows and in the panel.
+class DashboardLanguageJourney : public DashboardJourney,
+                                 public ::testing::WithParamInterface<AppLanguage> {};
+
+TEST_P(DashboardLanguageJourney, datesAreWrittenInTheLanguagesOwnForm)
+{
+    const QString code = rawValue(GetParam());
+    // The names a person reads in this language.
+    auto defaults = platform::UserDefaults::inMemory();
+    LanguageStore language(*defaults);
+    language.setSelection(GetParam());
+
+    const QDateTime now = QDateTime::currentDateTimeUtc();
+    const QDateTime due(now.date().addDays(3), QTime(14, 5), QTimeZone::utc());
+    Continuation reminded = cueAtApplication("org.gnome.TextEditor", "Text Editor",
+                                             ContinuationPayload::note("Send the invoice"), 90);
+    reminded.noteReminderAt = due;
+    reminded.reminderTimeZoneID = QStringLiteral("UTC");
+    const QList<Continuation> cues = {
+        reminded,
+        cueAtApplication("org.mozilla.firefox", "Firefox",
+                         ContinuationPayload::link("https://docs.example.org/pricing"), 60 * 26),
+        cueAtApplication("org.gnome.Nautilus", "Files",
+                         ContinuationPayload::checklist(
+                             {ChecklistItem{QUuid::createUuid(), "Pack the cables", false, {}},
+                              ChecklistItem{QUuid::createUuid(), "Label the boxes", true, {}}}),
+                         60 * 24 * 9)};
+    ASSERT_TRUE(prepare());
+    platform::UserDefaults::openFile(desktop.home().settingsFile())
+        ->setString("sandbox.language", code);
+    PinwellHome::write(desktop.home().cueFile(), ContinuationStore::encode(cues, {}));
+    ASSERT_TRUE(open([&]() -> ServiceProcess& {
+        return desktop.launch("pinwell", "/usr/bin/env",
+                              {"TZ=UTC", QStringLiteral(PINWELL_PROGRAM)});
+    })) << log();
+    const auto list = window->waitFor("push button", language.lookup("List view"));
+    ASSERT_TRUE(list && list->press()) << log();
+    ASSERT_EQ(desktop
+                  .runPinwell({QStringLiteral("pinwell://show?id=") +
+                               reminded.id.toString(QUuid::WithoutBraces)})
+                  .end,
+              ProcessEnd::exited(0));
+    // The panel's Reminder row: its state, " · " and the date in the language's own form.
+    const QString date =
+        localizedDateText(due, QStringLiteral("EEEMMMdyyyyjm"), QTimeZone::utc(), code);
+    EXPECT_TRUE(waitUntil([&] {
+        for (const AtspiNode& label : window->findAll("label"))
+            if (label.name().endsWith(QStringLiteral(" · ") + date))
+                return true;
+        return false;
+    })) << date;
+    desktop.input().movePointer(QPoint(1, 1));
+    keepScreenshot(desktop, QStringLiteral("dashboard-%1.png").arg(code));
+}
+
+INSTANTIATE_TEST_SUITE_P(FourScripts, DashboardLanguageJourney,
+                         ::testing::Values(AppLanguage::en, AppLanguage::de, AppLanguage::ja,
+                                           AppLanguage::ar),
+                         [](const auto& info) { return rawValue(info.param).toStdString(); });
+
+// Journey 11: a link left without a preview (previews are off at first) shows its address and
 // message on its card, not an empty card under its "Link" header. The card's menu is the
 // program's dark menu and opens the cue once, as "Details"; the information panel beside the
 // list shows the opened cue only while the search keeps it in the list.

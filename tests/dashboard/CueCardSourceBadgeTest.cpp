@@ -98,7 +98,8 @@ TEST_F(CardBadges, eachKindOfCueShowsItsOwnBadgeAndNamesItsSource)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label.toStdString());
-        EXPECT_EQ(item(c.row).data(Qt::AccessibleDescriptionRole).toString(), c.label);
+        EXPECT_EQ(item(c.row).data(Qt::AccessibleDescriptionRole).toString(),
+                  c.label + QStringLiteral(". Opens the full cue in Details"));
         EXPECT_EQ(toolTipAt(badge(c.row).center()), plainToolTip(c.label)) << "shown as written";
     }
     toolTipAt(grid->visualRect(item(0)).center());
@@ -123,7 +124,7 @@ TEST_F(CardBadges, theTooltipFollowsTheChosenLanguage)
     const QString described = item(0).data(Qt::AccessibleDescriptionRole).toString();
     LanguageStore::shared().setSelection(AppLanguage::en);
     EXPECT_EQ(german, plainToolTip(QStringLiteral("Checkliste")));
-    EXPECT_EQ(described, QStringLiteral("Checkliste"));
+    EXPECT_TRUE(described.startsWith(QStringLiteral("Checkliste. "))) << described.toStdString();
 }
 
 } // namespace

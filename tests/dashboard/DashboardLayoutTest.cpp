@@ -121,6 +121,11 @@ TEST(HeaderLayout, theToolbarWrapsWhenThePiecesDoNotFitAroundThePicker)
     EXPECT_EQ(oneRow.height, 32);
     EXPECT_EQ(oneRow.centre.left(), (1200 - 180) / 2);
     EXPECT_EQ(oneRow.trailing.right() + 1, 1200);
+    // In a narrow column the title gives way to the picker instead of running under it.
+    const auto narrow = DashboardHeader::place({200, 32}, {100, 32}, {150, 32}, 240);
+    EXPECT_EQ(narrow.centre.right() + 1, 240);
+    EXPECT_EQ(narrow.leading.left(), 0);
+    EXPECT_EQ(narrow.leading.right() + 1 + 8, narrow.centre.left());
 }
 
 TEST(EmptyStateTexts, chooseTheTitleAndMessageByWhatNarrowsTheList)

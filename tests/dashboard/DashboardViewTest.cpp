@@ -36,6 +36,7 @@
 #include <QListView>
 #include <QMenu>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTest>
@@ -46,34 +47,8 @@ namespace {
 
 using test::controller::Controller;
 
-Continuation note(const QString& text, const QDateTime& created)
-{
-    Continuation cue;
-    cue.payload = ContinuationPayload::note(text);
-    cue.createdAt = created;
-    cue.context.applicationName = QStringLiteral("Text Editor");
-    return cue;
-}
-
-// A dashboard over a controller whose clock reads 5 January 2026, 09:00 UTC.
-struct DashboardViewFixture : ::testing::Test {
-    Controller controller;
-    DashboardRouter router;
-    std::unique_ptr<DashboardView> view;
-
-    void open(const QList<Continuation>& cues)
-    {
-        controller.load(cues);
-        view = test::shownDashboard(controller, router);
-    }
-    template <typename T = QAbstractButton> T* named(const QString& name)
-    {
-        for (T* widget : view->findChildren<T*>())
-            if (widget->accessibleName() == name && widget->isVisible())
-                return widget;
-        return nullptr;
-    }
-};
+constexpr auto note = &test::noteCue;
+using DashboardViewFixture = test::ShownDashboard;
 
 TEST_F(DashboardViewFixture, theSearchButtonOpensTheFieldAndTypingNarrowsTheList)
 {
@@ -143,6 +118,77 @@ TEST_F(DashboardViewFixture, deletingOutsideRecentlyDeletedIsImmediateWithUndo)
     EXPECT_EQ(controller.model->continuations().first().id, cue.id);
 }
 
+// The inspector in the grid's preview closes it from its own menu (Delete cue does): the menu
+// is still running its click then, so it must outlive the close.
+TEST_F(DashboardViewFixture, theGridPreviewClosedFromItsInspectorsMenuKeepsTheMenuUntilItReturns)
+{
+    const Continuation cue = note("keep me", controller.clock.now().addSecs(-60));
+    controller.load({cue});
+    QPointer<QMenu> menu;
+    bool menuLivedThroughClose = false;
+    const CueInspectorFactory inspectorWithMenu = [&](const CueInspectorRequest& request,
+                                                      QWidget* parent) -> QWidget* {
+        auto* inspector = new QWidget(parent);
+        if (!request.contentOnly) // the information panel's
+            return inspector;
+        menu = new QMenu(inspector);
+        const std::function<void()> close = request.onClose;
+        QObject::connect(menu->addAction(QStringLiteral("Delete cue")), &QAction::triggered,
+                         inspector, [&, close] {
+                             close();
+                             menuLivedThroughClose = !menu.isNull();
+                         });
+        return inspector;
+    };
+    view = std::make_unique<DashboardView>(DashboardView::Services{*controller.model,
+                                                                   *controller.preferences,
+                                                                   router,
+                                                                   LanguageStore::shared(),
+                                                                   controller.clock,
+                                                                   [] { return QTimeZone::utc(); },
+                                                                   nullptr,
+                                                                   {},
+                                                                   inspectorWithMenu});
+    view->resize(1200, 800);
+    view->show();
+    QCoreApplication::processEvents();
+    view->openGridPreview(cue.id);
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(menu);
+    menu->popup(view->mapToGlobal(QPoint(400, 300)));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(menu));
+    QTest::mouseClick(menu, Qt::LeftButton, {},
+                      menu->actionGeometry(menu->actions().first()).center());
+    EXPECT_TRUE(menuLivedThroughClose);
+    EXPECT_EQ(view->state().gridDetailID(), std::nullopt);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(menu) << "the closed inspector goes with its menu once the click is over";
+}
+
+TEST_F(DashboardViewFixture, theEmptyInformationPanelSpeaksTheLanguageChosenWhileItIsOpen)
+{
+    open({note("a cue", controller.clock.now().addSecs(-60))});
+    view->state().setInspectorVisible(true);
+    QCoreApplication::processEvents();
+    const QString english = QStringLiteral("Select a cue to see its information.");
+    const auto shownTexts = [&] {
+        QStringList texts;
+        for (QLabel* label : view->findChildren<QLabel*>())
+            if (label->isVisibleTo(view.get()))
+                texts << label->text();
+        return texts;
+    };
+    ASSERT_TRUE(shownTexts().contains(english));
+    LanguageStore::shared().setSelection(AppLanguage::ar);
+    QCoreApplication::processEvents();
+    const QString arabic = LanguageStore::shared().lookup(english);
+    const QStringList shown = shownTexts();
+    LanguageStore::shared().setSelection(AppLanguage::en);
+    ASSERT_NE(arabic, english);
+    EXPECT_TRUE(shown.contains(arabic)) << shown.join(u'|').toStdString();
+    EXPECT_FALSE(shown.contains(english));
+}
+
 TEST_F(DashboardViewFixture, repeatedUndoRestoresTheCueOnceAndLeavesNothingInRecentlyDeleted)
 {
     const Continuation cue = note("keep me", controller.clock.now().addSecs(-60));
@@ -187,7 +233,9 @@ TEST_F(DashboardViewFixture, aClickSeriesThatBeganOffTheGridDeletesNoCard)
 
     // A click of its own on the same spot does delete: the spot is the card's delete button.
     QTest::mouseMove(grid->viewport(), button);
-    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, button);
+    QAbstractButton* remove = grid->deleteButton();
+    ASSERT_TRUE(remove);
+    QTest::mouseClick(remove, Qt::LeftButton);
     controller.settle();
     EXPECT_TRUE(controller.model->continuations().isEmpty());
 }
@@ -544,7 +592,7 @@ TEST(DashboardFileCards, thePreviewButtonShowsOverTheFileCardUnderThePointerOnly
     auto* grid = view.findChild<CueGridView*>();
     ASSERT_TRUE(grid);
     const auto previewButton = [&]() -> QPushButton* {
-        for (QPushButton* button : grid->viewport()->findChildren<QPushButton*>())
+        for (QPushButton* button : view.findChildren<QPushButton*>())
             if (button->text() == QStringLiteral("Preview"))
                 return button;
         return nullptr;
@@ -555,7 +603,8 @@ TEST(DashboardFileCards, thePreviewButtonShowsOverTheFileCardUnderThePointerOnly
     const QRect noteCell = grid->visualRect(grid->model()->index(1, 0));
     QTest::mouseMove(grid->viewport(), fileCell.center());
     ASSERT_TRUE(previewButton()->isVisibleTo(&view));
-    const QRect shown(previewButton()->mapTo(grid->viewport(), QPoint()), previewButton()->size());
+    const QRect shown(grid->viewport()->mapFromGlobal(previewButton()->mapToGlobal(QPoint())),
+                      previewButton()->size());
     EXPECT_TRUE(fileCell.contains(shown)) << shown.x() << "," << shown.y();
     QTest::mouseMove(grid->viewport(), noteCell.center());
     EXPECT_FALSE(previewButton()->isVisibleTo(&view));
@@ -605,8 +654,8 @@ TEST_F(DashboardViewFixture, rowsOfTheTableDifferOnlyInTheirDatesWhenTheDatesDif
             ASSERT_EQ(first.height(), second.height());
             // Every column of pixels that differs between the rows lies within the longer
             // date, which ends one gap before the actions column.
-            const QString longer =
-                cueDateText(older, std::nullopt, controller.clock.now(), LanguageStore::shared());
+            const QString longer = cueDateText(older, std::nullopt, controller.clock.now(),
+                                               QTimeZone::utc(), LanguageStore::shared());
             const int dateEnd = width - 12 - 32 - 8;
             const int dateStart = dateEnd - int(std::ceil(metrics.horizontalAdvance(longer))) - 1;
             int leftmost = width;
@@ -688,7 +737,7 @@ bool anySpringMoves(DashboardView& view)
 
 const WindowMotion windowMotions[] = {
     {"sidebar out", [](DashboardView&, DashboardRouter& r) { r.setIsSidebarVisible(false); },
-     [](DashboardView& v) { return double(v.findChild<SlidingSidebar*>()->width()); }, 260, 0},
+     [](DashboardView& v) { return double(v.findChild<SlidingSidebar*>()->width()); }, 280, 0},
     {"grid zoom", [](DashboardView& v, DashboardRouter&) { v.state().setGridZoom(1); },
      [](DashboardView& v) { return v.findChild<CueGridView*>()->shownZoom(); }, 0, 1},
     {"search opens", [](DashboardView& v, DashboardRouter&) { v.state().setSearchExpanded(true); },
@@ -763,12 +812,12 @@ TEST_F(DashboardViewFixture, theContentSlidesWithTheSidebarAndTheColumnLeavesWhe
     auto* header = view->findChild<DashboardHeader*>();
     ASSERT_TRUE(column && header);
     const auto contentLeft = [&] { return header->mapTo(view.get(), QPoint()).x(); };
-    EXPECT_EQ(contentLeft(), 260);
+    EXPECT_EQ(contentLeft(), 280);
     router.setIsSidebarVisible(false);
     controller.advance(std::chrono::milliseconds(96));
     QCoreApplication::processEvents();
     EXPECT_GT(contentLeft(), 0);
-    EXPECT_LT(contentLeft(), 260);
+    EXPECT_LT(contentLeft(), 280);
     EXPECT_EQ(contentLeft(), column->width()); // the content follows the sidebar's edge
     controller.advance(std::chrono::milliseconds(1200));
     QCoreApplication::processEvents();
@@ -783,7 +832,7 @@ TEST_F(DashboardViewFixture, theContentSlidesWithTheSidebarAndTheColumnLeavesWhe
     EXPECT_FALSE(column->isMoving());
     view->show();
     QCoreApplication::processEvents();
-    EXPECT_EQ(contentLeft(), 260);
+    EXPECT_EQ(contentLeft(), 280);
 }
 
 TEST_F(DashboardViewFixture, inArabicTheSidebarSlidesOutToTheRight)
@@ -801,7 +850,7 @@ TEST_F(DashboardViewFixture, inArabicTheSidebarSlidesOutToTheRight)
     // The column keeps to the right edge; the sidebar's leading part is what still shows.
     EXPECT_EQ(column->x() + column->width(), view->width());
     EXPECT_EQ(sidebar->x(), 0);
-    EXPECT_LT(column->width(), 260);
+    EXPECT_LT(column->width(), 280);
 }
 
 TEST(ReminderFilterClock, followsTheSystemsClockZoneAndWakeNotices)

@@ -559,11 +559,11 @@ TEST(DetailsJourney, aLinkCardBlursUnderThePointerAndClearsAfter)
     keepScreenshot(s.desktop, "dashboard-grid-cards.png");
 
     // The note card's footer shows its source badge: the note glyph, light on the dark tile,
-    // 8 points in from the tile's leading and bottom edges; the badge's label is the card's
+    // 8 points in from the tile's leading and bottom edges; the badge's label begins the card's
     // accessible description.
     std::optional<QRect> noteCell;
     for (const AtspiNode& card : grid->findAll("list item"))
-        if (card.description() == QStringLiteral("Note"))
+        if (card.description() == QStringLiteral("Note. Opens the full cue in Details"))
             noteCell = card.screenExtents();
     ASSERT_TRUE(noteCell) << "a card described by its source badge";
     const int cardWidth = noteCell->width() - 16;

@@ -46,7 +46,7 @@ TEST_F(Reminders, dayLabelsSayTodayTomorrowOrTheDate)
         {at(2026, 1, 7, 8, 0), at(2026, 1, 5, 9, 0), "Jan 7"},
         {at(2026, 1, 4, 8, 0), at(2026, 1, 5, 9, 0), "Jan 4"},
         {at(2027, 1, 1, 8, 0), at(2026, 12, 31, 9, 0), "Tomorrow"},
-        {at(2027, 1, 2, 8, 0), at(2026, 12, 31, 9, 0), "Jan 2 2027"},
+        {at(2027, 1, 2, 8, 0), at(2026, 12, 31, 9, 0), "Jan 2, 2027"},
     };
     for (const auto& c : cases) {
         const QString label = reminderDateLabel(c.date, c.now, utc, store);
@@ -56,6 +56,36 @@ TEST_F(Reminders, dayLabelsSayTodayTomorrowOrTheDate)
     const QString german = reminderDateLabel(at(2026, 1, 6, 8, 0), now, utc, store);
     EXPECT_FALSE(german.startsWith("Tomorrow"));
     EXPECT_TRUE(german.contains(" · "));
+}
+
+// The day and the time are written in each language's own order, words and digits; only the
+// " · " between them is the program's own.
+TEST_F(Reminders, dayLabelsAreWrittenAsEachLanguageWritesDates)
+{
+    const QTimeZone utc = QTimeZone::utc();
+    const QDateTime thisYear = at(2026, 1, 8, 14, 5);
+    const QDateTime nextYear = at(2027, 3, 2, 14, 5);
+    const struct {
+        AppLanguage language;
+        const char16_t* sameYear;
+        const char16_t* otherYear;
+    } cases[] = {
+        {AppLanguage::en, u"Jan 8 · 2:05\u202FPM", u"Mar 2, 2027 · 2:05\u202FPM"},
+        {AppLanguage::ja, u"1月8日 · 14:05", u"2027年3月2日 · 14:05"},
+        {AppLanguage::simplified, u"1月8日 · 14:05", u"2027年3月2日 · 14:05"},
+        {AppLanguage::traditional, u"1月8日 · 下午2:05", u"2027年3月2日 · 下午2:05"},
+        {AppLanguage::ar, u"٨ يناير · ٢:٠٥ م", u"٢ مارس ٢٠٢٧ · ٢:٠٥ م"},
+        {AppLanguage::es, u"8 ene · 14:05", u"2 mar 2027 · 14:05"},
+        {AppLanguage::de, u"8. Jan. · 14:05", u"2. März 2027 · 14:05"},
+        {AppLanguage::fr, u"8 janv. · 14:05", u"2 mars 2027 · 14:05"},
+        {AppLanguage::id, u"8 Jan · 14.05", u"2 Mar 2027 · 14.05"},
+    };
+    for (const auto& c : cases) {
+        store.setSelection(c.language);
+        SCOPED_TRACE(rawValue(c.language).toStdString());
+        EXPECT_EQ(reminderDateLabel(thisYear, now, utc, store), QString::fromUtf16(c.sameYear));
+        EXPECT_EQ(reminderDateLabel(nextYear, now, utc, store), QString::fromUtf16(c.otherYear));
+    }
 }
 
 TEST_F(Reminders, timeAlertFollowsTheReportThenTheFallback)

@@ -28,8 +28,24 @@ TEST(CueSavedSound, exactAndLegacyReadings)
 TEST(DashboardCardTextSize, storedTextReadings)
 {
     const std::pair<QString, std::optional<double>> cases[] = {
-        {"standard", 13}, {"larger", 15}, {"largest", 17},       {"14.6", 15},
-        {"3", 9},         {"40", 28},     {"abc", std::nullopt}, {"inf", std::nullopt},
+        {"standard", 13},
+        {"larger", 15},
+        {"largest", 17},
+        {"14.6", 15},
+        {"14.5", 15},
+        {"3", 9},
+        {"-5", 9},
+        {"40", 28},
+        {"1e1", 10},
+        {"Larger", std::nullopt},
+        {"abc", std::nullopt},
+        {"inf", std::nullopt},
+        {"nan", std::nullopt},
+        {"", std::nullopt},
+        {" 15", std::nullopt},
+        {"15 ", std::nullopt},
+        {"\t15", std::nullopt},
+        {"15 pt", std::nullopt},
     };
     for (const auto& [text, points] : cases) {
         const auto size = DashboardCardTextSize::fromStoredText(text);

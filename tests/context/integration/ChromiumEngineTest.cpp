@@ -173,6 +173,22 @@ protected:
         }
         return shown();
     }
+    // A window of the browser, not among `known`, whose title ends with `suffix`, once shown;
+    // zero when none came.
+    xcb_window_t newWindow(const QList<xcb_window_t>& known, const QString& suffix)
+    {
+        xcb_window_t window = 0;
+        spinUntil(
+            [&] {
+                for (xcb_window_t w : desktop.windowsOf(pid)) {
+                    if (!known.contains(w) && desktop.titleOf(w).endsWith(suffix))
+                        window = w;
+                }
+                return window != 0;
+            },
+            browserPatience);
+        return window;
+    }
     QString lastAddress() const
     {
         return observations.isEmpty()
@@ -309,6 +325,38 @@ TEST_F(ChromiumEngineTest, twoWindowsWithOneTitleEachGiveTheirOwnPage)
     EXPECT_TRUE(reads(first, title)) << lastAddress().toStdString();
 }
 
+// A new window, normal or incognito, shows its address field before its page: until the page's
+// own address is read, the window gives no place, never the field's text with a guessed scheme
+// ("https://" for an http page) nor the empty window's title.
+TEST_F(ChromiumEngineTest, aNewWindowGivesNoPlaceUntilItsPageIsRead)
+{
+    const QString first = server.address("127.0.0.1", "/first.html");
+    const xcb_window_t firstWindow = startBrowser(first);
+    desktop.focus(firstWindow);
+    ASSERT_TRUE(reads(first, title)) << lastAddress().toStdString();
+
+    QList<xcb_window_t> known = desktop.windowsOf(pid);
+    for (const QStringList& options : {QStringList{}, QStringList{"--incognito"}}) {
+        const QString next = server.address("127.0.0.1", QString("/new%1.html").arg(known.size()));
+        browser.openWindow(next, options);
+        const xcb_window_t window = newWindow(known, " - Chromium");
+        ASSERT_TRUE(window);
+        known = desktop.windowsOf(pid);
+        const auto from = observations.size();
+        desktop.focus(window);
+        EXPECT_TRUE(reads(next, title)) << lastAddress().toStdString();
+        for (qsizetype i = from; i < observations.size(); ++i) {
+            const PinwellContext& place = observations.at(i).context;
+            if (place.urlString || place.windowTitle) {
+                EXPECT_EQ(place.urlString.value_or("none") + " | " +
+                              place.windowTitle.value_or("none"),
+                          next + " | " + title)
+                    << options.join(' ').toStdString();
+            }
+        }
+    }
+}
+
 TEST_F(ChromiumEngineTest, steadyReadsTouchOnlyThePageAlreadyFound)
 {
     desktop.focus(startBrowser(server.address()));
@@ -362,4 +410,38 @@ TEST_F(FirefoxEngineTest, readsEachWindowsPageThroughItsDocumentAddress)
     EXPECT_TRUE(reads(second, "Engine Probe Page")) << lastAddress().toStdString();
     desktop.focus(firstWindow);
     EXPECT_TRUE(reads(first, "Engine Probe Page")) << lastAddress().toStdString();
+}
+
+// A window opened with Ctrl+N comes to the front while Firefox still marks the window before as
+// its active one: the new window's own page (its new tab) is the place, never the page of the
+// window before.
+TEST_F(FirefoxEngineTest, aWindowOpenedWithCtrlNGivesItsOwnPage)
+{
+    const QString first = server.address("localhost", "/first.html");
+    ASSERT_TRUE(browser.start(first));
+    const xcb_window_t firstWindow =
+        startEngine(browser.processId(), QStringLiteral(" Mozilla Firefox"));
+    desktop.focus(firstWindow);
+    ASSERT_TRUE(reads(first, "Engine Probe Page")) << lastAddress().toStdString();
+
+    pinwell::e2e::XConnection x(qEnvironmentVariable("DISPLAY"));
+    pinwell::e2e::XInput hands(x);
+    QList<xcb_window_t> known = desktop.windowsOf(pid);
+    xcb_window_t before = firstWindow;
+    for (int round = 1; round <= 3; ++round) {
+        desktop.focus(before);
+        ASSERT_TRUE(hands.pressChord("Ctrl+n"));
+        const xcb_window_t window = newWindow(known, "Mozilla Firefox");
+        ASSERT_TRUE(window);
+        known = desktop.windowsOf(pid);
+        const auto from = observations.size();
+        desktop.focus(window);
+        // The new tab may show before its page has an address: it gives at most its title.
+        for (int turn = 0; turn < 4; ++turn)
+            callsOfOneRead();
+        ASSERT_GT(observations.size(), from);
+        for (qsizetype i = from; i < observations.size(); ++i)
+            EXPECT_NE(observations.at(i).context.urlString, first) << round;
+        before = window;
+    }
 }

@@ -57,14 +57,15 @@ bool ChromiumBrowser::start(const QString& address)
     return m_process.waitForStarted();
 }
 
-void ChromiumBrowser::openWindow(const QString& address)
+void ChromiumBrowser::openWindow(const QString& address, const QStringList& options)
 {
     QProcess opener;
     opener.setStandardOutputFile(QProcess::nullDevice());
     opener.setStandardErrorFile(QProcess::nullDevice());
     opener.setProcessEnvironment(scratchEnvironment(m_profile.path()));
     QStringList extra = arguments(m_profile.path(), address);
-    extra.insert(extra.size() - 1, QStringLiteral("--new-window"));
+    for (const QString& option : QStringList{QStringLiteral("--new-window")} + options)
+        extra.insert(extra.size() - 1, option);
     opener.start(program(), extra);
     opener.waitForFinished(30000);
 }

@@ -22,8 +22,9 @@ public:
     static QStringList arguments(const QString& profile, const QString& address);
 
     bool start(const QString& address);
-    // Opens another window of the running browser on `address`.
-    void openWindow(const QString& address);
+    // Opens another window of the running browser on `address`, as a second `chromium` started
+    // with `options` (say "--incognito") does.
+    void openWindow(const QString& address, const QStringList& options = {});
 };
 
 } // namespace pinwell::test

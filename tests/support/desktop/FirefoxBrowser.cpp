@@ -25,8 +25,8 @@ user_pref("extensions.update.enabled", false);
 QProcessEnvironment environment()
 {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("MOZ_ENABLE_WAYLAND"), QStringLiteral("0"));
-    environment.insert(QStringLiteral("GNOME_ACCESSIBILITY"), QStringLiteral("1"));
+    for (const QString& assignment : FirefoxBrowser::environmentAssignments())
+        environment.insert(assignment.section(u'=', 0, 0), assignment.section(u'=', 1));
     return environment;
 }
 
@@ -42,12 +42,21 @@ bool FirefoxBrowser::isInstalled()
     return QFileInfo(program()).isExecutable();
 }
 
+QStringList FirefoxBrowser::environmentAssignments()
+{
+    return {QStringLiteral("MOZ_ENABLE_WAYLAND=0"), QStringLiteral("GNOME_ACCESSIBILITY=1")};
+}
+
+bool FirefoxBrowser::writeProfile(const QString& folder)
+{
+    QFile prefs(folder + QStringLiteral("/user.js"));
+    return prefs.open(QIODevice::WriteOnly) && prefs.write(preferences) >= 0;
+}
+
 bool FirefoxBrowser::start(const QString& address)
 {
-    QFile prefs(m_profile.path() + QStringLiteral("/user.js"));
-    if (!prefs.open(QIODevice::WriteOnly) || prefs.write(preferences) < 0)
+    if (!writeProfile(m_profile.path()))
         return false;
-    prefs.close();
     m_process.setProcessEnvironment(environment());
     m_process.setStandardOutputFile(QProcess::nullDevice());
     m_process.setStandardErrorFile(QProcess::nullDevice());

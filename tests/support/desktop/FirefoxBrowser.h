@@ -14,6 +14,11 @@ public:
     static bool isInstalled();
     static QString program();
 
+    // Lays down a fresh profile's preferences in `folder`.
+    static bool writeProfile(const QString& folder);
+    // The variables Firefox needs on an X display with accessibility.
+    static QStringList environmentAssignments();
+
     bool start(const QString& address);
     // Opens another window of the running browser on `address`.
     void openWindow(const QString& address);

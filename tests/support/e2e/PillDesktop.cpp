@@ -165,7 +165,9 @@ ProcessUsage processUsage(qint64 pid)
             for (const QByteArray& line : status.readAll().split('\n'))
                 if (line.startsWith("voluntary_ctxt_switches") ||
                     line.startsWith("nonvoluntary_ctxt_switches"))
-                    usage.wakeUps += line.mid(line.indexOf(':') + 1).trimmed().toLongLong();
+                    usage.threadWakeUps[task] +=
+                        line.mid(line.indexOf(':') + 1).trimmed().toLongLong();
+            usage.wakeUps += usage.threadWakeUps.value(task);
         }
     }
     return usage;

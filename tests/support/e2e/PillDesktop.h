@@ -2,6 +2,7 @@
 
 #include "support/e2e/PrivateDesktop.h"
 
+#include <QHash>
 #include <QImage>
 #include <QList>
 #include <QRect>
@@ -66,6 +67,17 @@ private:
 struct ProcessUsage {
     double cpuMilliseconds = 0;
     qint64 wakeUps = 0;
+    QHash<QString, qint64> threadWakeUps; // by thread id
+
+    // The wake-ups since `earlier` of the threads that run now: a thread that ended since takes
+    // its count with it.
+    qint64 wakeUpsSince(const ProcessUsage& earlier) const
+    {
+        qint64 woken = 0;
+        for (auto it = threadWakeUps.cbegin(); it != threadWakeUps.cend(); ++it)
+            woken += it.value() - earlier.threadWakeUps.value(it.key(), 0);
+        return woken;
+    }
 };
 ProcessUsage processUsage(qint64 pid);
 

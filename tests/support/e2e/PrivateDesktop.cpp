@@ -1,6 +1,7 @@
 #include "support/e2e/PrivateDesktop.h"
 
 #include "support/desktop/ChromiumBrowser.h"
+#include "support/desktop/FirefoxBrowser.h"
 #include "support/desktop/X11Desktop.h"
 #include "support/e2e/Reaper.h"
 #include "support/e2e/ScreenCapture.h"
@@ -445,6 +446,17 @@ ServiceProcess& PrivateDesktop::startChromium(const QString& address)
                       test::ChromiumBrowser::arguments(profile, address));
 }
 
+ServiceProcess& PrivateDesktop::startFirefox(const QString& address)
+{
+    const QString profile = folder() + "/firefox";
+    QDir().mkpath(profile);
+    test::FirefoxBrowser::writeProfile(profile);
+    return launch(QStringLiteral("firefox"), QStringLiteral("env"),
+                  test::FirefoxBrowser::environmentAssignments() +
+                      QStringList{test::FirefoxBrowser::program(), QStringLiteral("--profile"),
+                                  profile, address});
+}
+
 quint32 PrivateDesktop::activeWindow() const
 {
     return m_x->windowProperty(m_x->root(), "_NET_ACTIVE_WINDOW").value_or(XCB_NONE);
@@ -477,8 +489,9 @@ quint32 PrivateDesktop::showApplicationWindow(qint32 pid, const QByteArray& inst
 
 void PrivateDesktop::placeWindow(quint32 window, const QRect& area)
 {
-    if (m_windows)
-        m_windows->moveResize(window, area);
+    if (!m_windows)
+        m_windows = std::make_unique<X11Desktop>(m_display.toLocal8Bit());
+    m_windows->moveResize(window, area);
 }
 
 bool PrivateDesktop::setFullScreen(quint32 window, bool fullScreen)

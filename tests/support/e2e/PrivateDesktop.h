@@ -88,13 +88,16 @@ public:
     ServiceProcess& launch(const QString& name, const QString& program,
                            const QStringList& arguments = {});
     ServiceProcess& startChromium(const QString& address);
+    // Debian's Firefox ESR with a fresh profile, accessibility on.
+    ServiceProcess& startFirefox(const QString& address);
 
     // A window of another application (its process, WM_CLASS and title) shown and made the
     // active window, as the window manager does when a person clicks it. Zero when the
     // activation did not happen.
     quint32 showApplicationWindow(qint32 pid, const QByteArray& instance,
                                   const QByteArray& windowClass, const QString& title);
-    // Moves and sizes a window shown with showApplicationWindow.
+    // Moves and sizes a window, one shown with showApplicationWindow or a program's own (the
+    // window manager keeps it within the sizes the program allows).
     void placeWindow(quint32 window, const QRect& area);
     // Asks the window manager to make a window shown with showApplicationWindow full screen (or
     // no longer), as a person does with the application's own command (F11); true once the

@@ -1,0 +1,40 @@
+#pragma once
+
+#include "Pinwell/languages/LanguageStore.h"
+#include "Pinwell/languages/LocalizedPhrasing.h"
+
+#include <QDateTime>
+#include <QString>
+#include <QTimeZone>
+
+namespace pinwell {
+
+// Dates as the chosen language writes them. A skeleton names the fields to show ("yMMMd": year,
+// abbreviated month, day); the language's locale decides their order, words, punctuation and
+// digits, so one skeleton reads "Jan 6, 2026", "6. Jan. 2026", "2026年1月6日" or "٦ يناير ٢٠٢٦".
+// Shown dates are never written with a fixed pattern.
+namespace date_skeleton {
+inline const QString monthDay = QStringLiteral("MMMd");
+inline const QString yearMonthDay = QStringLiteral("yMMMd");
+inline const QString yearMonth = QStringLiteral("yMMMM");
+inline const QString weekdayYearMonthDay = QStringLiteral("yMMMMEEEEd");
+} // namespace date_skeleton
+
+// `date` in `zone`, with the fields of `skeleton`, as the locale `localeIdentifier` writes them.
+// Safe on any thread.
+QString localizedDateText(const QDateTime& date, const QString& skeleton, const QTimeZone& zone,
+                          const QString& localeIdentifier);
+QString localizedDateText(const QDateTime& date, const QString& skeleton, const QTimeZone& zone,
+                          const LanguageStore& store = LanguageStore::shared());
+
+// The time of `date` in `zone`, in the language's short time style ("9:45 AM", "09:45").
+QString localizedShortTime(const QDateTime& date, const QTimeZone& zone,
+                           const LanguageStore& store = LanguageStore::shared());
+
+// `date` in `zone` in the language's date and time styles ("Tuesday, January 6, 2026 at
+// 9:45 AM" for the complete date and the shortened time).
+QString localizedStyleText(const QDateTime& date, DateStyle dateStyle, TimeStyle timeStyle,
+                           const QTimeZone& zone,
+                           const LanguageStore& store = LanguageStore::shared());
+
+} // namespace pinwell

@@ -1,0 +1,142 @@
+// How the inspector and the details sheet draw what they show: the kind's rounded tile, the
+// status as its glyph label, values held to three lines that give way in their middle, a link's
+// title held to three lines and the "Copied" glyph.
+#include "InspectorFixture.h"
+
+#include "Pinwell/details/ContinuationDetailsView.h"
+#include "Pinwell/details/LineLimitedLabel.h"
+#include "Pinwell/ui-kit/HugeiconView.h"
+#include "Pinwell/ui-kit/PinwellButton.h"
+#include "Pinwell/ui-kit/PinwellPalette.h"
+
+#include <QFontMetrics>
+#include <gtest/gtest.h>
+
+using namespace pinwell;
+using namespace pinwell::test;
+using namespace pinwell::test::details;
+
+namespace {
+
+const QString ellipsis(QChar(0x2026));
+
+TEST(LineLimitedLabel, cutsAtTheEndOrInTheMiddleToItsLines)
+{
+    QFont font;
+    font.setPixelSize(12);
+    const QString words = QStringLiteral("one two three four five six seven eight nine ten "
+                                         "eleven twelve thirteen fourteen fifteen sixteen");
+    const int width = QFontMetrics(font).horizontalAdvance(QStringLiteral("three four five"));
+    const QStringList whole = LineLimitedLabel::limitedLines(words, font, width, 0, Qt::ElideRight);
+    ASSERT_GT(whole.size(), 3);
+    EXPECT_FALSE(whole.join(' ').contains(ellipsis)) << "no limit, nothing cut";
+
+    const QStringList end = LineLimitedLabel::limitedLines(words, font, width, 3, Qt::ElideRight);
+    ASSERT_EQ(end.size(), 3);
+    EXPECT_EQ(end.mid(0, 2), whole.mid(0, 2));
+    EXPECT_TRUE(end.last().endsWith(ellipsis));
+
+    const QString path = QStringLiteral("/home/person/Documents/Projects/2026/Quarterly/Reports/"
+                                        "Drafts/Final/Really final/summary-for-the-board.pdf");
+    const QStringList middle = LineLimitedLabel::limitedLines(path, font, 90, 3, Qt::ElideMiddle);
+    ASSERT_EQ(middle.size(), 3);
+    const QString joined = middle.join(QString());
+    EXPECT_TRUE(joined.startsWith(QStringLiteral("/home/"))) << joined.toStdString();
+    EXPECT_TRUE(joined.endsWith(QStringLiteral("board.pdf"))) << joined.toStdString();
+    EXPECT_TRUE(joined.contains(ellipsis));
+    for (const QString& line : middle)
+        EXPECT_LE(QFontMetrics(font).horizontalAdvance(line), 90) << line.toStdString();
+}
+
+TEST_F(InspectorTest, theKindTileIsRounded)
+{
+    const Continuation cue = cueOf(ContinuationPayload::note("n"));
+    t.load({cue});
+    show(cue.id);
+    auto* tile = inspector->findChild<QWidget*>(QStringLiteral("inspectorKindTile"));
+    ASSERT_TRUE(tile);
+    const QImage shown = tile->grab().toImage();
+    const QRgb fill = shown.pixel(shown.width() / 2, 3);
+    EXPECT_EQ(qGray(fill), qGray(PinwellPalette::grey085().rgb()));
+    EXPECT_NE(shown.pixel(0, 0), fill) << "the corner is cut round";
+    EXPECT_NE(shown.pixel(shown.width() - 1, shown.height() - 1), fill);
+}
+
+TEST_F(InspectorTest, theStatusDetailIsItsGlyphLabelAndLongValuesKeepToThreeLines)
+{
+    const QString path = QStringLiteral("/home/person/Documents/Projects/2026/Quarterly/Reports/"
+                                        "Drafts/Final/Really final/For the board/Appendix/"
+                                        "Tables and figures/summary-for-the-board-meeting.pdf");
+    Continuation cue = cueOf(ContinuationPayload::file("summary.pdf", path, {}));
+    cue.snoozedUntil = t.clock.now().addDays(1);
+    t.load({cue});
+    show(cue.id, {true, true, false, false}); // beside the list: titles beside their values
+    QWidget* status = nullptr;
+    QWidget* location = nullptr;
+    for (QWidget* entry : all<QWidget>()) {
+        if (entry->accessibleName() == QStringLiteral("Status") && !status)
+            status = entry;
+        if (entry->accessibleName() == QStringLiteral("Location") && !location)
+            location = entry;
+    }
+    ASSERT_TRUE(status && location);
+    const auto* glyph = status->findChild<HugeiconView*>();
+    ASSERT_TRUE(glyph) << "the status is shown with its glyph";
+    EXPECT_EQ(glyph->icon(), Hugeicon::later);
+    EXPECT_TRUE(labelsIn(status).contains(QStringLiteral("Later")));
+
+    auto* value = location->findChild<LineLimitedLabel*>();
+    ASSERT_TRUE(value);
+    const QStringList lines = value->text().split('\n');
+    EXPECT_LE(lines.size(), 3);
+    EXPECT_TRUE(value->text().contains(ellipsis)) << value->text().toStdString();
+    EXPECT_TRUE(value->text().startsWith(QStringLiteral("/home/")));
+    EXPECT_TRUE(value->text().endsWith(QStringLiteral(".pdf")));
+
+    // Stacked under their titles, values take every line they need.
+    show(cue.id, {true, true, false, true});
+    for (LineLimitedLabel* shown : all<LineLimitedLabel>())
+        if (shown->fullText() == path)
+            EXPECT_FALSE(shown->text().contains(ellipsis)) << shown->text().toStdString();
+}
+
+struct LinkDetails : InspectorTest {
+    std::unique_ptr<ContinuationDetailsView> view;
+    void open(const QUuid& cueID)
+    {
+        view = std::make_unique<ContinuationDetailsView>(services(), cueID);
+        view->show();
+        settle();
+    }
+};
+
+TEST_F(LinkDetails, theTitleKeepsToThreeLinesAndCopiedShowsItsGlyph)
+{
+    QString host;
+    for (const char* label : {"quarterly-reports-and-figures-for-the-whole-team",
+                              "archive-of-the-northern-regional-office-in-the-old-building",
+                              "documents-and-spreadsheets-shared-with-the-partners"})
+        host += QString::fromUtf8(label) + QLatin1Char('.');
+    host += QStringLiteral("example.com");
+    const Continuation cue = cueOf(ContinuationPayload::link("https://" + host + "/page"));
+    t.load({cue});
+    open(cue.id);
+    auto* title = view->findChild<LineLimitedLabel*>(QStringLiteral("linkTitle"));
+    ASSERT_TRUE(title);
+    EXPECT_EQ(title->fullText(), host);
+    EXPECT_EQ(title->text().split('\n').size(), 3);
+    EXPECT_TRUE(title->text().endsWith(ellipsis)) << title->text().toStdString();
+
+    auto* copy = view->findChild<PinwellButton*>(QStringLiteral("copyLink"));
+    ASSERT_TRUE(copy);
+    EXPECT_FALSE(copy->hasLeadingIcon());
+    copy->click();
+    settle();
+    copy = view->findChild<PinwellButton*>(QStringLiteral("copyLink"));
+    ASSERT_TRUE(copy);
+    EXPECT_EQ(copy->text(), QStringLiteral("Copied"));
+    EXPECT_TRUE(copy->hasLeadingIcon()) << "the confirmed glyph before \"Copied\"";
+    EXPECT_EQ(copy->accessibleName(), QStringLiteral("Link copied"));
+}
+
+} // namespace
