@@ -49,7 +49,7 @@ public:
     virtual std::optional<FileResourceValues> resourceValues(const QString& path) const = 0;
     // True when the file identifiers of the item's volume stay with their file for its whole life.
     virtual bool volumeSupportsPersistentObjectIDs(const QString& path) const = 0;
-    // A bookmark of the item at `path`, or the platform's own description of why none was made.
+    // A bookmark of the item at `path`, or the system's own reason why none was made.
     virtual Result<QByteArray, QString> createBookmark(const QString& path) const = 0;
     // The values recorded inside a bookmark; none when the bytes are not a bookmark.
     virtual std::optional<FileResourceValues>

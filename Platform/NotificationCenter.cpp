@@ -22,7 +22,7 @@ QString message(NotificationError error)
     case NotificationError::emptyIdentifier:
         return QStringLiteral("The notification has no identifier.");
     case NotificationError::invalidTrigger:
-        return QStringLiteral("The notification's time is not valid.");
+        return QStringLiteral("The notification’s time is not valid.");
     }
     return {};
 }

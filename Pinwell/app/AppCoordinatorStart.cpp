@@ -41,7 +41,6 @@ QCoro::Task<void> turnAccessibilityOnAgain(platform::AccessibilitySwitch& access
         co_await accessibility.turnOn();
 }
 
-const QString loadFailurePrefix = QStringLiteral("Your cues could not be loaded");
 const QString settingsResetTitle = QStringLiteral("Settings reset");
 const QString settingsResetText =
     QStringLiteral("Your settings could not be read, so Pinwell uses its defaults. The damaged "
@@ -172,8 +171,7 @@ QCoro::Task<void> AppCoordinator::loadCuesFirst()
     co_await load.finished();
     if (!self)
         co_return;
-    const std::optional<QString>& error = model->operationError();
-    if (error && error->startsWith(loadFailurePrefix))
+    if (!model->cuesLoaded())
         co_return;
     auto asking = m_repository->renewedIdentities();
     const int renewed = co_await std::move(asking);

@@ -56,7 +56,7 @@ void DashboardWindowController::show()
 {
     m_router.setSearchFocused(false);
     m_window->present(m_activation);
-    m_window->setAccessibleName(title);
+    m_window->setAccessibleName(m_window->windowTitle());
 }
 
 void DashboardWindowController::showContinuation(const QUuid& cueID)

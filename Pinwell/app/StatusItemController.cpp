@@ -125,7 +125,7 @@ QString StatusItemController::toolTip() const
     const int count = shownCount();
     if (count < 1)
         return lookup(QStringLiteral("Pinwell — Dashboard and cues"));
-    return localizedCountPhrase(
+    return localizedCueCountPhrase(
         count, QStringLiteral("{0} waiting cue in this place. Open Dashboard to view it."),
         QStringLiteral("{0} waiting cues in this place. Open Dashboard to view them."), m_language);
 }
@@ -377,8 +377,8 @@ void StatusItemController::clearCues(StatusMenuClearRange range, const QDateTime
     if (ids.isEmpty() || !confirmDeletion)
         return;
     const QString question =
-        localizedCountPhrase(ids.size(), clear_range::singleConfirmationTemplate(range),
-                             clear_range::confirmationTemplate(range), m_language);
+        localizedCueCountPhrase(ids.size(), clear_range::singleConfirmationTemplate(range),
+                                clear_range::confirmationTemplate(range), m_language);
     QPointer<StatusItemController> self(this);
     confirmDeletion(question, [self, ids](bool confirmed) {
         if (self && confirmed)

@@ -406,7 +406,8 @@ void AttachmentComposerView::updatePlace()
 {
     const PinwellContext place = m_model.captureContextForComposer();
     m_breadcrumb->setContext(place);
-    m_breadcrumb->setAccessibleName(QStringLiteral("Current place, ") + place.placeTitle());
+    m_breadcrumb->setAccessibleName(
+        m_store.lookupFilled(QStringLiteral("Current place, {0}"), {place.placeTitle()}));
     m_wakeScope->setVisible(BrowserPageContext::from(place).has_value());
 }
 
@@ -416,8 +417,9 @@ void AttachmentComposerView::updateActionRow()
     m_warning->setVisible(message.has_value());
     if (message) {
         m_message->setText(m_store.lookup(*message));
-        m_message->setToolTip(plainToolTip(*message));
-        m_message->setAccessibleName(QStringLiteral("Error: ") + *message);
+        m_message->setToolTip(plainToolTip(m_store.lookup(*message)));
+        m_message->setAccessibleName(
+            m_store.lookupFilled(QStringLiteral("Error: {0}"), {m_store.lookup(*message)}));
     } else {
         m_message->setText(m_store.lookup(hintFor(m_type, m_model.fileDraftAttachments().size())));
         m_message->setToolTip(QString());

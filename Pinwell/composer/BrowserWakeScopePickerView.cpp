@@ -82,7 +82,8 @@ void BrowserWakeScopePickerView::refresh()
 {
     const PinWellScope scope = m_model.selectedWakeScope();
     setEnabled(!m_model.isSaving());
-    setAccessibleName(QStringLiteral("Wake destination: ") + scopeName(scope));
+    setAccessibleName(m_store.lookupFilled(QStringLiteral("Wake destination: {0}"),
+                                           {m_store.lookup(scopeName(scope))}));
     setToolTip(plainToolTip(m_store.lookup(
         scope == PinWellScope::browser
             ? QStringLiteral("This cue waits in this browser. Choose a page or website when "

@@ -108,7 +108,8 @@ CueOperationErrorView::CueOperationErrorView(LanguageStore& store, QString messa
     pinwellWindowText(m_text, PinwellTextStyle::metadata, PinwellPalette::grey950(), std::nullopt,
                       store);
     m_text->setToolTip(plainToolTip(m_message));
-    m_text->setAccessibleName(QStringLiteral("Error: ") + m_message);
+    m_text->setAccessibleName(
+        store.lookupFilled(QStringLiteral("Error: {0}"), {store.lookup(m_message)}));
     row->addWidget(m_text, 1, Qt::AlignTop);
 
     if (onRetry) {

@@ -79,6 +79,22 @@ QString typeName(AttachmentType type)
     return {};
 }
 
+// What a type button does, for a screen reader.
+QString typeDescription(AttachmentType type)
+{
+    switch (type) {
+    case AttachmentType::note:
+        return QStringLiteral("Leave a note here");
+    case AttachmentType::checklist:
+        return QStringLiteral("Leave a checklist here");
+    case AttachmentType::link:
+        return QStringLiteral("Leave a link here");
+    case AttachmentType::file:
+        return QStringLiteral("Leave a file here");
+    }
+    return {};
+}
+
 } // namespace
 
 CueTypeSelector::CueTypeSelector(LanguageStore& store, std::function<void(AttachmentType)> action,
@@ -93,8 +109,7 @@ CueTypeSelector::CueTypeSelector(LanguageStore& store, std::function<void(Attach
         const QString name = store.lookup(typeName(type));
         button->setToolTip(plainToolTip(name));
         button->setAccessibleName(name);
-        button->setAccessibleDescription(QStringLiteral("Leave a ") + typeName(type).toLower() +
-                                         QStringLiteral(" here"));
+        button->setAccessibleDescription(store.lookup(typeDescription(type)));
         // A click and an assistive tool's toggle both arrive here; the controller decides.
         connect(button, &QAbstractButton::toggled, this, [this, type, action] {
             if (m_updating)

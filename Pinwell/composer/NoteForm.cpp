@@ -193,18 +193,21 @@ QWidget* NoteForm::makeReminderPreview(const QString& note, const QDateTime& dat
     else if (m_model.reminderReport().authorizationAllowed == false)
         notice = QStringLiteral("Allow notifications in Settings");
     const QString label = reminderDateLabel(date, m_clock.now(), m_clock.timeZone(), m_store);
-    auto* line = iconLine(new QWidget(this), notice.value_or(QStringLiteral("Scheduled")) +
-                                                 QStringLiteral(" \u00B7 ") + label);
+    auto* line =
+        iconLine(new QWidget(this), m_store.lookup(notice.value_or(QStringLiteral("Scheduled"))) +
+                                        QStringLiteral(" \u00B7 ") + label);
     line->setObjectName(QStringLiteral("reminderPreview"));
-    const QString tooltip =
-        (notice ? *notice + QStringLiteral(". ") : QString()) +
-        reminderDateText(date, m_clock.timeZone(), m_store) +
-        QStringLiteral(". Times follow this computer’s local time. If you travel, the reminder "
-                       "still happens at the same moment.");
-    line->setToolTip(plainToolTip(tooltip));
-    line->setAccessibleName(QStringLiteral("Reminder at ") +
-                            reminderDateText(date, m_clock.timeZone(), m_store) +
-                            QStringLiteral(". Note: ") + note);
+    QStringList tooltip;
+    if (notice)
+        tooltip.append(m_store.lookup(*notice));
+    tooltip.append(m_store.lookupFilled(
+        QStringLiteral("{0}. Times follow this computer’s local time. If you travel, the reminder "
+                       "still happens at the same moment."),
+        {reminderDateText(date, m_clock.timeZone(), m_store)}));
+    line->setToolTip(plainToolTip(tooltip.join(QLatin1Char('\n'))));
+    line->setAccessibleName(
+        m_store.lookupFilled(QStringLiteral("Reminder at {0}. Note: {1}"),
+                             {reminderDateText(date, m_clock.timeZone(), m_store), note}));
     return line;
 }
 
@@ -219,12 +222,13 @@ QWidget* NoteForm::makeSuggestion(const QDateTime& date)
     iconLine(button,
              m_store.lookup(QStringLiteral("Set reminder · ") + label + QStringLiteral("?")));
     button->setMinimumHeight(16);
-    button->setToolTip(
-        plainToolTip(reminderDateText(date, m_clock.timeZone(), m_store) +
-                     QStringLiteral(", in this computer’s local time. Your cue can appear when "
-                                    "you return after this time.")));
-    button->setAccessibleName(QStringLiteral("Set a reminder for ") +
-                              reminderDateText(date, m_clock.timeZone(), m_store));
+    button->setToolTip(plainToolTip(m_store.lookupFilled(
+        QStringLiteral("{0}, in this computer’s local time. Your cue can appear when you return "
+                       "after this time."),
+        {reminderDateText(date, m_clock.timeZone(), m_store)})));
+    button->setAccessibleName(
+        m_store.lookupFilled(QStringLiteral("Set a reminder for {0}"),
+                             {reminderDateText(date, m_clock.timeZone(), m_store)}));
     connect(button, &QPushButton::clicked, this, [this, date] { acceptDate(date); });
     return button;
 }

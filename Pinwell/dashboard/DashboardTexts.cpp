@@ -147,7 +147,11 @@ QString relativeText(const QDateTime& date, const QDateTime& now, const Language
                                              UDAT_STYLE_SHORT, UDISPCTX_CAPITALIZATION_NONE,
                                              status);
     icu::UnicodeString out;
-    formatter.formatNumeric(-amount, unit, out, status);
+    // A cue saved within the last minute reads "now", never "0 seconds ago".
+    if (unit == UDAT_REL_UNIT_SECOND)
+        formatter.format(UDAT_DIRECTION_PLAIN, UDAT_ABSOLUTE_NOW, out, status);
+    else
+        formatter.formatNumeric(-amount, unit, out, status);
     if (U_FAILURE(status))
         return date.toString(Qt::ISODate);
     return fromIcu(out);

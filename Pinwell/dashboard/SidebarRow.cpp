@@ -45,7 +45,8 @@ void SidebarRow::setSelected(bool selected)
 void SidebarRow::relabel()
 {
     const QString title = m_language.lookup(m_title);
-    setAccessibleName(m_count ? title + QStringLiteral(", ") + QString::number(*m_count) : title);
+    setAccessibleName(
+        m_count ? title + QStringLiteral(", ") + localizedDigits(*m_count, 1, m_language) : title);
     if (m_kind == Kind::library) {
         setAccessibleDescription(m_language.lookup(m_selected ? QStringLiteral("Selected")
                                                               : QStringLiteral("Not selected")));

@@ -498,7 +498,8 @@ QWidget* ContinuationDetailsView::buildErrorBanner(const QString& message)
     QLabel* label = detailsLabel(text, PinwellTextStyle::metadata, PinwellPalette::grey950(),
                                  banner, {.wraps = true});
     label->setToolTip(plainToolTip(text));
-    label->setAccessibleName(QStringLiteral("Error: ") + text);
+    label->setAccessibleName(
+        m_services.language.lookupFilled(QStringLiteral("Error: {0}"), {text}));
     layout->addWidget(label, 1);
     if (auto retry = m_services.model.retryFailedSaveAction()) {
         auto* again =

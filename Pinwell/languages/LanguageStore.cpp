@@ -3,6 +3,7 @@
 #include "Platform/UserDefaults.h"
 
 #include <QCoreApplication>
+#include <QHash>
 #include <QThread>
 #include <unicode/locid.h>
 
@@ -57,6 +58,25 @@ std::optional<QString> capture(const QString& text, const LanguageTable::Templat
 
 } // namespace
 
+QString filledTemplate(const QString& text, const QStringList& values)
+{
+    QString result;
+    result.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        const bool slot = c == QLatin1Char('{') && i + 2 < text.size() && text[i + 1].isDigit() &&
+                          text[i + 2] == QLatin1Char('}');
+        const int index = slot ? text[i + 1].digitValue() : -1;
+        if (index >= 0 && index < values.size()) {
+            result += values[index];
+            i += 2;
+        } else {
+            result += c;
+        }
+    }
+    return result;
+}
+
 LanguageStore::LanguageStore(const platform::UserDefaults& defaults,
                              SystemLanguagePreferences system, const LanguageCatalogTables* tables,
                              QObject* parent)
@@ -101,14 +121,20 @@ QString LanguageStore::lookup(const QString& english) const
     const LanguageTable* table = tableFor(effectiveLanguage());
     if (!table)
         return english;
+    const LocaleTextForm form = textForm();
     if (!english.contains(QLatin1Char('\n')))
-        return localize(english, *table);
+        return localize(english, *table, form);
     // A message of several sentences on lines of their own (one refusal per line) is looked up
     // line by line.
     QStringList lines = english.split(QLatin1Char('\n'));
     for (QString& line : lines)
-        line = localize(line, *table);
+        line = localize(line, *table, form);
     return lines.join(QLatin1Char('\n'));
+}
+
+QString LanguageStore::lookupFilled(const QString& englishTemplate, const QStringList& values) const
+{
+    return filledTemplate(lookup(englishTemplate), values);
 }
 
 const LanguageTable* LanguageStore::tableFor(AppLanguage language) const
@@ -140,23 +166,41 @@ bool LanguageStore::isRightToLeft() const
     return icu::Locale(localeIdentifier().toUtf8().constData()).isRightToLeft();
 }
 
-QString LanguageStore::localize(const QString& text, const LanguageTable& table)
+LocaleTextForm LanguageStore::textForm() const
 {
+    // Worked out once per locale and thread: lookups run at every repaint.
+    thread_local QHash<QString, LocaleTextForm> forms;
+    const QString identifier = localeIdentifier();
+    const auto known = forms.constFind(identifier);
+    if (known != forms.constEnd())
+        return *known;
+    return *forms.insert(identifier, LocaleTextForm::of(identifier));
+}
+
+QString LanguageStore::localize(const QString& text, const LanguageTable& table,
+                                const LocaleTextForm& form)
+{
+    // A part put into a template: its translation when it is a key, else the text itself
+    // (a name, a number).
+    const auto filling = [&](const QString& captured) {
+        const QString translated = translateKey(captured, table);
+        return translated != captured ? form.applied(translated)
+                                      : form.number(form.isolatingKeyCombinations(captured));
+    };
     if (const QString* translation = table.find(text))
-        return *translation;
+        return form.applied(*translation);
     if (text.endsWith(ellipsis)) {
         const QString stem = text.chopped(ellipsis.size());
         const QString translated = translateKey(stem, table);
         if (translated != stem)
-            return translated + ellipsis;
+            return form.applied(translated) + ellipsis;
     }
     for (const LanguageTable::Template& entry : table.templates()) {
-        if (const std::optional<QString> captured = capture(text, entry)) {
-            QString result = entry.translation;
-            return result.replace(placeholder, translateKey(*captured, table));
-        }
+        if (const std::optional<QString> captured = capture(text, entry))
+            return form.applied(entry.translation).replace(placeholder, filling(*captured));
     }
-    return translateKey(text, table);
+    const QString translated = translateKey(text, table);
+    return translated != text ? form.applied(translated) : text;
 }
 
 QString LanguageStore::translateKey(const QString& text, const LanguageTable& table)

@@ -2,11 +2,13 @@
 
 #include "Pinwell/languages/AppLanguage.h"
 #include "Pinwell/languages/LanguageCatalogTables.h"
+#include "Pinwell/languages/LocaleTextForm.h"
 #include "Pinwell/languages/SystemLanguagePreferences.h"
 
 #include <QLocale>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 #include <atomic>
 
 namespace pinwell::platform {
@@ -14,6 +16,10 @@ class UserDefaults;
 }
 
 namespace pinwell {
+
+// `text` with "{0}", "{1}", ... replaced by `values` in order, in one pass: each value goes in
+// as it is, so a placeholder inside a value (a file named "{1}") is never filled again.
+QString filledTemplate(const QString& text, const QStringList& values);
 
 // The user's language choice and the string lookup. Every user-facing English text passes
 // through `localized` just before it is shown; views that show looked-up text connect to
@@ -47,6 +53,8 @@ public:
     AppLanguage effectiveLanguage() const;
     // The text shown for `english` in the effective language.
     QString lookup(const QString& english) const;
+    // The looked-up template with its placeholders filled by `values`, put in as given.
+    QString lookupFilled(const QString& englishTemplate, const QStringList& values) const;
 
     // The locale of the effective language: the language's code alone for a chosen language;
     // when following the system, the current locale if it speaks that language, else the first
@@ -55,9 +63,13 @@ public:
     QLocale locale() const { return QLocale(localeIdentifier()); }
     // True when the effective language is written right to left.
     bool isRightToLeft() const;
+    // How translations are written for the locale (its digits, isolated key combinations).
+    LocaleTextForm textForm() const;
 
     // The lookup in one language's table (exact key, trailing ellipsis, templates, letter case).
-    static QString localize(const QString& text, const LanguageTable& table);
+    // What comes from the table is written in `form`, and so is a captured part that is a number.
+    static QString localize(const QString& text, const LanguageTable& table,
+                            const LocaleTextForm& form = {});
     // The inner lookup: exact key, then a key equal ignoring case, else the text itself.
     static QString translateKey(const QString& text, const LanguageTable& table);
 

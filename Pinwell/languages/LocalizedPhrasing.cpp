@@ -58,6 +58,11 @@ std::unique_ptr<icu::Calendar> userCalendar()
     return calendar;
 }
 
+bool speaksArabic(const LanguageStore& store)
+{
+    return qstrcmp(icuLocale(store.localeIdentifier()).getLanguage(), "ar") == 0;
+}
+
 // The forms of "مذكّرة" for each plural category of the number: none, one and two are said in
 // words; 3 to 10 (by the last two digits) take the plural, 11 to 99 the accusative singular, and
 // the rest (100, 101, 102, ...) the genitive singular.
@@ -125,11 +130,18 @@ QString localizedCountPhrase(qint64 n, const QString& one, const QString& other,
 
 QString localizedCueCount(qint64 n, const LanguageStore& store)
 {
-    const icu::Locale locale = icuLocale(store.localeIdentifier());
-    if (qstrcmp(locale.getLanguage(), "ar") == 0)
+    if (speaksArabic(store))
         return arabicCueCount(n, store);
     QString phrase = store.lookup(n == 1 ? QStringLiteral("1 cue") : QStringLiteral("{0} cues"));
     return phrase.replace(QStringLiteral("{0}"), localizedDigits(n, 1, store));
+}
+
+QString localizedCueCountPhrase(qint64 n, const QString& one, const QString& other,
+                                const LanguageStore& store)
+{
+    if (!speaksArabic(store))
+        return localizedCountPhrase(n, one, other, store);
+    return filledTemplate(store.lookup(n == 1 ? one : other), {arabicCueCount(n, store)});
 }
 
 } // namespace pinwell

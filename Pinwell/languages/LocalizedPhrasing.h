@@ -31,4 +31,10 @@ QString localizedCountPhrase(qint64 n, const QString& one, const QString& other,
 // "1 cue", "5 cues" and their translations; Arabic with its own plural forms.
 QString localizedCueCount(qint64 n, const LanguageStore& store = LanguageStore::shared());
 
+// A count template about cues ("Delete {0} Done cues?"), chosen as localizedCountPhrase does.
+// In Arabic, where the word for a cue takes its form from the number, "{0}" receives the whole
+// count of localizedCueCount ("مذكّرتان", "٣ مذكّرات"); elsewhere the number.
+QString localizedCueCountPhrase(qint64 n, const QString& one, const QString& other,
+                                const LanguageStore& store = LanguageStore::shared());
+
 } // namespace pinwell

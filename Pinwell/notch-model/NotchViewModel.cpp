@@ -1,5 +1,6 @@
 #include "NotchViewModel.h"
 
+#include "Pinwell/languages/LocalizedPhrasing.h"
 #include "Pinwell/services/FileBookmarkService.h"
 #include "Pinwell/storage/FileShelfStore.h"
 #include "Pinwell/storage/PinwellPreferences.h"
@@ -47,6 +48,12 @@ QDateTime NotchViewModel::now() const
 QString NotchViewModel::localized(const QString& english) const
 {
     return m_localize ? m_localize(english) : english;
+}
+
+QString NotchViewModel::withDescription(const QString& englishTemplate,
+                                        const QString& description) const
+{
+    return filledTemplate(localized(englishTemplate), {localized(description)});
 }
 
 ReminderReconciling* NotchViewModel::reconciling() const

@@ -515,6 +515,9 @@ public:
     // ---- Initial load (NotchViewModelLoad.cpp). The first operation of the chain. ----
 
     QCoro::Task<void> loadCues();
+    // True once loadCues has read the cues and Recently Deleted; a failed load leaves it false
+    // (its message is in operationError).
+    bool cuesLoaded() const { return m_cuesLoaded; }
 
     // ---- Best match and the resting title (NotchViewModelTitle.cpp). ----
 
@@ -876,8 +879,8 @@ private:
     // Saving.
     // Sets the two messages of a submission refused while a failed save waits for Retry.
     bool refuseWhileSaveFailed();
-    // The English text translated, followed by a description (translated too).
-    QString withDescription(const QString& english, const QString& description) const;
+    // The English template translated, its "{0}" filled with a description (translated too).
+    QString withDescription(const QString& englishTemplate, const QString& description) const;
     // The name a confirmation or message gives a destination (a website's domain).
     static QString destinationName(const LeaveItThereTarget& target);
     QCoro::Task<void> runQueuedSave(QueuedSave save);
@@ -1001,6 +1004,7 @@ private:
     bool m_isSaving = false;
     QSet<QUuid> m_busyContinuationIDs;
     std::optional<QString> m_operationError;
+    bool m_cuesLoaded = false;
     std::optional<Continuation> m_failedSave;
     std::optional<PinwellContext> m_captureContext;
 

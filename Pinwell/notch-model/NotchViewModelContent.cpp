@@ -1,6 +1,8 @@
 // Opening what a saved cue points at, and checking and applying the repair of a moved file.
 #include "NotchViewModel.h"
 
+#include "Pinwell/languages/LocalizedPhrasing.h"
+
 #include <QDir>
 
 namespace pinwell {
@@ -46,8 +48,9 @@ QCoro::Task<void> NotchViewModel::openCue(QUuid cueID, bool reveal)
     if (!self)
         co_return;
     if (opened.isError())
-        setOperationError(QStringLiteral("Pinwell could not open this attachment. ") +
-                          message(opened.error()));
+        setOperationError(
+            withDescription(QStringLiteral("Pinwell could not open this attachment. {0}"),
+                            message(opened.error())));
     unmarkBusy(cueID);
 }
 
@@ -67,8 +70,9 @@ QCoro::Task<void> NotchViewModel::openFileAttachment(QUuid cueID, QUuid attachme
     if (!self)
         co_return;
     if (opened.isError())
-        setOperationError(QStringLiteral("Pinwell could not open ") + attachment->displayName +
-                          QStringLiteral(". ") + message(opened.error()));
+        setOperationError(
+            filledTemplate(localized(QStringLiteral("Pinwell could not open {0}. {1}")),
+                           {attachment->displayName, localized(message(opened.error()))}));
     unmarkBusy(cueID);
 }
 

@@ -130,11 +130,11 @@ void NotchViewModel::setAside(const QUuid& cueID, const QDateTime& until)
                 auto scheduling = m_notificationService.scheduleLaterNotification(cue);
                 const auto scheduled = co_await std::move(scheduling);
                 if (self && scheduled.isError())
-                    setOperationError(
+                    setOperationError(withDescription(
                         QStringLiteral("The cue is set to Later, but its desktop notification "
                                        "could not be scheduled. It will still wait until that "
-                                       "time. ") +
-                        platform::message(scheduled.error()));
+                                       "time. {0}"),
+                        platform::message(scheduled.error())));
             }
             if (self)
                 forgetPresentedCue(cue.id);
@@ -199,9 +199,9 @@ QCoro::Task<void> NotchViewModel::refreshChecklistLaterNotification(Continuation
     if (!self)
         co_return;
     if (scheduled.isError())
-        setOperationError(QStringLiteral("The checklist is saved, but its desktop notification "
-                                         "could not be updated. ") +
-                          platform::message(scheduled.error()));
+        setOperationError(withDescription(QStringLiteral("The checklist is saved, but its desktop "
+                                                         "notification could not be updated. {0}"),
+                                          platform::message(scheduled.error())));
 }
 
 void NotchViewModel::updateNote(const QUuid& cueID, const QString& written,

@@ -25,8 +25,8 @@ QCoro::Task<void> NotchViewModel::deleteCues(QList<QUuid> cueIDs)
                                                    : std::nullopt});
     const QString failure =
         cueIDs.size() == 1
-            ? QStringLiteral("Pinwell could not delete this cue. It is still saved. ")
-            : QStringLiteral("Pinwell could not delete these cues. They are still saved. ");
+            ? QStringLiteral("Pinwell could not delete this cue. It is still saved. {0}")
+            : QStringLiteral("Pinwell could not delete these cues. They are still saved. {0}");
 
     QSet<QUuid> gone;
     std::optional<QString> error;
@@ -36,7 +36,7 @@ QCoro::Task<void> NotchViewModel::deleteCues(QList<QUuid> cueIDs)
         if (!self)
             co_return;
         if (moved.isError()) {
-            setOperationError(failure + moved.error().message());
+            setOperationError(withDescription(failure, moved.error().message()));
             for (const QUuid& id : std::as_const(cueIDs))
                 unmarkBusy(id);
             co_return;
@@ -61,7 +61,7 @@ QCoro::Task<void> NotchViewModel::deleteCues(QList<QUuid> cueIDs)
             if (!self)
                 co_return;
             if (deleted.isError()) {
-                error = failure + deleted.error().message();
+                error = withDescription(failure, deleted.error().message());
                 break;
             }
             gone.insert(id);
@@ -130,9 +130,9 @@ QCoro::Task<void> NotchViewModel::deleteAllCueData()
     if (!self)
         co_return;
     if (removed.isError()) {
-        setOperationError(QStringLiteral("Pinwell could not delete its saved data. Nothing was "
-                                         "removed. ") +
-                          removed.error().message());
+        setOperationError(withDescription(QStringLiteral("Pinwell could not delete its saved "
+                                                         "data. Nothing was removed. {0}"),
+                                          removed.error().message()));
         co_return;
     }
     setRecentlyDeletedCues({});

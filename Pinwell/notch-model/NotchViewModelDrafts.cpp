@@ -80,9 +80,9 @@ void NotchViewModel::saveFileDraft()
         auto made = makeFileBookmark(*m_fileDraftURL);
         if (made.isError()) {
             setValidationMessage(
-                localized(QStringLiteral("Pinwell could not keep access to this file. Choose it "
-                                         "again or retry. ")) +
-                localized(made.error()));
+                withDescription(QStringLiteral("Pinwell could not keep access to this file. Choose "
+                                               "it again or retry. {0}"),
+                                made.error()));
             return;
         }
         bookmark = std::move(made).value();

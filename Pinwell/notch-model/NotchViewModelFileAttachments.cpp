@@ -54,9 +54,10 @@ bool NotchViewModel::addFileAttachments(const QList<QUrl>& urls)
         known.insert(storage::standardizedPath(attachment.originalPath));
 
     const auto fail = [this](const QString& description) {
-        setValidationMessage(localized(QStringLiteral("These attachments could not be added. "
-                                                      "Nothing in this batch was changed. ")) +
-                             localized(description));
+        setValidationMessage(
+            withDescription(QStringLiteral("These attachments could not be added. "
+                                           "Nothing in this batch was changed. {0}"),
+                            description));
         return false;
     };
     for (const QUrl& url : urls) {

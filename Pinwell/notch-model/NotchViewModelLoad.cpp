@@ -10,12 +10,13 @@ namespace pinwell {
 QCoro::Task<void> NotchViewModel::loadCues()
 {
     QPointer<NotchViewModel> self(this);
-    const QString failure = QStringLiteral("Your cues could not be loaded: ");
+    m_cuesLoaded = false;
+    const QString failure = QStringLiteral("Your cues could not be loaded: {0}");
     const StorageResult<QList<Continuation>> loaded = co_await m_repository.loadContinuations();
     if (!self)
         co_return;
     if (loaded.isError()) {
-        setOperationError(failure + loaded.error().message());
+        setOperationError(withDescription(failure, loaded.error().message()));
         co_return;
     }
     QList<Continuation> cues = loaded.value();
@@ -26,9 +27,10 @@ QCoro::Task<void> NotchViewModel::loadCues()
     if (!self)
         co_return;
     if (deleted.isError()) {
-        setOperationError(failure + deleted.error().message());
+        setOperationError(withDescription(failure, deleted.error().message()));
         co_return;
     }
+    m_cuesLoaded = true;
 
     if (LinkPreviewStoring* store = m_previewStore) {
         // The store cleans up previews of cues that are gone, so it gets the load as it came.

@@ -179,9 +179,9 @@ QCoro::Task<void> NotchViewModel::saveReturnDates(QList<Continuation> cues)
     if (!self)
         co_return;
     if (status.isError()) {
-        setOperationError(
-            QStringLiteral("Pinwell could not record this return. Your cue is still saved. ") +
-            status.error().message());
+        setOperationError(withDescription(
+            QStringLiteral("Pinwell could not record this return. Your cue is still saved. {0}"),
+            status.error().message()));
         co_return;
     }
     upsertContinuations(updated);

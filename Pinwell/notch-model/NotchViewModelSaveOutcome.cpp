@@ -25,11 +25,6 @@ bool NotchViewModel::belongsToCurrentCapture(const QUuid& submissionCapture) con
     return m_captureSessionID == submissionCapture;
 }
 
-QString NotchViewModel::withDescription(const QString& english, const QString& description) const
-{
-    return localized(english) + localized(description);
-}
-
 QCoro::Task<void> NotchViewModel::runQueuedSave(QueuedSave save)
 {
     QPointer<NotchViewModel> self(this);
@@ -42,13 +37,13 @@ QCoro::Task<void> NotchViewModel::runQueuedSave(QueuedSave save)
         if (belongsToCurrentCapture(save.submissionCapture)) {
             setValidationMessage(withDescription(
                 QStringLiteral(
-                    "Pinwell could not leave this here. Your draft is kept; try again. "),
+                    "Pinwell could not leave this here. Your draft is kept; try again. {0}"),
                 description));
         } else {
             setFailedSave(save.cue);
             setOperationError(withDescription(
                 QStringLiteral("An earlier cue could not be saved. Its content and destination "
-                               "are kept for Retry. "),
+                               "are kept for Retry. {0}"),
                 description));
         }
         finishSave(save.cue);
@@ -149,7 +144,7 @@ QCoro::Task<void> NotchViewModel::scheduleSavedNoteReminder(Continuation cue)
     if (self && scheduled.isError())
         setOperationError(withDescription(
             QStringLiteral("The Note is saved, but its desktop notification could not be "
-                           "scheduled. Check System notifications. "),
+                           "scheduled. Check System notifications. {0}"),
             platform::message(scheduled.error())));
 }
 
@@ -227,7 +222,7 @@ QCoro::Task<void> NotchViewModel::runRetriedSave(Continuation cue)
     if (result.isError()) {
         setOperationError(withDescription(
             QStringLiteral(
-                "The earlier cue still could not be saved. Its content is kept for Retry. "),
+                "The earlier cue still could not be saved. Its content is kept for Retry. {0}"),
             result.error().message()));
         setIsSaving(false);
         refreshForCurrentContext();

@@ -5,7 +5,9 @@ namespace pinwell {
 UpdateNotchView::UpdateNotchView(const QString& version, std::function<void()> later,
                                  std::function<void()> updateNow, QWidget* parent)
     : NotchNoticeView({Hugeicon::updates, QStringLiteral("Update available"),
-                       QStringLiteral("Pinwell ") + version + QStringLiteral(" is ready."), false,
+                       // Looked up through the template "Pinwell {0} is ready.", the version
+                       // kept as given.
+                       QStringLiteral("Pinwell ") + version + QStringLiteral(" is ready."), true,
                        QStringLiteral("Pinwell update"), later},
                       parent)
 {

@@ -1,5 +1,8 @@
 #include "Pinwell/services/FileBookmarkService.h"
 
+#include "Pinwell/languages/LanguageStore.h"
+
+#include <QFileInfo>
 #include <QUuid>
 
 namespace pinwell::FileBookmarkService {
@@ -125,7 +128,10 @@ QString message(const MakeBookmarkError& error)
 {
     if (const auto* access = std::get_if<AccessError>(&error))
         return message(*access);
-    return std::get<BookmarkCreationError>(error).description;
+    const auto& creation = std::get<BookmarkCreationError>(error);
+    return LanguageStore::shared().lookupFilled(
+        QStringLiteral("The file “{0}” could not be read: {1}"),
+        {creation.fileName, creation.reason});
 }
 
 std::optional<QUrl> Availability::url() const
@@ -177,7 +183,8 @@ Result<QByteArray, MakeBookmarkError> makeBookmark(const QUrl& url, const FileBo
         return fail(MakeBookmarkError(before.error()));
     auto data = files.createBookmark(pathOf(url));
     if (!data)
-        return fail(MakeBookmarkError(BookmarkCreationError{data.error()}));
+        return fail(MakeBookmarkError(
+            BookmarkCreationError{QFileInfo(pathOf(url)).fileName(), data.error()}));
     const auto recorded = identityFromBookmark(data.value(), files);
     if (!recorded)
         return fail(MakeBookmarkError(recorded.error()));

@@ -32,12 +32,15 @@ enum class AccessError {
 // The English sentence shown for the error (translated by whoever shows it).
 QString message(AccessError error);
 
-// The platform's own reason why no bookmark could be made.
+// No bookmark could be made of the file `fileName`; `reason` is the platform's own.
 struct BookmarkCreationError {
-    QString description;
+    QString fileName;
+    QString reason;
     bool operator==(const BookmarkCreationError&) const = default;
 };
 using MakeBookmarkError = std::variant<AccessError, BookmarkCreationError>;
+// The sentence of an access error in English; that of a creation error, which names the file,
+// already translated.
 QString message(const MakeBookmarkError& error);
 
 struct ResolvedReference {

@@ -137,8 +137,9 @@ AboutSettingsPage::AboutSettingsPage(Services services, QWidget* parent)
     const ProgramVersion version = ProgramVersion::current();
     auto* build = new SettingsGroup(QStringLiteral("Build"));
     m_version = new SettingsValueRow(QStringLiteral("Version"), {}, false);
-    m_version->setValueTemplate(QStringLiteral("{0} · Build {1}"),
-                                {version.version, version.build});
+    // "Unavailable" stands where the build recorded no number; it is looked up with the rest.
+    m_version->setValueTemplate(QStringLiteral("{0} · Build {1}"), {version.version, version.build},
+                                SettingsText::Lookup::localized);
     build->addRow(m_version);
     build->addRow(new PinwellDivider);
     build->addRow(new SettingsValueRow(QStringLiteral("Cue data"),

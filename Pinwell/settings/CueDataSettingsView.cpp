@@ -31,15 +31,25 @@ QString encodingFailure(CueBackupError error)
     return message(error);
 }
 
-// Every "{n}" of the looked-up template replaced by the n-th count, in the language's digits.
-QString filledCounts(const QString& english, std::initializer_list<qint64> counts)
+// What a backup would add and what it would leave out, each count in its own phrase so that the
+// word for a cue agrees with it ("1 cue to restore").
+QString previewCounts(qint64 candidates, qint64 skipped)
 {
-    QString text = LanguageStore::localized(english);
-    int index = 0;
-    for (qint64 count : counts)
-        text.replace(QLatin1Char('{') + QString::number(index++) + QLatin1Char('}'),
-                     localizedDigits(count));
-    return text;
+    return localizedCueCountPhrase(candidates, QStringLiteral("{0} cue to restore"),
+                                   QStringLiteral("{0} cues to restore")) +
+           QStringLiteral(" · ") +
+           localizedCueCountPhrase(skipped, QStringLiteral("{0} cue already present or deleted"),
+                                   QStringLiteral("{0} cues already present or deleted"));
+}
+
+QString restoredCounts(qint64 restored, qint64 skipped)
+{
+    const QString first = localizedCueCountPhrase(restored, QStringLiteral("Restored {0} cue."),
+                                                  QStringLiteral("Restored {0} cues."));
+    // Sentences ending in an ideographic full stop follow each other without a blank.
+    return first + (first.endsWith(QChar(0x3002)) ? QString() : QStringLiteral(" ")) +
+           localizedCueCountPhrase(skipped, QStringLiteral("Skipped {0} existing or deleted cue."),
+                                   QStringLiteral("Skipped {0} existing or deleted cues."));
 }
 
 QString backupFilter()
@@ -151,8 +161,7 @@ void CueDataSettingsView::showState()
     m_previewArea->setVisible(m_preview.has_value());
     if (m_preview) {
         m_counts->setSourceText(
-            filledCounts(QStringLiteral("Ready to restore: {0} · Already present or deleted: {1}"),
-                         {m_preview->candidates.size(), m_preview->skippedCount}));
+            previewCounts(m_preview->candidates.size(), m_preview->skippedCount));
         m_fileReferences->setVisible(m_preview->fileCueCount >= 1);
         m_restoreCues->setEnabled(!m_preview->candidates.isEmpty());
     }
@@ -340,8 +349,7 @@ QCoro::Task<void> CueDataSettingsView::performRestore()
     }
     m_preview.reset();
     m_sourceCues.clear();
-    finish(filledCounts(QStringLiteral("Restored: {0} · Skipped: {1}"),
-                        {restored.value().restoredCount, restored.value().skippedCount}));
+    finish(restoredCounts(restored.value().restoredCount, restored.value().skippedCount));
 }
 
 CueDataSettingsView::FileChooser CueDataSettingsView::qtFileChooser()

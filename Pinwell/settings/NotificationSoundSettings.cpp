@@ -101,11 +101,12 @@ public:
     {
         return LanguageStore::localized(momentTexts(m_moment).soundLabel);
     }
-    // The English catalogue name and description: what the sound is, whatever the language.
+    // The sound's name and what it sounds like.
     QString accessibleValue() const override
     {
         const SoundItem& sound = item(boundSound(m_preferences, m_moment));
-        return sound.name + QStringLiteral(", ") + sound.description;
+        return LanguageStore::localized(sound.name) + QStringLiteral(", ") +
+               LanguageStore::localized(sound.description);
     }
     void accessiblePress() override { click(); }
 

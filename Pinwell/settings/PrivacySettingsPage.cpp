@@ -1,6 +1,7 @@
 #include "Pinwell/settings/PrivacySettingsPage.h"
 
 #include "Pinwell/context/ContextEngine.h"
+#include "Pinwell/languages/LocalizedPhrasing.h"
 #include "Pinwell/notch-model/NotchViewModel.h"
 #include "Pinwell/settings/BacktrailSettings.h"
 #include "Pinwell/settings/FolderAccessSettings.h"
@@ -173,9 +174,12 @@ QWidget* PrivacySettingsPage::dataUseGroup()
 QWidget* PrivacySettingsPage::yourDataGroup()
 {
     NotchViewModel& model = m_services.model;
-    m_savedCues = new SettingsValueRow(QStringLiteral("Saved cues"), {}, false);
+    m_savedCues = new SettingsValueRow(QStringLiteral("Saved cues"), {}, true);
     m_savedCues->setObjectName(QStringLiteral("SavedCues"));
     connect(&model, &NotchViewModel::continuationsChanged, this,
+            &PrivacySettingsPage::showCueCount);
+    // The count is written in the language's digits.
+    connect(&LanguageStore::shared(), &LanguageStore::selectionChanged, this,
             &PrivacySettingsPage::showCueCount);
     showCueCount();
 
@@ -234,7 +238,7 @@ void PrivacySettingsPage::showBrowserAccess()
 
 void PrivacySettingsPage::showCueCount()
 {
-    m_savedCues->setValue(QString::number(m_services.model.continuations().size()));
+    m_savedCues->setValue(localizedDigits(m_services.model.continuations().size()));
 }
 
 } // namespace pinwell

@@ -5,7 +5,7 @@
 namespace pinwell {
 
 // The running program's version and build number as the About and Updates pages show them;
-// "Unavailable" (never translated) where the build did not record one.
+// the English "Unavailable", looked up when shown, where the build did not record one.
 struct ProgramVersion {
     QString version;
     QString build;

@@ -22,8 +22,6 @@ SettingsPickerRow::SettingsPickerRow(const QString& title, const QString& value,
     row->addWidget(m_title, 1);
     m_menu->setMinimumWidth(190);
     m_menu->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    if (!localizesValue)
-        m_menu->setLayoutDirection(Qt::LeftToRight);
     {
         const QSignalBlocker quiet(m_menu);
         m_menu->setSelection(selection);

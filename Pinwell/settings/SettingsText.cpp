@@ -1,8 +1,11 @@
 #include "Pinwell/settings/SettingsText.h"
 
 #include "Pinwell/languages/LanguageStore.h"
+#include "Pinwell/languages/LocalizedPhrasing.h"
 
 #include <QEvent>
+#include <QPainter>
+#include <QStyle>
 
 namespace pinwell {
 
@@ -40,12 +43,14 @@ void SettingsText::setTemplate(const QString& english, const QString& value)
     setTemplate(english, QStringList{value});
 }
 
-void SettingsText::setTemplate(const QString& english, const QStringList& values)
+void SettingsText::setTemplate(const QString& english, const QStringList& values,
+                               Lookup valueLookup)
 {
     m_source = english;
     m_lookup = Lookup::localized;
     m_parts.clear();
     m_filling = values;
+    m_fillingLookup = valueLookup;
     relabel();
 }
 
@@ -63,14 +68,29 @@ void SettingsText::changeEvent(QEvent* event)
         setFixedSize(*m_oneLineWidth, QFontMetrics(font()).height());
 }
 
+void SettingsText::paintEvent(QPaintEvent*)
+{
+    // QLabel would align and order plain text by the direction of its first strong letter.
+    QPainter painter(this);
+    const Qt::LayoutDirection direction = layoutDirection();
+    int flags =
+        int(QStyle::visualAlignment(direction, alignment())) |
+        (direction == Qt::RightToLeft ? Qt::TextForceRightToLeft : Qt::TextForceLeftToRight);
+    if (wordWrap())
+        flags |= Qt::TextWordWrap;
+    const int inset = margin();
+    style()->drawItemText(&painter, contentsRect().adjusted(inset, inset, -inset, -inset), flags,
+                          palette(), isEnabled(), text(), foregroundRole());
+}
+
 void SettingsText::relabel()
 {
     if (m_filling) {
-        QString text = LanguageStore::localized(m_source);
-        for (qsizetype i = 0; i < m_filling->size(); ++i)
-            text.replace(QLatin1Char('{') + QString::number(i) + QLatin1Char('}'),
-                         m_filling->at(i));
-        setText(text);
+        QStringList values = *m_filling;
+        if (m_fillingLookup == Lookup::localized)
+            for (QString& value : values)
+                value = LanguageStore::localized(value);
+        setText(filledTemplate(LanguageStore::localized(m_source), values));
         return;
     }
     if (m_lookup == Lookup::verbatim) {

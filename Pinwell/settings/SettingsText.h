@@ -9,7 +9,9 @@ namespace pinwell {
 
 // A plain-text label of the settings window in one text role and grey. English text is looked up
 // again whenever the language changes; verbatim text (names, numbers) is shown as given. Long
-// text wraps onto as many lines as it needs.
+// text wraps onto as many lines as it needs. The text runs and aligns in the widget's layout
+// direction: in a right-to-left window a heading of Latin letters ("Pinwell") stands on the right
+// like every other, and a sentence that begins with a Latin name still reads right to left.
 class SettingsText : public QLabel {
     Q_OBJECT
 public:
@@ -25,14 +27,17 @@ public:
     void setSourceParts(const QStringList& parts);
     // Shows the looked-up template `english` with "{0}" replaced by `value`, shown as given.
     void setTemplate(const QString& english, const QString& value);
-    // The same with "{0}", "{1}", … replaced by the values in order.
-    void setTemplate(const QString& english, const QStringList& values);
+    // The same with "{0}", "{1}", … replaced by the values in order; values that are English
+    // words ("Unavailable") are looked up too when `valueLookup` says so.
+    void setTemplate(const QString& english, const QStringList& values,
+                     Lookup valueLookup = Lookup::verbatim);
     // Keeps the text on one line in a box of `width` and one line's height, so that a text that
     // changes many times a second (a slider's value) repaints itself without laying out the page.
     void fixToOneLine(int width);
 
 protected:
     void changeEvent(QEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
 
 private:
     void relabel();
@@ -41,6 +46,7 @@ private:
     QStringList m_parts;
     Lookup m_lookup;
     std::optional<QStringList> m_filling;
+    Lookup m_fillingLookup = Lookup::verbatim;
     std::optional<int> m_oneLineWidth;
 };
 

@@ -29,9 +29,10 @@ void SettingsValueRow::setValue(const QString& value)
     m_value->setSourceText(value);
 }
 
-void SettingsValueRow::setValueTemplate(const QString& english, const QStringList& values)
+void SettingsValueRow::setValueTemplate(const QString& english, const QStringList& values,
+                                        SettingsText::Lookup valueLookup)
 {
-    m_value->setTemplate(english, values);
+    m_value->setTemplate(english, values, valueLookup);
 }
 
 QString SettingsValueRow::shownValue() const

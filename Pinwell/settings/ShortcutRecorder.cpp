@@ -139,7 +139,8 @@ ShortcutRecorder::~ShortcutRecorder()
 
 QString ShortcutRecorder::accessibleLabel() const
 {
-    return QStringLiteral("Shortcut for ") + actionTitle(m_action);
+    return LanguageStore::shared().lookupFilled(QStringLiteral("Shortcut for {0}"),
+                                                {LanguageStore::localized(actionTitle(m_action))});
 }
 
 QString ShortcutRecorder::accessibleValue() const

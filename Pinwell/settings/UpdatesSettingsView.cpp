@@ -78,7 +78,8 @@ QWidget* UpdatesSettingsView::currentVersionGroup(const QIcon& icon)
     version->setObjectName(QStringLiteral("UpdatesVersion"));
     const ProgramVersion current = ProgramVersion::current();
     version->setTemplate(QStringLiteral("Version {0} · Build {1}"),
-                         QStringList{current.version, current.build});
+                         QStringList{current.version, current.build},
+                         SettingsText::Lookup::localized);
     texts->addWidget(version);
     row->addLayout(texts, 1);
     m_check =

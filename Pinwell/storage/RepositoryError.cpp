@@ -10,7 +10,8 @@ QString RepositoryError::message() const
 {
     switch (kind) {
     case Kind::unsupportedSchema:
-        return QString("Pinwell data uses unsupported schema version %1.").arg(schemaVersion);
+        return QString("Pinwell data uses unsupported schema version {0}.")
+            .replace(QStringLiteral("{0}"), QString::number(schemaVersion));
     case Kind::continuationNotFound:
         return "This cue is no longer available. It may have been deleted.";
     case Kind::continuationAlreadyExists:

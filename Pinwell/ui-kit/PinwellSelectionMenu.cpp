@@ -31,8 +31,7 @@ PinwellSelectionMenu::PinwellSelectionMenu(const QString& title, const QString& 
       m_options(std::move(options))
 {
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
-    setAccessibleName(title);
-    setToolTip(value);
+    relabel();
     connect(this, &QAbstractButton::clicked, this, &PinwellSelectionMenu::openMenu);
     connect(&store(), &LanguageStore::selectionChanged, this, &QWidget::updateGeometry);
 }
@@ -42,7 +41,7 @@ void PinwellSelectionMenu::setValue(const QString& value)
     if (m_value == value)
         return;
     m_value = value;
-    setToolTip(value);
+    relabel();
     updateGeometry();
     update();
 }
@@ -50,6 +49,7 @@ void PinwellSelectionMenu::setValue(const QString& value)
 void PinwellSelectionMenu::setLocalizesValue(bool localizes)
 {
     m_localizesValue = localizes;
+    relabel();
     updateGeometry();
     update();
 }
@@ -66,6 +66,22 @@ void PinwellSelectionMenu::setSelection(const QVariant& selection)
         return;
     m_selection = selection;
     emit selectionChanged(selection);
+}
+
+void PinwellSelectionMenu::languageChanged()
+{
+    relabel();
+}
+
+QString PinwellSelectionMenu::accessibleLabel() const
+{
+    return store().lookup(m_title);
+}
+
+void PinwellSelectionMenu::relabel()
+{
+    setAccessibleName(store().lookup(m_title));
+    setToolTip(displayText());
 }
 
 QString PinwellSelectionMenu::displayText() const

@@ -32,7 +32,7 @@ public:
         bool localizesTitle = true;
     };
 
-    // `title` is the English name of the choice (the accessible name, as given); `value` the text
+    // `title` is the English name of the choice (the accessible name, looked up); `value` the text
     // shown for the current selection, looked up first when `localizesValue` is set.
     PinwellSelectionMenu(const QString& title, const QString& value, bool localizesValue,
                          QList<Option> options = {}, QWidget* parent = nullptr);
@@ -68,8 +68,8 @@ public:
     static const std::optional<TemplateImage>& chevron();
 
     QAccessible::Role accessibleRole() const override { return QAccessible::ButtonMenu; }
-    QString accessibleLabel() const override { return m_title; }
-    QString accessibleValue() const override { return m_value; }
+    QString accessibleLabel() const override;
+    QString accessibleValue() const override { return displayText(); }
     void accessiblePress() override { openMenu(); }
 
 signals:
@@ -78,9 +78,13 @@ signals:
 protected:
     void paintEvent(QPaintEvent* event) override;
     void hoverChanged(bool hovering) override;
+    void languageChanged() override;
     bool hitButton(const QPoint& pos) const override;
 
 private:
+    // The accessible name and the tooltip in the chosen language.
+    void relabel();
+
     QString m_title;
     QString m_value;
     bool m_localizesValue;

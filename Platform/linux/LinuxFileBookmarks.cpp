@@ -224,8 +224,7 @@ Result<QByteArray, QString> LinuxFileBookmarks::createBookmark(const QString& pa
 {
     const auto file = readFile(path);
     if (!file)
-        return fail(QStringLiteral("The file “%1” could not be read: %2")
-                        .arg(QFileInfo(path).fileName(), qt_error_string(errno)));
+        return fail(qt_error_string(errno));
     return ok(encodeRecord(file->values, file->device));
 }
 

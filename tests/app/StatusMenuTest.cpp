@@ -72,14 +72,18 @@ TEST(StatusMenu, theClearQuestionAgreesWithItsCountInEveryLanguage)
         {AppLanguage::en, 2, Range::all, "Delete all 2 cues?"},
         {AppLanguage::en, 1, Range::last15Minutes, "Delete 1 cue from the last 15 minutes?"},
         {AppLanguage::en, 3, Range::last15Minutes, "Delete 3 cues from the last 15 minutes?"},
-        {AppLanguage::es, 1, Range::lastHour, "¿Eliminar 1 pista de la última hora?"},
+        {AppLanguage::es, 1, Range::lastHour, "¿Eliminar 1 recado de la última hora?"},
         {AppLanguage::de, 1, Range::last30Minutes, "1 Hinweis der letzten 30 Minuten löschen?"},
         {AppLanguage::de, 2, Range::last30Minutes, "2 Hinweise der letzten 30 Minuten löschen?"},
         {AppLanguage::fr, 1, Range::all, "Supprimer le seul repère\u202f?"},
         {AppLanguage::fr, 2, Range::lastHour, "Supprimer 2 repères de la dernière heure\u202f?"},
         {AppLanguage::ja, 1, Range::all, "1枚の付箋をすべて削除しますか？"},
         {AppLanguage::ar, 1, Range::all, "هل تريد حذف المذكّرة الوحيدة؟"},
-        {AppLanguage::ar, 2, Range::all, "هل تريد حذف كل المذكّرات؟ عددها: ٢"},
+        // Arabic counts cues with the word that agrees with the number.
+        {AppLanguage::ar, 2, Range::all, "هل تريد حذف كل المذكّرات (مذكّرتان)؟"},
+        {AppLanguage::ar, 1, Range::last15Minutes, "هل تريد حذف مذكّرة واحدة تُركت في آخر ١٥ دقيقة؟"},
+        {AppLanguage::ar, 3, Range::last15Minutes,
+         "هل تريد حذف المذكّرات المتروكة في آخر ١٥ دقيقة (٣ مذكّرات)؟"},
     };
     for (const auto& row : rows) {
         AppFixture f;

@@ -43,7 +43,8 @@ constexpr auto startDeadline = 90s;
 
 // Opens the dashboard and answers its window. The wait for the start follows the program: it
 // ends as soon as the tray icon shows, or at once when the program has ended.
-std::optional<AtspiNode> openDashboard(PrivateDesktop& desktop, ServiceProcess& pinwell)
+std::optional<AtspiNode> openDashboard(PrivateDesktop& desktop, ServiceProcess& pinwell,
+                                       const QString& title)
 {
     waitUntil([&] { return !pinwell.isRunning() || desktop.trayIcon(pinwell.pid()); },
               startDeadline);
@@ -55,7 +56,7 @@ std::optional<AtspiNode> openDashboard(PrivateDesktop& desktop, ServiceProcess& 
     const auto application = desktop.accessibility().waitForApplication(pinwell.pid());
     if (!application)
         return std::nullopt;
-    return application->waitForWindow("Pinwell Dashboard", 30s);
+    return application->waitForWindow(title, 30s);
 }
 
 // Right-clicks the first card and chooses `item` from its menu.
@@ -102,10 +103,12 @@ protected:
     }
     // Starts the program (through `launch` when the journey needs its own start) and opens the
     // dashboard; false when either fails.
+    // The dashboard window's title in the program's language.
+    QString dashboardTitle = QStringLiteral("Pinwell Dashboard");
     bool open(const std::function<ServiceProcess&()>& launch = {})
     {
         pinwell = launch ? &launch() : &desktop.launchPinwell();
-        window = openDashboard(desktop, *pinwell);
+        window = openDashboard(desktop, *pinwell, dashboardTitle);
         return window.has_value();
     }
     std::string log() const { return pinwell ? pinwell->logTail().toStdString() : std::string(); }
@@ -358,15 +361,19 @@ TEST_F(DashboardJourney, arabicPutsTheSidebarOnTheRight)
     ASSERT_TRUE(prepare());
     platform::UserDefaults::openFile(desktop.home().settingsFile())
         ->setString("sandbox.language", "ar");
+    auto defaults = platform::UserDefaults::inMemory();
+    LanguageStore arabic(*defaults);
+    arabic.setSelection(AppLanguage::ar);
+    dashboardTitle = arabic.lookup("Pinwell Dashboard");
     writeCues(desktop.home(), 3);
     ASSERT_TRUE(open()) << log();
     const auto frame = window->screenExtents();
     ASSERT_TRUE(frame);
-    // The sidebar's rows are read with their counts: "All, 3" in Arabic.
+    // The sidebar's rows are read with their counts in Arabic-Indic digits: "All, \u0663".
     const auto all = window->waitFor("push button");
     ASSERT_TRUE(waitUntil([&] {
         for (const AtspiNode& row : window->findAll("push button"))
-            if (row.name().endsWith(", 3")) {
+            if (row.name().endsWith(QStringLiteral(", ") + QChar(0x0663))) {
                 const auto area = row.screenExtents();
                 return area && area->center().x() > frame->center().x();
             }
@@ -648,6 +655,7 @@ TEST_P(DashboardLanguageJourney, datesAreWrittenInTheLanguagesOwnForm)
     platform::UserDefaults::openFile(desktop.home().settingsFile())
         ->setString("sandbox.language", code);
     PinwellHome::write(desktop.home().cueFile(), ContinuationStore::encode(cues, {}));
+    dashboardTitle = language.lookup("Pinwell Dashboard");
     ASSERT_TRUE(open([&]() -> ServiceProcess& {
         return desktop.launch("pinwell", "/usr/bin/env",
                               {"TZ=UTC", QStringLiteral(PINWELL_PROGRAM)});

@@ -49,15 +49,6 @@ std::optional<AtspiNode> otherButton(const AtspiNode& application, const QString
 }
 
 // Scrolls `window` until `node` sits inside it, for a capture.
-void scrollIntoView(Day& day, const AtspiNode& window, const AtspiNode& node)
-{
-    const auto frame = window.screenExtents();
-    for (int i = 0; i < 20 && frame && node.screenExtents() &&
-                    node.screenExtents()->bottom() > frame->bottom() - 120;
-         ++i)
-        day.desktop.input().scroll(frame->center(), -3);
-}
-
 QString inFolder(const Day& day, const QString& name)
 {
     return day.desktop.folder() + "/" + name;
@@ -91,15 +82,18 @@ void backUpDeleteAllAndRestore(Day& day)
     ASSERT_TRUE(pressButton(*window, "Restore Backup…"));
     ASSERT_TRUE(chooseFile(*day.application, "Restore Backup…", backup, "Open")) << day.log();
     const auto counts = window->waitFor(
-        "label", QStringLiteral("Ready to restore: %1 · Already present or deleted: 0").arg(count));
+        "label",
+        QStringLiteral("%1 cues to restore · 0 cues already present or deleted").arg(count));
     ASSERT_TRUE(counts) << day.log();
-    scrollIntoView(day, *window, *counts);
+    scrollIntoView(day.desktop, *window, *counts);
     day.screenshot("day-restore.png", settledExtents(*window).value_or(QRect()));
     const auto restore = window->waitFor("push button", "Restore cues");
     ASSERT_TRUE(restore && restore->press());
     const auto confirm = otherButton(*day.application, "Restore cues", *restore);
     ASSERT_TRUE(confirm && confirm->press()) << day.log();
-    EXPECT_TRUE(window->waitFor("label", QStringLiteral("Restored: %1 · Skipped: 0").arg(count)))
+    EXPECT_TRUE(window->waitFor(
+        "label",
+        QStringLiteral("Restored %1 cues. Skipped 0 existing or deleted cues.").arg(count)))
         << day.log();
     EXPECT_TRUE(waitUntil([&] { return storedIds(day) == before; }))
         << "the cues are not all back in the file";

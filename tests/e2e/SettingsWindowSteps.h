@@ -34,6 +34,16 @@ inline bool showSettingsPage(const AtspiNode& window, const QString& row, const 
     return button && button->press() && waitShowing(window, "label", heading).has_value();
 }
 
+// Scrolls the page under the pointer until `node` stands clear of the window's bottom edge.
+inline void scrollIntoView(PrivateDesktop& desktop, const AtspiNode& window, const AtspiNode& node)
+{
+    const auto frame = window.screenExtents();
+    for (int i = 0; i < 20 && frame && node.screenExtents() &&
+                    node.screenExtents()->bottom() > frame->bottom() - 120;
+         ++i)
+        desktop.input().scroll(frame->center(), -3);
+}
+
 // Turns the switch named `name` in `window` on, unless it is on already; says whether it is on.
 inline bool switchOn(const AtspiNode& window, const QString& name)
 {

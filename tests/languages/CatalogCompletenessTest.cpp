@@ -8,24 +8,18 @@
 
 namespace {
 
-QStringList readLines(const QString& path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    return QString::fromUtf8(file.readAll()).split('\n', Qt::SkipEmptyParts);
-}
+using pinwell::test::textLines;
 
 // Every English key, with the seven Arabic-only keys last.
 const QStringList& sharedKeys()
 {
-    static const QStringList keys = readLines(":/Translations/en-keys.txt");
+    static const QStringList keys = textLines(":/Translations/en-keys.txt");
     return keys;
 }
 
 const QStringList& arabicOnlyKeys()
 {
-    static const QStringList keys = readLines(":/Translations/en-keys-ar.txt");
+    static const QStringList keys = textLines(":/Translations/en-keys-ar.txt");
     return keys;
 }
 
@@ -108,6 +102,21 @@ TEST_P(CatalogCompleteness, TranslationsKeepTheirPlaceholders)
     EXPECT_TRUE(wrong.isEmpty()) << wrong.join("\n").toStdString();
 }
 
+// A translation that opens with the English words of its key shows a person English first (a
+// template whose prefix was left untranslated, or a row copied from English).
+TEST_P(CatalogCompleteness, NoTranslationOpensWithItsEnglishKey)
+{
+    static const QRegularExpression opening("^[A-Za-z’']+ [a-z’']+ [a-z’']+ ");
+    QStringList wrong;
+    for (const QString& key : keysFor(GetParam())) {
+        const QString* translation = table().find(key);
+        const QRegularExpressionMatch words = opening.match(key);
+        if (translation && words.hasMatch() && translation->startsWith(words.captured()))
+            wrong.append(key + " → " + *translation);
+    }
+    EXPECT_TRUE(wrong.isEmpty()) << wrong.join("\n").toStdString();
+}
+
 TEST_P(CatalogCompleteness, ProductNamesStayAsTheyAre)
 {
     QStringList wrong;
@@ -162,6 +171,17 @@ TEST_P(CatalogCompleteness, TranslationsNameOnlyThisDesktopsFacilities)
     EXPECT_TRUE(wrong.isEmpty()) << wrong.join("\n").toStdString();
 }
 
+// The keys whose notes say a placeholder holds a count of cues.
+QSet<QString> keysWithCueCounts()
+{
+    QSet<QString> keys;
+    for (const QString& row : textLines(PINWELL_TRANSLATIONS_DIR "/notes.tsv")) {
+        if (row.contains(": cue-count "))
+            keys.insert(row.section('\t', 0, 0));
+    }
+    return keys;
+}
+
 // A cue is named by the word that says "a note left for oneself at a place", never by the older
 // words that read as a hint, a prompt or a queue; the mascot keeps its English name.
 TEST(ShownTexts, CallACueByItsWordInEveryLanguageThatChangedIt)
@@ -174,6 +194,8 @@ TEST(ShownTexts, CallACueByItsWordInEveryLanguageThatChangedIt)
         "Illustration: when you return, Cue peeks from the notch. Click Cue to reveal your note.",
         "Demo \u00b7 Hover over Cue, then click to open.",
     };
+    // A sound's description, where a cue is a signal.
+    const QSet<QString> soundTexts{"Compact digital cue"};
     const struct {
         const char* code;
         const char* word;
@@ -184,7 +206,11 @@ TEST(ShownTexts, CallACueByItsWordInEveryLanguageThatChangedIt)
         {"ja", "\u4ed8\u7b8b", "\u30ad\u30e5\u30fc"},
         {"ar", "\u0645\u0630\u0643\u0651\u0631", "\u062a\u0644\u0645\u064a\u062d"},
         {"id", "enanda", " cue"},
+        {"es", "ecado", "pista"},
     };
+    // Arabic counts of cues get the word with the number ("مذكّرتان"), so their templates hold
+    // only the placeholder.
+    const QSet<QString> arabicCounts = keysWithCueCounts();
     static const QRegularExpression mentionsCue("\\bcues?\\b",
                                                 QRegularExpression::CaseInsensitiveOption);
     for (const auto& language : languages) {
@@ -192,7 +218,9 @@ TEST(ShownTexts, CallACueByItsWordInEveryLanguageThatChangedIt)
         for (const QString& key : keysFor(language.code)) {
             const QString* translation =
                 pinwell::languageCatalogTables().at(language.code).find(key);
-            if (!translation || !key.contains(mentionsCue))
+            if (!translation || !key.contains(mentionsCue) || soundTexts.contains(key))
+                continue;
+            if (QString(language.code) == "ar" && arabicCounts.contains(key))
                 continue;
             const bool mascot = mascotTexts.contains(key);
             if (mascot ? !translation->contains("Cue")
@@ -234,18 +262,18 @@ TEST(ShippedCatalogs, KeepTheGivenRows)
         QStringList translations; // in the order of `codes`
     } rows[] = {
         {"Settings",
-         {"設定", "设置", "設定", "الإعدادات", "Ajustes", "Einstellungen", "Réglages",
+         {"設定", "设置", "設定", "الإعدادات", "Configuración", "Einstellungen", "Paramètres",
           "Pengaturan"}},
         {"Check for Updates…",
          {"アップデートを確認…", "检查更新…", "檢查更新…", "التحقق من التحديثات…",
           "Buscar actualizaciones…", "Nach Updates suchen…", "Rechercher des mises à jour…",
           "Periksa Pembaruan…"}},
         {"Left · {0}",
-         {"{0}に残しました", "已留在 {0}", "已留在 {0}", "تم الحفظ في {0}", "Guardado en {0}",
+         {"{0}に残しました", "已留在 {0}", "已留在 {0}", "تُرك في {0}", "Dejado en {0}",
           "In {0} hinterlegt", "Laissé · {0}", "Ditinggalkan · {0}"}},
         {"No file cues",
          {"ファイルの付箋はありません", "没有文件便条", "沒有檔案便條", "لا توجد مذكّرات ملفات",
-          "No hay pistas de archivos", "Keine Datei-Hinweise", "Aucun repère de fichier",
+          "No hay recados con archivos", "Keine Datei-Hinweise", "Aucun repère de fichier",
           "Tidak ada penanda file"}},
         {"{0}s", {"{0}秒", "{0}秒", "{0}秒", "{0} ث", "{0} s", "{0} s", "{0} s", "{0} dtk"}},
     };

@@ -1,5 +1,6 @@
 #include "CatalogFixture.h"
 
+#include <QFile>
 #include <QHash>
 
 namespace pinwell::test {
@@ -44,6 +45,14 @@ const QHash<QString, QString>& fixtureTexts()
 }
 
 } // namespace
+
+QStringList textLines(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return QString::fromUtf8(file.readAll()).split('\n', Qt::SkipEmptyParts);
+}
 
 const LanguageCatalogTables& fixtureCatalogTables()
 {

@@ -1,5 +1,8 @@
+#include "CatalogFixture.h"
 #include "Pinwell/languages/LanguageCatalogTables.h"
 #include "Pinwell/languages/LanguageStore.h"
+#include "Pinwell/languages/LocalizedPhrasing.h"
+#include "Platform/UserDefaults.h"
 
 #include <QFile>
 #include <QMap>
@@ -15,24 +18,17 @@ namespace {
 
 using pinwell::LanguageStore;
 
-QStringList linesOf(const QString& path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    return QString::fromUtf8(file.readAll()).split('\n', Qt::SkipEmptyParts);
-}
-
 QStringList englishKeys()
 {
-    return linesOf(":/Translations/en-keys.txt") + linesOf(":/Translations/en-keys-ar.txt");
+    return pinwell::test::textLines(":/Translations/en-keys.txt") +
+           pinwell::test::textLines(":/Translations/en-keys-ar.txt");
 }
 
 // English key -> its note for translators.
 QMap<QString, QString> translatorNotes()
 {
     QMap<QString, QString> notes;
-    for (const QString& row : linesOf(PINWELL_TRANSLATIONS_DIR "/notes.tsv")) {
+    for (const QString& row : pinwell::test::textLines(PINWELL_TRANSLATIONS_DIR "/notes.tsv")) {
         const qsizetype tab = row.indexOf('\t');
         if (tab > 0)
             notes.insert(row.left(tab), row.mid(tab + 1));
@@ -45,6 +41,7 @@ const QMap<QString, QStringList>& sampleValues()
 {
     static const QMap<QString, QStringList> values{
         {"count", {"0", "1", "2", "5", "11", "100"}},
+        {"cue-count", {"0", "1", "2", "5", "11", "100"}},
         {"total", {"100"}},
         {"step", {"1", "2"}},
         {"steps", {"3"}},
@@ -67,6 +64,11 @@ const QMap<QString, QStringList>& sampleValues()
         {"display", {"DP-1"}},
         {"kind", {"note"}},
         {"animation", {"Bouncy"}},
+        {"reason", {"The file couldn’t be saved because there isn’t enough space."}},
+        {"system-reason", {"Permission denied"}},
+        {"scope", {"This page"}},
+        {"note", {"Call the bank"}},
+        {"action", {"Open composer"}},
     };
     return values;
 }
@@ -118,31 +120,50 @@ QString filled(QString text, const QStringList& values)
     return text;
 }
 
-// As the program shows it: a text with one placeholder is filled in English and found through
-// its template; with more, each value is looked up and put into the translation.
-QString shown(const QString& key, const QStringList& values, const pinwell::LanguageTable& table)
+// The kinds of placeholder that hold a number, which the program writes in the language's digits.
+bool isCount(const QString& kind)
 {
+    return kind == "count" || kind == "cue-count" || kind == "total" || kind == "step" ||
+           kind == "steps" || kind == "number";
+}
+
+// As the program shows it, in the language of `store`: a text with one placeholder is filled in
+// English and found through its template; with more, numbers are written in the language's
+// digits, other values looked up, and all put into the translation. A count of cues in Arabic is
+// the whole count with its word, as the program fills it.
+QString shown(const QString& key, const QStringList& kinds, const QStringList& values,
+              const LanguageStore& store)
+{
+    const bool cueCount = kinds == QStringList{"cue-count"} && store.localeIdentifier() == "ar";
+    if (cueCount)
+        return pinwell::filledTemplate(store.lookup(key),
+                                       {pinwell::localizedCueCount(values[0].toLongLong(), store)});
     if (values.size() == 1)
-        return LanguageStore::localize(filled(key, values), table);
+        return store.lookup(filled(key, values));
     QStringList looked;
-    for (const QString& value : values)
-        looked.append(LanguageStore::localize(value, table));
-    const QString* translation = table.find(key);
-    return filled(translation ? *translation : key, looked);
+    for (qsizetype i = 0; i < values.size(); ++i)
+        looked.append(isCount(kinds.value(i))
+                          ? pinwell::localizedDigits(values[i].toLongLong(), 1, store)
+                          : store.lookup(values[i]));
+    return pinwell::filledTemplate(store.lookup(key), looked);
 }
 
 QStringList actualRows()
 {
     const QMap<QString, QString> notes = translatorNotes();
     QStringList rows;
+    const auto defaults = pinwell::platform::UserDefaults::inMemory();
+    LanguageStore store(*defaults, pinwell::SystemLanguagePreferences::fixed({"en-US"}, "en-US"));
     for (const QString& code : pinwell::catalogLanguageCodes()) {
+        store.setSelection(*pinwell::appLanguageFromRawValue(code));
         const pinwell::LanguageTable& table = pinwell::languageCatalogTables().at(code);
         for (const QString& key : englishKeys()) {
             if (placeholderCount(key) == 0 || !table.find(key))
                 continue;
-            for (const QStringList& values : valueSets(placeholderKinds(notes.value(key))))
+            const QStringList kinds = placeholderKinds(notes.value(key));
+            for (const QStringList& values : valueSets(kinds))
                 rows.append(code + '\t' + key + '\t' + values.join(';') + '\t' +
-                            shown(key, values, table));
+                            shown(key, kinds, values, store));
         }
     }
     return rows;
@@ -179,7 +200,8 @@ TEST(FilledTemplates, ReadAsReviewedInEveryLanguage)
         ASSERT_TRUE(out.open(QIODevice::WriteOnly));
         out.write((actual.join('\n') + '\n').toUtf8());
     }
-    QStringList expected = linesOf(PINWELL_LANGUAGES_TEST_DIR "/filled-templates.tsv");
+    QStringList expected =
+        pinwell::test::textLines(PINWELL_LANGUAGES_TEST_DIR "/filled-templates.tsv");
     expected.removeIf([](const QString& row) { return row.startsWith('#'); });
     ASSERT_FALSE(expected.isEmpty());
     const QSet<QString> expectedSet(expected.begin(), expected.end());

@@ -144,4 +144,43 @@ TEST_F(LocalizedPhrasing, OnlyArabicRunsRightToLeft)
     EXPECT_TRUE(following.isRightToLeft());
 }
 
+TEST(FilledTemplate, FillsEachPlaceholderOnceWithValuesAsGiven)
+{
+    using pinwell::filledTemplate;
+    EXPECT_EQ(filledTemplate("Pinwell could not open {0}. {1}", {"a {1} b.txt", "Gone."}),
+              "Pinwell could not open a {1} b.txt. Gone.");
+    EXPECT_EQ(filledTemplate("{1} before {0}", {"zero", "one"}), "one before zero");
+    EXPECT_EQ(filledTemplate("{0} and {2}", {"kept"}), "kept and {2}") << "a missing value";
+}
+
+// Counts of cues in the built-in catalogs: Arabic puts the whole count, number and word, where
+// the template counts cues, so the word agrees with the number; other languages put the number.
+TEST(CueCountPhrase, ArabicCountsTheCueWithItsWordOthersWithTheNumber)
+{
+    const auto defaults = pinwell::platform::UserDefaults::inMemory();
+    LanguageStore store(*defaults, SystemLanguagePreferences::fixed({"en-US"}, "en-US"));
+    const QString one = "Delete {0} Done cue?";
+    const QString other = "Delete {0} Done cues?";
+    const struct {
+        AppLanguage language;
+        qint64 count;
+        const char* shown;
+    } rows[] = {
+        {AppLanguage::en, 1, "Delete 1 Done cue?"},
+        {AppLanguage::en, 3, "Delete 3 Done cues?"},
+        {AppLanguage::de, 1, "1 erledigten Hinweis löschen?"},
+        {AppLanguage::es, 2, "¿Eliminar 2 recados completados?"},
+        {AppLanguage::ar, 1, "هل تريد حذف مذكّرة واحدة مكتملة؟"},
+        {AppLanguage::ar, 2, "هل تريد حذف المذكّرات المكتملة (مذكّرتان)؟"},
+        {AppLanguage::ar, 5, "هل تريد حذف المذكّرات المكتملة (٥ مذكّرات)؟"},
+        {AppLanguage::ar, 11, "هل تريد حذف المذكّرات المكتملة (١١ مذكّرةً)؟"},
+    };
+    for (const auto& row : rows) {
+        store.setSelection(row.language);
+        EXPECT_EQ(pinwell::localizedCueCountPhrase(row.count, one, other, store),
+                  QString::fromUtf8(row.shown))
+            << pinwell::rawValue(row.language).toStdString() << " " << row.count;
+    }
+}
+
 } // namespace

@@ -1,5 +1,6 @@
 // Opening what a saved cue points at, and the checks of a file repair.
 #include "CueTestModel.h"
+#include "Pinwell/languages/LanguageStore.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -53,9 +54,10 @@ TEST(CueContent, opensOrRevealsTheCueAndReportsAFailureWithItsReason)
 
         t.content.failure = content_access::AccessError::unsupportedContent;
         queueOpening(t, cue.id, [&](NotchViewModel* m) { return m->openCue(cue.id, reveal); });
-        EXPECT_EQ(t.model->operationError(),
-                  "Pinwell could not open this attachment. " +
-                      message(AccessFailure(content_access::AccessError::unsupportedContent)));
+        EXPECT_EQ(
+            t.model->operationError(),
+            lookedMessage("Pinwell could not open this attachment. {0}",
+                          message(AccessFailure(content_access::AccessError::unsupportedContent))));
     }
 }
 
@@ -92,9 +94,11 @@ TEST(CueContent, anAttachmentOpensAloneAndFailuresNameIt)
     t.content.failure = content_access::AccessError::openingFailed;
     queueOpening(t, cue.id,
                  [&](NotchViewModel* m) { return m->openFileAttachment(cue.id, extra.id, false); });
+    // The name goes in as it is; the sentence and the reason are looked up whole.
     EXPECT_EQ(t.model->operationError(),
-              "Pinwell could not open notes.txt. " +
-                  message(AccessFailure(content_access::AccessError::openingFailed)));
+              filledTemplate(looked("Pinwell could not open {0}. {1}"),
+                             {"notes.txt", looked(message(AccessFailure(
+                                               content_access::AccessError::openingFailed)))}));
 }
 
 TEST(CueContent, anAttachmentOfACueThatIsNoLongerAFileIsGone)

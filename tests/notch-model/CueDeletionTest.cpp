@@ -68,7 +68,7 @@ TEST(CueDeletion, aRefusedDeletionKeepsTheCueAndTheEarlierUndo)
     t.deleteCue(second.id);
 
     EXPECT_TRUE(t.model->operationError()->startsWith(
-        "Pinwell could not delete this cue. It is still saved. "));
+        looked("Pinwell could not delete this cue. It is still saved. {0}").chopped(4)));
     EXPECT_TRUE(t.listed(second.id));
     EXPECT_EQ(t.model->deletedCueUndo()->cue, first);
     EXPECT_EQ(t.model->recentlyDeletedCues().size(), 1);
@@ -81,8 +81,8 @@ TEST(CueDeletion, aCueTheFileDoesNotHoldIsReportedNotDeleted)
     const QUuid missing = QUuid::createUuid();
     t.deleteCue(missing);
     EXPECT_EQ(t.model->operationError(),
-              "Pinwell could not delete this cue. It is still saved. " +
-                  RepositoryError::continuationNotFound(missing).message());
+              lookedMessage("Pinwell could not delete this cue. It is still saved. {0}",
+                            RepositoryError::continuationNotFound(missing).message()));
     EXPECT_FALSE(t.model->canUndoCueDeletion());
 }
 
@@ -200,7 +200,7 @@ TEST(CueDeletion, aRefusedDeleteAllChangesNothing)
     deleteEverything(t);
 
     EXPECT_TRUE(t.model->operationError()->startsWith(
-        "Pinwell could not delete its saved data. Nothing was removed. "));
+        looked("Pinwell could not delete its saved data. Nothing was removed. {0}").chopped(4)));
     EXPECT_TRUE(t.listed(second.id));
     EXPECT_EQ(t.repository.stored().size(), 1);
     EXPECT_EQ(t.model->recentlyDeletedCues().size(), 1);

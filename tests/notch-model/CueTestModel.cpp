@@ -1,5 +1,7 @@
 #include "CueTestModel.h"
 
+#include "Pinwell/languages/LanguageStore.h"
+
 #include "Pinwell/services/SystemReminderTransport.h"
 #include "Pinwell/storage/PreviewContinuationRepository.h"
 #include "support/TestSupport.h"
@@ -255,6 +257,11 @@ const Continuation* CueTestModel::listed(const QUuid& id) const
 QString looked(const QString& english)
 {
     return QStringLiteral("‹") + english + QStringLiteral("›");
+}
+
+QString lookedMessage(const QString& englishTemplate, const QString& reason)
+{
+    return filledTemplate(looked(englishTemplate), {looked(reason)});
 }
 
 QDateTime utc(int year, int month, int day, int hour, int minute, int second)

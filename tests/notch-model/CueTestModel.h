@@ -166,6 +166,9 @@ struct CueTestModel : FakeSettings {
 
 // Texts through the controller's language lookup come back as ‹text›.
 QString looked(const QString& english);
+// A message made of an English template and a reason, each looked up whole: the template's "{0}"
+// holds the looked-up reason.
+QString lookedMessage(const QString& englishTemplate, const QString& reason);
 
 QDateTime utc(int year, int month, int day, int hour, int minute, int second = 0);
 PinwellContext editorPlace();

@@ -238,9 +238,9 @@ TEST(CueUpdates, aLaterNotificationThatCannotBeScheduledLeavesTheCueSetAside)
     t.drain();
 
     EXPECT_EQ(t.model->operationError(),
-              "The cue is set to Later, but its desktop notification could not be scheduled. It "
-              "will still wait until that time. " +
-                  platform::message(platform::NotificationError::invalidTrigger));
+              lookedMessage("The cue is set to Later, but its desktop notification could not be "
+                            "scheduled. It will still wait until that time. {0}",
+                            platform::message(platform::NotificationError::invalidTrigger)));
     EXPECT_EQ(storedCue(t.repository, cue.id)->snoozedUntil, until);
 }
 
@@ -342,8 +342,9 @@ TEST(CueUpdates, aChecklistWhoseNotificationCannotBeRescheduledIsStillSaved)
     t.model->toggleChecklistItem(list.id, itemsOf(list)[0].id);
     t.drain();
     EXPECT_EQ(t.model->operationError(),
-              "The checklist is saved, but its desktop notification could not be updated. " +
-                  platform::message(platform::NotificationError::invalidTrigger));
+              lookedMessage("The checklist is saved, but its desktop notification could not be "
+                            "updated. {0}",
+                            platform::message(platform::NotificationError::invalidTrigger)));
     EXPECT_TRUE(itemsOf(*storedCue(t.repository, list.id))[0].isComplete);
 }
 

@@ -1,5 +1,7 @@
 // The initial load: the cue list, the previews, the notch state and everything derived.
 #include "ControllerFixture.h"
+#include "Pinwell/languages/LanguageStore.h"
+#include "Platform/UserDefaults.h"
 
 #include <gtest/gtest.h>
 
@@ -36,6 +38,7 @@ TEST(InitialLoad, CuesArePublishedNewestFirstWithEqualDatesInStoredOrder)
     EXPECT_EQ(t.reminders.reconciled.size(), 1);
     EXPECT_EQ(t.model->state(), NotchState{NotchState::Sleeping{true}});
     EXPECT_EQ(t.model->operationError(), std::nullopt);
+    EXPECT_TRUE(t.model->cuesLoaded());
     EXPECT_EQ(t.clock.activeTimerCount(), 1) << "the snooze wake for the later note";
 }
 
@@ -61,6 +64,23 @@ TEST(InitialLoad, AFailedLoadReportsItAndTouchesNothingElse)
     EXPECT_TRUE(t.model->continuations().isEmpty());
     EXPECT_TRUE(previews.loads.isEmpty());
     EXPECT_TRUE(t.reminders.reconciled.isEmpty());
+}
+
+// A person reading German reads the whole message in German: the sentence is one template whose
+// "{0}" holds the reason, and both come from the catalogs.
+TEST(InitialLoad, AFailedLoadReadsWhollyInThePersonsLanguage)
+{
+    Controller t;
+    const auto defaults = platform::UserDefaults::inMemory();
+    LanguageStore german(*defaults, SystemLanguagePreferences::fixed({"de-DE"}, "de-DE"));
+    german.setSelection(AppLanguage::de);
+    t.translate = [&german](const QString& english) { return german.lookup(english); };
+    t.store.loadError = StorageError(FileError{FileError::Code::readNoPermission, "cues.json"});
+    t.load({noteAt(editor)});
+    EXPECT_EQ(t.model->operationError(),
+              QStringLiteral("Deine Hinweise konnten nicht geladen werden: Die Datei konnte nicht "
+                             "geöffnet werden, weil du keine Berechtigung hast, sie anzusehen."));
+    EXPECT_FALSE(t.model->cuesLoaded()) << "the failure is known by its kind, not its words";
 }
 
 TEST(InitialLoad, AFailedRecentlyDeletedReadKeepsTheCuesAndStops)

@@ -49,14 +49,23 @@ TEST(NotchNoticeViews, EscapeRunsEachNoticesExitAction)
     EXPECT_EQ(update.accessibleName(), "Pinwell update");
 }
 
+// The body is a sentence of the language with the version in it as given.
 TEST(NotchNoticeViews, UpdateBodyKeepsTheVersionAsGivenInEveryLanguage)
 {
     LanguageGuard guard;
     UpdateNotchView update("2.4 <beta>", {}, {});
     WhatsNewNotchView whatsNew({});
     EXPECT_EQ(update.shownBody(), "Pinwell 2.4 <beta> is ready.");
+    LanguageStore::shared().setSelection(AppLanguage::ja);
+    EXPECT_EQ(update.shownBody(), "Pinwell 2.4 <beta>の準備ができました。");
+    LanguageStore::shared().setSelection(AppLanguage::de);
+    EXPECT_EQ(
+        update.shownBody(),
+        filledTemplate(LanguageStore::shared().lookup("Pinwell {0} is ready."), {"2.4 <beta>"}));
+    EXPECT_FALSE(update.shownBody().contains("is ready"));
     LanguageStore::shared().setSelection(AppLanguage::ar);
-    EXPECT_EQ(update.shownBody(), "Pinwell 2.4 <beta> is ready.");
+    EXPECT_FALSE(update.shownBody().contains("is ready"));
+    EXPECT_TRUE(update.shownBody().contains("2.4 <beta>"));
     EXPECT_NE(update.shownTitle(), "Update available");
     EXPECT_NE(whatsNew.shownTitle(), "What’s New");
     EXPECT_EQ(whatsNew.layoutDirection(), Qt::RightToLeft);

@@ -121,7 +121,9 @@ TEST_F(Bookmarks, makeBookmarkRecordsTheIdentityAndPassesPlatformErrorsThrough)
     files.setBookmarkCreationError(QString("Disk on fire."));
     const auto failed = makeBookmark(url(), files);
     ASSERT_TRUE(failed.isError());
-    EXPECT_EQ(message(failed.error()), "Disk on fire.");
+    EXPECT_EQ(failed.error(),
+              MakeBookmarkError(BookmarkCreationError{"report.pdf", "Disk on fire."}));
+    EXPECT_EQ(message(failed.error()), "The file “report.pdf” could not be read: Disk on fire.");
 
     const auto link = makeBookmark(QUrl("https://example.com/report.pdf"), files);
     EXPECT_EQ(link.error(), MakeBookmarkError(AccessError::invalidReference));

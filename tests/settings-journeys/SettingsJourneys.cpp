@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <gtest/gtest.h>
@@ -284,16 +285,119 @@ TEST(SettingsJourney, choosingGermanRelabelsEveryPageAtOnce)
     keepScreenshot(session.desktop, "settings-about-de.png");
 }
 
-// The General page in Arabic, laid out right to left.
-TEST(SettingsJourney, theGeneralPageInArabic)
+// The columns of `shot` where something is drawn in a light colour on the dark page: where a
+// label's letters stand.
+std::optional<std::pair<int, int>> inkColumns(const QImage& shot)
+{
+    std::optional<std::pair<int, int>> columns;
+    for (int x = 0; x < shot.width(); ++x)
+        for (int y = 0; y < shot.height(); ++y)
+            if (qGray(shot.pixel(x, y)) > 150) {
+                columns = {columns ? columns->first : x, x};
+                break;
+            }
+    return columns;
+}
+
+// A heading of Latin letters in the right-to-left window stands at its right end, as every other
+// heading does.
+void expectHeadingAtTheRight(Session& session, const AtspiNode& window, const QString& heading)
+{
+    const auto label = waitShowing(window, "label", heading);
+    const auto area = label ? settledExtents(*label) : std::nullopt;
+    ASSERT_TRUE(area) << heading.toStdString();
+    const auto ink = inkColumns(session.desktop.capture(*area));
+    ASSERT_TRUE(ink) << heading.toStdString() << " draws nothing";
+    EXPECT_GT(ink->first, area->width() / 2) << heading.toStdString() << " starts at the left";
+    EXPECT_GE(ink->second, area->width() - 6)
+        << heading.toStdString() << " ends short of the right";
+}
+
+// The settings in Arabic, laid out right to left: headings of Latin letters stand at the right,
+// a key combination keeps its order inside Arabic text, the language menu opens mirrored at the
+// picker, and counts are written in Arabic-Indic digits.
+TEST(SettingsJourney, theSettingsInArabicReadRightToLeft)
 {
     Session session;
-    ASSERT_TRUE(session.start("ar")) << session.log();
+    ASSERT_TRUE(session.start("ar", [](const PinwellHome& home) {
+        writeCues(home, 3);
+        // The newest cue was saved a moment ago.
+        QJsonObject file = QJsonDocument::fromJson(PinwellHome::read(home.cueFile())).object();
+        QJsonArray cues = file.value("continuations").toArray();
+        QJsonObject newest = cues.at(0).toObject();
+        newest.insert("createdAt", QDateTime::currentDateTimeUtc().toString(Qt::ISODate));
+        cues.replace(0, newest);
+        file.insert("continuations", cues);
+        PinwellHome::write(home.cueFile(), QJsonDocument(file).toJson());
+    })) << session.log();
+    const auto ar = [](const char* english) { return translated(AppLanguage::ar, english); };
+
+    // A cue saved under a minute ago reads "now" in the dashboard.
+    session.desktop.input().click(session.icon->center(), MouseButton::right);
+    const auto open = session.application->waitFor("menu item", ar("Open Dashboard…"));
+    ASSERT_TRUE(open && open->press()) << session.log();
+    const auto dashboard = session.application->waitForWindow(ar("Pinwell Dashboard"));
+    ASSERT_TRUE(dashboard) << session.log();
+    // The table's date column reads it.
+    if (const auto table = dashboard->waitFor("push button", ar("Switch to List view")))
+        table->press();
+    QImage shot;
+    waitUntil([&] {
+        const QImage previous = shot;
+        shot = session.desktop.capture();
+        return shot == previous;
+    });
+    keepScreenshot(session.desktop, "dashboard-now-ar.png");
+
     const auto window = session.openSettings(QStringLiteral("الإعدادات…"),
                                              translated(AppLanguage::ar, "Pinwell Settings"));
     ASSERT_TRUE(window) << session.log().toStdString();
     EXPECT_TRUE(window->waitFor("label", "عام"));
     keepScreenshot(session.desktop, "settings-general-ar.png");
+
+    const auto picker = window->waitFor("button menu", ar("Language"));
+    const auto pickerArea = picker ? settledExtents(*picker) : std::nullopt;
+    ASSERT_TRUE(pickerArea && picker->press()) << session.log();
+    const auto english = waitShowing(*session.application, "menu item", "English");
+    const auto english_area = english ? settledExtents(*english) : std::nullopt;
+    ASSERT_TRUE(english_area) << "the language menu did not open";
+    EXPECT_NEAR(english_area->right(), pickerArea->right(), 12)
+        << "the menu opens from the picker's right end";
+    keepScreenshot(session.desktop, "settings-language-menu-ar.png");
+    ASSERT_TRUE(session.desktop.input().pressChord("Escape"));
+
+    ASSERT_TRUE(showSettingsPage(*window, ar("Shortcuts settings"), ar("Shortcuts")));
+    expectHeadingAtTheRight(session, *window, "Pinwell");
+    const QString footnote = ar("Click a shortcut and press a new combination. Escape cancels; "
+                                "Delete clears it. Settings uses Ctrl+,.");
+    EXPECT_TRUE(footnote.contains(QString(QChar(0x2066)) + "Ctrl+," + QChar(0x2069)))
+        << "the combination is not isolated";
+    EXPECT_TRUE(waitShowing(*window, "label", footnote));
+    keepScreenshot(session.desktop, "settings-shortcuts-ar.png");
+
+    ASSERT_TRUE(showSettingsPage(*window, ar("Privacy settings"), ar("Privacy")));
+    EXPECT_TRUE(window->waitFor("label", QString::fromUtf8("٣"))) << "Saved cues not in ٣";
+    const auto backtrail = window->waitFor("label", "Backtrail");
+    ASSERT_TRUE(backtrail);
+    scrollIntoView(session.desktop, *window, *backtrail);
+    expectHeadingAtTheRight(session, *window, "Backtrail");
+    keepScreenshot(session.desktop, "settings-privacy-ar.png");
+
+    ASSERT_TRUE(showSettingsPage(*window, ar("About settings"), ar("About")));
+    expectHeadingAtTheRight(session, *window, "Pinwell");
+    keepScreenshot(session.desktop, "settings-about-ar.png");
+}
+
+// The General page in Japanese, whose lines break as Japanese text does.
+TEST(SettingsJourney, theGeneralPageInJapanese)
+{
+    Session session;
+    ASSERT_TRUE(session.start("ja")) << session.log();
+    const auto window = session.openSettings(translated(AppLanguage::ja, "Settings…"),
+                                             translated(AppLanguage::ja, "Pinwell Settings"));
+    ASSERT_TRUE(window) << session.log().toStdString();
+    EXPECT_TRUE(window->waitFor("label", translated(AppLanguage::ja, "General")));
+    keepScreenshot(session.desktop, "settings-general-ja.png");
 }
 
 // Journey 5: a person backs up two cues, deletes all cues, and restores the backup: the preview
@@ -330,7 +434,7 @@ TEST(SettingsJourney, backUpDeleteAllAndRestoreBringsTheCuesBack)
     ASSERT_TRUE(chooseFile(*session.application, "Restore Backup…", backup, "Open"))
         << session.log();
     const auto counts =
-        window->waitFor("label", "Ready to restore: 2 · Already present or deleted: 0");
+        window->waitFor("label", "2 cues to restore · 0 cues already present or deleted");
     ASSERT_TRUE(counts) << session.log();
     // The area sits low on the Privacy page: scroll it into view for the capture.
     const auto frame = window->screenExtents();
@@ -350,7 +454,8 @@ TEST(SettingsJourney, backUpDeleteAllAndRestoreBringsTheCuesBack)
         return inDialog.has_value();
     });
     ASSERT_TRUE(inDialog && inDialog->press()) << session.log();
-    EXPECT_TRUE(window->waitFor("label", "Restored: 2 · Skipped: 0")) << session.log();
+    EXPECT_TRUE(window->waitFor("label", "Restored 2 cues. Skipped 0 existing or deleted cues."))
+        << session.log();
     EXPECT_TRUE(waitUntil([&] {
         const auto cues = storedCues(session.desktop.home());
         return cues && cues->size() == 2 &&

@@ -103,10 +103,11 @@ TEST_F(CueDataSettings, backUpDeleteAllAndRestoreBringsTheCuesBack)
     run([&] { button("Restore Backup…")->click(); });
     EXPECT_EQ(requests.last().kind, CueDataFileRequest::Kind::open);
     ASSERT_TRUE(view->preview());
-    EXPECT_EQ(shown("CueDataPreviewCounts"), "Ready to restore: 2 · Already present or deleted: 0");
+    EXPECT_EQ(shown("CueDataPreviewCounts"),
+              "2 cues to restore · 0 cues already present or deleted");
     EXPECT_TRUE(button("Restore cues")->isEnabled());
     run([&] { button("Restore cues")->click(); });
-    EXPECT_EQ(view->message(), "Restored: 2 · Skipped: 0");
+    EXPECT_EQ(view->message(), "Restored 2 cues. Skipped 0 existing or deleted cues.");
     EXPECT_FALSE(view->preview());
     EXPECT_EQ(shown("CueDataPreviewCounts"), QString()) << "the preview is gone";
     controller.settle();
@@ -146,7 +147,8 @@ TEST_F(CueDataSettings, alreadyPresentCuesAreCountedAndCannotBeRestoredAgain)
     run([&] { button("Back Up Now…")->click(); });
     run([&] { button("Restore Backup…")->click(); });
     ASSERT_TRUE(view->preview());
-    EXPECT_EQ(shown("CueDataPreviewCounts"), "Ready to restore: 0 · Already present or deleted: 2");
+    EXPECT_EQ(shown("CueDataPreviewCounts"),
+              "0 cues to restore · 2 cues already present or deleted");
     EXPECT_FALSE(button("Restore cues")->isEnabled());
     bool fileNote = false;
     for (QLabel* label : view->findChildren<QLabel*>())
@@ -219,16 +221,20 @@ TEST_F(CueDataSettings, theControlsAreDisabledWhileAnOperationRuns)
     EXPECT_TRUE(button("Export cues…")->isEnabled());
 }
 
-TEST_F(CueDataSettings, theCountsAreWrittenInTheLanguagesDigits)
+TEST_F(CueDataSettings, theCountsReadInTheLanguageWithTheirWordsAndDigits)
 {
     controller.load({noteAt(window("org.example.Mail"))});
     answer = path("a.pinwellbackup");
     run([&] { button("Back Up Now…")->click(); });
+    NotchViewModel* model = controller.model.get();
+    model->enqueueMutation([model] { return model->deleteAllCueData(); });
+    controller.settle();
     controller.preferences->setAppLanguage(AppLanguage::ar);
     run([&] { button(LanguageStore::localized("Restore Backup…"))->click(); });
     const QString counts = shown("CueDataPreviewCounts");
-    EXPECT_TRUE(counts.contains(QChar(0x0661))) << "Arabic-Indic one: " << counts.toStdString();
-    EXPECT_FALSE(counts.contains("{0}"));
+    // One cue is counted in words, none in the word for none; no Latin digit is left.
+    EXPECT_EQ(counts, QString::fromUtf8("مذكّرة واحدة للاستعادة · موجودة مسبقًا أو محذوفة: "
+                                        "لا توجد مذكّرات"));
 }
 
 } // namespace

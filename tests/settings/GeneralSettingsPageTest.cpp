@@ -100,7 +100,8 @@ TEST_F(GeneralPage, clearingLearnedSuggestionsWorksWhileCompletionIsOff)
     EXPECT_EQ(controller.preferences->localCompletionHistory(), std::nullopt);
 }
 
-TEST_F(GeneralPage, theLanguageMenuListsNamesVerbatimLeftToRightInArabic)
+// The names are listed as they are written, in a picker that mirrors with the window.
+TEST_F(GeneralPage, theLanguageMenuListsNamesVerbatimAndMirrorsInArabic)
 {
     open();
     auto* picker = view->findChild<SettingsPickerRow*>();
@@ -108,7 +109,7 @@ TEST_F(GeneralPage, theLanguageMenuListsNamesVerbatimLeftToRightInArabic)
     controller.preferences->setAppLanguage(AppLanguage::ar);
     QCoreApplication::processEvents();
     EXPECT_EQ(view->layoutDirection(), Qt::RightToLeft);
-    EXPECT_EQ(picker->menu().layoutDirection(), Qt::LeftToRight);
+    EXPECT_EQ(picker->menu().layoutDirection(), Qt::RightToLeft);
     EXPECT_EQ(picker->menu().displayText(), "Arabic");
     QStringList titles;
     for (const auto& option : picker->menu().options()) {

@@ -106,9 +106,9 @@ TEST_F(SettingsView_, aChangeOfLanguageRedrawsAndRenamesEverySidebarRow)
     QCoreApplication::processEvents();
     const std::map<PinwellSettingsSection, QString> german{
         {PinwellSettingsSection::general, "Einstellungen für Allgemein"},
-        {PinwellSettingsSection::notifications, "Einstellungen für Mitteilungen"},
+        {PinwellSettingsSection::notifications, "Einstellungen für Benachrichtigungen"},
         {PinwellSettingsSection::notch, "Einstellungen für Notch"},
-        {PinwellSettingsSection::shortcuts, "Einstellungen für Kurzbefehle"},
+        {PinwellSettingsSection::shortcuts, "Einstellungen für Tastenkürzel"},
         {PinwellSettingsSection::privacy, "Einstellungen für Datenschutz"},
         {PinwellSettingsSection::updates, "Einstellungen für Updates"},
         {PinwellSettingsSection::about, "Einstellungen für Info"},

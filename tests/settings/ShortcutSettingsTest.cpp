@@ -317,7 +317,7 @@ TEST_F(ShortcutSettings, theRefusalIsShownInThePersonsLanguage)
     controller.preferences->setAppLanguage(AppLanguage::de);
     QCoreApplication::processEvents();
     EXPECT_EQ(status->text(), "Hinweise suchen: Super+Shift+L ist nicht verfügbar oder von einer "
-                              "anderen App reserviert. Wähle einen anderen Kurzbefehl.");
+                              "anderen App belegt. Wähle ein anderes Tastenkürzel.");
     controller.preferences->setAppLanguage(AppLanguage::en);
     QCoreApplication::processEvents();
     EXPECT_EQ(status->text(), refusal);

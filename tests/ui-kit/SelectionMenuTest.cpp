@@ -229,14 +229,19 @@ TEST_F(SelectionMenus, OpenFromTheKeyboardWithTranslatedOptions)
     menu->openedMenu()->close();
 }
 
-TEST_F(SelectionMenus, TellAssistiveTechnologyTheTitleAndValueAsGiven)
+// A screen reader reads the title and the value in the chosen language, as they are shown.
+TEST_F(SelectionMenus, TellAssistiveTechnologyTheTitleAndValueInTheLanguage)
 {
-    PinwellSelectionMenu menu("Notch animation", "Smooth", true);
+    PinwellSelectionMenu menu("Language", "Settings", true);
+    PinwellSelectionMenu verbatim("Language", "English", false);
     choose(AppLanguage::ar);
     QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(&menu);
     ASSERT_NE(accessible, nullptr);
     EXPECT_EQ(accessible->role(), QAccessible::ButtonMenu);
-    EXPECT_EQ(accessible->text(QAccessible::Name), "Notch animation");
-    EXPECT_EQ(accessible->text(QAccessible::Value), "Smooth");
-    EXPECT_EQ(menu.toolTip(), "Smooth");
+    EXPECT_EQ(accessible->text(QAccessible::Name), LanguageStore::localized("Language"));
+    EXPECT_NE(accessible->text(QAccessible::Name), "Language");
+    EXPECT_EQ(accessible->text(QAccessible::Value), LanguageStore::localized("Settings"));
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(&verbatim)->text(QAccessible::Value),
+              "English");
+    EXPECT_EQ(menu.toolTip(), LanguageStore::localized("Settings"));
 }

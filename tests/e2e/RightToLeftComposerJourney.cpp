@@ -1,0 +1,73 @@
+#include "ComposerSession.h"
+#include "Pinwell/languages/LanguageStore.h"
+
+#include <gtest/gtest.h>
+
+using namespace pinwell;
+using namespace pinwell::e2e;
+
+namespace {
+
+// What the program shows for `english` in Arabic, placeholders filled.
+QString arabic(const QString& english)
+{
+    LanguageStore::shared().setSelection(AppLanguage::ar);
+    return LanguageStore::shared().lookup(english);
+}
+
+// The columns where something light is drawn on the pill's black.
+std::optional<std::pair<int, int>> inkColumns(const QImage& shot)
+{
+    std::optional<std::pair<int, int>> columns;
+    for (int x = 0; x < shot.width(); ++x)
+        for (int y = 0; y < shot.height(); ++y)
+            if (qGray(shot.pixel(x, y)) > 110) {
+                columns = {columns ? columns->first : x, x};
+                break;
+            }
+    return columns;
+}
+
+} // namespace
+
+// In Arabic the composer's rows run right to left like the rest of the pill: the note field's
+// text, the question for a time and the suggested reminder all start at the right end.
+TEST(RightToLeftComposerJourney, inArabicTheNoteAndItsReminderRowsStartAtTheRight)
+{
+    ComposerSession s({.language = QStringLiteral("ar_EG.UTF-8")});
+    ASSERT_TRUE(s.started) << s.log();
+    const auto field = s.openComposer();
+    ASSERT_TRUE(field) << s.log();
+    const auto fieldArea = s.settledExtents(*field);
+    ASSERT_TRUE(fieldArea);
+    const auto placeholder = inkColumns(s.desktop.capture(*fieldArea));
+    ASSERT_TRUE(placeholder) << "the note field shows nothing";
+    EXPECT_GT(placeholder->first, fieldArea->width() / 3) << "the placeholder starts at the left";
+
+    ASSERT_TRUE(s.desktop.input().type("call Anna tomorrow"));
+    const QString question = arabic("Reminder · Choose a time for tomorrow");
+    const auto ask = s.application->waitFor("push button", question);
+    const auto askArea = ask ? s.settledExtents(*ask) : std::nullopt;
+    ASSERT_TRUE(askArea) << "no question for the time: " << question.toStdString() << s.log();
+    const auto askInk = inkColumns(s.desktop.capture(*askArea));
+    ASSERT_TRUE(askInk);
+    EXPECT_GE(askArea->x() + askInk->second, fieldArea->right() - 24)
+        << "the question does not start at the right";
+    s.screenshot("composer-reminder-needs-time-ar.png");
+
+    ASSERT_TRUE(s.desktop.input().type(" at 9am"));
+    std::optional<AtspiNode> suggestion;
+    ASSERT_TRUE(waitUntil([&] {
+        for (const AtspiNode& button : s.application->findAll("push button"))
+            if (button.name().startsWith(arabic("Set a reminder for {0}").section("{0}", 0, 0)))
+                suggestion = button;
+        return suggestion.has_value();
+    })) << s.log();
+    const auto suggestionArea = s.settledExtents(*suggestion);
+    ASSERT_TRUE(suggestionArea);
+    const auto suggestionInk = inkColumns(s.desktop.capture(*suggestionArea));
+    ASSERT_TRUE(suggestionInk);
+    EXPECT_GE(suggestionArea->x() + suggestionInk->second, fieldArea->right() - 24)
+        << "the suggested reminder does not start at the right";
+    s.screenshot("composer-reminder-suggestion-ar.png");
+}
