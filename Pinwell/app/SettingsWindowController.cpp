@@ -3,6 +3,7 @@
 #include "Pinwell/app/PinwellWindow.h"
 
 #include <QPointer>
+#include <QShortcut>
 
 namespace pinwell {
 
@@ -18,6 +19,13 @@ SettingsWindowController::SettingsWindowController(LanguageStore& language,
     m_window->setWindowFlag(Qt::WindowMaximizeButtonHint, false);
     m_window->setContent(makeContent ? makeContent(m_router) : makeStandInContent(title, language));
     m_window->centreOnScreen();
+    // Escape and Ctrl+W close it, as settings windows of this desktop do. A control that takes
+    // these keys itself while it has the focus (the shortcut recorder, an open menu) keeps them.
+    for (const QKeySequence& keys :
+         {QKeySequence(Qt::Key_Escape), QKeySequence(Qt::CTRL | Qt::Key_W)}) {
+        auto* close = new QShortcut(keys, m_window.get());
+        connect(close, &QShortcut::activated, m_window.get(), &QWidget::close);
+    }
 }
 
 SettingsWindowController::~SettingsWindowController() = default;

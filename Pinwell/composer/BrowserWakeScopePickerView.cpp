@@ -4,11 +4,13 @@
 #include "Pinwell/model/BrowserPageContext.h"
 #include "Pinwell/notch-model/NotchViewModel.h"
 #include "Pinwell/ui-kit/ControlPainting.h"
+#include "Pinwell/ui-kit/PinwellMenuStyle.h"
 #include "Pinwell/ui-kit/PinwellSecondaryControlChrome.h"
 #include "Pinwell/ui-kit/PinwellTextStyle.h"
 #include "Pinwell/ui-kit/PlainToolTip.h"
 #include "Pinwell/ui-kit/TemplateImage.h"
 
+#include <QActionGroup>
 #include <QMenu>
 #include <QPainter>
 
@@ -100,6 +102,7 @@ void BrowserWakeScopePickerView::openMenu()
     delete m_menu;
     const auto page = BrowserPageContext::from(m_model.captureContextForComposer());
     auto* menu = new QMenu(this);
+    applyPinwellMenuStyle(menu, m_store);
     struct Row {
         PinWellScope scope;
         bool enabled;
@@ -109,9 +112,14 @@ void BrowserWakeScopePickerView::openMenu()
         {PinWellScope::website, page && page->domain.has_value()},
         {PinWellScope::browser, true},
     };
+    // The scope the cue waits at now is marked.
+    auto* current = new QActionGroup(menu);
     for (const Row& row : rows) {
         QAction* action = menu->addAction(m_store.lookup(scopeName(row.scope)));
         action->setEnabled(row.enabled);
+        action->setCheckable(true);
+        action->setChecked(row.scope == m_model.selectedWakeScope());
+        current->addAction(action);
         const PinWellScope scope = row.scope;
         connect(action, &QAction::triggered, this,
                 [this, scope] { m_model.selectWakeScope(scope); });

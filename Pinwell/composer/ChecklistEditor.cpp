@@ -5,6 +5,7 @@
 #include "Pinwell/ui-kit/BundledFonts.h"
 #include "Pinwell/ui-kit/HugeiconView.h"
 #include "Pinwell/ui-kit/MonochromeTextField.h"
+#include "Pinwell/ui-kit/PinwellMenuStyle.h"
 #include "Pinwell/ui-kit/PinwellPalette.h"
 #include "Pinwell/ui-kit/PinwellTextStyle.h"
 #include "Pinwell/ui-kit/PlainToolTip.h"
@@ -471,6 +472,7 @@ void ChecklistEditor::enter()
 QMenu* ChecklistEditor::makeLibraryMenu()
 {
     auto* menu = new QMenu(this);
+    applyPinwellMenuStyle(menu, m_store);
     menu->setToolTipsVisible(true);
     const bool draftEmpty = m_model.isDraftEmpty();
     if (!draftEmpty)

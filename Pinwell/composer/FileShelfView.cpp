@@ -13,6 +13,7 @@
 #include "Pinwell/ui-kit/HugeiconView.h"
 #include "Pinwell/ui-kit/MotionPreference.h"
 #include "Pinwell/ui-kit/PinwellIconButton.h"
+#include "Pinwell/ui-kit/PinwellMenuStyle.h"
 #include "Pinwell/ui-kit/PinwellPalette.h"
 #include "Pinwell/ui-kit/PinwellTextStyle.h"
 #include "Pinwell/ui-kit/PlainToolTip.h"
@@ -54,6 +55,7 @@ FileShelfView::FileShelfView(LanguageStore& language, FileShelfStore& store, Not
       m_menu(new QMenu(this))
 {
     setObjectName(QStringLiteral("fileShelf"));
+    applyPinwellMenuStyle(m_menu, m_language);
     setLayoutDirection(language.isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight);
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
@@ -546,6 +548,7 @@ QCoro::Task<void> FileShelfView::dragOut(QUuid id)
 QMenu* FileShelfView::makeTileMenu(const QUuid& id)
 {
     auto* menu = new QMenu(this);
+    applyPinwellMenuStyle(menu, m_language);
     const auto item = itemWith(id);
     if (!item)
         return menu;

@@ -8,6 +8,7 @@
 #include "Pinwell/notch-model/NotchViewModel.h"
 #include "Pinwell/ui-kit/HugeiconView.h"
 #include "Pinwell/ui-kit/PinwellButton.h"
+#include "Pinwell/ui-kit/PinwellMenuStyle.h"
 #include "Pinwell/ui-kit/PinwellPalette.h"
 #include "Pinwell/ui-kit/PinwellTextStyle.h"
 #include "Pinwell/ui-kit/PlainToolTip.h"
@@ -47,6 +48,7 @@ BannerStack::BannerStack(NotchViewModel& model, DashboardRouter& router, Languag
     pinwellWindowText(m_overdueText, PinwellTextStyle::metadata, PinwellPalette::grey600());
     overdueRow->addWidget(m_overdueText, 1);
     m_review->setFlat(true);
+    applyPinwellMenuStyle(m_reviewMenu, m_language);
     m_review->setMenu(m_reviewMenu);
     m_review->setStyleSheet(
         QStringLiteral("QPushButton { border: none; color: #e0e0e0; padding: 0 6px; } "

@@ -1,6 +1,7 @@
 #include "Pinwell/dashboard/CueActions.h"
 
 #include "Pinwell/languages/LanguageStore.h"
+#include "Pinwell/ui-kit/PinwellMenuStyle.h"
 
 #include <QMenu>
 
@@ -10,15 +11,13 @@ QMenu* cueActionsMenu(QWidget* parent, const LanguageStore& language, bool delet
                       const QUuid& cueID, const CueActions& actions)
 {
     auto* menu = new QMenu(parent);
+    applyPinwellMenuStyle(menu, language);
     menu->setAttribute(Qt::WA_DeleteOnClose);
     const auto lookup = [&](const char* english) {
         return language.lookup(QString::fromUtf8(english));
     };
     QObject::connect(menu->addAction(lookup(deleted ? "Preview" : "Details")), &QAction::triggered,
                      menu, [actions, cueID] { actions.select(cueID); });
-    if (!deleted && actions.showDetails)
-        QObject::connect(menu->addAction(lookup("Cue details")), &QAction::triggered, menu,
-                         [actions, cueID] { actions.showDetails(cueID); });
     menu->addSeparator();
     QObject::connect(menu->addAction(lookup(deleted ? "Delete permanently" : "Delete Cue")),
                      &QAction::triggered, menu, [actions, cueID] { actions.remove(cueID); });

@@ -15,6 +15,7 @@
 #include "Pinwell/languages/LocalizedPhrasing.h"
 #include "Pinwell/storage/PinwellPreferences.h"
 #include "Pinwell/ui-kit/MonochromeTextField.h"
+#include "Pinwell/ui-kit/PinwellMenuStyle.h"
 #include "Pinwell/ui-kit/PinwellNativeTextField.h"
 #include "Pinwell/ui-kit/PinwellPalette.h"
 #include "Pinwell/ui-kit/PinwellTextStyle.h"
@@ -115,6 +116,8 @@ DashboardHeader::DashboardHeader(const CueViewContext& context, DashboardState& 
     connect(m_returnToGrid, &QAbstractButton::clicked, this, std::move(closeGridDetail));
     connect(m_info, &QAbstractButton::clicked, this,
             [this] { m_state.setInspectorVisible(!m_state.isInspectorVisible()); });
+    applyPinwellMenuStyle(m_placeMenu, m_language);
+    applyPinwellMenuStyle(m_sortMenu, m_language);
     m_place->setMenu(m_placeMenu);
     connect(m_placeMenu, &QMenu::aboutToShow, this, &DashboardHeader::rebuildPlaceMenu);
     m_sort->setMenu(m_sortMenu);

@@ -97,10 +97,8 @@ DashboardView::DashboardView(Services services, QWidget* parent)
     installComposerGlyphs();
     installDashboardGlyphs();
     m_gridActions = {[this](const QUuid& id) { openGridPreview(id); },
-                     [this](const QUuid& id) { showDetails(id); },
                      [this](const QUuid& id) { requestCueDeletion(id); }};
     m_tableActions = {[this](const QUuid& id) { selectTableRow(id); },
-                      [this](const QUuid& id) { showDetails(id); },
                       [this](const QUuid& id) { requestCueDeletion(id); }};
     m_savedIDs = idsOf(m_model.continuations());
     m_deletedIDs = idsOf(m_model.recentlyDeletedCues());
@@ -471,7 +469,8 @@ void DashboardView::refreshContent()
     appear(m_information, panel, dashboard_motion::springMilliseconds);
     if (panel) {
         std::optional<CueInspectorRequest> shown;
-        if (const auto id = m_state.inlineDetailsID(); id && m_list.containsSource(*id)) {
+        // The panel follows the list: a cue the search or a filter hides is not shown.
+        if (const auto id = m_state.inlineDetailsID(); id && m_list.visibleRow(*id) >= 0) {
             const QUuid cue = *id;
             shown = CueInspectorRequest{cue,
                                         true,

@@ -8,6 +8,7 @@
 #include "Pinwell/languages/LanguageStore.h"
 #include "Pinwell/languages/LocalizedPhrasing.h"
 #include "Pinwell/ui-kit/ControlPainting.h"
+#include "Pinwell/ui-kit/PinwellMenuStyle.h"
 #include "Pinwell/ui-kit/PinwellPalette.h"
 #include "Pinwell/ui-kit/PinwellTextStyle.h"
 #include "Platform/Clock.h"
@@ -45,6 +46,7 @@ GridZoomControl::GridZoomControl(DashboardState& state, const DashboardRouter& r
     m_percentage->setFixedWidth(38);
     m_percentage->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     pinwellWindowText(m_percentage, PinwellTextStyle::metadata, PinwellPalette::grey600());
+    applyPinwellMenuStyle(m_menu, m_language);
     m_menuButton->setMenu(m_menu);
     connect(m_menu, &QMenu::aboutToShow, this, &GridZoomControl::relabel);
     connect(m_slider, &QSlider::valueChanged, this, [this](int value) {

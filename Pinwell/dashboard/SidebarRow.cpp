@@ -4,8 +4,10 @@
 #include "Pinwell/languages/LanguageStore.h"
 #include "Pinwell/languages/LocalizedPhrasing.h"
 #include "Pinwell/ui-kit/ControlPainting.h"
+#include "Pinwell/ui-kit/KeyboardFocus.h"
 #include "Pinwell/ui-kit/PinwellPalette.h"
 
+#include <QFocusEvent>
 #include <QPainter>
 
 namespace pinwell {
@@ -94,7 +96,7 @@ void SidebarRow::paintEvent(QPaintEvent*)
     controls::fillPath(painter, shape, fill);
     if (library && m_selected)
         controls::strokeRoundedRect(painter, frame, 10, 0.75, PinwellPalette::whiteAlpha12());
-    if (hasFocus())
+    if (hasFocus() && m_focusFromKeyboard)
         controls::strokeRoundedRect(painter, frame, 10, 0.75, PinwellPalette::grey500());
     const QColor tint = m_selected ? PinwellPalette::grey950() : PinwellPalette::grey600();
     drawGlyph(painter, m_icon, at(11, 16).center(), 14, tint);
@@ -114,6 +116,12 @@ void SidebarRow::paintEvent(QPaintEvent*)
         drawLine(painter, at(frame.width() - 11 - countWidth, countWidth), digits,
                  PinwellTextStyle::metadata, PinwellPalette::grey540(),
                  Qt::AlignRight | Qt::AlignVCenter);
+}
+
+void SidebarRow::focusInEvent(QFocusEvent* event)
+{
+    m_focusFromKeyboard = isKeyboardFocus(event->reason(), m_focusFromKeyboard);
+    QAbstractButton::focusInEvent(event);
 }
 
 } // namespace pinwell

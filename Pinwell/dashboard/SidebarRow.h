@@ -31,6 +31,7 @@ protected:
     void paintEvent(QPaintEvent* event) override;
     void enterEvent(QEnterEvent* event) override;
     void leaveEvent(QEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
 
 private:
     Kind m_kind;
@@ -40,6 +41,8 @@ private:
     std::optional<int> m_count;
     bool m_selected = false;
     bool m_hovering = false;
+    // The focus ring shows only for focus that came from the keyboard.
+    bool m_focusFromKeyboard = false;
 };
 
 } // namespace pinwell

@@ -338,12 +338,16 @@ void paintCuePreview(QPainter& painter, const QRectF& rect, const Continuation& 
     } else {
         const bool isLink = cue.payload.as<ContinuationPayload::Link>() != nullptr;
         const bool hasImage = !images.image.isNull();
-        // The hover layers fade with the card's hover motion; without a picture the identity
-        // layer always shows.
+        // The hover layers fade with the card's hover motion. Without a picture the identity
+        // layer always shows, and so does a link's content where there is no identity layer: a
+        // link without a preview (previews are off until the person turns them on) still shows
+        // its address or title and its message, never an empty card.
         const double hover =
             std::clamp(style.hoverProgress.value_or(style.isHovered ? 1 : 0), 0.0, 1.0);
         const double identity = style.showsIdentityOnHover ? (hasImage ? hover : 1) : 0;
-        const double content = style.showsContentOnHover && isLink ? hover : 0;
+        const double content = style.showsContentOnHover && isLink
+                                   ? (hasImage || style.showsIdentityOnHover ? hover : 1)
+                                   : 0;
         QPainterPath card;
         card.addRoundedRect(rect, 8, 8);
         painter.save();

@@ -2,6 +2,7 @@
 
 #include "Pinwell/details/CueFacts.h"
 #include "Pinwell/ui-kit/ChecklistItemMark.h"
+#include "Pinwell/ui-kit/PinwellMenuStyle.h"
 #include "Pinwell/ui-kit/PinwellPalette.h"
 #include "Pinwell/ui-kit/PinwellTextStyle.h"
 
@@ -273,6 +274,7 @@ QMenu* ChecklistStepList::openContextMenu(int row, const QPoint& globalPos)
         return nullptr;
     // Shown without a nested event loop: the list may change while the menu is up.
     auto* menu = new QMenu(this);
+    applyPinwellMenuStyle(menu, m_language);
     menu->setAttribute(Qt::WA_DeleteOnClose);
     const ChecklistItem& item = items()[row];
     QAction* action = menu->addAction(m_language.lookup(item.skipped.value_or(false)

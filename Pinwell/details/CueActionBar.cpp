@@ -7,6 +7,7 @@
 #include "Pinwell/notch-model/NotchViewModel.h"
 #include "Pinwell/services/ReminderSnoozeOption.h"
 #include "Pinwell/ui-kit/PinwellButton.h"
+#include "Pinwell/ui-kit/PinwellMenuStyle.h"
 #include "Pinwell/ui-kit/PinwellPalette.h"
 
 #include <QHBoxLayout>
@@ -86,6 +87,7 @@ QMenu* doLaterMenu(QWidget* parent, const QUuid& cueID, const DetailsServices& s
                    const QTimeZone& timeZone)
 {
     auto* menu = new QMenu(services.language.lookup("Do Later"), parent);
+    applyPinwellMenuStyle(menu, services.language);
     NotchViewModel& model = services.model;
     platform::Clock& clock = services.clock;
     for (const ReminderSnoozeOption option :

@@ -11,6 +11,7 @@
 #include "Pinwell/ui-kit/HugeiconView.h"
 #include "Pinwell/ui-kit/PinwellDivider.h"
 #include "Pinwell/ui-kit/PinwellIconButton.h"
+#include "Pinwell/ui-kit/PinwellMenuStyle.h"
 #include "Pinwell/ui-kit/PinwellPalette.h"
 #include "Pinwell/ui-kit/PlainToolTip.h"
 
@@ -239,8 +240,10 @@ QWidget* CueInspector::buildHeader(const Continuation& cue)
 
 void CueInspector::rebuildActionsMenu(const Continuation& cue)
 {
-    if (!m_actionsMenu)
+    if (!m_actionsMenu) {
         m_actionsMenu = new QMenu(this);
+        applyPinwellMenuStyle(m_actionsMenu, m_services.language);
+    }
     m_actionsMenu->clear();
     QMenu* menu = m_actionsMenu;
     const QString copyTitle =

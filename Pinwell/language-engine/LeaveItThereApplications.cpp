@@ -77,8 +77,15 @@ LeaveItThereApplications::unique(const QList<qsizetype>& matches) const
         identifiers.insert(text::lowercased(m_applications[i].bundleIdentifier));
     if (identifiers.size() != 1)
         return std::nullopt;
+    // A place stores the application's own name, whichever of its names the sentence used (its
+    // desktop-file id, say): the first name listed for the application is that name.
     const LeaveItThereApp& first = m_applications[matches.first()];
-    return LeaveItThereTarget{LeaveItThereTarget::Application{first.name, first.bundleIdentifier}};
+    const QString identifier = text::lowercased(first.bundleIdentifier);
+    for (const LeaveItThereApp& app : m_applications)
+        if (text::lowercased(app.bundleIdentifier) == identifier)
+            return LeaveItThereTarget{
+                LeaveItThereTarget::Application{app.name, app.bundleIdentifier}};
+    return std::nullopt;
 }
 
 } // namespace pinwell

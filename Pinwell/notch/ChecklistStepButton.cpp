@@ -1,6 +1,7 @@
 #include "Pinwell/notch/ChecklistStepButton.h"
 
 #include "Pinwell/languages/LanguageStore.h"
+#include "Pinwell/ui-kit/PinwellMenuStyle.h"
 #include "Pinwell/ui-kit/PinwellTextStyle.h"
 
 #include <QContextMenuEvent>
@@ -91,6 +92,7 @@ void ChecklistStepButton::paintEvent(QPaintEvent*)
 void ChecklistStepButton::contextMenuEvent(QContextMenuEvent* event)
 {
     auto* menu = new QMenu(this);
+    applyPinwellMenuStyle(menu, LanguageStore::shared());
     menu->setAttribute(Qt::WA_DeleteOnClose);
     QAction* action = menu->addAction(LanguageStore::localized(skipActionTitle()));
     action->setEnabled(isEnabled());

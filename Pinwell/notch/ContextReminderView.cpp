@@ -13,6 +13,7 @@
 #include "Pinwell/ui-kit/HugeiconView.h"
 #include "Pinwell/ui-kit/MotionPreference.h"
 #include "Pinwell/ui-kit/PinwellButton.h"
+#include "Pinwell/ui-kit/PinwellMenuStyle.h"
 #include "Pinwell/ui-kit/PinwellTextStyle.h"
 
 #include <QGraphicsOpacityEffect>
@@ -147,6 +148,7 @@ ContextReminderView::ContextReminderView(Actions actions, QWidget* parent)
     m_done->setLeadingIcon(Hugeicon::confirmed);
     m_later = new DoLaterButton(this);
     auto* menu = new QMenu(m_later);
+    applyPinwellMenuStyle(menu, LanguageStore::shared());
     for (ReminderSnoozeOption option :
          {ReminderSnoozeOption::tenMinutes, ReminderSnoozeOption::thirtyMinutes,
           ReminderSnoozeOption::oneHour, ReminderSnoozeOption::tomorrowMorning}) {

@@ -41,6 +41,7 @@ struct ApplicationList {
         seen.insert(key);
         apps.append({name, bundleIdentifier});
     }
+    // The entry's own name comes first: a place left under any of its names stores that one.
     void addEntry(const platform::DesktopApplication& app)
     {
         const QString id = app.bundleIdentifier();

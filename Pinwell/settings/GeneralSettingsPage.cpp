@@ -63,8 +63,6 @@ QWidget* GeneralSettingsPage::languageGroup()
     group->addRow(m_language);
     group->addRow(new SettingsFootnote(
         QStringLiteral("Review the date and time before confirming a reminder.")));
-    group->addRow(new SettingsFootnote(
-        QStringLiteral("Dictation follows this computer’s dictation settings.")));
     return group;
 }
 

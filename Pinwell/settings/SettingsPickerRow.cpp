@@ -20,7 +20,8 @@ SettingsPickerRow::SettingsPickerRow(const QString& title, const QString& value,
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(16);
     row->addWidget(m_title, 1);
-    m_menu->setFixedWidth(190);
+    m_menu->setMinimumWidth(190);
+    m_menu->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     {
         const QSignalBlocker quiet(m_menu);
         m_menu->setSelection(selection);

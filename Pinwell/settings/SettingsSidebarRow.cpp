@@ -9,6 +9,8 @@ SettingsSidebarRow::SettingsSidebarRow(PinwellSettingsSection section,
     : SidebarRow(Kind::library, rawValue(section), glyph(section), language, parent),
       m_section(section), m_language(language)
 {
+    // A click moves the focus to the chosen page's row, so no other row keeps a focus ring.
+    setFocusPolicy(Qt::StrongFocus);
     relabelSection();
 }
 

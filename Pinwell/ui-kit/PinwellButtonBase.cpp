@@ -2,6 +2,7 @@
 
 #include "Pinwell/languages/LanguageStore.h"
 #include "Pinwell/ui-kit/ControlAccessibility.h"
+#include "Pinwell/ui-kit/KeyboardFocus.h"
 
 #include <QKeyEvent>
 
@@ -55,19 +56,7 @@ void PinwellButtonBase::leaveEvent(QEvent* event)
 
 void PinwellButtonBase::focusInEvent(QFocusEvent* event)
 {
-    switch (event->reason()) {
-    case Qt::TabFocusReason:
-    case Qt::BacktabFocusReason:
-    case Qt::ShortcutFocusReason:
-        m_focusFromKeyboard = true;
-        break;
-    case Qt::ActiveWindowFocusReason:
-    case Qt::PopupFocusReason:
-        break; // focus comes back to where it was
-    default:
-        m_focusFromKeyboard = false;
-        break;
-    }
+    m_focusFromKeyboard = isKeyboardFocus(event->reason(), m_focusFromKeyboard);
     QAbstractButton::focusInEvent(event);
     update();
 }

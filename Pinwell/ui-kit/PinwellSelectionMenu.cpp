@@ -3,6 +3,7 @@
 #include "Pinwell/languages/LanguageStore.h"
 #include "Pinwell/languages/PinwellLanguageEnvironment.h"
 #include "Pinwell/ui-kit/ControlPainting.h"
+#include "Pinwell/ui-kit/PinwellMenuStyle.h"
 #include "Pinwell/ui-kit/PinwellPalette.h"
 #include "Pinwell/ui-kit/PinwellSecondaryControlChrome.h"
 #include "Pinwell/ui-kit/PinwellTextStyle.h"
@@ -32,6 +33,7 @@ PinwellSelectionMenu::PinwellSelectionMenu(const QString& title, const QString& 
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     relabel();
     connect(this, &QAbstractButton::clicked, this, &PinwellSelectionMenu::openMenu);
+    connect(&store(), &LanguageStore::selectionChanged, this, &QWidget::updateGeometry);
 }
 
 void PinwellSelectionMenu::setValue(const QString& value)
@@ -55,6 +57,7 @@ void PinwellSelectionMenu::setLocalizesValue(bool localizes)
 void PinwellSelectionMenu::setOptions(QList<Option> options)
 {
     m_options = std::move(options);
+    updateGeometry();
 }
 
 void PinwellSelectionMenu::setSelection(const QVariant& selection)
@@ -115,9 +118,16 @@ const std::optional<TemplateImage>& PinwellSelectionMenu::chevron()
 
 QSize PinwellSelectionMenu::sizeHint() const
 {
+    // Wide enough for the current text and every option's, so no choice is cut short and the
+    // control keeps its width from one choice to the next.
     const QFontMetricsF metrics(
         windowTextFont(PinwellTextStyle::navigation, std::nullopt, store()));
-    const int textWidth = int(std::ceil(metrics.horizontalAdvance(displayText())));
+    qreal widest = metrics.horizontalAdvance(displayText());
+    for (const Option& option : m_options)
+        widest = std::max(widest, metrics.horizontalAdvance(option.localizesTitle
+                                                                ? store().lookup(option.title)
+                                                                : option.title));
+    const int textWidth = int(std::ceil(widest));
     return {textWidth + spacing + int(chevronSide) +
                 2 * PinwellSecondaryControlChrome::horizontalPadding,
             controls::controlHeight};
@@ -134,6 +144,7 @@ void PinwellSelectionMenu::openMenu()
     if (m_menu || !isEnabled())
         return;
     auto* menu = new QMenu(this);
+    applyPinwellMenuStyle(menu, store());
     menu->setAttribute(Qt::WA_DeleteOnClose);
     menu->setTitle(store().lookup(m_title));
     menu->setAccessibleName(store().lookup(m_title));

@@ -9,6 +9,7 @@
 #include "Pinwell/onboarding/OnboardingFlowModel.h"
 
 #include <QMetaObject>
+#include <QTest>
 #include <gtest/gtest.h>
 
 using namespace pinwell;
@@ -69,6 +70,24 @@ TEST(SettingsWindow, opensAtTheAskedSectionAndCannotBeResized)
     EXPECT_TRUE(app.settings().window().isVisible());
     EXPECT_EQ(app.settings().window().minimumSize(), app.settings().window().maximumSize());
     EXPECT_EQ(app.settings().window().windowTitle(), "Pinwell Settings");
+}
+
+// Escape and Ctrl+W close the settings window, as settings windows of this desktop do.
+TEST(SettingsWindow, escapeAndCtrlWCloseIt)
+{
+    AppFixture f;
+    f.completeOnboarding();
+    AppCoordinator& app = f.started();
+    for (const QKeySequence& keys :
+         {QKeySequence(Qt::Key_Escape), QKeySequence(Qt::CTRL | Qt::Key_W)}) {
+        app.settings().show(PinwellSettingsSection::general);
+        QWidget& window = app.settings().window();
+        ASSERT_TRUE(window.isVisible());
+        window.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window)) << keys.toString().toStdString();
+        QTest::keySequence(&window, keys);
+        EXPECT_FALSE(window.isVisible()) << keys.toString().toStdString();
+    }
 }
 
 // The title is the language's, and follows a change of language at once.

@@ -454,6 +454,16 @@ TEST_F(DashboardJourney, theSidebarSlidesOutAndBackIntoPlace)
 
 namespace {
 
+// How many pixels of `image` are brighter than `level` (grey).
+int brightPixels(const QImage& image, int level)
+{
+    int count = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            count += qGray(image.pixel(x, y)) > level;
+    return count;
+}
+
 // The dashboard's own X window.
 std::optional<xcb_window_t> dashboardWindow(PrivateDesktop& desktop, qint64 pid)
 {
@@ -674,3 +684,98 @@ INSTANTIATE_TEST_SUITE_P(FourScripts, DashboardLanguageJourney,
                          ::testing::Values(AppLanguage::en, AppLanguage::de, AppLanguage::ja,
                                            AppLanguage::ar),
                          [](const auto& info) { return rawValue(info.param).toStdString(); });
+
+// Journey 11: a link left without a preview (previews are off at first) shows its address and
+// message on its card, not an empty card under its "Link" header. The card's menu is the
+// program's dark menu and opens the cue once, as "Details"; the information panel beside the
+// list shows the opened cue only while the search keeps it in the list.
+TEST_F(DashboardJourney, aLinkCardShowsWhatItHoldsAndThePanelFollowsTheSearch)
+{
+    ASSERT_TRUE(prepare());
+    const QString address = QStringLiteral("https://garden.example/soil.html");
+    Continuation link = cueAtApplication(QStringLiteral("org.chromium.Chromium"),
+                                         QStringLiteral("Chromium Web Browser"),
+                                         ContinuationPayload::link(address), 1);
+    link.linkMessage = QStringLiteral("Read before planting");
+    const Continuation note =
+        cueAtApplication(QStringLiteral("org.gnome.TextEditor"), QStringLiteral("Text Editor"),
+                         ContinuationPayload::note(QStringLiteral("Call the bank")), 5);
+    PinwellHome::write(desktop.home().cueFile(), ContinuationStore::encode({link, note}, {}));
+    ASSERT_TRUE(open()) << log();
+    ASSERT_TRUE(window->waitFor("label", "2 cues")) << log();
+
+    // The newest card, the link's: its lower part, below the header, carries its text.
+    const auto grid = window->find("list");
+    ASSERT_TRUE(grid);
+    const auto card = grid->find("list item");
+    const auto cardArea = card ? card->screenExtents() : std::nullopt;
+    ASSERT_TRUE(cardArea) << log();
+    const QRect picture(cardArea->left() + 8, cardArea->top() + cardArea->height() / 3,
+                        cardArea->width() - 16, cardArea->height() / 2);
+    EXPECT_TRUE(waitUntil([&] { return brightPixels(desktop.capture(picture), 150) > 60; }))
+        << "the link card shows no address or message";
+    keepScreenshot(desktop, "dashboard-link-card.png");
+
+    // The card's menu: dark like the window, with one way to open the cue.
+    desktop.input().click(cardArea->center(), MouseButton::right);
+    const auto application = desktop.accessibility().application(pinwell->pid());
+    ASSERT_TRUE(application);
+    const auto details = application->waitFor("menu item", "Details");
+    ASSERT_TRUE(details) << log();
+    EXPECT_FALSE(application->find("menu item", "Cue details"));
+    const auto item = details->screenExtents();
+    ASSERT_TRUE(item);
+    const auto remove = application->find("menu item", "Delete Cue");
+    const auto removeArea = remove ? remove->screenExtents() : std::nullopt;
+    ASSERT_TRUE(removeArea);
+    // The item under the pointer is lit; the one below it shows the menu's own face.
+    const QImage face = desktop.capture(removeArea->adjusted(2, 2, -2, -2));
+    EXPECT_LT(qGray(face.pixel(face.width() - 3, face.height() / 2)), 80)
+        << "the menu is drawn light";
+    keepScreenshot(desktop, "dashboard-card-menu.png");
+    desktop.input().pressChord("Escape");
+    ASSERT_TRUE(waitUntil([&] {
+        const auto open = application->find("menu item", "Details");
+        return !open || !open->has(AtspiState::showing);
+    })) << log();
+
+    // In the list, "Details" opens the link beside it; a search that leaves only the note empties
+    // the panel, and clearing the search brings the link back.
+    const auto list = window->find("push button", "List view");
+    ASSERT_TRUE(list && list->press());
+    ASSERT_TRUE(waitUntil([&] {
+        const auto sort = window->find("push button", "Sort by saved date");
+        return sort && sort->has(AtspiState::showing);
+    })) << log();
+    std::optional<QRect> rows;
+    for (const AtspiNode& view : window->findAll("list"))
+        if (view.has(AtspiState::showing))
+            rows = view.screenExtents();
+    ASSERT_TRUE(rows) << log();
+    const auto panelShowsLink = [&] {
+        for (const AtspiNode& label : window->findAll("label"))
+            if (label.name().contains(QStringLiteral("Read before planting")) &&
+                label.has(AtspiState::showing))
+                return true;
+        return false;
+    };
+    desktop.input().click(rows->topLeft() + QPoint(120, 20), MouseButton::right);
+    const auto open = application->waitFor("menu item", "Details");
+    const auto openArea = open ? open->screenExtents() : std::nullopt;
+    ASSERT_TRUE(openArea) << log();
+    desktop.input().click(openArea->center());
+    ASSERT_TRUE(waitUntil(panelShowsLink)) << log();
+    ASSERT_TRUE(desktop.runPinwell({"pinwell://search"}).end == ProcessEnd::exited(0));
+    ASSERT_TRUE(waitUntil([&] {
+        const auto field = window->find("text", "Search cues");
+        return field && field->has(AtspiState::focused);
+    })) << log();
+    desktop.input().type("bank");
+    ASSERT_TRUE(window->waitFor("label", "1 cue")) << log();
+    EXPECT_TRUE(waitUntil([&] { return !panelShowsLink(); })) << log();
+    keepScreenshot(desktop, "dashboard-search-panel.png");
+    for (int i = 0; i < 4; ++i)
+        desktop.input().pressChord("BackSpace");
+    ASSERT_TRUE(window->waitFor("label", "2 cues")) << log();
+    EXPECT_TRUE(waitUntil(panelShowsLink)) << log();
+}

@@ -296,21 +296,24 @@ TEST_F(DashboardViewFixture, ctrlKOpensThePaletteAndPauseIsStored)
     EXPECT_EQ(controller.defaults->boolValue(QStringLiteral("preferences.paused")), true);
 }
 
-TEST_F(DashboardViewFixture, cueDetailsAreReachableFromTheCueMenu)
+// The menu of a card opens the cue once, as "Details", then offers its deletion; the menu is
+// dark like the dashboard, not the toolkit's light default.
+TEST_F(DashboardViewFixture, theCueMenuOpensTheCueOnceAndIsDark)
 {
     const Continuation cue = note("open my details", controller.clock.now());
     open({cue});
     std::optional<QUuid> asked;
-    const CueActions actions{[](const QUuid&) {}, [&](const QUuid& id) { asked = id; },
-                             [](const QUuid&) {}};
+    const CueActions actions{[&](const QUuid& id) { asked = id; }, [](const QUuid&) {}};
     QMenu* menu = cueActionsMenu(view.get(), LanguageStore::shared(), false, cue.id, actions);
-    QAction* details = nullptr;
+    QStringList titles;
     for (QAction* action : menu->actions())
-        if (action->text() == QStringLiteral("Cue details"))
-            details = action;
-    ASSERT_TRUE(details);
-    details->trigger();
+        if (!action->isSeparator())
+            titles << action->text();
+    EXPECT_EQ(titles, (QStringList{"Details", "Delete Cue"}));
+    menu->actions().first()->trigger();
     EXPECT_EQ(asked, cue.id);
+    EXPECT_LT(menu->palette().color(QPalette::Window).lightness(), 64);
+    EXPECT_GT(menu->palette().color(QPalette::WindowText).lightness(), 200);
     delete menu;
 
     view->showDetails(cue.id);
@@ -335,6 +338,32 @@ TEST_F(DashboardViewFixture, outsideTextIsShownAsPlainText)
             EXPECT_EQ(label->textFormat(), Qt::PlainText);
         }
     EXPECT_TRUE(shown);
+}
+
+// The information panel shows the chosen cue only while the list shows it: a search that hides
+// the cue hides it there too, and clearing the search brings it back.
+TEST_F(DashboardViewFixture, theInformationPanelFollowsTheSearch)
+{
+    const Continuation first = note("pricing page", controller.clock.now().addSecs(-60));
+    const Continuation second = note("call the bank", controller.clock.now().addSecs(-120));
+    open({first, second});
+    view->state().setPresentation(DashboardPresentation::table);
+    view->state().setInspectorVisible(true);
+    view->selectTableRow(second.id);
+    const auto panelShows = [&](const QString& text) {
+        for (QLabel* label : view->findChildren<QLabel*>())
+            if (label->text() == text)
+                return true;
+        return false;
+    };
+    ASSERT_TRUE(panelShows(QStringLiteral("call the bank")));
+
+    view->state().setQuery(QStringLiteral("pricing"));
+    EXPECT_EQ(view->list().visibleCount(), 1);
+    EXPECT_FALSE(panelShows(QStringLiteral("call the bank")));
+
+    view->state().setQuery(QString());
+    EXPECT_TRUE(panelShows(QStringLiteral("call the bank")));
 }
 
 TEST_F(DashboardViewFixture, aHiddenDashboardRunsNoTimer)

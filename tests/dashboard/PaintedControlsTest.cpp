@@ -118,8 +118,7 @@ TEST_F(PaintedControls, theRowsActionsButtonIsNamedForItsRowAndOpensItsMenu)
     EXPECT_TRUE(second.contains(inViewport(*table(), *button)));
     button->click();
     QCoreApplication::processEvents();
-    EXPECT_EQ(openMenu(), (QStringList{QStringLiteral("Details"), QStringLiteral("Cue details"),
-                                       QStringLiteral("Delete Cue")}));
+    EXPECT_EQ(openMenu(), (QStringList{QStringLiteral("Details"), QStringLiteral("Delete Cue")}));
     // With the pointer gone, the button stands for the row that has the keyboard focus.
     table()->setCurrentIndex(table()->model()->index(0, 0));
     QTest::mouseMove(view.get(), QPoint(2, 2));

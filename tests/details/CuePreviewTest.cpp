@@ -220,6 +220,37 @@ TEST(CuePreview, theHoverLookBlursThePictureUnderTheScrimAsTheCardMoves)
     EXPECT_EQ(edge(still), white(still)) << "no blur with less motion";
 }
 
+// A grid card of a link without a preview picture shows what the cue holds at rest, not only
+// when the pointer is over it: its address (or the page's title) and its message.
+TEST(CuePreview, aLinkWithoutAPictureShowsItsAddressAndMessageAtRest)
+{
+    auto defaults = platform::UserDefaults::inMemory();
+    LanguageStore language(*defaults);
+    const auto litPixels = [&](const QString& message, const std::optional<QImage>& picture) {
+        Continuation cue;
+        cue.payload = ContinuationPayload::link("https://example.com/soil.html");
+        cue.linkMessage = message;
+        QImage card(200, 160, QImage::Format_ARGB32_Premultiplied);
+        card.fill(Qt::black);
+        QPainter painter(&card);
+        paintCuePreview(painter, QRectF(0, 0, 200, 160), cue, std::nullopt,
+                        {picture.value_or(QImage()), {}}, CuePreviewStyle{}, language);
+        painter.end();
+        int lit = 0;
+        for (int y = 0; y < card.height(); ++y)
+            for (int x = 0; x < card.width(); ++x)
+                lit += qGray(card.pixel(x, y)) > 128;
+        return lit;
+    };
+    const int address = litPixels({}, std::nullopt);
+    EXPECT_GT(address, 40) << "the address is written on the card";
+    EXPECT_GT(litPixels(QStringLiteral("Read before planting"), std::nullopt), address + 40)
+        << "and the message under it";
+    QImage grey(200, 160, QImage::Format_RGB32);
+    grey.fill(QColor(60, 60, 60));
+    EXPECT_EQ(litPixels({}, grey), 0) << "a card with a picture shows the picture alone";
+}
+
 TEST(CuePreview, aBlurSoftensEdgesButKeepsFlatAreasAndBordersBright)
 {
     QImage image(40, 10, QImage::Format_ARGB32_Premultiplied);

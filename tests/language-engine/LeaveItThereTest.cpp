@@ -249,6 +249,22 @@ TEST(LeaveItThere, oddInputNeverBreaks)
               Parsed::Kind::unknown);
 }
 
+// An application named by another of its names (its desktop-file id, say) is left under its
+// own name, the first one listed for it (its desktop entry's), so one application is one place.
+TEST(LeaveItThere, anApplicationNamedByItsIdIsLeftUnderItsDesktopName)
+{
+    const QList<LeaveItThereApp> installed{{"Chromium Web Browser", "org.chromium.Chromium"},
+                                           {"chromium", "org.chromium.chromium"},
+                                           {"Chromium", "org.chromium.Chromium"}};
+    const Result result =
+        LeaveItThere::resolve(QStringLiteral("when I open chromium, check the tabs"), installed);
+    const auto* destination = std::get_if<Result::Destination>(&result.value);
+    ASSERT_TRUE(destination);
+    const PinwellContext place = destination->target.context(QDateTime::currentDateTimeUtc());
+    EXPECT_EQ(place.applicationName, QStringLiteral("Chromium Web Browser"));
+    EXPECT_EQ(place.applicationBundleIdentifier, QStringLiteral("org.chromium.Chromium"));
+}
+
 TEST(LeaveItThereTarget, contexts)
 {
     const QDateTime created(QDate(2025, 1, 15), QTime(10, 0), Qt::UTC);

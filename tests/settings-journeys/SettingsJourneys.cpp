@@ -465,3 +465,27 @@ TEST(SettingsJourney, backUpDeleteAllAndRestoreBringsTheCuesBack)
 }
 
 } // namespace
+
+// Escape closes the settings window, as settings windows of this desktop do, also after a page
+// was chosen with the pointer (Ctrl+W, its other key, is tried by the window's unit test).
+TEST(SettingsJourney, escapeClosesTheWindow)
+{
+    Session session;
+    ASSERT_TRUE(session.start()) << session.log();
+    const auto window = session.openSettings();
+    ASSERT_TRUE(window) << session.log();
+    const auto notch = window->waitFor("push button", "Notch settings");
+    const auto area = notch ? notch->screenExtents() : std::nullopt;
+    ASSERT_TRUE(area);
+    session.desktop.input().click(area->center());
+    ASSERT_TRUE(waitUntil([&] {
+        for (const AtspiNode& label : window->findAll("label", "Notch"))
+            if (label.has(AtspiState::showing))
+                return true;
+        return false;
+    }));
+    keepScreenshot(session.desktop, "settings-notch-chosen.png");
+    ASSERT_TRUE(session.desktop.input().pressChord("Escape"));
+    EXPECT_TRUE(waitUntil([&] { return !window->has(AtspiState::showing); }))
+        << "Escape left the settings open";
+}

@@ -46,6 +46,25 @@ TEST_F(SettingsView_, aSidebarClickShowsThatSectionAndHidesTheOtherPage)
     EXPECT_TRUE(general->isVisible());
 }
 
+// A page chosen with the pointer takes the focus to its row, and no row draws a focus ring
+// until the keyboard moves the focus: the General row does not keep one on every page.
+TEST_F(SettingsView_, onlyTheKeyboardShowsASidebarFocusRing)
+{
+    open();
+    SettingsSidebarRow* general = view->sidebarRow(PinwellSettingsSection::general);
+    SettingsSidebarRow* notch = view->sidebarRow(PinwellSettingsSection::notch);
+    QTest::mouseClick(notch, Qt::LeftButton);
+    EXPECT_TRUE(notch->hasFocus());
+    const QImage notchClicked = notch->grab().toImage();
+    const QImage generalPlain = general->grab().toImage();
+    general->setFocus(Qt::OtherFocusReason); // as the window's first focus
+    EXPECT_EQ(general->grab().toImage(), generalPlain) << "a ring without the keyboard";
+    EXPECT_EQ(notch->grab().toImage(), notchClicked) << "the clicked row drew a ring";
+    notch->setFocus(Qt::MouseFocusReason);
+    general->setFocus(Qt::TabFocusReason);
+    EXPECT_NE(general->grab().toImage(), generalPlain) << "no ring for the keyboard";
+}
+
 TEST_F(SettingsView_, theRouterOpensASectionFromElsewhere)
 {
     open();

@@ -1,9 +1,11 @@
 #include "Pinwell/languages/LanguageStore.h"
 #include "Pinwell/ui-kit/PinwellPalette.h"
 #include "Pinwell/ui-kit/PinwellSelectionMenu.h"
+#include "Pinwell/ui-kit/PinwellTextStyle.h"
 #include "UiKitTestSupport.h"
 
 #include <QAccessible>
+#include <QMenu>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -112,6 +114,46 @@ TEST_F(SelectionMenus, ALongValueStaysOnOneLineAndKeepsTheChevron)
     host.window()->setLayoutDirection(Qt::RightToLeft);
     const QImage mirrored = test::renderOnBlack(menu);
     EXPECT_GT(brightestIn(mirrored, QRect(12, 11, 10, 10)), 100);
+}
+
+// The control asks for the width of its longest option whatever is chosen, so no choice is cut
+// ("Follow the system language" in the settings) and the width stays from choice to choice;
+// in a language with longer words it asks for more.
+TEST_F(SelectionMenus, AskForTheWidthOfTheLongestOption)
+{
+    PinwellSelectionMenu menu("Language", "English", false,
+                              {{"Follow the system language", 0}, {"English", 1, false}});
+    const QFontMetricsF metrics(windowTextFont(PinwellTextStyle::navigation));
+    const qreal chrome = 12 + 10 + 10 + 12; // padding, gap, chevron, padding
+    EXPECT_GE(menu.sizeHint().width(),
+              metrics.horizontalAdvance("Follow the system language") + chrome);
+    const int english = menu.sizeHint().width();
+    menu.setValue("Follow the system language");
+    EXPECT_EQ(menu.sizeHint().width(), english);
+    choose(AppLanguage::de);
+    const QString german = LanguageStore::shared().lookup("Follow the system language");
+    EXPECT_GE(
+        menu.sizeHint().width(),
+        QFontMetricsF(windowTextFont(PinwellTextStyle::navigation)).horizontalAdvance(german) +
+            chrome);
+}
+
+// The options open in the program's dark menu, the current one checked.
+TEST_F(SelectionMenus, OpenInTheProgramsDarkMenu)
+{
+    auto* menu = makeMenu();
+    menu->setSelection(1);
+    test::Host host(menu, QSize(260, 80));
+    menu->openMenu();
+    QMenu* popup = menu->openedMenu();
+    ASSERT_NE(popup, nullptr);
+    EXPECT_LT(popup->palette().color(QPalette::Window).lightness(), 64);
+    EXPECT_GT(popup->palette().color(QPalette::WindowText).lightness(), 200);
+    EXPECT_TRUE(popup->actions()[1]->isChecked());
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(popup));
+    const QImage shown = popup->grab().toImage();
+    EXPECT_LT(qGray(shown.pixel(shown.width() / 2, 2)), 80) << "a dark face";
+    popup->close();
 }
 
 TEST_F(SelectionMenus, ChoosingAnOptionWritesTheSelectionButNotTheShownValue)

@@ -1,0 +1,71 @@
+#include "Pinwell/ui-kit/PinwellMenuStyle.h"
+
+#include "Pinwell/ui-kit/PinwellPalette.h"
+#include "Pinwell/ui-kit/PinwellTextStyle.h"
+
+#include <QChildEvent>
+#include <QMenu>
+
+namespace pinwell {
+
+namespace {
+
+QPalette menuPalette(const QPalette& base)
+{
+    QPalette palette = base;
+    const QColor fill = PinwellPalette::grey(0.13);
+    const QColor text = PinwellPalette::grey950();
+    const QColor dimmed = PinwellPalette::grey(0.42);
+    for (const QPalette::ColorRole role : {QPalette::Window, QPalette::Base, QPalette::Button})
+        palette.setColor(role, fill);
+    for (const QPalette::ColorRole role :
+         {QPalette::WindowText, QPalette::Text, QPalette::ButtonText}) {
+        palette.setColor(QPalette::Active, role, text);
+        palette.setColor(QPalette::Inactive, role, text);
+        palette.setColor(QPalette::Disabled, role, dimmed);
+    }
+    palette.setColor(QPalette::Highlight, PinwellPalette::grey(0.26));
+    palette.setColor(QPalette::HighlightedText, Qt::white);
+    palette.setColor(QPalette::Light, PinwellPalette::grey(0.3));
+    palette.setColor(QPalette::Midlight, PinwellPalette::grey(0.24));
+    palette.setColor(QPalette::Mid, PinwellPalette::grey(0.2));
+    palette.setColor(QPalette::Dark, PinwellPalette::grey(0.08));
+    palette.setColor(QPalette::Shadow, Qt::black);
+    return palette;
+}
+
+// Styles the submenus a menu gains after it was styled.
+class SubmenuStyler final : public QObject {
+public:
+    SubmenuStyler(QMenu* menu, const LanguageStore& language) : QObject(menu), m_language(language)
+    {
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::ChildPolished) {
+            if (auto* submenu = qobject_cast<QMenu*>(static_cast<QChildEvent*>(event)->child()))
+                applyPinwellMenuStyle(submenu, m_language);
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    const LanguageStore& m_language;
+};
+
+} // namespace
+
+void applyPinwellMenuStyle(QMenu* menu, const LanguageStore& language)
+{
+    if (menu->property("pinwellMenuStyle").toBool())
+        return;
+    menu->setProperty("pinwellMenuStyle", true);
+    menu->setPalette(menuPalette(menu->palette()));
+    menu->setFont(windowTextFont(PinwellTextStyle::navigation, std::nullopt, language));
+    menu->installEventFilter(new SubmenuStyler(menu, language));
+    for (QMenu* submenu : menu->findChildren<QMenu*>(Qt::FindDirectChildrenOnly))
+        applyPinwellMenuStyle(submenu, language);
+}
+
+} // namespace pinwell
