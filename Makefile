@@ -9,8 +9,9 @@
 # make test-tsan  builds the tests of the folders whose code runs on worker threads with
 #             ThreadSanitizer in build-tsan/ and runs their unit tests
 # make format-check  fails when a source file is not formatted as .clang-format says
-# make check  the source checks: the format check and scripts/check-coroutines (the coroutine
-#             shapes GCC 12 compiles wrongly)
+# make check  the source checks: the format check, scripts/check-coroutines (the coroutine
+#             shapes GCC 12 compiles wrongly) and scripts/check-layering (no folder reaches one
+#             above it, no library below the views links Qt Widgets)
 # CMAKE_ARGS  extra arguments for configuring (e.g. -DPINWELL_WERROR=ON)
 BUILD ?= build
 ASAN_BUILD ?= build-asan
@@ -84,6 +85,7 @@ format-check: deps
 
 check: format-check
 	@scripts/check-coroutines
+	@scripts/check-layering
 
 clean:
 	@rm -rf $(BUILD)

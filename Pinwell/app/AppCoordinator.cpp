@@ -32,7 +32,7 @@
 #include "Pinwell/notch-model/NotchViewModel.h"
 #include "Pinwell/services/CueContentAccessService.h"
 #include "Pinwell/services/FileBookmarkService.h"
-#include "Pinwell/services/FilePreviewWindow.h"
+#include "Pinwell/details/FilePreviewWindow.h"
 #include "Pinwell/services/FolderAccess.h"
 #include "Pinwell/services/LeaveItThereItems.h"
 #include "Pinwell/services/PinwellNotificationService.h"

@@ -5,7 +5,7 @@
 #include "Pinwell/app/StatusMenuHelpLink.h"
 #include "Pinwell/app/TrayMenuStyle.h"
 #include "Pinwell/languages/LocalizedPhrasing.h"
-#include "Pinwell/languages/PinwellLanguageEnvironment.h"
+#include "Pinwell/ui-kit/PinwellLanguageEnvironment.h"
 #include "Pinwell/model/UnicodeText.h"
 #include "Pinwell/notch-model/NotchViewModel.h"
 #include "Pinwell/storage/PinwellPreferences.h"

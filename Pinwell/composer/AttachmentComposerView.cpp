@@ -19,7 +19,7 @@
 #include "Pinwell/languages/LanguageStore.h"
 #include "Pinwell/model/BrowserPageContext.h"
 #include "Pinwell/notch-model/NotchViewModel.h"
-#include "Pinwell/services/FilePreviewWindow.h"
+#include "Pinwell/details/FilePreviewWindow.h"
 #include "Pinwell/storage/FileShelfStore.h"
 #include "Pinwell/ui-kit/AnimatedNumber.h"
 #include "Pinwell/ui-kit/CrossFade.h"

@@ -8,7 +8,7 @@
 #include "Pinwell/languages/LocalizedPhrasing.h"
 #include "Pinwell/notch-model/NotchViewModel.h"
 #include "Pinwell/services/FileBookmarkService.h"
-#include "Pinwell/services/FilePreviewPanelHost.h"
+#include "Pinwell/details/FilePreviewPanelHost.h"
 #include "Pinwell/storage/FileShelfStore.h"
 #include "Pinwell/ui-kit/HugeiconView.h"
 #include "Pinwell/ui-kit/MotionPreference.h"

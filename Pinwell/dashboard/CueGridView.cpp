@@ -11,7 +11,7 @@
 #include "Pinwell/dashboard/PaintedControlButton.h"
 #include "Pinwell/dashboard/SpringMotion.h"
 #include "Pinwell/languages/LanguageStore.h"
-#include "Pinwell/services/VerifiedFilePreview.h"
+#include "Pinwell/details/VerifiedFilePreview.h"
 #include "Pinwell/ui-kit/PlainToolTip.h"
 
 #include <QCursor>

@@ -28,7 +28,7 @@
 #include "Pinwell/languages/LanguageStore.h"
 #include "Pinwell/model/BrowserPageContext.h"
 #include "Pinwell/notch-model/NotchViewModel.h"
-#include "Pinwell/services/VerifiedFilePreview.h"
+#include "Pinwell/details/VerifiedFilePreview.h"
 #include "Pinwell/storage/PinwellPreferences.h"
 #include "Pinwell/ui-kit/PinwellNativeTextField.h"
 #include "Platform/Clock.h"

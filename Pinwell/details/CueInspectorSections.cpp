@@ -16,7 +16,7 @@
 #include "Pinwell/languages/LocalizedPhrasing.h"
 #include "Pinwell/notch-model/NotchViewModel.h"
 #include "Pinwell/services/CueContentAccessService.h"
-#include "Pinwell/services/VerifiedFilePreview.h"
+#include "Pinwell/details/VerifiedFilePreview.h"
 #include "Pinwell/storage/PinwellPreferences.h"
 #include "Pinwell/ui-kit/ContextApplicationIcon.h"
 #include "Pinwell/ui-kit/PinwellButton.h"

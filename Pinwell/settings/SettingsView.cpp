@@ -4,7 +4,7 @@
 #include "Pinwell/composer/CueOperationErrorView.h"
 #include "Pinwell/context/ContextEngine.h"
 #include "Pinwell/languages/LanguageStore.h"
-#include "Pinwell/languages/PinwellLanguageEnvironment.h"
+#include "Pinwell/ui-kit/PinwellLanguageEnvironment.h"
 #include "Pinwell/notch-model/NotchViewModel.h"
 #include "Pinwell/services/SoundPlaybackService.h"
 #include "Pinwell/settings/AboutSettingsPage.h"

@@ -11,7 +11,7 @@
 #include "Pinwell/details/CueFileThumbnailCache.h"
 #include "Pinwell/languages/LanguageStore.h"
 #include "Pinwell/services/FileBookmarkService.h"
-#include "Pinwell/services/FilePreviewWindow.h"
+#include "Pinwell/details/FilePreviewWindow.h"
 #include "Pinwell/storage/FileShelfStore.h"
 #include "Platform/fake/FakeDesktop.h"
 #include "support/FixedReduceMotion.h"

@@ -23,7 +23,7 @@
 #include "Pinwell/dashboard/SidebarRow.h"
 #include "Pinwell/dashboard/SlidingSidebar.h"
 #include "Pinwell/dashboard/SpringMotion.h"
-#include "Pinwell/services/FilePreviewWindow.h"
+#include "Pinwell/details/FilePreviewWindow.h"
 #include "Platform/fake/FakeDesktop.h"
 #include "Platform/fake/FakeFileBookmarks.h"
 #include "Platform/fake/FakeSystemEvents.h"

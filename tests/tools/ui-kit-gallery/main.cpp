@@ -4,7 +4,7 @@
 // the program ends.
 
 #include "Pinwell/languages/LanguageStore.h"
-#include "Pinwell/languages/PinwellLanguageEnvironment.h"
+#include "Pinwell/ui-kit/PinwellLanguageEnvironment.h"
 #include "Pinwell/ui-kit/BundledFonts.h"
 #include "Pinwell/ui-kit/CanonicalPeekImage.h"
 #include "Pinwell/ui-kit/ContextApplicationIcon.h"
