@@ -5,6 +5,9 @@
 
 #include <QChildEvent>
 #include <QMenu>
+#include <QPainter>
+#include <QProxyStyle>
+#include <QStyleOptionMenuItem>
 
 namespace pinwell {
 
@@ -33,6 +36,25 @@ QPalette menuPalette(const QPalette& base)
     palette.setColor(QPalette::Shadow, Qt::black);
     return palette;
 }
+
+// The toolkit's menu rows put the check mark on the side the menu's direction says but align
+// the text by the program's direction; a row draws here with the menu's own, so in a
+// right-to-left menu its text starts at the right, after the mark.
+class MenuRowStyle final : public QProxyStyle {
+public:
+    void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
+                     const QWidget* widget) const override
+    {
+        if (element != CE_MenuItem || !painter) {
+            QProxyStyle::drawControl(element, option, painter, widget);
+            return;
+        }
+        const Qt::LayoutDirection before = painter->layoutDirection();
+        painter->setLayoutDirection(option->direction);
+        QProxyStyle::drawControl(element, option, painter, widget);
+        painter->setLayoutDirection(before);
+    }
+};
 
 // Styles the submenus a menu gains after it was styled.
 class SubmenuStyler final : public QObject {
@@ -63,6 +85,9 @@ void applyPinwellMenuStyle(QMenu* menu, const LanguageStore& language)
     menu->setProperty("pinwellMenuStyle", true);
     menu->setPalette(menuPalette(menu->palette()));
     menu->setFont(windowTextFont(PinwellTextStyle::navigation, std::nullopt, language));
+    auto* rows = new MenuRowStyle;
+    rows->setParent(menu);
+    menu->setStyle(rows);
     menu->installEventFilter(new SubmenuStyler(menu, language));
     for (QMenu* submenu : menu->findChildren<QMenu*>(Qt::FindDirectChildrenOnly))
         applyPinwellMenuStyle(submenu, language);
