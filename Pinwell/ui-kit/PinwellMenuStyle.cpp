@@ -1,6 +1,6 @@
 #include "Pinwell/ui-kit/PinwellMenuStyle.h"
 
-#include "Pinwell/ui-kit/PinwellPalette.h"
+#include "Pinwell/ui-kit/PinwellDialogLook.h"
 #include "Pinwell/ui-kit/PinwellTextStyle.h"
 
 #include <QChildEvent>
@@ -12,30 +12,6 @@
 namespace pinwell {
 
 namespace {
-
-QPalette menuPalette(const QPalette& base)
-{
-    QPalette palette = base;
-    const QColor fill = PinwellPalette::grey(0.13);
-    const QColor text = PinwellPalette::grey950();
-    const QColor dimmed = PinwellPalette::grey(0.42);
-    for (const QPalette::ColorRole role : {QPalette::Window, QPalette::Base, QPalette::Button})
-        palette.setColor(role, fill);
-    for (const QPalette::ColorRole role :
-         {QPalette::WindowText, QPalette::Text, QPalette::ButtonText}) {
-        palette.setColor(QPalette::Active, role, text);
-        palette.setColor(QPalette::Inactive, role, text);
-        palette.setColor(QPalette::Disabled, role, dimmed);
-    }
-    palette.setColor(QPalette::Highlight, PinwellPalette::grey(0.26));
-    palette.setColor(QPalette::HighlightedText, Qt::white);
-    palette.setColor(QPalette::Light, PinwellPalette::grey(0.3));
-    palette.setColor(QPalette::Midlight, PinwellPalette::grey(0.24));
-    palette.setColor(QPalette::Mid, PinwellPalette::grey(0.2));
-    palette.setColor(QPalette::Dark, PinwellPalette::grey(0.08));
-    palette.setColor(QPalette::Shadow, Qt::black);
-    return palette;
-}
 
 // The toolkit's menu rows put the check mark on the side the menu's direction says but align
 // the text by the program's direction; a row draws here with the menu's own, so in a
@@ -83,7 +59,7 @@ void applyPinwellMenuStyle(QMenu* menu, const LanguageStore& language)
     if (menu->property("pinwellMenuStyle").toBool())
         return;
     menu->setProperty("pinwellMenuStyle", true);
-    menu->setPalette(menuPalette(menu->palette()));
+    menu->setPalette(pinwellDarkControlPalette(menu->palette()));
     menu->setFont(windowTextFont(PinwellTextStyle::navigation, std::nullopt, language));
     auto* rows = new MenuRowStyle;
     rows->setParent(menu);
