@@ -3,6 +3,7 @@
 #include "Pinwell/details/ChecklistStepList.h"
 #include "Pinwell/details/CueActionBar.h"
 #include "Pinwell/details/CueFacts.h"
+#include "Pinwell/details/CueLookup.h"
 #include "Pinwell/details/CuePreviewImageLoader.h"
 #include "Pinwell/details/CueStatusTexts.h"
 #include "Pinwell/details/DetailsLabel.h"
@@ -11,10 +12,10 @@
 #include "Pinwell/details/LineLimitedLabel.h"
 #include "Pinwell/details/LinkCueText.h"
 #include "Pinwell/details/LinkHeroImage.h"
+#include "Pinwell/details/VerifiedFilePreview.h"
 #include "Pinwell/integrations/OffThread.h"
 #include "Pinwell/languages/LocalizedPhrasing.h"
 #include "Pinwell/notch-model/NotchViewModel.h"
-#include "Pinwell/details/VerifiedFilePreview.h"
 #include "Pinwell/ui-kit/ContextApplicationIcon.h"
 #include "Pinwell/ui-kit/HugeiconView.h"
 #include "Pinwell/ui-kit/PinwellButton.h"
@@ -73,7 +74,7 @@ private:
 ContinuationDetailsView::ContinuationDetailsView(DetailsServices services, const QUuid& cueID,
                                                  QWidget* parent)
     : QWidget(parent), m_services(std::move(services)), m_cueID(cueID),
-      m_copyFeedback(m_services.clock)
+      m_copyFeedback(m_services.clock), m_deferredRebuild(this, [this] { rebuild(); })
 {
     m_layout = new QVBoxLayout(this);
     m_layout->setContentsMargins(0, 0, 0, 0);
@@ -111,10 +112,7 @@ QString ContinuationDetailsView::tr_(const QString& english) const
 
 std::optional<Continuation> ContinuationDetailsView::continuation() const
 {
-    for (const Continuation& cue : m_services.model.continuations())
-        if (cue.id == m_cueID)
-            return cue;
-    return std::nullopt;
+    return cueWithID(m_services.model.continuations(), m_cueID);
 }
 
 bool ContinuationDetailsView::isBusy() const
@@ -147,20 +145,12 @@ void ContinuationDetailsView::dismissOperationError()
 
 void ContinuationDetailsView::scheduleRebuild()
 {
-    if (std::exchange(m_rebuildScheduled, true))
-        return;
-    QMetaObject::invokeMethod(
-        this,
-        [this] {
-            if (m_rebuildScheduled)
-                rebuild();
-        },
-        Qt::QueuedConnection);
+    m_deferredRebuild.schedule();
 }
 
 void ContinuationDetailsView::rebuild()
 {
-    m_rebuildScheduled = false;
+    m_deferredRebuild.ran();
     const DetailsPage fresh = replacePage(m_layout, m_page, this);
     QWidget* page = fresh.widget;
     QVBoxLayout* column = fresh.column;

@@ -2,6 +2,7 @@
 // opening content (through the controller, or directly for a Recently Deleted cue).
 #include "Pinwell/details/CueInspector.h"
 
+#include "Pinwell/details/CueLookup.h"
 #include "Pinwell/details/CuePlainText.h"
 #include "Pinwell/details/CuePreviewImageLoader.h"
 #include "Pinwell/integrations/OffThread.h"
@@ -108,10 +109,7 @@ std::optional<Continuation> CueInspector::continuation() const
                 return entry.cue;
         return std::nullopt;
     }
-    for (const Continuation& cue : m_services.model.continuations())
-        if (cue.id == m_continuationID)
-            return cue;
-    return std::nullopt;
+    return cueWithID(m_services.model.continuations(), m_continuationID);
 }
 
 bool CueInspector::isBusy() const
@@ -362,16 +360,7 @@ QImage CueInspector::heroImage(const std::optional<LinkPreviewSnapshot>& preview
 
 void CueInspector::scheduleRebuild()
 {
-    if (m_rebuildScheduled)
-        return;
-    m_rebuildScheduled = true;
-    QMetaObject::invokeMethod(
-        this,
-        [this] {
-            if (m_rebuildScheduled)
-                rebuild();
-        },
-        Qt::QueuedConnection);
+    m_deferredRebuild.schedule();
 }
 
 } // namespace pinwell

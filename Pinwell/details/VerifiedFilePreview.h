@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Pinwell/model/ContinuationPayload.h"
 #include "Pinwell/details/FilePreviewPanelHost.h"
+#include "Pinwell/model/ContinuationPayload.h"
 
 #include <QPushButton>
 #include <QWidget>
