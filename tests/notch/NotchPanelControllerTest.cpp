@@ -9,6 +9,7 @@
 #include "Eavesly/fake/FakeScreenProvider.h"
 #include "Pinwell/integrations/UpdateNotchNotice.h"
 #include "Pinwell/languages/LanguageStore.h"
+#include "Pinwell/notch/NotchAnimationMotion.h"
 
 #include <QCoreApplication>
 #include <gmock/gmock.h>
