@@ -25,7 +25,7 @@ bool hasValidFolder(const PinwellContext& place)
 }
 
 // Said in place of the folder by a file manager whose window does not show which one it is.
-const QString unknownFolder = QStringLiteral("Can't tell the folder");
+const QString unknownFolder = QStringLiteral("Can’t tell the folder");
 
 } // namespace
 

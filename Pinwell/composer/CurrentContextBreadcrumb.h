@@ -28,7 +28,7 @@ public:
     // The name shown for a place (untranslated fallback "Current place").
     static QString placeName(const PinwellContext& place);
     // The page's title, or its website without one; for a file manager without a folder, the
-    // untranslated "Can't tell the folder"; none elsewhere.
+    // untranslated "Can’t tell the folder"; none elsewhere.
     static std::optional<QString> pageName(const PinwellContext& place);
 
     QString shownName() const;

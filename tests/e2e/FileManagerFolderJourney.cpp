@@ -114,16 +114,30 @@ protected:
         return ::testing::AssertionSuccess();
     }
 
-    // The composer's place, named "Current place, <place>", once the pill opens on `place`: the
-    // program reads the folder at its own pace, and until it has, the composer opens for the
-    // application; the person, seeing that, moves away and points again.
-    std::optional<AtspiNode> pointUntilComposerIsAt(const QString& place)
+    // The composer's place once the pill opens on folder `name` ("Current place, <file manager>
+    // › <folder>"): the program reads the folder at its own pace, and until it has, the composer
+    // opens for the application; the person, seeing that, moves away and points again.
+    std::optional<AtspiNode> pointUntilComposerIsAt(const QString& name)
     {
         std::optional<AtspiNode> found;
         waitUntil(
             [&] {
                 desktop.input().movePointer(QPoint(pill.center().x(), 12));
-                if ((found = waitShowing(*application, "filler", "Current place, " + place, 3s)))
+                waitShowing(*application, "text", noteField, 3s);
+                waitUntil(
+                    [&] {
+                        for (const AtspiNode& node : application->findAll("filler")) {
+                            if (!node.name().startsWith("Current place, "))
+                                continue;
+                            seenPlace = node.name();
+                            if (seenPlace.endsWith(QStringLiteral(" \u203A ") + name) &&
+                                node.has(AtspiState::showing))
+                                found = node;
+                        }
+                        return found.has_value();
+                    },
+                    2s);
+                if (found)
                     return true;
                 closeComposer();
                 return false;
@@ -153,6 +167,7 @@ protected:
     QRect pill;
     QString taxes;
     QString projects;
+    QString seenPlace; // what the composer named when it did not name the place awaited
 };
 
 TEST_P(FileManagerFolderJourney, aNoteLeftInAFolderWakesThereAlone)
@@ -162,8 +177,9 @@ TEST_P(FileManagerFolderJourney, aNoteLeftInAFolderWakesThereAlone)
     bringToFront();
 
     // The composer names the folder, and the note is kept at it.
-    ASSERT_TRUE(pointUntilComposerIsAt("Taxes")) << "the composer never named the folder\n"
-                                                 << log();
+    ASSERT_TRUE(pointUntilComposerIsAt("Taxes"))
+        << "the composer never named the folder, only " << seenPlace << "\n"
+        << log();
     const auto field = application->waitFor("text", noteField);
     ASSERT_TRUE(field) << log();
     ASSERT_TRUE(desktop.input().type("Receipts for the accountant"));
@@ -185,8 +201,9 @@ TEST_P(FileManagerFolderJourney, aNoteLeftInAFolderWakesThereAlone)
     // In the parent folder it stays asleep, though the program has read that folder.
     ASSERT_TRUE(goTo("Alt+Up", "Projects"));
     EXPECT_FALSE(peek(quietSpan)) << "the note woke in another folder";
-    ASSERT_TRUE(pointUntilComposerIsAt("Projects")) << "the program never read the parent\n"
-                                                    << log();
+    ASSERT_TRUE(pointUntilComposerIsAt("Projects"))
+        << "the program never read the parent, the composer named " << seenPlace << "\n"
+        << log();
     ASSERT_TRUE(closeComposer());
 
     // Back in the folder, it wakes.
@@ -214,7 +231,7 @@ TEST_F(FileManagerFolderJourney, aFileManagerThatCannotTellItsFolderSaysSo)
     bringToFront();
     desktop.input().movePointer(QPoint(pill.center().x(), 12));
     ASSERT_TRUE(application->waitFor("text", noteField)) << log();
-    EXPECT_TRUE(waitShowing(*application, "label", "Can't tell the folder"))
+    EXPECT_TRUE(waitShowing(*application, "label", "Can’t tell the folder"))
         << "the composer does not say it cannot tell the folder\n"
         << log();
     keepScreenshot([&] { return desktop.capture(QRect(pill.center().x() - 420, 0, 840, 260)); },
