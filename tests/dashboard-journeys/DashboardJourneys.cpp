@@ -779,3 +779,36 @@ TEST_F(DashboardJourney, aLinkCardShowsWhatItHoldsAndThePanelFollowsTheSearch)
     ASSERT_TRUE(window->waitFor("label", "2 cues")) << log();
     EXPECT_TRUE(waitUntil(panelShowsLink)) << log();
 }
+
+// Journey 12: a cue set aside leaves Later when its time comes, with the dashboard open and
+// nothing else changing: the sidebar's Later and Waiting counts follow the clock.
+TEST_F(DashboardJourney, theLaterCountFollowsTheClockWhenACueComesDue)
+{
+    ASSERT_TRUE(prepare());
+    const QDateTime until = QDateTime::currentDateTimeUtc().addSecs(45);
+    Continuation aside =
+        cueAtApplication(QStringLiteral("org.gnome.TextEditor"), QStringLiteral("Text Editor"),
+                         ContinuationPayload::note(QStringLiteral("Back after lunch")), 5);
+    aside.snoozedUntil = until;
+    const Continuation waiting =
+        cueAtApplication(QStringLiteral("org.gnome.TextEditor"), QStringLiteral("Text Editor"),
+                         ContinuationPayload::note(QStringLiteral("Call the bank")), 6);
+    PinwellHome::write(desktop.home().cueFile(), ContinuationStore::encode({aside, waiting}, {}));
+    ASSERT_TRUE(open()) << log();
+    const auto shows = [&](const char* name) {
+        const auto row = window->find("push button", QString::fromUtf8(name));
+        return row && row->has(AtspiState::showing);
+    };
+    // A start slower than the time set aside leaves nothing to see before it.
+    if (QDateTime::currentDateTimeUtc() < until.addSecs(-5)) {
+        EXPECT_TRUE(waitUntil([&] { return shows("Later, 1") && shows("Waiting, 1"); }, 10s))
+            << log();
+    }
+    ASSERT_TRUE(waitUntil([&] { return shows("Later, 0") && shows("Waiting, 2"); }, 120s))
+        << "the counts stayed as they were after the cue came due\n"
+        << log();
+    const QDateTime changed = QDateTime::currentDateTimeUtc();
+    EXPECT_GE(changed, until.addSecs(-1)) << "it left Later too early";
+    // At its time, not at the next refresh the program makes for other reasons.
+    EXPECT_LE(changed, until.addSecs(8)) << "it left Later " << until.secsTo(changed) << " s late";
+}
