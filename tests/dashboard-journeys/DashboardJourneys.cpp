@@ -812,3 +812,42 @@ TEST_F(DashboardJourney, theLaterCountFollowsTheClockWhenACueComesDue)
     // At its time, not at the next refresh the program makes for other reasons.
     EXPECT_LE(changed, until.addSecs(8)) << "it left Later " << until.secsTo(changed) << " s late";
 }
+
+// Journey 13: a note left for Chromium by the name the terminal knows it by ("chromium") is left
+// at the place Chromium's own cues have, under its desktop entry's name, so the place filter
+// offers Chromium once.
+TEST_F(DashboardJourney, anApplicationIsOnePlaceWhateverNameTheNoteGaveIt)
+{
+    ASSERT_TRUE(prepare());
+    const Continuation page = cueAtApplication(
+        QStringLiteral("org.chromium.Chromium"), QStringLiteral("Chromium Web Browser"),
+        ContinuationPayload::note(QStringLiteral("Read the garden pages")), 5);
+    PinwellHome::write(desktop.home().cueFile(), ContinuationStore::encode({page}, {}));
+    ASSERT_TRUE(open()) << log();
+    ASSERT_EQ(desktop
+                  .runPinwell({"pinwell://leave?text=when%20I%20open%20chromium%2C%20check%20the%20"
+                               "tabs"})
+                  .end,
+              ProcessEnd::exited(0));
+    ASSERT_TRUE(waitUntil([&] { return savedCount() == 2; })) << log();
+    const auto cues = ContinuationStore::decode(PinwellHome::read(desktop.home().cueFile()));
+    ASSERT_TRUE(cues);
+    for (const Continuation& cue : cues.value().cues)
+        EXPECT_EQ(cue.context.applicationName, QStringLiteral("Chromium Web Browser"))
+            << cue.payload.summary().toStdString();
+
+    ASSERT_TRUE(window->waitFor("label", "2 cues")) << log();
+    const auto filter = window->waitFor("push button", "Filter by place");
+    ASSERT_TRUE(filter && filter->press()) << log();
+    const auto application = desktop.accessibility().application(pinwell->pid());
+    ASSERT_TRUE(application);
+    ASSERT_TRUE(application->waitFor("menu item", "Chromium Web Browser")) << log();
+    int chromiums = 0;
+    for (const AtspiNode& item : application->findAll("menu item"))
+        chromiums += item.name().contains(QStringLiteral("chromium"), Qt::CaseInsensitive) &&
+                             item.has(AtspiState::showing)
+                         ? 1
+                         : 0;
+    EXPECT_EQ(chromiums, 1) << "Chromium is offered under more than one name";
+    desktop.input().pressChord("Escape");
+}
