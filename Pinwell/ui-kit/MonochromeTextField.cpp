@@ -1,6 +1,6 @@
 #include "Pinwell/ui-kit/MonochromeTextField.h"
 
-#include "Pinwell/languages/PinwellLanguageEnvironment.h"
+#include "Pinwell/ui-kit/PinwellLanguageEnvironment.h"
 #include "Pinwell/ui-kit/PinwellMenuStyle.h"
 #include "Pinwell/ui-kit/PinwellPalette.h"
 
