@@ -36,6 +36,7 @@ NoteEditor::NoteEditor(QWidget* parent) : QPlainTextEdit(parent)
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     document()->setDocumentMargin(0);
     MonochromeTextField::applyEditorLook(this);
+    followLayoutDirection();
     connect(this, &QPlainTextEdit::textChanged, this, &NoteEditor::editingChanged);
     connect(this, &QPlainTextEdit::cursorPositionChanged, this, &NoteEditor::editingChanged);
     connect(this, &QPlainTextEdit::selectionChanged, this, &NoteEditor::editingChanged);
@@ -56,6 +57,26 @@ void NoteEditor::setText(const QString& text)
     QTextCursor cursor = textCursor();
     cursor.setPosition(std::min<int>(caret, int(text.size())));
     setTextCursor(cursor);
+}
+
+void NoteEditor::setPlaceholder(const QString& text)
+{
+    m_placeholder = text;
+    viewport()->update();
+}
+
+// In a right-to-left layout the lines stand at the right; each paragraph still takes the
+// direction of what is typed in it.
+void NoteEditor::followLayoutDirection()
+{
+    QTextOption option = document()->defaultTextOption();
+    const Qt::Alignment side = layoutDirection() == Qt::RightToLeft
+                                   ? Qt::AlignRight | Qt::AlignAbsolute
+                                   : Qt::Alignment(Qt::AlignLeft);
+    if (option.alignment() == side)
+        return;
+    option.setAlignment(side);
+    document()->setDefaultTextOption(option);
 }
 
 bool NoteEditor::isComposing() const
@@ -166,6 +187,8 @@ bool NoteEditor::event(QEvent* event)
     if (event->type() == QEvent::KeyPress && onKeyPress &&
         onKeyPress(static_cast<QKeyEvent*>(event)))
         return true;
+    if (event->type() == QEvent::LayoutDirectionChange)
+        followLayoutDirection();
     return QPlainTextEdit::event(event);
 }
 
@@ -210,6 +233,7 @@ void NoteEditor::inputMethodEvent(QInputMethodEvent* event)
 void NoteEditor::paintEvent(QPaintEvent* event)
 {
     QPlainTextEdit::paintEvent(event);
+    paintPlaceholder();
     if (m_ghost.isEmpty())
         return;
     // The rest is laid out after the last paragraph as that paragraph is laid out, so it
@@ -245,6 +269,18 @@ void NoteEditor::paintEvent(QPaintEvent* event)
     QPainter painter(viewport());
     const QPointF origin = blockBoundingGeometry(block).translated(contentOffset()).topLeft();
     ghost.draw(&painter, origin);
+}
+
+void NoteEditor::paintPlaceholder()
+{
+    if (m_placeholder.isEmpty() || !document()->isEmpty() || isComposing())
+        return;
+    QPainter painter(viewport());
+    painter.setLayoutDirection(layoutDirection());
+    painter.setPen(palette().placeholderText().color());
+    painter.setFont(font());
+    painter.drawText(QRectF(viewport()->rect()), Qt::AlignTop | Qt::AlignLeading | Qt::TextWordWrap,
+                     m_placeholder);
 }
 
 } // namespace pinwell

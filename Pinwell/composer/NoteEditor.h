@@ -30,6 +30,10 @@ public:
     std::function<bool(QKeyEvent*)> onKeyPress;
 
     QString text() const { return toPlainText(); }
+    // Shown while the note is empty, on the leading side of the layout direction (Qt's own
+    // placeholder of a plain text editor stays on the left whatever the direction).
+    void setPlaceholder(const QString& text);
+    QString placeholder() const { return m_placeholder; }
     // Replaces the text when it differs, keeping the caret where it was as far as it can.
     void setText(const QString& text);
 
@@ -73,11 +77,14 @@ protected:
 
 private:
     void applyDecorations();
+    void followLayoutDirection();
+    void paintPlaceholder();
 
     QHash<Decoration, QList<QTextLayout::FormatRange>> m_decorations;
     QList<int> m_decoratedBlocks;
     int m_leadingIndent = 0;
     QString m_ghost;
+    QString m_placeholder;
 };
 
 } // namespace pinwell

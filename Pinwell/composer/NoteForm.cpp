@@ -51,13 +51,15 @@ NoteForm::NoteForm(LanguageStore& store, NotchViewModel& model, ComposerClock cl
       m_placeIcon(new InlinePlaceIcon(model, *m_field, m_clock, applications, this)),
       m_rows(new QVBoxLayout)
 {
+    // The rows and the placeholder follow the language; typed text keeps its own direction.
+    setLayoutDirection(store.isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight);
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 8, 0, 0);
     column->setSpacing(6);
     m_field->setObjectName(QStringLiteral("noteField"));
-    m_field->setPlaceholderText(
+    m_field->setPlaceholder(
         store.lookup(QStringLiteral("What should be here when you come back?")));
-    m_field->setAccessibleName(m_field->placeholderText());
+    m_field->setAccessibleName(m_field->placeholder());
     m_field->setAccessibleDescription(
         store.lookup(QStringLiteral("Voice type ‘Remind me in 1 hour to call John’ to add a timed "
                                     "alert to this Note")));

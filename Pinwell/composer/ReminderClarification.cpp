@@ -1,7 +1,5 @@
 #include "Pinwell/composer/ReminderClarification.h"
 
-#include "Pinwell/languages/LocalizedDayPhrase.h"
-
 #include "Pinwell/composer/ReminderDateTimePicker.h"
 #include "Pinwell/languages/LanguageStore.h"
 #include "Pinwell/languages/LocalizedDayPhrase.h"
@@ -100,7 +98,9 @@ ReminderClarification::ReminderClarification(LanguageStore& store, QDateTime day
 {
     setFlat(true);
     setCursor(Qt::PointingHandCursor);
-    setStyleSheet(QStringLiteral("QPushButton { border: none; padding: 0; text-align: left; }"));
+    // A style sheet's alignment is not mirrored: the leading side is named here.
+    setStyleSheet(QStringLiteral("QPushButton { border: none; padding: 0; text-align: %1; }")
+                      .arg(isRightToLeft() ? u"right" : u"left"));
     pinwellWindowText(this, PinwellTextStyle::metadata, PinwellPalette::grey600());
     setText(title());
     connect(this, &QPushButton::clicked, this, &ReminderClarification::openPopup);
@@ -181,7 +181,7 @@ void ReminderClarification::openPopup()
         column->addWidget(picker);
     }
     popup->adjustSize();
-    popup->move(mapToGlobal(QPoint(0, height())));
+    popup->move(mapToGlobal(QPoint(isRightToLeft() ? width() - popup->width() : 0, height())));
     popup->show();
     // The pill answers the popup's arrival by coming to the front itself; the popup goes on top
     // again once that is done, so that it is never left underneath.
