@@ -392,7 +392,8 @@ void StatusItemController::deleteConfirmed(const QList<QUuid>& ids)
     m_model.cues().setOperationError(std::nullopt);
     for (const QUuid& id : ids)
         m_model.cues().markBusy(id);
-    m_model.cues().enqueueMutation([model = &m_model, ids] { return model->cues().deleteCues(ids); });
+    m_model.cues().enqueueMutation(
+        [model = &m_model, ids] { return model->cues().deleteCues(ids); });
 }
 
 void StatusItemController::defaultConfirm(const QString& question, std::function<void(bool)> answer)

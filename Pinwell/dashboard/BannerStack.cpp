@@ -59,7 +59,8 @@ BannerStack::BannerStack(NotchViewModel& model, DashboardRouter& router, Languag
 
     connect(m_dismiss, &QAbstractButton::clicked, this,
             [this] { m_model.reviewCatchUpReminders(); });
-    for (auto signal : {&CueOperations::operationErrorChanged, &CueOperations::continuationsChanged})
+    for (auto signal :
+         {&CueOperations::operationErrorChanged, &CueOperations::continuationsChanged})
         connect(&model.cues(), signal, this, &BannerStack::refresh);
     for (auto signal : {&NotchViewModel::failedSaveChanged, &NotchViewModel::reminderReportChanged})
         connect(&model, signal, this, &BannerStack::refresh);

@@ -279,7 +279,8 @@ void DashboardView::wire()
     connect(&m_state, &DashboardState::showsRecentlyDeletedChanged, this, [this] {
         if (m_state.showsRecentlyDeleted()) {
             NotchViewModel* model = &m_model;
-            model->cues().enqueueMutation([model] { return model->cues().refreshRecentlyDeleted(); });
+            model->cues().enqueueMutation(
+                [model] { return model->cues().refreshRecentlyDeleted(); });
         }
         reconcileWithSourceCues();
     });
@@ -346,7 +347,8 @@ void DashboardView::wire()
         m_table->viewport()->update();
     });
     const auto deletionBar = [this] {
-        appear(m_deletionRow, m_model.cues().isDeletionFeedbackVisible() && m_model.cues().canUndoCueDeletion(),
+        appear(m_deletionRow,
+               m_model.cues().isDeletionFeedbackVisible() && m_model.cues().canUndoCueDeletion(),
                180);
         m_deletionBar->refresh();
     };

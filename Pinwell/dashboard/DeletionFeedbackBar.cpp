@@ -77,7 +77,8 @@ DeletionFeedbackBar::DeletionFeedbackBar(NotchViewModel& model, LanguageStore& l
     row->addWidget(m_undo);
     row->addWidget(m_dismiss);
     connect(m_undo, &QAbstractButton::clicked, this, [this] { m_model.cues().undoLastDeletion(); });
-    connect(m_dismiss, &QAbstractButton::clicked, this, [this] { m_model.cues().hideDeletionFeedback(); });
+    connect(m_dismiss, &QAbstractButton::clicked, this,
+            [this] { m_model.cues().hideDeletionFeedback(); });
     connect(m_tick, &QTimer::timeout, this, [this] {
         m_dismiss->progress = ringProgress();
         m_dismiss->update();
@@ -101,7 +102,7 @@ DeletionFeedbackBar::~DeletionFeedbackBar()
 double DeletionFeedbackBar::ringProgress() const
 {
     return m_model.cues().deletionFeedbackCountdown().progress(systemReducesMotion(),
-                                                        deletionCountdownTime(m_clock));
+                                                               deletionCountdownTime(m_clock));
 }
 
 void DeletionFeedbackBar::refresh()

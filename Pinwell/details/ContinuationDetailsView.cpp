@@ -83,14 +83,13 @@ ContinuationDetailsView::ContinuationDetailsView(DetailsServices services, const
     black.setColor(QPalette::Window, PinwellPalette::black());
     setPalette(black);
     NotchViewModel& model = m_services.model;
-    for (auto signal : {&CueOperations::continuationsChanged,
-                        &CueOperations::busyContinuationIDsChanged,
-                        &CueOperations::operationErrorChanged})
-        connect(&model.cues(), signal, this, &ContinuationDetailsView::scheduleRebuild);
     for (auto signal :
-         {&NotchViewModel::fetchingPreviewIDsChanged, &NotchViewModel::previewMessagesChanged,
-          &NotchViewModel::failedSaveChanged, &NotchViewModel::isSavingChanged,
-          &NotchViewModel::linkPreviewsChanged})
+         {&CueOperations::continuationsChanged, &CueOperations::busyContinuationIDsChanged,
+          &CueOperations::operationErrorChanged})
+        connect(&model.cues(), signal, this, &ContinuationDetailsView::scheduleRebuild);
+    for (auto signal : {&NotchViewModel::fetchingPreviewIDsChanged,
+                        &NotchViewModel::previewMessagesChanged, &NotchViewModel::failedSaveChanged,
+                        &NotchViewModel::isSavingChanged, &NotchViewModel::linkPreviewsChanged})
         connect(&model, signal, this, &ContinuationDetailsView::scheduleRebuild);
     connect(&m_services.language, &LanguageStore::selectionChanged, this,
             &ContinuationDetailsView::scheduleRebuild);
@@ -137,7 +136,8 @@ void ContinuationDetailsView::openContent(bool reveal)
     const QUuid cueID = m_cueID;
     model.cues().markBusy(cueID);
     model.cues().setOperationError(std::nullopt);
-    model.cues().enqueueMutation([&model, cueID, reveal] { return model.cues().openCue(cueID, reveal); });
+    model.cues().enqueueMutation(
+        [&model, cueID, reveal] { return model.cues().openCue(cueID, reveal); });
 }
 
 void ContinuationDetailsView::dismissOperationError()

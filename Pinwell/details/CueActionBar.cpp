@@ -95,7 +95,8 @@ QMenu* doLaterMenu(QWidget* parent, const QUuid& cueID, const DetailsServices& s
           ReminderSnoozeOption::oneHour, ReminderSnoozeOption::tomorrowMorning}) {
         QObject::connect(menu->addAction(services.language.lookup(label(option))),
                          &QAction::triggered, menu, [&model, &clock, cueID, option, timeZone] {
-                             model.cues().setAside(cueID, snoozeDate(option, clock.now(), timeZone));
+                             model.cues().setAside(cueID,
+                                                   snoozeDate(option, clock.now(), timeZone));
                          });
     }
     return menu;

@@ -39,7 +39,8 @@ CueInspector::CueInspector(DetailsServices services, QWidget* parent)
          {&CueOperations::continuationsChanged, &CueOperations::recentlyDeletedCuesChanged,
           &CueOperations::busyContinuationIDsChanged, &CueOperations::operationErrorChanged})
         connect(&model.cues(), signal, this, &CueInspector::scheduleRebuild);
-    for (auto signal : {&NotchViewModel::linkPreviewsChanged, &NotchViewModel::reminderReportChanged})
+    for (auto signal :
+         {&NotchViewModel::linkPreviewsChanged, &NotchViewModel::reminderReportChanged})
         connect(&model, signal, this, &CueInspector::scheduleRebuild);
     connect(&m_services.language, &LanguageStore::selectionChanged, this, [this] {
         setAccessibleName(tr_("Cue inspector"));
@@ -189,10 +190,10 @@ void CueInspector::saveNote()
     m_noteSavePending = true;
     QPointer<CueInspector> self(this);
     m_services.model.cues().updateNote(m_continuationID, m_noteEditor->toPlainText(),
-                                [self, session](bool saved) {
-                                    if (self)
-                                        self->finishNoteSave(saved, session);
-                                });
+                                       [self, session](bool saved) {
+                                           if (self)
+                                               self->finishNoteSave(saved, session);
+                                       });
     scheduleRebuild();
 }
 
@@ -278,7 +279,8 @@ void CueInspector::openCueContent(bool reveal)
     const QUuid cueID = m_continuationID;
     model.cues().markBusy(cueID);
     model.cues().setOperationError(std::nullopt);
-    model.cues().enqueueMutation([&model, cueID, reveal] { return model.cues().openCue(cueID, reveal); });
+    model.cues().enqueueMutation(
+        [&model, cueID, reveal] { return model.cues().openCue(cueID, reveal); });
 }
 
 void CueInspector::openAttachment(const QUuid& attachmentID, bool reveal)

@@ -134,10 +134,10 @@ void FileReferenceRepair::confirmed(const QString& path)
         m_model.cues().setOperationError(tr_(*failure));
     } else {
         m_model.cues().replaceFileReference(m_cueID, m_attachment.id,
-                                     ContinuationPayload::file(m_attachment.displayName,
-                                                               m_attachment.originalPath,
-                                                               m_attachment.bookmarkData),
-                                     replacement);
+                                            ContinuationPayload::file(m_attachment.displayName,
+                                                                      m_attachment.originalPath,
+                                                                      m_attachment.bookmarkData),
+                                            replacement);
     }
     finish();
 }

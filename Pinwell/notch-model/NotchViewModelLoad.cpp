@@ -14,7 +14,9 @@ QCoro::Task<void> NotchViewModel::loadCues()
         co_return;
     if (LinkPreviewStoring* store = m_previewStore) {
         // The store cleans up previews of cues that are gone, so it gets the load as it came.
-        const auto previews = co_await store->loadSnapshots(platform::ok(*loaded));
+        StorageResult<QList<Continuation>> asLoaded = platform::ok(*loaded);
+        auto reading = store->loadSnapshots(std::move(asLoaded));
+        const auto previews = co_await std::move(reading);
         if (!self)
             co_return;
         setLinkPreviews(previews.isOk() ? previews.value() : SnapshotMap{});

@@ -276,10 +276,13 @@ void SettingsView::confirmDeleteAll()
 QWidget* SettingsView::makeCueDataArea()
 {
     NotchViewModel* model = &m_services.model;
-    return new CueDataSettingsView(
-        {[model] { return model->cues().loadBackupSnapshot(); },
-         [model](QList<Continuation> cues) { return model->cues().prepareBackupRestore(std::move(cues)); },
-         [model](QList<Continuation> cues) { return model->cues().restoreBackup(std::move(cues)); }});
+    return new CueDataSettingsView({[model] { return model->cues().loadBackupSnapshot(); },
+                                    [model](QList<Continuation> cues) {
+                                        return model->cues().prepareBackupRestore(std::move(cues));
+                                    },
+                                    [model](QList<Continuation> cues) {
+                                        return model->cues().restoreBackup(std::move(cues));
+                                    }});
 }
 
 QWidget* SettingsView::currentPage() const

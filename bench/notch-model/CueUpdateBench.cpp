@@ -69,8 +69,9 @@ void queuedUpdate(benchmark::State& state,
 
 void queuedDone(benchmark::State& state)
 {
-    queuedUpdate(state,
-                 [](NotchViewModel& model, const Continuation& cue) { model.cues().markDone(cue.id); });
+    queuedUpdate(state, [](NotchViewModel& model, const Continuation& cue) {
+        model.cues().markDone(cue.id);
+    });
 }
 BENCHMARK(queuedDone)->Unit(benchmark::kMillisecond);
 

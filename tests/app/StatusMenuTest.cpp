@@ -115,9 +115,11 @@ TEST(StatusMenu, aConfirmedClearMovesTheRangeToRecentlyDeleted)
     app.statusItem().confirmDeletion = [](const QString&, auto answer) { answer(true); };
     app.statusItem().clearCues(Range::all, f.clock.now());
     ASSERT_TRUE(test::spinUntil([&] { return app.model().cues().continuations().isEmpty(); }));
-    EXPECT_TRUE(test::spinUntil([&] { return app.model().cues().recentlyDeletedCues().size() == 3; }));
+    EXPECT_TRUE(
+        test::spinUntil([&] { return app.model().cues().recentlyDeletedCues().size() == 3; }));
     // The cues stay marked busy until the deletion has finished with their previews.
-    ASSERT_TRUE(test::spinUntil([&] { return app.model().cues().busyContinuationIDs().isEmpty(); }));
+    ASSERT_TRUE(
+        test::spinUntil([&] { return app.model().cues().busyContinuationIDs().isEmpty(); }));
     EXPECT_EQ(app.model().cues().operationError(), std::nullopt);
     ASSERT_TRUE(app.model().cues().canUndoCueDeletion());
     app.model().cues().undoLastDeletion();

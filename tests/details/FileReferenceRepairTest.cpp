@@ -50,7 +50,8 @@ TEST_F(Repair, theMovedMainFileBecomesTheCuesNewReference)
     t.load({cue});
     t.files.move("/home/me/report.pdf", "/home/me/Archive/report-2.pdf");
     repair(cue, cue.fileAttachments().first(), "/home/me/Archive/report-2.pdf");
-    const auto* file = t.model->cues().continuations().first().payload.as<ContinuationPayload::File>();
+    const auto* file =
+        t.model->cues().continuations().first().payload.as<ContinuationPayload::File>();
     EXPECT_EQ(file->displayName, "report-2.pdf");
     EXPECT_EQ(file->originalPath, "/home/me/Archive/report-2.pdf");
     EXPECT_EQ(t.store.cues.first().payload, t.model->cues().continuations().first().payload);

@@ -98,7 +98,8 @@ TEST(BusyMarks, ACueStaysBusyUntilItsLastMarkIsGivenBack)
     EXPECT_EQ(t.model->cues().busyContinuationIDs(), QSet<QUuid>{other});
     t.model->cues().unmarkBusy(other);
     t.model->cues().markBusy(other);
-    EXPECT_EQ(t.model->cues().busyContinuationIDs(), QSet<QUuid>{other}) << "a fresh count after zero";
+    EXPECT_EQ(t.model->cues().busyContinuationIDs(), QSet<QUuid>{other})
+        << "a fresh count after zero";
     t.model->cues().unmarkBusy(other);
     EXPECT_TRUE(t.model->cues().busyContinuationIDs().isEmpty());
 }

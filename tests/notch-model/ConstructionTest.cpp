@@ -18,7 +18,8 @@ TEST(Construction, aNewControllerRestsWithEmptyListsAndTouchesNothing)
     EXPECT_TRUE(model.cues().continuations().isEmpty());
     EXPECT_TRUE(model.cues().busyContinuationIDs().isEmpty());
     EXPECT_FALSE(model.cues().canUndoCueDeletion());
-    EXPECT_EQ(model.cues().deletionFeedbackCountdown(), (DeletionCountdown{6.0, 0.0, std::nullopt}));
+    EXPECT_EQ(model.cues().deletionFeedbackCountdown(),
+              (DeletionCountdown{6.0, 0.0, std::nullopt}));
     EXPECT_EQ(model.currentContext().createdAt, t.now());
     EXPECT_EQ(model.contextMatch(), ContextMatch::noMatch());
     EXPECT_EQ(model.diagnosticText(), "Waiting for display geometry…");

@@ -130,8 +130,9 @@ TEST(CueDeletion, aPreviewThatCannotBeRemovedIsReportedAndTheRestStillHappens)
     t.model->registerCuePresent(cue.id);
     t.previewStore.failRemovals = true;
     t.deleteCue(cue.id);
-    EXPECT_EQ(t.model->cues().operationError(), "The cue was deleted, but its saved preview could not be "
-                                         "removed. Try deleting saved data again.");
+    EXPECT_EQ(t.model->cues().operationError(),
+              "The cue was deleted, but its saved preview could not be "
+              "removed. Try deleting saved data again.");
     EXPECT_EQ(t.listed(cue.id), nullptr);
     EXPECT_FALSE(t.model->returnVisits().visit(cue.id));
     EXPECT_TRUE(t.model->cues().isDeletionFeedbackVisible());

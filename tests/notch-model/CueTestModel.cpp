@@ -228,7 +228,8 @@ Continuation CueTestModel::seed(const Continuation& cue)
 
 void CueTestModel::drain()
 {
-    const ChainTicket last = model->cues().enqueueMutation([]() -> QCoro::Task<void> { co_return; });
+    const ChainTicket last =
+        model->cues().enqueueMutation([]() -> QCoro::Task<void> { co_return; });
     EXPECT_TRUE(spinUntil([&] { return last.isFinished(); }));
 }
 

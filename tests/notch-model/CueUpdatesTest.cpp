@@ -76,8 +76,9 @@ TEST(CueUpdates, aRefusedWriteChangesNeitherTheFileNorTheListAndSaysSoInTheUsers
     t.model->cues().updateNote(cue.id, "Call back tomorrow", [&](bool stored) { told = stored; });
     t.drain();
 
-    EXPECT_EQ(t.model->cues().operationError(), looked("Pinwell could not update this note.") + " " +
-                                             looked("Your previous cue is still saved."));
+    EXPECT_EQ(t.model->cues().operationError(), looked("Pinwell could not update this note.") +
+                                                    " " +
+                                                    looked("Your previous cue is still saved."));
     EXPECT_EQ(told, false);
     EXPECT_EQ(*t.listed(cue.id), cue);
     EXPECT_EQ(*storedCue(t.repository, cue.id), cue);
@@ -201,7 +202,8 @@ TEST(CueUpdates, laterNeedsATimeAtLeastThirtySecondsAheadThatACueCanHold)
             EXPECT_EQ(t.model->cues().operationError(), std::nullopt);
             EXPECT_EQ(storedCue(t.repository, cue.id)->snoozedUntil, until);
         } else {
-            EXPECT_EQ(t.model->cues().operationError(), "Choose a time at least 30 seconds from now.");
+            EXPECT_EQ(t.model->cues().operationError(),
+                      "Choose a time at least 30 seconds from now.");
             EXPECT_TRUE(t.repository.calls.isEmpty());
             EXPECT_EQ(t.listed(cue.id)->snoozedUntil, std::nullopt);
         }

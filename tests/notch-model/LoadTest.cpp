@@ -60,7 +60,8 @@ TEST(InitialLoad, AFailedLoadReportsItAndTouchesNothingElse)
     t.load({noteAt(editor)});
     ASSERT_TRUE(t.model->cues().operationError().has_value());
     EXPECT_TRUE(t.model->cues().operationError()->startsWith("Your cues could not be loaded: "));
-    EXPECT_GT(t.model->cues().operationError()->size(), QString("Your cues could not be loaded: ").size());
+    EXPECT_GT(t.model->cues().operationError()->size(),
+              QString("Your cues could not be loaded: ").size());
     EXPECT_TRUE(t.model->cues().continuations().isEmpty());
     EXPECT_TRUE(previews.loads.isEmpty());
     EXPECT_TRUE(t.reminders.reconciled.isEmpty());

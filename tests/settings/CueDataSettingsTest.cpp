@@ -34,7 +34,8 @@ struct CueDataSettings : ::testing::Test {
         view = std::make_unique<CueDataSettingsView>(
             CueDataSettingsView::Operations{[model] { return model->cues().loadBackupSnapshot(); },
                                             [model](QList<Continuation> cues) {
-                                                return model->cues().prepareBackupRestore(std::move(cues));
+                                                return model->cues().prepareBackupRestore(
+                                                    std::move(cues));
                                             },
                                             [model](QList<Continuation> cues) {
                                                 return model->cues().restoreBackup(std::move(cues));

@@ -163,7 +163,8 @@ TEST_F(SettingsView_, deleteAllAsksFirstAndOnlyTheDestructiveAnswerDeletes)
         controller.settle();
         QCoreApplication::processEvents();
         if (QString::fromLatin1(answer) == "Cancel") {
-            EXPECT_EQ(controller.model->cues().continuations().size(), 1) << "Cancel deletes nothing";
+            EXPECT_EQ(controller.model->cues().continuations().size(), 1)
+                << "Cancel deletes nothing";
             EXPECT_EQ(controller.model->cues().operationError(), "An earlier failure.");
         }
     }
