@@ -449,6 +449,22 @@ TEST(SettingsJourney, theSettingsInArabicReadRightToLeft)
     ASSERT_TRUE(cancel->press());
     EXPECT_TRUE(waitUntil([&] { return !title->has(AtspiState::showing); }));
 
+    // The file chooser of a backup is dark too, and its own words are Arabic.
+    const auto backUp = window->waitFor("push button", ar("Back Up Now…"));
+    ASSERT_TRUE(backUp && backUp->press());
+    const auto chooser = session.application->waitForWindow(ar("Back Up Now…"));
+    ASSERT_TRUE(chooser) << session.log();
+    const auto fileName = chooser->waitFor("text");
+    ASSERT_TRUE(fileName);
+    EXPECT_FALSE(chooser->find("push button", "Cancel")) << "the chooser speaks English";
+    EXPECT_FALSE(chooser->find("label", "File name:")) << "the chooser speaks English";
+    settledCapture(session.desktop);
+    const QRect chooserArea = areaOf(*chooser);
+    EXPECT_LT(averageGrey(session.desktop.capture(chooserArea)), 80) << "a light file chooser";
+    keepScreenshot(session.desktop, "settings-back-up-ar.png", chooserArea);
+    ASSERT_TRUE(session.desktop.input().pressChord("Escape"));
+    EXPECT_TRUE(waitUntil([&] { return !fileName->has(AtspiState::showing); }));
+
     ASSERT_TRUE(showSettingsPage(*window, ar("About settings"), ar("About")));
     expectHeadingAtTheRight(session, *window, "Pinwell");
     keepScreenshot(session.desktop, "settings-about-ar.png", areaOf(*window));
