@@ -1,8 +1,11 @@
 #include "SettingsFixture.h"
 
+#include "Pinwell/settings/ApplicationChooser.h"
+#include "Pinwell/settings/CueDataSettingsView.h"
 #include "Pinwell/settings/SettingsPage.h"
 #include "Pinwell/settings/SettingsSidebarRow.h"
 
+#include <QFileDialog>
 #include <QLabel>
 #include <QMessageBox>
 #include <QTest>
@@ -167,6 +170,39 @@ TEST_F(SettingsView_, deleteAllAsksFirstAndOnlyTheDestructiveAnswerDeletes)
     EXPECT_TRUE(controller.model->continuations().isEmpty());
     EXPECT_EQ(controller.model->operationError(), std::nullopt)
         << "the earlier error is cleared before the deletion";
+}
+
+// The dialogs the settings open are windows of their own: in Arabic each still reads right to
+// left, in the language, and is as dark as the window it opens over.
+TEST_F(SettingsView_, itsDialogsOpenDarkAndMirroredInArabic)
+{
+    open();
+    controller.preferences->setAppLanguage(AppLanguage::ar);
+    QCoreApplication::processEvents();
+    const auto expectArabicAndDark = [](QWidget* dialog, const char* what) {
+        ASSERT_NE(dialog, nullptr) << what;
+        EXPECT_EQ(dialog->layoutDirection(), Qt::RightToLeft) << what;
+        EXPECT_EQ(dialog->locale().language(), QLocale::Arabic) << what;
+        EXPECT_LT(dialog->palette().color(QPalette::Window).lightness(), 64) << what;
+        EXPECT_LT(dialog->palette().color(QPalette::Button).lightness(), 64) << what;
+        EXPECT_GT(dialog->palette().color(QPalette::ButtonText).lightness(), 200) << what;
+    };
+
+    view->confirmDeleteAll();
+    auto* box = view->findChild<QMessageBox*>(QStringLiteral("DeleteAllConfirmation"));
+    expectArabicAndDark(box, "the question");
+    EXPECT_EQ(box->text(), LanguageStore::localized("Delete all cues?"));
+    box->reject();
+
+    CueDataSettingsView::qtFileChooser()(view.get(), {CueDataFileRequest::Kind::open, "x"},
+                                         [](std::optional<QUrl>) {});
+    auto* files = view->findChild<QFileDialog*>();
+    expectArabicAndDark(files, "the file chooser");
+    files->reject();
+
+    auto* chooser = new ApplicationChooser(controller.desktopApplications, {}, view.get());
+    expectArabicAndDark(chooser, "the application chooser");
+    delete chooser;
 }
 
 } // namespace
