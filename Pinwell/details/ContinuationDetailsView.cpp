@@ -84,10 +84,12 @@ ContinuationDetailsView::ContinuationDetailsView(DetailsServices services, const
     setPalette(black);
     NotchViewModel& model = m_services.model;
     for (auto signal :
-         {&NotchViewModel::continuationsChanged, &NotchViewModel::busyContinuationIDsChanged,
-          &NotchViewModel::fetchingPreviewIDsChanged, &NotchViewModel::previewMessagesChanged,
-          &NotchViewModel::operationErrorChanged, &NotchViewModel::failedSaveChanged,
-          &NotchViewModel::isSavingChanged, &NotchViewModel::linkPreviewsChanged})
+         {&CueOperations::continuationsChanged, &CueOperations::busyContinuationIDsChanged,
+          &CueOperations::operationErrorChanged})
+        connect(&model.cues(), signal, this, &ContinuationDetailsView::scheduleRebuild);
+    for (auto signal : {&NotchViewModel::fetchingPreviewIDsChanged,
+                        &NotchViewModel::previewMessagesChanged, &NotchViewModel::failedSaveChanged,
+                        &NotchViewModel::isSavingChanged, &NotchViewModel::linkPreviewsChanged})
         connect(&model, signal, this, &ContinuationDetailsView::scheduleRebuild);
     connect(&m_services.language, &LanguageStore::selectionChanged, this,
             &ContinuationDetailsView::scheduleRebuild);
@@ -111,7 +113,7 @@ QString ContinuationDetailsView::tr_(const QString& english) const
 
 std::optional<Continuation> ContinuationDetailsView::continuation() const
 {
-    for (const Continuation& cue : m_services.model.continuations())
+    for (const Continuation& cue : m_services.model.cues().continuations())
         if (cue.id == m_cueID)
             return cue;
     return std::nullopt;
@@ -119,7 +121,7 @@ std::optional<Continuation> ContinuationDetailsView::continuation() const
 
 bool ContinuationDetailsView::isBusy() const
 {
-    return m_services.model.busyContinuationIDs().contains(m_cueID);
+    return m_services.model.cues().busyContinuationIDs().contains(m_cueID);
 }
 
 void ContinuationDetailsView::hideEvent(QHideEvent* event)
@@ -132,9 +134,10 @@ void ContinuationDetailsView::openContent(bool reveal)
 {
     NotchViewModel& model = m_services.model;
     const QUuid cueID = m_cueID;
-    model.markBusy(cueID);
-    model.setOperationError(std::nullopt);
-    model.enqueueMutation([&model, cueID, reveal] { return model.openCue(cueID, reveal); });
+    model.cues().markBusy(cueID);
+    model.cues().setOperationError(std::nullopt);
+    model.cues().enqueueMutation(
+        [&model, cueID, reveal] { return model.cues().openCue(cueID, reveal); });
 }
 
 void ContinuationDetailsView::dismissOperationError()
@@ -142,7 +145,7 @@ void ContinuationDetailsView::dismissOperationError()
     if (m_services.model.isSaving())
         return;
     m_services.model.discardFailedSave();
-    m_services.model.setOperationError(std::nullopt);
+    m_services.model.cues().setOperationError(std::nullopt);
 }
 
 void ContinuationDetailsView::scheduleRebuild()
@@ -192,7 +195,7 @@ void ContinuationDetailsView::rebuild()
             1);
         column->addWidget(footer);
     }
-    if (const auto& error = m_services.model.operationError())
+    if (const auto& error = m_services.model.cues().operationError())
         column->addWidget(buildErrorBanner(*error));
     m_page = page;
     m_layout->addWidget(page);
@@ -264,10 +267,10 @@ QWidget* ContinuationDetailsView::buildRows(const Continuation& cue)
         NotchViewModel& model = m_services.model;
         const QUuid cueID = cue.id;
         steps->onToggle = [&model, cueID](const QUuid& itemID) {
-            model.toggleChecklistItem(cueID, itemID);
+            model.cues().toggleChecklistItem(cueID, itemID);
         };
         steps->onToggleSkipped = [&model, cueID](const QUuid& itemID) {
-            model.toggleChecklistItemSkipped(cueID, itemID);
+            model.cues().toggleChecklistItemSkipped(cueID, itemID);
         };
         layout->addWidget(steps);
     } else if (cue.payload.as<ContinuationPayload::Link>()) {

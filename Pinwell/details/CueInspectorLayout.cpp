@@ -265,7 +265,7 @@ void CueInspector::rebuildActionsMenu(const Continuation& cue)
         });
         return;
     }
-    if (NotchViewModel::isReusableChecklist(cue))
+    if (CueOperations::isReusableChecklist(cue))
         connect(menu->addAction(tr_("Use checklist again")), &QAction::triggered, this,
                 &CueInspector::useChecklistAgain);
     if (cue.payload.as<ContinuationPayload::Note>() && !m_isEditingNote)

@@ -15,10 +15,11 @@ TEST(Construction, aNewControllerRestsWithEmptyListsAndTouchesNothing)
     EXPECT_TRUE(t.center.added.empty());
     EXPECT_EQ(model.state(), NotchState{NotchState::Sleeping{false}});
     EXPECT_EQ(model.displayState(), NotchDisplayState::hidden);
-    EXPECT_TRUE(model.continuations().isEmpty());
-    EXPECT_TRUE(model.busyContinuationIDs().isEmpty());
-    EXPECT_FALSE(model.canUndoCueDeletion());
-    EXPECT_EQ(model.deletionFeedbackCountdown(), (DeletionCountdown{6.0, 0.0, std::nullopt}));
+    EXPECT_TRUE(model.cues().continuations().isEmpty());
+    EXPECT_TRUE(model.cues().busyContinuationIDs().isEmpty());
+    EXPECT_FALSE(model.cues().canUndoCueDeletion());
+    EXPECT_EQ(model.cues().deletionFeedbackCountdown(),
+              (DeletionCountdown{6.0, 0.0, std::nullopt}));
     EXPECT_EQ(model.currentContext().createdAt, t.now());
     EXPECT_EQ(model.contextMatch(), ContextMatch::noMatch());
     EXPECT_EQ(model.diagnosticText(), "Waiting for display geometry…");

@@ -325,7 +325,7 @@ TEST_F(PanelTest, ReusingAChecklistWhilePausedSaysWhy)
     start({plain("A", 0, true)});
     t.preferences->setIsPaused(true);
     panel->openComposerWithChecklist(QUuid::createUuid());
-    EXPECT_EQ(t.model->operationError(),
+    EXPECT_EQ(t.model->cues().operationError(),
               QStringLiteral("Resume Pinwell and finish setup before using this checklist again."));
 }
 

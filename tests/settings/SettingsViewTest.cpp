@@ -128,14 +128,14 @@ TEST_F(SettingsView_, anOperationErrorShowsABannerUntilItIsCleared)
 {
     open();
     EXPECT_EQ(named<QWidget>("Could not save the cue."), nullptr);
-    controller.model->setOperationError(QStringLiteral("Could not save the cue."));
+    controller.model->cues().setOperationError(QStringLiteral("Could not save the cue."));
     QCoreApplication::processEvents();
     bool shown = false;
     for (QWidget* widget : view->findChildren<QWidget*>())
         shown |= QString(widget->metaObject()->className()) == "pinwell::CueOperationErrorView" &&
                  widget->isVisibleTo(view.get());
     EXPECT_TRUE(shown);
-    controller.model->setOperationError(std::nullopt);
+    controller.model->cues().setOperationError(std::nullopt);
     QCoreApplication::processEvents();
     shown = false;
     for (QWidget* widget : view->findChildren<QWidget*>())
@@ -147,7 +147,7 @@ TEST_F(SettingsView_, deleteAllAsksFirstAndOnlyTheDestructiveAnswerDeletes)
 {
     controller.load({controller::noteAt(controller::window("org.example.Mail"))});
     open();
-    controller.model->setOperationError(QStringLiteral("An earlier failure."));
+    controller.model->cues().setOperationError(QStringLiteral("An earlier failure."));
     for (const char* answer : {"Cancel", "Delete All Cues"}) {
         view->confirmDeleteAll();
         auto* box = view->findChild<QMessageBox*>(QStringLiteral("DeleteAllConfirmation"));
@@ -163,12 +163,13 @@ TEST_F(SettingsView_, deleteAllAsksFirstAndOnlyTheDestructiveAnswerDeletes)
         controller.settle();
         QCoreApplication::processEvents();
         if (QString::fromLatin1(answer) == "Cancel") {
-            EXPECT_EQ(controller.model->continuations().size(), 1) << "Cancel deletes nothing";
-            EXPECT_EQ(controller.model->operationError(), "An earlier failure.");
+            EXPECT_EQ(controller.model->cues().continuations().size(), 1)
+                << "Cancel deletes nothing";
+            EXPECT_EQ(controller.model->cues().operationError(), "An earlier failure.");
         }
     }
-    EXPECT_TRUE(controller.model->continuations().isEmpty());
-    EXPECT_EQ(controller.model->operationError(), std::nullopt)
+    EXPECT_TRUE(controller.model->cues().continuations().isEmpty());
+    EXPECT_EQ(controller.model->cues().operationError(), std::nullopt)
         << "the earlier error is cleared before the deletion";
 }
 
