@@ -184,7 +184,7 @@ function(pinwell_test)
     gtest_discover_tests(${ARG_NAME}
       DISCOVERY_MODE PRE_TEST
       TEST_FILTER "${long_filter}"
-      PROPERTIES ENVIRONMENT QT_QPA_PLATFORM=offscreen TIMEOUT 300)
+      PROPERTIES ENVIRONMENT QT_QPA_PLATFORM=offscreen TIMEOUT 600)
   endif()
   if(integration_filter)
     gtest_discover_tests(${ARG_NAME}

@@ -75,9 +75,10 @@ ReminderClarification::ReminderClarification(LanguageStore& store, QDateTime day
 {
     setFlat(true);
     setCursor(Qt::PointingHandCursor);
-    // A style sheet's alignment is not mirrored: the leading side is named here.
-    setStyleSheet(QStringLiteral("QPushButton { border: none; padding: 0; text-align: %1; }")
-                      .arg(isRightToLeft() ? u"right" : u"left"));
+    // As wide as its words: the form places it on its leading side (a style sheet's alignment
+    // would follow the application's direction, not the form's).
+    setStyleSheet(QStringLiteral("QPushButton { border: none; padding: 0; }"));
+    setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
     pinwellWindowText(this, PinwellTextStyle::metadata, PinwellPalette::grey600());
     setText(title());
     connect(this, &QPushButton::clicked, this, &ReminderClarification::openPopup);
