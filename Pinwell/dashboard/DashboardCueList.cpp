@@ -220,7 +220,9 @@ void DashboardCueList::rebuildVisible()
         std::stable_sort(visible.begin(), visible.end(), [&](qsizetype a, qsizetype b) {
             return reminderOrder(m_source.at(a), m_source.at(b));
         });
-    if (visible == m_visible)
+    // Not QList's ==: for two empty lists, one of them allocated, Qt 6.4 hands memcmp a null
+    // pointer.
+    if (std::equal(visible.cbegin(), visible.cend(), m_visible.cbegin(), m_visible.cend()))
         return;
     m_visible = std::move(visible);
     emit visibleCuesChanged();
