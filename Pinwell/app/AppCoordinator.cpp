@@ -59,12 +59,16 @@ namespace pinwell {
 namespace {
 
 // A bookmark of a chosen file, or the sentence saying why none could be made.
-FileShelfStore::BookmarkMaker bookmarkMaker(const platform::FileBookmarks& files)
+FileShelfStore::BookmarkMaker bookmarkMaker(const platform::FileBookmarks& files,
+                                            const LanguageStore& language)
 {
-    return [&files](const QUrl& url) -> platform::Result<QByteArray, QString> {
+    return [&files, &language](const QUrl& url) -> platform::Result<QByteArray, QString> {
         auto made = FileBookmarkService::makeBookmark(url, files);
+        const auto lookup = [&language](const QString& english) {
+            return language.lookup(english);
+        };
         if (made.isError())
-            return platform::fail(FileBookmarkService::message(made.error()));
+            return platform::fail(FileBookmarkService::message(made.error(), lookup));
         return platform::ok(std::move(made).value());
     };
 }
@@ -84,10 +88,10 @@ AppCoordinator::AppCoordinator(AppEnvironment environment, QObject* parent)
     m_repository =
         std::make_unique<JSONContinuationRepository>(env.folders.continuationsFile(), env.clock);
     m_preferences = std::make_unique<PinwellPreferences>(env.defaults, env.loginItem,
-                                                         env.desktopApplications, &env.language);
+                                                         env.desktopApplications, env.language);
     m_notificationService = std::make_unique<PinwellNotificationService>(
         std::make_unique<SystemReminderTransport>(env.notificationCenter), env.notificationCenter,
-        env.defaults, env.clock);
+        env.defaults, env.clock, env.language);
     m_updateModel = UpdateViewModel::forThisProgram(env.defaults);
     m_previewStore = std::make_unique<LinkPreviewStore>(env.folders.linkPreviewsFolder());
     m_previewFetcher = std::make_shared<LinkPreviewService>();
@@ -125,7 +129,8 @@ AppCoordinator::AppCoordinator(AppEnvironment environment, QObject* parent)
         true,
         true});
 
-    m_fileShelf = FileShelfStore::makeDefault(env.folders, bookmarkMaker(env.fileBookmarks));
+    m_fileShelf =
+        FileShelfStore::makeDefault(env.folders, bookmarkMaker(env.fileBookmarks, env.language));
     m_model->attachFileShelfStore(m_fileShelf.get());
 
     m_contextPreferences = std::make_unique<PinwellContextPreferences>(*m_preferences);
@@ -148,7 +153,7 @@ AppCoordinator::AppCoordinator(AppEnvironment environment, QObject* parent)
         },
         env.clock);
     m_clipboard = std::make_unique<PlainTextClipboard>(QGuiApplication::clipboard());
-    m_previewWindow = std::make_unique<FilePreviewWindow>(env.urlOpener);
+    m_previewWindow = std::make_unique<FilePreviewWindow>(env.urlOpener, env.language, env.clock);
     m_keptNoteDrafts = std::make_unique<KeptNoteDrafts>();
     m_detailsServices = std::make_unique<DetailsServices>(DetailsServices{*m_model,
                                                                           env.language,

@@ -178,7 +178,8 @@ QCoro::Task<void> AppCoordinator::loadCuesFirst()
     if (renewed > 0)
         model->cues().setOperationError(renewedIdentitiesText);
     m_hasLoadedCues = true;
-    m_cueSnapshot = std::make_unique<CueSnapshotWriter>(m_environment.clock, cueSnapshotLocation());
+    m_cueSnapshot = std::make_unique<CueSnapshotWriter>(m_environment.clock, m_environment.language,
+                                                        cueSnapshotLocation());
     connect(&model->cues(), &CueOperations::continuationsChanged, this,
             [this] { m_cueSnapshot->cuesChanged(m_model->cues().continuations()); });
     m_cueSnapshot->cuesChanged(model->cues().continuations());

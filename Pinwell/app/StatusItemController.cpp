@@ -341,7 +341,7 @@ void StatusItemController::addRecentCues(int widthLimit)
     const int shown = std::min<int>(recentCueCount, int(cues.size()));
     for (int k = 0; k < shown; ++k) {
         const Continuation& cue = cues[k];
-        const QString summary = cue.payload.summary();
+        const QString summary = cue.payload.summary(m_language);
         auto* item = new QAction(m_menu.get());
         item->setData(cue.id.toString(QUuid::WithoutBraces).toUpper());
         item->setToolTip(plainToolTip(summary));

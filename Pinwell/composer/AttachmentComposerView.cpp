@@ -132,8 +132,8 @@ AttachmentCardItems::ImageLoader cardImages(CueFileThumbnailCache* thumbnails, F
 
 AttachmentComposerView::AttachmentComposerView(LanguageStore& store, NotchViewModel& model,
                                                ComposerClock clock, QWidget* parent)
-    : QWidget(parent), m_store(store), m_model(model), m_clock(std::move(clock)),
-      m_breadcrumb(new CurrentContextBreadcrumb(store, nullptr, this)),
+    : QWidget(parent), m_store(store), m_model(model), m_clock(clock.pacedBy(model.clock())),
+      m_breadcrumb(new CurrentContextBreadcrumb(store, nullptr, m_clock.animationClock(), this)),
       m_dashboard(new DashboardButton(
           [this] {
               m_model.dismiss();
@@ -457,7 +457,7 @@ void AttachmentComposerView::setApplicationIcons(ContextApplicationIconCache* ic
     m_applications = icons;
     if (auto* note = qobject_cast<NoteForm*>(m_form.data()))
         note->placeIcon()->setApplications(icons);
-    auto* breadcrumb = new CurrentContextBreadcrumb(m_store, icons, this);
+    auto* breadcrumb = new CurrentContextBreadcrumb(m_store, icons, m_clock.animationClock(), this);
     breadcrumb->setObjectName(QStringLiteral("breadcrumb"));
     auto* header = m_breadcrumb->parentWidget()->layout();
     delete header->replaceWidget(m_breadcrumb, breadcrumb);

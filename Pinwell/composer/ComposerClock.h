@@ -14,10 +14,19 @@ namespace pinwell {
 struct ComposerClock {
     std::function<QDateTime()> now = [] { return QDateTime::currentDateTimeUtc(); };
     std::function<QTimeZone()> timeZone = [] { return QTimeZone::systemTimeZone(); };
-    platform::Clock* clock = nullptr; // none: the system clock
+    platform::Clock* clock = nullptr; // none: the composer's view sets its controller's clock
     std::function<bool()> reduceMotion = [] { return systemReducesMotion(); };
 
-    platform::Clock& animationClock() const { return clock ? *clock : platform::Clock::system(); }
+    platform::Clock& animationClock() const { return *clock; }
+
+    // This clock, pacing with `fallback` when it names no clock of its own.
+    ComposerClock pacedBy(platform::Clock& fallback) const
+    {
+        ComposerClock paced = *this;
+        if (!paced.clock)
+            paced.clock = &fallback;
+        return paced;
+    }
 };
 
 } // namespace pinwell

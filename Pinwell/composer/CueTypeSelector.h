@@ -22,7 +22,7 @@ public:
     static constexpr double pressedOpacity = 0.84;
 
     CueTypeSelector(LanguageStore& store, std::function<void(AttachmentType)> action,
-                    ComposerClock clock = {}, QWidget* parent = nullptr);
+                    ComposerClock clock, QWidget* parent = nullptr);
 
     void setSelectedType(AttachmentType type);
     AttachmentType selectedType() const { return m_selected; }

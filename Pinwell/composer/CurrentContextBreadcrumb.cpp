@@ -31,12 +31,12 @@ const QString unknownFolder = QStringLiteral("Can’t tell the folder");
 
 CurrentContextBreadcrumb::CurrentContextBreadcrumb(LanguageStore& store,
                                                    ContextApplicationIconCache* icons,
-                                                   QWidget* parent)
+                                                   platform::Clock& clock, QWidget* parent)
     : QWidget(parent), m_store(store)
 {
     if (!icons) {
         m_ownIcons = std::make_unique<ContextApplicationIconCache>(
-            [](const QString&) { return std::optional<QIcon>(); }, platform::Clock::system());
+            [](const QString&) { return std::optional<QIcon>(); }, clock);
         icons = m_ownIcons.get();
     }
     // Without an icon of its own, the application shows the same fallback as on the card.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Pinwell/model/PinwellContext.h"
+#include "Platform/Clock.h"
 
 #include <QWidget>
 #include <memory>
@@ -18,9 +19,9 @@ class LanguageStore;
 class CurrentContextBreadcrumb : public QWidget {
     Q_OBJECT
 public:
-    // Without `icons` the icon square shows its placeholder.
+    // Without `icons` the icon square shows its placeholder (its cache kept by `clock`).
     CurrentContextBreadcrumb(LanguageStore& store, ContextApplicationIconCache* icons,
-                             QWidget* parent = nullptr);
+                             platform::Clock& clock, QWidget* parent = nullptr);
     ~CurrentContextBreadcrumb() override;
 
     void setContext(const PinwellContext& place);

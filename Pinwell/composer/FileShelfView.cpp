@@ -323,9 +323,8 @@ void FileShelfView::refresh()
     m_grid->setAttribute(Qt::WA_TransparentForMouseEvents, empty);
     m_grid->setAccessibleDescription(QString());
     m_grid->setVisible(true);
-    const QString footer =
-        m_store.error().value_or(m_language.lookup(QStringLiteral("Drop files here. Originals stay "
-                                                                  "where they are.")));
+    const QString footer = m_language.lookup(m_store.error().value_or(
+        QStringLiteral("Drop files here. Originals stay where they are.")));
     m_footer->setText(footer);
     m_footer->setToolTip(plainToolTip(footer));
     m_selectAllButton->setText(m_language.lookup(QStringLiteral("Select all")));
@@ -573,7 +572,7 @@ void FileShelfView::setPreviewWindow(FilePreviewWindow* window)
 {
     m_previewWindow = window;
     delete m_previewHost;
-    m_previewHost = new FilePreviewPanelHost(this, window, m_facts.files());
+    m_previewHost = new FilePreviewPanelHost(this, window, m_facts.files(), m_model.clock());
     m_previewHost->resize(0, 0);
 }
 
@@ -668,7 +667,8 @@ void FileShelfView::relink(const FileAttachment& item, const QString& path)
     const QUrl url = QUrl::fromLocalFile(path);
     auto bookmark = FileBookmarkService::makeBookmark(url, m_facts.files());
     if (!bookmark) {
-        showError(m_language.lookup(FileBookmarkService::message(bookmark.error())));
+        const auto lookup = [this](const QString& english) { return m_language.lookup(english); };
+        showError(FileBookmarkService::message(bookmark.error(), lookup));
         return;
     }
     FileAttachment replacement;

@@ -121,7 +121,8 @@ void BannerStack::refresh()
     m_reviewMenu->clear();
     for (const Continuation& cue : overdue) {
         const QUuid id = cue.id;
-        const QString title = plainMenuText(text::graphemePrefix(cue.payload.summary(), 60));
+        const QString title =
+            plainMenuText(text::graphemePrefix(cue.payload.summary(m_language), 60));
         connect(m_reviewMenu->addAction(title), &QAction::triggered, this,
                 [this, id] { m_router.reveal(id, m_model.cues().continuations()); });
     }

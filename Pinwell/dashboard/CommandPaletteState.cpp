@@ -180,7 +180,7 @@ PaletteEntry cueEntry(const Continuation& cue, const LanguageStore& language)
                               : language.lookup(QStringLiteral("Saved cue"));
     PaletteAction action = act(Kind::cue);
     action.cue = cue.id;
-    return {uuidText(cue.id), cue.payload.summary(),
+    return {uuidText(cue.id), cue.payload.summary(language),
             language.lookup(kindWord(cue.type())) + QStringLiteral(" \u00B7 ") + place,
             kindIcon(cue.type()), action};
 }

@@ -51,7 +51,7 @@ QVariant CueListModel::data(const QModelIndex& index, int role) const
         return {};
     switch (role) {
     case Qt::DisplayRole:
-        return rowTitleText(cue(index.row()), m_model.linkPreview(cue(index.row())));
+        return rowTitleText(cue(index.row()), m_model.linkPreview(cue(index.row())), m_language);
     case Qt::AccessibleTextRole:
         return accessibleText(index.row());
     case Qt::AccessibleDescriptionRole:
@@ -88,8 +88,9 @@ QString CueListModel::accessibleText(int row) const
     const auto preview = m_model.linkPreview(shown);
     const QString separator = QStringLiteral(", ");
     if (m_reading == Reading::card)
-        return kind + separator + cardSourceText(shown, preview) + separator + status;
-    return QStringList{kind, rowTitleText(shown, preview), rowPlaceText(shown, m_language), status,
+        return kind + separator + cardSourceText(shown, preview, m_language) + separator + status;
+    return QStringList{kind, rowTitleText(shown, preview, m_language),
+                       rowPlaceText(shown, m_language), status,
                        cueDateText(shown, deletedAt, now, m_list.timeZone(), m_language)}
         .join(separator);
 }

@@ -164,7 +164,7 @@ void CueRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option
     }
     if (option.state & QStyle::State_HasFocus)
         controls::drawFocusRing(*painter, l.row, 10);
-    const QString title = rowTitleText(cue, preview);
+    const QString title = rowTitleText(cue, preview, language);
     const QString place = rowPlaceText(cue, language);
     const QString date = cueDateText(cue, deletedAt, now, m_context.list.timeZone(), language);
     drawGlyph(*painter, kindIcon(cue.type()), l.kindGlyph.center(), 13, PinwellPalette::grey600());

@@ -207,8 +207,9 @@ void CueTableView::placeActionsButton()
     const Continuation& cue = m_model->cue(m_buttonRow.row());
     const QString label = m_context.language.lookup(QStringLiteral("Cue actions"));
     m_actionsButton->setToolTip(plainToolTip(label));
-    m_actionsButton->setAccessibleName(label + QStringLiteral(": ") +
-                                       rowTitleText(cue, m_context.model.linkPreview(cue)));
+    m_actionsButton->setAccessibleName(
+        label + QStringLiteral(": ") +
+        rowTitleText(cue, m_context.model.linkPreview(cue), m_context.language));
     placeOverItems(m_actionsButton, *this,
                    CueRowDelegate::actionsButtonRect(visualRect(m_buttonRow),
                                                      layoutDirection() == Qt::RightToLeft)

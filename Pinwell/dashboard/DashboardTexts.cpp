@@ -103,11 +103,12 @@ QString sidebarSelectionTitle(bool showsRecentlyDeleted,
     return kindWord(filter.type);
 }
 
-QString rowTitleText(const Continuation& cue, const std::optional<LinkPreviewSnapshot>& preview)
+QString rowTitleText(const Continuation& cue, const std::optional<LinkPreviewSnapshot>& preview,
+                     const LanguageStore& store)
 {
     if (const auto* link = cue.payload.as<ContinuationPayload::Link>())
         return linkCueTitle(preview, link->url);
-    const QString summary = cue.payload.summary();
+    const QString summary = cue.payload.summary(store);
     if (const std::optional<QString> extra = cue.extraAttachmentsLabel())
         return summary + QStringLiteral(" \u00B7 ") + *extra;
     return summary;
@@ -169,10 +170,11 @@ QString cueDateText(const Continuation& cue, const std::optional<QDateTime>& del
     return relativeText(cue.createdAt, now, store);
 }
 
-QString cardSourceText(const Continuation& cue, const std::optional<LinkPreviewSnapshot>& preview)
+QString cardSourceText(const Continuation& cue, const std::optional<LinkPreviewSnapshot>& preview,
+                       const LanguageStore& store)
 {
     const auto* link = cue.payload.as<ContinuationPayload::Link>();
-    return link ? linkSiteLabel(preview, link->url) : cue.payload.summary();
+    return link ? linkSiteLabel(preview, link->url) : cue.payload.summary(store);
 }
 
 } // namespace pinwell

@@ -33,7 +33,8 @@ QString sidebarSelectionTitle(bool showsRecentlyDeleted,
                               const DashboardFilter& filter);
 
 // A table row's title: a link's title, or the summary with its count of further attachments.
-QString rowTitleText(const Continuation& cue, const std::optional<LinkPreviewSnapshot>& preview);
+QString rowTitleText(const Continuation& cue, const std::optional<LinkPreviewSnapshot>& preview,
+                     const LanguageStore& store);
 // Shown text: the place's title, trimmed; "Unknown place" in the chosen language when nothing
 // is left.
 QString rowPlaceText(const Continuation& cue, const LanguageStore& store);
@@ -44,6 +45,7 @@ QString cueDateText(const Continuation& cue, const std::optional<QDateTime>& del
                     const QDateTime& now, const QTimeZone& zone, const LanguageStore& store);
 
 // What a card names as its source: a link's site, any other cue's summary.
-QString cardSourceText(const Continuation& cue, const std::optional<LinkPreviewSnapshot>& preview);
+QString cardSourceText(const Continuation& cue, const std::optional<LinkPreviewSnapshot>& preview,
+                       const LanguageStore& store);
 
 } // namespace pinwell

@@ -197,7 +197,7 @@ void DashboardView::build()
     if (m_services.previewWindow && m_services.fileBookmarks)
         m_grid->setFilePreview(new VerifiedFilePreview(
             ContinuationPayload::note(QString()), QStringLiteral("Preview"), true, m_grid,
-            m_services.previewWindow, *m_services.fileBookmarks));
+            m_services.previewWindow, *m_services.fileBookmarks, m_language, m_services.clock));
     m_preview = new GridCuePreview(
         m_context, m_services.makeInspector, [this] { closeGridDetail(); }, m_services.thumbnails,
         m_content);
@@ -651,7 +651,7 @@ void DashboardView::presentDetails()
         text->setWordWrap(true);
         text->setMinimumWidth(360);
         if (found != cues.end())
-            text->setText(rowTitleText(*found, m_model.linkPreview(*found)) +
+            text->setText(rowTitleText(*found, m_model.linkPreview(*found), m_language) +
                           QStringLiteral("\n\n") + rowPlaceText(*found, m_language));
         column->addWidget(text);
     }

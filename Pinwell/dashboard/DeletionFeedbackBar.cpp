@@ -109,7 +109,7 @@ void DeletionFeedbackBar::refresh()
 {
     const auto& kept = m_model.cues().deletedCueUndo();
     chooseForm();
-    m_summary->setText(kept && !m_compact ? kept->cue.payload.summary() : QString());
+    m_summary->setText(kept && !m_compact ? kept->cue.payload.summary(m_language) : QString());
     m_summary->setVisible(kept && !m_compact);
     m_undo->setEnabled(!kept || !m_model.cues().busyContinuationIDs().contains(kept->cue.id));
     const bool running = m_model.cues().deletionFeedbackCountdown().isRunning();
@@ -144,7 +144,8 @@ int DeletionFeedbackBar::wideWidth() const
     // The title, the cue's whole text, "Undo deletion" and the dismiss button, 10 points apart.
     const auto& kept = m_model.cues().deletedCueUndo();
     const QFontMetrics metrics(m_summary->font());
-    const int summary = kept ? metrics.horizontalAdvance(kept->cue.payload.summary()) + 1 + 10 : 0;
+    const int summary =
+        kept ? metrics.horizontalAdvance(kept->cue.payload.summary(m_language)) + 1 + 10 : 0;
     const int undo =
         PinwellButton(QStringLiteral("Undo deletion"), PinwellSecondaryButtonStyle{true})
             .sizeHint()

@@ -107,8 +107,9 @@ QWidget* InformationPanel::makeSummary(const CueInspectorRequest& request)
     header->addWidget(new PinwellIconButton(Hugeicon::close, QStringLiteral("Hide information"),
                                             request.onClose, body));
     column->addLayout(header);
-    column->addWidget(plainLabel(body, rowTitleText(*found, m_context.model.linkPreview(*found)),
-                                 PinwellTextStyle::body, PinwellPalette::grey950(), true));
+    column->addWidget(plainLabel(
+        body, rowTitleText(*found, m_context.model.linkPreview(*found), m_context.language),
+        PinwellTextStyle::body, PinwellPalette::grey950(), true));
     column->addWidget(plainLabel(body, rowPlaceText(*found, language), PinwellTextStyle::metadata,
                                  PinwellPalette::grey600(), true));
     column->addWidget(plainLabel(body,

@@ -449,7 +449,8 @@ QWidget* ContinuationDetailsView::buildFileRows(const Continuation& cue)
                                        {.wraps = true, .selectable = true}));
     if (m_services.previewWindow) {
         auto* preview = new VerifiedFilePreview(cue.payload, tr_("Preview"), false, rows,
-                                                m_services.previewWindow, m_services.files);
+                                                m_services.previewWindow, m_services.files,
+                                                m_services.language, m_services.clock);
         preview->button()->setStyleSheet(secondaryButtonSheet());
         layout->addWidget(preview, 0, Qt::AlignLeft);
     }

@@ -287,8 +287,9 @@ QWidget* CueInspector::buildFileActions(const Continuation& cue, const FileAttac
         ContinuationPayload::file(file.displayName, file.originalPath, file.bookmarkData);
     QList<QWidget*> actions;
     if (m_services.previewWindow && (!single || m_recoveryMode)) {
-        auto* preview = new VerifiedFilePreview(payload, tr_("Preview"), false, strip,
-                                                m_services.previewWindow, m_services.files);
+        auto* preview =
+            new VerifiedFilePreview(payload, tr_("Preview"), false, strip, m_services.previewWindow,
+                                    m_services.files, m_services.language, m_services.clock);
         preview->button()->setStyleSheet(secondaryButtonSheet());
         actions << preview;
     }

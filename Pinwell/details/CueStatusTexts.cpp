@@ -66,14 +66,14 @@ QStringList reminderDetailLines(const Continuation& cue, const QDateTime& date,
                                 const QDateTime& now, const QTimeZone& currentZone,
                                 const LanguageStore& store)
 {
-    const QString status = reminderStatusText(cue, now).value_or(store.lookup("Reminder"));
+    const QString status = reminderStatusText(cue, now, store).value_or(store.lookup("Reminder"));
     QStringList lines{status + QStringLiteral(" · ") + reminderDateText(date, currentZone, store)};
     const QString savedID = cue.reminderTimeZoneID.value_or(QString());
     const QTimeZone saved(savedID.toUtf8());
     if (!savedID.isEmpty() && savedID != QString::fromUtf8(currentZone.id()) && saved.isValid()) {
         QString original = store.lookup(QStringLiteral("Originally set for {0} in {1}."));
         original.replace(QStringLiteral("{0}"), reminderDateText(date, saved, store));
-        original.replace(QStringLiteral("{1}"), reminderTimeZoneText(savedID));
+        original.replace(QStringLiteral("{1}"), reminderTimeZoneText(savedID, store));
         lines << original
               << store.lookup(QStringLiteral(
                      "If you travel, the reminder still happens at the same moment."));

@@ -29,8 +29,7 @@ public:
     // `files` must outlive every worker started (the program's file service lives until the
     // process ends).
     FilePreviewPanelHost(QWidget* parent, FilePreviewWindow* panel,
-                         const platform::FileBookmarks& files,
-                         platform::Clock& clock = platform::Clock::system());
+                         const platform::FileBookmarks& files, platform::Clock& clock);
     ~FilePreviewPanelHost() override;
 
     // Called by the embedding view on every update. A request number above the last one seen

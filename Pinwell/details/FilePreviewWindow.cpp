@@ -77,9 +77,9 @@ struct FilePreviewWindow::Content {
     }
 };
 
-FilePreviewWindow::FilePreviewWindow(platform::UrlOpener& opener, QWidget* parent,
-                                     platform::Clock& clock)
-    : QWidget(parent, Qt::Window), m_opener(opener), m_clock(clock)
+FilePreviewWindow::FilePreviewWindow(platform::UrlOpener& opener, const LanguageStore& language,
+                                     platform::Clock& clock, QWidget* parent)
+    : QWidget(parent, Qt::Window), m_opener(opener), m_language(language), m_clock(clock)
 {
     setObjectName("FilePreviewWindow");
     resize(720, 540);
@@ -198,7 +198,7 @@ void FilePreviewWindow::showItem(const QUrl& item, const Content& content)
         QIcon::fromTheme(content.iconName, QIcon::fromTheme(content.genericIconName, fallback));
     m_picture->setPixmap(icon.pixmap(128, 128));
     m_picture->show();
-    m_open->setText(LanguageStore::localized("Open"));
+    m_open->setText(m_language.lookup(QStringLiteral("Open")));
     m_open->show();
 }
 

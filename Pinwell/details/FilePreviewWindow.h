@@ -14,6 +14,8 @@ class QPushButton;
 
 namespace pinwell {
 
+class LanguageStore;
+
 namespace platform {
 class UrlOpener;
 }
@@ -37,9 +39,10 @@ public:
     enum class Mode { empty, image, text, icon };
     static constexpr std::chrono::milliseconds fileTimeLimit{4000};
 
-    // `opener` hands the shown file to its application; it must outlive the window.
-    explicit FilePreviewWindow(platform::UrlOpener& opener, QWidget* parent = nullptr,
-                               platform::Clock& clock = platform::Clock::system());
+    // `opener` hands the shown file to its application; it, `language` and `clock` must outlive
+    // the window.
+    FilePreviewWindow(platform::UrlOpener& opener, const LanguageStore& language,
+                      platform::Clock& clock, QWidget* parent = nullptr);
 
     PreviewPanelController* controller() const { return m_controller; }
     // Makes `controller` the one this window asks; the controller it had is told it lost control.
@@ -69,6 +72,7 @@ private:
     void showNothing();
 
     platform::UrlOpener& m_opener;
+    const LanguageStore& m_language;
     platform::Clock& m_clock;
     quint64 m_generation = 0;
     bool m_loading = false;

@@ -118,7 +118,7 @@ void FileReferenceRepair::confirmed(const QString& path)
     FileAttachment replacement{QUuid::createUuid(), QFileInfo(standardized).fileName(),
                                standardized, std::nullopt};
     if (bookmark.isError()) {
-        failure = FileBookmarkService::message(bookmark.error());
+        failure = FileBookmarkService::message(bookmark.error(), tr_);
     } else {
         replacement.bookmarkData = bookmark.value();
         const auto lease = VerifiedPreviewLease::make(

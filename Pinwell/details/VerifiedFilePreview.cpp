@@ -46,25 +46,27 @@ void PreviewOverlayButton::leaveEvent(QEvent* event)
 VerifiedFilePreview::VerifiedFilePreview(ContinuationPayload payload, QString buttonTitle,
                                          bool usesOverlayStyle, QWidget* parent,
                                          FilePreviewWindow* panel,
-                                         const platform::FileBookmarks& files)
-    : QWidget(parent), m_payload(std::move(payload)), m_buttonTitle(std::move(buttonTitle))
+                                         const platform::FileBookmarks& files,
+                                         const LanguageStore& language, platform::Clock& clock)
+    : QWidget(parent), m_payload(std::move(payload)), m_language(language),
+      m_buttonTitle(std::move(buttonTitle))
 {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(8);
     layout->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    const QString title = LanguageStore::localized(m_buttonTitle);
+    const QString title = m_language.lookup(m_buttonTitle);
     m_button =
         usesOverlayStyle ? new PreviewOverlayButton(title, this) : new QPushButton(title, this);
     m_button->setAccessibleDescription(
-        LanguageStore::localized("Opens the attachment in a preview window"));
+        m_language.lookup(QStringLiteral("Opens the attachment in a preview window")));
     m_errorLabel = new QLabel(this);
     m_errorLabel->setStyleSheet("color: rgba(255, 255, 255, 60%);");
     m_errorLabel->setWordWrap(true);
     m_errorLabel->hide();
     layout->addWidget(m_button, 0, Qt::AlignLeft);
     layout->addWidget(m_errorLabel, 0, Qt::AlignLeft);
-    m_host = new FilePreviewPanelHost(this, panel, files);
+    m_host = new FilePreviewPanelHost(this, panel, files, clock);
     connect(m_button, &QPushButton::clicked, this, &VerifiedFilePreview::press);
     updateHost();
 }
@@ -89,7 +91,7 @@ void VerifiedFilePreview::press()
 void VerifiedFilePreview::setError(std::optional<QString> error)
 {
     m_error = std::move(error);
-    m_errorLabel->setText(m_error ? LanguageStore::localized(*m_error) : QString());
+    m_errorLabel->setText(m_error ? m_language.lookup(*m_error) : QString());
     m_errorLabel->setVisible(m_error.has_value());
 }
 

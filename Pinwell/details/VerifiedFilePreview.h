@@ -11,6 +11,8 @@ class QLabel;
 
 namespace pinwell {
 
+class LanguageStore;
+
 // The button look for previews drawn over a picture: a dark, rounded, slightly see-through plate
 // that darkens under the pointer and while pressed.
 class PreviewOverlayButton : public QPushButton {
@@ -36,7 +38,8 @@ class VerifiedFilePreview : public QWidget {
 public:
     VerifiedFilePreview(ContinuationPayload payload, QString buttonTitle, bool usesOverlayStyle,
                         QWidget* parent, FilePreviewWindow* panel,
-                        const platform::FileBookmarks& files);
+                        const platform::FileBookmarks& files, const LanguageStore& language,
+                        platform::Clock& clock);
 
     void setPayload(const ContinuationPayload& payload);
     QPushButton* button() const { return m_button; }
@@ -49,6 +52,7 @@ private:
     void updateHost();
 
     ContinuationPayload m_payload;
+    const LanguageStore& m_language;
     QString m_buttonTitle;
     std::optional<QString> m_error;
     int m_request = 0;

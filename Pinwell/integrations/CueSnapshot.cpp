@@ -126,12 +126,13 @@ CueSnapshot::Place CueSnapshot::Place::build(const Continuation& cue)
     return place;
 }
 
-CueSnapshot::Cue CueSnapshot::Cue::build(const Continuation& cue, const QDateTime& now)
+CueSnapshot::Cue CueSnapshot::Cue::build(const Continuation& cue, const QDateTime& now,
+                                         const LanguageStore& language)
 {
     Cue out;
     out.id = cue.id.toString(QUuid::WithoutBraces).toUpper();
     out.kind = kindText(cue.payload);
-    out.text = cue.payload.summary();
+    out.text = cue.payload.summary(language);
     out.detail = detailOf(cue);
     if (cue.snoozedUntil && *cue.snoozedUntil > now)
         out.laterUntil = cue.snoozedUntil;
@@ -142,7 +143,8 @@ CueSnapshot::Cue CueSnapshot::Cue::build(const Continuation& cue, const QDateTim
     return out;
 }
 
-CueSnapshot CueSnapshot::build(const QList<Continuation>& cues, const QDateTime& now)
+CueSnapshot CueSnapshot::build(const QList<Continuation>& cues, const QDateTime& now,
+                               const LanguageStore& language)
 {
     QList<const Continuation*> open;
     for (const Continuation& cue : cues) {
@@ -159,17 +161,17 @@ CueSnapshot CueSnapshot::build(const QList<Continuation>& cues, const QDateTime&
     snapshot.updatedAt = now;
     snapshot.cues.reserve(open.size());
     for (const Continuation* cue : open)
-        snapshot.cues.append(Cue::build(*cue, now));
+        snapshot.cues.append(Cue::build(*cue, now, language));
     return snapshot;
 }
 
 void CueSnapshot::write(const QList<Continuation>& cues, const std::optional<QString>& location,
-                        const platform::Clock& clock)
+                        const platform::Clock& clock, const LanguageStore& language)
 {
     if (!location)
         return;
     const QByteArray data =
-        QJsonDocument(toJson(build(cues, clock.now()))).toJson(QJsonDocument::Compact);
+        QJsonDocument(toJson(build(cues, clock.now(), language))).toJson(QJsonDocument::Compact);
     // Failures pass silently: nothing depends on this file, and the next change writes again.
     QDir().mkpath(QFileInfo(*location).absolutePath());
     (void)platform::writeFileAtomically(*location, data);

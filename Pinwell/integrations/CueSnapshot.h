@@ -11,6 +11,8 @@
 
 namespace pinwell {
 
+class LanguageStore;
+
 // A reduced copy of the open cues, written to "cues-v1.json" for the external launcher. The
 // program only writes this file; it never reads it back.
 struct CueSnapshot {
@@ -35,7 +37,8 @@ struct CueSnapshot {
         std::optional<QDateTime> reminderAt;
         Place place;
 
-        static Cue build(const Continuation& cue, const QDateTime& now);
+        static Cue build(const Continuation& cue, const QDateTime& now,
+                         const LanguageStore& language);
         bool operator==(const Cue& other) const = default;
     };
 
@@ -45,13 +48,15 @@ struct CueSnapshot {
     QDateTime updatedAt;
     QList<Cue> cues;
 
-    // The open cues, most recently active first (ties keep the list's order), at most 500.
-    static CueSnapshot build(const QList<Continuation>& cues, const QDateTime& now);
+    // The open cues, most recently active first (ties keep the list's order), at most 500; a
+    // finished checklist's text in the chosen language.
+    static CueSnapshot build(const QList<Continuation>& cues, const QDateTime& now,
+                             const LanguageStore& language);
 
     // Builds the snapshot for the clock's current time and replaces the file at `location`
     // atomically. Best effort: a missing location or any failure leaves things as they were.
     static void write(const QList<Continuation>& cues, const std::optional<QString>& location,
-                      const platform::Clock& clock);
+                      const platform::Clock& clock, const LanguageStore& language);
 
     bool operator==(const CueSnapshot& other) const = default;
 };

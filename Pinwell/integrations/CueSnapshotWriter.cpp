@@ -4,8 +4,10 @@
 
 namespace pinwell {
 
-CueSnapshotWriter::CueSnapshotWriter(platform::Clock& clock, std::optional<QString> location)
-    : m_clock(clock), m_location(std::move(location)), m_timer(clock.makeTimer())
+CueSnapshotWriter::CueSnapshotWriter(platform::Clock& clock, const LanguageStore& language,
+                                     std::optional<QString> location)
+    : m_clock(clock), m_language(language), m_location(std::move(location)),
+      m_timer(clock.makeTimer())
 {
     m_timer->setSingleShot(true);
     m_timer->onTimeout = [this] { writePending(); };
@@ -22,7 +24,7 @@ void CueSnapshotWriter::cuesChanged(const QList<Continuation>& cues)
 void CueSnapshotWriter::writePending()
 {
     if (m_last)
-        CueSnapshot::write(*m_last, m_location, m_clock);
+        CueSnapshot::write(*m_last, m_location, m_clock, m_language);
 }
 
 } // namespace pinwell

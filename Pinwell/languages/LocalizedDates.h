@@ -25,16 +25,15 @@ inline const QString weekdayYearMonthDay = QStringLiteral("yMMMMEEEEd");
 QString localizedDateText(const QDateTime& date, const QString& skeleton, const QTimeZone& zone,
                           const QString& localeIdentifier);
 QString localizedDateText(const QDateTime& date, const QString& skeleton, const QTimeZone& zone,
-                          const LanguageStore& store = LanguageStore::shared());
+                          const LanguageStore& store);
 
 // The time of `date` in `zone`, in the language's short time style ("9:45 AM", "09:45").
 QString localizedShortTime(const QDateTime& date, const QTimeZone& zone,
-                           const LanguageStore& store = LanguageStore::shared());
+                           const LanguageStore& store);
 
 // `date` in `zone` in the language's date and time styles ("Tuesday, January 6, 2026 at
 // 9:45 AM" for the complete date and the shortened time).
 QString localizedStyleText(const QDateTime& date, DateStyle dateStyle, TimeStyle timeStyle,
-                           const QTimeZone& zone,
-                           const LanguageStore& store = LanguageStore::shared());
+                           const QTimeZone& zone, const LanguageStore& store);
 
 } // namespace pinwell

@@ -15,7 +15,7 @@ const QString checklistKey = QStringLiteral("checklist");
 const QString fileKey = QStringLiteral("file");
 const QString unlabeled = QStringLiteral("_0");
 
-QString checklistSummary(const QList<ChecklistItem>& items)
+QString checklistSummary(const QList<ChecklistItem>& items, const LanguageStore& language)
 {
     bool anySkipped = false;
     for (const ChecklistItem& item : items) {
@@ -23,8 +23,8 @@ QString checklistSummary(const QList<ChecklistItem>& items)
             return item.text;
         anySkipped = anySkipped || item.skipped.value_or(false);
     }
-    return LanguageStore::localized(anySkipped ? QStringLiteral("No remaining steps")
-                                               : QStringLiteral("Checklist complete"));
+    return language.lookup(anySkipped ? QStringLiteral("No remaining steps")
+                                      : QStringLiteral("Checklist complete"));
 }
 
 template <typename T, typename Make>
@@ -101,7 +101,7 @@ AttachmentType ContinuationPayload::kind() const
     }
 }
 
-QString ContinuationPayload::summary() const
+QString ContinuationPayload::summary(const LanguageStore& language) const
 {
     if (const Note* note = as<Note>())
         return note->text;
@@ -109,7 +109,7 @@ QString ContinuationPayload::summary() const
         return link->url;
     if (const File* file = as<File>())
         return file->displayName;
-    return checklistSummary(as<Checklist>()->items);
+    return checklistSummary(as<Checklist>()->items, language);
 }
 
 QJsonObject toJson(const ContinuationPayload& payload, const JsonOptions& options)

@@ -12,6 +12,8 @@
 
 namespace pinwell {
 
+class LanguageStore;
+
 // What a cue holds: a note, a link, a checklist or (the first of) its file references.
 struct ContinuationPayload {
     struct Note {
@@ -55,7 +57,7 @@ struct ContinuationPayload {
 
     // One line that stands for the payload. A finished checklist reads "Checklist complete" or,
     // when a step was skipped, "No remaining steps", both translated.
-    QString summary() const;
+    QString summary(const LanguageStore& language) const;
 
     bool operator==(const ContinuationPayload& other) const = default;
 };

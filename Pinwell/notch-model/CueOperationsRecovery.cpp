@@ -60,8 +60,7 @@ QString BackupFailure::message() const
         return pinwell::message(*error);
     if (const auto* error = std::get_if<StorageError>(&value))
         return error->message();
-    return LanguageStore::localized(
-        QStringLiteral("A restore is already running. Your cues have not changed."));
+    return QStringLiteral("A restore is already running. Your cues have not changed.");
 }
 
 QCoro::Task<StorageStatus> CueOperations::reloadRecentlyDeleted()

@@ -99,7 +99,8 @@ platform::Result<QByteArray, QString> NotchViewModel::makeFileBookmark(const QUr
         return m_makeFileBookmark(url);
     auto made = FileBookmarkService::makeBookmark(url, m_files);
     if (made.isError())
-        return platform::fail(FileBookmarkService::message(made.error()));
+        return platform::fail(FileBookmarkService::message(
+            made.error(), [this](const QString& english) { return localized(english); }));
     return platform::ok(std::move(made).value());
 }
 

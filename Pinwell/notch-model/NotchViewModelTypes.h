@@ -77,7 +77,7 @@ struct BackupFailure {
     BackupFailure(CueBackupError e) : value(e) {}
     BackupFailure(StorageError e) : value(std::move(e)) {}
     BackupFailure(RestoreRunning e) : value(e) {}
-    // The sentence shown to the user, in the chosen language.
+    // The English sentence shown to the user.
     QString message() const;
     bool operator==(const BackupFailure&) const = default;
 };

@@ -167,7 +167,8 @@ ContextReminderView::ContextReminderView(Actions actions, QWidget* parent)
                                                                          : Qt::LeftToRight);
         for (QAction* a : menu->actions())
             if (a->data().isValid())
-                a->setText(localizedLabel(ReminderSnoozeOption(a->data().toInt())));
+                a->setText(localizedLabel(ReminderSnoozeOption(a->data().toInt()),
+                                          LanguageStore::shared()));
         custom->setText(tr_("Custom Time…"));
     });
     // Opened with popup(), never through the button's own menu: that one runs a nested event
@@ -208,8 +209,8 @@ QString ContextReminderView::counterText(int position, int count)
 {
     // Looked up as one template, then filled with the language's own digits.
     QString text = LanguageStore::localized(QStringLiteral("{0} of {1}"));
-    text.replace(QStringLiteral("{0}"), localizedDigits(position + 1));
-    text.replace(QStringLiteral("{1}"), localizedDigits(count));
+    text.replace(QStringLiteral("{0}"), localizedDigits(position + 1, 1, LanguageStore::shared()));
+    text.replace(QStringLiteral("{1}"), localizedDigits(count, 1, LanguageStore::shared()));
     return text;
 }
 
@@ -307,8 +308,9 @@ void ContextReminderView::rebuildHeader()
     const bool busy = m_inputs.isBusy;
     const bool several = m_inputs.count >= 2;
     setLayoutDirection(LanguageStore::shared().isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight);
-    m_status->setText(reminderStatusText(cue, QDateTime::currentDateTimeUtc())
-                          .value_or(tr_("You left something here.")));
+    m_status->setText(
+        reminderStatusText(cue, QDateTime::currentDateTimeUtc(), LanguageStore::shared())
+            .value_or(tr_("You left something here.")));
     m_previous->setVisible(several);
     m_counter->setVisible(several);
     m_next->setVisible(several);
@@ -338,7 +340,7 @@ void ContextReminderView::rebuildContent()
     stack->setSpacing(9);
 
     QLabel* summary = wrappedLabel(content, PinwellTextStyle::strong, 0.95, 2);
-    summary->setText(cue.payload.summary());
+    summary->setText(cue.payload.summary(LanguageStore::shared()));
     stack->addWidget(summary);
 
     if (cue.type() == AttachmentType::note && cue.noteReminderAt) {
@@ -347,7 +349,8 @@ void ContextReminderView::rebuildContent()
         const QTimeZone zone = QTimeZone::systemTimeZone();
         line->setText(reminderDateLabel(*cue.noteReminderAt, QDateTime::currentDateTimeUtc(), zone,
                                         LanguageStore::shared()));
-        line->setToolTip(reminderDateText(*cue.noteReminderAt, zone).toHtmlEscaped());
+        line->setToolTip(
+            reminderDateText(*cue.noteReminderAt, zone, LanguageStore::shared()).toHtmlEscaped());
         stack->addWidget(line);
     }
     if (const std::optional<QString> attachments = cue.extraAttachmentsLabel()) {

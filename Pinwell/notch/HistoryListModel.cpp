@@ -83,7 +83,7 @@ QVariant HistoryListModel::data(const QModelIndex& index, int role) const
         return int(cue.type());
     case Qt::DisplayRole:
     case SummaryRole:
-        return cue.payload.summary();
+        return cue.payload.summary(LanguageStore::shared());
     case PlaceRole:
         return place();
     case StatusRole:
@@ -91,7 +91,7 @@ QVariant HistoryListModel::data(const QModelIndex& index, int role) const
     case IsDoneRole:
         return cue.isDone();
     case Qt::AccessibleTextRole: {
-        QStringList parts{cue.payload.summary(), place()};
+        QStringList parts{cue.payload.summary(LanguageStore::shared()), place()};
         if (const QString s = status(cue); !s.isEmpty())
             parts << s;
         return parts.join(QStringLiteral(", "));

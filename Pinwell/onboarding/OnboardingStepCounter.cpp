@@ -39,8 +39,9 @@ QString OnboardingStepCounter::accessibleLabel() const
     const qint64 position =
         found == allOnboardingSteps.end() ? 1 : (found - allOnboardingSteps.begin()) + 1;
     return LanguageStore::localized(QStringLiteral("Step {0} of {1}"))
-        .replace(QStringLiteral("{0}"), localizedDigits(position))
-        .replace(QStringLiteral("{1}"), localizedDigits(qint64(allOnboardingSteps.size())));
+        .replace(QStringLiteral("{0}"), localizedDigits(position, 1, LanguageStore::shared()))
+        .replace(QStringLiteral("{1}"),
+                 localizedDigits(qint64(allOnboardingSteps.size()), 1, LanguageStore::shared()));
 }
 
 void OnboardingStepCounter::paintEvent(QPaintEvent*)

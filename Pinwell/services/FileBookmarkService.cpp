@@ -124,14 +124,14 @@ QString message(AccessError error)
     return "Choose the original file rather than a symbolic link.";
 }
 
-QString message(const MakeBookmarkError& error)
+QString message(const MakeBookmarkError& error,
+                const std::function<QString(const QString&)>& lookup)
 {
     if (const auto* access = std::get_if<AccessError>(&error))
-        return message(*access);
+        return lookup(message(*access));
     const auto& creation = std::get<BookmarkCreationError>(error);
-    return LanguageStore::shared().lookupFilled(
-        QStringLiteral("The file “{0}” could not be read: {1}"),
-        {creation.fileName, creation.reason});
+    return filledTemplate(lookup(QStringLiteral("The file “{0}” could not be read: {1}")),
+                          {creation.fileName, creation.reason});
 }
 
 std::optional<QUrl> Availability::url() const

@@ -7,6 +7,7 @@
 #include <QByteArray>
 #include <QString>
 #include <QUrl>
+#include <functional>
 #include <optional>
 #include <variant>
 
@@ -39,9 +40,9 @@ struct BookmarkCreationError {
     bool operator==(const BookmarkCreationError&) const = default;
 };
 using MakeBookmarkError = std::variant<AccessError, BookmarkCreationError>;
-// The sentence of an access error in English; that of a creation error, which names the file,
-// already translated.
-QString message(const MakeBookmarkError& error);
+// The sentence for the error, translated by `lookup` (a creation error's names the file).
+QString message(const MakeBookmarkError& error,
+                const std::function<QString(const QString&)>& lookup);
 
 struct ResolvedReference {
     QUrl url;

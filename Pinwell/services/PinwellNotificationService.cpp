@@ -18,9 +18,9 @@ namespace {
 const QString delivered = QStringLiteral("delivered");
 const QString reviewed = QStringLiteral("reviewed");
 
-QString localized(const char* english)
+QString localized(const LanguageStore& language, const char* english)
 {
-    return LanguageStore::localized(QString::fromUtf8(english));
+    return language.lookup(QString::fromUtf8(english));
 }
 
 // Whether a delivered or pending notification stands for the occurrence at `time`: by its
@@ -88,9 +88,10 @@ PinwellNotificationService::PinwellNotificationService(std::unique_ptr<ReminderT
                                                        platform::NotificationCenter& center,
                                                        platform::UserDefaults& defaults,
                                                        platform::Clock& clock,
+                                                       const LanguageStore& language,
                                                        std::optional<QTimeZone> timeZone)
     : m_transport(std::move(transport)), m_center(center), m_defaults(defaults), m_clock(clock),
-      m_timeZone(std::move(timeZone))
+      m_language(language), m_timeZone(std::move(timeZone))
 {
 }
 
@@ -104,11 +105,12 @@ QString PinwellNotificationService::body(const Continuation& cue) const
 {
     const auto* note = cue.payload.as<ContinuationPayload::Note>();
     if (!note || !cue.noteReminderAt)
-        return cue.payload.summary();
+        return cue.payload.summary(m_language);
     auto known = m_bodies.find(cue.id);
     if (known == m_bodies.end() || known->note != note->text ||
         known->reminder != *cue.noteReminderAt)
-        known = m_bodies.insert(cue.id, {note->text, *cue.noteReminderAt, reminderBodyText(cue)});
+        known = m_bodies.insert(
+            cue.id, {note->text, *cue.noteReminderAt, reminderBodyText(cue, m_language)});
     return known->text;
 }
 
@@ -125,11 +127,11 @@ PinwellNotificationService::scheduleLaterNotification(Continuation cue)
         removeNotifications(cue.id);
         co_return platform::ok();
     }
-    const QString place = cue.context.applicationName.value_or(localized("this place"));
+    const QString place = cue.context.applicationName.value_or(localized(m_language, "this place"));
     const QString identifier = uuidText(cue.id);
     NotificationRequest request{
         identifier,
-        {localized("Something is waiting in {0}").replace(QStringLiteral("{0}"), place),
+        {localized(m_language, "Something is waiting in {0}").replace(QStringLiteral("{0}"), place),
          QString(),
          body(cue),
          {{QStringLiteral("cueID"), identifier}}},
@@ -150,7 +152,7 @@ PinwellNotificationService::scheduleNoteReminder(Continuation cue)
         co_return platform::ok();
     }
     NotificationRequest request{identifier,
-                                {localized("Your note reminder"),
+                                {localized(m_language, "Your note reminder"),
                                  QString(),
                                  body(cue),
                                  {{QStringLiteral("cueID"), uuidText(cue.id)},
@@ -243,7 +245,7 @@ NotificationRequest PinwellNotificationService::reconciledRequest(const Desired&
     const QDateTime fire = QDateTime::fromSecsSinceEpoch(ceilSeconds, Qt::UTC);
     const bool hasReminder = effectiveReminderDate(cue).has_value();
     return {desired.identifier,
-            {localized(hasReminder ? "Reminder due" : "Something is waiting"),
+            {localized(m_language, hasReminder ? "Reminder due" : "Something is waiting"),
              subtitle,
              body(cue),
              {{QStringLiteral("cueID"), desired.uuid},
@@ -362,7 +364,7 @@ QCoro::Task<ReminderReport> PinwellNotificationService::reconcileReminders(QList
     removeStale(plan, pending, shown);
 
     const auto pendingByID = indexByIdentifier(pending);
-    const ReminderDateWriter dates(timeZone());
+    const ReminderDateWriter dates(timeZone(), m_language);
     for (const Desired& entry : plan.desired) {
         const QString summary = body(*entry.cue);
         const QString subtitle = dates.text(entry.fireTime);

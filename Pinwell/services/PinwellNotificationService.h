@@ -13,6 +13,8 @@
 
 namespace pinwell {
 
+class LanguageStore;
+
 // The one object through which the program shows reminders as system notifications: it
 // schedules one cue's notification at a time, reconciles all of them against the cue list, and
 // keeps the delivery ledger in the user defaults.
@@ -24,6 +26,7 @@ public:
     PinwellNotificationService(std::unique_ptr<ReminderTransport> transport,
                                platform::NotificationCenter& center,
                                platform::UserDefaults& defaults, platform::Clock& clock,
+                               const LanguageStore& language,
                                std::optional<QTimeZone> timeZone = std::nullopt);
 
     QCoro::Task<platform::Status<platform::NotificationError>>
@@ -61,6 +64,7 @@ private:
     platform::NotificationCenter& m_center;
     platform::UserDefaults& m_defaults;
     platform::Clock& m_clock;
+    const LanguageStore& m_language;
     // The user's current time zone: the one given, else the system's as it is at each call (the
     // service lives as long as the program, and the user may change zones meanwhile).
     QTimeZone timeZone() const;

@@ -19,9 +19,9 @@ QString label(ReminderSnoozeOption option)
     return {};
 }
 
-QString localizedLabel(ReminderSnoozeOption option)
+QString localizedLabel(ReminderSnoozeOption option, const LanguageStore& store)
 {
-    return LanguageStore::localized(label(option));
+    return store.lookup(label(option));
 }
 
 QDateTime snoozeDate(ReminderSnoozeOption option, const QDateTime& now, const QTimeZone& timeZone)

@@ -8,6 +8,8 @@
 
 namespace pinwell {
 
+class LanguageStore;
+
 // The ways to set a cue aside for a while, in the order they are offered.
 enum class ReminderSnoozeOption { tenMinutes, thirtyMinutes, oneHour, tomorrowMorning };
 
@@ -19,7 +21,7 @@ template <> struct EnumTexts<ReminderSnoozeOption> {
 // The English label ("In 10 Minutes", ...); views look it up when they show it.
 QString label(ReminderSnoozeOption option);
 // The label in the chosen language.
-QString localizedLabel(ReminderSnoozeOption option);
+QString localizedLabel(ReminderSnoozeOption option, const LanguageStore& store);
 
 // Until when the option sets a cue aside: 10, 30 or 60 minutes from `now`, or 09:00 on the
 // next calendar day in `timeZone`.

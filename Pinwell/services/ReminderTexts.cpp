@@ -6,18 +6,18 @@
 
 namespace pinwell {
 
-std::optional<QString> reminderStatusText(const Continuation& cue, const QDateTime& now)
+std::optional<QString> reminderStatusText(const Continuation& cue, const QDateTime& now,
+                                          const LanguageStore& store)
 {
     const auto due = effectiveReminderDate(cue);
     if (!due)
         return std::nullopt;
     if (cue.completedAt)
-        return LanguageStore::localized(QStringLiteral("Completed reminder"));
+        return store.lookup(QStringLiteral("Completed reminder"));
     if (*due > now)
-        return LanguageStore::localized(QStringLiteral("Scheduled"));
+        return store.lookup(QStringLiteral("Scheduled"));
     const bool recent = due->msecsTo(now) < 60'000;
-    return LanguageStore::localized(recent ? QStringLiteral("Reminder due")
-                                           : QStringLiteral("Due earlier"));
+    return store.lookup(recent ? QStringLiteral("Reminder due") : QStringLiteral("Due earlier"));
 }
 
 QString reminderDateText(const QDateTime& date, const QTimeZone& timeZone,
@@ -36,11 +36,11 @@ QString ReminderDateWriter::text(const QDateTime& date) const
     return localizedDateText(date, QStringLiteral("EEEMMMdyyyyjm"), m_zone, m_localeID);
 }
 
-QString reminderBodyText(const Continuation& cue)
+QString reminderBodyText(const Continuation& cue, const LanguageStore& store)
 {
     const auto* note = cue.payload.as<ContinuationPayload::Note>();
     if (!note || !cue.noteReminderAt)
-        return cue.payload.summary();
+        return cue.payload.summary(store);
     ReminderCalendar calendar = ReminderCalendar::current();
     if (cue.reminderTimeZoneID)
         calendar = calendar.withTimeZone(cue.reminderTimeZoneID->toUtf8());
@@ -49,15 +49,14 @@ QString reminderBodyText(const Continuation& cue)
     return LanguageEngine::withoutPhrases(note->text, analysis.reminderPhrases);
 }
 
-QString reminderTimeZoneText(const QString& timeZoneID)
+QString reminderTimeZoneText(const QString& timeZoneID, const LanguageStore& store)
 {
     if (timeZoneID.contains(QLatin1Char('/')) && !timeZoneID.startsWith(QLatin1String("Etc/"))) {
         QString name = timeZoneID.mid(timeZoneID.lastIndexOf(QLatin1Char('/')) + 1);
         name.replace(QLatin1Char('_'), QLatin1Char(' '));
-        return LanguageStore::localized(QStringLiteral("{0} time"))
-            .replace(QStringLiteral("{0}"), name);
+        return store.lookupFilled(QStringLiteral("{0} time"), {name});
     }
-    return LanguageStore::localized(QStringLiteral("your previous time zone"));
+    return store.lookup(QStringLiteral("your previous time zone"));
 }
 
 } // namespace pinwell

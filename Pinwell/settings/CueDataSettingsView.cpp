@@ -37,20 +37,23 @@ QString encodingFailure(CueBackupError error)
 QString previewCounts(qint64 candidates, qint64 skipped)
 {
     return localizedCueCountPhrase(candidates, QStringLiteral("{0} cue to restore"),
-                                   QStringLiteral("{0} cues to restore")) +
+                                   QStringLiteral("{0} cues to restore"), LanguageStore::shared()) +
            QStringLiteral(" · ") +
            localizedCueCountPhrase(skipped, QStringLiteral("{0} cue already present or deleted"),
-                                   QStringLiteral("{0} cues already present or deleted"));
+                                   QStringLiteral("{0} cues already present or deleted"),
+                                   LanguageStore::shared());
 }
 
 QString restoredCounts(qint64 restored, qint64 skipped)
 {
-    const QString first = localizedCueCountPhrase(restored, QStringLiteral("Restored {0} cue."),
-                                                  QStringLiteral("Restored {0} cues."));
+    const QString first =
+        localizedCueCountPhrase(restored, QStringLiteral("Restored {0} cue."),
+                                QStringLiteral("Restored {0} cues."), LanguageStore::shared());
     // Sentences ending in an ideographic full stop follow each other without a blank.
     return first + (first.endsWith(QChar(0x3002)) ? QString() : QStringLiteral(" ")) +
            localizedCueCountPhrase(skipped, QStringLiteral("Skipped {0} existing or deleted cue."),
-                                   QStringLiteral("Skipped {0} existing or deleted cues."));
+                                   QStringLiteral("Skipped {0} existing or deleted cues."),
+                                   LanguageStore::shared());
 }
 
 QString backupFilter()

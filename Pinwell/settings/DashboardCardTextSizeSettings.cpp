@@ -70,7 +70,8 @@ double DashboardCardTextSizeSettings::points(double sliderValue)
 QString DashboardCardTextSizeSettings::sizeText(double points)
 {
     return LanguageStore::localized(QStringLiteral("{0} pt"))
-        .replace(QStringLiteral("{0}"), localizedDigits(qint64(points)));
+        .replace(QStringLiteral("{0}"),
+                 localizedDigits(qint64(points), 1, LanguageStore::shared()));
 }
 
 QString DashboardCardTextSizeSettings::shownSize() const

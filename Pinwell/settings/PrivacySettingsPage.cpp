@@ -238,7 +238,8 @@ void PrivacySettingsPage::showBrowserAccess()
 
 void PrivacySettingsPage::showCueCount()
 {
-    m_savedCues->setValue(localizedDigits(m_services.model.cues().continuations().size()));
+    m_savedCues->setValue(localizedDigits(m_services.model.cues().continuations().size(), 1,
+                                          LanguageStore::shared()));
 }
 
 } // namespace pinwell

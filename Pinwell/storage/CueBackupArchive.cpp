@@ -1,6 +1,5 @@
 #include "CueBackupArchive.h"
 
-#include "Pinwell/languages/LanguageStore.h"
 #include "Pinwell/model/ContextKeys.h"
 #include "Pinwell/model/CueText.h"
 #include "Pinwell/storage/CueBackupCheck.h"
@@ -65,17 +64,16 @@ QString message(CueBackupError error)
 {
     switch (error) {
     case CueBackupError::invalidArchive:
-        return LanguageStore::localized(
-            "This backup could not be read safely. Your cues have not changed.");
+        return QStringLiteral("This backup could not be read safely. Your cues have not changed.");
     case CueBackupError::unsupportedVersion:
-        return LanguageStore::localized("This backup uses an unsupported format or version.");
+        return QStringLiteral("This backup uses an unsupported format or version.");
     case CueBackupError::tooLarge:
-        return LanguageStore::localized(
+        return QStringLiteral(
             "This backup or export exceeds the safety limit. Your cues have not changed.");
     case CueBackupError::unsafeFile:
         break;
     }
-    return LanguageStore::localized("Choose a regular local file, not a symbolic link.");
+    return QStringLiteral("Choose a regular local file, not a symbolic link.");
 }
 
 QString CueBackupFileError::message() const

@@ -17,7 +17,7 @@ namespace pinwell {
 // Why a backup, restore or export was refused. Nothing about the cues has changed then.
 enum class CueBackupError { invalidArchive, unsupportedVersion, tooLarge, unsafeFile };
 
-// The sentence shown to the user, translated.
+// The English sentence shown to the user.
 QString message(CueBackupError error);
 
 // A failure of reading or writing a chosen file: a refusal of ours or the system's failure.

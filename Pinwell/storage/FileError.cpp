@@ -1,7 +1,5 @@
 #include "FileError.h"
 
-#include "Pinwell/languages/LanguageStore.h"
-
 namespace pinwell {
 
 namespace {
@@ -31,7 +29,7 @@ QString english(FileError::Code code)
 
 QString FileError::message() const
 {
-    return LanguageStore::localized(english(code));
+    return english(code);
 }
 
 } // namespace pinwell

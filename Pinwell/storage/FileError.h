@@ -20,6 +20,7 @@ struct FileError {
     QString path;
 
     static FileError of(Code code, QString path = {}) { return FileError{code, std::move(path)}; }
+    // The English sentence shown to the user.
     QString message() const;
     bool operator==(const FileError&) const = default;
 };

@@ -1,6 +1,5 @@
 #include "FileShelfStore.h"
 
-#include "Pinwell/languages/LanguageStore.h"
 #include "Pinwell/model/PayloadIdentity.h"
 #include "Pinwell/storage/StorageFiles.h"
 
@@ -135,7 +134,7 @@ bool FileShelfStore::add(const QList<QUrl>& urls)
     QList<FileAttachment> copy = m_items;
     for (const QUrl& url : urls) {
         if (!url.isLocalFile()) {
-            setError(LanguageStore::localized(
+            setError(QStringLiteral(
                 "This saved file reference could not be read. Choose the file again."));
             return false;
         }
@@ -201,7 +200,7 @@ bool FileShelfStore::relink(const QUuid& id, const ContinuationPayload& expected
         });
     }
     if (!matches) {
-        setError(LanguageStore::localized("The file reference changed. Try again."));
+        setError(QStringLiteral("The file reference changed. Try again."));
         return false;
     }
     QList<FileAttachment> copy = m_items;

@@ -42,6 +42,7 @@ public:
                                                        BookmarkMaker bookmark);
 
     const QList<FileAttachment>& items() const { return m_items; }
+    // Why the last change was refused, in English.
     const std::optional<QString>& error() const { return m_error; }
     void setError(const std::optional<QString>& error);
     const QString& filePath() const { return m_filePath; }

@@ -67,9 +67,9 @@ QString loginItemErrorText(platform::LoginItemError error)
 PinwellPreferences::PinwellPreferences(platform::UserDefaults& defaults,
                                        platform::LoginItem& loginItem,
                                        const platform::DesktopApplications& applications,
-                                       LanguageStore* languageStore, QObject* parent)
+                                       LanguageStore& languageStore, QObject* parent)
     : QObject(parent), m_defaults(defaults), m_loginItem(loginItem), m_applications(applications),
-      m_languageStore(languageStore ? languageStore : &LanguageStore::shared())
+      m_languageStore(languageStore)
 {
     m_launchAtLogin = m_loginItem.isEnabled();
     readSettings();
@@ -247,7 +247,7 @@ void PinwellPreferences::readSettings()
         if (m_defaults.stringValue(saved.setting.key).value_or(QString()).toLower() == "mute")
             m_confirmationSound = false;
     });
-    m_languageStore->setSelection(m_appLanguage);
+    m_languageStore.setSelection(m_appLanguage);
 }
 
 template <typename T>
@@ -317,7 +317,7 @@ template void PinwellPreferences::assign(ShortcutMap PinwellPreferences::*, cons
 void PinwellPreferences::setAppLanguage(const AppLanguage& value)
 {
     assign(&PinwellPreferences::m_appLanguage, value);
-    m_languageStore->setSelection(value);
+    m_languageStore.setSelection(value);
 }
 
 void PinwellPreferences::setIsRecordingShortcut(bool value)
@@ -346,7 +346,7 @@ void PinwellPreferences::setLaunchAtLogin(bool enabled)
     const auto result = m_loginItem.setEnabled(enabled);
     setLaunchAtLoginValue(m_loginItem.isEnabled());
     if (!result)
-        setLaunchAtLoginError(m_languageStore->lookup(loginItemErrorText(result.error())));
+        setLaunchAtLoginError(m_languageStore.lookup(loginItemErrorText(result.error())));
 }
 
 // Excluded applications

@@ -108,11 +108,11 @@ class PinwellPreferences : public QObject {
                    launchAtLoginErrorChanged)
 public:
     // Reads every setting from `defaults`; launch at login is read from `loginItem`, and excluded
-    // applications are described by `applications` (all three must outlive the object). The
-    // language read is handed to `languageStore` (the shared store when none is given).
+    // applications are described by `applications`; the language read is handed to
+    // `languageStore` (all four must outlive the object).
     PinwellPreferences(platform::UserDefaults& defaults, platform::LoginItem& loginItem,
                        const platform::DesktopApplications& applications,
-                       LanguageStore* languageStore = nullptr, QObject* parent = nullptr);
+                       LanguageStore& languageStore, QObject* parent = nullptr);
 
     bool showMenuBar() const { return m_showMenuBar; }
     bool showDock() const { return m_showDock; }
@@ -373,7 +373,7 @@ private:
     platform::UserDefaults& m_defaults;
     platform::LoginItem& m_loginItem;
     const platform::DesktopApplications& m_applications;
-    LanguageStore* m_languageStore;
+    LanguageStore& m_languageStore;
 
     bool m_showMenuBar{};
     bool m_showDock{};

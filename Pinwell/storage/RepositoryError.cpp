@@ -28,9 +28,9 @@ QString RepositoryError::message() const
 QString StorageError::message() const
 {
     if (std::holds_alternative<DecodeError>(value))
-        return LanguageStore::localized(
-                   "Pinwell could not read the file “{0}” and has kept it untouched.")
-            .replace(QStringLiteral("{0}"), QFileInfo(filePath).fileName());
+        return filledTemplate(
+            QStringLiteral("Pinwell could not read the file “{0}” and has kept it untouched."),
+            {QFileInfo(filePath).fileName()});
     return std::visit([](const auto& error) { return error.message(); }, value);
 }
 

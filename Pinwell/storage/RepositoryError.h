@@ -58,8 +58,8 @@ struct StorageError {
     }
 
     template <typename T> const T* as() const { return std::get_if<T>(&value); }
-    // The sentence for the person. A file that could not be decoded is named, in the chosen
-    // language, with the assurance that it was left as it is.
+    // The English sentence for the person. A file that could not be decoded is named, with the
+    // assurance that it was left as it is.
     QString message() const;
     // The technical account of a decoding failure, for a details line; empty for the others.
     QString details() const;

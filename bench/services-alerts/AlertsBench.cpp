@@ -1,3 +1,4 @@
+#include "Pinwell/languages/LanguageStore.h"
 #include "Pinwell/services/PinwellNotificationService.h"
 #include "Pinwell/services/SystemReminderTransport.h"
 #include "Platform/fake/FakeClock.h"
@@ -45,8 +46,9 @@ static void reconcileUnchanged(benchmark::State& state)
     FakeClock clock(start);
     FakeNotificationCenter center;
     auto defaults = UserDefaults::inMemory();
+    const LanguageStore language(*defaults);
     PinwellNotificationService service(std::make_unique<SystemReminderTransport>(center), center,
-                                       *defaults, clock);
+                                       *defaults, clock, language);
     const auto cues = openReminders(int(state.range(0)));
     reconcile(service, cues);
     for (auto _ : state)
@@ -59,12 +61,13 @@ static void reconcileFromScratch(benchmark::State& state)
 {
     FakeClock clock(start);
     auto defaults = UserDefaults::inMemory();
+    const LanguageStore language(*defaults);
     const auto cues = openReminders(int(state.range(0)));
     for (auto _ : state) {
         state.PauseTiming();
         FakeNotificationCenter center;
         PinwellNotificationService service(std::make_unique<SystemReminderTransport>(center),
-                                           center, *defaults, clock);
+                                           center, *defaults, clock, language);
         state.ResumeTiming();
         benchmark::DoNotOptimize(reconcile(service, cues));
     }
@@ -79,8 +82,9 @@ static void reconcileUnchangedOverTheCenter(benchmark::State& state)
     auto server = std::make_shared<FakeNotificationServer>();
     FreedesktopNotificationCenter center(server, clock, dir.filePath("Notifications.json"));
     auto defaults = UserDefaults::inMemory();
+    const LanguageStore language(*defaults);
     PinwellNotificationService service(std::make_unique<SystemReminderTransport>(center), center,
-                                       *defaults, clock);
+                                       *defaults, clock, language);
     const auto cues = openReminders(int(state.range(0)));
     reconcile(service, cues);
     for (auto _ : state)

@@ -58,7 +58,7 @@ struct HotKeyFixture {
     LanguageStore language{*defaults};
     platform::FakeLoginItem loginItem;
     platform::FakeDesktopApplications applications;
-    PinwellPreferences preferences{*defaults, loginItem, applications, &language};
+    PinwellPreferences preferences{*defaults, loginItem, applications, language};
     FakeGlobalHotKeys hotKeys;
     std::unique_ptr<Controller> controller;
     QStringList fired;

@@ -5,6 +5,7 @@
 #include "Pinwell/composer/BrowserWakeScopePickerView.h"
 #include "Pinwell/composer/CueTypeSelector.h"
 #include "Platform/fake/AnswerGate.h"
+#include "tests/support/EnglishLanguage.h"
 
 #include <QApplication>
 #include <QMenu>
@@ -134,7 +135,9 @@ TEST_F(ComposerFocusTest, ReturnAndCtrlReturnLeaveTheNoteFromAnywhereInTheCompos
             clearFocus();
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return, c.modifiers);
         t.settle();
-        EXPECT_EQ(t.repository.cues.last().payload.summary(), QString::fromUtf8(c.note)) << c.note;
+        EXPECT_EQ(t.repository.cues.last().payload.summary(test::englishLanguage()),
+                  QString::fromUtf8(c.note))
+            << c.note;
     }
     EXPECT_EQ(t.repository.cues.size(), 3);
 }

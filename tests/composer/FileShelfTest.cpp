@@ -368,7 +368,7 @@ TEST_F(FileShelfTest, TheShelfUsesTheSharedPicturesAndPreviewWindow)
         },
         t.clock);
     platform::FakeUrlOpener opener;
-    FilePreviewWindow previews(opener);
+    FilePreviewWindow previews(opener, language, platform::Clock::system());
     vm.setShowsFileShelf(true);
     AttachmentComposerView composer(language, vm);
     composer.setFileServices(&thumbnails, &previews);

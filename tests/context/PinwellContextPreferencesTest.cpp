@@ -17,7 +17,7 @@ TEST(PinwellContextPreferences, readsAndAnnouncesTheExclusions)
     LanguageStore languages(*defaults);
     FakeLoginItem loginItem;
     FakeDesktopApplications applications;
-    PinwellPreferences preferences(*defaults, loginItem, applications, &languages);
+    PinwellPreferences preferences(*defaults, loginItem, applications, languages);
     PinwellContextPreferences context(preferences);
     QSignalSpy changes(&context, &ContextPreferences::exclusionsChanged);
 

@@ -5,6 +5,7 @@
 #include "support/e2e/PrivateDesktop.h"
 #include "support/e2e/ScreenCapture.h"
 #include "support/e2e/Waiting.h"
+#include "tests/support/EnglishLanguage.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -834,7 +835,7 @@ TEST_F(DashboardJourney, anApplicationIsOnePlaceWhateverNameTheNoteGaveIt)
     ASSERT_TRUE(cues);
     for (const Continuation& cue : cues.value().cues)
         EXPECT_EQ(cue.context.applicationName, QStringLiteral("Chromium Web Browser"))
-            << cue.payload.summary().toStdString();
+            << cue.payload.summary(test::englishLanguage()).toStdString();
 
     ASSERT_TRUE(window->waitFor("label", "2 cues")) << log();
     const auto filter = window->waitFor("push button", "Filter by place");

@@ -1,6 +1,7 @@
 #include "Pinwell/dashboard/DashboardCueList.h"
 #include "ControllerFixture.h"
 #include "Pinwell/dashboard/DashboardState.h"
+#include "tests/support/EnglishLanguage.h"
 
 #include <gtest/gtest.h>
 
@@ -32,7 +33,7 @@ QStringList texts(const DashboardCueList& list)
 {
     QStringList out;
     for (const Continuation& cue : list.visibleCues())
-        out.append(cue.payload.summary());
+        out.append(cue.payload.summary(test::englishLanguage()));
     return out;
 }
 

@@ -27,6 +27,7 @@
 #include "Platform/fake/FakeDesktop.h"
 #include "Platform/fake/FakeFileBookmarks.h"
 #include "Platform/fake/FakeSystemEvents.h"
+#include "tests/support/EnglishLanguage.h"
 
 #include <QAbstractButton>
 #include <QAccessible>
@@ -333,7 +334,7 @@ TEST_F(DashboardViewFixture, outsideTextIsShownAsPlainText)
     view->selectTableRow(cue.id);
     bool shown = false;
     for (QLabel* label : view->findChildren<QLabel*>())
-        if (label->text() == cue.payload.summary()) {
+        if (label->text() == cue.payload.summary(test::englishLanguage())) {
             shown = true;
             EXPECT_EQ(label->textFormat(), Qt::PlainText);
         }
@@ -570,7 +571,7 @@ TEST(DashboardFileCards, thePreviewButtonShowsOverTheFileCardUnderThePointerOnly
     controller.load({file, note("a note", controller.clock.now().addSecs(-120))});
     platform::FakeFileBookmarks files;
     platform::FakeUrlOpener opener;
-    FilePreviewWindow panel(opener);
+    FilePreviewWindow panel(opener, test::englishLanguage(), platform::Clock::system());
     DashboardRouter router;
     DashboardView view({*controller.model,
                         *controller.preferences,

@@ -6,6 +6,7 @@
 #include "Platform/fake/FakeFileBookmarks.h"
 #include "support/HungMount.h"
 #include "support/TestSupport.h"
+#include "tests/support/EnglishLanguage.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -37,10 +38,11 @@ struct Preview : ::testing::Test {
     FakeFileBookmarks files;
     QString path = "/home/u/Slides.pdf";
     FakeUrlOpener opener;
-    FilePreviewWindow panel{opener};
+    platform::Clock& clock = platform::Clock::system();
+    FilePreviewWindow panel{opener, test::englishLanguage(), clock};
     QWidget window;
     QLineEdit field{&window};
-    FilePreviewPanelHost host{&window, &panel, files};
+    FilePreviewPanelHost host{&window, &panel, files, clock};
     QStringList errors;
 
     Preview()
@@ -152,7 +154,7 @@ TEST_F(Preview, failuresReachTheViewAsOneText)
                            FileBookmarkService::message(BookmarkError::identityUnavailable)}));
     EXPECT_FALSE(panel.isVisible());
 
-    FilePreviewPanelHost orphan(nullptr, &panel, files); // not in any window
+    FilePreviewPanelHost orphan(nullptr, &panel, files, clock); // not in any window
     QStringList orphanErrors;
     orphan.update(filePayload(path), 1, [&](const QString& text) { orphanErrors.append(text); });
     settle({&orphan});
@@ -164,7 +166,7 @@ TEST_F(Preview, failuresReachTheViewAsOneText)
 
 TEST_F(Preview, anotherHostTakingThePanelEndsThisOnesPreview)
 {
-    FilePreviewPanelHost second(&window, &panel, files);
+    FilePreviewPanelHost second(&window, &panel, files, clock);
     host.update(filePayload(path), 1, collect());
     settle();
     second.update(filePayload("/home/u/Second.pdf"), 1, collect());
@@ -198,7 +200,7 @@ TEST(PreviewWindow, showsPicturesTextOrTheIconWithAnOpenButton)
     binary.close();
 
     FakeUrlOpener opener;
-    FilePreviewWindow window(opener);
+    FilePreviewWindow window(opener, test::englishLanguage(), platform::Clock::system());
     window.setController(&item);
     for (const auto& [name, mode] : {std::pair{"dot.png", FilePreviewWindow::Mode::image},
                                      std::pair{"notes.txt", FilePreviewWindow::Mode::text},
@@ -266,7 +268,7 @@ TEST(PreviewTimeLimit, aFileThatNeverAnswersIsReportedMissingAfterTheTimeLimit)
     test::HungMount files(fake);
     platform::FakeClock clock;
     FakeUrlOpener opener;
-    FilePreviewWindow panel(opener, nullptr, clock);
+    FilePreviewWindow panel(opener, test::englishLanguage(), clock);
     QWidget window;
     FilePreviewPanelHost host(&window, &panel, files, clock);
     window.show();
@@ -297,7 +299,7 @@ TEST(VerifiedFilePreviewView, pressingShowsTheFailureBelowAndANewPayloadClearsIt
 {
     FakeFileBookmarks files;
     FakeUrlOpener opener;
-    FilePreviewWindow panel(opener);
+    FilePreviewWindow panel(opener, test::englishLanguage(), platform::Clock::system());
     QWidget window;
     VerifiedFilePreview view(ContinuationPayload::note("hi"), "Preview", true, &window, &panel,
                              files);

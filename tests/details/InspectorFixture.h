@@ -8,6 +8,7 @@
 #include "Pinwell/details/PlainTextClipboard.h"
 #include "Pinwell/languages/LanguageStore.h"
 #include "Pinwell/ui-kit/ContextApplicationIconCache.h"
+#include "tests/support/EnglishLanguage.h"
 
 #include <QAbstractButton>
 #include <QCoreApplication>
@@ -44,7 +45,7 @@ struct ManualAccess final : CueContentAccessing {
     }
     QCoro::Task<Status> open(Continuation cue, CancellationCheck) override
     {
-        return answer("open " + cue.payload.summary());
+        return answer("open " + cue.payload.summary(test::englishLanguage()));
     }
     QCoro::Task<Status> openPage(Continuation, CancellationCheck) override
     {
@@ -52,7 +53,7 @@ struct ManualAccess final : CueContentAccessing {
     }
     QCoro::Task<Status> revealFile(Continuation cue, CancellationCheck) override
     {
-        return answer("reveal " + cue.payload.summary());
+        return answer("reveal " + cue.payload.summary(test::englishLanguage()));
     }
 };
 

@@ -2,6 +2,7 @@
 #include "Pinwell/integrations/IntegrationsDirectory.h"
 #include "Platform/fake/FakeClock.h"
 #include "support/TestSupport.h"
+#include "tests/support/EnglishLanguage.h"
 
 #include <QDir>
 #include <QFile>
@@ -45,7 +46,7 @@ TEST(CueSnapshot, EmptyOrAllDoneListGivesEmptyFileObject)
     Continuation done = note("done");
     done.completedAt = kNow;
     for (const QList<Continuation>& cues : {QList<Continuation>{}, QList<Continuation>{done}}) {
-        const QJsonObject json = toJson(CueSnapshot::build(cues, kNow));
+        const QJsonObject json = toJson(CueSnapshot::build(cues, kNow, test::englishLanguage()));
         EXPECT_EQ(json.value("version").toInteger(), 1);
         EXPECT_TRUE(json.value("version").isDouble());
         EXPECT_EQ(json.value("updatedAt").toString(), "2026-03-01T12:00:00Z");
@@ -63,7 +64,7 @@ TEST(CueSnapshot, OrdersByLastActivityStablyAndKeeps500)
     cues[0].createdAt = kNow.addSecs(-3600 * 24);
     cues[0].returnedAt = kNow.addSecs(-10);
 
-    const CueSnapshot snapshot = CueSnapshot::build(cues, kNow);
+    const CueSnapshot snapshot = CueSnapshot::build(cues, kNow, test::englishLanguage());
     ASSERT_EQ(snapshot.cues.size(), 500);
     EXPECT_EQ(snapshot.cues.front().text, "0");
     EXPECT_EQ(snapshot.cues[1].text, "1");
@@ -71,7 +72,7 @@ TEST(CueSnapshot, OrdersByLastActivityStablyAndKeeps500)
 
     // With one cue older than the rest, that one is left out instead.
     cues[0].returnedAt.reset();
-    const CueSnapshot older = CueSnapshot::build(cues, kNow);
+    const CueSnapshot older = CueSnapshot::build(cues, kNow, test::englishLanguage());
     ASSERT_EQ(older.cues.size(), 500);
     EXPECT_EQ(older.cues.front().text, "1");
     EXPECT_EQ(older.cues.back().text, "500");
@@ -119,7 +120,7 @@ TEST(CueSnapshot, CueFieldsFollowKindAndDates)
         {"empty checklist",
          emptyChecklist,
          {{"kind", "checklist"},
-          {"text", emptyChecklist.payload.summary()},
+          {"text", emptyChecklist.payload.summary(test::englishLanguage())},
           {"detail", "0 of 0"},
           {"status", "waiting"}}},
         {"file, blank message",
@@ -141,7 +142,7 @@ TEST(CueSnapshot, CueFieldsFollowKindAndDates)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        QJsonObject json = toJson(CueSnapshot::Cue::build(c.cue, kNow));
+        QJsonObject json = toJson(CueSnapshot::Cue::build(c.cue, kNow, test::englishLanguage()));
         EXPECT_EQ(json.value("id").toString(), c.cue.id.toString(QUuid::WithoutBraces).toUpper());
         EXPECT_EQ(json.value("createdAt").toString(),
                   c.cue.createdAt.toUTC().toString(Qt::ISODate));
@@ -158,7 +159,7 @@ TEST(CueSnapshot, IdIsUpperCaseUuidAndDatesHaveWholeSeconds)
     Continuation cue = note("x");
     cue.id = QUuid("{6f1e2d3c-4b5a-4978-8a6b-5c4d3e2f1a0b}");
     cue.createdAt = QDateTime(QDate(2026, 2, 3), QTime(4, 5, 6, 789), Qt::UTC);
-    const QJsonObject json = toJson(CueSnapshot::Cue::build(cue, kNow));
+    const QJsonObject json = toJson(CueSnapshot::Cue::build(cue, kNow, test::englishLanguage()));
     EXPECT_EQ(json.value("id").toString(), "6F1E2D3C-4B5A-4978-8A6B-5C4D3E2F1A0B");
     EXPECT_EQ(json.value("createdAt").toString(), "2026-02-03T04:05:06Z");
 }
@@ -275,8 +276,8 @@ TEST(CueSnapshot, WriteReplacesFileWithCompactJson)
     ASSERT_TRUE(location);
     EXPECT_EQ(*location, home.path() + "/data/Pinwell/Integrations/cues-v1.json");
 
-    CueSnapshot::write({note("first")}, location, clock);
-    CueSnapshot::write({note("second")}, location, clock);
+    CueSnapshot::write({note("first")}, location, clock, test::englishLanguage());
+    CueSnapshot::write({note("second")}, location, clock, test::englishLanguage());
 
     QFile file(*location);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
@@ -293,7 +294,7 @@ TEST(CueSnapshot, WriteFailuresPassSilently)
 {
     test::ScopedXdgHome home;
     platform::FakeClock clock(kNow);
-    CueSnapshot::write({note("x")}, std::nullopt, clock);
+    CueSnapshot::write({note("x")}, std::nullopt, clock, test::englishLanguage());
     EXPECT_FALSE(QDir(home.path() + "/data/Pinwell/Integrations").exists());
 
     // The integrations folder is a plain file: nothing can be written, nothing is thrown.
@@ -301,6 +302,6 @@ TEST(CueSnapshot, WriteFailuresPassSilently)
     QFile blocker(home.path() + "/data/Pinwell/Integrations");
     ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
     blocker.close();
-    CueSnapshot::write({note("x")}, cueSnapshotLocation(), clock);
+    CueSnapshot::write({note("x")}, cueSnapshotLocation(), clock, test::englishLanguage());
     EXPECT_FALSE(QFile::exists(home.path() + "/data/Pinwell/Integrations/cues-v1.json"));
 }

@@ -1,6 +1,7 @@
 #include "Pinwell/integrations/CueSnapshotWriter.h"
 #include "Platform/fake/FakeClock.h"
 #include "support/TestSupport.h"
+#include "tests/support/EnglishLanguage.h"
 
 #include <QFile>
 #include <QJsonArray>
@@ -25,7 +26,7 @@ struct WriterFixture : ::testing::Test {
     test::ScopedXdgHome home;
     platform::FakeClock clock;
     QString location = home.path() + "/Integrations/cues-v1.json";
-    CueSnapshotWriter writer{clock, location};
+    CueSnapshotWriter writer{clock, test::englishLanguage(), location};
 
     QStringList writtenTexts() const
     {

@@ -1,6 +1,7 @@
 #include "Pinwell/model/Continuation.h"
 #include "Pinwell/model/PayloadIdentity.h"
 #include "PlaceFixtures.h"
+#include "tests/support/EnglishLanguage.h"
 
 #include <QJsonDocument>
 #include <gtest/gtest.h>
@@ -80,9 +81,10 @@ TEST(Continuation, summaries)
         {"first open after skipped",
          ContinuationPayload::checklist({step("a", false, true), step("b"), step("c")}), "b"},
     };
+    const EnglishLanguage english;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(c.payload.summary(), c.expected);
+        EXPECT_EQ(c.payload.summary(english.store), c.expected);
     }
 }
 

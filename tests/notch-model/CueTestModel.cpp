@@ -190,7 +190,7 @@ CueTestModel::CueTestModel(Storage storage, Alerts alerts)
         plainRepository =
             std::make_unique<PreviewContinuationRepository>(QList<Continuation>{}, clock);
     reconcilingService = std::make_unique<PinwellNotificationService>(
-        std::make_unique<SystemReminderTransport>(center), center, *defaults, clock,
+        std::make_unique<SystemReminderTransport>(center), center, *defaults, clock, language,
         QTimeZone::utc());
     PinwellNotificationScheduling& alertService =
         alerts == Alerts::reconciling

@@ -123,7 +123,9 @@ TEST_F(Bookmarks, makeBookmarkRecordsTheIdentityAndPassesPlatformErrorsThrough)
     ASSERT_TRUE(failed.isError());
     EXPECT_EQ(failed.error(),
               MakeBookmarkError(BookmarkCreationError{"report.pdf", "Disk on fire."}));
-    EXPECT_EQ(message(failed.error()), "The file “report.pdf” could not be read: Disk on fire.");
+    const auto english = [](const QString& text) { return text; };
+    EXPECT_EQ(message(failed.error(), english),
+              "The file “report.pdf” could not be read: Disk on fire.");
 
     const auto link = makeBookmark(QUrl("https://example.com/report.pdf"), files);
     EXPECT_EQ(link.error(), MakeBookmarkError(AccessError::invalidReference));

@@ -6,6 +6,7 @@
 #include "Platform/linux/FreedesktopNotificationCenter.h"
 #include "ReminderCueFixtures.h"
 #include "support/TestSupport.h"
+#include "tests/support/EnglishLanguage.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -25,9 +26,14 @@ protected:
     FakeClock clock{utc(2026, 1, 5, 10, 0)};
     FakeNotificationCenter center;
     std::unique_ptr<UserDefaults> defaults = UserDefaults::inMemory();
+    test::EnglishLanguage english;
     QTimeZone berlin{"Europe/Berlin"};
-    PinwellNotificationService service{std::make_unique<SystemReminderTransport>(center), center,
-                                       *defaults, clock, berlin};
+    PinwellNotificationService service{std::make_unique<SystemReminderTransport>(center),
+                                       center,
+                                       *defaults,
+                                       clock,
+                                       english.store,
+                                       berlin};
     const QString uuid1 = "00000001-0000-4000-8000-000000000000";
     const QString note1 = "sandbox-note-reminder-00000001-0000-4000-8000-000000000000";
 };
@@ -196,8 +202,9 @@ TEST(PinwellNotificationServiceOverTheCenter, refusesTimesBeyondAnyRealDate)
     FreedesktopNotificationCenter center(std::make_shared<FakeNotificationServer>(), clock,
                                          dir.filePath("Notifications.json"));
     auto defaults = UserDefaults::inMemory();
+    const test::EnglishLanguage english;
     PinwellNotificationService service(std::make_unique<SystemReminderTransport>(center), center,
-                                       *defaults, clock, QTimeZone::utc());
+                                       *defaults, clock, english.store, QTimeZone::utc());
     const QDateTime farAway(QDate(30000, 1, 1), QTime(9, 0), Qt::UTC);
     ASSERT_TRUE(farAway.isValid());
 

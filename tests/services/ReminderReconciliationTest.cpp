@@ -5,6 +5,7 @@
 #include "Platform/fake/FakeNotificationCenter.h"
 #include "ReminderCueFixtures.h"
 #include "support/TestSupport.h"
+#include "tests/support/EnglishLanguage.h"
 
 #include <QScopeGuard>
 #include <QSignalSpy>
@@ -33,7 +34,8 @@ protected:
     std::unique_ptr<PinwellNotificationService> makeService(std::optional<QTimeZone> zone)
     {
         return std::make_unique<PinwellNotificationService>(
-            std::make_unique<SystemReminderTransport>(center), center, *defaults, clock, zone);
+            std::make_unique<SystemReminderTransport>(center), center, *defaults, clock,
+            english.store, zone);
     }
     // What the center shows for a request that fired at `at`.
     void deliver(const QString& identifier, const QDateTime& at)
@@ -44,6 +46,7 @@ protected:
     FakeClock clock{utc(2026, 1, 5, 10, 0)};
     FakeNotificationCenter center;
     std::unique_ptr<UserDefaults> defaults = UserDefaults::inMemory();
+    test::EnglishLanguage english;
     QTimeZone berlin{"Europe/Berlin"};
     std::unique_ptr<PinwellNotificationService> service = makeService(berlin);
 };
@@ -63,7 +66,7 @@ TEST_F(ReminderReconciliationTest, aFutureReminderIsScheduledOnceWithItsFullRequ
     const NotificationRequest& request = center.pendingList[0];
     EXPECT_EQ(request.identifier, noteID(1));
     EXPECT_EQ(request.content.title, "Reminder due");
-    EXPECT_EQ(request.content.subtitle, reminderDateText(at, berlin));
+    EXPECT_EQ(request.content.subtitle, reminderDateText(at, berlin, english.store));
     EXPECT_EQ(request.content.body, "Call Anna");
     EXPECT_EQ(request.content.userInfo,
               (QJsonObject{{"cueID", uuid(1)}, {"reminderDate", at.toMSecsSinceEpoch() / 1000.0}}));
@@ -168,7 +171,7 @@ TEST_F(ReminderReconciliationTest, aChangedTimeZoneReplacesThePendingRequests)
     ASSERT_EQ(center.added.size(), 4u);
     EXPECT_EQ(center.pendingList.size(), 2u);
     EXPECT_EQ(center.pendingList[0].content.subtitle,
-              reminderDateText(*a.noteReminderAt, QTimeZone("America/New_York")));
+              reminderDateText(*a.noteReminderAt, QTimeZone("America/New_York"), english.store));
 }
 
 // The program's service lives as long as the program: without a fixed zone it follows the
@@ -193,7 +196,7 @@ TEST_F(ReminderReconciliationTest, theProgramsServiceFollowsTheSystemTimeZoneAsI
     reconcile({cue});
     ASSERT_EQ(center.added.size(), 2u);
     EXPECT_EQ(center.pendingList[0].content.subtitle,
-              reminderDateText(*cue.noteReminderAt, QTimeZone("America/New_York")));
+              reminderDateText(*cue.noteReminderAt, QTimeZone("America/New_York"), english.store));
     ASSERT_TRUE(await(service->scheduleNoteReminder(cue)).isOk());
     const auto* trigger = std::get_if<CalendarTrigger>(&center.pendingList[0].trigger);
     ASSERT_TRUE(trigger);
@@ -207,13 +210,15 @@ TEST_F(ReminderReconciliationTest, aLaterNotificationIsTakenOverOrRemoved)
     wanted.snoozedUntil = clock.now().addSecs(600);
     auto gone = linkCue(2, "https://example.com/b");
     // As scheduleLaterNotification leaves them: no subtitle, no reminder date.
-    center.pendingList = {
-        {uuid(1),
-         {"Something is waiting in Safari", "", wanted.payload.summary(), {{"cueID", uuid(1)}}},
-         TimeIntervalTrigger{600}},
-        {uuid(2),
-         {"Something is waiting in Safari", "", "b", {{"cueID", uuid(2)}}},
-         TimeIntervalTrigger{600}}};
+    center.pendingList = {{uuid(1),
+                           {"Something is waiting in Safari",
+                            "",
+                            wanted.payload.summary(english.store),
+                            {{"cueID", uuid(1)}}},
+                           TimeIntervalTrigger{600}},
+                          {uuid(2),
+                           {"Something is waiting in Safari", "", "b", {{"cueID", uuid(2)}}},
+                           TimeIntervalTrigger{600}}};
     const auto report = reconcile({wanted, gone});
 
     EXPECT_TRUE(report.states.isEmpty());
@@ -221,7 +226,8 @@ TEST_F(ReminderReconciliationTest, aLaterNotificationIsTakenOverOrRemoved)
     const auto& request = center.pendingList[0];
     EXPECT_EQ(request.identifier, uuid(1));
     EXPECT_EQ(request.content.title, "Something is waiting");
-    EXPECT_EQ(request.content.subtitle, reminderDateText(*wanted.snoozedUntil, berlin));
+    EXPECT_EQ(request.content.subtitle,
+              reminderDateText(*wanted.snoozedUntil, berlin, english.store));
     EXPECT_EQ(center.pendingRemovals.back(), QStringList{uuid(2)});
 }
 

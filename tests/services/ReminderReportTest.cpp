@@ -4,6 +4,7 @@
 #include "Platform/UserDefaults.h"
 #include "ReminderCueFixtures.h"
 #include "support/TestSupport.h"
+#include "tests/support/EnglishLanguage.h"
 
 #include <gtest/gtest.h>
 
@@ -106,18 +107,19 @@ TEST(ReminderReport, catchUpListsDueUnseenRemindersInDueOrder)
 TEST(ReminderTexts, statusFollowsTheReminderTime)
 {
     const QDateTime now = utc(2026, 1, 5, 12, 0);
+    const test::EnglishLanguage english;
     auto cue = noteCue(1, "Call", now.addSecs(-30));
-    EXPECT_EQ(reminderStatusText(cue, now), "Reminder due");
+    EXPECT_EQ(reminderStatusText(cue, now, english.store), "Reminder due");
     cue.noteReminderAt = now.addSecs(-60);
-    EXPECT_EQ(reminderStatusText(cue, now), "Due earlier");
+    EXPECT_EQ(reminderStatusText(cue, now, english.store), "Due earlier");
     cue.noteReminderAt = now.addSecs(1);
-    EXPECT_EQ(reminderStatusText(cue, now), "Scheduled");
+    EXPECT_EQ(reminderStatusText(cue, now, english.store), "Scheduled");
     cue.completedAt = now;
-    EXPECT_EQ(reminderStatusText(cue, now), "Completed reminder");
-    EXPECT_EQ(reminderStatusText(noteCue(2, "No time"), now), std::nullopt);
+    EXPECT_EQ(reminderStatusText(cue, now, english.store), "Completed reminder");
+    EXPECT_EQ(reminderStatusText(noteCue(2, "No time"), now, english.store), std::nullopt);
     auto link = linkCue(3, "https://example.com");
     link.noteReminderAt = now;
-    EXPECT_EQ(reminderStatusText(link, now), std::nullopt);
+    EXPECT_EQ(reminderStatusText(link, now, english.store), std::nullopt);
 }
 
 TEST(ReminderTexts, timeZoneNamesItsCityOrSaysPrevious)
@@ -133,8 +135,9 @@ TEST(ReminderTexts, timeZoneNamesItsCityOrSaysPrevious)
         {"GMT", "your previous time zone"},
         {"", "your previous time zone"},
     };
+    const test::EnglishLanguage english;
     for (const auto& c : cases)
-        EXPECT_EQ(reminderTimeZoneText(c.zone), c.text) << c.zone.toStdString();
+        EXPECT_EQ(reminderTimeZoneText(c.zone, english.store), c.text) << c.zone.toStdString();
 }
 
 TEST(ReminderTexts, dateIsWrittenInTheLanguageAndTimeZoneGiven)

@@ -31,7 +31,7 @@ struct Preferences : ::testing::Test {
 
     std::unique_ptr<PinwellPreferences> make()
     {
-        return std::make_unique<PinwellPreferences>(*defaults, loginItem, applications, &languages);
+        return std::make_unique<PinwellPreferences>(*defaults, loginItem, applications, languages);
     }
     // A desktop entry written to a temporary folder, as an installed application has one.
     QUrl desktopEntry(const QString& id, const QByteArray& body)
@@ -529,7 +529,7 @@ TEST_F(Preferences, aDefaultsFileWrittenBeforeReadsTheSameAndIsWrittenBackUnchan
         file.write(QJsonDocument(QJsonObject{{"version", 1}, {"values", storedBefore()}}).toJson());
     }
     auto stored = UserDefaults::openFile(path);
-    PinwellPreferences p(*stored, loginItem, applications, &languages);
+    PinwellPreferences p(*stored, loginItem, applications, languages);
 
     EXPECT_FALSE(p.showMenuBar());
     EXPECT_TRUE(p.showDock());

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Pinwell/languages/LanguageStore.h"
 #include "Pinwell/storage/PinwellPreferences.h"
 #include "Platform/UserDefaults.h"
 #include "Platform/fake/FakeClock.h"
@@ -23,8 +24,10 @@ struct FakeSettings {
     std::unique_ptr<platform::UserDefaults> defaults = platform::UserDefaults::inMemory();
     platform::FakeLoginItem loginItem;
     platform::FakeDesktopApplications desktopApplications;
+    LanguageStore language{*defaults, SystemLanguagePreferences::fixed({QStringLiteral("en")},
+                                                                       QStringLiteral("en_US"))};
     std::unique_ptr<PinwellPreferences> preferences =
-        std::make_unique<PinwellPreferences>(*defaults, loginItem, desktopApplications);
+        std::make_unique<PinwellPreferences>(*defaults, loginItem, desktopApplications, language);
 };
 
 } // namespace pinwell::test

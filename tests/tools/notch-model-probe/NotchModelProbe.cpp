@@ -12,6 +12,7 @@
 
 #include "Pinwell/context/ContextEngine.h"
 #include "Pinwell/context/PinwellContextPreferences.h"
+#include "Pinwell/languages/LanguageStore.h"
 #include "Pinwell/notch-model/NotchViewModel.h"
 #include "Pinwell/storage/JSONContinuationRepository.h"
 #include "Pinwell/storage/PinwellPreferences.h"
@@ -213,7 +214,8 @@ int main(int argc, char** argv)
     NoLoginItem loginItem;
     XdgApplications desktopApplications;
     LinuxFileBookmarks fileBookmarks;
-    PinwellPreferences preferences(*defaults, loginItem, desktopApplications);
+    LanguageStore language(*defaults);
+    PinwellPreferences preferences(*defaults, loginItem, desktopApplications, language);
     PinwellContextPreferences contextPreferences(preferences);
     Clock& clock = Clock::system();
     JSONContinuationRepository repository(folder + QStringLiteral("/continuations-v1.json"), clock);
