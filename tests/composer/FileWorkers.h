@@ -23,8 +23,9 @@ inline FileShelfStore::BookmarkMaker bookmarksOn(const platform::FileBookmarks& 
 {
     return [&files](const QUrl& url) -> platform::Result<QByteArray, QString> {
         auto made = FileBookmarkService::makeBookmark(url, files);
+        const auto english = [](const QString& text) { return text; };
         if (!made)
-            return platform::fail(FileBookmarkService::message(made.error()));
+            return platform::fail(FileBookmarkService::message(made.error(), english));
         return platform::ok(std::move(made).value());
     };
 }
