@@ -131,7 +131,7 @@ TEST(ReturnedPlaceIconTest, AnApplicationWithoutAnIconLooksAsInTheComposer)
     ReturnedPlaceIcon card(cue, {}, &noIcons);
     auto defaults = platform::UserDefaults::inMemory();
     LanguageStore language(*defaults);
-    CurrentContextBreadcrumb composer(language, &noIcons);
+    CurrentContextBreadcrumb composer(language, &noIcons, platform::Clock::system());
     composer.setContext(place);
     auto* composerIcon = composer.findChild<ContextApplicationIcon*>();
     ASSERT_TRUE(composerIcon);
