@@ -73,8 +73,14 @@ function(pinwell_precompiled_header)
   pinwell_warnings(${ARG_NAME})
 endfunction()
 
+# Qt's automatic moc compiles a target's moc output in one file of its own, which is empty for
+# most targets. That file is left out of the precompiled header: loading one costs seconds of
+# memory faults on the build machines, more than parsing what that one file includes.
 function(pinwell_use_precompiled_header target pch)
   target_precompile_headers(${target} REUSE_FROM ${pch})
+  get_target_property(binary_dir ${target} BINARY_DIR)
+  set_source_files_properties(${binary_dir}/${target}_autogen/mocs_compilation.cpp
+    TARGET_DIRECTORY ${target} PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
 endfunction()
 
 pinwell_precompiled_header(NAME pinwell_pch)
