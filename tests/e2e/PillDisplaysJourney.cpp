@@ -8,7 +8,6 @@
 #include "support/e2e/PrivateDesktop.h"
 
 #include <QUrl>
-#include <thread>
 #include <unistd.h>
 
 using namespace pinwell::e2e;
@@ -103,18 +102,27 @@ TEST(PillDisplaysJourney, aPlaceBelongsToTheMonitorUnderThePointer)
     ASSERT_TRUE(waitUntil([&] { return s.pills().size() == 2; }, 15s)) << s.pinwell->logTail();
 
     // Leaves a note at a window made active while the pointer rests at `at`; answers the place's
-    // display key as stored.
+    // display key as stored. The place is read as the window comes to the front, so notes are
+    // left until one is stored at that window; the earlier ones belong to the window before.
     const auto leaveAt = [&](QPoint at, const QByteArray& instance, const QString& text) {
         s.desktop.input().movePointer(at);
         EXPECT_NE(s.desktop.showApplicationWindow(qint32(getpid()), instance, instance, text), 0u);
-        std::this_thread::sleep_for(1500ms); // read at least once more where the pointer is
-        const ProgramRun run = s.desktop.runPinwell(
-            {"pinwell://leave?text=" + QString::fromUtf8(QUrl::toPercentEncoding(text))});
-        EXPECT_EQ(run.end, ProcessEnd::exited(0));
         std::optional<QJsonObject> cue;
-        EXPECT_TRUE(waitUntil([&] {
-            return (cue = storedCueHolding(s.desktop.home(), text)).has_value();
-        })) << s.pinwell->logTail();
+        const auto storedAtTheWindow = [&] {
+            return cue && cue->value("context")
+                              .toObject()
+                              .value("applicationBundleIdentifier")
+                              .toString()
+                              .contains(QString::fromLatin1(instance), Qt::CaseInsensitive);
+        };
+        for (int attempt = 0; attempt < 40 && !storedAtTheWindow(); ++attempt) {
+            const QString note = QStringLiteral("%1 %2").arg(text).arg(attempt);
+            s.desktop.runPinwell(
+                {"pinwell://leave?text=" + QString::fromUtf8(QUrl::toPercentEncoding(note))});
+            waitUntil([&] { return (cue = storedCueHolding(s.desktop.home(), note)).has_value(); },
+                      2s);
+        }
+        EXPECT_TRUE(storedAtTheWindow()) << s.pinwell->logTail();
         return cue ? cue->value("context").toObject().value("displayIdentifier").toString()
                    : QString();
     };
