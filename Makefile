@@ -6,11 +6,12 @@
 # make test-asan  builds a Debug build with AddressSanitizer and UndefinedBehaviorSanitizer in
 #             build-asan/ and runs every test in it
 # make test-asan-unit  the same for every test but the end-to-end ones (CI runs it)
-# make test-tsan  builds the tests of the folders whose code runs on worker threads with
+# make test-tsan-unit  builds the tests of the folders whose code runs on worker threads with
 #             ThreadSanitizer in build-tsan/ and runs their unit tests
 # make format-check  fails when a source file is not formatted as .clang-format says
-# make check  the source checks: the format check and scripts/check-coroutines (the coroutine
-#             shapes GCC 12 compiles wrongly)
+# make check  the source checks: the format check, scripts/check-coroutines (the coroutine
+#             shapes GCC 12 compiles wrongly) and scripts/check-layering (no folder reaches one
+#             above it, no library below the views links Qt Widgets)
 # CMAKE_ARGS  extra arguments for configuring (e.g. -DPINWELL_WERROR=ON)
 BUILD ?= build
 ASAN_BUILD ?= build-asan
@@ -18,7 +19,7 @@ TSAN_BUILD ?= build-tsan
 JOBS ?= $(shell nproc)
 FUZZ_SECONDS ?= 60
 
-.PHONY: all deps configure build run test asan-configure test-asan test-asan-unit test-tsan bench \
+.PHONY: all deps configure build run test asan-configure test-asan test-asan-unit test-tsan-unit bench \
   fuzz format format-check check clean
 
 all: build
@@ -62,7 +63,7 @@ test-asan-unit: asan-configure
 # scripts/tsan-suppressions.txt says what is left out and why.
 TSAN_FOLDERS = platform storage services context integrations language-engine notch-model
 
-test-tsan: deps
+test-tsan-unit: deps
 	@cmake -S . -B $(TSAN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DPINWELL_SANITIZE_THREAD=ON \
 	  $(CMAKE_ARGS) >/dev/null
 	@cmake --build $(TSAN_BUILD) -j $(JOBS) --target $(addprefix tests_,$(TSAN_FOLDERS))
@@ -84,6 +85,7 @@ format-check: deps
 
 check: format-check
 	@scripts/check-coroutines
+	@scripts/check-layering
 
 clean:
 	@rm -rf $(BUILD)

@@ -23,9 +23,8 @@ namespace eavesly {
 class NotchBars : public QWidget {
     Q_OBJECT
 public:
-    explicit NotchBars(const NotchBarsStyle& style,
-                       pinwell::platform::Clock& clock = pinwell::platform::Clock::system(),
-                       QWidget* parent = nullptr);
+    NotchBars(const NotchBarsStyle& style, pinwell::platform::Clock& clock,
+              QWidget* parent = nullptr);
     ~NotchBars() override;
 
     const NotchBarsStyle& barsStyle() const { return m_style; }

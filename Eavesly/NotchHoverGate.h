@@ -12,8 +12,7 @@ namespace eavesly {
 // return within the grace keeps the first entry's open time.
 class NotchHoverGate {
 public:
-    NotchHoverGate(double openDelay, double cancelGrace,
-                   pinwell::platform::Clock& clock = pinwell::platform::Clock::system());
+    NotchHoverGate(double openDelay, double cancelGrace, pinwell::platform::Clock& clock);
     ~NotchHoverGate();
 
     double openDelay;

@@ -19,7 +19,7 @@ namespace eavesly {
 class NotchPointerMonitor {
 public:
     NotchPointerMonitor(PointerEventSource& events, PointerState& pointer,
-                        pinwell::platform::Clock& clock = pinwell::platform::Clock::system());
+                        pinwell::platform::Clock& clock);
     ~NotchPointerMonitor();
 
     bool isRunning() const { return !m_tokens.empty(); }

@@ -4,6 +4,7 @@
 #include "Pinwell/app/LaunchCommands.h"
 #include "Pinwell/app/LinuxEnvironment.h"
 #include "Pinwell/languages/LanguageStore.h"
+#include "Pinwell/languages/ToolkitTranslation.h"
 #include "Pinwell/storage/DataFolders.h"
 #include "Pinwell/ui-kit/BundledFonts.h"
 #include "Platform/Clock.h"
@@ -94,6 +95,7 @@ int main(int argc, char** argv)
     folders.removeStaleTemporaryFiles(QDateTime::currentDateTimeUtc());
 
     pinwell::registerBundledFonts();
+    const pinwell::ToolkitTranslation toolkitWords(pinwell::LanguageStore::shared());
     pinwell::platform::quitApplicationOnTerminationSignals();
     environment = std::make_unique<pinwell::LinuxEnvironment>();
     QTimer::singleShot(0, &delegate, &pinwell::AppDelegate::start);

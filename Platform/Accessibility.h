@@ -31,7 +31,10 @@ enum class AccessibleRole {
     webArea,
     textField, // a single-line entry
     comboBox,
-    textArea, // a multi-line entry
+    textArea,     // a multi-line entry
+    toggleButton, // a toggle or radio button: a path bar's buttons are these
+    menu,         // a menu bar or a menu
+    table,        // a table, tree or list of items
     other,
 };
 
@@ -90,6 +93,8 @@ public:
     shownWebArea(AccessibleElement window) = 0;
     // Whether the element still exists and is on screen.
     virtual QCoro::Task<bool> isShown(AccessibleElement element) = 0;
+    // Whether a toggle or radio button is checked (pressed in).
+    virtual QCoro::Task<bool> isChecked(AccessibleElement element) = 0;
     // Follows a page: `onChange` runs on the main thread when the page reports that its name, its
     // attributes or its state changed (no longer shown: another tab) or that it finished loading,
     // when another page of its application finished loading (a page that replaces it), and when

@@ -1,5 +1,7 @@
 #include "Actor.h"
 
+#include "Platform/ThreadHandOff.h"
+
 #include <QMetaObject>
 #include <utility>
 
@@ -16,9 +18,12 @@ Actor::Actor() : m_home(std::make_unique<QObject>())
 Actor::~Actor()
 {
     // Queued behind every call already made, so those calls still run.
-    QMetaObject::invokeMethod(
-        m_worker, [thread = &m_thread] { thread->quit(); }, Qt::QueuedConnection);
+    postTo(m_worker, [thread = &m_thread] {
+        thread->quit();
+        markHandOff(thread);
+    });
     m_thread.wait();
+    markTakeOver(&m_thread);
     // Their results were bound for m_home, which goes with the actor.
     for (detail::ActorCallBase* call : std::exchange(*m_pending, {}))
         call->abandon();
@@ -31,13 +36,12 @@ bool Actor::isWorkerThread() const
 
 void Actor::post(std::function<void()> job)
 {
-    QMetaObject::invokeMethod(m_worker, std::move(job), Qt::QueuedConnection);
+    postTo(m_worker, std::move(job));
 }
 
 void Actor::deliver(const QPointer<QObject>& home, std::function<void()> job)
 {
-    if (home)
-        QMetaObject::invokeMethod(home.data(), std::move(job), Qt::QueuedConnection);
+    postTo(home.data(), std::move(job));
 }
 
 } // namespace pinwell::platform

@@ -1,6 +1,7 @@
 #include "UserDefaults.h"
 
 #include "Platform/AppFolders.h"
+#include "Platform/ThreadHandOff.h"
 
 #include <QDir>
 #include <QFile>
@@ -245,7 +246,7 @@ void UserDefaults::releaseWritesInBackground()
                 m_writer = std::make_unique<QThreadPool>();
                 m_writer->setMaxThreadCount(1);
             }
-            m_writer->start([this, bytes = std::move(snapshot->first), generation] {
+            startOn(*m_writer, [this, bytes = std::move(snapshot->first), generation] {
                 const auto result = writeSnapshot(bytes, generation);
                 if (!result)
                     return;
@@ -272,7 +273,7 @@ bool UserDefaults::writesHeld() const
 UserDefaults::~UserDefaults()
 {
     if (m_writer)
-        m_writer->waitForDone();
+        waitForJobs(*m_writer);
     QMutexLocker lock(&m_mutex);
     if (m_heldChanges)
         persistLocked(); // nobody is left to be told of a failure

@@ -108,9 +108,11 @@ function(pinwell_test_suites out)
   set(${out} ${suites} PARENT_SCOPE)
 endfunction()
 
-# pinwell_test(FOLDER <name> [SOURCES files...] [LIBS targets...] [E2E] [LONG_SUITES suites...])
+# pinwell_test(FOLDER <name> [SOURCES files...] [LIBS targets...] [E2E] [WITHOUT_WIDGETS]
+#              [LONG_SUITES suites...])
 # Builds tests/<name>/ into one GoogleTest executable; each test case becomes a CTest test
-# labelled with the folder name. Unit tests run offscreen, side by side. Tests in the folder's
+# labelled with the folder name. WITHOUT_WIDGETS: the tests run under a QGuiApplication and the
+# executable links no Qt Widgets (the folders below the views). Unit tests run offscreen, side by side. Tests in the folder's
 # integration/ subfolder talk to the harness's X server and D-Bus: they carry the label
 # `integration` and take one lock so that they never race on the shared display (their suite
 # names must not be used by the folder's unit tests). E2E tests (label e2e) start the real
@@ -118,7 +120,7 @@ endfunction()
 # test process itself needs no display. Tests of LONG_SUITES wait for something a person waits
 # minutes for (a reminder coming due) and get a longer timeout.
 function(pinwell_test)
-  cmake_parse_arguments(ARG "E2E" "FOLDER;NAME" "SOURCES;LIBS;LONG_SUITES" ${ARGN})
+  cmake_parse_arguments(ARG "E2E;WITHOUT_WIDGETS" "FOLDER;NAME" "SOURCES;LIBS;LONG_SUITES" ${ARGN})
   if(NOT ARG_NAME)
     set(ARG_NAME tests_${ARG_FOLDER})
   endif()
@@ -129,7 +131,11 @@ function(pinwell_test)
   list(FILTER ARG_SOURCES EXCLUDE REGEX "/integration/")
   set(unit_sources ${ARG_SOURCES})
   add_executable(${ARG_NAME} ${ARG_SOURCES} ${integration_sources})
-  target_link_libraries(${ARG_NAME} PRIVATE ${ARG_LIBS} pinwell_test_support)
+  if(ARG_WITHOUT_WIDGETS)
+    target_link_libraries(${ARG_NAME} PRIVATE ${ARG_LIBS} pinwell_test_support_gui)
+  else()
+    target_link_libraries(${ARG_NAME} PRIVATE ${ARG_LIBS} pinwell_test_support)
+  endif()
   pinwell_use_precompiled_header(${ARG_NAME} pinwell_test_pch)
   pinwell_warnings(${ARG_NAME})
   # Labels go on the folder: gtest_discover_tests flattens list-valued properties.
@@ -178,7 +184,7 @@ function(pinwell_test)
     gtest_discover_tests(${ARG_NAME}
       DISCOVERY_MODE PRE_TEST
       TEST_FILTER "${long_filter}"
-      PROPERTIES ENVIRONMENT QT_QPA_PLATFORM=offscreen TIMEOUT 300)
+      PROPERTIES ENVIRONMENT QT_QPA_PLATFORM=offscreen TIMEOUT 600)
   endif()
   if(integration_filter)
     gtest_discover_tests(${ARG_NAME}

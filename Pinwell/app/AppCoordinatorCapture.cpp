@@ -117,7 +117,7 @@ QCoro::Task<void> AppCoordinator::captureCurrentPlace(CaptureRequest request)
     if (!self)
         co_return;
     if (!place) {
-        model.setOperationError(captureRaceText);
+        model.cues().setOperationError(captureRaceText);
         if (request.submit)
             tellNoteNotSaved(captureRaceText);
         co_return;
@@ -223,7 +223,7 @@ QCoro::Task<void> AppCoordinator::reportUnsavedLeave()
     if (model->validationMessage())
         tellNoteNotSaved(*model->validationMessage());
     else if (model->failedSave())
-        tellNoteNotSaved(model->operationError().value_or(QString()));
+        tellNoteNotSaved(model->cues().operationError().value_or(QString()));
 }
 
 void AppCoordinator::tellNoteNotSaved(const QString& reasonEnglish)

@@ -32,11 +32,11 @@ void AppCoordinator::handleURL(const QUrl& url)
         queueCapture(std::get<PinwellLink::Compose>(link->value).text, false);
         break;
     case PinwellLink::Kind::done:
-        m_model->markDone(std::get<PinwellLink::Done>(link->value).id);
+        m_model->cues().markDone(std::get<PinwellLink::Done>(link->value).id);
         break;
     case PinwellLink::Kind::later: {
         const auto& later = std::get<PinwellLink::Later>(link->value);
-        m_model->setAside(later.id, later.until);
+        m_model->cues().setAside(later.id, later.until);
         break;
     }
     case PinwellLink::Kind::show:

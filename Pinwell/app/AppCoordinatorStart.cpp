@@ -165,23 +165,23 @@ QCoro::Task<void> AppCoordinator::loadCuesFirst()
 {
     QPointer<AppCoordinator> self(this);
     NotchViewModel* model = m_model.get();
-    const ChainTicket load = model->enqueueMutation([model] { return model->loadCues(); });
+    const ChainTicket load = model->cues().enqueueMutation([model] { return model->loadCues(); });
     co_await load.finished();
     if (!self)
         co_return;
-    if (!model->cuesLoaded())
+    if (!model->cues().cuesLoaded())
         co_return;
     auto asking = m_repository->renewedIdentities();
     const int renewed = co_await std::move(asking);
     if (!self)
         co_return;
     if (renewed > 0)
-        model->setOperationError(renewedIdentitiesText);
+        model->cues().setOperationError(renewedIdentitiesText);
     m_hasLoadedCues = true;
     m_cueSnapshot = std::make_unique<CueSnapshotWriter>(m_environment.clock, cueSnapshotLocation());
-    connect(model, &NotchViewModel::continuationsChanged, this,
-            [this] { m_cueSnapshot->cuesChanged(m_model->continuations()); });
-    m_cueSnapshot->cuesChanged(model->continuations());
+    connect(&model->cues(), &CueOperations::continuationsChanged, this,
+            [this] { m_cueSnapshot->cuesChanged(m_model->cues().continuations()); });
+    m_cueSnapshot->cuesChanged(model->cues().continuations());
 }
 
 void AppCoordinator::offerWhatsNew(bool completed)
@@ -244,7 +244,7 @@ void AppCoordinator::finishNotificationAuthorization(bool granted)
     m_model->scheduleSnoozeWake();
     queueNotificationRefresh();
     if (!granted)
-        m_model->setOperationError(
+        m_model->cues().setOperationError(
             QStringLiteral("Desktop notifications are not available. Your cues remain saved; "
                            "alerts show once the desktop’s notification service answers."));
 }

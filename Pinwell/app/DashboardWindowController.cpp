@@ -48,8 +48,8 @@ void DashboardWindowController::saveFrame()
 
 void DashboardWindowController::undoDeletion()
 {
-    if (m_model.canUndoCueDeletion())
-        m_model.undoLastDeletion();
+    if (m_model.cues().canUndoCueDeletion())
+        m_model.cues().undoLastDeletion();
 }
 
 void DashboardWindowController::show()
@@ -61,8 +61,8 @@ void DashboardWindowController::show()
 
 void DashboardWindowController::showContinuation(const QUuid& cueID)
 {
-    if (!m_router.reveal(cueID, m_model.continuations())) {
-        m_model.setOperationError(QStringLiteral("This cue is no longer available."));
+    if (!m_router.reveal(cueID, m_model.cues().continuations())) {
+        m_model.cues().setOperationError(QStringLiteral("This cue is no longer available."));
         return;
     }
     show();

@@ -10,14 +10,13 @@ namespace pinwell {
 OnboardingWindowController::OnboardingWindowController(LanguageStore& language,
                                                        platform::WindowActivation& activation,
                                                        ContentFactory makeContent, QObject* parent)
-    : QObject(parent), m_activation(activation), m_makeContent(std::move(makeContent)),
-      m_window(std::make_unique<PinwellWindow>(title, contentSize, language))
+    : PinwellWindowController(title, contentSize, QStringLiteral("PinwellGettingStarted"), language,
+                              activation, parent),
+      m_makeContent(std::move(makeContent))
 {
-    m_window->setObjectName(QStringLiteral("PinwellGettingStarted"));
-    m_window->centreOnScreen();
     completeFlow = [this] { return !std::exchange(m_completionConsumed, true); };
     resetFlow = [this] { m_completionConsumed = false; };
-    connect(m_window.get(), &PinwellWindow::closed, this, [this] { dismiss(true); });
+    connect(&window(), &PinwellWindow::closed, this, [this] { dismiss(true); });
 }
 
 OnboardingWindowController::~OnboardingWindowController() = default;
@@ -30,12 +29,12 @@ void OnboardingWindowController::show()
             onPresentationChanged(true);
         if (resetFlow)
             resetFlow();
-        m_window->setContent(m_makeContent(*this));
-        m_window->setFixedSize(contentSize);
+        window().setContent(m_makeContent(*this));
+        window().setFixedSize(contentSize);
         m_terminationObserver =
             connect(qApp, &QCoreApplication::aboutToQuit, this, [this] { dismiss(false); });
     }
-    m_window->present(m_activation);
+    present();
 }
 
 void OnboardingWindowController::dismiss(bool notify)
@@ -46,7 +45,7 @@ void OnboardingWindowController::dismiss(bool notify)
     if (onDismiss)
         onDismiss();
     disconnect(m_terminationObserver);
-    m_window->setContent(nullptr);
+    window().setContent(nullptr);
     if (notify && onPresentationChanged)
         onPresentationChanged(false);
 }
@@ -62,7 +61,7 @@ void OnboardingWindowController::finish()
 
 void OnboardingWindowController::closeWindow()
 {
-    m_window->close();
+    window().close();
 }
 
 } // namespace pinwell

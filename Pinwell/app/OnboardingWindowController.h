@@ -1,27 +1,20 @@
 #pragma once
 
+#include "Pinwell/app/PinwellWindowController.h"
+
 #include <QMetaObject>
-#include <QObject>
-#include <QSize>
 #include <functional>
-#include <memory>
 
 class QWidget;
 
 namespace pinwell {
-
-class PinwellWindow;
-class LanguageStore;
-namespace platform {
-class WindowActivation;
-}
 
 // The getting-started window. Each presentation builds its view anew; the view finishes the
 // flow (`finish`, which runs `onCompletion` once and closes the window) or closes it
 // (`closeWindow`). `onPresentationChanged` hears true when the window is presented and false
 // when the person closes it; quitting the program ends a presentation without telling. Main
 // thread only.
-class OnboardingWindowController : public QObject {
+class OnboardingWindowController : public PinwellWindowController {
     Q_OBJECT
 public:
     static constexpr QSize contentSize{620, 540};
@@ -45,7 +38,6 @@ public:
     std::function<void()> onDismiss;
 
     bool isPresented() const { return m_isPresented; }
-    PinwellWindow& window() const { return *m_window; }
 
     void show();
     // The view's "done": completes the flow once, then closes the window.
@@ -56,9 +48,7 @@ public:
 private:
     void dismiss(bool notify);
 
-    platform::WindowActivation& m_activation;
     ContentFactory m_makeContent;
-    std::unique_ptr<PinwellWindow> m_window;
     bool m_isPresented = false;
     bool m_completionConsumed = false;
     QMetaObject::Connection m_terminationObserver;

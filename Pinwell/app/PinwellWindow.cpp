@@ -1,7 +1,7 @@
 #include "Pinwell/app/PinwellWindow.h"
 
 #include "Pinwell/languages/LanguageStore.h"
-#include "Pinwell/languages/PinwellLanguageEnvironment.h"
+#include "Pinwell/ui-kit/PinwellLanguageEnvironment.h"
 #include "Pinwell/ui-kit/PinwellPalette.h"
 #include "Pinwell/ui-kit/PinwellTextStyle.h"
 #include "Platform/WindowActivation.h"

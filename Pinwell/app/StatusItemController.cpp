@@ -5,11 +5,11 @@
 #include "Pinwell/app/StatusMenuHelpLink.h"
 #include "Pinwell/app/TrayMenuStyle.h"
 #include "Pinwell/languages/LocalizedPhrasing.h"
-#include "Pinwell/languages/PinwellLanguageEnvironment.h"
 #include "Pinwell/model/UnicodeText.h"
 #include "Pinwell/notch-model/NotchViewModel.h"
 #include "Pinwell/storage/PinwellPreferences.h"
 #include "Pinwell/ui-kit/Hugeicon.h"
+#include "Pinwell/ui-kit/PinwellLanguageEnvironment.h"
 #include "Pinwell/ui-kit/PinwellTextStyle.h"
 #include "Platform/Clock.h"
 #include "Platform/WindowActivation.h"
@@ -97,7 +97,7 @@ StatusItemController::StatusItemController(NotchViewModel& model, PinwellPrefere
             &StatusItemController::queueRefill);
     connect(&m_preferences, &PinwellPreferences::showMenuBarChanged, this,
             [this] { m_trayIcon->setVisible(m_preferences.showMenuBar()); });
-    connect(&m_model, &NotchViewModel::continuationsChanged, this,
+    connect(&m_model.cues(), &CueOperations::continuationsChanged, this,
             &StatusItemController::queueRefill);
     connect(&m_model, &NotchViewModel::currentContextChanged, this,
             &StatusItemController::queueRefill);
@@ -264,7 +264,7 @@ QMenu* StatusItemController::makeClearMenu(const QDateTime& now)
                                 [this, range] { clearCues(range, m_clock.now()); });
         item->setData(int(range));
         item->setEnabled(
-            !clear_range::cueIDs(range, m_model.continuations(), bestID, now).isEmpty());
+            !clear_range::cueIDs(range, m_model.cues().continuations(), bestID, now).isEmpty());
         setGlyph(item, Hugeicon::delete_, tint);
     }
     return menu;
@@ -319,7 +319,7 @@ QString StatusItemController::fitRecentCueTitle(const QString& summary,
 
 void StatusItemController::addRecentCues(int widthLimit)
 {
-    QList<Continuation> cues = m_model.continuations();
+    QList<Continuation> cues = m_model.cues().continuations();
     if (cues.isEmpty())
         return;
     std::stable_sort(cues.begin(), cues.end(), [](const Continuation& a, const Continuation& b) {
@@ -373,7 +373,7 @@ void StatusItemController::clearCues(StatusMenuClearRange range, const QDateTime
 {
     const auto best = m_model.bestCueForCurrentContext();
     const QList<QUuid> ids = clear_range::cueIDs(
-        range, m_model.continuations(), best ? std::optional(best->id) : std::nullopt, now);
+        range, m_model.cues().continuations(), best ? std::optional(best->id) : std::nullopt, now);
     if (ids.isEmpty() || !confirmDeletion)
         return;
     const QString question =
@@ -389,10 +389,11 @@ void StatusItemController::clearCues(StatusMenuClearRange range, const QDateTime
 void StatusItemController::deleteConfirmed(const QList<QUuid>& ids)
 {
     // One change of the cue file for the whole range, queued after what is already waiting.
-    m_model.setOperationError(std::nullopt);
+    m_model.cues().setOperationError(std::nullopt);
     for (const QUuid& id : ids)
-        m_model.markBusy(id);
-    m_model.enqueueMutation([model = &m_model, ids] { return model->deleteCues(ids); });
+        m_model.cues().markBusy(id);
+    m_model.cues().enqueueMutation(
+        [model = &m_model, ids] { return model->cues().deleteCues(ids); });
 }
 
 void StatusItemController::defaultConfirm(const QString& question, std::function<void(bool)> answer)

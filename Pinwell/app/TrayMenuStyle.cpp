@@ -1,5 +1,6 @@
 #include "Pinwell/app/TrayMenuStyle.h"
 
+#include <QPainter>
 #include <QStyleOptionMenuItem>
 
 namespace pinwell {
@@ -24,7 +25,11 @@ void TrayMenuStyle::drawControl(ControlElement element, const QStyleOption* opti
     if (const auto* item = qstyleoption_cast<const QStyleOptionMenuItem*>(option);
         item && element == CE_MenuItem) {
         const QStyleOptionMenuItem shown = withSuper(*item);
+        // The row's text starts on the side its check mark stands, the menu's own.
+        const Qt::LayoutDirection before = painter->layoutDirection();
+        painter->setLayoutDirection(item->direction);
         QProxyStyle::drawControl(element, &shown, painter, widget);
+        painter->setLayoutDirection(before);
         return;
     }
     QProxyStyle::drawControl(element, option, painter, widget);

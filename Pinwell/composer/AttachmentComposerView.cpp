@@ -16,10 +16,10 @@
 #include "Pinwell/composer/NoteEditor.h"
 #include "Pinwell/composer/NoteForm.h"
 #include "Pinwell/details/CueFileThumbnailCache.h"
+#include "Pinwell/details/FilePreviewWindow.h"
 #include "Pinwell/languages/LanguageStore.h"
 #include "Pinwell/model/BrowserPageContext.h"
 #include "Pinwell/notch-model/NotchViewModel.h"
-#include "Pinwell/services/FilePreviewWindow.h"
 #include "Pinwell/storage/FileShelfStore.h"
 #include "Pinwell/ui-kit/AnimatedNumber.h"
 #include "Pinwell/ui-kit/CrossFade.h"
@@ -220,7 +220,7 @@ AttachmentComposerView::AttachmentComposerView(LanguageStore& store, NotchViewMo
             focusForm();
         });
         ClosedMenuKeys::passOn(*menu, [self = QPointer<AttachmentComposerView>(this)] {
-            return self ? self->typingField() : nullptr;
+            return self ? self->keyTarget() : nullptr;
         });
     });
 
@@ -569,6 +569,14 @@ QWidget* AttachmentComposerView::typingField() const
                               ? QStringLiteral("linkField")
                               : QStringLiteral("linkMessageField");
     return m_form->findChild<QLineEdit*>(field);
+}
+
+QWidget* AttachmentComposerView::keyTarget() const
+{
+    // The field the person went to since (a checklist's step) before the one the form offers.
+    if (QWidget* focused = focusWidget(); focused && focused->isVisible() && focused != m_wakeScope)
+        return focused;
+    return typingField();
 }
 
 void AttachmentComposerView::keyPressEvent(QKeyEvent* event)

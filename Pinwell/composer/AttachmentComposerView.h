@@ -102,6 +102,8 @@ private:
     void focusForm();
     // The field the focus step gives the keyboard to; none for the checklist and file forms.
     QWidget* typingField() const;
+    // Where keys that reach a closed menu belong: the field that has the composer's focus.
+    QWidget* keyTarget() const;
     void followFileShelf();
     void followSaving();
     void setDropTargeted(bool targeted);

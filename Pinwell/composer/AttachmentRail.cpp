@@ -5,7 +5,6 @@
 #include "Pinwell/languages/LanguageStore.h"
 #include "Pinwell/languages/LocalizedPhrasing.h"
 #include "Pinwell/notch-model/NotchViewModel.h"
-#include "Pinwell/storage/DataFolders.h"
 #include "Pinwell/storage/FileShelfStore.h"
 #include "Pinwell/ui-kit/AnimatedNumber.h"
 #include "Pinwell/ui-kit/GlyphImageTables.h"
@@ -626,20 +625,9 @@ void AttachmentRail::resizeEvent(QResizeEvent* event)
 
 void AttachmentRail::openShelf()
 {
-    if (m_model.isSaving())
+    // The shelf is the program's, attached to the controller where the program starts.
+    if (m_model.isSaving() || !m_model.fileShelfStore())
         return;
-    if (!m_model.fileShelfStore()) {
-        // The shelf then lives as long as the controller that holds it.
-        auto store = FileShelfStore::makeDefault(DataFolders::resolve(), [this](const QUrl& url) {
-            auto made = FileBookmarkService::makeBookmark(url, m_model.fileBookmarks());
-            if (!made)
-                return platform::Result<QByteArray, QString>(
-                    platform::fail(FileBookmarkService::message(made.error())));
-            return platform::Result<QByteArray, QString>(platform::ok(std::move(made).value()));
-        });
-        store->setParent(&m_model);
-        m_model.attachFileShelfStore(store.release());
-    }
     m_model.selectComposerType(AttachmentType::file);
     m_model.setShowsFileShelf(true);
 }

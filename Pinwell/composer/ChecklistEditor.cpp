@@ -491,7 +491,7 @@ QMenu* ChecklistEditor::makeLibraryMenu()
         // A step's text is shown as written: "&" is not a mnemonic, the tooltip is plain.
         QAction* action = menu->addAction(plainMenuText(title));
         action->setToolTip(plainToolTip(items.join(QLatin1Char('\n'))));
-        action->setEnabled(draftEmpty && !m_model.busyContinuationIDs().contains(cue.id));
+        action->setEnabled(draftEmpty && !m_model.cues().busyContinuationIDs().contains(cue.id));
         const QUuid cueID = cue.id;
         connect(action, &QAction::triggered, this, [this, cueID] {
             if (m_model.reuseChecklist(cueID) && !m_model.checklistRowIDs().isEmpty())

@@ -24,6 +24,9 @@ bool hasValidFolder(const PinwellContext& place)
                                                place.fileManagerFolder->displayName);
 }
 
+// Said in place of the folder by a file manager whose window does not show which one it is.
+const QString unknownFolder = QStringLiteral("Can’t tell the folder");
+
 } // namespace
 
 CurrentContextBreadcrumb::CurrentContextBreadcrumb(LanguageStore& store,
@@ -78,6 +81,8 @@ QString CurrentContextBreadcrumb::placeName(const PinwellContext& place)
 
 std::optional<QString> CurrentContextBreadcrumb::pageName(const PinwellContext& place)
 {
+    if (place.applicationBundleIdentifier == fileManagerApplicationId() && !hasValidFolder(place))
+        return unknownFolder;
     const auto page = BrowserPageContext::from(place);
     if (!page)
         return std::nullopt;
@@ -96,7 +101,7 @@ void CurrentContextBreadcrumb::setContext(const PinwellContext& place)
     const std::optional<QString> page = pageName(place);
     m_separator->setVisible(page.has_value());
     m_page->setVisible(page.has_value());
-    m_page->setText(page.value_or(QString()));
+    m_page->setText(page == unknownFolder ? m_store.lookup(*page) : page.value_or(QString()));
 }
 
 QString CurrentContextBreadcrumb::shownName() const

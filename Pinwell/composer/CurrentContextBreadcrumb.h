@@ -13,7 +13,8 @@ class ElidedLabel;
 class LanguageStore;
 
 // Where the cue will be left: the application's icon, the place's name and, for a browser page,
-// "›" and the page's title (or its website).
+// "›" and the page's title (or its website); for a file manager that does not tell which folder
+// its window shows, "›" and that it cannot tell, so the application is not taken for the folder.
 class CurrentContextBreadcrumb : public QWidget {
     Q_OBJECT
 public:
@@ -26,7 +27,8 @@ public:
 
     // The name shown for a place (untranslated fallback "Current place").
     static QString placeName(const PinwellContext& place);
-    // The page's title, or its website without one; none outside a browser page.
+    // The page's title, or its website without one; for a file manager without a folder, the
+    // untranslated "Can’t tell the folder"; none elsewhere.
     static std::optional<QString> pageName(const PinwellContext& place);
 
     QString shownName() const;

@@ -151,7 +151,8 @@ void NoteForm::rebuildReminderRows()
                              const QString& expression) {
         auto* row = new ReminderClarification(m_store, day, hour, minute, expression,
                                               m_clock.timeZone(), m_clock.now(), callbacks, this);
-        m_rows->addWidget(row);
+        // As wide as its words, on the leading side of the form's direction.
+        m_rows->addWidget(row, 0, Qt::AlignLeading);
     };
     switch (reading.kind()) {
     case Result::Kind::reminder: {

@@ -1,5 +1,6 @@
 #include "Pinwell/composer/ReminderClarification.h"
 
+#include "Pinwell/composer/MeridiemMoment.h"
 #include "Pinwell/composer/ReminderDateTimePicker.h"
 #include "Pinwell/languages/LanguageStore.h"
 #include "Pinwell/languages/LocalizedDayPhrase.h"
@@ -64,30 +65,6 @@ private:
 
 } // namespace
 
-std::optional<QDateTime> meridiemMoment(const QDateTime& day, int hour, int minute, bool pm,
-                                        const QTimeZone& zone)
-{
-    const QDate date = day.toTimeZone(zone).date();
-    const QTime time((hour % 12) + (pm ? 12 : 0), minute);
-    const QDateTime moment(date, time, zone);
-    if (!moment.isValid())
-        return std::nullopt;
-    const QDateTime local = moment.toTimeZone(zone);
-    if (local.date() != date || local.time() != time)
-        return std::nullopt; // skipped by the clock change
-    // Repeated: the same wall time also occurs an offset change away.
-    const int before = zone.offsetFromUtc(moment.addSecs(-3 * 3600));
-    const int after = zone.offsetFromUtc(moment.addSecs(3 * 3600));
-    if (before != after) {
-        for (const int shift : {before - after, after - before}) {
-            const QDateTime other = moment.addSecs(shift).toTimeZone(zone);
-            if (other.date() == date && other.time() == time)
-                return std::nullopt;
-        }
-    }
-    return moment.toUTC();
-}
-
 ReminderClarification::ReminderClarification(LanguageStore& store, QDateTime day,
                                              std::optional<int> hour, int minute,
                                              QString expression, QTimeZone zone, QDateTime now,
@@ -98,9 +75,10 @@ ReminderClarification::ReminderClarification(LanguageStore& store, QDateTime day
 {
     setFlat(true);
     setCursor(Qt::PointingHandCursor);
-    // A style sheet's alignment is not mirrored: the leading side is named here.
-    setStyleSheet(QStringLiteral("QPushButton { border: none; padding: 0; text-align: %1; }")
-                      .arg(isRightToLeft() ? u"right" : u"left"));
+    // As wide as its words: the form places it on its leading side (a style sheet's alignment
+    // would follow the application's direction, not the form's).
+    setStyleSheet(QStringLiteral("QPushButton { border: none; padding: 0; }"));
+    setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
     pinwellWindowText(this, PinwellTextStyle::metadata, PinwellPalette::grey600());
     setText(title());
     connect(this, &QPushButton::clicked, this, &ReminderClarification::openPopup);

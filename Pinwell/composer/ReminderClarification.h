@@ -13,11 +13,6 @@ namespace pinwell {
 
 class LanguageStore;
 
-// The moment `hour`:`minute` (hour as typed, 1...12) in the morning or afternoon of `day`'s
-// calendar day in `zone`; none when the clock change skips or repeats that time on that day.
-std::optional<QDateTime> meridiemMoment(const QDateTime& day, int hour, int minute, bool pm,
-                                        const QTimeZone& zone);
-
 // A line under the note that asks for what the reading of the note left open: AM or PM for a
 // bare clock time, or a date and time. Pressing it opens a popup that holds the notch open while
 // it is shown.

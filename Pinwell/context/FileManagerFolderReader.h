@@ -4,17 +4,26 @@
 #include "Platform/Accessibility.h"
 #include "Platform/FileBookmarks.h"
 
+#include <QSet>
+
 namespace pinwell::platform {
 class Workspace;
 }
 
 namespace pinwell {
 
-// Reads the folder the front file-manager window shows from what the window itself shows: its
-// location field (through accessibility) or a window title that is an absolute path, checked to
-// be a folder. A window that shows neither is unavailable; a window that changed during the read,
-// or whose folder does not make a valid place, is stale. Reading what a window shows needs no
-// consent.
+// Reads the folder the front file-manager window shows from what the window itself shows,
+// checked to be a folder:
+// - through accessibility: a location field (named so, or holding the path of the folder the
+//   window's title names), the checked button of a path bar (its buttons name the folders from
+//   the root down), or a tab whose tooltip is the path of the folder the title names;
+// - a window title that is an absolute path.
+// A window that shows neither is unavailable; a window that changed during the read, or whose
+// folder does not make a valid place, is stale. Reading what a window shows needs no consent.
+//
+// Where the window showed its folder is kept while it stays in front, so the next read asks that
+// element alone; a window that showed nothing is searched again once its title changed (and
+// every few reads, in case it was still being built).
 class FileManagerFolderReader final : public FileManagerFolderReading {
 public:
     FileManagerFolderReader(const platform::Workspace& workspace,
@@ -31,13 +40,54 @@ public:
     // under "~" or a local file address of a folder.
     std::optional<QString> folderFromTitle(const QString& title) const;
 
+    // The paths a path bar may show: its buttons' names in their order, the checked one at
+    // `checked`. The bar runs from the root ("/" or a nameless button) at either end, or else
+    // from the home folder in either direction; buttons past the checked one are folders below
+    // it, left from before. The first of the paths that is a folder is the one shown.
+    static QStringList pathBarPaths(const QStringList& names, qsizetype checked,
+                                    const QString& homePath);
+    // Whether a window titled `title` may be showing `path`: the title begins with the folder's
+    // name or holds its whole path; any title goes for the home folder, which file managers name
+    // in their own words. Without a title, any folder goes.
+    static bool titleNames(const std::optional<QString>& title, const QString& path,
+                           const QString& homePath);
+
 private:
-    QCoro::Task<std::optional<QString>> folderFromLocationField(qint32 processIdentifier);
+    // Where a window shows its folder.
+    struct FolderSource {
+        enum class Kind { namedField, field, pathBar, tooltip };
+        Kind kind = Kind::field;
+        platform::AccessibleElement element; // the field, the buttons' parent, the tab
+    };
+    struct FoundFolder {
+        FolderSource source;
+        QString path;
+    };
+    // What is kept of the front window between reads.
+    struct WindowMemory {
+        qint32 processIdentifier = 0;
+        std::optional<quint32> window;
+        std::optional<FolderSource> source;
+        std::optional<std::optional<QString>> searchedTitle;
+        int readsSinceSearch = 0;
+    };
+
+    QCoro::Task<std::optional<QString>> folderFromAccessibility(qint32 processIdentifier,
+                                                                std::optional<QString> title);
+    QCoro::Task<std::optional<FoundFolder>> searchWindow(platform::AccessibleElement window,
+                                                         std::optional<QString> title);
+    QCoro::Task<std::optional<QString>> readSource(FolderSource source,
+                                                   std::optional<QString> title);
+    QCoro::Task<std::optional<QString>> fieldFolder(platform::AccessibleElement field);
+    QCoro::Task<std::optional<QString>> buttonsFolder(platform::AccessibleElement bar);
+    QCoro::Task<std::optional<QString>> tooltipFolder(platform::AccessibleElement element);
+    std::optional<QString> folderAt(const std::optional<QString>& text) const;
     bool isFolder(const QString& path) const;
 
     const platform::Workspace& m_workspace;
     platform::Accessibility& m_accessibility;
     const platform::FileBookmarks& m_files;
+    WindowMemory m_memory;
 };
 
 } // namespace pinwell

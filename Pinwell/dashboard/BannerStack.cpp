@@ -60,8 +60,9 @@ BannerStack::BannerStack(NotchViewModel& model, DashboardRouter& router, Languag
     connect(m_dismiss, &QAbstractButton::clicked, this,
             [this] { m_model.reviewCatchUpReminders(); });
     for (auto signal :
-         {&NotchViewModel::operationErrorChanged, &NotchViewModel::failedSaveChanged,
-          &NotchViewModel::reminderReportChanged, &NotchViewModel::continuationsChanged})
+         {&CueOperations::operationErrorChanged, &CueOperations::continuationsChanged})
+        connect(&model.cues(), signal, this, &BannerStack::refresh);
+    for (auto signal : {&NotchViewModel::failedSaveChanged, &NotchViewModel::reminderReportChanged})
         connect(&model, signal, this, &BannerStack::refresh);
     connect(&language, &LanguageStore::selectionChanged, this, [this] {
         m_errorShown.clear(); // built again in the new language
@@ -75,12 +76,12 @@ void BannerStack::dismissError()
     if (m_model.isSaving())
         return;
     m_model.discardFailedSave();
-    m_model.setOperationError(std::nullopt);
+    m_model.cues().setOperationError(std::nullopt);
 }
 
 void BannerStack::refreshError()
 {
-    const std::optional<QString>& error = m_model.operationError();
+    const std::optional<QString>& error = m_model.cues().operationError();
     const bool retries = m_model.failedSave().has_value();
     if (error && m_error && *error == m_errorShown && retries == m_errorRetries)
         return;
@@ -122,7 +123,7 @@ void BannerStack::refresh()
         const QUuid id = cue.id;
         const QString title = plainMenuText(text::graphemePrefix(cue.payload.summary(), 60));
         connect(m_reviewMenu->addAction(title), &QAction::triggered, this,
-                [this, id] { m_router.reveal(id, m_model.continuations()); });
+                [this, id] { m_router.reveal(id, m_model.cues().continuations()); });
     }
 }
 

@@ -10,8 +10,8 @@
 #include "Pinwell/dashboard/DashboardState.h"
 #include "Pinwell/dashboard/PaintedControlButton.h"
 #include "Pinwell/dashboard/SpringMotion.h"
+#include "Pinwell/details/VerifiedFilePreview.h"
 #include "Pinwell/languages/LanguageStore.h"
-#include "Pinwell/services/VerifiedFilePreview.h"
 #include "Pinwell/ui-kit/PlainToolTip.h"
 
 #include <QCursor>

@@ -67,9 +67,9 @@ DashboardCueList::DashboardCueList(const NotchViewModel& model,
 {
     m_snoozeEnd->setSingleShot(true);
     m_snoozeEnd->onTimeout = [this] { snoozeEnded(); };
-    connect(&model, &NotchViewModel::continuationsChanged, this,
+    connect(&model.cues(), &CueOperations::continuationsChanged, this,
             &DashboardCueList::savedCuesDidChange);
-    connect(&model, &NotchViewModel::recentlyDeletedCuesChanged, this,
+    connect(&model.cues(), &CueOperations::recentlyDeletedCuesChanged, this,
             &DashboardCueList::deletedCuesDidChange);
     connect(&state, &DashboardState::showsRecentlyDeletedChanged, this,
             &DashboardCueList::rebuildSource);
@@ -87,7 +87,7 @@ DashboardCueList::DashboardCueList(const NotchViewModel& model,
         rebuildOrder();
         rebuildVisible();
     });
-    m_savedIndex.update(model.continuations());
+    m_savedIndex.update(model.cues().continuations());
     deletedCuesDidChange();
     rebuildSource();
     rebuildCounts();
@@ -97,7 +97,7 @@ DashboardCueList::~DashboardCueList() = default;
 
 void DashboardCueList::savedCuesDidChange()
 {
-    m_savedIndex.update(m_model.continuations());
+    m_savedIndex.update(m_model.cues().continuations());
     if (!m_state.showsRecentlyDeleted())
         rebuildSource();
     rebuildCounts();
@@ -106,7 +106,7 @@ void DashboardCueList::savedCuesDidChange()
 void DashboardCueList::deletedCuesDidChange()
 {
     m_deletedAt.clear();
-    for (const RecentlyDeletedCue& entry : m_model.recentlyDeletedCues())
+    for (const RecentlyDeletedCue& entry : m_model.cues().recentlyDeletedCues())
         if (!m_deletedAt.contains(entry.cue.id))
             m_deletedAt.insert(entry.cue.id, entry.deletedAt);
     if (m_state.showsRecentlyDeleted())
@@ -118,8 +118,8 @@ void DashboardCueList::rebuildSource()
 {
     if (m_state.showsRecentlyDeleted()) {
         QList<Continuation> cues;
-        cues.reserve(m_model.recentlyDeletedCues().size());
-        for (const RecentlyDeletedCue& entry : m_model.recentlyDeletedCues())
+        cues.reserve(m_model.cues().recentlyDeletedCues().size());
+        for (const RecentlyDeletedCue& entry : m_model.cues().recentlyDeletedCues())
             cues.append(entry.cue);
         m_deletedIndex.update(cues);
         m_source = m_deletedIndex.cues();
@@ -220,7 +220,9 @@ void DashboardCueList::rebuildVisible()
         std::stable_sort(visible.begin(), visible.end(), [&](qsizetype a, qsizetype b) {
             return reminderOrder(m_source.at(a), m_source.at(b));
         });
-    if (visible == m_visible)
+    // Not QList's ==: for two empty lists, one of them allocated, Qt 6.4 hands memcmp a null
+    // pointer.
+    if (std::equal(visible.cbegin(), visible.cend(), m_visible.cbegin(), m_visible.cend()))
         return;
     m_visible = std::move(visible);
     emit visibleCuesChanged();
@@ -232,7 +234,7 @@ void DashboardCueList::rebuildCounts()
     const QDateTime now = m_clock.now();
     const CalendarDay day = dayAround(m_state.reminderFilterNow(), m_timeZone());
     std::optional<QDateTime> nextSnoozeEnd;
-    for (const Continuation& cue : m_model.continuations()) {
+    for (const Continuation& cue : m_model.cues().continuations()) {
         if (cue.snoozedUntil && *cue.snoozedUntil > now &&
             (!nextSnoozeEnd || *cue.snoozedUntil < *nextSnoozeEnd))
             nextSnoozeEnd = cue.snoozedUntil;
@@ -245,7 +247,7 @@ void DashboardCueList::rebuildCounts()
         counts.dueToday += dueIn(cue, ReminderDateFilter::dueToday, day) ? 1 : 0;
         counts.upcoming += dueIn(cue, ReminderDateFilter::upcoming, day) ? 1 : 0;
     }
-    counts.recentlyDeleted = int(m_model.recentlyDeletedCues().size());
+    counts.recentlyDeleted = int(m_model.cues().recentlyDeletedCues().size());
     armSnoozeEnd(nextSnoozeEnd);
     if (counts == m_counts)
         return;

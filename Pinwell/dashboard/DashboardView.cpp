@@ -25,10 +25,10 @@
 #include "Pinwell/dashboard/PaletteLayer.h"
 #include "Pinwell/dashboard/ReminderFilterClock.h"
 #include "Pinwell/dashboard/SlidingSidebar.h"
+#include "Pinwell/details/VerifiedFilePreview.h"
 #include "Pinwell/languages/LanguageStore.h"
 #include "Pinwell/model/BrowserPageContext.h"
 #include "Pinwell/notch-model/NotchViewModel.h"
-#include "Pinwell/services/VerifiedFilePreview.h"
 #include "Pinwell/storage/PinwellPreferences.h"
 #include "Pinwell/ui-kit/PinwellNativeTextField.h"
 #include "Platform/Clock.h"
@@ -100,8 +100,8 @@ DashboardView::DashboardView(Services services, QWidget* parent)
                      [this](const QUuid& id) { requestCueDeletion(id); }};
     m_tableActions = {[this](const QUuid& id) { selectTableRow(id); },
                       [this](const QUuid& id) { requestCueDeletion(id); }};
-    m_savedIDs = idsOf(m_model.continuations());
-    m_deletedIDs = idsOf(m_model.recentlyDeletedCues());
+    m_savedIDs = idsOf(m_model.cues().continuations());
+    m_deletedIDs = idsOf(m_model.cues().recentlyDeletedCues());
     build();
     wire();
     relabel();
@@ -279,21 +279,22 @@ void DashboardView::wire()
     connect(&m_state, &DashboardState::showsRecentlyDeletedChanged, this, [this] {
         if (m_state.showsRecentlyDeleted()) {
             NotchViewModel* model = &m_model;
-            model->enqueueMutation([model] { return model->refreshRecentlyDeleted(); });
+            model->cues().enqueueMutation(
+                [model] { return model->cues().refreshRecentlyDeleted(); });
         }
         reconcileWithSourceCues();
     });
-    connect(&m_model, &NotchViewModel::recentlyDeletedCuesChanged, this, [this] {
-        QList<QUuid> ids = idsOf(m_model.recentlyDeletedCues());
+    connect(&m_model.cues(), &CueOperations::recentlyDeletedCuesChanged, this, [this] {
+        QList<QUuid> ids = idsOf(m_model.cues().recentlyDeletedCues());
         if (ids == m_deletedIDs)
             return;
         m_deletedIDs = std::move(ids);
         if (m_state.showsRecentlyDeleted())
             reconcileWithSourceCues();
     });
-    connect(&m_model, &NotchViewModel::continuationsChanged, this, [this] {
+    connect(&m_model.cues(), &CueOperations::continuationsChanged, this, [this] {
         m_paletteEntriesStale = true;
-        QList<QUuid> ids = idsOf(m_model.continuations());
+        QList<QUuid> ids = idsOf(m_model.cues().continuations());
         if (ids == m_savedIDs)
             return;
         m_savedIDs = std::move(ids);
@@ -346,12 +347,13 @@ void DashboardView::wire()
         m_table->viewport()->update();
     });
     const auto deletionBar = [this] {
-        appear(m_deletionRow, m_model.isDeletionFeedbackVisible() && m_model.canUndoCueDeletion(),
+        appear(m_deletionRow,
+               m_model.cues().isDeletionFeedbackVisible() && m_model.cues().canUndoCueDeletion(),
                180);
         m_deletionBar->refresh();
     };
-    connect(&m_model, &NotchViewModel::isDeletionFeedbackVisibleChanged, this, deletionBar);
-    connect(&m_model, &NotchViewModel::canUndoCueDeletionChanged, this, deletionBar);
+    connect(&m_model.cues(), &CueOperations::isDeletionFeedbackVisibleChanged, this, deletionBar);
+    connect(&m_model.cues(), &CueOperations::canUndoCueDeletionChanged, this, deletionBar);
     deletionBar();
     connect(&m_palette, &CommandPaletteState::queryChanged, this, [this] {
         m_paletteEntriesStale = true;
@@ -551,7 +553,7 @@ void DashboardView::openGridPreview(const QUuid& id)
 void DashboardView::selectTableRow(const QUuid& id)
 {
     if (!m_list.containsSource(id)) {
-        m_model.setOperationError(noLongerAvailable);
+        m_model.cues().setOperationError(noLongerAvailable);
         return;
     }
     m_state.setInlineDetailsID(id);
@@ -563,16 +565,16 @@ void DashboardView::requestCueDeletion(const QUuid& id)
         m_state.setPendingPermanentDeletionID(id);
         return;
     }
-    m_model.setOperationError(std::nullopt);
-    m_model.markBusy(id);
+    m_model.cues().setOperationError(std::nullopt);
+    m_model.cues().markBusy(id);
     NotchViewModel* model = &m_model;
-    model->enqueueMutation([model, id] { return model->deleteCue(id); });
+    model->cues().enqueueMutation([model, id] { return model->cues().deleteCue(id); });
 }
 
 void DashboardView::restoreDeletedCue(const QUuid& id)
 {
     if (m_state.showsRecentlyDeleted())
-        m_model.restoreFromRecentlyDeleted(id);
+        m_model.cues().restoreFromRecentlyDeleted(id);
 }
 
 void DashboardView::showDetails(const QUuid& id)
@@ -604,7 +606,7 @@ void DashboardView::askPermanentDeletion()
     connect(box, &QMessageBox::finished, this, [this, box, remove] {
         if (box->clickedButton() == remove)
             if (const auto id = m_state.pendingPermanentDeletionID())
-                m_model.permanentlyDeleteRecentlyDeleted(*id);
+                m_model.cues().permanentlyDeleteRecentlyDeleted(*id);
         m_state.setPendingPermanentDeletionID(std::nullopt);
     });
     m_confirmation = box;
@@ -640,7 +642,7 @@ void DashboardView::presentDetails()
         return;
     }
     {
-        const QList<Continuation>& cues = m_model.continuations();
+        const QList<Continuation>& cues = m_model.cues().continuations();
         const auto found = std::find_if(cues.begin(), cues.end(), [&](const Continuation& cue) {
             return cue.id == selection->id;
         });
@@ -699,8 +701,8 @@ void DashboardView::performPaletteAction(const PaletteAction& action)
     };
     switch (action.kind) {
     case Kind::cue:
-        if (!m_router.reveal(action.cue, m_model.continuations()))
-            m_model.setOperationError(noLongerAvailable);
+        if (!m_router.reveal(action.cue, m_model.cues().continuations()))
+            m_model.cues().setOperationError(noLongerAvailable);
         break;
     case Kind::searchAll: {
         m_state.setFilter(DashboardFilter::all());
@@ -777,7 +779,7 @@ void DashboardView::revealRequested(bool initial)
     if (!selected)
         return;
     if (!m_list.containsSource(*selected)) {
-        m_model.setOperationError(noLongerAvailable);
+        m_model.cues().setOperationError(noLongerAvailable);
         return;
     }
     m_state.setInlineDetailsID(selected);
@@ -799,7 +801,7 @@ QHash<QString, QByteArray> DashboardView::websiteFavicons() const
 {
     QHash<QString, QByteArray> favicons;
     const QString prefix = QStringLiteral("Website: ");
-    for (const Continuation& cue : m_model.continuations()) {
+    for (const Continuation& cue : m_model.cues().continuations()) {
         const std::optional<QString> domain = BrowserPageContext::domainOf(cue.context.urlString);
         const auto* link = cue.payload.as<ContinuationPayload::Link>();
         if (!domain || !link)
@@ -828,7 +830,7 @@ void DashboardView::showEvent(QShowEvent* event)
     refresh();
     if (m_state.showsRecentlyDeleted()) {
         NotchViewModel* model = &m_model;
-        model->enqueueMutation([model] { return model->refreshRecentlyDeleted(); });
+        model->cues().enqueueMutation([model] { return model->cues().refreshRecentlyDeleted(); });
     }
     if (const auto selected = m_router.selectedContinuationID();
         selected && m_list.containsSource(*selected))

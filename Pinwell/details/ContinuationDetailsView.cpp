@@ -3,6 +3,7 @@
 #include "Pinwell/details/ChecklistStepList.h"
 #include "Pinwell/details/CueActionBar.h"
 #include "Pinwell/details/CueFacts.h"
+#include "Pinwell/details/CueLookup.h"
 #include "Pinwell/details/CuePreviewImageLoader.h"
 #include "Pinwell/details/CueStatusTexts.h"
 #include "Pinwell/details/DetailsLabel.h"
@@ -11,10 +12,10 @@
 #include "Pinwell/details/LineLimitedLabel.h"
 #include "Pinwell/details/LinkCueText.h"
 #include "Pinwell/details/LinkHeroImage.h"
+#include "Pinwell/details/VerifiedFilePreview.h"
 #include "Pinwell/integrations/OffThread.h"
 #include "Pinwell/languages/LocalizedPhrasing.h"
 #include "Pinwell/notch-model/NotchViewModel.h"
-#include "Pinwell/services/VerifiedFilePreview.h"
 #include "Pinwell/ui-kit/ContextApplicationIcon.h"
 #include "Pinwell/ui-kit/HugeiconView.h"
 #include "Pinwell/ui-kit/PinwellButton.h"
@@ -73,7 +74,7 @@ private:
 ContinuationDetailsView::ContinuationDetailsView(DetailsServices services, const QUuid& cueID,
                                                  QWidget* parent)
     : QWidget(parent), m_services(std::move(services)), m_cueID(cueID),
-      m_copyFeedback(m_services.clock)
+      m_copyFeedback(m_services.clock), m_deferredRebuild(this, [this] { rebuild(); })
 {
     m_layout = new QVBoxLayout(this);
     m_layout->setContentsMargins(0, 0, 0, 0);
@@ -84,10 +85,12 @@ ContinuationDetailsView::ContinuationDetailsView(DetailsServices services, const
     setPalette(black);
     NotchViewModel& model = m_services.model;
     for (auto signal :
-         {&NotchViewModel::continuationsChanged, &NotchViewModel::busyContinuationIDsChanged,
-          &NotchViewModel::fetchingPreviewIDsChanged, &NotchViewModel::previewMessagesChanged,
-          &NotchViewModel::operationErrorChanged, &NotchViewModel::failedSaveChanged,
-          &NotchViewModel::isSavingChanged, &NotchViewModel::linkPreviewsChanged})
+         {&CueOperations::continuationsChanged, &CueOperations::busyContinuationIDsChanged,
+          &CueOperations::operationErrorChanged})
+        connect(&model.cues(), signal, this, &ContinuationDetailsView::scheduleRebuild);
+    for (auto signal : {&NotchViewModel::fetchingPreviewIDsChanged,
+                        &NotchViewModel::previewMessagesChanged, &NotchViewModel::failedSaveChanged,
+                        &NotchViewModel::isSavingChanged, &NotchViewModel::linkPreviewsChanged})
         connect(&model, signal, this, &ContinuationDetailsView::scheduleRebuild);
     connect(&m_services.language, &LanguageStore::selectionChanged, this,
             &ContinuationDetailsView::scheduleRebuild);
@@ -111,15 +114,12 @@ QString ContinuationDetailsView::tr_(const QString& english) const
 
 std::optional<Continuation> ContinuationDetailsView::continuation() const
 {
-    for (const Continuation& cue : m_services.model.continuations())
-        if (cue.id == m_cueID)
-            return cue;
-    return std::nullopt;
+    return cueWithID(m_services.model.cues().continuations(), m_cueID);
 }
 
 bool ContinuationDetailsView::isBusy() const
 {
-    return m_services.model.busyContinuationIDs().contains(m_cueID);
+    return m_services.model.cues().busyContinuationIDs().contains(m_cueID);
 }
 
 void ContinuationDetailsView::hideEvent(QHideEvent* event)
@@ -132,9 +132,10 @@ void ContinuationDetailsView::openContent(bool reveal)
 {
     NotchViewModel& model = m_services.model;
     const QUuid cueID = m_cueID;
-    model.markBusy(cueID);
-    model.setOperationError(std::nullopt);
-    model.enqueueMutation([&model, cueID, reveal] { return model.openCue(cueID, reveal); });
+    model.cues().markBusy(cueID);
+    model.cues().setOperationError(std::nullopt);
+    model.cues().enqueueMutation(
+        [&model, cueID, reveal] { return model.cues().openCue(cueID, reveal); });
 }
 
 void ContinuationDetailsView::dismissOperationError()
@@ -142,25 +143,17 @@ void ContinuationDetailsView::dismissOperationError()
     if (m_services.model.isSaving())
         return;
     m_services.model.discardFailedSave();
-    m_services.model.setOperationError(std::nullopt);
+    m_services.model.cues().setOperationError(std::nullopt);
 }
 
 void ContinuationDetailsView::scheduleRebuild()
 {
-    if (std::exchange(m_rebuildScheduled, true))
-        return;
-    QMetaObject::invokeMethod(
-        this,
-        [this] {
-            if (m_rebuildScheduled)
-                rebuild();
-        },
-        Qt::QueuedConnection);
+    m_deferredRebuild.schedule();
 }
 
 void ContinuationDetailsView::rebuild()
 {
-    m_rebuildScheduled = false;
+    m_deferredRebuild.ran();
     const DetailsPage fresh = replacePage(m_layout, m_page, this);
     QWidget* page = fresh.widget;
     QVBoxLayout* column = fresh.column;
@@ -192,7 +185,7 @@ void ContinuationDetailsView::rebuild()
             1);
         column->addWidget(footer);
     }
-    if (const auto& error = m_services.model.operationError())
+    if (const auto& error = m_services.model.cues().operationError())
         column->addWidget(buildErrorBanner(*error));
     m_page = page;
     m_layout->addWidget(page);
@@ -264,10 +257,10 @@ QWidget* ContinuationDetailsView::buildRows(const Continuation& cue)
         NotchViewModel& model = m_services.model;
         const QUuid cueID = cue.id;
         steps->onToggle = [&model, cueID](const QUuid& itemID) {
-            model.toggleChecklistItem(cueID, itemID);
+            model.cues().toggleChecklistItem(cueID, itemID);
         };
         steps->onToggleSkipped = [&model, cueID](const QUuid& itemID) {
-            model.toggleChecklistItemSkipped(cueID, itemID);
+            model.cues().toggleChecklistItemSkipped(cueID, itemID);
         };
         layout->addWidget(steps);
     } else if (cue.payload.as<ContinuationPayload::Link>()) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Pinwell/details/DeferredRebuild.h"
 #include "Pinwell/details/DetailsServices.h"
 #include "Pinwell/details/LinkCopyFeedback.h"
 #include "Pinwell/model/Continuation.h"
@@ -55,9 +56,9 @@ private:
     DetailsServices m_services;
     QUuid m_cueID;
     LinkCopyFeedback m_copyFeedback;
+    DeferredRebuild m_deferredRebuild;
     QVBoxLayout* m_layout = nullptr;
     QPointer<QWidget> m_page;
-    bool m_rebuildScheduled = false;
     std::optional<std::optional<LinkPreviewSnapshot>> m_imagesFor;
     QImage m_hero;
     QImage m_favicon;

@@ -41,7 +41,7 @@ QWidget* cueActionBar(const Continuation& cue, const DetailsServices& services,
     arrangement->addWidget(buttons);
     NotchViewModel& model = services.model;
     const QUuid cueID = cue.id;
-    const bool busy = model.busyContinuationIDs().contains(cueID);
+    const bool busy = model.cues().busyContinuationIDs().contains(cueID);
     if (cue.completedAt) {
         row->addWidget(detailsLabel(language.lookup("Done"), PinwellTextStyle::metadataMedium,
                                     PinwellPalette::grey600(), bar));
@@ -50,7 +50,7 @@ QWidget* cueActionBar(const Continuation& cue, const DetailsServices& services,
             new PinwellButton(QStringLiteral("Done"), PinwellPrimaryButtonStyle{}, buttons);
         done->setEnabled(!busy);
         QObject::connect(done, &QAbstractButton::clicked, bar,
-                         [&model, cueID] { model.markDone(cueID); });
+                         [&model, cueID] { model.cues().markDone(cueID); });
         row->addWidget(done);
     }
     auto* later = new QToolButton(buttons);
@@ -95,7 +95,8 @@ QMenu* doLaterMenu(QWidget* parent, const QUuid& cueID, const DetailsServices& s
           ReminderSnoozeOption::oneHour, ReminderSnoozeOption::tomorrowMorning}) {
         QObject::connect(menu->addAction(services.language.lookup(label(option))),
                          &QAction::triggered, menu, [&model, &clock, cueID, option, timeZone] {
-                             model.setAside(cueID, snoozeDate(option, clock.now(), timeZone));
+                             model.cues().setAside(cueID,
+                                                   snoozeDate(option, clock.now(), timeZone));
                          });
     }
     return menu;

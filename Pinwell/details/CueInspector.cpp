@@ -2,6 +2,7 @@
 // opening content (through the controller, or directly for a Recently Deleted cue).
 #include "Pinwell/details/CueInspector.h"
 
+#include "Pinwell/details/CueLookup.h"
 #include "Pinwell/details/CuePlainText.h"
 #include "Pinwell/details/CuePreviewImageLoader.h"
 #include "Pinwell/integrations/OffThread.h"
@@ -36,9 +37,11 @@ CueInspector::CueInspector(DetailsServices services, QWidget* parent)
 
     NotchViewModel& model = m_services.model;
     for (auto signal :
-         {&NotchViewModel::continuationsChanged, &NotchViewModel::recentlyDeletedCuesChanged,
-          &NotchViewModel::busyContinuationIDsChanged, &NotchViewModel::operationErrorChanged,
-          &NotchViewModel::linkPreviewsChanged, &NotchViewModel::reminderReportChanged})
+         {&CueOperations::continuationsChanged, &CueOperations::recentlyDeletedCuesChanged,
+          &CueOperations::busyContinuationIDsChanged, &CueOperations::operationErrorChanged})
+        connect(&model.cues(), signal, this, &CueInspector::scheduleRebuild);
+    for (auto signal :
+         {&NotchViewModel::linkPreviewsChanged, &NotchViewModel::reminderReportChanged})
         connect(&model, signal, this, &CueInspector::scheduleRebuild);
     connect(&m_services.language, &LanguageStore::selectionChanged, this, [this] {
         setAccessibleName(tr_("Cue inspector"));
@@ -103,20 +106,17 @@ void CueInspector::setRecoveryMode(bool recoveryMode)
 std::optional<Continuation> CueInspector::continuation() const
 {
     if (m_recoveryMode) {
-        for (const RecentlyDeletedCue& entry : m_services.model.recentlyDeletedCues())
+        for (const RecentlyDeletedCue& entry : m_services.model.cues().recentlyDeletedCues())
             if (entry.cue.id == m_continuationID)
                 return entry.cue;
         return std::nullopt;
     }
-    for (const Continuation& cue : m_services.model.continuations())
-        if (cue.id == m_continuationID)
-            return cue;
-    return std::nullopt;
+    return cueWithID(m_services.model.cues().continuations(), m_continuationID);
 }
 
 bool CueInspector::isBusy() const
 {
-    return m_services.model.busyContinuationIDs().contains(m_continuationID);
+    return m_services.model.cues().busyContinuationIDs().contains(m_continuationID);
 }
 
 QString CueInspector::noteDraft() const
@@ -187,11 +187,11 @@ void CueInspector::saveNote()
     const QUuid session = m_noteEditSessionID;
     m_noteSavePending = true;
     QPointer<CueInspector> self(this);
-    m_services.model.updateNote(m_continuationID, m_noteEditor->toPlainText(),
-                                [self, session](bool saved) {
-                                    if (self)
-                                        self->finishNoteSave(saved, session);
-                                });
+    m_services.model.cues().updateNote(m_continuationID, m_noteEditor->toPlainText(),
+                                       [self, session](bool saved) {
+                                           if (self)
+                                               self->finishNoteSave(saved, session);
+                                       });
     scheduleRebuild();
 }
 
@@ -246,9 +246,9 @@ void CueInspector::deleteCueAndClose()
 {
     NotchViewModel& model = m_services.model;
     const QUuid cueID = m_continuationID;
-    model.setOperationError(std::nullopt);
-    model.markBusy(cueID);
-    model.enqueueMutation([&model, cueID] { return model.deleteCue(cueID); });
+    model.cues().setOperationError(std::nullopt);
+    model.cues().markBusy(cueID);
+    model.cues().enqueueMutation([&model, cueID] { return model.cues().deleteCue(cueID); });
     if (onClose)
         onClose();
 }
@@ -275,9 +275,10 @@ void CueInspector::openCueContent(bool reveal)
     }
     NotchViewModel& model = m_services.model;
     const QUuid cueID = m_continuationID;
-    model.markBusy(cueID);
-    model.setOperationError(std::nullopt);
-    model.enqueueMutation([&model, cueID, reveal] { return model.openCue(cueID, reveal); });
+    model.cues().markBusy(cueID);
+    model.cues().setOperationError(std::nullopt);
+    model.cues().enqueueMutation(
+        [&model, cueID, reveal] { return model.cues().openCue(cueID, reveal); });
 }
 
 void CueInspector::openAttachment(const QUuid& attachmentID, bool reveal)
@@ -297,17 +298,17 @@ void CueInspector::openAttachment(const QUuid& attachmentID, bool reveal)
     }
     NotchViewModel& model = m_services.model;
     const QUuid cueID = m_continuationID;
-    model.markBusy(cueID);
-    model.setOperationError(std::nullopt);
-    model.enqueueMutation([&model, cueID, attachmentID, reveal] {
-        return model.openFileAttachment(cueID, attachmentID, reveal);
+    model.cues().markBusy(cueID);
+    model.cues().setOperationError(std::nullopt);
+    model.cues().enqueueMutation([&model, cueID, attachmentID, reveal] {
+        return model.cues().openFileAttachment(cueID, attachmentID, reveal);
     });
 }
 
 void CueInspector::openSavedPage()
 {
     if (!m_recoveryMode) {
-        m_services.model.openSavedPage(m_continuationID);
+        m_services.model.cues().openSavedPage(m_continuationID);
         return;
     }
     if (const auto cue = continuation())
@@ -362,16 +363,7 @@ QImage CueInspector::heroImage(const std::optional<LinkPreviewSnapshot>& preview
 
 void CueInspector::scheduleRebuild()
 {
-    if (m_rebuildScheduled)
-        return;
-    m_rebuildScheduled = true;
-    QMetaObject::invokeMethod(
-        this,
-        [this] {
-            if (m_rebuildScheduled)
-                rebuild();
-        },
-        Qt::QueuedConnection);
+    m_deferredRebuild.schedule();
 }
 
 } // namespace pinwell

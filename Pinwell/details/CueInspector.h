@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Pinwell/details/DeferredRebuild.h"
 #include "Pinwell/details/DetailsServices.h"
 #include "Pinwell/details/KeptNoteDrafts.h"
 #include "Pinwell/details/LinkCopyFeedback.h"
@@ -145,7 +146,7 @@ private:
     // The note editor lives across rebuilds so that typing, the cursor and focus survive them.
     QPlainTextEdit* m_noteEditor = nullptr;
     QMenu* m_actionsMenu = nullptr;
-    bool m_rebuildScheduled = false;
+    DeferredRebuild m_deferredRebuild{this, [this] { rebuild(); }};
 };
 
 } // namespace pinwell

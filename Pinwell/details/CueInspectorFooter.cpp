@@ -58,7 +58,7 @@ QWidget* CueInspector::buildFooter(const Continuation& cue)
         NotchViewModel& model = m_services.model;
         const QUuid cueID = cue.id;
         connect(reopen, &QAbstractButton::clicked, this,
-                [&model, cueID] { model.markWaiting(cueID); });
+                [&model, cueID] { model.cues().markWaiting(cueID); });
         row->addWidget(reopen);
         row->addStretch(1);
         if (isBusy())

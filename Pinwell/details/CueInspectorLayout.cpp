@@ -79,7 +79,7 @@ QScrollArea* scrollArea(QWidget* content, QWidget* parent)
 
 void CueInspector::rebuild()
 {
-    m_rebuildScheduled = false;
+    m_deferredRebuild.ran();
     const bool editorHadFocus = m_noteEditor->hasFocus();
     // The editor is kept: it leaves the old page before that page goes.
     m_noteEditor->setParent(this);
@@ -265,7 +265,7 @@ void CueInspector::rebuildActionsMenu(const Continuation& cue)
         });
         return;
     }
-    if (NotchViewModel::isReusableChecklist(cue))
+    if (CueOperations::isReusableChecklist(cue))
         connect(menu->addAction(tr_("Use checklist again")), &QAction::triggered, this,
                 &CueInspector::useChecklistAgain);
     if (cue.payload.as<ContinuationPayload::Note>() && !m_isEditingNote)

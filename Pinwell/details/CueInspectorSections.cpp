@@ -13,10 +13,10 @@
 #include "Pinwell/details/LineLimitedLabel.h"
 #include "Pinwell/details/LinkCueText.h"
 #include "Pinwell/details/LinkHeroImage.h"
+#include "Pinwell/details/VerifiedFilePreview.h"
 #include "Pinwell/languages/LocalizedPhrasing.h"
 #include "Pinwell/notch-model/NotchViewModel.h"
 #include "Pinwell/services/CueContentAccessService.h"
-#include "Pinwell/services/VerifiedFilePreview.h"
 #include "Pinwell/storage/PinwellPreferences.h"
 #include "Pinwell/ui-kit/ContextApplicationIcon.h"
 #include "Pinwell/ui-kit/PinwellButton.h"
@@ -121,7 +121,7 @@ QWidget* CueInspector::buildNoteSection(const Continuation& cue)
     }
     buttonRow->addStretch(1);
     layout->addWidget(buttons);
-    if (const auto& error = m_services.model.operationError())
+    if (const auto& error = m_services.model.cues().operationError())
         layout->addWidget(detailsLabel(tr_(*error), PinwellTextStyle::metadata,
                                        PinwellPalette::grey600(), section, {.wraps = true}));
     return section;
@@ -153,10 +153,10 @@ QWidget* CueInspector::buildChecklistSection(const Continuation& cue)
     NotchViewModel& model = m_services.model;
     const QUuid cueID = cue.id;
     steps->onToggle = [&model, cueID](const QUuid& itemID) {
-        model.toggleChecklistItem(cueID, itemID);
+        model.cues().toggleChecklistItem(cueID, itemID);
     };
     steps->onToggleSkipped = [&model, cueID](const QUuid& itemID) {
-        model.toggleChecklistItemSkipped(cueID, itemID);
+        model.cues().toggleChecklistItemSkipped(cueID, itemID);
     };
     layout->addWidget(steps);
     return section;
@@ -390,7 +390,7 @@ QWidget* CueInspector::buildDetailsSection(const Continuation& cue)
         connect(open, &QAbstractButton::clicked, this, &CueInspector::openSavedPage);
         layout->addWidget(open, 0, Qt::AlignLeft);
         if (!m_recoveryMode)
-            if (const auto& error = m_services.model.operationError())
+            if (const auto& error = m_services.model.cues().operationError())
                 layout->addWidget(detailsLabel(tr_(*error), PinwellTextStyle::metadata,
                                                PinwellPalette::grey600(), section,
                                                {.wraps = true}));

@@ -48,7 +48,7 @@ FileReferenceRepairButton::FileReferenceRepairButton(NotchViewModel& model,
     : PinwellButton(QStringLiteral("Locate original file…"), PinwellSecondaryButtonStyle{true},
                     parent)
 {
-    setEnabled(!model.busyContinuationIDs().contains(cueID));
+    setEnabled(!model.cues().busyContinuationIDs().contains(cueID));
     connect(this, &QAbstractButton::clicked, this, [this, &model, &files, cueID, attachment] {
         (new FileReferenceRepair(model, files, cueID, attachment, window()))->start();
     });
@@ -131,13 +131,13 @@ void FileReferenceRepair::confirmed(const QString& path)
     if (accessing)
         m_files.stopAccessing(standardized);
     if (failure) {
-        m_model.setOperationError(tr_(*failure));
+        m_model.cues().setOperationError(tr_(*failure));
     } else {
-        m_model.replaceFileReference(m_cueID, m_attachment.id,
-                                     ContinuationPayload::file(m_attachment.displayName,
-                                                               m_attachment.originalPath,
-                                                               m_attachment.bookmarkData),
-                                     replacement);
+        m_model.cues().replaceFileReference(m_cueID, m_attachment.id,
+                                            ContinuationPayload::file(m_attachment.displayName,
+                                                                      m_attachment.originalPath,
+                                                                      m_attachment.bookmarkData),
+                                            replacement);
     }
     finish();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Pinwell/services/BoundedWork.h"
+#include "Platform/ThreadHandOff.h"
 
 #include <QAbstractEventDispatcher>
 #include <QMetaObject>
@@ -34,11 +35,11 @@ template <typename F> auto runOffThread(F work) -> QCoro::Task<std::invoke_resul
     using R = std::invoke_result_t<F>;
     auto state = std::make_shared<detail::BoundedWorkState<R>>();
     QPointer<QObject> home(QAbstractEventDispatcher::instance());
-    QThreadPool::globalInstance()->start([state, work = std::move(work), home]() mutable {
-        state->value.emplace(work());
-        QMetaObject::invokeMethod(
-            home.data(), [state] { state->finish(); }, Qt::QueuedConnection);
-    });
+    platform::startOn(*QThreadPool::globalInstance(),
+                      [state, work = std::move(work), home]() mutable {
+                          state->value.emplace(work());
+                          platform::postTo(home.data(), [state] { state->finish(); });
+                      });
     return detail::awaitOffThread<R>(std::move(state));
 }
 

@@ -67,10 +67,12 @@ bool NumericDates::monthFirst(const QByteArray& localeId)
     return first;
 }
 
-QString NumericDates::spelledOut(const QString& lowered, bool monthFirst)
+namespace {
+
+template <typename Text> Text spelledOutIn(const Text& lowered, bool monthFirst)
 {
     const NumericDatePatterns& p = numericDatePatterns();
-    QString t = p.yearFirst.replace(lowered, [](const RegexMatch& m) {
+    Text t = p.yearFirst.replace(lowered, [](const RegexMatch& m) {
         return spelled(m, text::dateNumber(m.group(3)), text::dateNumber(m.group(4)), m.group(1));
     });
     t = p.dotted.replace(t, [](const RegexMatch& m) {
@@ -84,7 +86,8 @@ QString NumericDates::spelledOut(const QString& lowered, bool monthFirst)
     });
 }
 
-QString NumericDates::daysOfMonthSpelledOut(const QString& lowered, int year, int month, int today)
+template <typename Text>
+Text daysOfMonthSpelledOutIn(const Text& lowered, int year, int month, int today)
 {
     return numericDatePatterns().dayOfMonth.replace(lowered, [=](const RegexMatch& m) {
         int group = 1;
@@ -99,6 +102,29 @@ QString NumericDates::daysOfMonthSpelledOut(const QString& lowered, int year, in
         return " " + projection::englishMonths[coming - 1] + " " + QString::number(day) + " " +
                QString::number(itsYear) + " ";
     });
+}
+
+} // namespace
+
+QString NumericDates::spelledOut(const QString& lowered, bool monthFirst)
+{
+    return spelledOutIn(lowered, monthFirst);
+}
+
+TracedText NumericDates::spelledOut(const TracedText& lowered, bool monthFirst)
+{
+    return spelledOutIn(lowered, monthFirst);
+}
+
+QString NumericDates::daysOfMonthSpelledOut(const QString& lowered, int year, int month, int today)
+{
+    return daysOfMonthSpelledOutIn(lowered, year, month, today);
+}
+
+TracedText NumericDates::daysOfMonthSpelledOut(const TracedText& lowered, int year, int month,
+                                               int today)
+{
+    return daysOfMonthSpelledOutIn(lowered, year, month, today);
 }
 
 } // namespace pinwell

@@ -218,6 +218,28 @@ QString Regex::replace(const QString& text, const QString& fixed) const
     return replace(text, [&fixed](const RegexMatch&) { return fixed; });
 }
 
+TracedText Regex::replace(const TracedText& text,
+                          const std::function<QString(const RegexMatch&)>& rule) const
+{
+    const std::vector<RegexMatch> matches = allMatches(text.text());
+    if (matches.empty())
+        return text;
+    TracedText::Builder result(text);
+    qsizetype copied = 0;
+    for (const RegexMatch& match : matches) {
+        result.keep(copied, match.start());
+        result.put(rule(match), match.start(), match.end());
+        copied = match.end();
+    }
+    result.keep(copied, text.size());
+    return result.take();
+}
+
+TracedText Regex::replace(const TracedText& text, const QString& fixed) const
+{
+    return replace(text, [&fixed](const RegexMatch&) { return fixed; });
+}
+
 QString escapedPattern(const QString& literal)
 {
     QString escaped;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Pinwell/language-engine/TracedText.h"
+
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -57,6 +59,10 @@ public:
     QString replace(const QString& text,
                     const std::function<QString(const RegexMatch&)>& rule) const;
     QString replace(const QString& text, const QString& fixed) const;
+    // The same on a traced text: each replacement stands for the span its match stood for.
+    TracedText replace(const TracedText& text,
+                       const std::function<QString(const RegexMatch&)>& rule) const;
+    TracedText replace(const TracedText& text, const QString& fixed) const;
 
 private:
     std::optional<RegexMatch> search(const QString& text, qsizetype from, bool whole) const;

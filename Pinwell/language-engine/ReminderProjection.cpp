@@ -55,18 +55,18 @@ QString keyPattern(const QString& key)
 
 using Rule = std::function<QString(const RegexMatch&)>;
 
-QString replaceMatches(const QString& pattern, const QString& text, const Rule& rule)
+TracedText replaceMatches(const QString& pattern, const TracedText& text, const Rule& rule)
 {
     return Regex::cached(pattern).replace(text, rule);
 }
 
-QString replaceMatches(const QString& pattern, const QString& text, const QString& fixed)
+TracedText replaceMatches(const QString& pattern, const TracedText& text, const QString& fixed)
 {
     return Regex::cached(pattern).replace(text, fixed);
 }
 
 // A key pattern can only match where the key occurs literally, so absent keys skip the regex.
-QString replaceKey(const QString& key, const QString& text, const QString& value)
+TracedText replaceKey(const QString& key, const TracedText& text, const QString& value)
 {
     if (!text.contains(key))
         return text;
@@ -134,7 +134,7 @@ QString spelledDate(const QString& day, const QString& name, const QString& year
 
 // An English month abbreviation before a day number is the month ("sept 5", "Dec. 25"); not
 // inside a French numeral ("dix-sept 5" stays seventeen), nor before a clock time ("Jan 3pm").
-QString abbreviatedMonthFirst(const QString& t)
+TracedText abbreviatedMonthFirst(const TracedText& t)
 {
     static const Regex pattern = Regex::compile(
         "(?<![\\p{L}-])(" + alternativesPattern(projection::englishAbbreviatedMonths) +
@@ -167,7 +167,7 @@ Regex dayFirstMonthPattern()
         alternativesPattern(foreign) + ")" + year);
 }
 
-QString dayFirstMonths(const QString& t)
+TracedText dayFirstMonths(const TracedText& t)
 {
     static const Regex pattern = dayFirstMonthPattern();
     return pattern.replace(t, [](const RegexMatch& m) {
@@ -176,14 +176,14 @@ QString dayFirstMonths(const QString& t)
     });
 }
 
-QString numberWords(QString t)
+TracedText numberWords(TracedText t)
 {
     for (const Pair& pair : tables().numberWords)
         t = replaceKey(pair.first, t, pair.second);
     return t;
 }
 
-QString foreignMonths(QString t)
+TracedText foreignMonths(TracedText t)
 {
     for (const auto& [month, name] : tables().foreignMonths) {
         if (!t.contains(name))
@@ -211,7 +211,7 @@ bool isNightHour(int hour)
 // evening; the evening's other hours are left to the parts of the day ("nachts", which names no
 // part of the day there, is read as "pm" here from six to eleven). A small hour without a clock
 // word before it ("1 de la noche") stays as it was written.
-QString hoursAtNight(const QString& t)
+TracedText hoursAtNight(const TracedText& t)
 {
     static const Regex clockWordBefore =
         Regex::compile(QStringLiteral("(?<!\\p{L})(?:a las|à|um|at)\\s*$"));
@@ -220,8 +220,8 @@ QString hoursAtNight(const QString& t)
                        "la noche|du soir|abends|nachts)(?!\\p{L})"),
         t, [&t](const RegexMatch& m) {
             const int hour = asInt(m.group(2), 0);
-            const QString before =
-                t.mid(std::max<qsizetype>(0, m.start() - 8), std::min<qsizetype>(m.start(), 8));
+            const QString before = t.text().mid(std::max<qsizetype>(0, m.start() - 8),
+                                                std::min<qsizetype>(m.start(), 8));
             if (isNightHour(hour) && (hour == 12 || clockWordBefore.contains(before)))
                 return m.group(1) + " am evening ";
             const bool lateEvening = hour >= 6 && hour <= 11;
@@ -229,33 +229,36 @@ QString hoursAtNight(const QString& t)
         });
 }
 
-QString plainReplacements(QString t, const QList<Pair>& pairs)
+TracedText plainReplacements(TracedText t, const QList<Pair>& pairs)
 {
     for (const Pair& pair : pairs)
-        t.replace(pair.first, pair.second);
+        t = t.replaced(pair.first, pair.second);
     return t;
 }
 
-QString digits(QString t)
+TracedText digits(const TracedText& t)
 {
     static const QString arabicIndic = QStringLiteral("٠١٢٣٤٥٦٧٨٩");
     static const QString persian = QStringLiteral("۰۱۲۳۴۵۶۷۸۹");
     static const QString fullWidth = QStringLiteral("０１２３４５６７８９");
-    for (QChar& c : t) {
-        for (const QString* set : {&arabicIndic, &persian, &fullWidth}) {
-            const qsizetype index = set->indexOf(c);
-            if (index >= 0)
-                c = QChar(char16_t(u'0' + index));
-        }
+    TracedText::Builder ascii(t);
+    for (qsizetype i = 0; i < t.size(); ++i) {
+        qsizetype index = -1;
+        for (const QString* set : {&arabicIndic, &persian, &fullWidth})
+            index = std::max(index, set->indexOf(t.text()[i]));
+        if (index >= 0)
+            ascii.put(QString(QChar(char16_t(u'0' + index))), i, i + 1);
+        else
+            ascii.keep(i, i + 1);
     }
-    return t;
+    return ascii.take();
 }
 
 // So many hours and a half: "dalam 2 setengah jam", "2 setengah jam lagi", "一个半小时后". One and
 // a half Indonesian hours are left to the relative phrases, which read them as 90 minutes.
-QString hoursAndAHalf(const QString& t)
+TracedText hoursAndAHalf(const TracedText& t)
 {
-    QString out = replaceMatches(
+    const TracedText out = replaceMatches(
         QStringLiteral(
             "(?<!\\p{L})(?:dalam\\s+(\\d+)\\s+setengah\\s+jam|(\\d+)\\s+setengah\\s+jam\\s+"
             "lagi)(?!\\p{L})"),
@@ -275,7 +278,7 @@ QString hoursAndAHalf(const QString& t)
 }
 
 // Hours and minutes before "later": "2時間30分後", "1小时30分钟后" are one span of minutes.
-QString cjkHoursAndMinutes(const QString& t)
+TracedText cjkHoursAndMinutes(const TracedText& t)
 {
     return replaceMatches(
         QStringLiteral(
@@ -290,7 +293,7 @@ QString cjkHoursAndMinutes(const QString& t)
 // A half or minutes said after a span of hours, in English words the reminder grammar joins into
 // one span: "en 2 horas y media", "dans 2 heures et demie", "in 2 Stunden und 30 Minuten",
 // "dalam 1 jam 30 menit", "بعد ساعتين ونص".
-QString hoursThenMinutes(QString t)
+TracedText hoursThenMinutes(TracedText t)
 {
     t = replaceMatches(
         QStringLiteral(
@@ -307,18 +310,18 @@ QString hoursThenMinutes(QString t)
         });
 }
 
-QString relativePhrases(QString t)
+TracedText relativePhrases(TracedText t)
 {
     for (const Pair& pair : tables().relativePhrases) {
         if (containsCJKScalar(pair.first))
-            t.replace(pair.first, pair.second);
+            t = t.replaced(pair.first, pair.second);
         else
             t = replaceKey(pair.first, t, pair.second);
     }
     return t;
 }
 
-QString chineseNumerals(const QString& t)
+TracedText chineseNumerals(const TracedText& t)
 {
     return replaceMatches(
         QStringLiteral(
@@ -330,7 +333,7 @@ QString chineseNumerals(const QString& t)
 
 // Weeks and months are read too, although the grammar has no such unit: a time named with them
 // must not fall back on today. A half after the unit adds half of it (1時間半後 is 90 minutes).
-QString cjkRelative(const QString& t)
+TracedText cjkRelative(const TracedText& t)
 {
     return replaceMatches(
         QStringLiteral(
@@ -350,7 +353,7 @@ QString cjkRelative(const QString& t)
         });
 }
 
-QString arabicRelative(const QString& t)
+TracedText arabicRelative(const TracedText& t)
 {
     return replaceMatches(
         QStringLiteral("بعد\\s+(\\d+)\\s*(دقيقة|دقائق|ساعة|ساعات|يوم|أيام|ايام|أسابيع|اسابيع|أسبوع|"
@@ -367,7 +370,7 @@ QString arabicRelative(const QString& t)
         });
 }
 
-QString indonesianRelative(const QString& t)
+TracedText indonesianRelative(const TracedText& t)
 {
     return replaceMatches(
         QStringLiteral(
@@ -386,7 +389,7 @@ QString indonesianRelative(const QString& t)
 }
 
 // "minggu" is Sunday before a clock time ("minggu jam 10"), a week after a number.
-QString indonesianSunday(const QString& t)
+TracedText indonesianSunday(const TracedText& t)
 {
     if (!t.contains(QStringLiteral("minggu")))
         return t;
@@ -407,7 +410,7 @@ QString clockText(const QString& hourDigits, int minutes, bool before, QChar sep
 }
 
 // Minutes said in words after the hour: "jam 5 lewat 15", "jam 6 kurang seperempat" (5:45).
-QString indonesianMinuteWords(const QString& t)
+TracedText indonesianMinuteWords(const TracedText& t)
 {
     if (!t.contains(QStringLiteral("lewat")) && !t.contains(QStringLiteral("lebih")) &&
         !t.contains(QStringLiteral("kurang")))
@@ -423,7 +426,7 @@ QString indonesianMinuteWords(const QString& t)
         });
 }
 
-QString indonesianClock(const QString& t)
+TracedText indonesianClock(const TracedText& t)
 {
     return replaceMatches(
         QStringLiteral(
@@ -448,7 +451,7 @@ QString indonesianClock(const QString& t)
         });
 }
 
-QString europeanRelative(const QString& t)
+TracedText europeanRelative(const TracedText& t)
 {
     return replaceMatches(
         QStringLiteral(
@@ -489,7 +492,7 @@ QString cjkHour(const QString& period, const QString& hour, QString* meridiem)
     return hour;
 }
 
-QString cjkClock(const QString& t)
+TracedText cjkClock(const TracedText& t)
 {
     // 第3点 is the third point of a list, not three o'clock.
     return replaceMatches(
@@ -512,7 +515,7 @@ QString cjkClock(const QString& t)
         });
 }
 
-QString cjkColonClock(const QString& t)
+TracedText cjkColonClock(const TracedText& t)
 {
     return replaceMatches(QStringLiteral("(午前|午後|上午|下午)?\\s*(\\d{1,2}):(\\d{2})"), t,
                           [](const RegexMatch& m) {
@@ -524,7 +527,7 @@ QString cjkColonClock(const QString& t)
 
 // Minutes said in words after the hour: "الساعة 5 والنص" (5:30), "وربع", "وثلث", "إلا ربع" (a
 // quarter to), or counted: "الساعة 5 و10 دقائق", "الساعة 6 إلا 10 دقائق" (5:50).
-QString arabicMinuteWords(const QString& t)
+TracedText arabicMinuteWords(const TracedText& t)
 {
     return replaceMatches(
         QStringLiteral(
@@ -544,7 +547,7 @@ QString arabicMinuteWords(const QString& t)
         });
 }
 
-QString arabicClock(const QString& t)
+TracedText arabicClock(const TracedText& t)
 {
     return replaceMatches(
         QStringLiteral("(?:الساعة|الساعه)\\s*(\\d{1,2}(?:[:.]\\d{2})?)\\s*(صباحًا|صباحا|صباحاً|مساءً|"
@@ -558,7 +561,7 @@ QString arabicClock(const QString& t)
         });
 }
 
-QString arabicPartOfDay(const QString& t)
+TracedText arabicPartOfDay(const TracedText& t)
 {
     static const QStringList mornings = {"الصبح", "الصباح", "صباحا", "صباح"};
     static const QStringList nights = {"بالليل", "الليل", "ليلا"};
@@ -573,7 +576,7 @@ QString arabicPartOfDay(const QString& t)
         });
 }
 
-QString arabicColonClock(const QString& t)
+TracedText arabicColonClock(const TracedText& t)
 {
     return replaceMatches(
         QStringLiteral("(?<![\\d:])(\\d{1,2}):(\\d{2})(?![\\d:]|\\s*(?:am|pm))"), t,
@@ -583,7 +586,7 @@ QString arabicColonClock(const QString& t)
 // Minutes said after the hour in Spanish ("a las 5 y media", "las 6 menos cuarto", "las 5 y
 // 20"), French ("17h et demie", "18h moins le quart") and German and French with the hour word
 // ("um 17 Uhr 30", "à 17 heures 30").
-QString europeanMinuteWords(QString t)
+TracedText europeanMinuteWords(TracedText t)
 {
     static const QHash<QString, int> parts = {
         {"media", 30}, {"cuarto", 15}, {"demie", 30}, {"quart", 15}, {"le quart", 15}};
@@ -616,7 +619,7 @@ QString europeanMinuteWords(QString t)
 // ("pages 12 à 20", "2 à 3 kilos"), an amount with its unit ("um 5 Prozent", "à 5 euros") and
 // the amount a value changes by ("Umsatz um 3 steigern"). A range that ends with an hour word
 // ("de 9h à 17h") and a date before it ("le 12 à 15") keep their clock time.
-QString numbersThatAreNoClockTime(QString t)
+TracedText numbersThatAreNoClockTime(TracedText t)
 {
     static const QString units = QStringLiteral(
         "%|prozent|pour ?cent|por ?ciento|kilos?|kilogrammes?|kilogramm|kg|grammes?|gramm|g|"
@@ -639,7 +642,7 @@ QString numbersThatAreNoClockTime(QString t)
         t, [](const RegexMatch& m) { return " " + m.group(1) + " - " + m.group(2) + " "; });
 }
 
-QString europeanClock(const QString& t)
+TracedText europeanClock(const TracedText& t)
 {
     return replaceMatches(QStringLiteral("(?:à|a las|um)\\s*(\\d{1,2})(?:h|:)(\\d{2})?"), t,
                           [](const RegexMatch& m) {
@@ -649,7 +652,7 @@ QString europeanClock(const QString& t)
 }
 
 // "a las ", "à " and "um " stand for "at" only as whole words: "forum 5" is no clock time.
-QString clockWords(QString t)
+TracedText clockWords(TracedText t)
 {
     static const QList<Pair> words = {{"a las ", " at "}, {"à ", " at "}, {"um ", " at "}};
     for (const Pair& pair : words) {
@@ -659,7 +662,7 @@ QString clockWords(QString t)
     return t;
 }
 
-QString hourWords(const QString& t)
+TracedText hourWords(const TracedText& t)
 {
     return replaceMatches(
         QStringLiteral("\\bat\\s+(\\d{1,2}(?:[:.]\\d{2})?)\\s+(?:heures?|uhr)\\b"), t,
@@ -667,7 +670,7 @@ QString hourWords(const QString& t)
 }
 
 // Chinese writes the day with 号 (號) as often as with 日.
-QString cjkDate(const QString& t)
+TracedText cjkDate(const TracedText& t)
 {
     return replaceMatches(QStringLiteral("(?:(\\d{4})年)?(\\d{1,2})月(\\d{1,2})(?:日|号|號)"), t,
                           [](const RegexMatch& m) {
@@ -679,7 +682,7 @@ QString cjkDate(const QString& t)
                           });
 }
 
-QString nextWeekWeekdays(QString t)
+TracedText nextWeekWeekdays(TracedText t)
 {
     t = replaceMatches(
         QStringLiteral("来週(?:の)?(月曜日|火曜日|水曜日|木曜日|金曜日|土曜日|日曜日)"), t,
@@ -694,7 +697,7 @@ QString nextWeekWeekdays(QString t)
 
 // Chinese and Japanese short weekday names: 周五, 週五, 礼拜五, 金曜. Last week's (上周五,
 // 先週の金曜) are left alone.
-QString cjkShortWeekdays(QString t)
+TracedText cjkShortWeekdays(TracedText t)
 {
     static const QHash<QString, QString> japanese = {
         {"月", "monday"}, {"火", "tuesday"},  {"水", "wednesday"}, {"木", "thursday"},
@@ -709,7 +712,7 @@ QString cjkShortWeekdays(QString t)
 }
 
 // German joins a weekday and a part of the day into one word: "Freitagabend", "Montagmorgen".
-QString germanWeekdayParts(const QString& t)
+TracedText germanWeekdayParts(const TracedText& t)
 {
     static const QHash<QString, QString> parts = {
         {"früh", "morning"},         {"morgen", "morning"}, {"vormittag", "morning"},
@@ -723,14 +726,14 @@ QString germanWeekdayParts(const QString& t)
         t, [](const RegexMatch& m) { return m.group(1) + " " + parts.value(m.group(2)); });
 }
 
-QString dayWords(QString t)
+TracedText dayWords(TracedText t)
 {
     for (const Pair& pair : tables().dayWords) {
         const QString value = " " + pair.second + " ";
         if (text::isLatinOnly(pair.first) || containsArabicScalar(pair.first))
             t = replaceKey(pair.first, t, value);
         else
-            t.replace(pair.first, value);
+            t = t.replaced(pair.first, value);
     }
     return t;
 }
@@ -739,10 +742,15 @@ QString dayWords(QString t)
 
 QString ReminderProjection::project(const QString& text)
 {
+    return trace(text).text();
+}
+
+TracedText ReminderProjection::trace(const QString& text)
+{
     const bool cjkInput = containsCJKScalar(text);
     const bool arabicInput = containsArabicScalar(text);
 
-    QString t = text::lowercased(text);
+    TracedText t = TracedText(text).lowercased();
     t = replaceMatches(QStringLiteral("[\\u064b-\\u065f]"), t, QString());
     // Before the number words, which would read "sept" as seven.
     t = numberWords(dayFirstMonths(abbreviatedMonthFirst(t)));
@@ -752,7 +760,7 @@ QString ReminderProjection::project(const QString& text)
     t = relativePhrases(hoursAndAHalf(t));
     t = plainReplacements(t, projection::tomorrowContractions);
     t = chineseNumerals(t);
-    t.replace(QStringLiteral("in einer stunde"), QStringLiteral(" in 1 hour "));
+    t = t.replaced(QStringLiteral("in einer stunde"), QStringLiteral(" in 1 hour "));
     t = cjkRelative(cjkHoursAndMinutes(t));
     t = arabicRelative(t);
     t = plainReplacements(t, {{"بعد ساعتين", " in 2 hours "},

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Pinwell/language-engine/TracedText.h"
+
 #include <QString>
 
 namespace pinwell {
@@ -11,6 +13,8 @@ namespace pinwell {
 class ReminderProjection {
 public:
     static QString project(const QString& text);
+    // The projection, each of its units knowing the span of `text` it stands for.
+    static TracedText trace(const QString& text);
 };
 
 } // namespace pinwell

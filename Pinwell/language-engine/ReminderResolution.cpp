@@ -47,8 +47,16 @@ std::optional<double> amountValue(const QString& word)
     return it == words.end() ? std::nullopt : std::optional<double>(*it);
 }
 
+const QString relativePattern =
+    "\\bin\\s+(" + amountAlternatives + ")\\s+(minutes?|hours?|days?)\\b";
+const QString dayPattern =
+    "\\b(day after tomorrow|today|tomorrow|tonight|(?:(?:this|next)\\s+)?(?:" +
+    weekdayAlternatives + ")|(?:" + monthAlternatives +
+    ")\\s+\\d{1,2}(?:st|nd|rd|th)?(?:\\s+\\d{4})?)\\b";
+const QString partOfDayPattern = QStringLiteral("\\b(morning|afternoon|evening)\\b");
+
 // "in 1 hour and 30 minutes", "in an hour and a half": one span of minutes.
-QString hoursAndMinutes(const QString& t)
+TracedText hoursAndMinutes(const TracedText& t)
 {
     if (!t.contains(QStringLiteral("hour")))
         return t;
@@ -63,10 +71,10 @@ QString hoursAndMinutes(const QString& t)
         });
 }
 
-QString normalised(const QString& projection)
+TracedText normalised(const TracedText& projection)
 {
-    QString t = text::lowercased(projection);
-    t.replace(QStringLiteral("the day after today"), QStringLiteral("tomorrow"));
+    TracedText t = projection.lowercased().replaced(QStringLiteral("the day after today"),
+                                                    QStringLiteral("tomorrow"));
     t = Regex::cached(QStringLiteral("\\b([ap])\\s*\\.\\s*m\\.?"))
             .replace(t, [](const RegexMatch& m) { return m.group(1) + "m"; });
     t = Regex::cached(QStringLiteral("[,!?;]|\\.(?!\\d)")).replace(t, QStringLiteral(" "));
@@ -84,7 +92,7 @@ QString normalised(const QString& projection)
     // "at 7.30" is half past seven, as many languages write it.
     t = Regex::cached(QStringLiteral("\\b(at \\d{1,2})\\.(?=\\d{1,2}(?!\\d))"))
             .replace(t, [](const RegexMatch& m) { return m.group(1) + ":"; });
-    return text::trimmed(t);
+    return t.trimmed();
 }
 
 bool isIncomplete(const QString& t)
@@ -114,8 +122,7 @@ struct Relative {
 
 std::optional<std::variant<Relative, Result>> relativeSpan(const QString& t)
 {
-    const auto m =
-        firstMatchGroups("\\bin\\s+(" + amountAlternatives + ")\\s+(minutes?|hours?|days?)\\b", t);
+    const auto m = firstMatchGroups(relativePattern, t);
     if (!m)
         return std::nullopt;
     const auto amount = amountValue(m->group(1));
@@ -244,13 +251,37 @@ Result clockOnDay(const QString& t, const QDateTime& day, bool night, const QStr
 
 } // namespace
 
-static Result resolveAnyDate(const QString& projection, const QString& original,
-                             const QDateTime& now, const ReminderCalendar& reminderCalendar)
+// The words of the text that a reading was made of, in the typed text: each phrase the grammar
+// read, with a lead-in word that belongs to it ("on friday", "in the morning").
+class ReadPhrases {
+public:
+    explicit ReadPhrases(const TracedText& read) : m_read(read) {}
+
+    void add(const std::optional<RegexMatch>& match)
+    {
+        if (!match)
+            return;
+        static const Regex leadIn = Regex::compile(QStringLiteral("\\b(?:on|this|in the)\\s+$"));
+        qsizetype start = match->start();
+        if (const auto before = leadIn.firstMatch(m_read.text().left(start)))
+            start = before->start();
+        m_spans.append(m_read.origin(start, match->end()));
+    }
+    QList<TextSpan> take() { return std::move(m_spans); }
+
+private:
+    const TracedText& m_read;
+    QList<TextSpan> m_spans;
+};
+
+static Result resolveAnyDate(const TracedText& projection, const QString& original,
+                             const QDateTime& now, const ReminderCalendar& reminderCalendar,
+                             QList<TextSpan>& phrases)
 {
-    QString lowered = text::lowercased(projection);
+    TracedText lowered = projection.lowercased();
     // A date written in digits is read only next to a clock time: alone it may as well be a
     // version, a fraction or a section number, and it stays a plain note.
-    if (matches(QStringLiteral("\\bat\\s+(?:noon|midnight|\\d)"), lowered)) {
+    if (matches(QStringLiteral("\\bat\\s+(?:noon|midnight|\\d)"), lowered.text())) {
         lowered =
             NumericDates::spelledOut(lowered, NumericDates::monthFirst(reminderCalendar.localeId));
         const IcuCalendar gregorian(reminderCalendar, true);
@@ -260,22 +291,28 @@ static Result resolveAnyDate(const QString& projection, const QString& original,
                 NumericDates::daysOfMonthSpelledOut(lowered, today.year, today.month, today.day);
         }
     }
-    const bool monthDate = matches("\\b(?:" + monthAlternatives + ")\\s+\\d", lowered);
+    const bool monthDate = matches("\\b(?:" + monthAlternatives + ")\\s+\\d", lowered.text());
     const IcuCalendar calendar(reminderCalendar, monthDate);
     if (!calendar.isValid() || !now.isValid())
         return Result::invalidReminderRequest();
 
-    const QString t = normalised(lowered);
+    const TracedText read = normalised(lowered);
+    const QString& t = read.text();
     if (isIncomplete(t))
         return Result::plainNote();
     if (hasCompetingAnchors(t))
         return Result::invalidReminderRequest();
 
+    ReadPhrases found(read);
     const QDateTime today = calendar.startOfDay(now);
-    const bool hasClock = matches(clockPhrase, t);
+    const auto clock = firstMatchGroups(clockPhrase, t);
+    const bool hasClock = clock.has_value();
+    found.add(clock);
     if (const auto relative = relativeSpan(t)) {
         if (const auto* failure = std::get_if<Result>(&*relative))
             return *failure;
+        found.add(firstMatchGroups(relativePattern, t));
+        phrases = found.take();
         const Relative span = std::get<Relative>(*relative);
         if (!hasClock) {
             const qint64 ms = qint64(std::llround(span.amount * span.seconds * 1000));
@@ -290,12 +327,11 @@ static Result resolveAnyDate(const QString& projection, const QString& original,
         return Result::invalidReminderRequest();
 
     // A named day wins over a part of the day, wherever each stands: "afternoon tomorrow".
-    const auto anchor =
-        firstMatchGroups("\\b(day after tomorrow|today|tomorrow|tonight|(?:(?:this|next)\\s+)?(?:" +
-                             weekdayAlternatives + ")|(?:" + monthAlternatives +
-                             ")\\s+\\d{1,2}(?:st|nd|rd|th)?(?:\\s+\\d{4})?)\\b",
-                         t);
-    const auto part = firstMatchGroups(QStringLiteral("\\b(morning|afternoon|evening)\\b"), t);
+    const auto anchor = firstMatchGroups(dayPattern, t);
+    const auto part = firstMatchGroups(partOfDayPattern, t);
+    found.add(anchor);
+    found.add(part);
+    phrases = found.take();
     if (!anchor && !part)
         return hasClock ? clockOnDay(t, today, false, original, now, calendar)
                         : Result::plainNote();
@@ -320,10 +356,12 @@ static Result resolveAnyDate(const QString& projection, const QString& original,
 
 // A date outside the years 1 to 9999 (December 31 9999 late in the evening west of Greenwich is
 // already the year 10000) is one no cue can keep: the request is refused as invalid.
-Result ReminderResolution::resolve(const QString& projection, const QString& original,
-                                   const QDateTime& now, const ReminderCalendar& reminderCalendar)
+ReminderResolution::Reading ReminderResolution::read(const TracedText& projection,
+                                                     const QString& original, const QDateTime& now,
+                                                     const ReminderCalendar& reminderCalendar)
 {
-    Result result = resolveAnyDate(projection, original, now, reminderCalendar);
+    Reading reading;
+    reading.result = resolveAnyDate(projection, original, now, reminderCalendar, reading.phrases);
     const QDateTime* date = std::visit(
         [](auto& value) -> const QDateTime* {
             using T = std::decay_t<decltype(value)>;
@@ -336,10 +374,19 @@ Result ReminderResolution::resolve(const QString& projection, const QString& ori
             else
                 return nullptr;
         },
-        result.value);
+        reading.result.value);
     if (date && !isStorableDate(*date))
-        return Result::invalidReminderRequest();
-    return result;
+        reading.result = Result::invalidReminderRequest();
+    const auto kind = reading.result.kind();
+    if (kind == Result::Kind::plainNote || kind == Result::Kind::invalidReminderRequest)
+        reading.phrases.clear();
+    return reading;
+}
+
+Result ReminderResolution::resolve(const QString& projection, const QString& original,
+                                   const QDateTime& now, const ReminderCalendar& reminderCalendar)
+{
+    return read(TracedText(projection), original, now, reminderCalendar).result;
 }
 
 } // namespace pinwell

@@ -20,10 +20,13 @@ NotchViewModel::NotchViewModel(Services services, QObject* parent)
       m_calendar(std::move(services.calendar)), m_timeZone(std::move(services.timeZone)),
       m_requireFramerProjectForCapture(services.requireFramerProjectForCapture),
       m_refreshFileManagerSelectionAtCapture(services.refreshFileManagerSelectionAtCapture),
-      m_deletionFeedbackTask(m_clock), m_currentContext{},
-      m_reminderReferenceTimeZone(currentTimeZone()), m_captureResolutionTask(m_clock),
-      m_peekTask(m_clock), m_saveConfirmationTask(m_clock), m_snoozeWakeTask(m_clock),
-      m_editorFocusTask(m_clock), m_dismissRefreshTask(m_clock)
+      m_currentContext{}, m_reminderReferenceTimeZone(currentTimeZone()),
+      m_captureResolutionTask(m_clock), m_peekTask(m_clock), m_saveConfirmationTask(m_clock),
+      m_snoozeWakeTask(m_clock), m_editorFocusTask(m_clock), m_dismissRefreshTask(m_clock),
+      m_cues(std::make_unique<CueOperations>(
+          CueOperations::Services{m_repository, m_preferences, m_notificationService,
+                                  m_contentAccess, m_clock, m_localize, m_previewStore},
+          static_cast<CueFollowUps&>(*this)))
 {
     m_currentContext.createdAt = m_clock.now();
 }
@@ -61,11 +64,6 @@ ReminderReconciling* NotchViewModel::reconciling() const
     return dynamic_cast<ReminderReconciling*>(&m_notificationService);
 }
 
-ContinuationRecoveryRepository* NotchViewModel::recovery() const
-{
-    return dynamic_cast<ContinuationRecoveryRepository*>(&m_repository);
-}
-
 AppContextProfile NotchViewModel::captureProfile(const PinwellContext& place) const
 {
     return AppContextProfile::profile(place.applicationBundleIdentifier,
@@ -82,10 +80,7 @@ QString NotchViewModel::captureRequirementText(const AppContextProfile& profile)
 
 const Continuation* NotchViewModel::findCue(const QUuid& cueID) const
 {
-    for (const Continuation& cue : m_continuations)
-        if (cue.id == cueID)
-            return &cue;
-    return nullptr;
+    return m_cues->findCue(cueID);
 }
 
 ReminderCalendar NotchViewModel::reminderCalendar() const
@@ -169,11 +164,6 @@ void NotchViewModel::setValidationMessage(const std::optional<QString>& value)
     publish(m_validationMessage, value, &NotchViewModel::validationMessageChanged);
 }
 
-void NotchViewModel::setOperationError(const std::optional<QString>& value)
-{
-    publish(m_operationError, value, &NotchViewModel::operationErrorChanged);
-}
-
 void NotchViewModel::setFileMessageDraft(const QString& value)
 {
     publish(m_fileMessageDraft, value, &NotchViewModel::fileMessageDraftChanged);
@@ -226,16 +216,6 @@ void NotchViewModel::setFailedSave(const std::optional<Continuation>& cue)
     publish(m_failedSave, cue, &NotchViewModel::failedSaveChanged);
 }
 
-void NotchViewModel::setContinuations(const QList<Continuation>& cues)
-{
-    publish(m_continuations, cues, &NotchViewModel::continuationsChanged);
-}
-
-void NotchViewModel::setRecentlyDeletedCues(const QList<RecentlyDeletedCue>& entries)
-{
-    publish(m_recentlyDeletedCues, entries, &NotchViewModel::recentlyDeletedCuesChanged);
-}
-
 void NotchViewModel::setPresentedCueIDs(const QList<QUuid>& ids)
 {
     publish(m_presentedCueIDs, ids, &NotchViewModel::presentedCueIDsChanged);
@@ -278,27 +258,6 @@ void NotchViewModel::setIsPeekHovered(bool value)
 void NotchViewModel::setIsResolvingCaptureContext(bool value)
 {
     publish(m_isResolvingCaptureContext, value, &NotchViewModel::isResolvingCaptureContextChanged);
-}
-
-void NotchViewModel::setIsCueRecoveryBusy(bool value)
-{
-    publish(m_isCueRecoveryBusy, value, &NotchViewModel::isCueRecoveryBusyChanged);
-}
-
-void NotchViewModel::setCanUndoCueDeletion(bool value)
-{
-    publish(m_canUndoCueDeletion, value, &NotchViewModel::canUndoCueDeletionChanged);
-}
-
-void NotchViewModel::setIsDeletionFeedbackVisible(bool value)
-{
-    publish(m_isDeletionFeedbackVisible, value, &NotchViewModel::isDeletionFeedbackVisibleChanged);
-}
-
-void NotchViewModel::setDeletionFeedbackCountdown(const DeletionCountdown& countdown)
-{
-    publish(m_deletionFeedbackCountdown, countdown,
-            &NotchViewModel::deletionFeedbackCountdownChanged);
 }
 
 void NotchViewModel::setSelectedWakeScope(PinWellScope scope)
@@ -349,11 +308,6 @@ void NotchViewModel::setPlaceIcons(const PlaceIconMap& icons)
 void NotchViewModel::setReminderReport(const ReminderReport& report)
 {
     publish(m_reminderReport, report, &NotchViewModel::reminderReportChanged);
-}
-
-void NotchViewModel::setBusyContinuationIDs(const QSet<QUuid>& ids)
-{
-    publish(m_busyContinuationIDs, ids, &NotchViewModel::busyContinuationIDsChanged);
 }
 
 void NotchViewModel::setMenuBarCueCount(int count)

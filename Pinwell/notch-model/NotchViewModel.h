@@ -17,6 +17,8 @@
 #include "Pinwell/model/LeaveIcon.h"
 #include "Pinwell/model/NotchDisplayState.h"
 #include "Pinwell/model/NotchState.h"
+#include "Pinwell/notch-model/CueFollowUps.h"
+#include "Pinwell/notch-model/CueOperations.h"
 #include "Pinwell/notch-model/DelayedAction.h"
 #include "Pinwell/notch-model/NotchViewModelTypes.h"
 #include "Pinwell/notch-model/TaskChain.h"
@@ -59,7 +61,7 @@ class PinwellPreferences;
 // Messages in `operationError` and `validationMessage` are English; views translate them when
 // they show them, except those built with an error's description or a name, which are stored
 // ready to show.
-class NotchViewModel : public QObject {
+class NotchViewModel : public QObject, private CueFollowUps {
     Q_OBJECT
 
     // File shelf in the composer.
@@ -72,23 +74,10 @@ class NotchViewModel : public QObject {
         QSet<QUuid> fileShelfArrivalIDs READ fileShelfArrivalIDs NOTIFY fileShelfArrivalIDsChanged)
     // Capture hint.
     Q_PROPERTY(bool isCaptureHint READ isCaptureHint NOTIFY isCaptureHintChanged)
-    // Notch state and cue lists.
+    // Notch state.
     Q_PROPERTY(pinwell::NotchState state READ state NOTIFY stateChanged)
     Q_PROPERTY(pinwell::NotchDisplayState displayState READ displayState NOTIFY displayStateChanged)
     Q_PROPERTY(int menuBarCueCount READ menuBarCueCount NOTIFY menuBarCueCountChanged)
-    Q_PROPERTY(
-        QList<pinwell::Continuation> continuations READ continuations NOTIFY continuationsChanged)
-    Q_PROPERTY(QList<pinwell::RecentlyDeletedCue> recentlyDeletedCues READ recentlyDeletedCues
-                   NOTIFY recentlyDeletedCuesChanged)
-    Q_PROPERTY(bool isCueRecoveryBusy READ isCueRecoveryBusy NOTIFY isCueRecoveryBusyChanged)
-    // Deletion undo and feedback.
-    Q_PROPERTY(bool canUndoCueDeletion READ canUndoCueDeletion NOTIFY canUndoCueDeletionChanged)
-    Q_PROPERTY(bool isDeletionFeedbackVisible READ isDeletionFeedbackVisible NOTIFY
-                   isDeletionFeedbackVisibleChanged)
-    Q_PROPERTY(pinwell::DeletionCountdown deletionFeedbackCountdown READ deletionFeedbackCountdown
-                   NOTIFY deletionFeedbackCountdownChanged)
-    Q_PROPERTY(QUuid deletionAnimationRevision READ deletionAnimationRevision NOTIFY
-                   deletionAnimationRevisionChanged)
     // Link previews.
     Q_PROPERTY(pinwell::SnapshotMap linkPreviews READ linkPreviews NOTIFY linkPreviewsChanged)
     Q_PROPERTY(
@@ -124,10 +113,6 @@ class NotchViewModel : public QObject {
     Q_PROPERTY(std::optional<QString> validationMessage READ validationMessage WRITE
                    setValidationMessage NOTIFY validationMessageChanged)
     Q_PROPERTY(bool isSaving READ isSaving NOTIFY isSavingChanged)
-    Q_PROPERTY(
-        QSet<QUuid> busyContinuationIDs READ busyContinuationIDs NOTIFY busyContinuationIDsChanged)
-    Q_PROPERTY(std::optional<QString> operationError READ operationError WRITE setOperationError
-                   NOTIFY operationErrorChanged)
     Q_PROPERTY(
         std::optional<pinwell::Continuation> failedSave READ failedSave NOTIFY failedSaveChanged)
     Q_PROPERTY(std::optional<pinwell::PinwellContext> captureContext READ captureContext NOTIFY
@@ -195,7 +180,6 @@ public:
     static constexpr double captureHintPeekSeconds = 6.04;
     static constexpr double shortestWaitSeconds = 0.05;
     static constexpr double savedConfirmationSeconds = 0.8;
-    static constexpr double deletionFeedbackSeconds = 6.0;
     static constexpr double captureReadRetrySeconds = 0.15;
     static constexpr int captureReadRetries = 3;
     static constexpr double editorFocusDelaySeconds = 0.08;
@@ -240,6 +224,9 @@ public:
     // expected). Empty: the link-preview service's safe fetch.
     ResourceLoader placeIconResourceLoader;
 
+    // The commands on saved cues, their chain and the lists the windows show.
+    CueOperations& cues() const { return *m_cues; }
+
     // ---- Published state. ----
 
     bool showsFileShelf() const { return m_showsFileShelf; }
@@ -252,16 +239,6 @@ public:
     const NotchState& state() const { return m_state; }
     NotchDisplayState displayState() const { return m_displayState; }
     int menuBarCueCount() const { return m_menuBarCueCount; }
-    const QList<Continuation>& continuations() const { return m_continuations; }
-    const QList<RecentlyDeletedCue>& recentlyDeletedCues() const { return m_recentlyDeletedCues; }
-    bool isCueRecoveryBusy() const { return m_isCueRecoveryBusy; }
-    bool canUndoCueDeletion() const { return m_canUndoCueDeletion; }
-    bool isDeletionFeedbackVisible() const { return m_isDeletionFeedbackVisible; }
-    const DeletionCountdown& deletionFeedbackCountdown() const
-    {
-        return m_deletionFeedbackCountdown;
-    }
-    const QUuid& deletionAnimationRevision() const { return m_deletionAnimationRevision; }
     const SnapshotMap& linkPreviews() const { return m_linkPreviews; }
     const QSet<QUuid>& fetchingPreviewIDs() const { return m_fetchingPreviewIDs; }
     const PreviewMessageMap& previewMessages() const { return m_previewMessages; }
@@ -291,9 +268,6 @@ public:
     const std::optional<QString>& validationMessage() const { return m_validationMessage; }
     void setValidationMessage(const std::optional<QString>& value);
     bool isSaving() const { return m_isSaving; }
-    const QSet<QUuid>& busyContinuationIDs() const { return m_busyContinuationIDs; }
-    const std::optional<QString>& operationError() const { return m_operationError; }
-    void setOperationError(const std::optional<QString>& value);
     const std::optional<Continuation>& failedSave() const { return m_failedSave; }
     const std::optional<PinwellContext>& captureContext() const { return m_captureContext; }
     const std::optional<QUrl>& fileDraftURL() const { return m_fileDraftURL; }
@@ -316,7 +290,6 @@ public:
     // ---- State the views read without a change signal of its own. ----
 
     PinwellPreferences& preferences() const { return m_preferences; }
-    const std::optional<DeletedCueUndo>& deletedCueUndo() const { return m_deletedCueUndo; }
     const QList<QUuid>& checklistRowIDs() const { return m_checklistRowIDs; }
     const std::optional<QUuid>& checklistEditingRowID() const { return m_checklistEditingRowID; }
     void setChecklistEditingRowID(const std::optional<QUuid>& rowID);
@@ -349,7 +322,6 @@ public:
     const QSet<QString>& timedPeekKeys() const { return m_timedPeekKeys; }
     const QUuid& captureSessionID() const { return m_captureSessionID; }
     bool captureResolutionAborted() const { return m_captureResolutionAborted; }
-    int mutationGeneration() const { return m_mutationGeneration; }
 
     // ---- Context feed and rest (NotchViewModelContextFeed.cpp). ----
 
@@ -393,97 +365,17 @@ public:
     // Expands the notch on the list of recent cues.
     void showHistory();
 
-    // ---- Mutation chain and busy marks (NotchViewModelChain.cpp). ----
-
-    // Queues a repository operation behind everything queued before; it starts on a later turn
-    // of the event loop. The ticket may be awaited or dropped.
-    ChainTicket enqueueMutation(TaskChain::Operation operation);
-    // The operation queued last, finished or not; awaiting it waits for everything queued so
-    // far without joining the chain.
-    std::optional<ChainTicket> mutationTail() const { return m_mutationChain.tail(); }
-    void markBusy(const QUuid& cueID);
-    // Gives one busy mark back, then refreshes for the current place.
-    void unmarkBusy(const QUuid& cueID);
-    // Puts a freshly written cue into the list (newest first) and reschedules the snooze wake.
-    void upsertContinuation(const Continuation& cue);
-    // The same for many cues at once, published once.
-    void upsertContinuations(const QList<Continuation>& cues);
-    // Whether any saved cue is open now (not done, not set aside into the future).
-    bool hasPendingContinuations() const;
-
-    // ---- Operations on saved cues (NotchViewModelCueUpdates.cpp). Each marks the cue busy,
-    // clears operationError and queues one update. ----
-
-    void markDone(const QUuid& cueID);
-    // Refuses a time less than 30 seconds ahead, or one no cue date can hold.
-    void setAside(const QUuid& cueID, const QDateTime& until);
-    void markWaiting(const QUuid& cueID);
-    void toggleChecklistItem(const QUuid& cueID, const QUuid& itemID);
-    void toggleChecklistItemSkipped(const QUuid& cueID, const QUuid& itemID);
-    void updateNote(const QUuid& cueID, const QString& text,
-                    std::function<void(bool)> completion = {});
-    static bool isReusableChecklist(const Continuation& cue);
-
-    // ---- Follow-ups shared by the cue operations (NotchViewModelCueFollowUps.cpp). ----
+    // ---- Follow-ups of the cue operations (NotchViewModelCueFollowUps.cpp). ----
 
     // Withdraws the cue from the woken cues and moves the reminder card on.
     void forgetPresentedCue(const QUuid& cueID);
-    QCoro::Task<void> rescheduleCueReminder(Continuation cue);
-    // Records the return of an open note reminder that is already due.
-    void stampDueReminderReturn(Continuation& cue) const;
-    void acknowledgeDueReminder(const Continuation& cue);
+    QCoro::Task<void> rescheduleCueReminder(Continuation cue) override;
+    void acknowledgeDueReminder(const Continuation& cue) override;
     // The cue counts as present where it is, so it does not wake until the user leaves and
     // comes back.
     void registerCuePresent(const QUuid& cueID);
-
-    // ---- Opening cue content (NotchViewModelContent.cpp). openCue and openFileAttachment are
-    // queued by their callers after markBusy; each ends with unmarkBusy. ----
-
-    QCoro::Task<void> openCue(QUuid cueID, bool reveal);
-    QCoro::Task<void> openFileAttachment(QUuid cueID, QUuid attachmentID, bool reveal);
-    void openSavedPage(const QUuid& cueID);
     // Dismisses the notch and asks the coordinator to show the cue.
     void openCueDetails(const QUuid& cueID);
-    static bool attachmentIsCurrent(const Continuation& cue, const QUuid& attachmentID,
-                                    const ContinuationPayload& found,
-                                    const FileAttachment& replacement);
-    static void replaceAttachment(Continuation& cue, const QUuid& attachmentID,
-                                  const FileAttachment& replacement);
-    // Points one file reference of a saved cue at a file chosen again: queued like the other cue
-    // updates, and refused with "Could not update the file reference." when the cue no longer
-    // holds the reference as `expected` gives it or another of its references names that file.
-    void replaceFileReference(const QUuid& cueID, const QUuid& attachmentID,
-                              const ContinuationPayload& expected,
-                              const FileAttachment& replacement);
-
-    // ---- Deleting (NotchViewModelDeletion.cpp). Queued by their callers; deleteCue and
-    // deleteCues after markBusy, ending with unmarkBusy. ----
-
-    QCoro::Task<void> deleteCue(QUuid cueID);
-    // Deletes several cues with one write of the cue file; cues already gone are skipped.
-    QCoro::Task<void> deleteCues(QList<QUuid> cueIDs);
-    // Empties the cue file, Recently Deleted, the previews, every notification and everything
-    // kept about past cues, and puts the notch to rest.
-    QCoro::Task<void> deleteAllCueData();
-
-    // ---- Undo and the deletion feedback bar (NotchViewModelUndo.cpp). ----
-
-    void undoLastDeletion();
-    void showDeletionFeedback(double seconds);
-    void hideDeletionFeedback();
-    void setDeletionFeedbackHold(DeletionFeedbackHold hold, bool active);
-
-    // ---- Recently Deleted, backup and restore (NotchViewModelRecovery.cpp). ----
-
-    QCoro::Task<void> refreshRecentlyDeleted();
-    void restoreFromRecentlyDeleted(const QUuid& cueID);
-    void permanentlyDeleteRecentlyDeleted(const QUuid& cueID);
-    // Wait for the operations already queued, then read the repository.
-    QCoro::Task<platform::Result<QList<Continuation>, BackupFailure>> loadBackupSnapshot();
-    QCoro::Task<platform::Result<CueBackupRestorePreview, BackupFailure>>
-    prepareBackupRestore(QList<Continuation> archiveCues);
-    QCoro::Task<platform::Result<CueBackupRestoreResult, BackupFailure>>
-    restoreBackup(QList<Continuation> archiveCues);
 
     // ---- Link previews (NotchViewModelLinkPreviews.cpp). ----
 
@@ -504,7 +396,7 @@ public:
 
     void scheduleSnoozeWake();
     // Brings the system notifications in line with the cues and publishes the report.
-    QCoro::Task<void> reconcileReminders();
+    QCoro::Task<void> reconcileReminders() override;
     // reconcileReminders, then clears notificationRefreshQueued; queued on the chain.
     QCoro::Task<void> refreshNotifications();
     // Queues refreshNotifications unless one is queued already.
@@ -514,10 +406,8 @@ public:
 
     // ---- Initial load (NotchViewModelLoad.cpp). The first operation of the chain. ----
 
+    // The cue operations' load, then the previews, the place icons and the reminders.
     QCoro::Task<void> loadCues();
-    // True once loadCues has read the cues and Recently Deleted; a failed load leaves it false
-    // (its message is in operationError).
-    bool cuesLoaded() const { return m_cuesLoaded; }
 
     // ---- Best match and the resting title (NotchViewModelTitle.cpp). ----
 
@@ -637,13 +527,6 @@ signals:
     void stateChanged();
     void displayStateChanged();
     void menuBarCueCountChanged();
-    void continuationsChanged();
-    void recentlyDeletedCuesChanged();
-    void isCueRecoveryBusyChanged();
-    void canUndoCueDeletionChanged();
-    void isDeletionFeedbackVisibleChanged();
-    void deletionFeedbackCountdownChanged();
-    void deletionAnimationRevisionChanged();
     void linkPreviewsChanged();
     void fetchingPreviewIDsChanged();
     void previewMessagesChanged();
@@ -662,8 +545,6 @@ signals:
     void selectedWakeScopeChanged();
     void validationMessageChanged();
     void isSavingChanged();
-    void busyContinuationIDsChanged();
-    void operationErrorChanged();
     void failedSaveChanged();
     void captureContextChanged();
     void fileDraftURLChanged();
@@ -702,17 +583,6 @@ private:
         QList<LeaveItThereApp> apps;
         QDateTime read;
     };
-    // One queued cue update (see performCueUpdate).
-    struct CueUpdate {
-        QUuid cueID;
-        std::function<void(bool)> completion;
-        QString failureText;
-        std::function<void(Continuation&)> change;
-        std::function<QCoro::Task<void>(Continuation)> followUp;
-        // Checked against the saved cue when the update runs; false refuses it with the
-        // failure text alone.
-        std::function<bool(const Continuation&)> precondition;
-    };
     // One queued save (see runQueuedSave).
     struct QueuedSave {
         Continuation cue;
@@ -733,13 +603,26 @@ private:
         LinkPreviewCancellation cancellation;
     };
 
+    // What follows in the pill when the cue operations change the cues.
+    void cueWorkEnded() override;
+    void cueTimesChanged() override;
+    void cueRewritten(const Continuation& cue) override;
+    void cueLeftWoken(const QUuid& cueID) override;
+    void cuePresent(const QUuid& cueID) override;
+    void forgetVisits(const QSet<QUuid>& cueIDs) override;
+    void pendingCuesChanged() override;
+    std::optional<LinkPreviewSnapshot> linkPreviewOf(const QUuid& cueID) const override;
+    void linkPreviewRestored(const QUuid& cueID, const LinkPreviewSnapshot& preview) override;
+    void cuesDeleted(const QSet<QUuid>& cueIDs) override;
+    void linkPreviewsCleared() override;
+    void allCueDataDeleted() override;
+
     // Publishing: a value is assigned and announced only when it differs.
     template <typename T> bool publish(T& field, const T& value, void (NotchViewModel::*signal)());
 
     QDateTime now() const;
     QString localized(const QString& english) const;
     ReminderReconciling* reconciling() const;
-    ContinuationRecoveryRepository* recovery() const;
     AppContextProfile captureProfile(const PinwellContext& place) const;
     QString captureRequirementText(const AppContextProfile& profile) const;
     const Continuation* findCue(const QUuid& cueID) const;
@@ -747,8 +630,6 @@ private:
     void setDisplayState(NotchDisplayState state);
     void setIsSaving(bool value);
     void setFailedSave(const std::optional<Continuation>& cue);
-    void setContinuations(const QList<Continuation>& cues);
-    void setRecentlyDeletedCues(const QList<RecentlyDeletedCue>& entries);
     void setPresentedCueIDs(const QList<QUuid>& ids);
     void setReminder(const std::optional<Continuation>& cue);
     void setContextMatch(const ContextMatch& match);
@@ -757,10 +638,6 @@ private:
     void setIsCaptureHint(bool value);
     void setIsPeekHovered(bool value);
     void setIsResolvingCaptureContext(bool value);
-    void setIsCueRecoveryBusy(bool value);
-    void setCanUndoCueDeletion(bool value);
-    void setIsDeletionFeedbackVisible(bool value);
-    void setDeletionFeedbackCountdown(const DeletionCountdown& countdown);
     void setSelectedWakeScope(PinWellScope scope);
     void setLeaveItThereConfirmation(const std::optional<LeaveItThereTarget>& target);
     void setFileDraftURL(const std::optional<QUrl>& url);
@@ -771,7 +648,6 @@ private:
     void setPreviewMessages(const PreviewMessageMap& messages);
     void setPlaceIcons(const PlaceIconMap& icons);
     void setReminderReport(const ReminderReport& report);
-    void setBusyContinuationIDs(const QSet<QUuid>& ids);
     void setMenuBarCueCount(int count);
 
     // Context feed.
@@ -791,48 +667,12 @@ private:
     static bool isPeekLength(double seconds);
     QString sleepingTitleTemplate(int* count) const;
 
-    // Cue updates.
-    void queueCueUpdate(CueUpdate update);
-    QCoro::Task<void> performCueUpdate(CueUpdate update);
-    void queueChecklistToggle(const QUuid& cueID, const QUuid& itemID, bool skip);
-    // A checklist set aside into the future gets its Later notification again.
-    QCoro::Task<void> refreshChecklistLaterNotification(Continuation cue);
-
-    // Content and deletion.
-    QCoro::Task<void> openSavedPageBody(QUuid cueID);
-    // Every notification of the program and the record of deliveries, or (with a service that
-    // does not reconcile) those of the given cues.
-    QCoro::Task<void> forgetAllNotifications(QList<Continuation> cues);
-
-    // Recovery.
-    QCoro::Task<StorageStatus> reloadRecentlyDeleted();
-    void startRecoveryOperation(const QUuid& cueID, bool restore);
-    QCoro::Task<void> restoreDeletedCueOperation(QUuid cueID);
-    QCoro::Task<void> purgeDeletedCueOperation(QUuid cueID);
-    QCoro::Task<void> waitForQueuedMutations();
-    void registerRestoredCue(const Continuation& cue);
-    void refreshSleepingPendingFlag();
-    void endRecoveryOperation(const QUuid& cueID, const std::optional<QString>& failure);
-    // A cue back from Recently Deleted or gone for good can no longer be undone.
-    void dropUndoOf(const QUuid& cueID);
-    using BackupRestoreOutcome = platform::Result<CueBackupRestoreResult, BackupFailure>;
-    QCoro::Task<void>
-    restoreBackupOperation(QList<Continuation> archiveCues,
-                           std::shared_ptr<std::optional<BackupRestoreOutcome>> outcome);
-
-    // Undo.
-    QCoro::Task<void> runUndoRestore(QUuid cueID, DeletedCueUndo remembered);
-    void scheduleDeletionFeedbackEnd();
-    double deletionCountdownNow() const;
-
     // Link previews.
     QCoro::Task<void> runLinkPreviewFetch(PreviewFetch fetch);
     QCoro::Task<void> storeLinkPreview(QUuid cueID, QUuid token, QString linkText,
                                        LinkPreviewStoring* store, LinkPreviewSnapshot snapshot);
     void finishLinkPreviewFetch(const QUuid& cueID, const QUuid& token);
     void forgetLinkPreviewState(const QUuid& cueID);
-    void finishDeletion(const QList<DeletedCueUndo>& listed, const QSet<QUuid>& gone,
-                        const std::optional<QString>& error);
     void setFetchingPreview(const QUuid& cueID, bool fetching);
     void setPreviewMessage(const QUuid& cueID, const std::optional<QString>& message);
 
@@ -935,19 +775,6 @@ private:
     NotchState m_state{NotchState::Sleeping{false}};
     NotchDisplayState m_displayState = NotchDisplayState::hidden;
     int m_menuBarCueCount = 0;
-    QList<Continuation> m_continuations;
-    QList<RecentlyDeletedCue> m_recentlyDeletedCues;
-    bool m_isCueRecoveryBusy = false;
-
-    // Deletion undo and feedback.
-    std::optional<DeletedCueUndo> m_deletedCueUndo;
-    bool m_canUndoCueDeletion = false;
-    bool m_isDeletionFeedbackVisible = false;
-    DeletionCountdown m_deletionFeedbackCountdown{6.0, 0.0, std::nullopt};
-    QUuid m_deletionAnimationRevision = QUuid::createUuid();
-    std::set<DeletionFeedbackHold> m_deletionFeedbackHolds;
-    DelayedAction m_deletionFeedbackTask;
-    std::optional<QUuid> m_deletionFeedbackToken;
 
     // Link previews.
     SnapshotMap m_linkPreviews;
@@ -1002,9 +829,6 @@ private:
     // Saving and errors.
     std::optional<QString> m_validationMessage;
     bool m_isSaving = false;
-    QSet<QUuid> m_busyContinuationIDs;
-    std::optional<QString> m_operationError;
-    bool m_cuesLoaded = false;
     std::optional<Continuation> m_failedSave;
     std::optional<PinwellContext> m_captureContext;
 
@@ -1035,9 +859,6 @@ private:
     double m_peekRemaining = cuePeekSeconds;
     QUuid m_captureSessionID = QUuid::createUuid();
     QUuid m_editorFocusRequestID = QUuid::createUuid();
-    TaskChain m_mutationChain;
-    int m_mutationGeneration = 0;
-    QHash<QUuid, int> m_mutationCounts;
     ReturnVisitTracker m_returnVisits{1.5};
     std::optional<ContextObservation> m_latestObservation;
     std::optional<Continuation> m_savingVisit;
@@ -1053,6 +874,9 @@ private:
     TaskChain m_placeIconChain;
     std::optional<LiveApplications> m_liveLeaveItThereApps;
     std::optional<LeaveItThereTarget> m_leaveItThereConfirmation;
+
+    // Last, so that it goes first: its chain drops the queued work before the rest goes.
+    std::unique_ptr<CueOperations> m_cues;
 };
 
 } // namespace pinwell

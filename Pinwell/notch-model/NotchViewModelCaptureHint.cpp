@@ -60,7 +60,7 @@ bool NotchViewModel::showCaptureHint(bool preview)
         !preferences.contextPeeks() || preferences.isPaused())
         return false;
     if (m_displayState != NotchDisplayState::hidden || m_isSaving ||
-        !m_busyContinuationIDs.isEmpty() || m_failedSave)
+        !m_cues->busyContinuationIDs().isEmpty() || m_failedSave)
         return false;
     if (!m_noteDraft.isEmpty() || !m_linkDraft.isEmpty() || !m_linkMessageDraft.isEmpty() ||
         composerHasDraft(AttachmentType::checklist) || m_fileDraftURL)

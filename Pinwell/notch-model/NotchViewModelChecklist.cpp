@@ -172,7 +172,7 @@ QList<Continuation> NotchViewModel::reusableChecklists() const
         return {};
     const PinwellContext place = captureContextForComposer();
     QList<Continuation> candidates;
-    for (const Continuation& cue : m_continuations)
+    for (const Continuation& cue : m_cues->continuations())
         if (cue.completedAt && isChecklistWithSteps(cue) &&
             ContextMatch::evaluate(cue, place).score >= requiredMatchScore(cue))
             candidates.append(cue);
@@ -227,7 +227,7 @@ bool NotchViewModel::reuseChecklist(const QUuid& cueID)
 {
     const auto* attaching = std::get_if<NotchState::Attaching>(&m_state.value);
     if (m_isSaving || m_isResolvingCaptureContext || m_captureResolutionAborted ||
-        m_busyContinuationIDs.contains(cueID) || !attaching ||
+        m_cues->busyContinuationIDs().contains(cueID) || !attaching ||
         attaching->type != AttachmentType::checklist)
         return false;
     if (!isDraftEmpty()) {
@@ -251,20 +251,20 @@ bool NotchViewModel::reuseChecklist(const QUuid& cueID)
 
 bool NotchViewModel::openComposerWithChecklist(const QUuid& cueID)
 {
-    if (m_isSaving || m_isResolvingCaptureContext || m_busyContinuationIDs.contains(cueID))
+    if (m_isSaving || m_isResolvingCaptureContext || m_cues->busyContinuationIDs().contains(cueID))
         return false;
     const Continuation* found = findCue(cueID);
     if (!found || !found->completedAt || !isChecklistWithSteps(*found))
         return false;
     if (!isDraftEmpty()) {
-        setOperationError(localized(
+        m_cues->setOperationError(localized(
             QStringLiteral("Save or clear your current draft before using this checklist again.")));
         return false;
     }
     const Continuation cue = *found;
     const AppContextProfile profile = captureProfile(cue.context);
     if (!meetsCaptureRequirement(cue.context, profile)) {
-        setOperationError(localized(captureRequirementText(profile)));
+        m_cues->setOperationError(localized(captureRequirementText(profile)));
         return false;
     }
     resetComposerDrafts();
@@ -273,7 +273,7 @@ bool NotchViewModel::openComposerWithChecklist(const QUuid& cueID)
     openComposer(cue.context, false);
     m_openingSavedChecklist = false;
     setSelectedWakeScope(reusedChecklistScope(cue));
-    setOperationError(std::nullopt);
+    m_cues->setOperationError(std::nullopt);
     setState({NotchState::Attaching{AttachmentType::checklist}});
     return true;
 }

@@ -45,7 +45,7 @@ void NotchViewModel::dismiss()
     m_peekDeadline.reset();
     setIsPeekHovered(false);
     setDisplayState(NotchDisplayState::hidden);
-    setState(NotchState{NotchState::Sleeping{hasPendingContinuations()}});
+    setState(NotchState{NotchState::Sleeping{m_cues->hasPendingContinuations()}});
     setValidationMessage(std::nullopt);
     // Cues that returned while the notch was busy wake once the current event is done, unless
     // the notch was shown again in the meantime.

@@ -1,23 +1,10 @@
-// What the cue operations do after a successful write: the woken cues, the visit of the cue and
-// its system notifications.
+// What follows in the pill when the cue operations change the cues: the woken cues, the reminder
+// card, the visits, the reminders and the link previews.
 #include "NotchViewModel.h"
 
 #include "Pinwell/storage/PinwellPreferences.h"
 
 namespace pinwell {
-
-namespace {
-
-// An open note whose reminder time has come.
-bool isDueReminder(const Continuation& cue, const QDateTime& now)
-{
-    if (cue.completedAt)
-        return false;
-    const auto due = effectiveReminderDate(cue);
-    return due && *due <= now;
-}
-
-} // namespace
 
 void NotchViewModel::forgetPresentedCue(const QUuid& cueID)
 {
@@ -63,22 +50,13 @@ QCoro::Task<void> NotchViewModel::rescheduleCueReminder(Continuation cue)
     if (!self)
         co_return;
     if (scheduled.isError())
-        setOperationError(localized(QStringLiteral(
+        m_cues->setOperationError(localized(QStringLiteral(
             "The cue is saved, but its reminder notification could not be updated.")));
-}
-
-void NotchViewModel::stampDueReminderReturn(Continuation& cue) const
-{
-    const QDateTime current = now();
-    if (!isDueReminder(cue, current))
-        return;
-    if (!cue.returnedAt || *cue.returnedAt < current)
-        cue.returnedAt = current;
 }
 
 void NotchViewModel::acknowledgeDueReminder(const Continuation& cue)
 {
-    if (!isDueReminder(cue, now()))
+    if (!CueOperations::isDueReminder(cue, now()))
         return;
     if (const auto key = ReminderReport::deliveryKey(cue))
         m_timedPeekKeys.insert(*key);
@@ -90,6 +68,97 @@ void NotchViewModel::registerCuePresent(const QUuid& cueID)
 {
     m_returnVisits.forgetVisits({cueID});
     m_returnVisits.registerPresent(cueID);
+}
+
+void NotchViewModel::openCueDetails(const QUuid& cueID)
+{
+    dismiss();
+    if (requestOpenContinuation)
+        requestOpenContinuation(cueID);
+}
+
+void NotchViewModel::cueWorkEnded()
+{
+    refreshForCurrentContext();
+}
+
+void NotchViewModel::cueTimesChanged()
+{
+    scheduleSnoozeWake();
+}
+
+void NotchViewModel::cueRewritten(const Continuation& cue)
+{
+    if (m_reminder && m_reminder->id == cue.id)
+        setReminder(cue);
+}
+
+void NotchViewModel::cueLeftWoken(const QUuid& cueID)
+{
+    forgetPresentedCue(cueID);
+}
+
+void NotchViewModel::cuePresent(const QUuid& cueID)
+{
+    registerCuePresent(cueID);
+}
+
+void NotchViewModel::forgetVisits(const QSet<QUuid>& cueIDs)
+{
+    m_returnVisits.forgetVisits(cueIDs);
+}
+
+void NotchViewModel::pendingCuesChanged()
+{
+    if (m_state.kind() == NotchState::Kind::sleeping)
+        setState(NotchState{NotchState::Sleeping{m_cues->hasPendingContinuations()}});
+}
+
+std::optional<LinkPreviewSnapshot> NotchViewModel::linkPreviewOf(const QUuid& cueID) const
+{
+    const auto found = m_linkPreviews.constFind(cueID);
+    if (found == m_linkPreviews.constEnd())
+        return std::nullopt;
+    return *found;
+}
+
+void NotchViewModel::linkPreviewRestored(const QUuid& cueID, const LinkPreviewSnapshot& preview)
+{
+    SnapshotMap previews = m_linkPreviews;
+    previews.insert(cueID, preview);
+    setLinkPreviews(previews);
+}
+
+void NotchViewModel::cuesDeleted(const QSet<QUuid>& cueIDs)
+{
+    SnapshotMap previews = m_linkPreviews;
+    for (const QUuid& id : cueIDs) {
+        forgetLinkPreviewState(id);
+        previews.remove(id);
+    }
+    setLinkPreviews(previews);
+}
+
+void NotchViewModel::linkPreviewsCleared()
+{
+    cancelLinkPreviewFetches();
+    setLinkPreviews({});
+}
+
+void NotchViewModel::allCueDataDeleted()
+{
+    m_returnVisits.forgetVisits(
+        QSet<QUuid>(m_returnVisits.visits().keyBegin(), m_returnVisits.visits().keyEnd()));
+    setPresentedCueIDs({});
+    m_snoozeWakeTask.cancel();
+    setReminder(std::nullopt);
+    setContextMatch(ContextMatch::noMatch());
+    // What else the program kept about past cues goes too: a failed save that Retry would write
+    // again, the phrases learnt from saved notes and the reminders that already peeked.
+    setFailedSave(std::nullopt);
+    m_preferences.setLocalCompletionHistory(std::nullopt);
+    m_timedPeekKeys.clear();
+    dismiss();
 }
 
 } // namespace pinwell

@@ -3,7 +3,6 @@
 
 #include "Pinwell/services/CueContentAccessService.h"
 #include "Pinwell/services/FileBookmarkService.h"
-#include "Pinwell/storage/DataFolders.h"
 #include "Pinwell/storage/FileShelfStore.h"
 #include "Pinwell/storage/StorageFiles.h"
 
@@ -137,15 +136,12 @@ bool NotchViewModel::acceptDroppedFiles(const QList<QUrl>& urls, QPointF point)
 {
     if (m_isSaving || urls.isEmpty())
         return false;
-    if (!m_fileShelfStore) {
-        m_ownFileShelfStore =
-            m_makeFileShelfStore
-                ? m_makeFileShelfStore()
-                : FileShelfStore::makeDefault(DataFolders::resolve(), [this](const QUrl& url) {
-                      return makeFileBookmark(url);
-                  });
+    if (!m_fileShelfStore && m_makeFileShelfStore) {
+        m_ownFileShelfStore = m_makeFileShelfStore();
         attachFileShelfStore(m_ownFileShelfStore.get());
     }
+    if (!m_fileShelfStore)
+        return false;
     selectComposerType(AttachmentType::file);
     setShowsFileShelf(true);
 

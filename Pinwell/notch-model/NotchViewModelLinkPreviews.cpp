@@ -89,7 +89,7 @@ QCoro::Task<void> NotchViewModel::runLinkPreviewFetch(PreviewFetch fetch)
     snapshot.image = content->image;
     snapshot.siteName = cut(content->siteName, 128);
     snapshot.pageDescription = cut(content->pageDescription, 1024);
-    const ChainTicket stored = enqueueMutation(
+    const ChainTicket stored = m_cues->enqueueMutation(
         [this, cueID = fetch.cueID, token = fetch.token, text = fetch.linkText, store = fetch.store,
          snapshot] { return storeLinkPreview(cueID, token, text, store, snapshot); });
     co_await stored.finished();

@@ -1,8 +1,6 @@
 // The initial load: the first operation of the mutation chain.
 #include "NotchViewModel.h"
 
-#include "Pinwell/notch-model/CueOrders.h"
-
 #include <QPointer>
 
 namespace pinwell {
@@ -10,37 +8,21 @@ namespace pinwell {
 QCoro::Task<void> NotchViewModel::loadCues()
 {
     QPointer<NotchViewModel> self(this);
-    m_cuesLoaded = false;
-    const QString failure = QStringLiteral("Your cues could not be loaded: {0}");
-    const StorageResult<QList<Continuation>> loaded = co_await m_repository.loadContinuations();
-    if (!self)
+    auto loading = m_cues->loadCues();
+    const std::optional<QList<Continuation>> loaded = co_await std::move(loading);
+    if (!self || !loaded)
         co_return;
-    if (loaded.isError()) {
-        setOperationError(withDescription(failure, loaded.error().message()));
-        co_return;
-    }
-    QList<Continuation> cues = loaded.value();
-    cue_orders::sortNewestFirst(cues);
-    setContinuations(cues);
-
-    const StorageStatus deleted = co_await reloadRecentlyDeleted();
-    if (!self)
-        co_return;
-    if (deleted.isError()) {
-        setOperationError(withDescription(failure, deleted.error().message()));
-        co_return;
-    }
-    m_cuesLoaded = true;
-
     if (LinkPreviewStoring* store = m_previewStore) {
         // The store cleans up previews of cues that are gone, so it gets the load as it came.
-        const auto previews = co_await store->loadSnapshots(loaded);
+        StorageResult<QList<Continuation>> asLoaded = platform::ok(*loaded);
+        auto reading = store->loadSnapshots(std::move(asLoaded));
+        const auto previews = co_await std::move(reading);
         if (!self)
             co_return;
         setLinkPreviews(previews.isOk() ? previews.value() : SnapshotMap{});
     }
     if (m_state.kind() == NotchState::Kind::sleeping)
-        setState(NotchState{NotchState::Sleeping{hasPendingContinuations()}});
+        setState(NotchState{NotchState::Sleeping{m_cues->hasPendingContinuations()}});
     requestPlaceIcons();
     scheduleSnoozeWake();
     co_await reconcileReminders();

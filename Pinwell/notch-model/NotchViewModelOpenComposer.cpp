@@ -100,7 +100,7 @@ void NotchViewModel::openComposer(const PinwellContext& place, bool resume)
     }
 
     if (m_failedSave)
-        setOperationError(
+        m_cues->setOperationError(
             QStringLiteral("An earlier cue could not be saved. Its content is kept for Retry."));
 }
 

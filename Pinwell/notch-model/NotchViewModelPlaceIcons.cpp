@@ -26,7 +26,7 @@ std::optional<QString> NotchViewModel::placeIconKey(const Continuation& cue)
 void NotchViewModel::requestPlaceIcons()
 {
     QSet<QString> keys;
-    for (const Continuation& cue : std::as_const(m_continuations))
+    for (const Continuation& cue : std::as_const(m_cues->continuations()))
         if (const auto key = placeIconKey(cue))
             keys.insert(*key);
     for (const QString& key : std::as_const(keys))

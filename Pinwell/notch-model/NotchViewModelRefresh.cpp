@@ -40,7 +40,7 @@ QList<Continuation> NotchViewModel::rankedMatches(const ContextObservation& obse
     const QDateTime now = this->now();
     const ContextMatchKeys place(observation.context);
     std::vector<Ranked> ranked;
-    for (const Continuation& cue : m_continuations) {
+    for (const Continuation& cue : m_cues->continuations()) {
         if ((only && !only->contains(cue.id)) || !takesPartInPlaceMatching(cue, now))
             continue;
         const MatchableCue matchable(cue);
@@ -61,8 +61,8 @@ QList<Continuation> NotchViewModel::rankedMatches(const ContextObservation& obse
 QList<Continuation> NotchViewModel::trackedCues() const
 {
     if (!m_savingVisit || findCue(m_savingVisit->id))
-        return m_continuations;
-    QList<Continuation> cues = m_continuations;
+        return m_cues->continuations();
+    QList<Continuation> cues = m_cues->continuations();
     cues.append(*m_savingVisit);
     return cues;
 }
@@ -85,7 +85,7 @@ void NotchViewModel::refreshForCurrentContext()
     const bool counts = !showNotch && !paused && !excluded;
     setMenuBarCueCount(counts ? int(rankedMatches(observation, &present).size()) : 0);
 
-    if (reminderShown || !canWake() || m_isSaving || !m_busyContinuationIDs.isEmpty())
+    if (reminderShown || !canWake() || m_isSaving || !m_cues->busyContinuationIDs().isEmpty())
         return;
 
     if (!showNotch) {
@@ -156,7 +156,8 @@ void NotchViewModel::queueReturnDates(const QList<Continuation>& cues, const QDa
     QList<Continuation> returned = cues;
     for (Continuation& cue : returned)
         cue.returnedAt = returnedAt;
-    enqueueMutation([this, returned = std::move(returned)] { return saveReturnDates(returned); });
+    m_cues->enqueueMutation(
+        [this, returned = std::move(returned)] { return saveReturnDates(returned); });
 }
 
 // Keeps only the return date of each cue: everything else of the stored cue may have changed
@@ -179,12 +180,12 @@ QCoro::Task<void> NotchViewModel::saveReturnDates(QList<Continuation> cues)
     if (!self)
         co_return;
     if (status.isError()) {
-        setOperationError(withDescription(
+        m_cues->setOperationError(withDescription(
             QStringLiteral("Pinwell could not record this return. Your cue is still saved. {0}"),
             status.error().message()));
         co_return;
     }
-    upsertContinuations(updated);
+    m_cues->upsertContinuations(updated);
     // A reconciling service settles reminders of returned cues at its next reconciliation.
     if (!reconciling())
         for (const Continuation& cue : std::as_const(updated))

@@ -28,7 +28,7 @@ void NotchViewModel::scheduleSnoozeWake()
     m_snoozeWakeTask.cancel();
     const QDateTime now = this->now();
     std::optional<QDateTime> earliest;
-    for (const Continuation& cue : std::as_const(m_continuations)) {
+    for (const Continuation& cue : std::as_const(m_cues->continuations())) {
         const auto date = wakeDate(cue);
         if (date && *date > now && (!earliest || *date < *earliest))
             earliest = date;
@@ -49,7 +49,7 @@ QCoro::Task<void> NotchViewModel::reconcileReminders()
         co_return;
     QPointer<NotchViewModel> self(this);
     const ReminderReport report = co_await service->reconcileReminders(
-        m_continuations, m_preferences.systemNotifications(), now());
+        m_cues->continuations(), m_preferences.systemNotifications(), now());
     if (!self)
         co_return;
     setReminderReport(report);
@@ -68,14 +68,14 @@ void NotchViewModel::queueNotificationRefresh()
     if (m_notificationRefreshQueued)
         return;
     m_notificationRefreshQueued = true;
-    enqueueMutation([this] { return refreshNotifications(); });
+    m_cues->enqueueMutation([this] { return refreshNotifications(); });
 }
 
 QList<Continuation> NotchViewModel::catchUpReminderCues() const
 {
     const QSet<QUuid> ids(m_reminderReport.catchUpIDs.begin(), m_reminderReport.catchUpIDs.end());
     QList<Continuation> cues;
-    for (const Continuation& cue : m_continuations) {
+    for (const Continuation& cue : m_cues->continuations()) {
         if (!ids.contains(cue.id) || cue.completedAt)
             continue;
         const auto due = effectiveReminderDate(cue);
@@ -94,7 +94,7 @@ void NotchViewModel::reviewCatchUpReminders()
     ReminderReport report = m_reminderReport;
     report.catchUpIDs.clear();
     setReminderReport(report);
-    enqueueMutation([this, cues, ids] { return applyRemindersReviewed(cues, ids); });
+    m_cues->enqueueMutation([this, cues, ids] { return applyRemindersReviewed(cues, ids); });
 }
 
 QCoro::Task<void> NotchViewModel::applyRemindersReviewed(QList<Continuation> cues, QSet<QUuid> ids)

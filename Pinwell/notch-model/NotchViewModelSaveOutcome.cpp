@@ -41,7 +41,7 @@ QCoro::Task<void> NotchViewModel::runQueuedSave(QueuedSave save)
                 description));
         } else {
             setFailedSave(save.cue);
-            setOperationError(withDescription(
+            m_cues->setOperationError(withDescription(
                 QStringLiteral("An earlier cue could not be saved. Its content and destination "
                                "are kept for Retry. {0}"),
                 description));
@@ -52,7 +52,7 @@ QCoro::Task<void> NotchViewModel::runQueuedSave(QueuedSave save)
 
     const SaveOutcome& outcome = result.value();
     if (outcome.kind == SaveOutcome::Kind::duplicate) {
-        upsertContinuation(outcome.cue);
+        m_cues->upsertContinuation(outcome.cue);
         if (belongsToCurrentCapture(save.submissionCapture)) {
             if (save.destination)
                 setValidationMessage(
@@ -71,7 +71,7 @@ QCoro::Task<void> NotchViewModel::runQueuedSave(QueuedSave save)
     if (const auto key = placeIconKey(saved))
         requestPlaceIcon(*key);
     recordLocalCompletion(saved);
-    upsertContinuation(saved);
+    m_cues->upsertContinuation(saved);
     if (m_preferences.automaticLinkPreviews())
         fetchLinkPreview(saved.id);
     if (saved.id != save.cue.id && save.registeredPresent)
@@ -135,14 +135,15 @@ QCoro::Task<void> NotchViewModel::scheduleSavedNoteReminder(Continuation cue)
         co_return;
     }
     if (!m_preferences.systemNotifications()) {
-        setOperationError(QStringLiteral("The Note is saved with a reminder time. Enable System "
-                                         "notifications in Settings to receive its alert."));
+        m_cues->setOperationError(
+            QStringLiteral("The Note is saved with a reminder time. Enable System "
+                           "notifications in Settings to receive its alert."));
         co_return;
     }
     QPointer<NotchViewModel> self(this);
     const auto scheduled = co_await m_notificationService.scheduleNoteReminder(cue);
     if (self && scheduled.isError())
-        setOperationError(withDescription(
+        m_cues->setOperationError(withDescription(
             QStringLiteral("The Note is saved, but its desktop notification could not be "
                            "scheduled. Check System notifications. {0}"),
             platform::message(scheduled.error())));
@@ -196,7 +197,8 @@ void NotchViewModel::showSavedConfirmation(const QString& summary, double second
             return;
         self->setDisplayState(NotchDisplayState::hidden);
         self->setState(NotchState::transition(
-            self->m_state, {NotchEvent::ConfirmationElapsed{self->hasPendingContinuations()}}));
+            self->m_state,
+            {NotchEvent::ConfirmationElapsed{self->m_cues->hasPendingContinuations()}}));
         self->refreshForCurrentContext();
     });
 }
@@ -207,7 +209,7 @@ void NotchViewModel::retryFailedSave()
         return;
     setIsSaving(true);
     QPointer<NotchViewModel> self(this);
-    enqueueMutation([self, cue = *m_failedSave]() -> QCoro::Task<void> {
+    m_cues->enqueueMutation([self, cue = *m_failedSave]() -> QCoro::Task<void> {
         if (self)
             co_await self->runRetriedSave(cue);
     });
@@ -220,7 +222,7 @@ QCoro::Task<void> NotchViewModel::runRetriedSave(Continuation cue)
     if (!self)
         co_return;
     if (result.isError()) {
-        setOperationError(withDescription(
+        m_cues->setOperationError(withDescription(
             QStringLiteral(
                 "The earlier cue still could not be saved. Its content is kept for Retry. {0}"),
             result.error().message()));
@@ -231,7 +233,7 @@ QCoro::Task<void> NotchViewModel::runRetriedSave(Continuation cue)
     const SaveOutcome& outcome = result.value();
     if (outcome.kind == SaveOutcome::Kind::inserted) {
         const Continuation saved = outcome.cue;
-        upsertContinuation(saved);
+        m_cues->upsertContinuation(saved);
         if (m_preferences.automaticLinkPreviews())
             fetchLinkPreview(saved.id);
         m_returnVisits.registerPresent(saved.id);
@@ -240,10 +242,10 @@ QCoro::Task<void> NotchViewModel::runRetriedSave(Continuation cue)
         if (!self)
             co_return;
     } else {
-        upsertContinuation(outcome.cue);
+        m_cues->upsertContinuation(outcome.cue);
     }
     setFailedSave(std::nullopt);
-    setOperationError(std::nullopt);
+    m_cues->setOperationError(std::nullopt);
     setIsSaving(false);
     refreshForCurrentContext();
 }
@@ -264,7 +266,7 @@ void NotchViewModel::discardFailedSave()
     if (m_isSaving)
         return;
     setFailedSave(std::nullopt);
-    setOperationError(std::nullopt);
+    m_cues->setOperationError(std::nullopt);
 }
 
 } // namespace pinwell

@@ -41,7 +41,7 @@ bool NotchViewModel::refuseWhileSaveFailed()
         return false;
     setValidationMessage(
         QStringLiteral("Retry or discard the earlier unsaved cue first. This draft is kept."));
-    setOperationError(QStringLiteral(
+    m_cues->setOperationError(QStringLiteral(
         "An earlier cue could not be saved. Its content and destination are kept for Retry."));
     return true;
 }
@@ -125,7 +125,7 @@ void NotchViewModel::prepareCueForSave(const ContinuationPayload& payload, PinWe
 
     QueuedSave save{cue, m_captureSessionID, destination, registered, payload, scope};
     QPointer<NotchViewModel> self(this);
-    enqueueMutation([self, save]() -> QCoro::Task<void> {
+    m_cues->enqueueMutation([self, save]() -> QCoro::Task<void> {
         if (self)
             co_await self->runQueuedSave(save);
     });

@@ -13,7 +13,7 @@ const QString countedTitle = QStringLiteral("You left {0} things here.");
 
 std::optional<Continuation> NotchViewModel::bestCueForCurrentContext() const
 {
-    const auto best = bestCueMatch(m_continuations, m_currentContext);
+    const auto best = bestCueMatch(m_cues->continuations(), m_currentContext);
     if (!best)
         return std::nullopt;
     return best->first;

@@ -43,7 +43,7 @@ bool NotchViewModel::wakeDueReminders()
         m_state.kind() == NotchState::Kind::reminder && m_displayState != NotchDisplayState::hidden)
         return true;
     if (!canWake() || m_displayState != NotchDisplayState::hidden || m_isSaving ||
-        !m_busyContinuationIDs.isEmpty() || !m_preferences.showNotch() ||
+        !m_cues->busyContinuationIDs().isEmpty() || !m_preferences.showNotch() ||
         !m_preferences.contextPeeks() || m_preferences.isPaused())
         return false;
     // A peek on a locked screen is seen by nobody, yet it would count as seen: due reminders
@@ -53,7 +53,7 @@ bool NotchViewModel::wakeDueReminders()
 
     const QDateTime now = this->now();
     QList<Continuation> due;
-    for (const Continuation& cue : std::as_const(m_continuations))
+    for (const Continuation& cue : std::as_const(m_cues->continuations()))
         if (isReminderPeekDue(cue, now))
             due.append(cue);
     if (due.isEmpty())
@@ -121,19 +121,19 @@ int NotchViewModel::presentedCueIndex() const
 void NotchViewModel::markReminderDone()
 {
     if (m_reminder)
-        markDone(m_reminder->id);
+        m_cues->markDone(m_reminder->id);
 }
 
 void NotchViewModel::toggleReminderChecklistItem(const QUuid& itemID)
 {
     if (m_reminder)
-        toggleChecklistItem(m_reminder->id, itemID);
+        m_cues->toggleChecklistItem(m_reminder->id, itemID);
 }
 
 void NotchViewModel::setReminderCueAside(const QDateTime& until)
 {
     if (m_reminder)
-        setAside(m_reminder->id, until);
+        m_cues->setAside(m_reminder->id, until);
 }
 
 void NotchViewModel::openFromPeek()

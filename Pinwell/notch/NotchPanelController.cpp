@@ -74,15 +74,12 @@ void NotchPanelController::bindModel()
             queued);
     connect(&model, &NotchViewModel::isPeekHoveredChanged, this,
             [this] { refreshPresenterConfigurations(true); });
-    for (auto signal :
-         {&NotchViewModel::isSavingChanged, &NotchViewModel::busyContinuationIDsChanged})
-        connect(
-            &model, signal, this,
-            [this] {
-                applyPresenterSettings();
-                presentUpdateNoticeIfPossible();
-            },
-            queued);
+    const auto followBusy = [this] {
+        applyPresenterSettings();
+        presentUpdateNoticeIfPossible();
+    };
+    connect(&model, &NotchViewModel::isSavingChanged, this, followBusy, queued);
+    connect(&model.cues(), &CueOperations::busyContinuationIDsChanged, this, followBusy, queued);
     connect(&model, &NotchViewModel::currentContextChanged, this,
             &NotchPanelController::followContextDisplay);
     for (auto signal : {&PinwellPreferences::showNotchChanged, &PinwellPreferences::isPausedChanged,

@@ -43,7 +43,7 @@ void NotchPanelController::presentUpdateNoticeIfPossible()
         const bool idle = m_model.state().kind() == NotchState::Kind::sleeping &&
                           canPresentInNotch() && m_contextInteractionAllowed &&
                           m_hoverExpansionEnabled && m_interactionHoldCount == 0 &&
-                          !m_model.isSaving() && m_model.busyContinuationIDs().isEmpty() &&
+                          !m_model.isSaving() && m_model.cues().busyContinuationIDs().isEmpty() &&
                           m_model.displayState() == NotchDisplayState::hidden && active &&
                           active->phase() == eavesly::NotchPhase::collapsed &&
                           !notice.isPresented() && notice.pending();

@@ -135,7 +135,7 @@ void NotchPanelController::openComposer(const PinwellContext& place)
 void NotchPanelController::openComposerWithChecklist(const QUuid& cueID)
 {
     if (m_preferences.isPaused() || m_onboardingIsPresented) {
-        m_model.setOperationError(m_language.lookup(
+        m_model.cues().setOperationError(m_language.lookup(
             QStringLiteral("Resume Pinwell and finish setup before using this checklist again.")));
         return;
     }

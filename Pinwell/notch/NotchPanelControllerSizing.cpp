@@ -6,6 +6,7 @@
 #include "Pinwell/integrations/UpdateNotchNotice.h"
 #include "Pinwell/languages/LanguageStore.h"
 #include "Pinwell/notch-model/NotchViewModel.h"
+#include "Pinwell/notch/NotchAnimationMotion.h"
 #include "Pinwell/notch/NotchDisplayContent.h"
 #include "Pinwell/notch/NotchPanelController.h"
 #include "Pinwell/notch/PinwellCompactView.h"

@@ -31,15 +31,17 @@ NotchRootView::NotchRootView(LanguageStore& language, NotchViewModel& model,
 
     for (auto signal : {&NotchViewModel::stateChanged, &NotchViewModel::reminderChanged})
         connect(&model, signal, this, &NotchRootView::followState);
-    for (auto signal :
-         {&NotchViewModel::reminderChanged, &NotchViewModel::contextMatchChanged,
-          &NotchViewModel::busyContinuationIDsChanged, &NotchViewModel::presentedCueIDsChanged})
+    for (auto signal : {&NotchViewModel::reminderChanged, &NotchViewModel::contextMatchChanged,
+                        &NotchViewModel::presentedCueIDsChanged})
         connect(&model, signal, this, &NotchRootView::refreshCard);
-    for (auto signal : {&NotchViewModel::operationErrorChanged, &NotchViewModel::failedSaveChanged})
-        connect(&model, signal, this, &NotchRootView::followOperationError);
-    connect(&model, &NotchViewModel::continuationsChanged, this, [this] {
+    connect(&model.cues(), &CueOperations::busyContinuationIDsChanged, this,
+            &NotchRootView::refreshCard);
+    connect(&model.cues(), &CueOperations::operationErrorChanged, this,
+            &NotchRootView::followOperationError);
+    connect(&model, &NotchViewModel::failedSaveChanged, this, &NotchRootView::followOperationError);
+    connect(&model.cues(), &CueOperations::continuationsChanged, this, [this] {
         if (ContinuationHistoryView* shown = history())
-            shown->setContinuations(m_model.continuations());
+            shown->setContinuations(m_model.cues().continuations());
     });
     // Queued: the composer disables itself on the same signal, and only then is the focus gone.
     connect(&model, &NotchViewModel::isSavingChanged, this, &NotchRootView::keepKeyboardWhileSaving,
@@ -56,7 +58,7 @@ void NotchRootView::followOperationError()
         m_errorBanner->hide();
         m_errorBanner->deleteLater();
     }
-    const std::optional<QString>& message = m_model.operationError();
+    const std::optional<QString>& message = m_model.cues().operationError();
     if (!message)
         return;
     m_errorBanner = new CueOperationErrorView(
@@ -154,7 +156,7 @@ QWidget* NotchRootView::build(Content content)
             {[this] { m_model.dismiss(); }, [this](QUuid id) { m_model.openCueDetails(id); }},
             m_services.fileAvailability, {}, this);
         history->setObjectName(QStringLiteral("history"));
-        history->setContinuations(m_model.continuations());
+        history->setContinuations(m_model.cues().continuations());
         history->setFocus();
         return history;
     }
@@ -170,12 +172,12 @@ ContextReminderView* NotchRootView::makeCard()
     actions.onToggleChecklistItem = [this](QUuid id) { m_model.toggleReminderChecklistItem(id); };
     actions.onToggleChecklistSkip = [this](QUuid id) {
         if (m_model.reminder())
-            m_model.toggleChecklistItemSkipped(m_model.reminder()->id, id);
+            m_model.cues().toggleChecklistItemSkipped(m_model.reminder()->id, id);
     };
     actions.onDone = [this] { m_model.markReminderDone(); };
     actions.onOpenPage = [this] {
         if (m_model.reminder())
-            m_model.openSavedPage(m_model.reminder()->id);
+            m_model.cues().openSavedPage(m_model.reminder()->id);
     };
     actions.onSnooze = [this](ReminderSnoozeOption option) {
         m_model.setReminderCueAside(snoozeDate(option, QDateTime::currentDateTimeUtc()));
@@ -232,7 +234,7 @@ void NotchRootView::refreshCard()
     const Continuation& cue = *m_model.reminder();
     shown->setInputs({cue, m_model.contextMatch(), m_model.presentedCueIndex(),
                       int(m_model.presentedCues().size()),
-                      m_model.busyContinuationIDs().contains(cue.id)});
+                      m_model.cues().busyContinuationIDs().contains(cue.id)});
     shown->setFocus();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Platform/Clock.h"
+#include "Platform/ThreadHandOff.h"
 
 #include <QAbstractEventDispatcher>
 #include <QMetaObject>
@@ -57,21 +58,17 @@ auto runWithin(F work, platform::Clock& clock, std::chrono::milliseconds limit)
     QPointer<QObject> home(QAbstractEventDispatcher::instance());
     std::thread([state, home, work = std::move(work)]() mutable {
         auto result = std::make_shared<std::optional<R>>(work());
-        QMetaObject::invokeMethod(
-            home.data(),
-            [state, result] {
-                if (state->done)
-                    return; // too late: the caller went on without it
-                state->value = std::move(*result);
-                state->finish();
-            },
-            Qt::QueuedConnection);
+        platform::postTo(home.data(), [state, result] {
+            if (state->done)
+                return; // too late: the caller went on without it
+            state->value = std::move(*result);
+            state->finish();
+        });
     }).detach();
     const std::unique_ptr<platform::Timer> deadline = clock.makeTimer();
     deadline->setSingleShot(true);
     deadline->onTimeout = [state, home] {
-        QMetaObject::invokeMethod(
-            home.data(), [state] { state->finish(); }, Qt::QueuedConnection);
+        platform::postTo(home.data(), [state] { state->finish(); });
     };
     deadline->start(limit);
     detail::BoundedWorkAwaiter<R> answer{state.get()};

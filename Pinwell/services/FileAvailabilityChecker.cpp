@@ -1,5 +1,7 @@
 #include "Pinwell/services/FileAvailabilityChecker.h"
 
+#include "Platform/ThreadHandOff.h"
+
 #include <QCryptographicHash>
 #include <QPointer>
 #include <thread>
@@ -72,13 +74,10 @@ void FileAvailabilityChecker::startReads()
         std::thread([relay = m_relay, files = &m_files, read = std::move(read)] {
             const Kind kind =
                 FileBookmarkService::availability(read.bookmark, read.originalPath, *files).kind();
-            QMetaObject::invokeMethod(
-                relay.get(),
-                [relay, key = read.key, cueID = read.cueID, kind] {
-                    if (relay->owner)
-                        relay->owner->finish(key, cueID, kind);
-                },
-                Qt::QueuedConnection);
+            platform::postTo(relay.get(), [relay, key = read.key, cueID = read.cueID, kind] {
+                if (relay->owner)
+                    relay->owner->finish(key, cueID, kind);
+            });
         }).detach();
     }
 }

@@ -100,6 +100,18 @@ QTimeZone PinwellNotificationService::timeZone() const
     return zone.isValid() ? zone : QTimeZone::utc();
 }
 
+QString PinwellNotificationService::body(const Continuation& cue) const
+{
+    const auto* note = cue.payload.as<ContinuationPayload::Note>();
+    if (!note || !cue.noteReminderAt)
+        return cue.payload.summary();
+    auto known = m_bodies.find(cue.id);
+    if (known == m_bodies.end() || known->note != note->text ||
+        known->reminder != *cue.noteReminderAt)
+        known = m_bodies.insert(cue.id, {note->text, *cue.noteReminderAt, reminderBodyText(cue)});
+    return known->text;
+}
+
 QString PinwellNotificationService::noteReminderIdentifier(const QUuid& cueID)
 {
     return QStringLiteral("sandbox-note-reminder-") + uuidText(cueID);
@@ -119,7 +131,7 @@ PinwellNotificationService::scheduleLaterNotification(Continuation cue)
         identifier,
         {localized("Something is waiting in {0}").replace(QStringLiteral("{0}"), place),
          QString(),
-         cue.payload.summary(),
+         body(cue),
          {{QStringLiteral("cueID"), identifier}}},
         platform::TimeIntervalTrigger{std::max(now.msecsTo(*cue.snoozedUntil) / 1000.0, 1.0)}};
     m_center.removePendingRequests({identifier});
@@ -140,7 +152,7 @@ PinwellNotificationService::scheduleNoteReminder(Continuation cue)
     NotificationRequest request{identifier,
                                 {localized("Your note reminder"),
                                  QString(),
-                                 note->text,
+                                 body(cue),
                                  {{QStringLiteral("cueID"), uuidText(cue.id)},
                                   {QStringLiteral("reminderKind"), QStringLiteral("note-time")}}},
                                 // Due at the start of its minute.
@@ -233,7 +245,7 @@ NotificationRequest PinwellNotificationService::reconciledRequest(const Desired&
     return {desired.identifier,
             {localized(hasReminder ? "Reminder due" : "Something is waiting"),
              subtitle,
-             cue.payload.summary(),
+             body(cue),
              {{QStringLiteral("cueID"), desired.uuid},
               {QStringLiteral("reminderDate"), double(ms) / 1000.0}}},
             calendarTrigger(fire, QTimeZone::utc(), true)};
@@ -352,7 +364,7 @@ QCoro::Task<ReminderReport> PinwellNotificationService::reconcileReminders(QList
     const auto pendingByID = indexByIdentifier(pending);
     const ReminderDateWriter dates(timeZone());
     for (const Desired& entry : plan.desired) {
-        const QString summary = entry.cue->payload.summary();
+        const QString summary = body(*entry.cue);
         const QString subtitle = dates.text(entry.fireTime);
         const qint64 seconds = floorSecondsSinceEpoch(entry.fireTime);
         const QList<int> candidates = pendingByID.value(entry.identifier);

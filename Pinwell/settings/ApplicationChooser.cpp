@@ -5,6 +5,7 @@
 #include "Pinwell/ui-kit/ControlPainting.h"
 #include "Pinwell/ui-kit/DesktopApplicationIcons.h"
 #include "Pinwell/ui-kit/PinwellButton.h"
+#include "Pinwell/ui-kit/PinwellDialogLook.h"
 #include "Pinwell/ui-kit/PinwellInputChrome.h"
 #include "Pinwell/ui-kit/PinwellNativeTextField.h"
 #include "Pinwell/ui-kit/PinwellPalette.h"
@@ -90,6 +91,7 @@ public:
     {
         painter->save();
         painter->setRenderHint(QPainter::Antialiasing);
+        painter->setLayoutDirection(option.direction);
         const QRect row = option.rect.adjusted(0, 1, 0, -1);
         if (option.state & (QStyle::State_Selected | QStyle::State_MouseOver))
             controls::fillPath(*painter, controls::continuousRoundedRect(QRectF(row), 10),
@@ -139,6 +141,7 @@ ApplicationChooser::ApplicationChooser(
     setWindowModality(Qt::WindowModal);
     setAttribute(Qt::WA_DeleteOnClose);
     resize(420, 480);
+    applyPinwellDialogLook(this, LanguageStore::shared());
     QPalette palette = this->palette();
     palette.setColor(QPalette::Window, PinwellPalette::grey071());
     palette.setColor(QPalette::Base, PinwellPalette::grey071());

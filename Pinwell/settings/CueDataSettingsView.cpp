@@ -5,6 +5,7 @@
 #include "Pinwell/settings/SettingsConfirmation.h"
 #include "Pinwell/settings/SettingsFootnote.h"
 #include "Pinwell/ui-kit/PinwellButton.h"
+#include "Pinwell/ui-kit/PinwellDialogLook.h"
 #include "Pinwell/ui-kit/PinwellDivider.h"
 #include "Pinwell/ui-kit/PinwellPalette.h"
 
@@ -359,6 +360,7 @@ CueDataSettingsView::FileChooser CueDataSettingsView::qtFileChooser()
         dialog->setAttribute(Qt::WA_DeleteOnClose);
         dialog->setOption(QFileDialog::DontUseNativeDialog);
         dialog->setWindowModality(Qt::WindowModal);
+        applyPinwellDialogLook(dialog, LanguageStore::shared());
         dialog->setNameFilters(request.nameFilters);
         if (request.kind == CueDataFileRequest::Kind::save) {
             dialog->setAcceptMode(QFileDialog::AcceptSave);

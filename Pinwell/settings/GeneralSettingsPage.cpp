@@ -47,8 +47,10 @@ QWidget* GeneralSettingsPage::languageGroup()
 {
     PinwellPreferences& preferences = m_services.preferences;
     QList<PinwellSelectionMenu::Option> options;
+    // Each language goes by its own name; the choice of none reads in the chosen language.
     for (AppLanguage language : allAppLanguages())
-        options.append({displayName(language), QVariant::fromValue(language), false});
+        options.append({displayName(language), QVariant::fromValue(language),
+                        language == AppLanguage::system});
     m_language = new SettingsPickerRow(QStringLiteral("Language"), {}, false, options, {});
     showLanguage();
     connect(&m_language->menu(), &PinwellSelectionMenu::selectionChanged, this,
@@ -204,6 +206,7 @@ QWidget* GeneralSettingsPage::backgroundOpacityRow(DashboardAppearance& appearan
 void GeneralSettingsPage::showLanguage()
 {
     const AppLanguage language = m_services.preferences.appLanguage();
+    m_language->menu().setLocalizesValue(language == AppLanguage::system);
     m_language->show(displayName(language), QVariant::fromValue(language));
 }
 

@@ -1,6 +1,7 @@
 #include "Pinwell/settings/NotchAnimationSample.h"
 
 #include "Eavesly/NotchShape.h"
+#include "Pinwell/notch/NotchAnimationMotion.h"
 #include "Pinwell/ui-kit/ControlPainting.h"
 #include "Pinwell/ui-kit/PinwellPalette.h"
 #include "Platform/Clock.h"

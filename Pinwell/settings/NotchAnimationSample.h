@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Eavesly/NotchMotion.h"
 #include "Eavesly/NotchPhase.h"
 #include "Eavesly/detail/AnimatedValue.h"
 #include "Pinwell/model/NotchAnimationStyle.h"

@@ -176,7 +176,7 @@ QWidget* PrivacySettingsPage::yourDataGroup()
     NotchViewModel& model = m_services.model;
     m_savedCues = new SettingsValueRow(QStringLiteral("Saved cues"), {}, true);
     m_savedCues->setObjectName(QStringLiteral("SavedCues"));
-    connect(&model, &NotchViewModel::continuationsChanged, this,
+    connect(&model.cues(), &CueOperations::continuationsChanged, this,
             &PrivacySettingsPage::showCueCount);
     // The count is written in the language's digits.
     connect(&LanguageStore::shared(), &LanguageStore::selectionChanged, this,
@@ -187,9 +187,9 @@ QWidget* PrivacySettingsPage::yourDataGroup()
     group->addRow(m_savedCues);
     if (m_services.makeCueDataArea) {
         QWidget* area = m_services.makeCueDataArea();
-        area->setEnabled(!model.isCueRecoveryBusy());
-        connect(&model, &NotchViewModel::isCueRecoveryBusyChanged, area,
-                [area, &model] { area->setEnabled(!model.isCueRecoveryBusy()); });
+        area->setEnabled(!model.cues().isCueRecoveryBusy());
+        connect(&model.cues(), &CueOperations::isCueRecoveryBusyChanged, area,
+                [area, &model] { area->setEnabled(!model.cues().isCueRecoveryBusy()); });
         group->addRow(new PinwellDivider);
         group->addRow(area);
     }
@@ -238,7 +238,7 @@ void PrivacySettingsPage::showBrowserAccess()
 
 void PrivacySettingsPage::showCueCount()
 {
-    m_savedCues->setValue(localizedDigits(m_services.model.continuations().size()));
+    m_savedCues->setValue(localizedDigits(m_services.model.cues().continuations().size()));
 }
 
 } // namespace pinwell

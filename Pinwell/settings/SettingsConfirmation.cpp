@@ -1,6 +1,7 @@
 #include "Pinwell/settings/SettingsConfirmation.h"
 
 #include "Pinwell/languages/LanguageStore.h"
+#include "Pinwell/ui-kit/PinwellDialogLook.h"
 
 #include <QMessageBox>
 #include <QPushButton>
@@ -14,6 +15,7 @@ void SettingsConfirmation::ask(QWidget* parent, std::function<void(bool)> answer
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->setWindowModality(Qt::WindowModal);
     box->setTextFormat(Qt::PlainText);
+    applyPinwellDialogLook(box, LanguageStore::shared());
     if (destructive)
         box->setIcon(QMessageBox::Warning);
     box->setText(LanguageStore::localized(title));

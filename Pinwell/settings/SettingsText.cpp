@@ -2,10 +2,12 @@
 
 #include "Pinwell/languages/LanguageStore.h"
 #include "Pinwell/languages/LocalizedPhrasing.h"
+#include "Pinwell/languages/PhraseLineBreaks.h"
 
 #include <QEvent>
 #include <QPainter>
 #include <QStyle>
+#include <QTextLayout>
 
 namespace pinwell {
 
@@ -80,7 +82,49 @@ void SettingsText::paintEvent(QPaintEvent*)
         flags |= Qt::TextWordWrap;
     const int inset = margin();
     style()->drawItemText(&painter, contentsRect().adjusted(inset, inset, -inset, -inset), flags,
-                          palette(), isEnabled(), text(), foregroundRole());
+                          palette(), isEnabled(), shownText(), foregroundRole());
+}
+
+QString SettingsText::shownText() const
+{
+    return wordWrap() ? keepingPhrasesTogether(text(), LanguageStore::shared().localeIdentifier())
+                      : text();
+}
+
+int SettingsText::textWidth(int width) const
+{
+    const QMargins margins = contentsMargins();
+    return width - margins.left() - margins.right() - 2 * margin();
+}
+
+QStringList SettingsText::shownLines() const
+{
+    QTextLayout layout(shownText(), font());
+    QTextOption option;
+    option.setTextDirection(layoutDirection());
+    layout.setTextOption(option);
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine())
+        line.setLineWidth(wordWrap() ? textWidth(width()) : QWIDGETSIZE_MAX);
+    layout.endLayout();
+    QStringList lines;
+    for (int i = 0; i < layout.lineCount(); ++i) {
+        const QTextLine line = layout.lineAt(i);
+        lines.append(layout.text().mid(line.textStart(), line.textLength()).remove(QChar(0x2060)));
+    }
+    return lines;
+}
+
+// Phrases kept whole may need more lines than the toolkit's own breaks would.
+int SettingsText::heightForWidth(int width) const
+{
+    const int toolkit = QLabel::heightForWidth(width);
+    if (!wordWrap())
+        return toolkit;
+    const QMargins margins = contentsMargins();
+    const QRect bounds = fontMetrics().boundingRect(QRect(0, 0, textWidth(width), QWIDGETSIZE_MAX),
+                                                    Qt::TextWordWrap, shownText());
+    return std::max(toolkit, bounds.height() + margins.top() + margins.bottom() + 2 * margin());
 }
 
 void SettingsText::relabel()

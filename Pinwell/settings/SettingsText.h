@@ -12,6 +12,7 @@ namespace pinwell {
 // text wraps onto as many lines as it needs. The text runs and aligns in the widget's layout
 // direction: in a right-to-left window a heading of Latin letters ("Pinwell") stands on the right
 // like every other, and a sentence that begins with a Latin name still reads right to left.
+// Japanese and Chinese lines break between phrases, never inside a word or before its ending.
 class SettingsText : public QLabel {
     Q_OBJECT
 public:
@@ -35,12 +36,21 @@ public:
     // changes many times a second (a slider's value) repaints itself without laying out the page.
     void fixToOneLine(int width);
 
+    // The text as it is laid out: in Japanese and Chinese its phrases are kept whole on a line.
+    QString shownText() const;
+    // The lines the text is shown on at the present width.
+    QStringList shownLines() const;
+
+    int heightForWidth(int width) const override;
+
 protected:
     void changeEvent(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
 
 private:
     void relabel();
+    // The width the text is laid out in, for the widget's `width`.
+    int textWidth(int width) const;
 
     QString m_source;
     QStringList m_parts;

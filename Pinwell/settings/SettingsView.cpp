@@ -4,7 +4,6 @@
 #include "Pinwell/composer/CueOperationErrorView.h"
 #include "Pinwell/context/ContextEngine.h"
 #include "Pinwell/languages/LanguageStore.h"
-#include "Pinwell/languages/PinwellLanguageEnvironment.h"
 #include "Pinwell/notch-model/NotchViewModel.h"
 #include "Pinwell/services/SoundPlaybackService.h"
 #include "Pinwell/settings/AboutSettingsPage.h"
@@ -20,6 +19,7 @@
 #include "Pinwell/settings/ShortcutSettingsPage.h"
 #include "Pinwell/settings/UpdatesSettingsView.h"
 #include "Pinwell/ui-kit/ControlPainting.h"
+#include "Pinwell/ui-kit/PinwellLanguageEnvironment.h"
 #include "Pinwell/ui-kit/PinwellPalette.h"
 #include "Platform/AccessibilitySwitch.h"
 #include "Platform/Clock.h"
@@ -126,7 +126,7 @@ SettingsView::SettingsView(Services services, QWidget* parent)
     connect(&m_services.router, &SettingsRouter::selectionChanged, this,
             &SettingsView::showSelection);
     connect(&m_services.language, &LanguageStore::selectionChanged, this, &SettingsView::relabel);
-    connect(&m_services.model, &NotchViewModel::operationErrorChanged, this,
+    connect(&m_services.model.cues(), &CueOperations::operationErrorChanged, this,
             &SettingsView::showOperationError);
     connect(&m_services.model, &NotchViewModel::isSavingChanged, this,
             &SettingsView::showOperationError);
@@ -268,18 +268,21 @@ void SettingsView::confirmDeleteAll()
     question.ask(this, [model](bool confirmed) {
         if (!confirmed)
             return;
-        model->setOperationError(std::nullopt);
-        model->enqueueMutation([model] { return model->deleteAllCueData(); });
+        model->cues().setOperationError(std::nullopt);
+        model->cues().enqueueMutation([model] { return model->cues().deleteAllCueData(); });
     });
 }
 
 QWidget* SettingsView::makeCueDataArea()
 {
     NotchViewModel* model = &m_services.model;
-    return new CueDataSettingsView(
-        {[model] { return model->loadBackupSnapshot(); },
-         [model](QList<Continuation> cues) { return model->prepareBackupRestore(std::move(cues)); },
-         [model](QList<Continuation> cues) { return model->restoreBackup(std::move(cues)); }});
+    return new CueDataSettingsView({[model] { return model->cues().loadBackupSnapshot(); },
+                                    [model](QList<Continuation> cues) {
+                                        return model->cues().prepareBackupRestore(std::move(cues));
+                                    },
+                                    [model](QList<Continuation> cues) {
+                                        return model->cues().restoreBackup(std::move(cues));
+                                    }});
 }
 
 QWidget* SettingsView::currentPage() const
@@ -311,7 +314,7 @@ void SettingsView::showSelection()
 void SettingsView::showOperationError()
 {
     NotchViewModel& model = m_services.model;
-    const std::optional<QString> error = model.operationError();
+    const std::optional<QString> error = model.cues().operationError();
     delete m_banner;
     m_banner = nullptr;
     if (!error)

@@ -1,9 +1,13 @@
 #include "Pinwell/ui-kit/MonochromeTextField.h"
 
+#include "Pinwell/ui-kit/PinwellLanguageEnvironment.h"
+#include "Pinwell/ui-kit/PinwellMenuStyle.h"
 #include "Pinwell/ui-kit/PinwellPalette.h"
 
+#include <QContextMenuEvent>
 #include <QFontDatabase>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QPointer>
 
 namespace pinwell {
@@ -70,6 +74,18 @@ void MonochromeTextField::keyPressEvent(QKeyEvent* event)
         return;
     }
     QLineEdit::keyPressEvent(event);
+}
+
+void MonochromeTextField::contextMenuEvent(QContextMenuEvent* event)
+{
+    QMenu* menu = createStandardContextMenu();
+    if (!menu)
+        return;
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    applyPinwellMenuStyle(menu, LanguageStore::shared());
+    applyLanguageLayoutDirection(menu, LanguageStore::shared());
+    menu->popup(event->globalPos());
+    event->accept();
 }
 
 } // namespace pinwell

@@ -7,7 +7,9 @@ namespace pinwell {
 
 // The line edit inside PinwellNativeTextField: white text and caret, selection white on grey
 // 0.35, placeholder grey 0.6, no frame or background (the frame around it is the caller's), the
-// system font at 13 pixels. Return is reported, never inserted or passed on.
+// system font at 13 pixels. Return is reported, never inserted or passed on. Its menu of Undo,
+// Copy, Paste and the rest is the program's dark menu, read from the right in a right-to-left
+// language.
 class MonochromeTextField : public QLineEdit {
     Q_OBJECT
 public:
@@ -28,6 +30,7 @@ public:
 protected:
     void focusInEvent(QFocusEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
 };
 
 } // namespace pinwell

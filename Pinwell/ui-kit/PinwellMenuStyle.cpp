@@ -1,38 +1,36 @@
 #include "Pinwell/ui-kit/PinwellMenuStyle.h"
 
-#include "Pinwell/ui-kit/PinwellPalette.h"
+#include "Pinwell/ui-kit/PinwellDialogLook.h"
 #include "Pinwell/ui-kit/PinwellTextStyle.h"
 
 #include <QChildEvent>
 #include <QMenu>
+#include <QPainter>
+#include <QProxyStyle>
+#include <QStyleOptionMenuItem>
 
 namespace pinwell {
 
 namespace {
 
-QPalette menuPalette(const QPalette& base)
-{
-    QPalette palette = base;
-    const QColor fill = PinwellPalette::grey(0.13);
-    const QColor text = PinwellPalette::grey950();
-    const QColor dimmed = PinwellPalette::grey(0.42);
-    for (const QPalette::ColorRole role : {QPalette::Window, QPalette::Base, QPalette::Button})
-        palette.setColor(role, fill);
-    for (const QPalette::ColorRole role :
-         {QPalette::WindowText, QPalette::Text, QPalette::ButtonText}) {
-        palette.setColor(QPalette::Active, role, text);
-        palette.setColor(QPalette::Inactive, role, text);
-        palette.setColor(QPalette::Disabled, role, dimmed);
+// The toolkit's menu rows put the check mark on the side the menu's direction says but align
+// the text by the program's direction; a row draws here with the menu's own, so in a
+// right-to-left menu its text starts at the right, after the mark.
+class MenuRowStyle final : public QProxyStyle {
+public:
+    void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
+                     const QWidget* widget) const override
+    {
+        if (element != CE_MenuItem || !painter) {
+            QProxyStyle::drawControl(element, option, painter, widget);
+            return;
+        }
+        const Qt::LayoutDirection before = painter->layoutDirection();
+        painter->setLayoutDirection(option->direction);
+        QProxyStyle::drawControl(element, option, painter, widget);
+        painter->setLayoutDirection(before);
     }
-    palette.setColor(QPalette::Highlight, PinwellPalette::grey(0.26));
-    palette.setColor(QPalette::HighlightedText, Qt::white);
-    palette.setColor(QPalette::Light, PinwellPalette::grey(0.3));
-    palette.setColor(QPalette::Midlight, PinwellPalette::grey(0.24));
-    palette.setColor(QPalette::Mid, PinwellPalette::grey(0.2));
-    palette.setColor(QPalette::Dark, PinwellPalette::grey(0.08));
-    palette.setColor(QPalette::Shadow, Qt::black);
-    return palette;
-}
+};
 
 // Styles the submenus a menu gains after it was styled.
 class SubmenuStyler final : public QObject {
@@ -61,8 +59,11 @@ void applyPinwellMenuStyle(QMenu* menu, const LanguageStore& language)
     if (menu->property("pinwellMenuStyle").toBool())
         return;
     menu->setProperty("pinwellMenuStyle", true);
-    menu->setPalette(menuPalette(menu->palette()));
+    menu->setPalette(pinwellDarkControlPalette(menu->palette()));
     menu->setFont(windowTextFont(PinwellTextStyle::navigation, std::nullopt, language));
+    auto* rows = new MenuRowStyle;
+    rows->setParent(menu);
+    menu->setStyle(rows);
     menu->installEventFilter(new SubmenuStyler(menu, language));
     for (QMenu* submenu : menu->findChildren<QMenu*>(Qt::FindDirectChildrenOnly))
         applyPinwellMenuStyle(submenu, language);

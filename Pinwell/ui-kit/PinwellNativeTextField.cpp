@@ -1,8 +1,8 @@
 #include "Pinwell/ui-kit/PinwellNativeTextField.h"
 
 #include "Pinwell/languages/LanguageStore.h"
-#include "Pinwell/languages/PinwellEditorDirectionBridge.h"
 #include "Pinwell/ui-kit/MonochromeTextField.h"
+#include "Pinwell/ui-kit/PinwellEditorDirectionBridge.h"
 
 #include <QFocusEvent>
 #include <QVBoxLayout>

@@ -1,8 +1,8 @@
 #include "Pinwell/ui-kit/PinwellSelectionMenu.h"
 
 #include "Pinwell/languages/LanguageStore.h"
-#include "Pinwell/languages/PinwellLanguageEnvironment.h"
 #include "Pinwell/ui-kit/ControlPainting.h"
+#include "Pinwell/ui-kit/PinwellLanguageEnvironment.h"
 #include "Pinwell/ui-kit/PinwellMenuStyle.h"
 #include "Pinwell/ui-kit/PinwellPalette.h"
 #include "Pinwell/ui-kit/PinwellSecondaryControlChrome.h"

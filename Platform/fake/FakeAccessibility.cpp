@@ -204,6 +204,12 @@ void FakeAccessibility::setShown(const AccessibleElement& element, bool shown)
         m_nodes[element].shown = shown;
 }
 
+void FakeAccessibility::setChecked(const AccessibleElement& element, bool checked)
+{
+    if (m_nodes.contains(element))
+        m_nodes[element].checked = checked;
+}
+
 void FakeAccessibility::reportPageChange(const AccessibleElement& webArea,
                                          bool anyPageOfApplication)
 {
@@ -241,6 +247,14 @@ QCoro::Task<bool> FakeAccessibility::isShown(AccessibleElement element)
     co_await begin(read);
     const Node* found = node(element);
     co_return found && found->shown;
+}
+
+QCoro::Task<bool> FakeAccessibility::isChecked(AccessibleElement element)
+{
+    const Read read{Read::Kind::isChecked, element, 0, std::nullopt};
+    co_await begin(read);
+    const Node* found = node(element);
+    co_return found && found->checked;
 }
 
 std::unique_ptr<AccessibleWatch> FakeAccessibility::followPage(AccessibleElement webArea,

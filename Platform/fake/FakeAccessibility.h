@@ -27,6 +27,7 @@ public:
             exposeTree,
             shownWebArea,
             isShown,
+            isChecked,
         };
         Kind kind = Kind::application;
         AccessibleElement element;               // empty for an application lookup
@@ -57,6 +58,8 @@ public:
     void removeElement(const AccessibleElement& element);
     // Whether an element is on screen (elements are, by default).
     void setShown(const AccessibleElement& element, bool shown);
+    // Whether a toggle button is checked (none is, by default).
+    void setChecked(const AccessibleElement& element, bool checked);
     // The page reports a change to everyone following it, or to those following any page of
     // its application when `anyPageOfApplication` (a page finished loading).
     void reportPageChange(const AccessibleElement& webArea, bool anyPageOfApplication = false);
@@ -87,6 +90,7 @@ public:
     QCoro::Task<bool> exposeTree(AccessibleElement application) override;
     QCoro::Task<std::optional<AccessibleElement>> shownWebArea(AccessibleElement window) override;
     QCoro::Task<bool> isShown(AccessibleElement element) override;
+    QCoro::Task<bool> isChecked(AccessibleElement element) override;
     std::unique_ptr<AccessibleWatch> followPage(AccessibleElement webArea,
                                                 std::function<void()> onChange) override;
 
@@ -106,6 +110,7 @@ private:
         std::optional<AccessibleElement> focusedElement; // applications only
         bool childrenReadable = true;
         bool shown = true;
+        bool checked = false;
     };
     QCoro::Task<void> begin(Read read);
     const Node* node(const AccessibleElement& element) const;

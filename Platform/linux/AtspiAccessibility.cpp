@@ -39,17 +39,28 @@ enum : uint {
     roleComboBox = 11,
     roleDialog = 16,
     roleFrame = 23,
+    roleList = 31,
+    roleMenu = 33,
+    roleMenuBar = 34,
     rolePasswordText = 40,
+    rolePopupMenu = 41,
+    roleRadioButton = 44,
+    roleTable = 55,
     roleText = 61,
+    roleToggleButton = 62,
+    roleTree = 65,
+    roleTreeTable = 66,
     roleWindow = 69,
     roleApplication = 75,
     roleEntry = 79,
     roleDocumentWeb = 95,
+    roleListBox = 98,
 };
 
 // AT-SPI state bits (AtspiStateType).
 enum : int {
     stateActive = 1,
+    stateChecked = 4,
     stateDefunct = 6,
     stateFocused = 12,
     stateMultiLine = 17,
@@ -399,6 +410,19 @@ QCoro::Task<std::optional<AccessibleRole>> AtspiAccessibility::role(AccessibleEl
         co_return AccessibleRole::textField;
     case roleComboBox:
         co_return AccessibleRole::comboBox;
+    case roleToggleButton:
+    case roleRadioButton:
+        co_return AccessibleRole::toggleButton;
+    case roleMenuBar:
+    case roleMenu:
+    case rolePopupMenu:
+        co_return AccessibleRole::menu;
+    case roleList:
+    case roleListBox:
+    case roleTable:
+    case roleTree:
+    case roleTreeTable:
+        co_return AccessibleRole::table;
     case roleText: {
         // Some toolkits give every editable text this role and tell lines apart by state.
         const quint64 textStates = (co_await states(element)).value_or(0);
@@ -555,6 +579,12 @@ QCoro::Task<bool> AtspiAccessibility::isShown(AccessibleElement element)
         co_return false;
     const auto index = co_await call(methodCall(element, accessibleInterface, "GetIndexInParent"));
     co_return !index || index->arguments().value(0).toInt() >= 0;
+}
+
+QCoro::Task<bool> AtspiAccessibility::isChecked(AccessibleElement element)
+{
+    const auto elementStates = co_await states(element);
+    co_return elementStates&& hasState(*elementStates, stateChecked);
 }
 
 std::unique_ptr<AccessibleWatch> AtspiAccessibility::followPage(AccessibleElement webArea,

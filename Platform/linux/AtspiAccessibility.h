@@ -48,6 +48,7 @@ public:
     QCoro::Task<bool> exposeTree(AccessibleElement application) override;
     QCoro::Task<std::optional<AccessibleElement>> shownWebArea(AccessibleElement window) override;
     QCoro::Task<bool> isShown(AccessibleElement element) override;
+    QCoro::Task<bool> isChecked(AccessibleElement element) override;
     std::unique_ptr<AccessibleWatch> followPage(AccessibleElement webArea,
                                                 std::function<void()> onChange) override;
 

@@ -28,7 +28,7 @@ const QString loginSession = QStringLiteral("org.freedesktop.login1.Session");
 const QString screenSaverService = QStringLiteral("org.freedesktop.ScreenSaver");
 const QString screenSaverPath = QStringLiteral("/org/freedesktop/ScreenSaver");
 const QString timeDatePath = QStringLiteral("/org/freedesktop/timedate1");
-const QString propertiesInterface = QStringLiteral("org.freedesktop.DBus.Properties");
+const QString timeDatePropertiesInterface = QStringLiteral("org.freedesktop.DBus.Properties");
 
 } // namespace
 
@@ -63,7 +63,7 @@ void LinuxSystemEvents::Private::watchSystemBus()
     // which the bus reports without a blocking call.
     bus.connect({}, loginPath, loginManager, QStringLiteral("PrepareForSleep"), receiver,
                 SLOT(prepareForSleep(bool, QDBusMessage)));
-    bus.connect({}, timeDatePath, propertiesInterface, QStringLiteral("PropertiesChanged"),
+    bus.connect({}, timeDatePath, timeDatePropertiesInterface, QStringLiteral("PropertiesChanged"),
                 receiver, SLOT(timeDatePropertiesChanged(QString, QVariantMap, QStringList)));
     findSession(bus);
 }

@@ -28,7 +28,7 @@ static void BM_CoordinatorStartAndFirstLoad(benchmark::State& state)
         const qint64 started = timer.nsecsElapsed();
         test::spinUntil([&] { return app.hasLoadedCues(); }, std::chrono::seconds(30));
         const qint64 loaded = timer.nsecsElapsed();
-        if (app.model().continuations().size() != cues)
+        if (app.model().cues().continuations().size() != cues)
             state.SkipWithError("the cues did not load");
         startMs += started / 1e6;
         loadMs += (loaded - started) / 1e6;

@@ -53,7 +53,7 @@ void inspectorShown(benchmark::State& state)
     inspector.resize(360, 720);
     inspector.show();
     QPixmap canvas(inspector.size());
-    const QList<Continuation>& cues = bench.model->continuations();
+    const QList<Continuation>& cues = bench.model->cues().continuations();
     int n = 0;
     for (auto _ : state) {
         inspector.setContinuationID(cues[n++ % 30].id);

@@ -51,7 +51,7 @@ void queuedUpdate(benchmark::State& state,
     loadUntilPublished(*bench.model);
     settle(*bench.model);
     const Continuation* cue = nullptr;
-    for (const Continuation& listed : bench.model->continuations())
+    for (const Continuation& listed : bench.model->cues().continuations())
         if (listed.payload.as<ContinuationPayload::Checklist>())
             cue = &listed;
     if (!cue) {
@@ -63,21 +63,22 @@ void queuedUpdate(benchmark::State& state,
         update(*bench.model, target);
         settle(*bench.model);
     }
-    if (bench.model->operationError())
+    if (bench.model->cues().operationError())
         state.SkipWithError("the update failed");
 }
 
 void queuedDone(benchmark::State& state)
 {
-    queuedUpdate(state,
-                 [](NotchViewModel& model, const Continuation& cue) { model.markDone(cue.id); });
+    queuedUpdate(state, [](NotchViewModel& model, const Continuation& cue) {
+        model.cues().markDone(cue.id);
+    });
 }
 BENCHMARK(queuedDone)->Unit(benchmark::kMillisecond);
 
 void queuedLater(benchmark::State& state)
 {
     queuedUpdate(state, [](NotchViewModel& model, const Continuation& cue) {
-        model.setAside(cue.id, QDateTime::fromSecsSinceEpoch(1'750'003'600, Qt::UTC));
+        model.cues().setAside(cue.id, QDateTime::fromSecsSinceEpoch(1'750'003'600, Qt::UTC));
     });
 }
 BENCHMARK(queuedLater)->Unit(benchmark::kMillisecond);
@@ -86,7 +87,7 @@ void queuedChecklistStep(benchmark::State& state)
 {
     queuedUpdate(state, [](NotchViewModel& model, const Continuation& cue) {
         const auto* checklist = cue.payload.as<ContinuationPayload::Checklist>();
-        model.toggleChecklistItem(cue.id, checklist->items.first().id);
+        model.cues().toggleChecklistItem(cue.id, checklist->items.first().id);
     });
 }
 BENCHMARK(queuedChecklistStep)->Unit(benchmark::kMillisecond);

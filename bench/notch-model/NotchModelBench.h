@@ -95,16 +95,16 @@ inline CueFile& cueFile()
 inline void loadUntilPublished(NotchViewModel& model)
 {
     QEventLoop loop;
-    QObject::connect(&model, &NotchViewModel::continuationsChanged, &loop, &QEventLoop::quit);
+    QObject::connect(&model.cues(), &CueOperations::continuationsChanged, &loop, &QEventLoop::quit);
     NotchViewModel* vm = &model;
-    model.enqueueMutation([vm] { return vm->loadCues(); });
+    model.cues().enqueueMutation([vm] { return vm->loadCues(); });
     loop.exec();
 }
 
 inline void settle(NotchViewModel& model)
 {
     bool done = false;
-    model.enqueueMutation([&done]() -> QCoro::Task<void> {
+    model.cues().enqueueMutation([&done]() -> QCoro::Task<void> {
         done = true;
         co_return;
     });

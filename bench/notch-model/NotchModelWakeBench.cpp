@@ -49,7 +49,7 @@ void initialLoadUntilPublished(benchmark::State& state)
         state.ResumeTiming();
         loadUntilPublished(*bench->model);
         state.PauseTiming();
-        if (bench->model->continuations().size() != cueCount)
+        if (bench->model->cues().continuations().size() != cueCount)
             state.SkipWithError("load failed");
         settle(*bench->model);
         bench.reset();

@@ -129,7 +129,7 @@ TEST(CaptureEntry, aLeaveSavesASuggestedTimeAsTextAndANewNoteOffersIt)
 {
     const QString text = "Call Bob in 2 minutes";
     const auto saved = [&](const AppCoordinator& app) -> std::optional<Continuation> {
-        for (const Continuation& cue : app.model().continuations())
+        for (const Continuation& cue : app.model().cues().continuations())
             if (const auto* note = cue.payload.as<ContinuationPayload::Note>();
                 note && note->text == text)
                 return cue;
@@ -147,14 +147,14 @@ TEST(CaptureEntry, aLeaveSavesASuggestedTimeAsTextAndANewNoteOffersIt)
     EXPECT_EQ(saved(app)->noteReminderAt, std::nullopt);
     EXPECT_TRUE(f.notificationTexts().isEmpty()) << f.notificationTexts().join('\n').toStdString();
 
-    const auto countBefore = app.model().continuations().size();
+    const auto countBefore = app.model().cues().continuations().size();
     app.handleURL(QUrl("pinwell://new?text=Call%20Bob%20in%202%20minutes"));
     ASSERT_TRUE(test::spinUntil([&] { return app.model().noteDraft() == text; }));
     settle();
     EXPECT_EQ(app.model().state().kind(), NotchState::Kind::enteringNote);
     EXPECT_EQ(app.model().naturalLanguageReminder().kind(),
               NaturalLanguageReminderResult::Kind::suggestion);
-    EXPECT_EQ(app.model().continuations().size(), countBefore);
+    EXPECT_EQ(app.model().cues().continuations().size(), countBefore);
 }
 
 namespace {
@@ -163,7 +163,7 @@ namespace {
 QStringList noteTexts(const AppCoordinator& app)
 {
     QStringList texts;
-    for (const Continuation& cue : app.model().continuations())
+    for (const Continuation& cue : app.model().cues().continuations())
         if (const auto* note = cue.payload.as<ContinuationPayload::Note>())
             texts.append(note->text);
     return texts;
@@ -205,7 +205,7 @@ TEST(CaptureEntry, aLeaveWithTooLongANoteSaysWhyAndSavesNothing)
     settle();
     EXPECT_EQ(f.notificationTexts(),
               QStringList(2, "Note not saved: The note is longer than 2,000 characters."));
-    EXPECT_TRUE(app.model().continuations().isEmpty());
+    EXPECT_TRUE(app.model().cues().continuations().isEmpty());
     EXPECT_NE(app.model().state().kind(), NotchState::Kind::enteringNote);
 
     app.handleURL(QUrl("pinwell://leave?text=" + longest));
@@ -302,8 +302,8 @@ TEST(CaptureEntry, cuesOfTheFileWithOneIdentifierAreKeptAndTold)
     f.writeCueFile(ContinuationStore::encode({first, second}, {}));
     AppCoordinator& app = f.started();
     ASSERT_TRUE(test::spinUntil([&] { return app.hasLoadedCues(); }));
-    EXPECT_EQ(app.model().continuations().size(), 2);
-    EXPECT_EQ(app.model().operationError(),
+    EXPECT_EQ(app.model().cues().continuations().size(), 2);
+    EXPECT_EQ(app.model().cues().operationError(),
               "Some cues in your cue file had the identifier of another cue. Each now has one of "
               "its own, and none replaced another.");
 }

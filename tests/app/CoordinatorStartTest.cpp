@@ -243,7 +243,7 @@ TEST(CoordinatorStart, theNotificationSwitchAsksTheServerAndTurningItOffClearsWh
         app.applySystemNotificationsChoice(true);
         test::spinUntil([&] { return app.preferences().systemNotifications() == row.switchedOn; });
         EXPECT_EQ(app.preferences().systemNotifications(), row.switchedOn);
-        EXPECT_EQ(app.model().operationError(), row.message);
+        EXPECT_EQ(app.model().cues().operationError(), row.message);
     }
 
     AppFixture f;

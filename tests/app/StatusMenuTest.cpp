@@ -111,18 +111,20 @@ TEST(StatusMenu, aConfirmedClearMovesTheRangeToRecentlyDeleted)
     f.writeCues(3);
     AppCoordinator& app = f.started();
     ASSERT_TRUE(test::spinUntil([&] { return app.hasLoadedCues(); }));
-    const QList<Continuation> before = app.model().continuations();
+    const QList<Continuation> before = app.model().cues().continuations();
     app.statusItem().confirmDeletion = [](const QString&, auto answer) { answer(true); };
     app.statusItem().clearCues(Range::all, f.clock.now());
-    ASSERT_TRUE(test::spinUntil([&] { return app.model().continuations().isEmpty(); }));
-    EXPECT_TRUE(test::spinUntil([&] { return app.model().recentlyDeletedCues().size() == 3; }));
+    ASSERT_TRUE(test::spinUntil([&] { return app.model().cues().continuations().isEmpty(); }));
+    EXPECT_TRUE(
+        test::spinUntil([&] { return app.model().cues().recentlyDeletedCues().size() == 3; }));
     // The cues stay marked busy until the deletion has finished with their previews.
-    ASSERT_TRUE(test::spinUntil([&] { return app.model().busyContinuationIDs().isEmpty(); }));
-    EXPECT_EQ(app.model().operationError(), std::nullopt);
-    ASSERT_TRUE(app.model().canUndoCueDeletion());
-    app.model().undoLastDeletion();
-    ASSERT_TRUE(test::spinUntil([&] { return app.model().continuations().size() == 1; }));
-    EXPECT_EQ(app.model().continuations().front().id, before.back().id);
+    ASSERT_TRUE(
+        test::spinUntil([&] { return app.model().cues().busyContinuationIDs().isEmpty(); }));
+    EXPECT_EQ(app.model().cues().operationError(), std::nullopt);
+    ASSERT_TRUE(app.model().cues().canUndoCueDeletion());
+    app.model().cues().undoLastDeletion();
+    ASSERT_TRUE(test::spinUntil([&] { return app.model().cues().continuations().size() == 1; }));
+    EXPECT_EQ(app.model().cues().continuations().front().id, before.back().id);
 }
 
 TEST(StatusMenu, withoutCuesTheMenuOffersEveryCommandAndNothingToClear)

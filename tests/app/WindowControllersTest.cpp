@@ -22,7 +22,7 @@ TEST(DashboardWindow, aCueNoLongerListedLeavesTheWindowHiddenAndSaysSo)
     AppCoordinator& app = f.started();
     app.handleURL(QUrl("pinwell://show?id=3F2504E0-4F89-41D3-9A0C-0305E82C3301"));
     EXPECT_FALSE(app.dashboard().window().isVisible());
-    EXPECT_EQ(app.model().operationError(), "This cue is no longer available.");
+    EXPECT_EQ(app.model().cues().operationError(), "This cue is no longer available.");
 }
 
 TEST(DashboardWindow, searchFocusesTheFieldAgainEachTimeAndAPlainStartBringsTheDashboard)

@@ -5,6 +5,7 @@
 #include "Pinwell/composer/CurrentContextBreadcrumb.h"
 #include "Pinwell/composer/ElidedLabel.h"
 #include "Pinwell/composer/LeaveButton.h"
+#include "Pinwell/composer/MeridiemMoment.h"
 #include "Pinwell/composer/ReminderClarification.h"
 
 #include <QAbstractButton>

@@ -22,6 +22,8 @@ TEST(CurrentContextBreadcrumbTest, NamesThePlaceAndThePage)
     PinwellContext folder = fileManagerFolder(true);
     PinwellContext brokenFolder = folder;
     brokenFolder.fileManagerFolder->normalizedURL = QStringLiteral("https://example.com/");
+    PinwellContext noFolder = folder;
+    noFolder.fileManagerFolder.reset();
     PinwellContext titled = browserPage(QStringLiteral("https://www.example.com/a"));
     PinwellContext untitled = titled;
     untitled.windowTitle.reset();
@@ -37,7 +39,8 @@ TEST(CurrentContextBreadcrumbTest, NamesThePlaceAndThePage)
         {"nothing known", nothing, "Current place", std::nullopt},
         {"an application", app, *app.applicationName, std::nullopt},
         {"a valid folder", folder, folder.placeTitle(), std::nullopt},
-        {"a folder that fails validation", brokenFolder, "Files", std::nullopt},
+        {"a folder that fails validation", brokenFolder, "Files", QString("Can’t tell the folder")},
+        {"a file manager without folder", noFolder, "Files", QString("Can’t tell the folder")},
         {"a page with a title", titled, "Firefox", QString("A page")},
         {"a page without a title", untitled, "Firefox", QString("example.com")},
         {"a browser without page", bare, "Firefox", std::nullopt},

@@ -101,14 +101,17 @@ TEST_F(FileManagerWindowTest, otherWindowsAndChanges)
     workspace.activate(6200);
     EXPECT_EQ(read(), FileManagerFolderRead::unavailable());
 
+    // The window moves to another folder while its location field is read.
     workspace.activate(filesPid);
-    workspace.setWindowTitle(filesWindow, "/home/ann/Docs");
     const auto application = ax.addApplication(filesPid);
+    const auto window = ax.addElement(application, AccessibleRole::window);
+    ax.setFocusedWindow(application, window);
+    const auto field = ax.addElement(window, AccessibleRole::textField);
+    ax.setText(field, AccessibleText::value, "/home/ann/Docs");
     ax.onRead = [&](const FakeAccessibility::Read&) {
-        workspace.setWindowTitle(filesWindow, "/home/ann/Notes");
+        workspace.setWindowTitle(filesWindow, "Notes");
     };
     EXPECT_EQ(read(), FileManagerFolderRead::stale());
-    (void)application;
 }
 
 TEST_F(FileManagerWindowTest, cancelledReadIsUnavailable)
@@ -118,4 +121,170 @@ TEST_F(FileManagerWindowTest, cancelledReadIsUnavailable)
     token.cancel();
     EXPECT_EQ(read(token), FileManagerFolderRead::unavailable());
     EXPECT_EQ(read(), folderRead(docs));
+}
+
+TEST(FileManagerPathBarTest, pathsFromTheButtonsNames)
+{
+    struct Case {
+        const char* bar;
+        QStringList names;
+        qsizetype checked;
+        QStringList paths;
+    };
+    const QString home = QStringLiteral("/home/ann");
+    for (const Case& c : {
+             // PCManFM: the root first, the folder checked last.
+             Case{"root first", {"/", "home", "ann", "Docs"}, 3, {"/home/ann/Docs"}},
+             // Caja and Nemo: the checked folder first, its parents after it, the root last
+             // ("/" or a button without a name).
+             Case{"root last", {"Docs", "ann", "home", "/"}, 0, {"/home/ann/Docs"}},
+             Case{"nameless root", {"Docs", "ann", "home", ""}, 0, {"/home/ann/Docs"}},
+             // Gone up from Docs: its button stays, the parent is checked.
+             Case{"left from before", {"Docs", "ann", "home", "/"}, 1, {"/home/ann"}},
+             Case{"left from before, root first", {"/", "home", "ann", "Docs"}, 2, {"/home/ann"}},
+             // Bars that begin at the home folder: which end it is at cannot be told.
+             Case{"from the home folder", {"Home", "Docs", "2024"}, 2, {"/home/ann/Docs/2024"}},
+             Case{"from the home folder, either way",
+                  {"Home", "Docs", "2024"},
+                  1,
+                  {"/home/ann/Docs"}},
+             Case{"from the home folder, backwards",
+                  {"2024", "Docs", "Home"},
+                  0,
+                  {"/home/ann/Docs/2024"}},
+             Case{"the root itself", {"/", "home"}, 0, {}},
+             Case{"nothing checked", {"/", "home", "ann"}, -1, {}},
+             Case{"a nameless folder", {"/", "", "ann"}, 2, {}},
+             Case{"a name with a slash", {"/", "a/b", "ann"}, 2, {}},
+             Case{"a checked button without a name", {"/", "home", ""}, 2, {}},
+         }) {
+        SCOPED_TRACE(c.bar);
+        EXPECT_EQ(FileManagerFolderReader::pathBarPaths(c.names, c.checked, home), c.paths);
+    }
+}
+
+TEST(FileManagerTitleTest, aTitleNamesTheFolderItBeginsWith)
+{
+    const QString home = QStringLiteral("/home/ann");
+    EXPECT_TRUE(FileManagerFolderReader::titleNames("Taxes - Thunar", "/home/ann/Taxes", home));
+    EXPECT_TRUE(FileManagerFolderReader::titleNames("Taxes", "/home/ann/Taxes", home));
+    EXPECT_TRUE(
+        FileManagerFolderReader::titleNames("/home/ann/Taxes — Dolphin", "/home/ann/Taxes", home));
+    EXPECT_TRUE(FileManagerFolderReader::titleNames("Home", "/home/ann", home));
+    EXPECT_TRUE(FileManagerFolderReader::titleNames(std::nullopt, "/home/ann/Taxes", home));
+    EXPECT_FALSE(FileManagerFolderReader::titleNames("Beta - Thunar", "/home/ann/Taxes", home));
+    EXPECT_FALSE(FileManagerFolderReader::titleNames("Taxes2", "/home/ann/Taxes", home));
+}
+
+// The accessible trees below are those the file managers Debian packages show (trimmed to what
+// the reader meets on its way).
+class FileManagerTreeTest : public FileManagerWindowTest {
+protected:
+    void SetUp() override
+    {
+        FileManagerWindowTest::SetUp();
+        application = ax.addApplication(filesPid);
+        window = ax.addElement(application, AccessibleRole::window);
+        ax.setFocusedWindow(application, window);
+        toolbar =
+            ax.addElement(ax.addElement(window, AccessibleRole::other), AccessibleRole::other);
+        const auto menuBar = ax.addElement(window, AccessibleRole::menu);
+        ax.setText(ax.addElement(menuBar, AccessibleRole::other), AccessibleText::title, "File");
+    }
+    AccessibleElement button(const AccessibleElement& bar, const QString& name, bool checked,
+                             AccessibleRole role = AccessibleRole::toggleButton)
+    {
+        const auto added = ax.addElement(bar, role);
+        ax.setText(added, AccessibleText::title, name);
+        ax.setChecked(added, checked);
+        return added;
+    }
+
+    AccessibleElement application;
+    AccessibleElement window;
+    AccessibleElement toolbar;
+};
+
+// Thunar: a location field without a name, holding the folder the title names.
+TEST_F(FileManagerTreeTest, anUnnamedFieldHoldingTheTitlesFolder)
+{
+    const auto field =
+        ax.addElement(ax.addElement(toolbar, AccessibleRole::other), AccessibleRole::textField);
+    ax.setText(field, AccessibleText::value, "/home/ann/Docs/");
+    workspace.setWindowTitle(filesWindow, "Docs - Thunar");
+    EXPECT_EQ(read(), folderRead(docs));
+
+    // Being typed into: the field holds another folder than the window shows.
+    ax.setText(field, AccessibleText::value, "/home/ann/Notes");
+    EXPECT_EQ(read(), FileManagerFolderRead::unavailable());
+    ax.setText(field, AccessibleText::value, "/home/ann/Notes/");
+    workspace.setWindowTitle(filesWindow, "Notes - Thunar");
+    EXPECT_EQ(read(), folderRead(notes));
+}
+
+// Caja and Nemo: a path bar of toggle buttons, the folder checked; the side pane's toggles and
+// the view buttons (nameless, one checked) are no path bar.
+TEST_F(FileManagerTreeTest, theCheckedButtonOfAPathBar)
+{
+    const auto sidePane = ax.addElement(window, AccessibleRole::other);
+    button(sidePane, "", true);
+    button(sidePane, "", false);
+    const auto bar = ax.addElement(toolbar, AccessibleRole::other);
+    button(bar, "Notes", false);
+    button(bar, "Docs", true);
+    button(bar, "ann", false);
+    button(bar, "home", false);
+    button(bar, "", false);
+    ax.addElement(bar, AccessibleRole::other); // a scroll arrow
+    EXPECT_EQ(read(), folderRead(docs));
+}
+
+// Nautilus: the path bar's buttons are plain, but each tab's tooltip is its folder's path; the
+// tab shown is the one whose folder the title names.
+TEST_F(FileManagerTreeTest, theTabWhoseFolderTheTitleNames)
+{
+    const auto tabs = ax.addElement(toolbar, AccessibleRole::other);
+    for (const QString path : {"/home/ann/Docs", "/home/ann/Notes"}) {
+        const auto tab =
+            ax.addElement(ax.addElement(tabs, AccessibleRole::other), AccessibleRole::other);
+        ax.setText(tab, AccessibleText::description, path);
+    }
+    const auto back = ax.addElement(toolbar, AccessibleRole::other);
+    ax.setText(back, AccessibleText::description, "Go to /home/ann");
+    workspace.setWindowTitle(filesWindow, "Notes");
+    EXPECT_EQ(read(), folderRead(notes));
+    workspace.setWindowTitle(filesWindow, "Docs");
+    EXPECT_EQ(read(), folderRead(docs));
+}
+
+// Dolphin with its location bar editable: a combo box holding the path.
+TEST_F(FileManagerTreeTest, anEditableLocationBox)
+{
+    const auto box = ax.addElement(toolbar, AccessibleRole::comboBox);
+    ax.setText(box, AccessibleText::value, "/home/ann/Notes");
+    workspace.setWindowTitle(filesWindow, "Notes \u2014 Dolphin");
+    EXPECT_EQ(read(), folderRead(notes));
+}
+
+// The window is searched once; later reads ask the element that showed the folder, and a window
+// that showed none is not searched again at once while its title stays.
+TEST_F(FileManagerTreeTest, theWindowIsSearchedOnce)
+{
+    const auto field = ax.addElement(toolbar, AccessibleRole::textField);
+    ax.setText(field, AccessibleText::value, "/home/ann/Docs");
+    EXPECT_EQ(read(), folderRead(docs));
+    ax.clearReads();
+    EXPECT_EQ(read(), folderRead(docs));
+    EXPECT_EQ(ax.reads(), (QList<FakeAccessibility::Read>{{FakeAccessibility::Read::Kind::text,
+                                                           field, 0, AccessibleText::value}}));
+
+    ax.setText(field, AccessibleText::value, "Holiday photos");
+    workspace.setWindowTitle(filesWindow, "Search: Holiday photos");
+    EXPECT_EQ(read(), FileManagerFolderRead::unavailable());
+    ax.clearReads();
+    EXPECT_EQ(read(), FileManagerFolderRead::unavailable());
+    EXPECT_EQ(ax.reads().size(), 1) << "searched again with the same title";
+    workspace.setWindowTitle(filesWindow, "Notes");
+    ax.setText(field, AccessibleText::value, "/home/ann/Notes");
+    EXPECT_EQ(read(), folderRead(notes));
 }

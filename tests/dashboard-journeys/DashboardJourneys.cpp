@@ -779,3 +779,75 @@ TEST_F(DashboardJourney, aLinkCardShowsWhatItHoldsAndThePanelFollowsTheSearch)
     ASSERT_TRUE(window->waitFor("label", "2 cues")) << log();
     EXPECT_TRUE(waitUntil(panelShowsLink)) << log();
 }
+
+// Journey 12: a cue set aside leaves Later when its time comes, with the dashboard open and
+// nothing else changing: the sidebar's Later and Waiting counts follow the clock.
+TEST_F(DashboardJourney, theLaterCountFollowsTheClockWhenACueComesDue)
+{
+    ASSERT_TRUE(prepare());
+    const QDateTime until = QDateTime::currentDateTimeUtc().addSecs(45);
+    Continuation aside =
+        cueAtApplication(QStringLiteral("org.gnome.TextEditor"), QStringLiteral("Text Editor"),
+                         ContinuationPayload::note(QStringLiteral("Back after lunch")), 5);
+    aside.snoozedUntil = until;
+    const Continuation waiting =
+        cueAtApplication(QStringLiteral("org.gnome.TextEditor"), QStringLiteral("Text Editor"),
+                         ContinuationPayload::note(QStringLiteral("Call the bank")), 6);
+    PinwellHome::write(desktop.home().cueFile(), ContinuationStore::encode({aside, waiting}, {}));
+    ASSERT_TRUE(open()) << log();
+    const auto shows = [&](const char* name) {
+        const auto row = window->find("push button", QString::fromUtf8(name));
+        return row && row->has(AtspiState::showing);
+    };
+    // A start slower than the time set aside leaves nothing to see before it.
+    if (QDateTime::currentDateTimeUtc() < until.addSecs(-5)) {
+        EXPECT_TRUE(waitUntil([&] { return shows("Later, 1") && shows("Waiting, 1"); }, 10s))
+            << log();
+    }
+    ASSERT_TRUE(waitUntil([&] { return shows("Later, 0") && shows("Waiting, 2"); }, 120s))
+        << "the counts stayed as they were after the cue came due\n"
+        << log();
+    const QDateTime changed = QDateTime::currentDateTimeUtc();
+    EXPECT_GE(changed, until.addSecs(-1)) << "it left Later too early";
+    // At its time, not at the next refresh the program makes for other reasons.
+    EXPECT_LE(changed, until.addSecs(8)) << "it left Later " << until.secsTo(changed) << " s late";
+}
+
+// Journey 13: a note left for Chromium by the name the terminal knows it by ("chromium") is left
+// at the place Chromium's own cues have, under its desktop entry's name, so the place filter
+// offers Chromium once.
+TEST_F(DashboardJourney, anApplicationIsOnePlaceWhateverNameTheNoteGaveIt)
+{
+    ASSERT_TRUE(prepare());
+    const Continuation page = cueAtApplication(
+        QStringLiteral("org.chromium.Chromium"), QStringLiteral("Chromium Web Browser"),
+        ContinuationPayload::note(QStringLiteral("Read the garden pages")), 5);
+    PinwellHome::write(desktop.home().cueFile(), ContinuationStore::encode({page}, {}));
+    ASSERT_TRUE(open()) << log();
+    ASSERT_EQ(desktop
+                  .runPinwell({"pinwell://leave?text=when%20I%20open%20chromium%2C%20check%20the%20"
+                               "tabs"})
+                  .end,
+              ProcessEnd::exited(0));
+    ASSERT_TRUE(waitUntil([&] { return savedCount() == 2; })) << log();
+    const auto cues = ContinuationStore::decode(PinwellHome::read(desktop.home().cueFile()));
+    ASSERT_TRUE(cues);
+    for (const Continuation& cue : cues.value().cues)
+        EXPECT_EQ(cue.context.applicationName, QStringLiteral("Chromium Web Browser"))
+            << cue.payload.summary().toStdString();
+
+    ASSERT_TRUE(window->waitFor("label", "2 cues")) << log();
+    const auto filter = window->waitFor("push button", "Filter by place");
+    ASSERT_TRUE(filter && filter->press()) << log();
+    const auto application = desktop.accessibility().application(pinwell->pid());
+    ASSERT_TRUE(application);
+    ASSERT_TRUE(application->waitFor("menu item", "Chromium Web Browser")) << log();
+    int chromiums = 0;
+    for (const AtspiNode& item : application->findAll("menu item"))
+        chromiums += item.name().contains(QStringLiteral("chromium"), Qt::CaseInsensitive) &&
+                             item.has(AtspiState::showing)
+                         ? 1
+                         : 0;
+    EXPECT_EQ(chromiums, 1) << "Chromium is offered under more than one name";
+    desktop.input().pressChord("Escape");
+}

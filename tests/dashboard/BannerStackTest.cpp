@@ -134,7 +134,7 @@ struct ErrorBanner : ::testing::Test {
         t.model->openComposer(test::editorPlace(), false); // the composer moved on
         t.drain();
         ASSERT_TRUE(t.model->failedSave());
-        ASSERT_TRUE(t.model->operationError());
+        ASSERT_TRUE(t.model->cues().operationError());
     }
     void open()
     {
@@ -175,7 +175,7 @@ TEST_F(ErrorBanner, discardForgetsTheFailedSave)
     button("discard")->click();
     QCoreApplication::processEvents();
     EXPECT_FALSE(t.model->failedSave());
-    EXPECT_FALSE(t.model->operationError());
+    EXPECT_FALSE(t.model->cues().operationError());
     EXPECT_FALSE(t.model->retryFailedSaveAction()) << "Retry is no longer possible";
     EXPECT_FALSE(banners->errorBanner());
     EXPECT_TRUE(t.repository.stored().isEmpty());
@@ -184,14 +184,14 @@ TEST_F(ErrorBanner, discardForgetsTheFailedSave)
 TEST_F(ErrorBanner, anErrorWithoutAFailedSaveClosesWithItsButton)
 {
     open();
-    t.model->setOperationError(QStringLiteral("This cue is no longer available."));
+    t.model->cues().setOperationError(QStringLiteral("This cue is no longer available."));
     ASSERT_TRUE(banners->errorBanner());
     EXPECT_FALSE(button("retry"));
     QAbstractButton* close = button("dismissError");
     ASSERT_TRUE(close);
     close->click();
     QCoreApplication::processEvents();
-    EXPECT_FALSE(t.model->operationError());
+    EXPECT_FALSE(t.model->cues().operationError());
     EXPECT_FALSE(banners->errorBanner());
 }
 

@@ -53,7 +53,7 @@ struct VisibleCueList : ::testing::Test {
     void showRecentlyDeleted()
     {
         NotchViewModel* model = controller.model.get();
-        model->enqueueMutation([model] { return model->refreshRecentlyDeleted(); });
+        model->cues().enqueueMutation([model] { return model->cues().refreshRecentlyDeleted(); });
         controller.settle();
         state.setShowsRecentlyDeleted(true);
     }
@@ -244,9 +244,9 @@ TEST_F(VisibleCueList, typingOnAndBackFindsWhatAFullSearchFinds)
     EXPECT_EQ(texts(*list), (QStringList{"carrot cake"}));
     state.setQuery(QStringLiteral("carr"));
     EXPECT_EQ(texts(*list), (QStringList{"carrot cake"}));
-    Continuation renamed = controller.model->continuations().last(); // the café
+    Continuation renamed = controller.model->cues().continuations().last(); // the café
     renamed.payload = ContinuationPayload::note(QStringLiteral("carriage"));
-    controller.model->upsertContinuation(renamed);
+    controller.model->cues().upsertContinuation(renamed);
     EXPECT_EQ(texts(*list), (QStringList{"carrot cake", "carriage"}));
 }
 
@@ -274,9 +274,9 @@ TEST_F(VisibleCueList, followsChangesOfTheSavedCues)
     load({note("one", at(1, 9))});
     state.setQuery(QStringLiteral("two"));
     EXPECT_EQ(list->visibleCount(), 0);
-    Continuation changed = controller.model->continuations().first();
+    Continuation changed = controller.model->cues().continuations().first();
     changed.payload = ContinuationPayload::note(QStringLiteral("now two"));
-    controller.model->upsertContinuation(changed);
+    controller.model->cues().upsertContinuation(changed);
     EXPECT_EQ(texts(*list), (QStringList{"now two"}));
     EXPECT_EQ(list->counts().all, 1);
 }

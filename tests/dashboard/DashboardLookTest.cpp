@@ -213,7 +213,7 @@ TEST_F(DashboardLook, aRevealScrollsTheCueToTheMiddleWithAnEaseOut)
     ASSERT_TRUE(table);
     QScrollBar* bar = table->verticalScrollBar();
     ASSERT_EQ(bar->value(), 0);
-    ASSERT_TRUE(router.reveal(cues[100].id, controller.model->continuations()));
+    ASSERT_TRUE(router.reveal(cues[100].id, controller.model->cues().continuations()));
     QCoreApplication::processEvents();
     controller.advance(48ms);
     const int early = bar->value();
@@ -226,7 +226,7 @@ TEST_F(DashboardLook, aRevealScrollsTheCueToTheMiddleWithAnEaseOut)
 
     // With less motion the reveal jumps.
     const test::FixedReduceMotion reduced(true);
-    ASSERT_TRUE(router.reveal(cues[5].id, controller.model->continuations()));
+    ASSERT_TRUE(router.reveal(cues[5].id, controller.model->cues().continuations()));
     QCoreApplication::processEvents();
     EXPECT_TRUE(
         table->visualRect(table->model()->index(5, 0)).intersects(table->viewport()->rect()));

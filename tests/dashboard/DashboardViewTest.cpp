@@ -23,7 +23,7 @@
 #include "Pinwell/dashboard/SidebarRow.h"
 #include "Pinwell/dashboard/SlidingSidebar.h"
 #include "Pinwell/dashboard/SpringMotion.h"
-#include "Pinwell/services/FilePreviewWindow.h"
+#include "Pinwell/details/FilePreviewWindow.h"
 #include "Platform/fake/FakeDesktop.h"
 #include "Platform/fake/FakeFileBookmarks.h"
 #include "Platform/fake/FakeSystemEvents.h"
@@ -71,14 +71,14 @@ TEST_F(DashboardViewFixture, aRevealOpensTheCueBesideTheListAndInTheGridPreview)
     const Continuation second = note("second", controller.clock.now().addSecs(-120));
     open({first, second});
     view->state().setInspectorVisible(false);
-    ASSERT_TRUE(router.reveal(second.id, controller.model->continuations()));
+    ASSERT_TRUE(router.reveal(second.id, controller.model->cues().continuations()));
     EXPECT_EQ(view->state().inlineDetailsID(), second.id);
     EXPECT_EQ(view->state().gridDetailID(), second.id);
     EXPECT_TRUE(view->state().isInspectorVisible());
 
     view->state().setPresentation(DashboardPresentation::table);
     EXPECT_EQ(view->state().gridDetailID(), std::nullopt); // switching presentation closes it
-    ASSERT_TRUE(router.reveal(first.id, controller.model->continuations()));
+    ASSERT_TRUE(router.reveal(first.id, controller.model->cues().continuations()));
     EXPECT_EQ(view->state().inlineDetailsID(), first.id);
     EXPECT_EQ(view->state().gridDetailID(), std::nullopt);
 }
@@ -90,7 +90,7 @@ TEST_F(DashboardViewFixture, deletingOutsideRecentlyDeletedIsImmediateWithUndo)
     view->openGridPreview(cue.id);
     view->requestCueDeletion(cue.id);
     controller.settle();
-    EXPECT_TRUE(controller.model->continuations().isEmpty());
+    EXPECT_TRUE(controller.model->cues().continuations().isEmpty());
     EXPECT_EQ(view->state().gridDetailID(), std::nullopt); // the preview of a gone cue closes
     auto* bar = view->findChild<DeletionFeedbackBar*>();
     ASSERT_TRUE(bar);
@@ -99,10 +99,10 @@ TEST_F(DashboardViewFixture, deletingOutsideRecentlyDeletedIsImmediateWithUndo)
     // The pointer over the bar holds the countdown; leaving lets it run again.
     QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), QPointF(5, 5));
     QCoreApplication::sendEvent(bar, &enter);
-    EXPECT_FALSE(controller.model->deletionFeedbackCountdown().isRunning());
+    EXPECT_FALSE(controller.model->cues().deletionFeedbackCountdown().isRunning());
     QEvent leave(QEvent::Leave);
     QCoreApplication::sendEvent(bar, &leave);
-    EXPECT_TRUE(controller.model->deletionFeedbackCountdown().isRunning());
+    EXPECT_TRUE(controller.model->cues().deletionFeedbackCountdown().isRunning());
     // Narrow, the bar drops the cue's text and shortens its Undo.
     const QSize wide = bar->size();
     bar->resize(160, wide.height());
@@ -114,8 +114,8 @@ TEST_F(DashboardViewFixture, deletingOutsideRecentlyDeletedIsImmediateWithUndo)
               QStringLiteral("Undo deletion"));
     named(QStringLiteral("Undo deletion"))->click();
     controller.settle();
-    ASSERT_EQ(controller.model->continuations().size(), 1);
-    EXPECT_EQ(controller.model->continuations().first().id, cue.id);
+    ASSERT_EQ(controller.model->cues().continuations().size(), 1);
+    EXPECT_EQ(controller.model->cues().continuations().first().id, cue.id);
 }
 
 // The inspector in the grid's preview closes it from its own menu (Delete cue does): the menu
@@ -195,22 +195,22 @@ TEST_F(DashboardViewFixture, repeatedUndoRestoresTheCueOnceAndLeavesNothingInRec
     open({cue});
     view->requestCueDeletion(cue.id);
     controller.settle();
-    ASSERT_EQ(controller.model->recentlyDeletedCues().size(), 1);
+    ASSERT_EQ(controller.model->cues().recentlyDeletedCues().size(), 1);
     QAbstractButton* undo = named(QStringLiteral("Undo deletion"));
     ASSERT_TRUE(undo);
     // Three quick presses, and Ctrl+Z's path as well, before the first restore has finished.
     for (int i = 0; i < 3; ++i)
         QTest::mouseClick(undo, Qt::LeftButton);
-    controller.model->undoLastDeletion();
+    controller.model->cues().undoLastDeletion();
     controller.settle();
-    controller.model->undoLastDeletion();
+    controller.model->cues().undoLastDeletion();
     QTest::mouseClick(undo, Qt::LeftButton);
     controller.settle();
-    ASSERT_EQ(controller.model->continuations().size(), 1);
-    EXPECT_EQ(controller.model->continuations().first().id, cue.id);
-    EXPECT_TRUE(controller.model->recentlyDeletedCues().isEmpty());
+    ASSERT_EQ(controller.model->cues().continuations().size(), 1);
+    EXPECT_EQ(controller.model->cues().continuations().first().id, cue.id);
+    EXPECT_TRUE(controller.model->cues().recentlyDeletedCues().isEmpty());
     EXPECT_TRUE(controller.store.deleted.isEmpty());
-    EXPECT_FALSE(controller.model->canUndoCueDeletion());
+    EXPECT_FALSE(controller.model->cues().canUndoCueDeletion());
 }
 
 TEST_F(DashboardViewFixture, aClickSeriesThatBeganOffTheGridDeletesNoCard)
@@ -229,7 +229,7 @@ TEST_F(DashboardViewFixture, aClickSeriesThatBeganOffTheGridDeletesNoCard)
     QCoreApplication::sendEvent(grid->viewport(), &second);
     QTest::mouseRelease(grid->viewport(), Qt::LeftButton, {}, button);
     controller.settle();
-    EXPECT_EQ(controller.model->continuations().size(), 1);
+    EXPECT_EQ(controller.model->cues().continuations().size(), 1);
 
     // A click of its own on the same spot does delete: the spot is the card's delete button.
     QTest::mouseMove(grid->viewport(), button);
@@ -237,7 +237,7 @@ TEST_F(DashboardViewFixture, aClickSeriesThatBeganOffTheGridDeletesNoCard)
     ASSERT_TRUE(remove);
     QTest::mouseClick(remove, Qt::LeftButton);
     controller.settle();
-    EXPECT_TRUE(controller.model->continuations().isEmpty());
+    EXPECT_TRUE(controller.model->cues().continuations().isEmpty());
 }
 
 TEST_F(DashboardViewFixture, deletingInRecentlyDeletedAsksFirstAndCancelKeepsTheCue)
@@ -257,7 +257,7 @@ TEST_F(DashboardViewFixture, deletingInRecentlyDeletedAsksFirstAndCancelKeepsThe
     box->reject();
     controller.settle();
     EXPECT_EQ(view->state().pendingPermanentDeletionID(), std::nullopt);
-    EXPECT_EQ(controller.model->recentlyDeletedCues().size(), 1);
+    EXPECT_EQ(controller.model->cues().recentlyDeletedCues().size(), 1);
 }
 
 TEST_F(DashboardViewFixture, ctrlKOpensThePaletteAndPauseIsStored)
@@ -328,7 +328,7 @@ TEST_F(DashboardViewFixture, outsideTextIsShownAsPlainText)
 {
     const Continuation cue = note("<img src=/etc/passwd><b>bold</b>", controller.clock.now());
     open({cue});
-    ASSERT_TRUE(router.reveal(cue.id, controller.model->continuations()));
+    ASSERT_TRUE(router.reveal(cue.id, controller.model->cues().continuations()));
     view->state().setPresentation(DashboardPresentation::table);
     view->selectTableRow(cue.id);
     bool shown = false;

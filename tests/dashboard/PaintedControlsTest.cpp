@@ -65,8 +65,8 @@ TEST_F(PaintedControls, aHoveredCardsDeleteButtonIsNamedAndDeletes)
     EXPECT_TRUE(cell.contains(inViewport(*grid(), *button))) << "over the hovered card";
     button->click();
     controller.settle();
-    ASSERT_EQ(controller.model->continuations().size(), 1);
-    EXPECT_NE(controller.model->continuations().first().id, first.id);
+    ASSERT_EQ(controller.model->cues().continuations().size(), 1);
+    EXPECT_NE(controller.model->cues().continuations().first().id, first.id);
 }
 
 TEST_F(PaintedControls, inRecentlyDeletedTheDeleteButtonDeletesPermanently)

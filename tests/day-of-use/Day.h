@@ -114,18 +114,33 @@ struct Day {
         return desktop.activateWindow(window) && peek(deadline).has_value();
     }
 
-    // Clicks the peek's face once it has settled and waits for the card's Done button.
-    std::optional<AtspiNode> openCard()
+    // Points at the peek as soon as it shows (a peek not pointed at goes after a few seconds),
+    // clicks its face once it has settled and waits for the card's Done button. `peekShot`, when
+    // given, is the picture of the held peek.
+    ::testing::AssertionResult openCard(const QString& peekShot = {})
     {
         const std::optional<AtspiNode> face = peek();
         if (!face)
-            return std::nullopt;
+            return ::testing::AssertionFailure() << "no peek came\n" << log();
         desktop.input().movePointer(face->screenExtents().value_or(QRect()).center());
         const std::optional<QRect> where = settledExtents(*face);
         if (!where)
-            return std::nullopt;
+            return ::testing::AssertionFailure() << "the peek went before it was pointed at\n"
+                                                 << log();
+        if (!peekShot.isEmpty())
+            screenshot(peekShot);
         desktop.input().click(where->center());
-        return waitShowing(*application, "push button", "Done");
+        if (!waitShowing(*application, "push button", "Done"))
+            return ::testing::AssertionFailure() << "a click on the peek opened no card\n" << log();
+        return ::testing::AssertionSuccess();
+    }
+
+    // Brings `window` to the front and opens the card of the peek that comes there.
+    ::testing::AssertionResult openCardAt(quint32 window, const QString& peekShot = {})
+    {
+        if (!desktop.activateWindow(window))
+            return ::testing::AssertionFailure() << "the window did not come to the front";
+        return openCard(peekShot);
     }
 
     bool cardShows(const QString& text) const

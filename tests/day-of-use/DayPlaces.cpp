@@ -26,17 +26,14 @@ void leaveCues(Day& day)
 // Away and back: each cue peeks at its own window only, and its card shows it alone.
 void switchAwayAndBack(Day& day)
 {
-    ASSERT_TRUE(day.peeksAt(day.editor)) << "no peek back at the editor\n" << day.log();
-    day.screenshot("day-peek.png");
-    ASSERT_TRUE(day.openCard()) << day.log();
+    ASSERT_TRUE(day.openCardAt(day.editor, "day-peek.png")) << "back at the editor";
     EXPECT_TRUE(day.cardShows("Buy milk"));
     EXPECT_FALSE(day.cardShows("Reply to Ana")) << "the terminal's cue woke at the editor";
     day.screenshot("day-card.png");
     // Finished: Done on the card.
     EXPECT_TRUE(finishFromCard(day, "Buy milk"));
 
-    ASSERT_TRUE(day.peeksAt(day.terminal)) << "no peek back at the terminal\n" << day.log();
-    ASSERT_TRUE(day.openCard()) << day.log();
+    ASSERT_TRUE(day.openCardAt(day.terminal)) << "back at the terminal";
     EXPECT_TRUE(day.cardShows("Reply to Ana"));
     EXPECT_FALSE(day.cardShows("Buy milk")) << "the editor's cue woke at the terminal";
     day.desktop.input().pressChord("Escape");

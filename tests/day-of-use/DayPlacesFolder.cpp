@@ -65,8 +65,7 @@ void backToTheFolder(Day& day)
     ASSERT_TRUE(showFolder(day, folder(day, "Pictures")));
     EXPECT_FALSE(day.peek(quietSpan)) << "the report peeked in another folder";
 
-    ASSERT_TRUE(day.peeksAt(day.folderWindow)) << "no peek back in Documents\n" << day.log();
-    ASSERT_TRUE(day.openCard()) << day.log();
+    ASSERT_TRUE(day.openCardAt(day.folderWindow)) << "back in Documents";
     EXPECT_TRUE(day.cardShows("report.txt"));
     day.screenshot("day-file-card.png");
     EXPECT_TRUE(finishFromCard(day, "report.txt"));

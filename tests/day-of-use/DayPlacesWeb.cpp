@@ -127,8 +127,7 @@ void leaveLinkFromComposer(Day& day)
 // page of the recipes site the checklist peeks alone, and the person ticks a step.
 void backToTheWebsite(Day& day)
 {
-    ASSERT_TRUE(day.peeksAt(day.browser)) << "no peek back at the news page\n" << day.log();
-    ASSERT_TRUE(day.openCard()) << day.log();
+    ASSERT_TRUE(day.openCardAt(day.browser)) << "back at the news page";
     EXPECT_TRUE(day.cardShows(day.web->newsPage()));
     EXPECT_FALSE(waitShowing(*day.application, {}, stepName("Buy leeks", false), 0ms))
         << "the recipes checklist woke at the news";
@@ -148,8 +147,8 @@ void backToTheWebsite(Day& day)
         waitUntil([&] { return !waitShowing(*day.application, "push button", "Done", 0ms); }));
 
     ASSERT_TRUE(goTo(day, day.web->breadPage(), "Bread - Recipes"));
-    ASSERT_TRUE(day.peek()) << "no peek at another page of the recipes site\n" << day.log();
-    ASSERT_TRUE(day.openCard()) << day.log();
+    ASSERT_TRUE(day.openCard()) << "no peek at another page of the recipes site, or no card\n"
+                                << day.log();
     const auto leeks = waitShowing(*day.application, {}, stepName("Buy leeks", false));
     ASSERT_TRUE(leeks) << "the card does not show the checklist";
     EXPECT_FALSE(day.cardShows(day.web->newsPage())) << "the set-aside link woke with it";

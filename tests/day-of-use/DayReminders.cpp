@@ -53,8 +53,9 @@ std::optional<QDateTime> reminderOf(const Day& day, const QString& text)
 
 } // namespace
 
-// At the editor the person leaves a call for tomorrow at 9am and a stretch in one minute; the
-// minute runs on while the day goes on.
+// At the editor the person leaves a call for tomorrow at 9am and a stretch in one minute. Left
+// just before the minute is waited for: a reminder that came due during an earlier chapter would
+// peek while that chapter still waits for its card to close, unseen by the next.
 void leaveReminders(Day& day)
 {
     ASSERT_TRUE(day.desktop.activateWindow(day.editor));

@@ -108,9 +108,7 @@ void quitAndStartAgain(Day& day)
     EXPECT_TRUE(day.stored("Buy milk", "completedAt").has_value());
     EXPECT_FALSE(day.stored("Reply to Ana", "completedAt").has_value());
     day.screenshot("day-restart.png");
-    ASSERT_TRUE(day.peeksAt(day.terminal)) << "the open cue did not wait at the terminal\n"
-                                           << day.log();
-    ASSERT_TRUE(day.openCard()) << day.log();
+    ASSERT_TRUE(day.openCardAt(day.terminal)) << "the open cue did not wait at the terminal";
     EXPECT_TRUE(day.cardShows("Reply to Ana"));
 }
 
@@ -157,9 +155,7 @@ void killDuringASave(Day& day)
     EXPECT_LE(after.size(), before.size() + 1);
     EXPECT_EQ(after.size() == before.size() + 1,
               storedCueHolding(day.home(), interrupted).has_value());
-    ASSERT_TRUE(day.peeksAt(day.terminal)) << "the open cue did not wait at the terminal\n"
-                                           << day.log();
-    ASSERT_TRUE(day.openCard()) << day.log();
+    ASSERT_TRUE(day.openCardAt(day.terminal)) << "the open cue did not wait at the terminal";
     EXPECT_TRUE(day.cardShows("Reply to Ana"));
     day.screenshot("day-after-kill.png");
 }

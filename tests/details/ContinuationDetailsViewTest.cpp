@@ -46,8 +46,8 @@ TEST_F(DetailsViewTest, aLinkSheetIsLargerAndADeletedCueTurnsIntoTheMissingForm)
     EXPECT_EQ(view->size(), QSize(520, 420));
     EXPECT_TRUE(texts().contains("Text Editor"));
     EXPECT_TRUE(texts().contains("draft.txt"));
-    model().markBusy(note.id);
-    model().enqueueMutation([this, id = note.id] { return model().deleteCue(id); });
+    model().cues().markBusy(note.id);
+    model().cues().enqueueMutation([this, id = note.id] { return model().cues().deleteCue(id); });
     settle();
     EXPECT_TRUE(texts().contains("This cue is no longer available."));
     EXPECT_TRUE(texts().contains("Cue"));
@@ -88,7 +88,7 @@ TEST_F(DetailsViewTest, aFileShowsItsPathAndItsActionsWaitWhileBusy)
     EXPECT_TRUE(texts().contains("/home/me/plan.pdf"));
     EXPECT_TRUE(texts().contains("for Monday"));
     EXPECT_NE(find("Locate original file…"), nullptr);
-    model().markBusy(file.id);
+    model().cues().markBusy(file.id);
     settle();
     EXPECT_FALSE(find("Open File")->isEnabled());
     EXPECT_FALSE(find("Done")->isEnabled());
@@ -99,11 +99,11 @@ TEST_F(DetailsViewTest, theErrorBannerShowsTheControllersMessageAndDismisses)
     const Continuation note = cueOf(ContinuationPayload::note("n"));
     t.load({note});
     open(note.id);
-    model().setOperationError(QStringLiteral("Pinwell could not mark this cue Done."));
+    model().cues().setOperationError(QStringLiteral("Pinwell could not mark this cue Done."));
     settle();
     EXPECT_TRUE(texts().contains("Pinwell could not mark this cue Done."));
     view->dismissOperationError();
     settle();
-    EXPECT_EQ(model().operationError(), std::nullopt);
+    EXPECT_EQ(model().cues().operationError(), std::nullopt);
     EXPECT_FALSE(texts().contains("Pinwell could not mark this cue Done."));
 }

@@ -83,8 +83,8 @@ TEST_F(InspectorTest, aMissingCueSaysSoAndADeletedOneTurnsIntoThatForm)
     EXPECT_TRUE(labels().contains("Call back"));
     EXPECT_TRUE(labels().contains("Note cue"));
 
-    model().markBusy(cue.id);
-    model().enqueueMutation([this, id = cue.id] { return model().deleteCue(id); });
+    model().cues().markBusy(cue.id);
+    model().cues().enqueueMutation([this, id = cue.id] { return model().cues().deleteCue(id); });
     settle();
     EXPECT_TRUE(labels().contains("This cue is no longer available."));
 }
@@ -333,7 +333,7 @@ TEST_F(InspectorTest, deleteCueClosesAtOnceAndMovesTheCueToRecentlyDeleted)
     inspector->deleteCueAndClose();
     EXPECT_EQ(closed, 1);
     settle();
-    EXPECT_TRUE(model().continuations().isEmpty());
+    EXPECT_TRUE(model().cues().continuations().isEmpty());
 }
 
 TEST_F(InspectorTest, aSetAsideCuesButtonsAndDateStayWholeInTheDashboardsWidth)
@@ -375,7 +375,7 @@ TEST_F(InspectorTest, theFooterFollowsTheCue)
 
     later->findChild<QMenu*>()->actions()[2]->trigger();
     settle();
-    EXPECT_EQ(model().continuations().first().snoozedUntil, t.clock.now().addSecs(3600));
+    EXPECT_EQ(model().cues().continuations().first().snoozedUntil, t.clock.now().addSecs(3600));
     EXPECT_NE(inspector->findChild<QLabel*>("snoozedUntil"), nullptr);
 
     button("Done")->click();
@@ -476,15 +476,15 @@ TEST_F(InspectorTest, aFileCueShowsItsFilesAndOpensThemThroughTheController)
     EXPECT_TRUE(labels().contains("report.pdf"));
     EXPECT_TRUE(labels().contains("/home/me/report.pdf"));
     ASSERT_NE(button("Locate original file…"), nullptr);
-    model().markBusy(single.id);
+    model().cues().markBusy(single.id);
     settle();
     EXPECT_FALSE(button("Open File")->isEnabled()) << "blocked while the cue is busy";
-    model().unmarkBusy(single.id);
+    model().cues().unmarkBusy(single.id);
     settle();
     button("Open File")->click();
     settle();
     EXPECT_TRUE(button("Open File")->isEnabled());
-    EXPECT_EQ(model().operationError(), std::nullopt);
+    EXPECT_EQ(model().cues().operationError(), std::nullopt);
 
     inspector->setContinuationID(several.id);
     settle();

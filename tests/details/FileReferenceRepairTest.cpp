@@ -50,11 +50,12 @@ TEST_F(Repair, theMovedMainFileBecomesTheCuesNewReference)
     t.load({cue});
     t.files.move("/home/me/report.pdf", "/home/me/Archive/report-2.pdf");
     repair(cue, cue.fileAttachments().first(), "/home/me/Archive/report-2.pdf");
-    const auto* file = t.model->continuations().first().payload.as<ContinuationPayload::File>();
+    const auto* file =
+        t.model->cues().continuations().first().payload.as<ContinuationPayload::File>();
     EXPECT_EQ(file->displayName, "report-2.pdf");
     EXPECT_EQ(file->originalPath, "/home/me/Archive/report-2.pdf");
-    EXPECT_EQ(t.store.cues.first().payload, t.model->continuations().first().payload);
-    EXPECT_EQ(t.model->operationError(), std::nullopt);
+    EXPECT_EQ(t.store.cues.first().payload, t.model->cues().continuations().first().payload);
+    EXPECT_EQ(t.model->cues().operationError(), std::nullopt);
     EXPECT_EQ(holds, 0);
 }
 
@@ -66,7 +67,7 @@ TEST_F(Repair, anAdditionalFileKeepsItsIdentity)
     const FileAttachment other = cue.additionalFileAttachments->first();
     repair(cue, other, "/home/me/new-other.pdf");
     const FileAttachment replaced =
-        t.model->continuations().first().additionalFileAttachments->first();
+        t.model->cues().continuations().first().additionalFileAttachments->first();
     EXPECT_EQ(replaced.id, other.id);
     EXPECT_EQ(replaced.originalPath, "/home/me/new-other.pdf");
 }
@@ -94,8 +95,8 @@ TEST_F(Repair, refusalsLeaveTheCueAsItWas)
     };
     for (const Case& c : cases) {
         repair(cue, cue.fileAttachments().first(), c.chosen);
-        EXPECT_EQ(t.model->operationError(), c.error) << c.what;
-        EXPECT_EQ(t.model->continuations().first(), cue) << c.what;
+        EXPECT_EQ(t.model->cues().operationError(), c.error) << c.what;
+        EXPECT_EQ(t.model->cues().continuations().first(), cue) << c.what;
     }
 }
 
@@ -107,8 +108,8 @@ TEST_F(Repair, aReferenceChangedSinceTheButtonWasMadeIsNotOverwritten)
     stale.originalPath = "/home/me/elsewhere.pdf";
     t.files.putFile("/home/me/chosen.pdf", 14);
     repair(cue, stale, "/home/me/chosen.pdf");
-    EXPECT_EQ(t.model->operationError(), "Could not update the file reference.");
-    EXPECT_EQ(t.model->continuations().first(), cue);
+    EXPECT_EQ(t.model->cues().operationError(), "Could not update the file reference.");
+    EXPECT_EQ(t.model->cues().continuations().first(), cue);
 }
 
 TEST_F(Repair, everyChoiceEndsTheHoldItBegan)

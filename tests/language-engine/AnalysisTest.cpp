@@ -138,3 +138,47 @@ TEST(Analysis, oddInput)
 }
 
 } // namespace
+
+// The note a reminder's notification shows: the typed text without the words its time was read
+// from, in each of the nine languages, the words around them joined as a sentence.
+struct WithoutTime {
+    const char* text;
+    const char* note;
+};
+
+void PrintTo(const WithoutTime& c, std::ostream* os)
+{
+    *os << c.text;
+}
+
+class NoteWithoutTime : public testing::TestWithParam<WithoutTime> {};
+
+TEST_P(NoteWithoutTime, leavesOutTheWordsOfTheTime)
+{
+    const QString text = QString::fromUtf8(GetParam().text);
+    const auto analysis = analyze(text);
+    EXPECT_EQ(LanguageEngine::withoutPhrases(text, analysis.reminderPhrases),
+              QString::fromUtf8(GetParam().note));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    NineLanguages, NoteWithoutTime,
+    testing::Values(WithoutTime{"Call Bob in 2 minutes", "Call Bob"},
+                    WithoutTime{"Call Anna tomorrow at 9am", "Call Anna"},
+                    WithoutTime{"tomorrow at 9am call Anna", "call Anna"},
+                    WithoutTime{"In 10 minutes, water the plants.", "water the plants."},
+                    WithoutTime{"Water the plants, in 10 minutes.", "Water the plants."},
+                    WithoutTime{"Send the deck on Friday at 5pm to Ines", "Send the deck to Ines"},
+                    WithoutTime{"Pay rent tomorrow morning", "Pay rent"},
+                    WithoutTime{"Call Anna 2026-03-05 at 9am", "Call Anna"},
+                    WithoutTime{"Llamar a Ana mañana a las 9:30", "Llamar a Ana"},
+                    WithoutTime{"Appeler Paul dans 2 heures", "Appeler Paul"},
+                    WithoutTime{"Anna morgen um 17 Uhr anrufen", "Anna anrufen"},
+                    WithoutTime{"Telepon Budi besok jam 9 pagi", "Telepon Budi"},
+                    WithoutTime{"اتصل بأحمد بعد ساعتين", "اتصل بأحمد"},
+                    WithoutTime{"明日の午後3時に田中さんに電話", "田中さんに電話"},
+                    WithoutTime{"10分後にメールを送る", "メールを送る"},
+                    WithoutTime{"明天下午3点给妈妈打电话", "给妈妈打电话"},
+                    WithoutTime{"明天下午3點給媽媽打電話", "給媽媽打電話"},
+                    WithoutTime{"in 2 minutes", "in 2 minutes"},
+                    WithoutTime{"Buy milk", "Buy milk"}));

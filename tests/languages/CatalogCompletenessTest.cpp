@@ -10,7 +10,7 @@ namespace {
 
 using pinwell::test::textLines;
 
-// Every English key, with the seven Arabic-only keys last.
+// Every English key of every language; the Arabic-only keys are listed apart.
 const QStringList& sharedKeys()
 {
     static const QStringList keys = textLines(":/Translations/en-keys.txt");
@@ -71,7 +71,9 @@ TEST(CatalogKeys, ListEveryKeyOnce)
 {
     EXPECT_FALSE(sharedKeys().isEmpty());
     EXPECT_EQ(QSet<QString>(sharedKeys().begin(), sharedKeys().end()).size(), sharedKeys().size());
-    EXPECT_EQ(arabicOnlyKeys().size(), 7);
+    const QSet<QString> arabicOnly(arabicOnlyKeys().begin(), arabicOnlyKeys().end());
+    EXPECT_EQ(arabicOnly.size(), arabicOnlyKeys().size());
+    EXPECT_FALSE(arabicOnly.intersects(QSet<QString>(sharedKeys().begin(), sharedKeys().end())));
     EXPECT_TRUE(
         sharedKeys().contains(" It waits while you have a draft or another Peek open. No sound."));
     EXPECT_TRUE(sharedKeys().contains("↑ ↓ to move   ↵ to open"));

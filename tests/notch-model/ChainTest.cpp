@@ -27,13 +27,13 @@ TEST(MutationChain, OperationsRunOneAfterAnotherInTheOrderQueued)
         };
     };
     firstWrite.hold();
-    const ChainTicket first = t.model->enqueueMutation(step("first", &firstWrite));
+    const ChainTicket first = t.model->cues().enqueueMutation(step("first", &firstWrite));
     EXPECT_TRUE(log.isEmpty()) << "never inside the call that queues it";
     t.settle();
-    const ChainTicket second = t.model->enqueueMutation(step("second", nullptr));
+    const ChainTicket second = t.model->cues().enqueueMutation(step("second", nullptr));
     // Work queued from outside while the first waits: user input, an observation.
     t.observe(editor);
-    const ChainTicket third = t.model->enqueueMutation(step("third", nullptr));
+    const ChainTicket third = t.model->cues().enqueueMutation(step("third", nullptr));
     t.settle();
     EXPECT_EQ(log, QStringList{"first starts"});
     EXPECT_FALSE(first.isFinished());
@@ -43,7 +43,7 @@ TEST(MutationChain, OperationsRunOneAfterAnotherInTheOrderQueued)
     EXPECT_EQ(log, (QStringList{"first starts", "first ends", "second starts", "second ends",
                                 "third starts", "third ends"}));
     EXPECT_TRUE(third.isFinished());
-    EXPECT_EQ(t.model->mutationGeneration(), 3);
+    EXPECT_EQ(t.model->cues().mutationGeneration(), 3);
 }
 
 TEST(MutationChain, TheTailCanBeAwaitedWithoutJoiningTheChain)
@@ -52,17 +52,17 @@ TEST(MutationChain, TheTailCanBeAwaitedWithoutJoiningTheChain)
     platform::AnswerGate gate;
     gate.hold();
     QStringList log;
-    t.model->enqueueMutation([&]() -> QCoro::Task<void> {
+    t.model->cues().enqueueMutation([&]() -> QCoro::Task<void> {
         co_await gate.wait();
         log.append("first");
     });
-    t.model->enqueueMutation([&]() -> QCoro::Task<void> {
+    t.model->cues().enqueueMutation([&]() -> QCoro::Task<void> {
         log.append("second");
         co_return;
     });
-    const auto tail = t.model->mutationTail();
+    const auto tail = t.model->cues().mutationTail();
     ASSERT_TRUE(tail.has_value());
-    t.model->enqueueMutation([&]() -> QCoro::Task<void> {
+    t.model->cues().enqueueMutation([&]() -> QCoro::Task<void> {
         co_await gate.wait();
         log.append("queued later");
     });
@@ -85,22 +85,23 @@ TEST(BusyMarks, ACueStaysBusyUntilItsLastMarkIsGivenBack)
 {
     Controller t;
     const QUuid id = QUuid::createUuid();
-    t.model->markBusy(id);
-    t.model->markBusy(id);
-    t.model->unmarkBusy(id);
-    EXPECT_TRUE(t.model->busyContinuationIDs().contains(id));
-    t.model->unmarkBusy(id);
-    EXPECT_TRUE(t.model->busyContinuationIDs().isEmpty());
+    t.model->cues().markBusy(id);
+    t.model->cues().markBusy(id);
+    t.model->cues().unmarkBusy(id);
+    EXPECT_TRUE(t.model->cues().busyContinuationIDs().contains(id));
+    t.model->cues().unmarkBusy(id);
+    EXPECT_TRUE(t.model->cues().busyContinuationIDs().isEmpty());
 
     const QUuid other = QUuid::createUuid();
-    t.model->markBusy(other);
-    t.model->unmarkBusy(id); // no mark held: nothing changes
-    EXPECT_EQ(t.model->busyContinuationIDs(), QSet<QUuid>{other});
-    t.model->unmarkBusy(other);
-    t.model->markBusy(other);
-    EXPECT_EQ(t.model->busyContinuationIDs(), QSet<QUuid>{other}) << "a fresh count after zero";
-    t.model->unmarkBusy(other);
-    EXPECT_TRUE(t.model->busyContinuationIDs().isEmpty());
+    t.model->cues().markBusy(other);
+    t.model->cues().unmarkBusy(id); // no mark held: nothing changes
+    EXPECT_EQ(t.model->cues().busyContinuationIDs(), QSet<QUuid>{other});
+    t.model->cues().unmarkBusy(other);
+    t.model->cues().markBusy(other);
+    EXPECT_EQ(t.model->cues().busyContinuationIDs(), QSet<QUuid>{other})
+        << "a fresh count after zero";
+    t.model->cues().unmarkBusy(other);
+    EXPECT_TRUE(t.model->cues().busyContinuationIDs().isEmpty());
 }
 
 TEST(CueList, UpsertKeepsOneCuePerIdNewestFirstAndEqualDatesInOrder)
@@ -112,19 +113,19 @@ TEST(CueList, UpsertKeepsOneCuePerIdNewestFirstAndEqualDatesInOrder)
     const Continuation twinC = noteAt(editor, 60);
     Continuation duplicate = old;
     t.load({old, twinA, duplicate, twinB});
-    ASSERT_EQ(t.model->continuations().size(), 4);
+    ASSERT_EQ(t.model->cues().continuations().size(), 4);
 
     Continuation moved = old;
     moved.createdAt = twinA.createdAt;
-    t.model->upsertContinuation(moved);
+    t.model->cues().upsertContinuation(moved);
     QList<QUuid> ids;
-    for (const Continuation& cue : t.model->continuations())
+    for (const Continuation& cue : t.model->cues().continuations())
         ids.append(cue.id);
     EXPECT_EQ(ids, (QList<QUuid>{twinA.id, twinB.id, old.id}));
 
-    t.model->upsertContinuation(twinC);
-    EXPECT_EQ(t.model->continuations().at(2).id, old.id);
-    EXPECT_EQ(t.model->continuations().at(3).id, twinC.id);
+    t.model->cues().upsertContinuation(twinC);
+    EXPECT_EQ(t.model->cues().continuations().at(2).id, old.id);
+    EXPECT_EQ(t.model->cues().continuations().at(3).id, twinC.id);
 }
 
 TEST(CueList, OpenCuesAreThoseNotDoneAndNotSetAsideIntoTheFuture)
@@ -151,7 +152,7 @@ TEST(CueList, OpenCuesAreThoseNotDoneAndNotSetAsideIntoTheFuture)
     };
     for (const Case& c : cases) {
         t.load(c.cues);
-        EXPECT_EQ(t.model->hasPendingContinuations(), c.open) << c.name;
+        EXPECT_EQ(t.model->cues().hasPendingContinuations(), c.open) << c.name;
         EXPECT_EQ(t.model->state(), NotchState{NotchState::Sleeping{c.open}}) << c.name;
     }
 }

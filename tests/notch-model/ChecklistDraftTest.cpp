@@ -168,7 +168,7 @@ TEST_F(ChecklistDraftTest, ReusingAChecklistLoadsItsStepsUndone)
 
     // With a draft typed, the panel's request is refused with a reason.
     EXPECT_FALSE(vm.openComposerWithChecklist(done.id));
-    EXPECT_EQ(vm.operationError(),
+    EXPECT_EQ(vm.cues().operationError(),
               QString("Save or clear your current draft before using this checklist again."));
 }
 
@@ -179,7 +179,7 @@ TEST_F(ChecklistDraftTest, AChecklistOfAnUnreadPlaceIsNotOpenedAgain)
                            QDateTime(QDate(2026, 1, 1), QTime(9, 0), Qt::UTC));
     t.load({done});
     EXPECT_FALSE(vm.openComposerWithChecklist(done.id));
-    EXPECT_EQ(vm.operationError(), QString("File manager context unavailable. Draft kept."));
+    EXPECT_EQ(vm.cues().operationError(), QString("File manager context unavailable. Draft kept."));
 }
 
 } // namespace

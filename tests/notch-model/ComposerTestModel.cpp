@@ -94,7 +94,7 @@ void ComposerTestModel::load(const QList<Continuation>& cues)
 {
     repository.cues = cues;
     NotchViewModel* vm = model.get();
-    vm->enqueueMutation([vm] { return vm->loadCues(); });
+    vm->cues().enqueueMutation([vm] { return vm->loadCues(); });
     settle();
 }
 

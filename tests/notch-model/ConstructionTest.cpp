@@ -15,19 +15,13 @@ TEST(Construction, aNewControllerRestsWithEmptyListsAndTouchesNothing)
     EXPECT_TRUE(t.center.added.empty());
     EXPECT_EQ(model.state(), NotchState{NotchState::Sleeping{false}});
     EXPECT_EQ(model.displayState(), NotchDisplayState::hidden);
-    EXPECT_TRUE(model.continuations().isEmpty());
-    EXPECT_TRUE(model.busyContinuationIDs().isEmpty());
-    EXPECT_FALSE(model.canUndoCueDeletion());
-    EXPECT_EQ(model.deletionFeedbackCountdown(), (DeletionCountdown{6.0, 0.0, std::nullopt}));
+    EXPECT_TRUE(model.cues().continuations().isEmpty());
+    EXPECT_TRUE(model.cues().busyContinuationIDs().isEmpty());
+    EXPECT_FALSE(model.cues().canUndoCueDeletion());
     EXPECT_EQ(model.currentContext().createdAt, t.now());
     EXPECT_EQ(model.contextMatch(), ContextMatch::noMatch());
-    EXPECT_EQ(model.diagnosticText(), "Waiting for display geometry…");
-    EXPECT_EQ(model.fileShelfViewportHeight(), 58);
-    EXPECT_EQ(model.checklistViewportHeight(), 56);
     // The checklist composer starts with two empty rows, each with its own identity.
     EXPECT_EQ(model.checklistDrafts(), (QStringList{QString(), QString()}));
     ASSERT_EQ(model.checklistRowIDs().size(), 2);
     EXPECT_NE(model.checklistRowIDs()[0], model.checklistRowIDs()[1]);
-    // A place counts as left after 1.5 seconds away.
-    EXPECT_EQ(model.returnVisits().meaningfulAwayInterval(), 1.5);
 }

@@ -86,7 +86,7 @@ TEST(ContextFeed, DismissEndsAPeekAndKeepsTheWokenCuesAndErrors)
     t.load({cue});
     t.observe(editor); // first sighting wakes it
     ASSERT_EQ(t.model->displayState(), NotchDisplayState::peeking);
-    t.model->setOperationError(QStringLiteral("Something failed."));
+    t.model->cues().setOperationError(QStringLiteral("Something failed."));
     t.model->setValidationMessage(QStringLiteral("Choose an available place."));
     t.model->setNoteDraft(QStringLiteral("half a thought"));
 
@@ -94,7 +94,7 @@ TEST(ContextFeed, DismissEndsAPeekAndKeepsTheWokenCuesAndErrors)
     EXPECT_EQ(t.model->displayState(), NotchDisplayState::hidden);
     EXPECT_EQ(t.model->state(), NotchState{NotchState::Sleeping{true}});
     EXPECT_EQ(t.model->validationMessage(), std::nullopt);
-    EXPECT_EQ(t.model->operationError(), QStringLiteral("Something failed."));
+    EXPECT_EQ(t.model->cues().operationError(), QStringLiteral("Something failed."));
     EXPECT_EQ(t.model->noteDraft(), QStringLiteral("half a thought"));
     EXPECT_EQ(t.model->presentedCueIDs(), QList<QUuid>{cue.id});
     EXPECT_EQ(t.model->reminder()->id, cue.id);

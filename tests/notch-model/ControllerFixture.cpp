@@ -210,7 +210,7 @@ void Controller::load(const QList<Continuation>& cues)
 {
     store.cues = cues;
     NotchViewModel* vm = model.get();
-    vm->enqueueMutation([vm] { return vm->loadCues(); });
+    vm->cues().enqueueMutation([vm] { return vm->loadCues(); });
     settle();
 }
 

@@ -29,13 +29,13 @@ Continuation twoFiles(const FileAttachment& extra)
 
 // Runs an opening operation as its callers do: busy mark, then queued.
 void queueOpening(CueTestModel& t, const QUuid& cueID,
-                  std::function<QCoro::Task<void>(NotchViewModel*)> operation)
+                  std::function<QCoro::Task<void>(CueOperations*)> operation)
 {
-    t.model->markBusy(cueID);
-    NotchViewModel* model = t.model.get();
-    t.model->enqueueMutation([model, operation] { return operation(model); });
+    t.model->cues().markBusy(cueID);
+    CueOperations* model = &t.model->cues();
+    t.model->cues().enqueueMutation([model, operation] { return operation(model); });
     t.drain();
-    EXPECT_TRUE(t.model->busyContinuationIDs().isEmpty());
+    EXPECT_TRUE(t.model->cues().busyContinuationIDs().isEmpty());
 }
 
 } // namespace
@@ -46,16 +46,16 @@ TEST(CueContent, opensOrRevealsTheCueAndReportsAFailureWithItsReason)
         SCOPED_TRACE(reveal);
         CueTestModel t;
         const Continuation cue = t.seed(fileCue("/home/ada/report.pdf", utc(2026, 1, 5, 8, 0)));
-        queueOpening(t, cue.id, [&](NotchViewModel* m) { return m->openCue(cue.id, reveal); });
+        queueOpening(t, cue.id, [&](CueOperations* m) { return m->openCue(cue.id, reveal); });
         ASSERT_EQ(t.content.requests.size(), 1);
         EXPECT_EQ(t.content.requests[0].use, reveal ? Use::reveal : Use::open);
         EXPECT_EQ(t.content.requests[0].cue, cue);
-        EXPECT_EQ(t.model->operationError(), std::nullopt);
+        EXPECT_EQ(t.model->cues().operationError(), std::nullopt);
 
         t.content.failure = content_access::AccessError::unsupportedContent;
-        queueOpening(t, cue.id, [&](NotchViewModel* m) { return m->openCue(cue.id, reveal); });
+        queueOpening(t, cue.id, [&](CueOperations* m) { return m->openCue(cue.id, reveal); });
         EXPECT_EQ(
-            t.model->operationError(),
+            t.model->cues().operationError(),
             lookedMessage("Pinwell could not open this attachment. {0}",
                           message(AccessFailure(content_access::AccessError::unsupportedContent))));
     }
@@ -65,11 +65,11 @@ TEST(CueContent, aCueThatIsGoneOpensNothing)
 {
     CueTestModel t;
     const QUuid missing = QUuid::createUuid();
-    queueOpening(t, missing, [&](NotchViewModel* m) { return m->openCue(missing, false); });
-    EXPECT_EQ(t.model->operationError(), "This cue is no longer available.");
+    queueOpening(t, missing, [&](CueOperations* m) { return m->openCue(missing, false); });
+    EXPECT_EQ(t.model->cues().operationError(), "This cue is no longer available.");
     queueOpening(t, missing,
-                 [&](NotchViewModel* m) { return m->openFileAttachment(missing, missing, true); });
-    EXPECT_EQ(t.model->operationError(), "This attachment is no longer available.");
+                 [&](CueOperations* m) { return m->openFileAttachment(missing, missing, true); });
+    EXPECT_EQ(t.model->cues().operationError(), "This attachment is no longer available.");
     EXPECT_TRUE(t.content.requests.isEmpty());
 }
 
@@ -80,9 +80,9 @@ TEST(CueContent, anAttachmentOpensAloneAndFailuresNameIt)
     const Continuation cue = t.seed(twoFiles(extra));
 
     queueOpening(t, cue.id,
-                 [&](NotchViewModel* m) { return m->openFileAttachment(cue.id, extra.id, false); });
+                 [&](CueOperations* m) { return m->openFileAttachment(cue.id, extra.id, false); });
     queueOpening(t, cue.id,
-                 [&](NotchViewModel* m) { return m->openFileAttachment(cue.id, cue.id, true); });
+                 [&](CueOperations* m) { return m->openFileAttachment(cue.id, cue.id, true); });
     ASSERT_EQ(t.content.requests.size(), 2);
     const Continuation& first = t.content.requests[0].cue;
     EXPECT_EQ(first.payload,
@@ -93,9 +93,9 @@ TEST(CueContent, anAttachmentOpensAloneAndFailuresNameIt)
 
     t.content.failure = content_access::AccessError::openingFailed;
     queueOpening(t, cue.id,
-                 [&](NotchViewModel* m) { return m->openFileAttachment(cue.id, extra.id, false); });
+                 [&](CueOperations* m) { return m->openFileAttachment(cue.id, extra.id, false); });
     // The name goes in as it is; the sentence and the reason are looked up whole.
-    EXPECT_EQ(t.model->operationError(),
+    EXPECT_EQ(t.model->cues().operationError(),
               filledTemplate(looked("Pinwell could not open {0}. {1}"),
                              {"notes.txt", looked(message(AccessFailure(
                                                content_access::AccessError::openingFailed)))}));
@@ -107,10 +107,10 @@ TEST(CueContent, anAttachmentOfACueThatIsNoLongerAFileIsGone)
     const FileAttachment extra = attachment("/home/ada/notes.txt");
     Continuation cue = note("text", utc(2026, 1, 5, 8, 0));
     cue.additionalFileAttachments = QList<FileAttachment>{extra};
-    t.model->upsertContinuation(cue);
+    t.model->cues().upsertContinuation(cue);
     queueOpening(t, cue.id,
-                 [&](NotchViewModel* m) { return m->openFileAttachment(cue.id, extra.id, false); });
-    EXPECT_EQ(t.model->operationError(), "This attachment is no longer available.");
+                 [&](CueOperations* m) { return m->openFileAttachment(cue.id, extra.id, false); });
+    EXPECT_EQ(t.model->cues().operationError(), "This attachment is no longer available.");
     EXPECT_TRUE(t.content.requests.isEmpty());
 }
 
@@ -118,30 +118,30 @@ TEST(CueContent, theSavedPageOpensThroughTheQueueUnlessTheCueIsBusy)
 {
     CueTestModel t;
     const Continuation cue = t.seed(note("Read later", utc(2026, 1, 5, 8, 0)));
-    t.model->markBusy(cue.id);
-    t.model->openSavedPage(cue.id);
+    t.model->cues().markBusy(cue.id);
+    t.model->cues().openSavedPage(cue.id);
     t.drain();
     EXPECT_TRUE(t.content.requests.isEmpty());
-    t.model->unmarkBusy(cue.id);
+    t.model->cues().unmarkBusy(cue.id);
 
-    t.model->openSavedPage(cue.id);
-    EXPECT_TRUE(t.model->busyContinuationIDs().contains(cue.id));
+    t.model->cues().openSavedPage(cue.id);
+    EXPECT_TRUE(t.model->cues().busyContinuationIDs().contains(cue.id));
     t.drain();
     ASSERT_EQ(t.content.requests.size(), 1);
     EXPECT_EQ(t.content.requests[0].use, Use::openPage);
-    EXPECT_TRUE(t.model->busyContinuationIDs().isEmpty());
+    EXPECT_TRUE(t.model->cues().busyContinuationIDs().isEmpty());
 
     t.content.failure = content_access::AccessError::openingFailed;
-    t.model->openSavedPage(cue.id);
+    t.model->cues().openSavedPage(cue.id);
     t.drain();
-    EXPECT_EQ(t.model->operationError(),
+    EXPECT_EQ(t.model->cues().operationError(),
               looked("Could not open the saved page. Check that the original browser is "
                      "installed and try again."));
 
     const QUuid missing = QUuid::createUuid();
-    t.model->openSavedPage(missing);
+    t.model->cues().openSavedPage(missing);
     t.drain();
-    EXPECT_EQ(t.model->operationError(), looked("This cue is no longer available."));
+    EXPECT_EQ(t.model->cues().operationError(), looked("This cue is no longer available."));
 }
 
 TEST(CueContent, aRepairAppliesOnlyWhileTheCueStillHoldsTheReferenceItFound)
@@ -177,7 +177,7 @@ TEST(CueContent, aRepairAppliesOnlyWhileTheCueStillHoldsTheReferenceItFound)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(NotchViewModel::attachmentIsCurrent(cue, c.attachmentID, c.found, c.replacement),
+        EXPECT_EQ(CueOperations::attachmentIsCurrent(cue, c.attachmentID, c.found, c.replacement),
                   c.current);
     }
 }
@@ -188,18 +188,18 @@ TEST(CueContent, aRepairReplacesTheReferenceAndKeepsTheAttachmentsIdentity)
     const FileAttachment moved = attachment("/home/ada/archive/notes.txt");
 
     Continuation primary = twoFiles(extra);
-    NotchViewModel::replaceAttachment(primary, primary.id, moved);
+    CueOperations::replaceAttachment(primary, primary.id, moved);
     EXPECT_EQ(primary.payload,
               ContinuationPayload::file(moved.displayName, moved.originalPath, moved.bookmarkData));
 
     Continuation additional = twoFiles(extra);
-    NotchViewModel::replaceAttachment(additional, extra.id, moved);
+    CueOperations::replaceAttachment(additional, extra.id, moved);
     FileAttachment expected = moved;
     expected.id = extra.id;
     EXPECT_EQ(additional.additionalFileAttachments, QList<FileAttachment>{expected});
 
     const Continuation before = twoFiles(extra);
     Continuation unknown = before;
-    NotchViewModel::replaceAttachment(unknown, QUuid::createUuid(), moved);
+    CueOperations::replaceAttachment(unknown, QUuid::createUuid(), moved);
     EXPECT_EQ(unknown, before);
 }

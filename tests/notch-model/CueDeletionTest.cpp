@@ -14,7 +14,7 @@ namespace {
 void deleteEverything(CueTestModel& t)
 {
     NotchViewModel* model = t.model.get();
-    t.model->enqueueMutation([model] { return model->deleteAllCueData(); });
+    t.model->cues().enqueueMutation([model] { return model->cues().deleteAllCueData(); });
     t.drain();
 }
 
@@ -38,24 +38,24 @@ TEST(CueDeletion, aDeletedCueMovesToRecentlyDeletedWithItsPreviewKeptForUndo)
     const Continuation cue = linkWithPreview(t, "https://example.com/a");
     const LinkPreviewSnapshot preview = t.model->linkPreviews().value(cue.id);
     t.model->registerCuePresent(cue.id);
-    const QUuid revision = t.model->deletionAnimationRevision();
+    const QUuid revision = t.model->cues().deletionAnimationRevision();
     t.deleteCue(cue.id);
 
     EXPECT_EQ(t.listed(cue.id), nullptr);
     EXPECT_TRUE(t.repository.stored().isEmpty());
-    ASSERT_EQ(t.model->recentlyDeletedCues().size(), 1);
-    EXPECT_EQ(t.model->recentlyDeletedCues()[0].cue, cue);
-    EXPECT_EQ(t.model->recentlyDeletedCues()[0].deletedAt, t.now());
-    EXPECT_EQ(t.model->deletedCueUndo(), (DeletedCueUndo{cue, preview}));
-    EXPECT_TRUE(t.model->canUndoCueDeletion());
-    EXPECT_TRUE(t.model->isDeletionFeedbackVisible());
-    EXPECT_EQ(t.model->deletionFeedbackCountdown().duration, 6.0);
-    EXPECT_NE(t.model->deletionAnimationRevision(), revision);
+    ASSERT_EQ(t.model->cues().recentlyDeletedCues().size(), 1);
+    EXPECT_EQ(t.model->cues().recentlyDeletedCues()[0].cue, cue);
+    EXPECT_EQ(t.model->cues().recentlyDeletedCues()[0].deletedAt, t.now());
+    EXPECT_EQ(t.model->cues().deletedCueUndo(), (DeletedCueUndo{cue, preview}));
+    EXPECT_TRUE(t.model->cues().canUndoCueDeletion());
+    EXPECT_TRUE(t.model->cues().isDeletionFeedbackVisible());
+    EXPECT_EQ(t.model->cues().deletionFeedbackCountdown().duration, 6.0);
+    EXPECT_NE(t.model->cues().deletionAnimationRevision(), revision);
     EXPECT_FALSE(t.model->linkPreviews().contains(cue.id));
     EXPECT_FALSE(t.previewStore.snapshots.contains(cue.id));
     EXPECT_FALSE(t.model->returnVisits().visit(cue.id));
-    EXPECT_TRUE(t.model->busyContinuationIDs().isEmpty());
-    EXPECT_EQ(t.model->operationError(), std::nullopt);
+    EXPECT_TRUE(t.model->cues().busyContinuationIDs().isEmpty());
+    EXPECT_EQ(t.model->cues().operationError(), std::nullopt);
 }
 
 TEST(CueDeletion, aRefusedDeletionKeepsTheCueAndTheEarlierUndo)
@@ -67,12 +67,12 @@ TEST(CueDeletion, aRefusedDeletionKeepsTheCueAndTheEarlierUndo)
     t.repository.failing.insert(Call::moveToRecentlyDeleted);
     t.deleteCue(second.id);
 
-    EXPECT_TRUE(t.model->operationError()->startsWith(
+    EXPECT_TRUE(t.model->cues().operationError()->startsWith(
         looked("Pinwell could not delete this cue. It is still saved. {0}").chopped(4)));
     EXPECT_TRUE(t.listed(second.id));
-    EXPECT_EQ(t.model->deletedCueUndo()->cue, first);
-    EXPECT_EQ(t.model->recentlyDeletedCues().size(), 1);
-    EXPECT_TRUE(t.model->busyContinuationIDs().isEmpty());
+    EXPECT_EQ(t.model->cues().deletedCueUndo()->cue, first);
+    EXPECT_EQ(t.model->cues().recentlyDeletedCues().size(), 1);
+    EXPECT_TRUE(t.model->cues().busyContinuationIDs().isEmpty());
 }
 
 TEST(CueDeletion, aCueTheFileDoesNotHoldIsReportedNotDeleted)
@@ -80,29 +80,29 @@ TEST(CueDeletion, aCueTheFileDoesNotHoldIsReportedNotDeleted)
     CueTestModel t;
     const QUuid missing = QUuid::createUuid();
     t.deleteCue(missing);
-    EXPECT_EQ(t.model->operationError(),
+    EXPECT_EQ(t.model->cues().operationError(),
               lookedMessage("Pinwell could not delete this cue. It is still saved. {0}",
                             RepositoryError::continuationNotFound(missing).message()));
-    EXPECT_FALSE(t.model->canUndoCueDeletion());
+    EXPECT_FALSE(t.model->cues().canUndoCueDeletion());
 }
 
 TEST(CueDeletion, withoutRecentlyDeletedAListedCueCanBeUndoneAndAnUnlistedOneGoesSilently)
 {
     CueTestModel t(CueTestModel::Storage::plain);
     const QUuid unlisted = QUuid::createUuid();
-    const QUuid revision = t.model->deletionAnimationRevision();
+    const QUuid revision = t.model->cues().deletionAnimationRevision();
     t.deleteCue(unlisted);
-    EXPECT_EQ(t.model->operationError(), std::nullopt);
-    EXPECT_FALSE(t.model->canUndoCueDeletion());
-    EXPECT_FALSE(t.model->isDeletionFeedbackVisible());
-    EXPECT_NE(t.model->deletionAnimationRevision(), revision);
+    EXPECT_EQ(t.model->cues().operationError(), std::nullopt);
+    EXPECT_FALSE(t.model->cues().canUndoCueDeletion());
+    EXPECT_FALSE(t.model->cues().isDeletionFeedbackVisible());
+    EXPECT_NE(t.model->cues().deletionAnimationRevision(), revision);
 
     const Continuation cue = t.seed(note("Gone", utc(2026, 1, 5, 8, 0)));
     t.deleteCue(cue.id);
     EXPECT_EQ(t.listed(cue.id), nullptr);
-    EXPECT_TRUE(t.model->recentlyDeletedCues().isEmpty());
-    EXPECT_TRUE(t.model->canUndoCueDeletion());
-    EXPECT_TRUE(t.model->isDeletionFeedbackVisible());
+    EXPECT_TRUE(t.model->cues().recentlyDeletedCues().isEmpty());
+    EXPECT_TRUE(t.model->cues().canUndoCueDeletion());
+    EXPECT_TRUE(t.model->cues().isDeletionFeedbackVisible());
 }
 
 TEST(CueDeletion, recentlyDeletedKeepsThirtyDaysNewestFirst)
@@ -118,7 +118,7 @@ TEST(CueDeletion, recentlyDeletedKeepsThirtyDaysNewestFirst)
     t.deleteCue(c.id);
 
     QList<QUuid> listed;
-    for (const RecentlyDeletedCue& entry : t.model->recentlyDeletedCues())
+    for (const RecentlyDeletedCue& entry : t.model->cues().recentlyDeletedCues())
         listed.append(entry.id());
     EXPECT_EQ(listed, (QList<QUuid>{c.id, b.id}));
 }
@@ -130,11 +130,12 @@ TEST(CueDeletion, aPreviewThatCannotBeRemovedIsReportedAndTheRestStillHappens)
     t.model->registerCuePresent(cue.id);
     t.previewStore.failRemovals = true;
     t.deleteCue(cue.id);
-    EXPECT_EQ(t.model->operationError(), "The cue was deleted, but its saved preview could not be "
-                                         "removed. Try deleting saved data again.");
+    EXPECT_EQ(t.model->cues().operationError(),
+              "The cue was deleted, but its saved preview could not be "
+              "removed. Try deleting saved data again.");
     EXPECT_EQ(t.listed(cue.id), nullptr);
     EXPECT_FALSE(t.model->returnVisits().visit(cue.id));
-    EXPECT_TRUE(t.model->isDeletionFeedbackVisible());
+    EXPECT_TRUE(t.model->cues().isDeletionFeedbackVisible());
 }
 
 TEST(CueDeletion, deletingAllDataLeavesNothingAboutPastCues)
@@ -146,7 +147,7 @@ TEST(CueDeletion, deletingAllDataLeavesNothingAboutPastCues)
     timed.noteReminderAt = utc(2026, 1, 5, 8, 0);
     timed.completedAt = utc(2026, 1, 5, 8, 30);
     t.seed(timed);
-    t.model->markWaiting(timed.id); // the reminder is marked as having peeked
+    t.model->cues().markWaiting(timed.id); // the reminder is marked as having peeked
     const Continuation gone = t.seed(note("Old", utc(2026, 1, 5, 6, 0)));
     t.deleteCue(gone.id);
     t.preferences->setLocalCompletionHistory(QByteArray("learnt phrases"));
@@ -164,14 +165,14 @@ TEST(CueDeletion, deletingAllDataLeavesNothingAboutPastCues)
     deleteEverything(t);
 
     EXPECT_TRUE(t.repository.stored().isEmpty());
-    EXPECT_TRUE(t.model->continuations().isEmpty());
-    EXPECT_TRUE(t.model->recentlyDeletedCues().isEmpty());
+    EXPECT_TRUE(t.model->cues().continuations().isEmpty());
+    EXPECT_TRUE(t.model->cues().recentlyDeletedCues().isEmpty());
     EXPECT_TRUE(t.model->linkPreviews().isEmpty());
     EXPECT_TRUE(t.previewStore.snapshots.isEmpty());
     EXPECT_TRUE(t.model->fetchingPreviewIDs().isEmpty());
-    EXPECT_FALSE(t.model->canUndoCueDeletion());
-    EXPECT_EQ(t.model->deletedCueUndo(), std::nullopt);
-    EXPECT_FALSE(t.model->isDeletionFeedbackVisible());
+    EXPECT_FALSE(t.model->cues().canUndoCueDeletion());
+    EXPECT_EQ(t.model->cues().deletedCueUndo(), std::nullopt);
+    EXPECT_FALSE(t.model->cues().isDeletionFeedbackVisible());
     EXPECT_TRUE(t.model->presentedCueIDs().isEmpty());
     EXPECT_EQ(t.model->reminder(), std::nullopt);
     EXPECT_TRUE(t.model->returnVisits().visits().isEmpty());
@@ -199,12 +200,12 @@ TEST(CueDeletion, aRefusedDeleteAllChangesNothing)
     t.repository.failing.insert(Call::removeAll);
     deleteEverything(t);
 
-    EXPECT_TRUE(t.model->operationError()->startsWith(
+    EXPECT_TRUE(t.model->cues().operationError()->startsWith(
         looked("Pinwell could not delete its saved data. Nothing was removed. {0}").chopped(4)));
     EXPECT_TRUE(t.listed(second.id));
     EXPECT_EQ(t.repository.stored().size(), 1);
-    EXPECT_EQ(t.model->recentlyDeletedCues().size(), 1);
-    EXPECT_TRUE(t.model->canUndoCueDeletion());
+    EXPECT_EQ(t.model->cues().recentlyDeletedCues().size(), 1);
+    EXPECT_TRUE(t.model->cues().canUndoCueDeletion());
     EXPECT_EQ(t.center.pendingList.size(), 1u);
 }
 
@@ -214,20 +215,20 @@ TEST(CueUndo, undoBringsTheCueBackWithItsPreview)
     const Continuation cue = linkWithPreview(t, "https://example.com/a");
     const LinkPreviewSnapshot preview = t.model->linkPreviews().value(cue.id);
     t.deleteCue(cue.id);
-    t.model->undoLastDeletion();
-    EXPECT_TRUE(t.model->busyContinuationIDs().contains(cue.id));
+    t.model->cues().undoLastDeletion();
+    EXPECT_TRUE(t.model->cues().busyContinuationIDs().contains(cue.id));
     t.drain();
 
     ASSERT_TRUE(t.listed(cue.id));
     EXPECT_EQ(t.repository.stored().size(), 1);
-    EXPECT_TRUE(t.model->recentlyDeletedCues().isEmpty());
-    EXPECT_FALSE(t.model->canUndoCueDeletion());
-    EXPECT_EQ(t.model->deletedCueUndo(), std::nullopt);
-    EXPECT_FALSE(t.model->isDeletionFeedbackVisible());
+    EXPECT_TRUE(t.model->cues().recentlyDeletedCues().isEmpty());
+    EXPECT_FALSE(t.model->cues().canUndoCueDeletion());
+    EXPECT_EQ(t.model->cues().deletedCueUndo(), std::nullopt);
+    EXPECT_FALSE(t.model->cues().isDeletionFeedbackVisible());
     EXPECT_EQ(t.model->linkPreviews().value(cue.id), preview);
     EXPECT_EQ(t.previewStore.snapshots.value(cue.id), preview);
     EXPECT_TRUE(t.model->returnVisits().visit(cue.id)->presented);
-    EXPECT_TRUE(t.model->busyContinuationIDs().isEmpty());
+    EXPECT_TRUE(t.model->cues().busyContinuationIDs().isEmpty());
 }
 
 TEST(CueUndo, undoRestoresTheCueDeletedLast)
@@ -237,12 +238,12 @@ TEST(CueUndo, undoRestoresTheCueDeletedLast)
     const Continuation second = t.seed(note("Second", utc(2026, 1, 5, 8, 1)));
     t.deleteCue(first.id);
     t.deleteCue(second.id);
-    t.model->undoLastDeletion();
+    t.model->cues().undoLastDeletion();
     t.drain();
     EXPECT_TRUE(t.listed(second.id));
     EXPECT_EQ(t.listed(first.id), nullptr);
     // Nothing is left to undo.
-    t.model->undoLastDeletion();
+    t.model->cues().undoLastDeletion();
     t.drain();
     EXPECT_EQ(t.listed(first.id), nullptr);
 }
@@ -256,7 +257,7 @@ TEST(CueUndo, undoNeverOverwritesAndKeepsTheOfferWhenItCannotRestore)
     };
     const QList<Case> cases = {
         {"the cue is listed again",
-         [](CueTestModel& t, const Continuation& cue) { t.model->upsertContinuation(cue); },
+         [](CueTestModel& t, const Continuation& cue) { t.model->cues().upsertContinuation(cue); },
          looked("This cue already exists. Nothing was overwritten.")},
         {"the repository refuses",
          [](CueTestModel& t, const Continuation&) {
@@ -270,12 +271,12 @@ TEST(CueUndo, undoNeverOverwritesAndKeepsTheOfferWhenItCannotRestore)
         const Continuation cue = t.seed(note("Back", utc(2026, 1, 5, 8, 0)));
         t.deleteCue(cue.id);
         c.meanwhile(t, cue);
-        t.model->undoLastDeletion();
+        t.model->cues().undoLastDeletion();
         t.drain();
-        EXPECT_EQ(t.model->operationError(), c.error);
-        EXPECT_TRUE(t.model->canUndoCueDeletion());
-        EXPECT_EQ(t.model->deletedCueUndo()->cue, cue);
-        EXPECT_TRUE(t.model->busyContinuationIDs().isEmpty());
+        EXPECT_EQ(t.model->cues().operationError(), c.error);
+        EXPECT_TRUE(t.model->cues().canUndoCueDeletion());
+        EXPECT_EQ(t.model->cues().deletedCueUndo()->cue, cue);
+        EXPECT_TRUE(t.model->cues().busyContinuationIDs().isEmpty());
     }
 }
 
@@ -288,19 +289,19 @@ TEST(CueUndo, withoutRecentlyDeletedUndoSavesAgainAndRespectsAMatchingCue)
     Continuation again = cue;
     again.id = QUuid::createUuid();
     t.seed(again);
-    t.model->undoLastDeletion();
+    t.model->cues().undoLastDeletion();
     t.drain();
-    EXPECT_EQ(t.model->operationError(),
+    EXPECT_EQ(t.model->cues().operationError(),
               looked("A matching cue already exists. The deleted cue is kept for Undo."));
-    EXPECT_TRUE(t.model->canUndoCueDeletion());
+    EXPECT_TRUE(t.model->cues().canUndoCueDeletion());
 
     CueTestModel fresh(CueTestModel::Storage::plain);
     const Continuation other = fresh.seed(note("Back", utc(2026, 1, 5, 8, 0)));
     fresh.deleteCue(other.id);
-    fresh.model->undoLastDeletion();
+    fresh.model->cues().undoLastDeletion();
     fresh.drain();
     EXPECT_TRUE(fresh.listed(other.id));
-    EXPECT_FALSE(fresh.model->canUndoCueDeletion());
+    EXPECT_FALSE(fresh.model->cues().canUndoCueDeletion());
 }
 
 TEST(CueUndo, aReminderThatCameDueWhileDeletedComesBackReturned)
@@ -311,7 +312,7 @@ TEST(CueUndo, aReminderThatCameDueWhileDeletedComesBackReturned)
     t.seed(timed);
     t.deleteCue(timed.id);
     t.advance(2h);
-    t.model->undoLastDeletion();
+    t.model->cues().undoLastDeletion();
     t.drain();
     ASSERT_TRUE(t.listed(timed.id));
     EXPECT_EQ(t.listed(timed.id)->returnedAt, t.now());
@@ -323,11 +324,11 @@ TEST(CueUndo, aBusyCueIsNotUndone)
     CueTestModel t;
     const Continuation cue = t.seed(note("Back", utc(2026, 1, 5, 8, 0)));
     t.deleteCue(cue.id);
-    t.model->markBusy(cue.id);
-    t.model->undoLastDeletion();
+    t.model->cues().markBusy(cue.id);
+    t.model->cues().undoLastDeletion();
     t.drain();
     EXPECT_EQ(t.listed(cue.id), nullptr);
-    EXPECT_TRUE(t.model->canUndoCueDeletion());
+    EXPECT_TRUE(t.model->cues().canUndoCueDeletion());
 }
 
 TEST(DeletionFeedback, theBarHidesWhenItsTimeIsUp)
@@ -335,13 +336,13 @@ TEST(DeletionFeedback, theBarHidesWhenItsTimeIsUp)
     CueTestModel t;
     const Continuation cue = t.seed(note("Gone", utc(2026, 1, 5, 8, 0)));
     t.deleteCue(cue.id);
-    ASSERT_TRUE(t.model->isDeletionFeedbackVisible());
+    ASSERT_TRUE(t.model->cues().isDeletionFeedbackVisible());
     t.advance(5900ms);
-    EXPECT_TRUE(t.model->isDeletionFeedbackVisible());
+    EXPECT_TRUE(t.model->cues().isDeletionFeedbackVisible());
     t.advance(100ms);
-    EXPECT_FALSE(t.model->isDeletionFeedbackVisible());
+    EXPECT_FALSE(t.model->cues().isDeletionFeedbackVisible());
     // Hiding the bar keeps the Undo offer.
-    EXPECT_TRUE(t.model->canUndoCueDeletion());
+    EXPECT_TRUE(t.model->cues().canUndoCueDeletion());
 }
 
 TEST(DeletionFeedback, holdsPauseTheCountdownUntilTheLastOneEnds)
@@ -350,25 +351,25 @@ TEST(DeletionFeedback, holdsPauseTheCountdownUntilTheLastOneEnds)
     const Continuation cue = t.seed(note("Gone", utc(2026, 1, 5, 8, 0)));
     t.deleteCue(cue.id);
     t.advance(2s);
-    t.model->setDeletionFeedbackHold(DeletionFeedbackHold::hover, true);
-    t.model->setDeletionFeedbackHold(DeletionFeedbackHold::keyboard, true);
-    t.model->setDeletionFeedbackHold(DeletionFeedbackHold::hover, false);
+    t.model->cues().setDeletionFeedbackHold(DeletionFeedbackHold::hover, true);
+    t.model->cues().setDeletionFeedbackHold(DeletionFeedbackHold::keyboard, true);
+    t.model->cues().setDeletionFeedbackHold(DeletionFeedbackHold::hover, false);
     t.advance(60s);
-    EXPECT_TRUE(t.model->isDeletionFeedbackVisible());
-    EXPECT_FALSE(t.model->deletionFeedbackCountdown().isRunning());
-    EXPECT_NEAR(t.model->deletionFeedbackCountdown().remaining, 4.0, 1e-6);
+    EXPECT_TRUE(t.model->cues().isDeletionFeedbackVisible());
+    EXPECT_FALSE(t.model->cues().deletionFeedbackCountdown().isRunning());
+    EXPECT_NEAR(t.model->cues().deletionFeedbackCountdown().remaining, 4.0, 1e-6);
 
-    t.model->setDeletionFeedbackHold(DeletionFeedbackHold::keyboard, false);
+    t.model->cues().setDeletionFeedbackHold(DeletionFeedbackHold::keyboard, false);
     t.advance(3900ms);
-    EXPECT_TRUE(t.model->isDeletionFeedbackVisible());
+    EXPECT_TRUE(t.model->cues().isDeletionFeedbackVisible());
     t.advance(100ms);
-    EXPECT_FALSE(t.model->isDeletionFeedbackVisible());
+    EXPECT_FALSE(t.model->cues().isDeletionFeedbackVisible());
 
     // Holds are ignored while no bar shows.
-    t.model->setDeletionFeedbackHold(DeletionFeedbackHold::hover, true);
+    t.model->cues().setDeletionFeedbackHold(DeletionFeedbackHold::hover, true);
     const Continuation next = t.seed(note("Next", utc(2026, 1, 5, 8, 1)));
     t.deleteCue(next.id);
-    EXPECT_TRUE(t.model->deletionFeedbackCountdown().isRunning());
+    EXPECT_TRUE(t.model->cues().deletionFeedbackCountdown().isRunning());
 }
 
 TEST(DeletionFeedback, aSecondDeletionRestartsTheCountdownAndKeepsTheHolds)
@@ -378,15 +379,15 @@ TEST(DeletionFeedback, aSecondDeletionRestartsTheCountdownAndKeepsTheHolds)
     const Continuation second = t.seed(note("Second", utc(2026, 1, 5, 8, 1)));
     t.deleteCue(first.id);
     t.advance(3s);
-    t.model->setDeletionFeedbackHold(DeletionFeedbackHold::hover, true);
+    t.model->cues().setDeletionFeedbackHold(DeletionFeedbackHold::hover, true);
     t.deleteCue(second.id);
-    EXPECT_FALSE(t.model->deletionFeedbackCountdown().isRunning());
-    EXPECT_EQ(t.model->deletionFeedbackCountdown().remaining, 6.0);
-    t.model->setDeletionFeedbackHold(DeletionFeedbackHold::hover, false);
+    EXPECT_FALSE(t.model->cues().deletionFeedbackCountdown().isRunning());
+    EXPECT_EQ(t.model->cues().deletionFeedbackCountdown().remaining, 6.0);
+    t.model->cues().setDeletionFeedbackHold(DeletionFeedbackHold::hover, false);
     t.advance(5900ms);
-    EXPECT_TRUE(t.model->isDeletionFeedbackVisible());
+    EXPECT_TRUE(t.model->cues().isDeletionFeedbackVisible());
     t.advance(100ms);
-    EXPECT_FALSE(t.model->isDeletionFeedbackVisible());
+    EXPECT_FALSE(t.model->cues().isDeletionFeedbackVisible());
 }
 
 TEST(DeletionFeedback, aNegativeTimeShowsTheShortestCountdownAndEndsAtOnce)
@@ -394,16 +395,16 @@ TEST(DeletionFeedback, aNegativeTimeShowsTheShortestCountdownAndEndsAtOnce)
     CueTestModel t;
     const Continuation cue = t.seed(note("Gone", utc(2026, 1, 5, 8, 0)));
     t.deleteCue(cue.id);
-    t.model->showDeletionFeedback(-3);
-    EXPECT_EQ(t.model->deletionFeedbackCountdown().duration, 0.001);
-    EXPECT_EQ(t.model->deletionFeedbackCountdown().remaining, 0.0);
+    t.model->cues().showDeletionFeedback(-3);
+    EXPECT_EQ(t.model->cues().deletionFeedbackCountdown().duration, 0.001);
+    EXPECT_EQ(t.model->cues().deletionFeedbackCountdown().remaining, 0.0);
     t.advance(0ms);
-    EXPECT_FALSE(t.model->isDeletionFeedbackVisible());
+    EXPECT_FALSE(t.model->cues().isDeletionFeedbackVisible());
 
     // Without anything to undo no bar shows.
     deleteEverything(t);
-    t.model->showDeletionFeedback(6);
-    EXPECT_FALSE(t.model->isDeletionFeedbackVisible());
+    t.model->cues().showDeletionFeedback(6);
+    EXPECT_FALSE(t.model->cues().isDeletionFeedbackVisible());
 }
 
 TEST(CueDeletion, deletingAllDataForgetsACueWaitingForRetry)
@@ -420,7 +421,7 @@ TEST(CueDeletion, deletingAllDataForgetsACueWaitingForRetry)
 
     t.repository.failing.clear();
     NotchViewModel* model = t.model.get();
-    t.model->enqueueMutation([model] { return model->deleteAllCueData(); });
+    t.model->cues().enqueueMutation([model] { return model->cues().deleteAllCueData(); });
     t.drain();
 
     EXPECT_EQ(t.model->failedSave(), std::nullopt);

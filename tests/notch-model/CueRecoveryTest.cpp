@@ -14,7 +14,7 @@ namespace {
 QList<QUuid> deletedIDs(const NotchViewModel& model)
 {
     QList<QUuid> ids;
-    for (const RecentlyDeletedCue& entry : model.recentlyDeletedCues())
+    for (const RecentlyDeletedCue& entry : model.cues().recentlyDeletedCues())
         ids.append(entry.id());
     return ids;
 }
@@ -34,9 +34,9 @@ TEST(RecentlyDeleted, aRestoredCueComesBackWithItsReminderOffAndCountsAsSeen)
     t.scheduler.reminderRemovals.clear();
     t.advance(std::chrono::hours(1));
 
-    t.model->restoreFromRecentlyDeleted(timed.id);
-    EXPECT_TRUE(t.model->isCueRecoveryBusy());
-    EXPECT_TRUE(t.model->busyContinuationIDs().contains(timed.id));
+    t.model->cues().restoreFromRecentlyDeleted(timed.id);
+    EXPECT_TRUE(t.model->cues().isCueRecoveryBusy());
+    EXPECT_TRUE(t.model->cues().busyContinuationIDs().contains(timed.id));
     t.drain();
 
     const Continuation* back = t.listed(timed.id);
@@ -46,15 +46,15 @@ TEST(RecentlyDeleted, aRestoredCueComesBackWithItsReminderOffAndCountsAsSeen)
     EXPECT_EQ(back->snoozedUntil, std::nullopt);
     EXPECT_EQ(back->returnedAt, t.now());
     EXPECT_EQ(t.repository.stored().size(), 1);
-    EXPECT_TRUE(t.model->recentlyDeletedCues().isEmpty());
+    EXPECT_TRUE(t.model->cues().recentlyDeletedCues().isEmpty());
     EXPECT_EQ(t.scheduler.laterRemovals, QList<QUuid>{timed.id});
     EXPECT_EQ(t.scheduler.reminderRemovals, QList<QUuid>{timed.id});
     EXPECT_TRUE(t.model->returnVisits().visit(timed.id)->presented);
     // It was the cue Undo would bring back: the offer and the bar go.
-    EXPECT_FALSE(t.model->canUndoCueDeletion());
-    EXPECT_FALSE(t.model->isDeletionFeedbackVisible());
-    EXPECT_FALSE(t.model->isCueRecoveryBusy());
-    EXPECT_TRUE(t.model->busyContinuationIDs().isEmpty());
+    EXPECT_FALSE(t.model->cues().canUndoCueDeletion());
+    EXPECT_FALSE(t.model->cues().isDeletionFeedbackVisible());
+    EXPECT_FALSE(t.model->cues().isCueRecoveryBusy());
+    EXPECT_TRUE(t.model->cues().busyContinuationIDs().isEmpty());
 }
 
 TEST(RecentlyDeleted, oneRecoveryOperationRunsAtATime)
@@ -64,9 +64,9 @@ TEST(RecentlyDeleted, oneRecoveryOperationRunsAtATime)
     const Continuation b = t.seed(note("b", utc(2026, 1, 5, 8, 1)));
     t.deleteCue(a.id);
     t.deleteCue(b.id);
-    t.model->restoreFromRecentlyDeleted(a.id);
-    t.model->restoreFromRecentlyDeleted(b.id);
-    t.model->permanentlyDeleteRecentlyDeleted(b.id);
+    t.model->cues().restoreFromRecentlyDeleted(a.id);
+    t.model->cues().restoreFromRecentlyDeleted(b.id);
+    t.model->cues().permanentlyDeleteRecentlyDeleted(b.id);
     t.drain();
     EXPECT_TRUE(t.listed(a.id));
     EXPECT_EQ(deletedIDs(*t.model), QList<QUuid>{b.id});
@@ -95,15 +95,15 @@ TEST(RecentlyDeleted, failuresAreReportedAndKeepTheEntry)
         t.deleteCue(cue.id);
         t.repository.failing.insert(c.failing);
         if (c.restore)
-            t.model->restoreFromRecentlyDeleted(cue.id);
+            t.model->cues().restoreFromRecentlyDeleted(cue.id);
         else
-            t.model->permanentlyDeleteRecentlyDeleted(cue.id);
+            t.model->cues().permanentlyDeleteRecentlyDeleted(cue.id);
         t.drain();
-        EXPECT_EQ(t.model->operationError(), c.error);
+        EXPECT_EQ(t.model->cues().operationError(), c.error);
         EXPECT_EQ(deletedIDs(*t.model), QList<QUuid>{cue.id});
         EXPECT_EQ(t.listed(cue.id), nullptr);
-        EXPECT_FALSE(t.model->isCueRecoveryBusy());
-        EXPECT_TRUE(t.model->busyContinuationIDs().isEmpty());
+        EXPECT_FALSE(t.model->cues().isCueRecoveryBusy());
+        EXPECT_TRUE(t.model->cues().busyContinuationIDs().isEmpty());
     }
 }
 
@@ -116,9 +116,9 @@ TEST(RecentlyDeleted, anEntryGoneMeanwhileIsReportedAndTheListFollowsTheFile)
     t.deleteCue(b.id);
     auto purging = t.repository.real.purgeDeleted(a.id, t.now());
     ASSERT_TRUE(await(std::move(purging)).isOk());
-    t.model->restoreFromRecentlyDeleted(a.id);
+    t.model->cues().restoreFromRecentlyDeleted(a.id);
     t.drain();
-    EXPECT_EQ(t.model->operationError(), looked("This deleted cue is no longer available."));
+    EXPECT_EQ(t.model->cues().operationError(), looked("This deleted cue is no longer available."));
     EXPECT_EQ(deletedIDs(*t.model), QList<QUuid>{b.id});
 }
 
@@ -127,10 +127,10 @@ TEST(RecentlyDeleted, purgingRemovesTheEntryAndTheUndoOffer)
     CueTestModel t;
     const Continuation cue = t.seed(note("a", utc(2026, 1, 5, 8, 0)));
     t.deleteCue(cue.id);
-    t.model->permanentlyDeleteRecentlyDeleted(cue.id);
+    t.model->cues().permanentlyDeleteRecentlyDeleted(cue.id);
     t.drain();
-    EXPECT_TRUE(t.model->recentlyDeletedCues().isEmpty());
-    EXPECT_FALSE(t.model->canUndoCueDeletion());
+    EXPECT_TRUE(t.model->cues().recentlyDeletedCues().isEmpty());
+    EXPECT_FALSE(t.model->cues().canUndoCueDeletion());
     auto reading = t.repository.real.recentlyDeleted(t.now());
     EXPECT_TRUE(await(std::move(reading)).value().isEmpty());
 }
@@ -141,14 +141,14 @@ TEST(RecentlyDeleted, reloadingFollowsTheFileAndReportsAFailure)
     const Continuation cue = t.seed(note("a", utc(2026, 1, 5, 8, 0)));
     auto moving = t.repository.real.moveToRecentlyDeleted(cue.id, t.now());
     ASSERT_TRUE(await(std::move(moving)).isOk());
-    await(t.model->refreshRecentlyDeleted());
+    await(t.model->cues().refreshRecentlyDeleted());
     EXPECT_EQ(deletedIDs(*t.model), QList<QUuid>{cue.id});
 
     t.repository.failing.insert(Call::recentlyDeleted);
     auto purging = t.repository.real.purgeDeleted(cue.id, t.now());
     ASSERT_TRUE(await(std::move(purging)).isOk());
-    await(t.model->refreshRecentlyDeleted());
-    EXPECT_EQ(t.model->operationError(),
+    await(t.model->cues().refreshRecentlyDeleted());
+    EXPECT_EQ(t.model->cues().operationError(),
               looked("Recently Deleted could not be loaded. Your saved cues are unchanged."));
     EXPECT_EQ(deletedIDs(*t.model), QList<QUuid>{cue.id});
 }
@@ -157,13 +157,13 @@ TEST(RecentlyDeleted, aRepositoryWithoutRecentlyDeletedOffersNoRecovery)
 {
     CueTestModel t(CueTestModel::Storage::plain);
     const Continuation cue = t.seed(note("a", utc(2026, 1, 5, 8, 0)));
-    t.model->restoreFromRecentlyDeleted(cue.id);
-    EXPECT_FALSE(t.model->isCueRecoveryBusy());
-    EXPECT_TRUE(t.model->busyContinuationIDs().isEmpty());
+    t.model->cues().restoreFromRecentlyDeleted(cue.id);
+    EXPECT_FALSE(t.model->cues().isCueRecoveryBusy());
+    EXPECT_TRUE(t.model->cues().busyContinuationIDs().isEmpty());
     const BackupFailure refused(CueBackupError::invalidArchive);
-    EXPECT_EQ(await(t.model->loadBackupSnapshot()).error(), refused);
-    EXPECT_EQ(await(t.model->prepareBackupRestore({cue})).error(), refused);
-    EXPECT_EQ(await(t.model->restoreBackup({cue})).error(), refused);
+    EXPECT_EQ(await(t.model->cues().loadBackupSnapshot()).error(), refused);
+    EXPECT_EQ(await(t.model->cues().prepareBackupRestore({cue})).error(), refused);
+    EXPECT_EQ(await(t.model->cues().restoreBackup({cue})).error(), refused);
 }
 
 TEST(Backups, aSnapshotWaitsForTheUpdatesQueuedBeforeIt)
@@ -172,8 +172,8 @@ TEST(Backups, aSnapshotWaitsForTheUpdatesQueuedBeforeIt)
     const Continuation cue = t.seed(note("a", utc(2026, 1, 5, 8, 0)));
     const Continuation gone = t.seed(note("b", utc(2026, 1, 5, 8, 1)));
     t.deleteCue(gone.id);
-    t.model->markDone(cue.id);
-    const auto snapshot = await(t.model->loadBackupSnapshot());
+    t.model->cues().markDone(cue.id);
+    const auto snapshot = await(t.model->cues().loadBackupSnapshot());
     ASSERT_TRUE(snapshot.isOk());
     ASSERT_EQ(snapshot.value().size(), 1);
     EXPECT_EQ(snapshot.value()[0].id, cue.id);
@@ -191,12 +191,12 @@ TEST(Backups, aRestoreAddsOnlyCuesThatAreNeitherSavedNorRecentlyDeleted)
     t.seed(archive[2]);
     t.deleteCue(archive[2].id);
 
-    const auto preview = await(t.model->prepareBackupRestore(archive));
+    const auto preview = await(t.model->cues().prepareBackupRestore(archive));
     ASSERT_TRUE(preview.isOk());
     EXPECT_EQ(preview.value().candidates.size(), 2);
     EXPECT_EQ(preview.value().skippedCount, 3);
 
-    const auto restored = await(t.model->restoreBackup(archive));
+    const auto restored = await(t.model->cues().restoreBackup(archive));
     ASSERT_TRUE(restored.isOk());
     EXPECT_EQ(restored.value(), (CueBackupRestoreResult{2, 3}));
     EXPECT_TRUE(t.listed(archive[3].id));
@@ -204,7 +204,7 @@ TEST(Backups, aRestoreAddsOnlyCuesThatAreNeitherSavedNorRecentlyDeleted)
     EXPECT_EQ(t.listed(archive[2].id), nullptr);
     EXPECT_TRUE(t.model->returnVisits().visit(archive[4].id)->presented);
     EXPECT_EQ(deletedIDs(*t.model), QList<QUuid>{archive[2].id});
-    EXPECT_FALSE(t.model->isCueRecoveryBusy());
+    EXPECT_FALSE(t.model->cues().isCueRecoveryBusy());
 }
 
 TEST(Backups, aSecondRestoreIsRefusedAsAlreadyRunning)
@@ -214,13 +214,13 @@ TEST(Backups, aSecondRestoreIsRefusedAsAlreadyRunning)
     t.repository.gate.hold();
     std::optional<platform::Result<CueBackupRestoreResult, BackupFailure>> first;
     auto running = [&]() -> QCoro::Task<void> {
-        auto restoring = t.model->restoreBackup(archive);
+        auto restoring = t.model->cues().restoreBackup(archive);
         first = co_await std::move(restoring);
     };
     auto firstTask = running();
-    EXPECT_TRUE(t.model->isCueRecoveryBusy());
+    EXPECT_TRUE(t.model->cues().isCueRecoveryBusy());
 
-    const auto second = await(t.model->restoreBackup(archive));
+    const auto second = await(t.model->cues().restoreBackup(archive));
     ASSERT_TRUE(second.isError());
     EXPECT_EQ(second.error(), BackupFailure(BackupFailure::RestoreRunning{}));
     EXPECT_EQ(
@@ -230,16 +230,16 @@ TEST(Backups, aSecondRestoreIsRefusedAsAlreadyRunning)
     t.repository.gate.release();
     ASSERT_TRUE(spinUntil([&] { return first.has_value(); }));
     EXPECT_EQ(first->value(), (CueBackupRestoreResult{1, 0}));
-    EXPECT_FALSE(t.model->isCueRecoveryBusy());
+    EXPECT_FALSE(t.model->cues().isCueRecoveryBusy());
 }
 
 TEST(Backups, aRestoreWhoseBodyFailsReportsTheStorageError)
 {
     CueTestModel t;
     t.repository.failing.insert(Call::restoreDeletedCues);
-    const auto restored = await(t.model->restoreBackup({note("a", utc(2026, 1, 4, 8, 0))}));
+    const auto restored = await(t.model->cues().restoreBackup({note("a", utc(2026, 1, 4, 8, 0))}));
     ASSERT_TRUE(restored.isError());
     ASSERT_TRUE(std::holds_alternative<StorageError>(restored.error().value));
-    EXPECT_FALSE(t.model->isCueRecoveryBusy());
-    EXPECT_TRUE(t.model->continuations().isEmpty());
+    EXPECT_FALSE(t.model->cues().isCueRecoveryBusy());
+    EXPECT_TRUE(t.model->cues().continuations().isEmpty());
 }

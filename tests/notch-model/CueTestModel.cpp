@@ -222,21 +222,22 @@ Continuation CueTestModel::seed(const Continuation& cue)
     auto saving = cues.save(cue);
     const auto saved = await(std::move(saving));
     EXPECT_TRUE(saved.isOk());
-    model->upsertContinuation(cue);
+    model->cues().upsertContinuation(cue);
     return cue;
 }
 
 void CueTestModel::drain()
 {
-    const ChainTicket last = model->enqueueMutation([]() -> QCoro::Task<void> { co_return; });
+    const ChainTicket last =
+        model->cues().enqueueMutation([]() -> QCoro::Task<void> { co_return; });
     EXPECT_TRUE(spinUntil([&] { return last.isFinished(); }));
 }
 
 void CueTestModel::deleteCue(const QUuid& id)
 {
-    model->markBusy(id);
+    model->cues().markBusy(id);
     NotchViewModel* controller = model.get();
-    model->enqueueMutation([controller, id] { return controller->deleteCue(id); });
+    model->cues().enqueueMutation([controller, id] { return controller->cues().deleteCue(id); });
     drain();
 }
 
@@ -249,7 +250,7 @@ void CueTestModel::advance(std::chrono::milliseconds by)
 
 const Continuation* CueTestModel::listed(const QUuid& id) const
 {
-    for (const Continuation& cue : model->continuations())
+    for (const Continuation& cue : model->cues().continuations())
         if (cue.id == id)
             return &cue;
     return nullptr;

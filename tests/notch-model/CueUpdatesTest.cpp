@@ -53,8 +53,8 @@ TEST(CueUpdates, doneIsStoredListedAndTakesTheCuesNotificationsAlong)
 {
     CueTestModel t(CueTestModel::Storage::recovering, CueTestModel::Alerts::plain);
     const Continuation cue = t.seed(note("Call back", utc(2026, 1, 5, 8, 0)));
-    t.model->markDone(cue.id);
-    EXPECT_TRUE(t.model->busyContinuationIDs().contains(cue.id));
+    t.model->cues().markDone(cue.id);
+    EXPECT_TRUE(t.model->cues().busyContinuationIDs().contains(cue.id));
     t.drain();
 
     ASSERT_TRUE(t.listed(cue.id));
@@ -63,8 +63,8 @@ TEST(CueUpdates, doneIsStoredListedAndTakesTheCuesNotificationsAlong)
     EXPECT_EQ(storedCue(t.repository, cue.id)->completedAt, t.now());
     EXPECT_EQ(t.scheduler.laterRemovals, QList<QUuid>{cue.id});
     EXPECT_EQ(t.scheduler.reminderRemovals, QList<QUuid>{cue.id});
-    EXPECT_FALSE(t.model->busyContinuationIDs().contains(cue.id));
-    EXPECT_EQ(t.model->operationError(), std::nullopt);
+    EXPECT_FALSE(t.model->cues().busyContinuationIDs().contains(cue.id));
+    EXPECT_EQ(t.model->cues().operationError(), std::nullopt);
 }
 
 TEST(CueUpdates, aRefusedWriteChangesNeitherTheFileNorTheListAndSaysSoInTheUsersLanguage)
@@ -73,20 +73,21 @@ TEST(CueUpdates, aRefusedWriteChangesNeitherTheFileNorTheListAndSaysSoInTheUsers
     const Continuation cue = t.seed(note("Call back", utc(2026, 1, 5, 8, 0)));
     t.repository.failing.insert(Call::update);
     std::optional<bool> told;
-    t.model->updateNote(cue.id, "Call back tomorrow", [&](bool stored) { told = stored; });
+    t.model->cues().updateNote(cue.id, "Call back tomorrow", [&](bool stored) { told = stored; });
     t.drain();
 
-    EXPECT_EQ(t.model->operationError(), looked("Pinwell could not update this note.") + " " +
-                                             looked("Your previous cue is still saved."));
+    EXPECT_EQ(t.model->cues().operationError(), looked("Pinwell could not update this note.") +
+                                                    " " +
+                                                    looked("Your previous cue is still saved."));
     EXPECT_EQ(told, false);
     EXPECT_EQ(*t.listed(cue.id), cue);
     EXPECT_EQ(*storedCue(t.repository, cue.id), cue);
-    EXPECT_TRUE(t.model->busyContinuationIDs().isEmpty());
+    EXPECT_TRUE(t.model->cues().busyContinuationIDs().isEmpty());
 
     // The next operation clears the banner when it starts.
     t.repository.failing.clear();
-    t.model->markDone(cue.id);
-    EXPECT_EQ(t.model->operationError(), std::nullopt);
+    t.model->cues().markDone(cue.id);
+    EXPECT_EQ(t.model->cues().operationError(), std::nullopt);
 }
 
 TEST(CueUpdates, anUpdateOfACueGoneMeanwhileSaysSoAndTellsTheCallerFalse)
@@ -94,16 +95,16 @@ TEST(CueUpdates, anUpdateOfACueGoneMeanwhileSaysSoAndTellsTheCallerFalse)
     CueTestModel t;
     const Continuation cue = t.seed(note("Call back", utc(2026, 1, 5, 8, 0)));
     std::optional<bool> told;
-    t.model->updateNote(cue.id, "changed", [&](bool stored) { told = stored; });
-    t.model->markBusy(cue.id);
-    t.model->enqueueMutation([&t, id = cue.id] { return t.model->deleteCue(id); });
-    t.model->markDone(cue.id); // queued behind the deletion
+    t.model->cues().updateNote(cue.id, "changed", [&](bool stored) { told = stored; });
+    t.model->cues().markBusy(cue.id);
+    t.model->cues().enqueueMutation([&t, id = cue.id] { return t.model->cues().deleteCue(id); });
+    t.model->cues().markDone(cue.id); // queued behind the deletion
     t.drain();
 
     EXPECT_EQ(told, true);
-    EXPECT_EQ(t.model->operationError(), "This cue is no longer available.");
+    EXPECT_EQ(t.model->cues().operationError(), "This cue is no longer available.");
     EXPECT_EQ(t.listed(cue.id), nullptr);
-    EXPECT_TRUE(t.model->busyContinuationIDs().isEmpty());
+    EXPECT_TRUE(t.model->cues().busyContinuationIDs().isEmpty());
 }
 
 TEST(CueUpdates, queuedEditsOfOneCueRunInOrderAndKeepItBusyUntilTheLastEnds)
@@ -113,21 +114,21 @@ TEST(CueUpdates, queuedEditsOfOneCueRunInOrderAndKeepItBusyUntilTheLastEnds)
         t.seed(checklist({step("Pack"), step("Label")}, utc(2026, 1, 5, 8, 0)));
     const QUuid pack = itemsOf(cue)[0].id;
     t.repository.gate.hold();
-    t.model->toggleChecklistItem(cue.id, pack);
-    t.model->toggleChecklistItemSkipped(cue.id, pack);
+    t.model->cues().toggleChecklistItem(cue.id, pack);
+    t.model->cues().toggleChecklistItemSkipped(cue.id, pack);
     ASSERT_TRUE(spinUntil([&] { return t.repository.gate.waitingCount() == 1; }));
     t.repository.gate.release();
     ASSERT_TRUE(spinUntil([&] { return t.repository.calls.size() == 2; }));
     // The first edit is written; the second waits on the held repository.
     EXPECT_TRUE(itemsOf(*t.listed(cue.id))[0].isComplete);
-    EXPECT_TRUE(t.model->busyContinuationIDs().contains(cue.id));
+    EXPECT_TRUE(t.model->cues().busyContinuationIDs().contains(cue.id));
     t.repository.gate.release();
     t.drain();
 
     const ChecklistItem& item = itemsOf(*storedCue(t.repository, cue.id))[0];
     EXPECT_FALSE(item.isComplete);
     EXPECT_EQ(item.skipped, true);
-    EXPECT_TRUE(t.model->busyContinuationIDs().isEmpty());
+    EXPECT_TRUE(t.model->cues().busyContinuationIDs().isEmpty());
 }
 
 TEST(CueUpdates, checklistStepsTickAndSkip)
@@ -153,9 +154,9 @@ TEST(CueUpdates, checklistStepsTickAndSkip)
         CueTestModel t;
         const Continuation cue = t.seed(checklist({c.before, step("b")}, utc(2026, 1, 5, 8, 0)));
         if (c.skip)
-            t.model->toggleChecklistItemSkipped(cue.id, c.before.id);
+            t.model->cues().toggleChecklistItemSkipped(cue.id, c.before.id);
         else
-            t.model->toggleChecklistItem(cue.id, c.before.id);
+            t.model->cues().toggleChecklistItem(cue.id, c.before.id);
         t.drain();
         const QList<ChecklistItem>& items = itemsOf(*t.listed(cue.id));
         EXPECT_EQ(items[0].isComplete, c.complete);
@@ -169,7 +170,7 @@ TEST(CueUpdates, anUnknownStepStillRewritesTheCue)
     CueTestModel t;
     const Continuation cue = t.seed(checklist({step("a")}, utc(2026, 1, 5, 8, 0)));
     t.advance(std::chrono::minutes(3));
-    t.model->toggleChecklistItem(cue.id, QUuid::createUuid());
+    t.model->cues().toggleChecklistItem(cue.id, QUuid::createUuid());
     t.drain();
     EXPECT_EQ(itemsOf(*t.listed(cue.id)), itemsOf(cue));
     EXPECT_EQ(storedCue(t.repository, cue.id)->updatedAt, t.now());
@@ -195,13 +196,14 @@ TEST(CueUpdates, laterNeedsATimeAtLeastThirtySecondsAheadThatACueCanHold)
         CueTestModel t;
         const Continuation cue = t.seed(note("Later", utc(2026, 1, 5, 8, 0)));
         const QDateTime until = c.until(t.now());
-        t.model->setAside(cue.id, until);
+        t.model->cues().setAside(cue.id, until);
         t.drain();
         if (c.accepted) {
-            EXPECT_EQ(t.model->operationError(), std::nullopt);
+            EXPECT_EQ(t.model->cues().operationError(), std::nullopt);
             EXPECT_EQ(storedCue(t.repository, cue.id)->snoozedUntil, until);
         } else {
-            EXPECT_EQ(t.model->operationError(), "Choose a time at least 30 seconds from now.");
+            EXPECT_EQ(t.model->cues().operationError(),
+                      "Choose a time at least 30 seconds from now.");
             EXPECT_TRUE(t.repository.calls.isEmpty());
             EXPECT_EQ(t.listed(cue.id)->snoozedUntil, std::nullopt);
         }
@@ -217,7 +219,7 @@ TEST(CueUpdates, laterReplacesOnlyTheLaterNotificationWhenNotificationsAreOn)
         Continuation done = note("Later", utc(2026, 1, 5, 8, 0));
         done.completedAt = utc(2026, 1, 5, 8, 30);
         const Continuation cue = t.seed(done);
-        t.model->setAside(cue.id, t.now().addSecs(3600));
+        t.model->cues().setAside(cue.id, t.now().addSecs(3600));
         t.drain();
 
         EXPECT_EQ(t.listed(cue.id)->completedAt, std::nullopt);
@@ -234,10 +236,10 @@ TEST(CueUpdates, aLaterNotificationThatCannotBeScheduledLeavesTheCueSetAside)
     t.scheduler.failure = platform::NotificationError::invalidTrigger;
     const Continuation cue = t.seed(note("Later", utc(2026, 1, 5, 8, 0)));
     const QDateTime until = t.now().addSecs(3600);
-    t.model->setAside(cue.id, until);
+    t.model->cues().setAside(cue.id, until);
     t.drain();
 
-    EXPECT_EQ(t.model->operationError(),
+    EXPECT_EQ(t.model->cues().operationError(),
               lookedMessage("The cue is set to Later, but its desktop notification could not be "
                             "scheduled. It will still wait until that time. {0}",
                             platform::message(platform::NotificationError::invalidTrigger)));
@@ -249,7 +251,7 @@ TEST(CueUpdates, laterWithAReconcilingServiceSchedulesThroughTheReconciliation)
     CueTestModel t;
     t.preferences->setSystemNotifications(true);
     const Continuation cue = t.seed(note("Later", utc(2026, 1, 5, 8, 0)));
-    t.model->setAside(cue.id, t.now().addSecs(3600));
+    t.model->cues().setAside(cue.id, t.now().addSecs(3600));
     t.drain();
     ASSERT_TRUE(t.listed(cue.id)->snoozedUntil);
     EXPECT_TRUE(t.center.pending(uuidText(cue.id)));
@@ -259,8 +261,8 @@ TEST(CueUpdates, waitingReopensOnlyADoneCue)
 {
     CueTestModel t;
     const Continuation open = t.seed(note("Open", utc(2026, 1, 5, 8, 0)));
-    t.model->markWaiting(open.id);
-    EXPECT_TRUE(t.model->busyContinuationIDs().isEmpty());
+    t.model->cues().markWaiting(open.id);
+    EXPECT_TRUE(t.model->cues().busyContinuationIDs().isEmpty());
     t.drain();
     EXPECT_TRUE(t.repository.calls.isEmpty());
 
@@ -268,7 +270,7 @@ TEST(CueUpdates, waitingReopensOnlyADoneCue)
     done.completedAt = utc(2026, 1, 5, 8, 30);
     done.snoozedUntil = utc(2026, 1, 6, 8, 30);
     t.seed(done);
-    t.model->markWaiting(done.id);
+    t.model->cues().markWaiting(done.id);
     t.drain();
     EXPECT_EQ(t.listed(done.id)->completedAt, std::nullopt);
     EXPECT_EQ(t.listed(done.id)->snoozedUntil, std::nullopt);
@@ -285,7 +287,7 @@ TEST(CueUpdates, waitingOnADueReminderStampsTheReturnAndKeepsTheReminderFromPeek
         done.completedAt = utc(2026, 1, 5, 8, 30);
         done.returnedAt = returned;
         t.seed(done);
-        t.model->markWaiting(done.id);
+        t.model->cues().markWaiting(done.id);
         t.drain();
 
         const Continuation* reopened = t.listed(done.id);
@@ -324,7 +326,7 @@ TEST(CueUpdates, stepsOfAChecklistSetAsideIntoTheFutureRescheduleItsLaterNotific
         if (c.done)
             list.completedAt = utc(2026, 1, 5, 8, 30);
         t.seed(list);
-        t.model->toggleChecklistItem(list.id, itemsOf(list)[0].id);
+        t.model->cues().toggleChecklistItem(list.id, itemsOf(list)[0].id);
         t.drain();
         EXPECT_EQ(t.scheduler.laterRemovals.size(), c.rescheduled ? 1 : 0);
         EXPECT_EQ(t.scheduler.laterScheduled.size(), c.rescheduled ? 1 : 0);
@@ -339,9 +341,9 @@ TEST(CueUpdates, aChecklistWhoseNotificationCannotBeRescheduledIsStillSaved)
     Continuation list = checklist({step("a")}, utc(2026, 1, 5, 8, 0));
     list.snoozedUntil = t.now().addSecs(3600);
     t.seed(list);
-    t.model->toggleChecklistItem(list.id, itemsOf(list)[0].id);
+    t.model->cues().toggleChecklistItem(list.id, itemsOf(list)[0].id);
     t.drain();
-    EXPECT_EQ(t.model->operationError(),
+    EXPECT_EQ(t.model->cues().operationError(),
               lookedMessage("The checklist is saved, but its desktop notification could not be "
                             "updated. {0}",
                             platform::message(platform::NotificationError::invalidTrigger)));
@@ -367,19 +369,19 @@ TEST(CueUpdates, noteEditsAreRefusedBeforeAnythingIsQueued)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         std::optional<bool> told;
-        t.model->updateNote(c.id, c.text, [&](bool stored) { told = stored; });
+        t.model->cues().updateNote(c.id, c.text, [&](bool stored) { told = stored; });
         EXPECT_EQ(told, false);
-        EXPECT_EQ(t.model->operationError(), c.error);
-        EXPECT_TRUE(t.model->busyContinuationIDs().isEmpty());
+        EXPECT_EQ(t.model->cues().operationError(), c.error);
+        EXPECT_TRUE(t.model->cues().busyContinuationIDs().isEmpty());
     }
 
     // A busy note is left alone without a message.
-    t.model->setOperationError(std::nullopt);
-    t.model->markBusy(text.id);
+    t.model->cues().setOperationError(std::nullopt);
+    t.model->cues().markBusy(text.id);
     std::optional<bool> told;
-    t.model->updateNote(text.id, "new", [&](bool stored) { told = stored; });
+    t.model->cues().updateNote(text.id, "new", [&](bool stored) { told = stored; });
     EXPECT_EQ(told, false);
-    EXPECT_EQ(t.model->operationError(), std::nullopt);
+    EXPECT_EQ(t.model->cues().operationError(), std::nullopt);
     t.drain();
     EXPECT_TRUE(t.repository.calls.isEmpty());
 }
@@ -393,7 +395,7 @@ TEST(CueUpdates, aNoteEditKeepsTheTextAsTypedAndLeavesADoneNotesNotificationsAlo
     done.noteReminderAt = t.now().addSecs(3600);
     t.seed(done);
     std::optional<bool> told;
-    t.model->updateNote(done.id, " Call back \n", [&](bool stored) { told = stored; });
+    t.model->cues().updateNote(done.id, " Call back \n", [&](bool stored) { told = stored; });
     t.drain();
     EXPECT_EQ(told, true);
     EXPECT_EQ(storedCue(t.repository, done.id)->payload,
@@ -409,7 +411,7 @@ TEST(CueUpdates, aNoteEditReschedulesItsReminderAndSaysWhenThatFails)
     Continuation timed = note("Call back", utc(2026, 1, 5, 8, 0));
     timed.noteReminderAt = t.now().addSecs(3600);
     t.seed(timed);
-    t.model->updateNote(timed.id, "Call back at ten");
+    t.model->cues().updateNote(timed.id, "Call back at ten");
     t.drain();
     ASSERT_EQ(t.scheduler.remindersScheduled.size(), 1);
     EXPECT_EQ(t.scheduler.remindersScheduled[0].payload,
@@ -417,9 +419,9 @@ TEST(CueUpdates, aNoteEditReschedulesItsReminderAndSaysWhenThatFails)
     EXPECT_EQ(t.scheduler.reminderRemovals, QList<QUuid>{timed.id});
 
     t.scheduler.failure = platform::NotificationError::invalidTrigger;
-    t.model->updateNote(timed.id, "Call back at eleven");
+    t.model->cues().updateNote(timed.id, "Call back at eleven");
     t.drain();
-    EXPECT_EQ(t.model->operationError(),
+    EXPECT_EQ(t.model->cues().operationError(),
               looked("The cue is saved, but its reminder notification could not be updated."));
     EXPECT_EQ(storedCue(t.repository, timed.id)->payload,
               ContinuationPayload::note("Call back at eleven"));
@@ -435,10 +437,10 @@ TEST(CueUpdates, onlyADoneChecklistWithStepsIsOfferedForReuse)
     open.completedAt = std::nullopt;
     Continuation doneNote = note("a", utc(2026, 1, 5, 8, 0));
     doneNote.completedAt = utc(2026, 1, 5, 9, 0);
-    EXPECT_TRUE(NotchViewModel::isReusableChecklist(done));
-    EXPECT_FALSE(NotchViewModel::isReusableChecklist(empty));
-    EXPECT_FALSE(NotchViewModel::isReusableChecklist(open));
-    EXPECT_FALSE(NotchViewModel::isReusableChecklist(doneNote));
+    EXPECT_TRUE(CueOperations::isReusableChecklist(done));
+    EXPECT_FALSE(CueOperations::isReusableChecklist(empty));
+    EXPECT_FALSE(CueOperations::isReusableChecklist(open));
+    EXPECT_FALSE(CueOperations::isReusableChecklist(doneNote));
 }
 
 TEST(CueUpdates, doneMovesTheReminderCardToTheWokenCueInItsPlaceOrRestsTheNotch)
@@ -452,20 +454,20 @@ TEST(CueUpdates, doneMovesTheReminderCardToTheWokenCueInItsPlaceOrRestsTheNotch)
     t.model->showReminder(*t.listed(woken[1].id));
 
     // A cue that is not on the card only leaves the woken cues.
-    t.model->markDone(other.id);
-    t.model->markDone(woken[0].id);
+    t.model->cues().markDone(other.id);
+    t.model->cues().markDone(woken[0].id);
     t.drain();
     EXPECT_EQ(t.model->reminder()->id, woken[1].id);
     EXPECT_EQ(t.model->presentedCueIDs(), (QList<QUuid>{woken[1].id, woken[2].id}));
 
     // The card's cue at position 0 gives way to the one that takes its place ...
-    t.model->markDone(woken[1].id);
+    t.model->cues().markDone(woken[1].id);
     t.drain();
     EXPECT_EQ(t.model->reminder()->id, woken[2].id);
     EXPECT_EQ(t.model->state(), NotchState{NotchState::Reminder{woken[2].id}});
 
     // ... and the last one rests the notch.
-    t.model->markDone(woken[2].id);
+    t.model->cues().markDone(woken[2].id);
     t.drain();
     EXPECT_EQ(t.model->reminder(), std::nullopt);
     EXPECT_TRUE(t.model->presentedCueIDs().isEmpty());
@@ -480,7 +482,7 @@ TEST(CueUpdates, aCardShowingTheLastWokenCueMovesToTheNewLastOne)
     ASSERT_TRUE(t.model->wakeDueReminders());
     t.drain();
     t.model->showReminder(*t.listed(woken[2].id));
-    t.model->setAside(woken[2].id, t.now().addSecs(3600));
+    t.model->cues().setAside(woken[2].id, t.now().addSecs(3600));
     t.drain();
     EXPECT_EQ(t.model->reminder()->id, woken[1].id);
     EXPECT_EQ(t.model->presentedCueIDs(), (QList<QUuid>{woken[0].id, woken[1].id}));

@@ -175,7 +175,7 @@ TEST(LinkPreviews, aPreviewOfALinkThatChangedOrWentIsDropped)
         } else {
             Continuation edited = cue;
             edited.payload = ContinuationPayload::link("https://example.com/other");
-            t.model->upsertContinuation(edited);
+            t.model->cues().upsertContinuation(edited);
         }
         t.fetcher->gate.release();
         ASSERT_TRUE(settled(t));
@@ -206,7 +206,7 @@ TEST(LinkPreviews, withoutAStoreNothingIsFetched)
                                                  {},
                                                  {}});
     const Continuation cue = link("https://example.com/a", utc(2026, 1, 5, 8, 0));
-    bare.upsertContinuation(cue);
+    bare.cues().upsertContinuation(cue);
     bare.fetchLinkPreview(cue.id);
     t.drain();
     EXPECT_TRUE(bare.fetchingPreviewIDs().isEmpty());

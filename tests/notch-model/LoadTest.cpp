@@ -29,7 +29,7 @@ TEST(InitialLoad, CuesArePublishedNewestFirstWithEqualDatesInStoredOrder)
     t.load({oldest, twinA, later, newest, twinB});
 
     QList<QUuid> ids;
-    for (const Continuation& cue : t.model->continuations())
+    for (const Continuation& cue : t.model->cues().continuations())
         ids.append(cue.id);
     EXPECT_EQ(ids, (QList<QUuid>{newest.id, later.id, twinA.id, twinB.id, oldest.id}));
     EXPECT_EQ(t.model->linkPreviews(), previews.snapshots);
@@ -37,8 +37,8 @@ TEST(InitialLoad, CuesArePublishedNewestFirstWithEqualDatesInStoredOrder)
     EXPECT_EQ(previews.loads.first().value().size(), 5) << "the load as it came";
     EXPECT_EQ(t.reminders.reconciled.size(), 1);
     EXPECT_EQ(t.model->state(), NotchState{NotchState::Sleeping{true}});
-    EXPECT_EQ(t.model->operationError(), std::nullopt);
-    EXPECT_TRUE(t.model->cuesLoaded());
+    EXPECT_EQ(t.model->cues().operationError(), std::nullopt);
+    EXPECT_TRUE(t.model->cues().cuesLoaded());
     EXPECT_EQ(t.clock.activeTimerCount(), 1) << "the snooze wake for the later note";
 }
 
@@ -58,10 +58,11 @@ TEST(InitialLoad, AFailedLoadReportsItAndTouchesNothingElse)
     Controller t(true, &previews);
     t.store.loadError = StorageError(FileError{FileError::Code::readNoPermission, "cues.json"});
     t.load({noteAt(editor)});
-    ASSERT_TRUE(t.model->operationError().has_value());
-    EXPECT_TRUE(t.model->operationError()->startsWith("Your cues could not be loaded: "));
-    EXPECT_GT(t.model->operationError()->size(), QString("Your cues could not be loaded: ").size());
-    EXPECT_TRUE(t.model->continuations().isEmpty());
+    ASSERT_TRUE(t.model->cues().operationError().has_value());
+    EXPECT_TRUE(t.model->cues().operationError()->startsWith("Your cues could not be loaded: "));
+    EXPECT_GT(t.model->cues().operationError()->size(),
+              QString("Your cues could not be loaded: ").size());
+    EXPECT_TRUE(t.model->cues().continuations().isEmpty());
     EXPECT_TRUE(previews.loads.isEmpty());
     EXPECT_TRUE(t.reminders.reconciled.isEmpty());
 }
@@ -77,10 +78,10 @@ TEST(InitialLoad, AFailedLoadReadsWhollyInThePersonsLanguage)
     t.translate = [&german](const QString& english) { return german.lookup(english); };
     t.store.loadError = StorageError(FileError{FileError::Code::readNoPermission, "cues.json"});
     t.load({noteAt(editor)});
-    EXPECT_EQ(t.model->operationError(),
+    EXPECT_EQ(t.model->cues().operationError(),
               QStringLiteral("Deine Hinweise konnten nicht geladen werden: Die Datei konnte nicht "
                              "geöffnet werden, weil du keine Berechtigung hast, sie anzusehen."));
-    EXPECT_FALSE(t.model->cuesLoaded()) << "the failure is known by its kind, not its words";
+    EXPECT_FALSE(t.model->cues().cuesLoaded()) << "the failure is known by its kind, not its words";
 }
 
 TEST(InitialLoad, AFailedRecentlyDeletedReadKeepsTheCuesAndStops)
@@ -90,13 +91,13 @@ TEST(InitialLoad, AFailedRecentlyDeletedReadKeepsTheCuesAndStops)
     t.store.deleted = {gone};
     t.store.deletedError = StorageError(FileError{FileError::Code::readFailed, "cues.json"});
     t.load({noteAt(editor)});
-    EXPECT_EQ(t.model->continuations().size(), 1);
-    ASSERT_TRUE(t.model->operationError().has_value());
-    EXPECT_TRUE(t.model->operationError()->startsWith("Your cues could not be loaded: "));
+    EXPECT_EQ(t.model->cues().continuations().size(), 1);
+    ASSERT_TRUE(t.model->cues().operationError().has_value());
+    EXPECT_TRUE(t.model->cues().operationError()->startsWith("Your cues could not be loaded: "));
     EXPECT_TRUE(t.reminders.reconciled.isEmpty());
 
     t.load({noteAt(editor)});
-    EXPECT_EQ(t.model->recentlyDeletedCues(), QList<RecentlyDeletedCue>{gone});
+    EXPECT_EQ(t.model->cues().recentlyDeletedCues(), QList<RecentlyDeletedCue>{gone});
 }
 
 TEST(InitialLoad, FailingPreviewsAreEmptyAndTheLoadGoesOn)
@@ -106,7 +107,7 @@ TEST(InitialLoad, FailingPreviewsAreEmptyAndTheLoadGoesOn)
     previews.loadError = FileError{FileError::Code::readCorruptFile, "previews"};
     t.load({noteAt(editor)});
     EXPECT_TRUE(t.model->linkPreviews().isEmpty());
-    EXPECT_EQ(t.model->continuations().size(), 1);
+    EXPECT_EQ(t.model->cues().continuations().size(), 1);
     EXPECT_EQ(t.reminders.reconciled.size(), 1);
     EXPECT_EQ(t.model->state(), NotchState{NotchState::Sleeping{true}});
 }

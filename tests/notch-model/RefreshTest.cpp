@@ -108,15 +108,15 @@ TEST(Refresh, CuesWakingTogetherRecordTheirReturnInOneWrite)
         cues.append(noteAt(editor, i + 1));
     cues.append(noteAt(terminal, 1));
     t.load(cues);
-    const QList<QUuid> order = idsOf(t.model->continuations());
+    const QList<QUuid> order = idsOf(t.model->cues().continuations());
     t.observe(editor);
     ASSERT_EQ(t.model->displayState(), NotchDisplayState::peeking);
     const QDateTime returnedAt = t.clock.now();
     t.settle();
     EXPECT_EQ(t.store.writes, 1);
     EXPECT_EQ(t.store.updates.size(), 300);
-    EXPECT_EQ(idsOf(t.model->continuations()), order) << "the list keeps its order";
-    for (const Continuation& cue : t.model->continuations())
+    EXPECT_EQ(idsOf(t.model->cues().continuations()), order) << "the list keeps its order";
+    for (const Continuation& cue : t.model->cues().continuations())
         EXPECT_EQ(cue.returnedAt,
                   cue.context == terminal ? std::nullopt : std::optional(returnedAt));
     for (const Continuation& cue : t.store.cues)
@@ -153,7 +153,7 @@ TEST(Refresh, ACueWakesWhenTheUserComesBackAfterMoreThanAGlance)
     t.settle();
     ASSERT_EQ(t.store.updates.size(), 2);
     EXPECT_EQ(t.store.updates.last().returnedAt, returnedAt);
-    EXPECT_EQ(t.model->continuations().first().returnedAt, returnedAt);
+    EXPECT_EQ(t.model->cues().continuations().first().returnedAt, returnedAt);
 
     t.model->refreshForCurrentContext();
     t.settle();
@@ -169,7 +169,7 @@ TEST(Refresh, ASecondCueReturningHereJoinsTheWokenList)
     t.observe(editor);
     ASSERT_EQ(t.model->presentedCueIDs(), QList<QUuid>{first.id});
     t.store.cues.append(second);
-    t.model->upsertContinuation(second); // arrives while the first is woken
+    t.model->cues().upsertContinuation(second); // arrives while the first is woken
     t.model->refreshForCurrentContext();
     EXPECT_EQ(t.model->presentedCueIDs(), (QList<QUuid>{second.id, first.id}));
     EXPECT_EQ(t.model->reminder()->id, second.id);
@@ -201,10 +201,10 @@ TEST(Refresh, AWakeHeldByABusyCueHappensWhenItIsReleased)
     const Continuation cue = noteAt(editor);
     const Continuation other = noteAt(terminal);
     t.load({cue, other});
-    t.model->markBusy(other.id);
+    t.model->cues().markBusy(other.id);
     t.observe(editor);
     EXPECT_EQ(t.model->displayState(), NotchDisplayState::hidden);
-    t.model->unmarkBusy(other.id); // the held wake happens now
+    t.model->cues().unmarkBusy(other.id); // the held wake happens now
     EXPECT_EQ(t.model->displayState(), NotchDisplayState::peeking);
     EXPECT_EQ(t.model->reminder()->id, cue.id);
 }
@@ -268,7 +268,7 @@ TEST(Refresh, AReturnDateChangesOnlyTheReturnOfTheStoredCue)
     // Meanwhile the note was edited (an update queued before the return date ran).
     Continuation edited = cue;
     edited.payload = ContinuationPayload::note(QStringLiteral("edited"));
-    t.model->upsertContinuation(edited);
+    t.model->cues().upsertContinuation(edited);
     t.store.gate.release();
     t.settle();
     ASSERT_EQ(t.store.updates.size(), 1);
@@ -287,16 +287,16 @@ TEST(Refresh, AReturnDateIsSkippedForACueDoneMeanwhileAndReportsAFailure)
     t.observe(editor);
     Continuation done = cue;
     done.completedAt = t.clock.now();
-    t.model->upsertContinuation(done);
+    t.model->cues().upsertContinuation(done);
     t.store.updateError = StorageError(RepositoryError::invalidDate());
     t.store.gate.release();
     t.settle();
     ASSERT_EQ(t.store.updates.size(), 1) << "only the open cue is written";
     EXPECT_EQ(t.store.updates.first().id, other.id);
-    ASSERT_TRUE(t.model->operationError().has_value());
-    EXPECT_TRUE(t.model->operationError()->startsWith(
+    ASSERT_TRUE(t.model->cues().operationError().has_value());
+    EXPECT_TRUE(t.model->cues().operationError()->startsWith(
         "Pinwell could not record this return. Your cue is still saved. "));
-    EXPECT_EQ(t.model->continuations().last().returnedAt, std::nullopt);
+    EXPECT_EQ(t.model->cues().continuations().last().returnedAt, std::nullopt);
 }
 
 TEST(Refresh, WithoutReconciliationAReturnedNoteCancelsItsReminder)

@@ -112,7 +112,7 @@ TEST(ReminderRefresh, TheReportIsPublishedAndTheQueuedFlagCleared)
     t.reminders.report.catchUpIDs = {cue.id};
     t.model->setNotificationRefreshQueued(true);
     NotchViewModel* vm = t.model.get();
-    t.model->enqueueMutation([vm] { return vm->refreshNotifications(); });
+    t.model->cues().enqueueMutation([vm] { return vm->refreshNotifications(); });
     t.settle();
     EXPECT_FALSE(t.model->notificationRefreshQueued());
     EXPECT_EQ(t.model->reminderReport(), t.reminders.report);
@@ -139,7 +139,7 @@ TEST(ReminderRefresh, ReviewingCatchUpRemovesExactlyThoseReminders)
     // A refresh already on its way brings the ids back, with a new one.
     t.reminders.gate.hold();
     NotchViewModel* vm = t.model.get();
-    t.model->enqueueMutation([vm] { return vm->reconcileReminders(); });
+    t.model->cues().enqueueMutation([vm] { return vm->reconcileReminders(); });
     t.settle();
     const QUuid fresh = QUuid::createUuid();
     t.reminders.report.catchUpIDs = {a.id, fresh, b.id};

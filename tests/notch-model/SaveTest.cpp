@@ -104,7 +104,7 @@ TEST_F(SaveTest, AReminderWithNotificationsOffIsSavedAndExplained)
     vm.saveNoteDraft();
     t.settle();
     EXPECT_EQ(t.repository.cues.size(), 1);
-    EXPECT_EQ(vm.operationError(),
+    EXPECT_EQ(vm.cues().operationError(),
               QString("The Note is saved with a reminder time. Enable System notifications in "
                       "Settings to receive its alert."));
 }
@@ -178,7 +178,7 @@ TEST_F(SaveTest, AFailureAfterLeavingWaitsForRetryAndBlocksNewSaves)
     vm.openComposer(editorPlace(), false); // a new opening before the save ran
     t.settle();
     ASSERT_TRUE(vm.failedSave());
-    EXPECT_TRUE(vm.operationError()->startsWith(
+    EXPECT_TRUE(vm.cues().operationError()->startsWith(
         "An earlier cue could not be saved. Its content and destination are kept for Retry. "));
     EXPECT_TRUE(t.repository.cues.isEmpty());
 
@@ -198,7 +198,7 @@ TEST_F(SaveTest, AFailureAfterLeavingWaitsForRetryAndBlocksNewSaves)
     ASSERT_EQ(t.repository.cues.size(), 1);
     EXPECT_EQ(t.repository.cues.first().payload, ContinuationPayload::note("first"));
     EXPECT_EQ(vm.failedSave(), std::nullopt);
-    EXPECT_EQ(vm.operationError(), std::nullopt);
+    EXPECT_EQ(vm.cues().operationError(), std::nullopt);
     EXPECT_FALSE(vm.retryFailedSaveAction());
     EXPECT_EQ(vm.noteDraft(), QString("second"));
 }
@@ -246,8 +246,8 @@ TEST_F(SaveTest, ACueBeingSavedHereCountsAsPresentAlready)
 
     // Stored, it stays present and enters the list; a refused save withdraws the presence.
     t.settle();
-    ASSERT_EQ(vm.continuations().size(), 1);
-    EXPECT_TRUE(vm.returnVisits().visits().contains(vm.continuations().first().id));
+    ASSERT_EQ(vm.cues().continuations().size(), 1);
+    EXPECT_TRUE(vm.returnVisits().visits().contains(vm.cues().continuations().first().id));
     vm.openComposer(editorPlace(), false);
     t.repository.nextSaveError = diskFull();
     vm.setNoteDraft("y");
@@ -263,8 +263,8 @@ TEST_F(SaveTest, AResultAfterTheNotchClosedStillListsTheCueButLeavesTheComposerA
     vm.saveNoteDraft();
     vm.dismiss();
     t.settle();
-    ASSERT_EQ(vm.continuations().size(), 1);
-    EXPECT_EQ(vm.continuations().first().payload, ContinuationPayload::note("late"));
+    ASSERT_EQ(vm.cues().continuations().size(), 1);
+    EXPECT_EQ(vm.cues().continuations().first().payload, ContinuationPayload::note("late"));
     EXPECT_EQ(vm.noteDraft(), QString("late"));
     EXPECT_EQ(t.soundsPlayed, 0);
     EXPECT_EQ(vm.displayState(), NotchDisplayState::hidden);

@@ -116,9 +116,9 @@ TEST(Wake, ANoteSetAsideToLaterPeeksAgainThen)
     t.advance(4s);
     ASSERT_EQ(t.model->displayState(), NotchDisplayState::hidden);
 
-    Continuation aside = t.model->continuations().first();
+    Continuation aside = t.model->cues().continuations().first();
     aside.snoozedUntil = t.clock.now().addSecs(600);
-    t.model->upsertContinuation(aside);
+    t.model->cues().upsertContinuation(aside);
     t.advance(599s);
     EXPECT_EQ(t.model->displayState(), NotchDisplayState::hidden);
     t.advance(1s);
@@ -164,11 +164,11 @@ TEST(Wake, PresentedCuesLeaveOutCuesNoLongerOpen)
     t.load({a, b});
     t.observe(editor);
     ASSERT_EQ(t.model->presentedCueIDs(), (QList<QUuid>{a.id, b.id}));
-    t.model->showReminder(t.model->continuations().last());
+    t.model->showReminder(t.model->cues().continuations().last());
     EXPECT_EQ(t.model->presentedCueIndex(), 1);
     Continuation done = a;
     done.completedAt = t.clock.now();
-    t.model->upsertContinuation(done);
+    t.model->cues().upsertContinuation(done);
     EXPECT_EQ(t.model->presentedCues().size(), 1);
     EXPECT_EQ(t.model->presentedCueIndex(), 0);
     EXPECT_EQ(t.model->sleepingTitle(), QStringLiteral("You left something here."));

@@ -9,6 +9,7 @@
 #include "Eavesly/fake/FakeScreenProvider.h"
 #include "Pinwell/integrations/UpdateNotchNotice.h"
 #include "Pinwell/languages/LanguageStore.h"
+#include "Pinwell/notch/NotchAnimationMotion.h"
 
 #include <QCoreApplication>
 #include <gmock/gmock.h>
@@ -325,7 +326,7 @@ TEST_F(PanelTest, ReusingAChecklistWhilePausedSaysWhy)
     start({plain("A", 0, true)});
     t.preferences->setIsPaused(true);
     panel->openComposerWithChecklist(QUuid::createUuid());
-    EXPECT_EQ(t.model->operationError(),
+    EXPECT_EQ(t.model->cues().operationError(),
               QStringLiteral("Resume Pinwell and finish setup before using this checklist again."));
 }
 

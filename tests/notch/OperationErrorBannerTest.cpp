@@ -22,7 +22,7 @@ TEST(OperationErrorBannerTest, AFailureShowsUnderTheContentUntilDismissed)
     NotchRootView root(store, *c.model);
     EXPECT_FALSE(root.findChild<CueOperationErrorView*>());
 
-    c.model->setOperationError(QStringLiteral("The cue could not be updated."));
+    c.model->cues().setOperationError(QStringLiteral("The cue could not be updated."));
     auto* banner = root.findChild<CueOperationErrorView*>();
     ASSERT_TRUE(banner);
     EXPECT_EQ(banner->message(), QString("The cue could not be updated."));
@@ -30,7 +30,7 @@ TEST(OperationErrorBannerTest, AFailureShowsUnderTheContentUntilDismissed)
     auto* close = banner->findChild<QAbstractButton*>("dismissError");
     ASSERT_TRUE(close);
     close->click();
-    EXPECT_EQ(c.model->operationError(), std::nullopt);
+    EXPECT_EQ(c.model->cues().operationError(), std::nullopt);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_FALSE(root.findChild<CueOperationErrorView*>());
 }

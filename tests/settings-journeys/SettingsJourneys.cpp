@@ -18,13 +18,42 @@ using namespace pinwell::e2e;
 
 namespace {
 
-void keepScreenshot(PrivateDesktop& desktop, const QString& name)
+// Keeps a capture of the screen, or of `area` of it, when screenshots are asked for.
+void keepScreenshot(PrivateDesktop& desktop, const QString& name, const QRect& area = {})
 {
     const QString folder = qEnvironmentVariable("PINWELL_SCREENSHOTS");
     if (folder.isEmpty())
         return;
     QDir().mkpath(folder);
-    desktop.capture().save(folder + QLatin1Char('/') + name);
+    desktop.capture(area).save(folder + QLatin1Char('/') + name);
+}
+
+// The window's area on the screen, for a capture of it alone; the whole screen when unknown.
+QRect areaOf(const AtspiNode& window)
+{
+    return window.screenExtents().value_or(QRect());
+}
+
+// The capture of the screen once it has stopped changing.
+QImage settledCapture(PrivateDesktop& desktop)
+{
+    QImage shot;
+    waitUntil([&] {
+        const QImage previous = shot;
+        shot = desktop.capture();
+        return shot == previous;
+    });
+    return shot;
+}
+
+// The average grey level of `area` of the screen: under 60 for the program's dark surfaces.
+int averageGrey(const QImage& shot)
+{
+    qint64 sum = 0;
+    for (int y = 0; y < shot.height(); ++y)
+        for (int x = 0; x < shot.width(); ++x)
+            sum += qGray(shot.pixel(x, y));
+    return shot.isNull() ? 255 : int(sum / (qint64(shot.width()) * shot.height()));
 }
 
 // The program started by someone who has finished getting started, in `language` when given.
@@ -341,19 +370,15 @@ TEST(SettingsJourney, theSettingsInArabicReadRightToLeft)
     // The table's date column reads it.
     if (const auto table = dashboard->waitFor("push button", ar("Switch to List view")))
         table->press();
-    QImage shot;
-    waitUntil([&] {
-        const QImage previous = shot;
-        shot = session.desktop.capture();
-        return shot == previous;
-    });
-    keepScreenshot(session.desktop, "dashboard-now-ar.png");
+    settledCapture(session.desktop);
+    keepScreenshot(session.desktop, "dashboard-now-ar.png", areaOf(*dashboard));
 
     const auto window = session.openSettings(QStringLiteral("الإعدادات…"),
                                              translated(AppLanguage::ar, "Pinwell Settings"));
     ASSERT_TRUE(window) << session.log().toStdString();
     EXPECT_TRUE(window->waitFor("label", "عام"));
-    keepScreenshot(session.desktop, "settings-general-ar.png");
+    settledCapture(session.desktop);
+    keepScreenshot(session.desktop, "settings-general-ar.png", areaOf(*window));
 
     const auto picker = window->waitFor("button menu", ar("Language"));
     const auto pickerArea = picker ? settledExtents(*picker) : std::nullopt;
@@ -363,7 +388,19 @@ TEST(SettingsJourney, theSettingsInArabicReadRightToLeft)
     ASSERT_TRUE(english_area) << "the language menu did not open";
     EXPECT_NEAR(english_area->right(), pickerArea->right(), 12)
         << "the menu opens from the picker's right end";
-    keepScreenshot(session.desktop, "settings-language-menu-ar.png");
+    // The menu is dark like the window, and each row reads from the right, the mark of the
+    // current choice first.
+    settledCapture(session.desktop);
+    EXPECT_LT(averageGrey(session.desktop.capture(*english_area)), 60) << "a light menu";
+    const auto arabic = waitShowing(*session.application, "menu item", "Arabic");
+    const auto arabicArea = arabic ? settledExtents(*arabic) : std::nullopt;
+    ASSERT_TRUE(arabicArea);
+    for (const QRect& row : {*english_area, *arabicArea}) {
+        const auto ink = inkColumns(session.desktop.capture(row));
+        ASSERT_TRUE(ink) << "a row draws nothing";
+        EXPECT_GT(ink->first, row.width() / 2) << "a row's text starts at the left";
+    }
+    keepScreenshot(session.desktop, "settings-language-menu-ar.png", areaOf(*window));
     ASSERT_TRUE(session.desktop.input().pressChord("Escape"));
 
     ASSERT_TRUE(showSettingsPage(*window, ar("Shortcuts settings"), ar("Shortcuts")));
@@ -373,7 +410,7 @@ TEST(SettingsJourney, theSettingsInArabicReadRightToLeft)
     EXPECT_TRUE(footnote.contains(QString(QChar(0x2066)) + "Ctrl+," + QChar(0x2069)))
         << "the combination is not isolated";
     EXPECT_TRUE(waitShowing(*window, "label", footnote));
-    keepScreenshot(session.desktop, "settings-shortcuts-ar.png");
+    keepScreenshot(session.desktop, "settings-shortcuts-ar.png", areaOf(*window));
 
     ASSERT_TRUE(showSettingsPage(*window, ar("Privacy settings"), ar("Privacy")));
     EXPECT_TRUE(window->waitFor("label", QString::fromUtf8("٣"))) << "Saved cues not in ٣";
@@ -381,11 +418,56 @@ TEST(SettingsJourney, theSettingsInArabicReadRightToLeft)
     ASSERT_TRUE(backtrail);
     scrollIntoView(session.desktop, *window, *backtrail);
     expectHeadingAtTheRight(session, *window, "Backtrail");
-    keepScreenshot(session.desktop, "settings-privacy-ar.png");
+    keepScreenshot(session.desktop, "settings-privacy-ar.png", areaOf(*window));
+
+    // The question before deleting every cue opens as dark as the window and in Arabic, laid
+    // out from the right: its warning sign at the right end, the question to its left.
+    const auto deleteAll = window->waitFor("push button", ar("Delete All Cues…"));
+    ASSERT_TRUE(deleteAll);
+    scrollIntoView(session.desktop, *window, *deleteAll);
+    ASSERT_TRUE(deleteAll->press());
+    std::optional<AtspiNode> question;
+    ASSERT_TRUE(waitUntil([&] {
+        for (const AtspiNode& candidate : session.application->children())
+            if (candidate.find("push button", ar("Delete All Cues")))
+                question = candidate;
+        return question.has_value();
+    })) << "no question";
+    const auto cancel = question->find("push button", ar("Cancel"));
+    const auto title = question->find("label", ar("Delete all cues?"));
+    ASSERT_TRUE(cancel && title);
+    const auto titleArea = settledExtents(*title);
+    ASSERT_TRUE(titleArea);
+    settledCapture(session.desktop);
+    const QRect questionArea = areaOf(*question);
+    EXPECT_LT(averageGrey(session.desktop.capture(questionArea)), 60) << "a light question";
+    EXPECT_LT(titleArea->left() - questionArea.left(), 40)
+        << "the question stands right of the warning sign";
+    EXPECT_GT(questionArea.right() - titleArea->right(), 40)
+        << "the warning sign is not at the right end";
+    keepScreenshot(session.desktop, "settings-delete-all-ar.png", questionArea);
+    ASSERT_TRUE(cancel->press());
+    EXPECT_TRUE(waitUntil([&] { return !title->has(AtspiState::showing); }));
+
+    // The file chooser of a backup is dark too, and its own words are Arabic.
+    const auto backUp = window->waitFor("push button", ar("Back Up Now…"));
+    ASSERT_TRUE(backUp && backUp->press());
+    const auto chooser = session.application->waitForWindow(ar("Back Up Now…"));
+    ASSERT_TRUE(chooser) << session.log();
+    const auto fileName = chooser->waitFor("text");
+    ASSERT_TRUE(fileName);
+    EXPECT_FALSE(chooser->find("push button", "Cancel")) << "the chooser speaks English";
+    EXPECT_FALSE(chooser->find("label", "File name:")) << "the chooser speaks English";
+    settledCapture(session.desktop);
+    const QRect chooserArea = areaOf(*chooser);
+    EXPECT_LT(averageGrey(session.desktop.capture(chooserArea)), 80) << "a light file chooser";
+    keepScreenshot(session.desktop, "settings-back-up-ar.png", chooserArea);
+    ASSERT_TRUE(session.desktop.input().pressChord("Escape"));
+    EXPECT_TRUE(waitUntil([&] { return !fileName->has(AtspiState::showing); }));
 
     ASSERT_TRUE(showSettingsPage(*window, ar("About settings"), ar("About")));
     expectHeadingAtTheRight(session, *window, "Pinwell");
-    keepScreenshot(session.desktop, "settings-about-ar.png");
+    keepScreenshot(session.desktop, "settings-about-ar.png", areaOf(*window));
 }
 
 // The General page in Japanese, whose lines break as Japanese text does.
@@ -396,8 +478,9 @@ TEST(SettingsJourney, theGeneralPageInJapanese)
     const auto window = session.openSettings(translated(AppLanguage::ja, "Settings…"),
                                              translated(AppLanguage::ja, "Pinwell Settings"));
     ASSERT_TRUE(window) << session.log().toStdString();
-    EXPECT_TRUE(window->waitFor("label", translated(AppLanguage::ja, "General")));
-    keepScreenshot(session.desktop, "settings-general-ja.png");
+    EXPECT_TRUE(waitShowing(*window, "label", translated(AppLanguage::ja, "General")));
+    settledCapture(session.desktop);
+    keepScreenshot(session.desktop, "settings-general-ja.png", areaOf(*window));
 }
 
 // Journey 5: a person backs up two cues, deletes all cues, and restores the backup: the preview

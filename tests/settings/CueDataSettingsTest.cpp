@@ -32,12 +32,13 @@ struct CueDataSettings : ::testing::Test {
         controller.preferences->setAppLanguage(AppLanguage::en);
         NotchViewModel* model = controller.model.get();
         view = std::make_unique<CueDataSettingsView>(
-            CueDataSettingsView::Operations{[model] { return model->loadBackupSnapshot(); },
+            CueDataSettingsView::Operations{[model] { return model->cues().loadBackupSnapshot(); },
                                             [model](QList<Continuation> cues) {
-                                                return model->prepareBackupRestore(std::move(cues));
+                                                return model->cues().prepareBackupRestore(
+                                                    std::move(cues));
                                             },
                                             [model](QList<Continuation> cues) {
-                                                return model->restoreBackup(std::move(cues));
+                                                return model->cues().restoreBackup(std::move(cues));
                                             }},
             [this](QWidget*, const CueDataFileRequest& request,
                    std::function<void(std::optional<QUrl>)> chosen) {
@@ -96,9 +97,9 @@ TEST_F(CueDataSettings, backUpDeleteAllAndRestoreBringsTheCuesBack)
     EXPECT_TRUE(QFile::exists(*answer));
 
     NotchViewModel* model = controller.model.get();
-    model->enqueueMutation([model] { return model->deleteAllCueData(); });
+    model->cues().enqueueMutation([model] { return model->cues().deleteAllCueData(); });
     controller.settle();
-    ASSERT_TRUE(controller.model->continuations().isEmpty());
+    ASSERT_TRUE(controller.model->cues().continuations().isEmpty());
 
     run([&] { button("Restore Backup…")->click(); });
     EXPECT_EQ(requests.last().kind, CueDataFileRequest::Kind::open);
@@ -111,7 +112,7 @@ TEST_F(CueDataSettings, backUpDeleteAllAndRestoreBringsTheCuesBack)
     EXPECT_FALSE(view->preview());
     EXPECT_EQ(shown("CueDataPreviewCounts"), QString()) << "the preview is gone";
     controller.settle();
-    EXPECT_EQ(controller.model->continuations().size(), 2);
+    EXPECT_EQ(controller.model->cues().continuations().size(), 2);
 }
 
 TEST_F(CueDataSettings, exportsMarkdownUnderItsOwnName)
@@ -227,7 +228,7 @@ TEST_F(CueDataSettings, theCountsReadInTheLanguageWithTheirWordsAndDigits)
     answer = path("a.pinwellbackup");
     run([&] { button("Back Up Now…")->click(); });
     NotchViewModel* model = controller.model.get();
-    model->enqueueMutation([model] { return model->deleteAllCueData(); });
+    model->cues().enqueueMutation([model] { return model->cues().deleteAllCueData(); });
     controller.settle();
     controller.preferences->setAppLanguage(AppLanguage::ar);
     run([&] { button(LanguageStore::localized("Restore Backup…"))->click(); });

@@ -2,9 +2,11 @@
 
 #include "Pinwell/settings/SettingsPickerRow.h"
 #include "Pinwell/settings/SettingsStatusRow.h"
+#include "Pinwell/settings/SettingsText.h"
 #include "Pinwell/settings/SettingsToggleRow.h"
 #include "Pinwell/ui-kit/PinwellButton.h"
 
+#include <QLayout>
 #include <QTest>
 
 namespace pinwell::test {
@@ -100,7 +102,8 @@ TEST_F(GeneralPage, clearingLearnedSuggestionsWorksWhileCompletionIsOff)
     EXPECT_EQ(controller.preferences->localCompletionHistory(), std::nullopt);
 }
 
-// The names are listed as they are written, in a picker that mirrors with the window.
+// The languages' names are listed as they are written, in a picker that mirrors with the
+// window; following the system reads in the chosen language.
 TEST_F(GeneralPage, theLanguageMenuListsNamesVerbatimAndMirrorsInArabic)
 {
     open();
@@ -113,11 +116,25 @@ TEST_F(GeneralPage, theLanguageMenuListsNamesVerbatimAndMirrorsInArabic)
     EXPECT_EQ(picker->menu().displayText(), "Arabic");
     QStringList titles;
     for (const auto& option : picker->menu().options()) {
-        EXPECT_FALSE(option.localizesTitle);
+        EXPECT_EQ(option.localizesTitle, option.value.value<AppLanguage>() == AppLanguage::system)
+            << option.title.toStdString();
         titles << option.title;
     }
     EXPECT_EQ(titles.size(), 10);
     EXPECT_EQ(titles.mid(1, 2), QStringList({"English", "Japanese"}));
+
+    picker->menu().openMenu();
+    ASSERT_NE(picker->menu().openedMenu(), nullptr);
+    const QList<QAction*> shown = picker->menu().openedMenu()->actions();
+    EXPECT_EQ(shown.at(0)->text(), "اتباع لغة النظام");
+    EXPECT_EQ(shown.at(5)->text(), "Arabic");
+    EXPECT_TRUE(shown.at(5)->isChecked());
+    picker->menu().openedMenu()->close();
+
+    controller.preferences->setAppLanguage(AppLanguage::system);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(picker->menu().displayText(), LanguageStore::localized("Follow the system language"));
+    EXPECT_TRUE(picker->menu().localizesValue());
 }
 
 TEST_F(GeneralPage, choosingALanguageStoresItAndQueuesOneNotificationRefresh)
@@ -134,6 +151,60 @@ TEST_F(GeneralPage, choosingALanguageStoresItAndQueuesOneNotificationRefresh)
     EXPECT_EQ(controller.reminders.reconciled.size(), before + 1)
         << "a second change while the first refresh waits queues none";
     EXPECT_FALSE(controller.model->notificationRefreshQueued());
+}
+
+// What a Japanese or Chinese reader takes for a broken line: one that opens with the punctuation
+// closing the line before, or a word's last kana or one character left alone ("ん。", "条。").
+std::optional<QString> brokenLineIn(const QStringList& lines)
+{
+    for (qsizetype i = 1; i < lines.size(); ++i) {
+        const QString& line = lines[i];
+        if (line.isEmpty())
+            continue;
+        const QChar::Category first = line.front().category();
+        if (first == QChar::Punctuation_Close || first == QChar::Punctuation_FinalQuote ||
+            first == QChar::Punctuation_Other)
+            return line;
+        qsizetype letters = 0;
+        for (QChar character : line)
+            letters += character.isLetterOrNumber() ? 1 : 0;
+        if (letters < 3)
+            return line;
+    }
+    return std::nullopt;
+}
+
+// At the settings window's widths, every text of the General page (the note about a missing
+// tray too) breaks between phrases in Japanese and Chinese, as the window lays it out.
+TEST_F(GeneralPage, japaneseAndChineseLinesBreakBetweenPhrases)
+{
+    trayAvailable = false;
+    open();
+    int wrapped = 0;
+    for (const AppLanguage language :
+         {AppLanguage::ja, AppLanguage::simplified, AppLanguage::traditional}) {
+        controller.preferences->setAppLanguage(language);
+        for (const int width : {760, 820}) {
+            view->resize(width, 620);
+            view->layout()->activate();
+            QCoreApplication::processEvents();
+            for (SettingsText* text : view->findChildren<SettingsText*>()) {
+                if (!text->isVisibleTo(view.get()) || !text->wordWrap())
+                    continue;
+                const QStringList lines = text->shownLines();
+                wrapped += lines.size() > 1 ? 1 : 0;
+                EXPECT_EQ(lines.join(QString()), text->text());
+                EXPECT_LE(lines.size() * text->fontMetrics().lineSpacing(),
+                          text->contentsRect().height() + 2)
+                    << "the label is too short for its lines";
+                const auto broken = brokenLineIn(lines);
+                EXPECT_FALSE(broken) << rawValue(language).toStdString() << " at " << width
+                                     << ": a line reads \"" << broken->toStdString() << "\" in \""
+                                     << lines.join(u'|').toStdString() << "\"";
+            }
+        }
+    }
+    EXPECT_GT(wrapped, 0) << "no text of the page runs over two lines";
 }
 
 } // namespace

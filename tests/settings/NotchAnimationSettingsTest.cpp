@@ -1,6 +1,7 @@
 #include "SettingsFixture.h"
 
 #include "Eavesly/ReduceMotion.h"
+#include "Pinwell/notch/NotchAnimationMotion.h"
 #include "Pinwell/settings/NotchAnimationPreviewPlayback.h"
 #include "Pinwell/settings/NotchAnimationSample.h"
 #include "Pinwell/settings/NotchAnimationSettings.h"

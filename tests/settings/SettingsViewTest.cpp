@@ -1,8 +1,11 @@
 #include "SettingsFixture.h"
 
+#include "Pinwell/settings/ApplicationChooser.h"
+#include "Pinwell/settings/CueDataSettingsView.h"
 #include "Pinwell/settings/SettingsPage.h"
 #include "Pinwell/settings/SettingsSidebarRow.h"
 
+#include <QFileDialog>
 #include <QLabel>
 #include <QMessageBox>
 #include <QTest>
@@ -125,14 +128,14 @@ TEST_F(SettingsView_, anOperationErrorShowsABannerUntilItIsCleared)
 {
     open();
     EXPECT_EQ(named<QWidget>("Could not save the cue."), nullptr);
-    controller.model->setOperationError(QStringLiteral("Could not save the cue."));
+    controller.model->cues().setOperationError(QStringLiteral("Could not save the cue."));
     QCoreApplication::processEvents();
     bool shown = false;
     for (QWidget* widget : view->findChildren<QWidget*>())
         shown |= QString(widget->metaObject()->className()) == "pinwell::CueOperationErrorView" &&
                  widget->isVisibleTo(view.get());
     EXPECT_TRUE(shown);
-    controller.model->setOperationError(std::nullopt);
+    controller.model->cues().setOperationError(std::nullopt);
     QCoreApplication::processEvents();
     shown = false;
     for (QWidget* widget : view->findChildren<QWidget*>())
@@ -144,7 +147,7 @@ TEST_F(SettingsView_, deleteAllAsksFirstAndOnlyTheDestructiveAnswerDeletes)
 {
     controller.load({controller::noteAt(controller::window("org.example.Mail"))});
     open();
-    controller.model->setOperationError(QStringLiteral("An earlier failure."));
+    controller.model->cues().setOperationError(QStringLiteral("An earlier failure."));
     for (const char* answer : {"Cancel", "Delete All Cues"}) {
         view->confirmDeleteAll();
         auto* box = view->findChild<QMessageBox*>(QStringLiteral("DeleteAllConfirmation"));
@@ -160,13 +163,47 @@ TEST_F(SettingsView_, deleteAllAsksFirstAndOnlyTheDestructiveAnswerDeletes)
         controller.settle();
         QCoreApplication::processEvents();
         if (QString::fromLatin1(answer) == "Cancel") {
-            EXPECT_EQ(controller.model->continuations().size(), 1) << "Cancel deletes nothing";
-            EXPECT_EQ(controller.model->operationError(), "An earlier failure.");
+            EXPECT_EQ(controller.model->cues().continuations().size(), 1)
+                << "Cancel deletes nothing";
+            EXPECT_EQ(controller.model->cues().operationError(), "An earlier failure.");
         }
     }
-    EXPECT_TRUE(controller.model->continuations().isEmpty());
-    EXPECT_EQ(controller.model->operationError(), std::nullopt)
+    EXPECT_TRUE(controller.model->cues().continuations().isEmpty());
+    EXPECT_EQ(controller.model->cues().operationError(), std::nullopt)
         << "the earlier error is cleared before the deletion";
+}
+
+// The dialogs the settings open are windows of their own: in Arabic each still reads right to
+// left, in the language, and is as dark as the window it opens over.
+TEST_F(SettingsView_, itsDialogsOpenDarkAndMirroredInArabic)
+{
+    open();
+    controller.preferences->setAppLanguage(AppLanguage::ar);
+    QCoreApplication::processEvents();
+    const auto expectArabicAndDark = [](QWidget* dialog, const char* what) {
+        ASSERT_NE(dialog, nullptr) << what;
+        EXPECT_EQ(dialog->layoutDirection(), Qt::RightToLeft) << what;
+        EXPECT_EQ(dialog->locale().language(), QLocale::Arabic) << what;
+        EXPECT_LT(dialog->palette().color(QPalette::Window).lightness(), 64) << what;
+        EXPECT_LT(dialog->palette().color(QPalette::Button).lightness(), 64) << what;
+        EXPECT_GT(dialog->palette().color(QPalette::ButtonText).lightness(), 200) << what;
+    };
+
+    view->confirmDeleteAll();
+    auto* box = view->findChild<QMessageBox*>(QStringLiteral("DeleteAllConfirmation"));
+    expectArabicAndDark(box, "the question");
+    EXPECT_EQ(box->text(), LanguageStore::localized("Delete all cues?"));
+    box->reject();
+
+    CueDataSettingsView::qtFileChooser()(view.get(), {CueDataFileRequest::Kind::open, "x"},
+                                         [](std::optional<QUrl>) {});
+    auto* files = view->findChild<QFileDialog*>();
+    expectArabicAndDark(files, "the file chooser");
+    files->reject();
+
+    auto* chooser = new ApplicationChooser(controller.desktopApplications, {}, view.get());
+    expectArabicAndDark(chooser, "the application chooser");
+    delete chooser;
 }
 
 } // namespace

@@ -1,4 +1,8 @@
+#ifdef PINWELL_TEST_WITHOUT_WIDGETS
+#include <QGuiApplication>
+#else
 #include <QApplication>
+#endif
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -31,7 +35,8 @@ bool useFoldersOfItsOwn(const QTemporaryDir& folders)
 
 } // namespace
 
-// Every test executable gets one application object, so that widgets, timers, event loops and
+// Every test executable gets one application object (without widgets for the folders below the
+// views), so that widgets, timers, event loops and
 // coroutines resumed through queued calls work as they do in the program. Listing the tests (as
 // CTest does to discover them) needs no application, and so no display.
 //
@@ -51,6 +56,10 @@ int main(int argc, char** argv)
         qunsetenv("DISPLAY");
         qputenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/pinwell-unit-test-bus");
     }
+#ifdef PINWELL_TEST_WITHOUT_WIDGETS
+    QGuiApplication app(argc, argv);
+#else
     QApplication app(argc, argv);
+#endif
     return RUN_ALL_TESTS();
 }

@@ -4,8 +4,12 @@
 #include "UiKitTestSupport.h"
 
 #include <QAccessible>
+#include <QApplication>
+#include <QContextMenuEvent>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
+#include <QMenu>
+#include <QPointer>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
@@ -243,4 +247,29 @@ TEST_F(NativeTextField, ComposingTextIsLeftAlone)
     EXPECT_EQ(field->text(), "日本");
     EXPECT_EQ(changes.count(), 1);
     EXPECT_EQ(horizontal(field->field()->alignment()), rightAligned);
+}
+
+// A right click opens the field's Undo, Copy and Paste menu as the program's dark menu, read from
+// the right in Arabic.
+TEST_F(NativeTextField, ItsEditingMenuIsTheProgramsDarkMenuMirroredInArabic)
+{
+    auto* field = new PinwellNativeTextField("Search cues", "Search cues", false);
+    Window shown(field);
+    field->setText("text");
+    choose(AppLanguage::ar);
+    const QPoint inside = field->field()->rect().center();
+    QContextMenuEvent click(QContextMenuEvent::Mouse, inside, field->field()->mapToGlobal(inside));
+    QCoreApplication::sendEvent(field->field(), &click);
+    test::settle();
+    QPointer<QMenu> menu;
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        if (auto* candidate = qobject_cast<QMenu*>(widget); candidate && candidate->isVisible())
+            menu = candidate;
+    ASSERT_NE(menu, nullptr);
+    EXPECT_FALSE(menu->actions().isEmpty());
+    EXPECT_EQ(menu->layoutDirection(), Qt::RightToLeft);
+    EXPECT_LT(menu->palette().color(QPalette::Window).lightness(), 64);
+    EXPECT_GT(menu->palette().color(QPalette::WindowText).lightness(), 200);
+    menu->close();
+    test::settle();
 }

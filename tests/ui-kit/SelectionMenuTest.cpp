@@ -156,6 +156,38 @@ TEST_F(SelectionMenus, OpenInTheProgramsDarkMenu)
     popup->close();
 }
 
+// In a right-to-left language each row reads from the right: its text starts at the menu's
+// right end, after the mark of the current choice, whatever script the text is in.
+TEST_F(SelectionMenus, RowsReadFromTheRightInARightToLeftLanguage)
+{
+    auto* menu = new PinwellSelectionMenu("Language", "English", false,
+                                          {{"Settings", 1}, {"English", 2, false}});
+    menu->setSelection(2);
+    test::Host host(menu, QSize(260, 80));
+    choose(AppLanguage::ar);
+    menu->setMinimumWidth(240);
+    menu->openMenu();
+    QMenu* popup = menu->openedMenu();
+    ASSERT_NE(popup, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(popup));
+    const QImage shown = popup->grab().toImage();
+    for (QAction* action : popup->actions()) {
+        const QRect row = popup->actionGeometry(action);
+        int left = row.right();
+        int right = row.left();
+        for (int y = row.top() + 2; y < row.bottom() - 1; ++y)
+            for (int x = row.left(); x <= row.right(); ++x)
+                if (qGray(shown.pixel(x, y)) > 140) {
+                    left = std::min(left, x);
+                    right = std::max(right, x);
+                }
+        ASSERT_LT(left, right) << action->text().toStdString() << " shows nothing";
+        EXPECT_GT(left, row.center().x()) << action->text().toStdString() << " starts at the left";
+        EXPECT_GT(right, row.right() - 40) << action->text().toStdString();
+    }
+    popup->close();
+}
+
 TEST_F(SelectionMenus, ChoosingAnOptionWritesTheSelectionButNotTheShownValue)
 {
     auto* menu = makeMenu();

@@ -89,6 +89,11 @@ public:
         ++calls;
         return m_real.isShown(e);
     }
+    QCoro::Task<bool> isChecked(AccessibleElement e) override
+    {
+        ++calls;
+        return m_real.isChecked(e);
+    }
     std::unique_ptr<AccessibleWatch> followPage(AccessibleElement e,
                                                 std::function<void()> onChange) override
     {

@@ -60,7 +60,8 @@ const char* const fieldStyle =
 
 } // namespace
 
-QWidget* makeCollapsedFace(eavesly::NotchPresenter* presenter, bool pulsing)
+QWidget* makeCollapsedFace(eavesly::NotchPresenter* presenter, pinwell::platform::Clock& clock,
+                           bool pulsing)
 {
     const auto& geometry = presenter->geometry();
     auto* face = new QWidget;
@@ -72,7 +73,8 @@ QWidget* makeCollapsedFace(eavesly::NotchPresenter* presenter, bool pulsing)
     const QColor green(150, 220, 170);
     auto* bars = new eavesly::NotchBars(
         pulsing ? eavesly::NotchBarsStyle::wave(4, 0.25, 0.9, 2.5, 2.5, 12, 1.1, 0.12, green)
-                : eavesly::NotchBarsStyle::steady({0.4, 0.75, 0.9, 0.55}, 2.5, 2.5, 12, green));
+                : eavesly::NotchBarsStyle::steady({0.4, 0.75, 0.9, 0.55}, 2.5, 2.5, 12, green),
+        clock);
     auto* row = new eavesly::NotchCutoutLayout(
         geometry.notchWidth, presenter->collapsedGutterWidth(), geometry.collapsedHeight,
         std::nullopt, eavesly::VerticalAlignment::center, new Dot(QColor(255, 196, 92)), bars);
@@ -90,7 +92,7 @@ QWidget* makeCollapsedFace(eavesly::NotchPresenter* presenter, bool pulsing)
     return face;
 }
 
-QWidget* makeExpandedFace(eavesly::NotchPresenter*)
+QWidget* makeExpandedFace(eavesly::NotchPresenter*, pinwell::platform::Clock& clock)
 {
     auto* face = new QWidget;
     face->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
@@ -104,8 +106,9 @@ QWidget* makeExpandedFace(eavesly::NotchPresenter*)
     titles->addWidget(label("Leave a cue here", 17, true));
     titles->addWidget(label("Firefox — Pinwell design notes", 12, false, 0.6));
     heading->addLayout(titles, 1);
-    heading->addWidget(new eavesly::NotchBars(eavesly::NotchBarsStyle::steady(
-        {0.35, 0.7, 1.0, 0.55}, 3, 2.5, 16, QColor(150, 220, 170))));
+    heading->addWidget(new eavesly::NotchBars(
+        eavesly::NotchBarsStyle::steady({0.35, 0.7, 1.0, 0.55}, 3, 2.5, 16, QColor(150, 220, 170)),
+        clock));
     column->addLayout(heading);
 
     auto* field = new QLineEdit;

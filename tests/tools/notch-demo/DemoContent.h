@@ -5,14 +5,18 @@
 namespace eavesly {
 class NotchPresenter;
 }
+namespace pinwell::platform {
+class Clock;
+}
 
 namespace demo {
 
 // The idle face: a dot and activity bars (pulsing, or still) on both sides of the cutout, and a
 // line of text that shows while the surface peeks.
-QWidget* makeCollapsedFace(eavesly::NotchPresenter* presenter, bool pulsing = true);
+QWidget* makeCollapsedFace(eavesly::NotchPresenter* presenter, pinwell::platform::Clock& clock,
+                           bool pulsing = true);
 
 // The expanded surface: a heading, a text field and a row of choices, as a composer might look.
-QWidget* makeExpandedFace(eavesly::NotchPresenter* presenter);
+QWidget* makeExpandedFace(eavesly::NotchPresenter* presenter, pinwell::platform::Clock& clock);
 
 } // namespace demo

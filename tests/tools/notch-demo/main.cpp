@@ -136,8 +136,8 @@ int main(int argc, char** argv)
         presenter->setManagesOwnScreenChanges(true);
         NotchPresenter* p = presenter.get();
         const bool pulsing = bars == "pulse";
-        p->install([p, pulsing] { return demo::makeCollapsedFace(p, pulsing); },
-                   [p] { return demo::makeExpandedFace(p); });
+        p->install([p, &clock, pulsing] { return demo::makeCollapsedFace(p, clock, pulsing); },
+                   [p, &clock] { return demo::makeExpandedFace(p, clock); });
         if (phase == "peek")
             p->showPeek(true);
         else if (phase == "expanded")

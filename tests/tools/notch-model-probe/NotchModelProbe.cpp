@@ -110,7 +110,7 @@ QJsonObject publishedState(const NotchViewModel& model)
     const PinwellContext& place = model.currentContext();
     QJsonObject state{{"state", stateName(model.state().kind())},
                       {"display", QString(rawValue(model.displayState()))},
-                      {"cues", int(model.continuations().size())},
+                      {"cues", int(model.cues().continuations().size())},
                       {"tray", model.menuBarCueCount()},
                       {"presented", int(model.presentedCueIDs().size())},
                       {"title", model.sleepingTitle()}};
@@ -120,7 +120,7 @@ QJsonObject publishedState(const NotchViewModel& model)
         state["window"] = *place.windowTitle;
     if (const auto& reminder = model.reminder())
         state["reminder"] = noteText(*reminder);
-    if (const auto& error = model.operationError())
+    if (const auto& error = model.cues().operationError())
         state["error"] = *error;
     return state;
 }
@@ -234,7 +234,7 @@ int main(int argc, char** argv)
     engine.onObservationChanged = [&model](const ContextObservation& observation) {
         model.applyContextObservation(observation);
     };
-    model.enqueueMutation([&model] { return model.loadCues(); });
+    model.cues().enqueueMutation([&model] { return model.loadCues(); });
     engine.setDeepBrowserContext(true, false);
     engine.start();
     printer.print();

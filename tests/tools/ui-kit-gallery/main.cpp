@@ -4,7 +4,6 @@
 // the program ends.
 
 #include "Pinwell/languages/LanguageStore.h"
-#include "Pinwell/languages/PinwellLanguageEnvironment.h"
 #include "Pinwell/ui-kit/BundledFonts.h"
 #include "Pinwell/ui-kit/CanonicalPeekImage.h"
 #include "Pinwell/ui-kit/ContextApplicationIcon.h"
@@ -16,6 +15,7 @@
 #include "Pinwell/ui-kit/PinwellDivider.h"
 #include "Pinwell/ui-kit/PinwellIconButton.h"
 #include "Pinwell/ui-kit/PinwellInputChrome.h"
+#include "Pinwell/ui-kit/PinwellLanguageEnvironment.h"
 #include "Pinwell/ui-kit/PinwellNativeTextField.h"
 #include "Pinwell/ui-kit/PinwellPalette.h"
 #include "Pinwell/ui-kit/PinwellSelectionMenu.h"

@@ -1,4 +1,4 @@
-#include "Pinwell/services/VerifiedFilePreview.h"
+#include "Pinwell/details/VerifiedFilePreview.h"
 
 #include "Pinwell/languages/LanguageStore.h"
 

@@ -1,18 +1,22 @@
-// The mutation chain, the busy marks of cues with queued work, and the list operations the
-// queued work uses.
-#include "NotchViewModel.h"
+// The mutation chain, the busy marks of cues with queued work, the list operations the queued
+// work uses, and the first load.
+#include "CueOperations.h"
+
+#include "Pinwell/notch-model/CueFollowUps.h"
 
 #include "Pinwell/notch-model/CueOrders.h"
 
+#include <QPointer>
+
 namespace pinwell {
 
-ChainTicket NotchViewModel::enqueueMutation(TaskChain::Operation operation)
+ChainTicket CueOperations::enqueueMutation(TaskChain::Operation operation)
 {
     ++m_mutationGeneration;
     return m_mutationChain.enqueue(std::move(operation));
 }
 
-void NotchViewModel::markBusy(const QUuid& cueID)
+void CueOperations::markBusy(const QUuid& cueID)
 {
     m_mutationCounts[cueID] += 1;
     QSet<QUuid> busy = m_busyContinuationIDs;
@@ -20,7 +24,7 @@ void NotchViewModel::markBusy(const QUuid& cueID)
     setBusyContinuationIDs(busy);
 }
 
-void NotchViewModel::unmarkBusy(const QUuid& cueID)
+void CueOperations::unmarkBusy(const QUuid& cueID)
 {
     const int count = m_mutationCounts.value(cueID, 1);
     if (count - 1 < 1) {
@@ -31,10 +35,10 @@ void NotchViewModel::unmarkBusy(const QUuid& cueID)
     } else {
         m_mutationCounts.insert(cueID, count - 1);
     }
-    refreshForCurrentContext();
+    m_followUps.cueWorkEnded();
 }
 
-void NotchViewModel::upsertContinuation(const Continuation& cue)
+void CueOperations::upsertContinuation(const Continuation& cue)
 {
     // Taken over rather than copied: with 10,000 cues a copy of the list costs more than the
     // rest of an update. Nothing reads the list before it is published again below.
@@ -47,10 +51,10 @@ void NotchViewModel::upsertContinuation(const Continuation& cue)
     });
     cues.insert(at, cue);
     setContinuations(cues);
-    scheduleSnoozeWake();
+    m_followUps.cueTimesChanged();
 }
 
-void NotchViewModel::upsertContinuations(const QList<Continuation>& changed)
+void CueOperations::upsertContinuations(const QList<Continuation>& changed)
 {
     QHash<QUuid, const Continuation*> byID;
     for (const Continuation& cue : changed)
@@ -72,18 +76,45 @@ void NotchViewModel::upsertContinuations(const QList<Continuation>& changed)
         moved.append(*added);
     if (moved.isEmpty()) {
         emit continuationsChanged();
-        scheduleSnoozeWake();
+        m_followUps.cueTimesChanged();
         return;
     }
     for (const Continuation& cue : std::as_const(moved))
         upsertContinuation(cue);
 }
 
-bool NotchViewModel::hasPendingContinuations() const
+bool CueOperations::hasPendingContinuations() const
 {
     const QDateTime now = this->now();
     return std::any_of(m_continuations.begin(), m_continuations.end(),
                        [&now](const Continuation& cue) { return cue.isPending(now); });
+}
+
+QCoro::Task<std::optional<QList<Continuation>>> CueOperations::loadCues()
+{
+    const QPointer<CueOperations> self(this);
+    m_cuesLoaded = false;
+    const QString failure = QStringLiteral("Your cues could not be loaded: {0}");
+    const StorageResult<QList<Continuation>> loaded = co_await m_repository.loadContinuations();
+    if (!self)
+        co_return std::nullopt;
+    if (loaded.isError()) {
+        setOperationError(withDescription(failure, loaded.error().message()));
+        co_return std::nullopt;
+    }
+    QList<Continuation> cues = loaded.value();
+    cue_orders::sortNewestFirst(cues);
+    setContinuations(cues);
+
+    const StorageStatus deleted = co_await reloadRecentlyDeleted();
+    if (!self)
+        co_return std::nullopt;
+    if (deleted.isError()) {
+        setOperationError(withDescription(failure, deleted.error().message()));
+        co_return std::nullopt;
+    }
+    m_cuesLoaded = true;
+    co_return loaded.value();
 }
 
 } // namespace pinwell

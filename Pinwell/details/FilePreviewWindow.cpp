@@ -1,4 +1,4 @@
-#include "Pinwell/services/FilePreviewWindow.h"
+#include "Pinwell/details/FilePreviewWindow.h"
 
 #include "Pinwell/languages/LanguageStore.h"
 #include "Pinwell/services/BoundedWork.h"

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "Pinwell/details/FilePreviewWindow.h"
 #include "Pinwell/model/ContinuationPayload.h"
-#include "Pinwell/services/FilePreviewWindow.h"
 #include "Pinwell/services/VerifiedPreviewLease.h"
 #include "Platform/Clock.h"
 

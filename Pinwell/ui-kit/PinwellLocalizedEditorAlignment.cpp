@@ -1,6 +1,6 @@
-#include "Pinwell/languages/PinwellLocalizedEditorAlignment.h"
+#include "Pinwell/ui-kit/PinwellLocalizedEditorAlignment.h"
 
-#include "Pinwell/languages/PinwellEditorDirectionBridge.h"
+#include "Pinwell/ui-kit/PinwellEditorDirectionBridge.h"
 
 #include <QWidget>
 

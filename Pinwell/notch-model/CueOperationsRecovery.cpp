@@ -1,5 +1,7 @@
 // Recently Deleted (reload, restore, purge) and the backup snapshot, preview and restore.
-#include "NotchViewModel.h"
+#include "CueOperations.h"
+
+#include "Pinwell/notch-model/CueFollowUps.h"
 
 #include "Pinwell/languages/LanguageStore.h"
 
@@ -62,9 +64,9 @@ QString BackupFailure::message() const
         QStringLiteral("A restore is already running. Your cues have not changed."));
 }
 
-QCoro::Task<StorageStatus> NotchViewModel::reloadRecentlyDeleted()
+QCoro::Task<StorageStatus> CueOperations::reloadRecentlyDeleted()
 {
-    const QPointer<NotchViewModel> self(this);
+    const QPointer<CueOperations> self(this);
     ContinuationRecoveryRepository* recoverable = recovery();
     if (!recoverable)
         co_return platform::ok();
@@ -78,9 +80,9 @@ QCoro::Task<StorageStatus> NotchViewModel::reloadRecentlyDeleted()
     co_return platform::ok();
 }
 
-QCoro::Task<void> NotchViewModel::refreshRecentlyDeleted()
+QCoro::Task<void> CueOperations::refreshRecentlyDeleted()
 {
-    const QPointer<NotchViewModel> self(this);
+    const QPointer<CueOperations> self(this);
     const StorageStatus reloaded = co_await reloadRecentlyDeleted();
     if (!self)
         co_return;
@@ -89,17 +91,17 @@ QCoro::Task<void> NotchViewModel::refreshRecentlyDeleted()
             "Recently Deleted could not be loaded. Your saved cues are unchanged.")));
 }
 
-void NotchViewModel::restoreFromRecentlyDeleted(const QUuid& cueID)
+void CueOperations::restoreFromRecentlyDeleted(const QUuid& cueID)
 {
     startRecoveryOperation(cueID, true);
 }
 
-void NotchViewModel::permanentlyDeleteRecentlyDeleted(const QUuid& cueID)
+void CueOperations::permanentlyDeleteRecentlyDeleted(const QUuid& cueID)
 {
     startRecoveryOperation(cueID, false);
 }
 
-void NotchViewModel::startRecoveryOperation(const QUuid& cueID, bool restore)
+void CueOperations::startRecoveryOperation(const QUuid& cueID, bool restore)
 {
     if (m_isCueRecoveryBusy || m_busyContinuationIDs.contains(cueID) || !recovery())
         return;
@@ -110,7 +112,7 @@ void NotchViewModel::startRecoveryOperation(const QUuid& cueID, bool restore)
     });
 }
 
-void NotchViewModel::endRecoveryOperation(const QUuid& cueID, const std::optional<QString>& failure)
+void CueOperations::endRecoveryOperation(const QUuid& cueID, const std::optional<QString>& failure)
 {
     if (failure)
         setOperationError(localized(*failure));
@@ -118,9 +120,9 @@ void NotchViewModel::endRecoveryOperation(const QUuid& cueID, const std::optiona
     setIsCueRecoveryBusy(false);
 }
 
-QCoro::Task<void> NotchViewModel::restoreDeletedCueOperation(QUuid cueID)
+QCoro::Task<void> CueOperations::restoreDeletedCueOperation(QUuid cueID)
 {
-    const QPointer<NotchViewModel> self(this);
+    const QPointer<CueOperations> self(this);
     const QString notRestored = QStringLiteral("The cue could not be restored. Nothing was "
                                                "overwritten.");
     ContinuationRecoveryRepository* recoverable = recovery();
@@ -153,15 +155,15 @@ QCoro::Task<void> NotchViewModel::restoreDeletedCueOperation(QUuid cueID)
         co_return endRecoveryOperation(cueID, notRestored);
     setRecentlyDeletedCues(withoutCue(m_recentlyDeletedCues, cueID));
     registerRestoredCue(restored.value());
-    refreshSleepingPendingFlag();
+    m_followUps.pendingCuesChanged();
     dropUndoOf(cueID);
     setOperationError(std::nullopt);
     endRecoveryOperation(cueID, std::nullopt);
 }
 
-QCoro::Task<void> NotchViewModel::purgeDeletedCueOperation(QUuid cueID)
+QCoro::Task<void> CueOperations::purgeDeletedCueOperation(QUuid cueID)
 {
-    const QPointer<NotchViewModel> self(this);
+    const QPointer<CueOperations> self(this);
     auto purging = recovery()->purgeDeleted(cueID, now());
     const StorageStatus purged = co_await std::move(purging);
     if (!self)
@@ -176,7 +178,7 @@ QCoro::Task<void> NotchViewModel::purgeDeletedCueOperation(QUuid cueID)
     endRecoveryOperation(cueID, std::nullopt);
 }
 
-void NotchViewModel::dropUndoOf(const QUuid& cueID)
+void CueOperations::dropUndoOf(const QUuid& cueID)
 {
     if (!m_deletedCueUndo || m_deletedCueUndo->cue.id != cueID)
         return;
@@ -185,30 +187,24 @@ void NotchViewModel::dropUndoOf(const QUuid& cueID)
     hideDeletionFeedback();
 }
 
-void NotchViewModel::registerRestoredCue(const Continuation& cue)
+void CueOperations::registerRestoredCue(const Continuation& cue)
 {
     upsertContinuation(cue);
-    registerCuePresent(cue.id);
+    m_followUps.cuePresent(cue.id);
     m_notificationService.removeNotifications(cue.id);
     m_notificationService.cancelNoteReminder(cue.id);
 }
 
-void NotchViewModel::refreshSleepingPendingFlag()
-{
-    if (m_state.kind() == NotchState::Kind::sleeping)
-        setState(NotchState{NotchState::Sleeping{hasPendingContinuations()}});
-}
-
-QCoro::Task<void> NotchViewModel::waitForQueuedMutations()
+QCoro::Task<void> CueOperations::waitForQueuedMutations()
 {
     if (const auto tail = m_mutationChain.tail())
         co_await tail->finished();
 }
 
 QCoro::Task<platform::Result<QList<Continuation>, BackupFailure>>
-NotchViewModel::loadBackupSnapshot()
+CueOperations::loadBackupSnapshot()
 {
-    const QPointer<NotchViewModel> self(this);
+    const QPointer<CueOperations> self(this);
     co_await waitForQueuedMutations();
     if (!self)
         co_return platform::fail(BackupFailure(CueBackupError::invalidArchive));
@@ -225,9 +221,9 @@ NotchViewModel::loadBackupSnapshot()
 }
 
 QCoro::Task<platform::Result<CueBackupRestorePreview, BackupFailure>>
-NotchViewModel::prepareBackupRestore(QList<Continuation> archiveCues)
+CueOperations::prepareBackupRestore(QList<Continuation> archiveCues)
 {
-    const QPointer<NotchViewModel> self(this);
+    const QPointer<CueOperations> self(this);
     co_await waitForQueuedMutations();
     if (!self)
         co_return platform::fail(BackupFailure(CueBackupError::invalidArchive));
@@ -245,9 +241,9 @@ NotchViewModel::prepareBackupRestore(QList<Continuation> archiveCues)
 }
 
 QCoro::Task<platform::Result<CueBackupRestoreResult, BackupFailure>>
-NotchViewModel::restoreBackup(QList<Continuation> archiveCues)
+CueOperations::restoreBackup(QList<Continuation> archiveCues)
 {
-    const QPointer<NotchViewModel> self(this);
+    const QPointer<CueOperations> self(this);
     if (m_isCueRecoveryBusy)
         co_return platform::fail(BackupFailure(BackupFailure::RestoreRunning{}));
     if (!recovery())
@@ -269,10 +265,10 @@ NotchViewModel::restoreBackup(QList<Continuation> archiveCues)
 }
 
 QCoro::Task<void>
-NotchViewModel::restoreBackupOperation(QList<Continuation> archiveCues,
-                                       std::shared_ptr<std::optional<BackupRestoreOutcome>> outcome)
+CueOperations::restoreBackupOperation(QList<Continuation> archiveCues,
+                                      std::shared_ptr<std::optional<BackupRestoreOutcome>> outcome)
 {
-    const QPointer<NotchViewModel> self(this);
+    const QPointer<CueOperations> self(this);
     const QDateTime at = now();
     auto reading = readRecoverySnapshot(*recovery(), at);
     auto snapshot = co_await std::move(reading);
@@ -297,7 +293,7 @@ NotchViewModel::restoreBackupOperation(QList<Continuation> archiveCues,
     }
     for (const Continuation& cue : appended.value())
         registerRestoredCue(cue);
-    refreshSleepingPendingFlag();
+    m_followUps.pendingCuesChanged();
     setRecentlyDeletedCues(snapshot.value().deleted);
     setOperationError(std::nullopt);
     const int restored = int(appended.value().size());

@@ -1,4 +1,4 @@
-#include "Pinwell/languages/PinwellLanguageEnvironment.h"
+#include "Pinwell/ui-kit/PinwellLanguageEnvironment.h"
 
 #include <QAction>
 #include <QMenu>

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "Pinwell/details/FilePreviewPanelHost.h"
 #include "Pinwell/model/ContinuationPayload.h"
-#include "Pinwell/services/FilePreviewPanelHost.h"
 
 #include <QPushButton>
 #include <QWidget>

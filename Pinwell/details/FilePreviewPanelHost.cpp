@@ -1,4 +1,4 @@
-#include "Pinwell/services/FilePreviewPanelHost.h"
+#include "Pinwell/details/FilePreviewPanelHost.h"
 
 #include "Pinwell/services/BoundedWork.h"
 

@@ -1,6 +1,6 @@
-#include "CatalogFixture.h"
-#include "Pinwell/languages/PinwellLanguageEnvironment.h"
+#include "Pinwell/ui-kit/PinwellLanguageEnvironment.h"
 #include "Platform/UserDefaults.h"
+#include "languages/CatalogFixture.h"
 
 #include <QLineEdit>
 #include <QMenu>

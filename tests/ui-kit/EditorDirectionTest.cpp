@@ -1,7 +1,7 @@
-#include "CatalogFixture.h"
-#include "Pinwell/languages/PinwellEditorDirectionBridge.h"
-#include "Pinwell/languages/PinwellLocalizedEditorAlignment.h"
+#include "Pinwell/ui-kit/PinwellEditorDirectionBridge.h"
+#include "Pinwell/ui-kit/PinwellLocalizedEditorAlignment.h"
 #include "Platform/UserDefaults.h"
+#include "languages/CatalogFixture.h"
 #include "support/TestSupport.h"
 
 #include <QCoreApplication>

@@ -1,5 +1,7 @@
 // Opening what a saved cue points at, and checking and applying the repair of a moved file.
-#include "NotchViewModel.h"
+#include "CueOperations.h"
+
+#include "Pinwell/notch-model/CueFollowUps.h"
 
 #include "Pinwell/languages/LocalizedPhrasing.h"
 
@@ -33,9 +35,9 @@ QString standardizedPath(const QString& path)
 
 } // namespace
 
-QCoro::Task<void> NotchViewModel::openCue(QUuid cueID, bool reveal)
+QCoro::Task<void> CueOperations::openCue(QUuid cueID, bool reveal)
 {
-    const QPointer<NotchViewModel> self(this);
+    const QPointer<CueOperations> self(this);
     const Continuation* found = findCue(cueID);
     if (!found) {
         setOperationError(QStringLiteral("This cue is no longer available."));
@@ -54,9 +56,9 @@ QCoro::Task<void> NotchViewModel::openCue(QUuid cueID, bool reveal)
     unmarkBusy(cueID);
 }
 
-QCoro::Task<void> NotchViewModel::openFileAttachment(QUuid cueID, QUuid attachmentID, bool reveal)
+QCoro::Task<void> CueOperations::openFileAttachment(QUuid cueID, QUuid attachmentID, bool reveal)
 {
-    const QPointer<NotchViewModel> self(this);
+    const QPointer<CueOperations> self(this);
     const Continuation* found = findCue(cueID);
     const auto attachment = found ? findAttachment(*found, attachmentID) : std::nullopt;
     if (!attachment) {
@@ -76,7 +78,7 @@ QCoro::Task<void> NotchViewModel::openFileAttachment(QUuid cueID, QUuid attachme
     unmarkBusy(cueID);
 }
 
-void NotchViewModel::openSavedPage(const QUuid& cueID)
+void CueOperations::openSavedPage(const QUuid& cueID)
 {
     if (m_busyContinuationIDs.contains(cueID))
         return;
@@ -85,9 +87,9 @@ void NotchViewModel::openSavedPage(const QUuid& cueID)
     enqueueMutation([this, cueID] { return openSavedPageBody(cueID); });
 }
 
-QCoro::Task<void> NotchViewModel::openSavedPageBody(QUuid cueID)
+QCoro::Task<void> CueOperations::openSavedPageBody(QUuid cueID)
 {
-    const QPointer<NotchViewModel> self(this);
+    const QPointer<CueOperations> self(this);
     const Continuation* found = findCue(cueID);
     if (!found) {
         setOperationError(localized(QStringLiteral("This cue is no longer available.")));
@@ -105,16 +107,9 @@ QCoro::Task<void> NotchViewModel::openSavedPageBody(QUuid cueID)
     unmarkBusy(cueID);
 }
 
-void NotchViewModel::openCueDetails(const QUuid& cueID)
-{
-    dismiss();
-    if (requestOpenContinuation)
-        requestOpenContinuation(cueID);
-}
-
-bool NotchViewModel::attachmentIsCurrent(const Continuation& cue, const QUuid& attachmentID,
-                                         const ContinuationPayload& found,
-                                         const FileAttachment& replacement)
+bool CueOperations::attachmentIsCurrent(const Continuation& cue, const QUuid& attachmentID,
+                                        const ContinuationPayload& found,
+                                        const FileAttachment& replacement)
 {
     const auto attachment = findAttachment(cue, attachmentID);
     const auto* file = found.as<ContinuationPayload::File>();
@@ -131,8 +126,8 @@ bool NotchViewModel::attachmentIsCurrent(const Continuation& cue, const QUuid& a
     return true;
 }
 
-void NotchViewModel::replaceAttachment(Continuation& cue, const QUuid& attachmentID,
-                                       const FileAttachment& replacement)
+void CueOperations::replaceAttachment(Continuation& cue, const QUuid& attachmentID,
+                                      const FileAttachment& replacement)
 {
     if (attachmentID == cue.id) {
         cue.payload = ContinuationPayload::file(replacement.displayName, replacement.originalPath,
@@ -150,9 +145,9 @@ void NotchViewModel::replaceAttachment(Continuation& cue, const QUuid& attachmen
     }
 }
 
-void NotchViewModel::replaceFileReference(const QUuid& cueID, const QUuid& attachmentID,
-                                          const ContinuationPayload& expected,
-                                          const FileAttachment& replacement)
+void CueOperations::replaceFileReference(const QUuid& cueID, const QUuid& attachmentID,
+                                         const ContinuationPayload& expected,
+                                         const FileAttachment& replacement)
 {
     queueCueUpdate({
         cueID,

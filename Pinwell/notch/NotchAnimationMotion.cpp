@@ -1,4 +1,4 @@
-#include "Pinwell/model/NotchAnimationStyle.h"
+#include "Pinwell/notch/NotchAnimationMotion.h"
 
 namespace pinwell {
 namespace {

@@ -1,11 +1,13 @@
 // Undo of the last deletion, and the countdown of the bar that offers it.
-#include "NotchViewModel.h"
+#include "CueOperations.h"
+
+#include "Pinwell/notch-model/CueFollowUps.h"
 
 #include <algorithm>
 
 namespace pinwell {
 
-void NotchViewModel::undoLastDeletion()
+void CueOperations::undoLastDeletion()
 {
     if (!m_deletedCueUndo || m_busyContinuationIDs.contains(m_deletedCueUndo->cue.id))
         return;
@@ -17,9 +19,9 @@ void NotchViewModel::undoLastDeletion()
     });
 }
 
-QCoro::Task<void> NotchViewModel::runUndoRestore(QUuid cueID, DeletedCueUndo remembered)
+QCoro::Task<void> CueOperations::runUndoRestore(QUuid cueID, DeletedCueUndo remembered)
 {
-    const QPointer<NotchViewModel> self(this);
+    const QPointer<CueOperations> self(this);
     if (!m_deletedCueUndo || m_deletedCueUndo->cue.id != cueID) {
         unmarkBusy(cueID);
         co_return;
@@ -77,12 +79,10 @@ QCoro::Task<void> NotchViewModel::runUndoRestore(QUuid cueID, DeletedCueUndo rem
     setCanUndoCueDeletion(false);
     hideDeletionFeedback();
     upsertContinuation(*restored);
-    registerCuePresent(cueID);
-    acknowledgeDueReminder(*restored);
+    m_followUps.cuePresent(cueID);
+    m_followUps.acknowledgeDueReminder(*restored);
     if (remembered.preview) {
-        SnapshotMap previews = m_linkPreviews;
-        previews.insert(cueID, *remembered.preview);
-        setLinkPreviews(previews);
+        m_followUps.linkPreviewRestored(cueID, *remembered.preview);
         if (m_previewStore) {
             auto storing = m_previewStore->save(*remembered.preview);
             const auto stored = co_await std::move(storing);
@@ -93,19 +93,19 @@ QCoro::Task<void> NotchViewModel::runUndoRestore(QUuid cueID, DeletedCueUndo rem
                     "The cue was restored, but its saved preview could not be restored.")));
         }
     }
-    auto rescheduling = rescheduleCueReminder(*restored);
+    auto rescheduling = m_followUps.rescheduleCueReminder(*restored);
     co_await std::move(rescheduling);
     if (!self)
         co_return;
     unmarkBusy(cueID);
 }
 
-double NotchViewModel::deletionCountdownNow() const
+double CueOperations::deletionCountdownNow() const
 {
     return deletionCountdownTime(m_clock);
 }
 
-void NotchViewModel::showDeletionFeedback(double seconds)
+void CueOperations::showDeletionFeedback(double seconds)
 {
     if (!m_canUndoCueDeletion)
         return;
@@ -121,7 +121,7 @@ void NotchViewModel::showDeletionFeedback(double seconds)
     scheduleDeletionFeedbackEnd();
 }
 
-void NotchViewModel::scheduleDeletionFeedbackEnd()
+void CueOperations::scheduleDeletionFeedbackEnd()
 {
     m_deletionFeedbackTask.cancel();
     const QUuid token = QUuid::createUuid();
@@ -137,7 +137,7 @@ void NotchViewModel::scheduleDeletionFeedbackEnd()
     });
 }
 
-void NotchViewModel::hideDeletionFeedback()
+void CueOperations::hideDeletionFeedback()
 {
     m_deletionFeedbackTask.cancel();
     m_deletionFeedbackToken = std::nullopt;
@@ -149,7 +149,7 @@ void NotchViewModel::hideDeletionFeedback()
     setIsDeletionFeedbackVisible(false);
 }
 
-void NotchViewModel::setDeletionFeedbackHold(DeletionFeedbackHold hold, bool active)
+void CueOperations::setDeletionFeedbackHold(DeletionFeedbackHold hold, bool active)
 {
     if (!m_isDeletionFeedbackVisible)
         return;

@@ -1,4 +1,4 @@
-#include "Pinwell/languages/PinwellEditorDirectionBridge.h"
+#include "Pinwell/ui-kit/PinwellEditorDirectionBridge.h"
 
 #include <QAbstractScrollArea>
 #include <QEvent>

@@ -1,8 +1,11 @@
 // Operations on saved cues: each marks the cue busy and queues one update on the mutation chain.
-#include "NotchViewModel.h"
+#include "CueOperations.h"
+
+#include "Pinwell/notch-model/CueFollowUps.h"
 
 #include "Pinwell/model/CueText.h"
 #include "Pinwell/model/JsonCoding.h"
+#include "Pinwell/services/ReminderReconciling.h"
 #include "Pinwell/storage/PinwellPreferences.h"
 
 namespace pinwell {
@@ -32,16 +35,24 @@ void toggleItem(Continuation& cue, const QUuid& itemID, bool skip)
 
 } // namespace
 
-void NotchViewModel::queueCueUpdate(CueUpdate update)
+bool CueOperations::isDueReminder(const Continuation& cue, const QDateTime& now)
+{
+    if (cue.completedAt)
+        return false;
+    const auto due = effectiveReminderDate(cue);
+    return due && *due <= now;
+}
+
+void CueOperations::queueCueUpdate(CueUpdate update)
 {
     markBusy(update.cueID);
     setOperationError(std::nullopt);
     enqueueMutation([this, update = std::move(update)] { return performCueUpdate(update); });
 }
 
-QCoro::Task<void> NotchViewModel::performCueUpdate(CueUpdate update)
+QCoro::Task<void> CueOperations::performCueUpdate(CueUpdate update)
 {
-    const QPointer<NotchViewModel> self(this);
+    const QPointer<CueOperations> self(this);
     const auto finish = [this, &update](bool stored) {
         unmarkBusy(update.cueID);
         if (update.completion)
@@ -73,9 +84,8 @@ QCoro::Task<void> NotchViewModel::performCueUpdate(CueUpdate update)
     }
     setOperationError(std::nullopt);
     upsertContinuation(cue);
-    if (m_reminder && m_reminder->id == cue.id)
-        setReminder(cue);
-    scheduleSnoozeWake();
+    m_followUps.cueRewritten(cue);
+    m_followUps.cueTimesChanged();
     if (update.followUp) {
         auto following = update.followUp(cue);
         co_await std::move(following);
@@ -85,7 +95,7 @@ QCoro::Task<void> NotchViewModel::performCueUpdate(CueUpdate update)
     finish(true);
 }
 
-void NotchViewModel::markDone(const QUuid& cueID)
+void CueOperations::markDone(const QUuid& cueID)
 {
     queueCueUpdate({
         cueID,
@@ -96,16 +106,16 @@ void NotchViewModel::markDone(const QUuid& cueID)
             cue.snoozedUntil = std::nullopt;
         },
         [this](Continuation cue) -> QCoro::Task<void> {
-            m_returnVisits.forgetVisits({cue.id});
+            m_followUps.forgetVisits({cue.id});
             m_notificationService.removeNotifications(cue.id);
             m_notificationService.cancelNoteReminder(cue.id);
-            forgetPresentedCue(cue.id);
+            m_followUps.cueLeftWoken(cue.id);
             co_return;
         },
     });
 }
 
-void NotchViewModel::setAside(const QUuid& cueID, const QDateTime& until)
+void CueOperations::setAside(const QUuid& cueID, const QDateTime& until)
 {
     // A date from outside (a URL command, a picker) must be one a cue can store.
     if (!until.isValid() || !isStorableDate(until) || until < now().addSecs(30)) {
@@ -121,11 +131,11 @@ void NotchViewModel::setAside(const QUuid& cueID, const QDateTime& until)
             cue.completedAt = std::nullopt;
         },
         [this](Continuation cue) -> QCoro::Task<void> {
-            const QPointer<NotchViewModel> self(this);
-            m_returnVisits.forgetVisits({cue.id});
+            const QPointer<CueOperations> self(this);
+            m_followUps.forgetVisits({cue.id});
             m_notificationService.removeNotifications(cue.id);
             if (reconciling()) {
-                co_await reconcileReminders();
+                co_await m_followUps.reconcileReminders();
             } else if (m_preferences.systemNotifications()) {
                 auto scheduling = m_notificationService.scheduleLaterNotification(cue);
                 const auto scheduled = co_await std::move(scheduling);
@@ -137,12 +147,12 @@ void NotchViewModel::setAside(const QUuid& cueID, const QDateTime& until)
                         platform::message(scheduled.error())));
             }
             if (self)
-                forgetPresentedCue(cue.id);
+                m_followUps.cueLeftWoken(cue.id);
         },
     });
 }
 
-void NotchViewModel::markWaiting(const QUuid& cueID)
+void CueOperations::markWaiting(const QUuid& cueID)
 {
     const Continuation* cue = findCue(cueID);
     if (m_busyContinuationIDs.contains(cueID) || !cue || !cue->completedAt)
@@ -157,25 +167,25 @@ void NotchViewModel::markWaiting(const QUuid& cueID)
             stampDueReminderReturn(cue);
         },
         [this](Continuation cue) -> QCoro::Task<void> {
-            registerCuePresent(cue.id);
-            acknowledgeDueReminder(cue);
-            auto rescheduling = rescheduleCueReminder(cue);
+            m_followUps.cuePresent(cue.id);
+            m_followUps.acknowledgeDueReminder(cue);
+            auto rescheduling = m_followUps.rescheduleCueReminder(cue);
             co_await std::move(rescheduling);
         },
     });
 }
 
-void NotchViewModel::toggleChecklistItem(const QUuid& cueID, const QUuid& itemID)
+void CueOperations::toggleChecklistItem(const QUuid& cueID, const QUuid& itemID)
 {
     queueChecklistToggle(cueID, itemID, false);
 }
 
-void NotchViewModel::toggleChecklistItemSkipped(const QUuid& cueID, const QUuid& itemID)
+void CueOperations::toggleChecklistItemSkipped(const QUuid& cueID, const QUuid& itemID)
 {
     queueChecklistToggle(cueID, itemID, true);
 }
 
-void NotchViewModel::queueChecklistToggle(const QUuid& cueID, const QUuid& itemID, bool skip)
+void CueOperations::queueChecklistToggle(const QUuid& cueID, const QUuid& itemID, bool skip)
 {
     queueCueUpdate({
         cueID,
@@ -186,9 +196,9 @@ void NotchViewModel::queueChecklistToggle(const QUuid& cueID, const QUuid& itemI
     });
 }
 
-QCoro::Task<void> NotchViewModel::refreshChecklistLaterNotification(Continuation cue)
+QCoro::Task<void> CueOperations::refreshChecklistLaterNotification(Continuation cue)
 {
-    const QPointer<NotchViewModel> self(this);
+    const QPointer<CueOperations> self(this);
     if (cue.completedAt || !cue.snoozedUntil || *cue.snoozedUntil <= now())
         co_return;
     m_notificationService.removeNotifications(cue.id);
@@ -204,8 +214,8 @@ QCoro::Task<void> NotchViewModel::refreshChecklistLaterNotification(Continuation
                                           platform::message(scheduled.error())));
 }
 
-void NotchViewModel::updateNote(const QUuid& cueID, const QString& written,
-                                std::function<void(bool)> completion)
+void CueOperations::updateNote(const QUuid& cueID, const QString& written,
+                               std::function<void(bool)> completion)
 {
     const QString text = cue_text::cleaned(written);
     const auto refuse = [&](const std::optional<QString>& error) {
@@ -226,11 +236,20 @@ void NotchViewModel::updateNote(const QUuid& cueID, const QString& written,
         std::move(completion),
         QStringLiteral("Pinwell could not update this note."),
         [text](Continuation& cue) { cue.payload = ContinuationPayload::note(text); },
-        [this](Continuation cue) { return rescheduleCueReminder(cue); },
+        [this](Continuation cue) { return m_followUps.rescheduleCueReminder(cue); },
     });
 }
 
-bool NotchViewModel::isReusableChecklist(const Continuation& cue)
+void CueOperations::stampDueReminderReturn(Continuation& cue) const
+{
+    const QDateTime current = now();
+    if (!isDueReminder(cue, current))
+        return;
+    if (!cue.returnedAt || *cue.returnedAt < current)
+        cue.returnedAt = current;
+}
+
+bool CueOperations::isReusableChecklist(const Continuation& cue)
 {
     const auto* checklist = cue.payload.as<ContinuationPayload::Checklist>();
     return cue.completedAt && checklist && !checklist->items.isEmpty();

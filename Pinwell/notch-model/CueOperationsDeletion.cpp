@@ -1,28 +1,28 @@
 // Deleting cues (into Recently Deleted when the repository keeps deleted cues) and deleting
 // everything the program keeps about cues.
-#include "NotchViewModel.h"
+#include "CueOperations.h"
+
+#include "Pinwell/notch-model/CueFollowUps.h"
 
 #include "Pinwell/notch-model/CueOrders.h"
-#include "Pinwell/storage/PinwellPreferences.h"
+#include "Pinwell/services/ReminderReconciling.h"
 
 namespace pinwell {
 
-QCoro::Task<void> NotchViewModel::deleteCue(QUuid cueID)
+QCoro::Task<void> CueOperations::deleteCue(QUuid cueID)
 {
     QList<QUuid> ids;
     ids.append(cueID);
     co_await deleteCues(std::move(ids));
 }
 
-QCoro::Task<void> NotchViewModel::deleteCues(QList<QUuid> cueIDs)
+QCoro::Task<void> CueOperations::deleteCues(QList<QUuid> cueIDs)
 {
-    const QPointer<NotchViewModel> self(this);
+    const QPointer<CueOperations> self(this);
     QList<DeletedCueUndo> listed;
     for (const QUuid& id : std::as_const(cueIDs))
         if (const Continuation* cue = findCue(id))
-            listed.append(DeletedCueUndo{*cue, m_linkPreviews.contains(id)
-                                                   ? std::optional(m_linkPreviews.value(id))
-                                                   : std::nullopt});
+            listed.append(DeletedCueUndo{*cue, m_followUps.linkPreviewOf(id)});
     const QString failure =
         cueIDs.size() == 1
             ? QStringLiteral("Pinwell could not delete this cue. It is still saved. {0}")
@@ -86,8 +86,8 @@ QCoro::Task<void> NotchViewModel::deleteCues(QList<QUuid> cueIDs)
 // The controller's state after `gone` left the repository; `listed` are the cues as they were
 // listed before, in the order asked. Undo brings back the last one, as after deleting them one
 // at a time.
-void NotchViewModel::finishDeletion(const QList<DeletedCueUndo>& listed, const QSet<QUuid>& gone,
-                                    const std::optional<QString>& error)
+void CueOperations::finishDeletion(const QList<DeletedCueUndo>& listed, const QSet<QUuid>& gone,
+                                   const std::optional<QString>& error)
 {
     bool anyListed = false;
     for (const DeletedCueUndo& undo : listed) {
@@ -103,28 +103,25 @@ void NotchViewModel::finishDeletion(const QList<DeletedCueUndo>& listed, const Q
         return;
     QList<Continuation> remaining = m_continuations;
     remaining.removeIf([&](const Continuation& cue) { return gone.contains(cue.id); });
-    SnapshotMap previews = m_linkPreviews;
     for (const QUuid& id : gone) {
         m_notificationService.removeNotifications(id);
         m_notificationService.cancelNoteReminder(id);
-        forgetLinkPreviewState(id);
-        previews.remove(id);
     }
     setContinuations(remaining);
     m_deletionAnimationRevision = QUuid::createUuid();
     emit deletionAnimationRevisionChanged();
-    setLinkPreviews(previews);
-    m_returnVisits.forgetVisits(gone);
-    scheduleSnoozeWake();
+    m_followUps.cuesDeleted(gone);
+    m_followUps.forgetVisits(gone);
+    m_followUps.cueTimesChanged();
     for (const QUuid& id : gone)
-        forgetPresentedCue(id);
+        m_followUps.cueLeftWoken(id);
     if (anyListed)
         showDeletionFeedback(deletionFeedbackSeconds);
 }
 
-QCoro::Task<void> NotchViewModel::deleteAllCueData()
+QCoro::Task<void> CueOperations::deleteAllCueData()
 {
-    const QPointer<NotchViewModel> self(this);
+    const QPointer<CueOperations> self(this);
     const QList<Continuation> cuesBefore = m_continuations;
     const StorageStatus removed = co_await m_repository.removeAll();
     if (!self)
@@ -145,8 +142,7 @@ QCoro::Task<void> NotchViewModel::deleteAllCueData()
     m_deletedCueUndo = std::nullopt;
     setCanUndoCueDeletion(false);
     hideDeletionFeedback();
-    cancelLinkPreviewFetches();
-    setLinkPreviews({});
+    m_followUps.linkPreviewsCleared();
     if (m_previewStore) {
         const auto cleared = co_await m_previewStore->removeAll();
         if (!self)
@@ -155,23 +151,12 @@ QCoro::Task<void> NotchViewModel::deleteAllCueData()
             setOperationError(QStringLiteral("Cues were deleted, but saved previews could not be "
                                              "removed. Try deleting saved data again."));
     }
-    m_returnVisits.forgetVisits(
-        QSet<QUuid>(m_returnVisits.visits().keyBegin(), m_returnVisits.visits().keyEnd()));
-    setPresentedCueIDs({});
-    m_snoozeWakeTask.cancel();
-    setReminder(std::nullopt);
-    setContextMatch(ContextMatch::noMatch());
-    // What else the program kept about past cues goes too: a failed save that Retry would write
-    // again, the phrases learnt from saved notes and the reminders that already peeked.
-    setFailedSave(std::nullopt);
-    m_preferences.setLocalCompletionHistory(std::nullopt);
-    m_timedPeekKeys.clear();
-    dismiss();
+    m_followUps.allCueDataDeleted();
 }
 
-QCoro::Task<void> NotchViewModel::forgetAllNotifications(QList<Continuation> cues)
+QCoro::Task<void> CueOperations::forgetAllNotifications(QList<Continuation> cues)
 {
-    const QPointer<NotchViewModel> self(this);
+    const QPointer<CueOperations> self(this);
     if (ReminderReconciling* service = reconciling()) {
         co_await service->forgetAllReminders();
         co_return;

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "Pinwell/languages/AppLanguage.h"
+
+#include <QObject>
+#include <QString>
+#include <QTranslator>
+#include <memory>
+
+namespace pinwell {
+
+class LanguageStore;
+
+// The toolkit's own words (a text field's Undo, Copy and Paste menu, the file chooser's labels,
+// a question's standard buttons) in the chosen language, from the Qt translations the desktop
+// installs, following every change of language. Names of keys keep the program's own spelling
+// ("Ctrl+Q"). Languages Qt has no translation for keep its English words.
+class ToolkitTranslation : public QObject {
+    Q_OBJECT
+public:
+    explicit ToolkitTranslation(LanguageStore& store, QObject* parent = nullptr);
+    ~ToolkitTranslation() override;
+
+    // The name of Qt's translation file for `language` ("qtbase_zh_CN"); empty when it has none.
+    static QString catalogName(AppLanguage language);
+
+private:
+    void install();
+
+    LanguageStore& m_store;
+    std::unique_ptr<QTranslator> m_translator;
+};
+
+} // namespace pinwell

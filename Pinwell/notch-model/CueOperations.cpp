@@ -1,0 +1,104 @@
+#include "CueOperations.h"
+
+#include "Pinwell/languages/LocalizedPhrasing.h"
+#include "Pinwell/notch-model/CueFollowUps.h"
+#include "Pinwell/services/ReminderReconciling.h"
+
+namespace pinwell {
+
+CueOperations::CueOperations(Services services, CueFollowUps& followUps, QObject* parent)
+    : QObject(parent), m_repository(services.repository), m_preferences(services.preferences),
+      m_notificationService(services.notificationService), m_contentAccess(services.contentAccess),
+      m_clock(services.clock), m_localize(std::move(services.localize)),
+      m_previewStore(services.previewStore), m_followUps(followUps), m_deletionFeedbackTask(m_clock)
+{
+}
+
+CueOperations::~CueOperations() = default;
+
+template <typename T>
+bool CueOperations::publish(T& field, const T& value, void (CueOperations::*signal)())
+{
+    if (field == value)
+        return false;
+    field = value;
+    emit(this->*signal)();
+    return true;
+}
+
+QDateTime CueOperations::now() const
+{
+    return m_clock.now();
+}
+
+QString CueOperations::localized(const QString& english) const
+{
+    return m_localize ? m_localize(english) : english;
+}
+
+QString CueOperations::withDescription(const QString& englishTemplate,
+                                       const QString& description) const
+{
+    return filledTemplate(localized(englishTemplate), {localized(description)});
+}
+
+ReminderReconciling* CueOperations::reconciling() const
+{
+    return dynamic_cast<ReminderReconciling*>(&m_notificationService);
+}
+
+ContinuationRecoveryRepository* CueOperations::recovery() const
+{
+    return dynamic_cast<ContinuationRecoveryRepository*>(&m_repository);
+}
+
+const Continuation* CueOperations::findCue(const QUuid& cueID) const
+{
+    for (const Continuation& cue : m_continuations)
+        if (cue.id == cueID)
+            return &cue;
+    return nullptr;
+}
+
+void CueOperations::setOperationError(const std::optional<QString>& value)
+{
+    publish(m_operationError, value, &CueOperations::operationErrorChanged);
+}
+
+void CueOperations::setContinuations(const QList<Continuation>& cues)
+{
+    publish(m_continuations, cues, &CueOperations::continuationsChanged);
+}
+
+void CueOperations::setRecentlyDeletedCues(const QList<RecentlyDeletedCue>& entries)
+{
+    publish(m_recentlyDeletedCues, entries, &CueOperations::recentlyDeletedCuesChanged);
+}
+
+void CueOperations::setIsCueRecoveryBusy(bool value)
+{
+    publish(m_isCueRecoveryBusy, value, &CueOperations::isCueRecoveryBusyChanged);
+}
+
+void CueOperations::setCanUndoCueDeletion(bool value)
+{
+    publish(m_canUndoCueDeletion, value, &CueOperations::canUndoCueDeletionChanged);
+}
+
+void CueOperations::setIsDeletionFeedbackVisible(bool value)
+{
+    publish(m_isDeletionFeedbackVisible, value, &CueOperations::isDeletionFeedbackVisibleChanged);
+}
+
+void CueOperations::setDeletionFeedbackCountdown(const DeletionCountdown& countdown)
+{
+    publish(m_deletionFeedbackCountdown, countdown,
+            &CueOperations::deletionFeedbackCountdownChanged);
+}
+
+void CueOperations::setBusyContinuationIDs(const QSet<QUuid>& ids)
+{
+    publish(m_busyContinuationIDs, ids, &CueOperations::busyContinuationIDsChanged);
+}
+
+} // namespace pinwell
