@@ -95,8 +95,6 @@ public:
                              pinwell::platform::Clock* clock);
     // The panel will take the keyboard once its content is ready: what is typed meanwhile waits.
     void holdKeyboard() { m_keyboard->reserve(); }
-    // Whether the panel still waits for the keyboard it asked for.
-    bool awaitsKeyboard() const { return m_keyboard->isWaiting(); }
 
     NotchHostingView* contentView() const { return m_contentView; }
     void setContentView(NotchHostingView* view);
