@@ -15,7 +15,7 @@ std::optional<QString> LinkPreviews::placeIconKey(const Continuation& cue)
 {
     if (cue.wakeScope != PinWellScope::website)
         return std::nullopt;
-    const auto& application = cue.context.applicationBundleIdentifier;
+    const auto& application = cue.context.applicationId;
     if (application && !application->trimmed().isEmpty())
         return std::nullopt;
     const auto address =

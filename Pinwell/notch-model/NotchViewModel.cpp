@@ -76,8 +76,7 @@ ReminderReconciling* NotchViewModel::reconciling() const
 
 AppContextProfile NotchViewModel::captureProfile(const PinwellContext& place) const
 {
-    return AppContextProfile::profile(place.applicationBundleIdentifier,
-                                      m_requireFramerProjectForCapture,
+    return AppContextProfile::profile(place.applicationId, m_requireFramerProjectForCapture,
                                       m_refreshFileManagerSelectionAtCapture);
 }
 
@@ -280,9 +279,9 @@ void NotchViewModel::setFileShelfArrivalIDs(const QSet<QUuid>& ids)
     publish(m_fileShelfArrivalIDs, ids, &NotchViewModel::fileShelfArrivalIDsChanged);
 }
 
-void NotchViewModel::setMenuBarCueCount(int count)
+void NotchViewModel::setTrayCueCount(int count)
 {
-    publish(m_menuBarCueCount, count, &NotchViewModel::menuBarCueCountChanged);
+    publish(m_trayCueCount, count, &NotchViewModel::trayCueCountChanged);
 }
 
 } // namespace pinwell

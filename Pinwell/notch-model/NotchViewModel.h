@@ -82,7 +82,7 @@ class NotchViewModel : public QObject, private CueFollowUps, private PillRequest
     // Notch state.
     Q_PROPERTY(pinwell::NotchState state READ state NOTIFY stateChanged)
     Q_PROPERTY(pinwell::NotchDisplayState displayState READ displayState NOTIFY displayStateChanged)
-    Q_PROPERTY(int menuBarCueCount READ menuBarCueCount NOTIFY menuBarCueCountChanged)
+    Q_PROPERTY(int trayCueCount READ trayCueCount NOTIFY trayCueCountChanged)
     // Current place and reminder card.
     Q_PROPERTY(
         pinwell::PinwellContext currentContext READ currentContext NOTIFY currentContextChanged)
@@ -234,7 +234,7 @@ public:
     bool isCaptureHint() const { return m_isCaptureHint; }
     const NotchState& state() const { return m_state; }
     NotchDisplayState displayState() const { return m_displayState; }
-    int menuBarCueCount() const { return m_menuBarCueCount; }
+    int trayCueCount() const { return m_trayCueCount; }
     const PinwellContext& currentContext() const { return m_currentContext; }
     const std::optional<Continuation>& reminder() const { return m_reminder; }
     const ContextMatch& contextMatch() const { return m_contextMatch; }
@@ -482,7 +482,7 @@ signals:
     void isCaptureHintChanged();
     void stateChanged();
     void displayStateChanged();
-    void menuBarCueCountChanged();
+    void trayCueCountChanged();
     void currentContextChanged();
     void reminderChanged();
     void contextMatchChanged();
@@ -516,13 +516,13 @@ private:
         QDateTime since;
     };
     struct StagedLinkCapture {
-        std::optional<QString> bundle;
+        std::optional<QString> applicationId;
         std::optional<QString> url;
         bool selected = false;
         std::optional<LinkAutofillReader> read;
     };
     struct LinkCapturePreference {
-        std::optional<QString> bundle;
+        std::optional<QString> applicationId;
         std::optional<QString> url;
         bool prefers = false;
         bool asking = false;
@@ -585,7 +585,7 @@ private:
     void setFileDraftURL(const std::optional<QUrl>& url);
     void setFileDraftAttachments(const QList<FileAttachment>& attachments);
     void setFileShelfArrivalIDs(const QSet<QUuid>& ids);
-    void setMenuBarCueCount(int count);
+    void setTrayCueCount(int count);
 
     // Context feed.
     QCoro::Task<void> askLinkCapturePreference(PinwellContext place, quint64 generation);
@@ -693,7 +693,7 @@ private:
     // Notch state and cue lists.
     NotchState m_state{NotchState::Sleeping{false}};
     NotchDisplayState m_displayState = NotchDisplayState::hidden;
-    int m_menuBarCueCount = 0;
+    int m_trayCueCount = 0;
 
     // Current place and reminder card.
     PinwellContext m_currentContext;
