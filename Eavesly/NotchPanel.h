@@ -73,12 +73,12 @@ public:
 
     void orderFrontRegardless();
     void makeKeyAndOrderFront();
-    void makeKeyWindow();
+    void makeFocusWindow();
     void resignKey();
     // Resigns because of a click elsewhere, which gives the keyboard to what was clicked.
     void resignKeyToClick();
     void orderOut();
-    bool isKeyWindow() const { return m_isKey; }
+    bool isFocusWindow() const { return m_isKey; }
     bool isOnActiveSpace() const;
     // Shown and not covered by a full-screen window.
     bool isOcclusionVisible() const;

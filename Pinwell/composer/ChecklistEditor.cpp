@@ -359,7 +359,10 @@ void ChecklistEditor::rebuildRows()
         setForegroundColor(field, PinwellPalette::grey950());
         MonochromeTextField::applyEditorLook(field);
         field->setFixedHeight(rowHeight);
-        field->setAlignment(rtl ? Qt::AlignRight | Qt::AlignVCenter : Qt::AlignVCenter);
+        // Absolute: the field would otherwise mirror the side again for text (or a prompt)
+        // that runs right to left itself.
+        field->setAlignment(rtl ? Qt::AlignRight | Qt::AlignAbsolute | Qt::AlignVCenter
+                                : Qt::AlignVCenter);
         field->setAccessibleName(m_store.lookup(QStringLiteral("Checklist step")));
         field->setAccessibleDescription(m_store.lookup(stepHint));
         field->setText(drafts.value(i));

@@ -123,7 +123,7 @@ struct ReturnVisitTracker::SeenKeys {
 
     explicit SeenKeys(const ContextObservation& seen)
         : observation(seen),
-          foldedApplication(foldedApplicationIdentifier(seen.context.applicationBundleIdentifier)),
+          foldedApplication(foldedApplicationIdentifier(seen.context.applicationId)),
           supportedBrowser(BrowserPageContext::isSupportedBrowser(foldedApplication)),
           urlBlank(isBlank(seen.context.urlString)), place(seen.context)
     {
@@ -134,8 +134,8 @@ ReturnVisitTracker::Match ReturnVisitTracker::classifyMatch(const Continuation& 
                                                             const ContextObservation& observation)
 {
     const CueKeys keys{cue.context, cue.wakeScope,
-                       foldedApplicationIdentifier(cue.context.applicationBundleIdentifier),
-                       MatchableCue(cue), 0};
+                       foldedApplicationIdentifier(cue.context.applicationId), MatchableCue(cue),
+                       0};
     return classify(cue, keys, SeenKeys(observation));
 }
 
@@ -143,10 +143,10 @@ const ReturnVisitTracker::CueKeys& ReturnVisitTracker::keysFor(const Continuatio
 {
     auto found = m_cueKeys.find(cue.id);
     if (found == m_cueKeys.end() || found->scope != cue.wakeScope || !(found->place == cue.context))
-        found = m_cueKeys.insert(
-            cue.id, CueKeys{cue.context, cue.wakeScope,
-                            foldedApplicationIdentifier(cue.context.applicationBundleIdentifier),
-                            MatchableCue(cue)});
+        found =
+            m_cueKeys.insert(cue.id, CueKeys{cue.context, cue.wakeScope,
+                                             foldedApplicationIdentifier(cue.context.applicationId),
+                                             MatchableCue(cue)});
     found->stamp = m_updateStamp;
     return *found;
 }
@@ -318,12 +318,10 @@ ReturnVisitTracker::Visit ReturnVisitTracker::applyInPlace(std::optional<Visit> 
     Visit visit = existing.value_or(Visit{});
     std::optional<QString> currentBrowser;
     if (cue.wakeScope == PinWellScope::page || cue.wakeScope == PinWellScope::website)
-        currentBrowser =
-            foldedApplicationIdentifier(observation.context.applicationBundleIdentifier);
+        currentBrowser = foldedApplicationIdentifier(observation.context.applicationId);
 
     if (!visit.residentBrowser && visit.presented && currentBrowser)
-        visit.residentBrowser =
-            foldedApplicationIdentifier(cue.context.applicationBundleIdentifier);
+        visit.residentBrowser = foldedApplicationIdentifier(cue.context.applicationId);
 
     if (visit.phase == Phase::away) {
         visit.phase = visit.hasEntered ? Phase::returned : Phase::entering;

@@ -58,6 +58,9 @@ struct GridCards : test::ShownGrid {
             return;
         cards = qobject_cast<CueCardDelegate*>(grid->itemDelegate());
         ASSERT_TRUE(cards);
+        // Off the cards first: Qt delivers no move to the point where an earlier test in the
+        // same process left the pointer.
+        QTest::mouseMove(grid->viewport(), QPoint(-1, -1));
     }
     QRect cell(int row) const { return grid->visualRect(grid->model()->index(row, 0)); }
     QPoint onCard(int row) const { return cell(row).center(); }
