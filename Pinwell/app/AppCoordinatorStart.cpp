@@ -216,7 +216,7 @@ void AppCoordinator::refreshRemindersIfStarted()
 
 void AppCoordinator::queueNotificationRefresh()
 {
-    m_model->queueNotificationRefresh();
+    m_model->reminders().queueNotificationRefresh();
 }
 
 void AppCoordinator::applySystemNotificationsChoice(bool enabled)
@@ -271,7 +271,7 @@ QCoro::Task<void> AppCoordinator::removeAllNotifications()
 
 void AppCoordinator::stop()
 {
-    m_model->cancelLinkPreviewFetches();
+    m_model->previews().cancelLinkPreviewFetches();
     m_contextEngine->stop();
 }
 

@@ -252,11 +252,11 @@ ChecklistEditor::ChecklistEditor(LanguageStore& store, NotchViewModel& model, QW
     connect(&model, &NotchViewModel::checklistDraftsChanged, this, &ChecklistEditor::followDrafts);
     connect(&model, &NotchViewModel::checklistViewportHeightChanged, this,
             &ChecklistEditor::updateViewport);
-    connect(&model, &NotchViewModel::isSavingChanged, this, [this] {
+    connect(&model.saving(), &SaveStatus::isSavingChanged, this, [this] {
         for (MonochromeTextField* field : std::as_const(m_fields))
-            field->setReadOnly(m_model.isSaving());
-        m_addStep->setEnabled(!m_model.isSaving());
-        m_library->setEnabled(!m_model.isSaving());
+            field->setReadOnly(m_model.saving().isSaving());
+        m_addStep->setEnabled(!m_model.saving().isSaving());
+        m_library->setEnabled(!m_model.saving().isSaving());
     });
     connect(&model, &NotchViewModel::isResolvingCaptureContextChanged, this,
             &ChecklistEditor::enter);
@@ -366,7 +366,7 @@ void ChecklistEditor::rebuildRows()
         field->setAccessibleName(m_store.lookup(QStringLiteral("Checklist step")));
         field->setAccessibleDescription(m_store.lookup(stepHint));
         field->setText(drafts.value(i));
-        field->setReadOnly(m_model.isSaving());
+        field->setReadOnly(m_model.saving().isSaving());
         applyRowLook(field, i);
         connect(field, &QLineEdit::textEdited, this, [this, rowID, field](const QString& text) {
             if (!field->isComposing())
@@ -507,8 +507,7 @@ QMenu* ChecklistEditor::makeLibraryMenu()
     connect(menu->addAction(m_store.lookup(QStringLiteral("Open all checklists"))),
             &QAction::triggered, this, [this] {
                 m_model.dismiss();
-                if (m_model.requestOpenChecklistLibrary)
-                    m_model.requestOpenChecklistLibrary();
+                m_model.windowRequests().requestOpenChecklistLibrary();
             });
     return menu;
 }

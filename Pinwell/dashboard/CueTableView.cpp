@@ -10,7 +10,7 @@
 #include "Pinwell/dashboard/DashboardTexts.h"
 #include "Pinwell/dashboard/PaintedControlButton.h"
 #include "Pinwell/languages/LanguageStore.h"
-#include "Pinwell/notch-model/NotchViewModel.h"
+#include "Pinwell/notch-model/LinkPreviews.h"
 #include "Pinwell/storage/PinwellPreferences.h"
 #include "Pinwell/ui-kit/ControlPainting.h"
 #include "Pinwell/ui-kit/PinwellPalette.h"
@@ -207,7 +207,7 @@ void CueTableView::placeActionsButton()
     const QString label = m_context.language.lookup(QStringLiteral("Cue actions"));
     m_actionsButton->setToolTip(plainToolTip(label));
     m_actionsButton->setAccessibleName(label + QStringLiteral(": ") +
-                                       rowTitleText(cue, m_context.model.linkPreview(cue)));
+                                       rowTitleText(cue, m_context.previews.linkPreview(cue)));
     placeOverItems(m_actionsButton, *this,
                    CueRowDelegate::actionsButtonRect(visualRect(m_buttonRow),
                                                      layoutDirection() == Qt::RightToLeft)

@@ -4,7 +4,7 @@
 #include "Pinwell/dashboard/DashboardCueList.h"
 #include "Pinwell/dashboard/DashboardTexts.h"
 #include "Pinwell/languages/LanguageStore.h"
-#include "Pinwell/notch-model/NotchViewModel.h"
+#include "Pinwell/notch-model/LinkPreviews.h"
 #include "Pinwell/ui-kit/ControlPainting.h"
 #include "Pinwell/ui-kit/PinwellIconButton.h"
 #include "Pinwell/ui-kit/PinwellPalette.h"
@@ -107,7 +107,7 @@ QWidget* InformationPanel::makeSummary(const CueInspectorRequest& request)
     header->addWidget(new PinwellIconButton(Hugeicon::close, QStringLiteral("Hide information"),
                                             request.onClose, body));
     column->addLayout(header);
-    column->addWidget(plainLabel(body, rowTitleText(*found, m_context.model.linkPreview(*found)),
+    column->addWidget(plainLabel(body, rowTitleText(*found, m_context.previews.linkPreview(*found)),
                                  PinwellTextStyle::body, PinwellPalette::grey950(), true));
     column->addWidget(plainLabel(body, rowPlaceText(*found, language), PinwellTextStyle::metadata,
                                  PinwellPalette::grey600(), true));

@@ -58,8 +58,8 @@ bool NotchViewModel::showCaptureHint(bool preview)
     if (!preferences.captureHintEnabled() || !preferences.showNotch() ||
         !preferences.contextPeeks() || preferences.isPaused())
         return false;
-    if (m_displayState != NotchDisplayState::hidden || m_isSaving ||
-        !m_cues->busyContinuationIDs().isEmpty() || m_failedSave)
+    if (m_displayState != NotchDisplayState::hidden || m_saving->isSaving() ||
+        !m_cues->busyContinuationIDs().isEmpty() || m_saving->failedSave())
         return false;
     if (!m_noteDraft.isEmpty() || !m_linkDraft.isEmpty() || !m_linkMessageDraft.isEmpty() ||
         composerHasDraft(AttachmentType::checklist) || m_fileDraftURL)

@@ -124,7 +124,7 @@ bool NotchViewModel::submitLeaveItThere()
                 "Turn on webpage recognition in Settings to leave a cue on a website."));
             return true;
         }
-        if (m_isSaving || refuseWhileSaveFailed())
+        if (m_saving->isSaving() || refuseWhileSaveFailed())
             return true;
         m_noteReminderDraft.reset();
         m_acceptedReminderSuggestion.reset();

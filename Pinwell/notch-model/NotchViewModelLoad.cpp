@@ -12,18 +12,13 @@ QCoro::Task<void> NotchViewModel::loadCues()
     const std::optional<QList<Continuation>> loaded = co_await std::move(loading);
     if (!self || !loaded)
         co_return;
-    if (LinkPreviewStoring* store = m_previewStore) {
-        // The store cleans up previews of cues that are gone, so it gets the load as it came.
-        StorageResult<QList<Continuation>> asLoaded = platform::ok(*loaded);
-        auto reading = store->loadSnapshots(std::move(asLoaded));
-        const auto previews = co_await std::move(reading);
-        if (!self)
-            co_return;
-        setLinkPreviews(previews.isOk() ? previews.value() : SnapshotMap{});
-    }
+    auto reading = m_previews->loadStoredPreviews(*loaded);
+    co_await std::move(reading);
+    if (!self)
+        co_return;
     if (m_state.kind() == NotchState::Kind::sleeping)
         setState(NotchState{NotchState::Sleeping{m_cues->hasPendingContinuations()}});
-    requestPlaceIcons();
+    m_previews->requestPlaceIcons();
     scheduleSnoozeWake();
     co_await reconcileReminders();
     if (!self)

@@ -39,7 +39,8 @@ void NotchViewModel::openComposer(const PinwellContext& place, bool resume)
     m_resumedComposerDraft = false;
 
     const std::optional<AttachmentType> kept = preferredComposerType();
-    if ((resume || m_hasRetainedDraftsAfterSave) && !m_isSaving && kept && m_captureContext) {
+    if ((resume || m_hasRetainedDraftsAfterSave) && !m_saving->isSaving() && kept &&
+        m_captureContext) {
         const AttachmentType type = *kept;
         if (type == AttachmentType::checklist && checklistEditingRestoration())
             m_pendingChecklistRestoration = checklistEditingRestoration();
@@ -98,7 +99,7 @@ void NotchViewModel::openComposer(const PinwellContext& place, bool resume)
         startCaptureContextResolution(profile, place, m_captureSessionID);
     }
 
-    if (m_failedSave)
+    if (m_saving->failedSave())
         m_cues->setOperationError(
             QStringLiteral("An earlier cue could not be saved. Its content is kept for Retry."));
 }

@@ -85,7 +85,8 @@ void NotchViewModel::refreshForCurrentContext()
     const bool counts = !showNotch && !paused && !excluded;
     setTrayCueCount(counts ? int(rankedMatches(observation, &present).size()) : 0);
 
-    if (reminderShown || !canWake() || m_isSaving || !m_cues->busyContinuationIDs().isEmpty())
+    if (reminderShown || !canWake() || m_saving->isSaving() ||
+        !m_cues->busyContinuationIDs().isEmpty())
         return;
 
     if (!showNotch) {

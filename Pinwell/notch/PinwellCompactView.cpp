@@ -74,7 +74,7 @@ PinwellCompactView::PinwellCompactView(NotchViewModel& model, bool bottomAttache
     connect(&model, &NotchViewModel::isCaptureHintChanged, this, follow);
     connect(&model, &NotchViewModel::isPeekHoveredChanged, this, follow);
     connect(&model, &NotchViewModel::leaveItThereConfirmationChanged, this, follow);
-    connect(&model, &NotchViewModel::placeIconsChanged, this, follow);
+    connect(&model.previews(), &LinkPreviews::placeIconsChanged, this, follow);
     connect(&LanguageStore::shared(), &LanguageStore::selectionChanged, this, follow);
     connect(m_presence, &AnimatedNumber::valueChanged, this, [this](double value) {
         if (value <= 0 && m_face == Face::none) {
@@ -151,7 +151,7 @@ QString PinwellCompactView::shownText() const
 PlaceIconText PinwellCompactView::currentLabel() const
 {
     if (const auto& place = m_model.leaveItThereConfirmation())
-        return placeIconText(m_summary, *place, m_model.placeIcons(), m_applications);
+        return placeIconText(m_summary, *place, m_model.previews().placeIcons(), m_applications);
     return {m_summary, std::nullopt, {}};
 }
 

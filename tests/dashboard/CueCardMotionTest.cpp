@@ -230,7 +230,7 @@ void GridCards::checkLinkCardHover(bool reduce)
     snapshot.image = bandedPicture();
     previews.snapshots.insert(link.id, snapshot);
     open({link, noteCue("elsewhere", 5)});
-    ASSERT_TRUE(controller.model->linkPreview(link));
+    ASSERT_TRUE(controller.model->previews().linkPreview(link));
 
     // The picture is decoded off the main thread.
     const QImage blank = tileOf(0);

@@ -46,9 +46,9 @@ struct VisibleCueList : ::testing::Test {
     {
         controller.store.deleted = deleted;
         controller.load(cues);
-        list =
-            std::make_unique<DashboardCueList>(*controller.model, *controller.preferences, state,
-                                               controller.clock, [] { return QTimeZone::utc(); });
+        list = std::make_unique<DashboardCueList>(controller.model->cues(), *controller.preferences,
+                                                  state, controller.clock,
+                                                  [] { return QTimeZone::utc(); });
     }
     void showRecentlyDeleted()
     {

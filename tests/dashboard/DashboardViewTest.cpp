@@ -140,7 +140,7 @@ TEST_F(DashboardViewFixture, theGridPreviewClosedFromItsInspectorsMenuKeepsTheMe
                          });
         return inspector;
     };
-    view = std::make_unique<DashboardView>(DashboardView::Services{*controller.model,
+    view = std::make_unique<DashboardView>(DashboardView::Services{controller.model->windowModel(),
                                                                    *controller.preferences,
                                                                    router,
                                                                    LanguageStore::shared(),
@@ -572,7 +572,7 @@ TEST(DashboardFileCards, thePreviewButtonShowsOverTheFileCardUnderThePointerOnly
     platform::FakeUrlOpener opener;
     FilePreviewWindow panel(opener);
     DashboardRouter router;
-    DashboardView view({*controller.model,
+    DashboardView view({controller.model->windowModel(),
                         *controller.preferences,
                         router,
                         LanguageStore::shared(),
