@@ -184,6 +184,28 @@ Result<QByteArray, FileReadError> readFileLimited(const QString& path, qint64 ma
     return ok(std::move(bytes));
 }
 
+std::optional<QString> keepUnreadableCopy(const QString& path)
+{
+    const QByteArray source = QFile::encodeName(path);
+    for (int n = 0; n < 1000; ++n) {
+        const QString keep = path + QStringLiteral(".unreadable") +
+                             (n == 0 ? QString() : QStringLiteral(".%1").arg(n));
+        const QByteArray target = QFile::encodeName(keep);
+        struct stat st {};
+        if (::lstat(target.constData(), &st) == 0)
+            continue;
+        if (::link(source.constData(), target.constData()) == 0)
+            return keep;
+        if (errno == EEXIST)
+            continue;
+        // Without hard links (some mounts), a whole copy does.
+        if (QFile::copy(path, keep))
+            return keep;
+        break;
+    }
+    return std::nullopt;
+}
+
 bool ensurePrivateFolder(const QString& path)
 {
     if (!QDir().mkpath(path))

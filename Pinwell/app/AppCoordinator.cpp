@@ -506,7 +506,7 @@ AppCoordinator::refreshCaptureContext(PinwellContext place)
 {
     if (m_onboarding->isPresented())
         co_return std::nullopt;
-    if (frontApplicationID() != place.applicationBundleIdentifier)
+    if (frontApplicationID() != place.applicationId)
         co_return std::nullopt;
     co_return co_await m_contextEngine->refreshContextForCapture();
 }
@@ -514,7 +514,7 @@ AppCoordinator::refreshCaptureContext(PinwellContext place)
 std::optional<QString> AppCoordinator::frontApplicationID() const
 {
     const auto front = m_environment.workspace.frontmostApplication();
-    return front ? front->bundleIdentifier : std::nullopt;
+    return front ? front->applicationId : std::nullopt;
 }
 
 void AppCoordinator::markOnboardingComplete()

@@ -79,13 +79,13 @@ StatusItemController::StatusItemController(NotchViewModel& model, PinwellPrefere
 
     updateButton();
     refillMenu();
-    m_trayIcon->setVisible(m_preferences.showMenuBar());
+    m_trayIcon->setVisible(m_preferences.showTray());
 
     connect(&m_language, &LanguageStore::selectionChanged, this, [this] {
         queueRefill();
         updateButton();
     });
-    connect(&m_model, &NotchViewModel::menuBarCueCountChanged, this,
+    connect(&m_model, &NotchViewModel::trayCueCountChanged, this,
             &StatusItemController::updateButton);
     connect(&m_preferences, &PinwellPreferences::showNotchChanged, this,
             &StatusItemController::updateButton);
@@ -95,8 +95,8 @@ StatusItemController::StatusItemController(NotchViewModel& model, PinwellPrefere
     });
     connect(&m_preferences, &PinwellPreferences::shortcutsChanged, this,
             &StatusItemController::queueRefill);
-    connect(&m_preferences, &PinwellPreferences::showMenuBarChanged, this,
-            [this] { m_trayIcon->setVisible(m_preferences.showMenuBar()); });
+    connect(&m_preferences, &PinwellPreferences::showTrayChanged, this,
+            [this] { m_trayIcon->setVisible(m_preferences.showTray()); });
     connect(&m_model.cues(), &CueOperations::continuationsChanged, this,
             &StatusItemController::queueRefill);
     connect(&m_model, &NotchViewModel::currentContextChanged, this,
@@ -117,7 +117,7 @@ int StatusItemController::shownCount() const
 {
     if (m_preferences.showNotch() || m_preferences.isPaused())
         return 0;
-    return m_model.menuBarCueCount();
+    return m_model.trayCueCount();
 }
 
 QString StatusItemController::toolTip() const

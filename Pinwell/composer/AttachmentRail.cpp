@@ -361,8 +361,7 @@ QString AttachmentCardItems::toolTip(int row) const
 
 QString AttachmentCardItems::removeLabel(int row) const
 {
-    return m_language.lookup(QStringLiteral("Remove {0}"))
-        .replace(QStringLiteral("{0}"), m_entries.at(row).card.name);
+    return m_language.lookupFilled(QStringLiteral("Remove {0}"), {m_entries.at(row).card.name});
 }
 
 QString AttachmentCardItems::loadingLabel() const

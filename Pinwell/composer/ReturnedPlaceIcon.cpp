@@ -47,7 +47,7 @@ void ReturnedPlaceIcon::resolve(const PlaceIconMap& placeIcons)
             }
         }
     }
-    const auto& application = place.applicationBundleIdentifier;
+    const auto& application = place.applicationId;
     m_source = application && !application->isEmpty() ? Source::application : Source::none;
 }
 
@@ -56,8 +56,7 @@ void ReturnedPlaceIcon::paintEvent(QPaintEvent*)
     if (m_source == Source::application) {
         // The application's icon, or the same fallback the composer shows for it.
         QPainter painter(this);
-        paintApplicationIcon(painter, QRectF(rect()), m_applications,
-                             m_cue.context.applicationBundleIdentifier);
+        paintApplicationIcon(painter, QRectF(rect()), m_applications, m_cue.context.applicationId);
         return;
     }
     if (!m_image)

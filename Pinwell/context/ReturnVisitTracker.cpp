@@ -123,7 +123,7 @@ struct ReturnVisitTracker::SeenKeys {
 
     explicit SeenKeys(const ContextObservation& seen)
         : observation(seen),
-          foldedApplication(foldedApplicationIdentifier(seen.context.applicationBundleIdentifier)),
+          foldedApplication(foldedApplicationIdentifier(seen.context.applicationId)),
           supportedBrowser(BrowserPageContext::isSupportedBrowser(foldedApplication)),
           urlBlank(isBlank(seen.context.urlString)), place(seen.context)
     {
@@ -133,8 +133,7 @@ struct ReturnVisitTracker::SeenKeys {
 ReturnVisitTracker::Match ReturnVisitTracker::classifyMatch(const Continuation& cue,
                                                             const ContextObservation& observation)
 {
-    const CueKeys keys{foldedApplicationIdentifier(cue.context.applicationBundleIdentifier),
-                       MatchableCue(cue)};
+    const CueKeys keys{foldedApplicationIdentifier(cue.context.applicationId), MatchableCue(cue)};
     return classify(cue, keys, SeenKeys(observation));
 }
 
@@ -152,9 +151,9 @@ const ReturnVisitTracker::CueKeys& ReturnVisitTracker::keysFor(const QList<Conti
         return made.id == cue.id && made.wakeScope == cue.wakeScope && made.context == cue.context;
     };
     if (found == m_cueKeys.end() || !unchanged())
-        found = m_cueKeys.insert(
-            cue.id, CueKeys{foldedApplicationIdentifier(cue.context.applicationBundleIdentifier),
-                            MatchableCue(cue)});
+        found =
+            m_cueKeys.insert(cue.id, CueKeys{foldedApplicationIdentifier(cue.context.applicationId),
+                                             MatchableCue(cue)});
     found->row = row;
     found->stamp = m_updateStamp;
     return *found;
@@ -331,12 +330,10 @@ ReturnVisitTracker::Visit ReturnVisitTracker::applyInPlace(std::optional<Visit> 
     Visit visit = existing.value_or(Visit{});
     std::optional<QString> currentBrowser;
     if (cue.wakeScope == PinWellScope::page || cue.wakeScope == PinWellScope::website)
-        currentBrowser =
-            foldedApplicationIdentifier(observation.context.applicationBundleIdentifier);
+        currentBrowser = foldedApplicationIdentifier(observation.context.applicationId);
 
     if (!visit.residentBrowser && visit.presented && currentBrowser)
-        visit.residentBrowser =
-            foldedApplicationIdentifier(cue.context.applicationBundleIdentifier);
+        visit.residentBrowser = foldedApplicationIdentifier(cue.context.applicationId);
 
     if (visit.phase == Phase::away) {
         visit.phase = visit.hasEntered ? Phase::returned : Phase::entering;

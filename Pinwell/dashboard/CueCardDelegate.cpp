@@ -314,8 +314,7 @@ void CueCardDelegate::paintPlaceRow(QPainter& painter, const QRectF& row, const 
                         row.height()),
                  row, rightToLeft);
     if (const std::optional<QString> name = shownApplicationName(cue.context)) {
-        const std::optional<QIcon> icon =
-            m_context.applicationIcon(cue.context.applicationBundleIdentifier);
+        const std::optional<QIcon> icon = m_context.applicationIcon(cue.context.applicationId);
         if (icon)
             painter.drawPixmap(iconRect.toRect(),
                                icon->pixmap(QSize(16, 16), painter.device()->devicePixelRatioF()));

@@ -181,8 +181,7 @@ void CueRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option
             const auto data = m_context.model.placeIcons().constFind(*key);
             if (data != m_context.model.placeIcons().cend())
                 drawImageData(*painter, l.placeIcon, m_context.siteIcons.image(*data));
-        } else if (const auto icon =
-                       m_context.applicationIcon(cue.context.applicationBundleIdentifier)) {
+        } else if (const auto icon = m_context.applicationIcon(cue.context.applicationId)) {
             painter->drawPixmap(l.placeIcon.toRect(), icon->pixmap(QSize(14, 14)));
         }
         drawLine(*painter, l.place, place, PinwellTextStyle::metadata, PinwellPalette::grey600());

@@ -40,7 +40,6 @@ public:
         m_oldest = oldest;
         update();
     }
-    bool isOldestFirst() const { return m_oldest; }
 
 protected:
     void paintEvent(QPaintEvent*) override

@@ -285,8 +285,7 @@ void DashboardCueList::rebuildPlaces()
                 seen.insert(term);
                 options.append(term);
             }
-            const std::optional<QString>& app =
-                index.cues().at(row).context.applicationBundleIdentifier;
+            const std::optional<QString>& app = index.cues().at(row).context.applicationId;
             if (app && !applications.contains(term))
                 applications.insert(term, *app);
         }

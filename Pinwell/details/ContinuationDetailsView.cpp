@@ -219,9 +219,8 @@ QWidget* ContinuationDetailsView::buildHeader(const std::optional<Continuation>&
     } else if (cue) {
         if (const auto name = shownApplicationName(cue->context)) {
             QHBoxLayout* place = hRow(6);
-            place->addWidget(new ContextApplicationIcon(m_services.applicationIcons,
-                                                        cue->context.applicationBundleIdentifier,
-                                                        14, true, true, header));
+            place->addWidget(new ContextApplicationIcon(
+                m_services.applicationIcons, cue->context.applicationId, 14, true, true, header));
             place->addWidget(
                 detailsLabel(*name, PinwellTextStyle::metadata, PinwellPalette::grey600(), header));
             place->addStretch(1);
@@ -365,9 +364,8 @@ QWidget* ContinuationDetailsView::buildLinkContent(const Continuation& cue)
         auto* app = new QWidget(content);
         QHBoxLayout* appRow = hRow(6);
         app->setLayout(appRow);
-        appRow->addWidget(new ContextApplicationIcon(m_services.applicationIcons,
-                                                     cue.context.applicationBundleIdentifier, 14,
-                                                     true, true, app));
+        appRow->addWidget(new ContextApplicationIcon(
+            m_services.applicationIcons, cue.context.applicationId, 14, true, true, app));
         appRow->addWidget(
             detailsLabel(*name, PinwellTextStyle::body, PinwellPalette::grey880(), app));
         appRow->addStretch(1);

@@ -375,9 +375,8 @@ QWidget* CueInspector::buildDetailsSection(const Continuation& cue)
         auto* app = new QWidget;
         QHBoxLayout* appRow = row(6);
         app->setLayout(appRow);
-        appRow->addWidget(new ContextApplicationIcon(m_services.applicationIcons,
-                                                     cue.context.applicationBundleIdentifier, 14,
-                                                     true, true, app));
+        appRow->addWidget(new ContextApplicationIcon(
+            m_services.applicationIcons, cue.context.applicationId, 14, true, true, app));
         appRow->addWidget(value(*name));
         appRow->addStretch(1);
         addRow(QStringLiteral("Captured from"), {app});

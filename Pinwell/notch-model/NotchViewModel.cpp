@@ -66,8 +66,7 @@ ReminderReconciling* NotchViewModel::reconciling() const
 
 AppContextProfile NotchViewModel::captureProfile(const PinwellContext& place) const
 {
-    return AppContextProfile::profile(place.applicationBundleIdentifier,
-                                      m_requireFramerProjectForCapture,
+    return AppContextProfile::profile(place.applicationId, m_requireFramerProjectForCapture,
                                       m_refreshFileManagerSelectionAtCapture);
 }
 
@@ -310,9 +309,9 @@ void NotchViewModel::setReminderReport(const ReminderReport& report)
     publish(m_reminderReport, report, &NotchViewModel::reminderReportChanged);
 }
 
-void NotchViewModel::setMenuBarCueCount(int count)
+void NotchViewModel::setTrayCueCount(int count)
 {
-    publish(m_menuBarCueCount, count, &NotchViewModel::menuBarCueCountChanged);
+    publish(m_trayCueCount, count, &NotchViewModel::trayCueCountChanged);
 }
 
 } // namespace pinwell

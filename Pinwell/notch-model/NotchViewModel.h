@@ -77,7 +77,7 @@ class NotchViewModel : public QObject, private CueFollowUps {
     // Notch state.
     Q_PROPERTY(pinwell::NotchState state READ state NOTIFY stateChanged)
     Q_PROPERTY(pinwell::NotchDisplayState displayState READ displayState NOTIFY displayStateChanged)
-    Q_PROPERTY(int menuBarCueCount READ menuBarCueCount NOTIFY menuBarCueCountChanged)
+    Q_PROPERTY(int trayCueCount READ trayCueCount NOTIFY trayCueCountChanged)
     // Link previews.
     Q_PROPERTY(pinwell::SnapshotMap linkPreviews READ linkPreviews NOTIFY linkPreviewsChanged)
     Q_PROPERTY(
@@ -238,7 +238,7 @@ public:
     bool isCaptureHint() const { return m_isCaptureHint; }
     const NotchState& state() const { return m_state; }
     NotchDisplayState displayState() const { return m_displayState; }
-    int menuBarCueCount() const { return m_menuBarCueCount; }
+    int trayCueCount() const { return m_trayCueCount; }
     const SnapshotMap& linkPreviews() const { return m_linkPreviews; }
     const QSet<QUuid>& fetchingPreviewIDs() const { return m_fetchingPreviewIDs; }
     const PreviewMessageMap& previewMessages() const { return m_previewMessages; }
@@ -526,7 +526,7 @@ signals:
     void isCaptureHintChanged();
     void stateChanged();
     void displayStateChanged();
-    void menuBarCueCountChanged();
+    void trayCueCountChanged();
     void linkPreviewsChanged();
     void fetchingPreviewIDsChanged();
     void previewMessagesChanged();
@@ -568,13 +568,13 @@ private:
         QDateTime since;
     };
     struct StagedLinkCapture {
-        std::optional<QString> bundle;
+        std::optional<QString> applicationId;
         std::optional<QString> url;
         bool selected = false;
         std::optional<LinkAutofillReader> read;
     };
     struct LinkCapturePreference {
-        std::optional<QString> bundle;
+        std::optional<QString> applicationId;
         std::optional<QString> url;
         bool prefers = false;
         bool asking = false;
@@ -648,7 +648,7 @@ private:
     void setPreviewMessages(const PreviewMessageMap& messages);
     void setPlaceIcons(const PlaceIconMap& icons);
     void setReminderReport(const ReminderReport& report);
-    void setMenuBarCueCount(int count);
+    void setTrayCueCount(int count);
 
     // Context feed.
     QCoro::Task<void> askLinkCapturePreference(PinwellContext place, quint64 generation);
@@ -774,7 +774,7 @@ private:
     // Notch state and cue lists.
     NotchState m_state{NotchState::Sleeping{false}};
     NotchDisplayState m_displayState = NotchDisplayState::hidden;
-    int m_menuBarCueCount = 0;
+    int m_trayCueCount = 0;
 
     // Link previews.
     SnapshotMap m_linkPreviews;

@@ -48,7 +48,7 @@ QStringList libraryKey(const Continuation& cue)
         const QString application =
             cue.context.applicationName
                 ? *cue.context.applicationName
-                : cue.context.applicationBundleIdentifier.value_or(QStringLiteral("unknown"));
+                : cue.context.applicationId.value_or(QStringLiteral("unknown"));
         key << QStringLiteral("legacy") << placeKeyComponent(application, cue.context.windowTitle);
     }
     for (const ChecklistItem& item : cue.payload.as<ContinuationPayload::Checklist>()->items)

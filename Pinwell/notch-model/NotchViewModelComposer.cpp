@@ -166,7 +166,7 @@ PinwellContext NotchViewModel::captureContextForComposer() const
 
 PinwellContext NotchViewModel::fileDraftContext(const PinwellContext& place) const
 {
-    if (!m_fileDraftWasDropped || !isFileManagerApplication(place.applicationBundleIdentifier) ||
+    if (!m_fileDraftWasDropped || !isFileManagerApplication(place.applicationId) ||
         !place.fileManagerFolder ||
         !FileManagerFolderContext::validated(place.fileManagerFolder->normalizedURL,
                                              place.fileManagerFolder->displayName))

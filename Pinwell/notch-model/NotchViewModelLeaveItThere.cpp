@@ -24,7 +24,7 @@ PinWellScope destinationScope(const LeaveItThereTarget& target)
         return PinWellScope::website;
     case LeaveItThereTarget::Kind::application:
         return BrowserPageContext::isSupportedBrowser(
-                   std::get<LeaveItThereTarget::Application>(target.value).bundleIdentifier)
+                   std::get<LeaveItThereTarget::Application>(target.value).applicationId)
                    ? PinWellScope::browser
                    : PinWellScope::application;
     case LeaveItThereTarget::Kind::folder:

@@ -11,7 +11,7 @@ namespace {
 PinwellContext reducedCaptureContext(const PinwellContext& place)
 {
     PinwellContext reduced;
-    reduced.applicationBundleIdentifier = place.applicationBundleIdentifier;
+    reduced.applicationId = place.applicationId;
     reduced.applicationName = place.applicationName;
     reduced.displayIdentifier = place.displayIdentifier;
     reduced.createdAt = place.createdAt;
@@ -79,8 +79,7 @@ void NotchViewModel::openComposer(const PinwellContext& place, bool resume)
     setReminder(std::nullopt);
 
     std::optional<StagedLinkCapture> staged = std::exchange(m_stagedLinkCapture, std::nullopt);
-    if (staged &&
-        (staged->bundle != place.applicationBundleIdentifier || staged->url != place.urlString))
+    if (staged && (staged->applicationId != place.applicationId || staged->url != place.urlString))
         staged.reset();
     if (!m_openingCaptureHintOrigin)
         startLinkAutofill(place, staged ? staged->read : std::nullopt);

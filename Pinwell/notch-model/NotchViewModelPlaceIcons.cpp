@@ -12,7 +12,7 @@ std::optional<QString> NotchViewModel::placeIconKey(const Continuation& cue)
 {
     if (cue.wakeScope != PinWellScope::website)
         return std::nullopt;
-    const auto& application = cue.context.applicationBundleIdentifier;
+    const auto& application = cue.context.applicationId;
     if (application && !application->trimmed().isEmpty())
         return std::nullopt;
     const auto address =

@@ -122,12 +122,12 @@ QWidget* GeneralSettingsPage::visibilityGroup()
     PinwellPreferences& preferences = m_services.preferences;
     m_tray = new SettingsToggleRow(QStringLiteral("Show in system tray"),
                                    QStringLiteral("Keep Pinwell available from the system tray."),
-                                   {[&preferences] { return preferences.showMenuBar(); },
-                                    [&preferences](bool on) { preferences.setShowMenuBar(on); }});
+                                   {[&preferences] { return preferences.showTray(); },
+                                    [&preferences](bool on) { preferences.setShowTray(on); }});
     m_noTray = new SettingsStatusRow(Hugeicon::warning,
                                      QStringLiteral("This desktop has no system tray."), false);
     m_noTray->setObjectName(QStringLiteral("NoSystemTray"));
-    connect(&preferences, &PinwellPreferences::showMenuBarChanged, this,
+    connect(&preferences, &PinwellPreferences::showTrayChanged, this,
             &GeneralSettingsPage::showVisibility);
     connect(&preferences, &PinwellPreferences::showNotchChanged, this,
             &GeneralSettingsPage::showVisibility);
@@ -222,7 +222,7 @@ void GeneralSettingsPage::showVisibility()
 {
     const PinwellPreferences& preferences = m_services.preferences;
     const bool trayAvailable = !m_services.trayAvailable || m_services.trayAvailable();
-    const WaysIn ways{preferences.showMenuBar(), preferences.showNotch(), trayAvailable};
+    const WaysIn ways{preferences.showTray(), preferences.showNotch(), trayAvailable};
     m_tray->refresh();
     m_tray->setEnabled(!ways.trayLocked());
     m_noTray->setVisible(!trayAvailable);

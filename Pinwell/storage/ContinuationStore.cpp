@@ -4,6 +4,7 @@
 #include "Pinwell/model/JsonCoding.h"
 #include "Pinwell/storage/ContinuationDuplicates.h"
 #include "Pinwell/storage/StorageFiles.h"
+#include "Platform/AtomicFile.h"
 #include "Platform/Clock.h"
 
 #include <QFile>
@@ -11,9 +12,7 @@
 #include <QHash>
 #include <QJsonDocument>
 #include <QSet>
-#include <cerrno>
 #include <thread>
-#include <unistd.h>
 #include <vector>
 
 namespace pinwell {
@@ -73,25 +72,6 @@ void canonicalizeKeys(QList<Continuation>& cues, QJsonArray& encodedCues,
         if (entry.cue.contextKey)
             entry.cue.contextKey = canonicalContextKey(*entry.cue.contextKey);
     }
-}
-
-// Keeps a copy of a cue file that could not be read beside it, under a name no other copy has.
-platform::Status<FileError> keepUnreadableCopy(const QString& path)
-{
-    for (int n = 0; n < 1000; ++n) {
-        const QString keep = path + ".unreadable" + (n == 0 ? QString() : QString(".%1").arg(n));
-        if (storage::exists(keep))
-            continue;
-        if (::link(QFile::encodeName(path).constData(), QFile::encodeName(keep).constData()) == 0)
-            return ok();
-        if (errno == EEXIST)
-            continue;
-        // Without hard links (some mounts), a whole copy does.
-        if (QFile::copy(path, keep))
-            return ok();
-        break;
-    }
-    return fail(FileError::of(FileError::Code::writeFailed, path));
 }
 
 // A later cue of the file with the identity of an earlier one (a file merged or edited by hand)
@@ -376,18 +356,7 @@ StorageResult<SaveOutcome> ContinuationStore::save(const Continuation& cue)
 
 StorageStatus ContinuationStore::update(const Continuation& cue)
 {
-    auto loaded = load();
-    if (!loaded)
-        return fail(loaded.error());
-    QList<Continuation> cues = std::move(loaded).value();
-    const auto found = std::find_if(cues.begin(), cues.end(),
-                                    [&](const Continuation& c) { return c.id == cue.id; });
-    if (found == cues.end())
-        return fail(StorageError(RepositoryError::continuationNotFound(cue.id)));
-    EncodedCues encoded = m_encodedCues;
-    encoded.replace(found - cues.begin(), encodedCue(cue));
-    *found = cue;
-    return writeEncoded(cues, encoded, m_deleted);
+    return updateAll({cue});
 }
 
 StorageStatus ContinuationStore::updateAll(const QList<Continuation>& changed)
@@ -439,8 +408,8 @@ StorageStatus ContinuationStore::removeAll()
     // A file that has not been read is read now, only to learn whether it is one that cannot be
     // read; such a file is kept beside the new one rather than replaced.
     if (!m_cache && !load()) {
-        if (auto kept = keepUnreadableCopy(m_filePath); !kept)
-            return fail(StorageError(kept.error()));
+        if (!platform::keepUnreadableCopy(m_filePath))
+            return fail(StorageError(FileError::of(FileError::Code::writeFailed, m_filePath)));
     }
     return writeEncoded({}, {}, {});
 }

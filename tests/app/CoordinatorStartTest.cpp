@@ -213,7 +213,7 @@ TEST(CoordinatorStart, observationsWhileGettingStartedIsShownReachNeitherControl
     AppCoordinator& app = f.started();
     ASSERT_TRUE(app.onboarding().isPresented());
     ContextObservation observation;
-    observation.context.applicationBundleIdentifier = QStringLiteral("org.example.Editor");
+    observation.context.applicationId = QStringLiteral("org.example.Editor");
     observation.reliability = ContextObservation::Reliability::reliable;
     app.handleObservation(observation);
     EXPECT_TRUE(app.placeTrail().trail().entries.empty());
@@ -267,7 +267,7 @@ TEST(CoordinatorStart, aCapturePlaceOfAnApplicationNoLongerInFrontIsNotReadAgain
     AppCoordinator& app = f.started();
     f.bringToFront("org.gnome.TextEditor");
     PinwellContext elsewhere;
-    elsewhere.applicationBundleIdentifier = QStringLiteral("org.mozilla.firefox");
+    elsewhere.applicationId = QStringLiteral("org.mozilla.firefox");
     EXPECT_EQ(test::await(app.refreshCaptureContext(elsewhere)), std::nullopt);
     PinwellContext nowhere;
     EXPECT_EQ(test::await(app.refreshCaptureContext(nowhere)), std::nullopt);

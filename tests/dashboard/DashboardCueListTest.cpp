@@ -189,7 +189,7 @@ TEST_F(VisibleCueList, offersEveryPlaceOnceInCodePointOrder)
 {
     Continuation zed = note("z", at(1, 9));
     zed.context.applicationName = QStringLiteral("Zed");
-    zed.context.applicationBundleIdentifier = QStringLiteral("dev.zed.Zed");
+    zed.context.applicationId = QStringLiteral("dev.zed.Zed");
     Continuation app = note("a", at(1, 9));
     app.context.applicationName = QStringLiteral("app");
     Continuation site = note("s", at(1, 9));

@@ -336,7 +336,7 @@ QList<pinwell::Continuation> historyCues(const QString& folder, int count)
     const QDateTime start = QDateTime::currentDateTimeUtc().addSecs(-60 * count);
     for (int i = 0; i < count; ++i) {
         Continuation cue;
-        cue.context.applicationBundleIdentifier = QStringLiteral("org.gnome.TextEditor");
+        cue.context.applicationId = QStringLiteral("org.gnome.TextEditor");
         cue.context.applicationName = QStringLiteral("Text Editor");
         cue.context.createdAt = start;
         cue.wakeScope = PinWellScope::application;

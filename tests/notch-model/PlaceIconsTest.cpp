@@ -15,7 +15,7 @@ Continuation websiteCue(const QString& address, std::optional<QString> applicati
     Continuation cue = note("Read", utc(2026, 1, 5, 8, 0));
     cue.context = PinwellContext{};
     cue.context.urlString = address;
-    cue.context.applicationBundleIdentifier = application;
+    cue.context.applicationId = application;
     cue.context.createdAt = cue.createdAt;
     cue.wakeScope = scope;
     return cue;

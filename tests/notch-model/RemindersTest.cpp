@@ -22,7 +22,7 @@ Continuation setAsideUntil(const QDateTime& until)
 struct SnoozeWake : ::testing::Test {
     SnoozeWake() { t.preferences->setShowNotch(false); }
     void atEditor() { t.observe(editor); }
-    int count() const { return t.model->menuBarCueCount(); }
+    int count() const { return t.model->trayCueCount(); }
     Controller t;
     QDateTime nine = t.clock.now();
 };

@@ -51,12 +51,12 @@ TEST_F(GeneralPage, theTraySwitchCannotBeTurnedOffWhileThePillIsHidden)
     EXPECT_TRUE(tray->isOn());
     EXPECT_FALSE(tray->isEnabled());
     QTest::mouseClick(tray, Qt::LeftButton);
-    EXPECT_TRUE(controller.preferences->showMenuBar());
+    EXPECT_TRUE(controller.preferences->showTray());
 
     controller.preferences->setShowNotch(true);
     EXPECT_TRUE(tray->isEnabled());
     QTest::mouseClick(tray, Qt::LeftButton);
-    EXPECT_FALSE(controller.preferences->showMenuBar());
+    EXPECT_FALSE(controller.preferences->showTray());
     EXPECT_FALSE(tray->isOn());
 }
 

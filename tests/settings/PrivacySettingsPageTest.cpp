@@ -217,7 +217,7 @@ TEST_F(PrivacyPage, ignoredApplicationsAreChosenFromTheInstalledOnes)
     EXPECT_EQ(chooser->list().model()->rowCount(), 1);
     chooser->chooseButton().click();
     ASSERT_EQ(controller.preferences->ignoredApplications().size(), 1);
-    EXPECT_EQ(controller.preferences->ignoredApplications().first().bundleIdentifier,
+    EXPECT_EQ(controller.preferences->ignoredApplications().first().applicationId,
               QStringLiteral("org.chromium.Chromium"));
     QCoreApplication::processEvents();
     EXPECT_FALSE(shownTexts().contains(QStringLiteral("No ignored apps")));
