@@ -160,6 +160,9 @@ Result<QByteArray, FileReadError> readFileLimited(const QString& path, qint64 ma
     if (fd < 0)
         return fail(FileReadError::unreadable);
     QByteArray bytes;
+    // Room for the whole file at once: a large file read in pieces is copied again at every
+    // growth of the buffer.
+    bytes.reserve(qsizetype(st.st_size) + 1);
     char buffer[65536];
     for (;;) {
         const ssize_t n = ::read(fd, buffer, sizeof buffer);

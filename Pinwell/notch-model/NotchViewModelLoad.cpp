@@ -1,6 +1,8 @@
 // The initial load: the first operation of the mutation chain.
 #include "NotchViewModel.h"
 
+#include "Platform/FreedMemory.h"
+
 #include <QPointer>
 
 namespace pinwell {
@@ -24,6 +26,8 @@ QCoro::Task<void> NotchViewModel::loadCues()
     if (!self)
         co_return;
     refreshForCurrentContext();
+    // Reading thousands of cues leaves much freed scratch memory behind with the allocator.
+    platform::returnFreedMemory();
 }
 
 } // namespace pinwell
