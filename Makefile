@@ -55,9 +55,15 @@ test-asan: asan-configure
 	@cmake --build $(ASAN_BUILD) -j $(JOBS)
 	@$(ASAN_RUN)
 
+# The browser journeys (a real Chromium and Firefox read through accessibility) are left to
+# `make test`: they spend their minutes starting browsers, which are not built with the
+# sanitizers, and the program's accessibility reader they drive runs here over a real Qt
+# application (AtspiAccessibilityTest) and over fake trees.
+ASAN_UNIT_SKIP = ChromiumEngineTest|FirefoxEngineTest|ChromiumAccessibilityTest
+
 test-asan-unit: asan-configure
 	@cmake --build $(ASAN_BUILD) -j $(JOBS) --target unit_tests
-	@$(ASAN_RUN) -LE '^(e2e|install)$$'
+	@$(ASAN_RUN) -LE '^(e2e|install)$$' -E '$(ASAN_UNIT_SKIP)'
 
 # The folders whose code runs on worker threads (actors, bounded work, the clock read on them).
 # scripts/tsan-suppressions.txt says what is left out and why.

@@ -104,7 +104,7 @@ bool NotchHostingView::eventFilter(QObject* watched, QEvent* event)
         return true; // outside the surface: no view of the panel takes it
     if (type == QEvent::MouseButtonPress)
         if (auto* panel = qobject_cast<NotchPanel*>(window()))
-            panel->makeKeyWindow();
+            panel->makeFocusWindow();
     return false;
 }
 

@@ -23,7 +23,6 @@ void NotchKeyboardHandover::setServices(pinwell::platform::KeyboardHold* hold,
                                         pinwell::platform::Clock* clock)
 {
     m_hold = hold;
-    m_clock = clock;
     if (!clock)
         return;
     m_windowManagerTimer = clock->makeTimer();

@@ -56,7 +56,6 @@ private:
 
     QWidget& m_panel;
     pinwell::platform::KeyboardHold* m_hold = nullptr;
-    pinwell::platform::Clock* m_clock = nullptr;
     std::unique_ptr<pinwell::platform::Timer> m_windowManagerTimer;
     std::unique_ptr<pinwell::platform::Timer> m_contentTimer;
     bool m_waiting = false;

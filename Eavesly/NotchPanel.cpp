@@ -292,10 +292,10 @@ void NotchPanel::orderFrontRegardless()
 void NotchPanel::makeKeyAndOrderFront()
 {
     orderFrontRegardless();
-    makeKeyWindow();
+    makeFocusWindow();
 }
 
-void NotchPanel::makeKeyWindow()
+void NotchPanel::makeFocusWindow()
 {
     if (!m_isKey) {
         const auto previous = detail::currentFocusOwner();

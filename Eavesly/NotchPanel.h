@@ -73,12 +73,12 @@ public:
 
     void orderFrontRegardless();
     void makeKeyAndOrderFront();
-    void makeKeyWindow();
+    void makeFocusWindow();
     void resignKey();
     // Resigns because of a click elsewhere, which gives the keyboard to what was clicked.
     void resignKeyToClick();
     void orderOut();
-    bool isKeyWindow() const { return m_isKey; }
+    bool isFocusWindow() const { return m_isKey; }
     bool isOnActiveSpace() const;
     // Shown and not covered by a full-screen window.
     bool isOcclusionVisible() const;
@@ -95,8 +95,6 @@ public:
                              pinwell::platform::Clock* clock);
     // The panel will take the keyboard once its content is ready: what is typed meanwhile waits.
     void holdKeyboard() { m_keyboard->reserve(); }
-    // Whether the panel still waits for the keyboard it asked for.
-    bool awaitsKeyboard() const { return m_keyboard->isWaiting(); }
 
     NotchHostingView* contentView() const { return m_contentView; }
     void setContentView(NotchHostingView* view);

@@ -160,6 +160,9 @@ Result<QByteArray, FileReadError> readFileLimited(const QString& path, qint64 ma
     if (fd < 0)
         return fail(FileReadError::unreadable);
     QByteArray bytes;
+    // Room for the whole file at once: a large file read in pieces is copied again at every
+    // growth of the buffer.
+    bytes.reserve(qsizetype(st.st_size) + 1);
     char buffer[65536];
     for (;;) {
         const ssize_t n = ::read(fd, buffer, sizeof buffer);
@@ -179,6 +182,28 @@ Result<QByteArray, FileReadError> readFileLimited(const QString& path, qint64 ma
     }
     ::close(fd);
     return ok(std::move(bytes));
+}
+
+std::optional<QString> keepUnreadableCopy(const QString& path)
+{
+    const QByteArray source = QFile::encodeName(path);
+    for (int n = 0; n < 1000; ++n) {
+        const QString keep = path + QStringLiteral(".unreadable") +
+                             (n == 0 ? QString() : QStringLiteral(".%1").arg(n));
+        const QByteArray target = QFile::encodeName(keep);
+        struct stat st {};
+        if (::lstat(target.constData(), &st) == 0)
+            continue;
+        if (::link(source.constData(), target.constData()) == 0)
+            return keep;
+        if (errno == EEXIST)
+            continue;
+        // Without hard links (some mounts), a whole copy does.
+        if (QFile::copy(path, keep))
+            return keep;
+        break;
+    }
+    return std::nullopt;
 }
 
 bool ensurePrivateFolder(const QString& path)

@@ -6,6 +6,7 @@
 #include <QDateTime>
 #include <QFileDevice>
 #include <QString>
+#include <optional>
 
 namespace pinwell::platform {
 
@@ -29,6 +30,12 @@ enum class FileReadError { missing, symbolicLink, notAFile, tooLarge, unreadable
 // Reads a whole regular file of at most `maxBytes`. Symbolic links are refused, so a link planted
 // in our folders can neither redirect what we read nor make us overwrite its target later.
 Result<QByteArray, FileReadError> readFileLimited(const QString& path, qint64 maxBytes);
+
+// Keeps a copy of a file that could not be read beside it, under a name no earlier copy has
+// ("<path>.unreadable", then ".unreadable.1", …): a hard link where the folder allows one (the
+// file itself stays as it is), a whole copy otherwise. Answers the copy's path; none when no copy
+// could be made.
+std::optional<QString> keepUnreadableCopy(const QString& path);
 
 // Creates `path` (and its parents) when missing and sets its mode to 0700. False when it cannot.
 bool ensurePrivateFolder(const QString& path);

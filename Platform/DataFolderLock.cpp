@@ -1,4 +1,5 @@
 #include "Platform/DataFolderLock.h"
+#include "Platform/AtomicFile.h"
 
 #include <QFile>
 #include <cerrno>
@@ -10,14 +11,6 @@
 namespace pinwell::platform {
 
 namespace {
-
-// Creates the missing folders of `path`, each readable by its owner alone.
-void createFolders(const QByteArray& path)
-{
-    for (qsizetype slash = path.indexOf('/', 1); slash >= 0; slash = path.indexOf('/', slash + 1))
-        ::mkdir(path.left(slash).constData(), S_IRWXU);
-    ::mkdir(path.constData(), S_IRWXU);
-}
 
 int openLockFile(const QByteArray& folder)
 {
@@ -48,8 +41,8 @@ DataFolderLock::Outcome DataFolderLock::acquire()
         return Outcome::acquired;
     if (m_folder.isEmpty())
         return Outcome::unavailable;
+    ensurePrivateFolder(m_folder);
     const QByteArray folder = QFile::encodeName(m_folder);
-    createFolders(folder);
     int descriptor = openLockFile(folder);
     if (descriptor < 0)
         descriptor = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);

@@ -105,7 +105,7 @@ QString expandInline(const QString& word, const DesktopApplication& app, const Q
 
 } // namespace
 
-QString DesktopApplication::bundleIdentifier() const
+QString DesktopApplication::applicationId() const
 {
     const QString stem = id.endsWith(".desktop") ? id.chopped(8) : id;
     return knownApplicationIdentifier(stem).value_or(stem);
@@ -114,7 +114,7 @@ QString DesktopApplication::bundleIdentifier() const
 bool DesktopApplication::isIdentifiedBy(const QString& identifier) const
 {
     const QString stem = id.endsWith(".desktop") ? id.chopped(8) : id;
-    return identifier.compare(bundleIdentifier(), Qt::CaseInsensitive) == 0 ||
+    return identifier.compare(applicationId(), Qt::CaseInsensitive) == 0 ||
            identifier.compare(stem, Qt::CaseInsensitive) == 0;
 }
 

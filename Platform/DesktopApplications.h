@@ -23,8 +23,8 @@ struct DesktopApplication {
 
     // The identifier the program compares applications by: the known identifier of a browser or
     // file manager, else the desktop-file id without ".desktop".
-    QString bundleIdentifier() const;
-    // True when `identifier` is this application's bundle identifier or its desktop-file id
+    QString applicationId() const;
+    // True when `identifier` is this application id or its desktop-file id
     // without ".desktop", compared without case.
     bool isIdentifiedBy(const QString& identifier) const;
     bool operator==(const DesktopApplication&) const = default;
@@ -52,9 +52,8 @@ public:
     // Every visible application entry (hidden entries and entries of other types left out), each
     // id once.
     virtual QList<DesktopApplication> applications() const = 0;
-    // The first entry identified by `bundleIdentifier` (see `isIdentifiedBy`).
-    virtual std::optional<DesktopApplication>
-    application(const QString& bundleIdentifier) const = 0;
+    // The first entry identified by `applicationId` (see `isIdentifiedBy`).
+    virtual std::optional<DesktopApplication> application(const QString& applicationId) const = 0;
     // The application that opens files of `mimeType` by default.
     virtual std::optional<DesktopApplication> defaultApplication(const QString& mimeType) const = 0;
     // The installed application the program knows by `identifier`, looked for more widely than

@@ -13,7 +13,7 @@ struct RunningApplication {
     // The identifier the rest of the program compares applications by: a reverse-DNS id where
     // the application has one, mapped onto the identifiers the program knows for browsers and
     // the file manager; the program's own identifier for its own windows.
-    std::optional<QString> bundleIdentifier;
+    std::optional<QString> applicationId;
     std::optional<QString> localizedName;
     std::optional<QString> desktopFileId; // the desktop entry the application was found under
     std::optional<QDateTime> launchDate;  // UTC

@@ -141,27 +141,11 @@ void UserDefaults::load()
         keepUnreadableCopyLocked();
 }
 
-// Keeps the file that could not be read beside it, under a name no earlier copy has: a hard link
-// where the folder allows one (the file itself stays as it is), a whole copy otherwise.
 void UserDefaults::keepUnreadableCopyLocked()
 {
-    const QByteArray source = QFile::encodeName(m_filePath);
-    for (int n = 0; n < 1000; ++n) {
-        const QString keep =
-            m_filePath + ".unreadable" + (n == 0 ? QString() : QStringLiteral(".%1").arg(n));
-        const QByteArray target = QFile::encodeName(keep);
-        struct stat st {};
-        if (::lstat(target.constData(), &st) == 0)
-            continue;
-        if (::link(source.constData(), target.constData()) != 0) {
-            if (errno == EEXIST)
-                continue;
-            if (!QFile::copy(m_filePath, keep))
-                return;
-        }
-        m_keptCopy = keep;
+    if (const auto kept = keepUnreadableCopy(m_filePath)) {
+        m_keptCopy = *kept;
         m_loadFailed = false;
-        return;
     }
 }
 

@@ -13,13 +13,22 @@ option(PINWELL_OPTIMIZE_TESTS "Build tests and tools with the program's optimisa
 option(PINWELL_WERROR "Treat compiler warnings as errors" OFF)
 option(PINWELL_SANITIZE "Build with AddressSanitizer and UndefinedBehaviorSanitizer" OFF)
 option(PINWELL_SANITIZE_THREAD "Build with ThreadSanitizer" OFF)
+if(PINWELL_SANITIZE OR PINWELL_SANITIZE_THREAD)
+  set(per_suite ON)
+else()
+  set(per_suite OFF)
+endif()
+option(PINWELL_TEST_PROCESS_PER_SUITE "CTest starts each test program once per suite, not per test"
+  ${per_suite})
 
 set(CMAKE_UNITY_BUILD ${PINWELL_UNITY})
 set(CMAKE_UNITY_BUILD_BATCH_SIZE ${PINWELL_UNITY_BATCH})
 
+# The AddressSanitizer build keeps line tables only (-g1): a report's stack needs no more, and
+# full debugging information makes it a fifth slower to compile.
 if(PINWELL_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer
-    -fno-sanitize-recover=undefined)
+    -fno-sanitize-recover=undefined -g1)
   add_link_options(-fsanitize=address,undefined)
 endif()
 if(PINWELL_SANITIZE_THREAD)
@@ -73,8 +82,14 @@ function(pinwell_precompiled_header)
   pinwell_warnings(${ARG_NAME})
 endfunction()
 
+# Qt's automatic moc compiles a target's moc output in one file of its own, which is empty for
+# most targets. That file is left out of the precompiled header: loading one costs seconds of
+# memory faults on the build machines, more than parsing what that one file includes.
 function(pinwell_use_precompiled_header target pch)
   target_precompile_headers(${target} REUSE_FROM ${pch})
+  get_target_property(binary_dir ${target} BINARY_DIR)
+  set_source_files_properties(${binary_dir}/${target}_autogen/mocs_compilation.cpp
+    TARGET_DIRECTORY ${target} PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
 endfunction()
 
 pinwell_precompiled_header(NAME pinwell_pch)
@@ -106,6 +121,36 @@ function(pinwell_test_suites out)
   endforeach()
   list(REMOVE_DUPLICATES suites)
   set(${out} ${suites} PARENT_SCOPE)
+endfunction()
+
+# The sanitizer builds start one process per suite rather than one per test: a sanitized test
+# program takes about a second to start and end, which would cost more than the tests themselves.
+# Each test still gets folders of its own (tests/support/TestMain.cpp). Suites are found by
+# scanning the files for lines that begin with TEST; a last process per program fails when it
+# finds a test outside them, so that none is silently left out.
+function(pinwell_tests_per_suite program folder unit_sources integration_sources)
+  pinwell_test_suites(unit_suites ${unit_sources})
+  pinwell_test_suites(integration_suites ${integration_sources})
+  set(every_pattern "")
+  foreach(kind IN ITEMS unit integration)
+    foreach(suite IN LISTS ${kind}_suites)
+      set(patterns ${suite}.* */${suite}.* ${suite}/*)
+      string(JOIN ":" filter ${patterns})
+      list(APPEND every_pattern ${patterns})
+      add_test(NAME ${folder}.${suite} COMMAND ${program} --gtest_filter=${filter})
+      if(kind STREQUAL "unit")
+        set_tests_properties(${folder}.${suite} PROPERTIES
+          ENVIRONMENT QT_QPA_PLATFORM=offscreen TIMEOUT 900)
+      else()
+        set_tests_properties(${folder}.${suite} PROPERTIES
+          RESOURCE_LOCK display TIMEOUT 900 LABELS integration)
+      endif()
+    endforeach()
+  endforeach()
+  string(JOIN ":" every_filter ${every_pattern})
+  add_test(NAME ${folder}.every-suite-found COMMAND ${program} --gtest_list_tests
+    --gtest_filter=-${every_filter})
+  set_tests_properties(${folder}.every-suite-found PROPERTIES FAIL_REGULAR_EXPRESSION "\n  ")
 endfunction()
 
 # pinwell_test(FOLDER <name> [SOURCES files...] [LIBS targets...] [E2E] [WITHOUT_WIDGETS]
@@ -173,6 +218,10 @@ function(pinwell_test)
     else()
       set(unit_filter "${unit_filter}:${long_filter}")
     endif()
+  endif()
+  if(PINWELL_TEST_PROCESS_PER_SUITE AND NOT ARG_E2E)
+    pinwell_tests_per_suite(${ARG_NAME} ${ARG_FOLDER} "${unit_sources}" "${integration_sources}")
+    return()
   endif()
   if(NOT unit_sources STREQUAL "")
     gtest_discover_tests(${ARG_NAME}

@@ -22,11 +22,11 @@ void FakeScreenProvider::setScreens(ScreenList list)
     emit screenParametersChanged();
 }
 
-Screen FakeScreenProvider::plainScreen(Rect frame, const QString& name, double menuBarHeight)
+Screen FakeScreenProvider::plainScreen(Rect frame, const QString& name, double topPanelHeight)
 {
     Screen s;
     s.frame = frame;
-    s.visibleFrame = Rect(frame.x, frame.y, frame.width, frame.height - menuBarHeight);
+    s.visibleFrame = Rect(frame.x, frame.y, frame.width, frame.height - topPanelHeight);
     s.localizedName = name;
     return s;
 }

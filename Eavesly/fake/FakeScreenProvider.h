@@ -16,9 +16,9 @@ public:
     // Replaces the displays and tells observers.
     void setScreens(ScreenList list);
 
-    // A display without a camera housing, with a menu bar of `menuBarHeight` at its top.
+    // A display without a camera housing, with a top panel of `topPanelHeight`.
     static Screen plainScreen(Rect frame, const QString& name = "Display",
-                              double menuBarHeight = 24);
+                              double topPanelHeight = 24);
     // A built-in display with a camera housing: 1512 x 982, menu bar 33, housing 32 high and
     // 192 wide between two auxiliary areas of 660, at a backing scale of 2.
     static Screen notchedScreen(Rect frame = {0, 0, 1512, 982},

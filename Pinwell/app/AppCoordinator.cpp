@@ -1,7 +1,5 @@
 #include "Pinwell/app/AppCoordinator.h"
 
-#include "Pinwell/composer/FilePicker.h"
-
 #include "Pinwell/app/DashboardWindowController.h"
 #include "Pinwell/app/GlobalCaptureHotKeyController.h"
 #include "Pinwell/app/NotchPanelControlling.h"
@@ -155,7 +153,7 @@ AppCoordinator::AppCoordinator(AppEnvironment environment, QObject* parent)
     m_clipboard = std::make_unique<PlainTextClipboard>(QGuiApplication::clipboard());
     m_previewWindow = std::make_unique<FilePreviewWindow>(env.urlOpener, env.language, env.clock);
     m_keptNoteDrafts = std::make_unique<KeptNoteDrafts>();
-    m_detailsServices = std::make_unique<DetailsServices>(DetailsServices{*m_model,
+    m_detailsServices = std::make_unique<DetailsServices>(DetailsServices{m_model->windowModel(),
                                                                           env.language,
                                                                           *m_thumbnails,
                                                                           *m_applicationIcons,
@@ -171,7 +169,7 @@ AppCoordinator::AppCoordinator(AppEnvironment environment, QObject* parent)
     const auto makeDashboard = [this, &env](DashboardRouter& router) -> QWidget* {
         DetailsServices* details = m_detailsServices.get();
         return new DashboardView(
-            {*m_model, *m_preferences, router, env.language, env.clock,
+            {m_model->windowModel(), *m_preferences, router, env.language, env.clock,
              [] { return QTimeZone::systemTimeZone(); }, &env.systemEvents,
              [icons = m_applicationIcons.get()](const std::optional<QString>& id) {
                  return icons->icon(id);
@@ -219,7 +217,7 @@ AppCoordinator::AppCoordinator(AppEnvironment environment, QObject* parent)
                                           &env.accessibilitySwitch};
             NotchPanelFactory& panels = env.notchPanels;
             auto* view = new SettingsView(
-                {*m_model,
+                {m_model->windowModel(),
                  *m_preferences,
                  router,
                  env.language,
@@ -261,8 +259,7 @@ AppCoordinator::~AppCoordinator() = default;
 void AppCoordinator::openDashboard()
 {
     m_model->dismiss();
-    if (m_model->requestOpenDashboard)
-        m_model->requestOpenDashboard();
+    requestOpenDashboard();
 }
 
 void AppCoordinator::searchCues()
@@ -309,7 +306,7 @@ void AppCoordinator::wireContextEngine()
     QPointer<NotchViewModel> model(m_model.get());
     m_contextEngine->onBrowserContextAccessChanged = [model](BrowserContextAccessState state) {
         if (model)
-            model->setBrowserContextAccess(state);
+            model->browserAccess().setBrowserContextAccess(state);
     };
 }
 
@@ -322,31 +319,7 @@ void AppCoordinator::wireController()
         if (m_model->displayState() == NotchDisplayState::hidden)
             m_environment.keyboardHold.release();
     });
-    model.requestOpenDashboard = [self] {
-        if (!self)
-            return;
-        self->m_panel->collapseAndResumeHoverLater();
-        self->m_dashboard->show();
-    };
-    model.requestOpenSettings = [self] {
-        if (self)
-            self->m_settings->show(PinwellSettingsSection::general);
-    };
-    model.requestOpenChecklistLibrary = [self] {
-        if (!self)
-            return;
-        self->m_panel->collapseAndResumeHoverLater();
-        self->m_dashboard->router().openChecklistLibrary();
-        self->m_dashboard->show();
-    };
-    model.requestReuseChecklist = [self](QUuid cueID) {
-        if (self)
-            self->m_panel->openComposerWithChecklist(cueID);
-    };
-    model.requestOpenShortcutSettings = [self] {
-        if (self)
-            self->m_settings->show(PinwellSettingsSection::shortcuts);
-    };
+    model.setWindowRequests(this);
     model.requestCaptureContextRefresh =
         [self](PinwellContext place) -> QCoro::Task<std::optional<PinwellContext>> {
         if (!self)
@@ -368,35 +341,9 @@ void AppCoordinator::wireController()
         co_return co_await self->m_contextEngine->prefersLinkCapture(std::move(place));
     };
     m_placeIconCache = std::make_unique<PlaceIconCache>();
-    model.setPlaceIconCache(m_placeIconCache.get());
+    model.previews().setPlaceIconCache(m_placeIconCache.get());
     model.leaveItThereWebsitesAvailable = [self] {
         return self && self->m_contextEngine->deepBrowserContextEnabled();
-    };
-    model.requestOpenContinuation = [self](QUuid cueID) {
-        if (self)
-            self->openContinuation(cueID);
-    };
-    // The file picker holds the notch open while it is up and hands the files to the composer.
-    model.requestFilePicker = [model = QPointer<NotchViewModel>(&model)] {
-        if (!model)
-            return;
-        FilePicker picker{[model] {
-                              if (model && model->beginReminderInteraction)
-                                  model->beginReminderInteraction();
-                          },
-                          [model] {
-                              if (model && model->endReminderInteraction)
-                                  model->endReminderInteraction();
-                          },
-                          [model](const QList<QUrl>& urls) {
-                              if (model)
-                                  model->acceptsFileDrop(urls);
-                          },
-                          [model] {
-                              if (model && model->requestInteractionFocus)
-                                  model->requestInteractionFocus();
-                          }};
-        picker.present(LanguageStore::shared());
     };
 }
 
@@ -511,7 +458,7 @@ AppCoordinator::refreshCaptureContext(PinwellContext place)
 {
     if (m_onboarding->isPresented())
         co_return std::nullopt;
-    if (frontApplicationID() != place.applicationBundleIdentifier)
+    if (frontApplicationID() != place.applicationId)
         co_return std::nullopt;
     co_return co_await m_contextEngine->refreshContextForCapture();
 }
@@ -519,7 +466,7 @@ AppCoordinator::refreshCaptureContext(PinwellContext place)
 std::optional<QString> AppCoordinator::frontApplicationID() const
 {
     const auto front = m_environment.workspace.frontmostApplication();
-    return front ? front->bundleIdentifier : std::nullopt;
+    return front ? front->applicationId : std::nullopt;
 }
 
 void AppCoordinator::markOnboardingComplete()

@@ -6,6 +6,7 @@
 #include "Pinwell/model/AttachmentType.h"
 #include "Pinwell/model/PinwellContext.h"
 #include "Pinwell/notch-model/TaskChain.h"
+#include "Pinwell/notch-model/WindowRequests.h"
 #include "Pinwell/services/SoundPlaybackService.h"
 
 #include <QObject>
@@ -61,7 +62,7 @@ class Timer;
 // process, turns every request from outside (the tray menu, the global hot keys, the "pinwell:"
 // URL commands) into calls on the controller and the windows, and runs the periodic refresh.
 // Main thread only.
-class AppCoordinator : public QObject, public Coordinating {
+class AppCoordinator : public QObject, public Coordinating, private WindowRequests {
     Q_OBJECT
 public:
     // The user-defaults keys owned here.
@@ -150,6 +151,17 @@ private:
     void wireHotKeys();
     void openDashboard();
     void searchCues();
+
+    // What the pill and the windows ask for (AppCoordinatorWindowRequests.cpp).
+    void requestOpenDashboard() override;
+    void requestOpenContinuation(const QUuid& cueID) override;
+    void requestOpenSettings() override;
+    void requestOpenShortcutSettings() override;
+    void requestOpenChecklistLibrary() override;
+    void requestReuseChecklist(const QUuid& cueID) override;
+    void requestFilePicker() override;
+    void beginReminderInteraction() override;
+    void endReminderInteraction() override;
     void openContinuation(const QUuid& cueID);
 
     // Start-up.

@@ -108,7 +108,7 @@ QCoro::Task<void> AppCoordinator::captureCurrentPlace(CaptureRequest request)
 {
     QPointer<AppCoordinator> self(this);
     NotchViewModel& model = *m_model;
-    if (request.resume && !model.isSaving() && model.preferredComposerType()) {
+    if (request.resume && !model.saving().isSaving() && model.preferredComposerType()) {
         m_panel->openComposer(model.currentContext());
         co_return;
     }
@@ -216,13 +216,15 @@ QCoro::Task<void> AppCoordinator::reportUnsavedLeave()
 {
     QPointer<AppCoordinator> self(this);
     QPointer<NotchViewModel> model(m_model.get());
-    while (model && model->isSaving())
-        co_await platform::nextSignal(model.data(), &NotchViewModel::isSavingChanged);
+    while (model && model->saving().isSaving()) {
+        SaveStatus* saving = &model->saving();
+        co_await platform::nextSignal(saving, &SaveStatus::isSavingChanged);
+    }
     if (!self || !model)
         co_return;
     if (model->validationMessage())
         tellNoteNotSaved(*model->validationMessage());
-    else if (model->failedSave())
+    else if (model->saving().failedSave())
         tellNoteNotSaved(model->cues().operationError().value_or(QString()));
 }
 

@@ -93,15 +93,15 @@ void AppCoordinator::watchSettingsFile()
     platform::UserDefaults& defaults = m_environment.defaults;
     const LanguageStore& language = m_environment.language;
     if (defaults.loadFailed())
-        m_notice.show(language.lookup(settingsResetTitle),
-                      language.lookup(settingsResetText)
-                          .replace(QStringLiteral("{0}"),
-                                   defaults.keptUnreadableCopy().value_or(defaults.filePath())));
+        m_notice.show(
+            language.lookup(settingsResetTitle),
+            language.lookupFilled(settingsResetText,
+                                  {defaults.keptUnreadableCopy().value_or(defaults.filePath())}));
     connect(&defaults, &platform::UserDefaults::writeFailed, this, [this] {
         const LanguageStore& language = m_environment.language;
-        m_notice.show(language.lookup(settingsNotSavedTitle),
-                      language.lookup(settingsNotSavedText)
-                          .replace(QStringLiteral("{0}"), m_environment.defaults.filePath()));
+        m_notice.show(
+            language.lookup(settingsNotSavedTitle),
+            language.lookupFilled(settingsNotSavedText, {m_environment.defaults.filePath()}));
     });
 }
 
@@ -217,7 +217,7 @@ void AppCoordinator::refreshRemindersIfStarted()
 
 void AppCoordinator::queueNotificationRefresh()
 {
-    m_model->queueNotificationRefresh();
+    m_model->reminders().queueNotificationRefresh();
 }
 
 void AppCoordinator::applySystemNotificationsChoice(bool enabled)
@@ -272,7 +272,7 @@ QCoro::Task<void> AppCoordinator::removeAllNotifications()
 
 void AppCoordinator::stop()
 {
-    m_model->cancelLinkPreviewFetches();
+    m_model->previews().cancelLinkPreviewFetches();
     m_contextEngine->stop();
 }
 

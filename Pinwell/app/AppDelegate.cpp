@@ -48,17 +48,6 @@ void AppDelegate::stop()
         m_coordinator->stop();
 }
 
-QList<QUrl> urlsFromArguments(const QStringList& arguments)
-{
-    QList<QUrl> urls;
-    for (qsizetype i = 1; i < arguments.size(); ++i) {
-        const QUrl url(arguments[i], QUrl::StrictMode);
-        if (url.isValid() && url.scheme().compare("pinwell", Qt::CaseInsensitive) == 0)
-            urls.append(url);
-    }
-    return urls;
-}
-
 bool claimSingleInstance(platform::SingleInstance& instance, AppDelegate& delegate,
                          const QList<QUrl>& launchURLs)
 {

@@ -55,10 +55,6 @@ private:
     bool m_pendingBringForward = false;
 };
 
-// The URLs among the process arguments: the desktop entry hands "pinwell:" links to the program
-// this way. Everything else on the command line is ignored.
-QList<QUrl> urlsFromArguments(const QStringList& arguments);
-
 // Claims the program's single instance with the URLs this process was started with. False when
 // a running instance took them and this process is to end; otherwise those URLs, and then the
 // ones later processes hand over, go to the delegate in arrival order, and later plain starts

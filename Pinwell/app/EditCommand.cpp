@@ -12,7 +12,7 @@ namespace pinwell {
 namespace {
 
 constexpr quint64 countedModifiers =
-    CueShortcut::shift | CueShortcut::control | CueShortcut::option | CueShortcut::command;
+    CueShortcut::shift | CueShortcut::control | CueShortcut::alt | CueShortcut::super;
 
 } // namespace
 

@@ -22,7 +22,7 @@ struct EditCommand {
     quint64 modifiers = 0;
 
     // Whether `shortcut` is this command's key: the same key (ignoring case) with exactly the
-    // same shift, control, option and command flags.
+    // same shift, control, alt and super flags.
     bool matches(const CueShortcut& shortcut) const;
 };
 

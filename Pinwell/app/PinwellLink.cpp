@@ -170,9 +170,4 @@ QString PinwellLink::notACommandText()
     return QStringLiteral("This link is not a command Pinwell knows.");
 }
 
-bool PinwellLink::isTooLongLeave(const QUrl& url, const QSet<QString>& schemes)
-{
-    return refusal(url, schemes) == Refusal{tooLongText, true};
-}
-
 } // namespace pinwell

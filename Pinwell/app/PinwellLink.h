@@ -76,11 +76,6 @@ struct PinwellLink {
     static std::optional<Refusal> refusal(const QUrl& url,
                                           const QSet<QString>& schemes = acceptedURLSchemes());
 
-    // A "leave" command that `parse` refuses only because its text is longer than
-    // `maximumTextLength`: its sender meant a note to be saved, so the refusal is told.
-    static bool isTooLongLeave(const QUrl& url,
-                               const QSet<QString>& schemes = acceptedURLSchemes());
-
     // The percent-decoded value of the last query item named exactly `name` (names are compared
     // after decoding, case matters); none when there is no such item or the last one has no
     // value. A plus sign stays a plus sign.

@@ -79,13 +79,13 @@ StatusItemController::StatusItemController(NotchViewModel& model, PinwellPrefere
 
     updateButton();
     refillMenu();
-    m_trayIcon->setVisible(m_preferences.showMenuBar());
+    m_trayIcon->setVisible(m_preferences.showTray());
 
     connect(&m_language, &LanguageStore::selectionChanged, this, [this] {
         queueRefill();
         updateButton();
     });
-    connect(&m_model, &NotchViewModel::menuBarCueCountChanged, this,
+    connect(&m_model, &NotchViewModel::trayCueCountChanged, this,
             &StatusItemController::updateButton);
     connect(&m_preferences, &PinwellPreferences::showNotchChanged, this,
             &StatusItemController::updateButton);
@@ -95,8 +95,8 @@ StatusItemController::StatusItemController(NotchViewModel& model, PinwellPrefere
     });
     connect(&m_preferences, &PinwellPreferences::shortcutsChanged, this,
             &StatusItemController::queueRefill);
-    connect(&m_preferences, &PinwellPreferences::showMenuBarChanged, this,
-            [this] { m_trayIcon->setVisible(m_preferences.showMenuBar()); });
+    connect(&m_preferences, &PinwellPreferences::showTrayChanged, this,
+            [this] { m_trayIcon->setVisible(m_preferences.showTray()); });
     connect(&m_model.cues(), &CueOperations::continuationsChanged, this,
             &StatusItemController::queueRefill);
     connect(&m_model, &NotchViewModel::currentContextChanged, this,
@@ -117,7 +117,7 @@ int StatusItemController::shownCount() const
 {
     if (m_preferences.showNotch() || m_preferences.isPaused())
         return 0;
-    return m_model.menuBarCueCount();
+    return m_model.trayCueCount();
 }
 
 QString StatusItemController::toolTip() const
@@ -319,12 +319,22 @@ QString StatusItemController::fitRecentCueTitle(const QString& summary,
 
 void StatusItemController::addRecentCues(int widthLimit)
 {
-    QList<Continuation> cues = m_model.cues().continuations();
-    if (cues.isEmpty())
+    const QList<Continuation>& all = m_model.cues().continuations();
+    if (all.isEmpty())
         return;
-    std::stable_sort(cues.begin(), cues.end(), [](const Continuation& a, const Continuation& b) {
-        return a.lastActivityAt() > b.lastActivityAt();
+    // The most recently active few, found without copying or sorting every cue; among equal
+    // times the earlier in the list comes first.
+    QList<std::pair<QDateTime, qsizetype>> activity;
+    activity.reserve(all.size());
+    for (qsizetype i = 0; i < all.size(); ++i)
+        activity.append({all.at(i).lastActivityAt(), i});
+    const auto recent = activity.begin() + std::min<qsizetype>(recentCueCount, activity.size());
+    std::partial_sort(activity.begin(), recent, activity.end(), [](const auto& a, const auto& b) {
+        return a.first != b.first ? a.first > b.first : a.second < b.second;
     });
+    QList<const Continuation*> cues;
+    for (auto it = activity.begin(); it != recent; ++it)
+        cues.append(&all.at(it->second));
     const QList<QAction*> items = m_menu->actions();
     QAction* before = items.value(4);
     auto* heading = new QAction(lookup(QStringLiteral("Recent Cues")), m_menu.get());
@@ -340,7 +350,7 @@ void StatusItemController::addRecentCues(int widthLimit)
     const QColor tint = m_menu->palette().color(QPalette::Text);
     const int shown = std::min<int>(recentCueCount, int(cues.size()));
     for (int k = 0; k < shown; ++k) {
-        const Continuation& cue = cues[k];
+        const Continuation& cue = *cues[k];
         const QString summary = cue.payload.summary(m_language);
         auto* item = new QAction(m_menu.get());
         item->setData(cue.id.toString(QUuid::WithoutBraces).toUpper());

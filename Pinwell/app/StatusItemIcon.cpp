@@ -72,7 +72,7 @@ void drawBadge(QImage& image, const QString& count, QFont font)
 
 } // namespace
 
-QImage renderMenuBarGlyphBitmap(const QImage& picture)
+QImage renderTrayGlyphBitmap(const QImage& picture)
 {
     QImage bitmap = picture.convertToFormat(QImage::Format_ARGB32_Premultiplied);
     if (bitmap.isNull())
@@ -94,11 +94,11 @@ QImage renderMenuBarGlyphBitmap(const QImage& picture)
     return bitmap;
 }
 
-const std::optional<TemplateImage>& menuBarGlyph()
+const std::optional<TemplateImage>& trayGlyph()
 {
     static const std::optional<TemplateImage> glyph = []() -> std::optional<TemplateImage> {
         if (const auto picture = loadCanonicalPeekImage()) {
-            const QImage bitmap = renderMenuBarGlyphBitmap(*picture);
+            const QImage bitmap = renderTrayGlyphBitmap(*picture);
             if (auto made = TemplateImage::fromImage(bitmap))
                 return made;
         }
@@ -113,7 +113,7 @@ const std::optional<TemplateImage>& menuBarGlyph()
 QIcon trayIcon(const QString& count, const QFont& font)
 {
     QIcon icon;
-    const auto& glyph = menuBarGlyph();
+    const auto& glyph = trayGlyph();
     if (!glyph)
         return icon;
     for (int side : {16, 22, 24, 32, 48, 64}) {

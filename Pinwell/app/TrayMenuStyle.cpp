@@ -1,4 +1,5 @@
 #include "Pinwell/app/TrayMenuStyle.h"
+#include "Pinwell/languages/LocaleTextForm.h"
 
 #include <QPainter>
 #include <QStyleOptionMenuItem>
@@ -7,13 +8,17 @@ namespace pinwell {
 
 namespace {
 
+// The keys after the tab, with Super for Meta and, in a right-to-left menu, kept in the order they
+// are pressed ("Ctrl+," would otherwise show its comma first).
 QStyleOptionMenuItem withSuper(const QStyleOptionMenuItem& item)
 {
     QStyleOptionMenuItem copy = item;
     const qsizetype tab = copy.text.indexOf(u'\t');
-    if (tab >= 0)
-        copy.text = copy.text.left(tab) +
-                    copy.text.mid(tab).replace(QStringLiteral("Meta+"), QStringLiteral("Super+"));
+    if (tab < 0)
+        return copy;
+    const LocaleTextForm form{.rightToLeft = item.direction == Qt::RightToLeft};
+    copy.text = copy.text.left(tab) + form.isolatingKeyCombinations(copy.text.mid(tab).replace(
+                                          QStringLiteral("Meta+"), QStringLiteral("Super+")));
     return copy;
 }
 

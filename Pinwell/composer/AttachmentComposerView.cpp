@@ -137,8 +137,7 @@ AttachmentComposerView::AttachmentComposerView(LanguageStore& store, NotchViewMo
       m_dashboard(new DashboardButton(
           [this] {
               m_model.dismiss();
-              if (m_model.requestOpenDashboard)
-                  m_model.requestOpenDashboard();
+              m_model.windowRequests().requestOpenDashboard();
           },
           this)),
       m_selector(new CueTypeSelector(
@@ -236,7 +235,8 @@ AttachmentComposerView::AttachmentComposerView(LanguageStore& store, NotchViewMo
             &AttachmentComposerView::updateLeaveButton);
     connect(&model, &NotchViewModel::noteDraftChanged, this,
             &AttachmentComposerView::updateLeaveButton);
-    connect(&model, &NotchViewModel::isSavingChanged, this, &AttachmentComposerView::followSaving);
+    connect(&model.saving(), &SaveStatus::isSavingChanged, this,
+            &AttachmentComposerView::followSaving);
     connect(&model, &NotchViewModel::captureContextChanged, this,
             &AttachmentComposerView::updatePlace);
     connect(&model, &NotchViewModel::currentContextChanged, this,
@@ -249,7 +249,7 @@ AttachmentComposerView::AttachmentComposerView(LanguageStore& store, NotchViewMo
         connect(&model, signal, this, &AttachmentComposerView::followFocusKey);
 
     m_type = typeForState(model, AttachmentType::note);
-    setEnabled(!model.isSaving());
+    setEnabled(!model.saving().isSaving());
     updatePlace();
     rebuildForm();
     followFileShelf();
@@ -261,7 +261,7 @@ void AttachmentComposerView::followSaving()
 {
     // Disabling the composer takes the keyboard from the field being typed in; once the save has
     // ended (a failed one keeps the draft) the field has it again, so the person can go on typing.
-    if (m_model.isSaving()) {
+    if (m_model.saving().isSaving()) {
         if (QWidget* focused = focusWidget(); focused && focused->hasFocus())
             m_focusBeforeSaving = focused;
         setEnabled(false);
@@ -523,8 +523,7 @@ void AttachmentComposerView::submit()
         }
         if (m_model.requestInteractionFocus)
             m_model.requestInteractionFocus();
-        if (m_model.requestFilePicker)
-            m_model.requestFilePicker();
+        m_model.windowRequests().requestFilePicker();
         break;
     }
 }
@@ -611,7 +610,7 @@ void AttachmentComposerView::dragEnterEvent(QDragEnterEvent* event)
         return;
     event->acceptProposedAction();
     setDropTargeted(true);
-    if (!m_model.isSaving())
+    if (!m_model.saving().isSaving())
         m_model.selectComposerType(AttachmentType::file);
 }
 

@@ -361,8 +361,7 @@ QString AttachmentCardItems::toolTip(int row) const
 
 QString AttachmentCardItems::removeLabel(int row) const
 {
-    return m_language.lookup(QStringLiteral("Remove {0}"))
-        .replace(QStringLiteral("{0}"), m_entries.at(row).card.name);
+    return m_language.lookupFilled(QStringLiteral("Remove {0}"), {m_entries.at(row).card.name});
 }
 
 QString AttachmentCardItems::loadingLabel() const
@@ -583,8 +582,7 @@ AttachmentRail::AttachmentRail(LanguageStore& language, NotchViewModel& model, F
     connect(m_add, &QAbstractButton::clicked, this, [this] {
         if (m_model.requestInteractionFocus)
             m_model.requestInteractionFocus();
-        if (m_model.requestFilePicker)
-            m_model.requestFilePicker();
+        m_model.windowRequests().requestFilePicker();
     });
     connect(m_shelf, &QAbstractButton::clicked, this, &AttachmentRail::openShelf);
     const auto count = [this] { m_shelf->setCount(m_model.fileShelfItemCount()); };
@@ -627,7 +625,7 @@ void AttachmentRail::resizeEvent(QResizeEvent* event)
 void AttachmentRail::openShelf()
 {
     // The shelf is the program's, attached to the controller where the program starts.
-    if (m_model.isSaving() || !m_model.fileShelfStore())
+    if (m_model.saving().isSaving() || !m_model.fileShelfStore())
         return;
     m_model.selectComposerType(AttachmentType::file);
     m_model.setShowsFileShelf(true);

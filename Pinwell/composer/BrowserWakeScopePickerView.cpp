@@ -39,7 +39,8 @@ BrowserWakeScopePickerView::BrowserWakeScopePickerView(LanguageStore& store, Not
     connect(this, &QAbstractButton::clicked, this, &BrowserWakeScopePickerView::openMenu);
     connect(&model, &NotchViewModel::selectedWakeScopeChanged, this,
             &BrowserWakeScopePickerView::refresh);
-    connect(&model, &NotchViewModel::isSavingChanged, this, &BrowserWakeScopePickerView::refresh);
+    connect(&model.saving(), &SaveStatus::isSavingChanged, this,
+            &BrowserWakeScopePickerView::refresh);
     refresh();
 }
 
@@ -81,7 +82,7 @@ QString BrowserWakeScopePickerView::shownLabel() const
 void BrowserWakeScopePickerView::refresh()
 {
     const PinWellScope scope = m_model.selectedWakeScope();
-    setEnabled(!m_model.isSaving());
+    setEnabled(!m_model.saving().isSaving());
     setAccessibleName(m_store.lookupFilled(QStringLiteral("Wake destination: {0}"),
                                            {m_store.lookup(scopeName(scope))}));
     setToolTip(plainToolTip(m_store.lookup(
@@ -96,7 +97,7 @@ void BrowserWakeScopePickerView::refresh()
 
 void BrowserWakeScopePickerView::openMenu()
 {
-    if (openedMenu() || m_model.isSaving())
+    if (openedMenu() || m_model.saving().isSaving())
         return;
     // The menu closed last goes only now: keys typed as it closed may still arrive at its window.
     delete m_menu;

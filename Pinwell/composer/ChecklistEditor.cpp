@@ -252,11 +252,11 @@ ChecklistEditor::ChecklistEditor(LanguageStore& store, NotchViewModel& model, QW
     connect(&model, &NotchViewModel::checklistDraftsChanged, this, &ChecklistEditor::followDrafts);
     connect(&model, &NotchViewModel::checklistViewportHeightChanged, this,
             &ChecklistEditor::updateViewport);
-    connect(&model, &NotchViewModel::isSavingChanged, this, [this] {
+    connect(&model.saving(), &SaveStatus::isSavingChanged, this, [this] {
         for (MonochromeTextField* field : std::as_const(m_fields))
-            field->setReadOnly(m_model.isSaving());
-        m_addStep->setEnabled(!m_model.isSaving());
-        m_library->setEnabled(!m_model.isSaving());
+            field->setReadOnly(m_model.saving().isSaving());
+        m_addStep->setEnabled(!m_model.saving().isSaving());
+        m_library->setEnabled(!m_model.saving().isSaving());
     });
     connect(&model, &NotchViewModel::isResolvingCaptureContextChanged, this,
             &ChecklistEditor::enter);
@@ -359,11 +359,14 @@ void ChecklistEditor::rebuildRows()
         setForegroundColor(field, PinwellPalette::grey950());
         MonochromeTextField::applyEditorLook(field);
         field->setFixedHeight(rowHeight);
-        field->setAlignment(rtl ? Qt::AlignRight | Qt::AlignVCenter : Qt::AlignVCenter);
+        // Absolute: the field would otherwise mirror the side again for text (or a prompt)
+        // that runs right to left itself.
+        field->setAlignment(rtl ? Qt::AlignRight | Qt::AlignAbsolute | Qt::AlignVCenter
+                                : Qt::AlignVCenter);
         field->setAccessibleName(m_store.lookup(QStringLiteral("Checklist step")));
         field->setAccessibleDescription(m_store.lookup(stepHint));
         field->setText(drafts.value(i));
-        field->setReadOnly(m_model.isSaving());
+        field->setReadOnly(m_model.saving().isSaving());
         applyRowLook(field, i);
         connect(field, &QLineEdit::textEdited, this, [this, rowID, field](const QString& text) {
             if (!field->isComposing())
@@ -504,8 +507,7 @@ QMenu* ChecklistEditor::makeLibraryMenu()
     connect(menu->addAction(m_store.lookup(QStringLiteral("Open all checklists"))),
             &QAction::triggered, this, [this] {
                 m_model.dismiss();
-                if (m_model.requestOpenChecklistLibrary)
-                    m_model.requestOpenChecklistLibrary();
+                m_model.windowRequests().requestOpenChecklistLibrary();
             });
     return menu;
 }

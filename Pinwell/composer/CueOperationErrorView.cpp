@@ -1,6 +1,7 @@
 #include "Pinwell/composer/CueOperationErrorView.h"
 
 #include "Pinwell/composer/PlainTextButton.h"
+#include "Pinwell/details/LineLimitedLabel.h"
 #include "Pinwell/languages/LanguageStore.h"
 #include "Pinwell/ui-kit/ControlAccessibility.h"
 #include "Pinwell/ui-kit/HugeiconView.h"
@@ -11,7 +12,6 @@
 
 #include <QHBoxLayout>
 #include <QPainter>
-#include <QTextLayout>
 
 namespace pinwell {
 namespace {
@@ -22,25 +22,9 @@ constexpr int bannerPadding = 8;
 // Lays `text` out in `width` and keeps at most two lines, the last cut with an ellipsis.
 QStringList twoLines(const QString& text, const QFont& font, int width)
 {
-    QStringList lines;
     if (width <= 0)
-        return lines;
-    QTextLayout layout(text, font);
-    QTextOption option;
-    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-    layout.setTextOption(option);
-    layout.beginLayout();
-    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
-        line.setLineWidth(width);
-        if (lines.size() == bannerLines - 1) {
-            const QString rest = text.mid(line.textStart()).simplified();
-            lines.append(QFontMetrics(font).elidedText(rest, Qt::ElideRight, width));
-            break;
-        }
-        lines.append(text.mid(line.textStart(), line.textLength()).trimmed());
-    }
-    layout.endLayout();
-    return lines;
+        return {};
+    return LineLimitedLabel::limitedLines(text, font, width, bannerLines, Qt::ElideRight);
 }
 
 // The message: two lines at most, drawn as plain text, and read out as a label.

@@ -81,7 +81,7 @@ QString CurrentContextBreadcrumb::placeName(const PinwellContext& place)
 
 std::optional<QString> CurrentContextBreadcrumb::pageName(const PinwellContext& place)
 {
-    if (place.applicationBundleIdentifier == fileManagerApplicationId() && !hasValidFolder(place))
+    if (place.applicationId == fileManagerApplicationId() && !hasValidFolder(place))
         return unknownFolder;
     const auto page = BrowserPageContext::from(place);
     if (!page)
@@ -95,7 +95,7 @@ std::optional<QString> CurrentContextBreadcrumb::pageName(const PinwellContext& 
 
 void CurrentContextBreadcrumb::setContext(const PinwellContext& place)
 {
-    m_icon->setBundleIdentifier(place.applicationBundleIdentifier);
+    m_icon->setApplicationId(place.applicationId);
     const QString name = placeName(place);
     m_name->setText(name == QStringLiteral("Current place") ? m_store.lookup(name) : name);
     const std::optional<QString> page = pageName(place);

@@ -39,9 +39,11 @@ void ElidedLabel::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     painter.setPen(palette().color(QPalette::WindowText));
+    // Absolute: the painter follows the widget's direction and would mirror the side again.
     const Qt::Alignment side =
         layoutDirection() == Qt::RightToLeft ? Qt::AlignRight : Qt::AlignLeft;
-    painter.drawText(rect(), int(side | Qt::AlignVCenter) | Qt::TextSingleLine, shownText());
+    painter.drawText(rect(), int(side | Qt::AlignAbsolute | Qt::AlignVCenter) | Qt::TextSingleLine,
+                     shownText());
 }
 
 } // namespace pinwell

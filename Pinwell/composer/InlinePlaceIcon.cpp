@@ -32,7 +32,8 @@ InlinePlaceIcon::InlinePlaceIcon(NotchViewModel& model, NoteEditor& editor, Comp
     connect(&editor, &NoteEditor::editingChanged, this, &InlinePlaceIcon::scheduleRefresh);
     connect(&editor, &NoteEditor::focusChanged, this, &InlinePlaceIcon::scheduleRefresh);
     connect(&model, &NotchViewModel::noteDraftChanged, this, &InlinePlaceIcon::scheduleRefresh);
-    connect(&model, &NotchViewModel::placeIconsChanged, this, &InlinePlaceIcon::scheduleRefresh);
+    connect(&model.previews(), &LinkPreviews::placeIconsChanged, this,
+            &InlinePlaceIcon::scheduleRefresh);
     connect(&model, &NotchViewModel::leaveItThereItemsRevisionChanged, this,
             &InlinePlaceIcon::scheduleRefresh);
     scheduleRefresh();
@@ -81,7 +82,8 @@ void InlinePlaceIcon::refresh()
     m_overlay->setGeometry(m_editor.rect());
     m_overlay->show();
     m_overlay->setIconRect(frame);
-    m_overlay->setImage(placeIconImage(match->target, m_model.placeIcons(), m_applications));
+    m_overlay->setImage(
+        placeIconImage(match->target, m_model.previews().placeIcons(), m_applications));
     requestIcon(match->target);
     if (m_celebrated == match->target)
         return;
@@ -180,7 +182,7 @@ void InlinePlaceIcon::requestIcon(const LeaveItThereTarget& target)
 {
     m_iconRequest.reset();
     const auto* website = std::get_if<LeaveItThereTarget::Website>(&target.value);
-    if (!website || m_model.placeIcons().contains(website->domain))
+    if (!website || m_model.previews().placeIcons().contains(website->domain))
         return;
     m_iconRequest = m_clock.animationClock().makeTimer();
     m_iconRequest->setSingleShot(true);
@@ -188,7 +190,7 @@ void InlinePlaceIcon::requestIcon(const LeaveItThereTarget& target)
     const QString domain = website->domain;
     m_iconRequest->onTimeout = [model, domain] {
         if (model)
-            model->requestPlaceIcon(domain);
+            model->previews().requestPlaceIcon(domain);
     };
     m_iconRequest->start(iconRequestDelay);
 }

@@ -85,7 +85,8 @@ NoteForm::NoteForm(LanguageStore& store, NotchViewModel& model, ComposerClock cl
             m_model.requestInteractionFocus();
     };
     connect(&model, &NotchViewModel::noteDraftChanged, this, &NoteForm::followDraft);
-    connect(&model, &NotchViewModel::reminderReportChanged, this, &NoteForm::rebuildReminderRows);
+    connect(&model.reminders(), &CueReminders::reminderReportChanged, this,
+            &NoteForm::rebuildReminderRows);
     connect(&model.preferences(), &PinwellPreferences::systemNotificationsChanged, this,
             &NoteForm::rebuildReminderRows);
     rebuildReminderRows();
@@ -197,7 +198,7 @@ QWidget* NoteForm::makeReminderPreview(const QString& note, const QDateTime& dat
     std::optional<QString> notice;
     if (!m_model.preferences().systemNotifications())
         notice = QStringLiteral("Notifications off");
-    else if (m_model.reminderReport().authorizationAllowed == false)
+    else if (m_model.reminders().reminderReport().authorizationAllowed == false)
         notice = QStringLiteral("Allow notifications in Settings");
     const QString label = reminderDateLabel(date, m_clock.now(), m_clock.timeZone(), m_store);
     auto* line =

@@ -77,7 +77,7 @@ std::optional<QImage> placeIconImage(const LeaveItThereTarget& target,
             } else if constexpr (std::is_same_v<Place, LeaveItThereTarget::Application>) {
                 if (!applications)
                     return std::nullopt;
-                const std::optional<QIcon> icon = applications->icon(place.bundleIdentifier);
+                const std::optional<QIcon> icon = applications->icon(place.applicationId);
                 return icon ? fromIcon(*icon) : std::nullopt;
             } else {
                 const auto data = placeIcons.constFind(place.domain);

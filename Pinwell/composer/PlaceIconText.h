@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Pinwell/language-engine/LeaveItThereTarget.h"
-#include "Pinwell/notch-model/NotchViewModelTypes.h"
+#include "Pinwell/notch-model/NotchModelTypes.h"
 
 #include <QImage>
 #include <QString>

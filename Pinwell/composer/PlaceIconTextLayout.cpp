@@ -45,55 +45,59 @@ PlaceIconTextLayout& PlaceIconTextLayout::operator=(PlaceIconTextLayout&&) noexc
 
 void PlaceIconTextLayout::layOut(const QString& text, qreal width, int maxLines)
 {
-    const qreal markWidth = QFontMetricsF(m_layout->font()).horizontalAdvance(noBreakSpace);
-    qsizetype kept = text.size();
-    for (;;) {
-        if (kept <= m_iconAt)
-            m_iconAt = -1;
-        QString shown = text.left(kept);
-        if (kept < text.size())
-            shown = shown.trimmed() + ellipsis;
-        m_layout->clearLayout();
-        m_layout->setText(shown);
-        if (m_iconAt >= 0) {
-            QTextLayout::FormatRange mark;
-            mark.start = m_iconAt;
-            mark.length = 1;
-            mark.format.setFontLetterSpacingType(QFont::AbsoluteSpacing);
-            mark.format.setFontLetterSpacing(placeIconSide - markWidth);
-            m_layout->setFormats({mark});
-        } else {
-            m_layout->clearFormats();
-        }
-        m_layout->beginLayout();
-        qreal y = 0;
-        qreal widest = 0;
-        for (QTextLine line = m_layout->createLine(); line.isValid();
-             line = m_layout->createLine()) {
-            line.setLineWidth(width);
-            line.setPosition(QPointF(0, y));
-            y += line.height();
-            widest = std::max(widest, line.naturalTextWidth());
-        }
-        m_layout->endLayout();
-        m_size = QSizeF(widest, y);
-        const bool fits = m_layout->lineCount() <= maxLines && widest <= width + 0.5;
-        if (fits || kept == 0)
-            return;
-        --kept;
-        if (kept > 0 && text.at(kept).isLowSurrogate())
-            --kept;
+    // The longest start of the text that fits, found by halving: a long name over a narrow
+    // column is laid out a handful of times, not once per character it loses.
+    const int iconAt = m_iconAt;
+    if (fitsKeeping(text, text.size(), iconAt, width, maxLines))
+        return;
+    qsizetype fitting = 0;
+    qsizetype tooLong = text.size();
+    while (tooLong - fitting > 1) {
+        qsizetype middle = (fitting + tooLong) / 2;
+        if (middle > 0 && text.at(middle).isLowSurrogate())
+            --middle;
+        if (middle <= fitting)
+            break;
+        if (fitsKeeping(text, middle, iconAt, width, maxLines))
+            fitting = middle;
+        else
+            tooLong = middle;
     }
+    fitsKeeping(text, fitting, iconAt, width, maxLines);
 }
 
-int PlaceIconTextLayout::lineCount() const
+bool PlaceIconTextLayout::fitsKeeping(const QString& text, qsizetype kept, int iconAt, qreal width,
+                                      int maxLines)
 {
-    return m_layout->lineCount();
-}
-
-QString PlaceIconTextLayout::shownText() const
-{
-    return m_layout->text();
+    m_iconAt = kept > iconAt ? iconAt : -1;
+    QString shown = text.left(kept);
+    if (kept < text.size())
+        shown = shown.trimmed() + ellipsis;
+    m_layout->clearLayout();
+    m_layout->setText(shown);
+    if (m_iconAt >= 0) {
+        const qreal markWidth = QFontMetricsF(m_layout->font()).horizontalAdvance(noBreakSpace);
+        QTextLayout::FormatRange mark;
+        mark.start = m_iconAt;
+        mark.length = 1;
+        mark.format.setFontLetterSpacingType(QFont::AbsoluteSpacing);
+        mark.format.setFontLetterSpacing(placeIconSide - markWidth);
+        m_layout->setFormats({mark});
+    } else {
+        m_layout->clearFormats();
+    }
+    m_layout->beginLayout();
+    qreal y = 0;
+    qreal widest = 0;
+    for (QTextLine line = m_layout->createLine(); line.isValid(); line = m_layout->createLine()) {
+        line.setLineWidth(width);
+        line.setPosition(QPointF(0, y));
+        y += line.height();
+        widest = std::max(widest, line.naturalTextWidth());
+    }
+    m_layout->endLayout();
+    m_size = QSizeF(widest, y);
+    return m_layout->lineCount() <= maxLines && widest <= width + 0.5;
 }
 
 void PlaceIconTextLayout::paint(QPainter& painter, const QRectF& bounds,

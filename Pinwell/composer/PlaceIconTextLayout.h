@@ -24,16 +24,15 @@ public:
 
     // The room the laid-out lines take; the widest line sets the width.
     QSizeF size() const { return m_size; }
-    int lineCount() const;
-    // The text as shown, the icon's place marked by a no-break space.
-    QString shownText() const;
-    bool showsIcon() const { return m_iconAt >= 0; }
 
     // Draws the lines in `bounds`, centred vertically, each aligned by `alignment` (leading,
     // centre or trailing, in the layout's direction).
     void paint(QPainter& painter, const QRectF& bounds, Qt::Alignment alignment) const;
 
 private:
+    // Lays out the first `kept` characters (an ellipsis after them when that is not all);
+    // true when they fit.
+    bool fitsKeeping(const QString& text, qsizetype kept, int iconAt, qreal width, int maxLines);
     void layOut(const QString& text, qreal width, int maxLines);
 
     std::unique_ptr<QTextLayout> m_layout;

@@ -2,7 +2,7 @@
 
 #include "Pinwell/composer/PlaceIconImage.h"
 #include "Pinwell/model/FileManagerPlaces.h"
-#include "Pinwell/notch-model/NotchViewModel.h"
+#include "Pinwell/notch-model/LinkPreviews.h"
 #include "Pinwell/ui-kit/ContextApplicationIcon.h"
 
 #include <QPainter>
@@ -27,7 +27,7 @@ void ReturnedPlaceIcon::resolve(const PlaceIconMap& placeIcons)
 {
     m_image.reset();
     const PinwellContext& place = m_cue.context;
-    if (const auto key = NotchViewModel::placeIconKey(m_cue)) {
+    if (const auto key = LinkPreviews::placeIconKey(m_cue)) {
         m_source = Source::website;
         const QImage decoded = QImage::fromData(placeIcons.value(*key));
         if (!decoded.isNull())
@@ -47,7 +47,7 @@ void ReturnedPlaceIcon::resolve(const PlaceIconMap& placeIcons)
             }
         }
     }
-    const auto& application = place.applicationBundleIdentifier;
+    const auto& application = place.applicationId;
     m_source = application && !application->isEmpty() ? Source::application : Source::none;
 }
 
@@ -56,8 +56,7 @@ void ReturnedPlaceIcon::paintEvent(QPaintEvent*)
     if (m_source == Source::application) {
         // The application's icon, or the same fallback the composer shows for it.
         QPainter painter(this);
-        paintApplicationIcon(painter, QRectF(rect()), m_applications,
-                             m_cue.context.applicationBundleIdentifier);
+        paintApplicationIcon(painter, QRectF(rect()), m_applications, m_cue.context.applicationId);
         return;
     }
     if (!m_image)

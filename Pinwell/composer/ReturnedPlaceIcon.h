@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Pinwell/model/Continuation.h"
-#include "Pinwell/notch-model/NotchViewModelTypes.h"
+#include "Pinwell/notch-model/NotchModelTypes.h"
 
 #include <QImage>
 #include <QWidget>

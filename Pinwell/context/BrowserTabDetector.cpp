@@ -23,7 +23,7 @@ std::optional<QString> snapshotAddress(const BrowserTabReadResult& result)
 QCoro::Task<BrowserTabDetection>
 BrowserTabDetector::detect(platform::RunningApplication application)
 {
-    const auto target = BrowserTarget::make(application.bundleIdentifier, application.localizedName,
+    const auto target = BrowserTarget::make(application.applicationId, application.localizedName,
                                             application.processIdentifier);
     if (!target)
         co_return BrowserTabDetection{std::nullopt, State::notBrowser};
@@ -38,7 +38,7 @@ DetectedBrowserPage BrowserTabDetector::pageOf(const BrowserTarget& target,
                                                BrowserContextAccessState* accessState)
 {
     DetectedBrowserPage page;
-    page.browserApplicationIdentifier = target.bundleIdentifier;
+    page.browserApplicationIdentifier = target.applicationId;
     page.browserName = target.applicationName;
     page.title = text::trimmedNonEmpty(snapshotTitle(read));
     page.urlString = text::trimmedNonEmpty(snapshotAddress(read));

@@ -29,16 +29,16 @@ std::optional<Kind> kindOf(const QString& lowered)
 
 } // namespace
 
-std::optional<BrowserTarget> BrowserTarget::make(const std::optional<QString>& bundleIdentifier,
+std::optional<BrowserTarget> BrowserTarget::make(const std::optional<QString>& applicationId,
                                                  const std::optional<QString>& applicationName,
                                                  qint32 processIdentifier)
 {
-    if (!bundleIdentifier)
+    if (!applicationId)
         return std::nullopt;
-    const auto kind = kindOf(text::lowercasedPosix(*bundleIdentifier));
+    const auto kind = kindOf(text::lowercasedPosix(*applicationId));
     if (!kind)
         return std::nullopt;
-    return BrowserTarget{processIdentifier, *bundleIdentifier,
+    return BrowserTarget{processIdentifier, *applicationId,
                          applicationName.value_or(QStringLiteral("Browser")), *kind};
 }
 

@@ -12,14 +12,14 @@ struct BrowserTarget {
     enum class AddressSource { addressField, webDocument };
 
     qint32 processIdentifier = 0;
-    QString bundleIdentifier; // as the running application reports it
+    QString applicationId; // as the running application reports it
     QString applicationName;
     AddressSource addressSource = AddressSource::webDocument;
 
     bool operator==(const BrowserTarget&) const = default;
 
     // None when the identifier is absent or names no supported browser.
-    static std::optional<BrowserTarget> make(const std::optional<QString>& bundleIdentifier,
+    static std::optional<BrowserTarget> make(const std::optional<QString>& applicationId,
                                              const std::optional<QString>& applicationName,
                                              qint32 processIdentifier);
 };

@@ -22,13 +22,13 @@ QString joined(std::initializer_list<QString> parts)
 
 QString changeDetectionKey(const PinwellContext& place)
 {
-    const QString bundle = place.applicationBundleIdentifier.value_or(QString());
+    const QString applicationId = place.applicationId.value_or(QString());
     if (const auto project = validFramerProject(place))
         return joined(
             {QStringLiteral("framer-project"), project->normalizedURL, project->displayName});
     if (place.documentContext) {
         const auto key = DocumentContext::identityKey(place.documentContext->identity);
-        return joined({QStringLiteral("document"), bundle,
+        return joined({QStringLiteral("document"), applicationId,
                        key.value_or(QStringLiteral("unavailable")),
                        place.documentContext->displayName});
     }
@@ -52,7 +52,7 @@ QString changeDetectionKey(const PinwellContext& place)
                            text::collapsedWords(text::lowercasedPosix(*page->pageTitle))});
         return joined({QStringLiteral("browser"), browser});
     }
-    return joined({place.applicationBundleIdentifier.value_or(QStringLiteral("unknown")),
+    return joined({place.applicationId.value_or(QStringLiteral("unknown")),
                    place.windowTitle.value_or(QString()), place.urlString.value_or(QString())});
 }
 

@@ -36,7 +36,7 @@ void ContextEngine::EngineTask::cancel()
 }
 
 ContextEngine::ContextEngine(Environment environment, Readers readers,
-                             std::optional<QString> bundleIdentifier, QObject* parent)
+                             std::optional<QString> applicationId, QObject* parent)
     : QObject(parent), m_workspace(environment.workspace),
       m_accessibility(environment.accessibility), m_clock(environment.clock),
       m_userDefaults(environment.userDefaults), m_preferences(environment.preferences),
@@ -48,7 +48,7 @@ ContextEngine::ContextEngine(Environment environment, Readers readers,
       m_documentReader(readers.documentReader)
 {
     m_currentContext.createdAt = m_clock.now();
-    const bool ownProgram = bundleIdentifier == platform::ownApplicationId();
+    const bool ownProgram = applicationId == platform::ownApplicationId();
     if (!m_fileManagerFolderReader && ownProgram) {
         m_ownFileManagerReader = std::make_unique<FileManagerFolderReader>(
             m_workspace, m_accessibility, environment.fileBookmarks);
@@ -63,7 +63,7 @@ ContextEngine::ContextEngine(Environment environment, Readers readers,
     // A page of the browser in front that reports a change is read as a title change is.
     m_accessibilityProvider.onPageChanged = [this](qint32 processIdentifier) {
         if (m_started && m_deepBrowserContextEnabled && isActive(processIdentifier) &&
-            BrowserTarget::make(m_activeApplication->bundleIdentifier,
+            BrowserTarget::make(m_activeApplication->applicationId,
                                 m_activeApplication->localizedName, processIdentifier))
             scheduleRefresh(titleChangeDelay);
     };
@@ -155,9 +155,9 @@ void ContextEngine::cancelTasks()
     m_trackingTask.cancel();
 }
 
-bool ContextEngine::isSelf(const std::optional<QString>& bundleIdentifier) const
+bool ContextEngine::isSelf(const std::optional<QString>& applicationId) const
 {
-    return sameApplicationIdentifier(bundleIdentifier, platform::ownApplicationId());
+    return sameApplicationIdentifier(applicationId, platform::ownApplicationId());
 }
 
 void ContextEngine::handleApplicationActivation(const RunningApplication& application)
@@ -170,7 +170,7 @@ void ContextEngine::handleApplicationActivation(const RunningApplication& applic
                         m_frontLeftTask.timer->isActive();
     m_frontLeftTask.cancel();
     if (wasGap && isActive(application.processIdentifier) &&
-        m_activeApplication->bundleIdentifier == application.bundleIdentifier) {
+        m_activeApplication->applicationId == application.applicationId) {
         handleWindowNotification(WindowNotification::focusedWindowChanged);
         return;
     }
@@ -178,8 +178,8 @@ void ContextEngine::handleApplicationActivation(const RunningApplication& applic
     ++m_readGeneration;
     removeAccessibilityObserver();
 
-    const bool ignored = m_preferences.isIgnoredApplication(application.bundleIdentifier);
-    const bool self = isSelf(application.bundleIdentifier);
+    const bool ignored = m_preferences.isIgnoredApplication(application.applicationId);
+    const bool self = isSelf(application.applicationId);
     const bool paused = m_preferences.isPaused();
     if (ignored || paused) {
         if (onContextAvailabilityChanged)
@@ -202,7 +202,7 @@ void ContextEngine::handleApplicationActivation(const RunningApplication& applic
     m_activeApplication = application;
     const qint32 pid = application.processIdentifier;
 
-    if (application.bundleIdentifier == fileManagerApplicationId() && m_fileManagerFolderReader) {
+    if (application.applicationId == fileManagerApplicationId() && m_fileManagerFolderReader) {
         publish(applicationRecord(application), Reliability::applicationOnly,
                 {.forcesChange = true});
         if (m_accessibility.isTrusted())
@@ -215,7 +215,7 @@ void ContextEngine::handleApplicationActivation(const RunningApplication& applic
     const auto title =
         m_deepBrowserContextEnabled ? focusedWindowTitle(pid) : std::optional<QString>();
     const auto target =
-        BrowserTarget::make(application.bundleIdentifier, application.localizedName, pid);
+        BrowserTarget::make(application.applicationId, application.localizedName, pid);
 
     if (!target && isDocumentApplication(application)) {
         publish(applicationRecord(application), Reliability::applicationOnly,
@@ -419,7 +419,7 @@ void ContextEngine::setDeepBrowserContext(bool enabled, bool promptForAccess)
 PinwellContext ContextEngine::applicationRecord(const RunningApplication& application) const
 {
     PinwellContext record;
-    record.applicationBundleIdentifier = application.bundleIdentifier;
+    record.applicationId = application.applicationId;
     record.applicationName = application.localizedName;
     if (m_displayIdentifier)
         record.displayIdentifier = m_displayIdentifier();
@@ -430,9 +430,9 @@ PinwellContext ContextEngine::applicationRecord(const RunningApplication& applic
 
 bool ContextEngine::isDocumentApplication(const RunningApplication& application) const
 {
-    if (application.bundleIdentifier == fileManagerApplicationId())
+    if (application.applicationId == fileManagerApplicationId())
         return false;
-    if (BrowserTarget::make(application.bundleIdentifier, application.localizedName,
+    if (BrowserTarget::make(application.applicationId, application.localizedName,
                             application.processIdentifier))
         return false;
     return m_documentReader != nullptr;

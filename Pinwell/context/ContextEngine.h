@@ -40,7 +40,7 @@ class ContextEngine final : public QObject {
     Q_OBJECT
 public:
     // What the engine works with. The readers are optional; without them the engine builds its
-    // own when `bundleIdentifier` is the program's own.
+    // own when `applicationId` is the program's own.
     struct Environment {
         platform::Workspace& workspace;
         platform::Accessibility& accessibility;
@@ -68,7 +68,7 @@ public:
     // window none for a moment between two windows.
     static constexpr std::chrono::milliseconds nothingInFrontDelay{100};
 
-    ContextEngine(Environment environment, Readers readers, std::optional<QString> bundleIdentifier,
+    ContextEngine(Environment environment, Readers readers, std::optional<QString> applicationId,
                   QObject* parent = nullptr);
     ~ContextEngine() override;
 
@@ -178,8 +178,8 @@ private:
     bool isActive(qint32 processIdentifier) const;
     bool isReadingAllowed(const platform::RunningApplication& application) const;
     std::optional<QString> focusedWindowTitle(qint32 processIdentifier);
-    bool isSelf(const std::optional<QString>& bundleIdentifier) const;
-    bool isExcludedWebsiteRemembered(const std::optional<QString>& bundleIdentifier) const;
+    bool isSelf(const std::optional<QString>& applicationId) const;
+    bool isExcludedWebsiteRemembered(const std::optional<QString>& applicationId) const;
 
     // Capture time.
     bool linkCaptureAllowed(const PinwellContext& context,

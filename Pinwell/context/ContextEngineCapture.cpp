@@ -16,16 +16,16 @@ QCoro::Task<std::optional<PinwellContext>> ContextEngine::refreshContextForCaptu
 {
     const QPointer<ContextEngine> self(this);
     const auto front = m_workspace.frontmostApplication();
-    const auto frontIdentifier = front ? front->bundleIdentifier : std::nullopt;
+    const auto frontIdentifier = front ? front->applicationId : std::nullopt;
     if (isSelf(frontIdentifier) && m_captureBlockedByWebsite)
         co_return std::nullopt;
-    if (!front || isSelf(front->bundleIdentifier) || !isReadingAllowed(*front)) {
+    if (!front || isSelf(front->applicationId) || !isReadingAllowed(*front)) {
         PinwellContext unchanged = m_currentContext;
         co_return unchanged;
     }
     const RunningApplication application = *front;
 
-    if (application.bundleIdentifier == fileManagerApplicationId() && m_fileManagerFolderReader) {
+    if (application.applicationId == fileManagerApplicationId() && m_fileManagerFolderReader) {
         const auto record = co_await readFileManagerContext(application, CancellationToken());
         if (!self || !record)
             co_return std::nullopt;
@@ -33,7 +33,7 @@ QCoro::Task<std::optional<PinwellContext>> ContextEngine::refreshContextForCaptu
         co_return record;
     }
 
-    const auto target = BrowserTarget::make(application.bundleIdentifier, application.localizedName,
+    const auto target = BrowserTarget::make(application.applicationId, application.localizedName,
                                             application.processIdentifier);
     if (target) {
         if (!m_deepBrowserContextEnabled) {
@@ -76,7 +76,7 @@ ContextEngine::captureBrowser(RunningApplication application)
         record.urlString = text::trimmedNonEmpty(snapshot->urlString);
     }
     if (record.urlString ? m_preferences.isIgnoredWebsite(record.urlString)
-                         : isExcludedWebsiteRemembered(application.bundleIdentifier))
+                         : isExcludedWebsiteRemembered(application.applicationId))
         co_return std::nullopt;
     m_currentContext = record;
     co_return record;
@@ -90,13 +90,13 @@ bool ContextEngine::linkCaptureAllowed(const PinwellContext& context,
     if (!m_deepBrowserContextEnabled || m_preferences.isPaused())
         return false;
     const auto application = m_workspace.frontmostApplication();
-    if (!application || application->bundleIdentifier != context.applicationBundleIdentifier)
+    if (!application || application->applicationId != context.applicationId)
         return false;
-    if (!application->bundleIdentifier ||
-        !BrowserPageContext::isSupportedBrowser(application->bundleIdentifier) ||
-        !context.urlString || !webURL(*context.urlString))
+    if (!application->applicationId ||
+        !BrowserPageContext::isSupportedBrowser(application->applicationId) || !context.urlString ||
+        !webURL(*context.urlString))
         return false;
-    if (m_preferences.isIgnoredApplication(application->bundleIdentifier) ||
+    if (m_preferences.isIgnoredApplication(application->applicationId) ||
         m_preferences.isIgnoredWebsite(context.urlString))
         return false;
     *front = *application;
@@ -136,7 +136,7 @@ QCoro::Task<std::optional<QString>> ContextEngine::runLinkAutofill(QPointer<Cont
         co_return std::nullopt;
     const auto front = engine->m_workspace.frontmostApplication();
     const bool sameProcess = front && front->processIdentifier == application.processIdentifier;
-    if (!sameProcess && !engine->isSelf(front ? front->bundleIdentifier : std::nullopt))
+    if (!sameProcess && !engine->isSelf(front ? front->applicationId : std::nullopt))
         co_return std::nullopt;
     const auto snapshot = detection.snapshot();
     if (!snapshot || snapshot->urlString != urlString)

@@ -39,7 +39,7 @@ void trimToApplication(PinwellContext& record)
 bool ContextEngine::isReadingAllowed(const RunningApplication& application) const
 {
     return !m_preferences.isPaused() &&
-           !m_preferences.isIgnoredApplication(application.bundleIdentifier);
+           !m_preferences.isIgnoredApplication(application.applicationId);
 }
 
 QCoro::Task<void> ContextEngine::refresh(CancellationToken token)
@@ -47,11 +47,11 @@ QCoro::Task<void> ContextEngine::refresh(CancellationToken token)
     if (!m_activeApplication || !isFrontmost(m_activeApplication->processIdentifier))
         co_return;
     const RunningApplication application = *m_activeApplication;
-    if (application.bundleIdentifier == fileManagerApplicationId() && m_fileManagerFolderReader) {
+    if (application.applicationId == fileManagerApplicationId() && m_fileManagerFolderReader) {
         co_await refreshFileManager(application, token);
         co_return;
     }
-    const auto target = BrowserTarget::make(application.bundleIdentifier, application.localizedName,
+    const auto target = BrowserTarget::make(application.applicationId, application.localizedName,
                                             application.processIdentifier);
     if (!target && isDocumentApplication(application)) {
         co_await refreshDocument(application, token);
@@ -159,7 +159,7 @@ ContextEngine::readDocumentContext(RunningApplication application, CancellationT
 void ContextEngine::publishFileManagerRead(const std::optional<PinwellContext>& read,
                                            const PinwellContext& applicationRecord)
 {
-    if (applicationRecord.applicationBundleIdentifier != fileManagerApplicationId())
+    if (applicationRecord.applicationId != fileManagerApplicationId())
         return;
     if (read) {
         const Reliability reliability = hasValidFileManagerFolder(*read) || read->windowTitle
@@ -170,7 +170,7 @@ void ContextEngine::publishFileManagerRead(const std::optional<PinwellContext>& 
     }
     // The read was stale: only the application, its selection unknown.
     PinwellContext fileManager;
-    fileManager.applicationBundleIdentifier = fileManagerApplicationId();
+    fileManager.applicationId = fileManagerApplicationId();
     fileManager.applicationName = applicationRecord.applicationName;
     fileManager.displayIdentifier = applicationRecord.displayIdentifier;
     fileManager.createdAt = applicationRecord.createdAt;
@@ -178,10 +178,9 @@ void ContextEngine::publishFileManagerRead(const std::optional<PinwellContext>& 
     publish(fileManager, Reliability::applicationOnly);
 }
 
-bool ContextEngine::isExcludedWebsiteRemembered(
-    const std::optional<QString>& bundleIdentifier) const
+bool ContextEngine::isExcludedWebsiteRemembered(const std::optional<QString>& applicationId) const
 {
-    const auto key = foldedApplicationIdentifier(bundleIdentifier);
+    const auto key = foldedApplicationIdentifier(applicationId);
     if (!key)
         return false;
     const auto remembered = m_excludedWebsiteURLs.constFind(*key);
@@ -191,7 +190,7 @@ bool ContextEngine::isExcludedWebsiteRemembered(
 
 void ContextEngine::publish(PinwellContext record, Reliability reliability, PublishOptions options)
 {
-    const auto key = foldedApplicationIdentifier(record.applicationBundleIdentifier);
+    const auto key = foldedApplicationIdentifier(record.applicationId);
     std::optional<QString> website = record.urlString;
     if (const auto project = validFramerProject(record))
         website = project->normalizedURL;
@@ -205,7 +204,7 @@ void ContextEngine::publish(PinwellContext record, Reliability reliability, Publ
             m_excludedWebsiteURLs.remove(*key);
         }
     } else {
-        blocked = isExcludedWebsiteRemembered(record.applicationBundleIdentifier);
+        blocked = isExcludedWebsiteRemembered(record.applicationId);
     }
 
     const bool excluded = options.isExcluded || blocked;

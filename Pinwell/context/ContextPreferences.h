@@ -14,7 +14,7 @@ public:
     using QObject::QObject;
 
     virtual bool isPaused() const = 0;
-    virtual bool isIgnoredApplication(const std::optional<QString>& bundleIdentifier) const = 0;
+    virtual bool isIgnoredApplication(const std::optional<QString>& applicationId) const = 0;
     // `text`: a page address or a host.
     virtual bool isIgnoredWebsite(const std::optional<QString>& text) const = 0;
 

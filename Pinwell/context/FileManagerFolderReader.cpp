@@ -306,7 +306,7 @@ FileManagerFolderReader::folderFromAccessibility(qint32 processIdentifier,
 QCoro::Task<FileManagerFolderRead> FileManagerFolderReader::readFrontWindow(CancellationToken token)
 {
     const auto front = m_workspace.frontmostApplication();
-    if (token.isCancelled() || !front || front->bundleIdentifier != fileManagerApplicationId())
+    if (token.isCancelled() || !front || front->applicationId != fileManagerApplicationId())
         co_return FileManagerFolderRead::unavailable();
     const qint32 pid = front->processIdentifier;
     const auto title = m_workspace.focusedWindowTitle(pid);

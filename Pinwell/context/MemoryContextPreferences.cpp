@@ -10,9 +10,9 @@ void MemoryContextPreferences::setPaused(bool paused)
     emit exclusionsChanged();
 }
 
-void MemoryContextPreferences::setIgnoredApplications(const QStringList& bundleIdentifiers)
+void MemoryContextPreferences::setIgnoredApplications(const QStringList& applicationIds)
 {
-    m_applications = bundleIdentifiers;
+    m_applications = applicationIds;
     emit exclusionsChanged();
 }
 
@@ -27,9 +27,9 @@ void MemoryContextPreferences::setIgnoredWebsites(const QStringList& websites)
 }
 
 bool MemoryContextPreferences::isIgnoredApplication(
-    const std::optional<QString>& bundleIdentifier) const
+    const std::optional<QString>& applicationId) const
 {
-    return bundleIdentifier && m_applications.contains(*bundleIdentifier);
+    return applicationId && m_applications.contains(*applicationId);
 }
 
 bool MemoryContextPreferences::isIgnoredWebsite(const std::optional<QString>& text) const

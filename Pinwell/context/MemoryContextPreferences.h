@@ -14,13 +14,13 @@ public:
     using ContextPreferences::ContextPreferences;
 
     void setPaused(bool paused);
-    void setIgnoredApplications(const QStringList& bundleIdentifiers);
+    void setIgnoredApplications(const QStringList& applicationIds);
     // Entries that name no website are dropped.
     void setIgnoredWebsites(const QStringList& websites);
     QStringList ignoredWebsites() const { return m_websites; }
 
     bool isPaused() const override { return m_paused; }
-    bool isIgnoredApplication(const std::optional<QString>& bundleIdentifier) const override;
+    bool isIgnoredApplication(const std::optional<QString>& applicationId) const override;
     bool isIgnoredWebsite(const std::optional<QString>& text) const override;
 
 private:

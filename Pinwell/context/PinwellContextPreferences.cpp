@@ -20,9 +20,9 @@ bool PinwellContextPreferences::isPaused() const
 }
 
 bool PinwellContextPreferences::isIgnoredApplication(
-    const std::optional<QString>& bundleIdentifier) const
+    const std::optional<QString>& applicationId) const
 {
-    return m_preferences.isIgnoredApplication(bundleIdentifier);
+    return m_preferences.isIgnoredApplication(applicationId);
 }
 
 bool PinwellContextPreferences::isIgnoredWebsite(const std::optional<QString>& text) const

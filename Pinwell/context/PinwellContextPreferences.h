@@ -15,7 +15,7 @@ public:
     explicit PinwellContextPreferences(PinwellPreferences& preferences, QObject* parent = nullptr);
 
     bool isPaused() const override;
-    bool isIgnoredApplication(const std::optional<QString>& bundleIdentifier) const override;
+    bool isIgnoredApplication(const std::optional<QString>& applicationId) const override;
     bool isIgnoredWebsite(const std::optional<QString>& text) const override;
 
 private:

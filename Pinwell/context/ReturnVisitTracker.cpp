@@ -123,7 +123,7 @@ struct ReturnVisitTracker::SeenKeys {
 
     explicit SeenKeys(const ContextObservation& seen)
         : observation(seen),
-          foldedApplication(foldedApplicationIdentifier(seen.context.applicationBundleIdentifier)),
+          foldedApplication(foldedApplicationIdentifier(seen.context.applicationId)),
           supportedBrowser(BrowserPageContext::isSupportedBrowser(foldedApplication)),
           urlBlank(isBlank(seen.context.urlString)), place(seen.context)
     {
@@ -133,20 +133,28 @@ struct ReturnVisitTracker::SeenKeys {
 ReturnVisitTracker::Match ReturnVisitTracker::classifyMatch(const Continuation& cue,
                                                             const ContextObservation& observation)
 {
-    const CueKeys keys{cue.context, cue.wakeScope,
-                       foldedApplicationIdentifier(cue.context.applicationBundleIdentifier),
-                       MatchableCue(cue), 0};
+    const CueKeys keys{foldedApplicationIdentifier(cue.context.applicationId), MatchableCue(cue)};
     return classify(cue, keys, SeenKeys(observation));
 }
 
-const ReturnVisitTracker::CueKeys& ReturnVisitTracker::keysFor(const Continuation& cue)
+const ReturnVisitTracker::CueKeys& ReturnVisitTracker::keysFor(const QList<Continuation>& cues,
+                                                               qsizetype row, bool sameCues)
 {
+    const Continuation& cue = cues.at(row);
     auto found = m_cueKeys.find(cue.id);
-    if (found == m_cueKeys.end() || found->scope != cue.wakeScope || !(found->place == cue.context))
-        found = m_cueKeys.insert(
-            cue.id, CueKeys{cue.context, cue.wakeScope,
-                            foldedApplicationIdentifier(cue.context.applicationBundleIdentifier),
-                            MatchableCue(cue)});
+    const auto unchanged = [&] {
+        if (sameCues)
+            return true;
+        if (found->row >= m_seenCues.size())
+            return false;
+        const Continuation& made = m_seenCues.at(found->row);
+        return made.id == cue.id && made.wakeScope == cue.wakeScope && made.context == cue.context;
+    };
+    if (found == m_cueKeys.end() || !unchanged())
+        found =
+            m_cueKeys.insert(cue.id, CueKeys{foldedApplicationIdentifier(cue.context.applicationId),
+                                             MatchableCue(cue)});
+    found->row = row;
     found->stamp = m_updateStamp;
     return *found;
 }
@@ -213,10 +221,13 @@ ReturnVisitTracker::Update ReturnVisitTracker::update(const ContextObservation& 
     const SeenKeys seen(observation);
     Update result;
     qsizetype visitsOfOpenCues = 0;
-    for (const Continuation& cue : cues) {
+    const bool sameCues =
+        cues.constData() == m_seenCues.constData() && cues.size() == m_seenCues.size();
+    for (qsizetype row = 0; row < cues.size(); ++row) {
+        const Continuation& cue = cues.at(row);
         if (!cue.isPending(now))
             continue;
-        const CueKeys& keys = keysFor(cue);
+        const CueKeys& keys = keysFor(cues, row, sameCues);
         const auto found = m_visits.find(cue.id);
         const bool exists = found != m_visits.end();
         switch (classify(cue, keys, seen)) {
@@ -248,6 +259,7 @@ ReturnVisitTracker::Update ReturnVisitTracker::update(const ContextObservation& 
         }
         }
     }
+    m_seenCues = cues;
     // Cues no longer open (done, set aside, deleted) lose their visits and keys.
     const quint64 stamp = m_updateStamp;
     m_cueKeys.removeIf([stamp](const auto& entry) { return entry.value().stamp != stamp; });
@@ -318,12 +330,10 @@ ReturnVisitTracker::Visit ReturnVisitTracker::applyInPlace(std::optional<Visit> 
     Visit visit = existing.value_or(Visit{});
     std::optional<QString> currentBrowser;
     if (cue.wakeScope == PinWellScope::page || cue.wakeScope == PinWellScope::website)
-        currentBrowser =
-            foldedApplicationIdentifier(observation.context.applicationBundleIdentifier);
+        currentBrowser = foldedApplicationIdentifier(observation.context.applicationId);
 
     if (!visit.residentBrowser && visit.presented && currentBrowser)
-        visit.residentBrowser =
-            foldedApplicationIdentifier(cue.context.applicationBundleIdentifier);
+        visit.residentBrowser = foldedApplicationIdentifier(cue.context.applicationId);
 
     if (visit.phase == Phase::away) {
         visit.phase = visit.hasEntered ? Phase::returned : Phase::entering;

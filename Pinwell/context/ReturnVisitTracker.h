@@ -2,6 +2,7 @@
 
 #include "Pinwell/context/ContextObservation.h"
 #include "Pinwell/model/ContextMatchKeys.h"
+#include "Pinwell/model/Continuation.h"
 
 #include <QDateTime>
 #include <QHash>
@@ -11,8 +12,6 @@
 #include <optional>
 
 namespace pinwell {
-
-struct Continuation;
 
 enum class ReturnVisitPhase { entering, resident, leaving, away, returned };
 
@@ -64,14 +63,14 @@ public:
 private:
     // The fixed forms of a cue's place, made once and kept while its place and scope stay.
     struct CueKeys {
-        PinwellContext place;
-        std::optional<PinWellScope> scope;
         std::optional<QString> foldedApplication;
         MatchableCue matchable;
+        qsizetype row = 0; // where the cue they were made of is in `m_seenCues`
         quint64 stamp = 0; // the last update that saw the cue open
     };
     struct SeenKeys;
-    const CueKeys& keysFor(const Continuation& cue);
+    // The keys of the cue at `row` of `cues`; `sameCues` when `cues` is the very list seen last.
+    const CueKeys& keysFor(const QList<Continuation>& cues, qsizetype row, bool sameCues);
     static Match classify(const Continuation& cue, const CueKeys& keys, const SeenKeys& seen);
 
     bool isLongEnough(const std::optional<QDateTime>& since, const QDateTime& now) const;
@@ -83,6 +82,9 @@ private:
     double m_meaningfulAwayInterval;
     QHash<QUuid, Visit> m_visits;
     QHash<QUuid, CueKeys> m_cueKeys;
+    // The cues of the last update: shared with the caller's list, so the keys can tell whether a
+    // cue's place changed without a copy of every place of their own.
+    QList<Continuation> m_seenCues;
     quint64 m_updateStamp = 0;
 };
 

@@ -5,7 +5,10 @@
 #include "Pinwell/languages/LanguageStore.h"
 #include "Pinwell/languages/LocalizedPhrasing.h"
 #include "Pinwell/model/UnicodeText.h"
-#include "Pinwell/notch-model/NotchViewModel.h"
+#include "Pinwell/notch-model/CueOperations.h"
+#include "Pinwell/notch-model/CueReminders.h"
+#include "Pinwell/notch-model/CueWindowModel.h"
+#include "Pinwell/notch-model/SaveStatus.h"
 #include "Pinwell/ui-kit/HugeiconView.h"
 #include "Pinwell/ui-kit/PinwellButton.h"
 #include "Pinwell/ui-kit/PinwellMenuStyle.h"
@@ -21,7 +24,7 @@
 
 namespace pinwell {
 
-BannerStack::BannerStack(NotchViewModel& model, DashboardRouter& router, LanguageStore& language,
+BannerStack::BannerStack(CueWindowModel model, DashboardRouter& router, LanguageStore& language,
                          QWidget* parent)
     : QWidget(parent), m_model(model), m_router(router), m_language(language),
       m_column(new QVBoxLayout(this)), m_overdue(new QWidget(this)),
@@ -58,12 +61,12 @@ BannerStack::BannerStack(NotchViewModel& model, DashboardRouter& router, Languag
     m_column->addWidget(m_overdue);
 
     connect(m_dismiss, &QAbstractButton::clicked, this,
-            [this] { m_model.reviewCatchUpReminders(); });
+            [this] { m_model.reminders().reviewCatchUpReminders(); });
     for (auto signal :
          {&CueOperations::operationErrorChanged, &CueOperations::continuationsChanged})
         connect(&model.cues(), signal, this, &BannerStack::refresh);
-    for (auto signal : {&NotchViewModel::failedSaveChanged, &NotchViewModel::reminderReportChanged})
-        connect(&model, signal, this, &BannerStack::refresh);
+    connect(&model.saving(), &SaveStatus::failedSaveChanged, this, &BannerStack::refresh);
+    connect(&model.reminders(), &CueReminders::reminderReportChanged, this, &BannerStack::refresh);
     connect(&language, &LanguageStore::selectionChanged, this, [this] {
         m_errorShown.clear(); // built again in the new language
         refresh();
@@ -73,16 +76,16 @@ BannerStack::BannerStack(NotchViewModel& model, DashboardRouter& router, Languag
 
 void BannerStack::dismissError()
 {
-    if (m_model.isSaving())
+    if (m_model.saving().isSaving())
         return;
-    m_model.discardFailedSave();
+    m_model.saving().discardFailedSave();
     m_model.cues().setOperationError(std::nullopt);
 }
 
 void BannerStack::refreshError()
 {
     const std::optional<QString>& error = m_model.cues().operationError();
-    const bool retries = m_model.failedSave().has_value();
+    const bool retries = m_model.saving().failedSave().has_value();
     if (error && m_error && *error == m_errorShown && retries == m_errorRetries)
         return;
     // The banner may be the one whose button is being pressed: it goes once that is over.
@@ -97,7 +100,7 @@ void BannerStack::refreshError()
     std::function<void()> retry;
     if (retries)
         retry = [this] {
-            if (const auto action = m_model.retryFailedSaveAction())
+            if (const auto action = m_model.saving().retryFailedSaveAction())
                 action();
         };
     m_error = new CueOperationErrorView(
@@ -110,7 +113,7 @@ void BannerStack::refreshError()
 void BannerStack::refresh()
 {
     refreshError();
-    const QList<Continuation> overdue = m_model.catchUpReminderCues();
+    const QList<Continuation> overdue = m_model.reminders().catchUpReminderCues();
     m_overdue->setVisible(!overdue.isEmpty());
     if (overdue.isEmpty())
         return;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Pinwell/composer/CueOperationErrorView.h"
+#include "Pinwell/notch-model/CueWindowModel.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -14,7 +15,6 @@ namespace pinwell {
 
 class DashboardRouter;
 class LanguageStore;
-class NotchViewModel;
 class PinwellButton;
 
 // The banners at the bottom of the dashboard: the last operation's error (with Retry and
@@ -23,7 +23,7 @@ class PinwellButton;
 class BannerStack : public QWidget {
     Q_OBJECT
 public:
-    BannerStack(NotchViewModel& model, DashboardRouter& router, LanguageStore& language,
+    BannerStack(CueWindowModel model, DashboardRouter& router, LanguageStore& language,
                 QWidget* parent = nullptr);
     void refresh();
 
@@ -38,7 +38,7 @@ private:
     // happens while a save runs.
     void dismissError();
 
-    NotchViewModel& m_model;
+    CueWindowModel m_model;
     DashboardRouter& m_router;
     LanguageStore& m_language;
     QVBoxLayout* m_column;

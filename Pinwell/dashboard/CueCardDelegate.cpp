@@ -15,7 +15,7 @@
 #include "Pinwell/details/CuePreviewImageLoader.h"
 #include "Pinwell/details/LinkCueText.h"
 #include "Pinwell/languages/LanguageStore.h"
-#include "Pinwell/notch-model/NotchViewModel.h"
+#include "Pinwell/notch-model/LinkPreviews.h"
 #include "Pinwell/storage/PinwellPreferences.h"
 #include "Pinwell/ui-kit/ControlPainting.h"
 #include "Pinwell/ui-kit/PinwellPalette.h"
@@ -171,7 +171,7 @@ bool CueCardDelegate::helpEvent(QHelpEvent* event, QAbstractItemView* view,
         return true;
     }
     const QString label =
-        attachmentSourceLabel(cue, m_context.model.linkPreview(cue), m_context.language);
+        attachmentSourceLabel(cue, m_context.previews.linkPreview(cue), m_context.language);
     if (label.isEmpty())
         QToolTip::hideText();
     else
@@ -232,7 +232,7 @@ void CueCardDelegate::paintTile(QPainter& painter, const QRectF& tile, const Con
     painter.save();
     painter.setClipPath(shape);
     painter.fillPath(shape, PinwellPalette::grey071());
-    const std::optional<LinkPreviewSnapshot> preview = m_context.model.linkPreview(cue);
+    const std::optional<LinkPreviewSnapshot> preview = m_context.previews.linkPreview(cue);
     // Only links and image files have pictures to wait for.
     const bool pictured =
         cue.payload.as<ContinuationPayload::Link>()
@@ -314,8 +314,7 @@ void CueCardDelegate::paintPlaceRow(QPainter& painter, const QRectF& row, const 
                         row.height()),
                  row, rightToLeft);
     if (const std::optional<QString> name = shownApplicationName(cue.context)) {
-        const std::optional<QIcon> icon =
-            m_context.applicationIcon(cue.context.applicationBundleIdentifier);
+        const std::optional<QIcon> icon = m_context.applicationIcon(cue.context.applicationId);
         if (icon)
             painter.drawPixmap(iconRect.toRect(),
                                icon->pixmap(QSize(16, 16), painter.device()->devicePixelRatioF()));
@@ -325,9 +324,9 @@ void CueCardDelegate::paintPlaceRow(QPainter& painter, const QRectF& row, const 
         drawLine(painter, nameRect, *name, PinwellTextStyle::metadata, PinwellPalette::grey600());
         return;
     }
-    if (const std::optional<QString> key = NotchViewModel::placeIconKey(cue)) {
-        const auto data = m_context.model.placeIcons().constFind(*key);
-        if (data != m_context.model.placeIcons().cend())
+    if (const std::optional<QString> key = LinkPreviews::placeIconKey(cue)) {
+        const auto data = m_context.previews.placeIcons().constFind(*key);
+        if (data != m_context.previews.placeIcons().cend())
             drawImageData(painter, iconRect, m_context.siteIcons.image(*data));
         drawLine(painter, nameRect, *key, PinwellTextStyle::metadata, PinwellPalette::grey600());
     }

@@ -4,14 +4,14 @@
 #include "Pinwell/dashboard/DashboardTexts.h"
 #include "Pinwell/details/CueAttachmentSourceBadge.h"
 #include "Pinwell/languages/LanguageStore.h"
-#include "Pinwell/notch-model/NotchViewModel.h"
+#include "Pinwell/notch-model/LinkPreviews.h"
 
 namespace pinwell {
 
-CueListModel::CueListModel(const DashboardCueList& list, const NotchViewModel& model,
+CueListModel::CueListModel(const DashboardCueList& list, const LinkPreviews& previews,
                            const LanguageStore& language, std::function<QDateTime()> now,
                            QObject* parent)
-    : QAbstractListModel(parent), m_list(list), m_model(model), m_language(language),
+    : QAbstractListModel(parent), m_list(list), m_previews(previews), m_language(language),
       m_now(std::move(now))
 {
     const auto reset = [this] {
@@ -19,7 +19,7 @@ CueListModel::CueListModel(const DashboardCueList& list, const NotchViewModel& m
         endResetModel();
     };
     connect(&list, &DashboardCueList::visibleCuesChanged, this, reset);
-    connect(&model, &NotchViewModel::linkPreviewsChanged, this, [this] {
+    connect(&previews, &LinkPreviews::linkPreviewsChanged, this, [this] {
         if (rowCount() > 0)
             emit dataChanged(index(0), index(rowCount() - 1));
     });
@@ -51,7 +51,7 @@ QVariant CueListModel::data(const QModelIndex& index, int role) const
         return {};
     switch (role) {
     case Qt::DisplayRole:
-        return rowTitleText(cue(index.row()), m_model.linkPreview(cue(index.row())), m_language);
+        return rowTitleText(cue(index.row()), m_previews.linkPreview(cue(index.row())), m_language);
     case Qt::AccessibleTextRole:
         return accessibleText(index.row());
     case Qt::AccessibleDescriptionRole:
@@ -73,7 +73,7 @@ QString CueListModel::accessibleHint(int row) const
                                                : QStringLiteral("Opens the full cue in Details"));
     if (m_reading == Reading::row)
         return hint;
-    const QString source = attachmentSourceLabel(shown, m_model.linkPreview(shown), m_language);
+    const QString source = attachmentSourceLabel(shown, m_previews.linkPreview(shown), m_language);
     return source.isEmpty() ? hint : source + QStringLiteral(". ") + hint;
 }
 
@@ -85,7 +85,7 @@ QString CueListModel::accessibleText(int row) const
     const QString kind = m_language.lookup(kindWord(shown.type()));
     const QString status = deletedAt ? m_language.lookup(QStringLiteral("Deleted"))
                                      : m_language.lookup(cueStatusText(shown, now).title);
-    const auto preview = m_model.linkPreview(shown);
+    const auto preview = m_previews.linkPreview(shown);
     const QString separator = QStringLiteral(", ");
     if (m_reading == Reading::card)
         return kind + separator + cardSourceText(shown, preview, m_language) + separator + status;

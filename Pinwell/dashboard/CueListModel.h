@@ -8,7 +8,7 @@ namespace pinwell {
 
 class DashboardCueList;
 class LanguageStore;
-class NotchViewModel;
+class LinkPreviews;
 struct Continuation;
 
 // The shown cues as one list model, read by the grid and by the table. It holds no copy of the
@@ -23,7 +23,7 @@ public:
     // status, date).
     enum class Reading { card, row };
 
-    CueListModel(const DashboardCueList& list, const NotchViewModel& model,
+    CueListModel(const DashboardCueList& list, const LinkPreviews& previews,
                  const LanguageStore& language, std::function<QDateTime()> now,
                  QObject* parent = nullptr);
 
@@ -38,7 +38,7 @@ private:
     QString accessibleHint(int row) const;
 
     const DashboardCueList& m_list;
-    const NotchViewModel& m_model;
+    const LinkPreviews& m_previews;
     const LanguageStore& m_language;
     std::function<QDateTime()> m_now;
     Reading m_reading = Reading::card;

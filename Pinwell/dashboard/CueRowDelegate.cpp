@@ -10,7 +10,7 @@
 #include "Pinwell/details/ReminderDateLabel.h"
 #include "Pinwell/languages/LanguageStore.h"
 #include "Pinwell/languages/LocalizedDates.h"
-#include "Pinwell/notch-model/NotchViewModel.h"
+#include "Pinwell/notch-model/LinkPreviews.h"
 #include "Pinwell/ui-kit/ControlPainting.h"
 #include "Pinwell/ui-kit/PinwellPalette.h"
 #include "Pinwell/ui-kit/PlainToolTip.h"
@@ -146,7 +146,7 @@ void CueRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option
     const bool rtl = option.direction == Qt::RightToLeft;
     const LanguageStore& language = m_context.language;
     const QDateTime now = m_context.now();
-    const std::optional<LinkPreviewSnapshot> preview = m_context.model.linkPreview(cue);
+    const std::optional<LinkPreviewSnapshot> preview = m_context.previews.linkPreview(cue);
     const std::optional<QDateTime> deletedAt = m_context.list.recoveryDeletedAt(cue.id);
     const CueStatus status = cueStatusText(cue, now);
     const std::optional<QDateTime> reminder = reminderOf(cue);
@@ -177,12 +177,11 @@ void CueRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option
                  PinwellPalette::grey600());
     }
     if (!l.compact) {
-        if (const std::optional<QString> key = NotchViewModel::placeIconKey(cue)) {
-            const auto data = m_context.model.placeIcons().constFind(*key);
-            if (data != m_context.model.placeIcons().cend())
+        if (const std::optional<QString> key = LinkPreviews::placeIconKey(cue)) {
+            const auto data = m_context.previews.placeIcons().constFind(*key);
+            if (data != m_context.previews.placeIcons().cend())
                 drawImageData(*painter, l.placeIcon, m_context.siteIcons.image(*data));
-        } else if (const auto icon =
-                       m_context.applicationIcon(cue.context.applicationBundleIdentifier)) {
+        } else if (const auto icon = m_context.applicationIcon(cue.context.applicationId)) {
             painter->drawPixmap(l.placeIcon.toRect(), icon->pixmap(QSize(14, 14)));
         }
         drawLine(*painter, l.place, place, PinwellTextStyle::metadata, PinwellPalette::grey600());

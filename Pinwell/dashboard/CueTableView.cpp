@@ -10,7 +10,7 @@
 #include "Pinwell/dashboard/DashboardTexts.h"
 #include "Pinwell/dashboard/PaintedControlButton.h"
 #include "Pinwell/languages/LanguageStore.h"
-#include "Pinwell/notch-model/NotchViewModel.h"
+#include "Pinwell/notch-model/LinkPreviews.h"
 #include "Pinwell/storage/PinwellPreferences.h"
 #include "Pinwell/ui-kit/ControlPainting.h"
 #include "Pinwell/ui-kit/PinwellPalette.h"
@@ -40,7 +40,6 @@ public:
         m_oldest = oldest;
         update();
     }
-    bool isOldestFirst() const { return m_oldest; }
 
 protected:
     void paintEvent(QPaintEvent*) override
@@ -209,7 +208,7 @@ void CueTableView::placeActionsButton()
     m_actionsButton->setToolTip(plainToolTip(label));
     m_actionsButton->setAccessibleName(
         label + QStringLiteral(": ") +
-        rowTitleText(cue, m_context.model.linkPreview(cue), m_context.language));
+        rowTitleText(cue, m_context.previews.linkPreview(cue), m_context.language));
     placeOverItems(m_actionsButton, *this,
                    CueRowDelegate::actionsButtonRect(visualRect(m_buttonRow),
                                                      layoutDirection() == Qt::RightToLeft)

@@ -14,13 +14,13 @@ class DecodedImages;
 class DashboardRouter;
 class DashboardState;
 class LanguageStore;
-class NotchViewModel;
+class LinkPreviews;
 class PinwellPreferences;
 
 // What the grid's and the table's delegates read while painting: all of it already worked out
 // by the dashboard, so painting one item costs no search or scan.
 struct CueViewContext {
-    const NotchViewModel& model;
+    const LinkPreviews& previews;
     const PinwellPreferences& preferences;
     const DashboardRouter& router;
     const DashboardState& state;

@@ -2,7 +2,7 @@
 
 #include "Pinwell/dashboard/DashboardState.h"
 #include "Pinwell/model/UnicodeText.h"
-#include "Pinwell/notch-model/NotchViewModel.h"
+#include "Pinwell/notch-model/CueOperations.h"
 #include "Pinwell/storage/PinwellPreferences.h"
 #include "Platform/Clock.h"
 
@@ -57,19 +57,18 @@ CueRetrieval withoutQuery(CueRetrieval retrieval)
 
 } // namespace
 
-DashboardCueList::DashboardCueList(const NotchViewModel& model,
-                                   const PinwellPreferences& preferences,
+DashboardCueList::DashboardCueList(const CueOperations& cues, const PinwellPreferences& preferences,
                                    const DashboardState& state, platform::Clock& clock,
                                    std::function<QTimeZone()> timeZone, QObject* parent)
-    : QObject(parent), m_model(model), m_preferences(preferences), m_state(state), m_clock(clock),
+    : QObject(parent), m_cues(cues), m_preferences(preferences), m_state(state), m_clock(clock),
       m_timeZone(std::move(timeZone)), m_deletedIndex(CueSearchIndex::Texts::recentlyDeleted),
       m_snoozeEnd(clock.makeTimer())
 {
     m_snoozeEnd->setSingleShot(true);
     m_snoozeEnd->onTimeout = [this] { snoozeEnded(); };
-    connect(&model.cues(), &CueOperations::continuationsChanged, this,
+    connect(&cues, &CueOperations::continuationsChanged, this,
             &DashboardCueList::savedCuesDidChange);
-    connect(&model.cues(), &CueOperations::recentlyDeletedCuesChanged, this,
+    connect(&cues, &CueOperations::recentlyDeletedCuesChanged, this,
             &DashboardCueList::deletedCuesDidChange);
     connect(&state, &DashboardState::showsRecentlyDeletedChanged, this,
             &DashboardCueList::rebuildSource);
@@ -87,7 +86,7 @@ DashboardCueList::DashboardCueList(const NotchViewModel& model,
         rebuildOrder();
         rebuildVisible();
     });
-    m_savedIndex.update(model.cues().continuations());
+    m_savedIndex.update(cues.continuations());
     deletedCuesDidChange();
     rebuildSource();
     rebuildCounts();
@@ -97,7 +96,7 @@ DashboardCueList::~DashboardCueList() = default;
 
 void DashboardCueList::savedCuesDidChange()
 {
-    m_savedIndex.update(m_model.cues().continuations());
+    m_savedIndex.update(m_cues.continuations());
     if (!m_state.showsRecentlyDeleted())
         rebuildSource();
     rebuildCounts();
@@ -106,7 +105,7 @@ void DashboardCueList::savedCuesDidChange()
 void DashboardCueList::deletedCuesDidChange()
 {
     m_deletedAt.clear();
-    for (const RecentlyDeletedCue& entry : m_model.cues().recentlyDeletedCues())
+    for (const RecentlyDeletedCue& entry : m_cues.recentlyDeletedCues())
         if (!m_deletedAt.contains(entry.cue.id))
             m_deletedAt.insert(entry.cue.id, entry.deletedAt);
     if (m_state.showsRecentlyDeleted())
@@ -118,8 +117,8 @@ void DashboardCueList::rebuildSource()
 {
     if (m_state.showsRecentlyDeleted()) {
         QList<Continuation> cues;
-        cues.reserve(m_model.cues().recentlyDeletedCues().size());
-        for (const RecentlyDeletedCue& entry : m_model.cues().recentlyDeletedCues())
+        cues.reserve(m_cues.recentlyDeletedCues().size());
+        for (const RecentlyDeletedCue& entry : m_cues.recentlyDeletedCues())
             cues.append(entry.cue);
         m_deletedIndex.update(cues);
         m_source = m_deletedIndex.cues();
@@ -234,7 +233,7 @@ void DashboardCueList::rebuildCounts()
     const QDateTime now = m_clock.now();
     const CalendarDay day = dayAround(m_state.reminderFilterNow(), m_timeZone());
     std::optional<QDateTime> nextSnoozeEnd;
-    for (const Continuation& cue : m_model.cues().continuations()) {
+    for (const Continuation& cue : m_cues.continuations()) {
         if (cue.snoozedUntil && *cue.snoozedUntil > now &&
             (!nextSnoozeEnd || *cue.snoozedUntil < *nextSnoozeEnd))
             nextSnoozeEnd = cue.snoozedUntil;
@@ -247,7 +246,7 @@ void DashboardCueList::rebuildCounts()
         counts.dueToday += dueIn(cue, ReminderDateFilter::dueToday, day) ? 1 : 0;
         counts.upcoming += dueIn(cue, ReminderDateFilter::upcoming, day) ? 1 : 0;
     }
-    counts.recentlyDeleted = int(m_model.cues().recentlyDeletedCues().size());
+    counts.recentlyDeleted = int(m_cues.recentlyDeletedCues().size());
     armSnoozeEnd(nextSnoozeEnd);
     if (counts == m_counts)
         return;
@@ -285,8 +284,7 @@ void DashboardCueList::rebuildPlaces()
                 seen.insert(term);
                 options.append(term);
             }
-            const std::optional<QString>& app =
-                index.cues().at(row).context.applicationBundleIdentifier;
+            const std::optional<QString>& app = index.cues().at(row).context.applicationId;
             if (app && !applications.contains(term))
                 applications.insert(term, *app);
         }

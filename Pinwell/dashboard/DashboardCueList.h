@@ -17,7 +17,7 @@
 namespace pinwell {
 
 class DashboardState;
-class NotchViewModel;
+class CueOperations;
 class PinwellPreferences;
 namespace platform {
 class Clock;
@@ -55,7 +55,7 @@ struct SidebarCounts {
 class DashboardCueList : public QObject {
     Q_OBJECT
 public:
-    DashboardCueList(const NotchViewModel& model, const PinwellPreferences& preferences,
+    DashboardCueList(const CueOperations& cues, const PinwellPreferences& preferences,
                      const DashboardState& state, platform::Clock& clock,
                      std::function<QTimeZone()> timeZone, QObject* parent = nullptr);
     ~DashboardCueList() override;
@@ -119,7 +119,7 @@ private:
     void armSnoozeEnd(const std::optional<QDateTime>& nextEnd);
     void snoozeEnded();
 
-    const NotchViewModel& m_model;
+    const CueOperations& m_cues;
     const PinwellPreferences& m_preferences;
     const DashboardState& m_state;
     platform::Clock& m_clock;

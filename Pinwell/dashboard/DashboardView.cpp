@@ -28,7 +28,10 @@
 #include "Pinwell/details/VerifiedFilePreview.h"
 #include "Pinwell/languages/LanguageStore.h"
 #include "Pinwell/model/BrowserPageContext.h"
-#include "Pinwell/notch-model/NotchViewModel.h"
+#include "Pinwell/notch-model/CueOperations.h"
+#include "Pinwell/notch-model/CueWindowModel.h"
+#include "Pinwell/notch-model/LinkPreviews.h"
+#include "Pinwell/notch-model/WindowRequests.h"
 #include "Pinwell/storage/PinwellPreferences.h"
 #include "Pinwell/ui-kit/PinwellNativeTextField.h"
 #include "Platform/Clock.h"
@@ -78,8 +81,9 @@ CueRetrieval emptyRetrieval()
 DashboardView::DashboardView(Services services, QWidget* parent)
     : QWidget(parent), m_services(std::move(services)), m_model(m_services.model),
       m_router(m_services.router), m_language(m_services.language), m_state(m_services.clock.now()),
-      m_list(m_model, m_services.preferences, m_state, m_services.clock, m_services.timeZone),
-      m_context{m_model,
+      m_list(m_model.cues(), m_services.preferences, m_state, m_services.clock,
+             m_services.timeZone),
+      m_context{m_model.previews(),
                 m_services.preferences,
                 m_router,
                 m_state,
@@ -131,7 +135,7 @@ QDateTime DashboardView::now() const
 void DashboardView::build()
 {
     m_cueModel = new CueListModel(
-        m_list, m_model, m_language, [this] { return now(); }, this);
+        m_list, m_model.previews(), m_language, [this] { return now(); }, this);
     auto* root = new QHBoxLayout(this);
     root->setContentsMargins(0, 0, 0, 0);
     root->setSpacing(0);
@@ -162,7 +166,8 @@ void DashboardView::build()
     m_deletionRow = new QWidget(column);
     auto* deletionLayout = new QHBoxLayout(m_deletionRow);
     deletionLayout->setContentsMargins(28, 0, 28, 8);
-    m_deletionBar = new DeletionFeedbackBar(m_model, m_language, m_services.clock, m_deletionRow);
+    m_deletionBar =
+        new DeletionFeedbackBar(m_model.cues(), m_language, m_services.clock, m_deletionRow);
     deletionLayout->addWidget(m_deletionBar);
     columnLayout->addWidget(m_deletionRow);
 
@@ -278,9 +283,8 @@ void DashboardView::wire()
                 qOverload<>(&QWidget::update));
     connect(&m_state, &DashboardState::showsRecentlyDeletedChanged, this, [this] {
         if (m_state.showsRecentlyDeleted()) {
-            NotchViewModel* model = &m_model;
-            model->cues().enqueueMutation(
-                [model] { return model->cues().refreshRecentlyDeleted(); });
+            CueOperations* cues = &m_model.cues();
+            cues->enqueueMutation([cues] { return cues->refreshRecentlyDeleted(); });
         }
         reconcileWithSourceCues();
     });
@@ -342,7 +346,7 @@ void DashboardView::wire()
             m_grid->viewport(), qOverload<>(&QWidget::update));
     connect(&m_services.preferences, &PinwellPreferences::isPausedChanged, this,
             [this] { m_paletteEntriesStale = true; });
-    connect(&m_model, &NotchViewModel::placeIconsChanged, this, [this] {
+    connect(&m_model.previews(), &LinkPreviews::placeIconsChanged, this, [this] {
         m_grid->viewport()->update();
         m_table->viewport()->update();
     });
@@ -567,8 +571,8 @@ void DashboardView::requestCueDeletion(const QUuid& id)
     }
     m_model.cues().setOperationError(std::nullopt);
     m_model.cues().markBusy(id);
-    NotchViewModel* model = &m_model;
-    model->cues().enqueueMutation([model, id] { return model->cues().deleteCue(id); });
+    CueOperations* cues = &m_model.cues();
+    cues->enqueueMutation([cues, id] { return cues->deleteCue(id); });
 }
 
 void DashboardView::restoreDeletedCue(const QUuid& id)
@@ -651,7 +655,7 @@ void DashboardView::presentDetails()
         text->setWordWrap(true);
         text->setMinimumWidth(360);
         if (found != cues.end())
-            text->setText(rowTitleText(*found, m_model.linkPreview(*found), m_language) +
+            text->setText(rowTitleText(*found, m_model.previews().linkPreview(*found), m_language) +
                           QStringLiteral("\n\n") + rowPlaceText(*found, m_language));
         column->addWidget(text);
     }
@@ -665,9 +669,7 @@ void DashboardView::presentDetails()
 
 void DashboardView::openSettings()
 {
-    m_model.dismiss();
-    if (m_model.requestOpenSettings)
-        m_model.requestOpenSettings();
+    m_model.windowRequests().requestOpenSettings();
 }
 
 void DashboardView::togglePalette()
@@ -746,9 +748,7 @@ void DashboardView::performPaletteAction(const PaletteAction& action)
         openSettings();
         break;
     case Kind::shortcuts:
-        m_model.dismiss();
-        if (m_model.requestOpenShortcutSettings)
-            m_model.requestOpenShortcutSettings();
+        m_model.windowRequests().requestOpenShortcutSettings();
         break;
     }
 }
@@ -806,13 +806,15 @@ QHash<QString, QByteArray> DashboardView::websiteFavicons() const
         const auto* link = cue.payload.as<ContinuationPayload::Link>();
         if (!domain || !link)
             continue;
-        const auto preview = m_model.linkPreviews().constFind(cue.id);
-        if (preview == m_model.linkPreviews().cend() || preview->originalURL != link->url ||
+        const auto preview = m_model.previews().linkPreviews().constFind(cue.id);
+        if (preview == m_model.previews().linkPreviews().cend() ||
+            preview->originalURL != link->url ||
             BrowserPageContext::domainOf(preview->originalURL) != domain || !preview->favicon)
             continue;
         favicons.insert(prefix + *domain, *preview->favicon);
     }
-    for (auto it = m_model.placeIcons().cbegin(); it != m_model.placeIcons().cend(); ++it)
+    for (auto it = m_model.previews().placeIcons().cbegin();
+         it != m_model.previews().placeIcons().cend(); ++it)
         if (!favicons.contains(prefix + it.key()))
             favicons.insert(prefix + it.key(), it.value());
     return favicons;
@@ -829,13 +831,13 @@ void DashboardView::showEvent(QShowEvent* event)
     QWidget::showEvent(event);
     refresh();
     if (m_state.showsRecentlyDeleted()) {
-        NotchViewModel* model = &m_model;
-        model->cues().enqueueMutation([model] { return model->cues().refreshRecentlyDeleted(); });
+        CueOperations* cues = &m_model.cues();
+        cues->enqueueMutation([cues] { return cues->refreshRecentlyDeleted(); });
     }
     if (const auto selected = m_router.selectedContinuationID();
         selected && m_list.containsSource(*selected))
         m_state.setInlineDetailsID(selected);
-    m_model.requestPlaceIcons();
+    m_model.previews().requestPlaceIcons();
 }
 
 void DashboardView::resizeEvent(QResizeEvent* event)

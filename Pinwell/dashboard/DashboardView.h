@@ -7,6 +7,7 @@
 #include "Pinwell/dashboard/DashboardCueList.h"
 #include "Pinwell/dashboard/DashboardState.h"
 #include "Pinwell/dashboard/DecodedImages.h"
+#include "Pinwell/notch-model/CueWindowModel.h"
 
 #include <QPointer>
 #include <QTimeZone>
@@ -36,7 +37,6 @@ class GridCuePreview;
 class GridZoomControl;
 class InformationPanel;
 class LanguageStore;
-class NotchViewModel;
 class PaletteLayer;
 class PinwellPreferences;
 class ReminderFilterClock;
@@ -56,7 +56,7 @@ class DashboardView : public QWidget {
     Q_OBJECT
 public:
     struct Services {
-        NotchViewModel& model;
+        CueWindowModel model;
         PinwellPreferences& preferences;
         DashboardRouter& router;
         LanguageStore& language;
@@ -131,7 +131,7 @@ private:
     QDateTime now() const;
 
     Services m_services;
-    NotchViewModel& m_model;
+    CueWindowModel m_model;
     DashboardRouter& m_router;
     LanguageStore& m_language;
     DashboardState m_state;

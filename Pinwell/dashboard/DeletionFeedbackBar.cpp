@@ -2,7 +2,7 @@
 
 #include "Pinwell/dashboard/CuePainting.h"
 #include "Pinwell/languages/LanguageStore.h"
-#include "Pinwell/notch-model/NotchViewModel.h"
+#include "Pinwell/notch-model/CueOperations.h"
 #include "Pinwell/ui-kit/MotionPreference.h"
 #include "Pinwell/ui-kit/PinwellButton.h"
 #include "Pinwell/ui-kit/PinwellPalette.h"
@@ -54,9 +54,9 @@ protected:
     }
 };
 
-DeletionFeedbackBar::DeletionFeedbackBar(NotchViewModel& model, LanguageStore& language,
+DeletionFeedbackBar::DeletionFeedbackBar(CueOperations& cues, LanguageStore& language,
                                          platform::Clock& clock, QWidget* parent)
-    : QWidget(parent), m_model(model), m_language(language), m_clock(clock),
+    : QWidget(parent), m_cues(cues), m_language(language), m_clock(clock),
       m_title(new QLabel(this)), m_summary(new QLabel(this)),
       m_undo(new PinwellButton(QStringLiteral("Undo deletion"), PinwellSecondaryButtonStyle{true},
                                this)),
@@ -76,18 +76,16 @@ DeletionFeedbackBar::DeletionFeedbackBar(NotchViewModel& model, LanguageStore& l
     row->addWidget(m_summary, 1);
     row->addWidget(m_undo);
     row->addWidget(m_dismiss);
-    connect(m_undo, &QAbstractButton::clicked, this, [this] { m_model.cues().undoLastDeletion(); });
-    connect(m_dismiss, &QAbstractButton::clicked, this,
-            [this] { m_model.cues().hideDeletionFeedback(); });
+    connect(m_undo, &QAbstractButton::clicked, this, [this] { m_cues.undoLastDeletion(); });
+    connect(m_dismiss, &QAbstractButton::clicked, this, [this] { m_cues.hideDeletionFeedback(); });
     connect(m_tick, &QTimer::timeout, this, [this] {
         m_dismiss->progress = ringProgress();
         m_dismiss->update();
     });
     connect(qApp, &QApplication::focusChanged, this, &DeletionFeedbackBar::focusDidChange);
-    connect(&model.cues(), &CueOperations::deletionFeedbackCountdownChanged, this,
+    connect(&cues, &CueOperations::deletionFeedbackCountdownChanged, this,
             &DeletionFeedbackBar::refresh);
-    connect(&model.cues(), &CueOperations::busyContinuationIDsChanged, this,
-            &DeletionFeedbackBar::refresh);
+    connect(&cues, &CueOperations::busyContinuationIDsChanged, this, &DeletionFeedbackBar::refresh);
     connect(&language, &LanguageStore::selectionChanged, this, &DeletionFeedbackBar::refresh);
     refresh();
 }
@@ -101,18 +99,18 @@ DeletionFeedbackBar::~DeletionFeedbackBar()
 
 double DeletionFeedbackBar::ringProgress() const
 {
-    return m_model.cues().deletionFeedbackCountdown().progress(systemReducesMotion(),
-                                                               deletionCountdownTime(m_clock));
+    return m_cues.deletionFeedbackCountdown().progress(systemReducesMotion(),
+                                                       deletionCountdownTime(m_clock));
 }
 
 void DeletionFeedbackBar::refresh()
 {
-    const auto& kept = m_model.cues().deletedCueUndo();
+    const auto& kept = m_cues.deletedCueUndo();
     chooseForm();
     m_summary->setText(kept && !m_compact ? kept->cue.payload.summary(m_language) : QString());
     m_summary->setVisible(kept && !m_compact);
-    m_undo->setEnabled(!kept || !m_model.cues().busyContinuationIDs().contains(kept->cue.id));
-    const bool running = m_model.cues().deletionFeedbackCountdown().isRunning();
+    m_undo->setEnabled(!kept || !m_cues.busyContinuationIDs().contains(kept->cue.id));
+    const bool running = m_cues.deletionFeedbackCountdown().isRunning();
     if (running && !m_tick->isActive())
         m_tick->start(systemReducesMotion() ? 1000 : 33);
     if (!running)
@@ -131,7 +129,7 @@ void DeletionFeedbackBar::relabel()
     m_undo->setTitle(QString::fromUtf8(m_compact ? "Undo" : "Undo deletion"));
     m_undo->setAccessibleName(lookup("Undo deletion"));
     m_undo->setToolTip(lookup("Undo deletion when not editing text (Ctrl+Z)"));
-    const bool paused = !m_model.cues().deletionFeedbackCountdown().isRunning();
+    const bool paused = !m_cues.deletionFeedbackCountdown().isRunning();
     m_dismiss->setAccessibleName(lookup("Dismiss deletion message"));
     m_dismiss->setAccessibleDescription(
         lookup(paused ? "Countdown paused" : "Message closes automatically"));
@@ -142,7 +140,7 @@ void DeletionFeedbackBar::relabel()
 int DeletionFeedbackBar::wideWidth() const
 {
     // The title, the cue's whole text, "Undo deletion" and the dismiss button, 10 points apart.
-    const auto& kept = m_model.cues().deletedCueUndo();
+    const auto& kept = m_cues.deletedCueUndo();
     const QFontMetrics metrics(m_summary->font());
     const int summary =
         kept ? metrics.horizontalAdvance(kept->cue.payload.summary(m_language)) + 1 + 10 : 0;
@@ -174,13 +172,13 @@ void DeletionFeedbackBar::resizeEvent(QResizeEvent* event)
 
 void DeletionFeedbackBar::enterEvent(QEnterEvent* event)
 {
-    m_model.cues().setDeletionFeedbackHold(DeletionFeedbackHold::hover, true);
+    m_cues.setDeletionFeedbackHold(DeletionFeedbackHold::hover, true);
     QWidget::enterEvent(event);
 }
 
 void DeletionFeedbackBar::leaveEvent(QEvent* event)
 {
-    m_model.cues().setDeletionFeedbackHold(DeletionFeedbackHold::hover, false);
+    m_cues.setDeletionFeedbackHold(DeletionFeedbackHold::hover, false);
     QWidget::leaveEvent(event);
 }
 
@@ -191,7 +189,7 @@ void DeletionFeedbackBar::focusDidChange()
     if (inside == m_keyboardHold)
         return;
     m_keyboardHold = inside;
-    m_model.cues().setDeletionFeedbackHold(DeletionFeedbackHold::keyboard, inside);
+    m_cues.setDeletionFeedbackHold(DeletionFeedbackHold::keyboard, inside);
 }
 
 void DeletionFeedbackBar::hideEvent(QHideEvent* event)
@@ -202,9 +200,9 @@ void DeletionFeedbackBar::hideEvent(QHideEvent* event)
 
 void DeletionFeedbackBar::releaseHolds()
 {
-    m_model.cues().setDeletionFeedbackHold(DeletionFeedbackHold::hover, false);
-    m_model.cues().setDeletionFeedbackHold(DeletionFeedbackHold::keyboard, false);
-    m_model.cues().setDeletionFeedbackHold(DeletionFeedbackHold::voiceOver, false);
+    m_cues.setDeletionFeedbackHold(DeletionFeedbackHold::hover, false);
+    m_cues.setDeletionFeedbackHold(DeletionFeedbackHold::keyboard, false);
+    m_cues.setDeletionFeedbackHold(DeletionFeedbackHold::voiceOver, false);
     m_keyboardHold = false;
 }
 

@@ -8,7 +8,7 @@ class QTimer;
 namespace pinwell {
 
 class LanguageStore;
-class NotchViewModel;
+class CueOperations;
 class PinwellButton;
 class CountdownRingButton;
 namespace platform {
@@ -22,7 +22,7 @@ class Clock;
 class DeletionFeedbackBar : public QWidget {
     Q_OBJECT
 public:
-    DeletionFeedbackBar(NotchViewModel& model, LanguageStore& language, platform::Clock& clock,
+    DeletionFeedbackBar(CueOperations& cues, LanguageStore& language, platform::Clock& clock,
                         QWidget* parent = nullptr);
     ~DeletionFeedbackBar() override;
 
@@ -46,7 +46,7 @@ private:
     bool chooseForm();
     int wideWidth() const;
 
-    NotchViewModel& m_model;
+    CueOperations& m_cues;
     LanguageStore& m_language;
     platform::Clock& m_clock;
     QLabel* m_title;

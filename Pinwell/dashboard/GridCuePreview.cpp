@@ -5,7 +5,7 @@
 #include "Pinwell/dashboard/DashboardTexts.h"
 #include "Pinwell/dashboard/GridHero.h"
 #include "Pinwell/languages/LanguageStore.h"
-#include "Pinwell/notch-model/NotchViewModel.h"
+#include "Pinwell/notch-model/LinkPreviews.h"
 #include "Pinwell/ui-kit/PinwellPalette.h"
 #include "Pinwell/ui-kit/PinwellTextStyle.h"
 
@@ -50,7 +50,7 @@ void GridCuePreview::showCue(const std::optional<CueInspectorRequest>& request)
                          found->payload.as<ContinuationPayload::Checklist>();
     QWidget* content = textual && m_makeInspector ? m_makeInspector(*request, this) : nullptr;
     m_content = content ? content
-                        : new GridHero(*found, m_context.model.linkPreview(*found),
+                        : new GridHero(*found, m_context.previews.linkPreview(*found),
                                        m_context.language, m_pictures, m_thumbnails, this);
     m_content->show();
     place();

@@ -4,7 +4,7 @@
 #include "Pinwell/dashboard/DashboardCueList.h"
 #include "Pinwell/dashboard/DashboardTexts.h"
 #include "Pinwell/languages/LanguageStore.h"
-#include "Pinwell/notch-model/NotchViewModel.h"
+#include "Pinwell/notch-model/LinkPreviews.h"
 #include "Pinwell/ui-kit/ControlPainting.h"
 #include "Pinwell/ui-kit/PinwellIconButton.h"
 #include "Pinwell/ui-kit/PinwellPalette.h"
@@ -108,7 +108,7 @@ QWidget* InformationPanel::makeSummary(const CueInspectorRequest& request)
                                             request.onClose, body));
     column->addLayout(header);
     column->addWidget(plainLabel(
-        body, rowTitleText(*found, m_context.model.linkPreview(*found), m_context.language),
+        body, rowTitleText(*found, m_context.previews.linkPreview(*found), m_context.language),
         PinwellTextStyle::body, PinwellPalette::grey950(), true));
     column->addWidget(plainLabel(body, rowPlaceText(*found, language), PinwellTextStyle::metadata,
                                  PinwellPalette::grey600(), true));

@@ -15,7 +15,10 @@
 #include "Pinwell/details/VerifiedFilePreview.h"
 #include "Pinwell/integrations/OffThread.h"
 #include "Pinwell/languages/LocalizedPhrasing.h"
-#include "Pinwell/notch-model/NotchViewModel.h"
+#include "Pinwell/notch-model/CueOperations.h"
+#include "Pinwell/notch-model/CueWindowModel.h"
+#include "Pinwell/notch-model/LinkPreviews.h"
+#include "Pinwell/notch-model/SaveStatus.h"
 #include "Pinwell/ui-kit/ContextApplicationIcon.h"
 #include "Pinwell/ui-kit/HugeiconView.h"
 #include "Pinwell/ui-kit/PinwellButton.h"
@@ -83,15 +86,18 @@ ContinuationDetailsView::ContinuationDetailsView(DetailsServices services, const
     QPalette black = palette();
     black.setColor(QPalette::Window, PinwellPalette::black());
     setPalette(black);
-    NotchViewModel& model = m_services.model;
+    CueOperations& cues = m_services.model.cues();
+    LinkPreviews& previews = m_services.model.previews();
+    SaveStatus& saving = m_services.model.saving();
     for (auto signal :
          {&CueOperations::continuationsChanged, &CueOperations::busyContinuationIDsChanged,
           &CueOperations::operationErrorChanged})
-        connect(&model.cues(), signal, this, &ContinuationDetailsView::scheduleRebuild);
-    for (auto signal : {&NotchViewModel::fetchingPreviewIDsChanged,
-                        &NotchViewModel::previewMessagesChanged, &NotchViewModel::failedSaveChanged,
-                        &NotchViewModel::isSavingChanged, &NotchViewModel::linkPreviewsChanged})
-        connect(&model, signal, this, &ContinuationDetailsView::scheduleRebuild);
+        connect(&cues, signal, this, &ContinuationDetailsView::scheduleRebuild);
+    for (auto signal : {&LinkPreviews::fetchingPreviewIDsChanged,
+                        &LinkPreviews::previewMessagesChanged, &LinkPreviews::linkPreviewsChanged})
+        connect(&previews, signal, this, &ContinuationDetailsView::scheduleRebuild);
+    for (auto signal : {&SaveStatus::failedSaveChanged, &SaveStatus::isSavingChanged})
+        connect(&saving, signal, this, &ContinuationDetailsView::scheduleRebuild);
     connect(&m_services.language, &LanguageStore::selectionChanged, this,
             &ContinuationDetailsView::scheduleRebuild);
     connect(&m_copyFeedback, &LinkCopyFeedback::copiedChanged, this,
@@ -130,19 +136,18 @@ void ContinuationDetailsView::hideEvent(QHideEvent* event)
 
 void ContinuationDetailsView::openContent(bool reveal)
 {
-    NotchViewModel& model = m_services.model;
+    CueOperations& cues = m_services.model.cues();
     const QUuid cueID = m_cueID;
-    model.cues().markBusy(cueID);
-    model.cues().setOperationError(std::nullopt);
-    model.cues().enqueueMutation(
-        [&model, cueID, reveal] { return model.cues().openCue(cueID, reveal); });
+    cues.markBusy(cueID);
+    cues.setOperationError(std::nullopt);
+    cues.enqueueMutation([&cues, cueID, reveal] { return cues.openCue(cueID, reveal); });
 }
 
 void ContinuationDetailsView::dismissOperationError()
 {
-    if (m_services.model.isSaving())
+    if (m_services.model.saving().isSaving())
         return;
-    m_services.model.discardFailedSave();
+    m_services.model.saving().discardFailedSave();
     m_services.model.cues().setOperationError(std::nullopt);
 }
 
@@ -219,9 +224,8 @@ QWidget* ContinuationDetailsView::buildHeader(const std::optional<Continuation>&
     } else if (cue) {
         if (const auto name = shownApplicationName(cue->context)) {
             QHBoxLayout* place = hRow(6);
-            place->addWidget(new ContextApplicationIcon(m_services.applicationIcons,
-                                                        cue->context.applicationBundleIdentifier,
-                                                        14, true, true, header));
+            place->addWidget(new ContextApplicationIcon(
+                m_services.applicationIcons, cue->context.applicationId, 14, true, true, header));
             place->addWidget(
                 detailsLabel(*name, PinwellTextStyle::metadata, PinwellPalette::grey600(), header));
             place->addStretch(1);
@@ -254,13 +258,13 @@ QWidget* ContinuationDetailsView::buildRows(const Continuation& cue)
         steps->setItems(checklist->items);
         steps->setEnabled(!isBusy());
         steps->setHint(tr_("Toggles this checklist item"));
-        NotchViewModel& model = m_services.model;
+        CueOperations& cues = m_services.model.cues();
         const QUuid cueID = cue.id;
-        steps->onToggle = [&model, cueID](const QUuid& itemID) {
-            model.cues().toggleChecklistItem(cueID, itemID);
+        steps->onToggle = [&cues, cueID](const QUuid& itemID) {
+            cues.toggleChecklistItem(cueID, itemID);
         };
-        steps->onToggleSkipped = [&model, cueID](const QUuid& itemID) {
-            model.cues().toggleChecklistItemSkipped(cueID, itemID);
+        steps->onToggleSkipped = [&cues, cueID](const QUuid& itemID) {
+            cues.toggleChecklistItemSkipped(cueID, itemID);
         };
         layout->addWidget(steps);
     } else if (cue.payload.as<ContinuationPayload::Link>()) {
@@ -305,7 +309,7 @@ void ContinuationDetailsView::loadLinkImages(const std::optional<LinkPreviewSnap
 QWidget* ContinuationDetailsView::buildLinkContent(const Continuation& cue)
 {
     const QString link = cue.payload.as<ContinuationPayload::Link>()->url;
-    const auto preview = m_services.model.linkPreview(cue);
+    const auto preview = m_services.model.previews().linkPreview(cue);
     loadLinkImages(preview);
     auto* content = new QWidget;
     auto* layout = new QVBoxLayout(content);
@@ -365,9 +369,8 @@ QWidget* ContinuationDetailsView::buildLinkContent(const Continuation& cue)
         auto* app = new QWidget(content);
         QHBoxLayout* appRow = hRow(6);
         app->setLayout(appRow);
-        appRow->addWidget(new ContextApplicationIcon(m_services.applicationIcons,
-                                                     cue.context.applicationBundleIdentifier, 14,
-                                                     true, true, app));
+        appRow->addWidget(new ContextApplicationIcon(
+            m_services.applicationIcons, cue.context.applicationId, 14, true, true, app));
         appRow->addWidget(
             detailsLabel(*name, PinwellTextStyle::body, PinwellPalette::grey880(), app));
         appRow->addStretch(1);
@@ -406,8 +409,8 @@ QWidget* ContinuationDetailsView::buildLinkContent(const Continuation& cue)
     actions->addStretch(1);
     layout->addLayout(actions);
 
-    NotchViewModel& model = m_services.model;
-    if (model.fetchingPreviewIDs().contains(cue.id)) {
+    LinkPreviews& previews = m_services.model.previews();
+    if (previews.fetchingPreviewIDs().contains(cue.id)) {
         QHBoxLayout* fetching = hRow(8);
         fetching->addWidget(busyIndicator(tr_("Getting link preview"), content));
         fetching->addWidget(detailsLabel(tr_("Getting preview…"), PinwellTextStyle::metadata,
@@ -422,15 +425,15 @@ QWidget* ContinuationDetailsView::buildLinkContent(const Continuation& cue)
                               "original link is unchanged."));
         const QUuid cueID = cue.id;
         connect(fetch, &QAbstractButton::clicked, this,
-                [&model, cueID] { model.fetchLinkPreview(cueID); });
+                [&previews, cueID] { previews.fetchLinkPreview(cueID); });
         layout->addWidget(fetch, 0, Qt::AlignLeft);
         layout->addWidget(detailsLabel(tr_("Fetches from the website and public image hosts. No "
                                            "browser cookies or account credentials."),
                                        PinwellTextStyle::metadata, PinwellPalette::grey600(),
                                        content, {.wraps = true}));
     }
-    if (const auto message = model.previewMessages().constFind(cue.id);
-        message != model.previewMessages().constEnd())
+    if (const auto message = previews.previewMessages().constFind(cue.id);
+        message != previews.previewMessages().constEnd())
         layout->addWidget(detailsLabel(tr_(*message), PinwellTextStyle::metadata,
                                        PinwellPalette::grey600(), content, {.wraps = true}));
     return content;
@@ -495,7 +498,7 @@ QWidget* ContinuationDetailsView::buildErrorBanner(const QString& message)
     label->setAccessibleName(
         m_services.language.lookupFilled(QStringLiteral("Error: {0}"), {text}));
     layout->addWidget(label, 1);
-    if (auto retry = m_services.model.retryFailedSaveAction()) {
+    if (auto retry = m_services.model.saving().retryFailedSaveAction()) {
         auto* again =
             new PinwellButton(QStringLiteral("Retry"), PinwellSecondaryButtonStyle{true}, banner);
         connect(again, &QAbstractButton::clicked, this, [retry] { retry(); });

@@ -4,7 +4,8 @@
 #include "Pinwell/details/FitOrStackLayout.h"
 #include "Pinwell/languages/LanguageStore.h"
 #include "Pinwell/languages/LocalizedPhrasing.h"
-#include "Pinwell/notch-model/NotchViewModel.h"
+#include "Pinwell/notch-model/CueOperations.h"
+#include "Pinwell/notch-model/CueWindowModel.h"
 #include "Pinwell/services/ReminderSnoozeOption.h"
 #include "Pinwell/ui-kit/PinwellButton.h"
 #include "Pinwell/ui-kit/PinwellMenuStyle.h"
@@ -39,9 +40,9 @@ QWidget* cueActionBar(const Continuation& cue, const DetailsServices& services,
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(10);
     arrangement->addWidget(buttons);
-    NotchViewModel& model = services.model;
+    CueOperations& cues = services.model.cues();
     const QUuid cueID = cue.id;
-    const bool busy = model.cues().busyContinuationIDs().contains(cueID);
+    const bool busy = cues.busyContinuationIDs().contains(cueID);
     if (cue.completedAt) {
         row->addWidget(detailsLabel(language.lookup("Done"), PinwellTextStyle::metadataMedium,
                                     PinwellPalette::grey600(), bar));
@@ -50,7 +51,7 @@ QWidget* cueActionBar(const Continuation& cue, const DetailsServices& services,
             new PinwellButton(QStringLiteral("Done"), PinwellPrimaryButtonStyle{}, buttons);
         done->setEnabled(!busy);
         QObject::connect(done, &QAbstractButton::clicked, bar,
-                         [&model, cueID] { model.cues().markDone(cueID); });
+                         [&cues, cueID] { cues.markDone(cueID); });
         row->addWidget(done);
     }
     auto* later = new QToolButton(buttons);
@@ -88,15 +89,14 @@ QMenu* doLaterMenu(QWidget* parent, const QUuid& cueID, const DetailsServices& s
 {
     auto* menu = new QMenu(services.language.lookup("Do Later"), parent);
     applyPinwellMenuStyle(menu, services.language);
-    NotchViewModel& model = services.model;
+    CueOperations& cues = services.model.cues();
     platform::Clock& clock = services.clock;
     for (const ReminderSnoozeOption option :
          {ReminderSnoozeOption::tenMinutes, ReminderSnoozeOption::thirtyMinutes,
           ReminderSnoozeOption::oneHour, ReminderSnoozeOption::tomorrowMorning}) {
         QObject::connect(menu->addAction(services.language.lookup(label(option))),
-                         &QAction::triggered, menu, [&model, &clock, cueID, option, timeZone] {
-                             model.cues().setAside(cueID,
-                                                   snoozeDate(option, clock.now(), timeZone));
+                         &QAction::triggered, menu, [&cues, &clock, cueID, option, timeZone] {
+                             cues.setAside(cueID, snoozeDate(option, clock.now(), timeZone));
                          });
     }
     return menu;

@@ -6,7 +6,11 @@
 #include "Pinwell/details/CuePlainText.h"
 #include "Pinwell/details/CuePreviewImageLoader.h"
 #include "Pinwell/integrations/OffThread.h"
-#include "Pinwell/notch-model/NotchViewModel.h"
+#include "Pinwell/notch-model/CueOperations.h"
+#include "Pinwell/notch-model/CueReminders.h"
+#include "Pinwell/notch-model/CueWindowModel.h"
+#include "Pinwell/notch-model/LinkPreviews.h"
+#include "Pinwell/notch-model/WindowRequests.h"
 
 #include <QEvent>
 #include <QKeyEvent>
@@ -35,14 +39,15 @@ CueInspector::CueInspector(DetailsServices services, QWidget* parent)
         scheduleRebuild();
     };
 
-    NotchViewModel& model = m_services.model;
+    CueOperations& cues = m_services.model.cues();
+    LinkPreviews& previews = m_services.model.previews();
+    CueReminders& reminders = m_services.model.reminders();
     for (auto signal :
          {&CueOperations::continuationsChanged, &CueOperations::recentlyDeletedCuesChanged,
           &CueOperations::busyContinuationIDsChanged, &CueOperations::operationErrorChanged})
-        connect(&model.cues(), signal, this, &CueInspector::scheduleRebuild);
-    for (auto signal :
-         {&NotchViewModel::linkPreviewsChanged, &NotchViewModel::reminderReportChanged})
-        connect(&model, signal, this, &CueInspector::scheduleRebuild);
+        connect(&cues, signal, this, &CueInspector::scheduleRebuild);
+    connect(&previews, &LinkPreviews::linkPreviewsChanged, this, &CueInspector::scheduleRebuild);
+    connect(&reminders, &CueReminders::reminderReportChanged, this, &CueInspector::scheduleRebuild);
     connect(&m_services.language, &LanguageStore::selectionChanged, this, [this] {
         setAccessibleName(tr_("Cue inspector"));
         scheduleRebuild();
@@ -244,19 +249,18 @@ void CueInspector::copyWholeCue()
 
 void CueInspector::deleteCueAndClose()
 {
-    NotchViewModel& model = m_services.model;
+    CueOperations& cues = m_services.model.cues();
     const QUuid cueID = m_continuationID;
-    model.cues().setOperationError(std::nullopt);
-    model.cues().markBusy(cueID);
-    model.cues().enqueueMutation([&model, cueID] { return model.cues().deleteCue(cueID); });
+    cues.setOperationError(std::nullopt);
+    cues.markBusy(cueID);
+    cues.enqueueMutation([&cues, cueID] { return cues.deleteCue(cueID); });
     if (onClose)
         onClose();
 }
 
 void CueInspector::useChecklistAgain()
 {
-    if (m_services.model.requestReuseChecklist)
-        m_services.model.requestReuseChecklist(m_continuationID);
+    m_services.model.windowRequests().requestReuseChecklist(m_continuationID);
 }
 
 void CueInspector::copyLink()
@@ -273,12 +277,11 @@ void CueInspector::openCueContent(bool reveal)
             return;
         }
     }
-    NotchViewModel& model = m_services.model;
+    CueOperations& cues = m_services.model.cues();
     const QUuid cueID = m_continuationID;
-    model.cues().markBusy(cueID);
-    model.cues().setOperationError(std::nullopt);
-    model.cues().enqueueMutation(
-        [&model, cueID, reveal] { return model.cues().openCue(cueID, reveal); });
+    cues.markBusy(cueID);
+    cues.setOperationError(std::nullopt);
+    cues.enqueueMutation([&cues, cueID, reveal] { return cues.openCue(cueID, reveal); });
 }
 
 void CueInspector::openAttachment(const QUuid& attachmentID, bool reveal)
@@ -296,12 +299,12 @@ void CueInspector::openAttachment(const QUuid& attachmentID, bool reveal)
         }
         return;
     }
-    NotchViewModel& model = m_services.model;
+    CueOperations& cues = m_services.model.cues();
     const QUuid cueID = m_continuationID;
-    model.cues().markBusy(cueID);
-    model.cues().setOperationError(std::nullopt);
-    model.cues().enqueueMutation([&model, cueID, attachmentID, reveal] {
-        return model.cues().openFileAttachment(cueID, attachmentID, reveal);
+    cues.markBusy(cueID);
+    cues.setOperationError(std::nullopt);
+    cues.enqueueMutation([&cues, cueID, attachmentID, reveal] {
+        return cues.openFileAttachment(cueID, attachmentID, reveal);
     });
 }
 

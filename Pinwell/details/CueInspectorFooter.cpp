@@ -6,7 +6,8 @@
 #include "Pinwell/details/DetailsLabel.h"
 #include "Pinwell/details/FitOrStackLayout.h"
 #include "Pinwell/languages/LocalizedPhrasing.h"
-#include "Pinwell/notch-model/NotchViewModel.h"
+#include "Pinwell/notch-model/CueOperations.h"
+#include "Pinwell/notch-model/CueWindowModel.h"
 #include "Pinwell/services/ReminderSnoozeOption.h"
 #include "Pinwell/ui-kit/PinwellButton.h"
 #include "Pinwell/ui-kit/PinwellPalette.h"
@@ -55,10 +56,10 @@ QWidget* CueInspector::buildFooter(const Continuation& cue)
         auto* reopen = new PinwellButton(QStringLiteral("Mark as waiting"),
                                          PinwellPrimaryButtonStyle{}, footer);
         reopen->setEnabled(!isBusy());
-        NotchViewModel& model = m_services.model;
+        CueOperations& cues = m_services.model.cues();
         const QUuid cueID = cue.id;
         connect(reopen, &QAbstractButton::clicked, this,
-                [&model, cueID] { model.cues().markWaiting(cueID); });
+                [&cues, cueID] { cues.markWaiting(cueID); });
         row->addWidget(reopen);
         row->addStretch(1);
         if (isBusy())

@@ -6,7 +6,9 @@
 #include "Pinwell/details/CueStatusTexts.h"
 #include "Pinwell/details/DetailsLabel.h"
 #include "Pinwell/details/DetailsPage.h"
-#include "Pinwell/notch-model/NotchViewModel.h"
+#include "Pinwell/notch-model/CueOperations.h"
+#include "Pinwell/notch-model/CueWindowModel.h"
+#include "Pinwell/notch-model/LinkPreviews.h"
 #include "Pinwell/ui-kit/ControlPainting.h"
 #include "Pinwell/ui-kit/HugeiconView.h"
 #include "Pinwell/ui-kit/PinwellDivider.h"
@@ -198,7 +200,7 @@ QWidget* CueInspector::buildHeader(const Continuation& cue)
         titles->addWidget(cueStatusLabel(status, m_services.language, header));
     } else {
         const QString summary =
-            cueSummaryLine(cue, m_services.model.linkPreview(cue), m_services.language);
+            cueSummaryLine(cue, m_services.model.previews().linkPreview(cue), m_services.language);
         QLabel* line =
             elidingLabel(summary, PinwellTextStyle::metadata, PinwellPalette::grey600(), header);
         line->setObjectName(QStringLiteral("inspectorSummary"));

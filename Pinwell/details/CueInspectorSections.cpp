@@ -15,7 +15,10 @@
 #include "Pinwell/details/LinkHeroImage.h"
 #include "Pinwell/details/VerifiedFilePreview.h"
 #include "Pinwell/languages/LocalizedPhrasing.h"
-#include "Pinwell/notch-model/NotchViewModel.h"
+#include "Pinwell/notch-model/CueOperations.h"
+#include "Pinwell/notch-model/CueReminders.h"
+#include "Pinwell/notch-model/CueWindowModel.h"
+#include "Pinwell/notch-model/LinkPreviews.h"
 #include "Pinwell/services/CueContentAccessService.h"
 #include "Pinwell/storage/PinwellPreferences.h"
 #include "Pinwell/ui-kit/ContextApplicationIcon.h"
@@ -150,13 +153,13 @@ QWidget* CueInspector::buildChecklistSection(const Continuation& cue)
     steps->setItems(items);
     steps->setEnabled(!m_recoveryMode && !isBusy());
     steps->setHint(m_recoveryMode ? QString() : tr_("Toggles this checklist item"));
-    NotchViewModel& model = m_services.model;
+    CueOperations& cues = m_services.model.cues();
     const QUuid cueID = cue.id;
-    steps->onToggle = [&model, cueID](const QUuid& itemID) {
-        model.cues().toggleChecklistItem(cueID, itemID);
+    steps->onToggle = [&cues, cueID](const QUuid& itemID) {
+        cues.toggleChecklistItem(cueID, itemID);
     };
-    steps->onToggleSkipped = [&model, cueID](const QUuid& itemID) {
-        model.cues().toggleChecklistItemSkipped(cueID, itemID);
+    steps->onToggleSkipped = [&cues, cueID](const QUuid& itemID) {
+        cues.toggleChecklistItemSkipped(cueID, itemID);
     };
     layout->addWidget(steps);
     return section;
@@ -165,7 +168,7 @@ QWidget* CueInspector::buildChecklistSection(const Continuation& cue)
 QWidget* CueInspector::buildLinkCard(const Continuation& cue)
 {
     const QString original = cue.payload.as<ContinuationPayload::Link>()->url;
-    const auto preview = m_services.model.linkPreview(cue);
+    const auto preview = m_services.model.previews().linkPreview(cue);
     const bool busy = m_recoveryAccessPending || isBusy();
     auto* card = new QWidget;
     QVBoxLayout* layout = column(card, 12);
@@ -376,9 +379,8 @@ QWidget* CueInspector::buildDetailsSection(const Continuation& cue)
         auto* app = new QWidget;
         QHBoxLayout* appRow = row(6);
         app->setLayout(appRow);
-        appRow->addWidget(new ContextApplicationIcon(m_services.applicationIcons,
-                                                     cue.context.applicationBundleIdentifier, 14,
-                                                     true, true, app));
+        appRow->addWidget(new ContextApplicationIcon(
+            m_services.applicationIcons, cue.context.applicationId, 14, true, true, app));
         appRow->addWidget(value(*name));
         appRow->addStretch(1);
         addRow(QStringLiteral("Captured from"), {app});
@@ -409,8 +411,8 @@ QWidget* CueInspector::buildDetailsSection(const Continuation& cue)
             lines << value(line);
         addRow(QStringLiteral("Reminder"), lines);
         addRow(QStringLiteral("Time alert"),
-               {value(timeAlertText(cue, m_services.model.reminderReport(),
-                                    m_services.model.preferences().systemNotifications(),
+               {value(timeAlertText(cue, m_services.model.reminders().reminderReport(),
+                                    m_services.model.cues().preferences().systemNotifications(),
                                     m_services.clock.now(), m_services.language))});
     }
     return section;

@@ -1,11 +1,12 @@
 #pragma once
 
+#include "Pinwell/notch-model/CueWindowModel.h"
+
 #include <QTimeZone>
 #include <functional>
 
 namespace pinwell {
 
-class NotchViewModel;
 class LanguageStore;
 class CueFileThumbnailCache;
 class ContextApplicationIconCache;
@@ -21,7 +22,7 @@ class FileBookmarks;
 // What the details views work with. Everything is built where the program starts and outlives
 // the views.
 struct DetailsServices {
-    NotchViewModel& model;
+    CueWindowModel model;
     LanguageStore& language;
     CueFileThumbnailCache& thumbnails;
     ContextApplicationIconCache& applicationIcons;

@@ -97,8 +97,8 @@ QCoro::Task<void> FilePreviewPanelHost::present(ContinuationPayload payload, int
     panel->activateWindow();
     m_presentationStage =
         "acquire-panel-controller; active=" + yesNo(QApplication::activeWindow() != nullptr) +
-        "; key=" + yesNo(window()->isActiveWindow()) + "; main=" + yesNo(window()->isWindow()) +
-        "; responder=" + yesNo(hasFocus());
+        "; window-active=" + yesNo(window()->isActiveWindow()) +
+        "; top-level=" + yesNo(window()->isWindow()) + "; focus=" + yesNo(hasFocus());
     if (!controlsPanel())
         co_return fail(content_access::AccessError::openingFailed);
     panel->reloadData();

@@ -1,7 +1,8 @@
 #include "Pinwell/details/FileReferenceRepairButton.h"
 
 #include "Pinwell/languages/LanguageStore.h"
-#include "Pinwell/notch-model/NotchViewModel.h"
+#include "Pinwell/notch-model/CueOperations.h"
+#include "Pinwell/notch-model/WindowRequests.h"
 #include "Pinwell/services/FileBookmarkService.h"
 #include "Pinwell/services/VerifiedPreviewLease.h"
 
@@ -40,7 +41,7 @@ QString tr_(const QString& english)
 
 } // namespace
 
-FileReferenceRepairButton::FileReferenceRepairButton(NotchViewModel& model,
+FileReferenceRepairButton::FileReferenceRepairButton(CueWindowModel model,
                                                      const platform::FileBookmarks& files,
                                                      const QUuid& cueID,
                                                      const FileAttachment& attachment,
@@ -49,14 +50,14 @@ FileReferenceRepairButton::FileReferenceRepairButton(NotchViewModel& model,
                     parent)
 {
     setEnabled(!model.cues().busyContinuationIDs().contains(cueID));
-    connect(this, &QAbstractButton::clicked, this, [this, &model, &files, cueID, attachment] {
+    connect(this, &QAbstractButton::clicked, this, [this, model, &files, cueID, attachment] {
         (new FileReferenceRepair(model, files, cueID, attachment, window()))->start();
     });
 }
 
-FileReferenceRepair::FileReferenceRepair(NotchViewModel& model,
-                                         const platform::FileBookmarks& files, const QUuid& cueID,
-                                         const FileAttachment& attachment, QWidget* window)
+FileReferenceRepair::FileReferenceRepair(CueWindowModel model, const platform::FileBookmarks& files,
+                                         const QUuid& cueID, const FileAttachment& attachment,
+                                         QWidget* window)
     : QObject(window), m_model(model), m_files(files), m_cueID(cueID), m_attachment(attachment),
       m_window(window)
 {
@@ -65,8 +66,7 @@ FileReferenceRepair::FileReferenceRepair(NotchViewModel& model,
 void FileReferenceRepair::start()
 {
     m_interacting = true;
-    if (m_model.beginReminderInteraction)
-        m_model.beginReminderInteraction();
+    m_model.windowRequests().beginReminderInteraction();
     auto* picker = new ReferencePicker(m_window, tr_("Locate original file…"));
     picker->setAttribute(Qt::WA_DeleteOnClose);
     picker->setOption(QFileDialog::DontUseNativeDialog);
@@ -144,8 +144,8 @@ void FileReferenceRepair::confirmed(const QString& path)
 
 void FileReferenceRepair::finish()
 {
-    if (std::exchange(m_interacting, false) && m_model.endReminderInteraction)
-        m_model.endReminderInteraction();
+    if (std::exchange(m_interacting, false))
+        m_model.windowRequests().endReminderInteraction();
     deleteLater();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Pinwell/model/FileAttachment.h"
+#include "Pinwell/notch-model/CueWindowModel.h"
 #include "Pinwell/ui-kit/PinwellButton.h"
 
 #include <QPointer>
@@ -9,7 +10,6 @@
 
 namespace pinwell {
 
-class NotchViewModel;
 namespace platform {
 class FileBookmarks;
 }
@@ -23,7 +23,7 @@ class FileBookmarks;
 class FileReferenceRepair : public QObject {
     Q_OBJECT
 public:
-    FileReferenceRepair(NotchViewModel& model, const platform::FileBookmarks& files,
+    FileReferenceRepair(CueWindowModel model, const platform::FileBookmarks& files,
                         const QUuid& cueID, const FileAttachment& attachment, QWidget* window);
 
     // Begins the interaction and opens the picker.
@@ -37,7 +37,7 @@ public:
     void finish();
 
 private:
-    NotchViewModel& m_model;
+    CueWindowModel m_model;
     const platform::FileBookmarks& m_files;
     QUuid m_cueID;
     FileAttachment m_attachment;
@@ -49,7 +49,7 @@ private:
 class FileReferenceRepairButton : public PinwellButton {
     Q_OBJECT
 public:
-    FileReferenceRepairButton(NotchViewModel& model, const platform::FileBookmarks& files,
+    FileReferenceRepairButton(CueWindowModel model, const platform::FileBookmarks& files,
                               const QUuid& cueID, const FileAttachment& attachment,
                               QWidget* parent = nullptr);
 };

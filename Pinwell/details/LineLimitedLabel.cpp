@@ -36,17 +36,15 @@ QStringList LineLimitedLabel::limitedLines(const QString& text, const QFont& fon
 {
     if (width <= 0)
         return {text};
-    QStringList lines = wrappedLines(text, font, width);
+    const QStringList lines = wrappedLines(text, font, width);
     if (maxLines <= 0 || lines.size() <= maxLines)
         return lines;
     const QString ellipsis(QChar(0x2026));
     if (mode != Qt::ElideMiddle) {
-        lines = lines.mid(0, maxLines - 1);
-        const QString rest = QStringList(wrappedLines(text, font, width).mid(maxLines - 1))
-                                 .join(QLatin1Char(' '))
-                                 .simplified();
-        lines.append(QFontMetrics(font).elidedText(rest, Qt::ElideRight, width));
-        return lines;
+        QStringList shown = lines.mid(0, maxLines - 1);
+        const QString rest = lines.mid(maxLines - 1).join(QLatin1Char(' ')).simplified();
+        shown.append(QFontMetrics(font).elidedText(rest, Qt::ElideRight, width));
+        return shown;
     }
     // The most characters, half from each end, that still fit the lines with the ellipsis
     // between them.

@@ -99,7 +99,7 @@ CueSnapshot::Place CueSnapshot::Place::build(const Continuation& cue)
 {
     const PinwellContext& context = cue.context;
     Place place;
-    place.bundleId = context.applicationBundleIdentifier;
+    place.applicationId = context.applicationId;
     if (context.fileManagerFolder) {
         place.kind = QStringLiteral("folder");
         place.name = context.fileManagerFolder->displayName;
@@ -180,8 +180,8 @@ void CueSnapshot::write(const QList<Continuation>& cues, const std::optional<QSt
 QJsonObject toJson(const CueSnapshot::Place& place)
 {
     QJsonObject out{{"kind", place.kind}, {"name", place.name}};
-    if (place.bundleId)
-        out.insert("bundleId", *place.bundleId);
+    if (place.applicationId)
+        out.insert("bundleId", *place.applicationId);
     if (place.url)
         out.insert("url", *place.url);
     return out;

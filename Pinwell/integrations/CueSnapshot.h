@@ -19,7 +19,7 @@ struct CueSnapshot {
     struct Place {
         QString kind; // "folder", "document", "page", "website" or "app"
         QString name;
-        std::optional<QString> bundleId;
+        std::optional<QString> applicationId;
         std::optional<QString> url;
 
         static Place build(const Continuation& cue);

@@ -18,7 +18,7 @@ PlaceTrail::PlaceTrail(const QList<TrailEntry>& storedEntries)
 
 void PlaceTrail::record(const std::optional<TrailPlace>& place, const QDateTime& now)
 {
-    if (place && place->bundleId && isUntrackedApplication(*place->bundleId))
+    if (place && place->applicationId && isUntrackedApplication(*place->applicationId))
         return;
     if (place && current && place->key == *current)
         return;
@@ -71,7 +71,7 @@ void PlaceTrail::arrive(const TrailPlace& place, bool isReturn, const QDateTime&
     TrailEntry& entry = it->second;
     entry.name = place.name;
     entry.appName = place.appName;
-    entry.bundleId = place.bundleId;
+    entry.applicationId = place.applicationId;
     entry.url = place.url;
     entry.closed = false;
 }
@@ -110,10 +110,10 @@ void PlaceTrail::markLocked(const QDateTime& now)
     it->second.leftTo.reset();
 }
 
-void PlaceTrail::markClosed(const QString& bundleId)
+void PlaceTrail::markClosed(const QString& applicationId)
 {
     for (auto& [key, entry] : entries)
-        if (entry.bundleId == bundleId)
+        if (entry.applicationId == applicationId)
             entry.closed = true;
 }
 

@@ -39,7 +39,7 @@ struct PlaceTrail {
     void tick(const QDateTime& now, bool locked, double idleSeconds);
     void markLocked(const QDateTime& now);
     // The application with this identifier quit.
-    void markClosed(const QString& bundleId);
+    void markClosed(const QString& applicationId);
     // Drops the entries without activity for more than a day.
     void prune(const QDateTime& now);
     // The left places worth going back to, best first, at most 30, each with its score.

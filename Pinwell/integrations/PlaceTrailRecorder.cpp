@@ -64,8 +64,8 @@ void PlaceTrailRecorder::start(platform::Workspace* workspace)
     if (workspace)
         connect(workspace, &platform::Workspace::applicationTerminated, this,
                 [this](const platform::RunningApplication& application) {
-                    if (application.bundleIdentifier)
-                        applicationDidTerminate(*application.bundleIdentifier);
+                    if (application.applicationId)
+                        applicationDidTerminate(*application.applicationId);
                 });
     m_timer = m_clock.makeTimer();
     m_timer->onTimeout = [this] { tick(); };
@@ -103,9 +103,9 @@ void PlaceTrailRecorder::screenDidUnlock()
     m_locked = false;
 }
 
-void PlaceTrailRecorder::applicationDidTerminate(const QString& bundleIdentifier)
+void PlaceTrailRecorder::applicationDidTerminate(const QString& applicationId)
 {
-    m_trail.markClosed(bundleIdentifier);
+    m_trail.markClosed(applicationId);
 }
 
 void PlaceTrailRecorder::tick()

@@ -58,7 +58,7 @@ public:
 
     void screenDidLock();
     void screenDidUnlock();
-    void applicationDidTerminate(const QString& bundleIdentifier);
+    void applicationDidTerminate(const QString& applicationId);
 
     const PlaceTrail& trail() const { return m_trail; }
     bool isLocked() const { return m_locked; }

@@ -9,7 +9,7 @@ QJsonObject toJson(const TrailEntry& entry, const JsonOptions& options)
     w.put("kind", entry.kind);
     w.put("name", entry.name);
     w.put("appName", entry.appName);
-    w.put("bundleId", entry.bundleId);
+    w.put("bundleId", entry.applicationId);
     w.put("url", entry.url);
     w.put("engaged", entry.engaged);
     w.put("lastActive", entry.lastActive);
@@ -29,7 +29,7 @@ template <> Decoded<TrailEntry> fromJson<TrailEntry>(const QJsonValue& value, co
     r.required("kind", entry.kind);
     r.required("name", entry.name);
     r.optional("appName", entry.appName);
-    r.optional("bundleId", entry.bundleId);
+    r.optional("bundleId", entry.applicationId);
     r.optional("url", entry.url);
     r.required("engaged", entry.engaged);
     r.required("lastActive", entry.lastActive);

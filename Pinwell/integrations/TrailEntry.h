@@ -14,7 +14,7 @@ struct TrailEntry {
     QString kind;
     QString name;
     std::optional<QString> appName;
-    std::optional<QString> bundleId;
+    std::optional<QString> applicationId;
     std::optional<QString> url;
     double engaged = 0; // seconds of active work there
     QDateTime lastActive;

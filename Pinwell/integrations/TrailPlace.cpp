@@ -33,7 +33,7 @@ std::optional<PageAddress> pageAddress(const QString& urlString)
     return PageAddress{rebuilt.isEmpty() ? urlString : rebuilt, *url->host};
 }
 
-TrailPlace kindOf(const PinwellContext& context, const QString& bundleId,
+TrailPlace kindOf(const PinwellContext& context, const QString& applicationId,
                   const std::optional<QString>& appName)
 {
     if (std::optional<FramerProjectContext> project = validFramerProject(context))
@@ -50,8 +50,12 @@ TrailPlace kindOf(const PinwellContext& context, const QString& bundleId,
         std::optional<QString> url;
         if (context.documentPath)
             url = QUrl::fromLocalFile(*context.documentPath).toString(QUrl::FullyEncoded);
-        return {
-            "document:" + bundleId + ":" + identity, "document", document.displayName, {}, {}, url};
+        return {"document:" + applicationId + ":" + identity,
+                "document",
+                document.displayName,
+                {},
+                {},
+                url};
     }
     if (isFileManagerFolder(context)) {
         const FileManagerFolderContext& folder = *context.fileManagerFolder;
@@ -75,7 +79,7 @@ TrailPlace kindOf(const PinwellContext& context, const QString& bundleId,
                     page->address};
         }
     }
-    return {"app:" + bundleId, "app", appName.value_or(bundleId), {}, {}, {}};
+    return {"app:" + applicationId, "app", appName.value_or(applicationId), {}, {}, {}};
 }
 
 } // namespace
@@ -86,19 +90,19 @@ std::optional<TrailPlace> TrailPlace::fromObservation(const ContextObservation& 
         observation.isExcluded || observation.isSelfInteraction)
         return std::nullopt;
     const PinwellContext& context = observation.context;
-    if (!context.applicationBundleIdentifier || context.applicationBundleIdentifier->isEmpty())
+    if (!context.applicationId || context.applicationId->isEmpty())
         return std::nullopt;
-    const QString bundleId = *context.applicationBundleIdentifier;
+    const QString applicationId = *context.applicationId;
     const std::optional<QString> appName = text::trimmedIfPresent(context.applicationName);
-    TrailPlace place = kindOf(context, bundleId, appName);
+    TrailPlace place = kindOf(context, applicationId, appName);
     place.appName = appName;
-    place.bundleId = bundleId;
+    place.applicationId = applicationId;
     return place;
 }
 
 bool TrailPlace::isChat() const
 {
-    if (bundleId && isChatApplication(*bundleId))
+    if (applicationId && isChatApplication(*applicationId))
         return true;
     if (kind != QLatin1String("page") || !url)
         return false;

@@ -14,7 +14,7 @@ struct TrailPlace {
     QString kind; // "project", "document", "folder", "page" or "app"
     QString name;
     std::optional<QString> appName;
-    std::optional<QString> bundleId;
+    std::optional<QString> applicationId;
     std::optional<QString> url;
 
     bool operator==(const TrailPlace&) const = default;

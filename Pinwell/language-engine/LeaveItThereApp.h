@@ -4,10 +4,10 @@
 
 namespace pinwell {
 
-// An application the user could name as a place: its display name and bundle identifier.
+// An application the user could name as a place: its display name and application id.
 struct LeaveItThereApp {
     QString name;
-    QString bundleIdentifier;
+    QString applicationId;
     bool operator==(const LeaveItThereApp&) const = default;
 };
 

@@ -74,17 +74,16 @@ LeaveItThereApplications::unique(const QList<qsizetype>& matches) const
         return std::nullopt;
     QSet<QString> identifiers;
     for (const qsizetype i : matches)
-        identifiers.insert(text::lowercased(m_applications[i].bundleIdentifier));
+        identifiers.insert(text::lowercased(m_applications[i].applicationId));
     if (identifiers.size() != 1)
         return std::nullopt;
     // A place stores the application's own name, whichever of its names the sentence used (its
     // desktop-file id, say): the first name listed for the application is that name.
     const LeaveItThereApp& first = m_applications[matches.first()];
-    const QString identifier = text::lowercased(first.bundleIdentifier);
+    const QString identifier = text::lowercased(first.applicationId);
     for (const LeaveItThereApp& app : m_applications)
-        if (text::lowercased(app.bundleIdentifier) == identifier)
-            return LeaveItThereTarget{
-                LeaveItThereTarget::Application{app.name, app.bundleIdentifier}};
+        if (text::lowercased(app.applicationId) == identifier)
+            return LeaveItThereTarget{LeaveItThereTarget::Application{app.name, app.applicationId}};
     return std::nullopt;
 }
 

@@ -11,17 +11,17 @@ PinwellContext LeaveItThereTarget::context(const QDateTime& createdAt) const
     PinwellContext place;
     place.createdAt = createdAt;
     if (const auto* app = std::get_if<Application>(&value)) {
-        place.applicationBundleIdentifier = app->bundleIdentifier;
+        place.applicationId = app->applicationId;
         place.applicationName = app->name;
     } else if (const auto* site = std::get_if<Website>(&value)) {
         place.windowTitle = site->domain;
         place.urlString = QStringLiteral("https://") + site->domain;
     } else if (const auto* folder = std::get_if<Folder>(&value)) {
-        place.applicationBundleIdentifier = fileManagerApplicationId();
+        place.applicationId = fileManagerApplicationId();
         place.applicationName = QStringLiteral("File Manager");
         place.fileManagerFolder = FileManagerFolderContext::validated(folder->url, folder->name);
     } else if (const auto* file = std::get_if<File>(&value)) {
-        place.applicationBundleIdentifier = file->application.bundleIdentifier;
+        place.applicationId = file->application.applicationId;
         place.applicationName = file->application.name;
         place.documentContext = DocumentContext{file->identity, file->name};
     }

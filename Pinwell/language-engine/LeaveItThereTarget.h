@@ -16,7 +16,7 @@ struct LeaveItThereTarget {
 
     struct Application {
         QString name;
-        QString bundleIdentifier;
+        QString applicationId;
         bool operator==(const Application&) const = default;
     };
     struct Website {

@@ -1,6 +1,9 @@
 #pragma once
 
+#include "Pinwell/languages/LocalizedPhrasing.h"
+
 #include <QString>
+#include <unicode/datefmt.h>
 #include <unicode/locid.h>
 #include <unicode/unistr.h>
 
@@ -20,5 +23,9 @@ inline QString fromIcu(const icu::UnicodeString& text)
 
 // Reads BCP 47 tags ("de-AT", "ar-u-nu-latn") and POSIX names ("de_AT").
 icu::Locale icuLocale(const QString& identifier);
+
+// The formatter styles the program's date and time styles stand for.
+icu::DateFormat::EStyle icuStyle(DateStyle style);
+icu::DateFormat::EStyle icuStyle(TimeStyle style);
 
 } // namespace pinwell

@@ -18,21 +18,6 @@ namespace {
 // complete date without a time); any other form is a skeleton.
 constexpr QChar styleMark(0x01);
 
-icu::DateFormat::EStyle icuDateStyle(int style)
-{
-    constexpr icu::DateFormat::EStyle styles[] = {icu::DateFormat::kNone, icu::DateFormat::kShort,
-                                                  icu::DateFormat::kMedium, icu::DateFormat::kLong,
-                                                  icu::DateFormat::kFull};
-    return styles[std::clamp(style, 0, 4)];
-}
-
-icu::DateFormat::EStyle icuTimeStyle(int style)
-{
-    constexpr icu::DateFormat::EStyle styles[] = {icu::DateFormat::kNone, icu::DateFormat::kShort,
-                                                  icu::DateFormat::kMedium, icu::DateFormat::kFull};
-    return styles[std::clamp(style, 0, 3)];
-}
-
 QString styleForm(DateStyle dateStyle, TimeStyle timeStyle)
 {
     return QString(styleMark) + QString::number(int(dateStyle)) + QString::number(int(timeStyle));
@@ -43,7 +28,8 @@ std::unique_ptr<icu::DateFormat> makeFormat(const QString& form, const QString& 
     const icu::Locale locale = icuLocale(localeIdentifier);
     if (form.startsWith(styleMark) && form.size() == 3)
         return std::unique_ptr<icu::DateFormat>(icu::DateFormat::createDateTimeInstance(
-            icuDateStyle(form[1].digitValue()), icuTimeStyle(form[2].digitValue()), locale));
+            icuStyle(DateStyle(form[1].digitValue())), icuStyle(TimeStyle(form[2].digitValue())),
+            locale));
     UErrorCode status = U_ZERO_ERROR;
     const std::unique_ptr<icu::DateTimePatternGenerator> generator(
         icu::DateTimePatternGenerator::createInstance(locale, status));

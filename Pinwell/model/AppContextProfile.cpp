@@ -27,16 +27,16 @@ bool hasCanonicalPage(const PinwellContext& place)
 
 } // namespace
 
-AppContextProfile AppContextProfile::profile(const std::optional<QString>& bundleIdentifier,
+AppContextProfile AppContextProfile::profile(const std::optional<QString>& applicationId,
                                              bool framerSupported, bool refreshFileManager)
 {
-    if (!bundleIdentifier)
+    if (!applicationId)
         return {Family::nativeDocument, std::nullopt, false};
-    if (BrowserPageContext::isSupportedBrowser(bundleIdentifier))
+    if (BrowserPageContext::isSupportedBrowser(applicationId))
         return {Family::browser, std::nullopt, false};
-    if (*bundleIdentifier == fileManagerApplicationId())
+    if (*applicationId == fileManagerApplicationId())
         return {Family::fileManagerFolder, std::nullopt, refreshFileManager};
-    if (framerSupported && *bundleIdentifier == FramerProjectContext::bundleIdentifier)
+    if (framerSupported && *applicationId == FramerProjectContext::applicationId)
         return {Family::framerProject, AppContextCapability::project, false};
     return {Family::nativeDocument, std::nullopt, false};
 }
@@ -45,8 +45,8 @@ std::pair<Confidence, std::optional<AppContextCapability>>
 detectedCapability(const PinwellContext& place, ContextObservationReliability reliability)
 {
     using Capability = AppContextCapability;
-    if (reliability == ContextObservationReliability::unavailable ||
-        !place.applicationBundleIdentifier || place.applicationBundleIdentifier->isEmpty())
+    if (reliability == ContextObservationReliability::unavailable || !place.applicationId ||
+        place.applicationId->isEmpty())
         return {Confidence::none, std::nullopt};
     if (reliability == ContextObservationReliability::applicationOnly)
         return {Confidence::application, Capability::application};

@@ -23,7 +23,7 @@ struct AppContextProfile {
 
     bool operator==(const AppContextProfile&) const = default;
 
-    static AppContextProfile profile(const std::optional<QString>& bundleIdentifier,
+    static AppContextProfile profile(const std::optional<QString>& applicationId,
                                      bool framerSupported, bool refreshFileManager);
 };
 

@@ -106,11 +106,11 @@ bool BrowserPageContext::operator==(const BrowserPageContext& o) const
            sameText(normalizedURLString, o.normalizedURLString) && sameText(domain, o.domain);
 }
 
-bool BrowserPageContext::isSupportedBrowser(const std::optional<QString>& bundleIdentifier)
+bool BrowserPageContext::isSupportedBrowser(const std::optional<QString>& applicationId)
 {
-    if (!bundleIdentifier)
+    if (!applicationId)
         return false;
-    const QString id = bundleIdentifier->toLower();
+    const QString id = applicationId->toLower();
     for (std::u16string_view entry : supportedBrowsers) {
         const QStringView e(entry.data(), qsizetype(entry.size()));
         if (id == e || (id.startsWith(e) && id.size() > e.size() && id[e.size()] == u'.'))
@@ -160,11 +160,11 @@ std::optional<QString> BrowserPageContext::domainOf(const std::optional<QString>
 
 std::optional<BrowserPageContext> BrowserPageContext::from(const PinwellContext& place)
 {
-    if (!isSupportedBrowser(place.applicationBundleIdentifier))
+    if (!isSupportedBrowser(place.applicationId))
         return std::nullopt;
     BrowserPageContext page;
     page.browserName = place.applicationName.value_or(QStringLiteral("Browser"));
-    page.browserApplicationIdentifier = *place.applicationBundleIdentifier;
+    page.browserApplicationIdentifier = *place.applicationId;
     page.pageTitle = text::trimmedNonEmpty(place.windowTitle);
     page.rawURLString = text::trimmedNonEmpty(place.urlString);
     page.normalizedURLString = normalizeURLString(place.urlString);

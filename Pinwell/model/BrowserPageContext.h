@@ -21,9 +21,9 @@ struct BrowserPageContext {
     // The view of a place in a supported browser; nothing for any other application.
     static std::optional<BrowserPageContext> from(const PinwellContext& place);
 
-    // Whether the bundle identifier, lower-cased, is a supported browser's or begins with one
+    // Whether the application id, lower-cased, is a supported browser's or begins with one
     // followed by "." (for example "com.google.chrome.canary").
-    static bool isSupportedBrowser(const std::optional<QString>& bundleIdentifier);
+    static bool isSupportedBrowser(const std::optional<QString>& applicationId);
 
     // The canonical page address: http or https only, scheme and host lower-cased, one leading
     // "www." and the fragment removed, default ports dropped, one trailing "/" of a longer path

@@ -13,9 +13,9 @@ const QString unavailable = QStringLiteral("unavailable");
 
 QString browserKey(const PinwellContext& place)
 {
-    const QString& source = place.applicationBundleIdentifier ? *place.applicationBundleIdentifier
-                            : place.applicationName           ? *place.applicationName
-                                                              : QStringLiteral("unknown");
+    const QString& source = place.applicationId     ? *place.applicationId
+                            : place.applicationName ? *place.applicationName
+                                                    : QStringLiteral("unknown");
     return QStringLiteral("browser::") + foldedKeyText(source);
 }
 
@@ -31,16 +31,15 @@ QString applicationKey(const PinwellContext& place)
     }
     if (place.documentContext)
         return QStringLiteral("document::") +
-               foldedKeyText(place.applicationBundleIdentifier.value_or(QString())) +
-               QStringLiteral("::") +
+               foldedKeyText(place.applicationId.value_or(QString())) + QStringLiteral("::") +
                DocumentContext::identityKey(place.documentContext->identity).value_or(unavailable);
     if (isFileManagerFolder(place)) {
         std::optional<FileManagerFolderContext> folder = FileManagerFolderContext::validated(
             place.fileManagerFolder->normalizedURL, place.fileManagerFolder->displayName);
         return QStringLiteral("finder-folder::") + (folder ? folder->normalizedURL : unavailable);
     }
-    if (place.applicationBundleIdentifier) {
-        const QString folded = foldedKeyText(*place.applicationBundleIdentifier);
+    if (place.applicationId) {
+        const QString folded = foldedKeyText(*place.applicationId);
         if (!folded.isEmpty())
             return QStringLiteral("application::") + folded;
     }

@@ -110,8 +110,7 @@ ContextMatch ContextMatch::legacyScore(const PinwellContext& cuePlace,
 
 ContextMatch ContextMatch::legacyScore(const ContextMatchKeys& p, const ContextMatchKeys& c)
 {
-    if (!p.bundleIdentifier || !c.bundleIdentifier ||
-        !text::sameText(*p.bundleIdentifier, *c.bundleIdentifier))
+    if (!p.applicationId || !c.applicationId || !text::sameText(*p.applicationId, *c.applicationId))
         return noMatch();
     if (bothDiffer(p.legacyPageKey, c.legacyPageKey))
         return noMatch();
@@ -188,10 +187,9 @@ std::optional<QString> legacyPageKey(const std::optional<QString>& address)
 
 bool isDifferentPlace(const PinwellContext& a, const PinwellContext& b)
 {
-    if (a.applicationBundleIdentifier.has_value() != b.applicationBundleIdentifier.has_value())
+    if (a.applicationId.has_value() != b.applicationId.has_value())
         return true;
-    if (a.applicationBundleIdentifier &&
-        !text::sameText(*a.applicationBundleIdentifier, *b.applicationBundleIdentifier))
+    if (a.applicationId && !text::sameText(*a.applicationId, *b.applicationId))
         return true;
     const std::optional<QString> pageA = legacyPageKey(a.urlString);
     const std::optional<QString> pageB = legacyPageKey(b.urlString);

@@ -20,14 +20,13 @@ std::optional<QString> applicationIdFormOf(const std::optional<QString>& identif
 } // namespace
 
 ContextMatchKeys::ContextMatchKeys(const PinwellContext& place)
-    : applicationIdForm(applicationIdFormOf(place.applicationBundleIdentifier)),
+    : applicationIdForm(applicationIdFormOf(place.applicationId)),
       canonicalURL(BrowserPageContext::normalizeURLString(place.urlString)),
       domain(BrowserPageContext::domainOf(place.urlString)),
       hasFileManagerSelectedItem(place.fileManagerSelectedItem.has_value()),
       hasFramerProject(place.framerProject.has_value()),
       hasDocumentContext(place.documentContext.has_value()),
-      isFileManagerFolder(pinwell::isFileManagerFolder(place)),
-      bundleIdentifier(place.applicationBundleIdentifier),
+      isFileManagerFolder(pinwell::isFileManagerFolder(place)), applicationId(place.applicationId),
       legacyPageKey(pinwell::legacyPageKey(place.urlString)),
       documentPath(text::trimmedNonEmpty(place.documentPath)),
       foldedWindowTitle(pinwell::foldedWindowTitle(place.windowTitle)),

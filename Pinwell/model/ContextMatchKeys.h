@@ -28,7 +28,7 @@ struct ContextMatchKeys {
         fileManagerFolderURL; // of the validated folder of a file manager folder place
 
     // Legacy rules.
-    std::optional<QString> bundleIdentifier; // as stored
+    std::optional<QString> applicationId; // as stored
     std::optional<QString> legacyPageKey;
     std::optional<QString> documentPath; // trimmed; absent when empty
     std::optional<QString> foldedWindowTitle;

@@ -60,7 +60,7 @@ QMap<QString, CueShortcut> CueShortcut::defaultShortcuts()
     for (CueShortcutAction action : allCases<CueShortcutAction>()) {
         const Default& d = table[int(action)];
         shortcuts.insert(rawValue(action),
-                         CueShortcut{d.keyCode, QString::fromUtf16(d.key), command | shift});
+                         CueShortcut{d.keyCode, QString::fromUtf16(d.key), super | shift});
     }
     return shortcuts;
 }
@@ -68,11 +68,11 @@ QMap<QString, CueShortcut> CueShortcut::defaultShortcuts()
 QStringList CueShortcut::modifierNames() const
 {
     QStringList names;
-    if (modifiers & command)
+    if (modifiers & super)
         names.append(QStringLiteral("Super"));
     if (modifiers & control)
         names.append(QStringLiteral("Ctrl"));
-    if (modifiers & option)
+    if (modifiers & alt)
         names.append(QStringLiteral("Alt"));
     if (modifiers & shift)
         names.append(QStringLiteral("Shift"));
@@ -109,9 +109,9 @@ Qt::KeyboardModifiers CueShortcut::qtModifiers() const
         held |= Qt::ShiftModifier;
     if (modifiers & control)
         held |= Qt::ControlModifier;
-    if (modifiers & option)
+    if (modifiers & alt)
         held |= Qt::AltModifier;
-    if (modifiers & command)
+    if (modifiers & super)
         held |= Qt::MetaModifier;
     return held;
 }

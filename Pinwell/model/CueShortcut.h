@@ -26,9 +26,9 @@ template <> struct EnumTexts<CueShortcutAction> {
 struct CueShortcut {
     static constexpr quint64 shift = 0x20000;
     static constexpr quint64 control = 0x40000;
-    static constexpr quint64 option = 0x80000;   // held with Alt
-    static constexpr quint64 command = 0x100000; // held with Super
-    static constexpr quint64 countedModifiers = shift | control | option | command;
+    static constexpr quint64 alt = 0x80000;
+    static constexpr quint64 super = 0x100000;
+    static constexpr quint64 countedModifiers = shift | control | alt | super;
 
     quint32 keyCode = 0;
     QString key;
@@ -36,11 +36,11 @@ struct CueShortcut {
 
     bool operator==(const CueShortcut& other) const;
 
-    // Command-Shift with K, H, F and P, keyed by the action's raw text.
+    // Super+Shift with K, H, F and P, keyed by the action's raw text.
     static QMap<QString, CueShortcut> defaultShortcuts();
 
     // The keys as the desktop names them, modifiers first in the order Super, Ctrl, Alt, Shift,
-    // then the key upper-cased, e.g. "Super+Shift+K" (command is held with Super).
+    // then the key upper-cased, e.g. "Super+Shift+K".
     QString displayString() const;
     // The names of the held modifiers alone, in the same order ("Super", "Shift").
     QStringList modifierNames() const;
@@ -51,7 +51,7 @@ struct CueShortcut {
     // The key the stored code stands for: a letter, a digit or a punctuation key of the main
     // block, F1 to F20 or an arrow; none for any other code.
     std::optional<Qt::Key> qtKey() const;
-    // The counted modifiers: command as Meta (the Super key), control as Ctrl, option as Alt.
+    // The counted modifiers: super as Meta (the Super key), control as Ctrl, alt as Alt.
     Qt::KeyboardModifiers qtModifiers() const;
 };
 

@@ -57,25 +57,24 @@ QString fileManagerApplicationId()
     return QStringLiteral("org.freedesktop.FileManager1");
 }
 
-bool isFileManagerApplication(const std::optional<QString>& bundleIdentifier)
+bool isFileManagerApplication(const std::optional<QString>& applicationId)
 {
-    if (!bundleIdentifier)
+    if (!applicationId)
         return false;
     // Places stored earlier, or by the macOS edition, name its file manager.
-    const QString lowered = bundleIdentifier->toLower();
+    const QString lowered = applicationId->toLower();
     return lowered == u"org.freedesktop.filemanager1" || lowered == u"com.apple.finder";
 }
 
 bool isFileManagerFolder(const PinwellContext& place)
 {
-    return isFileManagerApplication(place.applicationBundleIdentifier) &&
-           place.fileManagerFolder.has_value();
+    return isFileManagerApplication(place.applicationId) && place.fileManagerFolder.has_value();
 }
 
 std::optional<FileManagerSelectedItemContext> validFileManagerSelection(const PinwellContext& place)
 {
     if (place.fileManagerSelectionState != FileManagerSelectionState::single ||
-        !isFileManagerApplication(place.applicationBundleIdentifier) || !place.fileManagerFolder ||
+        !isFileManagerApplication(place.applicationId) || !place.fileManagerFolder ||
         !place.fileManagerSelectedItem)
         return std::nullopt;
     std::optional<FileManagerFolderContext> folder = FileManagerFolderContext::validated(
@@ -92,7 +91,7 @@ std::optional<FileManagerSelectedItemContext> validFileManagerSelection(const Pi
 
 std::optional<QString> fileManagerSelectedItemKey(const PinwellContext& place)
 {
-    if (!isFileManagerApplication(place.applicationBundleIdentifier) || !place.fileManagerFolder)
+    if (!isFileManagerApplication(place.applicationId) || !place.fileManagerFolder)
         return std::nullopt;
     std::optional<FileManagerFolderContext> folder = FileManagerFolderContext::validated(
         place.fileManagerFolder->normalizedURL, place.fileManagerFolder->displayName);

@@ -15,7 +15,7 @@ QString fileManagerApplicationId();
 
 // Whether the application id, lower-cased, is the file manager's; stored places may also name
 // the macOS file manager, "com.apple.finder".
-bool isFileManagerApplication(const std::optional<QString>& bundleIdentifier);
+bool isFileManagerApplication(const std::optional<QString>& applicationId);
 
 // A file manager place that holds a folder (whether or not the folder validates).
 bool isFileManagerFolder(const PinwellContext& place);

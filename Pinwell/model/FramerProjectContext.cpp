@@ -42,7 +42,7 @@ std::optional<QString> projectName(const QString& title)
 
 } // namespace
 
-const QString FramerProjectContext::bundleIdentifier = QStringLiteral("com.framer.electron");
+const QString FramerProjectContext::applicationId = QStringLiteral("com.framer.electron");
 const QString FramerProjectContext::host = QStringLiteral("framer.com");
 
 bool FramerProjectContext::operator==(const FramerProjectContext& other) const
@@ -81,8 +81,7 @@ std::optional<FramerProjectContext> FramerProjectContext::validated(const QStrin
 
 std::optional<FramerProjectContext> validFramerProject(const PinwellContext& place)
 {
-    if (place.applicationBundleIdentifier != FramerProjectContext::bundleIdentifier ||
-        !place.framerProject)
+    if (place.applicationId != FramerProjectContext::applicationId || !place.framerProject)
         return std::nullopt;
     return FramerProjectContext::validated(place.framerProject->normalizedURL,
                                            place.framerProject->displayName);

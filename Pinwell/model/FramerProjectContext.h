@@ -17,8 +17,8 @@ struct FramerProjectContext {
 
     bool operator==(const FramerProjectContext& other) const;
 
-    // The Framer application's bundle identifier, compared exactly.
-    static const QString bundleIdentifier;
+    // The Framer application id, compared exactly.
+    static const QString applicationId;
     // The Framer web application's host.
     static const QString host;
 
@@ -33,7 +33,7 @@ QJsonObject toJson(const FramerProjectContext& project, const JsonOptions& optio
 template <>
 Decoded<FramerProjectContext> fromJson<FramerProjectContext>(const QJsonValue&, const JsonOptions&);
 
-// The place's stored project, validated again; only in the Framer application (bundle identifier
+// The place's stored project, validated again; only in the Framer application (application id
 // compared case-sensitively).
 std::optional<FramerProjectContext> validFramerProject(const PinwellContext& place);
 

@@ -49,7 +49,7 @@ QString plainTitle(const PinwellContext& place)
 bool PinwellContext::operator==(const PinwellContext& o) const
 {
     using text::sameText;
-    return sameText(applicationBundleIdentifier, o.applicationBundleIdentifier) &&
+    return sameText(applicationId, o.applicationId) &&
            sameText(applicationName, o.applicationName) && sameText(windowTitle, o.windowTitle) &&
            sameText(urlString, o.urlString) && sameText(documentPath, o.documentPath) &&
            sameText(displayIdentifier, o.displayIdentifier) && createdAt == o.createdAt &&
@@ -67,7 +67,7 @@ QString PinwellContext::placeTitle() const
         return *title;
     if (std::optional<QString> title = fileManagerFolderTitle(*this))
         return *title;
-    if (isFileManagerApplication(applicationBundleIdentifier))
+    if (isFileManagerApplication(applicationId))
         return titleStart(applicationName, QStringLiteral("File Manager"));
     return plainTitle(*this);
 }
@@ -75,7 +75,7 @@ QString PinwellContext::placeTitle() const
 QJsonObject toJson(const PinwellContext& place, const JsonOptions& options)
 {
     JsonWriter w(options);
-    w.put("applicationBundleIdentifier", place.applicationBundleIdentifier);
+    w.put("applicationBundleIdentifier", place.applicationId);
     w.put("applicationName", place.applicationName);
     w.put("windowTitle", place.windowTitle);
     w.put("urlString", place.urlString);
@@ -96,7 +96,7 @@ Decoded<PinwellContext> fromJson<PinwellContext>(const QJsonValue& v, const Json
 {
     JsonReader r(v, o);
     PinwellContext place;
-    r.optional("applicationBundleIdentifier", place.applicationBundleIdentifier);
+    r.optional("applicationBundleIdentifier", place.applicationId);
     r.optional("applicationName", place.applicationName);
     r.optional("windowTitle", place.windowTitle);
     r.optional("urlString", place.urlString);

@@ -17,7 +17,7 @@ namespace pinwell {
 // file manager folder or selected item, or Framer project. A place with every optional field absent
 // is valid: nothing about it could be read.
 struct PinwellContext {
-    std::optional<QString> applicationBundleIdentifier;
+    std::optional<QString> applicationId;
     std::optional<QString> applicationName;
     std::optional<QString> windowTitle;
     std::optional<QString> urlString;

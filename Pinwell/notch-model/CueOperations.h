@@ -3,7 +3,7 @@
 #include "Pinwell/model/Continuation.h"
 #include "Pinwell/model/DeletionCountdown.h"
 #include "Pinwell/notch-model/DelayedAction.h"
-#include "Pinwell/notch-model/NotchViewModelTypes.h"
+#include "Pinwell/notch-model/NotchModelTypes.h"
 #include "Pinwell/notch-model/TaskChain.h"
 #include "Pinwell/services/CueContentAccessService.h"
 #include "Pinwell/services/PinwellNotificationScheduling.h"

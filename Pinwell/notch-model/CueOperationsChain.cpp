@@ -7,6 +7,7 @@
 #include "Pinwell/notch-model/CueOrders.h"
 
 #include <QPointer>
+#include <QSet>
 
 namespace pinwell {
 
@@ -38,18 +39,27 @@ void CueOperations::unmarkBusy(const QUuid& cueID)
     m_followUps.cueWorkEnded();
 }
 
+namespace {
+
+// Puts `cue` into the newest-first list where a stable sort would put it: after every cue
+// created at the same time or later.
+void insertNewestFirst(QList<Continuation>& cues, const Continuation& cue)
+{
+    const auto at = std::partition_point(cues.begin(), cues.end(), [&cue](const Continuation& c) {
+        return c.createdAt >= cue.createdAt;
+    });
+    cues.insert(at, cue);
+}
+
+} // namespace
+
 void CueOperations::upsertContinuation(const Continuation& cue)
 {
     // Taken over rather than copied: with 10,000 cues a copy of the list costs more than the
     // rest of an update. Nothing reads the list before it is published again below.
     QList<Continuation> cues = std::exchange(m_continuations, {});
     cues.removeIf([&cue](const Continuation& other) { return other.id == cue.id; });
-    // The list is kept newest first, so the cue goes where a stable sort would put it: after
-    // every cue created at the same time or later.
-    const auto at = std::partition_point(cues.begin(), cues.end(), [&cue](const Continuation& c) {
-        return c.createdAt >= cue.createdAt;
-    });
-    cues.insert(at, cue);
+    insertNewestFirst(cues, cue);
     setContinuations(cues);
     m_followUps.cueTimesChanged();
 }
@@ -60,27 +70,29 @@ void CueOperations::upsertContinuations(const QList<Continuation>& changed)
     for (const Continuation& cue : changed)
         byID.insert(cue.id, &cue);
     QList<Continuation> cues = std::exchange(m_continuations, {});
-    QList<Continuation> moved;
+    QSet<QUuid> moved;
     for (Continuation& cue : cues) {
-        const Continuation* replacement = byID.take(cue.id);
+        const Continuation* replacement = byID.value(cue.id);
         if (!replacement)
             continue;
         // A cue whose creation date stays keeps its place in the newest-first order.
-        if (replacement->createdAt == cue.createdAt)
+        if (replacement->createdAt == cue.createdAt) {
             cue = *replacement;
-        else
-            moved.append(*replacement);
+            byID.remove(cue.id);
+        } else {
+            moved.insert(cue.id);
+        }
+    }
+    if (!moved.isEmpty())
+        cues.removeIf([&moved](const Continuation& cue) { return moved.contains(cue.id); });
+    // New and moved cues, each once (the last of a cue given twice), published together.
+    for (const Continuation& cue : changed) {
+        if (byID.value(cue.id) == &cue)
+            insertNewestFirst(cues, cue);
     }
     m_continuations = std::move(cues);
-    for (const Continuation* added : std::as_const(byID))
-        moved.append(*added);
-    if (moved.isEmpty()) {
-        emit continuationsChanged();
-        m_followUps.cueTimesChanged();
-        return;
-    }
-    for (const Continuation& cue : std::as_const(moved))
-        upsertContinuation(cue);
+    emit continuationsChanged();
+    m_followUps.cueTimesChanged();
 }
 
 bool CueOperations::hasPendingContinuations() const

@@ -9,9 +9,14 @@ namespace pinwell::cue_orders {
 
 void sortNewestFirst(QList<Continuation>& cues)
 {
-    std::stable_sort(cues.begin(), cues.end(), [](const Continuation& a, const Continuation& b) {
+    const auto newer = [](const Continuation& a, const Continuation& b) {
         return a.createdAt > b.createdAt;
-    });
+    };
+    // The stored order is already this one, as a rule: then the list, which may be shared,
+    // is left as it is instead of being copied and sorted.
+    if (std::is_sorted(cues.cbegin(), cues.cend(), newer))
+        return;
+    std::stable_sort(cues.begin(), cues.end(), newer);
 }
 
 void sortRecentlyDeleted(QList<RecentlyDeletedCue>& entries)

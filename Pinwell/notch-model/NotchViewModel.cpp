@@ -11,8 +11,7 @@ NotchViewModel::NotchViewModel(Services services, QObject* parent)
     : QObject(parent), m_repository(services.repository), m_preferences(services.preferences),
       m_notificationService(services.notificationService), m_contentAccess(services.contentAccess),
       m_clock(services.clock), m_files(services.files), m_localize(std::move(services.localize)),
-      m_playSound(std::move(services.playSound)), m_previewStore(services.previewStore),
-      m_previewFetcher(std::move(services.previewFetcher)),
+      m_playSound(std::move(services.playSound)),
       m_leaveItThereApps(std::move(services.leaveItThereApps)),
       m_leaveItThereItems(services.leaveItThereItems),
       m_makeFileBookmark(std::move(services.makeFileBookmark)),
@@ -25,13 +24,24 @@ NotchViewModel::NotchViewModel(Services services, QObject* parent)
       m_snoozeWakeTask(m_clock), m_editorFocusTask(m_clock), m_dismissRefreshTask(m_clock),
       m_cues(std::make_unique<CueOperations>(
           CueOperations::Services{m_repository, m_preferences, m_notificationService,
-                                  m_contentAccess, m_clock, m_localize, m_previewStore},
+                                  m_contentAccess, m_clock, m_localize, services.previewStore},
           static_cast<CueFollowUps&>(*this)))
 {
     m_currentContext.createdAt = m_clock.now();
+    m_previews = std::make_unique<LinkPreviews>(
+        LinkPreviews::Services{*m_cues, services.previewStore, std::move(services.previewFetcher)});
+    m_reminders =
+        std::make_unique<CueReminders>(CueReminders::Services{*m_cues, m_notificationService});
+    m_saving = std::make_unique<SaveStatus>(*m_cues, [this] { retryFailedSave(); });
 }
 
 NotchViewModel::~NotchViewModel() = default;
+
+CueWindowModel NotchViewModel::windowModel()
+{
+    return {*m_cues,          *m_previews,     *m_reminders, *m_saving,
+            m_windowRequests, m_browserAccess, *this};
+}
 
 template <typename T>
 bool NotchViewModel::publish(T& field, const T& value, void (NotchViewModel::*signal)())
@@ -66,8 +76,7 @@ ReminderReconciling* NotchViewModel::reconciling() const
 
 AppContextProfile NotchViewModel::captureProfile(const PinwellContext& place) const
 {
-    return AppContextProfile::profile(place.applicationBundleIdentifier,
-                                      m_requireFramerProjectForCapture,
+    return AppContextProfile::profile(place.applicationId, m_requireFramerProjectForCapture,
                                       m_refreshFileManagerSelectionAtCapture);
 }
 
@@ -114,11 +123,6 @@ void NotchViewModel::setShowsFileShelf(bool value)
 void NotchViewModel::setFileShelfViewportHeight(double value)
 {
     publish(m_fileShelfViewportHeight, value, &NotchViewModel::fileShelfViewportHeightChanged);
-}
-
-void NotchViewModel::setBrowserContextAccess(BrowserContextAccessState value)
-{
-    publish(m_browserContextAccess, value, &NotchViewModel::browserContextAccessChanged);
 }
 
 void NotchViewModel::setNoteDraft(const QString& value)
@@ -207,16 +211,6 @@ void NotchViewModel::setDisplayState(NotchDisplayState state)
     publish(m_displayState, state, &NotchViewModel::displayStateChanged);
 }
 
-void NotchViewModel::setIsSaving(bool value)
-{
-    publish(m_isSaving, value, &NotchViewModel::isSavingChanged);
-}
-
-void NotchViewModel::setFailedSave(const std::optional<Continuation>& cue)
-{
-    publish(m_failedSave, cue, &NotchViewModel::failedSaveChanged);
-}
-
 void NotchViewModel::setPresentedCueIDs(const QList<QUuid>& ids)
 {
     publish(m_presentedCueIDs, ids, &NotchViewModel::presentedCueIDsChanged);
@@ -286,34 +280,9 @@ void NotchViewModel::setFileShelfArrivalIDs(const QSet<QUuid>& ids)
     publish(m_fileShelfArrivalIDs, ids, &NotchViewModel::fileShelfArrivalIDsChanged);
 }
 
-void NotchViewModel::setLinkPreviews(const SnapshotMap& previews)
+void NotchViewModel::setTrayCueCount(int count)
 {
-    publish(m_linkPreviews, previews, &NotchViewModel::linkPreviewsChanged);
-}
-
-void NotchViewModel::setFetchingPreviewIDs(const QSet<QUuid>& ids)
-{
-    publish(m_fetchingPreviewIDs, ids, &NotchViewModel::fetchingPreviewIDsChanged);
-}
-
-void NotchViewModel::setPreviewMessages(const PreviewMessageMap& messages)
-{
-    publish(m_previewMessages, messages, &NotchViewModel::previewMessagesChanged);
-}
-
-void NotchViewModel::setPlaceIcons(const PlaceIconMap& icons)
-{
-    publish(m_placeIcons, icons, &NotchViewModel::placeIconsChanged);
-}
-
-void NotchViewModel::setReminderReport(const ReminderReport& report)
-{
-    publish(m_reminderReport, report, &NotchViewModel::reminderReportChanged);
-}
-
-void NotchViewModel::setMenuBarCueCount(int count)
-{
-    publish(m_menuBarCueCount, count, &NotchViewModel::menuBarCueCountChanged);
+    publish(m_trayCueCount, count, &NotchViewModel::trayCueCountChanged);
 }
 
 } // namespace pinwell

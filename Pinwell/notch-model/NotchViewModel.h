@@ -1,10 +1,9 @@
 #pragma once
 
+#include "Pinwell/context/BrowserContextAccess.h"
 #include "Pinwell/context/BrowserContextProvider.h"
 #include "Pinwell/context/ContextObservation.h"
 #include "Pinwell/context/ReturnVisitTracker.h"
-#include "Pinwell/integrations/LinkPreviewService.h"
-#include "Pinwell/integrations/PlaceIconCache.h"
 #include "Pinwell/language-engine/LanguageEngine.h"
 #include "Pinwell/language-engine/LeaveItThereApp.h"
 #include "Pinwell/language-engine/NaturalLanguageReminderResult.h"
@@ -19,9 +18,15 @@
 #include "Pinwell/model/NotchState.h"
 #include "Pinwell/notch-model/CueFollowUps.h"
 #include "Pinwell/notch-model/CueOperations.h"
+#include "Pinwell/notch-model/CueReminders.h"
+#include "Pinwell/notch-model/CueWindowModel.h"
 #include "Pinwell/notch-model/DelayedAction.h"
-#include "Pinwell/notch-model/NotchViewModelTypes.h"
+#include "Pinwell/notch-model/LinkPreviews.h"
+#include "Pinwell/notch-model/NotchModelTypes.h"
+#include "Pinwell/notch-model/PillRequests.h"
+#include "Pinwell/notch-model/SaveStatus.h"
 #include "Pinwell/notch-model/TaskChain.h"
+#include "Pinwell/notch-model/WindowRequests.h"
 #include "Pinwell/services/CueContentAccessService.h"
 #include "Pinwell/services/PinwellNotificationScheduling.h"
 #include "Pinwell/services/ReminderReconciling.h"
@@ -61,7 +66,7 @@ class PinwellPreferences;
 // Messages in `operationError` and `validationMessage` are English; views translate them when
 // they show them, except those built with an error's description or a name, which are stored
 // ready to show.
-class NotchViewModel : public QObject, private CueFollowUps {
+class NotchViewModel : public QObject, private CueFollowUps, private PillRequests {
     Q_OBJECT
 
     // File shelf in the composer.
@@ -77,25 +82,15 @@ class NotchViewModel : public QObject, private CueFollowUps {
     // Notch state.
     Q_PROPERTY(pinwell::NotchState state READ state NOTIFY stateChanged)
     Q_PROPERTY(pinwell::NotchDisplayState displayState READ displayState NOTIFY displayStateChanged)
-    Q_PROPERTY(int menuBarCueCount READ menuBarCueCount NOTIFY menuBarCueCountChanged)
-    // Link previews.
-    Q_PROPERTY(pinwell::SnapshotMap linkPreviews READ linkPreviews NOTIFY linkPreviewsChanged)
-    Q_PROPERTY(
-        QSet<QUuid> fetchingPreviewIDs READ fetchingPreviewIDs NOTIFY fetchingPreviewIDsChanged)
-    Q_PROPERTY(pinwell::PreviewMessageMap previewMessages READ previewMessages NOTIFY
-                   previewMessagesChanged)
+    Q_PROPERTY(int trayCueCount READ trayCueCount NOTIFY trayCueCountChanged)
     // Current place and reminder card.
     Q_PROPERTY(
         pinwell::PinwellContext currentContext READ currentContext NOTIFY currentContextChanged)
     Q_PROPERTY(std::optional<pinwell::Continuation> reminder READ reminder NOTIFY reminderChanged)
     Q_PROPERTY(pinwell::ContextMatch contextMatch READ contextMatch NOTIFY contextMatchChanged)
-    Q_PROPERTY(pinwell::BrowserContextAccessState browserContextAccess READ browserContextAccess
-                   WRITE setBrowserContextAccess NOTIFY browserContextAccessChanged)
     Q_PROPERTY(bool isPeekHovered READ isPeekHovered NOTIFY isPeekHoveredChanged)
-    // Note draft and reminders.
+    // Note draft.
     Q_PROPERTY(QString noteDraft READ noteDraft WRITE setNoteDraft NOTIFY noteDraftChanged)
-    Q_PROPERTY(
-        pinwell::ReminderReport reminderReport READ reminderReport NOTIFY reminderReportChanged)
     // Link draft.
     Q_PROPERTY(QString linkDraft READ linkDraft WRITE setLinkDraft NOTIFY linkDraftChanged)
     Q_PROPERTY(QString linkMessageDraft READ linkMessageDraft WRITE setLinkMessageDraft NOTIFY
@@ -112,9 +107,6 @@ class NotchViewModel : public QObject, private CueFollowUps {
     // Saving and errors.
     Q_PROPERTY(std::optional<QString> validationMessage READ validationMessage WRITE
                    setValidationMessage NOTIFY validationMessageChanged)
-    Q_PROPERTY(bool isSaving READ isSaving NOTIFY isSavingChanged)
-    Q_PROPERTY(
-        std::optional<pinwell::Continuation> failedSave READ failedSave NOTIFY failedSaveChanged)
     Q_PROPERTY(std::optional<pinwell::PinwellContext> captureContext READ captureContext NOTIFY
                    captureContextChanged)
     // File draft.
@@ -133,10 +125,9 @@ class NotchViewModel : public QObject, private CueFollowUps {
                    isResolvingCaptureContextChanged)
     // Woken cues.
     Q_PROPERTY(QList<QUuid> presentedCueIDs READ presentedCueIDs NOTIFY presentedCueIDsChanged)
-    // Leave it there and place icons.
+    // Leave it there.
     Q_PROPERTY(int leaveItThereItemsRevision READ leaveItThereItemsRevision NOTIFY
                    leaveItThereItemsRevisionChanged)
-    Q_PROPERTY(pinwell::PlaceIconMap placeIcons READ placeIcons NOTIFY placeIconsChanged)
     Q_PROPERTY(std::optional<pinwell::LeaveItThereTarget> leaveItThereConfirmation READ
                    leaveItThereConfirmation NOTIFY leaveItThereConfirmationChanged)
 
@@ -200,15 +191,8 @@ public:
     std::function<bool()> requestCaptureHintPeek;
     std::function<void()> requestInteractionFocus;
     std::function<void()> requestTextFocus;
-    std::function<void()> requestFilePicker;
     std::function<void()> beginReminderInteraction;
     std::function<void()> endReminderInteraction;
-    std::function<void()> requestOpenDashboard;
-    std::function<void(QUuid)> requestOpenContinuation;
-    std::function<void()> requestOpenSettings;
-    std::function<void()> requestOpenShortcutSettings;
-    std::function<void()> requestOpenChecklistLibrary;
-    std::function<void(QUuid)> requestReuseChecklist;
     // Reads the front place again for a composer opened at `place`; none when the front
     // application is no longer that place's or nothing can be read.
     std::function<QCoro::Task<std::optional<PinwellContext>>(PinwellContext place)>
@@ -220,12 +204,24 @@ public:
     std::function<QCoro::Task<bool>(PinwellContext)> prefersLinkCapture;
     // Whether websites can be recognised (deep browser context is on).
     std::function<bool()> leaveItThereWebsitesAvailable = [] { return true; };
-    // How place icons are loaded from the network (a URL, a byte cap, whether an image is
-    // expected). Empty: the link-preview service's safe fetch.
-    ResourceLoader placeIconResourceLoader;
+
+    // The windows and the file picker the pill asks for; the app answers them. Until it does,
+    // every request does nothing.
+    void setWindowRequests(WindowRequests* answers) { m_windowRequests.setAnswers(answers); }
+    WindowRequests& windowRequests() const { return m_windowRequests; }
+    // What the dashboard, the inspector and settings work with, without the pill.
+    CueWindowModel windowModel();
 
     // The commands on saved cues, their chain and the lists the windows show.
     CueOperations& cues() const { return *m_cues; }
+    // The link previews and site icons the cards show.
+    LinkPreviews& previews() const { return *m_previews; }
+    // The system notifications of the cues' reminders and the report they give back.
+    CueReminders& reminders() const { return *m_reminders; }
+    // Whether a cue is being written, and the one a failed write keeps for Retry.
+    SaveStatus& saving() const { return *m_saving; }
+    // How much of the page in front can be read; the app keeps it current.
+    BrowserContextAccess& browserAccess() const { return m_browserAccess; }
 
     // ---- Published state. ----
 
@@ -238,20 +234,14 @@ public:
     bool isCaptureHint() const { return m_isCaptureHint; }
     const NotchState& state() const { return m_state; }
     NotchDisplayState displayState() const { return m_displayState; }
-    int menuBarCueCount() const { return m_menuBarCueCount; }
-    const SnapshotMap& linkPreviews() const { return m_linkPreviews; }
-    const QSet<QUuid>& fetchingPreviewIDs() const { return m_fetchingPreviewIDs; }
-    const PreviewMessageMap& previewMessages() const { return m_previewMessages; }
+    int trayCueCount() const { return m_trayCueCount; }
     const PinwellContext& currentContext() const { return m_currentContext; }
     const std::optional<Continuation>& reminder() const { return m_reminder; }
     const ContextMatch& contextMatch() const { return m_contextMatch; }
-    BrowserContextAccessState browserContextAccess() const { return m_browserContextAccess; }
-    void setBrowserContextAccess(BrowserContextAccessState value);
     bool isPeekHovered() const { return m_isPeekHovered; }
     const QString& noteDraft() const { return m_noteDraft; }
     // Runs noteDraftDidChange with the previous text.
     void setNoteDraft(const QString& value);
-    const ReminderReport& reminderReport() const { return m_reminderReport; }
     const QString& linkDraft() const { return m_linkDraft; }
     // Runs linkDraftDidChange with the previous text.
     void setLinkDraft(const QString& value);
@@ -267,8 +257,6 @@ public:
     PinWellScope selectedWakeScope() const { return m_selectedWakeScope; }
     const std::optional<QString>& validationMessage() const { return m_validationMessage; }
     void setValidationMessage(const std::optional<QString>& value);
-    bool isSaving() const { return m_isSaving; }
-    const std::optional<Continuation>& failedSave() const { return m_failedSave; }
     const std::optional<PinwellContext>& captureContext() const { return m_captureContext; }
     const std::optional<QUrl>& fileDraftURL() const { return m_fileDraftURL; }
     const QString& fileMessageDraft() const { return m_fileMessageDraft; }
@@ -281,7 +269,6 @@ public:
     bool isResolvingCaptureContext() const { return m_isResolvingCaptureContext; }
     const QList<QUuid>& presentedCueIDs() const { return m_presentedCueIDs; }
     int leaveItThereItemsRevision() const { return m_leaveItThereItemsRevision; }
-    const PlaceIconMap& placeIcons() const { return m_placeIcons; }
     const std::optional<LeaveItThereTarget>& leaveItThereConfirmation() const
     {
         return m_leaveItThereConfirmation;
@@ -310,10 +297,6 @@ public:
     const std::optional<QByteArray>& droppedFileBookmark() const { return m_droppedFileBookmark; }
     AttachmentType lastComposerType() const { return m_lastComposerType; }
     bool resumedComposerDraft() const { return m_resumedComposerDraft; }
-    // A refresh of the system notifications waits on the mutation chain; callers that must not
-    // pile refreshes up set it when they queue one.
-    bool notificationRefreshQueued() const { return m_notificationRefreshQueued; }
-    void setNotificationRefreshQueued(bool queued) { m_notificationRefreshQueued = queued; }
     const ReturnVisitTracker& returnVisits() const { return m_returnVisits; }
     const std::optional<ContextObservation>& latestObservation() const
     {
@@ -377,32 +360,9 @@ public:
     // Dismisses the notch and asks the coordinator to show the cue.
     void openCueDetails(const QUuid& cueID);
 
-    // ---- Link previews (NotchViewModelLinkPreviews.cpp). ----
-
-    // The stored preview of a link cue, only while it belongs to the cue's link text.
-    std::optional<LinkPreviewSnapshot> linkPreview(const Continuation& cue) const;
-    void fetchLinkPreview(const QUuid& cueID);
-    void cancelLinkPreviewFetches();
-
-    // ---- Place icons (NotchViewModelPlaceIcons.cpp). ----
-
-    // The site-icon key of a cue left at a website without an application; none otherwise.
-    static std::optional<QString> placeIconKey(const Continuation& cue);
-    void requestPlaceIcon(const QString& key);
-    void requestPlaceIcons();
-    void setPlaceIconCache(PlaceIconCaching* cache) { m_placeIconCache = cache; }
-
-    // ---- Snooze wake, reminders and catch-up (NotchViewModelReminders.cpp). ----
+    // ---- Snooze wake (NotchViewModelSnoozeWake.cpp). ----
 
     void scheduleSnoozeWake();
-    // Brings the system notifications in line with the cues and publishes the report.
-    QCoro::Task<void> reconcileReminders() override;
-    // reconcileReminders, then clears notificationRefreshQueued; queued on the chain.
-    QCoro::Task<void> refreshNotifications();
-    // Queues refreshNotifications unless one is queued already.
-    void queueNotificationRefresh();
-    QList<Continuation> catchUpReminderCues() const;
-    void reviewCatchUpReminders();
 
     // ---- Initial load (NotchViewModelLoad.cpp). The first operation of the chain. ----
 
@@ -499,10 +459,6 @@ public:
     void saveComposerPayload(const ContinuationPayload& payload);
     void prepareCueForSave(const ContinuationPayload& payload, PinWellScope scope);
     void retryFailedSave();
-    // None while no failed save waits; the action holds the controller weakly.
-    std::function<void()> retryFailedSaveAction();
-    // The error banners' discard: forgets the failed save when no save runs.
-    void discardFailedSave();
     void showSavedConfirmation(const QString& summary, double seconds);
 
     // ---- Leave it there (NotchViewModelLeaveItThere.cpp). ----
@@ -526,17 +482,12 @@ signals:
     void isCaptureHintChanged();
     void stateChanged();
     void displayStateChanged();
-    void menuBarCueCountChanged();
-    void linkPreviewsChanged();
-    void fetchingPreviewIDsChanged();
-    void previewMessagesChanged();
+    void trayCueCountChanged();
     void currentContextChanged();
     void reminderChanged();
     void contextMatchChanged();
-    void browserContextAccessChanged();
     void isPeekHoveredChanged();
     void noteDraftChanged();
-    void reminderReportChanged();
     void linkDraftChanged();
     void linkMessageDraftChanged();
     void leaveIconChanged();
@@ -544,8 +495,6 @@ signals:
     void checklistDraftsChanged();
     void selectedWakeScopeChanged();
     void validationMessageChanged();
-    void isSavingChanged();
-    void failedSaveChanged();
     void captureContextChanged();
     void fileDraftURLChanged();
     void fileMessageDraftChanged();
@@ -555,7 +504,6 @@ signals:
     void isResolvingCaptureContextChanged();
     void presentedCueIDsChanged();
     void leaveItThereItemsRevisionChanged();
-    void placeIconsChanged();
     void leaveItThereConfirmationChanged();
     // Something without a property of its own changed (a dismissed or newly learnt
     // completion): views that read it ask again.
@@ -568,13 +516,13 @@ private:
         QDateTime since;
     };
     struct StagedLinkCapture {
-        std::optional<QString> bundle;
+        std::optional<QString> applicationId;
         std::optional<QString> url;
         bool selected = false;
         std::optional<LinkAutofillReader> read;
     };
     struct LinkCapturePreference {
-        std::optional<QString> bundle;
+        std::optional<QString> applicationId;
         std::optional<QString> url;
         bool prefers = false;
         bool asking = false;
@@ -592,16 +540,6 @@ private:
         ContinuationPayload payload;
         PinWellScope scope = PinWellScope::application;
     };
-    // One link-preview fetch (see runLinkPreviewFetch).
-    struct PreviewFetch {
-        QUuid cueID;
-        QUuid token;
-        QString linkText;
-        QUrl url;
-        std::shared_ptr<const LinkPreviewFetching> fetcher;
-        LinkPreviewStoring* store = nullptr;
-        LinkPreviewCancellation cancellation;
-    };
 
     // What follows in the pill when the cue operations change the cues.
     void cueWorkEnded() override;
@@ -616,6 +554,12 @@ private:
     void cuesDeleted(const QSet<QUuid>& cueIDs) override;
     void linkPreviewsCleared() override;
     void allCueDataDeleted() override;
+    QCoro::Task<void> reconcileReminders() override;
+
+    // What the settings ask of the pill (NotchViewModelPillRequests.cpp).
+    void previewCaptureHint() override;
+    void languageChanged() override;
+    void learnedPhrasesCleared() override;
 
     // Publishing: a value is assigned and announced only when it differs.
     template <typename T> bool publish(T& field, const T& value, void (NotchViewModel::*signal)());
@@ -628,8 +572,6 @@ private:
     const Continuation* findCue(const QUuid& cueID) const;
     void setState(const NotchState& state);
     void setDisplayState(NotchDisplayState state);
-    void setIsSaving(bool value);
-    void setFailedSave(const std::optional<Continuation>& cue);
     void setPresentedCueIDs(const QList<QUuid>& ids);
     void setReminder(const std::optional<Continuation>& cue);
     void setContextMatch(const ContextMatch& match);
@@ -643,12 +585,7 @@ private:
     void setFileDraftURL(const std::optional<QUrl>& url);
     void setFileDraftAttachments(const QList<FileAttachment>& attachments);
     void setFileShelfArrivalIDs(const QSet<QUuid>& ids);
-    void setLinkPreviews(const SnapshotMap& previews);
-    void setFetchingPreviewIDs(const QSet<QUuid>& ids);
-    void setPreviewMessages(const PreviewMessageMap& messages);
-    void setPlaceIcons(const PlaceIconMap& icons);
-    void setReminderReport(const ReminderReport& report);
-    void setMenuBarCueCount(int count);
+    void setTrayCueCount(int count);
 
     // Context feed.
     QCoro::Task<void> askLinkCapturePreference(PinwellContext place, quint64 generation);
@@ -666,22 +603,6 @@ private:
     // A positive, finite number of seconds.
     static bool isPeekLength(double seconds);
     QString sleepingTitleTemplate(int* count) const;
-
-    // Link previews.
-    QCoro::Task<void> runLinkPreviewFetch(PreviewFetch fetch);
-    QCoro::Task<void> storeLinkPreview(QUuid cueID, QUuid token, QString linkText,
-                                       LinkPreviewStoring* store, LinkPreviewSnapshot snapshot);
-    void finishLinkPreviewFetch(const QUuid& cueID, const QUuid& token);
-    void forgetLinkPreviewState(const QUuid& cueID);
-    void setFetchingPreview(const QUuid& cueID, bool fetching);
-    void setPreviewMessage(const QUuid& cueID, const std::optional<QString>& message);
-
-    // Place icons.
-    QCoro::Task<void> loadPlaceIcon(QString key);
-    void publishPlaceIcon(const QString& key, const QByteArray& data);
-
-    // Reminders.
-    QCoro::Task<void> applyRemindersReviewed(QList<Continuation> cues, QSet<QUuid> ids);
 
     // Composer.
     void requestDeferredTextFocus(AttachmentType type);
@@ -740,8 +661,6 @@ private:
     const platform::FileBookmarks& m_files;
     std::function<QString(const QString&)> m_localize;
     std::function<void(CueSavedSound)> m_playSound;
-    LinkPreviewStoring* m_previewStore;
-    std::shared_ptr<const LinkPreviewFetching> m_previewFetcher;
     std::function<QList<LeaveItThereApp>()> m_leaveItThereApps;
     LeaveItThereItemFinding* m_leaveItThereItems;
     std::function<platform::Result<QByteArray, QString>(const QUrl&)> m_makeFileBookmark;
@@ -774,21 +693,12 @@ private:
     // Notch state and cue lists.
     NotchState m_state{NotchState::Sleeping{false}};
     NotchDisplayState m_displayState = NotchDisplayState::hidden;
-    int m_menuBarCueCount = 0;
-
-    // Link previews.
-    SnapshotMap m_linkPreviews;
-    QSet<QUuid> m_fetchingPreviewIDs;
-    PreviewMessageMap m_previewMessages;
-    QHash<QUuid, LinkPreviewCancellation> m_previewTasks;
-    QHash<QUuid, QUuid> m_previewTokens;
-    TaskChain m_previewChain;
+    int m_trayCueCount = 0;
 
     // Current place and reminder card.
     PinwellContext m_currentContext;
     std::optional<Continuation> m_reminder;
     ContextMatch m_contextMatch;
-    BrowserContextAccessState m_browserContextAccess = BrowserContextAccessState::notBrowser;
     bool m_isPeekHovered = false;
     std::optional<LinkCapturePreference> m_linkCapturePreference;
     quint64 m_linkCapturePreferenceGeneration = 0;
@@ -796,8 +706,6 @@ private:
 
     // Note draft and reminders.
     QString m_noteDraft;
-    ReminderReport m_reminderReport;
-    bool m_notificationRefreshQueued = false;
     std::optional<QDateTime> m_reminderReferenceDate;
     QTimeZone m_reminderReferenceTimeZone;
     std::optional<QDateTime> m_noteReminderDraft;
@@ -828,8 +736,6 @@ private:
 
     // Saving and errors.
     std::optional<QString> m_validationMessage;
-    bool m_isSaving = false;
-    std::optional<Continuation> m_failedSave;
     std::optional<PinwellContext> m_captureContext;
 
     // File draft.
@@ -864,18 +770,20 @@ private:
     std::optional<Continuation> m_savingVisit;
     QList<QUuid> m_presentedCueIDs;
 
-    // Leave it there and place icons.
+    // Leave it there.
     int m_leaveItThereItemsRevision = 0;
     std::optional<QString> m_leaveItThereUnknownDraft;
     std::optional<LeaveItThereTarget> m_leaveItThereDestination;
-    PlaceIconCaching* m_placeIconCache = nullptr;
-    PlaceIconMap m_placeIcons;
-    QSet<QString> m_placeIconRequests;
-    TaskChain m_placeIconChain;
     std::optional<LiveApplications> m_liveLeaveItThereApps;
     std::optional<LeaveItThereTarget> m_leaveItThereConfirmation;
 
-    // Last, so that it goes first: its chain drops the queued work before the rest goes.
+    mutable WindowRequestsRelay m_windowRequests;
+    mutable BrowserContextAccess m_browserAccess;
+
+    // Last, so that they go first: their chains drop the queued work before the rest goes.
+    std::unique_ptr<LinkPreviews> m_previews;
+    std::unique_ptr<CueReminders> m_reminders;
+    std::unique_ptr<SaveStatus> m_saving;
     std::unique_ptr<CueOperations> m_cues;
 };
 

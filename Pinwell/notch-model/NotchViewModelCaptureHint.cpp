@@ -22,7 +22,7 @@ void NotchViewModel::evaluateCaptureHint(const ContextObservation& observation)
     if (m_preferences.captureHintEnabled() && !m_preferences.isPaused() &&
         observation.reliability == ContextObservation::Reliability::reliable &&
         !observation.isExcluded && !observation.isSelfInteraction &&
-        BrowserPageContext::isSupportedBrowser(place.applicationBundleIdentifier))
+        BrowserPageContext::isSupportedBrowser(place.applicationId))
         if (const auto page = BrowserPageContext::from(place))
             address = page->normalizedURLString;
     if (!address) {
@@ -33,8 +33,7 @@ void NotchViewModel::evaluateCaptureHint(const ContextObservation& observation)
         return;
     }
     if (m_captureHintBrowserVisit && m_captureHintBrowserVisit->url == *address &&
-        m_captureHintBrowserVisit->context.applicationBundleIdentifier ==
-            place.applicationBundleIdentifier) {
+        m_captureHintBrowserVisit->context.applicationId == place.applicationId) {
         m_captureHintBrowserVisit->context = place;
         return;
     }
@@ -42,7 +41,7 @@ void NotchViewModel::evaluateCaptureHint(const ContextObservation& observation)
     const std::optional<CaptureHintVisit> left = m_captureHintBrowserVisit;
     m_captureHintBrowserVisit = CaptureHintVisit{place, *address, now()};
     m_captureHintOrigin.reset();
-    if (!left || left->context.applicationBundleIdentifier != place.applicationBundleIdentifier ||
+    if (!left || left->context.applicationId != place.applicationId ||
         observation.applicationDidChange)
         return;
     const qint64 dwell = qint64(rawValue(m_preferences.captureHintDwell())) * 60;
@@ -59,8 +58,8 @@ bool NotchViewModel::showCaptureHint(bool preview)
     if (!preferences.captureHintEnabled() || !preferences.showNotch() ||
         !preferences.contextPeeks() || preferences.isPaused())
         return false;
-    if (m_displayState != NotchDisplayState::hidden || m_isSaving ||
-        !m_cues->busyContinuationIDs().isEmpty() || m_failedSave)
+    if (m_displayState != NotchDisplayState::hidden || m_saving->isSaving() ||
+        !m_cues->busyContinuationIDs().isEmpty() || m_saving->failedSave())
         return false;
     if (!m_noteDraft.isEmpty() || !m_linkDraft.isEmpty() || !m_linkMessageDraft.isEmpty() ||
         composerHasDraft(AttachmentType::checklist) || m_fileDraftURL)

@@ -44,9 +44,9 @@ QCoro::Task<void> NotchViewModel::readCaptureContext(AppContextProfile profile,
         co_return;
     }
 
-    const auto& application = placeAtOpen.applicationBundleIdentifier;
-    if (m_currentContext.applicationBundleIdentifier != application ||
-        (resolved && resolved->applicationBundleIdentifier != application)) {
+    const auto& application = placeAtOpen.applicationId;
+    if (m_currentContext.applicationId != application ||
+        (resolved && resolved->applicationId != application)) {
         m_captureResolutionAborted = true;
         finishCaptureContextResolution(openingID);
         co_return;

@@ -48,7 +48,7 @@ QStringList libraryKey(const Continuation& cue)
         const QString application =
             cue.context.applicationName
                 ? *cue.context.applicationName
-                : cue.context.applicationBundleIdentifier.value_or(QStringLiteral("unknown"));
+                : cue.context.applicationId.value_or(QStringLiteral("unknown"));
         key << QStringLiteral("legacy") << placeKeyComponent(application, cue.context.windowTitle);
     }
     for (const ChecklistItem& item : cue.payload.as<ContinuationPayload::Checklist>()->items)
@@ -86,7 +86,7 @@ std::optional<QString> NotchViewModel::checklistRowText(const QUuid& rowID) cons
 std::optional<QUuid> NotchViewModel::setChecklistRowText(const QString& text, const QUuid& rowID)
 {
     const auto index = checklistRowIndex(rowID);
-    if (m_isSaving || !index || *index >= m_checklistDrafts.size())
+    if (m_saving->isSaving() || !index || *index >= m_checklistDrafts.size())
         return std::nullopt;
     const QStringList parts = splitLines(text);
     QStringList rows = m_checklistDrafts;
@@ -115,7 +115,7 @@ std::optional<QUuid> NotchViewModel::setChecklistRowText(const QString& text, co
 std::optional<QUuid> NotchViewModel::advanceChecklistRow(const QUuid& rowID)
 {
     const auto index = checklistRowIndex(rowID);
-    if (m_isSaving || !index || *index >= m_checklistDrafts.size())
+    if (m_saving->isSaving() || !index || *index >= m_checklistDrafts.size())
         return std::nullopt;
     if (*index + 1 < m_checklistDrafts.size())
         return m_checklistRowIDs.value(*index + 1);
@@ -127,14 +127,14 @@ std::optional<QUuid> NotchViewModel::advanceChecklistRow(const QUuid& rowID)
 
 void NotchViewModel::addChecklistRow()
 {
-    if (m_isSaving)
+    if (m_saving->isSaving())
         return;
     setChecklistDrafts(m_checklistDrafts + QStringList{QString()});
 }
 
 bool NotchViewModel::isDraftEmpty() const
 {
-    if (m_failedSave)
+    if (m_saving->failedSave())
         return false;
     return !composerHasDraft(AttachmentType::note) &&
            !composerHasDraft(AttachmentType::checklist) &&
@@ -226,7 +226,7 @@ PinWellScope NotchViewModel::reusedChecklistScope(const Continuation& cue) const
 bool NotchViewModel::reuseChecklist(const QUuid& cueID)
 {
     const auto* attaching = std::get_if<NotchState::Attaching>(&m_state.value);
-    if (m_isSaving || m_isResolvingCaptureContext || m_captureResolutionAborted ||
+    if (m_saving->isSaving() || m_isResolvingCaptureContext || m_captureResolutionAborted ||
         m_cues->busyContinuationIDs().contains(cueID) || !attaching ||
         attaching->type != AttachmentType::checklist)
         return false;
@@ -251,7 +251,8 @@ bool NotchViewModel::reuseChecklist(const QUuid& cueID)
 
 bool NotchViewModel::openComposerWithChecklist(const QUuid& cueID)
 {
-    if (m_isSaving || m_isResolvingCaptureContext || m_cues->busyContinuationIDs().contains(cueID))
+    if (m_saving->isSaving() || m_isResolvingCaptureContext ||
+        m_cues->busyContinuationIDs().contains(cueID))
         return false;
     const Continuation* found = findCue(cueID);
     if (!found || !found->completedAt || !isChecklistWithSteps(*found))

@@ -81,7 +81,7 @@ void NotchViewModel::offerComposerDraftBack(const SetAsideComposerDraft& draft)
 
 void NotchViewModel::selectComposerType(AttachmentType type)
 {
-    if (m_isSaving)
+    if (m_saving->isSaving())
         return;
     if (type != AttachmentType::file)
         setShowsFileShelf(false);
@@ -147,7 +147,7 @@ void NotchViewModel::requestDeferredTextFocus(AttachmentType type)
 
 bool NotchViewModel::beginEnteringNote()
 {
-    if (m_displayState != NotchDisplayState::expanded || m_isSaving ||
+    if (m_displayState != NotchDisplayState::expanded || m_saving->isSaving() ||
         m_isResolvingCaptureContext || m_captureResolutionAborted || !isComposerState(m_state))
         return false;
     if (requestTextFocus)
@@ -166,7 +166,7 @@ PinwellContext NotchViewModel::captureContextForComposer() const
 
 PinwellContext NotchViewModel::fileDraftContext(const PinwellContext& place) const
 {
-    if (!m_fileDraftWasDropped || !isFileManagerApplication(place.applicationBundleIdentifier) ||
+    if (!m_fileDraftWasDropped || !isFileManagerApplication(place.applicationId) ||
         !place.fileManagerFolder ||
         !FileManagerFolderContext::validated(place.fileManagerFolder->normalizedURL,
                                              place.fileManagerFolder->displayName))
@@ -179,7 +179,7 @@ PinwellContext NotchViewModel::fileDraftContext(const PinwellContext& place) con
 
 void NotchViewModel::selectWakeScope(PinWellScope scope)
 {
-    if (m_isSaving)
+    if (m_saving->isSaving())
         return;
     const auto page = BrowserPageContext::from(captureContextForComposer());
     if (!page)

@@ -73,8 +73,7 @@ void NotchViewModel::registerCuePresent(const QUuid& cueID)
 void NotchViewModel::openCueDetails(const QUuid& cueID)
 {
     dismiss();
-    if (requestOpenContinuation)
-        requestOpenContinuation(cueID);
+    windowRequests().requestOpenContinuation(cueID);
 }
 
 void NotchViewModel::cueWorkEnded()
@@ -116,33 +115,27 @@ void NotchViewModel::pendingCuesChanged()
 
 std::optional<LinkPreviewSnapshot> NotchViewModel::linkPreviewOf(const QUuid& cueID) const
 {
-    const auto found = m_linkPreviews.constFind(cueID);
-    if (found == m_linkPreviews.constEnd())
-        return std::nullopt;
-    return *found;
+    return m_previews->keptPreview(cueID);
 }
 
 void NotchViewModel::linkPreviewRestored(const QUuid& cueID, const LinkPreviewSnapshot& preview)
 {
-    SnapshotMap previews = m_linkPreviews;
-    previews.insert(cueID, preview);
-    setLinkPreviews(previews);
+    m_previews->restorePreview(cueID, preview);
 }
 
 void NotchViewModel::cuesDeleted(const QSet<QUuid>& cueIDs)
 {
-    SnapshotMap previews = m_linkPreviews;
-    for (const QUuid& id : cueIDs) {
-        forgetLinkPreviewState(id);
-        previews.remove(id);
-    }
-    setLinkPreviews(previews);
+    m_previews->forgetCues(cueIDs);
+}
+
+QCoro::Task<void> NotchViewModel::reconcileReminders()
+{
+    return m_reminders->reconcileReminders();
 }
 
 void NotchViewModel::linkPreviewsCleared()
 {
-    cancelLinkPreviewFetches();
-    setLinkPreviews({});
+    m_previews->clearPreviews();
 }
 
 void NotchViewModel::allCueDataDeleted()
@@ -155,7 +148,7 @@ void NotchViewModel::allCueDataDeleted()
     setContextMatch(ContextMatch::noMatch());
     // What else the program kept about past cues goes too: a failed save that Retry would write
     // again, the phrases learnt from saved notes and the reminders that already peeked.
-    setFailedSave(std::nullopt);
+    m_saving->setFailedSave(std::nullopt);
     m_preferences.setLocalCompletionHistory(std::nullopt);
     m_timedPeekKeys.clear();
     dismiss();

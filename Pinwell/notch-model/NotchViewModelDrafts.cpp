@@ -109,7 +109,7 @@ void NotchViewModel::saveChecklistDraft()
 
 bool NotchViewModel::attachShelfItems(const QList<FileAttachment>& items)
 {
-    if (m_isSaving || m_fileDraftURL || !m_fileMessageDraft.isEmpty())
+    if (m_saving->isSaving() || m_fileDraftURL || !m_fileMessageDraft.isEmpty())
         return false;
     // Each item is proved to be the file it was when it was shelved; the leases hold access
     // until the files are attached.

@@ -29,7 +29,8 @@ bool isOpenComposer(const NotchState& state)
 
 bool NotchViewModel::acceptsFileDrop(const QList<QUrl>& urls)
 {
-    if (m_isSaving || m_displayState != NotchDisplayState::expanded || !isOpenComposer(m_state))
+    if (m_saving->isSaving() || m_displayState != NotchDisplayState::expanded ||
+        !isOpenComposer(m_state))
         return false;
     return addFileAttachments(urls);
 }
@@ -101,7 +102,7 @@ bool NotchViewModel::addFileAttachments(const QList<QUrl>& urls)
 
 void NotchViewModel::removeFileAttachment(const FileAttachment& attachment)
 {
-    if (m_isSaving)
+    if (m_saving->isSaving())
         return;
     QList<FileAttachment> remaining = m_fileDraftAttachments;
     remaining.removeIf([&](const FileAttachment& entry) { return entry.id == attachment.id; });
@@ -120,7 +121,7 @@ void NotchViewModel::removeFileAttachment(const FileAttachment& attachment)
 
 void NotchViewModel::removeFirstFileAttachment()
 {
-    if (m_isSaving)
+    if (m_saving->isSaving())
         return;
     if (!m_fileDraftAttachments.isEmpty()) {
         removeFileAttachment(m_fileDraftAttachments.first());
@@ -134,7 +135,7 @@ void NotchViewModel::removeFirstFileAttachment()
 
 bool NotchViewModel::acceptDroppedFiles(const QList<QUrl>& urls, QPointF point)
 {
-    if (m_isSaving || urls.isEmpty())
+    if (m_saving->isSaving() || urls.isEmpty())
         return false;
     if (!m_fileShelfStore && m_makeFileShelfStore) {
         m_ownFileShelfStore = m_makeFileShelfStore();

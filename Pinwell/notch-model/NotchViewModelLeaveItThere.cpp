@@ -24,7 +24,7 @@ PinWellScope destinationScope(const LeaveItThereTarget& target)
         return PinWellScope::website;
     case LeaveItThereTarget::Kind::application:
         return BrowserPageContext::isSupportedBrowser(
-                   std::get<LeaveItThereTarget::Application>(target.value).bundleIdentifier)
+                   std::get<LeaveItThereTarget::Application>(target.value).applicationId)
                    ? PinWellScope::browser
                    : PinWellScope::application;
     case LeaveItThereTarget::Kind::folder:
@@ -124,7 +124,7 @@ bool NotchViewModel::submitLeaveItThere()
                 "Turn on webpage recognition in Settings to leave a cue on a website."));
             return true;
         }
-        if (m_isSaving || refuseWhileSaveFailed())
+        if (m_saving->isSaving() || refuseWhileSaveFailed())
             return true;
         m_noteReminderDraft.reset();
         m_acceptedReminderSuggestion.reset();

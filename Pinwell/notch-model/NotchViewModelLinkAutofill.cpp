@@ -13,8 +13,8 @@ namespace {
 
 bool isAutofillablePage(const PinwellContext& place)
 {
-    return BrowserPageContext::isSupportedBrowser(place.applicationBundleIdentifier) &&
-           place.urlString && CueContentAccessService::webURL(*place.urlString);
+    return BrowserPageContext::isSupportedBrowser(place.applicationId) && place.urlString &&
+           CueContentAccessService::webURL(*place.urlString);
 }
 
 } // namespace
@@ -26,13 +26,13 @@ bool isAutofillablePage(const PinwellContext& place)
 void NotchViewModel::rememberLinkCapturePreference(const PinwellContext& place)
 {
     const bool samePlace = m_linkCapturePreference &&
-                           m_linkCapturePreference->bundle == place.applicationBundleIdentifier &&
+                           m_linkCapturePreference->applicationId == place.applicationId &&
                            m_linkCapturePreference->url == place.urlString;
     if (samePlace && m_linkCapturePreference->asking)
         return;
     if (!samePlace)
         m_linkCapturePreference =
-            LinkCapturePreference{place.applicationBundleIdentifier, place.urlString, false};
+            LinkCapturePreference{place.applicationId, place.urlString, false};
     const quint64 generation = ++m_linkCapturePreferenceGeneration;
     if (prefersLinkCapture && isAutofillablePage(place)) {
         m_linkCapturePreference->asking = true;
@@ -54,7 +54,7 @@ QCoro::Task<void> NotchViewModel::askLinkCapturePreference(PinwellContext place,
 bool NotchViewModel::knownLinkCapturePreference(const PinwellContext& place) const
 {
     return m_linkCapturePreference &&
-           m_linkCapturePreference->bundle == place.applicationBundleIdentifier &&
+           m_linkCapturePreference->applicationId == place.applicationId &&
            m_linkCapturePreference->url == place.urlString && m_linkCapturePreference->prefers;
 }
 
@@ -64,9 +64,9 @@ void NotchViewModel::stageLinkCapture()
     if (kind != NotchState::Kind::sleeping && kind != NotchState::Kind::waking)
         return;
     const PinwellContext& place = m_currentContext;
-    m_stagedLinkCapture = StagedLinkCapture{
-        place.applicationBundleIdentifier, place.urlString, knownLinkCapturePreference(place),
-        prepareLinkAutofill ? prepareLinkAutofill(place) : std::nullopt};
+    m_stagedLinkCapture =
+        StagedLinkCapture{place.applicationId, place.urlString, knownLinkCapturePreference(place),
+                          prepareLinkAutofill ? prepareLinkAutofill(place) : std::nullopt};
 }
 
 void NotchViewModel::cancelLinkAutofill()

@@ -76,7 +76,7 @@ std::optional<QString> NotchViewModel::localCompletionSuggestion() const
     const bool notePlace = kind == NotchState::Kind::choosingAttachment ||
                            kind == NotchState::Kind::enteringNote ||
                            (attaching && attaching->type == AttachmentType::note);
-    if (!notePlace || !m_preferences.localCompletionEnabled() || m_isSaving ||
+    if (!notePlace || !m_preferences.localCompletionEnabled() || m_saving->isSaving() ||
         m_dismissedCompletionPrefix == m_noteDraft)
         return std::nullopt;
     return LocalCompletion::suggestion(m_noteDraft, localCompletionHistory());

@@ -11,7 +11,7 @@ namespace {
 PinwellContext reducedCaptureContext(const PinwellContext& place)
 {
     PinwellContext reduced;
-    reduced.applicationBundleIdentifier = place.applicationBundleIdentifier;
+    reduced.applicationId = place.applicationId;
     reduced.applicationName = place.applicationName;
     reduced.displayIdentifier = place.displayIdentifier;
     reduced.createdAt = place.createdAt;
@@ -39,7 +39,8 @@ void NotchViewModel::openComposer(const PinwellContext& place, bool resume)
     m_resumedComposerDraft = false;
 
     const std::optional<AttachmentType> kept = preferredComposerType();
-    if ((resume || m_hasRetainedDraftsAfterSave) && !m_isSaving && kept && m_captureContext) {
+    if ((resume || m_hasRetainedDraftsAfterSave) && !m_saving->isSaving() && kept &&
+        m_captureContext) {
         const AttachmentType type = *kept;
         if (type == AttachmentType::checklist && checklistEditingRestoration())
             m_pendingChecklistRestoration = checklistEditingRestoration();
@@ -79,8 +80,7 @@ void NotchViewModel::openComposer(const PinwellContext& place, bool resume)
     setReminder(std::nullopt);
 
     std::optional<StagedLinkCapture> staged = std::exchange(m_stagedLinkCapture, std::nullopt);
-    if (staged &&
-        (staged->bundle != place.applicationBundleIdentifier || staged->url != place.urlString))
+    if (staged && (staged->applicationId != place.applicationId || staged->url != place.urlString))
         staged.reset();
     if (!m_openingCaptureHintOrigin)
         startLinkAutofill(place, staged ? staged->read : std::nullopt);
@@ -99,7 +99,7 @@ void NotchViewModel::openComposer(const PinwellContext& place, bool resume)
         startCaptureContextResolution(profile, place, m_captureSessionID);
     }
 
-    if (m_failedSave)
+    if (m_saving->failedSave())
         m_cues->setOperationError(
             QStringLiteral("An earlier cue could not be saved. Its content is kept for Retry."));
 }

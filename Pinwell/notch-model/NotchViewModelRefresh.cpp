@@ -83,13 +83,14 @@ void NotchViewModel::refreshForCurrentContext()
     const bool excluded = observation.isExcluded;
     const bool showNotch = m_preferences.showNotch();
     const bool counts = !showNotch && !paused && !excluded;
-    setMenuBarCueCount(counts ? int(rankedMatches(observation, &present).size()) : 0);
+    setTrayCueCount(counts ? int(rankedMatches(observation, &present).size()) : 0);
 
-    if (reminderShown || !canWake() || m_isSaving || !m_cues->busyContinuationIDs().isEmpty())
+    if (reminderShown || !canWake() || m_saving->isSaving() ||
+        !m_cues->busyContinuationIDs().isEmpty())
         return;
 
     if (!showNotch) {
-        if (!m_preferences.showMenuBar() || paused || excluded || returned.isEmpty())
+        if (!m_preferences.showTray() || paused || excluded || returned.isEmpty())
             return;
         QSet<QUuid> seen;
         for (const Continuation& cue : rankedMatches(observation, &present))

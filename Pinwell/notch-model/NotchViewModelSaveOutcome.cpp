@@ -40,7 +40,7 @@ QCoro::Task<void> NotchViewModel::runQueuedSave(QueuedSave save)
                     "Pinwell could not leave this here. Your draft is kept; try again. {0}"),
                 description));
         } else {
-            setFailedSave(save.cue);
+            m_saving->setFailedSave(save.cue);
             m_cues->setOperationError(withDescription(
                 QStringLiteral("An earlier cue could not be saved. Its content and destination "
                                "are kept for Retry. {0}"),
@@ -68,12 +68,12 @@ QCoro::Task<void> NotchViewModel::runQueuedSave(QueuedSave save)
     }
 
     const Continuation saved = outcome.cue;
-    if (const auto key = placeIconKey(saved))
-        requestPlaceIcon(*key);
+    if (const auto key = LinkPreviews::placeIconKey(saved))
+        m_previews->requestPlaceIcon(*key);
     recordLocalCompletion(saved);
     m_cues->upsertContinuation(saved);
     if (m_preferences.automaticLinkPreviews())
-        fetchLinkPreview(saved.id);
+        m_previews->fetchLinkPreview(saved.id);
     if (saved.id != save.cue.id && save.registeredPresent)
         m_returnVisits.registerPresent(saved.id);
     co_await scheduleSavedNoteReminder(saved);
@@ -122,7 +122,7 @@ void NotchViewModel::finishSave(const Continuation& submitted)
     m_savingVisit.reset();
     if (!findCue(submitted.id))
         m_returnVisits.forgetVisits({submitted.id});
-    setIsSaving(false);
+    m_saving->setIsSaving(false);
     refreshForCurrentContext();
 }
 
@@ -205,11 +205,11 @@ void NotchViewModel::showSavedConfirmation(const QString& summary, double second
 
 void NotchViewModel::retryFailedSave()
 {
-    if (!m_failedSave || m_isSaving)
+    if (!m_saving->failedSave() || m_saving->isSaving())
         return;
-    setIsSaving(true);
+    m_saving->setIsSaving(true);
     QPointer<NotchViewModel> self(this);
-    m_cues->enqueueMutation([self, cue = *m_failedSave]() -> QCoro::Task<void> {
+    m_cues->enqueueMutation([self, cue = *m_saving->failedSave()]() -> QCoro::Task<void> {
         if (self)
             co_await self->runRetriedSave(cue);
     });
@@ -226,7 +226,7 @@ QCoro::Task<void> NotchViewModel::runRetriedSave(Continuation cue)
             QStringLiteral(
                 "The earlier cue still could not be saved. Its content is kept for Retry. {0}"),
             result.error().message()));
-        setIsSaving(false);
+        m_saving->setIsSaving(false);
         refreshForCurrentContext();
         co_return;
     }
@@ -235,7 +235,7 @@ QCoro::Task<void> NotchViewModel::runRetriedSave(Continuation cue)
         const Continuation saved = outcome.cue;
         m_cues->upsertContinuation(saved);
         if (m_preferences.automaticLinkPreviews())
-            fetchLinkPreview(saved.id);
+            m_previews->fetchLinkPreview(saved.id);
         m_returnVisits.registerPresent(saved.id);
         recordLocalCompletion(saved);
         co_await scheduleSavedNoteReminder(saved);
@@ -244,29 +244,10 @@ QCoro::Task<void> NotchViewModel::runRetriedSave(Continuation cue)
     } else {
         m_cues->upsertContinuation(outcome.cue);
     }
-    setFailedSave(std::nullopt);
+    m_saving->setFailedSave(std::nullopt);
     m_cues->setOperationError(std::nullopt);
-    setIsSaving(false);
+    m_saving->setIsSaving(false);
     refreshForCurrentContext();
-}
-
-std::function<void()> NotchViewModel::retryFailedSaveAction()
-{
-    if (!m_failedSave)
-        return {};
-    QPointer<NotchViewModel> self(this);
-    return [self] {
-        if (self)
-            self->retryFailedSave();
-    };
-}
-
-void NotchViewModel::discardFailedSave()
-{
-    if (m_isSaving)
-        return;
-    setFailedSave(std::nullopt);
-    m_cues->setOperationError(std::nullopt);
 }
 
 } // namespace pinwell

@@ -37,7 +37,7 @@ bool isScopeAvailable(PinWellScope scope, const BrowserPageContext& page)
 
 bool NotchViewModel::refuseWhileSaveFailed()
 {
-    if (!m_failedSave)
+    if (!m_saving->failedSave())
         return false;
     setValidationMessage(
         QStringLiteral("Retry or discard the earlier unsaved cue first. This draft is kept."));
@@ -48,7 +48,7 @@ bool NotchViewModel::refuseWhileSaveFailed()
 
 void NotchViewModel::saveComposerPayload(const ContinuationPayload& payload)
 {
-    if (m_isSaving || refuseWhileSaveFailed())
+    if (m_saving->isSaving() || refuseWhileSaveFailed())
         return;
     PinWellScope scope = PinWellScope::application;
     if (const auto page = BrowserPageContext::from(captureContextForComposer())) {
@@ -63,7 +63,7 @@ void NotchViewModel::saveComposerPayload(const ContinuationPayload& payload)
 
 void NotchViewModel::prepareCueForSave(const ContinuationPayload& payload, PinWellScope scope)
 {
-    if (m_isSaving)
+    if (m_saving->isSaving())
         return;
     setLeaveItThereConfirmation(std::nullopt);
     const PinwellContext base = m_captureContext ? *m_captureContext : m_currentContext;
@@ -111,7 +111,7 @@ void NotchViewModel::prepareCueForSave(const ContinuationPayload& payload, PinWe
     }
 
     cue = cue_text::withCleanWriting(std::move(cue));
-    setIsSaving(true);
+    m_saving->setIsSaving(true);
     setValidationMessage(std::nullopt);
     m_savingVisit = cue;
 

@@ -42,7 +42,7 @@ bool NotchViewModel::wakeDueReminders()
     if (m_reminder && effectiveReminderDate(*m_reminder) &&
         m_state.kind() == NotchState::Kind::reminder && m_displayState != NotchDisplayState::hidden)
         return true;
-    if (!canWake() || m_displayState != NotchDisplayState::hidden || m_isSaving ||
+    if (!canWake() || m_displayState != NotchDisplayState::hidden || m_saving->isSaving() ||
         !m_cues->busyContinuationIDs().isEmpty() || !m_preferences.showNotch() ||
         !m_preferences.contextPeeks() || m_preferences.isPaused())
         return false;

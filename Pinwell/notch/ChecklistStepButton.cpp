@@ -84,8 +84,10 @@ void ChecklistStepButton::paintEvent(QPaintEvent*)
     painter.setPen(textColor());
     const QString shown =
         QFontMetricsF(font()).elidedText(shownText(), Qt::ElideRight, textArea.width());
+    // The side is already chosen: the painter must not mirror it a second time.
     painter.drawText(textArea,
-                     Qt::AlignVCenter | Qt::TextSingleLine | (rtl ? Qt::AlignRight : Qt::AlignLeft),
+                     Qt::AlignVCenter | Qt::TextSingleLine | Qt::AlignAbsolute |
+                         (rtl ? Qt::AlignRight : Qt::AlignLeft),
                      shown);
 }
 

@@ -78,7 +78,7 @@ void NotchPanelController::bindModel()
         applyPresenterSettings();
         presentUpdateNoticeIfPossible();
     };
-    connect(&model, &NotchViewModel::isSavingChanged, this, followBusy, queued);
+    connect(&model.saving(), &SaveStatus::isSavingChanged, this, followBusy, queued);
     connect(&model.cues(), &CueOperations::busyContinuationIDsChanged, this, followBusy, queued);
     connect(&model, &NotchViewModel::currentContextChanged, this,
             &NotchPanelController::followContextDisplay);

@@ -40,13 +40,13 @@ void NotchPanelController::presentUpdateNoticeIfPossible()
         // A cue that returns here takes the pill first.
         m_model.refreshForCurrentContext();
         eavesly::NotchPresenter* active = activePresenter();
-        const bool idle = m_model.state().kind() == NotchState::Kind::sleeping &&
-                          canPresentInNotch() && m_contextInteractionAllowed &&
-                          m_hoverExpansionEnabled && m_interactionHoldCount == 0 &&
-                          !m_model.isSaving() && m_model.cues().busyContinuationIDs().isEmpty() &&
-                          m_model.displayState() == NotchDisplayState::hidden && active &&
-                          active->phase() == eavesly::NotchPhase::collapsed &&
-                          !notice.isPresented() && notice.pending();
+        const bool idle =
+            m_model.state().kind() == NotchState::Kind::sleeping && canPresentInNotch() &&
+            m_contextInteractionAllowed && m_hoverExpansionEnabled && m_interactionHoldCount == 0 &&
+            !m_model.saving().isSaving() && m_model.cues().busyContinuationIDs().isEmpty() &&
+            m_model.displayState() == NotchDisplayState::hidden && active &&
+            active->phase() == eavesly::NotchPhase::collapsed && !notice.isPresented() &&
+            notice.pending();
         if (idle) {
             notice.setRendered(notice.pending());
             notice.setIsPresented(true);

@@ -94,7 +94,8 @@ void NotchPanelController::applyPresenterSettings()
         m_model.linkMessageDraft().isEmpty() &&
         std::all_of(m_model.checklistDrafts().begin(), m_model.checklistDrafts().end(),
                     [](const QString& s) { return s.isEmpty(); }) &&
-        !m_model.fileDraftURL() && m_model.fileMessageDraft().isEmpty() && !m_model.failedSave();
+        !m_model.fileDraftURL() && m_model.fileMessageDraft().isEmpty() &&
+        !m_model.saving().failedSave();
     const bool checklist =
         m_model.state() == NotchState{NotchState::Attaching{AttachmentType::checklist}};
     for (const auto& [id, presenter] : m_surfaces.surfaces()) {
@@ -107,8 +108,8 @@ void NotchPanelController::applyPresenterSettings()
         const bool active = m_surfaces.activeID() == id;
         const bool shelf = active && m_model.showsFileShelf();
         c.collapsesOnPointerExit =
-            noDraft && !m_explicitCapturePresented && !shelf && !m_model.isSaving();
-        c.collapsesOnOutsideClick = !shelf && !m_model.isSaving();
+            noDraft && !m_explicitCapturePresented && !shelf && !m_model.saving().isSaving();
+        c.collapsesOnOutsideClick = !shelf && !m_model.saving().isSaving();
         fitConfiguration(c, active, hasUsableHousing(c, id), id);
         applyBottomPlacementInsets(c, id);
         c.expandsOnHover = m_hoverExpansionEnabled && m_preferences.showNotch() &&

@@ -38,14 +38,15 @@ NotchRootView::NotchRootView(LanguageStore& language, NotchViewModel& model,
             &NotchRootView::refreshCard);
     connect(&model.cues(), &CueOperations::operationErrorChanged, this,
             &NotchRootView::followOperationError);
-    connect(&model, &NotchViewModel::failedSaveChanged, this, &NotchRootView::followOperationError);
+    connect(&model.saving(), &SaveStatus::failedSaveChanged, this,
+            &NotchRootView::followOperationError);
     connect(&model.cues(), &CueOperations::continuationsChanged, this, [this] {
         if (ContinuationHistoryView* shown = history())
             shown->setContinuations(m_model.cues().continuations());
     });
     // Queued: the composer disables itself on the same signal, and only then is the focus gone.
-    connect(&model, &NotchViewModel::isSavingChanged, this, &NotchRootView::keepKeyboardWhileSaving,
-            Qt::QueuedConnection);
+    connect(&model.saving(), &SaveStatus::isSavingChanged, this,
+            &NotchRootView::keepKeyboardWhileSaving, Qt::QueuedConnection);
     connect(&language, &LanguageStore::selectionChanged, this, &NotchRootView::followLanguage);
     followLanguage();
     followState();
@@ -62,8 +63,8 @@ void NotchRootView::followOperationError()
     if (!message)
         return;
     m_errorBanner = new CueOperationErrorView(
-        m_language, *message, m_model.retryFailedSaveAction(),
-        [this] { m_model.discardFailedSave(); }, this);
+        m_language, *message, m_model.saving().retryFailedSaveAction(),
+        [this] { m_model.saving().discardFailedSave(); }, this);
     layout()->addWidget(m_errorBanner);
     m_errorBanner->show();
 }
@@ -73,7 +74,7 @@ void NotchRootView::keepKeyboardWhileSaving()
     // The composer is disabled while a save runs, and the field being typed in loses the focus
     // with it; the pill keeps the keyboard, so that Escape still closes it.
     const QWidget* focused = QApplication::focusWidget();
-    if (m_model.isSaving() && isActiveWindow() && (!focused || !focused->isEnabled()))
+    if (m_model.saving().isSaving() && isActiveWindow() && (!focused || !focused->isEnabled()))
         setFocus(Qt::OtherFocusReason);
 }
 
@@ -196,10 +197,10 @@ ContextReminderView* NotchRootView::makeCard()
             m_model.requestInteractionFocus();
     };
     actions.makePlaceIcon = [this](const Continuation& cue, QWidget* parent) -> QWidget* {
-        auto* icon =
-            new ReturnedPlaceIcon(cue, m_model.placeIcons(), m_services.applicationIcons, parent);
-        connect(&m_model, &NotchViewModel::placeIconsChanged, icon,
-                [this, icon] { icon->setPlaceIcons(m_model.placeIcons()); });
+        auto* icon = new ReturnedPlaceIcon(cue, m_model.previews().placeIcons(),
+                                           m_services.applicationIcons, parent);
+        connect(&m_model.previews(), &LinkPreviews::placeIconsChanged, icon,
+                [this, icon] { icon->setPlaceIcons(m_model.previews().placeIcons()); });
         return icon;
     };
     actions.endCustomTimeInteraction = [this] {

@@ -74,7 +74,7 @@ PinwellCompactView::PinwellCompactView(NotchViewModel& model, bool bottomAttache
     connect(&model, &NotchViewModel::isCaptureHintChanged, this, follow);
     connect(&model, &NotchViewModel::isPeekHoveredChanged, this, follow);
     connect(&model, &NotchViewModel::leaveItThereConfirmationChanged, this, follow);
-    connect(&model, &NotchViewModel::placeIconsChanged, this, follow);
+    connect(&model.previews(), &LinkPreviews::placeIconsChanged, this, follow);
     connect(&LanguageStore::shared(), &LanguageStore::selectionChanged, this, follow);
     connect(m_presence, &AnimatedNumber::valueChanged, this, [this](double value) {
         if (value <= 0 && m_face == Face::none) {
@@ -151,7 +151,7 @@ QString PinwellCompactView::shownText() const
 PlaceIconText PinwellCompactView::currentLabel() const
 {
     if (const auto& place = m_model.leaveItThereConfirmation())
-        return placeIconText(m_summary, *place, m_model.placeIcons(), m_applications);
+        return placeIconText(m_summary, *place, m_model.previews().placeIcons(), m_applications);
     return {m_summary, std::nullopt, {}};
 }
 
@@ -190,6 +190,7 @@ void PinwellCompactView::refresh()
     if (const auto* a = std::get_if<NotchState::Attached>(&m_model.state().value)) {
         m_summary = LanguageStore::localized(a->summary);
         m_savedLabel = currentLabel();
+        m_savedText.reset(); // laid out again at the next paint
     }
     const bool title = m_face == Face::peek && m_model.isPeekHovered();
     m_titlePresence->moveTo(title ? 1 : 0,
@@ -297,8 +298,7 @@ void PinwellCompactView::paintAroundHousing(QPainter& painter)
                   checkmarkSize);
     const double columnX = rtl ? housingSummaryPadding : housingCheckmarkWidth + m_housingWidth;
     const QRectF column(columnX, 0, housingSummaryWidth, height());
-    const PlaceIconTextLayout layout(m_savedLabel, windowTextFont(PinwellTextStyle::metadata),
-                                     column.width(), housingSummaryLines, layoutDirection());
+    const PlaceIconTextLayout& layout = savedText(true, column.width());
     painter.setPen(QColor::fromRgbF(1, 1, 1, 0.95));
     layout.paint(painter, column, Qt::AlignHCenter);
 }
@@ -313,16 +313,9 @@ void PinwellCompactView::paintSavedPill(QPainter& painter)
         painter.scale(scale, scale);
         painter.translate(-row.center());
     }
-    // The text shrinks to at most 0.85 of its size before it is cut.
     const double available = row.width() - checkmarkSize - checkmarkSpacing;
     const Qt::LayoutDirection direction = layoutDirection();
-    QFont font = windowTextFont(PinwellTextStyle::navigationMedium);
-    const double natural =
-        PlaceIconTextLayout(m_savedLabel, font, QWIDGETSIZE_MAX, 1, direction).size().width();
-    if (natural > available) {
-        font.setPointSizeF(font.pointSizeF() * std::max(smallestTextScale, available / natural));
-    }
-    const PlaceIconTextLayout layout(m_savedLabel, font, available, 1, direction);
+    const PlaceIconTextLayout& layout = savedText(false, available);
     const double total = checkmarkSize + checkmarkSpacing + layout.size().width();
     const double start = row.center().x() - total / 2;
     const bool rtl = direction == Qt::RightToLeft;
@@ -332,6 +325,32 @@ void PinwellCompactView::paintSavedPill(QPainter& painter)
     painter.setPen(Qt::white);
     layout.paint(painter, QRectF(textX, row.y(), layout.size().width(), row.height()),
                  Qt::AlignLeading);
+}
+
+// The saved confirmation's text, laid out once for its place and width and drawn at every frame
+// of its motion.
+const PlaceIconTextLayout& PinwellCompactView::savedText(bool aroundHousing, double width)
+{
+    const Qt::LayoutDirection direction = layoutDirection();
+    if (m_savedText && m_savedText->aroundHousing == aroundHousing && m_savedText->width == width &&
+        m_savedText->direction == direction)
+        return m_savedText->layout;
+    if (aroundHousing) {
+        m_savedText.emplace(
+            SavedText{aroundHousing, width, direction,
+                      PlaceIconTextLayout(m_savedLabel, windowTextFont(PinwellTextStyle::metadata),
+                                          width, housingSummaryLines, direction)});
+        return m_savedText->layout;
+    }
+    // The text shrinks to at most 0.85 of its size before it is cut.
+    QFont font = windowTextFont(PinwellTextStyle::navigationMedium);
+    const double natural =
+        PlaceIconTextLayout(m_savedLabel, font, QWIDGETSIZE_MAX, 1, direction).size().width();
+    if (natural > width)
+        font.setPointSizeF(font.pointSizeF() * std::max(smallestTextScale, width / natural));
+    m_savedText.emplace(SavedText{aroundHousing, width, direction,
+                                  PlaceIconTextLayout(m_savedLabel, font, width, 1, direction)});
+    return m_savedText->layout;
 }
 
 void PinwellCompactView::paintTitle(QPainter& painter)

@@ -74,6 +74,7 @@ private:
     PlaceIconText currentLabel() const;
     void paintAroundHousing(QPainter& painter);
     void paintSavedPill(QPainter& painter);
+    const PlaceIconTextLayout& savedText(bool aroundHousing, double width);
     void paintTitle(QPainter& painter);
 
     NotchViewModel& m_model;
@@ -88,6 +89,13 @@ private:
     Face m_drawn = Face::none;
     QString m_summary;
     PlaceIconText m_savedLabel;
+    struct SavedText {
+        bool aroundHousing;
+        double width;
+        Qt::LayoutDirection direction;
+        PlaceIconTextLayout layout;
+    };
+    std::optional<SavedText> m_savedText;
     QString m_title;
     AnimatedNumber* m_presence;
     AnimatedNumber* m_titlePresence;

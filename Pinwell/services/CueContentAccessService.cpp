@@ -44,10 +44,9 @@ QCoro::Task<Status> revealWith(platform::FileManager* fileManager, platform::Url
 // Exec line quotes a field code is never handed the address; the default opener takes it.
 QCoro::Task<Status> openInApplication(const platform::DesktopApplications* applications,
                                       platform::ProcessStarter* starter,
-                                      platform::UrlOpener* opener, QUrl url,
-                                      QString bundleIdentifier)
+                                      platform::UrlOpener* opener, QUrl url, QString applicationId)
 {
-    const auto application = applications->application(bundleIdentifier);
+    const auto application = applications->application(applicationId);
     if (application && platform::execQuotesFieldCode(application->exec))
         co_return co_await openWith(opener, url);
     const auto command =
@@ -108,8 +107,8 @@ CueContentAccessService::Dependencies CueContentAccessService::Dependencies::ove
     };
     d.openURL = [open](const QUrl& url) { return openWith(open, url); };
     d.revealURL = [manager, open](const QUrl& url) { return revealWith(manager, open, url); };
-    d.openBrowserURL = [apps, start, open](const QUrl& url, const QString& bundleIdentifier) {
-        return openInApplication(apps, start, open, url, bundleIdentifier);
+    d.openBrowserURL = [apps, start, open](const QUrl& url, const QString& applicationId) {
+        return openInApplication(apps, start, open, url, applicationId);
     };
     return d;
 }
@@ -149,12 +148,11 @@ QCoro::Task<Status> CueContentAccessService::openPage(Continuation cue, Cancella
     if (cancelled && cancelled())
         co_return failure(content_access::Cancelled());
     const auto url = pageURL(cue);
-    if (!url || !cue.context.applicationBundleIdentifier)
+    if (!url || !cue.context.applicationId)
         co_return failure(AccessError::invalidURL);
     if (!m_dependencies.openBrowserURL)
         co_return failure(AccessError::openingFailed);
-    co_return co_await m_dependencies.openBrowserURL(*url,
-                                                     *cue.context.applicationBundleIdentifier);
+    co_return co_await m_dependencies.openBrowserURL(*url, *cue.context.applicationId);
 }
 
 QCoro::Task<Status> CueContentAccessService::revealFile(Continuation cue,

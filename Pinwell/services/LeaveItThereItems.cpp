@@ -26,25 +26,25 @@ struct ApplicationList {
     QSet<QString> seen;
     QString own;
 
-    void add(QString name, const QString& bundleIdentifier)
+    void add(QString name, const QString& applicationId)
     {
-        if (bundleIdentifier.isEmpty() || bundleIdentifier.toLower() == own)
+        if (applicationId.isEmpty() || applicationId.toLower() == own)
             return;
         name = name.trimmed();
         if (name.toLower().endsWith(".app"))
             name.chop(4);
         if (name.isEmpty())
             return;
-        const QString key = name.toLower() + QChar(0) + bundleIdentifier.toLower();
+        const QString key = name.toLower() + QChar(0) + applicationId.toLower();
         if (seen.contains(key))
             return;
         seen.insert(key);
-        apps.append({name, bundleIdentifier});
+        apps.append({name, applicationId});
     }
     // The entry's own name comes first: a place left under any of its names stores that one.
     void addEntry(const platform::DesktopApplication& app)
     {
-        const QString id = app.bundleIdentifier();
+        const QString id = app.applicationId();
         add(app.localizedName, id);
         add(app.id.endsWith(".desktop") ? app.id.chopped(8) : app.id, id);
         add(app.name, id);
@@ -99,13 +99,13 @@ listLeaveItThereApplications(const platform::Workspace* workspace,
     list.own = platform::ownApplicationId().value_or(QString()).toLower();
     if (workspace) {
         for (const platform::RunningApplication& app : workspace->runningApplications()) {
-            if (app.localizedName && app.bundleIdentifier)
-                list.add(*app.localizedName, *app.bundleIdentifier);
+            if (app.localizedName && app.applicationId)
+                list.add(*app.localizedName, *app.applicationId);
         }
     }
     const QList<platform::DesktopApplication> installed = applications.applications();
     for (const platform::DesktopApplication& app : installed) {
-        if (app.bundleIdentifier() == fileManagerApplicationId()) {
+        if (app.applicationId() == fileManagerApplicationId()) {
             list.addEntry(app);
             break;
         }
@@ -188,14 +188,14 @@ LeaveItThereItems::describeItem(const QString& path, LeaveItThereItemKind kind,
         return std::nullopt;
     const QMimeType type = QMimeDatabase().mimeTypeForFile(info);
     const auto application = applications.defaultApplication(type.name());
-    if (!application || application->bundleIdentifier().isEmpty())
+    if (!application || application->applicationId().isEmpty())
         return std::nullopt;
     QString name = application->localizedName;
     if (name.toLower().endsWith(".app"))
         name.chop(4);
     return LeaveItThereTarget{LeaveItThereTarget::File{
         info.fileName(), url.toString(QUrl::FullyEncoded),
-        LeaveItThereApp{name, application->bundleIdentifier()}, identity.value()}};
+        LeaveItThereApp{name, application->applicationId()}, identity.value()}};
 }
 
 QString LeaveItThereItems::cacheKey(const QString& name, LeaveItThereItemKind kind) const

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Pinwell/notch-model/NotchViewModelTypes.h"
+#include "Pinwell/notch-model/NotchModelTypes.h"
 #include "Pinwell/storage/CueBackupArchive.h"
 #include "Platform/Actor.h"
 #include "Platform/Result.h"

@@ -3,7 +3,9 @@
 #include "Pinwell/dashboard/DashboardAppearance.h"
 #include "Pinwell/languages/LanguageStore.h"
 #include "Pinwell/languages/LocalizedPhrasing.h"
-#include "Pinwell/notch-model/NotchViewModel.h"
+#include "Pinwell/notch-model/CueOperations.h"
+#include "Pinwell/notch-model/CueWindowModel.h"
+#include "Pinwell/notch-model/PillRequests.h"
 #include "Pinwell/settings/DashboardCardTextSizeSettings.h"
 #include "Pinwell/settings/SettingsFootnote.h"
 #include "Pinwell/settings/SettingsGroup.h"
@@ -30,7 +32,7 @@ GeneralSettingsPage::GeneralSettingsPage(Services services, QWidget* parent)
     : SettingsPage(QStringLiteral("General"),
                    QStringLiteral("Choose where Pinwell appears and when it starts."), parent),
       m_services(std::move(services)), m_throttle(std::make_unique<SettingsWriteThrottle>(
-                                           m_services.preferences, m_services.model.clock()))
+                                           m_services.preferences, m_services.model.cues().clock()))
 {
     setObjectName(QStringLiteral("GeneralSettingsPage"));
     addContent(languageGroup());
@@ -94,7 +96,7 @@ QWidget* GeneralSettingsPage::startupGroup()
 QWidget* GeneralSettingsPage::writingGroup()
 {
     PinwellPreferences& preferences = m_services.preferences;
-    NotchViewModel& model = m_services.model;
+    PillRequests& pill = m_services.model.pill();
     m_completion = new SettingsToggleRow(
         QStringLiteral("Complete repeated phrases"),
         QStringLiteral("Learns phrases from Notes you save. Everything stays on this computer."),
@@ -104,9 +106,9 @@ QWidget* GeneralSettingsPage::writingGroup()
             &SettingsToggleRow::refresh);
     auto* clear = new PinwellButton(QStringLiteral("Clear learned suggestions"),
                                     PinwellSecondaryButtonStyle{true});
-    connect(clear, &QAbstractButton::clicked, this, [&preferences, &model] {
+    connect(clear, &QAbstractButton::clicked, this, [&preferences, &pill] {
         preferences.setLocalCompletionHistory(std::nullopt);
-        emit model.changed();
+        pill.learnedPhrasesCleared();
     });
     auto* group = new SettingsGroup(QStringLiteral("Writing"));
     group->addRow(m_completion);
@@ -122,12 +124,12 @@ QWidget* GeneralSettingsPage::visibilityGroup()
     PinwellPreferences& preferences = m_services.preferences;
     m_tray = new SettingsToggleRow(QStringLiteral("Show in system tray"),
                                    QStringLiteral("Keep Pinwell available from the system tray."),
-                                   {[&preferences] { return preferences.showMenuBar(); },
-                                    [&preferences](bool on) { preferences.setShowMenuBar(on); }});
+                                   {[&preferences] { return preferences.showTray(); },
+                                    [&preferences](bool on) { preferences.setShowTray(on); }});
     m_noTray = new SettingsStatusRow(Hugeicon::warning,
                                      QStringLiteral("This desktop has no system tray."), false);
     m_noTray->setObjectName(QStringLiteral("NoSystemTray"));
-    connect(&preferences, &PinwellPreferences::showMenuBarChanged, this,
+    connect(&preferences, &PinwellPreferences::showTrayChanged, this,
             &GeneralSettingsPage::showVisibility);
     connect(&preferences, &PinwellPreferences::showNotchChanged, this,
             &GeneralSettingsPage::showVisibility);
@@ -223,7 +225,7 @@ void GeneralSettingsPage::showVisibility()
 {
     const PinwellPreferences& preferences = m_services.preferences;
     const bool trayAvailable = !m_services.trayAvailable || m_services.trayAvailable();
-    const WaysIn ways{preferences.showMenuBar(), preferences.showNotch(), trayAvailable};
+    const WaysIn ways{preferences.showTray(), preferences.showNotch(), trayAvailable};
     m_tray->refresh();
     m_tray->setEnabled(!ways.trayLocked());
     m_noTray->setVisible(!trayAvailable);
@@ -232,10 +234,7 @@ void GeneralSettingsPage::showVisibility()
 // The reminder texts, the peek and the desktop notifications are worded in the chosen language.
 void GeneralSettingsPage::refreshForLanguage()
 {
-    NotchViewModel& model = m_services.model;
-    model.refreshForCurrentContext();
-    model.scheduleSnoozeWake();
-    model.queueNotificationRefresh();
+    m_services.model.pill().languageChanged();
 }
 
 } // namespace pinwell

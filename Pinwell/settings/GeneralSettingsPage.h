@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Pinwell/notch-model/CueWindowModel.h"
 #include "Pinwell/settings/SettingsPage.h"
 
 #include <functional>
@@ -8,7 +9,6 @@
 namespace pinwell {
 
 class DashboardAppearance;
-class NotchViewModel;
 class PinwellPreferences;
 class SettingsPickerRow;
 class SettingsStatusRow;
@@ -22,7 +22,7 @@ class GeneralSettingsPage : public SettingsPage {
     Q_OBJECT
 public:
     struct Services {
-        NotchViewModel& model;
+        CueWindowModel model;
         PinwellPreferences& preferences;
         // Whether the desktop has a system tray to show the icon in.
         std::function<bool()> trayAvailable;

@@ -26,7 +26,7 @@ constexpr int ignoredIconSide = 28;
 QPixmap applicationIcon(const platform::DesktopApplications& applications,
                         const IgnoredApplication& application, qreal devicePixelRatio)
 {
-    std::optional<QIcon> icon = desktopApplicationIcon(application.bundleIdentifier, applications);
+    std::optional<QIcon> icon = desktopApplicationIcon(application.applicationId, applications);
     if (!icon)
         icon = genericApplicationIcon();
     return icon ? icon->pixmap(QSize(ignoredIconSide, ignoredIconSide), devicePixelRatio)
@@ -51,7 +51,7 @@ QWidget* applicationRow(const IgnoredApplication& application, const QPixmap& ic
     names->setSpacing(2);
     names->addWidget(new SettingsText(application.name, PinwellTextStyle::navigationMedium,
                                       PinwellPalette::grey880(), SettingsText::Lookup::verbatim));
-    names->addWidget(new SettingsText(application.bundleIdentifier, PinwellTextStyle::metadata,
+    names->addWidget(new SettingsText(application.applicationId, PinwellTextStyle::metadata,
                                       PinwellPalette::grey(0.54), SettingsText::Lookup::verbatim));
     layout->addLayout(names, 1);
     auto* button = new PinwellButton(QStringLiteral("Remove"), PinwellSecondaryButtonStyle{true});
@@ -122,7 +122,7 @@ void IgnoredApplicationsSettings::showApplications()
         const IgnoredApplication& application = ignored.at(i);
         m_rowLayout->addWidget(applicationRow(
             application, applicationIcon(m_applications, application, devicePixelRatioF()),
-            [preferences = &m_preferences, id = application.bundleIdentifier] {
+            [preferences = &m_preferences, id = application.applicationId] {
                 preferences->removeIgnoredApplication(id);
             }));
         if (i + 1 < ignored.size())

@@ -9,7 +9,7 @@ QString name(PinwellAppearance appearance)
         return QStringLiteral("Show the notch");
     case PinwellAppearance::autoHide:
         return QStringLiteral("Hide until hover");
-    case PinwellAppearance::menuBar:
+    case PinwellAppearance::trayOnly:
         return QStringLiteral("Use system tray only");
     }
     return {};
@@ -23,7 +23,7 @@ QString footnote(PinwellAppearance appearance)
     case PinwellAppearance::autoHide:
         return QStringLiteral("Hide the resting notch. Hover at its position to open it; "
                               "returning cues can still appear.");
-    case PinwellAppearance::menuBar:
+    case PinwellAppearance::trayOnly:
         return QStringLiteral("Use the shortcut or system tray to leave a cue. The icon count "
                               "shows cues here. Returning plays your Return sound if enabled.");
     }

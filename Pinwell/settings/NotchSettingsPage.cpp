@@ -57,7 +57,7 @@ NotchSettingsPage::NotchSettingsPage(Services services, QWidget* parent)
     });
     connect(&preferences, &PinwellPreferences::autoHideNotchChanged, this,
             &NotchSettingsPage::showAppearance);
-    connect(&preferences, &PinwellPreferences::showMenuBarChanged, this,
+    connect(&preferences, &PinwellPreferences::showTrayChanged, this,
             &NotchSettingsPage::showAppearance);
     for (auto signal :
          {&PinwellPreferences::notchPlacementChanged, &PinwellPreferences::idleNotchSizeChanged,
@@ -149,7 +149,7 @@ void NotchSettingsPage::showAppearance()
                                                 names::option(PinwellAppearance::autoHide)};
     // Choosing it turns the tray icon on; the pill may then go only where the icon can show.
     if (!WaysIn{true, preferences.showNotch(), trayAvailable}.notchLocked())
-        options.append(names::option(PinwellAppearance::menuBar));
+        options.append(names::option(PinwellAppearance::trayOnly));
     m_appearance->menu().setOptions(options);
     m_appearance->show(names::name(current), int(current));
     m_appearanceNote->setSourceText(names::footnote(current));

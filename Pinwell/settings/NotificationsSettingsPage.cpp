@@ -1,6 +1,7 @@
 #include "Pinwell/settings/NotificationsSettingsPage.h"
 
-#include "Pinwell/notch-model/NotchViewModel.h"
+#include "Pinwell/notch-model/CueWindowModel.h"
+#include "Pinwell/notch-model/PillRequests.h"
 #include "Pinwell/settings/SettingsFootnote.h"
 #include "Pinwell/settings/SettingsGroup.h"
 #include "Pinwell/settings/SettingsPickerRow.h"
@@ -126,7 +127,7 @@ QWidget* NotificationsSettingsPage::remindersGroup()
 QWidget* NotificationsSettingsPage::captureHintGroup()
 {
     PinwellPreferences& preferences = m_services.preferences;
-    NotchViewModel& model = m_services.model;
+    PillRequests& pill = m_services.model.pill();
     auto* hint = new SettingsToggleRow(
         QStringLiteral("Gentle capture hint"),
         QStringLiteral("Remind me to leave a thought when I move to another browser page."),
@@ -160,10 +161,7 @@ QWidget* NotificationsSettingsPage::captureHintGroup()
     m_hintFootnote->setObjectName(QStringLiteral("CaptureHintFootnote"));
     m_previewHint =
         new PinwellButton(QStringLiteral("Preview hint"), PinwellSecondaryButtonStyle{true});
-    connect(m_previewHint, &QAbstractButton::clicked, this, [&model] {
-        model.dismiss();
-        model.showCaptureHint(true);
-    });
+    connect(m_previewHint, &QAbstractButton::clicked, this, [&pill] { pill.previewCaptureHint(); });
     for (auto signal : {&PinwellPreferences::captureHintEnabledChanged,
                         &PinwellPreferences::captureHintDwellChanged,
                         &PinwellPreferences::captureHintFrequencyChanged})

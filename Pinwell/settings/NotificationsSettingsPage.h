@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Pinwell/notch-model/CueWindowModel.h"
 #include "Pinwell/settings/NotificationSoundSettings.h"
 #include "Pinwell/settings/SettingsPage.h"
 
@@ -8,7 +9,6 @@
 
 namespace pinwell {
 
-class NotchViewModel;
 class PinwellButton;
 class SettingsFootnote;
 class SettingsPickerRow;
@@ -21,7 +21,7 @@ class NotificationsSettingsPage : public SettingsPage {
     Q_OBJECT
 public:
     struct Services {
-        NotchViewModel& model;
+        CueWindowModel model;
         PinwellPreferences& preferences;
         platform::Clock& clock;
         NotificationSoundSettings::Sounds sounds;

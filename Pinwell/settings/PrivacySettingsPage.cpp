@@ -1,8 +1,11 @@
 #include "Pinwell/settings/PrivacySettingsPage.h"
 
+#include "Pinwell/context/BrowserContextAccess.h"
 #include "Pinwell/context/ContextEngine.h"
 #include "Pinwell/languages/LocalizedPhrasing.h"
-#include "Pinwell/notch-model/NotchViewModel.h"
+#include "Pinwell/notch-model/CueOperations.h"
+#include "Pinwell/notch-model/CueWindowModel.h"
+#include "Pinwell/notch-model/LinkPreviews.h"
 #include "Pinwell/settings/BacktrailSettings.h"
 #include "Pinwell/settings/FolderAccessSettings.h"
 #include "Pinwell/settings/IgnoredApplicationsSettings.h"
@@ -71,16 +74,16 @@ PrivacySettingsPage::PrivacySettingsPage(Services services, QWidget* parent)
 QWidget* PrivacySettingsPage::linkPreviewsGroup()
 {
     PinwellPreferences& preferences = m_services.preferences;
-    NotchViewModel& model = m_services.model;
+    LinkPreviews& previews = m_services.model.previews();
     auto* fetch = new SettingsToggleRow(
         QStringLiteral("Fetch previews for new Link cues"),
         QStringLiteral("Save a local title and available images after a link is saved. Existing "
                        "links are not fetched automatically."),
         {[&preferences] { return preferences.automaticLinkPreviews(); },
-         [&preferences, &model](bool on) {
+         [&preferences, &previews](bool on) {
              preferences.setAutomaticLinkPreviews(on);
              if (!on)
-                 model.cancelLinkPreviewFetches();
+                 previews.cancelLinkPreviewFetches();
          }});
     connect(&preferences, &PinwellPreferences::automaticLinkPreviewsChanged, fetch,
             &SettingsToggleRow::refresh);
@@ -117,8 +120,8 @@ QWidget* PrivacySettingsPage::browserAwarenessGroup()
 
     m_pageAccess = new SettingsStatusRow(Hugeicon::about, {}, false);
     m_pageAccess->setObjectName(QStringLiteral("PageAccess"));
-    connect(&m_services.model, &NotchViewModel::browserContextAccessChanged, this,
-            &PrivacySettingsPage::showBrowserAccess);
+    connect(&m_services.model.browserAccess(), &BrowserContextAccess::browserContextAccessChanged,
+            this, &PrivacySettingsPage::showBrowserAccess);
     showBrowserAccess();
     showAccessibility();
 
@@ -173,11 +176,10 @@ QWidget* PrivacySettingsPage::dataUseGroup()
 
 QWidget* PrivacySettingsPage::yourDataGroup()
 {
-    NotchViewModel& model = m_services.model;
+    CueOperations& cues = m_services.model.cues();
     m_savedCues = new SettingsValueRow(QStringLiteral("Saved cues"), {}, true);
     m_savedCues->setObjectName(QStringLiteral("SavedCues"));
-    connect(&model.cues(), &CueOperations::continuationsChanged, this,
-            &PrivacySettingsPage::showCueCount);
+    connect(&cues, &CueOperations::continuationsChanged, this, &PrivacySettingsPage::showCueCount);
     // The count is written in the language's digits.
     connect(&LanguageStore::shared(), &LanguageStore::selectionChanged, this,
             &PrivacySettingsPage::showCueCount);
@@ -187,9 +189,9 @@ QWidget* PrivacySettingsPage::yourDataGroup()
     group->addRow(m_savedCues);
     if (m_services.makeCueDataArea) {
         QWidget* area = m_services.makeCueDataArea();
-        area->setEnabled(!model.cues().isCueRecoveryBusy());
-        connect(&model.cues(), &CueOperations::isCueRecoveryBusyChanged, area,
-                [area, &model] { area->setEnabled(!model.cues().isCueRecoveryBusy()); });
+        area->setEnabled(!cues.isCueRecoveryBusy());
+        connect(&cues, &CueOperations::isCueRecoveryBusyChanged, area,
+                [area, &cues] { area->setEnabled(!cues.isCueRecoveryBusy()); });
         group->addRow(new PinwellDivider);
         group->addRow(area);
     }
@@ -231,7 +233,8 @@ void PrivacySettingsPage::showEvent(QShowEvent* event)
 
 void PrivacySettingsPage::showBrowserAccess()
 {
-    const PageAccessLine line = pageAccessLine(m_services.model.browserContextAccess());
+    const PageAccessLine line =
+        pageAccessLine(m_services.model.browserAccess().browserContextAccess());
     m_pageAccess->setText(line.text);
     m_pageAccess->setIcon(line.icon);
 }

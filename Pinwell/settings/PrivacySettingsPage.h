@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Pinwell/notch-model/CueWindowModel.h"
 #include "Pinwell/settings/SettingsActions.h"
 #include "Pinwell/settings/SettingsPage.h"
 
@@ -14,7 +15,6 @@ class UserDefaults;
 } // namespace platform
 
 class FolderAccess;
-class NotchViewModel;
 class PinwellPreferences;
 class SettingsStatusRow;
 class SettingsToggleRow;
@@ -27,7 +27,7 @@ class PrivacySettingsPage : public SettingsPage {
     Q_OBJECT
 public:
     struct Services {
-        NotchViewModel& model;
+        CueWindowModel model;
         PinwellPreferences& preferences;
         platform::UserDefaults& defaults;
         const platform::DesktopApplications& applications;

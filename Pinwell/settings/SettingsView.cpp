@@ -4,7 +4,9 @@
 #include "Pinwell/composer/CueOperationErrorView.h"
 #include "Pinwell/context/ContextEngine.h"
 #include "Pinwell/languages/LanguageStore.h"
-#include "Pinwell/notch-model/NotchViewModel.h"
+#include "Pinwell/notch-model/CueOperations.h"
+#include "Pinwell/notch-model/CueWindowModel.h"
+#include "Pinwell/notch-model/SaveStatus.h"
 #include "Pinwell/services/SoundPlaybackService.h"
 #include "Pinwell/settings/AboutSettingsPage.h"
 #include "Pinwell/settings/CueDataSettingsView.h"
@@ -128,7 +130,7 @@ SettingsView::SettingsView(Services services, QWidget* parent)
     connect(&m_services.language, &LanguageStore::selectionChanged, this, &SettingsView::relabel);
     connect(&m_services.model.cues(), &CueOperations::operationErrorChanged, this,
             &SettingsView::showOperationError);
-    connect(&m_services.model, &NotchViewModel::isSavingChanged, this,
+    connect(&m_services.model.saving(), &SaveStatus::isSavingChanged, this,
             &SettingsView::showOperationError);
     followAccessibility();
     PinwellLanguageEnvironment::apply(this, m_services.language);
@@ -201,7 +203,7 @@ QWidget* SettingsView::makePage(PinwellSettingsSection section)
         return new GeneralSettingsPage({m_services.model, m_services.preferences, trayAvailable(),
                                         m_services.dashboardAppearance});
     if (section == PinwellSettingsSection::notch) {
-        auto* page = new NotchSettingsPage({m_services.preferences, m_services.model.clock(),
+        auto* page = new NotchSettingsPage({m_services.preferences, m_services.model.cues().clock(),
                                             trayAvailable(), m_services.screens});
         if (m_services.screenChanges)
             connect(m_services.screenChanges, &eavesly::ScreenProvider::screenParametersChanged,
@@ -211,8 +213,8 @@ QWidget* SettingsView::makePage(PinwellSettingsSection section)
     if (section == PinwellSettingsSection::shortcuts) {
         static UnheldKeyboard unheld;
         platform::ShortcutKeyboard* keyboard = m_services.keyboard;
-        return new ShortcutSettingsPage(
-            {m_services.preferences, keyboard ? *keyboard : unheld, m_services.model.clock()});
+        return new ShortcutSettingsPage({m_services.preferences, keyboard ? *keyboard : unheld,
+                                         m_services.model.cues().clock()});
     }
     if (section == PinwellSettingsSection::updates && m_services.updateModel)
         return new UpdatesSettingsView(*m_services.updateModel, QApplication::windowIcon());
@@ -245,7 +247,7 @@ QWidget* SettingsView::makeNotificationsPage()
         sounds.stop = [player] { player->stop(); };
     }
     return new NotificationsSettingsPage({m_services.model, m_services.preferences,
-                                          m_services.model.clock(), std::move(sounds),
+                                          m_services.model.cues().clock(), std::move(sounds),
                                           m_services.actions.onSystemNotificationsChanged,
                                           m_services.system.notificationsAvailable});
 }
@@ -264,24 +266,24 @@ void SettingsView::confirmDeleteAll()
         QStringLiteral("This permanently removes every note, checklist, link, and file reference "
                        "saved by Pinwell on this computer. This can’t be undone."),
         QStringLiteral("Delete All Cues"), true};
-    NotchViewModel* model = &m_services.model;
-    question.ask(this, [model](bool confirmed) {
+    CueOperations* cues = &m_services.model.cues();
+    question.ask(this, [cues](bool confirmed) {
         if (!confirmed)
             return;
-        model->cues().setOperationError(std::nullopt);
-        model->cues().enqueueMutation([model] { return model->cues().deleteAllCueData(); });
+        cues->setOperationError(std::nullopt);
+        cues->enqueueMutation([cues] { return cues->deleteAllCueData(); });
     });
 }
 
 QWidget* SettingsView::makeCueDataArea()
 {
-    NotchViewModel* model = &m_services.model;
-    return new CueDataSettingsView({[model] { return model->cues().loadBackupSnapshot(); },
-                                    [model](QList<Continuation> cues) {
-                                        return model->cues().prepareBackupRestore(std::move(cues));
+    CueOperations* operations = &m_services.model.cues();
+    return new CueDataSettingsView({[operations] { return operations->loadBackupSnapshot(); },
+                                    [operations](QList<Continuation> cues) {
+                                        return operations->prepareBackupRestore(std::move(cues));
                                     },
-                                    [model](QList<Continuation> cues) {
-                                        return model->cues().restoreBackup(std::move(cues));
+                                    [operations](QList<Continuation> cues) {
+                                        return operations->restoreBackup(std::move(cues));
                                     }});
 }
 
@@ -313,14 +315,16 @@ void SettingsView::showSelection()
 
 void SettingsView::showOperationError()
 {
-    NotchViewModel& model = m_services.model;
-    const std::optional<QString> error = model.cues().operationError();
+    CueOperations& cues = m_services.model.cues();
+    SaveStatus& saving = m_services.model.saving();
+    const std::optional<QString> error = cues.operationError();
     delete m_banner;
     m_banner = nullptr;
     if (!error)
         return;
-    m_banner = new CueOperationErrorView(m_services.language, *error, model.retryFailedSaveAction(),
-                                         [&model] { model.discardFailedSave(); });
+    m_banner =
+        new CueOperationErrorView(m_services.language, *error, saving.retryFailedSaveAction(),
+                                  [&saving] { saving.discardFailedSave(); });
     m_bannerSlot->addWidget(m_banner);
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Pinwell/notch-model/CueWindowModel.h"
 #include "Pinwell/notch/NotchDisplay.h"
 #include "Pinwell/settings/PinwellSettingsSection.h"
 #include "Pinwell/settings/SettingsActions.h"
@@ -19,7 +20,6 @@ namespace pinwell {
 
 class LanguageStore;
 class DashboardAppearance;
-class NotchViewModel;
 class PinwellPreferences;
 class SettingsRouter;
 class SettingsSidebarRow;
@@ -35,7 +35,7 @@ class SettingsView : public QWidget {
     Q_OBJECT
 public:
     struct Services {
-        NotchViewModel& model;
+        CueWindowModel model;
         PinwellPreferences& preferences;
         SettingsRouter& router;
         LanguageStore& language;

@@ -24,9 +24,9 @@ struct ModifierName {
 
 // The order the desktop writes them in, as in CueShortcut::displayString.
 constexpr ModifierName modifierNames[] = {
-    {CueShortcut::command, "Super"},
+    {CueShortcut::super, "Super"},
     {CueShortcut::control, "Ctrl"},
-    {CueShortcut::option, "Alt"},
+    {CueShortcut::alt, "Alt"},
     {CueShortcut::shift, "Shift"},
 };
 
@@ -40,11 +40,11 @@ quint64 modifierOfKey(int key)
     case Qt::Key_Control:
         return CueShortcut::control;
     case Qt::Key_Alt:
-        return CueShortcut::option;
+        return CueShortcut::alt;
     case Qt::Key_Meta:
     case Qt::Key_Super_L:
     case Qt::Key_Super_R:
-        return CueShortcut::command;
+        return CueShortcut::super;
     default:
         return 0;
     }
@@ -94,9 +94,9 @@ quint64 shortcutModifiers(Qt::KeyboardModifiers modifiers)
     if (modifiers & Qt::ControlModifier)
         flags |= CueShortcut::control;
     if (modifiers & Qt::AltModifier)
-        flags |= CueShortcut::option;
+        flags |= CueShortcut::alt;
     if (modifiers & Qt::MetaModifier)
-        flags |= CueShortcut::command;
+        flags |= CueShortcut::super;
     return flags;
 }
 

@@ -72,7 +72,7 @@ bool samePlace(const Continuation& stored, const Continuation& cue)
         return false;
     const PinwellContext& a = stored.context;
     const PinwellContext& b = cue.context;
-    return a.applicationBundleIdentifier == b.applicationBundleIdentifier &&
+    return a.applicationId == b.applicationId &&
            standardizedDocument(a.documentPath) == standardizedDocument(b.documentPath) &&
            normalizedAddress(a.urlString) == normalizedAddress(b.urlString) &&
            !isDifferentPlace(a, b);

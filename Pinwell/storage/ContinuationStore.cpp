@@ -4,6 +4,7 @@
 #include "Pinwell/model/JsonCoding.h"
 #include "Pinwell/storage/ContinuationDuplicates.h"
 #include "Pinwell/storage/StorageFiles.h"
+#include "Platform/AtomicFile.h"
 #include "Platform/Clock.h"
 
 #include <QFile>
@@ -11,9 +12,7 @@
 #include <QHash>
 #include <QJsonDocument>
 #include <QSet>
-#include <cerrno>
 #include <thread>
-#include <unistd.h>
 #include <vector>
 
 namespace pinwell {
@@ -73,25 +72,6 @@ void canonicalizeKeys(QList<Continuation>& cues, QJsonArray& encodedCues,
         if (entry.cue.contextKey)
             entry.cue.contextKey = canonicalContextKey(*entry.cue.contextKey);
     }
-}
-
-// Keeps a copy of a cue file that could not be read beside it, under a name no other copy has.
-platform::Status<FileError> keepUnreadableCopy(const QString& path)
-{
-    for (int n = 0; n < 1000; ++n) {
-        const QString keep = path + ".unreadable" + (n == 0 ? QString() : QString(".%1").arg(n));
-        if (storage::exists(keep))
-            continue;
-        if (::link(QFile::encodeName(path).constData(), QFile::encodeName(keep).constData()) == 0)
-            return ok();
-        if (errno == EEXIST)
-            continue;
-        // Without hard links (some mounts), a whole copy does.
-        if (QFile::copy(path, keep))
-            return ok();
-        break;
-    }
-    return fail(FileError::of(FileError::Code::writeFailed, path));
 }
 
 // A later cue of the file with the identity of an earlier one (a file merged or edited by hand)
@@ -192,11 +172,55 @@ Decoded<QList<Continuation>> decodeCues(const QJsonValue& value)
     return ok(std::move(cues));
 }
 
+// The file's text around the cues' own: "continuations" sorts first among the keys, so the cues
+// come right after the opening brace, in the form the whole file would have been given.
+QByteArray fileText(const EncodedCueList& cues, const QList<RecentlyDeletedCue>& deleted)
+{
+    QJsonObject rest;
+    rest.insert("schemaVersion", schemaVersion);
+    rest.insert("recentlyDeleted", json::listToJson(deleted, fileJson));
+    const QByteArray tail = QJsonDocument(rest).toJson(QJsonDocument::Indented);
+    QByteArray text;
+    text.reserve(tail.size() + cues.joined().size() + 32);
+    text += "{\n    \"continuations\": [\n";
+    text += cues.joined();
+    if (!cues.isEmpty())
+        text += '\n';
+    text += "    ],\n";
+    text += QByteArrayView(tail).sliced(2); // after "{\n"
+    return text;
+}
+
 } // namespace
 
 ContinuationStore::ContinuationStore(QString filePath, const platform::Clock& clock)
     : m_filePath(std::move(filePath)), m_clock(clock)
 {
+}
+
+QByteArray ContinuationStore::cueText(const QJsonObject& cue)
+{
+    // Two levels in: under the file's object and inside its list.
+    const QByteArray alone = QJsonDocument(cue).toJson(QJsonDocument::Indented);
+    QByteArray text;
+    text.reserve(alone.size() + 8 * (alone.count('\n') + 1));
+    qsizetype start = 0;
+    while (start < alone.size()) {
+        qsizetype end = alone.indexOf('\n', start);
+        if (end < 0)
+            end = alone.size();
+        if (start > 0)
+            text += '\n';
+        text += "        ";
+        text += QByteArrayView(alone).sliced(start, end - start);
+        start = end + 1;
+    }
+    return text;
+}
+
+QByteArray ContinuationStore::encodedCue(const Continuation& cue)
+{
+    return cueText(toJson(cue, fileJson));
 }
 
 QByteArray ContinuationStore::encode(const QList<Continuation>& cues,
@@ -254,7 +278,7 @@ StorageResult<QList<Continuation>> ContinuationStore::load()
         if (bytes.error().code != FileError::Code::noSuchFile)
             return fail(StorageError(bytes.error()));
         m_cache = QList<Continuation>{};
-        m_encodedCues = QJsonArray{};
+        m_encodedCues = EncodedCues{};
         return ok(*m_cache);
     }
     auto contents = decode(bytes.value());
@@ -271,18 +295,25 @@ StorageResult<QList<Continuation>> ContinuationStore::load()
     m_cache = std::move(contents.value().cues);
     m_deleted = std::move(contents.value().deleted);
     // A cue read from the file is written back as the JSON it was read from.
-    m_encodedCues = std::move(contents.value().encodedCues);
+    EncodedCues encoded;
+    encoded.reserve(contents.value().encodedCues.size(), bytes.value().size());
+    for (const QJsonValue& cue : std::as_const(contents.value().encodedCues))
+        encoded.append(cueText(cue.toObject()));
+    m_encodedCues = std::move(encoded);
     return ok(*m_cache);
 }
 
 StorageStatus ContinuationStore::write(const QList<Continuation>& cues,
                                        const QList<RecentlyDeletedCue>& deleted)
 {
-    return writeEncoded(cues, json::listToJson(cues, fileJson), deleted);
+    EncodedCues encoded;
+    for (const Continuation& cue : cues)
+        encoded.append(encodedCue(cue));
+    return writeEncoded(cues, encoded, deleted);
 }
 
 StorageStatus ContinuationStore::writeEncoded(const QList<Continuation>& cues,
-                                              const QJsonArray& encodedCues,
+                                              const EncodedCues& encodedCues,
                                               const QList<RecentlyDeletedCue>& deleted)
 {
     if (auto valid = validateAll(cues, deleted); !valid)
@@ -291,11 +322,7 @@ StorageStatus ContinuationStore::writeEncoded(const QList<Continuation>& cues,
         return dated;
     if (auto folder = storage::createFolders(QFileInfo(m_filePath).absolutePath()); !folder)
         return fail(StorageError(folder.error()));
-    QJsonObject envelope;
-    envelope.insert("schemaVersion", schemaVersion);
-    envelope.insert("continuations", encodedCues);
-    envelope.insert("recentlyDeleted", json::listToJson(deleted, fileJson));
-    const QByteArray bytes = QJsonDocument(envelope).toJson(QJsonDocument::Indented);
+    const QByteArray bytes = fileText(encodedCues, deleted);
     if (bytes.size() > maxFileBytes)
         return fail(StorageError(FileError::of(FileError::Code::writeOutOfSpace, m_filePath)));
     if (auto written = storage::writeFile(m_filePath, bytes); !written)
@@ -320,8 +347,8 @@ StorageResult<SaveOutcome> ContinuationStore::save(const Continuation& cue)
     if (duplicate.value())
         return ok(SaveOutcome::duplicate(*duplicate.value()));
     cues.append(cue);
-    QJsonArray encoded = m_encodedCues;
-    encoded.append(toJson(cue, fileJson));
+    EncodedCues encoded = m_encodedCues;
+    encoded.append(encodedCue(cue));
     if (auto written = writeEncoded(cues, encoded, m_deleted); !written)
         return fail(written.error());
     return ok(SaveOutcome::inserted(cue));
@@ -329,18 +356,7 @@ StorageResult<SaveOutcome> ContinuationStore::save(const Continuation& cue)
 
 StorageStatus ContinuationStore::update(const Continuation& cue)
 {
-    auto loaded = load();
-    if (!loaded)
-        return fail(loaded.error());
-    QList<Continuation> cues = std::move(loaded).value();
-    const auto found = std::find_if(cues.begin(), cues.end(),
-                                    [&](const Continuation& c) { return c.id == cue.id; });
-    if (found == cues.end())
-        return fail(StorageError(RepositoryError::continuationNotFound(cue.id)));
-    QJsonArray encoded = m_encodedCues;
-    encoded.replace(found - cues.begin(), toJson(cue, fileJson));
-    *found = cue;
-    return writeEncoded(cues, encoded, m_deleted);
+    return updateAll({cue});
 }
 
 StorageStatus ContinuationStore::updateAll(const QList<Continuation>& changed)
@@ -353,13 +369,20 @@ StorageStatus ContinuationStore::updateAll(const QList<Continuation>& changed)
     position.reserve(cues.size());
     for (qsizetype i = cues.size() - 1; i >= 0; --i)
         position.insert(cues[i].id, i); // the first cue of an identity, as update takes it
-    QJsonArray encoded = m_encodedCues;
+    QHash<qsizetype, QByteArray> replaced;
     for (const Continuation& cue : changed) {
         const auto found = position.constFind(cue.id);
         if (found == position.cend())
             return fail(StorageError(RepositoryError::continuationNotFound(cue.id)));
-        encoded.replace(*found, toJson(cue, fileJson));
+        replaced.insert(*found, encodedCue(cue));
         cues[*found] = cue;
+    }
+    // One pass over the text, whatever the number of changed cues.
+    EncodedCues encoded;
+    encoded.reserve(m_encodedCues.size(), m_encodedCues.joined().size());
+    for (qsizetype i = 0; i < m_encodedCues.size(); ++i) {
+        const auto change = replaced.constFind(i);
+        encoded.append(change != replaced.cend() ? QByteArrayView(*change) : m_encodedCues.at(i));
     }
     return writeEncoded(cues, encoded, m_deleted);
 }
@@ -370,7 +393,7 @@ StorageStatus ContinuationStore::remove(const QUuid& id)
     if (!loaded)
         return fail(loaded.error());
     QList<Continuation> cues;
-    QJsonArray encoded;
+    EncodedCues encoded;
     for (qsizetype i = 0; i < loaded.value().size(); ++i) {
         if (loaded.value()[i].id == id)
             continue;
@@ -385,8 +408,8 @@ StorageStatus ContinuationStore::removeAll()
     // A file that has not been read is read now, only to learn whether it is one that cannot be
     // read; such a file is kept beside the new one rather than replaced.
     if (!m_cache && !load()) {
-        if (auto kept = keepUnreadableCopy(m_filePath); !kept)
-            return fail(StorageError(kept.error()));
+        if (!platform::keepUnreadableCopy(m_filePath))
+            return fail(StorageError(FileError::of(FileError::Code::writeFailed, m_filePath)));
     }
     return writeEncoded({}, {}, {});
 }
@@ -420,7 +443,7 @@ StorageResult<RecentlyDeletedCue> ContinuationStore::moveToRecentlyDeleted(const
     if (found == cues.end())
         return fail(StorageError(RepositoryError::continuationNotFound(id)));
     RecentlyDeletedCue entry{*found, now};
-    QJsonArray encoded = m_encodedCues;
+    EncodedCues encoded = m_encodedCues;
     encoded.removeAt(found - cues.begin());
     cues.erase(found);
     QList<RecentlyDeletedCue> deleted = liveEntries(m_deleted, now, id);
@@ -439,7 +462,7 @@ ContinuationStore::moveAllToRecentlyDeleted(const QList<QUuid>& ids, const QDate
     const QList<Continuation> cues = std::move(loaded).value();
     const QSet<QUuid> wanted(ids.begin(), ids.end());
     QList<Continuation> kept;
-    QJsonArray encoded;
+    EncodedCues encoded;
     QList<RecentlyDeletedCue> moved;
     for (qsizetype i = 0; i < cues.size(); ++i) {
         if (wanted.contains(cues[i].id)) {
@@ -480,8 +503,8 @@ ContinuationStore::restoreDeleted(const QUuid& id, const Continuation& cue, cons
                      [&](const RecentlyDeletedCue& e) { return e.cue.id == id; }))
         return fail(StorageError(RepositoryError::continuationNotFound(id)));
     cues.append(cue);
-    QJsonArray encoded = m_encodedCues;
-    encoded.append(toJson(cue, fileJson));
+    EncodedCues encoded = m_encodedCues;
+    encoded.append(encodedCue(cue));
     if (auto written = writeEncoded(cues, encoded, liveEntries(m_deleted, now, id)); !written)
         return fail(written.error());
     return ok(cue);
@@ -521,9 +544,9 @@ ContinuationStore::restoreDeletedCues(const QList<Continuation>& cues, const QDa
     if (added.isEmpty() && live == m_deleted)
         return ok(std::move(added));
     stored.append(added);
-    QJsonArray encoded = m_encodedCues;
+    EncodedCues encoded = m_encodedCues;
     for (const Continuation& cue : added)
-        encoded.append(toJson(cue, fileJson));
+        encoded.append(encodedCue(cue));
     if (auto written = writeEncoded(stored, encoded, live); !written)
         return fail(written.error());
     return ok(std::move(added));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Pinwell/model/Continuation.h"
+#include "Pinwell/storage/EncodedCueList.h"
 #include "Pinwell/storage/RecentlyDeletedCue.h"
 #include "Pinwell/storage/RepositoryError.h"
 #include "Pinwell/storage/SaveOutcome.h"
@@ -67,16 +68,22 @@ public:
     };
     static StorageResult<Contents> decode(const QByteArray& bytes);
 
+    // The JSON text of one cue of the file, as the file holds it (indented inside the list).
+    static QByteArray cueText(const QJsonObject& cue);
+
 private:
+    using EncodedCues = EncodedCueList;
+
+    static QByteArray encodedCue(const Continuation& cue);
     // Writes the lists given together with their JSON, so that a change to one cue does not
     // encode every other cue again.
-    StorageStatus writeEncoded(const QList<Continuation>& cues, const QJsonArray& encodedCues,
+    StorageStatus writeEncoded(const QList<Continuation>& cues, const EncodedCues& encodedCues,
                                const QList<RecentlyDeletedCue>& deleted);
 
     std::optional<QList<Continuation>> m_cache;
     QList<RecentlyDeletedCue> m_deleted;
     // The JSON of each cached cue, in the same order: what the file holds for it.
-    QJsonArray m_encodedCues;
+    EncodedCues m_encodedCues;
     QString m_filePath;
     const platform::Clock& m_clock;
     int m_renewedIdentities = 0;

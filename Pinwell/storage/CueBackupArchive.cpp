@@ -149,8 +149,10 @@ CueBackupArchive::decode(const QByteArray& bytes)
         return fail(CueBackupError::invalidArchive);
     if (auto checked = sanitizedCues(archive.cues); !checked)
         return fail(checked.error());
-    // Keys written by earlier versions take the form keys are computed in now.
+    // Keys written by earlier versions take the form keys are computed in now, and a control
+    // character a hand-edited file holds goes as it would when the cue is written again.
     for (Continuation& cue : archive.cues) {
+        cue = cue_text::withCleanTexts(std::move(cue));
         if (cue.contextKey)
             cue.contextKey = canonicalContextKey(*cue.contextKey);
     }

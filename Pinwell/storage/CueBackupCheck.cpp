@@ -58,9 +58,9 @@ bool passesFileReference(const QString& displayName, const QString& path,
 bool passesPlaceTexts(const Continuation& cue)
 {
     const PinwellContext& place = cue.context;
-    for (const auto& text : {place.applicationBundleIdentifier, place.applicationName,
-                             place.windowTitle, place.urlString, place.documentPath,
-                             place.displayIdentifier, cue.contextKey, cue.reminderTimeZoneID}) {
+    for (const auto& text :
+         {place.applicationId, place.applicationName, place.windowTitle, place.urlString,
+          place.documentPath, place.displayIdentifier, cue.contextKey, cue.reminderTimeZoneID}) {
         if (!passesText(text, shortTextLimit))
             return false;
     }

@@ -112,9 +112,8 @@ const auto& PinwellPreferences::bindings()
     using P = PinwellPreferences;
     using namespace preference;
     static const auto all = std::make_tuple(
-        Binding<bool>{&P::m_showMenuBar, &P::showMenuBarChanged,
+        Binding<bool>{&P::m_showTray, &P::showTrayChanged,
                       boolean("preferences.showMenuBar", true)},
-        Binding<bool>{&P::m_showDock, &P::showDockChanged, boolean("preferences.showDock", false)},
         Binding<bool>{&P::m_isPaused, &P::isPausedChanged, boolean("preferences.paused", false)},
         Binding<bool>{&P::m_showAttachedConfirmation, &P::showAttachedConfirmationChanged,
                       boolean("preferences.showAttachedConfirmation", true)},
@@ -351,13 +350,13 @@ void PinwellPreferences::setLaunchAtLogin(bool enabled)
 
 // Excluded applications
 
-bool PinwellPreferences::isIgnoredApplication(const std::optional<QString>& bundleIdentifier) const
+bool PinwellPreferences::isIgnoredApplication(const std::optional<QString>& applicationId) const
 {
-    if (!bundleIdentifier)
+    if (!applicationId)
         return false;
     return std::any_of(
         m_ignoredApplications.begin(), m_ignoredApplications.end(),
-        [&](const IgnoredApplication& a) { return a.bundleIdentifier == *bundleIdentifier; });
+        [&](const IgnoredApplication& a) { return a.applicationId == *applicationId; });
 }
 
 platform::Status<FileError> PinwellPreferences::addIgnoredApplication(const QUrl& url)
@@ -372,13 +371,13 @@ platform::Status<FileError> PinwellPreferences::addIgnoredApplication(const QUrl
         return fail(corrupt);
     // The identifier the rest of the program reports for this application's windows.
     const QString name = application->name.trimmed();
-    const IgnoredApplication entry{application->bundleIdentifier(),
+    const IgnoredApplication entry{application->applicationId(),
                                    name.isEmpty() ? QFileInfo(path).completeBaseName() : name,
                                    path};
 
     QList<IgnoredApplication> list;
     for (const IgnoredApplication& existing : m_ignoredApplications) {
-        if (existing.bundleIdentifier != entry.bundleIdentifier)
+        if (existing.applicationId != entry.applicationId)
             list.append(existing);
     }
     list.append(entry);
@@ -393,11 +392,11 @@ platform::Status<FileError> PinwellPreferences::addIgnoredApplication(const QUrl
     return ok();
 }
 
-void PinwellPreferences::removeIgnoredApplication(const QString& bundleIdentifier)
+void PinwellPreferences::removeIgnoredApplication(const QString& applicationId)
 {
     QList<IgnoredApplication> list;
     for (const IgnoredApplication& existing : m_ignoredApplications) {
-        if (existing.bundleIdentifier != bundleIdentifier)
+        if (existing.applicationId != applicationId)
             list.append(existing);
     }
     setIgnoredApplications(list);
@@ -481,16 +480,16 @@ void PinwellPreferences::releaseWrites()
 PinwellAppearance PinwellPreferences::appearance() const
 {
     if (!m_showNotch)
-        return PinwellAppearance::menuBar;
+        return PinwellAppearance::trayOnly;
     return m_autoHideNotch ? PinwellAppearance::autoHide : PinwellAppearance::visible;
 }
 
 void PinwellPreferences::setAppearance(PinwellAppearance appearance)
 {
-    if (appearance == PinwellAppearance::menuBar)
-        setShowMenuBar(true);
+    if (appearance == PinwellAppearance::trayOnly)
+        setShowTray(true);
     setAutoHideNotch(appearance == PinwellAppearance::autoHide);
-    setShowNotch(appearance != PinwellAppearance::menuBar);
+    setShowNotch(appearance != PinwellAppearance::trayOnly);
 }
 
 eavesly::NotchPlacement PinwellPreferences::effectiveNotchPlacement() const

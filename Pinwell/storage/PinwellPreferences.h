@@ -39,8 +39,7 @@ using ShortcutMap = QMap<QString, CueShortcut>;
 // autostart entry, not in the defaults. Main thread only.
 class PinwellPreferences : public QObject {
     Q_OBJECT
-    Q_PROPERTY(bool showMenuBar READ showMenuBar WRITE setShowMenuBar NOTIFY showMenuBarChanged)
-    Q_PROPERTY(bool showDock READ showDock WRITE setShowDock NOTIFY showDockChanged)
+    Q_PROPERTY(bool showTray READ showTray WRITE setShowTray NOTIFY showTrayChanged)
     Q_PROPERTY(bool isPaused READ isPaused WRITE setIsPaused NOTIFY isPausedChanged)
     Q_PROPERTY(bool showAttachedConfirmation READ showAttachedConfirmation WRITE
                    setShowAttachedConfirmation NOTIFY showAttachedConfirmationChanged)
@@ -114,8 +113,7 @@ public:
                        const platform::DesktopApplications& applications,
                        LanguageStore& languageStore, QObject* parent = nullptr);
 
-    bool showMenuBar() const { return m_showMenuBar; }
-    bool showDock() const { return m_showDock; }
+    bool showTray() const { return m_showTray; }
     bool isPaused() const { return m_isPaused; }
     bool showAttachedConfirmation() const { return m_showAttachedConfirmation; }
     bool confirmationSound() const { return m_confirmationSound; }
@@ -162,8 +160,7 @@ public:
     const pinwell::ShortcutMap& shortcuts() const { return m_shortcuts; }
     bool automaticLinkPreviews() const { return m_automaticLinkPreviews; }
 
-    void setShowMenuBar(bool value) { assign(&PinwellPreferences::m_showMenuBar, value); }
-    void setShowDock(bool value) { assign(&PinwellPreferences::m_showDock, value); }
+    void setShowTray(bool value) { assign(&PinwellPreferences::m_showTray, value); }
     void setIsPaused(bool value) { assign(&PinwellPreferences::m_isPaused, value); }
     void setShowAttachedConfirmation(bool value)
     {
@@ -279,11 +276,11 @@ public:
     void setLaunchAtLogin(bool enabled);
 
     // Excluded applications, identified by their desktop-file id.
-    bool isIgnoredApplication(const std::optional<QString>& bundleIdentifier) const;
+    bool isIgnoredApplication(const std::optional<QString>& applicationId) const;
     // Adds the application described by the desktop entry at `url`; an entry that cannot be read
     // or is not an application fails with readCorruptFile and changes nothing.
     platform::Status<FileError> addIgnoredApplication(const QUrl& url);
-    void removeIgnoredApplication(const QString& bundleIdentifier);
+    void removeIgnoredApplication(const QString& applicationId);
 
     // Excluded websites, kept as bare host names; a host also excludes its subdomains.
     bool addIgnoredWebsite(const QString& text);
@@ -315,8 +312,7 @@ public:
     bool applyShortcuts(const ShortcutMap& shortcuts);
 
 signals:
-    void showMenuBarChanged();
-    void showDockChanged();
+    void showTrayChanged();
     void isPausedChanged();
     void showAttachedConfirmationChanged();
     void confirmationSoundChanged();
@@ -375,8 +371,7 @@ private:
     const platform::DesktopApplications& m_applications;
     LanguageStore& m_languageStore;
 
-    bool m_showMenuBar{};
-    bool m_showDock{};
+    bool m_showTray{};
     bool m_isPaused{};
     bool m_showAttachedConfirmation{};
     bool m_confirmationSound{};

@@ -78,7 +78,7 @@ std::optional<DashboardSortOrder> dashboardSortOrderFromRawValue(const QString& 
 
 QJsonObject toJson(const IgnoredApplication& application)
 {
-    return {{"bundleIdentifier", application.bundleIdentifier},
+    return {{"bundleIdentifier", application.applicationId},
             {"name", application.name},
             {"path", application.path}};
 }

@@ -11,9 +11,9 @@
 // sizes, the appearance derived from two settings and the dashboard's sort order.
 namespace pinwell {
 
-// One application excluded from cues; identified by `bundleIdentifier`.
+// One application excluded from cues; identified by `applicationId`.
 struct IgnoredApplication {
-    QString bundleIdentifier;
+    QString applicationId;
     QString name;
     QString path;
 
@@ -30,7 +30,7 @@ std::optional<QList<IgnoredApplication>> decodeIgnoredApplications(const QByteAr
 enum class NotchDisplayMode { main, external, all };
 enum class NotchSize { compact, standard, spacious, extraWide };
 enum class IdleNotchSize { compact, standard };
-enum class PinwellAppearance { visible, autoHide, menuBar };
+enum class PinwellAppearance { visible, autoHide, trayOnly };
 enum class DashboardSortOrder { newest, oldest };
 
 QString rawValue(NotchDisplayMode mode);

@@ -24,10 +24,10 @@ const std::optional<QIcon>& genericIcon()
 } // namespace
 
 ContextApplicationIcon::ContextApplicationIcon(ContextApplicationIconCache& cache,
-                                               std::optional<QString> bundleIdentifier, int size,
+                                               std::optional<QString> applicationId, int size,
                                                bool showsPlaceholder,
                                                bool usesGenericApplicationFallback, QWidget* parent)
-    : QWidget(parent), m_bundleIdentifier(std::move(bundleIdentifier)), m_size(size),
+    : QWidget(parent), m_applicationId(std::move(applicationId)), m_size(size),
       m_showsPlaceholder(showsPlaceholder),
       m_usesGenericApplicationFallback(usesGenericApplicationFallback), m_cache(cache)
 {
@@ -35,26 +35,26 @@ ContextApplicationIcon::ContextApplicationIcon(ContextApplicationIconCache& cach
     setFixedSize(size, size);
 }
 
-void ContextApplicationIcon::setBundleIdentifier(std::optional<QString> identifier)
+void ContextApplicationIcon::setApplicationId(std::optional<QString> identifier)
 {
-    m_bundleIdentifier = std::move(identifier);
+    m_applicationId = std::move(identifier);
     update();
 }
 
 void ContextApplicationIcon::paintEvent(QPaintEvent*)
 {
-    if (!m_showsPlaceholder && !m_cache.icon(m_bundleIdentifier))
+    if (!m_showsPlaceholder && !m_cache.icon(m_applicationId))
         return;
     QPainter painter(this);
-    paintApplicationIcon(painter, QRectF(0, 0, m_size, m_size), &m_cache, m_bundleIdentifier,
+    paintApplicationIcon(painter, QRectF(0, 0, m_size, m_size), &m_cache, m_applicationId,
                          m_usesGenericApplicationFallback);
 }
 
 void paintApplicationIcon(QPainter& painter, const QRectF& square,
                           ContextApplicationIconCache* cache,
-                          const std::optional<QString>& bundleIdentifier, bool genericFallback)
+                          const std::optional<QString>& applicationId, bool genericFallback)
 {
-    std::optional<QIcon> icon = cache ? cache->icon(bundleIdentifier) : std::nullopt;
+    std::optional<QIcon> icon = cache ? cache->icon(applicationId) : std::nullopt;
     if (!icon && genericFallback)
         icon = genericIcon();
     painter.save();

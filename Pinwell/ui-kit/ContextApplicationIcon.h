@@ -17,8 +17,7 @@ class ContextApplicationIconCache;
 // shows it this way.
 void paintApplicationIcon(QPainter& painter, const QRectF& square,
                           ContextApplicationIconCache* cache,
-                          const std::optional<QString>& bundleIdentifier,
-                          bool genericFallback = true);
+                          const std::optional<QString>& applicationId, bool genericFallback = true);
 
 // An application's icon in a `size` x `size` square, from an icon cache. Without an
 // icon it draws nothing, or, when `showsPlaceholder`, the desktop's generic application icon
@@ -28,13 +27,12 @@ class ContextApplicationIcon : public QWidget, public AccessibleControl {
     Q_OBJECT
 public:
     // `cache` must outlive the view.
-    ContextApplicationIcon(ContextApplicationIconCache& cache,
-                           std::optional<QString> bundleIdentifier, int size,
-                           bool showsPlaceholder = true,
+    ContextApplicationIcon(ContextApplicationIconCache& cache, std::optional<QString> applicationId,
+                           int size, bool showsPlaceholder = true,
                            bool usesGenericApplicationFallback = false, QWidget* parent = nullptr);
 
-    std::optional<QString> bundleIdentifier() const { return m_bundleIdentifier; }
-    void setBundleIdentifier(std::optional<QString> identifier);
+    std::optional<QString> applicationId() const { return m_applicationId; }
+    void setApplicationId(std::optional<QString> identifier);
     int side() const { return m_size; }
 
     QSize sizeHint() const override { return {m_size, m_size}; }
@@ -45,7 +43,7 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    std::optional<QString> m_bundleIdentifier;
+    std::optional<QString> m_applicationId;
     int m_size;
     bool m_showsPlaceholder;
     bool m_usesGenericApplicationFallback;

@@ -13,10 +13,10 @@ QList<DesktopApplication> FakeDesktopApplications::applications() const
 }
 
 std::optional<DesktopApplication>
-FakeDesktopApplications::application(const QString& bundleIdentifier) const
+FakeDesktopApplications::application(const QString& applicationId) const
 {
     for (const DesktopApplication& app : installed) {
-        if (app.isIdentifiedBy(bundleIdentifier))
+        if (app.isIdentifiedBy(applicationId))
             return app;
     }
     return std::nullopt;

@@ -54,7 +54,7 @@ public:
 class FakeDesktopApplications final : public DesktopApplications {
 public:
     QList<DesktopApplication> applications() const override;
-    std::optional<DesktopApplication> application(const QString& bundleIdentifier) const override;
+    std::optional<DesktopApplication> application(const QString& applicationId) const override;
     std::optional<DesktopApplication> defaultApplication(const QString& mimeType) const override;
     std::optional<DesktopApplication> findApplication(const QString& identifier) const override;
     std::optional<DesktopApplication> applicationInEntry(const QString& filePath) const override;

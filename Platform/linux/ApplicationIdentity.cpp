@@ -40,14 +40,14 @@ ApplicationIdentity identifyApplication(const WindowIdentity& window,
     for (const QString& name :
          {entryId, window.gtkApplicationId, window.windowClass, window.instance}) {
         if (auto known = knownApplicationIdentifier(name)) {
-            identity.bundleIdentifier = known;
+            identity.applicationId = known;
             break;
         }
     }
-    if (!identity.bundleIdentifier) {
+    if (!identity.applicationId) {
         for (const QString& name :
              {entryId, window.gtkApplicationId, window.windowClass, window.instance}) {
-            if ((identity.bundleIdentifier = nonEmpty(name)))
+            if ((identity.applicationId = nonEmpty(name)))
                 break;
         }
     }

@@ -18,7 +18,7 @@ struct WindowIdentity {
 };
 
 struct ApplicationIdentity {
-    std::optional<QString> bundleIdentifier;
+    std::optional<QString> applicationId;
     std::optional<QString> name;
     std::optional<QString> desktopFileId;
 

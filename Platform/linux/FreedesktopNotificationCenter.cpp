@@ -196,10 +196,9 @@ void FreedesktopNotificationCenter::save()
 {
     m_saveQueued = false;
     if (m_keepUnreadableFile) {
-        // A file we could not read is kept aside, never silently replaced.
-        const QString aside = m_storePath + QStringLiteral(".unreadable");
-        QFile::remove(aside);
-        QFile::rename(m_storePath, aside);
+        // A file we could not read is kept aside, never silently replaced; an earlier copy stays.
+        if (!keepUnreadableCopy(m_storePath))
+            return;
         m_keepUnreadableFile = false;
     }
     if (!QDir().mkpath(QFileInfo(m_storePath).absolutePath()))

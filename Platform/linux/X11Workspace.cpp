@@ -330,14 +330,14 @@ RunningApplication X11Workspace::Private::applicationFor(const WindowInfo& info)
     application.processIdentifier = info.processIdentifier;
     if (info.processIdentifier != 0 &&
         info.processIdentifier == qint32(QCoreApplication::applicationPid())) {
-        application.bundleIdentifier =
+        application.applicationId =
             options.ownApplicationId ? options.ownApplicationId : ownApplicationId();
         application.localizedName =
             options.ownName ? *options.ownName : QCoreApplication::applicationName();
         application.desktopFileId = ownApplicationId();
     } else {
         const ApplicationIdentity identity = identifyApplication(info.identity, desktopEntries());
-        application.bundleIdentifier = identity.bundleIdentifier;
+        application.applicationId = identity.applicationId;
         application.localizedName = identity.name;
         application.desktopFileId = identity.desktopFileId;
     }
@@ -579,8 +579,7 @@ bool X11Workspace::Private::sameApplication(const std::optional<RunningApplicati
 {
     if (!a || !b)
         return !a && !b;
-    return a->processIdentifier == b->processIdentifier &&
-           a->bundleIdentifier == b->bundleIdentifier;
+    return a->processIdentifier == b->processIdentifier && a->applicationId == b->applicationId;
 }
 
 void X11Workspace::Private::reportFocusedWindowChanged(qint32 processIdentifier)

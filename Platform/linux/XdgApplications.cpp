@@ -225,11 +225,10 @@ QList<DesktopApplication> XdgApplications::applications() const
     return visible;
 }
 
-std::optional<DesktopApplication>
-XdgApplications::application(const QString& bundleIdentifier) const
+std::optional<DesktopApplication> XdgApplications::application(const QString& applicationId) const
 {
     for (const DesktopApplication& app : allEntries()) {
-        if (app.isIdentifiedBy(bundleIdentifier))
+        if (app.isIdentifiedBy(applicationId))
             return app;
     }
     return std::nullopt;
@@ -295,7 +294,7 @@ std::optional<DesktopApplication> XdgApplications::findApplication(const QString
     // An identifier the program gives an application of a known role: the first installed
     // application that plays it.
     for (const DesktopApplication& app : applications()) {
-        const std::optional<QString> known = knownApplicationIdentifier(app.bundleIdentifier());
+        const std::optional<QString> known = knownApplicationIdentifier(app.applicationId());
         if (known && known->compare(id, Qt::CaseInsensitive) == 0)
             return app;
     }

@@ -32,7 +32,7 @@ std::optional<DesktopApplication> readDesktopApplication(const QString& id, cons
 class XdgApplications final : public DesktopApplications {
 public:
     QList<DesktopApplication> applications() const override;
-    std::optional<DesktopApplication> application(const QString& bundleIdentifier) const override;
+    std::optional<DesktopApplication> application(const QString& applicationId) const override;
     std::optional<DesktopApplication> defaultApplication(const QString& mimeType) const override;
     std::optional<DesktopApplication> findApplication(const QString& identifier) const override;
     std::optional<DesktopApplication> applicationInEntry(const QString& filePath) const override;

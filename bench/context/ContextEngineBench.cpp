@@ -35,7 +35,7 @@ BENCHMARK_CAPTURE(pollPlaceInFront, browser, true)->Unit(benchmark::kMicrosecond
 static void changeDetectionKeyOfAPage(benchmark::State& state)
 {
     PinwellContext place;
-    place.applicationBundleIdentifier = QStringLiteral("org.chromium.Chromium");
+    place.applicationId = QStringLiteral("org.chromium.Chromium");
     place.windowTitle = QStringLiteral("A long article title - Chromium");
     place.urlString = QStringLiteral("https://www.example.com/articles/2026/01/a?utm_source=x&b=2");
     for (auto _ : state)
@@ -49,14 +49,14 @@ static void returnVisitUpdate(benchmark::State& state)
     QList<Continuation> cues;
     for (int i = 0; i < state.range(0); ++i) {
         Continuation cue;
-        cue.context.applicationBundleIdentifier = QStringLiteral("app.number.%1").arg(i % 20);
+        cue.context.applicationId = QStringLiteral("app.number.%1").arg(i % 20);
         cue.context.windowTitle = QStringLiteral("Window %1").arg(i);
         cue.wakeScope = PinWellScope::application;
         cue.payload = ContinuationPayload::note("n");
         cues.append(cue);
     }
     ContextObservation observation;
-    observation.context.applicationBundleIdentifier = QStringLiteral("app.number.3");
+    observation.context.applicationId = QStringLiteral("app.number.3");
     observation.reliability = ContextObservation::Reliability::reliable;
     ReturnVisitTracker tracker;
     QDateTime now = QDateTime::currentDateTimeUtc();

@@ -152,9 +152,9 @@ struct MixedGrid {
         services.previewStore = &previewStore;
         bench.model = std::make_unique<NotchViewModel>(services);
         loadUntilPublished(*bench.model);
-        DashboardView::Services dashboard{*bench.model, *bench.preferences,
-                                          router,       LanguageStore::shared(),
-                                          bench.clock,  [] { return QTimeZone::utc(); }};
+        DashboardView::Services dashboard{
+            bench.model->windowModel(), *bench.preferences, router,
+            LanguageStore::shared(),    bench.clock,        [] { return QTimeZone::utc(); }};
         dashboard.thumbnails = &thumbnails;
         view = std::make_unique<DashboardView>(dashboard);
         view->resize(1280, 800);

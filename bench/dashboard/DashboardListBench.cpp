@@ -36,7 +36,7 @@ void searchKeystroke(benchmark::State& state)
     Bench bench(dashboardCueFile().path);
     loadUntilPublished(*bench.model);
     DashboardState view(bench.clock.now());
-    DashboardCueList list(*bench.model, *bench.preferences, view, bench.clock,
+    DashboardCueList list(bench.model->cues(), *bench.preferences, view, bench.clock,
                           [] { return QTimeZone::utc(); });
     const QString queries[] = {QStringLiteral("pricin"), QStringLiteral("pricing")};
     int n = 0;

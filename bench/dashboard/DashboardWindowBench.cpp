@@ -35,8 +35,8 @@ struct Window {
     std::unique_ptr<DashboardView> open()
     {
         auto view = std::make_unique<DashboardView>(DashboardView::Services{
-            *bench.model, *bench.preferences, router, LanguageStore::shared(), bench.clock,
-            [] { return QTimeZone::utc(); }});
+            bench.model->windowModel(), *bench.preferences, router, LanguageStore::shared(),
+            bench.clock, [] { return QTimeZone::utc(); }});
         view->resize(1280, 800);
         view->show();
         view->grab(); // the first frame

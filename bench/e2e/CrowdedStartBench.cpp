@@ -45,7 +45,7 @@ int returnedCount(const QString& cueFile)
 QByteArray crowdedFile(const PinwellContext& place, int waiting)
 {
     PinwellContext elsewhere;
-    elsewhere.applicationBundleIdentifier = QStringLiteral("org.example.Elsewhere");
+    elsewhere.applicationId = QStringLiteral("org.example.Elsewhere");
     elsewhere.applicationName = QStringLiteral("Elsewhere");
     QList<Continuation> cues;
     const QDateTime start = QDateTime::currentDateTimeUtc().addDays(-30);

@@ -17,32 +17,32 @@ PinwellContext placeFor(int i)
     place.createdAt = QDateTime::fromSecsSinceEpoch(1767600000, Qt::UTC);
     switch (i % 5) {
     case 0:
-        place.applicationBundleIdentifier = "com.apple.Safari";
+        place.applicationId = "com.apple.Safari";
         place.applicationName = "Safari";
         place.windowTitle = QString("Article %1 \u2013 News").arg(i);
         place.urlString =
             QString("https://www.news%1.example/story/%2/?utm_source=x&id=%2").arg(i % 37).arg(i);
         break;
     case 1:
-        place.applicationBundleIdentifier = "org.freedesktop.FileManager1";
+        place.applicationId = "org.freedesktop.FileManager1";
         place.applicationName = "Finder";
         place.fileManagerFolder =
             FileManagerFolderContext{QString("file:///Users/ann/Projects/p%1/").arg(i), "Project"};
         break;
     case 2:
-        place.applicationBundleIdentifier = "com.apple.Preview";
+        place.applicationId = "com.apple.Preview";
         place.applicationName = "Preview";
         place.documentContext = DocumentContext{
             FileIdentity{quint64(i + 1), std::nullopt, "6F1C3E0A-2B4D-4C8E-9A10-1234567890AB"},
             "Report.pdf"};
         break;
     case 3:
-        place.applicationBundleIdentifier = "com.apple.mail";
+        place.applicationId = "com.apple.mail";
         place.applicationName = "Mail";
         place.windowTitle = QString("Inbox \u2014 %1 messages").arg(i);
         break;
     default:
-        place.applicationBundleIdentifier = "com.google.Chrome";
+        place.applicationId = "com.google.Chrome";
         place.applicationName = "Google Chrome";
         place.urlString = QString("https://docs.example/d/%1/edit#heading=h.%1").arg(i);
         place.windowTitle = QString("Document %1").arg(i);

@@ -24,7 +24,7 @@ inline const QString browser = QStringLiteral("org.mozilla.firefox");
 inline PinwellContext pageAt(int n)
 {
     PinwellContext place;
-    place.applicationBundleIdentifier = browser;
+    place.applicationId = browser;
     place.applicationName = QStringLiteral("Firefox");
     place.windowTitle = QStringLiteral("Article %1 - Mozilla Firefox").arg(n);
     place.urlString = QStringLiteral("https://example.com/articles/%1?ref=home").arg(n);
@@ -39,7 +39,7 @@ inline Continuation benchCue(int n)
         cue.context = pageAt(n < 6 ? 0 : n);
         cue.wakeScope = PinWellScope::page;
     } else {
-        cue.context.applicationBundleIdentifier = QStringLiteral("org.example.App%1").arg(n % 20);
+        cue.context.applicationId = QStringLiteral("org.example.App%1").arg(n % 20);
         cue.context.applicationName = QStringLiteral("App %1").arg(n % 20);
         cue.context.windowTitle = QStringLiteral("Document %1").arg(n);
         cue.context.createdAt = QDateTime::fromSecsSinceEpoch(1'740'000'000 + n, Qt::UTC);

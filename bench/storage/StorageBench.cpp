@@ -22,7 +22,7 @@ Continuation benchCue(int n)
 {
     Continuation cue;
     cue.id = QUuid::createUuid();
-    cue.context.applicationBundleIdentifier = "org.mozilla.firefox";
+    cue.context.applicationId = "org.mozilla.firefox";
     cue.context.applicationName = "Firefox";
     cue.context.windowTitle = QString("Page %1 - Mozilla Firefox").arg(n);
     cue.context.urlString = QString("https://example.com/articles/%1?ref=home").arg(n);

@@ -51,14 +51,6 @@ TEST(AppDelegate, terminatingBeforeLaunchDoesNothingAndWindowsClosingNeverQuits)
     EXPECT_FALSE(r.delegate.shouldTerminateAfterLastWindowClosed());
 }
 
-TEST(AppDelegate, onlyPinwellLinksAreTakenFromTheCommandLine)
-{
-    const QStringList args = {"/usr/bin/pinwell",    "--verbose",         "pinwell://show?id=X",
-                              "https://example.com", "PINWELL://library", "not a url"};
-    EXPECT_EQ(urlsFromArguments(args),
-              (QList<QUrl>{link("pinwell://show?id=X"), link("PINWELL://library")}));
-}
-
 TEST(BundledFonts, registersInterOnceUnderItsFamily)
 {
     registerBundledFonts();

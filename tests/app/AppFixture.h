@@ -81,7 +81,7 @@ struct AppFixture {
     {
         platform::RunningApplication application;
         application.processIdentifier = pid;
-        application.bundleIdentifier = id;
+        application.applicationId = id;
         application.localizedName = id;
         workspace.addApplication(application);
         workspace.addWindow(pid, quint32(pid), id + QStringLiteral(" window"));

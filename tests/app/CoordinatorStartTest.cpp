@@ -103,7 +103,7 @@ TEST(CoordinatorStart, aFirstStartShowsGettingStartedAndObservesNothingUntilItIs
     // The periodic refresh waits for the first load.
     f.clock.advance(31s);
     f.systemEvents.wake();
-    EXPECT_FALSE(app.model().notificationRefreshQueued());
+    EXPECT_FALSE(app.model().reminders().notificationRefreshQueued());
 
     app.onboarding().finish();
     EXPECT_TRUE(app.onboarding().isPresented()) << "the flow finishes only at its last step";
@@ -193,16 +193,16 @@ TEST(CoordinatorStart, wakeTimeZoneAndTheTimerEachQueueOneNotificationRefresh)
     AppCoordinator& app = f.started();
     NotchViewModel& model = app.model();
     const auto settle = [&] {
-        for (int i = 0; i < 20 && model.notificationRefreshQueued(); ++i)
+        for (int i = 0; i < 20 && model.reminders().notificationRefreshQueued(); ++i)
             QCoreApplication::processEvents();
     };
     settle();
     for (const auto& trigger : std::initializer_list<std::function<void()>>{
              [&] { f.systemEvents.wake(); }, [&] { f.systemEvents.changeTimeZone(); },
              [&] { f.clock.advance(AppCoordinator::refreshInterval); }}) {
-        model.setNotificationRefreshQueued(false);
+        model.reminders().setNotificationRefreshQueued(false);
         trigger();
-        EXPECT_TRUE(model.notificationRefreshQueued());
+        EXPECT_TRUE(model.reminders().notificationRefreshQueued());
     }
 }
 
@@ -213,7 +213,7 @@ TEST(CoordinatorStart, observationsWhileGettingStartedIsShownReachNeitherControl
     AppCoordinator& app = f.started();
     ASSERT_TRUE(app.onboarding().isPresented());
     ContextObservation observation;
-    observation.context.applicationBundleIdentifier = QStringLiteral("org.example.Editor");
+    observation.context.applicationId = QStringLiteral("org.example.Editor");
     observation.reliability = ContextObservation::Reliability::reliable;
     app.handleObservation(observation);
     EXPECT_TRUE(app.placeTrail().trail().entries.empty());
@@ -267,7 +267,7 @@ TEST(CoordinatorStart, aCapturePlaceOfAnApplicationNoLongerInFrontIsNotReadAgain
     AppCoordinator& app = f.started();
     f.bringToFront("org.gnome.TextEditor");
     PinwellContext elsewhere;
-    elsewhere.applicationBundleIdentifier = QStringLiteral("org.mozilla.firefox");
+    elsewhere.applicationId = QStringLiteral("org.mozilla.firefox");
     EXPECT_EQ(test::await(app.refreshCaptureContext(elsewhere)), std::nullopt);
     PinwellContext nowhere;
     EXPECT_EQ(test::await(app.refreshCaptureContext(nowhere)), std::nullopt);

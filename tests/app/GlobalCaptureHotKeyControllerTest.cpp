@@ -24,8 +24,8 @@ CueShortcut shortcut(quint32 keyCode, const QString& key, quint64 modifiers)
     return CueShortcut{keyCode, key, modifiers};
 }
 
-const CueShortcut superShiftK = shortcut(40, "k", CueShortcut::command | CueShortcut::shift);
-const CueShortcut superShiftF = shortcut(3, "f", CueShortcut::command | CueShortcut::shift);
+const CueShortcut superShiftK = shortcut(40, "k", CueShortcut::super | CueShortcut::shift);
+const CueShortcut superShiftF = shortcut(3, "f", CueShortcut::super | CueShortcut::shift);
 const CueShortcut ctrlZ = shortcut(6, "z", CueShortcut::control);
 
 struct HotKeyFixture {
@@ -137,14 +137,14 @@ TEST(GlobalHotKeys, aRefusedCandidateLeavesTheStoredSetRegisteredAndStored)
 {
     HotKeyFixture f(ShortcutMap{{"capture", superShiftK}});
     f.make();
-    const CueShortcut taken = shortcut(2, "d", CueShortcut::command | CueShortcut::option);
+    const CueShortcut taken = shortcut(2, "d", CueShortcut::super | CueShortcut::alt);
     f.hotKeys.setAnswer(*taken.qtKey(), taken.qtModifiers(), HotKeyRegistration::taken);
     EXPECT_FALSE(f.preferences.applyShortcuts({{"capture", superShiftK}, {"dashboard", taken}}));
     EXPECT_EQ(f.preferences.shortcuts(), (ShortcutMap{{"capture", superShiftK}}));
     EXPECT_EQ(f.registeredIDs(), QList<quint32>{Controller::capture});
     EXPECT_EQ(f.preferences.shortcutError(), Controller::refusalText(Controller::dashboard, taken));
 
-    const CueShortcut free = shortcut(4, "h", CueShortcut::command | CueShortcut::option);
+    const CueShortcut free = shortcut(4, "h", CueShortcut::super | CueShortcut::alt);
     EXPECT_TRUE(f.preferences.applyShortcuts({{"capture", superShiftK}, {"dashboard", free}}));
     EXPECT_EQ(f.registeredIDs(), (QList<quint32>{Controller::capture, Controller::dashboard}));
 }
@@ -155,7 +155,7 @@ TEST(GlobalHotKeys, whenTheStoredSetCannotBeRestoredEitherTheErrorSaysSo)
     f.make();
     // Another program takes the stored shortcut meanwhile; then a candidate is refused.
     f.hotKeys.setAnswer(*superShiftK.qtKey(), superShiftK.qtModifiers(), HotKeyRegistration::taken);
-    const CueShortcut candidate = shortcut(35, "p", CueShortcut::command | CueShortcut::shift);
+    const CueShortcut candidate = shortcut(35, "p", CueShortcut::super | CueShortcut::shift);
     f.hotKeys.setAnswer(*candidate.qtKey(), candidate.qtModifiers(),
                         HotKeyRegistration::unavailable);
     EXPECT_FALSE(f.preferences.applyShortcuts({{"pause", candidate}}));
@@ -217,5 +217,5 @@ TEST(EditCommands, theSixCommandsUseTheDesktopsCtrlKeys)
               (QStringList{"Undo=z", "Redo=z", "Cut=x", "Copy=c", "Paste=v", "Select All=a"}));
     EXPECT_TRUE(editCommandTable()[1].matches(
         shortcut(6, "Z", CueShortcut::control | CueShortcut::shift | 0x10000)));
-    EXPECT_FALSE(editCommandTable()[0].matches(shortcut(6, "z", CueShortcut::command)));
+    EXPECT_FALSE(editCommandTable()[0].matches(shortcut(6, "z", CueShortcut::super)));
 }

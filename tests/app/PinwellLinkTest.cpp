@@ -132,7 +132,7 @@ TEST(PinwellLink, theTextLimitCountsPerceivedCharactersAfterTrimmingForEveryComm
     EXPECT_TRUE(Link::parse(url));
 }
 
-TEST(PinwellLink, onlyALeaveRefusedForItsLengthIsATooLongLeave)
+TEST(PinwellLink, onlyALeaveRefusedForItsLengthIsRefusedAsATooLongNote)
 {
     const QString limit(Link::maximumTextLength, u'a');
     const std::vector<std::pair<QString, bool>> cases = {
@@ -145,7 +145,10 @@ TEST(PinwellLink, onlyALeaveRefusedForItsLengthIsATooLongLeave)
         {"https://leave?text=" + limit + "a", false},
     };
     for (const auto& [url, tooLong] : cases) {
-        EXPECT_EQ(Link::isTooLongLeave(QUrl(url, QUrl::StrictMode)), tooLong) << url.toStdString();
+        const auto why = Link::refusal(QUrl(url, QUrl::StrictMode));
+        EXPECT_EQ(why == (Link::Refusal{"The note is longer than 2,000 characters.", true}),
+                  tooLong)
+            << url.toStdString();
         if (tooLong) {
             EXPECT_FALSE(parse(url)) << url.toStdString();
         }

@@ -217,7 +217,7 @@ TEST(StatusMenu, theTrayShowsTheGlyphAndItsTooltipWhileThePillIsOn)
     EXPECT_EQ(status.shownCount(), 0);
     EXPECT_EQ(status.trayIcon().toolTip(), "Pinwell — Dashboard and cues");
     EXPECT_FALSE(status.trayIcon().icon().isNull());
-    f.coordinator->preferences().setShowMenuBar(false);
+    f.coordinator->preferences().setShowTray(false);
     EXPECT_FALSE(status.trayIcon().isVisible());
 }
 

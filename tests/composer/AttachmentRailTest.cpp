@@ -9,6 +9,7 @@
 #include "Pinwell/storage/FileShelfStore.h"
 #include "Platform/fake/AnswerGate.h"
 #include "support/FixedReduceMotion.h"
+#include "tests/support/notch-model/RecordedWindowRequests.h"
 
 #include <QAccessible>
 #include <QFile>
@@ -147,10 +148,10 @@ TEST_F(AttachmentRailTest, TheShelfTileCountsInTheChosenDigitsAndOpensTheShelf)
     ASSERT_TRUE(shelf.add({file("a.txt", 1), file("b.txt", 2), file("c.txt", 3)}));
     EXPECT_EQ(rail->shelfTile()->countText(), QStringLiteral("٣"));
 
-    int pickerRequests = 0;
-    vm.requestFilePicker = [&] { ++pickerRequests; };
+    test::RecordedWindowRequests requests;
+    vm.setWindowRequests(&requests);
     rail->addFilesTile()->click();
-    EXPECT_EQ(pickerRequests, 1);
+    EXPECT_EQ(requests.requests, QStringList{"filePicker"});
     rail->shelfTile()->click();
     EXPECT_TRUE(vm.showsFileShelf());
 }

@@ -7,6 +7,7 @@
 #include "Pinwell/composer/LeaveButton.h"
 #include "Pinwell/composer/MeridiemMoment.h"
 #include "Pinwell/composer/ReminderClarification.h"
+#include "tests/support/notch-model/RecordedWindowRequests.h"
 
 #include <QAbstractButton>
 #include <QLabel>
@@ -133,11 +134,11 @@ TEST_F(ComposerSwitchTest, TheSelectorSwitchesFormHintAndButton)
 
 TEST_F(ComposerSwitchTest, WithoutAFileTheLeaveButtonOpensThePicker)
 {
-    int pickers = 0;
-    vm.requestFilePicker = [&] { ++pickers; };
+    test::RecordedWindowRequests requests;
+    vm.setWindowRequests(&requests);
     vm.selectComposerType(AttachmentType::file);
     view->leaveButton()->click();
-    EXPECT_EQ(pickers, 1);
+    EXPECT_EQ(requests.requests, QStringList{"filePicker"});
 }
 
 TEST_F(ComposerSwitchTest, ALinkIsTypedAndSavedWithReturn)

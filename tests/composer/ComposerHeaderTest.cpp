@@ -5,6 +5,7 @@
 #include "Pinwell/composer/CueOperationErrorView.h"
 #include "Pinwell/composer/CurrentContextBreadcrumb.h"
 #include "Pinwell/model/FileManagerPlaces.h"
+#include "tests/support/notch-model/RecordedWindowRequests.h"
 
 #include <QAbstractButton>
 #include <QAccessible>
@@ -120,12 +121,12 @@ TEST_F(ComposerHeaderTest, ChoosingAScopeRenamesTheButton)
 
 TEST_F(ComposerHeaderTest, TheDashboardButtonClosesThePillAndOpensTheDashboard)
 {
-    int opened = 0;
-    vm.requestOpenDashboard = [&] { ++opened; };
+    test::RecordedWindowRequests requests;
+    vm.setWindowRequests(&requests);
     auto* button = qobject_cast<QAbstractButton*>(view->dashboardButton());
     ASSERT_TRUE(button);
     button->click();
-    EXPECT_EQ(opened, 1);
+    EXPECT_EQ(requests.requests, QStringList{"openDashboard"});
     EXPECT_EQ(vm.state().kind(), NotchState::Kind::sleeping);
 }
 

@@ -54,8 +54,7 @@ TEST_F(NoteFormTest, TypingFillsTheDraftAndReturnLeavesTheNoteAtThePlace)
     t.settle();
     ASSERT_EQ(t.repository.cues.size(), 1);
     EXPECT_EQ(t.repository.cues.first().payload, ContinuationPayload::note("Call Anna"));
-    EXPECT_EQ(t.repository.cues.first().context.applicationBundleIdentifier,
-              editorPlace().applicationBundleIdentifier);
+    EXPECT_EQ(t.repository.cues.first().context.applicationId, editorPlace().applicationId);
 }
 
 TEST_F(NoteFormTest, TheDraftSetElsewhereShowsInTheField)
@@ -132,8 +131,7 @@ TEST_F(NoteFormTest, NamingAnotherApplicationTurnsTheButtonIntoLeaveItThere)
     view->leaveButton()->click();
     t.settle();
     ASSERT_EQ(t.repository.cues.size(), 1);
-    EXPECT_EQ(t.repository.cues.first().context.applicationBundleIdentifier,
-              QString("org.mozilla.firefox"));
+    EXPECT_EQ(t.repository.cues.first().context.applicationId, QString("org.mozilla.firefox"));
 }
 
 TEST_F(NoteFormTest, ARefusalReplacesTheHintWithThePlainMessage)

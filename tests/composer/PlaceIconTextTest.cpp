@@ -65,9 +65,9 @@ TEST(ReturnedPlaceIconTest, ThePlaceDecidesWhichIconShows)
     byName.wakeScope = PinWellScope::website;
     byName.context.urlString = QStringLiteral("https://www.github.com/x");
     Continuation fromBrowser = byName;
-    fromBrowser.context.applicationBundleIdentifier = QStringLiteral("org.mozilla.firefox");
+    fromBrowser.context.applicationId = QStringLiteral("org.mozilla.firefox");
     Continuation folder;
-    folder.context.applicationBundleIdentifier = fileManagerApplicationId();
+    folder.context.applicationId = fileManagerApplicationId();
     folder.context.fileManagerFolder =
         FileManagerFolderContext::validated(QStringLiteral("file:///home/ann/Docs/"), "Docs");
     Continuation nowhere;
@@ -123,7 +123,7 @@ TEST(ReturnedPlaceIconTest, AnApplicationWithoutAnIconLooksAsInTheComposer)
     ContextApplicationIconCache noIcons([](const QString&) { return std::optional<QIcon>(); },
                                         platform::Clock::system());
     PinwellContext place;
-    place.applicationBundleIdentifier = QStringLiteral("Tasks");
+    place.applicationId = QStringLiteral("Tasks");
     place.applicationName = QStringLiteral("Tasks");
     Continuation cue;
     cue.context = place;

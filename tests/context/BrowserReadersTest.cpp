@@ -22,7 +22,7 @@ RunningApplication runningApp(qint32 processIdentifier, const QString& identifie
 {
     RunningApplication application;
     application.processIdentifier = processIdentifier;
-    application.bundleIdentifier = identifier;
+    application.applicationId = identifier;
     application.localizedName = name;
     return application;
 }
@@ -60,7 +60,7 @@ TEST(BrowserTarget, table)
         ASSERT_EQ(target.has_value(), c.kind.has_value());
         if (target) {
             EXPECT_EQ(target->addressSource, *c.kind);
-            EXPECT_EQ(target->bundleIdentifier, QString::fromLatin1(c.identifier));
+            EXPECT_EQ(target->applicationId, QString::fromLatin1(c.identifier));
         }
     }
     EXPECT_FALSE(BrowserTarget::make(std::nullopt, "B", 7));

@@ -94,7 +94,7 @@ TEST_F(ContextEngineCaptureTest, browserWithDeepContextOffGivesItsApplication)
     activate(chromePid);
     const auto place = capture();
     ASSERT_TRUE(place);
-    EXPECT_EQ(place->applicationBundleIdentifier, "com.google.Chrome");
+    EXPECT_EQ(place->applicationId, "com.google.Chrome");
     EXPECT_FALSE(place->windowTitle);
     EXPECT_FALSE(place->urlString);
     EXPECT_EQ(engine->currentContext(), *place);

@@ -34,7 +34,7 @@ inline platform::RunningApplication runningApp(qint32 pid, const QString& identi
 {
     platform::RunningApplication application;
     application.processIdentifier = pid;
-    application.bundleIdentifier = identifier;
+    application.applicationId = identifier;
     application.localizedName = name;
     application.launchDate = QDateTime::fromSecsSinceEpoch(1'700'000'000, Qt::UTC);
     return application;

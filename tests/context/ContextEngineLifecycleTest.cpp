@@ -13,7 +13,7 @@ TEST_F(ContextEngineTest, startingWithoutFrontmostPublishesNothingUsable)
     ASSERT_EQ(observations.size(), 1);
     EXPECT_EQ(last().reliability, Reliability::unavailable);
     EXPECT_EQ(last().context.createdAt, clock.now());
-    EXPECT_FALSE(last().context.applicationBundleIdentifier);
+    EXPECT_FALSE(last().context.applicationId);
     EXPECT_FALSE(last().applicationDidChange);
 
     engine->start(); // a second start changes nothing

@@ -62,7 +62,7 @@ TEST_F(ContextEngineTest, recordWithoutIdentifierIsUnavailable)
     const PinwellContext before = engine->currentContext();
     clearRecords();
     PinwellContext keyless = before;
-    keyless.applicationBundleIdentifier = "  ";
+    keyless.applicationId = "  ";
     keyless.windowTitle = "x";
     engine->publish(keyless, Reliability::reliable, {.forcesChange = true});
     ASSERT_EQ(observations.size(), 1);
@@ -82,10 +82,10 @@ TEST_F(ContextEngineTest, applicationDidChangeFollowsFoldedIdentifiers)
     PinwellContext place = pinwell::test::app("org.gnome.TextEditor");
     engine->publish(place, Reliability::applicationOnly, {.updatesCurrentContext = false});
     EXPECT_TRUE(last().applicationDidChange);
-    place.applicationBundleIdentifier = " ORG.gnome.texteditor\n";
+    place.applicationId = " ORG.gnome.texteditor\n";
     engine->publish(place, Reliability::applicationOnly, {.updatesCurrentContext = false});
     EXPECT_FALSE(last().applicationDidChange);
-    place.applicationBundleIdentifier = "org.gnome.Calculator";
+    place.applicationId = "org.gnome.Calculator";
     engine->publish(place, Reliability::applicationOnly, {.updatesCurrentContext = false});
     EXPECT_TRUE(last().applicationDidChange);
 }
@@ -138,7 +138,7 @@ TEST_F(ContextEngineTest, staleFileManagerReadPublishesTheApplicationOnly)
     advance(0ms);
     ASSERT_EQ(observations.size(), 1);
     EXPECT_EQ(last().reliability, Reliability::applicationOnly);
-    EXPECT_EQ(last().context.applicationBundleIdentifier, "org.freedesktop.FileManager1");
+    EXPECT_EQ(last().context.applicationId, "org.freedesktop.FileManager1");
     EXPECT_EQ(last().context.applicationName, "Files");
     EXPECT_EQ(last().context.fileManagerSelectionState, FileManagerSelectionState::unavailable);
     EXPECT_FALSE(last().context.lastSeenAt);

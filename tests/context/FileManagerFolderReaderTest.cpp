@@ -32,12 +32,12 @@ protected:
     {
         RunningApplication nautilus;
         nautilus.processIdentifier = filesPid;
-        nautilus.bundleIdentifier = "org.freedesktop.FileManager1";
+        nautilus.applicationId = "org.freedesktop.FileManager1";
         nautilus.localizedName = "Files";
         workspace.addApplication(nautilus);
         RunningApplication editor;
         editor.processIdentifier = 6200;
-        editor.bundleIdentifier = "org.gnome.TextEditor";
+        editor.applicationId = "org.gnome.TextEditor";
         workspace.addApplication(editor);
         workspace.addWindow(filesPid, filesWindow, "Docs");
         workspace.activate(filesPid);

@@ -29,6 +29,6 @@ TEST(PinwellContextPreferences, readsAndAnnouncesTheExclusions)
     preferences.setIgnoredApplications({IgnoredApplication{"org.gnome.Calculator", "Calc", {}}});
     EXPECT_TRUE(context.isIgnoredApplication(QStringLiteral("org.gnome.Calculator")));
     EXPECT_EQ(changes.count(), 3);
-    preferences.setShowDock(!preferences.showDock());
+    preferences.setShowTray(!preferences.showTray());
     EXPECT_EQ(changes.count(), 3) << "other settings are not announced";
 }

@@ -197,6 +197,25 @@ TEST_F(ReturnVisitTrackerTest, registeredPageCueLearnsItsBrowserFromItsPlace)
     EXPECT_EQ(tracker.visit(cue.id)->phase, Phase::resident);
 }
 
+// A cue moved to another place is matched by its new place from the next update, also
+// when the same list is passed again or when other cues of the list keep their places.
+TEST_F(ReturnVisitTrackerTest, aCueMovedElsewhereIsMatchedAtItsNewPlace)
+{
+    const Continuation other = cueAt(app("org.gnome.Calculator"), PinWellScope::application);
+    QList<Continuation> cues{editorCue, other};
+    EXPECT_EQ(tracker.update(inPlace, cues, after(0)).cuesInPlace, QSet<QUuid>{editorCue.id});
+    EXPECT_EQ(tracker.update(inPlace, cues, after(1)).cuesInPlace, QSet<QUuid>{editorCue.id});
+
+    cues[0].context = app("org.gnome.Calculator");
+    cues.move(0, 1);
+    EXPECT_TRUE(tracker.update(inPlace, cues, after(2)).cuesInPlace.isEmpty());
+    EXPECT_EQ(tracker.update(elsewhere, cues, after(3)).cuesInPlace,
+              (QSet<QUuid>{editorCue.id, other.id}));
+
+    cues[1].context = app("org.gnome.TextEditor");
+    EXPECT_EQ(tracker.update(elsewhere, cues, after(4)).cuesInPlace, QSet<QUuid>{other.id});
+}
+
 TEST_F(ReturnVisitTrackerTest, markPresentedAndForget)
 {
     run(inPlace, 0);

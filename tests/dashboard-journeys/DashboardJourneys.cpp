@@ -326,7 +326,7 @@ TEST_F(DashboardJourney, aReminderBecomesOverdueAtMidnight)
     ASSERT_TRUE(prepare());
     const QDateTime evening(QDate(2026, 1, 5), QTime(20, 0), Qt::UTC);
     Continuation cue;
-    cue.context.applicationBundleIdentifier = QStringLiteral("org.gnome.TextEditor");
+    cue.context.applicationId = QStringLiteral("org.gnome.TextEditor");
     cue.context.applicationName = QStringLiteral("Text Editor");
     cue.context.createdAt = evening.addDays(-1);
     cue.wakeScope = PinWellScope::application;

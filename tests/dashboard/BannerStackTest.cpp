@@ -40,7 +40,8 @@ struct OverdueBanner : ::testing::Test {
         }
         controller.preferences->setShowNotch(false); // no wake in the pill meanwhile
         controller.load(cues);
-        banners = std::make_unique<BannerStack>(*controller.model, router, LanguageStore::shared());
+        banners = std::make_unique<BannerStack>(controller.model->windowModel(), router,
+                                                LanguageStore::shared());
         banners->show();
         QCoreApplication::processEvents();
         return cues;
@@ -133,12 +134,13 @@ struct ErrorBanner : ::testing::Test {
         t.model->saveNoteDraft();
         t.model->openComposer(test::editorPlace(), false); // the composer moved on
         t.drain();
-        ASSERT_TRUE(t.model->failedSave());
+        ASSERT_TRUE(t.model->saving().failedSave());
         ASSERT_TRUE(t.model->cues().operationError());
     }
     void open()
     {
-        banners = std::make_unique<BannerStack>(*t.model, router, LanguageStore::shared());
+        banners =
+            std::make_unique<BannerStack>(t.model->windowModel(), router, LanguageStore::shared());
         banners->show();
         QCoreApplication::processEvents();
     }
@@ -162,7 +164,7 @@ TEST_F(ErrorBanner, retrySavesTheCueAgainAndTheBannerGoes)
     button("retry")->click();
     t.drain();
     QCoreApplication::processEvents();
-    EXPECT_FALSE(t.model->failedSave());
+    EXPECT_FALSE(t.model->saving().failedSave());
     EXPECT_EQ(t.repository.stored().size(), 1);
     EXPECT_FALSE(banners->errorBanner());
 }
@@ -174,9 +176,9 @@ TEST_F(ErrorBanner, discardForgetsTheFailedSave)
     ASSERT_TRUE(button("discard"));
     button("discard")->click();
     QCoreApplication::processEvents();
-    EXPECT_FALSE(t.model->failedSave());
+    EXPECT_FALSE(t.model->saving().failedSave());
     EXPECT_FALSE(t.model->cues().operationError());
-    EXPECT_FALSE(t.model->retryFailedSaveAction()) << "Retry is no longer possible";
+    EXPECT_FALSE(t.model->saving().retryFailedSaveAction()) << "Retry is no longer possible";
     EXPECT_FALSE(banners->errorBanner());
     EXPECT_TRUE(t.repository.stored().isEmpty());
 }

@@ -58,6 +58,9 @@ struct GridCards : test::ShownGrid {
             return;
         cards = qobject_cast<CueCardDelegate*>(grid->itemDelegate());
         ASSERT_TRUE(cards);
+        // Off the cards first: Qt delivers no move to the point where an earlier test in the
+        // same process left the pointer.
+        QTest::mouseMove(grid->viewport(), QPoint(-1, -1));
     }
     QRect cell(int row) const { return grid->visualRect(grid->model()->index(row, 0)); }
     QPoint onCard(int row) const { return cell(row).center(); }
@@ -227,7 +230,7 @@ void GridCards::checkLinkCardHover(bool reduce)
     snapshot.image = bandedPicture();
     previews.snapshots.insert(link.id, snapshot);
     open({link, noteCue("elsewhere", 5)});
-    ASSERT_TRUE(controller.model->linkPreview(link));
+    ASSERT_TRUE(controller.model->previews().linkPreview(link));
 
     // The picture is decoded off the main thread.
     const QImage blank = tileOf(0);

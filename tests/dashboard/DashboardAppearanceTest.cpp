@@ -66,7 +66,7 @@ TEST(DashboardAppearance, theDashboardBackdropFollowsTheOpacity)
     // As in the program's window, which lets the backdrop's opacity through.
     QWidget window;
     window.setAttribute(Qt::WA_TranslucentBackground);
-    auto* view = new DashboardView({*controller.model,
+    auto* view = new DashboardView({controller.model->windowModel(),
                                     *controller.preferences,
                                     router,
                                     LanguageStore::shared(),

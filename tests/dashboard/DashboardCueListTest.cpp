@@ -47,9 +47,9 @@ struct VisibleCueList : ::testing::Test {
     {
         controller.store.deleted = deleted;
         controller.load(cues);
-        list =
-            std::make_unique<DashboardCueList>(*controller.model, *controller.preferences, state,
-                                               controller.clock, [] { return QTimeZone::utc(); });
+        list = std::make_unique<DashboardCueList>(controller.model->cues(), *controller.preferences,
+                                                  state, controller.clock,
+                                                  [] { return QTimeZone::utc(); });
     }
     void showRecentlyDeleted()
     {
@@ -190,7 +190,7 @@ TEST_F(VisibleCueList, offersEveryPlaceOnceInCodePointOrder)
 {
     Continuation zed = note("z", at(1, 9));
     zed.context.applicationName = QStringLiteral("Zed");
-    zed.context.applicationBundleIdentifier = QStringLiteral("dev.zed.Zed");
+    zed.context.applicationId = QStringLiteral("dev.zed.Zed");
     Continuation app = note("a", at(1, 9));
     app.context.applicationName = QStringLiteral("app");
     Continuation site = note("s", at(1, 9));

@@ -279,7 +279,7 @@ TEST_F(DashboardLook, theDeletionBarIsWideOnlyWhenTheCuesWholeTextFits)
         QStringLiteral("Ask the landlord about the heating, the broken window latch in the "
                        "kitchen and the key for the bicycle cellar"));
     open({shortNote, longNote});
-    DeletionFeedbackBar bar(*controller.model, LanguageStore::shared(), controller.clock);
+    DeletionFeedbackBar bar(controller.model->cues(), LanguageStore::shared(), controller.clock);
     bar.resize(460, 32);
     bar.show();
     view->requestCueDeletion(shortNote.id);

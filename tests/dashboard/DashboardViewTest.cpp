@@ -141,7 +141,7 @@ TEST_F(DashboardViewFixture, theGridPreviewClosedFromItsInspectorsMenuKeepsTheMe
                          });
         return inspector;
     };
-    view = std::make_unique<DashboardView>(DashboardView::Services{*controller.model,
+    view = std::make_unique<DashboardView>(DashboardView::Services{controller.model->windowModel(),
                                                                    *controller.preferences,
                                                                    router,
                                                                    LanguageStore::shared(),
@@ -573,7 +573,7 @@ TEST(DashboardFileCards, thePreviewButtonShowsOverTheFileCardUnderThePointerOnly
     platform::FakeUrlOpener opener;
     FilePreviewWindow panel(opener, test::englishLanguage(), platform::Clock::system());
     DashboardRouter router;
-    DashboardView view({*controller.model,
+    DashboardView view({controller.model->windowModel(),
                         *controller.preferences,
                         router,
                         LanguageStore::shared(),

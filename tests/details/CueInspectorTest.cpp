@@ -511,8 +511,17 @@ TEST_F(InspectorTest, anEditOutlivesTheInspectorThatHeldIt)
     t.load({first, second});
     KeptNoteDrafts kept;
     const auto makeInspector = [&](const QUuid& cueID) {
-        DetailsServices services{model(), language, thumbnails, icons, clipboard, t.clock,
-                                 t.files, access,   nullptr,    {},    &kept};
+        DetailsServices services{model().windowModel(),
+                                 language,
+                                 thumbnails,
+                                 icons,
+                                 clipboard,
+                                 t.clock,
+                                 t.files,
+                                 access,
+                                 nullptr,
+                                 {},
+                                 &kept};
         auto shown = std::make_unique<CueInspector>(services);
         shown->setContinuationID(cueID);
         shown->show();

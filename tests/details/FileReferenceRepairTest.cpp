@@ -4,6 +4,7 @@
 #include "ControllerFixture.h"
 #include "Pinwell/details/FileReferenceRepairButton.h"
 #include "Pinwell/services/FileBookmarkService.h"
+#include "tests/support/notch-model/RecordedWindowRequests.h"
 
 #include <gtest/gtest.h>
 
@@ -14,14 +15,13 @@ namespace {
 
 struct Repair : ::testing::Test {
     controller::Controller t;
-    int holds = 0;
+    RecordedWindowRequests requests;
 
     void SetUp() override
     {
         t.files.putFile("/home/me/report.pdf", 11);
         t.files.putFile("/home/me/other.pdf", 12);
-        t.model->beginReminderInteraction = [this] { ++holds; };
-        t.model->endReminderInteraction = [this] { --holds; };
+        t.model->setWindowRequests(&requests);
     }
     Continuation fileCue()
     {
@@ -36,7 +36,8 @@ struct Repair : ::testing::Test {
     }
     void repair(const Continuation& cue, const FileAttachment& which, const QString& chosen)
     {
-        auto* flow = new FileReferenceRepair(*t.model, t.files, cue.id, which, nullptr);
+        auto* flow =
+            new FileReferenceRepair(t.model->windowModel(), t.files, cue.id, which, nullptr);
         flow->confirmed(chosen);
         t.settle();
     }
@@ -56,7 +57,7 @@ TEST_F(Repair, theMovedMainFileBecomesTheCuesNewReference)
     EXPECT_EQ(file->originalPath, "/home/me/Archive/report-2.pdf");
     EXPECT_EQ(t.store.cues.first().payload, t.model->cues().continuations().first().payload);
     EXPECT_EQ(t.model->cues().operationError(), std::nullopt);
-    EXPECT_EQ(holds, 0);
+    EXPECT_EQ(requests.holds, 0);
 }
 
 TEST_F(Repair, anAdditionalFileKeepsItsIdentity)
@@ -116,11 +117,11 @@ TEST_F(Repair, everyChoiceEndsTheHoldItBegan)
 {
     const Continuation cue = fileCue();
     t.load({cue});
-    auto* flow =
-        new FileReferenceRepair(*t.model, t.files, cue.id, cue.fileAttachments().first(), nullptr);
+    auto* flow = new FileReferenceRepair(t.model->windowModel(), t.files, cue.id,
+                                         cue.fileAttachments().first(), nullptr);
     flow->start();
-    EXPECT_EQ(holds, 1);
+    EXPECT_EQ(requests.holds, 1);
     flow->chosen(std::nullopt);
-    EXPECT_EQ(holds, 0);
+    EXPECT_EQ(requests.holds, 0);
     QCoreApplication::processEvents();
 }

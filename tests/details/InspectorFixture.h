@@ -90,9 +90,16 @@ struct InspectorTest : ::testing::Test {
     DetailsServices services()
     {
         language.setSelection(AppLanguage::en);
-        return DetailsServices{
-            model(), language, thumbnails, icons,   clipboard,
-            t.clock, t.files,  access,     nullptr, [] { return QTimeZone::utc(); }};
+        return DetailsServices{model().windowModel(),
+                               language,
+                               thumbnails,
+                               icons,
+                               clipboard,
+                               t.clock,
+                               t.files,
+                               access,
+                               nullptr,
+                               [] { return QTimeZone::utc(); }};
     }
     void show(const QUuid& cueID, CueInspector::Options options = {})
     {

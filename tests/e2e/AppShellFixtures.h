@@ -32,13 +32,13 @@ inline std::optional<bool> storedBool(const PinwellHome& home, const QString& ke
     return platform::UserDefaults::openFile(home.settingsFile())->boolValue(key);
 }
 
-// A cue left `minutesAgo` minutes ago at the application `bundleIdentifier` (named `name`),
+// A cue left `minutesAgo` minutes ago at the application `applicationId` (named `name`),
 // waking anywhere in it.
-inline Continuation cueAtApplication(const QString& bundleIdentifier, const QString& name,
+inline Continuation cueAtApplication(const QString& applicationId, const QString& name,
                                      ContinuationPayload payload, int minutesAgo)
 {
     Continuation cue;
-    cue.context.applicationBundleIdentifier = bundleIdentifier;
+    cue.context.applicationId = applicationId;
     cue.context.applicationName = name;
     cue.context.createdAt = QDateTime::currentDateTimeUtc().addSecs(-60 * minutesAgo);
     cue.wakeScope = PinWellScope::application;
@@ -57,7 +57,7 @@ inline void writeCues(const QString& path, int count, const QString& prefix = "C
     for (int i = 0; i < count; ++i) {
         Continuation cue;
         cue.id = QUuid::createUuid();
-        cue.context.applicationBundleIdentifier = QStringLiteral("org.gnome.TextEditor");
+        cue.context.applicationId = QStringLiteral("org.gnome.TextEditor");
         cue.context.applicationName = QStringLiteral("Text Editor");
         cue.context.createdAt = start;
         cue.wakeScope = PinWellScope::application;
@@ -83,15 +83,14 @@ inline void writeManyCues(const PinwellHome& home, int count)
     for (int i = 0; i < count; ++i) {
         Continuation cue;
         if (i % 3 == 0) {
-            cue.context.applicationBundleIdentifier = QStringLiteral("org.mozilla.firefox");
+            cue.context.applicationId = QStringLiteral("org.mozilla.firefox");
             cue.context.applicationName = QStringLiteral("Firefox");
             cue.context.urlString =
                 QStringLiteral("https://site%1.example.com/page/%2").arg(i % 100).arg(i);
             cue.context.windowTitle = QStringLiteral("Page %1").arg(i);
             cue.wakeScope = PinWellScope::page;
         } else {
-            cue.context.applicationBundleIdentifier =
-                QStringLiteral("org.example.App%1").arg(i % 20);
+            cue.context.applicationId = QStringLiteral("org.example.App%1").arg(i % 20);
             cue.context.applicationName = QStringLiteral("App %1").arg(i % 20);
             cue.context.windowTitle = QStringLiteral("Document %1").arg(i);
             cue.wakeScope = PinWellScope::application;

@@ -1,6 +1,7 @@
 #include "AppShellFixtures.h"
 #include "GettingStartedSteps.h"
 #include "Platform/Clock.h"
+#include "support/e2e/Notices.h"
 #include "support/e2e/PrivateDesktop.h"
 #include "support/e2e/ScreenCapture.h"
 
@@ -128,13 +129,8 @@ TEST(AppShellJourney, thePauseHotKeyPausesAndALeaveWhilePausedIsRefusedAloud)
 
     const ProgramRun leave = desktop.runPinwell({"pinwell://leave?text=Buy%20milk"});
     EXPECT_EQ(leave.end, ProcessEnd::exited(0));
-    std::optional<ShownNotification> refusal;
-    ASSERT_TRUE(waitUntil([&] {
-        for (const ShownNotification& shown : desktop.notifications().shownSoFar())
-            if (shown.summary == "Note not saved")
-                refusal = shown;
-        return refusal.has_value();
-    })) << "no notification said the note was not saved";
+    const auto refusal = waitForNotice(desktop, "Note not saved");
+    ASSERT_TRUE(refusal) << "no notification said the note was not saved";
     EXPECT_EQ(refusal->body, "Pinwell is paused. Resume Pinwell to leave notes.");
     EXPECT_EQ(PinwellHome::read(desktop.home().cueFile()), cueFile);
 
@@ -283,12 +279,8 @@ TEST(AppShellJourney, aCommandTheStoppedProgramCouldNotTakeIsNotPerformedWhenItR
     const ProgramRun refused = desktop.runPinwell({"pinwell://leave?text=Buy%20milk"}, 10s);
     pinwell.sendSignal(SIGCONT);
     EXPECT_EQ(refused.end, ProcessEnd::exited(1));
-    EXPECT_TRUE(waitUntil([&] {
-        for (const ShownNotification& shown : desktop.notifications().shownSoFar())
-            if (shown.body.contains("This copy was not started"))
-                return true;
-        return false;
-    })) << "the later process did not say it gave up";
+    EXPECT_TRUE(waitForNotice(desktop, {}, "This copy was not started"))
+        << "the later process did not say it gave up";
 
     // Sent again, and then one more: commands are performed in the order they arrive, so once
     // the last is saved, every earlier one has been dealt with.

@@ -8,6 +8,7 @@
 #include "support/e2e/ScreenCapture.h"
 
 #include <QDir>
+#include <cstdlib>
 
 using namespace pinwell::e2e;
 using namespace std::chrono_literals;
@@ -336,7 +337,7 @@ QList<pinwell::Continuation> historyCues(const QString& folder, int count)
     const QDateTime start = QDateTime::currentDateTimeUtc().addSecs(-60 * count);
     for (int i = 0; i < count; ++i) {
         Continuation cue;
-        cue.context.applicationBundleIdentifier = QStringLiteral("org.gnome.TextEditor");
+        cue.context.applicationId = QStringLiteral("org.gnome.TextEditor");
         cue.context.applicationName = QStringLiteral("Text Editor");
         cue.context.createdAt = start;
         cue.wakeScope = PinWellScope::application;
@@ -431,6 +432,43 @@ TEST(CardJourney, inArabicTheCardIsMirroredWithArabicDigits)
     ASSERT_TRUE(doneAt && detailsAt);
     EXPECT_GT(doneAt->center().x(), detailsAt->center().x()) << "Done should lead on the right";
     keepScreenshot(t.settledPillArea(), "pill-card-ar.png");
+}
+
+// In Arabic a checklist step on the card reads from the right: its words stand beside its mark,
+// not across the card from it.
+TEST(CardJourney, inArabicAChecklistStepStandsBesideItsMark)
+{
+    using namespace pinwell;
+    CardStart how{.compositor = Compositor::none,
+                  .language = "ar",
+                  .instance = "tasks",
+                  .windowClass = "Tasks"};
+    how.stored = {taskCue(ContinuationPayload::checklist({ChecklistItem{.text = "Passport"},
+                                                          ChecklistItem{.text = "Charger"}}),
+                          1)};
+    CardDesktop t;
+    t.readyName = QStringLiteral("Pinwell جاهز");
+    ASSERT_TRUE(t.start(how));
+    ASSERT_TRUE(t.openCard(QStringLiteral("تم"))) << t.pinwell->logTail();
+    const auto step =
+        waitShowing(*t.application, "push button", QStringLiteral("Passport, غير مكتمل"));
+    ASSERT_TRUE(step) << t.pinwell->logTail();
+    const auto row = step->screenExtents();
+    ASSERT_TRUE(row && row->width() > 100);
+    const QImage shown = t.settledPillArea();
+    keepScreenshot(shown, "pill-card-checklist-ar.png");
+    const QRect inCapture = row->translated(-(960 - 360), 0);
+    const QRgb background = shown.pixel(inCapture.center().x(), inCapture.top());
+    int firstInk = -1;
+    for (int x = inCapture.left(); x <= inCapture.right() && firstInk < 0; ++x)
+        for (int y = inCapture.top(); y <= inCapture.bottom(); ++y)
+            if (std::abs(qGray(shown.pixel(x, y)) - qGray(background)) > 60) {
+                firstInk = x - inCapture.left();
+                break;
+            }
+    ASSERT_GE(firstInk, 0) << "the step shows nothing";
+    EXPECT_GT(firstInk, inCapture.width() / 2)
+        << "the step's words stand at the far side of the card from its mark";
 }
 
 // A person's click on the peek opens the card with every woken cue, also without a compositor;

@@ -67,14 +67,20 @@ struct FirstStart {
         return waitUntil([&] { return !isShowing(role, name); });
     }
 
-    // The window as the screen shows it, once it stops changing.
+    // The window as the screen shows it, once it is drawn there and stops changing (a loaded
+    // machine, or the compositor, may show it a while after it says it is showing).
     void keep(const QString& name)
     {
-        std::this_thread::sleep_for(400ms);
         const std::optional<QRect> area = window->screenExtents();
         ASSERT_TRUE(area);
-        const QImage capture = desktop.capture(*area);
-        EXPECT_TRUE(showsDetail(capture, capture.rect()));
+        QImage capture;
+        EXPECT_TRUE(waitUntil([&] {
+            std::this_thread::sleep_for(100ms);
+            const QImage previous = capture;
+            capture = desktop.capture(*area);
+            return showsDetail(capture, capture.rect()) && capture == previous;
+        })) << name.toStdString()
+            << " is not drawn on the screen";
         keepScreenshot(capture, name);
     }
 };

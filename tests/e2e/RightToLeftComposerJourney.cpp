@@ -71,3 +71,27 @@ TEST(RightToLeftComposerJourney, inArabicTheNoteAndItsReminderRowsStartAtTheRigh
         << "the suggested reminder does not start at the right";
     s.screenshot("composer-reminder-suggestion-ar.png");
 }
+
+// In Arabic the composer's hint and a checklist's steps start at the right, the steps beside
+// their bullets: the empty step's prompt as much as the words typed into it.
+TEST(RightToLeftComposerJourney, inArabicChecklistStepsStartAtTheRight)
+{
+    ComposerSession s({.language = QStringLiteral("ar_EG.UTF-8")});
+    ASSERT_TRUE(s.started) << s.log();
+    ASSERT_TRUE(s.openComposer()) << s.log();
+    const auto hint = s.application->waitFor("label", arabic("A thought is enough."));
+    const auto hintArea = hint ? s.settledExtents(*hint) : std::nullopt;
+    ASSERT_TRUE(hintArea) << "no hint under the note" << s.log();
+    const auto hintInk = inkColumns(s.stillAround(*hintArea));
+    ASSERT_TRUE(hintInk) << "the hint shows nothing";
+    EXPECT_GT(hintInk->first, hintArea->width() / 3) << "the hint starts at the left";
+    ASSERT_TRUE(s.press("check box", arabic("Checklist"))) << s.log();
+    const auto step = s.application->waitFor("text", arabic("Checklist step"));
+    ASSERT_TRUE(step) << "no checklist step in Arabic" << s.log();
+    const auto stepArea = s.settledExtents(*step);
+    ASSERT_TRUE(stepArea);
+    const auto prompt = inkColumns(s.stillAround(*stepArea));
+    ASSERT_TRUE(prompt) << "the empty step shows no prompt";
+    EXPECT_GT(prompt->first, stepArea->width() / 3) << "the step's prompt starts at the left";
+    s.screenshot("composer-checklist-ar.png");
+}

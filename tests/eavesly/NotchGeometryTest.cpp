@@ -37,16 +37,16 @@ TEST(ScreenNotch, physicalNotchFromSafeAreaOrEitherAuxiliaryArea)
 
 TEST(ScreenNotch, statusBarHeight)
 {
-    Screen withMenuBar = FakeScreenProvider::plainScreen({0, 0, 1920, 1080}, "A", 30);
-    EXPECT_EQ(notch_statusBarHeight(withMenuBar), 30);
+    Screen withTopPanel = FakeScreenProvider::plainScreen({0, 0, 1920, 1080}, "A", 30);
+    EXPECT_EQ(notch_statusBarHeight(withTopPanel), 30);
 
-    Screen hiddenMenuBar = FakeScreenProvider::plainScreen({0, 0, 1920, 1080}, "A", 0);
-    EXPECT_EQ(notch_statusBarHeight(hiddenMenuBar), 24);
+    Screen hiddenTopPanel = FakeScreenProvider::plainScreen({0, 0, 1920, 1080}, "A", 0);
+    EXPECT_EQ(notch_statusBarHeight(hiddenTopPanel), 24);
 
-    hiddenMenuBar.safeAreaTop = 32;
-    EXPECT_EQ(notch_statusBarHeight(hiddenMenuBar), 32);
+    hiddenTopPanel.safeAreaTop = 32;
+    EXPECT_EQ(notch_statusBarHeight(hiddenTopPanel), 32);
 
-    Screen visibleAbove = hiddenMenuBar;
+    Screen visibleAbove = hiddenTopPanel;
     visibleAbove.visibleFrame.height += 10; // reaching above the frame counts as 0
     EXPECT_EQ(notch_statusBarHeight(visibleAbove), 32);
 }

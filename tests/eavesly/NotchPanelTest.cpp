@@ -73,14 +73,14 @@ TEST_F(PanelTest, inputRegionIsTheProvidedRectangleWhileMouseEventsAreTaken)
     EXPECT_TRUE(panel.inputRegion().empty());
 }
 
-TEST_F(PanelTest, keyWindowFollowsMakeKeyAndResign)
+TEST_F(PanelTest, focusWindowFollowsMakeKeyAndResign)
 {
     NotchPanel panel({0, 0, 100, 100}, screens, compositing);
     panel.makeKeyAndOrderFront();
-    EXPECT_TRUE(panel.isKeyWindow());
+    EXPECT_TRUE(panel.isFocusWindow());
     EXPECT_TRUE(panel.isVisible());
     panel.resignKey();
-    EXPECT_FALSE(panel.isKeyWindow());
+    EXPECT_FALSE(panel.isFocusWindow());
     panel.orderOut();
     EXPECT_FALSE(panel.isVisible());
 }

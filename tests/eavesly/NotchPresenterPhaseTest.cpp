@@ -21,7 +21,7 @@ TEST_F(PresenterTest, clickExpansionTakesTheKeyboardOthersOnlyRaise)
         presenter->expand(reason);
         EXPECT_EQ(presenter->phase(), NotchPhase::expanded);
         EXPECT_EQ(presenter->expandReason(), reason);
-        EXPECT_EQ(presenter->panel()->isKeyWindow(), reason == NotchExpandReason::click);
+        EXPECT_EQ(presenter->panel()->isFocusWindow(), reason == NotchExpandReason::click);
         EXPECT_TRUE(presenter->panel()->isVisible());
         EXPECT_FALSE(presenter->panel()->ignoresMouseEvents());
         EXPECT_TRUE(presenter->panel()->acceptsMouseMovedEvents());
@@ -38,7 +38,7 @@ TEST_F(PresenterTest, collapseResignsAndStopsTakingInput)
     presenter->collapse();
     EXPECT_EQ(presenter->phase(), NotchPhase::collapsed);
     EXPECT_EQ(presenter->expandReason(), std::nullopt);
-    EXPECT_FALSE(presenter->panel()->isKeyWindow());
+    EXPECT_FALSE(presenter->panel()->isFocusWindow());
     EXPECT_TRUE(presenter->panel()->ignoresMouseEvents());
     EXPECT_FALSE(presenter->panel()->acceptsMouseMovedEvents());
     // Presses on the surface as it is drawn stay with it; none reach the window below.
@@ -83,7 +83,7 @@ TEST_F(PresenterTest, hoverOpensAfterTheDelayAndLeavingCloses)
     clock.advance(1ms);
     EXPECT_EQ(presenter->phase(), NotchPhase::expanded);
     EXPECT_EQ(presenter->expandReason(), NotchExpandReason::hover);
-    EXPECT_FALSE(presenter->panel()->isKeyWindow());
+    EXPECT_FALSE(presenter->panel()->isFocusWindow());
     moveTo(outside);
     EXPECT_EQ(presenter->phase(), NotchPhase::collapsed);
 }
@@ -140,7 +140,7 @@ TEST_F(PresenterTest, outsideClickCollapsesUnlessRefused)
     EXPECT_EQ(presenter->phase(), NotchPhase::expanded);
     press(outside);
     EXPECT_EQ(presenter->phase(), NotchPhase::collapsed);
-    EXPECT_FALSE(presenter->panel()->isKeyWindow());
+    EXPECT_FALSE(presenter->panel()->isFocusWindow());
 }
 
 TEST_F(PresenterTest, outsideClickWithTheRuleOffChangesNothing)
@@ -161,7 +161,7 @@ TEST_F(PresenterTest, clickOnThePillOrAnInteractivePeekExpands)
     press(pill);
     EXPECT_EQ(presenter->phase(), NotchPhase::expanded);
     EXPECT_EQ(presenter->expandReason(), NotchExpandReason::click);
-    EXPECT_TRUE(presenter->panel()->isKeyWindow());
+    EXPECT_TRUE(presenter->panel()->isFocusWindow());
 
     presenter->showPeek(false);
     press({756, 930}); // inside the peek's taller rectangle

@@ -172,9 +172,9 @@ TEST(CueSnapshot, PlaceRules)
         std::optional<PinWellScope> scope;
         QJsonObject expected;
     };
-    auto context = [](std::optional<QString> bundle, std::optional<QString> app) {
+    auto context = [](std::optional<QString> applicationId, std::optional<QString> app) {
         PinwellContext c;
-        c.applicationBundleIdentifier = std::move(bundle);
+        c.applicationId = std::move(applicationId);
         c.applicationName = std::move(app);
         c.createdAt = kNow;
         return c;

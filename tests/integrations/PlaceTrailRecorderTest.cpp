@@ -19,7 +19,7 @@ ContextObservation appObservation(const QString& id, const QString& name)
 {
     ContextObservation o;
     o.reliability = ContextObservation::Reliability::reliable;
-    o.context.applicationBundleIdentifier = id;
+    o.context.applicationId = id;
     o.context.applicationName = name;
     return o;
 }
@@ -228,7 +228,7 @@ TEST_F(PlaceTrailRecorderTest, QuitWhileSwitchedOffStillMarksClosed)
     trail->record(appObservation("org.example.B", "B"));
     enable(false);
     platform::RunningApplication quitting;
-    quitting.bundleIdentifier = "org.example.A";
+    quitting.applicationId = "org.example.A";
     emit workspace.applicationTerminated(quitting);
     EXPECT_TRUE(trail->trail().entries.at("app:org.example.A").closed);
     clock.advance(5s);

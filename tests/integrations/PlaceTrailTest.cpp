@@ -51,7 +51,7 @@ TEST(PlaceTrail, ArrivalCreatesAnEntry)
     expected.kind = "app";
     expected.name = "A";
     expected.appName = "A";
-    expected.bundleId = A.bundleId;
+    expected.applicationId = A.applicationId;
     expected.lastActive = at(0);
     EXPECT_EQ(trail.entries.at(A.key), expected);
     EXPECT_EQ(trail.current, A.key);
@@ -201,7 +201,7 @@ TEST(PlaceTrail, ClosedEntriesReopenOnAVisit)
     PlaceTrail trail;
     trail.record(A, at(0));
     trail.record(B, at(10));
-    trail.markClosed(*A.bundleId);
+    trail.markClosed(*A.applicationId);
     EXPECT_TRUE(trail.entries.at(A.key).closed);
     EXPECT_FALSE(trail.entries.at(B.key).closed);
     trail.record(A, at(500));

@@ -10,7 +10,7 @@ void PrintTo(const TrailPlace& p, std::ostream* os)
 {
     *os << p.key.toStdString() << " | " << p.kind.toStdString() << " | " << p.name.toStdString()
         << " | " << p.appName.value_or("<none>").toStdString() << " | "
-        << p.bundleId.value_or("<none>").toStdString() << " | "
+        << p.applicationId.value_or("<none>").toStdString() << " | "
         << p.url.value_or("<none>").toStdString();
 }
 } // namespace pinwell
@@ -30,7 +30,7 @@ observation(PinwellContext context,
 PinwellContext browser(const QString& url, std::optional<QString> title = {})
 {
     PinwellContext c;
-    c.applicationBundleIdentifier = "org.chromium.Chromium";
+    c.applicationId = "org.chromium.Chromium";
     c.applicationName = " Chromium\n";
     c.urlString = url;
     c.windowTitle = std::move(title);
@@ -50,13 +50,13 @@ TEST(TrailPlace, KindsKeysAndNames)
         TrailPlace expected;
     };
     PinwellContext framer;
-    framer.applicationBundleIdentifier = FramerProjectContext::bundleIdentifier;
+    framer.applicationId = FramerProjectContext::applicationId;
     framer.applicationName = "Framer";
     framer.framerProject = FramerProjectContext{projectUrl, "Site"};
     framer.documentContext = DocumentContext{{1, std::nullopt, "not a uuid"}, "Doc"};
 
     PinwellContext document;
-    document.applicationBundleIdentifier = "org.gnome.TextEditor";
+    document.applicationId = "org.gnome.TextEditor";
     document.applicationName = "Text Editor";
     document.documentPath = "/home/ann/a b.txt";
     document.documentContext =
@@ -68,13 +68,13 @@ TEST(TrailPlace, KindsKeysAndNames)
     unkeyedDocument.documentContext->identity.volumeUUID = "x";
 
     PinwellContext fileManager;
-    fileManager.applicationBundleIdentifier = "org.freedesktop.FileManager1";
+    fileManager.applicationId = "org.freedesktop.FileManager1";
     fileManager.applicationName = "Files";
     fileManager.fileManagerFolder = FileManagerFolderContext{folderUrl, "Docs"};
     fileManager.urlString = "https://example.com/";
 
     PinwellContext nameless;
-    nameless.applicationBundleIdentifier = "org.example.Tool";
+    nameless.applicationId = "org.example.Tool";
     PinwellContext blankName = nameless;
     blankName.applicationName = "   ";
     PinwellContext fileAddress = browser("file:///home/ann/x.html", "X");
@@ -82,8 +82,8 @@ TEST(TrailPlace, KindsKeysAndNames)
     const std::vector<Case> cases{
         {"framer project wins",
          framer,
-         {"project:" + projectUrl, "project", "Site", "Framer",
-          FramerProjectContext::bundleIdentifier, projectUrl}},
+         {"project:" + projectUrl, "project", "Site", "Framer", FramerProjectContext::applicationId,
+          projectUrl}},
         {"document over folder",
          document,
          {"document:org.gnome.TextEditor:6F9619FF-8B86-D011-B42D-00C04FC964FF::document::7",
@@ -139,9 +139,9 @@ TEST(TrailPlace, ObservationsWithoutAPlace)
     ContextObservation own = observation(page);
     own.isSelfInteraction = true;
     PinwellContext noId = page;
-    noId.applicationBundleIdentifier.reset();
+    noId.applicationId.reset();
     PinwellContext emptyId = page;
-    emptyId.applicationBundleIdentifier = "";
+    emptyId.applicationId = "";
 
     EXPECT_FALSE(TrailPlace::fromObservation(
         observation(page, ContextObservation::Reliability::unavailable)));

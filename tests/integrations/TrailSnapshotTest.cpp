@@ -14,7 +14,7 @@ TrailEntry sampleEntry()
     e.key = "page:https://example.com/";
     e.kind = "page";
     e.name = "Example";
-    e.bundleId = "org.chromium.Chromium";
+    e.applicationId = "org.chromium.Chromium";
     e.url = "https://example.com/";
     e.engaged = 125.5;
     e.lastActive = QDateTime(QDate(2026, 1, 5), QTime(9, 30, 15, 700), Qt::UTC);

@@ -16,7 +16,7 @@ const QList<LeaveItThereApp> apps{figma, slack, keynote};
 
 Target application(const LeaveItThereApp& app)
 {
-    return Target{Target::Application{app.name, app.bundleIdentifier}};
+    return Target{Target::Application{app.name, app.applicationId}};
 }
 
 Target website(const QString& domain)
@@ -262,14 +262,14 @@ TEST(LeaveItThere, anApplicationNamedByItsIdIsLeftUnderItsDesktopName)
     ASSERT_TRUE(destination);
     const PinwellContext place = destination->target.context(QDateTime::currentDateTimeUtc());
     EXPECT_EQ(place.applicationName, QStringLiteral("Chromium Web Browser"));
-    EXPECT_EQ(place.applicationBundleIdentifier, QStringLiteral("org.chromium.Chromium"));
+    EXPECT_EQ(place.applicationId, QStringLiteral("org.chromium.Chromium"));
 }
 
 TEST(LeaveItThereTarget, contexts)
 {
     const QDateTime created(QDate(2025, 1, 15), QTime(10, 0), Qt::UTC);
     const PinwellContext app = application(figma).context(created);
-    EXPECT_EQ(app.applicationBundleIdentifier, figma.bundleIdentifier);
+    EXPECT_EQ(app.applicationId, figma.applicationId);
     EXPECT_EQ(app.applicationName, figma.name);
     EXPECT_EQ(app.createdAt, created);
     EXPECT_FALSE(app.lastSeenAt.has_value());
@@ -277,11 +277,11 @@ TEST(LeaveItThereTarget, contexts)
     const PinwellContext site = website("figma.com").context(created);
     EXPECT_EQ(site.windowTitle, QString("figma.com"));
     EXPECT_EQ(site.urlString, QString("https://figma.com"));
-    EXPECT_FALSE(site.applicationBundleIdentifier.has_value());
+    EXPECT_FALSE(site.applicationId.has_value());
 
     const PinwellContext folder =
         Target{Target::Folder{"Reports", "file:///home/ann/Reports/"}}.context(created);
-    EXPECT_EQ(folder.applicationBundleIdentifier, QString("org.freedesktop.FileManager1"));
+    EXPECT_EQ(folder.applicationId, QString("org.freedesktop.FileManager1"));
     EXPECT_EQ(folder.applicationName, QString("File Manager"));
     ASSERT_TRUE(folder.fileManagerFolder.has_value());
     EXPECT_EQ(folder.fileManagerFolder->displayName, QString("Reports"));
@@ -293,7 +293,7 @@ TEST(LeaveItThereTarget, contexts)
     identity.volumeUUID = "0B6E6F2C-5C1A-4C1E-9F51-1D2C3B4A5F60";
     const Target file{Target::File{"Plan.key", "file:///home/ann/Plan.key", keynote, identity}};
     const PinwellContext doc = file.context(created);
-    EXPECT_EQ(doc.applicationBundleIdentifier, keynote.bundleIdentifier);
+    EXPECT_EQ(doc.applicationId, keynote.applicationId);
     ASSERT_TRUE(doc.documentContext.has_value());
     EXPECT_EQ(doc.documentContext->identity, identity);
     EXPECT_EQ(doc.documentContext->displayName, QString("Plan.key"));

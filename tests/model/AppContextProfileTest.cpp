@@ -14,7 +14,7 @@ using Reliability = ContextObservationReliability;
 TEST(AppContextProfile, profiles)
 {
     struct Case {
-        std::optional<QString> bundle;
+        std::optional<QString> applicationId;
         bool framer;
         bool refresh;
         AppContextProfile expected;
@@ -37,8 +37,8 @@ TEST(AppContextProfile, profiles)
         {"com.apple.Preview", true, true, {Family::nativeDocument, std::nullopt, false}},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.bundle.value_or("(absent)").toStdString());
-        EXPECT_EQ(AppContextProfile::profile(c.bundle, c.framer, c.refresh), c.expected);
+        SCOPED_TRACE(c.applicationId.value_or("(absent)").toStdString());
+        EXPECT_EQ(AppContextProfile::profile(c.applicationId, c.framer, c.refresh), c.expected);
     }
 }
 
@@ -60,7 +60,8 @@ TEST(AppContextProfile, detectedCapabilities)
     const Case cases[] = {
         {"unavailable", browserPage("https://x.example/"), Reliability::unavailable,
          Confidence::none, std::nullopt},
-        {"no bundle", noApplicationId, Reliability::reliable, Confidence::none, std::nullopt},
+        {"no application id", noApplicationId, Reliability::reliable, Confidence::none,
+         std::nullopt},
         {"application only", browserPage("https://x.example/"), Reliability::applicationOnly,
          Confidence::application, Capability::application},
         {"framer", framerPlace("https://framer.com/projects/x--a1B2c3D4"), Reliability::reliable,

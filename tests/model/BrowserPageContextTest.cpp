@@ -162,7 +162,7 @@ TEST(BrowserPageContext, supportedBrowsers)
 TEST(BrowserPageContext, derivedFromPlace)
 {
     PinwellContext place;
-    place.applicationBundleIdentifier = "com.apple.Safari";
+    place.applicationId = "com.apple.Safari";
     place.windowTitle = "   ";
     place.urlString = " https://www.shop.example/a/ ";
     std::optional<BrowserPageContext> page = BrowserPageContext::from(place);
@@ -177,6 +177,6 @@ TEST(BrowserPageContext, derivedFromPlace)
     place.applicationName = "";
     EXPECT_EQ(BrowserPageContext::from(place)->browserName, "");
 
-    place.applicationBundleIdentifier = "com.apple.mail";
+    place.applicationId = "com.apple.mail";
     EXPECT_FALSE(BrowserPageContext::from(place));
 }

@@ -43,7 +43,7 @@ TEST(ContextKeys, browserScopes)
               "browser::com.apple.safari");
 
     PinwellContext spaced = browserPage("x");
-    spaced.applicationBundleIdentifier = " COM.Apple.Safari ";
+    spaced.applicationId = " COM.Apple.Safari ";
     EXPECT_EQ(contextKey(spaced, PinWellScope::browser), "browser::com.apple.safari");
 
     PinwellContext byName;
@@ -51,7 +51,7 @@ TEST(ContextKeys, browserScopes)
     EXPECT_EQ(contextKey(byName, PinWellScope::browser), "browser::cafe creme");
     EXPECT_EQ(contextKey(PinwellContext{}, PinWellScope::browser), "browser::unknown");
     PinwellContext empty;
-    empty.applicationBundleIdentifier = "";
+    empty.applicationId = "";
     empty.applicationName = "Named";
     EXPECT_EQ(contextKey(empty, PinWellScope::browser), "browser::");
 }
@@ -62,7 +62,7 @@ TEST(ContextKeys, applicationScope)
     PinwellContext multiple = fileManagerSelection(docs, docs + "a.txt");
     multiple.fileManagerSelectionState = FileManagerSelectionState::multiple;
     PinwellContext framerElsewhere = framerPlace("https://framer.com/projects/x--a1B2c3D4");
-    framerElsewhere.applicationBundleIdentifier = "com.other.app";
+    framerElsewhere.applicationId = "com.other.app";
     PinwellContext badDocument =
         documentPlace(" Com.Apple.Preview ", FileIdentity{1, std::nullopt, "no-volume"});
     PinwellContext blankApplicationId = app("   ", " Mail ");
@@ -93,7 +93,7 @@ TEST(ContextKeys, applicationScope)
          "finder-folder::unavailable"},
         {"file manager without records", fileManagerPlain,
          "application::org.freedesktop.filemanager1"},
-        {"blank bundle", blankApplicationId, "application::name::mail"},
+        {"blank application id", blankApplicationId, "application::name::mail"},
         {"name only", named, "application::name::mail"},
         {"nothing", bare, "application::unknown"},
     };

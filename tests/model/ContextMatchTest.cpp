@@ -65,12 +65,12 @@ TEST(ContextMatch, scopedRules)
     PinwellContext wwwSite = browserPage("https://www.shop.example/a");
     PinwellContext bareSite = browserPage("https://shop.example/b");
     PinwellContext safariSpaced = browserPage("https://other.example/");
-    safariSpaced.applicationBundleIdentifier = " COM.APPLE.SAFARI ";
+    safariSpaced.applicationId = " COM.APPLE.SAFARI ";
     PinwellContext fileManagerPlain = app("org.freedesktop.FileManager1", "Finder");
     PinwellContext fileManagerDocs = fileManagerFolder(docs);
     PinwellContext fileManagerPics = fileManagerFolder("file:///Users/ann/Pics/");
     PinwellContext fileManagerDocsUpper = fileManagerFolder(docs + "./");
-    fileManagerDocsUpper.applicationBundleIdentifier = "ORG.FREEDESKTOP.FILEMANAGER1";
+    fileManagerDocsUpper.applicationId = "ORG.FREEDESKTOP.FILEMANAGER1";
     PinwellContext selection = fileManagerSelection(docs, docs + "a.txt");
     PinwellContext otherSelection =
         fileManagerSelection(docs, docs + "b.txt", documentIdentity(43));
@@ -95,11 +95,11 @@ TEST(ContextMatch, scopedRules)
          Confidence::exactResource, 0.92},
         {"website differs", wwwSite, PinWellScope::website, safariSpaced, 0, Confidence::none,
          0.92},
-        {"browser bundle forms", page, PinWellScope::browser, safariSpaced, 0.75,
+        {"browser application id forms", page, PinWellScope::browser, safariSpaced, 0.75,
          Confidence::application, 0.75},
         {"browser other", page, PinWellScope::browser, samePageChrome, 0, Confidence::none, 0.75},
-        {"browser without bundle", noApplicationId, PinWellScope::browser, noApplicationId, 0,
-         Confidence::none, 0.75},
+        {"browser without application id", noApplicationId, PinWellScope::browser, noApplicationId,
+         0, Confidence::none, 0.75},
         {"file manager without folder", fileManagerPlain, PinWellScope::application,
          fileManagerPics, 0.55, Confidence::application, 0.55},
         {"file manager folder same", fileManagerDocs, PinWellScope::application,
@@ -146,7 +146,7 @@ TEST(ContextMatch, legacyRules)
     PinwellContext wwwAddress = base;
     wwwAddress.urlString = "https://www.shop.example/x";
     PinwellContext upperApplicationId = addressedSame;
-    upperApplicationId.applicationBundleIdentifier = "COM.APPLE.SAFARI";
+    upperApplicationId.applicationId = "COM.APPLE.SAFARI";
 
     PinwellContext full = withTitle(base, "Report");
     full.documentPath = " /a/report.txt ";
@@ -163,7 +163,7 @@ TEST(ContextMatch, legacyRules)
         {"other address", addressed, std::nullopt, addressedOther, 0, Confidence::none, 0.71},
         {"www kept by the legacy key", addressed, std::nullopt, wwwAddress, 0, Confidence::none,
          0.71},
-        {"bundle compared exactly", addressed, std::nullopt, upperApplicationId, 0,
+        {"application id compared exactly", addressed, std::nullopt, upperApplicationId, 0,
          Confidence::none, 0.71},
         {"equal titles, path and display", full, std::nullopt, fullSame, 1.0,
          Confidence::exactResource, 0.69},

@@ -22,7 +22,7 @@ TEST(CueShortcut, defaults)
 TEST(CueShortcut, displayAndTheToolkitsModifiers)
 {
     const quint64 all =
-        CueShortcut::shift | CueShortcut::control | CueShortcut::option | CueShortcut::command;
+        CueShortcut::shift | CueShortcut::control | CueShortcut::alt | CueShortcut::super;
     const quint64 capsLock = 0x10000;
     const quint64 function = 0x800000;
     const Qt::KeyboardModifiers allKeys =
@@ -35,10 +35,10 @@ TEST(CueShortcut, displayAndTheToolkitsModifiers)
     const Case cases[] = {
         {{40, "k", all}, "Super+Ctrl+Alt+Shift+K", allKeys},
         {{40, "k", all | capsLock | function}, "Super+Ctrl+Alt+Shift+K", allKeys},
-        {{40, "k", CueShortcut::command | CueShortcut::shift},
+        {{40, "k", CueShortcut::super | CueShortcut::shift},
          "Super+Shift+K",
          Qt::MetaModifier | Qt::ShiftModifier},
-        {{0, "\u00e9", CueShortcut::option}, "Alt+\u00c9", Qt::AltModifier},
+        {{0, "\u00e9", CueShortcut::alt}, "Alt+\u00c9", Qt::AltModifier},
         {{18, "1", CueShortcut::control}, "Ctrl+1", Qt::ControlModifier},
         {{1, "\u00df", 0}, "SS", Qt::NoModifier},
     };
@@ -46,8 +46,8 @@ TEST(CueShortcut, displayAndTheToolkitsModifiers)
         EXPECT_EQ(c.shortcut.displayString(), c.display);
         EXPECT_EQ(c.shortcut.qtModifiers(), c.modifiers) << c.display.toStdString();
     }
-    CueShortcut plain{40, "k", CueShortcut::command};
-    CueShortcut withCaps{40, "k", CueShortcut::command | capsLock};
+    CueShortcut plain{40, "k", CueShortcut::super};
+    CueShortcut withCaps{40, "k", CueShortcut::super | capsLock};
     EXPECT_NE(plain, withCaps);
     EXPECT_EQ(plain.displayString(), withCaps.displayString());
     EXPECT_EQ(plain.qtModifiers(), withCaps.qtModifiers());
@@ -91,14 +91,14 @@ TEST(CueShortcut, storedKeyCodesNameTheirKeys)
         {1000, std::nullopt},
     };
     for (const auto& c : cases)
-        EXPECT_EQ((CueShortcut{c.keyCode, "", CueShortcut::command}.qtKey()), c.key)
+        EXPECT_EQ((CueShortcut{c.keyCode, "", CueShortcut::super}.qtKey()), c.key)
             << "key code " << c.keyCode;
 }
 
 TEST(CueShortcut, hashFollowsEquality)
 {
-    CueShortcut composed{14, "\u00e9", CueShortcut::command};
-    CueShortcut decomposed{14, QString::fromUtf8("e\u0301"), CueShortcut::command};
+    CueShortcut composed{14, "\u00e9", CueShortcut::super};
+    CueShortcut decomposed{14, QString::fromUtf8("e\u0301"), CueShortcut::super};
     EXPECT_EQ(composed, decomposed);
     EXPECT_EQ(qHash(composed), qHash(decomposed));
     QSet<CueShortcut> set{composed};

@@ -118,9 +118,9 @@ TEST(FramerProjectContext, onlyInTheFramerApplication)
 {
     PinwellContext place = framerPlace("https://framer.com/projects/x--a1B2c3D4");
     EXPECT_TRUE(validFramerProject(place));
-    place.applicationBundleIdentifier = "COM.FRAMER.ELECTRON";
+    place.applicationId = "COM.FRAMER.ELECTRON";
     EXPECT_FALSE(validFramerProject(place));
-    place.applicationBundleIdentifier = "com.framer.electron";
+    place.applicationId = "com.framer.electron";
     place.framerProject.reset();
     EXPECT_FALSE(validFramerProject(place));
 }

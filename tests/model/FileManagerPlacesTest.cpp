@@ -138,7 +138,7 @@ TEST(FileManagerPlaces, selectionNeedsSingleItemInsideFolder)
     for (const char* id :
          {"ORG.FREEDESKTOP.FILEMANAGER1", "com.apple.finder", "COM.APPLE.FINDER"}) {
         PinwellContext stored = place;
-        stored.applicationBundleIdentifier = QString(id);
+        stored.applicationId = QString(id);
         EXPECT_TRUE(validFileManagerSelection(stored)) << id;
         EXPECT_TRUE(isFileManagerFolder(stored)) << id;
     }
@@ -154,7 +154,7 @@ TEST(FileManagerPlaces, selectionNeedsSingleItemInsideFolder)
     EXPECT_FALSE(fileManagerSelectedItemKey(outside));
 
     PinwellContext notFileManager = place;
-    notFileManager.applicationBundleIdentifier = "com.apple.preview";
+    notFileManager.applicationId = "com.apple.preview";
     EXPECT_FALSE(validFileManagerSelection(notFileManager));
     EXPECT_FALSE(isFileManagerFolder(notFileManager));
 }

@@ -17,10 +17,10 @@ TEST(PinwellContext, placeTitles)
     PinwellContext framerWithDocument = framerPlace("https://framer.com/projects/x--a1B2c3D4");
     framerWithDocument.documentContext = DocumentContext{documentIdentity(1), "Doc"};
     PinwellContext framerOtherCase = framerWithDocument;
-    framerOtherCase.applicationBundleIdentifier = "com.Framer.electron";
+    framerOtherCase.applicationId = "com.Framer.electron";
     PinwellContext fileManagerSelected = fileManagerSelection(docs, docs + "a.txt");
     PinwellContext fileManagerUpper = fileManagerFolder(docs);
-    fileManagerUpper.applicationBundleIdentifier = "COM.APPLE.FINDER";
+    fileManagerUpper.applicationId = "COM.APPLE.FINDER";
     PinwellContext fileManagerNoName = fileManagerFolder(docs);
     fileManagerNoName.applicationName.reset();
     PinwellContext fileManagerBadFolder = fileManagerFolder("https://example.com/");
@@ -37,9 +37,9 @@ TEST(PinwellContext, placeTitles)
 
     const Case cases[] = {
         {"framer wins over document", framerWithDocument, "Framer \u00B7 Landing"},
-        {"framer bundle is case-sensitive", framerOtherCase, "Framer \u00B7 Doc"},
+        {"framer application id is case-sensitive", framerOtherCase, "Framer \u00B7 Doc"},
         {"file manager with selection", fileManagerSelected, "Finder \u203A Docs \u203A a.txt"},
-        {"file manager upper-case bundle", fileManagerUpper, "Finder \u203A Docs"},
+        {"file manager upper-case application id", fileManagerUpper, "Finder \u203A Docs"},
         {"file manager without name", fileManagerNoName, "File Manager \u203A Docs"},
         {"file manager with invalid folder", fileManagerBadFolder, "File Manager"},
         {"file manager with empty name", fileManagerEmptyName, ""},
@@ -110,6 +110,16 @@ TEST(PinwellContext, decoding)
         EXPECT_TRUE(result.error().message().contains(b.path));
     }
     EXPECT_TRUE(fromJson<PinwellContext>(QJsonValue("text")).isError());
+}
+
+TEST(PinwellContext, theApplicationIdKeepsTheKeyOfTheCueFile)
+{
+    const char* stored =
+        R"({"applicationBundleIdentifier":"org.mozilla.firefox","createdAt":"2026-01-05T09:00:00Z"})";
+    auto place = fromJson<PinwellContext>(parseJson(stored));
+    ASSERT_TRUE(place);
+    EXPECT_EQ(place.value().applicationId, "org.mozilla.firefox");
+    EXPECT_EQ(compact(toJson(place.value())), stored);
 }
 
 TEST(PinwellContext, equality)

@@ -20,11 +20,11 @@ inline FileIdentity documentIdentity(quint64 id, const QString& volumeUUID = vol
     return FileIdentity{id, std::nullopt, volumeUUID};
 }
 
-inline PinwellContext app(const QString& bundle, const QString& name = {},
+inline PinwellContext app(const QString& applicationId, const QString& name = {},
                           const QString& title = {})
 {
     PinwellContext place;
-    place.applicationBundleIdentifier = bundle;
+    place.applicationId = applicationId;
     if (!name.isNull())
         place.applicationName = name;
     if (!title.isNull())
@@ -33,9 +33,10 @@ inline PinwellContext app(const QString& bundle, const QString& name = {},
     return place;
 }
 
-inline PinwellContext browserPage(const QString& url, const QString& bundle = "com.apple.Safari")
+inline PinwellContext browserPage(const QString& url,
+                                  const QString& applicationId = "com.apple.Safari")
 {
-    PinwellContext place = app(bundle, "Safari", "Page");
+    PinwellContext place = app(applicationId, "Safari", "Page");
     place.urlString = url;
     return place;
 }
@@ -65,10 +66,10 @@ inline PinwellContext framerPlace(const QString& projectUrl, const QString& name
     return place;
 }
 
-inline PinwellContext documentPlace(const QString& bundle, FileIdentity identity,
+inline PinwellContext documentPlace(const QString& applicationId, FileIdentity identity,
                                     const QString& name = "Report.pdf")
 {
-    PinwellContext place = app(bundle, "Preview", name);
+    PinwellContext place = app(applicationId, "Preview", name);
     place.documentContext = DocumentContext{identity, name};
     return place;
 }

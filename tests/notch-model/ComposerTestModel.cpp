@@ -101,7 +101,7 @@ void ComposerTestModel::load(const QList<Continuation>& cues)
 PinwellContext editorPlace()
 {
     PinwellContext place;
-    place.applicationBundleIdentifier = QStringLiteral("org.gnome.TextEditor");
+    place.applicationId = QStringLiteral("org.gnome.TextEditor");
     place.applicationName = QStringLiteral("Text Editor");
     place.windowTitle = QStringLiteral("notes.txt");
     place.createdAt = QDateTime(QDate(2026, 1, 5), QTime(8, 0), Qt::UTC);
@@ -111,7 +111,7 @@ PinwellContext editorPlace()
 PinwellContext browserPage(const QString& address)
 {
     PinwellContext place;
-    place.applicationBundleIdentifier = QStringLiteral("org.mozilla.firefox");
+    place.applicationId = QStringLiteral("org.mozilla.firefox");
     place.applicationName = QStringLiteral("Firefox");
     place.windowTitle = QStringLiteral("A page");
     if (!address.isEmpty())
@@ -123,7 +123,7 @@ PinwellContext browserPage(const QString& address)
 PinwellContext framerPlace()
 {
     PinwellContext place;
-    place.applicationBundleIdentifier = QStringLiteral("com.framer.electron");
+    place.applicationId = QStringLiteral("com.framer.electron");
     place.applicationName = QStringLiteral("Framer");
     place.createdAt = QDateTime(QDate(2026, 1, 5), QTime(8, 0), Qt::UTC);
     return place;
@@ -132,7 +132,7 @@ PinwellContext framerPlace()
 PinwellContext fileManagerFolder(bool selectionKnown)
 {
     PinwellContext place;
-    place.applicationBundleIdentifier = fileManagerApplicationId();
+    place.applicationId = fileManagerApplicationId();
     place.applicationName = QStringLiteral("Files");
     place.fileManagerFolder = FileManagerFolderContext::validated(
         QStringLiteral("file:///home/ann/Projects/"), "Projects");

@@ -36,11 +36,10 @@ TEST(ContextFeed, OnlyUsableObservationsMoveTheCurrentPlace)
         t.observe(editor);
         t.preferences->setIsPaused(c.paused);
         t.observe(terminal, c.reliability, c.excluded);
-        EXPECT_EQ(t.model->latestObservation()->context.applicationBundleIdentifier,
-                  terminal.applicationBundleIdentifier)
+        EXPECT_EQ(t.model->latestObservation()->context.applicationId, terminal.applicationId)
             << c.name << ": every observation is kept";
-        EXPECT_EQ(t.model->currentContext().applicationBundleIdentifier,
-                  (c.follows ? terminal : editor).applicationBundleIdentifier)
+        EXPECT_EQ(t.model->currentContext().applicationId,
+                  (c.follows ? terminal : editor).applicationId)
             << c.name;
     }
 }
@@ -71,12 +70,10 @@ TEST(ContextFeed, AfterPausingTheNextObservationMovesThePlaceAgain)
     t.observe(editor);
     t.preferences->setIsPaused(true);
     t.observe(terminal);
-    EXPECT_EQ(t.model->currentContext().applicationBundleIdentifier,
-              editor.applicationBundleIdentifier);
+    EXPECT_EQ(t.model->currentContext().applicationId, editor.applicationId);
     t.preferences->setIsPaused(false);
     t.observe(terminal);
-    EXPECT_EQ(t.model->currentContext().applicationBundleIdentifier,
-              terminal.applicationBundleIdentifier);
+    EXPECT_EQ(t.model->currentContext().applicationId, terminal.applicationId);
 }
 
 TEST(ContextFeed, DismissEndsAPeekAndKeepsTheWokenCuesAndErrors)

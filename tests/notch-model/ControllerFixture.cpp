@@ -229,7 +229,7 @@ void Controller::observe(const PinwellContext& place, ContextObservation::Reliab
 PinwellContext window(const QString& application, const QString& title)
 {
     PinwellContext place;
-    place.applicationBundleIdentifier = application;
+    place.applicationId = application;
     place.applicationName = application.section(QLatin1Char('.'), -1);
     place.windowTitle = title;
     place.createdAt = start();

@@ -25,8 +25,8 @@ Continuation linkWithPreview(CueTestModel& t, const QString& address)
         address,
         LinkPreviewContent{QStringLiteral("Title"), address, {}, {}, QStringLiteral("Site"), {}});
     const Continuation cue = t.seed(link(address, utc(2026, 1, 5, 8, 0)));
-    t.model->fetchLinkPreview(cue.id);
-    EXPECT_TRUE(spinUntil([&] { return t.model->linkPreviews().contains(cue.id); }));
+    t.model->previews().fetchLinkPreview(cue.id);
+    EXPECT_TRUE(spinUntil([&] { return t.model->previews().linkPreviews().contains(cue.id); }));
     return cue;
 }
 
@@ -36,7 +36,7 @@ TEST(CueDeletion, aDeletedCueMovesToRecentlyDeletedWithItsPreviewKeptForUndo)
 {
     CueTestModel t;
     const Continuation cue = linkWithPreview(t, "https://example.com/a");
-    const LinkPreviewSnapshot preview = t.model->linkPreviews().value(cue.id);
+    const LinkPreviewSnapshot preview = t.model->previews().linkPreviews().value(cue.id);
     t.model->registerCuePresent(cue.id);
     const QUuid revision = t.model->cues().deletionAnimationRevision();
     t.deleteCue(cue.id);
@@ -51,7 +51,7 @@ TEST(CueDeletion, aDeletedCueMovesToRecentlyDeletedWithItsPreviewKeptForUndo)
     EXPECT_TRUE(t.model->cues().isDeletionFeedbackVisible());
     EXPECT_EQ(t.model->cues().deletionFeedbackCountdown().duration, 6.0);
     EXPECT_NE(t.model->cues().deletionAnimationRevision(), revision);
-    EXPECT_FALSE(t.model->linkPreviews().contains(cue.id));
+    EXPECT_FALSE(t.model->previews().linkPreviews().contains(cue.id));
     EXPECT_FALSE(t.previewStore.snapshots.contains(cue.id));
     EXPECT_FALSE(t.model->returnVisits().visit(cue.id));
     EXPECT_TRUE(t.model->cues().busyContinuationIDs().isEmpty());
@@ -157,7 +157,7 @@ TEST(CueDeletion, deletingAllDataLeavesNothingAboutPastCues)
     // A fetch still running.
     const Continuation fetching = t.seed(link("https://example.com/b", utc(2026, 1, 5, 8, 3)));
     t.fetcher->gate.hold();
-    t.model->fetchLinkPreview(fetching.id);
+    t.model->previews().fetchLinkPreview(fetching.id);
     t.drain();
     ASSERT_FALSE(t.model->timedPeekKeys().isEmpty());
     ASSERT_FALSE(t.reconcilingService->deliveryLedger().isEmpty());
@@ -167,9 +167,9 @@ TEST(CueDeletion, deletingAllDataLeavesNothingAboutPastCues)
     EXPECT_TRUE(t.repository.stored().isEmpty());
     EXPECT_TRUE(t.model->cues().continuations().isEmpty());
     EXPECT_TRUE(t.model->cues().recentlyDeletedCues().isEmpty());
-    EXPECT_TRUE(t.model->linkPreviews().isEmpty());
+    EXPECT_TRUE(t.model->previews().linkPreviews().isEmpty());
     EXPECT_TRUE(t.previewStore.snapshots.isEmpty());
-    EXPECT_TRUE(t.model->fetchingPreviewIDs().isEmpty());
+    EXPECT_TRUE(t.model->previews().fetchingPreviewIDs().isEmpty());
     EXPECT_FALSE(t.model->cues().canUndoCueDeletion());
     EXPECT_EQ(t.model->cues().deletedCueUndo(), std::nullopt);
     EXPECT_FALSE(t.model->cues().isDeletionFeedbackVisible());
@@ -185,8 +185,8 @@ TEST(CueDeletion, deletingAllDataLeavesNothingAboutPastCues)
 
     t.fetcher->gate.release();
     t.drain();
-    EXPECT_TRUE(t.model->linkPreviews().isEmpty());
-    EXPECT_TRUE(t.model->previewMessages().isEmpty());
+    EXPECT_TRUE(t.model->previews().linkPreviews().isEmpty());
+    EXPECT_TRUE(t.model->previews().previewMessages().isEmpty());
     Q_UNUSED(kept);
 }
 
@@ -213,7 +213,7 @@ TEST(CueUndo, undoBringsTheCueBackWithItsPreview)
 {
     CueTestModel t;
     const Continuation cue = linkWithPreview(t, "https://example.com/a");
-    const LinkPreviewSnapshot preview = t.model->linkPreviews().value(cue.id);
+    const LinkPreviewSnapshot preview = t.model->previews().linkPreviews().value(cue.id);
     t.deleteCue(cue.id);
     t.model->cues().undoLastDeletion();
     EXPECT_TRUE(t.model->cues().busyContinuationIDs().contains(cue.id));
@@ -225,7 +225,7 @@ TEST(CueUndo, undoBringsTheCueBackWithItsPreview)
     EXPECT_FALSE(t.model->cues().canUndoCueDeletion());
     EXPECT_EQ(t.model->cues().deletedCueUndo(), std::nullopt);
     EXPECT_FALSE(t.model->cues().isDeletionFeedbackVisible());
-    EXPECT_EQ(t.model->linkPreviews().value(cue.id), preview);
+    EXPECT_EQ(t.model->previews().linkPreviews().value(cue.id), preview);
     EXPECT_EQ(t.previewStore.snapshots.value(cue.id), preview);
     EXPECT_TRUE(t.model->returnVisits().visit(cue.id)->presented);
     EXPECT_TRUE(t.model->cues().busyContinuationIDs().isEmpty());
@@ -416,15 +416,15 @@ TEST(CueDeletion, deletingAllDataForgetsACueWaitingForRetry)
     t.model->saveNoteDraft();
     t.model->openComposer(editorPlace(), false); // the composer moved on before the save ran
     t.drain();
-    ASSERT_TRUE(t.model->failedSave());
-    ASSERT_TRUE(t.model->retryFailedSaveAction());
+    ASSERT_TRUE(t.model->saving().failedSave());
+    ASSERT_TRUE(t.model->saving().retryFailedSaveAction());
 
     t.repository.failing.clear();
     NotchViewModel* model = t.model.get();
     t.model->cues().enqueueMutation([model] { return model->cues().deleteAllCueData(); });
     t.drain();
 
-    EXPECT_EQ(t.model->failedSave(), std::nullopt);
-    EXPECT_FALSE(t.model->retryFailedSaveAction());
+    EXPECT_EQ(t.model->saving().failedSave(), std::nullopt);
+    EXPECT_FALSE(t.model->saving().retryFailedSaveAction());
     EXPECT_TRUE(t.repository.stored().isEmpty());
 }

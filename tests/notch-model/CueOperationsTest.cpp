@@ -6,6 +6,7 @@
 #include "Pinwell/notch-model/CueFollowUps.h"
 
 #include <QCoreApplication>
+#include <QSignalSpy>
 #include <gtest/gtest.h>
 
 using namespace pinwell;
@@ -224,4 +225,25 @@ TEST(CueOperations, deletingAllDataClearsThePreviewsBeforeThePillForgetsTheRest)
               (QStringList{QStringLiteral("previews cleared"), QStringLiteral("all deleted")}));
     EXPECT_TRUE(t.cues->continuations().isEmpty());
     EXPECT_TRUE(t.store.cues.isEmpty());
+}
+
+TEST(CueOperations, manyChangedCuesArePublishedOnceInNewestFirstOrder)
+{
+    const Continuation oldest = note(QStringLiteral("Oldest"), utc(2026, 1, 1, 8, 0));
+    const Continuation middle = note(QStringLiteral("Middle"), utc(2026, 1, 2, 8, 0));
+    const Continuation newest = note(QStringLiteral("Newest"), utc(2026, 1, 3, 8, 0));
+    Operations t({oldest, middle, newest});
+    Continuation oldestNowNewest = oldest;
+    oldestNowNewest.createdAt = utc(2026, 1, 4, 8, 0);
+    Continuation middleReturned = middle;
+    middleReturned.returnedAt = utc(2026, 1, 5, 8, 30);
+    const Continuation added = note(QStringLiteral("Added"), utc(2026, 1, 2, 12, 0));
+    QSignalSpy published(t.cues.get(), &CueOperations::continuationsChanged);
+
+    t.cues->upsertContinuations({oldestNowNewest, middleReturned, added});
+
+    EXPECT_EQ(published.count(), 1);
+    EXPECT_EQ(t.pill.log.count(QStringLiteral("times")), 1);
+    EXPECT_EQ(t.cues->continuations(),
+              (QList<Continuation>{oldestNowNewest, newest, added, middleReturned}));
 }

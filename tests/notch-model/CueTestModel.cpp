@@ -274,7 +274,7 @@ QDateTime utc(int year, int month, int day, int hour, int minute, int second)
 PinwellContext editorPlace()
 {
     PinwellContext place;
-    place.applicationBundleIdentifier = QStringLiteral("org.gnome.TextEditor");
+    place.applicationId = QStringLiteral("org.gnome.TextEditor");
     place.applicationName = QStringLiteral("Text Editor");
     place.windowTitle = QStringLiteral("plan.txt");
     place.createdAt = utc(2026, 1, 5, 8, 0);

@@ -37,7 +37,7 @@ TEST_F(LeaveItThereTest, ANamedApplicationGetsTheCueAndThePlaceHereNothing)
     ASSERT_EQ(t.repository.cues.size(), 1);
     const Continuation& cue = t.repository.cues.first();
     EXPECT_EQ(cue.payload, ContinuationPayload::note("check the comments"));
-    EXPECT_EQ(cue.context.applicationBundleIdentifier, QString("com.figma.Desktop"));
+    EXPECT_EQ(cue.context.applicationId, QString("com.figma.Desktop"));
     EXPECT_EQ(cue.wakeScope, PinWellScope::application);
     EXPECT_EQ(cue.noteReminderAt, std::nullopt);
     // Left elsewhere: it wakes the first time the user arrives there.

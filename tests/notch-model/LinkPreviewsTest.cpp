@@ -1,4 +1,5 @@
 // Link previews of saved link cues: one fetch at a time, stale answers dropped.
+#include "Pinwell/notch-model/LinkPreviews.h"
 #include "CueTestModel.h"
 #include "Pinwell/model/UnicodeText.h"
 #include "support/TestSupport.h"
@@ -17,7 +18,7 @@ LinkPreviewContent page(const QString& title)
 
 bool settled(CueTestModel& t)
 {
-    return spinUntil([&] { return t.model->fetchingPreviewIDs().isEmpty(); });
+    return spinUntil([&] { return t.model->previews().fetchingPreviewIDs().isEmpty(); });
 }
 
 } // namespace
@@ -35,14 +36,14 @@ TEST(LinkPreviews, aFetchedPreviewIsStoredAndShownForItsCue)
                                                         longSite, longDescription});
     const Continuation other = t.seed(link("https://example.org/", utc(2026, 1, 5, 7, 0)));
     t.fetcher->pages.insert("https://example.org/", page("Other"));
-    t.model->fetchLinkPreview(other.id);
+    t.model->previews().fetchLinkPreview(other.id);
     ASSERT_TRUE(settled(t));
     const Continuation cue = t.seed(link(address, utc(2026, 1, 5, 8, 0)));
-    t.model->fetchLinkPreview(cue.id);
-    EXPECT_TRUE(t.model->fetchingPreviewIDs().contains(cue.id));
+    t.model->previews().fetchLinkPreview(cue.id);
+    EXPECT_TRUE(t.model->previews().fetchingPreviewIDs().contains(cue.id));
     ASSERT_TRUE(settled(t));
 
-    const auto shown = t.model->linkPreview(*t.listed(cue.id));
+    const auto shown = t.model->previews().linkPreview(*t.listed(cue.id));
     ASSERT_TRUE(shown);
     EXPECT_EQ(shown->cueID, cue.id);
     EXPECT_EQ(shown->originalURL, address);
@@ -56,8 +57,8 @@ TEST(LinkPreviews, aFetchedPreviewIsStoredAndShownForItsCue)
     EXPECT_EQ(t.previewStore.snapshots.value(cue.id), *shown);
     // Storing one preview touches only its own entry; nothing is read back from disk.
     EXPECT_EQ(t.previewStore.loads, 0);
-    EXPECT_TRUE(t.model->linkPreviews().contains(other.id));
-    EXPECT_TRUE(t.model->previewMessages().isEmpty());
+    EXPECT_TRUE(t.model->previews().linkPreviews().contains(other.id));
+    EXPECT_TRUE(t.model->previews().previewMessages().isEmpty());
 }
 
 TEST(LinkPreviews, aPreviewBelongsOnlyToTheLinkItWasFetchedFor)
@@ -65,12 +66,13 @@ TEST(LinkPreviews, aPreviewBelongsOnlyToTheLinkItWasFetchedFor)
     CueTestModel t;
     t.fetcher->pages.insert("https://example.com/a", page("A"));
     Continuation cue = t.seed(link("https://example.com/a", utc(2026, 1, 5, 8, 0)));
-    t.model->fetchLinkPreview(cue.id);
+    t.model->previews().fetchLinkPreview(cue.id);
     ASSERT_TRUE(settled(t));
-    ASSERT_TRUE(t.model->linkPreview(cue));
+    ASSERT_TRUE(t.model->previews().linkPreview(cue));
     cue.payload = ContinuationPayload::link("https://example.com/b");
-    EXPECT_EQ(t.model->linkPreview(cue), std::nullopt);
-    EXPECT_EQ(t.model->linkPreview(note("https://example.com/a", cue.createdAt)), std::nullopt);
+    EXPECT_EQ(t.model->previews().linkPreview(cue), std::nullopt);
+    EXPECT_EQ(t.model->previews().linkPreview(note("https://example.com/a", cue.createdAt)),
+              std::nullopt);
 }
 
 TEST(LinkPreviews, addressesThatMustNotBeFetchedAreRefusedAtOnce)
@@ -81,10 +83,10 @@ TEST(LinkPreviews, addressesThatMustNotBeFetchedAreRefusedAtOnce)
         SCOPED_TRACE(address.toStdString());
         CueTestModel t;
         const Continuation cue = t.seed(link(address, utc(2026, 1, 5, 8, 0)));
-        t.model->fetchLinkPreview(cue.id);
-        EXPECT_EQ(t.model->previewMessages().value(cue.id),
+        t.model->previews().fetchLinkPreview(cue.id);
+        EXPECT_EQ(t.model->previews().previewMessages().value(cue.id),
                   "Preview unavailable for this address. The saved link is unchanged.");
-        EXPECT_TRUE(t.model->fetchingPreviewIDs().isEmpty());
+        EXPECT_TRUE(t.model->previews().fetchingPreviewIDs().isEmpty());
         t.drain();
         EXPECT_TRUE(t.fetcher->fetched.isEmpty());
     }
@@ -98,17 +100,17 @@ TEST(LinkPreviews, fetchesRunOneAtATimeAndOncePerCue)
     const Continuation a = t.seed(link("https://example.com/a", utc(2026, 1, 5, 8, 0)));
     const Continuation b = t.seed(link("https://example.com/b", utc(2026, 1, 5, 8, 1)));
     t.fetcher->gate.hold();
-    t.model->fetchLinkPreview(a.id);
-    t.model->fetchLinkPreview(b.id);
-    t.model->fetchLinkPreview(a.id);
+    t.model->previews().fetchLinkPreview(a.id);
+    t.model->previews().fetchLinkPreview(b.id);
+    t.model->previews().fetchLinkPreview(a.id);
     t.drain();
     EXPECT_EQ(t.fetcher->fetched, QList<QUrl>{QUrl("https://example.com/a")});
     t.fetcher->gate.release();
     ASSERT_TRUE(settled(t));
     EXPECT_EQ(t.fetcher->fetched,
               (QList<QUrl>{QUrl("https://example.com/a"), QUrl("https://example.com/b")}));
-    EXPECT_TRUE(t.model->linkPreviews().contains(a.id));
-    EXPECT_TRUE(t.model->linkPreviews().contains(b.id));
+    EXPECT_TRUE(t.model->previews().linkPreviews().contains(a.id));
+    EXPECT_TRUE(t.model->previews().linkPreviews().contains(b.id));
 }
 
 TEST(LinkPreviews, failuresLeaveAMessageAndTheShownPreviews)
@@ -117,21 +119,21 @@ TEST(LinkPreviews, failuresLeaveAMessageAndTheShownPreviews)
     t.fetcher->pages.insert("https://example.com/a", page("A"));
     const Continuation a = t.seed(link("https://example.com/a", utc(2026, 1, 5, 8, 0)));
     const Continuation b = t.seed(link("https://example.com/missing", utc(2026, 1, 5, 8, 1)));
-    t.model->fetchLinkPreview(a.id);
-    t.model->fetchLinkPreview(b.id);
+    t.model->previews().fetchLinkPreview(a.id);
+    t.model->previews().fetchLinkPreview(b.id);
     ASSERT_TRUE(settled(t));
-    EXPECT_EQ(t.model->previewMessages().value(b.id),
+    EXPECT_EQ(t.model->previews().previewMessages().value(b.id),
               "Preview unavailable. Your link is saved; you can try again later.");
 
     t.previewStore.failSaves = true;
     t.fetcher->pages.insert("https://example.com/missing", page("B"));
-    t.model->fetchLinkPreview(b.id);
-    EXPECT_FALSE(t.model->previewMessages().contains(b.id));
+    t.model->previews().fetchLinkPreview(b.id);
+    EXPECT_FALSE(t.model->previews().previewMessages().contains(b.id));
     ASSERT_TRUE(settled(t));
-    EXPECT_EQ(t.model->previewMessages().value(b.id),
+    EXPECT_EQ(t.model->previews().previewMessages().value(b.id),
               "Preview could not be saved. The original link is still available.");
-    EXPECT_TRUE(t.model->linkPreviews().contains(a.id));
-    EXPECT_FALSE(t.model->linkPreviews().contains(b.id));
+    EXPECT_TRUE(t.model->previews().linkPreviews().contains(a.id));
+    EXPECT_FALSE(t.model->previews().linkPreviews().contains(b.id));
 }
 
 TEST(LinkPreviews, aCancelledFetchEndsAtOnceAndItsLateAnswerChangesNothing)
@@ -141,23 +143,23 @@ TEST(LinkPreviews, aCancelledFetchEndsAtOnceAndItsLateAnswerChangesNothing)
     t.fetcher->pages.insert("https://example.com/b", page("B"));
     const Continuation a = t.seed(link("https://example.com/a", utc(2026, 1, 5, 8, 0)));
     const Continuation b = t.seed(link("https://example.com/b", utc(2026, 1, 5, 8, 1)));
-    t.model->fetchLinkPreview(a.id);
+    t.model->previews().fetchLinkPreview(a.id);
     ASSERT_TRUE(settled(t));
     t.fetcher->gate.hold();
-    t.model->fetchLinkPreview(b.id);
+    t.model->previews().fetchLinkPreview(b.id);
     t.drain();
-    t.model->cancelLinkPreviewFetches();
-    EXPECT_TRUE(t.model->fetchingPreviewIDs().isEmpty());
+    t.model->previews().cancelLinkPreviewFetches();
+    EXPECT_TRUE(t.model->previews().fetchingPreviewIDs().isEmpty());
     t.fetcher->gate.release();
     t.drain();
-    EXPECT_FALSE(t.model->linkPreviews().contains(b.id));
-    EXPECT_TRUE(t.model->linkPreviews().contains(a.id));
-    EXPECT_TRUE(t.model->previewMessages().isEmpty());
+    EXPECT_FALSE(t.model->previews().linkPreviews().contains(b.id));
+    EXPECT_TRUE(t.model->previews().linkPreviews().contains(a.id));
+    EXPECT_TRUE(t.model->previews().previewMessages().isEmpty());
 
     // The next request fetches afresh.
-    t.model->fetchLinkPreview(b.id);
+    t.model->previews().fetchLinkPreview(b.id);
     ASSERT_TRUE(settled(t));
-    EXPECT_TRUE(t.model->linkPreviews().contains(b.id));
+    EXPECT_TRUE(t.model->previews().linkPreviews().contains(b.id));
 }
 
 TEST(LinkPreviews, aPreviewOfALinkThatChangedOrWentIsDropped)
@@ -168,7 +170,7 @@ TEST(LinkPreviews, aPreviewOfALinkThatChangedOrWentIsDropped)
         t.fetcher->pages.insert("https://example.com/a", page("A"));
         const Continuation cue = t.seed(link("https://example.com/a", utc(2026, 1, 5, 8, 0)));
         t.fetcher->gate.hold();
-        t.model->fetchLinkPreview(cue.id);
+        t.model->previews().fetchLinkPreview(cue.id);
         t.drain();
         if (deleted) {
             t.deleteCue(cue.id);
@@ -180,33 +182,17 @@ TEST(LinkPreviews, aPreviewOfALinkThatChangedOrWentIsDropped)
         t.fetcher->gate.release();
         ASSERT_TRUE(settled(t));
         t.drain();
-        EXPECT_FALSE(t.model->linkPreviews().contains(cue.id));
+        EXPECT_FALSE(t.model->previews().linkPreviews().contains(cue.id));
         EXPECT_FALSE(t.previewStore.snapshots.contains(cue.id));
-        EXPECT_TRUE(t.model->previewMessages().isEmpty());
+        EXPECT_TRUE(t.model->previews().previewMessages().isEmpty());
     }
 }
 
 TEST(LinkPreviews, withoutAStoreNothingIsFetched)
 {
     CueTestModel t;
-    NotchViewModel bare(NotchViewModel::Services{t.repository,
-                                                 *t.preferences,
-                                                 t.scheduler,
-                                                 t.content,
-                                                 t.clock,
-                                                 t.files,
-                                                 [](const QString& english) { return english; },
-                                                 [](CueSavedSound) {},
-                                                 nullptr,
-                                                 t.fetcher,
-                                                 {},
-                                                 nullptr,
-                                                 {},
-                                                 {},
-                                                 {},
-                                                 {}});
-    const Continuation cue = link("https://example.com/a", utc(2026, 1, 5, 8, 0));
-    bare.cues().upsertContinuation(cue);
+    LinkPreviews bare({t.model->cues(), nullptr, t.fetcher});
+    const Continuation cue = t.seed(link("https://example.com/a", utc(2026, 1, 5, 8, 0)));
     bare.fetchLinkPreview(cue.id);
     t.drain();
     EXPECT_TRUE(bare.fetchingPreviewIDs().isEmpty());

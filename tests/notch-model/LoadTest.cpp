@@ -32,7 +32,7 @@ TEST(InitialLoad, CuesArePublishedNewestFirstWithEqualDatesInStoredOrder)
     for (const Continuation& cue : t.model->cues().continuations())
         ids.append(cue.id);
     EXPECT_EQ(ids, (QList<QUuid>{newest.id, later.id, twinA.id, twinB.id, oldest.id}));
-    EXPECT_EQ(t.model->linkPreviews(), previews.snapshots);
+    EXPECT_EQ(t.model->previews().linkPreviews(), previews.snapshots);
     ASSERT_EQ(previews.loads.size(), 1);
     EXPECT_EQ(previews.loads.first().value().size(), 5) << "the load as it came";
     EXPECT_EQ(t.reminders.reconciled.size(), 1);
@@ -106,7 +106,7 @@ TEST(InitialLoad, FailingPreviewsAreEmptyAndTheLoadGoesOn)
     Controller t(true, &previews);
     previews.loadError = FileError{FileError::Code::readCorruptFile, "previews"};
     t.load({noteAt(editor)});
-    EXPECT_TRUE(t.model->linkPreviews().isEmpty());
+    EXPECT_TRUE(t.model->previews().linkPreviews().isEmpty());
     EXPECT_EQ(t.model->cues().continuations().size(), 1);
     EXPECT_EQ(t.reminders.reconciled.size(), 1);
     EXPECT_EQ(t.model->state(), NotchState{NotchState::Sleeping{true}});

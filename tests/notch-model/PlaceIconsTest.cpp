@@ -15,7 +15,7 @@ Continuation websiteCue(const QString& address, std::optional<QString> applicati
     Continuation cue = note("Read", utc(2026, 1, 5, 8, 0));
     cue.context = PinwellContext{};
     cue.context.urlString = address;
-    cue.context.applicationBundleIdentifier = application;
+    cue.context.applicationId = application;
     cue.context.createdAt = cue.createdAt;
     cue.wakeScope = scope;
     return cue;
@@ -24,9 +24,10 @@ Continuation websiteCue(const QString& address, std::optional<QString> applicati
 struct IconTest : ::testing::Test {
     IconTest()
     {
-        t.model->setPlaceIconCache(&cache);
+        t.model->previews().setPlaceIconCache(&cache);
         // No test reaches the network: every direct icon download fails.
-        t.model->placeIconResourceLoader = [this](QUrl url, qint64, bool, LinkPreviewCancellation) {
+        t.model->previews().placeIconResourceLoader = [this](QUrl url, qint64, bool,
+                                                             LinkPreviewCancellation) {
             downloads.append(url);
             return failedDownload();
         };
@@ -69,7 +70,7 @@ TEST(PlaceIconKey, onlyWebsiteCuesWithoutAnApplicationHaveOne)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(NotchViewModel::placeIconKey(c.cue), c.key);
+        EXPECT_EQ(LinkPreviews::placeIconKey(c.cue), c.key);
     }
 }
 
@@ -79,15 +80,15 @@ TEST_F(IconTest, eachHostIsRequestedOnce)
     t.seed(websiteCue("https://www.example.com/a"));
     t.seed(websiteCue("https://EXAMPLE.com/b"));
     t.seed(websiteCue("https://example.org/", QString("org.mozilla.firefox")));
-    t.model->requestPlaceIcons();
-    t.model->requestPlaceIcon("example.com");
+    t.model->previews().requestPlaceIcons();
+    t.model->previews().requestPlaceIcon("example.com");
     expectedReads = 1;
     ASSERT_TRUE(idle());
-    EXPECT_EQ(t.model->placeIcons().value("example.com"), QByteArray("cached"));
+    EXPECT_EQ(t.model->previews().placeIcons().value("example.com"), QByteArray("cached"));
 
     // Once loaded, a key is never loaded again, even when its file has gone.
     cache.icons.clear();
-    t.model->requestPlaceIcon("example.com");
+    t.model->previews().requestPlaceIcon("example.com");
     t.drain();
     EXPECT_EQ(cache.reads, QStringList{"example.com"});
 }
@@ -96,18 +97,19 @@ TEST_F(IconTest, withoutAutomaticPreviewsOnlyCachedIconsShowAndOthersMayBeAskedA
 {
     t.preferences->setAutomaticLinkPreviews(false);
     pageIcon("example.com", QByteArray("network"));
-    t.model->requestPlaceIcon("example.com");
+    t.model->previews().requestPlaceIcon("example.com");
     expectedReads = 1;
     ASSERT_TRUE(idle());
     t.drain();
-    EXPECT_FALSE(t.model->placeIcons().contains("example.com"));
+    EXPECT_FALSE(t.model->previews().placeIcons().contains("example.com"));
     EXPECT_TRUE(t.fetcher->fetched.isEmpty());
 
     cache.icons.insert("example.com", QByteArray("cached"));
-    t.model->requestPlaceIcon("example.com");
+    t.model->previews().requestPlaceIcon("example.com");
     expectedReads = 2;
     ASSERT_TRUE(idle());
-    ASSERT_TRUE(spinUntil([&] { return t.model->placeIcons().contains("example.com"); }));
+    ASSERT_TRUE(
+        spinUntil([&] { return t.model->previews().placeIcons().contains("example.com"); }));
 }
 
 TEST_F(IconTest, aLoadedIconIsPublishedAndCachedWithinTheSizeLimit)
@@ -118,12 +120,12 @@ TEST_F(IconTest, aLoadedIconIsPublishedAndCachedWithinTheSizeLimit)
     pageIcon("small.example", small);
     pageIcon("large.example", large);
     cache.icons.insert("large.example", large); // too large to be taken from the cache
-    t.model->requestPlaceIcon("small.example");
-    t.model->requestPlaceIcon("large.example");
-    ASSERT_TRUE(spinUntil([&] { return t.model->placeIcons().size() == 2; }));
+    t.model->previews().requestPlaceIcon("small.example");
+    t.model->previews().requestPlaceIcon("large.example");
+    ASSERT_TRUE(spinUntil([&] { return t.model->previews().placeIcons().size() == 2; }));
     t.drain();
-    EXPECT_EQ(t.model->placeIcons().value("small.example"), small);
-    EXPECT_EQ(t.model->placeIcons().value("large.example"), large);
+    EXPECT_EQ(t.model->previews().placeIcons().value("small.example"), small);
+    EXPECT_EQ(t.model->previews().placeIcons().value("large.example"), large);
     EXPECT_EQ(cache.writes, QStringList{"small.example"});
 }
 
@@ -131,9 +133,9 @@ TEST_F(IconTest, aKeyWithoutAnIconCanBeAskedAgainAndLoadsRunOneAtATime)
 {
     t.preferences->setAutomaticLinkPreviews(true);
     t.fetcher->gate.hold();
-    t.model->requestPlaceIcon("a.example");
-    t.model->requestPlaceIcon("b.example");
-    t.model->requestPlaceIcon("a.example");
+    t.model->previews().requestPlaceIcon("a.example");
+    t.model->previews().requestPlaceIcon("b.example");
+    t.model->previews().requestPlaceIcon("a.example");
     ASSERT_TRUE(spinUntil([&] { return t.fetcher->fetched.size() == 1; }));
     t.drain();
     EXPECT_EQ(t.fetcher->fetched.size(), 1);
@@ -143,9 +145,9 @@ TEST_F(IconTest, aKeyWithoutAnIconCanBeAskedAgainAndLoadsRunOneAtATime)
     ASSERT_TRUE(spinUntil([&] { return t.fetcher->fetched.size() == 2; }));
     ASSERT_TRUE(spinUntil([&] { return !downloads.isEmpty(); }));
     t.drain();
-    EXPECT_TRUE(t.model->placeIcons().isEmpty());
+    EXPECT_TRUE(t.model->previews().placeIcons().isEmpty());
 
     pageIcon("a.example", QByteArray("icon"));
-    t.model->requestPlaceIcon("a.example");
-    ASSERT_TRUE(spinUntil([&] { return t.model->placeIcons().contains("a.example"); }));
+    t.model->previews().requestPlaceIcon("a.example");
+    ASSERT_TRUE(spinUntil([&] { return t.model->previews().placeIcons().contains("a.example"); }));
 }

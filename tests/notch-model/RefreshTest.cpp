@@ -94,7 +94,7 @@ TEST(Refresh, TheTrayCountsCuesHereOnlyWhileTheNotchIsHidden)
         t.preferences->setShowNotch(c.showNotch);
         t.preferences->setIsPaused(c.paused);
         t.observe(editor, Reliability::reliable, c.excluded);
-        EXPECT_EQ(t.model->menuBarCueCount(), c.count) << c.name;
+        EXPECT_EQ(t.model->trayCueCount(), c.count) << c.name;
     }
 }
 
@@ -253,7 +253,7 @@ TEST(Refresh, WithTheNotchHiddenAReturnOnlyPlaysTheSoundOnce)
     EXPECT_TRUE(t.model->presentedCueIDs().isEmpty());
     EXPECT_TRUE(t.store.updates.isEmpty());
 
-    t.preferences->setShowMenuBar(false);
+    t.preferences->setShowTray(false);
     leaveAndReturn(t, editor);
     EXPECT_EQ(t.sounds.size(), 1) << "with no tray item either, only the tracker follows";
 }

@@ -22,7 +22,7 @@ Continuation setAsideUntil(const QDateTime& until)
 struct SnoozeWake : ::testing::Test {
     SnoozeWake() { t.preferences->setShowNotch(false); }
     void atEditor() { t.observe(editor); }
-    int count() const { return t.model->menuBarCueCount(); }
+    int count() const { return t.model->trayCueCount(); }
     Controller t;
     QDateTime nine = t.clock.now();
 };
@@ -110,12 +110,12 @@ TEST(ReminderRefresh, TheReportIsPublishedAndTheQueuedFlagCleared)
 
     t.reminders.report.authorizationAllowed = true;
     t.reminders.report.catchUpIDs = {cue.id};
-    t.model->setNotificationRefreshQueued(true);
+    t.model->reminders().setNotificationRefreshQueued(true);
     NotchViewModel* vm = t.model.get();
-    t.model->cues().enqueueMutation([vm] { return vm->refreshNotifications(); });
+    t.model->cues().enqueueMutation([vm] { return vm->reminders().refreshNotifications(); });
     t.settle();
-    EXPECT_FALSE(t.model->notificationRefreshQueued());
-    EXPECT_EQ(t.model->reminderReport(), t.reminders.report);
+    EXPECT_FALSE(t.model->reminders().notificationRefreshQueued());
+    EXPECT_EQ(t.model->reminders().reminderReport(), t.reminders.report);
 }
 
 TEST(ReminderRefresh, ReviewingCatchUpRemovesExactlyThoseReminders)
@@ -132,25 +132,48 @@ TEST(ReminderRefresh, ReviewingCatchUpRemovesExactlyThoseReminders)
     t.load({a, b, returned, plain});
 
     QList<QUuid> ids;
-    for (const Continuation& cue : t.model->catchUpReminderCues())
+    for (const Continuation& cue : t.model->reminders().catchUpReminderCues())
         ids.append(cue.id);
     EXPECT_EQ(ids, (QList<QUuid>{a.id, b.id})) << "in list order, still due, notes only";
 
     // A refresh already on its way brings the ids back, with a new one.
     t.reminders.gate.hold();
     NotchViewModel* vm = t.model.get();
-    t.model->cues().enqueueMutation([vm] { return vm->reconcileReminders(); });
+    t.model->cues().enqueueMutation([vm] { return vm->reminders().reconcileReminders(); });
     t.settle();
     const QUuid fresh = QUuid::createUuid();
     t.reminders.report.catchUpIDs = {a.id, fresh, b.id};
 
-    t.model->reviewCatchUpReminders();
-    EXPECT_TRUE(t.model->reminderReport().catchUpIDs.isEmpty()) << "cleared at once";
+    t.model->reminders().reviewCatchUpReminders();
+    EXPECT_TRUE(t.model->reminders().reminderReport().catchUpIDs.isEmpty()) << "cleared at once";
     t.reminders.gate.release();
     t.settle();
     ASSERT_EQ(t.reminders.reviewed.size(), 1);
     EXPECT_EQ(t.reminders.reviewed.first().size(), 2);
-    EXPECT_EQ(t.model->reminderReport().catchUpIDs, QList<QUuid>{fresh});
+    EXPECT_EQ(t.model->reminders().reminderReport().catchUpIDs, QList<QUuid>{fresh});
 }
 
 } // namespace
+
+// The reminders built alone over the cue operations: refreshes asked for while one waits on the
+// chain make no second one.
+TEST(CueRemindersAlone, refreshesAskedForWhileOneWaitsAreOne)
+{
+    Controller t;
+    t.load({reminderNote(t.clock.now().addSecs(600))});
+    CueReminders reminders({t.model->cues(), t.reminders});
+    t.reminders.reconciled.clear();
+    t.reminders.report.authorizationAllowed = true;
+
+    reminders.queueNotificationRefresh();
+    reminders.queueNotificationRefresh();
+    EXPECT_TRUE(reminders.notificationRefreshQueued());
+    t.settle();
+    EXPECT_EQ(t.reminders.reconciled.size(), 1);
+    EXPECT_FALSE(reminders.notificationRefreshQueued());
+    EXPECT_EQ(reminders.reminderReport(), t.reminders.report);
+
+    reminders.queueNotificationRefresh();
+    t.settle();
+    EXPECT_EQ(t.reminders.reconciled.size(), 2);
+}

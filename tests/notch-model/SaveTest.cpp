@@ -47,7 +47,7 @@ TEST_F(SaveTest, ASavedNoteIsStoredAtThePlaceAndTheNotchConfirms)
     vm.setNoteDraft("check the comments");
     vm.saveNoteDraft();
     vm.saveNoteDraft(); // a second press while saving does nothing
-    EXPECT_TRUE(vm.isSaving());
+    EXPECT_TRUE(vm.saving().isSaving());
     t.settle();
 
     ASSERT_EQ(t.repository.cues.size(), 1);
@@ -57,7 +57,7 @@ TEST_F(SaveTest, ASavedNoteIsStoredAtThePlaceAndTheNotchConfirms)
     EXPECT_EQ(cue.wakeScope, PinWellScope::application);
     EXPECT_EQ(cue.noteReminderAt, std::nullopt);
     EXPECT_EQ(cue.reminderTimeZoneID, std::nullopt);
-    EXPECT_FALSE(vm.isSaving());
+    EXPECT_FALSE(vm.saving().isSaving());
     EXPECT_EQ(vm.noteDraft(), QString());
     EXPECT_EQ(t.soundsPlayed, 1);
     EXPECT_EQ(vm.state(), NotchState{NotchState::Attached{"Left here"}});
@@ -165,9 +165,9 @@ TEST_F(SaveTest, AFailureInTheOpenComposerKeepsTheDraftWithoutRetry)
     EXPECT_TRUE(vm.validationMessage()->startsWith(
         "Pinwell could not leave this here. Your draft is kept; try again. "));
     EXPECT_GT(vm.validationMessage()->size(), 66);
-    EXPECT_EQ(vm.failedSave(), std::nullopt);
+    EXPECT_EQ(vm.saving().failedSave(), std::nullopt);
     EXPECT_EQ(vm.noteDraft(), QString("draft"));
-    EXPECT_FALSE(vm.isSaving());
+    EXPECT_FALSE(vm.saving().isSaving());
 }
 
 TEST_F(SaveTest, AFailureAfterLeavingWaitsForRetryAndBlocksNewSaves)
@@ -177,7 +177,7 @@ TEST_F(SaveTest, AFailureAfterLeavingWaitsForRetryAndBlocksNewSaves)
     vm.saveNoteDraft();
     vm.openComposer(editorPlace(), false); // a new opening before the save ran
     t.settle();
-    ASSERT_TRUE(vm.failedSave());
+    ASSERT_TRUE(vm.saving().failedSave());
     EXPECT_TRUE(vm.cues().operationError()->startsWith(
         "An earlier cue could not be saved. Its content and destination are kept for Retry. "));
     EXPECT_TRUE(t.repository.cues.isEmpty());
@@ -189,7 +189,7 @@ TEST_F(SaveTest, AFailureAfterLeavingWaitsForRetryAndBlocksNewSaves)
               QString("Retry or discard the earlier unsaved cue first. This draft is kept."));
     EXPECT_EQ(t.repository.saveCalls, 1);
 
-    const auto retry = vm.retryFailedSaveAction();
+    const auto retry = vm.saving().retryFailedSaveAction();
     ASSERT_TRUE(retry);
     retry();
     retry(); // pressed twice: one save
@@ -197,9 +197,9 @@ TEST_F(SaveTest, AFailureAfterLeavingWaitsForRetryAndBlocksNewSaves)
     EXPECT_EQ(t.repository.saveCalls, 2);
     ASSERT_EQ(t.repository.cues.size(), 1);
     EXPECT_EQ(t.repository.cues.first().payload, ContinuationPayload::note("first"));
-    EXPECT_EQ(vm.failedSave(), std::nullopt);
+    EXPECT_EQ(vm.saving().failedSave(), std::nullopt);
     EXPECT_EQ(vm.cues().operationError(), std::nullopt);
-    EXPECT_FALSE(vm.retryFailedSaveAction());
+    EXPECT_FALSE(vm.saving().retryFailedSaveAction());
     EXPECT_EQ(vm.noteDraft(), QString("second"));
 }
 
@@ -230,7 +230,7 @@ TEST_F(SaveTest, APlaceThatFallsShortOfItsCaptureIsRefused)
         vm.setNoteDraft("x");
         vm.saveNoteDraft();
         EXPECT_EQ(vm.validationMessage(), message);
-        EXPECT_FALSE(vm.isSaving());
+        EXPECT_FALSE(vm.saving().isSaving());
     }
 }
 

@@ -48,7 +48,7 @@ Continuation noteCue(const QString& text)
 Continuation browserNote(const QString& text)
 {
     Continuation cue = noteCue(text);
-    cue.context.applicationBundleIdentifier = QStringLiteral("org.chromium.Chromium");
+    cue.context.applicationId = QStringLiteral("org.chromium.Chromium");
     cue.context.urlString = QStringLiteral("https://example.com/article");
     return cue;
 }

@@ -143,8 +143,7 @@ TEST_F(RootViewTest, AppearingAtRestOpensTheComposerForTheCurrentPlace)
     view->show();
     t.settle();
     EXPECT_EQ(view->content(), Content::composer);
-    EXPECT_EQ(t.model->captureContextForComposer().applicationBundleIdentifier,
-              editor.applicationBundleIdentifier);
+    EXPECT_EQ(t.model->captureContextForComposer().applicationId, editor.applicationId);
 
     view->hide();
     t.model->wake(cues.first(), 3);

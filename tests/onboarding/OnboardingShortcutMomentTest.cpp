@@ -19,13 +19,13 @@ CueShortcut shortcut(const QString& key, quint64 modifiers)
 
 TEST(OnboardingShortcutKeys, AreNamedAndOrderedAsTheShortcutIsWrittenElsewhere)
 {
-    const quint64 shiftSuper = CueShortcut::shift | CueShortcut::command;
+    const quint64 shiftSuper = CueShortcut::shift | CueShortcut::super;
     const quint64 everything =
-        CueShortcut::control | CueShortcut::option | CueShortcut::shift | CueShortcut::command;
+        CueShortcut::control | CueShortcut::alt | CueShortcut::shift | CueShortcut::super;
     const std::pair<std::optional<CueShortcut>, QStringList> cases[] = {
         {std::nullopt, {}},
         {shortcut("k", shiftSuper), {"Super", "Shift", "K"}},
-        {shortcut("1", CueShortcut::control | CueShortcut::option | CueShortcut::command),
+        {shortcut("1", CueShortcut::control | CueShortcut::alt | CueShortcut::super),
          {"Super", "Ctrl", "Alt", "1"}},
         {shortcut("é", everything), {"Super", "Ctrl", "Alt", "Shift", "É"}},
         {shortcut("k", 0), {}},           // no modifier
@@ -57,7 +57,7 @@ struct ShortcutMoment : ::testing::Test {
 
 TEST_F(ShortcutMoment, PressesEachKeyInTurnThenPausesAndStartsAgain)
 {
-    open(shortcut("k", CueShortcut::shift | CueShortcut::command));
+    open(shortcut("k", CueShortcut::shift | CueShortcut::super));
     EXPECT_EQ(message(), "Open Composer from anywhere.");
     EXPECT_TRUE(moment->keyRow()->isVisibleTo(moment.get()));
     const std::pair<std::chrono::milliseconds, std::optional<QString>> steps[] = {
@@ -73,7 +73,7 @@ TEST_F(ShortcutMoment, PressesEachKeyInTurnThenPausesAndStartsAgain)
 
 TEST_F(ShortcutMoment, WithReducedMotionTheKeysStayUp)
 {
-    open(shortcut("k", CueShortcut::shift | CueShortcut::command), true);
+    open(shortcut("k", CueShortcut::shift | CueShortcut::super), true);
     clock.advance(10s);
     EXPECT_EQ(moment->pressedKey(), std::nullopt);
     EXPECT_EQ(clock.activeTimerCount(), 0);
@@ -82,7 +82,7 @@ TEST_F(ShortcutMoment, WithReducedMotionTheKeysStayUp)
 TEST_F(ShortcutMoment, WithoutAUsableShortcutSaysWhereToSetOne)
 {
     for (const std::optional<CueShortcut>& given :
-         {std::optional<CueShortcut>(), std::optional(shortcut(",", CueShortcut::command))}) {
+         {std::optional<CueShortcut>(), std::optional(shortcut(",", CueShortcut::super))}) {
         open(given);
         EXPECT_EQ(message(), "Set an Open composer shortcut in Settings → Shortcuts.");
         EXPECT_FALSE(moment->keyRow()->isVisibleTo(moment.get()));
@@ -92,7 +92,7 @@ TEST_F(ShortcutMoment, WithoutAUsableShortcutSaysWhereToSetOne)
 
 TEST_F(ShortcutMoment, ANewShortcutRestartsWithAllKeysUpAndHidingStopsIt)
 {
-    open(shortcut("k", CueShortcut::command));
+    open(shortcut("k", CueShortcut::super));
     clock.advance(850ms);
     EXPECT_EQ(moment->pressedKey(), "Super");
     moment->setShortcut(shortcut("j", CueShortcut::control));
@@ -106,7 +106,7 @@ TEST_F(ShortcutMoment, ANewShortcutRestartsWithAllKeysUpAndHidingStopsIt)
 
 TEST_F(ShortcutMoment, CapsAreWideEnoughForTheirNamesAndReadLeftToRight)
 {
-    open(shortcut("k", CueShortcut::shift | CueShortcut::command));
+    open(shortcut("k", CueShortcut::shift | CueShortcut::super));
     auto* row = static_cast<OnboardingKeyRow*>(moment->keyRow());
     row->setLayoutDirection(Qt::RightToLeft);
     const QList<QRect> caps = row->capRects();

@@ -155,7 +155,7 @@ TEST_F(DesktopFolders, identifiesTheApplicationOfAWindow)
         const ApplicationIdentity identity = identifyApplication(c.window, entries);
         EXPECT_EQ(identity, c.expected)
             << c.window.instance.toStdString() << " / " << c.window.windowClass.toStdString()
-            << " -> " << identity.bundleIdentifier.value_or("-").toStdString();
+            << " -> " << identity.applicationId.value_or("-").toStdString();
     }
 }
 

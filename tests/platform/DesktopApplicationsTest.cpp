@@ -158,7 +158,7 @@ TEST_F(XdgFolders, listsVisibleApplicationsWithTheUsersOwnEntriesFirst)
     // Browsers and file managers answer to the identifiers the rest of the program knows.
     ASSERT_TRUE(apps.application("org.mozilla.firefox"));
     EXPECT_EQ(apps.application("org.mozilla.firefox")->id, "firefox-esr.desktop");
-    EXPECT_EQ(apps.application("kde-dolphin")->bundleIdentifier(), "kde-dolphin");
+    EXPECT_EQ(apps.application("kde-dolphin")->applicationId(), "kde-dolphin");
     EXPECT_EQ(apps.application("firefox-esr")->filePath, systemApps() + "firefox-esr.desktop");
     EXPECT_TRUE(apps.application("helper")); // hidden from lists, still startable
     EXPECT_FALSE(apps.application("gone"));

@@ -11,7 +11,7 @@ RunningApplication app(qint32 pid, const char* id)
 {
     RunningApplication a;
     a.processIdentifier = pid;
-    a.bundleIdentifier = QString::fromLatin1(id);
+    a.applicationId = QString::fromLatin1(id);
     a.localizedName = QString::fromLatin1(id);
     return a;
 }
@@ -114,13 +114,13 @@ TEST(FakeWorkspace, reportsActivationsAsTheDesktopDoes)
     QStringList events;
     QObject::connect(
         &workspace, &Workspace::applicationActivated,
-        [&](const RunningApplication& a) { events << "activated " + *a.bundleIdentifier; });
+        [&](const RunningApplication& a) { events << "activated " + *a.applicationId; });
     QObject::connect(
         &workspace, &Workspace::applicationDeactivated,
-        [&](const RunningApplication& a) { events << "deactivated " + *a.bundleIdentifier; });
+        [&](const RunningApplication& a) { events << "deactivated " + *a.applicationId; });
     QObject::connect(
         &workspace, &Workspace::applicationTerminated,
-        [&](const RunningApplication& a) { events << "terminated " + *a.bundleIdentifier; });
+        [&](const RunningApplication& a) { events << "terminated " + *a.applicationId; });
     QObject::connect(&workspace, &Workspace::activeSpaceChanged, [&] { events << "space"; });
 
     workspace.activate(10);

@@ -1,7 +1,7 @@
-#include "Notices.h"
 #include "Pinwell/storage/CueBackupArchive.h"
 #include "e2e/AppShellFixtures.h"
 #include "e2e/SettingsWindowSteps.h"
+#include "support/e2e/Notices.h"
 #include "support/e2e/PrivateDesktop.h"
 
 #include <unistd.h>

@@ -1,5 +1,5 @@
-#include "Notices.h"
 #include "e2e/AppShellFixtures.h"
+#include "support/e2e/Notices.h"
 #include "support/e2e/PrivateDesktop.h"
 
 #include <unistd.h>

@@ -70,7 +70,7 @@ TEST(CrowdedFileJourney, cuesWakingTogetherAtStartAreRecordedInOneWrite)
     ASSERT_TRUE(terminal) << "the terminal's place could not be learnt";
 
     PinwellContext elsewhere;
-    elsewhere.applicationBundleIdentifier = QStringLiteral("org.example.Elsewhere");
+    elsewhere.applicationId = QStringLiteral("org.example.Elsewhere");
     elsewhere.applicationName = QStringLiteral("Elsewhere");
     QList<Continuation> cues;
     const QDateTime start = QDateTime::currentDateTimeUtc().addDays(-2);
@@ -98,7 +98,7 @@ TEST(CrowdedFileJourney, remindersDueTogetherAreRecordedInOneWrite)
     ASSERT_TRUE(desktop.start());
     writeFinishedOnboarding(desktop.home());
     PinwellContext editor;
-    editor.applicationBundleIdentifier = QStringLiteral("org.gnome.TextEditor");
+    editor.applicationId = QStringLiteral("org.gnome.TextEditor");
     editor.applicationName = QStringLiteral("Text Editor");
     QList<Continuation> cues;
     const QDateTime now = QDateTime::currentDateTimeUtc();

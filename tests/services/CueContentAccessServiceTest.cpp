@@ -30,7 +30,7 @@ Continuation cueWith(ContinuationPayload payload)
 Continuation noteOnPage(std::optional<QString> browser, std::optional<QString> address)
 {
     Continuation cue = cueWith(ContinuationPayload::note("read later"));
-    cue.context.applicationBundleIdentifier = std::move(browser);
+    cue.context.applicationId = std::move(browser);
     cue.context.applicationName = "Chrome";
     cue.context.urlString = std::move(address);
     return cue;

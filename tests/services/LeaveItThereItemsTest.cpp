@@ -333,12 +333,12 @@ TEST(LeaveItThereApplications, listsRunningThenFileManagerThenInstalledApplicati
     platform::FakeWorkspace workspace;
     platform::RunningApplication running;
     running.processIdentifier = 10;
-    running.bundleIdentifier = "org.example.Paint";
+    running.applicationId = "org.example.Paint";
     running.localizedName = "Paint.app";
     workspace.addApplication(running);
     platform::RunningApplication nameless;
     nameless.processIdentifier = 11;
-    nameless.bundleIdentifier = "org.example.Ghost";
+    nameless.applicationId = "org.example.Ghost";
     workspace.addApplication(nameless);
 
     platform::FakeDesktopApplications apps;

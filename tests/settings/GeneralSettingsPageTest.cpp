@@ -51,12 +51,12 @@ TEST_F(GeneralPage, theTraySwitchCannotBeTurnedOffWhileThePillIsHidden)
     EXPECT_TRUE(tray->isOn());
     EXPECT_FALSE(tray->isEnabled());
     QTest::mouseClick(tray, Qt::LeftButton);
-    EXPECT_TRUE(controller.preferences->showMenuBar());
+    EXPECT_TRUE(controller.preferences->showTray());
 
     controller.preferences->setShowNotch(true);
     EXPECT_TRUE(tray->isEnabled());
     QTest::mouseClick(tray, Qt::LeftButton);
-    EXPECT_FALSE(controller.preferences->showMenuBar());
+    EXPECT_FALSE(controller.preferences->showTray());
     EXPECT_FALSE(tray->isOn());
 }
 
@@ -144,13 +144,13 @@ TEST_F(GeneralPage, choosingALanguageStoresItAndQueuesOneNotificationRefresh)
     picker->menu().setSelection(QVariant::fromValue(AppLanguage::de));
     EXPECT_EQ(controller.preferences->appLanguage(), AppLanguage::de);
     EXPECT_EQ(controller.defaults->stringValue("sandbox.language"), "de");
-    EXPECT_TRUE(controller.model->notificationRefreshQueued());
+    EXPECT_TRUE(controller.model->reminders().notificationRefreshQueued());
     const int before = controller.reminders.reconciled.size();
     picker->menu().setSelection(QVariant::fromValue(AppLanguage::fr));
     controller.settle();
     EXPECT_EQ(controller.reminders.reconciled.size(), before + 1)
         << "a second change while the first refresh waits queues none";
-    EXPECT_FALSE(controller.model->notificationRefreshQueued());
+    EXPECT_FALSE(controller.model->reminders().notificationRefreshQueued());
 }
 
 // What a Japanese or Chinese reader takes for a broken line: one that opens with the punctuation

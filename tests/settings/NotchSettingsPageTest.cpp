@@ -62,7 +62,7 @@ const QString trayOnly = QStringLiteral("Use system tray only");
 
 TEST_F(NotchPage, trayOnlyTurnsTheTrayOnAndHidesThePillRowsAndGroups)
 {
-    controller.preferences->setShowMenuBar(false);
+    controller.preferences->setShowTray(false);
     openNotchPage();
     ASSERT_NE(page(), nullptr);
     EXPECT_EQ(picker(appearanceTitle)->menu().displayText(), "Show the notch");
@@ -71,8 +71,8 @@ TEST_F(NotchPage, trayOnlyTurnsTheTrayOnAndHidesThePillRowsAndGroups)
     EXPECT_TRUE(shown(picker("Position")));
     EXPECT_TRUE(shown(view->findChild<NotchAnimationSettings*>()));
 
-    choose(appearanceTitle, PinwellAppearance::menuBar);
-    EXPECT_TRUE(controller.preferences->showMenuBar());
+    choose(appearanceTitle, PinwellAppearance::trayOnly);
+    EXPECT_TRUE(controller.preferences->showTray());
     EXPECT_FALSE(controller.preferences->showNotch());
     EXPECT_EQ(controller.defaults->boolValue("preferences.showNotch"), false);
     EXPECT_EQ(picker(appearanceTitle)->menu().displayText(), trayOnly);
@@ -88,7 +88,7 @@ TEST_F(NotchPage, trayOnlyTurnsTheTrayOnAndHidesThePillRowsAndGroups)
     choose(appearanceTitle, PinwellAppearance::autoHide);
     EXPECT_TRUE(controller.preferences->showNotch());
     EXPECT_TRUE(controller.preferences->autoHideNotch());
-    EXPECT_TRUE(controller.preferences->showMenuBar()) << "the tray setting stays on";
+    EXPECT_TRUE(controller.preferences->showTray()) << "the tray setting stays on";
     EXPECT_TRUE(shown(picker("Position")));
     EXPECT_TRUE(footnoteShown("Hide the resting notch. Hover at its position to open it; "
                               "returning cues can still appear."));
@@ -104,7 +104,7 @@ TEST_F(NotchPage, withoutATrayThePillCannotBeHidden)
     EXPECT_TRUE(shown(view->findChild<SettingsStatusRow*>("NoSystemTray")));
 
     // A stored tray-only choice stays listed while it is current, and leaves once it is not.
-    controller.preferences->setAppearance(PinwellAppearance::menuBar);
+    controller.preferences->setAppearance(PinwellAppearance::trayOnly);
     EXPECT_EQ(entries(picker(appearanceTitle)).last(), trayOnly);
     choose(appearanceTitle, PinwellAppearance::visible);
     EXPECT_FALSE(entries(picker(appearanceTitle)).contains(trayOnly));

@@ -157,9 +157,10 @@ TEST_F(PrivacyPage, thePageAccessLineFollowsTheController)
     open();
     auto* line = view->findChild<SettingsStatusRow*>(QStringLiteral("PageAccess"));
     ASSERT_NE(line, nullptr);
-    controller.model->setBrowserContextAccess(BrowserContextAccessState::notBrowser);
+    controller.model->browserAccess().setBrowserContextAccess(
+        BrowserContextAccessState::notBrowser);
     EXPECT_EQ(line->text(), QStringLiteral("Open a browser to check page access"));
-    controller.model->setBrowserContextAccess(BrowserContextAccessState::full);
+    controller.model->browserAccess().setBrowserContextAccess(BrowserContextAccessState::full);
     EXPECT_EQ(line->text(), QStringLiteral("Active page title and URL are available"));
 }
 
@@ -217,7 +218,7 @@ TEST_F(PrivacyPage, ignoredApplicationsAreChosenFromTheInstalledOnes)
     EXPECT_EQ(chooser->list().model()->rowCount(), 1);
     chooser->chooseButton().click();
     ASSERT_EQ(controller.preferences->ignoredApplications().size(), 1);
-    EXPECT_EQ(controller.preferences->ignoredApplications().first().bundleIdentifier,
+    EXPECT_EQ(controller.preferences->ignoredApplications().first().applicationId,
               QStringLiteral("org.chromium.Chromium"));
     QCoreApplication::processEvents();
     EXPECT_FALSE(shownTexts().contains(QStringLiteral("No ignored apps")));

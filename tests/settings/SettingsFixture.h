@@ -58,7 +58,7 @@ struct SettingsFixture : ::testing::Test {
     void open()
     {
         view =
-            std::make_unique<SettingsView>(SettingsView::Services{*controller.model,
+            std::make_unique<SettingsView>(SettingsView::Services{controller.model->windowModel(),
                                                                   *controller.preferences,
                                                                   router,
                                                                   LanguageStore::shared(),

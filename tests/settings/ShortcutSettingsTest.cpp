@@ -13,7 +13,7 @@
 namespace pinwell::test {
 namespace {
 
-constexpr quint64 super = CueShortcut::command;
+constexpr quint64 super = CueShortcut::super;
 constexpr quint64 shift = CueShortcut::shift;
 constexpr quint64 ctrl = CueShortcut::control;
 

@@ -204,6 +204,22 @@ TEST(CueBackup, theProgramsOwnCuesAreNeverRefusedForAControlCharacter)
     EXPECT_EQ(preview.value().candidates[0].payload, ContinuationPayload::note("ring me"));
 }
 
+TEST(CueBackup, aChosenFileWithAControlCharacterInAPlaceNameReadsAsItWillBeWrittenAgain)
+{
+    Continuation cue = note("fine");
+    cue.context.applicationName = "Firefox";
+    const QDateTime now = QDateTime::fromSecsSinceEpoch(1'767'258'000, Qt::UTC);
+    QByteArray crafted = CueBackupArchive::encodedData({cue}, now).value();
+    crafted.replace("\"Firefox\"", "\"Fi\\u0001refox\"");
+    const auto read = CueBackupArchive::decode(crafted);
+    ASSERT_TRUE(read);
+    EXPECT_EQ(read.value()[0].context.applicationName, "Firefox");
+    const auto again =
+        CueBackupArchive::decode(CueBackupArchive::encodedData(read.value(), now).value());
+    ASSERT_TRUE(again);
+    EXPECT_EQ(again.value(), read.value());
+}
+
 TEST(CueBackup, countAndSizeComeBeforeTheOtherRules)
 {
     QList<Continuation> many;

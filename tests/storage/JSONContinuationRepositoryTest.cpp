@@ -1,6 +1,7 @@
 #include "Pinwell/storage/JSONContinuationRepository.h"
 #include "Pinwell/languages/LanguageStore.h"
 #include "Pinwell/model/ContextKeys.h"
+#include "Pinwell/storage/ContinuationStore.h"
 #include "Pinwell/storage/DataFolders.h"
 #include "Pinwell/storage/PreviewContinuationRepository.h"
 #include "Pinwell/storage/StorageFiles.h"
@@ -90,6 +91,40 @@ TEST_F(Repository, theFileIsIndentedSortedAndHasWholeSecondDates)
     EXPECT_TRUE(bytes.contains("\n    ")) << "indented";
     EXPECT_TRUE(bytes.contains("\"recentlyDeleted\": [\n    ]") ||
                 bytes.contains("\"recentlyDeleted\": []"));
+}
+
+// The file is written a cue at a time from the text of each cue kept since it was read or last
+// changed: the result is the very text the whole lists encode to, and what a cue held that this
+// version does not know is written back as it was read.
+TEST_F(Repository, eachWriteIsTheWholeFileAndKeepsWhatACueHeld)
+{
+    Continuation kept = note("Read chapter 3");
+    QJsonObject known = toJson(kept, JsonOptions{JsonDateForm::iso8601Seconds});
+    known.insert("laterField", QJsonObject{{"nested", QJsonArray{1, "two"}}});
+    const RecentlyDeletedCue gone{note("gone"), utc(2025, 3, 1, 8)};
+    writeRaw(QJsonDocument(
+                 QJsonObject{{"schemaVersion", 1},
+                             {"continuations", QJsonArray{known}},
+                             {"recentlyDeleted", json::listToJson(QList{gone}, JsonOptions{})}})
+                 .toJson(QJsonDocument::Compact));
+    auto repository = open();
+    ASSERT_EQ(loaded(*repository).size(), 1);
+    const Continuation added = note("Call the bank");
+    saved(*repository, added);
+    QJsonArray both{known, toJson(added, JsonOptions{JsonDateForm::iso8601Seconds})};
+    const QByteArray whole =
+        QJsonDocument(
+            QJsonObject{{"schemaVersion", 1},
+                        {"continuations", both},
+                        {"recentlyDeleted",
+                         json::listToJson(QList{gone}, JsonOptions{JsonDateForm::iso8601Seconds})}})
+            .toJson(QJsonDocument::Indented);
+    EXPECT_EQ(fileBytes(), whole);
+
+    ASSERT_TRUE(await(repository->deleteContinuation(kept.id)));
+    EXPECT_EQ(fileBytes(), ContinuationStore::encode({added}, {gone}));
+    ASSERT_TRUE(await(repository->deleteContinuation(added.id)));
+    EXPECT_EQ(fileBytes(), ContinuationStore::encode({}, {gone}));
 }
 
 TEST_F(Repository, aFileWithoutRecentlyDeletedLoadsAndGainsTheKeyOnTheNextWrite)

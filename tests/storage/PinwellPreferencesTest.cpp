@@ -52,15 +52,14 @@ CueShortcut shortcut(quint32 keyCode, const QString& key, quint64 modifiers)
     return s;
 }
 
-constexpr quint64 command = 0x100000, shift = 0x20000, option = 0x80000, control = 0x40000;
+constexpr quint64 super = 0x100000, shift = 0x20000, alt = 0x80000, control = 0x40000;
 
 } // namespace
 
 TEST_F(Preferences, aFreshStoreGivesTheDefaults)
 {
     auto p = make();
-    EXPECT_TRUE(p->showMenuBar());
-    EXPECT_FALSE(p->showDock());
+    EXPECT_TRUE(p->showTray());
     EXPECT_FALSE(p->isPaused());
     EXPECT_TRUE(p->showAttachedConfirmation());
     EXPECT_TRUE(p->confirmationSound());
@@ -90,7 +89,7 @@ TEST_F(Preferences, aFreshStoreGivesTheDefaults)
     EXPECT_TRUE(p->ignoredApplications().isEmpty());
     EXPECT_TRUE(p->ignoredWebsites().isEmpty());
     EXPECT_EQ(p->shortcuts().size(), 4);
-    EXPECT_EQ(p->shortcuts().value("capture"), shortcut(40, "k", command | shift));
+    EXPECT_EQ(p->shortcuts().value("capture"), shortcut(40, "k", super | shift));
     EXPECT_FALSE(p->automaticLinkPreviews());
     EXPECT_FALSE(p->launchAtLogin());
     EXPECT_FALSE(p->isRecordingShortcut());
@@ -102,7 +101,6 @@ TEST_F(Preferences, aFreshStoreGivesTheDefaults)
 
 TEST_F(Preferences, storedValuesAreReadByTheirOwnRules)
 {
-    defaults->setBool("preferences.showDock", true);
     defaults->setString("preferences.showMenuBar", "false");
     defaults->setInt("preferences.autoHideNotch", 1);
     defaults->setString("preferences.cueSavedSound", "MUTE");
@@ -119,8 +117,7 @@ TEST_F(Preferences, storedValuesAreReadByTheirOwnRules)
     defaults->setString("preferences.dashboardCardTextSize", "larger");
     defaults->setString("sandbox.language", "ja");
     auto p = make();
-    EXPECT_TRUE(p->showDock());
-    EXPECT_TRUE(p->showMenuBar()) << "a text is not a Boolean";
+    EXPECT_TRUE(p->showTray()) << "a text is not a Boolean";
     EXPECT_TRUE(p->autoHideNotch());
     EXPECT_EQ(p->cueSavedSound(), CueSavedSound::bubble);
     EXPECT_FALSE(p->confirmationSound());
@@ -149,7 +146,7 @@ TEST_F(Preferences, storedValuesAreReadByTheirOwnRules)
 TEST_F(Preferences, everyAssignmentWritesItsKeyAtOnceInItsType)
 {
     auto p = make();
-    p->setShowDock(true);
+    p->setShowTray(false);
     p->setIsPaused(true);
     p->setCueSavedSound(CueSavedSound::dropletTone);
     p->setCaptureHintDwell(CaptureHintDwell::ten);
@@ -159,7 +156,7 @@ TEST_F(Preferences, everyAssignmentWritesItsKeyAtOnceInItsType)
     p->setDashboardCardTextSize(DashboardCardTextSize{15.9});
     p->setExternalNotchSizing({{"display-7", {IdleNotchSize::standard, NotchSize::extraWide}}});
     p->setAppLanguage(AppLanguage::de);
-    EXPECT_EQ(defaults->boolValue("preferences.showDock"), true);
+    EXPECT_EQ(defaults->boolValue("preferences.showMenuBar"), false);
     EXPECT_EQ(defaults->boolValue("preferences.paused"), true);
     EXPECT_EQ(defaults->stringValue("preferences.cueSavedSound"), "droplet-tone");
     EXPECT_EQ(defaults->intValue("sandbox.captureHint.dwellMinutes"), 10);
@@ -172,7 +169,7 @@ TEST_F(Preferences, everyAssignmentWritesItsKeyAtOnceInItsType)
     EXPECT_EQ(languages.selection(), AppLanguage::de);
 
     auto again = make();
-    EXPECT_TRUE(again->showDock());
+    EXPECT_FALSE(again->showTray());
     EXPECT_EQ(again->cueSavedSound(), CueSavedSound::dropletTone);
     EXPECT_EQ(again->captureHintDwell(), CaptureHintDwell::ten);
     EXPECT_EQ(again->notchPlacement(), eavesly::NotchPlacement::bottom);
@@ -188,11 +185,11 @@ TEST_F(Preferences, everyAssignmentWritesItsKeyAtOnceInItsType)
 TEST_F(Preferences, changesAreAnnouncedOnlyWhenTheValueChanges)
 {
     auto p = make();
-    QSignalSpy spy(p.get(), &PinwellPreferences::showDockChanged);
-    p->setShowDock(false);
+    QSignalSpy spy(p.get(), &PinwellPreferences::showTrayChanged);
+    p->setShowTray(true);
     EXPECT_EQ(spy.count(), 0);
-    EXPECT_EQ(defaults->boolValue("preferences.showDock"), false) << "still written";
-    p->setShowDock(true);
+    EXPECT_EQ(defaults->boolValue("preferences.showMenuBar"), true) << "still written";
+    p->setShowTray(false);
     EXPECT_EQ(spy.count(), 1);
 }
 
@@ -210,7 +207,7 @@ TEST_F(Preferences, unreadableJsonSettingsGiveTheirDefaults)
                       R"({"pause":{"keyCode":35,"key":"p","modifiers":1048576}})");
     auto q = make();
     ASSERT_EQ(q->shortcuts().size(), 1) << "a stored set is not merged with the defaults";
-    EXPECT_EQ(q->shortcuts().value("pause"), shortcut(35, "p", command));
+    EXPECT_EQ(q->shortcuts().value("pause"), shortcut(35, "p", super));
 }
 
 TEST_F(Preferences, websitesAreNormalisedSortedAndMatchSubdomains)
@@ -253,7 +250,7 @@ TEST_F(Preferences, ignoredApplicationsComeFromDesktopEntries)
     EXPECT_EQ(p->ignoredApplications()[0],
               (IgnoredApplication{"org.freedesktop.FileManager1", "Files", files.toLocalFile()}))
         << "the file manager goes by the identifier the program knows it by";
-    EXPECT_EQ(p->ignoredApplications()[1].bundleIdentifier, "org.mozilla.firefox")
+    EXPECT_EQ(p->ignoredApplications()[1].applicationId, "org.mozilla.firefox")
         << "the identifier the program knows the browser by";
     EXPECT_TRUE(p->isIgnoredApplication(QString("org.mozilla.firefox")));
     EXPECT_FALSE(p->isIgnoredApplication(QString("Org.Mozilla.Firefox")));
@@ -262,7 +259,7 @@ TEST_F(Preferences, ignoredApplicationsComeFromDesktopEntries)
     // Adding it again replaces the entry and sorts by name, ignoring case.
     desktopEntry("org.gnome.Nautilus", "[Desktop Entry]\nType=Application\nName=Zeta Files\n");
     ASSERT_TRUE(p->addIgnoredApplication(files));
-    EXPECT_EQ(p->ignoredApplications()[0].bundleIdentifier, "org.mozilla.firefox");
+    EXPECT_EQ(p->ignoredApplications()[0].applicationId, "org.mozilla.firefox");
     EXPECT_EQ(p->ignoredApplications()[1].name, "Zeta Files");
     EXPECT_EQ(decodeIgnoredApplications(*defaults->dataValue("preferences.ignoredApplications")),
               p->ignoredApplications());
@@ -364,18 +361,18 @@ TEST_F(Preferences, appearanceAndPlacementAreDerived)
 {
     auto p = make();
     EXPECT_EQ(p->appearance(), PinwellAppearance::visible);
-    p->setShowMenuBar(false);
+    p->setShowTray(false);
     p->setNotchPlacement(eavesly::NotchPlacement::bottom);
     EXPECT_EQ(p->effectiveNotchPlacement(), eavesly::NotchPlacement::bottom);
-    p->setAppearance(PinwellAppearance::menuBar);
-    EXPECT_TRUE(p->showMenuBar());
+    p->setAppearance(PinwellAppearance::trayOnly);
+    EXPECT_TRUE(p->showTray());
     EXPECT_FALSE(p->showNotch());
-    EXPECT_EQ(p->appearance(), PinwellAppearance::menuBar);
+    EXPECT_EQ(p->appearance(), PinwellAppearance::trayOnly);
     EXPECT_EQ(p->effectiveNotchPlacement(), eavesly::NotchPlacement::floating);
     p->setAppearance(PinwellAppearance::autoHide);
     EXPECT_TRUE(p->showNotch());
     EXPECT_TRUE(p->autoHideNotch());
-    EXPECT_TRUE(p->showMenuBar());
+    EXPECT_TRUE(p->showTray());
     EXPECT_EQ(p->appearance(), PinwellAppearance::autoHide);
     p->setAppearance(PinwellAppearance::visible);
     EXPECT_FALSE(p->autoHideNotch());
@@ -411,14 +408,14 @@ TEST_F(Preferences, shortcutSetsAreCheckedBeforeTheyAreStored)
         {"no modifier", shortcut(0, "a", 0), "At least one modifier is required."},
         {"caps lock is no modifier", shortcut(0, "a", 0x10000),
          "At least one modifier is required."},
-        {"two characters", shortcut(0, "ab", command), "Use a letter or number with a modifier."},
-        {"punctuation", shortcut(0, ",", command), "Use a letter or number with a modifier."},
-        {"empty key", shortcut(0, "", command), "Use a letter or number with a modifier."},
+        {"two characters", shortcut(0, "ab", super), "Use a letter or number with a modifier."},
+        {"punctuation", shortcut(0, ",", super), "Use a letter or number with a modifier."},
+        {"empty key", shortcut(0, "", super), "Use a letter or number with a modifier."},
         {"non-Latin letter", shortcut(0, "ж", control), std::nullopt},
-        {"Arabic-Indic digit", shortcut(0, "٣", option), std::nullopt},
-        {"accented letter", shortcut(0, "e\u0301", command), std::nullopt},
-        {"same key as dashboard, other mask", shortcut(4, "h", command), std::nullopt},
-        {"same key and mask as dashboard", shortcut(4, "x", command | shift | 0x10000),
+        {"Arabic-Indic digit", shortcut(0, "٣", alt), std::nullopt},
+        {"accented letter", shortcut(0, "e\u0301", super), std::nullopt},
+        {"same key as dashboard, other mask", shortcut(4, "h", super), std::nullopt},
+        {"same key and mask as dashboard", shortcut(4, "x", super | shift | 0x10000),
          "That shortcut is already assigned to another Pinwell action."},
     };
     for (const Case& c : cases) {
@@ -447,21 +444,21 @@ TEST_F(Preferences, clearingAShortcutAndTheHotKeyCheck)
             "shortcut.");
     };
     const ShortcutMap before = p->shortcuts();
-    EXPECT_FALSE(p->assignShortcut(shortcut(3, "f", command | shift), CueShortcutAction::search));
+    EXPECT_FALSE(p->assignShortcut(shortcut(3, "f", super | shift), CueShortcutAction::search));
     EXPECT_EQ(p->shortcuts(), before);
     EXPECT_TRUE(p->shortcutError()->startsWith("Search cues"));
 
     p->validateShortcuts = [](const ShortcutMap&) -> std::optional<QString> {
         return std::nullopt;
     };
-    EXPECT_TRUE(p->assignShortcut(shortcut(3, "f", command | shift), CueShortcutAction::search));
+    EXPECT_TRUE(p->assignShortcut(shortcut(3, "f", super | shift), CueShortcutAction::search));
     EXPECT_EQ(p->shortcutError(), std::nullopt);
 }
 
 namespace {
 
 // A defaults file as the program has always written it, with a value other than the default for
-// every stored setting.
+// every stored setting, and the dock switch that nothing reads any more but that stays written.
 QJsonObject storedBefore()
 {
     const auto data = [](const char* json) {
@@ -531,8 +528,7 @@ TEST_F(Preferences, aDefaultsFileWrittenBeforeReadsTheSameAndIsWrittenBackUnchan
     auto stored = UserDefaults::openFile(path);
     PinwellPreferences p(*stored, loginItem, applications, languages);
 
-    EXPECT_FALSE(p.showMenuBar());
-    EXPECT_TRUE(p.showDock());
+    EXPECT_FALSE(p.showTray());
     EXPECT_TRUE(p.isPaused());
     EXPECT_FALSE(p.showAttachedConfirmation());
     EXPECT_FALSE(p.confirmationSound());
@@ -562,11 +558,11 @@ TEST_F(Preferences, aDefaultsFileWrittenBeforeReadsTheSameAndIsWrittenBackUnchan
     EXPECT_EQ(p.dashboardSortOrder(), DashboardSortOrder::oldest);
     EXPECT_EQ(p.dashboardCardTextSize().storedText(), "15");
     ASSERT_EQ(p.ignoredApplications().size(), 1);
-    EXPECT_EQ(p.ignoredApplications()[0].bundleIdentifier, "org.gnome.Calculator");
+    EXPECT_EQ(p.ignoredApplications()[0].applicationId, "org.gnome.Calculator");
     EXPECT_EQ(p.ignoredWebsites(), QStringList{"news.example"});
-    EXPECT_EQ(p.shortcuts(),
-              (ShortcutMap{
-                  {"capture", CueShortcut{38, "j", CueShortcut::command | CueShortcut::shift}}}));
+    EXPECT_EQ(
+        p.shortcuts(),
+        (ShortcutMap{{"capture", CueShortcut{38, "j", CueShortcut::super | CueShortcut::shift}}}));
     EXPECT_TRUE(p.automaticLinkPreviews());
 
     // Every setting assigned its own value again, and each list stored through its operation,

@@ -59,7 +59,7 @@ TEST(PreferenceValues, rawValuesAreExact)
 {
     EXPECT_EQ(notchSizeFromRawValue("extraWide"), NotchSize::extraWide);
     EXPECT_EQ(notchSizeFromRawValue("ExtraWide"), std::nullopt);
-    EXPECT_EQ(rawValue(PinwellAppearance::menuBar), "Menu bar only");
+    EXPECT_EQ(rawValue(PinwellAppearance::trayOnly), "Menu bar only");
     EXPECT_EQ(notchDisplayModeFromRawValue("all"), NotchDisplayMode::all);
     EXPECT_EQ(idleNotchSizeFromRawValue("spacious"), std::nullopt);
 }

@@ -17,7 +17,7 @@ inline QDateTime utc(int year, int month, int day, int hour = 9, int minute = 0,
 inline PinwellContext pagePlace(const QString& url = "https://example.com/docs")
 {
     PinwellContext place;
-    place.applicationBundleIdentifier = "org.mozilla.firefox";
+    place.applicationId = "org.mozilla.firefox";
     place.applicationName = "Firefox";
     place.windowTitle = "Docs";
     place.urlString = url;
@@ -25,10 +25,10 @@ inline PinwellContext pagePlace(const QString& url = "https://example.com/docs")
     return place;
 }
 
-inline PinwellContext appPlace(const QString& bundle = "org.gnome.TextEditor")
+inline PinwellContext appPlace(const QString& applicationId = "org.gnome.TextEditor")
 {
     PinwellContext place;
-    place.applicationBundleIdentifier = bundle;
+    place.applicationId = applicationId;
     place.applicationName = "Text Editor";
     place.createdAt = utc(2025, 3, 1);
     return place;

@@ -8,6 +8,7 @@
 #include <QTemporaryDir>
 #include <cstdio>
 #include <gtest/gtest.h>
+#include <memory>
 
 namespace {
 
@@ -32,6 +33,24 @@ bool useFoldersOfItsOwn(const QTemporaryDir& folders)
     return QFile::setPermissions(folders.filePath(QStringLiteral("runtime")),
                                  QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 }
+
+// A sanitizer build runs a whole suite in one process (cmake/Pinwell.cmake): each test still
+// starts in folders of its own, as it does in a process of its own.
+class FoldersPerTest : public ::testing::EmptyTestEventListener {
+public:
+    void OnTestStart(const ::testing::TestInfo&) override
+    {
+        m_folders = std::make_unique<QTemporaryDir>(QDir::tempPath() +
+                                                    QStringLiteral("/pinwell-test-XXXXXX"));
+        if (!useFoldersOfItsOwn(*m_folders))
+            ADD_FAILURE() << "cannot make the test's own folders in "
+                          << qPrintable(QDir::tempPath());
+    }
+    void OnTestEnd(const ::testing::TestInfo&) override { m_folders.reset(); }
+
+private:
+    std::unique_ptr<QTemporaryDir> m_folders;
+};
 
 } // namespace
 
@@ -61,5 +80,6 @@ int main(int argc, char** argv)
 #else
     QApplication app(argc, argv);
 #endif
+    ::testing::UnitTest::GetInstance()->listeners().Append(new FoldersPerTest);
     return RUN_ALL_TESTS();
 }

@@ -252,7 +252,7 @@ TEST_F(ChromiumEngineTest, readsThePageOfTheBrowserInFront)
 {
     desktop.focus(startBrowser(server.address()));
     ASSERT_TRUE(reads(server.address(), title)) << lastAddress().toStdString();
-    EXPECT_EQ(observations.last().context.applicationBundleIdentifier, "org.chromium.Chromium");
+    EXPECT_EQ(observations.last().context.applicationId, "org.chromium.Chromium");
     EXPECT_EQ(observations.last().reliability, ContextObservation::Reliability::reliable);
     EXPECT_EQ(access.last(), BrowserContextAccessState::full);
 }
@@ -398,7 +398,7 @@ TEST_F(FirefoxEngineTest, readsEachWindowsPageThroughItsDocumentAddress)
         startEngine(browser.processId(), QStringLiteral(" Mozilla Firefox"));
     desktop.focus(firstWindow);
     ASSERT_TRUE(reads(first, "Engine Probe Page")) << lastAddress().toStdString();
-    EXPECT_EQ(observations.last().context.applicationBundleIdentifier, "org.mozilla.firefox");
+    EXPECT_EQ(observations.last().context.applicationId, "org.mozilla.firefox");
 
     browser.openWindow(second);
     xcb_window_t secondWindow = 0;

@@ -62,7 +62,7 @@ void writeFile(const QString& path, const QByteArray& text)
 QString describe(const ContextObservation& o)
 {
     const auto& c = o.context;
-    QStringList parts{c.applicationBundleIdentifier.value_or("-"),
+    QStringList parts{c.applicationId.value_or("-"),
                       o.reliability == Reliability::reliable          ? "reliable"
                       : o.reliability == Reliability::applicationOnly ? "applicationOnly"
                                                                       : "unavailable"};

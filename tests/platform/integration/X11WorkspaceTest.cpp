@@ -74,7 +74,7 @@ protected:
                                   {applications}});
         ASSERT_TRUE(workspace->isAvailable());
         const auto name = [](const RunningApplication& a) {
-            return a.bundleIdentifier.value_or(QStringLiteral("?"));
+            return a.applicationId.value_or(QStringLiteral("?"));
         };
         QObject::connect(
             workspace.get(), &Workspace::applicationActivated,
@@ -131,7 +131,7 @@ TEST_F(X11WorkspaceTest, followsTheActiveWindowAndNamesItsApplication)
     const auto front = workspace->frontmostApplication();
     ASSERT_TRUE(front);
     EXPECT_EQ(front->processIdentifier, browserProcess.pid());
-    EXPECT_EQ(front->bundleIdentifier, "org.chromium.Chromium");
+    EXPECT_EQ(front->applicationId, "org.chromium.Chromium");
     EXPECT_EQ(front->localizedName, "Chromium Web Browser");
     EXPECT_EQ(front->desktopFileId, "chromium");
     ASSERT_TRUE(front->launchDate);
@@ -218,8 +218,8 @@ TEST_F(X11WorkspaceTest, listsRunningApplicationsAndRecognisesItsOwnWindows)
     makeWorkspace();
     const QList<RunningApplication> running = workspace->runningApplications();
     ASSERT_EQ(running.size(), 2) << "one entry per application, however many windows";
-    EXPECT_EQ(running.at(0).bundleIdentifier, "org.chromium.Chromium");
-    EXPECT_EQ(running.at(1).bundleIdentifier, "org.pinwell.Tests");
+    EXPECT_EQ(running.at(0).applicationId, "org.chromium.Chromium");
+    EXPECT_EQ(running.at(1).applicationId, "org.pinwell.Tests");
     EXPECT_EQ(running.at(1).localizedName, "Pinwell Tests");
     EXPECT_EQ(workspace->runningApplication(browserProcess.pid())->localizedName,
               "Chromium Web Browser");
@@ -253,7 +253,7 @@ TEST_F(X11WorkspaceTest, startsWithTheApplicationAlreadyInFrontWithoutAnnouncing
     desktop.setActiveWindow(window);
     makeWorkspace();
     ASSERT_TRUE(workspace->frontmostApplication());
-    EXPECT_EQ(workspace->frontmostApplication()->bundleIdentifier, "XTerm");
+    EXPECT_EQ(workspace->frontmostApplication()->applicationId, "XTerm");
     EXPECT_EQ(workspace->frontmostApplication()->localizedName, "XTerm");
     desktop.setTitle(window, "shell 2");
     ASSERT_TRUE(spinUntil([&] { return workspace->focusedWindowTitle(process.pid()) == "shell 2"; },

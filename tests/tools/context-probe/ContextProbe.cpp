@@ -85,7 +85,7 @@ QJsonObject toJson(const ContextObservation& observation)
         if (value)
             json[key] = *value;
     };
-    put("applicationIdentifier", place.applicationBundleIdentifier);
+    put("applicationIdentifier", place.applicationId);
     put("name", place.applicationName);
     put("title", place.windowTitle);
     put("address", place.urlString);

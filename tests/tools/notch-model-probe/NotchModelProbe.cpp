@@ -112,11 +112,11 @@ QJsonObject publishedState(const NotchViewModel& model)
     QJsonObject state{{"state", stateName(model.state().kind())},
                       {"display", QString(rawValue(model.displayState()))},
                       {"cues", int(model.cues().continuations().size())},
-                      {"tray", model.menuBarCueCount()},
+                      {"tray", model.trayCueCount()},
                       {"presented", int(model.presentedCueIDs().size())},
                       {"title", model.sleepingTitle()}};
-    if (place.applicationBundleIdentifier)
-        state["place"] = *place.applicationBundleIdentifier;
+    if (place.applicationId)
+        state["place"] = *place.applicationId;
     if (place.windowTitle)
         state["window"] = *place.windowTitle;
     if (const auto& reminder = model.reminder())

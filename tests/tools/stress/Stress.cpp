@@ -4,6 +4,7 @@
 #include "Pinwell/storage/ContinuationStore.h"
 #include "StressScenarios.h"
 #include "e2e/AppShellFixtures.h"
+#include "support/e2e/Notices.h"
 #include "support/e2e/PrivateDesktop.h"
 
 #include <QDBusConnectionInterface>
@@ -167,12 +168,8 @@ TEST(Stress, damagedCueFiles)
             return desktop.sessionBus().interface()->isServiceRegistered("org.pinwell.Pinwell");
         });
         desktop.runPinwell({"pinwell://leave?text=Probe"});
-        const bool refusedAloud = waitUntil([&] {
-            for (const ShownNotification& shown : desktop.notifications().shownSoFar())
-                if (shown.id > lastShown && shown.summary == "Note not saved")
-                    return true;
-            return false;
-        });
+        const bool refusedAloud =
+            waitForNotice(desktop, "Note not saved", {}, lastShown).has_value();
         told += refusedAloud ? 1 : 0;
         pinwell.sendSignal(SIGTERM);
         cleanEnds += pinwell.waitForEnd(10s) == ProcessEnd::exited(0) ? 1 : 0;

@@ -1,5 +1,5 @@
 // text-probe [--now ISO-8601] [--time-zone ZONE] [--first-weekday 1-7] [--locale ID]
-//            [--app "Name=bundle.identifier"]...
+//            [--app "Name=application.id"]...
 // Reads lines of text on standard input and prints one JSON object per line with the
 // projection, the reminder reading (with temporal intent) and the leave-it-there reading.
 
@@ -56,8 +56,7 @@ QJsonObject toJson(const LeaveItThereTarget& target)
 {
     using T = LeaveItThereTarget;
     if (const auto* a = std::get_if<T::Application>(&target.value))
-        return {
-            {"kind", "application"}, {"name", a->name}, {"bundleIdentifier", a->bundleIdentifier}};
+        return {{"kind", "application"}, {"name", a->name}, {"bundleIdentifier", a->applicationId}};
     if (const auto* w = std::get_if<T::Website>(&target.value))
         return {{"kind", "website"}, {"domain", w->domain}};
     if (const auto* f = std::get_if<T::Folder>(&target.value))
@@ -122,7 +121,7 @@ int main(int argc, char** argv)
     Options options;
     if (!parseArguments(app.arguments(), options)) {
         std::fputs("usage: text-probe [--now ISO-8601] [--time-zone ZONE] [--first-weekday 1-7] "
-                   "[--locale ID] [--app Name=bundle.identifier]...\n",
+                   "[--locale ID] [--app Name=application.id]...\n",
                    stderr);
         return 2;
     }

@@ -1,18 +1,21 @@
 // Site icons of cues left at a website without an application: read from the icon cache, else
 // loaded from the network, one load at a time.
-#include "NotchViewModel.h"
+#include "LinkPreviews.h"
+
+#include <QPointer>
 
 #include "Pinwell/integrations/PlaceIconFetcher.h"
 #include "Pinwell/model/BrowserPageContext.h"
+#include "Pinwell/notch-model/CueOperations.h"
 #include "Pinwell/storage/PinwellPreferences.h"
 
 namespace pinwell {
 
-std::optional<QString> NotchViewModel::placeIconKey(const Continuation& cue)
+std::optional<QString> LinkPreviews::placeIconKey(const Continuation& cue)
 {
     if (cue.wakeScope != PinWellScope::website)
         return std::nullopt;
-    const auto& application = cue.context.applicationBundleIdentifier;
+    const auto& application = cue.context.applicationId;
     if (application && !application->trimmed().isEmpty())
         return std::nullopt;
     const auto address =
@@ -23,17 +26,17 @@ std::optional<QString> NotchViewModel::placeIconKey(const Continuation& cue)
     return key;
 }
 
-void NotchViewModel::requestPlaceIcons()
+void LinkPreviews::requestPlaceIcons()
 {
     QSet<QString> keys;
-    for (const Continuation& cue : std::as_const(m_cues->continuations()))
+    for (const Continuation& cue : std::as_const(m_cues.continuations()))
         if (const auto key = placeIconKey(cue))
             keys.insert(*key);
     for (const QString& key : std::as_const(keys))
         requestPlaceIcon(key);
 }
 
-void NotchViewModel::requestPlaceIcon(const QString& key)
+void LinkPreviews::requestPlaceIcon(const QString& key)
 {
     if (m_placeIcons.contains(key) || m_placeIconRequests.contains(key))
         return;
@@ -41,9 +44,9 @@ void NotchViewModel::requestPlaceIcon(const QString& key)
     m_placeIconChain.enqueue([this, key] { return loadPlaceIcon(key); });
 }
 
-QCoro::Task<void> NotchViewModel::loadPlaceIcon(QString key)
+QCoro::Task<void> LinkPreviews::loadPlaceIcon(QString key)
 {
-    const QPointer<NotchViewModel> self(this);
+    const QPointer<LinkPreviews> self(this);
     PlaceIconCaching* cache = m_placeIconCache;
     if (cache) {
         auto reading = cache->iconData(key);
@@ -56,7 +59,7 @@ QCoro::Task<void> NotchViewModel::loadPlaceIcon(QString key)
             co_return;
         }
     }
-    if (!m_preferences.automaticLinkPreviews() || !m_previewFetcher) {
+    if (!m_cues.preferences().automaticLinkPreviews() || !m_fetcher) {
         m_placeIconRequests.remove(key);
         co_return;
     }
@@ -66,7 +69,7 @@ QCoro::Task<void> NotchViewModel::loadPlaceIcon(QString key)
             return LinkPreviewService::fetchResource(std::move(url), maxBytes, isImage,
                                                      std::move(cancel));
         };
-    const PlaceIconFetcher fetcher{m_previewFetcher, std::move(loader)};
+    const PlaceIconFetcher fetcher{m_fetcher, std::move(loader)};
     auto loading = fetcher.fetchIcon(key);
     const auto loaded = co_await std::move(loading);
     if (!self)
@@ -83,7 +86,7 @@ QCoro::Task<void> NotchViewModel::loadPlaceIcon(QString key)
     m_placeIconRequests.remove(key);
 }
 
-void NotchViewModel::publishPlaceIcon(const QString& key, const QByteArray& data)
+void LinkPreviews::publishPlaceIcon(const QString& key, const QByteArray& data)
 {
     PlaceIconMap icons = m_placeIcons;
     icons.insert(key, data);

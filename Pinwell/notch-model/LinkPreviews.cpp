@@ -1,9 +1,12 @@
 // Link previews of saved link cues: one fetch at a time on a chain of their own, stale results
 // dropped by a per-cue token, the store step queued on the mutation chain.
-#include "NotchViewModel.h"
+#include "LinkPreviews.h"
+
+#include <QPointer>
 
 #include "Pinwell/integrations/LinkPreviewService.h"
 #include "Pinwell/model/UnicodeText.h"
+#include "Pinwell/notch-model/CueOperations.h"
 
 namespace pinwell {
 
@@ -29,7 +32,44 @@ const QString* linkText(const Continuation* cue)
 
 } // namespace
 
-std::optional<LinkPreviewSnapshot> NotchViewModel::linkPreview(const Continuation& cue) const
+LinkPreviews::LinkPreviews(Services services, QObject* parent)
+    : QObject(parent), m_cues(services.cues), m_store(services.store),
+      m_fetcher(std::move(services.fetcher))
+{
+}
+
+LinkPreviews::~LinkPreviews() = default;
+
+template <typename T>
+void LinkPreviews::publish(T& field, const T& value, void (LinkPreviews::*signal)())
+{
+    if (field == value)
+        return;
+    field = value;
+    emit(this->*signal)();
+}
+
+void LinkPreviews::setLinkPreviews(const SnapshotMap& previews)
+{
+    publish(m_linkPreviews, previews, &LinkPreviews::linkPreviewsChanged);
+}
+
+void LinkPreviews::setFetchingPreviewIDs(const QSet<QUuid>& ids)
+{
+    publish(m_fetchingPreviewIDs, ids, &LinkPreviews::fetchingPreviewIDsChanged);
+}
+
+void LinkPreviews::setPreviewMessages(const PreviewMessageMap& messages)
+{
+    publish(m_previewMessages, messages, &LinkPreviews::previewMessagesChanged);
+}
+
+void LinkPreviews::setPlaceIcons(const PlaceIconMap& icons)
+{
+    publish(m_placeIcons, icons, &LinkPreviews::placeIconsChanged);
+}
+
+std::optional<LinkPreviewSnapshot> LinkPreviews::linkPreview(const Continuation& cue) const
 {
     const QString* text = linkText(&cue);
     const auto found = m_linkPreviews.constFind(cue.id);
@@ -38,11 +78,11 @@ std::optional<LinkPreviewSnapshot> NotchViewModel::linkPreview(const Continuatio
     return *found;
 }
 
-void NotchViewModel::fetchLinkPreview(const QUuid& cueID)
+void LinkPreviews::fetchLinkPreview(const QUuid& cueID)
 {
-    if (!m_previewStore || !m_previewFetcher || m_previewTasks.contains(cueID))
+    if (!m_store || !m_fetcher || m_previewTasks.contains(cueID))
         return;
-    const QString* text = linkText(findCue(cueID));
+    const QString* text = linkText(m_cues.findCue(cueID));
     if (!text)
         return;
     const QUrl url(*text, QUrl::StrictMode);
@@ -51,8 +91,7 @@ void NotchViewModel::fetchLinkPreview(const QUuid& cueID)
                                                 "link is unchanged."));
         return;
     }
-    PreviewFetch fetch{cueID, QUuid::createUuid(), *text, url, m_previewFetcher, m_previewStore,
-                       {}};
+    PreviewFetch fetch{cueID, QUuid::createUuid(), *text, url, m_fetcher, m_store, {}};
     m_previewTokens.insert(cueID, fetch.token);
     m_previewTasks.insert(cueID, fetch.cancellation);
     setFetchingPreview(cueID, true);
@@ -60,9 +99,9 @@ void NotchViewModel::fetchLinkPreview(const QUuid& cueID)
     m_previewChain.enqueue([this, fetch] { return runLinkPreviewFetch(fetch); });
 }
 
-QCoro::Task<void> NotchViewModel::runLinkPreviewFetch(PreviewFetch fetch)
+QCoro::Task<void> LinkPreviews::runLinkPreviewFetch(PreviewFetch fetch)
 {
-    const QPointer<NotchViewModel> self(this);
+    const QPointer<LinkPreviews> self(this);
     std::optional<LinkPreviewContent> content;
     if (!fetch.cancellation.isCancelled()) {
         auto fetching = fetch.fetcher->fetchPreview(fetch.url, fetch.cancellation);
@@ -81,7 +120,7 @@ QCoro::Task<void> NotchViewModel::runLinkPreviewFetch(PreviewFetch fetch)
     LinkPreviewSnapshot snapshot;
     snapshot.cueID = fetch.cueID;
     snapshot.originalURL = fetch.linkText;
-    snapshot.capturedAt = now();
+    snapshot.capturedAt = m_cues.clock().now();
     snapshot.title = cut(content->title, 512);
     snapshot.host = fetch.url.host();
     snapshot.resolvedURL = content->resolvedURL;
@@ -89,7 +128,7 @@ QCoro::Task<void> NotchViewModel::runLinkPreviewFetch(PreviewFetch fetch)
     snapshot.image = content->image;
     snapshot.siteName = cut(content->siteName, 128);
     snapshot.pageDescription = cut(content->pageDescription, 1024);
-    const ChainTicket stored = m_cues->enqueueMutation(
+    const ChainTicket stored = m_cues.enqueueMutation(
         [this, cueID = fetch.cueID, token = fetch.token, text = fetch.linkText, store = fetch.store,
          snapshot] { return storeLinkPreview(cueID, token, text, store, snapshot); });
     co_await stored.finished();
@@ -97,12 +136,12 @@ QCoro::Task<void> NotchViewModel::runLinkPreviewFetch(PreviewFetch fetch)
         finishLinkPreviewFetch(fetch.cueID, fetch.token);
 }
 
-QCoro::Task<void> NotchViewModel::storeLinkPreview(QUuid cueID, QUuid token, QString linkText,
-                                                   LinkPreviewStoring* store,
-                                                   LinkPreviewSnapshot snapshot)
+QCoro::Task<void> LinkPreviews::storeLinkPreview(QUuid cueID, QUuid token, QString linkText,
+                                                 LinkPreviewStoring* store,
+                                                 LinkPreviewSnapshot snapshot)
 {
-    const QPointer<NotchViewModel> self(this);
-    const QString* current = pinwell::linkText(findCue(cueID));
+    const QPointer<LinkPreviews> self(this);
+    const QString* current = pinwell::linkText(m_cues.findCue(cueID));
     if (m_previewTokens.value(cueID) != token || !current || *current != linkText)
         co_return;
     auto saving = store->save(snapshot);
@@ -119,7 +158,7 @@ QCoro::Task<void> NotchViewModel::storeLinkPreview(QUuid cueID, QUuid token, QSt
     setLinkPreviews(previews);
 }
 
-void NotchViewModel::finishLinkPreviewFetch(const QUuid& cueID, const QUuid& token)
+void LinkPreviews::finishLinkPreviewFetch(const QUuid& cueID, const QUuid& token)
 {
     if (!m_previewTokens.contains(cueID) || m_previewTokens.value(cueID) != token)
         return;
@@ -128,7 +167,7 @@ void NotchViewModel::finishLinkPreviewFetch(const QUuid& cueID, const QUuid& tok
     setFetchingPreview(cueID, false);
 }
 
-void NotchViewModel::forgetLinkPreviewState(const QUuid& cueID)
+void LinkPreviews::forgetLinkPreviewState(const QUuid& cueID)
 {
     m_previewTokens.remove(cueID);
     if (m_previewTasks.contains(cueID))
@@ -137,7 +176,7 @@ void NotchViewModel::forgetLinkPreviewState(const QUuid& cueID)
     setPreviewMessage(cueID, std::nullopt);
 }
 
-void NotchViewModel::setFetchingPreview(const QUuid& cueID, bool fetching)
+void LinkPreviews::setFetchingPreview(const QUuid& cueID, bool fetching)
 {
     QSet<QUuid> ids = m_fetchingPreviewIDs;
     if (fetching)
@@ -147,7 +186,7 @@ void NotchViewModel::setFetchingPreview(const QUuid& cueID, bool fetching)
     setFetchingPreviewIDs(ids);
 }
 
-void NotchViewModel::setPreviewMessage(const QUuid& cueID, const std::optional<QString>& message)
+void LinkPreviews::setPreviewMessage(const QUuid& cueID, const std::optional<QString>& message)
 {
     PreviewMessageMap messages = m_previewMessages;
     if (message)
@@ -157,10 +196,55 @@ void NotchViewModel::setPreviewMessage(const QUuid& cueID, const std::optional<Q
     setPreviewMessages(messages);
 }
 
-void NotchViewModel::cancelLinkPreviewFetches()
+void LinkPreviews::cancelLinkPreviewFetches()
 {
     for (const QUuid& cueID : m_previewTasks.keys())
         forgetLinkPreviewState(cueID);
+}
+
+std::optional<LinkPreviewSnapshot> LinkPreviews::keptPreview(const QUuid& cueID) const
+{
+    const auto found = m_linkPreviews.constFind(cueID);
+    if (found == m_linkPreviews.constEnd())
+        return std::nullopt;
+    return *found;
+}
+
+QCoro::Task<void> LinkPreviews::loadStoredPreviews(QList<Continuation> loaded)
+{
+    LinkPreviewStoring* store = m_store;
+    if (!store)
+        co_return;
+    const QPointer<LinkPreviews> self(this);
+    StorageResult<QList<Continuation>> asLoaded = platform::ok(std::move(loaded));
+    auto reading = store->loadSnapshots(std::move(asLoaded));
+    const auto previews = co_await std::move(reading);
+    if (!self)
+        co_return;
+    setLinkPreviews(previews.isOk() ? previews.value() : SnapshotMap{});
+}
+
+void LinkPreviews::restorePreview(const QUuid& cueID, const LinkPreviewSnapshot& preview)
+{
+    SnapshotMap previews = m_linkPreviews;
+    previews.insert(cueID, preview);
+    setLinkPreviews(previews);
+}
+
+void LinkPreviews::forgetCues(const QSet<QUuid>& cueIDs)
+{
+    SnapshotMap previews = m_linkPreviews;
+    for (const QUuid& id : cueIDs) {
+        forgetLinkPreviewState(id);
+        previews.remove(id);
+    }
+    setLinkPreviews(previews);
+}
+
+void LinkPreviews::clearPreviews()
+{
+    cancelLinkPreviewFetches();
+    setLinkPreviews({});
 }
 
 } // namespace pinwell

@@ -15,7 +15,7 @@
 #include <qcoro/qcorotask.h>
 #include <variant>
 
-// The small values the notch controller publishes or takes, shared with the views.
+// The small values the pill's controller and its pieces publish or take, shared with the views.
 namespace pinwell {
 
 // A stretch of text, in UTF-16 code units.

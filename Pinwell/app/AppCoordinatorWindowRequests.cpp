@@ -1,0 +1,86 @@
+// Who reacts to each request of the pill and the windows.
+#include "Pinwell/app/AppCoordinator.h"
+#include "Pinwell/app/DashboardWindowController.h"
+#include "Pinwell/app/NotchPanelControlling.h"
+#include "Pinwell/app/SettingsWindowController.h"
+#include "Pinwell/composer/FilePicker.h"
+#include "Pinwell/languages/LanguageStore.h"
+#include "Pinwell/notch-model/NotchViewModel.h"
+
+#include <QPointer>
+
+namespace pinwell {
+
+void AppCoordinator::requestOpenDashboard()
+{
+    m_panel->collapseAndResumeHoverLater();
+    m_dashboard->show();
+}
+
+void AppCoordinator::requestOpenContinuation(const QUuid& cueID)
+{
+    openContinuation(cueID);
+}
+
+// Settings are asked for from the dashboard; the pill goes to rest first.
+void AppCoordinator::requestOpenSettings()
+{
+    m_model->dismiss();
+    m_settings->show(PinwellSettingsSection::general);
+}
+
+void AppCoordinator::requestOpenShortcutSettings()
+{
+    m_model->dismiss();
+    m_settings->show(PinwellSettingsSection::shortcuts);
+}
+
+void AppCoordinator::requestOpenChecklistLibrary()
+{
+    m_panel->collapseAndResumeHoverLater();
+    m_dashboard->router().openChecklistLibrary();
+    m_dashboard->show();
+}
+
+void AppCoordinator::requestReuseChecklist(const QUuid& cueID)
+{
+    m_panel->openComposerWithChecklist(cueID);
+}
+
+// The file picker holds the pill open while it is up and hands the files to the composer.
+void AppCoordinator::requestFilePicker()
+{
+    const QPointer<NotchViewModel> model(m_model.get());
+    FilePicker picker{[model] {
+                          if (model && model->beginReminderInteraction)
+                              model->beginReminderInteraction();
+                      },
+                      [model] {
+                          if (model && model->endReminderInteraction)
+                              model->endReminderInteraction();
+                      },
+                      [model](const QList<QUrl>& urls) {
+                          if (model)
+                              model->acceptsFileDrop(urls);
+                      },
+                      [model] {
+                          if (model && model->requestInteractionFocus)
+                              model->requestInteractionFocus();
+                      }};
+    picker.present(LanguageStore::shared());
+}
+
+// The pill's panel holds itself open.
+void AppCoordinator::beginReminderInteraction()
+{
+    if (m_model->beginReminderInteraction)
+        m_model->beginReminderInteraction();
+}
+
+void AppCoordinator::endReminderInteraction()
+{
+    if (m_model->endReminderInteraction)
+        m_model->endReminderInteraction();
+}
+
+} // namespace pinwell

@@ -1,0 +1,24 @@
+// What the settings ask of the pill.
+#include "NotchViewModel.h"
+
+namespace pinwell {
+
+void NotchViewModel::previewCaptureHint()
+{
+    dismiss();
+    showCaptureHint(true);
+}
+
+void NotchViewModel::languageChanged()
+{
+    refreshForCurrentContext();
+    scheduleSnoozeWake();
+    m_reminders->queueNotificationRefresh();
+}
+
+void NotchViewModel::learnedPhrasesCleared()
+{
+    emit changed();
+}
+
+} // namespace pinwell
