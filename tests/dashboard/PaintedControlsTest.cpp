@@ -139,8 +139,9 @@ TEST_F(PaintedControls, aRowsPaintedDetailsGiveTheirWholeMeaning)
     open({reminded, plain});
     showTable();
     auto* delegate = static_cast<CueRowDelegate*>(table()->itemDelegate());
-    const QString fullDate = localizedStyleText(*reminded.noteReminderAt, DateStyle::complete,
-                                                TimeStyle::shortened, QTimeZone::utc());
+    const QString fullDate =
+        localizedStyleText(*reminded.noteReminderAt, DateStyle::complete, TimeStyle::shortened,
+                           QTimeZone::utc(), LanguageStore::shared());
     ASSERT_TRUE(fullDate.contains(QStringLiteral("2026"))) << fullDate.toStdString();
     const auto helpAlong = [&](const Continuation& cue, int width, int y) {
         QStringList found;

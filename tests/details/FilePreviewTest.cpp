@@ -302,7 +302,7 @@ TEST(VerifiedFilePreviewView, pressingShowsTheFailureBelowAndANewPayloadClearsIt
     FilePreviewWindow panel(opener, test::englishLanguage(), platform::Clock::system());
     QWidget window;
     VerifiedFilePreview view(ContinuationPayload::note("hi"), "Preview", true, &window, &panel,
-                             files);
+                             files, test::englishLanguage(), platform::Clock::system());
     window.show();
     EXPECT_EQ(view.button()->text(), "Preview");
     view.button()->click();

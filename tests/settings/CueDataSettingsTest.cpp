@@ -29,6 +29,12 @@ struct CueDataSettings : ::testing::Test {
 
     void SetUp() override
     {
+        // The view reads the shared store: it follows the preferences, as in the program.
+        QObject::connect(&*controller.preferences, &PinwellPreferences::appLanguageChanged,
+                         &LanguageStore::shared(), [this] {
+                             LanguageStore::shared().setSelection(
+                                 controller.preferences->appLanguage());
+                         });
         controller.preferences->setAppLanguage(AppLanguage::en);
         NotchViewModel* model = controller.model.get();
         view = std::make_unique<CueDataSettingsView>(

@@ -48,7 +48,17 @@ struct SettingsFixture : ::testing::Test {
     DashboardAppearance dashboardAppearance;
     std::unique_ptr<SettingsView> view;
 
-    void SetUp() override { controller.preferences->setAppLanguage(AppLanguage::en); }
+    void SetUp() override
+    {
+        // The settings views still read the shared store: it follows the preferences here as it
+        // does in the program, where the preferences are handed that store.
+        QObject::connect(&*controller.preferences, &PinwellPreferences::appLanguageChanged,
+                         &LanguageStore::shared(), [this] {
+                             LanguageStore::shared().setSelection(
+                                 controller.preferences->appLanguage());
+                         });
+        controller.preferences->setAppLanguage(AppLanguage::en);
+    }
     void TearDown() override
     {
         view.reset();

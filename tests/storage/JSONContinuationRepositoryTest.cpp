@@ -8,11 +8,13 @@
 #include "Platform/fake/FakeClock.h"
 #include "TestCues.h"
 #include "support/TestSupport.h"
+#include "tests/support/EnglishLanguage.h"
 
 #include <QDir>
 #include <QFile>
 #include <QJsonDocument>
 #include <QTemporaryDir>
+
 #include <gtest/gtest.h>
 
 using namespace pinwell;
@@ -179,9 +181,10 @@ TEST_F(Repository, anUndecodableFileIsNamedInTheChosenLanguageWithTheDetailsApar
     EXPECT_EQ(load.error().details(), path() + ": The field \"continuations[0].id\" has the wrong "
                                                "type: Expected a string.");
 
-    LanguageStore::shared().setSelection(AppLanguage::de);
-    const QString german = load.error().message();
-    LanguageStore::shared().setSelection(AppLanguage::en);
+    // The message is English; the view that shows it looks it up in the chosen language.
+    test::EnglishLanguage language;
+    language.store.setSelection(AppLanguage::de);
+    const QString german = language.store.lookup(load.error().message());
     EXPECT_TRUE(german.contains("„continuations-v1.json“")) << german.toStdString();
     EXPECT_FALSE(german.contains("could not read")) << german.toStdString();
 }
