@@ -11,7 +11,7 @@ namespace eavesly {
 
 // Hosts the surface's content in a panel and answers pointer hits only inside the rectangle its
 // provider gives (in the panel's own screen space, origin bottom-left), so the transparent
-// shadow room takes no clicks. A press makes the panel the key window first.
+// shadow room takes no clicks. A press makes the panel the focus window first.
 class NotchHostingView : public QWidget {
     Q_OBJECT
 public:

@@ -68,7 +68,7 @@ NotchPanel::NotchPanel(Rect contentRect, ScreenProvider& screens, Compositing& c
 
 NotchPanel::~NotchPanel()
 {
-    resignKey();
+    releaseFocus();
 }
 
 void NotchPanel::applyIslandDefaults()
@@ -213,7 +213,7 @@ void NotchPanel::applyDesktopGeometry()
     if (geometry() != pixels)
         setGeometry(pixels);
     if (wasVisible && !isVisible())
-        orderFrontRegardless();
+        showOnTop();
 }
 
 void NotchPanel::moveToScreen(int screenNumber)
@@ -283,28 +283,29 @@ void NotchPanel::followRealGeometry()
         this, [this] { applyDesktopGeometry(); }, Qt::QueuedConnection);
 }
 
-void NotchPanel::orderFrontRegardless()
+void NotchPanel::showOnTop()
 {
     show();
     raise();
 }
 
-void NotchPanel::makeKeyAndOrderFront()
+void NotchPanel::showOnTopWithFocus()
 {
-    orderFrontRegardless();
+    showOnTop();
     makeFocusWindow();
 }
 
 void NotchPanel::makeFocusWindow()
 {
-    if (!m_isKey) {
+    if (!m_isFocusWindow) {
         const auto previous = detail::currentFocusOwner();
         if (previous != xcb_window_t(winId()))
-            m_focusBeforeKey = previous;
+            m_focusBeforeFocusWindow = previous;
         else if (m_focusBeforePress != xcb_window_t(winId()))
-            m_focusBeforeKey = m_focusBeforePress; // a press on the pill activated it already
+            m_focusBeforeFocusWindow =
+                m_focusBeforePress; // a press on the pill activated it already
     }
-    m_isKey = true;
+    m_isFocusWindow = true;
     setAttribute(Qt::WA_X11DoNotAcceptFocus, false);
     activateWindow();
     // No window manager hands the keyboard to a window it does not manage.
@@ -319,31 +320,31 @@ void NotchPanel::setKeyboardServices(pinwell::platform::KeyboardHold* hold,
     m_keyboard->setServices(hold, clock);
 }
 
-void NotchPanel::resignKey()
+void NotchPanel::releaseFocus()
 {
     m_keyboard->end();
-    if (!m_isKey)
+    if (!m_isFocusWindow)
         return;
-    m_isKey = false;
+    m_isFocusWindow = false;
     setAttribute(Qt::WA_X11DoNotAcceptFocus, true);
     if (detail::hasInputFocus(xcb_window_t(winId())))
-        detail::restoreFocus(xcb_window_t(m_focusBeforeKey));
-    m_focusBeforeKey = 0;
+        detail::restoreFocus(xcb_window_t(m_focusBeforeFocusWindow));
+    m_focusBeforeFocusWindow = 0;
 }
 
 // The window manager hands the keyboard to the window that was clicked, once it has seen the
 // press: giving it back to the window before would undo that. It is given back only when nothing
 // took it by then (a click on the bare desktop).
-void NotchPanel::resignKeyToClick()
+void NotchPanel::releaseFocusToClick()
 {
     m_keyboard->end();
-    if (!m_isKey)
+    if (!m_isFocusWindow)
         return;
-    m_isKey = false;
+    m_isFocusWindow = false;
     setAttribute(Qt::WA_X11DoNotAcceptFocus, true);
-    const xcb_window_t previous = xcb_window_t(std::exchange(m_focusBeforeKey, 0));
+    const xcb_window_t previous = xcb_window_t(std::exchange(m_focusBeforeFocusWindow, 0));
     QTimer::singleShot(clickFocusWait, this, [this, previous] {
-        if (!m_isKey && detail::hasInputFocus(xcb_window_t(winId())))
+        if (!m_isFocusWindow && detail::hasInputFocus(xcb_window_t(winId())))
             detail::restoreFocus(previous);
     });
 }
@@ -354,7 +355,7 @@ bool NotchPanel::nativeEvent(const QByteArray& eventType, void* message, qintptr
         return false;
     // Qt hands a window a press before it acts on it, and it activates the window it lands on:
     // who had the keyboard is known only now.
-    if (!m_isKey && detail::isButtonPress(message))
+    if (!m_isFocusWindow && detail::isButtonPress(message))
         m_focusBeforePress = detail::currentFocusOwner();
     // A window manager frames the panel when it maps it, and openbox gives the frame the
     // panel's input shape only from the shape's next change: until then the frame would take
@@ -376,9 +377,9 @@ void NotchPanel::followManagerFrame()
     pushInputRegion();
 }
 
-void NotchPanel::orderOut()
+void NotchPanel::hideAndReleaseFocus()
 {
-    resignKey();
+    releaseFocus();
     hide();
 }
 

@@ -71,14 +71,14 @@ public:
     // display, so the same frame lies elsewhere on the desktop once the main display moved.
     void followDesktopSpace();
 
-    void orderFrontRegardless();
-    void makeKeyAndOrderFront();
+    void showOnTop();
+    void showOnTopWithFocus();
     void makeFocusWindow();
-    void resignKey();
-    // Resigns because of a click elsewhere, which gives the keyboard to what was clicked.
-    void resignKeyToClick();
-    void orderOut();
-    bool isFocusWindow() const { return m_isKey; }
+    void releaseFocus();
+    // Lets the keyboard go because of a click elsewhere, which gives it to what was clicked.
+    void releaseFocusToClick();
+    void hideAndReleaseFocus();
+    bool isFocusWindow() const { return m_isFocusWindow; }
     bool isOnActiveSpace() const;
     // Shown and not covered by a full-screen window.
     bool isOcclusionVisible() const;
@@ -167,8 +167,8 @@ private:
     bool m_acceptsMouseMovedEvents = true;
     unsigned m_collectionBehavior = 0;
     SharingType m_sharingType = SharingType::readWrite;
-    bool m_isKey = false;
-    unsigned long m_focusBeforeKey = 0;
+    bool m_isFocusWindow = false;
+    unsigned long m_focusBeforeFocusWindow = 0;
     unsigned long m_focusBeforePress = 0;
     std::vector<QRect> m_inputRegion;
     std::optional<std::vector<QRect>> m_pushedRegion;

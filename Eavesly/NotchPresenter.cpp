@@ -221,7 +221,7 @@ void NotchPresenter::install(ContentFactory collapsed, ContentFactory expanded)
     m_container = container;
     m_panel->setContentView(hosting);
     syncInputRegion();
-    m_panel->orderFrontRegardless();
+    m_panel->showOnTop();
     startPointerTracking();
     if (!m_managesOwnScreenChanges)
         observeScreenChanges();
@@ -240,7 +240,7 @@ void NotchPresenter::uninstall()
         m_screenObserver = {};
     }
     if (m_panel) {
-        m_panel->orderOut();
+        m_panel->hideAndReleaseFocus();
         m_panel.reset();
     }
 }
@@ -392,9 +392,9 @@ void NotchPresenter::expand(NotchExpandReason reason)
     m_panel->setIgnoresMouseEvents(false);
     m_panel->setAcceptsMouseMovedEvents(true);
     if (reason == NotchExpandReason::click)
-        m_panel->makeKeyAndOrderFront();
+        m_panel->showOnTopWithFocus();
     else
-        m_panel->orderFrontRegardless();
+        m_panel->showOnTop();
 }
 
 void NotchPresenter::holdKeyboard()
@@ -417,7 +417,7 @@ void NotchPresenter::collapse()
         return;
     m_panel->setIgnoresMouseEvents(true);
     m_panel->setAcceptsMouseMovedEvents(false);
-    m_panel->resignKey();
+    m_panel->releaseFocus();
 }
 
 void NotchPresenter::toggle()
@@ -440,8 +440,8 @@ void NotchPresenter::showPeek(bool interactive)
         return;
     m_panel->setIgnoresMouseEvents(!interactive);
     m_panel->setAcceptsMouseMovedEvents(interactive);
-    m_panel->resignKey();
-    m_panel->orderFrontRegardless();
+    m_panel->releaseFocus();
+    m_panel->showOnTop();
 }
 
 void NotchPresenter::peek()
@@ -462,7 +462,7 @@ void NotchPresenter::preparePeekWindow()
 {
     if (m_panel &&
         !(m_panel->isVisible() && m_panel->isOnActiveSpace() && m_panel->isOcclusionVisible()))
-        m_panel->orderFrontRegardless();
+        m_panel->showOnTop();
 }
 
 void NotchPresenter::setPointerDismissalSuppressed(bool suppressed)
@@ -635,7 +635,7 @@ void NotchPresenter::handlePointerClick(Point p)
             return;
         // The panel's input region is exactly the surface, so a press outside it was never
         // taken by the panel: it has already reached the window below and needs no replay.
-        m_panel->resignKeyToClick();
+        m_panel->releaseFocusToClick();
         collapse();
         break;
     }

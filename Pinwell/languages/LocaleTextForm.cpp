@@ -92,4 +92,11 @@ QString LocaleTextForm::isolatingKeyCombinations(const QString& text) const
     return isolated + text.mid(from);
 }
 
+QString LocaleTextForm::leftToRightRun(const QString& text) const
+{
+    if (!rightToLeft || text.isEmpty())
+        return text;
+    return leftToRightIsolate + text + popDirectionalIsolate;
+}
+
 } // namespace pinwell

@@ -22,6 +22,9 @@ struct LocaleTextForm {
     QString number(const QString& text) const;
     // Each key combination in `text` isolated when the text runs right to left.
     QString isolatingKeyCombinations(const QString& text) const;
+    // A path, address or name written left to right, isolated as one such run when the text
+    // around it runs right to left ("/pricing" would otherwise show as "pricing/").
+    QString leftToRightRun(const QString& text) const;
 
     bool operator==(const LocaleTextForm&) const = default;
 };

@@ -252,7 +252,7 @@ QWidget* OnboardingTeachingView::destinationContent()
         auto* row =
             new OnboardingDemoButton(OnboardingDemoButton::Shape::row, scopeTitle(destination));
         row->setObjectName(OnboardingTeachingModel::rawValue(destination));
-        row->setDetail(scopeDetail(destination));
+        row->setDetail(m_language.textForm().leftToRightRun(scopeDetail(destination)));
         row->setAccessibleName(m_language.lookup(scopeTitle(destination)) + QStringLiteral(", ") +
                                scopeDetail(destination));
         row->setAccessibleDescription(m_language.lookup(
@@ -303,8 +303,9 @@ void OnboardingTeachingView::refreshLeaving()
     m_notch->setCueShown(returned);
     if (returned) {
         const std::optional<Destination> destination = m_model.destination();
-        const QString place = destination ? scopeDetail(*destination)
-                                          : m_language.lookup(QStringLiteral("this place"));
+        const QString place = destination
+                                  ? m_language.textForm().leftToRightRun(scopeDetail(*destination))
+                                  : m_language.lookup(QStringLiteral("this place"));
         m_status->setSourceText(
             m_language.lookup(QStringLiteral("Back at {0}")).replace(QStringLiteral("{0}"), place));
     } else {

@@ -155,10 +155,14 @@ Decoded<QList<Continuation>> decodeCues(const QJsonValue& value)
         const qsizetype end = std::min(array.size(), begin + step);
         errors[std::size_t(c)] = decodeRange(array, begin, end, parts[std::size_t(c)]);
     };
+    // The first chunk too has a thread of its own: the cues then take their memory from other
+    // heaps than the parsed file's, so that once freed the file's memory goes back to the system
+    // whole, not held page by page by the cues' texts between its pieces (20 MB at 10,000 cues).
     std::vector<std::thread> workers;
-    for (qsizetype c = 1; c < chunks; ++c)
+    for (qsizetype c = chunks > 1 ? 0 : 1; c < chunks; ++c)
         workers.emplace_back(decodeChunk, c);
-    decodeChunk(0);
+    if (chunks == 1)
+        decodeChunk(0);
     for (std::thread& worker : workers)
         worker.join();
     for (const auto& error : errors) {

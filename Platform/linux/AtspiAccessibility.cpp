@@ -309,6 +309,7 @@ AtspiAccessibility::focusedWindow(AccessibleElement application)
     // bears the title of the window in front, or when no window does.
     QList<quint64> windowStates;
     std::optional<AccessibleElement> active;
+    std::optional<QString> activeTitle;
     for (const AccessibleElement& window : windows) {
         const auto states = co_await this->states(window);
         const quint64 state = states.value_or(0);
@@ -317,16 +318,19 @@ AtspiAccessibility::focusedWindow(AccessibleElement application)
             active = window;
             if (!hint)
                 co_return active;
-            const auto title = co_await text(window, AccessibleText::title);
-            if (namesWindow(title, hint))
+            activeTitle = co_await text(window, AccessibleText::title);
+            if (namesWindow(activeTitle, hint))
                 co_return active;
         }
     }
     std::optional<AccessibleElement> firstTitled;
     for (qsizetype i = 0; i < windows.size(); ++i) {
-        const auto title = co_await text(windows.at(i), AccessibleText::title);
-        if (hint && title == hint)
-            co_return windows.at(i);
+        std::optional<QString> title = activeTitle;
+        if (windows.at(i) != active) {
+            title = co_await text(windows.at(i), AccessibleText::title);
+            if (hint && namesWindow(title, hint))
+                co_return windows.at(i);
+        }
         if (!firstTitled && title && !title->isEmpty() &&
             hasState(windowStates.at(i), stateShowing))
             firstTitled = windows.at(i);

@@ -191,12 +191,32 @@ QStringList XdgApplications::mimeAppsFiles()
     return files;
 }
 
-QList<DesktopApplication> XdgApplications::allEntries() const
+namespace {
+
+// Each folder, then each entry file below it and its change time; the files of a folder sorted.
+QStringList entryFileStamp(const QStringList& folders, const QLocale& locale)
+{
+    QStringList stamp{locale.name()};
+    for (const QString& folder : folders) {
+        stamp.append(folder);
+        QDirIterator it(folder, {"*.desktop"}, QDir::Files, QDirIterator::Subdirectories);
+        QStringList files;
+        while (it.hasNext()) {
+            it.next();
+            files.append(it.filePath() + u'\t' +
+                         QString::number(it.fileInfo().lastModified().toMSecsSinceEpoch()));
+        }
+        files.sort();
+        stamp += files;
+    }
+    return stamp;
+}
+
+QList<DesktopApplication> readEntries(const QStringList& folders, const QLocale& locale)
 {
     QList<DesktopApplication> entries;
     QSet<QString> seen;
-    const QLocale locale;
-    for (const QString& folder : applicationFolders()) {
+    for (const QString& folder : folders) {
         QDirIterator it(folder, {"*.desktop"}, QDir::Files, QDirIterator::Subdirectories);
         QStringList files;
         while (it.hasNext())
@@ -213,6 +233,29 @@ QList<DesktopApplication> XdgApplications::allEntries() const
         }
     }
     return entries;
+}
+
+} // namespace
+
+std::shared_ptr<const XdgApplications::Reading> XdgApplications::reading() const
+{
+    const QLocale locale;
+    const QStringList folders = applicationFolders();
+    QStringList stamp = entryFileStamp(folders, locale);
+    const std::lock_guard lock(m_mutex);
+    if (!m_reading || m_reading->stamp != stamp) {
+        auto fresh = std::make_shared<Reading>();
+        fresh->stamp = std::move(stamp);
+        fresh->entries = readEntries(folders, locale);
+        fresh->index = std::make_shared<const DesktopEntryIndex>(folders);
+        m_reading = std::move(fresh);
+    }
+    return m_reading;
+}
+
+QList<DesktopApplication> XdgApplications::allEntries() const
+{
+    return reading()->entries;
 }
 
 QList<DesktopApplication> XdgApplications::applications() const
@@ -283,7 +326,8 @@ std::optional<DesktopApplication> XdgApplications::findApplication(const QString
     if (auto found = application(id))
         return found;
     // A window class, the last part of a reverse-DNS id, or a program name.
-    const DesktopEntryIndex index;
+    const std::shared_ptr<const Reading> read = reading();
+    const DesktopEntryIndex& index = *read->index;
     for (const auto& entry :
          {index.byStartupWMClass(id), index.byIdLastComponent(id), index.byExecutable(id)}) {
         if (entry) {

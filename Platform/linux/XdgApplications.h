@@ -1,10 +1,13 @@
 #pragma once
 
 #include "Platform/DesktopApplications.h"
+#include "Platform/linux/DesktopEntries.h"
 
 #include <QByteArray>
 #include <QHash>
 #include <QLocale>
+#include <memory>
+#include <mutex>
 
 namespace pinwell::platform {
 
@@ -28,7 +31,9 @@ std::optional<DesktopApplication> readDesktopApplication(const QString& id, cons
 // Desktop entries from $XDG_DATA_HOME/applications and each $XDG_DATA_DIRS/applications (an id
 // found in an earlier folder hides the same id in later ones), and default applications from the
 // mimeapps.list files of the XDG configuration and data folders, falling back to the entries that
-// declare the type. Nothing is cached: every call reads the folders again.
+// declare the type. The entries are read once and again only after a desktop file was added,
+// removed or changed, or the language changed: a lookup costs a listing of the folders, not a
+// reading of every entry on the machine. Calls may come from any thread.
 class XdgApplications final : public DesktopApplications {
 public:
     QList<DesktopApplication> applications() const override;
@@ -43,7 +48,19 @@ public:
     static QStringList mimeAppsFiles();
 
 private:
+    // The folders' entries as read at one time, with what they were read from.
+    struct Reading {
+        QStringList stamp; // the language, each folder, each entry file and its change time
+        QList<DesktopApplication> entries;
+        std::shared_ptr<const DesktopEntryIndex> index;
+    };
+
+    // The entries as the folders hold them now.
+    std::shared_ptr<const Reading> reading() const;
     QList<DesktopApplication> allEntries() const;
+
+    mutable std::mutex m_mutex;
+    mutable std::shared_ptr<const Reading> m_reading;
 };
 
 } // namespace pinwell::platform

@@ -76,12 +76,12 @@ TEST_F(PanelTest, inputRegionIsTheProvidedRectangleWhileMouseEventsAreTaken)
 TEST_F(PanelTest, focusWindowFollowsMakeKeyAndResign)
 {
     NotchPanel panel({0, 0, 100, 100}, screens, compositing);
-    panel.makeKeyAndOrderFront();
+    panel.showOnTopWithFocus();
     EXPECT_TRUE(panel.isFocusWindow());
     EXPECT_TRUE(panel.isVisible());
-    panel.resignKey();
+    panel.releaseFocus();
     EXPECT_FALSE(panel.isFocusWindow());
-    panel.orderOut();
+    panel.hideAndReleaseFocus();
     EXPECT_FALSE(panel.isVisible());
 }
 

@@ -66,6 +66,13 @@ TEST(LocaleTextForm, KeyCombinationsStandIsolatedInRightToLeftText)
     EXPECT_EQ(LocaleTextForm{}.isolatingKeyCombinations("Ctrl+,"), "Ctrl+,");
 }
 
+TEST(LocaleTextForm, PathsAndAddressesStandIsolatedOnlyInRightToLeftText)
+{
+    EXPECT_EQ(LocaleTextForm::of("ar").leftToRightRun("/pricing"), isolated("/pricing"));
+    EXPECT_EQ(LocaleTextForm::of("ar").leftToRightRun(""), "");
+    EXPECT_EQ(LocaleTextForm::of("de").leftToRightRun("/pricing"), "/pricing");
+}
+
 class ShownInArabic : public ::testing::Test {
 protected:
     std::unique_ptr<pinwell::platform::UserDefaults> defaults =

@@ -80,6 +80,20 @@ TEST_F(TeachingDemo, TheCueComesBackAtTheChosenPlaceSixHundredFiftyMillisecondsL
     }
 }
 
+// In right-to-left text the example path stays one left-to-right run: "/pricing", not
+// "pricing/".
+TEST_F(TeachingDemo, TheExamplePathReadsLeftToRightInArabic)
+{
+    LanguageStore::shared().setSelection(AppLanguage::ar);
+    open();
+    leaveAt(Destination::page);
+    clock.advance(650ms);
+    QCoreApplication::processEvents();
+    const QString isolatedPath = QChar(0x2066) + QStringLiteral("/pricing") + QChar(0x2069);
+    EXPECT_TRUE(status().contains(isolatedPath)) << status().toStdString();
+    EXPECT_FALSE(status().contains(QStringLiteral("Back at")));
+}
+
 TEST_F(TeachingDemo, TheChosenKindIsSelectedAndTryAgainStartsFromANote)
 {
     open();

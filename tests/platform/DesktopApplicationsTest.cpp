@@ -164,6 +164,27 @@ TEST_F(XdgFolders, listsVisibleApplicationsWithTheUsersOwnEntriesFirst)
     EXPECT_FALSE(apps.application("gone"));
 }
 
+TEST_F(XdgFolders, entriesAddedChangedOrRemovedAfterALookupAreSeenAtTheNext)
+{
+    writeFile(systemApps() + "gimp.desktop", entry("GIMP"));
+    ASSERT_TRUE(apps.application("gimp"));
+    EXPECT_FALSE(apps.findApplication("Krita"));
+
+    writeFile(systemApps() + "graphics/krita.desktop", entry("Krita", "StartupWMClass=krita\n"));
+    ASSERT_TRUE(apps.findApplication("krita"));
+    EXPECT_EQ(apps.findApplication("krita")->id, "graphics-krita.desktop");
+    // Rewritten in place, a second later (a change time the file system tells apart).
+    QFile gimp(systemApps() + "gimp.desktop");
+    ASSERT_TRUE(gimp.open(QIODevice::ReadWrite));
+    gimp.resize(0);
+    gimp.write(entry("GNU Image Manipulation Program"));
+    gimp.setFileTime(QDateTime::currentDateTime().addSecs(1), QFileDevice::FileModificationTime);
+    gimp.close();
+    EXPECT_EQ(apps.application("gimp")->name, "GNU Image Manipulation Program");
+    ASSERT_TRUE(QFile::remove(systemApps() + "gimp.desktop"));
+    EXPECT_FALSE(apps.application("gimp"));
+}
+
 TEST_F(XdgFolders, theDefaultApplicationComesFromMimeAppsThenFromDeclaredTypes)
 {
     writeFile(systemApps() + "editor.desktop", entry("Editor", "MimeType=text/plain;\n"));

@@ -42,9 +42,9 @@ protected:
         }
     }
 
-    qint32 startProbe()
+    qint32 startProbe(const QStringList& arguments = {})
     {
-        probe.start(QStringLiteral(PINWELL_PROBE_APP), {});
+        probe.start(QStringLiteral(PINWELL_PROBE_APP), arguments);
         probe.waitForStarted();
         return qint32(probe.processId());
     }
@@ -102,6 +102,31 @@ TEST_F(AtspiAccessibilityTest, readsTheTreeOfARealApplication)
     while (step && !(*step == *window) && steps++ < 8)
         step = await(ax.parent(*step));
     EXPECT_EQ(step, window);
+}
+
+// The workspace names the window in front by its title; a private browser window adds a note
+// to its accessible title only. Whichever window the toolkit marks active, that window is the
+// one found.
+TEST_F(AtspiAccessibilityTest, findsTheWindowInFrontByItsTitleWithANoteAfterIt)
+{
+    ax.requestTrust();
+    ASSERT_TRUE(pinwell::test::spinUntil([&] { return ax.isTrusted(); }, std::chrono::seconds(5)));
+    ax.windowTitleHint = [](qint32) { return std::optional<QString>(QStringLiteral("Second")); };
+    const qint32 pid =
+        startProbe({QStringLiteral("--second-window"), QStringLiteral("Second (Incognito)")});
+    const auto application =
+        eventually<AccessibleElement>([&] { return ax.applicationElement(pid); });
+    ASSERT_TRUE(application) << "the probe never appeared on the accessibility bus";
+    ASSERT_TRUE(pinwell::test::spinUntil(
+        [&] {
+            const auto windows = await(ax.children(*application));
+            return windows && windows->size() == 2;
+        },
+        std::chrono::seconds(10)));
+
+    const auto window = await(ax.focusedWindow(*application));
+    ASSERT_TRUE(window);
+    EXPECT_EQ(await(ax.text(*window, AccessibleText::title)), "Second (Incognito)");
 }
 
 TEST_F(AtspiAccessibilityTest, answersNothingOnceTheApplicationIsGone)

@@ -1,5 +1,6 @@
 // A small application for the accessibility tests: a titled main window with a labelled,
-// focused entry holding known text, part of it selected, and a second, empty entry.
+// focused entry holding known text, part of it selected, and a second, empty entry. Given
+// "--second-window TITLE", it also shows a second window of that title, not activated.
 #include <QApplication>
 #include <QLineEdit>
 #include <QMainWindow>
@@ -25,5 +26,13 @@ int main(int argc, char** argv)
     window.activateWindow();
     address->setFocus();
     address->setSelection(0, 7);
+    QWidget second;
+    const QStringList arguments = QApplication::arguments();
+    const qsizetype titleAt = arguments.indexOf(QStringLiteral("--second-window")) + 1;
+    if (titleAt > 0 && titleAt < arguments.size()) {
+        second.setWindowTitle(arguments.at(titleAt));
+        second.setAttribute(Qt::WA_ShowWithoutActivating);
+        second.show();
+    }
     return QApplication::exec();
 }
