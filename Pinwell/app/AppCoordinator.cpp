@@ -307,7 +307,6 @@ void AppCoordinator::wireContextEngine()
 
 void AppCoordinator::wireController()
 {
-    QPointer<AppCoordinator> self(this);
     NotchViewModel& model = *m_model;
     // Keys held for a composer that went before it had the keyboard go where the focus went.
     connect(&model, &NotchViewModel::displayStateChanged, this, [this] {
@@ -315,31 +314,9 @@ void AppCoordinator::wireController()
             m_environment.keyboardHold.release();
     });
     model.setWindowRequests(this);
-    model.requestCaptureContextRefresh =
-        [self](PinwellContext place) -> QCoro::Task<std::optional<PinwellContext>> {
-        if (!self)
-            co_return std::nullopt;
-        co_return co_await self->refreshCaptureContext(std::move(place));
-    };
-    model.prepareLinkAutofill =
-        [self](const PinwellContext& place) -> std::optional<LinkAutofillReader> {
-        if (!self)
-            return std::nullopt;
-        auto reader = self->m_contextEngine->prepareLinkAutofill(place);
-        if (!reader)
-            return std::nullopt;
-        return LinkAutofillReader(std::move(*reader));
-    };
-    model.prefersLinkCapture = [self](PinwellContext place) -> QCoro::Task<bool> {
-        if (!self)
-            co_return false;
-        co_return co_await self->m_contextEngine->prefersLinkCapture(std::move(place));
-    };
+    model.setPlaceQueries(this);
     m_placeIconCache = std::make_unique<PlaceIconCache>();
     model.previews().setPlaceIconCache(m_placeIconCache.get());
-    model.leaveItThereWebsitesAvailable = [self] {
-        return self && self->m_contextEngine->deepBrowserContextEnabled();
-    };
 }
 
 void AppCoordinator::wireStatusItem()
@@ -446,16 +423,6 @@ void AppCoordinator::handleContextAvailability(bool available)
         m_panel->applyPresenterSettings();
         m_panel->presentUpdateNoticeIfPossible();
     }
-}
-
-QCoro::Task<std::optional<PinwellContext>>
-AppCoordinator::refreshCaptureContext(PinwellContext place)
-{
-    if (m_onboarding->isPresented())
-        co_return std::nullopt;
-    if (frontApplicationID() != place.applicationId)
-        co_return std::nullopt;
-    co_return co_await m_contextEngine->refreshContextForCapture();
 }
 
 std::optional<QString> AppCoordinator::frontApplicationID() const

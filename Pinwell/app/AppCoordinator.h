@@ -5,6 +5,7 @@
 #include "Pinwell/app/DesktopNotice.h"
 #include "Pinwell/model/AttachmentType.h"
 #include "Pinwell/model/PinwellContext.h"
+#include "Pinwell/notch-model/PlaceQueries.h"
 #include "Pinwell/notch-model/TaskChain.h"
 #include "Pinwell/notch-model/WindowRequests.h"
 #include "Pinwell/services/SoundPlaybackService.h"
@@ -62,7 +63,10 @@ class Timer;
 // process, turns every request from outside (the tray menu, the global hot keys, the "pinwell:"
 // URL commands) into calls on the controller and the windows, and runs the periodic refresh.
 // Main thread only.
-class AppCoordinator : public QObject, public Coordinating, private WindowRequests {
+class AppCoordinator : public QObject,
+                       public Coordinating,
+                       private WindowRequests,
+                       private PlaceQueries {
     Q_OBJECT
 public:
     // The user-defaults keys owned here.
@@ -163,6 +167,13 @@ private:
     void beginReminderInteraction() override;
     void endReminderInteraction() override;
     void openContinuation(const QUuid& cueID);
+
+    // What the pill asks about the place in front (AppCoordinatorPlaceQueries.cpp).
+    QCoro::Task<std::optional<PinwellContext>>
+    requestCaptureContextRefresh(PinwellContext place) override;
+    std::optional<LinkAutofillReader> prepareLinkAutofill(const PinwellContext& place) override;
+    QCoro::Task<bool> prefersLinkCapture(PinwellContext place) override;
+    bool leaveItThereWebsitesAvailable() override;
 
     // Start-up.
     void watchSettingsFile();

@@ -52,20 +52,20 @@ void AppCoordinator::requestFilePicker()
 {
     const QPointer<NotchViewModel> model(m_model.get());
     FilePicker picker{[model] {
-                          if (model && model->beginReminderInteraction)
-                              model->beginReminderInteraction();
+                          if (model)
+                              model->panel().beginReminderInteraction();
                       },
                       [model] {
-                          if (model && model->endReminderInteraction)
-                              model->endReminderInteraction();
+                          if (model)
+                              model->panel().endReminderInteraction();
                       },
                       [model](const QList<QUrl>& urls) {
                           if (model)
                               model->acceptsFileDrop(urls);
                       },
                       [model] {
-                          if (model && model->requestInteractionFocus)
-                              model->requestInteractionFocus();
+                          if (model)
+                              model->panel().requestInteractionFocus();
                       }};
     picker.present(LanguageStore::shared());
 }
@@ -73,14 +73,12 @@ void AppCoordinator::requestFilePicker()
 // The pill's panel holds itself open.
 void AppCoordinator::beginReminderInteraction()
 {
-    if (m_model->beginReminderInteraction)
-        m_model->beginReminderInteraction();
+    m_model->panel().beginReminderInteraction();
 }
 
 void AppCoordinator::endReminderInteraction()
 {
-    if (m_model->endReminderInteraction)
-        m_model->endReminderInteraction();
+    m_model->panel().endReminderInteraction();
 }
 
 } // namespace pinwell

@@ -397,10 +397,7 @@ QWidget* AttachmentComposerView::makeLinkForm()
         field->setAccessibleDescription(
             m_store.lookup(QStringLiteral("Press Enter to leave it here")));
         field->onReturn = [this] { m_model.saveLinkDraft(); };
-        field->onEditorFocused = [this] {
-            if (m_model.requestInteractionFocus)
-                m_model.requestInteractionFocus();
-        };
+        field->onEditorFocused = [this] { m_model.panel().requestInteractionFocus(); };
         column->addWidget(field);
     }
     connect(message, &QLineEdit::textEdited, &m_model, &NotchViewModel::setLinkMessageDraft);
@@ -521,8 +518,7 @@ void AttachmentComposerView::submit()
             m_model.saveFileDraft();
             break;
         }
-        if (m_model.requestInteractionFocus)
-            m_model.requestInteractionFocus();
+        m_model.panel().requestInteractionFocus();
         m_model.windowRequests().requestFilePicker();
         break;
     }

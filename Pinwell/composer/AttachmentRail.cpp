@@ -580,8 +580,7 @@ AttachmentRail::AttachmentRail(LanguageStore& language, NotchViewModel& model, F
     layout->addWidget(m_scroll);
 
     connect(m_add, &QAbstractButton::clicked, this, [this] {
-        if (m_model.requestInteractionFocus)
-            m_model.requestInteractionFocus();
+        m_model.panel().requestInteractionFocus();
         m_model.windowRequests().requestFilePicker();
     });
     connect(m_shelf, &QAbstractButton::clicked, this, &AttachmentRail::openShelf);

@@ -403,10 +403,7 @@ void ChecklistEditor::rebuildRows()
                 m_focusedRow.reset();
             }
         };
-        field->onEditorFocused = [this] {
-            if (m_model.requestInteractionFocus)
-                m_model.requestInteractionFocus();
-        };
+        field->onEditorFocused = [this] { m_model.panel().requestInteractionFocus(); };
         line->addWidget(field, 1);
         m_rows->insertWidget(m_rows->count() - 1, row);
         // Shown now, not on a later turn as the layout would: the row is laid out, focused and

@@ -524,8 +524,7 @@ QCoro::Task<void> FileShelfView::dragOut(QUuid id)
         m_dragging = false;
         co_return;
     }
-    if (m_model.beginReminderInteraction)
-        m_model.beginReminderInteraction();
+    m_model.panel().beginReminderInteraction();
     {
         auto drag = new QDrag(m_grid);
         drag->setMimeData(ShelfDrag::mimeData(leases->value()).release());
@@ -539,8 +538,7 @@ QCoro::Task<void> FileShelfView::dragOut(QUuid id)
     if (!self)
         co_return;
     m_dragging = false;
-    if (m_model.endReminderInteraction)
-        m_model.endReminderInteraction();
+    m_model.panel().endReminderInteraction();
 }
 
 // ---- A tile's menu ----
@@ -611,15 +609,11 @@ QCoro::Task<void> FileShelfView::reveal(FileAttachment item)
 
 void FileShelfView::locateOriginal(const FileAttachment& item)
 {
-    if (m_model.beginReminderInteraction)
-        m_model.beginReminderInteraction();
+    m_model.panel().beginReminderInteraction();
     QPointer<FileShelfView> self(this);
     NotchViewModel* model = &m_model;
     // The hold ends once, whichever way the person leaves the dialogs.
-    const auto finish = [model] {
-        if (model->endReminderInteraction)
-            model->endReminderInteraction();
-    };
+    const auto finish = [model] { model->panel().endReminderInteraction(); };
     auto* dialog = new QFileDialog(window(), m_language.lookup(QStringLiteral("Locate original "
                                                                               "file…")));
     dialog->setOption(QFileDialog::DontUseNativeDialog);

@@ -80,10 +80,7 @@ NoteForm::NoteForm(LanguageStore& store, NotchViewModel& model, ComposerClock cl
     });
     m_field->onKeyPress = [this](QKeyEvent* event) { return m_completion->handleKey(event); };
     m_field->onReturn = [this] { m_model.saveNoteDraft(); };
-    m_field->onEditorFocused = [this] {
-        if (m_model.requestInteractionFocus)
-            m_model.requestInteractionFocus();
-    };
+    m_field->onEditorFocused = [this] { m_model.panel().requestInteractionFocus(); };
     connect(&model, &NotchViewModel::noteDraftChanged, this, &NoteForm::followDraft);
     connect(&model.reminders(), &CueReminders::reminderReportChanged, this,
             &NoteForm::rebuildReminderRows);
@@ -137,17 +134,13 @@ void NoteForm::rebuildReminderRows()
     }
     using Result = NaturalLanguageReminderResult;
     const Result reading = m_model.naturalLanguageReminder();
-    ReminderClarification::Callbacks callbacks{[this](const QDateTime& date) { acceptDate(date); },
-                                               [this] {
-                                                   if (m_model.beginReminderInteraction)
-                                                       m_model.beginReminderInteraction();
-                                                   if (m_model.requestInteractionFocus)
-                                                       m_model.requestInteractionFocus();
-                                               },
-                                               [this] {
-                                                   if (m_model.endReminderInteraction)
-                                                       m_model.endReminderInteraction();
-                                               }};
+    ReminderClarification::Callbacks callbacks{
+        [this](const QDateTime& date) { acceptDate(date); },
+        [this] {
+            m_model.panel().beginReminderInteraction();
+            m_model.panel().requestInteractionFocus();
+        },
+        [this] { m_model.panel().endReminderInteraction(); }};
     auto clarification = [&](const QDateTime& day, std::optional<int> hour, int minute,
                              const QString& expression) {
         auto* row = new ReminderClarification(m_store, day, hour, minute, expression,

@@ -309,7 +309,17 @@ void CueGridView::followPress(const QPointF& position)
 
 void CueGridView::leaveEvent(QEvent* event)
 {
-    followPointer();
+    // Only a control laid over the card keeps the card hovered; a window that came up over the
+    // grid under a still pointer ends the hover as leaving the grid does.
+    const QPoint at = QCursor::pos();
+    const auto over = [&at](const QWidget* control) {
+        return control && control->isVisible() &&
+               control->rect().contains(control->mapFromGlobal(at));
+    };
+    if (over(m_deleteButton) || over(m_filePreview))
+        followPointer();
+    else
+        setHovered(-1);
     QListView::leaveEvent(event);
 }
 

@@ -182,7 +182,7 @@ DashboardHeader::Placement DashboardHeader::place(const QSize& leading, const QS
 
 int DashboardHeader::heightForWidth(int width) const
 {
-    return place(m_leading->sizeHint(), m_picker->sizeHint(), m_trailing->sizeHint(),
+    return place(wholeLeadingSize(), m_picker->sizeHint(), m_trailing->sizeHint(),
                  width - m_leadingPadding - 28)
                .height +
            32;
@@ -200,10 +200,40 @@ void DashboardHeader::resizeEvent(QResizeEvent* event)
     layoutPieces();
 }
 
+QSize DashboardHeader::wholeLeadingSize() const
+{
+    const int height = std::max(m_title->sizeHint().height(), m_count->sizeHint().height());
+    return {m_titleWidth + 8 + m_count->sizeHint().width(), height};
+}
+
+// Too narrow for the whole title group, the count goes first, then the title ends in an
+// ellipsis: no word is cut off part way through a letter.
+void DashboardHeader::fitLeading(int room)
+{
+    const bool countFits = wholeLeadingSize().width() <= room;
+    if (m_count->isVisibleTo(m_leading) != countFits)
+        m_count->setVisible(countFits);
+    if (countFits || m_titleWidth <= room) {
+        if (m_title->text() != m_titleText)
+            m_title->setText(m_titleText);
+        return;
+    }
+    // The label needs a little more than the text's advance (side bearings, joined letters).
+    int budget = room;
+    for (int tries = 0; tries < 4; ++tries) {
+        m_title->setText(m_title->fontMetrics().elidedText(m_titleText, Qt::ElideRight, budget));
+        const int over = m_title->sizeHint().width() - room;
+        if (over <= 0)
+            return;
+        budget -= over;
+    }
+}
+
 void DashboardHeader::layoutPieces()
 {
-    const Placement p = place(m_leading->sizeHint(), m_picker->sizeHint(), m_trailing->sizeHint(),
+    const Placement p = place(wholeLeadingSize(), m_picker->sizeHint(), m_trailing->sizeHint(),
                               width() - m_leadingPadding - 28);
+    fitLeading(p.leading.width());
     const bool rtl = layoutDirection() == Qt::RightToLeft;
     const auto put = [&](QWidget* piece, QRect r) {
         r.translate(m_leadingPadding, 16);
@@ -297,8 +327,11 @@ void DashboardHeader::relabel()
 
 void DashboardHeader::refresh()
 {
-    m_title->setText(m_language.lookup(sidebarSelectionTitle(
-        m_state.showsRecentlyDeleted(), m_state.retrieval().reminderDateFilter, m_state.filter())));
+    m_titleText = m_language.lookup(sidebarSelectionTitle(
+        m_state.showsRecentlyDeleted(), m_state.retrieval().reminderDateFilter, m_state.filter()));
+    m_title->setText(m_titleText);
+    m_title->setAccessibleName(m_titleText);
+    m_titleWidth = m_title->sizeHint().width();
     m_count->setText(localizedCueCount(m_context.list.visibleCount(), m_language));
     m_picker->setSelection(m_state.presentation());
     m_returnToGrid->setVisible(m_state.gridDetailID().has_value());

@@ -81,6 +81,8 @@ protected:
 private:
     void relabel();
     void layoutPieces();
+    QSize wholeLeadingSize() const;
+    void fitLeading(int room);
     void rebuildPlaceMenu();
     void closeSearch();
     void applySearchWidth(double width);
@@ -107,6 +109,8 @@ private:
     QWidget* m_trailing = nullptr;
     int m_leadingPadding = 28;
     QLabel* m_title;
+    QString m_titleText;
+    int m_titleWidth = 0;
     QLabel* m_count;
     PresentationPicker* m_picker;
     DashboardGlyphButton* m_returnToGrid;

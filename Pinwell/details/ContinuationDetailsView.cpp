@@ -3,7 +3,6 @@
 #include "Pinwell/details/ChecklistStepList.h"
 #include "Pinwell/details/CueActionBar.h"
 #include "Pinwell/details/CueFacts.h"
-#include "Pinwell/details/CueLookup.h"
 #include "Pinwell/details/CuePreviewImageLoader.h"
 #include "Pinwell/details/CueStatusTexts.h"
 #include "Pinwell/details/DetailsLabel.h"
@@ -76,7 +75,7 @@ private:
 
 ContinuationDetailsView::ContinuationDetailsView(DetailsServices services, const QUuid& cueID,
                                                  QWidget* parent)
-    : QWidget(parent), m_services(std::move(services)), m_cueID(cueID),
+    : QWidget(parent), m_services(std::move(services)), m_cue(m_services.model.cues(), cueID),
       m_copyFeedback(m_services.clock), m_deferredRebuild(this, [this] { rebuild(); })
 {
     m_layout = new QVBoxLayout(this);
@@ -86,15 +85,11 @@ ContinuationDetailsView::ContinuationDetailsView(DetailsServices services, const
     QPalette black = palette();
     black.setColor(QPalette::Window, PinwellPalette::black());
     setPalette(black);
-    CueOperations& cues = m_services.model.cues();
+    FollowedCue::onChange(m_services.model, this, [this] { scheduleRebuild(); });
     LinkPreviews& previews = m_services.model.previews();
     SaveStatus& saving = m_services.model.saving();
     for (auto signal :
-         {&CueOperations::continuationsChanged, &CueOperations::busyContinuationIDsChanged,
-          &CueOperations::operationErrorChanged})
-        connect(&cues, signal, this, &ContinuationDetailsView::scheduleRebuild);
-    for (auto signal : {&LinkPreviews::fetchingPreviewIDsChanged,
-                        &LinkPreviews::previewMessagesChanged, &LinkPreviews::linkPreviewsChanged})
+         {&LinkPreviews::fetchingPreviewIDsChanged, &LinkPreviews::previewMessagesChanged})
         connect(&previews, signal, this, &ContinuationDetailsView::scheduleRebuild);
     for (auto signal : {&SaveStatus::failedSaveChanged, &SaveStatus::isSavingChanged})
         connect(&saving, signal, this, &ContinuationDetailsView::scheduleRebuild);
@@ -120,12 +115,12 @@ QString ContinuationDetailsView::tr_(const QString& english) const
 
 std::optional<Continuation> ContinuationDetailsView::continuation() const
 {
-    return cueWithID(m_services.model.cues().continuations(), m_cueID);
+    return m_cue.cue();
 }
 
 bool ContinuationDetailsView::isBusy() const
 {
-    return m_services.model.cues().busyContinuationIDs().contains(m_cueID);
+    return m_cue.isBusy();
 }
 
 void ContinuationDetailsView::hideEvent(QHideEvent* event)
@@ -137,7 +132,7 @@ void ContinuationDetailsView::hideEvent(QHideEvent* event)
 void ContinuationDetailsView::openContent(bool reveal)
 {
     CueOperations& cues = m_services.model.cues();
-    const QUuid cueID = m_cueID;
+    const QUuid cueID = m_cue.id();
     cues.markBusy(cueID);
     cues.setOperationError(std::nullopt);
     cues.enqueueMutation([&cues, cueID, reveal] { return cues.openCue(cueID, reveal); });
@@ -258,14 +253,7 @@ QWidget* ContinuationDetailsView::buildRows(const Continuation& cue)
         steps->setItems(checklist->items);
         steps->setEnabled(!isBusy());
         steps->setHint(tr_("Toggles this checklist item"));
-        CueOperations& cues = m_services.model.cues();
-        const QUuid cueID = cue.id;
-        steps->onToggle = [&cues, cueID](const QUuid& itemID) {
-            cues.toggleChecklistItem(cueID, itemID);
-        };
-        steps->onToggleSkipped = [&cues, cueID](const QUuid& itemID) {
-            cues.toggleChecklistItemSkipped(cueID, itemID);
-        };
+        m_cue.bindSteps(*steps);
         layout->addWidget(steps);
     } else if (cue.payload.as<ContinuationPayload::Link>()) {
         layout->addWidget(buildLinkContent(cue));

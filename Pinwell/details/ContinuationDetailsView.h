@@ -2,6 +2,7 @@
 
 #include "Pinwell/details/DeferredRebuild.h"
 #include "Pinwell/details/DetailsServices.h"
+#include "Pinwell/details/FollowedCue.h"
 #include "Pinwell/details/LinkCopyFeedback.h"
 #include "Pinwell/model/Continuation.h"
 #include "Pinwell/model/LinkPreviewSnapshot.h"
@@ -54,7 +55,7 @@ private:
     void loadLinkImages(const std::optional<LinkPreviewSnapshot>& preview);
 
     DetailsServices m_services;
-    QUuid m_cueID;
+    FollowedCue m_cue;
     LinkCopyFeedback m_copyFeedback;
     DeferredRebuild m_deferredRebuild;
     QVBoxLayout* m_layout = nullptr;

@@ -2,7 +2,6 @@
 // opening content (through the controller, or directly for a Recently Deleted cue).
 #include "Pinwell/details/CueInspector.h"
 
-#include "Pinwell/details/CueLookup.h"
 #include "Pinwell/details/CuePlainText.h"
 #include "Pinwell/details/CuePreviewImageLoader.h"
 #include "Pinwell/integrations/OffThread.h"
@@ -21,8 +20,8 @@
 namespace pinwell {
 
 CueInspector::CueInspector(DetailsServices services, QWidget* parent)
-    : QWidget(parent), m_services(std::move(services)), m_linkCopyFeedback(m_services.clock),
-      m_copyFeedbackTimer(m_services.clock.makeTimer())
+    : QWidget(parent), m_services(std::move(services)), m_cue(m_services.model.cues()),
+      m_linkCopyFeedback(m_services.clock), m_copyFeedbackTimer(m_services.clock.makeTimer())
 {
     m_layout = new QVBoxLayout(this);
     m_layout->setContentsMargins(0, 0, 0, 0);
@@ -39,15 +38,11 @@ CueInspector::CueInspector(DetailsServices services, QWidget* parent)
         scheduleRebuild();
     };
 
-    CueOperations& cues = m_services.model.cues();
-    LinkPreviews& previews = m_services.model.previews();
-    CueReminders& reminders = m_services.model.reminders();
-    for (auto signal :
-         {&CueOperations::continuationsChanged, &CueOperations::recentlyDeletedCuesChanged,
-          &CueOperations::busyContinuationIDsChanged, &CueOperations::operationErrorChanged})
-        connect(&cues, signal, this, &CueInspector::scheduleRebuild);
-    connect(&previews, &LinkPreviews::linkPreviewsChanged, this, &CueInspector::scheduleRebuild);
-    connect(&reminders, &CueReminders::reminderReportChanged, this, &CueInspector::scheduleRebuild);
+    FollowedCue::onChange(m_services.model, this, [this] { scheduleRebuild(); });
+    connect(&m_services.model.cues(), &CueOperations::recentlyDeletedCuesChanged, this,
+            &CueInspector::scheduleRebuild);
+    connect(&m_services.model.reminders(), &CueReminders::reminderReportChanged, this,
+            &CueInspector::scheduleRebuild);
     connect(&m_services.language, &LanguageStore::selectionChanged, this, [this] {
         setAccessibleName(tr_("Cue inspector"));
         scheduleRebuild();
@@ -79,10 +74,10 @@ QTimeZone CueInspector::timeZone() const
 
 void CueInspector::setContinuationID(const QUuid& cueID)
 {
-    if (cueID == m_continuationID)
+    if (cueID == m_cue.id())
         return;
     setAsideNoteDraft();
-    m_continuationID = cueID;
+    m_cue.setID(cueID);
     m_recoveryAccessError.reset();
     m_linkCopyFeedback.reset();
     resetTransientState();
@@ -110,18 +105,12 @@ void CueInspector::setRecoveryMode(bool recoveryMode)
 
 std::optional<Continuation> CueInspector::continuation() const
 {
-    if (m_recoveryMode) {
-        for (const RecentlyDeletedCue& entry : m_services.model.cues().recentlyDeletedCues())
-            if (entry.cue.id == m_continuationID)
-                return entry.cue;
-        return std::nullopt;
-    }
-    return cueWithID(m_services.model.cues().continuations(), m_continuationID);
+    return m_recoveryMode ? m_cue.deletedCue() : m_cue.cue();
 }
 
 bool CueInspector::isBusy() const
 {
-    return m_services.model.cues().busyContinuationIDs().contains(m_continuationID);
+    return m_cue.isBusy();
 }
 
 QString CueInspector::noteDraft() const
@@ -143,14 +132,14 @@ void CueInspector::resetTransientState()
 
 void CueInspector::setAsideNoteDraft()
 {
-    if (m_isEditingNote && !m_continuationID.isNull())
-        keptDrafts().keep(m_continuationID, m_noteEditor->toPlainText());
+    if (m_isEditingNote && !m_cue.id().isNull())
+        keptDrafts().keep(m_cue.id(), m_noteEditor->toPlainText());
 }
 
 void CueInspector::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
-    const auto kept = keptDrafts().draft(m_continuationID);
+    const auto kept = keptDrafts().draft(m_cue.id());
     if (!m_isEditingNote && kept) {
         m_noteEditor->setPlainText(*kept);
         m_isEditingNote = true;
@@ -192,7 +181,7 @@ void CueInspector::saveNote()
     const QUuid session = m_noteEditSessionID;
     m_noteSavePending = true;
     QPointer<CueInspector> self(this);
-    m_services.model.cues().updateNote(m_continuationID, m_noteEditor->toPlainText(),
+    m_services.model.cues().updateNote(m_cue.id(), m_noteEditor->toPlainText(),
                                        [self, session](bool saved) {
                                            if (self)
                                                self->finishNoteSave(saved, session);
@@ -206,7 +195,7 @@ void CueInspector::finishNoteSave(bool saved, const QUuid& session)
         return;
     m_noteSavePending = false;
     if (saved) {
-        keptDrafts().forget(m_continuationID);
+        keptDrafts().forget(m_cue.id());
         resetTransientState();
     } else {
         m_noteEditor->setFocus();
@@ -218,7 +207,7 @@ void CueInspector::cancelNoteEditing()
 {
     if (m_noteSavePending)
         return;
-    keptDrafts().forget(m_continuationID);
+    keptDrafts().forget(m_cue.id());
     resetTransientState();
     rebuild();
 }
@@ -250,7 +239,7 @@ void CueInspector::copyWholeCue()
 void CueInspector::deleteCueAndClose()
 {
     CueOperations& cues = m_services.model.cues();
-    const QUuid cueID = m_continuationID;
+    const QUuid cueID = m_cue.id();
     cues.setOperationError(std::nullopt);
     cues.markBusy(cueID);
     cues.enqueueMutation([&cues, cueID] { return cues.deleteCue(cueID); });
@@ -260,7 +249,7 @@ void CueInspector::deleteCueAndClose()
 
 void CueInspector::useChecklistAgain()
 {
-    m_services.model.windowRequests().requestReuseChecklist(m_continuationID);
+    m_services.model.windowRequests().requestReuseChecklist(m_cue.id());
 }
 
 void CueInspector::copyLink()
@@ -278,7 +267,7 @@ void CueInspector::openCueContent(bool reveal)
         }
     }
     CueOperations& cues = m_services.model.cues();
-    const QUuid cueID = m_continuationID;
+    const QUuid cueID = m_cue.id();
     cues.markBusy(cueID);
     cues.setOperationError(std::nullopt);
     cues.enqueueMutation([&cues, cueID, reveal] { return cues.openCue(cueID, reveal); });
@@ -300,7 +289,7 @@ void CueInspector::openAttachment(const QUuid& attachmentID, bool reveal)
         return;
     }
     CueOperations& cues = m_services.model.cues();
-    const QUuid cueID = m_continuationID;
+    const QUuid cueID = m_cue.id();
     cues.markBusy(cueID);
     cues.setOperationError(std::nullopt);
     cues.enqueueMutation([&cues, cueID, attachmentID, reveal] {
@@ -311,7 +300,7 @@ void CueInspector::openAttachment(const QUuid& attachmentID, bool reveal)
 void CueInspector::openSavedPage()
 {
     if (!m_recoveryMode) {
-        m_services.model.cues().openSavedPage(m_continuationID);
+        m_services.model.cues().openSavedPage(m_cue.id());
         return;
     }
     if (const auto cue = continuation())
@@ -325,7 +314,7 @@ void CueInspector::performRecoveryAccess(Continuation cue, bool page, bool revea
     m_recoveryAccessPending = true;
     m_recoveryAccessError.reset();
     scheduleRebuild();
-    const QUuid requestedFor = m_continuationID;
+    const QUuid requestedFor = m_cue.id();
     QPointer<CueInspector> self(this);
     CueContentAccessing& access = m_services.recoveryAccess;
     [](QPointer<CueInspector> self, CueContentAccessing& access, Continuation cue, bool page,
@@ -336,7 +325,7 @@ void CueInspector::performRecoveryAccess(Continuation cue, bool page, bool revea
         const auto opened = co_await std::move(opening);
         if (!self)
             co_return;
-        if (opened.isError() && self->m_continuationID == requestedFor)
+        if (opened.isError() && self->m_cue.id() == requestedFor)
             self->m_recoveryAccessError = message(opened.error());
         self->m_recoveryAccessPending = false;
         self->scheduleRebuild();

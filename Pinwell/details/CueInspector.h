@@ -2,6 +2,7 @@
 
 #include "Pinwell/details/DeferredRebuild.h"
 #include "Pinwell/details/DetailsServices.h"
+#include "Pinwell/details/FollowedCue.h"
 #include "Pinwell/details/KeptNoteDrafts.h"
 #include "Pinwell/details/LinkCopyFeedback.h"
 #include "Pinwell/model/Continuation.h"
@@ -46,7 +47,7 @@ public:
 
     // ---- Inputs. ----
     void setContinuationID(const QUuid& cueID);
-    QUuid continuationID() const { return m_continuationID; }
+    QUuid continuationID() const { return m_cue.id(); }
     void setOptions(const Options& options);
     const Options& options() const { return m_options; }
     void setRecoveryMode(bool recoveryMode);
@@ -121,7 +122,7 @@ private:
     QImage heroImage(const std::optional<LinkPreviewSnapshot>& preview);
 
     DetailsServices m_services;
-    QUuid m_continuationID;
+    FollowedCue m_cue;
     Options m_options;
     bool m_recoveryMode = false;
 

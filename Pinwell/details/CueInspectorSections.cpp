@@ -153,14 +153,7 @@ QWidget* CueInspector::buildChecklistSection(const Continuation& cue)
     steps->setItems(items);
     steps->setEnabled(!m_recoveryMode && !isBusy());
     steps->setHint(m_recoveryMode ? QString() : tr_("Toggles this checklist item"));
-    CueOperations& cues = m_services.model.cues();
-    const QUuid cueID = cue.id;
-    steps->onToggle = [&cues, cueID](const QUuid& itemID) {
-        cues.toggleChecklistItem(cueID, itemID);
-    };
-    steps->onToggleSkipped = [&cues, cueID](const QUuid& itemID) {
-        cues.toggleChecklistItemSkipped(cueID, itemID);
-    };
+    m_cue.bindSteps(*steps);
     layout->addWidget(steps);
     return section;
 }

@@ -23,7 +23,9 @@
 #include "Pinwell/notch-model/DelayedAction.h"
 #include "Pinwell/notch-model/LinkPreviews.h"
 #include "Pinwell/notch-model/NotchModelTypes.h"
+#include "Pinwell/notch-model/PanelRequests.h"
 #include "Pinwell/notch-model/PillRequests.h"
+#include "Pinwell/notch-model/PlaceQueries.h"
 #include "Pinwell/notch-model/SaveStatus.h"
 #include "Pinwell/notch-model/TaskChain.h"
 #include "Pinwell/notch-model/WindowRequests.h"
@@ -61,7 +63,7 @@ class PinwellPreferences;
 // wakes and peeks, composer drafts into saved cues, and every command on a saved cue into work
 // queued on its mutation chain, the only path to the cue repository. Views observe its published
 // properties and call its operations; it reaches the notch panel, the windows and the
-// coordinator only through the closures they set. Main thread only.
+// coordinator only through the request interfaces they answer. Main thread only.
 //
 // Messages in `operationError` and `validationMessage` are English; views translate them when
 // they show them, except those built with an error's description or a name, which are stored
@@ -178,32 +180,19 @@ public:
     static constexpr qint64 liveApplicationsSeconds = 60;
 
     // Touches no file, starts no work and observes nothing; the owner attaches the file shelf
-    // and sets the closures afterwards, and queues the first load.
+    // and sets the request answers afterwards, and queues the first load.
     explicit NotchViewModel(Services services, QObject* parent = nullptr);
     ~NotchViewModel() override;
 
-    // ---- Closures set by the coordinator and the notch panel (an unset one does nothing and
-    // answers false or none). ----
-
-    // The panel shows the passive peek of a woken cue now; false when it refuses.
-    std::function<bool()> requestPassivePeek;
-    // The panel shows the capture hint's peek now; false when it refuses.
-    std::function<bool()> requestCaptureHintPeek;
-    std::function<void()> requestInteractionFocus;
-    std::function<void()> requestTextFocus;
-    std::function<void()> beginReminderInteraction;
-    std::function<void()> endReminderInteraction;
-    // Reads the front place again for a composer opened at `place`; none when the front
-    // application is no longer that place's or nothing can be read.
-    std::function<QCoro::Task<std::optional<PinwellContext>>(PinwellContext place)>
-        requestCaptureContextRefresh;
-    // A reader of the address the place's browser shows now, or none.
-    std::function<std::optional<LinkAutofillReader>(const PinwellContext&)> prepareLinkAutofill;
-    // Whether the place's browser shows its page so that the composer opens as a link. Asked
-    // when the place is observed; the answer is kept for the place.
-    std::function<QCoro::Task<bool>(PinwellContext)> prefersLinkCapture;
-    // Whether websites can be recognised (deep browser context is on).
-    std::function<bool()> leaveItThereWebsitesAvailable = [] { return true; };
+    // The panel that shows the pill answers its peeks and focus requests; until it does, every
+    // request does nothing and every peek is refused.
+    void setPanelRequests(PanelRequests* answers) { m_panelRequests.setAnswers(answers); }
+    PanelRequests& panel() const { return m_panelRequests; }
+    PanelRequests* panelRequests() const { return m_panelRequests.answers(); }
+    // The app answers what the pill asks about the place in front; until it does, nothing is
+    // asked (see PlaceQueries).
+    void setPlaceQueries(PlaceQueries* answers) { m_places = answers; }
+    PlaceQueries* placeQueries() const { return m_places; }
 
     // The windows and the file picker the pill asks for; the app answers them. Until it does,
     // every request does nothing.
@@ -778,6 +767,8 @@ private:
     std::optional<LeaveItThereTarget> m_leaveItThereConfirmation;
 
     mutable WindowRequestsRelay m_windowRequests;
+    mutable PanelRequestsRelay m_panelRequests;
+    PlaceQueries* m_places = nullptr;
     mutable BrowserContextAccess m_browserAccess;
 
     // Last, so that they go first: their chains drop the queued work before the rest goes.

@@ -79,7 +79,7 @@ bool NotchViewModel::showCaptureHint(bool preview)
         if (!m_captureHintOrigin)
             return false;
     }
-    if (!requestCaptureHintPeek || !requestCaptureHintPeek())
+    if (!m_panelRequests.requestCaptureHintPeek())
         return false;
     setReminder(std::nullopt);
     setPresentedCueIDs({});
@@ -104,17 +104,14 @@ void NotchViewModel::openComposerFromCaptureHint()
         openComposer(origin, false);
         m_openingCaptureHintOrigin = false;
         setCurrentContext(inFront);
-        if (requestInteractionFocus)
-            requestInteractionFocus();
-        if (requestTextFocus)
-            requestTextFocus();
+        m_panelRequests.requestInteractionFocus();
+        m_panelRequests.requestTextFocus();
         return;
     }
     m_peekTask.cancel();
     m_peekDeadline.reset();
     setIsPeekHovered(false);
-    if (requestInteractionFocus)
-        requestInteractionFocus();
+    m_panelRequests.requestInteractionFocus();
     setDisplayState(NotchDisplayState::expanded);
 }
 

@@ -10,7 +10,7 @@ void NotchViewModel::startCaptureContextResolution(const AppContextProfile& prof
                                                    const PinwellContext& placeAtOpen,
                                                    const QUuid& openingID)
 {
-    if (!requestCaptureContextRefresh)
+    if (!m_places)
         return;
     setIsResolvingCaptureContext(true);
     setValidationMessage(std::nullopt);
@@ -29,14 +29,15 @@ QCoro::Task<void> NotchViewModel::readCaptureContext(AppContextProfile profile,
                self->m_captureSessionID == openingID &&
                self->m_displayState == NotchDisplayState::expanded;
     };
-    if (!stillCurrent() || !requestCaptureContextRefresh) {
+    if (!stillCurrent() || !m_places) {
         if (self)
             finishCaptureContextResolution(openingID);
         co_return;
     }
 
-    const auto request = requestCaptureContextRefresh;
-    const std::optional<PinwellContext> resolved = co_await request(placeAtOpen);
+    PlaceQueries* places = m_places;
+    const std::optional<PinwellContext> resolved =
+        co_await places->requestCaptureContextRefresh(placeAtOpen);
     if (!self)
         co_return;
     if (m_captureResolutionGeneration != generation || !stillCurrent()) {

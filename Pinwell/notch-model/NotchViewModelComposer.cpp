@@ -108,8 +108,7 @@ void NotchViewModel::selectComposerType(AttachmentType type)
 
     if (type == AttachmentType::file || m_isResolvingCaptureContext)
         return;
-    if (requestInteractionFocus)
-        requestInteractionFocus();
+    m_panelRequests.requestInteractionFocus();
     if (type == AttachmentType::checklist)
         return;
     requestDeferredTextFocus(type);
@@ -140,8 +139,7 @@ void NotchViewModel::requestDeferredTextFocus(AttachmentType type)
                 self->m_captureSessionID != session || self->m_editorFocusRequestID != request ||
                 self->m_lastComposerType != type)
                 return;
-            if (self->requestTextFocus)
-                self->requestTextFocus();
+            self->m_panelRequests.requestTextFocus();
         });
 }
 
@@ -150,8 +148,7 @@ bool NotchViewModel::beginEnteringNote()
     if (m_displayState != NotchDisplayState::expanded || m_saving->isSaving() ||
         m_isResolvingCaptureContext || m_captureResolutionAborted || !isComposerState(m_state))
         return false;
-    if (requestTextFocus)
-        requestTextFocus();
+    m_panelRequests.requestTextFocus();
     return true;
 }
 

@@ -118,8 +118,8 @@ bool NotchViewModel::submitLeaveItThere()
     case LeaveItThereResult::Kind::destination: {
         const auto& destination = std::get<LeaveItThereResult::Destination>(result.value);
         m_leaveItThereUnknownDraft.reset();
-        if (destination.target.kind() == LeaveItThereTarget::Kind::website &&
-            leaveItThereWebsitesAvailable && !leaveItThereWebsitesAvailable()) {
+        if (destination.target.kind() == LeaveItThereTarget::Kind::website && m_places &&
+            !m_places->leaveItThereWebsitesAvailable()) {
             setValidationMessage(QStringLiteral(
                 "Turn on webpage recognition in Settings to leave a cue on a website."));
             return true;

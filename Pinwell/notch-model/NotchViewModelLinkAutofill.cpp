@@ -34,7 +34,7 @@ void NotchViewModel::rememberLinkCapturePreference(const PinwellContext& place)
         m_linkCapturePreference =
             LinkCapturePreference{place.applicationId, place.urlString, false};
     const quint64 generation = ++m_linkCapturePreferenceGeneration;
-    if (prefersLinkCapture && isAutofillablePage(place)) {
+    if (m_places && isAutofillablePage(place)) {
         m_linkCapturePreference->asking = true;
         askLinkCapturePreference(place, generation);
     }
@@ -43,8 +43,8 @@ void NotchViewModel::rememberLinkCapturePreference(const PinwellContext& place)
 QCoro::Task<void> NotchViewModel::askLinkCapturePreference(PinwellContext place, quint64 generation)
 {
     QPointer<NotchViewModel> self(this);
-    const auto ask = prefersLinkCapture;
-    const bool prefers = co_await ask(place);
+    PlaceQueries* places = m_places;
+    const bool prefers = co_await places->prefersLinkCapture(place);
     if (!self || m_linkCapturePreferenceGeneration != generation || !m_linkCapturePreference)
         co_return;
     m_linkCapturePreference->prefers = prefers;
@@ -66,7 +66,7 @@ void NotchViewModel::stageLinkCapture()
     const PinwellContext& place = m_currentContext;
     m_stagedLinkCapture =
         StagedLinkCapture{place.applicationId, place.urlString, knownLinkCapturePreference(place),
-                          prepareLinkAutofill ? prepareLinkAutofill(place) : std::nullopt};
+                          m_places ? m_places->prepareLinkAutofill(place) : std::nullopt};
 }
 
 void NotchViewModel::cancelLinkAutofill()
@@ -82,8 +82,8 @@ void NotchViewModel::startLinkAutofill(const PinwellContext& place,
     if (!m_linkDraftUntouched || !m_linkDraft.isEmpty() || !isAutofillablePage(place))
         return;
     std::optional<LinkAutofillReader> reader = stagedReader;
-    if (!reader && prepareLinkAutofill)
-        reader = prepareLinkAutofill(place);
+    if (!reader && m_places)
+        reader = m_places->prepareLinkAutofill(place);
     if (!reader || !*reader)
         return;
     // The read starts on the next turn of the event loop, after the opening has finished, so

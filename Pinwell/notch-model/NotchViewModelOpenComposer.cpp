@@ -93,8 +93,7 @@ void NotchViewModel::openComposer(const PinwellContext& place, bool resume)
 
     const bool needsRead =
         profile.requiredCaptureCapability.has_value() || profile.refreshBeforeCapture;
-    if (!m_openingCaptureHintOrigin && !m_openingSavedChecklist && needsRead &&
-        requestCaptureContextRefresh) {
+    if (!m_openingCaptureHintOrigin && !m_openingSavedChecklist && needsRead && m_places) {
         setCaptureContext(reducedCaptureContext(place));
         startCaptureContextResolution(profile, place, m_captureSessionID);
     }

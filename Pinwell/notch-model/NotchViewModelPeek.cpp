@@ -84,8 +84,7 @@ void NotchViewModel::showReminder(const Continuation& cue)
 void NotchViewModel::showHistory()
 {
     // The list is for reading and closing with the keyboard: it takes focus like a click.
-    if (requestInteractionFocus)
-        requestInteractionFocus();
+    m_panelRequests.requestInteractionFocus();
     setDisplayState(NotchDisplayState::expanded);
     setState(NotchState::transition(m_state, NotchEvent{NotchEvent::ShowHistory{}}));
 }

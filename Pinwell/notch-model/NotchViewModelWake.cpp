@@ -16,7 +16,7 @@ bool NotchViewModel::wake(const Continuation& cue, double peekSeconds)
         setPresentedCueIDs({cue.id});
     setReminder(cue);
     setState(NotchState::transition(m_state, NotchEvent{NotchEvent::ShowReminder{cue.id}}));
-    if (requestPassivePeek && !requestPassivePeek())
+    if (!m_panelRequests.requestPassivePeek())
         return false;
     startPeek(peekSeconds);
     if (m_preferences.contextReturnSound() && m_playSound)

@@ -44,12 +44,8 @@ NotchPanelController::~NotchPanelController()
         m_updateNotice->canUseNotch = [] { return false; };
         m_updateNotice->onChange = [] {};
     }
-    m_model.requestTextFocus = {};
-    m_model.requestInteractionFocus = {};
-    m_model.beginReminderInteraction = {};
-    m_model.endReminderInteraction = {};
-    m_model.requestPassivePeek = {};
-    m_model.requestCaptureHintPeek = {};
+    if (m_model.panelRequests() == this)
+        m_model.setPanelRequests(nullptr);
 }
 
 void NotchPanelController::later(void (NotchPanelController::*operation)())
@@ -93,29 +89,13 @@ void NotchPanelController::bindModel()
           &PinwellPreferences::externalNotchSizingChanged})
         connect(&prefs, signal, this, settings, queued);
 
-    QPointer<NotchPanelController> self(this);
-    const auto focus = [self] {
-        if (self && self->activePresenter())
-            self->activePresenter()->expand(eavesly::NotchExpandReason::click);
-    };
-    model.requestTextFocus = focus;
+    model.setPanelRequests(this);
     for (auto signal :
          {&NotchViewModel::showsFileShelfChanged, &NotchViewModel::fileShelfItemCountChanged,
           &NotchViewModel::noteDraftChanged, &NotchViewModel::linkDraftChanged,
           &NotchViewModel::linkMessageDraftChanged, &NotchViewModel::checklistDraftsChanged,
           &NotchViewModel::fileMessageDraftChanged, &NotchViewModel::fileDraftURLChanged})
         connect(&model, signal, this, settings, queued);
-    model.requestInteractionFocus = focus;
-    model.beginReminderInteraction = [self] {
-        if (self)
-            self->beginInteractionHold();
-    };
-    model.endReminderInteraction = [self] {
-        if (self)
-            self->endInteractionHold();
-    };
-    model.requestPassivePeek = [self] { return self && self->showPassivePeek(); };
-    model.requestCaptureHintPeek = [self] { return self && self->showCaptureHintPeek(); };
 }
 
 std::vector<NotchDisplay> NotchPanelController::connectedDisplays() const

@@ -2,6 +2,7 @@
 
 #include "Eavesly/NotchEnvironment.h"
 #include "Eavesly/NotchPresenter.h"
+#include "Pinwell/notch-model/PanelRequests.h"
 #include "Pinwell/notch/NotchSurfaceCoordinator.h"
 #include "Pinwell/notch/NotchViewServices.h"
 #include "Pinwell/notch/PeekReadiness.h"
@@ -24,9 +25,9 @@ using NotchSurfaces = NotchSurfaceCoordinator<eavesly::NotchPresenter, eavesly::
 
 // Makes the pill follow the program's state on every chosen display: which displays carry a
 // pill, which one is active, what each shows collapsed and expanded, and when the active one
-// expands, peeks or collapses. The view model reaches the pills only through the closures this
-// controller sets on it. Main thread only.
-class NotchPanelController : public QObject {
+// expands, peeks or collapses. The view model reaches the pills only through the requests this
+// controller answers. Main thread only.
+class NotchPanelController : public QObject, public PanelRequests {
     Q_OBJECT
 public:
     struct Services {
@@ -81,6 +82,15 @@ public:
     void beginInteractionHold();
     void endInteractionHold();
     int interactionHoldCount() const { return m_interactionHoldCount; }
+
+    // What the pill's controller and its views ask of the panel
+    // (NotchPanelControllerRequests.cpp).
+    bool requestPassivePeek() override;
+    bool requestCaptureHintPeek() override;
+    void requestInteractionFocus() override;
+    void requestTextFocus() override;
+    void beginReminderInteraction() override;
+    void endReminderInteraction() override;
 
     // The update notice takes the idle pill when it can, and yields whenever the pill is needed.
     bool canPresentInNotch() const;

@@ -1,6 +1,7 @@
 // The person's direct dealings with the pills and the owner's explicit requests: hover held off
 // while a window comes forward, holds while a popup is up, which pill may expand or collapse,
-// and the composer opened by a hot key, a menu, a link, a reused checklist or a dragged file.
+// and the composer opened by a hot key, a menu, a link, a reused checklist or a dragged file;
+// and who reacts to each request of the pill's controller.
 #include "Pinwell/integrations/UpdateNotchNotice.h"
 #include "Pinwell/languages/LanguageStore.h"
 #include "Pinwell/notch-model/NotchViewModel.h"
@@ -14,6 +15,38 @@ namespace {
 constexpr auto hoverResumeInterval = std::chrono::milliseconds(50);
 
 } // namespace
+
+bool NotchPanelController::requestPassivePeek()
+{
+    return showPassivePeek();
+}
+
+bool NotchPanelController::requestCaptureHintPeek()
+{
+    return showCaptureHintPeek();
+}
+
+// Both focus requests expand the active pill as a click does.
+void NotchPanelController::requestInteractionFocus()
+{
+    if (auto* active = activePresenter())
+        active->expand(eavesly::NotchExpandReason::click);
+}
+
+void NotchPanelController::requestTextFocus()
+{
+    requestInteractionFocus();
+}
+
+void NotchPanelController::beginReminderInteraction()
+{
+    beginInteractionHold();
+}
+
+void NotchPanelController::endReminderInteraction()
+{
+    endInteractionHold();
+}
 
 void NotchPanelController::collapseAndResumeHoverLater()
 {

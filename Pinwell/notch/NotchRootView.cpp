@@ -189,12 +189,11 @@ ContextReminderView* NotchRootView::makeCard()
             m_model.openCueDetails(m_model.reminder()->id);
     };
     actions.beginCustomTimeInteraction = [this] {
-        if (m_model.beginReminderInteraction)
-            m_model.beginReminderInteraction();
+        m_model.panel().beginReminderInteraction();
         if (m_model.displayState() == NotchDisplayState::peeking)
             m_model.openComposerFromCaptureHint();
-        else if (m_model.requestInteractionFocus)
-            m_model.requestInteractionFocus();
+        else
+            m_model.panel().requestInteractionFocus();
     };
     actions.makePlaceIcon = [this](const Continuation& cue, QWidget* parent) -> QWidget* {
         auto* icon = new ReturnedPlaceIcon(cue, m_model.previews().placeIcons(),
@@ -203,10 +202,7 @@ ContextReminderView* NotchRootView::makeCard()
                 [this, icon] { icon->setPlaceIcons(m_model.previews().placeIcons()); });
         return icon;
     };
-    actions.endCustomTimeInteraction = [this] {
-        if (m_model.endReminderInteraction)
-            m_model.endReminderInteraction();
-    };
+    actions.endCustomTimeInteraction = [this] { m_model.panel().endReminderInteraction(); };
     auto* card = new ContextReminderView(std::move(actions), this);
     card->setObjectName(QStringLiteral("card"));
     return card;

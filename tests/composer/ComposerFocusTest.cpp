@@ -5,6 +5,7 @@
 #include "Pinwell/composer/BrowserWakeScopePickerView.h"
 #include "Pinwell/composer/CueTypeSelector.h"
 #include "Platform/fake/AnswerGate.h"
+#include "tests/support/notch-model/FakePlaceQueries.h"
 
 #include <QApplication>
 #include <QMenu>
@@ -38,8 +39,9 @@ protected:
 TEST_F(ComposerFocusTest, TheNoteFieldTakesTheKeysOnceThePlaceHasBeenRead)
 {
     platform::AnswerGate gate;
-    vm.requestCaptureContextRefresh =
-        [&](PinwellContext) -> QCoro::Task<std::optional<PinwellContext>> {
+    FakePlaceQueries places;
+    vm.setPlaceQueries(&places);
+    places.refresh = [&](PinwellContext) -> QCoro::Task<std::optional<PinwellContext>> {
         co_await gate.wait();
         co_return fileManagerFolder(true);
     };

@@ -13,6 +13,7 @@
 #include "support/TestSupport.h"
 
 #include <QBuffer>
+#include <QCursor>
 #include <QPainter>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -101,6 +102,35 @@ TEST_F(GridCards, theHoveredCardEasesInAndTheCardItLeftEasesBackWithOneTimerThat
     controller.advance(200ms);
     EXPECT_EQ(hover.progress(first.id), 1);
     EXPECT_EQ(hover.progress(second.id), 0);
+}
+
+// A window raised over the grid under a pointer that stays put (a menu, another application's
+// window) takes the pointer away from the card: its hover look and delete button go.
+TEST_F(GridCards, aWindowComingUpOverTheHoveredCardEndsItsHover)
+{
+    const Continuation first = noteCue("first", 1);
+    open({first, noteCue("second", 2)});
+    QCursor::setPos(grid->viewport()->mapToGlobal(onCard(0)));
+    QTest::mouseMove(grid->viewport(), onCard(0));
+    controller.advance(200ms);
+    ASSERT_EQ(cards->hoveredRow(), 0);
+    QAbstractButton* button = grid->deleteButton();
+    ASSERT_TRUE(button);
+
+    // Onto the card's own delete button: still that card.
+    QCursor::setPos(button->mapToGlobal(button->rect().center()));
+    QCoreApplication::processEvents();
+    QEvent leave(QEvent::Leave);
+    QCoreApplication::sendEvent(grid, &leave);
+    EXPECT_EQ(cards->hoveredRow(), 0);
+
+    QCursor::setPos(grid->viewport()->mapToGlobal(onCard(0)));
+    QCoreApplication::processEvents();
+    QCoreApplication::sendEvent(grid, &leave);
+    controller.advance(200ms);
+    EXPECT_EQ(cards->hoveredRow(), -1);
+    EXPECT_EQ(cards->hoverMotion().progress(first.id), 0);
+    EXPECT_FALSE(grid->deleteButton());
 }
 
 // The delete button of the card under the pointer fades in over 0.12 s and fades out again once

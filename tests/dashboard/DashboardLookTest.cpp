@@ -144,6 +144,39 @@ TEST_F(DashboardLook, theOpenSearchFieldGivesWayDownTo80Points)
     EXPECT_EQ(box->width(), DashboardHeader::searchOpenWidth);
 }
 
+// At the smallest size, with the sidebar and the information panel beside it, the header has
+// little room: what of the title group it shows, it shows whole or ending in an ellipsis, never
+// a word cut off part way.
+// (Qt ends a text in three dots where the font has no ellipsis.)
+TEST_F(DashboardLook, theTitleGroupOfANarrowHeaderShowsNoCutOffWord)
+{
+    open(notes(3), {760, 480});
+    view->state().setInspectorVisible(true);
+    auto* header = view->findChild<DashboardHeader*>();
+    ASSERT_TRUE(header);
+    for (const AppLanguage language : {AppLanguage::en, AppLanguage::de, AppLanguage::ar}) {
+        LanguageStore::shared().setSelection(language);
+        QCoreApplication::processEvents();
+        const QString title = LanguageStore::shared().lookup(QStringLiteral("Cues"));
+        QStringList shown;
+        for (QLabel* label : header->findChildren<QLabel*>()) {
+            if (!label->isVisibleTo(view.get()) || label->text().isEmpty())
+                continue;
+            shown << label->text();
+            const QWidget* group = label->parentWidget();
+            EXPECT_GE(label->width(), label->sizeHint().width()) << label->text().toStdString();
+            EXPECT_TRUE(group->rect().contains(label->geometry())) << label->text().toStdString();
+        }
+        EXPECT_TRUE(shown.contains(title) || std::any_of(shown.begin(), shown.end(),
+                                                         [](const QString& text) {
+                                                             return text.endsWith(u'…') ||
+                                                                    text.endsWith(u"...");
+                                                         }))
+            << shown.join(u'|').toStdString();
+    }
+    LanguageStore::shared().setSelection(AppLanguage::en);
+}
+
 TEST_F(DashboardLook, theGridPreviewGrowsOutOf98PercentAsItClears)
 {
     const QList<Continuation> cues = notes(2);

@@ -1,6 +1,7 @@
 // The capture hint after leaving a page that was read for a while.
 #include "ComposerTestModel.h"
 #include "support/TestSupport.h"
+#include "tests/support/notch-model/FakePanelRequests.h"
 
 #include <gtest/gtest.h>
 
@@ -19,10 +20,7 @@ protected:
         t.preferences->setShowNotch(true);
         t.preferences->setContextPeeks(true);
         t.preferences->setCaptureHintDwell(CaptureHintDwell::three);
-        vm.requestCaptureHintPeek = [this] {
-            ++peeks;
-            return true;
-        };
+        vm.setPanelRequests(&panel);
     }
     static ContextObservation seen(const PinwellContext& place, bool applicationDidChange = false)
     {
@@ -41,9 +39,9 @@ protected:
         return vm.isCaptureHint();
     }
 
+    FakePanelRequests panel;
     ComposerTestModel t;
     NotchViewModel& vm = *t.model;
-    int peeks = 0;
     const PinwellContext pageA = browserPage("https://example.com/a");
     const PinwellContext pageB = browserPage("https://example.com/b");
 };
@@ -51,12 +49,12 @@ protected:
 TEST_F(CaptureHintTest, LeavingAPageReadForTheDwellTimeShowsTheHint)
 {
     EXPECT_FALSE(readThenMoveOn(179s));
-    EXPECT_EQ(peeks, 0);
+    EXPECT_EQ(panel.captureHintPeeks, 0);
     // Page B has now been read; leaving it after exactly three minutes shows the hint for B.
     t.advance(180s);
     vm.evaluateCaptureHint(seen(pageA));
     EXPECT_TRUE(vm.isCaptureHint());
-    EXPECT_EQ(peeks, 1);
+    EXPECT_EQ(panel.captureHintPeeks, 1);
 }
 
 TEST_F(CaptureHintTest, TheDwellCountsFromTheFirstSightOfThePage)
@@ -69,7 +67,7 @@ TEST_F(CaptureHintTest, TheDwellCountsFromTheFirstSightOfThePage)
     t.advance(80s);
     vm.evaluateCaptureHint(seen(pageB));
     EXPECT_TRUE(vm.isCaptureHint());
-    EXPECT_EQ(peeks, 1);
+    EXPECT_EQ(panel.captureHintPeeks, 1);
     EXPECT_TRUE(t.preferences->captureHintLastShown());
 }
 
@@ -89,7 +87,7 @@ TEST_F(CaptureHintTest, AnyDraftOrTheSettingOffBlocksTheHint)
     vm.setNoteDraft("");
     t.preferences->setCaptureHintEnabled(false);
     EXPECT_FALSE(readThenMoveOn(180s));
-    EXPECT_EQ(peeks, 0);
+    EXPECT_EQ(panel.captureHintPeeks, 0);
 }
 
 TEST_F(CaptureHintTest, OccasionallyMeansAtMostOnceAnHour)
@@ -102,7 +100,8 @@ TEST_F(CaptureHintTest, OccasionallyMeansAtMostOnceAnHour)
         fresh.preferences->setShowNotch(true);
         fresh.preferences->setContextPeeks(true);
         fresh.preferences->setCaptureHintFrequency(CaptureHintFrequency::occasionally);
-        fresh.model->requestCaptureHintPeek = [] { return true; };
+        FakePanelRequests freshPanel;
+        fresh.model->setPanelRequests(&freshPanel);
         fresh.model->evaluateCaptureHint(seen(pageA));
         fresh.advance(180s);
         fresh.preferences->setCaptureHintLastShown(fresh.clock.now().addSecs(-secondsAgo));
@@ -120,7 +119,7 @@ TEST_F(CaptureHintTest, APreviewShowsWithoutRecordingAShowing)
 
 TEST_F(CaptureHintTest, APanelThatRefusesLeavesNothingShown)
 {
-    vm.requestCaptureHintPeek = [] { return false; };
+    panel.captureHintPeek = [] { return false; };
     EXPECT_FALSE(readThenMoveOn(180s));
     EXPECT_EQ(t.preferences->captureHintLastShown(), std::nullopt);
 }
@@ -133,15 +132,13 @@ TEST_F(CaptureHintTest, ClickingTheHintOpensTheComposerForThePageLeft)
     ASSERT_TRUE(vm.isCaptureHint());
     EXPECT_EQ(vm.displayState(), NotchDisplayState::peeking);
 
-    int textFocus = 0;
-    vm.requestTextFocus = [&] { ++textFocus; };
     vm.openComposerFromCaptureHint();
     EXPECT_FALSE(vm.isCaptureHint());
     EXPECT_EQ(vm.captureContext(), pageA);
     EXPECT_EQ(vm.currentContext(), pageB);
     EXPECT_EQ(vm.displayState(), NotchDisplayState::expanded);
     EXPECT_EQ(vm.linkDraft(), QString()); // no autofill from the hint
-    EXPECT_EQ(textFocus, 1);
+    EXPECT_EQ(panel.textFocus, 1);
 }
 
 TEST_F(CaptureHintTest, OncePerRunByDefault)
@@ -157,7 +154,7 @@ TEST_F(CaptureHintTest, OncePerRunByDefault)
     t.advance(180s);
     vm.applyContextObservation(seen(pageA));
     EXPECT_FALSE(vm.isCaptureHint());
-    EXPECT_EQ(peeks, 1);
+    EXPECT_EQ(panel.captureHintPeeks, 1);
     EXPECT_TRUE(vm.showCaptureHint(true)); // a preview still shows
 }
 

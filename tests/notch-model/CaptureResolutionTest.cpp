@@ -3,6 +3,7 @@
 #include "support/TestSupport.h"
 
 #include "Platform/fake/AnswerGate.h"
+#include "tests/support/notch-model/FakePlaceQueries.h"
 
 #include <gtest/gtest.h>
 
@@ -17,14 +18,15 @@ class CaptureResolutionTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        vm.requestCaptureContextRefresh =
-            [this](PinwellContext) -> QCoro::Task<std::optional<PinwellContext>> {
+        vm.setPlaceQueries(&places);
+        places.refresh = [this](PinwellContext) -> QCoro::Task<std::optional<PinwellContext>> {
             ++reads;
             co_await gate.wait();
             co_return answers.isEmpty() ? answer : answers.takeFirst();
         };
     }
 
+    FakePlaceQueries places;
     ComposerTestModel t;
     NotchViewModel& vm = *t.model;
     platform::AnswerGate gate;
@@ -106,7 +108,7 @@ TEST_F(CaptureResolutionTest, AResultOfAnEarlierOpeningIsDropped)
 
 TEST_F(CaptureResolutionTest, NoReadFromTheCaptureHintOrWithoutTheClosure)
 {
-    vm.requestCaptureContextRefresh = nullptr;
+    vm.setPlaceQueries(nullptr);
     vm.openComposer(framerPlace(), false);
     EXPECT_FALSE(vm.isResolvingCaptureContext());
     EXPECT_EQ(vm.validationMessage(), QString("Project not detected. Draft kept."));

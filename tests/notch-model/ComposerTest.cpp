@@ -3,6 +3,8 @@
 #include "support/TestSupport.h"
 
 #include "Platform/fake/AnswerGate.h"
+#include "tests/support/notch-model/FakePanelRequests.h"
+#include "tests/support/notch-model/FakePlaceQueries.h"
 
 #include <gtest/gtest.h>
 
@@ -15,6 +17,8 @@ namespace {
 
 class ComposerTest : public ::testing::Test {
 protected:
+    FakePanelRequests panel;
+    FakePlaceQueries places;
     ComposerTestModel t;
     NotchViewModel& vm = *t.model;
 };
@@ -37,24 +41,23 @@ TEST_F(ComposerTest, PreferredTypeFollowsTheDraftsThatHoldText)
 
 TEST_F(ComposerTest, OnlyTheLatestTypeSwitchAsksForTextFocus)
 {
-    int focusRequests = 0;
-    vm.requestTextFocus = [&] { ++focusRequests; };
+    vm.setPanelRequests(&panel);
     vm.openComposer(editorPlace(), false);
 
     vm.selectComposerType(AttachmentType::note);
     t.advance(40ms);
     vm.selectComposerType(AttachmentType::link);
     t.advance(79ms);
-    EXPECT_EQ(focusRequests, 0);
+    EXPECT_EQ(panel.textFocus, 0);
     t.advance(1ms);
-    EXPECT_EQ(focusRequests, 1);
+    EXPECT_EQ(panel.textFocus, 1);
     t.advance(1s);
-    EXPECT_EQ(focusRequests, 1);
+    EXPECT_EQ(panel.textFocus, 1);
 
     vm.selectComposerType(AttachmentType::file);
     vm.selectComposerType(AttachmentType::checklist);
     t.advance(1s);
-    EXPECT_EQ(focusRequests, 1);
+    EXPECT_EQ(panel.textFocus, 1);
 }
 
 TEST_F(ComposerTest, WakeScopeIsTakenOnlyWhenThePageOffersIt)
@@ -151,14 +154,13 @@ TEST_F(ComposerTest, CaptureRequirementTextComesAndGoesWithThePlace)
 
 TEST_F(ComposerTest, BeginEnteringNoteOnlyInAnOpenTextComposer)
 {
-    int focusRequests = 0;
-    vm.requestTextFocus = [&] { ++focusRequests; };
+    vm.setPanelRequests(&panel);
     EXPECT_FALSE(vm.beginEnteringNote());
     vm.openComposer(editorPlace(), false);
     EXPECT_TRUE(vm.beginEnteringNote());
     vm.selectComposerType(AttachmentType::file);
     EXPECT_FALSE(vm.beginEnteringNote());
-    EXPECT_EQ(focusRequests, 1);
+    EXPECT_EQ(panel.textFocus, 1);
 }
 
 // ---- Link autofill ----
@@ -167,9 +169,9 @@ class LinkAutofillTest : public ComposerTest {
 protected:
     void SetUp() override
     {
-        vm.prefersLinkCapture = [this](PinwellContext) -> QCoro::Task<bool> { co_return prefers; };
-        vm.prepareLinkAutofill =
-            [this](const PinwellContext&) -> std::optional<LinkAutofillReader> {
+        vm.setPlaceQueries(&places);
+        places.prefersLink = [this](PinwellContext) -> QCoro::Task<bool> { co_return prefers; };
+        places.linkAutofill = [this](const PinwellContext&) -> std::optional<LinkAutofillReader> {
             return LinkAutofillReader([this]() -> QCoro::Task<std::optional<QString>> {
                 ++reads;
                 co_await gate.wait();

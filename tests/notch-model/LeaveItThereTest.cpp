@@ -1,6 +1,7 @@
 // Notes that name another place are saved there, or explained in the composer.
 #include "ComposerTestModel.h"
 #include "support/TestSupport.h"
+#include "tests/support/notch-model/FakePlaceQueries.h"
 
 #include <gtest/gtest.h>
 
@@ -56,7 +57,9 @@ TEST_F(LeaveItThereTest, RefusalsExplainAndKeepTheDraft)
     press("when I open Figma");
     EXPECT_EQ(vm.validationMessage(), QString("Add what to do in Figma."));
 
-    vm.leaveItThereWebsitesAvailable = [] { return false; };
+    FakePlaceQueries places;
+    places.websitesAvailable = false;
+    vm.setPlaceQueries(&places);
     press("when I open github.com, review the pull request");
     EXPECT_EQ(vm.validationMessage(),
               QString("Turn on webpage recognition in Settings to leave a cue on a website."));

@@ -3,6 +3,7 @@
 #include "ControllerFixture.h"
 
 #include "Pinwell/model/JsonCoding.h"
+#include "tests/support/notch-model/FakePanelRequests.h"
 
 #include <gtest/gtest.h>
 
@@ -178,7 +179,9 @@ TEST(Refresh, ARefusedPeekMarksNothingAndWakesAtTheNextRefresh)
     const Continuation cue = noteAt(editor);
     t.load({cue});
     bool panelShows = false;
-    t.model->requestPassivePeek = [&] { return panelShows; };
+    test::FakePanelRequests panel;
+    panel.passivePeek = [&] { return panelShows; };
+    t.model->setPanelRequests(&panel);
     t.observe(editor);
     t.settle();
     EXPECT_EQ(t.model->displayState(), NotchDisplayState::hidden);

@@ -2,6 +2,7 @@
 #include "ControllerFixture.h"
 
 #include "Pinwell/model/JsonCoding.h"
+#include "tests/support/notch-model/FakePanelRequests.h"
 
 #include <cmath>
 #include <gtest/gtest.h>
@@ -142,7 +143,9 @@ TEST(Wake, ARefusedReminderPeekPutsEverythingBackAndTriesAgain)
     Controller t;
     const Continuation cue = reminderNote(t.clock.now().addSecs(-60));
     bool shows = false;
-    t.model->requestPassivePeek = [&] { return shows; };
+    test::FakePanelRequests panel;
+    panel.passivePeek = [&] { return shows; };
+    t.model->setPanelRequests(&panel);
     t.load({cue});
     EXPECT_EQ(t.model->state(), NotchState{NotchState::Sleeping{true}});
     EXPECT_EQ(t.model->reminder(), std::nullopt);

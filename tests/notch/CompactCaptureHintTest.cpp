@@ -4,6 +4,7 @@
 #include "Pinwell/composer/CaptureHintVideo.h"
 #include "Pinwell/notch/PinwellCompactView.h"
 #include "support/FixedReduceMotion.h"
+#include "tests/support/notch-model/FakePanelRequests.h"
 
 #include <gtest/gtest.h>
 
@@ -16,12 +17,13 @@ TEST(CompactCaptureHintTest, AHintPeekPlaysTheClipUnlessMotionIsReduced)
 {
     for (const bool reduce : {false, true}) {
         test::FixedReduceMotion motion(reduce);
+        test::FakePanelRequests panel;
         ComposerTestModel t;
         t.preferences->setCaptureHintEnabled(true);
         t.preferences->setShowNotch(true);
         t.preferences->setContextPeeks(true);
         NotchViewModel& vm = *t.model;
-        vm.requestCaptureHintPeek = [] { return true; };
+        vm.setPanelRequests(&panel);
         PinwellCompactView view(vm, false, 0);
         view.resize(220, 38);
         view.show();

@@ -4,6 +4,7 @@
 #include "Pinwell/notch/PinwellCompactView.h"
 #include "Pinwell/ui-kit/ContextApplicationIconCache.h"
 #include "support/FixedReduceMotion.h"
+#include "tests/support/notch-model/FakePanelRequests.h"
 
 #include <QImage>
 #include <QPixmap>
@@ -80,6 +81,7 @@ struct CompactViewTest : ::testing::Test {
         t.settle();
     }
 
+    test::FakePanelRequests panel;
     ComposerTestModel t;
     NotchViewModel& vm = *t.model;
     ContextApplicationIconCache icons{[](const QString& id) -> std::optional<QIcon> {
@@ -162,7 +164,7 @@ TEST_F(CompactViewTest, BesideAHousingTheSummaryStaysInItsColumnOnTwoLinesAtMost
 TEST_F(CompactViewTest, TheHoverTitleComesWithThePeeksMotion)
 {
     t.preferences->setCaptureHintEnabled(true);
-    vm.requestCaptureHintPeek = [] { return true; };
+    vm.setPanelRequests(&panel);
     struct Case {
         const char* name;
         bool reduce;

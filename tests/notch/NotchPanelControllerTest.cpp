@@ -428,6 +428,26 @@ struct PeekTest : PanelTest {
         double at;
         bool granted;
     };
+    // Passes each request on to the panel, recording the passive peeks.
+    struct Recorder final : PanelRequests {
+        PeekTest& test;
+        explicit Recorder(PeekTest& owner) : test(owner) {}
+        bool requestPassivePeek() override
+        {
+            const bool granted = test.panel->requestPassivePeek();
+            test.asks.push_back(
+                {std::chrono::duration<double>(test.t.clock.monotonic() - test.t0).count(),
+                 granted});
+            return granted;
+        }
+        bool requestCaptureHintPeek() override { return test.panel->requestCaptureHintPeek(); }
+        void requestInteractionFocus() override { test.panel->requestInteractionFocus(); }
+        void requestTextFocus() override { test.panel->requestTextFocus(); }
+        void beginReminderInteraction() override { test.panel->beginReminderInteraction(); }
+        void endReminderInteraction() override { test.panel->endReminderInteraction(); }
+    };
+
+    ~PeekTest() override { t.model->setPanelRequests(nullptr); }
 
     void startWithCue(std::vector<FakeDisplay> list)
     {
@@ -435,13 +455,7 @@ struct PeekTest : PanelTest {
         start(std::move(list));
         wait(1s); // the retries the pills' first showing gave run out
         t0 = t.clock.monotonic();
-        auto pill = t.model->requestPassivePeek;
-        t.model->requestPassivePeek = [this, pill] {
-            const bool granted = pill();
-            asks.push_back(
-                {std::chrono::duration<double>(t.clock.monotonic() - t0).count(), granted});
-            return granted;
-        };
+        t.model->setPanelRequests(&recorder);
     }
     // The place comes to the front: its cue wakes and asks for a peek.
     void comeBack()
@@ -467,6 +481,7 @@ struct PeekTest : PanelTest {
     Continuation cue = noteAt(placeOn(0));
     std::chrono::nanoseconds t0{0};
     std::vector<Ask> asks;
+    Recorder recorder{*this};
 };
 
 MATCHER_P(AreNear, expected, "")
