@@ -7,6 +7,7 @@
 #include "Platform/Clock.h"
 
 #include <QSet>
+#include <QTimer>
 #include <algorithm>
 #include <numeric>
 
@@ -214,7 +215,7 @@ void DashboardCueList::rebuildVisible()
     const QDateTime now = m_clock.now();
     const QDateTime reminderNow = deleted ? now : m_state.reminderFilterNow();
     QList<qsizetype> visible =
-        searchRows(index.foldedQuery(retrieval.query), now, dayAround(reminderNow, m_timeZone()));
+        searchRows(index.foldedQuery(retrieval.query), now, dayAround(reminderNow, timeZone()));
     if (retrieval.reminderDateFilter)
         std::stable_sort(visible.begin(), visible.end(), [&](qsizetype a, qsizetype b) {
             return reminderOrder(m_source.at(a), m_source.at(b));
@@ -231,7 +232,7 @@ void DashboardCueList::rebuildCounts()
 {
     SidebarCounts counts;
     const QDateTime now = m_clock.now();
-    const CalendarDay day = dayAround(m_state.reminderFilterNow(), m_timeZone());
+    const CalendarDay day = dayAround(m_state.reminderFilterNow(), timeZone());
     std::optional<QDateTime> nextSnoozeEnd;
     for (const Continuation& cue : m_cues.continuations()) {
         if (cue.snoozedUntil && *cue.snoozedUntil > now &&
@@ -316,6 +317,15 @@ qsizetype DashboardCueList::visibleRow(const QUuid& id) const
     if (source == m_sourceRows.cend())
         return -1;
     return m_visible.indexOf(*source);
+}
+
+QTimeZone DashboardCueList::timeZone() const
+{
+    if (!m_zoneThisTurn) {
+        m_zoneThisTurn = m_timeZone();
+        QTimer::singleShot(0, this, [this] { m_zoneThisTurn.reset(); });
+    }
+    return *m_zoneThisTurn;
 }
 
 std::optional<QString> DashboardCueList::applicationIDForPlace(const QString& place) const

@@ -70,8 +70,9 @@ public:
     // The row of a shown cue, or -1.
     qsizetype visibleRow(const QUuid& id) const;
     const SidebarCounts& counts() const { return m_counts; }
-    // The zone whose days the dashboard counts and shows.
-    QTimeZone timeZone() const { return m_timeZone(); }
+    // The zone whose days the dashboard counts and shows. Asked of the system once per turn of
+    // the event loop: a repaint wants it for every card, and the system's answer reads files.
+    QTimeZone timeZone() const;
     // Every place text on offer in the place filter, in code-point order.
     const QStringList& placeOptions() const { return m_placeOptions; }
     // The application id shown beside an application place, from the first cue left there.
@@ -124,6 +125,7 @@ private:
     const DashboardState& m_state;
     platform::Clock& m_clock;
     std::function<QTimeZone()> m_timeZone;
+    mutable std::optional<QTimeZone> m_zoneThisTurn;
 
     CueSearchIndex m_savedIndex;
     CueSearchIndex m_deletedIndex;
