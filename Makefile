@@ -8,6 +8,8 @@
 # make test-asan-unit  the same for every test but the end-to-end ones (CI runs it)
 # make test-tsan-unit  builds the tests of the folders whose code runs on worker threads with
 #             ThreadSanitizer in build-tsan/ and runs their unit tests
+# make test-tsan-integration  the same for those folders' tests on the harness's X server and
+#             D-Bus (real browsers, notification server, file manager bus)
 # make format-check  fails when a source file is not formatted as .clang-format says
 # make check  the source checks: the format check, scripts/check-coroutines (the coroutine
 #             shapes GCC 12 compiles wrongly) and scripts/check-layering (no folder reaches one
@@ -19,7 +21,8 @@ TSAN_BUILD ?= build-tsan
 JOBS ?= $(shell nproc)
 FUZZ_SECONDS ?= 60
 
-.PHONY: all deps configure build run test asan-configure test-asan test-asan-unit test-tsan-unit bench \
+.PHONY: all deps configure build run test asan-configure test-asan test-asan-unit test-tsan-unit \
+  test-tsan-integration tsan-build bench \
   fuzz format format-check check clean
 
 all: build
@@ -69,13 +72,21 @@ test-asan-unit: asan-configure
 # scripts/tsan-suppressions.txt says what is left out and why.
 TSAN_FOLDERS = platform storage services context integrations language-engine notch-model
 
-test-tsan-unit: deps
+# Tests that start helper programs fork after Qt's threads are up; the child only execs.
+TSAN_RUN = TSAN_OPTIONS=die_after_fork=0:halt_on_error=1:second_deadlock_stack=1:suppressions=$(CURDIR)/scripts/tsan-suppressions.txt \
+  scripts/test-harness ctest --test-dir $(TSAN_BUILD) --output-on-failure -j $(JOBS) \
+  -L '^($(subst $() ,|,$(TSAN_FOLDERS)))$$'
+
+tsan-build: deps
 	@cmake -S . -B $(TSAN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DPINWELL_SANITIZE_THREAD=ON \
 	  $(CMAKE_ARGS) >/dev/null
 	@cmake --build $(TSAN_BUILD) -j $(JOBS) --target $(addprefix tests_,$(TSAN_FOLDERS))
-	@TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1:suppressions=$(CURDIR)/scripts/tsan-suppressions.txt \
-	  scripts/test-harness ctest --test-dir $(TSAN_BUILD) --output-on-failure -j $(JOBS) \
-	  -L '^($(subst $() ,|,$(TSAN_FOLDERS)))$$' -LE '^(integration|tools)$$'
+
+test-tsan-unit: tsan-build
+	@$(TSAN_RUN) -LE '^(integration|tools)$$'
+
+test-tsan-integration: tsan-build
+	@$(TSAN_RUN) -L '^integration$$'
 
 bench: configure
 	@cmake --build $(BUILD) -j $(JOBS) --target run_benchmarks

@@ -1,14 +1,16 @@
 # Helpers shared by every folder's CMakeLists.txt, and the build's own settings.
 #
-# Build time is kept low on purpose (CI may have two cores): the program's libraries compile their
-# sources in unity batches, every target uses one precompiled header shared by all targets of its
-# kind, tests and tools are built without optimisation, and a faster linker is used when one is
+# Build time is kept low on purpose (CI may have two cores): the program's libraries and each
+# folder's tests compile their sources in unity batches, every target uses one precompiled header
+# shared by all targets of its kind, tests and tools are built without optimisation, automatic moc
+# runs only for targets that declare Qt meta-objects, and a faster linker is used when one is
 # installed.
 include(GoogleTest)
 include(CheckLinkerFlag)
 
 option(PINWELL_UNITY "Compile each target's sources in batches (unity build)" ON)
 set(PINWELL_UNITY_BATCH 16 CACHE STRING "Sources per unity batch")
+set(PINWELL_TEST_UNITY_BATCH 16 CACHE STRING "Test sources per unity batch")
 option(PINWELL_OPTIMIZE_TESTS "Build tests and tools with the program's optimisation" OFF)
 option(PINWELL_WERROR "Treat compiler warnings as errors" OFF)
 option(PINWELL_SANITIZE "Build with AddressSanitizer and UndefinedBehaviorSanitizer" OFF)
@@ -176,6 +178,10 @@ function(pinwell_test)
   list(FILTER ARG_SOURCES EXCLUDE REGEX "/integration/")
   set(unit_sources ${ARG_SOURCES})
   add_executable(${ARG_NAME} ${ARG_SOURCES} ${integration_sources})
+  # Without optimisation a test file costs little more than the headers it includes, so the
+  # files are compiled in batches: each file's own helpers must then have names of their own.
+  set_target_properties(${ARG_NAME} PROPERTIES UNITY_BUILD ${PINWELL_UNITY}
+    UNITY_BUILD_BATCH_SIZE ${PINWELL_TEST_UNITY_BATCH})
   if(ARG_WITHOUT_WIDGETS)
     target_link_libraries(${ARG_NAME} PRIVATE ${ARG_LIBS} pinwell_test_support_gui)
   else()
@@ -258,4 +264,65 @@ function(pinwell_bench)
   endif()
   pinwell_warnings(${ARG_NAME})
   set_property(GLOBAL APPEND PROPERTY PINWELL_BENCHMARKS ${ARG_NAME})
+endfunction()
+
+foreach(config IN ITEMS "" _RELEASE _NONE)
+  get_target_property(PINWELL_MOC Qt6::moc IMPORTED_LOCATION${config})
+  if(PINWELL_MOC)
+    break()
+  endif()
+endforeach()
+configure_file(${CMAKE_CURRENT_LIST_DIR}/moc-launcher.in ${CMAKE_BINARY_DIR}/moc-launcher @ONLY
+  FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ
+  WORLD_EXECUTE)
+
+# Qt's automatic moc runs for every target: it scans the sources, asks the compiler for its
+# predefined macros and compiles a moc file of its own, even for targets with nothing to moc.
+# Called once every target exists, it turns that off for the targets whose sources (and the
+# headers beside them, which it would scan) declare no Qt meta-object.
+function(pinwell_automoc_where_needed dir)
+  get_property(targets DIRECTORY ${dir} PROPERTY BUILDSYSTEM_TARGETS)
+  foreach(target IN LISTS targets)
+    get_target_property(automoc ${target} AUTOMOC)
+    get_target_property(type ${target} TYPE)
+    if(NOT automoc OR type STREQUAL "INTERFACE_LIBRARY" OR type STREQUAL "UTILITY")
+      continue()
+    endif()
+    get_target_property(sources ${target} SOURCES)
+    get_target_property(source_dir ${target} SOURCE_DIR)
+    # A target without a source of its own keeps it: the moc file is its only source then.
+    set(needed ON)
+    foreach(source IN LISTS sources)
+      if(source MATCHES "^\\$<" OR NOT source MATCHES "\\.(cpp|h)$")
+        continue()
+      endif()
+      set(needed OFF)
+      break()
+    endforeach()
+    foreach(source IN LISTS sources)
+      if(needed OR source MATCHES "^\\$<" OR NOT source MATCHES "\\.(cpp|h)$")
+        continue()
+      endif()
+      cmake_path(ABSOLUTE_PATH source BASE_DIRECTORY ${source_dir})
+      string(REGEX REPLACE "\\.cpp$" ".h" header ${source})
+      foreach(file IN ITEMS ${source} ${header})
+        if(EXISTS ${file})
+          file(STRINGS ${file} found REGEX "Q_OBJECT|Q_GADGET|Q_NAMESPACE" LIMIT_COUNT 1)
+          if(found)
+            set(needed ON)
+            break()
+          endif()
+        endif()
+      endforeach()
+    endforeach()
+    if(needed)
+      set_target_properties(${target} PROPERTIES AUTOMOC_EXECUTABLE ${CMAKE_BINARY_DIR}/moc-launcher)
+    else()
+      set_target_properties(${target} PROPERTIES AUTOMOC OFF)
+    endif()
+  endforeach()
+  get_property(subdirectories DIRECTORY ${dir} PROPERTY SUBDIRECTORIES)
+  foreach(subdirectory IN LISTS subdirectories)
+    pinwell_automoc_where_needed(${subdirectory})
+  endforeach()
 endfunction()

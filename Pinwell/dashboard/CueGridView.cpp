@@ -14,6 +14,7 @@
 #include "Pinwell/languages/LanguageStore.h"
 #include "Pinwell/ui-kit/PlainToolTip.h"
 
+#include <QApplication>
 #include <QCursor>
 #include <QGuiApplication>
 #include <QMenu>
@@ -309,17 +310,15 @@ void CueGridView::followPress(const QPointF& position)
 
 void CueGridView::leaveEvent(QEvent* event)
 {
-    // Only a control laid over the card keeps the card hovered; a window that came up over the
-    // grid under a still pointer ends the hover as leaving the grid does.
-    const QPoint at = QCursor::pos();
-    const auto over = [&at](const QWidget* control) {
-        return control && control->isVisible() &&
-               control->rect().contains(control->mapFromGlobal(at));
-    };
-    if (over(m_deleteButton) || over(m_filePreview))
-        followPointer();
-    else
+    // Left for another program's window (one that came up over the grid under a still pointer)
+    // or while the pointer still lies over the grid itself: the hover ends. Left for a control
+    // laid over a card (its delete button, its preview) or for elsewhere in the window: the
+    // hover follows the pointer.
+    const QWidget* under = QApplication::widgetAt(QCursor::pos());
+    if (!under || under == viewport() || under == this)
         setHovered(-1);
+    else
+        followPointer();
     QListView::leaveEvent(event);
 }
 

@@ -3,9 +3,49 @@
 #include "Pinwell/ui-kit/PinwellPalette.h"
 #include "Pinwell/ui-kit/PlainToolTip.h"
 
+#include <QEvent>
 #include <QPainter>
 
 namespace pinwell {
+
+namespace {
+
+class LeadingEdgeKeeper final : public QObject {
+public:
+    explicit LeadingEdgeKeeper(QLabel* label) : QObject(label), m_label(label)
+    {
+        label->installEventFilter(this);
+        apply();
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == m_label && event->type() == QEvent::LayoutDirectionChange)
+            apply();
+        return false;
+    }
+
+private:
+    void apply()
+    {
+        const Qt::Alignment alignment = m_label->alignment();
+        if (alignment & (Qt::AlignHCenter | Qt::AlignJustify))
+            return;
+        m_label->setAlignment(
+            Qt::AlignAbsolute |
+            (m_label->layoutDirection() == Qt::RightToLeft ? Qt::AlignRight : Qt::AlignLeft) |
+            (alignment & Qt::AlignVertical_Mask));
+    }
+
+    QLabel* m_label;
+};
+
+} // namespace
+
+void keepToLeadingEdge(QLabel* label)
+{
+    new LeadingEdgeKeeper(label);
+}
 
 QLabel* detailsLabel(const QString& text, PinwellTextStyle style, const QColor& color,
                      QWidget* parent, DetailsLabelOptions options)
@@ -21,6 +61,8 @@ QLabel* detailsLabel(const QString& text, PinwellTextStyle style, const QColor& 
         label->setLayoutDirection(Qt::LeftToRight);
         label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     }
+    if (options.wraps || options.selectable)
+        keepToLeadingEdge(label);
     return label;
 }
 

@@ -17,6 +17,10 @@ struct DetailsLabelOptions {
 };
 QLabel* detailsLabel(const QString& text, PinwellTextStyle style, const QColor& color,
                      QWidget* parent, DetailsLabelOptions options = {});
+// A label that wraps or can be selected lays its text out in the text's own direction: an English
+// cue in an Arabic window would start at the left while every other line starts at the right.
+// This holds `label` to the leading edge of its layout direction, now and whenever it changes.
+void keepToLeadingEdge(QLabel* label);
 
 // A style sheet that gives a plain push button (one made by another part of the program) the
 // look of the kit's secondary button.

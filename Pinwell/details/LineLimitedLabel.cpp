@@ -1,5 +1,7 @@
 #include "Pinwell/details/LineLimitedLabel.h"
 
+#include "Pinwell/details/DetailsLabel.h"
+
 #include <QEvent>
 #include <QTextLayout>
 
@@ -73,6 +75,7 @@ LineLimitedLabel::LineLimitedLabel(const QString& text, int maxLines, Qt::TextEl
     setText(text);
     // Read whole, without the breaks the lines are drawn with.
     setAccessibleName(text);
+    keepToLeadingEdge(this);
 }
 
 int LineLimitedLabel::heightForWidth(int width) const

@@ -1,5 +1,6 @@
 #include "X11GlobalHotKeys.h"
 
+#include "Platform/ThreadHandOff.h"
 #include "Platform/linux/X11KeyMapping.h"
 #include "Platform/x11/X11Connection.h"
 
@@ -202,7 +203,7 @@ void X11GlobalHotKeys::Private::read()
         }
         if (xcb_connection_has_error(connection)) {
             // The server went away, and with it every grab.
-            QMetaObject::invokeMethod(q, [this] {
+            postTo(q, [this] {
                 std::lock_guard lock(mutex);
                 grabs.clear();
                 heldUntil.reset();
@@ -250,7 +251,7 @@ void X11GlobalHotKeys::Private::handleKeyPress(const xcb_key_press_event_t* even
         xcb_flush(x11->get());
     }
     if (id)
-        QMetaObject::invokeMethod(q, [owner = q, pressed = *id] { emit owner->pressed(pressed); });
+        postTo(q, [owner = q, pressed = *id] { emit owner->pressed(pressed); });
 }
 
 void X11GlobalHotKeys::Private::endHoldLocked()

@@ -12,7 +12,7 @@ using Read = FakeAccessibility::Read;
 
 namespace {
 
-constexpr qint32 editorPid = 5300;
+constexpr qint32 documentEditorPid = 5300;
 
 } // namespace
 
@@ -52,7 +52,7 @@ TEST(DocumentReader, readsTheFocusedWindowsDocument)
     FakeAccessibility ax;
     FakeFileBookmarks files;
     AccessibilityDocumentContextReader reader(ax, files);
-    const auto application = ax.addApplication(editorPid);
+    const auto application = ax.addApplication(documentEditorPid);
     const auto window = ax.addElement(application, AccessibleRole::window);
     ax.setFocusedWindow(application, window);
     files.putFile("/home/ann/Report.pdf", 77);
@@ -72,7 +72,7 @@ TEST(DocumentReader, readsTheFocusedWindowsDocument)
           Case{"file:///home/ann/Missing.pdf", false}}) {
         SCOPED_TRACE(c.document);
         ax.setText(window, AccessibleText::documentAddress, c.document);
-        const auto document = await(reader.readFocusedDocument(editorPid));
+        const auto document = await(reader.readFocusedDocument(documentEditorPid));
         ASSERT_EQ(document.has_value(), c.found);
         if (document) {
             EXPECT_EQ(document->displayName, "Report.pdf");
@@ -88,9 +88,9 @@ TEST(DocumentReader, readsTheFocusedWindowsDocument)
         if (r.kind == Read::Kind::focusedWindow && ++focusedWindowReads == 2)
             ax.setText(window, AccessibleText::documentAddress, "file:///home/ann/Other.pdf");
     };
-    EXPECT_FALSE(await(reader.readFocusedDocument(editorPid)));
+    EXPECT_FALSE(await(reader.readFocusedDocument(documentEditorPid)));
     ax.setTrusted(false);
     ax.onRead = nullptr;
     ax.setText(window, AccessibleText::documentAddress, "file:///home/ann/Report.pdf");
-    EXPECT_FALSE(await(reader.readFocusedDocument(editorPid)));
+    EXPECT_FALSE(await(reader.readFocusedDocument(documentEditorPid)));
 }

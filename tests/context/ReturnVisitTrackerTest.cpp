@@ -35,9 +35,9 @@ ContextObservation seen(const PinwellContext& place,
     return ContextObservation{place, reliability, false, false, false};
 }
 
-const QString docs = QStringLiteral("file:///home/ann/Docs/");
-const QString notes = QStringLiteral("file:///home/ann/Notes/");
-const QString page = QStringLiteral("https://example.com/article");
+const QString docsFolder = QStringLiteral("file:///home/ann/Docs/");
+const QString notesFolder = QStringLiteral("file:///home/ann/Notes/");
+const QString articlePage = QStringLiteral("https://example.com/article");
 
 } // namespace
 
@@ -165,9 +165,10 @@ TEST_F(ReturnVisitTrackerTest, closedAndSnoozedCuesArePruned)
 
 TEST_F(ReturnVisitTrackerTest, pageCueReturnsWhenThePageStaysOpenInAnotherBrowser)
 {
-    const Continuation cue = cueAt(browserPage(page, "org.mozilla.firefox"), PinWellScope::page);
-    const auto inFirefox = seen(browserPage(page, "org.mozilla.firefox"));
-    const auto inChromium = seen(browserPage(page, "org.chromium.Chromium"));
+    const Continuation cue =
+        cueAt(browserPage(articlePage, "org.mozilla.firefox"), PinWellScope::page);
+    const auto inFirefox = seen(browserPage(articlePage, "org.mozilla.firefox"));
+    const auto inChromium = seen(browserPage(articlePage, "org.chromium.Chromium"));
 
     tracker.update(inFirefox, {cue}, after(0));
     tracker.markPresented({cue.id});
@@ -190,9 +191,10 @@ TEST_F(ReturnVisitTrackerTest, pageCueReturnsWhenThePageStaysOpenInAnotherBrowse
 
 TEST_F(ReturnVisitTrackerTest, registeredPageCueLearnsItsBrowserFromItsPlace)
 {
-    const Continuation cue = cueAt(browserPage(page, "org.mozilla.firefox"), PinWellScope::website);
+    const Continuation cue =
+        cueAt(browserPage(articlePage, "org.mozilla.firefox"), PinWellScope::website);
     tracker.registerPresent(cue.id);
-    tracker.update(seen(browserPage(page, "org.mozilla.firefox")), {cue}, after(0));
+    tracker.update(seen(browserPage(articlePage, "org.mozilla.firefox")), {cue}, after(0));
     EXPECT_EQ(tracker.visit(cue.id)->residentBrowser, "org.mozilla.firefox");
     EXPECT_EQ(tracker.visit(cue.id)->phase, Phase::resident);
 }
@@ -234,8 +236,8 @@ TEST_F(ReturnVisitTrackerTest, markPresentedAndForget)
 
 TEST(ReturnVisitClassify, cases)
 {
-    const QString fileA = docs + "a.txt";
-    const QString fileB = docs + "b.txt";
+    const QString fileA = docsFolder + "a.txt";
+    const QString fileB = docsFolder + "b.txt";
     auto fileManagerWith = [](PinwellContext place,
                               std::optional<FileManagerSelectionState> state) {
         place.fileManagerSelectionState = state;
@@ -274,43 +276,50 @@ TEST(ReturnVisitClassify, cases)
          Match::undetermined},
         {"browser scope, application only", app("org.mozilla.firefox"), PinWellScope::browser,
          seen(app("org.mozilla.firefox"), Reliability::applicationOnly), Match::inPlace},
-        {"page scope, application only", browserPage(page, "org.mozilla.firefox"),
+        {"page scope, application only", browserPage(articlePage, "org.mozilla.firefox"),
          PinWellScope::page, seen(app("org.mozilla.firefox"), Reliability::applicationOnly),
          Match::undetermined},
-        {"page scope, not a browser", browserPage(page, "org.mozilla.firefox"), PinWellScope::page,
-         seen(app("org.gnome.TextEditor")), Match::away},
-        {"page scope, same page", browserPage(page, "org.mozilla.firefox"), PinWellScope::page,
-         seen(browserPage(page + "#top", "org.chromium.Chromium")), Match::inPlace},
-        {"page scope, other page", browserPage(page, "org.mozilla.firefox"), PinWellScope::page,
-         seen(browserPage("https://example.com/other", "org.mozilla.firefox")), Match::away},
-        {"selection: no selection", fileManagerSelection(docs, fileA), PinWellScope::application,
-         seen(fileManagerWith(fileManagerFolder(docs), FileManagerSelectionState::none)),
-         Match::away},
-        {"selection: several", fileManagerSelection(docs, fileA), PinWellScope::application,
-         seen(fileManagerWith(fileManagerFolder(docs), FileManagerSelectionState::multiple)),
-         Match::away},
-        {"selection: unreadable", fileManagerSelection(docs, fileA), PinWellScope::application,
-         seen(fileManagerWith(fileManagerFolder(docs), FileManagerSelectionState::unavailable)),
-         Match::undetermined},
-        {"selection: same item", fileManagerSelection(docs, fileA), PinWellScope::application,
-         seen(fileManagerSelection(docs, fileA)), Match::inPlace},
-        {"selection: other item", fileManagerSelection(docs, fileA), PinWellScope::application,
-         seen(fileManagerSelection(docs, fileB, documentIdentity(43))), Match::away},
-        {"selection: other folder", fileManagerSelection(docs, fileA), PinWellScope::application,
-         seen(fileManagerWith(fileManagerFolder(notes), FileManagerSelectionState::none)),
-         Match::away},
-        {"selection: application only", fileManagerSelection(docs, fileA),
-         PinWellScope::application,
-         seen(fileManagerSelection(docs, fileA), Reliability::applicationOnly),
-         Match::undetermined},
-        {"folder: same", fileManagerFolder(docs), PinWellScope::application,
-         seen(fileManagerWith(fileManagerFolder(docs), FileManagerSelectionState::none)),
+        {"page scope, not a browser", browserPage(articlePage, "org.mozilla.firefox"),
+         PinWellScope::page, seen(app("org.gnome.TextEditor")), Match::away},
+        {"page scope, same page", browserPage(articlePage, "org.mozilla.firefox"),
+         PinWellScope::page, seen(browserPage(articlePage + "#top", "org.chromium.Chromium")),
          Match::inPlace},
-        {"folder: other", fileManagerFolder(docs), PinWellScope::application,
-         seen(fileManagerFolder(notes)), Match::away},
-        {"folder: observation without folder", fileManagerFolder(docs), PinWellScope::application,
-         seen(app("org.freedesktop.FileManager1")), Match::undetermined},
-        {"folder: other application", fileManagerFolder(docs), PinWellScope::application,
+        {"page scope, other page", browserPage(articlePage, "org.mozilla.firefox"),
+         PinWellScope::page, seen(browserPage("https://example.com/other", "org.mozilla.firefox")),
+         Match::away},
+        {"selection: no selection", fileManagerSelection(docsFolder, fileA),
+         PinWellScope::application,
+         seen(fileManagerWith(fileManagerFolder(docsFolder), FileManagerSelectionState::none)),
+         Match::away},
+        {"selection: several", fileManagerSelection(docsFolder, fileA), PinWellScope::application,
+         seen(fileManagerWith(fileManagerFolder(docsFolder), FileManagerSelectionState::multiple)),
+         Match::away},
+        {"selection: unreadable", fileManagerSelection(docsFolder, fileA),
+         PinWellScope::application,
+         seen(fileManagerWith(fileManagerFolder(docsFolder),
+                              FileManagerSelectionState::unavailable)),
+         Match::undetermined},
+        {"selection: same item", fileManagerSelection(docsFolder, fileA), PinWellScope::application,
+         seen(fileManagerSelection(docsFolder, fileA)), Match::inPlace},
+        {"selection: other item", fileManagerSelection(docsFolder, fileA),
+         PinWellScope::application,
+         seen(fileManagerSelection(docsFolder, fileB, documentIdentity(43))), Match::away},
+        {"selection: other folder", fileManagerSelection(docsFolder, fileA),
+         PinWellScope::application,
+         seen(fileManagerWith(fileManagerFolder(notesFolder), FileManagerSelectionState::none)),
+         Match::away},
+        {"selection: application only", fileManagerSelection(docsFolder, fileA),
+         PinWellScope::application,
+         seen(fileManagerSelection(docsFolder, fileA), Reliability::applicationOnly),
+         Match::undetermined},
+        {"folder: same", fileManagerFolder(docsFolder), PinWellScope::application,
+         seen(fileManagerWith(fileManagerFolder(docsFolder), FileManagerSelectionState::none)),
+         Match::inPlace},
+        {"folder: other", fileManagerFolder(docsFolder), PinWellScope::application,
+         seen(fileManagerFolder(notesFolder)), Match::away},
+        {"folder: observation without folder", fileManagerFolder(docsFolder),
+         PinWellScope::application, seen(app("org.freedesktop.FileManager1")), Match::undetermined},
+        {"folder: other application", fileManagerFolder(docsFolder), PinWellScope::application,
          seen(app("org.gnome.TextEditor")), Match::away},
         {"framer: same project", framerPlace(framerA), PinWellScope::application,
          seen(framerPlace(framerA)), Match::inPlace},

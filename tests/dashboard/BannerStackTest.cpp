@@ -129,10 +129,10 @@ struct ErrorBanner : ::testing::Test {
     void failASave()
     {
         t.repository.failing.insert(test::FlakyRepository::Call::save);
-        t.model->openComposer(test::editorPlace(), false);
+        t.model->openComposer(test::planEditorPlace(), false);
         t.model->setNoteDraft(QStringLiteral("Buy stamps"));
         t.model->saveNoteDraft();
-        t.model->openComposer(test::editorPlace(), false); // the composer moved on
+        t.model->openComposer(test::planEditorPlace(), false); // the composer moved on
         t.drain();
         ASSERT_TRUE(t.model->saving().failedSave());
         ASSERT_TRUE(t.model->cues().operationError());

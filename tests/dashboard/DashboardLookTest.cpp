@@ -31,8 +31,6 @@ namespace {
 
 using namespace std::chrono_literals;
 
-constexpr auto note = &test::noteCue;
-
 struct DashboardLook : test::ShownDashboard {
     void open(const QList<Continuation>& cues, QSize size = {1200, 800})
     {
@@ -44,8 +42,8 @@ struct DashboardLook : test::ShownDashboard {
     {
         QList<Continuation> cues;
         for (int i = 0; i < count; ++i)
-            cues.append(note(QStringLiteral("Note %1").arg(i),
-                             controller.clock.now().addSecs(-60 * (i + 1))));
+            cues.append(test::noteCue(QStringLiteral("Note %1").arg(i),
+                                      controller.clock.now().addSecs(-60 * (i + 1))));
         return cues;
     }
     QRect inView(const QWidget* widget) const
@@ -289,7 +287,7 @@ TEST_F(DashboardLook, theSortColumnShowsItsGlyphTurnedForOldestFirst)
 
 TEST_F(DashboardLook, aWebsiteWithoutItsIconShowsTheLinkGlyphInThePlaceMenu)
 {
-    Continuation site = note("read later", controller.clock.now().addSecs(-60));
+    Continuation site = test::noteCue("read later", controller.clock.now().addSecs(-60));
     site.context.applicationName.reset();
     site.context.urlString = QStringLiteral("https://www.example.com/article");
     open({site});
@@ -306,8 +304,8 @@ TEST_F(DashboardLook, aWebsiteWithoutItsIconShowsTheLinkGlyphInThePlaceMenu)
 
 TEST_F(DashboardLook, theDeletionBarIsWideOnlyWhenTheCuesWholeTextFits)
 {
-    const Continuation shortNote = note("Milk", controller.clock.now().addSecs(-60));
-    Continuation longNote = note("", controller.clock.now().addSecs(-120));
+    const Continuation shortNote = test::noteCue("Milk", controller.clock.now().addSecs(-60));
+    Continuation longNote = test::noteCue("", controller.clock.now().addSecs(-120));
     longNote.payload = ContinuationPayload::note(
         QStringLiteral("Ask the landlord about the heating, the broken window latch in the "
                        "kitchen and the key for the bicycle cellar"));

@@ -48,13 +48,12 @@ namespace {
 
 using test::controller::Controller;
 
-constexpr auto note = &test::noteCue;
 using DashboardViewFixture = test::ShownDashboard;
 
 TEST_F(DashboardViewFixture, theSearchButtonOpensTheFieldAndTypingNarrowsTheList)
 {
-    open({note("pricing page", controller.clock.now().addSecs(-60)),
-          note("groceries", controller.clock.now().addSecs(-120))});
+    open({test::noteCue("pricing page", controller.clock.now().addSecs(-60)),
+          test::noteCue("groceries", controller.clock.now().addSecs(-120))});
     QAbstractButton* search = named(QStringLiteral("Search cues"));
     ASSERT_TRUE(search);
     search->click();
@@ -68,8 +67,8 @@ TEST_F(DashboardViewFixture, theSearchButtonOpensTheFieldAndTypingNarrowsTheList
 
 TEST_F(DashboardViewFixture, aRevealOpensTheCueBesideTheListAndInTheGridPreview)
 {
-    const Continuation first = note("first", controller.clock.now().addSecs(-60));
-    const Continuation second = note("second", controller.clock.now().addSecs(-120));
+    const Continuation first = test::noteCue("first", controller.clock.now().addSecs(-60));
+    const Continuation second = test::noteCue("second", controller.clock.now().addSecs(-120));
     open({first, second});
     view->state().setInspectorVisible(false);
     ASSERT_TRUE(router.reveal(second.id, controller.model->cues().continuations()));
@@ -86,7 +85,7 @@ TEST_F(DashboardViewFixture, aRevealOpensTheCueBesideTheListAndInTheGridPreview)
 
 TEST_F(DashboardViewFixture, deletingOutsideRecentlyDeletedIsImmediateWithUndo)
 {
-    const Continuation cue = note("keep me", controller.clock.now().addSecs(-60));
+    const Continuation cue = test::noteCue("keep me", controller.clock.now().addSecs(-60));
     open({cue});
     view->openGridPreview(cue.id);
     view->requestCueDeletion(cue.id);
@@ -123,7 +122,7 @@ TEST_F(DashboardViewFixture, deletingOutsideRecentlyDeletedIsImmediateWithUndo)
 // is still running its click then, so it must outlive the close.
 TEST_F(DashboardViewFixture, theGridPreviewClosedFromItsInspectorsMenuKeepsTheMenuUntilItReturns)
 {
-    const Continuation cue = note("keep me", controller.clock.now().addSecs(-60));
+    const Continuation cue = test::noteCue("keep me", controller.clock.now().addSecs(-60));
     controller.load({cue});
     QPointer<QMenu> menu;
     bool menuLivedThroughClose = false;
@@ -168,7 +167,7 @@ TEST_F(DashboardViewFixture, theGridPreviewClosedFromItsInspectorsMenuKeepsTheMe
 
 TEST_F(DashboardViewFixture, theEmptyInformationPanelSpeaksTheLanguageChosenWhileItIsOpen)
 {
-    open({note("a cue", controller.clock.now().addSecs(-60))});
+    open({test::noteCue("a cue", controller.clock.now().addSecs(-60))});
     view->state().setInspectorVisible(true);
     QCoreApplication::processEvents();
     const QString english = QStringLiteral("Select a cue to see its information.");
@@ -192,7 +191,7 @@ TEST_F(DashboardViewFixture, theEmptyInformationPanelSpeaksTheLanguageChosenWhil
 
 TEST_F(DashboardViewFixture, repeatedUndoRestoresTheCueOnceAndLeavesNothingInRecentlyDeleted)
 {
-    const Continuation cue = note("keep me", controller.clock.now().addSecs(-60));
+    const Continuation cue = test::noteCue("keep me", controller.clock.now().addSecs(-60));
     open({cue});
     view->requestCueDeletion(cue.id);
     controller.settle();
@@ -216,7 +215,7 @@ TEST_F(DashboardViewFixture, repeatedUndoRestoresTheCueOnceAndLeavesNothingInRec
 
 TEST_F(DashboardViewFixture, aClickSeriesThatBeganOffTheGridDeletesNoCard)
 {
-    const Continuation cue = note("keep me", controller.clock.now().addSecs(-60));
+    const Continuation cue = test::noteCue("keep me", controller.clock.now().addSecs(-60));
     open({cue});
     auto* grid = view->findChild<CueGridView*>();
     ASSERT_TRUE(grid);
@@ -243,7 +242,7 @@ TEST_F(DashboardViewFixture, aClickSeriesThatBeganOffTheGridDeletesNoCard)
 
 TEST_F(DashboardViewFixture, deletingInRecentlyDeletedAsksFirstAndCancelKeepsTheCue)
 {
-    const Continuation gone = note("gone", controller.clock.now().addSecs(-600));
+    const Continuation gone = test::noteCue("gone", controller.clock.now().addSecs(-600));
     controller.store.deleted = {RecentlyDeletedCue{gone, controller.clock.now().addSecs(-60)}};
     open({});
     view->openRecentlyDeleted();
@@ -263,7 +262,7 @@ TEST_F(DashboardViewFixture, deletingInRecentlyDeletedAsksFirstAndCancelKeepsThe
 
 TEST_F(DashboardViewFixture, ctrlKOpensThePaletteAndPauseIsStored)
 {
-    open({note("a cue", controller.clock.now())});
+    open({test::noteCue("a cue", controller.clock.now())});
     view->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(view.get()));
     // Keys go where the keyboard focus is, as a person's typing does.
@@ -301,7 +300,7 @@ TEST_F(DashboardViewFixture, ctrlKOpensThePaletteAndPauseIsStored)
 // dark like the dashboard, not the toolkit's light default.
 TEST_F(DashboardViewFixture, theCueMenuOpensTheCueOnceAndIsDark)
 {
-    const Continuation cue = note("open my details", controller.clock.now());
+    const Continuation cue = test::noteCue("open my details", controller.clock.now());
     open({cue});
     std::optional<QUuid> asked;
     const CueActions actions{[&](const QUuid& id) { asked = id; }, [](const QUuid&) {}};
@@ -327,7 +326,8 @@ TEST_F(DashboardViewFixture, theCueMenuOpensTheCueOnceAndIsDark)
 
 TEST_F(DashboardViewFixture, outsideTextIsShownAsPlainText)
 {
-    const Continuation cue = note("<img src=/etc/passwd><b>bold</b>", controller.clock.now());
+    const Continuation cue =
+        test::noteCue("<img src=/etc/passwd><b>bold</b>", controller.clock.now());
     open({cue});
     ASSERT_TRUE(router.reveal(cue.id, controller.model->cues().continuations()));
     view->state().setPresentation(DashboardPresentation::table);
@@ -345,8 +345,9 @@ TEST_F(DashboardViewFixture, outsideTextIsShownAsPlainText)
 // the cue hides it there too, and clearing the search brings it back.
 TEST_F(DashboardViewFixture, theInformationPanelFollowsTheSearch)
 {
-    const Continuation first = note("pricing page", controller.clock.now().addSecs(-60));
-    const Continuation second = note("call the bank", controller.clock.now().addSecs(-120));
+    const Continuation first = test::noteCue("pricing page", controller.clock.now().addSecs(-60));
+    const Continuation second =
+        test::noteCue("call the bank", controller.clock.now().addSecs(-120));
     open({first, second});
     view->state().setPresentation(DashboardPresentation::table);
     view->state().setInspectorVisible(true);
@@ -369,7 +370,7 @@ TEST_F(DashboardViewFixture, theInformationPanelFollowsTheSearch)
 
 TEST_F(DashboardViewFixture, aHiddenDashboardRunsNoTimer)
 {
-    open({note("a", controller.clock.now())});
+    open({test::noteCue("a", controller.clock.now())});
     EXPECT_GT(controller.clock.activeTimerCount(), 0);
     view->hide();
     EXPECT_EQ(controller.clock.activeTimerCount(), 0);
@@ -377,7 +378,7 @@ TEST_F(DashboardViewFixture, aHiddenDashboardRunsNoTimer)
 
 TEST_F(DashboardViewFixture, reopeningKeepsTheLibrarySearchAndZoom)
 {
-    open({note("a", controller.clock.now())});
+    open({test::noteCue("a", controller.clock.now())});
     view->selectLibraryFilter(DashboardFilter::done());
     view->state().setQuery(QStringLiteral("kept"));
     view->state().setGridZoom(0.4);
@@ -392,7 +393,7 @@ TEST_F(DashboardViewFixture, aReminderDueYesterdayEveningBecomesOverdueAtMidnigh
 {
     // 23:00:30 on 5 January: the minute ticks fall at half past each minute.
     controller.clock.advance(std::chrono::hours(14) + std::chrono::seconds(30));
-    Continuation cue = note("call back", controller.clock.now().addSecs(-3600));
+    Continuation cue = test::noteCue("call back", controller.clock.now().addSecs(-3600));
     cue.noteReminderAt = controller.clock.now().addSecs(-2 * 3600); // 21:00
     open({cue});
     EXPECT_EQ(view->list().counts().dueToday, 1);
@@ -406,7 +407,7 @@ TEST_F(DashboardViewFixture, aReminderDueYesterdayEveningBecomesOverdueAtMidnigh
 
 TEST_F(DashboardViewFixture, sidebarChoicesEditOnlyWhatTheyName)
 {
-    const Continuation cue = note("typed", controller.clock.now());
+    const Continuation cue = test::noteCue("typed", controller.clock.now());
     open({cue});
     CueRetrieval narrowed;
     narrowed.place = QStringLiteral("App: Text Editor");
@@ -437,7 +438,7 @@ TEST_F(DashboardViewFixture, sidebarChoicesEditOnlyWhatTheyName)
 
 TEST_F(DashboardViewFixture, theCloseButtonClearsTheTextFirstThenClosesTheField)
 {
-    open({note("a", controller.clock.now())});
+    open({test::noteCue("a", controller.clock.now())});
     named(QStringLiteral("Search cues"))->click();
     view->state().setQuery(QStringLiteral(" "));
     QAbstractButton* clear = named(QStringLiteral("Clear search"));
@@ -454,7 +455,7 @@ TEST_F(DashboardViewFixture, theCloseButtonClearsTheTextFirstThenClosesTheField)
 
 TEST_F(DashboardViewFixture, escapeClosesThePreviewBeforeThePanelAndCtrlPlusZooms)
 {
-    const Continuation cue = note("a", controller.clock.now());
+    const Continuation cue = test::noteCue("a", controller.clock.now());
     open({cue});
     view->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(view.get()));
@@ -480,7 +481,8 @@ TEST_F(DashboardViewFixture, escapeClosesThePreviewBeforeThePanelAndCtrlPlusZoom
 
 TEST_F(DashboardViewFixture, escapeInTheSearchFieldClearsThenLeavesTheSearchAndKeepsThePanel)
 {
-    open({note("pricing", controller.clock.now()), note("other", controller.clock.now())});
+    open({test::noteCue("pricing", controller.clock.now()),
+          test::noteCue("other", controller.clock.now())});
     view->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(view.get()));
     ASSERT_TRUE(view->state().isInspectorVisible());
@@ -512,7 +514,8 @@ TEST_F(DashboardViewFixture, theGridFillsEveryColumnItsWidthAllows)
 {
     QList<Continuation> cues;
     for (int i = 0; i < 12; ++i)
-        cues.append(note(QStringLiteral("Cue %1").arg(i), controller.clock.now().addSecs(-i)));
+        cues.append(
+            test::noteCue(QStringLiteral("Cue %1").arg(i), controller.clock.now().addSecs(-i)));
     open(cues);
     auto* grid = view->findChild<CueGridView*>();
     ASSERT_TRUE(grid);
@@ -542,7 +545,8 @@ TEST_F(DashboardViewFixture, theLastRowOfCardsIsReachableWithItsPlaceRow)
 {
     QList<Continuation> cues;
     for (int i = 0; i < 7; ++i)
-        cues.append(note(QStringLiteral("Cue %1").arg(i), controller.clock.now().addSecs(-i)));
+        cues.append(
+            test::noteCue(QStringLiteral("Cue %1").arg(i), controller.clock.now().addSecs(-i)));
     open(cues);
     auto* grid = view->findChild<CueGridView*>();
     ASSERT_TRUE(grid);
@@ -568,7 +572,7 @@ TEST(DashboardFileCards, thePreviewButtonShowsOverTheFileCardUnderThePointerOnly
     file.payload = ContinuationPayload::file(QStringLiteral("Slides.pdf"),
                                              QStringLiteral("/home/u/Slides.pdf"), {});
     file.createdAt = controller.clock.now().addSecs(-60);
-    controller.load({file, note("a note", controller.clock.now().addSecs(-120))});
+    controller.load({file, test::noteCue("a note", controller.clock.now().addSecs(-120))});
     platform::FakeFileBookmarks files;
     platform::FakeUrlOpener opener;
     FilePreviewWindow panel(opener, test::englishLanguage(), platform::Clock::system());
@@ -613,7 +617,7 @@ TEST(DashboardFileCards, thePreviewButtonShowsOverTheFileCardUnderThePointerOnly
 
 TEST_F(DashboardViewFixture, theZoomPercentageShowsForAMomentAfterEachChange)
 {
-    open({note("a", controller.clock.now())});
+    open({test::noteCue("a", controller.clock.now())});
     auto* zoom = view->findChild<GridZoomControl*>();
     ASSERT_TRUE(zoom);
     EXPECT_FALSE(zoom->showsDetail());
@@ -632,7 +636,8 @@ TEST_F(DashboardViewFixture, theZoomPercentageShowsForAMomentAfterEachChange)
 TEST_F(DashboardViewFixture, rowsOfTheTableDifferOnlyInTheirDatesWhenTheDatesDifferInLength)
 {
     // Two cues alike but for their age: a short and a long date.
-    Continuation recent = note("Check the pricing page", controller.clock.now().addSecs(-10));
+    Continuation recent =
+        test::noteCue("Check the pricing page", controller.clock.now().addSecs(-10));
     Continuation older = recent;
     older.id = QUuid::createUuid();
     older.createdAt = controller.clock.now().addSecs(-50 * 60);
@@ -679,7 +684,7 @@ TEST_F(DashboardViewFixture, rowsOfTheTableDifferOnlyInTheirDatesWhenTheDatesDif
 
 TEST_F(DashboardViewFixture, theZoomPercentageRollsToItsNewNumberAndThenStandsStill)
 {
-    open({note("a", controller.clock.now())});
+    open({test::noteCue("a", controller.clock.now())});
     auto* percentage = view->findChild<RollingTextLabel*>();
     ASSERT_TRUE(percentage);
     view->state().setGridZoom(0.5);
@@ -749,7 +754,7 @@ TEST_F(DashboardViewFixture, theSidebarZoomAndSearchMoveWithTheirSpringsAndThenS
 {
     for (const WindowMotion& motion : windowMotions) {
         router.setIsSidebarVisible(true);
-        open({note("a", controller.clock.now())});
+        open({test::noteCue("a", controller.clock.now())});
         const int timersAtRest = controller.clock.activeTimerCount();
         EXPECT_EQ(motion.shown(*view), motion.from) << motion.name;
         motion.start(*view, router);
@@ -772,7 +777,7 @@ TEST_F(DashboardViewFixture, theSidebarZoomAndSearchMoveWithTheirSpringsAndThenS
 TEST_F(DashboardViewFixture, theSearchBoxShowsItsButtonAtItsLeadingEdgeOpenOrClosed)
 {
     for (const Qt::LayoutDirection direction : {Qt::LeftToRight, Qt::RightToLeft}) {
-        open({note("a", controller.clock.now())});
+        open({test::noteCue("a", controller.clock.now())});
         view->setLayoutDirection(direction);
         QCoreApplication::processEvents();
         QWidget* box = searchBox(*view);
@@ -797,7 +802,7 @@ TEST_F(DashboardViewFixture, withReducedMotionTheSidebarZoomAndSearchMoveAtOnce)
     const DesktopReducesMotion reduced;
     for (const WindowMotion& motion : windowMotions) {
         router.setIsSidebarVisible(true);
-        open({note("a", controller.clock.now())});
+        open({test::noteCue("a", controller.clock.now())});
         motion.start(*view, router);
         EXPECT_EQ(motion.shown(*view), motion.to) << motion.name;
         EXPECT_FALSE(anySpringMoves(*view)) << motion.name;
@@ -808,7 +813,7 @@ TEST_F(DashboardViewFixture, withReducedMotionTheSidebarZoomAndSearchMoveAtOnce)
 
 TEST_F(DashboardViewFixture, theContentSlidesWithTheSidebarAndTheColumnLeavesWhenOut)
 {
-    open({note("a", controller.clock.now())});
+    open({test::noteCue("a", controller.clock.now())});
     auto* column = view->findChild<SlidingSidebar*>();
     auto* header = view->findChild<DashboardHeader*>();
     ASSERT_TRUE(column && header);
@@ -838,7 +843,7 @@ TEST_F(DashboardViewFixture, theContentSlidesWithTheSidebarAndTheColumnLeavesWhe
 
 TEST_F(DashboardViewFixture, inArabicTheSidebarSlidesOutToTheRight)
 {
-    open({note("a", controller.clock.now())});
+    open({test::noteCue("a", controller.clock.now())});
     view->setLayoutDirection(Qt::RightToLeft);
     QCoreApplication::processEvents();
     auto* column = view->findChild<SlidingSidebar*>();

@@ -21,8 +21,6 @@
 namespace pinwell {
 namespace {
 
-constexpr auto note = &test::noteCue;
-
 // Where a control laid over a view's items stands, in the view's viewport.
 QRect inViewport(const QAbstractItemView& view, const QWidget& control)
 {
@@ -53,8 +51,8 @@ struct PaintedControls : test::ShownDashboard {
 
 TEST_F(PaintedControls, aHoveredCardsDeleteButtonIsNamedAndDeletes)
 {
-    const Continuation first = note("first", controller.clock.now().addSecs(-60));
-    open({first, note("second", controller.clock.now().addSecs(-120))});
+    const Continuation first = test::noteCue("first", controller.clock.now().addSecs(-60));
+    open({first, test::noteCue("second", controller.clock.now().addSecs(-120))});
     EXPECT_FALSE(grid()->deleteButton()) << "only while the pointer is over a card";
     const QRect cell = grid()->visualRect(grid()->model()->index(0, 0));
     QTest::mouseMove(grid()->viewport(), cell.center());
@@ -71,7 +69,7 @@ TEST_F(PaintedControls, aHoveredCardsDeleteButtonIsNamedAndDeletes)
 
 TEST_F(PaintedControls, inRecentlyDeletedTheDeleteButtonDeletesPermanently)
 {
-    const Continuation gone = note("gone", controller.clock.now().addSecs(-60));
+    const Continuation gone = test::noteCue("gone", controller.clock.now().addSecs(-60));
     open({gone});
     view->requestCueDeletion(gone.id);
     controller.settle();
@@ -88,8 +86,8 @@ TEST_F(PaintedControls, inRecentlyDeletedTheDeleteButtonDeletesPermanently)
 
 TEST_F(PaintedControls, cardsAndRowsSayWhatChoosingThemDoes)
 {
-    const Continuation gone = note("gone", controller.clock.now().addSecs(-60));
-    open({gone, note("kept", controller.clock.now().addSecs(-120))});
+    const Continuation gone = test::noteCue("gone", controller.clock.now().addSecs(-60));
+    open({gone, test::noteCue("kept", controller.clock.now().addSecs(-120))});
     const auto hint = [&](int row) {
         return grid()->model()->index(row, 0).data(Qt::AccessibleDescriptionRole).toString();
     };
@@ -106,8 +104,8 @@ TEST_F(PaintedControls, cardsAndRowsSayWhatChoosingThemDoes)
 
 TEST_F(PaintedControls, theRowsActionsButtonIsNamedForItsRowAndOpensItsMenu)
 {
-    open({note("Call the bank", controller.clock.now().addSecs(-60)),
-          note("Water the plants", controller.clock.now().addSecs(-120))});
+    open({test::noteCue("Call the bank", controller.clock.now().addSecs(-60)),
+          test::noteCue("Water the plants", controller.clock.now().addSecs(-120))});
     showTable();
     const QRect second = table()->visualRect(table()->model()->index(1, 0));
     QTest::mouseMove(table()->viewport(), second.center());
@@ -133,9 +131,9 @@ TEST_F(PaintedControls, theRowsActionsButtonIsNamedForItsRowAndOpensItsMenu)
 // gives the status and the second line the reminder's date, or the place without a reminder.
 TEST_F(PaintedControls, aRowsPaintedDetailsGiveTheirWholeMeaning)
 {
-    Continuation reminded = note("Pay rent", controller.clock.now().addSecs(-60));
+    Continuation reminded = test::noteCue("Pay rent", controller.clock.now().addSecs(-60));
     reminded.noteReminderAt = controller.clock.now().addDays(3);
-    const Continuation plain = note("Plain", controller.clock.now().addSecs(-120));
+    const Continuation plain = test::noteCue("Plain", controller.clock.now().addSecs(-120));
     open({reminded, plain});
     showTable();
     auto* delegate = static_cast<CueRowDelegate*>(table()->itemDelegate());

@@ -60,7 +60,7 @@ private:
 };
 
 // The ids of the stored cues.
-QSet<QString> storedIds(const Day& day)
+QSet<QString> storedIdSet(const Day& day)
 {
     QSet<QString> ids;
     for (const QJsonValue& cue : storedCues(day.home()).value_or(QJsonArray()))
@@ -128,7 +128,7 @@ void killDuringASave(Day& day)
     // A save takes a moment; the person's Return is caught in it within a few tries.
     for (int attempt = 1; attempt <= 20 && interrupted.isEmpty(); ++attempt) {
         const QString text = QStringLiteral("Draft %1").arg(attempt);
-        before = storedIds(day);
+        before = storedIdSet(day);
         ASSERT_TRUE(typeNote(day, text));
         day.desktop.input().pressChord("Return");
         const std::optional<QString> temporary = watch.nextSave(30s);
@@ -150,7 +150,7 @@ void killDuringASave(Day& day)
     const std::optional<QJsonArray> left = storedCues(day.home());
     ASSERT_TRUE(left) << "the cue file does not read after the kill";
     ASSERT_TRUE(day.startProgram());
-    const QSet<QString> after = storedIds(day);
+    const QSet<QString> after = storedIdSet(day);
     EXPECT_TRUE(after.contains(before)) << "cues saved before the kill are gone";
     EXPECT_LE(after.size(), before.size() + 1);
     EXPECT_EQ(after.size() == before.size() + 1,

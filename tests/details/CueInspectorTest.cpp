@@ -553,3 +553,56 @@ TEST_F(InspectorTest, escapeClosesTheInspectorButNotItsUnavailableRow)
     QTest::keyClick(inspector->findChildren<QWidget*>().last(), Qt::Key_Escape);
     EXPECT_EQ(closed, 1);
 }
+
+namespace {
+
+// Where a label's text is drawn: the first and last columns with ink.
+std::pair<int, int> inkColumns(QLabel* label)
+{
+    // On black, without the label's own background: its light text is what shows.
+    QImage shown(label->size(), QImage::Format_RGB32);
+    shown.fill(Qt::black);
+    label->render(&shown, QPoint(), QRegion(), QWidget::DrawChildren);
+    int first = shown.width(), last = -1;
+    for (int y = 0; y < shown.height(); ++y)
+        for (int x = 0; x < shown.width(); ++x)
+            if (qGray(shown.pixel(x, y)) > 100) {
+                first = std::min(first, x);
+                last = std::max(last, x);
+            }
+    return {first, last};
+}
+
+} // namespace
+
+// In a right-to-left window the cue's English text and its place's name stand at the right, as
+// every other line does, and at the left in a left-to-right window.
+TEST_F(InspectorTest, latinValuesStandAtTheLeadingEdgeInEitherDirection)
+{
+    const Continuation cue = cueOf(ContinuationPayload::note("Send the report to Ana"));
+    t.load({cue});
+    for (const Qt::LayoutDirection direction : {Qt::RightToLeft, Qt::LeftToRight}) {
+        show(cue.id);
+        inspector->setLayoutDirection(direction);
+        settle();
+        QList<QLabel*> shown;
+        for (QLabel* label : all<QLabel>())
+            if (label->isVisible() && (label->text() == QStringLiteral("Send the report to Ana") ||
+                                       label->text() == QStringLiteral("Text Editor")))
+                shown << label;
+        ASSERT_GE(shown.size(), 2) << labels().join(u'|').toStdString();
+        int placed = 0;
+        for (QLabel* label : shown) {
+            const auto [first, last] = inkColumns(label);
+            ASSERT_LT(first, last) << label->text().toStdString();
+            if (last - first > label->width() - 12)
+                continue; // as wide as its text: no room to stand anywhere else
+            ++placed;
+            if (direction == Qt::RightToLeft)
+                EXPECT_GT(first, label->width() - last) << label->text().toStdString();
+            else
+                EXPECT_LT(first, label->width() - last) << label->text().toStdString();
+        }
+        EXPECT_GE(placed, 1) << "the cue's text has room to spare";
+    }
+}

@@ -16,9 +16,9 @@ using namespace std::chrono_literals;
 
 namespace {
 
-const QString noteField = QStringLiteral("What should be here when you come back?");
+const QString folderNoteField = QStringLiteral("What should be here when you come back?");
 const QString peekName = QStringLiteral("Pinwell is ready");
-const QPoint farBelow(960, 800);
+const QPoint folderFarBelow(960, 800);
 // Long enough for a peek that was going to come to have come.
 constexpr auto quietSpan = 3s;
 
@@ -35,7 +35,7 @@ void PrintTo(const FileManager& manager, std::ostream* out)
 }
 
 // The top-level client window of class `windowClass`, searched below frames of a window manager.
-std::optional<xcb_window_t> clientOfClass(const XConnection& x, const QByteArray& windowClass)
+std::optional<xcb_window_t> folderClientOfClass(const XConnection& x, const QByteArray& windowClass)
 {
     std::function<std::optional<xcb_window_t>(xcb_window_t, int)> visit =
         [&](xcb_window_t window, int depth) -> std::optional<xcb_window_t> {
@@ -77,8 +77,8 @@ protected:
     {
         fileManager = &desktop.launch(QStringLiteral("file-manager"), command.first(),
                                       command.mid(1) << folder);
-        window =
-            waitFor<xcb_window_t>([&] { return clientOfClass(desktop.x(), windowClass); }, 30s);
+        window = waitFor<xcb_window_t>(
+            [&] { return folderClientOfClass(desktop.x(), windowClass); }, 30s);
         if (!window)
             return ::testing::AssertionFailure() << "no window\n" << fileManager->logTail();
         if (!showsFolder(QFileInfo(folder).fileName()))
@@ -123,7 +123,7 @@ protected:
         waitUntil(
             [&] {
                 desktop.input().movePointer(QPoint(pill.center().x(), 12));
-                waitShowing(*application, "text", noteField, 3s);
+                waitShowing(*application, "text", folderNoteField, 3s);
                 waitUntil(
                     [&] {
                         for (const AtspiNode& node : application->findAll("filler")) {
@@ -148,8 +148,8 @@ protected:
 
     bool closeComposer()
     {
-        desktop.input().movePointer(farBelow);
-        return waitUntil([&] { return !waitShowing(*application, "text", noteField, 0ms); });
+        desktop.input().movePointer(folderFarBelow);
+        return waitUntil([&] { return !waitShowing(*application, "text", folderNoteField, 0ms); });
     }
 
     std::optional<AtspiNode> peek(std::chrono::milliseconds deadline = defaultWait)
@@ -180,7 +180,7 @@ TEST_P(FileManagerFolderJourney, aNoteLeftInAFolderWakesThereAlone)
     ASSERT_TRUE(pointUntilComposerIsAt("Taxes"))
         << "the composer never named the folder, only " << seenPlace << "\n"
         << log();
-    const auto field = application->waitFor("text", noteField);
+    const auto field = application->waitFor("text", folderNoteField);
     ASSERT_TRUE(field) << log();
     ASSERT_TRUE(desktop.input().type("Receipts for the accountant"));
     ASSERT_TRUE(waitUntil([&] { return field->text() == "Receipts for the accountant"; }));
@@ -230,7 +230,7 @@ TEST_F(FileManagerFolderJourney, aFileManagerThatCannotTellItsFolderSaysSo)
     ASSERT_TRUE(open({"pcmanfm"}, "Pcmanfm", taxes));
     bringToFront();
     desktop.input().movePointer(QPoint(pill.center().x(), 12));
-    ASSERT_TRUE(application->waitFor("text", noteField)) << log();
+    ASSERT_TRUE(application->waitFor("text", folderNoteField)) << log();
     EXPECT_TRUE(waitShowing(*application, "label", "Can’t tell the folder"))
         << "the composer does not say it cannot tell the folder\n"
         << log();

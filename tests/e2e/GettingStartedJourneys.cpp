@@ -134,9 +134,10 @@ TEST(GettingStartedJourney, inArabicEveryStepReadsRightToLeft)
 {
     FirstStart t;
     ASSERT_TRUE(t.start("ar", QStringLiteral("البدء مع Pinwell")));
+    // The place's name stands isolated as a left-to-right run in the Arabic sentence.
     captureEveryStep(t,
-                     {"متابعة", "اتركه هنا", "هذا التطبيق, Firefox", "عدت إلى Firefox", "ليس الآن",
-                      "بدء استخدام Pinwell"},
+                     {"متابعة", "اتركه هنا", "هذا التطبيق, Firefox", "عدت إلى \u2066Firefox\u2069",
+                      "ليس الآن", "بدء استخدام Pinwell"},
                      "-ar");
 }
 

@@ -14,7 +14,7 @@ using namespace std::chrono_literals;
 
 namespace {
 
-Continuation note(const QString& text)
+Continuation writtenNote(const QString& text)
 {
     Continuation cue;
     cue.payload = ContinuationPayload::note(text);
@@ -51,7 +51,7 @@ struct WriterFixture : ::testing::Test {
 
 TEST_F(WriterFixture, WritesTheFirstListAfterTheQuietPeriod)
 {
-    writer.cuesChanged({note("a")});
+    writer.cuesChanged({writtenNote("a")});
     clock.advance(299ms);
     EXPECT_FALSE(QFile::exists(location));
     clock.advance(1ms);
@@ -61,12 +61,12 @@ TEST_F(WriterFixture, WritesTheFirstListAfterTheQuietPeriod)
 
 TEST_F(WriterFixture, BurstOfChangesCostsOneWriteOfTheLastList)
 {
-    writer.cuesChanged({note("a")});
+    writer.cuesChanged({writtenNote("a")});
     clock.advance(200ms);
-    writer.cuesChanged({note("b")});
+    writer.cuesChanged({writtenNote("b")});
     clock.advance(200ms);
     EXPECT_FALSE(QFile::exists(location));
-    writer.cuesChanged({note("c")});
+    writer.cuesChanged({writtenNote("c")});
     clock.advance(299ms);
     EXPECT_FALSE(QFile::exists(location));
     clock.advance(1ms);
@@ -76,7 +76,7 @@ TEST_F(WriterFixture, BurstOfChangesCostsOneWriteOfTheLastList)
 
 TEST_F(WriterFixture, EqualConsecutiveListIsDroppedAndDoesNotRestartTheWait)
 {
-    const QList<Continuation> list{note("a")};
+    const QList<Continuation> list{writtenNote("a")};
     writer.cuesChanged(list);
     clock.advance(200ms);
     writer.cuesChanged(list);
@@ -92,7 +92,7 @@ TEST_F(WriterFixture, EqualConsecutiveListIsDroppedAndDoesNotRestartTheWait)
 
 TEST_F(WriterFixture, EmptyListAfterCuesWritesEmptyFile)
 {
-    writer.cuesChanged({note("a")});
+    writer.cuesChanged({writtenNote("a")});
     clock.advance(300ms);
     writer.cuesChanged({});
     clock.advance(300ms);

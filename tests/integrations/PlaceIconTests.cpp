@@ -13,7 +13,7 @@ using namespace pinwell;
 
 namespace {
 
-QByteArray png(int side)
+QByteArray iconPng(int side)
 {
     QImage image(side, side, QImage::Format_ARGB32);
     image.fill(QColor(200, 40, 40));
@@ -97,7 +97,7 @@ std::optional<QByteArray> fetchIcon(const PlaceIconFetcher& fetcher, const char*
 
 TEST(PlaceIconFetcher, ThePageIconComesFirst)
 {
-    const QByteArray pageIcon = png(16);
+    const QByteArray pageIcon = iconPng(16);
     auto preview = std::make_shared<FakePreview>(withIcon(pageIcon));
     FakeLoads loads;
     const PlaceIconFetcher fetcher{preview, loads.loader()};
@@ -114,7 +114,7 @@ TEST(PlaceIconFetcher, FallsBackToFaviconInCandidateOrder)
         auto preview = std::make_shared<FakePreview>(answer);
         FakeLoads loads;
         loads.bodies.insert(QStringLiteral("https://a.b.example.de/favicon.ico"), "garbage");
-        loads.bodies.insert(QStringLiteral("https://www.example.de/favicon.ico"), png(100));
+        loads.bodies.insert(QStringLiteral("https://www.example.de/favicon.ico"), iconPng(100));
         const PlaceIconFetcher fetcher{preview, loads.loader()};
         const auto icon = fetchIcon(fetcher, "a.b.example.de");
         ASSERT_TRUE(icon);
@@ -136,7 +136,7 @@ TEST(PlaceIconFetcher, NothingFoundGivesNothing)
 
 TEST(PlaceIconFetcher, UnsafeHostsAreNeverRequested)
 {
-    auto preview = std::make_shared<FakePreview>(withIcon(png(8)));
+    auto preview = std::make_shared<FakePreview>(withIcon(iconPng(8)));
     FakeLoads loads;
     const PlaceIconFetcher fetcher{preview, loads.loader()};
     EXPECT_FALSE(fetchIcon(fetcher, "printer.local"));
@@ -153,7 +153,7 @@ TEST(PlaceIconFetcher, CancellationSkipsTheRemainingCandidates)
     FakeLoads loads;
     LinkPreviewCancellation cancellation;
     loads.cancelAfterFirst = &cancellation;
-    loads.bodies.insert(QStringLiteral("https://www.example.com/favicon.ico"), png(10));
+    loads.bodies.insert(QStringLiteral("https://www.example.com/favicon.ico"), iconPng(10));
     const PlaceIconFetcher fetcher{preview, loads.loader()};
     EXPECT_FALSE(fetchIcon(fetcher, "example.com", cancellation));
     EXPECT_EQ(loads.requested, QStringList{"https://example.com/favicon.ico"});
@@ -180,7 +180,7 @@ protected:
 TEST_F(PlaceIconCacheTest, StoresIntoAMissingFolderAndReadsBack)
 {
     ASSERT_FALSE(QDir(directory).exists());
-    const QByteArray icon = png(12);
+    const QByteArray icon = iconPng(12);
     store(icon, QStringLiteral("example.com"));
     EXPECT_TRUE(QFile::exists(directory + QStringLiteral("/example.com.icon")));
     EXPECT_EQ(read(QStringLiteral("example.com")), icon);

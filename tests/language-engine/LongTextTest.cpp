@@ -13,9 +13,10 @@ using R = NaturalLanguageReminderResult;
 
 namespace {
 
-const char* zone = "America/New_York";
-const QDateTime now = local(zone, 2026, 12, 16, 10);
-const QList<LeaveItThereApp> apps{{"Figma", "com.figma.Desktop"}, {"Slack", "com.tinyspeck.slack"}};
+const char* longTextZone = "America/New_York";
+const QDateTime longTextNow = local(longTextZone, 2026, 12, 16, 10);
+const QList<LeaveItThereApp> longTextApps{{"Figma", "com.figma.Desktop"},
+                                          {"Slack", "com.tinyspeck.slack"}};
 
 class LongText : public testing::TestWithParam<test::LongComposerSample> {};
 
@@ -25,10 +26,10 @@ TEST_P(LongText, isReadInFull)
 {
     const QString text = test::longComposerText(GetParam());
     ASSERT_GE(text.size(), 10000);
-    EXPECT_EQ(LanguageEngine::analyze(text, now, calendarIn(zone)).result,
-              (R{R::Suggestion{text, local(zone, 2026, 12, 17, 17)}}));
+    EXPECT_EQ(LanguageEngine::analyze(text, longTextNow, calendarIn(longTextZone)).result,
+              (R{R::Suggestion{text, local(longTextZone, 2026, 12, 17, 17)}}));
 
-    const Parsed parsed = LeaveItThere::parse(text, apps);
+    const Parsed parsed = LeaveItThere::parse(text, longTextApps);
     const auto* found = std::get_if<Parsed::Found>(&parsed.value);
     ASSERT_NE(found, nullptr);
     EXPECT_EQ(text.mid(found->name.location, found->name.length),
@@ -45,7 +46,7 @@ TEST(LongText, repeatedCharactersBeforeAChinesePlace)
     for (const QChar c : {QChar(u'看'), QChar(u'我'), QChar(u'上')}) {
         const QString note(200, c);
         const QString text = note + QStringLiteral("，打开Figma时");
-        const Parsed parsed = LeaveItThere::parse(text, apps);
+        const Parsed parsed = LeaveItThere::parse(text, longTextApps);
         const auto* found = std::get_if<Parsed::Found>(&parsed.value);
         ASSERT_NE(found, nullptr) << int(c.unicode());
         EXPECT_EQ(text.mid(found->name.location, found->name.length), QStringLiteral("Figma"));
@@ -59,7 +60,7 @@ TEST(LongText, noteFirstSentencesAfterALongNote)
     const QString note = QString(3000, u'x').replace(u'x', QStringLiteral("note ")).trimmed();
     for (const QString& tail :
          {QStringLiteral(" when I open Slack"), QStringLiteral(", wenn ich Slack öffne")}) {
-        const Parsed parsed = LeaveItThere::parse(note + tail, apps);
+        const Parsed parsed = LeaveItThere::parse(note + tail, longTextApps);
         const auto* found = std::get_if<Parsed::Found>(&parsed.value);
         ASSERT_NE(found, nullptr) << tail.toStdString();
         EXPECT_EQ(

@@ -6,21 +6,21 @@ using pinwell::LanguageEngine;
 
 namespace {
 
-struct Case {
+struct ProjectionCase {
     const char* text;
     const char* projection;
 };
 
-void PrintTo(const Case& c, std::ostream* os)
+void PrintTo(const ProjectionCase& c, std::ostream* os)
 {
     *os << c.text;
 }
 
-class ProjectionTable : public testing::TestWithParam<Case> {};
+class ProjectionTable : public testing::TestWithParam<ProjectionCase> {};
 
 TEST_P(ProjectionTable, projectsExactly)
 {
-    const Case& c = GetParam();
+    const ProjectionCase& c = GetParam();
     EXPECT_EQ(LanguageEngine::project(QString::fromUtf8(c.text)).toStdString(),
               std::string(c.projection));
 }
@@ -32,46 +32,56 @@ INSTANTIATE_TEST_SUITE_P(
     WorkedExamples, ProjectionTable,
     testing::Values(
         // French
-        Case{"Rappelle-moi dans 2 heures", "rappelle-moi  in 2 hours "},
-        Case{"dans une heure", " in 1 hours "}, Case{"à 14h30", " at 14:30 "},
-        Case{"demain à 9h", " tomorrow   at 9:00 "},
-        Case{"dans une demi-heure", "  in 30 minutes  "},
+        ProjectionCase{"Rappelle-moi dans 2 heures", "rappelle-moi  in 2 hours "},
+        ProjectionCase{"dans une heure", " in 1 hours "}, ProjectionCase{"à 14h30", " at 14:30 "},
+        ProjectionCase{"demain à 9h", " tomorrow   at 9:00 "},
+        ProjectionCase{"dans une demi-heure", "  in 30 minutes  "},
         // German
-        Case{"um 9 Uhr", "  at 9 "}, Case{"12. März", " march 12 "},
-        Case{"in einer Stunde", " in 1 hour "}, Case{"morgen früh", " tomorrow morning "},
+        ProjectionCase{"um 9 Uhr", "  at 9 "}, ProjectionCase{"12. März", " march 12 "},
+        ProjectionCase{"in einer Stunde", " in 1 hour "},
+        ProjectionCase{"morgen früh", " tomorrow morning "},
         // Spanish
-        Case{"5 de marzo de 2026", " march 5 2026 "},
-        Case{"mañana a las 5 de la tarde", " tomorrow   at 5  pm "},
-        Case{"en media hora", "  in 30 minutes  "},
+        ProjectionCase{"5 de marzo de 2026", " march 5 2026 "},
+        ProjectionCase{"mañana a las 5 de la tarde", " tomorrow   at 5  pm "},
+        ProjectionCase{"en media hora", "  in 30 minutes  "},
         // Japanese
-        Case{"明日の午後3時", " tomorrow の at 3 pm "}, Case{"来週の金曜日", " next friday "},
-        Case{"2026年3月5日", " march 5 2026 "}, Case{"13月5日", " january 99 "},
-        Case{"三時半", "  at 3:30    "},
+        ProjectionCase{"明日の午後3時", " tomorrow の at 3 pm "},
+        ProjectionCase{"来週の金曜日", " next friday "},
+        ProjectionCase{"2026年3月5日", " march 5 2026 "}, ProjectionCase{"13月5日", " january 99 "},
+        ProjectionCase{"三時半", "  at 3:30    "},
         // Chinese
-        Case{"下周三", " next wednesday "}, Case{"两小时后", " in 2 hours "},
-        Case{"十五分钟后", "  in 15 minutes  "}, Case{"下午3:15", " at 3:15 pm "},
+        ProjectionCase{"下周三", " next wednesday "}, ProjectionCase{"两小时后", " in 2 hours "},
+        ProjectionCase{"十五分钟后", "  in 15 minutes  "},
+        ProjectionCase{"下午3:15", " at 3:15 pm "},
         // Indonesian
-        Case{"jam 7 malam", " at 7 pm "}, Case{"jam 12 malam", " at 12 am "},
-        Case{"jam 11 siang", " at 11 am "}, Case{"dalam 10 menit", "  in 10 minutes  "},
-        Case{"besok pagi", " tomorrow morning "},
+        ProjectionCase{"jam 7 malam", " at 7 pm "}, ProjectionCase{"jam 12 malam", " at 12 am "},
+        ProjectionCase{"jam 11 siang", " at 11 am "},
+        ProjectionCase{"dalam 10 menit", "  in 10 minutes  "},
+        ProjectionCase{"besok pagi", " tomorrow morning "},
         // Arabic
-        Case{"الساعة ٣ مساءً", " at 3 pm "}, Case{"بعد ساعتين", " in 2 hours "},
-        Case{"بعد 5 دقائق", "  in 5 minutes  "}, Case{"بكرة 7:30", " tomorrow   at 7:30 "},
+        ProjectionCase{"الساعة ٣ مساءً", " at 3 pm "}, ProjectionCase{"بعد ساعتين", " in 2 hours "},
+        ProjectionCase{"بعد 5 دقائق", "  in 5 minutes  "},
+        ProjectionCase{"بكرة 7:30", " tomorrow   at 7:30 "},
         // English and number words everywhere
-        Case{"Buy Milk", "buy milk"}, Case{"six", "6"}, Case{"lima", "5"},
-        Case{"einer forum", "einer forum"}, Case{"5 april", " april 5 "},
-        Case{"3 september", " september 3 "}, Case{"en mars", "en mars"},
-        Case{"in half an hour", "  in 30 minutes  "}));
+        ProjectionCase{"Buy Milk", "buy milk"}, ProjectionCase{"six", "6"},
+        ProjectionCase{"lima", "5"}, ProjectionCase{"einer forum", "einer forum"},
+        ProjectionCase{"5 april", " april 5 "}, ProjectionCase{"3 september", " september 3 "},
+        ProjectionCase{"en mars", "en mars"},
+        ProjectionCase{"in half an hour", "  in 30 minutes  "}));
 
 // Mended rules: "um ", "à " and "a las " are clock words only as whole words, and "sept" before a
 // day number is September.
-INSTANTIATE_TEST_SUITE_P(
-    WholeWords, ProjectionTable,
-    testing::Values(Case{"check the forum 5 times", "check the forum 5 times"},
-                    Case{"para las 5", "para las 5"}, Case{"voilà 3 pommes", "voilà 3 pommes"},
-                    Case{"sept 5", "september 5"}, Case{"Sept. 12 review", "september 12 review"},
-                    Case{"sept minutes", "7 minutes"}, Case{"dans sept jours", " in 7 days "},
-                    Case{"dix-sept 5", "17 5"}, Case{"vingt-sept 3 fois", "20-7 3 fois"}));
+INSTANTIATE_TEST_SUITE_P(WholeWords, ProjectionTable,
+                         testing::Values(ProjectionCase{"check the forum 5 times",
+                                                        "check the forum 5 times"},
+                                         ProjectionCase{"para las 5", "para las 5"},
+                                         ProjectionCase{"voilà 3 pommes", "voilà 3 pommes"},
+                                         ProjectionCase{"sept 5", "september 5"},
+                                         ProjectionCase{"Sept. 12 review", "september 12 review"},
+                                         ProjectionCase{"sept minutes", "7 minutes"},
+                                         ProjectionCase{"dans sept jours", " in 7 days "},
+                                         ProjectionCase{"dix-sept 5", "17 5"},
+                                         ProjectionCase{"vingt-sept 3 fois", "20-7 3 fois"}));
 
 TEST(Projection, isPureAndKeepsUnknownCharacters)
 {

@@ -11,14 +11,14 @@ using R = NaturalLanguageReminderResult;
 namespace {
 
 // Wednesday 15 January 2025, 10:00 in Berlin; weeks start on Sunday.
-const char* zone = "Europe/Berlin";
-QDateTime now()
+const char* resolutionZone = "Europe/Berlin";
+QDateTime resolutionNow()
 {
-    return local(zone, 2025, 1, 15, 10, 0);
+    return local(resolutionZone, 2025, 1, 15, 10, 0);
 }
 
-R resolve(const QString& text, const QDateTime& at = now(),
-          const ReminderCalendar& calendar = calendarIn(zone))
+R resolve(const QString& text, const QDateTime& at = resolutionNow(),
+          const ReminderCalendar& calendar = calendarIn(resolutionZone))
 {
     return LanguageEngine::resolveReminder(LanguageEngine::project(text), text, at, calendar);
 }
@@ -38,26 +38,28 @@ R needsMeridiem(const QDateTime& day, int hour, int minute)
 
 QDateTime day(int d, int month = 1, int year = 2025)
 {
-    return local(zone, year, month, d);
+    return local(resolutionZone, year, month, d);
 }
 
 TEST(Resolution, clockTimesOnDays)
 {
     EXPECT_EQ(resolve("Remind me tomorrow at 5pm"),
-              suggestion("Remind me tomorrow at 5pm", local(zone, 2025, 1, 16, 17)));
+              suggestion("Remind me tomorrow at 5pm", local(resolutionZone, 2025, 1, 16, 17)));
     EXPECT_EQ(resolve("call mom at 7"), needsMeridiem(day(15), 7, 0));
     EXPECT_EQ(resolve("call mom at 07:30"), R::pastTime());
-    EXPECT_EQ(resolve("at 19:30"), suggestion("at 19:30", local(zone, 2025, 1, 15, 19, 30)));
+    EXPECT_EQ(resolve("at 19:30"),
+              suggestion("at 19:30", local(resolutionZone, 2025, 1, 15, 19, 30)));
     EXPECT_EQ(resolve("tonight at 8"), needsMeridiem(day(15), 8, 0));
     EXPECT_EQ(resolve("this evening at 7"), needsMeridiem(day(15), 7, 0));
-    EXPECT_EQ(resolve("at noon"), suggestion("at noon", local(zone, 2025, 1, 15, 12)));
+    EXPECT_EQ(resolve("at noon"), suggestion("at noon", local(resolutionZone, 2025, 1, 15, 12)));
     EXPECT_EQ(resolve("at midnight"), R::pastTime());
     EXPECT_EQ(resolve("tomorrow at midnight"),
-              suggestion("tomorrow at midnight", local(zone, 2025, 1, 16, 0)));
+              suggestion("tomorrow at midnight", local(resolutionZone, 2025, 1, 16, 0)));
     EXPECT_EQ(resolve("today at 9am"), R::pastTime());
     EXPECT_EQ(resolve("at 10:00am"), R::pastTime()); // a time equal to now is past
     EXPECT_EQ(resolve("at 12am tomorrow"), suggestion("at 12am tomorrow", day(16)));
-    EXPECT_EQ(resolve("at 12 p.m."), suggestion("at 12 p.m.", local(zone, 2025, 1, 15, 12)));
+    EXPECT_EQ(resolve("at 12 p.m."),
+              suggestion("at 12 p.m.", local(resolutionZone, 2025, 1, 15, 12)));
 }
 
 TEST(Resolution, dayPhrasesWithoutTime)
@@ -82,22 +84,22 @@ TEST(Resolution, nextWeekdayDependsOnFirstWeekday)
     EXPECT_EQ(resolve("next sunday"), needsTime(day(19), "next sunday"));
     // Monday-first: the week runs 13...19, the next one starts on the 20th: next sunday is the
     // 26th.
-    EXPECT_EQ(resolve("next sunday", now(), calendarIn(zone, 2)),
+    EXPECT_EQ(resolve("next sunday", resolutionNow(), calendarIn(resolutionZone, 2)),
               needsTime(day(26), "next sunday"));
 }
 
 TEST(Resolution, relativeTimesAreElapsedSeconds)
 {
-    EXPECT_EQ(resolve("in 2 hours"), suggestion("in 2 hours", now().addSecs(7200)));
-    EXPECT_EQ(resolve("in an hour"), suggestion("in an hour", now().addSecs(3600)));
-    EXPECT_EQ(resolve("in 1.5 hours"), suggestion("in 1.5 hours", now().addSecs(5400)));
-    EXPECT_EQ(resolve("in 3 days"), suggestion("in 3 days", now().addSecs(3 * 86400)));
+    EXPECT_EQ(resolve("in 2 hours"), suggestion("in 2 hours", resolutionNow().addSecs(7200)));
+    EXPECT_EQ(resolve("in an hour"), suggestion("in an hour", resolutionNow().addSecs(3600)));
+    EXPECT_EQ(resolve("in 1.5 hours"), suggestion("in 1.5 hours", resolutionNow().addSecs(5400)));
+    EXPECT_EQ(resolve("in 3 days"), suggestion("in 3 days", resolutionNow().addSecs(3 * 86400)));
     EXPECT_EQ(resolve("in 0 minutes"), R::invalidReminderRequest());
     EXPECT_EQ(resolve("in 100001 minutes"), R::invalidReminderRequest());
     EXPECT_EQ(resolve("in 100000 minutes"),
-              suggestion("in 100000 minutes", now().addSecs(6'000'000)));
+              suggestion("in 100000 minutes", resolutionNow().addSecs(6'000'000)));
     // Across the spring change "in 1 day" is still exactly 86,400 s.
-    const QDateTime before = local(zone, 2025, 3, 29, 12);
+    const QDateTime before = local(resolutionZone, 2025, 3, 29, 12);
     EXPECT_EQ(resolve("in 1 day", before), suggestion("in 1 day", before.addSecs(86400)));
 }
 
@@ -113,12 +115,14 @@ TEST(Resolution, refusals)
 TEST(Resolution, aDateNoCueCanKeepIsAnInvalidRequest)
 {
     const QString late = "Remind me December 31 9999 at 11:30 pm";
-    EXPECT_EQ(resolve(late, now(), calendarIn("Europe/Berlin")),
+    EXPECT_EQ(resolve(late, resolutionNow(), calendarIn("Europe/Berlin")),
               suggestion(late, local("Europe/Berlin", 9999, 12, 31, 23, 30)));
     // West of Greenwich the same wall time is already in the year 10000.
-    EXPECT_EQ(resolve(late, now(), calendarIn("America/Los_Angeles")), R::invalidReminderRequest());
+    EXPECT_EQ(resolve(late, resolutionNow(), calendarIn("America/Los_Angeles")),
+              R::invalidReminderRequest());
     EXPECT_EQ(
-        resolve("Remind me December 31 9999", now(), calendarIn("America/Los_Angeles")).kind(),
+        resolve("Remind me December 31 9999", resolutionNow(), calendarIn("America/Los_Angeles"))
+            .kind(),
         R::Kind::needsTime);
 }
 
@@ -133,17 +137,17 @@ TEST(Resolution, unfinishedPhrasesArePlainNotes)
 // A date without a year that is over this year means the next one; a written year is kept.
 TEST(Resolution, datesEarlierThisYearMeanNextYear)
 {
-    const QDateTime june = local(zone, 2025, 6, 10, 10);
+    const QDateTime june = local(resolutionZone, 2025, 6, 10, 10);
     EXPECT_EQ(resolve("january 5", june), needsTime(day(5, 1, 2026), "january 5"));
     EXPECT_EQ(resolve("january 5 at 3pm", june),
-              suggestion("january 5 at 3pm", local(zone, 2026, 1, 5, 15)));
+              suggestion("january 5 at 3pm", local(resolutionZone, 2026, 1, 5, 15)));
     EXPECT_EQ(resolve("january 5 2025", june), R::pastTime());
     EXPECT_EQ(resolve("june 12 at 3pm", june),
-              suggestion("june 12 at 3pm", local(zone, 2025, 6, 12, 15)));
+              suggestion("june 12 at 3pm", local(resolutionZone, 2025, 6, 12, 15)));
     // Today's date stays today, even when its time is over.
     EXPECT_EQ(resolve("june 10 at 9am", june), R::pastTime());
     // February 29 of a leap year that is over has no next-year date: it stays past.
-    EXPECT_EQ(resolve("february 29", local(zone, 2024, 3, 10, 10)), R::pastTime());
+    EXPECT_EQ(resolve("february 29", local(resolutionZone, 2024, 3, 10, 10)), R::pastTime());
 }
 
 TEST(Resolution, daylightSavingNights)
@@ -173,7 +177,7 @@ TEST(Resolution, daylightSavingNights)
 TEST(Resolution, daysFollowTheCalendarZone)
 {
     // 23:30 in Berlin is already the next day in Tokyo.
-    const QDateTime lateBerlin = local(zone, 2025, 1, 15, 23, 30);
+    const QDateTime lateBerlin = local(resolutionZone, 2025, 1, 15, 23, 30);
     EXPECT_EQ(resolve("tomorrow", lateBerlin, calendarIn("Asia/Tokyo")),
               needsTime(local("Asia/Tokyo", 2025, 1, 17), "tomorrow"));
     EXPECT_EQ(resolve("tomorrow", lateBerlin), needsTime(day(16), "tomorrow"));
@@ -182,9 +186,11 @@ TEST(Resolution, daysFollowTheCalendarZone)
 TEST(Resolution, otherScriptDigitsAreReadAsNumbers)
 {
     // Devanagari digits pass the projection unchanged and are read as decimal digits.
-    EXPECT_EQ(resolve("in \u0969 hours"), suggestion("in \u0969 hours", now().addSecs(3 * 3600)));
+    EXPECT_EQ(resolve("in \u0969 hours"),
+              suggestion("in \u0969 hours", resolutionNow().addSecs(3 * 3600)));
     EXPECT_EQ(resolve("at \u0966\u096F:\u0969\u0966 tomorrow"),
-              suggestion("at \u0966\u096F:\u0969\u0966 tomorrow", local(zone, 2025, 1, 16, 9, 30)));
+              suggestion("at \u0966\u096F:\u0969\u0966 tomorrow",
+                         local(resolutionZone, 2025, 1, 16, 9, 30)));
 }
 
 } // namespace

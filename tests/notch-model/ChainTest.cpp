@@ -11,8 +11,6 @@ using namespace std::chrono_literals;
 
 namespace {
 
-const PinwellContext editor = window("org.example.Editor", "notes.txt");
-
 TEST(MutationChain, OperationsRunOneAfterAnotherInTheOrderQueued)
 {
     Controller t;

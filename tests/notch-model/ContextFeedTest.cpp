@@ -12,9 +12,6 @@ using Reliability = ContextObservation::Reliability;
 
 namespace {
 
-const PinwellContext editor = window("org.example.Editor", "notes.txt");
-const PinwellContext terminal = window("org.example.Terminal");
-
 TEST(ContextFeed, OnlyUsableObservationsMoveTheCurrentPlace)
 {
     struct Case {

@@ -120,6 +120,9 @@ struct Controller : FakeSettings {
 
 // An application window: the place a cue of application scope is left at.
 PinwellContext window(const QString& application, const QString& title = QStringLiteral("Main"));
+// The two windows most tests leave their cues at and move between.
+inline const PinwellContext editor = window("org.example.Editor", "notes.txt");
+inline const PinwellContext terminal = window("org.example.Terminal");
 // A note left at `place` for its application, created `minutesAgo` before the clock's start.
 Continuation noteAt(const PinwellContext& place, int minutesAgo = 60);
 // A note with a reminder time, left at a place elsewhere.

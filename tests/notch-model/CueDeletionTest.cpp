@@ -411,10 +411,10 @@ TEST(CueDeletion, deletingAllDataForgetsACueWaitingForRetry)
 {
     CueTestModel t;
     t.repository.failing.insert(Call::save);
-    t.model->openComposer(editorPlace(), false);
+    t.model->openComposer(planEditorPlace(), false);
     t.model->setNoteDraft("Private note");
     t.model->saveNoteDraft();
-    t.model->openComposer(editorPlace(), false); // the composer moved on before the save ran
+    t.model->openComposer(planEditorPlace(), false); // the composer moved on before the save ran
     t.drain();
     ASSERT_TRUE(t.model->saving().failedSave());
     ASSERT_TRUE(t.model->saving().retryFailedSaveAction());

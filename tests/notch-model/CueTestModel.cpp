@@ -271,7 +271,7 @@ QDateTime utc(int year, int month, int day, int hour, int minute, int second)
     return QDateTime(QDate(year, month, day), QTime(hour, minute, second), Qt::UTC);
 }
 
-PinwellContext editorPlace()
+PinwellContext planEditorPlace()
 {
     PinwellContext place;
     place.applicationId = QStringLiteral("org.gnome.TextEditor");
@@ -286,7 +286,7 @@ namespace {
 Continuation cueWith(ContinuationPayload payload, const QDateTime& createdAt)
 {
     Continuation cue;
-    cue.context = editorPlace();
+    cue.context = planEditorPlace();
     cue.wakeScope = PinWellScope::application;
     cue.payload = std::move(payload);
     cue.createdAt = createdAt;

@@ -171,7 +171,7 @@ QString looked(const QString& english);
 QString lookedMessage(const QString& englishTemplate, const QString& reason);
 
 QDateTime utc(int year, int month, int day, int hour, int minute, int second = 0);
-PinwellContext editorPlace();
+PinwellContext planEditorPlace();
 Continuation note(const QString& text, const QDateTime& createdAt);
 Continuation checklist(const QList<ChecklistItem>& items, const QDateTime& createdAt);
 Continuation link(const QString& url, const QDateTime& createdAt);

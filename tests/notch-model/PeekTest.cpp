@@ -10,8 +10,6 @@ using namespace std::chrono_literals;
 
 namespace {
 
-const PinwellContext editor = window("org.example.Editor", "notes.txt");
-
 struct PeekTest : ::testing::Test {
     PeekTest()
     {

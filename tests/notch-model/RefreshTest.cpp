@@ -14,9 +14,6 @@ using Reliability = ContextObservation::Reliability;
 
 namespace {
 
-const PinwellContext editor = window("org.example.Editor", "notes.txt");
-const PinwellContext terminal = window("org.example.Terminal");
-
 ContextObservation seen(const PinwellContext& place)
 {
     return {place, Reliability::reliable, false, false, false};

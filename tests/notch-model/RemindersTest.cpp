@@ -9,8 +9,6 @@ using namespace std::chrono_literals;
 
 namespace {
 
-const PinwellContext editor = window("org.example.Editor", "notes.txt");
-
 Continuation setAsideUntil(const QDateTime& until)
 {
     Continuation cue = noteAt(editor);

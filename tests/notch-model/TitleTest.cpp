@@ -9,8 +9,6 @@ using namespace std::chrono_literals;
 
 namespace {
 
-const PinwellContext editor = window("org.example.Editor", "notes.txt");
-
 TEST(RestingTitle, SaysWhyTheNotchIsThere)
 {
     struct Case {

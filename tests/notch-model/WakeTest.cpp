@@ -14,9 +14,6 @@ using namespace std::chrono_literals;
 
 namespace {
 
-const PinwellContext editor = window("org.example.Editor", "notes.txt");
-const PinwellContext terminal = window("org.example.Terminal");
-
 TEST(Wake, NoTimeChangesNothingAndAKnownCueKeepsTheWokenList)
 {
     Controller t;

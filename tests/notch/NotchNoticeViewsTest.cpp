@@ -15,11 +15,11 @@ using namespace pinwell;
 
 namespace {
 
-struct LanguageGuard {
-    ~LanguageGuard() { LanguageStore::shared().setSelection(AppLanguage::en); }
+struct NoticeLanguageGuard {
+    ~NoticeLanguageGuard() { LanguageStore::shared().setSelection(AppLanguage::en); }
 };
 
-QAbstractButton* buttonNamed(QWidget& view, const QString& name)
+QAbstractButton* noticeButtonNamed(QWidget& view, const QString& name)
 {
     for (auto* b : view.findChildren<QAbstractButton*>())
         if (b->accessibleName() == name)
@@ -40,11 +40,11 @@ TEST(NotchNoticeViews, EscapeRunsEachNoticesExitAction)
     EXPECT_EQ(calls, (QStringList{"dismiss", "later"}));
 
     calls.clear();
-    buttonNamed(whatsNew, "Got it")->click();
-    buttonNamed(update, "Later")->click();
-    buttonNamed(update, "Update Now")->click();
+    noticeButtonNamed(whatsNew, "Got it")->click();
+    noticeButtonNamed(update, "Later")->click();
+    noticeButtonNamed(update, "Update Now")->click();
     EXPECT_EQ(calls, (QStringList{"dismiss", "later", "update now"}));
-    EXPECT_EQ(buttonNamed(update, "Update Now")->accessibleDescription(),
+    EXPECT_EQ(noticeButtonNamed(update, "Update Now")->accessibleDescription(),
               "Open Pinwell’s software updater");
     EXPECT_EQ(update.accessibleName(), "Pinwell update");
 }
@@ -52,7 +52,7 @@ TEST(NotchNoticeViews, EscapeRunsEachNoticesExitAction)
 // The body is a sentence of the language with the version in it as given.
 TEST(NotchNoticeViews, UpdateBodyKeepsTheVersionAsGivenInEveryLanguage)
 {
-    LanguageGuard guard;
+    NoticeLanguageGuard guard;
     UpdateNotchView update("2.4 <beta>", {}, {});
     WhatsNewNotchView whatsNew({});
     EXPECT_EQ(update.shownBody(), "Pinwell 2.4 <beta> is ready.");

@@ -15,8 +15,6 @@ using Content = NotchRootView::Content;
 
 namespace {
 
-const PinwellContext editor = window("org.example.Editor", "notes.txt");
-
 struct RootViewTest : ::testing::Test {
     void SetUp() override
     {

@@ -42,7 +42,7 @@ struct FakePresenter {
 
 using Coordinator = NotchSurfaceCoordinator<FakePresenter, FakePhase>;
 
-NotchDisplay display(QString id, bool main, bool builtIn = false)
+NotchDisplay targetDisplay(QString id, bool main, bool builtIn = false)
 {
     NotchDisplay d;
     d.id = id;
@@ -73,7 +73,7 @@ struct Fixture : ::testing::Test {
     }
 };
 
-const std::vector<NotchDisplay> twoDisplays = {display("b", false), display("a", true)};
+const std::vector<NotchDisplay> twoDisplays = {targetDisplay("b", false), targetDisplay("a", true)};
 
 } // namespace
 
@@ -107,12 +107,12 @@ TEST_F(Fixture, SwitchingFromAllToMainKeepsTheMainPresenter)
 
 TEST_F(Fixture, DisconnectingTheActiveDisplayMovesToTheContextsDisplay)
 {
-    const std::vector<NotchDisplay> three = {display("a", true), display("b", false),
-                                             display("c", false)};
+    const std::vector<NotchDisplay> three = {targetDisplay("a", true), targetDisplay("b", false),
+                                             targetDisplay("c", false)};
     reconcile(three, NotchDisplayMode::all, true, QStringLiteral("display-b"));
     EXPECT_EQ(coordinator.activeID(), "b");
     QSignalSpy changed(&coordinator.active(), &NotchActiveDisplay::activeIDChanged);
-    reconcile({display("a", true), display("c", false)}, NotchDisplayMode::all, true,
+    reconcile({targetDisplay("a", true), targetDisplay("c", false)}, NotchDisplayMode::all, true,
               QStringLiteral("display-c"));
     EXPECT_EQ(coordinator.activeID(), "c");
     EXPECT_TRUE(log.contains("uninstall b"));
@@ -140,8 +140,8 @@ TEST_F(Fixture, DisablingReleasesEveryPresenterAndEnablingMakesNewOnes)
 
 TEST_F(Fixture, ActivateCollapsesOnlyOtherOpenSurfaces)
 {
-    const std::vector<NotchDisplay> three = {display("a", true), display("b", false),
-                                             display("c", false)};
+    const std::vector<NotchDisplay> three = {targetDisplay("a", true), targetDisplay("b", false),
+                                             targetDisplay("c", false)};
     reconcile(three, NotchDisplayMode::all);
     coordinator.surface("a")->phaseValue = FakePhase::expanded;
     coordinator.surface("c")->phaseValue = FakePhase::peeking;
@@ -196,7 +196,7 @@ TEST(NotchSurfaceCoordinatorRelease, PresenterReleasedFromItsOwnCallbackIsDelete
         return p;
     };
     auto contents = [](const QString&) { return NotchSurfaceContents{}; };
-    coordinator.reconcile({{display("a", true)}, NotchDisplayMode::main}, factory, contents);
+    coordinator.reconcile({{targetDisplay("a", true)}, NotchDisplayMode::main}, factory, contents);
     made->onUninstall = [&] {
         coordinator.reconcile({{}, NotchDisplayMode::main, false}, factory, contents);
     };

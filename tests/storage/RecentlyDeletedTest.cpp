@@ -52,7 +52,7 @@ struct RecentlyDeleted : ::testing::Test {
     }
 };
 
-std::optional<RepositoryError> repositoryError(const StorageError& error)
+std::optional<RepositoryError> repositoryErrorOf(const StorageError& error)
 {
     const auto* e = error.as<RepositoryError>();
     return e ? std::optional(*e) : std::nullopt;
@@ -108,7 +108,7 @@ TEST_F(RecentlyDeleted, movingRestoringAndMovingAgainKeepsOneEntry)
     moved(cue, now.addSecs(-100));
     auto twice = await(repository->moveToRecentlyDeleted(cue.id, now));
     ASSERT_FALSE(twice);
-    EXPECT_EQ(repositoryError(twice.error()), RepositoryError::continuationNotFound(cue.id));
+    EXPECT_EQ(repositoryErrorOf(twice.error()), RepositoryError::continuationNotFound(cue.id));
 
     Continuation back = cue;
     back.returnedAt = now;
@@ -118,7 +118,7 @@ TEST_F(RecentlyDeleted, movingRestoringAndMovingAgainKeepsOneEntry)
     EXPECT_TRUE(listed(now).isEmpty());
     auto again = await(repository->restoreDeleted(cue.id, back, now));
     ASSERT_FALSE(again);
-    EXPECT_EQ(repositoryError(again.error()), RepositoryError::continuationAlreadyExists(cue.id));
+    EXPECT_EQ(repositoryErrorOf(again.error()), RepositoryError::continuationAlreadyExists(cue.id));
 
     moved(back, now.addSecs(10));
     const auto list = listed(now.addSecs(20));
@@ -134,13 +134,13 @@ TEST_F(RecentlyDeleted, restoringNeedsALiveEntryAndTheSameIdentity)
     moved(cue, now.addSecs(-2'592'000));
     auto expired = await(repository->restoreDeleted(cue.id, cue, now));
     ASSERT_FALSE(expired);
-    EXPECT_EQ(repositoryError(expired.error()), RepositoryError::continuationNotFound(cue.id));
+    EXPECT_EQ(repositoryErrorOf(expired.error()), RepositoryError::continuationNotFound(cue.id));
 
     const Continuation other = stored("other");
     moved(other, now);
     auto mismatched = await(repository->restoreDeleted(other.id, note("x"), now));
     ASSERT_FALSE(mismatched);
-    EXPECT_EQ(repositoryError(mismatched.error()),
+    EXPECT_EQ(repositoryErrorOf(mismatched.error()),
               RepositoryError::continuationAlreadyExists(other.id));
     auto never = await(repository->restoreDeleted(QUuid::createUuid(), note("y"), now));
     ASSERT_FALSE(never);
@@ -235,7 +235,7 @@ TEST_F(RecentlyDeleted, movingSeveralCuesWritesTheFileOnceAndSkipsThoseAlreadyGo
     const QByteArray before = bytes();
     auto none = await(repository->moveAllToRecentlyDeleted({a.id, c.id}, now));
     ASSERT_FALSE(none);
-    EXPECT_EQ(repositoryError(none.error()), RepositoryError::continuationNotFound(a.id));
+    EXPECT_EQ(repositoryErrorOf(none.error()), RepositoryError::continuationNotFound(a.id));
     EXPECT_EQ(writes.count(), 1);
     EXPECT_EQ(bytes(), before);
 }

@@ -19,9 +19,9 @@ using namespace pinwell;
 
 namespace {
 
-constexpr Qt::Alignment rightAligned = Qt::AlignRight | Qt::AlignAbsolute;
+constexpr Qt::Alignment fieldRightAligned = Qt::AlignRight | Qt::AlignAbsolute;
 
-Qt::Alignment horizontal(Qt::Alignment alignment)
+Qt::Alignment fieldHorizontal(Qt::Alignment alignment)
 {
     return alignment & (Qt::AlignHorizontal_Mask | Qt::AlignAbsolute);
 }
@@ -110,14 +110,14 @@ TEST_F(NativeTextField, InArabicAFieldThatTakesFocusRequestsRunsRightToLeft)
     const Qt::Alignment platformAlignment = plain->field()->alignment();
 
     choose(AppLanguage::ar);
-    EXPECT_EQ(horizontal(taking->field()->alignment()), rightAligned);
+    EXPECT_EQ(fieldHorizontal(taking->field()->alignment()), fieldRightAligned);
     EXPECT_EQ(taking->field()->layoutDirection(), Qt::RightToLeft);
     EXPECT_EQ(plain->field()->alignment(), platformAlignment);
     EXPECT_EQ(taking->field()->placeholderText(), "البحث في المذكّرات");
     EXPECT_EQ(plain->field()->placeholderText(), "البحث في المذكّرات");
 
     choose(AppLanguage::en);
-    EXPECT_EQ(horizontal(taking->field()->alignment()), Qt::AlignLeft);
+    EXPECT_EQ(fieldHorizontal(taking->field()->alignment()), Qt::AlignLeft);
     EXPECT_EQ(taking->field()->layoutDirection(), Qt::LeftToRight);
     EXPECT_EQ(taking->field()->placeholderText(), "Search cues");
 }
@@ -236,7 +236,7 @@ TEST_F(NativeTextField, ComposingTextIsLeftAlone)
     // Something resets the alignment while the input method composes: it stays as it is.
     field->field()->setAlignment(Qt::AlignLeft);
     test::settle();
-    EXPECT_EQ(horizontal(field->field()->alignment()), Qt::AlignLeft);
+    EXPECT_EQ(fieldHorizontal(field->field()->alignment()), Qt::AlignLeft);
     EXPECT_EQ(changes.count(), 0);
     EXPECT_EQ(field->text(), "");
 
@@ -246,7 +246,7 @@ TEST_F(NativeTextField, ComposingTextIsLeftAlone)
     test::settle();
     EXPECT_EQ(field->text(), "日本");
     EXPECT_EQ(changes.count(), 1);
-    EXPECT_EQ(horizontal(field->field()->alignment()), rightAligned);
+    EXPECT_EQ(fieldHorizontal(field->field()->alignment()), fieldRightAligned);
 }
 
 // A right click opens the field's Undo, Copy and Paste menu as the program's dark menu, read from

@@ -25,7 +25,7 @@ using Reliability = ContextObservation::Reliability;
 namespace {
 
 constexpr auto patience = std::chrono::seconds(20);
-const QString ownIdentifier = QStringLiteral("org.pinwell.Tests");
+const QString testsIdentifier = QStringLiteral("org.pinwell.Tests");
 
 // A process that stands in for an application: its windows name its process identifier.
 class StandInProcess {
@@ -88,7 +88,7 @@ protected:
         ASSERT_TRUE(desktop.isConnected()) << "needs the harness's X display";
         desktop.resetRoot();
         desktop.setCurrentDesktop(0);
-        QGuiApplication::setDesktopFileName(ownIdentifier);
+        QGuiApplication::setDesktopFileName(testsIdentifier);
         applications = folder.path() + "/applications";
         writeFile(applications + "/chromium.desktop",
                   "[Desktop Entry]\nType=Application\nName=Chromium Web Browser\n"
@@ -101,13 +101,13 @@ protected:
         QDir().mkpath(documents);
 
         workspace = std::make_unique<X11Workspace>(X11Workspace::Options{
-            {}, ownIdentifier, QStringLiteral("Pinwell Tests"), {applications}});
+            {}, testsIdentifier, QStringLiteral("Pinwell Tests"), {applications}});
         ASSERT_TRUE(workspace->isAvailable());
         folderReader = std::make_unique<FileManagerFolderReader>(*workspace, ax, fileBookmarks);
         engine = std::make_unique<ContextEngine>(
             ContextEngine::Environment{
                 *workspace, ax, clock, *defaults, fileBookmarks, preferences, {}},
-            ContextEngine::Readers{folderReader.get(), nullptr, nullptr}, ownIdentifier);
+            ContextEngine::Readers{folderReader.get(), nullptr, nullptr}, testsIdentifier);
         engine->onObservationChanged = [this](const ContextObservation& o) { log << describe(o); };
     }
     void TearDown() override { QGuiApplication::setDesktopFileName(QString()); }

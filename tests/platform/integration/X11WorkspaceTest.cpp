@@ -14,7 +14,7 @@ using pinwell::test::spinUntil;
 
 namespace {
 
-constexpr auto patience = std::chrono::seconds(20);
+constexpr auto workspacePatience = std::chrono::seconds(20);
 
 // A process that stands in for an application: its windows name its process identifier.
 class StandInProcess {
@@ -103,7 +103,7 @@ protected:
 
     bool logReaches(qsizetype size)
     {
-        return spinUntil([&] { return log.size() >= size; }, patience);
+        return spinUntil([&] { return log.size() >= size; }, workspacePatience);
     }
 
     X11Desktop desktop;
@@ -201,7 +201,7 @@ TEST_F(X11WorkspaceTest, reportsSpaceChangesOnlyWhenTheDesktopChanges)
     desktop.setCurrentDesktop(1);
     desktop.setCurrentDesktop(2);
     desktop.setActiveWindow(window); // a marker: it arrives after the desktop changes
-    ASSERT_TRUE(spinUntil([&] { return log.contains("activated XTerm"); }, patience));
+    ASSERT_TRUE(spinUntil([&] { return log.contains("activated XTerm"); }, workspacePatience));
     EXPECT_EQ(log, (QStringList{"space", "space", "activated XTerm"}));
 }
 
@@ -257,7 +257,7 @@ TEST_F(X11WorkspaceTest, startsWithTheApplicationAlreadyInFrontWithoutAnnouncing
     EXPECT_EQ(workspace->frontmostApplication()->localizedName, "XTerm");
     desktop.setTitle(window, "shell 2");
     ASSERT_TRUE(spinUntil([&] { return workspace->focusedWindowTitle(process.pid()) == "shell 2"; },
-                          patience));
+                          workspacePatience));
     EXPECT_TRUE(log.isEmpty()) << "the application in front at start is not announced";
     observe(process.pid());
     observer->addNotification(observer->applicationElement(), WindowNotification::titleChanged);

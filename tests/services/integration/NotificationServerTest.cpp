@@ -101,8 +101,8 @@ private:
     QProcess m_process;
 };
 
-NotificationRequest request(const QString& identifier, double seconds, const QString& subtitle,
-                            const QString& body)
+NotificationRequest detailedRequest(const QString& identifier, double seconds,
+                                    const QString& subtitle, const QString& body)
 {
     return {identifier,
             {QStringLiteral("Reminder due"), subtitle, body, {{"cueID", identifier}}},
@@ -134,9 +134,9 @@ TEST_F(NotificationServerTest, showsARequestAtItsTimeAsPlainTextAndClosesItOnRem
     auto server = std::make_shared<DBusNotificationServer>();
     FreedesktopNotificationCenter center(server, clock, dir.filePath("Notifications.json"));
     EXPECT_TRUE(await(center.isAuthorized()));
-    ASSERT_TRUE(
-        pinwell::test::await(center.add(request("A", 10, "Mon, Jan 5", "<b>Tom & Jerry</b>")))
-            .isOk());
+    ASSERT_TRUE(pinwell::test::await(
+                    center.add(detailedRequest("A", 10, "Mon, Jan 5", "<b>Tom & Jerry</b>")))
+                    .isOk());
 
     clock.advance(9s);
     EXPECT_EQ(displayedCount(), 0);
