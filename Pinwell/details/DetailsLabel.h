@@ -16,7 +16,8 @@ struct DetailsLabelOptions {
     bool leftToRight = false;
 };
 QLabel* detailsLabel(const QString& text, PinwellTextStyle style, const QColor& color,
-                     QWidget* parent, DetailsLabelOptions options = {});
+                     QWidget* parent, const LanguageStore& language,
+                     DetailsLabelOptions options = {});
 
 // A style sheet that gives a plain push button (one made by another part of the program) the
 // look of the kit's secondary button.
@@ -48,6 +49,7 @@ private:
 
 // An eliding label in a window text style and colour.
 ElidingLabel* elidingLabel(const QString& text, PinwellTextStyle style, const QColor& color,
-                           QWidget* parent, Qt::TextElideMode mode = Qt::ElideRight);
+                           QWidget* parent, const LanguageStore& language,
+                           Qt::TextElideMode mode = Qt::ElideRight);
 
 } // namespace pinwell
