@@ -322,11 +322,12 @@ QWidget* ContinuationDetailsView::buildLinkContent(const Continuation& cue)
     siteRow->addWidget(new SiteIcon(m_favicon, content), 0, Qt::AlignTop);
     auto* siteTexts = new QVBoxLayout;
     siteTexts->setSpacing(3);
+    // A long site name or host gives way to the sheet's width instead of widening it.
     siteTexts->addWidget(
-        detailsLabel(site, PinwellTextStyle::bodyMedium, PinwellPalette::grey950(), content));
+        elidingLabel(site, PinwellTextStyle::bodyMedium, PinwellPalette::grey950(), content));
     if (host.compare(site, Qt::CaseInsensitive) != 0)
-        siteTexts->addWidget(
-            detailsLabel(host, PinwellTextStyle::metadata, PinwellPalette::grey600(), content));
+        siteTexts->addWidget(elidingLabel(host, PinwellTextStyle::metadata,
+                                          PinwellPalette::grey600(), content, Qt::ElideMiddle));
     siteRow->addLayout(siteTexts, 1);
     texts->addLayout(siteRow);
 
@@ -342,9 +343,14 @@ QWidget* ContinuationDetailsView::buildLinkContent(const Continuation& cue)
         facts->addWidget(value, line, 1);
         ++line;
     };
-    QLabel* address =
-        detailsLabel(displayAddress(link), PinwellTextStyle::metadata, PinwellPalette::grey600(),
-                     content, {.selectable = true, .leftToRight = true});
+    // An address has no spaces to wrap at: it breaks anywhere, keeps to three lines and gives
+    // way in its middle, read left to right in every language.
+    auto* address = new LineLimitedLabel(displayAddress(link), 3, Qt::ElideMiddle, content);
+    pinwellWindowText(address, PinwellTextStyle::metadata, PinwellPalette::grey600());
+    address->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    address->setLayoutDirection(Qt::LeftToRight);
+    address->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    address->setObjectName(QStringLiteral("linkAddress"));
     address->setToolTip(plainToolTip(link));
     address->setAccessibleName(tr_("URL"));
     address->setAccessibleDescription(link);
