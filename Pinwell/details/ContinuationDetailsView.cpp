@@ -5,6 +5,7 @@
 #include "Pinwell/details/CueFacts.h"
 #include "Pinwell/details/CuePreviewImageLoader.h"
 #include "Pinwell/details/CueStatusTexts.h"
+#include "Pinwell/details/DetailsCloseButton.h"
 #include "Pinwell/details/DetailsLabel.h"
 #include "Pinwell/details/DetailsPage.h"
 #include "Pinwell/details/FileReferenceRepairButton.h"
@@ -230,13 +231,8 @@ QWidget* ContinuationDetailsView::buildHeader(const std::optional<Continuation>&
         }
     }
     layout->addLayout(titles, 1);
-    layout->addWidget(new PinwellIconButton(
-        m_services.language, m_services.clock, Hugeicon::close, QStringLiteral("Close details"),
-        [this] {
-            if (onClose)
-                onClose();
-        },
-        header));
+    layout->addWidget(detailsCloseButton(m_services.language, QStringLiteral("Close details"),
+                                         onClose, header, m_services.clock));
     return header;
 }
 
@@ -329,11 +325,13 @@ QWidget* ContinuationDetailsView::buildLinkContent(const Continuation& cue)
     siteRow->addWidget(new SiteIcon(m_favicon, content), 0, Qt::AlignTop);
     auto* siteTexts = new QVBoxLayout;
     siteTexts->setSpacing(3);
-    siteTexts->addWidget(detailsLabel(site, PinwellTextStyle::bodyMedium, PinwellPalette::grey950(),
+    // A long site name or host gives way to the sheet's width instead of widening it.
+    siteTexts->addWidget(elidingLabel(site, PinwellTextStyle::bodyMedium, PinwellPalette::grey950(),
                                       content, m_services.language));
     if (host.compare(site, Qt::CaseInsensitive) != 0)
-        siteTexts->addWidget(detailsLabel(host, PinwellTextStyle::metadata,
-                                          PinwellPalette::grey600(), content, m_services.language));
+        siteTexts->addWidget(elidingLabel(host, PinwellTextStyle::metadata,
+                                          PinwellPalette::grey600(), content, m_services.language,
+                                          Qt::ElideMiddle));
     siteRow->addLayout(siteTexts, 1);
     texts->addLayout(siteRow);
 
@@ -349,9 +347,15 @@ QWidget* ContinuationDetailsView::buildLinkContent(const Continuation& cue)
         facts->addWidget(value, line, 1);
         ++line;
     };
-    QLabel* address =
-        detailsLabel(displayAddress(link), PinwellTextStyle::metadata, PinwellPalette::grey600(),
-                     content, m_services.language, {.selectable = true, .leftToRight = true});
+    // An address has no spaces to wrap at: it breaks anywhere, keeps to three lines and gives
+    // way in its middle, read left to right in every language.
+    auto* address = new LineLimitedLabel(displayAddress(link), 3, Qt::ElideMiddle, content);
+    pinwellWindowText(address, PinwellTextStyle::metadata, PinwellPalette::grey600(), std::nullopt,
+                      m_services.language);
+    address->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    address->setLayoutDirection(Qt::LeftToRight);
+    address->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    address->setObjectName(QStringLiteral("linkAddress"));
     address->setToolTip(plainToolTip(link));
     address->setAccessibleName(tr_("URL"));
     address->setAccessibleDescription(link);
