@@ -5,6 +5,7 @@
 #include "Pinwell/details/CueFacts.h"
 #include "Pinwell/details/CuePreviewImageLoader.h"
 #include "Pinwell/details/CueStatusTexts.h"
+#include "Pinwell/details/DetailsCloseButton.h"
 #include "Pinwell/details/DetailsLabel.h"
 #include "Pinwell/details/DetailsPage.h"
 #include "Pinwell/details/FileReferenceRepairButton.h"
@@ -228,13 +229,8 @@ QWidget* ContinuationDetailsView::buildHeader(const std::optional<Continuation>&
         }
     }
     layout->addLayout(titles, 1);
-    layout->addWidget(new PinwellIconButton(
-        Hugeicon::close, QStringLiteral("Close details"),
-        [this] {
-            if (onClose)
-                onClose();
-        },
-        header, m_services.clock));
+    layout->addWidget(
+        detailsCloseButton(QStringLiteral("Close details"), onClose, header, m_services.clock));
     return header;
 }
 
