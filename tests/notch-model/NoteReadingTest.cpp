@@ -52,7 +52,8 @@ TEST_F(NoteReadingTest, AChosenTimeMustBeStorableAndInTheFuture)
     };
     for (const auto& c : cases) {
         NoteReading fresh = makeReading();
-        EXPECT_EQ(fresh.chooseDate(c.date, "pay rent"), c.refusal) << c.date.toString(Qt::ISODate).toStdString();
+        EXPECT_EQ(fresh.chooseDate(c.date, "pay rent"), c.refusal)
+            << c.date.toString(Qt::ISODate).toStdString();
         EXPECT_EQ(fresh.reminder().date.has_value(), !c.refusal);
     }
 }
