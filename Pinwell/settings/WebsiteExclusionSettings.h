@@ -6,6 +6,8 @@ class QVBoxLayout;
 
 namespace pinwell {
 
+class LanguageStore;
+
 class PinwellButton;
 class PinwellInputChrome;
 class PinwellNativeTextField;
@@ -18,7 +20,8 @@ class SettingsFootnote;
 class WebsiteExclusionSettings : public SettingsGroup {
     Q_OBJECT
 public:
-    explicit WebsiteExclusionSettings(PinwellPreferences& preferences, QWidget* parent = nullptr);
+    WebsiteExclusionSettings(const LanguageStore& language, PinwellPreferences& preferences,
+                             QWidget* parent = nullptr);
 
     PinwellNativeTextField& field() const { return *m_field; }
     PinwellButton& addButton() const { return *m_add; }
