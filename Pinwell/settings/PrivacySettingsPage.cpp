@@ -68,7 +68,8 @@ PrivacySettingsPage::PrivacySettingsPage(const LanguageStore& language, Services
     addContent(new FolderAccessSettings(store(), m_services.folderAccess));
     addContent(
         new IgnoredApplicationsSettings(store(), m_services.preferences, m_services.applications));
-    addContent(new WebsiteExclusionSettings(store(), m_services.preferences));
+    addContent(new WebsiteExclusionSettings(store(), m_services.preferences,
+                                            m_services.model.cues().clock()));
     addContent(dataUseGroup());
     addContent(yourDataGroup());
 }

@@ -45,9 +45,10 @@ private:
 } // namespace
 
 WebsiteExclusionSettings::WebsiteExclusionSettings(const LanguageStore& language,
-                                                   PinwellPreferences& preferences, QWidget* parent)
+                                                   PinwellPreferences& preferences,
+                                                   platform::Clock& clock, QWidget* parent)
     : SettingsGroup(language, QStringLiteral("Ignored Websites"), parent),
-      m_preferences(preferences)
+      m_preferences(preferences), m_clock(clock)
 {
     setObjectName(QStringLiteral("WebsiteExclusionSettings"));
     m_hosts = new QWidget;
@@ -116,10 +117,9 @@ void WebsiteExclusionSettings::showHosts()
         auto* layout = new QHBoxLayout(row);
         layout->setContentsMargins(0, 0, 0, 0);
         layout->addWidget(new HostLabel(store(), host), 1);
-        auto* remove =
-            new PinwellIconButton(store(), platform::Clock::system(), Hugeicon::close,
-                                  QStringLiteral("Remove {0} from ignored websites"),
-                                  [this, host] { m_preferences.removeIgnoredWebsite(host); });
+        auto* remove = new PinwellIconButton(
+            store(), m_clock, Hugeicon::close, QStringLiteral("Remove {0} from ignored websites"),
+            [this, host] { m_preferences.removeIgnoredWebsite(host); });
         remove->setLabelArgument(host);
         layout->addWidget(remove);
         m_hostRows->addWidget(row);
