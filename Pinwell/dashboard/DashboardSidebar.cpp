@@ -102,6 +102,8 @@ DashboardSidebar::DashboardSidebar(const DashboardState& state, const DashboardC
     m_settings = new SidebarRow(SidebarRow::Kind::library, QStringLiteral("Settings"),
                                 Hugeicon::settings, language, this);
     connect(m_settings, &SidebarRow::clicked, this, [this] { m_actions.openSettings(); });
+    // Rows scrolled under the fold end a little above Settings instead of touching it.
+    column->addSpacing(8);
     column->addWidget(m_settings);
 
     connect(&language, &LanguageStore::selectionChanged, this, &DashboardSidebar::relabel);

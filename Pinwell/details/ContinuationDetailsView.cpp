@@ -5,6 +5,7 @@
 #include "Pinwell/details/CueFacts.h"
 #include "Pinwell/details/CuePreviewImageLoader.h"
 #include "Pinwell/details/CueStatusTexts.h"
+#include "Pinwell/details/DetailsCloseButton.h"
 #include "Pinwell/details/DetailsLabel.h"
 #include "Pinwell/details/DetailsPage.h"
 #include "Pinwell/details/FileReferenceRepairButton.h"
@@ -228,13 +229,8 @@ QWidget* ContinuationDetailsView::buildHeader(const std::optional<Continuation>&
         }
     }
     layout->addLayout(titles, 1);
-    layout->addWidget(new PinwellIconButton(
-        Hugeicon::close, QStringLiteral("Close details"),
-        [this] {
-            if (onClose)
-                onClose();
-        },
-        header, m_services.clock));
+    layout->addWidget(
+        detailsCloseButton(QStringLiteral("Close details"), onClose, header, m_services.clock));
     return header;
 }
 
@@ -326,11 +322,12 @@ QWidget* ContinuationDetailsView::buildLinkContent(const Continuation& cue)
     siteRow->addWidget(new SiteIcon(m_favicon, content), 0, Qt::AlignTop);
     auto* siteTexts = new QVBoxLayout;
     siteTexts->setSpacing(3);
+    // A long site name or host gives way to the sheet's width instead of widening it.
     siteTexts->addWidget(
-        detailsLabel(site, PinwellTextStyle::bodyMedium, PinwellPalette::grey950(), content));
+        elidingLabel(site, PinwellTextStyle::bodyMedium, PinwellPalette::grey950(), content));
     if (host.compare(site, Qt::CaseInsensitive) != 0)
-        siteTexts->addWidget(
-            detailsLabel(host, PinwellTextStyle::metadata, PinwellPalette::grey600(), content));
+        siteTexts->addWidget(elidingLabel(host, PinwellTextStyle::metadata,
+                                          PinwellPalette::grey600(), content, Qt::ElideMiddle));
     siteRow->addLayout(siteTexts, 1);
     texts->addLayout(siteRow);
 
@@ -346,9 +343,14 @@ QWidget* ContinuationDetailsView::buildLinkContent(const Continuation& cue)
         facts->addWidget(value, line, 1);
         ++line;
     };
-    QLabel* address =
-        detailsLabel(displayAddress(link), PinwellTextStyle::metadata, PinwellPalette::grey600(),
-                     content, {.selectable = true, .leftToRight = true});
+    // An address has no spaces to wrap at: it breaks anywhere, keeps to three lines and gives
+    // way in its middle, read left to right in every language.
+    auto* address = new LineLimitedLabel(displayAddress(link), 3, Qt::ElideMiddle, content);
+    pinwellWindowText(address, PinwellTextStyle::metadata, PinwellPalette::grey600());
+    address->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    address->setLayoutDirection(Qt::LeftToRight);
+    address->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    address->setObjectName(QStringLiteral("linkAddress"));
     address->setToolTip(plainToolTip(link));
     address->setAccessibleName(tr_("URL"));
     address->setAccessibleDescription(link);

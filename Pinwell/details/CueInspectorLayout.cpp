@@ -4,6 +4,7 @@
 #include "Pinwell/details/CueFacts.h"
 #include "Pinwell/details/CueStatusLabel.h"
 #include "Pinwell/details/CueStatusTexts.h"
+#include "Pinwell/details/DetailsCloseButton.h"
 #include "Pinwell/details/DetailsLabel.h"
 #include "Pinwell/details/DetailsPage.h"
 #include "Pinwell/notch-model/CueOperations.h"
@@ -160,14 +161,8 @@ QWidget* CueInspector::buildUnavailable()
     layout->addWidget(detailsLabel(tr_("This cue is no longer available."), PinwellTextStyle::body,
                                    PinwellPalette::grey600(), row));
     layout->addStretch(1);
-    auto* close = new PinwellIconButton(
-        Hugeicon::close, QStringLiteral("Close inspector"),
-        [this] {
-            if (onClose)
-                onClose();
-        },
-        row, m_services.clock);
-    layout->addWidget(close);
+    layout->addWidget(
+        detailsCloseButton(QStringLiteral("Close inspector"), onClose, row, m_services.clock));
     return row;
 }
 
@@ -228,13 +223,8 @@ QWidget* CueInspector::buildHeader(const Continuation& cue)
     more->setAccessibleName(tr_("Cue actions"));
     row->addWidget(more);
 
-    auto* close = new PinwellIconButton(
-        Hugeicon::close, QStringLiteral("Close inspector"),
-        [this] {
-            if (onClose)
-                onClose();
-        },
-        header, m_services.clock);
+    auto* close =
+        detailsCloseButton(QStringLiteral("Close inspector"), onClose, header, m_services.clock);
     close->setObjectName(QStringLiteral("closeInspector"));
     row->addWidget(close);
     return header;
