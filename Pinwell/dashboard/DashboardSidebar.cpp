@@ -116,9 +116,12 @@ QLabel* DashboardSidebar::addSection(const char* title, bool first)
     auto* label = new QLabel(this);
     label->setTextFormat(Qt::PlainText);
     label->setContentsMargins(19, 0, 19, 5);
-    pinwellWindowText(label, PinwellTextStyle::metadataMedium, PinwellPalette::grey540());
+    pinwellWindowText(label, PinwellTextStyle::metadataMedium, PinwellPalette::grey540(),
+                      std::nullopt, m_language);
     label->setMinimumHeight(
-        QFontMetrics(windowTextFont(PinwellTextStyle::metadataMedium)).height() + 7);
+        QFontMetrics(windowTextFont(PinwellTextStyle::metadataMedium, std::nullopt, m_language))
+            .height() +
+        7);
     if (!first)
         m_sections->addSpacing(18);
     m_sections->addWidget(label);
