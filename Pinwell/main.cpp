@@ -7,8 +7,10 @@
 #include "Pinwell/languages/ToolkitTranslation.h"
 #include "Pinwell/storage/DataFolders.h"
 #include "Pinwell/ui-kit/BundledFonts.h"
+#include "Platform/AppFolders.h"
 #include "Platform/Clock.h"
 #include "Platform/DataFolderLock.h"
+#include "Platform/UserDefaults.h"
 #include "Platform/linux/DBusNotificationServer.h"
 #include "Platform/linux/DBusSingleInstance.h"
 #include "Platform/linux/TerminationSignals.h"
@@ -22,9 +24,9 @@ namespace {
 
 // Another process writes the data folder (a first start that hangs, or one started without a
 // session bus): this one says so and ends instead of becoming a second writer.
-void reportRunningElsewhere()
+void reportRunningElsewhere(const pinwell::LanguageStore& language)
 {
-    const QString text = pinwell::LanguageStore::shared().lookup(
+    const QString text = language.lookup(
         QStringLiteral("Pinwell is already running and keeps your cues. This copy was not "
                        "started."));
     std::fprintf(stderr, "pinwell: %s\n", qPrintable(text));
@@ -35,9 +37,9 @@ void reportRunningElsewhere()
 
 // Commands this start was given that are not carried out: each says why, on standard error for
 // the script that sent it and in a desktop notification for the person.
-void reportRefused(const QList<pinwell::LaunchCommands::Refusal>& refused)
+void reportRefused(const QList<pinwell::LaunchCommands::Refusal>& refused,
+                   const pinwell::LanguageStore& language)
 {
-    const pinwell::LanguageStore& language = pinwell::LanguageStore::shared();
     pinwell::platform::DBusNotificationServer server;
     pinwell::DesktopNotice notice(server);
     for (const pinwell::LaunchCommands::Refusal& refusal : refused) {
@@ -67,6 +69,11 @@ int main(int argc, char** argv)
     // The program's own folders, resolved once: every store is handed these paths.
     const pinwell::DataFolders folders = pinwell::DataFolders::resolve();
 
+    // The settings and the language they choose: one of each for the whole program.
+    const std::unique_ptr<pinwell::platform::UserDefaults> defaults =
+        pinwell::platform::UserDefaults::openFile(pinwell::platform::folders::defaultsFile());
+    pinwell::LanguageStore language(*defaults);
+
     // A second start hands its URLs to the running instance and ends here.
     std::unique_ptr<pinwell::LinuxEnvironment> environment;
     pinwell::AppDelegate delegate(
@@ -78,7 +85,7 @@ int main(int argc, char** argv)
     // Commands that cannot be carried out are refused here, aloud, and never handed over.
     const pinwell::LaunchCommands commands =
         pinwell::LaunchCommands::read(QApplication::arguments());
-    reportRefused(commands.refused);
+    reportRefused(commands.refused, language);
     if (!commands.refused.isEmpty() && commands.accepted.isEmpty())
         return 1;
     const int handedOverStatus = commands.refused.isEmpty() ? 0 : 1;
@@ -88,16 +95,16 @@ int main(int argc, char** argv)
         return handedOverStatus;
     pinwell::platform::DataFolderLock dataFolder(folders.applicationSupport);
     if (dataFolder.acquire() == pinwell::platform::DataFolderLock::Outcome::heldElsewhere) {
-        reportRunningElsewhere();
+        reportRunningElsewhere(language);
         return 1;
     }
     // Only the one writer, and before anything in the folders is written.
     folders.removeStaleTemporaryFiles(QDateTime::currentDateTimeUtc());
 
     pinwell::registerBundledFonts();
-    const pinwell::ToolkitTranslation toolkitWords(pinwell::LanguageStore::shared());
+    const pinwell::ToolkitTranslation toolkitWords(language);
     pinwell::platform::quitApplicationOnTerminationSignals();
-    environment = std::make_unique<pinwell::LinuxEnvironment>();
+    environment = std::make_unique<pinwell::LinuxEnvironment>(*defaults, language);
     QTimer::singleShot(0, &delegate, &pinwell::AppDelegate::start);
     QObject::connect(&app, &QCoreApplication::aboutToQuit, &delegate, &pinwell::AppDelegate::stop);
     return QApplication::exec();

@@ -1,6 +1,5 @@
 #include "UserDefaults.h"
 
-#include "Platform/AppFolders.h"
 #include "Platform/ThreadHandOff.h"
 
 #include <QDir>
@@ -90,12 +89,6 @@ std::unique_ptr<UserDefaults> UserDefaults::openFile(const QString& filePath)
 std::unique_ptr<UserDefaults> UserDefaults::inMemory()
 {
     return std::unique_ptr<UserDefaults>(new UserDefaults(QString()));
-}
-
-UserDefaults& UserDefaults::standard()
-{
-    static std::unique_ptr<UserDefaults> store = openFile(folders::defaultsFile());
-    return *store;
 }
 
 QByteArray UserDefaults::encode(const std::map<QString, Value>& values)

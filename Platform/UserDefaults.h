@@ -34,8 +34,6 @@ public:
     static std::unique_ptr<UserDefaults> openFile(const QString& filePath);
     // A store that lives in memory only (tests and previews).
     static std::unique_ptr<UserDefaults> inMemory();
-    // The program's store at the standard location (created on first use).
-    static UserDefaults& standard();
     ~UserDefaults() override;
 
     std::optional<bool> boolValue(const QString& key) const;

@@ -67,7 +67,7 @@ void AppCoordinator::requestFilePicker()
                           if (model)
                               model->panel().requestInteractionFocus();
                       }};
-    picker.present(LanguageStore::shared());
+    picker.present(m_environment.language);
 }
 
 // The pill's panel holds itself open.

@@ -26,6 +26,13 @@
 namespace pinwell {
 
 struct LinuxEnvironment::Backends {
+    Backends(platform::UserDefaults& defaults, LanguageStore& language)
+        : defaults(defaults), language(language)
+    {
+    }
+
+    platform::UserDefaults& defaults;
+    LanguageStore& language;
     platform::SystemClock clock;
     platform::X11Workspace workspace;
     platform::AtspiAccessibilitySwitch accessibilitySwitch;
@@ -47,10 +54,11 @@ struct LinuxEnvironment::Backends {
     platform::X11ShortcutKeyboard shortcutKeyboard;
     platform::X11SystemTrayHost trayHost;
     std::unique_ptr<NotchPanelFactory> notchPanels =
-        makePillNotchPanelFactory(workspace, systemEvents, clock, fileBookmarks, hotKeys);
+        makePillNotchPanelFactory(language, workspace, systemEvents, clock, fileBookmarks, hotKeys);
 };
 
-LinuxEnvironment::LinuxEnvironment() : d(std::make_unique<Backends>())
+LinuxEnvironment::LinuxEnvironment(platform::UserDefaults& defaults, LanguageStore& language)
+    : d(std::make_unique<Backends>(defaults, language))
 {
     d->accessibility.windowTitleHint = [this](qint32 process) {
         return d->workspace.focusedWindowTitle(process);
@@ -62,8 +70,8 @@ LinuxEnvironment::~LinuxEnvironment() = default;
 AppEnvironment LinuxEnvironment::environment()
 {
     return AppEnvironment{d->clock,
-                          platform::UserDefaults::standard(),
-                          LanguageStore::shared(),
+                          d->defaults,
+                          d->language,
                           d->workspace,
                           d->accessibility,
                           d->accessibilitySwitch,

@@ -94,11 +94,12 @@ private:
 
 class PillNotchPanelFactory final : public NotchPanelFactory {
 public:
-    PillNotchPanelFactory(platform::Workspace& workspace, platform::SystemEvents& systemEvents,
-                          platform::Clock& clock, const platform::FileBookmarks& files,
+    PillNotchPanelFactory(LanguageStore& language, platform::Workspace& workspace,
+                          platform::SystemEvents& systemEvents, platform::Clock& clock,
+                          const platform::FileBookmarks& files,
                           platform::KeyboardHold& keyboardHold)
-        : m_workspace(workspace), m_systemEvents(systemEvents), m_clock(clock),
-          m_keyboardHold(keyboardHold), m_availability(files, clock)
+        : m_language(language), m_workspace(workspace), m_systemEvents(systemEvents),
+          m_clock(clock), m_keyboardHold(keyboardHold), m_availability(files, clock)
     {
         // Connected before any panel follows the screens, so that it reads them afresh.
         QObject::connect(&m_x11.screens(), &eavesly::ScreenProvider::screenParametersChanged,
@@ -144,7 +145,7 @@ public:
         eavesly::NotchEnvironment environment = m_x11.environment(m_clock);
         environment.keyboardHold = &m_keyboardHold;
         auto panel = std::make_unique<PillNotchPanel>(
-            NotchPanelController::Services{model, preferences, LanguageStore::shared(), environment,
+            NotchPanelController::Services{model, preferences, m_language, environment,
                                            [this] { return screens(); }, &notice, services});
         NotchPanelController* controller = &panel->controller();
         QObject::connect(&m_workspace, &platform::Workspace::applicationActivated, controller,
@@ -168,6 +169,7 @@ private:
         return *m_outputs;
     }
 
+    LanguageStore& m_language;
     platform::Workspace& m_workspace;
     platform::SystemEvents& m_systemEvents;
     platform::Clock& m_clock;
@@ -180,13 +182,14 @@ private:
 
 } // namespace
 
-std::unique_ptr<NotchPanelFactory> makePillNotchPanelFactory(platform::Workspace& workspace,
+std::unique_ptr<NotchPanelFactory> makePillNotchPanelFactory(LanguageStore& language,
+                                                             platform::Workspace& workspace,
                                                              platform::SystemEvents& systemEvents,
                                                              platform::Clock& clock,
                                                              const platform::FileBookmarks& files,
                                                              platform::KeyboardHold& keyboardHold)
 {
-    return std::make_unique<PillNotchPanelFactory>(workspace, systemEvents, clock, files,
+    return std::make_unique<PillNotchPanelFactory>(language, workspace, systemEvents, clock, files,
                                                    keyboardHold);
 }
 

@@ -12,11 +12,14 @@ class Workspace;
 
 namespace pinwell {
 
+class LanguageStore;
+
 // The factory of the pill the program shows: one pill per chosen display, following the
 // desktop's screens, wake and application switches, timed by `clock`. `files` (read off the main
 // thread for the files the pill lists) and `keyboardHold` (the keys typed while a pill waits for
 // the keyboard) must outlive the factory.
-std::unique_ptr<NotchPanelFactory> makePillNotchPanelFactory(platform::Workspace& workspace,
+std::unique_ptr<NotchPanelFactory> makePillNotchPanelFactory(LanguageStore& language,
+                                                             platform::Workspace& workspace,
                                                              platform::SystemEvents& systemEvents,
                                                              platform::Clock& clock,
                                                              const platform::FileBookmarks& files,

@@ -2,7 +2,6 @@
 
 #include "Platform/UserDefaults.h"
 
-#include <QCoreApplication>
 #include <QHash>
 #include <QThread>
 #include <unicode/locid.h>
@@ -83,23 +82,6 @@ LanguageStore::LanguageStore(const platform::UserDefaults& defaults,
     : QObject(parent), m_selection(storedSelection(defaults)), m_system(std::move(system)),
       m_tables(tables)
 {
-}
-
-LanguageStore& LanguageStore::shared()
-{
-    static LanguageStore* store = [] {
-        auto* created = new LanguageStore(platform::UserDefaults::standard());
-        // Views live on the main thread, whichever thread looked up first.
-        if (QCoreApplication* app = QCoreApplication::instance())
-            created->moveToThread(app->thread());
-        return created;
-    }();
-    return *store;
-}
-
-QString LanguageStore::localized(const QString& english)
-{
-    return shared().lookup(english);
 }
 
 void LanguageStore::setSelection(AppLanguage selection)

@@ -22,11 +22,11 @@ namespace pinwell {
 QString filledTemplate(const QString& text, const QStringList& values);
 
 // The user's language choice and the string lookup. Every user-facing English text passes
-// through `localized` just before it is shown; views that show looked-up text connect to
+// through `lookup` just before it is shown; views that show looked-up text connect to
 // `selectionChanged` and redraw, so a change of language takes effect at once.
 //
-// The program uses the one `shared()` store; tests make their own with injected defaults,
-// language preferences and tables.
+// The program makes one store where it starts and hands it to what shows text; tests make their
+// own with injected defaults, language preferences and tables.
 class LanguageStore : public QObject {
     Q_OBJECT
     Q_PROPERTY(
@@ -39,11 +39,6 @@ public:
                            SystemLanguagePreferences system = SystemLanguagePreferences::live(),
                            const LanguageCatalogTables* tables = nullptr,
                            QObject* parent = nullptr);
-
-    // The process-wide store, reading the standard user defaults; created on first use.
-    static LanguageStore& shared();
-    // The lookup of the shared store.
-    static QString localized(const QString& english);
 
     // The user's choice. Written only by the preferences object, on the main thread.
     AppLanguage selection() const { return m_selection.load(); }

@@ -153,8 +153,8 @@ struct MixedGrid {
         bench.model = std::make_unique<NotchViewModel>(services);
         loadUntilPublished(*bench.model);
         DashboardView::Services dashboard{
-            bench.model->windowModel(), *bench.preferences, router,
-            LanguageStore::shared(),    bench.clock,        [] { return QTimeZone::utc(); }};
+            bench.model->windowModel(),     *bench.preferences, router, bench.language, bench.clock,
+            [] { return QTimeZone::utc(); }};
         dashboard.thumbnails = &thumbnails;
         view = std::make_unique<DashboardView>(dashboard);
         view->resize(1280, 800);

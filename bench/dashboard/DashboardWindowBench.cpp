@@ -34,9 +34,9 @@ struct Window {
     Window() { loadUntilPublished(*bench.model); }
     std::unique_ptr<DashboardView> open()
     {
-        auto view = std::make_unique<DashboardView>(DashboardView::Services{
-            bench.model->windowModel(), *bench.preferences, router, LanguageStore::shared(),
-            bench.clock, [] { return QTimeZone::utc(); }});
+        auto view = std::make_unique<DashboardView>(
+            DashboardView::Services{bench.model->windowModel(), *bench.preferences, router,
+                                    bench.language, bench.clock, [] { return QTimeZone::utc(); }});
         view->resize(1280, 800);
         view->show();
         view->grab(); // the first frame

@@ -4,6 +4,7 @@
 #include "Pinwell/languages/LanguageStore.h"
 #include "Pinwell/ui-kit/PinwellSelectionMenu.h"
 #include "Platform/UserDefaults.h"
+#include "tests/support/EnglishLanguage.h"
 
 #include <QAbstractButton>
 #include <QAccessible>
@@ -59,9 +60,8 @@ TEST_F(ReminderDateTimePickerTest, NothingCanBeConfirmedUntilAFutureTimeIsChosen
 // whole: the words ("Hour", "AM/PM") are what gets cut.
 TEST_F(ReminderDateTimePickerTest, TheMinuteAndTheHourAlwaysShowTheirTwoDigits)
 {
-    // The menus read the program's shared language store.
-    LanguageStore& shared = LanguageStore::shared();
-    const AppLanguage before = shared.selection();
+    test::EnglishLanguage english;
+    LanguageStore& shared = english.store;
     for (AppLanguage language : allAppLanguages()) {
         shared.setSelection(language);
         auto picker = std::make_unique<ReminderDateTimePicker>(
@@ -80,7 +80,6 @@ TEST_F(ReminderDateTimePickerTest, TheMinuteAndTheHourAlwaysShowTheirTwoDigits)
         EXPECT_LE(menus[2]->geometry().right(), picker->width())
             << rawValue(language).toStdString();
     }
-    shared.setSelection(before);
 }
 
 TEST_F(ReminderDateTimePickerTest, ClockChangesInBerlinAreRefused)

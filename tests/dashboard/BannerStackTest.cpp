@@ -41,7 +41,7 @@ struct OverdueBanner : ::testing::Test {
         controller.preferences->setShowNotch(false); // no wake in the pill meanwhile
         controller.load(cues);
         banners = std::make_unique<BannerStack>(controller.model->windowModel(), router,
-                                                LanguageStore::shared());
+                                                controller.language);
         banners->show();
         QCoreApplication::processEvents();
         return cues;
@@ -77,12 +77,12 @@ TEST_F(OverdueBanner, oneReminderIsSaidInTheSingularAndArabicCountsInItsDigits)
     open(1);
     EXPECT_EQ(text(), QStringLiteral("1 overdue reminder"));
     banners.reset();
-    LanguageStore::shared().setSelection(AppLanguage::ar);
+    controller.language.setSelection(AppLanguage::ar);
     const auto shown = [&] {
         open(12);
         return text();
     }();
-    LanguageStore::shared().setSelection(AppLanguage::en);
+    controller.language.setSelection(AppLanguage::en);
     EXPECT_TRUE(shown.contains(QStringLiteral("\u0661\u0662"))) << shown.toStdString();
 }
 
@@ -139,8 +139,7 @@ struct ErrorBanner : ::testing::Test {
     }
     void open()
     {
-        banners =
-            std::make_unique<BannerStack>(t.model->windowModel(), router, LanguageStore::shared());
+        banners = std::make_unique<BannerStack>(t.model->windowModel(), router, t.language);
         banners->show();
         QCoreApplication::processEvents();
     }

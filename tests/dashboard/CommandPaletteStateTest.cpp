@@ -1,6 +1,7 @@
 #include "Pinwell/dashboard/CommandPaletteState.h"
 #include "Pinwell/dashboard/CueSearchIndex.h"
 #include "Pinwell/languages/LanguageStore.h"
+#include "tests/support/EnglishLanguage.h"
 
 #include <gtest/gtest.h>
 
@@ -26,7 +27,7 @@ Continuation note(const QString& text, qint64 createdSeconds, const QUuid& id = 
 
 struct PaletteEntries : ::testing::Test {
     CueSearchIndex cues;
-    const LanguageStore& language = LanguageStore::shared();
+    const LanguageStore& language = test::englishLanguage();
 
     QList<PaletteEntry> entries(const QString& query, bool paused = false,
                                 DashboardPresentation presentation = DashboardPresentation::grid)
@@ -94,7 +95,7 @@ TEST(CommandPaletteState, selectionStartsAtTheFirstEntryAndStopsAtTheEnds)
 {
     CueSearchIndex none;
     const QList<PaletteEntry> list = CommandPaletteState::entries(
-        {}, none, false, DashboardPresentation::grid, LanguageStore::shared());
+        {}, none, false, DashboardPresentation::grid, test::englishLanguage());
     CommandPaletteState state;
     EXPECT_EQ(state.selectedEntry(list)->id, QStringLiteral("search"));
     state.move(1, list);

@@ -119,10 +119,10 @@ TEST_F(CardBadges, eachKindOfCueShowsItsOwnBadgeAndNamesItsSource)
 TEST_F(CardBadges, theTooltipFollowsTheChosenLanguage)
 {
     open({cueOf(ContinuationPayload::checklist({}), 1)});
-    LanguageStore::shared().setSelection(AppLanguage::de);
+    controller.language.setSelection(AppLanguage::de);
     const QString german = toolTipAt(badge(0).center());
     const QString described = item(0).data(Qt::AccessibleDescriptionRole).toString();
-    LanguageStore::shared().setSelection(AppLanguage::en);
+    controller.language.setSelection(AppLanguage::en);
     EXPECT_EQ(german, plainToolTip(QStringLiteral("Checkliste")));
     EXPECT_TRUE(described.startsWith(QStringLiteral("Checkliste. "))) << described.toStdString();
 }

@@ -69,7 +69,7 @@ TEST(DashboardAppearance, theDashboardBackdropFollowsTheOpacity)
     auto* view = new DashboardView({controller.model->windowModel(),
                                     *controller.preferences,
                                     router,
-                                    LanguageStore::shared(),
+                                    controller.language,
                                     controller.clock,
                                     [] { return QTimeZone::utc(); },
                                     nullptr,

@@ -93,7 +93,7 @@ TEST(TableColumns, widthsFollowTheTableWidth)
 TEST(TableColumns, aDateIsNeverCutShortInEitherForm)
 {
     const QFontMetricsF metrics(
-        windowTextFont(PinwellTextStyle::metadata, std::nullopt, LanguageStore::shared()));
+        windowTextFont(PinwellTextStyle::metadata, std::nullopt, test::englishLanguage()));
     const struct {
         QString date;
         double frame;
@@ -104,12 +104,12 @@ TEST(TableColumns, aDateIsNeverCutShortInEitherForm)
         {"now", 52},
     };
     for (const auto& c : cases) {
-        const double width = CueRowDelegate::dateWidth(LanguageStore::shared(), c.date, c.frame);
+        const double width = CueRowDelegate::dateWidth(test::englishLanguage(), c.date, c.frame);
         EXPECT_GE(width, c.frame) << c.date.toStdString();
         EXPECT_EQ(metrics.elidedText(c.date, Qt::ElideRight, width), c.date)
             << c.date.toStdString();
     }
-    EXPECT_EQ(CueRowDelegate::dateWidth(LanguageStore::shared(), QStringLiteral("now"), 52), 52);
+    EXPECT_EQ(CueRowDelegate::dateWidth(test::englishLanguage(), QStringLiteral("now"), 52), 52);
 }
 
 TEST(HeaderLayout, theToolbarWrapsWhenThePiecesDoNotFitAroundThePicker)
@@ -209,6 +209,7 @@ TEST(LinkPreviewImageCache, keepsAtMost32PicturesEachForItsOwnSnapshot)
 
 #include "Pinwell/dashboard/SidebarRow.h"
 #include "Pinwell/languages/LanguageStore.h"
+#include "tests/support/EnglishLanguage.h"
 
 namespace pinwell {
 namespace {
@@ -229,7 +230,7 @@ TEST(SidebarRowLayout, theTitleFollowsTheIconAndTheCountKeepsToTheTrailingEdge)
 {
     for (const Qt::LayoutDirection direction : {Qt::LeftToRight, Qt::RightToLeft}) {
         SidebarRow row(SidebarRow::Kind::library, QStringLiteral("All"), Hugeicon::delete_,
-                       LanguageStore::shared());
+                       test::englishLanguage());
         row.setLayoutDirection(direction);
         row.resize(240, 32);
         row.setCount(3);

@@ -156,9 +156,9 @@ TEST_F(DashboardLook, theTitleGroupOfANarrowHeaderShowsNoCutOffWord)
     auto* header = view->findChild<DashboardHeader*>();
     ASSERT_TRUE(header);
     for (const AppLanguage language : {AppLanguage::en, AppLanguage::de, AppLanguage::ar}) {
-        LanguageStore::shared().setSelection(language);
+        controller.language.setSelection(language);
         QCoreApplication::processEvents();
-        const QString title = LanguageStore::shared().lookup(QStringLiteral("Cues"));
+        const QString title = controller.language.lookup(QStringLiteral("Cues"));
         QStringList shown;
         for (QLabel* label : header->findChildren<QLabel*>()) {
             if (!label->isVisibleTo(view.get()) || label->text().isEmpty())
@@ -175,7 +175,7 @@ TEST_F(DashboardLook, theTitleGroupOfANarrowHeaderShowsNoCutOffWord)
                                                          }))
             << shown.join(u'|').toStdString();
     }
-    LanguageStore::shared().setSelection(AppLanguage::en);
+    controller.language.setSelection(AppLanguage::en);
 }
 
 TEST_F(DashboardLook, theGridPreviewGrowsOutOf98PercentAsItClears)
@@ -311,7 +311,7 @@ TEST_F(DashboardLook, theDeletionBarIsWideOnlyWhenTheCuesWholeTextFits)
         QStringLiteral("Ask the landlord about the heating, the broken window latch in the "
                        "kitchen and the key for the bicycle cellar"));
     open({shortNote, longNote});
-    DeletionFeedbackBar bar(controller.model->cues(), LanguageStore::shared(), controller.clock);
+    DeletionFeedbackBar bar(controller.model->cues(), controller.language, controller.clock);
     bar.resize(460, 32);
     bar.show();
     view->requestCueDeletion(shortNote.id);

@@ -143,7 +143,7 @@ TEST_F(DashboardViewFixture, theGridPreviewClosedFromItsInspectorsMenuKeepsTheMe
     view = std::make_unique<DashboardView>(DashboardView::Services{controller.model->windowModel(),
                                                                    *controller.preferences,
                                                                    router,
-                                                                   LanguageStore::shared(),
+                                                                   controller.language,
                                                                    controller.clock,
                                                                    [] { return QTimeZone::utc(); },
                                                                    nullptr,
@@ -179,11 +179,11 @@ TEST_F(DashboardViewFixture, theEmptyInformationPanelSpeaksTheLanguageChosenWhil
         return texts;
     };
     ASSERT_TRUE(shownTexts().contains(english));
-    LanguageStore::shared().setSelection(AppLanguage::ar);
+    controller.language.setSelection(AppLanguage::ar);
     QCoreApplication::processEvents();
-    const QString arabic = LanguageStore::shared().lookup(english);
+    const QString arabic = controller.language.lookup(english);
     const QStringList shown = shownTexts();
-    LanguageStore::shared().setSelection(AppLanguage::en);
+    controller.language.setSelection(AppLanguage::en);
     ASSERT_NE(arabic, english);
     EXPECT_TRUE(shown.contains(arabic)) << shown.join(u'|').toStdString();
     EXPECT_FALSE(shown.contains(english));
@@ -304,7 +304,7 @@ TEST_F(DashboardViewFixture, theCueMenuOpensTheCueOnceAndIsDark)
     open({cue});
     std::optional<QUuid> asked;
     const CueActions actions{[&](const QUuid& id) { asked = id; }, [](const QUuid&) {}};
-    QMenu* menu = cueActionsMenu(view.get(), LanguageStore::shared(), false, cue.id, actions);
+    QMenu* menu = cueActionsMenu(view.get(), controller.language, false, cue.id, actions);
     QStringList titles;
     for (QAction* action : menu->actions())
         if (!action->isSeparator())
@@ -580,7 +580,7 @@ TEST(DashboardFileCards, thePreviewButtonShowsOverTheFileCardUnderThePointerOnly
     DashboardView view({controller.model->windowModel(),
                         *controller.preferences,
                         router,
-                        LanguageStore::shared(),
+                        controller.language,
                         controller.clock,
                         [] { return QTimeZone::utc(); },
                         nullptr,
@@ -642,7 +642,7 @@ TEST_F(DashboardViewFixture, rowsOfTheTableDifferOnlyInTheirDatesWhenTheDatesDif
     older.id = QUuid::createUuid();
     older.createdAt = controller.clock.now().addSecs(-50 * 60);
     const QFontMetricsF metrics(
-        windowTextFont(PinwellTextStyle::metadata, std::nullopt, LanguageStore::shared()));
+        windowTextFont(PinwellTextStyle::metadata, std::nullopt, controller.language));
     for (const Qt::LayoutDirection direction : {Qt::LeftToRight, Qt::RightToLeft}) {
         for (const int windowWidth : {900, 1400}) { // the compact form and the column form
             open({recent, older});
@@ -662,7 +662,7 @@ TEST_F(DashboardViewFixture, rowsOfTheTableDifferOnlyInTheirDatesWhenTheDatesDif
             // Every column of pixels that differs between the rows lies within the longer
             // date, which ends one gap before the actions column.
             const QString longer = cueDateText(older, std::nullopt, controller.clock.now(),
-                                               QTimeZone::utc(), LanguageStore::shared());
+                                               QTimeZone::utc(), controller.language);
             const int dateEnd = width - 12 - 32 - 8;
             const int dateStart = dateEnd - int(std::ceil(metrics.horizontalAdvance(longer))) - 1;
             int leftmost = width;

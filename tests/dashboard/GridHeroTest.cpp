@@ -4,6 +4,7 @@
 #include "Pinwell/details/CueFileThumbnailCache.h"
 #include "Pinwell/languages/LanguageStore.h"
 #include "Platform/fake/FakeClock.h"
+#include "tests/support/EnglishLanguage.h"
 
 #include <QBuffer>
 #include <QLabel>
@@ -65,7 +66,7 @@ TEST(GridHero, aFileShowsItsIconAndNameUntilItsThumbnailArrives)
     Continuation cue;
     cue.payload = ContinuationPayload::file(QStringLiteral("Plan.pdf"),
                                             QStringLiteral("/home/someone/Plan.pdf"), {});
-    GridHero hero(cue, std::nullopt, LanguageStore::shared(), pictures, &thumbnails);
+    GridHero hero(cue, std::nullopt, test::englishLanguage(), pictures, &thumbnails);
     hero.resize(400, 300);
     EXPECT_FALSE(hero.picture());
     EXPECT_TRUE(shown(hero, QStringLiteral("Plan.pdf")));
@@ -86,20 +87,20 @@ TEST(GridHero, aLinkPictureIsPreparedOnceAndShowsAtOnceTheNextTime)
     snapshot.title = QStringLiteral("A page");
     snapshot.image = pictureData(QSize(800, 500), "PNG");
     {
-        GridHero first(linkCue(id), snapshot, LanguageStore::shared(), pictures, nullptr);
+        GridHero first(linkCue(id), snapshot, test::englishLanguage(), pictures, nullptr);
         EXPECT_FALSE(first.picture()); // prepared on a worker, not while building the view
         EXPECT_TRUE(shown(first, QStringLiteral("A page")));
         ASSERT_TRUE(QTest::qWaitFor([&] { return first.picture().has_value(); }));
         EXPECT_EQ(first.picture()->width(), 640); // prepared previews are at most 640 wide
     }
-    const GridHero again(linkCue(id), snapshot, LanguageStore::shared(), pictures, nullptr);
+    const GridHero again(linkCue(id), snapshot, test::englishLanguage(), pictures, nullptr);
     EXPECT_TRUE(again.picture());
 
     // A new capture of the page does not take the older capture's picture.
     LinkPreviewSnapshot newer = snapshot;
     newer.capturedAt = QDateTime::currentDateTimeUtc();
     newer.image = pictureData(QSize(4, 4), "PNG"); // too small to be a preview picture
-    GridHero changed(linkCue(id), newer, LanguageStore::shared(), pictures, nullptr);
+    GridHero changed(linkCue(id), newer, test::englishLanguage(), pictures, nullptr);
     EXPECT_FALSE(changed.picture());
     EXPECT_TRUE(QTest::qWaitFor([&] { return pictures.size() == 0; }));
     EXPECT_FALSE(changed.picture());

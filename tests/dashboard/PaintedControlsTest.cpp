@@ -139,7 +139,7 @@ TEST_F(PaintedControls, aRowsPaintedDetailsGiveTheirWholeMeaning)
     auto* delegate = static_cast<CueRowDelegate*>(table()->itemDelegate());
     const QString fullDate =
         localizedStyleText(*reminded.noteReminderAt, DateStyle::complete, TimeStyle::shortened,
-                           QTimeZone::utc(), LanguageStore::shared());
+                           QTimeZone::utc(), controller.language);
     ASSERT_TRUE(fullDate.contains(QStringLiteral("2026"))) << fullDate.toStdString();
     const auto helpAlong = [&](const Continuation& cue, int width, int y) {
         QStringList found;

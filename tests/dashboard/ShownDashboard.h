@@ -18,7 +18,7 @@ inline std::unique_ptr<DashboardView> shownDashboard(controller::Controller& con
                                                      DashboardRouter& router)
 {
     auto view = std::make_unique<DashboardView>(DashboardView::Services{
-        controller.model->windowModel(), *controller.preferences, router, LanguageStore::shared(),
+        controller.model->windowModel(), *controller.preferences, router, controller.language,
         controller.clock, [] { return QTimeZone::utc(); }});
     view->resize(1200, 800);
     view->show();

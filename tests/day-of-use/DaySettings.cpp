@@ -2,6 +2,7 @@
 #include "DayChapters.h"
 #include "DaySettingsSteps.h"
 #include "Pinwell/languages/LanguageStore.h"
+#include "tests/support/EnglishLanguage.h"
 
 #include <unistd.h>
 
@@ -12,8 +13,7 @@ namespace {
 // The English text in `language`, as the program shows it.
 QString in(AppLanguage language, const QString& english)
 {
-    LanguageStore::shared().setSelection(language);
-    return LanguageStore::shared().lookup(english);
+    return test::lookupIn(language, english);
 }
 
 // Opens the drop-down named one of `names` and clicks its entry `entry`, as a person does.

@@ -1,5 +1,6 @@
 #include "ComposerSession.h"
 #include "Pinwell/languages/LanguageStore.h"
+#include "tests/support/EnglishLanguage.h"
 
 #include <gtest/gtest.h>
 
@@ -11,8 +12,7 @@ namespace {
 // What the program shows for `english` in Arabic, placeholders filled.
 QString arabic(const QString& english)
 {
-    LanguageStore::shared().setSelection(AppLanguage::ar);
-    return LanguageStore::shared().lookup(english);
+    return test::lookupIn(AppLanguage::ar, english);
 }
 
 // The columns where something light is drawn on the pill's black.

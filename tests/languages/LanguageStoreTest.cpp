@@ -163,14 +163,4 @@ TEST(LanguageStore, FollowingTheSystemResolvesAtEveryLookup)
     EXPECT_EQ(store.lookup("Settings"), "Pengaturan");
 }
 
-TEST(LanguageStore, SharedIsOneStoreBehindLocalized)
-{
-    LanguageStore& shared = LanguageStore::shared();
-    EXPECT_EQ(&shared, &LanguageStore::shared());
-    const AppLanguage before = shared.selection();
-    shared.setSelection(AppLanguage::en);
-    EXPECT_EQ(LanguageStore::localized("Settings"), "Settings");
-    shared.setSelection(before);
-}
-
 } // namespace

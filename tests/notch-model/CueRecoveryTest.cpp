@@ -223,9 +223,8 @@ TEST(Backups, aSecondRestoreIsRefusedAsAlreadyRunning)
     const auto second = await(t.model->cues().restoreBackup(archive));
     ASSERT_TRUE(second.isError());
     EXPECT_EQ(second.error(), BackupFailure(BackupFailure::RestoreRunning{}));
-    EXPECT_EQ(
-        second.error().message(),
-        LanguageStore::localized("A restore is already running. Your cues have not changed."));
+    EXPECT_EQ(second.error().message(),
+              QStringLiteral("A restore is already running. Your cues have not changed."));
 
     t.repository.gate.release();
     ASSERT_TRUE(spinUntil([&] { return first.has_value(); }));

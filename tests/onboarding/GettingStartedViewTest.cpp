@@ -29,20 +29,16 @@ struct GettingStarted : ::testing::Test {
         {[this] { return trusted; }, [this] { return recognition; }, [this] { recognition = true; },
          [this] { ++prompts; }, [this] { ++prompts; }},
         settings.clock};
+    LanguageStore& language = settings.language;
     std::unique_ptr<GettingStartedView> view;
 
-    void SetUp() override { LanguageStore::shared().setSelection(AppLanguage::en); }
-    void TearDown() override
-    {
-        view.reset();
-        LanguageStore::shared().setSelection(AppLanguage::en);
-    }
+    void TearDown() override { view.reset(); }
 
     void open()
     {
-        view = std::make_unique<GettingStartedView>(GettingStartedServices{
-            LanguageStore::shared(), *settings.preferences, flow, accessibility, settings.clock,
-            [this] { ++done; }, [this] { ++closed; }});
+        view = std::make_unique<GettingStartedView>(
+            GettingStartedServices{language, *settings.preferences, flow, accessibility,
+                                   settings.clock, [this] { ++done; }, [this] { ++closed; }});
         view->resize(620, 540);
         view->show();
         QCoreApplication::processEvents();
@@ -204,7 +200,7 @@ TEST_F(GettingStarted, OutsideEnglishTheDotsSitInlineOnTheAccessibilityStepWitho
     open();
     goTo(OnboardingStep::accessibility);
     EXPECT_FALSE(view->stepCounterInline());
-    LanguageStore::shared().setSelection(AppLanguage::de);
+    language.setSelection(AppLanguage::de);
     QCoreApplication::processEvents();
     EXPECT_TRUE(view->stepCounterInline());
     trusted = true;
@@ -218,7 +214,7 @@ TEST_F(GettingStarted, TheCounterReadsTheStepInTheLanguagesDigits)
     goTo(OnboardingStep::howItWorks);
     const auto* counter = view->findChild<OnboardingStepCounter*>();
     EXPECT_EQ(counter->accessibleLabel(), "Step 2 of 4");
-    LanguageStore::shared().setSelection(AppLanguage::ar);
+    language.setSelection(AppLanguage::ar);
     EXPECT_TRUE(counter->accessibleLabel().contains(QChar(0x0662)))
         << counter->accessibleLabel().toStdString();
 }

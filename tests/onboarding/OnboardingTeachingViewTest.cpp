@@ -3,6 +3,7 @@
 #include "Pinwell/onboarding/OnboardingDemoButton.h"
 #include "Pinwell/ui-kit/PinwellButton.h"
 #include "Platform/fake/FakeClock.h"
+#include "tests/support/EnglishLanguage.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -18,18 +19,14 @@ using Destination = OnboardingTeachingModel::Destination;
 struct TeachingDemo : ::testing::Test {
     platform::FakeClock clock;
     OnboardingTeachingModel model;
+    test::EnglishLanguage english;
+    LanguageStore& language = english.store;
     std::unique_ptr<OnboardingTeachingView> view;
 
-    void SetUp() override { LanguageStore::shared().setSelection(AppLanguage::en); }
-    void TearDown() override
-    {
-        view.reset();
-        LanguageStore::shared().setSelection(AppLanguage::en);
-    }
+    void TearDown() override { view.reset(); }
     void open(bool reduceMotion = false)
     {
-        view = std::make_unique<OnboardingTeachingView>(LanguageStore::shared(), model, clock,
-                                                        reduceMotion);
+        view = std::make_unique<OnboardingTeachingView>(language, model, clock, reduceMotion);
         view->show();
         QCoreApplication::processEvents();
     }
@@ -84,7 +81,7 @@ TEST_F(TeachingDemo, TheCueComesBackAtTheChosenPlaceSixHundredFiftyMillisecondsL
 // "pricing/".
 TEST_F(TeachingDemo, TheExamplePathReadsLeftToRightInArabic)
 {
-    LanguageStore::shared().setSelection(AppLanguage::ar);
+    language.setSelection(AppLanguage::ar);
     open();
     leaveAt(Destination::page);
     clock.advance(650ms);
@@ -153,7 +150,7 @@ TEST_F(TeachingDemo, ArrowsPointTheWayTheLanguageReads)
         return found;
     };
     EXPECT_EQ(arrows(), (QStringList{"→", "→"}));
-    LanguageStore::shared().setSelection(AppLanguage::ar);
+    language.setSelection(AppLanguage::ar);
     QCoreApplication::processEvents();
     EXPECT_EQ(arrows(), (QStringList{"←", "←"}));
 }

@@ -4,6 +4,7 @@
 #include "e2e/AppShellFixtures.h"
 #include "e2e/SettingsWindowSteps.h"
 #include "support/e2e/PrivateDesktop.h"
+#include "tests/support/EnglishLanguage.h"
 
 #include <QDir>
 #include <QFile>
@@ -211,8 +212,7 @@ TEST(SettingsJourney, recordsTheComposerShortcutAndRefusesOneAnotherProgramHolds
 // The English text in `language`, as the program shows it.
 QString translated(AppLanguage language, const QString& english)
 {
-    LanguageStore::shared().setSelection(language);
-    return LanguageStore::shared().lookup(english);
+    return test::lookupIn(language, english);
 }
 
 QString german(const QString& english)

@@ -14,6 +14,14 @@ struct EnglishLanguage {
                                                                     QStringLiteral("en-US"))};
 };
 
+// `english` as the program shows it in `language`.
+inline QString lookupIn(AppLanguage language, const QString& english)
+{
+    EnglishLanguage shown;
+    shown.store.setSelection(language);
+    return shown.store.lookup(english);
+}
+
 // A store shared by the tests that show texts a language does not change (a note's text).
 inline const LanguageStore& englishLanguage()
 {

@@ -15,7 +15,7 @@ using test::levelOverBlack;
 
 namespace {
 
-class Buttons : public test::SharedLanguageTest {};
+class Buttons : public test::LanguageTest {};
 
 // A point on the fill, clear of the label.
 int fillAt(QWidget* button)
@@ -28,11 +28,11 @@ int fillAt(QWidget* button)
 
 TEST_F(Buttons, TakeTheirLabelWidthPlusPaddingAndAreThirtyTwoHigh)
 {
-    PinwellButton primary(LanguageStore::shared(), "Save", PinwellPrimaryButtonStyle{});
-    PinwellButton secondary(LanguageStore::shared(), "Save", PinwellSecondaryButtonStyle{});
-    const qreal text = QFontMetricsF(windowTextFont(PinwellTextStyle::navigation, std::nullopt,
-                                                    LanguageStore::shared()))
-                           .horizontalAdvance(LanguageStore::localized("Save"));
+    PinwellButton primary(store, "Save", PinwellPrimaryButtonStyle{});
+    PinwellButton secondary(store, "Save", PinwellSecondaryButtonStyle{});
+    const qreal text =
+        QFontMetricsF(windowTextFont(PinwellTextStyle::navigation, std::nullopt, store))
+            .horizontalAdvance(store.lookup("Save"));
     EXPECT_EQ(primary.sizeHint().height(), 32);
     EXPECT_EQ(secondary.sizeHint().height(), 32);
     EXPECT_NEAR(primary.sizeHint().width(), text + 32, 1.0);
@@ -41,8 +41,7 @@ TEST_F(Buttons, TakeTheirLabelWidthPlusPaddingAndAreThirtyTwoHigh)
 
 TEST_F(Buttons, PrimaryIsWhiteAndGreyWhilePressedWithRoundedCorners)
 {
-    auto* button =
-        new PinwellButton(LanguageStore::shared(), "Continue", PinwellPrimaryButtonStyle{});
+    auto* button = new PinwellButton(store, "Continue", PinwellPrimaryButtonStyle{});
     test::Host host(button);
     EXPECT_EQ(fillAt(button), 255);
     const QImage image = test::renderOnBlack(button);
@@ -62,8 +61,7 @@ TEST_F(Buttons, PrimaryIsWhiteAndGreyWhilePressedWithRoundedCorners)
 
 TEST_F(Buttons, SecondaryFillFollowsPressHoverAndEnabledInThatOrder)
 {
-    auto* button =
-        new PinwellButton(LanguageStore::shared(), "Cancel", PinwellSecondaryButtonStyle{true});
+    auto* button = new PinwellButton(store, "Cancel", PinwellSecondaryButtonStyle{true});
     test::Host host(button);
     EXPECT_EQ(fillAt(button), 42);
 
@@ -89,8 +87,7 @@ TEST_F(Buttons, SecondaryFillFollowsPressHoverAndEnabledInThatOrder)
 
 TEST_F(Buttons, SecondaryWithoutHoverFillKeepsTheRestFill)
 {
-    auto* button =
-        new PinwellButton(LanguageStore::shared(), "Cancel", PinwellSecondaryButtonStyle{false});
+    auto* button = new PinwellButton(store, "Cancel", PinwellSecondaryButtonStyle{false});
     test::Host host(button);
     QTest::mouseMove(button, QPoint(5, 16));
     test::settle();
@@ -100,8 +97,7 @@ TEST_F(Buttons, SecondaryWithoutHoverFillKeepsTheRestFill)
 
 TEST_F(Buttons, DisabledPrimaryShowsAtReducedOpacityAndIgnoresClicks)
 {
-    auto* button =
-        new PinwellButton(LanguageStore::shared(), "Continue", PinwellPrimaryButtonStyle{});
+    auto* button = new PinwellButton(store, "Continue", PinwellPrimaryButtonStyle{});
     test::Host host(button);
     QSignalSpy clicks(button, &QAbstractButton::clicked);
     button->setEnabled(false);
@@ -114,8 +110,7 @@ TEST_F(Buttons, DisabledPrimaryShowsAtReducedOpacityAndIgnoresClicks)
 
 TEST_F(Buttons, SpaceAndReturnActivateOnceEach)
 {
-    auto* button =
-        new PinwellButton(LanguageStore::shared(), "Save", PinwellSecondaryButtonStyle{});
+    auto* button = new PinwellButton(store, "Save", PinwellSecondaryButtonStyle{});
     test::Host host(button);
     QSignalSpy clicks(button, &QAbstractButton::clicked);
     button->setFocus(Qt::TabFocusReason);
@@ -133,8 +128,7 @@ TEST_F(Buttons, SpaceAndReturnActivateOnceEach)
 // focus to a button with the keyboard: then Return presses the button they can see focused.
 TEST_F(Buttons, ReturnPressesTheKeyboardFocusedButtonBeforeTheWindowsDefaultAction)
 {
-    auto* button =
-        new PinwellButton(LanguageStore::shared(), "Back", PinwellSecondaryButtonStyle{});
+    auto* button = new PinwellButton(store, "Back", PinwellSecondaryButtonStyle{});
     test::Host host(button);
     host.window()->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(host.window()));
@@ -160,8 +154,7 @@ TEST_F(Buttons, ReturnPressesTheKeyboardFocusedButtonBeforeTheWindowsDefaultActi
 
 TEST_F(Buttons, AClickOutsideTheRoundedCornerMisses)
 {
-    auto* button =
-        new PinwellButton(LanguageStore::shared(), "Save", PinwellSecondaryButtonStyle{});
+    auto* button = new PinwellButton(store, "Save", PinwellSecondaryButtonStyle{});
     test::Host host(button);
     QSignalSpy clicks(button, &QAbstractButton::clicked);
     QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(1, 1));
@@ -170,8 +163,7 @@ TEST_F(Buttons, AClickOutsideTheRoundedCornerMisses)
 
 TEST_F(Buttons, ShowAFocusRingOnlyForKeyboardFocus)
 {
-    auto* button =
-        new PinwellButton(LanguageStore::shared(), "Save", PinwellSecondaryButtonStyle{});
+    auto* button = new PinwellButton(store, "Save", PinwellSecondaryButtonStyle{});
     test::Host host(button);
     host.window()->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(host.window()));
@@ -189,7 +181,7 @@ TEST_F(Buttons, ShowAFocusRingOnlyForKeyboardFocus)
 
 TEST_F(Buttons, TitleAndAccessibleNameFollowTheLanguage)
 {
-    PinwellButton button(LanguageStore::shared(), "Settings", PinwellSecondaryButtonStyle{});
+    PinwellButton button(store, "Settings", PinwellSecondaryButtonStyle{});
     EXPECT_EQ(button.text(), "Settings");
     const int englishWidth = button.sizeHint().width();
     choose(AppLanguage::de);

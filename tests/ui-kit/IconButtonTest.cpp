@@ -15,7 +15,7 @@ using test::levelOverBlack;
 
 namespace {
 
-class IconButtons : public test::SharedLanguageTest {
+class IconButtons : public test::LanguageTest {
 protected:
     // The fill, at a point clear of the glyph.
     int fill(PinwellIconButton* button) { return greyAt(test::renderOnBlack(button), 5, 16); }
@@ -49,8 +49,7 @@ TEST_F(IconButtons, AreThirtyTwoSquareWithAGreyGlyphAndNoFillAtRest)
 {
     int presses = 0;
     auto* button = new PinwellIconButton(
-        LanguageStore::shared(), clock, Hugeicon::search, "Search cues", [&] { ++presses; },
-        nullptr);
+        store, clock, Hugeicon::search, "Search cues", [&] { ++presses; }, nullptr);
     test::Host host(button);
     EXPECT_EQ(button->size(), QSize(32, 32));
     EXPECT_EQ(fill(button), 0);
@@ -61,8 +60,8 @@ TEST_F(IconButtons, AreThirtyTwoSquareWithAGreyGlyphAndNoFillAtRest)
 
 TEST_F(IconButtons, HoverEasesInAndOutOverATwelfthOfASecond)
 {
-    auto* button = new PinwellIconButton(LanguageStore::shared(), clock, Hugeicon::search,
-                                         "Search cues", {}, nullptr);
+    auto* button =
+        new PinwellIconButton(store, clock, Hugeicon::search, "Search cues", {}, nullptr);
     button->setReduceMotion(false);
     test::Host host(button);
 
@@ -97,8 +96,8 @@ TEST_F(IconButtons, HoverEasesInAndOutOverATwelfthOfASecond)
 
 TEST_F(IconButtons, WithReducedMotionTheHoverLookChangesAtOnce)
 {
-    auto* button = new PinwellIconButton(LanguageStore::shared(), clock, Hugeicon::search,
-                                         "Search cues", {}, nullptr);
+    auto* button =
+        new PinwellIconButton(store, clock, Hugeicon::search, "Search cues", {}, nullptr);
     button->setReduceMotion(true);
     test::Host host(button);
     QTest::mouseMove(button, QPoint(16, 16));
@@ -112,8 +111,8 @@ TEST_F(IconButtons, FollowTheDesktopsReduceMotionSetting)
 {
     DesktopReduceMotion desktop;
     desktop.reduce = true;
-    auto* button = new PinwellIconButton(LanguageStore::shared(), clock, Hugeicon::search,
-                                         "Search cues", {}, nullptr);
+    auto* button =
+        new PinwellIconButton(store, clock, Hugeicon::search, "Search cues", {}, nullptr);
     test::Host host(button);
     QTest::mouseMove(button, QPoint(16, 16));
     test::settle();
@@ -131,8 +130,7 @@ TEST_F(IconButtons, FollowTheDesktopsReduceMotionSetting)
 
 TEST_F(IconButtons, TooltipAndAccessibleNameAreTheLookedUpLabel)
 {
-    PinwellIconButton button(LanguageStore::shared(), clock, Hugeicon::settings, "Settings", {},
-                             nullptr);
+    PinwellIconButton button(store, clock, Hugeicon::settings, "Settings", {}, nullptr);
     EXPECT_EQ(button.toolTip(), "Settings");
     choose(AppLanguage::ar);
     EXPECT_EQ(button.toolTip(), "الإعدادات");
@@ -145,7 +143,7 @@ TEST_F(IconButtons, SpaceAndReturnPressIt)
 {
     int presses = 0;
     auto* button = new PinwellIconButton(
-        LanguageStore::shared(), clock, Hugeicon::close, "Close", [&] { ++presses; }, nullptr);
+        store, clock, Hugeicon::close, "Close", [&] { ++presses; }, nullptr);
     test::Host host(button);
     button->setFocus(Qt::TabFocusReason);
     QTest::keyClick(button, Qt::Key_Space);

@@ -15,12 +15,11 @@ using test::levelOverBlack;
 
 namespace {
 
-class SelectionMenus : public test::SharedLanguageTest {
+class SelectionMenus : public test::LanguageTest {
 protected:
     PinwellSelectionMenu* makeMenu(const QString& value = "Smooth", bool localizes = true)
     {
-        return new PinwellSelectionMenu(LanguageStore::shared(), "Notch animation", value,
-                                        localizes,
+        return new PinwellSelectionMenu(store, "Notch animation", value, localizes,
                                         {{"Smooth", 0}, {"Gentle spring", 1}, {"Bouncy", 2}});
     }
     int fill(PinwellSelectionMenu* menu) { return greyAt(test::renderOnBlack(menu), 4, 16); }
@@ -43,10 +42,9 @@ int brightestIn(const QImage& image, const QRect& area)
 
 TEST_F(SelectionMenus, ShowTheLookedUpValueOrTheValueAsGiven)
 {
-    PinwellSelectionMenu localized(LanguageStore::shared(), "Language", "Settings", true);
-    PinwellSelectionMenu verbatim(LanguageStore::shared(), "Language", "Settings", false);
-    PinwellSelectionMenu untranslated(LanguageStore::shared(), "Language", "Nothing like a key",
-                                      true);
+    PinwellSelectionMenu localized(store, "Language", "Settings", true);
+    PinwellSelectionMenu verbatim(store, "Language", "Settings", false);
+    PinwellSelectionMenu untranslated(store, "Language", "Nothing like a key", true);
     choose(AppLanguage::ar);
     EXPECT_EQ(localized.displayText(), "الإعدادات");
     EXPECT_EQ(verbatim.displayText(), "Settings");
@@ -123,10 +121,9 @@ TEST_F(SelectionMenus, ALongValueStaysOnOneLineAndKeepsTheChevron)
 // in a language with longer words it asks for more.
 TEST_F(SelectionMenus, AskForTheWidthOfTheLongestOption)
 {
-    PinwellSelectionMenu menu(LanguageStore::shared(), "Language", "English", false,
+    PinwellSelectionMenu menu(store, "Language", "English", false,
                               {{"Follow the system language", 0}, {"English", 1, false}});
-    const QFontMetricsF metrics(
-        windowTextFont(PinwellTextStyle::navigation, std::nullopt, LanguageStore::shared()));
+    const QFontMetricsF metrics(windowTextFont(PinwellTextStyle::navigation, std::nullopt, store));
     const qreal chrome = 12 + 10 + 10 + 12; // padding, gap, chevron, padding
     EXPECT_GE(menu.sizeHint().width(),
               metrics.horizontalAdvance("Follow the system language") + chrome);
@@ -134,10 +131,9 @@ TEST_F(SelectionMenus, AskForTheWidthOfTheLongestOption)
     menu.setValue("Follow the system language");
     EXPECT_EQ(menu.sizeHint().width(), english);
     choose(AppLanguage::de);
-    const QString german = LanguageStore::shared().lookup("Follow the system language");
+    const QString german = store.lookup("Follow the system language");
     EXPECT_GE(menu.sizeHint().width(),
-              QFontMetricsF(windowTextFont(PinwellTextStyle::navigation, std::nullopt,
-                                           LanguageStore::shared()))
+              QFontMetricsF(windowTextFont(PinwellTextStyle::navigation, std::nullopt, store))
                       .horizontalAdvance(german) +
                   chrome);
 }
@@ -164,7 +160,7 @@ TEST_F(SelectionMenus, OpenInTheProgramsDarkMenu)
 // right end, after the mark of the current choice, whatever script the text is in.
 TEST_F(SelectionMenus, RowsReadFromTheRightInARightToLeftLanguage)
 {
-    auto* menu = new PinwellSelectionMenu(LanguageStore::shared(), "Language", "English", false,
+    auto* menu = new PinwellSelectionMenu(store, "Language", "English", false,
                                           {{"Settings", 1}, {"English", 2, false}});
     menu->setSelection(2);
     test::Host host(menu, QSize(260, 80));
@@ -247,7 +243,7 @@ TEST_F(SelectionMenus, AnOptionPressedByAssistiveTechnologyClosesTheMenu)
 
 TEST_F(SelectionMenus, OpenFromTheKeyboardWithTranslatedOptions)
 {
-    auto* menu = new PinwellSelectionMenu(LanguageStore::shared(), "Language", "English", false,
+    auto* menu = new PinwellSelectionMenu(store, "Language", "English", false,
                                           {{"Settings", 1}, {"English", 2, false}});
     test::Host host(menu, QSize(260, 80));
     choose(AppLanguage::ar);
@@ -268,16 +264,16 @@ TEST_F(SelectionMenus, OpenFromTheKeyboardWithTranslatedOptions)
 // A screen reader reads the title and the value in the chosen language, as they are shown.
 TEST_F(SelectionMenus, TellAssistiveTechnologyTheTitleAndValueInTheLanguage)
 {
-    PinwellSelectionMenu menu(LanguageStore::shared(), "Language", "Settings", true);
-    PinwellSelectionMenu verbatim(LanguageStore::shared(), "Language", "English", false);
+    PinwellSelectionMenu menu(store, "Language", "Settings", true);
+    PinwellSelectionMenu verbatim(store, "Language", "English", false);
     choose(AppLanguage::ar);
     QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(&menu);
     ASSERT_NE(accessible, nullptr);
     EXPECT_EQ(accessible->role(), QAccessible::ButtonMenu);
-    EXPECT_EQ(accessible->text(QAccessible::Name), LanguageStore::localized("Language"));
+    EXPECT_EQ(accessible->text(QAccessible::Name), store.lookup("Language"));
     EXPECT_NE(accessible->text(QAccessible::Name), "Language");
-    EXPECT_EQ(accessible->text(QAccessible::Value), LanguageStore::localized("Settings"));
+    EXPECT_EQ(accessible->text(QAccessible::Value), store.lookup("Settings"));
     EXPECT_EQ(QAccessible::queryAccessibleInterface(&verbatim)->text(QAccessible::Value),
               "English");
-    EXPECT_EQ(menu.toolTip(), LanguageStore::localized("Settings"));
+    EXPECT_EQ(menu.toolTip(), store.lookup("Settings"));
 }

@@ -137,13 +137,13 @@ TEST(TextStyle, RegisteringTheFontsTwiceAddsEachFaceOnce)
     EXPECT_TRUE(before.contains("Medium"));
 }
 
-class WindowText : public test::SharedLanguageTest {};
+class WindowText : public test::LanguageTest {};
 
 TEST_F(WindowText, LiveTextSwitchesFontWhenTheLanguageChanges)
 {
     QLabel label("Leave a Cue");
     pinwellWindowText(&label, PinwellTextStyle::strong, PinwellPalette::grey950(), std::nullopt,
-                      LanguageStore::shared());
+                      store);
     EXPECT_EQ(label.font().family(), "Inter");
     EXPECT_EQ(label.font().pixelSize(), 14);
     EXPECT_EQ(label.palette().color(QPalette::WindowText), PinwellPalette::grey950());
@@ -164,10 +164,8 @@ TEST_F(WindowText, LiveTextSwitchesFontWhenTheLanguageChanges)
 TEST_F(WindowText, ApplyingAgainReplacesTheEarlierStyle)
 {
     QLabel label("Done");
-    pinwellWindowText(&label, PinwellTextStyle::title, Qt::white, std::nullopt,
-                      LanguageStore::shared());
-    pinwellWindowText(&label, PinwellTextStyle::metadata, PinwellPalette::grey600(), 10,
-                      LanguageStore::shared());
+    pinwellWindowText(&label, PinwellTextStyle::title, Qt::white, std::nullopt, store);
+    pinwellWindowText(&label, PinwellTextStyle::metadata, PinwellPalette::grey600(), 10, store);
     choose(AppLanguage::ja);
     // Only the second style is reapplied.
     EXPECT_EQ(label.font().pixelSize(), 10);

@@ -53,20 +53,14 @@ Host::Host(QWidget* widget, QSize size) : m_window(std::make_unique<QWidget>())
     settle();
 }
 
-void SharedLanguageTest::SetUp()
+void LanguageTest::SetUp()
 {
     registerBundledFonts();
-    choose(AppLanguage::en);
 }
 
-void SharedLanguageTest::TearDown()
+void LanguageTest::choose(AppLanguage language)
 {
-    choose(AppLanguage::en);
-}
-
-void SharedLanguageTest::choose(AppLanguage language)
-{
-    LanguageStore::shared().setSelection(language);
+    store.setSelection(language);
     settle();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Pinwell/languages/LanguageStore.h"
+#include "tests/support/EnglishLanguage.h"
 
 #include <QColor>
 #include <QImage>
@@ -32,12 +33,15 @@ private:
     std::unique_ptr<QWidget> m_window;
 };
 
-// Tests that change the shared language store start in English and leave it in English.
-class SharedLanguageTest : public ::testing::Test {
+// Tests that show texts in a language: a store of their own, in English until `choose` picks
+// another.
+class LanguageTest : public ::testing::Test {
 protected:
     void SetUp() override;
-    void TearDown() override;
     void choose(AppLanguage language);
+
+    EnglishLanguage english;
+    LanguageStore& store = english.store;
 };
 
 } // namespace pinwell::test

@@ -21,6 +21,7 @@
 #include "Pinwell/ui-kit/PinwellSelectionMenu.h"
 #include "Pinwell/ui-kit/PinwellTextStyle.h"
 #include "Pinwell/ui-kit/PinwellToggle.h"
+#include "Platform/UserDefaults.h"
 #include "Platform/linux/XdgApplications.h"
 
 #include <QApplication>
@@ -38,10 +39,19 @@ using namespace pinwell;
 
 namespace {
 
+// The gallery's language, chosen on its command line; it reads no settings file.
+LanguageStore& galleryLanguage()
+{
+    static const std::unique_ptr<platform::UserDefaults> defaults =
+        platform::UserDefaults::inMemory();
+    static LanguageStore store(*defaults);
+    return store;
+}
+
 QLabel* text(const QString& shown, PinwellTextStyle style, const QColor& color)
 {
     auto* label = new QLabel(shown);
-    pinwellWindowText(label, style, color, std::nullopt, LanguageStore::shared());
+    pinwellWindowText(label, style, color, std::nullopt, galleryLanguage());
     return label;
 }
 
@@ -116,7 +126,7 @@ private:
 
 PinwellButton* button(const QString& title, PinwellButtonStyle style)
 {
-    auto* control = new PinwellButton(LanguageStore::shared(), title, style);
+    auto* control = new PinwellButton(galleryLanguage(), title, style);
     control->setFixedSize(control->sizeHint());
     return control;
 }
@@ -134,7 +144,7 @@ void addTextRoles(QVBoxLayout* page)
     for (PinwellTextStyle style : allPinwellTextStyles()) {
         grid->addWidget(text(names[row], PinwellTextStyle::metadata, PinwellPalette::grey600()),
                         row, 0);
-        grid->addWidget(text(LanguageStore::localized("Something is waiting"), style,
+        grid->addWidget(text(galleryLanguage().lookup("Something is waiting"), style,
                              PinwellPalette::grey950()),
                         row, 1);
         ++row;
@@ -212,21 +222,21 @@ void addGlyphs(QVBoxLayout* page)
 void addIconButtons(QVBoxLayout* page)
 {
     Section icons(page, "Icon button");
-    icons.add("Rest", new PinwellIconButton(LanguageStore::shared(), platform::Clock::system(),
+    icons.add("Rest", new PinwellIconButton(galleryLanguage(), platform::Clock::system(),
                                             Hugeicon::settings, "Settings"));
-    auto* hovered = new PinwellIconButton(LanguageStore::shared(), platform::Clock::system(),
+    auto* hovered = new PinwellIconButton(galleryLanguage(), platform::Clock::system(),
                                           Hugeicon::settings, "Settings");
     hovered->setReduceMotion(true);
     hover(hovered);
     icons.add("Hovered", hovered);
-    auto* disabled = new PinwellIconButton(LanguageStore::shared(), platform::Clock::system(),
+    auto* disabled = new PinwellIconButton(galleryLanguage(), platform::Clock::system(),
                                            Hugeicon::delete_, "Delete");
     disabled->setEnabled(false);
     icons.add("Disabled", disabled);
-    icons.add("Keyboard focus", focusedSample(new PinwellIconButton(LanguageStore::shared(),
-                                                                    platform::Clock::system(),
-                                                                    Hugeicon::close, "Close"),
-                                              QSize(32, 32)));
+    icons.add("Keyboard focus",
+              focusedSample(new PinwellIconButton(galleryLanguage(), platform::Clock::system(),
+                                                  Hugeicon::close, "Close"),
+                            QSize(32, 32)));
     addGlyphs(page);
 }
 
@@ -240,7 +250,7 @@ void addDivider(QVBoxLayout* page)
 
 PinwellToggle* toggle(bool on, PinwellToggleStyle style = {})
 {
-    auto* control = new PinwellToggle(LanguageStore::shared(), "Show in system tray", style);
+    auto* control = new PinwellToggle(galleryLanguage(), "Show in system tray", style);
     control->setOn(on);
     control->setFixedWidth(260);
     return control;
@@ -268,8 +278,7 @@ void addToggles(QVBoxLayout* page)
 
 PinwellInputChrome* input(const QString& typed = {})
 {
-    auto* field =
-        new PinwellNativeTextField(LanguageStore::shared(), "Search cues", "Search cues", true);
+    auto* field = new PinwellNativeTextField(galleryLanguage(), "Search cues", "Search cues", true);
     field->setText(typed);
     auto* chrome = new PinwellInputChrome(field);
     chrome->setFixedWidth(220);
@@ -296,7 +305,7 @@ void addInputs(QVBoxLayout* page)
 PinwellSelectionMenu* menu(const QString& value, bool localizes = true)
 {
     auto* control = new PinwellSelectionMenu(
-        LanguageStore::shared(), "Notch animation", value, localizes,
+        galleryLanguage(), "Notch animation", value, localizes,
         {{"Smooth", 0}, {"Gentle Spring", 1}, {"Bouncy", 2}, {"Fluid", 3}, {"Minimal", 4}});
     control->setSelection(0);
     control->setFixedWidth(190);
@@ -398,12 +407,12 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "ui-kit-gallery: unknown language\n");
         return 2;
     }
-    LanguageStore::shared().setSelection(*language);
-    QApplication::setLayoutDirection(LanguageStore::shared().isRightToLeft() ? Qt::RightToLeft
-                                                                             : Qt::LeftToRight);
+    galleryLanguage().setSelection(*language);
+    QApplication::setLayoutDirection(galleryLanguage().isRightToLeft() ? Qt::RightToLeft
+                                                                       : Qt::LeftToRight);
 
     QWidget* gallery = buildGallery();
-    PinwellLanguageEnvironment::apply(gallery, LanguageStore::shared());
+    PinwellLanguageEnvironment::apply(gallery, galleryLanguage());
     gallery->setWindowTitle("Pinwell UI kit");
     gallery->resize(gallery->sizeHint().expandedTo(QSize(1040, 0)));
 
