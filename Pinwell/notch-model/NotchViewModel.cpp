@@ -34,6 +34,9 @@ NotchViewModel::NotchViewModel(Services services, QObject* parent)
     m_reminders =
         std::make_unique<CueReminders>(CueReminders::Services{*m_cues, m_notificationService});
     m_saving = std::make_unique<SaveStatus>(*m_cues, [this] { retryFailedSave(); });
+    m_checklist = std::make_unique<ChecklistDraft>();
+    connect(m_saving.get(), &SaveStatus::isSavingChanged, m_checklist.get(),
+            [this] { m_checklist->setLocked(m_saving->isSaving()); });
 }
 
 NotchViewModel::~NotchViewModel() = default;
@@ -140,21 +143,6 @@ void NotchViewModel::setLeaveIcon(LeaveIcon value)
     publish(m_leaveIcon, value, &NotchViewModel::leaveIconChanged);
 }
 
-void NotchViewModel::setChecklistViewportHeight(double value)
-{
-    publish(m_checklistViewportHeight, value, &NotchViewModel::checklistViewportHeightChanged);
-}
-
-void NotchViewModel::setChecklistDrafts(const QStringList& rows)
-{
-    // The row ids follow before the change is announced, so that views reading both agree.
-    if (m_checklistDrafts == rows)
-        return;
-    m_checklistDrafts = rows;
-    syncChecklistRowIDs();
-    emit checklistDraftsChanged();
-}
-
 void NotchViewModel::setValidationMessage(const std::optional<QString>& value)
 {
     publish(m_validationMessage, value, &NotchViewModel::validationMessageChanged);
@@ -173,21 +161,6 @@ void NotchViewModel::setDiagnosticsEnabled(bool value)
 void NotchViewModel::setDiagnosticText(const QString& value)
 {
     publish(m_diagnosticText, value, &NotchViewModel::diagnosticTextChanged);
-}
-
-void NotchViewModel::setChecklistEditingRowID(const std::optional<QUuid>& rowID)
-{
-    m_checklistEditingRowID = rowID;
-}
-
-void NotchViewModel::setChecklistSelection(const QUuid& rowID, const TextRange& range)
-{
-    m_checklistSelections.insert(rowID, range);
-}
-
-std::optional<ChecklistRestoration> NotchViewModel::takePendingChecklistRestoration()
-{
-    return std::exchange(m_pendingChecklistRestoration, std::nullopt);
 }
 
 // ---- Internal setters of read-only published state. ----

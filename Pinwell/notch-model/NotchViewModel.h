@@ -16,6 +16,7 @@
 #include "Pinwell/model/LeaveIcon.h"
 #include "Pinwell/model/NotchDisplayState.h"
 #include "Pinwell/model/NotchState.h"
+#include "Pinwell/notch-model/ChecklistDraft.h"
 #include "Pinwell/notch-model/CueFollowUps.h"
 #include "Pinwell/notch-model/CueOperations.h"
 #include "Pinwell/notch-model/CueReminders.h"
@@ -98,13 +99,9 @@ class NotchViewModel : public QObject, private CueFollowUps, private PillRequest
     Q_PROPERTY(QString linkDraft READ linkDraft WRITE setLinkDraft NOTIFY linkDraftChanged)
     Q_PROPERTY(QString linkMessageDraft READ linkMessageDraft WRITE setLinkMessageDraft NOTIFY
                    linkMessageDraftChanged)
-    // Composer layout and checklist draft.
+    // Composer layout.
     Q_PROPERTY(
         pinwell::LeaveIcon leaveIcon READ leaveIcon WRITE setLeaveIcon NOTIFY leaveIconChanged)
-    Q_PROPERTY(double checklistViewportHeight READ checklistViewportHeight WRITE
-                   setChecklistViewportHeight NOTIFY checklistViewportHeightChanged)
-    Q_PROPERTY(QStringList checklistDrafts READ checklistDrafts WRITE setChecklistDrafts NOTIFY
-                   checklistDraftsChanged)
     Q_PROPERTY(pinwell::PinWellScope selectedWakeScope READ selectedWakeScope NOTIFY
                    selectedWakeScopeChanged)
     // Saving and errors.
@@ -210,6 +207,8 @@ public:
     CueReminders& reminders() const { return *m_reminders; }
     // Whether a cue is being written, and the one a failed write keeps for Retry.
     SaveStatus& saving() const { return *m_saving; }
+    // The rows of the checklist being written.
+    ChecklistDraft& checklist() const { return *m_checklist; }
     // How much of the page in front can be read; the app keeps it current.
     BrowserContextAccess& browserAccess() const { return m_browserAccess; }
 
@@ -239,11 +238,6 @@ public:
     void setLinkMessageDraft(const QString& value);
     LeaveIcon leaveIcon() const { return m_leaveIcon; }
     void setLeaveIcon(LeaveIcon value);
-    double checklistViewportHeight() const { return m_checklistViewportHeight; }
-    void setChecklistViewportHeight(double value);
-    const QStringList& checklistDrafts() const { return m_checklistDrafts; }
-    // Keeps one row id per row (see syncChecklistRowIDs).
-    void setChecklistDrafts(const QStringList& rows);
     PinWellScope selectedWakeScope() const { return m_selectedWakeScope; }
     const std::optional<QString>& validationMessage() const { return m_validationMessage; }
     void setValidationMessage(const std::optional<QString>& value);
@@ -267,17 +261,6 @@ public:
     // ---- State the views read without a change signal of its own. ----
 
     PinwellPreferences& preferences() const { return m_preferences; }
-    const QList<QUuid>& checklistRowIDs() const { return m_checklistRowIDs; }
-    const std::optional<QUuid>& checklistEditingRowID() const { return m_checklistEditingRowID; }
-    void setChecklistEditingRowID(const std::optional<QUuid>& rowID);
-    const ChecklistSelectionMap& checklistSelections() const { return m_checklistSelections; }
-    void setChecklistSelection(const QUuid& rowID, const TextRange& range);
-    const std::optional<ChecklistRestoration>& pendingChecklistRestoration() const
-    {
-        return m_pendingChecklistRestoration;
-    }
-    // The restoration, handed out once.
-    std::optional<ChecklistRestoration> takePendingChecklistRestoration();
     QPointF fileShelfDropPoint() const { return m_fileShelfDropPoint; }
     FileShelfStore* fileShelfStore() const { return m_fileShelfStore; }
     // The services the composer's file views read files and reveal them through.
@@ -400,12 +383,6 @@ public:
 
     // ---- Checklist drafts and the checklist library (NotchViewModelChecklist.cpp). ----
 
-    std::optional<int> checklistRowIndex(const QUuid& rowID) const;
-    std::optional<QString> checklistRowText(const QUuid& rowID) const;
-    // Typed or pasted text; answers the row that takes focus next, or none to stay.
-    std::optional<QUuid> setChecklistRowText(const QString& text, const QUuid& rowID);
-    std::optional<QUuid> advanceChecklistRow(const QUuid& rowID);
-    void addChecklistRow();
     bool isDraftEmpty() const;
     void resetComposerDrafts();
     QList<Continuation> reusableChecklists() const;
@@ -489,8 +466,6 @@ signals:
     void linkDraftChanged();
     void linkMessageDraftChanged();
     void leaveIconChanged();
-    void checklistViewportHeightChanged();
-    void checklistDraftsChanged();
     void selectedWakeScopeChanged();
     void validationMessageChanged();
     void captureContextChanged();
@@ -604,8 +579,6 @@ private:
 
     // Composer.
     void requestDeferredTextFocus(AttachmentType type);
-    // The row being edited and its selection, when that row still exists.
-    std::optional<ChecklistRestoration> checklistEditingRestoration() const;
     void setFileShelfItemCount(int count);
     void raiseLeaveItThereItemsRevision();
     bool pressAgainToLeaveHere(const QString& message);
@@ -625,8 +598,6 @@ private:
     void cancelLinkAutofill();
     void linkDraftDidChange(const QString& previous);
     void noteDraftDidChange(const QString& previous);
-    void syncChecklistRowIDs();
-    void loadChecklistRows(const Continuation& cue);
     PinWellScope reusedChecklistScope(const Continuation& cue) const;
     platform::Result<QByteArray, QString> makeFileBookmark(const QUrl& url) const;
     const QList<LeaveItThereApp>& liveLeaveItThereApps();
@@ -709,14 +680,8 @@ private:
     std::optional<StagedLinkCapture> m_stagedLinkCapture;
     QString m_linkMessageDraft;
 
-    // Composer layout and checklist draft.
+    // Composer layout.
     LeaveIcon m_leaveIcon = LeaveIcon::place;
-    double m_checklistViewportHeight = 56;
-    QStringList m_checklistDrafts{QString(), QString()};
-    QList<QUuid> m_checklistRowIDs{QUuid::createUuid(), QUuid::createUuid()};
-    std::optional<QUuid> m_checklistEditingRowID;
-    ChecklistSelectionMap m_checklistSelections;
-    std::optional<ChecklistRestoration> m_pendingChecklistRestoration;
     AttachmentType m_lastComposerType = AttachmentType::note;
     bool m_resumedComposerDraft = false;
     bool m_openingSavedChecklist = false;
@@ -774,6 +739,7 @@ private:
     std::unique_ptr<LinkPreviews> m_previews;
     std::unique_ptr<CueReminders> m_reminders;
     std::unique_ptr<SaveStatus> m_saving;
+    std::unique_ptr<ChecklistDraft> m_checklist;
     std::unique_ptr<CueOperations> m_cues;
 };
 

@@ -157,10 +157,8 @@ void NotchViewModel::resetDraftsAfterSave(AttachmentType type)
         m_noteReading.reminder().clear();
         break;
     case AttachmentType::checklist:
-        setChecklistDrafts({QString(), QString()});
-        m_checklistEditingRowID.reset();
-        m_checklistSelections.clear();
-        m_pendingChecklistRestoration.reset();
+        m_checklist->setChecklistDrafts({QString(), QString()});
+        m_checklist->forgetEditing();
         break;
     case AttachmentType::link:
         setLinkDraft(QString());
