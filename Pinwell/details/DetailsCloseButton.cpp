@@ -4,16 +4,17 @@
 
 namespace pinwell {
 
-PinwellIconButton* detailsCloseButton(const QString& label, const std::function<void()>& onClose,
-                                      QWidget* parent, platform::Clock& clock)
+PinwellIconButton* detailsCloseButton(const LanguageStore& language, const QString& label,
+                                      const std::function<void()>& onClose, QWidget* parent,
+                                      platform::Clock& clock)
 {
     return new PinwellIconButton(
-        Hugeicon::close, label,
+        language, clock, Hugeicon::close, label,
         [&onClose] {
             if (onClose)
                 onClose();
         },
-        parent, clock);
+        parent);
 }
 
 } // namespace pinwell

@@ -7,6 +7,7 @@ class QWidget;
 
 namespace pinwell {
 
+class LanguageStore;
 class PinwellIconButton;
 
 namespace platform {
@@ -15,7 +16,8 @@ class Clock;
 
 // The close button of a cue's header (the details window, the inspector). It runs `onClose` as
 // it stands when pressed, so the view may set it after building; `label` is the English name.
-PinwellIconButton* detailsCloseButton(const QString& label, const std::function<void()>& onClose,
-                                      QWidget* parent, platform::Clock& clock);
+PinwellIconButton* detailsCloseButton(const LanguageStore& language, const QString& label,
+                                      const std::function<void()>& onClose, QWidget* parent,
+                                      platform::Clock& clock);
 
 } // namespace pinwell
