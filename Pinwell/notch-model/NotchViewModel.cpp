@@ -22,7 +22,7 @@ NotchViewModel::NotchViewModel(Services services, QObject* parent)
       m_noteReading(NoteReading::Services{m_preferences, m_clock, std::move(services.calendar),
                                           std::move(services.timeZone)}),
       m_captureResolutionTask(m_clock), m_peekTask(m_clock), m_saveConfirmationTask(m_clock),
-      m_snoozeWakeTask(m_clock), m_editorFocusTask(m_clock), m_dismissRefreshTask(m_clock),
+      m_editorFocusTask(m_clock), m_dismissRefreshTask(m_clock),
       m_cues(std::make_unique<CueOperations>(
           CueOperations::Services{m_repository, m_preferences, m_notificationService,
                                   m_contentAccess, m_clock, m_localize, services.previewStore},
@@ -34,6 +34,12 @@ NotchViewModel::NotchViewModel(Services services, QObject* parent)
     m_reminders =
         std::make_unique<CueReminders>(CueReminders::Services{*m_cues, m_notificationService});
     m_saving = std::make_unique<SaveStatus>(*m_cues, [this] { retryFailedSave(); });
+    m_waking = std::make_unique<CueWaking>(
+        CueWaking::Services{*m_cues, m_repository, m_notificationService, m_clock,
+                            [this](const QString& english, const QString& description) {
+                                return withDescription(english, description);
+                            },
+                            [this] { refreshForCurrentContext(); }});
     m_checklist = std::make_unique<ChecklistDraft>();
     connect(m_saving.get(), &SaveStatus::isSavingChanged, m_checklist.get(),
             [this] { m_checklist->setLocked(m_saving->isSaving()); });

@@ -20,6 +20,7 @@
 #include "Pinwell/notch-model/CueFollowUps.h"
 #include "Pinwell/notch-model/CueOperations.h"
 #include "Pinwell/notch-model/CueReminders.h"
+#include "Pinwell/notch-model/CueWaking.h"
 #include "Pinwell/notch-model/CueWindowModel.h"
 #include "Pinwell/notch-model/DelayedAction.h"
 #include "Pinwell/notch-model/LinkPreviews.h"
@@ -169,7 +170,7 @@ public:
 
     static constexpr double cuePeekSeconds = 3.0;
     static constexpr double captureHintPeekSeconds = 6.04;
-    static constexpr double shortestWaitSeconds = 0.05;
+    static constexpr double shortestWaitSeconds = CueWaking::shortestWaitSeconds;
     static constexpr double savedConfirmationSeconds = 0.8;
     static constexpr double captureReadRetrySeconds = 0.15;
     static constexpr int captureReadRetries = 3;
@@ -209,6 +210,8 @@ public:
     SaveStatus& saving() const { return *m_saving; }
     // The rows of the checklist being written.
     ChecklistDraft& checklist() const { return *m_checklist; }
+    // Which cues wake where and when: matches, visits, due reminders, return dates.
+    CueWaking& waking() const { return *m_waking; }
     // How much of the page in front can be read; the app keeps it current.
     BrowserContextAccess& browserAccess() const { return m_browserAccess; }
 
@@ -270,12 +273,12 @@ public:
     const std::optional<QByteArray>& droppedFileBookmark() const { return m_droppedFileBookmark; }
     AttachmentType lastComposerType() const { return m_lastComposerType; }
     bool resumedComposerDraft() const { return m_resumedComposerDraft; }
-    const ReturnVisitTracker& returnVisits() const { return m_returnVisits; }
+    const ReturnVisitTracker& returnVisits() const { return m_waking->visits(); }
     const std::optional<ContextObservation>& latestObservation() const
     {
-        return m_latestObservation;
+        return m_waking->latestObservation();
     }
-    const QSet<QString>& timedPeekKeys() const { return m_timedPeekKeys; }
+    const QSet<QString>& timedPeekKeys() const { return m_waking->timedPeekKeys(); }
     const QUuid& captureSessionID() const { return m_captureSessionID; }
     bool captureResolutionAborted() const { return m_captureResolutionAborted; }
 
@@ -294,9 +297,11 @@ public:
     // Re-derives the tray count, the woken cues and the peek from the cues, the last
     // observation and the preferences; runs the reminder wake first.
     void refreshForCurrentContext();
-    // The open cues that match the observed place, best first; notes with a reminder time
-    // never match by place.
-    QList<Continuation> matchingCues(const ContextObservation& observation) const;
+    // The open cues that match the observed place, best first (see CueWaking).
+    QList<Continuation> matchingCues(const ContextObservation& observation) const
+    {
+        return m_waking->matchingCues(observation);
+    }
     void clearWokenPresentation();
 
     // ---- Wake, woken cues and the reminder card (NotchViewModelWake.cpp). ----
@@ -304,7 +309,10 @@ public:
     bool wake(const Continuation& cue, double peekSeconds);
     bool canWake() const;
     bool wakeDueReminders();
-    bool isReminderPeekDue(const Continuation& cue, const QDateTime& now) const;
+    bool isReminderPeekDue(const Continuation& cue, const QDateTime& now) const
+    {
+        return m_waking->isReminderPeekDue(cue, now);
+    }
     QList<Continuation> presentedCues() const;
     int presentedCueIndex() const;
     void markReminderDone();
@@ -333,9 +341,9 @@ public:
     // Dismisses the notch and asks the coordinator to show the cue.
     void openCueDetails(const QUuid& cueID);
 
-    // ---- Snooze wake (NotchViewModelSnoozeWake.cpp). ----
+    // ---- Snooze wake (CueWaking). ----
 
-    void scheduleSnoozeWake();
+    void scheduleSnoozeWake() { m_waking->scheduleSnoozeWake(); }
 
     // ---- Initial load (NotchViewModelLoad.cpp). The first operation of the chain. ----
 
@@ -346,7 +354,10 @@ public:
 
     std::optional<Continuation> bestCueForCurrentContext() const;
     static std::optional<std::pair<Continuation, ContextMatch>>
-    bestCueMatch(const QList<Continuation>& cues, const PinwellContext& place);
+    bestCueMatch(const QList<Continuation>& cues, const PinwellContext& place)
+    {
+        return CueWaking::bestCueMatch(cues, place);
+    }
     // English, with the number written in; sleepingTitle is for the views.
     QString sleepingTitle() const;
     // The title in the chosen language: the counted form is looked up as its template and the
@@ -565,12 +576,7 @@ private:
     // The kept answer of prefersLinkCapture for the place; false while none is known.
     bool knownLinkCapturePreference(const PinwellContext& place) const;
 
-    // Refresh and wake.
-    QList<Continuation> rankedMatches(const ContextObservation& observation,
-                                      const QSet<QUuid>* only) const;
-    QList<Continuation> trackedCues() const;
-    void queueReturnDates(const QList<Continuation>& cues, const QDateTime& returnedAt);
-    QCoro::Task<void> saveReturnDates(QList<Continuation> cues);
+    // Peek.
     void finishPeek();
     void schedulePeekExpiry();
     // A positive, finite number of seconds.
@@ -650,7 +656,6 @@ private:
     std::optional<PinwellContext> m_captureHintOrigin;
     bool m_openingCaptureHintOrigin = false;
     bool m_captureHintShownThisSession = false;
-    QSet<QString> m_timedPeekKeys;
 
     // Notch state and cue lists.
     NotchState m_state{NotchState::Sleeping{false}};
@@ -711,16 +716,12 @@ private:
     // Timers, composer identities and the mutation chain.
     DelayedAction m_peekTask;
     DelayedAction m_saveConfirmationTask;
-    DelayedAction m_snoozeWakeTask;
     DelayedAction m_editorFocusTask;
     DelayedAction m_dismissRefreshTask;
     std::optional<QDateTime> m_peekDeadline;
     double m_peekRemaining = cuePeekSeconds;
     QUuid m_captureSessionID = QUuid::createUuid();
     QUuid m_editorFocusRequestID = QUuid::createUuid();
-    ReturnVisitTracker m_returnVisits{1.5};
-    std::optional<ContextObservation> m_latestObservation;
-    std::optional<Continuation> m_savingVisit;
     QList<QUuid> m_presentedCueIDs;
 
     // Leave it there.
@@ -735,6 +736,8 @@ private:
     PlaceQueries* m_places = nullptr;
     mutable BrowserContextAccess m_browserAccess;
 
+    // Which cues wake where and when; its return dates wait on the cue operations' chain.
+    std::unique_ptr<CueWaking> m_waking;
     // Last, so that they go first: their chains drop the queued work before the rest goes.
     std::unique_ptr<LinkPreviews> m_previews;
     std::unique_ptr<CueReminders> m_reminders;
