@@ -220,6 +220,43 @@ TEST_F(DashboardViewFixture, theHeaderCountFollowsTheSearchAndTheLanguage)
     EXPECT_TRUE(shows(QStringLiteral("2 cues")));
 }
 
+using SearchedGrid = test::ShownGrid;
+
+TEST_F(SearchedGrid, theWindowShowsTheCardsEachSearchTextLeaves)
+{
+    open({test::noteCue("pricing page", controller.clock.now().addSecs(-60)),
+          test::noteCue("pricing call", controller.clock.now().addSecs(-120)),
+          test::noteCue("groceries", controller.clock.now().addSecs(-180))});
+    QCoreApplication::processEvents();
+    const QRect second(grid->viewport()->mapTo(view.get(), QPoint()) +
+                           grid->visualRect(grid->model()->index(1, 0)).topLeft(),
+                       grid->visualRect(grid->model()->index(1, 0)).size());
+    // Text drawn in the second card's place, as the window shows it (not painted anew).
+    const auto textInSecondPlace = [&] {
+        const QImage shown = view->screen()->grabWindow(view->winId()).toImage();
+        int bright = 0;
+        for (int y = second.top(); y <= second.bottom(); ++y)
+            for (int x = second.left(); x <= second.right(); ++x)
+                bright += qGray(shown.pixel(x, y)) > 128 ? 1 : 0;
+        return bright;
+    };
+    const auto shownSoon = [&](bool text) {
+        return QTest::qWaitFor([&] { return (textInSecondPlace() > 0) == text; }, 2000);
+    };
+    ASSERT_FALSE(second.isEmpty());
+    ASSERT_TRUE(shownSoon(true));
+    view->state().setQuery(QStringLiteral("pric"));
+    QCoreApplication::processEvents();
+    EXPECT_GT(textInSecondPlace(), 0) << "both pricing notes stay";
+    view->state().setQuery(QStringLiteral("groc"));
+    EXPECT_TRUE(shownSoon(false)) << "one card left, in the first place";
+    view->state().setQuery(QStringLiteral("grocer"));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(textInSecondPlace(), 0);
+    view->state().setQuery(QString());
+    EXPECT_TRUE(shownSoon(true)) << "every card back";
+}
+
 TEST_F(DashboardViewFixture, thePresentationPickerTellsWhichViewIsChosen)
 {
     open({test::noteCue("a cue", controller.clock.now().addSecs(-60))});
