@@ -67,10 +67,11 @@ void drawGlyph(QPainter& painter, Hugeicon icon, const QPointF& centre, qreal si
                         tint);
 }
 
-qreal drawLine(QPainter& painter, const QRectF& rect, const QString& text, PinwellTextStyle style,
-               const QColor& color, Qt::Alignment alignment, std::optional<qreal> pointSize)
+qreal drawLine(QPainter& painter, const LanguageStore& language, const QRectF& rect,
+               const QString& text, PinwellTextStyle style, const QColor& color,
+               Qt::Alignment alignment, std::optional<qreal> pointSize)
 {
-    const QFont font = windowTextFont(style, pointSize);
+    const QFont font = windowTextFont(style, pointSize, language);
     const LaidLine line = laidLine(text, rect.width(), font);
     painter.setFont(font);
     painter.setPen(color);
@@ -78,9 +79,10 @@ qreal drawLine(QPainter& painter, const QRectF& rect, const QString& text, Pinwe
     return line.advance;
 }
 
-qreal lineWidth(const QString& text, PinwellTextStyle style, std::optional<qreal> pointSize)
+qreal lineWidth(const LanguageStore& language, const QString& text, PinwellTextStyle style,
+                std::optional<qreal> pointSize)
 {
-    return laidLine(text, std::nullopt, windowTextFont(style, pointSize)).advance;
+    return laidLine(text, std::nullopt, windowTextFont(style, pointSize, language)).advance;
 }
 
 void drawParagraph(QPainter& painter, const QRectF& rect, const QString& text, const QFont& font,

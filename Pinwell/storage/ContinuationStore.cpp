@@ -275,15 +275,22 @@ StorageResult<ContinuationStore::Contents> ContinuationStore::decode(const QByte
 
 StorageResult<QList<Continuation>> ContinuationStore::load()
 {
+    if (auto loaded = ensureLoaded(); !loaded)
+        return fail(loaded.error());
+    return ok(*m_cache);
+}
+
+StorageStatus ContinuationStore::ensureLoaded()
+{
     if (m_cache)
-        return ok(*m_cache);
+        return ok();
     auto bytes = storage::readFile(m_filePath, maxFileBytes);
     if (!bytes) {
         if (bytes.error().code != FileError::Code::noSuchFile)
             return fail(StorageError(bytes.error()));
         m_cache = QList<Continuation>{};
         m_encodedCues = EncodedCues{};
-        return ok(*m_cache);
+        return ok();
     }
     auto contents = decode(bytes.value());
     if (!contents) {
@@ -304,7 +311,7 @@ StorageResult<QList<Continuation>> ContinuationStore::load()
     for (const QJsonValue& cue : std::as_const(contents.value().encodedCues))
         encoded.append(cueText(cue.toObject()));
     m_encodedCues = std::move(encoded);
-    return ok(*m_cache);
+    return ok();
 }
 
 StorageStatus ContinuationStore::write(const QList<Continuation>& cues,
@@ -324,6 +331,17 @@ StorageStatus ContinuationStore::writeEncoded(const QList<Continuation>& cues,
         return valid;
     if (auto dated = checkDates(cues, deleted); !dated)
         return dated;
+    if (auto written = writeText(encodedCues, deleted); !written)
+        return written;
+    m_cache = cues;
+    m_encodedCues = encodedCues;
+    m_deleted = deleted;
+    return ok();
+}
+
+StorageStatus ContinuationStore::writeText(const EncodedCues& encodedCues,
+                                           const QList<RecentlyDeletedCue>& deleted) const
+{
     if (auto folder = storage::createFolders(QFileInfo(m_filePath).absolutePath()); !folder)
         return fail(StorageError(folder.error()));
     const QByteArray bytes = fileText(encodedCues, deleted);
@@ -331,9 +349,6 @@ StorageStatus ContinuationStore::writeEncoded(const QList<Continuation>& cues,
         return fail(StorageError(FileError::of(FileError::Code::writeOutOfSpace, m_filePath)));
     if (auto written = storage::writeFile(m_filePath, bytes); !written)
         return fail(StorageError(written.error()));
-    m_cache = cues;
-    m_encodedCues = encodedCues;
-    m_deleted = deleted;
     return ok();
 }
 
@@ -365,21 +380,25 @@ StorageStatus ContinuationStore::update(const Continuation& cue)
 
 StorageStatus ContinuationStore::updateAll(const QList<Continuation>& changed)
 {
-    auto loaded = load();
-    if (!loaded)
-        return fail(loaded.error());
-    QList<Continuation> cues = std::move(loaded).value();
+    if (auto loaded = ensureLoaded(); !loaded)
+        return loaded;
+    // The cached list is changed in place and put back on failure: a copy of the whole list for
+    // a few changed cues would cost more than the rest of the write.
+    QList<Continuation>& cues = *m_cache;
     QHash<QUuid, qsizetype> position;
     position.reserve(cues.size());
     for (qsizetype i = cues.size() - 1; i >= 0; --i)
-        position.insert(cues[i].id, i); // the first cue of an identity, as update takes it
+        position.insert(std::as_const(cues)[i].id, i); // the first cue of an identity
     QHash<qsizetype, QByteArray> replaced;
     for (const Continuation& cue : changed) {
         const auto found = position.constFind(cue.id);
         if (found == position.cend())
             return fail(StorageError(RepositoryError::continuationNotFound(cue.id)));
+        if (auto valid = validateAll({cue}, {}); !valid)
+            return valid;
+        if (auto dated = checkDates({cue}, {}); !dated)
+            return dated;
         replaced.insert(*found, encodedCue(cue));
-        cues[*found] = cue;
     }
     // One pass over the text, whatever the number of changed cues.
     EncodedCues encoded;
@@ -388,7 +407,13 @@ StorageStatus ContinuationStore::updateAll(const QList<Continuation>& changed)
         const auto change = replaced.constFind(i);
         encoded.append(change != replaced.cend() ? QByteArrayView(*change) : m_encodedCues.at(i));
     }
-    return writeEncoded(cues, encoded, m_deleted);
+    if (auto written = writeText(encoded, m_deleted); !written)
+        return written;
+    // The last of a cue given twice is the one written.
+    for (const Continuation& cue : changed)
+        cues[position.value(cue.id)] = cue;
+    m_encodedCues = std::move(encoded);
+    return ok();
 }
 
 StorageStatus ContinuationStore::remove(const QUuid& id)

@@ -75,6 +75,11 @@ private:
     using EncodedCues = EncodedCueList;
 
     static QByteArray encodedCue(const Continuation& cue);
+    // Reads the file into the cache unless it was read already.
+    StorageStatus ensureLoaded();
+    // Writes the file's text, checking nothing and changing no list.
+    StorageStatus writeText(const EncodedCues& encodedCues,
+                            const QList<RecentlyDeletedCue>& deleted) const;
     // Writes the lists given together with their JSON, so that a change to one cue does not
     // encode every other cue again.
     StorageStatus writeEncoded(const QList<Continuation>& cues, const EncodedCues& encodedCues,

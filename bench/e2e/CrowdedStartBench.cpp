@@ -10,6 +10,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QThread>
 #include <benchmark/benchmark.h>
 #include <csignal>
 #include <unistd.h>
@@ -41,18 +42,34 @@ int returnedCount(const QString& cueFile)
     return returned;
 }
 
-// Ten thousand cues, `waiting` of them at the application `place` stands for.
-QByteArray crowdedFile(const PinwellContext& place, int waiting)
+// The program's CPU time once it has gone quiet: nothing spent over half a second.
+double settledCpuSeconds(qint64 pid)
+{
+    double last = cpuSeconds(pid);
+    QElapsedTimer timer;
+    timer.start();
+    while (timer.elapsed() < 30'000) {
+        QThread::msleep(500);
+        const double now = cpuSeconds(pid);
+        if (now - last < 0.005)
+            return now;
+        last = now;
+    }
+    return last;
+}
+
+// `total` cues, `waiting` of them at the application `place` stands for.
+QByteArray crowdedFile(const PinwellContext& place, int total, int waiting)
 {
     PinwellContext elsewhere;
     elsewhere.applicationId = QStringLiteral("org.example.Elsewhere");
     elsewhere.applicationName = QStringLiteral("Elsewhere");
     QList<Continuation> cues;
     const QDateTime start = QDateTime::currentDateTimeUtc().addDays(-30);
-    for (int i = 0; i < 10'000; ++i) {
+    for (int i = 0; i < total; ++i) {
         Continuation cue;
         const bool here =
-            waiting > 0 && i % (10'000 / waiting) == 0 && i / (10'000 / waiting) < waiting;
+            waiting > 0 && i % (total / waiting) == 0 && i / (total / waiting) < waiting;
         cue.context = here ? place : elsewhere;
         cue.context.createdAt = start.addSecs(60 * i);
         cue.wakeScope = PinWellScope::application;
@@ -67,11 +84,13 @@ QByteArray crowdedFile(const PinwellContext& place, int waiting)
 
 } // namespace
 
-// The start with 10,000 cues, 474 of them waiting at the window in front (or none, elsewhere, for
-// comparison): from the launch until the cues are loaded and every waiting cue's return is
-// recorded, the writes of the cue file and the CPU time the program spent (counters "writes" and
-// "cpu_seconds"; the time is the wall-clock time).
-static void BM_StartWithTenThousandCuesAndManyWaiting(benchmark::State& state)
+// The start with a number of cues, some of them waiting at the window in front: from the launch
+// until the cues are loaded and every waiting cue's return is recorded, the writes of the cue
+// file and the CPU time the program spent (counters "writes" and "cpu_seconds"; the time is the
+// wall-clock time), and its CPU time once it has gone quiet ("settled_cpu_seconds"). Three loads
+// split the figure: a handful of cues (the program's own start), 10,000 cues none of them waiting
+// (their load), and 10,000 with 474 waiting (the catch-up review and its write on top).
+static void BM_StartWithManyCuesAndManyWaiting(benchmark::State& state)
 {
     PrivateDesktop desktop;
     if (!desktop.start({.trayHost = false, .accessibility = false})) {
@@ -105,10 +124,12 @@ static void BM_StartWithTenThousandCuesAndManyWaiting(benchmark::State& state)
         state.SkipWithError("no note was left at the terminal");
         return;
     }
-    const int waiting = int(state.range(0));
-    const QByteArray file = crowdedFile(*place, waiting);
+    const int total = int(state.range(0));
+    const int waiting = int(state.range(1));
+    const QByteArray file = crowdedFile(*place, total, waiting);
     double writes = 0;
     double cpu = 0;
+    double settled = 0;
     for (auto _ : state) {
         PinwellHome::write(home.cueFile(), file);
         QFile::remove(home.integrationSnapshot());
@@ -129,14 +150,19 @@ static void BM_StartWithTenThousandCuesAndManyWaiting(benchmark::State& state)
         state.SetIterationTime(double(timer.elapsed()) / 1000.0);
         writes += counter.count();
         cpu += cpuSeconds(pinwell.pid());
+        settled += settledCpuSeconds(pinwell.pid());
         pinwell.stop();
     }
     state.counters["writes"] = benchmark::Counter(writes, benchmark::Counter::kAvgIterations);
     state.counters["cpu_seconds"] = benchmark::Counter(cpu, benchmark::Counter::kAvgIterations);
+    state.counters["settled_cpu_seconds"] =
+        benchmark::Counter(settled, benchmark::Counter::kAvgIterations);
 }
-BENCHMARK(BM_StartWithTenThousandCuesAndManyWaiting)
-    ->Arg(0)
-    ->Arg(474)
+BENCHMARK(BM_StartWithManyCuesAndManyWaiting)
+    ->ArgNames({"cues", "waiting"})
+    ->Args({10, 0})
+    ->Args({10'000, 0})
+    ->Args({10'000, 474})
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->Iterations(3);

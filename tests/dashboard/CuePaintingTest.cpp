@@ -1,6 +1,7 @@
 // The lines that cards and rows draw are laid out once and kept: whatever was drawn before, a
 // line shows exactly what laying it out afresh shows, cut to its own width in its own font.
 #include "Pinwell/dashboard/CuePainting.h"
+#include "Pinwell/languages/LanguageStore.h"
 
 #include <QFontMetricsF>
 #include <QImage>
@@ -40,7 +41,7 @@ QImage freshLine(const LineCase& c, qreal* advance)
     QImage image;
     QPainter painter;
     begin(painter, image, c.direction);
-    const QFont font = windowTextFont(c.style, c.pointSize);
+    const QFont font = windowTextFont(c.style, c.pointSize, LanguageStore::shared());
     const QFontMetricsF metrics(font);
     QString shown = c.text;
     shown.replace(QLatin1Char('\n'), QLatin1Char(' '));
@@ -58,8 +59,8 @@ QImage drawnLine(const LineCase& c, qreal* advance)
     QImage image;
     QPainter painter;
     begin(painter, image, c.direction);
-    *advance = cue_painting::drawLine(painter, lineRect(c.width), c.text, c.style, Qt::white,
-                                      c.alignment, c.pointSize);
+    *advance = cue_painting::drawLine(painter, LanguageStore::shared(), lineRect(c.width), c.text,
+                                      c.style, Qt::white, c.alignment, c.pointSize);
     painter.end();
     return image;
 }
@@ -100,13 +101,15 @@ TEST(CuePainting, aMeasuredLineKeepsItsBreaksAndIsNeverCut)
     // Drawn cut first: the measure that follows is still of the whole text.
     QImage image(40, 20, QImage::Format_ARGB32_Premultiplied);
     QPainter painter(&image);
-    cue_painting::drawLine(painter, QRectF(0, 0, 40, 20), text, PinwellTextStyle::metadata,
-                           Qt::white);
+    cue_painting::drawLine(painter, LanguageStore::shared(), QRectF(0, 0, 40, 20), text,
+                           PinwellTextStyle::metadata, Qt::white);
     painter.end();
-    const QFontMetricsF metrics(windowTextFont(PinwellTextStyle::metadata));
-    EXPECT_EQ(cue_painting::lineWidth(text, PinwellTextStyle::metadata),
+    const QFontMetricsF metrics(
+        windowTextFont(PinwellTextStyle::metadata, std::nullopt, LanguageStore::shared()));
+    EXPECT_EQ(cue_painting::lineWidth(LanguageStore::shared(), text, PinwellTextStyle::metadata),
               metrics.horizontalAdvance(text));
-    EXPECT_GT(cue_painting::lineWidth(text, PinwellTextStyle::metadata), 40);
+    EXPECT_GT(cue_painting::lineWidth(LanguageStore::shared(), text, PinwellTextStyle::metadata),
+              40);
 }
 
 } // namespace

@@ -113,9 +113,7 @@ struct LinkDetails : InspectorTest {
     }
 };
 
-// Disabled: in this fixture the sheet lays a long title out on lines wider than the sheet, so
-// it never reaches its third line; whether the real sheet does the same is still to be seen.
-TEST_F(LinkDetails, DISABLED_theTitleKeepsToThreeLinesAndCopiedShowsItsGlyph)
+TEST_F(LinkDetails, theTitleKeepsToThreeLinesAndCopiedShowsItsGlyph)
 {
     QString host;
     for (const char* label : {"quarterly-reports-and-figures-for-the-whole-team",
@@ -133,6 +131,22 @@ TEST_F(LinkDetails, DISABLED_theTitleKeepsToThreeLinesAndCopiedShowsItsGlyph)
     EXPECT_EQ(title->fullText(), host);
     EXPECT_EQ(title->text().split('\n').size(), 3);
     EXPECT_TRUE(title->text().endsWith(ellipsis)) << title->text().toStdString();
+
+    // The host and the address have no spaces: they give way inside the sheet instead of
+    // widening it past its edge.
+    EXPECT_LE(title->mapTo(view.get(), QPoint(title->width(), 0)).x(), view->width());
+    for (auto* label : view->findChildren<QLabel*>()) {
+        if (!label->isVisible())
+            continue;
+        const int right = label->mapTo(view.get(), QPoint(label->width(), 0)).x();
+        EXPECT_LE(right, view->width()) << label->text().left(40).toStdString();
+    }
+    auto* address = view->findChild<LineLimitedLabel*>(QStringLiteral("linkAddress"));
+    ASSERT_TRUE(address);
+    EXPECT_LE(address->text().split('\n').size(), 3);
+    EXPECT_TRUE(address->text().contains(ellipsis)) << address->text().toStdString();
+    EXPECT_TRUE(address->text().endsWith(QStringLiteral("/page"))) << "cut in its middle";
+    EXPECT_EQ(address->accessibleName(), QStringLiteral("URL"));
 
     auto* copy = view->findChild<PinwellButton*>(QStringLiteral("copyLink"));
     ASSERT_TRUE(copy);

@@ -360,6 +360,17 @@ TEST_F(Repository, aFailedWriteChangesNeitherTheFileNorTheLists)
     EXPECT_EQ(loaded(*repository), QList<Continuation>{first});
     EXPECT_FALSE(await(repository->deleteContinuation(first.id)));
     EXPECT_EQ(loaded(*repository), QList<Continuation>{first});
+    Continuation returned = first;
+    returned.returnedAt = clock.now();
+    EXPECT_FALSE(await(repository->updateAll({returned})));
+    EXPECT_EQ(loaded(*repository), QList<Continuation>{first});
+
+    // Once the file can be written again, the next write holds the cue as it was, not the return
+    // whose write failed.
+    ASSERT_TRUE(QDir(path()).removeRecursively());
+    const Continuation third = note("third");
+    saved(*repository, third);
+    EXPECT_EQ(loaded(*open()), (QList<Continuation>{first, third}));
 }
 
 TEST_F(Repository, savingTheSameNoteTwiceAnswersTheFirst)
