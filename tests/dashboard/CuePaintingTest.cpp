@@ -2,6 +2,7 @@
 // line shows exactly what laying it out afresh shows, cut to its own width in its own font.
 #include "Pinwell/dashboard/CuePainting.h"
 #include "Pinwell/languages/LanguageStore.h"
+#include "tests/support/EnglishLanguage.h"
 
 #include <QFontMetricsF>
 #include <QImage>
@@ -41,7 +42,7 @@ QImage freshLine(const LineCase& c, qreal* advance)
     QImage image;
     QPainter painter;
     begin(painter, image, c.direction);
-    const QFont font = windowTextFont(c.style, c.pointSize, LanguageStore::shared());
+    const QFont font = windowTextFont(c.style, c.pointSize, test::englishLanguage());
     const QFontMetricsF metrics(font);
     QString shown = c.text;
     shown.replace(QLatin1Char('\n'), QLatin1Char(' '));
@@ -59,7 +60,7 @@ QImage drawnLine(const LineCase& c, qreal* advance)
     QImage image;
     QPainter painter;
     begin(painter, image, c.direction);
-    *advance = cue_painting::drawLine(painter, LanguageStore::shared(), lineRect(c.width), c.text,
+    *advance = cue_painting::drawLine(painter, test::englishLanguage(), lineRect(c.width), c.text,
                                       c.style, Qt::white, c.alignment, c.pointSize);
     painter.end();
     return image;
@@ -101,14 +102,14 @@ TEST(CuePainting, aMeasuredLineKeepsItsBreaksAndIsNeverCut)
     // Drawn cut first: the measure that follows is still of the whole text.
     QImage image(40, 20, QImage::Format_ARGB32_Premultiplied);
     QPainter painter(&image);
-    cue_painting::drawLine(painter, LanguageStore::shared(), QRectF(0, 0, 40, 20), text,
+    cue_painting::drawLine(painter, test::englishLanguage(), QRectF(0, 0, 40, 20), text,
                            PinwellTextStyle::metadata, Qt::white);
     painter.end();
     const QFontMetricsF metrics(
-        windowTextFont(PinwellTextStyle::metadata, std::nullopt, LanguageStore::shared()));
-    EXPECT_EQ(cue_painting::lineWidth(LanguageStore::shared(), text, PinwellTextStyle::metadata),
+        windowTextFont(PinwellTextStyle::metadata, std::nullopt, test::englishLanguage()));
+    EXPECT_EQ(cue_painting::lineWidth(test::englishLanguage(), text, PinwellTextStyle::metadata),
               metrics.horizontalAdvance(text));
-    EXPECT_GT(cue_painting::lineWidth(LanguageStore::shared(), text, PinwellTextStyle::metadata),
+    EXPECT_GT(cue_painting::lineWidth(test::englishLanguage(), text, PinwellTextStyle::metadata),
               40);
 }
 

@@ -207,12 +207,12 @@ TEST_F(DashboardViewFixture, theHeaderCountFollowsTheSearchAndTheLanguage)
     EXPECT_TRUE(shows(QStringLiteral("2 cues")));
     EXPECT_FALSE(shows(QStringLiteral("3 cues")));
     // The same count in another language.
-    LanguageStore::shared().setSelection(AppLanguage::ar);
+    controller.language.setSelection(AppLanguage::ar);
     QCoreApplication::processEvents();
-    const QString arabic = localizedCueCount(2, LanguageStore::shared());
+    const QString arabic = localizedCueCount(2, controller.language);
     const bool shownInArabic = shows(arabic);
     const bool englishLeft = shows(QStringLiteral("2 cues"));
-    LanguageStore::shared().setSelection(AppLanguage::en);
+    controller.language.setSelection(AppLanguage::en);
     QCoreApplication::processEvents();
     EXPECT_NE(arabic, QStringLiteral("2 cues"));
     EXPECT_TRUE(shownInArabic);
