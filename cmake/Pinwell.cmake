@@ -272,6 +272,22 @@ foreach(config IN ITEMS "" _RELEASE _NONE)
     break()
   endif()
 endforeach()
+# moc follows every include it finds, and reading Qt's GUI modules and the C++ library is three
+# quarters of its time. Nothing in them changes what moc writes for the program's classes, so the
+# launcher leaves those folders out of moc's include path; it keeps Qt Core and D-Bus, whose
+# declared meta-types moc registers for signal and slot arguments, and the program's own headers.
+set(PINWELL_MOC_SKIPPED_INCLUDES "")
+foreach(module IN ITEMS Gui Widgets Svg Multimedia Network Test)
+  if(TARGET Qt6::${module})
+    get_target_property(dirs Qt6::${module} INTERFACE_INCLUDE_DIRECTORIES)
+    list(FILTER dirs INCLUDE REGEX "/Qt${module}$")
+    list(APPEND PINWELL_MOC_SKIPPED_INCLUDES ${dirs})
+  endif()
+endforeach()
+list(APPEND PINWELL_MOC_SKIPPED_INCLUDES ${CMAKE_CXX_IMPLICIT_INCLUDE_DIRECTORIES})
+list(REMOVE_DUPLICATES PINWELL_MOC_SKIPPED_INCLUDES)
+list(TRANSFORM PINWELL_MOC_SKIPPED_INCLUDES REPLACE "(.+)" "\"-I\\1\"")
+string(JOIN "|" PINWELL_MOC_SKIPPED_INCLUDES ${PINWELL_MOC_SKIPPED_INCLUDES})
 configure_file(${CMAKE_CURRENT_LIST_DIR}/moc-launcher.in ${CMAKE_BINARY_DIR}/moc-launcher @ONLY
   FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ
   WORLD_EXECUTE)

@@ -86,11 +86,11 @@ QList<QUrl> fileUrls(const QMimeData* data)
 
 // A single-line field of the link and file forms, bound to one draft of the controller.
 MonochromeTextField* draftField(QWidget* parent, const QString& placeholder, PinwellTextStyle style,
-                                const QString& text)
+                                const QString& text, const LanguageStore& store)
 {
-    auto* field = new MonochromeTextField(parent);
+    auto* field = new MonochromeTextField(store, parent);
     MonochromeTextField::applyEditorLook(field);
-    pinwellWindowText(field, style, PinwellPalette::grey950());
+    pinwellWindowText(field, style, PinwellPalette::grey950(), std::nullopt, store);
     field->setPlaceholderText(placeholder);
     field->setText(text);
     return field;
@@ -135,6 +135,7 @@ AttachmentComposerView::AttachmentComposerView(LanguageStore& store, NotchViewMo
     : QWidget(parent), m_store(store), m_model(model), m_clock(clock.pacedBy(model.clock())),
       m_breadcrumb(new CurrentContextBreadcrumb(store, nullptr, m_clock.animationClock(), this)),
       m_dashboard(new DashboardButton(
+          store,
           [this] {
               m_model.dismiss();
               m_model.windowRequests().requestOpenDashboard();
@@ -385,11 +386,11 @@ QWidget* AttachmentComposerView::makeLinkForm()
     column->setSpacing(12);
     auto* message =
         draftField(form, m_store.lookup(QStringLiteral("Add a message for this link (optional)")),
-                   PinwellTextStyle::metadata, m_model.linkMessageDraft());
+                   PinwellTextStyle::metadata, m_model.linkMessageDraft(), m_store);
     message->setObjectName(QStringLiteral("linkMessageField"));
     message->setAccessibleName(m_store.lookup(QStringLiteral("Message for this link, optional")));
     auto* link = draftField(form, m_store.lookup(QStringLiteral("Paste a URL…")),
-                            PinwellTextStyle::strong, m_model.linkDraft());
+                            PinwellTextStyle::strong, m_model.linkDraft(), m_store);
     link->setObjectName(QStringLiteral("linkField"));
     link->setAccessibleName(m_store.lookup(QStringLiteral("Leave a link here")));
     link->setLayoutDirection(Qt::LeftToRight); // an address reads left to right everywhere
@@ -418,7 +419,7 @@ QWidget* AttachmentComposerView::makeFileForm()
     column->setSpacing(12);
     auto* message =
         draftField(form, m_store.lookup(QStringLiteral("Add a message for this file (optional)")),
-                   PinwellTextStyle::metadata, m_model.fileMessageDraft());
+                   PinwellTextStyle::metadata, m_model.fileMessageDraft(), m_store);
     message->setObjectName(QStringLiteral("fileMessageField"));
     message->setAccessibleName(m_store.lookup(QStringLiteral("Message for this file")));
     message->onReturn = [this] { m_model.saveFileDraft(); };
@@ -487,7 +488,7 @@ void AttachmentComposerView::updateActionRow()
         m_message->setAccessibleName(m_message->text());
     }
     const QColor colour = message ? PinwellPalette::grey880() : PinwellPalette::grey540();
-    pinwellWindowText(m_message, PinwellTextStyle::metadata, colour);
+    pinwellWindowText(m_message, PinwellTextStyle::metadata, colour, std::nullopt, m_store);
     m_warning->setColor(colour);
 }
 

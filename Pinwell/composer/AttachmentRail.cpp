@@ -35,9 +35,9 @@ QString railFileName(const QUrl& url)
     return QFileInfo(url.path()).fileName();
 }
 
-QFont railFont(int pixels, bool medium = false)
+QFont railFont(const LanguageStore& language, int pixels, bool medium = false)
 {
-    QFont font = pinwell::font(PinwellTextStyle::metadata);
+    QFont font = pinwell::font(PinwellTextStyle::metadata, std::nullopt, language);
     font.setPixelSize(pixels);
     if (medium)
         font.setWeight(QFont::Medium);
@@ -57,8 +57,8 @@ void paintRailGlyph(QPainter& painter, ComposerGlyph glyph, const QRectF& target
 
 FileModeActionTile::FileModeActionTile(LanguageStore& language, QString title, ComposerGlyph glyph,
                                        platform::Clock& clock, QWidget* parent)
-    : PinwellButtonBase(parent), m_language(language), m_title(std::move(title)), m_glyph(glyph),
-      m_countChange(new AnimatedNumber(clock, 1, 0.002, this))
+    : PinwellButtonBase(language, parent), m_language(language), m_title(std::move(title)),
+      m_glyph(glyph), m_countChange(new AnimatedNumber(clock, 1, 0.002, this))
 {
     installControlAccessibility();
     setCursor(Qt::PointingHandCursor);
@@ -152,7 +152,7 @@ void FileModeActionTile::paintEvent(QPaintEvent*)
         painter.translate(-rect().center());
     }
     const QColor grey = PinwellPalette::grey(0.6);
-    const QFont titleFont = pinwell::font(PinwellTextStyle::metadata);
+    const QFont titleFont = pinwell::font(PinwellTextStyle::metadata, std::nullopt, m_language);
     const int titleHeight = 30;
     const int contentHeight = 18 + 8 + titleHeight;
     const int top = (height() - contentHeight) / 2;
@@ -178,7 +178,7 @@ void FileModeActionTile::paintBadge(QPainter& painter)
     const QString newDigits = now ? countText() : QString();
     const QString oldDigits =
         before && progress < 1 ? localizedDigits(*m_previousCount, 1, m_language) : QString();
-    const QFont badgeFont = railFont(9, true);
+    const QFont badgeFont = railFont(m_language, 9, true);
     const QFontMetricsF metrics(badgeFont);
     const auto widthOf = [&](const QString& digits) {
         return std::max(16.0, metrics.horizontalAdvance(digits) + 10);
@@ -456,7 +456,8 @@ void AttachmentCardDelegate::paint(QPainter* painter, const QStyleOptionViewItem
 
     const Qt::Alignment lead = (rtl ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter;
     int y = content.y() + 24 + 2;
-    const QFont nameFont = pinwell::font(PinwellTextStyle::metadataMedium);
+    const QFont nameFont =
+        pinwell::font(PinwellTextStyle::metadataMedium, std::nullopt, m_language);
     const int nameHeight = QFontMetrics(nameFont).height();
     painter->setFont(nameFont);
     painter->setPen(PinwellPalette::grey(0.95));
@@ -464,7 +465,7 @@ void AttachmentCardDelegate::paint(QPainter* painter, const QStyleOptionViewItem
         QRect(content.x(), y, content.width(), nameHeight), lead,
         QFontMetrics(nameFont).elidedText(entry.card.name, Qt::ElideRight, content.width()));
     y += nameHeight + 2;
-    const QFont detailFont = railFont(10);
+    const QFont detailFont = railFont(m_language, 10);
     const int detailHeight = QFontMetrics(detailFont).height();
     painter->setFont(detailFont);
     painter->setPen(PinwellPalette::grey(0.54));
@@ -472,7 +473,7 @@ void AttachmentCardDelegate::paint(QPainter* painter, const QStyleOptionViewItem
                       QFontMetrics(detailFont)
                           .elidedText(items->detail(index.row()), Qt::ElideRight, content.width()));
     y += detailHeight + 2;
-    const QFont badgeFont = railFont(10, true);
+    const QFont badgeFont = railFont(m_language, 10, true);
     const int badgeWidth = QFontMetrics(badgeFont).horizontalAdvance(entry.card.kind) + 10;
     const int badgeHeight = QFontMetrics(badgeFont).height() + 2;
     const QRect badge(rtl ? content.right() - badgeWidth + 1 : content.x(), y, badgeWidth,
@@ -542,7 +543,7 @@ AttachmentRail::AttachmentRail(LanguageStore& language, NotchViewModel& model, F
 
     m_cards->setObjectName(QStringLiteral("attachmentCards"));
     m_cards->setModel(m_items);
-    m_cards->setItemDelegate(new AttachmentCardDelegate(m_cards));
+    m_cards->setItemDelegate(new AttachmentCardDelegate(language, m_cards));
     m_cards->setFlow(QListView::LeftToRight);
     m_cards->setWrapping(false);
     m_cards->setSpacing(0);

@@ -120,7 +120,10 @@ private:
 // remove button.
 class AttachmentCardDelegate : public QStyledItemDelegate {
 public:
-    using QStyledItemDelegate::QStyledItemDelegate;
+    AttachmentCardDelegate(const LanguageStore& language, QObject* parent)
+        : QStyledItemDelegate(parent), m_language(language)
+    {
+    }
     static constexpr int width = 116;
     static constexpr int height = 88;
     // The remove button inside a card's rectangle, and the busy indicator beside its picture.
@@ -129,6 +132,9 @@ public:
     void paint(QPainter* painter, const QStyleOptionViewItem& option,
                const QModelIndex& index) const override;
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+
+private:
+    const LanguageStore& m_language;
 };
 
 // The file form's rail: "Add files", "File shelf", then a card for every file of the draft, in

@@ -31,7 +31,7 @@ const std::optional<TemplateImage>& pickerChevron()
 
 BrowserWakeScopePickerView::BrowserWakeScopePickerView(LanguageStore& store, NotchViewModel& model,
                                                        QWidget* parent)
-    : PinwellButtonBase(parent), m_store(store), m_model(model)
+    : PinwellButtonBase(store, parent), m_store(store), m_model(model)
 {
     setObjectName(QStringLiteral("wakeScopePicker"));
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);

@@ -353,7 +353,7 @@ void ChecklistEditor::rebuildRows()
         line->setContentsMargins(0, 0, 0, 0);
         line->setSpacing(9);
         line->addWidget(new StepBullet(row));
-        auto* field = new ChecklistRowField(row);
+        auto* field = new ChecklistRowField(m_store, row);
         field->setObjectName(QStringLiteral("checklistRow"));
         MonochromeTextField::applyEditorLook(field);
         setForegroundColor(field, PinwellPalette::grey950());

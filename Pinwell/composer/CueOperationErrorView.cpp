@@ -72,8 +72,8 @@ private:
 
 } // namespace
 
-CueOperationErrorView::CueOperationErrorView(LanguageStore& store, QString message,
-                                             std::function<void()> onRetry,
+CueOperationErrorView::CueOperationErrorView(LanguageStore& store, platform::Clock& clock,
+                                             QString message, std::function<void()> onRetry,
                                              std::function<void()> onDismiss, QWidget* parent)
     : QWidget(parent), m_store(store), m_message(std::move(message)),
       m_text(new MessageText(store.lookup(m_message), this))
@@ -114,7 +114,7 @@ CueOperationErrorView::CueOperationErrorView(LanguageStore& store, QString messa
         });
     } else {
         auto* close = new PinwellIconButton(
-            Hugeicon::close, QStringLiteral("Dismiss error"),
+            store, clock, Hugeicon::close, QStringLiteral("Dismiss error"),
             [onDismiss] {
                 if (onDismiss)
                     onDismiss();

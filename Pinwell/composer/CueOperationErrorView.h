@@ -8,6 +8,10 @@ namespace pinwell {
 class HugeiconView;
 class LanguageStore;
 
+namespace platform {
+class Clock;
+}
+
 // The one-row banner under the expanded pill's content after an operation on cues failed: the
 // message (at most two lines), then Retry and Discard when the failed save can be repeated, or a
 // single close button otherwise.
@@ -15,8 +19,9 @@ class CueOperationErrorView : public QWidget {
     Q_OBJECT
 public:
     // `message` is English: it is shown looked up, and its tooltip holds it as given.
-    CueOperationErrorView(LanguageStore& store, QString message, std::function<void()> onRetry,
-                          std::function<void()> onDismiss, QWidget* parent = nullptr);
+    CueOperationErrorView(LanguageStore& store, platform::Clock& clock, QString message,
+                          std::function<void()> onRetry, std::function<void()> onDismiss,
+                          QWidget* parent = nullptr);
 
     QString message() const { return m_message; }
     // The text shown (looked up), before it is cut to two lines.

@@ -22,8 +22,9 @@ const eavesly::Animation pressAnimation = eavesly::Animation::easeOut(0.08);
 
 class TypeButton : public PinwellButtonBase {
 public:
-    TypeButton(AttachmentType type, const ComposerClock& clock, QWidget* parent)
-        : PinwellButtonBase(parent), m_type(type), m_reduceMotion(clock.reduceMotion),
+    TypeButton(const LanguageStore& store, AttachmentType type, const ComposerClock& clock,
+               QWidget* parent)
+        : PinwellButtonBase(store, parent), m_type(type), m_reduceMotion(clock.reduceMotion),
           m_press(new AnimatedNumber(clock.animationClock(), 0, 0.002, this))
     {
         setFixedSize(32, 32);
@@ -134,7 +135,7 @@ CueTypeSelector::CueTypeSelector(LanguageStore& store, std::function<void(Attach
     row->setContentsMargins(capsulePadding, 0, capsulePadding, 0);
     row->setSpacing(0);
     for (const AttachmentType type : types) {
-        auto* button = new TypeButton(type, clock, this);
+        auto* button = new TypeButton(m_store, type, clock, this);
         // A click and an assistive tool's toggle both arrive here; the controller decides.
         connect(button, &QAbstractButton::toggled, this, [this, type, action] {
             if (m_updating)

@@ -9,8 +9,9 @@
 
 namespace pinwell {
 
-DashboardButton::DashboardButton(std::function<void()> action, QWidget* parent)
-    : PinwellButtonBase(parent)
+DashboardButton::DashboardButton(const LanguageStore& store, std::function<void()> action,
+                                 QWidget* parent)
+    : PinwellButtonBase(store, parent)
 {
     setObjectName(QStringLiteral("dashboardButton"));
     setFixedSize(32, 32);

@@ -11,7 +11,8 @@ namespace pinwell {
 class DashboardButton : public PinwellButtonBase {
     Q_OBJECT
 public:
-    explicit DashboardButton(std::function<void()> action, QWidget* parent = nullptr);
+    DashboardButton(const LanguageStore& store, std::function<void()> action,
+                    QWidget* parent = nullptr);
 
     QSize sizeHint() const override { return {32, 32}; }
 

@@ -37,11 +37,11 @@ namespace pinwell {
 namespace {
 
 QLabel* shelfLabel(QWidget* parent, PinwellTextStyle style, const QColor& colour,
-                   std::optional<qreal> size = std::nullopt)
+                   const LanguageStore& language, std::optional<qreal> size = std::nullopt)
 {
     auto* label = new QLabel(parent);
     label->setTextFormat(Qt::PlainText);
-    pinwellWindowText(label, style, colour, size);
+    pinwellWindowText(label, style, colour, size, language);
     return label;
 }
 
@@ -72,7 +72,8 @@ FileShelfView::FileShelfView(LanguageStore& language, FileShelfStore& store, Not
     auto* emptyIcon = new HugeiconView(Hugeicon::file, HugeiconSize::card, 24, m_emptyRow);
     emptyIcon->setColor(PinwellPalette::grey(0.6));
     emptyLayout->addWidget(emptyIcon);
-    m_empty = shelfLabel(m_emptyRow, PinwellTextStyle::metadata, PinwellPalette::grey(0.6), 12);
+    m_empty = shelfLabel(m_emptyRow, PinwellTextStyle::metadata, PinwellPalette::grey(0.6),
+                         m_language, 12);
     m_empty->setObjectName(QStringLiteral("shelfEmptyText"));
     m_empty->setWordWrap(true);
     emptyLayout->addWidget(m_empty, 0);
@@ -132,18 +133,20 @@ void FileShelfView::buildHeader(QVBoxLayout* column)
     row->setSpacing(10);
     // The back arrow points toward the start of the line, so it turns with the writing.
     m_back = new PinwellIconButton(
+        m_language, m_model.clock(),
         m_language.isRightToLeft() ? Hugeicon::nextCue : Hugeicon::previousCue,
         QStringLiteral("Back to cue"), [this] { m_model.setShowsFileShelf(false); }, header);
     m_back->setObjectName(QStringLiteral("shelfBack"));
     m_back->setFixedSize(28, 28);
     row->addWidget(m_back);
-    m_title = shelfLabel(header, PinwellTextStyle::strong, PinwellPalette::grey950());
+    m_title = shelfLabel(header, PinwellTextStyle::strong, PinwellPalette::grey950(), m_language);
     row->addWidget(m_title);
-    m_count = shelfLabel(header, PinwellTextStyle::metadata, PinwellPalette::grey(0.6));
+    m_count = shelfLabel(header, PinwellTextStyle::metadata, PinwellPalette::grey(0.6), m_language);
     m_count->setObjectName(QStringLiteral("shelfCount"));
     row->addWidget(m_count);
     row->addStretch(1);
-    m_more = new PinwellIconButton(Hugeicon::more, QStringLiteral("File shelf"), {}, header);
+    m_more = new PinwellIconButton(m_language, m_model.clock(), Hugeicon::more,
+                                   QStringLiteral("File shelf"), {}, header);
     m_more->setObjectName(QStringLiteral("shelfActions"));
     m_more->setFixedSize(24, 28);
     connect(m_more, &QAbstractButton::clicked, this, [this] {
@@ -152,7 +155,8 @@ void FileShelfView::buildHeader(QVBoxLayout* column)
     });
     row->addWidget(m_more);
     m_close = new PinwellIconButton(
-        Hugeicon::close, QStringLiteral("Close"), [this] { m_model.dismiss(); }, header);
+        m_language, m_model.clock(), Hugeicon::close, QStringLiteral("Close"),
+        [this] { m_model.dismiss(); }, header);
     m_close->setObjectName(QStringLiteral("shelfClose"));
     m_close->setFixedSize(28, 28);
     row->addWidget(m_close);
@@ -168,7 +172,8 @@ void FileShelfView::buildFooter(QVBoxLayout* column)
     auto* row = new QHBoxLayout(footer);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(8);
-    m_footer = shelfLabel(footer, PinwellTextStyle::metadata, PinwellPalette::grey(0.6), 11);
+    m_footer =
+        shelfLabel(footer, PinwellTextStyle::metadata, PinwellPalette::grey(0.6), m_language, 11);
     m_footer->setObjectName(QStringLiteral("shelfFooter"));
     m_footer->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     row->addWidget(m_footer, 1);
@@ -176,8 +181,8 @@ void FileShelfView::buildFooter(QVBoxLayout* column)
     m_selectAllButton->setObjectName(QStringLiteral("shelfSelectAll"));
     m_selectAllButton->setFlat(true);
     m_selectAllButton->setCursor(Qt::PointingHandCursor);
-    pinwellWindowText(m_selectAllButton, PinwellTextStyle::metadata, PinwellPalette::grey(0.88),
-                      11);
+    pinwellWindowText(m_selectAllButton, PinwellTextStyle::metadata, PinwellPalette::grey(0.88), 11,
+                      m_language);
     m_selectAllButton->setStyleSheet(
         QStringLiteral("QPushButton { border: none; background: transparent; padding: 0; }"));
     connect(m_selectAllButton, &QPushButton::clicked, this, &FileShelfView::selectAll);

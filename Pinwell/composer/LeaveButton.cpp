@@ -30,7 +30,7 @@ const std::optional<TemplateImage>& ghostImage()
 } // namespace
 
 LeaveButton::LeaveButton(LanguageStore& store, QWidget* parent)
-    : PinwellButtonBase(parent), m_store(store)
+    : PinwellButtonBase(store, parent), m_store(store)
 {
     setCursor(Qt::PointingHandCursor);
     refresh();

@@ -23,7 +23,7 @@ namespace pinwell {
 namespace {
 
 // An icon and a one-line text, cut at the end when too long.
-QWidget* iconLine(QWidget* line, const QString& text)
+QWidget* iconLine(QWidget* line, const QString& text, const LanguageStore& store)
 {
     auto* row = new QHBoxLayout(line);
     row->setContentsMargins(0, 0, 0, 0);
@@ -36,7 +36,8 @@ QWidget* iconLine(QWidget* line, const QString& text)
     label->setText(text);
     label->setMinimumWidth(0);
     label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    pinwellWindowText(label, PinwellTextStyle::metadata, PinwellPalette::grey600());
+    pinwellWindowText(label, PinwellTextStyle::metadata, PinwellPalette::grey600(), std::nullopt,
+                      store);
     row->addWidget(label, 1);
     return line;
 }
@@ -63,7 +64,8 @@ NoteForm::NoteForm(LanguageStore& store, NotchViewModel& model, ComposerClock cl
     m_field->setAccessibleDescription(
         store.lookup(QStringLiteral("Voice type ‘Remind me in 1 hour to call John’ to add a timed "
                                     "alert to this Note")));
-    pinwellWindowText(m_field, PinwellTextStyle::strong, PinwellPalette::grey950());
+    pinwellWindowText(m_field, PinwellTextStyle::strong, PinwellPalette::grey950(), std::nullopt,
+                      m_store);
     MonochromeTextField::applyEditorLook(m_field);
     m_field->setFixedHeight(54);
     m_field->setText(model.noteDraft());
@@ -176,7 +178,8 @@ void NoteForm::rebuildReminderRows()
                                         "Reminder time not understood. Choose a date and time.")),
                                     this);
             line->setTextFormat(Qt::PlainText);
-            pinwellWindowText(line, PinwellTextStyle::metadata, PinwellPalette::grey600());
+            pinwellWindowText(line, PinwellTextStyle::metadata, PinwellPalette::grey600(),
+                              std::nullopt, m_store);
             m_rows->addWidget(line);
         }
         clarification(m_clock.now(), std::nullopt, 0, QString());
@@ -194,9 +197,10 @@ QWidget* NoteForm::makeReminderPreview(const QString& note, const QDateTime& dat
     else if (m_model.reminders().reminderReport().authorizationAllowed == false)
         notice = QStringLiteral("Allow notifications in Settings");
     const QString label = reminderDateLabel(date, m_clock.now(), m_clock.timeZone(), m_store);
-    auto* line =
-        iconLine(new QWidget(this), m_store.lookup(notice.value_or(QStringLiteral("Scheduled"))) +
-                                        QStringLiteral(" \u00B7 ") + label);
+    auto* line = iconLine(new QWidget(this),
+                          m_store.lookup(notice.value_or(QStringLiteral("Scheduled"))) +
+                              QStringLiteral(" \u00B7 ") + label,
+                          m_store);
     line->setObjectName(QStringLiteral("reminderPreview"));
     QStringList tooltip;
     if (notice)
@@ -221,7 +225,8 @@ QWidget* NoteForm::makeSuggestion(const QDateTime& date)
     button->setCursor(Qt::PointingHandCursor);
     button->setStyleSheet(QStringLiteral("QPushButton { border: none; padding: 0; }"));
     iconLine(button,
-             m_store.lookup(QStringLiteral("Set reminder · ") + label + QStringLiteral("?")));
+             m_store.lookup(QStringLiteral("Set reminder · ") + label + QStringLiteral("?")),
+             m_store);
     button->setMinimumHeight(16);
     button->setToolTip(plainToolTip(m_store.lookupFilled(
         QStringLiteral("{0}, in this computer’s local time. Your cue can appear when you return "

@@ -79,7 +79,8 @@ ReminderClarification::ReminderClarification(LanguageStore& store, QDateTime day
     // would follow the application's direction, not the form's).
     setStyleSheet(QStringLiteral("QPushButton { border: none; padding: 0; }"));
     setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
-    pinwellWindowText(this, PinwellTextStyle::metadata, PinwellPalette::grey600());
+    pinwellWindowText(this, PinwellTextStyle::metadata, PinwellPalette::grey600(), std::nullopt,
+                      m_store);
     setText(title());
     connect(this, &QPushButton::clicked, this, &ReminderClarification::openPopup);
 }
@@ -128,6 +129,7 @@ void ReminderClarification::openPopup()
         row->setSpacing(9);
         for (const bool pm : {false, true}) {
             auto* button = new PinwellButton(
+                m_store,
                 QStringLiteral("%1:%2 %3")
                     .arg(*m_hour)
                     .arg(m_minute, 2, 10, QLatin1Char('0'))

@@ -119,8 +119,9 @@ ReminderDateTimePicker::ReminderDateTimePicker(LanguageStore& store, const QDate
     header->addWidget(m_month);
     header->addStretch(1);
     for (const int step : {-1, 1}) {
-        auto* button = new PinwellButton(step < 0 ? QStringLiteral("‹") : QStringLiteral("›"),
-                                         PinwellSecondaryButtonStyle{true}, this);
+        auto* button =
+            new PinwellButton(m_store, step < 0 ? QStringLiteral("‹") : QStringLiteral("›"),
+                              PinwellSecondaryButtonStyle{true}, this);
         button->setLocalizesTitle(false);
         button->setAccessibleName(store.lookup(step < 0 ? QStringLiteral("Previous month")
                                                         : QStringLiteral("Next month")));
@@ -159,18 +160,18 @@ ReminderDateTimePicker::ReminderDateTimePicker(LanguageStore& store, const QDate
     QList<PinwellSelectionMenu::Option> hours;
     for (int h = 1; h <= 12; ++h)
         hours.append({localizedDigits(h, 2, store), h, false});
-    m_hourMenu = new PinwellSelectionMenu(store.lookup(QStringLiteral("Choose hour")),
+    m_hourMenu = new PinwellSelectionMenu(m_store, store.lookup(QStringLiteral("Choose hour")),
                                           QStringLiteral("Hour"), true, hours, this);
     QList<PinwellSelectionMenu::Option> minutes;
     for (int m = 0; m < 60; ++m)
         minutes.append({localizedDigits(m, 2, store), m, false});
-    m_minuteMenu = new PinwellSelectionMenu(store.lookup(QStringLiteral("Choose minute")),
+    m_minuteMenu = new PinwellSelectionMenu(m_store, store.lookup(QStringLiteral("Choose minute")),
                                             localizedDigits(0, 2, store), false, minutes, this);
-    m_meridiemMenu = new PinwellSelectionMenu(store.lookup(QStringLiteral("Choose AM or PM")),
-                                              QStringLiteral("AM/PM"), true,
-                                              {{QStringLiteral("AM"), QStringLiteral("AM"), true},
-                                               {QStringLiteral("PM"), QStringLiteral("PM"), true}},
-                                              this);
+    m_meridiemMenu = new PinwellSelectionMenu(
+        m_store, store.lookup(QStringLiteral("Choose AM or PM")), QStringLiteral("AM/PM"), true,
+        {{QStringLiteral("AM"), QStringLiteral("AM"), true},
+         {QStringLiteral("PM"), QStringLiteral("PM"), true}},
+        this);
     connect(m_hourMenu, &PinwellSelectionMenu::selectionChanged, this,
             [this](const QVariant& value) { setHour(value.toInt()); });
     connect(m_minuteMenu, &PinwellSelectionMenu::selectionChanged, this,
@@ -210,7 +211,7 @@ ReminderDateTimePicker::ReminderDateTimePicker(LanguageStore& store, const QDate
         buttons->addStretch(1);
     }
     m_confirmButton =
-        new PinwellButton(options.confirmationTitle, PinwellPrimaryButtonStyle{}, this);
+        new PinwellButton(m_store, options.confirmationTitle, PinwellPrimaryButtonStyle{}, this);
     m_confirmButton->setObjectName(QStringLiteral("confirmReminder"));
     connect(m_confirmButton, &QAbstractButton::clicked, this, &ReminderDateTimePicker::confirm);
     buttons->addWidget(m_confirmButton);

@@ -30,8 +30,8 @@ BannerStack::BannerStack(CueWindowModel model, DashboardRouter& router, Language
       m_column(new QVBoxLayout(this)), m_overdue(new QWidget(this)),
       m_overdueText(new QLabel(m_overdue)), m_review(new QPushButton(m_overdue)),
       m_reviewMenu(new QMenu(this)),
-      m_dismiss(new PinwellButton(QStringLiteral("Dismiss"), PinwellSecondaryButtonStyle{true},
-                                  m_overdue))
+      m_dismiss(new PinwellButton(m_language, QStringLiteral("Dismiss"),
+                                  PinwellSecondaryButtonStyle{true}, m_overdue))
 {
     m_column->setContentsMargins(28, 0, 28, 10);
     m_column->setSpacing(0);
@@ -48,7 +48,8 @@ BannerStack::BannerStack(CueWindowModel model, DashboardRouter& router, Language
     bell->setColor(PinwellPalette::grey600());
     overdueRow->addWidget(bell);
     m_overdueText->setTextFormat(Qt::PlainText);
-    pinwellWindowText(m_overdueText, PinwellTextStyle::metadata, PinwellPalette::grey600());
+    pinwellWindowText(m_overdueText, PinwellTextStyle::metadata, PinwellPalette::grey600(),
+                      std::nullopt, m_language);
     overdueRow->addWidget(m_overdueText, 1);
     m_review->setFlat(true);
     applyPinwellMenuStyle(m_reviewMenu, m_language);
@@ -104,7 +105,7 @@ void BannerStack::refreshError()
                 action();
         };
     m_error = new CueOperationErrorView(
-        m_language, *error, retry, [this] { dismissError(); }, this);
+        m_language, m_model.cues().clock(), *error, retry, [this] { dismissError(); }, this);
     m_column->insertWidget(0, m_error);
     m_errorShown = *error;
     m_errorRetries = retries;

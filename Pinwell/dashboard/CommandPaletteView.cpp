@@ -57,6 +57,7 @@ public:
             return shown(e.title, e) + QStringLiteral(", ") + shown(e.subtitle, e);
         return {};
     }
+    const LanguageStore& language() const { return m_language; }
 
 private:
     const LanguageStore& m_language;
@@ -98,14 +99,15 @@ public:
         drawGlyph(*painter, e.icon, at(10, 0, 20, row.height()).center(), 14,
                   PinwellPalette::grey880());
         const qreal textWidth = row.width() - 40 - 10 - 28;
-        drawLine(*painter, at(40, 5, textWidth, 19), m_model.shown(e.title, e),
+        drawLine(*painter, m_model.language(), at(40, 5, textWidth, 19), m_model.shown(e.title, e),
                  PinwellTextStyle::navigation, PinwellPalette::grey950());
-        drawLine(*painter, at(40, 25, textWidth, 16), m_model.shown(e.subtitle, e),
-                 PinwellTextStyle::metadata, PinwellPalette::grey600());
+        drawLine(*painter, m_model.language(), at(40, 25, textWidth, 16),
+                 m_model.shown(e.subtitle, e), PinwellTextStyle::metadata,
+                 PinwellPalette::grey600());
         if (selected)
-            drawLine(*painter, at(row.width() - 30, 0, 20, row.height()), QStringLiteral("\u21B5"),
-                     PinwellTextStyle::metadata, PinwellPalette::grey600(),
-                     Qt::AlignRight | Qt::AlignVCenter);
+            drawLine(*painter, m_model.language(), at(row.width() - 30, 0, 20, row.height()),
+                     QStringLiteral("\u21B5"), PinwellTextStyle::metadata,
+                     PinwellPalette::grey600(), Qt::AlignRight | Qt::AlignVCenter);
         painter->restore();
     }
 
@@ -160,7 +162,7 @@ CommandPaletteView::CommandPaletteView(CommandPaletteState& state, const Languag
                                        std::function<void(const PaletteAction&)> perform,
                                        std::function<void()> dismiss, QWidget* parent)
     : QWidget(parent), m_state(state), m_language(language), m_perform(std::move(perform)),
-      m_field(new PinwellNativeTextField(QStringLiteral("Search cues and actions…"),
+      m_field(new PinwellNativeTextField(m_language, QStringLiteral("Search cues and actions…"),
                                          QStringLiteral("Search cues and actions"), true, {},
                                          this)),
       m_model(new PaletteListModel(language, state, this)),
@@ -190,7 +192,7 @@ CommandPaletteView::CommandPaletteView(CommandPaletteState& state, const Languag
     auto* close = new QPushButton(QStringLiteral("Esc"), this);
     close->setFlat(true);
     close->setCursor(Qt::PointingHandCursor);
-    close->setFont(windowTextFont(PinwellTextStyle::metadata));
+    close->setFont(windowTextFont(PinwellTextStyle::metadata, std::nullopt, m_language));
     close->setStyleSheet(QStringLiteral("QPushButton { border: none; color: #999999; }"));
     close->setToolTip(language.lookup(QStringLiteral("Close search")));
     close->setAccessibleName(language.lookup(QStringLiteral("Close search")));
@@ -202,7 +204,8 @@ CommandPaletteView::CommandPaletteView(CommandPaletteState& state, const Languag
     empty->setAlignment(Qt::AlignCenter);
     empty->setContentsMargins(0, 28, 0, 28);
     empty->setText(language.lookup(QStringLiteral("No matching cues or actions")));
-    pinwellWindowText(empty, PinwellTextStyle::navigation, PinwellPalette::grey600());
+    pinwellWindowText(empty, PinwellTextStyle::navigation, PinwellPalette::grey600(), std::nullopt,
+                      m_language);
     m_list->setContentsMargins(6, 6, 6, 6);
     column->addWidget(m_list);
     column->addWidget(m_empty);
@@ -212,7 +215,8 @@ CommandPaletteView::CommandPaletteView(CommandPaletteState& state, const Languag
     auto* toggle = new QLabel(QStringLiteral("Ctrl+K"), this);
     for (QLabel* label : {keys, toggle}) {
         label->setTextFormat(Qt::PlainText);
-        pinwellWindowText(label, PinwellTextStyle::metadata, PinwellPalette::grey600());
+        pinwellWindowText(label, PinwellTextStyle::metadata, PinwellPalette::grey600(),
+                          std::nullopt, m_language);
     }
     footer->addWidget(keys);
     footer->addStretch(1);

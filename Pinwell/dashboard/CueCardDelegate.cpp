@@ -251,7 +251,7 @@ void CueCardDelegate::paintTile(QPainter& painter, const QRectF& tile, const Con
     const QRectF badgeGlyph =
         mirrored(QRectF(tile.left() + 12, tile.top() + 12, 14, 16), tile, rightToLeft);
     drawGlyph(painter, kindIcon(cue.type()), badgeGlyph.center(), 14, PinwellPalette::grey950());
-    drawLine(painter,
+    drawLine(painter, m_context.language,
              mirrored(QRectF(tile.left() + 31, tile.top() + 12, tile.width() - 43, 16), tile,
                       rightToLeft),
              kind, PinwellTextStyle::metadataMedium, PinwellPalette::grey950());
@@ -260,14 +260,15 @@ void CueCardDelegate::paintTile(QPainter& painter, const QRectF& tile, const Con
     const CueStatus status = deletedAt ? CueStatus{QStringLiteral("Deleted"), Hugeicon::delete_}
                                        : cueStatusText(cue, m_context.now());
     const QString statusText = language.lookup(status.title);
-    const qreal statusWidth = lineWidth(statusText, PinwellTextStyle::metadata) + 16;
+    const qreal statusWidth =
+        lineWidth(m_context.language, statusText, PinwellTextStyle::metadata) + 16;
     const QRectF footer(tile.left() + 8, tile.bottom() - 8 - 18, tile.width() - 16, 18);
     const QRectF statusRect(footer.right() - statusWidth, footer.top(), statusWidth, 18);
     drawGlyph(
         painter, status.icon,
         mirrored(QRectF(statusRect.left(), statusRect.top(), 12, 18), tile, rightToLeft).center(),
         12, PinwellPalette::grey600());
-    drawLine(painter,
+    drawLine(painter, m_context.language,
              mirrored(QRectF(statusRect.left() + 16, statusRect.top(), statusWidth - 16, 18), tile,
                       rightToLeft),
              statusText, PinwellTextStyle::metadata, PinwellPalette::grey600());
@@ -302,8 +303,9 @@ void CueCardDelegate::paintPlaceRow(QPainter& painter, const QRectF& row, const 
 {
     const QString date = cueDateText(cue, m_context.list.recoveryDeletedAt(cue.id), m_context.now(),
                                      m_context.list.timeZone(), m_context.language);
-    const qreal dateWidth = std::min(lineWidth(date, PinwellTextStyle::metadata) + 1, row.width());
-    drawLine(painter,
+    const qreal dateWidth =
+        std::min(lineWidth(m_context.language, date, PinwellTextStyle::metadata) + 1, row.width());
+    drawLine(painter, m_context.language,
              mirrored(QRectF(row.right() - dateWidth, row.top(), dateWidth, row.height()), row,
                       rightToLeft),
              date, PinwellTextStyle::metadata, PinwellPalette::grey600());
@@ -321,14 +323,16 @@ void CueCardDelegate::paintPlaceRow(QPainter& painter, const QRectF& row, const 
         else
             controls::fillPath(painter, controls::continuousRoundedRect(iconRect, 16 * 0.24),
                                PinwellPalette::white(0.11));
-        drawLine(painter, nameRect, *name, PinwellTextStyle::metadata, PinwellPalette::grey600());
+        drawLine(painter, m_context.language, nameRect, *name, PinwellTextStyle::metadata,
+                 PinwellPalette::grey600());
         return;
     }
     if (const std::optional<QString> key = LinkPreviews::placeIconKey(cue)) {
         const auto data = m_context.previews.placeIcons().constFind(*key);
         if (data != m_context.previews.placeIcons().cend())
             drawImageData(painter, iconRect, m_context.siteIcons.image(*data));
-        drawLine(painter, nameRect, *key, PinwellTextStyle::metadata, PinwellPalette::grey600());
+        drawLine(painter, m_context.language, nameRect, *key, PinwellTextStyle::metadata,
+                 PinwellPalette::grey600());
     }
 }
 

@@ -48,7 +48,7 @@ QString CueDateColumn::longestDate(bool deleted, const LanguageStore& language,
     QString longest;
     qreal longestWidth = -1;
     for (const QString& sample : dateSamples(deleted, language, now))
-        if (const qreal w = cue_painting::lineWidth(sample, PinwellTextStyle::metadata);
+        if (const qreal w = cue_painting::lineWidth(language, sample, PinwellTextStyle::metadata);
             w > longestWidth) {
             longest = sample;
             longestWidth = w;
@@ -67,7 +67,7 @@ double CueDateColumn::widest(bool deleted, const LanguageStore& language,
     }
     double& widest = m_widest[deleted ? 1 : 0];
     if (widest < 0)
-        widest = CueRowDelegate::dateWidth(longestDate(deleted, language, now), 0);
+        widest = CueRowDelegate::dateWidth(language, longestDate(deleted, language, now), 0);
     return widest;
 }
 

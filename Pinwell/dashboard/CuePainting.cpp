@@ -21,10 +21,11 @@ void drawGlyph(QPainter& painter, Hugeicon icon, const QPointF& centre, qreal si
                         tint);
 }
 
-qreal drawLine(QPainter& painter, const QRectF& rect, const QString& text, PinwellTextStyle style,
-               const QColor& color, Qt::Alignment alignment, std::optional<qreal> pointSize)
+qreal drawLine(QPainter& painter, const LanguageStore& language, const QRectF& rect,
+               const QString& text, PinwellTextStyle style, const QColor& color,
+               Qt::Alignment alignment, std::optional<qreal> pointSize)
 {
-    const QFont font = windowTextFont(style, pointSize);
+    const QFont font = windowTextFont(style, pointSize, language);
     const QFontMetricsF metrics(font);
     QString shown = text;
     shown.replace(QLatin1Char('\n'), QLatin1Char(' '));
@@ -35,9 +36,10 @@ qreal drawLine(QPainter& painter, const QRectF& rect, const QString& text, Pinwe
     return metrics.horizontalAdvance(shown);
 }
 
-qreal lineWidth(const QString& text, PinwellTextStyle style, std::optional<qreal> pointSize)
+qreal lineWidth(const LanguageStore& language, const QString& text, PinwellTextStyle style,
+                std::optional<qreal> pointSize)
 {
-    return QFontMetricsF(windowTextFont(style, pointSize)).horizontalAdvance(text);
+    return QFontMetricsF(windowTextFont(style, pointSize, language)).horizontalAdvance(text);
 }
 
 void drawParagraph(QPainter& painter, const QRectF& rect, const QString& text, const QFont& font,

@@ -26,11 +26,12 @@ void drawGlyph(QPainter& painter, Hugeicon icon, const QPointF& centre, qreal si
 // One line of plain text, cut at the end to fit `rect`; returns the width used. Left and right
 // follow the painter's layout direction (a painter starts with the application's, not the
 // widget's: painting code sets the widget's first).
-qreal drawLine(QPainter& painter, const QRectF& rect, const QString& text, PinwellTextStyle style,
-               const QColor& color, Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter,
+qreal drawLine(QPainter& painter, const LanguageStore& language, const QRectF& rect,
+               const QString& text, PinwellTextStyle style, const QColor& color,
+               Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter,
                std::optional<qreal> pointSize = std::nullopt);
 // The width one line of text takes.
-qreal lineWidth(const QString& text, PinwellTextStyle style,
+qreal lineWidth(const LanguageStore& language, const QString& text, PinwellTextStyle style,
                 std::optional<qreal> pointSize = std::nullopt);
 // Wrapped plain text inside `rect`, at most `maxLines` lines, the last one cut at the end.
 void drawParagraph(QPainter& painter, const QRectF& rect, const QString& text, const QFont& font,

@@ -65,9 +65,9 @@ QRectF CueRowDelegate::actionsButtonRect(const QRect& row, bool rightToLeft)
                     rightToLeft);
 }
 
-qreal CueRowDelegate::dateWidth(const QString& date, qreal frame)
+qreal CueRowDelegate::dateWidth(const LanguageStore& language, const QString& date, qreal frame)
 {
-    return std::max(frame, std::ceil(lineWidth(date, PinwellTextStyle::metadata)) + 1);
+    return std::max(frame, std::ceil(lineWidth(language, date, PinwellTextStyle::metadata)) + 1);
 }
 
 QSize CueRowDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex&) const
@@ -168,12 +168,13 @@ void CueRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option
     const QString place = rowPlaceText(cue, language);
     const QString date = cueDateText(cue, deletedAt, now, m_context.list.timeZone(), language);
     drawGlyph(*painter, kindIcon(cue.type()), l.kindGlyph.center(), 13, PinwellPalette::grey600());
-    drawLine(*painter, l.title, title, PinwellTextStyle::metadataMedium, PinwellPalette::grey950());
+    drawLine(*painter, m_context.language, l.title, title, PinwellTextStyle::metadataMedium,
+             PinwellPalette::grey950());
     if (l.secondLine) {
         const QString second = !l.compact ? reminderText
                                : reminder ? place + QStringLiteral(" \u00B7 ") + reminderText
                                           : place;
-        drawLine(*painter, *l.secondLine, second, PinwellTextStyle::metadata,
+        drawLine(*painter, m_context.language, *l.secondLine, second, PinwellTextStyle::metadata,
                  PinwellPalette::grey600());
     }
     if (!l.compact) {
@@ -184,22 +185,24 @@ void CueRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option
         } else if (const auto icon = m_context.applicationIcon(cue.context.applicationId)) {
             painter->drawPixmap(l.placeIcon.toRect(), icon->pixmap(QSize(14, 14)));
         }
-        drawLine(*painter, l.place, place, PinwellTextStyle::metadata, PinwellPalette::grey600());
+        drawLine(*painter, m_context.language, l.place, place, PinwellTextStyle::metadata,
+                 PinwellPalette::grey600());
     }
     if (l.reminderGlyph)
         drawGlyph(*painter, Hugeicon::notifications, l.reminderGlyph->center(), 12,
                   PinwellPalette::grey600());
     if (l.reminder)
-        drawLine(*painter, *l.reminder, reminder ? reminderText : QStringLiteral("\u2014"),
-                 PinwellTextStyle::metadata, PinwellPalette::grey600());
+        drawLine(*painter, m_context.language, *l.reminder,
+                 reminder ? reminderText : QStringLiteral("\u2014"), PinwellTextStyle::metadata,
+                 PinwellPalette::grey600());
     if (l.statusGlyph)
         drawGlyph(*painter, status.icon, l.statusGlyph->center(), 12, PinwellPalette::grey600());
     if (l.status)
-        drawLine(*painter, *l.status, language.lookup(status.title), PinwellTextStyle::metadata,
-                 PinwellPalette::grey600());
+        drawLine(*painter, m_context.language, *l.status, language.lookup(status.title),
+                 PinwellTextStyle::metadata, PinwellPalette::grey600());
     if (l.date)
-        drawLine(*painter, *l.date, date, PinwellTextStyle::metadata, PinwellPalette::grey540(),
-                 Qt::AlignRight | Qt::AlignVCenter);
+        drawLine(*painter, m_context.language, *l.date, date, PinwellTextStyle::metadata,
+                 PinwellPalette::grey540(), Qt::AlignRight | Qt::AlignVCenter);
     drawGlyph(*painter, Hugeicon::more, actionsButtonRect(option.rect, rtl).center(), 13,
               PinwellPalette::grey600());
     painter->fillRect(

@@ -26,7 +26,7 @@ public:
     static QRectF actionsButtonRect(const QRect& row, bool rightToLeft);
     // The width a row's date takes: its frame (52 points in the compact form, the date column
     // otherwise), or more when the text needs more, so that a date is never cut short.
-    static qreal dateWidth(const QString& date, qreal frame);
+    static qreal dateWidth(const LanguageStore& language, const QString& date, qreal frame);
 
     void paint(QPainter* painter, const QStyleOptionViewItem& option,
                const QModelIndex& index) const override;

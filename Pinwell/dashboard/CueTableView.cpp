@@ -30,7 +30,8 @@ using namespace cue_painting;
 // at the column's trailing edge; the whole column takes the click.
 class SortHeaderButton : public QAbstractButton {
 public:
-    explicit SortHeaderButton(QWidget* parent) : QAbstractButton(parent)
+    SortHeaderButton(const LanguageStore& language, QWidget* parent)
+        : QAbstractButton(parent), m_language(language)
     {
         setCursor(Qt::PointingHandCursor);
         setFocusPolicy(Qt::TabFocus);
@@ -51,12 +52,13 @@ protected:
         const QRectF frame(rect());
         const bool rtl = layoutDirection() == Qt::RightToLeft;
         const qreal textWidth =
-            std::min(lineWidth(text(), PinwellTextStyle::metadataMedium) + 1, frame.width() - 15);
+            std::min(lineWidth(m_language, text(), PinwellTextStyle::metadataMedium) + 1,
+                     frame.width() - 15);
         // Trailing edge: the glyph, 4 points, then the title before it.
         const QRectF glyph(frame.right() - 11, frame.center().y() - 5.5, 11, 11);
         const QRectF title(glyph.left() - 4 - textWidth, frame.top(), textWidth, frame.height());
-        drawLine(painter, mirrored(title, frame, rtl), text(), PinwellTextStyle::metadataMedium,
-                 color);
+        drawLine(painter, m_language, mirrored(title, frame, rtl), text(),
+                 PinwellTextStyle::metadataMedium, color);
         const QPointF centre = mirrored(glyph, frame, rtl).center();
         painter.save();
         painter.translate(centre);
@@ -69,12 +71,13 @@ protected:
     }
 
 private:
+    const LanguageStore& m_language;
     bool m_oldest = false;
 };
 
 CueTableHeader::CueTableHeader(const CueViewContext& context, std::function<void()> toggleSort,
                                QWidget* parent)
-    : QWidget(parent), m_context(context), m_sort(new SortHeaderButton(this))
+    : QWidget(parent), m_context(context), m_sort(new SortHeaderButton(context.language, this))
 {
     setFixedHeight(32);
     m_sort->setObjectName(QStringLiteral("SortHeaderButton"));
@@ -135,7 +138,7 @@ void CueTableHeader::paintEvent(QPaintEvent*)
         QRectF rect(x, 0, width, 32);
         if (layoutDirection() == Qt::RightToLeft)
             rect.moveLeft(this->width() - rect.right());
-        drawLine(painter, rect, language.lookup(QString::fromUtf8(english)),
+        drawLine(painter, m_context.language, rect, language.lookup(QString::fromUtf8(english)),
                  PinwellTextStyle::metadataMedium, color);
     };
     const std::optional<CueTableColumns> columns = CueTableColumns::forWidth(width());

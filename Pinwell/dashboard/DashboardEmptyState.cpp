@@ -33,8 +33,8 @@ void DashboardEmptyState::paintEvent(QPaintEvent*)
     painter.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
     const QString title = m_language.lookup(m_title);
     const QString message = m_language.lookup(m_message);
-    const QFont titleFont = windowTextFont(PinwellTextStyle::emptyTitle);
-    const QFont bodyFont = windowTextFont(PinwellTextStyle::body);
+    const QFont titleFont = windowTextFont(PinwellTextStyle::emptyTitle, std::nullopt, m_language);
+    const QFont bodyFont = windowTextFont(PinwellTextStyle::body, std::nullopt, m_language);
     const qreal width = std::min<qreal>(340, this->width() - 32);
     const QRectF messageBounds = QFontMetricsF(bodyFont).boundingRect(
         QRectF(0, 0, width, 1000), Qt::AlignHCenter | Qt::TextWordWrap, message);

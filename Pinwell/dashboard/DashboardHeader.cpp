@@ -33,11 +33,12 @@ namespace pinwell {
 
 namespace {
 
-QLabel* plainLabel(QWidget* parent, PinwellTextStyle style, const QColor& color)
+QLabel* plainLabel(QWidget* parent, PinwellTextStyle style, const QColor& color,
+                   const LanguageStore& language)
 {
     auto* label = new QLabel(parent);
     label->setTextFormat(Qt::PlainText);
-    pinwellWindowText(label, style, color);
+    pinwellWindowText(label, style, color, std::nullopt, language);
     return label;
 }
 
@@ -50,8 +51,8 @@ DashboardHeader::DashboardHeader(const CueViewContext& context, DashboardState& 
                                  QWidget* parent)
     : QWidget(parent), m_context(context), m_state(state), m_router(router),
       m_preferences(preferences), m_language(language), m_favicons(std::move(favicons)),
-      m_title(plainLabel(this, PinwellTextStyle::emptyTitle, PinwellPalette::grey950())),
-      m_count(plainLabel(this, PinwellTextStyle::metadata, PinwellPalette::grey540())),
+      m_title(plainLabel(this, PinwellTextStyle::emptyTitle, PinwellPalette::grey950(), language)),
+      m_count(plainLabel(this, PinwellTextStyle::metadata, PinwellPalette::grey540(), language)),
       m_picker(new PresentationPicker(
           language, [&state](DashboardPresentation p) { state.setPresentation(p); }, this)),
       m_returnToGrid(new DashboardGlyphButton(Hugeicon::close, this)),
@@ -62,7 +63,7 @@ DashboardHeader::DashboardHeader(const CueViewContext& context, DashboardState& 
       // Opening and closing the search field: a spring that settles without overshoot.
       m_searchWidth(new SpringMotion(clock, {0.28, 1.0}, searchClosedWidth, 0.5, this)),
       m_searchButton(new DashboardGlyphButton(Hugeicon::search, m_searchRow, 20, 14)),
-      m_search(new PinwellNativeTextField(QStringLiteral("Search cues"),
+      m_search(new PinwellNativeTextField(m_language, QStringLiteral("Search cues"),
                                           QStringLiteral("Search cues"), true, {}, m_searchRow)),
       m_searchClose(new DashboardGlyphButton(Hugeicon::close, m_searchRow, 18, 12))
 {

@@ -102,6 +102,8 @@ DashboardSidebar::DashboardSidebar(const DashboardState& state, const DashboardC
     m_settings = new SidebarRow(SidebarRow::Kind::library, QStringLiteral("Settings"),
                                 Hugeicon::settings, language, this);
     connect(m_settings, &SidebarRow::clicked, this, [this] { m_actions.openSettings(); });
+    // Rows scrolled under the fold end a little above Settings instead of touching it.
+    column->addSpacing(8);
     column->addWidget(m_settings);
 
     connect(&language, &LanguageStore::selectionChanged, this, &DashboardSidebar::relabel);
@@ -114,9 +116,12 @@ QLabel* DashboardSidebar::addSection(const char* title, bool first)
     auto* label = new QLabel(this);
     label->setTextFormat(Qt::PlainText);
     label->setContentsMargins(19, 0, 19, 5);
-    pinwellWindowText(label, PinwellTextStyle::metadataMedium, PinwellPalette::grey540());
+    pinwellWindowText(label, PinwellTextStyle::metadataMedium, PinwellPalette::grey540(),
+                      std::nullopt, m_language);
     label->setMinimumHeight(
-        QFontMetrics(windowTextFont(PinwellTextStyle::metadataMedium)).height() + 7);
+        QFontMetrics(windowTextFont(PinwellTextStyle::metadataMedium, std::nullopt, m_language))
+            .height() +
+        7);
     if (!first)
         m_sections->addSpacing(18);
     m_sections->addWidget(label);

@@ -223,7 +223,8 @@ void DashboardView::build()
     root->addWidget(column, 1);
 
     m_information = new InformationPanel(
-        m_context, m_services.makeInspector, [this] { m_state.setInspectorVisible(false); }, this);
+        m_context, m_services.clock, m_services.makeInspector,
+        [this] { m_state.setInspectorVisible(false); }, this);
     root->addWidget(m_information);
 
     m_paletteLayer = new PaletteLayer([this] { closePalette(); }, this);

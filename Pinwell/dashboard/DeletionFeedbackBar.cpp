@@ -58,15 +58,17 @@ DeletionFeedbackBar::DeletionFeedbackBar(CueOperations& cues, LanguageStore& lan
                                          platform::Clock& clock, QWidget* parent)
     : QWidget(parent), m_cues(cues), m_language(language), m_clock(clock),
       m_title(new QLabel(this)), m_summary(new QLabel(this)),
-      m_undo(new PinwellButton(QStringLiteral("Undo deletion"), PinwellSecondaryButtonStyle{true},
-                               this)),
+      m_undo(new PinwellButton(m_language, QStringLiteral("Undo deletion"),
+                               PinwellSecondaryButtonStyle{true}, this)),
       m_dismiss(new CountdownRingButton(this)), m_tick(new QTimer(this))
 {
     setObjectName(QStringLiteral("DeletionFeedbackBar"));
     for (QLabel* label : {m_title, m_summary})
         label->setTextFormat(Qt::PlainText);
-    pinwellWindowText(m_title, PinwellTextStyle::metadata, PinwellPalette::grey600());
-    pinwellWindowText(m_summary, PinwellTextStyle::metadata, PinwellPalette::grey540());
+    pinwellWindowText(m_title, PinwellTextStyle::metadata, PinwellPalette::grey600(), std::nullopt,
+                      m_language);
+    pinwellWindowText(m_summary, PinwellTextStyle::metadata, PinwellPalette::grey540(),
+                      std::nullopt, m_language);
     m_summary->setMinimumWidth(0);
     m_summary->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     auto* row = new QHBoxLayout(this);
@@ -144,10 +146,10 @@ int DeletionFeedbackBar::wideWidth() const
     const QFontMetrics metrics(m_summary->font());
     const int summary =
         kept ? metrics.horizontalAdvance(kept->cue.payload.summary(m_language)) + 1 + 10 : 0;
-    const int undo =
-        PinwellButton(QStringLiteral("Undo deletion"), PinwellSecondaryButtonStyle{true})
-            .sizeHint()
-            .width();
+    const int undo = PinwellButton(m_language, QStringLiteral("Undo deletion"),
+                                   PinwellSecondaryButtonStyle{true})
+                         .sizeHint()
+                         .width();
     return QFontMetrics(m_title->font())
                .horizontalAdvance(m_language.lookup(QStringLiteral("Cue deleted"))) +
            1 + 10 + summary + undo + 10 + m_dismiss->width();

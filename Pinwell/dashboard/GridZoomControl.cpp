@@ -45,7 +45,8 @@ GridZoomControl::GridZoomControl(DashboardState& state, const DashboardRouter& r
     m_slider->setRange(0, sliderSteps);
     m_percentage->setFixedWidth(38);
     m_percentage->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    pinwellWindowText(m_percentage, PinwellTextStyle::metadata, PinwellPalette::grey600());
+    pinwellWindowText(m_percentage, PinwellTextStyle::metadata, PinwellPalette::grey600(),
+                      std::nullopt, m_language);
     applyPinwellMenuStyle(m_menu, m_language);
     m_menuButton->setMenu(m_menu);
     connect(m_menu, &QMenu::aboutToShow, this, &GridZoomControl::relabel);

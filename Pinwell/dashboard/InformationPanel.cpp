@@ -20,22 +20,24 @@ namespace pinwell {
 namespace {
 
 QLabel* plainLabel(QWidget* parent, const QString& text, PinwellTextStyle style,
-                   const QColor& color, bool wrap = false)
+                   const QColor& color, const LanguageStore& language, bool wrap = false)
 {
     auto* label = new QLabel(parent);
     label->setTextFormat(Qt::PlainText);
     label->setText(text);
     label->setWordWrap(wrap);
-    pinwellWindowText(label, style, color);
+    pinwellWindowText(label, style, color, std::nullopt, language);
     return label;
 }
 
 } // namespace
 
-InformationPanel::InformationPanel(const CueViewContext& context, CueInspectorFactory makeInspector,
-                                   std::function<void()> hide, QWidget* parent)
-    : QWidget(parent), m_context(context), m_makeInspector(std::move(makeInspector)),
-      m_hide(std::move(hide)), m_layout(new QVBoxLayout(this))
+InformationPanel::InformationPanel(const CueViewContext& context, platform::Clock& clock,
+                                   CueInspectorFactory makeInspector, std::function<void()> hide,
+                                   QWidget* parent)
+    : QWidget(parent), m_context(context), m_clock(clock),
+      m_makeInspector(std::move(makeInspector)), m_hide(std::move(hide)),
+      m_layout(new QVBoxLayout(this))
 {
     setObjectName(QStringLiteral("InformationPanel"));
     setFixedWidth(260 + 10);
@@ -76,14 +78,15 @@ QWidget* InformationPanel::makePlaceholder()
     column->setSpacing(12);
     auto* header = new QHBoxLayout;
     header->addWidget(plainLabel(body, language.lookup(QStringLiteral("Information")),
-                                 PinwellTextStyle::strong, PinwellPalette::grey880()));
+                                 PinwellTextStyle::strong, PinwellPalette::grey880(),
+                                 m_context.language));
     header->addStretch(1);
-    header->addWidget(
-        new PinwellIconButton(Hugeicon::close, QStringLiteral("Hide information"), m_hide, body));
+    header->addWidget(new PinwellIconButton(m_context.language, m_clock, Hugeicon::close,
+                                            QStringLiteral("Hide information"), m_hide, body));
     column->addLayout(header);
-    column->addWidget(
-        plainLabel(body, language.lookup(QStringLiteral("Select a cue to see its information.")),
-                   PinwellTextStyle::metadata, PinwellPalette::grey600(), true));
+    column->addWidget(plainLabel(
+        body, language.lookup(QStringLiteral("Select a cue to see its information.")),
+        PinwellTextStyle::metadata, PinwellPalette::grey600(), m_context.language, true));
     column->addStretch(1);
     return body;
 }
@@ -102,19 +105,21 @@ QWidget* InformationPanel::makeSummary(const CueInspectorRequest& request)
     column->setSpacing(8);
     auto* header = new QHBoxLayout;
     header->addWidget(plainLabel(body, language.lookup(kindWord(found->type())),
-                                 PinwellTextStyle::strong, PinwellPalette::grey880()));
+                                 PinwellTextStyle::strong, PinwellPalette::grey880(),
+                                 m_context.language));
     header->addStretch(1);
-    header->addWidget(new PinwellIconButton(Hugeicon::close, QStringLiteral("Hide information"),
-                                            request.onClose, body));
+    header->addWidget(new PinwellIconButton(m_context.language, m_clock, Hugeicon::close,
+                                            QStringLiteral("Hide information"), request.onClose,
+                                            body));
     column->addLayout(header);
     column->addWidget(plainLabel(
         body, rowTitleText(*found, m_context.previews.linkPreview(*found), m_context.language),
-        PinwellTextStyle::body, PinwellPalette::grey950(), true));
+        PinwellTextStyle::body, PinwellPalette::grey950(), m_context.language, true));
     column->addWidget(plainLabel(body, rowPlaceText(*found, language), PinwellTextStyle::metadata,
-                                 PinwellPalette::grey600(), true));
-    column->addWidget(plainLabel(body,
-                                 language.lookup(cueStatusText(*found, m_context.now()).title),
-                                 PinwellTextStyle::metadata, PinwellPalette::grey600()));
+                                 PinwellPalette::grey600(), m_context.language, true));
+    column->addWidget(
+        plainLabel(body, language.lookup(cueStatusText(*found, m_context.now()).title),
+                   PinwellTextStyle::metadata, PinwellPalette::grey600(), m_context.language));
     column->addStretch(1);
     return body;
 }

@@ -59,9 +59,10 @@ protected:
         if (hasFocus())
             controls::strokeRoundedRect(painter, QRectF(rect()).adjusted(1, 1, -1, -1), 8, 0.75,
                                         PinwellPalette::grey500());
-        cue_painting::drawLine(
-            painter, QRectF(rect()), m_language.lookup(english()), PinwellTextStyle::metadataMedium,
-            m_selected ? PinwellPalette::grey950() : PinwellPalette::grey600(), Qt::AlignCenter);
+        cue_painting::drawLine(painter, m_language, QRectF(rect()), m_language.lookup(english()),
+                               PinwellTextStyle::metadataMedium,
+                               m_selected ? PinwellPalette::grey950() : PinwellPalette::grey600(),
+                               Qt::AlignCenter);
     }
 
 private:

@@ -102,18 +102,18 @@ void SidebarRow::paintEvent(QPaintEvent*)
     drawGlyph(painter, m_icon, at(11, 16).center(), 14, tint);
     const QString digits = m_count ? localizedDigits(*m_count, 1, m_language) : QString();
     const qreal countWidth =
-        m_count ? std::max(32.0, lineWidth(digits, PinwellTextStyle::metadata) + 2) : 0;
+        m_count ? std::max(32.0, lineWidth(m_language, digits, PinwellTextStyle::metadata) + 2) : 0;
     const qreal titleWidth = frame.width() - 11 - 16 - 10 - countWidth - 11;
     const QString title = m_language.lookup(m_title);
-    const qreal used = drawLine(painter, at(37, titleWidth), title,
+    const qreal used = drawLine(painter, m_language, at(37, titleWidth), title,
                                 library && m_selected ? PinwellTextStyle::navigationMedium
                                                       : PinwellTextStyle::navigation,
                                 PinwellPalette::grey880());
     if (!library && m_selected)
-        drawLine(painter, at(37 + used + 10, 14), QStringLiteral("\u2713"),
+        drawLine(painter, m_language, at(37 + used + 10, 14), QStringLiteral("\u2713"),
                  PinwellTextStyle::metadataMedium, PinwellPalette::grey880());
     if (m_count)
-        drawLine(painter, at(frame.width() - 11 - countWidth, countWidth), digits,
+        drawLine(painter, m_language, at(frame.width() - 11 - countWidth, countWidth), digits,
                  PinwellTextStyle::metadata, PinwellPalette::grey540(),
                  Qt::AlignRight | Qt::AlignVCenter);
 }

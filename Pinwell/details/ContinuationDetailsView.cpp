@@ -5,6 +5,7 @@
 #include "Pinwell/details/CueFacts.h"
 #include "Pinwell/details/CuePreviewImageLoader.h"
 #include "Pinwell/details/CueStatusTexts.h"
+#include "Pinwell/details/DetailsCloseButton.h"
 #include "Pinwell/details/DetailsLabel.h"
 #include "Pinwell/details/DetailsPage.h"
 #include "Pinwell/details/FileReferenceRepairButton.h"
@@ -163,8 +164,9 @@ void ContinuationDetailsView::rebuild()
     column->addWidget(buildHeader(cue));
     column->addWidget(new PinwellDivider(page));
     if (!cue) {
-        QLabel* missing = detailsLabel(tr_("This cue is no longer available."),
-                                       PinwellTextStyle::body, PinwellPalette::grey600(), page);
+        QLabel* missing =
+            detailsLabel(tr_("This cue is no longer available."), PinwellTextStyle::body,
+                         PinwellPalette::grey600(), page, m_services.language);
         missing->setAlignment(Qt::AlignCenter);
         missing->setContentsMargins(20, 20, 20, 20);
         column->addWidget(missing, 1);
@@ -209,32 +211,28 @@ QWidget* ContinuationDetailsView::buildHeader(const std::optional<Continuation>&
     auto* titles = new QVBoxLayout;
     titles->setSpacing(4);
     QLabel* title = detailsLabel(tr_(cue ? cueKindTitle(cue->payload) : QStringLiteral("Cue")),
-                                 PinwellTextStyle::strong, PinwellPalette::grey950(), header);
+                                 PinwellTextStyle::strong, PinwellPalette::grey950(), header,
+                                 m_services.language);
     title->setObjectName(QStringLiteral("detailsTitle"));
     titles->addWidget(title);
     if (cue && isLink) {
         titles->addWidget(detailsLabel(tr_(cueStatusText(*cue, m_services.clock.now()).title),
                                        PinwellTextStyle::metadata, PinwellPalette::grey600(),
-                                       header));
+                                       header, m_services.language));
     } else if (cue) {
         if (const auto name = shownApplicationName(cue->context)) {
             QHBoxLayout* place = hRow(6);
             place->addWidget(new ContextApplicationIcon(
                 m_services.applicationIcons, cue->context.applicationId, 14, true, true, header));
-            place->addWidget(
-                detailsLabel(*name, PinwellTextStyle::metadata, PinwellPalette::grey600(), header));
+            place->addWidget(detailsLabel(*name, PinwellTextStyle::metadata,
+                                          PinwellPalette::grey600(), header, m_services.language));
             place->addStretch(1);
             titles->addLayout(place);
         }
     }
     layout->addLayout(titles, 1);
-    layout->addWidget(new PinwellIconButton(
-        Hugeicon::close, QStringLiteral("Close details"),
-        [this] {
-            if (onClose)
-                onClose();
-        },
-        header, m_services.clock));
+    layout->addWidget(detailsCloseButton(m_services.language, QStringLiteral("Close details"),
+                                         onClose, header, m_services.clock));
     return header;
 }
 
@@ -246,7 +244,7 @@ QWidget* ContinuationDetailsView::buildRows(const Continuation& cue)
     layout->setSpacing(16);
     if (const auto* note = cue.payload.as<ContinuationPayload::Note>()) {
         layout->addWidget(detailsLabel(note->text, PinwellTextStyle::body,
-                                       PinwellPalette::grey950(), rows,
+                                       PinwellPalette::grey950(), rows, m_services.language,
                                        {.wraps = true, .selectable = true}));
     } else if (const auto* checklist = cue.payload.as<ContinuationPayload::Checklist>()) {
         auto* steps = new ChecklistStepList(m_services.language, {10, 12}, rows);
@@ -263,7 +261,7 @@ QWidget* ContinuationDetailsView::buildRows(const Continuation& cue)
     const QString windowTitle = cue.context.windowTitle.value_or(QString());
     if (!cue.payload.as<ContinuationPayload::Link>() && !windowTitle.isEmpty())
         layout->addWidget(detailsLabel(windowTitle, PinwellTextStyle::metadata,
-                                       PinwellPalette::grey600(), rows,
+                                       PinwellPalette::grey600(), rows, m_services.language,
                                        {.wraps = true, .selectable = true}));
     layout->addStretch(1);
     return rows;
@@ -314,7 +312,8 @@ QWidget* ContinuationDetailsView::buildLinkContent(const Continuation& cue)
     texts->setSpacing(12);
     // At most three lines, the last cut at its end.
     auto* title = new LineLimitedLabel(linkDetailTitle(preview, link), 3, Qt::ElideRight, content);
-    pinwellWindowText(title, PinwellTextStyle::emptyTitle, PinwellPalette::grey950());
+    pinwellWindowText(title, PinwellTextStyle::emptyTitle, PinwellPalette::grey950(), std::nullopt,
+                      m_services.language);
     title->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     title->setObjectName(QStringLiteral("linkTitle"));
     texts->addWidget(title);
@@ -327,11 +326,12 @@ QWidget* ContinuationDetailsView::buildLinkContent(const Continuation& cue)
     auto* siteTexts = new QVBoxLayout;
     siteTexts->setSpacing(3);
     // A long site name or host gives way to the sheet's width instead of widening it.
-    siteTexts->addWidget(
-        elidingLabel(site, PinwellTextStyle::bodyMedium, PinwellPalette::grey950(), content));
+    siteTexts->addWidget(elidingLabel(site, PinwellTextStyle::bodyMedium, PinwellPalette::grey950(),
+                                      content, m_services.language));
     if (host.compare(site, Qt::CaseInsensitive) != 0)
         siteTexts->addWidget(elidingLabel(host, PinwellTextStyle::metadata,
-                                          PinwellPalette::grey600(), content, Qt::ElideMiddle));
+                                          PinwellPalette::grey600(), content, m_services.language,
+                                          Qt::ElideMiddle));
     siteRow->addLayout(siteTexts, 1);
     texts->addLayout(siteRow);
 
@@ -341,7 +341,7 @@ QWidget* ContinuationDetailsView::buildLinkContent(const Continuation& cue)
     int line = 0;
     const auto addFact = [&](const QString& english, QWidget* value) {
         QLabel* label = detailsLabel(tr_(english), PinwellTextStyle::metadata,
-                                     PinwellPalette::grey600(), content);
+                                     PinwellPalette::grey600(), content, m_services.language);
         label->setFixedWidth(84);
         facts->addWidget(label, line, 0, Qt::AlignTop);
         facts->addWidget(value, line, 1);
@@ -350,7 +350,8 @@ QWidget* ContinuationDetailsView::buildLinkContent(const Continuation& cue)
     // An address has no spaces to wrap at: it breaks anywhere, keeps to three lines and gives
     // way in its middle, read left to right in every language.
     auto* address = new LineLimitedLabel(displayAddress(link), 3, Qt::ElideMiddle, content);
-    pinwellWindowText(address, PinwellTextStyle::metadata, PinwellPalette::grey600());
+    pinwellWindowText(address, PinwellTextStyle::metadata, PinwellPalette::grey600(), std::nullopt,
+                      m_services.language);
     address->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     address->setLayoutDirection(Qt::LeftToRight);
     address->setAlignment(Qt::AlignLeft | Qt::AlignTop);
@@ -365,29 +366,32 @@ QWidget* ContinuationDetailsView::buildLinkContent(const Continuation& cue)
         app->setLayout(appRow);
         appRow->addWidget(new ContextApplicationIcon(
             m_services.applicationIcons, cue.context.applicationId, 14, true, true, app));
-        appRow->addWidget(
-            detailsLabel(*name, PinwellTextStyle::body, PinwellPalette::grey880(), app));
+        appRow->addWidget(detailsLabel(*name, PinwellTextStyle::body, PinwellPalette::grey880(),
+                                       app, m_services.language));
         appRow->addStretch(1);
         addFact(QStringLiteral("Captured from"), app);
     }
     addFact(QStringLiteral("Added"),
             detailsLabel(localizedText(cue.createdAt, DateStyle::abbreviated, TimeStyle::shortened,
                                        m_services.language),
-                         PinwellTextStyle::body, PinwellPalette::grey880(), content));
+                         PinwellTextStyle::body, PinwellPalette::grey880(), content,
+                         m_services.language));
     addFact(QStringLiteral("Status"),
             detailsLabel(tr_(cueStatusText(cue, m_services.clock.now()).title),
-                         PinwellTextStyle::body, PinwellPalette::grey880(), content));
+                         PinwellTextStyle::body, PinwellPalette::grey880(), content,
+                         m_services.language));
     texts->addLayout(facts);
     top->addLayout(texts, 1);
     layout->addLayout(top);
 
     QHBoxLayout* actions = hRow(10);
-    auto* open =
-        new PinwellButton(QStringLiteral("Open Link"), PinwellPrimaryButtonStyle{}, content);
+    auto* open = new PinwellButton(m_services.language, QStringLiteral("Open Link"),
+                                   PinwellPrimaryButtonStyle{}, content);
     open->setEnabled(!isBusy());
     connect(open, &QAbstractButton::clicked, this, [this] { openContent(false); });
     const bool copied = m_copyFeedback.copied();
-    auto* copy = new PinwellButton(copied ? QStringLiteral("Copied") : QStringLiteral("Copy Link"),
+    auto* copy = new PinwellButton(m_services.language,
+                                   copied ? QStringLiteral("Copied") : QStringLiteral("Copy Link"),
                                    PinwellSecondaryButtonStyle{true}, content);
     copy->setObjectName(QStringLiteral("copyLink"));
     if (copied)
@@ -408,11 +412,11 @@ QWidget* ContinuationDetailsView::buildLinkContent(const Continuation& cue)
         QHBoxLayout* fetching = hRow(8);
         fetching->addWidget(busyIndicator(tr_("Getting link preview"), content));
         fetching->addWidget(detailsLabel(tr_("Getting preview…"), PinwellTextStyle::metadata,
-                                         PinwellPalette::grey600(), content));
+                                         PinwellPalette::grey600(), content, m_services.language));
         fetching->addStretch(1);
         layout->addLayout(fetching);
     } else if (!preview) {
-        auto* fetch = new PinwellButton(QStringLiteral("Get Preview"),
+        auto* fetch = new PinwellButton(m_services.language, QStringLiteral("Get Preview"),
                                         PinwellSecondaryButtonStyle{true}, content);
         fetch->setEnabled(!isBusy());
         fetch->setToolTip(tr_("Contacts this website and available public image hosts. Your "
@@ -424,12 +428,13 @@ QWidget* ContinuationDetailsView::buildLinkContent(const Continuation& cue)
         layout->addWidget(detailsLabel(tr_("Fetches from the website and public image hosts. No "
                                            "browser cookies or account credentials."),
                                        PinwellTextStyle::metadata, PinwellPalette::grey600(),
-                                       content, {.wraps = true}));
+                                       content, m_services.language, {.wraps = true}));
     }
     if (const auto message = previews.previewMessages().constFind(cue.id);
         message != previews.previewMessages().constEnd())
         layout->addWidget(detailsLabel(tr_(*message), PinwellTextStyle::metadata,
-                                       PinwellPalette::grey600(), content, {.wraps = true}));
+                                       PinwellPalette::grey600(), content, m_services.language,
+                                       {.wraps = true}));
     return content;
 }
 
@@ -442,7 +447,7 @@ QWidget* ContinuationDetailsView::buildFileRows(const Continuation& cue)
     layout->setSpacing(16);
     if (cue.fileMessage && !cue.fileMessage->isEmpty())
         layout->addWidget(detailsLabel(*cue.fileMessage, PinwellTextStyle::body,
-                                       PinwellPalette::grey950(), rows,
+                                       PinwellPalette::grey950(), rows, m_services.language,
                                        {.wraps = true, .selectable = true}));
     if (m_services.previewWindow) {
         auto* preview = new VerifiedFilePreview(cue.payload, tr_("Preview"), false, rows,
@@ -453,23 +458,24 @@ QWidget* ContinuationDetailsView::buildFileRows(const Continuation& cue)
     }
     const QList<FileAttachment> files = cue.fileAttachments();
     if (!files.isEmpty())
-        layout->addWidget(new FileReferenceRepairButton(m_services.model, m_services.files, cue.id,
-                                                        files.first(), rows),
+        layout->addWidget(new FileReferenceRepairButton(m_services.model, m_services.files,
+                                                        m_services.language, cue.id, files.first(),
+                                                        rows),
                           0, Qt::AlignLeft);
     layout->addWidget(detailsLabel(file->displayName, PinwellTextStyle::strong,
-                                   PinwellPalette::grey950(), rows,
+                                   PinwellPalette::grey950(), rows, m_services.language,
                                    {.wraps = true, .selectable = true}));
     layout->addWidget(detailsLabel(file->originalPath, PinwellTextStyle::metadata,
-                                   PinwellPalette::grey600(), rows,
+                                   PinwellPalette::grey600(), rows, m_services.language,
                                    {.wraps = true, .selectable = true, .leftToRight = true}));
     auto* actions = new QWidget(rows);
     QHBoxLayout* actionRow = hRow(10);
     actions->setLayout(actionRow);
     actions->setEnabled(!isBusy());
-    auto* open =
-        new PinwellButton(QStringLiteral("Open File"), PinwellPrimaryButtonStyle{}, actions);
+    auto* open = new PinwellButton(m_services.language, QStringLiteral("Open File"),
+                                   PinwellPrimaryButtonStyle{}, actions);
     connect(open, &QAbstractButton::clicked, this, [this] { openContent(false); });
-    auto* reveal = new PinwellButton(QStringLiteral("Show in Folder"),
+    auto* reveal = new PinwellButton(m_services.language, QStringLiteral("Show in Folder"),
                                      PinwellSecondaryButtonStyle{true}, actions);
     connect(reveal, &QAbstractButton::clicked, this, [this] { openContent(true); });
     actionRow->addWidget(open);
@@ -487,17 +493,17 @@ QWidget* ContinuationDetailsView::buildErrorBanner(const QString& message)
     layout->setContentsMargins(20, 10, 20, 10);
     const QString text = tr_(message);
     QLabel* label = detailsLabel(text, PinwellTextStyle::metadata, PinwellPalette::grey950(),
-                                 banner, {.wraps = true});
+                                 banner, m_services.language, {.wraps = true});
     label->setToolTip(plainToolTip(text));
     label->setAccessibleName(
         m_services.language.lookupFilled(QStringLiteral("Error: {0}"), {text}));
     layout->addWidget(label, 1);
     if (auto retry = m_services.model.saving().retryFailedSaveAction()) {
-        auto* again =
-            new PinwellButton(QStringLiteral("Retry"), PinwellSecondaryButtonStyle{true}, banner);
+        auto* again = new PinwellButton(m_services.language, QStringLiteral("Retry"),
+                                        PinwellSecondaryButtonStyle{true}, banner);
         connect(again, &QAbstractButton::clicked, this, [retry] { retry(); });
-        auto* discard =
-            new PinwellButton(QStringLiteral("Discard"), PinwellSecondaryButtonStyle{true}, banner);
+        auto* discard = new PinwellButton(m_services.language, QStringLiteral("Discard"),
+                                          PinwellSecondaryButtonStyle{true}, banner);
         discard->setAccessibleName(tr_("Discard earlier unsaved cue"));
         connect(discard, &QAbstractButton::clicked, this,
                 &ContinuationDetailsView::dismissOperationError);
@@ -505,8 +511,8 @@ QWidget* ContinuationDetailsView::buildErrorBanner(const QString& message)
         layout->addWidget(discard);
     } else {
         layout->addWidget(new PinwellIconButton(
-            Hugeicon::close, QStringLiteral("Dismiss error"), [this] { dismissOperationError(); },
-            banner, m_services.clock));
+            m_services.language, m_services.clock, Hugeicon::close, QStringLiteral("Dismiss error"),
+            [this] { dismissOperationError(); }, banner));
     }
     return banner;
 }

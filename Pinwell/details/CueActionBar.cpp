@@ -45,10 +45,10 @@ QWidget* cueActionBar(const Continuation& cue, const DetailsServices& services,
     const bool busy = cues.busyContinuationIDs().contains(cueID);
     if (cue.completedAt) {
         row->addWidget(detailsLabel(language.lookup("Done"), PinwellTextStyle::metadataMedium,
-                                    PinwellPalette::grey600(), bar));
+                                    PinwellPalette::grey600(), bar, services.language));
     } else {
-        auto* done =
-            new PinwellButton(QStringLiteral("Done"), PinwellPrimaryButtonStyle{}, buttons);
+        auto* done = new PinwellButton(services.language, QStringLiteral("Done"),
+                                       PinwellPrimaryButtonStyle{}, buttons);
         done->setEnabled(!busy);
         QObject::connect(done, &QAbstractButton::clicked, bar,
                          [&cues, cueID] { cues.markDone(cueID); });
@@ -77,7 +77,8 @@ QWidget* cueActionBar(const Continuation& cue, const DetailsServices& services,
     if (cue.snoozedUntil && *cue.snoozedUntil > services.clock.now() && !cue.completedAt) {
         QLabel* until = detailsLabel(localizedText(*cue.snoozedUntil, DateStyle::abbreviated,
                                                    TimeStyle::shortened, language),
-                                     PinwellTextStyle::metadata, PinwellPalette::grey600(), bar);
+                                     PinwellTextStyle::metadata, PinwellPalette::grey600(), bar,
+                                     services.language);
         until->setObjectName(QStringLiteral("snoozedUntil"));
         arrangement->addWidget(until);
     }

@@ -26,8 +26,8 @@ QWidget* CueInspector::buildFooter(const Continuation& cue)
     row->setContentsMargins(20, 14, 20, 14);
     row->setSpacing(10);
     if (m_recoveryMode) {
-        auto* restore =
-            new PinwellButton(QStringLiteral("Restore"), PinwellPrimaryButtonStyle{}, footer);
+        auto* restore = new PinwellButton(m_services.language, QStringLiteral("Restore"),
+                                          PinwellPrimaryButtonStyle{}, footer);
         restore->setEnabled(bool(onRestore));
         restore->setToolTip(
             tr_("Restored cues won’t schedule reminders. You can set a new time afterward."));
@@ -35,7 +35,7 @@ QWidget* CueInspector::buildFooter(const Continuation& cue)
             if (onRestore)
                 onRestore();
         });
-        auto* purge = new PinwellButton(QStringLiteral("Delete permanently"),
+        auto* purge = new PinwellButton(m_services.language, QStringLiteral("Delete permanently"),
                                         PinwellSecondaryButtonStyle{true}, footer);
         purge->setEnabled(bool(onPermanentlyDelete));
         connect(purge, &QAbstractButton::clicked, this, [this] {
@@ -53,7 +53,7 @@ QWidget* CueInspector::buildFooter(const Continuation& cue)
         return footer;
     }
     if (cue.completedAt) {
-        auto* reopen = new PinwellButton(QStringLiteral("Mark as waiting"),
+        auto* reopen = new PinwellButton(m_services.language, QStringLiteral("Mark as waiting"),
                                          PinwellPrimaryButtonStyle{}, footer);
         reopen->setEnabled(!isBusy());
         CueOperations& cues = m_services.model.cues();

@@ -4,6 +4,7 @@
 #include "Pinwell/details/CueFacts.h"
 #include "Pinwell/details/CueStatusLabel.h"
 #include "Pinwell/details/CueStatusTexts.h"
+#include "Pinwell/details/DetailsCloseButton.h"
 #include "Pinwell/details/DetailsLabel.h"
 #include "Pinwell/details/DetailsPage.h"
 #include "Pinwell/notch-model/CueOperations.h"
@@ -130,10 +131,10 @@ void CueInspector::rebuild()
             inner->addWidget(new PinwellDivider(body));
             inner->addSpacing(18);
             inner->addWidget(detailsLabel(tr_("Message"), PinwellTextStyle::metadataMedium,
-                                          PinwellPalette::grey600(), body));
+                                          PinwellPalette::grey600(), body, m_services.language));
             inner->addSpacing(8);
             inner->addWidget(detailsLabel(*message, PinwellTextStyle::body,
-                                          PinwellPalette::grey950(), body,
+                                          PinwellPalette::grey950(), body, m_services.language,
                                           {.wraps = true, .selectable = true}));
             inner->addSpacing(18);
         }
@@ -158,23 +159,18 @@ QWidget* CueInspector::buildUnavailable()
     auto* layout = new QHBoxLayout(row);
     layout->setContentsMargins(16, 16, 16, 16);
     layout->addWidget(detailsLabel(tr_("This cue is no longer available."), PinwellTextStyle::body,
-                                   PinwellPalette::grey600(), row));
+                                   PinwellPalette::grey600(), row, m_services.language));
     layout->addStretch(1);
-    auto* close = new PinwellIconButton(
-        Hugeicon::close, QStringLiteral("Close inspector"),
-        [this] {
-            if (onClose)
-                onClose();
-        },
-        row, m_services.clock);
-    layout->addWidget(close);
+    layout->addWidget(detailsCloseButton(m_services.language, QStringLiteral("Close inspector"),
+                                         onClose, row, m_services.clock));
     return row;
 }
 
 QWidget* CueInspector::buildRecoveryError(bool contentOnly)
 {
-    QLabel* label = detailsLabel(tr_(*m_recoveryAccessError), PinwellTextStyle::metadata,
-                                 PinwellPalette::grey600(), nullptr, {.wraps = true});
+    QLabel* label =
+        detailsLabel(tr_(*m_recoveryAccessError), PinwellTextStyle::metadata,
+                     PinwellPalette::grey600(), nullptr, m_services.language, {.wraps = true});
     label->setContentsMargins(20, contentOnly ? 20 : 0, 20, contentOnly ? 20 : 0);
     return label;
 }
@@ -191,7 +187,7 @@ QWidget* CueInspector::buildHeader(const Continuation& cue)
     auto* titles = new QVBoxLayout;
     titles->setSpacing(3);
     QLabel* title = elidingLabel(tr_(cueKindTitle(cue.payload)), PinwellTextStyle::strong,
-                                 PinwellPalette::grey950(), header);
+                                 PinwellPalette::grey950(), header, m_services.language);
     title->setObjectName(QStringLiteral("inspectorTitle"));
     titles->addWidget(title);
     const CueStatus status = cueStatusText(cue, m_services.clock.now());
@@ -201,8 +197,8 @@ QWidget* CueInspector::buildHeader(const Continuation& cue)
     } else {
         const QString summary =
             cueSummaryLine(cue, m_services.model.previews().linkPreview(cue), m_services.language);
-        QLabel* line =
-            elidingLabel(summary, PinwellTextStyle::metadata, PinwellPalette::grey600(), header);
+        QLabel* line = elidingLabel(summary, PinwellTextStyle::metadata, PinwellPalette::grey600(),
+                                    header, m_services.language);
         line->setObjectName(QStringLiteral("inspectorSummary"));
         titles->addWidget(line);
     }
@@ -228,13 +224,8 @@ QWidget* CueInspector::buildHeader(const Continuation& cue)
     more->setAccessibleName(tr_("Cue actions"));
     row->addWidget(more);
 
-    auto* close = new PinwellIconButton(
-        Hugeicon::close, QStringLiteral("Close inspector"),
-        [this] {
-            if (onClose)
-                onClose();
-        },
-        header, m_services.clock);
+    auto* close = detailsCloseButton(m_services.language, QStringLiteral("Close inspector"),
+                                     onClose, header, m_services.clock);
     close->setObjectName(QStringLiteral("closeInspector"));
     row->addWidget(close);
     return header;

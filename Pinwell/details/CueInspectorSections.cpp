@@ -53,12 +53,13 @@ QHBoxLayout* row(int spacing)
     return layout;
 }
 
-PinwellButton* button(const QString& english, bool primary, QWidget* parent)
+PinwellButton* button(const LanguageStore& language, const QString& english, bool primary,
+                      QWidget* parent)
 {
     PinwellButtonStyle style = PinwellSecondaryButtonStyle{true};
     if (primary)
         style = PinwellPrimaryButtonStyle{};
-    return new PinwellButton(english, style, parent);
+    return new PinwellButton(language, english, style, parent);
 }
 
 } // namespace
@@ -80,8 +81,9 @@ QWidget* CueInspector::buildNoteSection(const Continuation& cue)
     QVBoxLayout* layout = column(section, 10);
     const QString text = cue.payload.as<ContinuationPayload::Note>()->text;
     if (!m_isEditingNote || m_recoveryMode) {
-        QLabel* note = detailsLabel(text, PinwellTextStyle::body, PinwellPalette::grey950(),
-                                    section, {.wraps = true, .selectable = true});
+        QLabel* note =
+            detailsLabel(text, PinwellTextStyle::body, PinwellPalette::grey950(), section,
+                         m_services.language, {.wraps = true, .selectable = true});
         note->setObjectName(QStringLiteral("noteText"));
         layout->addWidget(note);
         return section;
@@ -103,9 +105,9 @@ QWidget* CueInspector::buildNoteSection(const Continuation& cue)
     QHBoxLayout* buttonRow = row(8);
     buttons->setLayout(buttonRow);
     buttons->setEnabled(!m_noteSavePending && !isBusy());
-    PinwellButton* cancel = button(QStringLiteral("Cancel"), false, buttons);
+    PinwellButton* cancel = button(m_services.language, QStringLiteral("Cancel"), false, buttons);
     connect(cancel, &QAbstractButton::clicked, this, &CueInspector::cancelNoteEditing);
-    PinwellButton* save = button(QStringLiteral("Save"), true, buttons);
+    PinwellButton* save = button(m_services.language, QStringLiteral("Save"), true, buttons);
     save->setToolTip(tr_("Editing keeps the saved place and reminder time."));
     const auto enableSave = [this, save] {
         save->setEnabled(!m_noteEditor->toPlainText().trimmed().isEmpty());
@@ -126,7 +128,8 @@ QWidget* CueInspector::buildNoteSection(const Continuation& cue)
     layout->addWidget(buttons);
     if (const auto& error = m_services.model.cues().operationError())
         layout->addWidget(detailsLabel(tr_(*error), PinwellTextStyle::metadata,
-                                       PinwellPalette::grey600(), section, {.wraps = true}));
+                                       PinwellPalette::grey600(), section, m_services.language,
+                                       {.wraps = true}));
     return section;
 }
 
@@ -137,16 +140,17 @@ QWidget* CueInspector::buildChecklistSection(const Continuation& cue)
     QVBoxLayout* layout = column(section, 10);
     QHBoxLayout* header = row(8);
     header->addWidget(detailsLabel(tr_("Checklist"), PinwellTextStyle::metadataMedium,
-                                   PinwellPalette::grey600(), section));
-    QLabel* progress = elidingLabel(checklistProgressText(items, m_services.language),
-                                    PinwellTextStyle::metadata, PinwellPalette::grey540(), section);
+                                   PinwellPalette::grey600(), section, m_services.language));
+    QLabel* progress =
+        elidingLabel(checklistProgressText(items, m_services.language), PinwellTextStyle::metadata,
+                     PinwellPalette::grey540(), section, m_services.language);
     progress->setAlignment(Qt::AlignTrailing | Qt::AlignVCenter);
     progress->setObjectName(QStringLiteral("checklistProgress"));
     header->addWidget(progress);
     layout->addLayout(header);
     if (items.isEmpty()) {
         layout->addWidget(detailsLabel(tr_("No checklist items."), PinwellTextStyle::metadata,
-                                       PinwellPalette::grey600(), section));
+                                       PinwellPalette::grey600(), section, m_services.language));
         return section;
     }
     auto* steps = new ChecklistStepList(m_services.language, {9, 9}, section);
@@ -176,21 +180,24 @@ QWidget* CueInspector::buildLinkCard(const Continuation& cue)
     texts->setSpacing(7);
     // At most two lines, the last cut at its end.
     auto* title = new LineLimitedLabel(linkCueTitle(preview, original), 2, Qt::ElideRight, card);
-    pinwellWindowText(title, PinwellTextStyle::bodyMedium, PinwellPalette::grey950());
+    pinwellWindowText(title, PinwellTextStyle::bodyMedium, PinwellPalette::grey950(), std::nullopt,
+                      m_services.language);
     title->setObjectName(QStringLiteral("linkTitle"));
     texts->addWidget(title);
-    QLabel* host = elidingLabel(linkHostLabel(preview, original), PinwellTextStyle::metadata,
-                                PinwellPalette::grey600(), card, Qt::ElideMiddle);
+    QLabel* host =
+        elidingLabel(linkHostLabel(preview, original), PinwellTextStyle::metadata,
+                     PinwellPalette::grey600(), card, m_services.language, Qt::ElideMiddle);
     host->setObjectName(QStringLiteral("linkHost"));
     texts->addWidget(host);
     auto* actions = new QWidget(card);
     actions->setLayout(row(8));
-    PinwellButton* open = button(QStringLiteral("Open Link"), true, actions);
+    PinwellButton* open = button(m_services.language, QStringLiteral("Open Link"), true, actions);
     open->setEnabled(!busy);
     connect(open, &QAbstractButton::clicked, this, [this] { openCueContent(false); });
     const bool copied = m_linkCopyFeedback.copied();
     PinwellButton* copy =
-        button(copied ? QStringLiteral("Copied") : QStringLiteral("Copy Link"), false, actions);
+        button(m_services.language, copied ? QStringLiteral("Copied") : QStringLiteral("Copy Link"),
+               false, actions);
     copy->setObjectName(QStringLiteral("copyLink"));
     copy->setAccessibleName(
         tr_(copied ? QStringLiteral("Link copied") : QStringLiteral("Copy Link")));
@@ -227,13 +234,14 @@ QWidget* CueInspector::buildAttachments(const Continuation& cue)
         }
         auto* texts = new QVBoxLayout;
         texts->setSpacing(8);
-        QLabel* name = detailsLabel(file->displayName, PinwellTextStyle::bodyMedium,
-                                    PinwellPalette::grey950(), section, {.wraps = true});
+        QLabel* name =
+            detailsLabel(file->displayName, PinwellTextStyle::bodyMedium, PinwellPalette::grey950(),
+                         section, m_services.language, {.wraps = true});
         name->setObjectName(QStringLiteral("fileName"));
         texts->addWidget(name);
         texts->addWidget(detailsLabel(fileKindText(file->displayName, m_services.language),
                                       PinwellTextStyle::metadata, PinwellPalette::grey600(),
-                                      section));
+                                      section, m_services.language));
         QWidget* actions = m_options.showsAttachmentActions && !files.isEmpty()
                                ? buildFileActions(cue, files.first(), true)
                                : nullptr;
@@ -249,7 +257,7 @@ QWidget* CueInspector::buildAttachments(const Continuation& cue)
     layout->addWidget(detailsLabel(
         tr_("{0} attachments")
             .replace(QStringLiteral("{0}"), localizedDigits(files.size(), 1, m_services.language)),
-        PinwellTextStyle::metadataMedium, PinwellPalette::grey600(), section));
+        PinwellTextStyle::metadataMedium, PinwellPalette::grey600(), section, m_services.language));
     for (const FileAttachment& file : files) {
         const ContinuationPayload payload =
             ContinuationPayload::file(file.displayName, file.originalPath, file.bookmarkData);
@@ -261,8 +269,9 @@ QWidget* CueInspector::buildAttachments(const Continuation& cue)
             thumbnail->setPayload(payload);
             top->addWidget(thumbnail);
         }
-        QLabel* name = detailsLabel(file.displayName, PinwellTextStyle::bodyMedium,
-                                    PinwellPalette::grey950(), section, {.wraps = true});
+        QLabel* name =
+            detailsLabel(file.displayName, PinwellTextStyle::bodyMedium, PinwellPalette::grey950(),
+                         section, m_services.language, {.wraps = true});
         name->setToolTip(plainToolTip(file.originalPath));
         top->addWidget(name, 1);
         layout->addLayout(top);
@@ -290,13 +299,15 @@ QWidget* CueInspector::buildFileActions(const Continuation& cue, const FileAttac
         actions << preview;
     }
     if (!m_recoveryMode)
-        actions << new FileReferenceRepairButton(m_services.model, m_services.files, cue.id, file,
-                                                 strip);
+        actions << new FileReferenceRepairButton(m_services.model, m_services.files,
+                                                 m_services.language, cue.id, file, strip);
     const QUuid fileID = file.id;
     PinwellButton* open =
-        button(single ? QStringLiteral("Open File") : QStringLiteral("Open"), single, strip);
+        button(m_services.language, single ? QStringLiteral("Open File") : QStringLiteral("Open"),
+               single, strip);
     open->setEnabled(!blocked);
-    PinwellButton* reveal = button(QStringLiteral("Show in Folder"), false, strip);
+    PinwellButton* reveal =
+        button(m_services.language, QStringLiteral("Show in Folder"), false, strip);
     reveal->setEnabled(!blocked);
     if (single) {
         connect(open, &QAbstractButton::clicked, this, [this] { openCueContent(false); });
@@ -320,7 +331,7 @@ QWidget* CueInspector::buildDetailsSection(const Continuation& cue)
     auto* section = new QWidget;
     QVBoxLayout* layout = column(section, m_options.compact ? 16 : 10);
     QLabel* heading = detailsLabel(tr_("Details"), PinwellTextStyle::metadataMedium,
-                                   PinwellPalette::grey600(), section);
+                                   PinwellPalette::grey600(), section, m_services.language);
     heading->setContentsMargins(0, 0, 0, 2);
     layout->addWidget(heading);
     const auto addRow = [this, section, layout](const QString& title,
@@ -333,7 +344,7 @@ QWidget* CueInspector::buildDetailsSection(const Continuation& cue)
         QLabel* label =
             detailsLabel(tr_(title), PinwellTextStyle::metadata,
                          m_options.compact ? PinwellPalette::grey540() : PinwellPalette::grey600(),
-                         entry, {.wraps = true});
+                         entry, m_services.language, {.wraps = true});
         if (!m_options.compact)
             label->setFixedWidth(94);
         line->addWidget(label, 0, Qt::AlignTop);
@@ -347,9 +358,11 @@ QWidget* CueInspector::buildDetailsSection(const Continuation& cue)
     // Beside their titles, values take at most three lines and give way in their middle;
     // under their titles they take every line they need.
     const int valueLines = m_options.compact ? 0 : 3;
-    const auto value = [valueLines](const QString& text, bool leftToRight = false) -> QWidget* {
+    const auto value = [this, valueLines](const QString& text,
+                                          bool leftToRight = false) -> QWidget* {
         auto* label = new LineLimitedLabel(text, valueLines, Qt::ElideMiddle);
-        pinwellWindowText(label, PinwellTextStyle::metadata, PinwellPalette::grey950());
+        pinwellWindowText(label, PinwellTextStyle::metadata, PinwellPalette::grey950(),
+                          std::nullopt, m_services.language);
         label->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
         if (leftToRight) {
             label->setLayoutDirection(Qt::LeftToRight);
@@ -381,7 +394,8 @@ QWidget* CueInspector::buildDetailsSection(const Continuation& cue)
     if (const QString place = cue.context.placeTitle().trimmed(); !place.isEmpty())
         addRow(QStringLiteral("Saved place"), {value(place)});
     if (CueContentAccessService::pageURL(cue)) {
-        PinwellButton* open = button(QStringLiteral("Open page"), false, section);
+        PinwellButton* open =
+            button(m_services.language, QStringLiteral("Open page"), false, section);
         open->setEnabled(!m_recoveryAccessPending && !isBusy());
         connect(open, &QAbstractButton::clicked, this, &CueInspector::openSavedPage);
         layout->addWidget(open, 0, Qt::AlignLeft);
@@ -389,7 +403,7 @@ QWidget* CueInspector::buildDetailsSection(const Continuation& cue)
             if (const auto& error = m_services.model.cues().operationError())
                 layout->addWidget(detailsLabel(tr_(*error), PinwellTextStyle::metadata,
                                                PinwellPalette::grey600(), section,
-                                               {.wraps = true}));
+                                               m_services.language, {.wraps = true}));
     }
     addRow(QStringLiteral("Added"),
            {value(localizedText(cue.createdAt, DateStyle::abbreviated, TimeStyle::shortened,

@@ -21,7 +21,7 @@ QWidget* cueStatusLabel(const CueStatus& status, const LanguageStore& language, 
     layout->addWidget(glyph);
     const QString title = language.lookup(status.title);
     layout->addWidget(
-        detailsLabel(title, PinwellTextStyle::metadata, PinwellPalette::grey600(), row));
+        detailsLabel(title, PinwellTextStyle::metadata, PinwellPalette::grey600(), row, language));
     layout->addStretch(1);
     row->setAccessibleName(title);
     return row;

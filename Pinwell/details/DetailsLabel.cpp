@@ -48,13 +48,13 @@ void keepToLeadingEdge(QLabel* label)
 }
 
 QLabel* detailsLabel(const QString& text, PinwellTextStyle style, const QColor& color,
-                     QWidget* parent, DetailsLabelOptions options)
+                     QWidget* parent, const LanguageStore& language, DetailsLabelOptions options)
 {
     auto* label = new QLabel(parent);
     label->setTextFormat(Qt::PlainText);
     label->setText(text);
     label->setWordWrap(options.wraps);
-    pinwellWindowText(label, style, color);
+    pinwellWindowText(label, style, color, std::nullopt, language);
     if (options.selectable)
         label->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     if (options.leftToRight) {
@@ -111,10 +111,10 @@ void ElidingLabel::paintEvent(QPaintEvent*)
 }
 
 ElidingLabel* elidingLabel(const QString& text, PinwellTextStyle style, const QColor& color,
-                           QWidget* parent, Qt::TextElideMode mode)
+                           QWidget* parent, const LanguageStore& language, Qt::TextElideMode mode)
 {
     auto* label = new ElidingLabel(text, mode, parent);
-    pinwellWindowText(label, style, color);
+    pinwellWindowText(label, style, color, std::nullopt, language);
     return label;
 }
 

@@ -16,7 +16,8 @@ struct DetailsLabelOptions {
     bool leftToRight = false;
 };
 QLabel* detailsLabel(const QString& text, PinwellTextStyle style, const QColor& color,
-                     QWidget* parent, DetailsLabelOptions options = {});
+                     QWidget* parent, const LanguageStore& language,
+                     DetailsLabelOptions options = {});
 // A label that wraps or can be selected lays its text out in the text's own direction: an English
 // cue in an Arabic window would start at the left while every other line starts at the right.
 // This holds `label` to the leading edge of its layout direction, now and whenever it changes.
@@ -52,6 +53,7 @@ private:
 
 // An eliding label in a window text style and colour.
 ElidingLabel* elidingLabel(const QString& text, PinwellTextStyle style, const QColor& color,
-                           QWidget* parent, Qt::TextElideMode mode = Qt::ElideRight);
+                           QWidget* parent, const LanguageStore& language,
+                           Qt::TextElideMode mode = Qt::ElideRight);
 
 } // namespace pinwell

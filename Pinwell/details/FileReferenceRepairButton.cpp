@@ -34,32 +34,26 @@ protected:
     }
 };
 
-QString tr_(const QString& english)
-{
-    return LanguageStore::localized(english);
-}
-
 } // namespace
 
-FileReferenceRepairButton::FileReferenceRepairButton(CueWindowModel model,
-                                                     const platform::FileBookmarks& files,
-                                                     const QUuid& cueID,
-                                                     const FileAttachment& attachment,
-                                                     QWidget* parent)
-    : PinwellButton(QStringLiteral("Locate original file…"), PinwellSecondaryButtonStyle{true},
-                    parent)
+FileReferenceRepairButton::FileReferenceRepairButton(
+    CueWindowModel model, const platform::FileBookmarks& files, const LanguageStore& language,
+    const QUuid& cueID, const FileAttachment& attachment, QWidget* parent)
+    : PinwellButton(language, QStringLiteral("Locate original file…"),
+                    PinwellSecondaryButtonStyle{true}, parent)
 {
     setEnabled(!model.cues().busyContinuationIDs().contains(cueID));
-    connect(this, &QAbstractButton::clicked, this, [this, model, &files, cueID, attachment] {
-        (new FileReferenceRepair(model, files, cueID, attachment, window()))->start();
-    });
+    connect(
+        this, &QAbstractButton::clicked, this, [this, model, &files, &language, cueID, attachment] {
+            (new FileReferenceRepair(model, files, language, cueID, attachment, window()))->start();
+        });
 }
 
 FileReferenceRepair::FileReferenceRepair(CueWindowModel model, const platform::FileBookmarks& files,
-                                         const QUuid& cueID, const FileAttachment& attachment,
-                                         QWidget* window)
-    : QObject(window), m_model(model), m_files(files), m_cueID(cueID), m_attachment(attachment),
-      m_window(window)
+                                         const LanguageStore& language, const QUuid& cueID,
+                                         const FileAttachment& attachment, QWidget* window)
+    : QObject(window), m_model(model), m_files(files), m_language(language), m_cueID(cueID),
+      m_attachment(attachment), m_window(window)
 {
 }
 
@@ -67,12 +61,12 @@ void FileReferenceRepair::start()
 {
     m_interacting = true;
     m_model.windowRequests().beginReminderInteraction();
-    auto* picker = new ReferencePicker(m_window, tr_("Locate original file…"));
+    auto* picker = new ReferencePicker(m_window, m_language.lookup("Locate original file…"));
     picker->setAttribute(Qt::WA_DeleteOnClose);
     picker->setOption(QFileDialog::DontUseNativeDialog);
     picker->setOption(QFileDialog::DontResolveSymlinks);
     picker->setFileMode(QFileDialog::ExistingFile);
-    picker->setLabelText(QFileDialog::Accept, tr_("Choose file"));
+    picker->setLabelText(QFileDialog::Accept, m_language.lookup("Choose file"));
     picker->setWindowModality(Qt::WindowModal);
     connect(picker, &QDialog::finished, this, [this, picker](int result) {
         const QStringList selected = picker->selectedFiles();
@@ -92,12 +86,13 @@ void FileReferenceRepair::chosen(const std::optional<QString>& path)
     alert->setAttribute(Qt::WA_DeleteOnClose);
     alert->setWindowModality(Qt::WindowModal);
     alert->setTextFormat(Qt::PlainText);
-    alert->setWindowTitle(tr_("Use this file instead?"));
-    alert->setText(tr_("Use this file instead?"));
+    alert->setWindowTitle(m_language.lookup("Use this file instead?"));
+    alert->setText(m_language.lookup("Use this file instead?"));
     alert->setInformativeText(m_attachment.displayName + QStringLiteral(" \u2192 ") +
                               QFileInfo(*path).fileName());
-    QPushButton* cancel = alert->addButton(tr_("Cancel"), QMessageBox::RejectRole);
-    QPushButton* replace = alert->addButton(tr_("Replace reference"), QMessageBox::AcceptRole);
+    QPushButton* cancel = alert->addButton(m_language.lookup("Cancel"), QMessageBox::RejectRole);
+    QPushButton* replace =
+        alert->addButton(m_language.lookup("Replace reference"), QMessageBox::AcceptRole);
     alert->setDefaultButton(cancel);
     connect(alert, &QMessageBox::finished, this, [this, alert, replace, path](int) {
         if (alert->clickedButton() == replace)
@@ -118,7 +113,9 @@ void FileReferenceRepair::confirmed(const QString& path)
     FileAttachment replacement{QUuid::createUuid(), QFileInfo(standardized).fileName(),
                                standardized, std::nullopt};
     if (bookmark.isError()) {
-        failure = FileBookmarkService::message(bookmark.error(), tr_);
+        failure = FileBookmarkService::message(bookmark.error(), [this](const QString& english) {
+            return m_language.lookup(english);
+        });
     } else {
         replacement.bookmarkData = bookmark.value();
         const auto lease = VerifiedPreviewLease::make(
@@ -131,7 +128,7 @@ void FileReferenceRepair::confirmed(const QString& path)
     if (accessing)
         m_files.stopAccessing(standardized);
     if (failure) {
-        m_model.cues().setOperationError(tr_(*failure));
+        m_model.cues().setOperationError(m_language.lookup(*failure));
     } else {
         m_model.cues().replaceFileReference(m_cueID, m_attachment.id,
                                             ContinuationPayload::file(m_attachment.displayName,

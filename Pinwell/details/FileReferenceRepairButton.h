@@ -24,7 +24,8 @@ class FileReferenceRepair : public QObject {
     Q_OBJECT
 public:
     FileReferenceRepair(CueWindowModel model, const platform::FileBookmarks& files,
-                        const QUuid& cueID, const FileAttachment& attachment, QWidget* window);
+                        const LanguageStore& language, const QUuid& cueID,
+                        const FileAttachment& attachment, QWidget* window);
 
     // Begins the interaction and opens the picker.
     void start();
@@ -39,6 +40,7 @@ public:
 private:
     CueWindowModel m_model;
     const platform::FileBookmarks& m_files;
+    const LanguageStore& m_language;
     QUuid m_cueID;
     FileAttachment m_attachment;
     QPointer<QWidget> m_window;
@@ -50,8 +52,8 @@ class FileReferenceRepairButton : public PinwellButton {
     Q_OBJECT
 public:
     FileReferenceRepairButton(CueWindowModel model, const platform::FileBookmarks& files,
-                              const QUuid& cueID, const FileAttachment& attachment,
-                              QWidget* parent = nullptr);
+                              const LanguageStore& language, const QUuid& cueID,
+                              const FileAttachment& attachment, QWidget* parent = nullptr);
 };
 
 } // namespace pinwell

@@ -16,10 +16,11 @@ NotchViewModel::NotchViewModel(Services services, QObject* parent)
       m_leaveItThereItems(services.leaveItThereItems),
       m_makeFileBookmark(std::move(services.makeFileBookmark)),
       m_makeFileShelfStore(std::move(services.makeFileShelfStore)),
-      m_calendar(std::move(services.calendar)), m_timeZone(std::move(services.timeZone)),
       m_requireFramerProjectForCapture(services.requireFramerProjectForCapture),
       m_refreshFileManagerSelectionAtCapture(services.refreshFileManagerSelectionAtCapture),
-      m_currentContext{}, m_reminderReferenceTimeZone(currentTimeZone()),
+      m_currentContext{},
+      m_noteReading(NoteReading::Services{m_preferences, m_clock, std::move(services.calendar),
+                                          std::move(services.timeZone)}),
       m_captureResolutionTask(m_clock), m_peekTask(m_clock), m_saveConfirmationTask(m_clock),
       m_snoozeWakeTask(m_clock), m_editorFocusTask(m_clock), m_dismissRefreshTask(m_clock),
       m_cues(std::make_unique<CueOperations>(
@@ -90,16 +91,6 @@ QString NotchViewModel::captureRequirementText(const AppContextProfile& profile)
 const Continuation* NotchViewModel::findCue(const QUuid& cueID) const
 {
     return m_cues->findCue(cueID);
-}
-
-ReminderCalendar NotchViewModel::reminderCalendar() const
-{
-    return m_calendar ? m_calendar() : ReminderCalendar::current();
-}
-
-QTimeZone NotchViewModel::currentTimeZone() const
-{
-    return m_timeZone ? m_timeZone() : QTimeZone::systemTimeZone();
 }
 
 platform::Result<QByteArray, QString> NotchViewModel::makeFileBookmark(const QUrl& url) const

@@ -23,6 +23,7 @@
 #include "Pinwell/notch-model/DelayedAction.h"
 #include "Pinwell/notch-model/LinkPreviews.h"
 #include "Pinwell/notch-model/NotchModelTypes.h"
+#include "Pinwell/notch-model/NoteReading.h"
 #include "Pinwell/notch-model/PanelRequests.h"
 #include "Pinwell/notch-model/PillRequests.h"
 #include "Pinwell/notch-model/PlaceQueries.h"
@@ -413,12 +414,20 @@ public:
     bool reuseChecklist(const QUuid& cueID);
     bool openComposerWithChecklist(const QUuid& cueID);
 
-    // ---- Reminder reading and local completion (NotchViewModelNoteReading.cpp). ----
+    // ---- The note draft's reminder and completion (NoteReading, NotchViewModelComposer.cpp). ----
 
-    NaturalLanguageReminderResult naturalLanguageReminder() const;
-    bool parseReminderText() const;
+    const NoteReading& noteReading() const { return m_noteReading; }
+    NaturalLanguageReminderResult naturalLanguageReminder() const
+    {
+        return m_noteReading.naturalLanguageReminder(m_noteDraft);
+    }
+    bool parseReminderText() const { return m_noteReading.analysis(m_noteDraft).hasTemporalIntent; }
     void setReminderDraftDate(const QDateTime& date);
-    const std::optional<QDateTime>& noteReminderDraft() const { return m_noteReminderDraft; }
+    const std::optional<QDateTime>& noteReminderDraft() const
+    {
+        return m_noteReading.reminder().date;
+    }
+    // Offered only while the note is being written and no cue is being saved.
     std::optional<QString> localCompletionSuggestion() const;
     bool dismissCompletionSuggestion();
     void recordLocalCompletion(const Continuation& cue);
@@ -595,7 +604,6 @@ private:
 
     // Composer.
     void requestDeferredTextFocus(AttachmentType type);
-    LanguageEngine::Analysis noteAnalysis() const;
     // The row being edited and its selection, when that row still exists.
     std::optional<ChecklistRestoration> checklistEditingRestoration() const;
     void setFileShelfItemCount(int count);
@@ -620,9 +628,6 @@ private:
     void syncChecklistRowIDs();
     void loadChecklistRows(const Continuation& cue);
     PinWellScope reusedChecklistScope(const Continuation& cue) const;
-    ReminderCalendar reminderCalendar() const;
-    QTimeZone currentTimeZone() const;
-    std::optional<QByteArray> localCompletionHistory() const;
     platform::Result<QByteArray, QString> makeFileBookmark(const QUrl& url) const;
     const QList<LeaveItThereApp>& liveLeaveItThereApps();
 
@@ -654,8 +659,6 @@ private:
     LeaveItThereItemFinding* m_leaveItThereItems;
     std::function<platform::Result<QByteArray, QString>(const QUrl&)> m_makeFileBookmark;
     std::function<std::unique_ptr<FileShelfStore>()> m_makeFileShelfStore;
-    std::function<ReminderCalendar()> m_calendar;
-    std::function<QTimeZone()> m_timeZone;
     bool m_requireFramerProjectForCapture;
     bool m_refreshFileManagerSelectionAtCapture;
 
@@ -670,8 +673,7 @@ private:
     FileShelfStore* m_fileShelfStore = nullptr;
     std::unique_ptr<FileShelfStore> m_ownFileShelfStore;
 
-    // Composer completion and capture hint.
-    std::optional<QString> m_dismissedCompletionPrefix;
+    // Capture hint.
     bool m_isCaptureHint = false;
     std::optional<CaptureHintVisit> m_captureHintBrowserVisit;
     std::optional<PinwellContext> m_captureHintOrigin;
@@ -693,12 +695,9 @@ private:
     quint64 m_linkCapturePreferenceGeneration = 0;
     bool m_sessionLocked = false;
 
-    // Note draft and reminders.
+    // Note draft, its reminder and completion.
     QString m_noteDraft;
-    std::optional<QDateTime> m_reminderReferenceDate;
-    QTimeZone m_reminderReferenceTimeZone;
-    std::optional<QDateTime> m_noteReminderDraft;
-    std::optional<AcceptedReminderSuggestion> m_acceptedReminderSuggestion;
+    NoteReading m_noteReading;
 
     // Link draft and link autofill.
     QString m_linkDraft;

@@ -154,8 +154,7 @@ void NotchViewModel::resetComposerDrafts()
     m_linkDraftUntouched = true;
     m_suggestedLinkValue.reset();
     cancelLinkAutofill();
-    m_noteReminderDraft.reset();
-    m_acceptedReminderSuggestion.reset();
+    m_noteReading.reminder().clear();
     setLinkMessageDraft(QString());
     setFileDraftAttachments({});
     setChecklistDrafts({QString(), QString()});

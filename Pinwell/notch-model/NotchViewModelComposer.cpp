@@ -57,9 +57,13 @@ std::optional<AttachmentType> NotchViewModel::preferredComposerType() const
 
 SetAsideComposerDraft NotchViewModel::setComposerDraftAside()
 {
-    SetAsideComposerDraft draft{
-        m_noteDraft,        m_noteReminderDraft, m_acceptedReminderSuggestion, m_captureContext,
-        m_lastComposerType, m_selectedWakeScope, m_hasRetainedDraftsAfterSave};
+    SetAsideComposerDraft draft{m_noteDraft,
+                                m_noteReading.reminder().date,
+                                m_noteReading.reminder().acceptedSuggestion,
+                                m_captureContext,
+                                m_lastComposerType,
+                                m_selectedWakeScope,
+                                m_hasRetainedDraftsAfterSave};
     setNoteDraft(QString());
     setCaptureContext(std::nullopt);
     m_hasRetainedDraftsAfterSave = false;
@@ -69,8 +73,8 @@ SetAsideComposerDraft NotchViewModel::setComposerDraftAside()
 void NotchViewModel::offerComposerDraftBack(const SetAsideComposerDraft& draft)
 {
     setNoteDraft(draft.note);
-    m_noteReminderDraft = draft.noteReminder;
-    m_acceptedReminderSuggestion = draft.acceptedSuggestion;
+    m_noteReading.reminder().date = draft.noteReminder;
+    m_noteReading.reminder().acceptedSuggestion = draft.acceptedSuggestion;
     if (!draft.place)
         return;
     setCaptureContext(draft.place);
@@ -197,6 +201,48 @@ void NotchViewModel::selectWakeScope(PinWellScope scope)
     }
     setSelectedWakeScope(scope);
     setValidationMessage(std::nullopt);
+}
+
+// ---- The note draft's reminder and completion. ----
+
+void NotchViewModel::setReminderDraftDate(const QDateTime& date)
+{
+    setValidationMessage(m_noteReading.chooseDate(date, m_noteDraft));
+}
+
+void NotchViewModel::noteDraftDidChange(const QString& previous)
+{
+    if (m_noteDraft == previous)
+        return;
+    m_noteReading.noteChanged();
+    setValidationMessage(std::nullopt);
+}
+
+std::optional<QString> NotchViewModel::localCompletionSuggestion() const
+{
+    const auto kind = m_state.kind();
+    const auto* attaching = std::get_if<NotchState::Attaching>(&m_state.value);
+    const bool notePlace = kind == NotchState::Kind::choosingAttachment ||
+                           kind == NotchState::Kind::enteringNote ||
+                           (attaching && attaching->type == AttachmentType::note);
+    if (!notePlace || m_saving->isSaving())
+        return std::nullopt;
+    return m_noteReading.completionSuggestion(m_noteDraft);
+}
+
+bool NotchViewModel::dismissCompletionSuggestion()
+{
+    if (!localCompletionSuggestion())
+        return false;
+    m_noteReading.dismissCompletion(m_noteDraft);
+    emit changed();
+    return true;
+}
+
+void NotchViewModel::recordLocalCompletion(const Continuation& cue)
+{
+    if (m_noteReading.learnCompletion(cue))
+        emit changed();
 }
 
 } // namespace pinwell

@@ -29,14 +29,13 @@ void NotchViewModel::saveNoteDraft()
                 QStringLiteral("That reminder time has already passed. Choose a future time."));
             return;
         }
-        m_noteReminderDraft = reminder.date;
+        m_noteReading.reminder().date = reminder.date;
         text = cue_text::cleaned(reminder.note);
         break;
     }
     case Result::Kind::suggestion:
     case Result::Kind::plainNote:
-        m_noteReminderDraft.reset();
-        m_acceptedReminderSuggestion.reset();
+        m_noteReading.reminder().clear();
         break;
     case Result::Kind::needsTime:
     case Result::Kind::needsMeridiem:

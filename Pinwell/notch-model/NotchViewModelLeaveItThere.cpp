@@ -126,8 +126,7 @@ bool NotchViewModel::submitLeaveItThere()
         }
         if (m_saving->isSaving() || refuseWhileSaveFailed())
             return true;
-        m_noteReminderDraft.reset();
-        m_acceptedReminderSuggestion.reset();
+        m_noteReading.reminder().clear();
         m_leaveItThereDestination = destination.target;
         prepareCueForSave(ContinuationPayload::note(destination.note),
                           destinationScope(destination.target));

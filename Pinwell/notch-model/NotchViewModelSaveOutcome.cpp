@@ -154,8 +154,7 @@ void NotchViewModel::resetDraftsAfterSave(AttachmentType type)
     switch (type) {
     case AttachmentType::note:
         setNoteDraft(QString());
-        m_noteReminderDraft.reset();
-        m_acceptedReminderSuggestion.reset();
+        m_noteReading.reminder().clear();
         break;
     case AttachmentType::checklist:
         setChecklistDrafts({QString(), QString()});

@@ -102,9 +102,10 @@ void NotchViewModel::prepareCueForSave(const ContinuationPayload& payload, PinWe
         cue.linkMessage = trimmedOrNone(m_linkMessageDraft);
         break;
     case AttachmentType::note:
-        cue.noteReminderAt = m_noteReminderDraft;
-        if (m_noteReminderDraft)
-            cue.reminderTimeZoneID = QString::fromUtf8(m_reminderReferenceTimeZone.id());
+        cue.noteReminderAt = m_noteReading.reminder().date;
+        if (cue.noteReminderAt)
+            cue.reminderTimeZoneID =
+                QString::fromUtf8(m_noteReading.reminder().referenceTimeZone.id());
         break;
     case AttachmentType::checklist:
         break;

@@ -28,7 +28,7 @@ ChecklistStepButton::ChecklistStepButton(const ChecklistItem& step,
 {
     setFocusPolicy(Qt::NoFocus);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    QFont font = windowTextFont(PinwellTextStyle::metadata);
+    QFont font = windowTextFont(PinwellTextStyle::metadata, std::nullopt, LanguageStore::shared());
     font.setStrikeOut(step.isComplete || isSkipped(step));
     setFont(font);
     const QString state = isSkipped(step)   ? QStringLiteral("Not needed this time")

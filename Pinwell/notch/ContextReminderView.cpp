@@ -58,7 +58,8 @@ QPushButton* textButton(QWidget* parent, double level)
 {
     auto* button = new QPushButton(parent);
     button->setFlat(true);
-    button->setFont(windowTextFont(PinwellTextStyle::metadata));
+    button->setFont(
+        windowTextFont(PinwellTextStyle::metadata, std::nullopt, LanguageStore::shared()));
     button->setCursor(Qt::PointingHandCursor);
     button->setStyleSheet(QStringLiteral("QPushButton { color: rgb(%1,%1,%1); border: none; "
                                          "background: transparent; padding: 2px 4px; }"
@@ -144,7 +145,8 @@ ContextReminderView::ContextReminderView(Actions actions, QWidget* parent)
 
     auto* actionsRow = new QHBoxLayout;
     actionsRow->setSpacing(9);
-    m_done = new PinwellButton(QStringLiteral("Done"), PinwellPrimaryButtonStyle{}, this);
+    m_done = new PinwellButton(LanguageStore::shared(), QStringLiteral("Done"),
+                               PinwellPrimaryButtonStyle{}, this);
     m_done->setLeadingIcon(Hugeicon::confirmed);
     m_later = new DoLaterButton(this);
     auto* menu = new QMenu(m_later);

@@ -30,8 +30,10 @@ HistoryRowDelegate::HistoryRowDelegate(QObject* parent) : QStyledItemDelegate(pa
 
 QSize HistoryRowDelegate::sizeHint(const QStyleOptionViewItem&, const QModelIndex&) const
 {
-    const QFontMetricsF summary(windowTextFont(PinwellTextStyle::navigationMedium));
-    const QFontMetricsF place(windowTextFont(PinwellTextStyle::metadata));
+    const QFontMetricsF summary(
+        windowTextFont(PinwellTextStyle::navigationMedium, std::nullopt, LanguageStore::shared()));
+    const QFontMetricsF place(
+        windowTextFont(PinwellTextStyle::metadata, std::nullopt, LanguageStore::shared()));
     const int height =
         int(std::ceil(summary.height() + lineSpacing + place.height())) + 2 * verticalPadding + 1;
     return {0, height}; // as wide as the list
@@ -61,7 +63,8 @@ void HistoryRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& op
         glyph->paint(*painter, visual(glyphRect), done ? notchGrey(0.54) : notchGrey(0.6));
 
     // The status at the trailing edge.
-    const QFont statusFont = windowTextFont(PinwellTextStyle::metadataMedium);
+    const QFont statusFont =
+        windowTextFont(PinwellTextStyle::metadataMedium, std::nullopt, LanguageStore::shared());
     const QString status = index.data(HistoryListModel::StatusRole).toString();
     const qreal statusWidth =
         status.isEmpty() ? 0 : std::ceil(QFontMetricsF(statusFont).horizontalAdvance(status));
@@ -72,8 +75,10 @@ void HistoryRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& op
                       status);
 
     // The summary over the place, between the glyph and the status.
-    const QFont summaryFont = windowTextFont(PinwellTextStyle::navigationMedium);
-    const QFont placeFont = windowTextFont(PinwellTextStyle::metadata);
+    const QFont summaryFont =
+        windowTextFont(PinwellTextStyle::navigationMedium, std::nullopt, LanguageStore::shared());
+    const QFont placeFont =
+        windowTextFont(PinwellTextStyle::metadata, std::nullopt, LanguageStore::shared());
     const QFontMetricsF summaryMetrics(summaryFont);
     const QFontMetricsF placeMetrics(placeFont);
     const qreal textLeft = row.left() + iconFrame + spacing;

@@ -13,7 +13,7 @@ QLabel* makeNotchLabel(QWidget* parent, PinwellTextStyle style, double whiteLeve
 {
     auto* label = new QLabel(parent);
     label->setTextFormat(Qt::PlainText);
-    label->setFont(windowTextFont(style));
+    label->setFont(windowTextFont(style, std::nullopt, LanguageStore::shared()));
     QPalette palette = label->palette();
     palette.setColor(QPalette::WindowText, notchGrey(whiteLevel));
     label->setPalette(palette);

@@ -71,8 +71,10 @@ void NotchNoticeView::exit()
 PinwellButton* NotchNoticeView::addButton(const QString& title, bool primary, const QString& hint,
                                           std::function<void()> action)
 {
-    auto* button = primary ? new PinwellButton(title, PinwellPrimaryButtonStyle{}, this)
-                           : new PinwellButton(title, PinwellSecondaryButtonStyle{true}, this);
+    LanguageStore& store = LanguageStore::shared();
+    auto* button = primary
+                       ? new PinwellButton(store, title, PinwellPrimaryButtonStyle{}, this)
+                       : new PinwellButton(store, title, PinwellSecondaryButtonStyle{true}, this);
     connect(button, &QAbstractButton::clicked, this, [action = std::move(action)] {
         if (action)
             action();

@@ -43,9 +43,9 @@ eavesly::Size composerSize(NotchSize size)
 }
 
 // The width of `text` in the pill's title font, up to the next whole point.
-double measureTextWidth(const QString& text)
+double measureTextWidth(const QString& text, const LanguageStore& language)
 {
-    QFont font = windowTextFont(PinwellTextStyle::navigationMedium);
+    QFont font = windowTextFont(PinwellTextStyle::navigationMedium, std::nullopt, language);
     font.setLetterSpacing(QFont::AbsoluteSpacing, -0.15);
     return std::ceil(QFontMetricsF(font).horizontalAdvance(text));
 }
@@ -198,10 +198,10 @@ void NotchPanelController::fitConfiguration(eavesly::NotchConfiguration& c, bool
     const bool attached = state.kind() == NotchState::Kind::attached;
     const bool measured = found && active && !housingRect;
     if (measured) {
-        const double title = measureTextWidth(m_model.localizedSleepingTitle()) + 97;
+        const double title = measureTextWidth(m_model.localizedSleepingTitle(), m_language) + 97;
         std::optional<double> summary;
         if (const auto* a = std::get_if<NotchState::Attached>(&state.value))
-            summary = measureTextWidth(m_language.lookup(a->summary)) + 37;
+            summary = measureTextWidth(m_language.lookup(a->summary), m_language) + 37;
         double width = 260;
         if (title >= 260)
             width = std::min(std::max(title, summary.value_or(0)), widthCap);

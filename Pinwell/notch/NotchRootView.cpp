@@ -63,7 +63,7 @@ void NotchRootView::followOperationError()
     if (!message)
         return;
     m_errorBanner = new CueOperationErrorView(
-        m_language, *message, m_model.saving().retryFailedSaveAction(),
+        m_language, m_model.clock(), *message, m_model.saving().retryFailedSaveAction(),
         [this] { m_model.saving().discardFailedSave(); }, this);
     layout()->addWidget(m_errorBanner);
     m_errorBanner->show();

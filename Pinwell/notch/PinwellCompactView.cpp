@@ -338,12 +338,15 @@ const PlaceIconTextLayout& PinwellCompactView::savedText(bool aroundHousing, dou
     if (aroundHousing) {
         m_savedText.emplace(
             SavedText{aroundHousing, width, direction,
-                      PlaceIconTextLayout(m_savedLabel, windowTextFont(PinwellTextStyle::metadata),
+                      PlaceIconTextLayout(m_savedLabel,
+                                          windowTextFont(PinwellTextStyle::metadata, std::nullopt,
+                                                         LanguageStore::shared()),
                                           width, housingSummaryLines, direction)});
         return m_savedText->layout;
     }
     // The text shrinks to at most 0.85 of its size before it is cut.
-    QFont font = windowTextFont(PinwellTextStyle::navigationMedium);
+    QFont font =
+        windowTextFont(PinwellTextStyle::navigationMedium, std::nullopt, LanguageStore::shared());
     const double natural =
         PlaceIconTextLayout(m_savedLabel, font, QWIDGETSIZE_MAX, 1, direction).size().width();
     if (natural > width)
@@ -361,7 +364,8 @@ void PinwellCompactView::paintTitle(QPainter& painter)
     const QRectF row = contentRect(peekButtonHeight);
     const double titleX = row.x() + peekPadding + peekFaceWidth + peekSpacing;
     QRectF title(titleX, row.y(), std::max(0.0, row.right() - peekPadding - titleX), row.height());
-    const QFont font = windowTextFont(PinwellTextStyle::navigationMedium);
+    const QFont font =
+        windowTextFont(PinwellTextStyle::navigationMedium, std::nullopt, LanguageStore::shared());
     const QString text = QFontMetricsF(font).elidedText(m_title, Qt::ElideRight, title.width());
     // The title slides in from the leading edge of the pill while it fades in.
     if (scalesAndMoves())

@@ -20,7 +20,8 @@ WakeIndicatorView::WakeIndicatorView(QWidget* parent) : QWidget(parent)
     glyph->setColor(QColor::fromRgbF(0.6, 0.6, 0.6));
     m_name = new QLabel(this);
     m_name->setTextFormat(Qt::PlainText);
-    m_name->setFont(windowTextFont(PinwellTextStyle::navigationMedium));
+    m_name->setFont(
+        windowTextFont(PinwellTextStyle::navigationMedium, std::nullopt, LanguageStore::shared()));
     QPalette palette = m_name->palette();
     palette.setColor(QPalette::WindowText, QColor::fromRgbF(0.95, 0.95, 0.95));
     m_name->setPalette(palette);

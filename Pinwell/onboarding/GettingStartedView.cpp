@@ -104,9 +104,12 @@ GettingStartedView::GettingStartedView(GettingStartedServices services, QWidget*
     m_footer->setFixedHeight(footerHeight);
     m_footerLayout = new QHBoxLayout(m_footer);
     m_footerLayout->setContentsMargins(0, 0, 0, 0);
-    m_back = new PinwellButton(QStringLiteral("Back"), PinwellSecondaryButtonStyle{true});
-    m_notNow = new PinwellButton(QStringLiteral("Not now"), PinwellSecondaryButtonStyle{true});
-    m_primary = new PinwellButton(QStringLiteral("Continue"), PinwellPrimaryButtonStyle{});
+    m_back = new PinwellButton(m_services.language, QStringLiteral("Back"),
+                               PinwellSecondaryButtonStyle{true});
+    m_notNow = new PinwellButton(m_services.language, QStringLiteral("Not now"),
+                                 PinwellSecondaryButtonStyle{true});
+    m_primary = new PinwellButton(m_services.language, QStringLiteral("Continue"),
+                                  PinwellPrimaryButtonStyle{});
     m_primary->setObjectName(QStringLiteral("GettingStartedPrimary"));
     m_counter = new OnboardingStepCounter(m_footer);
     connect(m_back, &QAbstractButton::clicked, this, [this] {

@@ -22,7 +22,7 @@ constexpr int glyphGap = 5;
 } // namespace
 
 OnboardingDemoButton::OnboardingDemoButton(Shape shape, const QString& title, QWidget* parent)
-    : PinwellButtonBase(parent), m_shape(shape), m_title(title)
+    : PinwellButtonBase(LanguageStore::shared(), parent), m_shape(shape), m_title(title)
 {
     installControlAccessibility();
     setSizePolicy(shape == Shape::row ? QSizePolicy::Expanding : QSizePolicy::Fixed,
@@ -63,7 +63,8 @@ QString OnboardingDemoButton::shownTitle() const
 QFont OnboardingDemoButton::titleFont() const
 {
     return windowTextFont(m_shape == Shape::chip ? PinwellTextStyle::metadataMedium
-                                                 : PinwellTextStyle::bodyMedium);
+                                                 : PinwellTextStyle::bodyMedium,
+                          std::nullopt, LanguageStore::shared());
 }
 
 QSize OnboardingDemoButton::sizeHint() const
@@ -102,7 +103,8 @@ void OnboardingDemoButton::paintEvent(QPaintEvent*)
     painter.setPen(titleColor);
     painter.drawText(content, leading, shownTitle());
     if (!m_detail.isEmpty()) {
-        painter.setFont(windowTextFont(PinwellTextStyle::metadata));
+        painter.setFont(
+            windowTextFont(PinwellTextStyle::metadata, std::nullopt, LanguageStore::shared()));
         painter.setPen(PinwellPalette::grey600());
         painter.drawText(content, trailing, m_detail);
     }

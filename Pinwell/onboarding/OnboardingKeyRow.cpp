@@ -59,7 +59,7 @@ QString OnboardingKeyRow::accessibleLabel() const
 
 QFont OnboardingKeyRow::capFont() const
 {
-    return pinwell::font(PinwellTextStyle::title, 25);
+    return pinwell::font(PinwellTextStyle::title, 25, LanguageStore::shared());
 }
 
 int OnboardingKeyRow::capWidth(const QString& label) const

@@ -33,11 +33,12 @@ QString kindName(AttachmentType kind)
     return raw.left(1).toUpper() + raw.mid(1);
 }
 
-QLabel* plainLabel(PinwellTextStyle style, const QColor& color, const QString& text = {})
+QLabel* plainLabel(const LanguageStore& language, PinwellTextStyle style, const QColor& color,
+                   const QString& text = {})
 {
     auto* label = new QLabel(text);
     label->setTextFormat(Qt::PlainText);
-    pinwellWindowText(label, style, color);
+    pinwellWindowText(label, style, color, std::nullopt, language);
     return label;
 }
 
@@ -60,7 +61,8 @@ OnboardingTeachingView::OnboardingTeachingView(LanguageStore& language,
     stepLine->setSpacing(8);
     stepLine->addStretch();
     for (int i = 0; i < 5; ++i) {
-        auto* part = plainLabel(PinwellTextStyle::metadataMedium, PinwellPalette::grey600());
+        auto* part =
+            plainLabel(m_language, PinwellTextStyle::metadataMedium, PinwellPalette::grey600());
         m_stepLine.append(part);
         stepLine->addWidget(part);
     }
@@ -154,7 +156,8 @@ void OnboardingTeachingView::showStepLine()
         QLabel* label = m_stepLine.at(i);
         label->setText(parts.at(i).first);
         pinwellWindowText(label, PinwellTextStyle::metadataMedium,
-                          parts.at(i).second ? QColor(Qt::white) : PinwellPalette::grey600());
+                          parts.at(i).second ? QColor(Qt::white) : PinwellPalette::grey600(),
+                          std::nullopt, m_language);
     }
 }
 
@@ -220,18 +223,19 @@ QWidget* OnboardingTeachingView::draftContent()
     auto* glyph = new HugeiconView(kindIcon(m_model.attachment()));
     glyph->setColor(PinwellPalette::grey600());
     cue->addWidget(glyph);
-    cue->addWidget(
-        plainLabel(PinwellTextStyle::strong, Qt::white, m_language.lookup(cueTitleText)));
+    cue->addWidget(plainLabel(m_language, PinwellTextStyle::strong, Qt::white,
+                              m_language.lookup(cueTitleText)));
     cue->addStretch();
     layout->addLayout(cue);
 
     auto* place = new QHBoxLayout;
     place->addWidget(
-        plainLabel(PinwellTextStyle::metadata, PinwellPalette::grey600(),
+        plainLabel(m_language, PinwellTextStyle::metadata, PinwellPalette::grey600(),
                    exampleBrowser + QStringLiteral("  ·  ") + exampleDomain + examplePath));
     place->addSpacing(8);
     place->addStretch();
-    auto* leave = new PinwellButton(QStringLiteral("Leave it here"), PinwellPrimaryButtonStyle{});
+    auto* leave =
+        new PinwellButton(m_language, QStringLiteral("Leave it here"), PinwellPrimaryButtonStyle{});
     leave->setObjectName(QStringLiteral("leave"));
     connect(leave, &QAbstractButton::clicked, this, [this] { m_model.beginChoosingDestination(); });
     place->addWidget(leave);
@@ -246,8 +250,8 @@ QWidget* OnboardingTeachingView::destinationContent()
     auto* layout = new QVBoxLayout(content);
     layout->setContentsMargins(20, 20, 20, 20);
     layout->setSpacing(8);
-    layout->addWidget(
-        plainLabel(PinwellTextStyle::bodyMedium, Qt::white, m_language.lookup(cueTitleText)));
+    layout->addWidget(plainLabel(m_language, PinwellTextStyle::bodyMedium, Qt::white,
+                                 m_language.lookup(cueTitleText)));
     for (Destination destination : OnboardingTeachingModel::allDestinations) {
         auto* row =
             new OnboardingDemoButton(OnboardingDemoButton::Shape::row, scopeTitle(destination));
@@ -279,10 +283,12 @@ QWidget* OnboardingTeachingView::leavingContent()
     m_status->setObjectName(QStringLiteral("TeachingStatus"));
     m_status->setAlignment(Qt::AlignCenter);
     layout->addWidget(m_status);
-    m_cueTitle = plainLabel(PinwellTextStyle::strong, Qt::white, m_language.lookup(cueTitleText));
+    m_cueTitle = plainLabel(m_language, PinwellTextStyle::strong, Qt::white,
+                            m_language.lookup(cueTitleText));
     m_cueTitle->setAlignment(Qt::AlignCenter);
     layout->addWidget(m_cueTitle);
-    m_replay = new PinwellButton(QStringLiteral("Try again"), PinwellSecondaryButtonStyle{true});
+    m_replay = new PinwellButton(m_language, QStringLiteral("Try again"),
+                                 PinwellSecondaryButtonStyle{true});
     m_replay->setObjectName(QStringLiteral("replay"));
     QSizePolicy keepsPlace = m_replay->sizePolicy();
     keepsPlace.setRetainSizeWhenHidden(true);

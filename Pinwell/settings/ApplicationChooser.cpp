@@ -105,7 +105,8 @@ public:
         index.data(Qt::DecorationRole).value<QIcon>().paint(painter, visual(iconRect));
         const QRect textRect(iconRect.right() + 13, row.top(), row.right() - iconRect.right() - 20,
                              row.height());
-        const QFont font = windowTextFont(PinwellTextStyle::navigationMedium);
+        const QFont font = windowTextFont(PinwellTextStyle::navigationMedium, std::nullopt,
+                                          LanguageStore::shared());
         painter->setFont(font);
         painter->setPen(PinwellPalette::grey880());
         painter->drawText(visual(textRect),
@@ -148,7 +149,7 @@ ApplicationChooser::ApplicationChooser(
     setPalette(palette);
     setAutoFillBackground(true);
 
-    m_filter = new PinwellNativeTextField(QStringLiteral("Search"),
+    m_filter = new PinwellNativeTextField(LanguageStore::shared(), QStringLiteral("Search"),
                                           QStringLiteral("Search applications"), true);
     auto* chrome = new PinwellInputChrome(m_filter);
     connect(m_filter, &PinwellNativeTextField::textChanged, this, &ApplicationChooser::setFilter);
@@ -172,9 +173,11 @@ ApplicationChooser::ApplicationChooser(
             &ApplicationChooser::showSelection);
     connect(m_list, &QListView::doubleClicked, this, &ApplicationChooser::accept);
 
-    auto* cancel = new PinwellButton(QStringLiteral("Cancel"), PinwellSecondaryButtonStyle{true});
+    auto* cancel = new PinwellButton(LanguageStore::shared(), QStringLiteral("Cancel"),
+                                     PinwellSecondaryButtonStyle{true});
     connect(cancel, &QAbstractButton::clicked, this, &QDialog::reject);
-    m_choose = new PinwellButton(QStringLiteral("Ignore"), PinwellPrimaryButtonStyle{});
+    m_choose = new PinwellButton(LanguageStore::shared(), QStringLiteral("Ignore"),
+                                 PinwellPrimaryButtonStyle{});
     connect(m_choose, &QAbstractButton::clicked, this, &ApplicationChooser::accept);
 
     auto* buttons = new QHBoxLayout;

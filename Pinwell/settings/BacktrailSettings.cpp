@@ -1,5 +1,7 @@
 #include "Pinwell/settings/BacktrailSettings.h"
 
+#include "Pinwell/languages/LanguageStore.h"
+
 #include "Pinwell/settings/SettingsToggleRow.h"
 #include "Pinwell/ui-kit/PinwellButton.h"
 #include "Platform/UserDefaults.h"
@@ -30,8 +32,8 @@ BacktrailSettings::BacktrailSettings(platform::UserDefaults& defaults,
             m_toggle->refresh();
     });
 
-    m_clear =
-        new PinwellButton(QStringLiteral("Clear Backtrail"), PinwellSecondaryButtonStyle{true});
+    m_clear = new PinwellButton(LanguageStore::shared(), QStringLiteral("Clear Backtrail"),
+                                PinwellSecondaryButtonStyle{true});
     connect(m_clear, &QAbstractButton::clicked, this, [this] {
         if (m_clearTrail)
             m_clearTrail();

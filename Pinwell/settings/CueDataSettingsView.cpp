@@ -64,7 +64,7 @@ QString backupFilter()
 
 PinwellButton* secondaryButton(const QString& title)
 {
-    return new PinwellButton(title, PinwellSecondaryButtonStyle{true});
+    return new PinwellButton(LanguageStore::shared(), title, PinwellSecondaryButtonStyle{true});
 }
 
 QHBoxLayout* buttonRow()
@@ -148,7 +148,8 @@ QWidget* CueDataSettingsView::makePreview()
     column->addWidget(m_fileReferences);
     auto* row = buttonRow();
     PinwellButton* cancel = secondaryButton(QStringLiteral("Cancel"));
-    m_restoreCues = new PinwellButton(QStringLiteral("Restore cues"), PinwellPrimaryButtonStyle{});
+    m_restoreCues = new PinwellButton(LanguageStore::shared(), QStringLiteral("Restore cues"),
+                                      PinwellPrimaryButtonStyle{});
     row->addWidget(cancel);
     row->addWidget(m_restoreCues);
     row->addStretch(1);

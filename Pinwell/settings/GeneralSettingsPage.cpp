@@ -104,8 +104,9 @@ QWidget* GeneralSettingsPage::writingGroup()
          [&preferences](bool on) { preferences.setLocalCompletionEnabled(on); }});
     connect(&preferences, &PinwellPreferences::localCompletionEnabledChanged, m_completion,
             &SettingsToggleRow::refresh);
-    auto* clear = new PinwellButton(QStringLiteral("Clear learned suggestions"),
-                                    PinwellSecondaryButtonStyle{true});
+    auto* clear =
+        new PinwellButton(LanguageStore::shared(), QStringLiteral("Clear learned suggestions"),
+                          PinwellSecondaryButtonStyle{true});
     connect(clear, &QAbstractButton::clicked, this, [&preferences, &pill] {
         preferences.setLocalCompletionHistory(std::nullopt);
         pill.learnedPhrasesCleared();

@@ -54,7 +54,8 @@ QWidget* applicationRow(const IgnoredApplication& application, const QPixmap& ic
     names->addWidget(new SettingsText(application.applicationId, PinwellTextStyle::metadata,
                                       PinwellPalette::grey(0.54), SettingsText::Lookup::verbatim));
     layout->addLayout(names, 1);
-    auto* button = new PinwellButton(QStringLiteral("Remove"), PinwellSecondaryButtonStyle{true});
+    auto* button = new PinwellButton(LanguageStore::shared(), QStringLiteral("Remove"),
+                                     PinwellSecondaryButtonStyle{true});
     button->setAccessibleDescription(application.name);
     QObject::connect(button, &QAbstractButton::clicked, row, std::move(remove));
     layout->addWidget(button);
@@ -74,7 +75,8 @@ IgnoredApplicationsSettings::IgnoredApplicationsSettings(
     m_rowLayout = new QVBoxLayout(m_rows);
     m_rowLayout->setContentsMargins(0, 0, 0, 0);
     m_rowLayout->setSpacing(14);
-    m_add = new PinwellButton(QStringLiteral("Add App…"), PinwellSecondaryButtonStyle{true});
+    m_add = new PinwellButton(LanguageStore::shared(), QStringLiteral("Add App…"),
+                              PinwellSecondaryButtonStyle{true});
     m_add->setLeadingIcon(Hugeicon::add);
     connect(m_add, &QAbstractButton::clicked, this, [this] { openChooser(); });
     addRow(m_rows);

@@ -28,7 +28,8 @@ constexpr std::array styles{NotchAnimationStyle::smooth, NotchAnimationStyle::ge
 class PreviewButton : public PinwellButton, public AccessibleControl {
 public:
     explicit PreviewButton(const NotchAnimationPreviewPlayback& playback)
-        : PinwellButton(QStringLiteral("Preview animation"), PinwellSecondaryButtonStyle{true}),
+        : PinwellButton(LanguageStore::shared(), QStringLiteral("Preview animation"),
+                        PinwellSecondaryButtonStyle{true}),
           m_playback(playback)
     {
         installControlAccessibility();
@@ -70,7 +71,8 @@ NotchAnimationSettings::NotchAnimationSettings(PinwellPreferences& preferences,
     QList<PinwellSelectionMenu::Option> options;
     for (NotchAnimationStyle style : styles)
         options.append(names::option(style));
-    m_style = new PinwellSelectionMenu(QStringLiteral("Notch animation"), {}, true, options);
+    m_style = new PinwellSelectionMenu(LanguageStore::shared(), QStringLiteral("Notch animation"),
+                                       {}, true, options);
     m_style->setFixedWidth(190);
     auto* styleRow = new QHBoxLayout;
     styleRow->setSpacing(16);

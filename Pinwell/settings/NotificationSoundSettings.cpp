@@ -66,7 +66,8 @@ constexpr qreal soundChevronSide = 9;
 class SoundChoiceButton : public PinwellButtonBase, public AccessibleControl {
 public:
     SoundChoiceButton(PinwellPreferences& preferences, CueSoundMoment moment)
-        : m_preferences(preferences), m_moment(moment), m_glyph(image(Hugeicon::sound)),
+        : PinwellButtonBase(LanguageStore::shared()), m_preferences(preferences), m_moment(moment),
+          m_glyph(image(Hugeicon::sound)),
           m_chevron(TemplateImage::fromSvgFile(QStringLiteral(":/Symbols/chevron.down.svg")))
     {
         setObjectName(QStringLiteral("SoundChoiceButton"));
@@ -81,7 +82,8 @@ public:
 
     QSize sizeHint() const override
     {
-        const qreal text = QFontMetricsF(windowTextFont(PinwellTextStyle::navigation))
+        const qreal text = QFontMetricsF(windowTextFont(PinwellTextStyle::navigation, std::nullopt,
+                                                        LanguageStore::shared()))
                                .horizontalAdvance(shownName());
         return {
             int(std::ceil(14 + soundButtonSpacing + text + soundButtonSpacing + soundChevronSide)) +
@@ -133,7 +135,8 @@ protected:
             m_glyph->paint(painter, visual({x, (height() - 14) / 2.0, 14, 14}),
                            PinwellPalette::grey(1));
         x += 14 + soundButtonSpacing;
-        const QFont font = windowTextFont(PinwellTextStyle::navigation);
+        const QFont font =
+            windowTextFont(PinwellTextStyle::navigation, std::nullopt, LanguageStore::shared());
         const QString name = shownName();
         const qreal textWidth = QFontMetricsF(font).horizontalAdvance(name);
         painter.setFont(font);
@@ -179,8 +182,8 @@ NotificationSoundSettings::NotificationSoundSettings(PinwellPreferences& prefere
     m_soundButton = soundButton;
     connect(m_soundButton, &QAbstractButton::clicked, this,
             [this] { setPickerPresented(!m_picker); });
-    m_previewButton =
-        new PinwellButton(QStringLiteral("Play Preview"), PinwellSecondaryButtonStyle{false});
+    m_previewButton = new PinwellButton(LanguageStore::shared(), QStringLiteral("Play Preview"),
+                                        PinwellSecondaryButtonStyle{false});
     m_previewButton->setLeadingIcon(Hugeicon::play);
     m_previewButton->setAccessibleDescription(
         LanguageStore::localized(QStringLiteral("Plays the selected sound")));

@@ -159,8 +159,8 @@ QWidget* NotificationsSettingsPage::captureHintGroup()
 
     m_hintFootnote = new SettingsFootnote({});
     m_hintFootnote->setObjectName(QStringLiteral("CaptureHintFootnote"));
-    m_previewHint =
-        new PinwellButton(QStringLiteral("Preview hint"), PinwellSecondaryButtonStyle{true});
+    m_previewHint = new PinwellButton(LanguageStore::shared(), QStringLiteral("Preview hint"),
+                                      PinwellSecondaryButtonStyle{true});
     connect(m_previewHint, &QAbstractButton::clicked, this, [&pill] { pill.previewCaptureHint(); });
     for (auto signal : {&PinwellPreferences::captureHintEnabledChanged,
                         &PinwellPreferences::captureHintDwellChanged,

@@ -100,8 +100,9 @@ QWidget* PrivacySettingsPage::browserAwarenessGroup()
 {
     m_accessibility = new SettingsStatusRow(Hugeicon::warning, {}, true);
     m_accessibility->setObjectName(QStringLiteral("AccessibilityStatus"));
-    auto* enable = new PinwellButton(QStringLiteral("Enable Accessibility"),
-                                     PinwellSecondaryButtonStyle{true});
+    auto* enable =
+        new PinwellButton(LanguageStore::shared(), QStringLiteral("Enable Accessibility"),
+                          PinwellSecondaryButtonStyle{true});
     m_enableAccessibility = enable;
     connect(enable, &QAbstractButton::clicked, this, [this] {
         if (!m_services.accessibilitySwitch)
@@ -196,8 +197,8 @@ QWidget* PrivacySettingsPage::yourDataGroup()
         group->addRow(area);
     }
     group->addRow(new PinwellDivider);
-    auto* deleteAll =
-        new PinwellButton(QStringLiteral("Delete All Cues…"), PinwellSecondaryButtonStyle{true});
+    auto* deleteAll = new PinwellButton(LanguageStore::shared(), QStringLiteral("Delete All Cues…"),
+                                        PinwellSecondaryButtonStyle{true});
     connect(deleteAll, &QAbstractButton::clicked, this, [this] {
         if (m_services.confirmDeleteAll)
             m_services.confirmDeleteAll();

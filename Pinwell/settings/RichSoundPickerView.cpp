@@ -120,9 +120,13 @@ public:
 
     QSize sizeHint(const QStyleOptionViewItem&, const QModelIndex&) const override
     {
-        const qreal text =
-            QFontMetricsF(windowTextFont(PinwellTextStyle::navigationMedium)).height() +
-            soundTextSpacing + QFontMetricsF(windowTextFont(PinwellTextStyle::metadata)).height();
+        const qreal text = QFontMetricsF(windowTextFont(PinwellTextStyle::navigationMedium,
+                                                        std::nullopt, LanguageStore::shared()))
+                               .height() +
+                           soundTextSpacing +
+                           QFontMetricsF(windowTextFont(PinwellTextStyle::metadata, std::nullopt,
+                                                        LanguageStore::shared()))
+                               .height();
         return {0, std::max(soundRowMinimumHeight, int(std::ceil(text)) + 10)};
     }
 
@@ -154,8 +158,10 @@ public:
         };
 
         const QFont nameFont = windowTextFont(selected ? PinwellTextStyle::navigationMedium
-                                                       : PinwellTextStyle::navigation);
-        const QFont detailFont = windowTextFont(PinwellTextStyle::metadata);
+                                                       : PinwellTextStyle::navigation,
+                                              std::nullopt, LanguageStore::shared());
+        const QFont detailFont =
+            windowTextFont(PinwellTextStyle::metadata, std::nullopt, LanguageStore::shared());
         const QFontMetricsF nameMetrics(nameFont);
         const QFontMetricsF detailMetrics(detailFont);
         const qreal textHeight = nameMetrics.height() + soundTextSpacing + detailMetrics.height();

@@ -1,5 +1,6 @@
 #include "Pinwell/settings/SettingsDisclosure.h"
 
+#include "Pinwell/languages/LanguageStore.h"
 #include "Pinwell/ui-kit/ControlAccessibility.h"
 #include "Pinwell/ui-kit/PinwellButtonBase.h"
 #include "Pinwell/ui-kit/PinwellPalette.h"
@@ -19,7 +20,8 @@ constexpr int spacing = 8;
 // The header: a checkable button whose checked state is the group's expansion.
 class DisclosureHeader : public PinwellButtonBase, public AccessibleControl {
 public:
-    explicit DisclosureHeader(const QString& label) : m_label(label)
+    explicit DisclosureHeader(const QString& label)
+        : PinwellButtonBase(LanguageStore::shared()), m_label(label)
     {
         installControlAccessibility();
         setCheckable(true);

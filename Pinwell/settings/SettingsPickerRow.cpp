@@ -14,7 +14,8 @@ SettingsPickerRow::SettingsPickerRow(const QString& title, const QString& value,
                                      const QVariant& selection, QWidget* parent)
     : QWidget(parent), m_title(new SettingsText(title, PinwellTextStyle::navigationMedium,
                                                 PinwellPalette::grey880())),
-      m_menu(new PinwellSelectionMenu(title, value, localizesValue, std::move(options)))
+      m_menu(new PinwellSelectionMenu(LanguageStore::shared(), title, value, localizesValue,
+                                      std::move(options)))
 {
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);

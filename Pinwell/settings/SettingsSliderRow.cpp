@@ -21,7 +21,8 @@ SettingsSliderRow::SettingsSliderRow(const QString& title, std::function<void()>
         new SettingsText(title, PinwellTextStyle::navigationMedium, PinwellPalette::grey880()));
     if (reset) {
         header->addStretch();
-        m_reset = new PinwellButton(QStringLiteral("Default"), PinwellSecondaryButtonStyle{true});
+        m_reset = new PinwellButton(LanguageStore::shared(), QStringLiteral("Default"),
+                                    PinwellSecondaryButtonStyle{true});
         connect(m_reset, &QAbstractButton::clicked, this, [reset = std::move(reset)] { reset(); });
         header->addWidget(m_reset);
         setResetDisabled(resetDisabled);

@@ -38,7 +38,7 @@ void SettingsStatusRow::setEmphasized(bool emphasized)
     const QColor tint = emphasized ? PinwellPalette::grey880() : PinwellPalette::grey600();
     m_glyph->setColor(tint);
     pinwellWindowText(m_text, emphasized ? PinwellTextStyle::bodyMedium : PinwellTextStyle::body,
-                      tint);
+                      tint, std::nullopt, LanguageStore::shared());
 }
 
 QString SettingsStatusRow::text() const

@@ -18,7 +18,7 @@ SettingsText::SettingsText(const QString& text, PinwellTextStyle style, const QC
     setTextFormat(Qt::PlainText);
     setWordWrap(true);
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Minimum);
-    pinwellWindowText(this, style, color);
+    pinwellWindowText(this, style, color, std::nullopt, LanguageStore::shared());
     connect(&LanguageStore::shared(), &LanguageStore::selectionChanged, this,
             &SettingsText::relabel);
     relabel();

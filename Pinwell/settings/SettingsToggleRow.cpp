@@ -20,7 +20,8 @@ QWidget* titledDescription(const QString& title, const QString& description)
 
 SettingsToggleRow::SettingsToggleRow(const QString& title, const QString& description,
                                      Binding binding, QWidget* parent)
-    : PinwellToggle(titledDescription(title, description), PinwellToggleStyle{true}, parent),
+    : PinwellToggle(LanguageStore::shared(), titledDescription(title, description),
+                    PinwellToggleStyle{true}, parent),
       m_binding(std::move(binding)), m_title(title), m_description(description)
 {
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Minimum);

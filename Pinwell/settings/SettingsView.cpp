@@ -322,9 +322,9 @@ void SettingsView::showOperationError()
     m_banner = nullptr;
     if (!error)
         return;
-    m_banner =
-        new CueOperationErrorView(m_services.language, *error, saving.retryFailedSaveAction(),
-                                  [&saving] { saving.discardFailedSave(); });
+    m_banner = new CueOperationErrorView(m_services.language, m_services.model.cues().clock(),
+                                         *error, saving.retryFailedSaveAction(),
+                                         [&saving] { saving.discardFailedSave(); });
     m_bannerSlot->addWidget(m_banner);
 }
 

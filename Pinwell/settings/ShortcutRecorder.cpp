@@ -110,7 +110,7 @@ std::optional<QString> shortcutKeyWarning(quint64 modifiers, const QString& key)
 }
 
 ShortcutRecorder::ShortcutRecorder(CueShortcutAction action, Services services, QWidget* parent)
-    : PinwellButtonBase(parent), m_action(action), m_services(services),
+    : PinwellButtonBase(LanguageStore::shared(), parent), m_action(action), m_services(services),
       m_limit(services.clock.makeTimer())
 {
     installControlAccessibility();

@@ -108,8 +108,8 @@ QWidget* ShortcutSettingsPage::pinwellGroup()
     m_error = new SettingsStatusRow(Hugeicon::warning, {}, true);
     m_error->setObjectName(QStringLiteral("ShortcutError"));
     group->addRow(m_error);
-    auto* restore =
-        new PinwellButton(QStringLiteral("Restore Defaults"), PinwellSecondaryButtonStyle{true});
+    auto* restore = new PinwellButton(LanguageStore::shared(), QStringLiteral("Restore Defaults"),
+                                      PinwellSecondaryButtonStyle{true});
     connect(restore, &QAbstractButton::clicked, this, [&preferences] {
         preferences.setIsRecordingShortcut(false);
         preferences.applyShortcuts(CueShortcut::defaultShortcuts());

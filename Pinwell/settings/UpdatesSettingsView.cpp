@@ -82,8 +82,8 @@ QWidget* UpdatesSettingsView::currentVersionGroup(const QIcon& icon)
                          SettingsText::Lookup::localized);
     texts->addWidget(version);
     row->addLayout(texts, 1);
-    m_check =
-        new PinwellButton(QStringLiteral("Check for Updates…"), PinwellSecondaryButtonStyle{true});
+    m_check = new PinwellButton(LanguageStore::shared(), QStringLiteral("Check for Updates…"),
+                                PinwellSecondaryButtonStyle{true});
     m_check->setLeadingIcon(Hugeicon::updates);
     connect(m_check, &QAbstractButton::clicked, &m_model, &UpdateViewModel::checkForUpdates);
     row->addWidget(m_check, 0, Qt::AlignVCenter);

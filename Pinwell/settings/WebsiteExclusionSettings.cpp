@@ -54,10 +54,11 @@ WebsiteExclusionSettings::WebsiteExclusionSettings(PinwellPreferences& preferenc
     m_hostRows->setSpacing(14);
 
     m_field =
-        new PinwellNativeTextField(QStringLiteral("example.com"),
+        new PinwellNativeTextField(LanguageStore::shared(), QStringLiteral("example.com"),
                                    QStringLiteral("Website to ignore"), false, [this] { add(); });
     m_chrome = new PinwellInputChrome(m_field);
-    m_add = new PinwellButton(QStringLiteral("Add"), PinwellSecondaryButtonStyle{true});
+    m_add = new PinwellButton(LanguageStore::shared(), QStringLiteral("Add"),
+                              PinwellSecondaryButtonStyle{true});
     connect(m_add, &QAbstractButton::clicked, this, &WebsiteExclusionSettings::add);
     connect(m_field, &PinwellNativeTextField::textChanged, this,
             &WebsiteExclusionSettings::showTyping);
@@ -114,7 +115,8 @@ void WebsiteExclusionSettings::showHosts()
         layout->setContentsMargins(0, 0, 0, 0);
         layout->addWidget(new HostLabel(host), 1);
         auto* remove = new PinwellIconButton(
-            Hugeicon::close, QStringLiteral("Remove {0} from ignored websites"),
+            LanguageStore::shared(), platform::Clock::system(), Hugeicon::close,
+            QStringLiteral("Remove {0} from ignored websites"),
             [this, host] { m_preferences.removeIgnoredWebsite(host); });
         remove->setLabelArgument(host);
         layout->addWidget(remove);

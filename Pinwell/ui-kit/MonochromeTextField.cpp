@@ -16,7 +16,8 @@ namespace {
 constexpr int fontPixels = 13;
 }
 
-MonochromeTextField::MonochromeTextField(QWidget* parent) : QLineEdit(parent)
+MonochromeTextField::MonochromeTextField(const LanguageStore& store, QWidget* parent)
+    : QLineEdit(parent), m_store(store)
 {
     setFrame(false);
     setAutoFillBackground(false);
@@ -82,8 +83,8 @@ void MonochromeTextField::contextMenuEvent(QContextMenuEvent* event)
     if (!menu)
         return;
     menu->setAttribute(Qt::WA_DeleteOnClose);
-    applyPinwellMenuStyle(menu, LanguageStore::shared());
-    applyLanguageLayoutDirection(menu, LanguageStore::shared());
+    applyPinwellMenuStyle(menu, m_store);
+    applyLanguageLayoutDirection(menu, m_store);
     menu->popup(event->globalPos());
     event->accept();
 }

@@ -5,6 +5,8 @@
 
 namespace pinwell {
 
+class LanguageStore;
+
 // The line edit inside PinwellNativeTextField: white text and caret, selection white on grey
 // 0.35, placeholder grey 0.6, no frame or background (the frame around it is the caller's), the
 // system font at 13 pixels. Return is reported, never inserted or passed on. Its menu of Undo,
@@ -13,7 +15,7 @@ namespace pinwell {
 class MonochromeTextField : public QLineEdit {
     Q_OBJECT
 public:
-    explicit MonochromeTextField(QWidget* parent = nullptr);
+    explicit MonochromeTextField(const LanguageStore& store, QWidget* parent = nullptr);
 
     // Called on the next turn of the event loop after the field has taken focus, while it still
     // has it.
@@ -31,6 +33,9 @@ protected:
     void focusInEvent(QFocusEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
+
+private:
+    const LanguageStore& m_store;
 };
 
 } // namespace pinwell

@@ -10,8 +10,9 @@
 
 namespace pinwell {
 
-PinwellButton::PinwellButton(const QString& title, PinwellButtonStyle style, QWidget* parent)
-    : PinwellButtonBase(parent), m_title(title), m_style(style)
+PinwellButton::PinwellButton(const LanguageStore& store, const QString& title,
+                             PinwellButtonStyle style, QWidget* parent)
+    : PinwellButtonBase(store, parent), m_title(title), m_style(style)
 {
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     retitle();

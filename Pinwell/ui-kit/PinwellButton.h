@@ -16,7 +16,8 @@ namespace pinwell {
 class PinwellButton : public PinwellButtonBase {
     Q_OBJECT
 public:
-    PinwellButton(const QString& title, PinwellButtonStyle style, QWidget* parent = nullptr);
+    PinwellButton(const LanguageStore& store, const QString& title, PinwellButtonStyle style,
+                  QWidget* parent = nullptr);
 
     const PinwellButtonStyle& buttonStyle() const { return m_style; }
     void setButtonStyle(PinwellButtonStyle style);

@@ -8,20 +8,16 @@
 
 namespace pinwell {
 
-PinwellButtonBase::PinwellButtonBase(QWidget* parent) : QAbstractButton(parent)
+PinwellButtonBase::PinwellButtonBase(const LanguageStore& store, QWidget* parent)
+    : QAbstractButton(parent), m_store(store)
 {
     installControlAccessibility();
     setFocusPolicy(Qt::StrongFocus);
-    connect(&store(), &LanguageStore::selectionChanged, this, [this] {
+    connect(&store, &LanguageStore::selectionChanged, this, [this] {
         languageChanged();
         updateGeometry();
         update();
     });
-}
-
-LanguageStore& PinwellButtonBase::store()
-{
-    return LanguageStore::shared();
 }
 
 bool PinwellButtonBase::hasKeyboardFocus() const

@@ -12,7 +12,7 @@ class LanguageStore;
 class PinwellButtonBase : public QAbstractButton {
     Q_OBJECT
 public:
-    explicit PinwellButtonBase(QWidget* parent = nullptr);
+    explicit PinwellButtonBase(const LanguageStore& store, QWidget* parent = nullptr);
 
     // True while the pointer is over the control.
     bool isHovering() const { return m_hovering; }
@@ -33,11 +33,13 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     void changeEvent(QEvent* event) override;
 
-    static LanguageStore& store();
+    // The store the control's texts are looked up in.
+    const LanguageStore& store() const { return m_store; }
 
 private:
     void setHovering(bool hovering);
 
+    const LanguageStore& m_store;
     bool m_hovering = false;
     bool m_focusFromKeyboard = false;
 };

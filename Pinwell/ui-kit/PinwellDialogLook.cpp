@@ -33,7 +33,7 @@ QPalette pinwellDarkControlPalette(const QPalette& base)
     return palette;
 }
 
-void applyPinwellDialogLook(QWidget* dialog, LanguageStore& language)
+void applyPinwellDialogLook(QWidget* dialog, const LanguageStore& language)
 {
     dialog->setPalette(pinwellDarkControlPalette(dialog->palette()));
     PinwellLanguageEnvironment::apply(dialog, language);

@@ -15,6 +15,6 @@ QPalette pinwellDarkControlPalette(const QPalette& base);
 // Gives a dialog the program opens over its dark windows (a question, a file chooser) their look
 // and the chosen language's locale and layout direction: a dialog is a window of its own and takes
 // neither from the window it opens over.
-void applyPinwellDialogLook(QWidget* dialog, LanguageStore& language);
+void applyPinwellDialogLook(QWidget* dialog, const LanguageStore& language);
 
 } // namespace pinwell

@@ -45,10 +45,10 @@ QColor fadeIn(const QColor& color, qreal t)
 
 } // namespace
 
-PinwellIconButton::PinwellIconButton(Hugeicon icon, const QString& label,
-                                     std::function<void()> action, QWidget* parent,
-                                     platform::Clock& clock)
-    : PinwellButtonBase(parent), m_icon(icon), m_label(label), m_action(std::move(action)),
+PinwellIconButton::PinwellIconButton(const LanguageStore& store, platform::Clock& clock,
+                                     Hugeicon icon, const QString& label,
+                                     std::function<void()> action, QWidget* parent)
+    : PinwellButtonBase(store, parent), m_icon(icon), m_label(label), m_action(std::move(action)),
       m_clock(clock), m_timer(clock.makeTimer())
 {
     setFixedSize(side, side);

@@ -20,9 +20,9 @@ class PinwellIconButton : public PinwellButtonBase {
 public:
     static constexpr std::chrono::milliseconds hoverDuration{120};
 
-    PinwellIconButton(Hugeicon icon, const QString& label, std::function<void()> action = {},
-                      QWidget* parent = nullptr,
-                      platform::Clock& clock = platform::Clock::system());
+    PinwellIconButton(const LanguageStore& store, platform::Clock& clock, Hugeicon icon,
+                      const QString& label, std::function<void()> action = {},
+                      QWidget* parent = nullptr);
     ~PinwellIconButton() override;
 
     Hugeicon icon() const { return m_icon; }

@@ -20,12 +20,13 @@ void setMenuDirection(QMenu* menu, Qt::LayoutDirection direction)
 
 } // namespace
 
-PinwellLanguageEnvironment* PinwellLanguageEnvironment::apply(QWidget* root, LanguageStore& store)
+PinwellLanguageEnvironment* PinwellLanguageEnvironment::apply(QWidget* root,
+                                                              const LanguageStore& store)
 {
     return new PinwellLanguageEnvironment(root, store);
 }
 
-PinwellLanguageEnvironment::PinwellLanguageEnvironment(QWidget* root, LanguageStore& store)
+PinwellLanguageEnvironment::PinwellLanguageEnvironment(QWidget* root, const LanguageStore& store)
     : QObject(root), m_root(root), m_store(store)
 {
     connect(&store, &LanguageStore::selectionChanged, this, &PinwellLanguageEnvironment::refresh);

@@ -18,21 +18,19 @@ class PinwellLanguageEnvironment : public QObject {
 public:
     // Applies at once and again at every change of language. The environment is a child of
     // `root` and ends with it.
-    static PinwellLanguageEnvironment* apply(QWidget* root,
-                                             LanguageStore& store = LanguageStore::shared());
+    static PinwellLanguageEnvironment* apply(QWidget* root, const LanguageStore& store);
 
 private:
-    PinwellLanguageEnvironment(QWidget* root, LanguageStore& store);
+    PinwellLanguageEnvironment(QWidget* root, const LanguageStore& store);
     void refresh();
 
     QPointer<QWidget> m_root;
-    LanguageStore& m_store;
+    const LanguageStore& m_store;
 };
 
 // Sets the menu's layout direction from the language, and that of every submenu, at any depth.
 // Menus take the direction only when this runs: after building them and after re-titling their
 // items for a new language.
-void applyLanguageLayoutDirection(QMenu* menu,
-                                  const LanguageStore& store = LanguageStore::shared());
+void applyLanguageLayoutDirection(QMenu* menu, const LanguageStore& store);
 
 } // namespace pinwell

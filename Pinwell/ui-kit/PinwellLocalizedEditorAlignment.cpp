@@ -8,7 +8,7 @@ namespace pinwell {
 
 PinwellLocalizedEditorAlignment*
 PinwellLocalizedEditorAlignment::apply(QWidget* field, const std::optional<QString>& placeholder,
-                                       bool leftToRightContent, LanguageStore& store)
+                                       bool leftToRightContent, const LanguageStore& store)
 {
     return new PinwellLocalizedEditorAlignment(field, placeholder, leftToRightContent, store);
 }
@@ -16,7 +16,7 @@ PinwellLocalizedEditorAlignment::apply(QWidget* field, const std::optional<QStri
 PinwellLocalizedEditorAlignment::PinwellLocalizedEditorAlignment(QWidget* field,
                                                                  std::optional<QString> placeholder,
                                                                  bool leftToRightContent,
-                                                                 LanguageStore& store)
+                                                                 const LanguageStore& store)
     : QObject(field), m_placeholder(std::move(placeholder)),
       m_leftToRightContent(leftToRightContent), m_store(store),
       m_bridge(new PinwellEditorDirectionBridge(field))

@@ -20,20 +20,21 @@ public:
     // `placeholder` is the English placeholder of the field, if it has one; `leftToRightContent`
     // marks a field whose text always runs left to right, such as a web address. The object is a
     // child of `field` and ends with it.
-    static PinwellLocalizedEditorAlignment*
-    apply(QWidget* field, const std::optional<QString>& placeholder = std::nullopt,
-          bool leftToRightContent = false, LanguageStore& store = LanguageStore::shared());
+    static PinwellLocalizedEditorAlignment* apply(QWidget* field,
+                                                  const std::optional<QString>& placeholder,
+                                                  bool leftToRightContent,
+                                                  const LanguageStore& store);
 
     PinwellEditorDirectionBridge* bridge() const { return m_bridge; }
 
 private:
     PinwellLocalizedEditorAlignment(QWidget* field, std::optional<QString> placeholder,
-                                    bool leftToRightContent, LanguageStore& store);
+                                    bool leftToRightContent, const LanguageStore& store);
     void refresh();
 
     std::optional<QString> m_placeholder;
     bool m_leftToRightContent;
-    LanguageStore& m_store;
+    const LanguageStore& m_store;
     PinwellEditorDirectionBridge* m_bridge;
 };
 

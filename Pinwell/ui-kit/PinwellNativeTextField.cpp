@@ -9,22 +9,14 @@
 
 namespace pinwell {
 
-namespace {
-
-LanguageStore& store()
-{
-    return LanguageStore::shared();
-}
-
-} // namespace
-
-PinwellNativeTextField::PinwellNativeTextField(const QString& placeholder,
+PinwellNativeTextField::PinwellNativeTextField(const LanguageStore& store,
+                                               const QString& placeholder,
                                                const QString& accessibilityLabel,
                                                bool acceptsFocusRequest,
                                                std::function<void()> onSubmit, QWidget* parent)
-    : QWidget(parent), m_field(new MonochromeTextField(this)), m_placeholder(placeholder),
-      m_accessibilityLabel(accessibilityLabel), m_acceptsFocusRequest(acceptsFocusRequest),
-      m_onSubmit(std::move(onSubmit))
+    : QWidget(parent), m_store(store), m_field(new MonochromeTextField(store, this)),
+      m_placeholder(placeholder), m_accessibilityLabel(accessibilityLabel),
+      m_acceptsFocusRequest(acceptsFocusRequest), m_onSubmit(std::move(onSubmit))
 {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -41,7 +33,7 @@ PinwellNativeTextField::PinwellNativeTextField(const QString& placeholder,
     connect(m_field, &QLineEdit::textEdited, this, &PinwellNativeTextField::textChanged);
     if (acceptsFocusRequest)
         m_bridge = new PinwellEditorDirectionBridge(m_field);
-    connect(&store(), &LanguageStore::selectionChanged, this, &PinwellNativeTextField::refresh);
+    connect(&m_store, &LanguageStore::selectionChanged, this, &PinwellNativeTextField::refresh);
     refresh();
 }
 
@@ -81,8 +73,8 @@ void PinwellNativeTextField::setPlaceholder(const QString& placeholder)
 
 void PinwellNativeTextField::relabel()
 {
-    m_field->setPlaceholderText(store().lookup(m_placeholder));
-    m_field->setAccessibleName(store().lookup(m_accessibilityLabel));
+    m_field->setPlaceholderText(m_store.lookup(m_placeholder));
+    m_field->setAccessibleName(m_store.lookup(m_accessibilityLabel));
 }
 
 // Brings the field in step with the owner's state: what happens whenever an input changes.
@@ -91,7 +83,7 @@ void PinwellNativeTextField::refresh()
     m_field->setEnabled(isEnabled());
     relabel();
     if (m_bridge)
-        m_bridge->update(store().isRightToLeft(), std::nullopt, false);
+        m_bridge->update(m_store.isRightToLeft(), std::nullopt, false);
     requestFocusIfAsked();
 }
 

@@ -8,6 +8,7 @@
 
 namespace pinwell {
 
+class LanguageStore;
 class MonochromeTextField;
 class PinwellEditorDirectionBridge;
 
@@ -24,9 +25,9 @@ class PinwellNativeTextField : public QWidget {
     Q_PROPERTY(QString text READ text WRITE setText NOTIFY textChanged)
     Q_PROPERTY(bool focused READ focused WRITE setFocused NOTIFY focusedChanged)
 public:
-    PinwellNativeTextField(const QString& placeholder, const QString& accessibilityLabel,
-                           bool acceptsFocusRequest, std::function<void()> onSubmit = {},
-                           QWidget* parent = nullptr);
+    PinwellNativeTextField(const LanguageStore& store, const QString& placeholder,
+                           const QString& accessibilityLabel, bool acceptsFocusRequest,
+                           std::function<void()> onSubmit = {}, QWidget* parent = nullptr);
     ~PinwellNativeTextField() override;
 
     QString text() const;
@@ -66,6 +67,7 @@ private:
     void endEditing();
     void setFocusedState(bool focused);
 
+    const LanguageStore& m_store;
     MonochromeTextField* m_field;
     PinwellEditorDirectionBridge* m_bridge = nullptr;
     QString m_placeholder;

@@ -24,16 +24,16 @@ constexpr qreal chevronSide = 10;
 
 } // namespace
 
-PinwellSelectionMenu::PinwellSelectionMenu(const QString& title, const QString& value,
-                                           bool localizesValue, QList<Option> options,
-                                           QWidget* parent)
-    : PinwellButtonBase(parent), m_title(title), m_value(value), m_localizesValue(localizesValue),
-      m_options(std::move(options))
+PinwellSelectionMenu::PinwellSelectionMenu(const LanguageStore& store, const QString& title,
+                                           const QString& value, bool localizesValue,
+                                           QList<Option> options, QWidget* parent)
+    : PinwellButtonBase(store, parent), m_title(title), m_value(value),
+      m_localizesValue(localizesValue), m_options(std::move(options))
 {
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     relabel();
     connect(this, &QAbstractButton::clicked, this, &PinwellSelectionMenu::openMenu);
-    connect(&store(), &LanguageStore::selectionChanged, this, &QWidget::updateGeometry);
+    connect(&store, &LanguageStore::selectionChanged, this, &QWidget::updateGeometry);
 }
 
 void PinwellSelectionMenu::setValue(const QString& value)

@@ -34,8 +34,9 @@ public:
 
     // `title` is the English name of the choice (the accessible name, looked up); `value` the text
     // shown for the current selection, looked up first when `localizesValue` is set.
-    PinwellSelectionMenu(const QString& title, const QString& value, bool localizesValue,
-                         QList<Option> options = {}, QWidget* parent = nullptr);
+    PinwellSelectionMenu(const LanguageStore& store, const QString& title, const QString& value,
+                         bool localizesValue, QList<Option> options = {},
+                         QWidget* parent = nullptr);
 
     QString title() const { return m_title; }
     QString value() const { return m_value; }

@@ -16,7 +16,7 @@ const QString modifierName = QStringLiteral("pinwellWindowText");
 class PinwellWindowTextModifier : public QObject {
 public:
     PinwellWindowTextModifier(QWidget* widget, PinwellTextStyle style, QColor color,
-                              std::optional<qreal> pointSize, LanguageStore& store)
+                              std::optional<qreal> pointSize, const LanguageStore& store)
         : QObject(widget), m_widget(widget), m_style(style), m_color(color), m_pointSize(pointSize),
           m_store(store)
     {
@@ -36,7 +36,7 @@ private:
     PinwellTextStyle m_style;
     QColor m_color;
     std::optional<qreal> m_pointSize;
-    LanguageStore& m_store;
+    const LanguageStore& m_store;
 };
 
 } // namespace
@@ -142,7 +142,7 @@ QFont windowTextFont(PinwellTextStyle style, std::optional<qreal> pointSize,
 }
 
 void pinwellWindowText(QWidget* widget, PinwellTextStyle style, const QColor& color,
-                       std::optional<qreal> pointSize, LanguageStore& store)
+                       std::optional<qreal> pointSize, const LanguageStore& store)
 {
     if (!widget)
         return;

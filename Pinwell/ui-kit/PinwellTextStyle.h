@@ -33,30 +33,28 @@ bool isMedium(PinwellTextStyle style);
 
 // Japanese, Chinese and Arabic are set in their script's Noto faces with normal spacing; every
 // other language in the bundled Inter faces, slightly tightened.
-bool usesScriptFont(const LanguageStore& store = LanguageStore::shared());
+bool usesScriptFont(const LanguageStore& store);
 // The Noto family of the chosen language's script (Regular and Medium faces, installed with the
 // program's dependencies); none for languages set in Inter.
-std::optional<QString> scriptFontFamily(const LanguageStore& store = LanguageStore::shared());
+std::optional<QString> scriptFontFamily(const LanguageStore& store);
 
 // The font of a role in the chosen language; `pointSize` replaces the role's size. The letter
 // spacing is not part of it (see windowTextFont).
-QFont font(PinwellTextStyle style, std::optional<qreal> pointSize = std::nullopt,
-           const LanguageStore& store = LanguageStore::shared());
+QFont font(PinwellTextStyle style, std::optional<qreal> pointSize, const LanguageStore& store);
 
 // Letter spacing for the chosen language, in pixels: 0 for Japanese, Chinese and Arabic,
 // -0.15 otherwise.
-qreal windowTextKerning(const LanguageStore& store = LanguageStore::shared());
+qreal windowTextKerning(const LanguageStore& store);
 
 // The font with the language's letter spacing applied: what window text is drawn with.
-QFont windowTextFont(PinwellTextStyle style, std::optional<qreal> pointSize = std::nullopt,
-                     const LanguageStore& store = LanguageStore::shared());
+QFont windowTextFont(PinwellTextStyle style, std::optional<qreal> pointSize,
+                     const LanguageStore& store);
 
 // Sets a widget's text in a role and colour, and sets it again whenever the language changes, so
 // live text switches font without reopening the window. Applying it again replaces the earlier
 // settings.
 void pinwellWindowText(QWidget* widget, PinwellTextStyle style, const QColor& color,
-                       std::optional<qreal> pointSize = std::nullopt,
-                       LanguageStore& store = LanguageStore::shared());
+                       std::optional<qreal> pointSize, const LanguageStore& store);
 
 // Sets the foreground roles of a widget's palette to `color` in every colour group, so that text
 // keeps its colour when the widget is disabled or its window inactive.

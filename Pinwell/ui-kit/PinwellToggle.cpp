@@ -21,16 +21,18 @@ constexpr qreal readableLabelOpacity = 0.85;
 
 } // namespace
 
-PinwellToggle::PinwellToggle(const QString& label, PinwellToggleStyle style, QWidget* parent)
-    : PinwellButtonBase(parent), m_english(label), m_style(style)
+PinwellToggle::PinwellToggle(const LanguageStore& store, const QString& label,
+                             PinwellToggleStyle style, QWidget* parent)
+    : PinwellButtonBase(store, parent), m_english(label), m_style(style)
 {
-    m_textLabel = new QLabel(store().lookup(label));
-    pinwellWindowText(m_textLabel, PinwellTextStyle::navigation, Qt::white);
+    m_textLabel = new QLabel(store.lookup(label));
+    pinwellWindowText(m_textLabel, PinwellTextStyle::navigation, Qt::white, std::nullopt, store);
     build(m_textLabel);
 }
 
-PinwellToggle::PinwellToggle(QWidget* label, PinwellToggleStyle style, QWidget* parent)
-    : PinwellButtonBase(parent), m_style(style)
+PinwellToggle::PinwellToggle(const LanguageStore& store, QWidget* label, PinwellToggleStyle style,
+                             QWidget* parent)
+    : PinwellButtonBase(store, parent), m_style(style)
 {
     build(label);
 }

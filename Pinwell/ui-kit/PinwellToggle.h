@@ -28,10 +28,12 @@ public:
     static constexpr QSize switchSize{34, 20};
 
     // A toggle labelled with English text, shown looked up in the chosen language.
-    PinwellToggle(const QString& label, PinwellToggleStyle style = {}, QWidget* parent = nullptr);
+    PinwellToggle(const LanguageStore& store, const QString& label, PinwellToggleStyle style = {},
+                  QWidget* parent = nullptr);
     // A toggle whose label is any widget (a title with a description under it, say). The widget
     // becomes the toggle's child and lets clicks through to it.
-    PinwellToggle(QWidget* label, PinwellToggleStyle style = {}, QWidget* parent = nullptr);
+    PinwellToggle(const LanguageStore& store, QWidget* label, PinwellToggleStyle style = {},
+                  QWidget* parent = nullptr);
 
     bool isOn() const { return isChecked(); }
     void setOn(bool on) { setChecked(on); }

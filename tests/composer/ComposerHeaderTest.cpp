@@ -5,6 +5,7 @@
 #include "Pinwell/composer/CueOperationErrorView.h"
 #include "Pinwell/composer/CurrentContextBreadcrumb.h"
 #include "Pinwell/model/FileManagerPlaces.h"
+#include "Platform/fake/FakeClock.h"
 #include "tests/support/notch-model/RecordedWindowRequests.h"
 
 #include <QAbstractButton>
@@ -134,10 +135,11 @@ TEST(CueOperationErrorViewTest, RetryAndDiscardOnlyForARepeatableSave)
 {
     auto defaults = platform::UserDefaults::inMemory();
     LanguageStore store(*defaults);
+    platform::FakeClock clock;
     int retried = 0;
     int dismissed = 0;
     CueOperationErrorView withRetry(
-        store, "The cue could not be saved.", [&] { ++retried; }, [&] { ++dismissed; });
+        store, clock, "The cue could not be saved.", [&] { ++retried; }, [&] { ++dismissed; });
     auto* retry = withRetry.findChild<QAbstractButton*>("retry");
     auto* discard = withRetry.findChild<QAbstractButton*>("discard");
     ASSERT_TRUE(retry && discard);
@@ -149,7 +151,7 @@ TEST(CueOperationErrorViewTest, RetryAndDiscardOnlyForARepeatableSave)
     EXPECT_EQ(retried, 1);
     EXPECT_EQ(dismissed, 1);
 
-    CueOperationErrorView closeOnly(store, "Something failed.", {}, [&] { ++dismissed; });
+    CueOperationErrorView closeOnly(store, clock, "Something failed.", {}, [&] { ++dismissed; });
     EXPECT_FALSE(closeOnly.findChild<QAbstractButton*>("retry"));
     auto* close = closeOnly.findChild<QAbstractButton*>("dismissError");
     ASSERT_TRUE(close);
@@ -161,8 +163,9 @@ TEST(CueOperationErrorViewTest, ALongMessageIsCutAtTwoLinesAndTheTooltipKeepsItP
 {
     auto defaults = platform::UserDefaults::inMemory();
     LanguageStore store(*defaults);
+    platform::FakeClock clock;
     const QString message = QStringLiteral("<b>disk</b> ") + QString("full ").repeated(60);
-    CueOperationErrorView banner(store, message, {}, [] {});
+    CueOperationErrorView banner(store, clock, message, {}, [] {});
     banner.resize(360, 60);
     banner.show();
     QCoreApplication::processEvents();

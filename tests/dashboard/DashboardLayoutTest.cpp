@@ -92,7 +92,8 @@ TEST(TableColumns, widthsFollowTheTableWidth)
 
 TEST(TableColumns, aDateIsNeverCutShortInEitherForm)
 {
-    const QFontMetricsF metrics(windowTextFont(PinwellTextStyle::metadata));
+    const QFontMetricsF metrics(
+        windowTextFont(PinwellTextStyle::metadata, std::nullopt, LanguageStore::shared()));
     const struct {
         QString date;
         double frame;
@@ -103,12 +104,12 @@ TEST(TableColumns, aDateIsNeverCutShortInEitherForm)
         {"now", 52},
     };
     for (const auto& c : cases) {
-        const double width = CueRowDelegate::dateWidth(c.date, c.frame);
+        const double width = CueRowDelegate::dateWidth(LanguageStore::shared(), c.date, c.frame);
         EXPECT_GE(width, c.frame) << c.date.toStdString();
         EXPECT_EQ(metrics.elidedText(c.date, Qt::ElideRight, width), c.date)
             << c.date.toStdString();
     }
-    EXPECT_EQ(CueRowDelegate::dateWidth(QStringLiteral("now"), 52), 52);
+    EXPECT_EQ(CueRowDelegate::dateWidth(LanguageStore::shared(), QStringLiteral("now"), 52), 52);
 }
 
 TEST(HeaderLayout, theToolbarWrapsWhenThePiecesDoNotFitAroundThePicker)

@@ -65,7 +65,8 @@ TEST_F(DashboardLook, aLowWindowsSidebarScrollsAndKeepsSettingsInSight)
     ASSERT_TRUE(settings && upcoming);
     const QRect viewport = inView(scroll->viewport());
     EXPECT_TRUE(view->rect().contains(inView(settings))) << "Settings stays in the window";
-    EXPECT_GE(inView(settings).top(), viewport.bottom()) << "below the scrolling rows";
+    EXPECT_GE(inView(settings).top() - viewport.bottom(), 8)
+        << "below the scrolling rows, with room between";
     EXPECT_FALSE(viewport.contains(inView(upcoming))) << "below the fold at first";
 
     // The rows lie on the sidebar's dark surface: beside them, the scroll view shows the surface

@@ -641,7 +641,8 @@ TEST_F(DashboardViewFixture, rowsOfTheTableDifferOnlyInTheirDatesWhenTheDatesDif
     Continuation older = recent;
     older.id = QUuid::createUuid();
     older.createdAt = controller.clock.now().addSecs(-50 * 60);
-    const QFontMetricsF metrics(windowTextFont(PinwellTextStyle::metadata));
+    const QFontMetricsF metrics(
+        windowTextFont(PinwellTextStyle::metadata, std::nullopt, LanguageStore::shared()));
     for (const Qt::LayoutDirection direction : {Qt::LeftToRight, Qt::RightToLeft}) {
         for (const int windowWidth : {900, 1400}) { // the compact form and the column form
             open({recent, older});

@@ -63,6 +63,27 @@ TEST_F(DetailsViewTest, escapeClosesTheSheet)
     EXPECT_EQ(closed, 1);
 }
 
+TEST_F(DetailsViewTest, theHeadersCloseButtonClosesTheSheetWhetherTheCueIsThereOrGone)
+{
+    const Continuation note = cueOf(ContinuationPayload::note("n"));
+    t.load({note});
+    open(note.id);
+    const auto pressClose = [this] {
+        for (auto* button : view->findChildren<QAbstractButton*>())
+            if (button->accessibleName() == "Close details" && button->isVisibleTo(view.get()))
+                return button->click(), true;
+        return false;
+    };
+    ASSERT_TRUE(pressClose());
+    EXPECT_EQ(closed, 1);
+
+    model().cues().markBusy(note.id);
+    model().cues().enqueueMutation([this, id = note.id] { return model().cues().deleteCue(id); });
+    settle();
+    ASSERT_TRUE(pressClose());
+    EXPECT_EQ(closed, 2);
+}
+
 TEST_F(DetailsViewTest, aLinkWithoutPreviewOffersToFetchOneAndShowsTheMessage)
 {
     const Continuation link = cueOf(ContinuationPayload::link("https://example.com/a"));

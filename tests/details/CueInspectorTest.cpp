@@ -89,6 +89,29 @@ TEST_F(InspectorTest, aMissingCueSaysSoAndADeletedOneTurnsIntoThatForm)
     EXPECT_TRUE(labels().contains("This cue is no longer available."));
 }
 
+TEST_F(InspectorTest, theCloseButtonClosesItInEveryForm)
+{
+    const Continuation cue = cueOf(ContinuationPayload::note("Call back"));
+    t.load({cue});
+    const auto pressClose = [this] {
+        for (auto* button : all<QAbstractButton>())
+            if (button->accessibleName() == "Close inspector" &&
+                button->isVisibleTo(inspector.get()))
+                return button->click(), true;
+        return false;
+    };
+    const struct {
+        QUuid id;
+        CueInspector::Options options;
+    } forms[] = {{cue.id, {}}, {cue.id, {.contentOnly = true}}, {QUuid::createUuid(), {}}};
+    for (const auto& form : forms) {
+        closed = 0;
+        show(form.id, form.options);
+        EXPECT_TRUE(pressClose());
+        EXPECT_EQ(closed, 1);
+    }
+}
+
 TEST_F(InspectorTest, outsideTextIsShownAsWrittenNeverAsMarkup)
 {
     const Continuation note = cueOf(ContinuationPayload::note("<b>bold</b> & <i>x"));

@@ -4,6 +4,7 @@
 #include "ControllerFixture.h"
 #include "Pinwell/details/FileReferenceRepairButton.h"
 #include "Pinwell/services/FileBookmarkService.h"
+#include "tests/support/EnglishLanguage.h"
 #include "tests/support/notch-model/RecordedWindowRequests.h"
 
 #include <gtest/gtest.h>
@@ -36,8 +37,8 @@ struct Repair : ::testing::Test {
     }
     void repair(const Continuation& cue, const FileAttachment& which, const QString& chosen)
     {
-        auto* flow =
-            new FileReferenceRepair(t.model->windowModel(), t.files, cue.id, which, nullptr);
+        auto* flow = new FileReferenceRepair(t.model->windowModel(), t.files,
+                                             test::englishLanguage(), cue.id, which, nullptr);
         flow->confirmed(chosen);
         t.settle();
     }
@@ -117,8 +118,8 @@ TEST_F(Repair, everyChoiceEndsTheHoldItBegan)
 {
     const Continuation cue = fileCue();
     t.load({cue});
-    auto* flow = new FileReferenceRepair(t.model->windowModel(), t.files, cue.id,
-                                         cue.fileAttachments().first(), nullptr);
+    auto* flow = new FileReferenceRepair(t.model->windowModel(), t.files, test::englishLanguage(),
+                                         cue.id, cue.fileAttachments().first(), nullptr);
     flow->start();
     EXPECT_EQ(requests.holds, 1);
     flow->chosen(std::nullopt);

@@ -113,7 +113,7 @@ TEST_F(ShortcutMoment, CapsAreWideEnoughForTheirNamesAndReadLeftToRight)
     ASSERT_EQ(caps.size(), 3);
     EXPECT_LT(caps.at(0).x(), caps.at(1).x());
     EXPECT_EQ(caps.at(2).width(), OnboardingKeyRow::minimumCapWidth);
-    const QFontMetrics metrics(pinwell::font(PinwellTextStyle::title, 25));
+    const QFontMetrics metrics(pinwell::font(PinwellTextStyle::title, 25, LanguageStore::shared()));
     EXPECT_GT(caps.at(0).width(), metrics.horizontalAdvance("Super"));
     EXPECT_GT(caps.at(1).width(), metrics.horizontalAdvance("Shift"));
     EXPECT_EQ(row->accessibleLabel(), "Open composer");

@@ -28,9 +28,10 @@ int fillAt(QWidget* button)
 
 TEST_F(Buttons, TakeTheirLabelWidthPlusPaddingAndAreThirtyTwoHigh)
 {
-    PinwellButton primary("Save", PinwellPrimaryButtonStyle{});
-    PinwellButton secondary("Save", PinwellSecondaryButtonStyle{});
-    const qreal text = QFontMetricsF(windowTextFont(PinwellTextStyle::navigation))
+    PinwellButton primary(LanguageStore::shared(), "Save", PinwellPrimaryButtonStyle{});
+    PinwellButton secondary(LanguageStore::shared(), "Save", PinwellSecondaryButtonStyle{});
+    const qreal text = QFontMetricsF(windowTextFont(PinwellTextStyle::navigation, std::nullopt,
+                                                    LanguageStore::shared()))
                            .horizontalAdvance(LanguageStore::localized("Save"));
     EXPECT_EQ(primary.sizeHint().height(), 32);
     EXPECT_EQ(secondary.sizeHint().height(), 32);
@@ -40,7 +41,8 @@ TEST_F(Buttons, TakeTheirLabelWidthPlusPaddingAndAreThirtyTwoHigh)
 
 TEST_F(Buttons, PrimaryIsWhiteAndGreyWhilePressedWithRoundedCorners)
 {
-    auto* button = new PinwellButton("Continue", PinwellPrimaryButtonStyle{});
+    auto* button =
+        new PinwellButton(LanguageStore::shared(), "Continue", PinwellPrimaryButtonStyle{});
     test::Host host(button);
     EXPECT_EQ(fillAt(button), 255);
     const QImage image = test::renderOnBlack(button);
@@ -60,7 +62,8 @@ TEST_F(Buttons, PrimaryIsWhiteAndGreyWhilePressedWithRoundedCorners)
 
 TEST_F(Buttons, SecondaryFillFollowsPressHoverAndEnabledInThatOrder)
 {
-    auto* button = new PinwellButton("Cancel", PinwellSecondaryButtonStyle{true});
+    auto* button =
+        new PinwellButton(LanguageStore::shared(), "Cancel", PinwellSecondaryButtonStyle{true});
     test::Host host(button);
     EXPECT_EQ(fillAt(button), 42);
 
@@ -86,7 +89,8 @@ TEST_F(Buttons, SecondaryFillFollowsPressHoverAndEnabledInThatOrder)
 
 TEST_F(Buttons, SecondaryWithoutHoverFillKeepsTheRestFill)
 {
-    auto* button = new PinwellButton("Cancel", PinwellSecondaryButtonStyle{false});
+    auto* button =
+        new PinwellButton(LanguageStore::shared(), "Cancel", PinwellSecondaryButtonStyle{false});
     test::Host host(button);
     QTest::mouseMove(button, QPoint(5, 16));
     test::settle();
@@ -96,7 +100,8 @@ TEST_F(Buttons, SecondaryWithoutHoverFillKeepsTheRestFill)
 
 TEST_F(Buttons, DisabledPrimaryShowsAtReducedOpacityAndIgnoresClicks)
 {
-    auto* button = new PinwellButton("Continue", PinwellPrimaryButtonStyle{});
+    auto* button =
+        new PinwellButton(LanguageStore::shared(), "Continue", PinwellPrimaryButtonStyle{});
     test::Host host(button);
     QSignalSpy clicks(button, &QAbstractButton::clicked);
     button->setEnabled(false);
@@ -109,7 +114,8 @@ TEST_F(Buttons, DisabledPrimaryShowsAtReducedOpacityAndIgnoresClicks)
 
 TEST_F(Buttons, SpaceAndReturnActivateOnceEach)
 {
-    auto* button = new PinwellButton("Save", PinwellSecondaryButtonStyle{});
+    auto* button =
+        new PinwellButton(LanguageStore::shared(), "Save", PinwellSecondaryButtonStyle{});
     test::Host host(button);
     QSignalSpy clicks(button, &QAbstractButton::clicked);
     button->setFocus(Qt::TabFocusReason);
@@ -127,7 +133,8 @@ TEST_F(Buttons, SpaceAndReturnActivateOnceEach)
 // focus to a button with the keyboard: then Return presses the button they can see focused.
 TEST_F(Buttons, ReturnPressesTheKeyboardFocusedButtonBeforeTheWindowsDefaultAction)
 {
-    auto* button = new PinwellButton("Back", PinwellSecondaryButtonStyle{});
+    auto* button =
+        new PinwellButton(LanguageStore::shared(), "Back", PinwellSecondaryButtonStyle{});
     test::Host host(button);
     host.window()->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(host.window()));
@@ -153,7 +160,8 @@ TEST_F(Buttons, ReturnPressesTheKeyboardFocusedButtonBeforeTheWindowsDefaultActi
 
 TEST_F(Buttons, AClickOutsideTheRoundedCornerMisses)
 {
-    auto* button = new PinwellButton("Save", PinwellSecondaryButtonStyle{});
+    auto* button =
+        new PinwellButton(LanguageStore::shared(), "Save", PinwellSecondaryButtonStyle{});
     test::Host host(button);
     QSignalSpy clicks(button, &QAbstractButton::clicked);
     QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(1, 1));
@@ -162,7 +170,8 @@ TEST_F(Buttons, AClickOutsideTheRoundedCornerMisses)
 
 TEST_F(Buttons, ShowAFocusRingOnlyForKeyboardFocus)
 {
-    auto* button = new PinwellButton("Save", PinwellSecondaryButtonStyle{});
+    auto* button =
+        new PinwellButton(LanguageStore::shared(), "Save", PinwellSecondaryButtonStyle{});
     test::Host host(button);
     host.window()->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(host.window()));
@@ -180,7 +189,7 @@ TEST_F(Buttons, ShowAFocusRingOnlyForKeyboardFocus)
 
 TEST_F(Buttons, TitleAndAccessibleNameFollowTheLanguage)
 {
-    PinwellButton button("Settings", PinwellSecondaryButtonStyle{});
+    PinwellButton button(LanguageStore::shared(), "Settings", PinwellSecondaryButtonStyle{});
     EXPECT_EQ(button.text(), "Settings");
     const int englishWidth = button.sizeHint().width();
     choose(AppLanguage::de);

@@ -49,7 +49,8 @@ TEST_F(IconButtons, AreThirtyTwoSquareWithAGreyGlyphAndNoFillAtRest)
 {
     int presses = 0;
     auto* button = new PinwellIconButton(
-        Hugeicon::search, "Search cues", [&] { ++presses; }, nullptr, clock);
+        LanguageStore::shared(), clock, Hugeicon::search, "Search cues", [&] { ++presses; },
+        nullptr);
     test::Host host(button);
     EXPECT_EQ(button->size(), QSize(32, 32));
     EXPECT_EQ(fill(button), 0);
@@ -60,7 +61,8 @@ TEST_F(IconButtons, AreThirtyTwoSquareWithAGreyGlyphAndNoFillAtRest)
 
 TEST_F(IconButtons, HoverEasesInAndOutOverATwelfthOfASecond)
 {
-    auto* button = new PinwellIconButton(Hugeicon::search, "Search cues", {}, nullptr, clock);
+    auto* button = new PinwellIconButton(LanguageStore::shared(), clock, Hugeicon::search,
+                                         "Search cues", {}, nullptr);
     button->setReduceMotion(false);
     test::Host host(button);
 
@@ -95,7 +97,8 @@ TEST_F(IconButtons, HoverEasesInAndOutOverATwelfthOfASecond)
 
 TEST_F(IconButtons, WithReducedMotionTheHoverLookChangesAtOnce)
 {
-    auto* button = new PinwellIconButton(Hugeicon::search, "Search cues", {}, nullptr, clock);
+    auto* button = new PinwellIconButton(LanguageStore::shared(), clock, Hugeicon::search,
+                                         "Search cues", {}, nullptr);
     button->setReduceMotion(true);
     test::Host host(button);
     QTest::mouseMove(button, QPoint(16, 16));
@@ -109,7 +112,8 @@ TEST_F(IconButtons, FollowTheDesktopsReduceMotionSetting)
 {
     DesktopReduceMotion desktop;
     desktop.reduce = true;
-    auto* button = new PinwellIconButton(Hugeicon::search, "Search cues", {}, nullptr, clock);
+    auto* button = new PinwellIconButton(LanguageStore::shared(), clock, Hugeicon::search,
+                                         "Search cues", {}, nullptr);
     test::Host host(button);
     QTest::mouseMove(button, QPoint(16, 16));
     test::settle();
@@ -127,7 +131,8 @@ TEST_F(IconButtons, FollowTheDesktopsReduceMotionSetting)
 
 TEST_F(IconButtons, TooltipAndAccessibleNameAreTheLookedUpLabel)
 {
-    PinwellIconButton button(Hugeicon::settings, "Settings", {}, nullptr, clock);
+    PinwellIconButton button(LanguageStore::shared(), clock, Hugeicon::settings, "Settings", {},
+                             nullptr);
     EXPECT_EQ(button.toolTip(), "Settings");
     choose(AppLanguage::ar);
     EXPECT_EQ(button.toolTip(), "الإعدادات");
@@ -140,7 +145,7 @@ TEST_F(IconButtons, SpaceAndReturnPressIt)
 {
     int presses = 0;
     auto* button = new PinwellIconButton(
-        Hugeicon::close, "Close", [&] { ++presses; }, nullptr, clock);
+        LanguageStore::shared(), clock, Hugeicon::close, "Close", [&] { ++presses; }, nullptr);
     test::Host host(button);
     button->setFocus(Qt::TabFocusReason);
     QTest::keyClick(button, Qt::Key_Space);

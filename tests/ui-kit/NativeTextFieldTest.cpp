@@ -62,8 +62,8 @@ class NativeTextField : public test::SharedLanguageTest {};
 TEST_F(NativeTextField, ReturnSubmitsOnceAndEscapeIsLeftToTheWindow)
 {
     int submits = 0;
-    auto* field =
-        new PinwellNativeTextField("Search cues", "Search cues", true, [&] { ++submits; });
+    auto* field = new PinwellNativeTextField(LanguageStore::shared(), "Search cues", "Search cues",
+                                             true, [&] { ++submits; });
     Window window(field);
     field->field()->setFocus();
     QTest::keyClicks(field->field(), "hello");
@@ -80,7 +80,8 @@ TEST_F(NativeTextField, ReturnSubmitsOnceAndEscapeIsLeftToTheWindow)
 
 TEST_F(NativeTextField, TypingWritesEachChangeAndOutsideTextReplacesOnlyWhenDifferent)
 {
-    auto* field = new PinwellNativeTextField("Search cues", "Search cues", false);
+    auto* field =
+        new PinwellNativeTextField(LanguageStore::shared(), "Search cues", "Search cues", false);
     Window window(field);
     QSignalSpy changes(field, &PinwellNativeTextField::textChanged);
     field->field()->setFocus();
@@ -99,8 +100,10 @@ TEST_F(NativeTextField, TypingWritesEachChangeAndOutsideTextReplacesOnlyWhenDiff
 
 TEST_F(NativeTextField, InArabicAFieldThatTakesFocusRequestsRunsRightToLeft)
 {
-    auto* taking = new PinwellNativeTextField("Search cues", "Search cues", true);
-    auto* plain = new PinwellNativeTextField("Search cues", "Search cues", false);
+    auto* taking =
+        new PinwellNativeTextField(LanguageStore::shared(), "Search cues", "Search cues", true);
+    auto* plain =
+        new PinwellNativeTextField(LanguageStore::shared(), "Search cues", "Search cues", false);
     QWidget host;
     auto* column = new QVBoxLayout(&host);
     column->addWidget(taking);
@@ -124,7 +127,8 @@ TEST_F(NativeTextField, InArabicAFieldThatTakesFocusRequestsRunsRightToLeft)
 
 TEST_F(NativeTextField, AFocusRequestIsMetAfterTheCurrentTurn)
 {
-    auto* field = new PinwellNativeTextField("Search cues", "Search cues", true);
+    auto* field =
+        new PinwellNativeTextField(LanguageStore::shared(), "Search cues", "Search cues", true);
     Window window(field);
     window.other->setFocus();
     test::settle();
@@ -155,7 +159,8 @@ TEST_F(NativeTextField, AFocusRequestIsMetAfterTheCurrentTurn)
 
 TEST_F(NativeTextField, ANewRequestIdentifierRepeatsARequestThatWasDropped)
 {
-    auto* field = new PinwellNativeTextField("Search cues", "Search cues", true);
+    auto* field =
+        new PinwellNativeTextField(LanguageStore::shared(), "Search cues", "Search cues", true);
     Window window(field);
     window.other->setFocus();
     field->hide();
@@ -172,7 +177,8 @@ TEST_F(NativeTextField, ANewRequestIdentifierRepeatsARequestThatWasDropped)
 
 TEST_F(NativeTextField, RequestsAreDroppedForDisabledOrNonRequestingFields)
 {
-    auto* disabled = new PinwellNativeTextField("Search cues", "Search cues", true);
+    auto* disabled =
+        new PinwellNativeTextField(LanguageStore::shared(), "Search cues", "Search cues", true);
     Window window(disabled);
     window.other->setFocus();
     disabled->setEnabled(false);
@@ -181,7 +187,8 @@ TEST_F(NativeTextField, RequestsAreDroppedForDisabledOrNonRequestingFields)
     EXPECT_FALSE(disabled->field()->hasFocus());
     EXPECT_FALSE(disabled->field()->isEnabled());
 
-    auto* ignoring = new PinwellNativeTextField("Search cues", "Search cues", false);
+    auto* ignoring =
+        new PinwellNativeTextField(LanguageStore::shared(), "Search cues", "Search cues", false);
     window.window.layout()->addWidget(ignoring);
     ignoring->setFocused(true);
     test::settle();
@@ -190,7 +197,8 @@ TEST_F(NativeTextField, RequestsAreDroppedForDisabledOrNonRequestingFields)
 
 TEST_F(NativeTextField, DrawsWhiteTextOnGreySelectionWithAGreyPlaceholder)
 {
-    auto* field = new PinwellNativeTextField("Search cues", "Search cues", false);
+    auto* field =
+        new PinwellNativeTextField(LanguageStore::shared(), "Search cues", "Search cues", false);
     Window window(field);
     QTest::mouseClick(field->field(), Qt::LeftButton);
     test::settle();
@@ -217,7 +225,7 @@ TEST_F(NativeTextField, DrawsWhiteTextOnGreySelectionWithAGreyPlaceholder)
 
 TEST_F(NativeTextField, AccessibleNameAndPlaceholderAreLookedUp)
 {
-    PinwellNativeTextField field("Search cues", "Settings", false);
+    PinwellNativeTextField field(LanguageStore::shared(), "Search cues", "Settings", false);
     EXPECT_EQ(field.field()->accessibleName(), "Settings");
     choose(AppLanguage::ar);
     EXPECT_EQ(field.field()->accessibleName(), "الإعدادات");
@@ -226,7 +234,8 @@ TEST_F(NativeTextField, AccessibleNameAndPlaceholderAreLookedUp)
 
 TEST_F(NativeTextField, ComposingTextIsLeftAlone)
 {
-    auto* field = new PinwellNativeTextField("Search cues", "Search cues", true);
+    auto* field =
+        new PinwellNativeTextField(LanguageStore::shared(), "Search cues", "Search cues", true);
     Window window(field);
     choose(AppLanguage::ar);
     field->field()->setFocus();
@@ -253,7 +262,8 @@ TEST_F(NativeTextField, ComposingTextIsLeftAlone)
 // the right in Arabic.
 TEST_F(NativeTextField, ItsEditingMenuIsTheProgramsDarkMenuMirroredInArabic)
 {
-    auto* field = new PinwellNativeTextField("Search cues", "Search cues", false);
+    auto* field =
+        new PinwellNativeTextField(LanguageStore::shared(), "Search cues", "Search cues", false);
     Window shown(field);
     field->setText("text");
     choose(AppLanguage::ar);

@@ -19,7 +19,8 @@ class SelectionMenus : public test::SharedLanguageTest {
 protected:
     PinwellSelectionMenu* makeMenu(const QString& value = "Smooth", bool localizes = true)
     {
-        return new PinwellSelectionMenu("Notch animation", value, localizes,
+        return new PinwellSelectionMenu(LanguageStore::shared(), "Notch animation", value,
+                                        localizes,
                                         {{"Smooth", 0}, {"Gentle spring", 1}, {"Bouncy", 2}});
     }
     int fill(PinwellSelectionMenu* menu) { return greyAt(test::renderOnBlack(menu), 4, 16); }
@@ -42,9 +43,10 @@ int brightestIn(const QImage& image, const QRect& area)
 
 TEST_F(SelectionMenus, ShowTheLookedUpValueOrTheValueAsGiven)
 {
-    PinwellSelectionMenu localized("Language", "Settings", true);
-    PinwellSelectionMenu verbatim("Language", "Settings", false);
-    PinwellSelectionMenu untranslated("Language", "Nothing like a key", true);
+    PinwellSelectionMenu localized(LanguageStore::shared(), "Language", "Settings", true);
+    PinwellSelectionMenu verbatim(LanguageStore::shared(), "Language", "Settings", false);
+    PinwellSelectionMenu untranslated(LanguageStore::shared(), "Language", "Nothing like a key",
+                                      true);
     choose(AppLanguage::ar);
     EXPECT_EQ(localized.displayText(), "الإعدادات");
     EXPECT_EQ(verbatim.displayText(), "Settings");
@@ -121,9 +123,10 @@ TEST_F(SelectionMenus, ALongValueStaysOnOneLineAndKeepsTheChevron)
 // in a language with longer words it asks for more.
 TEST_F(SelectionMenus, AskForTheWidthOfTheLongestOption)
 {
-    PinwellSelectionMenu menu("Language", "English", false,
+    PinwellSelectionMenu menu(LanguageStore::shared(), "Language", "English", false,
                               {{"Follow the system language", 0}, {"English", 1, false}});
-    const QFontMetricsF metrics(windowTextFont(PinwellTextStyle::navigation));
+    const QFontMetricsF metrics(
+        windowTextFont(PinwellTextStyle::navigation, std::nullopt, LanguageStore::shared()));
     const qreal chrome = 12 + 10 + 10 + 12; // padding, gap, chevron, padding
     EXPECT_GE(menu.sizeHint().width(),
               metrics.horizontalAdvance("Follow the system language") + chrome);
@@ -132,10 +135,11 @@ TEST_F(SelectionMenus, AskForTheWidthOfTheLongestOption)
     EXPECT_EQ(menu.sizeHint().width(), english);
     choose(AppLanguage::de);
     const QString german = LanguageStore::shared().lookup("Follow the system language");
-    EXPECT_GE(
-        menu.sizeHint().width(),
-        QFontMetricsF(windowTextFont(PinwellTextStyle::navigation)).horizontalAdvance(german) +
-            chrome);
+    EXPECT_GE(menu.sizeHint().width(),
+              QFontMetricsF(windowTextFont(PinwellTextStyle::navigation, std::nullopt,
+                                           LanguageStore::shared()))
+                      .horizontalAdvance(german) +
+                  chrome);
 }
 
 // The options open in the program's dark menu, the current one checked.
@@ -160,7 +164,7 @@ TEST_F(SelectionMenus, OpenInTheProgramsDarkMenu)
 // right end, after the mark of the current choice, whatever script the text is in.
 TEST_F(SelectionMenus, RowsReadFromTheRightInARightToLeftLanguage)
 {
-    auto* menu = new PinwellSelectionMenu("Language", "English", false,
+    auto* menu = new PinwellSelectionMenu(LanguageStore::shared(), "Language", "English", false,
                                           {{"Settings", 1}, {"English", 2, false}});
     menu->setSelection(2);
     test::Host host(menu, QSize(260, 80));
@@ -243,7 +247,7 @@ TEST_F(SelectionMenus, AnOptionPressedByAssistiveTechnologyClosesTheMenu)
 
 TEST_F(SelectionMenus, OpenFromTheKeyboardWithTranslatedOptions)
 {
-    auto* menu = new PinwellSelectionMenu("Language", "English", false,
+    auto* menu = new PinwellSelectionMenu(LanguageStore::shared(), "Language", "English", false,
                                           {{"Settings", 1}, {"English", 2, false}});
     test::Host host(menu, QSize(260, 80));
     choose(AppLanguage::ar);
@@ -264,8 +268,8 @@ TEST_F(SelectionMenus, OpenFromTheKeyboardWithTranslatedOptions)
 // A screen reader reads the title and the value in the chosen language, as they are shown.
 TEST_F(SelectionMenus, TellAssistiveTechnologyTheTitleAndValueInTheLanguage)
 {
-    PinwellSelectionMenu menu("Language", "Settings", true);
-    PinwellSelectionMenu verbatim("Language", "English", false);
+    PinwellSelectionMenu menu(LanguageStore::shared(), "Language", "Settings", true);
+    PinwellSelectionMenu verbatim(LanguageStore::shared(), "Language", "English", false);
     choose(AppLanguage::ar);
     QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(&menu);
     ASSERT_NE(accessible, nullptr);

@@ -142,7 +142,8 @@ class WindowText : public test::SharedLanguageTest {};
 TEST_F(WindowText, LiveTextSwitchesFontWhenTheLanguageChanges)
 {
     QLabel label("Leave a Cue");
-    pinwellWindowText(&label, PinwellTextStyle::strong, PinwellPalette::grey950());
+    pinwellWindowText(&label, PinwellTextStyle::strong, PinwellPalette::grey950(), std::nullopt,
+                      LanguageStore::shared());
     EXPECT_EQ(label.font().family(), "Inter");
     EXPECT_EQ(label.font().pixelSize(), 14);
     EXPECT_EQ(label.palette().color(QPalette::WindowText), PinwellPalette::grey950());
@@ -163,8 +164,10 @@ TEST_F(WindowText, LiveTextSwitchesFontWhenTheLanguageChanges)
 TEST_F(WindowText, ApplyingAgainReplacesTheEarlierStyle)
 {
     QLabel label("Done");
-    pinwellWindowText(&label, PinwellTextStyle::title, Qt::white);
-    pinwellWindowText(&label, PinwellTextStyle::metadata, PinwellPalette::grey600(), 10);
+    pinwellWindowText(&label, PinwellTextStyle::title, Qt::white, std::nullopt,
+                      LanguageStore::shared());
+    pinwellWindowText(&label, PinwellTextStyle::metadata, PinwellPalette::grey600(), 10,
+                      LanguageStore::shared());
     choose(AppLanguage::ja);
     // Only the second style is reapplied.
     EXPECT_EQ(label.font().pixelSize(), 10);

@@ -52,7 +52,7 @@ int labelLevel(PinwellToggle* toggle)
 
 TEST_F(Toggles, DrawTheSwitchAfterTheLabelAndFlipOnAClickAnywhereInTheRow)
 {
-    auto* toggle = new PinwellToggle("Sound");
+    auto* toggle = new PinwellToggle(LanguageStore::shared(), "Sound");
     test::Host host(toggle, QSize(360, 80));
     toggle->resize(300, toggle->sizeHint().height());
     test::settle();
@@ -77,7 +77,7 @@ TEST_F(Toggles, DrawTheSwitchAfterTheLabelAndFlipOnAClickAnywhereInTheRow)
 
 TEST_F(Toggles, SpaceAndReturnFlipIt)
 {
-    auto* toggle = new PinwellToggle("Sound");
+    auto* toggle = new PinwellToggle(LanguageStore::shared(), "Sound");
     test::Host host(toggle);
     toggle->setFocus(Qt::TabFocusReason);
     QTest::keyClick(toggle, Qt::Key_Space);
@@ -89,7 +89,7 @@ TEST_F(Toggles, SpaceAndReturnFlipIt)
 TEST_F(Toggles, InRightToLeftTheRowMirrorsAndTheKnobSitsOnTheLeftWhenOn)
 {
     choose(AppLanguage::ar);
-    auto* toggle = new PinwellToggle("Sound");
+    auto* toggle = new PinwellToggle(LanguageStore::shared(), "Sound");
     test::Host host(toggle, QSize(360, 80));
     host.window()->setLayoutDirection(Qt::RightToLeft);
     toggle->resize(300, toggle->sizeHint().height());
@@ -106,7 +106,7 @@ TEST_F(Toggles, InRightToLeftTheRowMirrorsAndTheKnobSitsOnTheLeftWhenOn)
 
 TEST_F(Toggles, DimAsAWholeOrKeepTheLabelReadableWhenDisabled)
 {
-    auto* plain = new PinwellToggle("Sound");
+    auto* plain = new PinwellToggle(LanguageStore::shared(), "Sound");
     test::Host host(plain);
     plain->setOn(true);
     plain->setEnabled(false);
@@ -137,7 +137,7 @@ TEST_F(Toggles, DimAsAWholeOrKeepTheLabelReadableWhenDisabled)
 
 TEST_F(Toggles, AnnounceTheLookedUpOnOrOffAsTheirValue)
 {
-    PinwellToggle toggle("Sound");
+    PinwellToggle toggle(LanguageStore::shared(), "Sound");
     QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(&toggle);
     ASSERT_NE(accessible, nullptr);
     EXPECT_EQ(accessible->role(), QAccessible::Button);
@@ -161,7 +161,7 @@ TEST_F(Toggles, TakeAnyWidgetAsTheirLabel)
     auto* column = new QVBoxLayout(label);
     column->addWidget(new QLabel("Return sound"));
     column->addWidget(new QLabel("Plays when a cue comes back."));
-    auto* toggle = new PinwellToggle(label, PinwellToggleStyle{true});
+    auto* toggle = new PinwellToggle(LanguageStore::shared(), label, PinwellToggleStyle{true});
     test::Host host(toggle, QSize(400, 100));
     EXPECT_EQ(toggle->labelWidget(), label);
     EXPECT_EQ(label->parentWidget(), toggle);

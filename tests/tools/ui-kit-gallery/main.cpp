@@ -41,7 +41,7 @@ namespace {
 QLabel* text(const QString& shown, PinwellTextStyle style, const QColor& color)
 {
     auto* label = new QLabel(shown);
-    pinwellWindowText(label, style, color);
+    pinwellWindowText(label, style, color, std::nullopt, LanguageStore::shared());
     return label;
 }
 
@@ -116,7 +116,7 @@ private:
 
 PinwellButton* button(const QString& title, PinwellButtonStyle style)
 {
-    auto* control = new PinwellButton(title, style);
+    auto* control = new PinwellButton(LanguageStore::shared(), title, style);
     control->setFixedSize(control->sizeHint());
     return control;
 }
@@ -212,16 +212,21 @@ void addGlyphs(QVBoxLayout* page)
 void addIconButtons(QVBoxLayout* page)
 {
     Section icons(page, "Icon button");
-    icons.add("Rest", new PinwellIconButton(Hugeicon::settings, "Settings"));
-    auto* hovered = new PinwellIconButton(Hugeicon::settings, "Settings");
+    icons.add("Rest", new PinwellIconButton(LanguageStore::shared(), platform::Clock::system(),
+                                            Hugeicon::settings, "Settings"));
+    auto* hovered = new PinwellIconButton(LanguageStore::shared(), platform::Clock::system(),
+                                          Hugeicon::settings, "Settings");
     hovered->setReduceMotion(true);
     hover(hovered);
     icons.add("Hovered", hovered);
-    auto* disabled = new PinwellIconButton(Hugeicon::delete_, "Delete");
+    auto* disabled = new PinwellIconButton(LanguageStore::shared(), platform::Clock::system(),
+                                           Hugeicon::delete_, "Delete");
     disabled->setEnabled(false);
     icons.add("Disabled", disabled);
-    icons.add("Keyboard focus",
-              focusedSample(new PinwellIconButton(Hugeicon::close, "Close"), QSize(32, 32)));
+    icons.add("Keyboard focus", focusedSample(new PinwellIconButton(LanguageStore::shared(),
+                                                                    platform::Clock::system(),
+                                                                    Hugeicon::close, "Close"),
+                                              QSize(32, 32)));
     addGlyphs(page);
 }
 
@@ -235,7 +240,7 @@ void addDivider(QVBoxLayout* page)
 
 PinwellToggle* toggle(bool on, PinwellToggleStyle style = {})
 {
-    auto* control = new PinwellToggle("Show in system tray", style);
+    auto* control = new PinwellToggle(LanguageStore::shared(), "Show in system tray", style);
     control->setOn(on);
     control->setFixedWidth(260);
     return control;
@@ -263,7 +268,8 @@ void addToggles(QVBoxLayout* page)
 
 PinwellInputChrome* input(const QString& typed = {})
 {
-    auto* field = new PinwellNativeTextField("Search cues", "Search cues", true);
+    auto* field =
+        new PinwellNativeTextField(LanguageStore::shared(), "Search cues", "Search cues", true);
     field->setText(typed);
     auto* chrome = new PinwellInputChrome(field);
     chrome->setFixedWidth(220);
@@ -290,7 +296,7 @@ void addInputs(QVBoxLayout* page)
 PinwellSelectionMenu* menu(const QString& value, bool localizes = true)
 {
     auto* control = new PinwellSelectionMenu(
-        "Notch animation", value, localizes,
+        LanguageStore::shared(), "Notch animation", value, localizes,
         {{"Smooth", 0}, {"Gentle Spring", 1}, {"Bouncy", 2}, {"Fluid", 3}, {"Minimal", 4}});
     control->setSelection(0);
     control->setFixedWidth(190);
@@ -397,7 +403,7 @@ int main(int argc, char** argv)
                                                                              : Qt::LeftToRight);
 
     QWidget* gallery = buildGallery();
-    PinwellLanguageEnvironment::apply(gallery);
+    PinwellLanguageEnvironment::apply(gallery, LanguageStore::shared());
     gallery->setWindowTitle("Pinwell UI kit");
     gallery->resize(gallery->sizeHint().expandedTo(QSize(1040, 0)));
 
