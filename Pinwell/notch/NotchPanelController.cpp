@@ -224,7 +224,7 @@ NotchSurfaceContents NotchPanelController::contentsFor(const QString& id)
         return new NotchDisplayContent(self->m_surfaces.active(), id, [self, id]() -> QWidget* {
             if (!self)
                 return nullptr;
-            auto* view = new PinwellCompactView(self->m_model, false, 0);
+            auto* view = new PinwellCompactView(self->m_language, self->m_model, false, 0);
             view->setApplicationIcons(self->m_views.applicationIcons);
             self->applyCompactLayout(view, id);
             return view;
@@ -243,11 +243,12 @@ NotchSurfaceContents NotchPanelController::contentsFor(const QString& id)
 QWidget* NotchPanelController::makeExpandedContent()
 {
     QPointer<NotchPanelController> self(this);
-    return new NotchExpandedContent(m_updateNotice, [self](QWidget* parent) -> QWidget* {
-        if (!self)
-            return new QWidget(parent);
-        return new NotchRootView(self->m_language, self->m_model, self->m_views, parent);
-    });
+    return new NotchExpandedContent(
+        m_language, m_updateNotice, [self](QWidget* parent) -> QWidget* {
+            if (!self)
+                return new QWidget(parent);
+            return new NotchRootView(self->m_language, self->m_model, self->m_views, parent);
+        });
 }
 
 void NotchPanelController::handleDisplayStateChange()
