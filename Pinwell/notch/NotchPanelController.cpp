@@ -93,9 +93,10 @@ void NotchPanelController::bindModel()
     for (auto signal :
          {&NotchViewModel::showsFileShelfChanged, &NotchViewModel::fileShelfItemCountChanged,
           &NotchViewModel::noteDraftChanged, &NotchViewModel::linkDraftChanged,
-          &NotchViewModel::linkMessageDraftChanged, &NotchViewModel::checklistDraftsChanged,
-          &NotchViewModel::fileMessageDraftChanged, &NotchViewModel::fileDraftURLChanged})
+          &NotchViewModel::linkMessageDraftChanged, &NotchViewModel::fileMessageDraftChanged,
+          &NotchViewModel::fileDraftURLChanged})
         connect(&model, signal, this, settings, queued);
+    connect(&model.checklist(), &ChecklistDraft::checklistDraftsChanged, this, settings, queued);
 }
 
 std::vector<NotchDisplay> NotchPanelController::connectedDisplays() const
