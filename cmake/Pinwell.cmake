@@ -262,6 +262,8 @@ function(pinwell_bench)
   if(NOT ARG_MAIN STREQUAL "own")
     target_link_libraries(${ARG_NAME} PRIVATE pinwell_bench_main_${ARG_MAIN})
   endif()
+  # Benchmarks measure the program's own optimisation, so they share the libraries' header.
+  pinwell_use_precompiled_header(${ARG_NAME} pinwell_pch)
   pinwell_warnings(${ARG_NAME})
   set_property(GLOBAL APPEND PROPERTY PINWELL_BENCHMARKS ${ARG_NAME})
 endfunction()
