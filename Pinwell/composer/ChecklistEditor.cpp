@@ -217,9 +217,9 @@ ChecklistEditor::ChecklistEditor(LanguageStore& store, NotchViewModel& model, QW
     pinwellWindowText(addStep, PinwellTextStyle::metadata, PinwellPalette::grey600(), std::nullopt,
                       store);
     connect(addStep, &QAbstractButton::clicked, this, [this] {
-        m_model.addChecklistRow();
-        if (!m_model.checklistRowIDs().isEmpty())
-            focusRow(m_model.checklistRowIDs().last());
+        m_model.checklist().addChecklistRow();
+        if (!m_model.checklist().checklistRowIDs().isEmpty())
+            focusRow(m_model.checklist().checklistRowIDs().last());
     });
     m_addStep = addStep;
     auto* library = new ToolbarButton(std::nullopt,
@@ -248,9 +248,10 @@ ChecklistEditor::ChecklistEditor(LanguageStore& store, NotchViewModel& model, QW
                 : QStringLiteral(
                       "Save or clear your current draft before using this checklist again."))));
     };
-    connect(&model, &NotchViewModel::checklistDraftsChanged, this, followLibrary);
-    connect(&model, &NotchViewModel::checklistDraftsChanged, this, &ChecklistEditor::followDrafts);
-    connect(&model, &NotchViewModel::checklistViewportHeightChanged, this,
+    connect(&model.checklist(), &ChecklistDraft::checklistDraftsChanged, this, followLibrary);
+    connect(&model.checklist(), &ChecklistDraft::checklistDraftsChanged, this,
+            &ChecklistEditor::followDrafts);
+    connect(&model.checklist(), &ChecklistDraft::checklistViewportHeightChanged, this,
             &ChecklistEditor::updateViewport);
     connect(&model.saving(), &SaveStatus::isSavingChanged, this, [this] {
         for (MonochromeTextField* field : std::as_const(m_fields))
@@ -284,9 +285,9 @@ QString ChecklistEditor::boundedPaste(const QString& text, int rowCount)
 
 int ChecklistEditor::viewportHeight() const
 {
-    const int rows = int(m_model.checklistDrafts().size());
+    const int rows = int(m_model.checklist().checklistDrafts().size());
     const int natural = rows == 0 ? rowHeight : std::min(rows, visibleRows) * rowPitch - rowSpacing;
-    return std::min(natural, int(m_model.checklistViewportHeight()));
+    return std::min(natural, int(m_model.checklist().checklistViewportHeight()));
 }
 
 void ChecklistEditor::updateViewport()
@@ -310,11 +311,11 @@ void ChecklistEditor::revealRow(const QUuid& rowID)
 
 void ChecklistEditor::followDrafts()
 {
-    if (m_rowIDs != m_model.checklistRowIDs()) {
+    if (m_rowIDs != m_model.checklist().checklistRowIDs()) {
         rebuildRows();
         return;
     }
-    const QStringList& drafts = m_model.checklistDrafts();
+    const QStringList& drafts = m_model.checklist().checklistDrafts();
     for (int i = 0; i < m_fields.size() && i < drafts.size(); ++i) {
         auto* field = static_cast<ChecklistRowField*>(m_fields.at(i));
         if (field->text() != drafts.at(i) && !field->isComposing())
@@ -342,8 +343,8 @@ void ChecklistEditor::rebuildRows()
     }
     m_rowWidgets.clear();
     m_fields.clear();
-    m_rowIDs = m_model.checklistRowIDs();
-    const QStringList& drafts = m_model.checklistDrafts();
+    m_rowIDs = m_model.checklist().checklistRowIDs();
+    const QStringList& drafts = m_model.checklist().checklistDrafts();
     const bool rtl = m_store.isRightToLeft();
     for (int i = 0; i < m_rowIDs.size(); ++i) {
         const QUuid rowID = m_rowIDs.at(i);
@@ -377,15 +378,15 @@ void ChecklistEditor::rebuildRows()
                 return;
             const int start =
                 field->hasSelectedText() ? field->selectionStart() : field->cursorPosition();
-            m_model.setChecklistSelection(rowID, {start, field->selectedText().size()});
+            m_model.checklist().setChecklistSelection(rowID, {start, field->selectedText().size()});
         });
         connect(field, &QLineEdit::cursorPositionChanged, this, [this, rowID, field] {
             if (field->hasFocus() && !field->isComposing() && !field->hasSelectedText())
-                m_model.setChecklistSelection(rowID, {field->cursorPosition(), 0});
+                m_model.checklist().setChecklistSelection(rowID, {field->cursorPosition(), 0});
         });
         field->onReturn = [this, rowID, field] {
             if (!field->isReadOnly() && !field->isComposing())
-                focusRow(m_model.advanceChecklistRow(rowID));
+                focusRow(m_model.checklist().advanceChecklistRow(rowID));
         };
         field->onSave = [this, field] {
             if (!field->isReadOnly())
@@ -398,7 +399,7 @@ void ChecklistEditor::rebuildRows()
         field->onFocus = [this, rowID](bool focused) {
             if (focused) {
                 m_focusedRow = rowID;
-                m_model.setChecklistEditingRowID(rowID);
+                m_model.checklist().setChecklistEditingRowID(rowID);
             } else if (m_focusedRow == rowID) {
                 m_focusedRow.reset();
             }
@@ -422,25 +423,25 @@ void ChecklistEditor::rebuildRows()
 
 void ChecklistEditor::typed(const QUuid& rowID, const QString& text)
 {
-    focusRow(m_model.setChecklistRowText(text, rowID));
+    focusRow(m_model.checklist().setChecklistRowText(text, rowID));
 }
 
 void ChecklistEditor::focusRow(const std::optional<QUuid>& rowID)
 {
-    if (!rowID || !m_model.checklistRowIDs().contains(*rowID) ||
+    if (!rowID || !m_model.checklist().checklistRowIDs().contains(*rowID) ||
         m_model.displayState() != NotchDisplayState::expanded)
         return;
-    if (m_rowIDs != m_model.checklistRowIDs())
+    if (m_rowIDs != m_model.checklist().checklistRowIDs())
         rebuildRows();
     const int index = int(m_rowIDs.indexOf(*rowID));
     if (index < 0 || index >= m_fields.size())
         return;
     m_focusedRow = rowID;
-    m_model.setChecklistEditingRowID(rowID);
+    m_model.checklist().setChecklistEditingRowID(rowID);
     MonochromeTextField* field = m_fields.at(index);
     field->setFocus(Qt::OtherFocusReason);
-    const auto saved = m_model.checklistSelections().constFind(*rowID);
-    if (saved != m_model.checklistSelections().cend() &&
+    const auto saved = m_model.checklist().checklistSelections().constFind(*rowID);
+    if (saved != m_model.checklist().checklistSelections().cend() &&
         saved->location + saved->length <= field->text().size())
         field->setSelection(int(saved->location), int(saved->length));
     else
@@ -451,22 +452,22 @@ void ChecklistEditor::focusRow(const std::optional<QUuid>& rowID)
 void ChecklistEditor::enter()
 {
     const std::optional<ChecklistRestoration> restoration =
-        m_model.takePendingChecklistRestoration();
+        m_model.checklist().takePendingChecklistRestoration();
     if (m_focusedRow && !restoration)
         return;
     if (!m_model.beginEnteringNote())
         return;
     if (restoration) {
         if (restoration->selection)
-            m_model.setChecklistSelection(restoration->rowID, *restoration->selection);
+            m_model.checklist().setChecklistSelection(restoration->rowID, *restoration->selection);
         focusRow(restoration->rowID);
         return;
     }
-    const auto& editing = m_model.checklistEditingRowID();
-    if (editing && m_model.checklistRowIDs().contains(*editing))
+    const auto& editing = m_model.checklist().checklistEditingRowID();
+    if (editing && m_model.checklist().checklistRowIDs().contains(*editing))
         focusRow(editing);
-    else if (!m_model.checklistRowIDs().isEmpty())
-        focusRow(m_model.checklistRowIDs().first());
+    else if (!m_model.checklist().checklistRowIDs().isEmpty())
+        focusRow(m_model.checklist().checklistRowIDs().first());
 }
 
 QMenu* ChecklistEditor::makeLibraryMenu()
@@ -494,8 +495,8 @@ QMenu* ChecklistEditor::makeLibraryMenu()
         action->setEnabled(draftEmpty && !m_model.cues().busyContinuationIDs().contains(cue.id));
         const QUuid cueID = cue.id;
         connect(action, &QAction::triggered, this, [this, cueID] {
-            if (m_model.reuseChecklist(cueID) && !m_model.checklistRowIDs().isEmpty())
-                focusRow(m_model.checklistRowIDs().first());
+            if (m_model.reuseChecklist(cueID) && !m_model.checklist().checklistRowIDs().isEmpty())
+                focusRow(m_model.checklist().checklistRowIDs().first());
         });
     }
     if (cues.isEmpty())

@@ -80,7 +80,7 @@ private:
 };
 
 QLabel* styledLabel(QWidget* parent, PinwellTextStyle style, const QColor& colour,
-                    LanguageStore& store)
+                    const LanguageStore& store)
 {
     auto* label = new QLabel(parent);
     label->setTextFormat(Qt::PlainText);
@@ -90,8 +90,9 @@ QLabel* styledLabel(QWidget* parent, PinwellTextStyle style, const QColor& colou
 
 } // namespace
 
-ReminderDateTimePicker::ReminderDateTimePicker(LanguageStore& store, const QDateTime& initialDate,
-                                               QTimeZone zone, std::function<QDateTime()> now,
+ReminderDateTimePicker::ReminderDateTimePicker(const LanguageStore& store,
+                                               const QDateTime& initialDate, QTimeZone zone,
+                                               std::function<QDateTime()> now,
                                                std::function<void(const QDateTime&)> confirm,
                                                Options options, QWidget* parent)
     : QWidget(parent), m_store(store), m_zone(std::move(zone)), m_now(std::move(now)),

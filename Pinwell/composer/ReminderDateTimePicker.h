@@ -31,7 +31,7 @@ class ReminderDateTimePicker : public QWidget {
 public:
     using Options = ReminderPickerOptions;
 
-    ReminderDateTimePicker(LanguageStore& store, const QDateTime& initialDate, QTimeZone zone,
+    ReminderDateTimePicker(const LanguageStore& store, const QDateTime& initialDate, QTimeZone zone,
                            std::function<QDateTime()> now,
                            std::function<void(const QDateTime&)> confirm, Options options = {},
                            QWidget* parent = nullptr);
@@ -64,7 +64,7 @@ public:
 private:
     void refresh();
 
-    LanguageStore& m_store;
+    const LanguageStore& m_store;
     QTimeZone m_zone;
     std::function<QDateTime()> m_now;
     std::function<void(const QDateTime&)> m_confirm;

@@ -301,8 +301,11 @@ void CueCardDelegate::paintContent(QPainter& painter, const QRectF& tile, const 
 void CueCardDelegate::paintPlaceRow(QPainter& painter, const QRectF& row, const Continuation& cue,
                                     bool rightToLeft) const
 {
-    const QString date = cueDateText(cue, m_context.list.recoveryDeletedAt(cue.id), m_context.now(),
-                                     m_context.list.timeZone(), m_context.language);
+    // Only a deleted cue's day is read in a zone, and asking the system for it costs.
+    const std::optional<QDateTime> deletedAt = m_context.list.recoveryDeletedAt(cue.id);
+    const QString date =
+        cueDateText(cue, deletedAt, m_context.now(),
+                    deletedAt ? m_context.list.timeZone() : QTimeZone::utc(), m_context.language);
     const qreal dateWidth =
         std::min(lineWidth(m_context.language, date, PinwellTextStyle::metadata) + 1, row.width());
     drawLine(painter, m_context.language,

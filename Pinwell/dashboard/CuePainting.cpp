@@ -9,6 +9,52 @@
 
 namespace pinwell::cue_painting {
 
+namespace {
+
+// A line as it is drawn and the width it takes. Given a width, its breaks are turned into spaces
+// and it is cut at the end to fit; without one it is measured as it is.
+struct LaidLine {
+    QString shown;
+    qreal advance = 0;
+};
+
+struct LineKey {
+    QString text;
+    std::optional<qreal> width;
+    QFont font;
+    bool operator==(const LineKey&) const = default;
+};
+
+size_t qHash(const LineKey& key, size_t seed = 0)
+{
+    return qHashMulti(seed, key.text, key.width.value_or(-1), key.font);
+}
+
+// Cards and rows draw the same lines on every repaint, and a line laid out costs far more than
+// its drawing: each text is cut and measured once per width and font. A text, width or font
+// that changes makes a key of its own; the oldest lines go when the store is full.
+LaidLine laidLine(const QString& text, std::optional<qreal> width, const QFont& font)
+{
+    static constexpr qsizetype capacity = 4096;
+    static QHash<LineKey, LaidLine> lines;
+    LineKey key{text, width, font};
+    if (const auto found = lines.constFind(key); found != lines.constEnd())
+        return *found;
+    const QFontMetricsF metrics(font);
+    QString shown = text;
+    if (width) {
+        shown.replace(QLatin1Char('\n'), QLatin1Char(' '));
+        shown = metrics.elidedText(shown, Qt::ElideRight, *width);
+    }
+    const LaidLine line{shown, metrics.horizontalAdvance(shown)};
+    if (lines.size() >= capacity)
+        lines.clear();
+    lines.insert(std::move(key), line);
+    return line;
+}
+
+} // namespace
+
 void drawGlyph(QPainter& painter, Hugeicon icon, const QPointF& centre, qreal side,
                const QColor& tint)
 {
@@ -26,20 +72,17 @@ qreal drawLine(QPainter& painter, const LanguageStore& language, const QRectF& r
                Qt::Alignment alignment, std::optional<qreal> pointSize)
 {
     const QFont font = windowTextFont(style, pointSize, language);
-    const QFontMetricsF metrics(font);
-    QString shown = text;
-    shown.replace(QLatin1Char('\n'), QLatin1Char(' '));
-    shown = metrics.elidedText(shown, Qt::ElideRight, rect.width());
+    const LaidLine line = laidLine(text, rect.width(), font);
     painter.setFont(font);
     painter.setPen(color);
-    painter.drawText(rect, int(alignment) | Qt::TextSingleLine, shown);
-    return metrics.horizontalAdvance(shown);
+    painter.drawText(rect, int(alignment) | Qt::TextSingleLine, line.shown);
+    return line.advance;
 }
 
 qreal lineWidth(const LanguageStore& language, const QString& text, PinwellTextStyle style,
                 std::optional<qreal> pointSize)
 {
-    return QFontMetricsF(windowTextFont(style, pointSize, language)).horizontalAdvance(text);
+    return laidLine(text, std::nullopt, windowTextFont(style, pointSize, language)).advance;
 }
 
 void drawParagraph(QPainter& painter, const QRectF& rect, const QString& text, const QFont& font,

@@ -166,7 +166,9 @@ void CueRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option
         controls::drawFocusRing(*painter, l.row, 10);
     const QString title = rowTitleText(cue, preview, language);
     const QString place = rowPlaceText(cue, language);
-    const QString date = cueDateText(cue, deletedAt, now, m_context.list.timeZone(), language);
+    // Only a deleted cue's day is read in a zone, and asking the system for it costs.
+    const QString date = cueDateText(
+        cue, deletedAt, now, deletedAt ? m_context.list.timeZone() : QTimeZone::utc(), language);
     drawGlyph(*painter, kindIcon(cue.type()), l.kindGlyph.center(), 13, PinwellPalette::grey600());
     drawLine(*painter, m_context.language, l.title, title, PinwellTextStyle::metadataMedium,
              PinwellPalette::grey950());

@@ -214,8 +214,10 @@ void DashboardCueList::rebuildVisible()
     const CueRetrieval& retrieval = m_state.retrieval();
     const QDateTime now = m_clock.now();
     const QDateTime reminderNow = deleted ? now : m_state.reminderFilterNow();
-    QList<qsizetype> visible =
-        searchRows(index.foldedQuery(retrieval.query), now, dayAround(reminderNow, timeZone()));
+    // The day counts only for a reminder filter, and asking the system for its zone costs.
+    const CalendarDay day =
+        retrieval.reminderDateFilter ? dayAround(reminderNow, timeZone()) : CalendarDay{};
+    QList<qsizetype> visible = searchRows(index.foldedQuery(retrieval.query), now, day);
     if (retrieval.reminderDateFilter)
         std::stable_sort(visible.begin(), visible.end(), [&](qsizetype a, qsizetype b) {
             return reminderOrder(m_source.at(a), m_source.at(b));

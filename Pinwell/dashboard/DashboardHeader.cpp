@@ -328,12 +328,17 @@ void DashboardHeader::relabel()
 
 void DashboardHeader::refresh()
 {
+    relabel();
     m_titleText = m_language.lookup(sidebarSelectionTitle(
         m_state.showsRecentlyDeleted(), m_state.retrieval().reminderDateFilter, m_state.filter()));
     m_title->setText(m_titleText);
     m_title->setAccessibleName(m_titleText);
     m_titleWidth = m_title->sizeHint().width();
-    m_count->setText(localizedCueCount(m_context.list.visibleCount(), m_language));
+    const CountLabel count{m_context.list.visibleCount(), m_labelled->language};
+    if (m_counted != count) {
+        m_counted = count;
+        m_count->setText(localizedCueCount(count.count, m_language));
+    }
     m_picker->setSelection(m_state.presentation());
     m_returnToGrid->setVisible(m_state.gridDetailID().has_value());
     const bool expanded = m_state.isSearchExpanded();
@@ -354,7 +359,6 @@ void DashboardHeader::refresh()
         m_searchBox->setStyleSheet(look);
     if (m_search->text() != m_state.retrieval().query)
         m_search->setText(m_state.retrieval().query);
-    relabel();
 }
 
 int DashboardHeader::searchRoom() const

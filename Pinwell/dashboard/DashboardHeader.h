@@ -99,6 +99,13 @@ private:
         bool operator==(const LabelState&) const = default;
     };
 
+    // What the count shows; it is written again only when it changes.
+    struct CountLabel {
+        qsizetype count;
+        AppLanguage language;
+        bool operator==(const CountLabel&) const = default;
+    };
+
     const CueViewContext& m_context;
     DashboardState& m_state;
     DashboardRouter& m_router;
@@ -126,6 +133,7 @@ private:
     PinwellNativeTextField* m_search;
     DashboardGlyphButton* m_searchClose;
     std::optional<LabelState> m_labelled;
+    std::optional<CountLabel> m_counted;
 };
 
 } // namespace pinwell

@@ -316,7 +316,7 @@ void DashboardView::wire()
             [this] { revealRequested(false); });
     connect(&m_router, &DashboardRouter::presentedDetailsChanged, this,
             &DashboardView::presentDetails);
-    connect(&m_router, &DashboardRouter::isSidebarVisibleChanged, this, &DashboardView::refresh);
+    connect(&m_router, &DashboardRouter::isSidebarVisibleChanged, this, [this] { refresh(); });
     connect(&m_router, &DashboardRouter::selectedContinuationIDChanged, m_grid->viewport(),
             qOverload<>(&QWidget::update));
     connect(&m_state, &DashboardState::presentationChanged, this, [this] {
@@ -327,12 +327,16 @@ void DashboardView::wire()
     connect(&m_state, &DashboardState::pendingPermanentDeletionIDChanged, this,
             &DashboardView::askPermanentDeletion);
     for (auto signal :
-         {&DashboardState::filterChanged, &DashboardState::retrievalChanged,
-          &DashboardState::showsRecentlyDeletedChanged, &DashboardState::searchExpandedChanged,
-          &DashboardState::inlineDetailsIDChanged, &DashboardState::inspectorVisibleChanged,
-          &DashboardState::gridDetailIDChanged})
-        connect(&m_state, signal, this, &DashboardView::refresh);
-    connect(&m_list, &DashboardCueList::visibleCuesChanged, this, &DashboardView::refresh);
+         {&DashboardState::filterChanged, &DashboardState::showsRecentlyDeletedChanged,
+          &DashboardState::searchExpandedChanged, &DashboardState::inlineDetailsIDChanged,
+          &DashboardState::inspectorVisibleChanged, &DashboardState::gridDetailIDChanged})
+        connect(&m_state, signal, this, [this] { refresh(); });
+    // The cards and rows draw nothing of the search: a new text changes them only through the
+    // cues shown, and the model draws those again itself when they change.
+    connect(&m_state, &DashboardState::retrievalChanged, this,
+            [this] { refresh(Items::unchanged); });
+    connect(&m_list, &DashboardCueList::visibleCuesChanged, this,
+            [this] { refresh(Items::unchanged); });
     // A new selection of cues is read from its start.
     for (auto signal : {&DashboardState::filterChanged, &DashboardState::retrievalChanged,
                         &DashboardState::showsRecentlyDeletedChanged})
@@ -426,7 +430,7 @@ void DashboardView::appear(QWidget* widget, bool shown, int milliseconds)
     widget->setVisible(shown);
 }
 
-void DashboardView::refresh()
+void DashboardView::refresh(Items items)
 {
     if (m_sidebarColumn->isShown() != m_router.isSidebarVisible())
         m_sidebarColumn->setShown(m_router.isSidebarVisible(),
@@ -440,10 +444,10 @@ void DashboardView::refresh()
     m_cueModel->setReading(m_state.presentation() == DashboardPresentation::grid
                                ? CueListModel::Reading::card
                                : CueListModel::Reading::row);
-    refreshContent();
+    refreshContent(items);
 }
 
-void DashboardView::refreshContent()
+void DashboardView::refreshContent(Items items)
 {
     const bool grid = m_state.presentation() == DashboardPresentation::grid;
     std::optional<CueInspectorRequest> preview;
@@ -489,6 +493,8 @@ void DashboardView::refreshContent()
         }
         m_information->showCue(shown);
     }
+    if (items == Items::unchanged)
+        return;
     m_grid->viewport()->update();
     m_table->viewport()->update();
 }

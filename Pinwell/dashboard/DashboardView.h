@@ -116,8 +116,11 @@ protected:
 private:
     void build();
     void wire();
-    void refresh();
-    void refreshContent();
+    // What the cards and rows draw, besides the cues themselves, may have changed: they are
+    // drawn again.
+    enum class Items { redrawn, unchanged };
+    void refresh(Items items = Items::redrawn);
+    void refreshContent(Items items = Items::redrawn);
     // Shows or hides a part of the window; a part that appears fades in over `milliseconds`
     // (at once when motion is reduced or the window is not shown).
     void appear(QWidget* widget, bool shown, int milliseconds);

@@ -97,6 +97,8 @@ int PresentationPicker::segmentWidth(const QString& english, const LanguageStore
 
 void PresentationPicker::setSelection(DashboardPresentation selection)
 {
+    if (selection == m_selection)
+        return;
     m_selection = selection;
     relabel();
 }

@@ -17,6 +17,7 @@ public:
     PresentationPicker(const LanguageStore& language,
                        std::function<void(DashboardPresentation)> choose,
                        QWidget* parent = nullptr);
+    // The segments are labelled again only when the selection changes, or on relabel().
     void setSelection(DashboardPresentation selection);
     void relabel();
 

@@ -1,5 +1,6 @@
 #include "Pinwell/languages/AppLanguage.h"
 
+#include <QHash>
 #include <unicode/locid.h>
 
 namespace pinwell {
@@ -76,7 +77,9 @@ std::optional<AppLanguage> appLanguageFromRawValue(const QString& code)
     return std::nullopt;
 }
 
-std::optional<AppLanguage> fromLanguageIdentifier(const QString& identifier)
+namespace {
+
+std::optional<AppLanguage> readLanguageIdentifier(const QString& identifier)
 {
     // ICU reads both BCP 47 tags ("zh-Hant-TW") and POSIX names ("zh_TW.UTF-8").
     const icu::Locale locale(identifier.toUtf8().constData());
@@ -93,6 +96,21 @@ std::optional<AppLanguage> fromLanguageIdentifier(const QString& identifier)
     if (language == AppLanguage::system)
         return std::nullopt;
     return language;
+}
+
+} // namespace
+
+std::optional<AppLanguage> fromLanguageIdentifier(const QString& identifier)
+{
+    // Read once per identifier and thread: every text looked up in the system's language asks
+    // again, and building an ICU locale costs far more than the lookup itself.
+    thread_local QHash<QString, std::optional<AppLanguage>> read;
+    const auto known = read.constFind(identifier);
+    if (known != read.constEnd())
+        return *known;
+    if (read.size() >= 64)
+        read.clear();
+    return *read.insert(identifier, readLanguageIdentifier(identifier));
 }
 
 AppLanguage fromPreferredLanguages(const QStringList& identifiers)

@@ -22,7 +22,7 @@ NotchViewModel::NotchViewModel(Services services, QObject* parent)
       m_noteReading(NoteReading::Services{m_preferences, m_clock, std::move(services.calendar),
                                           std::move(services.timeZone)}),
       m_captureResolutionTask(m_clock), m_peekTask(m_clock), m_saveConfirmationTask(m_clock),
-      m_snoozeWakeTask(m_clock), m_editorFocusTask(m_clock), m_dismissRefreshTask(m_clock),
+      m_editorFocusTask(m_clock), m_dismissRefreshTask(m_clock),
       m_cues(std::make_unique<CueOperations>(
           CueOperations::Services{m_repository, m_preferences, m_notificationService,
                                   m_contentAccess, m_clock, m_localize, services.previewStore},
@@ -34,6 +34,15 @@ NotchViewModel::NotchViewModel(Services services, QObject* parent)
     m_reminders =
         std::make_unique<CueReminders>(CueReminders::Services{*m_cues, m_notificationService});
     m_saving = std::make_unique<SaveStatus>(*m_cues, [this] { retryFailedSave(); });
+    m_waking = std::make_unique<CueWaking>(
+        CueWaking::Services{*m_cues, m_repository, m_notificationService, m_clock,
+                            [this](const QString& english, const QString& description) {
+                                return withDescription(english, description);
+                            },
+                            [this] { refreshForCurrentContext(); }});
+    m_checklist = std::make_unique<ChecklistDraft>();
+    connect(m_saving.get(), &SaveStatus::isSavingChanged, m_checklist.get(),
+            [this] { m_checklist->setLocked(m_saving->isSaving()); });
 }
 
 NotchViewModel::~NotchViewModel() = default;
@@ -140,21 +149,6 @@ void NotchViewModel::setLeaveIcon(LeaveIcon value)
     publish(m_leaveIcon, value, &NotchViewModel::leaveIconChanged);
 }
 
-void NotchViewModel::setChecklistViewportHeight(double value)
-{
-    publish(m_checklistViewportHeight, value, &NotchViewModel::checklistViewportHeightChanged);
-}
-
-void NotchViewModel::setChecklistDrafts(const QStringList& rows)
-{
-    // The row ids follow before the change is announced, so that views reading both agree.
-    if (m_checklistDrafts == rows)
-        return;
-    m_checklistDrafts = rows;
-    syncChecklistRowIDs();
-    emit checklistDraftsChanged();
-}
-
 void NotchViewModel::setValidationMessage(const std::optional<QString>& value)
 {
     publish(m_validationMessage, value, &NotchViewModel::validationMessageChanged);
@@ -173,21 +167,6 @@ void NotchViewModel::setDiagnosticsEnabled(bool value)
 void NotchViewModel::setDiagnosticText(const QString& value)
 {
     publish(m_diagnosticText, value, &NotchViewModel::diagnosticTextChanged);
-}
-
-void NotchViewModel::setChecklistEditingRowID(const std::optional<QUuid>& rowID)
-{
-    m_checklistEditingRowID = rowID;
-}
-
-void NotchViewModel::setChecklistSelection(const QUuid& rowID, const TextRange& range)
-{
-    m_checklistSelections.insert(rowID, range);
-}
-
-std::optional<ChecklistRestoration> NotchViewModel::takePendingChecklistRestoration()
-{
-    return std::exchange(m_pendingChecklistRestoration, std::nullopt);
 }
 
 // ---- Internal setters of read-only published state. ----

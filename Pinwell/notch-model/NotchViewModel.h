@@ -16,9 +16,11 @@
 #include "Pinwell/model/LeaveIcon.h"
 #include "Pinwell/model/NotchDisplayState.h"
 #include "Pinwell/model/NotchState.h"
+#include "Pinwell/notch-model/ChecklistDraft.h"
 #include "Pinwell/notch-model/CueFollowUps.h"
 #include "Pinwell/notch-model/CueOperations.h"
 #include "Pinwell/notch-model/CueReminders.h"
+#include "Pinwell/notch-model/CueWaking.h"
 #include "Pinwell/notch-model/CueWindowModel.h"
 #include "Pinwell/notch-model/DelayedAction.h"
 #include "Pinwell/notch-model/LinkPreviews.h"
@@ -98,13 +100,9 @@ class NotchViewModel : public QObject, private CueFollowUps, private PillRequest
     Q_PROPERTY(QString linkDraft READ linkDraft WRITE setLinkDraft NOTIFY linkDraftChanged)
     Q_PROPERTY(QString linkMessageDraft READ linkMessageDraft WRITE setLinkMessageDraft NOTIFY
                    linkMessageDraftChanged)
-    // Composer layout and checklist draft.
+    // Composer layout.
     Q_PROPERTY(
         pinwell::LeaveIcon leaveIcon READ leaveIcon WRITE setLeaveIcon NOTIFY leaveIconChanged)
-    Q_PROPERTY(double checklistViewportHeight READ checklistViewportHeight WRITE
-                   setChecklistViewportHeight NOTIFY checklistViewportHeightChanged)
-    Q_PROPERTY(QStringList checklistDrafts READ checklistDrafts WRITE setChecklistDrafts NOTIFY
-                   checklistDraftsChanged)
     Q_PROPERTY(pinwell::PinWellScope selectedWakeScope READ selectedWakeScope NOTIFY
                    selectedWakeScopeChanged)
     // Saving and errors.
@@ -172,7 +170,7 @@ public:
 
     static constexpr double cuePeekSeconds = 3.0;
     static constexpr double captureHintPeekSeconds = 6.04;
-    static constexpr double shortestWaitSeconds = 0.05;
+    static constexpr double shortestWaitSeconds = CueWaking::shortestWaitSeconds;
     static constexpr double savedConfirmationSeconds = 0.8;
     static constexpr double captureReadRetrySeconds = 0.15;
     static constexpr int captureReadRetries = 3;
@@ -210,6 +208,10 @@ public:
     CueReminders& reminders() const { return *m_reminders; }
     // Whether a cue is being written, and the one a failed write keeps for Retry.
     SaveStatus& saving() const { return *m_saving; }
+    // The rows of the checklist being written.
+    ChecklistDraft& checklist() const { return *m_checklist; }
+    // Which cues wake where and when: matches, visits, due reminders, return dates.
+    CueWaking& waking() const { return *m_waking; }
     // How much of the page in front can be read; the app keeps it current.
     BrowserContextAccess& browserAccess() const { return m_browserAccess; }
 
@@ -239,11 +241,6 @@ public:
     void setLinkMessageDraft(const QString& value);
     LeaveIcon leaveIcon() const { return m_leaveIcon; }
     void setLeaveIcon(LeaveIcon value);
-    double checklistViewportHeight() const { return m_checklistViewportHeight; }
-    void setChecklistViewportHeight(double value);
-    const QStringList& checklistDrafts() const { return m_checklistDrafts; }
-    // Keeps one row id per row (see syncChecklistRowIDs).
-    void setChecklistDrafts(const QStringList& rows);
     PinWellScope selectedWakeScope() const { return m_selectedWakeScope; }
     const std::optional<QString>& validationMessage() const { return m_validationMessage; }
     void setValidationMessage(const std::optional<QString>& value);
@@ -267,17 +264,6 @@ public:
     // ---- State the views read without a change signal of its own. ----
 
     PinwellPreferences& preferences() const { return m_preferences; }
-    const QList<QUuid>& checklistRowIDs() const { return m_checklistRowIDs; }
-    const std::optional<QUuid>& checklistEditingRowID() const { return m_checklistEditingRowID; }
-    void setChecklistEditingRowID(const std::optional<QUuid>& rowID);
-    const ChecklistSelectionMap& checklistSelections() const { return m_checklistSelections; }
-    void setChecklistSelection(const QUuid& rowID, const TextRange& range);
-    const std::optional<ChecklistRestoration>& pendingChecklistRestoration() const
-    {
-        return m_pendingChecklistRestoration;
-    }
-    // The restoration, handed out once.
-    std::optional<ChecklistRestoration> takePendingChecklistRestoration();
     QPointF fileShelfDropPoint() const { return m_fileShelfDropPoint; }
     FileShelfStore* fileShelfStore() const { return m_fileShelfStore; }
     // The services the composer's file views read files and reveal them through.
@@ -287,12 +273,12 @@ public:
     const std::optional<QByteArray>& droppedFileBookmark() const { return m_droppedFileBookmark; }
     AttachmentType lastComposerType() const { return m_lastComposerType; }
     bool resumedComposerDraft() const { return m_resumedComposerDraft; }
-    const ReturnVisitTracker& returnVisits() const { return m_returnVisits; }
+    const ReturnVisitTracker& returnVisits() const { return m_waking->visits(); }
     const std::optional<ContextObservation>& latestObservation() const
     {
-        return m_latestObservation;
+        return m_waking->latestObservation();
     }
-    const QSet<QString>& timedPeekKeys() const { return m_timedPeekKeys; }
+    const QSet<QString>& timedPeekKeys() const { return m_waking->timedPeekKeys(); }
     const QUuid& captureSessionID() const { return m_captureSessionID; }
     bool captureResolutionAborted() const { return m_captureResolutionAborted; }
 
@@ -311,9 +297,11 @@ public:
     // Re-derives the tray count, the woken cues and the peek from the cues, the last
     // observation and the preferences; runs the reminder wake first.
     void refreshForCurrentContext();
-    // The open cues that match the observed place, best first; notes with a reminder time
-    // never match by place.
-    QList<Continuation> matchingCues(const ContextObservation& observation) const;
+    // The open cues that match the observed place, best first (see CueWaking).
+    QList<Continuation> matchingCues(const ContextObservation& observation) const
+    {
+        return m_waking->matchingCues(observation);
+    }
     void clearWokenPresentation();
 
     // ---- Wake, woken cues and the reminder card (NotchViewModelWake.cpp). ----
@@ -321,7 +309,10 @@ public:
     bool wake(const Continuation& cue, double peekSeconds);
     bool canWake() const;
     bool wakeDueReminders();
-    bool isReminderPeekDue(const Continuation& cue, const QDateTime& now) const;
+    bool isReminderPeekDue(const Continuation& cue, const QDateTime& now) const
+    {
+        return m_waking->isReminderPeekDue(cue, now);
+    }
     QList<Continuation> presentedCues() const;
     int presentedCueIndex() const;
     void markReminderDone();
@@ -350,9 +341,9 @@ public:
     // Dismisses the notch and asks the coordinator to show the cue.
     void openCueDetails(const QUuid& cueID);
 
-    // ---- Snooze wake (NotchViewModelSnoozeWake.cpp). ----
+    // ---- Snooze wake (CueWaking). ----
 
-    void scheduleSnoozeWake();
+    void scheduleSnoozeWake() { m_waking->scheduleSnoozeWake(); }
 
     // ---- Initial load (NotchViewModelLoad.cpp). The first operation of the chain. ----
 
@@ -363,7 +354,10 @@ public:
 
     std::optional<Continuation> bestCueForCurrentContext() const;
     static std::optional<std::pair<Continuation, ContextMatch>>
-    bestCueMatch(const QList<Continuation>& cues, const PinwellContext& place);
+    bestCueMatch(const QList<Continuation>& cues, const PinwellContext& place)
+    {
+        return CueWaking::bestCueMatch(cues, place);
+    }
     // English, with the number written in; sleepingTitle is for the views.
     QString sleepingTitle() const;
     // The title in the chosen language: the counted form is looked up as its template and the
@@ -400,12 +394,6 @@ public:
 
     // ---- Checklist drafts and the checklist library (NotchViewModelChecklist.cpp). ----
 
-    std::optional<int> checklistRowIndex(const QUuid& rowID) const;
-    std::optional<QString> checklistRowText(const QUuid& rowID) const;
-    // Typed or pasted text; answers the row that takes focus next, or none to stay.
-    std::optional<QUuid> setChecklistRowText(const QString& text, const QUuid& rowID);
-    std::optional<QUuid> advanceChecklistRow(const QUuid& rowID);
-    void addChecklistRow();
     bool isDraftEmpty() const;
     void resetComposerDrafts();
     QList<Continuation> reusableChecklists() const;
@@ -489,8 +477,6 @@ signals:
     void linkDraftChanged();
     void linkMessageDraftChanged();
     void leaveIconChanged();
-    void checklistViewportHeightChanged();
-    void checklistDraftsChanged();
     void selectedWakeScopeChanged();
     void validationMessageChanged();
     void captureContextChanged();
@@ -590,12 +576,7 @@ private:
     // The kept answer of prefersLinkCapture for the place; false while none is known.
     bool knownLinkCapturePreference(const PinwellContext& place) const;
 
-    // Refresh and wake.
-    QList<Continuation> rankedMatches(const ContextObservation& observation,
-                                      const QSet<QUuid>* only) const;
-    QList<Continuation> trackedCues() const;
-    void queueReturnDates(const QList<Continuation>& cues, const QDateTime& returnedAt);
-    QCoro::Task<void> saveReturnDates(QList<Continuation> cues);
+    // Peek.
     void finishPeek();
     void schedulePeekExpiry();
     // A positive, finite number of seconds.
@@ -604,8 +585,6 @@ private:
 
     // Composer.
     void requestDeferredTextFocus(AttachmentType type);
-    // The row being edited and its selection, when that row still exists.
-    std::optional<ChecklistRestoration> checklistEditingRestoration() const;
     void setFileShelfItemCount(int count);
     void raiseLeaveItThereItemsRevision();
     bool pressAgainToLeaveHere(const QString& message);
@@ -625,8 +604,6 @@ private:
     void cancelLinkAutofill();
     void linkDraftDidChange(const QString& previous);
     void noteDraftDidChange(const QString& previous);
-    void syncChecklistRowIDs();
-    void loadChecklistRows(const Continuation& cue);
     PinWellScope reusedChecklistScope(const Continuation& cue) const;
     platform::Result<QByteArray, QString> makeFileBookmark(const QUrl& url) const;
     const QList<LeaveItThereApp>& liveLeaveItThereApps();
@@ -679,7 +656,6 @@ private:
     std::optional<PinwellContext> m_captureHintOrigin;
     bool m_openingCaptureHintOrigin = false;
     bool m_captureHintShownThisSession = false;
-    QSet<QString> m_timedPeekKeys;
 
     // Notch state and cue lists.
     NotchState m_state{NotchState::Sleeping{false}};
@@ -709,14 +685,8 @@ private:
     std::optional<StagedLinkCapture> m_stagedLinkCapture;
     QString m_linkMessageDraft;
 
-    // Composer layout and checklist draft.
+    // Composer layout.
     LeaveIcon m_leaveIcon = LeaveIcon::place;
-    double m_checklistViewportHeight = 56;
-    QStringList m_checklistDrafts{QString(), QString()};
-    QList<QUuid> m_checklistRowIDs{QUuid::createUuid(), QUuid::createUuid()};
-    std::optional<QUuid> m_checklistEditingRowID;
-    ChecklistSelectionMap m_checklistSelections;
-    std::optional<ChecklistRestoration> m_pendingChecklistRestoration;
     AttachmentType m_lastComposerType = AttachmentType::note;
     bool m_resumedComposerDraft = false;
     bool m_openingSavedChecklist = false;
@@ -746,16 +716,12 @@ private:
     // Timers, composer identities and the mutation chain.
     DelayedAction m_peekTask;
     DelayedAction m_saveConfirmationTask;
-    DelayedAction m_snoozeWakeTask;
     DelayedAction m_editorFocusTask;
     DelayedAction m_dismissRefreshTask;
     std::optional<QDateTime> m_peekDeadline;
     double m_peekRemaining = cuePeekSeconds;
     QUuid m_captureSessionID = QUuid::createUuid();
     QUuid m_editorFocusRequestID = QUuid::createUuid();
-    ReturnVisitTracker m_returnVisits{1.5};
-    std::optional<ContextObservation> m_latestObservation;
-    std::optional<Continuation> m_savingVisit;
     QList<QUuid> m_presentedCueIDs;
 
     // Leave it there.
@@ -770,10 +736,13 @@ private:
     PlaceQueries* m_places = nullptr;
     mutable BrowserContextAccess m_browserAccess;
 
+    // Which cues wake where and when; its return dates wait on the cue operations' chain.
+    std::unique_ptr<CueWaking> m_waking;
     // Last, so that they go first: their chains drop the queued work before the rest goes.
     std::unique_ptr<LinkPreviews> m_previews;
     std::unique_ptr<CueReminders> m_reminders;
     std::unique_ptr<SaveStatus> m_saving;
+    std::unique_ptr<ChecklistDraft> m_checklist;
     std::unique_ptr<CueOperations> m_cues;
 };
 

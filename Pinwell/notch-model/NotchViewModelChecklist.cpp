@@ -12,26 +12,6 @@ namespace pinwell {
 
 namespace {
 
-bool isLineBreak(QChar c)
-{
-    const char16_t u = c.unicode();
-    return (u >= 0x0A && u <= 0x0D) || u == 0x85 || u == 0x2028 || u == 0x2029;
-}
-
-QStringList splitLines(QString text)
-{
-    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    text.replace(QChar(u'\r'), QChar(u'\n'));
-    QStringList parts{QString()};
-    for (const QChar c : std::as_const(text)) {
-        if (isLineBreak(c))
-            parts.append(QString());
-        else
-            parts.last().append(c);
-    }
-    return parts;
-}
-
 bool isChecklistWithSteps(const Continuation& cue)
 {
     const auto* checklist = cue.payload.as<ContinuationPayload::Checklist>();
@@ -58,80 +38,6 @@ QStringList libraryKey(const Continuation& cue)
 
 } // namespace
 
-void NotchViewModel::syncChecklistRowIDs()
-{
-    const qsizetype rows = m_checklistDrafts.size();
-    if (m_checklistRowIDs.size() > rows)
-        m_checklistRowIDs.resize(rows);
-    while (m_checklistRowIDs.size() < rows)
-        m_checklistRowIDs.append(QUuid::createUuid());
-}
-
-std::optional<int> NotchViewModel::checklistRowIndex(const QUuid& rowID) const
-{
-    const qsizetype index = m_checklistRowIDs.indexOf(rowID);
-    if (index < 0)
-        return std::nullopt;
-    return int(index);
-}
-
-std::optional<QString> NotchViewModel::checklistRowText(const QUuid& rowID) const
-{
-    const auto index = checklistRowIndex(rowID);
-    if (!index || *index >= m_checklistDrafts.size())
-        return std::nullopt;
-    return m_checklistDrafts.at(*index);
-}
-
-std::optional<QUuid> NotchViewModel::setChecklistRowText(const QString& text, const QUuid& rowID)
-{
-    const auto index = checklistRowIndex(rowID);
-    if (m_saving->isSaving() || !index || *index >= m_checklistDrafts.size())
-        return std::nullopt;
-    const QStringList parts = splitLines(text);
-    QStringList rows = m_checklistDrafts;
-    if (parts.size() < 2) {
-        rows[*index] = text;
-        setChecklistDrafts(rows);
-        return std::nullopt;
-    }
-    if (parts.size() == 2 && parts.at(1).isEmpty()) {
-        rows[*index] = parts.at(0);
-        setChecklistDrafts(rows);
-        return advanceChecklistRow(rowID);
-    }
-    QList<QUuid> newIDs;
-    for (qsizetype i = 1; i < parts.size(); ++i)
-        newIDs.append(QUuid::createUuid());
-    for (qsizetype i = 0; i < newIDs.size(); ++i)
-        m_checklistRowIDs.insert(*index + 1 + i, newIDs.at(i));
-    rows[*index] = parts.at(0);
-    for (qsizetype i = 1; i < parts.size(); ++i)
-        rows.insert(*index + i, parts.at(i));
-    setChecklistDrafts(rows);
-    return newIDs.last();
-}
-
-std::optional<QUuid> NotchViewModel::advanceChecklistRow(const QUuid& rowID)
-{
-    const auto index = checklistRowIndex(rowID);
-    if (m_saving->isSaving() || !index || *index >= m_checklistDrafts.size())
-        return std::nullopt;
-    if (*index + 1 < m_checklistDrafts.size())
-        return m_checklistRowIDs.value(*index + 1);
-    if (m_checklistDrafts.at(*index).trimmed().isEmpty())
-        return rowID;
-    addChecklistRow();
-    return m_checklistRowIDs.last();
-}
-
-void NotchViewModel::addChecklistRow()
-{
-    if (m_saving->isSaving())
-        return;
-    setChecklistDrafts(m_checklistDrafts + QStringList{QString()});
-}
-
 bool NotchViewModel::isDraftEmpty() const
 {
     if (m_saving->failedSave())
@@ -146,9 +52,7 @@ void NotchViewModel::resetComposerDrafts()
     m_hasRetainedDraftsAfterSave = false;
     m_lastComposerType = AttachmentType::note;
     m_resumedComposerDraft = false;
-    m_checklistEditingRowID.reset();
-    m_checklistSelections.clear();
-    m_pendingChecklistRestoration.reset();
+    m_checklist->forgetEditing();
     setNoteDraft(QString());
     setLinkDraft(QString());
     m_linkDraftUntouched = true;
@@ -157,7 +61,7 @@ void NotchViewModel::resetComposerDrafts()
     m_noteReading.reminder().clear();
     setLinkMessageDraft(QString());
     setFileDraftAttachments({});
-    setChecklistDrafts({QString(), QString()});
+    m_checklist->setChecklistDrafts({QString(), QString()});
     setFileDraftURL(std::nullopt);
     setFileMessageDraft(QString());
     m_droppedFileBookmark.reset();
@@ -203,17 +107,6 @@ QString NotchViewModel::checklistLibraryStatus() const
         "No completed checklists for this place. Mark a checklist Done to reuse it.");
 }
 
-void NotchViewModel::loadChecklistRows(const Continuation& cue)
-{
-    QStringList rows;
-    m_checklistRowIDs.clear();
-    for (const ChecklistItem& item : cue.payload.as<ContinuationPayload::Checklist>()->items) {
-        rows.append(item.text);
-        m_checklistRowIDs.append(QUuid::createUuid());
-    }
-    setChecklistDrafts(rows);
-}
-
 PinWellScope NotchViewModel::reusedChecklistScope(const Continuation& cue) const
 {
     if (cue.wakeScope)
@@ -243,7 +136,7 @@ bool NotchViewModel::reuseChecklist(const QUuid& cueID)
     }
     const Continuation cue = *found;
     resetComposerDrafts();
-    loadChecklistRows(cue);
+    m_checklist->loadChecklistRows(cue);
     setSelectedWakeScope(reusedChecklistScope(cue));
     return true;
 }
@@ -268,7 +161,7 @@ bool NotchViewModel::openComposerWithChecklist(const QUuid& cueID)
         return false;
     }
     resetComposerDrafts();
-    loadChecklistRows(cue);
+    m_checklist->loadChecklistRows(cue);
     m_openingSavedChecklist = true;
     openComposer(cue.context, false);
     m_openingSavedChecklist = false;

@@ -31,8 +31,7 @@ bool NotchViewModel::composerHasDraft(AttachmentType type) const
     case AttachmentType::note:
         return !m_noteDraft.isEmpty();
     case AttachmentType::checklist:
-        return std::any_of(m_checklistDrafts.begin(), m_checklistDrafts.end(),
-                           [](const QString& row) { return !row.isEmpty(); });
+        return m_checklist->hasText();
     case AttachmentType::link:
         return !m_linkDraft.isEmpty() || !m_linkMessageDraft.isEmpty();
     case AttachmentType::file:
@@ -90,9 +89,8 @@ void NotchViewModel::selectComposerType(AttachmentType type)
     if (type != AttachmentType::file)
         setShowsFileShelf(false);
     m_editorFocusRequestID = QUuid::createUuid();
-    if (type == AttachmentType::checklist && m_lastComposerType != AttachmentType::checklist &&
-        checklistEditingRestoration())
-        m_pendingChecklistRestoration = checklistEditingRestoration();
+    if (type == AttachmentType::checklist && m_lastComposerType != AttachmentType::checklist)
+        m_checklist->keepEditingForRestoration();
     m_lastComposerType = type;
     setValidationMessage(std::nullopt);
 
@@ -116,17 +114,6 @@ void NotchViewModel::selectComposerType(AttachmentType type)
     if (type == AttachmentType::checklist)
         return;
     requestDeferredTextFocus(type);
-}
-
-std::optional<ChecklistRestoration> NotchViewModel::checklistEditingRestoration() const
-{
-    if (!m_checklistEditingRowID || !m_checklistRowIDs.contains(*m_checklistEditingRowID))
-        return std::nullopt;
-    const auto selection = m_checklistSelections.constFind(*m_checklistEditingRowID);
-    return ChecklistRestoration{*m_checklistEditingRowID,
-                                selection == m_checklistSelections.constEnd()
-                                    ? std::nullopt
-                                    : std::optional<TextRange>(*selection)};
 }
 
 // Focus follows once the composer has had time to show the field; a newer request, a new

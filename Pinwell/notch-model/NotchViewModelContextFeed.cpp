@@ -20,7 +20,7 @@ bool isSamePlace(const PinwellContext& observed, const PinwellContext& current)
 
 void NotchViewModel::applyContextObservation(const ContextObservation& observation)
 {
-    m_latestObservation = observation;
+    m_waking->observe(observation);
     const bool follows = observation.reliability != ContextObservation::Reliability::unavailable &&
                          !observation.isExcluded && !m_preferences.isPaused();
     if (follows && !isSamePlace(observation.context, m_currentContext))

@@ -58,16 +58,15 @@ void NotchViewModel::acknowledgeDueReminder(const Continuation& cue)
 {
     if (!CueOperations::isDueReminder(cue, now()))
         return;
-    if (const auto key = ReminderReport::deliveryKey(cue))
-        m_timedPeekKeys.insert(*key);
+    m_waking->markReminderPeeked(cue);
     if (ReminderReconciling* service = reconciling())
         service->markRemindersReviewed({cue});
 }
 
 void NotchViewModel::registerCuePresent(const QUuid& cueID)
 {
-    m_returnVisits.forgetVisits({cueID});
-    m_returnVisits.registerPresent(cueID);
+    m_waking->visits().forgetVisits({cueID});
+    m_waking->visits().registerPresent(cueID);
 }
 
 void NotchViewModel::openCueDetails(const QUuid& cueID)
@@ -104,7 +103,7 @@ void NotchViewModel::cuePresent(const QUuid& cueID)
 
 void NotchViewModel::forgetVisits(const QSet<QUuid>& cueIDs)
 {
-    m_returnVisits.forgetVisits(cueIDs);
+    m_waking->visits().forgetVisits(cueIDs);
 }
 
 void NotchViewModel::pendingCuesChanged()
@@ -140,17 +139,14 @@ void NotchViewModel::linkPreviewsCleared()
 
 void NotchViewModel::allCueDataDeleted()
 {
-    m_returnVisits.forgetVisits(
-        QSet<QUuid>(m_returnVisits.visits().keyBegin(), m_returnVisits.visits().keyEnd()));
+    m_waking->forgetAll();
     setPresentedCueIDs({});
-    m_snoozeWakeTask.cancel();
     setReminder(std::nullopt);
     setContextMatch(ContextMatch::noMatch());
     // What else the program kept about past cues goes too: a failed save that Retry would write
     // again, the phrases learnt from saved notes and the reminders that already peeked.
     m_saving->setFailedSave(std::nullopt);
     m_preferences.setLocalCompletionHistory(std::nullopt);
-    m_timedPeekKeys.clear();
     dismiss();
 }
 

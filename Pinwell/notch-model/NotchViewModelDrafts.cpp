@@ -94,7 +94,7 @@ void NotchViewModel::saveFileDraft()
 void NotchViewModel::saveChecklistDraft()
 {
     QList<ChecklistItem> items;
-    for (const QString& row : std::as_const(m_checklistDrafts)) {
+    for (const QString& row : m_checklist->checklistDrafts()) {
         const QString text = cue_text::cleaned(row).trimmed();
         if (!text.isEmpty())
             items.append(ChecklistItem{QUuid::createUuid(), text, false, std::nullopt});

@@ -137,9 +137,7 @@ void NotchViewModel::applyOpenTimeLinkAutofill(const PinwellContext& place,
     const bool linkFree = (m_linkDraftUntouched && m_linkDraft.isEmpty()) ||
                           (m_suggestedLinkValue && m_linkDraft == *m_suggestedLinkValue);
     const bool draftsFree = linkFree && m_linkMessageDraft.isEmpty() && m_noteDraft.isEmpty() &&
-                            std::all_of(m_checklistDrafts.begin(), m_checklistDrafts.end(),
-                                        [](const QString& row) { return row.isEmpty(); }) &&
-                            !m_fileDraftURL;
+                            !m_checklist->hasText() && !m_fileDraftURL;
     if (!draftsFree || m_openingCaptureHintOrigin)
         return;
     const bool asksForLink = staged ? staged->selected : knownLinkCapturePreference(place);

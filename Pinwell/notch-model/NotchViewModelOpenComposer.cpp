@@ -42,8 +42,8 @@ void NotchViewModel::openComposer(const PinwellContext& place, bool resume)
     if ((resume || m_hasRetainedDraftsAfterSave) && !m_saving->isSaving() && kept &&
         m_captureContext) {
         const AttachmentType type = *kept;
-        if (type == AttachmentType::checklist && checklistEditingRestoration())
-            m_pendingChecklistRestoration = checklistEditingRestoration();
+        if (type == AttachmentType::checklist)
+            m_checklist->keepEditingForRestoration();
         m_captureResolutionTask.cancel();
         ++m_captureResolutionGeneration;
         setIsResolvingCaptureContext(false);

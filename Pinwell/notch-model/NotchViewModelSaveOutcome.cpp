@@ -75,7 +75,7 @@ QCoro::Task<void> NotchViewModel::runQueuedSave(QueuedSave save)
     if (m_preferences.automaticLinkPreviews())
         m_previews->fetchLinkPreview(saved.id);
     if (saved.id != save.cue.id && save.registeredPresent)
-        m_returnVisits.registerPresent(saved.id);
+        m_waking->visits().registerPresent(saved.id);
     co_await scheduleSavedNoteReminder(saved);
     if (!self)
         co_return;
@@ -119,9 +119,9 @@ void NotchViewModel::completeSavedCue(const QueuedSave& save)
 
 void NotchViewModel::finishSave(const Continuation& submitted)
 {
-    m_savingVisit.reset();
+    m_waking->setSavingVisit(std::nullopt);
     if (!findCue(submitted.id))
-        m_returnVisits.forgetVisits({submitted.id});
+        m_waking->visits().forgetVisits({submitted.id});
     m_saving->setIsSaving(false);
     refreshForCurrentContext();
 }
@@ -157,10 +157,8 @@ void NotchViewModel::resetDraftsAfterSave(AttachmentType type)
         m_noteReading.reminder().clear();
         break;
     case AttachmentType::checklist:
-        setChecklistDrafts({QString(), QString()});
-        m_checklistEditingRowID.reset();
-        m_checklistSelections.clear();
-        m_pendingChecklistRestoration.reset();
+        m_checklist->setChecklistDrafts({QString(), QString()});
+        m_checklist->forgetEditing();
         break;
     case AttachmentType::link:
         setLinkDraft(QString());
@@ -235,7 +233,7 @@ QCoro::Task<void> NotchViewModel::runRetriedSave(Continuation cue)
         m_cues->upsertContinuation(saved);
         if (m_preferences.automaticLinkPreviews())
             m_previews->fetchLinkPreview(saved.id);
-        m_returnVisits.registerPresent(saved.id);
+        m_waking->visits().registerPresent(saved.id);
         recordLocalCompletion(saved);
         co_await scheduleSavedNoteReminder(saved);
         if (!self)

@@ -114,13 +114,13 @@ void NotchViewModel::prepareCueForSave(const ContinuationPayload& payload, PinWe
     cue = cue_text::withCleanWriting(std::move(cue));
     m_saving->setIsSaving(true);
     setValidationMessage(std::nullopt);
-    m_savingVisit = cue;
+    m_waking->setSavingVisit(cue);
 
     // A cue left here does not wake here until the user has left and come back; one left
     // elsewhere counts as present only when it would wake here too.
     bool registered = false;
     if (!destination || ContextMatch::evaluate(cue, base).score >= requiredMatchScore(cue)) {
-        m_returnVisits.registerPresent(cue.id);
+        m_waking->visits().registerPresent(cue.id);
         registered = true;
     }
 

@@ -1,8 +1,6 @@
 // The cue that best matches the current place, and the resting notch's title.
 #include "NotchViewModel.h"
 
-#include "Pinwell/model/ContextMatchKeys.h"
-
 namespace pinwell {
 
 namespace {
@@ -17,27 +15,6 @@ std::optional<Continuation> NotchViewModel::bestCueForCurrentContext() const
     if (!best)
         return std::nullopt;
     return best->first;
-}
-
-std::optional<std::pair<Continuation, ContextMatch>>
-NotchViewModel::bestCueMatch(const QList<Continuation>& cues, const PinwellContext& place)
-{
-    const ContextMatchKeys current(place);
-    const Continuation* bestCue = nullptr;
-    ContextMatch bestMatch;
-    for (const Continuation& cue : cues) {
-        const MatchableCue matchable(cue);
-        const ContextMatch match = ContextMatch::evaluate(matchable, current);
-        if (match.score < matchable.requiredScore)
-            continue;
-        if (!bestCue || match.score > bestMatch.score) {
-            bestCue = &cue;
-            bestMatch = match;
-        }
-    }
-    if (!bestCue)
-        return std::nullopt;
-    return std::pair{*bestCue, bestMatch};
 }
 
 // The English title, with "{0}" standing for the number in the counted form.

@@ -1,7 +1,6 @@
 // The wake of a cue, the reminder wake of due notes, and the reminder card's actions.
 #include "NotchViewModel.h"
 
-#include "Pinwell/notch-model/CueOrders.h"
 #include "Pinwell/storage/PinwellPreferences.h"
 
 #include <algorithm>
@@ -52,13 +51,9 @@ bool NotchViewModel::wakeDueReminders()
         return false;
 
     const QDateTime now = this->now();
-    QList<Continuation> due;
-    for (const Continuation& cue : std::as_const(m_cues->continuations()))
-        if (isReminderPeekDue(cue, now))
-            due.append(cue);
+    const QList<Continuation> due = m_waking->dueReminders(now);
     if (due.isEmpty())
         return false;
-    std::stable_sort(due.begin(), due.end(), cue_orders::reminderWakeOrder);
 
     const NotchState keptState = m_state;
     const std::optional<Continuation> keptReminder = m_reminder;
@@ -74,25 +69,11 @@ bool NotchViewModel::wakeDueReminders()
         return false;
     }
     setContextMatch(ContextMatch::noMatch());
-    m_returnVisits.markPresented(QSet<QUuid>(ids.begin(), ids.end()));
-    for (const Continuation& cue : std::as_const(due))
-        if (const auto key = ReminderReport::deliveryKey(cue))
-            m_timedPeekKeys.insert(*key);
-    queueReturnDates(due, now);
+    m_waking->visits().markPresented(QSet<QUuid>(ids.begin(), ids.end()));
+    for (const Continuation& cue : due)
+        m_waking->markReminderPeeked(cue);
+    m_waking->queueReturnDates(due, now);
     return true;
-}
-
-bool NotchViewModel::isReminderPeekDue(const Continuation& cue, const QDateTime& now) const
-{
-    if (cue.completedAt)
-        return false;
-    const std::optional<QDateTime> due = effectiveReminderDate(cue);
-    if (!due || *due > now)
-        return false;
-    if (cue.returnedAt && *cue.returnedAt >= *due)
-        return false;
-    const auto key = ReminderReport::deliveryKey(cue);
-    return key && !m_timedPeekKeys.contains(*key);
 }
 
 QList<Continuation> NotchViewModel::presentedCues() const

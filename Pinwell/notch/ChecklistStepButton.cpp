@@ -22,19 +22,20 @@ bool isSkipped(const ChecklistItem& step)
 
 } // namespace
 
-ChecklistStepButton::ChecklistStepButton(const ChecklistItem& step,
+ChecklistStepButton::ChecklistStepButton(const LanguageStore& language, const ChecklistItem& step,
                                          std::function<void()> onToggleSkip, QWidget* parent)
-    : QAbstractButton(parent), m_step(step), m_onToggleSkip(std::move(onToggleSkip))
+    : QAbstractButton(parent), m_language(language), m_step(step),
+      m_onToggleSkip(std::move(onToggleSkip))
 {
     setFocusPolicy(Qt::NoFocus);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    QFont font = windowTextFont(PinwellTextStyle::metadata, std::nullopt, LanguageStore::shared());
+    QFont font = windowTextFont(PinwellTextStyle::metadata, std::nullopt, language);
     font.setStrikeOut(step.isComplete || isSkipped(step));
     setFont(font);
     const QString state = isSkipped(step)   ? QStringLiteral("Not needed this time")
                           : step.isComplete ? QStringLiteral("Complete")
                                             : QStringLiteral("Not complete");
-    setAccessibleName(step.text + QStringLiteral(", ") + LanguageStore::localized(state));
+    setAccessibleName(step.text + QStringLiteral(", ") + m_language.lookup(state));
 }
 
 QString ChecklistStepButton::shownText() const
@@ -42,7 +43,7 @@ QString ChecklistStepButton::shownText() const
     if (!isSkipped(m_step))
         return m_step.text;
     return m_step.text + QStringLiteral(" — ") +
-           LanguageStore::localized(QStringLiteral("Not needed this time"));
+           m_language.lookup(QStringLiteral("Not needed this time"));
 }
 
 QString ChecklistStepButton::skipActionTitle() const
@@ -94,9 +95,9 @@ void ChecklistStepButton::paintEvent(QPaintEvent*)
 void ChecklistStepButton::contextMenuEvent(QContextMenuEvent* event)
 {
     auto* menu = new QMenu(this);
-    applyPinwellMenuStyle(menu, LanguageStore::shared());
+    applyPinwellMenuStyle(menu, m_language);
     menu->setAttribute(Qt::WA_DeleteOnClose);
-    QAction* action = menu->addAction(LanguageStore::localized(skipActionTitle()));
+    QAction* action = menu->addAction(m_language.lookup(skipActionTitle()));
     action->setEnabled(isEnabled());
     connect(action, &QAction::triggered, this, &ChecklistStepButton::triggerSkipAction);
     menu->popup(event->globalPos());

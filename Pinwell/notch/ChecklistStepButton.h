@@ -8,14 +8,16 @@
 
 namespace pinwell {
 
+class LanguageStore;
+
 // One checklist step on the woken-cue card: the step's mark and text on one line (struck through
 // when complete or skipped, "Not needed this time" after a skipped one). A click ticks it; its
 // context menu skips or includes it. The step's text is outside text and drawn as given.
 class ChecklistStepButton : public QAbstractButton {
     Q_OBJECT
 public:
-    ChecklistStepButton(const ChecklistItem& step, std::function<void()> onToggleSkip,
-                        QWidget* parent = nullptr);
+    ChecklistStepButton(const LanguageStore& language, const ChecklistItem& step,
+                        std::function<void()> onToggleSkip, QWidget* parent = nullptr);
 
     // The text drawn after the mark.
     QString shownText() const;
@@ -32,6 +34,7 @@ protected:
 private:
     QColor textColor() const;
 
+    const LanguageStore& m_language;
     ChecklistItem m_step;
     std::function<void()> m_onToggleSkip;
     ChecklistItemMark m_mark;

@@ -34,15 +34,16 @@ namespace pinwell {
 
 namespace {
 
-QString tr_(const char* english)
+QString tr_(const LanguageStore& language, const char* english)
 {
-    return LanguageStore::localized(QString::fromUtf8(english));
+    return language.lookup(QString::fromUtf8(english));
 }
 
 // A wrapping label no taller than `lines` lines.
-QLabel* wrappedLabel(QWidget* parent, PinwellTextStyle style, double level, int lines)
+QLabel* wrappedLabel(QWidget* parent, PinwellTextStyle style, double level, int lines,
+                     const LanguageStore& language)
 {
-    QLabel* label = makeNotchLabel(parent, style, level);
+    QLabel* label = makeNotchLabel(parent, style, level, language);
     label->setWordWrap(true);
     label->setMaximumHeight(QFontMetrics(label->font()).lineSpacing() * lines);
     // A wrapping label lays each paragraph out by its own script; the card's lines start at the
@@ -54,12 +55,11 @@ QLabel* wrappedLabel(QWidget* parent, PinwellTextStyle style, double level, int 
     return label;
 }
 
-QPushButton* textButton(QWidget* parent, double level)
+QPushButton* textButton(QWidget* parent, double level, const LanguageStore& language)
 {
     auto* button = new QPushButton(parent);
     button->setFlat(true);
-    button->setFont(
-        windowTextFont(PinwellTextStyle::metadata, std::nullopt, LanguageStore::shared()));
+    button->setFont(windowTextFont(PinwellTextStyle::metadata, std::nullopt, language));
     button->setCursor(Qt::PointingHandCursor);
     button->setStyleSheet(QStringLiteral("QPushButton { color: rgb(%1,%1,%1); border: none; "
                                          "background: transparent; padding: 2px 4px; }"
@@ -103,8 +103,9 @@ private:
 
 } // namespace
 
-ContextReminderView::ContextReminderView(Actions actions, QWidget* parent)
-    : QWidget(parent), m_actions(std::move(actions))
+ContextReminderView::ContextReminderView(const LanguageStore& language, Actions actions,
+                                         QWidget* parent)
+    : QWidget(parent), m_language(language), m_actions(std::move(actions))
 {
     setFocusPolicy(Qt::StrongFocus);
     auto* column = new QVBoxLayout(this);
@@ -116,13 +117,13 @@ ContextReminderView::ContextReminderView(Actions actions, QWidget* parent)
     header->setSpacing(6);
     auto* bell = new HugeiconView(Hugeicon::notifications, HugeiconSize::navigation);
     bell->setColor(notchGrey(0.6));
-    m_status = makeNotchLabel(this, PinwellTextStyle::metadataMedium, 0.6);
+    m_status = makeNotchLabel(this, PinwellTextStyle::metadataMedium, 0.6, m_language);
     m_previous = new GlyphButton(Hugeicon::previousCue, 24, true, this);
-    m_counter = makeNotchLabel(this, PinwellTextStyle::metadata, 0.6);
+    m_counter = makeNotchLabel(this, PinwellTextStyle::metadata, 0.6, m_language);
     m_next = new GlyphButton(Hugeicon::nextCue, 24, true, this);
     m_placeIconSlot = new QHBoxLayout;
     m_placeIconSlot->setContentsMargins(0, 0, 0, 0);
-    m_place = makeNotchLabel(this, PinwellTextStyle::metadata, 0.54);
+    m_place = makeNotchLabel(this, PinwellTextStyle::metadata, 0.54, m_language);
     m_place->setMaximumWidth(260);
     header->addWidget(bell);
     header->addWidget(m_status);
@@ -145,12 +146,11 @@ ContextReminderView::ContextReminderView(Actions actions, QWidget* parent)
 
     auto* actionsRow = new QHBoxLayout;
     actionsRow->setSpacing(9);
-    m_done = new PinwellButton(LanguageStore::shared(), QStringLiteral("Done"),
-                               PinwellPrimaryButtonStyle{}, this);
+    m_done = new PinwellButton(language, QStringLiteral("Done"), PinwellPrimaryButtonStyle{}, this);
     m_done->setLeadingIcon(Hugeicon::confirmed);
     m_later = new DoLaterButton(this);
     auto* menu = new QMenu(m_later);
-    applyPinwellMenuStyle(menu, LanguageStore::shared());
+    applyPinwellMenuStyle(menu, language);
     for (ReminderSnoozeOption option :
          {ReminderSnoozeOption::tenMinutes, ReminderSnoozeOption::thirtyMinutes,
           ReminderSnoozeOption::oneHour, ReminderSnoozeOption::tomorrowMorning}) {
@@ -164,21 +164,19 @@ ContextReminderView::ContextReminderView(Actions actions, QWidget* parent)
     menu->addSeparator();
     QAction* custom = menu->addAction(QString());
     connect(custom, &QAction::triggered, this, &ContextReminderView::openCustomTime);
-    connect(menu, &QMenu::aboutToShow, this, [menu, custom] {
-        menu->setLayoutDirection(LanguageStore::shared().isRightToLeft() ? Qt::RightToLeft
-                                                                         : Qt::LeftToRight);
+    connect(menu, &QMenu::aboutToShow, this, [this, menu, custom] {
+        menu->setLayoutDirection(m_language.isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight);
         for (QAction* a : menu->actions())
             if (a->data().isValid())
-                a->setText(localizedLabel(ReminderSnoozeOption(a->data().toInt()),
-                                          LanguageStore::shared()));
-        custom->setText(tr_("Custom Time…"));
+                a->setText(localizedLabel(ReminderSnoozeOption(a->data().toInt()), m_language));
+        custom->setText(tr_(m_language, "Custom Time…"));
     });
     // Opened with popup(), never through the button's own menu: that one runs a nested event
     // loop, in which the program's coroutines would resume.
     connect(m_later, &QAbstractButton::clicked, this,
             [this, menu] { menu->popup(m_later->mapToGlobal(QPoint(0, m_later->height()))); });
-    m_openPage = textButton(this, 0.6);
-    m_details = textButton(this, 0.54);
+    m_openPage = textButton(this, 0.6, m_language);
+    m_details = textButton(this, 0.54, m_language);
     actionsRow->addWidget(m_done);
     actionsRow->addWidget(m_later);
     actionsRow->addStretch();
@@ -194,7 +192,7 @@ ContextReminderView::ContextReminderView(Actions actions, QWidget* parent)
     connect(m_done, &QAbstractButton::clicked, this, [this] { call(m_actions.onDone); });
     connect(m_openPage, &QAbstractButton::clicked, this, [this] { call(m_actions.onOpenPage); });
     connect(m_details, &QAbstractButton::clicked, this, [this] { call(m_actions.onDetails); });
-    connect(&LanguageStore::shared(), &LanguageStore::selectionChanged, this, [this] {
+    connect(&language, &LanguageStore::selectionChanged, this, [this] {
         if (m_hasInputs)
             rebuild();
     });
@@ -207,16 +205,17 @@ ContextReminderView::~ContextReminderView()
     releaseHold();
 }
 
-QString ContextReminderView::counterText(int position, int count)
+QString ContextReminderView::counterText(int position, int count, const LanguageStore& language)
 {
     // Looked up as one template, then filled with the language's own digits.
-    QString text = LanguageStore::localized(QStringLiteral("{0} of {1}"));
-    text.replace(QStringLiteral("{0}"), localizedDigits(position + 1, 1, LanguageStore::shared()));
-    text.replace(QStringLiteral("{1}"), localizedDigits(count, 1, LanguageStore::shared()));
+    QString text = language.lookup(QStringLiteral("{0} of {1}"));
+    text.replace(QStringLiteral("{0}"), localizedDigits(position + 1, 1, language));
+    text.replace(QStringLiteral("{1}"), localizedDigits(count, 1, language));
     return text;
 }
 
-QString ContextReminderView::placeLabel(const Continuation& cue, const ContextMatch& match)
+QString ContextReminderView::placeLabel(const Continuation& cue, const ContextMatch& match,
+                                        const LanguageStore& language)
 {
     const PinwellContext& place = cue.context;
     switch (match.confidence) {
@@ -226,15 +225,15 @@ QString ContextReminderView::placeLabel(const Continuation& cue, const ContextMa
             return *place.windowTitle;
         if (place.applicationName && !place.applicationName->isEmpty())
             return *place.applicationName;
-        return tr_("This place");
+        return tr_(language, "This place");
     case ContextMatch::Confidence::application:
         if (place.applicationName && !place.applicationName->isEmpty())
             return QStringLiteral("In ") + *place.applicationName;
-        return tr_("Application match");
+        return tr_(language, "Application match");
     case ContextMatch::Confidence::none:
         break;
     }
-    return tr_("This place");
+    return tr_(language, "This place");
 }
 
 QString ContextReminderView::statusText() const
@@ -309,10 +308,9 @@ void ContextReminderView::rebuildHeader()
     const Continuation& cue = m_inputs.continuation;
     const bool busy = m_inputs.isBusy;
     const bool several = m_inputs.count >= 2;
-    setLayoutDirection(LanguageStore::shared().isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight);
-    m_status->setText(
-        reminderStatusText(cue, QDateTime::currentDateTimeUtc(), LanguageStore::shared())
-            .value_or(tr_("You left something here.")));
+    setLayoutDirection(m_language.isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight);
+    m_status->setText(reminderStatusText(cue, QDateTime::currentDateTimeUtc(), m_language)
+                          .value_or(tr_(m_language, "You left something here.")));
     m_previous->setVisible(several);
     m_counter->setVisible(several);
     m_next->setVisible(several);
@@ -321,11 +319,11 @@ void ContextReminderView::rebuildHeader()
     m_place->setVisible(!several);
     m_previous->setEnabled(m_inputs.position > 0 && !busy && !showsCustomTime());
     m_next->setEnabled(m_inputs.position < m_inputs.count - 1 && !busy && !showsCustomTime());
-    m_previous->setAccessibleName(tr_("Previous cue"));
-    m_next->setAccessibleName(tr_("Next cue"));
-    m_counter->setText(counterText(m_inputs.position, m_inputs.count));
-    m_counter->setAccessibleName(tr_("Cue") + u' ' + m_counter->text());
-    const QString place = placeLabel(cue, m_inputs.match);
+    m_previous->setAccessibleName(tr_(m_language, "Previous cue"));
+    m_next->setAccessibleName(tr_(m_language, "Next cue"));
+    m_counter->setText(counterText(m_inputs.position, m_inputs.count, m_language));
+    m_counter->setAccessibleName(tr_(m_language, "Cue") + u' ' + m_counter->text());
+    const QString place = placeLabel(cue, m_inputs.match, m_language);
     m_place->setText(
         QFontMetrics(m_place->font()).elidedText(place, Qt::ElideRight, m_place->maximumWidth()));
     m_place->setToolTip(place.toHtmlEscaped());
@@ -341,32 +339,31 @@ void ContextReminderView::rebuildContent()
     stack->setContentsMargins(0, 0, 0, 0);
     stack->setSpacing(9);
 
-    QLabel* summary = wrappedLabel(content, PinwellTextStyle::strong, 0.95, 2);
-    summary->setText(cue.payload.summary(LanguageStore::shared()));
+    QLabel* summary = wrappedLabel(content, PinwellTextStyle::strong, 0.95, 2, m_language);
+    summary->setText(cue.payload.summary(m_language));
     stack->addWidget(summary);
 
     if (cue.type() == AttachmentType::note && cue.noteReminderAt) {
-        QLabel* line = makeNotchLabel(content, PinwellTextStyle::metadata, 0.6);
+        QLabel* line = makeNotchLabel(content, PinwellTextStyle::metadata, 0.6, m_language);
         line->setObjectName(QStringLiteral("reminderLine"));
         const QTimeZone zone = QTimeZone::systemTimeZone();
         line->setText(reminderDateLabel(*cue.noteReminderAt, QDateTime::currentDateTimeUtc(), zone,
-                                        LanguageStore::shared()));
-        line->setToolTip(
-            reminderDateText(*cue.noteReminderAt, zone, LanguageStore::shared()).toHtmlEscaped());
+                                        m_language));
+        line->setToolTip(reminderDateText(*cue.noteReminderAt, zone, m_language).toHtmlEscaped());
         stack->addWidget(line);
     }
     if (const std::optional<QString> attachments = cue.extraAttachmentsLabel()) {
-        QLabel* label = makeNotchLabel(content, PinwellTextStyle::metadata, 0.6);
+        QLabel* label = makeNotchLabel(content, PinwellTextStyle::metadata, 0.6, m_language);
         label->setText(*attachments);
         stack->addWidget(label);
         if (cue.fileMessage && !cue.fileMessage->trimmed().isEmpty()) {
-            QLabel* message = wrappedLabel(content, PinwellTextStyle::metadata, 0.6, 2);
+            QLabel* message = wrappedLabel(content, PinwellTextStyle::metadata, 0.6, 2, m_language);
             message->setText(*cue.fileMessage);
             stack->addWidget(message);
         }
     }
     if (const std::optional<QString> message = cue.trimmedLinkMessage()) {
-        QLabel* label = makeNotchLabel(content, PinwellTextStyle::metadata, 0.6);
+        QLabel* label = makeNotchLabel(content, PinwellTextStyle::metadata, 0.6, m_language);
         label->setWordWrap(true);
         label->setText(*message);
         stack->addWidget(label);
@@ -375,7 +372,7 @@ void ContextReminderView::rebuildContent()
         for (const ChecklistItem& step : list->items.mid(0, 3)) {
             const QUuid id = step.id;
             auto* row = new ChecklistStepButton(
-                step,
+                m_language, step,
                 [this, id] {
                     if (m_actions.onToggleChecklistSkip)
                         m_actions.onToggleChecklistSkip(id);
@@ -405,21 +402,21 @@ void ContextReminderView::rebuildActions()
 {
     const bool busy = m_inputs.isBusy;
     const bool several = m_inputs.count >= 2;
-    m_done->setAccessibleName(tr_("Done"));
+    m_done->setAccessibleName(tr_(m_language, "Done"));
     m_done->setAccessibleDescription(
-        several ? tr_("Marks this cue complete and shows the next waiting cue")
-                : tr_("Marks this cue complete and retracts Pinwell"));
+        several ? tr_(m_language, "Marks this cue complete and shows the next waiting cue")
+                : tr_(m_language, "Marks this cue complete and retracts Pinwell"));
     m_done->setEnabled(!busy);
-    m_later->setText(tr_("Do Later"));
-    m_later->setAccessibleName(tr_("Do Later"));
-    m_later->setAccessibleDescription(tr_("Choose when this cue should return"));
+    m_later->setText(tr_(m_language, "Do Later"));
+    m_later->setAccessibleName(tr_(m_language, "Do Later"));
+    m_later->setAccessibleDescription(tr_(m_language, "Choose when this cue should return"));
     m_later->setEnabled(!busy);
     m_later->updateGeometry();
-    m_openPage->setText(tr_("Open page"));
+    m_openPage->setText(tr_(m_language, "Open page"));
     m_openPage->setAccessibleName(m_openPage->text());
     m_openPage->setVisible(CueContentAccessService::pageURL(m_inputs.continuation).has_value());
     m_openPage->setEnabled(!busy);
-    m_details->setText(tr_("Details"));
+    m_details->setText(tr_(m_language, "Details"));
     m_details->setAccessibleName(m_details->text());
 }
 
@@ -525,7 +522,7 @@ void ContextReminderView::openCustomTime()
     m_customTime = std::max(m_customTime, QDateTime::currentDateTimeUtc().addSecs(60));
     if (!m_customTimePopup) {
         auto* popup = new CustomTimePopup(
-            m_customTime, [this](QDateTime moment) { confirmCustomTime(moment); },
+            m_language, m_customTime, [this](QDateTime moment) { confirmCustomTime(moment); },
             [this] {
                 if (m_destroying)
                     return;

@@ -21,6 +21,7 @@ namespace pinwell {
 class CustomTimePopup;
 class DoLaterButton;
 class GlyphButton;
+class LanguageStore;
 class PinwellButton;
 
 // The card of one woken cue: where it is and why it is here, its content, stepping between
@@ -55,7 +56,7 @@ public:
 
     static constexpr int fadeMilliseconds = 180;
 
-    ContextReminderView(Actions actions, QWidget* parent = nullptr);
+    ContextReminderView(const LanguageStore& language, Actions actions, QWidget* parent = nullptr);
     ~ContextReminderView() override;
 
     // Shows `inputs`; stepping to another cue closes an open custom-time popup and cross-fades
@@ -63,9 +64,10 @@ public:
     void setInputs(const Inputs& inputs);
 
     // "2 of 5" in the chosen language and its digits.
-    static QString counterText(int position, int count);
+    static QString counterText(int position, int count, const LanguageStore& language);
     // The place label of the header for one woken cue.
-    static QString placeLabel(const Continuation& cue, const ContextMatch& match);
+    static QString placeLabel(const Continuation& cue, const ContextMatch& match,
+                              const LanguageStore& language);
 
     QString statusText() const;
     QString shownCounter() const;
@@ -100,6 +102,7 @@ private:
     bool reducesMotion() const;
     QPoint popupPosition(const QSize& size) const;
 
+    const LanguageStore& m_language;
     Actions m_actions;
     Inputs m_inputs;
     bool m_hasInputs = false;

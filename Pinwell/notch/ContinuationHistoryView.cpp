@@ -40,15 +40,15 @@ QWidget* emptyStateImage(QWidget* parent)
 
 } // namespace
 
-ContinuationHistoryView::ContinuationHistoryView(Actions actions,
+ContinuationHistoryView::ContinuationHistoryView(const LanguageStore& language, Actions actions,
                                                  FileAvailabilityChecker* availability,
                                                  std::function<QDateTime()> now, QWidget* parent)
-    : QWidget(parent), m_actions(std::move(actions))
+    : QWidget(parent), m_language(language), m_actions(std::move(actions))
 {
     if (!now)
         now = [] { return QDateTime::currentDateTimeUtc(); };
     setFocusPolicy(Qt::StrongFocus);
-    m_model = new HistoryListModel(availability, std::move(now), this);
+    m_model = new HistoryListModel(language, availability, std::move(now), this);
 
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(17, 0, 17, 14);
@@ -56,7 +56,7 @@ ContinuationHistoryView::ContinuationHistoryView(Actions actions,
     column->addSpacing(22);
 
     auto* header = new QHBoxLayout;
-    m_title = makeNotchLabel(this, PinwellTextStyle::bodyMedium, 0.95);
+    m_title = makeNotchLabel(this, PinwellTextStyle::bodyMedium, 0.95, language);
     m_close = new GlyphButton(Hugeicon::close, 24, false, this);
     header->addWidget(m_title);
     header->addStretch();
@@ -65,7 +65,7 @@ ContinuationHistoryView::ContinuationHistoryView(Actions actions,
 
     m_list = new QListView(this);
     m_list->setModel(m_model);
-    m_list->setItemDelegate(new HistoryRowDelegate(m_list));
+    m_list->setItemDelegate(new HistoryRowDelegate(language, m_list));
     m_list->setFrameShape(QFrame::NoFrame);
     m_list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_list->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
@@ -90,8 +90,8 @@ ContinuationHistoryView::ContinuationHistoryView(Actions actions,
     empty->addStretch();
     if (QWidget* image = emptyStateImage(m_empty))
         empty->addWidget(image, 0, Qt::AlignHCenter);
-    m_emptyTitle = makeNotchLabel(m_empty, PinwellTextStyle::bodyMedium, 0.6);
-    m_emptyMessage = makeNotchLabel(m_empty, PinwellTextStyle::metadata, 0.6);
+    m_emptyTitle = makeNotchLabel(m_empty, PinwellTextStyle::bodyMedium, 0.6, language);
+    m_emptyMessage = makeNotchLabel(m_empty, PinwellTextStyle::metadata, 0.6, language);
     m_emptyMessage->setWordWrap(true);
     m_emptyMessage->setAlignment(Qt::AlignHCenter);
     empty->addWidget(m_emptyTitle, 0, Qt::AlignHCenter);
@@ -118,7 +118,7 @@ ContinuationHistoryView::ContinuationHistoryView(Actions actions,
         if (m_actions.onOpen)
             m_actions.onOpen(index.data(HistoryListModel::CueIDRole).toUuid());
     });
-    connect(&LanguageStore::shared(), &LanguageStore::selectionChanged, this,
+    connect(&language, &LanguageStore::selectionChanged, this,
             &ContinuationHistoryView::retranslate);
     retranslate();
 }
@@ -136,7 +136,7 @@ bool ContinuationHistoryView::showsEmptyState() const
 
 void ContinuationHistoryView::retranslate()
 {
-    LanguageStore& store = LanguageStore::shared();
+    const LanguageStore& store = m_language;
     setLayoutDirection(store.isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight);
     m_title->setText(store.lookup(QStringLiteral("Recent cues")));
     m_close->setAccessibleName(store.lookup(QStringLiteral("Close history")));

@@ -14,6 +14,7 @@ namespace pinwell {
 class FileAvailabilityChecker;
 class GlyphButton;
 class HistoryListModel;
+class LanguageStore;
 
 // "Recent cues": the first twelve of the cues given, each row telling what the cue is, where it
 // was left and its status; a click opens the cue, the close button or Escape leaves. Without cues
@@ -27,7 +28,8 @@ public:
     };
 
     // `availability` reads the files of file cues off the main thread; it may be null.
-    ContinuationHistoryView(Actions actions, FileAvailabilityChecker* availability,
+    ContinuationHistoryView(const LanguageStore& language, Actions actions,
+                            FileAvailabilityChecker* availability,
                             std::function<QDateTime()> now = {}, QWidget* parent = nullptr);
 
     void setContinuations(const QList<Continuation>& cues);
@@ -43,6 +45,7 @@ protected:
 private:
     void retranslate();
 
+    const LanguageStore& m_language;
     Actions m_actions;
     HistoryListModel* m_model;
     QLabel* m_title;

@@ -8,12 +8,12 @@
 
 namespace pinwell {
 
-CustomTimePopup::CustomTimePopup(const QDateTime& initial, std::function<void(QDateTime)> confirm,
+CustomTimePopup::CustomTimePopup(const LanguageStore& store, const QDateTime& initial,
+                                 std::function<void(QDateTime)> confirm,
                                  std::function<void()> closed, QWidget* anchor)
     : QWidget(anchor, Qt::Popup), m_confirm(std::move(confirm)), m_closed(std::move(closed))
 {
     setAttribute(Qt::WA_DeleteOnClose);
-    LanguageStore& store = LanguageStore::shared();
     setAccessibleName(store.lookup(QStringLiteral("Choose a return time")));
     setAutoFillBackground(true);
     QPalette palette = this->palette();

@@ -6,6 +6,7 @@
 
 namespace pinwell {
 
+class LanguageStore;
 class ReminderDateTimePicker;
 
 // The popup of "Custom Time…": the reminder picker titled "Choose a return time", confirmed with
@@ -15,8 +16,9 @@ class ReminderDateTimePicker;
 class CustomTimePopup : public QWidget {
     Q_OBJECT
 public:
-    CustomTimePopup(const QDateTime& initial, std::function<void(QDateTime)> confirm,
-                    std::function<void()> closed, QWidget* anchor);
+    CustomTimePopup(const LanguageStore& language, const QDateTime& initial,
+                    std::function<void(QDateTime)> confirm, std::function<void()> closed,
+                    QWidget* anchor);
     ~CustomTimePopup() override;
 
     ReminderDateTimePicker& picker() const { return *m_picker; }

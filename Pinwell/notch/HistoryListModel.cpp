@@ -4,14 +4,16 @@
 
 namespace pinwell {
 
-HistoryListModel::HistoryListModel(FileAvailabilityChecker* availability,
+HistoryListModel::HistoryListModel(const LanguageStore& language,
+                                   FileAvailabilityChecker* availability,
                                    std::function<QDateTime()> now, QObject* parent)
-    : QAbstractListModel(parent), m_availability(availability), m_now(std::move(now))
+    : QAbstractListModel(parent), m_language(language), m_availability(availability),
+      m_now(std::move(now))
 {
     if (availability)
         connect(availability, &FileAvailabilityChecker::availabilityChanged, this,
                 &HistoryListModel::availabilityChanged);
-    connect(&LanguageStore::shared(), &LanguageStore::selectionChanged, this, [this] {
+    connect(&language, &LanguageStore::selectionChanged, this, [this] {
         if (!m_cues.isEmpty())
             emit dataChanged(index(0), index(int(m_cues.size()) - 1));
     });
@@ -58,7 +60,7 @@ QString HistoryListModel::status(const Continuation& cue) const
     if (const auto* file = cue.payload.as<ContinuationPayload::File>(); file && m_availability)
         availability = m_availability->availability(cue.id, file->bookmarkData, file->originalPath);
     const QString english = statusText(cue, m_now(), availability);
-    return english.isEmpty() ? QString() : LanguageStore::localized(english);
+    return english.isEmpty() ? QString() : m_language.lookup(english);
 }
 
 int HistoryListModel::rowCount(const QModelIndex& parent) const
@@ -74,7 +76,7 @@ QVariant HistoryListModel::data(const QModelIndex& index, int role) const
     const auto place = [&] {
         const std::optional<QString>& name = cue.context.applicationName;
         return name && !name->isEmpty() ? *name
-                                        : LanguageStore::localized(QStringLiteral("Unknown place"));
+                                        : m_language.lookup(QStringLiteral("Unknown place"));
     };
     switch (role) {
     case CueIDRole:
@@ -83,7 +85,7 @@ QVariant HistoryListModel::data(const QModelIndex& index, int role) const
         return int(cue.type());
     case Qt::DisplayRole:
     case SummaryRole:
-        return cue.payload.summary(LanguageStore::shared());
+        return cue.payload.summary(m_language);
     case PlaceRole:
         return place();
     case StatusRole:
@@ -91,7 +93,7 @@ QVariant HistoryListModel::data(const QModelIndex& index, int role) const
     case IsDoneRole:
         return cue.isDone();
     case Qt::AccessibleTextRole: {
-        QStringList parts{cue.payload.summary(LanguageStore::shared()), place()};
+        QStringList parts{cue.payload.summary(m_language), place()};
         if (const QString s = status(cue); !s.isEmpty())
             parts << s;
         return parts.join(QStringLiteral(", "));

@@ -9,6 +9,8 @@
 
 namespace pinwell {
 
+class LanguageStore;
+
 // The rows of the cue history: the first twelve cues in the order given, each with its type, its
 // summary, its place and its status. File statuses come from the availability checker and fill
 // in when its answer arrives; until then a file row has no status.
@@ -27,8 +29,8 @@ public:
     };
 
     // `availability` may be null: file rows then show no status.
-    HistoryListModel(FileAvailabilityChecker* availability, std::function<QDateTime()> now,
-                     QObject* parent = nullptr);
+    HistoryListModel(const LanguageStore& language, FileAvailabilityChecker* availability,
+                     std::function<QDateTime()> now, QObject* parent = nullptr);
 
     void setContinuations(const QList<Continuation>& cues);
     const QList<Continuation>& shownCues() const { return m_cues; }
@@ -46,6 +48,7 @@ private:
     void availabilityChanged(const QUuid& cueID);
     QString status(const Continuation& cue) const;
 
+    const LanguageStore& m_language;
     QPointer<FileAvailabilityChecker> m_availability;
     std::function<QDateTime()> m_now;
     QList<Continuation> m_cues;

@@ -21,7 +21,8 @@ constexpr int lineSpacing = 3;
 
 } // namespace
 
-HistoryRowDelegate::HistoryRowDelegate(QObject* parent) : QStyledItemDelegate(parent)
+HistoryRowDelegate::HistoryRowDelegate(const LanguageStore& language, QObject* parent)
+    : QStyledItemDelegate(parent), m_language(language)
 {
     for (AttachmentType type : {AttachmentType::note, AttachmentType::link,
                                 AttachmentType::checklist, AttachmentType::file})
@@ -31,9 +32,8 @@ HistoryRowDelegate::HistoryRowDelegate(QObject* parent) : QStyledItemDelegate(pa
 QSize HistoryRowDelegate::sizeHint(const QStyleOptionViewItem&, const QModelIndex&) const
 {
     const QFontMetricsF summary(
-        windowTextFont(PinwellTextStyle::navigationMedium, std::nullopt, LanguageStore::shared()));
-    const QFontMetricsF place(
-        windowTextFont(PinwellTextStyle::metadata, std::nullopt, LanguageStore::shared()));
+        windowTextFont(PinwellTextStyle::navigationMedium, std::nullopt, m_language));
+    const QFontMetricsF place(windowTextFont(PinwellTextStyle::metadata, std::nullopt, m_language));
     const int height =
         int(std::ceil(summary.height() + lineSpacing + place.height())) + 2 * verticalPadding + 1;
     return {0, height}; // as wide as the list
@@ -64,7 +64,7 @@ void HistoryRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& op
 
     // The status at the trailing edge.
     const QFont statusFont =
-        windowTextFont(PinwellTextStyle::metadataMedium, std::nullopt, LanguageStore::shared());
+        windowTextFont(PinwellTextStyle::metadataMedium, std::nullopt, m_language);
     const QString status = index.data(HistoryListModel::StatusRole).toString();
     const qreal statusWidth =
         status.isEmpty() ? 0 : std::ceil(QFontMetricsF(statusFont).horizontalAdvance(status));
@@ -76,9 +76,8 @@ void HistoryRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& op
 
     // The summary over the place, between the glyph and the status.
     const QFont summaryFont =
-        windowTextFont(PinwellTextStyle::navigationMedium, std::nullopt, LanguageStore::shared());
-    const QFont placeFont =
-        windowTextFont(PinwellTextStyle::metadata, std::nullopt, LanguageStore::shared());
+        windowTextFont(PinwellTextStyle::navigationMedium, std::nullopt, m_language);
+    const QFont placeFont = windowTextFont(PinwellTextStyle::metadata, std::nullopt, m_language);
     const QFontMetricsF summaryMetrics(summaryFont);
     const QFontMetricsF placeMetrics(placeFont);
     const qreal textLeft = row.left() + iconFrame + spacing;

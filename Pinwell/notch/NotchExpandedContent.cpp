@@ -8,10 +8,10 @@
 
 namespace pinwell {
 
-NotchExpandedContent::NotchExpandedContent(UpdateNotchNotice* notice,
+NotchExpandedContent::NotchExpandedContent(const LanguageStore& language, UpdateNotchNotice* notice,
                                            std::function<QWidget*(QWidget* parent)> makeRootView,
                                            QWidget* parent)
-    : QWidget(parent), m_notice(notice), m_rootView(makeRootView(this))
+    : QWidget(parent), m_language(language), m_notice(notice), m_rootView(makeRootView(this))
 {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -36,11 +36,12 @@ void NotchExpandedContent::follow()
     }
     if (rendered) {
         UpdateNotchNotice* notice = m_notice;
-        QWidget* view = rendered->whatsNew ? static_cast<QWidget*>(new WhatsNewNotchView(
-                                                 [notice] { notice->dismiss(); }, this))
-                                           : new UpdateNotchView(
-                                                 rendered->version, [notice] { notice->dismiss(); },
-                                                 [notice] { notice->updateNow(); }, this);
+        QWidget* view = rendered->whatsNew
+                            ? static_cast<QWidget*>(new WhatsNewNotchView(
+                                  m_language, [notice] { notice->dismiss(); }, this))
+                            : new UpdateNotchView(
+                                  m_language, rendered->version, [notice] { notice->dismiss(); },
+                                  [notice] { notice->updateNow(); }, this);
         layout()->addWidget(view);
         m_noticeView = view;
         view->setFocus();

@@ -6,6 +6,7 @@
 
 namespace pinwell {
 
+class LanguageStore;
 class UpdateNotchNotice;
 
 // What the active pill shows expanded, following the update notice live: the what's-new or the
@@ -15,7 +16,7 @@ class NotchExpandedContent : public QWidget {
     Q_OBJECT
 public:
     // `notice` may be null (no notice ever shows); it must outlive this view otherwise.
-    NotchExpandedContent(UpdateNotchNotice* notice,
+    NotchExpandedContent(const LanguageStore& language, UpdateNotchNotice* notice,
                          std::function<QWidget*(QWidget* parent)> makeRootView,
                          QWidget* parent = nullptr);
 
@@ -26,6 +27,7 @@ public:
 private:
     void follow();
 
+    const LanguageStore& m_language;
     UpdateNotchNotice* m_notice;
     QWidget* m_rootView;
     QPointer<QWidget> m_noticeView;

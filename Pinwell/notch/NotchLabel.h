@@ -13,7 +13,8 @@ namespace pinwell {
 QColor notchGrey(double whiteLevel);
 
 // A label of the pill's views: plain text (outside text is never read as markup), in the text
-// style and grey given.
-QLabel* makeNotchLabel(QWidget* parent, PinwellTextStyle style, double whiteLevel);
+// style and grey given, in the font of `language`.
+QLabel* makeNotchLabel(QWidget* parent, PinwellTextStyle style, double whiteLevel,
+                       const LanguageStore& language);
 
 } // namespace pinwell

@@ -13,12 +13,8 @@
 
 namespace pinwell {
 
-namespace {
-
-} // namespace
-
-NotchNoticeView::NotchNoticeView(Content content, QWidget* parent)
-    : QWidget(parent), m_content(std::move(content))
+NotchNoticeView::NotchNoticeView(const LanguageStore& language, Content content, QWidget* parent)
+    : QWidget(parent), m_language(language), m_content(std::move(content))
 {
     setFocusPolicy(Qt::StrongFocus);
     auto* column = new QVBoxLayout(this);
@@ -33,10 +29,10 @@ NotchNoticeView::NotchNoticeView(Content content, QWidget* parent)
     titleRow->setSpacing(8);
     auto* glyph = new HugeiconView(m_content.icon, HugeiconSize::navigation);
     glyph->setColor(QColor::fromRgbF(0.95, 0.95, 0.95));
-    m_title = makeNotchLabel(m_message, PinwellTextStyle::strong, 0.95);
+    m_title = makeNotchLabel(m_message, PinwellTextStyle::strong, 0.95, language);
     titleRow->addWidget(glyph);
     titleRow->addWidget(m_title, 1);
-    m_body = makeNotchLabel(m_message, PinwellTextStyle::body, 0.6);
+    m_body = makeNotchLabel(m_message, PinwellTextStyle::body, 0.6, language);
     m_body->setWordWrap(true);
     message->addLayout(titleRow);
     message->addWidget(m_body);
@@ -47,8 +43,7 @@ NotchNoticeView::NotchNoticeView(Content content, QWidget* parent)
     column->addLayout(m_buttons);
     column->addStretch();
 
-    connect(&LanguageStore::shared(), &LanguageStore::selectionChanged, this,
-            &NotchNoticeView::retranslate);
+    connect(&language, &LanguageStore::selectionChanged, this, &NotchNoticeView::retranslate);
     retranslate();
 }
 
@@ -71,7 +66,7 @@ void NotchNoticeView::exit()
 PinwellButton* NotchNoticeView::addButton(const QString& title, bool primary, const QString& hint,
                                           std::function<void()> action)
 {
-    LanguageStore& store = LanguageStore::shared();
+    const LanguageStore& store = m_language;
     auto* button = primary
                        ? new PinwellButton(store, title, PinwellPrimaryButtonStyle{}, this)
                        : new PinwellButton(store, title, PinwellSecondaryButtonStyle{true}, this);
@@ -93,7 +88,7 @@ void NotchNoticeView::addSpacer()
 
 void NotchNoticeView::retranslate()
 {
-    LanguageStore& store = LanguageStore::shared();
+    const LanguageStore& store = m_language;
     setLayoutDirection(store.isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight);
     m_title->setText(store.lookup(m_content.title));
     m_body->setText(m_content.looksUpBody ? store.lookup(m_content.body) : m_content.body);

@@ -11,6 +11,7 @@ class QLabel;
 namespace pinwell {
 
 class HugeiconView;
+class LanguageStore;
 class PinwellButton;
 
 // The layout both notices of the expanded pill share: a title row with its glyph, a wrapping body
@@ -29,7 +30,7 @@ public:
         std::function<void()> onExit;
     };
 
-    explicit NotchNoticeView(Content content, QWidget* parent = nullptr);
+    NotchNoticeView(const LanguageStore& language, Content content, QWidget* parent = nullptr);
 
     QString shownTitle() const;
     QString shownBody() const;
@@ -48,6 +49,7 @@ protected:
 private:
     void retranslate();
 
+    const LanguageStore& m_language;
     Content m_content;
     QLabel* m_title;
     QLabel* m_body;

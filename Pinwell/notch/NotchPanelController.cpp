@@ -93,9 +93,10 @@ void NotchPanelController::bindModel()
     for (auto signal :
          {&NotchViewModel::showsFileShelfChanged, &NotchViewModel::fileShelfItemCountChanged,
           &NotchViewModel::noteDraftChanged, &NotchViewModel::linkDraftChanged,
-          &NotchViewModel::linkMessageDraftChanged, &NotchViewModel::checklistDraftsChanged,
-          &NotchViewModel::fileMessageDraftChanged, &NotchViewModel::fileDraftURLChanged})
+          &NotchViewModel::linkMessageDraftChanged, &NotchViewModel::fileMessageDraftChanged,
+          &NotchViewModel::fileDraftURLChanged})
         connect(&model, signal, this, settings, queued);
+    connect(&model.checklist(), &ChecklistDraft::checklistDraftsChanged, this, settings, queued);
 }
 
 std::vector<NotchDisplay> NotchPanelController::connectedDisplays() const
@@ -224,7 +225,7 @@ NotchSurfaceContents NotchPanelController::contentsFor(const QString& id)
         return new NotchDisplayContent(self->m_surfaces.active(), id, [self, id]() -> QWidget* {
             if (!self)
                 return nullptr;
-            auto* view = new PinwellCompactView(self->m_model, false, 0);
+            auto* view = new PinwellCompactView(self->m_language, self->m_model, false, 0);
             view->setApplicationIcons(self->m_views.applicationIcons);
             self->applyCompactLayout(view, id);
             return view;
@@ -243,11 +244,12 @@ NotchSurfaceContents NotchPanelController::contentsFor(const QString& id)
 QWidget* NotchPanelController::makeExpandedContent()
 {
     QPointer<NotchPanelController> self(this);
-    return new NotchExpandedContent(m_updateNotice, [self](QWidget* parent) -> QWidget* {
-        if (!self)
-            return new QWidget(parent);
-        return new NotchRootView(self->m_language, self->m_model, self->m_views, parent);
-    });
+    return new NotchExpandedContent(
+        m_language, m_updateNotice, [self](QWidget* parent) -> QWidget* {
+            if (!self)
+                return new QWidget(parent);
+            return new NotchRootView(self->m_language, self->m_model, self->m_views, parent);
+        });
 }
 
 void NotchPanelController::handleDisplayStateChange()

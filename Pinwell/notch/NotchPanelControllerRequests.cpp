@@ -135,7 +135,7 @@ bool NotchPanelController::openFileComposerForDrag(const NotchDisplay& display)
 {
     if (m_preferences.isPaused())
         return false;
-    const auto& checklist = m_model.checklistDrafts();
+    const auto& checklist = m_model.checklist().checklistDrafts();
     if (!m_model.noteDraft().isEmpty() || !m_model.linkDraft().isEmpty() ||
         std::any_of(checklist.begin(), checklist.end(),
                     [](const QString& row) { return !row.isEmpty(); }) ||

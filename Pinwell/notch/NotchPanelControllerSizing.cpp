@@ -89,13 +89,13 @@ bool NotchPanelController::hasUsableHousing(const eavesly::NotchConfiguration& c
 
 void NotchPanelController::applyPresenterSettings()
 {
-    const bool noDraft =
-        m_model.noteDraft().isEmpty() && m_model.linkDraft().isEmpty() &&
-        m_model.linkMessageDraft().isEmpty() &&
-        std::all_of(m_model.checklistDrafts().begin(), m_model.checklistDrafts().end(),
-                    [](const QString& s) { return s.isEmpty(); }) &&
-        !m_model.fileDraftURL() && m_model.fileMessageDraft().isEmpty() &&
-        !m_model.saving().failedSave();
+    const bool noDraft = m_model.noteDraft().isEmpty() && m_model.linkDraft().isEmpty() &&
+                         m_model.linkMessageDraft().isEmpty() &&
+                         std::all_of(m_model.checklist().checklistDrafts().begin(),
+                                     m_model.checklist().checklistDrafts().end(),
+                                     [](const QString& s) { return s.isEmpty(); }) &&
+                         !m_model.fileDraftURL() && m_model.fileMessageDraft().isEmpty() &&
+                         !m_model.saving().failedSave();
     const bool checklist =
         m_model.state() == NotchState{NotchState::Attaching{AttachmentType::checklist}};
     for (const auto& [id, presenter] : m_surfaces.surfaces()) {
@@ -179,10 +179,10 @@ void NotchPanelController::fitConfiguration(eavesly::NotchConfiguration& c, bool
         double available = screen ? screen->visibleFrame.height - 64 : 636;
         available -= dockAllowance(c, screen);
         const ChecklistViewport metrics = checklistViewportMetrics(
-            int(m_model.checklistDrafts().size()), c.expandedSize.height, available);
+            int(m_model.checklist().checklistDrafts().size()), c.expandedSize.height, available);
         c.expandedSize.height = metrics.totalHeight;
-        if (active && m_model.checklistViewportHeight() != metrics.viewportHeight)
-            m_model.setChecklistViewportHeight(metrics.viewportHeight);
+        if (active && m_model.checklist().checklistViewportHeight() != metrics.viewportHeight)
+            m_model.checklist().setChecklistViewportHeight(metrics.viewportHeight);
     }
     if (active && noticeRendered()) {
         c.expandedSize = {400, m_updateNotice->rendered()->whatsNew ? 216.0 : 180.0};

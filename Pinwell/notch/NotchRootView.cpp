@@ -151,9 +151,10 @@ QWidget* NotchRootView::build(Content content)
     case Content::card:
         return makeCard();
     case Content::waking:
-        return new WakeIndicatorView(this);
+        return new WakeIndicatorView(m_language, this);
     case Content::history: {
         auto* history = new ContinuationHistoryView(
+            m_language,
             {[this] { m_model.dismiss(); }, [this](QUuid id) { m_model.openCueDetails(id); }},
             m_services.fileAvailability, {}, this);
         history->setObjectName(QStringLiteral("history"));
@@ -203,7 +204,7 @@ ContextReminderView* NotchRootView::makeCard()
         return icon;
     };
     actions.endCustomTimeInteraction = [this] { m_model.panel().endReminderInteraction(); };
-    auto* card = new ContextReminderView(std::move(actions), this);
+    auto* card = new ContextReminderView(m_language, std::move(actions), this);
     card->setObjectName(QStringLiteral("card"));
     return card;
 }

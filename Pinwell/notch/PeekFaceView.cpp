@@ -7,18 +7,18 @@
 
 namespace pinwell {
 
-PeekFaceView::PeekFaceView(QWidget* parent) : QWidget(parent), m_image(loadCanonicalPeekImage())
+PeekFaceView::PeekFaceView(const LanguageStore& language, QWidget* parent)
+    : QWidget(parent), m_language(language), m_image(loadCanonicalPeekImage())
 {
     setFixedSize(54, 24);
     setAttribute(Qt::WA_TransparentForMouseEvents);
     applyAccessibleName();
-    connect(&LanguageStore::shared(), &LanguageStore::selectionChanged, this,
-            &PeekFaceView::applyAccessibleName);
+    connect(&language, &LanguageStore::selectionChanged, this, &PeekFaceView::applyAccessibleName);
 }
 
 void PeekFaceView::applyAccessibleName()
 {
-    setAccessibleName(LanguageStore::localized(QStringLiteral("Pinwell is ready")));
+    setAccessibleName(m_language.lookup(QStringLiteral("Pinwell is ready")));
 }
 
 void PeekFaceView::paintEvent(QPaintEvent*)

@@ -58,11 +58,11 @@ void setChildOpacity(QWidget* child, double opacity)
 
 } // namespace
 
-PinwellCompactView::PinwellCompactView(NotchViewModel& model, bool bottomAttached,
-                                       double housingWidth, QWidget* parent)
-    : QWidget(parent), m_model(model), m_peekFace(new PeekFaceView(this)),
-      m_bottomAttached(bottomAttached), m_housingWidth(housingWidth),
-      m_presence(new AnimatedNumber(model.clock(), 0, 0.002, this)),
+PinwellCompactView::PinwellCompactView(const LanguageStore& language, NotchViewModel& model,
+                                       bool bottomAttached, double housingWidth, QWidget* parent)
+    : QWidget(parent), m_language(language), m_model(model),
+      m_peekFace(new PeekFaceView(language, this)), m_bottomAttached(bottomAttached),
+      m_housingWidth(housingWidth), m_presence(new AnimatedNumber(model.clock(), 0, 0.002, this)),
       m_titlePresence(new AnimatedNumber(model.clock(), 0, 0.002, this))
 {
     setAttribute(Qt::WA_TranslucentBackground);
@@ -75,7 +75,7 @@ PinwellCompactView::PinwellCompactView(NotchViewModel& model, bool bottomAttache
     connect(&model, &NotchViewModel::isPeekHoveredChanged, this, follow);
     connect(&model, &NotchViewModel::leaveItThereConfirmationChanged, this, follow);
     connect(&model.previews(), &LinkPreviews::placeIconsChanged, this, follow);
-    connect(&LanguageStore::shared(), &LanguageStore::selectionChanged, this, follow);
+    connect(&language, &LanguageStore::selectionChanged, this, follow);
     connect(m_presence, &AnimatedNumber::valueChanged, this, [this](double value) {
         if (value <= 0 && m_face == Face::none) {
             m_drawn = Face::none;
@@ -186,9 +186,9 @@ void PinwellCompactView::refresh()
         followFace(Face::peek);
 
     if (m_face == Face::peek)
-        m_title = LanguageStore::localized(m_model.sleepingTitle());
+        m_title = m_language.lookup(m_model.sleepingTitle());
     if (const auto* a = std::get_if<NotchState::Attached>(&m_model.state().value)) {
-        m_summary = LanguageStore::localized(a->summary);
+        m_summary = m_language.lookup(a->summary);
         m_savedLabel = currentLabel();
         m_savedText.reset(); // laid out again at the next paint
     }
@@ -221,7 +221,7 @@ void PinwellCompactView::refresh()
         break;
     case Face::peek:
         setAccessibleName(m_title);
-        setAccessibleDescription(LanguageStore::localized(QStringLiteral("Expands Pinwell")));
+        setAccessibleDescription(m_language.lookup(QStringLiteral("Expands Pinwell")));
         break;
     case Face::saved:
     case Face::savedAroundHousing: {
@@ -336,17 +336,15 @@ const PlaceIconTextLayout& PinwellCompactView::savedText(bool aroundHousing, dou
         m_savedText->direction == direction)
         return m_savedText->layout;
     if (aroundHousing) {
-        m_savedText.emplace(
-            SavedText{aroundHousing, width, direction,
-                      PlaceIconTextLayout(m_savedLabel,
-                                          windowTextFont(PinwellTextStyle::metadata, std::nullopt,
-                                                         LanguageStore::shared()),
-                                          width, housingSummaryLines, direction)});
+        m_savedText.emplace(SavedText{aroundHousing, width, direction,
+                                      PlaceIconTextLayout(m_savedLabel,
+                                                          windowTextFont(PinwellTextStyle::metadata,
+                                                                         std::nullopt, m_language),
+                                                          width, housingSummaryLines, direction)});
         return m_savedText->layout;
     }
     // The text shrinks to at most 0.85 of its size before it is cut.
-    QFont font =
-        windowTextFont(PinwellTextStyle::navigationMedium, std::nullopt, LanguageStore::shared());
+    QFont font = windowTextFont(PinwellTextStyle::navigationMedium, std::nullopt, m_language);
     const double natural =
         PlaceIconTextLayout(m_savedLabel, font, QWIDGETSIZE_MAX, 1, direction).size().width();
     if (natural > width)
@@ -364,8 +362,7 @@ void PinwellCompactView::paintTitle(QPainter& painter)
     const QRectF row = contentRect(peekButtonHeight);
     const double titleX = row.x() + peekPadding + peekFaceWidth + peekSpacing;
     QRectF title(titleX, row.y(), std::max(0.0, row.right() - peekPadding - titleX), row.height());
-    const QFont font =
-        windowTextFont(PinwellTextStyle::navigationMedium, std::nullopt, LanguageStore::shared());
+    const QFont font = windowTextFont(PinwellTextStyle::navigationMedium, std::nullopt, m_language);
     const QString text = QFontMetricsF(font).elidedText(m_title, Qt::ElideRight, title.width());
     // The title slides in from the leading edge of the pill while it fades in.
     if (scalesAndMoves())

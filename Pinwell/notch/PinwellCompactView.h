@@ -11,6 +11,7 @@ namespace pinwell {
 
 class AnimatedNumber;
 class CaptureHintVideo;
+class LanguageStore;
 class ContextApplicationIconCache;
 class NotchViewModel;
 class PeekFaceView;
@@ -32,8 +33,8 @@ public:
     static constexpr double housingCheckmarkWidth = 112;
     static constexpr int housingSummaryLines = 2;
 
-    PinwellCompactView(NotchViewModel& model, bool bottomAttached, double housingWidth,
-                       QWidget* parent = nullptr);
+    PinwellCompactView(const LanguageStore& language, NotchViewModel& model, bool bottomAttached,
+                       double housingWidth, QWidget* parent = nullptr);
     ~PinwellCompactView() override;
 
     // The face the model asks for; one going away is still drawn while it fades.
@@ -77,6 +78,7 @@ private:
     const PlaceIconTextLayout& savedText(bool aroundHousing, double width);
     void paintTitle(QPainter& painter);
 
+    const LanguageStore& m_language;
     NotchViewModel& m_model;
     PeekFaceView* m_peekFace;
     CaptureHintVideo* m_hintVideo = nullptr;

@@ -2,9 +2,11 @@
 
 namespace pinwell {
 
-UpdateNotchView::UpdateNotchView(const QString& version, std::function<void()> later,
-                                 std::function<void()> updateNow, QWidget* parent)
-    : NotchNoticeView({Hugeicon::updates, QStringLiteral("Update available"),
+UpdateNotchView::UpdateNotchView(const LanguageStore& language, const QString& version,
+                                 std::function<void()> later, std::function<void()> updateNow,
+                                 QWidget* parent)
+    : NotchNoticeView(language,
+                      {Hugeicon::updates, QStringLiteral("Update available"),
                        // Looked up through the template "Pinwell {0} is ready.", the version
                        // kept as given.
                        QStringLiteral("Pinwell ") + version + QStringLiteral(" is ready."), true,

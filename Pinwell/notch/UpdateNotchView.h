@@ -9,8 +9,9 @@ namespace pinwell {
 class UpdateNotchView : public NotchNoticeView {
     Q_OBJECT
 public:
-    UpdateNotchView(const QString& version, std::function<void()> later,
-                    std::function<void()> updateNow, QWidget* parent = nullptr);
+    UpdateNotchView(const LanguageStore& language, const QString& version,
+                    std::function<void()> later, std::function<void()> updateNow,
+                    QWidget* parent = nullptr);
 };
 
 } // namespace pinwell

@@ -10,7 +10,8 @@
 
 namespace pinwell {
 
-WakeIndicatorView::WakeIndicatorView(QWidget* parent) : QWidget(parent)
+WakeIndicatorView::WakeIndicatorView(const LanguageStore& language, QWidget* parent)
+    : QWidget(parent), m_language(language)
 {
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 18, 0, 0);
@@ -20,8 +21,7 @@ WakeIndicatorView::WakeIndicatorView(QWidget* parent) : QWidget(parent)
     glyph->setColor(QColor::fromRgbF(0.6, 0.6, 0.6));
     m_name = new QLabel(this);
     m_name->setTextFormat(Qt::PlainText);
-    m_name->setFont(
-        windowTextFont(PinwellTextStyle::navigationMedium, std::nullopt, LanguageStore::shared()));
+    m_name->setFont(windowTextFont(PinwellTextStyle::navigationMedium, std::nullopt, language));
     QPalette palette = m_name->palette();
     palette.setColor(QPalette::WindowText, QColor::fromRgbF(0.95, 0.95, 0.95));
     m_name->setPalette(palette);
@@ -31,8 +31,7 @@ WakeIndicatorView::WakeIndicatorView(QWidget* parent) : QWidget(parent)
     row->addStretch();
     column->addLayout(row);
     column->addStretch();
-    connect(&LanguageStore::shared(), &LanguageStore::selectionChanged, this,
-            &WakeIndicatorView::retranslate);
+    connect(&language, &LanguageStore::selectionChanged, this, &WakeIndicatorView::retranslate);
     retranslate();
 }
 
@@ -43,8 +42,8 @@ QString WakeIndicatorView::shownName() const
 
 void WakeIndicatorView::retranslate()
 {
-    setAccessibleName(LanguageStore::localized(QStringLiteral("Pinwell is opening")));
-    m_name->setText(LanguageStore::localized(QStringLiteral("Pinwell")));
+    setAccessibleName(m_language.lookup(QStringLiteral("Pinwell is opening")));
+    m_name->setText(m_language.lookup(QStringLiteral("Pinwell")));
 }
 
 } // namespace pinwell

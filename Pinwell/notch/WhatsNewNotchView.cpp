@@ -2,8 +2,10 @@
 
 namespace pinwell {
 
-WhatsNewNotchView::WhatsNewNotchView(std::function<void()> dismiss, QWidget* parent)
-    : NotchNoticeView({Hugeicon::about, QStringLiteral("What’s New"),
+WhatsNewNotchView::WhatsNewNotchView(const LanguageStore& language, std::function<void()> dismiss,
+                                     QWidget* parent)
+    : NotchNoticeView(language,
+                      {Hugeicon::about, QStringLiteral("What’s New"),
                        QStringLiteral("Leave a cue for another place without opening it. Type "
                                       "“when I open YouTube, post the video”. Works with apps, "
                                       "websites, folders and files."),

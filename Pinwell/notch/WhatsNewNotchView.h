@@ -8,7 +8,8 @@ namespace pinwell {
 class WhatsNewNotchView : public NotchNoticeView {
     Q_OBJECT
 public:
-    explicit WhatsNewNotchView(std::function<void()> dismiss, QWidget* parent = nullptr);
+    WhatsNewNotchView(const LanguageStore& language, std::function<void()> dismiss,
+                      QWidget* parent = nullptr);
 };
 
 } // namespace pinwell

@@ -64,10 +64,10 @@ std::optional<CueShortcut> captureShortcut(const PinwellPreferences& preferences
     return found == shortcuts.constEnd() ? std::nullopt : std::optional<CueShortcut>(*found);
 }
 
-SettingsText* note(const QString& english, const QColor& color,
+SettingsText* note(const LanguageStore& language, const QString& english, const QColor& color,
                    PinwellTextStyle style = PinwellTextStyle::body)
 {
-    return new SettingsText(english, style, color);
+    return new SettingsText(language, english, style, color);
 }
 
 } // namespace
@@ -88,9 +88,10 @@ GettingStartedView::GettingStartedView(GettingStartedServices services, QWidget*
     auto* headerLayout = new QVBoxLayout(m_header);
     headerLayout->setContentsMargins(0, 0, 0, 0);
     headerLayout->setSpacing(10);
-    m_title = new SettingsText({}, PinwellTextStyle::title, Qt::white);
+    m_title = new SettingsText(m_services.language, {}, PinwellTextStyle::title, Qt::white);
     m_title->setObjectName(QStringLiteral("GettingStartedTitle"));
-    m_subtitle = new SettingsText({}, PinwellTextStyle::body, PinwellPalette::grey600());
+    m_subtitle = new SettingsText(m_services.language, {}, PinwellTextStyle::body,
+                                  PinwellPalette::grey600());
     headerLayout->addWidget(m_title);
     headerLayout->addWidget(m_subtitle);
     headerLayout->addStretch();
@@ -111,7 +112,7 @@ GettingStartedView::GettingStartedView(GettingStartedServices services, QWidget*
     m_primary = new PinwellButton(m_services.language, QStringLiteral("Continue"),
                                   PinwellPrimaryButtonStyle{});
     m_primary->setObjectName(QStringLiteral("GettingStartedPrimary"));
-    m_counter = new OnboardingStepCounter(m_footer);
+    m_counter = new OnboardingStepCounter(m_services.language, m_footer);
     connect(m_back, &QAbstractButton::clicked, this, [this] {
         m_services.accessibility.stopPolling();
         m_services.flow.goBack();
@@ -345,14 +346,14 @@ QWidget* GettingStartedView::accessibilityStage()
     card->setSpacing(14);
     m_trustGlyph = new HugeiconView(Hugeicon::privacy, HugeiconSize::card);
     static_cast<HugeiconView*>(m_trustGlyph.data())->setColor(Qt::white);
-    m_trustText = new SettingsText({}, PinwellTextStyle::strong, Qt::white);
+    m_trustText = new SettingsText(m_services.language, {}, PinwellTextStyle::strong, Qt::white);
     m_trustText->setObjectName(QStringLiteral("AccessibilityStatusText"));
     card->addWidget(m_trustGlyph);
     card->addWidget(m_trustText, 1);
     layout->addWidget(m_trustCard);
 
-    m_trustNote =
-        note(QStringLiteral("App-level cues still work without it."), PinwellPalette::grey600());
+    m_trustNote = note(m_services.language, QStringLiteral("App-level cues still work without it."),
+                       PinwellPalette::grey600());
     layout->addWidget(m_trustNote);
     // What the switch is on this desktop, in plain words.
     auto* explanation = new QVBoxLayout;
@@ -362,8 +363,8 @@ QWidget* GettingStartedView::accessibilityStage()
           "browsers can tell Pinwell which window and page you’re in.",
           "Browsers that were already open show their pages after you restart them.",
           "Your desktop keeps this switch with its accessibility settings."})
-        explanation->addWidget(
-            note(QString::fromUtf8(text), PinwellPalette::grey600(), PinwellTextStyle::metadata));
+        explanation->addWidget(note(m_services.language, QString::fromUtf8(text),
+                                    PinwellPalette::grey600(), PinwellTextStyle::metadata));
     layout->addLayout(explanation);
     layout->addStretch();
 
@@ -399,8 +400,8 @@ QWidget* GettingStartedView::readyStage()
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(28);
 
-    auto* moment = new OnboardingShortcutMoment(captureShortcut(preferences), m_services.clock,
-                                                m_reduceMotion);
+    auto* moment = new OnboardingShortcutMoment(m_services.language, captureShortcut(preferences),
+                                                m_services.clock, m_reduceMotion);
     connect(&preferences, &PinwellPreferences::shortcutsChanged, moment,
             [moment, &preferences] { moment->setShortcut(captureShortcut(preferences)); });
     layout->addWidget(moment, 0, Qt::AlignHCenter);
@@ -411,7 +412,7 @@ QWidget* GettingStartedView::readyStage()
     cardLayout->setContentsMargins(22, 22, 22, 22);
     cardLayout->setSpacing(16);
     auto* launch =
-        new SettingsToggleRow(QStringLiteral("Launch Pinwell at login"),
+        new SettingsToggleRow(m_services.language, QStringLiteral("Launch Pinwell at login"),
                               QStringLiteral("Start Pinwell automatically when you sign in."),
                               {[&preferences] { return preferences.launchAtLogin(); },
                                [&preferences](bool on) { preferences.setLaunchAtLogin(on); }});
@@ -419,7 +420,8 @@ QWidget* GettingStartedView::readyStage()
     connect(&preferences, &PinwellPreferences::launchAtLoginChanged, launch,
             &SettingsToggleRow::refresh);
     cardLayout->addWidget(launch);
-    auto* error = new SettingsText({}, PinwellTextStyle::metadata, PinwellPalette::grey880());
+    auto* error = new SettingsText(m_services.language, {}, PinwellTextStyle::metadata,
+                                   PinwellPalette::grey880());
     error->setObjectName(QStringLiteral("LaunchAtLoginError"));
     const auto showError = [error, &preferences] {
         const std::optional<QString> text = preferences.launchAtLoginError();

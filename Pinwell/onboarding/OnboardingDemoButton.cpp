@@ -21,8 +21,9 @@ constexpr int glyphGap = 5;
 
 } // namespace
 
-OnboardingDemoButton::OnboardingDemoButton(Shape shape, const QString& title, QWidget* parent)
-    : PinwellButtonBase(LanguageStore::shared(), parent), m_shape(shape), m_title(title)
+OnboardingDemoButton::OnboardingDemoButton(const LanguageStore& language, Shape shape,
+                                           const QString& title, QWidget* parent)
+    : PinwellButtonBase(language, parent), m_shape(shape), m_title(title)
 {
     installControlAccessibility();
     setSizePolicy(shape == Shape::row ? QSizePolicy::Expanding : QSizePolicy::Fixed,
@@ -57,14 +58,14 @@ std::optional<bool> OnboardingDemoButton::accessibleChecked() const
 
 QString OnboardingDemoButton::shownTitle() const
 {
-    return LanguageStore::localized(m_title);
+    return store().lookup(m_title);
 }
 
 QFont OnboardingDemoButton::titleFont() const
 {
     return windowTextFont(m_shape == Shape::chip ? PinwellTextStyle::metadataMedium
                                                  : PinwellTextStyle::bodyMedium,
-                          std::nullopt, LanguageStore::shared());
+                          std::nullopt, store());
 }
 
 QSize OnboardingDemoButton::sizeHint() const
@@ -103,8 +104,7 @@ void OnboardingDemoButton::paintEvent(QPaintEvent*)
     painter.setPen(titleColor);
     painter.drawText(content, leading, shownTitle());
     if (!m_detail.isEmpty()) {
-        painter.setFont(
-            windowTextFont(PinwellTextStyle::metadata, std::nullopt, LanguageStore::shared()));
+        painter.setFont(windowTextFont(PinwellTextStyle::metadata, std::nullopt, store()));
         painter.setPen(PinwellPalette::grey600());
         painter.drawText(content, trailing, m_detail);
     }

@@ -18,7 +18,8 @@ class OnboardingDemoButton : public PinwellButtonBase, public AccessibleControl 
 public:
     enum class Shape { chip, row };
 
-    OnboardingDemoButton(Shape shape, const QString& title, QWidget* parent = nullptr);
+    OnboardingDemoButton(const LanguageStore& language, Shape shape, const QString& title,
+                         QWidget* parent = nullptr);
 
     void setGlyph(std::optional<Hugeicon> glyph);
     void setDetail(const QString& detail);

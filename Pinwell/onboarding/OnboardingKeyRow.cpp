@@ -19,7 +19,8 @@ constexpr int labelPadding = 14; // each side of a label wider than the smallest
 
 } // namespace
 
-OnboardingKeyRow::OnboardingKeyRow(QWidget* parent) : QWidget(parent)
+OnboardingKeyRow::OnboardingKeyRow(const LanguageStore& language, QWidget* parent)
+    : QWidget(parent), m_language(language)
 {
     installControlAccessibility();
     // The keys are read in the order they are typed, also in right-to-left languages.
@@ -54,12 +55,12 @@ void OnboardingKeyRow::setReduceMotion(bool reduceMotion)
 
 QString OnboardingKeyRow::accessibleLabel() const
 {
-    return LanguageStore::localized(QStringLiteral("Open composer"));
+    return m_language.lookup(QStringLiteral("Open composer"));
 }
 
 QFont OnboardingKeyRow::capFont() const
 {
-    return pinwell::font(PinwellTextStyle::title, 25, LanguageStore::shared());
+    return pinwell::font(PinwellTextStyle::title, 25, m_language);
 }
 
 int OnboardingKeyRow::capWidth(const QString& label) const

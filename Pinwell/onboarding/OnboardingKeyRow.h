@@ -8,6 +8,8 @@
 
 namespace pinwell {
 
+class LanguageStore;
+
 // A row of key caps, always read from left to right. Each cap is at least 56 x 58 and wide
 // enough for its label; a pressed cap shows a white face moved down onto its body (unless motion
 // is reduced). Assistive technology hears the row as one element: "Open composer", with the
@@ -19,7 +21,7 @@ public:
     static constexpr int minimumCapWidth = 56;
     static constexpr int spacing = 10;
 
-    explicit OnboardingKeyRow(QWidget* parent = nullptr);
+    explicit OnboardingKeyRow(const LanguageStore& language, QWidget* parent = nullptr);
 
     void setLabels(const QStringList& labels, const QString& spokenValue);
     QStringList labels() const { return m_labels; }
@@ -41,6 +43,7 @@ private:
     QFont capFont() const;
     int capWidth(const QString& label) const;
 
+    const LanguageStore& m_language;
     QStringList m_labels;
     QString m_spokenValue;
     std::optional<QString> m_pressed;

@@ -21,8 +21,9 @@ QPainterPath bottomRounded(const QRectF& rect, qreal radius)
 
 } // namespace
 
-OnboardingMockNotch::OnboardingMockNotch(std::optional<QImage> image, QWidget* parent)
-    : QWidget(parent), m_image(std::move(image))
+OnboardingMockNotch::OnboardingMockNotch(const LanguageStore& language, std::optional<QImage> image,
+                                         QWidget* parent)
+    : QWidget(parent), m_language(language), m_image(std::move(image))
 {
     installControlAccessibility();
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
@@ -38,7 +39,7 @@ void OnboardingMockNotch::setCueShown(bool shown)
 
 QString OnboardingMockNotch::accessibleLabel() const
 {
-    return LanguageStore::localized(QStringLiteral("Cue returns with your example"));
+    return m_language.lookup(QStringLiteral("Cue returns with your example"));
 }
 
 QSize OnboardingMockNotch::sizeHint() const

@@ -8,6 +8,8 @@
 
 namespace pinwell {
 
+class LanguageStore;
+
 // The small notch of the teaching demo: a black column 144 wide with rounded bottom corners,
 // holding a black bar and, below it, the peeking cue, which shows only once the example came
 // back. Without the illustration the column holds only the bar. Assistive technology hears it
@@ -19,7 +21,8 @@ public:
     static constexpr int barHeight = 22;
     static constexpr int imageSide = 76;
 
-    explicit OnboardingMockNotch(std::optional<QImage> image, QWidget* parent = nullptr);
+    OnboardingMockNotch(const LanguageStore& language, std::optional<QImage> image,
+                        QWidget* parent = nullptr);
 
     void setCueShown(bool shown);
     bool isCueShown() const { return m_cueShown; }
@@ -33,6 +36,7 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    const LanguageStore& m_language;
     std::optional<QImage> m_image;
     bool m_cueShown = false;
 };

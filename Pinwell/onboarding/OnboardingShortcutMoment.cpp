@@ -39,7 +39,8 @@ QList<std::optional<QString>> onboardingPressSequence(const QStringList& labels)
     return sequence;
 }
 
-OnboardingShortcutMoment::OnboardingShortcutMoment(std::optional<CueShortcut> shortcut,
+OnboardingShortcutMoment::OnboardingShortcutMoment(const LanguageStore& language,
+                                                   std::optional<CueShortcut> shortcut,
                                                    platform::Clock& clock, bool reduceMotion,
                                                    QWidget* parent)
     : QWidget(parent), m_shortcut(std::move(shortcut)), m_clock(clock),
@@ -50,9 +51,9 @@ OnboardingShortcutMoment::OnboardingShortcutMoment(std::optional<CueShortcut> sh
     setMinimumHeight(112);
     m_timer->setSingleShot(true);
     m_timer->onTimeout = [this] { step(); };
-    m_message = new SettingsText({}, PinwellTextStyle::body, PinwellPalette::grey600());
+    m_message = new SettingsText(language, {}, PinwellTextStyle::body, PinwellPalette::grey600());
     m_message->setAlignment(Qt::AlignCenter);
-    m_row = new OnboardingKeyRow;
+    m_row = new OnboardingKeyRow(language);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(18);

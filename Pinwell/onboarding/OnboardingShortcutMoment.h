@@ -11,6 +11,7 @@
 
 namespace pinwell {
 
+class LanguageStore;
 class SettingsText;
 class OnboardingKeyRow;
 
@@ -31,8 +32,8 @@ public:
     static constexpr std::chrono::milliseconds pressHold{220};
     static constexpr std::chrono::milliseconds releaseHold{360};
 
-    OnboardingShortcutMoment(std::optional<CueShortcut> shortcut, platform::Clock& clock,
-                             bool reduceMotion, QWidget* parent = nullptr);
+    OnboardingShortcutMoment(const LanguageStore& language, std::optional<CueShortcut> shortcut,
+                             platform::Clock& clock, bool reduceMotion, QWidget* parent = nullptr);
     ~OnboardingShortcutMoment() override;
 
     void setShortcut(std::optional<CueShortcut> shortcut);

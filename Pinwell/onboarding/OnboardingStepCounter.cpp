@@ -8,7 +8,8 @@
 
 namespace pinwell {
 
-OnboardingStepCounter::OnboardingStepCounter(QWidget* parent) : QWidget(parent)
+OnboardingStepCounter::OnboardingStepCounter(const LanguageStore& language, QWidget* parent)
+    : QWidget(parent), m_language(language)
 {
     installControlAccessibility();
     setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -38,10 +39,10 @@ QString OnboardingStepCounter::accessibleLabel() const
     const auto found = std::find(allOnboardingSteps.begin(), allOnboardingSteps.end(), m_step);
     const qint64 position =
         found == allOnboardingSteps.end() ? 1 : (found - allOnboardingSteps.begin()) + 1;
-    return LanguageStore::localized(QStringLiteral("Step {0} of {1}"))
-        .replace(QStringLiteral("{0}"), localizedDigits(position, 1, LanguageStore::shared()))
+    return m_language.lookup(QStringLiteral("Step {0} of {1}"))
+        .replace(QStringLiteral("{0}"), localizedDigits(position, 1, m_language))
         .replace(QStringLiteral("{1}"),
-                 localizedDigits(qint64(allOnboardingSteps.size()), 1, LanguageStore::shared()));
+                 localizedDigits(qint64(allOnboardingSteps.size()), 1, m_language));
 }
 
 void OnboardingStepCounter::paintEvent(QPaintEvent*)

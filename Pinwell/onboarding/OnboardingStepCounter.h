@@ -7,6 +7,8 @@
 
 namespace pinwell {
 
+class LanguageStore;
+
 // One 5-pixel dot per step, 7 apart: white for the step shown, white at 22 % for the others. It
 // takes no clicks; assistive technology hears "Step {0} of {1}" in the language's digits.
 class OnboardingStepCounter : public QWidget, public AccessibleControl {
@@ -15,7 +17,7 @@ public:
     static constexpr int dotSize = 5;
     static constexpr int spacing = 7;
 
-    explicit OnboardingStepCounter(QWidget* parent = nullptr);
+    explicit OnboardingStepCounter(const LanguageStore& language, QWidget* parent = nullptr);
 
     void setStep(OnboardingStep step);
     OnboardingStep step() const { return m_step; }
@@ -28,6 +30,7 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    const LanguageStore& m_language;
     OnboardingStep m_step = OnboardingStep::welcome;
 };
 

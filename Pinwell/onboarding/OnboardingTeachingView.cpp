@@ -77,7 +77,7 @@ OnboardingTeachingView::OnboardingTeachingView(LanguageStore& language,
     m_stageLayout = new QVBoxLayout(m_stage);
     m_stageLayout->setContentsMargins(0, 0, 0, 0);
 
-    auto* caption = new SettingsText(QStringLiteral("Demo only · Nothing is saved"),
+    auto* caption = new SettingsText(m_language, QStringLiteral("Demo only · Nothing is saved"),
                                      PinwellTextStyle::metadata, PinwellPalette::grey600());
     caption->setAlignment(Qt::AlignCenter);
 
@@ -204,7 +204,8 @@ QWidget* OnboardingTeachingView::draftContent()
     chips->setSpacing(5);
     chips->addStretch();
     for (AttachmentType kind : kinds) {
-        auto* chip = new OnboardingDemoButton(OnboardingDemoButton::Shape::chip, kindName(kind));
+        auto* chip =
+            new OnboardingDemoButton(m_language, OnboardingDemoButton::Shape::chip, kindName(kind));
         chip->setObjectName(rawValue(kind));
         chip->setGlyph(kindIcon(kind));
         chip->setSelected(kind == m_model.attachment());
@@ -253,8 +254,8 @@ QWidget* OnboardingTeachingView::destinationContent()
     layout->addWidget(plainLabel(m_language, PinwellTextStyle::bodyMedium, Qt::white,
                                  m_language.lookup(cueTitleText)));
     for (Destination destination : OnboardingTeachingModel::allDestinations) {
-        auto* row =
-            new OnboardingDemoButton(OnboardingDemoButton::Shape::row, scopeTitle(destination));
+        auto* row = new OnboardingDemoButton(m_language, OnboardingDemoButton::Shape::row,
+                                             scopeTitle(destination));
         row->setObjectName(OnboardingTeachingModel::rawValue(destination));
         row->setDetail(m_language.textForm().leftToRightRun(scopeDetail(destination)));
         row->setAccessibleName(m_language.lookup(scopeTitle(destination)) + QStringLiteral(", ") +
@@ -276,10 +277,10 @@ QWidget* OnboardingTeachingView::leavingContent()
     auto* layout = new QVBoxLayout(content);
     layout->setContentsMargins(0, 0, 0, 12);
     layout->setSpacing(10);
-    m_notch = new OnboardingMockNotch(loadCanonicalPeekImage());
+    m_notch = new OnboardingMockNotch(m_language, loadCanonicalPeekImage());
     layout->addWidget(m_notch, 0, Qt::AlignHCenter);
-    m_status = new SettingsText({}, PinwellTextStyle::metadata, PinwellPalette::grey600(),
-                                SettingsText::Lookup::verbatim);
+    m_status = new SettingsText(m_language, {}, PinwellTextStyle::metadata,
+                                PinwellPalette::grey600(), SettingsText::Lookup::verbatim);
     m_status->setObjectName(QStringLiteral("TeachingStatus"));
     m_status->setAlignment(Qt::AlignCenter);
     layout->addWidget(m_status);

@@ -24,7 +24,8 @@ const QString makerName = QStringLiteral("Zivorav");
 // element.
 class CreatorLinkView : public QAbstractButton {
 public:
-    explicit CreatorLinkView(std::function<void(const QUrl&)> openUrl)
+    CreatorLinkView(const LanguageStore& language, std::function<void(const QUrl&)> openUrl)
+        : m_language(language)
     {
         setObjectName(QStringLiteral("CreatorLink"));
         setCursor(Qt::PointingHandCursor);
@@ -32,20 +33,19 @@ public:
         auto* row = new QHBoxLayout(this);
         row->setContentsMargins(0, 0, 0, 0);
         row->setSpacing(4);
-        row->addWidget(new SettingsText(QStringLiteral("Built by"), PinwellTextStyle::body,
-                                        PinwellPalette::grey600()));
-        m_name =
-            new SettingsText(makerName, PinwellTextStyle::bodyMedium, PinwellPalette::grey950());
+        row->addWidget(new SettingsText(m_language, QStringLiteral("Built by"),
+                                        PinwellTextStyle::body, PinwellPalette::grey600()));
+        m_name = new SettingsText(m_language, makerName, PinwellTextStyle::bodyMedium,
+                                  PinwellPalette::grey950());
         row->addWidget(m_name);
-        m_arrow = new SettingsText(QStringLiteral("↗"), PinwellTextStyle::body,
+        m_arrow = new SettingsText(m_language, QStringLiteral("↗"), PinwellTextStyle::body,
                                    PinwellPalette::grey600());
         row->addWidget(m_arrow);
         for (QLabel* label : findChildren<QLabel*>())
             label->setAttribute(Qt::WA_TransparentForMouseEvents);
         connect(this, &QAbstractButton::clicked, this,
                 [openUrl] { openUrl(AboutSettingsPage::makerProfile); });
-        connect(&LanguageStore::shared(), &LanguageStore::selectionChanged, this,
-                [this] { relabel(); });
+        connect(&m_language, &LanguageStore::selectionChanged, this, [this] { relabel(); });
         relabel();
     }
 
@@ -66,8 +66,8 @@ protected:
 private:
     void relabel()
     {
-        setAccessibleName(LanguageStore::localized(QStringLiteral("Built by Zivorav")));
-        setToolTip(LanguageStore::localized(QStringLiteral("Visit Zivorav on GitHub")));
+        setAccessibleName(m_language.lookup(QStringLiteral("Built by Zivorav")));
+        setToolTip(m_language.lookup(QStringLiteral("Visit Zivorav on GitHub")));
         // The arrow points up and away from the text: to the left in right-to-left writing.
         const bool mirrored = layoutDirection() == Qt::RightToLeft;
         m_arrow->setText(mirrored ? QStringLiteral("↖") : QStringLiteral("↗"));
@@ -79,6 +79,7 @@ private:
         QAbstractButton::changeEvent(event);
     }
 
+    const LanguageStore& m_language;
     SettingsText* m_name;
     SettingsText* m_arrow;
 };
@@ -100,9 +101,10 @@ QImage desaturated(const QImage& image)
     return grey;
 }
 
-AboutSettingsPage::AboutSettingsPage(Services services, QWidget* parent)
-    : SettingsPage(QStringLiteral("About"), QStringLiteral("Leave something where you’ll need it."),
-                   parent)
+AboutSettingsPage::AboutSettingsPage(const LanguageStore& language, Services services,
+                                     QWidget* parent)
+    : SettingsPage(language, QStringLiteral("About"),
+                   QStringLiteral("Leave something where you’ll need it."), parent)
 {
     setObjectName(QStringLiteral("AboutSettingsPage"));
     auto* header = new QWidget;
@@ -119,30 +121,32 @@ AboutSettingsPage::AboutSettingsPage(Services services, QWidget* parent)
             .scaled(QSize(64, 64) * ratio, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)));
     pixmap.setDevicePixelRatio(ratio);
     icon->setPixmap(pixmap);
-    icon->setAccessibleName(LanguageStore::localized(QStringLiteral("Pinwell app icon")));
-    connect(&LanguageStore::shared(), &LanguageStore::selectionChanged, icon, [icon] {
-        icon->setAccessibleName(LanguageStore::localized(QStringLiteral("Pinwell app icon")));
+    icon->setAccessibleName(store().lookup(QStringLiteral("Pinwell app icon")));
+    connect(&store(), &LanguageStore::selectionChanged, icon, [this, icon] {
+        icon->setAccessibleName(store().lookup(QStringLiteral("Pinwell app icon")));
     });
     row->addWidget(icon, 0, Qt::AlignVCenter);
     auto* texts = new QVBoxLayout;
     texts->setSpacing(6);
-    texts->addWidget(new SettingsText(QStringLiteral("Pinwell"), PinwellTextStyle::strong,
+    texts->addWidget(new SettingsText(store(), QStringLiteral("Pinwell"), PinwellTextStyle::strong,
                                       PinwellPalette::grey950(), SettingsText::Lookup::verbatim));
-    texts->addWidget(new SettingsText(QStringLiteral("Your next step, waiting where you left it."),
+    texts->addWidget(new SettingsText(store(),
+                                      QStringLiteral("Your next step, waiting where you left it."),
                                       PinwellTextStyle::body, PinwellPalette::grey600()));
-    texts->addWidget(new CreatorLinkView(std::move(services.openUrl)), 0, Qt::AlignLeading);
+    texts->addWidget(new CreatorLinkView(store(), std::move(services.openUrl)), 0,
+                     Qt::AlignLeading);
     row->addLayout(texts, 1);
     addContent(header);
 
     const ProgramVersion version = ProgramVersion::current();
-    auto* build = new SettingsGroup(QStringLiteral("Build"));
-    m_version = new SettingsValueRow(QStringLiteral("Version"), {}, false);
+    auto* build = new SettingsGroup(store(), QStringLiteral("Build"));
+    m_version = new SettingsValueRow(store(), QStringLiteral("Version"), {}, false);
     // "Unavailable" stands where the build recorded no number; it is looked up with the rest.
     m_version->setValueTemplate(QStringLiteral("{0} · Build {1}"), {version.version, version.build},
                                 SettingsText::Lookup::localized);
     build->addRow(m_version);
     build->addRow(new PinwellDivider);
-    build->addRow(new SettingsValueRow(QStringLiteral("Cue data"),
+    build->addRow(new SettingsValueRow(store(), QStringLiteral("Cue data"),
                                        QStringLiteral("Local on this computer"), false));
     addContent(build);
 }

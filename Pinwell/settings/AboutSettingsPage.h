@@ -25,7 +25,7 @@ public:
 
     static const QUrl makerProfile;
 
-    explicit AboutSettingsPage(Services services, QWidget* parent = nullptr);
+    AboutSettingsPage(const LanguageStore& language, Services services, QWidget* parent = nullptr);
 
     SettingsValueRow& versionRow() const { return *m_version; }
 

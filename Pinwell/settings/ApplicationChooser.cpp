@@ -79,7 +79,10 @@ private:
 // A row: the application's icon and its name, as plain text.
 class ApplicationRowDelegate : public QStyledItemDelegate {
 public:
-    using QStyledItemDelegate::QStyledItemDelegate;
+    ApplicationRowDelegate(const LanguageStore& language, QObject* parent)
+        : QStyledItemDelegate(parent), m_language(language)
+    {
+    }
 
     QSize sizeHint(const QStyleOptionViewItem&, const QModelIndex&) const override
     {
@@ -105,8 +108,8 @@ public:
         index.data(Qt::DecorationRole).value<QIcon>().paint(painter, visual(iconRect));
         const QRect textRect(iconRect.right() + 13, row.top(), row.right() - iconRect.right() - 20,
                              row.height());
-        const QFont font = windowTextFont(PinwellTextStyle::navigationMedium, std::nullopt,
-                                          LanguageStore::shared());
+        const QFont font =
+            windowTextFont(PinwellTextStyle::navigationMedium, std::nullopt, m_language);
         painter->setFont(font);
         painter->setPen(PinwellPalette::grey880());
         painter->drawText(visual(textRect),
@@ -115,6 +118,9 @@ public:
                                                         textRect.width()));
         painter->restore();
     }
+
+private:
+    const LanguageStore& m_language;
 };
 
 QList<platform::DesktopApplication> sortedByName(QList<platform::DesktopApplication> applications)
@@ -132,24 +138,24 @@ QList<platform::DesktopApplication> sortedByName(QList<platform::DesktopApplicat
 } // namespace
 
 ApplicationChooser::ApplicationChooser(
-    const platform::DesktopApplications& applications,
+    const LanguageStore& language, const platform::DesktopApplications& applications,
     std::function<void(const platform::DesktopApplication&)> onChosen, QWidget* parent)
-    : QDialog(parent), m_applications(sortedByName(applications.applications())),
-      m_onChosen(std::move(onChosen))
+    : QDialog(parent), m_language(language),
+      m_applications(sortedByName(applications.applications())), m_onChosen(std::move(onChosen))
 {
     setObjectName(QStringLiteral("ApplicationChooser"));
-    setWindowTitle(LanguageStore::localized(QStringLiteral("Choose an app Pinwell should ignore")));
+    setWindowTitle(m_language.lookup(QStringLiteral("Choose an app Pinwell should ignore")));
     setWindowModality(Qt::WindowModal);
     setAttribute(Qt::WA_DeleteOnClose);
     resize(420, 480);
-    applyPinwellDialogLook(this, LanguageStore::shared());
+    applyPinwellDialogLook(this, m_language);
     QPalette palette = this->palette();
     palette.setColor(QPalette::Window, PinwellPalette::grey071());
     palette.setColor(QPalette::Base, PinwellPalette::grey071());
     setPalette(palette);
     setAutoFillBackground(true);
 
-    m_filter = new PinwellNativeTextField(LanguageStore::shared(), QStringLiteral("Search"),
+    m_filter = new PinwellNativeTextField(m_language, QStringLiteral("Search"),
                                           QStringLiteral("Search applications"), true);
     auto* chrome = new PinwellInputChrome(m_filter);
     connect(m_filter, &PinwellNativeTextField::textChanged, this, &ApplicationChooser::setFilter);
@@ -161,23 +167,22 @@ ApplicationChooser::ApplicationChooser(
     m_filtered->setFilterCaseSensitivity(Qt::CaseInsensitive);
     m_list = new QListView;
     m_list->setModel(m_filtered);
-    m_list->setItemDelegate(new ApplicationRowDelegate(m_list));
+    m_list->setItemDelegate(new ApplicationRowDelegate(m_language, m_list));
     m_list->setFrameShape(QFrame::NoFrame);
     m_list->setMouseTracking(true);
     m_list->setUniformItemSizes(true);
     m_list->setSelectionMode(QAbstractItemView::SingleSelection);
     m_list->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_list->setAccessibleName(LanguageStore::localized(QStringLiteral("Applications")));
+    m_list->setAccessibleName(m_language.lookup(QStringLiteral("Applications")));
     connect(m_list->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             &ApplicationChooser::showSelection);
     connect(m_list, &QListView::doubleClicked, this, &ApplicationChooser::accept);
 
-    auto* cancel = new PinwellButton(LanguageStore::shared(), QStringLiteral("Cancel"),
-                                     PinwellSecondaryButtonStyle{true});
+    auto* cancel =
+        new PinwellButton(m_language, QStringLiteral("Cancel"), PinwellSecondaryButtonStyle{true});
     connect(cancel, &QAbstractButton::clicked, this, &QDialog::reject);
-    m_choose = new PinwellButton(LanguageStore::shared(), QStringLiteral("Ignore"),
-                                 PinwellPrimaryButtonStyle{});
+    m_choose = new PinwellButton(m_language, QStringLiteral("Ignore"), PinwellPrimaryButtonStyle{});
     connect(m_choose, &QAbstractButton::clicked, this, &ApplicationChooser::accept);
 
     auto* buttons = new QHBoxLayout;
@@ -187,7 +192,8 @@ ApplicationChooser::ApplicationChooser(
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(16, 16, 16, 16);
     column->setSpacing(12);
-    column->addWidget(new SettingsText(QStringLiteral("Choose an app Pinwell should ignore"),
+    column->addWidget(new SettingsText(m_language,
+                                       QStringLiteral("Choose an app Pinwell should ignore"),
                                        PinwellTextStyle::strong, PinwellPalette::grey950()));
     column->addWidget(chrome);
     column->addWidget(m_list, 1);

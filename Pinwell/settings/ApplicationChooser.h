@@ -10,6 +10,8 @@ class QSortFilterProxyModel;
 
 namespace pinwell {
 
+class LanguageStore;
+
 class PinwellButton;
 class PinwellNativeTextField;
 
@@ -19,7 +21,8 @@ class PinwellNativeTextField;
 class ApplicationChooser : public QDialog {
     Q_OBJECT
 public:
-    ApplicationChooser(const platform::DesktopApplications& applications,
+    ApplicationChooser(const LanguageStore& language,
+                       const platform::DesktopApplications& applications,
                        std::function<void(const platform::DesktopApplication&)> onChosen,
                        QWidget* parent = nullptr);
 
@@ -36,6 +39,7 @@ public:
 private:
     void showSelection();
 
+    const LanguageStore& m_language;
     QList<platform::DesktopApplication> m_applications;
     std::function<void(const platform::DesktopApplication&)> m_onChosen;
     QSortFilterProxyModel* m_filtered;

@@ -10,14 +10,15 @@
 
 namespace pinwell {
 
-BacktrailSettings::BacktrailSettings(platform::UserDefaults& defaults,
+BacktrailSettings::BacktrailSettings(const LanguageStore& language,
+                                     platform::UserDefaults& defaults,
                                      std::function<void()> clearTrail, QWidget* parent)
-    : SettingsGroup(QStringLiteral("Backtrail"), parent), m_defaults(defaults),
+    : SettingsGroup(language, QStringLiteral("Backtrail"), parent), m_defaults(defaults),
       m_clearTrail(std::move(clearTrail))
 {
     setObjectName(QStringLiteral("BacktrailSettings"));
     m_toggle = new SettingsToggleRow(
-        QStringLiteral("Remember where I was working"),
+        store(), QStringLiteral("Remember where I was working"),
         QStringLiteral("Keeps the pages, documents and apps you worked in for 2 minutes or more, "
                        "for 24 hours, so Zivorav's Backtrail can take you back. Ignored apps and "
                        "websites are never kept. It stays on this computer."),
@@ -32,7 +33,7 @@ BacktrailSettings::BacktrailSettings(platform::UserDefaults& defaults,
             m_toggle->refresh();
     });
 
-    m_clear = new PinwellButton(LanguageStore::shared(), QStringLiteral("Clear Backtrail"),
+    m_clear = new PinwellButton(store(), QStringLiteral("Clear Backtrail"),
                                 PinwellSecondaryButtonStyle{true});
     connect(m_clear, &QAbstractButton::clicked, this, [this] {
         if (m_clearTrail)

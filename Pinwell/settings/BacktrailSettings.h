@@ -6,6 +6,8 @@
 
 namespace pinwell {
 
+class LanguageStore;
+
 namespace platform {
 class UserDefaults;
 }
@@ -21,8 +23,8 @@ public:
     static inline const QString enabledKey = QStringLiteral("placeTrail.enabled");
 
     // `clearTrail` empties the trail in memory and removes its file.
-    BacktrailSettings(platform::UserDefaults& defaults, std::function<void()> clearTrail,
-                      QWidget* parent = nullptr);
+    BacktrailSettings(const LanguageStore& language, platform::UserDefaults& defaults,
+                      std::function<void()> clearTrail, QWidget* parent = nullptr);
 
     SettingsToggleRow& toggle() const { return *m_toggle; }
     PinwellButton& clearButton() const { return *m_clear; }

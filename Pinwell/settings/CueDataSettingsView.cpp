@@ -23,10 +23,10 @@ const QString restoreTitle = QStringLiteral("Restore Backup…");
 
 // A library too large for a backup or an export is the person's, not a damaged file's: the
 // sentence says so and what to do.
-QString encodingFailure(CueBackupError error)
+QString encodingFailure(CueBackupError error, const LanguageStore& language)
 {
     if (error == CueBackupError::tooLarge)
-        return LanguageStore::localized(QStringLiteral(
+        return language.lookup(QStringLiteral(
             "Your library is larger than a backup or export can hold. Nothing was saved. Delete "
             "cues you no longer need, then try again."));
     return message(error);
@@ -34,37 +34,34 @@ QString encodingFailure(CueBackupError error)
 
 // What a backup would add and what it would leave out, each count in its own phrase so that the
 // word for a cue agrees with it ("1 cue to restore").
-QString previewCounts(qint64 candidates, qint64 skipped)
+QString previewCounts(qint64 candidates, qint64 skipped, const LanguageStore& language)
 {
     return localizedCueCountPhrase(candidates, QStringLiteral("{0} cue to restore"),
-                                   QStringLiteral("{0} cues to restore"), LanguageStore::shared()) +
+                                   QStringLiteral("{0} cues to restore"), language) +
            QStringLiteral(" · ") +
            localizedCueCountPhrase(skipped, QStringLiteral("{0} cue already present or deleted"),
-                                   QStringLiteral("{0} cues already present or deleted"),
-                                   LanguageStore::shared());
+                                   QStringLiteral("{0} cues already present or deleted"), language);
 }
 
-QString restoredCounts(qint64 restored, qint64 skipped)
+QString restoredCounts(qint64 restored, qint64 skipped, const LanguageStore& language)
 {
-    const QString first =
-        localizedCueCountPhrase(restored, QStringLiteral("Restored {0} cue."),
-                                QStringLiteral("Restored {0} cues."), LanguageStore::shared());
+    const QString first = localizedCueCountPhrase(restored, QStringLiteral("Restored {0} cue."),
+                                                  QStringLiteral("Restored {0} cues."), language);
     // Sentences ending in an ideographic full stop follow each other without a blank.
     return first + (first.endsWith(QChar(0x3002)) ? QString() : QStringLiteral(" ")) +
            localizedCueCountPhrase(skipped, QStringLiteral("Skipped {0} existing or deleted cue."),
                                    QStringLiteral("Skipped {0} existing or deleted cues."),
-                                   LanguageStore::shared());
+                                   language);
 }
 
-QString backupFilter()
+QString backupFilter(const LanguageStore& language)
 {
-    return LanguageStore::localized(QStringLiteral("Pinwell backup")) +
-           QStringLiteral(" (*.pinwellbackup)");
+    return language.lookup(QStringLiteral("Pinwell backup")) + QStringLiteral(" (*.pinwellbackup)");
 }
 
-PinwellButton* secondaryButton(const QString& title)
+PinwellButton* secondaryButton(const QString& title, const LanguageStore& language)
 {
-    return new PinwellButton(LanguageStore::shared(), title, PinwellSecondaryButtonStyle{true});
+    return new PinwellButton(language, title, PinwellSecondaryButtonStyle{true});
 }
 
 QHBoxLayout* buttonRow()
@@ -77,11 +74,12 @@ QHBoxLayout* buttonRow()
 
 } // namespace
 
-CueDataSettingsView::CueDataSettingsView(Operations operations, FileChooser chooseFile,
-                                         Confirmation confirmRestore, QWidget* parent)
-    : QWidget(parent), m_operations(std::move(operations)),
-      m_chooseFile(chooseFile ? std::move(chooseFile) : qtFileChooser()),
-      m_confirmRestore(confirmRestore ? std::move(confirmRestore) : qtConfirmation()),
+CueDataSettingsView::CueDataSettingsView(const LanguageStore& language, Operations operations,
+                                         FileChooser chooseFile, Confirmation confirmRestore,
+                                         QWidget* parent)
+    : QWidget(parent), m_language(language), m_operations(std::move(operations)),
+      m_chooseFile(chooseFile ? std::move(chooseFile) : qtFileChooser(language)),
+      m_confirmRestore(confirmRestore ? std::move(confirmRestore) : qtConfirmation(language)),
       m_worker(std::make_unique<platform::Actor>())
 {
     setObjectName(QStringLiteral("CueDataSettingsView"));
@@ -93,33 +91,37 @@ CueDataSettingsView::CueDataSettingsView(Operations operations, FileChooser choo
     auto* controls = new QVBoxLayout(m_controls);
     controls->setContentsMargins(0, 0, 0, 0);
     controls->setSpacing(12);
-    controls->addWidget(new SettingsFootnote(QStringLiteral(
-        "Save a readable export or a backup you can restore. Everything happens on this "
-        "computer.")));
+    controls->addWidget(new SettingsFootnote(
+        m_language,
+        QStringLiteral(
+            "Save a readable export or a backup you can restore. Everything happens on this "
+            "computer.")));
     auto* saveRow = buttonRow();
-    PinwellButton* exportButton = secondaryButton(exportTitle);
-    PinwellButton* backUpButton = secondaryButton(backUpTitle);
+    PinwellButton* exportButton = secondaryButton(exportTitle, m_language);
+    PinwellButton* backUpButton = secondaryButton(backUpTitle, m_language);
     saveRow->addWidget(exportButton);
     saveRow->addWidget(backUpButton);
     saveRow->addStretch(1);
     controls->addLayout(saveRow);
-    PinwellButton* restoreButton = secondaryButton(restoreTitle);
+    PinwellButton* restoreButton = secondaryButton(restoreTitle, m_language);
     controls->addWidget(restoreButton, 0, Qt::AlignLeading);
-    controls->addWidget(new SettingsFootnote(QStringLiteral(
-        "A backup holds your active cues with their saved places. Settings and Recently Deleted "
-        "are not included. Attached files are included only as references, so keep the files "
-        "themselves.")));
+    controls->addWidget(new SettingsFootnote(
+        m_language,
+        QStringLiteral(
+            "A backup holds your active cues with their saved places. Settings and Recently "
+            "Deleted "
+            "are not included. Attached files are included only as references, so keep the files "
+            "themselves.")));
     column->addWidget(m_controls);
     column->addWidget(m_previewArea = makePreview());
-    m_messageText = new SettingsFootnote({});
+    m_messageText = new SettingsFootnote(m_language, {});
     m_messageText->setObjectName(QStringLiteral("CueDataMessage"));
     column->addWidget(m_messageText);
 
     connect(exportButton, &QAbstractButton::clicked, this, &CueDataSettingsView::exportCues);
     connect(backUpButton, &QAbstractButton::clicked, this, &CueDataSettingsView::backUp);
     connect(restoreButton, &QAbstractButton::clicked, this, &CueDataSettingsView::chooseBackup);
-    connect(&LanguageStore::shared(), &LanguageStore::selectionChanged, this,
-            &CueDataSettingsView::showState);
+    connect(&m_language, &LanguageStore::selectionChanged, this, &CueDataSettingsView::showState);
     showState();
 }
 
@@ -133,23 +135,27 @@ QWidget* CueDataSettingsView::makePreview()
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(12);
     column->addWidget(new PinwellDivider);
-    m_counts = new SettingsText({}, PinwellTextStyle::body, PinwellPalette::grey950(),
+    m_counts = new SettingsText(m_language, {}, PinwellTextStyle::body, PinwellPalette::grey950(),
                                 SettingsText::Lookup::verbatim);
     m_counts->setObjectName(QStringLiteral("CueDataPreviewCounts"));
     column->addWidget(m_counts);
     column->addWidget(new SettingsFootnote(
+        m_language,
         QStringLiteral("Existing cues stay unchanged. Cues currently in Recently Deleted won’t be "
                        "restored.")));
-    column->addWidget(new SettingsFootnote(QStringLiteral(
-        "Restored cues won’t schedule reminders. You can set a new time afterward.")));
+    column->addWidget(new SettingsFootnote(
+        m_language,
+        QStringLiteral(
+            "Restored cues won’t schedule reminders. You can set a new time afterward.")));
     m_fileReferences = new SettingsFootnote(
+        m_language,
         QStringLiteral("This backup contains file references. Files may need to be selected again "
                        "if they moved or came from another computer."));
     column->addWidget(m_fileReferences);
     auto* row = buttonRow();
-    PinwellButton* cancel = secondaryButton(QStringLiteral("Cancel"));
-    m_restoreCues = new PinwellButton(LanguageStore::shared(), QStringLiteral("Restore cues"),
-                                      PinwellPrimaryButtonStyle{});
+    PinwellButton* cancel = secondaryButton(QStringLiteral("Cancel"), m_language);
+    m_restoreCues =
+        new PinwellButton(m_language, QStringLiteral("Restore cues"), PinwellPrimaryButtonStyle{});
     row->addWidget(cancel);
     row->addWidget(m_restoreCues);
     row->addStretch(1);
@@ -166,7 +172,7 @@ void CueDataSettingsView::showState()
     m_previewArea->setVisible(m_preview.has_value());
     if (m_preview) {
         m_counts->setSourceText(
-            previewCounts(m_preview->candidates.size(), m_preview->skippedCount));
+            previewCounts(m_preview->candidates.size(), m_preview->skippedCount, m_language));
         m_fileReferences->setVisible(m_preview->fileCueCount >= 1);
         m_restoreCues->setEnabled(!m_preview->candidates.isEmpty());
     }
@@ -226,16 +232,16 @@ QCoro::Task<void> CueDataSettingsView::buildAndSave(bool asExport)
     if (!self)
         co_return;
     if (!encoded) {
-        finish(encodingFailure(encoded.error()));
+        finish(encodingFailure(encoded.error(), m_language));
         co_return;
     }
     CueDataFileRequest request;
     request.kind = CueDataFileRequest::Kind::save;
-    request.title = LanguageStore::localized(asExport ? exportTitle : backUpTitle);
+    request.title = m_language.lookup(asExport ? exportTitle : backUpTitle);
     request.proposedName = asExport ? QStringLiteral("Pinwell-export.md")
                                     : QStringLiteral("Pinwell-backup.pinwellbackup");
     request.defaultSuffix = asExport ? QStringLiteral("md") : QStringLiteral("pinwellbackup");
-    request.nameFilters = {asExport ? QStringLiteral("Markdown (*.md)") : backupFilter()};
+    request.nameFilters = {asExport ? QStringLiteral("Markdown (*.md)") : backupFilter(m_language)};
     m_chooseFile(this, request,
                  [self, bytes = std::move(encoded).value(), asExport](std::optional<QUrl> url) {
                      if (!self)
@@ -261,8 +267,8 @@ QCoro::Task<void> CueDataSettingsView::write(QByteArray data, QUrl url, bool asE
         finish(written.error().message());
         co_return;
     }
-    finish(LanguageStore::localized(asExport ? QStringLiteral("Export saved.")
-                                             : QStringLiteral("Backup saved.")));
+    finish(m_language.lookup(asExport ? QStringLiteral("Export saved.")
+                                      : QStringLiteral("Backup saved.")));
 }
 
 void CueDataSettingsView::chooseBackup()
@@ -274,8 +280,8 @@ void CueDataSettingsView::chooseBackup()
     begin();
     CueDataFileRequest request;
     request.kind = CueDataFileRequest::Kind::open;
-    request.title = LanguageStore::localized(restoreTitle);
-    request.nameFilters = {backupFilter(), QStringLiteral("JSON (*.json)")};
+    request.title = m_language.lookup(restoreTitle);
+    request.nameFilters = {backupFilter(m_language), QStringLiteral("JSON (*.json)")};
     QPointer<CueDataSettingsView> self(this);
     m_chooseFile(this, request, [self](std::optional<QUrl> url) {
         if (!self)
@@ -353,18 +359,19 @@ QCoro::Task<void> CueDataSettingsView::performRestore()
     }
     m_preview.reset();
     m_sourceCues.clear();
-    finish(restoredCounts(restored.value().restoredCount, restored.value().skippedCount));
+    finish(
+        restoredCounts(restored.value().restoredCount, restored.value().skippedCount, m_language));
 }
 
-CueDataSettingsView::FileChooser CueDataSettingsView::qtFileChooser()
+CueDataSettingsView::FileChooser CueDataSettingsView::qtFileChooser(const LanguageStore& language)
 {
-    return [](QWidget* parent, const CueDataFileRequest& request,
-              std::function<void(std::optional<QUrl>)> chosen) {
+    return [&language](QWidget* parent, const CueDataFileRequest& request,
+                       std::function<void(std::optional<QUrl>)> chosen) {
         auto* dialog = new QFileDialog(parent ? parent->window() : nullptr, request.title);
         dialog->setAttribute(Qt::WA_DeleteOnClose);
         dialog->setOption(QFileDialog::DontUseNativeDialog);
         dialog->setWindowModality(Qt::WindowModal);
-        applyPinwellDialogLook(dialog, LanguageStore::shared());
+        applyPinwellDialogLook(dialog, language);
         dialog->setNameFilters(request.nameFilters);
         if (request.kind == CueDataFileRequest::Kind::save) {
             dialog->setAcceptMode(QFileDialog::AcceptSave);
@@ -386,15 +393,15 @@ CueDataSettingsView::FileChooser CueDataSettingsView::qtFileChooser()
     };
 }
 
-CueDataSettingsView::Confirmation CueDataSettingsView::qtConfirmation()
+CueDataSettingsView::Confirmation CueDataSettingsView::qtConfirmation(const LanguageStore& language)
 {
-    return [](QWidget* parent, std::function<void(bool)> answer) {
+    return [&language](QWidget* parent, std::function<void(bool)> answer) {
         const SettingsConfirmation question{
             QStringLiteral("RestoreConfirmation"), QStringLiteral("Restore these cues?"),
             QStringLiteral("This adds missing cues without replacing existing ones. Restored "
                            "reminders stay off."),
             QStringLiteral("Restore cues"), false};
-        question.ask(parent, std::move(answer));
+        question.ask(language, parent, std::move(answer));
     };
 }
 

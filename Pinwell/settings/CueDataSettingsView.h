@@ -16,6 +16,8 @@ class QVBoxLayout;
 
 namespace pinwell {
 
+class LanguageStore;
+
 class PinwellButton;
 class SettingsFootnote;
 class SettingsText;
@@ -53,8 +55,9 @@ public:
     // window-modal confirmation.
     using Confirmation = std::function<void(QWidget* parent, std::function<void(bool)> answer)>;
 
-    explicit CueDataSettingsView(Operations operations, FileChooser chooseFile = {},
-                                 Confirmation confirmRestore = {}, QWidget* parent = nullptr);
+    CueDataSettingsView(const LanguageStore& language, Operations operations,
+                        FileChooser chooseFile = {}, Confirmation confirmRestore = {},
+                        QWidget* parent = nullptr);
     ~CueDataSettingsView() override;
 
     bool isBusy() const { return m_busy; }
@@ -68,8 +71,8 @@ public:
     // "Restore cues" in the preview: asks first.
     void confirmRestore();
 
-    static FileChooser qtFileChooser();
-    static Confirmation qtConfirmation();
+    static FileChooser qtFileChooser(const LanguageStore& language);
+    static Confirmation qtConfirmation(const LanguageStore& language);
 
 signals:
     // An operation has stored its outcome.
@@ -86,6 +89,7 @@ private:
     void showState();
     QWidget* makePreview();
 
+    const LanguageStore& m_language;
     Operations m_operations;
     FileChooser m_chooseFile;
     Confirmation m_confirmRestore;

@@ -16,12 +16,13 @@
 
 namespace pinwell {
 
-DashboardCardTextSizeSettings::DashboardCardTextSizeSettings(PinwellPreferences& preferences,
+DashboardCardTextSizeSettings::DashboardCardTextSizeSettings(const LanguageStore& language,
+                                                             PinwellPreferences& preferences,
                                                              SettingsWriteThrottle& throttle,
                                                              QWidget* parent)
-    : QWidget(parent), m_preferences(preferences),
-      m_slider(new SettingsSlider(lowest, highest, PinwellPalette::grey880())),
-      m_size(new SettingsText({}, PinwellTextStyle::metadata, PinwellPalette::grey600(),
+    : QWidget(parent), m_language(language), m_preferences(preferences),
+      m_slider(new SettingsSlider(m_language, lowest, highest, PinwellPalette::grey880())),
+      m_size(new SettingsText(m_language, {}, PinwellTextStyle::metadata, PinwellPalette::grey600(),
                               SettingsText::Lookup::verbatim))
 {
     setObjectName(QStringLiteral("DashboardCardTextSizeSettings"));
@@ -35,7 +36,7 @@ DashboardCardTextSizeSettings::DashboardCardTextSizeSettings(PinwellPreferences&
     m_size->setAlignment(Qt::AlignTrailing | Qt::AlignVCenter);
     line->addWidget(m_size);
     m_row = new SettingsSliderRow(
-        QStringLiteral("Card text size"),
+        m_language, QStringLiteral("Card text size"),
         [&preferences] {
             preferences.setDashboardCardTextSize({DashboardCardTextSize::standardPoints});
         },
@@ -45,9 +46,9 @@ DashboardCardTextSizeSettings::DashboardCardTextSizeSettings(PinwellPreferences&
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(12);
     column->addWidget(m_row);
-    column->addWidget(
-        new SettingsFootnote(QStringLiteral("Changes text inside Dashboard cards. Card labels, "
-                                            "icons and the composer stay the same.")));
+    column->addWidget(new SettingsFootnote(
+        m_language, QStringLiteral("Changes text inside Dashboard cards. Card labels, "
+                                   "icons and the composer stay the same.")));
 
     connect(m_slider, &SettingsSlider::moved, this, [&preferences, &throttle](double value) {
         throttle.willChange();
@@ -55,7 +56,7 @@ DashboardCardTextSizeSettings::DashboardCardTextSizeSettings(PinwellPreferences&
     });
     connect(&preferences, &PinwellPreferences::dashboardCardTextSizeChanged, this,
             &DashboardCardTextSizeSettings::showSize);
-    connect(&LanguageStore::shared(), &LanguageStore::selectionChanged, this,
+    connect(&m_language, &LanguageStore::selectionChanged, this,
             &DashboardCardTextSizeSettings::showSize);
     showSize();
 }
@@ -67,11 +68,10 @@ double DashboardCardTextSizeSettings::points(double sliderValue)
     return std::clamp(std::round(sliderValue), lowest, highest);
 }
 
-QString DashboardCardTextSizeSettings::sizeText(double points)
+QString DashboardCardTextSizeSettings::sizeText(double points, const LanguageStore& language)
 {
-    return LanguageStore::localized(QStringLiteral("{0} pt"))
-        .replace(QStringLiteral("{0}"),
-                 localizedDigits(qint64(points), 1, LanguageStore::shared()));
+    return language.lookup(QStringLiteral("{0} pt"))
+        .replace(QStringLiteral("{0}"), localizedDigits(qint64(points), 1, language));
 }
 
 QString DashboardCardTextSizeSettings::shownSize() const
@@ -84,7 +84,7 @@ void DashboardCardTextSizeSettings::showSize()
     const double current = m_preferences.dashboardCardTextSize().points;
     if (!m_slider->isSliderDown())
         m_slider->showValue(current);
-    const QString text = sizeText(current);
+    const QString text = sizeText(current, m_language);
     m_size->setSourceText(text);
     m_slider->setAccessibleTexts(QStringLiteral("Card text size"), text);
     m_row->setResetDisabled(current == DashboardCardTextSize::standardPoints);

@@ -4,6 +4,8 @@
 
 namespace pinwell {
 
+class LanguageStore;
+
 class PinwellPreferences;
 class SettingsSlider;
 class SettingsSliderRow;
@@ -18,14 +20,14 @@ public:
     static constexpr double lowest = 9;
     static constexpr double highest = 28;
 
-    DashboardCardTextSizeSettings(PinwellPreferences& preferences, SettingsWriteThrottle& throttle,
-                                  QWidget* parent = nullptr);
+    DashboardCardTextSizeSettings(const LanguageStore& language, PinwellPreferences& preferences,
+                                  SettingsWriteThrottle& throttle, QWidget* parent = nullptr);
 
     // The size a slider value stands for: whole points (halves away from zero) within 9 to 28;
     // 13 for a value that is no finite number.
     static double points(double sliderValue);
     // "13 pt" in the chosen language's digits.
-    static QString sizeText(double points);
+    static QString sizeText(double points, const LanguageStore& language);
 
     SettingsSlider& slider() const { return *m_slider; }
     SettingsSliderRow& row() const { return *m_row; }
@@ -34,6 +36,7 @@ public:
 private:
     void showSize();
 
+    const LanguageStore& m_language;
     PinwellPreferences& m_preferences;
     SettingsSlider* m_slider;
     SettingsText* m_size;

@@ -24,28 +24,34 @@ QList<PinwellSelectionMenu::Option> composerOptions()
 }
 
 // A picker titled by a looked-up template around the display's name, shown as it is.
-SettingsPickerRow* displayRow(const QString& englishTemplate, const QString& displayName,
+SettingsPickerRow* displayRow(const LanguageStore& language, const QString& englishTemplate,
+                              const QString& displayName,
                               QList<PinwellSelectionMenu::Option> options)
 {
-    auto* row = new SettingsPickerRow(QString(englishTemplate).replace("{0}", displayName), {},
-                                      true, std::move(options), {});
+    auto* row =
+        new SettingsPickerRow(language, QString(englishTemplate).replace("{0}", displayName), {},
+                              true, std::move(options), {});
     row->titleText().setTemplate(englishTemplate, displayName);
     return row;
 }
 
 } // namespace
 
-ExternalNotchSizingSettings::ExternalNotchSizingSettings(PinwellPreferences& preferences,
+ExternalNotchSizingSettings::ExternalNotchSizingSettings(const LanguageStore& language,
+                                                         PinwellPreferences& preferences,
                                                          SettingsScreens screens, QWidget* parent)
-    : SettingsGroup(QStringLiteral("External display sizes"), parent), m_preferences(preferences),
-      m_screens(std::move(screens))
+    : SettingsGroup(language, QStringLiteral("External display sizes"), parent),
+      m_preferences(preferences), m_screens(std::move(screens))
 {
     setObjectName(QStringLiteral("ExternalNotchSizingSettings"));
     addRow(new SettingsFootnote(
+        store(),
         QStringLiteral("Each external display remembers its own sizes. New displays start "
                        "Compact. These choices apply whenever that display is enabled above.")));
-    m_noDisplays = new SettingsFootnote(QStringLiteral(
-        "Connect an external display to adjust its idle surface and Composer separately."));
+    m_noDisplays = new SettingsFootnote(
+        store(),
+        QStringLiteral(
+            "Connect an external display to adjust its idle surface and Composer separately."));
     addRow(m_noDisplays);
     connect(&preferences, &PinwellPreferences::externalNotchSizingChanged, this,
             &ExternalNotchSizingSettings::showSizes);
@@ -81,9 +87,9 @@ void ExternalNotchSizingSettings::rebuildRows()
     for (const Listed& display : m_displays) {
         auto* divider = new PinwellDivider;
         SettingsPickerRow* idle =
-            displayRow(QStringLiteral("{0} · Idle"), display.name, idleOptions());
+            displayRow(store(), QStringLiteral("{0} · Idle"), display.name, idleOptions());
         SettingsPickerRow* composer =
-            displayRow(QStringLiteral("{0} · Composer"), display.name, composerOptions());
+            displayRow(store(), QStringLiteral("{0} · Composer"), display.name, composerOptions());
         const QString id = display.id;
         connect(&idle->menu(), &PinwellSelectionMenu::selectionChanged, this,
                 [this, id](const QVariant& chosen) {

@@ -8,6 +8,8 @@
 
 namespace pinwell {
 
+class LanguageStore;
+
 class PinwellPreferences;
 class SettingsPickerRow;
 
@@ -20,8 +22,8 @@ using SettingsScreens = std::function<std::vector<NotchScreen>()>;
 class ExternalNotchSizingSettings : public SettingsGroup {
     Q_OBJECT
 public:
-    ExternalNotchSizingSettings(PinwellPreferences& preferences, SettingsScreens screens,
-                                QWidget* parent = nullptr);
+    ExternalNotchSizingSettings(const LanguageStore& language, PinwellPreferences& preferences,
+                                SettingsScreens screens, QWidget* parent = nullptr);
 
     // Reads the displays again and rebuilds their rows.
     void refreshScreens();

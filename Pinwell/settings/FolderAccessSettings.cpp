@@ -25,20 +25,24 @@ QString folderLabel(FolderAccess::Folder folder)
 
 } // namespace
 
-FolderAccessSettings::FolderAccessSettings(FolderAccess& access, QWidget* parent)
-    : SettingsGroup(QStringLiteral("Folders and Files"), parent), m_access(access)
+FolderAccessSettings::FolderAccessSettings(const LanguageStore& language, FolderAccess& access,
+                                           QWidget* parent)
+    : SettingsGroup(language, QStringLiteral("Folders and Files"), parent), m_access(access)
 {
     setObjectName(QStringLiteral("FolderAccessSettings"));
     for (FolderAccess::Folder folder : FolderAccess::allFolders) {
-        auto* row = new SettingsValueRow(folderLabel(folder), {}, false);
+        auto* row = new SettingsValueRow(store(), folderLabel(folder), {}, false);
         row->setObjectName(QStringLiteral("Folder-") + FolderAccess::rawValue(folder));
         m_rows.insert(folder, row);
         addRow(row);
         addRow(new PinwellDivider);
     }
-    addRow(new SettingsFootnote(QStringLiteral(
-        "Pinwell looks in these folders only when you name a folder or file, like “when I open "
-        "the Reports folder”. It reads names and locations, never what is inside your files.")));
+    addRow(new SettingsFootnote(
+        store(),
+        QStringLiteral(
+            "Pinwell looks in these folders only when you name a folder or file, like “when I open "
+            "the Reports folder”. It reads names and locations, never what is inside your "
+            "files.")));
     connect(&access, &FolderAccess::statesChanged, this, &FolderAccessSettings::showStates);
     connect(qGuiApp, &QGuiApplication::applicationStateChanged, this,
             [this](Qt::ApplicationState state) {

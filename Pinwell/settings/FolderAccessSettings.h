@@ -7,6 +7,8 @@
 
 namespace pinwell {
 
+class LanguageStore;
+
 class SettingsValueRow;
 
 // Whether the program may look in the Downloads, Documents and Desktop folders, where it finds a
@@ -16,7 +18,8 @@ class SettingsValueRow;
 class FolderAccessSettings : public SettingsGroup {
     Q_OBJECT
 public:
-    explicit FolderAccessSettings(FolderAccess& access, QWidget* parent = nullptr);
+    FolderAccessSettings(const LanguageStore& language, FolderAccess& access,
+                         QWidget* parent = nullptr);
 
     static QString stateText(FolderAccess::State state);
     QString shownState(FolderAccess::Folder folder) const;

@@ -28,8 +28,9 @@
 
 namespace pinwell {
 
-GeneralSettingsPage::GeneralSettingsPage(Services services, QWidget* parent)
-    : SettingsPage(QStringLiteral("General"),
+GeneralSettingsPage::GeneralSettingsPage(const LanguageStore& language, Services services,
+                                         QWidget* parent)
+    : SettingsPage(language, QStringLiteral("General"),
                    QStringLiteral("Choose where Pinwell appears and when it starts."), parent),
       m_services(std::move(services)), m_throttle(std::make_unique<SettingsWriteThrottle>(
                                            m_services.preferences, m_services.model.cues().clock()))
@@ -53,7 +54,7 @@ QWidget* GeneralSettingsPage::languageGroup()
     for (AppLanguage language : allAppLanguages())
         options.append({displayName(language), QVariant::fromValue(language),
                         language == AppLanguage::system});
-    m_language = new SettingsPickerRow(QStringLiteral("Language"), {}, false, options, {});
+    m_language = new SettingsPickerRow(store(), QStringLiteral("Language"), {}, false, options, {});
     showLanguage();
     connect(&m_language->menu(), &PinwellSelectionMenu::selectionChanged, this,
             [&preferences](const QVariant& chosen) {
@@ -63,10 +64,10 @@ QWidget* GeneralSettingsPage::languageGroup()
         showLanguage();
         refreshForLanguage();
     });
-    auto* group = new SettingsGroup(QStringLiteral("Language"));
+    auto* group = new SettingsGroup(store(), QStringLiteral("Language"));
     group->addRow(m_language);
     group->addRow(new SettingsFootnote(
-        QStringLiteral("Review the date and time before confirming a reminder.")));
+        store(), QStringLiteral("Review the date and time before confirming a reminder.")));
     return group;
 }
 
@@ -74,19 +75,19 @@ QWidget* GeneralSettingsPage::startupGroup()
 {
     PinwellPreferences& preferences = m_services.preferences;
     m_launch =
-        new SettingsToggleRow(QStringLiteral("Launch Pinwell at login"),
+        new SettingsToggleRow(store(), QStringLiteral("Launch Pinwell at login"),
                               QStringLiteral("Starts the system tray utility when you sign in."),
                               {[&preferences] { return preferences.launchAtLogin(); },
                                [&preferences](bool on) { preferences.setLaunchAtLogin(on); }});
     m_launchDivider = new PinwellDivider;
-    m_launchError = new SettingsStatusRow(Hugeicon::warning, {}, false, true);
+    m_launchError = new SettingsStatusRow(store(), Hugeicon::warning, {}, false, true);
     m_launchError->setObjectName(QStringLiteral("LaunchAtLoginError"));
     connect(&preferences, &PinwellPreferences::launchAtLoginChanged, m_launch,
             &SettingsToggleRow::refresh);
     connect(&preferences, &PinwellPreferences::launchAtLoginErrorChanged, this,
             &GeneralSettingsPage::showLaunchError);
     showLaunchError();
-    auto* group = new SettingsGroup(QStringLiteral("Startup"));
+    auto* group = new SettingsGroup(store(), QStringLiteral("Startup"));
     group->addRow(m_launch);
     group->addRow(m_launchDivider);
     group->addRow(m_launchError);
@@ -98,23 +99,23 @@ QWidget* GeneralSettingsPage::writingGroup()
     PinwellPreferences& preferences = m_services.preferences;
     PillRequests& pill = m_services.model.pill();
     m_completion = new SettingsToggleRow(
-        QStringLiteral("Complete repeated phrases"),
+        store(), QStringLiteral("Complete repeated phrases"),
         QStringLiteral("Learns phrases from Notes you save. Everything stays on this computer."),
         {[&preferences] { return preferences.localCompletionEnabled(); },
          [&preferences](bool on) { preferences.setLocalCompletionEnabled(on); }});
     connect(&preferences, &PinwellPreferences::localCompletionEnabledChanged, m_completion,
             &SettingsToggleRow::refresh);
-    auto* clear =
-        new PinwellButton(LanguageStore::shared(), QStringLiteral("Clear learned suggestions"),
-                          PinwellSecondaryButtonStyle{true});
+    auto* clear = new PinwellButton(store(), QStringLiteral("Clear learned suggestions"),
+                                    PinwellSecondaryButtonStyle{true});
     connect(clear, &QAbstractButton::clicked, this, [&preferences, &pill] {
         preferences.setLocalCompletionHistory(std::nullopt);
         pill.learnedPhrasesCleared();
     });
-    auto* group = new SettingsGroup(QStringLiteral("Writing"));
+    auto* group = new SettingsGroup(store(), QStringLiteral("Writing"));
     group->addRow(m_completion);
-    group->addRow(new SettingsFootnote(QStringLiteral(
-        "Tab accepts a suggestion. Escape hides it. Reminder dates and times are not learned.")));
+    group->addRow(new SettingsFootnote(
+        store(), QStringLiteral("Tab accepts a suggestion. Escape hides it. Reminder dates and "
+                                "times are not learned.")));
     group->addRow(clear);
     group->layout()->setAlignment(clear, Qt::AlignLeading);
     return group;
@@ -123,11 +124,11 @@ QWidget* GeneralSettingsPage::writingGroup()
 QWidget* GeneralSettingsPage::visibilityGroup()
 {
     PinwellPreferences& preferences = m_services.preferences;
-    m_tray = new SettingsToggleRow(QStringLiteral("Show in system tray"),
+    m_tray = new SettingsToggleRow(store(), QStringLiteral("Show in system tray"),
                                    QStringLiteral("Keep Pinwell available from the system tray."),
                                    {[&preferences] { return preferences.showTray(); },
                                     [&preferences](bool on) { preferences.setShowTray(on); }});
-    m_noTray = new SettingsStatusRow(Hugeicon::warning,
+    m_noTray = new SettingsStatusRow(store(), Hugeicon::warning,
                                      QStringLiteral("This desktop has no system tray."), false);
     m_noTray->setObjectName(QStringLiteral("NoSystemTray"));
     connect(&preferences, &PinwellPreferences::showTrayChanged, this,
@@ -135,7 +136,7 @@ QWidget* GeneralSettingsPage::visibilityGroup()
     connect(&preferences, &PinwellPreferences::showNotchChanged, this,
             &GeneralSettingsPage::showVisibility);
     showVisibility();
-    auto* group = new SettingsGroup(QStringLiteral("Visibility"));
+    auto* group = new SettingsGroup(store(), QStringLiteral("Visibility"));
     group->addRow(m_tray);
     group->addRow(m_noTray);
     return group;
@@ -145,26 +146,27 @@ QWidget* GeneralSettingsPage::pauseGroup()
 {
     PinwellPreferences& preferences = m_services.preferences;
     m_pause = new SettingsToggleRow(
-        QStringLiteral("Pause Pinwell"),
+        store(), QStringLiteral("Pause Pinwell"),
         QStringLiteral("Stops Pinwell from watching for places and waking cues until you resume."),
         {[&preferences] { return preferences.isPaused(); },
          [&preferences](bool on) { preferences.setIsPaused(on); }});
     connect(&preferences, &PinwellPreferences::isPausedChanged, m_pause,
             &SettingsToggleRow::refresh);
-    auto* group = new SettingsGroup(QStringLiteral("Pinwell"));
+    auto* group = new SettingsGroup(store(), QStringLiteral("Pinwell"));
     group->addRow(m_pause);
     return group;
 }
 
 QWidget* GeneralSettingsPage::dashboardGroup()
 {
-    auto* group = new SettingsGroup(QStringLiteral("Dashboard appearance"));
-    group->addRow(new DashboardCardTextSizeSettings(m_services.preferences, *m_throttle));
+    auto* group = new SettingsGroup(store(), QStringLiteral("Dashboard appearance"));
+    group->addRow(new DashboardCardTextSizeSettings(store(), m_services.preferences, *m_throttle));
     if (DashboardAppearance* appearance = m_services.dashboardAppearance) {
         group->addRow(new PinwellDivider);
         group->addRow(backgroundOpacityRow(*appearance));
-        group->addRow(new SettingsFootnote(QStringLiteral(
-            "Pinwell uses solid black surfaces. Background opacity resets when the app quits.")));
+        group->addRow(new SettingsFootnote(
+            store(), QStringLiteral("Pinwell uses solid black surfaces. Background opacity "
+                                    "resets when the app quits.")));
     }
     return group;
 }
@@ -173,12 +175,12 @@ QWidget* GeneralSettingsPage::dashboardGroup()
 // slider moves; it is not stored.
 QWidget* GeneralSettingsPage::backgroundOpacityRow(DashboardAppearance& appearance)
 {
-    auto* slider = new SettingsSlider(DashboardAppearance::minimumBackgroundOpacity,
+    auto* slider = new SettingsSlider(store(), DashboardAppearance::minimumBackgroundOpacity,
                                       DashboardAppearance::maximumBackgroundOpacity,
                                       PinwellPalette::grey880());
     slider->setObjectName(QStringLiteral("BackgroundOpacity"));
-    auto* percentage = new SettingsText({}, PinwellTextStyle::metadata, PinwellPalette::grey600(),
-                                        SettingsText::Lookup::verbatim);
+    auto* percentage = new SettingsText(store(), {}, PinwellTextStyle::metadata,
+                                        PinwellPalette::grey600(), SettingsText::Lookup::verbatim);
     percentage->setObjectName(QStringLiteral("BackgroundOpacityText"));
     percentage->fixToOneLine(40);
     percentage->setAlignment(Qt::AlignTrailing | Qt::AlignVCenter);
@@ -188,23 +190,22 @@ QWidget* GeneralSettingsPage::backgroundOpacityRow(DashboardAppearance& appearan
     line->setSpacing(12);
     line->addWidget(slider, 1);
     line->addWidget(percentage);
-    const auto show = [slider, percentage, &appearance] {
+    const auto show = [this, slider, percentage, &appearance] {
         const double opacity = appearance.backgroundOpacity();
         if (!slider->isSliderDown())
             slider->showValue(opacity);
         // Truncated toward zero; the small allowance keeps 0.67 from reading as 66.
         const auto percent = qint64(std::trunc(opacity * 100 + 1e-9));
-        const QString text = LanguageStore::shared().lookup(
-            localizedDigits(percent, 1, LanguageStore::shared()) + u'%');
+        const QString text = store().lookup(localizedDigits(percent, 1, store()) + u'%');
         percentage->setSourceText(text);
         slider->setAccessibleTexts(QStringLiteral("Dashboard background opacity"), text);
     };
     connect(slider, &SettingsSlider::moved, &appearance,
             &DashboardAppearance::setBackgroundOpacity);
     connect(&appearance, &DashboardAppearance::backgroundOpacityChanged, percentage, show);
-    connect(&LanguageStore::shared(), &LanguageStore::selectionChanged, percentage, show);
+    connect(&store(), &LanguageStore::selectionChanged, percentage, show);
     show();
-    return new SettingsSliderRow(QStringLiteral("Background opacity"), {}, false, content);
+    return new SettingsSliderRow(store(), QStringLiteral("Background opacity"), {}, false, content);
 }
 
 void GeneralSettingsPage::showLanguage()

@@ -30,7 +30,8 @@ public:
         DashboardAppearance* dashboardAppearance = nullptr;
     };
 
-    explicit GeneralSettingsPage(Services services, QWidget* parent = nullptr);
+    GeneralSettingsPage(const LanguageStore& language, Services services,
+                        QWidget* parent = nullptr);
     ~GeneralSettingsPage() override;
 
 private:

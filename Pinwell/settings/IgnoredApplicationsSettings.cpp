@@ -33,8 +33,8 @@ QPixmap applicationIcon(const platform::DesktopApplications& applications,
                 : QPixmap();
 }
 
-QWidget* applicationRow(const IgnoredApplication& application, const QPixmap& icon,
-                        std::function<void()> remove)
+QWidget* applicationRow(const LanguageStore& language, const IgnoredApplication& application,
+                        const QPixmap& icon, std::function<void()> remove)
 {
     auto* row = new QWidget;
     row->setObjectName(QStringLiteral("IgnoredApplication"));
@@ -49,13 +49,15 @@ QWidget* applicationRow(const IgnoredApplication& application, const QPixmap& ic
     layout->addWidget(iconView);
     auto* names = new QVBoxLayout;
     names->setSpacing(2);
-    names->addWidget(new SettingsText(application.name, PinwellTextStyle::navigationMedium,
-                                      PinwellPalette::grey880(), SettingsText::Lookup::verbatim));
-    names->addWidget(new SettingsText(application.applicationId, PinwellTextStyle::metadata,
-                                      PinwellPalette::grey(0.54), SettingsText::Lookup::verbatim));
+    names->addWidget(new SettingsText(language, application.name,
+                                      PinwellTextStyle::navigationMedium, PinwellPalette::grey880(),
+                                      SettingsText::Lookup::verbatim));
+    names->addWidget(new SettingsText(language, application.applicationId,
+                                      PinwellTextStyle::metadata, PinwellPalette::grey(0.54),
+                                      SettingsText::Lookup::verbatim));
     layout->addLayout(names, 1);
-    auto* button = new PinwellButton(LanguageStore::shared(), QStringLiteral("Remove"),
-                                     PinwellSecondaryButtonStyle{true});
+    auto* button =
+        new PinwellButton(language, QStringLiteral("Remove"), PinwellSecondaryButtonStyle{true});
     button->setAccessibleDescription(application.name);
     QObject::connect(button, &QAbstractButton::clicked, row, std::move(remove));
     layout->addWidget(button);
@@ -65,9 +67,9 @@ QWidget* applicationRow(const IgnoredApplication& application, const QPixmap& ic
 } // namespace
 
 IgnoredApplicationsSettings::IgnoredApplicationsSettings(
-    PinwellPreferences& preferences, const platform::DesktopApplications& applications,
-    QWidget* parent)
-    : SettingsGroup(QStringLiteral("Ignored Apps"), parent), m_preferences(preferences),
+    const LanguageStore& language, PinwellPreferences& preferences,
+    const platform::DesktopApplications& applications, QWidget* parent)
+    : SettingsGroup(language, QStringLiteral("Ignored Apps"), parent), m_preferences(preferences),
       m_applications(applications)
 {
     setObjectName(QStringLiteral("IgnoredApplicationsSettings"));
@@ -75,8 +77,8 @@ IgnoredApplicationsSettings::IgnoredApplicationsSettings(
     m_rowLayout = new QVBoxLayout(m_rows);
     m_rowLayout->setContentsMargins(0, 0, 0, 0);
     m_rowLayout->setSpacing(14);
-    m_add = new PinwellButton(LanguageStore::shared(), QStringLiteral("Add App…"),
-                              PinwellSecondaryButtonStyle{true});
+    m_add =
+        new PinwellButton(store(), QStringLiteral("Add App…"), PinwellSecondaryButtonStyle{true});
     m_add->setLeadingIcon(Hugeicon::add);
     connect(m_add, &QAbstractButton::clicked, this, [this] { openChooser(); });
     addRow(m_rows);
@@ -84,6 +86,7 @@ IgnoredApplicationsSettings::IgnoredApplicationsSettings(
     addRow(m_add);
     layout()->setAlignment(m_add, Qt::AlignLeading);
     addRow(new SettingsFootnote(
+        store(),
         QStringLiteral("Pinwell won’t watch or wake anything while you’re using these apps.")));
     connect(&preferences, &PinwellPreferences::ignoredApplicationsChanged, this,
             &IgnoredApplicationsSettings::showApplications);
@@ -95,7 +98,7 @@ ApplicationChooser* IgnoredApplicationsSettings::openChooser()
     if (m_chooser)
         return m_chooser;
     m_chooser = new ApplicationChooser(
-        m_applications,
+        store(), m_applications,
         [preferences = &m_preferences](const platform::DesktopApplication& application) {
             // An entry that cannot be read adds nothing, silently.
             (void)preferences->addIgnoredApplication(QUrl::fromLocalFile(application.filePath));
@@ -116,14 +119,14 @@ void IgnoredApplicationsSettings::showApplications()
     const QList<IgnoredApplication>& ignored = m_preferences.ignoredApplications();
     if (ignored.isEmpty()) {
         m_rowLayout->addWidget(
-            new SettingsEmptyRow(QStringLiteral("No ignored apps"),
+            new SettingsEmptyRow(store(), QStringLiteral("No ignored apps"),
                                  QStringLiteral("Pinwell is currently available everywhere.")));
         return;
     }
     for (qsizetype i = 0; i < ignored.size(); ++i) {
         const IgnoredApplication& application = ignored.at(i);
         m_rowLayout->addWidget(applicationRow(
-            application, applicationIcon(m_applications, application, devicePixelRatioF()),
+            store(), application, applicationIcon(m_applications, application, devicePixelRatioF()),
             [preferences = &m_preferences, id = application.applicationId] {
                 preferences->removeIgnoredApplication(id);
             }));

@@ -8,6 +8,8 @@ class QVBoxLayout;
 
 namespace pinwell {
 
+class LanguageStore;
+
 namespace platform {
 class DesktopApplications;
 }
@@ -22,7 +24,7 @@ class PinwellPreferences;
 class IgnoredApplicationsSettings : public SettingsGroup {
     Q_OBJECT
 public:
-    IgnoredApplicationsSettings(PinwellPreferences& preferences,
+    IgnoredApplicationsSettings(const LanguageStore& language, PinwellPreferences& preferences,
                                 const platform::DesktopApplications& applications,
                                 QWidget* parent = nullptr);
 

@@ -27,8 +27,8 @@ constexpr std::array styles{NotchAnimationStyle::smooth, NotchAnimationStyle::ge
 // The preview button, which tells assistive technology whether a run is playing.
 class PreviewButton : public PinwellButton, public AccessibleControl {
 public:
-    explicit PreviewButton(const NotchAnimationPreviewPlayback& playback)
-        : PinwellButton(LanguageStore::shared(), QStringLiteral("Preview animation"),
+    PreviewButton(const LanguageStore& language, const NotchAnimationPreviewPlayback& playback)
+        : PinwellButton(language, QStringLiteral("Preview animation"),
                         PinwellSecondaryButtonStyle{true}),
           m_playback(playback)
     {
@@ -41,8 +41,8 @@ public:
     QString accessibleLabel() const override { return text(); }
     QString accessibleValue() const override
     {
-        return LanguageStore::localized(m_playback.isPlaying() ? QStringLiteral("Playing")
-                                                               : QStringLiteral("Ready"));
+        return store().lookup(m_playback.isPlaying() ? QStringLiteral("Playing")
+                                                     : QStringLiteral("Ready"));
     }
     void accessiblePress() override { click(); }
 
@@ -50,8 +50,8 @@ protected:
     void languageChanged() override
     {
         PinwellButton::languageChanged();
-        setAccessibleDescription(LanguageStore::localized(
-            QStringLiteral("Plays a sample here without opening the real notch")));
+        setAccessibleDescription(
+            store().lookup(QStringLiteral("Plays a sample here without opening the real notch")));
     }
 
 private:
@@ -60,23 +60,24 @@ private:
 
 } // namespace
 
-NotchAnimationSettings::NotchAnimationSettings(PinwellPreferences& preferences,
+NotchAnimationSettings::NotchAnimationSettings(const LanguageStore& language,
+                                               PinwellPreferences& preferences,
                                                platform::Clock& clock, QWidget* parent)
-    : SettingsGroup(QStringLiteral("Animation"), parent), m_preferences(preferences),
+    : SettingsGroup(language, QStringLiteral("Animation"), parent), m_preferences(preferences),
       m_playback(new NotchAnimationPreviewPlayback(clock, this)),
-      m_note(new SettingsText({}, PinwellTextStyle::metadata, PinwellPalette::grey600())),
+      m_note(new SettingsText(store(), {}, PinwellTextStyle::metadata, PinwellPalette::grey600())),
       m_sample(new NotchAnimationSample(clock)), m_reduceMotion(systemReducesMotion())
 {
     setObjectName(QStringLiteral("NotchAnimationSettings"));
     QList<PinwellSelectionMenu::Option> options;
     for (NotchAnimationStyle style : styles)
         options.append(names::option(style));
-    m_style = new PinwellSelectionMenu(LanguageStore::shared(), QStringLiteral("Notch animation"),
-                                       {}, true, options);
+    m_style =
+        new PinwellSelectionMenu(store(), QStringLiteral("Notch animation"), {}, true, options);
     m_style->setFixedWidth(190);
     auto* styleRow = new QHBoxLayout;
     styleRow->setSpacing(16);
-    styleRow->addWidget(new SettingsText(QStringLiteral("Style"),
+    styleRow->addWidget(new SettingsText(store(), QStringLiteral("Style"),
                                          PinwellTextStyle::navigationMedium,
                                          PinwellPalette::grey880()),
                         1);
@@ -85,11 +86,12 @@ NotchAnimationSettings::NotchAnimationSettings(PinwellPreferences& preferences,
     styleLine->setLayout(styleRow);
     styleRow->setContentsMargins(0, 0, 0, 0);
 
-    m_preview = new PreviewButton(*m_playback);
+    m_preview = new PreviewButton(store(), *m_playback);
     auto* previewRow = new QHBoxLayout;
     previewRow->setContentsMargins(0, 0, 0, 0);
     previewRow->setSpacing(12);
-    previewRow->addWidget(new SettingsText(QStringLiteral("Preview only · No cues changed"),
+    previewRow->addWidget(new SettingsText(store(),
+                                           QStringLiteral("Preview only · No cues changed"),
                                            PinwellTextStyle::metadata, PinwellPalette::grey600()),
                           1);
     previewRow->addWidget(m_preview);
@@ -115,10 +117,10 @@ NotchAnimationSettings::NotchAnimationSettings(PinwellPreferences& preferences,
     connect(m_playback, &NotchAnimationPreviewPlayback::phaseChanged, this,
             &NotchAnimationSettings::showPhase);
     const auto describeStyleMenu = [this] {
-        m_style->setAccessibleDescription(LanguageStore::localized(
-            QStringLiteral("Changes the notch’s opening and closing motion")));
+        m_style->setAccessibleDescription(
+            store().lookup(QStringLiteral("Changes the notch’s opening and closing motion")));
     };
-    connect(&LanguageStore::shared(), &LanguageStore::selectionChanged, this, describeStyleMenu);
+    connect(&store(), &LanguageStore::selectionChanged, this, describeStyleMenu);
     describeStyleMenu();
     showStyle();
     m_note->setSourceText(note());

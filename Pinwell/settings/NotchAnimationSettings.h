@@ -4,6 +4,8 @@
 
 namespace pinwell {
 
+class LanguageStore;
+
 class NotchAnimationPreviewPlayback;
 class NotchAnimationSample;
 class PinwellButton;
@@ -22,8 +24,8 @@ class Clock;
 class NotchAnimationSettings : public SettingsGroup {
     Q_OBJECT
 public:
-    NotchAnimationSettings(PinwellPreferences& preferences, platform::Clock& clock,
-                           QWidget* parent = nullptr);
+    NotchAnimationSettings(const LanguageStore& language, PinwellPreferences& preferences,
+                           platform::Clock& clock, QWidget* parent = nullptr);
 
     NotchAnimationPreviewPlayback& playback() const { return *m_playback; }
     NotchAnimationSample& sample() const { return *m_sample; }

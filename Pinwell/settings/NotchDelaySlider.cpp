@@ -15,8 +15,8 @@ namespace {
 // The value beside the slider, left out for assistive technology: the slider speaks it.
 class ValueText : public SettingsText, public AccessibleControl {
 public:
-    ValueText()
-        : SettingsText({}, PinwellTextStyle::metadata, PinwellPalette::grey600(),
+    explicit ValueText(const LanguageStore& language)
+        : SettingsText(language, {}, PinwellTextStyle::metadata, PinwellPalette::grey600(),
                        SettingsText::Lookup::verbatim)
     {
         installControlAccessibility();
@@ -27,16 +27,17 @@ public:
 
 } // namespace
 
-NotchDelaySlider::NotchDelaySlider(NotchDelayControl control, Binding value, QWidget* parent)
-    : QWidget(parent), m_control(control), m_value(std::move(value)),
-      m_slider(new SettingsSlider(0, maximum(control), PinwellPalette::grey880())),
-      m_label(new ValueText)
+NotchDelaySlider::NotchDelaySlider(const LanguageStore& language, NotchDelayControl control,
+                                   Binding value, QWidget* parent)
+    : QWidget(parent), m_language(language), m_control(control), m_value(std::move(value)),
+      m_slider(new SettingsSlider(m_language, 0, maximum(control), PinwellPalette::grey880())),
+      m_label(new ValueText(language))
 {
     setMinimumHeight(32);
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(16);
-    auto* heading = new SettingsText(title(control), PinwellTextStyle::navigationMedium,
+    auto* heading = new SettingsText(m_language, title(control), PinwellTextStyle::navigationMedium,
                                      PinwellPalette::grey880());
     heading->setWordWrap(false);
     row->addWidget(heading);
@@ -51,8 +52,7 @@ NotchDelaySlider::NotchDelaySlider(NotchDelayControl control, Binding value, QWi
             m_value.write(std::clamp(seconds, 0.0, maximum(m_control)));
         refresh();
     });
-    connect(&LanguageStore::shared(), &LanguageStore::selectionChanged, this,
-            &NotchDelaySlider::refresh);
+    connect(&m_language, &LanguageStore::selectionChanged, this, &NotchDelaySlider::refresh);
     refresh();
 }
 
@@ -67,9 +67,9 @@ double NotchDelaySlider::maximum(NotchDelayControl control)
     return control == NotchDelayControl::opening ? 1.0 : 2.0;
 }
 
-QString NotchDelaySlider::secondsNumber(double seconds)
+QString NotchDelaySlider::secondsNumber(double seconds, const LanguageStore& language)
 {
-    QLocale locale = LanguageStore::shared().locale();
+    QLocale locale = language.locale();
     locale.setNumberOptions(QLocale::OmitGroupSeparator);
     return locale.toString(seconds, 'f', 2);
 }
@@ -83,11 +83,10 @@ void NotchDelaySlider::refresh()
 {
     const double stored = m_value.read ? m_value.read() : 0;
     m_slider->showValue(std::isfinite(stored) ? std::clamp(stored, 0.0, maximum(m_control)) : 0);
-    const QString number = secondsNumber(stored);
-    m_label->setSourceText(LanguageStore::localized(QStringLiteral("{0}s")).replace("{0}", number));
+    const QString number = secondsNumber(stored, m_language);
+    m_label->setSourceText(m_language.lookup(QStringLiteral("{0}s")).replace("{0}", number));
     m_slider->setAccessibleTexts(
-        title(m_control),
-        LanguageStore::localized(QStringLiteral("{0} seconds")).replace("{0}", number));
+        title(m_control), m_language.lookup(QStringLiteral("{0} seconds")).replace("{0}", number));
 }
 
 } // namespace pinwell

@@ -5,6 +5,8 @@
 
 namespace pinwell {
 
+class LanguageStore;
+
 class SettingsSlider;
 class SettingsText;
 
@@ -22,12 +24,13 @@ public:
         std::function<void(double)> write;
     };
 
-    NotchDelaySlider(NotchDelayControl control, Binding value, QWidget* parent = nullptr);
+    NotchDelaySlider(const LanguageStore& language, NotchDelayControl control, Binding value,
+                     QWidget* parent = nullptr);
 
     static QString title(NotchDelayControl control);
     static double maximum(NotchDelayControl control);
     // The seconds in the chosen language's locale with two fraction digits.
-    static QString secondsNumber(double seconds);
+    static QString secondsNumber(double seconds, const LanguageStore& language);
 
     SettingsSlider& slider() const { return *m_slider; }
     QString valueText() const;
@@ -35,6 +38,7 @@ public:
     void refresh();
 
 private:
+    const LanguageStore& m_language;
     NotchDelayControl m_control;
     Binding m_value;
     SettingsSlider* m_slider;

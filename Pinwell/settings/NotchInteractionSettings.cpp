@@ -7,16 +7,17 @@
 
 namespace pinwell {
 
-NotchInteractionSettings::NotchInteractionSettings(PinwellPreferences& preferences,
+NotchInteractionSettings::NotchInteractionSettings(const LanguageStore& language,
+                                                   PinwellPreferences& preferences,
                                                    SettingsWriteThrottle& throttle, QWidget* parent)
-    : SettingsGroup(QStringLiteral("Interaction"), parent),
-      m_opening(new NotchDelaySlider(NotchDelayControl::opening,
+    : SettingsGroup(language, QStringLiteral("Interaction"), parent),
+      m_opening(new NotchDelaySlider(store(), NotchDelayControl::opening,
                                      {[&preferences] { return preferences.hoverOpenDelay(); },
                                       [&preferences, &throttle](double seconds) {
                                           throttle.willChange();
                                           preferences.setHoverOpenDelay(seconds);
                                       }})),
-      m_closing(new NotchDelaySlider(NotchDelayControl::closing,
+      m_closing(new NotchDelaySlider(store(), NotchDelayControl::closing,
                                      {[&preferences] { return preferences.autoCloseDelay(); },
                                       [&preferences, &throttle](double seconds) {
                                           throttle.willChange();
@@ -27,6 +28,7 @@ NotchInteractionSettings::NotchInteractionSettings(PinwellPreferences& preferenc
     addRow(m_opening);
     addRow(m_closing);
     addRow(new SettingsFootnote(
+        store(),
         QStringLiteral("Opening the composer is ready for typing. Return peeks wait for a click. "
                        "Closing never discards your draft.")));
     connect(&preferences, &PinwellPreferences::hoverOpenDelayChanged, m_opening,

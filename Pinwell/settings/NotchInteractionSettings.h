@@ -4,6 +4,8 @@
 
 namespace pinwell {
 
+class LanguageStore;
+
 class NotchDelaySlider;
 class PinwellPreferences;
 class SettingsWriteThrottle;
@@ -14,8 +16,8 @@ class SettingsWriteThrottle;
 class NotchInteractionSettings : public SettingsGroup {
     Q_OBJECT
 public:
-    NotchInteractionSettings(PinwellPreferences& preferences, SettingsWriteThrottle& throttle,
-                             QWidget* parent = nullptr);
+    NotchInteractionSettings(const LanguageStore& language, PinwellPreferences& preferences,
+                             SettingsWriteThrottle& throttle, QWidget* parent = nullptr);
 
     NotchDelaySlider& opening() const { return *m_opening; }
     NotchDelaySlider& closing() const { return *m_closing; }

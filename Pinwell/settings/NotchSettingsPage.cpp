@@ -24,10 +24,10 @@ namespace {
 // A picker whose menu sets one of the preferences' values; it shows the current value through
 // `showSizes` and friends.
 template <typename T, typename Write>
-SettingsPickerRow* picker(QObject* owner, const QString& title,
+SettingsPickerRow* picker(QObject* owner, const LanguageStore& language, const QString& title,
                           QList<PinwellSelectionMenu::Option> options, Write write)
 {
-    auto* row = new SettingsPickerRow(title, {}, true, std::move(options), {});
+    auto* row = new SettingsPickerRow(language, title, {}, true, std::move(options), {});
     QObject::connect(&row->menu(), &PinwellSelectionMenu::selectionChanged, owner,
                      [write](const QVariant& chosen) { write(names::valueOf<T>(chosen)); });
     return row;
@@ -35,8 +35,9 @@ SettingsPickerRow* picker(QObject* owner, const QString& title,
 
 } // namespace
 
-NotchSettingsPage::NotchSettingsPage(Services services, QWidget* parent)
-    : SettingsPage(QStringLiteral("Notch"),
+NotchSettingsPage::NotchSettingsPage(const LanguageStore& language, Services services,
+                                     QWidget* parent)
+    : SettingsPage(language, QStringLiteral("Notch"),
                    QStringLiteral("Choose how Pinwell feels and how much space it uses."), parent),
       m_services(std::move(services)),
       m_throttle(std::make_unique<SettingsWriteThrottle>(m_services.preferences, m_services.clock))
@@ -44,11 +45,11 @@ NotchSettingsPage::NotchSettingsPage(Services services, QWidget* parent)
     setObjectName(QStringLiteral("NotchSettingsPage"));
     PinwellPreferences& preferences = m_services.preferences;
     addContent(notchGroup());
-    m_externalSizes = new ExternalNotchSizingSettings(preferences, m_services.screens);
+    m_externalSizes = new ExternalNotchSizingSettings(store(), preferences, m_services.screens);
     addContent(m_externalSizes);
-    m_animation = new NotchAnimationSettings(preferences, m_services.clock);
+    m_animation = new NotchAnimationSettings(store(), preferences, m_services.clock);
     addContent(m_animation);
-    m_interaction = new NotchInteractionSettings(preferences, *m_throttle);
+    m_interaction = new NotchInteractionSettings(store(), preferences, *m_throttle);
     addContent(m_interaction);
 
     connect(&preferences, &PinwellPreferences::showNotchChanged, this, [this] {
@@ -76,26 +77,26 @@ QWidget* NotchSettingsPage::notchGroup()
 {
     PinwellPreferences& preferences = m_services.preferences;
     m_appearance = picker<PinwellAppearance>(
-        this, QStringLiteral("How Pinwell appears"), {},
+        this, store(), QStringLiteral("How Pinwell appears"), {},
         [&preferences](PinwellAppearance appearance) { preferences.setAppearance(appearance); });
-    m_appearanceNote = new SettingsFootnote({});
-    m_noTray = new SettingsStatusRow(Hugeicon::warning,
+    m_appearanceNote = new SettingsFootnote(store(), {});
+    m_noTray = new SettingsStatusRow(store(), Hugeicon::warning,
                                      QStringLiteral("This desktop has no system tray."), false);
     m_noTray->setObjectName(QStringLiteral("NoSystemTray"));
 
     m_placement =
-        picker<eavesly::NotchPlacement>(this, QStringLiteral("Position"),
+        picker<eavesly::NotchPlacement>(this, store(), QStringLiteral("Position"),
                                         {names::option(eavesly::NotchPlacement::top),
                                          names::option(eavesly::NotchPlacement::bottom)},
                                         [&preferences](eavesly::NotchPlacement placement) {
                                             preferences.setNotchPlacement(placement);
                                         });
     m_idleSize = picker<IdleNotchSize>(
-        this, QStringLiteral("Built-in idle size"),
+        this, store(), QStringLiteral("Built-in idle size"),
         {names::option(IdleNotchSize::compact), names::option(IdleNotchSize::standard)},
         [&preferences](IdleNotchSize size) { preferences.setIdleNotchSize(size); });
     m_displayMode = picker<NotchDisplayMode>(
-        this, QStringLiteral("Show notch on"),
+        this, store(), QStringLiteral("Show notch on"),
         {names::option(NotchDisplayMode::main), names::option(NotchDisplayMode::external),
          names::option(NotchDisplayMode::all)},
         [&preferences](NotchDisplayMode mode) { preferences.setNotchDisplayMode(mode); });
@@ -108,26 +109,27 @@ QWidget* NotchSettingsPage::notchGroup()
     rows->addWidget(new PinwellDivider);
     rows->addWidget(m_idleSize);
     rows->addWidget(new SettingsFootnote(
+        store(),
         QStringLiteral("The built-in display, or the main display when there is none, uses this "
                        "size. External displays have separate size controls below.")));
     rows->addWidget(new PinwellDivider);
     rows->addWidget(m_displayMode);
 
     m_composerSize =
-        picker<NotchSize>(this, QStringLiteral("Built-in Composer size"), {},
+        picker<NotchSize>(this, store(), QStringLiteral("Built-in Composer size"), {},
                           [&preferences](NotchSize size) { preferences.setNotchSize(size); });
     m_fullScreen =
-        new SettingsToggleRow(QStringLiteral("Show over full-screen apps"),
+        new SettingsToggleRow(store(), QStringLiteral("Show over full-screen apps"),
                               QStringLiteral("Keeps Pinwell available over full-screen apps."),
                               {[&preferences] { return preferences.showInFullScreen(); },
                                [&preferences](bool on) { preferences.setShowInFullScreen(on); }});
-    m_more = new SettingsDisclosure(QStringLiteral("Composer and full-screen settings"));
+    m_more = new SettingsDisclosure(store(), QStringLiteral("Composer and full-screen settings"));
     m_more->addRow(new PinwellDivider);
     m_more->addRow(m_composerSize);
     m_more->addRow(new PinwellDivider);
     m_more->addRow(m_fullScreen);
 
-    auto* group = new SettingsGroup(QStringLiteral("Notch and system tray"));
+    auto* group = new SettingsGroup(store(), QStringLiteral("Notch and system tray"));
     group->setObjectName(QStringLiteral("NotchAndSystemTray"));
     group->addRow(m_appearance);
     group->addRow(m_appearanceNote);

@@ -37,7 +37,7 @@ public:
         SettingsScreens screens;
     };
 
-    explicit NotchSettingsPage(Services services, QWidget* parent = nullptr);
+    NotchSettingsPage(const LanguageStore& language, Services services, QWidget* parent = nullptr);
     ~NotchSettingsPage() override;
 
     ExternalNotchSizingSettings& externalSizes() const { return *m_externalSizes; }

@@ -65,8 +65,9 @@ constexpr qreal soundChevronSide = 9;
 // and a chevron on the secondary control's fill.
 class SoundChoiceButton : public PinwellButtonBase, public AccessibleControl {
 public:
-    SoundChoiceButton(PinwellPreferences& preferences, CueSoundMoment moment)
-        : PinwellButtonBase(LanguageStore::shared()), m_preferences(preferences), m_moment(moment),
+    SoundChoiceButton(const LanguageStore& language, PinwellPreferences& preferences,
+                      CueSoundMoment moment)
+        : PinwellButtonBase(language), m_preferences(preferences), m_moment(moment),
           m_glyph(image(Hugeicon::sound)),
           m_chevron(TemplateImage::fromSvgFile(QStringLiteral(":/Symbols/chevron.down.svg")))
     {
@@ -77,14 +78,14 @@ public:
 
     QString shownName() const
     {
-        return LanguageStore::localized(item(boundSound(m_preferences, m_moment)).name);
+        return store().lookup(item(boundSound(m_preferences, m_moment)).name);
     }
 
     QSize sizeHint() const override
     {
-        const qreal text = QFontMetricsF(windowTextFont(PinwellTextStyle::navigation, std::nullopt,
-                                                        LanguageStore::shared()))
-                               .horizontalAdvance(shownName());
+        const qreal text =
+            QFontMetricsF(windowTextFont(PinwellTextStyle::navigation, std::nullopt, store()))
+                .horizontalAdvance(shownName());
         return {
             int(std::ceil(14 + soundButtonSpacing + text + soundButtonSpacing + soundChevronSide)) +
                 2 * PinwellSecondaryControlChrome::horizontalPadding,
@@ -101,21 +102,21 @@ public:
     QAccessible::Role accessibleRole() const override { return QAccessible::Button; }
     QString accessibleLabel() const override
     {
-        return LanguageStore::localized(momentTexts(m_moment).soundLabel);
+        return store().lookup(momentTexts(m_moment).soundLabel);
     }
     // The sound's name and what it sounds like.
     QString accessibleValue() const override
     {
         const SoundItem& sound = item(boundSound(m_preferences, m_moment));
-        return LanguageStore::localized(sound.name) + QStringLiteral(", ") +
-               LanguageStore::localized(sound.description);
+        return store().lookup(sound.name) + QStringLiteral(", ") +
+               store().lookup(sound.description);
     }
     void accessiblePress() override { click(); }
 
 protected:
     void languageChanged() override
     {
-        setAccessibleDescription(LanguageStore::localized(QStringLiteral("Choose a sound")));
+        setAccessibleDescription(store().lookup(QStringLiteral("Choose a sound")));
         updateGeometry();
     }
 
@@ -135,8 +136,7 @@ protected:
             m_glyph->paint(painter, visual({x, (height() - 14) / 2.0, 14, 14}),
                            PinwellPalette::grey(1));
         x += 14 + soundButtonSpacing;
-        const QFont font =
-            windowTextFont(PinwellTextStyle::navigation, std::nullopt, LanguageStore::shared());
+        const QFont font = windowTextFont(PinwellTextStyle::navigation, std::nullopt, store());
         const QString name = shownName();
         const qreal textWidth = QFontMetricsF(font).horizontalAdvance(name);
         painter.setFont(font);
@@ -160,16 +160,17 @@ private:
 
 } // namespace
 
-NotificationSoundSettings::NotificationSoundSettings(PinwellPreferences& preferences,
+NotificationSoundSettings::NotificationSoundSettings(const LanguageStore& language,
+                                                     PinwellPreferences& preferences,
                                                      CueSoundMoment moment, Sounds sounds,
                                                      platform::Clock& clock, QWidget* parent)
-    : QWidget(parent), m_preferences(preferences), m_moment(moment), m_sounds(std::move(sounds)),
-      m_clock(clock)
+    : QWidget(parent), m_language(language), m_preferences(preferences), m_moment(moment),
+      m_sounds(std::move(sounds)), m_clock(clock)
 {
     const MomentWords words = momentTexts(moment);
     setObjectName(moment == CueSoundMoment::leave ? QStringLiteral("LeaveSoundSettings")
                                                   : QStringLiteral("ReturnSoundSettings"));
-    m_toggle = new SettingsToggleRow(words.title, words.description,
+    m_toggle = new SettingsToggleRow(m_language, words.title, words.description,
                                      {[this] { return isOn(); },
                                       [this](bool on) {
                                           if (m_moment == CueSoundMoment::leave)
@@ -178,15 +179,15 @@ NotificationSoundSettings::NotificationSoundSettings(PinwellPreferences& prefere
                                               m_preferences.setContextReturnSound(on);
                                       }});
 
-    auto* soundButton = new SoundChoiceButton(preferences, moment);
+    auto* soundButton = new SoundChoiceButton(m_language, preferences, moment);
     m_soundButton = soundButton;
     connect(m_soundButton, &QAbstractButton::clicked, this,
             [this] { setPickerPresented(!m_picker); });
-    m_previewButton = new PinwellButton(LanguageStore::shared(), QStringLiteral("Play Preview"),
+    m_previewButton = new PinwellButton(m_language, QStringLiteral("Play Preview"),
                                         PinwellSecondaryButtonStyle{false});
     m_previewButton->setLeadingIcon(Hugeicon::play);
     m_previewButton->setAccessibleDescription(
-        LanguageStore::localized(QStringLiteral("Plays the selected sound")));
+        m_language.lookup(QStringLiteral("Plays the selected sound")));
     connect(m_previewButton, &QAbstractButton::clicked, this, [this] {
         if (isOn())
             preview(sound());
@@ -219,9 +220,9 @@ NotificationSoundSettings::NotificationSoundSettings(PinwellPreferences& prefere
                                  ? &PinwellPreferences::cueSavedSoundChanged
                                  : &PinwellPreferences::cueReturnSoundChanged;
     connect(&preferences, soundSignal, this, [soundButton] { soundButton->refresh(); });
-    connect(&LanguageStore::shared(), &LanguageStore::selectionChanged, this, [this] {
+    connect(&m_language, &LanguageStore::selectionChanged, this, [this] {
         m_previewButton->setAccessibleDescription(
-            LanguageStore::localized(QStringLiteral("Plays the selected sound")));
+            m_language.lookup(QStringLiteral("Plays the selected sound")));
     });
     m_rowOpacity = new QGraphicsOpacityEffect(m_soundRow);
     m_rowOpacity->setOpacity(1);
@@ -260,7 +261,7 @@ void NotificationSoundSettings::setPickerPresented(bool presented)
     }
     if (m_picker || !isOn())
         return;
-    auto* picker = new RichSoundPickerView(m_moment, sound(),
+    auto* picker = new RichSoundPickerView(m_language, m_moment, sound(),
                                            {[this](CueSavedSound chosen) {
                                                 if (m_moment == CueSoundMoment::leave)
                                                     m_preferences.setCueSavedSound(chosen);

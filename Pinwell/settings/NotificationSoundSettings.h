@@ -14,6 +14,8 @@ class QGraphicsOpacityEffect;
 
 namespace pinwell {
 
+class LanguageStore;
+
 namespace platform {
 class Clock;
 class Timer;
@@ -38,8 +40,9 @@ public:
         std::function<void()> stop;
     };
 
-    NotificationSoundSettings(PinwellPreferences& preferences, CueSoundMoment moment, Sounds sounds,
-                              platform::Clock& clock, QWidget* parent = nullptr);
+    NotificationSoundSettings(const LanguageStore& language, PinwellPreferences& preferences,
+                              CueSoundMoment moment, Sounds sounds, platform::Clock& clock,
+                              QWidget* parent = nullptr);
     ~NotificationSoundSettings() override;
 
     bool isOn() const;
@@ -63,6 +66,7 @@ private:
     void preview(CueSavedSound sound);
     void stopPreview();
 
+    const LanguageStore& m_language;
     PinwellPreferences& m_preferences;
     CueSoundMoment m_moment;
     Sounds m_sounds;

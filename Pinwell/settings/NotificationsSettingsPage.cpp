@@ -41,8 +41,9 @@ QStringList hintFootnote(CaptureHintFrequency frequency)
 
 } // namespace
 
-NotificationsSettingsPage::NotificationsSettingsPage(Services services, QWidget* parent)
-    : SettingsPage(QStringLiteral("Notifications"),
+NotificationsSettingsPage::NotificationsSettingsPage(const LanguageStore& language,
+                                                     Services services, QWidget* parent)
+    : SettingsPage(language, QStringLiteral("Notifications"),
                    QStringLiteral(
                        "Choose the feedback Pinwell gives when you leave something or it returns."),
                    parent),
@@ -58,16 +59,16 @@ QWidget* NotificationsSettingsPage::leavingGroup()
 {
     PinwellPreferences& preferences = m_services.preferences;
     auto* confirm = new SettingsToggleRow(
-        QStringLiteral("Confirm when I leave something"),
+        store(), QStringLiteral("Confirm when I leave something"),
         QStringLiteral("Briefly shows ‘Left here’ before Pinwell closes."),
         {[&preferences] { return preferences.showAttachedConfirmation(); },
          [&preferences](bool on) { preferences.setShowAttachedConfirmation(on); }});
     connect(&preferences, &PinwellPreferences::showAttachedConfirmationChanged, confirm,
             &SettingsToggleRow::refresh);
-    auto* group = new SettingsGroup(QStringLiteral("Leaving"));
+    auto* group = new SettingsGroup(store(), QStringLiteral("Leaving"));
     group->addRow(confirm);
     group->addRow(new PinwellDivider);
-    group->addRow(new NotificationSoundSettings(preferences, CueSoundMoment::leave,
+    group->addRow(new NotificationSoundSettings(store(), preferences, CueSoundMoment::leave,
                                                 m_services.sounds, m_services.clock));
     return group;
 }
@@ -76,7 +77,7 @@ QWidget* NotificationsSettingsPage::remindersGroup()
 {
     PinwellPreferences& preferences = m_services.preferences;
     auto* peek = new SettingsToggleRow(
-        QStringLiteral("Peek when I return"),
+        store(), QStringLiteral("Peek when I return"),
         QStringLiteral("Show Pinwell when you return somewhere with something waiting."),
         {[&preferences] { return preferences.contextPeeks(); },
          [&preferences](bool on) { preferences.setContextPeeks(on); }});
@@ -86,7 +87,7 @@ QWidget* NotificationsSettingsPage::remindersGroup()
     // The switch shows the stored setting; a change goes to the handler, which stores it once
     // the desktop has said whether it can show notifications.
     m_systemNotifications = new SettingsToggleRow(
-        QStringLiteral("System notifications"),
+        store(), QStringLiteral("System notifications"),
         QStringLiteral("Shows a desktop notification when a cue set to Later is due or a timed "
                        "Note reminder arrives."),
         {[&preferences] { return preferences.systemNotifications(); },
@@ -102,23 +103,24 @@ QWidget* NotificationsSettingsPage::remindersGroup()
     connect(&preferences, &PinwellPreferences::systemNotificationsChanged, m_systemNotifications,
             &SettingsToggleRow::refresh);
     m_noNotificationService = new SettingsStatusRow(
-        Hugeicon::warning,
+        store(), Hugeicon::warning,
         QStringLiteral("This desktop has no notification service running, so System "
                        "notifications stay off."),
         true);
     m_noNotificationService->setObjectName(QStringLiteral("NoNotificationService"));
     m_noNotificationService->hide();
 
-    auto* group = new SettingsGroup(QStringLiteral("Reminders"));
+    auto* group = new SettingsGroup(store(), QStringLiteral("Reminders"));
     group->addRow(peek);
     group->addRow(new PinwellDivider);
-    group->addRow(new NotificationSoundSettings(preferences, CueSoundMoment::returning,
+    group->addRow(new NotificationSoundSettings(store(), preferences, CueSoundMoment::returning,
                                                 m_services.sounds, m_services.clock));
     group->addRow(new PinwellDivider);
     group->addRow(m_systemNotifications);
     group->addRow(m_noNotificationService);
     group->addRow(new PinwellDivider);
     group->addRow(new SettingsFootnote(
+        store(),
         QStringLiteral("Notification permission is requested only when System notifications is "
                        "enabled. The return sound can be disabled independently.")));
     return group;
@@ -129,7 +131,7 @@ QWidget* NotificationsSettingsPage::captureHintGroup()
     PinwellPreferences& preferences = m_services.preferences;
     PillRequests& pill = m_services.model.pill();
     auto* hint = new SettingsToggleRow(
-        QStringLiteral("Gentle capture hint"),
+        store(), QStringLiteral("Gentle capture hint"),
         QStringLiteral("Remind me to leave a thought when I move to another browser page."),
         {[&preferences] { return preferences.captureHintEnabled(); },
          [&preferences](bool on) { preferences.setCaptureHintEnabled(on); }});
@@ -140,7 +142,8 @@ QWidget* NotificationsSettingsPage::captureHintGroup()
     for (CaptureHintDwell dwell : {CaptureHintDwell::one, CaptureHintDwell::three,
                                    CaptureHintDwell::five, CaptureHintDwell::ten})
         dwells.append({captureHintDwellText(dwell), QVariant::fromValue(dwell), true});
-    m_dwell = new SettingsPickerRow(QStringLiteral("After spending"), {}, true, dwells, {});
+    m_dwell =
+        new SettingsPickerRow(store(), QStringLiteral("After spending"), {}, true, dwells, {});
     connect(&m_dwell->menu(), &PinwellSelectionMenu::selectionChanged, this,
             [&preferences](const QVariant& chosen) {
                 preferences.setCaptureHintDwell(chosen.value<CaptureHintDwell>());
@@ -151,15 +154,15 @@ QWidget* NotificationsSettingsPage::captureHintGroup()
          {CaptureHintFrequency::session, CaptureHintFrequency::occasionally})
         frequencies.append(
             {captureHintFrequencyText(frequency), QVariant::fromValue(frequency), true});
-    m_frequency = new SettingsPickerRow(QStringLiteral("Show"), {}, true, frequencies, {});
+    m_frequency = new SettingsPickerRow(store(), QStringLiteral("Show"), {}, true, frequencies, {});
     connect(&m_frequency->menu(), &PinwellSelectionMenu::selectionChanged, this,
             [&preferences](const QVariant& chosen) {
                 preferences.setCaptureHintFrequency(chosen.value<CaptureHintFrequency>());
             });
 
-    m_hintFootnote = new SettingsFootnote({});
+    m_hintFootnote = new SettingsFootnote(store(), {});
     m_hintFootnote->setObjectName(QStringLiteral("CaptureHintFootnote"));
-    m_previewHint = new PinwellButton(LanguageStore::shared(), QStringLiteral("Preview hint"),
+    m_previewHint = new PinwellButton(store(), QStringLiteral("Preview hint"),
                                       PinwellSecondaryButtonStyle{true});
     connect(m_previewHint, &QAbstractButton::clicked, this, [&pill] { pill.previewCaptureHint(); });
     for (auto signal : {&PinwellPreferences::captureHintEnabledChanged,
@@ -168,7 +171,7 @@ QWidget* NotificationsSettingsPage::captureHintGroup()
         connect(&preferences, signal, this, &NotificationsSettingsPage::showCaptureHint);
     showCaptureHint();
 
-    auto* group = new SettingsGroup(QStringLiteral("Capture hint"));
+    auto* group = new SettingsGroup(store(), QStringLiteral("Capture hint"));
     group->addRow(hint);
     group->addRow(new PinwellDivider);
     group->addRow(m_dwell);

@@ -32,7 +32,8 @@ public:
         std::function<QCoro::Task<bool>()> notificationsAvailable;
     };
 
-    explicit NotificationsSettingsPage(Services services, QWidget* parent = nullptr);
+    NotificationsSettingsPage(const LanguageStore& language, Services services,
+                              QWidget* parent = nullptr);
 
     // Asks the desktop again whether it shows notifications, and says so on the page.
     void checkNotificationService();

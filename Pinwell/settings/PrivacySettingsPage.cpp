@@ -53,20 +53,23 @@ PageAccessLine pageAccessLine(BrowserContextAccessState state)
 
 } // namespace
 
-PrivacySettingsPage::PrivacySettingsPage(Services services, QWidget* parent)
-    : SettingsPage(QStringLiteral("Privacy"),
+PrivacySettingsPage::PrivacySettingsPage(const LanguageStore& language, Services services,
+                                         QWidget* parent)
+    : SettingsPage(language, QStringLiteral("Privacy"),
                    QStringLiteral("Pinwell is local-first and observes only what you enable."),
                    parent),
       m_services(std::move(services)),
       m_deepBrowserContext(storedDeepBrowserContext(m_services.defaults))
 {
     setObjectName(QStringLiteral("PrivacySettingsPage"));
-    addContent(new BacktrailSettings(m_services.defaults, m_services.clearPlaceTrail));
+    addContent(new BacktrailSettings(store(), m_services.defaults, m_services.clearPlaceTrail));
     addContent(linkPreviewsGroup());
     addContent(browserAwarenessGroup());
-    addContent(new FolderAccessSettings(m_services.folderAccess));
-    addContent(new IgnoredApplicationsSettings(m_services.preferences, m_services.applications));
-    addContent(new WebsiteExclusionSettings(m_services.preferences));
+    addContent(new FolderAccessSettings(store(), m_services.folderAccess));
+    addContent(
+        new IgnoredApplicationsSettings(store(), m_services.preferences, m_services.applications));
+    addContent(new WebsiteExclusionSettings(store(), m_services.preferences,
+                                            m_services.model.cues().clock()));
     addContent(dataUseGroup());
     addContent(yourDataGroup());
 }
@@ -76,7 +79,7 @@ QWidget* PrivacySettingsPage::linkPreviewsGroup()
     PinwellPreferences& preferences = m_services.preferences;
     LinkPreviews& previews = m_services.model.previews();
     auto* fetch = new SettingsToggleRow(
-        QStringLiteral("Fetch previews for new Link cues"),
+        store(), QStringLiteral("Fetch previews for new Link cues"),
         QStringLiteral("Save a local title and available images after a link is saved. Existing "
                        "links are not fetched automatically."),
         {[&preferences] { return preferences.automaticLinkPreviews(); },
@@ -87,22 +90,24 @@ QWidget* PrivacySettingsPage::linkPreviewsGroup()
          }});
     connect(&preferences, &PinwellPreferences::automaticLinkPreviewsChanged, fetch,
             &SettingsToggleRow::refresh);
-    auto* group = new SettingsGroup(QStringLiteral("Link Previews"));
+    auto* group = new SettingsGroup(store(), QStringLiteral("Link Previews"));
     group->addRow(fetch);
-    group->addRow(new SettingsFootnote(QStringLiteral(
-        "Fetching contacts the website and public image hosts. No browser cookies or account "
-        "credentials are sent. Saved previews remain available offline. You can also request an "
-        "individual preview in Details.")));
+    group->addRow(new SettingsFootnote(
+        store(),
+        QStringLiteral(
+            "Fetching contacts the website and public image hosts. No browser cookies or account "
+            "credentials are sent. Saved previews remain available offline. You can also request "
+            "an "
+            "individual preview in Details.")));
     return group;
 }
 
 QWidget* PrivacySettingsPage::browserAwarenessGroup()
 {
-    m_accessibility = new SettingsStatusRow(Hugeicon::warning, {}, true);
+    m_accessibility = new SettingsStatusRow(store(), Hugeicon::warning, {}, true);
     m_accessibility->setObjectName(QStringLiteral("AccessibilityStatus"));
-    auto* enable =
-        new PinwellButton(LanguageStore::shared(), QStringLiteral("Enable Accessibility"),
-                          PinwellSecondaryButtonStyle{true});
+    auto* enable = new PinwellButton(store(), QStringLiteral("Enable Accessibility"),
+                                     PinwellSecondaryButtonStyle{true});
     m_enableAccessibility = enable;
     connect(enable, &QAbstractButton::clicked, this, [this] {
         if (!m_services.accessibilitySwitch)
@@ -110,16 +115,18 @@ QWidget* PrivacySettingsPage::browserAwarenessGroup()
         m_turnedOnHere = true;
         m_services.accessibilitySwitch->turnOn();
     });
-    m_restartNote = new SettingsFootnote(QStringLiteral(
-        "Applications started before accessibility was turned on, such as browsers, show their "
-        "pages only after they restart. The desktop may turn accessibility off at the next "
-        "login; Pinwell turns it on again when it starts."));
+    m_restartNote = new SettingsFootnote(
+        store(),
+        QStringLiteral(
+            "Applications started before accessibility was turned on, such as browsers, show their "
+            "pages only after they restart. The desktop may turn accessibility off at the next "
+            "login; Pinwell turns it on again when it starts."));
     m_restartNote->setObjectName(QStringLiteral("AccessibilityRestartNote"));
     if (m_services.accessibilitySwitch)
         connect(m_services.accessibilitySwitch, &platform::AccessibilitySwitch::isOnChanged, this,
                 &PrivacySettingsPage::showAccessibility);
 
-    m_pageAccess = new SettingsStatusRow(Hugeicon::about, {}, false);
+    m_pageAccess = new SettingsStatusRow(store(), Hugeicon::about, {}, false);
     m_pageAccess->setObjectName(QStringLiteral("PageAccess"));
     connect(&m_services.model.browserAccess(), &BrowserContextAccess::browserContextAccessChanged,
             this, &PrivacySettingsPage::showBrowserAccess);
@@ -127,7 +134,7 @@ QWidget* PrivacySettingsPage::browserAwarenessGroup()
     showAccessibility();
 
     auto* recognize = new SettingsToggleRow(
-        QStringLiteral("Recognize webpages"),
+        store(), QStringLiteral("Recognize webpages"),
         QStringLiteral("Lets Pinwell remember things for specific pages and websites."),
         {[this] { return m_deepBrowserContext; },
          [this](bool on) {
@@ -139,7 +146,7 @@ QWidget* PrivacySettingsPage::browserAwarenessGroup()
                  m_services.actions.onDeepBrowserContextChanged(on);
              showAccessibility();
          }});
-    auto* group = new SettingsGroup(QStringLiteral("Browser Awareness"));
+    auto* group = new SettingsGroup(store(), QStringLiteral("Browser Awareness"));
     group->addRow(m_accessibility);
     group->addRow(enable);
     group->layout()->setAlignment(enable, Qt::AlignLeading);
@@ -149,6 +156,7 @@ QWidget* PrivacySettingsPage::browserAwarenessGroup()
     group->addRow(new PinwellDivider);
     group->addRow(recognize);
     group->addRow(new SettingsFootnote(
+        store(),
         QStringLiteral("Accessibility is used only to recognize the app, window, or browser page "
                        "you’re using: its title and address, never the page contents.")));
     return group;
@@ -156,7 +164,7 @@ QWidget* PrivacySettingsPage::browserAwarenessGroup()
 
 QWidget* PrivacySettingsPage::dataUseGroup()
 {
-    auto* group = new SettingsGroup(QStringLiteral("Data Use"));
+    auto* group = new SettingsGroup(store(), QStringLiteral("Data Use"));
     const std::pair<const char*, const char*> rows[] = {
         {"Storage", "Local on this computer"},
         {"Screen Recording", "Never used"},
@@ -164,11 +172,12 @@ QWidget* PrivacySettingsPage::dataUseGroup()
         {"Cue data", "Never uploaded"},
     };
     for (const auto& [label, value] : rows) {
-        group->addRow(
-            new SettingsValueRow(QString::fromUtf8(label), QString::fromUtf8(value), false));
+        group->addRow(new SettingsValueRow(store(), QString::fromUtf8(label),
+                                           QString::fromUtf8(value), false));
         group->addRow(new PinwellDivider);
     }
     group->addRow(new SettingsFootnote(
+        store(),
         QStringLiteral("Pinwell keeps place information, what you leave and file references "
                        "locally on this computer. Update checks may use the network; cue data "
                        "never does.")));
@@ -178,15 +187,14 @@ QWidget* PrivacySettingsPage::dataUseGroup()
 QWidget* PrivacySettingsPage::yourDataGroup()
 {
     CueOperations& cues = m_services.model.cues();
-    m_savedCues = new SettingsValueRow(QStringLiteral("Saved cues"), {}, true);
+    m_savedCues = new SettingsValueRow(store(), QStringLiteral("Saved cues"), {}, true);
     m_savedCues->setObjectName(QStringLiteral("SavedCues"));
     connect(&cues, &CueOperations::continuationsChanged, this, &PrivacySettingsPage::showCueCount);
     // The count is written in the language's digits.
-    connect(&LanguageStore::shared(), &LanguageStore::selectionChanged, this,
-            &PrivacySettingsPage::showCueCount);
+    connect(&store(), &LanguageStore::selectionChanged, this, &PrivacySettingsPage::showCueCount);
     showCueCount();
 
-    auto* group = new SettingsGroup(QStringLiteral("Your Data"));
+    auto* group = new SettingsGroup(store(), QStringLiteral("Your Data"));
     group->addRow(m_savedCues);
     if (m_services.makeCueDataArea) {
         QWidget* area = m_services.makeCueDataArea();
@@ -197,7 +205,7 @@ QWidget* PrivacySettingsPage::yourDataGroup()
         group->addRow(area);
     }
     group->addRow(new PinwellDivider);
-    auto* deleteAll = new PinwellButton(LanguageStore::shared(), QStringLiteral("Delete All Cues…"),
+    auto* deleteAll = new PinwellButton(store(), QStringLiteral("Delete All Cues…"),
                                         PinwellSecondaryButtonStyle{true});
     connect(deleteAll, &QAbstractButton::clicked, this, [this] {
         if (m_services.confirmDeleteAll)
@@ -242,8 +250,8 @@ void PrivacySettingsPage::showBrowserAccess()
 
 void PrivacySettingsPage::showCueCount()
 {
-    m_savedCues->setValue(localizedDigits(m_services.model.cues().continuations().size(), 1,
-                                          LanguageStore::shared()));
+    m_savedCues->setValue(
+        localizedDigits(m_services.model.cues().continuations().size(), 1, store()));
 }
 
 } // namespace pinwell

@@ -43,7 +43,8 @@ public:
         platform::AccessibilitySwitch* accessibilitySwitch = nullptr;
     };
 
-    explicit PrivacySettingsPage(Services services, QWidget* parent = nullptr);
+    PrivacySettingsPage(const LanguageStore& language, Services services,
+                        QWidget* parent = nullptr);
 
     bool deepBrowserContextEnabled() const { return m_deepBrowserContext; }
 

@@ -42,9 +42,9 @@ QRect soundPlayRect(const QRect& row, Qt::LayoutDirection direction)
 
 // "Preview Bubble": the English name inside one looked-up text, so a "{0}" template translates
 // the words around it.
-QString soundPreviewLabel(const SoundItem& item)
+QString soundPreviewLabel(const SoundItem& item, const LanguageStore& language)
 {
-    return LanguageStore::localized(QStringLiteral("Preview ") + item.name);
+    return language.lookup(QStringLiteral("Preview ") + item.name);
 }
 
 } // namespace
@@ -52,8 +52,8 @@ QString soundPreviewLabel(const SoundItem& item)
 // The picker's sounds with the chosen and the hovered one.
 class SoundListModel : public QAbstractListModel {
 public:
-    explicit SoundListModel(CueSavedSound selected, QObject* parent)
-        : QAbstractListModel(parent), m_selected(selected)
+    SoundListModel(const LanguageStore& language, CueSavedSound selected, QObject* parent)
+        : QAbstractListModel(parent), m_language(language), m_selected(selected)
     {
     }
 
@@ -71,10 +71,10 @@ public:
         switch (role) {
         case Qt::DisplayRole:
         case Qt::AccessibleTextRole:
-            return LanguageStore::localized(item.name);
+            return m_language.lookup(item.name);
         case Qt::AccessibleDescriptionRole:
-            return selected ? LanguageStore::localized(QStringLiteral("Selected"))
-                            : LanguageStore::localized(item.description);
+            return selected ? m_language.lookup(QStringLiteral("Selected"))
+                            : m_language.lookup(item.description);
         case Qt::ToolTipRole:
             return {};
         case SoundRole:
@@ -103,6 +103,7 @@ public:
     }
 
 private:
+    const LanguageStore& m_language;
     CueSavedSound m_selected;
     std::optional<int> m_hovered;
 };
@@ -112,21 +113,21 @@ namespace {
 // One row: the name over the description, a check mark on the chosen sound, and the play button.
 class SoundRowDelegate : public QStyledItemDelegate {
 public:
-    explicit SoundRowDelegate(QObject* parent)
-        : QStyledItemDelegate(parent), m_check(image(Hugeicon::confirmed)),
+    SoundRowDelegate(const LanguageStore& language, QObject* parent)
+        : QStyledItemDelegate(parent), m_language(language), m_check(image(Hugeicon::confirmed)),
           m_play(image(Hugeicon::play))
     {
     }
 
     QSize sizeHint(const QStyleOptionViewItem&, const QModelIndex&) const override
     {
-        const qreal text = QFontMetricsF(windowTextFont(PinwellTextStyle::navigationMedium,
-                                                        std::nullopt, LanguageStore::shared()))
-                               .height() +
-                           soundTextSpacing +
-                           QFontMetricsF(windowTextFont(PinwellTextStyle::metadata, std::nullopt,
-                                                        LanguageStore::shared()))
-                               .height();
+        const qreal text =
+            QFontMetricsF(
+                windowTextFont(PinwellTextStyle::navigationMedium, std::nullopt, m_language))
+                .height() +
+            soundTextSpacing +
+            QFontMetricsF(windowTextFont(PinwellTextStyle::metadata, std::nullopt, m_language))
+                .height();
         return {0, std::max(soundRowMinimumHeight, int(std::ceil(text)) + 10)};
     }
 
@@ -159,9 +160,9 @@ public:
 
         const QFont nameFont = windowTextFont(selected ? PinwellTextStyle::navigationMedium
                                                        : PinwellTextStyle::navigation,
-                                              std::nullopt, LanguageStore::shared());
+                                              std::nullopt, m_language);
         const QFont detailFont =
-            windowTextFont(PinwellTextStyle::metadata, std::nullopt, LanguageStore::shared());
+            windowTextFont(PinwellTextStyle::metadata, std::nullopt, m_language);
         const QFontMetricsF nameMetrics(nameFont);
         const QFontMetricsF detailMetrics(detailFont);
         const qreal textHeight = nameMetrics.height() + soundTextSpacing + detailMetrics.height();
@@ -170,16 +171,15 @@ public:
             (direction == Qt::RightToLeft ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter;
         painter->setFont(nameFont);
         painter->setPen(PinwellPalette::grey(0.88));
-        painter->drawText(visual({textLeft, top, textWidth, nameMetrics.height()}),
-                          leading | Qt::TextSingleLine,
-                          nameMetrics.elidedText(LanguageStore::localized(sound.name),
-                                                 Qt::ElideRight, textWidth));
+        painter->drawText(
+            visual({textLeft, top, textWidth, nameMetrics.height()}), leading | Qt::TextSingleLine,
+            nameMetrics.elidedText(m_language.lookup(sound.name), Qt::ElideRight, textWidth));
         painter->setFont(detailFont);
         painter->setPen(PinwellPalette::grey(0.6));
         painter->drawText(visual({textLeft, top + nameMetrics.height() + soundTextSpacing,
                                   textWidth, detailMetrics.height()}),
                           leading | Qt::TextSingleLine,
-                          detailMetrics.elidedText(LanguageStore::localized(sound.description),
+                          detailMetrics.elidedText(m_language.lookup(sound.description),
                                                    Qt::ElideRight, textWidth));
 
         if (selected && m_check)
@@ -193,6 +193,7 @@ public:
     }
 
 private:
+    const LanguageStore& m_language;
     std::optional<TemplateImage> m_check;
     std::optional<TemplateImage> m_play;
 };
@@ -201,7 +202,8 @@ private:
 // a click on the rest of the row.
 class SoundList : public QListView {
 public:
-    explicit SoundList(RichSoundPickerView& picker) : m_picker(picker)
+    SoundList(const LanguageStore& language, RichSoundPickerView& picker)
+        : m_language(language), m_picker(picker)
     {
         setMouseTracking(true);
         setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -260,8 +262,9 @@ protected:
             if (index.isValid() &&
                 soundPlayRect(visualRect(index), layoutDirection()).contains(help->pos())) {
                 const SoundItem& sound = item(CueSavedSound(index.data(SoundRole).toInt()));
-                QToolTip::showText(help->globalPos(), plainToolTip(soundPreviewLabel(sound)),
-                                   viewport(), soundPlayRect(visualRect(index), layoutDirection()));
+                QToolTip::showText(help->globalPos(),
+                                   plainToolTip(soundPreviewLabel(sound, m_language)), viewport(),
+                                   soundPlayRect(visualRect(index), layoutDirection()));
             } else {
                 QToolTip::hideText();
             }
@@ -271,23 +274,25 @@ protected:
     }
 
 private:
+    const LanguageStore& m_language;
     RichSoundPickerView& m_picker;
 };
 
 } // namespace
 
-RichSoundPickerView::RichSoundPickerView(CueSoundMoment moment, CueSavedSound selected,
-                                         Actions actions, platform::Clock& clock, QWidget* parent)
-    : QWidget(parent), m_actions(std::move(actions)), m_hoverPreview(clock),
-      m_model(new SoundListModel(selected, this)), m_list(new SoundList(*this))
+RichSoundPickerView::RichSoundPickerView(const LanguageStore& language, CueSoundMoment moment,
+                                         CueSavedSound selected, Actions actions,
+                                         platform::Clock& clock, QWidget* parent)
+    : QWidget(parent), m_language(language), m_actions(std::move(actions)), m_hoverPreview(clock),
+      m_model(new SoundListModel(language, selected, this)), m_list(new SoundList(language, *this))
 {
     setObjectName(QStringLiteral("RichSoundPicker"));
     setFixedSize(pickerSize);
-    setAccessibleName(LanguageStore::localized(moment == CueSoundMoment::leave
-                                                   ? QStringLiteral("Leave sounds")
-                                                   : QStringLiteral("Return sounds")));
+    setAccessibleName(m_language.lookup(moment == CueSoundMoment::leave
+                                            ? QStringLiteral("Leave sounds")
+                                            : QStringLiteral("Return sounds")));
     m_list->setModel(m_model);
-    m_list->setItemDelegate(new SoundRowDelegate(m_list));
+    m_list->setItemDelegate(new SoundRowDelegate(language, m_list));
     m_list->setAccessibleName(accessibleName());
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(1, 1, 1, 1);

@@ -11,6 +11,8 @@ class QListView;
 
 namespace pinwell {
 
+class LanguageStore;
+
 class SoundListModel;
 
 // The list a cue moment's sound is chosen from, shown in a pop-up under the sound button. Each row
@@ -28,8 +30,9 @@ public:
         SoundHoverPreview::Stop stopPreview;
     };
 
-    RichSoundPickerView(CueSoundMoment moment, CueSavedSound selected, Actions actions,
-                        platform::Clock& clock, QWidget* parent = nullptr);
+    RichSoundPickerView(const LanguageStore& language, CueSoundMoment moment,
+                        CueSavedSound selected, Actions actions, platform::Clock& clock,
+                        QWidget* parent = nullptr);
     ~RichSoundPickerView() override;
 
     // What a person does with the rows (also reached by the list's pointer handling).
@@ -51,6 +54,7 @@ protected:
 private:
     CueSavedSound soundAt(int row) const;
 
+    const LanguageStore& m_language;
     Actions m_actions;
     SoundHoverPreview m_hoverPreview;
     SoundListModel* m_model;

@@ -7,6 +7,8 @@ class QWidget;
 
 namespace pinwell {
 
+class LanguageStore;
+
 // A question of the settings window, asked in a window-modal dialog opened without a nested
 // event loop: `title` with `message` under it (English, looked up, shown as plain text), the
 // button `confirmTitle` (destructive when `destructive`) and "Cancel", which is the default.
@@ -18,7 +20,8 @@ struct SettingsConfirmation {
     QString confirmTitle;
     bool destructive = false;
 
-    void ask(QWidget* parent, std::function<void(bool confirmed)> answer) const;
+    void ask(const LanguageStore& language, QWidget* parent,
+             std::function<void(bool confirmed)> answer) const;
 };
 
 } // namespace pinwell

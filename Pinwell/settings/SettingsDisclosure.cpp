@@ -20,8 +20,8 @@ constexpr int spacing = 8;
 // The header: a checkable button whose checked state is the group's expansion.
 class DisclosureHeader : public PinwellButtonBase, public AccessibleControl {
 public:
-    explicit DisclosureHeader(const QString& label)
-        : PinwellButtonBase(LanguageStore::shared()), m_label(label)
+    DisclosureHeader(const LanguageStore& language, const QString& label)
+        : PinwellButtonBase(language), m_label(label)
     {
         installControlAccessibility();
         setCheckable(true);
@@ -90,8 +90,9 @@ private:
 
 } // namespace
 
-SettingsDisclosure::SettingsDisclosure(const QString& label, QWidget* parent)
-    : QWidget(parent), m_header(new DisclosureHeader(label)), m_content(new QWidget)
+SettingsDisclosure::SettingsDisclosure(const LanguageStore& language, const QString& label,
+                                       QWidget* parent)
+    : QWidget(parent), m_header(new DisclosureHeader(language, label)), m_content(new QWidget)
 {
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);

@@ -7,16 +7,17 @@
 
 namespace pinwell {
 
-SettingsEmptyRow::SettingsEmptyRow(const QString& title, const QString& detail, QWidget* parent)
+SettingsEmptyRow::SettingsEmptyRow(const LanguageStore& language, const QString& title,
+                                   const QString& detail, QWidget* parent)
     : QWidget(parent)
 {
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(3);
+    column->addWidget(new SettingsText(language, title, PinwellTextStyle::navigationMedium,
+                                       PinwellPalette::grey880()));
     column->addWidget(
-        new SettingsText(title, PinwellTextStyle::navigationMedium, PinwellPalette::grey880()));
-    column->addWidget(
-        new SettingsText(detail, PinwellTextStyle::metadata, PinwellPalette::grey600()));
+        new SettingsText(language, detail, PinwellTextStyle::metadata, PinwellPalette::grey600()));
 }
 
 } // namespace pinwell

@@ -4,9 +4,10 @@
 
 namespace pinwell {
 
-SettingsFootnote::SettingsFootnote(const QString& text, QWidget* parent)
-    : SettingsText(text, PinwellTextStyle::metadata, PinwellPalette::grey600(), Lookup::localized,
-                   parent)
+SettingsFootnote::SettingsFootnote(const LanguageStore& language, const QString& text,
+                                   QWidget* parent)
+    : SettingsText(language, text, PinwellTextStyle::metadata, PinwellPalette::grey600(),
+                   Lookup::localized, parent)
 {
 }
 

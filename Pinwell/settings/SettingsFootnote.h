@@ -8,7 +8,7 @@ namespace pinwell {
 class SettingsFootnote : public SettingsText {
     Q_OBJECT
 public:
-    explicit SettingsFootnote(const QString& text, QWidget* parent = nullptr);
+    SettingsFootnote(const LanguageStore& language, const QString& text, QWidget* parent = nullptr);
 };
 
 } // namespace pinwell

@@ -9,13 +9,13 @@
 
 namespace pinwell {
 
-SettingsGroup::SettingsGroup(const QString& title, QWidget* parent)
-    : QWidget(parent), m_layout(new QVBoxLayout(this))
+SettingsGroup::SettingsGroup(const LanguageStore& language, const QString& title, QWidget* parent)
+    : QWidget(parent), m_store(language), m_layout(new QVBoxLayout(this))
 {
     m_layout->setContentsMargins(16, 16, 16, 16);
     m_layout->setSpacing(14);
     m_layout->addWidget(
-        new SettingsText(title, PinwellTextStyle::strong, PinwellPalette::grey950()));
+        new SettingsText(language, title, PinwellTextStyle::strong, PinwellPalette::grey950()));
 }
 
 void SettingsGroup::addRow(QWidget* row)

@@ -8,14 +8,13 @@
 
 namespace pinwell {
 
-SettingsPickerRow::SettingsPickerRow(const QString& title, const QString& value,
-                                     bool localizesValue,
+SettingsPickerRow::SettingsPickerRow(const LanguageStore& language, const QString& title,
+                                     const QString& value, bool localizesValue,
                                      QList<PinwellSelectionMenu::Option> options,
                                      const QVariant& selection, QWidget* parent)
-    : QWidget(parent), m_title(new SettingsText(title, PinwellTextStyle::navigationMedium,
+    : QWidget(parent), m_title(new SettingsText(language, title, PinwellTextStyle::navigationMedium,
                                                 PinwellPalette::grey880())),
-      m_menu(new PinwellSelectionMenu(LanguageStore::shared(), title, value, localizesValue,
-                                      std::move(options)))
+      m_menu(new PinwellSelectionMenu(language, title, value, localizesValue, std::move(options)))
 {
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);

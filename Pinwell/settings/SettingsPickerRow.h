@@ -6,6 +6,7 @@
 
 namespace pinwell {
 
+class LanguageStore;
 class SettingsText;
 
 // A setting chosen from a drop-down: the title, a flexible gap, and a 190-pixel menu showing the
@@ -14,9 +15,9 @@ class SettingsText;
 class SettingsPickerRow : public QWidget {
     Q_OBJECT
 public:
-    SettingsPickerRow(const QString& title, const QString& value, bool localizesValue,
-                      QList<PinwellSelectionMenu::Option> options, const QVariant& selection,
-                      QWidget* parent = nullptr);
+    SettingsPickerRow(const LanguageStore& language, const QString& title, const QString& value,
+                      bool localizesValue, QList<PinwellSelectionMenu::Option> options,
+                      const QVariant& selection, QWidget* parent = nullptr);
 
     PinwellSelectionMenu& menu() const { return *m_menu; }
     SettingsText& titleText() const { return *m_title; }

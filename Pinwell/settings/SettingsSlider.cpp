@@ -18,8 +18,9 @@ constexpr qreal outlineInset = 4;
 
 } // namespace
 
-SettingsSlider::SettingsSlider(double minimum, double maximum, const QColor& tint, QWidget* parent)
-    : QSlider(Qt::Horizontal, parent), m_minimum(minimum), m_maximum(maximum),
+SettingsSlider::SettingsSlider(const LanguageStore& language, double minimum, double maximum,
+                               const QColor& tint, QWidget* parent)
+    : QSlider(Qt::Horizontal, parent), m_language(language), m_minimum(minimum), m_maximum(maximum),
       m_steps(std::max(1, int(std::lround((maximum - minimum) * 100)))), m_tint(tint)
 {
     installControlAccessibility();
@@ -73,7 +74,7 @@ void SettingsSlider::setAccessibleTexts(const QString& englishLabel, const QStri
 
 QString SettingsSlider::accessibleLabel() const
 {
-    return LanguageStore::localized(m_accessibleLabel);
+    return m_language.lookup(m_accessibleLabel);
 }
 
 void SettingsSlider::paintEvent(QPaintEvent*)

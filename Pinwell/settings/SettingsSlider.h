@@ -6,6 +6,8 @@
 
 namespace pinwell {
 
+class LanguageStore;
+
 // A continuous slider of the settings window over [minimum, maximum]: a thin track whose part
 // before the thumb is tinted, a round thumb, and, while it has focus from the keyboard, a
 // 1-pixel grey outline of radius 6 of its own in place of the platform's ring. `moved` reports
@@ -14,7 +16,8 @@ namespace pinwell {
 class SettingsSlider : public QSlider, public AccessibleControl {
     Q_OBJECT
 public:
-    SettingsSlider(double minimum, double maximum, const QColor& tint, QWidget* parent = nullptr);
+    SettingsSlider(const LanguageStore& language, double minimum, double maximum,
+                   const QColor& tint, QWidget* parent = nullptr);
 
     double minimumValue() const { return m_minimum; }
     double maximumValue() const { return m_maximum; }
@@ -51,6 +54,7 @@ private:
     QRectF inner() const;
     int stepAt(qreal x) const;
 
+    const LanguageStore& m_language;
     double m_minimum;
     double m_maximum;
     // A hundredth of the unit per step: the precision the values are shown with.

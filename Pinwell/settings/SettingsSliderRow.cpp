@@ -9,19 +9,20 @@
 
 namespace pinwell {
 
-SettingsSliderRow::SettingsSliderRow(const QString& title, std::function<void()> reset,
-                                     bool resetDisabled, QWidget* content, QWidget* parent)
+SettingsSliderRow::SettingsSliderRow(const LanguageStore& language, const QString& title,
+                                     std::function<void()> reset, bool resetDisabled,
+                                     QWidget* content, QWidget* parent)
     : QWidget(parent)
 {
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(8);
     auto* header = new QHBoxLayout;
-    header->addWidget(
-        new SettingsText(title, PinwellTextStyle::navigationMedium, PinwellPalette::grey880()));
+    header->addWidget(new SettingsText(language, title, PinwellTextStyle::navigationMedium,
+                                       PinwellPalette::grey880()));
     if (reset) {
         header->addStretch();
-        m_reset = new PinwellButton(LanguageStore::shared(), QStringLiteral("Default"),
+        m_reset = new PinwellButton(language, QStringLiteral("Default"),
                                     PinwellSecondaryButtonStyle{true});
         connect(m_reset, &QAbstractButton::clicked, this, [reset = std::move(reset)] { reset(); });
         header->addWidget(m_reset);

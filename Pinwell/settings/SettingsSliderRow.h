@@ -7,6 +7,8 @@ class QVBoxLayout;
 
 namespace pinwell {
 
+class LanguageStore;
+
 class PinwellButton;
 
 // A setting set with a slider: a header with the title (and, when a reset is given, a "Default"
@@ -14,8 +16,9 @@ class PinwellButton;
 class SettingsSliderRow : public QWidget {
     Q_OBJECT
 public:
-    SettingsSliderRow(const QString& title, std::function<void()> reset, bool resetDisabled,
-                      QWidget* content, QWidget* parent = nullptr);
+    SettingsSliderRow(const LanguageStore& language, const QString& title,
+                      std::function<void()> reset, bool resetDisabled, QWidget* content,
+                      QWidget* parent = nullptr);
 
     // The "Default" button; none without a reset.
     PinwellButton* resetButton() const { return m_reset; }

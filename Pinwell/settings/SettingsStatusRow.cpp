@@ -8,16 +8,17 @@
 
 namespace pinwell {
 
-SettingsStatusRow::SettingsStatusRow(Hugeicon icon, const QString& text, bool isEmphasized,
-                                     bool verbatim, QWidget* parent)
-    : QWidget(parent)
+SettingsStatusRow::SettingsStatusRow(const LanguageStore& language, Hugeicon icon,
+                                     const QString& text, bool isEmphasized, bool verbatim,
+                                     QWidget* parent)
+    : QWidget(parent), m_language(language)
 {
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(8);
     m_glyph = new HugeiconView(icon);
     row->addWidget(m_glyph, 0, Qt::AlignVCenter);
-    m_text = new SettingsText(text, PinwellTextStyle::body, PinwellPalette::grey600(),
+    m_text = new SettingsText(language, text, PinwellTextStyle::body, PinwellPalette::grey600(),
                               verbatim ? SettingsText::Lookup::verbatim
                                        : SettingsText::Lookup::localized);
     row->addWidget(m_text, 1);
@@ -38,7 +39,7 @@ void SettingsStatusRow::setEmphasized(bool emphasized)
     const QColor tint = emphasized ? PinwellPalette::grey880() : PinwellPalette::grey600();
     m_glyph->setColor(tint);
     pinwellWindowText(m_text, emphasized ? PinwellTextStyle::bodyMedium : PinwellTextStyle::body,
-                      tint, std::nullopt, LanguageStore::shared());
+                      tint, std::nullopt, m_language);
 }
 
 QString SettingsStatusRow::text() const

@@ -7,6 +7,7 @@
 namespace pinwell {
 
 class HugeiconView;
+class LanguageStore;
 class SettingsText;
 
 // A status line: a glyph and a text, 8 pixels apart, in grey880 when emphasised and grey600
@@ -14,8 +15,8 @@ class SettingsText;
 class SettingsStatusRow : public QWidget {
     Q_OBJECT
 public:
-    SettingsStatusRow(Hugeicon icon, const QString& text, bool isEmphasized, bool verbatim = false,
-                      QWidget* parent = nullptr);
+    SettingsStatusRow(const LanguageStore& language, Hugeicon icon, const QString& text,
+                      bool isEmphasized, bool verbatim = false, QWidget* parent = nullptr);
 
     QString text() const;
     void setText(const QString& text);
@@ -24,6 +25,7 @@ public:
     void setEmphasized(bool emphasized);
 
 private:
+    const LanguageStore& m_language;
     HugeiconView* m_glyph;
     SettingsText* m_text;
     bool m_emphasized = false;

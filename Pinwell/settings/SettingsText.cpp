@@ -11,16 +11,16 @@
 
 namespace pinwell {
 
-SettingsText::SettingsText(const QString& text, PinwellTextStyle style, const QColor& color,
-                           Lookup lookup, QWidget* parent)
-    : QLabel(parent), m_source(text), m_lookup(lookup)
+SettingsText::SettingsText(const LanguageStore& language, const QString& text,
+                           PinwellTextStyle style, const QColor& color, Lookup lookup,
+                           QWidget* parent)
+    : QLabel(parent), m_language(language), m_source(text), m_lookup(lookup)
 {
     setTextFormat(Qt::PlainText);
     setWordWrap(true);
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Minimum);
-    pinwellWindowText(this, style, color, std::nullopt, LanguageStore::shared());
-    connect(&LanguageStore::shared(), &LanguageStore::selectionChanged, this,
-            &SettingsText::relabel);
+    pinwellWindowText(this, style, color, std::nullopt, language);
+    connect(&language, &LanguageStore::selectionChanged, this, &SettingsText::relabel);
     relabel();
 }
 
@@ -87,8 +87,7 @@ void SettingsText::paintEvent(QPaintEvent*)
 
 QString SettingsText::shownText() const
 {
-    return wordWrap() ? keepingPhrasesTogether(text(), LanguageStore::shared().localeIdentifier())
-                      : text();
+    return wordWrap() ? keepingPhrasesTogether(text(), m_language.localeIdentifier()) : text();
 }
 
 int SettingsText::textWidth(int width) const
@@ -133,8 +132,8 @@ void SettingsText::relabel()
         QStringList values = *m_filling;
         if (m_fillingLookup == Lookup::localized)
             for (QString& value : values)
-                value = LanguageStore::localized(value);
-        setText(filledTemplate(LanguageStore::localized(m_source), values));
+                value = m_language.lookup(value);
+        setText(filledTemplate(m_language.lookup(m_source), values));
         return;
     }
     if (m_lookup == Lookup::verbatim) {
@@ -142,12 +141,12 @@ void SettingsText::relabel()
         return;
     }
     if (m_parts.isEmpty()) {
-        setText(LanguageStore::localized(m_source));
+        setText(m_language.lookup(m_source));
         return;
     }
     QString joined;
     for (const QString& part : m_parts)
-        joined += LanguageStore::localized(part);
+        joined += m_language.lookup(part);
     setText(joined);
 }
 

@@ -18,8 +18,8 @@ class SettingsText : public QLabel {
 public:
     enum class Lookup { localized, verbatim };
 
-    SettingsText(const QString& text, PinwellTextStyle style, const QColor& color,
-                 Lookup lookup = Lookup::localized, QWidget* parent = nullptr);
+    SettingsText(const LanguageStore& language, const QString& text, PinwellTextStyle style,
+                 const QColor& color, Lookup lookup = Lookup::localized, QWidget* parent = nullptr);
 
     // The text as given (English when looked up).
     QString sourceText() const { return m_source; }
@@ -44,6 +44,8 @@ public:
     int heightForWidth(int width) const override;
 
 protected:
+    // The store the text is looked up in.
+    const LanguageStore& store() const { return m_language; }
     void changeEvent(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
 
@@ -52,6 +54,7 @@ private:
     // The width the text is laid out in, for the widget's `width`.
     int textWidth(int width) const;
 
+    const LanguageStore& m_language;
     QString m_source;
     QStringList m_parts;
     Lookup m_lookup;

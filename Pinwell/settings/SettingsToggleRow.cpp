@@ -9,18 +9,19 @@ namespace pinwell {
 namespace {
 
 // The title over its description: the same two lines as an empty list's.
-QWidget* titledDescription(const QString& title, const QString& description)
+QWidget* titledDescription(const LanguageStore& language, const QString& title,
+                           const QString& description)
 {
-    auto* label = new SettingsEmptyRow(title, description);
+    auto* label = new SettingsEmptyRow(language, title, description);
     label->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Minimum);
     return label;
 }
 
 } // namespace
 
-SettingsToggleRow::SettingsToggleRow(const QString& title, const QString& description,
-                                     Binding binding, QWidget* parent)
-    : PinwellToggle(LanguageStore::shared(), titledDescription(title, description),
+SettingsToggleRow::SettingsToggleRow(const LanguageStore& language, const QString& title,
+                                     const QString& description, Binding binding, QWidget* parent)
+    : PinwellToggle(language, titledDescription(language, title, description),
                     PinwellToggleStyle{true}, parent),
       m_binding(std::move(binding)), m_title(title), m_description(description)
 {
@@ -48,7 +49,7 @@ void SettingsToggleRow::refresh()
 
 QString SettingsToggleRow::accessibleLabel() const
 {
-    return LanguageStore::localized(m_title);
+    return store().lookup(m_title);
 }
 
 int SettingsToggleRow::heightForWidth(int width) const
@@ -59,7 +60,7 @@ int SettingsToggleRow::heightForWidth(int width) const
 
 void SettingsToggleRow::languageChanged()
 {
-    setAccessibleDescription(LanguageStore::localized(m_description));
+    setAccessibleDescription(store().lookup(m_description));
 }
 
 } // namespace pinwell

@@ -20,8 +20,8 @@ public:
         std::function<void(bool)> write;
     };
 
-    SettingsToggleRow(const QString& title, const QString& description, Binding binding,
-                      QWidget* parent = nullptr);
+    SettingsToggleRow(const LanguageStore& language, const QString& title,
+                      const QString& description, Binding binding, QWidget* parent = nullptr);
 
     // Shows the value the setting holds now.
     void refresh();

@@ -7,19 +7,19 @@
 
 namespace pinwell {
 
-SettingsValueRow::SettingsValueRow(const QString& label, const QString& value, bool preservesValue,
-                                   QWidget* parent)
+SettingsValueRow::SettingsValueRow(const LanguageStore& language, const QString& label,
+                                   const QString& value, bool preservesValue, QWidget* parent)
     : QWidget(parent)
 {
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(16);
     row->addWidget(
-        new SettingsText(label, PinwellTextStyle::navigation, PinwellPalette::grey880()));
+        new SettingsText(language, label, PinwellTextStyle::navigation, PinwellPalette::grey880()));
     row->addStretch();
-    m_value = new SettingsText(value, PinwellTextStyle::metadata, PinwellPalette::grey600(),
-                               preservesValue ? SettingsText::Lookup::verbatim
-                                              : SettingsText::Lookup::localized);
+    m_value = new SettingsText(
+        language, value, PinwellTextStyle::metadata, PinwellPalette::grey600(),
+        preservesValue ? SettingsText::Lookup::verbatim : SettingsText::Lookup::localized);
     m_value->setAlignment(Qt::AlignTrailing | Qt::AlignVCenter);
     row->addWidget(m_value);
 }

@@ -11,8 +11,8 @@ namespace pinwell {
 class SettingsValueRow : public QWidget {
     Q_OBJECT
 public:
-    SettingsValueRow(const QString& label, const QString& value, bool preservesValue,
-                     QWidget* parent = nullptr);
+    SettingsValueRow(const LanguageStore& language, const QString& label, const QString& value,
+                     bool preservesValue, QWidget* parent = nullptr);
 
     QString shownValue() const;
     // A new value, shown the way the row was made to show values.

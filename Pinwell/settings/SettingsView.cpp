@@ -182,8 +182,8 @@ QWidget* SettingsView::makeSidebar()
     auto* column = new QVBoxLayout(sidebar);
     column->setContentsMargins(20, 50, 20, 20);
     column->setSpacing(4);
-    auto* heading = new SettingsText(QStringLiteral("Settings"), PinwellTextStyle::metadataMedium,
-                                     PinwellPalette::grey600());
+    auto* heading = new SettingsText(m_services.language, QStringLiteral("Settings"),
+                                     PinwellTextStyle::metadataMedium, PinwellPalette::grey600());
     column->addWidget(heading);
     column->addSpacing(6);
     for (PinwellSettingsSection section : allCases<PinwellSettingsSection>()) {
@@ -200,10 +200,12 @@ QWidget* SettingsView::makeSidebar()
 QWidget* SettingsView::makePage(PinwellSettingsSection section)
 {
     if (section == PinwellSettingsSection::general)
-        return new GeneralSettingsPage({m_services.model, m_services.preferences, trayAvailable(),
+        return new GeneralSettingsPage(m_services.language,
+                                       {m_services.model, m_services.preferences, trayAvailable(),
                                         m_services.dashboardAppearance});
     if (section == PinwellSettingsSection::notch) {
-        auto* page = new NotchSettingsPage({m_services.preferences, m_services.model.cues().clock(),
+        auto* page = new NotchSettingsPage(m_services.language,
+                                           {m_services.preferences, m_services.model.cues().clock(),
                                             trayAvailable(), m_services.screens});
         if (m_services.screenChanges)
             connect(m_services.screenChanges, &eavesly::ScreenProvider::screenParametersChanged,
@@ -213,14 +215,17 @@ QWidget* SettingsView::makePage(PinwellSettingsSection section)
     if (section == PinwellSettingsSection::shortcuts) {
         static UnheldKeyboard unheld;
         platform::ShortcutKeyboard* keyboard = m_services.keyboard;
-        return new ShortcutSettingsPage({m_services.preferences, keyboard ? *keyboard : unheld,
+        return new ShortcutSettingsPage(m_services.language,
+                                        {m_services.preferences, keyboard ? *keyboard : unheld,
                                          m_services.model.cues().clock()});
     }
     if (section == PinwellSettingsSection::updates && m_services.updateModel)
-        return new UpdatesSettingsView(*m_services.updateModel, QApplication::windowIcon());
+        return new UpdatesSettingsView(m_services.language, *m_services.updateModel,
+                                       QApplication::windowIcon());
     if (section == PinwellSettingsSection::about) {
         std::function<void(const QUrl&)> openUrl = m_services.openUrl;
-        return new AboutSettingsPage({QApplication::windowIcon(), [openUrl](const QUrl& url) {
+        return new AboutSettingsPage(m_services.language,
+                                     {QApplication::windowIcon(), [openUrl](const QUrl& url) {
                                           if (openUrl)
                                               openUrl(url);
                                       }});
@@ -231,11 +236,11 @@ QWidget* SettingsView::makePage(PinwellSettingsSection section)
     if (section == PinwellSettingsSection::privacy && system.defaults && system.applications &&
         system.folderAccess)
         return new PrivacySettingsPage(
-            {m_services.model, m_services.preferences, *system.defaults, *system.applications,
-             *system.folderAccess, m_services.actions, system.clearPlaceTrail,
-             [this] { return makeCueDataArea(); }, [this] { confirmDeleteAll(); },
-             system.accessibilitySwitch});
-    return new SettingsPage(rawValue(section), subtitle(section));
+            m_services.language, {m_services.model, m_services.preferences, *system.defaults,
+                                  *system.applications, *system.folderAccess, m_services.actions,
+                                  system.clearPlaceTrail, [this] { return makeCueDataArea(); },
+                                  [this] { confirmDeleteAll(); }, system.accessibilitySwitch});
+    return new SettingsPage(m_services.language, rawValue(section), subtitle(section));
 }
 
 QWidget* SettingsView::makeNotificationsPage()
@@ -246,7 +251,8 @@ QWidget* SettingsView::makeNotificationsPage()
         sounds.play = [player](CueSavedSound sound) { player->play(sound); };
         sounds.stop = [player] { player->stop(); };
     }
-    return new NotificationsSettingsPage({m_services.model, m_services.preferences,
+    return new NotificationsSettingsPage(m_services.language,
+                                         {m_services.model, m_services.preferences,
                                           m_services.model.cues().clock(), std::move(sounds),
                                           m_services.actions.onSystemNotificationsChanged,
                                           m_services.system.notificationsAvailable});
@@ -267,7 +273,7 @@ void SettingsView::confirmDeleteAll()
                        "saved by Pinwell on this computer. This can’t be undone."),
         QStringLiteral("Delete All Cues"), true};
     CueOperations* cues = &m_services.model.cues();
-    question.ask(this, [cues](bool confirmed) {
+    question.ask(m_services.language, this, [cues](bool confirmed) {
         if (!confirmed)
             return;
         cues->setOperationError(std::nullopt);
@@ -278,7 +284,8 @@ void SettingsView::confirmDeleteAll()
 QWidget* SettingsView::makeCueDataArea()
 {
     CueOperations* operations = &m_services.model.cues();
-    return new CueDataSettingsView({[operations] { return operations->loadBackupSnapshot(); },
+    return new CueDataSettingsView(m_services.language,
+                                   {[operations] { return operations->loadBackupSnapshot(); },
                                     [operations](QList<Continuation> cues) {
                                         return operations->prepareBackupRestore(std::move(cues));
                                     },

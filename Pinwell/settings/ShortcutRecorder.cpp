@@ -109,8 +109,9 @@ std::optional<QString> shortcutKeyWarning(quint64 modifiers, const QString& key)
     return std::nullopt;
 }
 
-ShortcutRecorder::ShortcutRecorder(CueShortcutAction action, Services services, QWidget* parent)
-    : PinwellButtonBase(LanguageStore::shared(), parent), m_action(action), m_services(services),
+ShortcutRecorder::ShortcutRecorder(const LanguageStore& language, CueShortcutAction action,
+                                   Services services, QWidget* parent)
+    : PinwellButtonBase(language, parent), m_action(action), m_services(services),
       m_limit(services.clock.makeTimer())
 {
     installControlAccessibility();
@@ -139,8 +140,8 @@ ShortcutRecorder::~ShortcutRecorder()
 
 QString ShortcutRecorder::accessibleLabel() const
 {
-    return LanguageStore::shared().lookupFilled(QStringLiteral("Shortcut for {0}"),
-                                                {LanguageStore::localized(actionTitle(m_action))});
+    return store().lookupFilled(QStringLiteral("Shortcut for {0}"),
+                                {store().lookup(actionTitle(m_action))});
 }
 
 QString ShortcutRecorder::accessibleValue() const

@@ -11,6 +11,8 @@
 
 namespace pinwell {
 
+class LanguageStore;
+
 class PinwellPreferences;
 namespace platform {
 class Clock;
@@ -37,7 +39,8 @@ public:
 
     static constexpr std::chrono::seconds recordingLimit{30};
 
-    ShortcutRecorder(CueShortcutAction action, Services services, QWidget* parent = nullptr);
+    ShortcutRecorder(const LanguageStore& language, CueShortcutAction action, Services services,
+                     QWidget* parent = nullptr);
     ~ShortcutRecorder() override;
 
     bool isRecording() const { return m_recording; }

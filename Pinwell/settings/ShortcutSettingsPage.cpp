@@ -26,8 +26,8 @@ namespace {
 // not a control; it reads its accessible label.
 class KeyChip : public SettingsText {
 public:
-    KeyChip(const QString& keys, const QString& accessibleLabel)
-        : SettingsText(keys, PinwellTextStyle::metadataMedium, PinwellPalette::grey950(),
+    KeyChip(const LanguageStore& language, const QString& keys, const QString& accessibleLabel)
+        : SettingsText(language, keys, PinwellTextStyle::metadataMedium, PinwellPalette::grey950(),
                        Lookup::verbatim),
           m_label(accessibleLabel)
     {
@@ -38,8 +38,7 @@ public:
         setAlignment(Qt::AlignCenter);
         setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
         relabel();
-        connect(&LanguageStore::shared(), &LanguageStore::selectionChanged, this,
-                [this] { relabel(); });
+        connect(&store(), &LanguageStore::selectionChanged, this, [this] { relabel(); });
     }
 
 protected:
@@ -55,14 +54,14 @@ protected:
     void leaveEvent(QEvent*) override { update(); }
 
 private:
-    void relabel() { setAccessibleName(LanguageStore::localized(m_label)); }
+    void relabel() { setAccessibleName(store().lookup(m_label)); }
 
     QString m_label;
 };
 
 // A fixed shortcut: its title, and its keys at the trailing end.
-QWidget* fixedRow(const QString& title, const QString& keys, const QString& accessibleLabel,
-                  std::optional<Hugeicon> glyph = std::nullopt)
+QWidget* fixedRow(const LanguageStore& language, const QString& title, const QString& keys,
+                  const QString& accessibleLabel, std::optional<Hugeicon> glyph = std::nullopt)
 {
     auto* row = new QWidget;
     auto* layout = new QHBoxLayout(row);
@@ -73,18 +72,20 @@ QWidget* fixedRow(const QString& title, const QString& keys, const QString& acce
         icon->setColor(PinwellPalette::grey880());
         layout->addWidget(icon, 0, Qt::AlignVCenter);
     }
-    auto* label = new SettingsText(title, PinwellTextStyle::navigation, PinwellPalette::grey880());
+    auto* label =
+        new SettingsText(language, title, PinwellTextStyle::navigation, PinwellPalette::grey880());
     label->setWordWrap(false);
     layout->addWidget(label, 0, Qt::AlignVCenter);
     layout->addStretch(1);
-    layout->addWidget(new KeyChip(keys, accessibleLabel), 0, Qt::AlignVCenter);
+    layout->addWidget(new KeyChip(language, keys, accessibleLabel), 0, Qt::AlignVCenter);
     return row;
 }
 
 } // namespace
 
-ShortcutSettingsPage::ShortcutSettingsPage(Services services, QWidget* parent)
-    : SettingsPage(QStringLiteral("Shortcuts"),
+ShortcutSettingsPage::ShortcutSettingsPage(const LanguageStore& language, Services services,
+                                           QWidget* parent)
+    : SettingsPage(language, QStringLiteral("Shortcuts"),
                    QStringLiteral("Quick ways to leave something or find your cues."), parent),
       m_services(services)
 {
@@ -97,18 +98,20 @@ ShortcutSettingsPage::ShortcutSettingsPage(Services services, QWidget* parent)
 QWidget* ShortcutSettingsPage::pinwellGroup()
 {
     PinwellPreferences& preferences = m_services.preferences;
-    auto* group = new SettingsGroup(QStringLiteral("Pinwell"));
+    auto* group = new SettingsGroup(store(), QStringLiteral("Pinwell"));
     for (CueShortcutAction action : allCases<CueShortcutAction>()) {
         group->addRow(shortcutRow(action));
         group->addRow(new PinwellDivider);
     }
-    group->addRow(new SettingsFootnote(QStringLiteral(
-        "Click a shortcut and press a new combination. Escape cancels; Delete clears it. "
-        "Settings uses Ctrl+,.")));
-    m_error = new SettingsStatusRow(Hugeicon::warning, {}, true);
+    group->addRow(new SettingsFootnote(
+        store(),
+        QStringLiteral(
+            "Click a shortcut and press a new combination. Escape cancels; Delete clears it. "
+            "Settings uses Ctrl+,.")));
+    m_error = new SettingsStatusRow(store(), Hugeicon::warning, {}, true);
     m_error->setObjectName(QStringLiteral("ShortcutError"));
     group->addRow(m_error);
-    auto* restore = new PinwellButton(LanguageStore::shared(), QStringLiteral("Restore Defaults"),
+    auto* restore = new PinwellButton(store(), QStringLiteral("Restore Defaults"),
                                       PinwellSecondaryButtonStyle{true});
     connect(restore, &QAbstractButton::clicked, this, [&preferences] {
         preferences.setIsRecordingShortcut(false);
@@ -131,18 +134,20 @@ QWidget* ShortcutSettingsPage::shortcutRow(CueShortcutAction action)
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(6);
     auto* line = new QHBoxLayout;
-    auto* title = new SettingsText(actionTitle(action), PinwellTextStyle::navigation,
+    auto* title = new SettingsText(store(), actionTitle(action), PinwellTextStyle::navigation,
                                    PinwellPalette::grey880());
     line->addWidget(title, 1, Qt::AlignVCenter);
-    auto* recorder = new ShortcutRecorder(action, m_services);
+    auto* recorder = new ShortcutRecorder(store(), action, m_services);
     line->addWidget(recorder, 0, Qt::AlignVCenter);
     column->addLayout(line);
 
-    auto* recording = new SettingsText(QStringLiteral("Recording…"), PinwellTextStyle::metadata,
-                                       PinwellPalette::grey600(), SettingsText::Lookup::localized);
+    auto* recording =
+        new SettingsText(store(), QStringLiteral("Recording…"), PinwellTextStyle::metadata,
+                         PinwellPalette::grey600(), SettingsText::Lookup::localized);
     recording->setObjectName(QStringLiteral("ShortcutRecording"));
     recording->hide();
-    auto* warning = new SettingsText({}, PinwellTextStyle::metadata, PinwellPalette::grey880());
+    auto* warning =
+        new SettingsText(store(), {}, PinwellTextStyle::metadata, PinwellPalette::grey880());
     warning->setObjectName(QStringLiteral("ShortcutWarning"));
     warning->hide();
     column->addWidget(recording);
@@ -163,16 +168,19 @@ QWidget* ShortcutSettingsPage::shortcutRow(CueShortcutAction action)
 
 QWidget* ShortcutSettingsPage::dashboardGroup()
 {
-    auto* group = new SettingsGroup(QStringLiteral("In Dashboard"));
-    group->addRow(fixedRow(QStringLiteral("Open search and actions"), QStringLiteral("Ctrl+K"),
-                           QStringLiteral("Ctrl+K, in Dashboard")));
+    auto* group = new SettingsGroup(store(), QStringLiteral("In Dashboard"));
+    group->addRow(fixedRow(store(), QStringLiteral("Open search and actions"),
+                           QStringLiteral("Ctrl+K"), QStringLiteral("Ctrl+K, in Dashboard")));
     group->addRow(new SettingsFootnote(
+        store(),
         QStringLiteral("In Dashboard, press Ctrl+K to find a cue or action. Use ↑/↓ to choose, "
                        "then Enter to open.")));
     group->addRow(new PinwellDivider);
-    group->addRow(fixedRow(QStringLiteral("Zoom Grid in or out"), QStringLiteral("Ctrl + Scroll"),
+    group->addRow(fixedRow(store(), QStringLiteral("Zoom Grid in or out"),
+                           QStringLiteral("Ctrl + Scroll"),
                            QStringLiteral("Hold Ctrl and scroll, in Dashboard Grid")));
     group->addRow(new SettingsFootnote(
+        store(),
         QStringLiteral("In Grid view, hold Ctrl and scroll with your mouse or touchpad to zoom. "
                        "This gesture is always available.")));
     return group;
@@ -181,20 +189,22 @@ QWidget* ShortcutSettingsPage::dashboardGroup()
 QWidget* ShortcutSettingsPage::browserGroup()
 {
     PinwellPreferences& preferences = m_services.preferences;
-    auto* group = new SettingsGroup(QStringLiteral("Browser → Pinwell workflow"));
-    group->addRow(fixedRow(QStringLiteral("Capture the current webpage"), QStringLiteral("Ctrl+L"),
-                           QStringLiteral("Ctrl+L, browser shortcut, not configurable here"),
-                           Hugeicon::link));
+    auto* group = new SettingsGroup(store(), QStringLiteral("Browser → Pinwell workflow"));
+    group->addRow(fixedRow(
+        store(), QStringLiteral("Capture the current webpage"), QStringLiteral("Ctrl+L"),
+        QStringLiteral("Ctrl+L, browser shortcut, not configurable here"), Hugeicon::link));
     group->addRow(new SettingsFootnote(
-        QStringLiteral("1. In a supported browser, press Ctrl+L to select its address.")));
-    m_stepTwo = new SettingsFootnote({});
+        store(), QStringLiteral("1. In a supported browser, press Ctrl+L to select its address.")));
+    m_stepTwo = new SettingsFootnote(store(), {});
     m_stepTwo->setObjectName(QStringLiteral("ShortcutStepTwo"));
     group->addRow(m_stepTwo);
     group->addRow(new SettingsFootnote(
+        store(),
         QStringLiteral("3. Link mode opens with the URL filled. Add an optional message, then "
                        "choose Leave it here.")));
     group->addRow(new PinwellDivider);
     group->addRow(new SettingsFootnote(
+        store(),
         QStringLiteral("Press Ctrl+L in your browser, then open Pinwell. Your link is ready—no "
                        "copying or pasting needed.")));
     connect(&preferences, &PinwellPreferences::shortcutsChanged, this,

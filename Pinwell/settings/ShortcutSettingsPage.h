@@ -18,7 +18,8 @@ class ShortcutSettingsPage : public SettingsPage {
 public:
     using Services = ShortcutRecorder::Services;
 
-    explicit ShortcutSettingsPage(Services services, QWidget* parent = nullptr);
+    ShortcutSettingsPage(const LanguageStore& language, Services services,
+                         QWidget* parent = nullptr);
 
     ShortcutRecorder* recorder(CueShortcutAction action) const { return m_recorders.value(action); }
 

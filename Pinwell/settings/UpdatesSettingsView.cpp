@@ -39,8 +39,9 @@ QPixmap roundedIcon(const QIcon& icon, qreal ratio)
 
 } // namespace
 
-UpdatesSettingsView::UpdatesSettingsView(UpdateViewModel& model, const QIcon& icon, QWidget* parent)
-    : SettingsPage(QStringLiteral("Updates"),
+UpdatesSettingsView::UpdatesSettingsView(const LanguageStore& language, UpdateViewModel& model,
+                                         const QIcon& icon, QWidget* parent)
+    : SettingsPage(language, QStringLiteral("Updates"),
                    QStringLiteral("Keep Pinwell current without leaving the app."), parent),
       m_model(model)
 {
@@ -53,14 +54,13 @@ UpdatesSettingsView::UpdatesSettingsView(UpdateViewModel& model, const QIcon& ic
                         &UpdateViewModel::automaticallyDownloadsUpdatesChanged,
                         &UpdateViewModel::allowsAutomaticUpdatesChanged})
         connect(&m_model, signal, this, &UpdatesSettingsView::showModel);
-    connect(&LanguageStore::shared(), &LanguageStore::selectionChanged, this,
-            &UpdatesSettingsView::showModel);
+    connect(&store(), &LanguageStore::selectionChanged, this, &UpdatesSettingsView::showModel);
     showModel();
 }
 
 QWidget* UpdatesSettingsView::currentVersionGroup(const QIcon& icon)
 {
-    auto* group = new SettingsGroup(QStringLiteral("Current version"));
+    auto* group = new SettingsGroup(store(), QStringLiteral("Current version"));
     auto* line = new QWidget;
     auto* row = new QHBoxLayout(line);
     row->setContentsMargins(0, 0, 0, 0);
@@ -72,9 +72,10 @@ QWidget* UpdatesSettingsView::currentVersionGroup(const QIcon& icon)
     row->addWidget(picture, 0, Qt::AlignVCenter);
     auto* texts = new QVBoxLayout;
     texts->setSpacing(3);
-    texts->addWidget(new SettingsText(QStringLiteral("Pinwell"), PinwellTextStyle::strong,
+    texts->addWidget(new SettingsText(store(), QStringLiteral("Pinwell"), PinwellTextStyle::strong,
                                       PinwellPalette::grey950(), SettingsText::Lookup::verbatim));
-    auto* version = new SettingsText({}, PinwellTextStyle::metadata, PinwellPalette::grey600());
+    auto* version =
+        new SettingsText(store(), {}, PinwellTextStyle::metadata, PinwellPalette::grey600());
     version->setObjectName(QStringLiteral("UpdatesVersion"));
     const ProgramVersion current = ProgramVersion::current();
     version->setTemplate(QStringLiteral("Version {0} · Build {1}"),
@@ -82,7 +83,7 @@ QWidget* UpdatesSettingsView::currentVersionGroup(const QIcon& icon)
                          SettingsText::Lookup::localized);
     texts->addWidget(version);
     row->addLayout(texts, 1);
-    m_check = new PinwellButton(LanguageStore::shared(), QStringLiteral("Check for Updates…"),
+    m_check = new PinwellButton(store(), QStringLiteral("Check for Updates…"),
                                 PinwellSecondaryButtonStyle{true});
     m_check->setLeadingIcon(Hugeicon::updates);
     connect(m_check, &QAbstractButton::clicked, &m_model, &UpdateViewModel::checkForUpdates);
@@ -94,14 +95,14 @@ QWidget* UpdatesSettingsView::currentVersionGroup(const QIcon& icon)
 QWidget* UpdatesSettingsView::automaticGroup()
 {
     UpdateViewModel& model = m_model;
-    auto* group = new SettingsGroup(QStringLiteral("Automatic updates"));
+    auto* group = new SettingsGroup(store(), QStringLiteral("Automatic updates"));
     m_checks =
-        new SettingsToggleRow(QStringLiteral("Automatically check for updates"),
+        new SettingsToggleRow(store(), QStringLiteral("Automatically check for updates"),
                               QStringLiteral("Looks for a new version at launch and once a day."),
                               {[&model] { return model.automaticallyChecksForUpdates(); },
                                [&model](bool on) { model.setAutomaticallyChecksForUpdates(on); }});
     m_downloads = new SettingsToggleRow(
-        QStringLiteral("Download updates automatically"),
+        store(), QStringLiteral("Download updates automatically"),
         QStringLiteral(
             "Downloads approved updates quietly and installs them when Pinwell relaunches."),
         {[&model] { return model.automaticallyDownloadsUpdates(); },
@@ -114,11 +115,11 @@ QWidget* UpdatesSettingsView::automaticGroup()
 
 QWidget* UpdatesSettingsView::statusLines()
 {
-    m_status = new SettingsStatusRow(Hugeicon::confirmed,
+    m_status = new SettingsStatusRow(store(), Hugeicon::confirmed,
                                      QStringLiteral("Updates are securely verified before "
                                                     "installation."),
                                      false);
-    m_problem = new SettingsStatusRow(Hugeicon::warning, {}, false);
+    m_problem = new SettingsStatusRow(store(), Hugeicon::warning, {}, false);
     m_problem->setObjectName(QStringLiteral("UpdatesProblem"));
     auto* lines = new QWidget;
     auto* column = new QVBoxLayout(lines);
@@ -133,8 +134,8 @@ void UpdatesSettingsView::showModel()
     const std::optional<QString> problem = m_model.configurationProblem();
     const bool valid = !problem.has_value();
     m_check->setEnabled(m_model.canCheckForUpdates());
-    m_check->setToolTip(LanguageStore::localized(
-        problem.value_or(QStringLiteral("Check for a new version of Pinwell"))));
+    m_check->setToolTip(
+        store().lookup(problem.value_or(QStringLiteral("Check for a new version of Pinwell"))));
     m_checks->refresh();
     m_downloads->refresh();
     m_checks->setEnabled(valid);

@@ -17,7 +17,8 @@ class UpdateViewModel;
 class UpdatesSettingsView : public SettingsPage {
     Q_OBJECT
 public:
-    UpdatesSettingsView(UpdateViewModel& model, const QIcon& icon, QWidget* parent = nullptr);
+    UpdatesSettingsView(const LanguageStore& language, UpdateViewModel& model, const QIcon& icon,
+                        QWidget* parent = nullptr);
 
     PinwellButton& checkButton() const { return *m_check; }
     SettingsToggleRow& automaticChecks() const { return *m_checks; }

@@ -19,8 +19,8 @@ namespace {
 // A host on one line, shortened in the middle when the row is too narrow.
 class HostLabel : public SettingsText {
 public:
-    explicit HostLabel(const QString& host)
-        : SettingsText(host, PinwellTextStyle::navigation, PinwellPalette::grey880(),
+    HostLabel(const LanguageStore& language, const QString& host)
+        : SettingsText(language, host, PinwellTextStyle::navigation, PinwellPalette::grey880(),
                        Lookup::verbatim),
           m_host(host)
     {
@@ -44,8 +44,11 @@ private:
 
 } // namespace
 
-WebsiteExclusionSettings::WebsiteExclusionSettings(PinwellPreferences& preferences, QWidget* parent)
-    : SettingsGroup(QStringLiteral("Ignored Websites"), parent), m_preferences(preferences)
+WebsiteExclusionSettings::WebsiteExclusionSettings(const LanguageStore& language,
+                                                   PinwellPreferences& preferences,
+                                                   platform::Clock& clock, QWidget* parent)
+    : SettingsGroup(language, QStringLiteral("Ignored Websites"), parent),
+      m_preferences(preferences), m_clock(clock)
 {
     setObjectName(QStringLiteral("WebsiteExclusionSettings"));
     m_hosts = new QWidget;
@@ -54,11 +57,10 @@ WebsiteExclusionSettings::WebsiteExclusionSettings(PinwellPreferences& preferenc
     m_hostRows->setSpacing(14);
 
     m_field =
-        new PinwellNativeTextField(LanguageStore::shared(), QStringLiteral("example.com"),
+        new PinwellNativeTextField(store(), QStringLiteral("example.com"),
                                    QStringLiteral("Website to ignore"), false, [this] { add(); });
     m_chrome = new PinwellInputChrome(m_field);
-    m_add = new PinwellButton(LanguageStore::shared(), QStringLiteral("Add"),
-                              PinwellSecondaryButtonStyle{true});
+    m_add = new PinwellButton(store(), QStringLiteral("Add"), PinwellSecondaryButtonStyle{true});
     connect(m_add, &QAbstractButton::clicked, this, &WebsiteExclusionSettings::add);
     connect(m_field, &PinwellNativeTextField::textChanged, this,
             &WebsiteExclusionSettings::showTyping);
@@ -71,8 +73,8 @@ WebsiteExclusionSettings::WebsiteExclusionSettings(PinwellPreferences& preferenc
     addLayout->addWidget(m_chrome, 1);
     addLayout->addWidget(m_add);
 
-    m_invalid =
-        new SettingsFootnote(QStringLiteral("Enter a website domain or an http/https address."));
+    m_invalid = new SettingsFootnote(
+        store(), QStringLiteral("Enter a website domain or an http/https address."));
     m_invalid->setObjectName(QStringLiteral("InvalidWebsite"));
     m_invalid->hide();
 
@@ -80,6 +82,7 @@ WebsiteExclusionSettings::WebsiteExclusionSettings(PinwellPreferences& preferenc
     this->addRow(addRow);
     this->addRow(m_invalid);
     this->addRow(new SettingsFootnote(
+        store(),
         QStringLiteral("No capture or return peeks on these sites, including subdomains. Requires "
                        "webpage recognition. Existing cues stay saved.")));
     connect(&preferences, &PinwellPreferences::ignoredWebsitesChanged, this,
@@ -113,10 +116,9 @@ void WebsiteExclusionSettings::showHosts()
         auto* row = new QWidget;
         auto* layout = new QHBoxLayout(row);
         layout->setContentsMargins(0, 0, 0, 0);
-        layout->addWidget(new HostLabel(host), 1);
+        layout->addWidget(new HostLabel(store(), host), 1);
         auto* remove = new PinwellIconButton(
-            LanguageStore::shared(), platform::Clock::system(), Hugeicon::close,
-            QStringLiteral("Remove {0} from ignored websites"),
+            store(), m_clock, Hugeicon::close, QStringLiteral("Remove {0} from ignored websites"),
             [this, host] { m_preferences.removeIgnoredWebsite(host); });
         remove->setLabelArgument(host);
         layout->addWidget(remove);

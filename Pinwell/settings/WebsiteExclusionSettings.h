@@ -11,6 +11,9 @@ class PinwellInputChrome;
 class PinwellNativeTextField;
 class PinwellPreferences;
 class SettingsFootnote;
+namespace platform {
+class Clock;
+}
 
 // The websites where the program neither offers capture nor peeks: one row per stored host with
 // its remove button, a field to add a site (a domain or an http/https address), and the line
@@ -18,7 +21,8 @@ class SettingsFootnote;
 class WebsiteExclusionSettings : public SettingsGroup {
     Q_OBJECT
 public:
-    explicit WebsiteExclusionSettings(PinwellPreferences& preferences, QWidget* parent = nullptr);
+    WebsiteExclusionSettings(const LanguageStore& language, PinwellPreferences& preferences,
+                             platform::Clock& clock, QWidget* parent = nullptr);
 
     PinwellNativeTextField& field() const { return *m_field; }
     PinwellButton& addButton() const { return *m_add; }
@@ -31,6 +35,7 @@ private:
     void showTyping();
 
     PinwellPreferences& m_preferences;
+    platform::Clock& m_clock;
     QWidget* m_hosts;
     QVBoxLayout* m_hostRows;
     PinwellInputChrome* m_chrome;

@@ -153,10 +153,21 @@ std::optional<TemplateImage> image(Hugeicon icon, const QString& root)
         return composerGlyphImages().image(*glyph);
     if (const auto* glyph = std::get_if<DashboardGlyph>(&source))
         return dashboardGlyphImages().image(*glyph);
+    // The program's own resources never change: each glyph is decoded once, and its copies
+    // share the pixmaps drawn from it.
+    static QHash<Hugeicon, std::optional<TemplateImage>> programGlyphs;
+    const bool ofProgram = root == QStringLiteral(":");
+    if (ofProgram) {
+        const auto found = programGlyphs.constFind(icon);
+        if (found != programGlyphs.constEnd())
+            return *found;
+    }
     const std::optional<QString> path = resourceURL(icon, root);
-    if (!path)
-        return std::nullopt;
-    return TemplateImage::fromSvgFile(*path);
+    std::optional<TemplateImage> decoded =
+        path ? TemplateImage::fromSvgFile(*path) : std::optional<TemplateImage>();
+    if (ofProgram)
+        programGlyphs.insert(icon, decoded);
+    return decoded;
 }
 
 qreal sidePoints(HugeiconSize size)

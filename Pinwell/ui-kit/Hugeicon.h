@@ -68,8 +68,9 @@ std::optional<Hugeicon> hugeiconFromRawValue(const QString& raw);
 std::optional<QString> resourceURL(Hugeicon icon, const QString& root = QStringLiteral(":"));
 
 // The glyph as a template image, or nothing. Glyphs that come from the composer's or the
-// dashboard's table answer only from that table; the others are read from their file and
-// decoded anew on every call.
+// dashboard's table answer only from that table; the others are read from their file, decoded
+// once for the program's own resources (root ":") and anew on every call for any other root.
+// Main thread only.
 std::optional<TemplateImage> image(Hugeicon icon, const QString& root = QStringLiteral(":"));
 
 // The glyph of a cue's kind: note, checklist, link or file.

@@ -1,4 +1,6 @@
+#include "Pinwell/languages/LanguageStore.h"
 #include "Pinwell/notch/ContextReminderView.h"
+#include "Platform/UserDefaults.h"
 
 #include <QCoreApplication>
 #include <QImage>
@@ -42,7 +44,9 @@ struct Card {
         view.render(&painter);
     }
 
-    ContextReminderView view{{}};
+    std::unique_ptr<platform::UserDefaults> defaults = platform::UserDefaults::inMemory();
+    LanguageStore language{*defaults};
+    ContextReminderView view{language, {}};
     Continuation first = checklistCue(QStringLiteral("Ship"));
     Continuation second = checklistCue(QStringLiteral("Review"));
     QImage target{540, 220, QImage::Format_ARGB32_Premultiplied};

@@ -19,7 +19,8 @@ protected:
     void SetUp() override
     {
         ComposerViewTest::SetUp();
-        vm.setChecklistViewportHeight(180); // as the pill publishes it with room for six rows
+        vm.checklist().setChecklistViewportHeight(
+            180); // as the pill publishes it with room for six rows
         vm.selectComposerType(AttachmentType::checklist);
         QCoreApplication::processEvents();
     }
@@ -54,7 +55,7 @@ TEST_F(ChecklistEditorTest, PastedLinesBecomeStepsAndTheEditorScrollsAfterSix)
     QApplication::clipboard()->setText("one\ntwo\nthree");
     QTest::keyClick(row(0), Qt::Key_V, Qt::ControlModifier);
     settleRows();
-    QStringList firstThree = vm.checklistDrafts().mid(0, 3);
+    QStringList firstThree = vm.checklist().checklistDrafts().mid(0, 3);
     EXPECT_EQ(firstThree, QStringList({"one", "two", "three"}));
     const int threeHigh = editor().findChild<QScrollArea*>()->height();
 
@@ -75,9 +76,9 @@ TEST_F(ChecklistEditorTest, AHugePasteIsCutToTheRowBound)
     QApplication::clipboard()->setText(lines.join('\n'));
     QTest::keyClick(row(0), Qt::Key_V, Qt::ControlModifier);
     settleRows();
-    EXPECT_LE(vm.checklistDrafts().size(), ChecklistEditor::maximumRows + 1);
+    EXPECT_LE(vm.checklist().checklistDrafts().size(), ChecklistEditor::maximumRows + 1);
     EXPECT_LE(editor().rowFields().size(), ChecklistEditor::maximumRows + 1);
-    EXPECT_EQ(vm.checklistDrafts().first(), QString("0"));
+    EXPECT_EQ(vm.checklist().checklistDrafts().first(), QString("0"));
 }
 
 TEST_F(ChecklistEditorTest, TheViewportGrowsRowByRowUpToSixAndThePillsRoom)
@@ -89,8 +90,8 @@ TEST_F(ChecklistEditorTest, TheViewportGrowsRowByRowUpToSixAndThePillsRoom)
     };
     const Case cases[] = {{2, 180, 56}, {3, 180, 87}, {6, 180, 180}, {9, 180, 180}, {6, 87, 87}};
     for (const Case& c : cases) {
-        vm.setChecklistDrafts(QStringList(c.rows, QStringLiteral("x")));
-        vm.setChecklistViewportHeight(c.published);
+        vm.checklist().setChecklistDrafts(QStringList(c.rows, QStringLiteral("x")));
+        vm.checklist().setChecklistViewportHeight(c.published);
         settleRows();
         EXPECT_EQ(editor().viewportHeight(), c.height) << c.rows << " rows";
         EXPECT_EQ(editor().findChild<QScrollArea*>()->maximumHeight(), c.height)
@@ -100,7 +101,7 @@ TEST_F(ChecklistEditorTest, TheViewportGrowsRowByRowUpToSixAndThePillsRoom)
 
 TEST_F(ChecklistEditorTest, OnlyTheFirstEmptyRowAsksForAStep)
 {
-    vm.setChecklistDrafts({QString(), QString(), QStringLiteral("b")});
+    vm.checklist().setChecklistDrafts({QString(), QString(), QStringLiteral("b")});
     settleRows();
     EXPECT_EQ(row(0)->placeholderText(), QString("Add a step"));
     EXPECT_EQ(row(1)->placeholderText(), QString("Add another"));
@@ -110,11 +111,11 @@ TEST_F(ChecklistEditorTest, OnlyTheFirstEmptyRowAsksForAStep)
 TEST_F(ChecklistEditorTest, ReturnOnABlankLastRowStaysAndEscapeCloses)
 {
     settleRows();
-    const int rows = int(vm.checklistDrafts().size());
+    const int rows = int(vm.checklist().checklistDrafts().size());
     QTest::keyClicks(row(rows - 1), "   ");
     QTest::keyClick(row(rows - 1), Qt::Key_Return);
     settleRows();
-    EXPECT_EQ(vm.checklistDrafts().size(), rows);
+    EXPECT_EQ(vm.checklist().checklistDrafts().size(), rows);
     QTest::keyClick(row(0), Qt::Key_Escape);
     EXPECT_EQ(vm.state().kind(), NotchState::Kind::sleeping);
 }
@@ -124,26 +125,26 @@ TEST_F(ChecklistEditorTest, AnInputMethodsCompositionKeepsReturnAndEscape)
     settleRows();
     QInputMethodEvent preedit(QStringLiteral("か"), {});
     QCoreApplication::sendEvent(row(0), &preedit);
-    const int rows = int(vm.checklistDrafts().size());
+    const int rows = int(vm.checklist().checklistDrafts().size());
     QTest::keyClick(row(0), Qt::Key_Return);
     QTest::keyClick(row(0), Qt::Key_Escape);
     settleRows();
-    EXPECT_EQ(vm.checklistDrafts().size(), rows);
+    EXPECT_EQ(vm.checklist().checklistDrafts().size(), rows);
     EXPECT_NE(vm.state().kind(), NotchState::Kind::sleeping);
     // A committed text with line breaks becomes steps like a paste.
     QInputMethodEvent commit;
     commit.setCommitString(QStringLiteral("x\ny"));
     QCoreApplication::sendEvent(row(0), &commit);
     settleRows();
-    EXPECT_EQ(vm.checklistDrafts().mid(0, 2), QStringList({"x", "y"}));
+    EXPECT_EQ(vm.checklist().checklistDrafts().mid(0, 2), QStringList({"x", "y"}));
 }
 
 TEST_F(ChecklistEditorTest, AddStepAppendsARowAndTheLibraryOffersCompletedChecklists)
 {
-    const int rows = int(vm.checklistDrafts().size());
+    const int rows = int(vm.checklist().checklistDrafts().size());
     qobject_cast<QAbstractButton*>(editor().addStepButton())->click();
     settleRows();
-    EXPECT_EQ(vm.checklistDrafts().size(), rows + 1);
+    EXPECT_EQ(vm.checklist().checklistDrafts().size(), rows + 1);
 
     std::unique_ptr<QMenu> menu(editor().makeLibraryMenu());
     const QList<QAction*> actions = menu->actions();

@@ -2,6 +2,7 @@
 #include "ControllerFixture.h"
 #include "Pinwell/dashboard/DashboardRouter.h"
 #include "Pinwell/languages/LanguageStore.h"
+#include "Pinwell/languages/LocalizedPhrasing.h"
 #include "Pinwell/ui-kit/PinwellButton.h"
 #include "Pinwell/ui-kit/PinwellNativeTextField.h"
 #include "ShownDashboard.h"
@@ -187,6 +188,92 @@ TEST_F(DashboardViewFixture, theEmptyInformationPanelSpeaksTheLanguageChosenWhil
     ASSERT_NE(arabic, english);
     EXPECT_TRUE(shown.contains(arabic)) << shown.join(u'|').toStdString();
     EXPECT_FALSE(shown.contains(english));
+}
+
+TEST_F(DashboardViewFixture, theHeaderCountFollowsTheSearchAndTheLanguage)
+{
+    open({test::noteCue("pricing page", controller.clock.now().addSecs(-60)),
+          test::noteCue("pricing call", controller.clock.now().addSecs(-120)),
+          test::noteCue("groceries", controller.clock.now().addSecs(-180))});
+    const auto shows = [&](const QString& text) {
+        for (QLabel* label : view->findChildren<QLabel*>())
+            if (label->isVisibleTo(view.get()) && label->text() == text)
+                return true;
+        return false;
+    };
+    EXPECT_TRUE(shows(QStringLiteral("3 cues")));
+    view->state().setQuery(QStringLiteral("pric"));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(shows(QStringLiteral("2 cues")));
+    EXPECT_FALSE(shows(QStringLiteral("3 cues")));
+    // The same count in another language.
+    LanguageStore::shared().setSelection(AppLanguage::ar);
+    QCoreApplication::processEvents();
+    const QString arabic = localizedCueCount(2, LanguageStore::shared());
+    const bool shownInArabic = shows(arabic);
+    const bool englishLeft = shows(QStringLiteral("2 cues"));
+    LanguageStore::shared().setSelection(AppLanguage::en);
+    QCoreApplication::processEvents();
+    EXPECT_NE(arabic, QStringLiteral("2 cues"));
+    EXPECT_TRUE(shownInArabic);
+    EXPECT_FALSE(englishLeft);
+    EXPECT_TRUE(shows(QStringLiteral("2 cues")));
+}
+
+using SearchedGrid = test::ShownGrid;
+
+TEST_F(SearchedGrid, theWindowShowsTheCardsEachSearchTextLeaves)
+{
+    open({test::noteCue("pricing page", controller.clock.now().addSecs(-60)),
+          test::noteCue("pricing call", controller.clock.now().addSecs(-120)),
+          test::noteCue("groceries", controller.clock.now().addSecs(-180))});
+    QCoreApplication::processEvents();
+    const QRect second(grid->viewport()->mapTo(view.get(), QPoint()) +
+                           grid->visualRect(grid->model()->index(1, 0)).topLeft(),
+                       grid->visualRect(grid->model()->index(1, 0)).size());
+    // Text drawn in the second card's place, as the window shows it (not painted anew).
+    const auto textInSecondPlace = [&] {
+        const QImage shown = view->screen()->grabWindow(view->winId()).toImage();
+        int bright = 0;
+        for (int y = second.top(); y <= second.bottom(); ++y)
+            for (int x = second.left(); x <= second.right(); ++x)
+                bright += qGray(shown.pixel(x, y)) > 128 ? 1 : 0;
+        return bright;
+    };
+    const auto shownSoon = [&](bool text) {
+        return QTest::qWaitFor([&] { return (textInSecondPlace() > 0) == text; }, 2000);
+    };
+    ASSERT_FALSE(second.isEmpty());
+    ASSERT_TRUE(shownSoon(true));
+    view->state().setQuery(QStringLiteral("pric"));
+    QCoreApplication::processEvents();
+    EXPECT_GT(textInSecondPlace(), 0) << "both pricing notes stay";
+    view->state().setQuery(QStringLiteral("groc"));
+    EXPECT_TRUE(shownSoon(false)) << "one card left, in the first place";
+    view->state().setQuery(QStringLiteral("grocer"));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(textInSecondPlace(), 0);
+    view->state().setQuery(QString());
+    EXPECT_TRUE(shownSoon(true)) << "every card back";
+}
+
+TEST_F(DashboardViewFixture, thePresentationPickerTellsWhichViewIsChosen)
+{
+    open({test::noteCue("a cue", controller.clock.now().addSecs(-60))});
+    const auto description = [&](const char* name) {
+        QAbstractButton* segment = named(QString::fromUtf8(name));
+        return segment ? segment->accessibleDescription() : QStringLiteral("(missing)");
+    };
+    EXPECT_EQ(description("Grid view"), QStringLiteral("Selected"));
+    EXPECT_EQ(description("List view"), QStringLiteral("Not selected"));
+    view->state().setPresentation(DashboardPresentation::table);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(description("Grid view"), QStringLiteral("Not selected"));
+    EXPECT_EQ(description("List view"), QStringLiteral("Selected"));
+    view->state().setPresentation(DashboardPresentation::grid);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(description("Grid view"), QStringLiteral("Selected"));
+    EXPECT_EQ(description("List view"), QStringLiteral("Not selected"));
 }
 
 TEST_F(DashboardViewFixture, repeatedUndoRestoresTheCueOnceAndLeavesNothingInRecentlyDeleted)

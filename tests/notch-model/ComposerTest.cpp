@@ -35,7 +35,7 @@ TEST_F(ComposerTest, PreferredTypeFollowsTheDraftsThatHoldText)
 
     vm.setNoteDraft(" "); // white space is content
     EXPECT_EQ(vm.preferredComposerType(), AttachmentType::note);
-    vm.setChecklistDrafts({"", "milk"});
+    vm.checklist().setChecklistDrafts({"", "milk"});
     EXPECT_EQ(vm.preferredComposerType(), AttachmentType::checklist);
 }
 
@@ -109,17 +109,17 @@ TEST_F(ComposerTest, OpeningResumesAKeptDraftOnlyWhenAskedAndNotSaving)
     EXPECT_EQ(vm.state(), NotchState{NotchState::EnteringNote{editorPlace()}});
     EXPECT_EQ(vm.displayState(), NotchDisplayState::expanded);
 
-    vm.setChecklistDrafts({"a", "b"});
+    vm.checklist().setChecklistDrafts({"a", "b"});
     vm.selectComposerType(AttachmentType::checklist);
-    const QUuid row = vm.checklistRowIDs().at(1);
-    vm.setChecklistEditingRowID(row);
-    vm.setChecklistSelection(row, TextRange{1, 0});
+    const QUuid row = vm.checklist().checklistRowIDs().at(1);
+    vm.checklist().setChecklistEditingRowID(row);
+    vm.checklist().setChecklistSelection(row, TextRange{1, 0});
 
     // A hover at another place starts a fresh pass: note type, new place, drafts kept.
     vm.openComposer(browserPage("https://example.com"), false);
     EXPECT_EQ(vm.lastComposerType(), AttachmentType::note);
     EXPECT_EQ(vm.captureContext(), browserPage("https://example.com"));
-    EXPECT_EQ(vm.checklistDrafts(), (QStringList{"a", "b"}));
+    EXPECT_EQ(vm.checklist().checklistDrafts(), (QStringList{"a", "b"}));
     EXPECT_FALSE(vm.resumedComposerDraft());
     EXPECT_NE(vm.captureSessionID(), first);
 
@@ -128,7 +128,8 @@ TEST_F(ComposerTest, OpeningResumesAKeptDraftOnlyWhenAskedAndNotSaving)
     EXPECT_TRUE(vm.resumedComposerDraft());
     EXPECT_EQ(vm.state(), NotchState{NotchState::Attaching{AttachmentType::checklist}});
     EXPECT_EQ(vm.captureContext(), browserPage("https://example.com"));
-    EXPECT_EQ(vm.pendingChecklistRestoration(), (ChecklistRestoration{row, TextRange{1, 0}}));
+    EXPECT_EQ(vm.checklist().pendingChecklistRestoration(),
+              (ChecklistRestoration{row, TextRange{1, 0}}));
 }
 
 TEST_F(ComposerTest, ResumeWithEmptyDraftsIsAFreshPass)

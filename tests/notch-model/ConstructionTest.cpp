@@ -21,7 +21,7 @@ TEST(Construction, aNewControllerRestsWithEmptyListsAndTouchesNothing)
     EXPECT_EQ(model.currentContext().createdAt, t.now());
     EXPECT_EQ(model.contextMatch(), ContextMatch::noMatch());
     // The checklist composer starts with two empty rows, each with its own identity.
-    EXPECT_EQ(model.checklistDrafts(), (QStringList{QString(), QString()}));
-    ASSERT_EQ(model.checklistRowIDs().size(), 2);
-    EXPECT_NE(model.checklistRowIDs()[0], model.checklistRowIDs()[1]);
+    EXPECT_EQ(model.checklist().checklistDrafts(), (QStringList{QString(), QString()}));
+    ASSERT_EQ(model.checklist().checklistRowIDs().size(), 2);
+    EXPECT_NE(model.checklist().checklistRowIDs()[0], model.checklist().checklistRowIDs()[1]);
 }

@@ -14,11 +14,6 @@ using Reliability = ContextObservation::Reliability;
 
 namespace {
 
-ContextObservation seen(const PinwellContext& place)
-{
-    return {place, Reliability::reliable, false, false, false};
-}
-
 QList<QUuid> idsOf(const QList<Continuation>& cues)
 {
     QList<QUuid> ids;
@@ -33,40 +28,6 @@ void leaveAndReturn(Controller& t, const PinwellContext& place)
     t.observe(terminal);
     t.advance(2s);
     t.observe(place);
-}
-
-TEST(Refresh, MatchingCuesAreOpenPlaceCuesBestFirst)
-{
-    Controller t;
-    const QDateTime now = t.clock.now();
-    Continuation older = noteAt(editor, 120);
-    Continuation newer = noteAt(editor, 10);
-    Continuation titled = noteAt(editor, 500); // legacy rules: the same title scores higher
-    titled.wakeScope.reset();
-    Continuation twinA = noteAt(editor, 60);
-    Continuation twinB = noteAt(editor, 60);
-    if (uuidText(twinB.id) < uuidText(twinA.id))
-        std::swap(twinA, twinB);
-    Continuation done = noteAt(editor);
-    done.completedAt = now;
-    Continuation setAside = noteAt(editor);
-    setAside.snoozedUntil = now.addSecs(1);
-    Continuation asideUntilNow = noteAt(editor, 200);
-    asideUntilNow.snoozedUntil = now;
-    Continuation timedNote = noteAt(editor);
-    timedNote.noteReminderAt = now.addDays(1);
-    Continuation timedChecklist = noteAt(editor, 300);
-    ChecklistItem step;
-    step.text = QStringLiteral("a");
-    timedChecklist.payload = ContinuationPayload::checklist({step});
-    timedChecklist.noteReminderAt = now.addDays(1);
-    const Continuation elsewhere = noteAt(terminal);
-    t.load({older, twinB, done, setAside, newer, timedNote, asideUntilNow, elsewhere, twinA,
-            timedChecklist, titled});
-
-    EXPECT_EQ(idsOf(t.model->matchingCues(seen(editor))),
-              (QList<QUuid>{titled.id, newer.id, twinA.id, twinB.id, older.id, asideUntilNow.id,
-                            timedChecklist.id}));
 }
 
 TEST(Refresh, TheTrayCountsCuesHereOnlyWhileTheNotchIsHidden)
@@ -256,57 +217,6 @@ TEST(Refresh, WithTheNotchHiddenAReturnOnlyPlaysTheSoundOnce)
     t.preferences->setShowTray(false);
     leaveAndReturn(t, editor);
     EXPECT_EQ(t.sounds.size(), 1) << "with no tray item either, only the tracker follows";
-}
-
-TEST(Refresh, AReturnDateChangesOnlyTheReturnOfTheStoredCue)
-{
-    Controller t;
-    const Continuation cue = noteAt(editor);
-    t.load({cue});
-    t.store.gate.hold();
-    t.observe(editor); // queues the return date
-    // Meanwhile the note was edited (an update queued before the return date ran).
-    Continuation edited = cue;
-    edited.payload = ContinuationPayload::note(QStringLiteral("edited"));
-    t.model->cues().upsertContinuation(edited);
-    t.store.gate.release();
-    t.settle();
-    ASSERT_EQ(t.store.updates.size(), 1);
-    EXPECT_EQ(t.store.updates.first().payload, edited.payload);
-    EXPECT_EQ(t.store.updates.first().updatedAt, std::nullopt);
-    EXPECT_TRUE(t.store.updates.first().returnedAt.has_value());
-}
-
-TEST(Refresh, AReturnDateIsSkippedForACueDoneMeanwhileAndReportsAFailure)
-{
-    Controller t;
-    const Continuation cue = noteAt(editor);
-    const Continuation other = noteAt(editor, 90);
-    t.load({cue, other});
-    t.store.gate.hold();
-    t.observe(editor);
-    Continuation done = cue;
-    done.completedAt = t.clock.now();
-    t.model->cues().upsertContinuation(done);
-    t.store.updateError = StorageError(RepositoryError::invalidDate());
-    t.store.gate.release();
-    t.settle();
-    ASSERT_EQ(t.store.updates.size(), 1) << "only the open cue is written";
-    EXPECT_EQ(t.store.updates.first().id, other.id);
-    ASSERT_TRUE(t.model->cues().operationError().has_value());
-    EXPECT_TRUE(t.model->cues().operationError()->startsWith(
-        "Pinwell could not record this return. Your cue is still saved. "));
-    EXPECT_EQ(t.model->cues().continuations().last().returnedAt, std::nullopt);
-}
-
-TEST(Refresh, WithoutReconciliationAReturnedNoteCancelsItsReminder)
-{
-    Controller t(false);
-    const Continuation cue = noteAt(editor);
-    t.load({cue});
-    t.observe(editor);
-    t.settle();
-    EXPECT_EQ(t.plainNotifications.cancelledReminders, QList<QUuid>{cue.id});
 }
 
 } // namespace

@@ -48,6 +48,7 @@ TEST_F(SaveTest, ASavedNoteIsStoredAtThePlaceAndTheNotchConfirms)
     vm.saveNoteDraft();
     vm.saveNoteDraft(); // a second press while saving does nothing
     EXPECT_TRUE(vm.saving().isSaving());
+    EXPECT_TRUE(vm.checklist().isLocked()) << "the checklist rows wait for the save";
     t.settle();
 
     ASSERT_EQ(t.repository.cues.size(), 1);
@@ -58,6 +59,7 @@ TEST_F(SaveTest, ASavedNoteIsStoredAtThePlaceAndTheNotchConfirms)
     EXPECT_EQ(cue.noteReminderAt, std::nullopt);
     EXPECT_EQ(cue.reminderTimeZoneID, std::nullopt);
     EXPECT_FALSE(vm.saving().isSaving());
+    EXPECT_FALSE(vm.checklist().isLocked());
     EXPECT_EQ(vm.noteDraft(), QString());
     EXPECT_EQ(t.soundsPlayed, 1);
     EXPECT_EQ(vm.state(), NotchState{NotchState::Attached{"Left here"}});
@@ -140,11 +142,11 @@ TEST_F(SaveTest, LinksAreSavedTrimmedAndOnlyForWebAddresses)
 
 TEST_F(SaveTest, AChecklistKeepsItsNonBlankRows)
 {
-    vm.setChecklistDrafts({"", "  ", ""});
+    vm.checklist().setChecklistDrafts({"", "  ", ""});
     vm.saveChecklistDraft();
     EXPECT_EQ(vm.validationMessage(), QString("Add something that’s left here."));
 
-    vm.setChecklistDrafts({" milk ", "  ", "\n"});
+    vm.checklist().setChecklistDrafts({" milk ", "  ", "\n"});
     vm.saveChecklistDraft();
     t.settle();
     ASSERT_EQ(t.repository.cues.size(), 1);
@@ -153,7 +155,7 @@ TEST_F(SaveTest, AChecklistKeepsItsNonBlankRows)
     ASSERT_EQ(checklist->items.size(), 1);
     EXPECT_EQ(checklist->items.first().text, QString("milk"));
     EXPECT_FALSE(checklist->items.first().isComplete);
-    EXPECT_EQ(vm.checklistDrafts(), (QStringList{"", ""}));
+    EXPECT_EQ(vm.checklist().checklistDrafts(), (QStringList{"", ""}));
 }
 
 TEST_F(SaveTest, AFailureInTheOpenComposerKeepsTheDraftWithoutRetry)

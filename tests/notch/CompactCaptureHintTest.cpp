@@ -24,7 +24,7 @@ TEST(CompactCaptureHintTest, AHintPeekPlaysTheClipUnlessMotionIsReduced)
         t.preferences->setContextPeeks(true);
         NotchViewModel& vm = *t.model;
         vm.setPanelRequests(&panel);
-        PinwellCompactView view(vm, false, 0);
+        PinwellCompactView view(t.language, vm, false, 0);
         view.resize(220, 38);
         view.show();
         EXPECT_EQ(view.hintVideo(), nullptr);

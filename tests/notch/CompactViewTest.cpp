@@ -106,7 +106,7 @@ TEST_F(CompactViewTest, ACueLeftElsewhereShowsThePlacesIconBeforeItsNameInBothLa
     for (const Case& c : {Case{"pill", 0, Face::saved},
                           Case{"around the housing", 180, Face::savedAroundHousing}}) {
         SCOPED_TRACE(c.name);
-        PinwellCompactView view(vm, false, c.housing);
+        PinwellCompactView view(t.language, vm, false, c.housing);
         view.setApplicationIcons(&icons);
         view.resize(c.housing > 0 ? int(c.housing) + 224 : 300, 35);
         view.show();
@@ -137,7 +137,7 @@ TEST_F(CompactViewTest, ACueLeftElsewhereShowsThePlacesIconBeforeItsNameInBothLa
 TEST_F(CompactViewTest, BesideAHousingTheSummaryStaysInItsColumnOnTwoLinesAtMost)
 {
     const double housing = 180;
-    PinwellCompactView view(vm, false, housing);
+    PinwellCompactView view(t.language, vm, false, housing);
     view.resize(int(housing) + 224, 38);
     view.show();
     t.preferences->setShowAttachedConfirmation(true);
@@ -176,7 +176,7 @@ TEST_F(CompactViewTest, TheHoverTitleComesWithThePeeksMotion)
                           Case{"reduced motion", true, 1.04, false}}) {
         SCOPED_TRACE(c.name);
         test::FixedReduceMotion reduce(c.reduce);
-        PinwellCompactView view(vm, false, 0);
+        PinwellCompactView view(t.language, vm, false, 0);
         eavesly::NotchMotion motion = eavesly::NotchMotion::standard();
         motion.peekScale = c.peekScale;
         motion.hover = eavesly::Animation::easeOut(0.2);
@@ -226,7 +226,7 @@ TEST_F(CompactViewTest, FacesFadeWithTheContentMorphOrChangeAtOnce)
     for (const bool reduce : {false, true}) {
         SCOPED_TRACE(reduce ? "reduced" : "full motion");
         test::FixedReduceMotion motion(reduce);
-        PinwellCompactView view(vm, false, 0);
+        PinwellCompactView view(t.language, vm, false, 0);
         view.resize(300, 35);
         view.show();
         vm.showSavedConfirmation(QStringLiteral("Left here"), 10);

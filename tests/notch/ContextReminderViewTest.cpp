@@ -5,6 +5,7 @@
 #include "Pinwell/notch/CustomTimePopup.h"
 
 #include "support/TestSupport.h"
+#include "tests/support/EnglishLanguage.h"
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
@@ -89,15 +90,11 @@ QAbstractButton* buttonNamed(QWidget& view, const QString& name)
     return nullptr;
 }
 
-struct LanguageGuard {
-    ~LanguageGuard() { LanguageStore::shared().setSelection(AppLanguage::en); }
-};
-
 } // namespace
 
 TEST(ContextReminderView, CounterIsTranslatedWithTheLanguagesDigits)
 {
-    LanguageGuard guard;
+    test::EnglishLanguage language;
     struct Case {
         AppLanguage language;
         int position, count;
@@ -109,15 +106,16 @@ TEST(ContextReminderView, CounterIsTranslatedWithTheLanguagesDigits)
         {AppLanguage::ar, 1, 5, QStringLiteral("٢ من ٥")},
     };
     for (const Case& c : cases) {
-        LanguageStore::shared().setSelection(c.language);
-        EXPECT_EQ(ContextReminderView::counterText(c.position, c.count), c.expected);
+        language.store.setSelection(c.language);
+        EXPECT_EQ(ContextReminderView::counterText(c.position, c.count, language.store),
+                  c.expected);
     }
 }
 
 TEST(ContextReminderView, StepButtonsFollowPositionAndKeys)
 {
     Calls calls;
-    ContextReminderView view(recording(calls));
+    ContextReminderView view(test::englishLanguage(), recording(calls));
     view.setInputs({noteCue("a"), {}, 0, 3, false});
     QAbstractButton* previous = buttonNamed(view, "Previous cue");
     QAbstractButton* next = buttonNamed(view, "Next cue");
@@ -137,7 +135,7 @@ TEST(ContextReminderView, StepButtonsFollowPositionAndKeys)
 TEST(ContextReminderView, BusyCueDisablesEverythingButDetails)
 {
     Calls calls;
-    ContextReminderView view(recording(calls));
+    ContextReminderView view(test::englishLanguage(), recording(calls));
     view.setInputs({browserNote("a"), {}, 1, 3, true});
     for (const char* name : {"Previous cue", "Next cue", "Done", "Do Later", "Open page"})
         EXPECT_FALSE(buttonNamed(view, name)->isEnabled()) << name;
@@ -159,7 +157,7 @@ TEST(ContextReminderView, CustomTimeHoldIsPairedAndReleasedWhenTheCueChanges)
         calls.log << "custom";
         chosen = moment;
     };
-    ContextReminderView view(std::move(actions));
+    ContextReminderView view(test::englishLanguage(), std::move(actions));
     const Continuation first = noteCue("a");
     view.setInputs({first, {}, 0, 2, false});
     view.openCustomTime();
@@ -193,7 +191,7 @@ TEST(ContextReminderView, CustomTimeHoldIsPairedAndReleasedWhenTheCueChanges)
 TEST(ContextReminderView, CustomTimeStartsAtLeastAMinuteAhead)
 {
     Calls calls;
-    ContextReminderView view(recording(calls));
+    ContextReminderView view(test::englishLanguage(), recording(calls));
     view.setInputs({noteCue("a"), {}, 0, 1, false});
     const QDateTime now = QDateTime::currentDateTimeUtc();
     view.setCustomTime(now.addSecs(-600));
@@ -212,19 +210,22 @@ TEST(ContextReminderView, CustomTimeStartsAtLeastAMinuteAhead)
 TEST(ContextReminderView, HeaderShowsStatusAndOutsideTextPlainly)
 {
     Calls calls;
-    ContextReminderView view(recording(calls));
+    ContextReminderView view(test::englishLanguage(), recording(calls));
     view.setInputs({noteCue("<i>x</i>"), {0, ContextMatch::Confidence::window}, 0, 1, false});
     EXPECT_EQ(view.statusText(), "You left something here.");
     EXPECT_TRUE(view.shownCounter().isEmpty());
     for (auto* label : view.findChildren<QLabel*>())
         EXPECT_EQ(label->textFormat(), Qt::PlainText);
     EXPECT_EQ(view.contentTexts().value(0), "<i>x</i>");
-    EXPECT_EQ(ContextReminderView::placeLabel(noteCue("a"), {0, ContextMatch::Confidence::window}),
+    EXPECT_EQ(ContextReminderView::placeLabel(noteCue("a"), {0, ContextMatch::Confidence::window},
+                                              test::englishLanguage()),
               "<b>notes.txt</b>");
-    EXPECT_EQ(
-        ContextReminderView::placeLabel(noteCue("a"), {0, ContextMatch::Confidence::application}),
-        "In Text Editor");
-    EXPECT_EQ(ContextReminderView::placeLabel(noteCue("a"), {}), "This place");
+    EXPECT_EQ(ContextReminderView::placeLabel(noteCue("a"),
+                                              {0, ContextMatch::Confidence::application},
+                                              test::englishLanguage()),
+              "In Text Editor");
+    EXPECT_EQ(ContextReminderView::placeLabel(noteCue("a"), {}, test::englishLanguage()),
+              "This place");
 }
 
 TEST(ContextReminderView, ContentFollowsThePayload)
@@ -249,7 +250,7 @@ TEST(ContextReminderView, ContentFollowsThePayload)
         {"five steps", checklistCue(5), {"Step 1", "Step 1", "Step 2", "Step 3"}},
     };
     Calls calls;
-    ContextReminderView view(recording(calls));
+    ContextReminderView view(test::englishLanguage(), recording(calls));
     for (const Case& c : cases) {
         view.setInputs({c.cue, {}, 0, 1, false});
         EXPECT_EQ(view.contentTexts(), c.expected) << c.name;
@@ -261,7 +262,7 @@ TEST(ContextReminderView, ContentFollowsThePayload)
 TEST(ContextReminderView, NoteWithReminderShowsTheReminderLineAndStatus)
 {
     Calls calls;
-    ContextReminderView view(recording(calls));
+    ContextReminderView view(test::englishLanguage(), recording(calls));
     Continuation cue = browserNote("Call back");
     cue.noteReminderAt = QDateTime::currentDateTimeUtc().addDays(3);
     view.setInputs({cue, {}, 0, 1, false});
@@ -280,7 +281,7 @@ TEST(ContextReminderView, NoteWithReminderShowsTheReminderLineAndStatus)
 TEST(ContextReminderView, SkippedStepReadsNotNeededAndItsMenuIncludesIt)
 {
     Calls calls;
-    ContextReminderView view(recording(calls));
+    ContextReminderView view(test::englishLanguage(), recording(calls));
     Continuation cue = checklistCue(2);
     auto& items = std::get<ContinuationPayload::Checklist>(cue.payload.value).items;
     items[0].skipped = true;
@@ -302,7 +303,7 @@ TEST(ContextReminderView, SkippedStepReadsNotNeededAndItsMenuIncludesIt)
 TEST(ContextReminderView, SteppingCrossFadesUnlessMotionIsReduced)
 {
     Calls calls;
-    ContextReminderView view(recording(calls));
+    ContextReminderView view(test::englishLanguage(), recording(calls));
     view.resize(500, 160);
     view.show();
     view.setInputs({noteCue("a"), {}, 0, 2, false});
@@ -329,7 +330,7 @@ TEST(ContextReminderView, PlaceIconIsMadeForEachCueAndHiddenWithTheCounter)
         icon->setObjectName("placeIcon");
         return icon;
     };
-    ContextReminderView view(std::move(actions));
+    ContextReminderView view(test::englishLanguage(), std::move(actions));
     const Continuation cue = noteCue("a");
     view.setInputs({cue, {}, 0, 1, false});
     view.setInputs({cue, {}, 0, 1, true});
@@ -344,7 +345,7 @@ TEST(ContextReminderView, PlaceIconIsMadeForEachCueAndHiddenWithTheCounter)
 // mirrored card does; on an English card an Arabic note starts at the left.
 TEST(ContextReminderView, TheSummaryStartsAtTheCardsLeadingEdgeWhateverItsScript)
 {
-    LanguageGuard guard;
+    test::EnglishLanguage language;
     struct Case {
         AppLanguage language;
         QString note;
@@ -356,9 +357,9 @@ TEST(ContextReminderView, TheSummaryStartsAtTheCardsLeadingEdgeWhateverItsScript
         {AppLanguage::en, QStringLiteral("Second"), false},
     };
     for (const Case& c : cases) {
-        LanguageStore::shared().setSelection(c.language);
+        language.store.setSelection(c.language);
         Calls calls;
-        ContextReminderView view(recording(calls));
+        ContextReminderView view(language.store, recording(calls));
         view.setInputs({noteCue(c.note), {}, 0, 1, false});
         view.resize(596, 166);
         view.show();

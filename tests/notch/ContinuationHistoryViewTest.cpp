@@ -7,6 +7,7 @@
 
 #include "support/HungMount.h"
 #include "support/TestSupport.h"
+#include "tests/support/EnglishLanguage.h"
 #include <QListView>
 #include <QTest>
 
@@ -42,10 +43,12 @@ struct HistoryFixture : ::testing::Test {
     FileAvailabilityChecker checker{
         mount, clock, {std::chrono::milliseconds(1500), std::chrono::milliseconds(5000), 2}};
     QStringList calls;
+    test::EnglishLanguage language;
     ContinuationHistoryView view{
-        {[this] { calls << "close"; }, [this](QUuid id) { calls << id.toString(); }}, &checker, [] {
-            return now;
-        }};
+        language.store,
+        {[this] { calls << "close"; }, [this](QUuid id) { calls << id.toString(); }},
+        &checker,
+        [] { return now; }};
 
     ~HistoryFixture() override
     {

@@ -1,23 +1,23 @@
 #include "Pinwell/integrations/UpdateNotchNotice.h"
 #include "Pinwell/languages/LanguageStore.h"
+#include "Pinwell/notch/ContinuationHistoryView.h"
 #include "Pinwell/notch/NotchExpandedContent.h"
+#include "Pinwell/notch/PeekFaceView.h"
 #include "Pinwell/notch/UpdateNotchView.h"
 #include "Pinwell/notch/WakeIndicatorView.h"
 #include "Pinwell/notch/WhatsNewNotchView.h"
 #include "Platform/UserDefaults.h"
 #include "support/TestSupport.h"
+#include "tests/support/EnglishLanguage.h"
 
 #include <QAbstractButton>
+#include <QLabel>
 #include <QTest>
 #include <gtest/gtest.h>
 
 using namespace pinwell;
 
 namespace {
-
-struct NoticeLanguageGuard {
-    ~NoticeLanguageGuard() { LanguageStore::shared().setSelection(AppLanguage::en); }
-};
 
 QAbstractButton* noticeButtonNamed(QWidget& view, const QString& name)
 {
@@ -31,10 +31,11 @@ QAbstractButton* noticeButtonNamed(QWidget& view, const QString& name)
 
 TEST(NotchNoticeViews, EscapeRunsEachNoticesExitAction)
 {
+    test::EnglishLanguage english;
     QStringList calls;
-    WhatsNewNotchView whatsNew([&] { calls << "dismiss"; });
+    WhatsNewNotchView whatsNew(english.store, [&] { calls << "dismiss"; });
     UpdateNotchView update(
-        "2.4", [&] { calls << "later"; }, [&] { calls << "update now"; });
+        english.store, "2.4", [&] { calls << "later"; }, [&] { calls << "update now"; });
     QTest::keyClick(&whatsNew, Qt::Key_Escape);
     QTest::keyClick(&update, Qt::Key_Escape);
     EXPECT_EQ(calls, (QStringList{"dismiss", "later"}));
@@ -52,18 +53,17 @@ TEST(NotchNoticeViews, EscapeRunsEachNoticesExitAction)
 // The body is a sentence of the language with the version in it as given.
 TEST(NotchNoticeViews, UpdateBodyKeepsTheVersionAsGivenInEveryLanguage)
 {
-    NoticeLanguageGuard guard;
-    UpdateNotchView update("2.4 <beta>", {}, {});
-    WhatsNewNotchView whatsNew({});
+    test::EnglishLanguage language;
+    UpdateNotchView update(language.store, "2.4 <beta>", {}, {});
+    WhatsNewNotchView whatsNew(language.store, {});
     EXPECT_EQ(update.shownBody(), "Pinwell 2.4 <beta> is ready.");
-    LanguageStore::shared().setSelection(AppLanguage::ja);
+    language.store.setSelection(AppLanguage::ja);
     EXPECT_EQ(update.shownBody(), "Pinwell 2.4 <beta>の準備ができました。");
-    LanguageStore::shared().setSelection(AppLanguage::de);
-    EXPECT_EQ(
-        update.shownBody(),
-        filledTemplate(LanguageStore::shared().lookup("Pinwell {0} is ready."), {"2.4 <beta>"}));
+    language.store.setSelection(AppLanguage::de);
+    EXPECT_EQ(update.shownBody(),
+              filledTemplate(language.store.lookup("Pinwell {0} is ready."), {"2.4 <beta>"}));
     EXPECT_FALSE(update.shownBody().contains("is ready"));
-    LanguageStore::shared().setSelection(AppLanguage::ar);
+    language.store.setSelection(AppLanguage::ar);
     EXPECT_FALSE(update.shownBody().contains("is ready"));
     EXPECT_TRUE(update.shownBody().contains("2.4 <beta>"));
     EXPECT_NE(update.shownTitle(), "Update available");
@@ -73,7 +73,7 @@ TEST(NotchNoticeViews, UpdateBodyKeepsTheVersionAsGivenInEveryLanguage)
 
 TEST(NotchNoticeViews, WakeIndicatorShowsTheNameAndNoButtons)
 {
-    WakeIndicatorView indicator;
+    WakeIndicatorView indicator(test::englishLanguage());
     EXPECT_EQ(indicator.shownName(), "Pinwell");
     EXPECT_EQ(indicator.accessibleName(), "Pinwell is opening");
     EXPECT_TRUE(indicator.findChildren<QAbstractButton*>().isEmpty());
@@ -83,7 +83,9 @@ TEST(NotchExpandedContent, FollowsTheNoticeLive)
 {
     const auto defaults = platform::UserDefaults::inMemory();
     UpdateNotchNotice notice(*defaults);
-    NotchExpandedContent content(&notice, [](QWidget* parent) { return new QWidget(parent); });
+    test::EnglishLanguage english;
+    NotchExpandedContent content(english.store, &notice,
+                                 [](QWidget* parent) { return new QWidget(parent); });
     QWidget* root = content.rootView();
     EXPECT_FALSE(content.noticeView());
     EXPECT_TRUE(root->isVisibleTo(&content));
@@ -102,4 +104,36 @@ TEST(NotchExpandedContent, FollowsTheNoticeLive)
     notice.setAwaitsCueExpansion(false);
     EXPECT_TRUE(root->isVisibleTo(&content));
     EXPECT_EQ(content.rootView(), root);
+}
+
+// Each view of the pill reads the store it was handed: a choice in another store leaves it in
+// English, and a choice in its own relabels it at once.
+TEST(NotchNoticeViews, EachPillViewFollowsTheStoreItWasHanded)
+{
+    test::EnglishLanguage mine;
+    test::EnglishLanguage other;
+    WakeIndicatorView waking(mine.store);
+    PeekFaceView peek(mine.store);
+    ContinuationHistoryView history(mine.store, {}, nullptr);
+    WhatsNewNotchView whatsNew(mine.store, {});
+    struct Case {
+        const char* name;
+        std::function<QString()> shown;
+        QString english;
+        QString german;
+    };
+    const std::vector<Case> cases = {
+        {"waking", [&] { return waking.accessibleName(); }, "Pinwell is opening",
+         "Pinwell wird geöffnet"},
+        {"peek", [&] { return peek.accessibleName(); }, "Pinwell is ready", "Pinwell ist bereit"},
+        {"history", [&] { return history.findChild<QLabel*>()->text(); }, "Recent cues",
+         "Letzte Hinweise"},
+        {"notice", [&] { return whatsNew.accessibleName(); }, "What’s New", "Neuigkeiten"},
+    };
+    other.store.setSelection(AppLanguage::de);
+    for (const Case& c : cases)
+        EXPECT_EQ(c.shown(), c.english) << c.name;
+    mine.store.setSelection(AppLanguage::de);
+    for (const Case& c : cases)
+        EXPECT_EQ(c.shown(), c.german) << c.name;
 }

@@ -106,14 +106,14 @@ TEST_F(RootViewTest, TheCardStepsThroughTheWokenCuesWithinTheList)
     ASSERT_EQ(t.model->presentedCueIndex(), 0);
     ContextReminderView* card = view->card();
     ASSERT_TRUE(card);
-    EXPECT_EQ(card->shownCounter(), ContextReminderView::counterText(0, 3));
+    EXPECT_EQ(card->shownCounter(), ContextReminderView::counterText(0, 3, language));
 
     QTest::keyClick(card, Qt::Key_Left);
     EXPECT_EQ(t.model->reminder()->id, presented[0].id) << "nothing before the first";
     QTest::keyClick(card, Qt::Key_Right);
     EXPECT_EQ(t.model->reminder()->id, presented[1].id);
     EXPECT_EQ(view->card(), card) << "stepping keeps the card";
-    EXPECT_EQ(card->shownCounter(), ContextReminderView::counterText(1, 3));
+    EXPECT_EQ(card->shownCounter(), ContextReminderView::counterText(1, 3, language));
     QTest::keyClick(card, Qt::Key_Right);
     QTest::keyClick(card, Qt::Key_Right);
     EXPECT_EQ(t.model->reminder()->id, presented[2].id) << "nothing after the last";

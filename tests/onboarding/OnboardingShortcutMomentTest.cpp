@@ -2,6 +2,7 @@
 #include "Pinwell/onboarding/OnboardingKeyRow.h"
 #include "Pinwell/ui-kit/PinwellTextStyle.h"
 #include "Platform/fake/FakeClock.h"
+#include "tests/support/EnglishLanguage.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -44,11 +45,13 @@ TEST(OnboardingShortcutKeys, AreNamedAndOrderedAsTheShortcutIsWrittenElsewhere)
 
 struct ShortcutMoment : ::testing::Test {
     platform::FakeClock clock;
+    test::EnglishLanguage english;
     std::unique_ptr<OnboardingShortcutMoment> moment;
 
     void open(std::optional<CueShortcut> given, bool reduceMotion = false)
     {
-        moment = std::make_unique<OnboardingShortcutMoment>(given, clock, reduceMotion);
+        moment =
+            std::make_unique<OnboardingShortcutMoment>(english.store, given, clock, reduceMotion);
         moment->show();
         QCoreApplication::processEvents();
     }

@@ -7,6 +7,7 @@
 #include "Pinwell/settings/UpdatesSettingsView.h"
 #include "Pinwell/ui-kit/PinwellButton.h"
 #include "Platform/UserDefaults.h"
+#include "tests/support/EnglishLanguage.h"
 
 #include <QAbstractButton>
 #include <QCoreApplication>
@@ -43,7 +44,7 @@ TEST(AboutSettings, theGreyIconKeepsItsTransparentCorners)
     EXPECT_EQ(qGreen(middle), qBlue(middle));
     EXPECT_GT(qRed(middle), 0) << "the tile keeps its brightness as a grey";
 
-    AboutSettingsPage page({tileIcon(), {}});
+    AboutSettingsPage page(englishLanguage(), {tileIcon(), {}});
     auto* shown = page.findChild<QLabel*>(QStringLiteral("AboutIcon"));
     ASSERT_NE(shown, nullptr);
     const QImage drawn = shown->pixmap().toImage();
@@ -53,9 +54,9 @@ TEST(AboutSettings, theGreyIconKeepsItsTransparentCorners)
 
 TEST(AboutSettings, showsTheVersionAndLinksToTheMaker)
 {
-    LanguageStore::shared().setSelection(AppLanguage::en);
     QList<QUrl> opened;
-    AboutSettingsPage page({tileIcon(), [&opened](const QUrl& url) { opened.append(url); }});
+    AboutSettingsPage page(englishLanguage(),
+                           {tileIcon(), [&opened](const QUrl& url) { opened.append(url); }});
     EXPECT_EQ(page.versionRow().shownValue(),
               QStringLiteral(PINWELL_TEST_VERSION) + " · Build Unavailable");
     auto* link = page.findChild<QAbstractButton*>(QStringLiteral("CreatorLink"));
@@ -101,10 +102,9 @@ struct FakeUpdater final : Updater, UpdaterController {
 
 TEST(UpdatesSettings, aBuildWithoutAnUpdateChannelSaysSoAndOffersNothing)
 {
-    LanguageStore::shared().setSelection(AppLanguage::en);
     const auto defaults = platform::UserDefaults::inMemory();
     UpdateViewModel model({}, std::make_unique<InertUpdaterController>(), *defaults);
-    UpdatesSettingsView page(model, tileIcon());
+    UpdatesSettingsView page(englishLanguage(), model, tileIcon());
     page.show();
     const QString sentence = "This build does not include a signed update channel.";
     EXPECT_FALSE(page.checkButton().isEnabled());
@@ -123,7 +123,6 @@ TEST(UpdatesSettings, aBuildWithoutAnUpdateChannelSaysSoAndOffersNothing)
 
 TEST(UpdatesSettings, theControlsFollowTheUpdatersValues)
 {
-    LanguageStore::shared().setSelection(AppLanguage::en);
     auto owned = std::make_unique<FakeUpdater>();
     FakeUpdater& updater = *owned;
     const QVariantMap info{
@@ -131,7 +130,7 @@ TEST(UpdatesSettings, theControlsFollowTheUpdatersValues)
         {UpdateFeedConfiguration::publicEDKeyKey, QString(QByteArray(32, 'k').toBase64())}};
     const auto defaults = platform::UserDefaults::inMemory();
     UpdateViewModel model(info, std::move(owned), *defaults);
-    UpdatesSettingsView page(model, tileIcon());
+    UpdatesSettingsView page(englishLanguage(), model, tileIcon());
     page.show();
     QCoreApplication::processEvents();
     EXPECT_TRUE(page.status().isVisible());

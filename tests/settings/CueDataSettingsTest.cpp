@@ -29,15 +29,9 @@ struct CueDataSettings : ::testing::Test {
 
     void SetUp() override
     {
-        // The view reads the shared store: it follows the preferences, as in the program.
-        QObject::connect(&*controller.preferences, &PinwellPreferences::appLanguageChanged,
-                         &LanguageStore::shared(), [this] {
-                             LanguageStore::shared().setSelection(
-                                 controller.preferences->appLanguage());
-                         });
-        controller.preferences->setAppLanguage(AppLanguage::en);
         NotchViewModel* model = controller.model.get();
         view = std::make_unique<CueDataSettingsView>(
+            controller.language,
             CueDataSettingsView::Operations{[model] { return model->cues().loadBackupSnapshot(); },
                                             [model](QList<Continuation> cues) {
                                                 return model->cues().prepareBackupRestore(
@@ -55,11 +49,7 @@ struct CueDataSettings : ::testing::Test {
         view->resize(600, 500);
         view->show();
     }
-    void TearDown() override
-    {
-        view.reset();
-        LanguageStore::shared().setSelection(AppLanguage::en);
-    }
+    void TearDown() override { view.reset(); }
 
     QString path(const QString& name) const { return folder.filePath(name); }
 
@@ -237,7 +227,7 @@ TEST_F(CueDataSettings, theCountsReadInTheLanguageWithTheirWordsAndDigits)
     model->cues().enqueueMutation([model] { return model->cues().deleteAllCueData(); });
     controller.settle();
     controller.preferences->setAppLanguage(AppLanguage::ar);
-    run([&] { button(LanguageStore::localized("Restore Backup…"))->click(); });
+    run([&] { button(controller.language.lookup("Restore Backup…"))->click(); });
     const QString counts = shown("CueDataPreviewCounts");
     // One cue is counted in words, none in the word for none; no Latin digit is left.
     EXPECT_EQ(counts, QString::fromUtf8("مذكّرة واحدة للاستعادة · موجودة مسبقًا أو محذوفة: "

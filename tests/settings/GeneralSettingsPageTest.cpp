@@ -16,7 +16,7 @@ struct GeneralPage : SettingsFixture {
     SettingsToggleRow* toggle(const QString& title) const
     {
         for (auto* row : view->findChildren<SettingsToggleRow*>())
-            if (row->accessibleLabel() == LanguageStore::localized(title))
+            if (row->accessibleLabel() == controller.language.lookup(title))
                 return row;
         return nullptr;
     }
@@ -133,7 +133,8 @@ TEST_F(GeneralPage, theLanguageMenuListsNamesVerbatimAndMirrorsInArabic)
 
     controller.preferences->setAppLanguage(AppLanguage::system);
     QCoreApplication::processEvents();
-    EXPECT_EQ(picker->menu().displayText(), LanguageStore::localized("Follow the system language"));
+    EXPECT_EQ(picker->menu().displayText(),
+              controller.language.lookup("Follow the system language"));
     EXPECT_TRUE(picker->menu().localizesValue());
 }
 

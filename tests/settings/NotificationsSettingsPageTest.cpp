@@ -11,6 +11,7 @@
 #include "Pinwell/settings/SettingsToggleRow.h"
 #include "Pinwell/ui-kit/PinwellButton.h"
 #include "Platform/fake/FakeSoundOutput.h"
+#include "tests/support/EnglishLanguage.h"
 #include "tests/support/FixedReduceMotion.h"
 
 #include <QGraphicsOpacityEffect>
@@ -60,10 +61,11 @@ QString play(CueSavedSound sound)
 
 struct SoundPicker : ::testing::Test {
     platform::FakeClock clock;
+    EnglishLanguage english;
     SoundLog log;
     std::optional<CueSavedSound> chosen;
     std::unique_ptr<RichSoundPickerView> picker = std::make_unique<RichSoundPickerView>(
-        CueSoundMoment::leave, CueSavedSound::bubble, log.actions(&chosen), clock);
+        english.store, CueSoundMoment::leave, CueSavedSound::bubble, log.actions(&chosen), clock);
     const int a = rowOf(CueSavedSound::bubble);
     const int b = rowOf(CueSavedSound::crystal);
 
@@ -167,8 +169,8 @@ struct SoundBlock : SettingsFixture {
 
     void build(CueSoundMoment moment)
     {
-        block = std::make_unique<NotificationSoundSettings>(*controller.preferences, moment,
-                                                            log.sounds(), controller.clock);
+        block = std::make_unique<NotificationSoundSettings>(
+            controller.language, *controller.preferences, moment, log.sounds(), controller.clock);
         block->show();
         QCoreApplication::processEvents();
     }

@@ -281,7 +281,7 @@ TEST_F(PrivacyPage, aRemoveButtonNamesItsHostInTheChosenLanguage)
     const auto buttons = websites->findChildren<PinwellIconButton*>();
     ASSERT_EQ(buttons.size(), 1);
     const QString expected =
-        LanguageStore::localized(QStringLiteral("Remove {0} from ignored websites"))
+        controller.language.lookup(QStringLiteral("Remove {0} from ignored websites"))
             .replace(QStringLiteral("{0}"), QStringLiteral("example.org"));
     EXPECT_NE(expected, QStringLiteral("Remove example.org from ignored websites"));
     EXPECT_EQ(buttons.first()->accessibleName(), expected);

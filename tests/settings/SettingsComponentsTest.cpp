@@ -2,8 +2,10 @@
 #include "Pinwell/settings/SettingsFootnote.h"
 #include "Pinwell/settings/SettingsGroup.h"
 #include "Pinwell/settings/SettingsSliderRow.h"
+#include "Pinwell/settings/SettingsToggleRow.h"
 #include "Pinwell/settings/SettingsValueRow.h"
 #include "Pinwell/ui-kit/PinwellButton.h"
+#include "tests/support/EnglishLanguage.h"
 
 #include <QCoreApplication>
 #include <QSlider>
@@ -14,17 +16,18 @@ namespace pinwell {
 namespace {
 
 struct SettingsComponents : ::testing::Test {
-    void TearDown() override { LanguageStore::shared().setSelection(AppLanguage::en); }
+    test::EnglishLanguage english;
+    LanguageStore& language = english.store;
 };
 
 TEST_F(SettingsComponents, aSliderRowOffersDefaultOnlyWithAReset)
 {
-    SettingsSliderRow plain(QStringLiteral("Background opacity"), {}, false, new QSlider);
+    SettingsSliderRow plain(language, QStringLiteral("Background opacity"), {}, false, new QSlider);
     EXPECT_EQ(plain.resetButton(), nullptr);
 
     int resets = 0;
     SettingsSliderRow resettable(
-        QStringLiteral("Open delay"), [&resets] { ++resets; }, true, new QSlider);
+        language, QStringLiteral("Open delay"), [&resets] { ++resets; }, true, new QSlider);
     ASSERT_NE(resettable.resetButton(), nullptr);
     EXPECT_FALSE(resettable.resetButton()->isEnabled());
     resettable.setResetDisabled(false);
@@ -34,7 +37,7 @@ TEST_F(SettingsComponents, aSliderRowOffersDefaultOnlyWithAReset)
 
 TEST_F(SettingsComponents, aValueRowLooksItsValueUpUnlessItIsKept)
 {
-    LanguageStore::shared().setSelection(AppLanguage::de);
+    language.setSelection(AppLanguage::de);
     const struct {
         QString value;
         bool preserves;
@@ -45,16 +48,17 @@ TEST_F(SettingsComponents, aValueRowLooksItsValueUpUnlessItIsKept)
         {QStringLiteral("General"), false, QStringLiteral("Allgemein")},
         {QStringLiteral("No such text anywhere"), false, QStringLiteral("No such text anywhere")}};
     for (const auto& c : cases) {
-        SettingsValueRow row(QStringLiteral("Version"), c.value, c.preserves);
+        SettingsValueRow row(language, QStringLiteral("Version"), c.value, c.preserves);
         EXPECT_EQ(row.shownValue(), c.shown) << c.value.toStdString();
     }
 }
 
 TEST_F(SettingsComponents, aLongFootnoteWrapsAndPushesTheRowsBelowDown)
 {
-    SettingsGroup group(QStringLiteral("Writing"));
-    auto* note = new SettingsFootnote(QString(QStringLiteral("A rather long note. ")).repeated(20));
-    auto* below = new SettingsFootnote(QStringLiteral("Below"));
+    SettingsGroup group(language, QStringLiteral("Writing"));
+    auto* note = new SettingsFootnote(language,
+                                      QString(QStringLiteral("A rather long note. ")).repeated(20));
+    auto* below = new SettingsFootnote(language, QStringLiteral("Below"));
     group.addRow(note);
     group.addRow(below);
     group.resize(400, group.heightForWidth(400));
@@ -63,6 +67,30 @@ TEST_F(SettingsComponents, aLongFootnoteWrapsAndPushesTheRowsBelowDown)
     EXPECT_GT(note->height(), 3 * note->fontMetrics().height()) << "wrapped, not cut";
     EXPECT_GE(below->geometry().top(), note->geometry().bottom());
     EXPECT_LE(below->geometry().bottom(), group.height());
+}
+
+// The rows read the store they were handed: choosing another language there relabels them, and
+// another store's choice leaves them alone.
+TEST_F(SettingsComponents, rowsFollowTheStoreTheyWereHanded)
+{
+    test::EnglishLanguage other;
+    SettingsGroup group(language, QStringLiteral("Language"));
+    auto* note = new SettingsFootnote(language, QStringLiteral("General"));
+    auto* toggle = new SettingsToggleRow(language, QStringLiteral("Launch Pinwell at login"), {},
+                                         {[] { return false; }, {}});
+    group.addRow(note);
+    group.addRow(toggle);
+    const QString englishToggle = toggle->accessibleLabel();
+
+    other.store.setSelection(AppLanguage::de);
+    EXPECT_EQ(note->text(), QStringLiteral("General"));
+    EXPECT_EQ(toggle->accessibleLabel(), englishToggle);
+
+    language.setSelection(AppLanguage::de);
+    EXPECT_EQ(note->text(), QStringLiteral("Allgemein"));
+    EXPECT_NE(toggle->accessibleLabel(), englishToggle);
+    EXPECT_EQ(toggle->accessibleLabel(),
+              language.lookup(QStringLiteral("Launch Pinwell at login")));
 }
 
 } // namespace

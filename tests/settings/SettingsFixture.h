@@ -19,7 +19,7 @@
 namespace pinwell::test {
 
 // The settings window's content over an in-memory controller, in English until a test chooses
-// another language through the preferences (the shared language store follows them).
+// another language through the preferences (the controller's language store follows them).
 struct SettingsFixture : ::testing::Test {
     controller::Controller controller;
     SettingsRouter router;
@@ -48,22 +48,7 @@ struct SettingsFixture : ::testing::Test {
     DashboardAppearance dashboardAppearance;
     std::unique_ptr<SettingsView> view;
 
-    void SetUp() override
-    {
-        // The settings views still read the shared store: it follows the preferences here as it
-        // does in the program, where the preferences are handed that store.
-        QObject::connect(&*controller.preferences, &PinwellPreferences::appLanguageChanged,
-                         &LanguageStore::shared(), [this] {
-                             LanguageStore::shared().setSelection(
-                                 controller.preferences->appLanguage());
-                         });
-        controller.preferences->setAppLanguage(AppLanguage::en);
-    }
-    void TearDown() override
-    {
-        view.reset();
-        LanguageStore::shared().setSelection(AppLanguage::en);
-    }
+    void TearDown() override { view.reset(); }
 
     void open()
     {
@@ -71,7 +56,7 @@ struct SettingsFixture : ::testing::Test {
             std::make_unique<SettingsView>(SettingsView::Services{controller.model->windowModel(),
                                                                   *controller.preferences,
                                                                   router,
-                                                                  LanguageStore::shared(),
+                                                                  controller.language,
                                                                   [this] { return trayAvailable; },
                                                                   [this] { return screens; },
                                                                   &screenChanges,

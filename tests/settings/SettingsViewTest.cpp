@@ -84,7 +84,7 @@ TEST_F(SettingsView_, aChangeOfLanguageRelabelsTheSidebarAndThePageAtOnce)
     EXPECT_NE(named<QLabel>("Allgemein"), nullptr) << "the page title is German";
     EXPECT_EQ(named<QLabel>("General"), nullptr);
     EXPECT_EQ(view->sidebarRow(PinwellSettingsSection::general)->accessibleName(),
-              LanguageStore::shared().lookup("General settings"));
+              controller.language.lookup("General settings"));
     EXPECT_NE(named<QLabel>("Sprache"), nullptr);
 }
 
@@ -192,16 +192,17 @@ TEST_F(SettingsView_, itsDialogsOpenDarkAndMirroredInArabic)
     view->confirmDeleteAll();
     auto* box = view->findChild<QMessageBox*>(QStringLiteral("DeleteAllConfirmation"));
     expectArabicAndDark(box, "the question");
-    EXPECT_EQ(box->text(), LanguageStore::localized("Delete all cues?"));
+    EXPECT_EQ(box->text(), controller.language.lookup("Delete all cues?"));
     box->reject();
 
-    CueDataSettingsView::qtFileChooser()(view.get(), {CueDataFileRequest::Kind::open, "x"},
-                                         [](std::optional<QUrl>) {});
+    CueDataSettingsView::qtFileChooser(controller.language)(
+        view.get(), {CueDataFileRequest::Kind::open, "x"}, [](std::optional<QUrl>) {});
     auto* files = view->findChild<QFileDialog*>();
     expectArabicAndDark(files, "the file chooser");
     files->reject();
 
-    auto* chooser = new ApplicationChooser(controller.desktopApplications, {}, view.get());
+    auto* chooser =
+        new ApplicationChooser(controller.language, controller.desktopApplications, {}, view.get());
     expectArabicAndDark(chooser, "the application chooser");
     delete chooser;
 }

@@ -1,0 +1,211 @@
+#include "CueWaking.h"
+
+#include "Pinwell/model/ContextMatchKeys.h"
+#include "Pinwell/notch-model/CueOperations.h"
+#include "Pinwell/notch-model/CueOrders.h"
+#include "Pinwell/services/PinwellNotificationScheduling.h"
+#include "Pinwell/services/ReminderReconciling.h"
+#include "Pinwell/services/ReminderReport.h"
+#include "Pinwell/storage/ContinuationRepository.h"
+
+#include <QPointer>
+#include <algorithm>
+
+namespace pinwell {
+
+namespace {
+
+// Open now, and not a note that wakes by its reminder time instead of its place.
+bool takesPartInPlaceMatching(const Continuation& cue, const QDateTime& now)
+{
+    if (!cue.isPending(now))
+        return false;
+    return !(cue.type() == AttachmentType::note && cue.noteReminderAt);
+}
+
+// When a cue next asks to be looked at: a note's reminder time (or the time it was set aside
+// to), or the end of any other cue's set-aside time. Done cues have none.
+std::optional<QDateTime> wakeDate(const Continuation& cue)
+{
+    if (cue.completedAt)
+        return std::nullopt;
+    if (const auto reminder = effectiveReminderDate(cue))
+        return reminder;
+    return cue.snoozedUntil;
+}
+
+} // namespace
+
+CueWaking::CueWaking(Services services, QObject* parent)
+    : QObject(parent), m_cues(services.cues), m_repository(services.repository),
+      m_notificationService(services.notificationService), m_clock(services.clock),
+      m_withDescription(std::move(services.withDescription)),
+      m_refresh(std::move(services.refresh)), m_snoozeWakeTask(m_clock)
+{
+}
+
+CueWaking::~CueWaking() = default;
+
+// The refresh only ever looks at cues in the observed place, so it scores just those.
+QList<Continuation> CueWaking::matchingCues(const ContextObservation& observation,
+                                            const QSet<QUuid>* only) const
+{
+    struct Ranked {
+        double score;
+        const Continuation* cue;
+    };
+    const QDateTime now = m_clock.now();
+    const ContextMatchKeys place(observation.context);
+    std::vector<Ranked> ranked;
+    for (const Continuation& cue : m_cues.continuations()) {
+        if ((only && !only->contains(cue.id)) || !takesPartInPlaceMatching(cue, now))
+            continue;
+        const MatchableCue matchable(cue);
+        const double score = ContextMatch::evaluate(matchable, place).score;
+        if (score >= matchable.requiredScore)
+            ranked.push_back({score, &cue});
+    }
+    std::stable_sort(ranked.begin(), ranked.end(), [](const Ranked& a, const Ranked& b) {
+        return cue_orders::matchOrder(a.score, *a.cue, b.score, *b.cue);
+    });
+    QList<Continuation> cues;
+    cues.reserve(qsizetype(ranked.size()));
+    for (const Ranked& entry : ranked)
+        cues.append(*entry.cue);
+    return cues;
+}
+
+std::optional<std::pair<Continuation, ContextMatch>>
+CueWaking::bestCueMatch(const QList<Continuation>& cues, const PinwellContext& place)
+{
+    const ContextMatchKeys current(place);
+    const Continuation* bestCue = nullptr;
+    ContextMatch bestMatch;
+    for (const Continuation& cue : cues) {
+        const MatchableCue matchable(cue);
+        const ContextMatch match = ContextMatch::evaluate(matchable, current);
+        if (match.score < matchable.requiredScore)
+            continue;
+        if (!bestCue || match.score > bestMatch.score) {
+            bestCue = &cue;
+            bestMatch = match;
+        }
+    }
+    if (!bestCue)
+        return std::nullopt;
+    return std::pair{*bestCue, bestMatch};
+}
+
+ReturnVisitTracker::Update CueWaking::updateVisits(const ContextObservation& observation,
+                                                   const QDateTime& now)
+{
+    if (!m_savingVisit || m_cues.findCue(m_savingVisit->id))
+        return m_returnVisits.update(observation, m_cues.continuations(), now);
+    QList<Continuation> cues = m_cues.continuations();
+    cues.append(*m_savingVisit);
+    return m_returnVisits.update(observation, cues, now);
+}
+
+bool CueWaking::isReminderPeekDue(const Continuation& cue, const QDateTime& now) const
+{
+    if (cue.completedAt)
+        return false;
+    const std::optional<QDateTime> due = effectiveReminderDate(cue);
+    if (!due || *due > now)
+        return false;
+    if (cue.returnedAt && *cue.returnedAt >= *due)
+        return false;
+    const auto key = ReminderReport::deliveryKey(cue);
+    return key && !m_timedPeekKeys.contains(*key);
+}
+
+QList<Continuation> CueWaking::dueReminders(const QDateTime& now) const
+{
+    QList<Continuation> due;
+    for (const Continuation& cue : std::as_const(m_cues.continuations()))
+        if (isReminderPeekDue(cue, now))
+            due.append(cue);
+    std::stable_sort(due.begin(), due.end(), cue_orders::reminderWakeOrder);
+    return due;
+}
+
+void CueWaking::markReminderPeeked(const Continuation& cue)
+{
+    if (const auto key = ReminderReport::deliveryKey(cue))
+        m_timedPeekKeys.insert(*key);
+}
+
+// A start in front of a place where hundreds of cues wait must not rewrite the cue file hundreds
+// of times.
+void CueWaking::queueReturnDates(const QList<Continuation>& cues, const QDateTime& returnedAt)
+{
+    if (cues.isEmpty())
+        return;
+    QList<Continuation> returned = cues;
+    for (Continuation& cue : returned)
+        cue.returnedAt = returnedAt;
+    m_cues.enqueueMutation(
+        [this, returned = std::move(returned)] { return saveReturnDates(returned); });
+}
+
+// Keeps only the return date of each cue: everything else of the stored cue may have changed
+// since the wake, and stays as stored.
+QCoro::Task<void> CueWaking::saveReturnDates(QList<Continuation> cues)
+{
+    QPointer<CueWaking> self(this);
+    const QDateTime now = m_clock.now();
+    QList<Continuation> updated;
+    for (const Continuation& cue : std::as_const(cues)) {
+        const Continuation* stored = m_cues.findCue(cue.id);
+        if (!stored || !stored->isPending(now))
+            continue;
+        updated.append(*stored);
+        updated.last().returnedAt = cue.returnedAt;
+    }
+    if (updated.isEmpty())
+        co_return;
+    const StorageStatus status = co_await m_repository.updateAll(updated);
+    if (!self)
+        co_return;
+    if (status.isError()) {
+        m_cues.setOperationError(m_withDescription(
+            QStringLiteral("Pinwell could not record this return. Your cue is still saved. {0}"),
+            status.error().message()));
+        co_return;
+    }
+    m_cues.upsertContinuations(updated);
+    // A reconciling service settles reminders of returned cues at its next reconciliation.
+    if (!dynamic_cast<ReminderReconciling*>(&m_notificationService))
+        for (const Continuation& cue : std::as_const(updated))
+            m_notificationService.cancelNoteReminder(cue.id);
+}
+
+void CueWaking::scheduleSnoozeWake()
+{
+    m_snoozeWakeTask.cancel();
+    const QDateTime now = m_clock.now();
+    std::optional<QDateTime> earliest;
+    for (const Continuation& cue : std::as_const(m_cues.continuations())) {
+        const auto date = wakeDate(cue);
+        if (date && *date > now && (!earliest || *date < *earliest))
+            earliest = date;
+    }
+    if (!earliest)
+        return;
+    const double seconds = std::max(double(now.msecsTo(*earliest)) / 1000.0, shortestWaitSeconds);
+    m_snoozeWakeTask.schedule(DelayedAction::Seconds(seconds), [this] {
+        if (m_refresh)
+            m_refresh();
+        scheduleSnoozeWake();
+    });
+}
+
+void CueWaking::forgetAll()
+{
+    m_returnVisits.forgetVisits(
+        QSet<QUuid>(m_returnVisits.visits().keyBegin(), m_returnVisits.visits().keyEnd()));
+    m_snoozeWakeTask.cancel();
+    m_timedPeekKeys.clear();
+}
+
+} // namespace pinwell
