@@ -262,6 +262,8 @@ function(pinwell_bench)
   if(NOT ARG_MAIN STREQUAL "own")
     target_link_libraries(${ARG_NAME} PRIVATE pinwell_bench_main_${ARG_MAIN})
   endif()
+  # Benchmarks measure the program's own optimisation, so they share the libraries' header.
+  pinwell_use_precompiled_header(${ARG_NAME} pinwell_pch)
   pinwell_warnings(${ARG_NAME})
   set_property(GLOBAL APPEND PROPERTY PINWELL_BENCHMARKS ${ARG_NAME})
 endfunction()
@@ -291,6 +293,18 @@ string(JOIN "|" PINWELL_MOC_SKIPPED_INCLUDES ${PINWELL_MOC_SKIPPED_INCLUDES})
 configure_file(${CMAKE_CURRENT_LIST_DIR}/moc-launcher.in ${CMAKE_BINARY_DIR}/moc-launcher @ONLY
   FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ
   WORLD_EXECUTE)
+
+# A target built in unity batches compiles its moc output in its last batch, which has the
+# precompiled header and most of the classes' headers already, rather than in a file of its own
+# that parses them all again.
+function(pinwell_moc_in_unity_batch target)
+  get_target_property(binary_dir ${target} BINARY_DIR)
+  set(mocs ${binary_dir}/${target}_autogen/mocs_compilation.cpp)
+  set(source ${binary_dir}/${target}_mocs.cpp)
+  file(CONFIGURE OUTPUT ${source} CONTENT "#include \"${mocs}\"\n")
+  target_sources(${target} PRIVATE ${source})
+  set_source_files_properties(${mocs} TARGET_DIRECTORY ${target} PROPERTIES HEADER_FILE_ONLY ON)
+endfunction()
 
 # Qt's automatic moc runs for every target: it scans the sources, asks the compiler for its
 # predefined macros and compiles a moc file of its own, even for targets with nothing to moc.
@@ -333,6 +347,10 @@ function(pinwell_automoc_where_needed dir)
     endforeach()
     if(needed)
       set_target_properties(${target} PROPERTIES AUTOMOC_EXECUTABLE ${CMAKE_BINARY_DIR}/moc-launcher)
+      get_target_property(unity ${target} UNITY_BUILD)
+      if(unity)
+        pinwell_moc_in_unity_batch(${target})
+      endif()
     else()
       set_target_properties(${target} PROPERTIES AUTOMOC OFF)
     endif()

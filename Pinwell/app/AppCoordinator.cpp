@@ -166,7 +166,9 @@ AppCoordinator::AppCoordinator(AppEnvironment environment, QObject* parent)
                                                                           m_keptNoteDrafts.get()});
 
     m_dashboardAppearance = std::make_unique<DashboardAppearance>();
-    const auto makeDashboard = [this, &env](DashboardRouter& router) -> QWidget* {
+    // Called when the dashboard is first shown, long after this constructor.
+    const auto makeDashboard = [this](DashboardRouter& router) -> QWidget* {
+        AppEnvironment& env = m_environment;
         DetailsServices* details = m_detailsServices.get();
         return new DashboardView(
             {m_model->windowModel(), *m_preferences, router, env.language, env.clock,

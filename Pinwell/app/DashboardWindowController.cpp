@@ -14,21 +14,41 @@ DashboardWindowController::DashboardWindowController(NotchViewModel& model, Lang
                                                      const ContentFactory& makeContent,
                                                      QObject* parent)
     : QObject(parent), m_model(model), m_defaults(defaults), m_activation(activation),
-      m_window(std::make_unique<PinwellWindow>(title, contentSize, language))
+      m_language(language), m_makeContent(makeContent)
 {
+}
+
+void DashboardWindowController::makeWindow()
+{
+    if (m_window)
+        return;
+    m_window = std::make_unique<PinwellWindow>(title, contentSize, m_language);
     m_window->setObjectName(QStringLiteral("PinwellDashboard"));
     m_window->setMinimumSize(minimumSize);
     // The content lays its own backdrop, whose opacity the person may lower in the settings.
-    if (makeContent) {
+    if (m_makeContent) {
         m_window->setAttribute(Qt::WA_TranslucentBackground);
         m_window->setAutoFillBackground(false);
     }
-    m_window->setContent(makeContent ? makeContent(m_router) : makeStandInContent(title, language));
+    m_window->setContent(m_makeContent ? m_makeContent(m_router)
+                                       : makeStandInContent(title, m_language));
     restoreFrame();
     connect(m_window.get(), &PinwellWindow::closed, this, &DashboardWindowController::saveFrame);
     // Text fields take Ctrl+Z themselves before a window shortcut sees it.
     auto* undo = new QShortcut(QKeySequence::Undo, m_window.get());
     connect(undo, &QShortcut::activated, this, &DashboardWindowController::undoDeletion);
+}
+
+DashboardRouter& DashboardWindowController::router()
+{
+    makeWindow();
+    return m_router;
+}
+
+PinwellWindow& DashboardWindowController::window()
+{
+    makeWindow();
+    return *m_window;
 }
 
 DashboardWindowController::~DashboardWindowController() = default;
@@ -54,6 +74,7 @@ void DashboardWindowController::undoDeletion()
 
 void DashboardWindowController::show()
 {
+    makeWindow();
     m_router.setSearchFocused(false);
     m_window->present(m_activation);
     m_window->setAccessibleName(m_window->windowTitle());
@@ -61,6 +82,7 @@ void DashboardWindowController::show()
 
 void DashboardWindowController::showContinuation(const QUuid& cueID)
 {
+    makeWindow();
     if (!m_router.reveal(cueID, m_model.cues().continuations())) {
         m_model.cues().setOperationError(QStringLiteral("This cue is no longer available."));
         return;

@@ -18,9 +18,10 @@ class UserDefaults;
 class WindowActivation;
 } // namespace platform
 
-// The dashboard window: made once, shown on demand, hidden when closed. Its size and place are
-// kept in the user defaults and come back after a restart. Ctrl+Z outside a text field undoes
-// the last deletion of a cue. Main thread only.
+// The dashboard window: made when first needed (not at the start: with thousands of cues its
+// lists cost more than the rest of the start), shown on demand, hidden when closed. Its size and
+// place are kept in the user defaults and come back after a restart. Ctrl+Z outside a text field
+// undoes the last deletion of a cue. Main thread only.
 class DashboardWindowController : public QObject {
     Q_OBJECT
 public:
@@ -38,8 +39,9 @@ public:
                               const ContentFactory& makeContent = {}, QObject* parent = nullptr);
     ~DashboardWindowController() override;
 
-    DashboardRouter& router() { return m_router; }
-    PinwellWindow& window() const { return *m_window; }
+    // Both make the window and its content first, so that what is asked of them reaches a view.
+    DashboardRouter& router();
+    PinwellWindow& window();
 
     // Brings the dashboard to the front with the search field let go.
     void show();
@@ -50,6 +52,7 @@ public:
     void showSearch();
 
 private:
+    void makeWindow();
     void restoreFrame();
     void saveFrame();
     void undoDeletion();
@@ -57,6 +60,8 @@ private:
     NotchViewModel& m_model;
     platform::UserDefaults& m_defaults;
     platform::WindowActivation& m_activation;
+    LanguageStore& m_language;
+    ContentFactory m_makeContent;
     DashboardRouter m_router;
     std::unique_ptr<PinwellWindow> m_window;
 };

@@ -133,28 +133,28 @@ struct ReturnVisitTracker::SeenKeys {
 ReturnVisitTracker::Match ReturnVisitTracker::classifyMatch(const Continuation& cue,
                                                             const ContextObservation& observation)
 {
-    const CueKeys keys{foldedApplicationIdentifier(cue.context.applicationId), MatchableCue(cue)};
+    const CueKeys keys{
+        foldedApplicationIdentifier(cue.context.applicationId), std::nullopt, {}, cue.wakeScope};
     return classify(cue, keys, SeenKeys(observation));
 }
 
-const ReturnVisitTracker::CueKeys& ReturnVisitTracker::keysFor(const QList<Continuation>& cues,
-                                                               qsizetype row, bool sameCues)
+std::optional<QString>
+ReturnVisitTracker::foldedApplication(const std::optional<QString>& applicationId)
 {
-    const Continuation& cue = cues.at(row);
+    if (applicationId != m_lastApplication) {
+        m_lastApplication = applicationId;
+        m_lastFoldedApplication = foldedApplicationIdentifier(applicationId);
+    }
+    return m_lastFoldedApplication;
+}
+
+const ReturnVisitTracker::CueKeys& ReturnVisitTracker::keysFor(const Continuation& cue)
+{
     auto found = m_cueKeys.find(cue.id);
-    const auto unchanged = [&] {
-        if (sameCues)
-            return true;
-        if (found->row >= m_seenCues.size())
-            return false;
-        const Continuation& made = m_seenCues.at(found->row);
-        return made.id == cue.id && made.wakeScope == cue.wakeScope && made.context == cue.context;
-    };
-    if (found == m_cueKeys.end() || !unchanged())
-        found =
-            m_cueKeys.insert(cue.id, CueKeys{foldedApplicationIdentifier(cue.context.applicationId),
-                                             MatchableCue(cue)});
-    found->row = row;
+    if (found == m_cueKeys.end() || found->wakeScope != cue.wakeScope ||
+        !(found->context == cue.context))
+        found = m_cueKeys.insert(cue.id, CueKeys{foldedApplication(cue.context.applicationId),
+                                                 std::nullopt, cue.context, cue.wakeScope});
     found->stamp = m_updateStamp;
     return *found;
 }
@@ -170,8 +170,10 @@ ReturnVisitTracker::Match ReturnVisitTracker::classify(const Continuation& cue, 
         return Match::away;
     const bool reliable = observation.reliability == Reliability::reliable;
     const auto reachesRequiredScore = [&] {
-        return ContextMatch::evaluate(keys.matchable, seen.place).score >=
-               keys.matchable.requiredScore;
+        if (!keys.matchable)
+            keys.matchable.emplace(cue);
+        return ContextMatch::evaluate(*keys.matchable, seen.place).score >=
+               keys.matchable->requiredScore;
     };
     if (!cue.wakeScope) {
         const PinwellContext& place = cue.context;
@@ -221,13 +223,11 @@ ReturnVisitTracker::Update ReturnVisitTracker::update(const ContextObservation& 
     const SeenKeys seen(observation);
     Update result;
     qsizetype visitsOfOpenCues = 0;
-    const bool sameCues =
-        cues.constData() == m_seenCues.constData() && cues.size() == m_seenCues.size();
-    for (qsizetype row = 0; row < cues.size(); ++row) {
-        const Continuation& cue = cues.at(row);
+    m_cueKeys.reserve(cues.size());
+    for (const Continuation& cue : cues) {
         if (!cue.isPending(now))
             continue;
-        const CueKeys& keys = keysFor(cues, row, sameCues);
+        const CueKeys& keys = keysFor(cue);
         const auto found = m_visits.find(cue.id);
         const bool exists = found != m_visits.end();
         switch (classify(cue, keys, seen)) {
@@ -259,7 +259,6 @@ ReturnVisitTracker::Update ReturnVisitTracker::update(const ContextObservation& 
         }
         }
     }
-    m_seenCues = cues;
     // Cues no longer open (done, set aside, deleted) lose their visits and keys.
     const quint64 stamp = m_updateStamp;
     m_cueKeys.removeIf([stamp](const auto& entry) { return entry.value().stamp != stamp; });

@@ -64,13 +64,17 @@ private:
     // The fixed forms of a cue's place, made once and kept while its place and scope stay.
     struct CueKeys {
         std::optional<QString> foldedApplication;
-        MatchableCue matchable;
-        qsizetype row = 0; // where the cue they were made of is in `m_seenCues`
+        // Made the first time a rule compares scores: most cues are told apart by their
+        // application alone.
+        mutable std::optional<MatchableCue> matchable;
+        // What they were made of, to tell whether the cue's place changed since.
+        PinwellContext context;
+        std::optional<PinWellScope> wakeScope;
         quint64 stamp = 0; // the last update that saw the cue open
     };
     struct SeenKeys;
-    // The keys of the cue at `row` of `cues`; `sameCues` when `cues` is the very list seen last.
-    const CueKeys& keysFor(const QList<Continuation>& cues, qsizetype row, bool sameCues);
+    const CueKeys& keysFor(const Continuation& cue);
+    std::optional<QString> foldedApplication(const std::optional<QString>& applicationId);
     static Match classify(const Continuation& cue, const CueKeys& keys, const SeenKeys& seen);
 
     bool isLongEnough(const std::optional<QDateTime>& since, const QDateTime& now) const;
@@ -81,11 +85,14 @@ private:
 
     double m_meaningfulAwayInterval;
     QHash<QUuid, Visit> m_visits;
+    // Keeps no list of the caller's: a list shared with its owner would be copied whole at the
+    // owner's next change of it.
     QHash<QUuid, CueKeys> m_cueKeys;
-    // The cues of the last update: shared with the caller's list, so the keys can tell whether a
-    // cue's place changed without a copy of every place of their own.
-    QList<Continuation> m_seenCues;
     quint64 m_updateStamp = 0;
+    // The last application identifier folded, and its folded form: cues of one application
+    // mostly come one after another.
+    std::optional<QString> m_lastApplication;
+    std::optional<QString> m_lastFoldedApplication;
 };
 
 } // namespace pinwell

@@ -170,11 +170,15 @@ void CueSnapshot::write(const QList<Continuation>& cues, const std::optional<QSt
 {
     if (!location)
         return;
-    const QByteArray data =
-        QJsonDocument(toJson(build(cues, clock.now(), language))).toJson(QJsonDocument::Compact);
+    (void)write(build(cues, clock.now(), language), *location);
+}
+
+bool CueSnapshot::write(const CueSnapshot& snapshot, const QString& location)
+{
+    const QByteArray data = QJsonDocument(toJson(snapshot)).toJson(QJsonDocument::Compact);
     // Failures pass silently: nothing depends on this file, and the next change writes again.
-    QDir().mkpath(QFileInfo(*location).absolutePath());
-    (void)platform::writeFileAtomically(*location, data);
+    QDir().mkpath(QFileInfo(location).absolutePath());
+    return bool(platform::writeFileAtomically(location, data));
 }
 
 QJsonObject toJson(const CueSnapshot::Place& place)

@@ -57,6 +57,9 @@ struct CueSnapshot {
     // atomically. Best effort: a missing location or any failure leaves things as they were.
     static void write(const QList<Continuation>& cues, const std::optional<QString>& location,
                       const platform::Clock& clock, const LanguageStore& language);
+    // Replaces the file at `location` with a snapshot already built, in the same way; answers
+    // whether the file was written.
+    static bool write(const CueSnapshot& snapshot, const QString& location);
 
     bool operator==(const CueSnapshot& other) const = default;
 };

@@ -15,16 +15,22 @@ CueSnapshotWriter::CueSnapshotWriter(platform::Clock& clock, const LanguageStore
 
 void CueSnapshotWriter::cuesChanged(const QList<Continuation>& cues)
 {
-    if (m_last && *m_last == cues)
+    if (m_pending && *m_pending == cues)
         return;
-    m_last = cues;
+    m_pending = cues;
     m_timer->start(quietPeriod);
 }
 
 void CueSnapshotWriter::writePending()
 {
-    if (m_last)
-        CueSnapshot::write(*m_last, m_location, m_clock, m_language);
+    const std::optional<QList<Continuation>> cues = std::exchange(m_pending, std::nullopt);
+    if (!cues || !m_location)
+        return;
+    CueSnapshot snapshot = CueSnapshot::build(*cues, m_clock.now(), m_language);
+    if (m_written == snapshot.cues)
+        return;
+    if (CueSnapshot::write(snapshot, *m_location))
+        m_written = std::move(snapshot.cues);
 }
 
 } // namespace pinwell

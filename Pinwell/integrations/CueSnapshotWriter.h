@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Pinwell/integrations/CueSnapshot.h"
 #include "Pinwell/model/Continuation.h"
 #include "Platform/Clock.h"
 
@@ -14,9 +15,11 @@ namespace pinwell {
 class LanguageStore;
 
 // Keeps "cues-v1.json" in step with the controller's cue list: the owner reports every list it
-// publishes (the current one first); equal consecutive lists are dropped, and the file is
+// publishes (the current one first); a list equal to the one waiting is dropped, and the file is
 // rewritten once the list has been quiet for 300 milliseconds, so a burst of changes costs one
-// write. Main thread only.
+// write, and only when the cues it holds differ from those written last. The list is held only
+// until it is written: a list shared with its owner would be copied whole at the owner's next
+// change of it. Main thread only.
 class CueSnapshotWriter {
 public:
     static constexpr std::chrono::milliseconds quietPeriod{300};
@@ -33,7 +36,8 @@ private:
     const LanguageStore& m_language;
     std::optional<QString> m_location;
     std::unique_ptr<platform::Timer> m_timer;
-    std::optional<QList<Continuation>> m_last;
+    std::optional<QList<Continuation>> m_pending;
+    std::optional<QList<CueSnapshot::Cue>> m_written;
 };
 
 } // namespace pinwell

@@ -54,10 +54,14 @@ ContinuationRecoveryRepository* CueOperations::recovery() const
 
 const Continuation* CueOperations::findCue(const QUuid& cueID) const
 {
-    for (const Continuation& cue : m_continuations)
-        if (cue.id == cueID)
-            return &cue;
-    return nullptr;
+    if (!m_rowsByID) {
+        m_rowsByID.emplace();
+        m_rowsByID->reserve(m_continuations.size());
+        for (qsizetype row = m_continuations.size() - 1; row >= 0; --row)
+            m_rowsByID->insert(m_continuations.at(row).id, row); // the first cue of an identity
+    }
+    const auto found = m_rowsByID->constFind(cueID);
+    return found == m_rowsByID->cend() ? nullptr : &m_continuations.at(*found);
 }
 
 void CueOperations::setOperationError(const std::optional<QString>& value)
@@ -67,6 +71,8 @@ void CueOperations::setOperationError(const std::optional<QString>& value)
 
 void CueOperations::setContinuations(const QList<Continuation>& cues)
 {
+    // Before the change is published: its receivers look cues up.
+    m_rowsByID.reset();
     publish(m_continuations, cues, &CueOperations::continuationsChanged);
 }
 

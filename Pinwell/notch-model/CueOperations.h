@@ -276,6 +276,8 @@ private:
 
     // Cue lists and busy marks.
     QList<Continuation> m_continuations;
+    // Where each cue is in `m_continuations`, made when a cue is first looked up after a change.
+    mutable std::optional<QHash<QUuid, qsizetype>> m_rowsByID;
     QList<RecentlyDeletedCue> m_recentlyDeletedCues;
     bool m_isCueRecoveryBusy = false;
     QSet<QUuid> m_busyContinuationIDs;

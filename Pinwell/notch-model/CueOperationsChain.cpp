@@ -91,6 +91,7 @@ void CueOperations::upsertContinuations(const QList<Continuation>& changed)
             insertNewestFirst(cues, cue);
     }
     m_continuations = std::move(cues);
+    m_rowsByID.reset();
     emit continuationsChanged();
     m_followUps.cueTimesChanged();
 }

@@ -99,3 +99,21 @@ TEST_F(WriterFixture, EmptyListAfterCuesWritesEmptyFile)
     ASSERT_TRUE(QFile::exists(location));
     EXPECT_TRUE(writtenTexts().isEmpty());
 }
+
+TEST_F(WriterFixture, AListWhoseWriteFailedIsWrittenWhenDeliveredAgain)
+{
+    // A file where the folder goes makes the write fail.
+    const QString folder = home.path() + "/Integrations";
+    QFile blocker(folder);
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    const QList<Continuation> list{writtenNote("a")};
+    writer.cuesChanged(list);
+    clock.advance(300ms);
+    EXPECT_FALSE(QFile::exists(location));
+
+    ASSERT_TRUE(QFile::remove(folder));
+    writer.cuesChanged(list);
+    clock.advance(300ms);
+    EXPECT_EQ(writtenTexts(), QStringList{"a"});
+}
