@@ -32,7 +32,7 @@ size_t qHash(const LineKey& key, size_t seed = 0)
 
 // Cards and rows draw the same lines on every repaint, and a line laid out costs far more than
 // its drawing: each text is cut and measured once per width and font. A text, width or font
-// that changes makes a key of its own; the oldest lines go when the store is full.
+// that changes makes a key of its own; a full store starts again empty.
 LaidLine laidLine(const QString& text, std::optional<qreal> width, const QFont& font)
 {
     static constexpr qsizetype capacity = 4096;
