@@ -133,15 +133,10 @@ struct Day {
                                                  << log();
         if (!peekShot.isEmpty())
             screenshot(peekShot);
-        // A click that comes while the desktop is busy may be lost; the person clicks again.
-        for (int attempt = 0; attempt < 3; ++attempt) {
-            desktop.input().click(where->center());
-            if (waitShowing(*application, "push button", "Done"))
-                return ::testing::AssertionSuccess();
-            if (!face->has(AtspiState::showing))
-                break;
-        }
-        return ::testing::AssertionFailure() << "a click on the peek opened no card\n" << log();
+        desktop.input().click(where->center());
+        if (!waitShowing(*application, "push button", "Done", placeReadWait))
+            return ::testing::AssertionFailure() << "a click on the peek opened no card\n" << log();
+        return ::testing::AssertionSuccess();
     }
 
     // Brings `window` to the front and opens the card of the peek that comes there.
