@@ -60,10 +60,10 @@ bool NotchViewModel::knownLinkCapturePreference(const PinwellContext& place) con
 
 void NotchViewModel::stageLinkCapture()
 {
-    const auto kind = m_state.kind();
+    const auto kind = m_pill.state().kind();
     if (kind != NotchState::Kind::sleeping && kind != NotchState::Kind::waking)
         return;
-    const PinwellContext& place = m_currentContext;
+    const PinwellContext& place = m_pill.currentContext();
     m_stagedLinkCapture =
         StagedLinkCapture{place.applicationId, place.urlString, knownLinkCapturePreference(place),
                           m_places ? m_places->prepareLinkAutofill(place) : std::nullopt};
@@ -105,12 +105,12 @@ QCoro::Task<void> NotchViewModel::runLinkAutofill(LinkAutofillReader reader, QUu
     QPointer<NotchViewModel> self(this);
     const std::optional<QString> shown = co_await reader();
     if (!self || m_linkAutofillGeneration != generation || m_captureSessionID != openingID ||
-        m_displayState != NotchDisplayState::expanded)
+        m_pill.displayState() != NotchDisplayState::expanded)
         co_return;
     if (!shown || shown != expected)
         co_return;
     m_linkAutofillCandidate = shown;
-    const auto* attaching = std::get_if<NotchState::Attaching>(&m_state.value);
+    const auto* attaching = std::get_if<NotchState::Attaching>(&m_pill.state().value);
     if (attaching && attaching->type == AttachmentType::link)
         applyLinkAutofillCandidate();
 }
@@ -145,7 +145,7 @@ void NotchViewModel::applyOpenTimeLinkAutofill(const PinwellContext& place,
         return;
     cancelLinkAutofill();
     writeAutofilledLink(*place.urlString);
-    setState({NotchState::Attaching{AttachmentType::link}});
+    m_pill.setState({NotchState::Attaching{AttachmentType::link}});
 }
 
 void NotchViewModel::linkDraftDidChange(const QString& previous)

@@ -34,7 +34,7 @@ PinWellScope defaultWakeScope(const PinwellContext& place)
 
 void NotchViewModel::openComposer(const PinwellContext& place, bool resume)
 {
-    setIsCaptureHint(false);
+    m_pill.setIsCaptureHint(false);
     setShowsFileShelf(false);
     m_resumedComposerDraft = false;
 
@@ -48,15 +48,15 @@ void NotchViewModel::openComposer(const PinwellContext& place, bool resume)
         ++m_captureResolutionGeneration;
         setIsResolvingCaptureContext(false);
         m_captureSessionID = QUuid::createUuid();
-        setReminder(std::nullopt);
-        setPresentedCueIDs({});
+        m_pill.setReminder(std::nullopt);
+        m_pill.setPresentedCueIDs({});
         m_resumedComposerDraft = true;
         m_lastComposerType = type;
         if (type == AttachmentType::note)
-            setState({NotchState::EnteringNote{*m_captureContext}});
+            m_pill.setState({NotchState::EnteringNote{*m_captureContext}});
         else
-            setState({NotchState::Attaching{type}});
-        setDisplayState(NotchDisplayState::expanded);
+            m_pill.setState({NotchState::Attaching{type}});
+        m_pill.setDisplayState(NotchDisplayState::expanded);
         return;
     }
 
@@ -66,7 +66,7 @@ void NotchViewModel::openComposer(const PinwellContext& place, bool resume)
     setIsResolvingCaptureContext(false);
     m_captureResolutionAborted = false;
 
-    setCurrentContext(place);
+    m_pill.setCurrentContext(place);
     setCaptureContext(place);
 
     const AppContextProfile profile = captureProfile(place);
@@ -77,7 +77,7 @@ void NotchViewModel::openComposer(const PinwellContext& place, bool resume)
         setValidationMessage(std::nullopt);
 
     m_captureSessionID = QUuid::createUuid();
-    setReminder(std::nullopt);
+    m_pill.setReminder(std::nullopt);
 
     std::optional<StagedLinkCapture> staged = std::exchange(m_stagedLinkCapture, std::nullopt);
     if (staged && (staged->applicationId != place.applicationId || staged->url != place.urlString))
@@ -85,11 +85,11 @@ void NotchViewModel::openComposer(const PinwellContext& place, bool resume)
     if (!m_openingCaptureHintOrigin)
         startLinkAutofill(place, staged ? staged->read : std::nullopt);
 
-    setPresentedCueIDs({});
+    m_pill.setPresentedCueIDs({});
     setSelectedWakeScope(defaultWakeScope(captureContextForComposer()));
-    setState({NotchState::EnteringNote{place}});
+    m_pill.setState({NotchState::EnteringNote{place}});
     applyOpenTimeLinkAutofill(place, staged);
-    setDisplayState(NotchDisplayState::expanded);
+    m_pill.setDisplayState(NotchDisplayState::expanded);
 
     const bool needsRead =
         profile.requiredCaptureCapability.has_value() || profile.refreshBeforeCapture;
