@@ -20,8 +20,7 @@ NotchViewModel::NotchViewModel(Services services, QObject* parent)
       m_refreshFileManagerSelectionAtCapture(services.refreshFileManagerSelectionAtCapture),
       m_noteReading(NoteReading::Services{m_preferences, m_clock, std::move(services.calendar),
                                           std::move(services.timeZone)}),
-      m_captureResolutionTask(m_clock), m_peekTask(m_clock), m_saveConfirmationTask(m_clock),
-      m_editorFocusTask(m_clock), m_dismissRefreshTask(m_clock),
+      m_captureResolutionTask(m_clock), m_saveConfirmationTask(m_clock), m_editorFocusTask(m_clock),
       m_cues(std::make_unique<CueOperations>(
           CueOperations::Services{m_repository, m_preferences, m_notificationService,
                                   m_contentAccess, m_clock, m_localize, services.previewStore},
@@ -41,13 +40,40 @@ NotchViewModel::NotchViewModel(Services services, QObject* parent)
                             [this](const QString& english, const QString& description) {
                                 return withDescription(english, description);
                             },
-                            [this] { refreshForCurrentContext(); }});
+                            [this] { m_pillWaking->refreshForCurrentContext(); }});
+    m_pillWaking = std::make_unique<PillWaking>(PillWaking::Services{
+        m_pill, *m_waking, *m_cues, *m_saving, m_preferences, m_panelRequests, m_clock, m_playSound,
+        [this](const QString& english) { return localized(english); }, [this] { dismiss(); },
+        [this](const PinwellContext& place) { openComposer(place, true); }});
     m_checklist = std::make_unique<ChecklistDraft>();
     connect(m_saving.get(), &SaveStatus::isSavingChanged, m_checklist.get(),
             [this] { m_checklist->setLocked(m_saving->isSaving()); });
 }
 
 NotchViewModel::~NotchViewModel() = default;
+
+void NotchViewModel::applyContextObservation(const ContextObservation& observation)
+{
+    m_pillWaking->observe(observation);
+    rememberLinkCapturePreference(m_pill.currentContext());
+    m_pillWaking->refreshForCurrentContext();
+    evaluateCaptureHint(observation);
+}
+
+void NotchViewModel::dismiss()
+{
+    setLeaveItThereConfirmation(std::nullopt);
+    setShowsFileShelf(false);
+    m_pill.setIsCaptureHint(false);
+    m_captureHintOrigin.reset();
+    m_captureResolutionTask.cancel();
+    ++m_captureResolutionGeneration;
+    setIsResolvingCaptureContext(false);
+    m_captureSessionID = QUuid::createUuid();
+    m_saveConfirmationTask.cancel();
+    m_pillWaking->rest();
+    setValidationMessage(std::nullopt);
+}
 
 void NotchViewModel::forwardPillSignals()
 {
