@@ -133,8 +133,8 @@ struct ReturnVisitTracker::SeenKeys {
 ReturnVisitTracker::Match ReturnVisitTracker::classifyMatch(const Continuation& cue,
                                                             const ContextObservation& observation)
 {
-    const CueKeys keys{
-        foldedApplicationIdentifier(cue.context.applicationId), std::nullopt, {}, cue.wakeScope};
+    const CueKeys keys{foldedApplicationIdentifier(cue.context.applicationId), std::nullopt,
+                       cue.context.applicationId, cue.wakeScope};
     return classify(cue, keys, SeenKeys(observation));
 }
 
@@ -152,9 +152,10 @@ const ReturnVisitTracker::CueKeys& ReturnVisitTracker::keysFor(const Continuatio
 {
     auto found = m_cueKeys.find(cue.id);
     if (found == m_cueKeys.end() || found->wakeScope != cue.wakeScope ||
-        !(found->context == cue.context))
-        found = m_cueKeys.insert(cue.id, CueKeys{foldedApplication(cue.context.applicationId),
-                                                 std::nullopt, cue.context, cue.wakeScope});
+        found->applicationId != cue.context.applicationId)
+        found = m_cueKeys.insert(cue.id,
+                                 CueKeys{foldedApplication(cue.context.applicationId), std::nullopt,
+                                         cue.context.applicationId, cue.wakeScope});
     found->stamp = m_updateStamp;
     return *found;
 }
@@ -170,10 +171,10 @@ ReturnVisitTracker::Match ReturnVisitTracker::classify(const Continuation& cue, 
         return Match::away;
     const bool reliable = observation.reliability == Reliability::reliable;
     const auto reachesRequiredScore = [&] {
-        if (!keys.matchable)
-            keys.matchable.emplace(cue);
-        return ContextMatch::evaluate(*keys.matchable, seen.place).score >=
-               keys.matchable->requiredScore;
+        if (!keys.matchable || !(keys.matchable->first == cue.context))
+            keys.matchable.emplace(cue.context, MatchableCue(cue));
+        const MatchableCue& matchable = keys.matchable->second;
+        return ContextMatch::evaluate(matchable, seen.place).score >= matchable.requiredScore;
     };
     if (!cue.wakeScope) {
         const PinwellContext& place = cue.context;

@@ -10,6 +10,7 @@
 #include <QSet>
 #include <QUuid>
 #include <optional>
+#include <utility>
 
 namespace pinwell {
 
@@ -61,14 +62,16 @@ public:
     static Match classifyMatch(const Continuation& cue, const ContextObservation& observation);
 
 private:
-    // The fixed forms of a cue's place, made once and kept while its place and scope stay.
+    // The fixed forms of a cue's place, made once and kept while its application and scope
+    // stay. Only the application is kept of the place: a copy of every cue's place would cost
+    // the first update more than all its comparisons.
     struct CueKeys {
         std::optional<QString> foldedApplication;
-        // Made the first time a rule compares scores: most cues are told apart by their
-        // application alone.
-        mutable std::optional<MatchableCue> matchable;
-        // What they were made of, to tell whether the cue's place changed since.
-        PinwellContext context;
+        // Made the first time a rule compares scores (most cues are told apart by their
+        // application alone), with the place they were made of, and made again when it changed.
+        mutable std::optional<std::pair<PinwellContext, MatchableCue>> matchable;
+        // What they were made of, to tell whether the cue's application or scope changed since.
+        std::optional<QString> applicationId;
         std::optional<PinWellScope> wakeScope;
         quint64 stamp = 0; // the last update that saw the cue open
     };

@@ -218,6 +218,20 @@ TEST_F(ReturnVisitTrackerTest, aCueMovedElsewhereIsMatchedAtItsNewPlace)
     EXPECT_EQ(tracker.update(elsewhere, cues, after(4)).cuesInPlace, QSet<QUuid>{other.id});
 }
 
+// A page cue moved to another page of the same browser is compared with its new page.
+TEST_F(ReturnVisitTrackerTest, aPageCueMovedToAnotherPageIsMatchedThere)
+{
+    const QString otherPage = QStringLiteral("https://example.com/other");
+    Continuation cue = cueAt(browserPage(articlePage, "org.mozilla.firefox"), PinWellScope::page);
+    const auto atArticle = seen(browserPage(articlePage, "org.mozilla.firefox"));
+    const auto atOther = seen(browserPage(otherPage, "org.mozilla.firefox"));
+    EXPECT_EQ(tracker.update(atArticle, {cue}, after(0)).cuesInPlace, QSet<QUuid>{cue.id});
+
+    cue.context = browserPage(otherPage, "org.mozilla.firefox");
+    EXPECT_TRUE(tracker.update(atArticle, {cue}, after(1)).cuesInPlace.isEmpty());
+    EXPECT_EQ(tracker.update(atOther, {cue}, after(2)).cuesInPlace, QSet<QUuid>{cue.id});
+}
+
 TEST_F(ReturnVisitTrackerTest, markPresentedAndForget)
 {
     run(inPlace, 0);
