@@ -1,7 +1,6 @@
 #include "NotchViewModel.h"
 
 #include "Pinwell/languages/LocalizedPhrasing.h"
-#include "Pinwell/services/FileBookmarkService.h"
 #include "Pinwell/storage/FileShelfStore.h"
 #include "Pinwell/storage/PinwellPreferences.h"
 
@@ -14,8 +13,6 @@ NotchViewModel::NotchViewModel(Services services, QObject* parent)
       m_playSound(std::move(services.playSound)),
       m_leaveItThereApps(std::move(services.leaveItThereApps)),
       m_leaveItThereItems(services.leaveItThereItems),
-      m_makeFileBookmark(std::move(services.makeFileBookmark)),
-      m_makeFileShelfStore(std::move(services.makeFileShelfStore)),
       m_requireFramerProjectForCapture(services.requireFramerProjectForCapture),
       m_refreshFileManagerSelectionAtCapture(services.refreshFileManagerSelectionAtCapture),
       m_currentContext{},
@@ -41,6 +38,13 @@ NotchViewModel::NotchViewModel(Services services, QObject* parent)
                             },
                             [this] { refreshForCurrentContext(); }});
     m_checklist = std::make_unique<ChecklistDraft>();
+    m_drafts = std::make_unique<ComposerDrafts>(
+        ComposerDrafts::Services{m_files, m_localize, std::move(services.makeFileBookmark),
+                                 std::move(services.makeFileShelfStore)});
+    connect(m_drafts.get(), &ComposerDrafts::noteDraftEdited, this,
+            &NotchViewModel::noteDraftDidChange);
+    connect(m_drafts.get(), &ComposerDrafts::linkDraftEdited, this,
+            &NotchViewModel::linkDraftDidChange);
     connect(m_saving.get(), &SaveStatus::isSavingChanged, m_checklist.get(),
             [this] { m_checklist->setLocked(m_saving->isSaving()); });
 }
@@ -102,47 +106,7 @@ const Continuation* NotchViewModel::findCue(const QUuid& cueID) const
     return m_cues->findCue(cueID);
 }
 
-platform::Result<QByteArray, QString> NotchViewModel::makeFileBookmark(const QUrl& url) const
-{
-    if (m_makeFileBookmark)
-        return m_makeFileBookmark(url);
-    auto made = FileBookmarkService::makeBookmark(url, m_files);
-    if (made.isError())
-        return platform::fail(FileBookmarkService::message(
-            made.error(), [this](const QString& english) { return localized(english); }));
-    return platform::ok(std::move(made).value());
-}
-
 // ---- Published setters. ----
-
-void NotchViewModel::setShowsFileShelf(bool value)
-{
-    publish(m_showsFileShelf, value, &NotchViewModel::showsFileShelfChanged);
-}
-
-void NotchViewModel::setFileShelfViewportHeight(double value)
-{
-    publish(m_fileShelfViewportHeight, value, &NotchViewModel::fileShelfViewportHeightChanged);
-}
-
-void NotchViewModel::setNoteDraft(const QString& value)
-{
-    const QString previous = m_noteDraft;
-    publish(m_noteDraft, value, &NotchViewModel::noteDraftChanged);
-    noteDraftDidChange(previous);
-}
-
-void NotchViewModel::setLinkDraft(const QString& value)
-{
-    const QString previous = m_linkDraft;
-    publish(m_linkDraft, value, &NotchViewModel::linkDraftChanged);
-    linkDraftDidChange(previous);
-}
-
-void NotchViewModel::setLinkMessageDraft(const QString& value)
-{
-    publish(m_linkMessageDraft, value, &NotchViewModel::linkMessageDraftChanged);
-}
 
 void NotchViewModel::setLeaveIcon(LeaveIcon value)
 {
@@ -152,11 +116,6 @@ void NotchViewModel::setLeaveIcon(LeaveIcon value)
 void NotchViewModel::setValidationMessage(const std::optional<QString>& value)
 {
     publish(m_validationMessage, value, &NotchViewModel::validationMessageChanged);
-}
-
-void NotchViewModel::setFileMessageDraft(const QString& value)
-{
-    publish(m_fileMessageDraft, value, &NotchViewModel::fileMessageDraftChanged);
 }
 
 void NotchViewModel::setDiagnosticsEnabled(bool value)
@@ -233,21 +192,6 @@ void NotchViewModel::setSelectedWakeScope(PinWellScope scope)
 void NotchViewModel::setLeaveItThereConfirmation(const std::optional<LeaveItThereTarget>& target)
 {
     publish(m_leaveItThereConfirmation, target, &NotchViewModel::leaveItThereConfirmationChanged);
-}
-
-void NotchViewModel::setFileDraftURL(const std::optional<QUrl>& url)
-{
-    publish(m_fileDraftURL, url, &NotchViewModel::fileDraftURLChanged);
-}
-
-void NotchViewModel::setFileDraftAttachments(const QList<FileAttachment>& attachments)
-{
-    publish(m_fileDraftAttachments, attachments, &NotchViewModel::fileDraftAttachmentsChanged);
-}
-
-void NotchViewModel::setFileShelfArrivalIDs(const QSet<QUuid>& ids)
-{
-    publish(m_fileShelfArrivalIDs, ids, &NotchViewModel::fileShelfArrivalIDsChanged);
 }
 
 void NotchViewModel::setTrayCueCount(int count)

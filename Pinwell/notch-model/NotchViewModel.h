@@ -17,6 +17,7 @@
 #include "Pinwell/model/NotchDisplayState.h"
 #include "Pinwell/model/NotchState.h"
 #include "Pinwell/notch-model/ChecklistDraft.h"
+#include "Pinwell/notch-model/ComposerDrafts.h"
 #include "Pinwell/notch-model/CueFollowUps.h"
 #include "Pinwell/notch-model/CueOperations.h"
 #include "Pinwell/notch-model/CueReminders.h"
@@ -74,14 +75,6 @@ class PinwellPreferences;
 class NotchViewModel : public QObject, private CueFollowUps, private PillRequests {
     Q_OBJECT
 
-    // File shelf in the composer.
-    Q_PROPERTY(bool showsFileShelf READ showsFileShelf WRITE setShowsFileShelf NOTIFY
-                   showsFileShelfChanged)
-    Q_PROPERTY(int fileShelfItemCount READ fileShelfItemCount NOTIFY fileShelfItemCountChanged)
-    Q_PROPERTY(double fileShelfViewportHeight READ fileShelfViewportHeight WRITE
-                   setFileShelfViewportHeight NOTIFY fileShelfViewportHeightChanged)
-    Q_PROPERTY(
-        QSet<QUuid> fileShelfArrivalIDs READ fileShelfArrivalIDs NOTIFY fileShelfArrivalIDsChanged)
     // Capture hint.
     Q_PROPERTY(bool isCaptureHint READ isCaptureHint NOTIFY isCaptureHintChanged)
     // Notch state.
@@ -94,12 +87,6 @@ class NotchViewModel : public QObject, private CueFollowUps, private PillRequest
     Q_PROPERTY(std::optional<pinwell::Continuation> reminder READ reminder NOTIFY reminderChanged)
     Q_PROPERTY(pinwell::ContextMatch contextMatch READ contextMatch NOTIFY contextMatchChanged)
     Q_PROPERTY(bool isPeekHovered READ isPeekHovered NOTIFY isPeekHoveredChanged)
-    // Note draft.
-    Q_PROPERTY(QString noteDraft READ noteDraft WRITE setNoteDraft NOTIFY noteDraftChanged)
-    // Link draft.
-    Q_PROPERTY(QString linkDraft READ linkDraft WRITE setLinkDraft NOTIFY linkDraftChanged)
-    Q_PROPERTY(QString linkMessageDraft READ linkMessageDraft WRITE setLinkMessageDraft NOTIFY
-                   linkMessageDraftChanged)
     // Composer layout.
     Q_PROPERTY(
         pinwell::LeaveIcon leaveIcon READ leaveIcon WRITE setLeaveIcon NOTIFY leaveIconChanged)
@@ -110,12 +97,6 @@ class NotchViewModel : public QObject, private CueFollowUps, private PillRequest
                    setValidationMessage NOTIFY validationMessageChanged)
     Q_PROPERTY(std::optional<pinwell::PinwellContext> captureContext READ captureContext NOTIFY
                    captureContextChanged)
-    // File draft.
-    Q_PROPERTY(std::optional<QUrl> fileDraftURL READ fileDraftURL NOTIFY fileDraftURLChanged)
-    Q_PROPERTY(QString fileMessageDraft READ fileMessageDraft WRITE setFileMessageDraft NOTIFY
-                   fileMessageDraftChanged)
-    Q_PROPERTY(QList<pinwell::FileAttachment> fileDraftAttachments READ fileDraftAttachments NOTIFY
-                   fileDraftAttachmentsChanged)
     // Diagnostics (nothing in the program turns them on).
     Q_PROPERTY(bool diagnosticsEnabled READ diagnosticsEnabled WRITE setDiagnosticsEnabled NOTIFY
                    diagnosticsEnabledChanged)
@@ -210,6 +191,8 @@ public:
     SaveStatus& saving() const { return *m_saving; }
     // The rows of the checklist being written.
     ChecklistDraft& checklist() const { return *m_checklist; }
+    // The note, link and file drafts and the file shelf.
+    ComposerDrafts& drafts() const { return *m_drafts; }
     // Which cues wake where and when: matches, visits, due reminders, return dates.
     CueWaking& waking() const { return *m_waking; }
     // How much of the page in front can be read; the app keeps it current.
@@ -217,12 +200,6 @@ public:
 
     // ---- Published state. ----
 
-    bool showsFileShelf() const { return m_showsFileShelf; }
-    void setShowsFileShelf(bool value);
-    int fileShelfItemCount() const { return m_fileShelfItemCount; }
-    double fileShelfViewportHeight() const { return m_fileShelfViewportHeight; }
-    void setFileShelfViewportHeight(double value);
-    const QSet<QUuid>& fileShelfArrivalIDs() const { return m_fileShelfArrivalIDs; }
     bool isCaptureHint() const { return m_isCaptureHint; }
     const NotchState& state() const { return m_state; }
     NotchDisplayState displayState() const { return m_displayState; }
@@ -231,24 +208,12 @@ public:
     const std::optional<Continuation>& reminder() const { return m_reminder; }
     const ContextMatch& contextMatch() const { return m_contextMatch; }
     bool isPeekHovered() const { return m_isPeekHovered; }
-    const QString& noteDraft() const { return m_noteDraft; }
-    // Runs noteDraftDidChange with the previous text.
-    void setNoteDraft(const QString& value);
-    const QString& linkDraft() const { return m_linkDraft; }
-    // Runs linkDraftDidChange with the previous text.
-    void setLinkDraft(const QString& value);
-    const QString& linkMessageDraft() const { return m_linkMessageDraft; }
-    void setLinkMessageDraft(const QString& value);
     LeaveIcon leaveIcon() const { return m_leaveIcon; }
     void setLeaveIcon(LeaveIcon value);
     PinWellScope selectedWakeScope() const { return m_selectedWakeScope; }
     const std::optional<QString>& validationMessage() const { return m_validationMessage; }
     void setValidationMessage(const std::optional<QString>& value);
     const std::optional<PinwellContext>& captureContext() const { return m_captureContext; }
-    const std::optional<QUrl>& fileDraftURL() const { return m_fileDraftURL; }
-    const QString& fileMessageDraft() const { return m_fileMessageDraft; }
-    void setFileMessageDraft(const QString& value);
-    const QList<FileAttachment>& fileDraftAttachments() const { return m_fileDraftAttachments; }
     bool diagnosticsEnabled() const { return m_diagnosticsEnabled; }
     void setDiagnosticsEnabled(bool value);
     const QString& diagnosticText() const { return m_diagnosticText; }
@@ -264,13 +229,10 @@ public:
     // ---- State the views read without a change signal of its own. ----
 
     PinwellPreferences& preferences() const { return m_preferences; }
-    QPointF fileShelfDropPoint() const { return m_fileShelfDropPoint; }
-    FileShelfStore* fileShelfStore() const { return m_fileShelfStore; }
     // The services the composer's file views read files and reveal them through.
     const platform::FileBookmarks& fileBookmarks() const { return m_files; }
     platform::Clock& clock() const { return m_clock; }
     CueContentAccessing& contentAccess() const { return m_contentAccess; }
-    const std::optional<QByteArray>& droppedFileBookmark() const { return m_droppedFileBookmark; }
     AttachmentType lastComposerType() const { return m_lastComposerType; }
     bool resumedComposerDraft() const { return m_resumedComposerDraft; }
     const ReturnVisitTracker& returnVisits() const { return m_waking->visits(); }
@@ -407,9 +369,12 @@ public:
     const NoteReading& noteReading() const { return m_noteReading; }
     NaturalLanguageReminderResult naturalLanguageReminder() const
     {
-        return m_noteReading.naturalLanguageReminder(m_noteDraft);
+        return m_noteReading.naturalLanguageReminder(m_drafts->noteDraft());
     }
-    bool parseReminderText() const { return m_noteReading.analysis(m_noteDraft).hasTemporalIntent; }
+    bool parseReminderText() const
+    {
+        return m_noteReading.analysis(m_drafts->noteDraft()).hasTemporalIntent;
+    }
     void setReminderDraftDate(const QDateTime& date);
     const std::optional<QDateTime>& noteReminderDraft() const
     {
@@ -427,8 +392,6 @@ public:
     void saveFileDraft();
     void saveChecklistDraft();
     bool attachShelfItems(const QList<FileAttachment>& items);
-    // The coordinator attaches the shared shelf; the controller follows its items.
-    void attachFileShelfStore(FileShelfStore* store);
 
     // ---- File attachments of the draft (NotchViewModelFileAttachments.cpp). ----
 
@@ -461,10 +424,6 @@ public:
     void openComposerFromCaptureHint();
 
 signals:
-    void showsFileShelfChanged();
-    void fileShelfItemCountChanged();
-    void fileShelfViewportHeightChanged();
-    void fileShelfArrivalIDsChanged();
     void isCaptureHintChanged();
     void stateChanged();
     void displayStateChanged();
@@ -473,16 +432,10 @@ signals:
     void reminderChanged();
     void contextMatchChanged();
     void isPeekHoveredChanged();
-    void noteDraftChanged();
-    void linkDraftChanged();
-    void linkMessageDraftChanged();
     void leaveIconChanged();
     void selectedWakeScopeChanged();
     void validationMessageChanged();
     void captureContextChanged();
-    void fileDraftURLChanged();
-    void fileMessageDraftChanged();
-    void fileDraftAttachmentsChanged();
     void diagnosticsEnabledChanged();
     void diagnosticTextChanged();
     void isResolvingCaptureContextChanged();
@@ -566,9 +519,6 @@ private:
     void setIsResolvingCaptureContext(bool value);
     void setSelectedWakeScope(PinWellScope scope);
     void setLeaveItThereConfirmation(const std::optional<LeaveItThereTarget>& target);
-    void setFileDraftURL(const std::optional<QUrl>& url);
-    void setFileDraftAttachments(const QList<FileAttachment>& attachments);
-    void setFileShelfArrivalIDs(const QSet<QUuid>& ids);
     void setTrayCueCount(int count);
 
     // Context feed.
@@ -585,7 +535,6 @@ private:
 
     // Composer.
     void requestDeferredTextFocus(AttachmentType type);
-    void setFileShelfItemCount(int count);
     void raiseLeaveItThereItemsRevision();
     bool pressAgainToLeaveHere(const QString& message);
     void startCaptureContextResolution(const AppContextProfile& profile,
@@ -602,10 +551,9 @@ private:
                                    const std::optional<StagedLinkCapture>& staged);
     void writeAutofilledLink(const QString& text);
     void cancelLinkAutofill();
-    void linkDraftDidChange(const QString& previous);
-    void noteDraftDidChange(const QString& previous);
+    void linkDraftDidChange();
+    void noteDraftDidChange();
     PinWellScope reusedChecklistScope(const Continuation& cue) const;
-    platform::Result<QByteArray, QString> makeFileBookmark(const QUrl& url) const;
     const QList<LeaveItThereApp>& liveLeaveItThereApps();
 
     // Saving.
@@ -634,21 +582,10 @@ private:
     std::function<void(CueSavedSound)> m_playSound;
     std::function<QList<LeaveItThereApp>()> m_leaveItThereApps;
     LeaveItThereItemFinding* m_leaveItThereItems;
-    std::function<platform::Result<QByteArray, QString>(const QUrl&)> m_makeFileBookmark;
-    std::function<std::unique_ptr<FileShelfStore>()> m_makeFileShelfStore;
     bool m_requireFramerProjectForCapture;
     bool m_refreshFileManagerSelectionAtCapture;
 
-    // File shelf in the composer.
-    bool m_showsFileShelf = false;
     bool m_hasRetainedDraftsAfterSave = false;
-    int m_fileShelfItemCount = 0;
-    double m_fileShelfViewportHeight = 58;
-    QSet<QUuid> m_fileShelfArrivalIDs;
-    QPointF m_fileShelfDropPoint;
-    QMetaObject::Connection m_fileShelfSubscription;
-    FileShelfStore* m_fileShelfStore = nullptr;
-    std::unique_ptr<FileShelfStore> m_ownFileShelfStore;
 
     // Capture hint.
     bool m_isCaptureHint = false;
@@ -671,19 +608,16 @@ private:
     quint64 m_linkCapturePreferenceGeneration = 0;
     bool m_sessionLocked = false;
 
-    // Note draft, its reminder and completion.
-    QString m_noteDraft;
+    // The note draft's reminder and completion.
     NoteReading m_noteReading;
 
-    // Link draft and link autofill.
-    QString m_linkDraft;
+    // Link autofill.
     std::optional<QString> m_suggestedLinkValue;
     quint64 m_linkAutofillGeneration = 0;
     std::optional<QString> m_linkAutofillCandidate;
     bool m_linkDraftUntouched = true;
     bool m_applyingLinkAutofill = false;
     std::optional<StagedLinkCapture> m_stagedLinkCapture;
-    QString m_linkMessageDraft;
 
     // Composer layout.
     LeaveIcon m_leaveIcon = LeaveIcon::place;
@@ -695,13 +629,6 @@ private:
     // Saving and errors.
     std::optional<QString> m_validationMessage;
     std::optional<PinwellContext> m_captureContext;
-
-    // File draft.
-    std::optional<QUrl> m_fileDraftURL;
-    QString m_fileMessageDraft;
-    QList<FileAttachment> m_fileDraftAttachments;
-    std::optional<QByteArray> m_droppedFileBookmark;
-    bool m_fileDraftWasDropped = false;
 
     // Diagnostics.
     bool m_diagnosticsEnabled = false;
@@ -743,6 +670,7 @@ private:
     std::unique_ptr<CueReminders> m_reminders;
     std::unique_ptr<SaveStatus> m_saving;
     std::unique_ptr<ChecklistDraft> m_checklist;
+    std::unique_ptr<ComposerDrafts> m_drafts;
     std::unique_ptr<CueOperations> m_cues;
 };
 

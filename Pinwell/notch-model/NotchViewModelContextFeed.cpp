@@ -33,7 +33,7 @@ void NotchViewModel::applyContextObservation(const ContextObservation& observati
 void NotchViewModel::dismiss()
 {
     setLeaveItThereConfirmation(std::nullopt);
-    setShowsFileShelf(false);
+    m_drafts->setShowsFileShelf(false);
     setIsCaptureHint(false);
     m_captureHintOrigin.reset();
     m_captureResolutionTask.cancel();

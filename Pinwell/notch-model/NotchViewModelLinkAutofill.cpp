@@ -79,7 +79,7 @@ void NotchViewModel::startLinkAutofill(const PinwellContext& place,
                                        const std::optional<LinkAutofillReader>& stagedReader)
 {
     cancelLinkAutofill();
-    if (!m_linkDraftUntouched || !m_linkDraft.isEmpty() || !isAutofillablePage(place))
+    if (!m_linkDraftUntouched || !m_drafts->linkDraft().isEmpty() || !isAutofillablePage(place))
         return;
     std::optional<LinkAutofillReader> reader = stagedReader;
     if (!reader && m_places)
@@ -117,7 +117,7 @@ QCoro::Task<void> NotchViewModel::runLinkAutofill(LinkAutofillReader reader, QUu
 
 void NotchViewModel::applyLinkAutofillCandidate()
 {
-    if (!m_linkDraftUntouched || !m_linkDraft.isEmpty() || !m_linkAutofillCandidate)
+    if (!m_linkDraftUntouched || !m_drafts->linkDraft().isEmpty() || !m_linkAutofillCandidate)
         return;
     writeAutofilledLink(*std::exchange(m_linkAutofillCandidate, std::nullopt));
 }
@@ -125,7 +125,7 @@ void NotchViewModel::applyLinkAutofillCandidate()
 void NotchViewModel::writeAutofilledLink(const QString& text)
 {
     m_applyingLinkAutofill = true;
-    setLinkDraft(text);
+    m_drafts->setLinkDraft(text);
     m_applyingLinkAutofill = false;
     m_suggestedLinkValue = text;
     m_linkDraftUntouched = false;
@@ -134,10 +134,11 @@ void NotchViewModel::writeAutofilledLink(const QString& text)
 void NotchViewModel::applyOpenTimeLinkAutofill(const PinwellContext& place,
                                                const std::optional<StagedLinkCapture>& staged)
 {
-    const bool linkFree = (m_linkDraftUntouched && m_linkDraft.isEmpty()) ||
-                          (m_suggestedLinkValue && m_linkDraft == *m_suggestedLinkValue);
-    const bool draftsFree = linkFree && m_linkMessageDraft.isEmpty() && m_noteDraft.isEmpty() &&
-                            !m_checklist->hasText() && !m_fileDraftURL;
+    const bool linkFree = (m_linkDraftUntouched && m_drafts->linkDraft().isEmpty()) ||
+                          (m_suggestedLinkValue && m_drafts->linkDraft() == *m_suggestedLinkValue);
+    const bool draftsFree = linkFree && m_drafts->linkMessageDraft().isEmpty() &&
+                            m_drafts->noteDraft().isEmpty() && !m_checklist->hasText() &&
+                            !m_drafts->fileDraftURL();
     if (!draftsFree || m_openingCaptureHintOrigin)
         return;
     const bool asksForLink = staged ? staged->selected : knownLinkCapturePreference(place);
@@ -148,14 +149,12 @@ void NotchViewModel::applyOpenTimeLinkAutofill(const PinwellContext& place,
     setState({NotchState::Attaching{AttachmentType::link}});
 }
 
-void NotchViewModel::linkDraftDidChange(const QString& previous)
+void NotchViewModel::linkDraftDidChange()
 {
     if (m_applyingLinkAutofill)
         return;
-    if (m_linkDraft != previous) {
-        m_linkDraftUntouched = false;
-        m_suggestedLinkValue.reset();
-    }
+    m_linkDraftUntouched = false;
+    m_suggestedLinkValue.reset();
 }
 
 } // namespace pinwell

@@ -35,7 +35,7 @@ PinWellScope defaultWakeScope(const PinwellContext& place)
 void NotchViewModel::openComposer(const PinwellContext& place, bool resume)
 {
     setIsCaptureHint(false);
-    setShowsFileShelf(false);
+    m_drafts->setShowsFileShelf(false);
     m_resumedComposerDraft = false;
 
     const std::optional<AttachmentType> kept = preferredComposerType();

@@ -153,7 +153,7 @@ void NotchViewModel::resetDraftsAfterSave(AttachmentType type)
 {
     switch (type) {
     case AttachmentType::note:
-        setNoteDraft(QString());
+        m_drafts->setNoteDraft(QString());
         m_noteReading.reminder().clear();
         break;
     case AttachmentType::checklist:
@@ -161,18 +161,14 @@ void NotchViewModel::resetDraftsAfterSave(AttachmentType type)
         m_checklist->forgetEditing();
         break;
     case AttachmentType::link:
-        setLinkDraft(QString());
-        setLinkMessageDraft(QString());
+        m_drafts->setLinkDraft(QString());
+        m_drafts->setLinkMessageDraft(QString());
         m_linkDraftUntouched = true;
         m_suggestedLinkValue.reset();
         cancelLinkAutofill();
         break;
     case AttachmentType::file:
-        setFileDraftAttachments({});
-        setFileDraftURL(std::nullopt);
-        setFileMessageDraft(QString());
-        m_droppedFileBookmark.reset();
-        m_fileDraftWasDropped = false;
+        m_drafts->clearFileDraft();
         break;
     }
     setValidationMessage(std::nullopt);

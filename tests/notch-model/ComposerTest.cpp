@@ -29,11 +29,11 @@ TEST_F(ComposerTest, PreferredTypeFollowsTheDraftsThatHoldText)
     vm.openComposer(editorPlace(), false);
     EXPECT_EQ(vm.preferredComposerType(), std::nullopt);
 
-    vm.setLinkMessageDraft("read later");
+    vm.drafts().setLinkMessageDraft("read later");
     vm.selectComposerType(AttachmentType::checklist); // last type, but its rows are empty
     EXPECT_EQ(vm.preferredComposerType(), AttachmentType::link);
 
-    vm.setNoteDraft(" "); // white space is content
+    vm.drafts().setNoteDraft(" "); // white space is content
     EXPECT_EQ(vm.preferredComposerType(), AttachmentType::note);
     vm.checklist().setChecklistDrafts({"", "milk"});
     EXPECT_EQ(vm.preferredComposerType(), AttachmentType::checklist);
@@ -199,16 +199,16 @@ TEST_F(LinkAutofillTest, APagePreferringALinkOpensAsALinkWithItsAddress)
 {
     observeAndOpen(browserPage("https://example.com/a"));
     EXPECT_EQ(vm.state(), NotchState{NotchState::Attaching{AttachmentType::link}});
-    EXPECT_EQ(vm.linkDraft(), QString("https://example.com/a"));
+    EXPECT_EQ(vm.drafts().linkDraft(), QString("https://example.com/a"));
 
     // Left alone, the address is replaced by the next page's.
     observeAndOpen(browserPage("https://example.com/b"));
-    EXPECT_EQ(vm.linkDraft(), QString("https://example.com/b"));
+    EXPECT_EQ(vm.drafts().linkDraft(), QString("https://example.com/b"));
 
     // Edited, it stays.
-    vm.setLinkDraft("https://example.com/b#mine");
+    vm.drafts().setLinkDraft("https://example.com/b#mine");
     observeAndOpen(browserPage("https://example.com/c"));
-    EXPECT_EQ(vm.linkDraft(), QString("https://example.com/b#mine"));
+    EXPECT_EQ(vm.drafts().linkDraft(), QString("https://example.com/b#mine"));
     EXPECT_EQ(vm.state(),
               NotchState{NotchState::EnteringNote{browserPage("https://example.com/c")}});
 }
@@ -235,24 +235,24 @@ TEST_F(LinkAutofillTest, TheSamePageIsAskedAgainWhenObservedAgain)
 
 TEST_F(LinkAutofillTest, ANoteDraftKeepsTheNoteComposer)
 {
-    vm.setNoteDraft("call Ann");
+    vm.drafts().setNoteDraft("call Ann");
     observeAndOpen(browserPage("https://example.com/a"));
     EXPECT_EQ(vm.state(),
               NotchState{NotchState::EnteringNote{browserPage("https://example.com/a")}});
-    EXPECT_EQ(vm.linkDraft(), QString());
+    EXPECT_EQ(vm.drafts().linkDraft(), QString());
 }
 
 TEST_F(LinkAutofillTest, AConfirmedAddressWaitsForTheLinkComposer)
 {
     prefers = false;
     shown = "https://example.com/a";
-    vm.setNoteDraft("x");
+    vm.drafts().setNoteDraft("x");
     observeAndOpen(browserPage("https://example.com/a"));
-    vm.setNoteDraft("");
+    vm.drafts().setNoteDraft("");
     EXPECT_EQ(reads, 1);
-    EXPECT_EQ(vm.linkDraft(), QString());
+    EXPECT_EQ(vm.drafts().linkDraft(), QString());
     vm.selectComposerType(AttachmentType::link);
-    EXPECT_EQ(vm.linkDraft(), QString("https://example.com/a"));
+    EXPECT_EQ(vm.drafts().linkDraft(), QString("https://example.com/a"));
 }
 
 TEST_F(LinkAutofillTest, AnAddressThatChangedOrArrivesLateWritesNothing)
@@ -261,7 +261,7 @@ TEST_F(LinkAutofillTest, AnAddressThatChangedOrArrivesLateWritesNothing)
     shown = "https://example.com/other";
     observeAndOpen(browserPage("https://example.com/a"));
     vm.selectComposerType(AttachmentType::link);
-    EXPECT_EQ(vm.linkDraft(), QString());
+    EXPECT_EQ(vm.drafts().linkDraft(), QString());
 
     // Answers held until after another opening, or after the notch collapsed, are dropped.
     shown = "https://example.com/a";
@@ -271,7 +271,7 @@ TEST_F(LinkAutofillTest, AnAddressThatChangedOrArrivesLateWritesNothing)
     vm.selectComposerType(AttachmentType::link);
     gate.release();
     t.settle();
-    EXPECT_EQ(vm.linkDraft(), QString());
+    EXPECT_EQ(vm.drafts().linkDraft(), QString());
 }
 
 TEST_F(LinkAutofillTest, AStagedRecordCountsOnlyForItsOwnPage)
@@ -285,7 +285,7 @@ TEST_F(LinkAutofillTest, AStagedRecordCountsOnlyForItsOwnPage)
     vm.stageLinkCapture();
     prefers = false; // whatever is asked from now on
     vm.openComposer(browserPage("https://example.com/b"), false);
-    EXPECT_EQ(vm.linkDraft(), QString());
+    EXPECT_EQ(vm.drafts().linkDraft(), QString());
 
     vm.dismiss();
     prefers = true; // page a, seen again, still shows its address in the focused field
@@ -294,7 +294,7 @@ TEST_F(LinkAutofillTest, AStagedRecordCountsOnlyForItsOwnPage)
     vm.stageLinkCapture();
     prefers = false;
     vm.openComposer(pageA, false);
-    EXPECT_EQ(vm.linkDraft(), QString("https://example.com/a"));
+    EXPECT_EQ(vm.drafts().linkDraft(), QString("https://example.com/a"));
 }
 
 } // namespace

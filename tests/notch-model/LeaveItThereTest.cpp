@@ -20,7 +20,7 @@ protected:
     }
     void press(const QString& text)
     {
-        vm.setNoteDraft(text);
+        vm.drafts().setNoteDraft(text);
         vm.saveNoteDraft();
         t.settle();
     }
@@ -31,7 +31,7 @@ protected:
 
 TEST_F(LeaveItThereTest, ANamedApplicationGetsTheCueAndThePlaceHereNothing)
 {
-    vm.setNoteDraft("when I open Figma, check the comments");
+    vm.drafts().setNoteDraft("when I open Figma, check the comments");
     vm.setReminderDraftDate(t.clock.now().addSecs(3600));
     vm.saveNoteDraft();
     t.settle();
@@ -117,7 +117,7 @@ TEST_F(LeaveItThereTest, PlainNotesDoNotReadTheApplications)
 
 TEST_F(LeaveItThereTest, TheLiveReadingListsApplicationsOncePerMinute)
 {
-    vm.setNoteDraft("when I open Figma, check the comments");
+    vm.drafts().setNoteDraft("when I open Figma, check the comments");
     const auto match = vm.parseLeaveItThere();
     ASSERT_TRUE(match);
     EXPECT_EQ(match->name, (TextRange{12, 5}));
