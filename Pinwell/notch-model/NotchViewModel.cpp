@@ -43,13 +43,26 @@ NotchViewModel::NotchViewModel(Services services, QObject* parent)
                                  std::move(services.makeFileShelfStore)});
     connect(m_drafts.get(), &ComposerDrafts::noteDraftEdited, this,
             &NotchViewModel::noteDraftDidChange);
-    connect(m_drafts.get(), &ComposerDrafts::linkDraftEdited, this,
-            &NotchViewModel::linkDraftDidChange);
+    m_linkAutofill = std::make_unique<LinkAutofill>(LinkAutofill::Services{
+        *m_drafts,
+        [this](const QUuid& openingID) {
+            return m_captureSessionID == openingID && m_displayState == NotchDisplayState::expanded;
+        },
+        [this] {
+            const auto* attaching = std::get_if<NotchState::Attaching>(&m_state.value);
+            return attaching && attaching->type == AttachmentType::link;
+        }});
     connect(m_saving.get(), &SaveStatus::isSavingChanged, m_checklist.get(),
             [this] { m_checklist->setLocked(m_saving->isSaving()); });
 }
 
 NotchViewModel::~NotchViewModel() = default;
+
+void NotchViewModel::setPlaceQueries(PlaceQueries* answers)
+{
+    m_places = answers;
+    m_linkAutofill->setPlaceQueries(answers);
+}
 
 CueWindowModel NotchViewModel::windowModel()
 {

@@ -24,6 +24,7 @@
 #include "Pinwell/notch-model/CueWaking.h"
 #include "Pinwell/notch-model/CueWindowModel.h"
 #include "Pinwell/notch-model/DelayedAction.h"
+#include "Pinwell/notch-model/LinkAutofill.h"
 #include "Pinwell/notch-model/LinkPreviews.h"
 #include "Pinwell/notch-model/NotchModelTypes.h"
 #include "Pinwell/notch-model/NoteReading.h"
@@ -171,7 +172,7 @@ public:
     PanelRequests* panelRequests() const { return m_panelRequests.answers(); }
     // The app answers what the pill asks about the place in front; until it does, nothing is
     // asked (see PlaceQueries).
-    void setPlaceQueries(PlaceQueries* answers) { m_places = answers; }
+    void setPlaceQueries(PlaceQueries* answers);
     PlaceQueries* placeQueries() const { return m_places; }
 
     // The windows and the file picker the pill asks for; the app answers them. Until it does,
@@ -193,6 +194,8 @@ public:
     ChecklistDraft& checklist() const { return *m_checklist; }
     // The note, link and file drafts and the file shelf.
     ComposerDrafts& drafts() const { return *m_drafts; }
+    // The address of the page in front offered as the link draft.
+    LinkAutofill& linkAutofill() const { return *m_linkAutofill; }
     // Which cues wake where and when: matches, visits, due reminders, return dates.
     CueWaking& waking() const { return *m_waking; }
     // How much of the page in front can be read; the app keeps it current.
@@ -346,13 +349,10 @@ public:
     // `resume` continues a kept draft (explicit requests); hover and click pass false.
     void openComposer(const PinwellContext& place, bool resume);
 
-    // ---- Link autofill (NotchViewModelLinkAutofill.cpp). ----
+    // ---- Link autofill (LinkAutofill, NotchViewModelOpenComposer.cpp). ----
 
     // Called by the panel when it lets the notch expand.
     void stageLinkCapture();
-    // Asks prefersLinkCapture about an observed place and keeps the answer for that place, so
-    // that staging and opening decide at once; the context feed calls it for every observation.
-    void rememberLinkCapturePreference(const PinwellContext& place);
 
     // ---- Checklist drafts and the checklist library (NotchViewModelChecklist.cpp). ----
 
@@ -452,18 +452,6 @@ private:
         QString url;
         QDateTime since;
     };
-    struct StagedLinkCapture {
-        std::optional<QString> applicationId;
-        std::optional<QString> url;
-        bool selected = false;
-        std::optional<LinkAutofillReader> read;
-    };
-    struct LinkCapturePreference {
-        std::optional<QString> applicationId;
-        std::optional<QString> url;
-        bool prefers = false;
-        bool asking = false;
-    };
     struct LiveApplications {
         QList<LeaveItThereApp> apps;
         QDateTime read;
@@ -522,9 +510,6 @@ private:
     void setTrayCueCount(int count);
 
     // Context feed.
-    QCoro::Task<void> askLinkCapturePreference(PinwellContext place, quint64 generation);
-    // The kept answer of prefersLinkCapture for the place; false while none is known.
-    bool knownLinkCapturePreference(const PinwellContext& place) const;
 
     // Peek.
     void finishPeek();
@@ -542,16 +527,6 @@ private:
     QCoro::Task<void> readCaptureContext(AppContextProfile profile, PinwellContext placeAtOpen,
                                          QUuid openingID, int attempt, quint64 generation);
     void finishCaptureContextResolution(const QUuid& openingID);
-    void startLinkAutofill(const PinwellContext& place,
-                           const std::optional<LinkAutofillReader>& stagedReader);
-    QCoro::Task<void> runLinkAutofill(LinkAutofillReader reader, QUuid openingID,
-                                      std::optional<QString> expected, quint64 generation);
-    void applyLinkAutofillCandidate();
-    void applyOpenTimeLinkAutofill(const PinwellContext& place,
-                                   const std::optional<StagedLinkCapture>& staged);
-    void writeAutofilledLink(const QString& text);
-    void cancelLinkAutofill();
-    void linkDraftDidChange();
     void noteDraftDidChange();
     PinWellScope reusedChecklistScope(const Continuation& cue) const;
     const QList<LeaveItThereApp>& liveLeaveItThereApps();
@@ -604,20 +579,10 @@ private:
     std::optional<Continuation> m_reminder;
     ContextMatch m_contextMatch;
     bool m_isPeekHovered = false;
-    std::optional<LinkCapturePreference> m_linkCapturePreference;
-    quint64 m_linkCapturePreferenceGeneration = 0;
     bool m_sessionLocked = false;
 
     // The note draft's reminder and completion.
     NoteReading m_noteReading;
-
-    // Link autofill.
-    std::optional<QString> m_suggestedLinkValue;
-    quint64 m_linkAutofillGeneration = 0;
-    std::optional<QString> m_linkAutofillCandidate;
-    bool m_linkDraftUntouched = true;
-    bool m_applyingLinkAutofill = false;
-    std::optional<StagedLinkCapture> m_stagedLinkCapture;
 
     // Composer layout.
     LeaveIcon m_leaveIcon = LeaveIcon::place;
@@ -671,6 +636,7 @@ private:
     std::unique_ptr<SaveStatus> m_saving;
     std::unique_ptr<ChecklistDraft> m_checklist;
     std::unique_ptr<ComposerDrafts> m_drafts;
+    std::unique_ptr<LinkAutofill> m_linkAutofill;
     std::unique_ptr<CueOperations> m_cues;
 };
 

@@ -55,9 +55,7 @@ void NotchViewModel::resetComposerDrafts()
     m_checklist->forgetEditing();
     m_drafts->setNoteDraft(QString());
     m_drafts->setLinkDraft(QString());
-    m_linkDraftUntouched = true;
-    m_suggestedLinkValue.reset();
-    cancelLinkAutofill();
+    m_linkAutofill->forget();
     m_noteReading.reminder().clear();
     m_drafts->setLinkMessageDraft(QString());
     m_checklist->setChecklistDrafts({QString(), QString()});

@@ -98,7 +98,7 @@ void NotchViewModel::selectComposerType(AttachmentType type)
         setState({NotchState::EnteringNote{captureContextForComposer()}});
         break;
     case AttachmentType::link:
-        applyLinkAutofillCandidate();
+        m_linkAutofill->applyCandidate();
         setState({NotchState::Attaching{type}});
         break;
     case AttachmentType::checklist:

@@ -25,7 +25,7 @@ void NotchViewModel::applyContextObservation(const ContextObservation& observati
                          !observation.isExcluded && !m_preferences.isPaused();
     if (follows && !isSamePlace(observation.context, m_currentContext))
         setCurrentContext(observation.context);
-    rememberLinkCapturePreference(m_currentContext);
+    m_linkAutofill->rememberPreference(m_currentContext);
     refreshForCurrentContext();
     evaluateCaptureHint(observation);
 }

@@ -163,9 +163,7 @@ void NotchViewModel::resetDraftsAfterSave(AttachmentType type)
     case AttachmentType::link:
         m_drafts->setLinkDraft(QString());
         m_drafts->setLinkMessageDraft(QString());
-        m_linkDraftUntouched = true;
-        m_suggestedLinkValue.reset();
-        cancelLinkAutofill();
+        m_linkAutofill->forget();
         break;
     case AttachmentType::file:
         m_drafts->clearFileDraft();
