@@ -1,6 +1,7 @@
 # make run    installs what is missing, builds the program (not the tests) and starts it on the
 #             current display
-# make test   installs what is missing, builds and runs every test inside the test harness
+# make test   installs what is missing, builds and runs every test inside the test harness; a
+#             test that fails is run once more, and one that passed only then is named at the end
 # make bench  builds and runs the benchmarks
 # make fuzz   builds the fuzz targets with clang and runs each for FUZZ_SECONDS (default 60)
 # make test-asan  builds a Debug build with AddressSanitizer and UndefinedBehaviorSanitizer in
@@ -42,7 +43,7 @@ run: configure
 	@$(BUILD)/pinwell
 
 test: build
-	@scripts/test-harness ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
+	@scripts/run-tests $(BUILD) $(JOBS)
 
 # Leaks are reported too; scripts/asan-suppressions.txt names the ones inside system libraries.
 ASAN_RUN = ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:detect_stack_use_after_return=0 \

@@ -15,7 +15,6 @@ NotchViewModel::NotchViewModel(Services services, QObject* parent)
       m_leaveItThereItems(services.leaveItThereItems),
       m_requireFramerProjectForCapture(services.requireFramerProjectForCapture),
       m_refreshFileManagerSelectionAtCapture(services.refreshFileManagerSelectionAtCapture),
-      m_currentContext{},
       m_noteReading(NoteReading::Services{m_preferences, m_clock, std::move(services.calendar),
                                           std::move(services.timeZone)}),
       m_captureResolutionTask(m_clock), m_peekTask(m_clock), m_saveConfirmationTask(m_clock),
@@ -25,7 +24,10 @@ NotchViewModel::NotchViewModel(Services services, QObject* parent)
                                   m_contentAccess, m_clock, m_localize, services.previewStore},
           static_cast<CueFollowUps&>(*this)))
 {
-    m_currentContext.createdAt = m_clock.now();
+    PinwellContext place;
+    place.createdAt = m_clock.now();
+    m_pill.setCurrentContext(place);
+    forwardPillSignals();
     m_previews = std::make_unique<LinkPreviews>(
         LinkPreviews::Services{*m_cues, services.previewStore, std::move(services.previewFetcher)});
     m_reminders =
@@ -46,10 +48,11 @@ NotchViewModel::NotchViewModel(Services services, QObject* parent)
     m_linkAutofill = std::make_unique<LinkAutofill>(LinkAutofill::Services{
         *m_drafts,
         [this](const QUuid& openingID) {
-            return m_captureSessionID == openingID && m_displayState == NotchDisplayState::expanded;
+            return m_captureSessionID == openingID &&
+                   m_pill.displayState() == NotchDisplayState::expanded;
         },
         [this] {
-            const auto* attaching = std::get_if<NotchState::Attaching>(&m_state.value);
+            const auto* attaching = std::get_if<NotchState::Attaching>(&m_pill.state().value);
             return attaching && attaching->type == AttachmentType::link;
         }});
     connect(m_saving.get(), &SaveStatus::isSavingChanged, m_checklist.get(),
@@ -62,6 +65,21 @@ void NotchViewModel::setPlaceQueries(PlaceQueries* answers)
 {
     m_places = answers;
     m_linkAutofill->setPlaceQueries(answers);
+}
+
+void NotchViewModel::forwardPillSignals()
+{
+    connect(&m_pill, &PillState::stateChanged, this, &NotchViewModel::stateChanged);
+    connect(&m_pill, &PillState::displayStateChanged, this, &NotchViewModel::displayStateChanged);
+    connect(&m_pill, &PillState::currentContextChanged, this,
+            &NotchViewModel::currentContextChanged);
+    connect(&m_pill, &PillState::presentedCueIDsChanged, this,
+            &NotchViewModel::presentedCueIDsChanged);
+    connect(&m_pill, &PillState::reminderChanged, this, &NotchViewModel::reminderChanged);
+    connect(&m_pill, &PillState::contextMatchChanged, this, &NotchViewModel::contextMatchChanged);
+    connect(&m_pill, &PillState::trayCueCountChanged, this, &NotchViewModel::trayCueCountChanged);
+    connect(&m_pill, &PillState::isPeekHoveredChanged, this, &NotchViewModel::isPeekHoveredChanged);
+    connect(&m_pill, &PillState::isCaptureHintChanged, this, &NotchViewModel::isCaptureHintChanged);
 }
 
 CueWindowModel NotchViewModel::windowModel()
@@ -143,36 +161,6 @@ void NotchViewModel::setDiagnosticText(const QString& value)
 
 // ---- Internal setters of read-only published state. ----
 
-void NotchViewModel::setState(const NotchState& state)
-{
-    publish(m_state, state, &NotchViewModel::stateChanged);
-}
-
-void NotchViewModel::setDisplayState(NotchDisplayState state)
-{
-    publish(m_displayState, state, &NotchViewModel::displayStateChanged);
-}
-
-void NotchViewModel::setPresentedCueIDs(const QList<QUuid>& ids)
-{
-    publish(m_presentedCueIDs, ids, &NotchViewModel::presentedCueIDsChanged);
-}
-
-void NotchViewModel::setReminder(const std::optional<Continuation>& cue)
-{
-    publish(m_reminder, cue, &NotchViewModel::reminderChanged);
-}
-
-void NotchViewModel::setContextMatch(const ContextMatch& match)
-{
-    publish(m_contextMatch, match, &NotchViewModel::contextMatchChanged);
-}
-
-void NotchViewModel::setCurrentContext(const PinwellContext& place)
-{
-    publish(m_currentContext, place, &NotchViewModel::currentContextChanged);
-}
-
 void NotchViewModel::setCaptureContext(const std::optional<PinwellContext>& place)
 {
     if (m_captureContext.has_value() == place.has_value() &&
@@ -180,16 +168,6 @@ void NotchViewModel::setCaptureContext(const std::optional<PinwellContext>& plac
         return;
     m_captureContext = place;
     emit captureContextChanged();
-}
-
-void NotchViewModel::setIsCaptureHint(bool value)
-{
-    publish(m_isCaptureHint, value, &NotchViewModel::isCaptureHintChanged);
-}
-
-void NotchViewModel::setIsPeekHovered(bool value)
-{
-    publish(m_isPeekHovered, value, &NotchViewModel::isPeekHoveredChanged);
 }
 
 void NotchViewModel::setIsResolvingCaptureContext(bool value)
@@ -205,11 +183,6 @@ void NotchViewModel::setSelectedWakeScope(PinWellScope scope)
 void NotchViewModel::setLeaveItThereConfirmation(const std::optional<LeaveItThereTarget>& target)
 {
     publish(m_leaveItThereConfirmation, target, &NotchViewModel::leaveItThereConfirmationChanged);
-}
-
-void NotchViewModel::setTrayCueCount(int count)
-{
-    publish(m_trayCueCount, count, &NotchViewModel::trayCueCountChanged);
 }
 
 } // namespace pinwell

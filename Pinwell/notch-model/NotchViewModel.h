@@ -30,6 +30,7 @@
 #include "Pinwell/notch-model/NoteReading.h"
 #include "Pinwell/notch-model/PanelRequests.h"
 #include "Pinwell/notch-model/PillRequests.h"
+#include "Pinwell/notch-model/PillState.h"
 #include "Pinwell/notch-model/PlaceQueries.h"
 #include "Pinwell/notch-model/SaveStatus.h"
 #include "Pinwell/notch-model/TaskChain.h"
@@ -203,14 +204,14 @@ public:
 
     // ---- Published state. ----
 
-    bool isCaptureHint() const { return m_isCaptureHint; }
-    const NotchState& state() const { return m_state; }
-    NotchDisplayState displayState() const { return m_displayState; }
-    int trayCueCount() const { return m_trayCueCount; }
-    const PinwellContext& currentContext() const { return m_currentContext; }
-    const std::optional<Continuation>& reminder() const { return m_reminder; }
-    const ContextMatch& contextMatch() const { return m_contextMatch; }
-    bool isPeekHovered() const { return m_isPeekHovered; }
+    bool isCaptureHint() const { return m_pill.isCaptureHint(); }
+    const NotchState& state() const { return m_pill.state(); }
+    NotchDisplayState displayState() const { return m_pill.displayState(); }
+    int trayCueCount() const { return m_pill.trayCueCount(); }
+    const PinwellContext& currentContext() const { return m_pill.currentContext(); }
+    const std::optional<Continuation>& reminder() const { return m_pill.reminder(); }
+    const ContextMatch& contextMatch() const { return m_pill.contextMatch(); }
+    bool isPeekHovered() const { return m_pill.isPeekHovered(); }
     LeaveIcon leaveIcon() const { return m_leaveIcon; }
     void setLeaveIcon(LeaveIcon value);
     PinWellScope selectedWakeScope() const { return m_selectedWakeScope; }
@@ -222,7 +223,7 @@ public:
     const QString& diagnosticText() const { return m_diagnosticText; }
     void setDiagnosticText(const QString& value);
     bool isResolvingCaptureContext() const { return m_isResolvingCaptureContext; }
-    const QList<QUuid>& presentedCueIDs() const { return m_presentedCueIDs; }
+    const QList<QUuid>& presentedCueIDs() const { return m_pill.presentedCueIDs(); }
     int leaveItThereItemsRevision() const { return m_leaveItThereItemsRevision; }
     const std::optional<LeaveItThereTarget>& leaveItThereConfirmation() const
     {
@@ -489,25 +490,18 @@ private:
     // Publishing: a value is assigned and announced only when it differs.
     template <typename T> bool publish(T& field, const T& value, void (NotchViewModel::*signal)());
 
+    // The pill state's announcements become the controller's own.
+    void forwardPillSignals();
     QDateTime now() const;
     QString localized(const QString& english) const;
     ReminderReconciling* reconciling() const;
     AppContextProfile captureProfile(const PinwellContext& place) const;
     QString captureRequirementText(const AppContextProfile& profile) const;
     const Continuation* findCue(const QUuid& cueID) const;
-    void setState(const NotchState& state);
-    void setDisplayState(NotchDisplayState state);
-    void setPresentedCueIDs(const QList<QUuid>& ids);
-    void setReminder(const std::optional<Continuation>& cue);
-    void setContextMatch(const ContextMatch& match);
-    void setCurrentContext(const PinwellContext& place);
     void setCaptureContext(const std::optional<PinwellContext>& place);
-    void setIsCaptureHint(bool value);
-    void setIsPeekHovered(bool value);
     void setIsResolvingCaptureContext(bool value);
     void setSelectedWakeScope(PinWellScope scope);
     void setLeaveItThereConfirmation(const std::optional<LeaveItThereTarget>& target);
-    void setTrayCueCount(int count);
 
     // Context feed.
 
@@ -563,22 +557,15 @@ private:
     bool m_hasRetainedDraftsAfterSave = false;
 
     // Capture hint.
-    bool m_isCaptureHint = false;
     std::optional<CaptureHintVisit> m_captureHintBrowserVisit;
     std::optional<PinwellContext> m_captureHintOrigin;
     bool m_openingCaptureHintOrigin = false;
     bool m_captureHintShownThisSession = false;
 
-    // Notch state and cue lists.
-    NotchState m_state{NotchState::Sleeping{false}};
-    NotchDisplayState m_displayState = NotchDisplayState::hidden;
-    int m_trayCueCount = 0;
+    // What the pill shows; the waking and the composer change it, the properties above forward it.
+    PillState m_pill;
 
-    // Current place and reminder card.
-    PinwellContext m_currentContext;
-    std::optional<Continuation> m_reminder;
-    ContextMatch m_contextMatch;
-    bool m_isPeekHovered = false;
+    // The locked session.
     bool m_sessionLocked = false;
 
     // The note draft's reminder and completion.
@@ -614,7 +601,6 @@ private:
     double m_peekRemaining = cuePeekSeconds;
     QUuid m_captureSessionID = QUuid::createUuid();
     QUuid m_editorFocusRequestID = QUuid::createUuid();
-    QList<QUuid> m_presentedCueIDs;
 
     // Leave it there.
     int m_leaveItThereItemsRevision = 0;

@@ -15,7 +15,7 @@ constexpr qint64 occasionalHintSeconds = 3600;
 
 void NotchViewModel::evaluateCaptureHint(const ContextObservation& observation)
 {
-    if (m_isCaptureHint)
+    if (m_pill.isCaptureHint())
         return;
     const PinwellContext& place = observation.context;
     std::optional<QString> address;
@@ -58,14 +58,14 @@ bool NotchViewModel::showCaptureHint(bool preview)
     if (!preferences.captureHintEnabled() || !preferences.showNotch() ||
         !preferences.contextPeeks() || preferences.isPaused())
         return false;
-    if (m_displayState != NotchDisplayState::hidden || m_saving->isSaving() ||
+    if (m_pill.displayState() != NotchDisplayState::hidden || m_saving->isSaving() ||
         !m_cues->busyContinuationIDs().isEmpty() || m_saving->failedSave())
         return false;
     if (!m_drafts->noteDraft().isEmpty() || !m_drafts->linkDraft().isEmpty() ||
         !m_drafts->linkMessageDraft().isEmpty() || composerHasDraft(AttachmentType::checklist) ||
         m_drafts->fileDraftURL())
         return false;
-    if (m_state.kind() != NotchState::Kind::sleeping)
+    if (m_pill.state().kind() != NotchState::Kind::sleeping)
         return false;
     if (preview) {
         m_captureHintOrigin.reset();
@@ -82,9 +82,9 @@ bool NotchViewModel::showCaptureHint(bool preview)
     }
     if (!m_panelRequests.requestCaptureHintPeek())
         return false;
-    setReminder(std::nullopt);
-    setPresentedCueIDs({});
-    setIsCaptureHint(true);
+    m_pill.setReminder(std::nullopt);
+    m_pill.setPresentedCueIDs({});
+    m_pill.setIsCaptureHint(true);
     if (!preview) {
         m_captureHintShownThisSession = true;
         m_preferences.setCaptureHintLastShown(now());
@@ -95,25 +95,25 @@ bool NotchViewModel::showCaptureHint(bool preview)
 
 void NotchViewModel::openComposerFromCaptureHint()
 {
-    if (m_displayState != NotchDisplayState::peeking)
+    if (m_pill.displayState() != NotchDisplayState::peeking)
         return;
-    if (m_isCaptureHint) {
-        const PinwellContext origin = m_captureHintOrigin.value_or(m_currentContext);
-        const PinwellContext inFront = m_currentContext;
-        setIsCaptureHint(false);
+    if (m_pill.isCaptureHint()) {
+        const PinwellContext origin = m_captureHintOrigin.value_or(m_pill.currentContext());
+        const PinwellContext inFront = m_pill.currentContext();
+        m_pill.setIsCaptureHint(false);
         m_openingCaptureHintOrigin = true;
         openComposer(origin, false);
         m_openingCaptureHintOrigin = false;
-        setCurrentContext(inFront);
+        m_pill.setCurrentContext(inFront);
         m_panelRequests.requestInteractionFocus();
         m_panelRequests.requestTextFocus();
         return;
     }
     m_peekTask.cancel();
     m_peekDeadline.reset();
-    setIsPeekHovered(false);
+    m_pill.setIsPeekHovered(false);
     m_panelRequests.requestInteractionFocus();
-    setDisplayState(NotchDisplayState::expanded);
+    m_pill.setDisplayState(NotchDisplayState::expanded);
 }
 
 } // namespace pinwell

@@ -27,7 +27,7 @@ QCoro::Task<void> NotchViewModel::readCaptureContext(AppContextProfile profile,
     const auto stillCurrent = [&] {
         return self && self->m_captureResolutionGeneration == generation &&
                self->m_captureSessionID == openingID &&
-               self->m_displayState == NotchDisplayState::expanded;
+               self->m_pill.displayState() == NotchDisplayState::expanded;
     };
     if (!stillCurrent() || !m_places) {
         if (self)
@@ -46,7 +46,7 @@ QCoro::Task<void> NotchViewModel::readCaptureContext(AppContextProfile profile,
     }
 
     const auto& application = placeAtOpen.applicationId;
-    if (m_currentContext.applicationId != application ||
+    if (m_pill.currentContext().applicationId != application ||
         (resolved && resolved->applicationId != application)) {
         m_captureResolutionAborted = true;
         finishCaptureContextResolution(openingID);
@@ -54,7 +54,7 @@ QCoro::Task<void> NotchViewModel::readCaptureContext(AppContextProfile profile,
     }
     if (resolved && meetsCaptureRequirement(*resolved, profile)) {
         setCaptureContext(*resolved);
-        setCurrentContext(*resolved);
+        m_pill.setCurrentContext(*resolved);
         setValidationMessage(std::nullopt);
         finishCaptureContextResolution(openingID);
         co_return;

@@ -111,7 +111,7 @@ PinWellScope NotchViewModel::reusedChecklistScope(const Continuation& cue) const
 
 bool NotchViewModel::reuseChecklist(const QUuid& cueID)
 {
-    const auto* attaching = std::get_if<NotchState::Attaching>(&m_state.value);
+    const auto* attaching = std::get_if<NotchState::Attaching>(&m_pill.state().value);
     if (m_saving->isSaving() || m_isResolvingCaptureContext || m_captureResolutionAborted ||
         m_cues->busyContinuationIDs().contains(cueID) || !attaching ||
         attaching->type != AttachmentType::checklist)
@@ -161,7 +161,7 @@ bool NotchViewModel::openComposerWithChecklist(const QUuid& cueID)
     m_openingSavedChecklist = false;
     setSelectedWakeScope(reusedChecklistScope(cue));
     m_cues->setOperationError(std::nullopt);
-    setState({NotchState::Attaching{AttachmentType::checklist}});
+    m_pill.setState({NotchState::Attaching{AttachmentType::checklist}});
     return true;
 }
 

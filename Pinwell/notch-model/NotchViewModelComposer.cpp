@@ -95,15 +95,15 @@ void NotchViewModel::selectComposerType(AttachmentType type)
 
     switch (type) {
     case AttachmentType::note:
-        setState({NotchState::EnteringNote{captureContextForComposer()}});
+        m_pill.setState({NotchState::EnteringNote{captureContextForComposer()}});
         break;
     case AttachmentType::link:
         m_linkAutofill->applyCandidate();
-        setState({NotchState::Attaching{type}});
+        m_pill.setState({NotchState::Attaching{type}});
         break;
     case AttachmentType::checklist:
     case AttachmentType::file:
-        setState({NotchState::Attaching{type}});
+        m_pill.setState({NotchState::Attaching{type}});
         break;
     }
 
@@ -125,7 +125,7 @@ void NotchViewModel::requestDeferredTextFocus(AttachmentType type)
     m_editorFocusTask.schedule(
         DelayedAction::Seconds(editorFocusDelaySeconds), [self, session, request, type] {
             if (!self || self->m_isResolvingCaptureContext ||
-                self->m_displayState != NotchDisplayState::expanded ||
+                self->m_pill.displayState() != NotchDisplayState::expanded ||
                 self->m_captureSessionID != session || self->m_editorFocusRequestID != request ||
                 self->m_lastComposerType != type)
                 return;
@@ -135,8 +135,9 @@ void NotchViewModel::requestDeferredTextFocus(AttachmentType type)
 
 bool NotchViewModel::beginEnteringNote()
 {
-    if (m_displayState != NotchDisplayState::expanded || m_saving->isSaving() ||
-        m_isResolvingCaptureContext || m_captureResolutionAborted || !isComposerState(m_state))
+    if (m_pill.displayState() != NotchDisplayState::expanded || m_saving->isSaving() ||
+        m_isResolvingCaptureContext || m_captureResolutionAborted ||
+        !isComposerState(m_pill.state()))
         return false;
     m_panelRequests.requestTextFocus();
     return true;
@@ -144,8 +145,8 @@ bool NotchViewModel::beginEnteringNote()
 
 PinwellContext NotchViewModel::captureContextForComposer() const
 {
-    const PinwellContext& place = m_captureContext ? *m_captureContext : m_currentContext;
-    const auto* attaching = std::get_if<NotchState::Attaching>(&m_state.value);
+    const PinwellContext& place = m_captureContext ? *m_captureContext : m_pill.currentContext();
+    const auto* attaching = std::get_if<NotchState::Attaching>(&m_pill.state().value);
     if (attaching && attaching->type == AttachmentType::file)
         return fileDraftContext(place);
     return place;
@@ -204,8 +205,8 @@ void NotchViewModel::noteDraftDidChange()
 
 std::optional<QString> NotchViewModel::localCompletionSuggestion() const
 {
-    const auto kind = m_state.kind();
-    const auto* attaching = std::get_if<NotchState::Attaching>(&m_state.value);
+    const auto kind = m_pill.state().kind();
+    const auto* attaching = std::get_if<NotchState::Attaching>(&m_pill.state().value);
     const bool notePlace = kind == NotchState::Kind::choosingAttachment ||
                            kind == NotchState::Kind::enteringNote ||
                            (attaching && attaching->type == AttachmentType::note);

@@ -23,9 +23,9 @@ void NotchViewModel::applyContextObservation(const ContextObservation& observati
     m_waking->observe(observation);
     const bool follows = observation.reliability != ContextObservation::Reliability::unavailable &&
                          !observation.isExcluded && !m_preferences.isPaused();
-    if (follows && !isSamePlace(observation.context, m_currentContext))
-        setCurrentContext(observation.context);
-    m_linkAutofill->rememberPreference(m_currentContext);
+    if (follows && !isSamePlace(observation.context, m_pill.currentContext()))
+        m_pill.setCurrentContext(observation.context);
+    m_linkAutofill->rememberPreference(m_pill.currentContext());
     refreshForCurrentContext();
     evaluateCaptureHint(observation);
 }
@@ -34,7 +34,7 @@ void NotchViewModel::dismiss()
 {
     setLeaveItThereConfirmation(std::nullopt);
     m_drafts->setShowsFileShelf(false);
-    setIsCaptureHint(false);
+    m_pill.setIsCaptureHint(false);
     m_captureHintOrigin.reset();
     m_captureResolutionTask.cancel();
     ++m_captureResolutionGeneration;
@@ -43,14 +43,14 @@ void NotchViewModel::dismiss()
     m_peekTask.cancel();
     m_saveConfirmationTask.cancel();
     m_peekDeadline.reset();
-    setIsPeekHovered(false);
-    setDisplayState(NotchDisplayState::hidden);
-    setState(NotchState{NotchState::Sleeping{m_cues->hasPendingContinuations()}});
+    m_pill.setIsPeekHovered(false);
+    m_pill.setDisplayState(NotchDisplayState::hidden);
+    m_pill.setState(NotchState{NotchState::Sleeping{m_cues->hasPendingContinuations()}});
     setValidationMessage(std::nullopt);
     // Cues that returned while the notch was busy wake once the current event is done, unless
     // the notch was shown again in the meantime.
     m_dismissRefreshTask.schedule(DelayedAction::Seconds(0), [this] {
-        if (m_displayState == NotchDisplayState::hidden)
+        if (m_pill.displayState() == NotchDisplayState::hidden)
             refreshForCurrentContext();
     });
 }

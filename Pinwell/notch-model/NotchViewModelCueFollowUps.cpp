@@ -8,22 +8,22 @@ namespace pinwell {
 
 void NotchViewModel::forgetPresentedCue(const QUuid& cueID)
 {
-    const qsizetype position = std::max<qsizetype>(m_presentedCueIDs.indexOf(cueID), 0);
-    QList<QUuid> ids = m_presentedCueIDs;
+    const qsizetype position = std::max<qsizetype>(m_pill.presentedCueIDs().indexOf(cueID), 0);
+    QList<QUuid> ids = m_pill.presentedCueIDs();
     ids.removeAll(cueID);
-    setPresentedCueIDs(ids);
-    if (!m_reminder || m_reminder->id != cueID)
+    m_pill.setPresentedCueIDs(ids);
+    if (!m_pill.reminder() || m_pill.reminder()->id != cueID)
         return;
     const QList<Continuation> remaining = presentedCues();
     if (!remaining.isEmpty()) {
         const Continuation& next = remaining.at(std::min(position, remaining.size() - 1));
-        setReminder(next);
-        setState(NotchState{NotchState::Reminder{next.id}});
-        setContextMatch(ContextMatch::evaluate(next, m_currentContext));
+        m_pill.setReminder(next);
+        m_pill.setState(NotchState{NotchState::Reminder{next.id}});
+        m_pill.setContextMatch(ContextMatch::evaluate(next, m_pill.currentContext()));
         return;
     }
-    setReminder(std::nullopt);
-    setContextMatch(ContextMatch::noMatch());
+    m_pill.setReminder(std::nullopt);
+    m_pill.setContextMatch(ContextMatch::noMatch());
     dismiss();
 }
 
@@ -87,8 +87,8 @@ void NotchViewModel::cueTimesChanged()
 
 void NotchViewModel::cueRewritten(const Continuation& cue)
 {
-    if (m_reminder && m_reminder->id == cue.id)
-        setReminder(cue);
+    if (m_pill.reminder() && m_pill.reminder()->id == cue.id)
+        m_pill.setReminder(cue);
 }
 
 void NotchViewModel::cueLeftWoken(const QUuid& cueID)
@@ -108,8 +108,8 @@ void NotchViewModel::forgetVisits(const QSet<QUuid>& cueIDs)
 
 void NotchViewModel::pendingCuesChanged()
 {
-    if (m_state.kind() == NotchState::Kind::sleeping)
-        setState(NotchState{NotchState::Sleeping{m_cues->hasPendingContinuations()}});
+    if (m_pill.state().kind() == NotchState::Kind::sleeping)
+        m_pill.setState(NotchState{NotchState::Sleeping{m_cues->hasPendingContinuations()}});
 }
 
 std::optional<LinkPreviewSnapshot> NotchViewModel::linkPreviewOf(const QUuid& cueID) const
@@ -140,9 +140,9 @@ void NotchViewModel::linkPreviewsCleared()
 void NotchViewModel::allCueDataDeleted()
 {
     m_waking->forgetAll();
-    setPresentedCueIDs({});
-    setReminder(std::nullopt);
-    setContextMatch(ContextMatch::noMatch());
+    m_pill.setPresentedCueIDs({});
+    m_pill.setReminder(std::nullopt);
+    m_pill.setContextMatch(ContextMatch::noMatch());
     // What else the program kept about past cues goes too: a failed save that Retry would write
     // again, the phrases learnt from saved notes and the reminders that already peeked.
     m_saving->setFailedSave(std::nullopt);

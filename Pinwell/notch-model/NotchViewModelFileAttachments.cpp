@@ -16,8 +16,8 @@ bool isOpenComposer(const NotchState& state)
 
 bool NotchViewModel::acceptsFileDrop(const QList<QUrl>& urls)
 {
-    if (m_saving->isSaving() || m_displayState != NotchDisplayState::expanded ||
-        !isOpenComposer(m_state))
+    if (m_saving->isSaving() || m_pill.displayState() != NotchDisplayState::expanded ||
+        !isOpenComposer(m_pill.state()))
         return false;
     return addFileAttachments(urls);
 }

@@ -18,8 +18,8 @@ QCoro::Task<void> NotchViewModel::loadCues()
     co_await std::move(reading);
     if (!self)
         co_return;
-    if (m_state.kind() == NotchState::Kind::sleeping)
-        setState(NotchState{NotchState::Sleeping{m_cues->hasPendingContinuations()}});
+    if (m_pill.state().kind() == NotchState::Kind::sleeping)
+        m_pill.setState(NotchState{NotchState::Sleeping{m_cues->hasPendingContinuations()}});
     m_previews->requestPlaceIcons();
     scheduleSnoozeWake();
     co_await reconcileReminders();

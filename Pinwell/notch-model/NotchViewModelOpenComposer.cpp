@@ -34,7 +34,7 @@ PinWellScope defaultWakeScope(const PinwellContext& place)
 
 void NotchViewModel::openComposer(const PinwellContext& place, bool resume)
 {
-    setIsCaptureHint(false);
+    m_pill.setIsCaptureHint(false);
     m_drafts->setShowsFileShelf(false);
     m_resumedComposerDraft = false;
 
@@ -48,15 +48,15 @@ void NotchViewModel::openComposer(const PinwellContext& place, bool resume)
         ++m_captureResolutionGeneration;
         setIsResolvingCaptureContext(false);
         m_captureSessionID = QUuid::createUuid();
-        setReminder(std::nullopt);
-        setPresentedCueIDs({});
+        m_pill.setReminder(std::nullopt);
+        m_pill.setPresentedCueIDs({});
         m_resumedComposerDraft = true;
         m_lastComposerType = type;
         if (type == AttachmentType::note)
-            setState({NotchState::EnteringNote{*m_captureContext}});
+            m_pill.setState({NotchState::EnteringNote{*m_captureContext}});
         else
-            setState({NotchState::Attaching{type}});
-        setDisplayState(NotchDisplayState::expanded);
+            m_pill.setState({NotchState::Attaching{type}});
+        m_pill.setDisplayState(NotchDisplayState::expanded);
         return;
     }
 
@@ -66,7 +66,7 @@ void NotchViewModel::openComposer(const PinwellContext& place, bool resume)
     setIsResolvingCaptureContext(false);
     m_captureResolutionAborted = false;
 
-    setCurrentContext(place);
+    m_pill.setCurrentContext(place);
     setCaptureContext(place);
 
     const AppContextProfile profile = captureProfile(place);
@@ -77,20 +77,20 @@ void NotchViewModel::openComposer(const PinwellContext& place, bool resume)
         setValidationMessage(std::nullopt);
 
     m_captureSessionID = QUuid::createUuid();
-    setReminder(std::nullopt);
+    m_pill.setReminder(std::nullopt);
 
     const std::optional<LinkAutofill::Staged> staged = m_linkAutofill->takeStaged(place);
     if (!m_openingCaptureHintOrigin)
         m_linkAutofill->start(place, staged ? staged->read : std::nullopt, m_captureSessionID);
 
-    setPresentedCueIDs({});
+    m_pill.setPresentedCueIDs({});
     setSelectedWakeScope(defaultWakeScope(captureContextForComposer()));
-    setState({NotchState::EnteringNote{place}});
+    m_pill.setState({NotchState::EnteringNote{place}});
     const bool draftsFree =
         m_drafts->noteDraft().isEmpty() && !m_checklist->hasText() && !m_drafts->fileDraftURL();
     if (draftsFree && !m_openingCaptureHintOrigin && m_linkAutofill->writeAtOpening(place, staged))
-        setState({NotchState::Attaching{AttachmentType::link}});
-    setDisplayState(NotchDisplayState::expanded);
+        m_pill.setState({NotchState::Attaching{AttachmentType::link}});
+    m_pill.setDisplayState(NotchDisplayState::expanded);
 
     const bool needsRead =
         profile.requiredCaptureCapability.has_value() || profile.refreshBeforeCapture;
@@ -107,10 +107,10 @@ void NotchViewModel::openComposer(const PinwellContext& place, bool resume)
 // The pill expands over the place in front: the link autofill notes what it knows of it.
 void NotchViewModel::stageLinkCapture()
 {
-    const auto kind = m_state.kind();
+    const auto kind = m_pill.state().kind();
     if (kind != NotchState::Kind::sleeping && kind != NotchState::Kind::waking)
         return;
-    m_linkAutofill->stage(m_currentContext);
+    m_linkAutofill->stage(m_pill.currentContext());
 }
 
 } // namespace pinwell

@@ -18,8 +18,8 @@ void NotchViewModel::startPeek(double seconds)
         return;
     m_peekTask.cancel();
     m_peekRemaining = seconds;
-    setIsPeekHovered(false);
-    setDisplayState(NotchDisplayState::peeking);
+    m_pill.setIsPeekHovered(false);
+    m_pill.setDisplayState(NotchDisplayState::peeking);
     schedulePeekExpiry();
 }
 
@@ -33,20 +33,20 @@ void NotchViewModel::schedulePeekExpiry()
 
 void NotchViewModel::finishPeek()
 {
-    if (m_displayState != NotchDisplayState::peeking)
+    if (m_pill.displayState() != NotchDisplayState::peeking)
         return;
     m_peekDeadline.reset();
-    setIsPeekHovered(false);
-    setDisplayState(NotchDisplayState::hidden);
-    setIsCaptureHint(false);
+    m_pill.setIsPeekHovered(false);
+    m_pill.setDisplayState(NotchDisplayState::hidden);
+    m_pill.setIsCaptureHint(false);
     refreshForCurrentContext();
 }
 
 void NotchViewModel::setPeekHovered(bool hovered)
 {
-    if (m_displayState != NotchDisplayState::peeking)
+    if (m_pill.displayState() != NotchDisplayState::peeking)
         return;
-    setIsPeekHovered(hovered);
+    m_pill.setIsPeekHovered(hovered);
     if (!hovered) {
         if (!m_peekTask.isPending())
             schedulePeekExpiry();
@@ -66,27 +66,28 @@ void NotchViewModel::expandFromPeek()
 {
     m_peekTask.cancel();
     m_peekDeadline.reset();
-    setIsPeekHovered(false);
+    m_pill.setIsPeekHovered(false);
     openFromPeek();
-    if (m_displayState != NotchDisplayState::expanded)
-        setDisplayState(NotchDisplayState::expanded);
+    if (m_pill.displayState() != NotchDisplayState::expanded)
+        m_pill.setDisplayState(NotchDisplayState::expanded);
 }
 
 void NotchViewModel::showReminder(const Continuation& cue)
 {
-    if (!m_presentedCueIDs.contains(cue.id))
-        setPresentedCueIDs({cue.id});
-    setReminder(cue);
-    setDisplayState(NotchDisplayState::expanded);
-    setState(NotchState::transition(m_state, NotchEvent{NotchEvent::ShowReminder{cue.id}}));
+    if (!m_pill.presentedCueIDs().contains(cue.id))
+        m_pill.setPresentedCueIDs({cue.id});
+    m_pill.setReminder(cue);
+    m_pill.setDisplayState(NotchDisplayState::expanded);
+    m_pill.setState(
+        NotchState::transition(m_pill.state(), NotchEvent{NotchEvent::ShowReminder{cue.id}}));
 }
 
 void NotchViewModel::showHistory()
 {
     // The list is for reading and closing with the keyboard: it takes focus like a click.
     m_panelRequests.requestInteractionFocus();
-    setDisplayState(NotchDisplayState::expanded);
-    setState(NotchState::transition(m_state, NotchEvent{NotchEvent::ShowHistory{}}));
+    m_pill.setDisplayState(NotchDisplayState::expanded);
+    m_pill.setState(NotchState::transition(m_pill.state(), NotchEvent{NotchEvent::ShowHistory{}}));
 }
 
 } // namespace pinwell

@@ -23,7 +23,7 @@ void NotchViewModel::refreshForCurrentContext()
     const bool excluded = observation.isExcluded;
     const bool showNotch = m_preferences.showNotch();
     const bool counts = !showNotch && !paused && !excluded;
-    setTrayCueCount(counts ? int(m_waking->matchingCues(observation, &present).size()) : 0);
+    m_pill.setTrayCueCount(counts ? int(m_waking->matchingCues(observation, &present).size()) : 0);
 
     if (reminderShown || !canWake() || m_saving->isSaving() ||
         !m_cues->busyContinuationIDs().isEmpty())
@@ -45,11 +45,11 @@ void NotchViewModel::refreshForCurrentContext()
     }
 
     if (excluded || paused || !m_preferences.contextPeeks()) {
-        if (m_state.kind() == NotchState::Kind::reminder)
+        if (m_pill.state().kind() == NotchState::Kind::reminder)
             clearWokenPresentation();
         return;
     }
-    if (m_reminder && !present.contains(m_reminder->id))
+    if (m_pill.reminder() && !present.contains(m_pill.reminder()->id))
         clearWokenPresentation();
     if (returned.isEmpty())
         return;
@@ -61,7 +61,7 @@ void NotchViewModel::refreshForCurrentContext()
         return;
 
     QSet<QUuid> wokenIDs = returned;
-    for (const QUuid& id : std::as_const(m_presentedCueIDs))
+    for (const QUuid& id : std::as_const(m_pill.presentedCueIDs()))
         wokenIDs.insert(id);
     QList<Continuation> woken;
     QList<QUuid> ids;
@@ -71,8 +71,8 @@ void NotchViewModel::refreshForCurrentContext()
             ids.append(cue.id);
         }
     }
-    setPresentedCueIDs(ids);
-    setContextMatch(ContextMatch::evaluate(woken.first(), observation.context));
+    m_pill.setPresentedCueIDs(ids);
+    m_pill.setContextMatch(ContextMatch::evaluate(woken.first(), observation.context));
     if (!wake(woken.first(), cuePeekSeconds))
         return;
     m_waking->visits().markPresented(QSet<QUuid>(ids.begin(), ids.end()));
@@ -81,9 +81,9 @@ void NotchViewModel::refreshForCurrentContext()
 
 void NotchViewModel::clearWokenPresentation()
 {
-    setReminder(std::nullopt);
-    setPresentedCueIDs({});
-    setContextMatch(ContextMatch::noMatch());
+    m_pill.setReminder(std::nullopt);
+    m_pill.setPresentedCueIDs({});
+    m_pill.setContextMatch(ContextMatch::noMatch());
     dismiss();
 }
 

@@ -179,16 +179,16 @@ void NotchViewModel::resetDraftsAfterSave(AttachmentType type)
 void NotchViewModel::showSavedConfirmation(const QString& summary, double seconds)
 {
     m_saveConfirmationTask.cancel();
-    setState(NotchState::transition(m_state, {NotchEvent::AttachSucceeded{summary}}));
-    setIsPeekHovered(false);
-    setDisplayState(NotchDisplayState::peeking);
+    m_pill.setState(NotchState::transition(m_pill.state(), {NotchEvent::AttachSucceeded{summary}}));
+    m_pill.setIsPeekHovered(false);
+    m_pill.setDisplayState(NotchDisplayState::peeking);
     QPointer<NotchViewModel> self(this);
     m_saveConfirmationTask.schedule(DelayedAction::Seconds(seconds), [self] {
-        if (!self || self->m_state.kind() != NotchState::Kind::attached)
+        if (!self || self->m_pill.state().kind() != NotchState::Kind::attached)
             return;
-        self->setDisplayState(NotchDisplayState::hidden);
-        self->setState(NotchState::transition(
-            self->m_state,
+        self->m_pill.setDisplayState(NotchDisplayState::hidden);
+        self->m_pill.setState(NotchState::transition(
+            self->m_pill.state(),
             {NotchEvent::ConfirmationElapsed{self->m_cues->hasPendingContinuations()}}));
         self->refreshForCurrentContext();
     });

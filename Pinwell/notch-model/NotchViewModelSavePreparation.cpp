@@ -66,7 +66,7 @@ void NotchViewModel::prepareCueForSave(const ContinuationPayload& payload, PinWe
     if (m_saving->isSaving())
         return;
     setLeaveItThereConfirmation(std::nullopt);
-    const PinwellContext base = m_captureContext ? *m_captureContext : m_currentContext;
+    const PinwellContext base = m_captureContext ? *m_captureContext : m_pill.currentContext();
     const std::optional<LeaveItThereTarget> destination = m_leaveItThereDestination;
 
     PinwellContext place = base;

@@ -11,7 +11,7 @@ const QString countedTitle = QStringLiteral("You left {0} things here.");
 
 std::optional<Continuation> NotchViewModel::bestCueForCurrentContext() const
 {
-    const auto best = bestCueMatch(m_cues->continuations(), m_currentContext);
+    const auto best = bestCueMatch(m_cues->continuations(), m_pill.currentContext());
     if (!best)
         return std::nullopt;
     return best->first;
@@ -20,10 +20,11 @@ std::optional<Continuation> NotchViewModel::bestCueForCurrentContext() const
 // The English title, with "{0}" standing for the number in the counted form.
 QString NotchViewModel::sleepingTitleTemplate(int* count) const
 {
-    if (m_isCaptureHint)
+    if (m_pill.isCaptureHint())
         return QStringLiteral("Anything to leave here?");
     const int presented = int(presentedCues().size());
-    if (m_reminder && m_reminder->type() == AttachmentType::note && m_reminder->noteReminderAt)
+    if (m_pill.reminder() && m_pill.reminder()->type() == AttachmentType::note &&
+        m_pill.reminder()->noteReminderAt)
         return presented < 2 ? QStringLiteral("Reminder due") : QStringLiteral("Reminders due");
     if (presented < 2)
         return QStringLiteral("You left something here.");

@@ -11,10 +11,11 @@ bool NotchViewModel::wake(const Continuation& cue, double peekSeconds)
 {
     if (!isPeekLength(peekSeconds))
         return false;
-    if (!m_presentedCueIDs.contains(cue.id))
-        setPresentedCueIDs({cue.id});
-    setReminder(cue);
-    setState(NotchState::transition(m_state, NotchEvent{NotchEvent::ShowReminder{cue.id}}));
+    if (!m_pill.presentedCueIDs().contains(cue.id))
+        m_pill.setPresentedCueIDs({cue.id});
+    m_pill.setReminder(cue);
+    m_pill.setState(
+        NotchState::transition(m_pill.state(), NotchEvent{NotchEvent::ShowReminder{cue.id}}));
     if (!m_panelRequests.requestPassivePeek())
         return false;
     startPeek(peekSeconds);
@@ -25,12 +26,12 @@ bool NotchViewModel::wake(const Continuation& cue, double peekSeconds)
 
 bool NotchViewModel::canWake() const
 {
-    switch (m_state.kind()) {
+    switch (m_pill.state().kind()) {
     case NotchState::Kind::sleeping:
         return true;
     case NotchState::Kind::reminder:
     case NotchState::Kind::waking:
-        return m_displayState != NotchDisplayState::expanded;
+        return m_pill.displayState() != NotchDisplayState::expanded;
     default:
         return false;
     }
@@ -38,10 +39,11 @@ bool NotchViewModel::canWake() const
 
 bool NotchViewModel::wakeDueReminders()
 {
-    if (m_reminder && effectiveReminderDate(*m_reminder) &&
-        m_state.kind() == NotchState::Kind::reminder && m_displayState != NotchDisplayState::hidden)
+    if (m_pill.reminder() && effectiveReminderDate(*m_pill.reminder()) &&
+        m_pill.state().kind() == NotchState::Kind::reminder &&
+        m_pill.displayState() != NotchDisplayState::hidden)
         return true;
-    if (!canWake() || m_displayState != NotchDisplayState::hidden || m_saving->isSaving() ||
+    if (!canWake() || m_pill.displayState() != NotchDisplayState::hidden || m_saving->isSaving() ||
         !m_cues->busyContinuationIDs().isEmpty() || !m_preferences.showNotch() ||
         !m_preferences.contextPeeks() || m_preferences.isPaused())
         return false;
@@ -55,20 +57,20 @@ bool NotchViewModel::wakeDueReminders()
     if (due.isEmpty())
         return false;
 
-    const NotchState keptState = m_state;
-    const std::optional<Continuation> keptReminder = m_reminder;
-    const QList<QUuid> keptPresented = m_presentedCueIDs;
+    const NotchState keptState = m_pill.state();
+    const std::optional<Continuation> keptReminder = m_pill.reminder();
+    const QList<QUuid> keptPresented = m_pill.presentedCueIDs();
     QList<QUuid> ids;
     for (const Continuation& cue : std::as_const(due))
         ids.append(cue.id);
-    setPresentedCueIDs(ids);
+    m_pill.setPresentedCueIDs(ids);
     if (!wake(due.first(), cuePeekSeconds)) {
-        setState(keptState);
-        setReminder(keptReminder);
-        setPresentedCueIDs(keptPresented);
+        m_pill.setState(keptState);
+        m_pill.setReminder(keptReminder);
+        m_pill.setPresentedCueIDs(keptPresented);
         return false;
     }
-    setContextMatch(ContextMatch::noMatch());
+    m_pill.setContextMatch(ContextMatch::noMatch());
     m_waking->visits().markPresented(QSet<QUuid>(ids.begin(), ids.end()));
     for (const Continuation& cue : due)
         m_waking->markReminderPeeked(cue);
@@ -80,7 +82,7 @@ QList<Continuation> NotchViewModel::presentedCues() const
 {
     const QDateTime now = this->now();
     QList<Continuation> cues;
-    for (const QUuid& id : m_presentedCueIDs) {
+    for (const QUuid& id : m_pill.presentedCueIDs()) {
         const Continuation* cue = findCue(id);
         if (cue && cue->isPending(now))
             cues.append(*cue);
@@ -90,40 +92,40 @@ QList<Continuation> NotchViewModel::presentedCues() const
 
 int NotchViewModel::presentedCueIndex() const
 {
-    if (!m_reminder)
+    if (!m_pill.reminder())
         return 0;
     const QList<Continuation> cues = presentedCues();
     for (qsizetype i = 0; i < cues.size(); ++i)
-        if (cues.at(i).id == m_reminder->id)
+        if (cues.at(i).id == m_pill.reminder()->id)
             return int(i);
     return 0;
 }
 
 void NotchViewModel::markReminderDone()
 {
-    if (m_reminder)
-        m_cues->markDone(m_reminder->id);
+    if (m_pill.reminder())
+        m_cues->markDone(m_pill.reminder()->id);
 }
 
 void NotchViewModel::toggleReminderChecklistItem(const QUuid& itemID)
 {
-    if (m_reminder)
-        m_cues->toggleChecklistItem(m_reminder->id, itemID);
+    if (m_pill.reminder())
+        m_cues->toggleChecklistItem(m_pill.reminder()->id, itemID);
 }
 
 void NotchViewModel::setReminderCueAside(const QDateTime& until)
 {
-    if (m_reminder)
-        m_cues->setAside(m_reminder->id, until);
+    if (m_pill.reminder())
+        m_cues->setAside(m_pill.reminder()->id, until);
 }
 
 void NotchViewModel::openFromPeek()
 {
-    if (m_isCaptureHint)
+    if (m_pill.isCaptureHint())
         return;
-    const auto kind = m_state.kind();
+    const auto kind = m_pill.state().kind();
     if (kind == NotchState::Kind::sleeping || kind == NotchState::Kind::waking)
-        openComposer(m_currentContext, true);
+        openComposer(m_pill.currentContext(), true);
 }
 
 } // namespace pinwell

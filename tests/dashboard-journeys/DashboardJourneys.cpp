@@ -2,6 +2,7 @@
 #include "Pinwell/languages/LocalizedDates.h"
 #include "e2e/AppShellFixtures.h"
 #include "e2e/PinwellPills.h"
+#include "e2e/TrayMenuSteps.h"
 #include "support/e2e/PrivateDesktop.h"
 #include "support/e2e/ScreenCapture.h"
 #include "support/e2e/Waiting.h"
@@ -255,12 +256,9 @@ TEST_F(DashboardJourney, thePalettePausesThePinwell)
     EXPECT_TRUE(waitUntil([&] { return storedBool(desktop.home(), "preferences.paused") == true; }))
         << log();
     EXPECT_TRUE(waitUntil([&] { return window->find("push button", "All, 2").has_value(); }));
-    const auto icon = desktop.trayIcon(pinwell->pid());
-    ASSERT_TRUE(icon);
-    desktop.input().click(icon->center(), MouseButton::right);
     const auto application = desktop.accessibility().application(pinwell->pid());
     ASSERT_TRUE(application);
-    const auto resume = application->waitFor("menu item", "Resume Pinwell");
+    const auto resume = openTrayMenuAt(desktop, pinwell->pid(), *application, "Resume Pinwell");
     EXPECT_TRUE(resume) << log();
     desktop.input().pressChord("Escape");
     // The program is asked to end only once the menu has closed, as after a person's Escape:

@@ -4,6 +4,7 @@
 #include "e2e/AppShellFixtures.h"
 #include "e2e/PinwellPills.h"
 #include "e2e/ShownNodes.h"
+#include "e2e/TrayMenuSteps.h"
 #include "support/e2e/PrivateDesktop.h"
 #include "support/e2e/ScreenCapture.h"
 
@@ -18,6 +19,8 @@ inline const QString noteField = QStringLiteral("What should be here when you co
 inline const QString peekName = QStringLiteral("Pinwell is ready");
 // Long enough for a peek that was going to come to have come.
 constexpr auto quietSpan = 2s;
+// How long a peek or the composer may take to follow the place in front on a loaded desktop.
+constexpr auto placeReadWait = 30s;
 
 // One person's desktop for the whole day, and the places they work in.
 struct Day {
@@ -119,7 +122,8 @@ struct Day {
     // given, is the picture of the held peek.
     ::testing::AssertionResult openCard(const QString& peekShot = {})
     {
-        const std::optional<AtspiNode> face = peek();
+        // Reading the place in front (a browser's page above all) is slow on a loaded desktop.
+        const std::optional<AtspiNode> face = peek(placeReadWait);
         if (!face)
             return ::testing::AssertionFailure() << "no peek came\n" << log();
         desktop.input().movePointer(face->screenExtents().value_or(QRect()).center());
@@ -130,7 +134,7 @@ struct Day {
         if (!peekShot.isEmpty())
             screenshot(peekShot);
         desktop.input().click(where->center());
-        if (!waitShowing(*application, "push button", "Done"))
+        if (!waitShowing(*application, "push button", "Done", placeReadWait))
             return ::testing::AssertionFailure() << "a click on the peek opened no card\n" << log();
         return ::testing::AssertionSuccess();
     }

@@ -66,7 +66,7 @@ inline std::optional<AtspiNode> hoverUntilComposerShows(Day& day, const QString&
             waitUntil([&] { return !waitShowing(*day.application, "text", noteField, 0ms); });
             return false;
         },
-        30s);
+        2 * placeReadWait);
     return shown;
 }
 

@@ -94,10 +94,8 @@ QSet<QString> storedIdSet(const Day& day)
 // Quit from the tray menu, start again: the same cues, and the open one still waits at its place.
 void quitAndStartAgain(Day& day)
 {
-    const auto icon = day.desktop.trayIcon(day.pinwell->pid());
-    ASSERT_TRUE(icon);
-    day.desktop.input().click(icon->center(), MouseButton::right);
-    const auto quit = waitShowing(*day.application, "menu item", "Quit Pinwell");
+    const auto quit =
+        openTrayMenuAt(day.desktop, day.pinwell->pid(), *day.application, "Quit Pinwell");
     ASSERT_TRUE(quit && quit->press());
     ASSERT_EQ(day.pinwell->waitForEnd(30s), ProcessEnd::exited(0)) << day.log();
     const std::optional<QJsonArray> before = storedCues(day.home());

@@ -75,15 +75,7 @@ bool showsAPill(Day& day)
 ::testing::AssertionResult pressTrayEntry(Day& day, const QString& entry,
                                           const QString& capture = {})
 {
-    const auto icon = day.desktop.trayIcon(day.pinwell->pid());
-    if (!icon)
-        return ::testing::AssertionFailure() << "no tray icon";
-    // A click that comes while the desktop is busy may open no menu; the person clicks again.
-    std::optional<AtspiNode> item;
-    for (int attempt = 0; attempt < 3 && !item; ++attempt) {
-        day.desktop.input().click(icon->center(), MouseButton::right);
-        item = waitShowing(*day.application, "menu item", entry, 3s);
-    }
+    const auto item = openTrayMenuAt(day.desktop, day.pinwell->pid(), *day.application, entry);
     if (!item)
         return ::testing::AssertionFailure() << "the tray menu has no " << entry.toStdString();
     if (!capture.isEmpty())
@@ -116,10 +108,8 @@ void changeSettings(Day& day)
     EXPECT_TRUE(waitShowing(*window, "label", in(AppLanguage::ar, "General")));
     day.screenshot("day-settings-ar.png", frameOf(*window));
     // The tray menu speaks Arabic too.
-    const auto icon = day.desktop.trayIcon(day.pinwell->pid());
-    ASSERT_TRUE(icon);
-    day.desktop.input().click(icon->center(), MouseButton::right);
-    EXPECT_TRUE(waitShowing(*day.application, "menu item", in(AppLanguage::ar, "Settings…")))
+    EXPECT_TRUE(openTrayMenuAt(day.desktop, day.pinwell->pid(), *day.application,
+                               in(AppLanguage::ar, "Settings…")))
         << "the tray menu is not in Arabic";
     ASSERT_TRUE(day.desktop.input().pressChord("Escape"));
 

@@ -1,6 +1,7 @@
 #include "AppShellFixtures.h"
 #include "GettingStartedSteps.h"
 #include "Platform/Clock.h"
+#include "TrayMenuSteps.h"
 #include "support/e2e/Notices.h"
 #include "support/e2e/PrivateDesktop.h"
 #include "support/e2e/ScreenCapture.h"
@@ -121,8 +122,7 @@ TEST(AppShellJourney, thePauseHotKeyPausesAndALeaveWhilePausedIsRefusedAloud)
     ASSERT_TRUE(waitUntil([&] { return storedBool(desktop.home(), "preferences.paused") == true; }))
         << pinwell.logTail();
 
-    desktop.input().click(icon->center(), MouseButton::right);
-    const auto resume = application->waitFor("menu item", "Resume Pinwell");
+    const auto resume = openTrayMenuAt(desktop, pinwell.pid(), *application, "Resume Pinwell");
     ASSERT_TRUE(resume) << "the tray menu does not offer to resume";
     EXPECT_TRUE(resume->has(AtspiState::checked));
     ASSERT_TRUE(desktop.input().pressChord("Escape"));
@@ -180,16 +180,18 @@ TEST(AppShellJourney, theTrayMenuListsRecentCuesAsksBeforeClearingAndQuitsWithou
     ASSERT_TRUE(waitUntil([&] { return snapshotCues(desktop.home()).has_value(); }, 10s));
     const QByteArray settings = PinwellHome::read(desktop.home().settingsFile());
 
-    desktop.input().click(icon->center(), MouseButton::right);
-    ASSERT_TRUE(application->waitFor("menu item", "Recent Cues")) << pinwell.logTail();
+    ASSERT_TRUE(openTrayMenuAt(desktop, pinwell.pid(), *application, "Recent Cues"))
+        << pinwell.logTail();
     for (const char* recent : {"Cue 4", "Cue 3", "Cue 2"})
         EXPECT_TRUE(application->find("menu item", recent)) << recent;
     EXPECT_FALSE(application->find("menu item", "Cue 1")) << "more than three recent cues";
 
     // Asked first: Cancel keeps every cue, Delete moves them all to Recently Deleted.
     for (const char* answer : {"Cancel", "Delete"}) {
-        if (QString(answer) == "Delete")
-            desktop.input().click(icon->center(), MouseButton::right);
+        // "Clear All Cues…" is in a submenu, which shows only when pointed at.
+        if (QString(answer) == "Delete") {
+            ASSERT_TRUE(openTrayMenuAt(desktop, pinwell.pid(), *application, "Recent Cues"));
+        }
         const auto clearAll = application->waitFor("menu item", "Clear All Cues…");
         ASSERT_TRUE(clearAll);
         ASSERT_TRUE(clearAll->press());
@@ -213,8 +215,7 @@ TEST(AppShellJourney, theTrayMenuListsRecentCuesAsksBeforeClearingAndQuitsWithou
     EXPECT_EQ(stored.value("recentlyDeleted").toArray().size(), 4);
     const QByteArray cleared = PinwellHome::read(desktop.home().cueFile());
 
-    desktop.input().click(icon->center(), MouseButton::right);
-    const auto quit = application->waitFor("menu item", "Quit Pinwell");
+    const auto quit = openTrayMenuAt(desktop, pinwell.pid(), *application, "Quit Pinwell");
     ASSERT_TRUE(quit);
     ASSERT_TRUE(quit->press());
     EXPECT_EQ(pinwell.waitForEnd(5s), ProcessEnd::exited(0));

@@ -4,6 +4,7 @@
 #include "AppShellFixtures.h"
 #include "Platform/linux/LinuxFileBookmarks.h"
 #include "ShownNodes.h"
+#include "TrayMenuSteps.h"
 #include "support/e2e/PrivateDesktop.h"
 #include "support/e2e/ScreenCapture.h"
 
@@ -383,8 +384,7 @@ TEST(CardJourney, theHistoryListsTheTwelveNewestWithTheirStatuses)
     ASSERT_TRUE(application);
     ASSERT_TRUE(waitUntil([&] { return snapshotCues(desktop.home()).has_value(); }));
 
-    desktop.input().click(icon->center(), MouseButton::right);
-    const auto recent = application->waitFor("menu item", "Recent Cues");
+    const auto recent = openTrayMenuAt(desktop, pinwell.pid(), *application, "Recent Cues");
     ASSERT_TRUE(recent) << pinwell.logTail();
     const std::optional<QRect> recentItem = recent->screenExtents();
     ASSERT_TRUE(recentItem);

@@ -1,3 +1,4 @@
+#include "TrayMenuSteps.h"
 #include "support/e2e/PrivateDesktop.h"
 #include "support/e2e/ScreenCapture.h"
 
@@ -42,10 +43,8 @@ TEST(FirstStartJourney, quitFromTheTrayMenuEndsTheProgram)
     const auto application = desktop.accessibility().waitForApplication(pinwell.pid());
     ASSERT_TRUE(application) << "the program never appeared on the accessibility bus";
 
-    desktop.input().click(icon->center(), MouseButton::right);
-    const auto quit = application->waitFor("menu item", "Quit Pinwell");
+    const auto quit = openTrayMenuAt(desktop, pinwell.pid(), *application, "Quit Pinwell");
     ASSERT_TRUE(quit) << "no Quit item in the tray menu";
-    EXPECT_TRUE(waitUntil([&] { return quit->has(AtspiState::showing); }));
     ASSERT_TRUE(quit->press());
     EXPECT_EQ(pinwell.waitForEnd(5s), ProcessEnd::exited(0));
 }

@@ -3,6 +3,7 @@
 // the front, and a note sent while it is in front is not saved.
 #include "AppShellFixtures.h"
 #include "ShownNodes.h"
+#include "TrayMenuSteps.h"
 #include "support/desktop/ChromiumBrowser.h"
 #include "support/desktop/PageServer.h"
 #include "support/e2e/PrivateDesktop.h"
@@ -65,8 +66,7 @@ TEST(IgnoredApplicationJourney, anIgnoredChromiumNeitherPeeksNorTakesNotes)
     ASSERT_TRUE(desktop.activateWindow(terminal));
 
     // Settings, Privacy, Add App…: Chromium is chosen from the installed applications.
-    desktop.input().click(icon->center(), MouseButton::right);
-    const auto item = application->waitFor("menu item", "Settings…");
+    const auto item = openTrayMenuAt(desktop, pinwell.pid(), *application, "Settings…");
     ASSERT_TRUE(item && item->press());
     const auto window = application->waitForWindow("Pinwell Settings");
     ASSERT_TRUE(window) << pinwell.logTail();

@@ -1,4 +1,5 @@
 #include "AppShellFixtures.h"
+#include "TrayMenuSteps.h"
 #include "support/e2e/PrivateDesktop.h"
 #include "support/e2e/ScreenCapture.h"
 
@@ -52,7 +53,8 @@ int inkHeight(const QImage& row, int x)
     application = desktop.accessibility().waitForApplication(pinwell.pid());
     if (!application)
         return ::testing::AssertionFailure() << "no accessible application";
-    desktop.input().click(icon->center(), MouseButton::right);
+    if (!openTrayMenuAt(desktop, pinwell.pid(), *application, "إيقاف Pinwell مؤقتًا"))
+        return ::testing::AssertionFailure() << "the tray menu did not open\n" << pinwell.logTail();
     return ::testing::AssertionSuccess();
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "TrayMenuSteps.h"
 #include "support/e2e/PrivateDesktop.h"
 
 #include <optional>
@@ -35,8 +36,7 @@ inline std::optional<AtspiNode> openNotchPage(PrivateDesktop& desktop, ServicePr
     const auto application = desktop.accessibility().waitForApplication(pinwell.pid());
     if (!icon || !application)
         return std::nullopt;
-    desktop.input().click(icon->center(), MouseButton::right);
-    const auto settings = application->waitFor("menu item", "Settings…");
+    const auto settings = openTrayMenuAt(desktop, pinwell.pid(), *application, "Settings…");
     if (!settings || !settings->press())
         return std::nullopt;
     const auto notch = application->waitFor({}, "Notch settings");

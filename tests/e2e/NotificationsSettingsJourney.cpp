@@ -1,4 +1,5 @@
 #include "AppShellFixtures.h"
+#include "TrayMenuSteps.h"
 #include "support/e2e/PrivateDesktop.h"
 #include "support/e2e/ScreenCapture.h"
 
@@ -24,8 +25,7 @@ struct NotificationsSession {
         const auto application = desktop.accessibility().waitForApplication(pinwell->pid());
         if (!icon || !application)
             return ::testing::AssertionFailure() << "no tray icon\n" << pinwell->logTail();
-        desktop.input().click(icon->center(), MouseButton::right);
-        const auto item = application->waitFor("menu item", "Settings…");
+        const auto item = openTrayMenuAt(desktop, pinwell->pid(), *application, "Settings…");
         if (!item || !item->press())
             return ::testing::AssertionFailure() << "no Settings… item\n" << pinwell->logTail();
         window = application->waitForWindow("Pinwell Settings");

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ShownNodes.h"
+#include "TrayMenuSteps.h"
 #include "support/e2e/PrivateDesktop.h"
 
 #include <optional>
@@ -16,11 +17,7 @@ openSettingsFromTray(PrivateDesktop& desktop, const ServiceProcess& pinwell,
                      const QString& entry = QStringLiteral("Settings…"),
                      const QString& title = QStringLiteral("Pinwell Settings"))
 {
-    const auto icon = waitFor<QRect>([&] { return desktop.trayIcon(pinwell.pid()); });
-    if (!icon)
-        return std::nullopt;
-    desktop.input().click(icon->center(), MouseButton::right);
-    const auto item = waitShowing(application, "menu item", entry);
+    const auto item = openTrayMenuAt(desktop, pinwell.pid(), application, entry);
     if (!item || !item->press())
         return std::nullopt;
     return application.waitForWindow(title);

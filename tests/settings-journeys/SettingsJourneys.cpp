@@ -3,6 +3,7 @@
 #include "Platform/UserDefaults.h"
 #include "e2e/AppShellFixtures.h"
 #include "e2e/SettingsWindowSteps.h"
+#include "e2e/TrayMenuSteps.h"
 #include "support/e2e/PrivateDesktop.h"
 #include "tests/support/EnglishLanguage.h"
 
@@ -90,8 +91,7 @@ struct Session {
     std::optional<AtspiNode> openSettings(const QString& entry = QStringLiteral("Settings…"),
                                           const QString& title = QStringLiteral("Pinwell Settings"))
     {
-        desktop.input().click(icon->center(), MouseButton::right);
-        const auto item = application->waitFor("menu item", entry);
+        const auto item = openTrayMenuAt(desktop, pinwell->pid(), *application, entry);
         if (!item || !item->press())
             return std::nullopt;
         return application->waitForWindow(title);
@@ -362,8 +362,8 @@ TEST(SettingsJourney, theSettingsInArabicReadRightToLeft)
     const auto ar = [](const char* english) { return translated(AppLanguage::ar, english); };
 
     // A cue saved under a minute ago reads "now" in the dashboard.
-    session.desktop.input().click(session.icon->center(), MouseButton::right);
-    const auto open = session.application->waitFor("menu item", ar("Open Dashboard…"));
+    const auto open = openTrayMenuAt(session.desktop, session.pinwell->pid(), *session.application,
+                                     ar("Open Dashboard…"));
     ASSERT_TRUE(open && open->press()) << session.log();
     const auto dashboard = session.application->waitForWindow(ar("Pinwell Dashboard"));
     ASSERT_TRUE(dashboard) << session.log();
