@@ -245,6 +245,8 @@ AttachmentComposerView::AttachmentComposerView(LanguageStore& store, NotchViewMo
 
     connect(&model.drafts(), &ComposerDrafts::showsFileShelfChanged, this,
             &AttachmentComposerView::followFileShelf);
+    connect(&store, &LanguageStore::selectionChanged, this,
+            &AttachmentComposerView::followLanguage);
     for (auto signal :
          {&NotchViewModel::displayStateChanged, &NotchViewModel::isResolvingCaptureContextChanged})
         connect(&model, signal, this, &AttachmentComposerView::followFocusKey);
@@ -343,6 +345,13 @@ void AttachmentComposerView::followState()
     if (type == m_type && m_form)
         return;
     m_type = type;
+    rebuildForm();
+}
+
+void AttachmentComposerView::followLanguage()
+{
+    setLayoutDirection(m_store.isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight);
+    updatePlace();
     rebuildForm();
 }
 

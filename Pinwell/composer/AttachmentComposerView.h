@@ -82,6 +82,9 @@ protected:
 
 private:
     void followState();
+    // A new language while the composer is open: its direction and every text follow at once,
+    // the drafts stay.
+    void followLanguage();
     void rebuildForm();
     QWidget* makeLinkForm();
     QWidget* makeFileForm();

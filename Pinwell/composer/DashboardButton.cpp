@@ -1,5 +1,6 @@
 #include "Pinwell/composer/DashboardButton.h"
 
+#include "Pinwell/languages/LanguageStore.h"
 #include "Pinwell/ui-kit/GlyphImageTables.h"
 #include "Pinwell/ui-kit/PinwellPalette.h"
 #include "Pinwell/ui-kit/PlainToolTip.h"
@@ -16,13 +17,19 @@ DashboardButton::DashboardButton(const LanguageStore& store, std::function<void(
     setObjectName(QStringLiteral("dashboardButton"));
     setFixedSize(32, 32);
     setCursor(Qt::PointingHandCursor);
-    setToolTip(plainToolTip(QStringLiteral("Open Dashboard")));
-    setAccessibleName(QStringLiteral("Open Dashboard"));
-    setAccessibleDescription(QStringLiteral("Opens the Pinwell cue library"));
+    languageChanged();
     connect(this, &QAbstractButton::clicked, this, [action] {
         if (action)
             action();
     });
+}
+
+void DashboardButton::languageChanged()
+{
+    const QString name = store().lookup(QStringLiteral("Open Dashboard"));
+    setToolTip(plainToolTip(name));
+    setAccessibleName(name);
+    setAccessibleDescription(store().lookup(QStringLiteral("Opens the Pinwell cue library")));
 }
 
 void DashboardButton::paintEvent(QPaintEvent*)

@@ -17,6 +17,7 @@ public:
     QSize sizeHint() const override { return {32, 32}; }
 
 protected:
+    void languageChanged() override;
     void paintEvent(QPaintEvent* event) override;
 };
 

@@ -22,7 +22,11 @@ GridCuePreview::GridCuePreview(const CueViewContext& context, CueInspectorFactor
       m_close(std::move(close)), m_thumbnails(thumbnails)
 {
     setObjectName(QStringLiteral("GridCuePreview"));
-    setAccessibleName(context.language.lookup(QStringLiteral("Cue preview")));
+    const auto name = [this] {
+        setAccessibleName(m_context.language.lookup(QStringLiteral("Cue preview")));
+    };
+    name();
+    connect(&context.language, &LanguageStore::selectionChanged, this, name);
     setFocusPolicy(Qt::StrongFocus);
 }
 
