@@ -348,7 +348,7 @@ void AppCoordinator::wireStatusItem()
     };
     item.onShowHistory = [self] {
         if (self)
-            self->m_model->showHistory();
+            self->m_model->pillWaking().showHistory();
     };
     item.onGettingStarted = [self] {
         if (self)

@@ -17,8 +17,7 @@ NotchViewModel::NotchViewModel(Services services, QObject* parent)
       m_refreshFileManagerSelectionAtCapture(services.refreshFileManagerSelectionAtCapture),
       m_noteReading(NoteReading::Services{m_preferences, m_clock, std::move(services.calendar),
                                           std::move(services.timeZone)}),
-      m_captureResolutionTask(m_clock), m_peekTask(m_clock), m_saveConfirmationTask(m_clock),
-      m_editorFocusTask(m_clock), m_dismissRefreshTask(m_clock),
+      m_captureResolutionTask(m_clock), m_saveConfirmationTask(m_clock), m_editorFocusTask(m_clock),
       m_cues(std::make_unique<CueOperations>(
           CueOperations::Services{m_repository, m_preferences, m_notificationService,
                                   m_contentAccess, m_clock, m_localize, services.previewStore},
@@ -38,7 +37,11 @@ NotchViewModel::NotchViewModel(Services services, QObject* parent)
                             [this](const QString& english, const QString& description) {
                                 return withDescription(english, description);
                             },
-                            [this] { refreshForCurrentContext(); }});
+                            [this] { m_pillWaking->refreshForCurrentContext(); }});
+    m_pillWaking = std::make_unique<PillWaking>(PillWaking::Services{
+        m_pill, *m_waking, *m_cues, *m_saving, m_preferences, m_panelRequests, m_clock, m_playSound,
+        [this](const QString& english) { return localized(english); }, [this] { dismiss(); },
+        [this](const PinwellContext& place) { openComposer(place, true); }});
     m_checklist = std::make_unique<ChecklistDraft>();
     m_drafts = std::make_unique<ComposerDrafts>(
         ComposerDrafts::Services{m_files, m_localize, std::move(services.makeFileBookmark),
@@ -65,6 +68,29 @@ void NotchViewModel::setPlaceQueries(PlaceQueries* answers)
 {
     m_places = answers;
     m_linkAutofill->setPlaceQueries(answers);
+}
+
+void NotchViewModel::applyContextObservation(const ContextObservation& observation)
+{
+    m_pillWaking->observe(observation);
+    m_linkAutofill->rememberPreference(m_pill.currentContext());
+    m_pillWaking->refreshForCurrentContext();
+    evaluateCaptureHint(observation);
+}
+
+void NotchViewModel::dismiss()
+{
+    setLeaveItThereConfirmation(std::nullopt);
+    m_drafts->setShowsFileShelf(false);
+    m_pill.setIsCaptureHint(false);
+    m_captureHintOrigin.reset();
+    m_captureResolutionTask.cancel();
+    ++m_captureResolutionGeneration;
+    setIsResolvingCaptureContext(false);
+    m_captureSessionID = QUuid::createUuid();
+    m_saveConfirmationTask.cancel();
+    m_pillWaking->rest();
+    setValidationMessage(std::nullopt);
 }
 
 void NotchViewModel::forwardPillSignals()

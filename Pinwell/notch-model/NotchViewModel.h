@@ -31,6 +31,7 @@
 #include "Pinwell/notch-model/PanelRequests.h"
 #include "Pinwell/notch-model/PillRequests.h"
 #include "Pinwell/notch-model/PillState.h"
+#include "Pinwell/notch-model/PillWaking.h"
 #include "Pinwell/notch-model/PlaceQueries.h"
 #include "Pinwell/notch-model/SaveStatus.h"
 #include "Pinwell/notch-model/TaskChain.h"
@@ -151,9 +152,7 @@ public:
         bool refreshFileManagerSelectionAtCapture = true;
     };
 
-    static constexpr double cuePeekSeconds = 3.0;
     static constexpr double captureHintPeekSeconds = 6.04;
-    static constexpr double shortestWaitSeconds = CueWaking::shortestWaitSeconds;
     static constexpr double savedConfirmationSeconds = 0.8;
     static constexpr double captureReadRetrySeconds = 0.15;
     static constexpr int captureReadRetries = 3;
@@ -199,6 +198,9 @@ public:
     LinkAutofill& linkAutofill() const { return *m_linkAutofill; }
     // Which cues wake where and when: matches, visits, due reminders, return dates.
     CueWaking& waking() const { return *m_waking; }
+    // How cues wake in the pill: the tray count, the woken cues, peeks, the reminder card and the
+    // resting title.
+    PillWaking& pillWaking() const { return *m_pillWaking; }
     // How much of the page in front can be read; the app keeps it current.
     BrowserContextAccess& browserAccess() const { return m_browserAccess; }
 
@@ -248,57 +250,15 @@ public:
     const QUuid& captureSessionID() const { return m_captureSessionID; }
     bool captureResolutionAborted() const { return m_captureResolutionAborted; }
 
-    // ---- Context feed and rest (NotchViewModelContextFeed.cpp). ----
+    // ---- The context feed and rest (NotchViewModel.cpp; the waking in PillWaking). ----
 
     // Every observation of the context engine, while the getting-started window is not shown.
     void applyContextObservation(const ContextObservation& observation);
     // Returns the notch to rest from any state; drafts, the woken cues and errors stay.
     void dismiss();
-    // While the session is locked, reminders that come due wait; they wake on unlock.
-    void setSessionLocked(bool locked);
-    bool isSessionLocked() const { return m_sessionLocked; }
-
-    // ---- Refresh for the current place (NotchViewModelRefresh.cpp). ----
-
-    // Re-derives the tray count, the woken cues and the peek from the cues, the last
-    // observation and the preferences; runs the reminder wake first.
-    void refreshForCurrentContext();
-    // The open cues that match the observed place, best first (see CueWaking).
-    QList<Continuation> matchingCues(const ContextObservation& observation) const
-    {
-        return m_waking->matchingCues(observation);
-    }
-    void clearWokenPresentation();
-
-    // ---- Wake, woken cues and the reminder card (NotchViewModelWake.cpp). ----
-
-    bool wake(const Continuation& cue, double peekSeconds);
-    bool canWake() const;
-    bool wakeDueReminders();
-    bool isReminderPeekDue(const Continuation& cue, const QDateTime& now) const
-    {
-        return m_waking->isReminderPeekDue(cue, now);
-    }
-    QList<Continuation> presentedCues() const;
-    int presentedCueIndex() const;
-    void markReminderDone();
-    void toggleReminderChecklistItem(const QUuid& itemID);
-    void setReminderCueAside(const QDateTime& until);
-    void openFromPeek();
-
-    // ---- Peek timing (NotchViewModelPeek.cpp). ----
-
-    void startPeek(double seconds);
-    void setPeekHovered(bool hovered);
-    void expandFromPeek();
-    void showReminder(const Continuation& cue);
-    // Expands the notch on the list of recent cues.
-    void showHistory();
 
     // ---- Follow-ups of the cue operations (NotchViewModelCueFollowUps.cpp). ----
 
-    // Withdraws the cue from the woken cues and moves the reminder card on.
-    void forgetPresentedCue(const QUuid& cueID);
     QCoro::Task<void> rescheduleCueReminder(Continuation cue) override;
     void acknowledgeDueReminder(const Continuation& cue) override;
     // The cue counts as present where it is, so it does not wake until the user leaves and
@@ -315,20 +275,6 @@ public:
 
     // The cue operations' load, then the previews, the place icons and the reminders.
     QCoro::Task<void> loadCues();
-
-    // ---- Best match and the resting title (NotchViewModelTitle.cpp). ----
-
-    std::optional<Continuation> bestCueForCurrentContext() const;
-    static std::optional<std::pair<Continuation, ContextMatch>>
-    bestCueMatch(const QList<Continuation>& cues, const PinwellContext& place)
-    {
-        return CueWaking::bestCueMatch(cues, place);
-    }
-    // English, with the number written in; sleepingTitle is for the views.
-    QString sleepingTitle() const;
-    // The title in the chosen language: the counted form is looked up as its template and the
-    // number filled in afterwards.
-    QString localizedSleepingTitle() const;
 
     // ---- The composer (NotchViewModelComposer.cpp). ----
 
@@ -505,13 +451,6 @@ private:
 
     // Context feed.
 
-    // Peek.
-    void finishPeek();
-    void schedulePeekExpiry();
-    // A positive, finite number of seconds.
-    static bool isPeekLength(double seconds);
-    QString sleepingTitleTemplate(int* count) const;
-
     // Composer.
     void requestDeferredTextFocus(AttachmentType type);
     void raiseLeaveItThereItemsRevision();
@@ -565,9 +504,6 @@ private:
     // What the pill shows; the waking and the composer change it, the properties above forward it.
     PillState m_pill;
 
-    // The locked session.
-    bool m_sessionLocked = false;
-
     // The note draft's reminder and completion.
     NoteReading m_noteReading;
 
@@ -593,12 +529,8 @@ private:
     quint64 m_captureResolutionGeneration = 0;
 
     // Timers, composer identities and the mutation chain.
-    DelayedAction m_peekTask;
     DelayedAction m_saveConfirmationTask;
     DelayedAction m_editorFocusTask;
-    DelayedAction m_dismissRefreshTask;
-    std::optional<QDateTime> m_peekDeadline;
-    double m_peekRemaining = cuePeekSeconds;
     QUuid m_captureSessionID = QUuid::createUuid();
     QUuid m_editorFocusRequestID = QUuid::createUuid();
 
@@ -616,6 +548,8 @@ private:
 
     // Which cues wake where and when; its return dates wait on the cue operations' chain.
     std::unique_ptr<CueWaking> m_waking;
+    // How they wake in the pill.
+    std::unique_ptr<PillWaking> m_pillWaking;
     // Last, so that they go first: their chains drop the queued work before the rest goes.
     std::unique_ptr<LinkPreviews> m_previews;
     std::unique_ptr<CueReminders> m_reminders;

@@ -89,7 +89,7 @@ bool NotchViewModel::showCaptureHint(bool preview)
         m_captureHintShownThisSession = true;
         m_preferences.setCaptureHintLastShown(now());
     }
-    startPeek(captureHintPeekSeconds);
+    m_pillWaking->startPeek(captureHintPeekSeconds);
     return true;
 }
 
@@ -109,9 +109,7 @@ void NotchViewModel::openComposerFromCaptureHint()
         m_panelRequests.requestTextFocus();
         return;
     }
-    m_peekTask.cancel();
-    m_peekDeadline.reset();
-    m_pill.setIsPeekHovered(false);
+    m_pillWaking->stopPeekCountdown();
     m_panelRequests.requestInteractionFocus();
     m_pill.setDisplayState(NotchDisplayState::expanded);
 }

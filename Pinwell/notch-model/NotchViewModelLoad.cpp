@@ -25,7 +25,7 @@ QCoro::Task<void> NotchViewModel::loadCues()
     co_await reconcileReminders();
     if (!self)
         co_return;
-    refreshForCurrentContext();
+    m_pillWaking->refreshForCurrentContext();
     // Reading thousands of cues leaves much freed scratch memory behind with the allocator.
     platform::returnFreedMemory();
 }

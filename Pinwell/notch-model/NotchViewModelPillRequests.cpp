@@ -11,7 +11,7 @@ void NotchViewModel::previewCaptureHint()
 
 void NotchViewModel::languageChanged()
 {
-    refreshForCurrentContext();
+    m_pillWaking->refreshForCurrentContext();
     scheduleSnoozeWake();
     m_reminders->queueNotificationRefresh();
 }

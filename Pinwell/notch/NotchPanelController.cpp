@@ -142,7 +142,7 @@ void NotchPanelController::syncSurfaces()
             active->expand(eavesly::NotchExpandReason::programmatic);
     }
     if (visible && activePresenter() && activePresenter()->isInstalled())
-        m_model.refreshForCurrentContext();
+        m_model.pillWaking().refreshForCurrentContext();
     presentUpdateNoticeIfPossible();
 }
 
@@ -331,7 +331,7 @@ void NotchPanelController::handlePhaseChange(eavesly::NotchPresenter* presenter,
         m_model.displayState() != NotchDisplayState::hidden)
         m_model.dismiss();
     else if (phase == eavesly::NotchPhase::expanded) {
-        m_model.expandFromPeek();
+        m_model.pillWaking().expandFromPeek();
         holdKeysForComposer();
     }
 }

@@ -115,7 +115,7 @@ bool NotchPanelController::allowsExpansion(const NotchDisplay& display,
     // The pill opens what it peeks on a later turn: until then the peek must not run out and
     // put the pill to rest under the person's click.
     if (opening && presenter->phase() == eavesly::NotchPhase::peeking)
-        m_model.setPeekHovered(true);
+        m_model.pillWaking().setPeekHovered(true);
     refreshPresenterConfigurations();
     return true;
 }

@@ -199,7 +199,8 @@ void NotchPanelController::fitConfiguration(eavesly::NotchConfiguration& c, bool
     const bool attached = state.kind() == NotchState::Kind::attached;
     const bool measured = found && active && !housingRect;
     if (measured) {
-        const double title = measureTextWidth(m_model.localizedSleepingTitle(), m_language) + 97;
+        const double title =
+            measureTextWidth(m_model.pillWaking().localizedSleepingTitle(), m_language) + 97;
         std::optional<double> summary;
         if (const auto* a = std::get_if<NotchState::Attached>(&state.value))
             summary = measureTextWidth(m_language.lookup(a->summary), m_language) + 37;

@@ -196,9 +196,9 @@ TEST_F(PanelTest, APeekClickedAsItRunsOutOpensItsCard)
     t.load({cue});
     t.observe(place);
     t.model->dismiss();
-    t.model->wake(cue, 3);
+    t.model->pillWaking().wake(cue, 3);
     t.advance(2s); // the pill's retries to show the peek are over
-    t.model->startPeek(3.0);
+    t.model->pillWaking().startPeek(3.0);
     settle();
     ASSERT_EQ(presenter(0)->phase(), NotchPhase::peeking);
 
@@ -388,7 +388,7 @@ TEST_F(PanelTest, TheUpdateNoticeTakesOnlyAnIdlePillAndYieldsToACue)
     EXPECT_EQ(presenter(0)->phase(), NotchPhase::expanded);
     EXPECT_EQ(presenter(0)->configuration().expandedSize, (eavesly::Size{400, 216}));
 
-    t.model->wake(cue, 3);
+    t.model->pillWaking().wake(cue, 3);
     settle();
     EXPECT_FALSE(notice.isPresented());
     EXPECT_FALSE(notice.rendered());

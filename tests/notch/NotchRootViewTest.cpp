@@ -44,8 +44,8 @@ TEST_F(RootViewTest, EachStateShowsItsContent)
     ASSERT_EQ(view->content(), Content::composer);
     EXPECT_EQ(view->composer()->selectedType(), AttachmentType::note);
 
-    t.model->wake(cues.first(), 3);
-    t.model->expandFromPeek();
+    t.model->pillWaking().wake(cues.first(), 3);
+    t.model->pillWaking().expandFromPeek();
     ASSERT_EQ(view->content(), Content::card);
     EXPECT_TRUE(view->card()->isVisibleTo(view.get()));
 
@@ -99,11 +99,11 @@ TEST_F(RootViewTest, EveryComposerStateBuildsItsOwnComposer)
 TEST_F(RootViewTest, TheCardStepsThroughTheWokenCuesWithinTheList)
 {
     t.observe(editor);
-    t.model->wake(t.model->presentedCues().first(), 3);
-    t.model->expandFromPeek();
-    const QList<Continuation> presented = t.model->presentedCues();
+    t.model->pillWaking().wake(t.model->pillWaking().presentedCues().first(), 3);
+    t.model->pillWaking().expandFromPeek();
+    const QList<Continuation> presented = t.model->pillWaking().presentedCues();
     ASSERT_EQ(presented.size(), 3);
-    ASSERT_EQ(t.model->presentedCueIndex(), 0);
+    ASSERT_EQ(t.model->pillWaking().presentedCueIndex(), 0);
     ContextReminderView* card = view->card();
     ASSERT_TRUE(card);
     EXPECT_EQ(card->shownCounter(), ContextReminderView::counterText(0, 3, language));
@@ -144,8 +144,8 @@ TEST_F(RootViewTest, AppearingAtRestOpensTheComposerForTheCurrentPlace)
     EXPECT_EQ(t.model->captureContextForComposer().applicationId, editor.applicationId);
 
     view->hide();
-    t.model->wake(cues.first(), 3);
-    t.model->expandFromPeek();
+    t.model->pillWaking().wake(cues.first(), 3);
+    t.model->pillWaking().expandFromPeek();
     view->show();
     t.settle();
     EXPECT_EQ(view->content(), Content::card);

@@ -114,7 +114,7 @@ QJsonObject publishedState(const NotchViewModel& model)
                       {"cues", int(model.cues().continuations().size())},
                       {"tray", model.trayCueCount()},
                       {"presented", int(model.presentedCueIDs().size())},
-                      {"title", model.sleepingTitle()}};
+                      {"title", model.pillWaking().sleepingTitle()}};
     if (place.applicationId)
         state["place"] = *place.applicationId;
     if (place.windowTitle)

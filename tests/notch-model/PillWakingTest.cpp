@@ -1,5 +1,5 @@
-// The context feed: which observations move the current place, the return to rest, and the
-// screen lock.
+// The context feed as the pill's waking follows it: which observations move the current place,
+// the return to rest, and the screen lock.
 #include "ControllerFixture.h"
 
 #include <QSignalSpy>
@@ -105,14 +105,14 @@ TEST(ContextFeed, DismissLetsACueThatReturnedMeanwhileWakeUnlessTheNotchOpenedAg
         const Continuation shown = noteAt(terminal, 30);
         t.load({left, shown});
         t.observe(terminal);
-        t.model->showReminder(shown); // the card is open: nothing may wake
+        t.model->pillWaking().showReminder(shown); // the card is open: nothing may wake
         t.advance(2s);
         t.observe(editor);
         ASSERT_EQ(t.model->reminder()->id, shown.id);
 
         t.model->dismiss();
         if (reopened)
-            t.model->showReminder(shown);
+            t.model->pillWaking().showReminder(shown);
         t.advance(0ms);
         if (reopened) {
             EXPECT_EQ(t.model->displayState(), NotchDisplayState::expanded);
@@ -131,13 +131,13 @@ TEST(ContextFeed, ARemindersDueWhileTheScreenIsLockedWakesOnlyAfterUnlock)
     const Continuation cue = reminderNote(due);
     t.load({cue});
     t.observe(terminal);
-    t.model->setSessionLocked(true);
+    t.model->pillWaking().setSessionLocked(true);
     t.advance(2min);
     EXPECT_EQ(t.model->displayState(), NotchDisplayState::hidden);
     EXPECT_TRUE(t.model->timedPeekKeys().isEmpty());
     EXPECT_TRUE(t.store.updates.isEmpty()) << "no return is recorded for an unseen peek";
 
-    t.model->setSessionLocked(false);
+    t.model->pillWaking().setSessionLocked(false);
     t.settle();
     EXPECT_EQ(t.model->displayState(), NotchDisplayState::peeking);
     EXPECT_EQ(t.model->reminder()->id, cue.id);
