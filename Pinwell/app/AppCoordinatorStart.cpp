@@ -211,7 +211,7 @@ void AppCoordinator::refreshRemindersIfStarted()
     if (!m_hasStartedModel)
         return;
     m_model->pillWaking().refreshForCurrentContext();
-    m_model->scheduleSnoozeWake();
+    m_model->waking().scheduleSnoozeWake();
     queueNotificationRefresh();
 }
 
@@ -234,7 +234,7 @@ void AppCoordinator::applySystemNotificationsChoice(bool enabled)
     m_preferences->setSystemNotifications(false);
     m_environment.defaults.setBool(QStringLiteral("preferences.systemNotifications"), false);
     m_model->pillWaking().refreshForCurrentContext();
-    m_model->scheduleSnoozeWake();
+    m_model->waking().scheduleSnoozeWake();
     queueNotificationRefresh();
 }
 
@@ -242,7 +242,7 @@ void AppCoordinator::finishNotificationAuthorization(bool granted)
 {
     m_preferences->setSystemNotifications(granted);
     m_model->pillWaking().refreshForCurrentContext();
-    m_model->scheduleSnoozeWake();
+    m_model->waking().scheduleSnoozeWake();
     queueNotificationRefresh();
     if (!granted)
         m_model->cues().setOperationError(

@@ -241,12 +241,6 @@ public:
     CueContentAccessing& contentAccess() const { return m_contentAccess; }
     AttachmentType lastComposerType() const { return m_lastComposerType; }
     bool resumedComposerDraft() const { return m_resumedComposerDraft; }
-    const ReturnVisitTracker& returnVisits() const { return m_waking->visits(); }
-    const std::optional<ContextObservation>& latestObservation() const
-    {
-        return m_waking->latestObservation();
-    }
-    const QSet<QString>& timedPeekKeys() const { return m_waking->timedPeekKeys(); }
     const QUuid& captureSessionID() const { return m_captureSessionID; }
     bool captureResolutionAborted() const { return m_captureResolutionAborted; }
 
@@ -261,15 +255,8 @@ public:
 
     QCoro::Task<void> rescheduleCueReminder(Continuation cue) override;
     void acknowledgeDueReminder(const Continuation& cue) override;
-    // The cue counts as present where it is, so it does not wake until the user leaves and
-    // comes back.
-    void registerCuePresent(const QUuid& cueID);
     // Dismisses the notch and asks the coordinator to show the cue.
     void openCueDetails(const QUuid& cueID);
-
-    // ---- Snooze wake (CueWaking). ----
-
-    void scheduleSnoozeWake() { m_waking->scheduleSnoozeWake(); }
 
     // ---- Initial load (NotchViewModelLoad.cpp). The first operation of the chain. ----
 

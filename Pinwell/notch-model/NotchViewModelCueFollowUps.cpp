@@ -42,12 +42,6 @@ void NotchViewModel::acknowledgeDueReminder(const Continuation& cue)
         service->markRemindersReviewed({cue});
 }
 
-void NotchViewModel::registerCuePresent(const QUuid& cueID)
-{
-    m_waking->visits().forgetVisits({cueID});
-    m_waking->visits().registerPresent(cueID);
-}
-
 void NotchViewModel::openCueDetails(const QUuid& cueID)
 {
     dismiss();
@@ -61,7 +55,7 @@ void NotchViewModel::cueWorkEnded()
 
 void NotchViewModel::cueTimesChanged()
 {
-    scheduleSnoozeWake();
+    m_waking->scheduleSnoozeWake();
 }
 
 void NotchViewModel::cueRewritten(const Continuation& cue)
@@ -77,7 +71,7 @@ void NotchViewModel::cueLeftWoken(const QUuid& cueID)
 
 void NotchViewModel::cuePresent(const QUuid& cueID)
 {
-    registerCuePresent(cueID);
+    m_waking->registerPresent(cueID);
 }
 
 void NotchViewModel::forgetVisits(const QSet<QUuid>& cueIDs)

@@ -12,7 +12,7 @@ void NotchViewModel::previewCaptureHint()
 void NotchViewModel::languageChanged()
 {
     m_pillWaking->refreshForCurrentContext();
-    scheduleSnoozeWake();
+    m_waking->scheduleSnoozeWake();
     m_reminders->queueNotificationRefresh();
 }
 

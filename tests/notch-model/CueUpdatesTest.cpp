@@ -292,11 +292,11 @@ TEST(CueUpdates, waitingOnADueReminderStampsTheReturnAndKeepsTheReminderFromPeek
 
         const Continuation* reopened = t.listed(done.id);
         EXPECT_EQ(reopened->returnedAt, returned && *returned > t.now() ? *returned : t.now());
-        EXPECT_TRUE(t.model->timedPeekKeys().contains(*ReminderReport::deliveryKey(done)));
+        EXPECT_TRUE(t.model->waking().timedPeekKeys().contains(*ReminderReport::deliveryKey(done)));
         EXPECT_EQ(t.reconcilingService->deliveryLedger().value(*ReminderReport::deliveryKey(done)),
                   "reviewed");
         // The reopened cue counts as present where it is: it does not wake here at once.
-        const auto visit = t.model->returnVisits().visit(done.id);
+        const auto visit = t.model->waking().visits().visit(done.id);
         ASSERT_TRUE(visit);
         EXPECT_TRUE(visit->presented);
     }

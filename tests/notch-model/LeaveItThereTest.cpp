@@ -42,7 +42,7 @@ TEST_F(LeaveItThereTest, ANamedApplicationGetsTheCueAndThePlaceHereNothing)
     EXPECT_EQ(cue.wakeScope, PinWellScope::application);
     EXPECT_EQ(cue.noteReminderAt, std::nullopt);
     // Left elsewhere: it wakes the first time the user arrives there.
-    EXPECT_FALSE(vm.returnVisits().visits().contains(cue.id));
+    EXPECT_FALSE(vm.waking().visits().visits().contains(cue.id));
 }
 
 TEST_F(LeaveItThereTest, ANamedBrowserGetsTheBrowserScope)

@@ -33,7 +33,8 @@ TEST(ContextFeed, OnlyUsableObservationsMoveTheCurrentPlace)
         t.observe(editor);
         t.preferences->setIsPaused(c.paused);
         t.observe(terminal, c.reliability, c.excluded);
-        EXPECT_EQ(t.model->latestObservation()->context.applicationId, terminal.applicationId)
+        EXPECT_EQ(t.model->waking().latestObservation()->context.applicationId,
+                  terminal.applicationId)
             << c.name << ": every observation is kept";
         EXPECT_EQ(t.model->currentContext().applicationId,
                   (c.follows ? terminal : editor).applicationId)
@@ -51,7 +52,7 @@ TEST(ContextFeed, APlaceSeenAgainKeepsItsDatesAndAnnouncesNothing)
     t.observe(editor);
     EXPECT_EQ(changes.count(), 0);
     EXPECT_EQ(t.model->currentContext(), first);
-    EXPECT_EQ(t.model->latestObservation()->context.lastSeenAt, t.clock.now());
+    EXPECT_EQ(t.model->waking().latestObservation()->context.lastSeenAt, t.clock.now());
 
     PinwellContext otherDisplay = editor;
     otherDisplay.displayIdentifier = QStringLiteral("DP-2");
@@ -134,7 +135,7 @@ TEST(ContextFeed, ARemindersDueWhileTheScreenIsLockedWakesOnlyAfterUnlock)
     t.model->pillWaking().setSessionLocked(true);
     t.advance(2min);
     EXPECT_EQ(t.model->displayState(), NotchDisplayState::hidden);
-    EXPECT_TRUE(t.model->timedPeekKeys().isEmpty());
+    EXPECT_TRUE(t.model->waking().timedPeekKeys().isEmpty());
     EXPECT_TRUE(t.store.updates.isEmpty()) << "no return is recorded for an unseen peek";
 
     t.model->pillWaking().setSessionLocked(false);

@@ -82,7 +82,7 @@ TEST(Wake, NotesDueTogetherWakeTogetherInTheirOrder)
     EXPECT_EQ(t.model->displayState(), NotchDisplayState::peeking);
     EXPECT_EQ(t.model->contextMatch(), ContextMatch::noMatch());
     EXPECT_EQ(t.model->pillWaking().sleepingTitle(), QStringLiteral("Reminders due"));
-    EXPECT_EQ(t.model->timedPeekKeys().size(), 4);
+    EXPECT_EQ(t.model->waking().timedPeekKeys().size(), 4);
     t.settle();
     ASSERT_EQ(t.store.updates.size(), 4);
     EXPECT_EQ(t.store.writes, 1) << "reminders due together are saved in one write";
@@ -151,7 +151,7 @@ TEST(Wake, ARefusedReminderPeekPutsEverythingBackAndTriesAgain)
     EXPECT_EQ(t.model->state(), NotchState{NotchState::Sleeping{true}});
     EXPECT_EQ(t.model->reminder(), std::nullopt);
     EXPECT_TRUE(t.model->presentedCueIDs().isEmpty());
-    EXPECT_TRUE(t.model->timedPeekKeys().isEmpty());
+    EXPECT_TRUE(t.model->waking().timedPeekKeys().isEmpty());
     shows = true;
     t.model->pillWaking().refreshForCurrentContext();
     EXPECT_EQ(t.model->reminder()->id, cue.id);

@@ -240,8 +240,8 @@ TEST_F(SaveTest, ACueBeingSavedHereCountsAsPresentAlready)
 {
     vm.drafts().setNoteDraft("x");
     vm.saveNoteDraft();
-    ASSERT_EQ(vm.returnVisits().visits().size(), 1);
-    const auto visit = vm.returnVisits().visits().begin().value();
+    ASSERT_EQ(vm.waking().visits().visits().size(), 1);
+    const auto visit = vm.waking().visits().visits().begin().value();
     EXPECT_TRUE(visit.presented);
     EXPECT_TRUE(visit.awaitsFirstReturn);
     EXPECT_TRUE(visit.hasEntered);
@@ -249,13 +249,13 @@ TEST_F(SaveTest, ACueBeingSavedHereCountsAsPresentAlready)
     // Stored, it stays present and enters the list; a refused save withdraws the presence.
     t.settle();
     ASSERT_EQ(vm.cues().continuations().size(), 1);
-    EXPECT_TRUE(vm.returnVisits().visits().contains(vm.cues().continuations().first().id));
+    EXPECT_TRUE(vm.waking().visits().visits().contains(vm.cues().continuations().first().id));
     vm.openComposer(editorPlace(), false);
     t.repository.nextSaveError = diskFull();
     vm.drafts().setNoteDraft("y");
     vm.saveNoteDraft();
     t.settle();
-    EXPECT_EQ(vm.returnVisits().visits().size(), 1);
+    EXPECT_EQ(vm.waking().visits().visits().size(), 1);
 }
 
 TEST_F(SaveTest, AResultAfterTheNotchClosedStillListsTheCueButLeavesTheComposerAlone)
