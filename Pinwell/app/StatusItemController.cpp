@@ -264,7 +264,7 @@ QMenu* StatusItemController::makeClearMenu(const QDateTime& now)
                                 [this, range] { clearCues(range, m_clock.now()); });
         item->setData(int(range));
         item->setEnabled(
-            !clear_range::cueIDs(range, m_model.cues().continuations(), bestID, now).isEmpty());
+            clear_range::selectsAny(range, m_model.cues().continuations(), bestID, now));
         setGlyph(item, Hugeicon::delete_, tint);
     }
     return menu;
