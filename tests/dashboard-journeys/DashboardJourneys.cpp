@@ -850,3 +850,34 @@ TEST_F(DashboardJourney, anApplicationIsOnePlaceWhateverNameTheNoteGaveIt)
     EXPECT_EQ(chromiums, 1) << "Chromium is offered under more than one name";
     desktop.input().pressChord("Escape");
 }
+
+// Journey 14: a cue of three files, read in German: the list names its further files in German
+// ("+2 Anhänge"), never in English.
+TEST_F(DashboardJourney, theFurtherFilesOfACueAreCountedInTheChosenLanguage)
+{
+    ASSERT_TRUE(prepare());
+    platform::UserDefaults::openFile(desktop.home().settingsFile())
+        ->setString("sandbox.language", "de");
+    Continuation files = cueAtApplication(
+        QStringLiteral("org.gnome.TextEditor"), QStringLiteral("Text Editor"),
+        ContinuationPayload::file("plan.txt", desktop.home().path() + "/plan.txt", std::nullopt),
+        5);
+    files.additionalFileAttachments =
+        QList{FileAttachment{QUuid::createUuid(), "notes.txt", desktop.home().path() + "/notes.txt",
+                             std::nullopt},
+              FileAttachment{QUuid::createUuid(), "costs.txt", desktop.home().path() + "/costs.txt",
+                             std::nullopt}};
+    PinwellHome::write(desktop.home().cueFile(), ContinuationStore::encode({files}, {}));
+    dashboardTitle = test::lookupIn(AppLanguage::de, "Pinwell Dashboard");
+    ASSERT_TRUE(open()) << log();
+    const auto list = window->waitFor("push button", test::lookupIn(AppLanguage::de, "List view"));
+    ASSERT_TRUE(list && list->press()) << log();
+    QString row;
+    EXPECT_TRUE(waitUntil([&] {
+        for (const AtspiNode& item : window->findAll("list item"))
+            if (item.name().contains(QStringLiteral("plan.txt")))
+                row = item.name();
+        return row.contains(QStringLiteral("+2 Anhänge"));
+    })) << row.toStdString();
+    EXPECT_FALSE(row.contains(QStringLiteral("attachment"))) << row.toStdString();
+}
