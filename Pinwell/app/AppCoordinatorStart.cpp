@@ -133,9 +133,9 @@ void AppCoordinator::startSystemObservers()
                 });
     // Reminders that come due while the screen is locked wait for the unlock.
     connect(&events, &platform::SystemEvents::screenLocked, m_model.get(),
-            [model = m_model.get()] { model->setSessionLocked(true); });
+            [model = m_model.get()] { model->pillWaking().setSessionLocked(true); });
     connect(&events, &platform::SystemEvents::screenUnlocked, m_model.get(),
-            [model = m_model.get()] { model->setSessionLocked(false); });
+            [model = m_model.get()] { model->pillWaking().setSessionLocked(false); });
 }
 
 void AppCoordinator::startIntegrationOutputs()
@@ -210,8 +210,8 @@ void AppCoordinator::refreshRemindersIfStarted()
 {
     if (!m_hasStartedModel)
         return;
-    m_model->refreshForCurrentContext();
-    m_model->scheduleSnoozeWake();
+    m_model->pillWaking().refreshForCurrentContext();
+    m_model->waking().scheduleSnoozeWake();
     queueNotificationRefresh();
 }
 
@@ -233,16 +233,16 @@ void AppCoordinator::applySystemNotificationsChoice(bool enabled)
     removeAllNotifications();
     m_preferences->setSystemNotifications(false);
     m_environment.defaults.setBool(QStringLiteral("preferences.systemNotifications"), false);
-    m_model->refreshForCurrentContext();
-    m_model->scheduleSnoozeWake();
+    m_model->pillWaking().refreshForCurrentContext();
+    m_model->waking().scheduleSnoozeWake();
     queueNotificationRefresh();
 }
 
 void AppCoordinator::finishNotificationAuthorization(bool granted)
 {
     m_preferences->setSystemNotifications(granted);
-    m_model->refreshForCurrentContext();
-    m_model->scheduleSnoozeWake();
+    m_model->pillWaking().refreshForCurrentContext();
+    m_model->waking().scheduleSnoozeWake();
     queueNotificationRefresh();
     if (!granted)
         m_model->cues().setOperationError(

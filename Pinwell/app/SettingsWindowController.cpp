@@ -12,11 +12,11 @@ SettingsWindowController::SettingsWindowController(LanguageStore& language,
                                                    const ContentFactory& makeContent,
                                                    QObject* parent)
     : PinwellWindowController(title, contentSize, QStringLiteral("PinwellSettings"), language,
-                              activation, parent)
+                              activation, parent),
+      m_makeContent(makeContent), m_language(language)
 {
     window().setFixedSize(contentSize);
     window().setWindowFlag(Qt::WindowMaximizeButtonHint, false);
-    window().setContent(makeContent ? makeContent(m_router) : makeStandInContent(title, language));
     // Escape and Ctrl+W close it, as settings windows of this desktop do. A control that takes
     // these keys itself while it has the focus (the shortcut recorder, an open menu) keeps them.
     for (const QKeySequence& keys :
@@ -30,6 +30,11 @@ SettingsWindowController::~SettingsWindowController() = default;
 
 void SettingsWindowController::show(PinwellSettingsSection section)
 {
+    if (!m_contentMade) {
+        m_contentMade = true;
+        window().setContent(m_makeContent ? m_makeContent(m_router)
+                                          : makeStandInContent(title, m_language));
+    }
     present();
     m_router.setSelection(section);
     window().setAccessibleName(window().windowTitle());

@@ -9,8 +9,8 @@ class QWidget;
 
 namespace pinwell {
 
-// The settings window: made once at a fixed size, shown at a section, hidden when closed. Main
-// thread only.
+// The settings window: made once at a fixed size, shown at a section, hidden when closed. Its
+// pages are made when it is first shown, not at the start. Main thread only.
 class SettingsWindowController : public PinwellWindowController {
     Q_OBJECT
 public:
@@ -32,6 +32,9 @@ public:
 
 private:
     SettingsRouter m_router;
+    ContentFactory m_makeContent;
+    LanguageStore& m_language;
+    bool m_contentMade = false;
 };
 
 } // namespace pinwell

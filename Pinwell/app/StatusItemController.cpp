@@ -254,7 +254,7 @@ QMenu* StatusItemController::makeClearMenu(const QDateTime& now)
     menu->setStyle(m_menuStyle.get());
     const QColor tint = m_menu->palette().color(QPalette::Text);
     setGlyph(menu->menuAction(), Hugeicon::delete_, tint);
-    const auto best = m_model.bestCueForCurrentContext();
+    const auto best = m_model.pillWaking().bestCueForCurrentContext();
     const std::optional<QUuid> bestID = best ? std::optional(best->id) : std::nullopt;
     for (StatusMenuClearRange range : clear_range::all()) {
         if (range == StatusMenuClearRange::last15Minutes ||
@@ -264,7 +264,7 @@ QMenu* StatusItemController::makeClearMenu(const QDateTime& now)
                                 [this, range] { clearCues(range, m_clock.now()); });
         item->setData(int(range));
         item->setEnabled(
-            !clear_range::cueIDs(range, m_model.cues().continuations(), bestID, now).isEmpty());
+            clear_range::selectsAny(range, m_model.cues().continuations(), bestID, now));
         setGlyph(item, Hugeicon::delete_, tint);
     }
     return menu;
@@ -381,7 +381,7 @@ void StatusItemController::togglePaused()
 
 void StatusItemController::clearCues(StatusMenuClearRange range, const QDateTime& now)
 {
-    const auto best = m_model.bestCueForCurrentContext();
+    const auto best = m_model.pillWaking().bestCueForCurrentContext();
     const QList<QUuid> ids = clear_range::cueIDs(
         range, m_model.cues().continuations(), best ? std::optional(best->id) : std::nullopt, now);
     if (ids.isEmpty() || !confirmDeletion)

@@ -1,6 +1,8 @@
 #include "Pinwell/app/StatusMenuClearRange.h"
 
+#include <algorithm>
 #include <array>
+#include <functional>
 
 namespace pinwell::clear_range {
 
@@ -40,28 +42,31 @@ const Row& rowOf(StatusMenuClearRange range)
     return rows[size_t(range)];
 }
 
-bool selects(StatusMenuClearRange range, const Continuation& cue,
-             const std::optional<QUuid>& bestCue, const QDateTime& now)
+// Whether the range selects a cue; the bounds of time are worked out once for all the cues.
+std::function<bool(const Continuation&)>
+selector(StatusMenuClearRange range, const std::optional<QUuid>& bestCue, const QDateTime& now)
 {
-    const qint64 span = rowOf(range).seconds;
+    const QDateTime since = now.addSecs(-rowOf(range).seconds);
     switch (range) {
     case StatusMenuClearRange::currentPlace:
-        return bestCue && cue.id == *bestCue;
+        return [bestCue](const Continuation& cue) { return bestCue && cue.id == *bestCue; };
     case StatusMenuClearRange::done:
-        return cue.completedAt.has_value();
+        return [](const Continuation& cue) { return cue.completedAt.has_value(); };
     case StatusMenuClearRange::all:
-        return true;
+        return [](const Continuation&) { return true; };
     case StatusMenuClearRange::last15Minutes:
     case StatusMenuClearRange::last30Minutes:
     case StatusMenuClearRange::lastHour:
-        return now.addSecs(-span) <= cue.createdAt && cue.createdAt <= now;
+        return [since, now](const Continuation& cue) {
+            return since <= cue.createdAt && cue.createdAt <= now;
+        };
     case StatusMenuClearRange::olderThan24Hours:
     case StatusMenuClearRange::olderThan7Days:
     case StatusMenuClearRange::olderThan15Days:
     case StatusMenuClearRange::olderThan30Days:
-        return cue.createdAt < now.addSecs(-span);
+        return [since](const Continuation& cue) { return cue.createdAt < since; };
     }
-    return false;
+    return [](const Continuation&) { return false; };
 }
 
 } // namespace
@@ -102,11 +107,18 @@ QString singleConfirmationTemplate(StatusMenuClearRange range)
 QList<QUuid> cueIDs(StatusMenuClearRange range, const QList<Continuation>& cues,
                     const std::optional<QUuid>& bestCue, const QDateTime& now)
 {
+    const auto selects = selector(range, bestCue, now);
     QList<QUuid> ids;
     for (const Continuation& cue : cues)
-        if (selects(range, cue, bestCue, now))
+        if (selects(cue))
             ids.append(cue.id);
     return ids;
+}
+
+bool selectsAny(StatusMenuClearRange range, const QList<Continuation>& cues,
+                const std::optional<QUuid>& bestCue, const QDateTime& now)
+{
+    return std::any_of(cues.cbegin(), cues.cend(), selector(range, bestCue, now));
 }
 
 } // namespace pinwell::clear_range

@@ -42,6 +42,9 @@ QString singleConfirmationTemplate(StatusMenuClearRange range);
 // the cue that best matches the current place (the current-place range selects it alone).
 QList<QUuid> cueIDs(StatusMenuClearRange range, const QList<Continuation>& cues,
                     const std::optional<QUuid>& bestCue, const QDateTime& now);
+// Whether the range selects any cue of `cues`: the first one found answers.
+bool selectsAny(StatusMenuClearRange range, const QList<Continuation>& cues,
+                const std::optional<QUuid>& bestCue, const QDateTime& now);
 
 } // namespace clear_range
 

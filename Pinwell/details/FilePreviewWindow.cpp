@@ -89,13 +89,10 @@ FilePreviewWindow::FilePreviewWindow(platform::UrlOpener& opener, const Language
     m_picture = new QLabel(this);
     m_picture->setAlignment(Qt::AlignCenter);
     m_picture->setMinimumSize(1, 1);
-    m_text = new QPlainTextEdit(this);
-    m_text->setReadOnly(true);
     m_open = new QPushButton(this);
     connect(m_open, &QPushButton::clicked, this, [this] { openShownItem(); });
     layout->addWidget(m_title);
     layout->addWidget(m_picture, 1);
-    layout->addWidget(m_text, 1);
     layout->addWidget(m_open, 0, Qt::AlignHCenter);
     showNothing();
 }
@@ -163,10 +160,23 @@ void FilePreviewWindow::showNothing()
     m_mode = Mode::empty;
     m_title->clear();
     m_picture->clear();
-    m_text->clear();
     m_picture->hide();
-    m_text->hide();
+    if (m_text) {
+        m_text->clear();
+        m_text->hide();
+    }
     m_open->hide();
+}
+
+QPlainTextEdit& FilePreviewWindow::textView()
+{
+    // Made for the first text shown: a text view costs the start more than the rest together.
+    if (!m_text) {
+        m_text = new QPlainTextEdit(this);
+        m_text->setReadOnly(true);
+        static_cast<QVBoxLayout*>(layout())->insertWidget(2, m_text, 1);
+    }
+    return *m_text;
 }
 
 void FilePreviewWindow::showItem(const QUrl& item, const Content& content)
@@ -179,8 +189,8 @@ void FilePreviewWindow::showItem(const QUrl& item, const Content& content)
     m_mode = content.mode;
     switch (content.mode) {
     case Mode::text:
-        m_text->setPlainText(content.text);
-        m_text->show();
+        textView().setPlainText(content.text);
+        textView().show();
         return;
     case Mode::image:
         m_picture->setPixmap(QPixmap::fromImage(content.picture)

@@ -70,6 +70,7 @@ private:
     QCoro::Task<void> openShownItem();
     void showItem(const QUrl& item, const Content& content);
     void showNothing();
+    QPlainTextEdit& textView();
 
     platform::UrlOpener& m_opener;
     const LanguageStore& m_language;

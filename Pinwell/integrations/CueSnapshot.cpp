@@ -146,22 +146,24 @@ CueSnapshot::Cue CueSnapshot::Cue::build(const Continuation& cue, const QDateTim
 CueSnapshot CueSnapshot::build(const QList<Continuation>& cues, const QDateTime& now,
                                const LanguageStore& language)
 {
-    QList<const Continuation*> open;
-    for (const Continuation& cue : cues) {
-        if (!cue.isDone())
-            open.append(&cue);
+    // Each cue's time is worked out once, and only the cues kept are put in order; the earlier
+    // in the list comes first among equal times.
+    QList<std::pair<QDateTime, qsizetype>> open;
+    open.reserve(cues.size());
+    for (qsizetype i = 0; i < cues.size(); ++i) {
+        if (!cues[i].isDone())
+            open.append({cues[i].lastActivityAt(), i});
     }
-    std::stable_sort(open.begin(), open.end(), [](const Continuation* a, const Continuation* b) {
-        return a->lastActivityAt() > b->lastActivityAt();
+    const auto kept = open.begin() + std::min<qsizetype>(maximumCueCount, open.size());
+    std::partial_sort(open.begin(), kept, open.end(), [](const auto& a, const auto& b) {
+        return a.first != b.first ? a.first > b.first : a.second < b.second;
     });
-    if (open.size() > maximumCueCount)
-        open.resize(maximumCueCount);
 
     CueSnapshot snapshot;
     snapshot.updatedAt = now;
-    snapshot.cues.reserve(open.size());
-    for (const Continuation* cue : open)
-        snapshot.cues.append(Cue::build(*cue, now, language));
+    snapshot.cues.reserve(kept - open.begin());
+    for (auto it = open.begin(); it != kept; ++it)
+        snapshot.cues.append(Cue::build(cues[it->second], now, language));
     return snapshot;
 }
 

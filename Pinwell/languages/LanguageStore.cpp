@@ -121,8 +121,12 @@ QString LanguageStore::lookupFilled(const QString& englishTemplate, const QStrin
 
 const LanguageTable* LanguageStore::tableFor(AppLanguage language) const
 {
+    const QString code = rawValue(language);
+    // A language without a built-in catalog (English) needs none of them read.
+    if (!m_tables && !catalogLanguageCodes().contains(code))
+        return nullptr;
     const LanguageCatalogTables& tables = m_tables ? *m_tables : languageCatalogTables();
-    const auto it = tables.find(rawValue(language));
+    const auto it = tables.find(code);
     return it == tables.end() ? nullptr : &it->second;
 }
 

@@ -25,10 +25,10 @@ Decoded<ChecklistItem> fromJson<ChecklistItem>(const QJsonValue& v, const JsonOp
 {
     JsonReader r(v, o);
     ChecklistItem item;
-    r.required("id", item.id);
-    r.required("text", item.text);
-    r.required("isComplete", item.isComplete);
-    r.optional("skipped", item.skipped);
+    r.required(QStringLiteral("id"), item.id);
+    r.required(QStringLiteral("text"), item.text);
+    r.required(QStringLiteral("isComplete"), item.isComplete);
+    r.optional(QStringLiteral("skipped"), item.skipped);
     return r.finish(std::move(item));
 }
 

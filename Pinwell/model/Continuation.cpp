@@ -97,21 +97,21 @@ template <> Decoded<Continuation> fromJson<Continuation>(const QJsonValue& v, co
 {
     JsonReader r(v, o);
     Continuation cue;
-    r.required("id", cue.id);
-    r.required("context", cue.context);
-    r.optional("contextKey", cue.contextKey);
-    r.optional("wakeScope", cue.wakeScope);
-    r.required("payload", cue.payload);
-    r.optional("fileMessage", cue.fileMessage);
-    r.optional("linkMessage", cue.linkMessage);
-    r.optional("sandboxNoteReminderAt", cue.noteReminderAt);
-    r.optional("sandboxReminderTimeZoneID", cue.reminderTimeZoneID);
-    r.optionalList("additionalFileAttachments", cue.additionalFileAttachments);
-    r.required("createdAt", cue.createdAt);
-    r.optional("updatedAt", cue.updatedAt);
-    r.optional("returnedAt", cue.returnedAt);
-    r.optional("completedAt", cue.completedAt);
-    r.optional("snoozedUntil", cue.snoozedUntil);
+    r.required(QStringLiteral("id"), cue.id);
+    r.required(QStringLiteral("context"), cue.context);
+    r.optional(QStringLiteral("contextKey"), cue.contextKey);
+    r.optional(QStringLiteral("wakeScope"), cue.wakeScope);
+    r.required(QStringLiteral("payload"), cue.payload);
+    r.optional(QStringLiteral("fileMessage"), cue.fileMessage);
+    r.optional(QStringLiteral("linkMessage"), cue.linkMessage);
+    r.optional(QStringLiteral("sandboxNoteReminderAt"), cue.noteReminderAt);
+    r.optional(QStringLiteral("sandboxReminderTimeZoneID"), cue.reminderTimeZoneID);
+    r.optionalList(QStringLiteral("additionalFileAttachments"), cue.additionalFileAttachments);
+    r.required(QStringLiteral("createdAt"), cue.createdAt);
+    r.optional(QStringLiteral("updatedAt"), cue.updatedAt);
+    r.optional(QStringLiteral("returnedAt"), cue.returnedAt);
+    r.optional(QStringLiteral("completedAt"), cue.completedAt);
+    r.optional(QStringLiteral("snoozedUntil"), cue.snoozedUntil);
     return r.finish(std::move(cue));
 }
 

@@ -55,9 +55,9 @@ Decoded<ContinuationPayload> decodeFile(const QJsonValue& caseValue, const JsonO
 {
     JsonReader r(caseValue, o);
     ContinuationPayload::File file;
-    r.required("displayName", file.displayName);
-    r.required("originalPath", file.originalPath);
-    r.optional("bookmarkData", file.bookmarkData);
+    r.required(QStringLiteral("displayName"), file.displayName);
+    r.required(QStringLiteral("originalPath"), file.originalPath);
+    r.optional(QStringLiteral("bookmarkData"), file.bookmarkData);
     Decoded<ContinuationPayload::File> decoded = r.finish(std::move(file));
     if (decoded.isError())
         return fail(decoded.error().inside(fileKey));

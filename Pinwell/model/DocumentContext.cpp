@@ -40,8 +40,8 @@ Decoded<DocumentContext> fromJson<DocumentContext>(const QJsonValue& v, const Js
 {
     JsonReader r(v, o);
     DocumentContext document;
-    r.required("identity", document.identity);
-    r.required("displayName", document.displayName);
+    r.required(QStringLiteral("identity"), document.identity);
+    r.required(QStringLiteral("displayName"), document.displayName);
     return r.finish(std::move(document));
 }
 

@@ -25,10 +25,10 @@ Decoded<FileAttachment> fromJson<FileAttachment>(const QJsonValue& v, const Json
 {
     JsonReader r(v, o);
     FileAttachment attachment;
-    r.required("id", attachment.id);
-    r.required("displayName", attachment.displayName);
-    r.required("originalPath", attachment.originalPath);
-    r.optional("bookmarkData", attachment.bookmarkData);
+    r.required(QStringLiteral("id"), attachment.id);
+    r.required(QStringLiteral("displayName"), attachment.displayName);
+    r.required(QStringLiteral("originalPath"), attachment.originalPath);
+    r.optional(QStringLiteral("bookmarkData"), attachment.bookmarkData);
     return r.finish(std::move(attachment));
 }
 

@@ -15,9 +15,9 @@ template <> Decoded<FileIdentity> fromJson<FileIdentity>(const QJsonValue& v, co
 {
     JsonReader r(v, o);
     FileIdentity identity;
-    r.optional("documentIdentifier", identity.documentIdentifier);
-    r.optional("persistentObjectIdentifier", identity.persistentObjectIdentifier);
-    r.required("volumeUUID", identity.volumeUUID);
+    r.optional(QStringLiteral("documentIdentifier"), identity.documentIdentifier);
+    r.optional(QStringLiteral("persistentObjectIdentifier"), identity.persistentObjectIdentifier);
+    r.required(QStringLiteral("volumeUUID"), identity.volumeUUID);
     return r.finish(std::move(identity));
 }
 

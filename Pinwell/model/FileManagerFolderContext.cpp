@@ -39,8 +39,8 @@ Decoded<FileManagerFolderContext> fromJson<FileManagerFolderContext>(const QJson
 {
     JsonReader r(v, o);
     FileManagerFolderContext folder;
-    r.required("normalizedURL", folder.normalizedURL);
-    r.required("displayName", folder.displayName);
+    r.required(QStringLiteral("normalizedURL"), folder.normalizedURL);
+    r.required(QStringLiteral("displayName"), folder.displayName);
     return r.finish(std::move(folder));
 }
 

@@ -2,6 +2,8 @@
 
 #include "Pinwell/model/PinwellContext.h"
 
+#include <algorithm>
+
 namespace pinwell {
 namespace {
 
@@ -62,13 +64,19 @@ bool isFileManagerApplication(const std::optional<QString>& applicationId)
     if (!applicationId)
         return false;
     // Places stored earlier, or by the macOS edition, name its file manager.
-    const QString lowered = applicationId->toLower();
+    const QString& id = *applicationId;
+    const bool ascii =
+        std::all_of(id.cbegin(), id.cend(), [](QChar c) { return c.unicode() < 0x80; });
+    if (ascii) // most identifiers: compared without making a lowered copy
+        return id.compare(u"org.freedesktop.filemanager1", Qt::CaseInsensitive) == 0 ||
+               id.compare(u"com.apple.finder", Qt::CaseInsensitive) == 0;
+    const QString lowered = id.toLower();
     return lowered == u"org.freedesktop.filemanager1" || lowered == u"com.apple.finder";
 }
 
 bool isFileManagerFolder(const PinwellContext& place)
 {
-    return isFileManagerApplication(place.applicationId) && place.fileManagerFolder.has_value();
+    return place.fileManagerFolder.has_value() && isFileManagerApplication(place.applicationId);
 }
 
 std::optional<FileManagerSelectedItemContext> validFileManagerSelection(const PinwellContext& place)

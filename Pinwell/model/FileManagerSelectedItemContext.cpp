@@ -90,10 +90,10 @@ fromJson<FileManagerSelectedItemContext>(const QJsonValue& v, const JsonOptions&
 {
     JsonReader r(v, o);
     FileManagerSelectedItemContext item;
-    r.required("normalizedURL", item.normalizedURL);
-    r.required("displayName", item.displayName);
-    r.required("kind", item.kind);
-    r.required("identity", item.identity);
+    r.required(QStringLiteral("normalizedURL"), item.normalizedURL);
+    r.required(QStringLiteral("displayName"), item.displayName);
+    r.required(QStringLiteral("kind"), item.kind);
+    r.required(QStringLiteral("identity"), item.identity);
     return r.finish(std::move(item));
 }
 

@@ -101,8 +101,8 @@ Decoded<FramerProjectContext> fromJson<FramerProjectContext>(const QJsonValue& v
 {
     JsonReader r(v, o);
     FramerProjectContext project;
-    r.required("normalizedURL", project.normalizedURL);
-    r.required("displayName", project.displayName);
+    r.required(QStringLiteral("normalizedURL"), project.normalizedURL);
+    r.required(QStringLiteral("displayName"), project.displayName);
     return r.finish(std::move(project));
 }
 

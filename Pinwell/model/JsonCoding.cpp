@@ -155,7 +155,13 @@ std::optional<QUuid> parseUuid(QStringView text)
 
 QString uuidText(const QUuid& uuid)
 {
-    return uuid.toString(QUuid::WithoutBraces).toUpper();
+    // The digits are ASCII: raised in place, not through the full Unicode case mapping.
+    QString text = uuid.toString(QUuid::WithoutBraces);
+    for (QChar& c : text) {
+        if (c >= u'a' && c <= u'f')
+            c = QChar(c.unicode() - u'a' + u'A');
+    }
+    return text;
 }
 
 namespace json {

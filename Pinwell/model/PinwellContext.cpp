@@ -96,19 +96,19 @@ Decoded<PinwellContext> fromJson<PinwellContext>(const QJsonValue& v, const Json
 {
     JsonReader r(v, o);
     PinwellContext place;
-    r.optional("applicationBundleIdentifier", place.applicationId);
-    r.optional("applicationName", place.applicationName);
-    r.optional("windowTitle", place.windowTitle);
-    r.optional("urlString", place.urlString);
-    r.optional("documentPath", place.documentPath);
-    r.optional("displayIdentifier", place.displayIdentifier);
-    r.required("createdAt", place.createdAt);
-    r.optional("lastSeenAt", place.lastSeenAt);
-    r.optional("finderFolder", place.fileManagerFolder);
-    r.optional("finderSelectedItem", place.fileManagerSelectedItem);
-    r.optional("finderSelectionState", place.fileManagerSelectionState);
-    r.optional("documentContext", place.documentContext);
-    r.optional("framerProject", place.framerProject);
+    r.optional(QStringLiteral("applicationBundleIdentifier"), place.applicationId);
+    r.optional(QStringLiteral("applicationName"), place.applicationName);
+    r.optional(QStringLiteral("windowTitle"), place.windowTitle);
+    r.optional(QStringLiteral("urlString"), place.urlString);
+    r.optional(QStringLiteral("documentPath"), place.documentPath);
+    r.optional(QStringLiteral("displayIdentifier"), place.displayIdentifier);
+    r.required(QStringLiteral("createdAt"), place.createdAt);
+    r.optional(QStringLiteral("lastSeenAt"), place.lastSeenAt);
+    r.optional(QStringLiteral("finderFolder"), place.fileManagerFolder);
+    r.optional(QStringLiteral("finderSelectedItem"), place.fileManagerSelectedItem);
+    r.optional(QStringLiteral("finderSelectionState"), place.fileManagerSelectionState);
+    r.optional(QStringLiteral("documentContext"), place.documentContext);
+    r.optional(QStringLiteral("framerProject"), place.framerProject);
     return r.finish(std::move(place));
 }
 

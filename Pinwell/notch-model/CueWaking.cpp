@@ -96,6 +96,12 @@ CueWaking::bestCueMatch(const QList<Continuation>& cues, const PinwellContext& p
     return std::pair{*bestCue, bestMatch};
 }
 
+void CueWaking::registerPresent(const QUuid& cueID)
+{
+    m_returnVisits.forgetVisits({cueID});
+    m_returnVisits.registerPresent(cueID);
+}
+
 ReturnVisitTracker::Update CueWaking::updateVisits(const ContextObservation& observation,
                                                    const QDateTime& now)
 {

@@ -66,6 +66,9 @@ public:
     // The visits brought up to the observation, over the cues and the one being saved.
     ReturnVisitTracker::Update updateVisits(const ContextObservation& observation,
                                             const QDateTime& now);
+    // The cue counts as present where it is, so it does not wake until the user leaves and
+    // comes back.
+    void registerPresent(const QUuid& cueID);
     // The cue being saved takes part in the visits until it is among the cues.
     void setSavingVisit(const std::optional<Continuation>& cue) { m_savingVisit = cue; }
 

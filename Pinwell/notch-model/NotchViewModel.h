@@ -17,18 +17,21 @@
 #include "Pinwell/model/NotchDisplayState.h"
 #include "Pinwell/model/NotchState.h"
 #include "Pinwell/notch-model/ChecklistDraft.h"
+#include "Pinwell/notch-model/ComposerDrafts.h"
 #include "Pinwell/notch-model/CueFollowUps.h"
 #include "Pinwell/notch-model/CueOperations.h"
 #include "Pinwell/notch-model/CueReminders.h"
 #include "Pinwell/notch-model/CueWaking.h"
 #include "Pinwell/notch-model/CueWindowModel.h"
 #include "Pinwell/notch-model/DelayedAction.h"
+#include "Pinwell/notch-model/LinkAutofill.h"
 #include "Pinwell/notch-model/LinkPreviews.h"
 #include "Pinwell/notch-model/NotchModelTypes.h"
 #include "Pinwell/notch-model/NoteReading.h"
 #include "Pinwell/notch-model/PanelRequests.h"
 #include "Pinwell/notch-model/PillRequests.h"
 #include "Pinwell/notch-model/PillState.h"
+#include "Pinwell/notch-model/PillWaking.h"
 #include "Pinwell/notch-model/PlaceQueries.h"
 #include "Pinwell/notch-model/SaveStatus.h"
 #include "Pinwell/notch-model/TaskChain.h"
@@ -75,14 +78,6 @@ class PinwellPreferences;
 class NotchViewModel : public QObject, private CueFollowUps, private PillRequests {
     Q_OBJECT
 
-    // File shelf in the composer.
-    Q_PROPERTY(bool showsFileShelf READ showsFileShelf WRITE setShowsFileShelf NOTIFY
-                   showsFileShelfChanged)
-    Q_PROPERTY(int fileShelfItemCount READ fileShelfItemCount NOTIFY fileShelfItemCountChanged)
-    Q_PROPERTY(double fileShelfViewportHeight READ fileShelfViewportHeight WRITE
-                   setFileShelfViewportHeight NOTIFY fileShelfViewportHeightChanged)
-    Q_PROPERTY(
-        QSet<QUuid> fileShelfArrivalIDs READ fileShelfArrivalIDs NOTIFY fileShelfArrivalIDsChanged)
     // Capture hint.
     Q_PROPERTY(bool isCaptureHint READ isCaptureHint NOTIFY isCaptureHintChanged)
     // Notch state.
@@ -95,12 +90,6 @@ class NotchViewModel : public QObject, private CueFollowUps, private PillRequest
     Q_PROPERTY(std::optional<pinwell::Continuation> reminder READ reminder NOTIFY reminderChanged)
     Q_PROPERTY(pinwell::ContextMatch contextMatch READ contextMatch NOTIFY contextMatchChanged)
     Q_PROPERTY(bool isPeekHovered READ isPeekHovered NOTIFY isPeekHoveredChanged)
-    // Note draft.
-    Q_PROPERTY(QString noteDraft READ noteDraft WRITE setNoteDraft NOTIFY noteDraftChanged)
-    // Link draft.
-    Q_PROPERTY(QString linkDraft READ linkDraft WRITE setLinkDraft NOTIFY linkDraftChanged)
-    Q_PROPERTY(QString linkMessageDraft READ linkMessageDraft WRITE setLinkMessageDraft NOTIFY
-                   linkMessageDraftChanged)
     // Composer layout.
     Q_PROPERTY(
         pinwell::LeaveIcon leaveIcon READ leaveIcon WRITE setLeaveIcon NOTIFY leaveIconChanged)
@@ -111,12 +100,6 @@ class NotchViewModel : public QObject, private CueFollowUps, private PillRequest
                    setValidationMessage NOTIFY validationMessageChanged)
     Q_PROPERTY(std::optional<pinwell::PinwellContext> captureContext READ captureContext NOTIFY
                    captureContextChanged)
-    // File draft.
-    Q_PROPERTY(std::optional<QUrl> fileDraftURL READ fileDraftURL NOTIFY fileDraftURLChanged)
-    Q_PROPERTY(QString fileMessageDraft READ fileMessageDraft WRITE setFileMessageDraft NOTIFY
-                   fileMessageDraftChanged)
-    Q_PROPERTY(QList<pinwell::FileAttachment> fileDraftAttachments READ fileDraftAttachments NOTIFY
-                   fileDraftAttachmentsChanged)
     // Diagnostics (nothing in the program turns them on).
     Q_PROPERTY(bool diagnosticsEnabled READ diagnosticsEnabled WRITE setDiagnosticsEnabled NOTIFY
                    diagnosticsEnabledChanged)
@@ -169,9 +152,7 @@ public:
         bool refreshFileManagerSelectionAtCapture = true;
     };
 
-    static constexpr double cuePeekSeconds = 3.0;
     static constexpr double captureHintPeekSeconds = 6.04;
-    static constexpr double shortestWaitSeconds = CueWaking::shortestWaitSeconds;
     static constexpr double savedConfirmationSeconds = 0.8;
     static constexpr double captureReadRetrySeconds = 0.15;
     static constexpr int captureReadRetries = 3;
@@ -191,7 +172,7 @@ public:
     PanelRequests* panelRequests() const { return m_panelRequests.answers(); }
     // The app answers what the pill asks about the place in front; until it does, nothing is
     // asked (see PlaceQueries).
-    void setPlaceQueries(PlaceQueries* answers) { m_places = answers; }
+    void setPlaceQueries(PlaceQueries* answers);
     PlaceQueries* placeQueries() const { return m_places; }
 
     // The windows and the file picker the pill asks for; the app answers them. Until it does,
@@ -211,19 +192,20 @@ public:
     SaveStatus& saving() const { return *m_saving; }
     // The rows of the checklist being written.
     ChecklistDraft& checklist() const { return *m_checklist; }
+    // The note, link and file drafts and the file shelf.
+    ComposerDrafts& drafts() const { return *m_drafts; }
+    // The address of the page in front offered as the link draft.
+    LinkAutofill& linkAutofill() const { return *m_linkAutofill; }
     // Which cues wake where and when: matches, visits, due reminders, return dates.
     CueWaking& waking() const { return *m_waking; }
+    // How cues wake in the pill: the tray count, the woken cues, peeks, the reminder card and the
+    // resting title.
+    PillWaking& pillWaking() const { return *m_pillWaking; }
     // How much of the page in front can be read; the app keeps it current.
     BrowserContextAccess& browserAccess() const { return m_browserAccess; }
 
     // ---- Published state. ----
 
-    bool showsFileShelf() const { return m_showsFileShelf; }
-    void setShowsFileShelf(bool value);
-    int fileShelfItemCount() const { return m_fileShelfItemCount; }
-    double fileShelfViewportHeight() const { return m_fileShelfViewportHeight; }
-    void setFileShelfViewportHeight(double value);
-    const QSet<QUuid>& fileShelfArrivalIDs() const { return m_fileShelfArrivalIDs; }
     bool isCaptureHint() const { return m_pill.isCaptureHint(); }
     const NotchState& state() const { return m_pill.state(); }
     NotchDisplayState displayState() const { return m_pill.displayState(); }
@@ -232,24 +214,12 @@ public:
     const std::optional<Continuation>& reminder() const { return m_pill.reminder(); }
     const ContextMatch& contextMatch() const { return m_pill.contextMatch(); }
     bool isPeekHovered() const { return m_pill.isPeekHovered(); }
-    const QString& noteDraft() const { return m_noteDraft; }
-    // Runs noteDraftDidChange with the previous text.
-    void setNoteDraft(const QString& value);
-    const QString& linkDraft() const { return m_linkDraft; }
-    // Runs linkDraftDidChange with the previous text.
-    void setLinkDraft(const QString& value);
-    const QString& linkMessageDraft() const { return m_linkMessageDraft; }
-    void setLinkMessageDraft(const QString& value);
     LeaveIcon leaveIcon() const { return m_leaveIcon; }
     void setLeaveIcon(LeaveIcon value);
     PinWellScope selectedWakeScope() const { return m_selectedWakeScope; }
     const std::optional<QString>& validationMessage() const { return m_validationMessage; }
     void setValidationMessage(const std::optional<QString>& value);
     const std::optional<PinwellContext>& captureContext() const { return m_captureContext; }
-    const std::optional<QUrl>& fileDraftURL() const { return m_fileDraftURL; }
-    const QString& fileMessageDraft() const { return m_fileMessageDraft; }
-    void setFileMessageDraft(const QString& value);
-    const QList<FileAttachment>& fileDraftAttachments() const { return m_fileDraftAttachments; }
     bool diagnosticsEnabled() const { return m_diagnosticsEnabled; }
     void setDiagnosticsEnabled(bool value);
     const QString& diagnosticText() const { return m_diagnosticText; }
@@ -265,105 +235,33 @@ public:
     // ---- State the views read without a change signal of its own. ----
 
     PinwellPreferences& preferences() const { return m_preferences; }
-    QPointF fileShelfDropPoint() const { return m_fileShelfDropPoint; }
-    FileShelfStore* fileShelfStore() const { return m_fileShelfStore; }
     // The services the composer's file views read files and reveal them through.
     const platform::FileBookmarks& fileBookmarks() const { return m_files; }
     platform::Clock& clock() const { return m_clock; }
     CueContentAccessing& contentAccess() const { return m_contentAccess; }
-    const std::optional<QByteArray>& droppedFileBookmark() const { return m_droppedFileBookmark; }
     AttachmentType lastComposerType() const { return m_lastComposerType; }
     bool resumedComposerDraft() const { return m_resumedComposerDraft; }
-    const ReturnVisitTracker& returnVisits() const { return m_waking->visits(); }
-    const std::optional<ContextObservation>& latestObservation() const
-    {
-        return m_waking->latestObservation();
-    }
-    const QSet<QString>& timedPeekKeys() const { return m_waking->timedPeekKeys(); }
     const QUuid& captureSessionID() const { return m_captureSessionID; }
     bool captureResolutionAborted() const { return m_captureResolutionAborted; }
 
-    // ---- Context feed and rest (NotchViewModelContextFeed.cpp). ----
+    // ---- The context feed and rest (NotchViewModel.cpp; the waking in PillWaking). ----
 
     // Every observation of the context engine, while the getting-started window is not shown.
     void applyContextObservation(const ContextObservation& observation);
     // Returns the notch to rest from any state; drafts, the woken cues and errors stay.
     void dismiss();
-    // While the session is locked, reminders that come due wait; they wake on unlock.
-    void setSessionLocked(bool locked);
-    bool isSessionLocked() const { return m_sessionLocked; }
-
-    // ---- Refresh for the current place (NotchViewModelRefresh.cpp). ----
-
-    // Re-derives the tray count, the woken cues and the peek from the cues, the last
-    // observation and the preferences; runs the reminder wake first.
-    void refreshForCurrentContext();
-    // The open cues that match the observed place, best first (see CueWaking).
-    QList<Continuation> matchingCues(const ContextObservation& observation) const
-    {
-        return m_waking->matchingCues(observation);
-    }
-    void clearWokenPresentation();
-
-    // ---- Wake, woken cues and the reminder card (NotchViewModelWake.cpp). ----
-
-    bool wake(const Continuation& cue, double peekSeconds);
-    bool canWake() const;
-    bool wakeDueReminders();
-    bool isReminderPeekDue(const Continuation& cue, const QDateTime& now) const
-    {
-        return m_waking->isReminderPeekDue(cue, now);
-    }
-    QList<Continuation> presentedCues() const;
-    int presentedCueIndex() const;
-    void markReminderDone();
-    void toggleReminderChecklistItem(const QUuid& itemID);
-    void setReminderCueAside(const QDateTime& until);
-    void openFromPeek();
-
-    // ---- Peek timing (NotchViewModelPeek.cpp). ----
-
-    void startPeek(double seconds);
-    void setPeekHovered(bool hovered);
-    void expandFromPeek();
-    void showReminder(const Continuation& cue);
-    // Expands the notch on the list of recent cues.
-    void showHistory();
 
     // ---- Follow-ups of the cue operations (NotchViewModelCueFollowUps.cpp). ----
 
-    // Withdraws the cue from the woken cues and moves the reminder card on.
-    void forgetPresentedCue(const QUuid& cueID);
     QCoro::Task<void> rescheduleCueReminder(Continuation cue) override;
     void acknowledgeDueReminder(const Continuation& cue) override;
-    // The cue counts as present where it is, so it does not wake until the user leaves and
-    // comes back.
-    void registerCuePresent(const QUuid& cueID);
     // Dismisses the notch and asks the coordinator to show the cue.
     void openCueDetails(const QUuid& cueID);
-
-    // ---- Snooze wake (CueWaking). ----
-
-    void scheduleSnoozeWake() { m_waking->scheduleSnoozeWake(); }
 
     // ---- Initial load (NotchViewModelLoad.cpp). The first operation of the chain. ----
 
     // The cue operations' load, then the previews, the place icons and the reminders.
     QCoro::Task<void> loadCues();
-
-    // ---- Best match and the resting title (NotchViewModelTitle.cpp). ----
-
-    std::optional<Continuation> bestCueForCurrentContext() const;
-    static std::optional<std::pair<Continuation, ContextMatch>>
-    bestCueMatch(const QList<Continuation>& cues, const PinwellContext& place)
-    {
-        return CueWaking::bestCueMatch(cues, place);
-    }
-    // English, with the number written in; sleepingTitle is for the views.
-    QString sleepingTitle() const;
-    // The title in the chosen language: the counted form is looked up as its template and the
-    // number filled in afterwards.
-    QString localizedSleepingTitle() const;
 
     // ---- The composer (NotchViewModelComposer.cpp). ----
 
@@ -385,13 +283,10 @@ public:
     // `resume` continues a kept draft (explicit requests); hover and click pass false.
     void openComposer(const PinwellContext& place, bool resume);
 
-    // ---- Link autofill (NotchViewModelLinkAutofill.cpp). ----
+    // ---- Link autofill (LinkAutofill, NotchViewModelOpenComposer.cpp). ----
 
     // Called by the panel when it lets the notch expand.
     void stageLinkCapture();
-    // Asks prefersLinkCapture about an observed place and keeps the answer for that place, so
-    // that staging and opening decide at once; the context feed calls it for every observation.
-    void rememberLinkCapturePreference(const PinwellContext& place);
 
     // ---- Checklist drafts and the checklist library (NotchViewModelChecklist.cpp). ----
 
@@ -408,9 +303,12 @@ public:
     const NoteReading& noteReading() const { return m_noteReading; }
     NaturalLanguageReminderResult naturalLanguageReminder() const
     {
-        return m_noteReading.naturalLanguageReminder(m_noteDraft);
+        return m_noteReading.naturalLanguageReminder(m_drafts->noteDraft());
     }
-    bool parseReminderText() const { return m_noteReading.analysis(m_noteDraft).hasTemporalIntent; }
+    bool parseReminderText() const
+    {
+        return m_noteReading.analysis(m_drafts->noteDraft()).hasTemporalIntent;
+    }
     void setReminderDraftDate(const QDateTime& date);
     const std::optional<QDateTime>& noteReminderDraft() const
     {
@@ -428,8 +326,6 @@ public:
     void saveFileDraft();
     void saveChecklistDraft();
     bool attachShelfItems(const QList<FileAttachment>& items);
-    // The coordinator attaches the shared shelf; the controller follows its items.
-    void attachFileShelfStore(FileShelfStore* store);
 
     // ---- File attachments of the draft (NotchViewModelFileAttachments.cpp). ----
 
@@ -462,10 +358,6 @@ public:
     void openComposerFromCaptureHint();
 
 signals:
-    void showsFileShelfChanged();
-    void fileShelfItemCountChanged();
-    void fileShelfViewportHeightChanged();
-    void fileShelfArrivalIDsChanged();
     void isCaptureHintChanged();
     void stateChanged();
     void displayStateChanged();
@@ -474,16 +366,10 @@ signals:
     void reminderChanged();
     void contextMatchChanged();
     void isPeekHoveredChanged();
-    void noteDraftChanged();
-    void linkDraftChanged();
-    void linkMessageDraftChanged();
     void leaveIconChanged();
     void selectedWakeScopeChanged();
     void validationMessageChanged();
     void captureContextChanged();
-    void fileDraftURLChanged();
-    void fileMessageDraftChanged();
-    void fileDraftAttachmentsChanged();
     void diagnosticsEnabledChanged();
     void diagnosticTextChanged();
     void isResolvingCaptureContextChanged();
@@ -499,18 +385,6 @@ private:
         PinwellContext context;
         QString url;
         QDateTime since;
-    };
-    struct StagedLinkCapture {
-        std::optional<QString> applicationId;
-        std::optional<QString> url;
-        bool selected = false;
-        std::optional<LinkAutofillReader> read;
-    };
-    struct LinkCapturePreference {
-        std::optional<QString> applicationId;
-        std::optional<QString> url;
-        bool prefers = false;
-        bool asking = false;
     };
     struct LiveApplications {
         QList<LeaveItThereApp> apps;
@@ -561,25 +435,11 @@ private:
     void setIsResolvingCaptureContext(bool value);
     void setSelectedWakeScope(PinWellScope scope);
     void setLeaveItThereConfirmation(const std::optional<LeaveItThereTarget>& target);
-    void setFileDraftURL(const std::optional<QUrl>& url);
-    void setFileDraftAttachments(const QList<FileAttachment>& attachments);
-    void setFileShelfArrivalIDs(const QSet<QUuid>& ids);
 
     // Context feed.
-    QCoro::Task<void> askLinkCapturePreference(PinwellContext place, quint64 generation);
-    // The kept answer of prefersLinkCapture for the place; false while none is known.
-    bool knownLinkCapturePreference(const PinwellContext& place) const;
-
-    // Peek.
-    void finishPeek();
-    void schedulePeekExpiry();
-    // A positive, finite number of seconds.
-    static bool isPeekLength(double seconds);
-    QString sleepingTitleTemplate(int* count) const;
 
     // Composer.
     void requestDeferredTextFocus(AttachmentType type);
-    void setFileShelfItemCount(int count);
     void raiseLeaveItThereItemsRevision();
     bool pressAgainToLeaveHere(const QString& message);
     void startCaptureContextResolution(const AppContextProfile& profile,
@@ -587,19 +447,8 @@ private:
     QCoro::Task<void> readCaptureContext(AppContextProfile profile, PinwellContext placeAtOpen,
                                          QUuid openingID, int attempt, quint64 generation);
     void finishCaptureContextResolution(const QUuid& openingID);
-    void startLinkAutofill(const PinwellContext& place,
-                           const std::optional<LinkAutofillReader>& stagedReader);
-    QCoro::Task<void> runLinkAutofill(LinkAutofillReader reader, QUuid openingID,
-                                      std::optional<QString> expected, quint64 generation);
-    void applyLinkAutofillCandidate();
-    void applyOpenTimeLinkAutofill(const PinwellContext& place,
-                                   const std::optional<StagedLinkCapture>& staged);
-    void writeAutofilledLink(const QString& text);
-    void cancelLinkAutofill();
-    void linkDraftDidChange(const QString& previous);
-    void noteDraftDidChange(const QString& previous);
+    void noteDraftDidChange();
     PinWellScope reusedChecklistScope(const Continuation& cue) const;
-    platform::Result<QByteArray, QString> makeFileBookmark(const QUrl& url) const;
     const QList<LeaveItThereApp>& liveLeaveItThereApps();
 
     // Saving.
@@ -628,21 +477,10 @@ private:
     std::function<void(CueSavedSound)> m_playSound;
     std::function<QList<LeaveItThereApp>()> m_leaveItThereApps;
     LeaveItThereItemFinding* m_leaveItThereItems;
-    std::function<platform::Result<QByteArray, QString>(const QUrl&)> m_makeFileBookmark;
-    std::function<std::unique_ptr<FileShelfStore>()> m_makeFileShelfStore;
     bool m_requireFramerProjectForCapture;
     bool m_refreshFileManagerSelectionAtCapture;
 
-    // File shelf in the composer.
-    bool m_showsFileShelf = false;
     bool m_hasRetainedDraftsAfterSave = false;
-    int m_fileShelfItemCount = 0;
-    double m_fileShelfViewportHeight = 58;
-    QSet<QUuid> m_fileShelfArrivalIDs;
-    QPointF m_fileShelfDropPoint;
-    QMetaObject::Connection m_fileShelfSubscription;
-    FileShelfStore* m_fileShelfStore = nullptr;
-    std::unique_ptr<FileShelfStore> m_ownFileShelfStore;
 
     // Capture hint.
     std::optional<CaptureHintVisit> m_captureHintBrowserVisit;
@@ -653,24 +491,8 @@ private:
     // What the pill shows; the waking and the composer change it, the properties above forward it.
     PillState m_pill;
 
-    // Link capture and the locked session.
-    std::optional<LinkCapturePreference> m_linkCapturePreference;
-    quint64 m_linkCapturePreferenceGeneration = 0;
-    bool m_sessionLocked = false;
-
-    // Note draft, its reminder and completion.
-    QString m_noteDraft;
+    // The note draft's reminder and completion.
     NoteReading m_noteReading;
-
-    // Link draft and link autofill.
-    QString m_linkDraft;
-    std::optional<QString> m_suggestedLinkValue;
-    quint64 m_linkAutofillGeneration = 0;
-    std::optional<QString> m_linkAutofillCandidate;
-    bool m_linkDraftUntouched = true;
-    bool m_applyingLinkAutofill = false;
-    std::optional<StagedLinkCapture> m_stagedLinkCapture;
-    QString m_linkMessageDraft;
 
     // Composer layout.
     LeaveIcon m_leaveIcon = LeaveIcon::place;
@@ -683,13 +505,6 @@ private:
     std::optional<QString> m_validationMessage;
     std::optional<PinwellContext> m_captureContext;
 
-    // File draft.
-    std::optional<QUrl> m_fileDraftURL;
-    QString m_fileMessageDraft;
-    QList<FileAttachment> m_fileDraftAttachments;
-    std::optional<QByteArray> m_droppedFileBookmark;
-    bool m_fileDraftWasDropped = false;
-
     // Diagnostics.
     bool m_diagnosticsEnabled = false;
     QString m_diagnosticText = QStringLiteral("Waiting for display geometry…");
@@ -701,12 +516,8 @@ private:
     quint64 m_captureResolutionGeneration = 0;
 
     // Timers, composer identities and the mutation chain.
-    DelayedAction m_peekTask;
     DelayedAction m_saveConfirmationTask;
     DelayedAction m_editorFocusTask;
-    DelayedAction m_dismissRefreshTask;
-    std::optional<QDateTime> m_peekDeadline;
-    double m_peekRemaining = cuePeekSeconds;
     QUuid m_captureSessionID = QUuid::createUuid();
     QUuid m_editorFocusRequestID = QUuid::createUuid();
 
@@ -724,11 +535,15 @@ private:
 
     // Which cues wake where and when; its return dates wait on the cue operations' chain.
     std::unique_ptr<CueWaking> m_waking;
+    // How they wake in the pill.
+    std::unique_ptr<PillWaking> m_pillWaking;
     // Last, so that they go first: their chains drop the queued work before the rest goes.
     std::unique_ptr<LinkPreviews> m_previews;
     std::unique_ptr<CueReminders> m_reminders;
     std::unique_ptr<SaveStatus> m_saving;
     std::unique_ptr<ChecklistDraft> m_checklist;
+    std::unique_ptr<ComposerDrafts> m_drafts;
+    std::unique_ptr<LinkAutofill> m_linkAutofill;
     std::unique_ptr<CueOperations> m_cues;
 };
 

@@ -61,8 +61,9 @@ bool NotchViewModel::showCaptureHint(bool preview)
     if (m_pill.displayState() != NotchDisplayState::hidden || m_saving->isSaving() ||
         !m_cues->busyContinuationIDs().isEmpty() || m_saving->failedSave())
         return false;
-    if (!m_noteDraft.isEmpty() || !m_linkDraft.isEmpty() || !m_linkMessageDraft.isEmpty() ||
-        composerHasDraft(AttachmentType::checklist) || m_fileDraftURL)
+    if (!m_drafts->noteDraft().isEmpty() || !m_drafts->linkDraft().isEmpty() ||
+        !m_drafts->linkMessageDraft().isEmpty() || composerHasDraft(AttachmentType::checklist) ||
+        m_drafts->fileDraftURL())
         return false;
     if (m_pill.state().kind() != NotchState::Kind::sleeping)
         return false;
@@ -88,7 +89,7 @@ bool NotchViewModel::showCaptureHint(bool preview)
         m_captureHintShownThisSession = true;
         m_preferences.setCaptureHintLastShown(now());
     }
-    startPeek(captureHintPeekSeconds);
+    m_pillWaking->startPeek(captureHintPeekSeconds);
     return true;
 }
 
@@ -108,9 +109,7 @@ void NotchViewModel::openComposerFromCaptureHint()
         m_panelRequests.requestTextFocus();
         return;
     }
-    m_peekTask.cancel();
-    m_peekDeadline.reset();
-    m_pill.setIsPeekHovered(false);
+    m_pillWaking->stopPeekCountdown();
     m_panelRequests.requestInteractionFocus();
     m_pill.setDisplayState(NotchDisplayState::expanded);
 }

@@ -53,19 +53,13 @@ void NotchViewModel::resetComposerDrafts()
     m_lastComposerType = AttachmentType::note;
     m_resumedComposerDraft = false;
     m_checklist->forgetEditing();
-    setNoteDraft(QString());
-    setLinkDraft(QString());
-    m_linkDraftUntouched = true;
-    m_suggestedLinkValue.reset();
-    cancelLinkAutofill();
+    m_drafts->setNoteDraft(QString());
+    m_drafts->setLinkDraft(QString());
+    m_linkAutofill->forget();
     m_noteReading.reminder().clear();
-    setLinkMessageDraft(QString());
-    setFileDraftAttachments({});
+    m_drafts->setLinkMessageDraft(QString());
     m_checklist->setChecklistDrafts({QString(), QString()});
-    setFileDraftURL(std::nullopt);
-    setFileMessageDraft(QString());
-    m_droppedFileBookmark.reset();
-    m_fileDraftWasDropped = false;
+    m_drafts->clearFileDraft();
     setValidationMessage(std::nullopt);
 }
 

@@ -6,27 +6,6 @@
 
 namespace pinwell {
 
-void NotchViewModel::forgetPresentedCue(const QUuid& cueID)
-{
-    const qsizetype position = std::max<qsizetype>(m_pill.presentedCueIDs().indexOf(cueID), 0);
-    QList<QUuid> ids = m_pill.presentedCueIDs();
-    ids.removeAll(cueID);
-    m_pill.setPresentedCueIDs(ids);
-    if (!m_pill.reminder() || m_pill.reminder()->id != cueID)
-        return;
-    const QList<Continuation> remaining = presentedCues();
-    if (!remaining.isEmpty()) {
-        const Continuation& next = remaining.at(std::min(position, remaining.size() - 1));
-        m_pill.setReminder(next);
-        m_pill.setState(NotchState{NotchState::Reminder{next.id}});
-        m_pill.setContextMatch(ContextMatch::evaluate(next, m_pill.currentContext()));
-        return;
-    }
-    m_pill.setReminder(std::nullopt);
-    m_pill.setContextMatch(ContextMatch::noMatch());
-    dismiss();
-}
-
 QCoro::Task<void> NotchViewModel::rescheduleCueReminder(Continuation cue)
 {
     const QPointer<NotchViewModel> self(this);
@@ -63,12 +42,6 @@ void NotchViewModel::acknowledgeDueReminder(const Continuation& cue)
         service->markRemindersReviewed({cue});
 }
 
-void NotchViewModel::registerCuePresent(const QUuid& cueID)
-{
-    m_waking->visits().forgetVisits({cueID});
-    m_waking->visits().registerPresent(cueID);
-}
-
 void NotchViewModel::openCueDetails(const QUuid& cueID)
 {
     dismiss();
@@ -77,12 +50,12 @@ void NotchViewModel::openCueDetails(const QUuid& cueID)
 
 void NotchViewModel::cueWorkEnded()
 {
-    refreshForCurrentContext();
+    m_pillWaking->refreshForCurrentContext();
 }
 
 void NotchViewModel::cueTimesChanged()
 {
-    scheduleSnoozeWake();
+    m_waking->scheduleSnoozeWake();
 }
 
 void NotchViewModel::cueRewritten(const Continuation& cue)
@@ -93,12 +66,12 @@ void NotchViewModel::cueRewritten(const Continuation& cue)
 
 void NotchViewModel::cueLeftWoken(const QUuid& cueID)
 {
-    forgetPresentedCue(cueID);
+    m_pillWaking->forgetPresentedCue(cueID);
 }
 
 void NotchViewModel::cuePresent(const QUuid& cueID)
 {
-    registerCuePresent(cueID);
+    m_waking->registerPresent(cueID);
 }
 
 void NotchViewModel::forgetVisits(const QSet<QUuid>& cueIDs)

@@ -54,7 +54,7 @@ const QList<LeaveItThereApp>& NotchViewModel::liveLeaveItThereApps()
 
 std::optional<LeaveItThereMatch> NotchViewModel::parseLeaveItThere()
 {
-    if (!LeaveItThere::matchesSentencePattern(preparedText(m_noteDraft)))
+    if (!LeaveItThere::matchesSentencePattern(preparedText(m_drafts->noteDraft())))
         return std::nullopt;
     const QList<LeaveItThereApp> applications = liveLeaveItThereApps();
     LeaveItThereItemFinder finder;
@@ -71,7 +71,7 @@ std::optional<LeaveItThereMatch> NotchViewModel::parseLeaveItThere()
             return answer.value_or(LeaveItThereItemLookup::none());
         };
     }
-    const auto parsed = LeaveItThere::parse(m_noteDraft, applications, finder);
+    const auto parsed = LeaveItThere::parse(m_drafts->noteDraft(), applications, finder);
     const auto* found = std::get_if<LeaveItThere::Parsed::Found>(&parsed.value);
     if (!found)
         return std::nullopt;
@@ -88,18 +88,18 @@ void NotchViewModel::raiseLeaveItThereItemsRevision()
 // note here after all.
 bool NotchViewModel::pressAgainToLeaveHere(const QString& message)
 {
-    if (m_leaveItThereUnknownDraft == m_noteDraft) {
+    if (m_leaveItThereUnknownDraft == m_drafts->noteDraft()) {
         m_leaveItThereUnknownDraft.reset();
         return false;
     }
-    m_leaveItThereUnknownDraft = m_noteDraft;
+    m_leaveItThereUnknownDraft = m_drafts->noteDraft();
     setValidationMessage(message);
     return true;
 }
 
 bool NotchViewModel::submitLeaveItThere()
 {
-    if (!LeaveItThere::matchesSentencePattern(preparedText(m_noteDraft))) {
+    if (!LeaveItThere::matchesSentencePattern(preparedText(m_drafts->noteDraft()))) {
         m_leaveItThereUnknownDraft.reset();
         return false;
     }
@@ -112,7 +112,8 @@ bool NotchViewModel::submitLeaveItThere()
             return items->lookup(name, kind, true, {}).value_or(LeaveItThereItemLookup::none());
         };
     }
-    const LeaveItThereResult result = LeaveItThere::resolve(m_noteDraft, applications, finder);
+    const LeaveItThereResult result =
+        LeaveItThere::resolve(m_drafts->noteDraft(), applications, finder);
 
     switch (result.kind()) {
     case LeaveItThereResult::Kind::destination: {
@@ -137,11 +138,12 @@ bool NotchViewModel::submitLeaveItThere()
         const bool several = std::get<LeaveItThereResult::UnknownItem>(result.value).several;
         if (!several && m_leaveItThereItems) {
             QPointer<NotchViewModel> self(this);
-            const QString text = m_noteDraft;
+            const QString text = m_drafts->noteDraft();
             const QUuid session = m_captureSessionID;
             const bool started = m_leaveItThereItems->requestAccessIfNeeded([self, text, session] {
                 onMainThread([self, text, session] {
-                    if (!self || self->m_noteDraft != text || self->m_captureSessionID != session)
+                    if (!self || self->m_drafts->noteDraft() != text ||
+                        self->m_captureSessionID != session)
                         return;
                     self->raiseLeaveItThereItemsRevision();
                     self->saveNoteDraft();
@@ -169,7 +171,7 @@ bool NotchViewModel::submitLeaveItThere()
         m_leaveItThereUnknownDraft.reset();
         return false;
     case LeaveItThereResult::Kind::unknownPlace:
-        if (LeaveItThere::isNearMissPlace(m_noteDraft, applications))
+        if (LeaveItThere::isNearMissPlace(m_drafts->noteDraft(), applications))
             return pressAgainToLeaveHere(
                 QStringLiteral("Couldn’t find that app or website. Press again to leave it here."));
         m_leaveItThereUnknownDraft.reset();

@@ -21,11 +21,11 @@ QCoro::Task<void> NotchViewModel::loadCues()
     if (m_pill.state().kind() == NotchState::Kind::sleeping)
         m_pill.setState(NotchState{NotchState::Sleeping{m_cues->hasPendingContinuations()}});
     m_previews->requestPlaceIcons();
-    scheduleSnoozeWake();
+    m_waking->scheduleSnoozeWake();
     co_await reconcileReminders();
     if (!self)
         co_return;
-    refreshForCurrentContext();
+    m_pillWaking->refreshForCurrentContext();
     // Reading thousands of cues leaves much freed scratch memory behind with the allocator.
     platform::returnFreedMemory();
 }

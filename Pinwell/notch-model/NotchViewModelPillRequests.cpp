@@ -11,8 +11,8 @@ void NotchViewModel::previewCaptureHint()
 
 void NotchViewModel::languageChanged()
 {
-    refreshForCurrentContext();
-    scheduleSnoozeWake();
+    m_pillWaking->refreshForCurrentContext();
+    m_waking->scheduleSnoozeWake();
     m_reminders->queueNotificationRefresh();
 }
 

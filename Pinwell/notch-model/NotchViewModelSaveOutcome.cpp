@@ -123,7 +123,7 @@ void NotchViewModel::finishSave(const Continuation& submitted)
     if (!findCue(submitted.id))
         m_waking->visits().forgetVisits({submitted.id});
     m_saving->setIsSaving(false);
-    refreshForCurrentContext();
+    m_pillWaking->refreshForCurrentContext();
 }
 
 QCoro::Task<void> NotchViewModel::scheduleSavedNoteReminder(Continuation cue)
@@ -153,7 +153,7 @@ void NotchViewModel::resetDraftsAfterSave(AttachmentType type)
 {
     switch (type) {
     case AttachmentType::note:
-        setNoteDraft(QString());
+        m_drafts->setNoteDraft(QString());
         m_noteReading.reminder().clear();
         break;
     case AttachmentType::checklist:
@@ -161,18 +161,12 @@ void NotchViewModel::resetDraftsAfterSave(AttachmentType type)
         m_checklist->forgetEditing();
         break;
     case AttachmentType::link:
-        setLinkDraft(QString());
-        setLinkMessageDraft(QString());
-        m_linkDraftUntouched = true;
-        m_suggestedLinkValue.reset();
-        cancelLinkAutofill();
+        m_drafts->setLinkDraft(QString());
+        m_drafts->setLinkMessageDraft(QString());
+        m_linkAutofill->forget();
         break;
     case AttachmentType::file:
-        setFileDraftAttachments({});
-        setFileDraftURL(std::nullopt);
-        setFileMessageDraft(QString());
-        m_droppedFileBookmark.reset();
-        m_fileDraftWasDropped = false;
+        m_drafts->clearFileDraft();
         break;
     }
     setValidationMessage(std::nullopt);
@@ -196,7 +190,7 @@ void NotchViewModel::showSavedConfirmation(const QString& summary, double second
         self->m_pill.setState(NotchState::transition(
             self->m_pill.state(),
             {NotchEvent::ConfirmationElapsed{self->m_cues->hasPendingContinuations()}}));
-        self->refreshForCurrentContext();
+        self->m_pillWaking->refreshForCurrentContext();
     });
 }
 
@@ -224,7 +218,7 @@ QCoro::Task<void> NotchViewModel::runRetriedSave(Continuation cue)
                 "The earlier cue still could not be saved. Its content is kept for Retry. {0}"),
             result.error().message()));
         m_saving->setIsSaving(false);
-        refreshForCurrentContext();
+        m_pillWaking->refreshForCurrentContext();
         co_return;
     }
     const SaveOutcome& outcome = result.value();
@@ -244,7 +238,7 @@ QCoro::Task<void> NotchViewModel::runRetriedSave(Continuation cue)
     m_saving->setFailedSave(std::nullopt);
     m_cues->setOperationError(std::nullopt);
     m_saving->setIsSaving(false);
-    refreshForCurrentContext();
+    m_pillWaking->refreshForCurrentContext();
 }
 
 } // namespace pinwell

@@ -91,11 +91,11 @@ void NotchPanelController::bindModel()
 
     model.setPanelRequests(this);
     for (auto signal :
-         {&NotchViewModel::showsFileShelfChanged, &NotchViewModel::fileShelfItemCountChanged,
-          &NotchViewModel::noteDraftChanged, &NotchViewModel::linkDraftChanged,
-          &NotchViewModel::linkMessageDraftChanged, &NotchViewModel::fileMessageDraftChanged,
-          &NotchViewModel::fileDraftURLChanged})
-        connect(&model, signal, this, settings, queued);
+         {&ComposerDrafts::showsFileShelfChanged, &ComposerDrafts::fileShelfItemCountChanged,
+          &ComposerDrafts::noteDraftChanged, &ComposerDrafts::linkDraftChanged,
+          &ComposerDrafts::linkMessageDraftChanged, &ComposerDrafts::fileMessageDraftChanged,
+          &ComposerDrafts::fileDraftURLChanged})
+        connect(&model.drafts(), signal, this, settings, queued);
     connect(&model.checklist(), &ChecklistDraft::checklistDraftsChanged, this, settings, queued);
 }
 
@@ -142,7 +142,7 @@ void NotchPanelController::syncSurfaces()
             active->expand(eavesly::NotchExpandReason::programmatic);
     }
     if (visible && activePresenter() && activePresenter()->isInstalled())
-        m_model.refreshForCurrentContext();
+        m_model.pillWaking().refreshForCurrentContext();
     presentUpdateNoticeIfPossible();
 }
 
@@ -331,7 +331,7 @@ void NotchPanelController::handlePhaseChange(eavesly::NotchPresenter* presenter,
         m_model.displayState() != NotchDisplayState::hidden)
         m_model.dismiss();
     else if (phase == eavesly::NotchPhase::expanded) {
-        m_model.expandFromPeek();
+        m_model.pillWaking().expandFromPeek();
         holdKeysForComposer();
     }
 }

@@ -38,7 +38,7 @@ void NotchPanelController::presentUpdateNoticeIfPossible()
                        m_interactionHoldCount == 0;
     if (offer) {
         // A cue that returns here takes the pill first.
-        m_model.refreshForCurrentContext();
+        m_model.pillWaking().refreshForCurrentContext();
         eavesly::NotchPresenter* active = activePresenter();
         const bool idle =
             m_model.state().kind() == NotchState::Kind::sleeping && canPresentInNotch() &&

@@ -71,7 +71,7 @@ void NotchPanelController::schedulePeekRetry()
     if (!m_peekRetry) {
         m_peekRetry = m_environment.clock->makeTimer();
         m_peekRetry->setSingleShot(true);
-        m_peekRetry->onTimeout = [this] { m_model.refreshForCurrentContext(); };
+        m_peekRetry->onTimeout = [this] { m_model.pillWaking().refreshForCurrentContext(); };
     }
     // A retry never ends inside the block after a switch, where it could only be refused.
     const auto delay = std::chrono::duration<double>(m_peekReadiness.retryDelay(uptime()));

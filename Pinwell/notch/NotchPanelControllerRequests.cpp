@@ -115,7 +115,7 @@ bool NotchPanelController::allowsExpansion(const NotchDisplay& display,
     // The pill opens what it peeks on a later turn: until then the peek must not run out and
     // put the pill to rest under the person's click.
     if (opening && presenter->phase() == eavesly::NotchPhase::peeking)
-        m_model.setPeekHovered(true);
+        m_model.pillWaking().setPeekHovered(true);
     refreshPresenterConfigurations();
     return true;
 }
@@ -136,10 +136,10 @@ bool NotchPanelController::openFileComposerForDrag(const NotchDisplay& display)
     if (m_preferences.isPaused())
         return false;
     const auto& checklist = m_model.checklist().checklistDrafts();
-    if (!m_model.noteDraft().isEmpty() || !m_model.linkDraft().isEmpty() ||
+    if (!m_model.drafts().noteDraft().isEmpty() || !m_model.drafts().linkDraft().isEmpty() ||
         std::any_of(checklist.begin(), checklist.end(),
                     [](const QString& row) { return !row.isEmpty(); }) ||
-        m_model.fileDraftURL())
+        m_model.drafts().fileDraftURL())
         return false;
     if (!m_surfaces.activate(display.id))
         return false;

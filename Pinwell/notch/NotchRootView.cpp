@@ -171,20 +171,25 @@ ContextReminderView* NotchRootView::makeCard()
     ContextReminderView::Actions actions;
     actions.onPrevious = [this] { step(-1); };
     actions.onNext = [this] { step(+1); };
-    actions.onToggleChecklistItem = [this](QUuid id) { m_model.toggleReminderChecklistItem(id); };
+    actions.onToggleChecklistItem = [this](QUuid id) {
+        m_model.pillWaking().toggleReminderChecklistItem(id);
+    };
     actions.onToggleChecklistSkip = [this](QUuid id) {
         if (m_model.reminder())
             m_model.cues().toggleChecklistItemSkipped(m_model.reminder()->id, id);
     };
-    actions.onDone = [this] { m_model.markReminderDone(); };
+    actions.onDone = [this] { m_model.pillWaking().markReminderDone(); };
     actions.onOpenPage = [this] {
         if (m_model.reminder())
             m_model.cues().openSavedPage(m_model.reminder()->id);
     };
     actions.onSnooze = [this](ReminderSnoozeOption option) {
-        m_model.setReminderCueAside(snoozeDate(option, QDateTime::currentDateTimeUtc()));
+        m_model.pillWaking().setReminderCueAside(
+            snoozeDate(option, QDateTime::currentDateTimeUtc()));
     };
-    actions.onCustomSnooze = [this](QDateTime until) { m_model.setReminderCueAside(until); };
+    actions.onCustomSnooze = [this](QDateTime until) {
+        m_model.pillWaking().setReminderCueAside(until);
+    };
     actions.onDetails = [this] {
         if (m_model.reminder())
             m_model.openCueDetails(m_model.reminder()->id);
@@ -230,18 +235,18 @@ void NotchRootView::refreshCard()
     if (!shown || !m_model.reminder())
         return;
     const Continuation& cue = *m_model.reminder();
-    shown->setInputs({cue, m_model.contextMatch(), m_model.presentedCueIndex(),
-                      int(m_model.presentedCues().size()),
+    shown->setInputs({cue, m_model.contextMatch(), m_model.pillWaking().presentedCueIndex(),
+                      int(m_model.pillWaking().presentedCues().size()),
                       m_model.cues().busyContinuationIDs().contains(cue.id)});
     shown->setFocus();
 }
 
 void NotchRootView::step(int offset)
 {
-    const QList<Continuation> presented = m_model.presentedCues();
-    const int target = m_model.presentedCueIndex() + offset;
+    const QList<Continuation> presented = m_model.pillWaking().presentedCues();
+    const int target = m_model.pillWaking().presentedCueIndex() + offset;
     if (!presented.isEmpty() && target >= 0 && target < presented.size())
-        m_model.showReminder(presented[target]);
+        m_model.pillWaking().showReminder(presented[target]);
 }
 
 void NotchRootView::followLanguage()
@@ -256,8 +261,8 @@ void NotchRootView::keyPressEvent(QKeyEvent* event)
         QWidget::keyPressEvent(event);
         return;
     }
-    if (m_model.showsFileShelf()) {
-        m_model.setShowsFileShelf(false);
+    if (m_model.drafts().showsFileShelf()) {
+        m_model.drafts().setShowsFileShelf(false);
         return;
     }
     if (!m_model.dismissCompletionSuggestion())

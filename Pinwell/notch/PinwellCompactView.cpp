@@ -186,7 +186,7 @@ void PinwellCompactView::refresh()
         followFace(Face::peek);
 
     if (m_face == Face::peek)
-        m_title = m_language.lookup(m_model.sleepingTitle());
+        m_title = m_language.lookup(m_model.pillWaking().sleepingTitle());
     if (const auto* a = std::get_if<NotchState::Attached>(&m_model.state().value)) {
         m_summary = m_language.lookup(a->summary);
         m_savedLabel = currentLabel();
@@ -378,14 +378,14 @@ void PinwellCompactView::enterEvent(QEnterEvent* event)
 {
     QWidget::enterEvent(event);
     if (m_face != Face::none)
-        m_model.setPeekHovered(true);
+        m_model.pillWaking().setPeekHovered(true);
 }
 
 void PinwellCompactView::leaveEvent(QEvent* event)
 {
     QWidget::leaveEvent(event);
     if (m_face != Face::none)
-        m_model.setPeekHovered(false);
+        m_model.pillWaking().setPeekHovered(false);
 }
 
 void PinwellCompactView::mouseReleaseEvent(QMouseEvent* event)

@@ -4,6 +4,7 @@
 #include "Pinwell/model/JsonCoding.h"
 #include "Pinwell/storage/ContinuationDuplicates.h"
 #include "Pinwell/storage/StorageFiles.h"
+#include "Pinwell/storage/WrittenCueText.h"
 #include "Platform/AtomicFile.h"
 #include "Platform/Clock.h"
 
@@ -55,7 +56,7 @@ StorageStatus checkDates(const QList<Continuation>& cues, const QList<RecentlyDe
 // Keys stored by earlier versions are put in the form keys are computed in now, in the cues and
 // in the JSON they were read from alike.
 void canonicalizeKeys(QList<Continuation>& cues, QJsonArray& encodedCues,
-                      QList<RecentlyDeletedCue>& deleted)
+                      QList<RecentlyDeletedCue>& deleted, QSet<qsizetype>& changed)
 {
     for (qsizetype i = 0; i < cues.size(); ++i) {
         if (!cues[i].contextKey)
@@ -67,6 +68,7 @@ void canonicalizeKeys(QList<Continuation>& cues, QJsonArray& encodedCues,
         QJsonObject object = encodedCues.at(i).toObject();
         object.insert("contextKey", key);
         encodedCues.replace(i, object);
+        changed.insert(i);
     }
     for (RecentlyDeletedCue& entry : deleted) {
         if (entry.cue.contextKey)
@@ -77,7 +79,8 @@ void canonicalizeKeys(QList<Continuation>& cues, QJsonArray& encodedCues,
 // A later cue of the file with the identity of an earlier one (a file merged or edited by hand)
 // gets an identity of its own, so that a change to one of them never replaces the other. The
 // new identity follows from the cue and its position, so the same file always reads the same.
-int giveRepeatedIdentitiesAnew(QList<Continuation>& cues, QJsonArray& encodedCues)
+int giveRepeatedIdentitiesAnew(QList<Continuation>& cues, QJsonArray& encodedCues,
+                               QSet<qsizetype>& changed)
 {
     QSet<QUuid> taken;
     taken.reserve(cues.size());
@@ -104,6 +107,7 @@ int giveRepeatedIdentitiesAnew(QList<Continuation>& cues, QJsonArray& encodedCue
         cues[i].id = fresh;
         object.insert("id", uuidText(fresh));
         encodedCues.replace(i, object);
+        changed.insert(i);
         ++renewed;
     }
     return renewed;
@@ -269,7 +273,7 @@ StorageResult<ContinuationStore::Contents> ContinuationStore::decode(const QByte
         return fail(StorageError(RepositoryError::unsupportedSchema(storedVersion)));
     Contents contents{std::move(cues).value(), deleted.value_or(QList<RecentlyDeletedCue>{}),
                       object.value("continuations").toArray()};
-    canonicalizeKeys(contents.cues, contents.encodedCues, contents.deleted);
+    canonicalizeKeys(contents.cues, contents.encodedCues, contents.deleted, contents.changedCues);
     return ok(std::move(contents));
 }
 
@@ -301,15 +305,23 @@ StorageStatus ContinuationStore::ensureLoaded()
     }
     if (auto valid = validateAll(contents.value().cues, contents.value().deleted); !valid)
         return fail(valid.error());
-    m_renewedIdentities =
-        giveRepeatedIdentitiesAnew(contents.value().cues, contents.value().encodedCues);
-    m_cache = std::move(contents.value().cues);
-    m_deleted = std::move(contents.value().deleted);
-    // A cue read from the file is written back as the JSON it was read from.
+    Contents& read = contents.value();
+    m_renewedIdentities = giveRepeatedIdentitiesAnew(read.cues, read.encodedCues, read.changedCues);
+    m_cache = std::move(read.cues);
+    m_deleted = std::move(read.deleted);
+    // A cue read from the file is written back as the JSON it was read from: as the file's own
+    // text where the file holds it as this program writes it, else encoded again.
+    const auto texts = written_cue_text::split(bytes.value());
+    const bool textsFit = texts && texts->size() == read.encodedCues.size();
     EncodedCues encoded;
-    encoded.reserve(contents.value().encodedCues.size(), bytes.value().size());
-    for (const QJsonValue& cue : std::as_const(contents.value().encodedCues))
-        encoded.append(cueText(cue.toObject()));
+    encoded.reserve(read.encodedCues.size(), bytes.value().size());
+    for (qsizetype i = 0; i < read.encodedCues.size(); ++i) {
+        const QByteArrayView text = textsFit ? texts->at(i) : QByteArrayView();
+        if (!text.isEmpty() && !read.changedCues.contains(i))
+            encoded.append(text);
+        else
+            encoded.append(cueText(read.encodedCues.at(i).toObject()));
+    }
     m_encodedCues = std::move(encoded);
     return ok();
 }

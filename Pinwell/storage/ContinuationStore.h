@@ -9,6 +9,7 @@
 #include <QByteArray>
 #include <QJsonArray>
 #include <QList>
+#include <QSet>
 #include <QString>
 #include <optional>
 
@@ -65,6 +66,8 @@ public:
         QList<Continuation> cues;
         QList<RecentlyDeletedCue> deleted;
         QJsonArray encodedCues;
+        // The positions of the cues whose JSON differs from the file's text for them.
+        QSet<qsizetype> changedCues;
     };
     static StorageResult<Contents> decode(const QByteArray& bytes);
 

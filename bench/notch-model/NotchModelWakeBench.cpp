@@ -23,7 +23,7 @@ void refreshWithTenThousandCues(benchmark::State& state)
     if (bench.model->presentedCueIDs().size() != 3)
         state.SkipWithError("the cues here did not wake");
     for (auto _ : state)
-        bench.model->refreshForCurrentContext();
+        bench.model->pillWaking().refreshForCurrentContext();
 }
 BENCHMARK(refreshWithTenThousandCues)->Unit(benchmark::kMillisecond);
 

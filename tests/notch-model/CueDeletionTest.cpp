@@ -37,7 +37,7 @@ TEST(CueDeletion, aDeletedCueMovesToRecentlyDeletedWithItsPreviewKeptForUndo)
     CueTestModel t;
     const Continuation cue = linkWithPreview(t, "https://example.com/a");
     const LinkPreviewSnapshot preview = t.model->previews().linkPreviews().value(cue.id);
-    t.model->registerCuePresent(cue.id);
+    t.model->waking().registerPresent(cue.id);
     const QUuid revision = t.model->cues().deletionAnimationRevision();
     t.deleteCue(cue.id);
 
@@ -53,7 +53,7 @@ TEST(CueDeletion, aDeletedCueMovesToRecentlyDeletedWithItsPreviewKeptForUndo)
     EXPECT_NE(t.model->cues().deletionAnimationRevision(), revision);
     EXPECT_FALSE(t.model->previews().linkPreviews().contains(cue.id));
     EXPECT_FALSE(t.previewStore.snapshots.contains(cue.id));
-    EXPECT_FALSE(t.model->returnVisits().visit(cue.id));
+    EXPECT_FALSE(t.model->waking().visits().visit(cue.id));
     EXPECT_TRUE(t.model->cues().busyContinuationIDs().isEmpty());
     EXPECT_EQ(t.model->cues().operationError(), std::nullopt);
 }
@@ -127,14 +127,14 @@ TEST(CueDeletion, aPreviewThatCannotBeRemovedIsReportedAndTheRestStillHappens)
 {
     CueTestModel t;
     const Continuation cue = linkWithPreview(t, "https://example.com/a");
-    t.model->registerCuePresent(cue.id);
+    t.model->waking().registerPresent(cue.id);
     t.previewStore.failRemovals = true;
     t.deleteCue(cue.id);
     EXPECT_EQ(t.model->cues().operationError(),
               "The cue was deleted, but its saved preview could not be "
               "removed. Try deleting saved data again.");
     EXPECT_EQ(t.listed(cue.id), nullptr);
-    EXPECT_FALSE(t.model->returnVisits().visit(cue.id));
+    EXPECT_FALSE(t.model->waking().visits().visit(cue.id));
     EXPECT_TRUE(t.model->cues().isDeletionFeedbackVisible());
 }
 
@@ -159,7 +159,7 @@ TEST(CueDeletion, deletingAllDataLeavesNothingAboutPastCues)
     t.fetcher->gate.hold();
     t.model->previews().fetchLinkPreview(fetching.id);
     t.drain();
-    ASSERT_FALSE(t.model->timedPeekKeys().isEmpty());
+    ASSERT_FALSE(t.model->waking().timedPeekKeys().isEmpty());
     ASSERT_FALSE(t.reconcilingService->deliveryLedger().isEmpty());
 
     deleteEverything(t);
@@ -175,11 +175,11 @@ TEST(CueDeletion, deletingAllDataLeavesNothingAboutPastCues)
     EXPECT_FALSE(t.model->cues().isDeletionFeedbackVisible());
     EXPECT_TRUE(t.model->presentedCueIDs().isEmpty());
     EXPECT_EQ(t.model->reminder(), std::nullopt);
-    EXPECT_TRUE(t.model->returnVisits().visits().isEmpty());
+    EXPECT_TRUE(t.model->waking().visits().visits().isEmpty());
     EXPECT_TRUE(t.center.pendingList.empty());
     EXPECT_TRUE(t.center.deliveredList.empty());
     EXPECT_TRUE(t.reconcilingService->deliveryLedger().isEmpty());
-    EXPECT_TRUE(t.model->timedPeekKeys().isEmpty());
+    EXPECT_TRUE(t.model->waking().timedPeekKeys().isEmpty());
     EXPECT_FALSE(t.defaults->contains("sandbox.localCompletion.history"));
     EXPECT_EQ(t.model->state().kind(), NotchState::Kind::sleeping);
 
@@ -227,7 +227,7 @@ TEST(CueUndo, undoBringsTheCueBackWithItsPreview)
     EXPECT_FALSE(t.model->cues().isDeletionFeedbackVisible());
     EXPECT_EQ(t.model->previews().linkPreviews().value(cue.id), preview);
     EXPECT_EQ(t.previewStore.snapshots.value(cue.id), preview);
-    EXPECT_TRUE(t.model->returnVisits().visit(cue.id)->presented);
+    EXPECT_TRUE(t.model->waking().visits().visit(cue.id)->presented);
     EXPECT_TRUE(t.model->cues().busyContinuationIDs().isEmpty());
 }
 
@@ -316,7 +316,7 @@ TEST(CueUndo, aReminderThatCameDueWhileDeletedComesBackReturned)
     t.drain();
     ASSERT_TRUE(t.listed(timed.id));
     EXPECT_EQ(t.listed(timed.id)->returnedAt, t.now());
-    EXPECT_TRUE(t.model->timedPeekKeys().contains(*ReminderReport::deliveryKey(timed)));
+    EXPECT_TRUE(t.model->waking().timedPeekKeys().contains(*ReminderReport::deliveryKey(timed)));
 }
 
 TEST(CueUndo, aBusyCueIsNotUndone)
@@ -412,7 +412,7 @@ TEST(CueDeletion, deletingAllDataForgetsACueWaitingForRetry)
     CueTestModel t;
     t.repository.failing.insert(Call::save);
     t.model->openComposer(planEditorPlace(), false);
-    t.model->setNoteDraft("Private note");
+    t.model->drafts().setNoteDraft("Private note");
     t.model->saveNoteDraft();
     t.model->openComposer(planEditorPlace(), false); // the composer moved on before the save ran
     t.drain();

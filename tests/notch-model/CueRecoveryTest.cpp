@@ -49,7 +49,7 @@ TEST(RecentlyDeleted, aRestoredCueComesBackWithItsReminderOffAndCountsAsSeen)
     EXPECT_TRUE(t.model->cues().recentlyDeletedCues().isEmpty());
     EXPECT_EQ(t.scheduler.laterRemovals, QList<QUuid>{timed.id});
     EXPECT_EQ(t.scheduler.reminderRemovals, QList<QUuid>{timed.id});
-    EXPECT_TRUE(t.model->returnVisits().visit(timed.id)->presented);
+    EXPECT_TRUE(t.model->waking().visits().visit(timed.id)->presented);
     // It was the cue Undo would bring back: the offer and the bar go.
     EXPECT_FALSE(t.model->cues().canUndoCueDeletion());
     EXPECT_FALSE(t.model->cues().isDeletionFeedbackVisible());
@@ -202,7 +202,7 @@ TEST(Backups, aRestoreAddsOnlyCuesThatAreNeitherSavedNorRecentlyDeleted)
     EXPECT_TRUE(t.listed(archive[3].id));
     EXPECT_TRUE(t.listed(archive[4].id));
     EXPECT_EQ(t.listed(archive[2].id), nullptr);
-    EXPECT_TRUE(t.model->returnVisits().visit(archive[4].id)->presented);
+    EXPECT_TRUE(t.model->waking().visits().visit(archive[4].id)->presented);
     EXPECT_EQ(deletedIDs(*t.model), QList<QUuid>{archive[2].id});
     EXPECT_FALSE(t.model->cues().isCueRecoveryBusy());
 }

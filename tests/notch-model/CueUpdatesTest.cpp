@@ -292,11 +292,11 @@ TEST(CueUpdates, waitingOnADueReminderStampsTheReturnAndKeepsTheReminderFromPeek
 
         const Continuation* reopened = t.listed(done.id);
         EXPECT_EQ(reopened->returnedAt, returned && *returned > t.now() ? *returned : t.now());
-        EXPECT_TRUE(t.model->timedPeekKeys().contains(*ReminderReport::deliveryKey(done)));
+        EXPECT_TRUE(t.model->waking().timedPeekKeys().contains(*ReminderReport::deliveryKey(done)));
         EXPECT_EQ(t.reconcilingService->deliveryLedger().value(*ReminderReport::deliveryKey(done)),
                   "reviewed");
         // The reopened cue counts as present where it is: it does not wake here at once.
-        const auto visit = t.model->returnVisits().visit(done.id);
+        const auto visit = t.model->waking().visits().visit(done.id);
         ASSERT_TRUE(visit);
         EXPECT_TRUE(visit->presented);
     }
@@ -448,10 +448,10 @@ TEST(CueUpdates, doneMovesTheReminderCardToTheWokenCueInItsPlaceOrRestsTheNotch)
     CueTestModel t;
     const QList<Continuation> woken = threeDueReminders(t);
     const Continuation other = t.seed(note("Not woken", utc(2026, 1, 5, 7, 30)));
-    ASSERT_TRUE(t.model->wakeDueReminders());
+    ASSERT_TRUE(t.model->pillWaking().wakeDueReminders());
     t.drain();
     ASSERT_EQ(t.model->presentedCueIDs(), (QList<QUuid>{woken[0].id, woken[1].id, woken[2].id}));
-    t.model->showReminder(*t.listed(woken[1].id));
+    t.model->pillWaking().showReminder(*t.listed(woken[1].id));
 
     // A cue that is not on the card only leaves the woken cues.
     t.model->cues().markDone(other.id);
@@ -479,9 +479,9 @@ TEST(CueUpdates, aCardShowingTheLastWokenCueMovesToTheNewLastOne)
 {
     CueTestModel t;
     const QList<Continuation> woken = threeDueReminders(t);
-    ASSERT_TRUE(t.model->wakeDueReminders());
+    ASSERT_TRUE(t.model->pillWaking().wakeDueReminders());
     t.drain();
-    t.model->showReminder(*t.listed(woken[2].id));
+    t.model->pillWaking().showReminder(*t.listed(woken[2].id));
     t.model->cues().setAside(woken[2].id, t.now().addSecs(3600));
     t.drain();
     EXPECT_EQ(t.model->reminder()->id, woken[1].id);

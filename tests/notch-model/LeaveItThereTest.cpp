@@ -20,7 +20,7 @@ protected:
     }
     void press(const QString& text)
     {
-        vm.setNoteDraft(text);
+        vm.drafts().setNoteDraft(text);
         vm.saveNoteDraft();
         t.settle();
     }
@@ -31,7 +31,7 @@ protected:
 
 TEST_F(LeaveItThereTest, ANamedApplicationGetsTheCueAndThePlaceHereNothing)
 {
-    vm.setNoteDraft("when I open Figma, check the comments");
+    vm.drafts().setNoteDraft("when I open Figma, check the comments");
     vm.setReminderDraftDate(t.clock.now().addSecs(3600));
     vm.saveNoteDraft();
     t.settle();
@@ -42,7 +42,7 @@ TEST_F(LeaveItThereTest, ANamedApplicationGetsTheCueAndThePlaceHereNothing)
     EXPECT_EQ(cue.wakeScope, PinWellScope::application);
     EXPECT_EQ(cue.noteReminderAt, std::nullopt);
     // Left elsewhere: it wakes the first time the user arrives there.
-    EXPECT_FALSE(vm.returnVisits().visits().contains(cue.id));
+    EXPECT_FALSE(vm.waking().visits().visits().contains(cue.id));
 }
 
 TEST_F(LeaveItThereTest, ANamedBrowserGetsTheBrowserScope)
@@ -117,7 +117,7 @@ TEST_F(LeaveItThereTest, PlainNotesDoNotReadTheApplications)
 
 TEST_F(LeaveItThereTest, TheLiveReadingListsApplicationsOncePerMinute)
 {
-    vm.setNoteDraft("when I open Figma, check the comments");
+    vm.drafts().setNoteDraft("when I open Figma, check the comments");
     const auto match = vm.parseLeaveItThere();
     ASSERT_TRUE(match);
     EXPECT_EQ(match->name, (TextRange{12, 5}));

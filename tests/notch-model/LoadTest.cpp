@@ -114,7 +114,7 @@ TEST(InitialLoad, AnOpenCardKeepsItsState)
 {
     Controller t;
     const Continuation shown = noteAt(editor);
-    t.model->showReminder(shown);
+    t.model->pillWaking().showReminder(shown);
     t.load({noteAt(editor, 5)});
     EXPECT_EQ(t.model->state(), NotchState{NotchState::Reminder{shown.id}});
 }

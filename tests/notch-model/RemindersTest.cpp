@@ -31,7 +31,7 @@ TEST_F(SnoozeWake, NoFutureDateLeavesNoWakeUp)
     done.completedAt = nine;
     t.load(
         {noteAt(editor), setAsideUntil(nine.addSecs(-60)), reminderNote(nine.addSecs(-60)), done});
-    t.model->scheduleSnoozeWake();
+    t.model->waking().scheduleSnoozeWake();
     EXPECT_EQ(t.clock.activeTimerCount(), 0);
 }
 
@@ -80,8 +80,8 @@ TEST_F(SnoozeWake, ADateALittleAheadStillWaitsAMoment)
 TEST_F(SnoozeWake, SchedulingAgainLeavesOneWakeUp)
 {
     t.load({setAsideUntil(nine.addSecs(60))});
-    t.model->scheduleSnoozeWake();
-    t.model->scheduleSnoozeWake();
+    t.model->waking().scheduleSnoozeWake();
+    t.model->waking().scheduleSnoozeWake();
     EXPECT_EQ(t.clock.activeTimerCount(), 1);
 }
 

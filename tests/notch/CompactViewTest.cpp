@@ -76,7 +76,7 @@ struct CompactViewTest : ::testing::Test {
     void leave(const QString& note)
     {
         vm.openComposer(editorPlace(), false);
-        vm.setNoteDraft(note);
+        vm.drafts().setNoteDraft(note);
         vm.saveNoteDraft();
         t.settle();
     }
@@ -189,7 +189,7 @@ TEST_F(CompactViewTest, TheHoverTitleComesWithThePeeksMotion)
         EXPECT_TRUE(view.shownText().isEmpty()) << "no title before the pointer comes";
         EXPECT_EQ(view.titleProgress(), 0);
 
-        vm.setPeekHovered(true);
+        vm.pillWaking().setPeekHovered(true);
         const QRect titleArea(81, 0, 339, 35); // right of the face
         std::optional<std::pair<int, int>> halfway;
         if (c.reduce) {
@@ -211,7 +211,7 @@ TEST_F(CompactViewTest, TheHoverTitleComesWithThePeeksMotion)
             EXPECT_EQ(inPlace, !c.slides)
                 << "the title halfway " << (c.slides ? "slides in" : "stays in place");
         }
-        vm.setPeekHovered(false);
+        vm.pillWaking().setPeekHovered(false);
         t.advance(300ms);
         EXPECT_EQ(view.titleProgress(), 0);
         vm.dismiss();

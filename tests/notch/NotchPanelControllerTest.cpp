@@ -196,9 +196,9 @@ TEST_F(PanelTest, APeekClickedAsItRunsOutOpensItsCard)
     t.load({cue});
     t.observe(place);
     t.model->dismiss();
-    t.model->wake(cue, 3);
+    t.model->pillWaking().wake(cue, 3);
     t.advance(2s); // the pill's retries to show the peek are over
-    t.model->startPeek(3.0);
+    t.model->pillWaking().startPeek(3.0);
     settle();
     ASSERT_EQ(presenter(0)->phase(), NotchPhase::peeking);
 
@@ -223,11 +223,11 @@ TEST_F(PanelTest, AClickOnAnotherDisplaysPillNeverClosesThisOne)
 TEST_F(PanelTest, AFileDraggedOntoAPillOpensTheFileComposerOnlyWithoutADraft)
 {
     start({plain("A", 0, true), plain("B", 1920)});
-    t.model->setNoteDraft(QStringLiteral("milk"));
+    t.model->drafts().setNoteDraft(QStringLiteral("milk"));
     EXPECT_FALSE(panel->openFileComposerForDrag(display(1)));
     EXPECT_EQ(panel->surfaces().activeID(), id(0));
 
-    t.model->setNoteDraft({});
+    t.model->drafts().setNoteDraft({});
     EXPECT_TRUE(panel->openFileComposerForDrag(display(1)));
     EXPECT_EQ(panel->surfaces().activeID(), id(1));
     EXPECT_EQ(t.model->state(), (NotchState{NotchState::Attaching{AttachmentType::file}}));
@@ -354,7 +354,7 @@ TEST_F(PanelTest, APillOnAHousingWrapsItAndTheSavedConfirmationAroundIt)
     EXPECT_FALSE(c.peekSurfaceWidth);
 
     t.model->openComposer(placeOn(0), false);
-    t.model->setNoteDraft(QStringLiteral("milk"));
+    t.model->drafts().setNoteDraft(QStringLiteral("milk"));
     t.model->saveNoteDraft();
     settle();
     ASSERT_EQ(t.model->state().kind(), NotchState::Kind::attached);
@@ -388,7 +388,7 @@ TEST_F(PanelTest, TheUpdateNoticeTakesOnlyAnIdlePillAndYieldsToACue)
     EXPECT_EQ(presenter(0)->phase(), NotchPhase::expanded);
     EXPECT_EQ(presenter(0)->configuration().expandedSize, (eavesly::Size{400, 216}));
 
-    t.model->wake(cue, 3);
+    t.model->pillWaking().wake(cue, 3);
     settle();
     EXPECT_FALSE(notice.isPresented());
     EXPECT_FALSE(notice.rendered());

@@ -44,8 +44,8 @@ TEST_F(RootViewTest, EachStateShowsItsContent)
     ASSERT_EQ(view->content(), Content::composer);
     EXPECT_EQ(view->composer()->selectedType(), AttachmentType::note);
 
-    t.model->wake(cues.first(), 3);
-    t.model->expandFromPeek();
+    t.model->pillWaking().wake(cues.first(), 3);
+    t.model->pillWaking().expandFromPeek();
     ASSERT_EQ(view->content(), Content::card);
     EXPECT_TRUE(view->card()->isVisibleTo(view.get()));
 
@@ -53,7 +53,7 @@ TEST_F(RootViewTest, EachStateShowsItsContent)
     EXPECT_EQ(view->content(), Content::sleeping);
 
     t.model->openComposer(editor, false);
-    t.model->setNoteDraft(QStringLiteral("milk"));
+    t.model->drafts().setNoteDraft(QStringLiteral("milk"));
     t.model->saveNoteDraft();
     t.settle();
     ASSERT_EQ(t.model->state().kind(), NotchState::Kind::attached);
@@ -83,7 +83,7 @@ TEST_F(RootViewTest, EveryComposerStateBuildsItsOwnComposer)
     t.settle();
     QPointer<QWidget> first = view->composer();
     ASSERT_TRUE(first);
-    t.model->setNoteDraft(QStringLiteral("milk"));
+    t.model->drafts().setNoteDraft(QStringLiteral("milk"));
     EXPECT_EQ(view->composer(), first) << "typing keeps the composer";
 
     for (AttachmentType type :
@@ -99,11 +99,11 @@ TEST_F(RootViewTest, EveryComposerStateBuildsItsOwnComposer)
 TEST_F(RootViewTest, TheCardStepsThroughTheWokenCuesWithinTheList)
 {
     t.observe(editor);
-    t.model->wake(t.model->presentedCues().first(), 3);
-    t.model->expandFromPeek();
-    const QList<Continuation> presented = t.model->presentedCues();
+    t.model->pillWaking().wake(t.model->pillWaking().presentedCues().first(), 3);
+    t.model->pillWaking().expandFromPeek();
+    const QList<Continuation> presented = t.model->pillWaking().presentedCues();
     ASSERT_EQ(presented.size(), 3);
-    ASSERT_EQ(t.model->presentedCueIndex(), 0);
+    ASSERT_EQ(t.model->pillWaking().presentedCueIndex(), 0);
     ContextReminderView* card = view->card();
     ASSERT_TRUE(card);
     EXPECT_EQ(card->shownCounter(), ContextReminderView::counterText(0, 3, language));
@@ -123,9 +123,9 @@ TEST_F(RootViewTest, EscapeClosesTheShelfFirstThenThePill)
 {
     t.model->openComposer(editor, false);
     t.settle();
-    t.model->setShowsFileShelf(true);
+    t.model->drafts().setShowsFileShelf(true);
     press(Qt::Key_Escape);
-    EXPECT_FALSE(t.model->showsFileShelf());
+    EXPECT_FALSE(t.model->drafts().showsFileShelf());
     EXPECT_EQ(view->content(), Content::composer) << "only the shelf closed";
     press(Qt::Key_Escape);
     EXPECT_EQ(t.model->state().kind(), NotchState::Kind::sleeping);
@@ -144,8 +144,8 @@ TEST_F(RootViewTest, AppearingAtRestOpensTheComposerForTheCurrentPlace)
     EXPECT_EQ(t.model->captureContextForComposer().applicationId, editor.applicationId);
 
     view->hide();
-    t.model->wake(cues.first(), 3);
-    t.model->expandFromPeek();
+    t.model->pillWaking().wake(cues.first(), 3);
+    t.model->pillWaking().expandFromPeek();
     view->show();
     t.settle();
     EXPECT_EQ(view->content(), Content::card);

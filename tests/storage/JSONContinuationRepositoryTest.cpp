@@ -129,6 +129,23 @@ TEST_F(Repository, eachWriteIsTheWholeFileAndKeepsWhatACueHeld)
     EXPECT_EQ(fileBytes(), ContinuationStore::encode({}, {gone}));
 }
 
+// A cue the file holds in another form than the program's (edited by hand, written by another
+// version) is written in the program's form, beside cues written back as the file held them.
+TEST_F(Repository, aCueHeldInAnotherFormIsWrittenInTheProgramsForm)
+{
+    const Continuation plain = note("Read chapter 3");
+    const Continuation escaped = link("https://example.com/offer");
+    QByteArray file = ContinuationStore::encode({plain, escaped}, {});
+    file.replace("https://example.com/offer", "https:\\/\\/example.com\\/offer");
+    ASSERT_TRUE(file.contains("example.com\\/offer"));
+    writeRaw(file);
+    auto repository = open();
+    ASSERT_EQ(loaded(*repository), (QList<Continuation>{plain, escaped}));
+    const Continuation added = note("Call the bank");
+    saved(*repository, added);
+    EXPECT_EQ(fileBytes(), ContinuationStore::encode({plain, escaped, added}, {}));
+}
+
 TEST_F(Repository, aFileWithoutRecentlyDeletedLoadsAndGainsTheKeyOnTheNextWrite)
 {
     writeRaw(R"({"schemaVersion":1,"continuations":[]})");
@@ -279,6 +296,8 @@ TEST_F(Repository, keysStoredInAnEarlierFormAreReadInTheFormComputedNow)
 
     // The next write stores them so, and what is read back equals what was cached.
     saved(*repository, note("new"));
+    EXPECT_TRUE(fileBytes().contains("\"website::münchen.de\""));
+    EXPECT_FALSE(fileBytes().contains("\"website::xn--mnchen-3ya.de\""));
     EXPECT_EQ(loaded(*open()), loaded(*repository));
 }
 

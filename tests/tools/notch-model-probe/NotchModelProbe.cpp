@@ -114,7 +114,7 @@ QJsonObject publishedState(const NotchViewModel& model)
                       {"cues", int(model.cues().continuations().size())},
                       {"tray", model.trayCueCount()},
                       {"presented", int(model.presentedCueIDs().size())},
-                      {"title", model.sleepingTitle()}};
+                      {"title", model.pillWaking().sleepingTitle()}};
     if (place.applicationId)
         state["place"] = *place.applicationId;
     if (place.windowTitle)
@@ -174,7 +174,7 @@ void runCommand(NotchViewModel& model, const QString& line)
     const QString argument = line.section(QLatin1Char(' '), 1);
     if (command == u"leave" && !argument.isEmpty()) {
         model.openComposer(model.currentContext(), false);
-        model.setNoteDraft(argument);
+        model.drafts().setNoteDraft(argument);
         model.saveNoteDraft();
     } else if (command == u"dismiss") {
         model.dismiss();

@@ -1,4 +1,5 @@
-// The wake of one cue, the reminder wake of due notes, and the woken list the card shows.
+// The pill's waking: the wake of one cue, the reminder wake of due notes, and the woken list the
+// card shows.
 #include "ControllerFixture.h"
 
 #include "Pinwell/model/JsonCoding.h"
@@ -20,24 +21,24 @@ TEST(Wake, NoTimeChangesNothingAndAKnownCueKeepsTheWokenList)
     const Continuation a = noteAt(editor);
     const Continuation b = noteAt(editor, 5);
     t.load({a, b});
-    EXPECT_FALSE(t.model->wake(a, 0));
-    EXPECT_FALSE(t.model->wake(a, -1));
-    EXPECT_FALSE(t.model->wake(a, std::nan("")));
-    EXPECT_FALSE(t.model->wake(a, std::numeric_limits<double>::infinity()));
+    EXPECT_FALSE(t.model->pillWaking().wake(a, 0));
+    EXPECT_FALSE(t.model->pillWaking().wake(a, -1));
+    EXPECT_FALSE(t.model->pillWaking().wake(a, std::nan("")));
+    EXPECT_FALSE(t.model->pillWaking().wake(a, std::numeric_limits<double>::infinity()));
     EXPECT_EQ(t.model->reminder(), std::nullopt);
     EXPECT_EQ(t.model->displayState(), NotchDisplayState::hidden);
 
-    EXPECT_TRUE(t.model->wake(a, 3));
+    EXPECT_TRUE(t.model->pillWaking().wake(a, 3));
     EXPECT_EQ(t.model->presentedCueIDs(), QList<QUuid>{a.id});
-    t.model->showReminder(b);
+    t.model->pillWaking().showReminder(b);
     EXPECT_EQ(t.model->presentedCueIDs(), QList<QUuid>{b.id}) << "another cue replaces the list";
     t.model->dismiss();
-    t.model->clearWokenPresentation();
+    t.model->pillWaking().clearWokenPresentation();
     t.observe(editor);
     ASSERT_EQ(t.model->presentedCueIDs(), (QList<QUuid>{b.id, a.id}));
-    EXPECT_TRUE(t.model->wake(a, 3));
+    EXPECT_TRUE(t.model->pillWaking().wake(a, 3));
     EXPECT_EQ(t.model->presentedCueIDs(), (QList<QUuid>{b.id, a.id}));
-    EXPECT_EQ(t.model->presentedCueIndex(), 1);
+    EXPECT_EQ(t.model->pillWaking().presentedCueIndex(), 1);
 }
 
 TEST(Wake, CanWakeOnlyAtRestOrFromAPeek)
@@ -45,11 +46,11 @@ TEST(Wake, CanWakeOnlyAtRestOrFromAPeek)
     Controller t;
     const Continuation cue = noteAt(editor);
     t.load({cue});
-    EXPECT_TRUE(t.model->canWake()) << "sleeping";
-    t.model->wake(cue, 3);
-    EXPECT_TRUE(t.model->canWake()) << "a peeking card";
-    t.model->expandFromPeek();
-    EXPECT_FALSE(t.model->canWake()) << "an open card";
+    EXPECT_TRUE(t.model->pillWaking().canWake()) << "sleeping";
+    t.model->pillWaking().wake(cue, 3);
+    EXPECT_TRUE(t.model->pillWaking().canWake()) << "a peeking card";
+    t.model->pillWaking().expandFromPeek();
+    EXPECT_FALSE(t.model->pillWaking().canWake()) << "an open card";
 }
 
 TEST(Wake, NotesDueTogetherWakeTogetherInTheirOrder)
@@ -80,8 +81,8 @@ TEST(Wake, NotesDueTogetherWakeTogetherInTheirOrder)
     EXPECT_EQ(t.model->reminder()->id, first.id);
     EXPECT_EQ(t.model->displayState(), NotchDisplayState::peeking);
     EXPECT_EQ(t.model->contextMatch(), ContextMatch::noMatch());
-    EXPECT_EQ(t.model->sleepingTitle(), QStringLiteral("Reminders due"));
-    EXPECT_EQ(t.model->timedPeekKeys().size(), 4);
+    EXPECT_EQ(t.model->pillWaking().sleepingTitle(), QStringLiteral("Reminders due"));
+    EXPECT_EQ(t.model->waking().timedPeekKeys().size(), 4);
     t.settle();
     ASSERT_EQ(t.store.updates.size(), 4);
     EXPECT_EQ(t.store.writes, 1) << "reminders due together are saved in one write";
@@ -92,7 +93,7 @@ TEST(Wake, NotesDueTogetherWakeTogetherInTheirOrder)
 
     // Each reminder time peeks once: the next refresh wakes nothing new.
     t.advance(4s);
-    t.model->refreshForCurrentContext();
+    t.model->pillWaking().refreshForCurrentContext();
     EXPECT_EQ(t.model->displayState(), NotchDisplayState::hidden);
     // The later note wakes at its own time, through the snooze wake.
     t.advance(55s);
@@ -132,8 +133,8 @@ TEST(Wake, AReminderOnScreenHoldsOffEveryOtherWake)
     t.load({due, here});
     t.observe(editor);
     EXPECT_EQ(t.model->reminder()->id, due.id) << "the reminder wins over the place";
-    EXPECT_TRUE(t.model->wakeDueReminders());
-    t.model->refreshForCurrentContext();
+    EXPECT_TRUE(t.model->pillWaking().wakeDueReminders());
+    t.model->pillWaking().refreshForCurrentContext();
     EXPECT_EQ(t.model->reminder()->id, due.id);
     EXPECT_EQ(t.model->presentedCueIDs(), QList<QUuid>{due.id});
 }
@@ -150,9 +151,9 @@ TEST(Wake, ARefusedReminderPeekPutsEverythingBackAndTriesAgain)
     EXPECT_EQ(t.model->state(), NotchState{NotchState::Sleeping{true}});
     EXPECT_EQ(t.model->reminder(), std::nullopt);
     EXPECT_TRUE(t.model->presentedCueIDs().isEmpty());
-    EXPECT_TRUE(t.model->timedPeekKeys().isEmpty());
+    EXPECT_TRUE(t.model->waking().timedPeekKeys().isEmpty());
     shows = true;
-    t.model->refreshForCurrentContext();
+    t.model->pillWaking().refreshForCurrentContext();
     EXPECT_EQ(t.model->reminder()->id, cue.id);
 }
 
@@ -164,14 +165,14 @@ TEST(Wake, PresentedCuesLeaveOutCuesNoLongerOpen)
     t.load({a, b});
     t.observe(editor);
     ASSERT_EQ(t.model->presentedCueIDs(), (QList<QUuid>{a.id, b.id}));
-    t.model->showReminder(t.model->cues().continuations().last());
-    EXPECT_EQ(t.model->presentedCueIndex(), 1);
+    t.model->pillWaking().showReminder(t.model->cues().continuations().last());
+    EXPECT_EQ(t.model->pillWaking().presentedCueIndex(), 1);
     Continuation done = a;
     done.completedAt = t.clock.now();
     t.model->cues().upsertContinuation(done);
-    EXPECT_EQ(t.model->presentedCues().size(), 1);
-    EXPECT_EQ(t.model->presentedCueIndex(), 0);
-    EXPECT_EQ(t.model->sleepingTitle(), QStringLiteral("You left something here."));
+    EXPECT_EQ(t.model->pillWaking().presentedCues().size(), 1);
+    EXPECT_EQ(t.model->pillWaking().presentedCueIndex(), 0);
+    EXPECT_EQ(t.model->pillWaking().sleepingTitle(), QStringLiteral("You left something here."));
 }
 
 TEST(Wake, AClickOnAWokenCuesPeekOnlyExpandsTheCard)
@@ -180,7 +181,7 @@ TEST(Wake, AClickOnAWokenCuesPeekOnlyExpandsTheCard)
     const Continuation cue = noteAt(editor);
     t.load({cue});
     t.observe(editor);
-    t.model->expandFromPeek();
+    t.model->pillWaking().expandFromPeek();
     EXPECT_EQ(t.model->state(), NotchState{NotchState::Reminder{cue.id}});
     EXPECT_EQ(t.model->displayState(), NotchDisplayState::expanded);
 }

@@ -1,13 +1,19 @@
 // The wake of a cue, the reminder wake of due notes, and the reminder card's actions.
-#include "NotchViewModel.h"
+#include "PillWaking.h"
 
+#include "Pinwell/notch-model/CueOperations.h"
+#include "Pinwell/notch-model/CueWaking.h"
+#include "Pinwell/notch-model/PanelRequests.h"
+#include "Pinwell/notch-model/PillState.h"
+#include "Pinwell/notch-model/SaveStatus.h"
+#include "Pinwell/services/ReminderReport.h"
 #include "Pinwell/storage/PinwellPreferences.h"
 
 #include <algorithm>
 
 namespace pinwell {
 
-bool NotchViewModel::wake(const Continuation& cue, double peekSeconds)
+bool PillWaking::wake(const Continuation& cue, double peekSeconds)
 {
     if (!isPeekLength(peekSeconds))
         return false;
@@ -16,15 +22,14 @@ bool NotchViewModel::wake(const Continuation& cue, double peekSeconds)
     m_pill.setReminder(cue);
     m_pill.setState(
         NotchState::transition(m_pill.state(), NotchEvent{NotchEvent::ShowReminder{cue.id}}));
-    if (!m_panelRequests.requestPassivePeek())
+    if (!m_panel.requestPassivePeek())
         return false;
     startPeek(peekSeconds);
-    if (m_preferences.contextReturnSound() && m_playSound)
-        m_playSound(m_preferences.cueReturnSound());
+    playReturnSound();
     return true;
 }
 
-bool NotchViewModel::canWake() const
+bool PillWaking::canWake() const
 {
     switch (m_pill.state().kind()) {
     case NotchState::Kind::sleeping:
@@ -37,14 +42,14 @@ bool NotchViewModel::canWake() const
     }
 }
 
-bool NotchViewModel::wakeDueReminders()
+bool PillWaking::wakeDueReminders()
 {
     if (m_pill.reminder() && effectiveReminderDate(*m_pill.reminder()) &&
         m_pill.state().kind() == NotchState::Kind::reminder &&
         m_pill.displayState() != NotchDisplayState::hidden)
         return true;
-    if (!canWake() || m_pill.displayState() != NotchDisplayState::hidden || m_saving->isSaving() ||
-        !m_cues->busyContinuationIDs().isEmpty() || !m_preferences.showNotch() ||
+    if (!canWake() || m_pill.displayState() != NotchDisplayState::hidden || m_saving.isSaving() ||
+        !m_cues.busyContinuationIDs().isEmpty() || !m_preferences.showNotch() ||
         !m_preferences.contextPeeks() || m_preferences.isPaused())
         return false;
     // A peek on a locked screen is seen by nobody, yet it would count as seen: due reminders
@@ -52,8 +57,8 @@ bool NotchViewModel::wakeDueReminders()
     if (m_sessionLocked)
         return false;
 
-    const QDateTime now = this->now();
-    const QList<Continuation> due = m_waking->dueReminders(now);
+    const QDateTime now = m_clock.now();
+    const QList<Continuation> due = m_waking.dueReminders(now);
     if (due.isEmpty())
         return false;
 
@@ -71,26 +76,26 @@ bool NotchViewModel::wakeDueReminders()
         return false;
     }
     m_pill.setContextMatch(ContextMatch::noMatch());
-    m_waking->visits().markPresented(QSet<QUuid>(ids.begin(), ids.end()));
+    m_waking.visits().markPresented(QSet<QUuid>(ids.begin(), ids.end()));
     for (const Continuation& cue : due)
-        m_waking->markReminderPeeked(cue);
-    m_waking->queueReturnDates(due, now);
+        m_waking.markReminderPeeked(cue);
+    m_waking.queueReturnDates(due, now);
     return true;
 }
 
-QList<Continuation> NotchViewModel::presentedCues() const
+QList<Continuation> PillWaking::presentedCues() const
 {
-    const QDateTime now = this->now();
+    const QDateTime now = m_clock.now();
     QList<Continuation> cues;
     for (const QUuid& id : m_pill.presentedCueIDs()) {
-        const Continuation* cue = findCue(id);
+        const Continuation* cue = m_cues.findCue(id);
         if (cue && cue->isPending(now))
             cues.append(*cue);
     }
     return cues;
 }
 
-int NotchViewModel::presentedCueIndex() const
+int PillWaking::presentedCueIndex() const
 {
     if (!m_pill.reminder())
         return 0;
@@ -101,31 +106,52 @@ int NotchViewModel::presentedCueIndex() const
     return 0;
 }
 
-void NotchViewModel::markReminderDone()
+void PillWaking::forgetPresentedCue(const QUuid& cueID)
 {
-    if (m_pill.reminder())
-        m_cues->markDone(m_pill.reminder()->id);
+    const qsizetype position = std::max<qsizetype>(m_pill.presentedCueIDs().indexOf(cueID), 0);
+    QList<QUuid> ids = m_pill.presentedCueIDs();
+    ids.removeAll(cueID);
+    m_pill.setPresentedCueIDs(ids);
+    if (!m_pill.reminder() || m_pill.reminder()->id != cueID)
+        return;
+    const QList<Continuation> remaining = presentedCues();
+    if (!remaining.isEmpty()) {
+        const Continuation& next = remaining.at(std::min(position, remaining.size() - 1));
+        m_pill.setReminder(next);
+        m_pill.setState(NotchState{NotchState::Reminder{next.id}});
+        m_pill.setContextMatch(ContextMatch::evaluate(next, m_pill.currentContext()));
+        return;
+    }
+    m_pill.setReminder(std::nullopt);
+    m_pill.setContextMatch(ContextMatch::noMatch());
+    m_dismiss();
 }
 
-void NotchViewModel::toggleReminderChecklistItem(const QUuid& itemID)
+void PillWaking::markReminderDone()
 {
     if (m_pill.reminder())
-        m_cues->toggleChecklistItem(m_pill.reminder()->id, itemID);
+        m_cues.markDone(m_pill.reminder()->id);
 }
 
-void NotchViewModel::setReminderCueAside(const QDateTime& until)
+void PillWaking::toggleReminderChecklistItem(const QUuid& itemID)
 {
     if (m_pill.reminder())
-        m_cues->setAside(m_pill.reminder()->id, until);
+        m_cues.toggleChecklistItem(m_pill.reminder()->id, itemID);
 }
 
-void NotchViewModel::openFromPeek()
+void PillWaking::setReminderCueAside(const QDateTime& until)
+{
+    if (m_pill.reminder())
+        m_cues.setAside(m_pill.reminder()->id, until);
+}
+
+void PillWaking::openFromPeek()
 {
     if (m_pill.isCaptureHint())
         return;
     const auto kind = m_pill.state().kind();
     if (kind == NotchState::Kind::sleeping || kind == NotchState::Kind::waking)
-        openComposer(m_pill.currentContext(), true);
+        m_openComposer(m_pill.currentContext());
 }
 
 } // namespace pinwell

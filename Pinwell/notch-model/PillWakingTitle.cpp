@@ -1,5 +1,9 @@
 // The cue that best matches the current place, and the resting notch's title.
-#include "NotchViewModel.h"
+#include "PillWaking.h"
+
+#include "Pinwell/notch-model/CueOperations.h"
+#include "Pinwell/notch-model/CueWaking.h"
+#include "Pinwell/notch-model/PillState.h"
 
 namespace pinwell {
 
@@ -9,16 +13,16 @@ const QString countedTitle = QStringLiteral("You left {0} things here.");
 
 } // namespace
 
-std::optional<Continuation> NotchViewModel::bestCueForCurrentContext() const
+std::optional<Continuation> PillWaking::bestCueForCurrentContext() const
 {
-    const auto best = bestCueMatch(m_cues->continuations(), m_pill.currentContext());
+    const auto best = CueWaking::bestCueMatch(m_cues.continuations(), m_pill.currentContext());
     if (!best)
         return std::nullopt;
     return best->first;
 }
 
 // The English title, with "{0}" standing for the number in the counted form.
-QString NotchViewModel::sleepingTitleTemplate(int* count) const
+QString PillWaking::sleepingTitleTemplate(int* count) const
 {
     if (m_pill.isCaptureHint())
         return QStringLiteral("Anything to leave here?");
@@ -32,16 +36,16 @@ QString NotchViewModel::sleepingTitleTemplate(int* count) const
     return countedTitle;
 }
 
-QString NotchViewModel::sleepingTitle() const
+QString PillWaking::sleepingTitle() const
 {
     int count = 0;
     return sleepingTitleTemplate(&count).replace(QStringLiteral("{0}"), QString::number(count));
 }
 
-QString NotchViewModel::localizedSleepingTitle() const
+QString PillWaking::localizedSleepingTitle() const
 {
     int count = 0;
-    return localized(sleepingTitleTemplate(&count))
+    return m_localize(sleepingTitleTemplate(&count))
         .replace(QStringLiteral("{0}"), QString::number(count));
 }
 

@@ -1,18 +1,22 @@
 // Peek timing: the countdown of a peek, its pause while the pointer rests on it, and the click
 // that expands it.
-#include "NotchViewModel.h"
+#include "PillWaking.h"
+
+#include "Pinwell/notch-model/CueWaking.h"
+#include "Pinwell/notch-model/PanelRequests.h"
+#include "Pinwell/notch-model/PillState.h"
 
 #include <algorithm>
 #include <cmath>
 
 namespace pinwell {
 
-bool NotchViewModel::isPeekLength(double seconds)
+bool PillWaking::isPeekLength(double seconds)
 {
     return seconds > 0 && std::isfinite(seconds);
 }
 
-void NotchViewModel::startPeek(double seconds)
+void PillWaking::startPeek(double seconds)
 {
     if (!isPeekLength(seconds))
         return;
@@ -23,15 +27,15 @@ void NotchViewModel::startPeek(double seconds)
     schedulePeekExpiry();
 }
 
-void NotchViewModel::schedulePeekExpiry()
+void PillWaking::schedulePeekExpiry()
 {
     m_peekTask.cancel();
-    const double seconds = std::max(m_peekRemaining, shortestWaitSeconds);
-    m_peekDeadline = now().addMSecs(qint64(seconds * 1000));
+    const double seconds = std::max(m_peekRemaining, CueWaking::shortestWaitSeconds);
+    m_peekDeadline = m_clock.now().addMSecs(qint64(seconds * 1000));
     m_peekTask.schedule(DelayedAction::Seconds(seconds), [this] { finishPeek(); });
 }
 
-void NotchViewModel::finishPeek()
+void PillWaking::finishPeek()
 {
     if (m_pill.displayState() != NotchDisplayState::peeking)
         return;
@@ -42,7 +46,7 @@ void NotchViewModel::finishPeek()
     refreshForCurrentContext();
 }
 
-void NotchViewModel::setPeekHovered(bool hovered)
+void PillWaking::setPeekHovered(bool hovered)
 {
     if (m_pill.displayState() != NotchDisplayState::peeking)
         return;
@@ -54,25 +58,30 @@ void NotchViewModel::setPeekHovered(bool hovered)
     }
     if (m_peekDeadline) {
         // Never more than the countdown had: a wall clock set back must not stretch the peek.
-        const double running = std::max(m_peekRemaining, shortestWaitSeconds);
-        const double left = double(now().msecsTo(*m_peekDeadline)) / 1000.0;
-        m_peekRemaining = std::clamp(left, shortestWaitSeconds, running);
+        const double running = std::max(m_peekRemaining, CueWaking::shortestWaitSeconds);
+        const double left = double(m_clock.now().msecsTo(*m_peekDeadline)) / 1000.0;
+        m_peekRemaining = std::clamp(left, CueWaking::shortestWaitSeconds, running);
     }
     m_peekDeadline.reset();
     m_peekTask.cancel();
 }
 
-void NotchViewModel::expandFromPeek()
+void PillWaking::stopPeekCountdown()
 {
     m_peekTask.cancel();
     m_peekDeadline.reset();
     m_pill.setIsPeekHovered(false);
+}
+
+void PillWaking::expandFromPeek()
+{
+    stopPeekCountdown();
     openFromPeek();
     if (m_pill.displayState() != NotchDisplayState::expanded)
         m_pill.setDisplayState(NotchDisplayState::expanded);
 }
 
-void NotchViewModel::showReminder(const Continuation& cue)
+void PillWaking::showReminder(const Continuation& cue)
 {
     if (!m_pill.presentedCueIDs().contains(cue.id))
         m_pill.setPresentedCueIDs({cue.id});
@@ -82,10 +91,10 @@ void NotchViewModel::showReminder(const Continuation& cue)
         NotchState::transition(m_pill.state(), NotchEvent{NotchEvent::ShowReminder{cue.id}}));
 }
 
-void NotchViewModel::showHistory()
+void PillWaking::showHistory()
 {
     // The list is for reading and closing with the keyboard: it takes focus like a click.
-    m_panelRequests.requestInteractionFocus();
+    m_panel.requestInteractionFocus();
     m_pill.setDisplayState(NotchDisplayState::expanded);
     m_pill.setState(NotchState::transition(m_pill.state(), NotchEvent{NotchEvent::ShowHistory{}}));
 }

@@ -1,4 +1,4 @@
-// The resting notch's title and the cue that best matches the current place.
+// The pill's waking: the resting title and the cue that best matches the current place.
 #include "ControllerFixture.h"
 
 #include <gtest/gtest.h>
@@ -40,7 +40,7 @@ TEST(RestingTitle, SaysWhyTheNotchIsThere)
         }
         t.load(cues);
         t.observe(editor);
-        EXPECT_EQ(t.model->sleepingTitle(), c.title) << c.name;
+        EXPECT_EQ(t.model->pillWaking().sleepingTitle(), c.title) << c.name;
     }
 }
 
@@ -53,8 +53,8 @@ TEST(RestingTitle, OnlyANoteWithAReminderTimeGivesTheReminderTitle)
     checklist.payload = ContinuationPayload::checklist({step});
     checklist.noteReminderAt = t.clock.now().addSecs(-60);
     t.load({checklist});
-    t.model->showReminder(checklist);
-    EXPECT_EQ(t.model->sleepingTitle(), QStringLiteral("You left something here."));
+    t.model->pillWaking().showReminder(checklist);
+    EXPECT_EQ(t.model->pillWaking().sleepingTitle(), QStringLiteral("You left something here."));
 }
 
 TEST(RestingTitle, TheCountedTitleIsTranslatedAsATemplate)
@@ -68,7 +68,7 @@ TEST(RestingTitle, TheCountedTitleIsTranslatedAsATemplate)
     t.load({noteAt(editor, 10), noteAt(editor, 20), noteAt(editor, 30)});
     t.observe(editor);
     ASSERT_EQ(t.model->presentedCueIDs().size(), 3);
-    EXPECT_EQ(t.model->localizedSleepingTitle(),
+    EXPECT_EQ(t.model->pillWaking().localizedSleepingTitle(),
               QStringLiteral("Du hast hier 3 Dinge hinterlassen."));
 }
 
@@ -80,17 +80,17 @@ TEST(BestMatch, TheHighestScoreWinsAndEqualScoresGoToTheFirst)
     titled.wakeScope.reset();
     const Continuation elsewhere = noteAt(window("org.example.Other"));
 
-    auto best = NotchViewModel::bestCueMatch({first, second, elsewhere}, editor);
+    auto best = CueWaking::bestCueMatch({first, second, elsewhere}, editor);
     ASSERT_TRUE(best.has_value());
     EXPECT_EQ(best->first.id, first.id);
     EXPECT_EQ(best->second.confidence, ContextMatch::Confidence::application);
 
-    best = NotchViewModel::bestCueMatch({first, titled, second}, editor);
+    best = CueWaking::bestCueMatch({first, titled, second}, editor);
     ASSERT_TRUE(best.has_value());
     EXPECT_EQ(best->first.id, titled.id);
 
-    EXPECT_EQ(NotchViewModel::bestCueMatch({elsewhere}, editor), std::nullopt);
-    EXPECT_EQ(NotchViewModel::bestCueMatch({}, editor), std::nullopt);
+    EXPECT_EQ(CueWaking::bestCueMatch({elsewhere}, editor), std::nullopt);
+    EXPECT_EQ(CueWaking::bestCueMatch({}, editor), std::nullopt);
 }
 
 TEST(BestMatch, TheCurrentPlacesBestCueIsTakenFromTheList)
@@ -99,10 +99,10 @@ TEST(BestMatch, TheCurrentPlacesBestCueIsTakenFromTheList)
     const Continuation older = noteAt(editor, 100);
     const Continuation newer = noteAt(editor, 10);
     t.load({older, newer});
-    EXPECT_EQ(t.model->bestCueForCurrentContext(), std::nullopt) << "no place yet";
+    EXPECT_EQ(t.model->pillWaking().bestCueForCurrentContext(), std::nullopt) << "no place yet";
     t.observe(editor);
-    ASSERT_TRUE(t.model->bestCueForCurrentContext().has_value());
-    EXPECT_EQ(t.model->bestCueForCurrentContext()->id, newer.id);
+    ASSERT_TRUE(t.model->pillWaking().bestCueForCurrentContext().has_value());
+    EXPECT_EQ(t.model->pillWaking().bestCueForCurrentContext()->id, newer.id);
 }
 
 } // namespace

@@ -1,5 +1,5 @@
-// The refresh for the current place: which cues match, the tray count, the context wake and the
-// return dates it records.
+// The pill's waking, the refresh for the current place: which cues match, the tray count, the
+// context wake and the return dates it records.
 #include "ControllerFixture.h"
 
 #include "Pinwell/model/JsonCoding.h"
@@ -114,7 +114,7 @@ TEST(Refresh, ACueWakesWhenTheUserComesBackAfterMoreThanAGlance)
     EXPECT_EQ(t.store.updates.last().returnedAt, returnedAt);
     EXPECT_EQ(t.model->cues().continuations().first().returnedAt, returnedAt);
 
-    t.model->refreshForCurrentContext();
+    t.model->pillWaking().refreshForCurrentContext();
     t.settle();
     EXPECT_EQ(t.store.updates.size(), 2) << "a second refresh wakes nothing";
 }
@@ -129,7 +129,7 @@ TEST(Refresh, ASecondCueReturningHereJoinsTheWokenList)
     ASSERT_EQ(t.model->presentedCueIDs(), QList<QUuid>{first.id});
     t.store.cues.append(second);
     t.model->cues().upsertContinuation(second); // arrives while the first is woken
-    t.model->refreshForCurrentContext();
+    t.model->pillWaking().refreshForCurrentContext();
     EXPECT_EQ(t.model->presentedCueIDs(), (QList<QUuid>{second.id, first.id}));
     EXPECT_EQ(t.model->reminder()->id, second.id);
 }
@@ -150,7 +150,7 @@ TEST(Refresh, ARefusedPeekMarksNothingAndWakesAtTheNextRefresh)
     EXPECT_TRUE(t.sounds.isEmpty());
 
     panelShows = true;
-    t.model->refreshForCurrentContext();
+    t.model->pillWaking().refreshForCurrentContext();
     t.settle();
     EXPECT_EQ(t.model->displayState(), NotchDisplayState::peeking);
     EXPECT_EQ(t.store.updates.size(), 1);
@@ -192,9 +192,9 @@ TEST(Refresh, PausingClearsAPeekingCueButLeavesAnOpenCard)
         t.load({cue});
         t.observe(editor);
         if (expanded)
-            t.model->expandFromPeek();
+            t.model->pillWaking().expandFromPeek();
         t.preferences->setIsPaused(true);
-        t.model->refreshForCurrentContext();
+        t.model->pillWaking().refreshForCurrentContext();
         EXPECT_EQ(t.model->displayState(),
                   expanded ? NotchDisplayState::expanded : NotchDisplayState::hidden);
         EXPECT_EQ(t.model->reminder().has_value(), expanded);
@@ -207,7 +207,7 @@ TEST(Refresh, WithTheNotchHiddenAReturnOnlyPlaysTheSoundOnce)
     t.preferences->setShowNotch(false);
     t.load({noteAt(editor), noteAt(editor, 5)});
     t.observe(editor);
-    t.model->refreshForCurrentContext();
+    t.model->pillWaking().refreshForCurrentContext();
     t.settle();
     EXPECT_EQ(t.sounds.size(), 1);
     EXPECT_EQ(t.model->displayState(), NotchDisplayState::hidden);

@@ -1,21 +1,25 @@
 // The refresh for the current place: the tray count, the woken cues and the wake peek, derived
 // from the cues, the last observation and the preferences.
-#include "NotchViewModel.h"
+#include "PillWaking.h"
 
+#include "Pinwell/notch-model/CueOperations.h"
+#include "Pinwell/notch-model/CueWaking.h"
+#include "Pinwell/notch-model/PillState.h"
+#include "Pinwell/notch-model/SaveStatus.h"
 #include "Pinwell/storage/PinwellPreferences.h"
 
 #include <algorithm>
 
 namespace pinwell {
 
-void NotchViewModel::refreshForCurrentContext()
+void PillWaking::refreshForCurrentContext()
 {
     const bool reminderShown = wakeDueReminders();
-    if (!m_waking->latestObservation())
+    if (!m_waking.latestObservation())
         return;
-    const ContextObservation observation = *m_waking->latestObservation();
-    const QDateTime now = this->now();
-    const ReturnVisitTracker::Update visits = m_waking->updateVisits(observation, now);
+    const ContextObservation observation = *m_waking.latestObservation();
+    const QDateTime now = m_clock.now();
+    const ReturnVisitTracker::Update visits = m_waking.updateVisits(observation, now);
     const QSet<QUuid>& present = visits.cuesInPlace;
     const QSet<QUuid>& returned = visits.cuesToWake;
 
@@ -23,24 +27,23 @@ void NotchViewModel::refreshForCurrentContext()
     const bool excluded = observation.isExcluded;
     const bool showNotch = m_preferences.showNotch();
     const bool counts = !showNotch && !paused && !excluded;
-    m_pill.setTrayCueCount(counts ? int(m_waking->matchingCues(observation, &present).size()) : 0);
+    m_pill.setTrayCueCount(counts ? int(m_waking.matchingCues(observation, &present).size()) : 0);
 
-    if (reminderShown || !canWake() || m_saving->isSaving() ||
-        !m_cues->busyContinuationIDs().isEmpty())
+    if (reminderShown || !canWake() || m_saving.isSaving() ||
+        !m_cues.busyContinuationIDs().isEmpty())
         return;
 
     if (!showNotch) {
         if (!m_preferences.showTray() || paused || excluded || returned.isEmpty())
             return;
         QSet<QUuid> seen;
-        for (const Continuation& cue : m_waking->matchingCues(observation, &present))
+        for (const Continuation& cue : m_waking.matchingCues(observation, &present))
             if (returned.contains(cue.id))
                 seen.insert(cue.id);
         if (seen.isEmpty())
             return;
-        m_waking->visits().markPresented(seen);
-        if (m_preferences.contextReturnSound() && m_playSound)
-            m_playSound(m_preferences.cueReturnSound());
+        m_waking.visits().markPresented(seen);
+        playReturnSound();
         return;
     }
 
@@ -53,7 +56,7 @@ void NotchViewModel::refreshForCurrentContext()
         clearWokenPresentation();
     if (returned.isEmpty())
         return;
-    const QList<Continuation> matching = m_waking->matchingCues(observation, &present);
+    const QList<Continuation> matching = m_waking.matchingCues(observation, &present);
     const bool anyReturned =
         std::any_of(matching.begin(), matching.end(),
                     [&](const Continuation& c) { return returned.contains(c.id); });
@@ -75,16 +78,16 @@ void NotchViewModel::refreshForCurrentContext()
     m_pill.setContextMatch(ContextMatch::evaluate(woken.first(), observation.context));
     if (!wake(woken.first(), cuePeekSeconds))
         return;
-    m_waking->visits().markPresented(QSet<QUuid>(ids.begin(), ids.end()));
-    m_waking->queueReturnDates(woken, now);
+    m_waking.visits().markPresented(QSet<QUuid>(ids.begin(), ids.end()));
+    m_waking.queueReturnDates(woken, now);
 }
 
-void NotchViewModel::clearWokenPresentation()
+void PillWaking::clearWokenPresentation()
 {
     m_pill.setReminder(std::nullopt);
     m_pill.setPresentedCueIDs({});
     m_pill.setContextMatch(ContextMatch::noMatch());
-    dismiss();
+    m_dismiss();
 }
 
 } // namespace pinwell

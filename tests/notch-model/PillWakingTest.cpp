@@ -1,5 +1,5 @@
-// The context feed: which observations move the current place, the return to rest, and the
-// screen lock.
+// The context feed as the pill's waking follows it: which observations move the current place,
+// the return to rest, and the screen lock.
 #include "ControllerFixture.h"
 
 #include <QSignalSpy>
@@ -33,7 +33,8 @@ TEST(ContextFeed, OnlyUsableObservationsMoveTheCurrentPlace)
         t.observe(editor);
         t.preferences->setIsPaused(c.paused);
         t.observe(terminal, c.reliability, c.excluded);
-        EXPECT_EQ(t.model->latestObservation()->context.applicationId, terminal.applicationId)
+        EXPECT_EQ(t.model->waking().latestObservation()->context.applicationId,
+                  terminal.applicationId)
             << c.name << ": every observation is kept";
         EXPECT_EQ(t.model->currentContext().applicationId,
                   (c.follows ? terminal : editor).applicationId)
@@ -51,7 +52,7 @@ TEST(ContextFeed, APlaceSeenAgainKeepsItsDatesAndAnnouncesNothing)
     t.observe(editor);
     EXPECT_EQ(changes.count(), 0);
     EXPECT_EQ(t.model->currentContext(), first);
-    EXPECT_EQ(t.model->latestObservation()->context.lastSeenAt, t.clock.now());
+    EXPECT_EQ(t.model->waking().latestObservation()->context.lastSeenAt, t.clock.now());
 
     PinwellContext otherDisplay = editor;
     otherDisplay.displayIdentifier = QStringLiteral("DP-2");
@@ -82,14 +83,14 @@ TEST(ContextFeed, DismissEndsAPeekAndKeepsTheWokenCuesAndErrors)
     ASSERT_EQ(t.model->displayState(), NotchDisplayState::peeking);
     t.model->cues().setOperationError(QStringLiteral("Something failed."));
     t.model->setValidationMessage(QStringLiteral("Choose an available place."));
-    t.model->setNoteDraft(QStringLiteral("half a thought"));
+    t.model->drafts().setNoteDraft(QStringLiteral("half a thought"));
 
     t.model->dismiss();
     EXPECT_EQ(t.model->displayState(), NotchDisplayState::hidden);
     EXPECT_EQ(t.model->state(), NotchState{NotchState::Sleeping{true}});
     EXPECT_EQ(t.model->validationMessage(), std::nullopt);
     EXPECT_EQ(t.model->cues().operationError(), QStringLiteral("Something failed."));
-    EXPECT_EQ(t.model->noteDraft(), QStringLiteral("half a thought"));
+    EXPECT_EQ(t.model->drafts().noteDraft(), QStringLiteral("half a thought"));
     EXPECT_EQ(t.model->presentedCueIDs(), QList<QUuid>{cue.id});
     EXPECT_EQ(t.model->reminder()->id, cue.id);
 
@@ -105,14 +106,14 @@ TEST(ContextFeed, DismissLetsACueThatReturnedMeanwhileWakeUnlessTheNotchOpenedAg
         const Continuation shown = noteAt(terminal, 30);
         t.load({left, shown});
         t.observe(terminal);
-        t.model->showReminder(shown); // the card is open: nothing may wake
+        t.model->pillWaking().showReminder(shown); // the card is open: nothing may wake
         t.advance(2s);
         t.observe(editor);
         ASSERT_EQ(t.model->reminder()->id, shown.id);
 
         t.model->dismiss();
         if (reopened)
-            t.model->showReminder(shown);
+            t.model->pillWaking().showReminder(shown);
         t.advance(0ms);
         if (reopened) {
             EXPECT_EQ(t.model->displayState(), NotchDisplayState::expanded);
@@ -131,13 +132,13 @@ TEST(ContextFeed, ARemindersDueWhileTheScreenIsLockedWakesOnlyAfterUnlock)
     const Continuation cue = reminderNote(due);
     t.load({cue});
     t.observe(terminal);
-    t.model->setSessionLocked(true);
+    t.model->pillWaking().setSessionLocked(true);
     t.advance(2min);
     EXPECT_EQ(t.model->displayState(), NotchDisplayState::hidden);
-    EXPECT_TRUE(t.model->timedPeekKeys().isEmpty());
+    EXPECT_TRUE(t.model->waking().timedPeekKeys().isEmpty());
     EXPECT_TRUE(t.store.updates.isEmpty()) << "no return is recorded for an unseen peek";
 
-    t.model->setSessionLocked(false);
+    t.model->pillWaking().setSessionLocked(false);
     t.settle();
     EXPECT_EQ(t.model->displayState(), NotchDisplayState::peeking);
     EXPECT_EQ(t.model->reminder()->id, cue.id);

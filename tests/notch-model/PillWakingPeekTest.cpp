@@ -1,5 +1,5 @@
-// Peek timing: the countdown, its pause under the pointer, the click that expands it, and the
-// steps between woken cues.
+// The pill's waking, peek timing: the countdown, its pause under the pointer, the click that
+// expands it, and the steps between woken cues.
 #include "ControllerFixture.h"
 
 #include <gtest/gtest.h>
@@ -19,8 +19,8 @@ struct PeekTest : ::testing::Test {
     void peek(double seconds)
     {
         t.model->dismiss();
-        t.model->wake(cue, 3);
-        t.model->startPeek(seconds);
+        t.model->pillWaking().wake(cue, 3);
+        t.model->pillWaking().startPeek(seconds);
     }
     NotchDisplayState shown() const { return t.model->displayState(); }
 
@@ -47,7 +47,7 @@ TEST_F(PeekTest, APeekWithAlmostNoTimeStillLastsAMoment)
     t.advance(1ms);
     EXPECT_EQ(shown(), NotchDisplayState::hidden);
 
-    t.model->startPeek(0); // not a peek
+    t.model->pillWaking().startPeek(0); // not a peek
     EXPECT_EQ(shown(), NotchDisplayState::hidden);
 }
 
@@ -55,12 +55,12 @@ TEST_F(PeekTest, HoveringPausesThePeekAndLeavingResumesWithWhatWasLeft)
 {
     peek(3.0);
     t.advance(1s);
-    t.model->setPeekHovered(true);
+    t.model->pillWaking().setPeekHovered(true);
     EXPECT_TRUE(t.model->isPeekHovered());
     t.advance(10s);
     EXPECT_EQ(shown(), NotchDisplayState::peeking) << "stays for the whole hover";
-    t.model->setPeekHovered(true); // a second enter keeps the time of the first pause
-    t.model->setPeekHovered(false);
+    t.model->pillWaking().setPeekHovered(true); // a second enter keeps the time of the first pause
+    t.model->pillWaking().setPeekHovered(false);
     t.advance(1999ms);
     EXPECT_EQ(shown(), NotchDisplayState::peeking);
     t.advance(1ms);
@@ -71,7 +71,7 @@ TEST_F(PeekTest, LeavingWithoutAPauseDoesNotRestartTheCountdown)
 {
     peek(3.0);
     t.advance(2s);
-    t.model->setPeekHovered(false);
+    t.model->pillWaking().setPeekHovered(false);
     t.advance(1s);
     EXPECT_EQ(shown(), NotchDisplayState::hidden);
 }
@@ -79,22 +79,22 @@ TEST_F(PeekTest, LeavingWithoutAPauseDoesNotRestartTheCountdown)
 TEST_F(PeekTest, HoverOutsideAPeekChangesNothing)
 {
     EXPECT_EQ(shown(), NotchDisplayState::peeking);
-    t.model->expandFromPeek();
-    t.model->setPeekHovered(true);
+    t.model->pillWaking().expandFromPeek();
+    t.model->pillWaking().setPeekHovered(true);
     EXPECT_FALSE(t.model->isPeekHovered());
     t.model->dismiss();
-    t.model->setPeekHovered(true);
+    t.model->pillWaking().setPeekHovered(true);
     EXPECT_FALSE(t.model->isPeekHovered());
 }
 
 TEST_F(PeekTest, AClickExpandsThePeekAndItsCountdownNoLongerHides)
 {
     peek(3.0);
-    t.model->setPeekHovered(true);
-    t.model->expandFromPeek();
+    t.model->pillWaking().setPeekHovered(true);
+    t.model->pillWaking().expandFromPeek();
     EXPECT_EQ(shown(), NotchDisplayState::expanded);
     EXPECT_FALSE(t.model->isPeekHovered());
-    t.model->setPeekHovered(false);
+    t.model->pillWaking().setPeekHovered(false);
     t.advance(10s);
     EXPECT_EQ(shown(), NotchDisplayState::expanded);
 }
@@ -104,8 +104,8 @@ TEST_F(PeekTest, AWallClockSetBackDoesNotStretchAPausedPeek)
     peek(3.0);
     t.advance(1s);
     t.clock.setWallTime(t.clock.now().addSecs(-3600));
-    t.model->setPeekHovered(true);
-    t.model->setPeekHovered(false);
+    t.model->pillWaking().setPeekHovered(true);
+    t.model->pillWaking().setPeekHovered(false);
     t.advance(3s);
     EXPECT_EQ(shown(), NotchDisplayState::hidden);
 }
@@ -113,14 +113,14 @@ TEST_F(PeekTest, AWallClockSetBackDoesNotStretchAPausedPeek)
 TEST_F(PeekTest, StepsBetweenWokenCuesKeepTheirOrder)
 {
     ASSERT_EQ(t.model->presentedCueIDs(), (QList<QUuid>{cue.id, other.id}));
-    t.model->showReminder(other);
+    t.model->pillWaking().showReminder(other);
     EXPECT_EQ(shown(), NotchDisplayState::expanded);
     EXPECT_EQ(t.model->state(), NotchState{NotchState::Reminder{other.id}});
     EXPECT_EQ(t.model->presentedCueIDs(), (QList<QUuid>{cue.id, other.id}));
-    EXPECT_EQ(t.model->presentedCueIndex(), 1);
+    EXPECT_EQ(t.model->pillWaking().presentedCueIndex(), 1);
 
     const Continuation stranger = noteAt(window("org.example.Other"));
-    t.model->showReminder(stranger);
+    t.model->pillWaking().showReminder(stranger);
     EXPECT_EQ(t.model->presentedCueIDs(), QList<QUuid>{stranger.id});
 }
 
@@ -129,12 +129,12 @@ TEST_F(PeekTest, StepsBetweenWokenCuesKeepTheirOrder)
 TEST_F(PeekTest, TheHistoryOpensExpandedFromAPeekAndClosesToRest)
 {
     peek(3.0);
-    t.model->showHistory();
+    t.model->pillWaking().showHistory();
     EXPECT_EQ(shown(), NotchDisplayState::expanded);
     EXPECT_EQ(t.model->state().kind(), NotchState::Kind::history);
     t.advance(5s); // the peek's countdown no longer hides it
     EXPECT_EQ(shown(), NotchDisplayState::expanded);
-    t.model->expandFromPeek(); // the panel's expansion leaves the list shown
+    t.model->pillWaking().expandFromPeek(); // the panel's expansion leaves the list shown
     EXPECT_EQ(t.model->state().kind(), NotchState::Kind::history);
 
     t.model->dismiss();
