@@ -35,7 +35,7 @@ InlinePlaceIcon::InlinePlaceIcon(NotchViewModel& model, NoteEditor& editor, Comp
             &InlinePlaceIcon::scheduleRefresh);
     connect(&model.previews(), &LinkPreviews::placeIconsChanged, this,
             &InlinePlaceIcon::scheduleRefresh);
-    connect(&model, &NotchViewModel::leaveItThereItemsRevisionChanged, this,
+    connect(&model.leaveItThere(), &LeaveItThereReading::leaveItThereItemsRevisionChanged, this,
             &InlinePlaceIcon::scheduleRefresh);
     scheduleRefresh();
 }

@@ -11,8 +11,6 @@ NotchViewModel::NotchViewModel(Services services, QObject* parent)
       m_notificationService(services.notificationService), m_contentAccess(services.contentAccess),
       m_clock(services.clock), m_files(services.files), m_localize(std::move(services.localize)),
       m_playSound(std::move(services.playSound)),
-      m_leaveItThereApps(std::move(services.leaveItThereApps)),
-      m_leaveItThereItems(services.leaveItThereItems),
       m_requireFramerProjectForCapture(services.requireFramerProjectForCapture),
       m_refreshFileManagerSelectionAtCapture(services.refreshFileManagerSelectionAtCapture),
       m_noteReading(NoteReading::Services{m_preferences, m_clock, std::move(services.calendar),
@@ -48,6 +46,8 @@ NotchViewModel::NotchViewModel(Services services, QObject* parent)
                                  std::move(services.makeFileShelfStore)});
     connect(m_drafts.get(), &ComposerDrafts::noteDraftEdited, this,
             &NotchViewModel::noteDraftDidChange);
+    m_leaveItThere = std::make_unique<LeaveItThereReading>(LeaveItThereReading::Services{
+        m_clock, std::move(services.leaveItThereApps), services.leaveItThereItems});
     m_captureResolution = std::make_unique<CaptureResolution>(
         CaptureResolution::Services{m_clock, m_pill, [this] { return m_captureSessionID; }});
     connect(m_captureResolution.get(), &CaptureResolution::started, this,
@@ -95,7 +95,7 @@ void NotchViewModel::applyContextObservation(const ContextObservation& observati
 
 void NotchViewModel::dismiss()
 {
-    setLeaveItThereConfirmation(std::nullopt);
+    m_leaveItThere->setLeaveItThereConfirmation(std::nullopt);
     m_drafts->setShowsFileShelf(false);
     m_pill.setIsCaptureHint(false);
     m_captureHintOrigin.reset();
@@ -212,11 +212,6 @@ void NotchViewModel::setCaptureContext(const std::optional<PinwellContext>& plac
 void NotchViewModel::setSelectedWakeScope(PinWellScope scope)
 {
     publish(m_selectedWakeScope, scope, &NotchViewModel::selectedWakeScopeChanged);
-}
-
-void NotchViewModel::setLeaveItThereConfirmation(const std::optional<LeaveItThereTarget>& target)
-{
-    publish(m_leaveItThereConfirmation, target, &NotchViewModel::leaveItThereConfirmationChanged);
 }
 
 } // namespace pinwell

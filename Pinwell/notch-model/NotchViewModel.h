@@ -25,6 +25,7 @@
 #include "Pinwell/notch-model/CueWaking.h"
 #include "Pinwell/notch-model/CueWindowModel.h"
 #include "Pinwell/notch-model/DelayedAction.h"
+#include "Pinwell/notch-model/LeaveItThereReading.h"
 #include "Pinwell/notch-model/LinkAutofill.h"
 #include "Pinwell/notch-model/LinkPreviews.h"
 #include "Pinwell/notch-model/NotchModelTypes.h"
@@ -108,11 +109,6 @@ class NotchViewModel : public QObject, private CueFollowUps, private PillRequest
                    diagnosticTextChanged)
     // Woken cues.
     Q_PROPERTY(QList<QUuid> presentedCueIDs READ presentedCueIDs NOTIFY presentedCueIDsChanged)
-    // Leave it there.
-    Q_PROPERTY(int leaveItThereItemsRevision READ leaveItThereItemsRevision NOTIFY
-                   leaveItThereItemsRevisionChanged)
-    Q_PROPERTY(std::optional<pinwell::LeaveItThereTarget> leaveItThereConfirmation READ
-                   leaveItThereConfirmation NOTIFY leaveItThereConfirmationChanged)
 
 public:
     // What the controller works with. Everything is owned by whoever builds the controller and
@@ -154,7 +150,6 @@ public:
     static constexpr double savedConfirmationSeconds = 0.8;
     static constexpr double editorFocusDelaySeconds = 0.08;
     static constexpr double setAsideMinimumSeconds = 30.0;
-    static constexpr qint64 liveApplicationsSeconds = 60;
 
     // Touches no file, starts no work and observes nothing; the owner attaches the file shelf
     // and sets the request answers afterwards, and queues the first load.
@@ -194,6 +189,8 @@ public:
     LinkAutofill& linkAutofill() const { return *m_linkAutofill; }
     // The capture-time read of the place the composer opened at.
     CaptureResolution& captureResolution() const { return *m_captureResolution; }
+    // The note read as a sentence that names another place.
+    LeaveItThereReading& leaveItThere() const { return *m_leaveItThere; }
     // Which cues wake where and when: matches, visits, due reminders, return dates.
     CueWaking& waking() const { return *m_waking; }
     // How cues wake in the pill: the tray count, the woken cues, peeks, the reminder card and the
@@ -223,11 +220,6 @@ public:
     const QString& diagnosticText() const { return m_diagnosticText; }
     void setDiagnosticText(const QString& value);
     const QList<QUuid>& presentedCueIDs() const { return m_pill.presentedCueIDs(); }
-    int leaveItThereItemsRevision() const { return m_leaveItThereItemsRevision; }
-    const std::optional<LeaveItThereTarget>& leaveItThereConfirmation() const
-    {
-        return m_leaveItThereConfirmation;
-    }
 
     // ---- State the views read without a change signal of its own. ----
 
@@ -340,12 +332,15 @@ public:
     void retryFailedSave();
     void showSavedConfirmation(const QString& summary, double seconds);
 
-    // ---- Leave it there (NotchViewModelLeaveItThere.cpp). ----
+    // ---- Leave it there (LeaveItThereReading, NotchViewModelLeaveItThere.cpp). ----
 
     // True when the note draft named another place and was handled here.
     bool submitLeaveItThere();
     // The live reading of the draft for the inline place icon.
-    std::optional<LeaveItThereMatch> parseLeaveItThere();
+    std::optional<LeaveItThereMatch> parseLeaveItThere()
+    {
+        return m_leaveItThere->parse(m_drafts->noteDraft());
+    }
 
     // ---- Capture hint (NotchViewModelCaptureHint.cpp). ----
 
@@ -369,8 +364,6 @@ signals:
     void diagnosticsEnabledChanged();
     void diagnosticTextChanged();
     void presentedCueIDsChanged();
-    void leaveItThereItemsRevisionChanged();
-    void leaveItThereConfirmationChanged();
     // Something without a property of its own changed (a dismissed or newly learnt
     // completion): views that read it ask again.
     void changed();
@@ -380,10 +373,6 @@ private:
         PinwellContext context;
         QString url;
         QDateTime since;
-    };
-    struct LiveApplications {
-        QList<LeaveItThereApp> apps;
-        QDateTime read;
     };
     // One queued save (see runQueuedSave).
     struct QueuedSave {
@@ -428,17 +417,14 @@ private:
     const Continuation* findCue(const QUuid& cueID) const;
     void setCaptureContext(const std::optional<PinwellContext>& place);
     void setSelectedWakeScope(PinWellScope scope);
-    void setLeaveItThereConfirmation(const std::optional<LeaveItThereTarget>& target);
 
     // Context feed.
 
     // Composer.
     void requestDeferredTextFocus(AttachmentType type);
-    void raiseLeaveItThereItemsRevision();
     bool pressAgainToLeaveHere(const QString& message);
     void noteDraftDidChange();
     PinWellScope reusedChecklistScope(const Continuation& cue) const;
-    const QList<LeaveItThereApp>& liveLeaveItThereApps();
 
     // Saving.
     // Sets the two messages of a submission refused while a failed save waits for Retry.
@@ -464,8 +450,6 @@ private:
     const platform::FileBookmarks& m_files;
     std::function<QString(const QString&)> m_localize;
     std::function<void(CueSavedSound)> m_playSound;
-    std::function<QList<LeaveItThereApp>()> m_leaveItThereApps;
-    LeaveItThereItemFinding* m_leaveItThereItems;
     bool m_requireFramerProjectForCapture;
     bool m_refreshFileManagerSelectionAtCapture;
 
@@ -504,12 +488,8 @@ private:
     QUuid m_captureSessionID = QUuid::createUuid();
     QUuid m_editorFocusRequestID = QUuid::createUuid();
 
-    // Leave it there.
-    int m_leaveItThereItemsRevision = 0;
-    std::optional<QString> m_leaveItThereUnknownDraft;
+    // The other place the cue being prepared is left at.
     std::optional<LeaveItThereTarget> m_leaveItThereDestination;
-    std::optional<LiveApplications> m_liveLeaveItThereApps;
-    std::optional<LeaveItThereTarget> m_leaveItThereConfirmation;
 
     mutable WindowRequestsRelay m_windowRequests;
     mutable PanelRequestsRelay m_panelRequests;
@@ -528,6 +508,7 @@ private:
     std::unique_ptr<ComposerDrafts> m_drafts;
     std::unique_ptr<LinkAutofill> m_linkAutofill;
     std::unique_ptr<CaptureResolution> m_captureResolution;
+    std::unique_ptr<LeaveItThereReading> m_leaveItThere;
     std::unique_ptr<CueOperations> m_cues;
 };
 

@@ -93,7 +93,7 @@ void NotchViewModel::completeSavedCue(const QueuedSave& save)
         dismiss();
         return;
     }
-    setLeaveItThereConfirmation(save.destination);
+    m_leaveItThere->setLeaveItThereConfirmation(save.destination);
     QString summary;
     if (save.destination) {
         summary = localized(QStringLiteral("Left · {0}"))

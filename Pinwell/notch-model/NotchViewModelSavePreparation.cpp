@@ -65,7 +65,7 @@ void NotchViewModel::prepareCueForSave(const ContinuationPayload& payload, PinWe
 {
     if (m_saving->isSaving())
         return;
-    setLeaveItThereConfirmation(std::nullopt);
+    m_leaveItThere->setLeaveItThereConfirmation(std::nullopt);
     const PinwellContext base = m_captureContext ? *m_captureContext : m_pill.currentContext();
     const std::optional<LeaveItThereTarget> destination = m_leaveItThereDestination;
 

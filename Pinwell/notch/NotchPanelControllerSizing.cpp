@@ -209,7 +209,7 @@ void NotchPanelController::fitConfiguration(eavesly::NotchConfiguration& c, bool
             width = std::min(std::max(title, summary.value_or(0)), widthCap);
         else if (summary && *summary >= 260)
             width = std::min(*summary, widthCap);
-        if (attached && m_model.leaveItThereConfirmation())
+        if (attached && m_model.leaveItThere().leaveItThereConfirmation())
             width = std::min(width + 18, widthCap);
         c.peekSurfaceWidth = width;
     } else {
