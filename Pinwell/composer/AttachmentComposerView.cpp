@@ -247,9 +247,10 @@ AttachmentComposerView::AttachmentComposerView(LanguageStore& store, NotchViewMo
             &AttachmentComposerView::followFileShelf);
     connect(&store, &LanguageStore::selectionChanged, this,
             &AttachmentComposerView::followLanguage);
-    for (auto signal :
-         {&NotchViewModel::displayStateChanged, &NotchViewModel::isResolvingCaptureContextChanged})
-        connect(&model, signal, this, &AttachmentComposerView::followFocusKey);
+    connect(&model, &NotchViewModel::displayStateChanged, this,
+            &AttachmentComposerView::followFocusKey);
+    connect(&model.captureResolution(), &CaptureResolution::isResolvingCaptureContextChanged, this,
+            &AttachmentComposerView::followFocusKey);
 
     m_type = typeForState(model, AttachmentType::note);
     setEnabled(!model.saving().isSaving());
@@ -542,7 +543,7 @@ void AttachmentComposerView::submit()
 AttachmentComposerView::FocusKey AttachmentComposerView::focusKey() const
 {
     return {m_type, m_model.displayState() == NotchDisplayState::expanded,
-            m_model.isResolvingCaptureContext()};
+            m_model.captureResolution().isResolvingCaptureContext()};
 }
 
 void AttachmentComposerView::followFocusKey()
