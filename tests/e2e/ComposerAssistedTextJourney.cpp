@@ -5,13 +5,23 @@
 using namespace pinwell::e2e;
 using namespace std::chrono_literals;
 
+namespace {
+
+// Opens the composer of `kind` ("Link", "Checklist") and answers its field named `field`.
+std::optional<AtspiNode> composerField(ComposerSession& s, const QString& kind,
+                                       const QString& field)
+{
+    if (!s.started || !s.openComposer() || !s.press("check box", kind))
+        return std::nullopt;
+    return s.application->waitFor("text", field);
+}
+
+} // namespace
+
 TEST(ComposerAssistedTextJourney, aLinkAndItsMessageSetThroughAccessibilityAreTheOnesLeft)
 {
     ComposerSession s;
-    ASSERT_TRUE(s.started) << s.log();
-    ASSERT_TRUE(s.openComposer()) << s.log();
-    ASSERT_TRUE(s.press("check box", "Link")) << s.log();
-    const auto link = s.application->waitFor("text", "Leave a link here");
+    const auto link = composerField(s, "Link", "Leave a link here");
     const auto message = s.application->waitFor("text", "Message for this link, optional");
     ASSERT_TRUE(link && message) << s.log();
     // Typed first, then replaced as a whole: the field shows the second address.
@@ -31,4 +41,18 @@ TEST(ComposerAssistedTextJourney, aLinkAndItsMessageSetThroughAccessibilityAreTh
     EXPECT_TRUE(saved.contains("https://second.example.org/plan")) << saved.toStdString();
     EXPECT_FALSE(saved.contains("first.example.org")) << saved.toStdString();
     EXPECT_TRUE(saved.contains("Read before the call")) << saved.toStdString();
+}
+
+TEST(ComposerAssistedTextJourney, aChecklistStepSetThroughAccessibilityIsTheOneLeft)
+{
+    ComposerSession s;
+    const auto step = composerField(s, "Checklist", "Checklist step");
+    ASSERT_TRUE(step) << s.log();
+    ASSERT_TRUE(step->setText("Book the train"));
+    ASSERT_TRUE(waitUntil([&] { return step->text() == "Book the train"; }));
+
+    ASSERT_TRUE(s.press("push button", "Leave it here")) << s.log();
+    EXPECT_TRUE(waitUntil([&] { return s.storedCue("Book the train").has_value(); }))
+        << "the step shown was not left\n"
+        << s.log();
 }
