@@ -190,9 +190,11 @@ QCoro::Task<bool> AppCoordinator::waitForCaptureResolution()
 {
     QPointer<AppCoordinator> self(this);
     QPointer<NotchViewModel> model(m_model.get());
-    while (model && model->isResolvingCaptureContext())
-        co_await platform::nextSignal(model.data(),
-                                      &NotchViewModel::isResolvingCaptureContextChanged);
+    while (model && model->captureResolution().isResolvingCaptureContext()) {
+        CaptureResolution* resolution = &model->captureResolution();
+        co_await platform::nextSignal(resolution,
+                                      &CaptureResolution::isResolvingCaptureContextChanged);
+    }
     co_return self&& model;
 }
 

@@ -259,7 +259,7 @@ ChecklistEditor::ChecklistEditor(LanguageStore& store, NotchViewModel& model, QW
         m_addStep->setEnabled(!m_model.saving().isSaving());
         m_library->setEnabled(!m_model.saving().isSaving());
     });
-    connect(&model, &NotchViewModel::isResolvingCaptureContextChanged, this,
+    connect(&model.captureResolution(), &CaptureResolution::isResolvingCaptureContextChanged, this,
             &ChecklistEditor::enter);
     followLibrary();
     rebuildRows();

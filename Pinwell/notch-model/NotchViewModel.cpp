@@ -17,7 +17,7 @@ NotchViewModel::NotchViewModel(Services services, QObject* parent)
       m_refreshFileManagerSelectionAtCapture(services.refreshFileManagerSelectionAtCapture),
       m_noteReading(NoteReading::Services{m_preferences, m_clock, std::move(services.calendar),
                                           std::move(services.timeZone)}),
-      m_captureResolutionTask(m_clock), m_saveConfirmationTask(m_clock), m_editorFocusTask(m_clock),
+      m_saveConfirmationTask(m_clock), m_editorFocusTask(m_clock),
       m_cues(std::make_unique<CueOperations>(
           CueOperations::Services{m_repository, m_preferences, m_notificationService,
                                   m_contentAccess, m_clock, m_localize, services.previewStore},
@@ -48,6 +48,20 @@ NotchViewModel::NotchViewModel(Services services, QObject* parent)
                                  std::move(services.makeFileShelfStore)});
     connect(m_drafts.get(), &ComposerDrafts::noteDraftEdited, this,
             &NotchViewModel::noteDraftDidChange);
+    m_captureResolution = std::make_unique<CaptureResolution>(
+        CaptureResolution::Services{m_clock, m_pill, [this] { return m_captureSessionID; }});
+    connect(m_captureResolution.get(), &CaptureResolution::started, this,
+            [this] { setValidationMessage(std::nullopt); });
+    connect(m_captureResolution.get(), &CaptureResolution::resolved, this,
+            [this](const PinwellContext& place) {
+                setCaptureContext(place);
+                m_pill.setCurrentContext(place);
+                setValidationMessage(std::nullopt);
+            });
+    connect(m_captureResolution.get(), &CaptureResolution::gaveUp, this,
+            [this](const AppContextProfile& profile) {
+                setValidationMessage(captureRequirementText(profile));
+            });
     m_linkAutofill = std::make_unique<LinkAutofill>(LinkAutofill::Services{
         *m_drafts,
         [this](const QUuid& openingID) {
@@ -68,6 +82,7 @@ void NotchViewModel::setPlaceQueries(PlaceQueries* answers)
 {
     m_places = answers;
     m_linkAutofill->setPlaceQueries(answers);
+    m_captureResolution->setPlaceQueries(answers);
 }
 
 void NotchViewModel::applyContextObservation(const ContextObservation& observation)
@@ -84,9 +99,7 @@ void NotchViewModel::dismiss()
     m_drafts->setShowsFileShelf(false);
     m_pill.setIsCaptureHint(false);
     m_captureHintOrigin.reset();
-    m_captureResolutionTask.cancel();
-    ++m_captureResolutionGeneration;
-    setIsResolvingCaptureContext(false);
+    m_captureResolution->cancel();
     m_captureSessionID = QUuid::createUuid();
     m_saveConfirmationTask.cancel();
     m_pillWaking->rest();
@@ -194,11 +207,6 @@ void NotchViewModel::setCaptureContext(const std::optional<PinwellContext>& plac
         return;
     m_captureContext = place;
     emit captureContextChanged();
-}
-
-void NotchViewModel::setIsResolvingCaptureContext(bool value)
-{
-    publish(m_isResolvingCaptureContext, value, &NotchViewModel::isResolvingCaptureContextChanged);
 }
 
 void NotchViewModel::setSelectedWakeScope(PinWellScope scope)

@@ -16,6 +16,7 @@
 #include "Pinwell/model/LeaveIcon.h"
 #include "Pinwell/model/NotchDisplayState.h"
 #include "Pinwell/model/NotchState.h"
+#include "Pinwell/notch-model/CaptureResolution.h"
 #include "Pinwell/notch-model/ChecklistDraft.h"
 #include "Pinwell/notch-model/ComposerDrafts.h"
 #include "Pinwell/notch-model/CueFollowUps.h"
@@ -105,9 +106,6 @@ class NotchViewModel : public QObject, private CueFollowUps, private PillRequest
                    diagnosticsEnabledChanged)
     Q_PROPERTY(QString diagnosticText READ diagnosticText WRITE setDiagnosticText NOTIFY
                    diagnosticTextChanged)
-    // Capture-time read of the place.
-    Q_PROPERTY(bool isResolvingCaptureContext READ isResolvingCaptureContext NOTIFY
-                   isResolvingCaptureContextChanged)
     // Woken cues.
     Q_PROPERTY(QList<QUuid> presentedCueIDs READ presentedCueIDs NOTIFY presentedCueIDsChanged)
     // Leave it there.
@@ -154,8 +152,6 @@ public:
 
     static constexpr double captureHintPeekSeconds = 6.04;
     static constexpr double savedConfirmationSeconds = 0.8;
-    static constexpr double captureReadRetrySeconds = 0.15;
-    static constexpr int captureReadRetries = 3;
     static constexpr double editorFocusDelaySeconds = 0.08;
     static constexpr double setAsideMinimumSeconds = 30.0;
     static constexpr qint64 liveApplicationsSeconds = 60;
@@ -196,6 +192,8 @@ public:
     ComposerDrafts& drafts() const { return *m_drafts; }
     // The address of the page in front offered as the link draft.
     LinkAutofill& linkAutofill() const { return *m_linkAutofill; }
+    // The capture-time read of the place the composer opened at.
+    CaptureResolution& captureResolution() const { return *m_captureResolution; }
     // Which cues wake where and when: matches, visits, due reminders, return dates.
     CueWaking& waking() const { return *m_waking; }
     // How cues wake in the pill: the tray count, the woken cues, peeks, the reminder card and the
@@ -224,7 +222,6 @@ public:
     void setDiagnosticsEnabled(bool value);
     const QString& diagnosticText() const { return m_diagnosticText; }
     void setDiagnosticText(const QString& value);
-    bool isResolvingCaptureContext() const { return m_isResolvingCaptureContext; }
     const QList<QUuid>& presentedCueIDs() const { return m_pill.presentedCueIDs(); }
     int leaveItThereItemsRevision() const { return m_leaveItThereItemsRevision; }
     const std::optional<LeaveItThereTarget>& leaveItThereConfirmation() const
@@ -242,7 +239,6 @@ public:
     AttachmentType lastComposerType() const { return m_lastComposerType; }
     bool resumedComposerDraft() const { return m_resumedComposerDraft; }
     const QUuid& captureSessionID() const { return m_captureSessionID; }
-    bool captureResolutionAborted() const { return m_captureResolutionAborted; }
 
     // ---- The context feed and rest (NotchViewModel.cpp; the waking in PillWaking). ----
 
@@ -372,7 +368,6 @@ signals:
     void captureContextChanged();
     void diagnosticsEnabledChanged();
     void diagnosticTextChanged();
-    void isResolvingCaptureContextChanged();
     void presentedCueIDsChanged();
     void leaveItThereItemsRevisionChanged();
     void leaveItThereConfirmationChanged();
@@ -432,7 +427,6 @@ private:
     QString captureRequirementText(const AppContextProfile& profile) const;
     const Continuation* findCue(const QUuid& cueID) const;
     void setCaptureContext(const std::optional<PinwellContext>& place);
-    void setIsResolvingCaptureContext(bool value);
     void setSelectedWakeScope(PinWellScope scope);
     void setLeaveItThereConfirmation(const std::optional<LeaveItThereTarget>& target);
 
@@ -442,11 +436,6 @@ private:
     void requestDeferredTextFocus(AttachmentType type);
     void raiseLeaveItThereItemsRevision();
     bool pressAgainToLeaveHere(const QString& message);
-    void startCaptureContextResolution(const AppContextProfile& profile,
-                                       const PinwellContext& placeAtOpen, const QUuid& openingID);
-    QCoro::Task<void> readCaptureContext(AppContextProfile profile, PinwellContext placeAtOpen,
-                                         QUuid openingID, int attempt, quint64 generation);
-    void finishCaptureContextResolution(const QUuid& openingID);
     void noteDraftDidChange();
     PinWellScope reusedChecklistScope(const Continuation& cue) const;
     const QList<LeaveItThereApp>& liveLeaveItThereApps();
@@ -509,12 +498,6 @@ private:
     bool m_diagnosticsEnabled = false;
     QString m_diagnosticText = QStringLiteral("Waiting for display geometry…");
 
-    // Capture-time read.
-    bool m_isResolvingCaptureContext = false;
-    bool m_captureResolutionAborted = false;
-    DelayedAction m_captureResolutionTask;
-    quint64 m_captureResolutionGeneration = 0;
-
     // Timers, composer identities and the mutation chain.
     DelayedAction m_saveConfirmationTask;
     DelayedAction m_editorFocusTask;
@@ -544,6 +527,7 @@ private:
     std::unique_ptr<ChecklistDraft> m_checklist;
     std::unique_ptr<ComposerDrafts> m_drafts;
     std::unique_ptr<LinkAutofill> m_linkAutofill;
+    std::unique_ptr<CaptureResolution> m_captureResolution;
     std::unique_ptr<CueOperations> m_cues;
 };
 

@@ -65,7 +65,8 @@ void NotchViewModel::resetComposerDrafts()
 
 QList<Continuation> NotchViewModel::reusableChecklists() const
 {
-    if (m_isResolvingCaptureContext || m_captureResolutionAborted)
+    if (m_captureResolution->isResolvingCaptureContext() ||
+        m_captureResolution->captureResolutionAborted())
         return {};
     const PinwellContext place = captureContextForComposer();
     QList<Continuation> candidates;
@@ -88,10 +89,11 @@ QList<Continuation> NotchViewModel::reusableChecklists() const
 
 QString NotchViewModel::checklistLibraryStatus() const
 {
-    if (m_isResolvingCaptureContext)
+    if (m_captureResolution->isResolvingCaptureContext())
         return QStringLiteral("Checking this place…");
     const PinwellContext place = captureContextForComposer();
-    if (m_captureResolutionAborted || !meetsCaptureRequirement(place, captureProfile(place)))
+    if (m_captureResolution->captureResolutionAborted() ||
+        !meetsCaptureRequirement(place, captureProfile(place)))
         return QStringLiteral("This place isn’t recognized yet. Check your recognition settings.");
     const auto page = BrowserPageContext::from(place);
     if (page && !page->normalizedURLString)
@@ -112,7 +114,8 @@ PinWellScope NotchViewModel::reusedChecklistScope(const Continuation& cue) const
 bool NotchViewModel::reuseChecklist(const QUuid& cueID)
 {
     const auto* attaching = std::get_if<NotchState::Attaching>(&m_pill.state().value);
-    if (m_saving->isSaving() || m_isResolvingCaptureContext || m_captureResolutionAborted ||
+    if (m_saving->isSaving() || m_captureResolution->isResolvingCaptureContext() ||
+        m_captureResolution->captureResolutionAborted() ||
         m_cues->busyContinuationIDs().contains(cueID) || !attaching ||
         attaching->type != AttachmentType::checklist)
         return false;
@@ -137,7 +140,7 @@ bool NotchViewModel::reuseChecklist(const QUuid& cueID)
 
 bool NotchViewModel::openComposerWithChecklist(const QUuid& cueID)
 {
-    if (m_saving->isSaving() || m_isResolvingCaptureContext ||
+    if (m_saving->isSaving() || m_captureResolution->isResolvingCaptureContext() ||
         m_cues->busyContinuationIDs().contains(cueID))
         return false;
     const Continuation* found = findCue(cueID);

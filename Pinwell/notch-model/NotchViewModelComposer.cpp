@@ -107,7 +107,7 @@ void NotchViewModel::selectComposerType(AttachmentType type)
         break;
     }
 
-    if (type == AttachmentType::file || m_isResolvingCaptureContext)
+    if (type == AttachmentType::file || m_captureResolution->isResolvingCaptureContext())
         return;
     m_panelRequests.requestInteractionFocus();
     if (type == AttachmentType::checklist)
@@ -124,7 +124,7 @@ void NotchViewModel::requestDeferredTextFocus(AttachmentType type)
     QPointer<NotchViewModel> self(this);
     m_editorFocusTask.schedule(
         DelayedAction::Seconds(editorFocusDelaySeconds), [self, session, request, type] {
-            if (!self || self->m_isResolvingCaptureContext ||
+            if (!self || self->m_captureResolution->isResolvingCaptureContext() ||
                 self->m_pill.displayState() != NotchDisplayState::expanded ||
                 self->m_captureSessionID != session || self->m_editorFocusRequestID != request ||
                 self->m_lastComposerType != type)
@@ -136,8 +136,8 @@ void NotchViewModel::requestDeferredTextFocus(AttachmentType type)
 bool NotchViewModel::beginEnteringNote()
 {
     if (m_pill.displayState() != NotchDisplayState::expanded || m_saving->isSaving() ||
-        m_isResolvingCaptureContext || m_captureResolutionAborted ||
-        !isComposerState(m_pill.state()))
+        m_captureResolution->isResolvingCaptureContext() ||
+        m_captureResolution->captureResolutionAborted() || !isComposerState(m_pill.state()))
         return false;
     m_panelRequests.requestTextFocus();
     return true;

@@ -44,9 +44,7 @@ void NotchViewModel::openComposer(const PinwellContext& place, bool resume)
         const AttachmentType type = *kept;
         if (type == AttachmentType::checklist)
             m_checklist->keepEditingForRestoration();
-        m_captureResolutionTask.cancel();
-        ++m_captureResolutionGeneration;
-        setIsResolvingCaptureContext(false);
+        m_captureResolution->cancel();
         m_captureSessionID = QUuid::createUuid();
         m_pill.setReminder(std::nullopt);
         m_pill.setPresentedCueIDs({});
@@ -61,10 +59,8 @@ void NotchViewModel::openComposer(const PinwellContext& place, bool resume)
     }
 
     m_lastComposerType = AttachmentType::note;
-    m_captureResolutionTask.cancel();
-    ++m_captureResolutionGeneration;
-    setIsResolvingCaptureContext(false);
-    m_captureResolutionAborted = false;
+    m_captureResolution->cancel();
+    m_captureResolution->clearAbort();
 
     m_pill.setCurrentContext(place);
     setCaptureContext(place);
@@ -96,7 +92,7 @@ void NotchViewModel::openComposer(const PinwellContext& place, bool resume)
         profile.requiredCaptureCapability.has_value() || profile.refreshBeforeCapture;
     if (!m_openingCaptureHintOrigin && !m_openingSavedChecklist && needsRead && m_places) {
         setCaptureContext(reducedCaptureContext(place));
-        startCaptureContextResolution(profile, place, m_captureSessionID);
+        m_captureResolution->start(profile, place, m_captureSessionID);
     }
 
     if (m_saving->failedSave())

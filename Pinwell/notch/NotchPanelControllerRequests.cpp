@@ -160,7 +160,7 @@ void NotchPanelController::openComposer(const PinwellContext& place)
     activateDisplayOf(place.displayIdentifier);
     m_model.openComposer(place, true);
     if (auto* active = activePresenter())
-        active->expand(m_model.isResolvingCaptureContext()
+        active->expand(m_model.captureResolution().isResolvingCaptureContext()
                            ? eavesly::NotchExpandReason::programmatic
                            : eavesly::NotchExpandReason::click);
 }

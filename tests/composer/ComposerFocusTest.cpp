@@ -50,11 +50,11 @@ TEST_F(ComposerFocusTest, TheNoteFieldTakesTheKeysOnceThePlaceHasBeenRead)
     clearFocus();
     vm.openComposer(fileManagerFolder(false), false);
     t.settle();
-    ASSERT_TRUE(vm.isResolvingCaptureContext());
+    ASSERT_TRUE(vm.captureResolution().isResolvingCaptureContext());
     EXPECT_NE(focused(), QString("noteField")) << "the field waits for the place";
     gate.release();
     t.settle();
-    EXPECT_FALSE(vm.isResolvingCaptureContext());
+    EXPECT_FALSE(vm.captureResolution().isResolvingCaptureContext());
     EXPECT_EQ(focused(), QString("noteField"));
 }
 

@@ -140,7 +140,7 @@ TEST_F(ComposerTest, ResumeWithEmptyDraftsIsAFreshPass)
 TEST_F(ComposerTest, CaptureRequirementTextComesAndGoesWithThePlace)
 {
     vm.openComposer(framerPlace(), false); // no closure for a capture-time read: no read
-    EXPECT_FALSE(vm.isResolvingCaptureContext());
+    EXPECT_FALSE(vm.captureResolution().isResolvingCaptureContext());
     EXPECT_EQ(vm.validationMessage(), QString("Project not detected. Draft kept."));
     vm.openComposer(editorPlace(), false);
     EXPECT_EQ(vm.validationMessage(), std::nullopt);
