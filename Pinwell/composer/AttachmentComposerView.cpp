@@ -411,9 +411,11 @@ QWidget* AttachmentComposerView::makeLinkForm()
         field->onEditorFocused = [this] { m_model.panel().requestInteractionFocus(); };
         column->addWidget(field);
     }
-    connect(message, &QLineEdit::textEdited, &m_model.drafts(),
+    // Every change of the text counts, also one made through the accessibility bus; the model's
+    // own text shown again changes nothing.
+    connect(message, &QLineEdit::textChanged, &m_model.drafts(),
             &ComposerDrafts::setLinkMessageDraft);
-    connect(link, &QLineEdit::textEdited, &m_model.drafts(), &ComposerDrafts::setLinkDraft);
+    connect(link, &QLineEdit::textChanged, &m_model.drafts(), &ComposerDrafts::setLinkDraft);
     follow(message, m_model.drafts(), &ComposerDrafts::linkMessageDraftChanged,
            [this] { return m_model.drafts().linkMessageDraft(); });
     follow(link, m_model.drafts(), &ComposerDrafts::linkDraftChanged,
@@ -434,7 +436,7 @@ QWidget* AttachmentComposerView::makeFileForm()
     message->setObjectName(QStringLiteral("fileMessageField"));
     message->setAccessibleName(m_store.lookup(QStringLiteral("Message for this file")));
     message->onReturn = [this] { m_model.saveFileDraft(); };
-    connect(message, &QLineEdit::textEdited, &m_model.drafts(),
+    connect(message, &QLineEdit::textChanged, &m_model.drafts(),
             &ComposerDrafts::setFileMessageDraft);
     follow(message, m_model.drafts(), &ComposerDrafts::fileMessageDraftChanged,
            [this] { return m_model.drafts().fileMessageDraft(); });
