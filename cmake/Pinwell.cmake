@@ -156,7 +156,7 @@ function(pinwell_tests_per_suite program folder unit_sources integration_sources
 endfunction()
 
 # pinwell_test(FOLDER <name> [SOURCES files...] [LIBS targets...] [E2E] [WITHOUT_WIDGETS]
-#              [LONG_SUITES suites...])
+#              [LONG_SUITES suites...] [PROCESSORS n])
 # Builds tests/<name>/ into one GoogleTest executable; each test case becomes a CTest test
 # labelled with the folder name. WITHOUT_WIDGETS: the tests run under a QGuiApplication and the
 # executable links no Qt Widgets (the folders below the views). Unit tests run offscreen, side by side. Tests in the folder's
@@ -165,9 +165,15 @@ endfunction()
 # names must not be used by the folder's unit tests). E2E tests (label e2e) start the real
 # program, each on a private desktop of its own, so they take no lock and run side by side; the
 # test process itself needs no display. Tests of LONG_SUITES wait for something a person waits
-# minutes for (a reminder coming due) and get a longer timeout.
+# minutes for (a reminder coming due) and get a longer timeout. PROCESSORS: each test of the
+# folder counts as that many of ctest's parallel slots, for journeys that keep a whole desktop
+# and a browser busy (so that a fully loaded machine does not starve them).
 function(pinwell_test)
-  cmake_parse_arguments(ARG "E2E;WITHOUT_WIDGETS" "FOLDER;NAME" "SOURCES;LIBS;LONG_SUITES" ${ARGN})
+  cmake_parse_arguments(ARG "E2E;WITHOUT_WIDGETS" "FOLDER;NAME;PROCESSORS"
+    "SOURCES;LIBS;LONG_SUITES" ${ARGN})
+  if(NOT ARG_PROCESSORS)
+    set(ARG_PROCESSORS 1)
+  endif()
   if(NOT ARG_NAME)
     set(ARG_NAME tests_${ARG_FOLDER})
   endif()
@@ -233,13 +239,13 @@ function(pinwell_test)
     gtest_discover_tests(${ARG_NAME}
       DISCOVERY_MODE PRE_TEST
       TEST_FILTER "${unit_filter}"
-      PROPERTIES ENVIRONMENT QT_QPA_PLATFORM=offscreen TIMEOUT 120)
+      PROPERTIES ENVIRONMENT QT_QPA_PLATFORM=offscreen TIMEOUT 120 PROCESSORS ${ARG_PROCESSORS})
   endif()
   if(ARG_LONG_SUITES)
     gtest_discover_tests(${ARG_NAME}
       DISCOVERY_MODE PRE_TEST
       TEST_FILTER "${long_filter}"
-      PROPERTIES ENVIRONMENT QT_QPA_PLATFORM=offscreen TIMEOUT 600)
+      PROPERTIES ENVIRONMENT QT_QPA_PLATFORM=offscreen TIMEOUT 600 PROCESSORS ${ARG_PROCESSORS})
   endif()
   if(integration_filter)
     gtest_discover_tests(${ARG_NAME}

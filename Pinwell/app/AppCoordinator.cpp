@@ -129,7 +129,7 @@ AppCoordinator::AppCoordinator(AppEnvironment environment, QObject* parent)
 
     m_fileShelf =
         FileShelfStore::makeDefault(env.folders, bookmarkMaker(env.fileBookmarks, env.language));
-    m_model->attachFileShelfStore(m_fileShelf.get());
+    m_model->drafts().attachFileShelfStore(m_fileShelf.get());
 
     m_contextPreferences = std::make_unique<PinwellContextPreferences>(*m_preferences);
     NotchPanelFactory* panels = &env.notchPanels;

@@ -148,7 +148,7 @@ bool AppCoordinator::isPersonWriting() const
         model.displayState() == NotchDisplayState::expanded &&
         (kind == NotchState::Kind::enteringNote || kind == NotchState::Kind::attaching ||
          kind == NotchState::Kind::choosingAttachment);
-    const QString draft = text::trimmed(model.noteDraft());
+    const QString draft = text::trimmed(model.drafts().noteDraft());
     return composerOpen && !draft.isEmpty() && draft != m_commandDraft;
 }
 
@@ -190,9 +190,11 @@ QCoro::Task<bool> AppCoordinator::waitForCaptureResolution()
 {
     QPointer<AppCoordinator> self(this);
     QPointer<NotchViewModel> model(m_model.get());
-    while (model && model->isResolvingCaptureContext())
-        co_await platform::nextSignal(model.data(),
-                                      &NotchViewModel::isResolvingCaptureContextChanged);
+    while (model && model->captureResolution().isResolvingCaptureContext()) {
+        CaptureResolution* resolution = &model->captureResolution();
+        co_await platform::nextSignal(resolution,
+                                      &CaptureResolution::isResolvingCaptureContextChanged);
+    }
     co_return self&& model;
 }
 
@@ -201,10 +203,10 @@ bool AppCoordinator::applyCommandText(const QString& text, bool submit)
     NotchViewModel& model = *m_model;
     if (model.state().kind() != NotchState::Kind::enteringNote)
         return false;
-    const QString draft = text::trimmed(model.noteDraft());
+    const QString draft = text::trimmed(model.drafts().noteDraft());
     if (!draft.isEmpty() && draft != text)
         return false;
-    model.setNoteDraft(text);
+    model.drafts().setNoteDraft(text);
     m_commandDraft = text;
     // Saved as the composer saves it: a time it only suggests is not taken as a reminder.
     if (submit)

@@ -97,10 +97,10 @@ MonochromeTextField* draftField(QWidget* parent, const QString& placeholder, Pin
 }
 
 template <typename Signal>
-void follow(MonochromeTextField* field, NotchViewModel& model, Signal signal,
+void follow(MonochromeTextField* field, ComposerDrafts& drafts, Signal signal,
             std::function<QString()> read)
 {
-    QObject::connect(&model, signal, field, [field, read] {
+    QObject::connect(&drafts, signal, field, [field, read] {
         if (field->text() != read())
             field->setText(read());
     });
@@ -228,13 +228,13 @@ AttachmentComposerView::AttachmentComposerView(LanguageStore& store, NotchViewMo
     connect(&model, &NotchViewModel::stateChanged, this, &AttachmentComposerView::followState);
     connect(&model, &NotchViewModel::validationMessageChanged, this,
             &AttachmentComposerView::updateActionRow);
-    connect(&model, &NotchViewModel::fileDraftAttachmentsChanged, this,
+    connect(&model.drafts(), &ComposerDrafts::fileDraftAttachmentsChanged, this,
             &AttachmentComposerView::updateActionRow);
-    connect(&model, &NotchViewModel::fileDraftURLChanged, this,
+    connect(&model.drafts(), &ComposerDrafts::fileDraftURLChanged, this,
             &AttachmentComposerView::updateLeaveButton);
     connect(&model, &NotchViewModel::leaveIconChanged, this,
             &AttachmentComposerView::updateLeaveButton);
-    connect(&model, &NotchViewModel::noteDraftChanged, this,
+    connect(&model.drafts(), &ComposerDrafts::noteDraftChanged, this,
             &AttachmentComposerView::updateLeaveButton);
     connect(&model.saving(), &SaveStatus::isSavingChanged, this,
             &AttachmentComposerView::followSaving);
@@ -243,13 +243,14 @@ AttachmentComposerView::AttachmentComposerView(LanguageStore& store, NotchViewMo
     connect(&model, &NotchViewModel::currentContextChanged, this,
             &AttachmentComposerView::updatePlace);
 
-    connect(&model, &NotchViewModel::showsFileShelfChanged, this,
+    connect(&model.drafts(), &ComposerDrafts::showsFileShelfChanged, this,
             &AttachmentComposerView::followFileShelf);
     connect(&store, &LanguageStore::selectionChanged, this,
             &AttachmentComposerView::followLanguage);
-    for (auto signal :
-         {&NotchViewModel::displayStateChanged, &NotchViewModel::isResolvingCaptureContextChanged})
-        connect(&model, signal, this, &AttachmentComposerView::followFocusKey);
+    connect(&model, &NotchViewModel::displayStateChanged, this,
+            &AttachmentComposerView::followFocusKey);
+    connect(&model.captureResolution(), &CaptureResolution::isResolvingCaptureContextChanged, this,
+            &AttachmentComposerView::followFocusKey);
 
     m_type = typeForState(model, AttachmentType::note);
     setEnabled(!model.saving().isSaving());
@@ -286,8 +287,8 @@ AttachmentComposerView::unlessReduced(const eavesly::Animation& animation) const
 
 void AttachmentComposerView::followFileShelf()
 {
-    FileShelfStore* store = m_model.fileShelfStore();
-    const bool shows = m_model.showsFileShelf() && store;
+    FileShelfStore* store = m_model.drafts().fileShelfStore();
+    const bool shows = m_model.drafts().showsFileShelf() && store;
     // The shelf and the cue form take each other's place with a fade.
     const QPixmap before =
         shows != (m_shelf != nullptr) ? CrossFade::picture(this, rect()) : QPixmap();
@@ -395,11 +396,11 @@ QWidget* AttachmentComposerView::makeLinkForm()
     column->setSpacing(12);
     auto* message =
         draftField(form, m_store.lookup(QStringLiteral("Add a message for this link (optional)")),
-                   PinwellTextStyle::metadata, m_model.linkMessageDraft(), m_store);
+                   PinwellTextStyle::metadata, m_model.drafts().linkMessageDraft(), m_store);
     message->setObjectName(QStringLiteral("linkMessageField"));
     message->setAccessibleName(m_store.lookup(QStringLiteral("Message for this link, optional")));
     auto* link = draftField(form, m_store.lookup(QStringLiteral("Paste a URL…")),
-                            PinwellTextStyle::strong, m_model.linkDraft(), m_store);
+                            PinwellTextStyle::strong, m_model.drafts().linkDraft(), m_store);
     link->setObjectName(QStringLiteral("linkField"));
     link->setAccessibleName(m_store.lookup(QStringLiteral("Leave a link here")));
     link->setLayoutDirection(Qt::LeftToRight); // an address reads left to right everywhere
@@ -410,12 +411,15 @@ QWidget* AttachmentComposerView::makeLinkForm()
         field->onEditorFocused = [this] { m_model.panel().requestInteractionFocus(); };
         column->addWidget(field);
     }
-    connect(message, &QLineEdit::textEdited, &m_model, &NotchViewModel::setLinkMessageDraft);
-    connect(link, &QLineEdit::textEdited, &m_model, &NotchViewModel::setLinkDraft);
-    follow(message, m_model, &NotchViewModel::linkMessageDraftChanged,
-           [this] { return m_model.linkMessageDraft(); });
-    follow(link, m_model, &NotchViewModel::linkDraftChanged,
-           [this] { return m_model.linkDraft(); });
+    // Every change of the text counts, also one made through the accessibility bus; the model's
+    // own text shown again changes nothing.
+    connect(message, &QLineEdit::textChanged, &m_model.drafts(),
+            &ComposerDrafts::setLinkMessageDraft);
+    connect(link, &QLineEdit::textChanged, &m_model.drafts(), &ComposerDrafts::setLinkDraft);
+    follow(message, m_model.drafts(), &ComposerDrafts::linkMessageDraftChanged,
+           [this] { return m_model.drafts().linkMessageDraft(); });
+    follow(link, m_model.drafts(), &ComposerDrafts::linkDraftChanged,
+           [this] { return m_model.drafts().linkDraft(); });
     column->addStretch(1);
     return form;
 }
@@ -428,13 +432,14 @@ QWidget* AttachmentComposerView::makeFileForm()
     column->setSpacing(12);
     auto* message =
         draftField(form, m_store.lookup(QStringLiteral("Add a message for this file (optional)")),
-                   PinwellTextStyle::metadata, m_model.fileMessageDraft(), m_store);
+                   PinwellTextStyle::metadata, m_model.drafts().fileMessageDraft(), m_store);
     message->setObjectName(QStringLiteral("fileMessageField"));
     message->setAccessibleName(m_store.lookup(QStringLiteral("Message for this file")));
     message->onReturn = [this] { m_model.saveFileDraft(); };
-    connect(message, &QLineEdit::textEdited, &m_model, &NotchViewModel::setFileMessageDraft);
-    follow(message, m_model, &NotchViewModel::fileMessageDraftChanged,
-           [this] { return m_model.fileMessageDraft(); });
+    connect(message, &QLineEdit::textChanged, &m_model.drafts(),
+            &ComposerDrafts::setFileMessageDraft);
+    follow(message, m_model.drafts(), &ComposerDrafts::fileMessageDraftChanged,
+           [this] { return m_model.drafts().fileMessageDraft(); });
     column->addWidget(message);
 
     FileFacts* facts = m_facts.get();
@@ -492,7 +497,8 @@ void AttachmentComposerView::updateActionRow()
         m_message->setAccessibleName(
             m_store.lookupFilled(QStringLiteral("Error: {0}"), {m_store.lookup(*message)}));
     } else {
-        m_message->setText(m_store.lookup(hintFor(m_type, m_model.fileDraftAttachments().size())));
+        m_message->setText(
+            m_store.lookup(hintFor(m_type, m_model.drafts().fileDraftAttachments().size())));
         m_message->setToolTip(QString());
         m_message->setAccessibleName(m_message->text());
     }
@@ -505,7 +511,7 @@ void AttachmentComposerView::updateLeaveButton()
 {
     m_leaveButton->setVariant(m_model.leaveIcon());
     m_leaveButton->setChoosingFile(m_type == AttachmentType::file &&
-                                   !m_model.fileDraftURL().has_value());
+                                   !m_model.drafts().fileDraftURL().has_value());
     m_leavingElsewhere = m_type == AttachmentType::note && m_model.parseLeaveItThere().has_value();
     m_leaveButton->setLeavingElsewhere(m_leavingElsewhere);
     m_leaveButton->setHint(m_store.lookup(leaveHintFor(m_type)));
@@ -524,7 +530,7 @@ void AttachmentComposerView::submit()
         m_model.saveLinkDraft();
         break;
     case AttachmentType::file:
-        if (m_model.fileDraftURL()) {
+        if (m_model.drafts().fileDraftURL()) {
             m_model.saveFileDraft();
             break;
         }
@@ -537,7 +543,7 @@ void AttachmentComposerView::submit()
 AttachmentComposerView::FocusKey AttachmentComposerView::focusKey() const
 {
     return {m_type, m_model.displayState() == NotchDisplayState::expanded,
-            m_model.isResolvingCaptureContext()};
+            m_model.captureResolution().isResolvingCaptureContext()};
 }
 
 void AttachmentComposerView::followFocusKey()
@@ -552,7 +558,7 @@ void AttachmentComposerView::focusForm()
 {
     m_focusKey = focusKey();
     const int run = ++m_focusRun;
-    if (m_model.showsFileShelf() || m_type == AttachmentType::checklist)
+    if (m_model.drafts().showsFileShelf() || m_type == AttachmentType::checklist)
         return;
     QPointer<AttachmentComposerView> self(this);
     QTimer::singleShot(0, this, [self, run] {
@@ -570,7 +576,7 @@ QWidget* AttachmentComposerView::typingField() const
     if (m_type != AttachmentType::link || !m_form)
         return nullptr;
     // An address the page filled in is there already: the message above it is what is typed.
-    const QString field = m_model.linkDraft().trimmed().isEmpty()
+    const QString field = m_model.drafts().linkDraft().trimmed().isEmpty()
                               ? QStringLiteral("linkField")
                               : QStringLiteral("linkMessageField");
     return m_form->findChild<QLineEdit*>(field);
@@ -590,7 +596,7 @@ void AttachmentComposerView::keyPressEvent(QKeyEvent* event)
     // text; in the checklist it adds a step where a step has the focus, and Ctrl+Return leaves.
     const bool plainReturn = (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) &&
                              (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
-    if (plainReturn && m_type != AttachmentType::checklist && !m_model.showsFileShelf()) {
+    if (plainReturn && m_type != AttachmentType::checklist && !m_model.drafts().showsFileShelf()) {
         if (!event->isAutoRepeat())
             submit();
         event->accept();
@@ -644,7 +650,7 @@ void AttachmentComposerView::dropEvent(QDropEvent* event)
         event->accept();
         return;
     }
-    const bool taken = m_model.showsFileShelf()
+    const bool taken = m_model.drafts().showsFileShelf()
                            ? m_model.acceptDroppedFiles(urls, event->position())
                            : m_model.acceptsFileDrop(urls);
     if (taken)

@@ -217,9 +217,9 @@ AttachmentCardItems::AttachmentCardItems(LanguageStore& language, NotchViewModel
       m_loadImage(std::move(loadImage))
 {
     // The draft's file and its attachments change together: the cards follow once both have.
-    connect(&model, &NotchViewModel::fileDraftURLChanged, this,
+    connect(&model.drafts(), &ComposerDrafts::fileDraftURLChanged, this,
             &AttachmentCardItems::scheduleRebuild);
-    connect(&model, &NotchViewModel::fileDraftAttachmentsChanged, this,
+    connect(&model.drafts(), &ComposerDrafts::fileDraftAttachmentsChanged, this,
             &AttachmentCardItems::scheduleRebuild);
     connect(&language, &LanguageStore::selectionChanged, this, [this] {
         if (!m_entries.isEmpty())
@@ -260,7 +260,7 @@ void AttachmentCardItems::rebuild()
         const int row = rowOf(key);
         return row < 0 ? nullptr : &m_entries[row];
     };
-    const QList<FileAttachment>& attachments = m_model.fileDraftAttachments();
+    const QList<FileAttachment>& attachments = m_model.drafts().fileDraftAttachments();
     if (!attachments.isEmpty()) {
         for (const FileAttachment& attachment : attachments) {
             const QString key = attachment.id.toString();
@@ -277,7 +277,7 @@ void AttachmentCardItems::rebuild()
             next.append(entry);
             toRead.append({key, QUrl::fromLocalFile(attachment.originalPath)});
         }
-    } else if (const auto& url = m_model.fileDraftURL()) {
+    } else if (const auto& url = m_model.drafts().fileDraftURL()) {
         const QString key = url->toString();
         if (const auto* old = kept(key)) {
             next.append(*old);
@@ -286,7 +286,7 @@ void AttachmentCardItems::rebuild()
             entry.key = key;
             entry.card = FileCard::fallback(railFileName(*url));
             entry.payload = ContinuationPayload::file(railFileName(*url), url->toLocalFile(),
-                                                      m_model.droppedFileBookmark());
+                                                      m_model.drafts().droppedFileBookmark());
             next.append(entry);
             toRead.append({key, *url});
         }
@@ -585,8 +585,8 @@ AttachmentRail::AttachmentRail(LanguageStore& language, NotchViewModel& model, F
         m_model.windowRequests().requestFilePicker();
     });
     connect(m_shelf, &QAbstractButton::clicked, this, &AttachmentRail::openShelf);
-    const auto count = [this] { m_shelf->setCount(m_model.fileShelfItemCount()); };
-    connect(&model, &NotchViewModel::fileShelfItemCountChanged, this, count);
+    const auto count = [this] { m_shelf->setCount(m_model.drafts().fileShelfItemCount()); };
+    connect(&model.drafts(), &ComposerDrafts::fileShelfItemCountChanged, this, count);
     count();
     connect(m_items, &QAbstractItemModel::modelReset, this, &AttachmentRail::relayout);
     connect(&language, &LanguageStore::selectionChanged, this, [this] {
@@ -625,10 +625,10 @@ void AttachmentRail::resizeEvent(QResizeEvent* event)
 void AttachmentRail::openShelf()
 {
     // The shelf is the program's, attached to the controller where the program starts.
-    if (m_model.saving().isSaving() || !m_model.fileShelfStore())
+    if (m_model.saving().isSaving() || !m_model.drafts().fileShelfStore())
         return;
     m_model.selectComposerType(AttachmentType::file);
-    m_model.setShowsFileShelf(true);
+    m_model.drafts().setShowsFileShelf(true);
 }
 
 } // namespace pinwell

@@ -259,7 +259,7 @@ ChecklistEditor::ChecklistEditor(LanguageStore& store, NotchViewModel& model, QW
         m_addStep->setEnabled(!m_model.saving().isSaving());
         m_library->setEnabled(!m_model.saving().isSaving());
     });
-    connect(&model, &NotchViewModel::isResolvingCaptureContextChanged, this,
+    connect(&model.captureResolution(), &CaptureResolution::isResolvingCaptureContextChanged, this,
             &ChecklistEditor::enter);
     followLibrary();
     rebuildRows();
@@ -369,8 +369,12 @@ void ChecklistEditor::rebuildRows()
         field->setText(drafts.value(i));
         field->setReadOnly(m_model.saving().isSaving());
         applyRowLook(field, i);
-        connect(field, &QLineEdit::textEdited, this, [this, rowID, field](const QString& text) {
-            if (!field->isComposing())
+        // Every change of the text counts, also one made through the accessibility bus; the
+        // model's own text shown again is no typing.
+        connect(field, &QLineEdit::textChanged, this, [this, rowID, field](const QString& text) {
+            const ChecklistDraft& checklist = m_model.checklist();
+            const qsizetype row = checklist.checklistRowIDs().indexOf(rowID);
+            if (!field->isComposing() && text != checklist.checklistDrafts().value(row))
                 typed(rowID, text);
         });
         connect(field, &QLineEdit::selectionChanged, this, [this, rowID, field] {

@@ -90,7 +90,7 @@ FileShelfView::FileShelfView(LanguageStore& language, FileShelfStore& store, Not
     actions.move = [this](int key, QUuid id) { moveFocus(key, id, m_grid->layoutWidth()); };
     actions.preview = [this](QUuid id) { preview(id); };
     actions.removeSelection = [this] { removeSelection(); };
-    actions.escape = [this] { m_model.setShowsFileShelf(false); };
+    actions.escape = [this] { m_model.drafts().setShowsFileShelf(false); };
     actions.contextMenu = [this](QUuid id, QPoint at) {
         QMenu* menu = makeTileMenu(id);
         menu->setAttribute(Qt::WA_DeleteOnClose);
@@ -108,12 +108,15 @@ FileShelfView::FileShelfView(LanguageStore& language, FileShelfStore& store, Not
         m_shownIDs.insert(item.id);
 
     connect(&store, &FileShelfStore::itemsChanged, this, &FileShelfView::itemsChanged);
-    connect(&model, &NotchViewModel::fileShelfArrivalIDsChanged, this,
+    connect(&model.drafts(), &ComposerDrafts::fileShelfArrivalIDsChanged, this,
             &FileShelfView::markDropArrivals);
     connect(&store, &FileShelfStore::errorChanged, this, &FileShelfView::refresh);
-    connect(&model, &NotchViewModel::fileShelfViewportHeightChanged, this, &FileShelfView::refresh);
-    connect(&model, &NotchViewModel::fileDraftURLChanged, this, &FileShelfView::updateMenu);
-    connect(&model, &NotchViewModel::fileMessageDraftChanged, this, &FileShelfView::updateMenu);
+    connect(&model.drafts(), &ComposerDrafts::fileShelfViewportHeightChanged, this,
+            &FileShelfView::refresh);
+    connect(&model.drafts(), &ComposerDrafts::fileDraftURLChanged, this,
+            &FileShelfView::updateMenu);
+    connect(&model.drafts(), &ComposerDrafts::fileMessageDraftChanged, this,
+            &FileShelfView::updateMenu);
     connect(&language, &LanguageStore::selectionChanged, this, [this] {
         setLayoutDirection(m_language.isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight);
         m_back->setIcon(m_language.isRightToLeft() ? Hugeicon::nextCue : Hugeicon::previousCue);
@@ -135,7 +138,8 @@ void FileShelfView::buildHeader(QVBoxLayout* column)
     m_back = new PinwellIconButton(
         m_language, m_model.clock(),
         m_language.isRightToLeft() ? Hugeicon::nextCue : Hugeicon::previousCue,
-        QStringLiteral("Back to cue"), [this] { m_model.setShowsFileShelf(false); }, header);
+        QStringLiteral("Back to cue"), [this] { m_model.drafts().setShowsFileShelf(false); },
+        header);
     m_back->setObjectName(QStringLiteral("shelfBack"));
     m_back->setFixedSize(28, 28);
     row->addWidget(m_back);
@@ -215,7 +219,7 @@ void FileShelfView::startArrivals(const QSet<QUuid>& added)
     const auto now = m_model.clock().monotonic();
     const QPointF origin = dropOrigin();
     for (const QUuid& id : added) {
-        const bool fromDrop = !reduce && m_model.fileShelfArrivalIDs().contains(id);
+        const bool fromDrop = !reduce && m_model.drafts().fileShelfArrivalIDs().contains(id);
         m_arrivals.insert(id, {now, ShelfMotion::duration(reduce), fromDrop, origin});
     }
     startFrames();
@@ -266,7 +270,7 @@ QList<ShelfDeparture> FileShelfView::departures() const
 QPointF FileShelfView::dropOrigin() const
 {
     // The drop point is measured on the composer, the surface that took the drop.
-    const QPoint drop = m_model.fileShelfDropPoint().toPoint();
+    const QPoint drop = m_model.drafts().fileShelfDropPoint().toPoint();
     return parentWidget() ? m_grid->viewport()->mapFrom(parentWidget(), drop)
                           : m_grid->viewport()->mapFrom(this, drop);
 }
@@ -277,7 +281,7 @@ void FileShelfView::markDropArrivals()
     if (systemReducesMotion())
         return;
     const QPointF origin = dropOrigin();
-    for (const QUuid& id : m_model.fileShelfArrivalIDs()) {
+    for (const QUuid& id : m_model.drafts().fileShelfArrivalIDs()) {
         const auto found = m_arrivals.find(id);
         if (found != m_arrivals.end()) {
             found->fromDrop = true;
@@ -334,7 +338,7 @@ void FileShelfView::refresh()
     m_footer->setToolTip(plainToolTip(footer));
     m_selectAllButton->setText(m_language.lookup(QStringLiteral("Select all")));
     m_selectAllButton->setVisible(!empty);
-    m_gridArea->setFixedHeight(int(std::round(m_model.fileShelfViewportHeight())));
+    m_gridArea->setFixedHeight(int(std::round(m_model.drafts().fileShelfViewportHeight())));
     updateMenu();
     // Assistive technology reads the selection from the view's own selection model.
     QItemSelection selected;
@@ -348,7 +352,8 @@ void FileShelfView::refresh()
 
 bool FileShelfView::attachDisabled() const
 {
-    return m_model.fileDraftURL().has_value() || !m_model.fileMessageDraft().isEmpty();
+    return m_model.drafts().fileDraftURL().has_value() ||
+           !m_model.drafts().fileMessageDraft().isEmpty();
 }
 
 void FileShelfView::updateMenu()

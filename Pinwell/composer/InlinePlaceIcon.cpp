@@ -31,10 +31,11 @@ InlinePlaceIcon::InlinePlaceIcon(NotchViewModel& model, NoteEditor& editor, Comp
 {
     connect(&editor, &NoteEditor::editingChanged, this, &InlinePlaceIcon::scheduleRefresh);
     connect(&editor, &NoteEditor::focusChanged, this, &InlinePlaceIcon::scheduleRefresh);
-    connect(&model, &NotchViewModel::noteDraftChanged, this, &InlinePlaceIcon::scheduleRefresh);
+    connect(&model.drafts(), &ComposerDrafts::noteDraftChanged, this,
+            &InlinePlaceIcon::scheduleRefresh);
     connect(&model.previews(), &LinkPreviews::placeIconsChanged, this,
             &InlinePlaceIcon::scheduleRefresh);
-    connect(&model, &NotchViewModel::leaveItThereItemsRevisionChanged, this,
+    connect(&model.leaveItThere(), &LeaveItThereReading::leaveItThereItemsRevisionChanged, this,
             &InlinePlaceIcon::scheduleRefresh);
     scheduleRefresh();
 }
@@ -61,7 +62,8 @@ void InlinePlaceIcon::scheduleRefresh()
 
 bool InlinePlaceIcon::editorReady() const
 {
-    return m_editor.hasFocus() && !m_editor.isComposing() && m_editor.text() == m_model.noteDraft();
+    return m_editor.hasFocus() && !m_editor.isComposing() &&
+           m_editor.text() == m_model.drafts().noteDraft();
 }
 
 void InlinePlaceIcon::refresh()

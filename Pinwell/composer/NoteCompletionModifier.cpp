@@ -20,7 +20,7 @@ NoteCompletionModifier::NoteCompletionModifier(NotchViewModel& model, NoteEditor
             finishShimmer();
         scheduleRefresh();
     });
-    connect(&model, &NotchViewModel::noteDraftChanged, this,
+    connect(&model.drafts(), &ComposerDrafts::noteDraftChanged, this,
             &NoteCompletionModifier::scheduleRefresh);
     connect(&model, &NotchViewModel::changed, this, &NoteCompletionModifier::scheduleRefresh);
     scheduleRefresh();
@@ -31,7 +31,7 @@ NoteCompletionModifier::~NoteCompletionModifier() = default;
 bool NoteCompletionModifier::hasEligibleEditor() const
 {
     return m_editor.hasFocus() && !m_editor.isComposing() &&
-           m_editor.text() == m_model.noteDraft() && m_editor.caretAtEnd();
+           m_editor.text() == m_model.drafts().noteDraft() && m_editor.caretAtEnd();
 }
 
 void NoteCompletionModifier::scheduleRefresh()
@@ -81,8 +81,8 @@ bool NoteCompletionModifier::handleKey(QKeyEvent* event)
     QTextCursor cursor = m_editor.textCursor();
     cursor.insertText(*suffix);
     m_editor.setTextCursor(cursor);
-    if (m_editor.text() != m_model.noteDraft())
-        m_model.setNoteDraft(m_editor.text());
+    if (m_editor.text() != m_model.drafts().noteDraft())
+        m_model.drafts().setNoteDraft(m_editor.text());
     if (!m_clock.reduceMotion() && m_editor.text() == before + *suffix) {
         m_shimmer = std::make_unique<NativeCompletionShimmer>(
             m_editor, int(before.size()), int(suffix->size()), m_clock.animationClock());

@@ -68,7 +68,7 @@ NoteForm::NoteForm(LanguageStore& store, NotchViewModel& model, ComposerClock cl
                       m_store);
     MonochromeTextField::applyEditorLook(m_field);
     m_field->setFixedHeight(54);
-    m_field->setText(model.noteDraft());
+    m_field->setText(model.drafts().noteDraft());
     m_field->moveCursor(QTextCursor::End);
     column->addWidget(m_field);
     m_rows->setContentsMargins(0, 0, 0, 0);
@@ -77,13 +77,13 @@ NoteForm::NoteForm(LanguageStore& store, NotchViewModel& model, ComposerClock cl
     column->addStretch(1);
 
     connect(m_field, &NoteEditor::textChanged, this, [this] {
-        if (m_field->text() != m_model.noteDraft())
-            m_model.setNoteDraft(m_field->text());
+        if (m_field->text() != m_model.drafts().noteDraft())
+            m_model.drafts().setNoteDraft(m_field->text());
     });
     m_field->onKeyPress = [this](QKeyEvent* event) { return m_completion->handleKey(event); };
     m_field->onReturn = [this] { m_model.saveNoteDraft(); };
     m_field->onEditorFocused = [this] { m_model.panel().requestInteractionFocus(); };
-    connect(&model, &NotchViewModel::noteDraftChanged, this, &NoteForm::followDraft);
+    connect(&model.drafts(), &ComposerDrafts::noteDraftChanged, this, &NoteForm::followDraft);
     connect(&model.reminders(), &CueReminders::reminderReportChanged, this,
             &NoteForm::rebuildReminderRows);
     connect(&model.preferences(), &PinwellPreferences::systemNotificationsChanged, this,
@@ -100,7 +100,7 @@ NoteForm::~NoteForm()
 
 void NoteForm::followDraft()
 {
-    m_field->setText(m_model.noteDraft());
+    m_field->setText(m_model.drafts().noteDraft());
     rebuildReminderRows();
 }
 

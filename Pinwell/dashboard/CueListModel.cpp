@@ -18,11 +18,15 @@ CueListModel::CueListModel(const DashboardCueList& list, const LinkPreviews& pre
         beginResetModel();
         endResetModel();
     };
-    connect(&list, &DashboardCueList::visibleCuesChanged, this, reset);
-    connect(&previews, &LinkPreviews::linkPreviewsChanged, this, [this] {
+    const auto redraw = [this] {
         if (rowCount() > 0)
             emit dataChanged(index(0), index(rowCount() - 1));
-    });
+    };
+    connect(&list, &DashboardCueList::visibleCuesChanged, this, reset);
+    // A cue changed elsewhere (done, set aside, ticked, edited) keeps its row: the row is drawn
+    // again with what it now holds.
+    connect(&list, &DashboardCueList::sourceCuesChanged, this, redraw);
+    connect(&previews, &LinkPreviews::linkPreviewsChanged, this, redraw);
 }
 
 void CueListModel::setReading(Reading reading)

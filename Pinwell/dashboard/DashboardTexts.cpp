@@ -109,7 +109,7 @@ QString rowTitleText(const Continuation& cue, const std::optional<LinkPreviewSna
     if (const auto* link = cue.payload.as<ContinuationPayload::Link>())
         return linkCueTitle(preview, link->url);
     const QString summary = cue.payload.summary(store);
-    if (const std::optional<QString> extra = cue.extraAttachmentsLabel())
+    if (const std::optional<QString> extra = cue.extraAttachmentsLabel(store))
         return summary + QStringLiteral(" \u00B7 ") + *extra;
     return summary;
 }

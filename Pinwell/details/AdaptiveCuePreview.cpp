@@ -261,7 +261,7 @@ void paintFileTile(QPainter& painter, const QRectF& rect, const Continuation& cu
         styleFont(PinwellTextStyle::metadata,
                   style.cardTextSize ? std::optional(12 + delta) : std::nullopt, language);
     const QFont countFont = styleFont(PinwellTextStyle::metadata, std::nullopt, language);
-    const auto extra = cue.extraAttachmentsLabel();
+    const auto extra = cue.extraAttachmentsLabel(language);
     const QRectF box = rect.adjusted(20, 0, -20, 0);
     const double nameHeight =
         drawLines(painter, file->displayName, nameFont, box, 2, Qt::AlignHCenter, false);
@@ -378,9 +378,9 @@ void paintCuePreview(QPainter& painter, const QRectF& rect, const Continuation& 
         }
         painter.restore();
         if (!isLink) {
-            if (const auto extra = cue.extraAttachmentsLabel()) {
+            if (const auto extra = cue.extraAttachmentsLabel(language)) {
                 const QFont font = styleFont(PinwellTextStyle::metadata, std::nullopt, language);
-                const QString text = language.lookup(*extra);
+                const QString text = *extra;
                 const QSizeF size = QFontMetricsF(font).size(0, text) + QSizeF(12, 12);
                 const QRectF badge = atLeadingEdge(
                     painter,

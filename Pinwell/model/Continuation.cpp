@@ -1,5 +1,6 @@
 #include "Pinwell/model/Continuation.h"
 
+#include "Pinwell/languages/LocalizedPhrasing.h"
 #include "Pinwell/model/UnicodeText.h"
 
 namespace pinwell {
@@ -27,13 +28,14 @@ bool Continuation::hasStorableDates() const
     return true;
 }
 
-std::optional<QString> Continuation::extraAttachmentsLabel() const
+std::optional<QString> Continuation::extraAttachmentsLabel(const LanguageStore& language) const
 {
     const qsizetype count = fileAttachments().size();
     if (count < 2)
         return std::nullopt;
-    return QStringLiteral("+%1 %2").arg(count - 1).arg(count == 2 ? QStringLiteral("attachment")
-                                                                  : QStringLiteral("attachments"));
+    return language.lookupFilled(count == 2 ? QStringLiteral("+{0} attachment")
+                                            : QStringLiteral("+{0} attachments"),
+                                 {localizedDigits(count - 1, 1, language)});
 }
 
 QDateTime Continuation::lastActivityAt() const

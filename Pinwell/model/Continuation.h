@@ -40,8 +40,9 @@ struct Continuation {
     // The file references of a file cue: the payload's (carrying the cue's own id), then the
     // additional ones. Empty for every other payload.
     QList<FileAttachment> fileAttachments() const;
-    // "+1 attachment", "+2 attachments", ... for a cue with more than one file. Not translated.
-    std::optional<QString> extraAttachmentsLabel() const;
+    // "+1 attachment", "+2 attachments", ... for a cue with more than one file, in the chosen
+    // language.
+    std::optional<QString> extraAttachmentsLabel(const LanguageStore& language) const;
     // The latest of the creation, update, return and completion dates.
     QDateTime lastActivityAt() const;
     // Not done, and not set aside beyond `now`.

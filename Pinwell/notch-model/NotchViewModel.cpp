@@ -1,7 +1,6 @@
 #include "NotchViewModel.h"
 
 #include "Pinwell/languages/LocalizedPhrasing.h"
-#include "Pinwell/services/FileBookmarkService.h"
 #include "Pinwell/storage/FileShelfStore.h"
 #include "Pinwell/storage/PinwellPreferences.h"
 
@@ -12,15 +11,11 @@ NotchViewModel::NotchViewModel(Services services, QObject* parent)
       m_notificationService(services.notificationService), m_contentAccess(services.contentAccess),
       m_clock(services.clock), m_files(services.files), m_localize(std::move(services.localize)),
       m_playSound(std::move(services.playSound)),
-      m_leaveItThereApps(std::move(services.leaveItThereApps)),
-      m_leaveItThereItems(services.leaveItThereItems),
-      m_makeFileBookmark(std::move(services.makeFileBookmark)),
-      m_makeFileShelfStore(std::move(services.makeFileShelfStore)),
       m_requireFramerProjectForCapture(services.requireFramerProjectForCapture),
       m_refreshFileManagerSelectionAtCapture(services.refreshFileManagerSelectionAtCapture),
       m_noteReading(NoteReading::Services{m_preferences, m_clock, std::move(services.calendar),
                                           std::move(services.timeZone)}),
-      m_captureResolutionTask(m_clock), m_saveConfirmationTask(m_clock), m_editorFocusTask(m_clock),
+      m_saveConfirmationTask(m_clock), m_editorFocusTask(m_clock),
       m_cues(std::make_unique<CueOperations>(
           CueOperations::Services{m_repository, m_preferences, m_notificationService,
                                   m_contentAccess, m_clock, m_localize, services.previewStore},
@@ -46,29 +41,65 @@ NotchViewModel::NotchViewModel(Services services, QObject* parent)
         [this](const QString& english) { return localized(english); }, [this] { dismiss(); },
         [this](const PinwellContext& place) { openComposer(place, true); }});
     m_checklist = std::make_unique<ChecklistDraft>();
+    m_drafts = std::make_unique<ComposerDrafts>(
+        ComposerDrafts::Services{m_files, m_localize, std::move(services.makeFileBookmark),
+                                 std::move(services.makeFileShelfStore)});
+    connect(m_drafts.get(), &ComposerDrafts::noteDraftEdited, this,
+            &NotchViewModel::noteDraftDidChange);
+    m_leaveItThere = std::make_unique<LeaveItThereReading>(LeaveItThereReading::Services{
+        m_clock, std::move(services.leaveItThereApps), services.leaveItThereItems});
+    m_captureResolution = std::make_unique<CaptureResolution>(
+        CaptureResolution::Services{m_clock, m_pill, [this] { return m_captureSessionID; }});
+    connect(m_captureResolution.get(), &CaptureResolution::started, this,
+            [this] { setValidationMessage(std::nullopt); });
+    connect(m_captureResolution.get(), &CaptureResolution::resolved, this,
+            [this](const PinwellContext& place) {
+                setCaptureContext(place);
+                m_pill.setCurrentContext(place);
+                setValidationMessage(std::nullopt);
+            });
+    connect(m_captureResolution.get(), &CaptureResolution::gaveUp, this,
+            [this](const AppContextProfile& profile) {
+                setValidationMessage(captureRequirementText(profile));
+            });
+    m_linkAutofill = std::make_unique<LinkAutofill>(LinkAutofill::Services{
+        *m_drafts,
+        [this](const QUuid& openingID) {
+            return m_captureSessionID == openingID &&
+                   m_pill.displayState() == NotchDisplayState::expanded;
+        },
+        [this] {
+            const auto* attaching = std::get_if<NotchState::Attaching>(&m_pill.state().value);
+            return attaching && attaching->type == AttachmentType::link;
+        }});
     connect(m_saving.get(), &SaveStatus::isSavingChanged, m_checklist.get(),
             [this] { m_checklist->setLocked(m_saving->isSaving()); });
 }
 
 NotchViewModel::~NotchViewModel() = default;
 
+void NotchViewModel::setPlaceQueries(PlaceQueries* answers)
+{
+    m_places = answers;
+    m_linkAutofill->setPlaceQueries(answers);
+    m_captureResolution->setPlaceQueries(answers);
+}
+
 void NotchViewModel::applyContextObservation(const ContextObservation& observation)
 {
     m_pillWaking->observe(observation);
-    rememberLinkCapturePreference(m_pill.currentContext());
+    m_linkAutofill->rememberPreference(m_pill.currentContext());
     m_pillWaking->refreshForCurrentContext();
     evaluateCaptureHint(observation);
 }
 
 void NotchViewModel::dismiss()
 {
-    setLeaveItThereConfirmation(std::nullopt);
-    setShowsFileShelf(false);
+    m_leaveItThere->setLeaveItThereConfirmation(std::nullopt);
+    m_drafts->setShowsFileShelf(false);
     m_pill.setIsCaptureHint(false);
     m_captureHintOrigin.reset();
-    m_captureResolutionTask.cancel();
-    ++m_captureResolutionGeneration;
-    setIsResolvingCaptureContext(false);
+    m_captureResolution->cancel();
     m_captureSessionID = QUuid::createUuid();
     m_saveConfirmationTask.cancel();
     m_pillWaking->rest();
@@ -145,47 +176,7 @@ const Continuation* NotchViewModel::findCue(const QUuid& cueID) const
     return m_cues->findCue(cueID);
 }
 
-platform::Result<QByteArray, QString> NotchViewModel::makeFileBookmark(const QUrl& url) const
-{
-    if (m_makeFileBookmark)
-        return m_makeFileBookmark(url);
-    auto made = FileBookmarkService::makeBookmark(url, m_files);
-    if (made.isError())
-        return platform::fail(FileBookmarkService::message(
-            made.error(), [this](const QString& english) { return localized(english); }));
-    return platform::ok(std::move(made).value());
-}
-
 // ---- Published setters. ----
-
-void NotchViewModel::setShowsFileShelf(bool value)
-{
-    publish(m_showsFileShelf, value, &NotchViewModel::showsFileShelfChanged);
-}
-
-void NotchViewModel::setFileShelfViewportHeight(double value)
-{
-    publish(m_fileShelfViewportHeight, value, &NotchViewModel::fileShelfViewportHeightChanged);
-}
-
-void NotchViewModel::setNoteDraft(const QString& value)
-{
-    const QString previous = m_noteDraft;
-    publish(m_noteDraft, value, &NotchViewModel::noteDraftChanged);
-    noteDraftDidChange(previous);
-}
-
-void NotchViewModel::setLinkDraft(const QString& value)
-{
-    const QString previous = m_linkDraft;
-    publish(m_linkDraft, value, &NotchViewModel::linkDraftChanged);
-    linkDraftDidChange(previous);
-}
-
-void NotchViewModel::setLinkMessageDraft(const QString& value)
-{
-    publish(m_linkMessageDraft, value, &NotchViewModel::linkMessageDraftChanged);
-}
 
 void NotchViewModel::setLeaveIcon(LeaveIcon value)
 {
@@ -195,11 +186,6 @@ void NotchViewModel::setLeaveIcon(LeaveIcon value)
 void NotchViewModel::setValidationMessage(const std::optional<QString>& value)
 {
     publish(m_validationMessage, value, &NotchViewModel::validationMessageChanged);
-}
-
-void NotchViewModel::setFileMessageDraft(const QString& value)
-{
-    publish(m_fileMessageDraft, value, &NotchViewModel::fileMessageDraftChanged);
 }
 
 void NotchViewModel::setDiagnosticsEnabled(bool value)
@@ -223,34 +209,9 @@ void NotchViewModel::setCaptureContext(const std::optional<PinwellContext>& plac
     emit captureContextChanged();
 }
 
-void NotchViewModel::setIsResolvingCaptureContext(bool value)
-{
-    publish(m_isResolvingCaptureContext, value, &NotchViewModel::isResolvingCaptureContextChanged);
-}
-
 void NotchViewModel::setSelectedWakeScope(PinWellScope scope)
 {
     publish(m_selectedWakeScope, scope, &NotchViewModel::selectedWakeScopeChanged);
-}
-
-void NotchViewModel::setLeaveItThereConfirmation(const std::optional<LeaveItThereTarget>& target)
-{
-    publish(m_leaveItThereConfirmation, target, &NotchViewModel::leaveItThereConfirmationChanged);
-}
-
-void NotchViewModel::setFileDraftURL(const std::optional<QUrl>& url)
-{
-    publish(m_fileDraftURL, url, &NotchViewModel::fileDraftURLChanged);
-}
-
-void NotchViewModel::setFileDraftAttachments(const QList<FileAttachment>& attachments)
-{
-    publish(m_fileDraftAttachments, attachments, &NotchViewModel::fileDraftAttachmentsChanged);
-}
-
-void NotchViewModel::setFileShelfArrivalIDs(const QSet<QUuid>& ids)
-{
-    publish(m_fileShelfArrivalIDs, ids, &NotchViewModel::fileShelfArrivalIDsChanged);
 }
 
 } // namespace pinwell

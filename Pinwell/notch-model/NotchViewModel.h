@@ -16,13 +16,17 @@
 #include "Pinwell/model/LeaveIcon.h"
 #include "Pinwell/model/NotchDisplayState.h"
 #include "Pinwell/model/NotchState.h"
+#include "Pinwell/notch-model/CaptureResolution.h"
 #include "Pinwell/notch-model/ChecklistDraft.h"
+#include "Pinwell/notch-model/ComposerDrafts.h"
 #include "Pinwell/notch-model/CueFollowUps.h"
 #include "Pinwell/notch-model/CueOperations.h"
 #include "Pinwell/notch-model/CueReminders.h"
 #include "Pinwell/notch-model/CueWaking.h"
 #include "Pinwell/notch-model/CueWindowModel.h"
 #include "Pinwell/notch-model/DelayedAction.h"
+#include "Pinwell/notch-model/LeaveItThereReading.h"
+#include "Pinwell/notch-model/LinkAutofill.h"
 #include "Pinwell/notch-model/LinkPreviews.h"
 #include "Pinwell/notch-model/NotchModelTypes.h"
 #include "Pinwell/notch-model/NoteReading.h"
@@ -76,14 +80,6 @@ class PinwellPreferences;
 class NotchViewModel : public QObject, private CueFollowUps, private PillRequests {
     Q_OBJECT
 
-    // File shelf in the composer.
-    Q_PROPERTY(bool showsFileShelf READ showsFileShelf WRITE setShowsFileShelf NOTIFY
-                   showsFileShelfChanged)
-    Q_PROPERTY(int fileShelfItemCount READ fileShelfItemCount NOTIFY fileShelfItemCountChanged)
-    Q_PROPERTY(double fileShelfViewportHeight READ fileShelfViewportHeight WRITE
-                   setFileShelfViewportHeight NOTIFY fileShelfViewportHeightChanged)
-    Q_PROPERTY(
-        QSet<QUuid> fileShelfArrivalIDs READ fileShelfArrivalIDs NOTIFY fileShelfArrivalIDsChanged)
     // Capture hint.
     Q_PROPERTY(bool isCaptureHint READ isCaptureHint NOTIFY isCaptureHintChanged)
     // Notch state.
@@ -96,12 +92,6 @@ class NotchViewModel : public QObject, private CueFollowUps, private PillRequest
     Q_PROPERTY(std::optional<pinwell::Continuation> reminder READ reminder NOTIFY reminderChanged)
     Q_PROPERTY(pinwell::ContextMatch contextMatch READ contextMatch NOTIFY contextMatchChanged)
     Q_PROPERTY(bool isPeekHovered READ isPeekHovered NOTIFY isPeekHoveredChanged)
-    // Note draft.
-    Q_PROPERTY(QString noteDraft READ noteDraft WRITE setNoteDraft NOTIFY noteDraftChanged)
-    // Link draft.
-    Q_PROPERTY(QString linkDraft READ linkDraft WRITE setLinkDraft NOTIFY linkDraftChanged)
-    Q_PROPERTY(QString linkMessageDraft READ linkMessageDraft WRITE setLinkMessageDraft NOTIFY
-                   linkMessageDraftChanged)
     // Composer layout.
     Q_PROPERTY(
         pinwell::LeaveIcon leaveIcon READ leaveIcon WRITE setLeaveIcon NOTIFY leaveIconChanged)
@@ -112,27 +102,13 @@ class NotchViewModel : public QObject, private CueFollowUps, private PillRequest
                    setValidationMessage NOTIFY validationMessageChanged)
     Q_PROPERTY(std::optional<pinwell::PinwellContext> captureContext READ captureContext NOTIFY
                    captureContextChanged)
-    // File draft.
-    Q_PROPERTY(std::optional<QUrl> fileDraftURL READ fileDraftURL NOTIFY fileDraftURLChanged)
-    Q_PROPERTY(QString fileMessageDraft READ fileMessageDraft WRITE setFileMessageDraft NOTIFY
-                   fileMessageDraftChanged)
-    Q_PROPERTY(QList<pinwell::FileAttachment> fileDraftAttachments READ fileDraftAttachments NOTIFY
-                   fileDraftAttachmentsChanged)
     // Diagnostics (nothing in the program turns them on).
     Q_PROPERTY(bool diagnosticsEnabled READ diagnosticsEnabled WRITE setDiagnosticsEnabled NOTIFY
                    diagnosticsEnabledChanged)
     Q_PROPERTY(QString diagnosticText READ diagnosticText WRITE setDiagnosticText NOTIFY
                    diagnosticTextChanged)
-    // Capture-time read of the place.
-    Q_PROPERTY(bool isResolvingCaptureContext READ isResolvingCaptureContext NOTIFY
-                   isResolvingCaptureContextChanged)
     // Woken cues.
     Q_PROPERTY(QList<QUuid> presentedCueIDs READ presentedCueIDs NOTIFY presentedCueIDsChanged)
-    // Leave it there.
-    Q_PROPERTY(int leaveItThereItemsRevision READ leaveItThereItemsRevision NOTIFY
-                   leaveItThereItemsRevisionChanged)
-    Q_PROPERTY(std::optional<pinwell::LeaveItThereTarget> leaveItThereConfirmation READ
-                   leaveItThereConfirmation NOTIFY leaveItThereConfirmationChanged)
 
 public:
     // What the controller works with. Everything is owned by whoever builds the controller and
@@ -172,11 +148,8 @@ public:
 
     static constexpr double captureHintPeekSeconds = 6.04;
     static constexpr double savedConfirmationSeconds = 0.8;
-    static constexpr double captureReadRetrySeconds = 0.15;
-    static constexpr int captureReadRetries = 3;
     static constexpr double editorFocusDelaySeconds = 0.08;
     static constexpr double setAsideMinimumSeconds = 30.0;
-    static constexpr qint64 liveApplicationsSeconds = 60;
 
     // Touches no file, starts no work and observes nothing; the owner attaches the file shelf
     // and sets the request answers afterwards, and queues the first load.
@@ -190,7 +163,7 @@ public:
     PanelRequests* panelRequests() const { return m_panelRequests.answers(); }
     // The app answers what the pill asks about the place in front; until it does, nothing is
     // asked (see PlaceQueries).
-    void setPlaceQueries(PlaceQueries* answers) { m_places = answers; }
+    void setPlaceQueries(PlaceQueries* answers);
     PlaceQueries* placeQueries() const { return m_places; }
 
     // The windows and the file picker the pill asks for; the app answers them. Until it does,
@@ -210,6 +183,14 @@ public:
     SaveStatus& saving() const { return *m_saving; }
     // The rows of the checklist being written.
     ChecklistDraft& checklist() const { return *m_checklist; }
+    // The note, link and file drafts and the file shelf.
+    ComposerDrafts& drafts() const { return *m_drafts; }
+    // The address of the page in front offered as the link draft.
+    LinkAutofill& linkAutofill() const { return *m_linkAutofill; }
+    // The capture-time read of the place the composer opened at.
+    CaptureResolution& captureResolution() const { return *m_captureResolution; }
+    // The note read as a sentence that names another place.
+    LeaveItThereReading& leaveItThere() const { return *m_leaveItThere; }
     // Which cues wake where and when: matches, visits, due reminders, return dates.
     CueWaking& waking() const { return *m_waking; }
     // How cues wake in the pill: the tray count, the woken cues, peeks, the reminder card and the
@@ -220,12 +201,6 @@ public:
 
     // ---- Published state. ----
 
-    bool showsFileShelf() const { return m_showsFileShelf; }
-    void setShowsFileShelf(bool value);
-    int fileShelfItemCount() const { return m_fileShelfItemCount; }
-    double fileShelfViewportHeight() const { return m_fileShelfViewportHeight; }
-    void setFileShelfViewportHeight(double value);
-    const QSet<QUuid>& fileShelfArrivalIDs() const { return m_fileShelfArrivalIDs; }
     bool isCaptureHint() const { return m_pill.isCaptureHint(); }
     const NotchState& state() const { return m_pill.state(); }
     NotchDisplayState displayState() const { return m_pill.displayState(); }
@@ -234,50 +209,28 @@ public:
     const std::optional<Continuation>& reminder() const { return m_pill.reminder(); }
     const ContextMatch& contextMatch() const { return m_pill.contextMatch(); }
     bool isPeekHovered() const { return m_pill.isPeekHovered(); }
-    const QString& noteDraft() const { return m_noteDraft; }
-    // Runs noteDraftDidChange with the previous text.
-    void setNoteDraft(const QString& value);
-    const QString& linkDraft() const { return m_linkDraft; }
-    // Runs linkDraftDidChange with the previous text.
-    void setLinkDraft(const QString& value);
-    const QString& linkMessageDraft() const { return m_linkMessageDraft; }
-    void setLinkMessageDraft(const QString& value);
     LeaveIcon leaveIcon() const { return m_leaveIcon; }
     void setLeaveIcon(LeaveIcon value);
     PinWellScope selectedWakeScope() const { return m_selectedWakeScope; }
     const std::optional<QString>& validationMessage() const { return m_validationMessage; }
     void setValidationMessage(const std::optional<QString>& value);
     const std::optional<PinwellContext>& captureContext() const { return m_captureContext; }
-    const std::optional<QUrl>& fileDraftURL() const { return m_fileDraftURL; }
-    const QString& fileMessageDraft() const { return m_fileMessageDraft; }
-    void setFileMessageDraft(const QString& value);
-    const QList<FileAttachment>& fileDraftAttachments() const { return m_fileDraftAttachments; }
     bool diagnosticsEnabled() const { return m_diagnosticsEnabled; }
     void setDiagnosticsEnabled(bool value);
     const QString& diagnosticText() const { return m_diagnosticText; }
     void setDiagnosticText(const QString& value);
-    bool isResolvingCaptureContext() const { return m_isResolvingCaptureContext; }
     const QList<QUuid>& presentedCueIDs() const { return m_pill.presentedCueIDs(); }
-    int leaveItThereItemsRevision() const { return m_leaveItThereItemsRevision; }
-    const std::optional<LeaveItThereTarget>& leaveItThereConfirmation() const
-    {
-        return m_leaveItThereConfirmation;
-    }
 
     // ---- State the views read without a change signal of its own. ----
 
     PinwellPreferences& preferences() const { return m_preferences; }
-    QPointF fileShelfDropPoint() const { return m_fileShelfDropPoint; }
-    FileShelfStore* fileShelfStore() const { return m_fileShelfStore; }
     // The services the composer's file views read files and reveal them through.
     const platform::FileBookmarks& fileBookmarks() const { return m_files; }
     platform::Clock& clock() const { return m_clock; }
     CueContentAccessing& contentAccess() const { return m_contentAccess; }
-    const std::optional<QByteArray>& droppedFileBookmark() const { return m_droppedFileBookmark; }
     AttachmentType lastComposerType() const { return m_lastComposerType; }
     bool resumedComposerDraft() const { return m_resumedComposerDraft; }
     const QUuid& captureSessionID() const { return m_captureSessionID; }
-    bool captureResolutionAborted() const { return m_captureResolutionAborted; }
 
     // ---- The context feed and rest (NotchViewModel.cpp; the waking in PillWaking). ----
 
@@ -318,13 +271,10 @@ public:
     // `resume` continues a kept draft (explicit requests); hover and click pass false.
     void openComposer(const PinwellContext& place, bool resume);
 
-    // ---- Link autofill (NotchViewModelLinkAutofill.cpp). ----
+    // ---- Link autofill (LinkAutofill, NotchViewModelOpenComposer.cpp). ----
 
     // Called by the panel when it lets the notch expand.
     void stageLinkCapture();
-    // Asks prefersLinkCapture about an observed place and keeps the answer for that place, so
-    // that staging and opening decide at once; the context feed calls it for every observation.
-    void rememberLinkCapturePreference(const PinwellContext& place);
 
     // ---- Checklist drafts and the checklist library (NotchViewModelChecklist.cpp). ----
 
@@ -341,9 +291,12 @@ public:
     const NoteReading& noteReading() const { return m_noteReading; }
     NaturalLanguageReminderResult naturalLanguageReminder() const
     {
-        return m_noteReading.naturalLanguageReminder(m_noteDraft);
+        return m_noteReading.naturalLanguageReminder(m_drafts->noteDraft());
     }
-    bool parseReminderText() const { return m_noteReading.analysis(m_noteDraft).hasTemporalIntent; }
+    bool parseReminderText() const
+    {
+        return m_noteReading.analysis(m_drafts->noteDraft()).hasTemporalIntent;
+    }
     void setReminderDraftDate(const QDateTime& date);
     const std::optional<QDateTime>& noteReminderDraft() const
     {
@@ -361,8 +314,6 @@ public:
     void saveFileDraft();
     void saveChecklistDraft();
     bool attachShelfItems(const QList<FileAttachment>& items);
-    // The coordinator attaches the shared shelf; the controller follows its items.
-    void attachFileShelfStore(FileShelfStore* store);
 
     // ---- File attachments of the draft (NotchViewModelFileAttachments.cpp). ----
 
@@ -381,12 +332,15 @@ public:
     void retryFailedSave();
     void showSavedConfirmation(const QString& summary, double seconds);
 
-    // ---- Leave it there (NotchViewModelLeaveItThere.cpp). ----
+    // ---- Leave it there (LeaveItThereReading, NotchViewModelLeaveItThere.cpp). ----
 
     // True when the note draft named another place and was handled here.
     bool submitLeaveItThere();
     // The live reading of the draft for the inline place icon.
-    std::optional<LeaveItThereMatch> parseLeaveItThere();
+    std::optional<LeaveItThereMatch> parseLeaveItThere()
+    {
+        return m_leaveItThere->parse(m_drafts->noteDraft());
+    }
 
     // ---- Capture hint (NotchViewModelCaptureHint.cpp). ----
 
@@ -395,10 +349,6 @@ public:
     void openComposerFromCaptureHint();
 
 signals:
-    void showsFileShelfChanged();
-    void fileShelfItemCountChanged();
-    void fileShelfViewportHeightChanged();
-    void fileShelfArrivalIDsChanged();
     void isCaptureHintChanged();
     void stateChanged();
     void displayStateChanged();
@@ -407,22 +357,13 @@ signals:
     void reminderChanged();
     void contextMatchChanged();
     void isPeekHoveredChanged();
-    void noteDraftChanged();
-    void linkDraftChanged();
-    void linkMessageDraftChanged();
     void leaveIconChanged();
     void selectedWakeScopeChanged();
     void validationMessageChanged();
     void captureContextChanged();
-    void fileDraftURLChanged();
-    void fileMessageDraftChanged();
-    void fileDraftAttachmentsChanged();
     void diagnosticsEnabledChanged();
     void diagnosticTextChanged();
-    void isResolvingCaptureContextChanged();
     void presentedCueIDsChanged();
-    void leaveItThereItemsRevisionChanged();
-    void leaveItThereConfirmationChanged();
     // Something without a property of its own changed (a dismissed or newly learnt
     // completion): views that read it ask again.
     void changed();
@@ -432,22 +373,6 @@ private:
         PinwellContext context;
         QString url;
         QDateTime since;
-    };
-    struct StagedLinkCapture {
-        std::optional<QString> applicationId;
-        std::optional<QString> url;
-        bool selected = false;
-        std::optional<LinkAutofillReader> read;
-    };
-    struct LinkCapturePreference {
-        std::optional<QString> applicationId;
-        std::optional<QString> url;
-        bool prefers = false;
-        bool asking = false;
-    };
-    struct LiveApplications {
-        QList<LeaveItThereApp> apps;
-        QDateTime read;
     };
     // One queued save (see runQueuedSave).
     struct QueuedSave {
@@ -491,42 +416,15 @@ private:
     QString captureRequirementText(const AppContextProfile& profile) const;
     const Continuation* findCue(const QUuid& cueID) const;
     void setCaptureContext(const std::optional<PinwellContext>& place);
-    void setIsResolvingCaptureContext(bool value);
     void setSelectedWakeScope(PinWellScope scope);
-    void setLeaveItThereConfirmation(const std::optional<LeaveItThereTarget>& target);
-    void setFileDraftURL(const std::optional<QUrl>& url);
-    void setFileDraftAttachments(const QList<FileAttachment>& attachments);
-    void setFileShelfArrivalIDs(const QSet<QUuid>& ids);
 
     // Context feed.
-    QCoro::Task<void> askLinkCapturePreference(PinwellContext place, quint64 generation);
-    // The kept answer of prefersLinkCapture for the place; false while none is known.
-    bool knownLinkCapturePreference(const PinwellContext& place) const;
 
     // Composer.
     void requestDeferredTextFocus(AttachmentType type);
-    void setFileShelfItemCount(int count);
-    void raiseLeaveItThereItemsRevision();
     bool pressAgainToLeaveHere(const QString& message);
-    void startCaptureContextResolution(const AppContextProfile& profile,
-                                       const PinwellContext& placeAtOpen, const QUuid& openingID);
-    QCoro::Task<void> readCaptureContext(AppContextProfile profile, PinwellContext placeAtOpen,
-                                         QUuid openingID, int attempt, quint64 generation);
-    void finishCaptureContextResolution(const QUuid& openingID);
-    void startLinkAutofill(const PinwellContext& place,
-                           const std::optional<LinkAutofillReader>& stagedReader);
-    QCoro::Task<void> runLinkAutofill(LinkAutofillReader reader, QUuid openingID,
-                                      std::optional<QString> expected, quint64 generation);
-    void applyLinkAutofillCandidate();
-    void applyOpenTimeLinkAutofill(const PinwellContext& place,
-                                   const std::optional<StagedLinkCapture>& staged);
-    void writeAutofilledLink(const QString& text);
-    void cancelLinkAutofill();
-    void linkDraftDidChange(const QString& previous);
-    void noteDraftDidChange(const QString& previous);
+    void noteDraftDidChange();
     PinWellScope reusedChecklistScope(const Continuation& cue) const;
-    platform::Result<QByteArray, QString> makeFileBookmark(const QUrl& url) const;
-    const QList<LeaveItThereApp>& liveLeaveItThereApps();
 
     // Saving.
     // Sets the two messages of a submission refused while a failed save waits for Retry.
@@ -552,23 +450,10 @@ private:
     const platform::FileBookmarks& m_files;
     std::function<QString(const QString&)> m_localize;
     std::function<void(CueSavedSound)> m_playSound;
-    std::function<QList<LeaveItThereApp>()> m_leaveItThereApps;
-    LeaveItThereItemFinding* m_leaveItThereItems;
-    std::function<platform::Result<QByteArray, QString>(const QUrl&)> m_makeFileBookmark;
-    std::function<std::unique_ptr<FileShelfStore>()> m_makeFileShelfStore;
     bool m_requireFramerProjectForCapture;
     bool m_refreshFileManagerSelectionAtCapture;
 
-    // File shelf in the composer.
-    bool m_showsFileShelf = false;
     bool m_hasRetainedDraftsAfterSave = false;
-    int m_fileShelfItemCount = 0;
-    double m_fileShelfViewportHeight = 58;
-    QSet<QUuid> m_fileShelfArrivalIDs;
-    QPointF m_fileShelfDropPoint;
-    QMetaObject::Connection m_fileShelfSubscription;
-    FileShelfStore* m_fileShelfStore = nullptr;
-    std::unique_ptr<FileShelfStore> m_ownFileShelfStore;
 
     // Capture hint.
     std::optional<CaptureHintVisit> m_captureHintBrowserVisit;
@@ -579,23 +464,8 @@ private:
     // What the pill shows; the waking and the composer change it, the properties above forward it.
     PillState m_pill;
 
-    // Link capture.
-    std::optional<LinkCapturePreference> m_linkCapturePreference;
-    quint64 m_linkCapturePreferenceGeneration = 0;
-
-    // Note draft, its reminder and completion.
-    QString m_noteDraft;
+    // The note draft's reminder and completion.
     NoteReading m_noteReading;
-
-    // Link draft and link autofill.
-    QString m_linkDraft;
-    std::optional<QString> m_suggestedLinkValue;
-    quint64 m_linkAutofillGeneration = 0;
-    std::optional<QString> m_linkAutofillCandidate;
-    bool m_linkDraftUntouched = true;
-    bool m_applyingLinkAutofill = false;
-    std::optional<StagedLinkCapture> m_stagedLinkCapture;
-    QString m_linkMessageDraft;
 
     // Composer layout.
     LeaveIcon m_leaveIcon = LeaveIcon::place;
@@ -608,22 +478,9 @@ private:
     std::optional<QString> m_validationMessage;
     std::optional<PinwellContext> m_captureContext;
 
-    // File draft.
-    std::optional<QUrl> m_fileDraftURL;
-    QString m_fileMessageDraft;
-    QList<FileAttachment> m_fileDraftAttachments;
-    std::optional<QByteArray> m_droppedFileBookmark;
-    bool m_fileDraftWasDropped = false;
-
     // Diagnostics.
     bool m_diagnosticsEnabled = false;
     QString m_diagnosticText = QStringLiteral("Waiting for display geometry…");
-
-    // Capture-time read.
-    bool m_isResolvingCaptureContext = false;
-    bool m_captureResolutionAborted = false;
-    DelayedAction m_captureResolutionTask;
-    quint64 m_captureResolutionGeneration = 0;
 
     // Timers, composer identities and the mutation chain.
     DelayedAction m_saveConfirmationTask;
@@ -631,12 +488,8 @@ private:
     QUuid m_captureSessionID = QUuid::createUuid();
     QUuid m_editorFocusRequestID = QUuid::createUuid();
 
-    // Leave it there.
-    int m_leaveItThereItemsRevision = 0;
-    std::optional<QString> m_leaveItThereUnknownDraft;
+    // The other place the cue being prepared is left at.
     std::optional<LeaveItThereTarget> m_leaveItThereDestination;
-    std::optional<LiveApplications> m_liveLeaveItThereApps;
-    std::optional<LeaveItThereTarget> m_leaveItThereConfirmation;
 
     mutable WindowRequestsRelay m_windowRequests;
     mutable PanelRequestsRelay m_panelRequests;
@@ -652,6 +505,10 @@ private:
     std::unique_ptr<CueReminders> m_reminders;
     std::unique_ptr<SaveStatus> m_saving;
     std::unique_ptr<ChecklistDraft> m_checklist;
+    std::unique_ptr<ComposerDrafts> m_drafts;
+    std::unique_ptr<LinkAutofill> m_linkAutofill;
+    std::unique_ptr<CaptureResolution> m_captureResolution;
+    std::unique_ptr<LeaveItThereReading> m_leaveItThere;
     std::unique_ptr<CueOperations> m_cues;
 };
 

@@ -61,8 +61,9 @@ bool NotchViewModel::showCaptureHint(bool preview)
     if (m_pill.displayState() != NotchDisplayState::hidden || m_saving->isSaving() ||
         !m_cues->busyContinuationIDs().isEmpty() || m_saving->failedSave())
         return false;
-    if (!m_noteDraft.isEmpty() || !m_linkDraft.isEmpty() || !m_linkMessageDraft.isEmpty() ||
-        composerHasDraft(AttachmentType::checklist) || m_fileDraftURL)
+    if (!m_drafts->noteDraft().isEmpty() || !m_drafts->linkDraft().isEmpty() ||
+        !m_drafts->linkMessageDraft().isEmpty() || composerHasDraft(AttachmentType::checklist) ||
+        m_drafts->fileDraftURL())
         return false;
     if (m_pill.state().kind() != NotchState::Kind::sleeping)
         return false;

@@ -53,25 +53,20 @@ void NotchViewModel::resetComposerDrafts()
     m_lastComposerType = AttachmentType::note;
     m_resumedComposerDraft = false;
     m_checklist->forgetEditing();
-    setNoteDraft(QString());
-    setLinkDraft(QString());
-    m_linkDraftUntouched = true;
-    m_suggestedLinkValue.reset();
-    cancelLinkAutofill();
+    m_drafts->setNoteDraft(QString());
+    m_drafts->setLinkDraft(QString());
+    m_linkAutofill->forget();
     m_noteReading.reminder().clear();
-    setLinkMessageDraft(QString());
-    setFileDraftAttachments({});
+    m_drafts->setLinkMessageDraft(QString());
     m_checklist->setChecklistDrafts({QString(), QString()});
-    setFileDraftURL(std::nullopt);
-    setFileMessageDraft(QString());
-    m_droppedFileBookmark.reset();
-    m_fileDraftWasDropped = false;
+    m_drafts->clearFileDraft();
     setValidationMessage(std::nullopt);
 }
 
 QList<Continuation> NotchViewModel::reusableChecklists() const
 {
-    if (m_isResolvingCaptureContext || m_captureResolutionAborted)
+    if (m_captureResolution->isResolvingCaptureContext() ||
+        m_captureResolution->captureResolutionAborted())
         return {};
     const PinwellContext place = captureContextForComposer();
     QList<Continuation> candidates;
@@ -94,10 +89,11 @@ QList<Continuation> NotchViewModel::reusableChecklists() const
 
 QString NotchViewModel::checklistLibraryStatus() const
 {
-    if (m_isResolvingCaptureContext)
+    if (m_captureResolution->isResolvingCaptureContext())
         return QStringLiteral("Checking this place…");
     const PinwellContext place = captureContextForComposer();
-    if (m_captureResolutionAborted || !meetsCaptureRequirement(place, captureProfile(place)))
+    if (m_captureResolution->captureResolutionAborted() ||
+        !meetsCaptureRequirement(place, captureProfile(place)))
         return QStringLiteral("This place isn’t recognized yet. Check your recognition settings.");
     const auto page = BrowserPageContext::from(place);
     if (page && !page->normalizedURLString)
@@ -118,7 +114,8 @@ PinWellScope NotchViewModel::reusedChecklistScope(const Continuation& cue) const
 bool NotchViewModel::reuseChecklist(const QUuid& cueID)
 {
     const auto* attaching = std::get_if<NotchState::Attaching>(&m_pill.state().value);
-    if (m_saving->isSaving() || m_isResolvingCaptureContext || m_captureResolutionAborted ||
+    if (m_saving->isSaving() || m_captureResolution->isResolvingCaptureContext() ||
+        m_captureResolution->captureResolutionAborted() ||
         m_cues->busyContinuationIDs().contains(cueID) || !attaching ||
         attaching->type != AttachmentType::checklist)
         return false;
@@ -143,7 +140,7 @@ bool NotchViewModel::reuseChecklist(const QUuid& cueID)
 
 bool NotchViewModel::openComposerWithChecklist(const QUuid& cueID)
 {
-    if (m_saving->isSaving() || m_isResolvingCaptureContext ||
+    if (m_saving->isSaving() || m_captureResolution->isResolvingCaptureContext() ||
         m_cues->busyContinuationIDs().contains(cueID))
         return false;
     const Continuation* found = findCue(cueID);

@@ -29,14 +29,13 @@ bool NotchViewModel::composerHasDraft(AttachmentType type) const
 {
     switch (type) {
     case AttachmentType::note:
-        return !m_noteDraft.isEmpty();
+        return !m_drafts->noteDraft().isEmpty();
     case AttachmentType::checklist:
         return m_checklist->hasText();
     case AttachmentType::link:
-        return !m_linkDraft.isEmpty() || !m_linkMessageDraft.isEmpty();
+        return !m_drafts->linkDraft().isEmpty() || !m_drafts->linkMessageDraft().isEmpty();
     case AttachmentType::file:
-        return m_fileDraftURL.has_value() || !m_fileMessageDraft.isEmpty() ||
-               !m_fileDraftAttachments.isEmpty();
+        return m_drafts->hasFileDraft();
     }
     return false;
 }
@@ -56,14 +55,14 @@ std::optional<AttachmentType> NotchViewModel::preferredComposerType() const
 
 SetAsideComposerDraft NotchViewModel::setComposerDraftAside()
 {
-    SetAsideComposerDraft draft{m_noteDraft,
+    SetAsideComposerDraft draft{m_drafts->noteDraft(),
                                 m_noteReading.reminder().date,
                                 m_noteReading.reminder().acceptedSuggestion,
                                 m_captureContext,
                                 m_lastComposerType,
                                 m_selectedWakeScope,
                                 m_hasRetainedDraftsAfterSave};
-    setNoteDraft(QString());
+    m_drafts->setNoteDraft(QString());
     setCaptureContext(std::nullopt);
     m_hasRetainedDraftsAfterSave = false;
     return draft;
@@ -71,7 +70,7 @@ SetAsideComposerDraft NotchViewModel::setComposerDraftAside()
 
 void NotchViewModel::offerComposerDraftBack(const SetAsideComposerDraft& draft)
 {
-    setNoteDraft(draft.note);
+    m_drafts->setNoteDraft(draft.note);
     m_noteReading.reminder().date = draft.noteReminder;
     m_noteReading.reminder().acceptedSuggestion = draft.acceptedSuggestion;
     if (!draft.place)
@@ -87,7 +86,7 @@ void NotchViewModel::selectComposerType(AttachmentType type)
     if (m_saving->isSaving())
         return;
     if (type != AttachmentType::file)
-        setShowsFileShelf(false);
+        m_drafts->setShowsFileShelf(false);
     m_editorFocusRequestID = QUuid::createUuid();
     if (type == AttachmentType::checklist && m_lastComposerType != AttachmentType::checklist)
         m_checklist->keepEditingForRestoration();
@@ -99,7 +98,7 @@ void NotchViewModel::selectComposerType(AttachmentType type)
         m_pill.setState({NotchState::EnteringNote{captureContextForComposer()}});
         break;
     case AttachmentType::link:
-        applyLinkAutofillCandidate();
+        m_linkAutofill->applyCandidate();
         m_pill.setState({NotchState::Attaching{type}});
         break;
     case AttachmentType::checklist:
@@ -108,7 +107,7 @@ void NotchViewModel::selectComposerType(AttachmentType type)
         break;
     }
 
-    if (type == AttachmentType::file || m_isResolvingCaptureContext)
+    if (type == AttachmentType::file || m_captureResolution->isResolvingCaptureContext())
         return;
     m_panelRequests.requestInteractionFocus();
     if (type == AttachmentType::checklist)
@@ -125,7 +124,7 @@ void NotchViewModel::requestDeferredTextFocus(AttachmentType type)
     QPointer<NotchViewModel> self(this);
     m_editorFocusTask.schedule(
         DelayedAction::Seconds(editorFocusDelaySeconds), [self, session, request, type] {
-            if (!self || self->m_isResolvingCaptureContext ||
+            if (!self || self->m_captureResolution->isResolvingCaptureContext() ||
                 self->m_pill.displayState() != NotchDisplayState::expanded ||
                 self->m_captureSessionID != session || self->m_editorFocusRequestID != request ||
                 self->m_lastComposerType != type)
@@ -137,8 +136,8 @@ void NotchViewModel::requestDeferredTextFocus(AttachmentType type)
 bool NotchViewModel::beginEnteringNote()
 {
     if (m_pill.displayState() != NotchDisplayState::expanded || m_saving->isSaving() ||
-        m_isResolvingCaptureContext || m_captureResolutionAborted ||
-        !isComposerState(m_pill.state()))
+        m_captureResolution->isResolvingCaptureContext() ||
+        m_captureResolution->captureResolutionAborted() || !isComposerState(m_pill.state()))
         return false;
     m_panelRequests.requestTextFocus();
     return true;
@@ -155,7 +154,7 @@ PinwellContext NotchViewModel::captureContextForComposer() const
 
 PinwellContext NotchViewModel::fileDraftContext(const PinwellContext& place) const
 {
-    if (!m_fileDraftWasDropped || !isFileManagerApplication(place.applicationId) ||
+    if (!m_drafts->fileDraftWasDropped() || !isFileManagerApplication(place.applicationId) ||
         !place.fileManagerFolder ||
         !FileManagerFolderContext::validated(place.fileManagerFolder->normalizedURL,
                                              place.fileManagerFolder->displayName))
@@ -195,13 +194,11 @@ void NotchViewModel::selectWakeScope(PinWellScope scope)
 
 void NotchViewModel::setReminderDraftDate(const QDateTime& date)
 {
-    setValidationMessage(m_noteReading.chooseDate(date, m_noteDraft));
+    setValidationMessage(m_noteReading.chooseDate(date, m_drafts->noteDraft()));
 }
 
-void NotchViewModel::noteDraftDidChange(const QString& previous)
+void NotchViewModel::noteDraftDidChange()
 {
-    if (m_noteDraft == previous)
-        return;
     m_noteReading.noteChanged();
     setValidationMessage(std::nullopt);
 }
@@ -215,14 +212,14 @@ std::optional<QString> NotchViewModel::localCompletionSuggestion() const
                            (attaching && attaching->type == AttachmentType::note);
     if (!notePlace || m_saving->isSaving())
         return std::nullopt;
-    return m_noteReading.completionSuggestion(m_noteDraft);
+    return m_noteReading.completionSuggestion(m_drafts->noteDraft());
 }
 
 bool NotchViewModel::dismissCompletionSuggestion()
 {
     if (!localCompletionSuggestion())
         return false;
-    m_noteReading.dismissCompletion(m_noteDraft);
+    m_noteReading.dismissCompletion(m_drafts->noteDraft());
     emit changed();
     return true;
 }

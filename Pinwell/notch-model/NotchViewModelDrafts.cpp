@@ -19,7 +19,7 @@ void NotchViewModel::saveNoteDraft()
     if (submitLeaveItThere())
         return;
     const NaturalLanguageReminderResult reading = naturalLanguageReminder();
-    QString text = cue_text::cleaned(m_noteDraft);
+    QString text = cue_text::cleaned(m_drafts->noteDraft());
     using Result = NaturalLanguageReminderResult;
     switch (reading.kind()) {
     case Result::Kind::reminder: {
@@ -58,7 +58,7 @@ void NotchViewModel::saveNoteDraft()
 
 void NotchViewModel::saveLinkDraft()
 {
-    const QString trimmed = m_linkDraft.trimmed();
+    const QString trimmed = m_drafts->linkDraft().trimmed();
     const auto url = CueContentAccessService::webURL(trimmed);
     if (!url ||
         (url->scheme() != QLatin1String("http") && url->scheme() != QLatin1String("https"))) {
@@ -70,13 +70,14 @@ void NotchViewModel::saveLinkDraft()
 
 void NotchViewModel::saveFileDraft()
 {
-    if (!m_fileDraftURL)
+    const std::optional<QUrl>& url = m_drafts->fileDraftURL();
+    if (!url)
         return;
     QByteArray bookmark;
-    if (m_droppedFileBookmark) {
-        bookmark = *m_droppedFileBookmark;
+    if (m_drafts->droppedFileBookmark()) {
+        bookmark = *m_drafts->droppedFileBookmark();
     } else {
-        auto made = makeFileBookmark(*m_fileDraftURL);
+        auto made = m_drafts->makeFileBookmark(*url);
         if (made.isError()) {
             setValidationMessage(
                 withDescription(QStringLiteral("Pinwell could not keep access to this file. Choose "
@@ -86,7 +87,7 @@ void NotchViewModel::saveFileDraft()
         }
         bookmark = std::move(made).value();
     }
-    const QString path = m_fileDraftURL->toLocalFile();
+    const QString path = url->toLocalFile();
     saveComposerPayload(
         ContinuationPayload::file(QFileInfo(QDir::cleanPath(path)).fileName(), path, bookmark));
 }
@@ -108,7 +109,7 @@ void NotchViewModel::saveChecklistDraft()
 
 bool NotchViewModel::attachShelfItems(const QList<FileAttachment>& items)
 {
-    if (m_saving->isSaving() || m_fileDraftURL || !m_fileMessageDraft.isEmpty())
+    if (m_saving->isSaving() || m_drafts->fileDraftURL() || !m_drafts->fileMessageDraft().isEmpty())
         return false;
     // Each item is proved to be the file it was when it was shelved; the leases hold access
     // until the files are attached.
@@ -117,10 +118,10 @@ bool NotchViewModel::attachShelfItems(const QList<FileAttachment>& items)
     for (const FileAttachment& item : items) {
         auto lease = VerifiedPreviewLease::make(
             ContinuationPayload::file(item.displayName, item.originalPath, item.bookmarkData),
-            m_files);
+            m_drafts->files());
         if (lease.isError()) {
-            if (m_fileShelfStore)
-                m_fileShelfStore->setError(localized(message(lease.error())));
+            if (FileShelfStore* shelf = m_drafts->fileShelfStore())
+                shelf->setError(localized(message(lease.error())));
             return false;
         }
         urls.append(lease.value()->reference().url);
@@ -128,29 +129,8 @@ bool NotchViewModel::attachShelfItems(const QList<FileAttachment>& items)
     }
     if (!acceptsFileDrop(urls))
         return false;
-    setShowsFileShelf(false);
+    m_drafts->setShowsFileShelf(false);
     return true;
-}
-
-void NotchViewModel::setFileShelfItemCount(int count)
-{
-    if (m_fileShelfItemCount == count)
-        return;
-    m_fileShelfItemCount = count;
-    emit fileShelfItemCountChanged();
-}
-
-void NotchViewModel::attachFileShelfStore(FileShelfStore* store)
-{
-    QObject::disconnect(m_fileShelfSubscription);
-    m_fileShelfSubscription = {};
-    m_fileShelfStore = store;
-    if (!store)
-        return;
-    m_fileShelfSubscription = connect(store, &FileShelfStore::itemsChanged, this, [this, store] {
-        setFileShelfItemCount(int(store->items().size()));
-    });
-    setFileShelfItemCount(int(store->items().size()));
 }
 
 } // namespace pinwell

@@ -3,19 +3,12 @@
 
 #include "Pinwell/language-engine/LeaveItThere.h"
 #include "Pinwell/model/BrowserPageContext.h"
-#include "Pinwell/services/LeaveItThereItems.h"
 
-#include <QCoreApplication>
 #include <QPointer>
 
 namespace pinwell {
 
 namespace {
-
-QString preparedText(QString text)
-{
-    return text.replace(QChar(0x2019), QChar(u'\''));
-}
 
 PinWellScope destinationScope(const LeaveItThereTarget& target)
 {
@@ -34,90 +27,31 @@ PinWellScope destinationScope(const LeaveItThereTarget& target)
     return PinWellScope::application;
 }
 
-// Runs `work` on the main thread later; the finder calls its completions on a thread of its own.
-void onMainThread(std::function<void()> work)
-{
-    QMetaObject::invokeMethod(QCoreApplication::instance(), std::move(work), Qt::QueuedConnection);
-}
-
 } // namespace
-
-const QList<LeaveItThereApp>& NotchViewModel::liveLeaveItThereApps()
-{
-    const QDateTime current = now();
-    if (!m_liveLeaveItThereApps || m_liveLeaveItThereApps->read > current ||
-        m_liveLeaveItThereApps->read.secsTo(current) >= liveApplicationsSeconds)
-        m_liveLeaveItThereApps = LiveApplications{
-            m_leaveItThereApps ? m_leaveItThereApps() : QList<LeaveItThereApp>{}, current};
-    return m_liveLeaveItThereApps->apps;
-}
-
-std::optional<LeaveItThereMatch> NotchViewModel::parseLeaveItThere()
-{
-    if (!LeaveItThere::matchesSentencePattern(preparedText(m_noteDraft)))
-        return std::nullopt;
-    const QList<LeaveItThereApp> applications = liveLeaveItThereApps();
-    LeaveItThereItemFinder finder;
-    if (m_leaveItThereItems) {
-        QPointer<NotchViewModel> self(this);
-        LeaveItThereItemFinding* items = m_leaveItThereItems;
-        finder = [self, items](const QString& name, LeaveItThereItemKind kind) {
-            const auto answer = items->lookup(name, kind, false, [self] {
-                onMainThread([self] {
-                    if (self)
-                        self->raiseLeaveItThereItemsRevision();
-                });
-            });
-            return answer.value_or(LeaveItThereItemLookup::none());
-        };
-    }
-    const auto parsed = LeaveItThere::parse(m_noteDraft, applications, finder);
-    const auto* found = std::get_if<LeaveItThere::Parsed::Found>(&parsed.value);
-    if (!found)
-        return std::nullopt;
-    return LeaveItThereMatch{found->target, TextRange{found->name.location, found->name.length}};
-}
-
-void NotchViewModel::raiseLeaveItThereItemsRevision()
-{
-    ++m_leaveItThereItemsRevision;
-    emit leaveItThereItemsRevisionChanged();
-}
 
 // The press-again rule: the first press explains, a second press with the same text saves the
 // note here after all.
 bool NotchViewModel::pressAgainToLeaveHere(const QString& message)
 {
-    if (m_leaveItThereUnknownDraft == m_noteDraft) {
-        m_leaveItThereUnknownDraft.reset();
+    if (!m_leaveItThere->isFirstPress(m_drafts->noteDraft()))
         return false;
-    }
-    m_leaveItThereUnknownDraft = m_noteDraft;
     setValidationMessage(message);
     return true;
 }
 
 bool NotchViewModel::submitLeaveItThere()
 {
-    if (!LeaveItThere::matchesSentencePattern(preparedText(m_noteDraft))) {
-        m_leaveItThereUnknownDraft.reset();
+    if (!LeaveItThereReading::hasSentenceShape(m_drafts->noteDraft())) {
+        m_leaveItThere->forgetPress();
         return false;
     }
-    const QList<LeaveItThereApp> applications =
-        m_leaveItThereApps ? m_leaveItThereApps() : QList<LeaveItThereApp>{};
-    LeaveItThereItemFinder finder;
-    if (m_leaveItThereItems) {
-        LeaveItThereItemFinding* items = m_leaveItThereItems;
-        finder = [items](const QString& name, LeaveItThereItemKind kind) {
-            return items->lookup(name, kind, true, {}).value_or(LeaveItThereItemLookup::none());
-        };
-    }
-    const LeaveItThereResult result = LeaveItThere::resolve(m_noteDraft, applications, finder);
+    const QList<LeaveItThereApp> applications = m_leaveItThere->applications();
+    const LeaveItThereResult result = m_leaveItThere->resolve(m_drafts->noteDraft(), applications);
 
     switch (result.kind()) {
     case LeaveItThereResult::Kind::destination: {
         const auto& destination = std::get<LeaveItThereResult::Destination>(result.value);
-        m_leaveItThereUnknownDraft.reset();
+        m_leaveItThere->forgetPress();
         if (destination.target.kind() == LeaveItThereTarget::Kind::website && m_places &&
             !m_places->leaveItThereWebsitesAvailable()) {
             setValidationMessage(QStringLiteral(
@@ -135,20 +69,19 @@ bool NotchViewModel::submitLeaveItThere()
     }
     case LeaveItThereResult::Kind::unknownItem: {
         const bool several = std::get<LeaveItThereResult::UnknownItem>(result.value).several;
-        if (!several && m_leaveItThereItems) {
+        if (!several) {
             QPointer<NotchViewModel> self(this);
-            const QString text = m_noteDraft;
+            const QString text = m_drafts->noteDraft();
             const QUuid session = m_captureSessionID;
-            const bool started = m_leaveItThereItems->requestAccessIfNeeded([self, text, session] {
-                onMainThread([self, text, session] {
-                    if (!self || self->m_noteDraft != text || self->m_captureSessionID != session)
-                        return;
-                    self->raiseLeaveItThereItemsRevision();
-                    self->saveNoteDraft();
-                });
+            const bool started = m_leaveItThere->requestItemAccess([self, text, session] {
+                if (!self || self->m_drafts->noteDraft() != text ||
+                    self->m_captureSessionID != session)
+                    return;
+                self->m_leaveItThere->raiseItemsRevision();
+                self->saveNoteDraft();
             });
             if (started) {
-                m_leaveItThereUnknownDraft.reset();
+                m_leaveItThere->forgetPress();
                 return true;
             }
         }
@@ -160,19 +93,19 @@ bool NotchViewModel::submitLeaveItThere()
     }
     case LeaveItThereResult::Kind::missingNote: {
         const auto& target = std::get<LeaveItThereResult::MissingNote>(result.value).target;
-        m_leaveItThereUnknownDraft.reset();
+        m_leaveItThere->forgetPress();
         setValidationMessage(localized(QStringLiteral("Add what to do in {0}."))
                                  .replace(QStringLiteral("{0}"), destinationName(target)));
         return true;
     }
     case LeaveItThereResult::Kind::none:
-        m_leaveItThereUnknownDraft.reset();
+        m_leaveItThere->forgetPress();
         return false;
     case LeaveItThereResult::Kind::unknownPlace:
-        if (LeaveItThere::isNearMissPlace(m_noteDraft, applications))
+        if (LeaveItThere::isNearMissPlace(m_drafts->noteDraft(), applications))
             return pressAgainToLeaveHere(
                 QStringLiteral("Couldn’t find that app or website. Press again to leave it here."));
-        m_leaveItThereUnknownDraft.reset();
+        m_leaveItThere->forgetPress();
         return false;
     }
     return false;

@@ -35,7 +35,7 @@ PinWellScope defaultWakeScope(const PinwellContext& place)
 void NotchViewModel::openComposer(const PinwellContext& place, bool resume)
 {
     m_pill.setIsCaptureHint(false);
-    setShowsFileShelf(false);
+    m_drafts->setShowsFileShelf(false);
     m_resumedComposerDraft = false;
 
     const std::optional<AttachmentType> kept = preferredComposerType();
@@ -44,9 +44,7 @@ void NotchViewModel::openComposer(const PinwellContext& place, bool resume)
         const AttachmentType type = *kept;
         if (type == AttachmentType::checklist)
             m_checklist->keepEditingForRestoration();
-        m_captureResolutionTask.cancel();
-        ++m_captureResolutionGeneration;
-        setIsResolvingCaptureContext(false);
+        m_captureResolution->cancel();
         m_captureSessionID = QUuid::createUuid();
         m_pill.setReminder(std::nullopt);
         m_pill.setPresentedCueIDs({});
@@ -61,10 +59,8 @@ void NotchViewModel::openComposer(const PinwellContext& place, bool resume)
     }
 
     m_lastComposerType = AttachmentType::note;
-    m_captureResolutionTask.cancel();
-    ++m_captureResolutionGeneration;
-    setIsResolvingCaptureContext(false);
-    m_captureResolutionAborted = false;
+    m_captureResolution->cancel();
+    m_captureResolution->clearAbort();
 
     m_pill.setCurrentContext(place);
     setCaptureContext(place);
@@ -79,28 +75,38 @@ void NotchViewModel::openComposer(const PinwellContext& place, bool resume)
     m_captureSessionID = QUuid::createUuid();
     m_pill.setReminder(std::nullopt);
 
-    std::optional<StagedLinkCapture> staged = std::exchange(m_stagedLinkCapture, std::nullopt);
-    if (staged && (staged->applicationId != place.applicationId || staged->url != place.urlString))
-        staged.reset();
+    const std::optional<LinkAutofill::Staged> staged = m_linkAutofill->takeStaged(place);
     if (!m_openingCaptureHintOrigin)
-        startLinkAutofill(place, staged ? staged->read : std::nullopt);
+        m_linkAutofill->start(place, staged ? staged->read : std::nullopt, m_captureSessionID);
 
     m_pill.setPresentedCueIDs({});
     setSelectedWakeScope(defaultWakeScope(captureContextForComposer()));
     m_pill.setState({NotchState::EnteringNote{place}});
-    applyOpenTimeLinkAutofill(place, staged);
+    const bool draftsFree =
+        m_drafts->noteDraft().isEmpty() && !m_checklist->hasText() && !m_drafts->fileDraftURL();
+    if (draftsFree && !m_openingCaptureHintOrigin && m_linkAutofill->writeAtOpening(place, staged))
+        m_pill.setState({NotchState::Attaching{AttachmentType::link}});
     m_pill.setDisplayState(NotchDisplayState::expanded);
 
     const bool needsRead =
         profile.requiredCaptureCapability.has_value() || profile.refreshBeforeCapture;
     if (!m_openingCaptureHintOrigin && !m_openingSavedChecklist && needsRead && m_places) {
         setCaptureContext(reducedCaptureContext(place));
-        startCaptureContextResolution(profile, place, m_captureSessionID);
+        m_captureResolution->start(profile, place, m_captureSessionID);
     }
 
     if (m_saving->failedSave())
         m_cues->setOperationError(
             QStringLiteral("An earlier cue could not be saved. Its content is kept for Retry."));
+}
+
+// The pill expands over the place in front: the link autofill notes what it knows of it.
+void NotchViewModel::stageLinkCapture()
+{
+    const auto kind = m_pill.state().kind();
+    if (kind != NotchState::Kind::sleeping && kind != NotchState::Kind::waking)
+        return;
+    m_linkAutofill->stage(m_pill.currentContext());
 }
 
 } // namespace pinwell

@@ -93,7 +93,7 @@ void NotchViewModel::completeSavedCue(const QueuedSave& save)
         dismiss();
         return;
     }
-    setLeaveItThereConfirmation(save.destination);
+    m_leaveItThere->setLeaveItThereConfirmation(save.destination);
     QString summary;
     if (save.destination) {
         summary = localized(QStringLiteral("Left · {0}"))
@@ -153,7 +153,7 @@ void NotchViewModel::resetDraftsAfterSave(AttachmentType type)
 {
     switch (type) {
     case AttachmentType::note:
-        setNoteDraft(QString());
+        m_drafts->setNoteDraft(QString());
         m_noteReading.reminder().clear();
         break;
     case AttachmentType::checklist:
@@ -161,18 +161,12 @@ void NotchViewModel::resetDraftsAfterSave(AttachmentType type)
         m_checklist->forgetEditing();
         break;
     case AttachmentType::link:
-        setLinkDraft(QString());
-        setLinkMessageDraft(QString());
-        m_linkDraftUntouched = true;
-        m_suggestedLinkValue.reset();
-        cancelLinkAutofill();
+        m_drafts->setLinkDraft(QString());
+        m_drafts->setLinkMessageDraft(QString());
+        m_linkAutofill->forget();
         break;
     case AttachmentType::file:
-        setFileDraftAttachments({});
-        setFileDraftURL(std::nullopt);
-        setFileMessageDraft(QString());
-        m_droppedFileBookmark.reset();
-        m_fileDraftWasDropped = false;
+        m_drafts->clearFileDraft();
         break;
     }
     setValidationMessage(std::nullopt);

@@ -65,7 +65,7 @@ void NotchViewModel::prepareCueForSave(const ContinuationPayload& payload, PinWe
 {
     if (m_saving->isSaving())
         return;
-    setLeaveItThereConfirmation(std::nullopt);
+    m_leaveItThere->setLeaveItThereConfirmation(std::nullopt);
     const PinwellContext base = m_captureContext ? *m_captureContext : m_pill.currentContext();
     const std::optional<LeaveItThereTarget> destination = m_leaveItThereDestination;
 
@@ -94,12 +94,12 @@ void NotchViewModel::prepareCueForSave(const ContinuationPayload& payload, PinWe
     cue.createdAt = QDateTime::currentDateTimeUtc();
     switch (payload.kind()) {
     case AttachmentType::file:
-        cue.fileMessage = trimmedOrNone(m_fileMessageDraft);
-        if (m_fileDraftAttachments.size() > 1)
-            cue.additionalFileAttachments = m_fileDraftAttachments.mid(1);
+        cue.fileMessage = trimmedOrNone(m_drafts->fileMessageDraft());
+        if (m_drafts->fileDraftAttachments().size() > 1)
+            cue.additionalFileAttachments = m_drafts->fileDraftAttachments().mid(1);
         break;
     case AttachmentType::link:
-        cue.linkMessage = trimmedOrNone(m_linkMessageDraft);
+        cue.linkMessage = trimmedOrNone(m_drafts->linkMessageDraft());
         break;
     case AttachmentType::note:
         cue.noteReminderAt = m_noteReading.reminder().date;

@@ -352,7 +352,7 @@ void ContextReminderView::rebuildContent()
         line->setToolTip(reminderDateText(*cue.noteReminderAt, zone, m_language).toHtmlEscaped());
         stack->addWidget(line);
     }
-    if (const std::optional<QString> attachments = cue.extraAttachmentsLabel()) {
+    if (const std::optional<QString> attachments = cue.extraAttachmentsLabel(m_language)) {
         QLabel* label = makeNotchLabel(content, PinwellTextStyle::metadata, 0.6, m_language);
         label->setText(*attachments);
         stack->addWidget(label);

@@ -91,11 +91,11 @@ void NotchPanelController::bindModel()
 
     model.setPanelRequests(this);
     for (auto signal :
-         {&NotchViewModel::showsFileShelfChanged, &NotchViewModel::fileShelfItemCountChanged,
-          &NotchViewModel::noteDraftChanged, &NotchViewModel::linkDraftChanged,
-          &NotchViewModel::linkMessageDraftChanged, &NotchViewModel::fileMessageDraftChanged,
-          &NotchViewModel::fileDraftURLChanged})
-        connect(&model, signal, this, settings, queued);
+         {&ComposerDrafts::showsFileShelfChanged, &ComposerDrafts::fileShelfItemCountChanged,
+          &ComposerDrafts::noteDraftChanged, &ComposerDrafts::linkDraftChanged,
+          &ComposerDrafts::linkMessageDraftChanged, &ComposerDrafts::fileMessageDraftChanged,
+          &ComposerDrafts::fileDraftURLChanged})
+        connect(&model.drafts(), signal, this, settings, queued);
     connect(&model.checklist(), &ChecklistDraft::checklistDraftsChanged, this, settings, queued);
 }
 

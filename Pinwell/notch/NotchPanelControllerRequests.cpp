@@ -136,10 +136,10 @@ bool NotchPanelController::openFileComposerForDrag(const NotchDisplay& display)
     if (m_preferences.isPaused())
         return false;
     const auto& checklist = m_model.checklist().checklistDrafts();
-    if (!m_model.noteDraft().isEmpty() || !m_model.linkDraft().isEmpty() ||
+    if (!m_model.drafts().noteDraft().isEmpty() || !m_model.drafts().linkDraft().isEmpty() ||
         std::any_of(checklist.begin(), checklist.end(),
                     [](const QString& row) { return !row.isEmpty(); }) ||
-        m_model.fileDraftURL())
+        m_model.drafts().fileDraftURL())
         return false;
     if (!m_surfaces.activate(display.id))
         return false;
@@ -160,7 +160,7 @@ void NotchPanelController::openComposer(const PinwellContext& place)
     activateDisplayOf(place.displayIdentifier);
     m_model.openComposer(place, true);
     if (auto* active = activePresenter())
-        active->expand(m_model.isResolvingCaptureContext()
+        active->expand(m_model.captureResolution().isResolvingCaptureContext()
                            ? eavesly::NotchExpandReason::programmatic
                            : eavesly::NotchExpandReason::click);
 }

@@ -89,13 +89,14 @@ bool NotchPanelController::hasUsableHousing(const eavesly::NotchConfiguration& c
 
 void NotchPanelController::applyPresenterSettings()
 {
-    const bool noDraft = m_model.noteDraft().isEmpty() && m_model.linkDraft().isEmpty() &&
-                         m_model.linkMessageDraft().isEmpty() &&
-                         std::all_of(m_model.checklist().checklistDrafts().begin(),
-                                     m_model.checklist().checklistDrafts().end(),
-                                     [](const QString& s) { return s.isEmpty(); }) &&
-                         !m_model.fileDraftURL() && m_model.fileMessageDraft().isEmpty() &&
-                         !m_model.saving().failedSave();
+    const bool noDraft =
+        m_model.drafts().noteDraft().isEmpty() && m_model.drafts().linkDraft().isEmpty() &&
+        m_model.drafts().linkMessageDraft().isEmpty() &&
+        std::all_of(m_model.checklist().checklistDrafts().begin(),
+                    m_model.checklist().checklistDrafts().end(),
+                    [](const QString& s) { return s.isEmpty(); }) &&
+        !m_model.drafts().fileDraftURL() && m_model.drafts().fileMessageDraft().isEmpty() &&
+        !m_model.saving().failedSave();
     const bool checklist =
         m_model.state() == NotchState{NotchState::Attaching{AttachmentType::checklist}};
     for (const auto& [id, presenter] : m_surfaces.surfaces()) {
@@ -106,7 +107,7 @@ void NotchPanelController::applyPresenterSettings()
         c.hoverOpenDelay = m_preferences.hoverOpenDelay();
         c.expandedPointerExitDelay = m_preferences.autoCloseDelay();
         const bool active = m_surfaces.activeID() == id;
-        const bool shelf = active && m_model.showsFileShelf();
+        const bool shelf = active && m_model.drafts().showsFileShelf();
         c.collapsesOnPointerExit =
             noDraft && !m_explicitCapturePresented && !shelf && !m_model.saving().isSaving();
         c.collapsesOnOutsideClick = !shelf && !m_model.saving().isSaving();
@@ -167,12 +168,12 @@ void NotchPanelController::fitConfiguration(eavesly::NotchConfiguration& c, bool
     if (attaching && attaching->type == AttachmentType::file) {
         c.expandedSize.height = 210;
         c.animatesExpandedSize = true;
-        if (m_model.showsFileShelf()) {
-            const double viewport =
-                fileShelfViewportHeight(m_model.fileShelfItemCount(), widthCap - 64, canvas);
+        if (m_model.drafts().showsFileShelf()) {
+            const double viewport = fileShelfViewportHeight(m_model.drafts().fileShelfItemCount(),
+                                                            widthCap - 64, canvas);
             c.expandedSize.height = viewport + 80;
-            if (active && m_model.fileShelfViewportHeight() != viewport)
-                m_model.setFileShelfViewportHeight(viewport);
+            if (active && m_model.drafts().fileShelfViewportHeight() != viewport)
+                m_model.drafts().setFileShelfViewportHeight(viewport);
         }
     }
     if (attaching && attaching->type == AttachmentType::checklist) {
@@ -208,7 +209,7 @@ void NotchPanelController::fitConfiguration(eavesly::NotchConfiguration& c, bool
             width = std::min(std::max(title, summary.value_or(0)), widthCap);
         else if (summary && *summary >= 260)
             width = std::min(*summary, widthCap);
-        if (attached && m_model.leaveItThereConfirmation())
+        if (attached && m_model.leaveItThere().leaveItThereConfirmation())
             width = std::min(width + 18, widthCap);
         c.peekSurfaceWidth = width;
     } else {
@@ -271,7 +272,7 @@ bool NotchPanelController::pointerDismissalSuppressed(const QString& id) const
 {
     const bool active = m_surfaces.activeID() == id;
     return m_interactionHoldCount > 0 || (active && noticePresented()) ||
-           (active && m_model.showsFileShelf());
+           (active && m_model.drafts().showsFileShelf());
 }
 
 void NotchPanelController::refreshPointerDismissalSuppression()

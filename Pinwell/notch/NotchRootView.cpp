@@ -261,8 +261,8 @@ void NotchRootView::keyPressEvent(QKeyEvent* event)
         QWidget::keyPressEvent(event);
         return;
     }
-    if (m_model.showsFileShelf()) {
-        m_model.setShowsFileShelf(false);
+    if (m_model.drafts().showsFileShelf()) {
+        m_model.drafts().setShowsFileShelf(false);
         return;
     }
     if (!m_model.dismissCompletionSuggestion())

@@ -73,7 +73,8 @@ PinwellCompactView::PinwellCompactView(const LanguageStore& language, NotchViewM
     connect(&model, &NotchViewModel::stateChanged, this, follow);
     connect(&model, &NotchViewModel::isCaptureHintChanged, this, follow);
     connect(&model, &NotchViewModel::isPeekHoveredChanged, this, follow);
-    connect(&model, &NotchViewModel::leaveItThereConfirmationChanged, this, follow);
+    connect(&model.leaveItThere(), &LeaveItThereReading::leaveItThereConfirmationChanged, this,
+            follow);
     connect(&model.previews(), &LinkPreviews::placeIconsChanged, this, follow);
     connect(&language, &LanguageStore::selectionChanged, this, follow);
     connect(m_presence, &AnimatedNumber::valueChanged, this, [this](double value) {
@@ -150,7 +151,7 @@ QString PinwellCompactView::shownText() const
 
 PlaceIconText PinwellCompactView::currentLabel() const
 {
-    if (const auto& place = m_model.leaveItThereConfirmation())
+    if (const auto& place = m_model.leaveItThere().leaveItThereConfirmation())
         return placeIconText(m_summary, *place, m_model.previews().placeIcons(), m_applications);
     return {m_summary, std::nullopt, {}};
 }

@@ -5,6 +5,7 @@
 #include "Pinwell/ui-kit/PinwellEditorDirectionBridge.h"
 
 #include <QFocusEvent>
+#include <QScopedValueRollback>
 #include <QVBoxLayout>
 
 namespace pinwell {
@@ -30,7 +31,12 @@ PinwellNativeTextField::PinwellNativeTextField(const LanguageStore& store,
         if (m_onSubmit)
             m_onSubmit();
     };
-    connect(m_field, &QLineEdit::textEdited, this, &PinwellNativeTextField::textChanged);
+    // Every change of the text counts, typed or made through the accessibility bus; only the
+    // owner's own text shown again is not reported back to it.
+    connect(m_field, &QLineEdit::textChanged, this, [this](const QString& text) {
+        if (!m_showingOwnersText)
+            emit textChanged(text);
+    });
     if (acceptsFocusRequest)
         m_bridge = new PinwellEditorDirectionBridge(m_field);
     connect(&m_store, &LanguageStore::selectionChanged, this, &PinwellNativeTextField::refresh);
@@ -46,8 +52,10 @@ QString PinwellNativeTextField::text() const
 
 void PinwellNativeTextField::setText(const QString& text)
 {
-    if (m_field->text() != text)
+    if (m_field->text() != text) {
+        const QScopedValueRollback showing(m_showingOwnersText, true);
         m_field->setText(text);
+    }
     refresh();
 }
 

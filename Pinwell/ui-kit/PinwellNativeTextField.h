@@ -13,9 +13,10 @@ class MonochromeTextField;
 class PinwellEditorDirectionBridge;
 
 // Single-line text entry: a MonochromeTextField kept in step with its owner's state. `text` is
-// written on every edit (textChanged) and replaced from outside only when it differs, so typing
-// is never disturbed; `focused` turns true when editing begins and false when it ends, and the
-// owner sets it to ask for keyboard focus. Return calls onSubmit once. The placeholder and
+// written on every change but the owner's own (textChanged: typed, pasted, or set by assistive
+// technology through the accessibility bus) and replaced from outside only when it differs, so
+// typing is never disturbed; `focused` turns true when editing begins and false when it ends, and
+// the owner sets it to ask for keyboard focus. Return calls onSubmit once. The placeholder and
 // accessible name are English, shown looked up, and follow every change of language. A field
 // that accepts focus requests also follows the language's writing direction (right-aligned and
 // right to left in Arabic); others keep the toolkit's own. The frame is the caller's (see
@@ -77,6 +78,7 @@ private:
     std::optional<QUuid> m_focusRequestID;
     bool m_focused = false;
     bool m_editing = false;
+    bool m_showingOwnersText = false;
 };
 
 } // namespace pinwell

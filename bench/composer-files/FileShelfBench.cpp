@@ -27,7 +27,7 @@ struct FullShelf {
             urls.append(QUrl::fromLocalFile(path));
         }
         shelf.add(urls);
-        t.model->attachFileShelfStore(&shelf);
+        t.model->drafts().attachFileShelfStore(&shelf);
         t.model->openComposer(editorPlace(), false);
         t.settle();
     }
@@ -50,7 +50,7 @@ struct FullShelf {
 void openingAFullShelf(benchmark::State& state)
 {
     FullShelf full;
-    full.t.model->setFileShelfViewportHeight(312);
+    full.t.model->drafts().setFileShelfViewportHeight(312);
     for (auto _ : state) {
         FileShelfView view(full.language, full.shelf, *full.t.model, full.facts);
         view.resize(476, 380);

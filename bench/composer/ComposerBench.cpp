@@ -67,7 +67,7 @@ void keystrokeInA200CharacterNote(benchmark::State& state)
     editor->setPlainText(note);
     editor->moveCursor(QTextCursor::End);
     settle();
-    if (composer.t.model->noteDraft() != note)
+    if (composer.t.model->drafts().noteDraft() != note)
         state.SkipWithError("the note did not reach the draft");
     bool add = true;
     for (auto _ : state) {

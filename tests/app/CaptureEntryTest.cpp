@@ -149,7 +149,7 @@ TEST(CaptureEntry, aLeaveSavesASuggestedTimeAsTextAndANewNoteOffersIt)
 
     const auto countBefore = app.model().cues().continuations().size();
     app.handleURL(QUrl("pinwell://new?text=Call%20Bob%20in%202%20minutes"));
-    ASSERT_TRUE(test::spinUntil([&] { return app.model().noteDraft() == text; }));
+    ASSERT_TRUE(test::spinUntil([&] { return app.model().drafts().noteDraft() == text; }));
     settle();
     EXPECT_EQ(app.model().state().kind(), NotchState::Kind::enteringNote);
     EXPECT_EQ(app.model().naturalLanguageReminder().kind(),
@@ -182,7 +182,7 @@ TEST(CaptureEntry, leavesSentTogetherAreAllSavedOneAfterAnother)
     app.handleURL(QUrl("pinwell://leave?text=First"));
     app.handleURL(QUrl("pinwell://leave?text=Second"));
     app.handleURL(QUrl("pinwell://new?text=Third"));
-    ASSERT_TRUE(test::spinUntil([&] { return app.model().noteDraft() == "Third"; }))
+    ASSERT_TRUE(test::spinUntil([&] { return app.model().drafts().noteDraft() == "Third"; }))
         << f.notificationTexts().join('\n').toStdString();
     EXPECT_EQ(noteTexts(app), (QStringList{"Second", "First"}));
     EXPECT_TRUE(f.notificationTexts().isEmpty()) << f.notificationTexts().join('\n').toStdString();
@@ -240,7 +240,8 @@ TEST(CaptureEntry, aKeptDraftNobodyIsWritingNeverBlocksALaterLeave)
     EXPECT_EQ(noteTexts(app), (QStringList{"Pay rent", "Call the bank", "Water the plants"}));
     EXPECT_EQ(f.notificationTexts().size(), 1) << f.notificationTexts().join('\n').toStdString();
     settle();
-    EXPECT_EQ(app.model().noteDraft(), "Water the plants") << "the kept draft is offered back";
+    EXPECT_EQ(app.model().drafts().noteDraft(), "Water the plants")
+        << "the kept draft is offered back";
     EXPECT_NE(app.model().displayState(), NotchDisplayState::expanded);
 }
 
@@ -256,20 +257,20 @@ TEST(CaptureEntry, aLeaveWaitsForNoOneButNeverTakesTheWordsOfAnOpenComposer)
     app.captureFromHotKey();
     ASSERT_TRUE(test::spinUntil(
         [&] { return app.model().state().kind() == NotchState::Kind::enteringNote; }));
-    app.model().setNoteDraft("My own words");
+    app.model().drafts().setNoteDraft("My own words");
 
     app.handleURL(QUrl("pinwell://leave?text=Script%20note"));
     ASSERT_TRUE(test::spinUntil([&] { return !f.notificationTexts().isEmpty(); }));
     EXPECT_EQ(f.notificationTexts(),
               QStringList{"Note not saved: You are writing another note in Pinwell. It was kept."});
-    EXPECT_EQ(app.model().noteDraft(), "My own words");
+    EXPECT_EQ(app.model().drafts().noteDraft(), "My own words");
     EXPECT_TRUE(noteTexts(app).isEmpty());
 
     app.model().dismiss();
     app.handleURL(QUrl("pinwell://leave?text=Script%20note"));
     ASSERT_TRUE(test::spinUntil([&] { return noteTexts(app) == QStringList{"Script note"}; }));
     settle();
-    EXPECT_EQ(app.model().noteDraft(), "My own words");
+    EXPECT_EQ(app.model().drafts().noteDraft(), "My own words");
 }
 
 // Text that reaches a cue through a command loses the control characters no cue may hold.

@@ -85,7 +85,7 @@ protected:
         vm.openComposer(editorPlace(), false);
         vm.selectComposerType(AttachmentType::file);
         t.settle();
-        vm.attachFileShelfStore(&shelf);
+        vm.drafts().attachFileShelfStore(&shelf);
     }
 
     void TearDown() override
@@ -153,7 +153,7 @@ TEST_F(AttachmentRailTest, TheShelfTileCountsInTheChosenDigitsAndOpensTheShelf)
     rail->addFilesTile()->click();
     EXPECT_EQ(requests.requests, QStringList{"filePicker"});
     rail->shelfTile()->click();
-    EXPECT_TRUE(vm.showsFileShelf());
+    EXPECT_TRUE(vm.drafts().showsFileShelf());
 }
 
 TEST_F(AttachmentRailTest, CardsFollowTheDraftAndRemoveTheirOwnFile)
@@ -175,13 +175,13 @@ TEST_F(AttachmentRailTest, CardsFollowTheDraftAndRemoveTheirOwnFile)
 
     cards.remove(0);
     t.settle();
-    ASSERT_EQ(vm.fileDraftAttachments().size(), 1);
-    EXPECT_EQ(vm.fileDraftAttachments().first().displayName, "two.txt");
+    ASSERT_EQ(vm.drafts().fileDraftAttachments().size(), 1);
+    EXPECT_EQ(vm.drafts().fileDraftAttachments().first().displayName, "two.txt");
     ASSERT_EQ(cards.rowCount(), 1);
     cards.remove(0);
     t.settle();
     EXPECT_EQ(cards.rowCount(), 0);
-    EXPECT_FALSE(vm.fileDraftURL());
+    EXPECT_FALSE(vm.drafts().fileDraftURL());
 }
 
 // Assistive technology reaches each card as a list item named after its file, and in it the
@@ -215,8 +215,8 @@ TEST_F(AttachmentRailTest, EachCardsRemoveButtonIsNamedForItsFileAndRemovesIt)
     ASSERT_TRUE(remove->actionInterface());
     remove->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
     t.settle();
-    ASSERT_EQ(vm.fileDraftAttachments().size(), 1);
-    EXPECT_EQ(vm.fileDraftAttachments().first().displayName, "one.txt");
+    ASSERT_EQ(vm.drafts().fileDraftAttachments().size(), 1);
+    EXPECT_EQ(vm.drafts().fileDraftAttachments().first().displayName, "one.txt");
     ASSERT_EQ(list->childCount(), 1);
     EXPECT_EQ(list->child(0)->text(QAccessible::Name), QString("one.txt"));
     pictures.release();

@@ -154,7 +154,7 @@ TEST_F(ComposerSwitchTest, ALinkIsTypedAndSavedWithReturn)
     ASSERT_TRUE(vm.validationMessage());
     EXPECT_EQ(view->messageLabel()->text(), *vm.validationMessage());
     link->clear();
-    vm.setLinkDraft(QString());
+    vm.drafts().setLinkDraft(QString());
     QTest::keyClicks(link, "https://example.com/page");
     QTest::keyClick(link, Qt::Key_Return);
     t.settle();

@@ -50,11 +50,11 @@ TEST_F(ComposerFocusTest, TheNoteFieldTakesTheKeysOnceThePlaceHasBeenRead)
     clearFocus();
     vm.openComposer(fileManagerFolder(false), false);
     t.settle();
-    ASSERT_TRUE(vm.isResolvingCaptureContext());
+    ASSERT_TRUE(vm.captureResolution().isResolvingCaptureContext());
     EXPECT_NE(focused(), QString("noteField")) << "the field waits for the place";
     gate.release();
     t.settle();
-    EXPECT_FALSE(vm.isResolvingCaptureContext());
+    EXPECT_FALSE(vm.captureResolution().isResolvingCaptureContext());
     EXPECT_EQ(focused(), QString("noteField"));
 }
 
@@ -66,15 +66,15 @@ TEST_F(ComposerFocusTest, TheLinkFormGivesTheKeysToWhatIsStillToBeTyped)
     };
     for (const auto& [address, field] : cases) {
         vm.selectComposerType(AttachmentType::note);
-        vm.setLinkDraft(address);
+        vm.drafts().setLinkDraft(address);
         clearFocus();
         vm.selectComposerType(AttachmentType::link);
         t.settle();
         EXPECT_EQ(focused(), field) << address.toStdString();
     }
     QTest::keyClicks(QApplication::focusWidget(), "Read before planting");
-    EXPECT_EQ(vm.linkDraft(), QString("https://example.com/soil.html"));
-    EXPECT_EQ(vm.linkMessageDraft(), QString("Read before planting"));
+    EXPECT_EQ(vm.drafts().linkDraft(), QString("https://example.com/soil.html"));
+    EXPECT_EQ(vm.drafts().linkMessageDraft(), QString("Read before planting"));
 }
 
 TEST_F(ComposerFocusTest, AChoiceInTheWakeMenuLeavesTheKeysInTheNote)
@@ -98,7 +98,7 @@ TEST_F(ComposerFocusTest, AChoiceInTheWakeMenuLeavesTheKeysInTheNote)
     EXPECT_EQ(vm.selectedWakeScope(), PinWellScope::website);
     EXPECT_EQ(focused(), QString("noteField"));
     QTest::keyClicks(QApplication::focusWidget(), "basil");
-    EXPECT_EQ(vm.noteDraft(), QString("Water the basil"));
+    EXPECT_EQ(vm.drafts().noteDraft(), QString("Water the basil"));
 }
 
 TEST_F(ComposerFocusTest, AnAcceptedReminderLeavesTheKeysInTheNoteAndReturnLeavesIt)
@@ -132,7 +132,7 @@ TEST_F(ComposerFocusTest, ReturnAndCtrlReturnLeaveTheNoteFromAnywhereInTheCompos
     for (const Case& c : cases) {
         vm.openComposer(editorPlace(), false);
         t.settle();
-        vm.setNoteDraft(QString::fromUtf8(c.note));
+        vm.drafts().setNoteDraft(QString::fromUtf8(c.note));
         if (!c.fromTheField)
             clearFocus();
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return, c.modifiers);

@@ -36,8 +36,8 @@ protected:
     CrossFade* fade() const { return view->findChild<CrossFade*>(); }
     void showShelf()
     {
-        vm.attachFileShelfStore(&shelf);
-        vm.setShowsFileShelf(true);
+        vm.drafts().attachFileShelfStore(&shelf);
+        vm.drafts().setShowsFileShelf(true);
         QCoreApplication::processEvents();
     }
 
@@ -143,7 +143,7 @@ TEST_F(ComposerMotionTest, ANewFormAndTheShelfFadeInOverWhatWasThere)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         vm.selectComposerType(AttachmentType::note);
-        vm.setShowsFileShelf(false);
+        vm.drafts().setShowsFileShelf(false);
         advance(1s);
         ASSERT_FALSE(fade());
 
@@ -157,7 +157,7 @@ TEST_F(ComposerMotionTest, ANewFormAndTheShelfFadeInOverWhatWasThere)
         EXPECT_FALSE(fade()) << "the fade went";
     }
     reduceMotion = true;
-    vm.setShowsFileShelf(false);
+    vm.drafts().setShowsFileShelf(false);
     vm.selectComposerType(AttachmentType::link);
     QCoreApplication::processEvents();
     EXPECT_FALSE(fade()) << "reduced motion changes at once";

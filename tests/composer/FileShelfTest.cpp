@@ -48,7 +48,7 @@ class FileShelfTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        vm.attachFileShelfStore(&shelf);
+        vm.drafts().attachFileShelfStore(&shelf);
         vm.openComposer(editorPlace(), false);
         t.settle();
     }
@@ -129,7 +129,7 @@ TEST_F(FileShelfTest, TheGridScrollsOnlyPastTheRowsItShows)
         shelve(c.items, QStringLiteral("/home/ada/rows%1-").arg(c.items));
         auto view = makeView();
         view->resize(456, 400);
-        vm.setFileShelfViewportHeight(
+        vm.drafts().setFileShelfViewportHeight(
             fileShelfViewportHeight(c.items, view->grid()->layoutWidth(), 1000));
         t.settle();
         ASSERT_EQ(view->grid()->columns(), 4) << c.items;
@@ -229,14 +229,14 @@ TEST_F(FileShelfTest, AttachToCueWaitsUntilTheFileComposerIsEmpty)
     };
     EXPECT_TRUE(menuAllows());
     EXPECT_TRUE(tileAllows());
-    vm.setFileMessageDraft("for later");
+    vm.drafts().setFileMessageDraft("for later");
     EXPECT_FALSE(menuAllows());
     EXPECT_FALSE(tileAllows());
-    vm.setFileMessageDraft("");
+    vm.drafts().setFileMessageDraft("");
 
     view->attachSelection();
-    EXPECT_EQ(vm.fileDraftURL(), QUrl::fromLocalFile("/home/ada/file0.txt"));
-    EXPECT_FALSE(vm.showsFileShelf());
+    EXPECT_EQ(vm.drafts().fileDraftURL(), QUrl::fromLocalFile("/home/ada/file0.txt"));
+    EXPECT_FALSE(vm.drafts().showsFileShelf());
     EXPECT_FALSE(menuAllows());
     EXPECT_FALSE(tileAllows());
 }
@@ -289,10 +289,10 @@ TEST_F(FileShelfTest, KeysActOnTheFocusedTileOnly)
     EXPECT_TRUE(shelf.items().isEmpty()) << "Delete removes the whole selection";
 
     shelve(1);
-    vm.setShowsFileShelf(true);
+    vm.drafts().setShowsFileShelf(true);
     view->select(shelf.items().first().id, false);
     QTest::keyClick(grid, Qt::Key_Escape, Qt::ShiftModifier);
-    EXPECT_FALSE(vm.showsFileShelf());
+    EXPECT_FALSE(vm.drafts().showsFileShelf());
 }
 
 TEST_F(FileShelfTest, ATileMenuRemovesOnlyItsOwnItem)
@@ -369,7 +369,7 @@ TEST_F(FileShelfTest, TheShelfUsesTheSharedPicturesAndPreviewWindow)
         t.clock);
     platform::FakeUrlOpener opener;
     FilePreviewWindow previews(opener, language, platform::Clock::system());
-    vm.setShowsFileShelf(true);
+    vm.drafts().setShowsFileShelf(true);
     AttachmentComposerView composer(language, vm);
     composer.setFileServices(&thumbnails, &previews);
     composer.resize(520, 360);
@@ -460,7 +460,7 @@ TEST_F(FileShelfTest, TilesDroppedBackOntoTheirShelfStayThroughTheDrag)
 {
     const QList<QUuid> ids = shelve(2);
     vm.acceptDroppedFiles({}, {}); // nothing: keeps the controller's state as it was
-    vm.setShowsFileShelf(true);
+    vm.drafts().setShowsFileShelf(true);
     AttachmentComposerView composer(language, vm);
     composer.resize(520, 360);
     composer.show();

@@ -90,7 +90,7 @@ TEST_F(NoteEditorTest, TheLearntRestShowsInGreyAndTabTakesIt)
     settle();
     EXPECT_TRUE(editor().hasFocus());
     EXPECT_EQ(editor().text(), QString("Call the dentist"));
-    EXPECT_EQ(vm.noteDraft(), QString("Call the dentist"));
+    EXPECT_EQ(vm.drafts().noteDraft(), QString("Call the dentist"));
     EXPECT_EQ(editor().ghostSuffix(), QString());
     ASSERT_TRUE(form().completion()->shimmer());
     EXPECT_TRUE(form().completion()->shimmer()->isActive());
@@ -163,7 +163,7 @@ TEST_F(NoteEditorTest, TheIconOpensAGapWithoutTouchingTheNote)
 {
     QSignalSpy textChanges(&editor(), &QPlainTextEdit::textChanged);
     QSignalSpy contents(editor().document(), &QTextDocument::contentsChange);
-    QSignalSpy drafts(&vm, &NotchViewModel::noteDraftChanged);
+    QSignalSpy drafts(&vm.drafts(), &ComposerDrafts::noteDraftChanged);
     type("when I open Firefox, check tabs");
     const int typedChanges = int(textChanges.count());
     const int contentChanges = int(contents.count());
@@ -203,7 +203,7 @@ TEST_F(NoteEditorTest, UndoTakesBackTypingOnly)
     settle();
     EXPECT_NE(editor().text(), sentence);
     EXPECT_TRUE(sentence.startsWith(editor().text()));
-    EXPECT_EQ(vm.noteDraft(), editor().text());
+    EXPECT_EQ(vm.drafts().noteDraft(), editor().text());
 }
 
 TEST_F(NoteEditorTest, TheGapDependsOnWhatStandsBeforeTheName)
@@ -224,7 +224,7 @@ TEST_F(NoteEditorTest, TheGapDependsOnWhatStandsBeforeTheName)
         editor().setPlainText(note);
         editor().moveCursor(QTextCursor::End);
         settle();
-        ASSERT_EQ(vm.noteDraft(), note);
+        ASSERT_EQ(vm.drafts().noteDraft(), note);
         form().placeIcon()->refresh();
         settle();
         EXPECT_EQ(editor().leadingIndent(), c.indent) << c.note;
@@ -255,7 +255,7 @@ TEST_F(NoteEditorTest, ACompositionTakesTheDecorationAwayAndLeavesThePreeditAlon
     EXPECT_FALSE(form().placeIcon()->overlay());
     EXPECT_FALSE(form().placeIcon()->celebrated());
     EXPECT_EQ(editor().textCursor().block().layout()->preeditAreaText(), QString("か"));
-    EXPECT_EQ(editor().text(), vm.noteDraft());
+    EXPECT_EQ(editor().text(), vm.drafts().noteDraft());
 }
 
 TEST_F(NoteEditorTest, TheSweepPlaysOnceForAPlaceAndStopsWhenTheNameChanges)

@@ -23,7 +23,7 @@ protected:
     void type(const QString& text)
     {
         form().field()->clear();
-        vm.setNoteDraft(QString());
+        vm.drafts().setNoteDraft(QString());
         QTest::keyClicks(form().field(), text);
         QCoreApplication::processEvents();
     }
@@ -49,7 +49,7 @@ TEST_F(NoteFormTest, TypingFillsTheDraftAndReturnLeavesTheNoteAtThePlace)
 {
     ASSERT_EQ(view->selectedType(), AttachmentType::note);
     type("Call Anna");
-    EXPECT_EQ(vm.noteDraft(), QString("Call Anna"));
+    EXPECT_EQ(vm.drafts().noteDraft(), QString("Call Anna"));
     QTest::keyClick(form().field(), Qt::Key_Return);
     t.settle();
     ASSERT_EQ(t.repository.cues.size(), 1);
@@ -59,7 +59,7 @@ TEST_F(NoteFormTest, TypingFillsTheDraftAndReturnLeavesTheNoteAtThePlace)
 
 TEST_F(NoteFormTest, TheDraftSetElsewhereShowsInTheField)
 {
-    vm.setNoteDraft("Kept from before");
+    vm.drafts().setNoteDraft("Kept from before");
     EXPECT_EQ(form().field()->text(), QString("Kept from before"));
 }
 

@@ -850,3 +850,78 @@ TEST_F(DashboardJourney, anApplicationIsOnePlaceWhateverNameTheNoteGaveIt)
     EXPECT_EQ(chromiums, 1) << "Chromium is offered under more than one name";
     desktop.input().pressChord("Escape");
 }
+
+// Journey 14: a cue of three files, read in German: the list names its further files in German
+// ("+2 Anhänge"), never in English.
+TEST_F(DashboardJourney, theFurtherFilesOfACueAreCountedInTheChosenLanguage)
+{
+    ASSERT_TRUE(prepare());
+    platform::UserDefaults::openFile(desktop.home().settingsFile())
+        ->setString("sandbox.language", "de");
+    Continuation files = cueAtApplication(
+        QStringLiteral("org.gnome.TextEditor"), QStringLiteral("Text Editor"),
+        ContinuationPayload::file("plan.txt", desktop.home().path() + "/plan.txt", std::nullopt),
+        5);
+    files.additionalFileAttachments =
+        QList{FileAttachment{QUuid::createUuid(), "notes.txt", desktop.home().path() + "/notes.txt",
+                             std::nullopt},
+              FileAttachment{QUuid::createUuid(), "costs.txt", desktop.home().path() + "/costs.txt",
+                             std::nullopt}};
+    PinwellHome::write(desktop.home().cueFile(), ContinuationStore::encode({files}, {}));
+    dashboardTitle = test::lookupIn(AppLanguage::de, "Pinwell Dashboard");
+    ASSERT_TRUE(open()) << log();
+    const auto list = window->waitFor("push button", test::lookupIn(AppLanguage::de, "List view"));
+    ASSERT_TRUE(list && list->press()) << log();
+    QString row;
+    EXPECT_TRUE(waitUntil([&] {
+        for (const AtspiNode& item : window->findAll("list item"))
+            if (item.name().contains(QStringLiteral("plan.txt")))
+                row = item.name();
+        return row.contains(QStringLiteral("+2 Anhänge"));
+    })) << row.toStdString();
+    EXPECT_FALSE(row.contains(QStringLiteral("attachment"))) << row.toStdString();
+}
+
+// Journey 15: a cue marked done from outside the dashboard (the pill, a `pinwell:` command)
+// while its row is on screen: the row shows the new state at once, with no pointer over it.
+TEST_F(DashboardJourney, aRowShowsAStateChangedElsewhereAtOnce)
+{
+    ASSERT_TRUE(prepare());
+    const Continuation cue =
+        cueAtApplication(QStringLiteral("org.gnome.TextEditor"), QStringLiteral("Text Editor"),
+                         ContinuationPayload::note(QStringLiteral("Send the invoice")), 5);
+    PinwellHome::write(desktop.home().cueFile(), ContinuationStore::encode({cue}, {}));
+    ASSERT_TRUE(open()) << log();
+    const auto list = window->waitFor("push button", "List view");
+    ASSERT_TRUE(list && list->press()) << log();
+    std::optional<AtspiNode> row;
+    ASSERT_TRUE(waitUntil([&] {
+        for (const AtspiNode& item : window->findAll("list item"))
+            if (item.name().contains(QStringLiteral("Send the invoice")) &&
+                item.has(AtspiState::showing))
+                row = item;
+        return row.has_value();
+    })) << log();
+    const auto area = settledExtents(*row);
+    ASSERT_TRUE(area);
+    desktop.input().movePointer(QPoint(1, 1));
+    QImage before;
+    waitUntil([&] {
+        const QImage previous = before;
+        before = desktop.capture(*area);
+        return before == previous;
+    });
+
+    ASSERT_EQ(desktop
+                  .runPinwell({QStringLiteral("pinwell://done?id=") +
+                               cue.id.toString(QUuid::WithoutBraces)})
+                  .end,
+              ProcessEnd::exited(0));
+    ASSERT_TRUE(waitUntil([&] {
+        const auto stored = storedCues(desktop.home());
+        return stored && !stored->isEmpty() &&
+               stored->first().toObject().contains(QStringLiteral("completedAt"));
+    })) << log();
+    EXPECT_TRUE(waitUntil([&] { return desktop.capture(*area) != before; }))
+        << "the row still shows the cue as waiting";
+}

@@ -130,7 +130,7 @@ struct ErrorBanner : ::testing::Test {
     {
         t.repository.failing.insert(test::FlakyRepository::Call::save);
         t.model->openComposer(test::planEditorPlace(), false);
-        t.model->setNoteDraft(QStringLiteral("Buy stamps"));
+        t.model->drafts().setNoteDraft(QStringLiteral("Buy stamps"));
         t.model->saveNoteDraft();
         t.model->openComposer(test::planEditorPlace(), false); // the composer moved on
         t.drain();

@@ -40,24 +40,31 @@ FileAttachment attachment(const QString& name)
 
 TEST(Continuation, fileAttachments)
 {
+    EnglishLanguage german;
+    german.store.setSelection(AppLanguage::de);
+    EnglishLanguage arabic;
+    arabic.store.setSelection(AppLanguage::ar);
     Continuation file = cueWith(ContinuationPayload::file("a.txt", "/tmp/a.txt", QByteArray("bm")));
     QList<FileAttachment> one = file.fileAttachments();
     ASSERT_EQ(one.size(), 1);
     EXPECT_EQ(one[0].id, file.id);
     EXPECT_EQ(one[0].bookmarkData, QByteArray("bm"));
-    EXPECT_EQ(file.extraAttachmentsLabel(), std::nullopt);
+    EXPECT_EQ(file.extraAttachmentsLabel(englishLanguage()), std::nullopt);
 
     file.additionalFileAttachments = QList{attachment("b")};
-    EXPECT_EQ(file.extraAttachmentsLabel(), "+1 attachment");
+    EXPECT_EQ(file.extraAttachmentsLabel(englishLanguage()), "+1 attachment");
+    EXPECT_EQ(file.extraAttachmentsLabel(german.store), "+1 Anhang");
     file.additionalFileAttachments->append(attachment("c"));
     EXPECT_EQ(file.fileAttachments().size(), 3);
     EXPECT_EQ(file.fileAttachments()[2].displayName, "c");
-    EXPECT_EQ(file.extraAttachmentsLabel(), "+2 attachments");
+    EXPECT_EQ(file.extraAttachmentsLabel(englishLanguage()), "+2 attachments");
+    EXPECT_EQ(file.extraAttachmentsLabel(german.store), "+2 Anhänge");
+    EXPECT_EQ(file.extraAttachmentsLabel(arabic.store), QString::fromUtf8("مرفقات إضافية: ٢"));
 
     Continuation note = cueWith(ContinuationPayload::note("n"));
     note.additionalFileAttachments = QList{attachment("b"), attachment("c")};
     EXPECT_TRUE(note.fileAttachments().isEmpty());
-    EXPECT_EQ(note.extraAttachmentsLabel(), std::nullopt);
+    EXPECT_EQ(note.extraAttachmentsLabel(englishLanguage()), std::nullopt);
 }
 
 TEST(Continuation, summaries)

@@ -82,9 +82,9 @@ TEST_F(CaptureHintTest, AnotherApplicationInBetweenEndsTheVisit)
 
 TEST_F(CaptureHintTest, AnyDraftOrTheSettingOffBlocksTheHint)
 {
-    vm.setNoteDraft(" ");
+    vm.drafts().setNoteDraft(" ");
     EXPECT_FALSE(readThenMoveOn(180s));
-    vm.setNoteDraft("");
+    vm.drafts().setNoteDraft("");
     t.preferences->setCaptureHintEnabled(false);
     EXPECT_FALSE(readThenMoveOn(180s));
     EXPECT_EQ(panel.captureHintPeeks, 0);
@@ -137,7 +137,7 @@ TEST_F(CaptureHintTest, ClickingTheHintOpensTheComposerForThePageLeft)
     EXPECT_EQ(vm.captureContext(), pageA);
     EXPECT_EQ(vm.currentContext(), pageB);
     EXPECT_EQ(vm.displayState(), NotchDisplayState::expanded);
-    EXPECT_EQ(vm.linkDraft(), QString()); // no autofill from the hint
+    EXPECT_EQ(vm.drafts().linkDraft(), QString()); // no autofill from the hint
     EXPECT_EQ(panel.textFocus, 1);
 }
 

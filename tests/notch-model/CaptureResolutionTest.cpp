@@ -40,7 +40,7 @@ TEST_F(CaptureResolutionTest, AKnownSelectionAtTheFirstReadBecomesThePlace)
     answer = fileManagerFolder(true);
     gate.hold();
     vm.openComposer(fileManagerFolder(false), false);
-    EXPECT_TRUE(vm.isResolvingCaptureContext());
+    EXPECT_TRUE(vm.captureResolution().isResolvingCaptureContext());
     EXPECT_EQ(vm.validationMessage(), std::nullopt);
     EXPECT_EQ(vm.captureContext()->fileManagerFolder, std::nullopt); // reduced while reading
     EXPECT_EQ(vm.checklistLibraryStatus(), QString("Checking this place…"));
@@ -48,7 +48,7 @@ TEST_F(CaptureResolutionTest, AKnownSelectionAtTheFirstReadBecomesThePlace)
     gate.release();
     t.settle();
     EXPECT_EQ(reads, 1);
-    EXPECT_FALSE(vm.isResolvingCaptureContext());
+    EXPECT_FALSE(vm.captureResolution().isResolvingCaptureContext());
     EXPECT_EQ(vm.captureContext(), fileManagerFolder(true));
     EXPECT_EQ(vm.currentContext(), fileManagerFolder(true));
 }
@@ -72,7 +72,7 @@ TEST_F(CaptureResolutionTest, APlaceThatNeverResolvesIsReadFourTimesThenExplaine
         t.advance(150ms);
         EXPECT_EQ(reads, 4);
         EXPECT_EQ(vm.validationMessage(), message);
-        EXPECT_FALSE(vm.isResolvingCaptureContext());
+        EXPECT_FALSE(vm.captureResolution().isResolvingCaptureContext());
         t.advance(1s);
         EXPECT_EQ(reads, 4);
     }
@@ -84,8 +84,8 @@ TEST_F(CaptureResolutionTest, AnotherApplicationInFrontAbortsWithoutAMessage)
     vm.openComposer(fileManagerFolder(false), false);
     t.advance(150ms);
     EXPECT_EQ(reads, 2);
-    EXPECT_TRUE(vm.captureResolutionAborted());
-    EXPECT_FALSE(vm.isResolvingCaptureContext());
+    EXPECT_TRUE(vm.captureResolution().captureResolutionAborted());
+    EXPECT_FALSE(vm.captureResolution().isResolvingCaptureContext());
     EXPECT_EQ(vm.validationMessage(), std::nullopt);
     EXPECT_TRUE(vm.reusableChecklists().isEmpty());
     EXPECT_FALSE(vm.beginEnteringNote());
@@ -99,7 +99,7 @@ TEST_F(CaptureResolutionTest, AResultOfAnEarlierOpeningIsDropped)
     gate.hold();
     vm.openComposer(fileManagerFolder(false), false);
     vm.openComposer(framerPlace(), false); // the second opening reads its own place
-    EXPECT_TRUE(vm.isResolvingCaptureContext());
+    EXPECT_TRUE(vm.captureResolution().isResolvingCaptureContext());
     gate.release();
     t.settle();
     EXPECT_NE(vm.captureContext(), fileManagerFolder(true));
@@ -110,7 +110,7 @@ TEST_F(CaptureResolutionTest, NoReadFromTheCaptureHintOrWithoutTheClosure)
 {
     vm.setPlaceQueries(nullptr);
     vm.openComposer(framerPlace(), false);
-    EXPECT_FALSE(vm.isResolvingCaptureContext());
+    EXPECT_FALSE(vm.captureResolution().isResolvingCaptureContext());
     EXPECT_EQ(vm.validationMessage(), QString("Project not detected. Draft kept."));
 }
 

@@ -20,10 +20,10 @@ protected:
 
 TEST_F(ChecklistLibraryTest, ResetEmptiesEveryDraft)
 {
-    vm.setNoteDraft("n");
-    vm.setLinkDraft("l");
-    vm.setLinkMessageDraft("m");
-    vm.setFileMessageDraft("f");
+    vm.drafts().setNoteDraft("n");
+    vm.drafts().setLinkDraft("l");
+    vm.drafts().setLinkMessageDraft("m");
+    vm.drafts().setFileMessageDraft("f");
     vm.checklist().setChecklistDrafts({"a", "b", "c"});
     EXPECT_FALSE(vm.isDraftEmpty());
     vm.resetComposerDrafts();
@@ -31,18 +31,18 @@ TEST_F(ChecklistLibraryTest, ResetEmptiesEveryDraft)
     EXPECT_EQ(vm.checklist().checklistDrafts(), (QStringList{"", ""}));
     EXPECT_EQ(vm.checklist().checklistRowIDs().size(), 2);
 
-    vm.setFileMessageDraft(" ");
+    vm.drafts().setFileMessageDraft(" ");
     EXPECT_FALSE(vm.isDraftEmpty());
 }
 
 TEST_F(ChecklistLibraryTest, ReusingRefusesWhileADraftIsTyped)
 {
     vm.selectComposerType(AttachmentType::checklist);
-    vm.setNoteDraft("n");
+    vm.drafts().setNoteDraft("n");
     EXPECT_FALSE(vm.reuseChecklist(QUuid::createUuid()));
     EXPECT_EQ(vm.validationMessage(),
               QString("Save or clear your current draft before using this checklist again."));
-    vm.setNoteDraft("");
+    vm.drafts().setNoteDraft("");
     EXPECT_FALSE(vm.reuseChecklist(QUuid::createUuid()));
     EXPECT_EQ(vm.validationMessage(), QString("This checklist is no longer available here."));
 }

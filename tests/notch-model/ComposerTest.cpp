@@ -1,10 +1,8 @@
-// The composer's type, focus, wake scope, opening and link autofill.
+// The composer's type, focus, wake scope and opening.
 #include "ComposerTestModel.h"
 #include "support/TestSupport.h"
 
-#include "Platform/fake/AnswerGate.h"
 #include "tests/support/notch-model/FakePanelRequests.h"
-#include "tests/support/notch-model/FakePlaceQueries.h"
 
 #include <gtest/gtest.h>
 
@@ -18,7 +16,6 @@ namespace {
 class ComposerTest : public ::testing::Test {
 protected:
     FakePanelRequests panel;
-    FakePlaceQueries places;
     ComposerTestModel t;
     NotchViewModel& vm = *t.model;
 };
@@ -29,11 +26,11 @@ TEST_F(ComposerTest, PreferredTypeFollowsTheDraftsThatHoldText)
     vm.openComposer(editorPlace(), false);
     EXPECT_EQ(vm.preferredComposerType(), std::nullopt);
 
-    vm.setLinkMessageDraft("read later");
+    vm.drafts().setLinkMessageDraft("read later");
     vm.selectComposerType(AttachmentType::checklist); // last type, but its rows are empty
     EXPECT_EQ(vm.preferredComposerType(), AttachmentType::link);
 
-    vm.setNoteDraft(" "); // white space is content
+    vm.drafts().setNoteDraft(" "); // white space is content
     EXPECT_EQ(vm.preferredComposerType(), AttachmentType::note);
     vm.checklist().setChecklistDrafts({"", "milk"});
     EXPECT_EQ(vm.preferredComposerType(), AttachmentType::checklist);
@@ -143,7 +140,7 @@ TEST_F(ComposerTest, ResumeWithEmptyDraftsIsAFreshPass)
 TEST_F(ComposerTest, CaptureRequirementTextComesAndGoesWithThePlace)
 {
     vm.openComposer(framerPlace(), false); // no closure for a capture-time read: no read
-    EXPECT_FALSE(vm.isResolvingCaptureContext());
+    EXPECT_FALSE(vm.captureResolution().isResolvingCaptureContext());
     EXPECT_EQ(vm.validationMessage(), QString("Project not detected. Draft kept."));
     vm.openComposer(editorPlace(), false);
     EXPECT_EQ(vm.validationMessage(), std::nullopt);
@@ -162,139 +159,6 @@ TEST_F(ComposerTest, BeginEnteringNoteOnlyInAnOpenTextComposer)
     vm.selectComposerType(AttachmentType::file);
     EXPECT_FALSE(vm.beginEnteringNote());
     EXPECT_EQ(panel.textFocus, 1);
-}
-
-// ---- Link autofill ----
-
-class LinkAutofillTest : public ComposerTest {
-protected:
-    void SetUp() override
-    {
-        vm.setPlaceQueries(&places);
-        places.prefersLink = [this](PinwellContext) -> QCoro::Task<bool> { co_return prefers; };
-        places.linkAutofill = [this](const PinwellContext&) -> std::optional<LinkAutofillReader> {
-            return LinkAutofillReader([this]() -> QCoro::Task<std::optional<QString>> {
-                ++reads;
-                co_await gate.wait();
-                co_return shown;
-            });
-        };
-    }
-    // The place is observed (its preference asked and kept), then the notch expands.
-    void observeAndOpen(const PinwellContext& place)
-    {
-        vm.rememberLinkCapturePreference(place);
-        t.settle();
-        vm.stageLinkCapture();
-        vm.openComposer(place, false);
-        t.settle();
-    }
-    bool prefers = true;
-    std::optional<QString> shown;
-    platform::AnswerGate gate;
-    int reads = 0;
-};
-
-TEST_F(LinkAutofillTest, APagePreferringALinkOpensAsALinkWithItsAddress)
-{
-    observeAndOpen(browserPage("https://example.com/a"));
-    EXPECT_EQ(vm.state(), NotchState{NotchState::Attaching{AttachmentType::link}});
-    EXPECT_EQ(vm.linkDraft(), QString("https://example.com/a"));
-
-    // Left alone, the address is replaced by the next page's.
-    observeAndOpen(browserPage("https://example.com/b"));
-    EXPECT_EQ(vm.linkDraft(), QString("https://example.com/b"));
-
-    // Edited, it stays.
-    vm.setLinkDraft("https://example.com/b#mine");
-    observeAndOpen(browserPage("https://example.com/c"));
-    EXPECT_EQ(vm.linkDraft(), QString("https://example.com/b#mine"));
-    EXPECT_EQ(vm.state(),
-              NotchState{NotchState::EnteringNote{browserPage("https://example.com/c")}});
-}
-
-// The same page observed again is asked again: focusing the address field after the page was
-// first seen still opens the link composer, and leaving the field opens the note again.
-TEST_F(LinkAutofillTest, TheSamePageIsAskedAgainWhenObservedAgain)
-{
-    const PinwellContext page = browserPage("https://example.com/a");
-    prefers = false;
-    observeAndOpen(page);
-    EXPECT_EQ(vm.state(), NotchState{NotchState::EnteringNote{page}});
-    vm.dismiss();
-
-    prefers = true;
-    observeAndOpen(page);
-    EXPECT_EQ(vm.state(), NotchState{NotchState::Attaching{AttachmentType::link}});
-    vm.dismiss();
-
-    prefers = false;
-    observeAndOpen(page);
-    EXPECT_EQ(vm.state(), NotchState{NotchState::EnteringNote{page}});
-}
-
-TEST_F(LinkAutofillTest, ANoteDraftKeepsTheNoteComposer)
-{
-    vm.setNoteDraft("call Ann");
-    observeAndOpen(browserPage("https://example.com/a"));
-    EXPECT_EQ(vm.state(),
-              NotchState{NotchState::EnteringNote{browserPage("https://example.com/a")}});
-    EXPECT_EQ(vm.linkDraft(), QString());
-}
-
-TEST_F(LinkAutofillTest, AConfirmedAddressWaitsForTheLinkComposer)
-{
-    prefers = false;
-    shown = "https://example.com/a";
-    vm.setNoteDraft("x");
-    observeAndOpen(browserPage("https://example.com/a"));
-    vm.setNoteDraft("");
-    EXPECT_EQ(reads, 1);
-    EXPECT_EQ(vm.linkDraft(), QString());
-    vm.selectComposerType(AttachmentType::link);
-    EXPECT_EQ(vm.linkDraft(), QString("https://example.com/a"));
-}
-
-TEST_F(LinkAutofillTest, AnAddressThatChangedOrArrivesLateWritesNothing)
-{
-    prefers = false;
-    shown = "https://example.com/other";
-    observeAndOpen(browserPage("https://example.com/a"));
-    vm.selectComposerType(AttachmentType::link);
-    EXPECT_EQ(vm.linkDraft(), QString());
-
-    // Answers held until after another opening, or after the notch collapsed, are dropped.
-    shown = "https://example.com/a";
-    gate.hold();
-    vm.openComposer(browserPage("https://example.com/a"), false);
-    vm.openComposer(editorPlace(), false);
-    vm.selectComposerType(AttachmentType::link);
-    gate.release();
-    t.settle();
-    EXPECT_EQ(vm.linkDraft(), QString());
-}
-
-TEST_F(LinkAutofillTest, AStagedRecordCountsOnlyForItsOwnPage)
-{
-    const PinwellContext pageA = browserPage("https://example.com/a");
-    ContextObservation seen;
-    seen.context = pageA;
-    seen.reliability = ContextObservation::Reliability::reliable;
-    vm.applyContextObservation(seen);
-    t.settle();
-    vm.stageLinkCapture();
-    prefers = false; // whatever is asked from now on
-    vm.openComposer(browserPage("https://example.com/b"), false);
-    EXPECT_EQ(vm.linkDraft(), QString());
-
-    vm.dismiss();
-    prefers = true; // page a, seen again, still shows its address in the focused field
-    vm.applyContextObservation(seen);
-    t.settle();
-    vm.stageLinkCapture();
-    prefers = false;
-    vm.openComposer(pageA, false);
-    EXPECT_EQ(vm.linkDraft(), QString("https://example.com/a"));
 }
 
 } // namespace

@@ -412,7 +412,7 @@ TEST(CueDeletion, deletingAllDataForgetsACueWaitingForRetry)
     CueTestModel t;
     t.repository.failing.insert(Call::save);
     t.model->openComposer(planEditorPlace(), false);
-    t.model->setNoteDraft("Private note");
+    t.model->drafts().setNoteDraft("Private note");
     t.model->saveNoteDraft();
     t.model->openComposer(planEditorPlace(), false); // the composer moved on before the save ran
     t.drain();

@@ -35,7 +35,7 @@ protected:
     QStringList draftPaths() const
     {
         QStringList paths;
-        for (const auto& attachment : vm.fileDraftAttachments())
+        for (const auto& attachment : vm.drafts().fileDraftAttachments())
             paths.append(attachment.originalPath);
         return paths;
     }
@@ -44,71 +44,38 @@ protected:
     NotchViewModel& vm = *t.model;
 };
 
-TEST_F(FileDraftTest, FilesAreAddedOnceEachAndTheComposerShowsTheFile)
+// Which files are taken and how a batch is refused are the drafts' rules (ComposerDraftsTest);
+// here the composer follows them.
+TEST_F(FileDraftTest, AddedFilesOpenTheFileComposerAndARefusedBatchSaysWhy)
 {
-    ASSERT_TRUE(vm.acceptsFileDrop(
-        {file("/home/ann/a.txt"), file("/home/ann/Projects"), file("/home/ann/x/../a.txt")}))
+    ASSERT_TRUE(vm.acceptsFileDrop({file("/home/ann/a.txt"), file("/home/ann/Projects")}))
         << vm.validationMessage().value_or("").toStdString();
     EXPECT_EQ(draftPaths(), (QStringList{"/home/ann/a.txt", "/home/ann/Projects"}));
-    EXPECT_EQ(vm.fileDraftURL(), file("/home/ann/a.txt"));
-    EXPECT_EQ(vm.droppedFileBookmark(), vm.fileDraftAttachments().first().bookmarkData);
     EXPECT_EQ(vm.state(), NotchState{NotchState::Attaching{AttachmentType::file}});
 
-    EXPECT_TRUE(vm.acceptsFileDrop({file("/home/ann/a.txt"), file("/home/ann/b.txt")}));
-    EXPECT_EQ(draftPaths(),
-              (QStringList{"/home/ann/a.txt", "/home/ann/Projects", "/home/ann/b.txt"}));
-    EXPECT_EQ(t.files.openAccessCount(), 0);
-}
+    EXPECT_FALSE(vm.acceptsFileDrop({file("/home/ann/b.txt"), file("/home/ann/missing")}));
+    EXPECT_EQ(vm.validationMessage(),
+              "These attachments could not be added. Nothing in this batch was changed. This "
+              "file is no longer available. It may have been moved or deleted.");
+    EXPECT_EQ(draftPaths(), (QStringList{"/home/ann/a.txt", "/home/ann/Projects"}));
 
-TEST_F(FileDraftTest, ABatchWithOneBadItemChangesNothing)
-{
-    ASSERT_TRUE(vm.acceptsFileDrop({file("/home/ann/a.txt")}));
-    const struct {
-        QList<QUrl> urls;
-        QString message;
-    } cases[] = {
-        {{}, "Choose local files or folders."},
-        {{file("/home/ann/b.txt"), QUrl("https://example.com/c.txt")},
-         "Choose local files or folders."},
-        {{file("/home/ann/b.txt"), file("/home/ann/socket")},
-         "These attachments could not be added. Nothing in this batch was changed. Read this "
-         "cue in Details. It does not have an attachment to open."},
-        {{file("/home/ann/b.txt"), file("/home/ann/missing")},
-         "These attachments could not be added. Nothing in this batch was changed. This file is "
-         "no longer available. It may have been moved or deleted."},
-    };
-    for (const auto& c : cases) {
-        EXPECT_FALSE(vm.acceptsFileDrop(c.urls));
-        EXPECT_EQ(vm.validationMessage(), c.message);
-        EXPECT_EQ(draftPaths(), QStringList{"/home/ann/a.txt"});
-    }
-    EXPECT_EQ(t.files.openAccessCount(), 0);
+    vm.removeFirstFileAttachment();
+    EXPECT_EQ(draftPaths(), QStringList{"/home/ann/Projects"});
+    EXPECT_EQ(vm.validationMessage(), std::nullopt);
 }
 
 TEST_F(FileDraftTest, FilesAreRefusedOutsideAnOpenComposer)
 {
     ComposerTestModel closed;
     EXPECT_FALSE(closed.model->acceptsFileDrop({file("/home/ann/a.txt")}));
-    EXPECT_TRUE(closed.model->fileDraftAttachments().isEmpty());
-}
-
-TEST_F(FileDraftTest, RemovingTheLastAttachmentClearsTheFileDraft)
-{
-    ASSERT_TRUE(vm.acceptsFileDrop({file("/home/ann/a.txt"), file("/home/ann/b.txt")}));
-    vm.removeFirstFileAttachment();
-    EXPECT_EQ(draftPaths(), QStringList{"/home/ann/b.txt"});
-    EXPECT_EQ(vm.fileDraftURL(), file("/home/ann/b.txt"));
-    vm.removeFileAttachment(vm.fileDraftAttachments().first());
-    EXPECT_TRUE(vm.fileDraftAttachments().isEmpty());
-    EXPECT_EQ(vm.fileDraftURL(), std::nullopt);
-    EXPECT_EQ(vm.droppedFileBookmark(), std::nullopt);
+    EXPECT_TRUE(closed.model->drafts().fileDraftAttachments().isEmpty());
 }
 
 TEST_F(FileDraftTest, AFileCueCarriesEveryAttachmentInOrder)
 {
     ASSERT_TRUE(vm.acceptsFileDrop(
         {file("/home/ann/a.txt"), file("/home/ann/b.txt"), file("/home/ann/Projects")}));
-    vm.setFileMessageDraft("  for Monday ");
+    vm.drafts().setFileMessageDraft("  for Monday ");
     vm.saveFileDraft();
     t.settle();
     ASSERT_EQ(t.repository.cues.size(), 1);
@@ -122,10 +89,10 @@ TEST_F(FileDraftTest, AFileCueCarriesEveryAttachmentInOrder)
     EXPECT_EQ(cue.additionalFileAttachments->size(), 2);
     EXPECT_EQ(cue.additionalFileAttachments->at(1).displayName, QString("Projects"));
     EXPECT_EQ(cue.fileMessage, QString("for Monday"));
-    EXPECT_TRUE(vm.fileDraftAttachments().isEmpty());
+    EXPECT_TRUE(vm.drafts().fileDraftAttachments().isEmpty());
 }
 
-TEST_F(FileDraftTest, DropsOnTheNotchGoToTheShelfAndHighlightTheNewItems)
+TEST_F(FileDraftTest, DropsOnTheNotchGoToTheShelfAndOpenTheFileComposer)
 {
     QTemporaryDir dir;
     FileShelfStore shelf(dir.filePath("file-shelf.json"),
@@ -138,18 +105,15 @@ TEST_F(FileDraftTest, DropsOnTheNotchGoToTheShelfAndHighlightTheNewItems)
         QFile f(path);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     }
-    vm.attachFileShelfStore(&shelf);
+    vm.drafts().attachFileShelfStore(&shelf);
 
     EXPECT_TRUE(vm.acceptDroppedFiles({file(a)}, QPointF(3, 4)));
-    EXPECT_EQ(vm.fileShelfItemCount(), 1);
-    EXPECT_TRUE(vm.showsFileShelf());
+    EXPECT_EQ(vm.drafts().fileShelfItemCount(), 1);
+    EXPECT_TRUE(vm.drafts().showsFileShelf());
     EXPECT_EQ(vm.state(), NotchState{NotchState::Attaching{AttachmentType::file}});
 
     EXPECT_TRUE(vm.acceptDroppedFiles({file(a), file(b)}, QPointF(5, 6)));
-    EXPECT_EQ(vm.fileShelfItemCount(), 2);
-    ASSERT_EQ(vm.fileShelfArrivalIDs().size(), 1);
-    EXPECT_EQ(*vm.fileShelfArrivalIDs().begin(), shelf.items().at(1).id);
-    EXPECT_EQ(vm.fileShelfDropPoint(), QPointF(5, 6));
+    EXPECT_EQ(vm.drafts().fileShelfItemCount(), 2);
 
     EXPECT_FALSE(vm.acceptDroppedFiles({}, QPointF()));
 }
@@ -158,7 +122,7 @@ TEST_F(FileDraftTest, ShelfItemsStartAFreshFileDraftOnlyWhenEachIsStillTheSameFi
 {
     QTemporaryDir dir;
     FileShelfStore shelf(dir.filePath("file-shelf.json"), {});
-    vm.attachFileShelfStore(&shelf);
+    vm.drafts().attachFileShelfStore(&shelf);
     const auto shelved = [this](const QString& path) {
         return FileAttachment{QUuid::createUuid(), path.section('/', -1), path,
                               t.files.createBookmark(path).value()};
@@ -170,18 +134,18 @@ TEST_F(FileDraftTest, ShelfItemsStartAFreshFileDraftOnlyWhenEachIsStillTheSameFi
     t.files.remove("/home/ann/b.txt");
     t.files.putFile("/home/ann/b.txt", 99);
     EXPECT_FALSE(vm.attachShelfItems({a, b}));
-    EXPECT_TRUE(vm.fileDraftAttachments().isEmpty());
+    EXPECT_TRUE(vm.drafts().fileDraftAttachments().isEmpty());
     EXPECT_TRUE(shelf.error());
     EXPECT_EQ(t.files.openAccessCount(), 0);
 
-    vm.setFileMessageDraft("typed");
+    vm.drafts().setFileMessageDraft("typed");
     EXPECT_FALSE(vm.attachShelfItems({a}));
-    vm.setFileMessageDraft("");
+    vm.drafts().setFileMessageDraft("");
 
-    vm.setShowsFileShelf(true);
+    vm.drafts().setShowsFileShelf(true);
     EXPECT_TRUE(vm.attachShelfItems({a}));
     EXPECT_EQ(draftPaths(), QStringList{"/home/ann/a.txt"});
-    EXPECT_FALSE(vm.showsFileShelf());
+    EXPECT_FALSE(vm.drafts().showsFileShelf());
     EXPECT_EQ(t.files.openAccessCount(), 0);
 }
 

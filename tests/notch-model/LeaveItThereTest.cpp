@@ -20,7 +20,7 @@ protected:
     }
     void press(const QString& text)
     {
-        vm.setNoteDraft(text);
+        vm.drafts().setNoteDraft(text);
         vm.saveNoteDraft();
         t.settle();
     }
@@ -31,7 +31,7 @@ protected:
 
 TEST_F(LeaveItThereTest, ANamedApplicationGetsTheCueAndThePlaceHereNothing)
 {
-    vm.setNoteDraft("when I open Figma, check the comments");
+    vm.drafts().setNoteDraft("when I open Figma, check the comments");
     vm.setReminderDraftDate(t.clock.now().addSecs(3600));
     vm.saveNoteDraft();
     t.settle();
@@ -99,10 +99,10 @@ TEST_F(LeaveItThereTest, TheFirstUnknownFolderAsksForAccessAndTriesAgain)
     const LeaveItThereTarget reports{
         LeaveItThereTarget::Folder{"Reports", "file:///home/ann/Reports/"}};
     t.items.answer = LeaveItThereItemLookup::found(reports);
-    const int revision = vm.leaveItThereItemsRevision();
+    const int revision = vm.leaveItThere().leaveItThereItemsRevision();
     t.items.accessCompletion();
     t.settle();
-    EXPECT_EQ(vm.leaveItThereItemsRevision(), revision + 1);
+    EXPECT_EQ(vm.leaveItThere().leaveItThereItemsRevision(), revision + 1);
     ASSERT_EQ(t.repository.cues.size(), 1);
     EXPECT_EQ(t.repository.cues.first().payload, ContinuationPayload::note("file the receipts"));
 }
@@ -115,27 +115,12 @@ TEST_F(LeaveItThereTest, PlainNotesDoNotReadTheApplications)
     EXPECT_EQ(t.repository.cues.first().context, editorPlace());
 }
 
-TEST_F(LeaveItThereTest, TheLiveReadingListsApplicationsOncePerMinute)
-{
-    vm.setNoteDraft("when I open Figma, check the comments");
-    const auto match = vm.parseLeaveItThere();
-    ASSERT_TRUE(match);
-    EXPECT_EQ(match->name, (TextRange{12, 5}));
-    vm.parseLeaveItThere();
-    t.advance(std::chrono::seconds(59));
-    vm.parseLeaveItThere();
-    EXPECT_EQ(t.applicationReads, 1);
-    t.advance(std::chrono::seconds(1));
-    vm.parseLeaveItThere();
-    EXPECT_EQ(t.applicationReads, 2);
-}
-
 TEST_F(LeaveItThereTest, TheConfirmationAndTheDuplicateNameTheDestination)
 {
     t.preferences->setShowAttachedConfirmation(true);
     press("when I open Figma, check the comments");
     EXPECT_EQ(vm.state(), NotchState{NotchState::Attached{"Left · Figma"}});
-    EXPECT_TRUE(vm.leaveItThereConfirmation());
+    EXPECT_TRUE(vm.leaveItThere().leaveItThereConfirmation());
 
     vm.openComposer(editorPlace(), false);
     press("when I open Figma, check the comments");

@@ -34,21 +34,21 @@ protected:
 TEST_F(NoteDraftTest, ALearntNoteCompletesItsBeginningUntilDismissed)
 {
     learn("Renew the parking permit");
-    vm.setNoteDraft("Renew the");
+    vm.drafts().setNoteDraft("Renew the");
     EXPECT_EQ(vm.localCompletionSuggestion(), QString(" parking permit"));
 
     EXPECT_TRUE(vm.dismissCompletionSuggestion());
     EXPECT_EQ(vm.localCompletionSuggestion(), std::nullopt);
     EXPECT_FALSE(vm.dismissCompletionSuggestion()); // nothing showing: the key keeps its meaning
 
-    vm.setNoteDraft("Renew the p");
+    vm.drafts().setNoteDraft("Renew the p");
     EXPECT_EQ(vm.localCompletionSuggestion(), QString("arking permit"));
 }
 
 TEST_F(NoteDraftTest, NoCompletionOutsideTheNoteComposerOrWithTheSettingOff)
 {
     learn("Renew the parking permit");
-    vm.setNoteDraft("Renew the");
+    vm.drafts().setNoteDraft("Renew the");
     vm.selectComposerType(AttachmentType::link);
     EXPECT_EQ(vm.localCompletionSuggestion(), std::nullopt);
     vm.selectComposerType(AttachmentType::note);
@@ -60,14 +60,14 @@ TEST_F(NoteDraftTest, NoCompletionOutsideTheNoteComposerOrWithTheSettingOff)
 TEST_F(NoteDraftTest, NotesWithAReminderAreNotLearnt)
 {
     learn("Renew the parking permit", t.clock.now().addDays(1));
-    vm.setNoteDraft("Renew the");
+    vm.drafts().setNoteDraft("Renew the");
     EXPECT_EQ(vm.localCompletionSuggestion(), std::nullopt);
     EXPECT_EQ(t.preferences->localCompletionHistory(), std::nullopt);
 }
 
 TEST_F(NoteDraftTest, TypingForgetsAnAcceptedTimeAndReanchorsTheReading)
 {
-    vm.setNoteDraft("pay rent");
+    vm.drafts().setNoteDraft("pay rent");
     const QDateTime due = t.clock.now().addSecs(7200);
     vm.setReminderDraftDate(due);
     using Result = NaturalLanguageReminderResult;
@@ -75,13 +75,13 @@ TEST_F(NoteDraftTest, TypingForgetsAnAcceptedTimeAndReanchorsTheReading)
 
     vm.setValidationMessage(QString("old"));
     t.advance(10min);
-    vm.setNoteDraft("pay rent!");
+    vm.drafts().setNoteDraft("pay rent!");
     EXPECT_EQ(vm.noteReminderDraft(), std::nullopt);
     EXPECT_EQ(vm.validationMessage(), std::nullopt);
     EXPECT_EQ(vm.naturalLanguageReminder().kind(), Result::Kind::plainNote);
 
     // "in an hour" is read against the moment of the last change, not the moment of saving.
-    vm.setNoteDraft("pay rent in an hour");
+    vm.drafts().setNoteDraft("pay rent in an hour");
     t.advance(30min);
     const auto reading = vm.naturalLanguageReminder();
     ASSERT_EQ(reading.kind(), Result::Kind::suggestion);
@@ -91,9 +91,9 @@ TEST_F(NoteDraftTest, TypingForgetsAnAcceptedTimeAndReanchorsTheReading)
 
 TEST_F(NoteDraftTest, SettingTheSameTextChangesNothing)
 {
-    vm.setNoteDraft("pay rent");
+    vm.drafts().setNoteDraft("pay rent");
     vm.setReminderDraftDate(t.clock.now().addSecs(7200));
-    vm.setNoteDraft("pay rent");
+    vm.drafts().setNoteDraft("pay rent");
     EXPECT_TRUE(vm.noteReminderDraft());
 }
 

@@ -83,14 +83,14 @@ TEST(ContextFeed, DismissEndsAPeekAndKeepsTheWokenCuesAndErrors)
     ASSERT_EQ(t.model->displayState(), NotchDisplayState::peeking);
     t.model->cues().setOperationError(QStringLiteral("Something failed."));
     t.model->setValidationMessage(QStringLiteral("Choose an available place."));
-    t.model->setNoteDraft(QStringLiteral("half a thought"));
+    t.model->drafts().setNoteDraft(QStringLiteral("half a thought"));
 
     t.model->dismiss();
     EXPECT_EQ(t.model->displayState(), NotchDisplayState::hidden);
     EXPECT_EQ(t.model->state(), NotchState{NotchState::Sleeping{true}});
     EXPECT_EQ(t.model->validationMessage(), std::nullopt);
     EXPECT_EQ(t.model->cues().operationError(), QStringLiteral("Something failed."));
-    EXPECT_EQ(t.model->noteDraft(), QStringLiteral("half a thought"));
+    EXPECT_EQ(t.model->drafts().noteDraft(), QStringLiteral("half a thought"));
     EXPECT_EQ(t.model->presentedCueIDs(), QList<QUuid>{cue.id});
     EXPECT_EQ(t.model->reminder()->id, cue.id);
 

@@ -31,11 +31,11 @@ TEST_F(SaveTest, RefusedNotesKeepTheDraftAndSaveNothing)
         {"call Ann at 5", "Confirm an exact reminder time first."},
     };
     for (const auto& [text, message] : cases) {
-        vm.setNoteDraft(text);
+        vm.drafts().setNoteDraft(text);
         vm.saveNoteDraft();
         t.settle();
         EXPECT_EQ(vm.validationMessage(), message) << text.toStdString();
-        EXPECT_EQ(vm.noteDraft(), text);
+        EXPECT_EQ(vm.drafts().noteDraft(), text);
     }
     EXPECT_EQ(t.repository.saveCalls, 0);
 }
@@ -44,7 +44,7 @@ TEST_F(SaveTest, ASavedNoteIsStoredAtThePlaceAndTheNotchConfirms)
 {
     t.preferences->setShowAttachedConfirmation(true);
     t.preferences->setConfirmationSound(true);
-    vm.setNoteDraft("check the comments");
+    vm.drafts().setNoteDraft("check the comments");
     vm.saveNoteDraft();
     vm.saveNoteDraft(); // a second press while saving does nothing
     EXPECT_TRUE(vm.saving().isSaving());
@@ -60,7 +60,7 @@ TEST_F(SaveTest, ASavedNoteIsStoredAtThePlaceAndTheNotchConfirms)
     EXPECT_EQ(cue.reminderTimeZoneID, std::nullopt);
     EXPECT_FALSE(vm.saving().isSaving());
     EXPECT_FALSE(vm.checklist().isLocked());
-    EXPECT_EQ(vm.noteDraft(), QString());
+    EXPECT_EQ(vm.drafts().noteDraft(), QString());
     EXPECT_EQ(t.soundsPlayed, 1);
     EXPECT_EQ(vm.state(), NotchState{NotchState::Attached{"Left here"}});
     EXPECT_EQ(vm.displayState(), NotchDisplayState::peeking);
@@ -86,7 +86,7 @@ TEST_F(SaveTest, ASecondConfirmationReplacesTheFirstTimer)
 TEST_F(SaveTest, ANoteWithAnAcceptedReminderCarriesItsTimeAndZone)
 {
     t.preferences->setSystemNotifications(true);
-    vm.setNoteDraft("send the invoice");
+    vm.drafts().setNoteDraft("send the invoice");
     const QDateTime due = t.clock.now().addSecs(3600);
     vm.setReminderDraftDate(due);
     vm.saveNoteDraft();
@@ -101,7 +101,7 @@ TEST_F(SaveTest, ANoteWithAnAcceptedReminderCarriesItsTimeAndZone)
 TEST_F(SaveTest, AReminderWithNotificationsOffIsSavedAndExplained)
 {
     t.preferences->setSystemNotifications(false);
-    vm.setNoteDraft("send the invoice");
+    vm.drafts().setNoteDraft("send the invoice");
     vm.setReminderDraftDate(t.clock.now().addSecs(3600));
     vm.saveNoteDraft();
     t.settle();
@@ -113,7 +113,7 @@ TEST_F(SaveTest, AReminderWithNotificationsOffIsSavedAndExplained)
 
 TEST_F(SaveTest, ReminderDatesFromViewsAreChecked)
 {
-    vm.setNoteDraft("x");
+    vm.drafts().setNoteDraft("x");
     vm.setReminderDraftDate(t.clock.now().addSecs(-1));
     EXPECT_EQ(vm.validationMessage(),
               QString("That reminder time has already passed. Choose a future time."));
@@ -126,12 +126,12 @@ TEST_F(SaveTest, ReminderDatesFromViewsAreChecked)
 
 TEST_F(SaveTest, LinksAreSavedTrimmedAndOnlyForWebAddresses)
 {
-    vm.setLinkDraft("ftp://example.com/file");
+    vm.drafts().setLinkDraft("ftp://example.com/file");
     vm.saveLinkDraft();
     EXPECT_EQ(vm.validationMessage(), QString("Enter a complete http or https link."));
 
-    vm.setLinkDraft("  https://example.com/a \n");
-    vm.setLinkMessageDraft(" \n ");
+    vm.drafts().setLinkDraft("  https://example.com/a \n");
+    vm.drafts().setLinkMessageDraft(" \n ");
     vm.saveLinkDraft();
     t.settle();
     ASSERT_EQ(t.repository.cues.size(), 1);
@@ -161,21 +161,21 @@ TEST_F(SaveTest, AChecklistKeepsItsNonBlankRows)
 TEST_F(SaveTest, AFailureInTheOpenComposerKeepsTheDraftWithoutRetry)
 {
     t.repository.nextSaveError = diskFull();
-    vm.setNoteDraft("draft");
+    vm.drafts().setNoteDraft("draft");
     vm.saveNoteDraft();
     t.settle();
     EXPECT_TRUE(vm.validationMessage()->startsWith(
         "Pinwell could not leave this here. Your draft is kept; try again. "));
     EXPECT_GT(vm.validationMessage()->size(), 66);
     EXPECT_EQ(vm.saving().failedSave(), std::nullopt);
-    EXPECT_EQ(vm.noteDraft(), QString("draft"));
+    EXPECT_EQ(vm.drafts().noteDraft(), QString("draft"));
     EXPECT_FALSE(vm.saving().isSaving());
 }
 
 TEST_F(SaveTest, AFailureAfterLeavingWaitsForRetryAndBlocksNewSaves)
 {
     t.repository.nextSaveError = diskFull();
-    vm.setNoteDraft("first");
+    vm.drafts().setNoteDraft("first");
     vm.saveNoteDraft();
     vm.openComposer(editorPlace(), false); // a new opening before the save ran
     t.settle();
@@ -184,7 +184,7 @@ TEST_F(SaveTest, AFailureAfterLeavingWaitsForRetryAndBlocksNewSaves)
         "An earlier cue could not be saved. Its content and destination are kept for Retry. "));
     EXPECT_TRUE(t.repository.cues.isEmpty());
 
-    vm.setNoteDraft("second");
+    vm.drafts().setNoteDraft("second");
     vm.saveNoteDraft();
     t.settle();
     EXPECT_EQ(vm.validationMessage(),
@@ -202,22 +202,22 @@ TEST_F(SaveTest, AFailureAfterLeavingWaitsForRetryAndBlocksNewSaves)
     EXPECT_EQ(vm.saving().failedSave(), std::nullopt);
     EXPECT_EQ(vm.cues().operationError(), std::nullopt);
     EXPECT_FALSE(vm.saving().retryFailedSaveAction());
-    EXPECT_EQ(vm.noteDraft(), QString("second"));
+    EXPECT_EQ(vm.drafts().noteDraft(), QString("second"));
 }
 
 TEST_F(SaveTest, ADuplicateInTheOpenComposerKeepsTheDraft)
 {
-    vm.setNoteDraft("same");
+    vm.drafts().setNoteDraft("same");
     vm.saveNoteDraft();
     t.settle();
     vm.openComposer(editorPlace(), false);
-    vm.setNoteDraft("same");
+    vm.drafts().setNoteDraft("same");
     vm.saveNoteDraft();
     t.settle();
     EXPECT_EQ(t.repository.cues.size(), 1);
     EXPECT_EQ(vm.validationMessage(),
               QString("That cue is already waiting here. Your draft has been kept."));
-    EXPECT_EQ(vm.noteDraft(), QString("same"));
+    EXPECT_EQ(vm.drafts().noteDraft(), QString("same"));
 }
 
 TEST_F(SaveTest, APlaceThatFallsShortOfItsCaptureIsRefused)
@@ -229,7 +229,7 @@ TEST_F(SaveTest, APlaceThatFallsShortOfItsCaptureIsRefused)
     for (const auto& [place, message] : cases) {
         vm.openComposer(place, false);
         vm.setValidationMessage(std::nullopt);
-        vm.setNoteDraft("x");
+        vm.drafts().setNoteDraft("x");
         vm.saveNoteDraft();
         EXPECT_EQ(vm.validationMessage(), message);
         EXPECT_FALSE(vm.saving().isSaving());
@@ -238,7 +238,7 @@ TEST_F(SaveTest, APlaceThatFallsShortOfItsCaptureIsRefused)
 
 TEST_F(SaveTest, ACueBeingSavedHereCountsAsPresentAlready)
 {
-    vm.setNoteDraft("x");
+    vm.drafts().setNoteDraft("x");
     vm.saveNoteDraft();
     ASSERT_EQ(vm.waking().visits().visits().size(), 1);
     const auto visit = vm.waking().visits().visits().begin().value();
@@ -252,7 +252,7 @@ TEST_F(SaveTest, ACueBeingSavedHereCountsAsPresentAlready)
     EXPECT_TRUE(vm.waking().visits().visits().contains(vm.cues().continuations().first().id));
     vm.openComposer(editorPlace(), false);
     t.repository.nextSaveError = diskFull();
-    vm.setNoteDraft("y");
+    vm.drafts().setNoteDraft("y");
     vm.saveNoteDraft();
     t.settle();
     EXPECT_EQ(vm.waking().visits().visits().size(), 1);
@@ -261,13 +261,13 @@ TEST_F(SaveTest, ACueBeingSavedHereCountsAsPresentAlready)
 TEST_F(SaveTest, AResultAfterTheNotchClosedStillListsTheCueButLeavesTheComposerAlone)
 {
     t.preferences->setConfirmationSound(true);
-    vm.setNoteDraft("late");
+    vm.drafts().setNoteDraft("late");
     vm.saveNoteDraft();
     vm.dismiss();
     t.settle();
     ASSERT_EQ(vm.cues().continuations().size(), 1);
     EXPECT_EQ(vm.cues().continuations().first().payload, ContinuationPayload::note("late"));
-    EXPECT_EQ(vm.noteDraft(), QString("late"));
+    EXPECT_EQ(vm.drafts().noteDraft(), QString("late"));
     EXPECT_EQ(t.soundsPlayed, 0);
     EXPECT_EQ(vm.displayState(), NotchDisplayState::hidden);
 }
@@ -275,7 +275,7 @@ TEST_F(SaveTest, AResultAfterTheNotchClosedStillListsTheCueButLeavesTheComposerA
 TEST_F(SaveTest, WithoutTheConfirmationTheNotchClosesAtOnce)
 {
     t.preferences->setShowAttachedConfirmation(false);
-    vm.setNoteDraft("x");
+    vm.drafts().setNoteDraft("x");
     vm.saveNoteDraft();
     t.settle();
     EXPECT_EQ(vm.state().kind(), NotchState::Kind::sleeping);
@@ -284,11 +284,11 @@ TEST_F(SaveTest, WithoutTheConfirmationTheNotchClosesAtOnce)
 
 TEST_F(SaveTest, OtherDraftsOutliveTheSaveAndAreResumedNext)
 {
-    vm.setLinkMessageDraft("for later");
-    vm.setNoteDraft("x");
+    vm.drafts().setLinkMessageDraft("for later");
+    vm.drafts().setNoteDraft("x");
     vm.saveNoteDraft();
     t.settle();
-    EXPECT_EQ(vm.linkMessageDraft(), QString("for later"));
+    EXPECT_EQ(vm.drafts().linkMessageDraft(), QString("for later"));
     vm.openComposer(editorPlace(), false); // a hover: the kept link draft is resumed
     EXPECT_TRUE(vm.resumedComposerDraft());
     EXPECT_EQ(vm.state(), NotchState{NotchState::Attaching{AttachmentType::link}});

@@ -76,7 +76,7 @@ struct CompactViewTest : ::testing::Test {
     void leave(const QString& note)
     {
         vm.openComposer(editorPlace(), false);
-        vm.setNoteDraft(note);
+        vm.drafts().setNoteDraft(note);
         vm.saveNoteDraft();
         t.settle();
     }

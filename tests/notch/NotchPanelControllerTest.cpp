@@ -223,11 +223,11 @@ TEST_F(PanelTest, AClickOnAnotherDisplaysPillNeverClosesThisOne)
 TEST_F(PanelTest, AFileDraggedOntoAPillOpensTheFileComposerOnlyWithoutADraft)
 {
     start({plain("A", 0, true), plain("B", 1920)});
-    t.model->setNoteDraft(QStringLiteral("milk"));
+    t.model->drafts().setNoteDraft(QStringLiteral("milk"));
     EXPECT_FALSE(panel->openFileComposerForDrag(display(1)));
     EXPECT_EQ(panel->surfaces().activeID(), id(0));
 
-    t.model->setNoteDraft({});
+    t.model->drafts().setNoteDraft({});
     EXPECT_TRUE(panel->openFileComposerForDrag(display(1)));
     EXPECT_EQ(panel->surfaces().activeID(), id(1));
     EXPECT_EQ(t.model->state(), (NotchState{NotchState::Attaching{AttachmentType::file}}));
@@ -354,7 +354,7 @@ TEST_F(PanelTest, APillOnAHousingWrapsItAndTheSavedConfirmationAroundIt)
     EXPECT_FALSE(c.peekSurfaceWidth);
 
     t.model->openComposer(placeOn(0), false);
-    t.model->setNoteDraft(QStringLiteral("milk"));
+    t.model->drafts().setNoteDraft(QStringLiteral("milk"));
     t.model->saveNoteDraft();
     settle();
     ASSERT_EQ(t.model->state().kind(), NotchState::Kind::attached);

@@ -53,7 +53,7 @@ TEST_F(RootViewTest, EachStateShowsItsContent)
     EXPECT_EQ(view->content(), Content::sleeping);
 
     t.model->openComposer(editor, false);
-    t.model->setNoteDraft(QStringLiteral("milk"));
+    t.model->drafts().setNoteDraft(QStringLiteral("milk"));
     t.model->saveNoteDraft();
     t.settle();
     ASSERT_EQ(t.model->state().kind(), NotchState::Kind::attached);
@@ -83,7 +83,7 @@ TEST_F(RootViewTest, EveryComposerStateBuildsItsOwnComposer)
     t.settle();
     QPointer<QWidget> first = view->composer();
     ASSERT_TRUE(first);
-    t.model->setNoteDraft(QStringLiteral("milk"));
+    t.model->drafts().setNoteDraft(QStringLiteral("milk"));
     EXPECT_EQ(view->composer(), first) << "typing keeps the composer";
 
     for (AttachmentType type :
@@ -123,9 +123,9 @@ TEST_F(RootViewTest, EscapeClosesTheShelfFirstThenThePill)
 {
     t.model->openComposer(editor, false);
     t.settle();
-    t.model->setShowsFileShelf(true);
+    t.model->drafts().setShowsFileShelf(true);
     press(Qt::Key_Escape);
-    EXPECT_FALSE(t.model->showsFileShelf());
+    EXPECT_FALSE(t.model->drafts().showsFileShelf());
     EXPECT_EQ(view->content(), Content::composer) << "only the shelf closed";
     press(Qt::Key_Escape);
     EXPECT_EQ(t.model->state().kind(), NotchState::Kind::sleeping);

@@ -97,6 +97,25 @@ TEST_F(NativeTextField, TypingWritesEachChangeAndOutsideTextReplacesOnlyWhenDiff
     EXPECT_EQ(changes.count(), 3); // only edits are reported
 }
 
+// Assistive technology (a screen reader, dictation) sets the text through the accessibility
+// interface: the owner hears of it as of typing.
+TEST_F(NativeTextField, TextSetThroughAccessibilityIsReportedLikeTyping)
+{
+    auto* field = new PinwellNativeTextField(store, "Search cues", "Search cues", false);
+    Window window(field);
+    QSignalSpy changes(field, &PinwellNativeTextField::textChanged);
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(field->field());
+    ASSERT_TRUE(accessible);
+    accessible->setText(QAccessible::Value, "pricing");
+    ASSERT_EQ(changes.count(), 1);
+    EXPECT_EQ(changes[0][0].toString(), "pricing");
+    ASSERT_TRUE(accessible->editableTextInterface());
+    accessible->editableTextInterface()->insertText(7, " page");
+    ASSERT_EQ(changes.count(), 2);
+    EXPECT_EQ(changes[1][0].toString(), "pricing page");
+    EXPECT_EQ(field->text(), "pricing page");
+}
+
 TEST_F(NativeTextField, InArabicAFieldThatTakesFocusRequestsRunsRightToLeft)
 {
     auto* taking = new PinwellNativeTextField(store, "Search cues", "Search cues", true);

@@ -174,7 +174,7 @@ void runCommand(NotchViewModel& model, const QString& line)
     const QString argument = line.section(QLatin1Char(' '), 1);
     if (command == u"leave" && !argument.isEmpty()) {
         model.openComposer(model.currentContext(), false);
-        model.setNoteDraft(argument);
+        model.drafts().setNoteDraft(argument);
         model.saveNoteDraft();
     } else if (command == u"dismiss") {
         model.dismiss();
