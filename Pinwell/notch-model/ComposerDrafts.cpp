@@ -30,16 +30,6 @@ ComposerDrafts::ComposerDrafts(Services services, QObject* parent)
 
 ComposerDrafts::~ComposerDrafts() = default;
 
-template <typename T>
-bool ComposerDrafts::publish(T& field, const T& value, void (ComposerDrafts::*signal)())
-{
-    if (field == value)
-        return false;
-    field = value;
-    emit(this->*signal)();
-    return true;
-}
-
 QString ComposerDrafts::localized(const QString& english) const
 {
     return m_localize ? m_localize(english) : english;
@@ -47,24 +37,24 @@ QString ComposerDrafts::localized(const QString& english) const
 
 void ComposerDrafts::setNoteDraft(const QString& value)
 {
-    if (publish(m_noteDraft, value, &ComposerDrafts::noteDraftChanged))
+    if (publishChange(*this, m_noteDraft, value, &ComposerDrafts::noteDraftChanged))
         emit noteDraftEdited();
 }
 
 void ComposerDrafts::setLinkDraft(const QString& value)
 {
-    if (publish(m_linkDraft, value, &ComposerDrafts::linkDraftChanged))
+    if (publishChange(*this, m_linkDraft, value, &ComposerDrafts::linkDraftChanged))
         emit linkDraftEdited();
 }
 
 void ComposerDrafts::setLinkMessageDraft(const QString& value)
 {
-    publish(m_linkMessageDraft, value, &ComposerDrafts::linkMessageDraftChanged);
+    publishChange(*this, m_linkMessageDraft, value, &ComposerDrafts::linkMessageDraftChanged);
 }
 
 void ComposerDrafts::setFileMessageDraft(const QString& value)
 {
-    publish(m_fileMessageDraft, value, &ComposerDrafts::fileMessageDraftChanged);
+    publishChange(*this, m_fileMessageDraft, value, &ComposerDrafts::fileMessageDraftChanged);
 }
 
 bool ComposerDrafts::hasFileDraft() const
@@ -145,14 +135,16 @@ void ComposerDrafts::setFileAttachments(const QList<FileAttachment>& attachments
 {
     if (attachments.isEmpty()) {
         m_droppedFileBookmark.reset();
-        publish(m_fileDraftURL, std::optional<QUrl>(), &ComposerDrafts::fileDraftURLChanged);
+        publishChange(*this, m_fileDraftURL, std::optional<QUrl>(),
+                      &ComposerDrafts::fileDraftURLChanged);
     } else {
         m_droppedFileBookmark = attachments.first().bookmarkData;
-        publish(m_fileDraftURL,
-                std::optional<QUrl>(QUrl::fromLocalFile(attachments.first().originalPath)),
-                &ComposerDrafts::fileDraftURLChanged);
+        publishChange(*this, m_fileDraftURL,
+                      std::optional<QUrl>(QUrl::fromLocalFile(attachments.first().originalPath)),
+                      &ComposerDrafts::fileDraftURLChanged);
     }
-    publish(m_fileDraftAttachments, attachments, &ComposerDrafts::fileDraftAttachmentsChanged);
+    publishChange(*this, m_fileDraftAttachments, attachments,
+                  &ComposerDrafts::fileDraftAttachmentsChanged);
     m_fileDraftWasDropped = !attachments.isEmpty();
 }
 
@@ -169,16 +161,18 @@ void ComposerDrafts::removeFirstFileAttachment()
         removeFileAttachment(m_fileDraftAttachments.first().id);
         return;
     }
-    publish(m_fileDraftURL, std::optional<QUrl>(), &ComposerDrafts::fileDraftURLChanged);
+    publishChange(*this, m_fileDraftURL, std::optional<QUrl>(),
+                  &ComposerDrafts::fileDraftURLChanged);
     m_droppedFileBookmark.reset();
     m_fileDraftWasDropped = false;
 }
 
 void ComposerDrafts::clearFileDraft()
 {
-    publish(m_fileDraftAttachments, QList<FileAttachment>(),
-            &ComposerDrafts::fileDraftAttachmentsChanged);
-    publish(m_fileDraftURL, std::optional<QUrl>(), &ComposerDrafts::fileDraftURLChanged);
+    publishChange(*this, m_fileDraftAttachments, QList<FileAttachment>(),
+                  &ComposerDrafts::fileDraftAttachmentsChanged);
+    publishChange(*this, m_fileDraftURL, std::optional<QUrl>(),
+                  &ComposerDrafts::fileDraftURLChanged);
     setFileMessageDraft(QString());
     m_droppedFileBookmark.reset();
     m_fileDraftWasDropped = false;
@@ -188,22 +182,23 @@ void ComposerDrafts::clearFileDraft()
 
 void ComposerDrafts::setShowsFileShelf(bool value)
 {
-    publish(m_showsFileShelf, value, &ComposerDrafts::showsFileShelfChanged);
+    publishChange(*this, m_showsFileShelf, value, &ComposerDrafts::showsFileShelfChanged);
 }
 
 void ComposerDrafts::setFileShelfViewportHeight(double value)
 {
-    publish(m_fileShelfViewportHeight, value, &ComposerDrafts::fileShelfViewportHeightChanged);
+    publishChange(*this, m_fileShelfViewportHeight, value,
+                  &ComposerDrafts::fileShelfViewportHeightChanged);
 }
 
 void ComposerDrafts::setFileShelfItemCount(int count)
 {
-    publish(m_fileShelfItemCount, count, &ComposerDrafts::fileShelfItemCountChanged);
+    publishChange(*this, m_fileShelfItemCount, count, &ComposerDrafts::fileShelfItemCountChanged);
 }
 
 void ComposerDrafts::setFileShelfArrivalIDs(const QSet<QUuid>& ids)
 {
-    publish(m_fileShelfArrivalIDs, ids, &ComposerDrafts::fileShelfArrivalIDsChanged);
+    publishChange(*this, m_fileShelfArrivalIDs, ids, &ComposerDrafts::fileShelfArrivalIDsChanged);
 }
 
 void ComposerDrafts::attachFileShelfStore(FileShelfStore* store)

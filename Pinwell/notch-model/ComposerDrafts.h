@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Pinwell/notch-model/PublishedValue.h"
+
 #include "Pinwell/model/Continuation.h"
 #include "Platform/FileBookmarks.h"
 #include "Platform/Result.h"
@@ -129,7 +131,6 @@ signals:
     void fileShelfArrivalIDsChanged();
 
 private:
-    template <typename T> bool publish(T& field, const T& value, void (ComposerDrafts::*signal)());
     QString localized(const QString& english) const;
     void setFileShelfItemCount(int count);
     void setFileShelfArrivalIDs(const QSet<QUuid>& ids);

@@ -16,16 +16,6 @@ CueOperations::CueOperations(Services services, CueFollowUps& followUps, QObject
 
 CueOperations::~CueOperations() = default;
 
-template <typename T>
-bool CueOperations::publish(T& field, const T& value, void (CueOperations::*signal)())
-{
-    if (field == value)
-        return false;
-    field = value;
-    emit(this->*signal)();
-    return true;
-}
-
 QDateTime CueOperations::now() const
 {
     return m_clock.now();
@@ -66,45 +56,47 @@ const Continuation* CueOperations::findCue(const QUuid& cueID) const
 
 void CueOperations::setOperationError(const std::optional<QString>& value)
 {
-    publish(m_operationError, value, &CueOperations::operationErrorChanged);
+    publishChange(*this, m_operationError, value, &CueOperations::operationErrorChanged);
 }
 
 void CueOperations::setContinuations(const QList<Continuation>& cues)
 {
     // Before the change is published: its receivers look cues up.
     m_rowsByID.reset();
-    publish(m_continuations, cues, &CueOperations::continuationsChanged);
+    publishChange(*this, m_continuations, cues, &CueOperations::continuationsChanged);
 }
 
 void CueOperations::setRecentlyDeletedCues(const QList<RecentlyDeletedCue>& entries)
 {
-    publish(m_recentlyDeletedCues, entries, &CueOperations::recentlyDeletedCuesChanged);
+    publishChange(*this, m_recentlyDeletedCues, entries,
+                  &CueOperations::recentlyDeletedCuesChanged);
 }
 
 void CueOperations::setIsCueRecoveryBusy(bool value)
 {
-    publish(m_isCueRecoveryBusy, value, &CueOperations::isCueRecoveryBusyChanged);
+    publishChange(*this, m_isCueRecoveryBusy, value, &CueOperations::isCueRecoveryBusyChanged);
 }
 
 void CueOperations::setCanUndoCueDeletion(bool value)
 {
-    publish(m_canUndoCueDeletion, value, &CueOperations::canUndoCueDeletionChanged);
+    publishChange(*this, m_canUndoCueDeletion, value, &CueOperations::canUndoCueDeletionChanged);
 }
 
 void CueOperations::setIsDeletionFeedbackVisible(bool value)
 {
-    publish(m_isDeletionFeedbackVisible, value, &CueOperations::isDeletionFeedbackVisibleChanged);
+    publishChange(*this, m_isDeletionFeedbackVisible, value,
+                  &CueOperations::isDeletionFeedbackVisibleChanged);
 }
 
 void CueOperations::setDeletionFeedbackCountdown(const DeletionCountdown& countdown)
 {
-    publish(m_deletionFeedbackCountdown, countdown,
-            &CueOperations::deletionFeedbackCountdownChanged);
+    publishChange(*this, m_deletionFeedbackCountdown, countdown,
+                  &CueOperations::deletionFeedbackCountdownChanged);
 }
 
 void CueOperations::setBusyContinuationIDs(const QSet<QUuid>& ids)
 {
-    publish(m_busyContinuationIDs, ids, &CueOperations::busyContinuationIDsChanged);
+    publishChange(*this, m_busyContinuationIDs, ids, &CueOperations::busyContinuationIDsChanged);
 }
 
 } // namespace pinwell

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Pinwell/notch-model/PublishedValue.h"
+
 #include "Pinwell/model/Continuation.h"
 #include "Pinwell/model/DeletionCountdown.h"
 #include "Pinwell/notch-model/DelayedAction.h"
@@ -214,8 +216,6 @@ private:
         std::function<bool(const Continuation&)> precondition;
     };
     using BackupRestoreOutcome = platform::Result<CueBackupRestoreResult, BackupFailure>;
-
-    template <typename T> bool publish(T& field, const T& value, void (CueOperations::*signal)());
 
     QDateTime now() const;
     QString localized(const QString& english) const;

@@ -40,33 +40,24 @@ LinkPreviews::LinkPreviews(Services services, QObject* parent)
 
 LinkPreviews::~LinkPreviews() = default;
 
-template <typename T>
-void LinkPreviews::publish(T& field, const T& value, void (LinkPreviews::*signal)())
-{
-    if (field == value)
-        return;
-    field = value;
-    emit(this->*signal)();
-}
-
 void LinkPreviews::setLinkPreviews(const SnapshotMap& previews)
 {
-    publish(m_linkPreviews, previews, &LinkPreviews::linkPreviewsChanged);
+    publishChange(*this, m_linkPreviews, previews, &LinkPreviews::linkPreviewsChanged);
 }
 
 void LinkPreviews::setFetchingPreviewIDs(const QSet<QUuid>& ids)
 {
-    publish(m_fetchingPreviewIDs, ids, &LinkPreviews::fetchingPreviewIDsChanged);
+    publishChange(*this, m_fetchingPreviewIDs, ids, &LinkPreviews::fetchingPreviewIDsChanged);
 }
 
 void LinkPreviews::setPreviewMessages(const PreviewMessageMap& messages)
 {
-    publish(m_previewMessages, messages, &LinkPreviews::previewMessagesChanged);
+    publishChange(*this, m_previewMessages, messages, &LinkPreviews::previewMessagesChanged);
 }
 
 void LinkPreviews::setPlaceIcons(const PlaceIconMap& icons)
 {
-    publish(m_placeIcons, icons, &LinkPreviews::placeIconsChanged);
+    publishChange(*this, m_placeIcons, icons, &LinkPreviews::placeIconsChanged);
 }
 
 std::optional<LinkPreviewSnapshot> LinkPreviews::linkPreview(const Continuation& cue) const

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Pinwell/notch-model/PublishedValue.h"
+
 #include "Pinwell/integrations/LinkPreviewService.h"
 #include "Pinwell/integrations/PlaceIconCache.h"
 #include "Pinwell/model/Continuation.h"
@@ -100,7 +102,6 @@ private:
         LinkPreviewCancellation cancellation;
     };
 
-    template <typename T> void publish(T& field, const T& value, void (LinkPreviews::*signal)());
     void setLinkPreviews(const SnapshotMap& previews);
     void setFetchingPreviewIDs(const QSet<QUuid>& ids);
     void setPreviewMessages(const PreviewMessageMap& messages);

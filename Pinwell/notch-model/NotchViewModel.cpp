@@ -127,16 +127,6 @@ CueWindowModel NotchViewModel::windowModel()
             m_windowRequests, m_browserAccess, *this};
 }
 
-template <typename T>
-bool NotchViewModel::publish(T& field, const T& value, void (NotchViewModel::*signal)())
-{
-    if (field == value)
-        return false;
-    field = value;
-    emit(this->*signal)();
-    return true;
-}
-
 QDateTime NotchViewModel::now() const
 {
     return m_clock.now();
@@ -180,22 +170,22 @@ const Continuation* NotchViewModel::findCue(const QUuid& cueID) const
 
 void NotchViewModel::setLeaveIcon(LeaveIcon value)
 {
-    publish(m_leaveIcon, value, &NotchViewModel::leaveIconChanged);
+    publishChange(*this, m_leaveIcon, value, &NotchViewModel::leaveIconChanged);
 }
 
 void NotchViewModel::setValidationMessage(const std::optional<QString>& value)
 {
-    publish(m_validationMessage, value, &NotchViewModel::validationMessageChanged);
+    publishChange(*this, m_validationMessage, value, &NotchViewModel::validationMessageChanged);
 }
 
 void NotchViewModel::setDiagnosticsEnabled(bool value)
 {
-    publish(m_diagnosticsEnabled, value, &NotchViewModel::diagnosticsEnabledChanged);
+    publishChange(*this, m_diagnosticsEnabled, value, &NotchViewModel::diagnosticsEnabledChanged);
 }
 
 void NotchViewModel::setDiagnosticText(const QString& value)
 {
-    publish(m_diagnosticText, value, &NotchViewModel::diagnosticTextChanged);
+    publishChange(*this, m_diagnosticText, value, &NotchViewModel::diagnosticTextChanged);
 }
 
 // ---- Internal setters of read-only published state. ----
@@ -211,7 +201,7 @@ void NotchViewModel::setCaptureContext(const std::optional<PinwellContext>& plac
 
 void NotchViewModel::setSelectedWakeScope(PinWellScope scope)
 {
-    publish(m_selectedWakeScope, scope, &NotchViewModel::selectedWakeScopeChanged);
+    publishChange(*this, m_selectedWakeScope, scope, &NotchViewModel::selectedWakeScopeChanged);
 }
 
 } // namespace pinwell

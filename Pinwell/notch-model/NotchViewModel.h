@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Pinwell/notch-model/PublishedValue.h"
+
 #include "Pinwell/context/BrowserContextAccess.h"
 #include "Pinwell/context/BrowserContextProvider.h"
 #include "Pinwell/context/ContextObservation.h"
@@ -405,7 +407,6 @@ private:
     void learnedPhrasesCleared() override;
 
     // Publishing: a value is assigned and announced only when it differs.
-    template <typename T> bool publish(T& field, const T& value, void (NotchViewModel::*signal)());
 
     // The pill state's announcements become the controller's own.
     void forwardPillSignals();

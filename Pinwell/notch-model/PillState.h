@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Pinwell/notch-model/PublishedValue.h"
+
 #include "Pinwell/model/ContextMatch.h"
 #include "Pinwell/model/Continuation.h"
 #include "Pinwell/model/NotchDisplayState.h"
@@ -55,8 +57,6 @@ signals:
     void isCaptureHintChanged();
 
 private:
-    template <typename T> void publish(T& field, const T& value, void (PillState::*signal)());
-
     NotchState m_state{NotchState::Sleeping{false}};
     NotchDisplayState m_displayState = NotchDisplayState::hidden;
     PinwellContext m_currentContext;

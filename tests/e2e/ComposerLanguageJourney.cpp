@@ -2,26 +2,12 @@
 // follows at once, in the new language's direction, and the draft stays.
 #include "ComposerSession.h"
 #include "TrayMenuSteps.h"
+#include "tests/support/EnglishLanguage.h"
 
 using namespace pinwell::e2e;
 using namespace std::chrono_literals;
 
 namespace {
-
-// The catalog rows of `code` (e.g. "de"), English key to translation.
-QHash<QString, QString> catalog(const QString& code)
-{
-    QHash<QString, QString> rows;
-    QFile file(QStringLiteral(PINWELL_SOURCE_DIR) + "/Resources/Translations/" + code + ".txt");
-    if (!file.open(QIODevice::ReadOnly))
-        return rows;
-    for (const QString& row : QString::fromUtf8(file.readAll()).split('\n')) {
-        const qsizetype bar = row.indexOf('|');
-        if (bar > 0)
-            rows.insert(row.left(bar), row.mid(bar + 1));
-    }
-    return rows;
-}
 
 // Chooses `language` (its English name) in the settings window's language picker, named
 // `pickerName` in the language shown now.
@@ -65,21 +51,25 @@ TEST(ComposerLanguageJourney, theOpenComposerFollowsANewLanguageAtOnceAndKeepsTh
     ASSERT_TRUE(waitUntil([&] { return field->text() == "Water the plants"; }));
     ASSERT_TRUE(showing(s, "label", "A thought is enough."));
 
-    const QHash<QString, QString> de = catalog("de");
+    const auto de = [](const char* english) {
+        return pinwell::test::lookupIn(pinwell::AppLanguage::de, english);
+    };
     ASSERT_TRUE(chooseLanguage(s, *window, "Language", "German")) << s.log();
     const auto german =
-        waitShowing(*s.application, "text", de["What should be here when you come back?"]);
+        waitShowing(*s.application, "text", de("What should be here when you come back?"));
     ASSERT_TRUE(german) << "the open composer's note field still reads English";
     EXPECT_EQ(german->text(), "Water the plants") << "the draft was lost";
-    EXPECT_TRUE(showing(s, "label", de["A thought is enough."]));
-    EXPECT_TRUE(showing(s, "push button", de["Open Dashboard"]));
-    EXPECT_TRUE(showing(s, "push button", de["Leave it here"]));
+    EXPECT_TRUE(showing(s, "label", de("A thought is enough.")));
+    EXPECT_TRUE(showing(s, "push button", de("Open Dashboard")));
+    EXPECT_TRUE(showing(s, "push button", de("Leave it here")));
 
     // In Arabic the composer reads from the right: the leave button stands left of the hint.
-    const QHash<QString, QString> ar = catalog("ar");
-    ASSERT_TRUE(chooseLanguage(s, *window, de["Language"], "Arabic")) << s.log();
-    const auto hint = waitShowing(*s.application, "label", ar["A thought is enough."]);
-    const auto leave = waitShowing(*s.application, "push button", ar["Leave it here"]);
+    const auto ar = [](const char* english) {
+        return pinwell::test::lookupIn(pinwell::AppLanguage::ar, english);
+    };
+    ASSERT_TRUE(chooseLanguage(s, *window, de("Language"), "Arabic")) << s.log();
+    const auto hint = waitShowing(*s.application, "label", ar("A thought is enough."));
+    const auto leave = waitShowing(*s.application, "push button", ar("Leave it here"));
     ASSERT_TRUE(hint && leave) << "the open composer does not read Arabic";
     const auto hintArea = settledExtents(*hint);
     const auto leaveArea = settledExtents(*leave);
