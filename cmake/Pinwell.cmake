@@ -1,7 +1,9 @@
 # Helpers shared by every folder's CMakeLists.txt, and the build's own settings.
 #
 # Build time is kept low on purpose (CI may have two cores): the program's libraries and each
-# folder's tests compile their sources in unity batches, every target uses one precompiled header
+# folder's tests compile their sources in unity batches (a library in one batch: every batch parses
+# its headers and compiles the templates and inline functions it uses again, which at -O2 is more
+# than half of what a batch of 16 sources costs), every target uses one precompiled header
 # shared by all targets of its kind, tests and tools are built without optimisation, automatic moc
 # runs only for targets that declare Qt meta-objects, and a faster linker is used when one is
 # installed.
@@ -9,7 +11,7 @@ include(GoogleTest)
 include(CheckLinkerFlag)
 
 option(PINWELL_UNITY "Compile each target's sources in batches (unity build)" ON)
-set(PINWELL_UNITY_BATCH 16 CACHE STRING "Sources per unity batch")
+set(PINWELL_UNITY_BATCH 64 CACHE STRING "Sources per unity batch")
 set(PINWELL_TEST_UNITY_BATCH 16 CACHE STRING "Test sources per unity batch")
 option(PINWELL_OPTIMIZE_TESTS "Build tests and tools with the program's optimisation" OFF)
 option(PINWELL_WERROR "Treat compiler warnings as errors" OFF)
