@@ -22,12 +22,16 @@ void DashboardEmptyState::setTexts(const QString& title, const QString& message)
 {
     m_title = title;
     m_message = message;
-    setAccessibleName(m_language.lookup(title) + QStringLiteral(". ") + m_language.lookup(message));
+    setAccessibleName(title.isEmpty() ? QString()
+                                      : m_language.lookup(title) + QStringLiteral(". ") +
+                                            m_language.lookup(message));
     update();
 }
 
 void DashboardEmptyState::paintEvent(QPaintEvent*)
 {
+    if (m_title.isEmpty())
+        return;
     QPainter painter(this);
     painter.setLayoutDirection(layoutDirection());
     painter.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);

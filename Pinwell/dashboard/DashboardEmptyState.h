@@ -8,7 +8,7 @@ namespace pinwell {
 class LanguageStore;
 
 // Fills the content area when no cue is left to show: the resting picture, a title and one
-// sentence saying why (both English, looked up when drawn).
+// sentence saying why (both English, looked up when drawn). With no title it stays blank.
 class DashboardEmptyState : public QWidget {
     Q_OBJECT
 public:

@@ -297,6 +297,7 @@ void DashboardView::wire()
         if (m_state.showsRecentlyDeleted())
             reconcileWithSourceCues();
     });
+    connect(&m_model.cues(), &CueOperations::cuesLoadedChanged, this, [this] { refreshContent(); });
     connect(&m_model.cues(), &CueOperations::continuationsChanged, this, [this] {
         m_paletteEntriesStale = true;
         QList<QUuid> ids = idsOf(m_model.cues().continuations());
@@ -465,10 +466,15 @@ void DashboardView::refreshContent(Items items)
     } else {
         m_preview->showCue(std::nullopt);
         if (m_list.visibleCount() == 0) {
-            m_empty->setTexts(emptyStateTitle(m_state.hasSearch(), m_state.filter(),
-                                              m_state.showsRecentlyDeleted()),
-                              emptyStateMessage(m_state.hasSearch(), m_state.filter(),
-                                                m_state.showsRecentlyDeleted()));
+            // Until the cue file has been read, nothing says the library is empty: while it
+            // loads, and when it could not be read (the banner says why).
+            if (m_model.cues().cuesLoaded())
+                m_empty->setTexts(emptyStateTitle(m_state.hasSearch(), m_state.filter(),
+                                                  m_state.showsRecentlyDeleted()),
+                                  emptyStateMessage(m_state.hasSearch(), m_state.filter(),
+                                                    m_state.showsRecentlyDeleted()));
+            else
+                m_empty->setTexts(QString(), QString());
             m_content->setCurrentWidget(m_empty);
         } else {
             m_content->setCurrentWidget(grid ? m_gridPage : m_tablePage);

@@ -54,6 +54,7 @@ class CueOperations : public QObject {
         QSet<QUuid> busyContinuationIDs READ busyContinuationIDs NOTIFY busyContinuationIDsChanged)
     Q_PROPERTY(std::optional<QString> operationError READ operationError WRITE setOperationError
                    NOTIFY operationErrorChanged)
+    Q_PROPERTY(bool cuesLoaded READ cuesLoaded NOTIFY cuesLoadedChanged)
 
 public:
     // Owned by whoever builds the operations and outliving them.
@@ -202,6 +203,7 @@ signals:
     void deletionAnimationRevisionChanged();
     void busyContinuationIDsChanged();
     void operationErrorChanged();
+    void cuesLoadedChanged();
 
 private:
     // One queued cue update (see performCueUpdate).

@@ -106,7 +106,7 @@ bool CueOperations::hasPendingContinuations() const
 QCoro::Task<std::optional<QList<Continuation>>> CueOperations::loadCues()
 {
     const QPointer<CueOperations> self(this);
-    m_cuesLoaded = false;
+    publishChange(*this, m_cuesLoaded, false, &CueOperations::cuesLoadedChanged);
     const QString failure = QStringLiteral("Your cues could not be loaded: {0}");
     const StorageResult<QList<Continuation>> loaded = co_await m_repository.loadContinuations();
     if (!self)
@@ -126,7 +126,7 @@ QCoro::Task<std::optional<QList<Continuation>>> CueOperations::loadCues()
         setOperationError(withDescription(failure, deleted.error().message()));
         co_return std::nullopt;
     }
-    m_cuesLoaded = true;
+    publishChange(*this, m_cuesLoaded, true, &CueOperations::cuesLoadedChanged);
     co_return loaded.value();
 }
 
