@@ -17,6 +17,7 @@
 #include <QApplication>
 #include <QCursor>
 #include <QDesktopServices>
+#include <QFontMetrics>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPointer>
@@ -69,7 +70,10 @@ StatusItemController::StatusItemController(NotchViewModel& model, PinwellPrefere
     m_menu->setObjectName(QStringLiteral("PinwellTrayMenu"));
     m_menu->setStyle(m_menuStyle.get());
     m_trayIcon->setContextMenu(m_menu.get());
-    connect(m_menu.get(), &QMenu::aboutToShow, this, &StatusItemController::refillMenu);
+    connect(m_menu.get(), &QMenu::aboutToShow, this, [this] {
+        if (m_menuStale)
+            refillMenu();
+    });
     // A click opens the same menu as the context button does.
     connect(m_trayIcon.get(), &QSystemTrayIcon::activated, this,
             [this](QSystemTrayIcon::ActivationReason reason) {
@@ -77,8 +81,11 @@ StatusItemController::StatusItemController(NotchViewModel& model, PinwellPrefere
                     m_menu->popup(QCursor::pos());
             });
 
+    m_refillTimer.setSingleShot(true);
+    m_refillTimer.setInterval(0);
+    connect(&m_refillTimer, &QTimer::timeout, this, &StatusItemController::refillOnceCuesSettle);
     updateButton();
-    refillMenu();
+    queueRefill();
     m_trayIcon->setVisible(m_preferences.showTray());
 
     connect(&m_language, &LanguageStore::selectionChanged, this, [this] {
@@ -145,10 +152,30 @@ void StatusItemController::updateButton()
 
 void StatusItemController::queueRefill()
 {
-    if (m_refillQueued)
-        return;
-    m_refillQueued = true;
-    QMetaObject::invokeMethod(this, &StatusItemController::refillMenu, Qt::QueuedConnection);
+    m_menuStale = true;
+    if (!m_awaitingCues)
+        m_refillTimer.start();
+}
+
+// The cue operations already queued change the list the menu shows as soon as they finish (the
+// load at start, the returns recorded after it), so the menu is built once they have.
+QCoro::Task<void> StatusItemController::refillOnceCuesSettle()
+{
+    QPointer<StatusItemController> self(this);
+    CueOperations& cues = m_model.cues();
+    m_awaitingCues = true;
+    for (;;) {
+        const std::optional<ChainTicket> tail = cues.mutationTail();
+        if (!tail || tail->isFinished())
+            break;
+        auto settling = tail->finished();
+        co_await std::move(settling);
+        if (!self)
+            co_return;
+    }
+    m_awaitingCues = false;
+    if (m_menuStale)
+        refillMenu();
 }
 
 QAction* StatusItemController::addItem(QMenu* menu, const QString& english,
@@ -169,7 +196,7 @@ void StatusItemController::labelShortcut(QAction* item, const QString& action) c
 
 void StatusItemController::refillMenu()
 {
-    m_refillQueued = false;
+    m_menuStale = false;
     m_menu->clear();
     const QColor tint = m_menu->palette().color(QPalette::Text);
     const QDateTime now = m_clock.now();
@@ -299,21 +326,31 @@ QMenu* StatusItemController::makeHelpMenu()
     return menu;
 }
 
-QString StatusItemController::fitRecentCueTitle(const QString& summary,
-                                                const std::function<bool(const QString&)>& fits)
+QString StatusItemController::fitRecentCueTitle(
+    const QString& summary, const std::function<bool(const QString&)>& fits,
+    const std::function<qsizetype(const QString& words)>& estimate)
 {
     const QString words = text::collapsedWords(summary);
     if (fits(words))
         return words;
+    // The longest fitting prefix lies in [lo, hi].
     qsizetype lo = 0;
     qsizetype hi = words.size();
-    while (lo < hi) {
-        const qsizetype m = (lo + hi + 1) / 2;
+    const auto tryPrefix = [&](qsizetype m) {
         if (fits(words.left(m) + u'…'))
             lo = m;
         else
             hi = m - 1;
+    };
+    if (estimate) {
+        const qsizetype guess = std::clamp<qsizetype>(estimate(words), 0, hi);
+        if (guess > lo)
+            tryPrefix(guess);
+        if (lo == guess && guess < hi)
+            tryPrefix(guess + 1);
     }
+    while (lo < hi)
+        tryPrefix((lo + hi + 1) / 2);
     return words.left(lo) + u'…';
 }
 
@@ -357,10 +394,30 @@ void StatusItemController::addRecentCues(int widthLimit)
         item->setToolTip(plainToolTip(summary));
         setGlyph(item, kindIcon(cue.payload.kind()), tint);
         m_menu->insertAction(before, item);
-        item->setText(plainMenuText(fitRecentCueTitle(summary, [&](const QString& title) {
+        int measured = 0; // the menu's width with the title tried last
+        const auto fits = [&](const QString& title) {
             item->setText(plainMenuText(title));
-            return m_menu->sizeHint().width() <= widthLimit;
-        })));
+            measured = m_menu->sizeHint().width();
+            return measured <= widthLimit;
+        };
+        // Measuring the whole menu lays out every item again. A title too wide makes its item the
+        // widest, so the menu is that title and a margin wide: the prefix that fits is guessed
+        // from the width of the title alone.
+        const auto estimate = [&](const QString& words) {
+            const QFontMetrics metrics(m_menu->font());
+            const int margin = measured - metrics.horizontalAdvance(words);
+            qsizetype lo = 0;
+            qsizetype hi = words.size();
+            while (lo < hi) {
+                const qsizetype m = (lo + hi + 1) / 2;
+                if (metrics.horizontalAdvance(words.left(m) + u'…') + margin <= widthLimit)
+                    lo = m;
+                else
+                    hi = m - 1;
+            }
+            return lo;
+        };
+        item->setText(plainMenuText(fitRecentCueTitle(summary, fits, estimate)));
         connect(
             item, &QAction::triggered, this,
             [this, id = item->data().toString()] {

@@ -28,4 +28,17 @@ PinwellContext LeaveItThereTarget::context(const QDateTime& createdAt) const
     return place;
 }
 
+QString LeaveItThereTarget::name() const
+{
+    return std::visit(
+        [](const auto& place) -> QString {
+            using T = std::decay_t<decltype(place)>;
+            if constexpr (std::is_same_v<T, Website>)
+                return place.domain;
+            else
+                return place.name;
+        },
+        value);
+}
+
 } // namespace pinwell

@@ -44,6 +44,8 @@ struct LeaveItThereTarget {
 
     // The place under which a cue for this target is saved.
     PinwellContext context(const QDateTime& createdAt) const;
+    // How messages name it: a website by its domain, anything else by its name.
+    QString name() const;
 };
 
 } // namespace pinwell

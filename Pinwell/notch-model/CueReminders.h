@@ -49,12 +49,13 @@ public:
     QList<Continuation> catchUpReminderCues() const;
     // Takes them off the report at once and tells the service they were reviewed.
     void reviewCatchUpReminders();
+    // The notification service when it reconciles, else null.
+    ReminderReconciling* reconciling() const;
 
 signals:
     void reminderReportChanged();
 
 private:
-    ReminderReconciling* reconciling() const;
     void setReminderReport(const ReminderReport& report);
     QCoro::Task<void> applyRemindersReviewed(QList<Continuation> cues, QSet<QUuid> ids);
 

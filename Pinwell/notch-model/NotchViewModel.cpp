@@ -15,7 +15,7 @@ NotchViewModel::NotchViewModel(Services services, QObject* parent)
       m_refreshFileManagerSelectionAtCapture(services.refreshFileManagerSelectionAtCapture),
       m_noteReading(NoteReading::Services{m_preferences, m_clock, std::move(services.calendar),
                                           std::move(services.timeZone)}),
-      m_saveConfirmationTask(m_clock), m_editorFocusTask(m_clock),
+      m_editorFocusTask(m_clock),
       m_cues(std::make_unique<CueOperations>(
           CueOperations::Services{m_repository, m_preferences, m_notificationService,
                                   m_contentAccess, m_clock, m_localize, services.previewStore},
@@ -29,7 +29,7 @@ NotchViewModel::NotchViewModel(Services services, QObject* parent)
         LinkPreviews::Services{*m_cues, services.previewStore, std::move(services.previewFetcher)});
     m_reminders =
         std::make_unique<CueReminders>(CueReminders::Services{*m_cues, m_notificationService});
-    m_saving = std::make_unique<SaveStatus>(*m_cues, [this] { retryFailedSave(); });
+    m_saving = std::make_unique<SaveStatus>(*m_cues, [this] { m_composerSave->retry(); });
     m_waking = std::make_unique<CueWaking>(
         CueWaking::Services{*m_cues, m_repository, m_notificationService, m_clock,
                             [this](const QString& english, const QString& description) {
@@ -48,6 +48,36 @@ NotchViewModel::NotchViewModel(Services services, QObject* parent)
             &NotchViewModel::noteDraftDidChange);
     m_leaveItThere = std::make_unique<LeaveItThereReading>(LeaveItThereReading::Services{
         m_clock, std::move(services.leaveItThereApps), services.leaveItThereItems});
+    m_composerSave = std::make_unique<ComposerSave>(ComposerSave::Services{
+        m_repository,
+        m_preferences,
+        m_notificationService,
+        *m_cues,
+        *m_saving,
+        *m_reminders,
+        *m_previews,
+        *m_waking,
+        *m_pillWaking,
+        m_pill,
+        *m_leaveItThere,
+        *m_drafts,
+        m_noteReading,
+        m_clock,
+        m_localize,
+        m_playSound,
+        [this](const std::optional<QString>& message) { setValidationMessage(message); },
+        [this] { return m_captureContext ? *m_captureContext : m_pill.currentContext(); },
+        [this](const PinwellContext& place) { return fileDraftContext(place); },
+        [this](const PinwellContext& place) -> std::optional<QString> {
+            const AppContextProfile profile = captureProfile(place);
+            if (meetsCaptureRequirement(place, profile))
+                return std::nullopt;
+            return captureRequirementText(profile);
+        },
+        [this] { return m_captureSessionID; },
+        [this](const Continuation& cue) { recordLocalCompletion(cue); },
+        [this](AttachmentType type) { resetDraftsAfterSave(type); },
+        [this] { dismiss(); }});
     m_captureResolution = std::make_unique<CaptureResolution>(
         CaptureResolution::Services{m_clock, m_pill, [this] { return m_captureSessionID; }});
     connect(m_captureResolution.get(), &CaptureResolution::started, this,
@@ -101,7 +131,7 @@ void NotchViewModel::dismiss()
     m_captureHintOrigin.reset();
     m_captureResolution->cancel();
     m_captureSessionID = QUuid::createUuid();
-    m_saveConfirmationTask.cancel();
+    m_composerSave->cancelConfirmation();
     m_pillWaking->rest();
     setValidationMessage(std::nullopt);
 }
@@ -141,11 +171,6 @@ QString NotchViewModel::withDescription(const QString& englishTemplate,
                                         const QString& description) const
 {
     return filledTemplate(localized(englishTemplate), {localized(description)});
-}
-
-ReminderReconciling* NotchViewModel::reconciling() const
-{
-    return dynamic_cast<ReminderReconciling*>(&m_notificationService);
 }
 
 AppContextProfile NotchViewModel::captureProfile(const PinwellContext& place) const

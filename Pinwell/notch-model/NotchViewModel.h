@@ -21,6 +21,7 @@
 #include "Pinwell/notch-model/CaptureResolution.h"
 #include "Pinwell/notch-model/ChecklistDraft.h"
 #include "Pinwell/notch-model/ComposerDrafts.h"
+#include "Pinwell/notch-model/ComposerSave.h"
 #include "Pinwell/notch-model/CueFollowUps.h"
 #include "Pinwell/notch-model/CueOperations.h"
 #include "Pinwell/notch-model/CueReminders.h"
@@ -149,7 +150,6 @@ public:
     };
 
     static constexpr double captureHintPeekSeconds = 6.04;
-    static constexpr double savedConfirmationSeconds = 0.8;
     static constexpr double editorFocusDelaySeconds = 0.08;
     static constexpr double setAsideMinimumSeconds = 30.0;
 
@@ -183,6 +183,8 @@ public:
     CueReminders& reminders() const { return *m_reminders; }
     // Whether a cue is being written, and the one a failed write keeps for Retry.
     SaveStatus& saving() const { return *m_saving; }
+    // The composer's drafts written as new cues, and what follows each write.
+    ComposerSave& composerSave() const { return *m_composerSave; }
     // The rows of the checklist being written.
     ChecklistDraft& checklist() const { return *m_checklist; }
     // The note, link and file drafts and the file shelf.
@@ -327,12 +329,10 @@ public:
     // Files dropped on the notch: they go to the shelf, and the composer switches to a file.
     bool acceptDroppedFiles(const QList<QUrl>& urls, QPointF point);
 
-    // ---- Saving (NotchViewModelSavePreparation.cpp, NotchViewModelSaveOutcome.cpp). ----
+    // ---- Saving (ComposerSave; the scope in NotchViewModelComposer.cpp). ----
 
+    // Saves the payload at the chosen wake scope, once that scope is available at the place.
     void saveComposerPayload(const ContinuationPayload& payload);
-    void prepareCueForSave(const ContinuationPayload& payload, PinWellScope scope);
-    void retryFailedSave();
-    void showSavedConfirmation(const QString& summary, double seconds);
 
     // ---- Leave it there (LeaveItThereReading, NotchViewModelLeaveItThere.cpp). ----
 
@@ -376,15 +376,6 @@ private:
         QString url;
         QDateTime since;
     };
-    // One queued save (see runQueuedSave).
-    struct QueuedSave {
-        Continuation cue;
-        QUuid submissionCapture;
-        std::optional<LeaveItThereTarget> destination;
-        bool registeredPresent = false;
-        ContinuationPayload payload;
-        PinWellScope scope = PinWellScope::application;
-    };
 
     // What follows in the pill when the cue operations change the cues.
     void cueWorkEnded() override;
@@ -412,7 +403,6 @@ private:
     void forwardPillSignals();
     QDateTime now() const;
     QString localized(const QString& english) const;
-    ReminderReconciling* reconciling() const;
     AppContextProfile captureProfile(const PinwellContext& place) const;
     QString captureRequirementText(const AppContextProfile& profile) const;
     const Continuation* findCue(const QUuid& cueID) const;
@@ -427,20 +417,10 @@ private:
     void noteDraftDidChange();
     PinWellScope reusedChecklistScope(const Continuation& cue) const;
 
-    // Saving.
-    // Sets the two messages of a submission refused while a failed save waits for Retry.
-    bool refuseWhileSaveFailed();
     // The English template translated, its "{0}" filled with a description (translated too).
     QString withDescription(const QString& englishTemplate, const QString& description) const;
-    // The name a confirmation or message gives a destination (a website's domain).
-    static QString destinationName(const LeaveItThereTarget& target);
-    QCoro::Task<void> runQueuedSave(QueuedSave save);
-    QCoro::Task<void> runRetriedSave(Continuation cue);
-    void finishSave(const Continuation& submitted);
-    QCoro::Task<void> scheduleSavedNoteReminder(Continuation cue);
-    void completeSavedCue(const QueuedSave& save);
+    // After a save: the saved type's draft is cleared, and the composer next resumes a kept one.
     void resetDraftsAfterSave(AttachmentType type);
-    bool belongsToCurrentCapture(const QUuid& submissionCapture) const;
 
     // Services.
     ContinuationRepository& m_repository;
@@ -484,13 +464,9 @@ private:
     QString m_diagnosticText = QStringLiteral("Waiting for display geometry…");
 
     // Timers, composer identities and the mutation chain.
-    DelayedAction m_saveConfirmationTask;
     DelayedAction m_editorFocusTask;
     QUuid m_captureSessionID = QUuid::createUuid();
     QUuid m_editorFocusRequestID = QUuid::createUuid();
-
-    // The other place the cue being prepared is left at.
-    std::optional<LeaveItThereTarget> m_leaveItThereDestination;
 
     mutable WindowRequestsRelay m_windowRequests;
     mutable PanelRequestsRelay m_panelRequests;
@@ -505,6 +481,7 @@ private:
     std::unique_ptr<LinkPreviews> m_previews;
     std::unique_ptr<CueReminders> m_reminders;
     std::unique_ptr<SaveStatus> m_saving;
+    std::unique_ptr<ComposerSave> m_composerSave;
     std::unique_ptr<ChecklistDraft> m_checklist;
     std::unique_ptr<ComposerDrafts> m_drafts;
     std::unique_ptr<LinkAutofill> m_linkAutofill;

@@ -23,6 +23,22 @@ bool isComposerState(const NotchState& state)
     }
 }
 
+// A page's own scopes need its address or its domain; a browser's is always there.
+bool isScopeAvailable(PinWellScope scope, const BrowserPageContext& page)
+{
+    switch (scope) {
+    case PinWellScope::browser:
+        return true;
+    case PinWellScope::page:
+        return page.normalizedURLString.has_value();
+    case PinWellScope::website:
+        return page.domain.has_value();
+    case PinWellScope::application:
+        break;
+    }
+    return false;
+}
+
 } // namespace
 
 bool NotchViewModel::composerHasDraft(AttachmentType type) const
@@ -170,24 +186,25 @@ void NotchViewModel::selectWakeScope(PinWellScope scope)
     if (m_saving->isSaving())
         return;
     const auto page = BrowserPageContext::from(captureContextForComposer());
-    if (!page)
+    if (!page || !isScopeAvailable(scope, *page))
         return;
-    switch (scope) {
-    case PinWellScope::application:
-        return;
-    case PinWellScope::page:
-        if (!page->normalizedURLString)
-            return;
-        break;
-    case PinWellScope::website:
-        if (!page->domain)
-            return;
-        break;
-    case PinWellScope::browser:
-        break;
-    }
     setSelectedWakeScope(scope);
     setValidationMessage(std::nullopt);
+}
+
+void NotchViewModel::saveComposerPayload(const ContinuationPayload& payload)
+{
+    if (m_composerSave->refusesNewCue())
+        return;
+    PinWellScope scope = PinWellScope::application;
+    if (const auto page = BrowserPageContext::from(captureContextForComposer())) {
+        if (!isScopeAvailable(m_selectedWakeScope, *page)) {
+            setValidationMessage(QStringLiteral("Choose an available place."));
+            return;
+        }
+        scope = m_selectedWakeScope;
+    }
+    m_composerSave->submit(payload, scope);
 }
 
 // ---- The note draft's reminder and completion. ----

@@ -15,7 +15,7 @@ QCoro::Task<void> NotchViewModel::rescheduleCueReminder(Continuation cue)
     const auto wakeDate = reminderDate ? reminderDate : cue.snoozedUntil;
     if (!wakeDate || *wakeDate <= now())
         co_return;
-    if (reconciling()) {
+    if (m_reminders->reconciling()) {
         co_await reconcileReminders();
         co_return;
     }
@@ -38,7 +38,7 @@ void NotchViewModel::acknowledgeDueReminder(const Continuation& cue)
     if (!CueOperations::isDueReminder(cue, now()))
         return;
     m_waking->markReminderPeeked(cue);
-    if (ReminderReconciling* service = reconciling())
+    if (ReminderReconciling* service = m_reminders->reconciling())
         service->markRemindersReviewed({cue});
 }
 

@@ -133,4 +133,31 @@ bool NotchViewModel::attachShelfItems(const QList<FileAttachment>& items)
     return true;
 }
 
+void NotchViewModel::resetDraftsAfterSave(AttachmentType type)
+{
+    switch (type) {
+    case AttachmentType::note:
+        m_drafts->setNoteDraft(QString());
+        m_noteReading.reminder().clear();
+        break;
+    case AttachmentType::checklist:
+        m_checklist->setChecklistDrafts({QString(), QString()});
+        m_checklist->forgetEditing();
+        break;
+    case AttachmentType::link:
+        m_drafts->setLinkDraft(QString());
+        m_drafts->setLinkMessageDraft(QString());
+        m_linkAutofill->forget();
+        break;
+    case AttachmentType::file:
+        m_drafts->clearFileDraft();
+        break;
+    }
+    setValidationMessage(std::nullopt);
+    m_resumedComposerDraft = false;
+    const std::optional<AttachmentType> kept = preferredComposerType();
+    m_hasRetainedDraftsAfterSave = kept.has_value();
+    m_lastComposerType = kept.value_or(AttachmentType::note);
+}
+
 } // namespace pinwell

@@ -58,13 +58,11 @@ bool NotchViewModel::submitLeaveItThere()
                 "Turn on webpage recognition in Settings to leave a cue on a website."));
             return true;
         }
-        if (m_saving->isSaving() || refuseWhileSaveFailed())
+        if (m_composerSave->refusesNewCue())
             return true;
         m_noteReading.reminder().clear();
-        m_leaveItThereDestination = destination.target;
-        prepareCueForSave(ContinuationPayload::note(destination.note),
-                          destinationScope(destination.target));
-        m_leaveItThereDestination.reset();
+        m_composerSave->submit(ContinuationPayload::note(destination.note),
+                               destinationScope(destination.target), destination.target);
         return true;
     }
     case LeaveItThereResult::Kind::unknownItem: {
@@ -95,7 +93,7 @@ bool NotchViewModel::submitLeaveItThere()
         const auto& target = std::get<LeaveItThereResult::MissingNote>(result.value).target;
         m_leaveItThere->forgetPress();
         setValidationMessage(localized(QStringLiteral("Add what to do in {0}."))
-                                 .replace(QStringLiteral("{0}"), destinationName(target)));
+                                 .replace(QStringLiteral("{0}"), target.name()));
         return true;
     }
     case LeaveItThereResult::Kind::none:

@@ -97,4 +97,17 @@ TEST_F(NoteDraftTest, SettingTheSameTextChangesNothing)
     EXPECT_TRUE(vm.noteReminderDraft());
 }
 
+TEST_F(NoteDraftTest, ReminderDatesFromViewsAreChecked)
+{
+    vm.drafts().setNoteDraft("x");
+    vm.setReminderDraftDate(t.clock.now().addSecs(-1));
+    EXPECT_EQ(vm.validationMessage(),
+              QString("That reminder time has already passed. Choose a future time."));
+    vm.setReminderDraftDate(QDateTime(QDate(10000, 1, 1), QTime(0, 0), Qt::UTC));
+    EXPECT_EQ(vm.validationMessage(), QString("Choose a valid reminder date and time."));
+    vm.setReminderDraftDate(QDateTime());
+    EXPECT_EQ(vm.validationMessage(), QString("Choose a valid reminder date and time."));
+    EXPECT_EQ(vm.noteReminderDraft(), std::nullopt);
+}
+
 } // namespace

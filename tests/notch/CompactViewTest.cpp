@@ -141,8 +141,8 @@ TEST_F(CompactViewTest, BesideAHousingTheSummaryStaysInItsColumnOnTwoLinesAtMost
     view.resize(int(housing) + 224, 38);
     view.show();
     t.preferences->setShowAttachedConfirmation(true);
-    vm.showSavedConfirmation(QStringLiteral("Left here for the next time you open this long place"),
-                             10);
+    vm.composerSave().showSavedConfirmation(
+        QStringLiteral("Left here for the next time you open this long place"), 10);
     t.advance(500ms);
     ASSERT_EQ(view.face(), Face::savedAroundHousing);
     const QImage image = shot(view);
@@ -229,7 +229,7 @@ TEST_F(CompactViewTest, FacesFadeWithTheContentMorphOrChangeAtOnce)
         PinwellCompactView view(t.language, vm, false, 0);
         view.resize(300, 35);
         view.show();
-        vm.showSavedConfirmation(QStringLiteral("Left here"), 10);
+        vm.composerSave().showSavedConfirmation(QStringLiteral("Left here"), 10);
         EXPECT_EQ(view.face(), Face::saved);
         if (reduce) {
             EXPECT_EQ(view.faceProgress(), 1);

@@ -1,4 +1,5 @@
-// The attach actions, the preparation of a new cue and what follows its queued save.
+// The composer's save: the new cue made from each kind of draft, and what follows its write
+// (the confirmation, a duplicate, a failure and Retry, a result after the composer moved on).
 #include "ComposerTestModel.h"
 #include "support/TestSupport.h"
 
@@ -11,7 +12,7 @@ using namespace std::chrono_literals;
 
 namespace {
 
-class SaveTest : public ::testing::Test {
+class ComposerSaveTest : public ::testing::Test {
 protected:
     void SetUp() override { vm.openComposer(editorPlace(), false); }
     StorageError diskFull()
@@ -23,7 +24,7 @@ protected:
     NotchViewModel& vm = *t.model;
 };
 
-TEST_F(SaveTest, RefusedNotesKeepTheDraftAndSaveNothing)
+TEST_F(ComposerSaveTest, RefusedNotesKeepTheDraftAndSaveNothing)
 {
     const std::pair<QString, QString> cases[] = {
         {"   \n", "Write the next action before attaching."},
@@ -40,7 +41,7 @@ TEST_F(SaveTest, RefusedNotesKeepTheDraftAndSaveNothing)
     EXPECT_EQ(t.repository.saveCalls, 0);
 }
 
-TEST_F(SaveTest, ASavedNoteIsStoredAtThePlaceAndTheNotchConfirms)
+TEST_F(ComposerSaveTest, ASavedNoteIsStoredAtThePlaceAndTheNotchConfirms)
 {
     t.preferences->setShowAttachedConfirmation(true);
     t.preferences->setConfirmationSound(true);
@@ -72,18 +73,18 @@ TEST_F(SaveTest, ASavedNoteIsStoredAtThePlaceAndTheNotchConfirms)
     EXPECT_EQ(vm.state().kind(), NotchState::Kind::sleeping);
 }
 
-TEST_F(SaveTest, ASecondConfirmationReplacesTheFirstTimer)
+TEST_F(ComposerSaveTest, ASecondConfirmationReplacesTheFirstTimer)
 {
-    vm.showSavedConfirmation("one", 0.8);
+    vm.composerSave().showSavedConfirmation("one", 0.8);
     t.advance(500ms);
-    vm.showSavedConfirmation("two", 0.8);
+    vm.composerSave().showSavedConfirmation("two", 0.8);
     t.advance(500ms);
     EXPECT_EQ(vm.state(), NotchState{NotchState::Attached{"two"}});
     t.advance(300ms);
     EXPECT_EQ(vm.displayState(), NotchDisplayState::hidden);
 }
 
-TEST_F(SaveTest, ANoteWithAnAcceptedReminderCarriesItsTimeAndZone)
+TEST_F(ComposerSaveTest, ANoteWithAnAcceptedReminderCarriesItsTimeAndZone)
 {
     t.preferences->setSystemNotifications(true);
     vm.drafts().setNoteDraft("send the invoice");
@@ -98,7 +99,7 @@ TEST_F(SaveTest, ANoteWithAnAcceptedReminderCarriesItsTimeAndZone)
     EXPECT_EQ(t.notifications.noteReminders.size(), 1);
 }
 
-TEST_F(SaveTest, AReminderWithNotificationsOffIsSavedAndExplained)
+TEST_F(ComposerSaveTest, AReminderWithNotificationsOffIsSavedAndExplained)
 {
     t.preferences->setSystemNotifications(false);
     vm.drafts().setNoteDraft("send the invoice");
@@ -111,20 +112,7 @@ TEST_F(SaveTest, AReminderWithNotificationsOffIsSavedAndExplained)
                       "Settings to receive its alert."));
 }
 
-TEST_F(SaveTest, ReminderDatesFromViewsAreChecked)
-{
-    vm.drafts().setNoteDraft("x");
-    vm.setReminderDraftDate(t.clock.now().addSecs(-1));
-    EXPECT_EQ(vm.validationMessage(),
-              QString("That reminder time has already passed. Choose a future time."));
-    vm.setReminderDraftDate(QDateTime(QDate(10000, 1, 1), QTime(0, 0), Qt::UTC));
-    EXPECT_EQ(vm.validationMessage(), QString("Choose a valid reminder date and time."));
-    vm.setReminderDraftDate(QDateTime());
-    EXPECT_EQ(vm.validationMessage(), QString("Choose a valid reminder date and time."));
-    EXPECT_EQ(vm.noteReminderDraft(), std::nullopt);
-}
-
-TEST_F(SaveTest, LinksAreSavedTrimmedAndOnlyForWebAddresses)
+TEST_F(ComposerSaveTest, LinksAreSavedTrimmedAndOnlyForWebAddresses)
 {
     vm.drafts().setLinkDraft("ftp://example.com/file");
     vm.saveLinkDraft();
@@ -140,7 +128,7 @@ TEST_F(SaveTest, LinksAreSavedTrimmedAndOnlyForWebAddresses)
     EXPECT_EQ(t.repository.cues.first().linkMessage, std::nullopt);
 }
 
-TEST_F(SaveTest, AChecklistKeepsItsNonBlankRows)
+TEST_F(ComposerSaveTest, AChecklistKeepsItsNonBlankRows)
 {
     vm.checklist().setChecklistDrafts({"", "  ", ""});
     vm.saveChecklistDraft();
@@ -158,7 +146,7 @@ TEST_F(SaveTest, AChecklistKeepsItsNonBlankRows)
     EXPECT_EQ(vm.checklist().checklistDrafts(), (QStringList{"", ""}));
 }
 
-TEST_F(SaveTest, AFailureInTheOpenComposerKeepsTheDraftWithoutRetry)
+TEST_F(ComposerSaveTest, AFailureInTheOpenComposerKeepsTheDraftWithoutRetry)
 {
     t.repository.nextSaveError = diskFull();
     vm.drafts().setNoteDraft("draft");
@@ -172,7 +160,7 @@ TEST_F(SaveTest, AFailureInTheOpenComposerKeepsTheDraftWithoutRetry)
     EXPECT_FALSE(vm.saving().isSaving());
 }
 
-TEST_F(SaveTest, AFailureAfterLeavingWaitsForRetryAndBlocksNewSaves)
+TEST_F(ComposerSaveTest, AFailureAfterLeavingWaitsForRetryAndBlocksNewSaves)
 {
     t.repository.nextSaveError = diskFull();
     vm.drafts().setNoteDraft("first");
@@ -205,7 +193,7 @@ TEST_F(SaveTest, AFailureAfterLeavingWaitsForRetryAndBlocksNewSaves)
     EXPECT_EQ(vm.drafts().noteDraft(), QString("second"));
 }
 
-TEST_F(SaveTest, ADuplicateInTheOpenComposerKeepsTheDraft)
+TEST_F(ComposerSaveTest, ADuplicateInTheOpenComposerKeepsTheDraft)
 {
     vm.drafts().setNoteDraft("same");
     vm.saveNoteDraft();
@@ -220,7 +208,7 @@ TEST_F(SaveTest, ADuplicateInTheOpenComposerKeepsTheDraft)
     EXPECT_EQ(vm.drafts().noteDraft(), QString("same"));
 }
 
-TEST_F(SaveTest, APlaceThatFallsShortOfItsCaptureIsRefused)
+TEST_F(ComposerSaveTest, APlaceThatFallsShortOfItsCaptureIsRefused)
 {
     const std::pair<PinwellContext, QString> cases[] = {
         {fileManagerFolder(false), "File manager context unavailable. Draft kept."},
@@ -236,7 +224,7 @@ TEST_F(SaveTest, APlaceThatFallsShortOfItsCaptureIsRefused)
     }
 }
 
-TEST_F(SaveTest, ACueBeingSavedHereCountsAsPresentAlready)
+TEST_F(ComposerSaveTest, ACueBeingSavedHereCountsAsPresentAlready)
 {
     vm.drafts().setNoteDraft("x");
     vm.saveNoteDraft();
@@ -258,7 +246,7 @@ TEST_F(SaveTest, ACueBeingSavedHereCountsAsPresentAlready)
     EXPECT_EQ(vm.waking().visits().visits().size(), 1);
 }
 
-TEST_F(SaveTest, AResultAfterTheNotchClosedStillListsTheCueButLeavesTheComposerAlone)
+TEST_F(ComposerSaveTest, AResultAfterTheNotchClosedStillListsTheCueButLeavesTheComposerAlone)
 {
     t.preferences->setConfirmationSound(true);
     vm.drafts().setNoteDraft("late");
@@ -272,7 +260,7 @@ TEST_F(SaveTest, AResultAfterTheNotchClosedStillListsTheCueButLeavesTheComposerA
     EXPECT_EQ(vm.displayState(), NotchDisplayState::hidden);
 }
 
-TEST_F(SaveTest, WithoutTheConfirmationTheNotchClosesAtOnce)
+TEST_F(ComposerSaveTest, WithoutTheConfirmationTheNotchClosesAtOnce)
 {
     t.preferences->setShowAttachedConfirmation(false);
     vm.drafts().setNoteDraft("x");
@@ -282,7 +270,7 @@ TEST_F(SaveTest, WithoutTheConfirmationTheNotchClosesAtOnce)
     EXPECT_EQ(vm.displayState(), NotchDisplayState::hidden);
 }
 
-TEST_F(SaveTest, OtherDraftsOutliveTheSaveAndAreResumedNext)
+TEST_F(ComposerSaveTest, OtherDraftsOutliveTheSaveAndAreResumedNext)
 {
     vm.drafts().setLinkMessageDraft("for later");
     vm.drafts().setNoteDraft("x");
