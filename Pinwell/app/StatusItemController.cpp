@@ -69,7 +69,10 @@ StatusItemController::StatusItemController(NotchViewModel& model, PinwellPrefere
     m_menu->setObjectName(QStringLiteral("PinwellTrayMenu"));
     m_menu->setStyle(m_menuStyle.get());
     m_trayIcon->setContextMenu(m_menu.get());
-    connect(m_menu.get(), &QMenu::aboutToShow, this, &StatusItemController::refillMenu);
+    connect(m_menu.get(), &QMenu::aboutToShow, this, [this] {
+        if (m_menuStale)
+            refillMenu();
+    });
     // A click opens the same menu as the context button does.
     connect(m_trayIcon.get(), &QSystemTrayIcon::activated, this,
             [this](QSystemTrayIcon::ActivationReason reason) {
@@ -77,8 +80,11 @@ StatusItemController::StatusItemController(NotchViewModel& model, PinwellPrefere
                     m_menu->popup(QCursor::pos());
             });
 
+    m_refillTimer.setSingleShot(true);
+    m_refillTimer.setInterval(0);
+    connect(&m_refillTimer, &QTimer::timeout, this, &StatusItemController::refillOnceCuesSettle);
     updateButton();
-    refillMenu();
+    queueRefill();
     m_trayIcon->setVisible(m_preferences.showTray());
 
     connect(&m_language, &LanguageStore::selectionChanged, this, [this] {
@@ -145,10 +151,30 @@ void StatusItemController::updateButton()
 
 void StatusItemController::queueRefill()
 {
-    if (m_refillQueued)
-        return;
-    m_refillQueued = true;
-    QMetaObject::invokeMethod(this, &StatusItemController::refillMenu, Qt::QueuedConnection);
+    m_menuStale = true;
+    if (!m_awaitingCues)
+        m_refillTimer.start();
+}
+
+// The cue operations already queued change the list the menu shows as soon as they finish (the
+// load at start, the returns recorded after it), so the menu is built once they have.
+QCoro::Task<void> StatusItemController::refillOnceCuesSettle()
+{
+    QPointer<StatusItemController> self(this);
+    CueOperations& cues = m_model.cues();
+    m_awaitingCues = true;
+    for (;;) {
+        const std::optional<ChainTicket> tail = cues.mutationTail();
+        if (!tail || tail->isFinished())
+            break;
+        auto settling = tail->finished();
+        co_await std::move(settling);
+        if (!self)
+            co_return;
+    }
+    m_awaitingCues = false;
+    if (m_menuStale)
+        refillMenu();
 }
 
 QAction* StatusItemController::addItem(QMenu* menu, const QString& english,
@@ -169,7 +195,7 @@ void StatusItemController::labelShortcut(QAction* item, const QString& action) c
 
 void StatusItemController::refillMenu()
 {
-    m_refillQueued = false;
+    m_menuStale = false;
     m_menu->clear();
     const QColor tint = m_menu->palette().color(QPalette::Text);
     const QDateTime now = m_clock.now();

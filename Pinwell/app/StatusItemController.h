@@ -5,10 +5,12 @@
 #include "Pinwell/settings/PinwellSettingsSection.h"
 
 #include <QObject>
+#include <QTimer>
 #include <QUrl>
 #include <QUuid>
 #include <functional>
 #include <memory>
+#include <qcoro/qcorotask.h>
 
 class QAction;
 class QMenu;
@@ -28,7 +30,10 @@ class WindowActivation;
 // The program's icon in the system tray and the menu that opens from it: open the dashboard,
 // leave a cue of each type, search, reopen one of the three most recently active cues, pause or
 // resume, clear cues by range, settings, getting started, help pages, updates, about and quit.
-// The menu is built again from the current state each time it opens. While the pill is switched
+// The menu is built from the current state once what it shows has changed: after that turn of the
+// event loop and after the cue operations queued by then, so a burst of changes (the start's load
+// and what follows it) costs one build; it is ready before anyone opens it, and built again on
+// opening only if a change is still waiting. While the pill is switched
 // off and waking is not paused, the number of cues waiting in the current place is drawn into
 // the icon and named in its tooltip. It acts on cues only through the controller and leaves the
 // rest to the closures the coordinator sets. Main thread only.
@@ -64,7 +69,8 @@ public:
     int shownCount() const;
     QString toolTip() const;
 
-    // Fills the menu from the current state (also done just before it opens).
+    // Fills the menu from the current state (also done just before it opens, when a change is
+    // waiting).
     void refillMenu();
     // Deletes the cues the range selects now, after the person confirmed.
     void clearCues(StatusMenuClearRange range, const QDateTime& now);
@@ -77,6 +83,7 @@ public:
 private:
     void updateButton();
     void queueRefill();
+    QCoro::Task<void> refillOnceCuesSettle();
     QAction* addItem(QMenu* menu, const QString& english, std::function<void()> triggered);
     void addRecentCues(int widthLimit);
     QMenu* makeClearMenu(const QDateTime& now);
@@ -97,7 +104,9 @@ private:
     std::unique_ptr<QSystemTrayIcon> m_trayIcon;
     QString m_iconCount; // what the icon shows now, to draw it again only on a change
     bool m_iconDrawn = false;
-    bool m_refillQueued = false;
+    QTimer m_refillTimer;
+    bool m_menuStale = true;
+    bool m_awaitingCues = false;
 };
 
 } // namespace pinwell

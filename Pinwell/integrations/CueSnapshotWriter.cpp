@@ -10,7 +10,12 @@ CueSnapshotWriter::CueSnapshotWriter(platform::Clock& clock, const LanguageStore
       m_timer(clock.makeTimer())
 {
     m_timer->setSingleShot(true);
-    m_timer->onTimeout = [this] { writePending(); };
+    m_timer->onTimeout = [this] {
+        if (changesUnderway && changesUnderway())
+            m_timer->start(quietPeriod);
+        else
+            writePending();
+    };
 }
 
 void CueSnapshotWriter::cuesChanged(const QList<Continuation>& cues)

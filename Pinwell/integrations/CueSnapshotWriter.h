@@ -7,6 +7,7 @@
 #include <QList>
 #include <QString>
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -19,7 +20,9 @@ class LanguageStore;
 // rewritten once the list has been quiet for 300 milliseconds, so a burst of changes costs one
 // write, and only when the cues it holds differ from those written last. The list is held only
 // until it is written: a list shared with its owner would be copied whole at the owner's next
-// change of it. Main thread only.
+// change of it. While `changesUnderway` says that changes to the list are still being made (the
+// cue file being written, its change not yet published), the write waits another quiet period:
+// their list follows at once and replaces the one waiting. Main thread only.
 class CueSnapshotWriter {
 public:
     static constexpr std::chrono::milliseconds quietPeriod{300};
@@ -28,6 +31,8 @@ public:
                       std::optional<QString> location);
 
     void cuesChanged(const QList<Continuation>& cues);
+
+    std::function<bool()> changesUnderway;
 
 private:
     void writePending();

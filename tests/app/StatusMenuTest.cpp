@@ -175,6 +175,7 @@ TEST(StatusMenu, pauseTurnsIntoResumeWithACheckMark)
     f.completeOnboarding();
     AppCoordinator& app = f.started();
     StatusItemController& status = app.statusItem();
+    ASSERT_TRUE(test::spinUntil([&] { return item(status.menu(), "Pause Pinwell"); }));
     item(status.menu(), "Pause Pinwell")->trigger();
     QCoreApplication::processEvents();
     EXPECT_TRUE(app.preferences().isPaused());
@@ -197,6 +198,7 @@ TEST(StatusMenu, menuCommandsReachTheirWindows)
     app.statusItem().onShowSettings = [&](PinwellSettingsSection section) {
         shown.append(rawValue(section));
     };
+    ASSERT_TRUE(test::spinUntil([&] { return item(app.statusItem().menu(), "Settings…"); }));
     for (const char* title : {"Settings…", "Check for Updates…", "About Pinwell"})
         item(app.statusItem().menu(), title)->trigger();
     QCoreApplication::processEvents();
@@ -252,6 +254,24 @@ TEST(StatusMenuClearRange, rangesSelectByCreationTimeAtTheirEdges)
     EXPECT_EQ(cueIDs(Range::currentPlace, cues, older.id, now), QList<QUuid>{older.id});
     EXPECT_EQ(clear_range::fromTag(10), std::nullopt);
     EXPECT_EQ(clear_range::fromTag(9), Range::olderThan30Days);
+}
+
+// A tray host reads the menu without opening it: once the cues are loaded the menu holds them,
+// and a later change shows in it, both without the menu being opened.
+TEST(StatusMenu, theMenuIsReadyBeforeItOpensAndFollowsChanges)
+{
+    AppFixture f;
+    f.completeOnboarding();
+    f.writeCues(2);
+    AppCoordinator& app = f.started();
+    StatusItemController& status = app.statusItem();
+    ASSERT_TRUE(test::spinUntil([&] { return item(status.menu(), "Cue 2"); }))
+        << entries(status.menu()).join('\n').toStdString();
+    EXPECT_TRUE(item(status.menu(), "Cue 1"));
+    EXPECT_TRUE(item(status.menu(), "Clear All Cues…")->isEnabled());
+    app.preferences().setIsPaused(true);
+    EXPECT_TRUE(test::spinUntil([&] { return item(status.menu(), "Resume Pinwell"); }))
+        << entries(status.menu()).join('\n').toStdString();
 }
 
 // The heading over the recent cues opens the list of recent cues in the pill.

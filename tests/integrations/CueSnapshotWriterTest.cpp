@@ -74,6 +74,29 @@ TEST_F(WriterFixture, BurstOfChangesCostsOneWriteOfTheLastList)
     EXPECT_EQ(clock.activeTimerCount(), 0);
 }
 
+// A change still being made when the wait ends (the cue file being written) is waited for, and
+// only its list is written.
+TEST_F(WriterFixture, ChangesUnderwayHoldTheWriteUntilTheirListArrives)
+{
+    bool underway = false;
+    writer.changesUnderway = [&] { return underway; };
+    writer.cuesChanged({writtenNote("a")});
+    underway = true;
+    clock.advance(300ms);
+    clock.advance(300ms);
+    EXPECT_FALSE(QFile::exists(location));
+    underway = false;
+    writer.cuesChanged({writtenNote("b")});
+    clock.advance(299ms);
+    EXPECT_FALSE(QFile::exists(location));
+    clock.advance(1ms);
+    EXPECT_EQ(writtenTexts(), QStringList{"b"});
+    // Once nothing is underway, the list waiting is written after its quiet period.
+    writer.cuesChanged({writtenNote("c")});
+    clock.advance(300ms);
+    EXPECT_EQ(writtenTexts(), QStringList{"c"});
+}
+
 TEST_F(WriterFixture, EqualConsecutiveListIsDroppedAndDoesNotRestartTheWait)
 {
     const QList<Continuation> list{writtenNote("a")};
