@@ -17,6 +17,7 @@
 #include <QApplication>
 #include <QCursor>
 #include <QDesktopServices>
+#include <QFontMetrics>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPointer>
@@ -325,21 +326,31 @@ QMenu* StatusItemController::makeHelpMenu()
     return menu;
 }
 
-QString StatusItemController::fitRecentCueTitle(const QString& summary,
-                                                const std::function<bool(const QString&)>& fits)
+QString StatusItemController::fitRecentCueTitle(
+    const QString& summary, const std::function<bool(const QString&)>& fits,
+    const std::function<qsizetype(const QString& words)>& estimate)
 {
     const QString words = text::collapsedWords(summary);
     if (fits(words))
         return words;
+    // The longest fitting prefix lies in [lo, hi].
     qsizetype lo = 0;
     qsizetype hi = words.size();
-    while (lo < hi) {
-        const qsizetype m = (lo + hi + 1) / 2;
+    const auto tryPrefix = [&](qsizetype m) {
         if (fits(words.left(m) + u'…'))
             lo = m;
         else
             hi = m - 1;
+    };
+    if (estimate) {
+        const qsizetype guess = std::clamp<qsizetype>(estimate(words), 0, hi);
+        if (guess > lo)
+            tryPrefix(guess);
+        if (lo == guess && guess < hi)
+            tryPrefix(guess + 1);
     }
+    while (lo < hi)
+        tryPrefix((lo + hi + 1) / 2);
     return words.left(lo) + u'…';
 }
 
@@ -383,10 +394,30 @@ void StatusItemController::addRecentCues(int widthLimit)
         item->setToolTip(plainToolTip(summary));
         setGlyph(item, kindIcon(cue.payload.kind()), tint);
         m_menu->insertAction(before, item);
-        item->setText(plainMenuText(fitRecentCueTitle(summary, [&](const QString& title) {
+        int measured = 0; // the menu's width with the title tried last
+        const auto fits = [&](const QString& title) {
             item->setText(plainMenuText(title));
-            return m_menu->sizeHint().width() <= widthLimit;
-        })));
+            measured = m_menu->sizeHint().width();
+            return measured <= widthLimit;
+        };
+        // Measuring the whole menu lays out every item again. A title too wide makes its item the
+        // widest, so the menu is that title and a margin wide: the prefix that fits is guessed
+        // from the width of the title alone.
+        const auto estimate = [&](const QString& words) {
+            const QFontMetrics metrics(m_menu->font());
+            const int margin = measured - metrics.horizontalAdvance(words);
+            qsizetype lo = 0;
+            qsizetype hi = words.size();
+            while (lo < hi) {
+                const qsizetype m = (lo + hi + 1) / 2;
+                if (metrics.horizontalAdvance(words.left(m) + u'…') + margin <= widthLimit)
+                    lo = m;
+                else
+                    hi = m - 1;
+            }
+            return lo;
+        };
+        item->setText(plainMenuText(fitRecentCueTitle(summary, fits, estimate)));
         connect(
             item, &QAction::triggered, this,
             [this, id = item->data().toString()] {

@@ -76,9 +76,11 @@ public:
     void clearCues(StatusMenuClearRange range, const QDateTime& now);
 
     // A recent cue's title: its words joined by single spaces, cut to the longest prefix plus
-    // "…" that `fits`.
-    static QString fitRecentCueTitle(const QString& summary,
-                                     const std::function<bool(const QString&)>& fits);
+    // "…" that `fits`. `estimate`, when given, guesses the length of that prefix once the whole
+    // words do not fit; a good guess spares most of the tries, a wrong one only some.
+    static QString
+    fitRecentCueTitle(const QString& summary, const std::function<bool(const QString&)>& fits,
+                      const std::function<qsizetype(const QString& words)>& estimate = {});
 
 private:
     void updateButton();

@@ -9,17 +9,14 @@ namespace pinwell {
 
 namespace {
 
-// The three tones' WAV bytes, made once, at the first play request of any sound.
-const QHash<CueSavedSound, QByteArray>& toneCache()
+// A tone's WAV bytes, made at the first play request of that tone and kept. Main thread only.
+QByteArray toneWAV(CueSavedSound sound)
 {
-    static const QHash<CueSavedSound, QByteArray> cache = [] {
-        QHash<CueSavedSound, QByteArray> tones;
-        for (const auto sound :
-             {CueSavedSound::dropletTone, CueSavedSound::bloomTone, CueSavedSound::velvetTone})
-            tones.insert(sound, synthesizedToneWAV(sound));
-        return tones;
-    }();
-    return cache;
+    static QHash<CueSavedSound, QByteArray> made;
+    auto found = made.constFind(sound);
+    if (found == made.constEnd())
+        found = made.insert(sound, synthesizedToneWAV(sound));
+    return *found;
 }
 
 } // namespace
@@ -55,10 +52,9 @@ SoundPlaybackService::Outcome SoundPlaybackService::play(CueSavedSound sound)
         m_other->stopActiveSound();
     stopActiveSound();
 
-    const auto& tones = toneCache();
     std::unique_ptr<platform::PlayableSound> next;
     if (isSynthesizedTone(sound)) {
-        next = m_output.makeSound(tones.value(sound));
+        next = m_output.makeSound(toneWAV(sound));
     } else {
         const auto file = soundFileURL(item(sound));
         if (!file)

@@ -232,6 +232,15 @@ TEST(StatusMenu, recentCueTitlesAreWordsCutToTheLongestPrefixThatFits)
               "Buy milk and eggs");
     EXPECT_EQ(StatusItemController::fitRecentCueTitle("Buy milk and eggs", fitsIn(9)), "Buy milk…");
     EXPECT_EQ(StatusItemController::fitRecentCueTitle("Buy milk", fitsIn(0)), "…");
+    // A guess of the prefix's length, right or wrong, never changes the title.
+    for (const qsizetype guess : {-3, 0, 1, 5, 7, 8, 9, 12, 17, 40}) {
+        const auto guessed = [guess](const QString&) { return guess; };
+        EXPECT_EQ(StatusItemController::fitRecentCueTitle("Buy milk and eggs", fitsIn(9), guessed),
+                  "Buy milk…")
+            << guess;
+        EXPECT_EQ(StatusItemController::fitRecentCueTitle("Buy milk", fitsIn(0), guessed), "…")
+            << guess;
+    }
 }
 
 TEST(StatusMenuClearRange, rangesSelectByCreationTimeAtTheirEdges)
