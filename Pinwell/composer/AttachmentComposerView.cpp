@@ -38,6 +38,7 @@
 #include <QShortcut>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <utility>
 
 namespace pinwell {
 namespace {
@@ -351,6 +352,9 @@ void AttachmentComposerView::followState()
 
 void AttachmentComposerView::followLanguage()
 {
+    QWidget* focused = focusWidget();
+    m_fieldBeforeRebuild =
+        focused && m_form && m_form->isAncestorOf(focused) ? focused->objectName() : QString();
     setLayoutDirection(m_store.isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight);
     updatePlace();
     rebuildForm();
@@ -558,13 +562,18 @@ void AttachmentComposerView::focusForm()
 {
     m_focusKey = focusKey();
     const int run = ++m_focusRun;
+    const QString before = std::exchange(m_fieldBeforeRebuild, QString());
     if (m_model.drafts().showsFileShelf() || m_type == AttachmentType::checklist)
         return;
     QPointer<AttachmentComposerView> self(this);
-    QTimer::singleShot(0, this, [self, run] {
+    QTimer::singleShot(0, this, [self, run, before] {
         if (!self || self->m_focusRun != run || !self->m_model.beginEnteringNote())
             return;
-        if (QWidget* field = self->typingField())
+        QWidget* field =
+            before.isEmpty() || !self->m_form ? nullptr : self->m_form->findChild<QWidget*>(before);
+        if (!field)
+            field = self->typingField();
+        if (field)
             field->setFocus(Qt::OtherFocusReason);
     });
 }

@@ -138,6 +138,9 @@ private:
     AnimatedNumber* m_dropHighlight;
     FocusKey m_focusKey;
     int m_focusRun = 0;
+    // The name of the field that had the focus when the form was rebuilt in another language:
+    // the new form gives it back to that field rather than to the one a fresh form offers.
+    QString m_fieldBeforeRebuild;
 };
 
 } // namespace pinwell

@@ -41,6 +41,13 @@ NotchViewModel::NotchViewModel(Services services, QObject* parent)
         [this](const QString& english) { return localized(english); }, [this] { dismiss(); },
         [this](const PinwellContext& place) { openComposer(place, true); }});
     m_checklist = std::make_unique<ChecklistDraft>();
+    m_captureHint = std::make_unique<CaptureHint>(CaptureHint::Services{
+        m_preferences, m_clock, m_pill, *m_saving, *m_cues, m_panelRequests, *m_pillWaking, [this] {
+            return !m_drafts->noteDraft().isEmpty() || !m_drafts->linkDraft().isEmpty() ||
+                   !m_drafts->linkMessageDraft().isEmpty() ||
+                   composerHasDraft(AttachmentType::checklist) ||
+                   m_drafts->fileDraftURL().has_value();
+        }});
     m_drafts = std::make_unique<ComposerDrafts>(
         ComposerDrafts::Services{m_files, m_localize, std::move(services.makeFileBookmark),
                                  std::move(services.makeFileShelfStore)});
@@ -120,7 +127,7 @@ void NotchViewModel::applyContextObservation(const ContextObservation& observati
     m_pillWaking->observe(observation);
     m_linkAutofill->rememberPreference(m_pill.currentContext());
     m_pillWaking->refreshForCurrentContext();
-    evaluateCaptureHint(observation);
+    m_captureHint->evaluate(observation);
 }
 
 void NotchViewModel::dismiss()
@@ -128,7 +135,7 @@ void NotchViewModel::dismiss()
     m_leaveItThere->setLeaveItThereConfirmation(std::nullopt);
     m_drafts->setShowsFileShelf(false);
     m_pill.setIsCaptureHint(false);
-    m_captureHintOrigin.reset();
+    m_captureHint->forgetOrigin();
     m_captureResolution->cancel();
     m_captureSessionID = QUuid::createUuid();
     m_composerSave->cancelConfirmation();

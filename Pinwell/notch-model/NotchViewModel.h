@@ -18,6 +18,7 @@
 #include "Pinwell/model/LeaveIcon.h"
 #include "Pinwell/model/NotchDisplayState.h"
 #include "Pinwell/model/NotchState.h"
+#include "Pinwell/notch-model/CaptureHint.h"
 #include "Pinwell/notch-model/CaptureResolution.h"
 #include "Pinwell/notch-model/ChecklistDraft.h"
 #include "Pinwell/notch-model/ComposerDrafts.h"
@@ -149,7 +150,6 @@ public:
         bool refreshFileManagerSelectionAtCapture = true;
     };
 
-    static constexpr double captureHintPeekSeconds = 6.04;
     static constexpr double editorFocusDelaySeconds = 0.08;
     static constexpr double setAsideMinimumSeconds = 30.0;
 
@@ -191,6 +191,8 @@ public:
     ComposerDrafts& drafts() const { return *m_drafts; }
     // The address of the page in front offered as the link draft.
     LinkAutofill& linkAutofill() const { return *m_linkAutofill; }
+    // The offer to leave a cue for the page just left in a browser.
+    CaptureHint& captureHint() const { return *m_captureHint; }
     // The capture-time read of the place the composer opened at.
     CaptureResolution& captureResolution() const { return *m_captureResolution; }
     // The note read as a sentence that names another place.
@@ -344,10 +346,8 @@ public:
         return m_leaveItThere->parse(m_drafts->noteDraft());
     }
 
-    // ---- Capture hint (NotchViewModelCaptureHint.cpp). ----
+    // ---- Opening the composer from the capture hint (NotchViewModelCaptureHint.cpp). ----
 
-    void evaluateCaptureHint(const ContextObservation& observation);
-    bool showCaptureHint(bool preview);
     void openComposerFromCaptureHint();
 
 signals:
@@ -371,12 +371,6 @@ signals:
     void changed();
 
 private:
-    struct CaptureHintVisit {
-        PinwellContext context;
-        QString url;
-        QDateTime since;
-    };
-
     // What follows in the pill when the cue operations change the cues.
     void cueWorkEnded() override;
     void cueTimesChanged() override;
@@ -436,11 +430,8 @@ private:
 
     bool m_hasRetainedDraftsAfterSave = false;
 
-    // Capture hint.
-    std::optional<CaptureHintVisit> m_captureHintBrowserVisit;
-    std::optional<PinwellContext> m_captureHintOrigin;
+    // The composer opens at the capture hint's page.
     bool m_openingCaptureHintOrigin = false;
-    bool m_captureHintShownThisSession = false;
 
     // What the pill shows; the waking and the composer change it, the properties above forward it.
     PillState m_pill;
@@ -477,6 +468,7 @@ private:
     std::unique_ptr<CueWaking> m_waking;
     // How they wake in the pill.
     std::unique_ptr<PillWaking> m_pillWaking;
+    std::unique_ptr<CaptureHint> m_captureHint;
     // Last, so that they go first: their chains drop the queued work before the rest goes.
     std::unique_ptr<LinkPreviews> m_previews;
     std::unique_ptr<CueReminders> m_reminders;

@@ -6,7 +6,7 @@ namespace pinwell {
 void NotchViewModel::previewCaptureHint()
 {
     dismiss();
-    showCaptureHint(true);
+    m_captureHint->show(true);
 }
 
 void NotchViewModel::languageChanged()

@@ -30,23 +30,34 @@ bool showing(ComposerSession& s, const QString& role, const QString& name)
     return waitShowing(*s.application, role, name).has_value();
 }
 
+// The settings window opened from the tray, then the terminal in front again and the composer
+// opened from its hot key, its note field holding the keyboard; none when a step failed.
+std::optional<AtspiNode> openSettingsThenComposer(ComposerSession& s)
+{
+    const auto item = openTrayMenuAt(s.desktop, s.pinwell->pid(), *s.application, "Settings…");
+    if (!item || !item->press())
+        return std::nullopt;
+    const auto window = s.application->waitForWindow("Pinwell Settings");
+    if (!window ||
+        !s.desktop.showApplicationWindow(qint32(getpid()), "xterm", "XTerm", "~/notes") ||
+        !s.desktop.input().pressChord("Super+Shift+K"))
+        return std::nullopt;
+    const auto field = s.application->waitFor("text", s.noteField());
+    if (!field || !waitUntil([&] { return s.hasKeyboard(*field); }))
+        return std::nullopt;
+    return window;
+}
+
 } // namespace
 
 TEST(ComposerLanguageJourney, theOpenComposerFollowsANewLanguageAtOnceAndKeepsTheDraft)
 {
     ComposerSession s;
     ASSERT_TRUE(s.started) << s.log();
-    const auto item = openTrayMenuAt(s.desktop, s.pinwell->pid(), *s.application, "Settings…");
-    ASSERT_TRUE(item && item->press()) << s.log();
-    const auto window = s.application->waitForWindow("Pinwell Settings");
+    const auto window = openSettingsThenComposer(s);
     ASSERT_TRUE(window) << s.log();
-
-    // The terminal in front again, the composer opens from its hot key and takes a note.
-    ASSERT_NE(s.desktop.showApplicationWindow(qint32(getpid()), "xterm", "XTerm", "~/notes"), 0u);
-    ASSERT_TRUE(s.desktop.input().pressChord("Super+Shift+K"));
     const auto field = s.application->waitFor("text", s.noteField());
-    ASSERT_TRUE(field) << s.log();
-    ASSERT_TRUE(waitUntil([&] { return s.hasKeyboard(*field); })) << s.log();
+    ASSERT_TRUE(field);
     ASSERT_TRUE(s.desktop.input().type("Water the plants"));
     ASSERT_TRUE(waitUntil([&] { return field->text() == "Water the plants"; }));
     ASSERT_TRUE(showing(s, "label", "A thought is enough."));
@@ -75,4 +86,37 @@ TEST(ComposerLanguageJourney, theOpenComposerFollowsANewLanguageAtOnceAndKeepsTh
     const auto leaveArea = settledExtents(*leave);
     ASSERT_TRUE(hintArea && leaveArea);
     EXPECT_LT(leaveArea->right(), hintArea->left()) << "the composer still reads from the left";
+}
+
+// Halfway through an address the person picks another language in Settings, comes back to the
+// composer with the hot key and types on: the rest of the address goes where its start is, not
+// into the message above it.
+TEST(ComposerLanguageJourney, theFieldBeingTypedInKeepsTheKeysAfterANewLanguage)
+{
+    ComposerSession s;
+    ASSERT_TRUE(s.started) << s.log();
+    const auto window = openSettingsThenComposer(s);
+    ASSERT_TRUE(window) << s.log();
+    ASSERT_TRUE(s.press("check box", "Link"));
+    const auto link = s.application->waitFor("text", "Leave a link here");
+    ASSERT_TRUE(link) << s.log();
+    ASSERT_TRUE(waitUntil([&] { return s.hasKeyboard(*link); })) << s.log();
+    ASSERT_TRUE(s.desktop.input().type("https://example.com/garden"));
+    ASSERT_TRUE(waitUntil([&] { return link->text() == "https://example.com/garden"; }));
+
+    const auto de = [](const char* english) {
+        return pinwell::test::lookupIn(pinwell::AppLanguage::de, english);
+    };
+    ASSERT_TRUE(chooseLanguage(s, *window, "Language", "German")) << s.log();
+    const auto german = waitShowing(*s.application, "text", de("Leave a link here"));
+    ASSERT_TRUE(german) << "the open composer's link field still reads English";
+    ASSERT_TRUE(s.desktop.input().pressChord("Super+Shift+K"));
+    ASSERT_TRUE(waitUntil([&] { return s.hasKeyboard(*german); }))
+        << "the keys went to the link's message";
+    ASSERT_TRUE(s.desktop.input().type("/roses"));
+    EXPECT_TRUE(waitUntil([&] { return german->text() == "https://example.com/garden/roses"; }))
+        << "the link field holds \"" << german->text().toStdString() << "\"";
+    const auto message = s.application->find("text", de("Message for this link, optional"));
+    ASSERT_TRUE(message);
+    EXPECT_EQ(message->text(), "");
 }

@@ -33,9 +33,9 @@ protected:
     // Reads page A for `dwell`, then moves to page B in the same browser.
     bool readThenMoveOn(std::chrono::seconds dwell)
     {
-        vm.evaluateCaptureHint(seen(pageA));
+        vm.captureHint().evaluate(seen(pageA));
         t.advance(dwell);
-        vm.evaluateCaptureHint(seen(pageB));
+        vm.captureHint().evaluate(seen(pageB));
         return vm.isCaptureHint();
     }
 
@@ -52,20 +52,20 @@ TEST_F(CaptureHintTest, LeavingAPageReadForTheDwellTimeShowsTheHint)
     EXPECT_EQ(panel.captureHintPeeks, 0);
     // Page B has now been read; leaving it after exactly three minutes shows the hint for B.
     t.advance(180s);
-    vm.evaluateCaptureHint(seen(pageA));
+    vm.captureHint().evaluate(seen(pageA));
     EXPECT_TRUE(vm.isCaptureHint());
     EXPECT_EQ(panel.captureHintPeeks, 1);
 }
 
 TEST_F(CaptureHintTest, TheDwellCountsFromTheFirstSightOfThePage)
 {
-    vm.evaluateCaptureHint(seen(pageA));
+    vm.captureHint().evaluate(seen(pageA));
     t.advance(100s);
     PinwellContext retitled = pageA;
     retitled.windowTitle = "Another tab title";
-    vm.evaluateCaptureHint(seen(retitled)); // same address: the visit goes on
+    vm.captureHint().evaluate(seen(retitled)); // same address: the visit goes on
     t.advance(80s);
-    vm.evaluateCaptureHint(seen(pageB));
+    vm.captureHint().evaluate(seen(pageB));
     EXPECT_TRUE(vm.isCaptureHint());
     EXPECT_EQ(panel.captureHintPeeks, 1);
     EXPECT_TRUE(t.preferences->captureHintLastShown());
@@ -73,10 +73,10 @@ TEST_F(CaptureHintTest, TheDwellCountsFromTheFirstSightOfThePage)
 
 TEST_F(CaptureHintTest, AnotherApplicationInBetweenEndsTheVisit)
 {
-    vm.evaluateCaptureHint(seen(pageA));
+    vm.captureHint().evaluate(seen(pageA));
     t.advance(300s);
-    vm.evaluateCaptureHint(seen(editorPlace(), true));
-    vm.evaluateCaptureHint(seen(pageB, true));
+    vm.captureHint().evaluate(seen(editorPlace(), true));
+    vm.captureHint().evaluate(seen(pageB, true));
     EXPECT_FALSE(vm.isCaptureHint());
 }
 
@@ -102,17 +102,17 @@ TEST_F(CaptureHintTest, OccasionallyMeansAtMostOnceAnHour)
         fresh.preferences->setCaptureHintFrequency(CaptureHintFrequency::occasionally);
         FakePanelRequests freshPanel;
         fresh.model->setPanelRequests(&freshPanel);
-        fresh.model->evaluateCaptureHint(seen(pageA));
+        fresh.model->captureHint().evaluate(seen(pageA));
         fresh.advance(180s);
         fresh.preferences->setCaptureHintLastShown(fresh.clock.now().addSecs(-secondsAgo));
-        fresh.model->evaluateCaptureHint(seen(pageB));
+        fresh.model->captureHint().evaluate(seen(pageB));
         EXPECT_EQ(fresh.model->isCaptureHint(), shows) << secondsAgo;
     }
 }
 
 TEST_F(CaptureHintTest, APreviewShowsWithoutRecordingAShowing)
 {
-    EXPECT_TRUE(vm.showCaptureHint(true));
+    EXPECT_TRUE(vm.captureHint().show(true));
     EXPECT_TRUE(vm.isCaptureHint());
     EXPECT_EQ(t.preferences->captureHintLastShown(), std::nullopt);
 }
@@ -155,7 +155,7 @@ TEST_F(CaptureHintTest, OncePerRunByDefault)
     vm.applyContextObservation(seen(pageA));
     EXPECT_FALSE(vm.isCaptureHint());
     EXPECT_EQ(panel.captureHintPeeks, 1);
-    EXPECT_TRUE(vm.showCaptureHint(true)); // a preview still shows
+    EXPECT_TRUE(vm.captureHint().show(true)); // a preview still shows
 }
 
 } // namespace

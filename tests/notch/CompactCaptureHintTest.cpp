@@ -28,7 +28,7 @@ TEST(CompactCaptureHintTest, AHintPeekPlaysTheClipUnlessMotionIsReduced)
         view.resize(220, 38);
         view.show();
         EXPECT_EQ(view.hintVideo(), nullptr);
-        ASSERT_TRUE(vm.showCaptureHint(true));
+        ASSERT_TRUE(vm.captureHint().show(true));
         t.settle();
         EXPECT_EQ(view.face(), PinwellCompactView::Face::peek);
         EXPECT_EQ(view.hintVideo() != nullptr, !reduce) << "reduced motion: " << reduce;

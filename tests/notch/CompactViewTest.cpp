@@ -183,7 +183,7 @@ TEST_F(CompactViewTest, TheHoverTitleComesWithThePeeksMotion)
         view.setMotion(motion);
         view.setGeometry(300, 300, 420, 35); // away from the pointer
         view.show();
-        ASSERT_TRUE(vm.showCaptureHint(true));
+        ASSERT_TRUE(vm.captureHint().show(true));
         t.advance(600ms);
         ASSERT_EQ(view.face(), Face::peek);
         EXPECT_TRUE(view.shownText().isEmpty()) << "no title before the pointer comes";

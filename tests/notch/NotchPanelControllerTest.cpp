@@ -166,7 +166,7 @@ TEST_F(PanelTest, HoverAndClickAskBeforeAPillOpens)
         panel->surfaces().activate(id(0));
         if (c.captureHint) {
             t.preferences->setCaptureHintEnabled(true);
-            ASSERT_TRUE(t.model->showCaptureHint(true)) << c.name;
+            ASSERT_TRUE(t.model->captureHint().show(true)) << c.name;
             ASSERT_TRUE(t.model->isCaptureHint());
         }
         for (int i = 0; i < c.holds; ++i)

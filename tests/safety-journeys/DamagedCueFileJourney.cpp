@@ -60,7 +60,8 @@ TEST(DamagedCueFileJourney, anUnreadableCueFileIsToldNotGreetedAndKeptAsItWas)
             ASSERT_TRUE(shown) << "a new person is not greeted";
             const auto area = settledExtents(*shown);
             ASSERT_TRUE(area);
-            EXPECT_TRUE(showsDetail(desktop.capture(), *area));
+            EXPECT_TRUE(waitUntil([&] { return showsDetail(desktop.capture(), *area); }))
+                << "the greeting is named but not drawn";
         } else {
             std::optional<AtspiNode> banner;
             ASSERT_TRUE(waitUntil([&] {
