@@ -180,10 +180,7 @@ QCoro::Task<void> AppCoordinator::loadCuesFirst()
     m_hasLoadedCues = true;
     m_cueSnapshot = std::make_unique<CueSnapshotWriter>(m_environment.clock, m_environment.language,
                                                         cueSnapshotLocation());
-    m_cueSnapshot->changesUnderway = [model] {
-        const std::optional<ChainTicket> tail = model->cues().mutationTail();
-        return tail && !tail->isFinished();
-    };
+    m_cueSnapshot->changesUnderway = [model] { return model->cues().mutationsUnderway(); };
     connect(&model->cues(), &CueOperations::continuationsChanged, this,
             [this] { m_cueSnapshot->cuesChanged(m_model->cues().continuations()); });
     m_cueSnapshot->cuesChanged(model->cues().continuations());

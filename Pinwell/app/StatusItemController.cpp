@@ -30,6 +30,21 @@ namespace {
 
 constexpr int recentCueCount = 3;
 
+// The longest prefix of `words` (at least `lo` characters, at most `hi`) that `fits` with "…"
+// after it, `lo` itself taken to fit.
+qsizetype longestFittingPrefix(const QString& words, qsizetype lo, qsizetype hi,
+                               const std::function<bool(const QString&)>& fits)
+{
+    while (lo < hi) {
+        const qsizetype m = (lo + hi + 1) / 2;
+        if (fits(words.left(m) + u'…'))
+            lo = m;
+        else
+            hi = m - 1;
+    }
+    return lo;
+}
+
 // The keys a stored shortcut names, Super written as the toolkit's Meta.
 QKeySequence keySequence(const CueShortcut& shortcut)
 {
@@ -164,11 +179,8 @@ QCoro::Task<void> StatusItemController::refillOnceCuesSettle()
     QPointer<StatusItemController> self(this);
     CueOperations& cues = m_model.cues();
     m_awaitingCues = true;
-    for (;;) {
-        const std::optional<ChainTicket> tail = cues.mutationTail();
-        if (!tail || tail->isFinished())
-            break;
-        auto settling = tail->finished();
+    while (cues.mutationsUnderway()) {
+        auto settling = cues.mutationTail()->finished();
         co_await std::move(settling);
         if (!self)
             co_return;
@@ -349,9 +361,7 @@ QString StatusItemController::fitRecentCueTitle(
         if (lo == guess && guess < hi)
             tryPrefix(guess + 1);
     }
-    while (lo < hi)
-        tryPrefix((lo + hi + 1) / 2);
-    return words.left(lo) + u'…';
+    return words.left(longestFittingPrefix(words, lo, hi, fits)) + u'…';
 }
 
 void StatusItemController::addRecentCues(int widthLimit)
@@ -406,16 +416,9 @@ void StatusItemController::addRecentCues(int widthLimit)
         const auto estimate = [&](const QString& words) {
             const QFontMetrics metrics(m_menu->font());
             const int margin = measured - metrics.horizontalAdvance(words);
-            qsizetype lo = 0;
-            qsizetype hi = words.size();
-            while (lo < hi) {
-                const qsizetype m = (lo + hi + 1) / 2;
-                if (metrics.horizontalAdvance(words.left(m) + u'…') + margin <= widthLimit)
-                    lo = m;
-                else
-                    hi = m - 1;
-            }
-            return lo;
+            return longestFittingPrefix(words, 0, words.size(), [&](const QString& title) {
+                return metrics.horizontalAdvance(title) + margin <= widthLimit;
+            });
         };
         item->setText(plainMenuText(fitRecentCueTitle(summary, fits, estimate)));
         connect(

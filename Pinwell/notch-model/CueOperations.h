@@ -114,6 +114,12 @@ public:
     // The operation queued last, finished or not; awaiting it waits for everything queued so
     // far without joining the chain.
     std::optional<ChainTicket> mutationTail() const { return m_mutationChain.tail(); }
+    // Whether an operation queued on the chain has not finished yet.
+    bool mutationsUnderway() const
+    {
+        const std::optional<ChainTicket> tail = mutationTail();
+        return tail && !tail->isFinished();
+    }
     void markBusy(const QUuid& cueID);
     // Gives one busy mark back, then the pill refreshes for the current place.
     void unmarkBusy(const QUuid& cueID);
