@@ -1,9 +1,12 @@
 // The cue that best matches the current place, and the resting notch's title.
 #include "PillWaking.h"
 
+#include "Pinwell/model/ContextMatchKeys.h"
 #include "Pinwell/notch-model/CueOperations.h"
 #include "Pinwell/notch-model/CueWaking.h"
 #include "Pinwell/notch-model/PillState.h"
+
+#include <algorithm>
 
 namespace pinwell {
 
@@ -19,6 +22,23 @@ std::optional<Continuation> PillWaking::bestCueForCurrentContext() const
     if (!best)
         return std::nullopt;
     return best->first;
+}
+
+bool PillWaking::hasCueForCurrentContext() const
+{
+    const ContextMatchKeys place(m_pill.currentContext());
+    const auto matches = [&place](const Continuation& cue) {
+        const MatchableCue matchable(cue);
+        return ContextMatch::evaluate(matchable, place).score >= matchable.requiredScore;
+    };
+    // The cues woken here most likely still match it: they are asked before the whole list.
+    for (const QUuid& id : m_pill.presentedCueIDs()) {
+        const Continuation* cue = m_cues.findCue(id);
+        if (cue && matches(*cue))
+            return true;
+    }
+    const QList<Continuation>& cues = m_cues.continuations();
+    return std::any_of(cues.begin(), cues.end(), matches);
 }
 
 // The English title, with "{0}" standing for the number in the counted form.
