@@ -8,6 +8,9 @@
 #include <QJsonDocument>
 #include <QUrl>
 #include <algorithm>
+#include <cstring>
+#include <limits>
+#include <vector>
 
 namespace pinwell {
 
@@ -236,10 +239,15 @@ public:
     // Starts the member; its value follows in the buffer answered.
     QByteArray& key(const char* name)
     {
-        m_out.append(m_empty ? "\"" : ",\"");
+        const size_t length = std::strlen(name);
+        char* cursor = grow(m_out, qsizetype(length) + (m_empty ? 3 : 4));
+        if (!m_empty)
+            *cursor++ = ',';
         m_empty = false;
-        m_out.append(name);
-        m_out.append("\":");
+        *cursor++ = '"';
+        cursor = std::copy_n(name, length, cursor);
+        *cursor++ = '"';
+        *cursor = ':';
         return m_out;
     }
     void text(const char* name, const QString& value) { appendString(key(name), value); }
@@ -341,7 +349,7 @@ CueSnapshot::Cue CueSnapshot::Cue::build(const Continuation& cue, const QDateTim
                                          const LanguageStore& language)
 {
     Cue out;
-    out.id = cue.id.toString(QUuid::WithoutBraces).toUpper();
+    out.id = QString::fromLatin1(cue.id.toByteArray(QUuid::WithoutBraces).toUpper());
     out.kind = kindText(cue.payload);
     out.text = cue.payload.summary(language);
     out.detail = detailOf(cue);
@@ -359,13 +367,18 @@ CueSnapshot CueSnapshot::build(const QList<Continuation>& cues, const QDateTime&
 {
     // Each cue's time is worked out once, and only the cues kept are put in order; the earlier
     // in the list comes first among equal times.
-    QList<std::pair<QDateTime, qsizetype>> open;
-    open.reserve(cues.size());
+    // Times are compared as milliseconds, an invalid one before every valid one as QDateTime
+    // orders them.
+    std::vector<std::pair<qint64, qsizetype>> open;
+    open.reserve(size_t(cues.size()));
     for (qsizetype i = 0; i < cues.size(); ++i) {
-        if (!cues[i].isDone())
-            open.append({cues[i].lastActivityAt(), i});
+        if (cues[i].isDone())
+            continue;
+        const QDateTime time = cues[i].lastActivityAt();
+        open.emplace_back(
+            time.isValid() ? time.toMSecsSinceEpoch() : std::numeric_limits<qint64>::min(), i);
     }
-    const auto kept = open.begin() + std::min<qsizetype>(maximumCueCount, open.size());
+    const auto kept = open.begin() + std::min<qsizetype>(maximumCueCount, qsizetype(open.size()));
     std::partial_sort(open.begin(), kept, open.end(), [](const auto& a, const auto& b) {
         return a.first != b.first ? a.first > b.first : a.second < b.second;
     });

@@ -31,13 +31,17 @@ bool PillWaking::hasCueForCurrentContext() const
         const MatchableCue matchable(cue);
         return ContextMatch::evaluate(matchable, place).score >= matchable.requiredScore;
     };
-    // The cues woken here most likely still match it: they are asked before the whole list.
-    for (const QUuid& id : m_pill.presentedCueIDs()) {
-        const Continuation* cue = m_cues.findCue(id);
-        if (cue && matches(*cue))
+    const QList<Continuation>& cues = m_cues.continuations();
+    // The cue the pill woke here most likely still matches it: it is asked first. Looked for in
+    // the list rather than by findCue, whose index a changed list would have to build again.
+    if (!m_pill.presentedCueIDs().isEmpty()) {
+        const QUuid& woken = m_pill.presentedCueIDs().first();
+        const auto found =
+            std::find_if(cues.begin(), cues.end(),
+                         [&woken](const Continuation& cue) { return cue.id == woken; });
+        if (found != cues.end() && matches(*found))
             return true;
     }
-    const QList<Continuation>& cues = m_cues.continuations();
     return std::any_of(cues.begin(), cues.end(), matches);
 }
 
