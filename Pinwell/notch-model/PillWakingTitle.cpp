@@ -15,7 +15,7 @@ const QString countedTitle = QStringLiteral("You left {0} things here.");
 
 std::optional<Continuation> PillWaking::bestCueForCurrentContext() const
 {
-    const auto best = CueWaking::bestCueMatch(m_cues.continuations(), m_pill.currentContext());
+    const auto best = m_waking.bestCueMatch(m_pill.currentContext());
     if (!best)
         return std::nullopt;
     return best->first;
@@ -26,7 +26,7 @@ QString PillWaking::sleepingTitleTemplate(int* count) const
 {
     if (m_pill.isCaptureHint())
         return QStringLiteral("Anything to leave here?");
-    const int presented = int(presentedCues().size());
+    const int presented = presentedCueCount();
     if (m_pill.reminder() && m_pill.reminder()->type() == AttachmentType::note &&
         m_pill.reminder()->noteReminderAt)
         return presented < 2 ? QStringLiteral("Reminder due") : QStringLiteral("Reminders due");
