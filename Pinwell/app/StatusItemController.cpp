@@ -293,8 +293,9 @@ QMenu* StatusItemController::makeClearMenu(const QDateTime& now)
     menu->setStyle(m_menuStyle.get());
     const QColor tint = m_menu->palette().color(QPalette::Text);
     setGlyph(menu->menuAction(), Hugeicon::delete_, tint);
-    const auto best = m_model.pillWaking().bestCueForCurrentContext();
-    const std::optional<QUuid> bestID = best ? std::optional(best->id) : std::nullopt;
+    // The menu only tells whether a range has cues; which ones is worked out when it is chosen.
+    const std::array<bool, clear_range::rangeCount> selecting = clear_range::rangesSelectingAny(
+        m_model.cues().continuations(), m_model.pillWaking().hasCueForCurrentContext(), now);
     for (StatusMenuClearRange range : clear_range::all()) {
         if (range == StatusMenuClearRange::last15Minutes ||
             range == StatusMenuClearRange::olderThan24Hours)
@@ -302,8 +303,7 @@ QMenu* StatusItemController::makeClearMenu(const QDateTime& now)
         QAction* item = addItem(menu, clear_range::menuTitle(range),
                                 [this, range] { clearCues(range, m_clock.now()); });
         item->setData(int(range));
-        item->setEnabled(
-            clear_range::selectsAny(range, m_model.cues().continuations(), bestID, now));
+        item->setEnabled(selecting[size_t(range)]);
         setGlyph(item, Hugeicon::delete_, tint);
     }
     return menu;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <functional>
+#include <limits>
 
 namespace pinwell::clear_range {
 
@@ -16,7 +17,7 @@ struct Row {
 };
 
 // Indexed by the range's raw value. The current place holds at most one cue.
-constexpr std::array<Row, 10> rows{{
+constexpr std::array<Row, rangeCount> rows{{
     {"Clear Current Place…", "Delete {0} cue from the current place?",
      "Delete {0} cue from the current place?", 0},
     {"Clear Done Cues…", "Delete {0} Done cues?", "Delete {0} Done cue?", 0},
@@ -115,10 +116,54 @@ QList<QUuid> cueIDs(StatusMenuClearRange range, const QList<Continuation>& cues,
     return ids;
 }
 
-bool selectsAny(StatusMenuClearRange range, const QList<Continuation>& cues,
-                const std::optional<QUuid>& bestCue, const QDateTime& now)
+std::array<bool, rangeCount> rangesSelectingAny(const QList<Continuation>& cues,
+                                                bool currentPlaceHasCue, const QDateTime& now)
 {
-    return std::any_of(cues.cbegin(), cues.cend(), selector(range, bestCue, now));
+    std::array<bool, rangeCount> selecting{};
+    selecting[size_t(StatusMenuClearRange::currentPlace)] = currentPlaceHasCue;
+    if (cues.isEmpty())
+        return selecting;
+    selecting[size_t(StatusMenuClearRange::all)] = true;
+    const auto timed = [](StatusMenuClearRange range) { return rowOf(range).seconds > 0; };
+    if (!now.isValid()) {
+        // Dates compared with an invalid one follow QDateTime's own order: leave it to the
+        // ranges' own test.
+        for (StatusMenuClearRange range : all())
+            if (timed(range) || range == StatusMenuClearRange::done)
+                selecting[size_t(range)] = !cueIDs(range, cues, std::nullopt, now).isEmpty();
+        return selecting;
+    }
+    // The recent ranges select a cue created between their start and now, the older ranges one
+    // created before their start: the latest creation up to now and the earliest creation
+    // answer for all of them. An invalid date comes before every valid one, as QDateTime orders
+    // them.
+    const qint64 nowMs = now.toMSecsSinceEpoch();
+    constexpr qint64 none = std::numeric_limits<qint64>::min();
+    qint64 earliest = std::numeric_limits<qint64>::max();
+    qint64 latestUpToNow = none;
+    bool anyDone = false;
+    bool anyInvalid = false;
+    for (const Continuation& cue : cues) {
+        anyDone = anyDone || cue.completedAt.has_value();
+        if (!cue.createdAt.isValid()) {
+            anyInvalid = true;
+            continue;
+        }
+        const qint64 created = cue.createdAt.toMSecsSinceEpoch();
+        earliest = std::min(earliest, created);
+        if (created <= nowMs)
+            latestUpToNow = std::max(latestUpToNow, created);
+    }
+    selecting[size_t(StatusMenuClearRange::done)] = anyDone;
+    for (StatusMenuClearRange range : all()) {
+        if (!timed(range))
+            continue;
+        const qint64 since = now.addSecs(-rowOf(range).seconds).toMSecsSinceEpoch();
+        const bool recent = range < StatusMenuClearRange::olderThan24Hours;
+        selecting[size_t(range)] = recent ? latestUpToNow != none && latestUpToNow >= since
+                                          : anyInvalid || earliest < since;
+    }
+    return selecting;
 }
 
 } // namespace pinwell::clear_range

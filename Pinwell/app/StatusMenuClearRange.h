@@ -6,6 +6,7 @@
 #include <QDateTime>
 #include <QList>
 #include <QUuid>
+#include <array>
 #include <optional>
 
 namespace pinwell {
@@ -42,9 +43,11 @@ QString singleConfirmationTemplate(StatusMenuClearRange range);
 // the cue that best matches the current place (the current-place range selects it alone).
 QList<QUuid> cueIDs(StatusMenuClearRange range, const QList<Continuation>& cues,
                     const std::optional<QUuid>& bestCue, const QDateTime& now);
-// Whether the range selects any cue of `cues`: the first one found answers.
-bool selectsAny(StatusMenuClearRange range, const QList<Continuation>& cues,
-                const std::optional<QUuid>& bestCue, const QDateTime& now);
+constexpr size_t rangeCount = 10;
+// For every range, indexed by its raw value, whether it selects any cue of `cues` at `now`, as
+// cueIDs would; the current place's range does when `currentPlaceHasCue`. One pass over the cues.
+std::array<bool, rangeCount> rangesSelectingAny(const QList<Continuation>& cues,
+                                                bool currentPlaceHasCue, const QDateTime& now);
 
 } // namespace clear_range
 

@@ -5,10 +5,12 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QJsonArray>
 #include <QJsonDocument>
 #include <QUrl>
 #include <algorithm>
+#include <cstring>
+#include <limits>
+#include <vector>
 
 namespace pinwell {
 
@@ -88,9 +90,226 @@ QString appPlaceName(const PinwellContext& context)
     return QStringLiteral("Unknown place");
 }
 
-QString isoDate(const QDateTime& date)
+// The file is written directly in the form QJsonDocument gives in its compact form (keys in
+// order, UTF-8, control characters, quotes, backslashes and unpaired surrogates escaped): building
+// a QJsonObject per cue and serialising it cost far more than the 500 records themselves.
+
+// Room for `count` more bytes at the end of `out`; answers where they start.
+char* grow(QByteArray& out, qsizetype count)
 {
-    return date.toUTC().toString(Qt::ISODate);
+    const qsizetype size = out.size();
+    out.resize(size + count);
+    return out.data() + size;
+}
+
+void shrinkTo(QByteArray& out, const char* end)
+{
+    out.truncate(end - out.constData());
+}
+
+char hexDigit(unsigned value)
+{
+    return char(value < 10 ? '0' + value : 'a' + value - 10);
+}
+
+char* writeUnicodeEscape(char* cursor, char16_t unit)
+{
+    *cursor++ = '\\';
+    *cursor++ = 'u';
+    for (int shift = 12; shift >= 0; shift -= 4)
+        *cursor++ = hexDigit((unit >> shift) & 0xF);
+    return cursor;
+}
+
+void appendString(QByteArray& out, QStringView text)
+{
+    // Each UTF-16 unit takes at most six bytes (an escape), a surrogate pair four.
+    char* cursor = grow(out, 6 * text.size() + 2);
+    *cursor++ = '"';
+    const char16_t* src = text.utf16();
+    const char16_t* const end = src + text.size();
+    while (src != end) {
+        const char16_t unit = *src++;
+        if (unit < 0x80) {
+            if (unit >= 0x20 && unit != '"' && unit != '\\') {
+                *cursor++ = char(unit);
+                continue;
+            }
+            *cursor++ = '\\';
+            switch (unit) {
+            case '"':
+            case '\\':
+                *cursor++ = char(unit);
+                break;
+            case '\b':
+                *cursor++ = 'b';
+                break;
+            case '\f':
+                *cursor++ = 'f';
+                break;
+            case '\n':
+                *cursor++ = 'n';
+                break;
+            case '\r':
+                *cursor++ = 'r';
+                break;
+            case '\t':
+                *cursor++ = 't';
+                break;
+            default:
+                cursor = writeUnicodeEscape(cursor - 1, unit);
+            }
+        } else if (unit < 0x800) {
+            *cursor++ = char(0xC0 | (unit >> 6));
+            *cursor++ = char(0x80 | (unit & 0x3F));
+        } else if (QChar::isHighSurrogate(unit) && src != end && QChar::isLowSurrogate(*src)) {
+            const char32_t point = QChar::surrogateToUcs4(unit, *src++);
+            *cursor++ = char(0xF0 | (point >> 18));
+            *cursor++ = char(0x80 | ((point >> 12) & 0x3F));
+            *cursor++ = char(0x80 | ((point >> 6) & 0x3F));
+            *cursor++ = char(0x80 | (point & 0x3F));
+        } else if (QChar::isSurrogate(unit)) {
+            cursor = writeUnicodeEscape(cursor, unit);
+        } else {
+            *cursor++ = char(0xE0 | (unit >> 12));
+            *cursor++ = char(0x80 | ((unit >> 6) & 0x3F));
+            *cursor++ = char(0x80 | (unit & 0x3F));
+        }
+    }
+    *cursor++ = '"';
+    shrinkTo(out, cursor);
+}
+
+char* writeDigits(char* cursor, int value, int width)
+{
+    for (int i = width - 1; i >= 0; --i, value /= 10)
+        cursor[i] = char('0' + value % 10);
+    return cursor + width;
+}
+
+// ISO 8601 in UTC with whole seconds ("2026-03-01T12:00:00Z"), as Qt writes it; an invalid date or
+// one outside the years 1 to 9999 is left to Qt.
+void appendDate(QByteArray& out, const QDateTime& date)
+{
+    const auto floorDivide = [](qint64 a, qint64 b) { return a / b - (a % b < 0 ? 1 : 0); };
+    const qint64 seconds = floorDivide(date.isValid() ? date.toMSecsSinceEpoch() : 0, 1000);
+    const qint64 days = floorDivide(seconds, 86400);
+    const qint64 secondOfDay = seconds - days * 86400;
+    // Days since 1970-01-01 to a civil date (proleptic Gregorian).
+    const qint64 shifted = days + 719468;
+    const qint64 era = (shifted >= 0 ? shifted : shifted - 146096) / 146097;
+    const qint64 dayOfEra = shifted - era * 146097;
+    const qint64 yearOfEra =
+        (dayOfEra - dayOfEra / 1460 + dayOfEra / 36524 - dayOfEra / 146096) / 365;
+    const qint64 dayOfYear = dayOfEra - (365 * yearOfEra + yearOfEra / 4 - yearOfEra / 100);
+    const qint64 monthIndex = (5 * dayOfYear + 2) / 153;
+    const int day = int(dayOfYear - (153 * monthIndex + 2) / 5 + 1);
+    const int month = int(monthIndex < 10 ? monthIndex + 3 : monthIndex - 9);
+    const qint64 year = yearOfEra + era * 400 + (month <= 2 ? 1 : 0);
+    if (!date.isValid() || year < 1 || year > 9999) {
+        appendString(out, date.toUTC().toString(Qt::ISODate));
+        return;
+    }
+    char* cursor = grow(out, 22);
+    *cursor++ = '"';
+    cursor = writeDigits(cursor, int(year), 4);
+    *cursor++ = '-';
+    cursor = writeDigits(cursor, month, 2);
+    *cursor++ = '-';
+    cursor = writeDigits(cursor, day, 2);
+    *cursor++ = 'T';
+    cursor = writeDigits(cursor, int(secondOfDay / 3600), 2);
+    *cursor++ = ':';
+    cursor = writeDigits(cursor, int(secondOfDay / 60 % 60), 2);
+    *cursor++ = ':';
+    cursor = writeDigits(cursor, int(secondOfDay % 60), 2);
+    *cursor++ = 'Z';
+    *cursor++ = '"';
+}
+
+// One object's members, written in the order given: the callers give them sorted by key, as
+// QJsonDocument writes them. The object closes when the writer goes.
+class ObjectWriter {
+public:
+    explicit ObjectWriter(QByteArray& out) : m_out(out) { m_out.append('{'); }
+    ~ObjectWriter() { m_out.append('}'); }
+    ObjectWriter(const ObjectWriter&) = delete;
+    ObjectWriter& operator=(const ObjectWriter&) = delete;
+
+    // Starts the member; its value follows in the buffer answered.
+    QByteArray& key(const char* name)
+    {
+        const size_t length = std::strlen(name);
+        char* cursor = grow(m_out, qsizetype(length) + (m_empty ? 3 : 4));
+        if (!m_empty)
+            *cursor++ = ',';
+        m_empty = false;
+        *cursor++ = '"';
+        cursor = std::copy_n(name, length, cursor);
+        *cursor++ = '"';
+        *cursor = ':';
+        return m_out;
+    }
+    void text(const char* name, const QString& value) { appendString(key(name), value); }
+    void text(const char* name, const std::optional<QString>& value)
+    {
+        if (value)
+            text(name, *value);
+    }
+    void date(const char* name, const QDateTime& value) { appendDate(key(name), value); }
+    void date(const char* name, const std::optional<QDateTime>& value)
+    {
+        if (value)
+            date(name, *value);
+    }
+
+private:
+    QByteArray& m_out;
+    bool m_empty = true;
+};
+
+void appendJson(QByteArray& out, const CueSnapshot::Place& place)
+{
+    ObjectWriter object(out);
+    object.text("bundleId", place.applicationId);
+    object.text("kind", place.kind);
+    object.text("name", place.name);
+    object.text("url", place.url);
+}
+
+void appendJson(QByteArray& out, const CueSnapshot::Cue& cue)
+{
+    ObjectWriter object(out);
+    object.date("createdAt", cue.createdAt);
+    object.text("detail", cue.detail);
+    object.text("id", cue.id);
+    object.text("kind", cue.kind);
+    object.date("laterUntil", cue.laterUntil);
+    appendJson(object.key("place"), cue.place);
+    object.date("reminderAt", cue.reminderAt);
+    object.text("status", cue.status);
+    object.text("text", cue.text);
+}
+
+void appendJson(QByteArray& out, const CueSnapshot& snapshot)
+{
+    ObjectWriter object(out);
+    object.key("cues").append('[');
+    for (qsizetype i = 0; i < snapshot.cues.size(); ++i) {
+        if (i > 0)
+            out.append(',');
+        appendJson(out, snapshot.cues[i]);
+    }
+    out.append(']');
+    object.date("updatedAt", snapshot.updatedAt);
+    object.key("version").append(QByteArray::number(snapshot.version));
+}
+
+template <typename T> QJsonObject parsedJson(const T& value)
+{
+    QByteArray bytes;
+    appendJson(bytes, value);
+    return QJsonDocument::fromJson(bytes).object();
 }
 
 } // namespace
@@ -130,7 +349,7 @@ CueSnapshot::Cue CueSnapshot::Cue::build(const Continuation& cue, const QDateTim
                                          const LanguageStore& language)
 {
     Cue out;
-    out.id = cue.id.toString(QUuid::WithoutBraces).toUpper();
+    out.id = QString::fromLatin1(cue.id.toByteArray(QUuid::WithoutBraces).toUpper());
     out.kind = kindText(cue.payload);
     out.text = cue.payload.summary(language);
     out.detail = detailOf(cue);
@@ -148,13 +367,18 @@ CueSnapshot CueSnapshot::build(const QList<Continuation>& cues, const QDateTime&
 {
     // Each cue's time is worked out once, and only the cues kept are put in order; the earlier
     // in the list comes first among equal times.
-    QList<std::pair<QDateTime, qsizetype>> open;
-    open.reserve(cues.size());
+    // Times are compared as milliseconds, an invalid one before every valid one as QDateTime
+    // orders them.
+    std::vector<std::pair<qint64, qsizetype>> open;
+    open.reserve(size_t(cues.size()));
     for (qsizetype i = 0; i < cues.size(); ++i) {
-        if (!cues[i].isDone())
-            open.append({cues[i].lastActivityAt(), i});
+        if (cues[i].isDone())
+            continue;
+        const QDateTime time = cues[i].lastActivityAt();
+        open.emplace_back(
+            time.isValid() ? time.toMSecsSinceEpoch() : std::numeric_limits<qint64>::min(), i);
     }
-    const auto kept = open.begin() + std::min<qsizetype>(maximumCueCount, open.size());
+    const auto kept = open.begin() + std::min<qsizetype>(maximumCueCount, qsizetype(open.size()));
     std::partial_sort(open.begin(), kept, open.end(), [](const auto& a, const auto& b) {
         return a.first != b.first ? a.first > b.first : a.second < b.second;
     });
@@ -177,46 +401,34 @@ void CueSnapshot::write(const QList<Continuation>& cues, const std::optional<QSt
 
 bool CueSnapshot::write(const CueSnapshot& snapshot, const QString& location)
 {
-    const QByteArray data = QJsonDocument(toJson(snapshot)).toJson(QJsonDocument::Compact);
+    const QByteArray data = snapshot.encoded();
     // Failures pass silently: nothing depends on this file, and the next change writes again.
     QDir().mkpath(QFileInfo(location).absolutePath());
     return bool(platform::writeFileAtomically(location, data));
 }
 
+QByteArray CueSnapshot::encoded() const
+{
+    QByteArray out;
+    // About 400 bytes a cue; the buffer grows by doubling if that is short.
+    out.reserve(64 + 400 * cues.size());
+    appendJson(out, *this);
+    return out;
+}
+
 QJsonObject toJson(const CueSnapshot::Place& place)
 {
-    QJsonObject out{{"kind", place.kind}, {"name", place.name}};
-    if (place.applicationId)
-        out.insert("bundleId", *place.applicationId);
-    if (place.url)
-        out.insert("url", *place.url);
-    return out;
+    return parsedJson(place);
 }
 
 QJsonObject toJson(const CueSnapshot::Cue& cue)
 {
-    QJsonObject out{{"id", cue.id},
-                    {"kind", cue.kind},
-                    {"text", cue.text},
-                    {"status", cue.status},
-                    {"createdAt", isoDate(cue.createdAt)},
-                    {"place", toJson(cue.place)}};
-    if (cue.detail)
-        out.insert("detail", *cue.detail);
-    if (cue.laterUntil)
-        out.insert("laterUntil", isoDate(*cue.laterUntil));
-    if (cue.reminderAt)
-        out.insert("reminderAt", isoDate(*cue.reminderAt));
-    return out;
+    return parsedJson(cue);
 }
 
 QJsonObject toJson(const CueSnapshot& snapshot)
 {
-    QJsonArray cues;
-    for (const CueSnapshot::Cue& cue : snapshot.cues)
-        cues.append(toJson(cue));
-    return QJsonObject{
-        {"version", snapshot.version}, {"updatedAt", isoDate(snapshot.updatedAt)}, {"cues", cues}};
+    return parsedJson(snapshot);
 }
 
 std::optional<QString> cueSnapshotLocation()

@@ -3,6 +3,7 @@
 #include "Pinwell/model/Continuation.h"
 #include "Platform/Clock.h"
 
+#include <QByteArray>
 #include <QDateTime>
 #include <QJsonObject>
 #include <QList>
@@ -61,10 +62,14 @@ struct CueSnapshot {
     // whether the file was written.
     static bool write(const CueSnapshot& snapshot, const QString& location);
 
+    // The file's bytes: compact JSON with its keys in order, absent fields left out, dates as
+    // ISO 8601 UTC with whole seconds.
+    QByteArray encoded() const;
+
     bool operator==(const CueSnapshot& other) const = default;
 };
 
-// The file's form: absent fields left out, dates as ISO 8601 UTC with whole seconds.
+// The same form as JSON objects, read back from the encoded bytes.
 QJsonObject toJson(const CueSnapshot::Place& place);
 QJsonObject toJson(const CueSnapshot::Cue& cue);
 QJsonObject toJson(const CueSnapshot& snapshot);

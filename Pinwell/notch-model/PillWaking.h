@@ -102,6 +102,8 @@ public:
     // ---- Best match and the resting title (PillWakingTitle.cpp). ----
 
     std::optional<Continuation> bestCueForCurrentContext() const;
+    // Whether there is such a cue, found without scoring every cue where one is found early.
+    bool hasCueForCurrentContext() const;
     // English, with the number written in; sleepingTitle is for the views.
     QString sleepingTitle() const;
     // The title in the chosen language: the counted form is looked up as its template and the

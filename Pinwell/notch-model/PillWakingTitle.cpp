@@ -1,9 +1,12 @@
 // The cue that best matches the current place, and the resting notch's title.
 #include "PillWaking.h"
 
+#include "Pinwell/model/ContextMatchKeys.h"
 #include "Pinwell/notch-model/CueOperations.h"
 #include "Pinwell/notch-model/CueWaking.h"
 #include "Pinwell/notch-model/PillState.h"
+
+#include <algorithm>
 
 namespace pinwell {
 
@@ -19,6 +22,27 @@ std::optional<Continuation> PillWaking::bestCueForCurrentContext() const
     if (!best)
         return std::nullopt;
     return best->first;
+}
+
+bool PillWaking::hasCueForCurrentContext() const
+{
+    const ContextMatchKeys place(m_pill.currentContext());
+    const auto matches = [&place](const Continuation& cue) {
+        const MatchableCue matchable(cue);
+        return ContextMatch::evaluate(matchable, place).score >= matchable.requiredScore;
+    };
+    const QList<Continuation>& cues = m_cues.continuations();
+    // The cue the pill woke here most likely still matches it: it is asked first. Looked for in
+    // the list rather than by findCue, whose index a changed list would have to build again.
+    if (!m_pill.presentedCueIDs().isEmpty()) {
+        const QUuid& woken = m_pill.presentedCueIDs().first();
+        const auto found =
+            std::find_if(cues.begin(), cues.end(),
+                         [&woken](const Continuation& cue) { return cue.id == woken; });
+        if (found != cues.end() && matches(*found))
+            return true;
+    }
+    return std::any_of(cues.begin(), cues.end(), matches);
 }
 
 // The English title, with "{0}" standing for the number in the counted form.

@@ -265,6 +265,47 @@ TEST(StatusMenuClearRange, rangesSelectByCreationTimeAtTheirEdges)
     EXPECT_EQ(clear_range::fromTag(9), Range::olderThan30Days);
 }
 
+// The menu's one pass over the cues answers as each range's own selection does, at the ranges'
+// edges, for cues from the future, done cues and a cue without a valid creation date.
+TEST(StatusMenuClearRange, theMenuKnowsWhichRangesHaveCuesAsTheRangesSelectThem)
+{
+    const QDateTime now(QDate(2026, 1, 5), QTime(12, 0), Qt::UTC);
+    Continuation done = cueCreated(now.addSecs(-60));
+    done.completedAt = now;
+    const QList<Continuation> single{
+        cueCreated(now),
+        cueCreated(now.addSecs(5)),
+        cueCreated(now.addSecs(-900)),
+        cueCreated(now.addSecs(-901)),
+        cueCreated(now.addSecs(-3600)),
+        cueCreated(now.addSecs(-3601)),
+        cueCreated(now.addSecs(-86400)),
+        cueCreated(now.addSecs(-86401)),
+        cueCreated(now.addDays(-7).addMSecs(-1)),
+        cueCreated(now.addDays(-40)),
+        cueCreated(QDateTime(QDate(2026, 1, 5), QTime(13, 50), Qt::OffsetFromUTC, 7200)),
+        cueCreated(QDateTime()),
+        done,
+    };
+    QList<QList<Continuation>> lists{{}, single};
+    for (const Continuation& cue : single)
+        lists.append({cue});
+    lists.append({single[1], single[9]});
+    for (qsizetype i = 0; i < lists.size(); ++i) {
+        for (const bool hasCueHere : {false, true}) {
+            const auto selecting = clear_range::rangesSelectingAny(lists[i], hasCueHere, now);
+            for (Range range : clear_range::all()) {
+                const bool expected =
+                    range == Range::currentPlace
+                        ? hasCueHere
+                        : !clear_range::cueIDs(range, lists[i], {}, now).isEmpty();
+                EXPECT_EQ(selecting[size_t(range)], expected)
+                    << "list " << i << ", " << clear_range::menuTitle(range).toStdString();
+            }
+        }
+    }
+}
+
 // A tray host reads the menu without opening it: once the cues are loaded the menu holds them,
 // and a later change shows in it, both without the menu being opened.
 TEST(StatusMenu, theMenuIsReadyBeforeItOpensAndFollowsChanges)

@@ -305,3 +305,130 @@ TEST(CueSnapshot, WriteFailuresPassSilently)
     CueSnapshot::write({note("x")}, cueSnapshotLocation(), clock, test::englishLanguage());
     EXPECT_FALSE(QFile::exists(home.path() + "/data/Pinwell/Integrations/cues-v1.json"));
 }
+
+namespace {
+
+// Cues of every kind and place, with text that needs escaping (quotes, control characters,
+// characters beyond the basic plane, unpaired surrogates) and dates at the edges of the stored
+// range, with milliseconds and in other offsets.
+QList<Continuation> variedCues()
+{
+    auto withId = [](Continuation cue, int n) {
+        cue.id = QUuid(QStringLiteral("{6f1e2d3c-4b5a-4978-8a6b-5c4d3e2f1a%1}")
+                           .arg(n, 2, 10, QLatin1Char('0')));
+        return cue;
+    };
+    const QChar high(0xD83D), low(0xDE00);
+    QList<Continuation> cues;
+
+    Continuation escaped = note(
+        QStringLiteral("say \"hi\" \\ a/b\t1\n2\r\b\f") + QChar(0x01) + QChar(0x1F) + QChar(0x7F) +
+        QStringLiteral(" \u00e9 \u0645\u0631 ") + high + low + QStringLiteral(" lone ") + high +
+        QStringLiteral("x") + low + QStringLiteral("y") + high);
+    escaped.createdAt = QDateTime(QDate(2026, 2, 3), QTime(4, 5, 6, 789), Qt::UTC);
+    escaped.context.applicationId = QStringLiteral("org.gnome.TextEditor");
+    escaped.context.applicationName = QStringLiteral("Text \"Editor\"");
+    cues.append(withId(escaped, 1));
+
+    Continuation link =
+        cueAt(kNow.addSecs(-30), ContinuationPayload::link("https://www.example.com/a?b=1&c=<d>"));
+    Continuation page = link;
+    link.linkMessage = QStringLiteral("  read \u2014 this\n");
+    link.wakeScope = PinWellScope::page;
+    link.context.applicationId = QStringLiteral("org.chromium.Chromium");
+    link.context.urlString = QStringLiteral("https://www.example.com/a?b=1&c=<d>");
+    link.context.windowTitle = QStringLiteral("Soil \u00b7 \u6c34");
+    cues.append(withId(link, 2));
+    page.wakeScope = PinWellScope::page;
+    page.context.applicationId = QStringLiteral("org.chromium.Chromium");
+    page.context.urlString = QStringLiteral("https://www.example.com/soil?a=%22b%22");
+    page.context.windowTitle = QStringLiteral("Soil \u00b7 \u6c34");
+    cues.append(withId(page, 9));
+
+    Continuation checklist =
+        cueAt(QDateTime(QDate(1969, 12, 31), QTime(23, 59, 59, 500), Qt::UTC),
+              ContinuationPayload::checklist({step(true), step(false, true), step(false)}));
+    checklist.context.applicationId = QStringLiteral("org.freedesktop.FileManager1");
+    checklist.context.fileManagerFolder =
+        FileManagerFolderContext{"file:///home/ann/M%C3%BCsli/", "M\u00fcsli"};
+    cues.append(withId(checklist, 3));
+
+    Continuation file =
+        cueAt(QDateTime(QDate(2026, 2, 28), QTime(23, 30), Qt::OffsetFromUTC, -5 * 3600 - 1800),
+              ContinuationPayload::file("Plan.pdf", "/home/a/Plan.pdf"));
+    file.fileMessage = QStringLiteral(" sign it ");
+    file.snoozedUntil = QDateTime(QDate(2026, 3, 2), QTime(9, 0, 0, 1), Qt::UTC);
+    file.noteReminderAt = QDateTime(QDate(2026, 3, 2), QTime(8, 59, 59, 999), Qt::UTC);
+    file.context.documentContext = DocumentContext{{}, "Notes.txt"};
+    cues.append(withId(file, 4));
+
+    Continuation website = note(QString());
+    website.createdAt = QDateTime(QDate(1, 1, 1), QTime(0, 0), Qt::UTC);
+    website.context.urlString = QStringLiteral("https://example.org/");
+    website.wakeScope = PinWellScope::website;
+    cues.append(withId(website, 5));
+
+    Continuation latest = note(QStringLiteral("end of the range"));
+    latest.createdAt = QDateTime(QDate(9999, 12, 31), QTime(23, 59, 59, 999), Qt::UTC);
+    latest.snoozedUntil = kNow.addSecs(-1);
+    latest.context.applicationName = QStringLiteral("  \n");
+    latest.context.windowTitle = QStringLiteral("Budget 2026");
+    cues.append(withId(latest, 6));
+
+    Continuation undated = note(QStringLiteral("no date"));
+    undated.createdAt = QDateTime();
+    undated.context.createdAt = QDateTime();
+    cues.append(withId(undated, 7));
+
+    Continuation done = note(QStringLiteral("done"));
+    done.completedAt = kNow;
+    cues.append(withId(done, 8));
+    return cues;
+}
+
+} // namespace
+
+// The file's bytes for a varied list: the launcher reads exactly these (keys in order, Unicode
+// written out, what JSON cannot hold escaped, dates in UTC with whole seconds).
+TEST(CueSnapshot, FileBytesForVariedCues)
+{
+    test::ScopedXdgHome home;
+    const QString location = home.path() + "/cues-v1.json";
+    ASSERT_TRUE(CueSnapshot::write(CueSnapshot::build(variedCues(), kNow, test::englishLanguage()),
+                                   location));
+    QFile file(location);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray expected =
+        R"({"cues":[{"createdAt":"9999-12-31T23:59:59Z",)"
+        R"("id":"6F1E2D3C-4B5A-4978-8A6B-5C4D3E2F1A06","kind":"note","place":{"kind":"app",)"
+        R"("name":"Budget 2026"},"status":"waiting","text":"end of the range"},)"
+        R"({"createdAt":"2026-03-01T11:59:30Z","detail":"read — this",)"
+        R"("id":"6F1E2D3C-4B5A-4978-8A6B-5C4D3E2F1A02","kind":"link",)"
+        R"("place":{"bundleId":"org.chromium.Chromium","kind":"app","name":"Soil · 水"},)"
+        R"("status":"waiting","text":"https://www.example.com/a?b=1&c=<d>"},)"
+        R"({"createdAt":"2026-03-01T11:59:30Z","id":"6F1E2D3C-4B5A-4978-8A6B-5C4D3E2F1A09",)"
+        R"("kind":"link","place":{"bundleId":"org.chromium.Chromium","kind":"page",)"
+        R"("name":"Soil · 水","url":"https://www.example.com/soil?a=%22b%22"},)"
+        R"("status":"waiting","text":"https://www.example.com/a?b=1&c=<d>"},)"
+        R"({"createdAt":"2026-03-01T05:00:00Z","detail":"sign it",)"
+        R"("id":"6F1E2D3C-4B5A-4978-8A6B-5C4D3E2F1A04","kind":"file",)"
+        R"("laterUntil":"2026-03-02T09:00:00Z","place":{"kind":"document","name":"Notes.txt"},)"
+        R"("reminderAt":"2026-03-02T08:59:59Z","status":"later","text":"Plan.pdf"},)"
+        R"({"createdAt":"2026-02-03T04:05:06Z","id":"6F1E2D3C-4B5A-4978-8A6B-5C4D3E2F1A01",)"
+        R"("kind":"note","place":{"bundleId":"org.gnome.TextEditor","kind":"app",)"
+        R"("name":"Text \"Editor\""},"status":"waiting",)"
+        R"("text":"say \"hi\" \\ a/b\t1\n2\r\b\f\u0001\u001f)"
+        "\x7f"
+        R"( é مر 😀 lone \ud83dx\ude00y\ud83d"},)"
+        R"({"createdAt":"1969-12-31T23:59:59Z","detail":"2 of 3",)"
+        R"("id":"6F1E2D3C-4B5A-4978-8A6B-5C4D3E2F1A03","kind":"checklist",)"
+        R"("place":{"bundleId":"org.freedesktop.FileManager1","kind":"folder","name":"Müsli",)"
+        R"("url":"file:///home/ann/M%C3%BCsli/"},"status":"waiting","text":"step"},)"
+        R"({"createdAt":"0001-01-01T00:00:00Z","id":"6F1E2D3C-4B5A-4978-8A6B-5C4D3E2F1A05",)"
+        R"("kind":"note","place":{"kind":"website","name":"example.org",)"
+        R"("url":"https://example.org/"},"status":"waiting","text":""},)"
+        R"({"createdAt":"","id":"6F1E2D3C-4B5A-4978-8A6B-5C4D3E2F1A07","kind":"note",)"
+        R"("place":{"kind":"app","name":"Unknown place"},"status":"waiting","text":"no date"}],)"
+        R"("updatedAt":"2026-03-01T12:00:00Z","version":1})";
+    EXPECT_EQ(file.readAll(), expected);
+}

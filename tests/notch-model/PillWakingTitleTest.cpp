@@ -105,4 +105,22 @@ TEST(BestMatch, TheCurrentPlacesBestCueIsTakenFromTheList)
     EXPECT_EQ(t.model->pillWaking().bestCueForCurrentContext()->id, newer.id);
 }
 
+// Whether the current place has a cue agrees with its best cue, also once the cues woken at one
+// place stay presented while another place is in front.
+TEST(BestMatch, WhetherTheCurrentPlaceHasACueAgreesWithItsBestCue)
+{
+    Controller t;
+    const PinwellContext other = window("org.example.Other");
+    const PinwellContext empty = window("org.example.Empty");
+    t.load({noteAt(editor, 100), noteAt(editor, 10), noteAt(other, 5)});
+    const PillWaking& waking = t.model->pillWaking();
+    EXPECT_FALSE(waking.hasCueForCurrentContext()) << "no place yet";
+    for (const PinwellContext& place : {editor, empty, other, editor, empty}) {
+        t.observe(place);
+        SCOPED_TRACE(place.applicationId.value_or(QString()).toStdString());
+        EXPECT_EQ(waking.hasCueForCurrentContext(), waking.bestCueForCurrentContext().has_value());
+        EXPECT_EQ(waking.hasCueForCurrentContext(), place.applicationId != empty.applicationId);
+    }
+}
+
 } // namespace
