@@ -119,7 +119,7 @@ struct ReturnVisitTracker::SeenKeys {
     std::optional<QString> foldedApplication;
     bool supportedBrowser;
     bool urlBlank;
-    ContextMatchKeys place;
+    MatchableCues::Place place;
 
     explicit SeenKeys(const ContextObservation& seen)
         : observation(seen),
@@ -133,34 +133,11 @@ struct ReturnVisitTracker::SeenKeys {
 ReturnVisitTracker::Match ReturnVisitTracker::classifyMatch(const Continuation& cue,
                                                             const ContextObservation& observation)
 {
-    const CueKeys keys{foldedApplicationIdentifier(cue.context.applicationId), std::nullopt,
-                       cue.context.applicationId, cue.wakeScope};
+    MatchableCues keys;
     return classify(cue, keys, SeenKeys(observation));
 }
 
-std::optional<QString>
-ReturnVisitTracker::foldedApplication(const std::optional<QString>& applicationId)
-{
-    if (applicationId != m_lastApplication) {
-        m_lastApplication = applicationId;
-        m_lastFoldedApplication = foldedApplicationIdentifier(applicationId);
-    }
-    return m_lastFoldedApplication;
-}
-
-const ReturnVisitTracker::CueKeys& ReturnVisitTracker::keysFor(const Continuation& cue)
-{
-    auto found = m_cueKeys.find(cue.id);
-    if (found == m_cueKeys.end() || found->wakeScope != cue.wakeScope ||
-        found->applicationId != cue.context.applicationId)
-        found = m_cueKeys.insert(cue.id,
-                                 CueKeys{foldedApplication(cue.context.applicationId), std::nullopt,
-                                         cue.context.applicationId, cue.wakeScope});
-    found->stamp = m_updateStamp;
-    return *found;
-}
-
-ReturnVisitTracker::Match ReturnVisitTracker::classify(const Continuation& cue, const CueKeys& keys,
+ReturnVisitTracker::Match ReturnVisitTracker::classify(const Continuation& cue, MatchableCues& keys,
                                                        const SeenKeys& seen)
 {
     const ContextObservation& observation = seen.observation;
@@ -170,18 +147,14 @@ ReturnVisitTracker::Match ReturnVisitTracker::classify(const Continuation& cue, 
     if (observation.isExcluded)
         return Match::away;
     const bool reliable = observation.reliability == Reliability::reliable;
-    const auto reachesRequiredScore = [&] {
-        if (!keys.matchable || !(keys.matchable->first == cue.context))
-            keys.matchable.emplace(cue.context, MatchableCue(cue));
-        const MatchableCue& matchable = keys.matchable->second;
-        return ContextMatch::evaluate(matchable, seen.place).score >= matchable.requiredScore;
-    };
+    const auto reachesRequiredScore = [&] { return keys.match(cue, seen.place).has_value(); };
     if (!cue.wakeScope) {
         const PinwellContext& place = cue.context;
         const PinwellContext& current = observation.context;
-        if (!keys.foldedApplication)
+        const std::optional<QString>& application = keys.foldedApplication(cue);
+        if (!application)
             return Match::undetermined;
-        if (keys.foldedApplication != seen.foldedApplication)
+        if (application != seen.foldedApplication)
             return Match::away;
         const bool hasTitle = !isBlank(place.windowTitle);
         const bool hasAddress = !isBlank(place.urlString);
@@ -203,15 +176,19 @@ ReturnVisitTracker::Match ReturnVisitTracker::classify(const Continuation& cue, 
         if (!reliable || seen.urlBlank)
             return Match::undetermined;
         return matchWhen(reachesRequiredScore());
-    case PinWellScope::browser:
-        if (!keys.foldedApplication)
+    case PinWellScope::browser: {
+        const std::optional<QString>& application = keys.foldedApplication(cue);
+        if (!application)
             return Match::undetermined;
-        return matchWhen(keys.foldedApplication == seen.foldedApplication);
-    case PinWellScope::application:
-        if (!keys.foldedApplication)
+        return matchWhen(application == seen.foldedApplication);
+    }
+    case PinWellScope::application: {
+        const std::optional<QString>& application = keys.foldedApplication(cue);
+        if (!application)
             return Match::undetermined;
         return applicationScopeMatch(cue.context, observation.context, reliable,
-                                     keys.foldedApplication == seen.foldedApplication);
+                                     application == seen.foldedApplication);
+    }
     }
     return Match::undetermined;
 }
@@ -220,18 +197,17 @@ ReturnVisitTracker::Update ReturnVisitTracker::update(const ContextObservation& 
                                                       const QList<Continuation>& cues,
                                                       const QDateTime& now)
 {
-    ++m_updateStamp;
     const SeenKeys seen(observation);
     Update result;
     qsizetype visitsOfOpenCues = 0;
-    m_cueKeys.reserve(cues.size());
+    m_matchableCues.reserve(cues.size());
+    m_visits.reserve(cues.size());
     for (const Continuation& cue : cues) {
         if (!cue.isPending(now))
             continue;
-        const CueKeys& keys = keysFor(cue);
         const auto found = m_visits.find(cue.id);
         const bool exists = found != m_visits.end();
-        switch (classify(cue, keys, seen)) {
+        switch (classify(cue, m_matchableCues, seen)) {
         case Match::undetermined:
             if (exists) {
                 applyUndetermined(*found, now);
@@ -239,9 +215,9 @@ ReturnVisitTracker::Update ReturnVisitTracker::update(const ContextObservation& 
             }
             break;
         case Match::away:
-            if (exists)
+            if (exists && !isSettledAway(*found))
                 *found = applyAway(*found, now);
-            else
+            else if (!exists)
                 m_visits.insert(cue.id, applyAway(std::nullopt, now));
             ++visitsOfOpenCues;
             break;
@@ -260,15 +236,22 @@ ReturnVisitTracker::Update ReturnVisitTracker::update(const ContextObservation& 
         }
         }
     }
-    // Cues no longer open (done, set aside, deleted) lose their visits and keys.
-    const quint64 stamp = m_updateStamp;
-    m_cueKeys.removeIf([stamp](const auto& entry) { return entry.value().stamp != stamp; });
-    if (m_visits.size() != visitsOfOpenCues)
-        m_visits.removeIf([this, stamp](const auto& entry) {
-            const auto keys = m_cueKeys.constFind(entry.key());
-            return keys == m_cueKeys.constEnd() || keys->stamp != stamp;
-        });
+    // Cues no longer open (done, set aside) lose their visits; deleted cues their keys too.
+    m_matchableCues.keepOnly(cues);
+    if (m_visits.size() != visitsOfOpenCues) {
+        QSet<QUuid> open;
+        for (const Continuation& cue : cues)
+            if (cue.isPending(now))
+                open.insert(cue.id);
+        m_visits.removeIf([&open](const auto& entry) { return !open.contains(entry.key()); });
+    }
     return result;
+}
+
+// Away with no browser arriving: a departure changes nothing of the visit.
+bool ReturnVisitTracker::isSettledAway(const Visit& visit)
+{
+    return visit.phase == Phase::away && !visit.arrivingBrowser && !visit.arrivalSince;
 }
 
 bool ReturnVisitTracker::isLongEnough(const std::optional<QDateTime>& since,

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Pinwell/context/ContextObservation.h"
-#include "Pinwell/model/ContextMatchKeys.h"
+#include "Pinwell/context/MatchableCues.h"
 #include "Pinwell/model/Continuation.h"
 
 #include <QDateTime>
@@ -10,7 +10,6 @@
 #include <QSet>
 #include <QUuid>
 #include <optional>
-#include <utility>
 
 namespace pinwell {
 
@@ -61,25 +60,15 @@ public:
 
     static Match classifyMatch(const Continuation& cue, const ContextObservation& observation);
 
-private:
-    // The fixed forms of a cue's place, made once and kept while its application and scope
-    // stay. Only the application is kept of the place: a copy of every cue's place would cost
-    // the first update more than all its comparisons.
-    struct CueKeys {
-        std::optional<QString> foldedApplication;
-        // Made the first time a rule compares scores (most cues are told apart by their
-        // application alone), with the place they were made of, and made again when it changed.
-        mutable std::optional<std::pair<PinwellContext, MatchableCue>> matchable;
-        // What they were made of, to tell whether the cue's application or scope changed since.
-        std::optional<QString> applicationId;
-        std::optional<PinWellScope> wakeScope;
-        quint64 stamp = 0; // the last update that saw the cue open
-    };
-    struct SeenKeys;
-    const CueKeys& keysFor(const Continuation& cue);
-    std::optional<QString> foldedApplication(const std::optional<QString>& applicationId);
-    static Match classify(const Continuation& cue, const CueKeys& keys, const SeenKeys& seen);
+    // The match keys of the cues of the last updates, kept for the next; shared with whoever
+    // matches the same cues against a place.
+    MatchableCues& matchableCues() const { return m_matchableCues; }
 
+private:
+    struct SeenKeys;
+    static Match classify(const Continuation& cue, MatchableCues& keys, const SeenKeys& seen);
+
+    static bool isSettledAway(const Visit& visit);
     bool isLongEnough(const std::optional<QDateTime>& since, const QDateTime& now) const;
     void applyUndetermined(Visit& visit, const QDateTime& now) const;
     Visit applyAway(std::optional<Visit> visit, const QDateTime& now) const;
@@ -90,12 +79,7 @@ private:
     QHash<QUuid, Visit> m_visits;
     // Keeps no list of the caller's: a list shared with its owner would be copied whole at the
     // owner's next change of it.
-    QHash<QUuid, CueKeys> m_cueKeys;
-    quint64 m_updateStamp = 0;
-    // The last application identifier folded, and its folded form: cues of one application
-    // mostly come one after another.
-    std::optional<QString> m_lastApplication;
-    std::optional<QString> m_lastFoldedApplication;
+    mutable MatchableCues m_matchableCues;
 };
 
 } // namespace pinwell

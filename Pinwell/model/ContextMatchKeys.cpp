@@ -7,9 +7,8 @@
 #include "Pinwell/model/UnicodeText.h"
 
 namespace pinwell {
-namespace {
 
-std::optional<QString> applicationIdFormOf(const std::optional<QString>& identifier)
+std::optional<QString> applicationIdForm(const std::optional<QString>& identifier)
 {
     std::optional<QString> t = text::trimmedNonEmpty(identifier);
     if (!t)
@@ -17,10 +16,8 @@ std::optional<QString> applicationIdFormOf(const std::optional<QString>& identif
     return t->toLower();
 }
 
-} // namespace
-
 ContextMatchKeys::ContextMatchKeys(const PinwellContext& place)
-    : applicationIdForm(applicationIdFormOf(place.applicationId)),
+    : applicationIdForm(pinwell::applicationIdForm(place.applicationId)),
       canonicalURL(BrowserPageContext::normalizeURLString(place.urlString)),
       domain(BrowserPageContext::domainOf(place.urlString)),
       hasFileManagerSelectedItem(place.fileManagerSelectedItem.has_value()),

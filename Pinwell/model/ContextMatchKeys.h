@@ -39,6 +39,10 @@ struct ContextMatchKeys {
     explicit ContextMatchKeys(const PinwellContext& place);
 };
 
+// An application identifier as the scoped rules compare it: trimmed and lower-cased; absent when
+// it trims to nothing.
+std::optional<QString> applicationIdForm(const std::optional<QString>& identifier);
+
 // The score a cue of this scope, left at this place, needs.
 double requiredMatchScore(std::optional<PinWellScope> wakeScope, const ContextMatchKeys& place);
 

@@ -238,6 +238,13 @@ bool sameText(const QString& a, const QString& b)
     return normalizedWith(nfc(), a) == normalizedWith(nfc(), b);
 }
 
+QString canonicalText(const QString& s)
+{
+    if (isTriviallyNfc(s))
+        return s;
+    return normalizedWith(nfc(), s);
+}
+
 bool sameText(const std::optional<QString>& a, const std::optional<QString>& b)
 {
     if (a.has_value() != b.has_value())

@@ -45,6 +45,9 @@ bool localizedStandardContains(QStringView haystack, QStringView needle);
 // Canonical Unicode equivalence: equal after NFC normalisation.
 bool sameText(const QString& a, const QString& b);
 bool sameText(const std::optional<QString>& a, const std::optional<QString>& b);
+// The NFC form: sameText(a, b) exactly when canonicalText(a) == canonicalText(b). A text
+// already in that form is returned shared, not copied.
+QString canonicalText(const QString& s);
 
 // Orders texts by Unicode code point (not by UTF-16 code unit).
 int compareCodePoints(QStringView a, QStringView b);

@@ -1,6 +1,5 @@
 #include "CueWaking.h"
 
-#include "Pinwell/model/ContextMatchKeys.h"
 #include "Pinwell/notch-model/CueOperations.h"
 #include "Pinwell/notch-model/CueOrders.h"
 #include "Pinwell/services/PinwellNotificationScheduling.h"
@@ -47,48 +46,67 @@ CueWaking::CueWaking(Services services, QObject* parent)
 CueWaking::~CueWaking() = default;
 
 // The refresh only ever looks at cues in the observed place, so it scores just those.
-QList<Continuation> CueWaking::matchingCues(const ContextObservation& observation,
-                                            const QSet<QUuid>* only) const
+QList<const Continuation*> CueWaking::rankedMatches(const ContextObservation& observation,
+                                                    const QSet<QUuid>* only) const
 {
     struct Ranked {
         double score;
         const Continuation* cue;
     };
     const QDateTime now = m_clock.now();
-    const ContextMatchKeys place(observation.context);
+    const MatchableCues::Place place(observation.context);
+    MatchableCues& keys = m_returnVisits.matchableCues();
     std::vector<Ranked> ranked;
     for (const Continuation& cue : m_cues.continuations()) {
         if ((only && !only->contains(cue.id)) || !takesPartInPlaceMatching(cue, now))
             continue;
-        const MatchableCue matchable(cue);
-        const double score = ContextMatch::evaluate(matchable, place).score;
-        if (score >= matchable.requiredScore)
-            ranked.push_back({score, &cue});
+        if (const std::optional<ContextMatch> match = keys.match(cue, place))
+            ranked.push_back({match->score, &cue});
     }
     std::stable_sort(ranked.begin(), ranked.end(), [](const Ranked& a, const Ranked& b) {
         return cue_orders::matchOrder(a.score, *a.cue, b.score, *b.cue);
     });
-    QList<Continuation> cues;
+    QList<const Continuation*> cues;
     cues.reserve(qsizetype(ranked.size()));
     for (const Ranked& entry : ranked)
-        cues.append(*entry.cue);
+        cues.append(entry.cue);
+    return cues;
+}
+
+QList<Continuation> CueWaking::matchingCues(const ContextObservation& observation,
+                                            const QSet<QUuid>* only) const
+{
+    QList<Continuation> cues;
+    for (const Continuation* cue : rankedMatches(observation, only))
+        cues.append(*cue);
     return cues;
 }
 
 std::optional<std::pair<Continuation, ContextMatch>>
 CueWaking::bestCueMatch(const QList<Continuation>& cues, const PinwellContext& place)
 {
-    const ContextMatchKeys current(place);
+    MatchableCues keys;
+    return bestCueMatch(cues, place, keys);
+}
+
+std::optional<std::pair<Continuation, ContextMatch>>
+CueWaking::bestCueMatch(const PinwellContext& place) const
+{
+    return bestCueMatch(m_cues.continuations(), place, m_returnVisits.matchableCues());
+}
+
+std::optional<std::pair<Continuation, ContextMatch>>
+CueWaking::bestCueMatch(const QList<Continuation>& cues, const PinwellContext& place,
+                        MatchableCues& keys)
+{
+    const MatchableCues::Place current(place);
     const Continuation* bestCue = nullptr;
     ContextMatch bestMatch;
     for (const Continuation& cue : cues) {
-        const MatchableCue matchable(cue);
-        const ContextMatch match = ContextMatch::evaluate(matchable, current);
-        if (match.score < matchable.requiredScore)
-            continue;
-        if (!bestCue || match.score > bestMatch.score) {
+        const std::optional<ContextMatch> match = keys.match(cue, current);
+        if (match && (!bestCue || match->score > bestMatch.score)) {
             bestCue = &cue;
-            bestMatch = match;
+            bestMatch = *match;
         }
     }
     if (!bestCue)
@@ -143,30 +161,36 @@ void CueWaking::markReminderPeeked(const Continuation& cue)
 
 // A start in front of a place where hundreds of cues wait must not rewrite the cue file hundreds
 // of times.
-void CueWaking::queueReturnDates(const QList<Continuation>& cues, const QDateTime& returnedAt)
+void CueWaking::queueReturnDates(const QList<QUuid>& cueIDs, const QDateTime& returnedAt)
 {
-    if (cues.isEmpty())
+    if (cueIDs.isEmpty())
         return;
-    QList<Continuation> returned = cues;
-    for (Continuation& cue : returned)
-        cue.returnedAt = returnedAt;
     m_cues.enqueueMutation(
-        [this, returned = std::move(returned)] { return saveReturnDates(returned); });
+        [this, cueIDs, returnedAt] { return saveReturnDates(cueIDs, returnedAt); });
 }
 
-// Keeps only the return date of each cue: everything else of the stored cue may have changed
+void CueWaking::queueReturnDates(const QList<Continuation>& cues, const QDateTime& returnedAt)
+{
+    QList<QUuid> ids;
+    ids.reserve(cues.size());
+    for (const Continuation& cue : cues)
+        ids.append(cue.id);
+    queueReturnDates(ids, returnedAt);
+}
+
+// Sets only the return date of each cue: everything else of the stored cue may have changed
 // since the wake, and stays as stored.
-QCoro::Task<void> CueWaking::saveReturnDates(QList<Continuation> cues)
+QCoro::Task<void> CueWaking::saveReturnDates(QList<QUuid> cueIDs, QDateTime returnedAt)
 {
     QPointer<CueWaking> self(this);
     const QDateTime now = m_clock.now();
     QList<Continuation> updated;
-    for (const Continuation& cue : std::as_const(cues)) {
-        const Continuation* stored = m_cues.findCue(cue.id);
+    for (const QUuid& id : std::as_const(cueIDs)) {
+        const Continuation* stored = m_cues.findCue(id);
         if (!stored || !stored->isPending(now))
             continue;
         updated.append(*stored);
-        updated.last().returnedAt = cue.returnedAt;
+        updated.last().returnedAt = returnedAt;
     }
     if (updated.isEmpty())
         co_return;

@@ -53,11 +53,18 @@ public:
         return m_latestObservation;
     }
     // The open cues that match the observed place, best first; notes with a reminder time
-    // never match by place. Limited to `only` when given.
+    // never match by place. Limited to `only` when given. The cues stay in the cue list: the
+    // answer holds until the list next changes.
+    QList<const Continuation*> rankedMatches(const ContextObservation& observation,
+                                             const QSet<QUuid>* only = nullptr) const;
+    // The same, copied.
     QList<Continuation> matchingCues(const ContextObservation& observation,
                                      const QSet<QUuid>* only = nullptr) const;
     static std::optional<std::pair<Continuation, ContextMatch>>
     bestCueMatch(const QList<Continuation>& cues, const PinwellContext& place);
+    // The best match among all the cues, with the keys the visits keep.
+    std::optional<std::pair<Continuation, ContextMatch>>
+    bestCueMatch(const PinwellContext& place) const;
 
     // ---- Visits. ----
 
@@ -85,6 +92,7 @@ public:
     // ---- Return dates and the next wake. ----
 
     // The return dates of cues woken together, saved in one write on the mutation chain.
+    void queueReturnDates(const QList<QUuid>& cueIDs, const QDateTime& returnedAt);
     void queueReturnDates(const QList<Continuation>& cues, const QDateTime& returnedAt);
     // Asks for a refresh when the next cue comes due (a reminder time or the end of a set-aside
     // time), and again after that one.
@@ -93,7 +101,9 @@ public:
     void forgetAll();
 
 private:
-    QCoro::Task<void> saveReturnDates(QList<Continuation> cues);
+    static std::optional<std::pair<Continuation, ContextMatch>>
+    bestCueMatch(const QList<Continuation>& cues, const PinwellContext& place, MatchableCues& keys);
+    QCoro::Task<void> saveReturnDates(QList<QUuid> cueIDs, QDateTime returnedAt);
 
     CueOperations& m_cues;
     ContinuationRepository& m_repository;

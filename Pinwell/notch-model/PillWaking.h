@@ -79,6 +79,7 @@ public:
     bool canWake() const;
     bool wakeDueReminders();
     QList<Continuation> presentedCues() const;
+    int presentedCueCount() const;
     int presentedCueIndex() const;
     // Withdraws the cue from the woken cues and moves the reminder card on.
     void forgetPresentedCue(const QUuid& cueID);
@@ -110,6 +111,8 @@ public:
     QString localizedSleepingTitle() const;
 
 private:
+    // The woken cues still open, where they are in the cue list.
+    QList<const Continuation*> presentedCuesInList() const;
     void finishPeek();
     void schedulePeekExpiry();
     // A positive, finite number of seconds.

@@ -27,7 +27,7 @@ void PillWaking::refreshForCurrentContext()
     const bool excluded = observation.isExcluded;
     const bool showNotch = m_preferences.showNotch();
     const bool counts = !showNotch && !paused && !excluded;
-    m_pill.setTrayCueCount(counts ? int(m_waking.matchingCues(observation, &present).size()) : 0);
+    m_pill.setTrayCueCount(counts ? int(m_waking.rankedMatches(observation, &present).size()) : 0);
 
     if (reminderShown || !canWake() || m_saving.isSaving() ||
         !m_cues.busyContinuationIDs().isEmpty())
@@ -37,9 +37,9 @@ void PillWaking::refreshForCurrentContext()
         if (!m_preferences.showTray() || paused || excluded || returned.isEmpty())
             return;
         QSet<QUuid> seen;
-        for (const Continuation& cue : m_waking.matchingCues(observation, &present))
-            if (returned.contains(cue.id))
-                seen.insert(cue.id);
+        for (const Continuation* cue : m_waking.rankedMatches(observation, &present))
+            if (returned.contains(cue->id))
+                seen.insert(cue->id);
         if (seen.isEmpty())
             return;
         m_waking.visits().markPresented(seen);
@@ -56,30 +56,33 @@ void PillWaking::refreshForCurrentContext()
         clearWokenPresentation();
     if (returned.isEmpty())
         return;
-    const QList<Continuation> matching = m_waking.matchingCues(observation, &present);
+    const QList<const Continuation*> matching = m_waking.rankedMatches(observation, &present);
     const bool anyReturned =
         std::any_of(matching.begin(), matching.end(),
-                    [&](const Continuation& c) { return returned.contains(c.id); });
+                    [&](const Continuation* c) { return returned.contains(c->id); });
     if (!anyReturned)
         return;
 
     QSet<QUuid> wokenIDs = returned;
     for (const QUuid& id : std::as_const(m_pill.presentedCueIDs()))
         wokenIDs.insert(id);
-    QList<Continuation> woken;
     QList<QUuid> ids;
-    for (const Continuation& cue : matching) {
-        if (wokenIDs.contains(cue.id)) {
-            woken.append(cue);
-            ids.append(cue.id);
+    const Continuation* firstWoken = nullptr;
+    for (const Continuation* cue : matching) {
+        if (wokenIDs.contains(cue->id)) {
+            if (!firstWoken)
+                firstWoken = cue;
+            ids.append(cue->id);
         }
     }
+    // Copied before the pill's state changes: its observers may change the cue list.
+    const Continuation first = *firstWoken;
     m_pill.setPresentedCueIDs(ids);
-    m_pill.setContextMatch(ContextMatch::evaluate(woken.first(), observation.context));
-    if (!wake(woken.first(), cuePeekSeconds))
+    m_pill.setContextMatch(ContextMatch::evaluate(first, observation.context));
+    if (!wake(first, cuePeekSeconds))
         return;
     m_waking.visits().markPresented(QSet<QUuid>(ids.begin(), ids.end()));
-    m_waking.queueReturnDates(woken, now);
+    m_waking.queueReturnDates(ids, now);
 }
 
 void PillWaking::clearWokenPresentation()

@@ -1,7 +1,6 @@
 // The cue that best matches the current place, and the resting notch's title.
 #include "PillWaking.h"
 
-#include "Pinwell/model/ContextMatchKeys.h"
 #include "Pinwell/notch-model/CueOperations.h"
 #include "Pinwell/notch-model/CueWaking.h"
 #include "Pinwell/notch-model/PillState.h"
@@ -18,7 +17,7 @@ const QString countedTitle = QStringLiteral("You left {0} things here.");
 
 std::optional<Continuation> PillWaking::bestCueForCurrentContext() const
 {
-    const auto best = CueWaking::bestCueMatch(m_cues.continuations(), m_pill.currentContext());
+    const auto best = m_waking.bestCueMatch(m_pill.currentContext());
     if (!best)
         return std::nullopt;
     return best->first;
@@ -26,10 +25,10 @@ std::optional<Continuation> PillWaking::bestCueForCurrentContext() const
 
 bool PillWaking::hasCueForCurrentContext() const
 {
-    const ContextMatchKeys place(m_pill.currentContext());
-    const auto matches = [&place](const Continuation& cue) {
-        const MatchableCue matchable(cue);
-        return ContextMatch::evaluate(matchable, place).score >= matchable.requiredScore;
+    const MatchableCues::Place place(m_pill.currentContext());
+    MatchableCues& keys = m_waking.visits().matchableCues();
+    const auto matches = [&](const Continuation& cue) {
+        return keys.match(cue, place).has_value();
     };
     const QList<Continuation>& cues = m_cues.continuations();
     // The cue the pill woke here most likely still matches it: it is asked first. Looked for in
@@ -50,7 +49,7 @@ QString PillWaking::sleepingTitleTemplate(int* count) const
 {
     if (m_pill.isCaptureHint())
         return QStringLiteral("Anything to leave here?");
-    const int presented = int(presentedCues().size());
+    const int presented = presentedCueCount();
     if (m_pill.reminder() && m_pill.reminder()->type() == AttachmentType::note &&
         m_pill.reminder()->noteReminderAt)
         return presented < 2 ? QStringLiteral("Reminder due") : QStringLiteral("Reminders due");

@@ -83,25 +83,38 @@ bool PillWaking::wakeDueReminders()
     return true;
 }
 
-QList<Continuation> PillWaking::presentedCues() const
+QList<const Continuation*> PillWaking::presentedCuesInList() const
 {
     const QDateTime now = m_clock.now();
-    QList<Continuation> cues;
+    QList<const Continuation*> cues;
     for (const QUuid& id : m_pill.presentedCueIDs()) {
         const Continuation* cue = m_cues.findCue(id);
         if (cue && cue->isPending(now))
-            cues.append(*cue);
+            cues.append(cue);
     }
     return cues;
+}
+
+QList<Continuation> PillWaking::presentedCues() const
+{
+    QList<Continuation> cues;
+    for (const Continuation* cue : presentedCuesInList())
+        cues.append(*cue);
+    return cues;
+}
+
+int PillWaking::presentedCueCount() const
+{
+    return int(presentedCuesInList().size());
 }
 
 int PillWaking::presentedCueIndex() const
 {
     if (!m_pill.reminder())
         return 0;
-    const QList<Continuation> cues = presentedCues();
+    const QList<const Continuation*> cues = presentedCuesInList();
     for (qsizetype i = 0; i < cues.size(); ++i)
-        if (cues.at(i).id == m_pill.reminder()->id)
+        if (cues.at(i)->id == m_pill.reminder()->id)
             return int(i);
     return 0;
 }

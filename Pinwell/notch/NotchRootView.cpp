@@ -236,7 +236,7 @@ void NotchRootView::refreshCard()
         return;
     const Continuation& cue = *m_model.reminder();
     shown->setInputs({cue, m_model.contextMatch(), m_model.pillWaking().presentedCueIndex(),
-                      int(m_model.pillWaking().presentedCues().size()),
+                      m_model.pillWaking().presentedCueCount(),
                       m_model.cues().busyContinuationIDs().contains(cue.id)});
     shown->setFocus();
 }

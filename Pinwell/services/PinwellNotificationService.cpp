@@ -81,7 +81,7 @@ struct PinwellNotificationService::Plan {
     std::vector<Desired> desired;
     std::unordered_map<QString, std::size_t> desiredIndex;
     QHash<QUuid, ReminderAlertState> states;
-    QSet<QString> openIDs; // the id texts of the cues not done
+    QSet<QString> openIDs; // the id texts of the cues not done that a shown notification names
 };
 
 PinwellNotificationService::PinwellNotificationService(std::unique_ptr<ReminderTransport> transport,
@@ -259,24 +259,31 @@ PinwellNotificationService::plan(const QList<Continuation>& cues, bool switchedO
                                  const std::vector<ReminderRequestSnapshot>& shown) const
 {
     Plan plan;
-    // Each cue's id text, reminder time and delivery key, worked out once.
+    // Each cue's reminder time, and for a cue with one its id text and delivery key, worked out
+    // once: most cues have none, and their id texts are not needed.
     struct Facts {
-        QString uuid;
         std::optional<QDateTime> time;
+        QString uuid;
         QString key;
     };
     std::vector<Facts> facts;
     facts.reserve(std::size_t(cues.size()));
     QSet<QString> currentKeys;
     for (const Continuation& cue : cues) {
-        Facts entry{uuidText(cue.id), effectiveReminderDate(cue), {}};
+        Facts entry{effectiveReminderDate(cue), {}, {}};
         if (entry.time) {
+            entry.uuid = uuidText(cue.id);
             entry.key = entry.uuid + QLatin1Char(':') +
                         QString::number(floorSecondsSinceEpoch(*entry.time));
             currentKeys.insert(entry.key);
         }
         facts.push_back(std::move(entry));
     }
+    // The cues the shown notifications name: only their openness is asked (removeStale).
+    QSet<QUuid> namedByShown;
+    for (const ReminderRequestSnapshot& notification : shown)
+        if (notification.cueID)
+            namedByShown.insert(QUuid::fromString(*notification.cueID));
 
     // The ledger, pruned to the occurrences the cue list still names.
     const QHash<QString, QString> stored = deliveryLedger();
@@ -300,10 +307,13 @@ PinwellNotificationService::plan(const QList<Continuation>& cues, bool switchedO
         const Facts& fact = facts[std::size_t(i)];
         if (cue.completedAt)
             continue;
-        plan.openIDs.insert(fact.uuid);
+        if (namedByShown.contains(cue.id))
+            plan.openIDs.insert(uuidText(cue.id));
         if (!fact.time) {
-            if (switchedOn && allowed && cue.snoozedUntil && *cue.snoozedUntil > now)
-                want(fact.uuid, cue, fact.uuid, *cue.snoozedUntil);
+            if (switchedOn && allowed && cue.snoozedUntil && *cue.snoozedUntil > now) {
+                const QString uuid = uuidText(cue.id);
+                want(uuid, cue, uuid, *cue.snoozedUntil);
+            }
             continue;
         }
         const QString identifier = QStringLiteral("sandbox-note-reminder-") + fact.uuid;

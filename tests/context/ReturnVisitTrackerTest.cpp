@@ -19,16 +19,6 @@ QDateTime after(double seconds)
     return t0.addMSecs(qint64(seconds * 1000));
 }
 
-Continuation cueAt(const PinwellContext& place, std::optional<PinWellScope> scope)
-{
-    Continuation cue;
-    cue.context = place;
-    cue.wakeScope = scope;
-    cue.payload = ContinuationPayload::note("n");
-    cue.createdAt = place.createdAt;
-    return cue;
-}
-
 ContextObservation seen(const PinwellContext& place,
                         Reliability reliability = Reliability::reliable)
 {

@@ -11,16 +11,6 @@ using Confidence = ContextMatch::Confidence;
 
 namespace {
 
-Continuation cueAt(const PinwellContext& place, std::optional<PinWellScope> scope)
-{
-    Continuation cue;
-    cue.context = place;
-    cue.wakeScope = scope;
-    cue.payload = ContinuationPayload::note("n");
-    cue.createdAt = place.createdAt;
-    return cue;
-}
-
 struct MatchCase {
     const char* name;
     PinwellContext cuePlace;

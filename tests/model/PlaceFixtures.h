@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Pinwell/model/Continuation.h"
 #include "Pinwell/model/PinwellContext.h"
 
 #include <QDateTime>
@@ -72,6 +73,17 @@ inline PinwellContext documentPlace(const QString& applicationId, FileIdentity i
     PinwellContext place = app(applicationId, "Preview", name);
     place.documentContext = DocumentContext{identity, name};
     return place;
+}
+
+// A note left at the place, waking as widely as the scope says.
+inline Continuation cueAt(const PinwellContext& place, std::optional<PinWellScope> scope)
+{
+    Continuation cue;
+    cue.context = place;
+    cue.wakeScope = scope;
+    cue.payload = ContinuationPayload::note("n");
+    cue.createdAt = place.createdAt;
+    return cue;
 }
 
 inline QJsonValue parseJson(const char* text)
