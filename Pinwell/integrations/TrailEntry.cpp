@@ -21,7 +21,7 @@ QJsonObject toJson(const TrailEntry& entry, const JsonOptions& options)
     return w.object();
 }
 
-template <> Decoded<TrailEntry> fromJson<TrailEntry>(const QJsonValue& value, const JsonOptions& o)
+template <> Decoded<TrailEntry> fromJson<TrailEntry>(const JsonInput& value, const JsonOptions& o)
 {
     JsonReader r(value, o);
     TrailEntry entry;

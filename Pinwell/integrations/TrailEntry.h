@@ -28,6 +28,6 @@ struct TrailEntry {
 };
 
 QJsonObject toJson(const TrailEntry& entry, const JsonOptions& options = {});
-template <> Decoded<TrailEntry> fromJson<TrailEntry>(const QJsonValue&, const JsonOptions&);
+template <> Decoded<TrailEntry> fromJson<TrailEntry>(const JsonInput&, const JsonOptions&);
 
 } // namespace pinwell

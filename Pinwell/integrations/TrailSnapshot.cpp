@@ -16,7 +16,7 @@ QJsonObject toJson(const TrailSnapshot& snapshot, const JsonOptions& options)
 }
 
 template <>
-Decoded<TrailSnapshot> fromJson<TrailSnapshot>(const QJsonValue& value, const JsonOptions& o)
+Decoded<TrailSnapshot> fromJson<TrailSnapshot>(const JsonInput& value, const JsonOptions& o)
 {
     JsonReader r(value, o);
     TrailSnapshot snapshot;

@@ -25,6 +25,6 @@ struct TrailSnapshot {
 };
 
 QJsonObject toJson(const TrailSnapshot& snapshot, const JsonOptions& options = {});
-template <> Decoded<TrailSnapshot> fromJson<TrailSnapshot>(const QJsonValue&, const JsonOptions&);
+template <> Decoded<TrailSnapshot> fromJson<TrailSnapshot>(const JsonInput&, const JsonOptions&);
 
 } // namespace pinwell

@@ -20,8 +20,7 @@ QJsonObject toJson(const ChecklistItem& item, const JsonOptions& options)
     return w.object();
 }
 
-template <>
-Decoded<ChecklistItem> fromJson<ChecklistItem>(const QJsonValue& v, const JsonOptions& o)
+template <> Decoded<ChecklistItem> fromJson<ChecklistItem>(const JsonInput& v, const JsonOptions& o)
 {
     JsonReader r(v, o);
     ChecklistItem item;

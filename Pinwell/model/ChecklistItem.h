@@ -22,6 +22,6 @@ struct ChecklistItem {
 };
 
 QJsonObject toJson(const ChecklistItem& item, const JsonOptions& options = {});
-template <> Decoded<ChecklistItem> fromJson<ChecklistItem>(const QJsonValue&, const JsonOptions&);
+template <> Decoded<ChecklistItem> fromJson<ChecklistItem>(const JsonInput&, const JsonOptions&);
 
 } // namespace pinwell

@@ -93,7 +93,7 @@ QJsonObject toJson(const Continuation& cue, const JsonOptions& options)
     return w.object();
 }
 
-template <> Decoded<Continuation> fromJson<Continuation>(const QJsonValue& v, const JsonOptions& o)
+template <> Decoded<Continuation> fromJson<Continuation>(const JsonInput& v, const JsonOptions& o)
 {
     JsonReader r(v, o);
     Continuation cue;

@@ -57,6 +57,6 @@ struct Continuation {
 };
 
 QJsonObject toJson(const Continuation& cue, const JsonOptions& options = {});
-template <> Decoded<Continuation> fromJson<Continuation>(const QJsonValue&, const JsonOptions&);
+template <> Decoded<Continuation> fromJson<Continuation>(const JsonInput&, const JsonOptions&);
 
 } // namespace pinwell

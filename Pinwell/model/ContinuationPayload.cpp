@@ -28,7 +28,7 @@ QString checklistSummary(const QList<ChecklistItem>& items, const LanguageStore&
 }
 
 template <typename T, typename Make>
-Decoded<ContinuationPayload> decodeUnlabeled(const QJsonValue& caseValue, const QString& key,
+Decoded<ContinuationPayload> decodeUnlabeled(const JsonInput& caseValue, const QString& key,
                                              const JsonOptions& o, Make make)
 {
     JsonReader r(caseValue, o);
@@ -40,7 +40,7 @@ Decoded<ContinuationPayload> decodeUnlabeled(const QJsonValue& caseValue, const 
     return ok(make(std::move(decoded).value()));
 }
 
-Decoded<ContinuationPayload> decodeChecklist(const QJsonValue& caseValue, const JsonOptions& o)
+Decoded<ContinuationPayload> decodeChecklist(const JsonInput& caseValue, const JsonOptions& o)
 {
     JsonReader r(caseValue, o);
     QList<ChecklistItem> items;
@@ -51,7 +51,7 @@ Decoded<ContinuationPayload> decodeChecklist(const QJsonValue& caseValue, const 
     return ok(ContinuationPayload::checklist(std::move(decoded).value()));
 }
 
-Decoded<ContinuationPayload> decodeFile(const QJsonValue& caseValue, const JsonOptions& o)
+Decoded<ContinuationPayload> decodeFile(const JsonInput& caseValue, const JsonOptions& o)
 {
     JsonReader r(caseValue, o);
     ContinuationPayload::File file;
@@ -130,12 +130,11 @@ QJsonObject toJson(const ContinuationPayload& payload, const JsonOptions& option
 }
 
 template <>
-Decoded<ContinuationPayload> fromJson<ContinuationPayload>(const QJsonValue& v,
-                                                           const JsonOptions& o)
+Decoded<ContinuationPayload> fromJson<ContinuationPayload>(const JsonInput& v, const JsonOptions& o)
 {
     if (!v.isObject())
         return fail(json::typeMismatch("an object"));
-    const QJsonObject object = v.toObject();
+    const JsonInput& object = v;
     int cases = 0;
     for (const QString& key : {noteKey, linkKey, checklistKey, fileKey})
         cases += object.contains(key) ? 1 : 0;

@@ -66,6 +66,6 @@ struct ContinuationPayload {
 // {"file":{"displayName":..., "originalPath":..., "bookmarkData":...}}.
 QJsonObject toJson(const ContinuationPayload& payload, const JsonOptions& options = {});
 template <>
-Decoded<ContinuationPayload> fromJson<ContinuationPayload>(const QJsonValue&, const JsonOptions&);
+Decoded<ContinuationPayload> fromJson<ContinuationPayload>(const JsonInput&, const JsonOptions&);
 
 } // namespace pinwell

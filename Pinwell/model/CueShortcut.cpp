@@ -132,7 +132,7 @@ QJsonObject toJson(const CueShortcut& shortcut, const JsonOptions& options)
     return w.object();
 }
 
-template <> Decoded<CueShortcut> fromJson<CueShortcut>(const QJsonValue& v, const JsonOptions& o)
+template <> Decoded<CueShortcut> fromJson<CueShortcut>(const JsonInput& v, const JsonOptions& o)
 {
     JsonReader r(v, o);
     CueShortcut shortcut;

@@ -68,6 +68,6 @@ bool isSingleLetterOrNumber(const QString& text);
 size_t qHash(const CueShortcut& shortcut, size_t seed = 0);
 
 QJsonObject toJson(const CueShortcut& shortcut, const JsonOptions& options = {});
-template <> Decoded<CueShortcut> fromJson<CueShortcut>(const QJsonValue&, const JsonOptions&);
+template <> Decoded<CueShortcut> fromJson<CueShortcut>(const JsonInput&, const JsonOptions&);
 
 } // namespace pinwell

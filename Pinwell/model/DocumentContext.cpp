@@ -36,7 +36,7 @@ QJsonObject toJson(const DocumentContext& document, const JsonOptions& options)
 }
 
 template <>
-Decoded<DocumentContext> fromJson<DocumentContext>(const QJsonValue& v, const JsonOptions& o)
+Decoded<DocumentContext> fromJson<DocumentContext>(const JsonInput& v, const JsonOptions& o)
 {
     JsonReader r(v, o);
     DocumentContext document;

@@ -24,6 +24,6 @@ struct DocumentContext {
 
 QJsonObject toJson(const DocumentContext& document, const JsonOptions& options = {});
 template <>
-Decoded<DocumentContext> fromJson<DocumentContext>(const QJsonValue&, const JsonOptions&);
+Decoded<DocumentContext> fromJson<DocumentContext>(const JsonInput&, const JsonOptions&);
 
 } // namespace pinwell

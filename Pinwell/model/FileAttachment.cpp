@@ -21,7 +21,7 @@ QJsonObject toJson(const FileAttachment& attachment, const JsonOptions& options)
 }
 
 template <>
-Decoded<FileAttachment> fromJson<FileAttachment>(const QJsonValue& v, const JsonOptions& o)
+Decoded<FileAttachment> fromJson<FileAttachment>(const JsonInput& v, const JsonOptions& o)
 {
     JsonReader r(v, o);
     FileAttachment attachment;

@@ -20,6 +20,6 @@ struct FileAttachment {
 };
 
 QJsonObject toJson(const FileAttachment& attachment, const JsonOptions& options = {});
-template <> Decoded<FileAttachment> fromJson<FileAttachment>(const QJsonValue&, const JsonOptions&);
+template <> Decoded<FileAttachment> fromJson<FileAttachment>(const JsonInput&, const JsonOptions&);
 
 } // namespace pinwell

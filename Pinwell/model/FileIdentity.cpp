@@ -11,7 +11,7 @@ QJsonObject toJson(const FileIdentity& identity, const JsonOptions& options)
     return w.object();
 }
 
-template <> Decoded<FileIdentity> fromJson<FileIdentity>(const QJsonValue& v, const JsonOptions& o)
+template <> Decoded<FileIdentity> fromJson<FileIdentity>(const JsonInput& v, const JsonOptions& o)
 {
     JsonReader r(v, o);
     FileIdentity identity;

@@ -20,6 +20,6 @@ struct FileIdentity {
 };
 
 QJsonObject toJson(const FileIdentity& identity, const JsonOptions& options = {});
-template <> Decoded<FileIdentity> fromJson<FileIdentity>(const QJsonValue&, const JsonOptions&);
+template <> Decoded<FileIdentity> fromJson<FileIdentity>(const JsonInput&, const JsonOptions&);
 
 } // namespace pinwell

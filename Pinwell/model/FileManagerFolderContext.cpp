@@ -34,7 +34,7 @@ QJsonObject toJson(const FileManagerFolderContext& folder, const JsonOptions& op
 }
 
 template <>
-Decoded<FileManagerFolderContext> fromJson<FileManagerFolderContext>(const QJsonValue& v,
+Decoded<FileManagerFolderContext> fromJson<FileManagerFolderContext>(const JsonInput& v,
                                                                      const JsonOptions& o)
 {
     JsonReader r(v, o);

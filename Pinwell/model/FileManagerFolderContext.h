@@ -22,7 +22,7 @@ struct FileManagerFolderContext {
 
 QJsonObject toJson(const FileManagerFolderContext& folder, const JsonOptions& options = {});
 template <>
-Decoded<FileManagerFolderContext> fromJson<FileManagerFolderContext>(const QJsonValue&,
+Decoded<FileManagerFolderContext> fromJson<FileManagerFolderContext>(const JsonInput&,
                                                                      const JsonOptions&);
 
 } // namespace pinwell

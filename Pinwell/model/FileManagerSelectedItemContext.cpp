@@ -86,7 +86,7 @@ QJsonObject toJson(const FileManagerSelectedItemContext& item, const JsonOptions
 
 template <>
 Decoded<FileManagerSelectedItemContext>
-fromJson<FileManagerSelectedItemContext>(const QJsonValue& v, const JsonOptions& o)
+fromJson<FileManagerSelectedItemContext>(const JsonInput& v, const JsonOptions& o)
 {
     JsonReader r(v, o);
     FileManagerSelectedItemContext item;

@@ -41,6 +41,6 @@ template <> struct EnumTexts<FileManagerSelectedItemContext::Kind> {
 QJsonObject toJson(const FileManagerSelectedItemContext& item, const JsonOptions& options = {});
 template <>
 Decoded<FileManagerSelectedItemContext>
-fromJson<FileManagerSelectedItemContext>(const QJsonValue&, const JsonOptions&);
+fromJson<FileManagerSelectedItemContext>(const JsonInput&, const JsonOptions&);
 
 } // namespace pinwell

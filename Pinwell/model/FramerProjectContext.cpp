@@ -96,7 +96,7 @@ QJsonObject toJson(const FramerProjectContext& project, const JsonOptions& optio
 }
 
 template <>
-Decoded<FramerProjectContext> fromJson<FramerProjectContext>(const QJsonValue& v,
+Decoded<FramerProjectContext> fromJson<FramerProjectContext>(const JsonInput& v,
                                                              const JsonOptions& o)
 {
     JsonReader r(v, o);

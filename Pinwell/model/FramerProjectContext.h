@@ -31,7 +31,7 @@ struct FramerProjectContext {
 
 QJsonObject toJson(const FramerProjectContext& project, const JsonOptions& options = {});
 template <>
-Decoded<FramerProjectContext> fromJson<FramerProjectContext>(const QJsonValue&, const JsonOptions&);
+Decoded<FramerProjectContext> fromJson<FramerProjectContext>(const JsonInput&, const JsonOptions&);
 
 // The place's stored project, validated again; only in the Framer application (application id
 // compared case-sensitively).

@@ -176,55 +176,33 @@ DecodeError dataCorrupted(const QString& description)
     return {DecodeError::Kind::dataCorrupted, {}, description};
 }
 
-QString typeName(const QJsonValue& value)
-{
-    switch (value.type()) {
-    case QJsonValue::Null:
-        return QStringLiteral("null");
-    case QJsonValue::Bool:
-        return QStringLiteral("a boolean");
-    case QJsonValue::Double:
-        return QStringLiteral("a number");
-    case QJsonValue::String:
-        return QStringLiteral("a string");
-    case QJsonValue::Array:
-        return QStringLiteral("an array");
-    case QJsonValue::Object:
-        return QStringLiteral("an object");
-    case QJsonValue::Undefined:
-        break;
-    }
-    return QStringLiteral("nothing");
-}
-
 } // namespace json
 
-template <> Decoded<QString> fromJson<QString>(const QJsonValue& v, const JsonOptions&)
+template <> Decoded<QString> fromJson<QString>(const JsonInput& v, const JsonOptions&)
 {
     if (!v.isString())
         return fail(json::typeMismatch("a string"));
     return ok(v.toString());
 }
 
-template <> Decoded<bool> fromJson<bool>(const QJsonValue& v, const JsonOptions&)
+template <> Decoded<bool> fromJson<bool>(const JsonInput& v, const JsonOptions&)
 {
     if (!v.isBool())
         return fail(json::typeMismatch("a boolean"));
     return ok(v.toBool());
 }
 
-template <> Decoded<qint64> fromJson<qint64>(const QJsonValue& v, const JsonOptions&)
+template <> Decoded<qint64> fromJson<qint64>(const JsonInput& v, const JsonOptions&)
 {
     if (!v.isDouble())
         return fail(json::typeMismatch("a whole number"));
-    const QVariant variant = v.toVariant();
-    if (variant.typeId() == QMetaType::LongLong)
-        return ok(variant.toLongLong());
+    if (const std::optional<qint64> whole = v.wholeNumber())
+        return ok(*whole);
     return fail(json::dataCorrupted(
         QStringLiteral("The number %1 does not fit a whole number.").arg(v.toDouble())));
 }
 
-template <> Decoded<int> fromJson<int>(const QJsonValue& v, const JsonOptions& o)
+template <> Decoded<int> fromJson<int>(const JsonInput& v, const JsonOptions& o)
 {
     Decoded<qint64> wide = fromJson<qint64>(v, o);
     if (wide.isError())
@@ -236,7 +214,7 @@ template <> Decoded<int> fromJson<int>(const QJsonValue& v, const JsonOptions& o
     return ok(int(wide.value()));
 }
 
-template <> Decoded<quint32> fromJson<quint32>(const QJsonValue& v, const JsonOptions& o)
+template <> Decoded<quint32> fromJson<quint32>(const JsonInput& v, const JsonOptions& o)
 {
     Decoded<qint64> wide = fromJson<qint64>(v, o);
     if (wide.isError())
@@ -248,16 +226,15 @@ template <> Decoded<quint32> fromJson<quint32>(const QJsonValue& v, const JsonOp
     return ok(quint32(wide.value()));
 }
 
-template <> Decoded<quint64> fromJson<quint64>(const QJsonValue& v, const JsonOptions&)
+template <> Decoded<quint64> fromJson<quint64>(const JsonInput& v, const JsonOptions&)
 {
     if (!v.isDouble())
         return fail(json::typeMismatch("a whole number"));
-    const QVariant variant = v.toVariant();
-    if (variant.typeId() == QMetaType::LongLong) {
-        if (variant.toLongLong() < 0)
-            return fail(json::dataCorrupted(
-                QStringLiteral("The number %1 is negative.").arg(variant.toLongLong())));
-        return ok(quint64(variant.toLongLong()));
+    if (const std::optional<qint64> whole = v.wholeNumber()) {
+        if (*whole < 0)
+            return fail(
+                json::dataCorrupted(QStringLiteral("The number %1 is negative.").arg(*whole)));
+        return ok(quint64(*whole));
     }
     // Numbers above 2^63 - 1 arrive as floating point.
     const double d = v.toDouble();
@@ -268,14 +245,14 @@ template <> Decoded<quint64> fromJson<quint64>(const QJsonValue& v, const JsonOp
         QStringLiteral("The number %1 does not fit an unsigned 64-bit number.").arg(d)));
 }
 
-template <> Decoded<double> fromJson<double>(const QJsonValue& v, const JsonOptions&)
+template <> Decoded<double> fromJson<double>(const JsonInput& v, const JsonOptions&)
 {
     if (!v.isDouble())
         return fail(json::typeMismatch("a number"));
     return ok(v.toDouble());
 }
 
-template <> Decoded<QUuid> fromJson<QUuid>(const QJsonValue& v, const JsonOptions&)
+template <> Decoded<QUuid> fromJson<QUuid>(const JsonInput& v, const JsonOptions&)
 {
     if (!v.isString())
         return fail(json::typeMismatch("a string"));
@@ -285,7 +262,7 @@ template <> Decoded<QUuid> fromJson<QUuid>(const QJsonValue& v, const JsonOption
     return ok(*uuid);
 }
 
-template <> Decoded<QDateTime> fromJson<QDateTime>(const QJsonValue& v, const JsonOptions& o)
+template <> Decoded<QDateTime> fromJson<QDateTime>(const JsonInput& v, const JsonOptions& o)
 {
     if (o.dates == JsonDateForm::iso8601Seconds) {
         if (!v.isString())
@@ -304,14 +281,15 @@ template <> Decoded<QDateTime> fromJson<QDateTime>(const QJsonValue& v, const Js
     return ok(QDateTime::fromMSecsSinceEpoch(msecs, Qt::UTC));
 }
 
-template <> Decoded<QByteArray> fromJson<QByteArray>(const QJsonValue& v, const JsonOptions&)
+template <> Decoded<QByteArray> fromJson<QByteArray>(const JsonInput& v, const JsonOptions&)
 {
     if (!v.isString())
         return fail(json::typeMismatch("a string"));
-    auto result = QByteArray::fromBase64Encoding(v.toString().toLatin1(),
-                                                 QByteArray::AbortOnBase64DecodingErrors);
+    const QString text = v.toString();
+    auto result =
+        QByteArray::fromBase64Encoding(text.toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
     bool ascii = true;
-    for (QChar c : v.toString())
+    for (QChar c : text)
         ascii = ascii && c.unicode() < 0x80;
     if (!result || !ascii)
         return fail(json::dataCorrupted("Encountered Data is not valid Base64."));
@@ -374,11 +352,10 @@ QJsonValue toJson(const QByteArray& value, const JsonOptions&)
     return QString::fromLatin1(value.toBase64());
 }
 
-JsonReader::JsonReader(const QJsonValue& value, const JsonOptions& options) : m_options(options)
+JsonReader::JsonReader(const JsonInput& value, const JsonOptions& options)
+    : m_object(value), m_options(options)
 {
-    if (value.isObject())
-        m_object = value.toObject();
-    else
+    if (!value.isObject())
         m_error = json::typeMismatch("an object");
 }
 
@@ -388,11 +365,141 @@ void JsonReader::setError(DecodeError error)
         m_error = std::move(error);
 }
 
-QJsonValue JsonReader::lookup(const QString& key) const
+JsonInput JsonReader::lookup(const QString& key) const
 {
     if (m_error)
         return QJsonValue(QJsonValue::Undefined);
     return m_object.value(key);
+}
+
+namespace {
+
+using TreeKind = JsonTreeValue::Kind;
+
+template <typename Qt, typename Tree>
+auto ask(const std::variant<QJsonValue, JsonTreeValue>& value, Qt qt, Tree tree)
+{
+    if (const auto* tv = std::get_if<JsonTreeValue>(&value))
+        return tree(*tv);
+    return qt(std::get<QJsonValue>(value));
+}
+
+} // namespace
+
+bool JsonInput::isUndefined() const
+{
+    return ask(
+        m_value, [](const QJsonValue& v) { return v.isUndefined(); },
+        [](const JsonTreeValue& v) { return v.kind() == TreeKind::undefined; });
+}
+
+bool JsonInput::isNull() const
+{
+    return ask(
+        m_value, [](const QJsonValue& v) { return v.isNull(); },
+        [](const JsonTreeValue& v) { return v.kind() == TreeKind::null; });
+}
+
+bool JsonInput::isBool() const
+{
+    return ask(
+        m_value, [](const QJsonValue& v) { return v.isBool(); },
+        [](const JsonTreeValue& v) { return v.kind() == TreeKind::boolean; });
+}
+
+bool JsonInput::isDouble() const
+{
+    return ask(
+        m_value, [](const QJsonValue& v) { return v.isDouble(); },
+        [](const JsonTreeValue& v) { return v.kind() == TreeKind::number; });
+}
+
+bool JsonInput::isString() const
+{
+    return ask(
+        m_value, [](const QJsonValue& v) { return v.isString(); },
+        [](const JsonTreeValue& v) { return v.kind() == TreeKind::string; });
+}
+
+bool JsonInput::isArray() const
+{
+    return ask(
+        m_value, [](const QJsonValue& v) { return v.isArray(); },
+        [](const JsonTreeValue& v) { return v.kind() == TreeKind::array; });
+}
+
+bool JsonInput::isObject() const
+{
+    return ask(
+        m_value, [](const QJsonValue& v) { return v.isObject(); },
+        [](const JsonTreeValue& v) { return v.kind() == TreeKind::object; });
+}
+
+bool JsonInput::toBool() const
+{
+    return ask(
+        m_value, [](const QJsonValue& v) { return v.toBool(); },
+        [](const JsonTreeValue& v) { return v.toBool(); });
+}
+
+double JsonInput::toDouble() const
+{
+    return ask(
+        m_value, [](const QJsonValue& v) { return v.toDouble(); },
+        [](const JsonTreeValue& v) { return v.toDouble(); });
+}
+
+QString JsonInput::toString() const
+{
+    return ask(
+        m_value, [](const QJsonValue& v) { return v.toString(); },
+        [](const JsonTreeValue& v) { return v.toString(); });
+}
+
+std::optional<qint64> JsonInput::wholeNumber() const
+{
+    return ask(
+        m_value,
+        [](const QJsonValue& v) -> std::optional<qint64> {
+            const QVariant variant = v.toVariant();
+            if (variant.typeId() != QMetaType::LongLong)
+                return std::nullopt;
+            return variant.toLongLong();
+        },
+        [](const JsonTreeValue& v) { return v.wholeNumber(); });
+}
+
+JsonInput JsonInput::value(QStringView key) const
+{
+    return ask(
+        m_value,
+        [key](const QJsonValue& v) {
+            return JsonInput(v.isObject() ? v.toObject().value(key)
+                                          : QJsonValue(QJsonValue::Undefined));
+        },
+        [key](const JsonTreeValue& v) { return JsonInput(v.value(key)); });
+}
+
+QList<JsonInput> JsonInput::elements() const
+{
+    return ask(
+        m_value,
+        [](const QJsonValue& v) {
+            QList<JsonInput> out;
+            const QJsonArray array = v.toArray();
+            out.reserve(array.size());
+            for (const QJsonValue& element : array)
+                out.append(element);
+            return out;
+        },
+        [](const JsonTreeValue& v) {
+            QList<JsonInput> out;
+            const std::vector<JsonTreeValue> elements = v.elements();
+            out.reserve(qsizetype(elements.size()));
+            for (const JsonTreeValue& element : elements)
+                out.append(element);
+            return out;
+        });
 }
 
 } // namespace pinwell

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Pinwell/model/JsonTree.h"
 #include "Pinwell/model/RawValue.h"
 #include "Platform/Result.h"
 
@@ -12,6 +13,7 @@
 #include <QString>
 #include <QUuid>
 #include <optional>
+#include <variant>
 
 // The stored JSON forms of the model's records: keys equal to field names, absent optionals left
 // out (never null), null read as absent, unknown keys ignored, and a missing required field or a
@@ -47,10 +49,45 @@ DecodeError typeMismatch(const QString& expected);
 DecodeError dataCorrupted(const QString& description);
 } // namespace json
 
+// One JSON value being decoded: a Qt JSON value, or a value of a parsed JsonTree (the cue file's
+// faster form). Read through the few questions decoding asks, the same for both.
+class JsonInput {
+public:
+    JsonInput(const QJsonValue& value) : m_value(value) {}
+    JsonInput(const QJsonObject& object) : m_value(QJsonValue(object)) {}
+    JsonInput(const QJsonArray& array) : m_value(QJsonValue(array)) {}
+    JsonInput(QJsonValueConstRef value) : m_value(QJsonValue(value)) {}
+    JsonInput(QJsonValueRef value) : m_value(QJsonValue(value)) {}
+    JsonInput(JsonTreeValue value) : m_value(value) {}
+
+    bool isUndefined() const;
+    bool isNull() const;
+    bool isBool() const;
+    bool isDouble() const;
+    bool isString() const;
+    bool isArray() const;
+    bool isObject() const;
+
+    bool toBool() const;
+    double toDouble() const;
+    QString toString() const;
+    // A number held as a whole 64-bit number, as Qt's JSON parser holds those it can.
+    std::optional<qint64> wholeNumber() const;
+
+    // The member under `key` of an object; undefined where there is none.
+    JsonInput value(QStringView key) const;
+    bool contains(QStringView key) const { return !value(key).isUndefined(); }
+    // The elements of an array, in order.
+    QList<JsonInput> elements() const;
+
+private:
+    std::variant<QJsonValue, JsonTreeValue> m_value;
+};
+
 // Decoding of one JSON value. Stored enumerations (those with raw texts) decode here; every
 // primitive below and every record has an explicit specialisation, the records' in their own
 // headers.
-template <typename T> Decoded<T> fromJson(const QJsonValue& value, const JsonOptions& = {})
+template <typename T> Decoded<T> fromJson(const JsonInput& value, const JsonOptions& = {})
 {
     static_assert(HasRawValue<T>, "fromJson needs a specialisation for this type");
     if (!value.isString())
@@ -69,16 +106,16 @@ template <HasRawValue E> QJsonValue toJson(E value, const JsonOptions& = {})
     return rawValue(value);
 }
 
-template <> Decoded<QString> fromJson<QString>(const QJsonValue&, const JsonOptions&);
-template <> Decoded<bool> fromJson<bool>(const QJsonValue&, const JsonOptions&);
-template <> Decoded<int> fromJson<int>(const QJsonValue&, const JsonOptions&);
-template <> Decoded<qint64> fromJson<qint64>(const QJsonValue&, const JsonOptions&);
-template <> Decoded<quint32> fromJson<quint32>(const QJsonValue&, const JsonOptions&);
-template <> Decoded<quint64> fromJson<quint64>(const QJsonValue&, const JsonOptions&);
-template <> Decoded<double> fromJson<double>(const QJsonValue&, const JsonOptions&);
-template <> Decoded<QUuid> fromJson<QUuid>(const QJsonValue&, const JsonOptions&);
-template <> Decoded<QDateTime> fromJson<QDateTime>(const QJsonValue&, const JsonOptions&);
-template <> Decoded<QByteArray> fromJson<QByteArray>(const QJsonValue&, const JsonOptions&);
+template <> Decoded<QString> fromJson<QString>(const JsonInput&, const JsonOptions&);
+template <> Decoded<bool> fromJson<bool>(const JsonInput&, const JsonOptions&);
+template <> Decoded<int> fromJson<int>(const JsonInput&, const JsonOptions&);
+template <> Decoded<qint64> fromJson<qint64>(const JsonInput&, const JsonOptions&);
+template <> Decoded<quint32> fromJson<quint32>(const JsonInput&, const JsonOptions&);
+template <> Decoded<quint64> fromJson<quint64>(const JsonInput&, const JsonOptions&);
+template <> Decoded<double> fromJson<double>(const JsonInput&, const JsonOptions&);
+template <> Decoded<QUuid> fromJson<QUuid>(const JsonInput&, const JsonOptions&);
+template <> Decoded<QDateTime> fromJson<QDateTime>(const JsonInput&, const JsonOptions&);
+template <> Decoded<QByteArray> fromJson<QByteArray>(const JsonInput&, const JsonOptions&);
 
 QJsonValue toJson(const QString& value, const JsonOptions& = {});
 QJsonValue toJson(bool value, const JsonOptions& = {});
@@ -103,13 +140,11 @@ QString uuidText(const QUuid& uuid);
 
 namespace json {
 
-QString typeName(const QJsonValue& value);
-
-template <typename T> Decoded<QList<T>> listFromJson(const QJsonValue& value, const JsonOptions& o)
+template <typename T> Decoded<QList<T>> listFromJson(const JsonInput& value, const JsonOptions& o)
 {
     if (!value.isArray())
         return platform::fail(typeMismatch("an array"));
-    const QJsonArray array = value.toArray();
+    const QList<JsonInput> array = value.elements();
     QList<T> out;
     out.reserve(array.size());
     for (qsizetype i = 0; i < array.size(); ++i) {
@@ -135,16 +170,15 @@ template <typename T> QJsonArray listToJson(const QList<T>& list, const JsonOpti
 // reads do nothing.
 class JsonReader {
 public:
-    JsonReader(const QJsonValue& value, const JsonOptions& options);
+    JsonReader(const JsonInput& value, const JsonOptions& options);
 
-    const QJsonObject& object() const { return m_object; }
     const JsonOptions& options() const { return m_options; }
     bool failed() const { return m_error.has_value(); }
     void setError(DecodeError error);
 
     template <typename T> void required(const QString& key, T& out)
     {
-        const QJsonValue v = lookup(key);
+        const JsonInput v = lookup(key);
         if (failed())
             return;
         if (v.isUndefined())
@@ -157,7 +191,7 @@ public:
 
     template <typename T> void optional(const QString& key, std::optional<T>& out)
     {
-        const QJsonValue v = lookup(key);
+        const JsonInput v = lookup(key);
         if (failed() || v.isUndefined() || v.isNull()) {
             out.reset();
             return;
@@ -169,7 +203,7 @@ public:
 
     template <typename T> void requiredList(const QString& key, QList<T>& out)
     {
-        const QJsonValue v = lookup(key);
+        const JsonInput v = lookup(key);
         if (failed())
             return;
         if (v.isUndefined())
@@ -182,7 +216,7 @@ public:
 
     template <typename T> void optionalList(const QString& key, std::optional<QList<T>>& out)
     {
-        const QJsonValue v = lookup(key);
+        const JsonInput v = lookup(key);
         if (failed() || v.isUndefined() || v.isNull()) {
             out.reset();
             return;
@@ -200,7 +234,7 @@ public:
     }
 
 private:
-    QJsonValue lookup(const QString& key) const;
+    JsonInput lookup(const QString& key) const;
 
     template <typename T, typename U> bool take(const QString& key, Decoded<T>&& result, U& out)
     {
@@ -212,7 +246,7 @@ private:
         return true;
     }
 
-    QJsonObject m_object;
+    JsonInput m_object;
     JsonOptions m_options;
     std::optional<DecodeError> m_error;
 };

@@ -67,8 +67,7 @@ QJsonObject toJson(const LinkPreviewSnapshot& snapshot, const JsonOptions& optio
 }
 
 template <>
-Decoded<LinkPreviewSnapshot> fromJson<LinkPreviewSnapshot>(const QJsonValue& v,
-                                                           const JsonOptions& o)
+Decoded<LinkPreviewSnapshot> fromJson<LinkPreviewSnapshot>(const JsonInput& v, const JsonOptions& o)
 {
     JsonReader r(v, o);
     LinkPreviewSnapshot snapshot;

@@ -45,6 +45,6 @@ struct LinkPreviewSnapshot {
 
 QJsonObject toJson(const LinkPreviewSnapshot& snapshot, const JsonOptions& options = {});
 template <>
-Decoded<LinkPreviewSnapshot> fromJson<LinkPreviewSnapshot>(const QJsonValue&, const JsonOptions&);
+Decoded<LinkPreviewSnapshot> fromJson<LinkPreviewSnapshot>(const JsonInput&, const JsonOptions&);
 
 } // namespace pinwell

@@ -92,7 +92,7 @@ QJsonObject toJson(const PinwellContext& place, const JsonOptions& options)
 }
 
 template <>
-Decoded<PinwellContext> fromJson<PinwellContext>(const QJsonValue& v, const JsonOptions& o)
+Decoded<PinwellContext> fromJson<PinwellContext>(const JsonInput& v, const JsonOptions& o)
 {
     JsonReader r(v, o);
     PinwellContext place;

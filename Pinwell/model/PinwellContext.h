@@ -39,6 +39,6 @@ struct PinwellContext {
 };
 
 QJsonObject toJson(const PinwellContext& place, const JsonOptions& options = {});
-template <> Decoded<PinwellContext> fromJson<PinwellContext>(const QJsonValue&, const JsonOptions&);
+template <> Decoded<PinwellContext> fromJson<PinwellContext>(const JsonInput&, const JsonOptions&);
 
 } // namespace pinwell

@@ -2,6 +2,7 @@
 
 #include "Pinwell/model/ContextKeys.h"
 #include "Pinwell/model/JsonCoding.h"
+#include "Pinwell/model/JsonTree.h"
 #include "Pinwell/storage/ContinuationDuplicates.h"
 #include "Pinwell/storage/StorageFiles.h"
 #include "Pinwell/storage/WrittenCueText.h"
@@ -126,8 +127,8 @@ QList<RecentlyDeletedCue> liveEntries(const QList<RecentlyDeletedCue>& entries,
 }
 
 // Decodes the cues of [begin, end), stopping at the first failure.
-std::optional<DecodeError> decodeRange(const QJsonArray& array, qsizetype begin, qsizetype end,
-                                       QList<Continuation>& out)
+std::optional<DecodeError> decodeRange(const QList<JsonInput>& array, qsizetype begin,
+                                       qsizetype end, QList<Continuation>& out)
 {
     out.reserve(end - begin);
     for (qsizetype i = begin; i < end; ++i) {
@@ -141,14 +142,14 @@ std::optional<DecodeError> decodeRange(const QJsonArray& array, qsizetype begin,
 
 // A large file's cues are decoded on a few threads at once; the first failure in file order is
 // the one reported, as if they had been decoded one after another.
-Decoded<QList<Continuation>> decodeCues(const QJsonValue& value)
+Decoded<QList<Continuation>> decodeCues(const JsonInput& value)
 {
     if (value.isUndefined())
         return fail(DecodeError{DecodeError::Kind::keyNotFound, "continuations",
                                 "No value associated with key."});
     if (!value.isArray())
         return fail(json::typeMismatch("an array").inside("continuations"));
-    const QJsonArray array = value.toArray();
+    const QList<JsonInput> array = value.elements();
     const qsizetype chunks =
         array.size() < 1024 ? 1 : std::clamp<qsizetype>(std::thread::hardware_concurrency(), 1, 4);
     const qsizetype step = (array.size() + chunks - 1) / chunks;
@@ -178,6 +179,51 @@ Decoded<QList<Continuation>> decodeCues(const QJsonValue& value)
     for (std::size_t c = 1; c < parts.size(); ++c)
         std::move(parts[c].begin(), parts[c].end(), std::back_inserter(cues));
     return ok(std::move(cues));
+}
+
+// Whether a read leaves every cue as the file holds it: no key to put in today's form, no
+// identity held twice.
+bool needsNoChange(const QList<Continuation>& cues)
+{
+    QSet<QUuid> identities;
+    identities.reserve(cues.size());
+    for (const Continuation& cue : cues) {
+        if (cue.contextKey && canonicalContextKey(*cue.contextKey) != *cue.contextKey)
+            return false;
+        identities.insert(cue.id);
+    }
+    return identities.size() == cues.size();
+}
+
+// The file read in the faster form (JsonTree), where it is well-formed, of this version, and
+// needs no change on reading; nothing otherwise, for the full reading to decode the file, change
+// what it must and report what is wrong, as it always has.
+std::optional<ContinuationStore::Contents> decodeOutline(const QByteArray& bytes)
+{
+    const std::optional<JsonTree> tree = JsonTree::parse(bytes);
+    if (!tree)
+        return std::nullopt;
+    const JsonInput object = tree->root();
+    JsonReader reader(object, fileJson);
+    qint64 storedVersion = 0;
+    std::optional<QList<RecentlyDeletedCue>> deleted;
+    reader.required("schemaVersion", storedVersion);
+    reader.optionalList("recentlyDeleted", deleted);
+    if (reader.failed() || storedVersion != schemaVersion)
+        return std::nullopt;
+    const JsonTreeValue list = tree->root().value(u"continuations");
+    auto cues = decodeCues(list);
+    if (!cues || tree->hasRepeatedKey() || !needsNoChange(cues.value()))
+        return std::nullopt;
+    ContinuationStore::Contents contents;
+    contents.cues = std::move(cues).value();
+    contents.deleted = deleted.value_or(QList<RecentlyDeletedCue>{});
+    contents.source = bytes;
+    const std::vector<JsonTreeValue> elements = list.elements();
+    contents.cueTexts.reserve(qsizetype(elements.size()));
+    for (const JsonTreeValue& cue : elements)
+        contents.cueTexts.append(cue.text());
+    return contents;
 }
 
 // The file's text around the cues' own: "continuations" sorts first among the keys, so the cues
@@ -241,8 +287,17 @@ QByteArray ContinuationStore::encode(const QList<Continuation>& cues,
     return QJsonDocument(envelope).toJson(QJsonDocument::Indented);
 }
 
+QJsonObject ContinuationStore::Contents::cueObject(qsizetype position) const
+{
+    if (cueTexts.isEmpty())
+        return encodedCues.at(position).toObject();
+    return QJsonDocument::fromJson(cueTexts.at(position).toByteArray()).object();
+}
+
 StorageResult<ContinuationStore::Contents> ContinuationStore::decode(const QByteArray& bytes)
 {
+    if (std::optional<Contents> read = decodeOutline(bytes))
+        return ok(std::move(*read));
     QJsonParseError parseError{};
     const QJsonDocument document = QJsonDocument::fromJson(bytes, &parseError);
     if (parseError.error != QJsonParseError::NoError)
@@ -306,21 +361,24 @@ StorageStatus ContinuationStore::ensureLoaded()
     if (auto valid = validateAll(contents.value().cues, contents.value().deleted); !valid)
         return fail(valid.error());
     Contents& read = contents.value();
-    m_renewedIdentities = giveRepeatedIdentitiesAnew(read.cues, read.encodedCues, read.changedCues);
+    // A file read in the faster form has no identity twice.
+    if (read.cueTexts.isEmpty())
+        m_renewedIdentities =
+            giveRepeatedIdentitiesAnew(read.cues, read.encodedCues, read.changedCues);
     m_cache = std::move(read.cues);
     m_deleted = std::move(read.deleted);
     // A cue read from the file is written back as the JSON it was read from: as the file's own
     // text where the file holds it as this program writes it, else encoded again.
     const auto texts = written_cue_text::split(bytes.value());
-    const bool textsFit = texts && texts->size() == read.encodedCues.size();
+    const bool textsFit = texts && texts->size() == m_cache->size();
     EncodedCues encoded;
-    encoded.reserve(read.encodedCues.size(), bytes.value().size());
-    for (qsizetype i = 0; i < read.encodedCues.size(); ++i) {
+    encoded.reserve(m_cache->size(), bytes.value().size());
+    for (qsizetype i = 0; i < m_cache->size(); ++i) {
         const QByteArrayView text = textsFit ? texts->at(i) : QByteArrayView();
         if (!text.isEmpty() && !read.changedCues.contains(i))
             encoded.append(text);
         else
-            encoded.append(cueText(read.encodedCues.at(i).toObject()));
+            encoded.append(cueText(read.cueObject(i)));
     }
     m_encodedCues = std::move(encoded);
     return ok();

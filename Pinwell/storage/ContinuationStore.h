@@ -65,9 +65,15 @@ public:
     struct Contents {
         QList<Continuation> cues;
         QList<RecentlyDeletedCue> deleted;
+        // Each cue's JSON: as objects, or, where the file was read in the faster form, as each
+        // cue's text in `source` (see `cueObject`).
         QJsonArray encodedCues;
+        QByteArray source;
+        QList<QByteArrayView> cueTexts;
         // The positions of the cues whose JSON differs from the file's text for them.
         QSet<qsizetype> changedCues;
+
+        QJsonObject cueObject(qsizetype position) const;
     };
     static StorageResult<Contents> decode(const QByteArray& bytes);
 

@@ -13,7 +13,7 @@ QJsonObject toJson(const RecentlyDeletedCue& entry, const JsonOptions& options)
 }
 
 template <>
-Decoded<RecentlyDeletedCue> fromJson<RecentlyDeletedCue>(const QJsonValue& value,
+Decoded<RecentlyDeletedCue> fromJson<RecentlyDeletedCue>(const JsonInput& value,
                                                          const JsonOptions& options)
 {
     JsonReader reader(value, options);

@@ -22,6 +22,6 @@ struct RecentlyDeletedCue {
 
 QJsonObject toJson(const RecentlyDeletedCue& entry, const JsonOptions& options = {});
 template <>
-Decoded<RecentlyDeletedCue> fromJson<RecentlyDeletedCue>(const QJsonValue&, const JsonOptions&);
+Decoded<RecentlyDeletedCue> fromJson<RecentlyDeletedCue>(const JsonInput&, const JsonOptions&);
 
 } // namespace pinwell

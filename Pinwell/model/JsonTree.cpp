@@ -1,0 +1,442 @@
+#include "Pinwell/model/JsonTree.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <limits>
+
+namespace pinwell {
+
+using Kind = JsonTreeValue::Kind;
+
+class JsonTreeParser {
+public:
+    JsonTreeParser(const QByteArray& text, std::vector<JsonTree::Node>& nodes)
+        : m_data(text.constData()), m_size(text.size()), m_nodes(nodes)
+    {
+    }
+
+    bool document()
+    {
+        skipSpace();
+        if (!value(0))
+            return false;
+        skipSpace();
+        return m_at == m_size;
+    }
+
+private:
+    bool value(int depth)
+    {
+        if (m_at >= m_size)
+            return false;
+        switch (m_data[m_at]) {
+        case '{':
+            return container(depth, Kind::object, '}');
+        case '[':
+            return container(depth, Kind::array, ']');
+        case '"':
+            return string();
+        case 't':
+            return word("true", Kind::boolean);
+        case 'f':
+            return word("false", Kind::boolean);
+        case 'n':
+            return word("null", Kind::null);
+        default:
+            return number();
+        }
+    }
+
+    quint32 open(Kind kind)
+    {
+        m_nodes.push_back({quint32(m_at), 0, 0, kind, false});
+        return quint32(m_nodes.size() - 1);
+    }
+
+    void close(quint32 node, qsizetype start)
+    {
+        m_nodes[node].length = quint32(m_at - start);
+        m_nodes[node].next = quint32(m_nodes.size());
+    }
+
+    bool container(int depth, Kind kind, char last)
+    {
+        if (depth >= JsonTree::maxDepth)
+            return false;
+        const qsizetype start = m_at;
+        const quint32 node = open(kind);
+        ++m_at;
+        skipSpace();
+        if (m_at < m_size && m_data[m_at] == last) {
+            ++m_at;
+            close(node, start);
+            return true;
+        }
+        while (true) {
+            if (kind == Kind::object) {
+                if (m_at >= m_size || m_data[m_at] != '"' || !string())
+                    return false;
+                skipSpace();
+                if (m_at >= m_size || m_data[m_at] != ':')
+                    return false;
+                ++m_at;
+                skipSpace();
+            }
+            if (!value(depth + 1))
+                return false;
+            skipSpace();
+            if (m_at >= m_size)
+                return false;
+            const char c = m_data[m_at++];
+            if (c == last)
+                break;
+            if (c != ',')
+                return false;
+            skipSpace();
+        }
+        close(node, start);
+        return true;
+    }
+
+    bool word(const char* text, Kind kind)
+    {
+        const qsizetype start = m_at;
+        for (const char* c = text; *c; ++c, ++m_at) {
+            if (m_at >= m_size || m_data[m_at] != *c)
+                return false;
+        }
+        const quint32 node = open(kind);
+        m_nodes[node].offset = quint32(start);
+        close(node, start);
+        return true;
+    }
+
+    bool digits()
+    {
+        const qsizetype start = m_at;
+        while (m_at < m_size && m_data[m_at] >= '0' && m_data[m_at] <= '9')
+            ++m_at;
+        return m_at > start;
+    }
+
+    bool number()
+    {
+        const qsizetype start = m_at;
+        if (m_at < m_size && m_data[m_at] == '-')
+            ++m_at;
+        if (m_at < m_size && m_data[m_at] == '0')
+            ++m_at;
+        else if (!digits())
+            return false;
+        if (m_at < m_size && m_data[m_at] == '.') {
+            ++m_at;
+            if (!digits())
+                return false;
+        }
+        if (m_at < m_size && (m_data[m_at] == 'e' || m_data[m_at] == 'E')) {
+            ++m_at;
+            if (m_at < m_size && (m_data[m_at] == '+' || m_data[m_at] == '-'))
+                ++m_at;
+            if (!digits())
+                return false;
+        }
+        // A number a double cannot hold is Qt's to refuse or round, not this reader's.
+        bool ok = false;
+        const double value = QByteArrayView(m_data + start, m_at - start).toDouble(&ok);
+        if (!ok || !std::isfinite(value))
+            return false;
+        const quint32 node = open(Kind::number);
+        m_nodes[node].offset = quint32(start);
+        close(node, start);
+        return true;
+    }
+
+    // One UTF-8 sequence from its lead byte, in the strict form (no overlong forms, no
+    // surrogates, nothing above U+10FFFF).
+    bool utf8Sequence()
+    {
+        const auto byte = [&](qsizetype i) { return quint8(m_data[i]); };
+        const quint8 lead = byte(m_at);
+        int count = 0;
+        quint8 low = 0x80;
+        quint8 high = 0xBF;
+        if (lead >= 0xC2 && lead <= 0xDF) {
+            count = 1;
+        } else if (lead >= 0xE0 && lead <= 0xEF) {
+            count = 2;
+            low = lead == 0xE0 ? 0xA0 : 0x80;
+            high = lead == 0xED ? 0x9F : 0xBF;
+        } else if (lead >= 0xF0 && lead <= 0xF4) {
+            count = 3;
+            low = lead == 0xF0 ? 0x90 : 0x80;
+            high = lead == 0xF4 ? 0x8F : 0xBF;
+        } else {
+            return false;
+        }
+        if (m_size - m_at <= count)
+            return false;
+        if (byte(m_at + 1) < low || byte(m_at + 1) > high)
+            return false;
+        for (int i = 2; i <= count; ++i) {
+            if (byte(m_at + i) < 0x80 || byte(m_at + i) > 0xBF)
+                return false;
+        }
+        m_at += count + 1;
+        return true;
+    }
+
+    bool escape()
+    {
+        if (++m_at >= m_size)
+            return false;
+        switch (m_data[m_at]) {
+        case '"':
+        case '\\':
+        case '/':
+        case 'b':
+        case 'f':
+        case 'n':
+        case 'r':
+        case 't':
+            ++m_at;
+            return true;
+        case 'u':
+            for (int i = 1; i <= 4; ++i) {
+                if (m_at + i >= m_size || !std::isxdigit(quint8(m_data[m_at + i])))
+                    return false;
+            }
+            m_at += 5;
+            return true;
+        default:
+            return false;
+        }
+    }
+
+    bool string()
+    {
+        const quint32 node = open(Kind::string);
+        const qsizetype start = ++m_at;
+        m_nodes[node].offset = quint32(start);
+        bool escaped = false;
+        while (m_at < m_size) {
+            const quint8 c = quint8(m_data[m_at]);
+            if (c == '"') {
+                m_nodes[node].length = quint32(m_at - start);
+                m_nodes[node].next = quint32(m_nodes.size());
+                m_nodes[node].escaped = escaped;
+                ++m_at;
+                return true;
+            }
+            if (c < 0x20)
+                return false;
+            if (c == '\\') {
+                escaped = true;
+                if (!escape())
+                    return false;
+            } else if (c >= 0x80) {
+                if (!utf8Sequence())
+                    return false;
+            } else {
+                ++m_at;
+            }
+        }
+        return false;
+    }
+
+    void skipSpace()
+    {
+        while (m_at < m_size) {
+            const char c = m_data[m_at];
+            if (c != ' ' && c != '\n' && c != '\r' && c != '\t')
+                return;
+            ++m_at;
+        }
+    }
+
+    const char* m_data;
+    qsizetype m_size;
+    qsizetype m_at = 0;
+    std::vector<JsonTree::Node>& m_nodes;
+};
+
+std::optional<JsonTree> JsonTree::parse(QByteArray text)
+{
+    if (text.size() >= std::numeric_limits<quint32>::max())
+        return std::nullopt;
+    JsonTree tree;
+    tree.m_text = std::move(text);
+    // About one value in every 20 bytes of an indented file of records.
+    tree.m_nodes.reserve(std::size_t(tree.m_text.size() / 20 + 16));
+    JsonTreeParser parser(tree.m_text, tree.m_nodes);
+    if (!parser.document())
+        return std::nullopt;
+    return tree;
+}
+
+namespace {
+
+int hexDigit(char c)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    return (c | 0x20) - 'a' + 10;
+}
+
+// The text of a string holding escapes, as Qt's JSON parser reads it: each \uXXXX is one UTF-16
+// unit, so that a pair of them stands for one character and a lone one is kept as it is.
+QString unescaped(QByteArrayView raw)
+{
+    QString out;
+    out.reserve(raw.size());
+    qsizetype plainStart = 0;
+    const auto flush = [&](qsizetype end) {
+        if (end > plainStart)
+            out += QString::fromUtf8(raw.sliced(plainStart, end - plainStart));
+    };
+    for (qsizetype i = 0; i < raw.size(); ++i) {
+        if (raw[i] != '\\')
+            continue;
+        flush(i);
+        const char kind = raw[++i];
+        switch (kind) {
+        case 'b':
+            out += u'\b';
+            break;
+        case 'f':
+            out += u'\f';
+            break;
+        case 'n':
+            out += u'\n';
+            break;
+        case 'r':
+            out += u'\r';
+            break;
+        case 't':
+            out += u'\t';
+            break;
+        case 'u': {
+            char16_t unit = 0;
+            for (int d = 1; d <= 4; ++d)
+                unit = char16_t(unit * 16 + hexDigit(raw[i + d]));
+            out += QChar(unit);
+            i += 4;
+            break;
+        }
+        default:
+            out += QLatin1Char(kind);
+            break;
+        }
+        plainStart = i + 1;
+    }
+    flush(raw.size());
+    return out;
+}
+
+} // namespace
+
+JsonTreeValue::Kind JsonTreeValue::kind() const
+{
+    return m_tree ? m_tree->m_nodes[m_index].kind : Kind::undefined;
+}
+
+bool JsonTreeValue::toBool() const
+{
+    return kind() == Kind::boolean && m_tree->m_text[m_tree->m_nodes[m_index].offset] == 't';
+}
+
+double JsonTreeValue::toDouble() const
+{
+    if (kind() != Kind::number)
+        return 0;
+    if (const auto whole = wholeNumber())
+        return double(*whole);
+    return text().toDouble();
+}
+
+// As Qt's JSON parser keeps numbers: a whole number where the text reads as one, or where its
+// value is whole and fits 64 bits ("1.0", "2e3"); a floating-point number otherwise.
+std::optional<qint64> JsonTreeValue::wholeNumber() const
+{
+    if (kind() != Kind::number)
+        return std::nullopt;
+    const QByteArrayView digits = text();
+    bool ok = false;
+    const qint64 value = digits.toLongLong(&ok);
+    if (ok)
+        return value;
+    const double d = digits.toDouble();
+    if (std::trunc(d) != d || d < -9223372036854775808.0 || d >= 9223372036854775808.0)
+        return std::nullopt;
+    return qint64(d);
+}
+
+QString JsonTreeValue::toString() const
+{
+    if (kind() != Kind::string)
+        return {};
+    const JsonTree::Node& node = m_tree->m_nodes[m_index];
+    const QByteArrayView raw(m_tree->m_text.constData() + node.offset, node.length);
+    return node.escaped ? unescaped(raw) : QString::fromUtf8(raw);
+}
+
+std::vector<JsonTreeValue> JsonTreeValue::elements() const
+{
+    std::vector<JsonTreeValue> out;
+    if (kind() != Kind::array)
+        return out;
+    const auto& nodes = m_tree->m_nodes;
+    for (quint32 i = m_index + 1; i < nodes[m_index].next; i = nodes[i].next)
+        out.emplace_back(m_tree, i);
+    return out;
+}
+
+bool JsonTreeValue::keyIs(quint32 keyIndex, QStringView key, bool asciiKey) const
+{
+    const JsonTree::Node& node = m_tree->m_nodes[keyIndex];
+    // UTF-8 text equal to an ASCII key is that key's bytes.
+    if (node.escaped || !asciiKey)
+        return JsonTreeValue(m_tree, keyIndex).toString() == key;
+    if (node.length != quint32(key.size()))
+        return false;
+    const char* bytes = m_tree->m_text.constData() + node.offset;
+    for (qsizetype i = 0; i < key.size(); ++i) {
+        if (key[i].unicode() != quint8(bytes[i]))
+            return false;
+    }
+    return true;
+}
+
+JsonTreeValue JsonTreeValue::value(QStringView key) const
+{
+    if (kind() != Kind::object)
+        return {};
+    const bool asciiKey =
+        std::all_of(key.begin(), key.end(), [](QChar c) { return c.unicode() < 0x80; });
+    const auto& nodes = m_tree->m_nodes;
+    JsonTreeValue found;
+    for (quint32 k = m_index + 1; k < nodes[m_index].next;) {
+        const quint32 v = nodes[k].next;
+        if (keyIs(k, key, asciiKey)) {
+            if (found.m_tree) {
+                m_tree->m_repeatedKey.store(true, std::memory_order_relaxed);
+                return {};
+            }
+            found = JsonTreeValue(m_tree, v);
+        }
+        k = nodes[v].next;
+    }
+    return found;
+}
+
+QByteArrayView JsonTreeValue::text() const
+{
+    if (!m_tree)
+        return {};
+    const JsonTree::Node& node = m_tree->m_nodes[m_index];
+    if (node.kind == Kind::string)
+        return QByteArrayView(m_tree->m_text.constData() + node.offset - 1, node.length + 2);
+    return QByteArrayView(m_tree->m_text.constData() + node.offset, node.length);
+}
+
+} // namespace pinwell
