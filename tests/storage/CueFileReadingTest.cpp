@@ -130,3 +130,79 @@ TEST(CueFileReading, aDeletedCueWithAKeyInAnOlderFormReadsWithTodaysKey)
     EXPECT_EQ(contents.value().deleted.first().cue.contextKey, "website::example.com");
     EXPECT_EQ(contents.value().cues, readByQt(file));
 }
+
+// Hand-edited, synced or older files: each is read the same both ways, refused the same, and
+// gives the same JSON to write back. The Qt reading is had by a version number only Qt reads.
+TEST(CueFileReading, handEditedFilesReadTheSameBothWays)
+{
+    QList<RecentlyDeletedCue> deleted;
+    for (Continuation cue : cuesOfEveryKind()) {
+        cue.contextKey = "page::HTTPS://WWW.Example.com:443/a/?";
+        deleted.append(RecentlyDeletedCue{cue, utc(2025, 3, 6)});
+    }
+    const QByteArray file = ContinuationStore::encode(cuesOfEveryKind(), deleted);
+    const auto edited = [&](const char* from, const QByteArray& to) {
+        EXPECT_TRUE(file.contains(from)) << from;
+        return QByteArray(file).replace(from, to);
+    };
+    const QByteArray note = "\"_0\": \"Tabs";
+    const QByteArray identity = "\"persistentObjectIdentifier\": 7";
+    const QByteArray created = "\"createdAt\": \"2025-03-01T09:30:00Z\"";
+    QList<std::pair<QByteArray, QByteArray>> cases = {
+        {"CRLF", QByteArray(file).replace("\n", "\r\n")},
+        {"BOM", "\xEF\xBB\xBF" + file},
+        {"trailing garbage", file + "x"},
+        {"trailing space", file + " \t\r\n"},
+        {"unknown keys", edited("\"contextKey\": \"page",
+                                "\"zzz\": {\"a\": [1, 2.5]}, \"é\": 1, \"contextKey\": \"page")},
+        {"an unknown key twice",
+         edited("\"contextKey\": \"page", "\"z\": 1, \"z\": 2, \"contextKey\": \"page")},
+        {"a known key twice", edited("\"snoozedUntil\": \"2025-03-04T09:00:00Z\"",
+                                     "\"snoozedUntil\": \"2025-03-04T09:00:00Z\", "
+                                     "\"snoozedUntil\": \"2026-01-01T00:00:00Z\"")},
+        {"escapes", edited(note, R"("_0": "\ud83d\ude00\u0000\ud800 \udc00\u00e9\/ Tabs)")},
+        {"an escaped key", edited("\"payload\": {\n                \"note\"",
+                                  "\"payload\": {\n                \"n\\u006fte\"")},
+        {"combining marks and Arabic",
+         edited(
+             note,
+             "\"_0\": \"e\xcc\x81 \xd8\xa7\xd9\x84\xd8\xb9\xd8\xb1\xd8\xa8\xd9\x8a\xd8\xa9 Tabs")},
+        {"invalid UTF-8", edited(note, "\"_0\": \"\xc0\xaf Tabs")},
+        {"null for an optional date",
+         edited("\"snoozedUntil\": \"2025-03-04T09:00:00Z\"", "\"snoozedUntil\": null")},
+        {"too deep for the tree",
+         edited("\"contextKey\": \"page",
+                QByteArray(600, '[') + QByteArray(600, ']') + ", \"contextKey\": \"page")},
+    };
+    for (const char* number :
+         {"9007199254740993", "9223372036854775807", "9223372036854775808", "-0", "1.0", "1e3",
+          "70e-1", "7.5", "-1", "18446744073709551615", "1e400"})
+        cases.append(
+            {number, edited(identity, "\"persistentObjectIdentifier\": " + QByteArray(number))});
+    for (const char* date :
+         {"2025-03-01T09:30:00.123456Z", "2025-03-01T09:30:00+02:00", "2016-12-31T23:59:60.5Z",
+          "0001-01-01T00:00:00Z", "0001-01-01T00:30:00+01:00", "9999-12-31T23:59:59.999Z",
+          "9999-12-31T23:59:59-00:01", "2024-02-29T00:00:00Z", "1900-02-29T00:00:00Z",
+          "1969-12-31T23:59:59.999Z", "2025-03-01T24:00:00Z", R"(2025-03-01T09:30:00\u005a)"})
+        cases.append({date, edited(created, "\"createdAt\": \"" + QByteArray(date) + '"')});
+    for (const auto& [what, text] : cases) {
+        SCOPED_TRACE(what.toStdString());
+        QByteArray byQt = text;
+        byQt.replace("\"schemaVersion\": 1", "\"schemaVersion\": 1.");
+        const auto contents = ContinuationStore::decode(text);
+        const auto qt = ContinuationStore::decode(byQt);
+        ASSERT_EQ(bool(contents), bool(qt));
+        if (!contents) {
+            ASSERT_TRUE(contents.error().as<DecodeError>() && qt.error().as<DecodeError>());
+            EXPECT_EQ(contents.error().as<DecodeError>()->message(),
+                      qt.error().as<DecodeError>()->message());
+            continue;
+        }
+        EXPECT_EQ(contents.value().cues, qt.value().cues);
+        ASSERT_EQ(contents.value().deleted.size(), qt.value().deleted.size());
+        for (qsizetype i = 0; i < qt.value().deleted.size(); ++i)
+            EXPECT_EQ(contents.value().deleted[i].cue, qt.value().deleted[i].cue) << i;
+        for (qsizetype i = 0; i < qt.value().cues.size(); ++i)
+            EXPECT_EQ(contents.value().cueObject(i), qt.value().cueObject(i)) << i;
+    }
+}
