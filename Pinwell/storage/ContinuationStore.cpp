@@ -2,6 +2,7 @@
 
 #include "Pinwell/model/ContextKeys.h"
 #include "Pinwell/model/JsonCoding.h"
+#include "Pinwell/model/JsonText.h"
 #include "Pinwell/model/JsonTree.h"
 #include "Pinwell/storage/ContinuationDuplicates.h"
 #include "Pinwell/storage/StorageFiles.h"
@@ -274,6 +275,13 @@ QByteArray ContinuationStore::cueText(const QJsonObject& cue)
 
 QByteArray ContinuationStore::encodedCue(const Continuation& cue)
 {
+    // Written directly in cueText's form; through a QJsonObject only where a value needs Qt's own
+    // form.
+    QByteArray text("        ");
+    JsonTextWriter writer(2, fileJson);
+    writeJson(cue, writer);
+    if (writer.finishInto(text))
+        return text;
     return cueText(toJson(cue, fileJson));
 }
 
