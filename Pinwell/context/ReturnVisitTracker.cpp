@@ -197,14 +197,30 @@ ReturnVisitTracker::Update ReturnVisitTracker::update(const ContextObservation& 
                                                       const QList<Continuation>& cues,
                                                       const QDateTime& now)
 {
+    return update(observation, cues, nullptr, now);
+}
+
+ReturnVisitTracker::Update ReturnVisitTracker::update(const ContextObservation& observation,
+                                                      const QList<Continuation>& cues,
+                                                      const Continuation& extra,
+                                                      const QDateTime& now)
+{
+    return update(observation, cues, &extra, now);
+}
+
+ReturnVisitTracker::Update ReturnVisitTracker::update(const ContextObservation& observation,
+                                                      const QList<Continuation>& cues,
+                                                      const Continuation* extra,
+                                                      const QDateTime& now)
+{
     const SeenKeys seen(observation);
     Update result;
     qsizetype visitsOfOpenCues = 0;
     m_matchableCues.reserve(cues.size());
     m_visits.reserve(cues.size());
-    for (const Continuation& cue : cues) {
+    const auto visitCue = [&](const Continuation& cue) {
         if (!cue.isPending(now))
-            continue;
+            return;
         const auto found = m_visits.find(cue.id);
         const bool exists = found != m_visits.end();
         switch (classify(cue, m_matchableCues, seen)) {
@@ -235,14 +251,22 @@ ReturnVisitTracker::Update ReturnVisitTracker::update(const ContextObservation& 
             break;
         }
         }
-    }
-    // Cues no longer open (done, set aside) lose their visits; deleted cues their keys too.
-    m_matchableCues.keepOnly(cues);
+    };
+    for (const Continuation& cue : cues)
+        visitCue(cue);
+    if (extra)
+        visitCue(*extra);
+    // Cues no longer open (done, set aside) lose their visits; deleted cues their keys too (the
+    // list with a cue beside it is a passing state: its keys stay till the next plain list).
+    if (!extra)
+        m_matchableCues.keepOnly(cues);
     if (m_visits.size() != visitsOfOpenCues) {
         QSet<QUuid> open;
         for (const Continuation& cue : cues)
             if (cue.isPending(now))
                 open.insert(cue.id);
+        if (extra && extra->isPending(now))
+            open.insert(extra->id);
         m_visits.removeIf([&open](const auto& entry) { return !open.contains(entry.key()); });
     }
     return result;

@@ -53,6 +53,9 @@ public:
 
     Update update(const ContextObservation& observation, const QList<Continuation>& cues,
                   const QDateTime& now);
+    // The same over the list and one cue beside it, without a copy of the list.
+    Update update(const ContextObservation& observation, const QList<Continuation>& cues,
+                  const Continuation& extra, const QDateTime& now);
     void markPresented(const QSet<QUuid>& cues);
     void forgetVisits(const QSet<QUuid>& cues);
     // The cue was just left or restored where the user is: it counts as present and shown.
@@ -68,6 +71,8 @@ private:
     struct SeenKeys;
     static Match classify(const Continuation& cue, MatchableCues& keys, const SeenKeys& seen);
 
+    Update update(const ContextObservation& observation, const QList<Continuation>& cues,
+                  const Continuation* extra, const QDateTime& now);
     static bool isSettledAway(const Visit& visit);
     bool isLongEnough(const std::optional<QDateTime>& since, const QDateTime& now) const;
     void applyUndetermined(Visit& visit, const QDateTime& now) const;

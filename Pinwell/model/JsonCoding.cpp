@@ -48,18 +48,43 @@ bool allDigits(QStringView s, qsizetype at, qsizetype count)
     return true;
 }
 
+// Days from 1970-01-01 to a valid date of the proleptic Gregorian calendar.
+qint64 daysSinceEpoch(int year, int month, int day)
+{
+    const int y = year - (month <= 2 ? 1 : 0);
+    const int era = (y >= 0 ? y : y - 399) / 400;
+    const int yearOfEra = y - era * 400;
+    const int dayOfYear = (153 * (month + (month > 2 ? -3 : 9)) + 2) / 5 + day - 1;
+    const int dayOfEra = yearOfEra * 365 + yearOfEra / 4 - yearOfEra / 100 + dayOfYear;
+    return qint64(era) * 146097 + dayOfEra - 719468;
+}
+
+bool isValidDate(int year, int month, int day)
+{
+    static constexpr int monthDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    if (year < 1 || month < 1 || month > 12 || day < 1)
+        return false;
+    const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+    return day <= monthDays[month - 1] + (month == 2 && leap ? 1 : 0);
+}
+
 // The internet date-time form: 2024-05-01T10:00:00Z, optionally with a fraction of a second and
-// with an offset such as +02:00 instead of Z.
+// with an offset such as +02:00 instead of Z. A leap second is read as the second before it.
 std::optional<QDateTime> parseIsoDate(QStringView s)
 {
     if (s.size() < 20 || !allDigits(s, 0, 4) || s[4] != u'-' || !allDigits(s, 5, 2) ||
         s[7] != u'-' || !allDigits(s, 8, 2) || s[10] != u'T' || !allDigits(s, 11, 2) ||
         s[13] != u':' || !allDigits(s, 14, 2) || s[16] != u':' || !allDigits(s, 17, 2))
         return std::nullopt;
-    QDate date(digits(s, 0, 4), digits(s, 5, 2), digits(s, 8, 2));
+    const int year = digits(s, 0, 4);
+    const int month = digits(s, 5, 2);
+    const int day = digits(s, 8, 2);
+    const int hour = digits(s, 11, 2);
+    const int minute = digits(s, 14, 2);
     int second = digits(s, 17, 2);
-    QTime time(digits(s, 11, 2), digits(s, 14, 2), second == 60 ? 59 : second);
-    if (!date.isValid() || !time.isValid())
+    if (second == 60)
+        second = 59;
+    if (!isValidDate(year, month, day) || hour > 23 || minute > 59 || second > 59)
         return std::nullopt;
     qsizetype at = 19;
     int msec = 0;
@@ -69,8 +94,8 @@ std::optional<QDateTime> parseIsoDate(QStringView s)
             ++at;
         if (at == start)
             return std::nullopt;
-        QString fraction = s.sliced(start, std::min<qsizetype>(at - start, 3)).toString();
-        msec = fraction.leftJustified(3, u'0').toInt();
+        for (qsizetype i = start; i < start + 3; ++i)
+            msec = msec * 10 + (i < at ? s[i].unicode() - u'0' : 0);
     }
     int offsetSeconds = 0;
     QStringView zone = s.sliced(at);
@@ -84,12 +109,12 @@ std::optional<QDateTime> parseIsoDate(QStringView s)
     } else {
         return std::nullopt;
     }
-    QDateTime utc(date, time.addMSecs(msec), Qt::UTC);
-    utc = utc.addSecs(-offsetSeconds);
+    const qint64 msecs = daysSinceEpoch(year, month, day) * 86'400'000 +
+                         (qint64(hour) * 3600 + minute * 60 + second - offsetSeconds) * 1000 + msec;
     // An offset can carry 0001-01-01 or 9999-12-31 over the edge of what can be written back.
-    if (!isStorableDate(utc))
+    if (msecs < firstStorableMsecs || msecs >= endOfStorableMsecs)
         return std::nullopt;
-    return utc;
+    return QDateTime::fromMSecsSinceEpoch(msecs, Qt::UTC);
 }
 
 qint64 floorDiv(qint64 a, qint64 b)

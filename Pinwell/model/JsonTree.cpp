@@ -1,8 +1,10 @@
 #include "Pinwell/model/JsonTree.h"
+#include "Pinwell/model/JsonPlainRun.h"
 
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 namespace pinwell {
@@ -15,6 +17,9 @@ public:
         : m_data(text.constData()), m_size(text.size()), m_nodes(nodes)
     {
     }
+
+    // Whether every object's keys were plain and in strictly rising byte order.
+    bool keysInOrder() const { return m_keysInOrder; }
 
     bool document()
     {
@@ -73,10 +78,15 @@ private:
             close(node, start);
             return true;
         }
+        quint32 previousKey = 0;
         while (true) {
             if (kind == Kind::object) {
                 if (m_at >= m_size || m_data[m_at] != '"' || !string())
                     return false;
+                const auto key = quint32(m_nodes.size() - 1);
+                if (previousKey != 0 && m_keysInOrder)
+                    m_keysInOrder = rises(m_nodes[previousKey], m_nodes[key]);
+                previousKey = key;
                 skipSpace();
                 if (m_at >= m_size || m_data[m_at] != ':')
                     return false;
@@ -220,6 +230,9 @@ private:
         m_nodes[node].offset = quint32(start);
         bool escaped = false;
         while (m_at < m_size) {
+            m_at = endOfPlainJsonRun(m_data, m_size, m_at);
+            if (m_at >= m_size)
+                break;
             const quint8 c = quint8(m_data[m_at]);
             if (c == '"') {
                 m_nodes[node].length = quint32(m_at - start);
@@ -234,11 +247,8 @@ private:
                 escaped = true;
                 if (!escape())
                     return false;
-            } else if (c >= 0x80) {
-                if (!utf8Sequence())
-                    return false;
-            } else {
-                ++m_at;
+            } else if (!utf8Sequence()) {
+                return false;
             }
         }
         return false;
@@ -254,10 +264,20 @@ private:
         }
     }
 
+    bool rises(const JsonTree::Node& before, const JsonTree::Node& after) const
+    {
+        if (before.escaped || after.escaped)
+            return false;
+        const int order = std::memcmp(m_data + before.offset, m_data + after.offset,
+                                      std::min(before.length, after.length));
+        return order < 0 || (order == 0 && before.length < after.length);
+    }
+
     const char* m_data;
     qsizetype m_size;
     qsizetype m_at = 0;
     std::vector<JsonTree::Node>& m_nodes;
+    bool m_keysInOrder = true;
 };
 
 std::optional<JsonTree> JsonTree::parse(QByteArray text)
@@ -271,6 +291,7 @@ std::optional<JsonTree> JsonTree::parse(QByteArray text)
     JsonTreeParser parser(tree.m_text, tree.m_nodes);
     if (!parser.document())
         return std::nullopt;
+    tree.m_keysInOrder = parser.keysInOrder();
     return tree;
 }
 
@@ -407,10 +428,50 @@ bool JsonTreeValue::keyIs(quint32 keyIndex, QStringView key, bool asciiKey) cons
     return true;
 }
 
+// In an object whose keys rise, the walk stops at the first key past `key`. Nothing where `key`
+// is not ASCII, for the full walk to compare it.
+std::optional<JsonTreeValue> JsonTreeValue::valueAmongRisingKeys(QStringView key) const
+{
+    if (key.isEmpty() || key[0].unicode() >= 0x80)
+        return std::nullopt;
+    const int first = key[0].unicode();
+    const auto& nodes = m_tree->m_nodes;
+    const char* text = m_tree->m_text.constData();
+    for (quint32 k = m_index + 1; k < nodes[m_index].next; k = nodes[k + 1].next) {
+        const JsonTree::Node& name = nodes[k];
+        // Most keys differ from the one looked for in their first byte.
+        const int firstOrder = name.length == 0 ? -1 : int(quint8(text[name.offset])) - first;
+        if (firstOrder < 0)
+            continue;
+        if (firstOrder > 0)
+            return JsonTreeValue();
+        const char* bytes = text + name.offset;
+        const qsizetype common = std::min<qsizetype>(name.length, key.size());
+        int order = 0;
+        for (qsizetype i = 1; i < common && order == 0; ++i) {
+            const char16_t wanted = key[i].unicode();
+            if (wanted >= 0x80)
+                return std::nullopt;
+            order = int(quint8(bytes[i])) - int(wanted);
+        }
+        if (order == 0)
+            order = int(name.length > key.size()) - int(name.length < key.size());
+        if (order == 0)
+            return JsonTreeValue(m_tree, k + 1);
+        if (order > 0)
+            return JsonTreeValue();
+    }
+    return JsonTreeValue();
+}
+
 JsonTreeValue JsonTreeValue::value(QStringView key) const
 {
     if (kind() != Kind::object)
         return {};
+    if (m_tree->m_keysInOrder) {
+        if (const std::optional<JsonTreeValue> found = valueAmongRisingKeys(key))
+            return *found;
+    }
     const bool asciiKey =
         std::all_of(key.begin(), key.end(), [](QChar c) { return c.unicode() < 0x80; });
     const auto& nodes = m_tree->m_nodes;

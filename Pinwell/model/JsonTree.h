@@ -38,6 +38,7 @@ public:
 
 private:
     bool keyIs(quint32 keyIndex, QStringView key, bool asciiKey) const;
+    std::optional<JsonTreeValue> valueAmongRisingKeys(QStringView key) const;
 
     const JsonTree* m_tree = nullptr;
     quint32 m_index = 0;
@@ -55,7 +56,7 @@ public:
 
     JsonTree(JsonTree&& other) noexcept
         : m_text(std::move(other.m_text)), m_nodes(std::move(other.m_nodes)),
-          m_repeatedKey(other.m_repeatedKey.load())
+          m_keysInOrder(other.m_keysInOrder), m_repeatedKey(other.m_repeatedKey.load())
     {
     }
     JsonTree& operator=(JsonTree&&) = delete;
@@ -81,6 +82,9 @@ private:
 
     QByteArray m_text;
     std::vector<Node> m_nodes;
+    // Every object's keys are unescaped and rise byte by byte (as Qt writes them): none is
+    // there twice, and a lookup can stop at the first key past the one it looks for.
+    bool m_keysInOrder = false;
     // Set by lookups, which may run on several threads at once.
     mutable std::atomic<bool> m_repeatedKey = false;
 };

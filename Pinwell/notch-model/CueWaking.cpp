@@ -125,9 +125,7 @@ ReturnVisitTracker::Update CueWaking::updateVisits(const ContextObservation& obs
 {
     if (!m_savingVisit || m_cues.findCue(m_savingVisit->id))
         return m_returnVisits.update(observation, m_cues.continuations(), now);
-    QList<Continuation> cues = m_cues.continuations();
-    cues.append(*m_savingVisit);
-    return m_returnVisits.update(observation, cues, now);
+    return m_returnVisits.update(observation, m_cues.continuations(), *m_savingVisit, now);
 }
 
 bool CueWaking::isReminderPeekDue(const Continuation& cue, const QDateTime& now) const

@@ -1,4 +1,8 @@
 #include "Pinwell/storage/WrittenCueText.h"
+#include "Pinwell/model/JsonPlainRun.h"
+
+#include <algorithm>
+#include <cstring>
 
 namespace pinwell::written_cue_text {
 
@@ -138,11 +142,14 @@ private:
 
     bool spaces(int count)
     {
+        static constexpr char many[] = "                                                ";
         if (m_text.size() - m_position < count)
             return false;
-        for (int i = 0; i < count; ++i) {
-            if (m_text[m_position + i] != ' ')
+        for (int done = 0; done < count;) {
+            const int step = std::min<int>(count - done, int(sizeof many) - 1);
+            if (std::memcmp(m_text.data() + m_position + done, many, std::size_t(step)) != 0)
                 return false;
+            done += step;
         }
         m_position += count;
         return true;
@@ -218,6 +225,9 @@ private:
     {
         ++m_position;
         while (m_position < m_text.size()) {
+            m_position = endOfPlainJsonRun(m_text.data(), m_text.size(), m_position);
+            if (m_position >= m_text.size())
+                break;
             const auto c = uchar(m_text[m_position]);
             if (c == '"') {
                 ++m_position;
@@ -228,8 +238,6 @@ private:
                     return false;
             } else if (c < 0x20) {
                 return false;
-            } else if (c < 0x80) {
-                ++m_position;
             } else if (!utf8Sequence()) {
                 return false;
             }

@@ -355,3 +355,30 @@ TEST(ReturnVisitClassify, cases)
                   c.expected);
     }
 }
+
+// A cue being saved is visited beside the list, as if it were in it: it wakes where it was
+// left, its visit is kept while it stays beside the list and once the list holds it, and the
+// listed cues are visited as before.
+TEST_F(ReturnVisitTrackerTest, aCueBesideTheListIsVisitedAsAListedOne)
+{
+    const Continuation other = cueAt(app("org.gnome.Calculator"), PinWellScope::application);
+    const QList<Continuation> listed{other};
+    auto update = tracker.update(inPlace, listed, editorCue, after(0));
+    EXPECT_EQ(update.cuesInPlace, QSet<QUuid>{editorCue.id});
+    EXPECT_EQ(update.cuesToWake, QSet<QUuid>{editorCue.id});
+    tracker.markPresented({editorCue.id});
+
+    update = tracker.update(elsewhere, listed, editorCue, after(1));
+    EXPECT_EQ(update.cuesInPlace, QSet<QUuid>{other.id});
+    EXPECT_EQ(phase(), Phase::leaving);
+    EXPECT_TRUE(tracker.visit(other.id).has_value());
+
+    update = tracker.update(elsewhere, {other, editorCue}, after(5));
+    EXPECT_EQ(phase(), Phase::away) << "the visit begun beside the list goes on in it";
+    EXPECT_EQ(tracker.update(inPlace, {other, editorCue}, after(6)).cuesToWake,
+              QSet<QUuid>{editorCue.id});
+
+    tracker.update(inPlace, listed, after(7));
+    EXPECT_FALSE(tracker.visit(editorCue.id).has_value())
+        << "gone from the list, and not beside it";
+}

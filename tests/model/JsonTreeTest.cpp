@@ -63,6 +63,7 @@ TEST(JsonTree, readsWhatQtReadsTheSameWay)
             -9223372036854775808.0, 123456789.000])",
         " \t\r\n{ \"spaced\" :\n[ 1 , 2 ] } \n",
         R"({"é": "key of two bytes", "\u0061\u0062": "escaped key", "a\"b": "quote in key"})",
+        R"({"a": 1, "ab": 2, "abc": 3, "b": 4, "é": 5, "😀": 6})",
         "{}",
         "[]",
         nested(JsonTree::maxDepth),
@@ -142,4 +143,25 @@ TEST(JsonTree, eachValueKnowsItsOwnText)
     EXPECT_EQ(list[2].text(), QByteArrayView("12.5e1"));
     EXPECT_EQ(list[3].text(), QByteArrayView("true"));
     EXPECT_EQ(tree->root().text(), QByteArrayView(text));
+}
+
+// Keys in rising order (as Qt writes them) are looked up by a walk that stops early; any other
+// order by a walk over every key. Both find the same.
+TEST(JsonTree, keysAreFoundInAnyOrder)
+{
+    const QByteArray rising = R"({"a": 1, "ab": 2, "abc": 3, "b": 4, "é": 5, "😀": 6})";
+    const QByteArray falling = R"({"😀": 6, "é": 5, "b": 4, "abc": 3, "ab": 2, "a": 1})";
+    for (const QByteArray& text : {rising, falling}) {
+        SCOPED_TRACE(text.toStdString());
+        const std::optional<JsonTree> tree = JsonTree::parse(text);
+        ASSERT_TRUE(tree);
+        const JsonTreeValue root = tree->root();
+        const std::pair<QString, qint64> present[] = {{"a", 1}, {"ab", 2}, {"abc", 3},
+                                                      {"b", 4}, {"é", 5},  {"😀", 6}};
+        for (const auto& [key, number] : present)
+            EXPECT_EQ(root.value(key).wholeNumber(), number) << key.toStdString();
+        for (const QString key : {"", "aa", "abcd", "A", "c", "zz", "e", "ü"})
+            EXPECT_EQ(root.value(key).kind(), JsonTreeValue::Kind::undefined) << key.toStdString();
+        EXPECT_FALSE(tree->hasRepeatedKey());
+    }
 }
