@@ -153,17 +153,16 @@ qsizetype JsonTextWriter::beginMember(QAnyStringView key)
     member.keyStart = m_text.size();
     // Keys are plain ASCII names; any other key is left to Qt, which would escape it.
     key.visit([this](auto view) {
+        char* cursor = growJsonText(m_text, view.size());
         for (const auto unit : view) {
             char32_t code = 0;
             if constexpr (std::is_same_v<std::decay_t<decltype(unit)>, QChar>)
                 code = unit.unicode();
             else
                 code = uchar(unit);
-            if (code < 0x20 || code >= 0x7f || code == '"' || code == '\\') {
+            if (code < 0x20 || code >= 0x7f || code == '"' || code == '\\')
                 m_failed = true;
-                continue;
-            }
-            m_text += char(code);
+            *cursor++ = char(code);
         }
     });
     member.keySize = m_text.size() - member.keyStart;
@@ -232,20 +231,21 @@ bool JsonTextWriter::finishInto(QByteArray& out) const
         sorted.append(&member);
     std::sort(sorted.begin(), sorted.end(),
               [&keyOf](const Member* a, const Member* b) { return keyOf(*a) < keyOf(*b); });
-    const QByteArray indent(4 * m_level, ' ');
+    const qsizetype indent = 4 * m_level;
+    out.reserve(out.size() + m_text.size() + (indent + 10) * (sorted.size() + 1));
     out += "{\n";
     for (qsizetype i = 0; i < sorted.size(); ++i) {
         if (i > 0)
             out += ",\n";
-        out += indent;
-        out += "    \"";
+        out.append(indent + 4, ' ');
+        out += '"';
         out += keyOf(*sorted[i]);
         out += "\": ";
         out += QByteArrayView(m_text).sliced(sorted[i]->valueStart, sorted[i]->valueSize);
     }
     if (!sorted.isEmpty())
         out += '\n';
-    out += indent;
+    out.append(indent, ' ');
     out += '}';
     return true;
 }

@@ -37,7 +37,10 @@ bool appendJsonDate(QByteArray& out, const QDateTime& date);
 class JsonTextWriter {
 public:
     // `level`: how many levels in the object's braces stand.
-    JsonTextWriter(int level, const JsonOptions& options) : m_level(level), m_options(options) {}
+    JsonTextWriter(int level, const JsonOptions& options) : m_level(level), m_options(options)
+    {
+        m_text.reserve(512);
+    }
 
     const JsonOptions& options() const { return m_options; }
     bool failed() const { return m_failed; }
