@@ -55,6 +55,15 @@ StorageStatus checkDates(const QList<Continuation>& cues, const QList<RecentlyDe
     return ok();
 }
 
+// The cues in Recently Deleted are kept as decoded, not as read, so only they change.
+void canonicalizeDeletedKeys(QList<RecentlyDeletedCue>& deleted)
+{
+    for (RecentlyDeletedCue& entry : deleted) {
+        if (entry.cue.contextKey)
+            entry.cue.contextKey = canonicalContextKey(*entry.cue.contextKey);
+    }
+}
+
 // Keys stored by earlier versions are put in the form keys are computed in now, in the cues and
 // in the JSON they were read from alike.
 void canonicalizeKeys(QList<Continuation>& cues, QJsonArray& encodedCues,
@@ -72,10 +81,7 @@ void canonicalizeKeys(QList<Continuation>& cues, QJsonArray& encodedCues,
         encodedCues.replace(i, object);
         changed.insert(i);
     }
-    for (RecentlyDeletedCue& entry : deleted) {
-        if (entry.cue.contextKey)
-            entry.cue.contextKey = canonicalContextKey(*entry.cue.contextKey);
-    }
+    canonicalizeDeletedKeys(deleted);
 }
 
 // A later cue of the file with the identity of an earlier one (a file merged or edited by hand)
@@ -219,6 +225,7 @@ std::optional<ContinuationStore::Contents> decodeOutline(const QByteArray& bytes
     ContinuationStore::Contents contents;
     contents.cues = std::move(cues).value();
     contents.deleted = deleted.value_or(QList<RecentlyDeletedCue>{});
+    canonicalizeDeletedKeys(contents.deleted);
     contents.source = bytes;
     const std::vector<JsonTreeValue> elements = list.elements();
     contents.cueTexts.reserve(qsizetype(elements.size()));
