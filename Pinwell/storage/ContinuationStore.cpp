@@ -2,6 +2,7 @@
 
 #include "Pinwell/model/ContextKeys.h"
 #include "Pinwell/model/JsonCoding.h"
+#include "Pinwell/model/JsonText.h"
 #include "Pinwell/model/JsonTree.h"
 #include "Pinwell/storage/ContinuationDuplicates.h"
 #include "Pinwell/storage/StorageFiles.h"
@@ -54,6 +55,15 @@ StorageStatus checkDates(const QList<Continuation>& cues, const QList<RecentlyDe
     return ok();
 }
 
+// The cues in Recently Deleted are kept as decoded, not as read, so only they change.
+void canonicalizeDeletedKeys(QList<RecentlyDeletedCue>& deleted)
+{
+    for (RecentlyDeletedCue& entry : deleted) {
+        if (entry.cue.contextKey)
+            entry.cue.contextKey = canonicalContextKey(*entry.cue.contextKey);
+    }
+}
+
 // Keys stored by earlier versions are put in the form keys are computed in now, in the cues and
 // in the JSON they were read from alike.
 void canonicalizeKeys(QList<Continuation>& cues, QJsonArray& encodedCues,
@@ -71,10 +81,7 @@ void canonicalizeKeys(QList<Continuation>& cues, QJsonArray& encodedCues,
         encodedCues.replace(i, object);
         changed.insert(i);
     }
-    for (RecentlyDeletedCue& entry : deleted) {
-        if (entry.cue.contextKey)
-            entry.cue.contextKey = canonicalContextKey(*entry.cue.contextKey);
-    }
+    canonicalizeDeletedKeys(deleted);
 }
 
 // A later cue of the file with the identity of an earlier one (a file merged or edited by hand)
@@ -214,6 +221,7 @@ std::optional<ContinuationStore::Contents> decodeOutline(const QByteArray& bytes
     ContinuationStore::Contents contents;
     contents.cues = std::move(cues).value();
     contents.deleted = deleted.value_or(QList<RecentlyDeletedCue>{});
+    canonicalizeDeletedKeys(contents.deleted);
     contents.source = bytes;
     const std::vector<JsonTreeValue> elements = list.elements();
     contents.cueTexts.reserve(qsizetype(elements.size()));
@@ -270,6 +278,13 @@ QByteArray ContinuationStore::cueText(const QJsonObject& cue)
 
 QByteArray ContinuationStore::encodedCue(const Continuation& cue)
 {
+    // Written directly in cueText's form; through a QJsonObject only where a value needs Qt's own
+    // form.
+    QByteArray text("        ");
+    JsonTextWriter writer(2, fileJson);
+    writeJson(cue, writer);
+    if (writer.finishInto(text))
+        return text;
     return cueText(toJson(cue, fileJson));
 }
 

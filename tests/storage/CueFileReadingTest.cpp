@@ -114,3 +114,19 @@ TEST(CueFileReading, whatTheFasterFormLeavesIsReadByQt)
         EXPECT_EQ(contents.value().cues, readByQt(c.text));
     }
 }
+
+// A cue in Recently Deleted kept under a key in an older form reads with today's key, as the cues
+// themselves do, whichever way the file is read: restored, it must find its place again.
+TEST(CueFileReading, aDeletedCueWithAKeyInAnOlderFormReadsWithTodaysKey)
+{
+    Continuation gone = note("gone");
+    gone.contextKey = "website::WWW.Example.COM";
+    const QByteArray file =
+        ContinuationStore::encode({note("kept")}, {RecentlyDeletedCue{gone, utc(2025, 3, 6)}});
+
+    const auto contents = ContinuationStore::decode(file);
+    ASSERT_TRUE(contents);
+    ASSERT_EQ(contents.value().deleted.size(), 1);
+    EXPECT_EQ(contents.value().deleted.first().cue.contextKey, "website::example.com");
+    EXPECT_EQ(contents.value().cues, readByQt(file));
+}
