@@ -1,6 +1,7 @@
 #include "Pinwell/integrations/CueSnapshot.h"
 
 #include "Pinwell/integrations/IntegrationsDirectory.h"
+#include "Pinwell/model/JsonText.h"
 #include "Platform/AtomicFile.h"
 
 #include <QDir>
@@ -94,137 +95,11 @@ QString appPlaceName(const PinwellContext& context)
 // order, UTF-8, control characters, quotes, backslashes and unpaired surrogates escaped): building
 // a QJsonObject per cue and serialising it cost far more than the 500 records themselves.
 
-// Room for `count` more bytes at the end of `out`; answers where they start.
-char* grow(QByteArray& out, qsizetype count)
-{
-    const qsizetype size = out.size();
-    out.resize(size + count);
-    return out.data() + size;
-}
-
-void shrinkTo(QByteArray& out, const char* end)
-{
-    out.truncate(end - out.constData());
-}
-
-char hexDigit(unsigned value)
-{
-    return char(value < 10 ? '0' + value : 'a' + value - 10);
-}
-
-char* writeUnicodeEscape(char* cursor, char16_t unit)
-{
-    *cursor++ = '\\';
-    *cursor++ = 'u';
-    for (int shift = 12; shift >= 0; shift -= 4)
-        *cursor++ = hexDigit((unit >> shift) & 0xF);
-    return cursor;
-}
-
-void appendString(QByteArray& out, QStringView text)
-{
-    // Each UTF-16 unit takes at most six bytes (an escape), a surrogate pair four.
-    char* cursor = grow(out, 6 * text.size() + 2);
-    *cursor++ = '"';
-    const char16_t* src = text.utf16();
-    const char16_t* const end = src + text.size();
-    while (src != end) {
-        const char16_t unit = *src++;
-        if (unit < 0x80) {
-            if (unit >= 0x20 && unit != '"' && unit != '\\') {
-                *cursor++ = char(unit);
-                continue;
-            }
-            *cursor++ = '\\';
-            switch (unit) {
-            case '"':
-            case '\\':
-                *cursor++ = char(unit);
-                break;
-            case '\b':
-                *cursor++ = 'b';
-                break;
-            case '\f':
-                *cursor++ = 'f';
-                break;
-            case '\n':
-                *cursor++ = 'n';
-                break;
-            case '\r':
-                *cursor++ = 'r';
-                break;
-            case '\t':
-                *cursor++ = 't';
-                break;
-            default:
-                cursor = writeUnicodeEscape(cursor - 1, unit);
-            }
-        } else if (unit < 0x800) {
-            *cursor++ = char(0xC0 | (unit >> 6));
-            *cursor++ = char(0x80 | (unit & 0x3F));
-        } else if (QChar::isHighSurrogate(unit) && src != end && QChar::isLowSurrogate(*src)) {
-            const char32_t point = QChar::surrogateToUcs4(unit, *src++);
-            *cursor++ = char(0xF0 | (point >> 18));
-            *cursor++ = char(0x80 | ((point >> 12) & 0x3F));
-            *cursor++ = char(0x80 | ((point >> 6) & 0x3F));
-            *cursor++ = char(0x80 | (point & 0x3F));
-        } else if (QChar::isSurrogate(unit)) {
-            cursor = writeUnicodeEscape(cursor, unit);
-        } else {
-            *cursor++ = char(0xE0 | (unit >> 12));
-            *cursor++ = char(0x80 | ((unit >> 6) & 0x3F));
-            *cursor++ = char(0x80 | (unit & 0x3F));
-        }
-    }
-    *cursor++ = '"';
-    shrinkTo(out, cursor);
-}
-
-char* writeDigits(char* cursor, int value, int width)
-{
-    for (int i = width - 1; i >= 0; --i, value /= 10)
-        cursor[i] = char('0' + value % 10);
-    return cursor + width;
-}
-
-// ISO 8601 in UTC with whole seconds ("2026-03-01T12:00:00Z"), as Qt writes it; an invalid date or
-// one outside the years 1 to 9999 is left to Qt.
+// An invalid date or one outside the years 1 to 9999 is left to Qt.
 void appendDate(QByteArray& out, const QDateTime& date)
 {
-    const auto floorDivide = [](qint64 a, qint64 b) { return a / b - (a % b < 0 ? 1 : 0); };
-    const qint64 seconds = floorDivide(date.isValid() ? date.toMSecsSinceEpoch() : 0, 1000);
-    const qint64 days = floorDivide(seconds, 86400);
-    const qint64 secondOfDay = seconds - days * 86400;
-    // Days since 1970-01-01 to a civil date (proleptic Gregorian).
-    const qint64 shifted = days + 719468;
-    const qint64 era = (shifted >= 0 ? shifted : shifted - 146096) / 146097;
-    const qint64 dayOfEra = shifted - era * 146097;
-    const qint64 yearOfEra =
-        (dayOfEra - dayOfEra / 1460 + dayOfEra / 36524 - dayOfEra / 146096) / 365;
-    const qint64 dayOfYear = dayOfEra - (365 * yearOfEra + yearOfEra / 4 - yearOfEra / 100);
-    const qint64 monthIndex = (5 * dayOfYear + 2) / 153;
-    const int day = int(dayOfYear - (153 * monthIndex + 2) / 5 + 1);
-    const int month = int(monthIndex < 10 ? monthIndex + 3 : monthIndex - 9);
-    const qint64 year = yearOfEra + era * 400 + (month <= 2 ? 1 : 0);
-    if (!date.isValid() || year < 1 || year > 9999) {
-        appendString(out, date.toUTC().toString(Qt::ISODate));
-        return;
-    }
-    char* cursor = grow(out, 22);
-    *cursor++ = '"';
-    cursor = writeDigits(cursor, int(year), 4);
-    *cursor++ = '-';
-    cursor = writeDigits(cursor, month, 2);
-    *cursor++ = '-';
-    cursor = writeDigits(cursor, day, 2);
-    *cursor++ = 'T';
-    cursor = writeDigits(cursor, int(secondOfDay / 3600), 2);
-    *cursor++ = ':';
-    cursor = writeDigits(cursor, int(secondOfDay / 60 % 60), 2);
-    *cursor++ = ':';
-    cursor = writeDigits(cursor, int(secondOfDay % 60), 2);
-    *cursor++ = 'Z';
-    *cursor++ = '"';
+    if (!appendJsonDate(out, date))
+        appendJsonString(out, date.toUTC().toString(Qt::ISODate));
 }
 
 // One object's members, written in the order given: the callers give them sorted by key, as
@@ -240,7 +115,7 @@ public:
     QByteArray& key(const char* name)
     {
         const size_t length = std::strlen(name);
-        char* cursor = grow(m_out, qsizetype(length) + (m_empty ? 3 : 4));
+        char* cursor = growJsonText(m_out, qsizetype(length) + (m_empty ? 3 : 4));
         if (!m_empty)
             *cursor++ = ',';
         m_empty = false;
@@ -250,7 +125,7 @@ public:
         *cursor = ':';
         return m_out;
     }
-    void text(const char* name, const QString& value) { appendString(key(name), value); }
+    void text(const char* name, const QString& value) { appendJsonString(key(name), value); }
     void text(const char* name, const std::optional<QString>& value)
     {
         if (value)

@@ -1,5 +1,7 @@
 #include "Pinwell/model/ChecklistItem.h"
 
+#include "Pinwell/model/JsonText.h"
+
 #include "Pinwell/model/UnicodeText.h"
 
 namespace pinwell {
@@ -10,14 +12,29 @@ bool ChecklistItem::operator==(const ChecklistItem& other) const
            skipped == other.skipped;
 }
 
-QJsonObject toJson(const ChecklistItem& item, const JsonOptions& options)
+namespace {
+
+// The stored fields, for either writer.
+template <typename Writer> void writeFields(const ChecklistItem& item, Writer& w)
 {
-    JsonWriter w(options);
     w.put("id", item.id);
     w.put("text", item.text);
     w.put("isComplete", item.isComplete);
     w.put("skipped", item.skipped);
+}
+
+} // namespace
+
+QJsonObject toJson(const ChecklistItem& item, const JsonOptions& options)
+{
+    JsonWriter w(options);
+    writeFields(item, w);
     return w.object();
+}
+
+void writeJson(const ChecklistItem& item, JsonTextWriter& w)
+{
+    writeFields(item, w);
 }
 
 template <> Decoded<ChecklistItem> fromJson<ChecklistItem>(const JsonInput& v, const JsonOptions& o)

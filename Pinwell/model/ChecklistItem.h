@@ -22,6 +22,7 @@ struct ChecklistItem {
 };
 
 QJsonObject toJson(const ChecklistItem& item, const JsonOptions& options = {});
+void writeJson(const ChecklistItem&, JsonTextWriter&);
 template <> Decoded<ChecklistItem> fromJson<ChecklistItem>(const JsonInput&, const JsonOptions&);
 
 } // namespace pinwell

@@ -1,5 +1,7 @@
 #include "Pinwell/model/Continuation.h"
 
+#include "Pinwell/model/JsonText.h"
+
 #include "Pinwell/languages/LocalizedPhrasing.h"
 #include "Pinwell/model/UnicodeText.h"
 
@@ -72,9 +74,11 @@ bool Continuation::operator==(const Continuation& o) const
            snoozedUntil == o.snoozedUntil;
 }
 
-QJsonObject toJson(const Continuation& cue, const JsonOptions& options)
+namespace {
+
+// The stored fields, for either writer.
+template <typename Writer> void writeFields(const Continuation& cue, Writer& w)
 {
-    JsonWriter w(options);
     w.put("id", cue.id);
     w.put("context", cue.context);
     w.put("contextKey", cue.contextKey);
@@ -90,7 +94,20 @@ QJsonObject toJson(const Continuation& cue, const JsonOptions& options)
     w.put("returnedAt", cue.returnedAt);
     w.put("completedAt", cue.completedAt);
     w.put("snoozedUntil", cue.snoozedUntil);
+}
+
+} // namespace
+
+QJsonObject toJson(const Continuation& cue, const JsonOptions& options)
+{
+    JsonWriter w(options);
+    writeFields(cue, w);
     return w.object();
+}
+
+void writeJson(const Continuation& cue, JsonTextWriter& w)
+{
+    writeFields(cue, w);
 }
 
 template <> Decoded<Continuation> fromJson<Continuation>(const JsonInput& v, const JsonOptions& o)

@@ -57,6 +57,7 @@ struct Continuation {
 };
 
 QJsonObject toJson(const Continuation& cue, const JsonOptions& options = {});
+void writeJson(const Continuation&, JsonTextWriter&);
 template <> Decoded<Continuation> fromJson<Continuation>(const JsonInput&, const JsonOptions&);
 
 } // namespace pinwell

@@ -1,6 +1,7 @@
 #include "Pinwell/model/ContinuationPayload.h"
 
 #include "Pinwell/languages/LanguageStore.h"
+#include "Pinwell/model/JsonText.h"
 #include "Pinwell/model/UnicodeText.h"
 
 namespace pinwell {
@@ -64,11 +65,6 @@ Decoded<ContinuationPayload> decodeFile(const JsonInput& caseValue, const JsonOp
     return ok(ContinuationPayload{std::move(decoded).value()});
 }
 
-QJsonObject unlabeledObject(const QJsonValue& value)
-{
-    return QJsonObject{{unlabeled, value}};
-}
-
 } // namespace
 
 bool ContinuationPayload::Note::operator==(const Note& other) const
@@ -112,21 +108,41 @@ QString ContinuationPayload::summary(const LanguageStore& language) const
     return checklistSummary(as<Checklist>()->items, language);
 }
 
+namespace {
+
+// The stored form of each case: an object whose one member, named after the case, holds the
+// case's values.
+template <typename Writer> void writeFields(const ContinuationPayload& payload, Writer& w)
+{
+    if (const auto* note = payload.as<ContinuationPayload::Note>()) {
+        w.putObject(noteKey, [note](auto& inner) { inner.put(unlabeled, note->text); });
+    } else if (const auto* link = payload.as<ContinuationPayload::Link>()) {
+        w.putObject(linkKey, [link](auto& inner) { inner.put(unlabeled, link->url); });
+    } else if (const auto* checklist = payload.as<ContinuationPayload::Checklist>()) {
+        w.putObject(checklistKey,
+                    [checklist](auto& inner) { inner.putList(unlabeled, checklist->items); });
+    } else {
+        const auto* file = payload.as<ContinuationPayload::File>();
+        w.putObject(fileKey, [file](auto& inner) {
+            inner.put("displayName", file->displayName);
+            inner.put("originalPath", file->originalPath);
+            inner.put("bookmarkData", file->bookmarkData);
+        });
+    }
+}
+
+} // namespace
+
 QJsonObject toJson(const ContinuationPayload& payload, const JsonOptions& options)
 {
-    if (const auto* note = payload.as<ContinuationPayload::Note>())
-        return QJsonObject{{noteKey, unlabeledObject(note->text)}};
-    if (const auto* link = payload.as<ContinuationPayload::Link>())
-        return QJsonObject{{linkKey, unlabeledObject(link->url)}};
-    if (const auto* checklist = payload.as<ContinuationPayload::Checklist>())
-        return QJsonObject{
-            {checklistKey, unlabeledObject(json::listToJson(checklist->items, options))}};
-    const auto* file = payload.as<ContinuationPayload::File>();
     JsonWriter w(options);
-    w.put("displayName", file->displayName);
-    w.put("originalPath", file->originalPath);
-    w.put("bookmarkData", file->bookmarkData);
-    return QJsonObject{{fileKey, w.object()}};
+    writeFields(payload, w);
+    return w.object();
+}
+
+void writeJson(const ContinuationPayload& payload, JsonTextWriter& w)
+{
+    writeFields(payload, w);
 }
 
 template <>

@@ -65,6 +65,7 @@ struct ContinuationPayload {
 // An object with exactly one key, the case name: {"note":{"_0":"text"}},
 // {"file":{"displayName":..., "originalPath":..., "bookmarkData":...}}.
 QJsonObject toJson(const ContinuationPayload& payload, const JsonOptions& options = {});
+void writeJson(const ContinuationPayload&, JsonTextWriter&);
 template <>
 Decoded<ContinuationPayload> fromJson<ContinuationPayload>(const JsonInput&, const JsonOptions&);
 

@@ -1,5 +1,7 @@
 #include "Pinwell/model/DocumentContext.h"
 
+#include "Pinwell/model/JsonText.h"
+
 #include "Pinwell/model/UnicodeText.h"
 
 namespace pinwell {
@@ -27,12 +29,27 @@ std::optional<QString> DocumentContext::identityKey(const FileIdentity& identity
     return std::nullopt;
 }
 
+namespace {
+
+// The stored fields, for either writer.
+template <typename Writer> void writeFields(const DocumentContext& document, Writer& w)
+{
+    w.put("identity", document.identity);
+    w.put("displayName", document.displayName);
+}
+
+} // namespace
+
 QJsonObject toJson(const DocumentContext& document, const JsonOptions& options)
 {
     JsonWriter w(options);
-    w.put("identity", document.identity);
-    w.put("displayName", document.displayName);
+    writeFields(document, w);
     return w.object();
+}
+
+void writeJson(const DocumentContext& document, JsonTextWriter& w)
+{
+    writeFields(document, w);
 }
 
 template <>

@@ -23,6 +23,7 @@ struct DocumentContext {
 };
 
 QJsonObject toJson(const DocumentContext& document, const JsonOptions& options = {});
+void writeJson(const DocumentContext&, JsonTextWriter&);
 template <>
 Decoded<DocumentContext> fromJson<DocumentContext>(const JsonInput&, const JsonOptions&);
 

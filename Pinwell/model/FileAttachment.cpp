@@ -1,5 +1,7 @@
 #include "Pinwell/model/FileAttachment.h"
 
+#include "Pinwell/model/JsonText.h"
+
 #include "Pinwell/model/UnicodeText.h"
 
 namespace pinwell {
@@ -10,14 +12,29 @@ bool FileAttachment::operator==(const FileAttachment& other) const
            text::sameText(originalPath, other.originalPath) && bookmarkData == other.bookmarkData;
 }
 
-QJsonObject toJson(const FileAttachment& attachment, const JsonOptions& options)
+namespace {
+
+// The stored fields, for either writer.
+template <typename Writer> void writeFields(const FileAttachment& attachment, Writer& w)
 {
-    JsonWriter w(options);
     w.put("id", attachment.id);
     w.put("displayName", attachment.displayName);
     w.put("originalPath", attachment.originalPath);
     w.put("bookmarkData", attachment.bookmarkData);
+}
+
+} // namespace
+
+QJsonObject toJson(const FileAttachment& attachment, const JsonOptions& options)
+{
+    JsonWriter w(options);
+    writeFields(attachment, w);
     return w.object();
+}
+
+void writeJson(const FileAttachment& attachment, JsonTextWriter& w)
+{
+    writeFields(attachment, w);
 }
 
 template <>

@@ -20,6 +20,7 @@ struct FileAttachment {
 };
 
 QJsonObject toJson(const FileAttachment& attachment, const JsonOptions& options = {});
+void writeJson(const FileAttachment&, JsonTextWriter&);
 template <> Decoded<FileAttachment> fromJson<FileAttachment>(const JsonInput&, const JsonOptions&);
 
 } // namespace pinwell

@@ -20,6 +20,7 @@ struct FileIdentity {
 };
 
 QJsonObject toJson(const FileIdentity& identity, const JsonOptions& options = {});
+void writeJson(const FileIdentity&, JsonTextWriter&);
 template <> Decoded<FileIdentity> fromJson<FileIdentity>(const JsonInput&, const JsonOptions&);
 
 } // namespace pinwell

@@ -1,5 +1,7 @@
 #include "Pinwell/model/FileManagerFolderContext.h"
 
+#include "Pinwell/model/JsonText.h"
+
 #include "Pinwell/model/FileManagerFileUrl.h"
 #include "Pinwell/model/UnicodeText.h"
 #include "Pinwell/model/UrlComponents.h"
@@ -25,12 +27,27 @@ FileManagerFolderContext::validated(const QString& address, const QString& displ
                                     fileManager::displayNameOr(displayName, pieces->last())};
 }
 
+namespace {
+
+// The stored fields, for either writer.
+template <typename Writer> void writeFields(const FileManagerFolderContext& folder, Writer& w)
+{
+    w.put("normalizedURL", folder.normalizedURL);
+    w.put("displayName", folder.displayName);
+}
+
+} // namespace
+
 QJsonObject toJson(const FileManagerFolderContext& folder, const JsonOptions& options)
 {
     JsonWriter w(options);
-    w.put("normalizedURL", folder.normalizedURL);
-    w.put("displayName", folder.displayName);
+    writeFields(folder, w);
     return w.object();
+}
+
+void writeJson(const FileManagerFolderContext& folder, JsonTextWriter& w)
+{
+    writeFields(folder, w);
 }
 
 template <>

@@ -21,6 +21,7 @@ struct FileManagerFolderContext {
 };
 
 QJsonObject toJson(const FileManagerFolderContext& folder, const JsonOptions& options = {});
+void writeJson(const FileManagerFolderContext&, JsonTextWriter&);
 template <>
 Decoded<FileManagerFolderContext> fromJson<FileManagerFolderContext>(const JsonInput&,
                                                                      const JsonOptions&);

@@ -1,5 +1,7 @@
 #include "Pinwell/model/FileManagerSelectedItemContext.h"
 
+#include "Pinwell/model/JsonText.h"
+
 #include "Pinwell/model/DocumentContext.h"
 #include "Pinwell/model/FileManagerFileUrl.h"
 #include "Pinwell/model/FileManagerFolderContext.h"
@@ -74,14 +76,29 @@ FileManagerSelectedItemContext::itemKey(const FileManagerSelectedItemContext& it
     return QStringLiteral("file::") + *key;
 }
 
-QJsonObject toJson(const FileManagerSelectedItemContext& item, const JsonOptions& options)
+namespace {
+
+// The stored fields, for either writer.
+template <typename Writer> void writeFields(const FileManagerSelectedItemContext& item, Writer& w)
 {
-    JsonWriter w(options);
     w.put("normalizedURL", item.normalizedURL);
     w.put("displayName", item.displayName);
     w.put("kind", item.kind);
     w.put("identity", item.identity);
+}
+
+} // namespace
+
+QJsonObject toJson(const FileManagerSelectedItemContext& item, const JsonOptions& options)
+{
+    JsonWriter w(options);
+    writeFields(item, w);
     return w.object();
+}
+
+void writeJson(const FileManagerSelectedItemContext& item, JsonTextWriter& w)
+{
+    writeFields(item, w);
 }
 
 template <>

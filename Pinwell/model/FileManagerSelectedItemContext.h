@@ -39,6 +39,7 @@ template <> struct EnumTexts<FileManagerSelectedItemContext::Kind> {
 };
 
 QJsonObject toJson(const FileManagerSelectedItemContext& item, const JsonOptions& options = {});
+void writeJson(const FileManagerSelectedItemContext&, JsonTextWriter&);
 template <>
 Decoded<FileManagerSelectedItemContext>
 fromJson<FileManagerSelectedItemContext>(const JsonInput&, const JsonOptions&);

@@ -1,5 +1,7 @@
 #include "Pinwell/model/FramerProjectContext.h"
 
+#include "Pinwell/model/JsonText.h"
+
 #include "Pinwell/model/PinwellContext.h"
 #include "Pinwell/model/UnicodeText.h"
 #include "Pinwell/model/UrlComponents.h"
@@ -87,12 +89,27 @@ std::optional<FramerProjectContext> validFramerProject(const PinwellContext& pla
                                            place.framerProject->displayName);
 }
 
+namespace {
+
+// The stored fields, for either writer.
+template <typename Writer> void writeFields(const FramerProjectContext& project, Writer& w)
+{
+    w.put("normalizedURL", project.normalizedURL);
+    w.put("displayName", project.displayName);
+}
+
+} // namespace
+
 QJsonObject toJson(const FramerProjectContext& project, const JsonOptions& options)
 {
     JsonWriter w(options);
-    w.put("normalizedURL", project.normalizedURL);
-    w.put("displayName", project.displayName);
+    writeFields(project, w);
     return w.object();
+}
+
+void writeJson(const FramerProjectContext& project, JsonTextWriter& w)
+{
+    writeFields(project, w);
 }
 
 template <>

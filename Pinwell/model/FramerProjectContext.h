@@ -30,6 +30,7 @@ struct FramerProjectContext {
 };
 
 QJsonObject toJson(const FramerProjectContext& project, const JsonOptions& options = {});
+void writeJson(const FramerProjectContext&, JsonTextWriter&);
 template <>
 Decoded<FramerProjectContext> fromJson<FramerProjectContext>(const JsonInput&, const JsonOptions&);
 

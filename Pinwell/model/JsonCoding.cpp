@@ -1,5 +1,7 @@
 #include "Pinwell/model/JsonCoding.h"
 
+#include "Pinwell/model/JsonText.h"
+
 #include <QTimeZone>
 #include <cmath>
 
@@ -368,6 +370,8 @@ QJsonValue toJson(const QDateTime& value, const JsonOptions& o)
     const qint64 msecs = value.toMSecsSinceEpoch();
     if (o.dates == JsonDateForm::secondsSinceReferenceDate)
         return double(msecs - referenceDateMsecs) / 1000.0;
+    if (char text[20]; writeIsoSecondsDate(text, value))
+        return QString::fromLatin1(text, 20);
     const QDateTime whole = QDateTime::fromSecsSinceEpoch(floorDiv(msecs, 1000), Qt::UTC);
     return whole.toString(QStringLiteral("yyyy-MM-dd'T'HH:mm:ss'Z'"));
 }

@@ -20,6 +20,8 @@
 // value of the wrong type reported as an error that names the field.
 namespace pinwell {
 
+class JsonTextWriter;
+
 // How dates are written. The cue file uses ISO-8601 text in whole seconds; the backup archive and
 // the link-preview snapshots use seconds since 2001-01-01T00:00:00Z, fractions kept (to the
 // millisecond that QDateTime holds).
@@ -273,6 +275,14 @@ public:
     {
         if (value)
             m_object.insert(key, json::listToJson(*value, m_options));
+    }
+
+    // A member whose object `fill` writes through the writer it is given.
+    template <typename Fill> void putObject(const QString& key, Fill fill)
+    {
+        JsonWriter inner(m_options);
+        fill(inner);
+        m_object.insert(key, inner.m_object);
     }
 
     const QJsonObject& object() const { return m_object; }

@@ -1,5 +1,7 @@
 #include "Pinwell/model/PinwellContext.h"
 
+#include "Pinwell/model/JsonText.h"
+
 #include "Pinwell/model/FileManagerPlaces.h"
 #include "Pinwell/model/UnicodeText.h"
 
@@ -72,9 +74,11 @@ QString PinwellContext::placeTitle() const
     return plainTitle(*this);
 }
 
-QJsonObject toJson(const PinwellContext& place, const JsonOptions& options)
+namespace {
+
+// The stored fields, for either writer.
+template <typename Writer> void writeFields(const PinwellContext& place, Writer& w)
 {
-    JsonWriter w(options);
     w.put("applicationBundleIdentifier", place.applicationId);
     w.put("applicationName", place.applicationName);
     w.put("windowTitle", place.windowTitle);
@@ -88,7 +92,20 @@ QJsonObject toJson(const PinwellContext& place, const JsonOptions& options)
     w.put("finderSelectionState", place.fileManagerSelectionState);
     w.put("documentContext", place.documentContext);
     w.put("framerProject", place.framerProject);
+}
+
+} // namespace
+
+QJsonObject toJson(const PinwellContext& place, const JsonOptions& options)
+{
+    JsonWriter w(options);
+    writeFields(place, w);
     return w.object();
+}
+
+void writeJson(const PinwellContext& place, JsonTextWriter& w)
+{
+    writeFields(place, w);
 }
 
 template <>

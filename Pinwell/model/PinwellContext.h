@@ -39,6 +39,7 @@ struct PinwellContext {
 };
 
 QJsonObject toJson(const PinwellContext& place, const JsonOptions& options = {});
+void writeJson(const PinwellContext&, JsonTextWriter&);
 template <> Decoded<PinwellContext> fromJson<PinwellContext>(const JsonInput&, const JsonOptions&);
 
 } // namespace pinwell

@@ -2,6 +2,7 @@
 
 #include "Pinwell/model/ContextKeys.h"
 #include "Pinwell/model/JsonCoding.h"
+#include "Pinwell/model/JsonText.h"
 #include "Pinwell/model/JsonTree.h"
 #include "Pinwell/storage/ContinuationDuplicates.h"
 #include "Pinwell/storage/StorageFiles.h"
@@ -132,22 +133,21 @@ QList<RecentlyDeletedCue> liveEntries(const QList<RecentlyDeletedCue>& entries,
     return live;
 }
 
-// Decodes the cues of [begin, end), stopping at the first failure.
+// Decodes the cues of [begin, end) into their places, stopping at the first failure.
 std::optional<DecodeError> decodeRange(const QList<JsonInput>& array, qsizetype begin,
-                                       qsizetype end, QList<Continuation>& out)
+                                       qsizetype end, Continuation* out)
 {
-    out.reserve(end - begin);
     for (qsizetype i = begin; i < end; ++i) {
         Decoded<Continuation> cue = fromJson<Continuation>(array.at(i), fileJson);
         if (!cue)
             return cue.error().inside(QString("[%1]").arg(i)).inside("continuations");
-        out.append(std::move(cue).value());
+        out[i] = std::move(cue).value();
     }
     return std::nullopt;
 }
 
-// A large file's cues are decoded on a few threads at once; the first failure in file order is
-// the one reported, as if they had been decoded one after another.
+// A large file's cues are decoded on a few threads at once, each into its part of one list; the
+// first failure in file order is the one reported, as if they had been decoded one after another.
 Decoded<QList<Continuation>> decodeCues(const JsonInput& value)
 {
     if (value.isUndefined())
@@ -159,15 +159,16 @@ Decoded<QList<Continuation>> decodeCues(const JsonInput& value)
     const qsizetype chunks =
         array.size() < 1024 ? 1 : std::clamp<qsizetype>(std::thread::hardware_concurrency(), 1, 4);
     const qsizetype step = (array.size() + chunks - 1) / chunks;
-    std::vector<QList<Continuation>> parts{std::size_t(chunks)};
+    QList<Continuation> cues(array.size());
+    Continuation* places = cues.data();
     std::vector<std::optional<DecodeError>> errors{std::size_t(chunks)};
     auto decodeChunk = [&](qsizetype c) {
         const qsizetype begin = std::min(array.size(), c * step);
         const qsizetype end = std::min(array.size(), begin + step);
-        errors[std::size_t(c)] = decodeRange(array, begin, end, parts[std::size_t(c)]);
+        errors[std::size_t(c)] = decodeRange(array, begin, end, places);
     };
     // The first chunk too has a thread of its own: the cues then take their memory from other
-    // heaps than the parsed file's, so that once freed the file's memory goes back to the system
+    // heaps than a file parsed by Qt, so that once freed the file's memory goes back to the system
     // whole, not held page by page by the cues' texts between its pieces (20 MB at 10,000 cues).
     std::vector<std::thread> workers;
     for (qsizetype c = chunks > 1 ? 0 : 1; c < chunks; ++c)
@@ -180,10 +181,6 @@ Decoded<QList<Continuation>> decodeCues(const JsonInput& value)
         if (error)
             return fail(*error);
     }
-    QList<Continuation> cues = std::move(parts[0]);
-    cues.reserve(array.size());
-    for (std::size_t c = 1; c < parts.size(); ++c)
-        std::move(parts[c].begin(), parts[c].end(), std::back_inserter(cues));
     return ok(std::move(cues));
 }
 
@@ -281,6 +278,13 @@ QByteArray ContinuationStore::cueText(const QJsonObject& cue)
 
 QByteArray ContinuationStore::encodedCue(const Continuation& cue)
 {
+    // Written directly in cueText's form; through a QJsonObject only where a value needs Qt's own
+    // form.
+    QByteArray text("        ");
+    JsonTextWriter writer(2, fileJson);
+    writeJson(cue, writer);
+    if (writer.finishInto(text))
+        return text;
     return cueText(toJson(cue, fileJson));
 }
 
@@ -378,6 +382,16 @@ StorageStatus ContinuationStore::ensureLoaded()
     // text where the file holds it as this program writes it, else encoded again.
     const auto texts = written_cue_text::split(bytes.value());
     const bool textsFit = texts && texts->size() == m_cache->size();
+    // The usual file: every cue as the program writes it, kept in the file's own text.
+    const bool allTexts = textsFit && read.changedCues.isEmpty() &&
+                          std::none_of(texts->begin(), texts->end(),
+                                       [](QByteArrayView text) { return text.isEmpty(); });
+    if (allTexts) {
+        if (auto inPlace = EncodedCues::within(bytes.value(), *texts)) {
+            m_encodedCues = std::move(*inPlace);
+            return ok();
+        }
+    }
     EncodedCues encoded;
     encoded.reserve(m_cache->size(), bytes.value().size());
     for (qsizetype i = 0; i < m_cache->size(); ++i) {

@@ -79,11 +79,12 @@ public:
 
     // The JSON text of one cue of the file, as the file holds it (indented inside the list).
     static QByteArray cueText(const QJsonObject& cue);
+    // The same text for a cue.
+    static QByteArray encodedCue(const Continuation& cue);
 
 private:
     using EncodedCues = EncodedCueList;
 
-    static QByteArray encodedCue(const Continuation& cue);
     // Reads the file into the cache unless it was read already.
     StorageStatus ensureLoaded();
     // Writes the file's text, checking nothing and changing no list.

@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QList>
+#include <optional>
 
 namespace pinwell {
 
@@ -12,6 +13,12 @@ namespace pinwell {
 // as much and scatter it in small pieces.
 class EncodedCueList {
 public:
+    // The list read in place in `text`, which holds the cues' texts (views into it) one after
+    // another, joined as the file joins them: the text is kept, not copied, until the list
+    // changes. Nothing where the texts are not so held.
+    static std::optional<EncodedCueList> within(QByteArray text,
+                                                const QList<QByteArrayView>& cueTexts);
+
     qsizetype size() const { return m_starts.size(); }
     bool isEmpty() const { return m_starts.isEmpty(); }
     void reserve(qsizetype cues, qsizetype bytes);
@@ -22,12 +29,19 @@ public:
     QByteArrayView at(qsizetype index) const;
 
     // Every cue's text, in order, separated as in the file.
-    const QByteArray& joined() const { return m_text; }
+    QByteArrayView joined() const
+    {
+        return QByteArrayView(m_text).sliced(m_begin, m_end - m_begin);
+    }
 
 private:
     qsizetype endOf(qsizetype index) const;
+    // Makes the text the list's own and nothing else, before a change.
+    void own();
 
     QByteArray m_text;
+    qsizetype m_begin = 0; // the list's text in `m_text`
+    qsizetype m_end = 0;
     QList<qsizetype> m_starts; // where each cue's text begins in `m_text`
 };
 

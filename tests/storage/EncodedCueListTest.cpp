@@ -47,4 +47,30 @@ TEST(EncodedCueList, changesKeepTheTextsJoinedAsInTheFile)
     check("appended after emptying");
 }
 
+// A list read in place in the file's text reads and changes as one built cue by cue.
+TEST(EncodedCueList, aListReadInPlaceChangesAsABuiltOne)
+{
+    const QByteArray file = "{\n    \"continuations\": [\n{\"a\": 1},\n{},\n{\"c\": 3}\n    ]\n}";
+    const QList<QByteArrayView> texts{QByteArrayView(file).sliced(25, 8),
+                                      QByteArrayView(file).sliced(35, 2),
+                                      QByteArrayView(file).sliced(39, 8)};
+    ASSERT_EQ(texts[0], "{\"a\": 1}");
+    ASSERT_EQ(texts[2], "{\"c\": 3}");
+    std::optional<EncodedCueList> list = EncodedCueList::within(file, texts);
+    ASSERT_TRUE(list);
+    EXPECT_EQ(list->joined(), "{\"a\": 1},\n{},\n{\"c\": 3}");
+    EXPECT_EQ(list->at(1), "{}");
+    EncodedCueList copy = *list;
+    list->replace(1, "{\"b\": 2}");
+    EXPECT_EQ(list->joined(), "{\"a\": 1},\n{\"b\": 2},\n{\"c\": 3}");
+    EXPECT_EQ(list->at(2), "{\"c\": 3}");
+    copy.append("{}");
+    EXPECT_EQ(copy.joined(), "{\"a\": 1},\n{},\n{\"c\": 3},\n{}");
+    EXPECT_EQ(file, "{\n    \"continuations\": [\n{\"a\": 1},\n{},\n{\"c\": 3}\n    ]\n}");
+
+    const QList<QByteArrayView> apart{texts[0], texts[2]};
+    EXPECT_FALSE(EncodedCueList::within(file, apart)) << "texts not joined as in the file";
+    EXPECT_FALSE(EncodedCueList::within(file, {QByteArrayView("{}")})) << "a text elsewhere";
+}
+
 } // namespace
