@@ -1,5 +1,5 @@
 #include "Pinwell/model/JsonTree.h"
-#include "Pinwell/model/JsonPlainRun.h"
+#include "Pinwell/model/JsonTextBytes.h"
 
 #include <algorithm>
 #include <cctype>
@@ -162,38 +162,11 @@ private:
         return true;
     }
 
-    // One UTF-8 sequence from its lead byte, in the strict form (no overlong forms, no
-    // surrogates, nothing above U+10FFFF).
     bool utf8Sequence()
     {
-        const auto byte = [&](qsizetype i) { return quint8(m_data[i]); };
-        const quint8 lead = byte(m_at);
-        int count = 0;
-        quint8 low = 0x80;
-        quint8 high = 0xBF;
-        if (lead >= 0xC2 && lead <= 0xDF) {
-            count = 1;
-        } else if (lead >= 0xE0 && lead <= 0xEF) {
-            count = 2;
-            low = lead == 0xE0 ? 0xA0 : 0x80;
-            high = lead == 0xED ? 0x9F : 0xBF;
-        } else if (lead >= 0xF0 && lead <= 0xF4) {
-            count = 3;
-            low = lead == 0xF0 ? 0x90 : 0x80;
-            high = lead == 0xF4 ? 0x8F : 0xBF;
-        } else {
-            return false;
-        }
-        if (m_size - m_at <= count)
-            return false;
-        if (byte(m_at + 1) < low || byte(m_at + 1) > high)
-            return false;
-        for (int i = 2; i <= count; ++i) {
-            if (byte(m_at + i) < 0x80 || byte(m_at + i) > 0xBF)
-                return false;
-        }
-        m_at += count + 1;
-        return true;
+        const int length = strictUtf8SequenceLength(m_data, m_size, m_at);
+        m_at += length;
+        return length > 0;
     }
 
     bool escape()

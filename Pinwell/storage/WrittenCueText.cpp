@@ -1,5 +1,5 @@
 #include "Pinwell/storage/WrittenCueText.h"
-#include "Pinwell/model/JsonPlainRun.h"
+#include "Pinwell/model/JsonTextBytes.h"
 
 #include <algorithm>
 #include <cstring>
@@ -275,35 +275,11 @@ private:
         return true;
     }
 
-    // A well-formed UTF-8 sequence: no overlong form, surrogate or code point past U+10FFFF.
     bool utf8Sequence()
     {
-        const auto lead = uchar(m_text[m_position]);
-        int length = 0;
-        uchar low = 0x80;
-        uchar high = 0xbf;
-        if (lead >= 0xc2 && lead <= 0xdf) {
-            length = 2;
-        } else if (lead >= 0xe0 && lead <= 0xef) {
-            length = 3;
-            low = lead == 0xe0 ? 0xa0 : 0x80;
-            high = lead == 0xed ? 0x9f : 0xbf;
-        } else if (lead >= 0xf0 && lead <= 0xf4) {
-            length = 4;
-            low = lead == 0xf0 ? 0x90 : 0x80;
-            high = lead == 0xf4 ? 0x8f : 0xbf;
-        } else {
-            return false;
-        }
-        if (m_text.size() - m_position < length)
-            return false;
-        for (int i = 1; i < length; ++i) {
-            const auto c = uchar(m_text[m_position + i]);
-            if (c < (i == 1 ? low : 0x80) || c > (i == 1 ? high : 0xbf))
-                return false;
-        }
+        const int length = strictUtf8SequenceLength(m_text.data(), m_text.size(), m_position);
         m_position += length;
-        return true;
+        return length > 0;
     }
 
     // Whole numbers short enough to be kept exactly are written as their digits; the encoder

@@ -38,4 +38,35 @@ inline qsizetype endOfPlainJsonRun(const char* data, qsizetype size, qsizetype a
     return at;
 }
 
+// The length of the well-formed UTF-8 sequence at `at` (no overlong form, surrogate or code point
+// past U+10FFFF), or 0 where there is none.
+inline int strictUtf8SequenceLength(const char* data, qsizetype size, qsizetype at)
+{
+    const auto byte = [&](qsizetype i) { return static_cast<unsigned char>(data[i]); };
+    const unsigned char lead = byte(at);
+    int length = 0;
+    unsigned char low = 0x80;
+    unsigned char high = 0xbf;
+    if (lead >= 0xc2 && lead <= 0xdf) {
+        length = 2;
+    } else if (lead >= 0xe0 && lead <= 0xef) {
+        length = 3;
+        low = lead == 0xe0 ? 0xa0 : 0x80;
+        high = lead == 0xed ? 0x9f : 0xbf;
+    } else if (lead >= 0xf0 && lead <= 0xf4) {
+        length = 4;
+        low = lead == 0xf0 ? 0x90 : 0x80;
+        high = lead == 0xf4 ? 0x8f : 0xbf;
+    } else {
+        return 0;
+    }
+    if (size - at < length || byte(at + 1) < low || byte(at + 1) > high)
+        return 0;
+    for (int i = 2; i < length; ++i) {
+        if (byte(at + i) < 0x80 || byte(at + i) > 0xbf)
+            return 0;
+    }
+    return length;
+}
+
 } // namespace pinwell
