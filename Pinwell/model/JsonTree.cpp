@@ -59,6 +59,13 @@ private:
         return quint32(m_nodes.size() - 1);
     }
 
+    // A value with nothing inside, from `start` to here.
+    void leaf(Kind kind, qsizetype start)
+    {
+        m_nodes.push_back(
+            {quint32(start), quint32(m_at - start), quint32(m_nodes.size() + 1), kind, false});
+    }
+
     void close(quint32 node, qsizetype start)
     {
         m_nodes[node].length = quint32(m_at - start);
@@ -116,9 +123,7 @@ private:
             if (m_at >= m_size || m_data[m_at] != *c)
                 return false;
         }
-        const quint32 node = open(kind);
-        m_nodes[node].offset = quint32(start);
-        close(node, start);
+        leaf(kind, start);
         return true;
     }
 
@@ -156,9 +161,7 @@ private:
         const double value = QByteArrayView(m_data + start, m_at - start).toDouble(&ok);
         if (!ok || !std::isfinite(value))
             return false;
-        const quint32 node = open(Kind::number);
-        m_nodes[node].offset = quint32(start);
-        close(node, start);
+        leaf(Kind::number, start);
         return true;
     }
 
