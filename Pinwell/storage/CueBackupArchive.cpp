@@ -2,6 +2,7 @@
 
 #include "Pinwell/model/ContextKeys.h"
 #include "Pinwell/model/CueText.h"
+#include "Pinwell/model/JsonTree.h"
 #include "Pinwell/storage/CueBackupCheck.h"
 #include "Pinwell/storage/StorageFiles.h"
 #include "Platform/AtomicFile.h"
@@ -125,6 +126,10 @@ CueBackupArchive::decode(const QByteArray& bytes)
 {
     if (bytes.size() > maxBytes)
         return fail(CueBackupError::tooLarge);
+    // Qt keeps the last of a key given twice in one object; such a file is not read at all.
+    const std::optional<JsonTree> tree = JsonTree::parse(bytes);
+    if (!tree || tree->hasAmbiguousKeys())
+        return fail(CueBackupError::invalidArchive);
     const QJsonDocument document = QJsonDocument::fromJson(bytes);
     if (!document.isObject())
         return fail(CueBackupError::invalidArchive);

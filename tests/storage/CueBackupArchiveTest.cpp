@@ -98,6 +98,29 @@ TEST(CueBackup, decodingFailuresAreNamed)
               CueBackupError::tooLarge);
 }
 
+// Qt would keep only the last copy of a key given twice; such a backup is refused whole rather
+// than restored in part.
+TEST(CueBackup, aKeyGivenTwiceAnywhereIsRefused)
+{
+    const QByteArray backup =
+        CueBackupArchive::encodedData({note("first"), note("second")}, utc(2025, 3, 1)).value();
+    const auto twice = [&](const char* from, const char* to) {
+        EXPECT_TRUE(backup.contains(from)) << from;
+        return QByteArray(backup).replace(from, to);
+    };
+    const QByteArray cases[] = {
+        twice("\"cues\": [", "\"cues\": [], \"cues\": ["),
+        twice("\"format\": ", "\"cues\": [], \"format\": "),
+        twice("\"_0\": \"second\"", "\"_0\": \"second\", \"_0\": \"other\""),
+    };
+    ASSERT_TRUE(CueBackupArchive::decode(backup));
+    for (const QByteArray& bytes : cases) {
+        const auto decoded = CueBackupArchive::decode(bytes);
+        ASSERT_FALSE(decoded) << bytes.constData();
+        EXPECT_EQ(decoded.error(), CueBackupError::invalidArchive) << bytes.constData();
+    }
+}
+
 TEST(CueBackup, aBackupWithADateTheCueFileCannotHoldIsRefusedBeforeAnythingIsRestored)
 {
     const JsonOptions archiveDates{JsonDateForm::secondsSinceReferenceDate};
