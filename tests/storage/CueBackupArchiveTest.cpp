@@ -304,6 +304,42 @@ TEST(CueBackup, markdownSections)
               "## File\n\n- a.txt\n- b.txt\n\n\n");
 }
 
+// A bidi control in a cue's text orders that text as where it was written, and never the Markdown
+// on its line: each line holding one is set in an isolate. Other lines are written as they are,
+// and C1 controls do not reach the export at all.
+TEST(CueBackup, markdownKeepsBidiControlsInsideTheirLine)
+{
+    const QString fsi(QChar(0x2068));
+    const QString pdi(QChar(0x2069));
+    const QString rlo(QChar(0x202E));
+    const struct {
+        const char* what;
+        Continuation cue;
+        QString section;
+    } cases[] = {
+        {"an override in a step", checklist({step("abc" + rlo + "fed", true), step("plain")}),
+         "## Checklist\n\n- [x] " + fsi + "abc" + rlo + "fed" + pdi + "\n- [ ] plain"},
+        {"a mark on the second line of a note",
+         note(QString("first\nsecond ") + QChar(0x200F) + "!"),
+         "## Note\n\nfirst\n" + fsi + "second " + QChar(0x200F) + "!" + pdi},
+        {"a closing isolate that closes nothing", note("a" + pdi + rlo + "b"),
+         "## Note\n\n" + fsi + "a" + rlo + "b" + pdi},
+        {"an isolate left open", note(QString("x") + QChar(0x2067) + "y"),
+         "## Note\n\n" + fsi + "x" + QChar(0x2067) + "y" + pdi + pdi},
+        {"a link's message", link("https://a.example", QString("see " + rlo + "this")),
+         "## Link\n\nhttps://a.example\n\n" + fsi + "see " + rlo + "this" + pdi},
+        {"a file's name", fileCue("/h/" + rlo + "txt.exe", {}),
+         "## File\n\n- " + fsi + rlo + "txt.exe" + pdi},
+        {"a C1 control", note(QString("one") + QChar(0x85) + "two"), "## Note\n\nonetwo"},
+    };
+    for (const auto& c : cases) {
+        const auto exported = CueBackupArchive::markdownExport({c.cue});
+        ASSERT_TRUE(exported) << c.what;
+        EXPECT_EQ(QString::fromUtf8(exported.value()), "# Pinwell\n\n" + c.section + "\n")
+            << c.what;
+    }
+}
+
 TEST(CueBackup, filesAreWrittenAndReadOnlyWhenRegular)
 {
     QTemporaryDir dir;
