@@ -10,12 +10,14 @@
 #include "Pinwell/composer/FileShelfView.h"
 #include "Pinwell/details/CueFileThumbnailCache.h"
 #include "Pinwell/details/FilePreviewWindow.h"
+#include "Pinwell/details/FileReferenceRelink.h"
 #include "Pinwell/languages/LanguageStore.h"
 #include "Pinwell/services/FileBookmarkService.h"
 #include "Pinwell/storage/FileShelfStore.h"
 #include "Platform/fake/FakeDesktop.h"
 #include "support/FixedReduceMotion.h"
 #include "support/HungMount.h"
+#include "tests/support/notch-model/FakePanelRequests.h"
 
 #include <QAccessible>
 #include <QDrag>
@@ -48,6 +50,7 @@ class FileShelfTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        vm.setPanelRequests(&panel);
         vm.drafts().attachFileShelfStore(&shelf);
         vm.openComposer(editorPlace(), false);
         t.settle();
@@ -94,6 +97,7 @@ protected:
         return view.grid()->tileRect(id).center();
     }
 
+    test::FakePanelRequests panel;
     ComposerTestModel t;
     NotchViewModel& vm = *t.model;
     QTemporaryDir folder;
@@ -332,7 +336,9 @@ TEST_F(FileShelfTest, AnUnreachableFileIsMarkedAndOffersToBeLocated)
     t.files.putFile("/home/ada/found.txt", 900);
     int finished = 0;
     const auto answer = [&](const QString& button) {
-        view->confirmRelink(shelf.items()[1], "/home/ada/found.txt", [&] { ++finished; });
+        const int holds = panel.holds;
+        view->beginRelink(shelf.items()[1])->chosen("/home/ada/found.txt");
+        EXPECT_EQ(panel.holds, holds + 1) << "the pill is held open meanwhile";
         auto* alert = view->window()->findChild<QMessageBox*>();
         ASSERT_TRUE(alert);
         EXPECT_EQ(alert->text(), "Use this file instead?");
@@ -340,6 +346,8 @@ TEST_F(FileShelfTest, AnUnreachableFileIsMarkedAndOffersToBeLocated)
             if (choice->text() == button)
                 choice->click();
         t.settle();
+        if (panel.holds == holds)
+            ++finished;
     };
     answer("Cancel");
     EXPECT_EQ(finished, 1);
