@@ -312,6 +312,26 @@ TEST_F(FileShelfTest, ATileMenuRemovesOnlyItsOwnItem)
     EXPECT_EQ(view->selection(), (QSet<QUuid>{ids[0], ids[2]}));
 }
 
+// An empty shelf's grid takes no clicks and is not announced; with items it is, named "File
+// shelf" in the chosen language.
+TEST_F(FileShelfTest, TheGridIsAnnouncedOnlyWithItemsAndInTheChosenLanguage)
+{
+    language.setSelection(AppLanguage::de);
+    auto view = makeView();
+    const auto grid = [&] { return QAccessible::queryAccessibleInterface(view->grid()); };
+    EXPECT_TRUE(grid()->state().invisible) << "empty: not announced";
+    EXPECT_EQ(grid()->childCount(), 0);
+    EXPECT_TRUE(view->grid()->testAttribute(Qt::WA_TransparentForMouseEvents));
+
+    shelve(2);
+    t.settle();
+    EXPECT_FALSE(grid()->state().invisible);
+    EXPECT_EQ(grid()->role(), QAccessible::List);
+    EXPECT_EQ(grid()->text(QAccessible::Name), QString("Dateiablage"));
+    EXPECT_EQ(grid()->childCount(), 2);
+    EXPECT_FALSE(view->grid()->testAttribute(Qt::WA_TransparentForMouseEvents));
+}
+
 TEST_F(FileShelfTest, AnUnreachableFileIsMarkedAndOffersToBeLocated)
 {
     const QList<QUuid> ids = shelve(2, "/home/ada/<b>bold&amp;");
