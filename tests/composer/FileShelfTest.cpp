@@ -13,8 +13,10 @@
 #include "Pinwell/details/FileReferenceRelink.h"
 #include "Pinwell/languages/LanguageStore.h"
 #include "Pinwell/services/FileBookmarkService.h"
+#include "Pinwell/services/VerifiedPreviewLease.h"
 #include "Pinwell/storage/FileShelfStore.h"
 #include "Platform/fake/FakeDesktop.h"
+#include "Platform/linux/LinuxFileBookmarks.h"
 #include "support/FixedReduceMotion.h"
 #include "support/HungMount.h"
 #include "tests/support/notch-model/FakePanelRequests.h"
@@ -378,6 +380,52 @@ TEST_F(FileShelfTest, AnUnreachableFileIsMarkedAndOffersToBeLocated)
     EXPECT_EQ(shelf.items()[1].originalPath, "/home/ada/found.txt");
     view->grid()->viewport()->repaint();
     EXPECT_TRUE(eventually([&] { return items.facts(1).checked && !items.facts(1).unavailable; }));
+}
+
+// On real files: a shelved folder that moved is pointed at its new place through "Locate
+// original file…"; the item keeps its id and verifies at the new path.
+TEST(FileShelfOnDisk, AMovedFolderIsLocatedAgain)
+{
+    test::FakePanelRequests panel;
+    ComposerTestModel t;
+    NotchViewModel& vm = *t.model;
+    vm.setPanelRequests(&panel);
+    platform::LinuxFileBookmarks disk;
+    QTemporaryDir root;
+    QDir(root.path()).mkpath("Projects/Plans");
+    FileShelfStore shelf{root.filePath("file-shelf.json"), bookmarksOn(disk)};
+    vm.drafts().attachFileShelfStore(&shelf);
+    vm.openComposer(editorPlace(), false);
+    ASSERT_TRUE(shelf.add({QUrl::fromLocalFile(root.filePath("Projects"))}));
+    const QUuid id = shelf.items().first().id;
+    ASSERT_TRUE(QDir(root.path()).rename("Projects", "Projects 2024"));
+    auto defaults = platform::UserDefaults::inMemory();
+    LanguageStore language{*defaults};
+    FileFacts facts{disk, t.clock};
+    {
+        FileShelfView view(language, shelf, vm, facts);
+        view.show();
+        view.beginRelink(shelf.items().first())->chosen(root.filePath("Projects 2024"));
+        auto* alert = view.window()->findChild<QMessageBox*>();
+        ASSERT_TRUE(alert);
+        for (QAbstractButton* choice : alert->buttons())
+            if (choice->text() == QLatin1String("Replace reference"))
+                choice->click();
+        t.settle();
+        EXPECT_EQ(panel.holds, 0);
+        ASSERT_TRUE(eventually([&] { return facts.isIdle(); }));
+    }
+    ASSERT_EQ(shelf.items().size(), 1);
+    const FileAttachment& item = shelf.items().first();
+    EXPECT_EQ(item.id, id);
+    EXPECT_EQ(item.displayName, QString("Projects 2024"));
+    EXPECT_EQ(item.originalPath, root.filePath("Projects 2024"));
+    EXPECT_TRUE(
+        VerifiedPreviewLease::make(
+            ContinuationPayload::file(item.displayName, item.originalPath, item.bookmarkData), disk)
+            .isOk());
+    EXPECT_FALSE(shelf.error());
+    vm.setPanelRequests(nullptr);
 }
 
 // Handed the program's shared pictures and preview window, the composer's shelf takes its tiles'
