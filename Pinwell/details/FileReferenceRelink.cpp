@@ -1,5 +1,6 @@
 #include "Pinwell/details/FileReferenceRelink.h"
 
+#include "Pinwell/languages/DirectedPair.h"
 #include "Pinwell/languages/LanguageStore.h"
 #include "Pinwell/services/FileBookmarkService.h"
 #include "Pinwell/services/VerifiedPreviewLease.h"
@@ -75,8 +76,8 @@ void FileReferenceRelink::chosen(const std::optional<QString>& path)
     const QString question = m_language.lookup(QStringLiteral("Use this file instead?"));
     alert->setWindowTitle(question);
     alert->setText(question);
-    alert->setInformativeText(m_current.displayName + QStringLiteral(" \u2192 ") +
-                              QFileInfo(*path).fileName());
+    alert->setInformativeText(
+        directedPair(m_current.displayName, QFileInfo(*path).fileName(), m_language.isRightToLeft()));
     QPushButton* cancel =
         alert->addButton(m_language.lookup(QStringLiteral("Cancel")), QMessageBox::RejectRole);
     QPushButton* replace = alert->addButton(m_language.lookup(QStringLiteral("Replace reference")),

@@ -138,7 +138,7 @@ TEST_F(Relink, thePickerTakesAFolderAndTheConfirmationGivesItsReference)
     auto* alert = window.findChild<QMessageBox*>();
     ASSERT_TRUE(alert) << "the folder was not taken";
     EXPECT_EQ(alert->text(), QString("Use this file instead?"));
-    EXPECT_EQ(alert->informativeText(), QString("Projects \u2192 Moved"));
+    EXPECT_EQ(alert->informativeText(), QString("\u2068Projects\u2069 \u2192 \u2068Moved\u2069"));
     for (QAbstractButton* button : alert->buttons())
         if (button->text() == QLatin1String("Replace reference"))
             button->click();
