@@ -62,8 +62,10 @@ icu::UnicodeString withNumberFormat(const icu::MessagePattern& pattern, int frac
     return result.append(source, from, source.length() - from);
 }
 
-// The text of the message that starts at part `start`, each choice replaced by its "other" form.
-QString otherFormOf(const icu::MessagePattern& pattern, int32_t start)
+// The text of the message that starts at part `start`, each choice replaced by its form for
+// `selector` ("one", "=1"), or its "other" form where it has none.
+QString formOf(const icu::MessagePattern& pattern, int32_t start,
+               const icu::UnicodeString& selector)
 {
     const icu::UnicodeString& source = pattern.getPatternString();
     QString text;
@@ -99,13 +101,21 @@ QString otherFormOf(const icu::MessagePattern& pattern, int32_t start)
                 text += fromIcu(source.tempSubStringBetween(part.getIndex(),
                                                             pattern.getPart(limit).getLimit()));
             } else {
+                int32_t chosen = -1;
                 for (int32_t j = i + 1; j < limit; ++j) {
                     if (pattern.getPartType(j) != UMSGPAT_PART_TYPE_ARG_SELECTOR)
                         continue;
-                    if (pattern.partSubstringMatches(pattern.getPart(j), u"other")) {
-                        text += otherFormOf(pattern, j + 1);
-                        break;
-                    }
+                    const Part& name = pattern.getPart(j);
+                    if (pattern.partSubstringMatches(name, selector) ||
+                        (chosen < 0 && pattern.partSubstringMatches(name, u"other")))
+                        chosen = j;
+                }
+                if (chosen >= 0) {
+                    // An explicit value ("=1") is followed by its number, then its message.
+                    int32_t message = chosen + 1;
+                    while (pattern.getPartType(message) != UMSGPAT_PART_TYPE_MSG_START)
+                        ++message;
+                    text += formOf(pattern, message, selector);
                 }
             }
             i = limit;
@@ -198,7 +208,28 @@ QString otherForm(const QString& message)
     const std::optional<icu::MessagePattern> pattern = parsed(message);
     if (!pattern || pattern->countParts() == 0)
         return message;
-    return otherFormOf(*pattern, 0);
+    return formOf(*pattern, 0, u"other");
+}
+
+QStringList forms(const QString& message)
+{
+    const std::optional<icu::MessagePattern> pattern = parsed(message);
+    if (!pattern || pattern->countParts() == 0)
+        return {message};
+    QStringList selectors;
+    for (int32_t i = 0; i < pattern->countParts(); ++i) {
+        if (pattern->getPartType(i) == UMSGPAT_PART_TYPE_ARG_SELECTOR) {
+            const QString selector = fromIcu(pattern->getSubstring(pattern->getPart(i)));
+            if (!selectors.contains(selector))
+                selectors.append(selector);
+        }
+    }
+    if (selectors.isEmpty())
+        return {formOf(*pattern, 0, u"other")};
+    QStringList texts;
+    for (const QString& selector : selectors)
+        texts.append(formOf(*pattern, 0, toIcu(selector)));
+    return texts;
 }
 
 } // namespace count_message

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <optional>
 
 namespace pinwell {
@@ -35,6 +36,10 @@ std::optional<QString> formatted(const QString& message, CountNumber number,
 // The message's form for "other" numbers as a template with "{0}" where the number goes: what
 // a plain lookup of a count key shows, so that the message syntax never reaches the screen.
 QString otherForm(const QString& message);
+
+// Each form of the message as a template ("{0} Hinweis", "{0} Hinweise"), in the order the
+// message gives them: the words a reader meets, without the message syntax.
+QStringList forms(const QString& message);
 
 } // namespace count_message
 
