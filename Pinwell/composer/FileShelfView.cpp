@@ -16,6 +16,7 @@
 #include "Pinwell/ui-kit/PinwellMenuStyle.h"
 #include "Pinwell/ui-kit/PinwellPalette.h"
 #include "Pinwell/ui-kit/PinwellTextStyle.h"
+#include "Pinwell/ui-kit/PlainDialogText.h"
 #include "Pinwell/ui-kit/PlainToolTip.h"
 
 #include <QApplication>
@@ -335,7 +336,7 @@ void FileShelfView::refresh()
     const QString footer = m_language.lookup(m_store.error().value_or(
         QStringLiteral("Drop files here. Originals stay where they are.")));
     m_footer->setText(footer);
-    m_footer->setToolTip(plainToolTip(footer));
+    setPlainToolTip(m_footer, footer);
     m_selectAllButton->setText(m_language.lookup(QStringLiteral("Select all")));
     m_selectAllButton->setVisible(!empty);
     m_gridArea->setFixedHeight(int(std::round(m_model.drafts().fileShelfViewportHeight())));
@@ -650,8 +651,8 @@ void FileShelfView::confirmRelink(const FileAttachment& item, const QString& pat
     alert->setTextFormat(Qt::PlainText);
     alert->setWindowTitle(m_language.lookup(QStringLiteral("Use this file instead?")));
     alert->setText(m_language.lookup(QStringLiteral("Use this file instead?")));
-    alert->setInformativeText(item.displayName + QStringLiteral(" \u2192 ") +
-                              QFileInfo(path).fileName());
+    setPlainInformativeText(*alert, item.displayName + QStringLiteral(" \u2192 ") +
+                                        QFileInfo(path).fileName());
     QPushButton* cancel =
         alert->addButton(m_language.lookup(QStringLiteral("Cancel")), QMessageBox::RejectRole);
     QPushButton* replace = alert->addButton(m_language.lookup(QStringLiteral("Replace reference")),

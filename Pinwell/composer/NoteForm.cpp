@@ -209,7 +209,7 @@ QWidget* NoteForm::makeReminderPreview(const QString& note, const QDateTime& dat
         QStringLiteral("{0}. Times follow this computer’s local time. If you travel, the reminder "
                        "still happens at the same moment."),
         {reminderDateText(date, m_clock.timeZone(), m_store)}));
-    line->setToolTip(plainToolTip(tooltip.join(QLatin1Char('\n'))));
+    setPlainToolTip(line, tooltip.join(QLatin1Char('\n')));
     line->setAccessibleName(
         m_store.lookupFilled(QStringLiteral("Reminder at {0}. Note: {1}"),
                              {reminderDateText(date, m_clock.timeZone(), m_store), note}));
@@ -228,10 +228,12 @@ QWidget* NoteForm::makeSuggestion(const QDateTime& date)
              m_store.lookup(QStringLiteral("Set reminder · ") + label + QStringLiteral("?")),
              m_store);
     button->setMinimumHeight(16);
-    button->setToolTip(plainToolTip(m_store.lookupFilled(
-        QStringLiteral("{0}, in this computer’s local time. Your cue can appear when you return "
-                       "after this time."),
-        {reminderDateText(date, m_clock.timeZone(), m_store)})));
+    setPlainToolTip(
+        button, m_store.lookupFilled(
+                    QStringLiteral(
+                        "{0}, in this computer’s local time. Your cue can appear when you return "
+                        "after this time."),
+                    {reminderDateText(date, m_clock.timeZone(), m_store)}));
     button->setAccessibleName(
         m_store.lookupFilled(QStringLiteral("Set a reminder for {0}"),
                              {reminderDateText(date, m_clock.timeZone(), m_store)}));

@@ -11,9 +11,11 @@
 #include "Pinwell/languages/LanguageStore.h"
 #include "Pinwell/languages/LocalizedDates.h"
 #include "Pinwell/notch-model/LinkPreviews.h"
+#include "Pinwell/ui-kit/ContextApplicationIcon.h"
 #include "Pinwell/ui-kit/ControlPainting.h"
 #include "Pinwell/ui-kit/PinwellPalette.h"
 #include "Pinwell/ui-kit/PlainToolTip.h"
+#include "Pinwell/ui-kit/SiteIcon.h"
 
 #include <QAbstractItemView>
 #include <QHelpEvent>
@@ -180,13 +182,11 @@ void CueRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option
                  PinwellPalette::grey600());
     }
     if (!l.compact) {
-        if (const std::optional<QString> key = LinkPreviews::placeIconKey(cue)) {
-            const auto data = m_context.previews.placeIcons().constFind(*key);
-            if (data != m_context.previews.placeIcons().cend())
-                drawImageData(*painter, l.placeIcon, m_context.siteIcons.image(*data));
-        } else if (const auto icon = m_context.applicationIcon(cue.context.applicationId)) {
-            painter->drawPixmap(l.placeIcon.toRect(), icon->pixmap(QSize(14, 14)));
-        }
+        if (const std::optional<QString> key = LinkPreviews::placeIconKey(cue))
+            paintSiteIcon(*painter, l.placeIcon, siteIcon(m_context, *key));
+        else
+            paintApplicationIcon(*painter, l.placeIcon,
+                                 m_context.applicationIcon(cue.context.applicationId));
         drawLine(*painter, m_context.language, l.place, place, PinwellTextStyle::metadata,
                  PinwellPalette::grey600());
     }

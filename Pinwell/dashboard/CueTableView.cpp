@@ -96,9 +96,10 @@ void CueTableHeader::refresh()
     const bool oldest = m_context.preferences.dashboardSortOrder() == DashboardSortOrder::oldest;
     m_sort->setText(language.lookup(dateLabel()));
     m_sort->setOldestFirst(oldest);
-    m_sort->setToolTip(plainToolTip(
+    setPlainToolTip(
+        m_sort,
         language.lookup(oldest ? QStringLiteral("Oldest first. Click to sort newest first.")
-                               : QStringLiteral("Newest first. Click to sort oldest first."))));
+                               : QStringLiteral("Newest first. Click to sort oldest first.")));
     m_sort->setAccessibleName(language.lookup(dateLabel() == QStringLiteral("Saved")
                                                   ? QStringLiteral("Sort by saved date")
                                                   : QStringLiteral("Deleted")));
@@ -208,7 +209,7 @@ void CueTableView::placeActionsButton()
     }
     const Continuation& cue = m_model->cue(m_buttonRow.row());
     const QString label = m_context.language.lookup(QStringLiteral("Cue actions"));
-    m_actionsButton->setToolTip(plainToolTip(label));
+    setPlainToolTip(m_actionsButton, label);
     m_actionsButton->setAccessibleName(
         label + QStringLiteral(": ") +
         rowTitleText(cue, m_context.previews.linkPreview(cue), m_context.language));

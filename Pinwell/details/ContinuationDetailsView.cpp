@@ -356,7 +356,7 @@ QWidget* ContinuationDetailsView::buildLinkContent(const Continuation& cue)
     address->setLayoutDirection(Qt::LeftToRight);
     address->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     address->setObjectName(QStringLiteral("linkAddress"));
-    address->setToolTip(plainToolTip(link));
+    setPlainToolTip(address, link);
     address->setAccessibleName(tr_("URL"));
     address->setAccessibleDescription(link);
     addFact(QStringLiteral("URL"), address);
@@ -494,7 +494,7 @@ QWidget* ContinuationDetailsView::buildErrorBanner(const QString& message)
     const QString text = tr_(message);
     QLabel* label = detailsLabel(text, PinwellTextStyle::metadata, PinwellPalette::grey950(),
                                  banner, m_services.language, {.wraps = true});
-    label->setToolTip(plainToolTip(text));
+    setPlainToolTip(label, text);
     label->setAccessibleName(
         m_services.language.lookupFilled(QStringLiteral("Error: {0}"), {text}));
     layout->addWidget(label, 1);

@@ -5,6 +5,7 @@
 #include "Pinwell/notch-model/WindowRequests.h"
 #include "Pinwell/services/FileBookmarkService.h"
 #include "Pinwell/services/VerifiedPreviewLease.h"
+#include "Pinwell/ui-kit/PlainDialogText.h"
 
 #include <QFileDialog>
 #include <QFileInfo>
@@ -88,8 +89,8 @@ void FileReferenceRepair::chosen(const std::optional<QString>& path)
     alert->setTextFormat(Qt::PlainText);
     alert->setWindowTitle(m_language.lookup("Use this file instead?"));
     alert->setText(m_language.lookup("Use this file instead?"));
-    alert->setInformativeText(m_attachment.displayName + QStringLiteral(" \u2192 ") +
-                              QFileInfo(*path).fileName());
+    setPlainInformativeText(*alert, m_attachment.displayName + QStringLiteral(" \u2192 ") +
+                                        QFileInfo(*path).fileName());
     QPushButton* cancel = alert->addButton(m_language.lookup("Cancel"), QMessageBox::RejectRole);
     QPushButton* replace =
         alert->addButton(m_language.lookup("Replace reference"), QMessageBox::AcceptRole);

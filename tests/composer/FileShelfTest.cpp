@@ -336,6 +336,12 @@ TEST_F(FileShelfTest, AnUnreachableFileIsMarkedAndOffersToBeLocated)
         auto* alert = view->window()->findChild<QMessageBox*>();
         ASSERT_TRUE(alert);
         EXPECT_EQ(alert->text(), "Use this file instead?");
+        // The names are shown as written, never read as markup.
+        const QString names = QStringLiteral("<b>bold&amp;1.txt \u2192 found.txt");
+        for (const QLabel* label : alert->findChildren<QLabel*>())
+            if (label->text() == names)
+                EXPECT_EQ(label->textFormat(), Qt::PlainText);
+        EXPECT_EQ(alert->informativeText(), names);
         for (QAbstractButton* choice : alert->buttons())
             if (choice->text() == button)
                 choice->click();

@@ -22,7 +22,7 @@
 #include "Pinwell/dashboard/ReminderFilterClock.h"
 #include "Pinwell/dashboard/RollingTextLabel.h"
 #include "Pinwell/dashboard/SidebarRow.h"
-#include "Pinwell/dashboard/SlidingSidebar.h"
+#include "Pinwell/dashboard/SlidingColumn.h"
 #include "Pinwell/dashboard/SpringMotion.h"
 #include "Pinwell/details/FilePreviewWindow.h"
 #include "Platform/fake/FakeDesktop.h"
@@ -371,7 +371,7 @@ TEST_F(DashboardViewFixture, ctrlKOpensThePaletteAndPauseIsStored)
         return node && !node->state().invisible && node->childCount() > 0;
     };
     // The sidebar's column hides the sidebar with it.
-    auto* sidebar = view->findChild<SlidingSidebar*>();
+    auto* sidebar = view->findChild<SlidingColumn*>(QStringLiteral("SidebarColumn"));
     ASSERT_TRUE(sidebar);
     EXPECT_FALSE(readable(sidebar));
     EXPECT_TRUE(readable(view->findChild<CommandPaletteView*>()));
@@ -831,7 +831,10 @@ bool anySpringMoves(DashboardView& view)
 
 const WindowMotion windowMotions[] = {
     {"sidebar out", [](DashboardView&, DashboardRouter& r) { r.setIsSidebarVisible(false); },
-     [](DashboardView& v) { return double(v.findChild<SlidingSidebar*>()->width()); }, 280, 0},
+     [](DashboardView& v) {
+         return double(v.findChild<SlidingColumn*>(QStringLiteral("SidebarColumn"))->width());
+     },
+     280, 0},
     {"grid zoom", [](DashboardView& v, DashboardRouter&) { v.state().setGridZoom(1); },
      [](DashboardView& v) { return v.findChild<CueGridView*>()->shownZoom(); }, 0, 1},
     {"search opens", [](DashboardView& v, DashboardRouter&) { v.state().setSearchExpanded(true); },
@@ -902,7 +905,7 @@ TEST_F(DashboardViewFixture, withReducedMotionTheSidebarZoomAndSearchMoveAtOnce)
 TEST_F(DashboardViewFixture, theContentSlidesWithTheSidebarAndTheColumnLeavesWhenOut)
 {
     open({test::noteCue("a", controller.clock.now())});
-    auto* column = view->findChild<SlidingSidebar*>();
+    auto* column = view->findChild<SlidingColumn*>(QStringLiteral("SidebarColumn"));
     auto* header = view->findChild<DashboardHeader*>();
     ASSERT_TRUE(column && header);
     const auto contentLeft = [&] { return header->mapTo(view.get(), QPoint()).x(); };
@@ -934,7 +937,7 @@ TEST_F(DashboardViewFixture, inArabicTheSidebarSlidesOutToTheRight)
     open({test::noteCue("a", controller.clock.now())});
     view->setLayoutDirection(Qt::RightToLeft);
     QCoreApplication::processEvents();
-    auto* column = view->findChild<SlidingSidebar*>();
+    auto* column = view->findChild<SlidingColumn*>(QStringLiteral("SidebarColumn"));
     auto* sidebar = view->findChild<DashboardSidebar*>();
     ASSERT_TRUE(column && sidebar);
     EXPECT_EQ(column->x() + column->width(), view->width());

@@ -1,4 +1,4 @@
-#include "Pinwell/integrations/PlaceIconLegibility.h"
+#include "Pinwell/ui-kit/SiteIcon.h"
 
 #include <QPainter>
 #include <gtest/gtest.h>
