@@ -163,6 +163,13 @@ QRectF CueCardDelegate::sourceBadgeRect(const QRect& cell, bool rightToLeft)
     return mirrored(footerBadge(tile), tile, rightToLeft);
 }
 
+QRectF CueCardDelegate::placeIconRect(const QRect& cell, bool rightToLeft)
+{
+    const QRectF card = cardRect(cell);
+    const QRectF row(card.left(), tileRect(card).bottom() + 10, card.width(), 32);
+    return mirrored(QRectF(row.left(), row.center().y() - 8, 16, 16), row, rightToLeft);
+}
+
 bool CueCardDelegate::helpEvent(QHelpEvent* event, QAbstractItemView* view,
                                 const QStyleOptionViewItem& option, const QModelIndex& index)
 {

@@ -140,6 +140,14 @@ CueRowDelegate::Layout CueRowDelegate::layout(const QRect& cell, bool rightToLef
     return l;
 }
 
+std::optional<QRectF> CueRowDelegate::placeIconRect(const QRect& cell, bool rightToLeft,
+                                                    const Continuation& cue) const
+{
+    const Layout l = layout(cell, rightToLeft, m_context.list.recoveryDeletedAt(cue.id).has_value(),
+                            reminderOf(cue).has_value());
+    return l.compact ? std::nullopt : std::optional(l.placeIcon);
+}
+
 void CueRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
                            const QModelIndex& index) const
 {

@@ -3,6 +3,7 @@
 // preview's and the palette's entrances, the reveal's scroll, the sort glyph, the place menu's
 // link glyph and the deletion bar's choice of form.
 #include "ControllerFixture.h"
+#include "Pinwell/dashboard/CueGridView.h"
 #include "Pinwell/dashboard/CueTableView.h"
 #include "Pinwell/dashboard/DashboardHeader.h"
 #include "Pinwell/dashboard/DashboardRouter.h"
@@ -204,6 +205,59 @@ TEST_F(DashboardLook, theGridPreviewGrowsOutOf98PercentAsItClears)
     view->openGridPreview(cues[1].id);
     QCoreApplication::processEvents();
     EXPECT_FALSE(qobject_cast<EntranceEffect*>(preview->graphicsEffect()));
+}
+
+// Closing the preview lets it leave as it came: it shrinks back towards 98 % and fades over the
+// grid, and is gone once it has; with less motion it is gone at once.
+TEST_F(DashboardLook, theGridPreviewLeavesShrinkingAndFading)
+{
+    const QList<Continuation> cues = notes(2);
+    open(cues);
+    view->openGridPreview(cues[0].id);
+    controller.advance(1200ms);
+    QCoreApplication::processEvents();
+    view->closeGridDetail();
+    QCoreApplication::processEvents();
+    auto* leaving = view->findChild<QWidget*>(QStringLiteral("LeavingLayer"));
+    ASSERT_TRUE(leaving);
+    EXPECT_TRUE(leaving->testAttribute(Qt::WA_TransparentForMouseEvents))
+        << "clicks reach the grid";
+    auto* effect = qobject_cast<EntranceEffect*>(leaving->graphicsEffect());
+    ASSERT_TRUE(effect);
+    controller.advance(96ms);
+    EXPECT_LT(effect->scale(), 1);
+    EXPECT_GT(effect->scale(), 0.98);
+    EXPECT_LT(effect->opacity(), 0.9);
+    controller.advance(1200ms);
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(view->findChild<QWidget*>(QStringLiteral("LeavingLayer")));
+
+    const test::FixedReduceMotion reduced(true);
+    view->openGridPreview(cues[1].id);
+    QCoreApplication::processEvents();
+    view->closeGridDetail();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(view->findChild<QWidget*>(QStringLiteral("LeavingLayer")));
+}
+
+// Selection has no look of its own on a card: a selected note's card looks as it does at rest (a
+// note's preview has no hover look), with no outline around its tile.
+TEST_F(DashboardLook, aSelectedCardHasNoOutline)
+{
+    const QList<Continuation> cues = notes(2);
+    open(cues);
+    auto* grid = view->findChild<CueGridView*>();
+    ASSERT_TRUE(grid);
+    const auto card = [&] {
+        const QRect cell = grid->visualRect(grid->model()->index(1, 0));
+        return grid->viewport()->grab(cell).toImage();
+    };
+    const QImage rest = card();
+    router.setSelectedContinuationID(cues[1].id);
+    controller.advance(1200ms);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(card(), rest);
 }
 
 TEST_F(DashboardLook, thePaletteComesDownIntoPlaceCastingItsShadow)
