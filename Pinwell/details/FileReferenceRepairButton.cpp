@@ -1,5 +1,6 @@
 #include "Pinwell/details/FileReferenceRepairButton.h"
 
+#include "Pinwell/languages/DirectedPair.h"
 #include "Pinwell/languages/LanguageStore.h"
 #include "Pinwell/notch-model/CueOperations.h"
 #include "Pinwell/notch-model/WindowRequests.h"
@@ -89,8 +90,9 @@ void FileReferenceRepair::chosen(const std::optional<QString>& path)
     alert->setTextFormat(Qt::PlainText);
     alert->setWindowTitle(m_language.lookup("Use this file instead?"));
     alert->setText(m_language.lookup("Use this file instead?"));
-    setPlainInformativeText(*alert, m_attachment.displayName + QStringLiteral(" \u2192 ") +
-                                        QFileInfo(*path).fileName());
+    setPlainInformativeText(*alert, directedPair(m_attachment.displayName,
+                                                 QFileInfo(*path).fileName(),
+                                                 m_language.isRightToLeft()));
     QPushButton* cancel = alert->addButton(m_language.lookup("Cancel"), QMessageBox::RejectRole);
     QPushButton* replace =
         alert->addButton(m_language.lookup("Replace reference"), QMessageBox::AcceptRole);

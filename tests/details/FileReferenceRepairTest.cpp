@@ -2,6 +2,7 @@
 // reference through the controller, and a reference changed meanwhile, a file another reference
 // already names, or a symbolic link is refused.
 #include "ControllerFixture.h"
+#include "Pinwell/languages/DirectedPair.h"
 #include "Pinwell/details/FileReferenceRepairButton.h"
 #include "Pinwell/services/FileBookmarkService.h"
 #include "tests/support/EnglishLanguage.h"
@@ -148,7 +149,7 @@ TEST_F(Repair, theConfirmationShowsFileNamesAsWritten)
         if (auto* box = qobject_cast<QMessageBox*>(shown))
             alert = box;
     ASSERT_TRUE(alert);
-    const QString names = old + QStringLiteral(" \u2192 ") + chosen;
+    const QString names = directedPair(old, chosen, false);
     bool found = false;
     for (const QLabel* label : alert->findChildren<QLabel*>())
         if (label->text() == names) {
