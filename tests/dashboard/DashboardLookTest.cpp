@@ -4,6 +4,7 @@
 // link glyph and the deletion bar's choice of form.
 #include "ControllerFixture.h"
 #include "Pinwell/dashboard/CueGridView.h"
+#include "Pinwell/dashboard/CuePainting.h"
 #include "Pinwell/dashboard/CueTableView.h"
 #include "Pinwell/dashboard/DashboardHeader.h"
 #include "Pinwell/dashboard/DashboardRouter.h"
@@ -338,6 +339,29 @@ TEST_F(DashboardLook, theSortColumnShowsItsGlyphTurnedForOldestFirst)
     EXPECT_EQ(newest.copy(0, 0, glyphFrom, newest.height()),
               oldest.copy(0, 0, glyphFrom, oldest.height()));
     EXPECT_NE(newest, oldest) << "the glyph turned";
+}
+
+// The sort column's title and glyph are never cut, in any language and at any table width: the
+// button grows past the dates' column when its title is longer (German, Japanese).
+TEST_F(DashboardLook, theSortColumnsTitleAndGlyphAreNeverCut)
+{
+    open(notes(2));
+    view->state().setPresentation(DashboardPresentation::table);
+    for (const AppLanguage language :
+         {AppLanguage::en, AppLanguage::de, AppLanguage::ja, AppLanguage::ar}) {
+        controller.language.setSelection(language);
+        for (const int width : {900, 1200}) {
+            view->resize(width, 800);
+            QCoreApplication::processEvents();
+            auto* sort = view->findChild<QAbstractButton*>(QStringLiteral("SortHeaderButton"));
+            ASSERT_TRUE(sort);
+            const qreal needed = cue_painting::lineWidth(controller.language, sort->text(),
+                                                         PinwellTextStyle::metadataMedium) +
+                                 4 + 11;
+            EXPECT_GE(sort->width(), needed) << rawValue(language).toStdString() << " " << width;
+            EXPECT_TRUE(sort->parentWidget()->rect().contains(sort->geometry()));
+        }
+    }
 }
 
 TEST_F(DashboardLook, aWebsiteWithoutItsIconShowsTheLinkGlyphInThePlaceMenu)
