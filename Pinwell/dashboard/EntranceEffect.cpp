@@ -1,7 +1,7 @@
 #include "Pinwell/dashboard/EntranceEffect.h"
 
-#include "Pinwell/dashboard/AccessibilityHiding.h"
 #include "Pinwell/dashboard/SpringMotion.h"
+#include "Pinwell/ui-kit/AccessibilityHiding.h"
 
 #include <QLabel>
 #include <QPainter>

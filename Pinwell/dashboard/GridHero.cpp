@@ -1,6 +1,5 @@
 #include "Pinwell/dashboard/GridHero.h"
 
-#include "Pinwell/dashboard/AccessibilityHiding.h"
 #include "Pinwell/dashboard/DecodedImages.h"
 #include "Pinwell/dashboard/LinkPreviewImageCache.h"
 #include "Pinwell/details/CueFileThumbnailCache.h"
@@ -9,6 +8,7 @@
 #include "Pinwell/integrations/LinkPreviewService.h"
 #include "Pinwell/integrations/OffThread.h"
 #include "Pinwell/languages/LanguageStore.h"
+#include "Pinwell/ui-kit/AccessibilityHiding.h"
 #include "Pinwell/ui-kit/Hugeicon.h"
 #include "Pinwell/ui-kit/PinwellPalette.h"
 #include "Pinwell/ui-kit/PinwellTextStyle.h"

@@ -1,8 +1,8 @@
 #include "Pinwell/dashboard/HoverLabel.h"
 
-#include "Pinwell/dashboard/AccessibilityHiding.h"
 #include "Pinwell/dashboard/CuePainting.h"
 #include "Pinwell/dashboard/SpringMotion.h"
+#include "Pinwell/ui-kit/AccessibilityHiding.h"
 #include "Pinwell/ui-kit/ControlPainting.h"
 #include "Pinwell/ui-kit/PinwellPalette.h"
 #include "Pinwell/ui-kit/PinwellTextStyle.h"

@@ -8,7 +8,6 @@
 #include "ShownDashboard.h"
 
 #include "Eavesly/ReduceMotion.h"
-#include "Pinwell/dashboard/AccessibilityHiding.h"
 #include "Pinwell/dashboard/CommandPaletteView.h"
 #include "Pinwell/dashboard/CueActions.h"
 #include "Pinwell/dashboard/CueCardDelegate.h"
@@ -27,6 +26,7 @@
 #include "Pinwell/dashboard/SlidingColumn.h"
 #include "Pinwell/dashboard/SpringMotion.h"
 #include "Pinwell/details/FilePreviewWindow.h"
+#include "Pinwell/ui-kit/AccessibilityHiding.h"
 #include "Platform/fake/FakeDesktop.h"
 #include "Platform/fake/FakeFileBookmarks.h"
 #include "Platform/fake/FakeSystemEvents.h"
