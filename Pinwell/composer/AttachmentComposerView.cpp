@@ -235,8 +235,6 @@ AttachmentComposerView::AttachmentComposerView(LanguageStore& store, NotchViewMo
             &AttachmentComposerView::updateLeaveButton);
     connect(&model, &NotchViewModel::leaveIconChanged, this,
             &AttachmentComposerView::updateLeaveButton);
-    connect(&model.drafts(), &ComposerDrafts::noteDraftChanged, this,
-            &AttachmentComposerView::updateLeaveButton);
     connect(&model.saving(), &SaveStatus::isSavingChanged, this,
             &AttachmentComposerView::followSaving);
     connect(&model, &NotchViewModel::captureContextChanged, this,
@@ -381,9 +379,13 @@ void AttachmentComposerView::rebuildForm()
     }
     m_selector->setSelectedType(m_type);
     switch (m_type) {
-    case AttachmentType::note:
-        m_form = new NoteForm(m_store, m_model, m_clock, m_applications, m_formArea);
+    case AttachmentType::note: {
+        auto* note = new NoteForm(m_store, m_model, m_clock, m_applications, m_formArea);
+        // Whether the note names another place is known once it has been read.
+        connect(note, &NoteForm::noteRead, this, &AttachmentComposerView::updateLeaveButton);
+        m_form = note;
         break;
+    }
     case AttachmentType::checklist:
         m_form = new ChecklistEditor(m_store, m_model, m_formArea);
         break;

@@ -4,6 +4,7 @@
 #include "ComposerViewFixture.h"
 #include "Pinwell/composer/BrowserWakeScopePickerView.h"
 #include "Pinwell/composer/CueTypeSelector.h"
+#include "Pinwell/composer/NoteForm.h"
 #include "Platform/fake/AnswerGate.h"
 #include "tests/support/EnglishLanguage.h"
 #include "tests/support/notch-model/FakePlaceQueries.h"
@@ -34,6 +35,26 @@ protected:
     {
         view->setFocus();
         t.settle();
+    }
+    // Chooses the wake menu's row `row` with the pointer and answers the menu, closed.
+    QMenu* chooseInWakeMenu(int row)
+    {
+        BrowserWakeScopePickerView* picker = view->wakeScopePicker();
+        QTest::mouseClick(picker, Qt::LeftButton);
+        QMenu* menu = picker->openedMenu();
+        if (!menu)
+            return nullptr;
+        menu->actions()[row]->trigger();
+        menu->close();
+        return menu;
+    }
+    // The desktop gives the keyboard back to the composer's window once the menu has gone.
+    bool keyboardBack()
+    {
+        view->activateWindow();
+        const bool active = QTest::qWaitForWindowActive(view.get());
+        t.settle();
+        return active;
     }
 };
 
@@ -82,19 +103,12 @@ TEST_F(ComposerFocusTest, AChoiceInTheWakeMenuLeavesTheKeysInTheNote)
     vm.openComposer(browserPage(QStringLiteral("https://example.com/news")), false);
     t.settle();
     ASSERT_EQ(focused(), QString("noteField"));
-    BrowserWakeScopePickerView* picker = view->wakeScopePicker();
-    QTest::mouseClick(picker, Qt::LeftButton);
-    QMenu* menu = picker->openedMenu();
+    QMenu* menu = chooseInWakeMenu(1);
     ASSERT_TRUE(menu);
-    menu->actions()[1]->trigger();
-    menu->close();
     // Keys typed before the program let the keyboard go still arrive at the menu's window.
     for (const char key : std::string_view("Water the "))
         QTest::keyClick(menu->windowHandle(), key);
-    // The desktop gives the keyboard back to the composer's window once the menu has gone.
-    view->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(view.get()));
-    t.settle();
+    ASSERT_TRUE(keyboardBack());
     EXPECT_EQ(vm.selectedWakeScope(), PinWellScope::website);
     EXPECT_EQ(focused(), QString("noteField"));
     QTest::keyClicks(QApplication::focusWidget(), "basil");
@@ -121,15 +135,8 @@ TEST_F(ComposerFocusTest, EveryTabAndMenuChoiceLeavesTheKeysInTheFormsField)
     }
     QTest::mouseClick(view->typeSelector()->button(AttachmentType::checklist), Qt::LeftButton);
     t.settle();
-    BrowserWakeScopePickerView* picker = view->wakeScopePicker();
-    QTest::mouseClick(picker, Qt::LeftButton);
-    QMenu* menu = picker->openedMenu();
-    ASSERT_TRUE(menu);
-    menu->actions()[1]->trigger();
-    menu->close();
-    view->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(view.get()));
-    t.settle();
+    ASSERT_TRUE(chooseInWakeMenu(1));
+    ASSERT_TRUE(keyboardBack());
     EXPECT_EQ(vm.selectedWakeScope(), PinWellScope::website);
     ASSERT_EQ(focused(), QString("checklistRow"));
     QTest::keyClicks(QApplication::focusWidget(), "Compare the plans");
@@ -183,7 +190,7 @@ TEST_F(ComposerFocusTest, TheLinkFormKeepsTheKeysOffAnAddressOnItsWay)
 TEST_F(ComposerFocusTest, AnAcceptedReminderLeavesTheKeysInTheNoteAndReturnLeavesIt)
 {
     QTest::keyClicks(QApplication::focusWidget(), "call Anna tomorrow at 9am");
-    t.settle();
+    t.advance(NoteForm::readingPause);
     auto* suggestion = view->form()->findChild<QPushButton*>("reminderSuggestion");
     ASSERT_TRUE(suggestion);
     suggestion->setFocus(Qt::TabFocusReason);

@@ -70,6 +70,8 @@ struct ChromiumSession {
     }}};
     ServiceProcess* chromium = nullptr;
 
+    // Starts Chromium and points at the pill until the composer offers to leave the cue on the
+    // page, which the program has read then.
     ::testing::AssertionResult start()
     {
         if (!s.started)
@@ -81,6 +83,9 @@ struct ChromiumSession {
         if (!waitUntil(
                 [&] { return s.desktop.x().title(s.desktop.activeWindow()) == "Soil - Chromium"; }))
             return ::testing::AssertionFailure() << "Chromium is not in front";
+        if (!pointUntilComposerShows(s, "push button", "Wake destination: This page"))
+            return ::testing::AssertionFailure() << "the composer never offered the page\n"
+                                                 << s.log();
         return ::testing::AssertionSuccess();
     }
 };
@@ -221,7 +226,6 @@ TEST(ComposerTypingJourney, inChromiumAChecklistKeepsTheKeysAfterTheScopeMenu)
     ChromiumSession c;
     ASSERT_TRUE(c.start());
     ComposerSession& s = c.s;
-    ASSERT_TRUE(pointUntilComposerShows(s, "push button", "Wake destination: This page"));
     ASSERT_TRUE(clickOn(s, "check box", "Checklist"));
     const auto step = s.application->waitFor("text", "Checklist step");
     ASSERT_TRUE(step) << "no checklist form";
@@ -279,8 +283,6 @@ TEST(ComposerTypingJourney, aLinkFromTheTrayKeepsWhatIsTypedAtOnce)
     ChromiumSession c;
     ASSERT_TRUE(c.start());
     ComposerSession& s = c.s;
-    // The program has read the page in front (its pill offers a link for it).
-    ASSERT_TRUE(pointUntilComposerShows(s, "push button", "Wake destination: This page"));
     s.desktop.input().pressChord("Escape");
     ASSERT_TRUE(waitUntil([&] { return !s.application->find("text", s.noteField()); }));
 
@@ -307,4 +309,32 @@ TEST(ComposerTypingJourney, aLinkFromTheTrayKeepsWhatIsTypedAtOnce)
         << "\"";
     ASSERT_TRUE(leaveWith(s, "Return")) << s.log();
     EXPECT_TRUE(waitUntil([&] { return stored(s, typed, "linkMessage"); })) << s.log();
+}
+
+// A note of 10,000 characters typed in one go, as fast as the X server takes the keys: every
+// character arrives, within seconds rather than the minutes a program that reads the whole note
+// at each key needs to catch up; once the keys rest, the note is read: the place it names takes
+// the note and its time is offered.
+TEST(ComposerTypingJourney, aLongNoteTypedInOneGoKeepsUpAndIsReadOnceTheKeysRest)
+{
+    ComposerSession s({.prepare = [](const PinwellHome& home) {
+        PinwellHome::write(home.dataHome() + "/applications/org.mozilla.firefox.desktop",
+                           "[Desktop Entry]\nType=Application\nName=Firefox\nExec=firefox\n");
+    }});
+    ASSERT_TRUE(s.started) << s.log();
+    const auto field = s.openComposer();
+    ASSERT_TRUE(field) << s.log();
+    QString note = QStringLiteral("when I open Firefox, check the invoices tomorrow at 9am");
+    while (note.size() < 10000)
+        note += QStringLiteral(" and then the receipts of the garden shop");
+    note.truncate(10000);
+    ASSERT_TRUE(s.desktop.input().type(note));
+    EXPECT_TRUE(waitUntil([&] { return field->characterCount() == note.size(); }, 60s))
+        << field->characterCount().value_or(-1) << " of " << note.size() << " characters\n"
+        << s.log();
+    EXPECT_EQ(field->text(), note);
+    EXPECT_TRUE(s.application->waitFor("push button", "Leave it there"))
+        << "the note's place was not read\n"
+        << s.log();
+    EXPECT_TRUE(s.waitForLabel("Set reminder · Tomorrow")) << "the note's time was not read";
 }
