@@ -5,6 +5,7 @@
 #include "Pinwell/composer/NoteEditor.h"
 #include "Pinwell/composer/ReminderClarification.h"
 #include "Pinwell/details/ReminderDateLabel.h"
+#include "Pinwell/languages/LocalizedPhrasing.h"
 #include "Pinwell/notch-model/NotchViewModel.h"
 #include "Pinwell/services/ReminderTexts.h"
 #include "Pinwell/storage/PinwellPreferences.h"
@@ -213,6 +214,13 @@ void NoteForm::rebuildReminderRows()
     }
 }
 
+// A reminder's date as assistive technology reads it: the whole date and the short time.
+QString NoteForm::spokenDate(const QDateTime& date) const
+{
+    return localizedText(date.toTimeZone(m_clock.timeZone()), DateStyle::complete,
+                         TimeStyle::shortened, m_store);
+}
+
 QWidget* NoteForm::makeReminderPreview(const QString& note, const QDateTime& date)
 {
     std::optional<QString> notice;
@@ -226,17 +234,15 @@ QWidget* NoteForm::makeReminderPreview(const QString& note, const QDateTime& dat
                               QStringLiteral(" \u00B7 ") + label,
                           m_store);
     line->setObjectName(QStringLiteral("reminderPreview"));
-    QStringList tooltip;
-    if (notice)
-        tooltip.append(m_store.lookup(*notice));
-    tooltip.append(m_store.lookupFilled(
+    QString tooltip = m_store.lookupFilled(
         QStringLiteral("{0}. Times follow this computer’s local time. If you travel, the reminder "
                        "still happens at the same moment."),
-        {reminderDateText(date, m_clock.timeZone(), m_store)}));
-    line->setToolTip(plainToolTip(tooltip.join(QLatin1Char('\n'))));
-    line->setAccessibleName(
-        m_store.lookupFilled(QStringLiteral("Reminder at {0}. Note: {1}"),
-                             {reminderDateText(date, m_clock.timeZone(), m_store), note}));
+        {reminderDateText(date, m_clock.timeZone(), m_store)});
+    if (notice)
+        tooltip.prepend(m_store.lookup(*notice) + QStringLiteral(". "));
+    line->setToolTip(plainToolTip(tooltip));
+    line->setAccessibleName(m_store.lookupFilled(QStringLiteral("Reminder at {0}. Note: {1}"),
+                                                 {spokenDate(date), note}));
     return line;
 }
 
@@ -257,8 +263,7 @@ QWidget* NoteForm::makeSuggestion(const QDateTime& date)
                        "after this time."),
         {reminderDateText(date, m_clock.timeZone(), m_store)})));
     button->setAccessibleName(
-        m_store.lookupFilled(QStringLiteral("Set a reminder for {0}"),
-                             {reminderDateText(date, m_clock.timeZone(), m_store)}));
+        m_store.lookupFilled(QStringLiteral("Set a reminder for {0}"), {spokenDate(date)}));
     connect(button, &QPushButton::clicked, this, [this, date] { acceptDate(date); });
     return button;
 }
