@@ -5,8 +5,10 @@
 #include "Pinwell/settings/SettingsGroup.h"
 #include "Pinwell/settings/SettingsText.h"
 #include "Pinwell/settings/SettingsValueRow.h"
+#include "Pinwell/ui-kit/ControlAccessibility.h"
 #include "Pinwell/ui-kit/PinwellDivider.h"
 #include "Pinwell/ui-kit/PinwellPalette.h"
+#include "Pinwell/ui-kit/PlainToolTip.h"
 
 #include <QAbstractButton>
 #include <QHBoxLayout>
@@ -17,60 +19,81 @@ namespace pinwell {
 
 namespace {
 
-const QString makerName = QStringLiteral("Zivorav");
-
-// The credit line: "Built by", the maker's name (underlined while the pointer is over it) and an
-// arrow that points away from the text in either direction of writing. A link, read as one
-// element.
-class CreatorLinkView : public QAbstractButton {
+// A part of the credit line: the line itself speaks for all of them.
+class CreditText final : public SettingsText, public AccessibleControl {
 public:
-    CreatorLinkView(const LanguageStore& language, std::function<void(const QUrl&)> openUrl)
-        : m_language(language)
+    CreditText(const LanguageStore& language, const QString& text, PinwellTextStyle style,
+               const QColor& color)
+        : SettingsText(language, text, style, color)
     {
+        installControlAccessibility();
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+    }
+
+    QAccessible::Role accessibleRole() const override { return QAccessible::StaticText; }
+    bool accessibleHidden() const override { return true; }
+};
+
+// The credit line: "Built by" and "the Pinwell contributors", read as one element. With a home
+// page it is a link: the name is underlined while the pointer is over it and an arrow points away
+// from the text in either direction of writing. Without one it is plain text.
+class CreatorLinkView final : public QAbstractButton, public AccessibleControl {
+public:
+    CreatorLinkView(const LanguageStore& language, std::optional<QUrl> homePage,
+                    std::function<void(const QUrl&)> openUrl)
+        : m_language(language), m_homePage(std::move(homePage))
+    {
+        installControlAccessibility();
         setObjectName(QStringLiteral("CreatorLink"));
-        setCursor(Qt::PointingHandCursor);
-        setAttribute(Qt::WA_Hover);
         auto* row = new QHBoxLayout(this);
         row->setContentsMargins(0, 0, 0, 0);
         row->setSpacing(4);
-        row->addWidget(new SettingsText(m_language, QStringLiteral("Built by"),
-                                        PinwellTextStyle::body, PinwellPalette::grey600()));
-        m_name = new SettingsText(m_language, makerName, PinwellTextStyle::bodyMedium,
-                                  PinwellPalette::grey950());
+        row->addWidget(new CreditText(m_language, QStringLiteral("Built by"),
+                                      PinwellTextStyle::body, PinwellPalette::grey600()));
+        m_name = new CreditText(m_language, QStringLiteral("the Pinwell contributors"),
+                                PinwellTextStyle::bodyMedium, PinwellPalette::grey950());
         row->addWidget(m_name);
-        m_arrow = new SettingsText(m_language, QStringLiteral("↗"), PinwellTextStyle::body,
-                                   PinwellPalette::grey600());
-        row->addWidget(m_arrow);
-        for (QLabel* label : findChildren<QLabel*>())
-            label->setAttribute(Qt::WA_TransparentForMouseEvents);
-        connect(this, &QAbstractButton::clicked, this,
-                [openUrl] { openUrl(AboutSettingsPage::makerProfile); });
+        if (m_homePage) {
+            setCursor(Qt::PointingHandCursor);
+            setAttribute(Qt::WA_Hover);
+            m_arrow = new CreditText(m_language, QStringLiteral("↗"), PinwellTextStyle::body,
+                                     PinwellPalette::grey600());
+            row->addWidget(m_arrow);
+            connect(this, &QAbstractButton::clicked, this,
+                    [url = *m_homePage, openUrl = std::move(openUrl)] {
+                        if (openUrl)
+                            openUrl(url);
+                    });
+        } else {
+            setFocusPolicy(Qt::NoFocus);
+        }
         connect(&m_language, &LanguageStore::selectionChanged, this, [this] { relabel(); });
         relabel();
     }
 
     QSize sizeHint() const override { return layout()->sizeHint(); }
 
+    QAccessible::Role accessibleRole() const override
+    {
+        return m_homePage ? QAccessible::Link : QAccessible::StaticText;
+    }
+    void accessiblePress() override
+    {
+        if (m_homePage)
+            click();
+    }
+
 protected:
     void paintEvent(QPaintEvent*) override {}
     bool event(QEvent* event) override
     {
-        if (event->type() == QEvent::HoverEnter || event->type() == QEvent::HoverLeave) {
+        if (m_homePage &&
+            (event->type() == QEvent::HoverEnter || event->type() == QEvent::HoverLeave)) {
             QFont font = m_name->font();
             font.setUnderline(event->type() == QEvent::HoverEnter);
             m_name->setFont(font);
         }
         return QAbstractButton::event(event);
-    }
-
-private:
-    void relabel()
-    {
-        setAccessibleName(m_language.lookup(QStringLiteral("Built by Zivorav")));
-        setToolTip(m_language.lookup(QStringLiteral("Visit Zivorav on GitHub")));
-        // The arrow points up and away from the text: to the left in right-to-left writing.
-        const bool mirrored = layoutDirection() == Qt::RightToLeft;
-        m_arrow->setText(mirrored ? QStringLiteral("↖") : QStringLiteral("↗"));
     }
     void changeEvent(QEvent* event) override
     {
@@ -79,14 +102,25 @@ private:
         QAbstractButton::changeEvent(event);
     }
 
+private:
+    void relabel()
+    {
+        setAccessibleName(m_language.lookup(QStringLiteral("Built by the Pinwell contributors")));
+        if (!m_homePage)
+            return;
+        setToolTip(plainToolTip(m_language.lookup(QStringLiteral("Visit the Pinwell home page"))));
+        // The arrow points up and away from the text: to the left in right-to-left writing.
+        m_arrow->setText(layoutDirection() == Qt::RightToLeft ? QStringLiteral("↖")
+                                                              : QStringLiteral("↗"));
+    }
+
     const LanguageStore& m_language;
-    SettingsText* m_name;
-    SettingsText* m_arrow;
+    const std::optional<QUrl> m_homePage;
+    CreditText* m_name;
+    CreditText* m_arrow = nullptr;
 };
 
 } // namespace
-
-const QUrl AboutSettingsPage::makerProfile(QStringLiteral("https://github.com/zivorav"));
 
 QImage desaturated(const QImage& image)
 {
@@ -133,8 +167,9 @@ AboutSettingsPage::AboutSettingsPage(const LanguageStore& language, Services ser
     texts->addWidget(new SettingsText(store(),
                                       QStringLiteral("Your next step, waiting where you left it."),
                                       PinwellTextStyle::body, PinwellPalette::grey600()));
-    texts->addWidget(new CreatorLinkView(store(), std::move(services.openUrl)), 0,
-                     Qt::AlignLeading);
+    texts->addWidget(
+        new CreatorLinkView(store(), std::move(services.homePage), std::move(services.openUrl)), 0,
+        Qt::AlignLeading);
     row->addLayout(texts, 1);
     addContent(header);
 
