@@ -37,6 +37,9 @@ void TrayIconAccessibility::apply() const
     for (QWidget* widget : QApplication::topLevelWidgets()) {
         if (!isEmbeddedTrayIcon(widget))
             continue;
+        // A tray host names the icons it holds after their windows' titles.
+        if (widget->windowTitle() != m_name)
+            widget->setWindowTitle(m_name);
         if (widget->accessibleName() != m_name)
             widget->setAccessibleName(m_name);
         if (widget->accessibleDescription() != m_description)

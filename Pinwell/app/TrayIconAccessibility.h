@@ -7,9 +7,10 @@ namespace pinwell {
 
 // What the tray icon tells assistive technology. On an X11 system tray Qt draws the icon in a small
 // window of its own, which it makes again whenever the tray changes (a panel restarted); that
-// window gets the name and description set here, each time it is shown. A tray that speaks the
-// StatusNotifierItem protocol takes the icon's title and tooltip instead, which Qt sends itself.
-// Main thread only.
+// window takes the name as its title (which the tray host names the icon by) and as its
+// accessible name, and the description as its accessible description, each time it is shown. A
+// tray that speaks the StatusNotifierItem protocol takes the icon's title and tooltip instead,
+// which Qt sends itself. Main thread only.
 class TrayIconAccessibility : public QObject {
     Q_OBJECT
 public:

@@ -1,126 +1,19 @@
 #include "Pinwell/settings/AboutSettingsPage.h"
 
 #include "Pinwell/languages/LanguageStore.h"
+#include "Pinwell/settings/CreatorLinkView.h"
 #include "Pinwell/settings/ProgramVersion.h"
 #include "Pinwell/settings/SettingsGroup.h"
 #include "Pinwell/settings/SettingsText.h"
 #include "Pinwell/settings/SettingsValueRow.h"
-#include "Pinwell/ui-kit/ControlAccessibility.h"
 #include "Pinwell/ui-kit/PinwellDivider.h"
 #include "Pinwell/ui-kit/PinwellPalette.h"
-#include "Pinwell/ui-kit/PlainToolTip.h"
 
-#include <QAbstractButton>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
 
 namespace pinwell {
-
-namespace {
-
-// A part of the credit line: the line itself speaks for all of them.
-class CreditText final : public SettingsText, public AccessibleControl {
-public:
-    CreditText(const LanguageStore& language, const QString& text, PinwellTextStyle style,
-               const QColor& color)
-        : SettingsText(language, text, style, color)
-    {
-        installControlAccessibility();
-        setAttribute(Qt::WA_TransparentForMouseEvents);
-    }
-
-    QAccessible::Role accessibleRole() const override { return QAccessible::StaticText; }
-    bool accessibleHidden() const override { return true; }
-};
-
-// The credit line: "Built by" and "the Pinwell contributors", read as one element. With a home
-// page it is a link: the name is underlined while the pointer is over it and an arrow points away
-// from the text in either direction of writing. Without one it is plain text.
-class CreatorLinkView final : public QAbstractButton, public AccessibleControl {
-public:
-    CreatorLinkView(const LanguageStore& language, std::optional<QUrl> homePage,
-                    std::function<void(const QUrl&)> openUrl)
-        : m_language(language), m_homePage(std::move(homePage))
-    {
-        installControlAccessibility();
-        setObjectName(QStringLiteral("CreatorLink"));
-        auto* row = new QHBoxLayout(this);
-        row->setContentsMargins(0, 0, 0, 0);
-        row->setSpacing(4);
-        row->addWidget(new CreditText(m_language, QStringLiteral("Built by"),
-                                      PinwellTextStyle::body, PinwellPalette::grey600()));
-        m_name = new CreditText(m_language, QStringLiteral("the Pinwell contributors"),
-                                PinwellTextStyle::bodyMedium, PinwellPalette::grey950());
-        row->addWidget(m_name);
-        if (m_homePage) {
-            setCursor(Qt::PointingHandCursor);
-            setAttribute(Qt::WA_Hover);
-            m_arrow = new CreditText(m_language, QStringLiteral("↗"), PinwellTextStyle::body,
-                                     PinwellPalette::grey600());
-            row->addWidget(m_arrow);
-            connect(this, &QAbstractButton::clicked, this,
-                    [url = *m_homePage, openUrl = std::move(openUrl)] {
-                        if (openUrl)
-                            openUrl(url);
-                    });
-        } else {
-            setFocusPolicy(Qt::NoFocus);
-        }
-        connect(&m_language, &LanguageStore::selectionChanged, this, [this] { relabel(); });
-        relabel();
-    }
-
-    QSize sizeHint() const override { return layout()->sizeHint(); }
-
-    QAccessible::Role accessibleRole() const override
-    {
-        return m_homePage ? QAccessible::Link : QAccessible::StaticText;
-    }
-    void accessiblePress() override
-    {
-        if (m_homePage)
-            click();
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override {}
-    bool event(QEvent* event) override
-    {
-        if (m_homePage &&
-            (event->type() == QEvent::HoverEnter || event->type() == QEvent::HoverLeave)) {
-            QFont font = m_name->font();
-            font.setUnderline(event->type() == QEvent::HoverEnter);
-            m_name->setFont(font);
-        }
-        return QAbstractButton::event(event);
-    }
-    void changeEvent(QEvent* event) override
-    {
-        if (event->type() == QEvent::LayoutDirectionChange)
-            relabel();
-        QAbstractButton::changeEvent(event);
-    }
-
-private:
-    void relabel()
-    {
-        setAccessibleName(m_language.lookup(QStringLiteral("Built by the Pinwell contributors")));
-        if (!m_homePage)
-            return;
-        setToolTip(plainToolTip(m_language.lookup(QStringLiteral("Visit the Pinwell home page"))));
-        // The arrow points up and away from the text: to the left in right-to-left writing.
-        m_arrow->setText(layoutDirection() == Qt::RightToLeft ? QStringLiteral("↖")
-                                                              : QStringLiteral("↗"));
-    }
-
-    const LanguageStore& m_language;
-    const std::optional<QUrl> m_homePage;
-    CreditText* m_name;
-    CreditText* m_arrow = nullptr;
-};
-
-} // namespace
 
 QImage desaturated(const QImage& image)
 {

@@ -1,6 +1,7 @@
 #include "Pinwell/integrations/UpdateViewModel.h"
 #include "Pinwell/languages/LanguageStore.h"
 #include "Pinwell/settings/AboutSettingsPage.h"
+#include "Pinwell/settings/CreatorLinkView.h"
 #include "Pinwell/settings/ProgramHomePage.h"
 #include "Pinwell/settings/SettingsStatusRow.h"
 #include "Pinwell/settings/SettingsToggleRow.h"
@@ -56,8 +57,8 @@ TEST(AboutSettings, theGreyIconKeepsItsTransparentCorners)
 }
 
 // The credit names the Pinwell contributors as one element. With a home page it is a link that
-// opens it, says so in its tooltip and shows an arrow that points away from the text (mirrored in
-// right-to-left writing) and that no screen reader reads.
+// opens it, says so in its tooltip, underlines the name under the pointer and shows an arrow that
+// points away from the text (mirrored in right-to-left writing); no part is read on its own.
 TEST(AboutSettings, withAHomePageTheCreditLinksToIt)
 {
     QList<QUrl> opened;
@@ -66,33 +67,27 @@ TEST(AboutSettings, withAHomePageTheCreditLinksToIt)
                            {tileIcon(), [&opened](const QUrl& url) { opened.append(url); }, home});
     EXPECT_EQ(page.versionRow().shownValue(),
               QStringLiteral(PINWELL_TEST_VERSION) + " · Build Unavailable");
-    auto* link = page.findChild<QAbstractButton*>(QStringLiteral("CreatorLink"));
+    auto* link = page.findChild<CreatorLinkView*>(QStringLiteral("CreatorLink"));
     ASSERT_NE(link, nullptr);
     QAccessibleInterface* credit = QAccessible::queryAccessibleInterface(link);
     EXPECT_EQ(credit->role(), QAccessible::Link);
     EXPECT_EQ(credit->text(QAccessible::Name), "Built by the Pinwell contributors");
+    EXPECT_EQ(credit->childCount(), 0) << "the parts are read apart from the line";
     EXPECT_EQ(link->toolTip(), plainToolTip("Visit the Pinwell home page"));
+    EXPECT_EQ(link->parts(), (QStringList{"Built by", "the Pinwell contributors", "↗"}));
     link->click();
     EXPECT_EQ(opened, QList<QUrl>{home});
 
-    QStringList read;
-    for (QLabel* label : link->findChildren<QLabel*>()) {
-        QAccessibleInterface* part = QAccessible::queryAccessibleInterface(label);
-        if (!part->state().invisible)
-            read.append(part->text(QAccessible::Name));
-    }
-    EXPECT_EQ(read, QStringList()) << "the parts are read apart from the line";
+    QEvent enter(QEvent::HoverEnter);
+    QCoreApplication::sendEvent(link, &enter);
+    EXPECT_TRUE(link->nameUnderlined());
+    QEvent leave(QEvent::HoverLeave);
+    QCoreApplication::sendEvent(link, &leave);
+    EXPECT_FALSE(link->nameUnderlined());
 
-    const auto arrow = [&] {
-        QStringList arrows;
-        for (QLabel* label : link->findChildren<QLabel*>())
-            if (label->text() == "↗" || label->text() == "↖")
-                arrows.append(label->text());
-        return arrows;
-    };
-    EXPECT_EQ(arrow(), QStringList{"↗"});
     link->setLayoutDirection(Qt::RightToLeft);
-    EXPECT_EQ(arrow(), QStringList{"↖"}) << "the arrow points up and away from right-to-left text";
+    EXPECT_EQ(link->parts().value(2), "↖")
+        << "the arrow points up and away from right-to-left text";
 }
 
 // Without a home page the credit is plain text: no arrow, no tooltip, no underline, nothing to
@@ -102,23 +97,16 @@ TEST(AboutSettings, withoutAHomePageTheCreditIsPlainText)
     QList<QUrl> opened;
     AboutSettingsPage page(englishLanguage(),
                            {tileIcon(), [&opened](const QUrl& url) { opened.append(url); }});
-    page.show();
-    auto* credit = page.findChild<QAbstractButton*>(QStringLiteral("CreatorLink"));
+    auto* credit = page.findChild<CreatorLinkView*>(QStringLiteral("CreatorLink"));
     ASSERT_NE(credit, nullptr);
     QAccessibleInterface* line = QAccessible::queryAccessibleInterface(credit);
     EXPECT_EQ(line->role(), QAccessible::StaticText);
     EXPECT_EQ(line->text(QAccessible::Name), "Built by the Pinwell contributors");
     EXPECT_TRUE(credit->toolTip().isEmpty());
-    QStringList texts;
-    for (QLabel* label : credit->findChildren<QLabel*>()) {
-        texts.append(label->text());
-        EXPECT_FALSE(label->font().underline());
-    }
-    EXPECT_EQ(texts, (QStringList{"Built by", "the Pinwell contributors"}));
+    EXPECT_EQ(credit->parts(), (QStringList{"Built by", "the Pinwell contributors"}));
     QEvent enter(QEvent::HoverEnter);
     QCoreApplication::sendEvent(credit, &enter);
-    for (QLabel* label : credit->findChildren<QLabel*>())
-        EXPECT_FALSE(label->font().underline());
+    EXPECT_FALSE(credit->nameUnderlined());
     credit->click();
     EXPECT_TRUE(opened.isEmpty());
     EXPECT_EQ(credit->focusPolicy(), Qt::NoFocus);
