@@ -52,18 +52,6 @@ struct PageSession {
     }
 };
 
-// The screen once it has stopped changing.
-QImage stillScreen(PrivateDesktop& desktop)
-{
-    QImage shot;
-    waitUntil([&] {
-        const QImage previous = shot;
-        shot = desktop.capture();
-        return shot == previous;
-    });
-    return shot;
-}
-
 } // namespace
 
 // The sound picker, without a compositor, in English and Arabic: each row is a button that chooses
@@ -94,7 +82,7 @@ TEST(SoundPickerJourney, theRowsArePressedByNameAndThePopUpHasNoSquareCorners)
 
         const auto area = settledExtents(*picker);
         ASSERT_TRUE(area);
-        const QImage shot = stillScreen(page.desktop);
+        const QImage shot = settledScreen(page.desktop);
         for (const QPoint corner :
              {area->topLeft(), area->topRight(), area->bottomLeft(), area->bottomRight()})
             EXPECT_LT(qGray(shot.pixel(corner)), 60)
@@ -132,7 +120,7 @@ TEST(AboutJourney, theCreditNamesThePinwellContributorsAsPlainText)
         EXPECT_FALSE(page.window->find("label", page.tr("Built by"))) << "read in two parts";
         const auto area = page.window->screenExtents();
         ASSERT_TRUE(area);
-        stillScreen(page.desktop);
+        settledScreen(page.desktop);
         keepScreenshot(page.desktop.capture(*area), language == AppLanguage::en
                                                         ? "settings-about.png"
                                                         : "settings-about-ar.png");
