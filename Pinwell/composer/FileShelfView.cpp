@@ -5,6 +5,7 @@
 #include "Pinwell/composer/FileShelfItems.h"
 #include "Pinwell/composer/ShelfMotion.h"
 #include "Pinwell/details/FilePreviewPanelHost.h"
+#include "Pinwell/languages/DirectedPair.h"
 #include "Pinwell/languages/LanguageStore.h"
 #include "Pinwell/languages/LocalizedPhrasing.h"
 #include "Pinwell/notch-model/NotchViewModel.h"
@@ -650,8 +651,8 @@ void FileShelfView::confirmRelink(const FileAttachment& item, const QString& pat
     alert->setTextFormat(Qt::PlainText);
     alert->setWindowTitle(m_language.lookup(QStringLiteral("Use this file instead?")));
     alert->setText(m_language.lookup(QStringLiteral("Use this file instead?")));
-    alert->setInformativeText(item.displayName + QStringLiteral(" \u2192 ") +
-                              QFileInfo(path).fileName());
+    alert->setInformativeText(
+        directedPair(item.displayName, QFileInfo(path).fileName(), m_language.isRightToLeft()));
     QPushButton* cancel =
         alert->addButton(m_language.lookup(QStringLiteral("Cancel")), QMessageBox::RejectRole);
     QPushButton* replace = alert->addButton(m_language.lookup(QStringLiteral("Replace reference")),

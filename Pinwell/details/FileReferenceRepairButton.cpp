@@ -1,5 +1,6 @@
 #include "Pinwell/details/FileReferenceRepairButton.h"
 
+#include "Pinwell/languages/DirectedPair.h"
 #include "Pinwell/languages/LanguageStore.h"
 #include "Pinwell/notch-model/CueOperations.h"
 #include "Pinwell/notch-model/WindowRequests.h"
@@ -88,8 +89,8 @@ void FileReferenceRepair::chosen(const std::optional<QString>& path)
     alert->setTextFormat(Qt::PlainText);
     alert->setWindowTitle(m_language.lookup("Use this file instead?"));
     alert->setText(m_language.lookup("Use this file instead?"));
-    alert->setInformativeText(m_attachment.displayName + QStringLiteral(" \u2192 ") +
-                              QFileInfo(*path).fileName());
+    alert->setInformativeText(directedPair(m_attachment.displayName, QFileInfo(*path).fileName(),
+                                           m_language.isRightToLeft()));
     QPushButton* cancel = alert->addButton(m_language.lookup("Cancel"), QMessageBox::RejectRole);
     QPushButton* replace =
         alert->addButton(m_language.lookup("Replace reference"), QMessageBox::AcceptRole);

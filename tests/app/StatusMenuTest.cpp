@@ -86,7 +86,7 @@ TEST(StatusMenu, theClearQuestionAgreesWithItsCountInEveryLanguage)
         {AppLanguage::en, 2, Range::all, "Delete all 2 cues?"},
         {AppLanguage::en, 1, Range::last15Minutes, "Delete 1 cue from the last 15 minutes?"},
         {AppLanguage::en, 3, Range::last15Minutes, "Delete 3 cues from the last 15 minutes?"},
-        {AppLanguage::es, 1, Range::lastHour, "¿Eliminar 1 recado de la última hora?"},
+        {AppLanguage::es, 1, Range::lastHour, "¿Eliminar 1 aviso de la última hora?"},
         {AppLanguage::de, 1, Range::last30Minutes, "1 Hinweis der letzten 30 Minuten löschen?"},
         {AppLanguage::de, 2, Range::last30Minutes, "2 Hinweise der letzten 30 Minuten löschen?"},
         {AppLanguage::fr, 1, Range::all, "Supprimer le seul repère\u202f?"},

@@ -8,6 +8,7 @@
 
 namespace {
 
+using pinwell::test::catalogKeys;
 using pinwell::test::textLines;
 
 // Every English key of every language; the Arabic-only keys are listed apart.
@@ -21,11 +22,6 @@ const QStringList& arabicOnlyKeys()
 {
     static const QStringList keys = textLines(":/Translations/en-keys-ar.txt");
     return keys;
-}
-
-QStringList keysFor(const QString& code)
-{
-    return code == "ar" ? sharedKeys() + arabicOnlyKeys() : sharedKeys();
 }
 
 QSet<QString> placeholdersOf(const QString& text)
@@ -83,7 +79,7 @@ TEST(CatalogKeys, ListEveryKeyOnce)
 TEST_P(CatalogCompleteness, EveryKeyHasATranslation)
 {
     QStringList missing;
-    for (const QString& key : keysFor(GetParam())) {
+    for (const QString& key : catalogKeys(GetParam())) {
         const QString* translation = table().find(key);
         if (!translation || translation->isEmpty())
             missing.append(key);
@@ -96,7 +92,7 @@ TEST_P(CatalogCompleteness, EveryKeyHasATranslation)
 TEST_P(CatalogCompleteness, TranslationsKeepTheirPlaceholders)
 {
     QStringList wrong;
-    for (const QString& key : keysFor(GetParam())) {
+    for (const QString& key : catalogKeys(GetParam())) {
         const QString* translation = table().find(key);
         if (translation && placeholdersOf(*translation) != placeholdersOf(key))
             wrong.append(key + " → " + *translation);
@@ -110,7 +106,7 @@ TEST_P(CatalogCompleteness, NoTranslationOpensWithItsEnglishKey)
 {
     static const QRegularExpression opening("^[A-Za-z’']+ [a-z’']+ [a-z’']+ ");
     QStringList wrong;
-    for (const QString& key : keysFor(GetParam())) {
+    for (const QString& key : catalogKeys(GetParam())) {
         const QString* translation = table().find(key);
         const QRegularExpressionMatch words = opening.match(key);
         if (translation && words.hasMatch() && translation->startsWith(words.captured()))
@@ -122,7 +118,7 @@ TEST_P(CatalogCompleteness, NoTranslationOpensWithItsEnglishKey)
 TEST_P(CatalogCompleteness, ProductNamesStayAsTheyAre)
 {
     QStringList wrong;
-    for (const QString& key : keysFor(GetParam())) {
+    for (const QString& key : catalogKeys(GetParam())) {
         const QString* translation = table().find(key);
         if (!translation)
             continue;
@@ -165,7 +161,7 @@ TEST(ShownTexts, NameOnlyThisDesktopsFacilities)
 TEST_P(CatalogCompleteness, TranslationsNameOnlyThisDesktopsFacilities)
 {
     QStringList wrong;
-    for (const QString& key : keysFor(GetParam())) {
+    for (const QString& key : catalogKeys(GetParam())) {
         const QString* translation = table().find(key);
         if (translation && !foreignFacilityNames(*translation).isEmpty())
             wrong.append(key + " → " + *translation);
@@ -208,7 +204,7 @@ TEST(ShownTexts, CallACueByItsWordInEveryLanguageThatChangedIt)
         {"ja", "\u4ed8\u7b8b", "\u30ad\u30e5\u30fc"},
         {"ar", "\u0645\u0630\u0643\u0651\u0631", "\u062a\u0644\u0645\u064a\u062d"},
         {"id", "enanda", " cue"},
-        {"es", "ecado", "pista"},
+        {"es", "viso", "recado"},
     };
     // Arabic counts of cues get the word with the number ("مذكّرتان"), so their templates hold
     // only the placeholder.
@@ -217,7 +213,7 @@ TEST(ShownTexts, CallACueByItsWordInEveryLanguageThatChangedIt)
                                                 QRegularExpression::CaseInsensitiveOption);
     for (const auto& language : languages) {
         QStringList wrong;
-        for (const QString& key : keysFor(language.code)) {
+        for (const QString& key : catalogKeys(language.code)) {
             const QString* translation =
                 pinwell::languageCatalogTables().at(language.code).find(key);
             if (!translation || !key.contains(mentionsCue) || soundTexts.contains(key))
@@ -237,7 +233,7 @@ TEST(ShownTexts, CallACueByItsWordInEveryLanguageThatChangedIt)
 // Each row is "key|translation" with a known key, once; nothing else is in the file.
 TEST_P(CatalogCompleteness, FileHoldsOnlyWellFormedRowsOfKnownKeys)
 {
-    const QStringList known = keysFor(GetParam());
+    const QStringList known = catalogKeys(GetParam());
     const QSet<QString> knownKeys(known.begin(), known.end());
     QSet<QString> seen;
     QStringList problems;
@@ -275,7 +271,7 @@ TEST(ShippedCatalogs, KeepTheGivenRows)
           "In {0} hinterlegt", "Laissé · {0}", "Ditinggalkan · {0}"}},
         {"No file cues",
          {"ファイルの付箋はありません", "没有文件便条", "沒有檔案便條", "لا توجد مذكّرات ملفات",
-          "No hay recados con archivos", "Keine Datei-Hinweise", "Aucun repère de fichier",
+          "No hay avisos con archivos", "Keine Datei-Hinweise", "Aucun repère de fichier",
           "Tidak ada penanda file"}},
         {"{0}s", {"{0}秒", "{0}秒", "{0}秒", "{0} ث", "{0} s", "{0} s", "{0} s", "{0} dtk"}},
     };

@@ -169,7 +169,7 @@ TEST(CueCountPhrase, ArabicCountsTheCueWithItsWordOthersWithTheNumber)
         {AppLanguage::en, 1, "Delete 1 Done cue?"},
         {AppLanguage::en, 3, "Delete 3 Done cues?"},
         {AppLanguage::de, 1, "1 erledigten Hinweis löschen?"},
-        {AppLanguage::es, 2, "¿Eliminar 2 recados completados?"},
+        {AppLanguage::es, 2, "¿Eliminar 2 avisos completados?"},
         {AppLanguage::ar, 1, "هل تريد حذف مذكّرة واحدة مكتملة؟"},
         {AppLanguage::ar, 2, "هل تريد حذف المذكّرات المكتملة (مذكّرتان)؟"},
         {AppLanguage::ar, 5, "هل تريد حذف المذكّرات المكتملة (٥ مذكّرات)؟"},
