@@ -27,7 +27,9 @@ constexpr int soundPlaySide = 32;
 constexpr int soundRowSpacing = 4;
 constexpr int soundLeadingInset = 8;
 constexpr int soundTextSpacing = 2;
-constexpr int soundCheckGap = 8;
+// Between the texts and the check mark: the label's spacing of 8 on both sides of a space of at
+// least 4.
+constexpr int soundCheckGap = 8 + 4 + 8;
 constexpr int listMargin = 8;
 constexpr qreal pickerRadius = 16;
 constexpr qreal rowRadius = 10;
