@@ -2,6 +2,9 @@
 
 #include "Pinwell/model/LeaveIcon.h"
 #include "Pinwell/ui-kit/PinwellButtonBase.h"
+#include "Pinwell/ui-kit/TemplateImage.h"
+
+#include <optional>
 
 namespace pinwell {
 
@@ -25,6 +28,9 @@ public:
     QString englishTitle() const;
 
     QSize sizeHint() const override;
+
+    // The icon of the ghost variant: the peek illustration as a shape; none without it.
+    static const std::optional<TemplateImage>& ghostImage();
 
 protected:
     void paintEvent(QPaintEvent* event) override;

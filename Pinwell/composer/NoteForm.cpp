@@ -202,14 +202,13 @@ QWidget* NoteForm::makeReminderPreview(const QString& note, const QDateTime& dat
                               QStringLiteral(" \u00B7 ") + label,
                           m_store);
     line->setObjectName(QStringLiteral("reminderPreview"));
-    QStringList tooltip;
-    if (notice)
-        tooltip.append(m_store.lookup(*notice));
-    tooltip.append(m_store.lookupFilled(
+    QString tooltip = m_store.lookupFilled(
         QStringLiteral("{0}. Times follow this computer’s local time. If you travel, the reminder "
                        "still happens at the same moment."),
-        {reminderDateText(date, m_clock.timeZone(), m_store)}));
-    line->setToolTip(plainToolTip(tooltip.join(QLatin1Char('\n'))));
+        {reminderDateText(date, m_clock.timeZone(), m_store)});
+    if (notice)
+        tooltip.prepend(m_store.lookup(*notice) + QStringLiteral(". "));
+    line->setToolTip(plainToolTip(tooltip));
     line->setAccessibleName(
         m_store.lookupFilled(QStringLiteral("Reminder at {0}. Note: {1}"),
                              {reminderDateText(date, m_clock.timeZone(), m_store), note}));

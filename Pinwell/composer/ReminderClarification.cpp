@@ -142,7 +142,10 @@ void ReminderClarification::openPopup()
         }
         column->addLayout(row);
         m_errorLabel = new QLabel(popup);
+        m_errorLabel->setObjectName(QStringLiteral("clockChangeMessage"));
         m_errorLabel->setTextFormat(Qt::PlainText);
+        pinwellWindowText(m_errorLabel, PinwellTextStyle::metadata, PinwellPalette::grey600(),
+                          std::nullopt, m_store);
         m_errorLabel->setWordWrap(true);
         m_errorLabel->hide();
         column->addWidget(m_errorLabel);

@@ -1,7 +1,6 @@
 #include "Pinwell/dashboard/DashboardView.h"
 
 #include "Pinwell/composer/ComposerGlyphs.h"
-#include "Pinwell/dashboard/AccessibilityHiding.h"
 #include "Pinwell/dashboard/BannerStack.h"
 #include "Pinwell/dashboard/CommandPaletteView.h"
 #include "Pinwell/dashboard/CueGridView.h"
@@ -33,6 +32,7 @@
 #include "Pinwell/notch-model/LinkPreviews.h"
 #include "Pinwell/notch-model/WindowRequests.h"
 #include "Pinwell/storage/PinwellPreferences.h"
+#include "Pinwell/ui-kit/AccessibilityHiding.h"
 #include "Pinwell/ui-kit/PinwellNativeTextField.h"
 #include "Platform/Clock.h"
 

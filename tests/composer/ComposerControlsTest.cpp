@@ -7,9 +7,13 @@
 #include "Pinwell/composer/LeaveButton.h"
 #include "Pinwell/composer/MeridiemMoment.h"
 #include "Pinwell/composer/ReminderClarification.h"
+#include "Pinwell/ui-kit/CanonicalPeekImage.h"
+#include "Pinwell/ui-kit/PinwellPalette.h"
+#include "Pinwell/ui-kit/PinwellTextStyle.h"
 #include "tests/support/notch-model/RecordedWindowRequests.h"
 
 #include <QAbstractButton>
+#include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMimeData>
@@ -52,6 +56,33 @@ TEST(LeaveButtonTest, TitleFollowsTheFlags)
         EXPECT_EQ(button.englishTitle(), QString(c.title));
         EXPECT_EQ(button.text(), QString(c.title));
     }
+}
+
+// The ghost variant draws the illustration's light parts only: the cue's white body, with its
+// dark eyes left open and without the black housing above it.
+TEST(LeaveButtonTest, TheGhostIsTheIllustrationsLightParts)
+{
+    const auto& ghost = LeaveButton::ghostImage();
+    ASSERT_TRUE(ghost);
+    const auto source = loadCanonicalPeekImage();
+    ASSERT_TRUE(source);
+    const QImage picture = source->convertToFormat(QImage::Format_ARGB32);
+    const QImage mask = ghost->mask(picture.size());
+    int body = 0, eyes = 0, housing = 0;
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x) {
+            const QRgb p = picture.pixel(x, y);
+            if (qAlpha(p) < 250)
+                continue;
+            const int alpha = qAlpha(mask.pixel(x, y));
+            if (qGray(p) > 240)
+                body += alpha > 230;
+            else if (qGray(p) < 20)
+                (y < picture.height() / 5 ? housing : eyes) += alpha < 25;
+        }
+    EXPECT_GT(body, 1000) << "the body is drawn";
+    EXPECT_GT(eyes, 100) << "the eyes are left open";
+    EXPECT_GT(housing, 1000) << "the housing above is left out";
 }
 
 TEST(MeridiemMomentTest, ClockChangesInBerlinAreRefused)
@@ -98,7 +129,13 @@ TEST(ReminderClarificationTest, ASkippedTimeExplainsAndKeepsThePopupOpen)
         clarification.chooseMeridiem(false);
         EXPECT_FALSE(confirmed);
         EXPECT_TRUE(clarification.clarificationError().startsWith("This time is skipped"));
-        EXPECT_TRUE(clarification.popup());
+        ASSERT_TRUE(clarification.popup());
+        // The message is written as metadata in grey 0.6.
+        auto* message = clarification.popup()->findChild<QLabel*>("clockChangeMessage");
+        ASSERT_TRUE(message);
+        EXPECT_EQ(message->text(), clarification.clarificationError());
+        EXPECT_EQ(message->font(), windowTextFont(PinwellTextStyle::metadata, std::nullopt, store));
+        EXPECT_EQ(message->palette().color(QPalette::WindowText), PinwellPalette::grey600());
         clarification.chooseMeridiem(true);
         EXPECT_EQ(confirmed, QDateTime(QDate(2026, 3, 29), QTime(12, 30), Qt::UTC));
         QCoreApplication::processEvents();

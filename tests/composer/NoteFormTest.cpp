@@ -119,6 +119,12 @@ TEST_F(NoteFormTest, SchedulingNoticeFollowsTheNotificationSetting)
     form().findChild<QPushButton*>("reminderSuggestion")->click();
     QCoreApplication::processEvents();
     EXPECT_TRUE(rowText().startsWith("Notifications off · Tomorrow")) << rowText().toStdString();
+    // Its tooltip starts with the notice and a full stop, then the full date, on one line.
+    auto* preview = form().findChild<QWidget*>("reminderPreview");
+    ASSERT_TRUE(preview);
+    const QString tooltip = preview->toolTip();
+    EXPECT_TRUE(tooltip.contains(">Notifications off. Tue, Jan 6, 2026")) << tooltip.toStdString();
+    EXPECT_FALSE(tooltip.contains('\n')) << tooltip.toStdString();
 }
 
 TEST_F(NoteFormTest, NamingAnotherApplicationTurnsTheButtonIntoLeaveItThere)

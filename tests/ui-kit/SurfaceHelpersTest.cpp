@@ -1,5 +1,6 @@
 #include "Pinwell/ui-kit/CanonicalPeekImage.h"
 #include "Pinwell/ui-kit/PinwellArrowCursorRegion.h"
+#include "Pinwell/ui-kit/TemplateImage.h"
 #include "UiKitTestSupport.h"
 
 #include <QFile>
@@ -11,6 +12,25 @@
 #include <QTest>
 
 using namespace pinwell;
+
+// A mask made of an image's brightness covers its white fully, its greys in part, and leaves its
+// black and its transparent parts out.
+TEST(TemplateImage, ALuminanceMaskCoversTheLightPartsOnly)
+{
+    QImage picture(4, 1, QImage::Format_ARGB32);
+    picture.setPixel(0, 0, qRgba(255, 255, 255, 255));
+    picture.setPixel(1, 0, qRgba(128, 128, 128, 255));
+    picture.setPixel(2, 0, qRgba(0, 0, 0, 255));
+    picture.setPixel(3, 0, qRgba(255, 255, 255, 0));
+    const auto mask = TemplateImage::fromLuminance(picture);
+    ASSERT_TRUE(mask);
+    const QImage drawn = mask->mask(QSize(4, 1)).convertToFormat(QImage::Format_ARGB32);
+    EXPECT_EQ(qAlpha(drawn.pixel(0, 0)), 255);
+    EXPECT_NEAR(qAlpha(drawn.pixel(1, 0)), 128, 2);
+    EXPECT_EQ(qAlpha(drawn.pixel(2, 0)), 0);
+    EXPECT_EQ(qAlpha(drawn.pixel(3, 0)), 0);
+    EXPECT_FALSE(TemplateImage::fromLuminance(QImage()));
+}
 
 TEST(CanonicalPeekImage, IsTheBundledPictureAtTwiceItsPointSize)
 {
