@@ -22,6 +22,7 @@
 #include <QPointer>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QSet>
 #include <QTimer>
 #include <algorithm>
 #include <cmath>
@@ -588,6 +589,27 @@ void AttachmentCardDelegate::paintLoading(QPainter* painter, const QRectF& area)
 
 namespace {
 
+// Draws the cards that are leaving over the rail, fading, where they stood.
+class DepartingCards : public QWidget {
+public:
+    using Paint = std::function<void(QPainter&)>;
+    DepartingCards(QWidget* parent, Paint paint) : QWidget(parent), m_paint(std::move(paint))
+    {
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        setAttribute(Qt::WA_TranslucentBackground);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        m_paint(painter);
+    }
+
+private:
+    Paint m_paint;
+};
+
 // Presses on a card's remove button remove that card's file.
 class CardPresses : public QObject {
 public:
@@ -630,7 +652,8 @@ AttachmentRail::AttachmentRail(LanguageStore& language, NotchViewModel& model, F
                                      model.clock())),
       m_cards(new QListView), m_scroll(new QScrollArea(this)),
       m_tileWidth(new AnimatedNumber(model.clock(), AttachmentCardDelegate::width, 0.25, this)),
-      m_spin(model.clock().makeTimer())
+      m_spin(model.clock().makeTimer()),
+      m_departure(new AnimatedNumber(model.clock(), 0, 0.002, this))
 {
     setObjectName(QStringLiteral("attachmentRail"));
     setAccessibleName(language.lookup(QStringLiteral("File attachments")));
@@ -687,7 +710,25 @@ AttachmentRail::AttachmentRail(LanguageStore& language, NotchViewModel& model, F
     const auto count = [this] { m_shelf->setCount(m_model.drafts().fileShelfItemCount()); };
     connect(&model.drafts(), &ComposerDrafts::fileShelfItemCountChanged, this, count);
     count();
-    connect(m_items, &QAbstractItemModel::modelReset, this, [this] { relayout(true); });
+    connect(m_items, &QAbstractItemModel::modelAboutToBeReset, this,
+            &AttachmentRail::keepDepartingCards);
+    connect(m_items, &QAbstractItemModel::modelReset, this, [this] {
+        letDepartingCardsGo();
+        relayout(true);
+    });
+    m_departing = new DepartingCards(this, [this](QPainter& painter) {
+        painter.setOpacity(std::clamp(m_departure->value(), 0.0, 1.0));
+        for (const CardPicture& card : std::as_const(m_beforeChange))
+            painter.drawPixmap(card.where.topLeft(), card.picture);
+    });
+    m_departing->hide();
+    connect(m_departure, &AnimatedNumber::valueChanged, this, [this](double value) {
+        if (value <= 0) {
+            m_beforeChange.clear();
+            m_departing->hide();
+        }
+        m_departing->update();
+    });
     connect(m_items, &AttachmentCardItems::presenceChanged, m_cards->viewport(),
             qOverload<>(&QWidget::update));
     connect(m_tileWidth, &AnimatedNumber::valueChanged, this, [this](double width) {
@@ -717,6 +758,42 @@ int AttachmentRail::tileWidth(double railWidth, bool hasFiles)
 double AttachmentRail::shownTileWidth() const
 {
     return m_tileWidth->value();
+}
+
+double AttachmentRail::departingPresence() const
+{
+    return m_beforeChange.isEmpty() ? 0 : m_departure->value();
+}
+
+void AttachmentRail::keepDepartingCards()
+{
+    m_beforeChange.clear();
+    if (!isVisible() || systemReducesMotion())
+        return;
+    for (int row = 0; row < m_items->rowCount(); ++row) {
+        const QRect cell = m_cards->visualRect(m_items->index(row));
+        const QRect card(cell.topLeft(),
+                         QSize(AttachmentCardDelegate::width, AttachmentCardDelegate::height));
+        m_beforeChange.append({m_items->entry(row).key,
+                               QRect(m_cards->viewport()->mapTo(this, card.topLeft()), card.size()),
+                               m_cards->viewport()->grab(card)});
+    }
+}
+
+void AttachmentRail::letDepartingCardsGo()
+{
+    QSet<QString> staying;
+    for (int row = 0; row < m_items->rowCount(); ++row)
+        staying.insert(m_items->entry(row).key);
+    m_beforeChange.removeIf(
+        [&](const CardPicture& card) { return staying.contains(card.key); });
+    if (m_beforeChange.isEmpty())
+        return;
+    m_departing->setGeometry(rect());
+    m_departing->raise();
+    m_departing->show();
+    m_departure->moveTo(1, std::nullopt);
+    m_departure->moveTo(0, AttachmentCardItems::filesMotion());
 }
 
 void AttachmentRail::followLoading()

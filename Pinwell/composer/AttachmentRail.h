@@ -10,6 +10,7 @@
 #include <QAbstractListModel>
 #include <QImage>
 #include <QListView>
+#include <QPixmap>
 #include <QStyledItemDelegate>
 #include <QWidget>
 #include <functional>
@@ -190,6 +191,9 @@ public:
 
     // The tiles' width now; it springs to its new value when the draft's files change.
     double shownTileWidth() const;
+    // Cards whose files left the draft fade out where they stood: how far they still show, 0
+    // when none is leaving.
+    double departingPresence() const;
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -199,6 +203,8 @@ private:
     // Sizes the tiles and the cards; `filesChanged` moves the tiles with the files' spring.
     void relayout(bool filesChanged);
     void followLoading();
+    void keepDepartingCards();
+    void letDepartingCardsGo();
 
     LanguageStore& m_language;
     NotchViewModel& m_model;
@@ -209,6 +215,16 @@ private:
     QScrollArea* m_scroll;
     AnimatedNumber* m_tileWidth;
     std::unique_ptr<platform::Timer> m_spin;
+    // The cards as they looked before the last change of the draft's files, by key, and the
+    // ones that left with it.
+    struct CardPicture {
+        QString key;
+        QRect where; // in the rail
+        QPixmap picture;
+    };
+    QList<CardPicture> m_beforeChange;
+    QWidget* m_departing;
+    AnimatedNumber* m_departure;
 };
 
 } // namespace pinwell

@@ -5,6 +5,7 @@
 #include "Pinwell/composer/NoteEditor.h"
 #include "Pinwell/composer/ReminderClarification.h"
 #include "Pinwell/details/ReminderDateLabel.h"
+#include "Pinwell/languages/LocalizedPhrasing.h"
 #include "Pinwell/notch-model/NotchViewModel.h"
 #include "Pinwell/services/ReminderTexts.h"
 #include "Pinwell/storage/PinwellPreferences.h"
@@ -189,6 +190,13 @@ void NoteForm::rebuildReminderRows()
     }
 }
 
+// A reminder's date as assistive technology reads it: the whole date and the short time.
+QString NoteForm::spokenDate(const QDateTime& date) const
+{
+    return localizedText(date.toTimeZone(m_clock.timeZone()), DateStyle::complete,
+                         TimeStyle::shortened, m_store);
+}
+
 QWidget* NoteForm::makeReminderPreview(const QString& note, const QDateTime& date)
 {
     std::optional<QString> notice;
@@ -209,9 +217,8 @@ QWidget* NoteForm::makeReminderPreview(const QString& note, const QDateTime& dat
     if (notice)
         tooltip.prepend(m_store.lookup(*notice) + QStringLiteral(". "));
     line->setToolTip(plainToolTip(tooltip));
-    line->setAccessibleName(
-        m_store.lookupFilled(QStringLiteral("Reminder at {0}. Note: {1}"),
-                             {reminderDateText(date, m_clock.timeZone(), m_store), note}));
+    line->setAccessibleName(m_store.lookupFilled(QStringLiteral("Reminder at {0}. Note: {1}"),
+                                                 {spokenDate(date), note}));
     return line;
 }
 
@@ -232,8 +239,7 @@ QWidget* NoteForm::makeSuggestion(const QDateTime& date)
                        "after this time."),
         {reminderDateText(date, m_clock.timeZone(), m_store)})));
     button->setAccessibleName(
-        m_store.lookupFilled(QStringLiteral("Set a reminder for {0}"),
-                             {reminderDateText(date, m_clock.timeZone(), m_store)}));
+        m_store.lookupFilled(QStringLiteral("Set a reminder for {0}"), {spokenDate(date)}));
     connect(button, &QPushButton::clicked, this, [this, date] { acceptDate(date); });
     return button;
 }

@@ -34,6 +34,7 @@ private:
     void followDraft();
     void rebuildReminderRows();
     void acceptDate(const QDateTime& date);
+    QString spokenDate(const QDateTime& date) const;
     QWidget* makeReminderPreview(const QString& note, const QDateTime& date);
     QWidget* makeSuggestion(const QDateTime& date);
 

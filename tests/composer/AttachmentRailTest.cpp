@@ -280,7 +280,8 @@ TEST_F(AttachmentRailTest, TheShelfCountsBadgeFadesInAndANewCountRollsIn)
 }
 
 // When the draft's files change the rail moves with a spring (0.32 s, damping 0.82): the tiles
-// give the new card room and the card fades in; with reduced motion both are there at once.
+// give a new card room and it fades in, and a card whose file left fades out; with reduced motion
+// every change is there at once.
 TEST_F(AttachmentRailTest, TheTilesAndANewCardMoveWithTheFilesSpring)
 {
     for (const bool reduce : {false, true}) {
@@ -309,7 +310,17 @@ TEST_F(AttachmentRailTest, TheTilesAndANewCardMoveWithTheFilesSpring)
         }
         vm.removeFirstFileAttachment();
         t.settle();
+        ASSERT_EQ(cards.rowCount(), 0);
+        if (reduce) {
+            EXPECT_EQ(rail->departingPresence(), 0) << "gone at once";
+        } else {
+            EXPECT_GT(rail->departingPresence(), 0.9) << "the card fades out where it stood";
+            t.advance(std::chrono::milliseconds(96));
+            EXPECT_GT(rail->departingPresence(), 0);
+            EXPECT_LT(rail->departingPresence(), 0.8);
+        }
         t.advance(std::chrono::seconds(1));
+        EXPECT_EQ(rail->departingPresence(), 0);
         EXPECT_EQ(rail->addFilesTile()->width(), 146) << "the tiles take the row back";
     }
 }

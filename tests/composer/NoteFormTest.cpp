@@ -125,6 +125,11 @@ TEST_F(NoteFormTest, SchedulingNoticeFollowsTheNotificationSetting)
     const QString tooltip = preview->toolTip();
     EXPECT_TRUE(tooltip.contains(">Notifications off. Tue, Jan 6, 2026")) << tooltip.toStdString();
     EXPECT_FALSE(tooltip.contains('\n')) << tooltip.toStdString();
+    // Read out with the whole date and the short time, then the note.
+    QString spoken = preview->accessibleName();
+    spoken.replace(QChar(0x202F), QChar(' '));
+    EXPECT_EQ(spoken, QString("Reminder at Tuesday, January 6, 2026 at 9:00 AM. Note: call Anna tomorrow at 9am"))
+        << spoken.toStdString();
 }
 
 TEST_F(NoteFormTest, NamingAnotherApplicationTurnsTheButtonIntoLeaveItThere)

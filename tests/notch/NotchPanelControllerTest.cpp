@@ -15,6 +15,7 @@
 #include "Platform/fake/FakeWorkspace.h"
 #include "support/FixedReduceMotion.h"
 
+#include <QAccessible>
 #include <QCoreApplication>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -345,6 +346,25 @@ TEST_F(PanelTest, AnUnpluggedDisplaysPillGoesWithIt)
     EXPECT_EQ(panel->surfaces().surfaces().size(), 1u);
     EXPECT_EQ(panel->surfaces().activeID(), id(0));
     EXPECT_TRUE(presenter(0)->isInstalled());
+}
+
+// Only the active display's pill has content; every other pill is an empty surface that
+// assistive technology does not hear of, until its display becomes the active one.
+TEST_F(PanelTest, OnlyTheActivePillIsAnnounced)
+{
+    start({plain("A", 0, true), plain("B", 1920)});
+    ASSERT_EQ(panel->surfaces().activeID(), id(0));
+    const auto collapsed = [&](int index) {
+        return QAccessible::queryAccessibleInterface(presenter(index)->container()->collapsedContent());
+    };
+    EXPECT_FALSE(collapsed(0)->state().invisible);
+    EXPECT_TRUE(collapsed(1)->state().invisible);
+    EXPECT_EQ(collapsed(1)->childCount(), 0);
+    t.observe(placeOn(1));
+    settle();
+    ASSERT_EQ(panel->surfaces().activeID(), id(1));
+    EXPECT_TRUE(collapsed(0)->state().invisible);
+    EXPECT_FALSE(collapsed(1)->state().invisible);
 }
 
 // The hot key opens the composer on the display of the place it captures, not wherever the
