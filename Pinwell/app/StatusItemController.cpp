@@ -147,9 +147,9 @@ QString StatusItemController::toolTip() const
     const int count = shownCount();
     if (count < 1)
         return lookup(QStringLiteral("Pinwell — Dashboard and cues"));
-    return localizedCueCountPhrase(
-        count, QStringLiteral("{0} waiting cue in this place. Open Dashboard to view it."),
-        QStringLiteral("{0} waiting cues in this place. Open Dashboard to view them."), m_language);
+    return localizedCount(
+        count, QStringLiteral("{0} waiting cues in this place. Open Dashboard to view them."),
+        m_language);
 }
 
 QString StatusItemController::accessibleLabel() const
@@ -157,9 +157,8 @@ QString StatusItemController::accessibleLabel() const
     const int count = shownCount();
     if (count < 1)
         return QStringLiteral("Pinwell");
-    return localizedCueCountPhrase(count, QStringLiteral("Pinwell, {0} waiting cue in this place"),
-                                   QStringLiteral("Pinwell, {0} waiting cues in this place"),
-                                   m_language);
+    return localizedCount(count, QStringLiteral("Pinwell, {0} waiting cues in this place"),
+                          m_language);
 }
 
 QString StatusItemController::accessibleHelp() const
@@ -463,8 +462,7 @@ void StatusItemController::clearCues(StatusMenuClearRange range, const QDateTime
     if (ids.isEmpty() || !confirmDeletion)
         return;
     const QString question =
-        localizedCueCountPhrase(ids.size(), clear_range::singleConfirmationTemplate(range),
-                                clear_range::confirmationTemplate(range), m_language);
+        localizedCount(ids.size(), clear_range::confirmationTemplate(range), m_language);
     QPointer<StatusItemController> self(this);
     confirmDeletion(question, [self, ids](bool confirmed) {
         if (self && confirmed)

@@ -69,8 +69,7 @@ AboutSettingsPage::AboutSettingsPage(const LanguageStore& language, Services ser
     const ProgramVersion version = ProgramVersion::current();
     auto* build = new SettingsGroup(store(), QStringLiteral("Build"));
     m_version = new SettingsValueRow(store(), QStringLiteral("Version"), {}, false);
-    // "Unavailable" stands where the build recorded no number; it is looked up with the rest.
-    m_version->setValueTemplate(QStringLiteral("{0} · Build {1}"), {version.version, version.build},
+    m_version->setValueTemplate(version.lineTemplate(false), {version.version, version.build},
                                 SettingsText::Lookup::localized);
     build->addRow(m_version);
     build->addRow(new PinwellDivider);

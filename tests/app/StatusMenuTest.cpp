@@ -91,13 +91,15 @@ TEST(StatusMenu, theClearQuestionAgreesWithItsCountInEveryLanguage)
         {AppLanguage::de, 2, Range::last30Minutes, "2 Hinweise der letzten 30 Minuten löschen?"},
         {AppLanguage::fr, 1, Range::all, "Supprimer le seul repère\u202f?"},
         {AppLanguage::fr, 2, Range::lastHour, "Supprimer 2 repères de la dernière heure\u202f?"},
-        {AppLanguage::ja, 1, Range::all, "1枚の付箋をすべて削除しますか？"},
+        // A language without a singular still asks of exactly one in a sentence of its own.
+        {AppLanguage::ja, 1, Range::all, "最後の付箋を削除しますか？"},
+        {AppLanguage::ja, 2, Range::all, "2枚の付箋をすべて削除しますか？"},
         {AppLanguage::ar, 1, Range::all, "هل تريد حذف المذكّرة الوحيدة؟"},
-        // Arabic counts cues with the word that agrees with the number.
-        {AppLanguage::ar, 2, Range::all, "هل تريد حذف كل المذكّرات (مذكّرتان)؟"},
-        {AppLanguage::ar, 1, Range::last15Minutes, "هل تريد حذف مذكّرة واحدة تُركت في آخر ١٥ دقيقة؟"},
-        {AppLanguage::ar, 3, Range::last15Minutes,
-         "هل تريد حذف المذكّرات المتروكة في آخر ١٥ دقيقة (٣ مذكّرات)؟"},
+        // Arabic counts cues with the words that agree with the number.
+        {AppLanguage::ar, 2, Range::all, "هل تريد حذف المذكّرتين كلتيهما؟"},
+        {AppLanguage::ar, 1, Range::last15Minutes,
+         "هل تريد حذف المذكّرة التي تُركت في آخر ١٥ دقيقة؟"},
+        {AppLanguage::ar, 3, Range::last15Minutes, "هل تريد حذف ٣ مذكّرات تُركت في آخر ١٥ دقيقة؟"},
     };
     for (const auto& row : rows) {
         AppFixture f;
@@ -441,7 +443,7 @@ TEST(StatusMenu, theIconIsNamedWithTheCuesWaitingHere)
          "Opens Pinwell commands"},
         {AppLanguage::de, 1, false, "Pinwell, 1 wartender Hinweis an diesem Ort",
          "Öffnet die Befehle von Pinwell"},
-        {AppLanguage::ar, 2, false, "Pinwell، المذكّرات المنتظِرة في هذا المكان: مذكّرتان",
+        {AppLanguage::ar, 2, false, "Pinwell، مذكّرتان في انتظارك في هذا المكان",
          "يفتح أوامر Pinwell"},
     };
     for (const auto& row : rows) {

@@ -3,6 +3,7 @@
 #include "Pinwell/settings/AboutSettingsPage.h"
 #include "Pinwell/settings/CreatorLinkView.h"
 #include "Pinwell/settings/ProgramHomePage.h"
+#include "Pinwell/settings/ProgramVersion.h"
 #include "Pinwell/settings/SettingsStatusRow.h"
 #include "Pinwell/settings/SettingsToggleRow.h"
 #include "Pinwell/settings/SettingsValueRow.h"
@@ -66,7 +67,7 @@ TEST(AboutSettings, withAHomePageTheCreditLinksToIt)
     AboutSettingsPage page(englishLanguage(),
                            {tileIcon(), [&opened](const QUrl& url) { opened.append(url); }, home});
     EXPECT_EQ(page.versionRow().shownValue(),
-              QStringLiteral(PINWELL_TEST_VERSION) + " · Build Unavailable");
+              QStringLiteral(PINWELL_TEST_VERSION) + " · Build unavailable");
     auto* link = page.findChild<CreatorLinkView*>(QStringLiteral("CreatorLink"));
     ASSERT_NE(link, nullptr);
     QAccessibleInterface* credit = QAccessible::queryAccessibleInterface(link);
@@ -140,6 +141,32 @@ TEST(AboutSettings, theHomePageIsAnAbsoluteWebAddressOrNone)
     EXPECT_EQ(programHomePage(), homePageFrom(QStringLiteral(PINWELL_TEST_HOMEPAGE_URL)));
 }
 
+// A build without a number says so inside the line, in the line's own words, never with the word
+// written to stand alone ("Build Nicht verfügbar").
+TEST(AboutSettings, aMissingBuildNumberIsSaidInsideTheLine)
+{
+    ProgramVersion version{QStringLiteral("1.4.2"), QString()};
+    EnglishLanguage shown;
+    const struct {
+        AppLanguage language;
+        const char* line;
+    } rows[] = {
+        {AppLanguage::en, "1.4.2 · Build unavailable"},
+        {AppLanguage::de, "1.4.2 · Build nicht verfügbar"},
+        {AppLanguage::fr, "1.4.2 · Compilation indisponible"},
+    };
+    for (const auto& row : rows) {
+        shown.store.setSelection(row.language);
+        EXPECT_EQ(shown.store.lookupFilled(version.lineTemplate(false), {version.version}),
+                  QString::fromUtf8(row.line));
+    }
+    version.build = QStringLiteral("512");
+    shown.store.setSelection(AppLanguage::de);
+    EXPECT_EQ(
+        shown.store.lookupFilled(version.lineTemplate(true), {version.version, version.build}),
+        QStringLiteral("Version 1.4.2 · Build 512"));
+}
+
 struct FakeUpdater final : Updater, UpdaterController {
     bool canCheck = true;
     bool checks = false;
@@ -184,7 +211,7 @@ TEST(UpdatesSettings, aBuildWithoutAnUpdateChannelSaysSoAndOffersNothing)
     EXPECT_EQ(problem->text(), sentence);
     auto* version = page.findChild<QLabel*>(QStringLiteral("UpdatesVersion"));
     EXPECT_EQ(version->text(),
-              "Version " + QStringLiteral(PINWELL_TEST_VERSION) + " · Build Unavailable");
+              "Version " + QStringLiteral(PINWELL_TEST_VERSION) + " · Build unavailable");
 }
 
 TEST(UpdatesSettings, theControlsFollowTheUpdatersValues)
