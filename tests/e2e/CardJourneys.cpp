@@ -2,6 +2,7 @@
 // when the person returns there, peeks, opens as a card when clicked, and is done with Return;
 // several cues step with the arrows and are set aside; the history lists the newest cues.
 #include "AppShellFixtures.h"
+#include "PinwellPills.h"
 #include "Platform/linux/LinuxFileBookmarks.h"
 #include "ShownNodes.h"
 #include "TrayMenuSteps.h"
@@ -43,15 +44,7 @@ std::optional<QDateTime> storedDate(const PinwellHome& home, const QString& text
 // The pill's part of the screen once it has settled: captures a tenth of a second apart agree.
 QImage settledCapture(PrivateDesktop& desktop)
 {
-    QImage last;
-    waitUntil([&] {
-        std::this_thread::sleep_for(100ms);
-        const QImage now = desktop.capture(QRect(960 - 360, 0, 720, 320));
-        const bool same = now == last;
-        last = now;
-        return same;
-    });
-    return last;
+    return stillScreen(desktop, QRect(960 - 360, 0, 720, 320));
 }
 
 // A light desktop background, so that the black pill stands out in captures.
