@@ -76,8 +76,8 @@ void FileReferenceRelink::chosen(const std::optional<QString>& path)
     const QString question = m_language.lookup(QStringLiteral("Use this file instead?"));
     alert->setWindowTitle(question);
     alert->setText(question);
-    alert->setInformativeText(
-        directedPair(m_current.displayName, QFileInfo(*path).fileName(), m_language.isRightToLeft()));
+    alert->setInformativeText(directedPair(m_current.displayName, QFileInfo(*path).fileName(),
+                                           m_language.isRightToLeft()));
     QPushButton* cancel =
         alert->addButton(m_language.lookup(QStringLiteral("Cancel")), QMessageBox::RejectRole);
     QPushButton* replace = alert->addButton(m_language.lookup(QStringLiteral("Replace reference")),
