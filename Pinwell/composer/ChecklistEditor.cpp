@@ -453,6 +453,15 @@ void ChecklistEditor::focusRow(const std::optional<QUuid>& rowID)
     revealRow(*rowID);
 }
 
+QWidget* ChecklistEditor::editingField() const
+{
+    const auto& editing = m_model.checklist().checklistEditingRowID();
+    const qsizetype index = editing ? m_rowIDs.indexOf(*editing) : -1;
+    if (index >= 0 && index < m_fields.size())
+        return m_fields.at(index);
+    return m_fields.value(0);
+}
+
 void ChecklistEditor::enter()
 {
     const std::optional<ChecklistRestoration> restoration =

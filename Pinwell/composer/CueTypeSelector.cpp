@@ -29,6 +29,8 @@ public:
     {
         setFixedSize(32, 32);
         setCheckable(true);
+        // A click leaves the keys in the form below; the tabs are reached with Tab.
+        setFocusPolicy(Qt::TabFocus);
         setCursor(Qt::PointingHandCursor);
         connect(m_press, &AnimatedNumber::valueChanged, this, qOverload<>(&QWidget::update));
         connect(this, &QAbstractButton::pressed, this, [this] { followPress(1); });

@@ -257,19 +257,14 @@ void DashboardView::build()
              m_router.setPresentedDetails(std::nullopt);
              return true;
          },
-         [this] {
-             if (!m_state.isInspectorVisible())
-                 return false;
-             m_state.setInspectorVisible(false);
-             return true;
-         },
          [this](double step) {
              if (m_state.presentation() != DashboardPresentation::grid)
                  return false;
              m_state.setGridZoom(m_state.gridZoom() + step);
              return true;
          },
-         [this] { return m_services.preferences.isRecordingShortcut(); }},
+         [this] { return m_services.preferences.isRecordingShortcut(); },
+         [this] { window()->close(); }},
         this);
 }
 

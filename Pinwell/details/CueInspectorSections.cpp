@@ -255,8 +255,7 @@ QWidget* CueInspector::buildAttachments(const Continuation& cue)
     }
     QVBoxLayout* layout = column(section, 14);
     layout->addWidget(detailsLabel(
-        tr_("{0} attachments")
-            .replace(QStringLiteral("{0}"), localizedDigits(files.size(), 1, m_services.language)),
+        localizedCount(files.size(), QStringLiteral("{0} attachments"), m_services.language),
         PinwellTextStyle::metadataMedium, PinwellPalette::grey600(), section, m_services.language));
     for (const FileAttachment& file : files) {
         const ContinuationPayload payload =

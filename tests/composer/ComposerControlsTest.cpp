@@ -8,6 +8,7 @@
 #include "Pinwell/composer/MeridiemMoment.h"
 #include "Pinwell/composer/ReminderClarification.h"
 #include "Pinwell/ui-kit/CanonicalPeekImage.h"
+#include "Pinwell/ui-kit/PinwellButton.h"
 #include "Pinwell/ui-kit/PinwellPalette.h"
 #include "Pinwell/ui-kit/PinwellTextStyle.h"
 #include "tests/support/notch-model/RecordedWindowRequests.h"
@@ -142,6 +143,39 @@ TEST(ReminderClarificationTest, ASkippedTimeExplainsAndKeepsThePopupOpen)
         EXPECT_EQ(ends, 1);
     }
     EXPECT_EQ(ends, 1);
+}
+
+// The two answers show the typed time as the language writes a time of day.
+TEST(ReminderClarificationTest, TheChoicesAreTimesAsTheLanguageWritesThem)
+{
+    auto defaults = platform::UserDefaults::inMemory();
+    LanguageStore store(*defaults);
+    const QTimeZone berlin("Europe/Berlin");
+    const struct {
+        AppLanguage language;
+        const char16_t* morning;
+        const char16_t* evening;
+    } rows[] = {
+        {AppLanguage::en, u"9:00\u202FAM", u"9:00\u202FPM"},
+        {AppLanguage::ja, u"午前9:00", u"午後9:00"},
+        {AppLanguage::de, u"09:00", u"21:00"},
+        {AppLanguage::ar, u"٩:٠٠ ص", u"٩:٠٠ م"},
+    };
+    for (const auto& row : rows) {
+        store.setSelection(row.language);
+        ReminderClarification clarification(
+            store, QDateTime(QDate(2026, 6, 3), QTime(0, 0), berlin), 9, 0, QString(), berlin,
+            QDateTime(QDate(2026, 6, 2), QTime(9, 0), Qt::UTC), {});
+        clarification.click();
+        ASSERT_TRUE(clarification.popup());
+        const auto* am = clarification.popup()->findChild<PinwellButton*>("am");
+        const auto* pm = clarification.popup()->findChild<PinwellButton*>("pm");
+        ASSERT_TRUE(am && pm);
+        EXPECT_EQ(am->title(), QString::fromUtf16(row.morning))
+            << rawValue(row.language).toStdString();
+        EXPECT_EQ(pm->title(), QString::fromUtf16(row.evening))
+            << rawValue(row.language).toStdString();
+    }
 }
 
 class ComposerSwitchTest : public ComposerViewTest {};

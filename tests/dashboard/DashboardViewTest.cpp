@@ -540,7 +540,7 @@ TEST_F(DashboardViewFixture, theCloseButtonClearsTheTextFirstThenClosesTheField)
     EXPECT_FALSE(router.searchFocused());
 }
 
-TEST_F(DashboardViewFixture, escapeClosesThePreviewBeforeThePanelAndCtrlPlusZooms)
+TEST_F(DashboardViewFixture, escapeClosesThePreviewThenTheWindowAndCtrlPlusZooms)
 {
     const Continuation cue = test::noteCue("a", controller.clock.now());
     open({cue});
@@ -553,8 +553,7 @@ TEST_F(DashboardViewFixture, escapeClosesThePreviewBeforeThePanelAndCtrlPlusZoom
     QTest::keyClick(focused(), Qt::Key_Escape);
     EXPECT_EQ(view->state().gridDetailID(), std::nullopt);
     EXPECT_TRUE(view->state().isInspectorVisible());
-    QTest::keyClick(focused(), Qt::Key_Escape);
-    EXPECT_FALSE(view->state().isInspectorVisible());
+    EXPECT_TRUE(view->isVisible());
 
     QTest::keyClick(focused(), Qt::Key_Equal, Qt::ControlModifier);
     QTest::keyClick(focused(), Qt::Key_Plus, Qt::ControlModifier | Qt::ShiftModifier);
@@ -564,6 +563,30 @@ TEST_F(DashboardViewFixture, escapeClosesThePreviewBeforeThePanelAndCtrlPlusZoom
     view->state().setPresentation(DashboardPresentation::table);
     QTest::keyClick(focused(), Qt::Key_Minus, Qt::ControlModifier);
     EXPECT_NEAR(view->state().gridZoom(), 0.05, 1e-12);
+
+    // Nothing else open: Escape closes the window, and the information panel stays for the next
+    // time it opens.
+    QTest::keyClick(focused(), Qt::Key_Escape);
+    EXPECT_FALSE(view->isVisible());
+    EXPECT_TRUE(view->state().isInspectorVisible());
+}
+
+// Ctrl+W closes the window from wherever the keyboard is in it, also with the palette open.
+TEST_F(DashboardViewFixture, ctrlWClosesTheWindow)
+{
+    open({test::noteCue("a", controller.clock.now())});
+    for (const bool palette : {false, true}) {
+        view->show();
+        view->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(view.get()));
+        QWidget* focused = QApplication::focusWidget() ? QApplication::focusWidget() : view.get();
+        if (palette) {
+            QTest::keyClick(focused, Qt::Key_K, Qt::ControlModifier);
+            focused = QApplication::focusWidget() ? QApplication::focusWidget() : view.get();
+        }
+        QTest::keyClick(focused, Qt::Key_W, Qt::ControlModifier);
+        EXPECT_FALSE(view->isVisible()) << "palette " << palette;
+    }
 }
 
 TEST_F(DashboardViewFixture, escapeInTheSearchFieldClearsThenLeavesTheSearchAndKeepsThePanel)
@@ -591,10 +614,11 @@ TEST_F(DashboardViewFixture, escapeInTheSearchFieldClearsThenLeavesTheSearchAndK
     EXPECT_FALSE(router.searchFocused());
     EXPECT_TRUE(view->state().isInspectorVisible());
 
-    // With the search left, Escape reaches the panel again.
+    // With the search left, Escape closes the window.
     QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : view.get(),
                     Qt::Key_Escape);
-    EXPECT_FALSE(view->state().isInspectorVisible());
+    EXPECT_FALSE(view->isVisible());
+    EXPECT_TRUE(view->state().isInspectorVisible());
 }
 
 TEST_F(DashboardViewFixture, theGridFillsEveryColumnItsWidthAllows)

@@ -1,5 +1,6 @@
 #include "CatalogFixture.h"
 #include "Glossary.h"
+#include "Pinwell/languages/CountMessage.h"
 #include "Pinwell/languages/LanguageCatalogTables.h"
 
 #include <QRegularExpression>
@@ -110,8 +111,10 @@ TEST_P(EnglishInCatalog, NoTranslationShowsEnglishWords)
         const QString* translation = table.find(key);
         if (!translation)
             continue;
+        // A count message is read in its forms, without its syntax.
+        const QString shown = pinwell::count_message::forms(*translation).join('\n');
         const QStringList words =
-            englishWordsIn(key, *translation, writtenInLatinLetters(GetParam()), kept);
+            englishWordsIn(key, shown, writtenInLatinLetters(GetParam()), kept);
         if (!words.isEmpty())
             wrong.append(words.join(", ") + ": " + key + " → " + *translation);
     }
