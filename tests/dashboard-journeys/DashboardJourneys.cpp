@@ -80,6 +80,10 @@ bool chooseFromFirstCard(PrivateDesktop& desktop, ServiceProcess& pinwell, const
     return true;
 }
 
+// Chooses `item` from the menu of the first cue on screen (defined with the later journeys).
+bool chooseFromShownList(PrivateDesktop& desktop, ServiceProcess& pinwell, const AtspiNode& window,
+                         const QString& opens, const QString& item);
+
 } // namespace
 
 // One journey's run: a private desktop with the first start done and `cues` saved, the program
@@ -119,6 +123,21 @@ protected:
     qsizetype savedCount() const
     {
         return storedCues(desktop.home()).value_or(QJsonArray()).size();
+    }
+    // Opens the first shown cue's details from its menu, in `language`, finds every text of the
+    // sheet plain, keeps its picture as `picture` and closes it.
+    void expectPlainDetailsSheet(AppLanguage language, const QString& picture)
+    {
+        ASSERT_TRUE(chooseFromShownList(desktop, *pinwell, *window,
+                                        test::lookupIn(language, "Opens the full cue in Details"),
+                                        test::lookupIn(language, "Details")));
+        const auto application = desktop.accessibility().application(pinwell->pid());
+        ASSERT_TRUE(application);
+        const auto sheet = application->waitForWindow(test::lookupIn(language, "Cue details"));
+        ASSERT_TRUE(sheet) << log();
+        EXPECT_EQ(markedUpTexts(*sheet), QStringList());
+        keepScreenshot(desktop, picture);
+        desktop.input().pressChord("Escape");
     }
     void quit()
     {
@@ -1169,17 +1188,7 @@ TEST_F(DashboardJourney, inGermanTheKeysAreNamedInGermanAndTheTextsArePlain)
     const auto back =
         window->waitFor("push button", test::lookupIn(AppLanguage::de, "Return to grid"));
     ASSERT_TRUE(back && back->press()) << log();
-    ASSERT_TRUE(
-        chooseFromShownList(desktop, *pinwell, *window,
-                            test::lookupIn(AppLanguage::de, "Opens the full cue in Details"),
-                            test::lookupIn(AppLanguage::de, "Details")));
-    const auto application = desktop.accessibility().application(pinwell->pid());
-    ASSERT_TRUE(application);
-    const auto sheet = application->waitForWindow(test::lookupIn(AppLanguage::de, "Cue details"));
-    ASSERT_TRUE(sheet) << log();
-    EXPECT_EQ(markedUpTexts(*sheet), QStringList());
-    keepScreenshot(desktop, "dashboard-details-de.png");
-    desktop.input().pressChord("Escape");
+    expectPlainDetailsSheet(AppLanguage::de, "dashboard-details-de.png");
 }
 
 // Journey 19: in Arabic, a card's Latin text keeps its own order inside the mirrored card and
@@ -1266,15 +1275,5 @@ TEST_F(DashboardJourney, inArabicLatinTextKeepsItsOrderAndTheFileCountCanBeRead)
         << log();
     keepScreenshot(desktop, "dashboard-palette-ar.png");
     desktop.input().pressChord("Escape");
-    ASSERT_TRUE(
-        chooseFromShownList(desktop, *pinwell, *window,
-                            test::lookupIn(AppLanguage::ar, "Opens the full cue in Details"),
-                            test::lookupIn(AppLanguage::ar, "Details")));
-    const auto application = desktop.accessibility().application(pinwell->pid());
-    ASSERT_TRUE(application);
-    const auto sheet = application->waitForWindow(test::lookupIn(AppLanguage::ar, "Cue details"));
-    ASSERT_TRUE(sheet) << log();
-    EXPECT_EQ(markedUpTexts(*sheet), QStringList());
-    keepScreenshot(desktop, "dashboard-details-ar.png");
-    desktop.input().pressChord("Escape");
+    expectPlainDetailsSheet(AppLanguage::ar, "dashboard-details-ar.png");
 }
