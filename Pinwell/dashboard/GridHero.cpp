@@ -51,7 +51,8 @@ GridHero::GridHero(const Continuation& cue, const std::optional<LinkPreviewSnaps
     m_summary->setWordWrap(true);
     m_summary->setAlignment(Qt::AlignCenter);
     const auto* link = cue.payload.as<ContinuationPayload::Link>();
-    m_summary->setText(link ? linkCueTitle(preview, link->url) : cue.payload.summary(language));
+    m_summary->setText(link ? linkCueCardTitle(preview, link->url, language.textForm())
+                            : cue.payload.summary(language));
     pinwellWindowText(m_summary, PinwellTextStyle::body, PinwellPalette::grey880(), std::nullopt,
                       language);
     column->addWidget(m_summary);

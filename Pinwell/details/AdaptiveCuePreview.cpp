@@ -68,7 +68,8 @@ double drawLines(QPainter& painter, const QString& text, const QFont& font, cons
             shown = metrics.elidedText(text.mid(line.textStart()).simplified(), Qt::ElideRight,
                                        box.width());
         painter.drawText(QRectF(box.left(), y, box.width(), metrics.lineSpacing()),
-                         int(alignment & Qt::AlignHorizontal_Mask) | Qt::AlignVCenter, shown);
+                         int(alignment & Qt::AlignHorizontal_Mask) | Qt::AlignVCenter,
+                         LocaleTextForm::lineOfRun(text, shown));
         y += metrics.lineSpacing();
     }
     return height;
@@ -358,7 +359,8 @@ void paintCuePreview(QPainter& painter, const QRectF& rect, const Continuation& 
         if (content > 0) {
             const QString link = cue.payload.as<ContinuationPayload::Link>()->url;
             painter.setOpacity(content);
-            paintLinkContent(painter, rect, cue, linkCueTitle(preview, link), style, hasImage,
+            paintLinkContent(painter, rect, cue,
+                             linkCueCardTitle(preview, link, language.textForm()), style, hasImage,
                              language);
             painter.setOpacity(1);
         }
