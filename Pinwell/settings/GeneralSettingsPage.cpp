@@ -211,7 +211,7 @@ QWidget* GeneralSettingsPage::backgroundOpacityRow(DashboardAppearance& appearan
 void GeneralSettingsPage::showLanguage()
 {
     const AppLanguage language = m_services.preferences.appLanguage();
-    m_language->menu().setLocalizesValue(language == AppLanguage::system);
+    m_language->setLocalizesValue(language == AppLanguage::system);
     m_language->show(displayName(language), QVariant::fromValue(language));
 }
 

@@ -2,7 +2,8 @@
 // started, the woken cue's card, the composer asking a reminder's time of day, the tray menu,
 // every settings page, the dashboard with cues and a reminder's notification. Each screen speaks
 // the language, with no English text left in it, and is kept as a picture for a reader of that
-// language when the screenshot tools ask for one (tests/tools/program-screenshots).
+// language when the screenshot tools ask for one (tests/tools/program-screenshots writes them to
+// docs/languages/<code>/).
 #include "AppShellFixtures.h"
 #include "GettingStartedSteps.h"
 #include "PinwellPills.h"
@@ -118,7 +119,7 @@ protected:
     void look(const AtspiNode& root, const QRect& area, const QString& screen)
     {
         keepScreenshot([&] { return stillScreen(desktop, area); },
-                       QStringLiteral("language-%1-%2.png").arg(GetParam(), screen));
+                       QStringLiteral("languages/%1/%2.png").arg(GetParam(), screen));
         EXPECT_EQ(catalog.englishShownUnder(root), QStringList())
             << screen.toStdString() << " shows English";
     }
@@ -221,7 +222,7 @@ TEST_P(LanguageTour, everyScreenSpeaksTheLanguage)
         waitUntil([&] { return desktop.notifications().displayedCount().value_or(0) > 0; }, 90s))
         << log();
     keepScreenshot([&] { return stillScreen(desktop, QRect(1920 - 600, 0, 600, 300)); },
-                   QStringLiteral("language-%1-notification.png").arg(GetParam()));
+                   QStringLiteral("languages/%1/notification.png").arg(GetParam()));
     const QList<ShownNotification> shown = desktop.notifications().shownSoFar();
     ASSERT_FALSE(shown.isEmpty());
     EXPECT_FALSE(catalog.translated.contains(shown.first().summary)) << shown.first().summary;
