@@ -104,25 +104,21 @@ TEST(ArabicReadingJourney, aLinkReadsWholeAndTheDashboardCountsInArabic)
     keepScreenshot([&] { return stillScreen(desktop, *frame); },
                    QStringLiteral("arabic-dashboard.png"));
 
-    // The link's details beside the grid.
+    // The link chosen in the grid: the panel beside it shows the link.
     const auto grid = dashboard->find("list");
     const auto card = grid ? grid->find("list item") : std::nullopt;
     const auto cardArea = card ? card->screenExtents() : std::nullopt;
     ASSERT_TRUE(cardArea) << pinwell.logTail();
-    desktop.input().click(cardArea->center(), MouseButton::right);
-    const auto details = application->waitFor("menu item", arabic("Details"));
-    const auto detailsArea = details ? details->screenExtents() : std::nullopt;
-    ASSERT_TRUE(detailsArea) << pinwell.logTail();
-    desktop.input().click(detailsArea->center());
+    desktop.input().click(cardArea->center());
     EXPECT_TRUE(waitUntil([&] {
         for (const AtspiNode& label : dashboard->findAll("label"))
             if (label.has(AtspiState::showing) && readText(label.name()) == address &&
                 label.screenExtents() && label.screenExtents()->left() < cardArea->left())
                 return true;
         return false;
-    })) << "the details do not show the address";
+    })) << "the panel does not show the address";
     keepScreenshot([&] { return stillScreen(desktop, *frame); },
-                   QStringLiteral("arabic-link-details.png"));
+                   QStringLiteral("arabic-link-panel.png"));
 }
 
 } // namespace
