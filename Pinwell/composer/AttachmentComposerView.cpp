@@ -511,7 +511,7 @@ void AttachmentComposerView::updateActionRow()
     m_warning->setVisible(message.has_value());
     if (message) {
         m_message->setText(m_store.lookup(*message));
-        m_message->setToolTip(plainToolTip(m_store.lookup(*message)));
+        setPlainToolTip(m_message, m_store.lookup(*message));
         m_message->setAccessibleName(
             m_store.lookupFilled(QStringLiteral("Error: {0}"), {m_store.lookup(*message)}));
     } else {

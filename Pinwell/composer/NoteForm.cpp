@@ -240,7 +240,7 @@ QWidget* NoteForm::makeReminderPreview(const QString& note, const QDateTime& dat
         {reminderDateText(date, m_clock.timeZone(), m_store)});
     if (notice)
         tooltip.prepend(m_store.lookup(*notice) + QStringLiteral(". "));
-    line->setToolTip(plainToolTip(tooltip));
+    setPlainToolTip(line, tooltip);
     line->setAccessibleName(m_store.lookupFilled(QStringLiteral("Reminder at {0}. Note: {1}"),
                                                  {spokenDate(date), note}));
     return line;
@@ -258,10 +258,12 @@ QWidget* NoteForm::makeSuggestion(const QDateTime& date)
              m_store.lookup(QStringLiteral("Set reminder · ") + label + QStringLiteral("?")),
              m_store);
     button->setMinimumHeight(16);
-    button->setToolTip(plainToolTip(m_store.lookupFilled(
-        QStringLiteral("{0}, in this computer’s local time. Your cue can appear when you return "
-                       "after this time."),
-        {reminderDateText(date, m_clock.timeZone(), m_store)})));
+    setPlainToolTip(
+        button, m_store.lookupFilled(
+                    QStringLiteral(
+                        "{0}, in this computer’s local time. Your cue can appear when you return "
+                        "after this time."),
+                    {reminderDateText(date, m_clock.timeZone(), m_store)}));
     button->setAccessibleName(
         m_store.lookupFilled(QStringLiteral("Set a reminder for {0}"), {spokenDate(date)}));
     connect(button, &QPushButton::clicked, this, [this, date] { acceptDate(date); });

@@ -179,7 +179,9 @@ QWidget* CueInspector::buildLinkCard(const Continuation& cue)
     auto* texts = new QVBoxLayout;
     texts->setSpacing(7);
     // At most two lines, the last cut at its end.
-    auto* title = new LineLimitedLabel(linkCueTitle(preview, original), 2, Qt::ElideRight, card);
+    auto* title =
+        new LineLimitedLabel(linkCueCardTitle(preview, original, m_services.language.textForm()), 2,
+                             Qt::ElideRight, card);
     pinwellWindowText(title, PinwellTextStyle::bodyMedium, PinwellPalette::grey950(), std::nullopt,
                       m_services.language);
     title->setObjectName(QStringLiteral("linkTitle"));
@@ -271,7 +273,7 @@ QWidget* CueInspector::buildAttachments(const Continuation& cue)
         QLabel* name =
             detailsLabel(file.displayName, PinwellTextStyle::bodyMedium, PinwellPalette::grey950(),
                          section, m_services.language, {.wraps = true});
-        name->setToolTip(plainToolTip(file.originalPath));
+        setPlainToolTip(name, file.originalPath);
         top->addWidget(name, 1);
         layout->addLayout(top);
         if (m_options.showsAttachmentActions)
@@ -371,7 +373,7 @@ QWidget* CueInspector::buildDetailsSection(const Continuation& cue)
     };
     if (const auto* link = cue.payload.as<ContinuationPayload::Link>()) {
         QWidget* address = value(displayAddress(link->url), true);
-        address->setToolTip(plainToolTip(link->url));
+        setPlainToolTip(address, link->url);
         address->setAccessibleDescription(link->url);
         addRow(QStringLiteral("URL"), {address});
     }

@@ -1,5 +1,6 @@
 #include "Pinwell/notch/ContextReminderView.h"
 
+#include "Pinwell/details/LinkCueText.h"
 #include "Pinwell/details/ReminderDateLabel.h"
 #include "Pinwell/languages/LanguageStore.h"
 #include "Pinwell/languages/LocalizedPhrasing.h"
@@ -15,6 +16,7 @@
 #include "Pinwell/ui-kit/PinwellButton.h"
 #include "Pinwell/ui-kit/PinwellMenuStyle.h"
 #include "Pinwell/ui-kit/PinwellTextStyle.h"
+#include "Pinwell/ui-kit/PlainToolTip.h"
 
 #include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
@@ -326,7 +328,7 @@ void ContextReminderView::rebuildHeader()
     const QString place = placeLabel(cue, m_inputs.match, m_language);
     m_place->setText(
         QFontMetrics(m_place->font()).elidedText(place, Qt::ElideRight, m_place->maximumWidth()));
-    m_place->setToolTip(place.toHtmlEscaped());
+    setPlainToolTip(m_place, place);
 }
 
 void ContextReminderView::rebuildContent()
@@ -340,7 +342,9 @@ void ContextReminderView::rebuildContent()
     stack->setSpacing(9);
 
     QLabel* summary = wrappedLabel(content, PinwellTextStyle::strong, 0.95, 2, m_language);
-    summary->setText(cue.payload.summary(m_language));
+    const auto* link = cue.payload.as<ContinuationPayload::Link>();
+    summary->setText(link ? laidOutAddress(link->url, m_language.textForm())
+                          : cue.payload.summary(m_language));
     stack->addWidget(summary);
 
     if (cue.type() == AttachmentType::note && cue.noteReminderAt) {
@@ -349,7 +353,7 @@ void ContextReminderView::rebuildContent()
         const QTimeZone zone = QTimeZone::systemTimeZone();
         line->setText(reminderDateLabel(*cue.noteReminderAt, QDateTime::currentDateTimeUtc(), zone,
                                         m_language));
-        line->setToolTip(reminderDateText(*cue.noteReminderAt, zone, m_language).toHtmlEscaped());
+        setPlainToolTip(line, reminderDateText(*cue.noteReminderAt, zone, m_language));
         stack->addWidget(line);
     }
     if (const std::optional<QString> attachments = cue.extraAttachmentsLabel(m_language)) {
