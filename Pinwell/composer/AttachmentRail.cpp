@@ -659,9 +659,9 @@ AttachmentRail::AttachmentRail(LanguageStore& language, NotchViewModel& model, F
     setAccessibleName(language.lookup(QStringLiteral("File attachments")));
     setFixedHeight(railHeight);
     m_add->setObjectName(QStringLiteral("addFilesTile"));
-    m_add->setToolTip(plainToolTip(language.lookup(QStringLiteral("Choose file"))));
+    setPlainToolTip(m_add, language.lookup(QStringLiteral("Choose file")));
     m_shelf->setObjectName(QStringLiteral("fileShelfTile"));
-    m_shelf->setToolTip(plainToolTip(language.lookup(QStringLiteral("Open file shelf"))));
+    setPlainToolTip(m_shelf, language.lookup(QStringLiteral("Open file shelf")));
 
     m_cards->setObjectName(QStringLiteral("attachmentCards"));
     m_cards->setModel(m_items);
@@ -741,8 +741,8 @@ AttachmentRail::AttachmentRail(LanguageStore& language, NotchViewModel& model, F
     connect(m_items, &QAbstractItemModel::dataChanged, this, &AttachmentRail::followLoading);
     connect(&language, &LanguageStore::selectionChanged, this, [this] {
         setAccessibleName(m_language.lookup(QStringLiteral("File attachments")));
-        m_add->setToolTip(plainToolTip(m_language.lookup(QStringLiteral("Choose file"))));
-        m_shelf->setToolTip(plainToolTip(m_language.lookup(QStringLiteral("Open file shelf"))));
+        setPlainToolTip(m_add, m_language.lookup(QStringLiteral("Choose file")));
+        setPlainToolTip(m_shelf, m_language.lookup(QStringLiteral("Open file shelf")));
     });
     relayout(false);
     followLoading();

@@ -340,7 +340,7 @@ void FileShelfView::refresh()
     const QString footer = m_language.lookup(m_store.error().value_or(
         QStringLiteral("Drop files here. Originals stay where they are.")));
     m_footer->setText(footer);
-    m_footer->setToolTip(plainToolTip(footer));
+    setPlainToolTip(m_footer, footer);
     m_selectAllButton->setText(m_language.lookup(QStringLiteral("Select all")));
     m_selectAllButton->setVisible(!empty);
     m_gridArea->setFixedHeight(int(std::round(m_model.drafts().fileShelfViewportHeight())));

@@ -57,7 +57,7 @@ void LeaveButton::setLeavingElsewhere(bool elsewhere)
 
 void LeaveButton::setHint(const QString& hint)
 {
-    setToolTip(plainToolTip(hint));
+    setPlainToolTip(this, hint);
     setAccessibleDescription(hint);
 }
 

@@ -51,8 +51,10 @@ NoteForm::NoteForm(LanguageStore& store, NotchViewModel& model, ComposerClock cl
       m_field(new NoteEditor(this)),
       m_completion(new NoteCompletionModifier(model, *m_field, m_clock, this)),
       m_placeIcon(new InlinePlaceIcon(model, *m_field, m_clock, applications, this)),
-      m_rows(new QVBoxLayout)
+      m_rows(new QVBoxLayout), m_readingPause(m_clock.animationClock().makeTimer())
 {
+    m_readingPause->setSingleShot(true);
+    m_readingPause->onTimeout = [this] { readNote(); };
     // The rows and the placeholder follow the language; typed text keeps its own direction.
     setLayoutDirection(store.isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight);
     auto* column = new QVBoxLayout(this);
@@ -77,10 +79,7 @@ NoteForm::NoteForm(LanguageStore& store, NotchViewModel& model, ComposerClock cl
     column->addLayout(m_rows);
     column->addStretch(1);
 
-    connect(m_field, &NoteEditor::textChanged, this, [this] {
-        if (m_field->text() != m_model.drafts().noteDraft())
-            m_model.drafts().setNoteDraft(m_field->text());
-    });
+    connect(m_field, &NoteEditor::textChanged, this, &NoteForm::typed);
     m_field->onKeyPress = [this](QKeyEvent* event) { return m_completion->handleKey(event); };
     m_field->onReturn = [this] { m_model.saveNoteDraft(); };
     m_field->onEditorFocused = [this] { m_model.panel().requestInteractionFocus(); };
@@ -89,6 +88,7 @@ NoteForm::NoteForm(LanguageStore& store, NotchViewModel& model, ComposerClock cl
             &NoteForm::rebuildReminderRows);
     connect(&model.preferences(), &PinwellPreferences::systemNotificationsChanged, this,
             &NoteForm::rebuildReminderRows);
+    connect(this, &NoteForm::noteRead, m_placeIcon, &InlinePlaceIcon::refresh);
     rebuildReminderRows();
 }
 
@@ -99,10 +99,32 @@ NoteForm::~NoteForm()
     delete m_completion;
 }
 
+// Every change of the text counts, also one made through the accessibility bus.
+void NoteForm::typed()
+{
+    const QString text = m_field->text();
+    if (text == m_model.drafts().noteDraft())
+        return;
+    m_typing = true;
+    m_model.drafts().setNoteDraft(text);
+    m_typing = false;
+    m_readingPause->start(readingPause);
+}
+
 void NoteForm::followDraft()
 {
+    if (m_typing)
+        return;
     m_field->setText(m_model.drafts().noteDraft());
-    rebuildReminderRows();
+    readNote();
+}
+
+void NoteForm::readNote()
+{
+    m_readingPause->stop();
+    if (std::pair(m_model.naturalLanguageReminder(), m_model.parseReminderText()) != m_shownReading)
+        rebuildReminderRows();
+    emit noteRead();
 }
 
 void NoteForm::acceptDate(const QDateTime& date)
@@ -137,6 +159,8 @@ void NoteForm::rebuildReminderRows()
     }
     using Result = NaturalLanguageReminderResult;
     const Result reading = m_model.naturalLanguageReminder();
+    const bool asksForTime = m_model.parseReminderText();
+    m_shownReading = std::pair(reading, asksForTime);
     ReminderClarification::Callbacks callbacks{
         [this](const QDateTime& date) { acceptDate(date); },
         [this] {
@@ -172,7 +196,7 @@ void NoteForm::rebuildReminderRows()
     }
     case Result::Kind::plainNote:
     case Result::Kind::invalidReminderRequest:
-        if (!m_model.parseReminderText())
+        if (!asksForTime)
             break;
         if (reading.kind() == Result::Kind::invalidReminderRequest) {
             auto* line = new QLabel(m_store.lookup(QStringLiteral(
@@ -216,7 +240,7 @@ QWidget* NoteForm::makeReminderPreview(const QString& note, const QDateTime& dat
         {reminderDateText(date, m_clock.timeZone(), m_store)});
     if (notice)
         tooltip.prepend(m_store.lookup(*notice) + QStringLiteral(". "));
-    line->setToolTip(plainToolTip(tooltip));
+    setPlainToolTip(line, tooltip);
     line->setAccessibleName(m_store.lookupFilled(QStringLiteral("Reminder at {0}. Note: {1}"),
                                                  {spokenDate(date), note}));
     return line;
@@ -234,10 +258,12 @@ QWidget* NoteForm::makeSuggestion(const QDateTime& date)
              m_store.lookup(QStringLiteral("Set reminder · ") + label + QStringLiteral("?")),
              m_store);
     button->setMinimumHeight(16);
-    button->setToolTip(plainToolTip(m_store.lookupFilled(
-        QStringLiteral("{0}, in this computer’s local time. Your cue can appear when you return "
-                       "after this time."),
-        {reminderDateText(date, m_clock.timeZone(), m_store)})));
+    setPlainToolTip(
+        button, m_store.lookupFilled(
+                    QStringLiteral(
+                        "{0}, in this computer’s local time. Your cue can appear when you return "
+                        "after this time."),
+                    {reminderDateText(date, m_clock.timeZone(), m_store)}));
     button->setAccessibleName(
         m_store.lookupFilled(QStringLiteral("Set a reminder for {0}"), {spokenDate(date)}));
     connect(button, &QPushButton::clicked, this, [this, date] { acceptDate(date); });

@@ -271,7 +271,7 @@ QWidget* CueInspector::buildAttachments(const Continuation& cue)
         QLabel* name =
             detailsLabel(file.displayName, PinwellTextStyle::bodyMedium, PinwellPalette::grey950(),
                          section, m_services.language, {.wraps = true});
-        name->setToolTip(plainToolTip(file.originalPath));
+        setPlainToolTip(name, file.originalPath);
         top->addWidget(name, 1);
         layout->addLayout(top);
         if (m_options.showsAttachmentActions)
@@ -371,7 +371,7 @@ QWidget* CueInspector::buildDetailsSection(const Continuation& cue)
     };
     if (const auto* link = cue.payload.as<ContinuationPayload::Link>()) {
         QWidget* address = value(displayAddress(link->url), true);
-        address->setToolTip(plainToolTip(link->url));
+        setPlainToolTip(address, link->url);
         address->setAccessibleDescription(link->url);
         addRow(QStringLiteral("URL"), {address});
     }

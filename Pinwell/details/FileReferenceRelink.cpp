@@ -4,6 +4,7 @@
 #include "Pinwell/languages/LanguageStore.h"
 #include "Pinwell/services/FileBookmarkService.h"
 #include "Pinwell/services/VerifiedPreviewLease.h"
+#include "Pinwell/ui-kit/PlainDialogText.h"
 
 #include <QDir>
 #include <QFileDialog>
@@ -76,8 +77,10 @@ void FileReferenceRelink::chosen(const std::optional<QString>& path)
     const QString question = m_language.lookup(QStringLiteral("Use this file instead?"));
     alert->setWindowTitle(question);
     alert->setText(question);
-    alert->setInformativeText(
-        directedPair(m_current.displayName, QFileInfo(*path).fileName(), m_language.isRightToLeft()));
+    // The names are the person's own: shown as written, never read as markup.
+    setPlainInformativeText(*alert, directedPair(m_current.displayName,
+                                                 QFileInfo(*path).fileName(),
+                                                 m_language.isRightToLeft()));
     QPushButton* cancel =
         alert->addButton(m_language.lookup(QStringLiteral("Cancel")), QMessageBox::RejectRole);
     QPushButton* replace = alert->addButton(m_language.lookup(QStringLiteral("Replace reference")),

@@ -2,6 +2,7 @@
 // reading file facts off the main thread.
 #include "ComposerTestModel.h"
 #include "FileWorkers.h"
+#include "Pinwell/languages/DirectedPair.h"
 #include "Pinwell/composer/AttachmentComposerView.h"
 #include "Pinwell/composer/ComposerViewportMetrics.h"
 #include "Pinwell/composer/FileFacts.h"
@@ -364,6 +365,13 @@ TEST_F(FileShelfTest, AnUnreachableFileIsMarkedAndOffersToBeLocated)
         auto* alert = view->window()->findChild<QMessageBox*>();
         ASSERT_TRUE(alert);
         EXPECT_EQ(alert->text(), "Use this file instead?");
+        // The names are shown as written, never read as markup.
+        const QString names = directedPair(QStringLiteral("<b>bold&amp;1.txt"),
+                                           QStringLiteral("found.txt"), false);
+        for (const QLabel* label : alert->findChildren<QLabel*>())
+            if (label->text() == names)
+                EXPECT_EQ(label->textFormat(), Qt::PlainText);
+        EXPECT_EQ(alert->informativeText(), names);
         for (QAbstractButton* choice : alert->buttons())
             if (choice->text() == button)
                 choice->click();

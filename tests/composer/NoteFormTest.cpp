@@ -20,12 +20,14 @@ namespace {
 class NoteFormTest : public ComposerViewTest {
 protected:
     NoteForm& form() { return *qobject_cast<NoteForm*>(view->form()); }
+    // Types `text` into an empty note and pauses, as a person does before reading what the
+    // form found.
     void type(const QString& text)
     {
         form().field()->clear();
         vm.drafts().setNoteDraft(QString());
         QTest::keyClicks(form().field(), text);
-        QCoreApplication::processEvents();
+        t.advance(NoteForm::readingPause);
     }
     // The text of the one reminder row, or empty.
     QString rowText()
@@ -83,6 +85,29 @@ TEST_F(NoteFormTest, TheRowsFollowTheReadingOfTheNote)
         expected.replace(QChar(0x202F), QChar(' '));
         EXPECT_EQ(shown, expected) << c.note;
     }
+}
+
+// Keys only change the draft; the note is read once they rest, or at once when the draft is
+// changed elsewhere.
+TEST_F(NoteFormTest, TheNoteIsReadOnceTheKeysRest)
+{
+    t.applications = {{"Firefox", "org.mozilla.firefox"}};
+    QTest::keyClicks(form().field(), "when I open Firefox, call Anna tomorrow at 9am");
+    t.settle();
+    EXPECT_EQ(vm.drafts().noteDraft(), QString("when I open Firefox, call Anna tomorrow at 9am"));
+    EXPECT_EQ(rowText(), QString());
+    EXPECT_EQ(view->leaveButton()->englishTitle(), QString("Leave it here"));
+    t.advance(NoteForm::readingPause / 2);
+    QTest::keyClicks(form().field(), " ok");
+    t.advance(NoteForm::readingPause / 2);
+    EXPECT_EQ(rowText(), QString()) << "a key restarts the pause";
+    t.advance(NoteForm::readingPause / 2);
+    EXPECT_TRUE(rowText().startsWith("Set reminder · Tomorrow")) << rowText().toStdString();
+    EXPECT_EQ(view->leaveButton()->englishTitle(), QString("Leave it there"));
+
+    vm.drafts().setNoteDraft("Call Anna");
+    EXPECT_EQ(rowText(), QString());
+    EXPECT_EQ(view->leaveButton()->englishTitle(), QString("Leave it here"));
 }
 
 TEST_F(NoteFormTest, AcceptingTheSuggestionSchedulesTheReminder)
