@@ -80,6 +80,10 @@ bool chooseFromFirstCard(PrivateDesktop& desktop, ServiceProcess& pinwell, const
     return true;
 }
 
+// Chooses `item` from the menu of the first cue on screen (defined with the later journeys).
+bool chooseFromShownList(PrivateDesktop& desktop, ServiceProcess& pinwell, const AtspiNode& window,
+                         const QString& opens, const QString& item);
+
 } // namespace
 
 // One journey's run: a private desktop with the first start done and `cues` saved, the program
@@ -119,6 +123,21 @@ protected:
     qsizetype savedCount() const
     {
         return storedCues(desktop.home()).value_or(QJsonArray()).size();
+    }
+    // Opens the first shown cue's details from its menu, in `language`, finds every text of the
+    // sheet plain, keeps its picture as `picture` and closes it.
+    void expectPlainDetailsSheet(AppLanguage language, const QString& picture)
+    {
+        ASSERT_TRUE(chooseFromShownList(desktop, *pinwell, *window,
+                                        test::lookupIn(language, "Opens the full cue in Details"),
+                                        test::lookupIn(language, "Details")));
+        const auto application = desktop.accessibility().application(pinwell->pid());
+        ASSERT_TRUE(application);
+        const auto sheet = application->waitForWindow(test::lookupIn(language, "Cue details"));
+        ASSERT_TRUE(sheet) << log();
+        EXPECT_EQ(markedUpTexts(*sheet), QStringList());
+        keepScreenshot(desktop, picture);
+        desktop.input().pressChord("Escape");
     }
     void quit()
     {
@@ -946,6 +965,34 @@ Continuation linkAt(const QString& address, int minutesAgo)
                             ContinuationPayload::link(address), minutesAgo);
 }
 
+// Right-clicks the first cue of the list on screen (a card or a row: an item that says it opens
+// the cue, `opens` in the program's language) and chooses `item` from its menu.
+bool chooseFromShownList(PrivateDesktop& desktop, ServiceProcess& pinwell, const AtspiNode& window,
+                         const QString& opens, const QString& item)
+{
+    std::optional<QRect> first;
+    waitUntil([&] {
+        for (const AtspiNode& list : window.findAll("list"))
+            if (list.has(AtspiState::showing))
+                for (const AtspiNode& cue : list.children())
+                    if (cue.description().endsWith(opens) && cue.has(AtspiState::showing)) {
+                        first = settledExtents(cue);
+                        return first.has_value();
+                    }
+        return false;
+    });
+    if (!first)
+        return false;
+    desktop.input().click(first->center(), MouseButton::right);
+    const auto application = desktop.accessibility().application(pinwell.pid());
+    const auto entry = application ? waitShowing(*application, "menu item", item) : std::nullopt;
+    const auto place = entry ? entry->screenExtents() : std::nullopt;
+    if (!place)
+        return false;
+    desktop.input().click(place->center());
+    return true;
+}
+
 // The menu item `item` of the pop-up menu that is on screen now, clicked.
 bool clickMenuItem(PrivateDesktop& desktop, const AtspiNode& application, const QString& item)
 {
@@ -1136,6 +1183,12 @@ TEST_F(DashboardJourney, inGermanTheKeysAreNamedInGermanAndTheTextsArePlain)
     EXPECT_FALSE(palette->find("label", "Ctrl+K"));
     keepScreenshot(desktop, "dashboard-palette-de.png");
     desktop.input().pressChord("Escape");
+
+    // The details sheet, in German.
+    const auto back =
+        window->waitFor("push button", test::lookupIn(AppLanguage::de, "Return to grid"));
+    ASSERT_TRUE(back && back->press()) << log();
+    expectPlainDetailsSheet(AppLanguage::de, "dashboard-details-de.png");
 }
 
 // Journey 19: in Arabic, a card's Latin text keeps its own order inside the mirrored card and
@@ -1215,4 +1268,12 @@ TEST_F(DashboardJourney, inArabicLatinTextKeepsItsOrderAndTheFileCountCanBeRead)
         return light > 20 && dark > 200;
     })) << "the count's words can be read above the footer";
     keepScreenshot(desktop, "dashboard-arabic-cards.png");
+
+    // The palette, the table with its inspector and a cue's details, in Arabic, for the eye.
+    desktop.input().pressChord("Ctrl+k");
+    ASSERT_TRUE(window->waitFor("filler", test::lookupIn(AppLanguage::ar, "Pinwell quick search")))
+        << log();
+    keepScreenshot(desktop, "dashboard-palette-ar.png");
+    desktop.input().pressChord("Escape");
+    expectPlainDetailsSheet(AppLanguage::ar, "dashboard-details-ar.png");
 }
