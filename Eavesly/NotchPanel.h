@@ -133,12 +133,19 @@ private:
     std::vector<QRect> computeInputRegion() const;
     void pushInputRegion();
     void followManagerFrame();
+    void returnStrayFocus();
     void followFullScreenWindows();
     void setOverFullScreen(bool over);
+    void followManagement();
+    void checkPlacement();
+    // Where the window was asked to be, in the X server's pixels.
+    QRect requestedNativeGeometry() const;
     void finishWithdrawal();
     void updateBoundingRegion();
     std::vector<QRect> toWindowPixels(const std::vector<QRect>& rects) const;
     void prepareNativeWindow();
+    // Whether window managers may give the window the keyboard (WM_HINTS input).
+    void setAcceptsFocus(bool accepts);
     void applyDesktopGeometry();
     void moveToScreen(int screenNumber);
     // The window's rectangle in the desktop's coordinates (on separate X screens, its own
@@ -179,6 +186,14 @@ private:
     QPointer<FullScreenWindows> m_fullScreenWindows;
     bool m_coveredByFullScreen = false;
     bool m_overFullScreen = false;
+    // The window manager did not place the window where it was asked.
+    bool m_placementRefused = false;
+    // Override-redirect: placed and stacked by itself (over a full-screen window, or refused).
+    bool m_outOfManager = false;
+    // Where the window was last asked to be, in its X screen's coordinates.
+    QRect m_requestedPixels;
+    QTimer* m_placementCheck;
+    int m_placementRequests = 0;
     // Withdrawn from the window manager, until it has let the window go.
     QTimer* m_withdrawal = nullptr;
     QPointer<NotchHostingView> m_contentView;
