@@ -31,6 +31,9 @@ constexpr std::chrono::milliseconds clickFocusWait{150};
 // asked again before the window places itself.
 constexpr std::chrono::milliseconds placementWait{250};
 constexpr int placementRequests = 2;
+// How long a window manager may take to answer the panel's request for the keyboard, seen from
+// when the panel let the keyboard go again.
+constexpr qint64 lateFocusLimit = 1000;
 // How long a compositor may take to see a window shown.
 constexpr std::chrono::milliseconds compositorWait{300};
 
@@ -67,8 +70,9 @@ NotchPanel::NotchPanel(Rect contentRect, ScreenProvider& screens, Compositing& c
     if (m_fullScreenWindows) {
         connect(m_fullScreenWindows, &FullScreenWindows::changed, this,
                 &NotchPanel::followFullScreenWindows);
+        // A window that no window manager stacks keeps itself above the others.
         connect(m_fullScreenWindows, &FullScreenWindows::restacked, this, [this] {
-            if (m_outOfManager && !m_withdrawal && isVisible())
+            if ((m_outOfManager || !detail::windowManagerRuns()) && !m_withdrawal && isVisible())
                 detail::raiseWindow(xcb_window_t(winId()));
         });
     }
@@ -159,13 +163,14 @@ void NotchPanel::setOverFullScreen(bool over)
 }
 
 // The window leaves the window manager while it rises over a full-screen window, and for good once
-// the manager does not place it where it was asked. Leaving takes a withdrawal first: the manager
+// the manager does not do what its hints ask: place it where it was asked, leave the keyboard
+// alone. Leaving takes a withdrawal first: the manager
 // lets the window go and puts it back on the root window, and only then is it mapped again, now
 // placed and stacked by itself. Going back is immediate: the manager takes the window again as it
 // is mapped.
 void NotchPanel::followManagement()
 {
-    const bool out = m_overFullScreen || m_placementRefused;
+    const bool out = m_overFullScreen || m_managerIgnoresHints;
     if (out == m_outOfManager)
         return;
     m_outOfManager = out;
@@ -284,7 +289,7 @@ void NotchPanel::checkPlacement()
         return;
     if (m_placementRequests >= placementRequests) {
         if (!m_outOfManager) {
-            m_placementRefused = true;
+            m_managerIgnoresHints = true;
             followManagement();
         }
         return;
@@ -405,15 +410,32 @@ void NotchPanel::releaseFocus()
         return;
     m_isFocusWindow = false;
     setAcceptsFocus(false);
-    returnStrayFocus();
+    m_sinceRelease.start();
+    returnFocus();
 }
 
-// The keyboard goes back to the window the person was in. The panel may also get it after it let
-// it go: a window manager may answer the panel's request only then, or not heed its hints.
-void NotchPanel::returnStrayFocus()
+// The keyboard goes back to the window the person was in.
+void NotchPanel::returnFocus()
 {
     if (!m_isFocusWindow && detail::hasInputFocus(xcb_window_t(winId())))
-        detail::restoreFocus(xcb_window_t(m_focusBeforeFocusWindow));
+        detail::restoreFocus(xcb_window_t(m_focusBeforeFocusWindow), !m_outOfManager);
+}
+
+// The panel got the keyboard though it did not ask for it. Shortly after it let the keyboard go,
+// that is a window manager's late answer to the panel's own request. Any other time the manager
+// does not heed the panel's hints (i3 gives the keyboard to the window the pointer crosses): the
+// panel leaves it, and the manager gives the keyboard back to the window it was in before.
+void NotchPanel::handleStrayFocus()
+{
+    if (m_isFocusWindow || !detail::hasInputFocus(xcb_window_t(winId())))
+        return;
+    const bool lateAnswer = m_sinceRelease.isValid() && m_sinceRelease.elapsed() < lateFocusLimit;
+    if (lateAnswer || m_outOfManager || !detail::windowManagerRuns()) {
+        returnFocus();
+        return;
+    }
+    m_managerIgnoresHints = true;
+    followManagement();
 }
 
 // The window manager hands the keyboard to the window that was clicked, once it has seen the
@@ -429,8 +451,9 @@ void NotchPanel::releaseFocusToClick()
     const xcb_window_t previous = xcb_window_t(m_focusBeforeFocusWindow);
     QTimer::singleShot(clickFocusWait, this, [this, previous] {
         if (!m_isFocusWindow && detail::hasInputFocus(xcb_window_t(winId())))
-            detail::restoreFocus(previous);
+            detail::restoreFocus(previous, !m_outOfManager);
     });
+    m_sinceRelease.start();
 }
 
 bool NotchPanel::nativeEvent(const QByteArray& eventType, void* message, qintptr*)
@@ -452,7 +475,7 @@ bool NotchPanel::nativeEvent(const QByteArray& eventType, void* message, qintptr
         return true;
     }
     if (!m_isFocusWindow && detail::isFocusIn(message, window))
-        QMetaObject::invokeMethod(this, &NotchPanel::returnStrayFocus, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(this, &NotchPanel::handleStrayFocus, Qt::QueuedConnection);
     // A window manager frames the panel when it maps it, and openbox gives the frame the
     // panel's input shape only from the shape's next change: until then the frame would take
     // every click in the click-through room around the surface. Setting it again tells it.

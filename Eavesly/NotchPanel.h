@@ -7,6 +7,7 @@
 #include "Eavesly/NotchKeyboardHandover.h"
 #include "Eavesly/ScreenProvider.h"
 
+#include <QElapsedTimer>
 #include <QPainterPath>
 #include <QPointer>
 #include <QRect>
@@ -133,7 +134,8 @@ private:
     std::vector<QRect> computeInputRegion() const;
     void pushInputRegion();
     void followManagerFrame();
-    void returnStrayFocus();
+    void returnFocus();
+    void handleStrayFocus();
     void followFullScreenWindows();
     void setOverFullScreen(bool over);
     void followManagement();
@@ -186,8 +188,11 @@ private:
     QPointer<FullScreenWindows> m_fullScreenWindows;
     bool m_coveredByFullScreen = false;
     bool m_overFullScreen = false;
-    // The window manager did not place the window where it was asked.
-    bool m_placementRefused = false;
+    // The window manager did not place the window where it was asked, or gave it the keyboard
+    // unasked.
+    bool m_managerIgnoresHints = false;
+    // Since the panel last let the keyboard go.
+    QElapsedTimer m_sinceRelease;
     // Override-redirect: placed and stacked by itself (over a full-screen window, or refused).
     bool m_outOfManager = false;
     // Where the window was last asked to be, in its X screen's coordinates.

@@ -280,12 +280,12 @@ xcb_window_t currentFocusOwner()
     return serverFocus(connection);
 }
 
-void restoreFocus(xcb_window_t window)
+void restoreFocus(xcb_window_t window, bool throughWindowManager)
 {
     auto* connection = applicationX11Connection();
     if (!connection)
         return;
-    if (windowManagerRuns(connection) && window != XCB_WINDOW_NONE) {
+    if (throughWindowManager && windowManagerRuns(connection) && window != XCB_WINDOW_NONE) {
         // A pager's request (source 2): window managers honour it without focus-stealing checks.
         sendX11RootMessage(connection, window, applicationX11Atom("_NET_ACTIVE_WINDOW"),
                            {2, XCB_CURRENT_TIME, 0});

@@ -72,8 +72,10 @@ void setFrameInputRegion(const ManagerFrame& frame, const std::vector<QRect>& re
 // The window that has the keyboard focus now, as the window manager sees it when there is one
 // (the active window), else as the X server does.
 xcb_window_t currentFocusOwner();
-// Gives the keyboard focus back to `window` (none: to whatever is under the pointer).
-void restoreFocus(xcb_window_t window);
+// Gives the keyboard focus back to `window` (none: to whatever is under the pointer): through the
+// window manager when one runs and `throughWindowManager`, else directly (the focus was taken
+// past the manager).
+void restoreFocus(xcb_window_t window, bool throughWindowManager = true);
 // Whether `event` (an xcb event of Qt's connection) is a pointer button press, core or XInput2.
 bool isButtonPress(const void* event);
 // Whether `event` (an xcb event of Qt's connection) says that the keyboard focus came to `window`
