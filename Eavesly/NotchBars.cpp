@@ -2,6 +2,7 @@
 
 #include "Eavesly/Animation.h"
 
+#include <QAccessibleWidget>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -35,11 +36,53 @@ double eased(NotchBarsStyle::Curve curve, double x)
     return x;
 }
 
+// The bars as assistive technology knows them: an image named by the style's label, or nothing
+// at all when the style has none.
+class BarsAccessible final : public QAccessibleWidget {
+public:
+    explicit BarsAccessible(NotchBars* bars) : QAccessibleWidget(bars, QAccessible::Graphic) {}
+
+    QAccessible::State state() const override
+    {
+        QAccessible::State state = QAccessibleWidget::state();
+        if (!label())
+            state.invisible = true;
+        return state;
+    }
+    QString text(QAccessible::Text kind) const override
+    {
+        if (kind == QAccessible::Name)
+            return label().value_or(QString());
+        return {};
+    }
+    int childCount() const override { return 0; }
+    QAccessibleInterface* child(int) const override { return nullptr; }
+    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
+
+private:
+    const std::optional<QString>& label() const
+    {
+        return static_cast<const NotchBars*>(widget())->barsStyle().label;
+    }
+};
+
+QAccessibleInterface* barsFactory(const QString&, QObject* object)
+{
+    if (auto* bars = qobject_cast<NotchBars*>(object))
+        return new BarsAccessible(bars);
+    return nullptr;
+}
+
 } // namespace
 
 NotchBars::NotchBars(const NotchBarsStyle& style, pinwell::platform::Clock& clock, QWidget* parent)
     : QWidget(parent), m_clock(clock)
 {
+    static const bool described = [] {
+        QAccessible::installFactory(barsFactory);
+        return true;
+    }();
+    Q_UNUSED(described);
     setAttribute(Qt::WA_TranslucentBackground);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     setBarsStyle(style);
@@ -52,8 +95,16 @@ void NotchBars::setBarsStyle(const NotchBarsStyle& style)
     if (style == m_style && m_rebuilds > 0)
         return;
     const bool countChanged = style.barCount() != m_style.barCount() || m_rebuilds == 0;
+    const bool labelChanged = style.label != m_style.label;
     m_style = style;
-    setAccessibleName(style.label.value_or(QString()));
+    if (labelChanged && QAccessible::isActive()) {
+        QAccessibleEvent named(this, QAccessible::NameChanged);
+        QAccessible::updateAccessibility(&named);
+        QAccessible::State shown;
+        shown.invisible = true;
+        QAccessibleStateChangeEvent visibility(this, shown);
+        QAccessible::updateAccessibility(&visibility);
+    }
     if (countChanged)
         rebuildBars();
     layoutBars();

@@ -214,10 +214,14 @@ NotchContainer::NotchContainer(NotchPresenter* presenter, ContentFactory collaps
     connect(presenter, &NotchPresenter::configurationChanged, this,
             [this](const NotchConfiguration& previous) {
                 const auto& config = m_presenter->configuration();
+                const std::optional<Animation>& stored = m_presenter->configurationAnimation();
                 if (previous.expandedSize == config.expandedSize)
-                    return retarget(std::nullopt);
-                m_sizeAnimation = config.animatesExpandedSize ? m_presenter->motion().contentMorph
-                                                              : Animation::linear(0);
+                    return retarget(stored);
+                // A size the configuration animates itself moves with the content morph;
+                // otherwise it moves with the animation it was stored with, or jumps.
+                m_sizeAnimation = config.animatesExpandedSize
+                                      ? m_presenter->motion().contentMorph
+                                      : stored.value_or(Animation::linear(0));
                 retarget(m_sizeAnimation);
                 // The presenter resizes its window right after telling its observers.
                 QMetaObject::invokeMethod(

@@ -45,12 +45,15 @@ NotchPresenter::~NotchPresenter()
 
 // MARK: Properties
 
-void NotchPresenter::setConfiguration(const NotchConfiguration& configuration)
+void NotchPresenter::setConfiguration(const NotchConfiguration& configuration,
+                                      const std::optional<Animation>& animation)
 {
     const NotchConfiguration previous = m_configuration;
     if (configuration != previous) {
         m_configuration = configuration;
+        m_configurationAnimation = animation;
         emit configurationChanged(previous);
+        m_configurationAnimation.reset();
     }
     if (m_panel && previous.expandedCanvasHeight.has_value() !=
                        configuration.expandedCanvasHeight.has_value()) {

@@ -43,7 +43,16 @@ public:
     const NotchGeometry& geometry() const { return m_geometry; }
 
     const NotchConfiguration& configuration() const { return m_configuration; }
-    void setConfiguration(const NotchConfiguration& configuration);
+    // Stores a configuration; with an animation, the changes it brings animate with it, but a
+    // change of the expanded size that the configuration itself animates keeps its content
+    // morph.
+    void setConfiguration(const NotchConfiguration& configuration,
+                          const std::optional<Animation>& animation = std::nullopt);
+    // The animation the configuration is being stored with, while observers hear of the change.
+    const std::optional<Animation>& configurationAnimation() const
+    {
+        return m_configurationAnimation;
+    }
     const NotchMotion& motion() const { return m_motion; }
     void setMotion(const NotchMotion& motion);
     const NotchStyle& style() const { return m_style; }
@@ -136,6 +145,7 @@ private:
     std::function<bool()> m_onFileDragEntered;
     NotchGeometry m_geometry;
     NotchConfiguration m_configuration;
+    std::optional<Animation> m_configurationAnimation;
     NotchMotion m_motion;
     NotchStyle m_style;
     std::optional<QString> m_preferredScreenID;

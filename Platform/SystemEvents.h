@@ -23,6 +23,8 @@ signals:
     void willSleep();
     // The machine woke from sleep.
     void didWake();
+    // The displays came back on after the screen saver blanked them or powered them down.
+    void screensDidWake();
     void screenLocked();
     void screenUnlocked();
     // The system time zone changed; local times already follow the new zone.

@@ -144,19 +144,9 @@ public:
         services.fileAvailability = &m_availability;
         eavesly::NotchEnvironment environment = m_x11.environment(m_clock);
         environment.keyboardHold = &m_keyboardHold;
-        auto panel = std::make_unique<PillNotchPanel>(
-            NotchPanelController::Services{model, preferences, m_language, environment,
-                                           [this] { return screens(); }, &notice, services});
-        NotchPanelController* controller = &panel->controller();
-        QObject::connect(&m_workspace, &platform::Workspace::applicationActivated, controller,
-                         [controller] { controller->handleApplicationActivation(); });
-        QObject::connect(
-            &m_workspace, &platform::Workspace::activeSpaceChanged, controller,
-            [controller] { controller->handleWake(); }, Qt::QueuedConnection);
-        QObject::connect(
-            &m_systemEvents, &platform::SystemEvents::didWake, controller,
-            [controller] { controller->handleWake(); }, Qt::QueuedConnection);
-        return panel;
+        return std::make_unique<PillNotchPanel>(NotchPanelController::Services{
+            model, preferences, m_language, environment, [this] { return screens(); }, &notice,
+            services, &m_workspace, &m_systemEvents});
     }
 
 private:

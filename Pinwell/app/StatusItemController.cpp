@@ -4,6 +4,7 @@
 #include "Pinwell/app/StatusItemIcon.h"
 #include "Pinwell/app/StatusMenuHelpLink.h"
 #include "Pinwell/app/TrayMenuStyle.h"
+#include "Pinwell/composer/ComposerGlyphs.h"
 #include "Pinwell/languages/LocalizedPhrasing.h"
 #include "Pinwell/model/UnicodeText.h"
 #include "Pinwell/notch-model/NotchViewModel.h"
@@ -81,14 +82,13 @@ StatusItemController::StatusItemController(NotchViewModel& model, PinwellPrefere
     };
     openHelpURL = [](const QUrl& url) { QDesktopServices::openUrl(url); };
     quit = [] { QCoreApplication::quit(); };
+    // The menu borrows the composer's drawings of the dashboard, note, checklist and file glyphs.
+    installComposerGlyphs();
 
     m_menu->setObjectName(QStringLiteral("PinwellTrayMenu"));
     m_menu->setStyle(m_menuStyle.get());
     m_trayIcon->setContextMenu(m_menu.get());
-    connect(m_menu.get(), &QMenu::aboutToShow, this, [this] {
-        if (m_menuStale)
-            refillMenu();
-    });
+    connect(m_menu.get(), &QMenu::aboutToShow, this, &StatusItemController::refillMenu);
     // A click opens the same menu as the context button does.
     connect(m_trayIcon.get(), &QSystemTrayIcon::activated, this,
             [this](QSystemTrayIcon::ActivationReason reason) {
@@ -147,9 +147,23 @@ QString StatusItemController::toolTip() const
     const int count = shownCount();
     if (count < 1)
         return lookup(QStringLiteral("Pinwell — Dashboard and cues"));
-    return localizedCueCountPhrase(
-        count, QStringLiteral("{0} waiting cue in this place. Open Dashboard to view it."),
-        QStringLiteral("{0} waiting cues in this place. Open Dashboard to view them."), m_language);
+    return localizedCount(
+        count, QStringLiteral("{0} waiting cues in this place. Open Dashboard to view them."),
+        m_language);
+}
+
+QString StatusItemController::accessibleLabel() const
+{
+    const int count = shownCount();
+    if (count < 1)
+        return QStringLiteral("Pinwell");
+    return localizedCount(count, QStringLiteral("Pinwell, {0} waiting cues in this place"),
+                          m_language);
+}
+
+QString StatusItemController::accessibleHelp() const
+{
+    return lookup(QStringLiteral("Opens Pinwell commands"));
 }
 
 void StatusItemController::updateButton()
@@ -163,6 +177,7 @@ void StatusItemController::updateButton()
         m_iconDrawn = true;
     }
     m_trayIcon->setToolTip(toolTip());
+    m_trayAccessibility.set(accessibleLabel(), accessibleHelp());
 }
 
 void StatusItemController::queueRefill()
@@ -447,8 +462,7 @@ void StatusItemController::clearCues(StatusMenuClearRange range, const QDateTime
     if (ids.isEmpty() || !confirmDeletion)
         return;
     const QString question =
-        localizedCueCountPhrase(ids.size(), clear_range::singleConfirmationTemplate(range),
-                                clear_range::confirmationTemplate(range), m_language);
+        localizedCount(ids.size(), clear_range::confirmationTemplate(range), m_language);
     QPointer<StatusItemController> self(this);
     confirmDeletion(question, [self, ids](bool confirmed) {
         if (self && confirmed)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Pinwell/app/StatusMenuClearRange.h"
+#include "Pinwell/app/TrayIconAccessibility.h"
 #include "Pinwell/model/AttachmentType.h"
 #include "Pinwell/settings/PinwellSettingsSection.h"
 
@@ -32,11 +33,12 @@ class WindowActivation;
 // resume, clear cues by range, settings, getting started, help pages, updates, about and quit.
 // The menu is built from the current state once what it shows has changed: after that turn of the
 // event loop and after the cue operations queued by then, so a burst of changes (the start's load
-// and what follows it) costs one build; it is ready before anyone opens it, and built again on
-// opening only if a change is still waiting. While the pill is switched
-// off and waking is not paused, the number of cues waiting in the current place is drawn into
-// the icon and named in its tooltip. It acts on cues only through the controller and leaves the
-// rest to the closures the coordinator sets. Main thread only.
+// and what follows it) costs one build and a tray host that reads the menu without opening it
+// finds it current. It is built again each time it opens, since which Clear Cues ranges hold cues
+// changes with the time alone. While the pill is switched off and waking is not paused, the number
+// of cues waiting in the current place is drawn into the icon and named in its tooltip. It acts on
+// cues only through the controller and leaves the rest to the closures the coordinator sets. Main
+// thread only.
 class StatusItemController : public QObject {
     Q_OBJECT
 public:
@@ -68,9 +70,12 @@ public:
     // waking is not paused, 0 otherwise.
     int shownCount() const;
     QString toolTip() const;
+    // What the icon is called for assistive technology ("Pinwell", with the count when one is
+    // shown) and what it does.
+    QString accessibleLabel() const;
+    QString accessibleHelp() const;
 
-    // Fills the menu from the current state (also done just before it opens, when a change is
-    // waiting).
+    // Fills the menu from the current state (also done each time just before it opens).
     void refillMenu();
     // Deletes the cues the range selects now, after the person confirmed.
     void clearCues(StatusMenuClearRange range, const QDateTime& now);
@@ -104,6 +109,7 @@ private:
     std::unique_ptr<QStyle> m_menuStyle;
     std::unique_ptr<QMenu> m_menu;
     std::unique_ptr<QSystemTrayIcon> m_trayIcon;
+    TrayIconAccessibility m_trayAccessibility;
     QString m_iconCount; // what the icon shows now, to draw it again only on a change
     bool m_iconDrawn = false;
     QTimer m_refillTimer;

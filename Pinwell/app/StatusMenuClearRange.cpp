@@ -11,31 +11,22 @@ namespace {
 
 struct Row {
     const char* title;
-    const char* question;    // for a count the language calls plural
-    const char* questionOne; // for a count in the language's "one" category
-    qint64 seconds;          // the span of a recent or older range; 0 for the others
+    const char* question; // a count key
+    qint64 seconds;       // the span of a recent or older range; 0 for the others
 };
 
 // Indexed by the range's raw value. The current place holds at most one cue.
 constexpr std::array<Row, rangeCount> rows{{
-    {"Clear Current Place…", "Delete {0} cue from the current place?",
-     "Delete {0} cue from the current place?", 0},
-    {"Clear Done Cues…", "Delete {0} Done cues?", "Delete {0} Done cue?", 0},
-    {"Clear All Cues…", "Delete all {0} cues?", "Delete the only cue?", 0},
-    {"Clear last 15 minutes…", "Delete {0} cues from the last 15 minutes?",
-     "Delete {0} cue from the last 15 minutes?", 900},
-    {"Clear last 30 minutes…", "Delete {0} cues from the last 30 minutes?",
-     "Delete {0} cue from the last 30 minutes?", 1800},
-    {"Clear last 1 hour…", "Delete {0} cues from the last 1 hour?",
-     "Delete {0} cue from the last 1 hour?", 3600},
-    {"Clear older than 24 hours…", "Delete {0} cues older than 24 hours?",
-     "Delete {0} cue older than 24 hours?", 86400},
-    {"Clear older than 7 days…", "Delete {0} cues older than 7 days?",
-     "Delete {0} cue older than 7 days?", 604800},
-    {"Clear older than 15 days…", "Delete {0} cues older than 15 days?",
-     "Delete {0} cue older than 15 days?", 1296000},
-    {"Clear older than 30 days…", "Delete {0} cues older than 30 days?",
-     "Delete {0} cue older than 30 days?", 2592000},
+    {"Clear Current Place…", "Delete {0} cue from the current place?", 0},
+    {"Clear Done Cues…", "Delete {0} Done cues?", 0},
+    {"Clear All Cues…", "Delete all {0} cues?", 0},
+    {"Clear last 15 minutes…", "Delete {0} cues from the last 15 minutes?", 900},
+    {"Clear last 30 minutes…", "Delete {0} cues from the last 30 minutes?", 1800},
+    {"Clear last 1 hour…", "Delete {0} cues from the last 1 hour?", 3600},
+    {"Clear older than 24 hours…", "Delete {0} cues older than 24 hours?", 86400},
+    {"Clear older than 7 days…", "Delete {0} cues older than 7 days?", 604800},
+    {"Clear older than 15 days…", "Delete {0} cues older than 15 days?", 1296000},
+    {"Clear older than 30 days…", "Delete {0} cues older than 30 days?", 2592000},
 }};
 
 const Row& rowOf(StatusMenuClearRange range)
@@ -98,11 +89,6 @@ QString menuTitle(StatusMenuClearRange range)
 QString confirmationTemplate(StatusMenuClearRange range)
 {
     return QString::fromUtf8(rowOf(range).question);
-}
-
-QString singleConfirmationTemplate(StatusMenuClearRange range)
-{
-    return QString::fromUtf8(rowOf(range).questionOne);
 }
 
 QList<QUuid> cueIDs(StatusMenuClearRange range, const QList<Continuation>& cues,

@@ -33,11 +33,10 @@ const QList<StatusMenuClearRange>& all();
 // The range a menu item's tag names; none for any other number.
 std::optional<StatusMenuClearRange> fromTag(int tag);
 
-// The menu title and the confirmation question (its "{0}" receives the number of cues), both
-// English; the single form is asked where the language counts the number as one.
+// The menu title and the confirmation question, both English; the question is a count key whose
+// "{0}" receives the number of cues.
 QString menuTitle(StatusMenuClearRange range);
 QString confirmationTemplate(StatusMenuClearRange range);
-QString singleConfirmationTemplate(StatusMenuClearRange range);
 
 // The ids of the cues of `cues` that the range selects at `now`, in list order. `bestCue` is
 // the cue that best matches the current place (the current-place range selects it alone).

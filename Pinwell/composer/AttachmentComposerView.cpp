@@ -143,7 +143,7 @@ AttachmentComposerView::AttachmentComposerView(LanguageStore& store, NotchViewMo
           },
           this)),
       m_selector(new CueTypeSelector(
-          store, [this](AttachmentType type) { m_model.selectComposerType(type); }, m_clock, this)),
+          store, [this](AttachmentType type) { chooseType(type); }, m_clock, this)),
       m_formArea(new QWidget(this)),
       m_warning(new HugeiconView(Hugeicon::warning, HugeiconSize::navigation, std::nullopt, this)),
       m_message(new ElidedLabel(this)),
@@ -235,8 +235,6 @@ AttachmentComposerView::AttachmentComposerView(LanguageStore& store, NotchViewMo
             &AttachmentComposerView::updateLeaveButton);
     connect(&model, &NotchViewModel::leaveIconChanged, this,
             &AttachmentComposerView::updateLeaveButton);
-    connect(&model.drafts(), &ComposerDrafts::noteDraftChanged, this,
-            &AttachmentComposerView::updateLeaveButton);
     connect(&model.saving(), &SaveStatus::isSavingChanged, this,
             &AttachmentComposerView::followSaving);
     connect(&model, &NotchViewModel::captureContextChanged, this,
@@ -252,6 +250,8 @@ AttachmentComposerView::AttachmentComposerView(LanguageStore& store, NotchViewMo
             &AttachmentComposerView::followFocusKey);
     connect(&model.captureResolution(), &CaptureResolution::isResolvingCaptureContextChanged, this,
             &AttachmentComposerView::followFocusKey);
+    connect(&model.linkAutofill(), &LinkAutofill::isReadingChanged, this,
+            &AttachmentComposerView::followLinkAddress);
 
     m_type = typeForState(model, AttachmentType::note);
     setEnabled(!model.saving().isSaving());
@@ -341,6 +341,16 @@ AttachmentType AttachmentComposerView::typeForState(const NotchViewModel& model,
     return fallback;
 }
 
+void AttachmentComposerView::chooseType(AttachmentType type)
+{
+    const AttachmentType before = m_type;
+    m_model.selectComposerType(type);
+    // The form shown already stays: the keys go back to its field all the same, away from the
+    // tab that took the click.
+    if (m_type == before)
+        focusForm();
+}
+
 void AttachmentComposerView::followState()
 {
     const AttachmentType type = typeForState(m_model, m_type);
@@ -369,9 +379,13 @@ void AttachmentComposerView::rebuildForm()
     }
     m_selector->setSelectedType(m_type);
     switch (m_type) {
-    case AttachmentType::note:
-        m_form = new NoteForm(m_store, m_model, m_clock, m_applications, m_formArea);
+    case AttachmentType::note: {
+        auto* note = new NoteForm(m_store, m_model, m_clock, m_applications, m_formArea);
+        // Whether the note names another place is known once it has been read.
+        connect(note, &NoteForm::noteRead, this, &AttachmentComposerView::updateLeaveButton);
+        m_form = note;
         break;
+    }
     case AttachmentType::checklist:
         m_form = new ChecklistEditor(m_store, m_model, m_formArea);
         break;
@@ -497,7 +511,7 @@ void AttachmentComposerView::updateActionRow()
     m_warning->setVisible(message.has_value());
     if (message) {
         m_message->setText(m_store.lookup(*message));
-        m_message->setToolTip(plainToolTip(m_store.lookup(*message)));
+        setPlainToolTip(m_message, m_store.lookup(*message));
         m_message->setAccessibleName(
             m_store.lookupFilled(QStringLiteral("Error: {0}"), {m_store.lookup(*message)}));
     } else {
@@ -563,7 +577,7 @@ void AttachmentComposerView::focusForm()
     m_focusKey = focusKey();
     const int run = ++m_focusRun;
     const QString before = std::exchange(m_fieldBeforeRebuild, QString());
-    if (m_model.drafts().showsFileShelf() || m_type == AttachmentType::checklist)
+    if (m_model.drafts().showsFileShelf())
         return;
     QPointer<AttachmentComposerView> self(this);
     QTimer::singleShot(0, this, [self, run, before] {
@@ -582,13 +596,32 @@ QWidget* AttachmentComposerView::typingField() const
 {
     if (auto* note = qobject_cast<NoteForm*>(m_form.data()))
         return note->field();
+    if (auto* checklist = qobject_cast<ChecklistEditor*>(m_form.data()))
+        return checklist->editingField();
     if (m_type != AttachmentType::link || !m_form)
         return nullptr;
-    // An address the page filled in is there already: the message above it is what is typed.
-    const QString field = m_model.drafts().linkDraft().trimmed().isEmpty()
-                              ? QStringLiteral("linkField")
-                              : QStringLiteral("linkMessageField");
-    return m_form->findChild<QLineEdit*>(field);
+    // An address the page filled in, or one on its way from the page, is not typed: the message
+    // above it is.
+    const bool addressGiven =
+        !m_model.drafts().linkDraft().trimmed().isEmpty() || m_model.linkAutofill().isReading();
+    return m_form->findChild<QLineEdit*>(addressGiven ? QStringLiteral("linkMessageField")
+                                                      : QStringLiteral("linkField"));
+}
+
+void AttachmentComposerView::followLinkAddress()
+{
+    if (m_type != AttachmentType::link || !m_form)
+        return;
+    auto* focused = qobject_cast<QLineEdit*>(focusWidget());
+    if (!focused || !focused->hasFocus() || !m_form->isAncestorOf(focused))
+        return;
+    // Only a field the person has typed nothing into gives the keys away.
+    const bool untyped =
+        focused->text().isEmpty() || (focused->objectName() == QStringLiteral("linkField") &&
+                                      m_model.linkAutofill().holdsAddress());
+    QWidget* field = typingField();
+    if (untyped && field && field != focused)
+        field->setFocus(Qt::OtherFocusReason);
 }
 
 QWidget* AttachmentComposerView::keyTarget() const

@@ -103,8 +103,13 @@ private:
     FocusKey focusKey() const;
     void followFocusKey();
     void focusForm();
-    // The field the focus step gives the keyboard to; none for the checklist and file forms.
+    // The field the focus step gives the keyboard to; none for the file form.
     QWidget* typingField() const;
+    // A tab was clicked (or pressed), also the tab of the form shown.
+    void chooseType(AttachmentType type);
+    // The page's address arrived in the link form, or its reading ended without one: an empty
+    // field that has the keys gives them to the field the form offers now.
+    void followLinkAddress();
     // Where keys that reach a closed menu belong: the field that has the composer's focus.
     QWidget* keyTarget() const;
     void followFileShelf();

@@ -22,7 +22,10 @@
 #include <QPointer>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QSet>
 #include <QTimer>
+#include <algorithm>
+#include <cmath>
 
 namespace pinwell {
 namespace {
@@ -58,12 +61,58 @@ void paintRailGlyph(QPainter& painter, ComposerGlyph glyph, const QRectF& target
 FileModeActionTile::FileModeActionTile(LanguageStore& language, QString title, ComposerGlyph glyph,
                                        platform::Clock& clock, QWidget* parent)
     : PinwellButtonBase(language, parent), m_language(language), m_title(std::move(title)),
-      m_glyph(glyph), m_countChange(new AnimatedNumber(clock, 1, 0.002, this))
+      m_glyph(glyph), m_countChange(new AnimatedNumber(clock, 1, 0.002, this)),
+      m_hover(new AnimatedNumber(clock, 0, 0.002, this)),
+      m_press(new AnimatedNumber(clock, 0, 0.0005, this))
 {
     installControlAccessibility();
     setCursor(Qt::PointingHandCursor);
-    connect(m_countChange, &AnimatedNumber::valueChanged, this, qOverload<>(&QWidget::update));
+    for (AnimatedNumber* number : {m_countChange, m_hover, m_press})
+        connect(number, &AnimatedNumber::valueChanged, this, qOverload<>(&QWidget::update));
+    connect(this, &QAbstractButton::pressed, this, &FileModeActionTile::followPointer);
+    connect(this, &QAbstractButton::released, this, &FileModeActionTile::followPointer);
     relabel();
+}
+
+void FileModeActionTile::hoverChanged(bool)
+{
+    followPointer();
+}
+
+void FileModeActionTile::changeEvent(QEvent* event)
+{
+    PinwellButtonBase::changeEvent(event);
+    if (event->type() == QEvent::EnabledChange)
+        followPointer();
+}
+
+void FileModeActionTile::followPointer()
+{
+    const bool reduce = systemReducesMotion();
+    const bool enabled = isEnabled();
+    m_hover->moveTo(enabled && isHovering() ? 1 : 0,
+                    reduce ? std::nullopt
+                           : std::optional(eavesly::Animation::easeOut(hoverSeconds)));
+    m_press->moveTo(enabled && isDown() ? 1 : 0,
+                    reduce ? std::nullopt : std::optional(pressMotion()));
+    update();
+}
+
+double FileModeActionTile::hoverLevel() const
+{
+    return m_hover->value();
+}
+
+double FileModeActionTile::pressLevel() const
+{
+    return m_press->value();
+}
+
+double FileModeActionTile::scale() const
+{
+    if (systemReducesMotion())
+        return 1;
+    return 1 - (1 - pressedScale) * m_press->value();
 }
 
 void FileModeActionTile::setCount(std::optional<int> count)
@@ -133,24 +182,32 @@ void FileModeActionTile::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    const bool active = isEnabled() && (isHovering() || isDown());
+    // The surface shows while hovered or pressed; the border turns from the resting white to
+    // the detail grey while hovered.
+    const double hover = m_hover->value();
+    const double surface = std::max(hover, m_press->value());
     const QRectF box = QRectF(rect()).adjusted(0.375, 0.375, -0.375, -0.375);
-    if (active) {
+    const double scale = this->scale();
+    painter.translate(rect().center());
+    painter.scale(scale, scale);
+    painter.translate(-rect().center());
+    if (surface > 0) {
+        QColor fill = PinwellPalette::grey(0.071);
+        fill.setAlphaF(float(surface));
         painter.setPen(Qt::NoPen);
-        painter.setBrush(PinwellPalette::grey(0.071));
+        painter.setBrush(fill);
         painter.drawRoundedRect(box, 12, 12);
     }
-    painter.setPen(
-        QPen(isEnabled() && isHovering() ? PinwellPalette::grey(0.54) : PinwellPalette::white(0.12),
-             0.75));
+    const QColor resting = PinwellPalette::white(0.12);
+    const QColor hovered = PinwellPalette::grey(0.54);
+    const auto mix = [hover](double a, double b) { return a + (b - a) * hover; };
+    painter.setPen(QPen(QColor::fromRgbF(float(mix(resting.redF(), hovered.redF())),
+                                         float(mix(resting.greenF(), hovered.greenF())),
+                                         float(mix(resting.blueF(), hovered.blueF())),
+                                         float(mix(resting.alphaF(), hovered.alphaF()))),
+                        0.75));
     painter.setBrush(Qt::NoBrush);
     painter.drawRoundedRect(box, 12, 12);
-
-    if (isDown() && isEnabled()) {
-        painter.translate(rect().center());
-        painter.scale(0.97, 0.97);
-        painter.translate(-rect().center());
-    }
     const QColor grey = PinwellPalette::grey(0.6);
     const QFont titleFont = pinwell::font(PinwellTextStyle::metadata, std::nullopt, m_language);
     const int titleHeight = 30;
@@ -214,8 +271,10 @@ void FileModeActionTile::paintBadge(QPainter& painter)
 AttachmentCardItems::AttachmentCardItems(LanguageStore& language, NotchViewModel& model,
                                          FileFacts& facts, ImageLoader loadImage, QObject* parent)
     : QAbstractListModel(parent), m_language(language), m_model(model), m_facts(facts),
-      m_loadImage(std::move(loadImage))
+      m_loadImage(std::move(loadImage)),
+      m_arrival(new AnimatedNumber(model.clock(), 1, 0.002, this))
 {
+    connect(m_arrival, &AnimatedNumber::valueChanged, this, &AttachmentCardItems::presenceChanged);
     // The draft's file and its attachments change together: the cards follow once both have.
     connect(&model.drafts(), &ComposerDrafts::fileDraftURLChanged, this,
             &AttachmentCardItems::scheduleRebuild);
@@ -266,6 +325,7 @@ void AttachmentCardItems::rebuild()
             const QString key = attachment.id.toString();
             if (const auto* old = kept(key); old && old->attachment == attachment) {
                 next.append(*old);
+                next.last().arriving = false;
                 continue;
             }
             AttachmentCardEntry entry;
@@ -274,6 +334,7 @@ void AttachmentCardItems::rebuild()
             entry.payload = ContinuationPayload::file(
                 attachment.displayName, attachment.originalPath, attachment.bookmarkData);
             entry.attachment = attachment;
+            entry.arriving = true;
             next.append(entry);
             toRead.append({key, QUrl::fromLocalFile(attachment.originalPath)});
         }
@@ -281,18 +342,24 @@ void AttachmentCardItems::rebuild()
         const QString key = url->toString();
         if (const auto* old = kept(key)) {
             next.append(*old);
+            next.last().arriving = false;
         } else {
             AttachmentCardEntry entry;
             entry.key = key;
             entry.card = FileCard::fallback(railFileName(*url));
             entry.payload = ContinuationPayload::file(railFileName(*url), url->toLocalFile(),
                                                       m_model.drafts().droppedFileBookmark());
+            entry.arriving = true;
             next.append(entry);
             toRead.append({key, *url});
         }
     }
     beginResetModel();
     m_entries = next;
+    if (!toRead.isEmpty()) {
+        m_arrival->moveTo(0, std::nullopt);
+        m_arrival->moveTo(1, systemReducesMotion() ? std::nullopt : std::optional(filesMotion()));
+    }
     endResetModel();
     for (const auto& [key, url] : toRead) {
         readCard(key, url);
@@ -364,6 +431,17 @@ QString AttachmentCardItems::removeLabel(int row) const
     return m_language.lookupFilled(QStringLiteral("Remove {0}"), {m_entries.at(row).card.name});
 }
 
+double AttachmentCardItems::presence(int row) const
+{
+    return m_entries.at(row).arriving ? std::clamp(m_arrival->value(), 0.0, 1.0) : 1.0;
+}
+
+bool AttachmentCardItems::anyLoading() const
+{
+    return std::any_of(m_entries.begin(), m_entries.end(),
+                       [](const AttachmentCardEntry& e) { return e.loading; });
+}
+
 QString AttachmentCardItems::loadingLabel() const
 {
     return m_language.lookup(QStringLiteral("Loading thumbnail"));
@@ -380,7 +458,7 @@ QVariant AttachmentCardItems::data(const QModelIndex& index, int role) const
     case Qt::AccessibleTextRole:
         return entry.card.name;
     case Qt::AccessibleDescriptionRole:
-        return detail(index.row()) + QStringLiteral(", ") + entry.card.kind;
+        return detail(index.row()) + QStringLiteral(", ") + m_language.lookup(entry.card.kind);
     case Qt::ToolTipRole:
         return plainToolTip(toolTip(index.row()));
     default:
@@ -419,6 +497,7 @@ void AttachmentCardDelegate::paint(QPainter* painter, const QStyleOptionViewItem
     const QRect card(option.rect.topLeft(), QSize(width, height));
     const bool rtl = option.direction == Qt::RightToLeft;
     painter->save();
+    painter->setOpacity(items->presence(index.row()));
     painter->setRenderHint(QPainter::Antialiasing);
     painter->setPen(Qt::NoPen);
     painter->setBrush(PinwellPalette::grey(0.071));
@@ -440,11 +519,8 @@ void AttachmentCardDelegate::paint(QPainter* painter, const QStyleOptionViewItem
         const QRectF glyph(rtl ? icon.right() - 24 : icon.x(), icon.y(), 24, 24);
         paintRailGlyph(*painter, entry.card.glyph(), glyph, PinwellPalette::grey(0.6));
     }
-    if (entry.loading) {
-        const QRectF spinner = loadingIndicator(card, option.direction);
-        painter->setPen(QPen(PinwellPalette::grey(0.54), 1.5));
-        painter->drawArc(spinner.adjusted(2, 2, -2, -2), 90 * 16, 270 * 16);
-    }
+    if (entry.loading)
+        paintLoading(painter, loadingIndicator(card, option.direction));
 
     const QRect remove = removeButton(card, option.direction);
     painter->setPen(Qt::NoPen);
@@ -474,7 +550,8 @@ void AttachmentCardDelegate::paint(QPainter* painter, const QStyleOptionViewItem
                           .elidedText(items->detail(index.row()), Qt::ElideRight, content.width()));
     y += detailHeight + 2;
     const QFont badgeFont = railFont(m_language, 10, true);
-    const int badgeWidth = QFontMetrics(badgeFont).horizontalAdvance(entry.card.kind) + 10;
+    const QString kind = m_language.lookup(entry.card.kind);
+    const int badgeWidth = QFontMetrics(badgeFont).horizontalAdvance(kind) + 10;
     const int badgeHeight = QFontMetrics(badgeFont).height() + 2;
     const QRect badge(rtl ? content.right() - badgeWidth + 1 : content.x(), y, badgeWidth,
                       badgeHeight);
@@ -483,13 +560,55 @@ void AttachmentCardDelegate::paint(QPainter* painter, const QStyleOptionViewItem
     painter->drawRoundedRect(badge, 4, 4);
     painter->setFont(badgeFont);
     painter->setPen(PinwellPalette::grey(0.6));
-    painter->drawText(badge, Qt::AlignCenter, entry.card.kind);
+    painter->drawText(badge, Qt::AlignCenter, kind);
+    painter->restore();
+}
+
+// An indeterminate spinner: eight rays, the brightest turning once a second.
+void AttachmentCardDelegate::paintLoading(QPainter* painter, const QRectF& area) const
+{
+    constexpr int rays = 8;
+    const double seconds = std::chrono::duration<double>(m_clock.monotonic()).count();
+    const int lead = int(std::floor(std::fmod(seconds / spinSeconds, 1.0) * rays)) % rays;
+    painter->save();
+    painter->translate(area.center());
+    const double outer = area.width() / 2 - 0.5;
+    for (int i = 0; i < rays; ++i) {
+        const int behind = (lead - i + rays) % rays;
+        QColor ray = PinwellPalette::grey(0.6);
+        ray.setAlphaF(float(1.0 - 0.8 * behind / double(rays - 1)));
+        painter->setPen(QPen(ray, 1.2, Qt::SolidLine, Qt::RoundCap));
+        const double angle = 2 * M_PI * i / rays - M_PI / 2;
+        const QPointF direction(std::cos(angle), std::sin(angle));
+        painter->drawLine(direction * outer * 0.45, direction * outer);
+    }
     painter->restore();
 }
 
 // ---- AttachmentRail ----
 
 namespace {
+
+// Draws the cards that are leaving over the rail, fading, where they stood.
+class DepartingCards : public QWidget {
+public:
+    using Paint = std::function<void(QPainter&)>;
+    DepartingCards(QWidget* parent, Paint paint) : QWidget(parent), m_paint(std::move(paint))
+    {
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        setAttribute(Qt::WA_TranslucentBackground);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        m_paint(painter);
+    }
+
+private:
+    Paint m_paint;
+};
 
 // Presses on a card's remove button remove that card's file.
 class CardPresses : public QObject {
@@ -531,19 +650,22 @@ AttachmentRail::AttachmentRail(LanguageStore& language, NotchViewModel& model, F
                                    model.clock())),
       m_shelf(new FileModeActionTile(language, QStringLiteral("File shelf"), ComposerGlyph::folder,
                                      model.clock())),
-      m_cards(new QListView), m_scroll(new QScrollArea(this))
+      m_cards(new QListView), m_scroll(new QScrollArea(this)),
+      m_tileWidth(new AnimatedNumber(model.clock(), AttachmentCardDelegate::width, 0.25, this)),
+      m_spin(model.clock().makeTimer()),
+      m_departure(new AnimatedNumber(model.clock(), 0, 0.002, this))
 {
     setObjectName(QStringLiteral("attachmentRail"));
     setAccessibleName(language.lookup(QStringLiteral("File attachments")));
     setFixedHeight(railHeight);
     m_add->setObjectName(QStringLiteral("addFilesTile"));
-    m_add->setToolTip(plainToolTip(language.lookup(QStringLiteral("Choose file"))));
+    setPlainToolTip(m_add, language.lookup(QStringLiteral("Choose file")));
     m_shelf->setObjectName(QStringLiteral("fileShelfTile"));
-    m_shelf->setToolTip(plainToolTip(language.lookup(QStringLiteral("Open file shelf"))));
+    setPlainToolTip(m_shelf, language.lookup(QStringLiteral("Open file shelf")));
 
     m_cards->setObjectName(QStringLiteral("attachmentCards"));
     m_cards->setModel(m_items);
-    m_cards->setItemDelegate(new AttachmentCardDelegate(language, m_cards));
+    m_cards->setItemDelegate(new AttachmentCardDelegate(language, model.clock(), m_cards));
     m_cards->setFlow(QListView::LeftToRight);
     m_cards->setWrapping(false);
     m_cards->setSpacing(0);
@@ -588,13 +710,42 @@ AttachmentRail::AttachmentRail(LanguageStore& language, NotchViewModel& model, F
     const auto count = [this] { m_shelf->setCount(m_model.drafts().fileShelfItemCount()); };
     connect(&model.drafts(), &ComposerDrafts::fileShelfItemCountChanged, this, count);
     count();
-    connect(m_items, &QAbstractItemModel::modelReset, this, &AttachmentRail::relayout);
+    connect(m_items, &QAbstractItemModel::modelAboutToBeReset, this,
+            &AttachmentRail::keepDepartingCards);
+    connect(m_items, &QAbstractItemModel::modelReset, this, [this] {
+        letDepartingCardsGo();
+        relayout(true);
+    });
+    m_departing = new DepartingCards(this, [this](QPainter& painter) {
+        painter.setOpacity(std::clamp(m_departure->value(), 0.0, 1.0));
+        for (const CardPicture& card : std::as_const(m_beforeChange))
+            painter.drawPixmap(card.where.topLeft(), card.picture);
+    });
+    m_departing->hide();
+    connect(m_departure, &AnimatedNumber::valueChanged, this, [this](double value) {
+        if (value <= 0) {
+            m_beforeChange.clear();
+            m_departing->hide();
+        }
+        m_departing->update();
+    });
+    connect(m_items, &AttachmentCardItems::presenceChanged, m_cards->viewport(),
+            qOverload<>(&QWidget::update));
+    connect(m_tileWidth, &AnimatedNumber::valueChanged, this, [this](double width) {
+        m_add->setTileWidth(int(std::lround(width)));
+        m_shelf->setTileWidth(int(std::lround(width)));
+    });
+    // The busy indicator turns while a card's picture loads.
+    m_spin->onTimeout = [this] { m_cards->viewport()->update(); };
+    connect(m_items, &QAbstractItemModel::modelReset, this, &AttachmentRail::followLoading);
+    connect(m_items, &QAbstractItemModel::dataChanged, this, &AttachmentRail::followLoading);
     connect(&language, &LanguageStore::selectionChanged, this, [this] {
         setAccessibleName(m_language.lookup(QStringLiteral("File attachments")));
-        m_add->setToolTip(plainToolTip(m_language.lookup(QStringLiteral("Choose file"))));
-        m_shelf->setToolTip(plainToolTip(m_language.lookup(QStringLiteral("Open file shelf"))));
+        setPlainToolTip(m_add, m_language.lookup(QStringLiteral("Choose file")));
+        setPlainToolTip(m_shelf, m_language.lookup(QStringLiteral("Open file shelf")));
     });
-    relayout();
+    relayout(false);
+    followLoading();
 }
 
 int AttachmentRail::tileWidth(double railWidth, bool hasFiles)
@@ -604,12 +755,64 @@ int AttachmentRail::tileWidth(double railWidth, bool hasFiles)
     return int(std::max((railWidth - railSpacing) * 0.5, double(AttachmentCardDelegate::width)));
 }
 
-void AttachmentRail::relayout()
+double AttachmentRail::shownTileWidth() const
+{
+    return m_tileWidth->value();
+}
+
+double AttachmentRail::departingPresence() const
+{
+    return m_beforeChange.isEmpty() ? 0 : m_departure->value();
+}
+
+void AttachmentRail::keepDepartingCards()
+{
+    m_beforeChange.clear();
+    if (!isVisible() || systemReducesMotion())
+        return;
+    for (int row = 0; row < m_items->rowCount(); ++row) {
+        const QRect cell = m_cards->visualRect(m_items->index(row));
+        const QRect card(cell.topLeft(),
+                         QSize(AttachmentCardDelegate::width, AttachmentCardDelegate::height));
+        m_beforeChange.append({m_items->entry(row).key,
+                               QRect(m_cards->viewport()->mapTo(this, card.topLeft()), card.size()),
+                               m_cards->viewport()->grab(card)});
+    }
+}
+
+void AttachmentRail::letDepartingCardsGo()
+{
+    QSet<QString> staying;
+    for (int row = 0; row < m_items->rowCount(); ++row)
+        staying.insert(m_items->entry(row).key);
+    m_beforeChange.removeIf([&](const CardPicture& card) { return staying.contains(card.key); });
+    if (m_beforeChange.isEmpty())
+        return;
+    m_departing->setGeometry(rect());
+    m_departing->raise();
+    m_departing->show();
+    m_departure->moveTo(1, std::nullopt);
+    m_departure->moveTo(0, AttachmentCardItems::filesMotion());
+}
+
+void AttachmentRail::followLoading()
+{
+    if (m_items->anyLoading() && !m_spin->isActive())
+        m_spin->start(
+            std::chrono::milliseconds(int(AttachmentCardDelegate::spinSeconds * 1000 / 8)));
+    else if (!m_items->anyLoading())
+        m_spin->stop();
+}
+
+void AttachmentRail::relayout(bool filesChanged)
 {
     const bool hasFiles = m_items->rowCount() > 0;
     const int tile = tileWidth(width(), hasFiles);
-    m_add->setTileWidth(tile);
-    m_shelf->setTileWidth(tile);
+    // The tiles give the cards room, or take the row back, with the files' spring; a new width
+    // of the rail itself is followed at once.
+    const bool springs = filesChanged && !systemReducesMotion() && isVisible();
+    m_tileWidth->moveTo(tile,
+                        springs ? std::optional(AttachmentCardItems::filesMotion()) : std::nullopt);
     const int cards = m_items->rowCount();
     m_cards->setFixedSize(cards * (AttachmentCardDelegate::width + railSpacing),
                           AttachmentCardDelegate::height);
@@ -619,7 +822,7 @@ void AttachmentRail::relayout()
 void AttachmentRail::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
-    relayout();
+    relayout(false);
 }
 
 void AttachmentRail::openShelf()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Eavesly/Animation.h"
 #include "Pinwell/composer/FileCard.h"
 #include "Pinwell/model/FileAttachment.h"
 #include "Pinwell/ui-kit/ControlAccessibility.h"
@@ -9,9 +10,11 @@
 #include <QAbstractListModel>
 #include <QImage>
 #include <QListView>
+#include <QPixmap>
 #include <QStyledItemDelegate>
 #include <QWidget>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <qcoro/qcorotask.h>
 
@@ -28,11 +31,16 @@ class NotchViewModel;
 
 // A square action of the file form's rail ("Add files", "File shelf"): a glyph over its title,
 // with a count badge in the top corner when there is a count above zero. The badge fades in and
-// out, and a new count rolls in over the old one (at once with reduced motion).
+// out, and a new count rolls in over the old one. The pointer over it brings up its surface and
+// a lighter border; a press shrinks it a little. With reduced motion every change is at once and
+// the tile never shrinks.
 class FileModeActionTile : public PinwellButtonBase, public AccessibleControl {
     Q_OBJECT
 public:
     static constexpr double countChangeSeconds = 0.16;
+    static constexpr double hoverSeconds = 0.12;
+    static constexpr double pressedScale = 0.97;
+    static eavesly::Animation pressMotion() { return eavesly::Animation::spring(0.22, 1, 0); }
 
     FileModeActionTile(LanguageStore& language, QString title, ComposerGlyph glyph,
                        platform::Clock& clock, QWidget* parent = nullptr);
@@ -41,6 +49,10 @@ public:
     // How far the last change of the count has come, 0 to 1, and the badge's opacity now.
     double countChangeProgress() const;
     double badgeOpacity() const;
+    // How far the hover and the press have come, 0 to 1, and the scale the tile is drawn at.
+    double hoverLevel() const;
+    double pressLevel() const;
+    double scale() const;
     void setTileWidth(int width);
     // The count in the chosen language's digits; empty without a count.
     QString countText() const;
@@ -54,10 +66,13 @@ public:
 protected:
     void paintEvent(QPaintEvent* event) override;
     void languageChanged() override;
+    void hoverChanged(bool hovering) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     void relabel();
     void paintBadge(QPainter& painter);
+    void followPointer();
 
     LanguageStore& m_language;
     QString m_title;
@@ -65,6 +80,8 @@ private:
     std::optional<int> m_count;
     std::optional<int> m_previousCount;
     AnimatedNumber* m_countChange;
+    AnimatedNumber* m_hover;
+    AnimatedNumber* m_press;
     int m_width = 116;
 };
 
@@ -76,6 +93,7 @@ struct AttachmentCardEntry {
     std::optional<QImage> image;
     bool loading = false;
     std::optional<FileAttachment> attachment; // none for the draft file's own card
+    bool arriving = false;                    // new with the last change of the draft's files
 };
 
 // The draft's files as cards: one per attachment, or the draft file alone while there are no
@@ -100,6 +118,16 @@ public:
     // What assistive technology calls a card's remove button and its busy indicator.
     QString removeLabel(int row) const;
     QString loadingLabel() const;
+    // How far a card has come in, 0 to 1: cards new with a change of the draft's files fade in
+    // with the rail's spring.
+    double presence(int row) const;
+    bool anyLoading() const;
+
+    // Changes of the draft's files move with this spring (at once with reduced motion).
+    static eavesly::Animation filesMotion() { return eavesly::Animation::spring(0.32, 0.82); }
+
+signals:
+    void presenceChanged();
 
 private:
     void scheduleRebuild();
@@ -114,16 +142,20 @@ private:
     ImageLoader m_loadImage;
     QList<AttachmentCardEntry> m_entries;
     bool m_rebuildQueued = false;
+    AnimatedNumber* m_arrival;
 };
 
 // Draws a card: the picture or the kind's glyph, the name, the size, the kind badge and the
 // remove button.
 class AttachmentCardDelegate : public QStyledItemDelegate {
 public:
-    AttachmentCardDelegate(const LanguageStore& language, QObject* parent)
-        : QStyledItemDelegate(parent), m_language(language)
+    AttachmentCardDelegate(const LanguageStore& language, const platform::Clock& clock,
+                           QObject* parent)
+        : QStyledItemDelegate(parent), m_language(language), m_clock(clock)
     {
     }
+    // One turn of the busy indicator, in seconds.
+    static constexpr double spinSeconds = 1.0;
     static constexpr int width = 116;
     static constexpr int height = 88;
     // The remove button inside a card's rectangle, and the busy indicator beside its picture.
@@ -134,7 +166,10 @@ public:
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
 
 private:
+    void paintLoading(QPainter* painter, const QRectF& area) const;
+
     const LanguageStore& m_language;
+    const platform::Clock& m_clock;
 };
 
 // The file form's rail: "Add files", "File shelf", then a card for every file of the draft, in
@@ -154,12 +189,22 @@ public:
     QListView* cards() const { return m_cards; }
     AttachmentCardItems& cardItems() const { return *m_items; }
 
+    // The tiles' width now; it springs to its new value when the draft's files change.
+    double shownTileWidth() const;
+    // Cards whose files left the draft fade out where they stood: how far they still show, 0
+    // when none is leaving.
+    double departingPresence() const;
+
 protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
     void openShelf();
-    void relayout();
+    // Sizes the tiles and the cards; `filesChanged` moves the tiles with the files' spring.
+    void relayout(bool filesChanged);
+    void followLoading();
+    void keepDepartingCards();
+    void letDepartingCardsGo();
 
     LanguageStore& m_language;
     NotchViewModel& m_model;
@@ -168,6 +213,18 @@ private:
     FileModeActionTile* m_shelf;
     QListView* m_cards;
     QScrollArea* m_scroll;
+    AnimatedNumber* m_tileWidth;
+    std::unique_ptr<platform::Timer> m_spin;
+    // The cards as they looked before the last change of the draft's files, by key, and the
+    // ones that left with it.
+    struct CardPicture {
+        QString key;
+        QRect where; // in the rail
+        QPixmap picture;
+    };
+    QList<CardPicture> m_beforeChange;
+    QWidget* m_departing;
+    AnimatedNumber* m_departure;
 };
 
 } // namespace pinwell

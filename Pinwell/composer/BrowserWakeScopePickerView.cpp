@@ -85,11 +85,14 @@ void BrowserWakeScopePickerView::refresh()
     setEnabled(!m_model.saving().isSaving());
     setAccessibleName(m_store.lookupFilled(QStringLiteral("Wake destination: {0}"),
                                            {m_store.lookup(scopeName(scope))}));
-    setToolTip(plainToolTip(m_store.lookup(
-        scope == PinWellScope::browser
-            ? QStringLiteral("This cue waits in this browser. Choose a page or website when "
-                             "recognition is available.")
-            : QStringLiteral("Change where this cue should wait before choosing Leave it here."))));
+    setPlainToolTip(
+        this,
+        m_store.lookup(
+            scope == PinWellScope::browser
+                ? QStringLiteral("This cue waits in this browser. Choose a page or website when "
+                                 "recognition is available.")
+                : QStringLiteral(
+                      "Change where this cue should wait before choosing Leave it here.")));
     setFont(windowTextFont(PinwellTextStyle::navigation, std::nullopt, m_store));
     updateGeometry();
     update();

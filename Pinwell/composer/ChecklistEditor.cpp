@@ -213,7 +213,7 @@ ChecklistEditor::ChecklistEditor(LanguageStore& store, NotchViewModel& model, QW
     auto* addStep =
         new ToolbarButton(Hugeicon::add, store.lookup(QStringLiteral("Add step")), this);
     addStep->setObjectName(QStringLiteral("addStep"));
-    addStep->setToolTip(plainToolTip(store.lookup(stepHint)));
+    setPlainToolTip(addStep, store.lookup(stepHint));
     pinwellWindowText(addStep, PinwellTextStyle::metadata, PinwellPalette::grey600(), std::nullopt,
                       store);
     connect(addStep, &QAbstractButton::clicked, this, [this] {
@@ -242,11 +242,13 @@ ChecklistEditor::ChecklistEditor(LanguageStore& store, NotchViewModel& model, QW
     column->addStretch(1);
 
     auto followLibrary = [this, library] {
-        library->setToolTip(plainToolTip(m_store.lookup(
-            m_model.isDraftEmpty()
-                ? QStringLiteral("Completed checklists for this place")
-                : QStringLiteral(
-                      "Save or clear your current draft before using this checklist again."))));
+        setPlainToolTip(
+            library,
+            m_store.lookup(
+                m_model.isDraftEmpty()
+                    ? QStringLiteral("Completed checklists for this place")
+                    : QStringLiteral(
+                          "Save or clear your current draft before using this checklist again.")));
     };
     connect(&model.checklist(), &ChecklistDraft::checklistDraftsChanged, this, followLibrary);
     connect(&model.checklist(), &ChecklistDraft::checklistDraftsChanged, this,
@@ -451,6 +453,15 @@ void ChecklistEditor::focusRow(const std::optional<QUuid>& rowID)
     else
         field->setCursorPosition(int(field->text().size()));
     revealRow(*rowID);
+}
+
+QWidget* ChecklistEditor::editingField() const
+{
+    const auto& editing = m_model.checklist().checklistEditingRowID();
+    const qsizetype index = editing ? m_rowIDs.indexOf(*editing) : -1;
+    if (index >= 0 && index < m_fields.size())
+        return m_fields.at(index);
+    return m_fields.value(0);
 }
 
 void ChecklistEditor::enter()

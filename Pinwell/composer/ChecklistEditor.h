@@ -40,6 +40,9 @@ public:
     // The rows' viewport height for the rows shown now.
     int viewportHeight() const;
     std::optional<QUuid> focusedRow() const { return m_focusedRow; }
+    // The step being written (the first when none is), where the keys belong once the person
+    // comes back from elsewhere in the composer; none while there are no steps.
+    QWidget* editingField() const;
     // The library menu as it would open now (the caller owns it).
     QMenu* makeLibraryMenu();
     QWidget* addStepButton() const { return m_addStep; }

@@ -91,7 +91,7 @@ CueOperationErrorView::CueOperationErrorView(LanguageStore& store, platform::Clo
 
     pinwellWindowText(m_text, PinwellTextStyle::metadata, PinwellPalette::grey950(), std::nullopt,
                       store);
-    m_text->setToolTip(plainToolTip(m_message));
+    setPlainToolTip(m_text, m_message);
     m_text->setAccessibleName(
         store.lookupFilled(QStringLiteral("Error: {0}"), {store.lookup(m_message)}));
     row->addWidget(m_text, 1, Qt::AlignTop);

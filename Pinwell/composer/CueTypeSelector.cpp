@@ -29,6 +29,8 @@ public:
     {
         setFixedSize(32, 32);
         setCheckable(true);
+        // A click leaves the keys in the form below; the tabs are reached with Tab.
+        setFocusPolicy(Qt::TabFocus);
         setCursor(Qt::PointingHandCursor);
         connect(m_press, &AnimatedNumber::valueChanged, this, qOverload<>(&QWidget::update));
         connect(this, &QAbstractButton::pressed, this, [this] { followPress(1); });
@@ -157,7 +159,7 @@ void CueTypeSelector::relabel()
     setAccessibleName(m_store.lookup(QStringLiteral("Cue type")));
     for (int i = 0; i < m_buttons.size(); ++i) {
         const QString name = m_store.lookup(typeName(types[i]));
-        m_buttons[i]->setToolTip(plainToolTip(name));
+        setPlainToolTip(m_buttons[i], name);
         m_buttons[i]->setAccessibleName(name);
         m_buttons[i]->setAccessibleDescription(m_store.lookup(typeDescription(types[i])));
     }

@@ -27,7 +27,7 @@ DashboardButton::DashboardButton(const LanguageStore& store, std::function<void(
 void DashboardButton::languageChanged()
 {
     const QString name = store().lookup(QStringLiteral("Open Dashboard"));
-    setToolTip(plainToolTip(name));
+    setPlainToolTip(this, name);
     setAccessibleName(name);
     setAccessibleDescription(store().lookup(QStringLiteral("Opens the Pinwell cue library")));
 }

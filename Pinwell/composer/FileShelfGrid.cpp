@@ -179,7 +179,6 @@ FileShelfGrid::FileShelfGrid(FileShelfItems& items, QWidget* parent)
         " min-height: 20px; }"
         "QScrollBar::add-line:vertical, QScrollBar::sub-line:vertical { height: 0; }"
         "QScrollBar::add-page:vertical, QScrollBar::sub-page:vertical { background: none; }"));
-    setAccessibleName(QStringLiteral("File shelf"));
     layoutTiles();
 }
 

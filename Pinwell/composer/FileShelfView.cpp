@@ -5,11 +5,13 @@
 #include "Pinwell/composer/FileShelfItems.h"
 #include "Pinwell/composer/ShelfMotion.h"
 #include "Pinwell/details/FilePreviewPanelHost.h"
+#include "Pinwell/details/FileReferenceRelink.h"
 #include "Pinwell/languages/LanguageStore.h"
 #include "Pinwell/languages/LocalizedPhrasing.h"
 #include "Pinwell/notch-model/NotchViewModel.h"
 #include "Pinwell/services/FileBookmarkService.h"
 #include "Pinwell/storage/FileShelfStore.h"
+#include "Pinwell/ui-kit/AccessibilityHiding.h"
 #include "Pinwell/ui-kit/HugeiconView.h"
 #include "Pinwell/ui-kit/MotionPreference.h"
 #include "Pinwell/ui-kit/PinwellIconButton.h"
@@ -329,13 +331,16 @@ void FileShelfView::refresh()
     m_empty->setText(m_language.lookup(QStringLiteral(
         "Drop files or folders from the file manager here. Drag them out when you need them.")));
     m_emptyRow->setVisible(empty);
+    // An empty grid takes no clicks and is not announced: the empty state speaks for it.
     m_grid->setAttribute(Qt::WA_TransparentForMouseEvents, empty);
+    setHiddenFromAccessibility(m_grid, empty);
+    m_grid->setAccessibleName(m_language.lookup(QStringLiteral("File shelf")));
     m_grid->setAccessibleDescription(QString());
     m_grid->setVisible(true);
     const QString footer = m_language.lookup(m_store.error().value_or(
         QStringLiteral("Drop files here. Originals stay where they are.")));
     m_footer->setText(footer);
-    m_footer->setToolTip(plainToolTip(footer));
+    setPlainToolTip(m_footer, footer);
     m_selectAllButton->setText(m_language.lookup(QStringLiteral("Select all")));
     m_selectAllButton->setVisible(!empty);
     m_gridArea->setFixedHeight(int(std::round(m_model.drafts().fileShelfViewportHeight())));
@@ -570,7 +575,7 @@ QMenu* FileShelfView::makeTileMenu(const QUuid& id)
     add("Show in Folder", [this, item] { reveal(*item); });
     add("Attach to cue", [this, item] { attachItem(*item); })->setEnabled(!attachDisabled());
     if (unavailable)
-        add("Locate original file…", [this, item] { locateOriginal(*item); });
+        add("Locate original file…", [this, item] { beginRelink(*item)->start(); });
     menu->addSeparator();
     add("Remove", [this, id] { removeItem(id); });
     return menu;
@@ -616,73 +621,25 @@ QCoro::Task<void> FileShelfView::reveal(FileAttachment item)
         showError(m_language.lookup(message(result.error())));
 }
 
-void FileShelfView::locateOriginal(const FileAttachment& item)
+FileReferenceRelink* FileShelfView::beginRelink(const FileAttachment& item)
 {
     m_model.panel().beginReminderInteraction();
-    QPointer<FileShelfView> self(this);
+    // The answer still counts when the shelf has closed meanwhile: it goes to the program's
+    // shelf store.
     NotchViewModel* model = &m_model;
-    // The hold ends once, whichever way the person leaves the dialogs.
-    const auto finish = [model] { model->panel().endReminderInteraction(); };
-    auto* dialog = new QFileDialog(window(), m_language.lookup(QStringLiteral("Locate original "
-                                                                              "file…")));
-    dialog->setOption(QFileDialog::DontUseNativeDialog);
-    dialog->setFileMode(QFileDialog::ExistingFile);
-    dialog->setLabelText(QFileDialog::Accept, m_language.lookup(QStringLiteral("Choose file")));
-    dialog->setWindowModality(Qt::WindowModal);
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
-    connect(dialog, &QFileDialog::finished, this, [self, dialog, item, finish](int result) {
-        const QStringList chosen = dialog->selectedFiles();
-        if (!self || result != QDialog::Accepted || chosen.isEmpty()) {
-            finish();
-            return;
+    const auto done = [model, item](const FileReferenceRelink::Outcome& outcome) {
+        if (FileShelfStore* store = model->drafts().fileShelfStore()) {
+            if (outcome.failure)
+                store->setError(*outcome.failure);
+            else if (outcome.replacement)
+                store->relink(item.id,
+                              ContinuationPayload::file(item.displayName, item.originalPath,
+                                                        item.bookmarkData),
+                              *outcome.replacement);
         }
-        self->confirmRelink(item, chosen.first(), finish);
-    });
-    dialog->open();
-}
-
-void FileShelfView::confirmRelink(const FileAttachment& item, const QString& path,
-                                  std::function<void()> finish)
-{
-    auto* alert = new QMessageBox(window());
-    alert->setAttribute(Qt::WA_DeleteOnClose);
-    alert->setWindowModality(Qt::WindowModal);
-    alert->setTextFormat(Qt::PlainText);
-    alert->setWindowTitle(m_language.lookup(QStringLiteral("Use this file instead?")));
-    alert->setText(m_language.lookup(QStringLiteral("Use this file instead?")));
-    alert->setInformativeText(item.displayName + QStringLiteral(" \u2192 ") +
-                              QFileInfo(path).fileName());
-    QPushButton* cancel =
-        alert->addButton(m_language.lookup(QStringLiteral("Cancel")), QMessageBox::RejectRole);
-    QPushButton* replace = alert->addButton(m_language.lookup(QStringLiteral("Replace reference")),
-                                            QMessageBox::AcceptRole);
-    alert->setDefaultButton(cancel);
-    QPointer<FileShelfView> self(this);
-    connect(alert, &QMessageBox::finished, this, [self, alert, replace, item, path, finish](int) {
-        if (self && alert->clickedButton() == replace)
-            self->relink(item, path);
-        finish();
-    });
-    alert->open();
-}
-
-void FileShelfView::relink(const FileAttachment& item, const QString& path)
-{
-    const QUrl url = QUrl::fromLocalFile(path);
-    auto bookmark = FileBookmarkService::makeBookmark(url, m_facts.files());
-    if (!bookmark) {
-        const auto lookup = [this](const QString& english) { return m_language.lookup(english); };
-        showError(FileBookmarkService::message(bookmark.error(), lookup));
-        return;
-    }
-    FileAttachment replacement;
-    replacement.id = item.id;
-    replacement.displayName = QFileInfo(path).fileName();
-    replacement.originalPath = path;
-    replacement.bookmarkData = std::move(bookmark).value();
-    m_store.relink(
-        item.id, ContinuationPayload::file(item.displayName, item.originalPath, item.bookmarkData),
-        replacement);
+        model->panel().endReminderInteraction();
+    };
+    return new FileReferenceRelink(m_language, m_facts.files(), item, window(), done);
 }
 
 } // namespace pinwell

@@ -25,6 +25,7 @@ namespace pinwell {
 
 class CueFileThumbnailCache;
 class FileFacts;
+class FileReferenceRelink;
 class FilePreviewPanelHost;
 class FilePreviewWindow;
 class FileShelfGrid;
@@ -90,12 +91,10 @@ public:
     // The tiles' pictures come from `thumbnails` (owned by the caller).
     void setThumbnails(CueFileThumbnailCache* thumbnails);
     int previewRequests() const { return m_previewRequest; }
-    // Asks "Use this file instead?" for the chosen file and relinks on "Replace reference";
-    // `finish` runs once either way.
-    void confirmRelink(const FileAttachment& item, const QString& path,
-                       std::function<void()> finish);
-    // Points the item at the file at `path` when the store still holds it as it was.
-    void relink(const FileAttachment& item, const QString& path);
+    // Begins pointing `item` at its file or folder again ("Locate original file…" opens its
+    // picker): the pill is held open until the flow ends, and a confirmed replacement takes the
+    // item's place when the store still holds it as it was; a failure shows in the footer.
+    FileReferenceRelink* beginRelink(const FileAttachment& item);
 
     // How a drag is carried out; empty: the platform's drag, while the button is still held.
     ShelfDrag::Runner runDrag;
@@ -108,7 +107,6 @@ private:
     void updateMenu();
     void preview(const QUuid& id);
     QCoro::Task<void> reveal(FileAttachment item);
-    void locateOriginal(const FileAttachment& item);
     bool attachDisabled() const;
     std::optional<FileAttachment> itemWith(const QUuid& id) const;
     void startArrivals(const QSet<QUuid>& added);

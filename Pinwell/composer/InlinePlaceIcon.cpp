@@ -8,6 +8,7 @@
 #include "Pinwell/notch-model/NotchViewModel.h"
 
 #include <QTextBoundaryFinder>
+#include <QTextDocument>
 
 namespace pinwell {
 namespace {
@@ -29,10 +30,11 @@ InlinePlaceIcon::InlinePlaceIcon(NotchViewModel& model, NoteEditor& editor, Comp
     : QObject(parent), m_model(model), m_editor(editor), m_clock(std::move(clock)),
       m_applications(applications)
 {
-    connect(&editor, &NoteEditor::editingChanged, this, &InlinePlaceIcon::scheduleRefresh);
+    // The note is read again by whoever owns the editor (after a pause in the typing); an edit
+    // at or before the name takes the icon away at once, as the name may have moved.
+    connect(editor.document(), &QTextDocument::contentsChange, this, &InlinePlaceIcon::followEdit);
+    connect(&editor, &NoteEditor::compositionChanged, this, &InlinePlaceIcon::scheduleRefresh);
     connect(&editor, &NoteEditor::focusChanged, this, &InlinePlaceIcon::scheduleRefresh);
-    connect(&model.drafts(), &ComposerDrafts::noteDraftChanged, this,
-            &InlinePlaceIcon::scheduleRefresh);
     connect(&model.previews(), &LinkPreviews::placeIconsChanged, this,
             &InlinePlaceIcon::scheduleRefresh);
     connect(&model.leaveItThere(), &LeaveItThereReading::leaveItThereItemsRevisionChanged, this,
@@ -79,6 +81,7 @@ void InlinePlaceIcon::refresh()
     const std::optional<QRectF> frame = iconFrame(location, length);
     if (!frame)
         return clear();
+    m_nameEnd = location + length;
     if (!m_overlay)
         m_overlay = new InlinePlaceIconOverlay(&m_editor);
     m_overlay->setGeometry(m_editor.rect());
@@ -100,12 +103,26 @@ void InlinePlaceIcon::refresh()
 
 void InlinePlaceIcon::clear()
 {
-    m_sweep.reset();
     m_celebrated.reset();
     m_iconRequest.reset();
+    hide();
+}
+
+void InlinePlaceIcon::hide()
+{
+    m_sweep.reset();
+    m_nameEnd.reset();
     removeDecoration();
     if (m_overlay)
         delete m_overlay;
+}
+
+void InlinePlaceIcon::followEdit(int position)
+{
+    // Text typed after the name leaves it where it is; the next reading says whether it still
+    // names the place.
+    if (m_nameEnd && position <= *m_nameEnd)
+        hide();
 }
 
 std::optional<QRectF> InlinePlaceIcon::iconFrame(int location, int length)

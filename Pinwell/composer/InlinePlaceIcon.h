@@ -34,7 +34,7 @@ public:
                     ContextApplicationIconCache* applications, QObject* parent = nullptr);
     ~InlinePlaceIcon() override;
 
-    // Runs the refresh now instead of on the next turn of the event loop.
+    // Reads the note and shows the icon of the place it names, or none.
     void refresh();
     void clear();
     void setApplications(ContextApplicationIconCache* applications)
@@ -48,6 +48,9 @@ public:
 
 private:
     void scheduleRefresh();
+    // Takes the icon and the gap away, but remembers the place it celebrated.
+    void hide();
+    void followEdit(int position);
     bool editorReady() const;
     std::optional<QRectF> iconFrame(int location, int length);
     bool addDecoration(int location);
@@ -62,6 +65,8 @@ private:
     std::unique_ptr<PlaceNameSweep> m_sweep;
     std::unique_ptr<platform::Timer> m_iconRequest;
     std::optional<LeaveItThereTarget> m_celebrated;
+    // Where the name the icon stands in front of ends, while it is shown.
+    std::optional<int> m_nameEnd;
     bool m_refreshQueued = false;
 };
 

@@ -17,17 +17,18 @@ constexpr qreal spacing = 6;
 constexpr qreal padding = 16;
 constexpr int buttonHeight = 32;
 
-// The peek illustration reduced to its shape, made once.
-const std::optional<TemplateImage>& ghostImage()
+} // namespace
+
+// The peek illustration's light parts (the cue's body, without its eyes and the housing above
+// it), made once.
+const std::optional<TemplateImage>& LeaveButton::ghostImage()
 {
     static const std::optional<TemplateImage> image = [] {
         const auto source = loadCanonicalPeekImage();
-        return source ? TemplateImage::fromImage(*source) : std::nullopt;
+        return source ? TemplateImage::fromLuminance(*source) : std::nullopt;
     }();
     return image;
 }
-
-} // namespace
 
 LeaveButton::LeaveButton(LanguageStore& store, QWidget* parent)
     : PinwellButtonBase(store, parent), m_store(store)
@@ -56,7 +57,7 @@ void LeaveButton::setLeavingElsewhere(bool elsewhere)
 
 void LeaveButton::setHint(const QString& hint)
 {
-    setToolTip(plainToolTip(hint));
+    setPlainToolTip(this, hint);
     setAccessibleDescription(hint);
 }
 

@@ -2,6 +2,9 @@
 
 #include "Pinwell/model/LeaveIcon.h"
 #include "Pinwell/ui-kit/PinwellButtonBase.h"
+#include "Pinwell/ui-kit/TemplateImage.h"
+
+#include <optional>
 
 namespace pinwell {
 
@@ -16,6 +19,7 @@ public:
     explicit LeaveButton(LanguageStore& store, QWidget* parent = nullptr);
 
     void setVariant(LeaveIcon variant);
+    LeaveIcon variant() const { return m_variant; }
     void setChoosingFile(bool choosing);
     void setLeavingElsewhere(bool elsewhere);
     // The tooltip and accessible description, shown as given.
@@ -25,6 +29,9 @@ public:
     QString englishTitle() const;
 
     QSize sizeHint() const override;
+
+    // The icon of the ghost variant: the peek illustration as a shape; none without it.
+    static const std::optional<TemplateImage>& ghostImage();
 
 protected:
     void paintEvent(QPaintEvent* event) override;

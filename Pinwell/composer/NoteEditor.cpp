@@ -37,10 +37,41 @@ NoteEditor::NoteEditor(QWidget* parent) : QPlainTextEdit(parent)
     document()->setDocumentMargin(0);
     MonochromeTextField::applyEditorLook(this);
     followLayoutDirection();
+    // Each paragraph keeps its shaped glyphs once laid out: the caret, the ghost text and every
+    // repaint then use them, where Qt would shape the whole paragraph again for each, so that a
+    // key in a long note costs one layout of its paragraph.
+    connect(document(), &QTextDocument::contentsChange, this, &NoteEditor::keepGlyphs);
+    keepGlyphs(0, 0, document()->characterCount());
+    connect(this, &QPlainTextEdit::textChanged, this, &NoteEditor::followLength);
     connect(this, &QPlainTextEdit::textChanged, this, &NoteEditor::editingChanged);
     connect(this, &QPlainTextEdit::cursorPositionChanged, this, &NoteEditor::editingChanged);
     connect(this, &QPlainTextEdit::selectionChanged, this, &NoteEditor::editingChanged);
     connect(this, &NoteEditor::compositionChanged, this, &NoteEditor::editingChanged);
+}
+
+// Before the changed paragraphs are laid out again.
+void NoteEditor::keepGlyphs(int position, int, int added)
+{
+    const QTextBlock last = document()->findBlock(position + added);
+    for (QTextBlock block = document()->findBlock(position); block.isValid();
+         block = block.next()) {
+        if (QTextLayout* layout = block.layout())
+            layout->setCacheEnabled(true);
+        if (block == last)
+            break;
+    }
+}
+
+void NoteEditor::followLength()
+{
+    const bool longNote = document()->characterCount() > longNoteCharacters;
+    QFont shown = font();
+    const int strategy = longNote ? shown.styleStrategy() | QFont::PreferNoShaping
+                                  : shown.styleStrategy() & ~QFont::PreferNoShaping;
+    if (strategy == shown.styleStrategy())
+        return;
+    shown.setStyleStrategy(QFont::StyleStrategy(strategy));
+    setFont(shown);
 }
 
 QSize NoteEditor::sizeHint() const
@@ -189,6 +220,8 @@ bool NoteEditor::event(QEvent* event)
         return true;
     if (event->type() == QEvent::LayoutDirectionChange)
         followLayoutDirection();
+    if (event->type() == QEvent::FontChange)
+        followLength();
     return QPlainTextEdit::event(event);
 }
 

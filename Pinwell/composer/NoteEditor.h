@@ -18,6 +18,11 @@ public:
     // Who laid a set of formats down; each owner replaces only its own.
     enum class Decoration { placeGap, placeSweep, completionShimmer };
 
+    // From this length on, text of scripts that read without shaping (Latin, Cyrillic, CJK…)
+    // is laid out without it: each key lays the whole paragraph out again, and shaping it
+    // would make a key in a long note cost many times one in a short note.
+    static constexpr int longNoteCharacters = 1000;
+
     explicit NoteEditor(QWidget* parent = nullptr);
 
     // Called when Return or Enter is pressed outside an input method's composition.
@@ -77,6 +82,8 @@ protected:
 
 private:
     void applyDecorations();
+    void keepGlyphs(int position, int removed, int added);
+    void followLength();
     void followLayoutDirection();
     void paintPlaceholder();
 

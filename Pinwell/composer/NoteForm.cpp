@@ -5,6 +5,7 @@
 #include "Pinwell/composer/NoteEditor.h"
 #include "Pinwell/composer/ReminderClarification.h"
 #include "Pinwell/details/ReminderDateLabel.h"
+#include "Pinwell/languages/LocalizedPhrasing.h"
 #include "Pinwell/notch-model/NotchViewModel.h"
 #include "Pinwell/services/ReminderTexts.h"
 #include "Pinwell/storage/PinwellPreferences.h"
@@ -50,8 +51,10 @@ NoteForm::NoteForm(LanguageStore& store, NotchViewModel& model, ComposerClock cl
       m_field(new NoteEditor(this)),
       m_completion(new NoteCompletionModifier(model, *m_field, m_clock, this)),
       m_placeIcon(new InlinePlaceIcon(model, *m_field, m_clock, applications, this)),
-      m_rows(new QVBoxLayout)
+      m_rows(new QVBoxLayout), m_readingPause(m_clock.animationClock().makeTimer())
 {
+    m_readingPause->setSingleShot(true);
+    m_readingPause->onTimeout = [this] { readNote(); };
     // The rows and the placeholder follow the language; typed text keeps its own direction.
     setLayoutDirection(store.isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight);
     auto* column = new QVBoxLayout(this);
@@ -76,10 +79,7 @@ NoteForm::NoteForm(LanguageStore& store, NotchViewModel& model, ComposerClock cl
     column->addLayout(m_rows);
     column->addStretch(1);
 
-    connect(m_field, &NoteEditor::textChanged, this, [this] {
-        if (m_field->text() != m_model.drafts().noteDraft())
-            m_model.drafts().setNoteDraft(m_field->text());
-    });
+    connect(m_field, &NoteEditor::textChanged, this, &NoteForm::typed);
     m_field->onKeyPress = [this](QKeyEvent* event) { return m_completion->handleKey(event); };
     m_field->onReturn = [this] { m_model.saveNoteDraft(); };
     m_field->onEditorFocused = [this] { m_model.panel().requestInteractionFocus(); };
@@ -88,6 +88,7 @@ NoteForm::NoteForm(LanguageStore& store, NotchViewModel& model, ComposerClock cl
             &NoteForm::rebuildReminderRows);
     connect(&model.preferences(), &PinwellPreferences::systemNotificationsChanged, this,
             &NoteForm::rebuildReminderRows);
+    connect(this, &NoteForm::noteRead, m_placeIcon, &InlinePlaceIcon::refresh);
     rebuildReminderRows();
 }
 
@@ -98,10 +99,32 @@ NoteForm::~NoteForm()
     delete m_completion;
 }
 
+// Every change of the text counts, also one made through the accessibility bus.
+void NoteForm::typed()
+{
+    const QString text = m_field->text();
+    if (text == m_model.drafts().noteDraft())
+        return;
+    m_typing = true;
+    m_model.drafts().setNoteDraft(text);
+    m_typing = false;
+    m_readingPause->start(readingPause);
+}
+
 void NoteForm::followDraft()
 {
+    if (m_typing)
+        return;
     m_field->setText(m_model.drafts().noteDraft());
-    rebuildReminderRows();
+    readNote();
+}
+
+void NoteForm::readNote()
+{
+    m_readingPause->stop();
+    if (std::pair(m_model.naturalLanguageReminder(), m_model.parseReminderText()) != m_shownReading)
+        rebuildReminderRows();
+    emit noteRead();
 }
 
 void NoteForm::acceptDate(const QDateTime& date)
@@ -136,6 +159,8 @@ void NoteForm::rebuildReminderRows()
     }
     using Result = NaturalLanguageReminderResult;
     const Result reading = m_model.naturalLanguageReminder();
+    const bool asksForTime = m_model.parseReminderText();
+    m_shownReading = std::pair(reading, asksForTime);
     ReminderClarification::Callbacks callbacks{
         [this](const QDateTime& date) { acceptDate(date); },
         [this] {
@@ -171,7 +196,7 @@ void NoteForm::rebuildReminderRows()
     }
     case Result::Kind::plainNote:
     case Result::Kind::invalidReminderRequest:
-        if (!m_model.parseReminderText())
+        if (!asksForTime)
             break;
         if (reading.kind() == Result::Kind::invalidReminderRequest) {
             auto* line = new QLabel(m_store.lookup(QStringLiteral(
@@ -189,6 +214,13 @@ void NoteForm::rebuildReminderRows()
     }
 }
 
+// A reminder's date as assistive technology reads it: the whole date and the short time.
+QString NoteForm::spokenDate(const QDateTime& date) const
+{
+    return localizedText(date.toTimeZone(m_clock.timeZone()), DateStyle::complete,
+                         TimeStyle::shortened, m_store);
+}
+
 QWidget* NoteForm::makeReminderPreview(const QString& note, const QDateTime& date)
 {
     std::optional<QString> notice;
@@ -202,17 +234,15 @@ QWidget* NoteForm::makeReminderPreview(const QString& note, const QDateTime& dat
                               QStringLiteral(" \u00B7 ") + label,
                           m_store);
     line->setObjectName(QStringLiteral("reminderPreview"));
-    QStringList tooltip;
-    if (notice)
-        tooltip.append(m_store.lookup(*notice));
-    tooltip.append(m_store.lookupFilled(
+    QString tooltip = m_store.lookupFilled(
         QStringLiteral("{0}. Times follow this computer’s local time. If you travel, the reminder "
                        "still happens at the same moment."),
-        {reminderDateText(date, m_clock.timeZone(), m_store)}));
-    line->setToolTip(plainToolTip(tooltip.join(QLatin1Char('\n'))));
-    line->setAccessibleName(
-        m_store.lookupFilled(QStringLiteral("Reminder at {0}. Note: {1}"),
-                             {reminderDateText(date, m_clock.timeZone(), m_store), note}));
+        {reminderDateText(date, m_clock.timeZone(), m_store)});
+    if (notice)
+        tooltip.prepend(m_store.lookup(*notice) + QStringLiteral(". "));
+    setPlainToolTip(line, tooltip);
+    line->setAccessibleName(m_store.lookupFilled(QStringLiteral("Reminder at {0}. Note: {1}"),
+                                                 {spokenDate(date), note}));
     return line;
 }
 
@@ -228,13 +258,14 @@ QWidget* NoteForm::makeSuggestion(const QDateTime& date)
              m_store.lookup(QStringLiteral("Set reminder · ") + label + QStringLiteral("?")),
              m_store);
     button->setMinimumHeight(16);
-    button->setToolTip(plainToolTip(m_store.lookupFilled(
-        QStringLiteral("{0}, in this computer’s local time. Your cue can appear when you return "
-                       "after this time."),
-        {reminderDateText(date, m_clock.timeZone(), m_store)})));
+    setPlainToolTip(
+        button, m_store.lookupFilled(
+                    QStringLiteral(
+                        "{0}, in this computer’s local time. Your cue can appear when you return "
+                        "after this time."),
+                    {reminderDateText(date, m_clock.timeZone(), m_store)}));
     button->setAccessibleName(
-        m_store.lookupFilled(QStringLiteral("Set a reminder for {0}"),
-                             {reminderDateText(date, m_clock.timeZone(), m_store)}));
+        m_store.lookupFilled(QStringLiteral("Set a reminder for {0}"), {spokenDate(date)}));
     connect(button, &QPushButton::clicked, this, [this, date] { acceptDate(date); });
     return button;
 }

@@ -1,8 +1,14 @@
 #pragma once
 
 #include "Pinwell/composer/ComposerClock.h"
+#include "Pinwell/language-engine/NaturalLanguageReminderResult.h"
+
 #include <QWidget>
+#include <chrono>
 #include <functional>
+#include <memory>
+#include <optional>
+#include <utility>
 
 class QVBoxLayout;
 
@@ -17,9 +23,15 @@ class NotchViewModel;
 
 // The note field and, below it, what the reading of the note found: the scheduled reminder, a
 // suggested time to accept, or a question about the time. Bound to the controller's note draft.
+// Typing hands each change to the draft at once; the note is read as a whole (its reminder
+// time, the place it names) once the person pauses, so that a key costs the same in a long note
+// as in a short one. A draft changed elsewhere is read at once.
 class NoteForm : public QWidget {
     Q_OBJECT
 public:
+    // How long the keys must rest before the note is read again.
+    static constexpr std::chrono::milliseconds readingPause{200};
+
     NoteForm(LanguageStore& store, NotchViewModel& model, ComposerClock clock,
              ContextApplicationIconCache* applications = nullptr, QWidget* parent = nullptr);
     ~NoteForm() override;
@@ -29,11 +41,20 @@ public:
     InlinePlaceIcon* placeIcon() const { return m_placeIcon; }
     // The widget of each reminder row shown now, top to bottom.
     QList<QWidget*> reminderRows() const;
+    // Reads the note now, without waiting for the pause.
+    void readNote();
+
+signals:
+    // The note was read again: what depends on its whole text (the leave button's title, the
+    // place's icon) follows.
+    void noteRead();
 
 private:
+    void typed();
     void followDraft();
     void rebuildReminderRows();
     void acceptDate(const QDateTime& date);
+    QString spokenDate(const QDateTime& date) const;
     QWidget* makeReminderPreview(const QString& note, const QDateTime& date);
     QWidget* makeSuggestion(const QDateTime& date);
 
@@ -44,6 +65,10 @@ private:
     NoteCompletionModifier* m_completion;
     InlinePlaceIcon* m_placeIcon;
     QVBoxLayout* m_rows;
+    std::unique_ptr<platform::Timer> m_readingPause;
+    // What the rows show: the reading of the note and whether it asks for a time at all.
+    std::optional<std::pair<NaturalLanguageReminderResult, bool>> m_shownReading;
+    bool m_typing = false;
 };
 
 } // namespace pinwell

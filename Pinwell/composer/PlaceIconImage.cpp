@@ -1,9 +1,9 @@
 #include "Pinwell/composer/PlaceIconImage.h"
 
-#include "Pinwell/integrations/PlaceIconLegibility.h"
 #include "Pinwell/ui-kit/ContextApplicationIconCache.h"
 #include "Pinwell/ui-kit/Hugeicon.h"
 #include "Pinwell/ui-kit/PinwellPalette.h"
+#include "Pinwell/ui-kit/SiteIcon.h"
 #include "Pinwell/ui-kit/TemplateImage.h"
 
 #include <QIcon>
@@ -44,18 +44,14 @@ std::optional<QImage> fileIcon(const QString& urlText, bool folder)
     return fromIcon(icon);
 }
 
-// The link glyph as a flat grey silhouette, made once.
-const std::optional<QImage>& linkFallback()
+// The link glyph as every view shows a site without an icon, made once.
+const QImage& linkFallback()
 {
-    static const std::optional<QImage> fallback = []() -> std::optional<QImage> {
-        const std::optional<TemplateImage> glyph = pinwell::image(Hugeicon::link);
-        if (!glyph)
-            return std::nullopt;
+    static const QImage fallback = [] {
         QImage canvas(iconPixels, iconPixels, QImage::Format_ARGB32_Premultiplied);
         canvas.fill(Qt::transparent);
         QPainter painter(&canvas);
-        painter.setRenderHint(QPainter::Antialiasing);
-        glyph->paint(painter, QRectF(0, 0, iconPixels, iconPixels), PinwellPalette::grey600());
+        paintSiteIcon(painter, QRectF(0, 0, iconPixels, iconPixels), QImage());
         return canvas;
     }();
     return fallback;

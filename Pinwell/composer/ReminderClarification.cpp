@@ -3,6 +3,7 @@
 #include "Pinwell/composer/MeridiemMoment.h"
 #include "Pinwell/composer/ReminderDateTimePicker.h"
 #include "Pinwell/languages/LanguageStore.h"
+#include "Pinwell/languages/LocalizedDates.h"
 #include "Pinwell/languages/LocalizedDayPhrase.h"
 #include "Pinwell/languages/LocalizedPhrasing.h"
 #include "Pinwell/ui-kit/PinwellButton.h"
@@ -129,11 +130,7 @@ void ReminderClarification::openPopup()
         row->setSpacing(9);
         for (const bool pm : {false, true}) {
             auto* button = new PinwellButton(
-                m_store,
-                QStringLiteral("%1:%2 %3")
-                    .arg(*m_hour)
-                    .arg(m_minute, 2, 10, QLatin1Char('0'))
-                    .arg(m_store.lookup(pm ? QStringLiteral("PM") : QStringLiteral("AM"))),
+                m_store, localizedTimeOfDay(*m_hour % 12 + (pm ? 12 : 0), m_minute, m_store),
                 PinwellSecondaryButtonStyle{true}, popup);
             button->setLocalizesTitle(false);
             button->setObjectName(pm ? QStringLiteral("pm") : QStringLiteral("am"));
@@ -142,7 +139,10 @@ void ReminderClarification::openPopup()
         }
         column->addLayout(row);
         m_errorLabel = new QLabel(popup);
+        m_errorLabel->setObjectName(QStringLiteral("clockChangeMessage"));
         m_errorLabel->setTextFormat(Qt::PlainText);
+        pinwellWindowText(m_errorLabel, PinwellTextStyle::metadata, PinwellPalette::grey600(),
+                          std::nullopt, m_store);
         m_errorLabel->setWordWrap(true);
         m_errorLabel->hide();
         column->addWidget(m_errorLabel);

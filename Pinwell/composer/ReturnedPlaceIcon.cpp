@@ -4,6 +4,7 @@
 #include "Pinwell/model/FileManagerPlaces.h"
 #include "Pinwell/notch-model/LinkPreviews.h"
 #include "Pinwell/ui-kit/ContextApplicationIcon.h"
+#include "Pinwell/ui-kit/SiteIcon.h"
 
 #include <QPainter>
 
@@ -31,7 +32,7 @@ void ReturnedPlaceIcon::resolve(const PlaceIconMap& placeIcons)
         m_source = Source::website;
         const QImage decoded = QImage::fromData(placeIcons.value(*key));
         if (!decoded.isNull())
-            m_image = decoded;
+            m_image = legibleIcon(decoded);
         return;
     }
     if (isFileManagerFolder(place) && place.fileManagerFolder) {
@@ -57,6 +58,12 @@ void ReturnedPlaceIcon::paintEvent(QPaintEvent*)
         // The application's icon, or the same fallback the composer shows for it.
         QPainter painter(this);
         paintApplicationIcon(painter, QRectF(rect()), m_applications, m_cue.context.applicationId);
+        return;
+    }
+    if (m_source == Source::website) {
+        // As every view shows a site: legible, with rounded corners, or the link glyph.
+        QPainter painter(this);
+        paintSiteIcon(painter, QRectF(rect()), m_image.value_or(QImage()));
         return;
     }
     if (!m_image)

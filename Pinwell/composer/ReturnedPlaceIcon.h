@@ -28,7 +28,8 @@ public:
 
     enum class Source { website, folder, application, none };
     Source source() const { return m_source; }
-    // The website's or folder's icon; an application's icon is drawn as it is painted.
+    // The website's icon (made legible) or the folder's; an application's icon is drawn as it is
+    // painted.
     const std::optional<QImage>& image() const { return m_image; }
 
     QSize sizeHint() const override { return {side, side}; }

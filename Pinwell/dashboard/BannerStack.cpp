@@ -119,8 +119,7 @@ void BannerStack::refresh()
     if (overdue.isEmpty())
         return;
     m_overdueText->setText(
-        localizedCountPhrase(overdue.size(), QStringLiteral("1 overdue reminder"),
-                             QStringLiteral("{0} overdue reminders"), m_language));
+        localizedCount(overdue.size(), QStringLiteral("{0} overdue reminders"), m_language));
     m_review->setText(m_language.lookup(QStringLiteral("Review")));
     m_reviewMenu->clear();
     for (const Continuation& cue : overdue) {

@@ -6,6 +6,7 @@
 #include "Pinwell/ui-kit/PinwellNativeTextField.h"
 #include "Pinwell/ui-kit/PinwellPalette.h"
 #include "Pinwell/ui-kit/PinwellTextStyle.h"
+#include "Pinwell/ui-kit/ShortcutText.h"
 
 #include <QAbstractListModel>
 #include <QLabel>
@@ -126,7 +127,9 @@ public:
         setFrameShape(QFrame::NoFrame);
         setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        setSelectionMode(QAbstractItemView::NoSelection);
+        // The selected entry is the state's; the list's own selection mirrors it so that screen
+        // readers read which row is selected. Clicks never change it.
+        setSelectionMode(QAbstractItemView::SingleSelection);
         setFocusPolicy(Qt::NoFocus);
         setSpacing(1);
         setUniformItemSizes(true);
@@ -135,6 +138,11 @@ public:
     }
 
 protected:
+    QItemSelectionModel::SelectionFlags selectionCommand(const QModelIndex&,
+                                                         const QEvent*) const override
+    {
+        return QItemSelectionModel::NoUpdate;
+    }
     void mouseMoveEvent(QMouseEvent* event) override
     {
         const QModelIndex index = indexAt(event->position().toPoint());
@@ -172,7 +180,6 @@ CommandPaletteView::CommandPaletteView(CommandPaletteState& state, const Languag
 {
     setObjectName(QStringLiteral("CommandPalette"));
     setFixedWidth(480);
-    setAccessibleName(language.lookup(QStringLiteral("Pinwell quick search")));
     m_list->setModel(m_model);
     m_list->setItemDelegate(new PaletteRowDelegate(*m_model, m_list));
     auto* column = new QVBoxLayout(this);
@@ -189,39 +196,36 @@ CommandPaletteView::CommandPaletteView(CommandPaletteState& state, const Languag
     header->addWidget(glyph);
     m_field->setFixedHeight(32);
     header->addWidget(m_field, 1);
-    auto* close = new QPushButton(QStringLiteral("Esc"), this);
-    close->setFlat(true);
-    close->setCursor(Qt::PointingHandCursor);
-    close->setFont(windowTextFont(PinwellTextStyle::metadata, std::nullopt, m_language));
-    close->setStyleSheet(QStringLiteral("QPushButton { border: none; color: #999999; }"));
-    close->setToolTip(language.lookup(QStringLiteral("Close search")));
-    close->setAccessibleName(language.lookup(QStringLiteral("Close search")));
-    connect(close, &QPushButton::clicked, this, [dismiss] { dismiss(); });
-    header->addWidget(close);
+    m_close = new QPushButton(this);
+    m_close->setFlat(true);
+    m_close->setCursor(Qt::PointingHandCursor);
+    m_close->setStyleSheet(QStringLiteral("QPushButton { border: none; color: #999999; }"));
+    connect(m_close, &QPushButton::clicked, this, [dismiss] { dismiss(); });
+    header->addWidget(m_close);
     column->addLayout(header);
-    auto* empty = static_cast<QLabel*>(m_empty);
-    empty->setTextFormat(Qt::PlainText);
-    empty->setAlignment(Qt::AlignCenter);
-    empty->setContentsMargins(0, 28, 0, 28);
-    empty->setText(language.lookup(QStringLiteral("No matching cues or actions")));
-    pinwellWindowText(empty, PinwellTextStyle::navigation, PinwellPalette::grey600(), std::nullopt,
-                      m_language);
+    m_empty->setTextFormat(Qt::PlainText);
+    m_empty->setAlignment(Qt::AlignCenter);
+    m_empty->setContentsMargins(0, 28, 0, 28);
+    pinwellWindowText(m_empty, PinwellTextStyle::navigation, PinwellPalette::grey600(),
+                      std::nullopt, m_language);
     m_list->setContentsMargins(6, 6, 6, 6);
     column->addWidget(m_list);
     column->addWidget(m_empty);
     auto* footer = new QHBoxLayout;
     footer->setContentsMargins(16, 10, 16, 10);
-    auto* keys = new QLabel(language.lookup(QStringLiteral("↑ ↓ to move   ↵ to open")), this);
-    auto* toggle = new QLabel(QStringLiteral("Ctrl+K"), this);
-    for (QLabel* label : {keys, toggle}) {
+    m_keys = new QLabel(this);
+    m_toggle = new QLabel(this);
+    for (QLabel* label : {m_keys, m_toggle}) {
         label->setTextFormat(Qt::PlainText);
         pinwellWindowText(label, PinwellTextStyle::metadata, PinwellPalette::grey600(),
                           std::nullopt, m_language);
     }
-    footer->addWidget(keys);
+    footer->addWidget(m_keys);
     footer->addStretch(1);
-    footer->addWidget(toggle);
+    footer->addWidget(m_toggle);
     column->addLayout(footer);
+    relabel();
+    connect(&language, &LanguageStore::selectionChanged, this, &CommandPaletteView::relabel);
 
     m_field->setOnSubmit([this] {
         if (const auto entry = m_state.selectedEntry(m_entries))
@@ -245,6 +249,21 @@ CommandPaletteView::CommandPaletteView(CommandPaletteState& state, const Languag
             &CommandPaletteView::selectionDidChange);
 }
 
+void CommandPaletteView::relabel()
+{
+    setAccessibleName(m_language.lookup(QStringLiteral("Pinwell quick search")));
+    m_close->setText(shortcutText(QKeySequence(Qt::Key_Escape), m_language));
+    m_close->setFont(windowTextFont(PinwellTextStyle::metadata, std::nullopt, m_language));
+    m_close->setToolTip(m_language.lookup(QStringLiteral("Close search")));
+    m_close->setAccessibleName(m_language.lookup(QStringLiteral("Close search")));
+    m_empty->setText(m_language.lookup(QStringLiteral("No matching cues or actions")));
+    m_keys->setText(m_language.lookup(QStringLiteral("↑ ↓ to move   ↵ to open")));
+    // The palette's own key, named as the language names it ("Strg+K" in German).
+    m_toggle->setText(shortcutText(QKeySequence(Qt::CTRL | Qt::Key_K), m_language));
+    m_model->setEntries(m_entries); // command rows are read in the chosen language
+    selectionDidChange();
+}
+
 void CommandPaletteView::setEntries(const QList<PaletteEntry>& entries)
 {
     if (entries == m_entries)
@@ -252,6 +271,7 @@ void CommandPaletteView::setEntries(const QList<PaletteEntry>& entries)
     m_entries = entries;
     m_model->setEntries(entries);
     fitList();
+    selectionDidChange();
 }
 
 void CommandPaletteView::fitList()
@@ -266,10 +286,15 @@ void CommandPaletteView::fitList()
 void CommandPaletteView::selectionDidChange()
 {
     m_list->viewport()->update();
-    if (const auto entry = m_state.selectedEntry(m_entries))
-        for (int row = 0; row < m_model->rowCount(); ++row)
-            if (m_model->entry(row).id == entry->id)
-                m_list->scrollTo(m_model->index(row), QAbstractItemView::PositionAtCenter);
+    QItemSelectionModel* selection = m_list->selectionModel();
+    const auto entry = m_state.selectedEntry(m_entries);
+    for (int row = 0; row < m_model->rowCount(); ++row)
+        if (entry && m_model->entry(row).id == entry->id) {
+            selection->select(m_model->index(row), QItemSelectionModel::ClearAndSelect);
+            m_list->scrollTo(m_model->index(row), QAbstractItemView::PositionAtCenter);
+            return;
+        }
+    selection->clearSelection();
 }
 
 void CommandPaletteView::paintEvent(QPaintEvent*)

@@ -5,7 +5,9 @@
 #include <QWidget>
 #include <functional>
 
+class QLabel;
 class QListView;
+class QPushButton;
 
 namespace pinwell {
 
@@ -40,7 +42,10 @@ private:
     PinwellNativeTextField* m_field;
     PaletteListModel* m_model;
     QListView* m_list;
-    QWidget* m_empty;
+    QLabel* m_empty;
+    QPushButton* m_close = nullptr;
+    QLabel* m_keys = nullptr;
+    QLabel* m_toggle = nullptr;
     QList<PaletteEntry> m_entries;
 };
 

@@ -17,7 +17,12 @@ QMenu* cueActionsMenu(QWidget* parent, const LanguageStore& language, bool delet
         return language.lookup(QString::fromUtf8(english));
     };
     QObject::connect(menu->addAction(lookup(deleted ? "Preview" : "Details")), &QAction::triggered,
-                     menu, [actions, cueID] { actions.select(cueID); });
+                     menu, [actions, cueID, deleted] {
+                         if (!deleted && actions.details)
+                             actions.details(cueID);
+                         else
+                             actions.select(cueID);
+                     });
     menu->addSeparator();
     QObject::connect(menu->addAction(lookup(deleted ? "Delete permanently" : "Delete Cue")),
                      &QAction::triggered, menu, [actions, cueID] { actions.remove(cueID); });

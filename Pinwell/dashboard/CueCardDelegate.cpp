@@ -17,9 +17,11 @@
 #include "Pinwell/languages/LanguageStore.h"
 #include "Pinwell/notch-model/LinkPreviews.h"
 #include "Pinwell/storage/PinwellPreferences.h"
+#include "Pinwell/ui-kit/ContextApplicationIcon.h"
 #include "Pinwell/ui-kit/ControlPainting.h"
 #include "Pinwell/ui-kit/PinwellPalette.h"
 #include "Pinwell/ui-kit/PlainToolTip.h"
+#include "Pinwell/ui-kit/SiteIcon.h"
 
 #include <QAbstractItemView>
 #include <QHelpEvent>
@@ -35,6 +37,8 @@ namespace {
 
 constexpr qreal tileRatio = 1.08;
 constexpr qreal radius = 8;
+// The footer's height over the tile's bottom edge: the 24-point source badge and 8 points below.
+constexpr qreal footerHeight = 8 + 24;
 
 QRectF tileRect(const QRectF& card)
 {
@@ -159,6 +163,13 @@ QRectF CueCardDelegate::sourceBadgeRect(const QRect& cell, bool rightToLeft)
     return mirrored(footerBadge(tile), tile, rightToLeft);
 }
 
+QRectF CueCardDelegate::placeIconRect(const QRect& cell, bool rightToLeft)
+{
+    const QRectF card = cardRect(cell);
+    const QRectF row(card.left(), tileRect(card).bottom() + 10, card.width(), 32);
+    return mirrored(QRectF(row.left(), row.center().y() - 8, 16, 16), row, rightToLeft);
+}
+
 bool CueCardDelegate::helpEvent(QHelpEvent* event, QAbstractItemView* view,
                                 const QStyleOptionViewItem& option, const QModelIndex& index)
 {
@@ -277,8 +288,6 @@ void CueCardDelegate::paintTile(QPainter& painter, const QRectF& tile, const Con
     paintAttachmentSourceBadge(painter, mirrored(footerBadge(tile), tile, rightToLeft), cue,
                                images.favicon);
     painter.restore();
-    if (lit)
-        controls::strokeRoundedRect(painter, tile, radius, 0.75, PinwellPalette::whiteAlpha12());
 }
 
 void CueCardDelegate::paintContent(QPainter& painter, const QRectF& tile, const Continuation& cue,
@@ -292,6 +301,8 @@ void CueCardDelegate::paintContent(QPainter& painter, const QRectF& tile, const 
     style.showsContentOnHover = true;
     style.cardTextSize = m_context.preferences.dashboardCardTextSize().points;
     style.reduceMotion = isReduced();
+    // The attachment count of an image file stands above the footer, not under its source badge.
+    style.bottomInset = footerHeight + 4;
     const bool inset = cue.payload.as<ContinuationPayload::Note>() ||
                        cue.payload.as<ContinuationPayload::Checklist>();
     paintCuePreview(painter, inset ? tile.adjusted(16, 40, -16, -40) : tile, cue, preview, images,
@@ -319,21 +330,14 @@ void CueCardDelegate::paintPlaceRow(QPainter& painter, const QRectF& row, const 
                         row.height()),
                  row, rightToLeft);
     if (const std::optional<QString> name = shownApplicationName(cue.context)) {
-        const std::optional<QIcon> icon = m_context.applicationIcon(cue.context.applicationId);
-        if (icon)
-            painter.drawPixmap(iconRect.toRect(),
-                               icon->pixmap(QSize(16, 16), painter.device()->devicePixelRatioF()));
-        else
-            controls::fillPath(painter, controls::continuousRoundedRect(iconRect, 16 * 0.24),
-                               PinwellPalette::white(0.11));
+        paintApplicationIcon(painter, iconRect,
+                             m_context.applicationIcon(cue.context.applicationId));
         drawLine(painter, m_context.language, nameRect, *name, PinwellTextStyle::metadata,
                  PinwellPalette::grey600());
         return;
     }
     if (const std::optional<QString> key = LinkPreviews::placeIconKey(cue)) {
-        const auto data = m_context.previews.placeIcons().constFind(*key);
-        if (data != m_context.previews.placeIcons().cend())
-            drawImageData(painter, iconRect, m_context.siteIcons.image(*data));
+        paintSiteIcon(painter, iconRect, siteIcon(m_context, *key));
         drawLine(painter, m_context.language, nameRect, *key, PinwellTextStyle::metadata,
                  PinwellPalette::grey600());
     }

@@ -66,6 +66,8 @@ public:
     static QRectF cardRect(const QRect& cell);
     // Where a card's source badge (24 points square, in the tile's footer) sits in its cell.
     static QRectF sourceBadgeRect(const QRect& cell, bool rightToLeft);
+    // Where the 16-point icon of the place row under the tile sits in its cell.
+    static QRectF placeIconRect(const QRect& cell, bool rightToLeft);
 
     void paint(QPainter* painter, const QStyleOptionViewItem& option,
                const QModelIndex& index) const override;

@@ -102,7 +102,7 @@ void CueGridView::placeDeleteButton()
         language.lookup(m_context.list.recoveryDeletedAt(id) ? QStringLiteral("Delete permanently")
                                                              : QStringLiteral("Delete cue"));
     m_deleteButton->setAccessibleName(label);
-    m_deleteButton->setToolTip(plainToolTip(label));
+    setPlainToolTip(m_deleteButton, label);
     placeOverItems(m_deleteButton, *this,
                    CueCardDelegate::deleteButtonRect(visualRect(m_model->index(row)),
                                                      layoutDirection() == Qt::RightToLeft)

@@ -1,11 +1,11 @@
 #include "Pinwell/dashboard/CuePainting.h"
 
 #include "Pinwell/ui-kit/TemplateImage.h"
+#include "Pinwell/ui-kit/TextDirection.h"
 
 #include <QFontMetricsF>
 #include <QImage>
 #include <QPainter>
-#include <QTextLayout>
 
 namespace pinwell::cue_painting {
 
@@ -75,7 +75,10 @@ qreal drawLine(QPainter& painter, const LanguageStore& language, const QRectF& r
     const LaidLine line = laidLine(text, rect.width(), font);
     painter.setFont(font);
     painter.setPen(color);
-    painter.drawText(rect, int(alignment) | Qt::TextSingleLine, line.shown);
+    painter.drawText(
+        rect,
+        ownTextDirectionFlags(int(alignment) | Qt::TextSingleLine, painter.layoutDirection(), text),
+        line.shown);
     return line.advance;
 }
 
@@ -83,50 +86,6 @@ qreal lineWidth(const LanguageStore& language, const QString& text, PinwellTextS
                 std::optional<qreal> pointSize)
 {
     return laidLine(text, std::nullopt, windowTextFont(style, pointSize, language)).advance;
-}
-
-void drawParagraph(QPainter& painter, const QRectF& rect, const QString& text, const QFont& font,
-                   const QColor& color, int maxLines)
-{
-    if (maxLines <= 0)
-        return;
-    QTextLayout layout(text, font);
-    QTextOption option;
-    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-    option.setTextDirection(painter.layoutDirection());
-    layout.setTextOption(option);
-    const QFontMetricsF metrics(font);
-    painter.setFont(font);
-    painter.setPen(color);
-    layout.beginLayout();
-    qreal y = rect.top();
-    for (int n = 0; n < maxLines; ++n) {
-        QTextLine line = layout.createLine();
-        if (!line.isValid())
-            break;
-        line.setLineWidth(rect.width());
-        if (y + metrics.height() > rect.bottom() + 0.5)
-            break;
-        const bool last = n == maxLines - 1 || y + 2 * metrics.height() > rect.bottom() + 0.5;
-        const QString piece = text.mid(line.textStart(), last ? -1 : line.textLength());
-        if (last) {
-            QString rest = piece.simplified();
-            painter.drawText(QRectF(rect.left(), y, rect.width(), metrics.height()),
-                             Qt::AlignLeft | Qt::TextSingleLine,
-                             metrics.elidedText(rest, Qt::ElideRight, rect.width()));
-            break;
-        }
-        painter.drawText(QRectF(rect.left(), y, rect.width(), metrics.height()),
-                         Qt::AlignLeft | Qt::TextSingleLine, piece.trimmed());
-        y += metrics.height();
-    }
-    layout.endLayout();
-}
-
-void drawImageData(QPainter& painter, const QRectF& rect, const std::optional<QImage>& image)
-{
-    if (image && !image->isNull())
-        painter.drawImage(rect, *image);
 }
 
 QRectF mirrored(const QRectF& r, const QRectF& within, bool rightToLeft)

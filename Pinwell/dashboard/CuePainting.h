@@ -33,11 +33,6 @@ qreal drawLine(QPainter& painter, const LanguageStore& language, const QRectF& r
 // The width one line of text takes.
 qreal lineWidth(const LanguageStore& language, const QString& text, PinwellTextStyle style,
                 std::optional<qreal> pointSize = std::nullopt);
-// Wrapped plain text inside `rect`, at most `maxLines` lines, the last one cut at the end.
-void drawParagraph(QPainter& painter, const QRectF& rect, const QString& text, const QFont& font,
-                   const QColor& color, int maxLines);
-// A place icon (a site's icon, decoded beforehand), or nothing drawn for none.
-void drawImageData(QPainter& painter, const QRectF& rect, const std::optional<QImage>& image);
 
 // `r` mirrored inside `within` for right-to-left text; `r` itself otherwise.
 QRectF mirrored(const QRectF& r, const QRectF& within, bool rightToLeft);

@@ -11,9 +11,11 @@
 #include "Pinwell/languages/LanguageStore.h"
 #include "Pinwell/languages/LocalizedDates.h"
 #include "Pinwell/notch-model/LinkPreviews.h"
+#include "Pinwell/ui-kit/ContextApplicationIcon.h"
 #include "Pinwell/ui-kit/ControlPainting.h"
 #include "Pinwell/ui-kit/PinwellPalette.h"
 #include "Pinwell/ui-kit/PlainToolTip.h"
+#include "Pinwell/ui-kit/SiteIcon.h"
 
 #include <QAbstractItemView>
 #include <QHelpEvent>
@@ -138,6 +140,14 @@ CueRowDelegate::Layout CueRowDelegate::layout(const QRect& cell, bool rightToLef
     return l;
 }
 
+std::optional<QRectF> CueRowDelegate::placeIconRect(const QRect& cell, bool rightToLeft,
+                                                    const Continuation& cue) const
+{
+    const Layout l = layout(cell, rightToLeft, m_context.list.recoveryDeletedAt(cue.id).has_value(),
+                            reminderOf(cue).has_value());
+    return l.compact ? std::nullopt : std::optional(l.placeIcon);
+}
+
 void CueRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
                            const QModelIndex& index) const
 {
@@ -180,13 +190,11 @@ void CueRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option
                  PinwellPalette::grey600());
     }
     if (!l.compact) {
-        if (const std::optional<QString> key = LinkPreviews::placeIconKey(cue)) {
-            const auto data = m_context.previews.placeIcons().constFind(*key);
-            if (data != m_context.previews.placeIcons().cend())
-                drawImageData(*painter, l.placeIcon, m_context.siteIcons.image(*data));
-        } else if (const auto icon = m_context.applicationIcon(cue.context.applicationId)) {
-            painter->drawPixmap(l.placeIcon.toRect(), icon->pixmap(QSize(14, 14)));
-        }
+        if (const std::optional<QString> key = LinkPreviews::placeIconKey(cue))
+            paintSiteIcon(*painter, l.placeIcon, siteIcon(m_context, *key));
+        else
+            paintApplicationIcon(*painter, l.placeIcon,
+                                 m_context.applicationIcon(cue.context.applicationId));
         drawLine(*painter, m_context.language, l.place, place, PinwellTextStyle::metadata,
                  PinwellPalette::grey600());
     }

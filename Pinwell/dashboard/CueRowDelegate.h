@@ -24,6 +24,10 @@ public:
     explicit CueRowDelegate(const CueViewContext& context, QObject* parent = nullptr);
 
     static QRectF actionsButtonRect(const QRect& row, bool rightToLeft);
+    // Where the place column's 14-point icon of `cue`'s row in `cell` sits; none in the compact
+    // form, which has no place column.
+    std::optional<QRectF> placeIconRect(const QRect& cell, bool rightToLeft,
+                                        const Continuation& cue) const;
     // The width a row's date takes: its frame (52 points in the compact form, the date column
     // otherwise), or more when the text needs more, so that a date is never cut short.
     static qreal dateWidth(const LanguageStore& language, const QString& date, qreal frame);

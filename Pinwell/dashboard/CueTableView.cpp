@@ -96,9 +96,10 @@ void CueTableHeader::refresh()
     const bool oldest = m_context.preferences.dashboardSortOrder() == DashboardSortOrder::oldest;
     m_sort->setText(language.lookup(dateLabel()));
     m_sort->setOldestFirst(oldest);
-    m_sort->setToolTip(plainToolTip(
+    setPlainToolTip(
+        m_sort,
         language.lookup(oldest ? QStringLiteral("Oldest first. Click to sort newest first.")
-                               : QStringLiteral("Newest first. Click to sort oldest first."))));
+                               : QStringLiteral("Newest first. Click to sort oldest first.")));
     m_sort->setAccessibleName(language.lookup(dateLabel() == QStringLiteral("Saved")
                                                   ? QStringLiteral("Sort by saved date")
                                                   : QStringLiteral("Deleted")));
@@ -113,14 +114,24 @@ void CueTableHeader::placeSortButton()
     const double width = this->width();
     const std::optional<CueTableColumns> columns = CueTableColumns::forWidth(width);
     // Over the rows' dates, which end one gap before the actions column in either form.
-    const int dateWidth = int(std::ceil(m_dates.width(width, m_context.state.showsRecentlyDeleted(),
-                                                      m_context.language, m_context.now())));
     const int right = int(width) - 12 - 32 - 8;
-    QRect rect(right - dateWidth, 0, dateWidth, 32);
+    QRect rect(right - sortButtonWidth(), 0, sortButtonWidth(), 32);
     if (layoutDirection() == Qt::RightToLeft)
         rect.moveLeft(int(width) - rect.right() - 1);
     m_sort->setGeometry(rect);
     m_sort->setVisible(columns || width >= 270);
+}
+
+int CueTableHeader::sortButtonWidth() const
+{
+    const int dates = int(std::ceil(m_dates.width(width(), m_context.state.showsRecentlyDeleted(),
+                                                  m_context.language, m_context.now())));
+    // The column's title and its glyph, whole, even where the title is longer than the dates
+    // (Japanese, German); the status column's title gives way to them.
+    const int title = int(std::ceil(lineWidth(m_context.language, m_sort->text(),
+                                              PinwellTextStyle::metadataMedium))) +
+                      1 + 4 + 11;
+    return std::max(dates, title);
 }
 
 void CueTableHeader::resizeEvent(QResizeEvent*)
@@ -155,7 +166,9 @@ void CueTableHeader::paintEvent(QPaintEvent*)
         draw(x, columns->reminder, "Reminder");
         x += columns->reminder + 8;
     }
-    draw(x, columns->status, "Status");
+    const int dates = int(std::ceil(m_dates.width(width(), m_context.state.showsRecentlyDeleted(),
+                                                  m_context.language, m_context.now())));
+    draw(x, std::max(0, int(columns->status) - std::max(0, sortButtonWidth() - dates)), "Status");
 }
 
 CueTableView::CueTableView(const CueViewContext& context, CueListModel* model, CueActions actions,
@@ -208,7 +221,7 @@ void CueTableView::placeActionsButton()
     }
     const Continuation& cue = m_model->cue(m_buttonRow.row());
     const QString label = m_context.language.lookup(QStringLiteral("Cue actions"));
-    m_actionsButton->setToolTip(plainToolTip(label));
+    setPlainToolTip(m_actionsButton, label);
     m_actionsButton->setAccessibleName(
         label + QStringLiteral(": ") +
         rowTitleText(cue, m_context.previews.linkPreview(cue), m_context.language));

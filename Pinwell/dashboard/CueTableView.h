@@ -36,6 +36,8 @@ protected:
 private:
     QString dateLabel() const;
     void placeSortButton();
+    // The sort column's button: as wide as the dates below it, or as its title and glyph.
+    int sortButtonWidth() const;
 
     const CueViewContext& m_context;
     SortHeaderButton* m_sort;

@@ -3,6 +3,7 @@
 #include "Pinwell/dashboard/CuePainting.h"
 
 #include <QDateTime>
+#include <QImage>
 #include <QUuid>
 #include <functional>
 #include <optional>
@@ -31,5 +32,9 @@ struct CueViewContext {
     // Site icons, decoded off the main thread.
     DecodedImages& siteIcons;
 };
+
+// The site icon of a place key, as far as it is decoded: a null image while there is none yet
+// (the link glyph stands in).
+QImage siteIcon(const CueViewContext& context, const QString& key);
 
 } // namespace pinwell

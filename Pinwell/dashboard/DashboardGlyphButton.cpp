@@ -66,6 +66,7 @@ void DashboardGlyphButton::enterEvent(QEnterEvent* event)
     m_hovering = true;
     update();
     QAbstractButton::enterEvent(event);
+    emit hoveringChanged(true);
 }
 
 void DashboardGlyphButton::leaveEvent(QEvent* event)
@@ -73,6 +74,7 @@ void DashboardGlyphButton::leaveEvent(QEvent* event)
     m_hovering = false;
     update();
     QAbstractButton::leaveEvent(event);
+    emit hoveringChanged(false);
 }
 
 void DashboardGlyphButton::paintEvent(QPaintEvent*)

@@ -31,6 +31,10 @@ public:
 
     QSize sizeHint() const override { return {m_side, m_side}; }
 
+signals:
+    // The pointer came over the button (true) or left it.
+    void hoveringChanged(bool hovering);
+
 protected:
     void paintEvent(QPaintEvent* event) override;
     void enterEvent(QEnterEvent* event) override;

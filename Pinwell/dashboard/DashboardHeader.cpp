@@ -1,5 +1,4 @@
 #include "Pinwell/dashboard/DashboardHeader.h"
-#include "Pinwell/ui-kit/PlainToolTip.h"
 
 #include "Pinwell/dashboard/CueViewContext.h"
 #include "Pinwell/dashboard/DashboardCueList.h"
@@ -9,16 +8,21 @@
 #include "Pinwell/dashboard/DashboardState.h"
 #include "Pinwell/dashboard/DashboardTexts.h"
 #include "Pinwell/dashboard/DecodedImages.h"
+#include "Pinwell/dashboard/HoverLabel.h"
 #include "Pinwell/dashboard/PresentationPicker.h"
 #include "Pinwell/dashboard/SpringMotion.h"
 #include "Pinwell/languages/LanguageStore.h"
 #include "Pinwell/languages/LocalizedPhrasing.h"
 #include "Pinwell/storage/PinwellPreferences.h"
+#include "Pinwell/ui-kit/ContextApplicationIcon.h"
+#include "Pinwell/ui-kit/MenuItemDescription.h"
 #include "Pinwell/ui-kit/MonochromeTextField.h"
 #include "Pinwell/ui-kit/PinwellMenuStyle.h"
 #include "Pinwell/ui-kit/PinwellNativeTextField.h"
 #include "Pinwell/ui-kit/PinwellPalette.h"
 #include "Pinwell/ui-kit/PinwellTextStyle.h"
+#include "Pinwell/ui-kit/PlainToolTip.h"
+#include "Pinwell/ui-kit/SiteIcon.h"
 
 #include <QActionGroup>
 #include <QApplication>
@@ -32,6 +36,17 @@
 namespace pinwell {
 
 namespace {
+
+// A place menu row's 16-point icon, drawn by `paint` as every view draws it.
+QIcon placeRowIcon(qreal ratio, const std::function<void(QPainter&, const QRectF&)>& paint)
+{
+    QPixmap pixmap(QSize(16, 16) * ratio);
+    pixmap.setDevicePixelRatio(ratio);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    paint(painter, QRectF(0, 0, 16, 16));
+    return QIcon(pixmap);
+}
 
 QLabel* plainLabel(QWidget* parent, PinwellTextStyle style, const QColor& color,
                    const LanguageStore& language)
@@ -117,6 +132,13 @@ DashboardHeader::DashboardHeader(const CueViewContext& context, DashboardState& 
     connect(m_returnToGrid, &QAbstractButton::clicked, this, std::move(closeGridDetail));
     connect(m_info, &QAbstractButton::clicked, this,
             [this] { m_state.setInspectorVisible(!m_state.isInspectorVisible()); });
+    connect(m_info, &DashboardGlyphButton::hoveringChanged, this, [this, &clock](bool hovering) {
+        if (!m_infoHover)
+            m_infoHover = new HoverLabel(m_info, m_language, clock,
+                                         [this] { return dashboard_motion::isReduced(m_router); });
+        m_infoHover->setText(m_info->accessibleName());
+        m_infoHover->setHovering(hovering);
+    });
     applyPinwellMenuStyle(m_placeMenu, m_language);
     applyPinwellMenuStyle(m_sortMenu, m_language);
     m_place->setMenu(m_placeMenu);
@@ -297,6 +319,8 @@ void DashboardHeader::relabel()
     m_returnToGrid->setLabel(lookup("Return to grid"));
     const bool shown = m_state.isInspectorVisible();
     m_info->setLabel(lookup(shown ? "Hide information" : "Show information"));
+    if (m_infoHover)
+        m_infoHover->setText(m_info->accessibleName());
     m_info->setAccessibleDescription(lookup(shown ? "Shown" : "Hidden"));
     m_info->setTint(shown ? PinwellPalette::grey950() : PinwellPalette::grey600());
     m_place->setLabel(lookup("Filter by place"));
@@ -410,6 +434,7 @@ void DashboardHeader::rebuildPlaceMenu()
     const QString app = QStringLiteral("App: ");
     const QString website = QStringLiteral("Website: ");
     const QHash<QString, QByteArray> favicons = m_favicons();
+    const qreal ratio = devicePixelRatioF();
     QStringList others;
     bool appsShown = false;
     for (const QString& place : places)
@@ -418,11 +443,12 @@ void DashboardHeader::rebuildPlaceMenu()
                 m_placeMenu->addSection(lookup("Apps"));
             const auto icon =
                 m_context.applicationIcon(m_context.list.applicationIDForPlace(place));
-            addRow(place.mid(app.size()), place, icon.value_or(QIcon()));
+            addRow(place.mid(app.size()), place,
+                   placeRowIcon(ratio, [&](QPainter& painter, const QRectF& square) {
+                       paintApplicationIcon(painter, square, icon);
+                   }));
         }
     bool sitesShown = false;
-    const std::optional<TemplateImage> link = image(Hugeicon::link);
-    const QIcon linkGlyph = link ? link->icon(PinwellPalette::grey600()) : QIcon();
     for (const QString& place : places)
         if (place.startsWith(website)) {
             if (!std::exchange(sitesShown, true))
@@ -430,10 +456,13 @@ void DashboardHeader::rebuildPlaceMenu()
             // An icon still being decoded shows the next time the menu opens; until then, and
             // for a site without one, the link glyph stands in.
             const auto data = favicons.constFind(place);
-            const std::optional<QImage> icon =
-                data != favicons.cend() ? m_context.siteIcons.image(*data) : std::nullopt;
+            const QImage icon = data != favicons.cend()
+                                    ? m_context.siteIcons.image(*data).value_or(QImage())
+                                    : QImage();
             addRow(place.mid(website.size()), place,
-                   icon && !icon->isNull() ? QIcon(QPixmap::fromImage(*icon)) : linkGlyph);
+                   placeRowIcon(ratio, [&](QPainter& painter, const QRectF& square) {
+                       paintSiteIcon(painter, square, icon);
+                   }));
         } else if (!place.startsWith(app)) {
             others.append(place);
         }
@@ -445,7 +474,7 @@ void DashboardHeader::rebuildPlaceMenu()
     m_placeMenu->addSeparator();
     QAction* clear = m_placeMenu->addAction(lookup("Clear place filter"));
     clear->setEnabled(chosen.has_value());
-    clear->setStatusTip(lookup("Keeps Type, search and Library selection."));
+    setMenuItemDescription(clear, lookup("Keeps Type, search and Library selection."));
     connect(clear, &QAction::triggered, this, [choose] { choose(std::nullopt); });
 }
 

@@ -17,6 +17,7 @@ class DashboardCueList;
 class DashboardRouter;
 class DashboardState;
 class DashboardGlyphButton;
+class HoverLabel;
 class LanguageStore;
 class PinwellNativeTextField;
 class PinwellPreferences;
@@ -122,6 +123,8 @@ private:
     PresentationPicker* m_picker;
     DashboardGlyphButton* m_returnToGrid;
     DashboardGlyphButton* m_info;
+    // The information toggle's hover label, made when the pointer first comes over the toggle.
+    HoverLabel* m_infoHover = nullptr;
     DashboardGlyphButton* m_place;
     QMenu* m_placeMenu;
     DashboardGlyphButton* m_sort;

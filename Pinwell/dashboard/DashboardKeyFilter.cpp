@@ -49,6 +49,11 @@ bool DashboardKeyFilter::handle(const QKeyEvent& event)
             m_handlers.togglePalette();
         return true;
     }
+    if (mods == Qt::ControlModifier && key == Qt::Key_W) {
+        if (!event.isAutoRepeat())
+            m_handlers.closeWindow();
+        return true;
+    }
     if (m_handlers.paletteShown()) {
         if (mods == Qt::NoModifier || (key == Qt::Key_Backtab && mods == Qt::ShiftModifier) ||
             ((key == Qt::Key_Enter) && mods == Qt::KeypadModifier)) {
@@ -95,8 +100,10 @@ bool DashboardKeyFilter::escape()
     QWidget* focus = QApplication::focusWidget();
     if (qobject_cast<QTextEdit*>(focus) || qobject_cast<QPlainTextEdit*>(focus))
         return false;
-    return m_handlers.escapeSearch() || m_handlers.escapeGridPreview() ||
-           m_handlers.escapeDetails() || m_handlers.escapeInformationPanel();
+    if (m_handlers.escapeSearch() || m_handlers.escapeGridPreview() || m_handlers.escapeDetails())
+        return true;
+    m_handlers.closeWindow();
+    return true;
 }
 
 } // namespace pinwell

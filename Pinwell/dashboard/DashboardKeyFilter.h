@@ -14,7 +14,8 @@ namespace pinwell {
 // and closes the palette; while it is open Up, Down, Tab, Shift+Tab, Return and Escape drive it.
 // Ctrl+plus, Ctrl+equals and Ctrl+minus zoom the grid. Escape has one handler with a fixed
 // order: the palette, then an edited note (left to its field), the focused search field, the
-// grid's preview, the details window, the information panel.
+// grid's preview, the details window, and last the window itself, which Ctrl+W closes too (the
+// information panel is part of the window and stays as it is).
 class DashboardKeyFilter : public QObject {
     Q_OBJECT
 public:
@@ -28,9 +29,9 @@ public:
         std::function<bool()> escapeSearch;
         std::function<bool()> escapeGridPreview;
         std::function<bool()> escapeDetails;
-        std::function<bool()> escapeInformationPanel;
         std::function<bool(double)> zoom; // answers whether the grid took it
         std::function<bool()> isRecordingShortcut;
+        std::function<void()> closeWindow;
     };
 
     DashboardKeyFilter(QWidget& window, Handlers handlers, QObject* parent = nullptr);

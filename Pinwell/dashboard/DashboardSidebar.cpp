@@ -17,7 +17,8 @@
 namespace pinwell {
 
 DashboardSidebar::DashboardSidebar(const DashboardState& state, const DashboardCueList& list,
-                                   LanguageStore& language, Actions actions, QWidget* parent)
+                                   LanguageStore& language, Actions actions, platform::Clock& clock,
+                                   QWidget* parent)
     : QWidget(parent), m_state(state), m_list(list), m_language(language),
       m_actions(std::move(actions))
 {
@@ -105,6 +106,10 @@ DashboardSidebar::DashboardSidebar(const DashboardState& state, const DashboardC
     // Rows scrolled under the fold end a little above Settings instead of touching it.
     column->addSpacing(8);
     column->addWidget(m_settings);
+    // The libraries' rows fade their hover fill in and out; the type rows change at once.
+    for (SidebarRow* row : findChildren<SidebarRow*>())
+        if (row->kind() == SidebarRow::Kind::library)
+            row->setHoverMotion(clock, m_actions.reducedMotion);
 
     connect(&language, &LanguageStore::selectionChanged, this, &DashboardSidebar::relabel);
     relabel();

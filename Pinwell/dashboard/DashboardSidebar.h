@@ -16,6 +16,9 @@ class DashboardCueList;
 class DashboardState;
 class LanguageStore;
 class SidebarRow;
+namespace platform {
+class Clock;
+}
 
 // The dashboard's left column: the libraries, the type filters, Recently Deleted and the
 // reminder filters, each with its count, and the Settings row at the bottom. It shows the
@@ -29,10 +32,13 @@ public:
         std::function<void()> openRecentlyDeleted;
         std::function<void(ReminderDateFilter)> selectReminder;
         std::function<void()> openSettings;
+        // Whether motion is reduced now (hover fades then change at once).
+        std::function<bool()> reducedMotion;
     };
 
     DashboardSidebar(const DashboardState& state, const DashboardCueList& list,
-                     LanguageStore& language, Actions actions, QWidget* parent = nullptr);
+                     LanguageStore& language, Actions actions, platform::Clock& clock,
+                     QWidget* parent = nullptr);
 
     // The sidebar's surface, and the room around it.
     static constexpr int surfaceWidth = 260;

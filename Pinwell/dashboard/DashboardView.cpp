@@ -1,7 +1,6 @@
 #include "Pinwell/dashboard/DashboardView.h"
 
 #include "Pinwell/composer/ComposerGlyphs.h"
-#include "Pinwell/dashboard/AccessibilityHiding.h"
 #include "Pinwell/dashboard/BannerStack.h"
 #include "Pinwell/dashboard/CommandPaletteView.h"
 #include "Pinwell/dashboard/CueGridView.h"
@@ -24,7 +23,7 @@
 #include "Pinwell/dashboard/InformationPanel.h"
 #include "Pinwell/dashboard/PaletteLayer.h"
 #include "Pinwell/dashboard/ReminderFilterClock.h"
-#include "Pinwell/dashboard/SlidingSidebar.h"
+#include "Pinwell/dashboard/SlidingColumn.h"
 #include "Pinwell/details/VerifiedFilePreview.h"
 #include "Pinwell/languages/LanguageStore.h"
 #include "Pinwell/model/BrowserPageContext.h"
@@ -33,6 +32,7 @@
 #include "Pinwell/notch-model/LinkPreviews.h"
 #include "Pinwell/notch-model/WindowRequests.h"
 #include "Pinwell/storage/PinwellPreferences.h"
+#include "Pinwell/ui-kit/AccessibilityHiding.h"
 #include "Pinwell/ui-kit/PinwellNativeTextField.h"
 #include "Platform/Clock.h"
 
@@ -101,9 +101,11 @@ DashboardView::DashboardView(Services services, QWidget* parent)
     installComposerGlyphs();
     installDashboardGlyphs();
     m_gridActions = {[this](const QUuid& id) { openGridPreview(id); },
-                     [this](const QUuid& id) { requestCueDeletion(id); }};
+                     [this](const QUuid& id) { requestCueDeletion(id); },
+                     [this](const QUuid& id) { showDetails(id); }};
     m_tableActions = {[this](const QUuid& id) { selectTableRow(id); },
-                      [this](const QUuid& id) { requestCueDeletion(id); }};
+                      [this](const QUuid& id) { requestCueDeletion(id); },
+                      [this](const QUuid& id) { showDetails(id); }};
     m_savedIDs = idsOf(m_model.cues().continuations());
     m_deletedIDs = idsOf(m_model.cues().recentlyDeletedCues());
     build();
@@ -143,9 +145,12 @@ void DashboardView::build()
         m_state, m_list, m_language,
         {[this](const DashboardFilter& f) { selectLibraryFilter(f); },
          [this](AttachmentType t) { toggleTypeFilter(t); }, [this] { openRecentlyDeleted(); },
-         [this](ReminderDateFilter r) { selectReminderFilter(r); }, [this] { openSettings(); }},
-        this);
-    m_sidebarColumn = new SlidingSidebar(m_sidebar, m_services.clock, this);
+         [this](ReminderDateFilter r) { selectReminderFilter(r); }, [this] { openSettings(); },
+         [this] { return dashboard_motion::isReduced(m_router); }},
+        m_services.clock, this);
+    m_sidebarColumn =
+        new SlidingColumn(m_sidebar, SlidingColumn::Edge::leading, false, m_services.clock, this);
+    m_sidebarColumn->setObjectName(QStringLiteral("SidebarColumn"));
     root->addWidget(m_sidebarColumn);
     // The sidebar toggle keeps its place at the window's leading top corner, on the header's row
     // and over the sidebar's glyphs, whether the sidebar is in or out.
@@ -225,7 +230,11 @@ void DashboardView::build()
     m_information = new InformationPanel(
         m_context, m_services.clock, m_services.makeInspector,
         [this] { m_state.setInspectorVisible(false); }, this);
-    root->addWidget(m_information);
+    // The panel slides in from the trailing edge, fading in, as the content gives it room.
+    m_informationColumn = new SlidingColumn(m_information, SlidingColumn::Edge::trailing, true,
+                                            m_services.clock, this);
+    m_informationColumn->setObjectName(QStringLiteral("InformationColumn"));
+    root->addWidget(m_informationColumn);
 
     m_paletteLayer = new PaletteLayer([this] { closePalette(); }, this);
     m_paletteView = new CommandPaletteView(
@@ -257,19 +266,14 @@ void DashboardView::build()
              m_router.setPresentedDetails(std::nullopt);
              return true;
          },
-         [this] {
-             if (!m_state.isInspectorVisible())
-                 return false;
-             m_state.setInspectorVisible(false);
-             return true;
-         },
          [this](double step) {
              if (m_state.presentation() != DashboardPresentation::grid)
                  return false;
              m_state.setGridZoom(m_state.gridZoom() + step);
              return true;
          },
-         [this] { return m_services.preferences.isRecordingShortcut(); }},
+         [this] { return m_services.preferences.isRecordingShortcut(); },
+         [this] { window()->close(); }},
         this);
 }
 
@@ -397,7 +401,7 @@ void DashboardView::wire()
         relabel();
         refresh();
     });
-    connect(m_sidebarColumn, &SlidingSidebar::moved, this, [this](double progress) {
+    connect(m_sidebarColumn, &SlidingColumn::moved, this, [this](double progress) {
         m_header->setLeadingPadding(DashboardHeader::leadingPadding(progress));
     });
     // The grid's preview grows out of 98 % of its size as it clears, with the spring; the grid,
@@ -464,6 +468,11 @@ void DashboardView::refreshContent(Items items)
         m_preview->showCue(preview);
         m_content->setCurrentWidget(m_preview);
     } else {
+        // The preview leaves as it came: shrinking a little and fading over the grid.
+        if (m_content->currentWidget() == m_preview && m_preview->isVisible() &&
+            !dashboard_motion::isReduced(m_router))
+            EntranceEffect::playLeaving(m_content->parentWidget(), m_preview->grab(),
+                                        m_content->geometry(), Entrance{0.98}, m_services.clock);
         m_preview->showCue(std::nullopt);
         if (m_list.visibleCount() == 0) {
             // Until the cue file has been read, nothing says the library is empty: while it
@@ -483,7 +492,8 @@ void DashboardView::refreshContent(Items items)
     m_grid->setZoomEnabled(grid && !m_state.gridDetailID() && !m_palette.isPresented());
     m_zoomRow->setVisible(grid);
     const bool panel = m_state.isInspectorVisible() && !m_router.presentedDetails();
-    appear(m_information, panel, dashboard_motion::springMilliseconds);
+    if (m_informationColumn->isShown() != panel)
+        m_informationColumn->setShown(panel, isVisible() && !dashboard_motion::isReduced(m_router));
     if (panel) {
         std::optional<CueInspectorRequest> shown;
         // The panel follows the list: a cue the search or a filter hides is not shown.

@@ -8,6 +8,7 @@
 #include "Pinwell/dashboard/DashboardState.h"
 #include "Pinwell/dashboard/DecodedImages.h"
 #include "Pinwell/notch-model/CueWindowModel.h"
+#include "Pinwell/ui-kit/SiteIcon.h"
 
 #include <QPointer>
 #include <QTimeZone>
@@ -40,7 +41,7 @@ class LanguageStore;
 class PaletteLayer;
 class PinwellPreferences;
 class ReminderFilterClock;
-class SlidingSidebar;
+class SlidingColumn;
 namespace platform {
 class Clock;
 class FileBookmarks;
@@ -140,14 +141,15 @@ private:
     DashboardState m_state;
     DashboardCueList m_list;
     CommandPaletteState m_palette;
-    // Site icons arrive reduced to at most 64 pixels; anything much larger is left out.
-    DecodedImages m_siteIcons{64 * 1024, 256};
+    // Site icons arrive reduced to at most 64 pixels; anything much larger is left out. They are
+    // kept as every view shows them: a dark, thin icon on its light plate.
+    DecodedImages m_siteIcons{64 * 1024, 256, 64, &legibleIcon};
     CueViewContext m_context;
     CueActions m_gridActions;
     CueActions m_tableActions;
     CueListModel* m_cueModel = nullptr;
     DashboardSidebar* m_sidebar = nullptr;
-    SlidingSidebar* m_sidebarColumn = nullptr;
+    SlidingColumn* m_sidebarColumn = nullptr;
     DashboardGlyphButton* m_sidebarToggle = nullptr;
     DashboardHeader* m_header = nullptr;
     DeletionFeedbackBar* m_deletionBar = nullptr;
@@ -163,6 +165,7 @@ private:
     QWidget* m_zoomRow = nullptr;
     GridZoomControl* m_zoom = nullptr;
     InformationPanel* m_information = nullptr;
+    SlidingColumn* m_informationColumn = nullptr;
     BannerStack* m_banners = nullptr;
     PaletteLayer* m_paletteLayer = nullptr;
     CommandPaletteView* m_paletteView = nullptr;

@@ -8,8 +8,10 @@
 
 namespace pinwell {
 
-DecodedImages::DecodedImages(qsizetype maximumBytes, int maximumSide, int capacity, QObject* parent)
-    : QObject(parent), m_maximumBytes(maximumBytes), m_maximumSide(maximumSide), m_images(capacity)
+DecodedImages::DecodedImages(qsizetype maximumBytes, int maximumSide, int capacity, Prepare prepare,
+                             QObject* parent)
+    : QObject(parent), m_maximumBytes(maximumBytes), m_maximumSide(maximumSide), m_prepare(prepare),
+      m_images(capacity)
 {
 }
 
@@ -44,8 +46,11 @@ QImage DecodedImages::decode(const QByteArray& data, qsizetype maximumBytes, int
 QCoro::Task<void> DecodedImages::start(QByteArray data)
 {
     const QPointer<DecodedImages> self(this);
-    auto decoding = runOffThread(
-        [data, bytes = m_maximumBytes, side = m_maximumSide] { return decode(data, bytes, side); });
+    auto decoding =
+        runOffThread([data, bytes = m_maximumBytes, side = m_maximumSide, prepare = m_prepare] {
+            QImage image = decode(data, bytes, side);
+            return prepare && !image.isNull() ? prepare(image) : image;
+        });
     QImage image = co_await std::move(decoding);
     if (!self)
         co_return;

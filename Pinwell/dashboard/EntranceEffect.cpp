@@ -1,7 +1,9 @@
 #include "Pinwell/dashboard/EntranceEffect.h"
 
 #include "Pinwell/dashboard/SpringMotion.h"
+#include "Pinwell/ui-kit/AccessibilityHiding.h"
 
+#include <QLabel>
 #include <QPainter>
 #include <QPointer>
 #include <QWidget>
@@ -80,6 +82,30 @@ void EntranceEffect::play(QWidget* widget, const Entrance& entrance, platform::C
                              Qt::QueuedConnection);
                      });
     motion->moveTo(1, true);
+}
+
+void EntranceEffect::playLeaving(QWidget* parent, const QPixmap& picture, const QRect& area,
+                                 const Entrance& entrance, platform::Clock& clock)
+{
+    auto* leaving = new QLabel(parent);
+    leaving->setObjectName(QStringLiteral("LeavingLayer"));
+    leaving->setAttribute(Qt::WA_TransparentForMouseEvents);
+    setHiddenFromAccessibility(leaving, true);
+    leaving->setPixmap(picture);
+    leaving->setGeometry(area);
+    auto* effect = new EntranceEffect(entrance, leaving);
+    effect->setProgress(1);
+    leaving->setGraphicsEffect(effect);
+    leaving->show();
+    leaving->raise();
+    auto* motion = new SpringMotion(clock, SpringMotion::dashboard, 1, 0.001, leaving);
+    QObject::connect(motion, &SpringMotion::valueChanged, leaving,
+                     [leaving, effect, motion](double progress) {
+                         effect->setProgress(std::max(progress, 0.0));
+                         if (!motion->isMoving())
+                             leaving->deleteLater();
+                     });
+    motion->moveTo(0, true);
 }
 
 } // namespace pinwell

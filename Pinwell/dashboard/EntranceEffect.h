@@ -38,6 +38,11 @@ public:
     // Lets `widget` come in as `entrance` says, moved by the dashboard spring on `clock`; the
     // effect goes when the widget is in place. A widget that is entering starts again.
     static void play(QWidget* widget, const Entrance& entrance, platform::Clock& clock);
+    // Lets a layer that has just gone leave as it came: `picture`, what it showed at `area` of
+    // `parent`, shrinks and fades back to the entrance's start with the dashboard spring, over
+    // what took its place, and is then removed. It takes no clicks and no screen reader reads it.
+    static void playLeaving(QWidget* parent, const QPixmap& picture, const QRect& area,
+                            const Entrance& entrance, platform::Clock& clock);
 
 protected:
     void draw(QPainter* painter) override;

@@ -4,10 +4,11 @@
 #include "Pinwell/dashboard/LinkPreviewImageCache.h"
 #include "Pinwell/details/CueFileThumbnailCache.h"
 #include "Pinwell/details/FileTypeIcon.h"
-#include "Pinwell/details/LinkCueText.h"
+#include "Pinwell/details/LineLimitedLabel.h"
 #include "Pinwell/integrations/LinkPreviewService.h"
 #include "Pinwell/integrations/OffThread.h"
 #include "Pinwell/languages/LanguageStore.h"
+#include "Pinwell/ui-kit/AccessibilityHiding.h"
 #include "Pinwell/ui-kit/Hugeicon.h"
 #include "Pinwell/ui-kit/PinwellPalette.h"
 #include "Pinwell/ui-kit/PinwellTextStyle.h"
@@ -39,25 +40,27 @@ GridHero::GridHero(const Continuation& cue, const std::optional<LinkPreviewSnaps
     column->addStretch(1);
     m_icon = new QLabel(this);
     m_icon->setAlignment(Qt::AlignCenter);
+    // Until there is a picture: a file's type icon fitted into 64 points, any other cue's link
+    // glyph at 32 points, over the cue's one-line text.
+    const bool isFile = cue.payload.as<ContinuationPayload::File>() != nullptr;
     QIcon glyph;
-    if (cue.payload.as<ContinuationPayload::File>())
+    if (isFile)
         glyph = fileTypeIcon(cue.payload);
-    else if (const auto link = image(kindIcon(cue.type())))
-        glyph = link->icon(PinwellPalette::grey880());
-    m_icon->setPixmap(glyph.pixmap(QSize(64, 64), devicePixelRatioF()));
+    else if (const auto link = image(Hugeicon::link))
+        glyph = link->icon(PinwellPalette::grey950());
+    const int side = isFile ? 64 : 32;
+    m_icon->setPixmap(glyph.pixmap(QSize(side, side), devicePixelRatioF()));
+    setHiddenFromAccessibility(m_icon, true);
     column->addWidget(m_icon);
-    m_summary = new QLabel(this);
-    m_summary->setTextFormat(Qt::PlainText);
-    m_summary->setWordWrap(true);
+    m_summary = new LineLimitedLabel(cue.payload.summary(language), 3, Qt::ElideRight, this);
     m_summary->setAlignment(Qt::AlignCenter);
-    const auto* link = cue.payload.as<ContinuationPayload::Link>();
-    m_summary->setText(link ? linkCueTitle(preview, link->url) : cue.payload.summary(language));
-    pinwellWindowText(m_summary, PinwellTextStyle::body, PinwellPalette::grey880(), std::nullopt,
-                      language);
+    m_summary->setObjectName(QStringLiteral("heroSummary"));
+    pinwellWindowText(m_summary, PinwellTextStyle::metadata, PinwellPalette::grey600(),
+                      std::nullopt, language);
     column->addWidget(m_summary);
     column->addStretch(1);
 
-    if (link) {
+    if (cue.payload.as<ContinuationPayload::Link>()) {
         if (const std::optional<QImage> cached = m_pictures.image(preview))
             setPicture(cached);
         else

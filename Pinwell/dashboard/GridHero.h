@@ -15,6 +15,7 @@ namespace pinwell {
 
 class CueFileThumbnailCache;
 class LanguageStore;
+class LineLimitedLabel;
 class LinkPreviewImageCache;
 
 // The body of the grid's enlarged preview of a link or file cue: its picture fitted into the
@@ -43,7 +44,7 @@ private:
     QUuid m_thumbnailRequest;
     std::optional<QImage> m_picture;
     QLabel* m_icon = nullptr;
-    QLabel* m_summary = nullptr;
+    LineLimitedLabel* m_summary = nullptr;
 };
 
 } // namespace pinwell

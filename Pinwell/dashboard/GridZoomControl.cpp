@@ -75,7 +75,7 @@ bool GridZoomControl::showsDetail() const
 QString GridZoomControl::percentageText() const
 {
     const auto rounded = qint64(std::lround(grid_zoom::percentage(m_state.gridZoom())));
-    return m_language.lookup(localizedDigits(rounded, 1, m_language) + QStringLiteral("%"));
+    return localizedPercent(rounded, m_language);
 }
 
 void GridZoomControl::zoomDidChange()

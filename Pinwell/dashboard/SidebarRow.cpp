@@ -1,6 +1,7 @@
 #include "Pinwell/dashboard/SidebarRow.h"
 
 #include "Pinwell/dashboard/CuePainting.h"
+#include "Pinwell/dashboard/SpringMotion.h"
 #include "Pinwell/languages/LanguageStore.h"
 #include "Pinwell/languages/LocalizedPhrasing.h"
 #include "Pinwell/ui-kit/ControlPainting.h"
@@ -22,6 +23,21 @@ SidebarRow::SidebarRow(Kind kind, const QString& title, Hugeicon icon,
     setFocusPolicy(Qt::TabFocus);
     setAttribute(Qt::WA_Hover);
     relabel();
+}
+
+void SidebarRow::setHoverMotion(platform::Clock& clock, std::function<bool()> reduced)
+{
+    m_hover =
+        new SpringMotion(clock, eavesly::Animation::easeOut(0.12), m_hovering ? 1 : 0, 0.001, this);
+    m_reduced = std::move(reduced);
+    connect(m_hover, &SpringMotion::valueChanged, this, qOverload<>(&QWidget::update));
+}
+
+double SidebarRow::hoverProgress() const
+{
+    if (m_hover)
+        return std::clamp(m_hover->value(), 0.0, 1.0);
+    return m_hovering ? 1 : 0;
 }
 
 void SidebarRow::setCount(std::optional<int> count)
@@ -62,6 +78,8 @@ void SidebarRow::relabel()
 void SidebarRow::enterEvent(QEnterEvent* event)
 {
     m_hovering = true;
+    if (m_hover)
+        m_hover->moveTo(1, isVisible() && !(m_reduced && m_reduced()));
     update();
     QAbstractButton::enterEvent(event);
 }
@@ -69,6 +87,8 @@ void SidebarRow::enterEvent(QEnterEvent* event)
 void SidebarRow::leaveEvent(QEvent* event)
 {
     m_hovering = false;
+    if (m_hover)
+        m_hover->moveTo(0, isVisible() && !(m_reduced && m_reduced()));
     update();
     QAbstractButton::leaveEvent(event);
 }
@@ -88,10 +108,12 @@ void SidebarRow::paintEvent(QPaintEvent*)
     };
     const bool library = m_kind == Kind::library;
     QColor fill = Qt::transparent;
-    if (library && m_selected)
+    if (library && m_selected) {
         fill = PinwellPalette::grey125();
-    else if (m_hovering)
+    } else if (const double hover = hoverProgress(); hover > 0) {
         fill = library ? PinwellPalette::grey102() : PinwellPalette::grey071();
+        fill.setAlphaF(float(hover));
+    }
     const QPainterPath shape = controls::continuousRoundedRect(frame, 10);
     controls::fillPath(painter, shape, fill);
     if (library && m_selected)

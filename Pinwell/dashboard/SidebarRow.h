@@ -3,11 +3,16 @@
 #include "Pinwell/ui-kit/Hugeicon.h"
 
 #include <QAbstractButton>
+#include <functional>
 #include <optional>
 
 namespace pinwell {
 
 class LanguageStore;
+class SpringMotion;
+namespace platform {
+class Clock;
+}
 
 // One row of the dashboard's sidebar: glyph, title (looked up) and count (in the language's
 // digits). Library rows show their selection with a fill; type rows show theirs with a check.
@@ -19,9 +24,16 @@ public:
     SidebarRow(Kind kind, const QString& title, Hugeicon icon, const LanguageStore& language,
                QWidget* parent = nullptr);
 
+    // The hover fill fades in and out over 0.12 s with an ease-out on `clock`, at once while
+    // `reduced` answers true; without this it changes at once.
+    void setHoverMotion(platform::Clock& clock, std::function<bool()> reduced);
+    // How far the hover fill has come in (0 to 1).
+    double hoverProgress() const;
+
     void setCount(std::optional<int> count);
     void setSelected(bool selected);
     bool isSelected() const { return m_selected; }
+    Kind kind() const { return m_kind; }
     // Texts follow the chosen language.
     void relabel();
 
@@ -41,6 +53,8 @@ private:
     std::optional<int> m_count;
     bool m_selected = false;
     bool m_hovering = false;
+    SpringMotion* m_hover = nullptr;
+    std::function<bool()> m_reduced;
     // The focus ring shows only for focus that came from the keyboard.
     bool m_focusFromKeyboard = false;
 };

@@ -6,6 +6,7 @@
 #include "Pinwell/ui-kit/Hugeicon.h"
 #include "Pinwell/ui-kit/PinwellPalette.h"
 #include "Pinwell/ui-kit/PinwellTextStyle.h"
+#include "Pinwell/ui-kit/TextDirection.h"
 
 #include <QCache>
 #include <QPainter>
@@ -42,6 +43,7 @@ double drawLines(QPainter& painter, const QString& text, const QFont& font, cons
     QTextOption option;
     option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     option.setAlignment(alignment & Qt::AlignHorizontal_Mask);
+    option.setTextDirection(ownTextDirection(text).value_or(painter.layoutDirection()));
     layout.setTextOption(option);
     layout.beginLayout();
     QList<QTextLine> lines;
@@ -67,8 +69,12 @@ double drawLines(QPainter& painter, const QString& text, const QFont& font, cons
         if (i == lines.size() - 1 && cut)
             shown = metrics.elidedText(text.mid(line.textStart()).simplified(), Qt::ElideRight,
                                        box.width());
-        painter.drawText(QRectF(box.left(), y, box.width(), metrics.lineSpacing()),
-                         int(alignment & Qt::AlignHorizontal_Mask) | Qt::AlignVCenter, shown);
+        // Each paragraph reads in its own direction; the painter's places it.
+        painter.drawText(
+            QRectF(box.left(), y, box.width(), metrics.lineSpacing()),
+            ownTextDirectionFlags(int(alignment & Qt::AlignHorizontal_Mask) | Qt::AlignVCenter,
+                                  painter.layoutDirection(), paragraphAt(text, line.textStart())),
+            shown);
         y += metrics.lineSpacing();
     }
     return height;
@@ -124,9 +130,11 @@ void paintChecklist(QPainter& painter, const QRectF& rect, const QList<Checklist
         painter.setFont(font);
         painter.setPen(PinwellPalette::grey950());
         const QRectF text = leading(QRectF(rect.left() + 21, y, rect.width() - 21, rowHeight));
-        painter.drawText(text, Qt::AlignLeft | Qt::AlignVCenter,
-                         QFontMetricsF(font).elidedText(checklistStepText(item, language),
-                                                        Qt::ElideRight, text.width()));
+        const QString step = checklistStepText(item, language);
+        painter.drawText(text,
+                         ownTextDirectionFlags(Qt::AlignLeft | Qt::AlignVCenter,
+                                               painter.layoutDirection(), step),
+                         QFontMetricsF(font).elidedText(step, Qt::ElideRight, text.width()));
         y += rowHeight + 4;
     }
 }
@@ -218,7 +226,8 @@ void paintIdentity(QPainter& painter, const QRectF& rect, const QImage& picture,
     painter.setFont(font);
     painter.setPen(PinwellPalette::grey950());
     const QRectF textBox(rect.left() + 12, glyph.bottom() + 6, rect.width() - 24, textHeight);
-    painter.drawText(textBox, Qt::AlignCenter,
+    painter.drawText(textBox,
+                     ownTextDirectionFlags(Qt::AlignCenter, painter.layoutDirection(), text),
                      QFontMetricsF(font).elidedText(text, Qt::ElideRight, textBox.width()));
 }
 
@@ -274,7 +283,8 @@ void paintFileTile(QPainter& painter, const QRectF& rect, const Continuation& cu
     const QFontMetricsF metrics(nameFont);
     painter.setFont(nameFont);
     painter.drawText(QRectF(box.left(), y, box.width(), nameHeight),
-                     Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap,
+                     ownTextDirectionFlags(Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap,
+                                           painter.layoutDirection(), file->displayName),
                      metrics.elidedText(file->displayName, Qt::ElideMiddle, box.width() * 2));
     if (extra) {
         painter.setFont(countFont);
@@ -384,7 +394,8 @@ void paintCuePreview(QPainter& painter, const QRectF& rect, const Continuation& 
                 const QSizeF size = QFontMetricsF(font).size(0, text) + QSizeF(12, 12);
                 const QRectF badge = atLeadingEdge(
                     painter,
-                    QRectF(rect.left(), rect.bottom() - size.height(), size.width(), size.height()),
+                    QRectF(rect.left(), rect.bottom() - style.bottomInset - size.height(),
+                           size.width(), size.height()),
                     rect);
                 painter.fillRect(badge, QColor(0, 0, 0, int(255 * 0.8)));
                 painter.setFont(font);

@@ -24,6 +24,9 @@ struct CuePreviewStyle {
     bool showsContentOnHover = true;
     std::optional<double> cardTextSize;
     bool reduceMotion = false;
+    // Room left free under an image file's attachment count, for what the card lays over the
+    // picture's bottom edge (the grid card's footer).
+    double bottomInset = 0;
 };
 
 // The pictures a card has so far: a link's hero image and site icon, or an image file's

@@ -20,7 +20,7 @@
 #include "Pinwell/notch-model/LinkPreviews.h"
 #include "Pinwell/notch-model/SaveStatus.h"
 #include "Pinwell/ui-kit/ContextApplicationIcon.h"
-#include "Pinwell/ui-kit/HugeiconView.h"
+#include "Pinwell/ui-kit/ControlPainting.h"
 #include "Pinwell/ui-kit/PinwellButton.h"
 #include "Pinwell/ui-kit/PinwellDivider.h"
 #include "Pinwell/ui-kit/PinwellIconButton.h"
@@ -70,6 +70,29 @@ protected:
 
 private:
     QImage m_favicon;
+};
+
+// The header's badge of a link cue: the link glyph on the raised fill of a rounded square.
+class LinkBadge : public QWidget {
+public:
+    explicit LinkBadge(QWidget* parent) : QWidget(parent)
+    {
+        setObjectName(QStringLiteral("linkBadge"));
+        setFixedSize(28, 28);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        controls::fillPath(painter, controls::continuousRoundedRect(QRectF(rect()), 8),
+                           PinwellPalette::grey071());
+        if (const auto glyph = image(Hugeicon::link)) {
+            const QRectF square(rect().center().x() - 7, rect().center().y() - 7, 14, 14);
+            glyph->paint(painter, square, PinwellPalette::grey950());
+        }
+    }
 };
 
 } // namespace
@@ -202,12 +225,8 @@ QWidget* ContinuationDetailsView::buildHeader(const std::optional<Continuation>&
     header->setLayout(layout);
     layout->setContentsMargins(20, 20, 20, 20);
     const bool isLink = cue && cue->payload.as<ContinuationPayload::Link>();
-    if (isLink) {
-        auto* badge =
-            new HugeiconView(Hugeicon::link, HugeiconSize::navigation, std::nullopt, header);
-        badge->setFixedSize(28, 28);
-        layout->addWidget(badge);
-    }
+    if (isLink)
+        layout->addWidget(new LinkBadge(header));
     auto* titles = new QVBoxLayout;
     titles->setSpacing(4);
     QLabel* title = detailsLabel(tr_(cue ? cueKindTitle(cue->payload) : QStringLiteral("Cue")),
@@ -347,16 +366,16 @@ QWidget* ContinuationDetailsView::buildLinkContent(const Continuation& cue)
         facts->addWidget(value, line, 1);
         ++line;
     };
-    // An address has no spaces to wrap at: it breaks anywhere, keeps to three lines and gives
-    // way in its middle, read left to right in every language.
-    auto* address = new LineLimitedLabel(displayAddress(link), 3, Qt::ElideMiddle, content);
+    // One line that gives way in its middle, read left to right in every language; the whole
+    // address is its tooltip.
+    auto* address = new LineLimitedLabel(displayAddress(link), 1, Qt::ElideMiddle, content);
     pinwellWindowText(address, PinwellTextStyle::metadata, PinwellPalette::grey600(), std::nullopt,
                       m_services.language);
     address->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     address->setLayoutDirection(Qt::LeftToRight);
     address->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     address->setObjectName(QStringLiteral("linkAddress"));
-    address->setToolTip(plainToolTip(link));
+    setPlainToolTip(address, link);
     address->setAccessibleName(tr_("URL"));
     address->setAccessibleDescription(link);
     addFact(QStringLiteral("URL"), address);
@@ -494,7 +513,7 @@ QWidget* ContinuationDetailsView::buildErrorBanner(const QString& message)
     const QString text = tr_(message);
     QLabel* label = detailsLabel(text, PinwellTextStyle::metadata, PinwellPalette::grey950(),
                                  banner, m_services.language, {.wraps = true});
-    label->setToolTip(plainToolTip(text));
+    setPlainToolTip(label, text);
     label->setAccessibleName(
         m_services.language.lookupFilled(QStringLiteral("Error: {0}"), {text}));
     layout->addWidget(label, 1);

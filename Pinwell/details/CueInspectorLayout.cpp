@@ -12,6 +12,7 @@
 #include "Pinwell/notch-model/LinkPreviews.h"
 #include "Pinwell/ui-kit/ControlPainting.h"
 #include "Pinwell/ui-kit/HugeiconView.h"
+#include "Pinwell/ui-kit/MenuItemDescription.h"
 #include "Pinwell/ui-kit/PinwellDivider.h"
 #include "Pinwell/ui-kit/PinwellIconButton.h"
 #include "Pinwell/ui-kit/PinwellMenuStyle.h"
@@ -266,7 +267,7 @@ void CueInspector::rebuildActionsMenu(const Continuation& cue)
                 &CueInspector::beginNoteEditing);
     if (!m_isEditingNote) {
         QAction* copy = menu->addAction(copyTitle);
-        copy->setWhatsThis(tr_("Copies cue text, not attached files"));
+        setMenuItemDescription(copy, tr_("Copies cue text, not attached files"));
         connect(copy, &QAction::triggered, this, &CueInspector::copyWholeCue);
     }
     if (cue.completedAt)

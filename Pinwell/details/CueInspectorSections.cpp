@@ -255,8 +255,7 @@ QWidget* CueInspector::buildAttachments(const Continuation& cue)
     }
     QVBoxLayout* layout = column(section, 14);
     layout->addWidget(detailsLabel(
-        tr_("{0} attachments")
-            .replace(QStringLiteral("{0}"), localizedDigits(files.size(), 1, m_services.language)),
+        localizedCount(files.size(), QStringLiteral("{0} attachments"), m_services.language),
         PinwellTextStyle::metadataMedium, PinwellPalette::grey600(), section, m_services.language));
     for (const FileAttachment& file : files) {
         const ContinuationPayload payload =
@@ -272,7 +271,7 @@ QWidget* CueInspector::buildAttachments(const Continuation& cue)
         QLabel* name =
             detailsLabel(file.displayName, PinwellTextStyle::bodyMedium, PinwellPalette::grey950(),
                          section, m_services.language, {.wraps = true});
-        name->setToolTip(plainToolTip(file.originalPath));
+        setPlainToolTip(name, file.originalPath);
         top->addWidget(name, 1);
         layout->addLayout(top);
         if (m_options.showsAttachmentActions)
@@ -372,7 +371,7 @@ QWidget* CueInspector::buildDetailsSection(const Continuation& cue)
     };
     if (const auto* link = cue.payload.as<ContinuationPayload::Link>()) {
         QWidget* address = value(displayAddress(link->url), true);
-        address->setToolTip(plainToolTip(link->url));
+        setPlainToolTip(address, link->url);
         address->setAccessibleDescription(link->url);
         addRow(QStringLiteral("URL"), {address});
     }

@@ -80,7 +80,7 @@ QString secondaryButtonSheet()
 void elideInto(QLabel* label, const QString& text, Qt::TextElideMode mode, int width)
 {
     label->setText(label->fontMetrics().elidedText(text, mode, qMax(0, width)));
-    label->setToolTip(plainToolTip(text));
+    setPlainToolTip(label, text);
 }
 
 } // namespace pinwell
@@ -92,7 +92,7 @@ ElidingLabel::ElidingLabel(const QString& text, Qt::TextElideMode mode, QWidget*
 {
     setTextFormat(Qt::PlainText);
     setText(text);
-    setToolTip(plainToolTip(text));
+    setPlainToolTip(this, text);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
 }
 

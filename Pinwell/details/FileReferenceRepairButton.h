@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Pinwell/details/FileReferenceRelink.h"
 #include "Pinwell/model/FileAttachment.h"
 #include "Pinwell/notch-model/CueWindowModel.h"
 #include "Pinwell/ui-kit/PinwellButton.h"
@@ -15,11 +16,10 @@ class FileBookmarks;
 }
 
 // One repair of a saved file reference, from the click to the queued update. The person chooses
-// the file or folder, confirms "Use this file instead?", and a new verified reference replaces the
-// old one through the controller, only while the cue still holds the reference the repair began
-// with. A symbolic link is refused. It outlives the button (views are rebuilt while the dialogs
-// are up) and removes itself when done; the controller's interaction hold it begins is ended
-// exactly once.
+// the file or folder and confirms (FileReferenceRelink), and the new verified reference replaces
+// the old one through the controller, only while the cue still holds the reference the repair
+// began with. It outlives the button (views are rebuilt while the dialogs are up) and removes
+// itself when done; the controller's interaction hold it begins is ended exactly once.
 class FileReferenceRepair : public QObject {
     Q_OBJECT
 public:
@@ -34,16 +34,16 @@ public:
     // A confirmed path is made into a verified reference and its update queued; a failure is
     // shown through the controller's operation error.
     void confirmed(const QString& path);
+
+private:
+    void apply(const FileReferenceRelink::Outcome& outcome);
     // Ends the interaction and removes the repair.
     void finish();
 
-private:
     CueWindowModel m_model;
-    const platform::FileBookmarks& m_files;
-    const LanguageStore& m_language;
     QUuid m_cueID;
     FileAttachment m_attachment;
-    QPointer<QWidget> m_window;
+    QPointer<FileReferenceRelink> m_relink;
     bool m_interacting = false;
 };
 

@@ -176,10 +176,19 @@ std::optional<QByteArray> LocalCompletion::recordUse(const QString& text,
 std::optional<QString> LocalCompletion::suggestion(const QString& prefix,
                                                    const std::optional<QByteArray>& history)
 {
+    const QList<Entry> entries = decodeHistory(history);
+    // Folding a character's case gives at most three and never none, and a character takes at
+    // most two code units: a note more than six times as long as every learnt text begins
+    // none of them, however long it grows.
+    qsizetype longest = 0;
+    for (const Entry& entry : entries)
+        longest = std::max(longest, entry.text.size());
+    if (prefix.size() > 6 * longest)
+        return std::nullopt;
     if (text::characterCount(prefix) < (containsCJK(prefix) ? 2 : 4) || prefix.contains(u'\n'))
         return std::nullopt;
     QList<Entry> kept;
-    for (const Entry& entry : decodeHistory(history)) {
+    for (const Entry& entry : entries) {
         if (entry.uses >= 2 && text::characterCount(entry.text) <= maximumTextLength &&
             cachedEligibility(entry.text) && anchoredPrefixEnd(entry.text, prefix))
             kept.append(entry);

@@ -46,6 +46,17 @@ std::optional<QByteArray> readBuiltInCatalog(const QString& code)
     return file.readAll();
 }
 
+const LanguageTable& englishCountMessages()
+{
+    static const LanguageTable table = [] {
+        LanguageCatalogTables tables;
+        if (const std::optional<QByteArray> bytes = readBuiltInCatalog(QStringLiteral("en")))
+            mergeCatalogText(QString::fromUtf8(*bytes), {QStringLiteral("en")}, tables);
+        return tables[QStringLiteral("en")];
+    }();
+    return table;
+}
+
 const LanguageCatalogTables& languageCatalogTables()
 {
     static const LanguageCatalogTables tables = buildLanguageCatalogTables(readBuiltInCatalog);

@@ -34,6 +34,11 @@ LanguageCatalogTables buildLanguageCatalogTables(const CatalogSourceReader& read
 // The built-in catalog texts, compiled in as ":/Translations/<code>.txt".
 std::optional<QByteArray> readBuiltInCatalog(const QString& code);
 
+// The English forms of the count keys ("{0} cues" -> "{0, plural, one {# cue} other {# cues}}"),
+// compiled in as ":/Translations/en.txt": English shows its texts as the program writes them,
+// except for a count, whose words agree with its number. Built once, on first use.
+const LanguageTable& englishCountMessages();
+
 // The tables of the built-in catalogs: built once, on first use (whichever thread asks first
 // builds them, others wait), and never changed afterwards.
 const LanguageCatalogTables& languageCatalogTables();

@@ -1,5 +1,6 @@
 #include "Pinwell/languages/LanguageStore.h"
 
+#include "Pinwell/languages/CountMessage.h"
 #include "Platform/UserDefaults.h"
 
 #include <QHash>
@@ -22,25 +23,6 @@ AppLanguage storedSelection(const platform::UserDefaults& defaults)
     return appLanguageFromRawValue(*code).value_or(AppLanguage::system);
 }
 
-// A number: digits of any script, with at most one decimal separator between them.
-bool isNumber(const QString& text)
-{
-    qsizetype digits = 0;
-    bool separatorSeen = false;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar c = text[i];
-        if (c.isDigit()) {
-            ++digits;
-        } else if ((c == QLatin1Char('.') || c == QLatin1Char(',')) && !separatorSeen &&
-                   digits > 0 && i + 1 < text.size()) {
-            separatorSeen = true;
-        } else {
-            return false;
-        }
-    }
-    return digits > 0;
-}
-
 // The captured part of `text` when it matches the template. A template whose fixed text is a
 // single character or less (such as "{0}s") would catch ordinary words ("settings"), so it only
 // takes numbers.
@@ -50,7 +32,7 @@ std::optional<QString> capture(const QString& text, const LanguageTable::Templat
     if (text.size() < fixed || !text.startsWith(entry.prefix) || !text.endsWith(entry.suffix))
         return std::nullopt;
     QString captured = text.mid(entry.prefix.size(), text.size() - fixed);
-    if (fixed <= 1 && !isNumber(captured))
+    if (fixed <= 1 && !CountNumber::read(captured))
         return std::nullopt;
     return captured;
 }
@@ -119,6 +101,17 @@ QString LanguageStore::lookupFilled(const QString& englishTemplate, const QStrin
     return filledTemplate(lookup(englishTemplate), values);
 }
 
+QString LanguageStore::countMessage(const QString& key) const
+{
+    if (const LanguageTable* table = tableFor(effectiveLanguage())) {
+        if (const QString* translation = table->find(key))
+            return *translation;
+    }
+    if (const QString* english = englishCountMessages().find(key))
+        return *english;
+    return key;
+}
+
 const LanguageTable* LanguageStore::tableFor(AppLanguage language) const
 {
     const QString code = rawValue(language);
@@ -166,27 +159,43 @@ LocaleTextForm LanguageStore::textForm() const
 QString LanguageStore::localize(const QString& text, const LanguageTable& table,
                                 const LocaleTextForm& form)
 {
+    // A translation as it is shown; a count message shown without its number is its template
+    // for other numbers.
+    const auto shown = [&](const QString& translation) {
+        return form.applied(count_message::isPlural(translation)
+                                ? count_message::otherForm(translation)
+                                : translation);
+    };
     // A part put into a template: its translation when it is a key, else the text itself
     // (a name, a number).
     const auto filling = [&](const QString& captured) {
         const QString translated = translateKey(captured, table);
-        return translated != captured ? form.applied(translated)
+        return translated != captured ? shown(translated)
                                       : form.number(form.isolatingKeyCombinations(captured));
     };
     if (const QString* translation = table.find(text))
-        return form.applied(*translation);
+        return shown(*translation);
     if (text.endsWith(ellipsis)) {
         const QString stem = text.chopped(ellipsis.size());
         const QString translated = translateKey(stem, table);
         if (translated != stem)
-            return form.applied(translated) + ellipsis;
+            return shown(translated) + ellipsis;
     }
     for (const LanguageTable::Template& entry : table.templates()) {
-        if (const std::optional<QString> captured = capture(text, entry))
-            return form.applied(entry.translation).replace(placeholder, filling(*captured));
+        const std::optional<QString> captured = capture(text, entry);
+        if (!captured)
+            continue;
+        // A number put into a count message takes the words that agree with it.
+        const std::optional<CountNumber> number = CountNumber::read(*captured);
+        if (number && count_message::isPlural(entry.translation)) {
+            if (const std::optional<QString> counted =
+                    count_message::formatted(entry.translation, *number, form.localeIdentifier))
+                return form.applied(*counted);
+        }
+        return shown(entry.translation).replace(placeholder, filling(*captured));
     }
     const QString translated = translateKey(text, table);
-    return translated != text ? form.applied(translated) : text;
+    return translated != text ? shown(translated) : text;
 }
 
 QString LanguageStore::translateKey(const QString& text, const LanguageTable& table)

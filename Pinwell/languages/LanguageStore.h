@@ -50,6 +50,10 @@ public:
     QString lookup(const QString& english) const;
     // The looked-up template with its placeholders filled by `values`, put in as given.
     QString lookupFilled(const QString& englishTemplate, const QStringList& values) const;
+    // The count message of a count key ("{0} cues to restore") in the effective language: its
+    // translation, or the English message (English, or a catalog without the row), or the key.
+    // Formatted with a number by localizedCount.
+    QString countMessage(const QString& key) const;
 
     // The locale of the effective language: the language's code alone for a chosen language;
     // when following the system, the current locale if it speaks that language, else the first

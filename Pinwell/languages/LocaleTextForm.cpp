@@ -34,6 +34,7 @@ LocaleTextForm LocaleTextForm::of(const QString& localeIdentifier)
 {
     const icu::Locale locale = icuLocale(localeIdentifier);
     LocaleTextForm form;
+    form.localeIdentifier = localeIdentifier;
     form.rightToLeft = locale.isRightToLeft();
     UErrorCode status = U_ZERO_ERROR;
     const std::unique_ptr<icu::NumberingSystem> numbering(

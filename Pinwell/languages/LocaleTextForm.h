@@ -9,6 +9,8 @@ namespace pinwell {
 // every key combination ("Ctrl+,", "Super+Shift+K") is isolated as a left-to-right run, so the
 // bidirectional order cannot move its "+" or its punctuation key to the other side.
 struct LocaleTextForm {
+    // The locale's identifier ("ar", "de-AT"), which counts are formatted in.
+    QString localeIdentifier;
     // The locale's digits zero to nine; empty when they are 0 to 9.
     QString digits;
     bool rightToLeft = false;

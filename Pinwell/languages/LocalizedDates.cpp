@@ -9,6 +9,7 @@
 #include <unicode/dtptngen.h>
 #include <unicode/simpletz.h>
 #include <unicode/smpdtfmt.h>
+#include <unicode/ures.h>
 
 namespace pinwell {
 
@@ -74,7 +75,70 @@ QString formatted(const QDateTime& date, const QString& form, const QTimeZone& z
     return fromIcu(text);
 }
 
+// The hour cycles a region writes, from CLDR's time data ("H", "h", "hB", "K", ...): the entry of
+// the language in the region, else of the region, else of the world.
+QStringList allowedHourFormats(const icu::Locale& locale)
+{
+    UErrorCode status = U_ZERO_ERROR;
+    icu::Locale likely(locale);
+    likely.addLikelySubtags(status);
+    const QByteArray region = likely.getCountry();
+    const QByteArray keys[] = {QByteArray(likely.getLanguage()) + '_' + region, region, "001"};
+    const auto close = [](UResourceBundle* bundle) { ures_close(bundle); };
+    status = U_ZERO_ERROR;
+    const std::unique_ptr<UResourceBundle, decltype(close)> data(
+        ures_openDirect(nullptr, "supplementalData", &status), close);
+    const std::unique_ptr<UResourceBundle, decltype(close)> timeData(
+        ures_getByKey(data.get(), "timeData", nullptr, &status), close);
+    if (U_FAILURE(status))
+        return {};
+    for (const QByteArray& key : keys) {
+        UErrorCode found = U_ZERO_ERROR;
+        const std::unique_ptr<UResourceBundle, decltype(close)> entry(
+            ures_getByKey(timeData.get(), key.constData(), nullptr, &found), close);
+        const std::unique_ptr<UResourceBundle, decltype(close)> allowed(
+            ures_getByKey(entry.get(), "allowed", nullptr, &found), close);
+        if (U_FAILURE(found))
+            continue;
+        QStringList formats;
+        if (ures_getType(allowed.get()) == URES_STRING) {
+            int32_t length = 0;
+            const UChar* text = ures_getString(allowed.get(), &length, &found);
+            formats.append(QString(reinterpret_cast<const QChar*>(text), length));
+        } else {
+            for (int32_t i = 0; i < ures_getSize(allowed.get()); ++i) {
+                int32_t length = 0;
+                const UChar* text = ures_getStringByIndex(allowed.get(), i, &length, &found);
+                formats.append(QString(reinterpret_cast<const QChar*>(text), length));
+            }
+        }
+        if (U_SUCCESS(found))
+            return formats;
+    }
+    return {};
+}
+
 } // namespace
+
+bool writesTwelveHourClock(const QString& localeIdentifier)
+{
+    // "hB" (9 in the morning) is a 12-hour clock of flexible day periods, which German and French
+    // allow beside their 24-hour clock but do not write for a time of day.
+    const QStringList formats = allowedHourFormats(icuLocale(localeIdentifier));
+    return formats.contains(QStringLiteral("h")) || formats.contains(QStringLiteral("K")) ||
+           formats.contains(QStringLiteral("hb"));
+}
+
+QString localizedTimeOfDay(int hour, int minute, const LanguageStore& store)
+{
+    const QString identifier = store.localeIdentifier();
+    const QDateTime moment(QDate(2001, 1, 1),
+                           QTime(std::clamp(hour, 0, 23), std::clamp(minute, 0, 59)),
+                           QTimeZone::utc());
+    return formatted(
+        moment, writesTwelveHourClock(identifier) ? QStringLiteral("hmm") : QStringLiteral("Hmm"),
+        QTimeZone::utc(), identifier);
+}
 
 QString localizedDateText(const QDateTime& date, const QString& skeleton, const QTimeZone& zone,
                           const QString& localeIdentifier)

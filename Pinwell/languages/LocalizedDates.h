@@ -31,6 +31,17 @@ QString localizedDateText(const QDateTime& date, const QString& skeleton, const 
 QString localizedShortTime(const QDateTime& date, const QTimeZone& zone,
                            const LanguageStore& store);
 
+// Whether the language, with its region (or the region it is most often written in), writes the
+// time of day on a 12-hour clock with a word for the half of the day ("9:00 AM", "午前9:00",
+// "٩:٠٠ ص"), as English, Japanese, Chinese, Spanish and Arabic do; German, French and
+// Indonesian write a 24-hour clock.
+bool writesTwelveHourClock(const QString& localeIdentifier);
+
+// The time of day `hour`:`minute` (`hour` from 0 to 23) as an answer to "morning or evening?":
+// on the 12-hour clock with its day period where the language writes one ("午前9:00",
+// "午後9:00"), else on the 24-hour clock ("09:00", "21:00"); in the language's digits.
+QString localizedTimeOfDay(int hour, int minute, const LanguageStore& store);
+
 // `date` in `zone` in the language's date and time styles ("Tuesday, January 6, 2026 at
 // 9:45 AM" for the complete date and the shortened time).
 QString localizedStyleText(const QDateTime& date, DateStyle dateStyle, TimeStyle timeStyle,

@@ -55,12 +55,12 @@ QString localizedDayPhrase(const QString& expression, const QDateTime& day, cons
                               zone, store),
             part, store);
     }
-    // "this" and "next" take the weekday with its part of the day: "this Friday afternoon".
-    const QString weekday =
-        withPart(localizedDateText(day, QStringLiteral("EEEE"), zone, store), part, store);
-    return store.lookupFilled(base.startsWith(QLatin1String("next ")) ? QStringLiteral("next {0}")
-                                                                      : QStringLiteral("this {0}"),
-                              {weekday});
+    // A weekday with its part of the day is one phrase with a template of its own ("this {0}
+    // afternoon"), which a language may write as one word ("diesen Freitagnachmittag").
+    const QString weekday = localizedDateText(day, QStringLiteral("EEEE"), zone, store);
+    const QString which = base.startsWith(QLatin1String("next ")) ? QStringLiteral("next {0}")
+                                                                  : QStringLiteral("this {0}");
+    return store.lookupFilled(part.isEmpty() ? which : which + u' ' + part, {weekday});
 }
 
 QString chooseATimeTitle(const QString& expression, const QDateTime& day, const QTimeZone& zone,

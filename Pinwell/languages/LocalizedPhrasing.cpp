@@ -7,7 +7,6 @@
 #include <unicode/datefmt.h>
 #include <unicode/locid.h>
 #include <unicode/numberformatter.h>
-#include <unicode/plurrule.h>
 #include <unicode/timezone.h>
 
 namespace pinwell {
@@ -24,33 +23,6 @@ std::unique_ptr<icu::Calendar> userCalendar()
     if (U_FAILURE(status))
         return nullptr;
     return calendar;
-}
-
-bool speaksArabic(const LanguageStore& store)
-{
-    return qstrcmp(icuLocale(store.localeIdentifier()).getLanguage(), "ar") == 0;
-}
-
-// The forms of "مذكّرة" for each plural category of the number: none, one and two are said in
-// words; 3 to 10 (by the last two digits) take the plural, 11 to 99 the accusative singular, and
-// the rest (100, 101, 102, ...) the genitive singular.
-QString arabicCueCount(qint64 n, const LanguageStore& store)
-{
-    UErrorCode status = U_ZERO_ERROR;
-    const std::unique_ptr<icu::PluralRules> rules(
-        icu::PluralRules::forLocale(icu::Locale("ar"), status));
-    const QString category =
-        U_SUCCESS(status) ? fromIcu(rules->select(double(n))) : QStringLiteral("other");
-    if (category == QLatin1String("zero"))
-        return QStringLiteral("لا توجد مذكّرات");
-    if (category == QLatin1String("one"))
-        return QStringLiteral("مذكّرة واحدة");
-    if (category == QLatin1String("two"))
-        return QStringLiteral("مذكّرتان");
-    const QString word = category == QLatin1String("few")    ? QStringLiteral("مذكّرات")
-                         : category == QLatin1String("many") ? QStringLiteral("مذكّرةً")
-                                                             : QStringLiteral("مذكّرة");
-    return localizedDigits(n, 1, store) + QLatin1Char(' ') + word;
 }
 
 } // namespace
@@ -84,32 +56,42 @@ QString localizedText(const QDateTime& date, DateStyle dateStyle, TimeStyle time
     return fromIcu(text);
 }
 
-QString localizedCountPhrase(qint64 n, const QString& one, const QString& other,
-                             const LanguageStore& store)
+QString localizedCount(qint64 n, const QString& key, const LanguageStore& store)
 {
-    UErrorCode status = U_ZERO_ERROR;
-    const std::unique_ptr<icu::PluralRules> rules(
-        icu::PluralRules::forLocale(icuLocale(store.localeIdentifier()), status));
-    const bool singular =
-        U_SUCCESS(status) && fromIcu(rules->select(double(n))) == QLatin1String("one");
-    return store.lookup(singular ? one : other)
-        .replace(QStringLiteral("{0}"), localizedDigits(n, 1, store));
+    return localizedCount(CountNumber::whole(n), key, store);
+}
+
+QString localizedCount(CountNumber number, const QString& key, const LanguageStore& store)
+{
+    const QString message = store.countMessage(key);
+    const LocaleTextForm form = store.textForm();
+    if (const std::optional<QString> counted =
+            count_message::formatted(message, number, form.localeIdentifier))
+        return form.applied(*counted);
+    // A message that is not well formed still shows its words, with the number.
+    const QString digits = number.fractionDigits == 0
+                               ? localizedDigits(qint64(number.value), 1, store)
+                               : store.locale().toString(number.value, 'f', number.fractionDigits);
+    return filledTemplate(form.applied(count_message::otherForm(message)), {digits});
 }
 
 QString localizedCueCount(qint64 n, const LanguageStore& store)
 {
-    if (speaksArabic(store))
-        return arabicCueCount(n, store);
-    QString phrase = store.lookup(n == 1 ? QStringLiteral("1 cue") : QStringLiteral("{0} cues"));
-    return phrase.replace(QStringLiteral("{0}"), localizedDigits(n, 1, store));
+    return localizedCount(n, QStringLiteral("{0} cues"), store);
 }
 
-QString localizedCueCountPhrase(qint64 n, const QString& one, const QString& other,
-                                const LanguageStore& store)
+QString localizedPercent(qint64 percent, const LanguageStore& store)
 {
-    if (!speaksArabic(store))
-        return localizedCountPhrase(n, one, other, store);
-    return filledTemplate(store.lookup(n == 1 ? one : other), {arabicCueCount(n, store)});
+    UErrorCode status = U_ZERO_ERROR;
+    const icu::UnicodeString text =
+        icu::number::NumberFormatter::withLocale(icuLocale(store.localeIdentifier()))
+            .unit(icu::NoUnit::percent())
+            .grouping(UNUM_GROUPING_OFF)
+            .formatInt(percent, status)
+            .toString(status);
+    if (U_FAILURE(status) || text.isEmpty())
+        return QString::number(percent) + u'%';
+    return fromIcu(text);
 }
 
 } // namespace pinwell

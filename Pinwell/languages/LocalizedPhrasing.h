@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Pinwell/languages/CountMessage.h"
 #include "Pinwell/languages/LanguageStore.h"
 
 #include <QDateTime>
@@ -20,20 +21,17 @@ QString localizedDigits(qint64 n, int minimumDigits, const LanguageStore& store)
 QString localizedText(const QDateTime& date, DateStyle dateStyle, TimeStyle timeStyle,
                       const LanguageStore& store);
 
-// A count template chosen by the language's plural rules: `one` when they put `n` in the "one"
-// category (1 in English, 0 and 1 in French), `other` for every other number and in languages
-// without that category. The chosen English template is looked up and every "{0}" in it receives
-// `n` in the language's digits.
-QString localizedCountPhrase(qint64 n, const QString& one, const QString& other,
-                             const LanguageStore& store);
+// The count key `key` ("{0} cues to restore") said of `n` in the effective language: its count
+// message (LanguageStore::countMessage) with the plural form ICU's rules choose for `n` in the
+// language's locale, and `n` written in the language's digits without grouping separators.
+QString localizedCount(qint64 n, const QString& key, const LanguageStore& store);
+// The same for a number shown with fraction digits ("0.50 seconds").
+QString localizedCount(CountNumber number, const QString& key, const LanguageStore& store);
 
-// "1 cue", "5 cues" and their translations; Arabic with its own plural forms.
+// "1 cue", "5 cues" and their translations.
 QString localizedCueCount(qint64 n, const LanguageStore& store);
 
-// A count template about cues ("Delete {0} Done cues?"), chosen as localizedCountPhrase does.
-// In Arabic, where the word for a cue takes its form from the number, "{0}" receives the whole
-// count of localizedCueCount ("مذكّرتان", "٣ مذكّرات"); elsewhere the number.
-QString localizedCueCountPhrase(qint64 n, const QString& one, const QString& other,
-                                const LanguageStore& store);
+// `percent` with the language's percent sign, spacing and digits ("100 %", "١٠٠٪").
+QString localizedPercent(qint64 percent, const LanguageStore& store);
 
 } // namespace pinwell

@@ -42,6 +42,13 @@ bool isOpening(QChar character)
            character.category() == QChar::Punctuation_InitialQuote;
 }
 
+// A single ideograph the word segmenter leaves on its own: most often a prefix that belongs to
+// the word after it (再 of 再起動, 全 of 全画面).
+bool isLoneIdeograph(QStringView word)
+{
+    return word.size() == 1 && word.front().script() == QChar::Script_Han;
+}
+
 // A word that belongs to the one before it: kana endings and particles, closing punctuation.
 bool followsThePrevious(QStringView word)
 {
@@ -74,13 +81,16 @@ QString keepingPhrasesTogether(const QString& text, const QString& localeIdentif
     QString joined;
     joined.reserve(text.size() * 2);
     qsizetype phraseLength = 0;
+    QStringView previous;
     int32_t start = words->first();
     for (int32_t end = words->next(); end != icu::BreakIterator::DONE;
          start = end, end = words->next()) {
         const QStringView word = QStringView(text).mid(start, end - start);
         if (!joined.isEmpty()) {
             const QChar before = joined.back();
-            const bool together = (followsThePrevious(word) || isOpening(before)) &&
+            const bool prefix =
+                isLoneIdeograph(previous) && word.front().script() == QChar::Script_Han;
+            const bool together = (followsThePrevious(word) || isOpening(before) || prefix) &&
                                   phraseLength + word.size() <= longestPhrase &&
                                   !before.isSpace() && !word.front().isSpace();
             if (together && (isBreakableAnywhere(before.unicode()) ||
@@ -98,6 +108,7 @@ QString keepingPhrasesTogether(const QString& text, const QString& localeIdentif
             joined += character;
         }
         phraseLength += word.size();
+        previous = word;
     }
     return joined;
 }

@@ -35,9 +35,7 @@ std::optional<QString> Continuation::extraAttachmentsLabel(const LanguageStore& 
     const qsizetype count = fileAttachments().size();
     if (count < 2)
         return std::nullopt;
-    return language.lookupFilled(count == 2 ? QStringLiteral("+{0} attachment")
-                                            : QStringLiteral("+{0} attachments"),
-                                 {localizedDigits(count - 1, 1, language)});
+    return localizedCount(count - 1, QStringLiteral("+{0} attachments"), language);
 }
 
 QDateTime Continuation::lastActivityAt() const

@@ -6,7 +6,7 @@ namespace pinwell::cue_text {
 
 bool isForbidden(char32_t c)
 {
-    return (c < 0x20 && c != u'\t' && c != u'\n' && c != u'\r') || c == 0x7F;
+    return (c < 0x20 && c != u'\t' && c != u'\n' && c != u'\r') || (c >= 0x7F && c <= 0x9F);
 }
 
 bool holdsForbidden(const QString& text)

@@ -6,9 +6,9 @@
 #include <optional>
 
 // The one rule for text that enters a cue, wherever it comes from (a URL command, the composer,
-// a paste, a restored backup): control characters other than tab, line feed and carriage return
-// are removed where the text enters. A backup refuses a cue that holds U+0000, so no cue may
-// hold one; the other control characters would only ever show as empty boxes.
+// a paste, a restored backup): control characters (C0, DEL and C1) other than tab, line feed and
+// carriage return are removed where the text enters. A backup refuses a cue that holds U+0000, so
+// no cue may hold one; the other control characters would only ever show as empty boxes.
 namespace pinwell::cue_text {
 
 bool isForbidden(char32_t c);

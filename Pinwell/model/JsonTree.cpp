@@ -11,6 +11,109 @@ namespace pinwell {
 
 using Kind = JsonTreeValue::Kind;
 
+namespace {
+
+int hexDigit(char c)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    return (c | 0x20) - 'a' + 10;
+}
+
+bool startsWithByteOrderMark(QByteArrayView bytes)
+{
+    return bytes.size() >= 3 && bytes.startsWith("\xef\xbb\xbf");
+}
+
+// Well-formed UTF-8, with every U+FEFF kept (QString::fromUtf8 would drop a leading one).
+void appendUtf8(QString& out, QByteArrayView run)
+{
+    while (startsWithByteOrderMark(run)) {
+        out += QChar(0xFEFF);
+        run = run.sliced(3);
+    }
+    if (!run.isEmpty())
+        out += QString::fromUtf8(run);
+}
+
+// The text of a string holding escapes, as Qt's JSON parser reads it: character by character,
+// every U+FEFF kept; each \uXXXX is one UTF-16 unit, so that a pair of them stands for one
+// character and a lone one is kept as it is; any other byte after a backslash stands for the
+// character of that number.
+QString unescaped(QByteArrayView raw)
+{
+    QString out;
+    out.reserve(raw.size());
+    qsizetype plainStart = 0;
+    for (qsizetype i = 0; i < raw.size(); ++i) {
+        if (raw[i] != '\\')
+            continue;
+        appendUtf8(out, raw.sliced(plainStart, i - plainStart));
+        const char kind = raw[++i];
+        switch (kind) {
+        case 'b':
+            out += u'\b';
+            break;
+        case 'f':
+            out += u'\f';
+            break;
+        case 'n':
+            out += u'\n';
+            break;
+        case 'r':
+            out += u'\r';
+            break;
+        case 't':
+            out += u'\t';
+            break;
+        case 'u': {
+            char16_t unit = 0;
+            for (int d = 1; d <= 4; ++d)
+                unit = char16_t(unit * 16 + hexDigit(raw[i + d]));
+            out += QChar(unit);
+            i += 4;
+            break;
+        }
+        default:
+            out += QChar(char16_t(quint8(kind)));
+            break;
+        }
+        plainStart = i + 1;
+    }
+    appendUtf8(out, raw.sliced(plainStart));
+    return out;
+}
+
+// The order of two texts by their characters, a surrogate without its pair counting as itself.
+int compareCharacters(QStringView a, QStringView b)
+{
+    const auto next = [](QStringView text, qsizetype& at) {
+        const QChar c = text[at++];
+        if (c.isHighSurrogate() && at < text.size() && text[at].isLowSurrogate())
+            return QChar::surrogateToUcs4(c, text[at++]);
+        return char32_t(c.unicode());
+    };
+    qsizetype i = 0;
+    qsizetype j = 0;
+    while (i < a.size() && j < b.size()) {
+        const char32_t x = next(a, i);
+        const char32_t y = next(b, j);
+        if (x != y)
+            return x < y ? -1 : 1;
+    }
+    return int(i < a.size()) - int(j < b.size());
+}
+
+// A string's text as Qt reads it. Without an escape Qt keeps the bytes and reads them with
+// QString::fromUtf8, which drops one leading U+FEFF; with one, it keeps every U+FEFF.
+QString stringText(const char* text, quint32 offset, quint32 length, bool escaped)
+{
+    const QByteArrayView raw(text + offset, length);
+    return escaped ? unescaped(raw) : QString::fromUtf8(raw);
+}
+
+} // namespace
+
 class JsonTreeParser {
 public:
     JsonTreeParser(const QByteArray& text, std::vector<JsonTree::Node>& nodes)
@@ -20,10 +123,16 @@ public:
 
     // Whether every object's keys were plain and in strictly rising byte order.
     bool keysInOrder() const { return m_keysInOrder; }
+    bool ambiguousKeys() const { return m_ambiguousKeys; }
 
+    // Like Qt: an object or an array, after a byte order mark if there is one.
     bool document()
     {
+        if (m_size > 3 && startsWithByteOrderMark(QByteArrayView(m_data, 3)))
+            m_at = 3;
         skipSpace();
+        if (m_at >= m_size || (m_data[m_at] != '{' && m_data[m_at] != '['))
+            return false;
         if (!value(0))
             return false;
         skipSpace();
@@ -86,13 +195,15 @@ private:
             return true;
         }
         quint32 previousKey = 0;
+        bool keysRise = true;
         while (true) {
             if (kind == Kind::object) {
                 if (m_at >= m_size || m_data[m_at] != '"' || !string())
                     return false;
                 const auto key = quint32(m_nodes.size() - 1);
-                if (previousKey != 0 && m_keysInOrder)
-                    m_keysInOrder = rises(m_nodes[previousKey], m_nodes[key]);
+                keysRise = keysRise && isPlainKey(m_nodes[key]) &&
+                           !holdsHighCharacter(m_nodes[key]) &&
+                           (previousKey == 0 || rises(m_nodes[previousKey], m_nodes[key]));
                 previousKey = key;
                 skipSpace();
                 if (m_at >= m_size || m_data[m_at] != ':')
@@ -113,7 +224,37 @@ private:
             skipSpace();
         }
         close(node, start);
+        if (!keysRise) {
+            m_keysInOrder = false;
+            if (!m_ambiguousKeys)
+                m_ambiguousKeys = hasAmbiguousKeys(node);
+        }
         return true;
+    }
+
+    // Plain keys that rise byte by byte are all different and Qt finds each by its name, unless
+    // they hold characters from U+E000 on (see below). Others are compared as Qt reads them.
+    bool hasAmbiguousKeys(quint32 object) const
+    {
+        std::vector<QString> keys;
+        for (quint32 k = object + 1; k < m_nodes[object].next; k = m_nodes[m_nodes[k].next].next) {
+            const JsonTree::Node& key = m_nodes[k];
+            if (!key.escaped &&
+                startsWithByteOrderMark(QByteArrayView(m_data + key.offset, qsizetype(key.length))))
+                return true;
+            keys.push_back(stringText(m_data, key.offset, key.length, key.escaped));
+        }
+        std::sort(keys.begin(), keys.end());
+        for (std::size_t i = 1; i < keys.size(); ++i) {
+            if (keys[i - 1] == keys[i])
+                return true;
+            // Qt orders keys written with escapes by their UTF-16 units and plain ones by their
+            // characters; where the two orders part (a character past U+FFFF against one from
+            // U+E000 on), it may not find a key, or keep one twice.
+            if (compareCharacters(keys[i - 1], keys[i]) > 0)
+                return true;
+        }
+        return false;
     }
 
     bool word(const char* text, Kind kind)
@@ -127,14 +268,13 @@ private:
         return true;
     }
 
-    bool digits()
+    void digits()
     {
-        const qsizetype start = m_at;
         while (m_at < m_size && m_data[m_at] >= '0' && m_data[m_at] <= '9')
             ++m_at;
-        return m_at > start;
     }
 
+    // The characters Qt takes as a number's, kept where QByteArray::toDouble reads them.
     bool number()
     {
         const qsizetype start = m_at;
@@ -142,21 +282,18 @@ private:
             ++m_at;
         if (m_at < m_size && m_data[m_at] == '0')
             ++m_at;
-        else if (!digits())
-            return false;
+        else
+            digits();
         if (m_at < m_size && m_data[m_at] == '.') {
             ++m_at;
-            if (!digits())
-                return false;
+            digits();
         }
         if (m_at < m_size && (m_data[m_at] == 'e' || m_data[m_at] == 'E')) {
             ++m_at;
             if (m_at < m_size && (m_data[m_at] == '+' || m_data[m_at] == '-'))
                 ++m_at;
-            if (!digits())
-                return false;
+            digits();
         }
-        // A number a double cannot hold is Qt's to refuse or round, not this reader's.
         bool ok = false;
         const double value = QByteArrayView(m_data + start, m_at - start).toDouble(&ok);
         if (!ok || !std::isfinite(value))
@@ -176,27 +313,16 @@ private:
     {
         if (++m_at >= m_size)
             return false;
-        switch (m_data[m_at]) {
-        case '"':
-        case '\\':
-        case '/':
-        case 'b':
-        case 'f':
-        case 'n':
-        case 'r':
-        case 't':
+        if (m_data[m_at] != 'u') {
             ++m_at;
             return true;
-        case 'u':
-            for (int i = 1; i <= 4; ++i) {
-                if (m_at + i >= m_size || !std::isxdigit(quint8(m_data[m_at + i])))
-                    return false;
-            }
-            m_at += 5;
-            return true;
-        default:
-            return false;
         }
+        for (int i = 1; i <= 4; ++i) {
+            if (m_at + i >= m_size || !std::isxdigit(quint8(m_data[m_at + i])))
+                return false;
+        }
+        m_at += 5;
+        return true;
     }
 
     bool string()
@@ -217,12 +343,12 @@ private:
                 ++m_at;
                 return true;
             }
-            if (c < 0x20)
-                return false;
             if (c == '\\') {
                 escaped = true;
                 if (!escape())
                     return false;
+            } else if (c < 0x80) {
+                ++m_at; // a control character, which Qt keeps as it is
             } else if (!utf8Sequence()) {
                 return false;
             }
@@ -240,10 +366,22 @@ private:
         }
     }
 
+    // Read as its bytes: no escape, and no leading U+FEFF for Qt to drop.
+    bool isPlainKey(const JsonTree::Node& key) const
+    {
+        return !key.escaped &&
+               !startsWithByteOrderMark(QByteArrayView(m_data + key.offset, qsizetype(key.length)));
+    }
+
+    // A character from U+E000 on, whose UTF-8 form starts at 0xEE.
+    bool holdsHighCharacter(const JsonTree::Node& key) const
+    {
+        const auto* bytes = reinterpret_cast<const quint8*>(m_data + key.offset);
+        return std::any_of(bytes, bytes + key.length, [](quint8 b) { return b >= 0xEE; });
+    }
+
     bool rises(const JsonTree::Node& before, const JsonTree::Node& after) const
     {
-        if (before.escaped || after.escaped)
-            return false;
         const int order = std::memcmp(m_data + before.offset, m_data + after.offset,
                                       std::min(before.length, after.length));
         return order < 0 || (order == 0 && before.length < after.length);
@@ -254,6 +392,7 @@ private:
     qsizetype m_at = 0;
     std::vector<JsonTree::Node>& m_nodes;
     bool m_keysInOrder = true;
+    bool m_ambiguousKeys = false;
 };
 
 std::optional<JsonTree> JsonTree::parse(QByteArray text)
@@ -268,69 +407,9 @@ std::optional<JsonTree> JsonTree::parse(QByteArray text)
     if (!parser.document())
         return std::nullopt;
     tree.m_keysInOrder = parser.keysInOrder();
+    tree.m_ambiguousKeys = parser.ambiguousKeys();
     return tree;
 }
-
-namespace {
-
-int hexDigit(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    return (c | 0x20) - 'a' + 10;
-}
-
-// The text of a string holding escapes, as Qt's JSON parser reads it: each \uXXXX is one UTF-16
-// unit, so that a pair of them stands for one character and a lone one is kept as it is.
-QString unescaped(QByteArrayView raw)
-{
-    QString out;
-    out.reserve(raw.size());
-    qsizetype plainStart = 0;
-    const auto flush = [&](qsizetype end) {
-        if (end > plainStart)
-            out += QString::fromUtf8(raw.sliced(plainStart, end - plainStart));
-    };
-    for (qsizetype i = 0; i < raw.size(); ++i) {
-        if (raw[i] != '\\')
-            continue;
-        flush(i);
-        const char kind = raw[++i];
-        switch (kind) {
-        case 'b':
-            out += u'\b';
-            break;
-        case 'f':
-            out += u'\f';
-            break;
-        case 'n':
-            out += u'\n';
-            break;
-        case 'r':
-            out += u'\r';
-            break;
-        case 't':
-            out += u'\t';
-            break;
-        case 'u': {
-            char16_t unit = 0;
-            for (int d = 1; d <= 4; ++d)
-                unit = char16_t(unit * 16 + hexDigit(raw[i + d]));
-            out += QChar(unit);
-            i += 4;
-            break;
-        }
-        default:
-            out += QLatin1Char(kind);
-            break;
-        }
-        plainStart = i + 1;
-    }
-    flush(raw.size());
-    return out;
-}
-
-} // namespace
 
 JsonTreeValue::Kind JsonTreeValue::kind() const
 {
@@ -373,8 +452,7 @@ QString JsonTreeValue::toString() const
     if (kind() != Kind::string)
         return {};
     const JsonTree::Node& node = m_tree->m_nodes[m_index];
-    const QByteArrayView raw(m_tree->m_text.constData() + node.offset, node.length);
-    return node.escaped ? unescaped(raw) : QString::fromUtf8(raw);
+    return stringText(m_tree->m_text.constData(), node.offset, node.length, node.escaped);
 }
 
 std::vector<JsonTreeValue> JsonTreeValue::elements() const
@@ -440,6 +518,17 @@ std::optional<JsonTreeValue> JsonTreeValue::valueAmongRisingKeys(QStringView key
     return JsonTreeValue();
 }
 
+QStringList JsonTreeValue::keys() const
+{
+    QStringList out;
+    if (kind() != Kind::object)
+        return out;
+    const auto& nodes = m_tree->m_nodes;
+    for (quint32 k = m_index + 1; k < nodes[m_index].next; k = nodes[nodes[k].next].next)
+        out.append(JsonTreeValue(m_tree, k).toString());
+    return out;
+}
+
 JsonTreeValue JsonTreeValue::value(QStringView key) const
 {
     if (kind() != Kind::object)
@@ -455,10 +544,8 @@ JsonTreeValue JsonTreeValue::value(QStringView key) const
     for (quint32 k = m_index + 1; k < nodes[m_index].next;) {
         const quint32 v = nodes[k].next;
         if (keyIs(k, key, asciiKey)) {
-            if (found.m_tree) {
-                m_tree->m_repeatedKey.store(true, std::memory_order_relaxed);
+            if (found.m_tree)
                 return {};
-            }
             found = JsonTreeValue(m_tree, v);
         }
         k = nodes[v].next;

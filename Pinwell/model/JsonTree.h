@@ -3,8 +3,8 @@
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
+#include <QStringList>
 #include <QStringView>
-#include <atomic>
 #include <optional>
 #include <vector>
 
@@ -30,8 +30,10 @@ public:
 
     // The elements of an array, in order.
     std::vector<JsonTreeValue> elements() const;
+    // The keys of an object as Qt reads them, in the order of the text.
+    QStringList keys() const;
     // The member of an object under `key`. Undefined where the object has none, and also where it
-    // has more than one (see `JsonTree::hasRepeatedKey`).
+    // has more than one (see `JsonTree::hasAmbiguousKeys`).
     JsonTreeValue value(QStringView key) const;
     // The value's text in the parsed text, from its first byte to its last.
     QByteArrayView text() const;
@@ -46,25 +48,26 @@ private:
 
 // A JSON text parsed into an outline of its values, read in place: strings are made only when
 // asked for. Several times cheaper to parse and to look keys up in than QJsonDocument, for the
-// large files read at start. Strict: only RFC 8259 JSON in UTF-8, nested at most `maxDepth`
-// deep; anything else is refused rather than read another way.
+// large files read at start. It takes the texts QJsonDocument takes and reads every value as it
+// does: an object or an array at the top, after a UTF-8 byte order mark if there is one; raw
+// control characters in strings; any character after a backslash standing for itself; numbers
+// as QByteArray::toDouble reads them ("1.", ".5"); nesting at most `maxDepth` deep.
 class JsonTree {
 public:
-    static constexpr int maxDepth = 512;
+    static constexpr int maxDepth = 1024;
 
     static std::optional<JsonTree> parse(QByteArray text);
 
-    JsonTree(JsonTree&& other) noexcept
-        : m_text(std::move(other.m_text)), m_nodes(std::move(other.m_nodes)),
-          m_keysInOrder(other.m_keysInOrder), m_repeatedKey(other.m_repeatedKey.load())
-    {
-    }
+    JsonTree(JsonTree&&) noexcept = default;
     JsonTree& operator=(JsonTree&&) = delete;
 
     JsonTreeValue root() const { return JsonTreeValue(this, 0); }
-    // Whether a key looked up in some object was there more than once: Qt keeps only one of
-    // such keys, and which one is not this class's to guess.
-    bool hasRepeatedKey() const { return m_repeatedKey.load(std::memory_order_relaxed); }
+    // Whether some object, at any depth, has keys Qt does not read as one value each: a key
+    // given more than once (Qt keeps the last copy only); a plain key that begins with U+FEFF
+    // (Qt lists it without the mark but does not find it by that name); keys that sort one way
+    // by their characters and another by their UTF-16 units (one past U+FFFF against one from
+    // U+E000 on), which Qt orders both ways, and may then not find a key, or keep one twice.
+    bool hasAmbiguousKeys() const { return m_ambiguousKeys; }
 
 private:
     friend class JsonTreeValue;
@@ -85,8 +88,7 @@ private:
     // Every object's keys are unescaped and rise byte by byte (as Qt writes them): none is
     // there twice, and a lookup can stop at the first key past the one it looks for.
     bool m_keysInOrder = false;
-    // Set by lookups, which may run on several threads at once.
-    mutable std::atomic<bool> m_repeatedKey = false;
+    bool m_ambiguousKeys = false;
 };
 
 } // namespace pinwell

@@ -80,6 +80,20 @@ void LinkAutofill::cancel()
 {
     ++m_generation;
     m_candidate.reset();
+    setReading(false);
+}
+
+bool LinkAutofill::holdsAddress() const
+{
+    return m_suggestedValue && m_drafts.linkDraft() == *m_suggestedValue;
+}
+
+void LinkAutofill::setReading(bool reading)
+{
+    if (m_reading == reading)
+        return;
+    m_reading = reading;
+    emit isReadingChanged();
 }
 
 void LinkAutofill::forget()
@@ -103,6 +117,7 @@ void LinkAutofill::start(const PinwellContext& place,
         return;
     // The read starts on the next turn of the event loop, after the opening has finished, so
     // that even an answer at hand finds the composer open.
+    setReading(true);
     QMetaObject::invokeMethod(
         this,
         [this, read = *reader, openingID, expected = place.urlString, generation = m_generation] {
@@ -117,13 +132,14 @@ QCoro::Task<void> LinkAutofill::run(LinkAutofillReader reader, QUuid openingID,
 {
     QPointer<LinkAutofill> self(this);
     const std::optional<QString> shown = co_await reader();
-    if (!self || m_generation != generation || !m_isOpen(openingID))
+    if (!self || m_generation != generation)
         co_return;
-    if (!shown || shown != expected)
-        co_return;
-    m_candidate = shown;
-    if (m_showsLinkForm())
-        applyCandidate();
+    if (m_isOpen(openingID) && shown && shown == expected) {
+        m_candidate = shown;
+        if (m_showsLinkForm())
+            applyCandidate();
+    }
+    setReading(false);
 }
 
 void LinkAutofill::applyCandidate()

@@ -64,6 +64,14 @@ public:
     void applyCandidate();
     // The link draft was cleared: the next address may fill it again.
     void forget();
+    // Whether the address of the page in front is being read for the open composer, to be
+    // written into the free link draft once confirmed.
+    bool isReading() const { return m_reading; }
+    // Whether the link draft is the address this autofill wrote, untouched since.
+    bool holdsAddress() const;
+
+signals:
+    void isReadingChanged();
 
 private:
     QCoro::Task<void> askPreference(PinwellContext place, quint64 generation);
@@ -74,6 +82,7 @@ private:
     void write(const QString& text);
     void cancel();
     void linkEdited();
+    void setReading(bool reading);
 
     struct Preference {
         std::optional<QString> applicationId;
@@ -95,6 +104,7 @@ private:
     std::optional<QString> m_suggestedValue;
     bool m_untouched = true;
     bool m_writing = false;
+    bool m_reading = false;
 };
 
 } // namespace pinwell

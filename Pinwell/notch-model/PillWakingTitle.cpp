@@ -65,11 +65,11 @@ QString PillWaking::sleepingTitle() const
     return sleepingTitleTemplate(&count).replace(QStringLiteral("{0}"), QString::number(count));
 }
 
+// Looked up with its number in place: the lookup finds the counted template, writes the number
+// in the language's digits and gives it the words that agree with it.
 QString PillWaking::localizedSleepingTitle() const
 {
-    int count = 0;
-    return m_localize(sleepingTitleTemplate(&count))
-        .replace(QStringLiteral("{0}"), QString::number(count));
+    return m_localize(sleepingTitle());
 }
 
 } // namespace pinwell

@@ -15,6 +15,7 @@
 #include "Pinwell/ui-kit/PinwellButton.h"
 #include "Pinwell/ui-kit/PinwellMenuStyle.h"
 #include "Pinwell/ui-kit/PinwellTextStyle.h"
+#include "Pinwell/ui-kit/PlainToolTip.h"
 
 #include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
@@ -326,7 +327,7 @@ void ContextReminderView::rebuildHeader()
     const QString place = placeLabel(cue, m_inputs.match, m_language);
     m_place->setText(
         QFontMetrics(m_place->font()).elidedText(place, Qt::ElideRight, m_place->maximumWidth()));
-    m_place->setToolTip(place.toHtmlEscaped());
+    setPlainToolTip(m_place, place);
 }
 
 void ContextReminderView::rebuildContent()
@@ -349,7 +350,7 @@ void ContextReminderView::rebuildContent()
         const QTimeZone zone = QTimeZone::systemTimeZone();
         line->setText(reminderDateLabel(*cue.noteReminderAt, QDateTime::currentDateTimeUtc(), zone,
                                         m_language));
-        line->setToolTip(reminderDateText(*cue.noteReminderAt, zone, m_language).toHtmlEscaped());
+        setPlainToolTip(line, reminderDateText(*cue.noteReminderAt, zone, m_language));
         stack->addWidget(line);
     }
     if (const std::optional<QString> attachments = cue.extraAttachmentsLabel(m_language)) {

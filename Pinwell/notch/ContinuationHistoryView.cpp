@@ -7,6 +7,7 @@
 #include "Pinwell/notch/NotchLabel.h"
 #include "Pinwell/ui-kit/CanonicalPeekImage.h"
 #include "Pinwell/ui-kit/PinwellTextStyle.h"
+#include "Pinwell/ui-kit/PlainToolTip.h"
 
 #include <QAction>
 #include <QHBoxLayout>
@@ -140,7 +141,7 @@ void ContinuationHistoryView::retranslate()
     setLayoutDirection(store.isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight);
     m_title->setText(store.lookup(QStringLiteral("Recent cues")));
     m_close->setAccessibleName(store.lookup(QStringLiteral("Close history")));
-    m_close->setToolTip(m_close->accessibleName().toHtmlEscaped());
+    setPlainToolTip(m_close, m_close->accessibleName());
     m_list->setAccessibleName(m_title->text());
     m_emptyTitle->setText(store.lookup(QStringLiteral("Nothing waiting")));
     m_emptyMessage->setText(store.lookup(QStringLiteral("Leave your next step in the notch.")));

@@ -1,8 +1,6 @@
 #include "Pinwell/notch/DoLaterButton.h"
 
-#include "Pinwell/notch/GlyphButton.h"
 #include "Pinwell/ui-kit/ControlPainting.h"
-#include "Pinwell/ui-kit/Hugeicon.h"
 #include "Pinwell/ui-kit/PinwellSecondaryControlChrome.h"
 
 #include <QFontMetricsF>
@@ -19,7 +17,8 @@ constexpr qreal spacing = 6;
 } // namespace
 
 DoLaterButton::DoLaterButton(QWidget* parent)
-    : QPushButton(parent), m_clock(composerAwareImage(Hugeicon::later))
+    : QPushButton(parent),
+      m_clock(TemplateImage::fromSvgFile(QStringLiteral(":/Symbols/clock.svg")))
 {
     setFocusPolicy(Qt::NoFocus);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);

@@ -15,6 +15,8 @@ public:
     explicit DoLaterButton(QWidget* parent = nullptr);
 
     QSize sizeHint() const override;
+    // The clock drawn before the title.
+    const std::optional<TemplateImage>& glyph() const { return m_clock; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;

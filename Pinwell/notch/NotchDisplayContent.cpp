@@ -1,6 +1,7 @@
 #include "Pinwell/notch/NotchDisplayContent.h"
 
 #include "Pinwell/notch/NotchActiveDisplay.h"
+#include "Pinwell/ui-kit/AccessibilityHiding.h"
 
 #include <QVBoxLayout>
 
@@ -21,6 +22,7 @@ NotchDisplayContent::NotchDisplayContent(NotchActiveDisplay& active, QString dis
 void NotchDisplayContent::follow()
 {
     const bool active = m_active.activeID() == m_displayID;
+    setHiddenFromAccessibility(this, !active);
     if (active == bool(m_content))
         return;
     if (m_content) {

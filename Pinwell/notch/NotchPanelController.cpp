@@ -8,6 +8,8 @@
 #include "Pinwell/notch/NotchRootView.h"
 #include "Pinwell/notch/PinwellCompactView.h"
 #include "Pinwell/storage/PinwellPreferences.h"
+#include "Platform/SystemEvents.h"
+#include "Platform/Workspace.h"
 
 #include <QApplication>
 #include <QPointer>
@@ -32,6 +34,7 @@ NotchPanelController::NotchPanelController(Services services, QObject* parent)
     bindModel();
     connect(m_environment.screens, &eavesly::ScreenProvider::screenParametersChanged, this,
             &NotchPanelController::syncSurfaces, Qt::QueuedConnection);
+    followDesktop(services.workspace, services.systemEvents);
     if (qApp)
         qApp->installEventFilter(this);
 }
@@ -97,6 +100,23 @@ void NotchPanelController::bindModel()
           &ComposerDrafts::fileDraftURLChanged})
         connect(&model.drafts(), signal, this, settings, queued);
     connect(&model.checklist(), &ChecklistDraft::checklistDraftsChanged, this, settings, queued);
+}
+
+void NotchPanelController::followDesktop(platform::Workspace* workspace,
+                                         platform::SystemEvents* systemEvents)
+{
+    const auto wake = [this] { handleWake(); };
+    if (workspace) {
+        connect(workspace, &platform::Workspace::applicationActivated, this,
+                &NotchPanelController::handleApplicationActivation);
+        connect(workspace, &platform::Workspace::activeSpaceChanged, this, wake,
+                Qt::QueuedConnection);
+    }
+    if (systemEvents) {
+        connect(systemEvents, &platform::SystemEvents::didWake, this, wake, Qt::QueuedConnection);
+        connect(systemEvents, &platform::SystemEvents::screensDidWake, this, wake,
+                Qt::QueuedConnection);
+    }
 }
 
 std::vector<NotchDisplay> NotchPanelController::connectedDisplays() const
@@ -181,8 +201,9 @@ NotchPanelController::makePresenter(const NotchDisplay& display)
 
     auto presenter = std::make_unique<eavesly::NotchPresenter>(c, currentMotion(), style,
                                                                std::nullopt, m_environment);
-    // The controller follows screen changes itself and refreshes every pill's placement.
-    presenter->setManagesOwnScreenChanges(false);
+    // The controller follows the screens: it places every pill, and removes the pill of a
+    // display that went, so that no pill moves onto another display by itself.
+    presenter->setManagesOwnScreenChanges(true);
     presenter->setPreferredScreenID(display.id);
     eavesly::NotchPresenter* raw = presenter.get();
     QPointer<NotchPanelController> self(this);

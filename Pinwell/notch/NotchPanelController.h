@@ -14,6 +14,11 @@
 
 namespace pinwell {
 
+namespace platform {
+class SystemEvents;
+class Workspace;
+} // namespace platform
+
 class LanguageStore;
 class NotchViewModel;
 class PinwellCompactView;
@@ -41,6 +46,11 @@ public:
         UpdateNotchNotice* updateNotice = nullptr;
         // What the views the pill shows read with.
         NotchViewServices views;
+        // The desktop and the machine: a wake, a change of workspace and the displays coming
+        // back on let a refused peek try again and bring the pills in line with the displays;
+        // another application coming to the front holds peeks back for a moment.
+        platform::Workspace* workspace = nullptr;
+        platform::SystemEvents* systemEvents = nullptr;
     };
 
     explicit NotchPanelController(Services services, QObject* parent = nullptr);
@@ -113,6 +123,7 @@ protected:
 
 private:
     void bindModel();
+    void followDesktop(platform::Workspace* workspace, platform::SystemEvents* systemEvents);
     std::vector<NotchDisplay> connectedDisplays() const;
     std::unique_ptr<eavesly::NotchPresenter> makePresenter(const NotchDisplay& display);
     NotchSurfaceContents contentsFor(const QString& id);

@@ -116,11 +116,12 @@ void NotchPanelController::applyPresenterSettings()
         c.expandsOnHover = m_hoverExpansionEnabled && m_preferences.showNotch() &&
                            !m_preferences.isPaused() && m_contextInteractionAllowed &&
                            m_interactionHoldCount == 0;
-        // A checklist growing by a row grows the pill with it.
+        // A checklist growing by a row grows the pill with it, with the hover motion.
+        std::optional<eavesly::Animation> animation;
         if (checklist && c.expandedSize.height != presenter->configuration().expandedSize.height &&
             !eavesly::reduceMotionSource().shouldReduceMotion())
-            c.animatesExpandedSize = true;
-        presenter->setConfiguration(c);
+            animation = presenter->motion().hover;
+        presenter->setConfiguration(c, animation);
         presenter->setPointerDismissalSuppressed(pointerDismissalSuppressed(id));
         presenter->setVisibleInFullScreen(m_preferences.showInFullScreen());
         if (PinwellCompactView* view = compactViewOf(presenter))
@@ -136,9 +137,8 @@ void NotchPanelController::refreshPresenterConfigurations(bool animated)
         eavesly::NotchConfiguration c = presenter->configuration();
         fitConfiguration(c, m_surfaces.activeID() == id, hasUsableHousing(c, id), id);
         applyBottomPlacementInsets(c, id);
-        if (animated)
-            c.animatesExpandedSize = true;
-        presenter->setConfiguration(c);
+        presenter->setConfiguration(c, animated ? std::optional(presenter->motion().hover)
+                                                : std::nullopt);
     }
 }
 

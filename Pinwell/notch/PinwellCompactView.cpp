@@ -65,6 +65,7 @@ PinwellCompactView::PinwellCompactView(const LanguageStore& language, NotchViewM
       m_housingWidth(housingWidth), m_presence(new AnimatedNumber(model.clock(), 0, 0.002, this)),
       m_titlePresence(new AnimatedNumber(model.clock(), 0, 0.002, this))
 {
+    installControlAccessibility();
     setAttribute(Qt::WA_TranslucentBackground);
     setMouseTracking(true);
     m_peekFace->hide();
@@ -85,8 +86,12 @@ PinwellCompactView::PinwellCompactView(const LanguageStore& language, NotchViewM
         fadeChildren();
         update();
     });
-    connect(m_titlePresence, &AnimatedNumber::valueChanged, this,
-            qOverload<>(&PinwellCompactView::update));
+    // The row moves with the title: the face slides between the row's middle and its place
+    // beside the title.
+    connect(m_titlePresence, &AnimatedNumber::valueChanged, this, [this] {
+        placeChildren();
+        update();
+    });
     refresh();
 }
 
@@ -236,13 +241,54 @@ void PinwellCompactView::refresh()
     update();
 }
 
+QString PinwellCompactView::fittedTitle() const
+{
+    const double room = std::max(0.0, width() - 2 * peekPadding - peekFaceWidth - peekSpacing);
+    const QFont font = windowTextFont(PinwellTextStyle::navigationMedium, std::nullopt, m_language);
+    return QFontMetricsF(font).elidedText(m_title, Qt::ElideRight, room);
+}
+
+QRectF PinwellCompactView::peekFaceRect() const
+{
+    // The row (padding, face, and the title with its spacing while the pointer rests on the
+    // peek) is centred in the pill; the face leads it.
+    const QFont font = windowTextFont(PinwellTextStyle::navigationMedium, std::nullopt, m_language);
+    const double title = QFontMetricsF(font).horizontalAdvance(fittedTitle());
+    const double resting = 2 * peekPadding + peekFaceWidth;
+    const double row = resting + m_titlePresence->value() * (peekSpacing + title);
+    const QRectF content = contentRect(peekButtonHeight);
+    double x = (width() - row) / 2 + peekPadding;
+    if (layoutDirection() == Qt::RightToLeft)
+        x = width() - x - peekFaceWidth;
+    return {x, content.y() + (content.height() - 24) / 2, peekFaceWidth, 24};
+}
+
+QRectF PinwellCompactView::peekTitleRect() const
+{
+    const double progress = m_titlePresence->value();
+    if (progress <= 0 || m_drawn != Face::peek)
+        return {};
+    const QFont font = windowTextFont(PinwellTextStyle::navigationMedium, std::nullopt, m_language);
+    const double title = QFontMetricsF(font).horizontalAdvance(fittedTitle());
+    const QRectF face = peekFaceRect();
+    const QRectF row = contentRect(peekButtonHeight);
+    const bool rtl = layoutDirection() == Qt::RightToLeft;
+    QRectF rect(rtl ? face.left() - peekSpacing - title : face.right() + peekSpacing, row.y(),
+                title, row.height());
+    // The title comes in from the leading edge of the pill, the left or, in a right-to-left
+    // language, the right.
+    if (scalesAndMoves())
+        rect.translate(
+            rtl ? (1 - progress) * (width() - rect.left()) : -(1 - progress) * rect.right(), 0);
+    return rect;
+}
+
 void PinwellCompactView::placeChildren()
 {
-    const QRectF content = contentRect(peekButtonHeight);
-    const int y = int(content.y() + (content.height() - 24) / 2);
-    m_peekFace->move(int(content.x() + peekPadding), y);
+    const QPoint face = peekFaceRect().topLeft().toPoint();
+    m_peekFace->move(face);
     if (m_hintVideo)
-        m_hintVideo->move(int(content.x() + peekPadding + 10), y);
+        m_hintVideo->move(face + QPoint(10, 0));
 }
 
 void PinwellCompactView::fadeChildren()
@@ -357,22 +403,18 @@ const PlaceIconTextLayout& PinwellCompactView::savedText(bool aroundHousing, dou
 
 void PinwellCompactView::paintTitle(QPainter& painter)
 {
-    const double progress = m_titlePresence->value();
-    if (progress <= 0)
+    const QRectF title = peekTitleRect();
+    if (title.isEmpty())
         return;
-    const QRectF row = contentRect(peekButtonHeight);
-    const double titleX = row.x() + peekPadding + peekFaceWidth + peekSpacing;
-    QRectF title(titleX, row.y(), std::max(0.0, row.right() - peekPadding - titleX), row.height());
-    const QFont font = windowTextFont(PinwellTextStyle::navigationMedium, std::nullopt, m_language);
-    const QString text = QFontMetricsF(font).elidedText(m_title, Qt::ElideRight, title.width());
-    // The title slides in from the leading edge of the pill while it fades in.
-    if (scalesAndMoves())
-        title.translate(-(1 - progress) * (titleX + QFontMetricsF(font).horizontalAdvance(text)),
-                        0);
-    painter.setOpacity(painter.opacity() * progress);
-    painter.setFont(font);
+    painter.setOpacity(painter.opacity() * m_titlePresence->value());
+    painter.setFont(windowTextFont(PinwellTextStyle::navigationMedium, std::nullopt, m_language));
     painter.setPen(QColor::fromRgbF(1, 1, 1, 0.95));
-    painter.drawText(title, Qt::AlignVCenter | Qt::AlignLeft, text);
+    // The title keeps its own direction (an English title reads left to right in Arabic); its
+    // rectangle is exactly as wide as the text.
+    const QString text = fittedTitle();
+    painter.setLayoutDirection(text.isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight);
+    painter.drawText(title.adjusted(-1, 0, 1, 0),
+                     Qt::AlignVCenter | Qt::AlignHCenter | Qt::TextSingleLine, text);
 }
 
 void PinwellCompactView::enterEvent(QEnterEvent* event)
@@ -387,6 +429,26 @@ void PinwellCompactView::leaveEvent(QEvent* event)
     QWidget::leaveEvent(event);
     if (m_face != Face::none)
         m_model.pillWaking().setPeekHovered(false);
+}
+
+QAccessible::Role PinwellCompactView::accessibleRole() const
+{
+    switch (m_face) {
+    case Face::peek:
+        return QAccessible::Button;
+    case Face::saved:
+    case Face::savedAroundHousing:
+        return QAccessible::StaticText;
+    case Face::none:
+        break;
+    }
+    return QAccessible::Client;
+}
+
+void PinwellCompactView::accessiblePress()
+{
+    if (m_face == Face::peek)
+        m_model.openComposerFromCaptureHint();
 }
 
 void PinwellCompactView::mouseReleaseEvent(QMouseEvent* event)

@@ -3,6 +3,7 @@
 #include "Eavesly/NotchMotion.h"
 #include "Pinwell/composer/PlaceIconText.h"
 #include "Pinwell/composer/PlaceIconTextLayout.h"
+#include "Pinwell/ui-kit/ControlAccessibility.h"
 
 #include <QWidget>
 #include <optional>
@@ -21,8 +22,11 @@ class PeekFaceView;
 // over it; a click opens the pill) or the saved confirmation after a cue was left, beside a
 // camera housing when the display has one. Faces fade in and out with the pill's motion, the
 // saved pill grows into place and the title slides in from the leading edge; with reduced
-// motion every change happens at once.
-class PinwellCompactView : public QWidget {
+// motion every change happens at once. The peek is one row centred in the pill, face first:
+// the face alone while the pointer is away, face and title while it rests on the peek; in a
+// right-to-left language the row reads from the right. To assistive technology the peek is a
+// button named by the title, the saved confirmation one text, and the empty view nothing.
+class PinwellCompactView : public QWidget, public AccessibleControl {
     Q_OBJECT
 public:
     enum class Face { none, peek, saved, savedAroundHousing };
@@ -56,6 +60,15 @@ public:
     void setApplicationIcons(ContextApplicationIconCache* icons);
     // The capture-hint clip while a capture hint peeks (none with reduced motion).
     CaptureHintVideo* hintVideo() const { return m_hintVideo; }
+    // Where the peek's face (or the clip in its place) and the hover title are drawn now, in the
+    // view's coordinates; the title's rectangle is empty while it is away.
+    QRectF peekFaceRect() const;
+    QRectF peekTitleRect() const;
+
+    QAccessible::Role accessibleRole() const override;
+    bool accessibleHidden() const override { return m_face == Face::none; }
+    bool accessiblePressable() const override { return m_face == Face::peek; }
+    void accessiblePress() override;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -77,6 +90,8 @@ private:
     void paintSavedPill(QPainter& painter);
     const PlaceIconTextLayout& savedText(bool aroundHousing, double width);
     void paintTitle(QPainter& painter);
+    // The title as drawn: elided to the room the pill leaves it.
+    QString fittedTitle() const;
 
     const LanguageStore& m_language;
     NotchViewModel& m_model;

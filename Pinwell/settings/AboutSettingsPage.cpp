@@ -1,6 +1,7 @@
 #include "Pinwell/settings/AboutSettingsPage.h"
 
 #include "Pinwell/languages/LanguageStore.h"
+#include "Pinwell/settings/CreatorLinkView.h"
 #include "Pinwell/settings/ProgramVersion.h"
 #include "Pinwell/settings/SettingsGroup.h"
 #include "Pinwell/settings/SettingsText.h"
@@ -8,85 +9,11 @@
 #include "Pinwell/ui-kit/PinwellDivider.h"
 #include "Pinwell/ui-kit/PinwellPalette.h"
 
-#include <QAbstractButton>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
 
 namespace pinwell {
-
-namespace {
-
-const QString makerName = QStringLiteral("Zivorav");
-
-// The credit line: "Built by", the maker's name (underlined while the pointer is over it) and an
-// arrow that points away from the text in either direction of writing. A link, read as one
-// element.
-class CreatorLinkView : public QAbstractButton {
-public:
-    CreatorLinkView(const LanguageStore& language, std::function<void(const QUrl&)> openUrl)
-        : m_language(language)
-    {
-        setObjectName(QStringLiteral("CreatorLink"));
-        setCursor(Qt::PointingHandCursor);
-        setAttribute(Qt::WA_Hover);
-        auto* row = new QHBoxLayout(this);
-        row->setContentsMargins(0, 0, 0, 0);
-        row->setSpacing(4);
-        row->addWidget(new SettingsText(m_language, QStringLiteral("Built by"),
-                                        PinwellTextStyle::body, PinwellPalette::grey600()));
-        m_name = new SettingsText(m_language, makerName, PinwellTextStyle::bodyMedium,
-                                  PinwellPalette::grey950());
-        row->addWidget(m_name);
-        m_arrow = new SettingsText(m_language, QStringLiteral("↗"), PinwellTextStyle::body,
-                                   PinwellPalette::grey600());
-        row->addWidget(m_arrow);
-        for (QLabel* label : findChildren<QLabel*>())
-            label->setAttribute(Qt::WA_TransparentForMouseEvents);
-        connect(this, &QAbstractButton::clicked, this,
-                [openUrl] { openUrl(AboutSettingsPage::makerProfile); });
-        connect(&m_language, &LanguageStore::selectionChanged, this, [this] { relabel(); });
-        relabel();
-    }
-
-    QSize sizeHint() const override { return layout()->sizeHint(); }
-
-protected:
-    void paintEvent(QPaintEvent*) override {}
-    bool event(QEvent* event) override
-    {
-        if (event->type() == QEvent::HoverEnter || event->type() == QEvent::HoverLeave) {
-            QFont font = m_name->font();
-            font.setUnderline(event->type() == QEvent::HoverEnter);
-            m_name->setFont(font);
-        }
-        return QAbstractButton::event(event);
-    }
-
-private:
-    void relabel()
-    {
-        setAccessibleName(m_language.lookup(QStringLiteral("Built by Zivorav")));
-        setToolTip(m_language.lookup(QStringLiteral("Visit Zivorav on GitHub")));
-        // The arrow points up and away from the text: to the left in right-to-left writing.
-        const bool mirrored = layoutDirection() == Qt::RightToLeft;
-        m_arrow->setText(mirrored ? QStringLiteral("↖") : QStringLiteral("↗"));
-    }
-    void changeEvent(QEvent* event) override
-    {
-        if (event->type() == QEvent::LayoutDirectionChange)
-            relabel();
-        QAbstractButton::changeEvent(event);
-    }
-
-    const LanguageStore& m_language;
-    SettingsText* m_name;
-    SettingsText* m_arrow;
-};
-
-} // namespace
-
-const QUrl AboutSettingsPage::makerProfile(QStringLiteral("https://github.com/zivorav"));
 
 QImage desaturated(const QImage& image)
 {
@@ -133,16 +60,16 @@ AboutSettingsPage::AboutSettingsPage(const LanguageStore& language, Services ser
     texts->addWidget(new SettingsText(store(),
                                       QStringLiteral("Your next step, waiting where you left it."),
                                       PinwellTextStyle::body, PinwellPalette::grey600()));
-    texts->addWidget(new CreatorLinkView(store(), std::move(services.openUrl)), 0,
-                     Qt::AlignLeading);
+    texts->addWidget(
+        new CreatorLinkView(store(), std::move(services.homePage), std::move(services.openUrl)), 0,
+        Qt::AlignLeading);
     row->addLayout(texts, 1);
     addContent(header);
 
     const ProgramVersion version = ProgramVersion::current();
     auto* build = new SettingsGroup(store(), QStringLiteral("Build"));
     m_version = new SettingsValueRow(store(), QStringLiteral("Version"), {}, false);
-    // "Unavailable" stands where the build recorded no number; it is looked up with the rest.
-    m_version->setValueTemplate(QStringLiteral("{0} · Build {1}"), {version.version, version.build},
+    m_version->setValueTemplate(version.lineTemplate(false), {version.version, version.build},
                                 SettingsText::Lookup::localized);
     build->addRow(m_version);
     build->addRow(new PinwellDivider);

@@ -6,13 +6,15 @@
 #include <QImage>
 #include <QUrl>
 #include <functional>
+#include <optional>
 
 namespace pinwell {
 
 class SettingsValueRow;
 
-// The program's icon in greys, its name and tagline, the credit line that links to its maker,
-// and the version and build of the running program.
+// The program's icon in greys, its name and tagline, the credit line that names the Pinwell
+// contributors (a link to the project's home page when the build has one), and the version and
+// build of the running program.
 class AboutSettingsPage : public SettingsPage {
     Q_OBJECT
 public:
@@ -21,9 +23,9 @@ public:
         QIcon icon;
         // Opens a web address in the default browser.
         std::function<void(const QUrl&)> openUrl;
+        // The project's home page the credit links to; without one the credit is plain text.
+        std::optional<QUrl> homePage = {};
     };
-
-    static const QUrl makerProfile;
 
     AboutSettingsPage(const LanguageStore& language, Services services, QWidget* parent = nullptr);
 

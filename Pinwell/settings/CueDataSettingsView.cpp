@@ -36,22 +36,18 @@ QString encodingFailure(CueBackupError error, const LanguageStore& language)
 // word for a cue agrees with it ("1 cue to restore").
 QString previewCounts(qint64 candidates, qint64 skipped, const LanguageStore& language)
 {
-    return localizedCueCountPhrase(candidates, QStringLiteral("{0} cue to restore"),
-                                   QStringLiteral("{0} cues to restore"), language) +
+    return localizedCount(candidates, QStringLiteral("{0} cues to restore"), language) +
            QStringLiteral(" · ") +
-           localizedCueCountPhrase(skipped, QStringLiteral("{0} cue already present or deleted"),
-                                   QStringLiteral("{0} cues already present or deleted"), language);
+           localizedCount(skipped, QStringLiteral("{0} cues already present or deleted"), language);
 }
 
 QString restoredCounts(qint64 restored, qint64 skipped, const LanguageStore& language)
 {
-    const QString first = localizedCueCountPhrase(restored, QStringLiteral("Restored {0} cue."),
-                                                  QStringLiteral("Restored {0} cues."), language);
+    const QString first = localizedCount(restored, QStringLiteral("Restored {0} cues."), language);
     // Sentences ending in an ideographic full stop follow each other without a blank.
     return first + (first.endsWith(QChar(0x3002)) ? QString() : QStringLiteral(" ")) +
-           localizedCueCountPhrase(skipped, QStringLiteral("Skipped {0} existing or deleted cue."),
-                                   QStringLiteral("Skipped {0} existing or deleted cues."),
-                                   language);
+           localizedCount(skipped, QStringLiteral("Skipped {0} existing or deleted cues."),
+                          language);
 }
 
 QString backupFilter(const LanguageStore& language)

@@ -196,7 +196,7 @@ QWidget* GeneralSettingsPage::backgroundOpacityRow(DashboardAppearance& appearan
             slider->showValue(opacity);
         // Truncated toward zero; the small allowance keeps 0.67 from reading as 66.
         const auto percent = qint64(std::trunc(opacity * 100 + 1e-9));
-        const QString text = store().lookup(localizedDigits(percent, 1, store()) + u'%');
+        const QString text = localizedPercent(percent, store());
         percentage->setSourceText(text);
         slider->setAccessibleTexts(QStringLiteral("Dashboard background opacity"), text);
     };
@@ -211,7 +211,7 @@ QWidget* GeneralSettingsPage::backgroundOpacityRow(DashboardAppearance& appearan
 void GeneralSettingsPage::showLanguage()
 {
     const AppLanguage language = m_services.preferences.appLanguage();
-    m_language->menu().setLocalizesValue(language == AppLanguage::system);
+    m_language->setLocalizesValue(language == AppLanguage::system);
     m_language->show(displayName(language), QVariant::fromValue(language));
 }
 

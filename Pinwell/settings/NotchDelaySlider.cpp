@@ -1,6 +1,7 @@
 #include "Pinwell/settings/NotchDelaySlider.h"
 
 #include "Pinwell/languages/LanguageStore.h"
+#include "Pinwell/languages/LocalizedPhrasing.h"
 #include "Pinwell/settings/SettingsSlider.h"
 #include "Pinwell/settings/SettingsText.h"
 #include "Pinwell/ui-kit/ControlAccessibility.h"
@@ -85,8 +86,10 @@ void NotchDelaySlider::refresh()
     m_slider->showValue(std::isfinite(stored) ? std::clamp(stored, 0.0, maximum(m_control)) : 0);
     const QString number = secondsNumber(stored, m_language);
     m_label->setSourceText(m_language.lookup(QStringLiteral("{0}s")).replace("{0}", number));
+    // Read aloud: the unit in full words that agree with the number ("1.00 seconds").
+    const CountNumber seconds{std::isfinite(stored) ? stored : 0.0, 2};
     m_slider->setAccessibleTexts(
-        title(m_control), m_language.lookup(QStringLiteral("{0} seconds")).replace("{0}", number));
+        title(m_control), localizedCount(seconds, QStringLiteral("{0} seconds"), m_language));
 }
 
 } // namespace pinwell

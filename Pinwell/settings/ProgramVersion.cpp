@@ -2,19 +2,20 @@
 
 namespace pinwell {
 
-namespace {
-
-QString orUnavailable(const char* recorded)
-{
-    const QString text = QString::fromUtf8(recorded);
-    return text.isEmpty() ? QStringLiteral("Unavailable") : text;
-}
-
-} // namespace
-
 ProgramVersion ProgramVersion::current()
 {
-    return {orUnavailable(PINWELL_VERSION), orUnavailable(PINWELL_BUILD_NUMBER)};
+    const QString version = QString::fromUtf8(PINWELL_VERSION);
+    return {version.isEmpty() ? QStringLiteral("Unavailable") : version,
+            QString::fromUtf8(PINWELL_BUILD_NUMBER)};
+}
+
+QString ProgramVersion::lineTemplate(bool withVersionWord) const
+{
+    if (build.isEmpty())
+        return withVersionWord ? QStringLiteral("Version {0} · Build unavailable")
+                               : QStringLiteral("{0} · Build unavailable");
+    return withVersionWord ? QStringLiteral("Version {0} · Build {1}")
+                           : QStringLiteral("{0} · Build {1}");
 }
 
 } // namespace pinwell

@@ -2,304 +2,354 @@
 
 #include "Pinwell/languages/LanguageStore.h"
 #include "Pinwell/services/SoundItem.h"
+#include "Pinwell/ui-kit/ControlAccessibility.h"
 #include "Pinwell/ui-kit/ControlPainting.h"
 #include "Pinwell/ui-kit/Hugeicon.h"
 #include "Pinwell/ui-kit/PinwellPalette.h"
 #include "Pinwell/ui-kit/PinwellTextStyle.h"
 #include "Pinwell/ui-kit/PlainToolTip.h"
 
-#include <QAbstractListModel>
+#include <QAbstractButton>
 #include <QFontMetricsF>
-#include <QHelpEvent>
-#include <QListView>
-#include <QMouseEvent>
+#include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QPainter>
+#include <QScrollArea>
 #include <QStyle>
-#include <QStyledItemDelegate>
-#include <QToolTip>
 #include <QVBoxLayout>
 
 namespace pinwell {
 
 namespace {
 
-enum SoundListRole { SoundRole = Qt::UserRole + 1, SelectedRole, HoveredRole };
-
 constexpr int soundRowMinimumHeight = 42;
 constexpr int soundPlaySide = 32;
 constexpr int soundRowSpacing = 4;
 constexpr int soundLeadingInset = 8;
 constexpr int soundTextSpacing = 2;
+// Between the texts and the check mark: the label's spacing of 8 on both sides of a space of at
+// least 4.
+constexpr int soundCheckGap = 8 + 4 + 8;
+constexpr int listMargin = 8;
+constexpr qreal pickerRadius = 16;
+constexpr qreal rowRadius = 10;
 
-// The play button's box at the trailing end of a row.
-QRect soundPlayRect(const QRect& row, Qt::LayoutDirection direction)
+// The picker's outline: a rounded rectangle whose 0.75-point border lies inside the widget.
+QPainterPath pickerOutline(const QRect& area)
 {
-    const QRect logical(row.right() + 1 - soundPlaySide,
-                        row.top() + (row.height() - soundPlaySide) / 2, soundPlaySide,
-                        soundPlaySide);
-    return QStyle::visualRect(direction, row, logical);
+    return controls::continuousRoundedRect(QRectF(area).adjusted(0.375, 0.375, -0.375, -0.375),
+                                           pickerRadius);
 }
 
-// "Preview Bubble": the English name inside one looked-up text, so a "{0}" template translates
-// the words around it.
-QString soundPreviewLabel(const SoundItem& item, const LanguageStore& language)
-{
-    return language.lookup(QStringLiteral("Preview ") + item.name);
-}
-
-} // namespace
-
-// The picker's sounds with the chosen and the hovered one.
-class SoundListModel : public QAbstractListModel {
+// The button filling a row: the sound's name over its description and, on the chosen sound, a
+// check mark at the trailing end. It chooses the sound.
+class SoundChooseButton final : public QAbstractButton, public AccessibleControl {
 public:
-    SoundListModel(const LanguageStore& language, CueSavedSound selected, QObject* parent)
-        : QAbstractListModel(parent), m_language(language), m_selected(selected)
+    SoundChooseButton(const LanguageStore& language, const SoundItem& sound,
+                      const std::optional<TemplateImage>& check)
+        : m_language(language), m_sound(sound), m_check(check)
     {
+        installControlAccessibility();
+        setFocusPolicy(Qt::StrongFocus);
+        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+        relabel();
     }
 
-    int rowCount(const QModelIndex& parent = {}) const override
+    void setSelected(bool selected)
     {
-        return parent.isValid() ? 0 : int(pickerSounds().size());
+        if (m_selected == selected)
+            return;
+        m_selected = selected;
+        QAccessibleStateChangeEvent event(this, [] {
+            QAccessible::State changed;
+            changed.checked = true;
+            return changed;
+        }());
+        QAccessible::updateAccessibility(&event);
+        update();
     }
 
-    QVariant data(const QModelIndex& index, int role) const override
+    void relabel()
     {
-        if (!index.isValid() || index.row() >= rowCount())
-            return {};
-        const SoundItem& item = pickerSounds().at(index.row());
-        const bool selected = item.sound == m_selected;
-        switch (role) {
-        case Qt::DisplayRole:
-        case Qt::AccessibleTextRole:
-            return m_language.lookup(item.name);
-        case Qt::AccessibleDescriptionRole:
-            return selected ? m_language.lookup(QStringLiteral("Selected"))
-                            : m_language.lookup(item.description);
-        case Qt::ToolTipRole:
-            return {};
-        case SoundRole:
-            return int(item.sound);
-        case SelectedRole:
-            return selected;
-        case HoveredRole:
-            return m_hovered == index.row();
-        default:
-            return {};
+        setAccessibleName(m_language.lookup(m_sound.name));
+        setAccessibleDescription(
+            m_language.lookup(QStringLiteral("Selects and previews this sound")));
+        updateGeometry();
+        update();
+    }
+
+    QSize sizeHint() const override
+    {
+        const qreal text = QFontMetricsF(nameFont(PinwellTextStyle::navigationMedium)).height() +
+                           soundTextSpacing + QFontMetricsF(detailFont()).height();
+        return {soundLeadingInset + 40, std::max(soundRowMinimumHeight, int(std::ceil(text)) + 10)};
+    }
+
+    QAccessible::Role accessibleRole() const override { return QAccessible::Button; }
+    QString accessibleValue() const override
+    {
+        return m_language.lookup(m_selected ? QStringLiteral("Selected") : m_sound.description);
+    }
+    std::optional<bool> accessibleChecked() const override { return m_selected; }
+    void accessiblePress() override { click(); }
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override
+    {
+        if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+            click();
+            return;
         }
+        QAbstractButton::keyPressEvent(event);
     }
 
-    void setHovered(std::optional<int> row)
+    void paintEvent(QPaintEvent*) override
     {
-        const std::optional<int> before = std::exchange(m_hovered, row);
-        for (const std::optional<int>& changed : {before, row})
-            if (changed)
-                emit dataChanged(index(*changed), index(*changed));
-    }
-
-    void setSelected(CueSavedSound sound)
-    {
-        m_selected = sound;
-        emit dataChanged(index(0), index(rowCount() - 1));
-    }
-
-private:
-    const LanguageStore& m_language;
-    CueSavedSound m_selected;
-    std::optional<int> m_hovered;
-};
-
-namespace {
-
-// One row: the name over the description, a check mark on the chosen sound, and the play button.
-class SoundRowDelegate : public QStyledItemDelegate {
-public:
-    SoundRowDelegate(const LanguageStore& language, QObject* parent)
-        : QStyledItemDelegate(parent), m_language(language), m_check(image(Hugeicon::confirmed)),
-          m_play(image(Hugeicon::play))
-    {
-    }
-
-    QSize sizeHint(const QStyleOptionViewItem&, const QModelIndex&) const override
-    {
-        const qreal text =
-            QFontMetricsF(
-                windowTextFont(PinwellTextStyle::navigationMedium, std::nullopt, m_language))
-                .height() +
-            soundTextSpacing +
-            QFontMetricsF(windowTextFont(PinwellTextStyle::metadata, std::nullopt, m_language))
-                .height();
-        return {0, std::max(soundRowMinimumHeight, int(std::ceil(text)) + 10)};
-    }
-
-    void paint(QPainter* painter, const QStyleOptionViewItem& option,
-               const QModelIndex& index) const override
-    {
-        painter->save();
-        painter->setRenderHint(QPainter::Antialiasing);
-        const QRect row = option.rect;
-        const Qt::LayoutDirection direction = option.direction;
-        const bool selected = index.data(SelectedRole).toBool();
-        const bool hovered = index.data(HoveredRole).toBool();
-        if (selected || hovered)
-            controls::fillPath(*painter, controls::continuousRoundedRect(QRectF(row), 10),
-                               PinwellPalette::grey(selected ? 0.125 : 0.102));
-
-        const SoundItem& sound = item(CueSavedSound(index.data(SoundRole).toInt()));
-        const qreal side = sidePoints(HugeiconSize::navigation);
-        // Logical layout, left to right, mirrored at the end for a right-to-left window.
-        const QRect play(row.right() + 1 - soundPlaySide,
-                         row.top() + (row.height() - soundPlaySide) / 2, soundPlaySide,
-                         soundPlaySide);
-        const int chooseRight = play.left() - soundRowSpacing;
-        const QRectF check(chooseRight - side, row.top() + (row.height() - side) / 2, side, side);
-        const qreal textLeft = row.left() + soundLeadingInset;
-        const qreal textWidth = std::max(0.0, check.left() - 8 - textLeft);
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        const QRect area = rect();
+        const Qt::LayoutDirection direction = layoutDirection();
         const auto visual = [&](const QRectF& logical) {
-            return QRectF(QStyle::visualRect(direction, row, logical.toAlignedRect()));
+            return QRectF(QStyle::visualRect(direction, area, logical.toAlignedRect()));
         };
-
-        const QFont nameFont = windowTextFont(selected ? PinwellTextStyle::navigationMedium
-                                                       : PinwellTextStyle::navigation,
-                                              std::nullopt, m_language);
-        const QFont detailFont =
-            windowTextFont(PinwellTextStyle::metadata, std::nullopt, m_language);
-        const QFontMetricsF nameMetrics(nameFont);
-        const QFontMetricsF detailMetrics(detailFont);
-        const qreal textHeight = nameMetrics.height() + soundTextSpacing + detailMetrics.height();
-        const qreal top = row.top() + (row.height() - textHeight) / 2;
-        const Qt::Alignment leading =
-            (direction == Qt::RightToLeft ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter;
-        painter->setFont(nameFont);
-        painter->setPen(PinwellPalette::grey(0.88));
-        painter->drawText(
-            visual({textLeft, top, textWidth, nameMetrics.height()}), leading | Qt::TextSingleLine,
-            nameMetrics.elidedText(m_language.lookup(sound.name), Qt::ElideRight, textWidth));
-        painter->setFont(detailFont);
-        painter->setPen(PinwellPalette::grey(0.6));
-        painter->drawText(visual({textLeft, top + nameMetrics.height() + soundTextSpacing,
-                                  textWidth, detailMetrics.height()}),
-                          leading | Qt::TextSingleLine,
-                          detailMetrics.elidedText(m_language.lookup(sound.description),
-                                                   Qt::ElideRight, textWidth));
-
-        if (selected && m_check)
-            m_check->paint(*painter, visual(check), PinwellPalette::grey(0.95));
-        if (m_play) {
-            const QRectF glyph(play.left() + (soundPlaySide - side) / 2,
-                               play.top() + (soundPlaySide - side) / 2, side, side);
-            m_play->paint(*painter, visual(glyph), PinwellPalette::grey(0.95));
-        }
-        painter->restore();
+        const qreal side = sidePoints(HugeiconSize::navigation);
+        // Laid out left to right, mirrored for a right-to-left window.
+        const QRectF check(area.right() + 1 - side, area.top() + (area.height() - side) / 2, side,
+                           side);
+        const qreal textLeft = area.left() + soundLeadingInset;
+        const qreal textWidth = std::max(0.0, check.left() - soundCheckGap - textLeft);
+        const QFont name = nameFont(m_selected ? PinwellTextStyle::navigationMedium
+                                               : PinwellTextStyle::navigation);
+        const QFont detail = detailFont();
+        const QFontMetricsF nameMetrics(name);
+        const QFontMetricsF detailMetrics(detail);
+        const qreal top =
+            area.top() +
+            (area.height() - nameMetrics.height() - soundTextSpacing - detailMetrics.height()) / 2;
+        const int leading = (direction == Qt::RightToLeft ? Qt::AlignRight : Qt::AlignLeft) |
+                            Qt::AlignVCenter | Qt::TextSingleLine;
+        painter.setFont(name);
+        painter.setPen(PinwellPalette::grey(0.88));
+        painter.drawText(
+            visual({textLeft, top, textWidth, nameMetrics.height()}), leading,
+            nameMetrics.elidedText(m_language.lookup(m_sound.name), Qt::ElideRight, textWidth));
+        painter.setFont(detail);
+        painter.setPen(PinwellPalette::grey(0.6));
+        painter.drawText(visual({textLeft, top + nameMetrics.height() + soundTextSpacing, textWidth,
+                                 detailMetrics.height()}),
+                         leading,
+                         detailMetrics.elidedText(m_language.lookup(m_sound.description),
+                                                  Qt::ElideRight, textWidth));
+        if (m_selected && m_check)
+            m_check->paint(painter, visual(check), PinwellPalette::grey(0.95));
+        if (hasFocus() && focusPolicy() != Qt::NoFocus)
+            controls::strokeRoundedRect(painter, QRectF(area).adjusted(1, 1, -1, -1), rowRadius,
+                                        0.75, PinwellPalette::grey500());
     }
 
 private:
+    QFont nameFont(PinwellTextStyle style) const
+    {
+        return windowTextFont(style, std::nullopt, m_language);
+    }
+    QFont detailFont() const
+    {
+        return windowTextFont(PinwellTextStyle::metadata, std::nullopt, m_language);
+    }
+
     const LanguageStore& m_language;
-    std::optional<TemplateImage> m_check;
-    std::optional<TemplateImage> m_play;
+    const SoundItem& m_sound;
+    const std::optional<TemplateImage>& m_check;
+    bool m_selected = false;
 };
 
-// The list: it reports the row under the pointer, and tells a click on a row's play button from
-// a click on the rest of the row.
-class SoundList : public QListView {
+// The play button at a row's trailing end: it plays the sound at once.
+class SoundPreviewButton final : public QAbstractButton {
 public:
-    SoundList(const LanguageStore& language, RichSoundPickerView& picker)
-        : m_language(language), m_picker(picker)
+    SoundPreviewButton(const LanguageStore& language, const SoundItem& sound,
+                       const std::optional<TemplateImage>& play)
+        : m_language(language), m_sound(sound), m_play(play)
     {
-        setMouseTracking(true);
-        setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        setFrameShape(QFrame::NoFrame);
-        setSpacing(soundRowSpacing / 2);
-        setViewportMargins(
-            soundLeadingInset - soundRowSpacing / 2, soundLeadingInset - soundRowSpacing / 2,
-            soundLeadingInset - soundRowSpacing / 2, soundLeadingInset - soundRowSpacing / 2);
-        setSelectionMode(QAbstractItemView::NoSelection);
-        setEditTriggers(QAbstractItemView::NoEditTriggers);
-        setAutoFillBackground(false);
-        viewport()->setAutoFillBackground(false);
+        setFixedSize(soundPlaySide, soundPlaySide);
+        setFocusPolicy(Qt::StrongFocus);
+        relabel();
+    }
+
+    // "Preview Bubble": the English name inside one looked-up text, so a "{0}" template
+    // translates the words around it.
+    void relabel()
+    {
+        const QString label = m_language.lookup(QStringLiteral("Preview ") + m_sound.name);
+        setAccessibleName(label);
+        setToolTip(plainToolTip(label));
     }
 
 protected:
-    void mouseMoveEvent(QMouseEvent* event) override
+    void paintEvent(QPaintEvent*) override
     {
-        const QModelIndex index = indexAt(event->position().toPoint());
-        m_picker.hoverRow(index.isValid() ? std::optional<int>(index.row()) : std::nullopt);
-        QListView::mouseMoveEvent(event);
-    }
-
-    void mousePressEvent(QMouseEvent* event) override { event->accept(); }
-
-    void mouseReleaseEvent(QMouseEvent* event) override
-    {
-        const QModelIndex index = indexAt(event->position().toPoint());
-        if (event->button() != Qt::LeftButton || !index.isValid())
-            return;
-        if (soundPlayRect(visualRect(index), layoutDirection())
-                .contains(event->position().toPoint()))
-            m_picker.previewRow(index.row());
-        else
-            m_picker.chooseRow(index.row());
-    }
-
-    void keyPressEvent(QKeyEvent* event) override
-    {
-        if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter ||
-             event->key() == Qt::Key_Space) &&
-            currentIndex().isValid()) {
-            m_picker.chooseRow(currentIndex().row());
-            return;
-        }
-        QListView::keyPressEvent(event);
-    }
-
-    bool viewportEvent(QEvent* event) override
-    {
-        if (event->type() == QEvent::Leave)
-            m_picker.hoverRow(std::nullopt);
-        if (event->type() == QEvent::ToolTip) {
-            auto* help = static_cast<QHelpEvent*>(event);
-            const QModelIndex index = indexAt(help->pos());
-            if (index.isValid() &&
-                soundPlayRect(visualRect(index), layoutDirection()).contains(help->pos())) {
-                const SoundItem& sound = item(CueSavedSound(index.data(SoundRole).toInt()));
-                QToolTip::showText(help->globalPos(),
-                                   plainToolTip(soundPreviewLabel(sound, m_language)), viewport(),
-                                   soundPlayRect(visualRect(index), layoutDirection()));
-            } else {
-                QToolTip::hideText();
-            }
-            return true;
-        }
-        return QListView::viewportEvent(event);
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        const qreal side = sidePoints(HugeiconSize::navigation);
+        if (m_play)
+            m_play->paint(painter, QRectF((width() - side) / 2, (height() - side) / 2, side, side),
+                          PinwellPalette::grey(0.95));
+        if (hasFocus())
+            controls::strokeRoundedRect(painter, QRectF(rect()).adjusted(1, 1, -1, -1), 8, 0.75,
+                                        PinwellPalette::grey500());
     }
 
 private:
     const LanguageStore& m_language;
-    RichSoundPickerView& m_picker;
+    const SoundItem& m_sound;
+    const std::optional<TemplateImage>& m_play;
 };
 
 } // namespace
+
+// One sound: its choose button and its play button on a background that shows the chosen and the
+// hovered sound. Entering and leaving it are the hover of its sound.
+class SoundMenuRow final : public QWidget {
+public:
+    SoundMenuRow(const LanguageStore& language, const SoundItem& sound,
+                 const std::optional<TemplateImage>& check,
+                 const std::optional<TemplateImage>& play, std::function<void(bool)> onHover)
+        : m_choose(new SoundChooseButton(language, sound, check)),
+          m_preview(new SoundPreviewButton(language, sound, play)), m_onHover(std::move(onHover))
+    {
+        auto* row = new QHBoxLayout(this);
+        row->setContentsMargins(0, 0, 0, 0);
+        row->setSpacing(soundRowSpacing);
+        row->addWidget(m_choose, 1);
+        row->addWidget(m_preview, 0, Qt::AlignVCenter);
+    }
+
+    SoundChooseButton& choose() const { return *m_choose; }
+    SoundPreviewButton& preview() const { return *m_preview; }
+    bool isSelected() const { return m_selected; }
+
+    void setSelected(bool selected)
+    {
+        m_selected = selected;
+        m_choose->setSelected(selected);
+        update();
+    }
+    void setHovered(bool hovered)
+    {
+        if (m_hovered == hovered)
+            return;
+        m_hovered = hovered;
+        update();
+    }
+    void relabel()
+    {
+        m_choose->relabel();
+        m_preview->relabel();
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        if (!m_selected && !m_hovered)
+            return;
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        controls::fillPath(painter, controls::continuousRoundedRect(QRectF(rect()), rowRadius),
+                           PinwellPalette::grey(m_selected ? 0.125 : 0.102));
+    }
+    void enterEvent(QEnterEvent* event) override
+    {
+        m_onHover(true);
+        QWidget::enterEvent(event);
+    }
+    void leaveEvent(QEvent* event) override
+    {
+        m_onHover(false);
+        QWidget::leaveEvent(event);
+    }
+
+private:
+    SoundChooseButton* m_choose;
+    SoundPreviewButton* m_preview;
+    std::function<void(bool)> m_onHover;
+    bool m_selected = false;
+    bool m_hovered = false;
+};
 
 RichSoundPickerView::RichSoundPickerView(const LanguageStore& language, CueSoundMoment moment,
                                          CueSavedSound selected, Actions actions,
                                          platform::Clock& clock, QWidget* parent)
-    : QWidget(parent), m_language(language), m_actions(std::move(actions)), m_hoverPreview(clock),
-      m_model(new SoundListModel(language, selected, this)), m_list(new SoundList(language, *this))
+    : QWidget(parent), m_language(language), m_moment(moment), m_actions(std::move(actions)),
+      m_hoverPreview(clock), m_scroll(new QScrollArea), m_selected(selected)
 {
     setObjectName(QStringLiteral("RichSoundPicker"));
     setFixedSize(pickerSize);
-    setAccessibleName(m_language.lookup(moment == CueSoundMoment::leave
-                                            ? QStringLiteral("Leave sounds")
-                                            : QStringLiteral("Return sounds")));
-    m_list->setModel(m_model);
-    m_list->setItemDelegate(new SoundRowDelegate(language, m_list));
-    m_list->setAccessibleName(accessibleName());
+    static const std::optional<TemplateImage> check = image(Hugeicon::confirmed);
+    static const std::optional<TemplateImage> play = image(Hugeicon::play);
+
+    auto* column = new QWidget;
+    auto* rows = new QVBoxLayout(column);
+    rows->setContentsMargins(listMargin, listMargin, listMargin, listMargin);
+    rows->setSpacing(soundRowSpacing);
+    const QList<SoundItem>& sounds = pickerSounds();
+    for (int index = 0; index < sounds.size(); ++index) {
+        auto* row =
+            new SoundMenuRow(language, sounds.at(index), check, play, [this, index](bool entered) {
+                if (entered)
+                    hoverRow(index);
+                else if (m_hoveredRow == index)
+                    hoverRow(std::nullopt);
+            });
+        row->setSelected(sounds.at(index).sound == selected);
+        connect(&row->choose(), &QAbstractButton::clicked, this,
+                [this, index] { chooseRow(index); });
+        connect(&row->preview(), &QAbstractButton::clicked, this,
+                [this, index] { previewRow(index); });
+        rows->addWidget(row);
+        m_rows.append(row);
+    }
+    rows->addStretch();
+
+    // The rows scroll under the rounded outline; no scroll bar is ever shown.
+    m_scroll->setWidget(column);
+    m_scroll->setWidgetResizable(true);
+    m_scroll->setFrameShape(QFrame::NoFrame);
+    m_scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_scroll->viewport()->setAutoFillBackground(false);
+    column->setAutoFillBackground(false);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(1, 1, 1, 1);
-    layout->addWidget(m_list);
+    layout->addWidget(m_scroll);
+
+    relabel();
+    connect(&m_language, &LanguageStore::selectionChanged, this, &RichSoundPickerView::relabel);
 }
 
 RichSoundPickerView::~RichSoundPickerView() = default;
+
+void RichSoundPickerView::relabel()
+{
+    setAccessibleName(m_language.lookup(m_moment == CueSoundMoment::leave
+                                            ? QStringLiteral("Leave sounds")
+                                            : QStringLiteral("Return sounds")));
+    for (SoundMenuRow* row : m_rows)
+        row->relabel();
+}
+
+QAbstractButton& RichSoundPickerView::chooseButton(int row) const
+{
+    return m_rows.at(row)->choose();
+}
+
+QAbstractButton& RichSoundPickerView::previewButton(int row) const
+{
+    return m_rows.at(row)->preview();
+}
+
+bool RichSoundPickerView::isRowSelected(int row) const
+{
+    return m_rows.at(row)->isSelected();
+}
 
 CueSavedSound RichSoundPickerView::soundAt(int row) const
 {
@@ -311,7 +361,9 @@ void RichSoundPickerView::chooseRow(int row)
     const CueSavedSound sound = soundAt(row);
     m_hoverPreview.cancel();
     m_didSelect = true;
-    m_model->setSelected(sound);
+    m_selected = sound;
+    for (int index = 0; index < m_rows.size(); ++index)
+        m_rows.at(index)->setSelected(index == row);
     if (m_actions.select)
         m_actions.select(sound);
     if (m_actions.preview)
@@ -331,7 +383,10 @@ void RichSoundPickerView::hoverRow(std::optional<int> row)
     if (row == m_hoveredRow)
         return;
     const std::optional<int> left = std::exchange(m_hoveredRow, row);
-    m_model->setHovered(row);
+    if (left)
+        m_rows.at(*left)->setHovered(false);
+    if (row)
+        m_rows.at(*row)->setHovered(true);
     if (left && !m_didSelect && m_hoverPreview.hovered() == soundAt(*left)) {
         m_hoverPreview.cancel();
         if (m_actions.stopPreview)
@@ -343,8 +398,9 @@ void RichSoundPickerView::hoverRow(std::optional<int> row)
 
 void RichSoundPickerView::pointerLeft()
 {
+    if (m_hoveredRow)
+        m_rows.at(*m_hoveredRow)->setHovered(false);
     m_hoveredRow.reset();
-    m_model->setHovered(std::nullopt);
     if (m_didSelect)
         return;
     m_hoverPreview.cancel();
@@ -356,11 +412,19 @@ void RichSoundPickerView::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    const QRectF bounds = QRectF(rect()).adjusted(0.375, 0.375, -0.375, -0.375);
-    const QPainterPath outline = controls::continuousRoundedRect(bounds, 16);
-    controls::fillPath(painter, outline, PinwellPalette::grey(0.071));
+    // The whole square is filled, so that the pixels the mask keeps at the rounded edge blend
+    // with the picker's own grey, never with the light window background.
+    painter.fillRect(rect(), PinwellPalette::grey(0.071));
     painter.setPen(QPen(PinwellPalette::white(0.08), 0.75));
-    painter.drawPath(outline);
+    painter.drawPath(pickerOutline(rect()));
+}
+
+// Only the rounded outline is shown: without a compositor a window cannot be partly transparent,
+// so its square corners are cut away.
+void RichSoundPickerView::resizeEvent(QResizeEvent* event)
+{
+    setMask(QRegion(pickerOutline(rect()).toFillPolygon().toPolygon()));
+    QWidget::resizeEvent(event);
 }
 
 void RichSoundPickerView::leaveEvent(QEvent* event)

@@ -7,13 +7,13 @@
 #include <functional>
 #include <optional>
 
-class QListView;
+class QAbstractButton;
+class QScrollArea;
 
 namespace pinwell {
 
 class LanguageStore;
-
-class SoundListModel;
+class SoundMenuRow;
 
 // The list a cue moment's sound is chosen from, shown in a pop-up under the sound button. Each row
 // names a sound over its description; resting the pointer on a row plays it after a short delay,
@@ -35,30 +35,40 @@ public:
                         QWidget* parent = nullptr);
     ~RichSoundPickerView() override;
 
-    // What a person does with the rows (also reached by the list's pointer handling).
+    // What a person does with the rows (also reached by the rows' own buttons and pointer).
     void chooseRow(int row);
     void previewRow(int row);
     // The pointer is over `row`, or over no row.
     void hoverRow(std::optional<int> row);
     void pointerLeft();
 
-    QListView& list() const { return *m_list; }
+    int rowCount() const { return int(m_rows.size()); }
+    // The button filling row `row` that chooses its sound, and the row's play button.
+    QAbstractButton& chooseButton(int row) const;
+    QAbstractButton& previewButton(int row) const;
+    bool isRowSelected(int row) const;
+    bool isRowHovered(int row) const { return m_hoveredRow == row; }
+    QScrollArea& scrollArea() const { return *m_scroll; }
     const SoundHoverPreview& hoverPreview() const { return m_hoverPreview; }
     bool didSelect() const { return m_didSelect; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
     void leaveEvent(QEvent* event) override;
     void hideEvent(QHideEvent* event) override;
 
 private:
     CueSavedSound soundAt(int row) const;
+    void relabel();
 
     const LanguageStore& m_language;
+    CueSoundMoment m_moment;
     Actions m_actions;
     SoundHoverPreview m_hoverPreview;
-    SoundListModel* m_model;
-    QListView* m_list;
+    QScrollArea* m_scroll;
+    QList<SoundMenuRow*> m_rows;
+    CueSavedSound m_selected;
     std::optional<int> m_hoveredRow;
     bool m_didSelect = false;
 };

@@ -27,6 +27,16 @@ SettingsPickerRow::SettingsPickerRow(const LanguageStore& language, const QStrin
         m_menu->setSelection(selection);
     }
     row->addWidget(m_menu, 0, Qt::AlignVCenter);
+    setLocalizesValue(localizesValue);
+}
+
+void SettingsPickerRow::setLocalizesValue(bool localizes)
+{
+    m_menu->setLocalizesValue(localizes);
+    if (localizes)
+        m_menu->unsetLayoutDirection();
+    else
+        m_menu->setLayoutDirection(Qt::LeftToRight);
 }
 
 void SettingsPickerRow::show(const QString& value, const QVariant& selection)

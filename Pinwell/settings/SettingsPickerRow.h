@@ -23,6 +23,9 @@ public:
     SettingsText& titleText() const { return *m_title; }
     // Shows a new current choice (after the setting changed).
     void show(const QString& value, const QVariant& selection);
+    // Whether the value shown is looked up (and so follows the window's direction) or shown as
+    // written (and so kept left to right).
+    void setLocalizesValue(bool localizes);
 
 private:
     SettingsText* m_title;

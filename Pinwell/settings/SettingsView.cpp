@@ -14,6 +14,7 @@
 #include "Pinwell/settings/NotchSettingsPage.h"
 #include "Pinwell/settings/NotificationsSettingsPage.h"
 #include "Pinwell/settings/PrivacySettingsPage.h"
+#include "Pinwell/settings/ProgramHomePage.h"
 #include "Pinwell/settings/SettingsConfirmation.h"
 #include "Pinwell/settings/SettingsRouter.h"
 #include "Pinwell/settings/SettingsSidebarRow.h"
@@ -224,11 +225,12 @@ QWidget* SettingsView::makePage(PinwellSettingsSection section)
                                        QApplication::windowIcon());
     if (section == PinwellSettingsSection::about) {
         std::function<void(const QUrl&)> openUrl = m_services.openUrl;
-        return new AboutSettingsPage(m_services.language,
-                                     {QApplication::windowIcon(), [openUrl](const QUrl& url) {
-                                          if (openUrl)
-                                              openUrl(url);
-                                      }});
+        return new AboutSettingsPage(m_services.language, {QApplication::windowIcon(),
+                                                           [openUrl](const QUrl& url) {
+                                                               if (openUrl)
+                                                                   openUrl(url);
+                                                           },
+                                                           programHomePage()});
     }
     if (section == PinwellSettingsSection::notifications)
         return makeNotificationsPage();

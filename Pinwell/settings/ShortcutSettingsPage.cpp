@@ -12,6 +12,7 @@
 #include "Pinwell/ui-kit/PinwellDivider.h"
 #include "Pinwell/ui-kit/PinwellPalette.h"
 #include "Pinwell/ui-kit/PinwellSecondaryControlChrome.h"
+#include "Pinwell/ui-kit/ShortcutText.h"
 
 #include <QHBoxLayout>
 #include <QPainter>
@@ -26,10 +27,12 @@ namespace {
 // not a control; it reads its accessible label.
 class KeyChip : public SettingsText {
 public:
-    KeyChip(const LanguageStore& language, const QString& keys, const QString& accessibleLabel)
-        : SettingsText(language, keys, PinwellTextStyle::metadataMedium, PinwellPalette::grey950(),
-                       Lookup::verbatim),
-          m_label(accessibleLabel)
+    // `keys` names the keys in the chosen language.
+    KeyChip(const LanguageStore& language, std::function<QString()> keys,
+            const QString& accessibleLabel)
+        : SettingsText(language, keys(), PinwellTextStyle::metadataMedium,
+                       PinwellPalette::grey950(), Lookup::verbatim),
+          m_keys(std::move(keys)), m_label(accessibleLabel)
     {
         setWordWrap(false);
         setFixedHeight(32);
@@ -54,14 +57,20 @@ protected:
     void leaveEvent(QEvent*) override { update(); }
 
 private:
-    void relabel() { setAccessibleName(store().lookup(m_label)); }
+    void relabel()
+    {
+        setSourceText(m_keys());
+        setAccessibleName(store().lookup(m_label));
+    }
 
+    std::function<QString()> m_keys;
     QString m_label;
 };
 
 // A fixed shortcut: its title, and its keys at the trailing end.
-QWidget* fixedRow(const LanguageStore& language, const QString& title, const QString& keys,
-                  const QString& accessibleLabel, std::optional<Hugeicon> glyph = std::nullopt)
+QWidget* fixedRow(const LanguageStore& language, const QString& title,
+                  std::function<QString()> keys, const QString& accessibleLabel,
+                  std::optional<Hugeicon> glyph = std::nullopt)
 {
     auto* row = new QWidget;
     auto* layout = new QHBoxLayout(row);
@@ -77,7 +86,7 @@ QWidget* fixedRow(const LanguageStore& language, const QString& title, const QSt
     label->setWordWrap(false);
     layout->addWidget(label, 0, Qt::AlignVCenter);
     layout->addStretch(1);
-    layout->addWidget(new KeyChip(language, keys, accessibleLabel), 0, Qt::AlignVCenter);
+    layout->addWidget(new KeyChip(language, std::move(keys), accessibleLabel), 0, Qt::AlignVCenter);
     return row;
 }
 
@@ -169,16 +178,22 @@ QWidget* ShortcutSettingsPage::shortcutRow(CueShortcutAction action)
 QWidget* ShortcutSettingsPage::dashboardGroup()
 {
     auto* group = new SettingsGroup(store(), QStringLiteral("In Dashboard"));
-    group->addRow(fixedRow(store(), QStringLiteral("Open search and actions"),
-                           QStringLiteral("Ctrl+K"), QStringLiteral("Ctrl+K, in Dashboard")));
+    const LanguageStore& language = store();
+    group->addRow(fixedRow(
+        language, QStringLiteral("Open search and actions"),
+        [&language] { return shortcutText(QKeySequence(Qt::CTRL | Qt::Key_K), language); },
+        QStringLiteral("Ctrl+K, in Dashboard")));
     group->addRow(new SettingsFootnote(
         store(),
         QStringLiteral("In Dashboard, press Ctrl+K to find a cue or action. Use ↑/↓ to choose, "
                        "then Enter to open.")));
     group->addRow(new PinwellDivider);
-    group->addRow(fixedRow(store(), QStringLiteral("Zoom Grid in or out"),
-                           QStringLiteral("Ctrl + Scroll"),
-                           QStringLiteral("Hold Ctrl and scroll, in Dashboard Grid")));
+    group->addRow(fixedRow(
+        language, QStringLiteral("Zoom Grid in or out"),
+        [&language] {
+            return modifierText(Qt::ControlModifier, language) + QStringLiteral(" + Scroll");
+        },
+        QStringLiteral("Hold Ctrl and scroll, in Dashboard Grid")));
     group->addRow(new SettingsFootnote(
         store(),
         QStringLiteral("In Grid view, hold Ctrl and scroll with your mouse or touchpad to zoom. "
@@ -190,8 +205,10 @@ QWidget* ShortcutSettingsPage::browserGroup()
 {
     PinwellPreferences& preferences = m_services.preferences;
     auto* group = new SettingsGroup(store(), QStringLiteral("Browser → Pinwell workflow"));
+    const LanguageStore& language = store();
     group->addRow(fixedRow(
-        store(), QStringLiteral("Capture the current webpage"), QStringLiteral("Ctrl+L"),
+        language, QStringLiteral("Capture the current webpage"),
+        [&language] { return shortcutText(QKeySequence(Qt::CTRL | Qt::Key_L), language); },
         QStringLiteral("Ctrl+L, browser shortcut, not configurable here"), Hugeicon::link));
     group->addRow(new SettingsFootnote(
         store(), QStringLiteral("1. In a supported browser, press Ctrl+L to select its address.")));

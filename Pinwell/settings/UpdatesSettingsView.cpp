@@ -78,8 +78,7 @@ QWidget* UpdatesSettingsView::currentVersionGroup(const QIcon& icon)
         new SettingsText(store(), {}, PinwellTextStyle::metadata, PinwellPalette::grey600());
     version->setObjectName(QStringLiteral("UpdatesVersion"));
     const ProgramVersion current = ProgramVersion::current();
-    version->setTemplate(QStringLiteral("Version {0} · Build {1}"),
-                         QStringList{current.version, current.build},
+    version->setTemplate(current.lineTemplate(true), QStringList{current.version, current.build},
                          SettingsText::Lookup::localized);
     texts->addWidget(version);
     row->addLayout(texts, 1);

@@ -198,15 +198,13 @@ bool needsNoChange(const QList<Continuation>& cues)
     return identities.size() == cues.size();
 }
 
-// The file read in the faster form (JsonTree), where it is well-formed, of this version, and
-// needs no change on reading; nothing otherwise, for the full reading to decode the file, change
-// what it must and report what is wrong, as it always has.
-std::optional<ContinuationStore::Contents> decodeOutline(const QByteArray& bytes)
+// The file read in the faster form (JsonTree), where it is of this version and needs no change
+// on reading; nothing otherwise, for the full reading to decode the file, change what it must and
+// report what is wrong, as it always has.
+std::optional<ContinuationStore::Contents> decodeOutline(const JsonTree& tree,
+                                                         const QByteArray& bytes)
 {
-    const std::optional<JsonTree> tree = JsonTree::parse(bytes);
-    if (!tree)
-        return std::nullopt;
-    const JsonInput object = tree->root();
+    const JsonInput object = tree.root();
     JsonReader reader(object, fileJson);
     qint64 storedVersion = 0;
     std::optional<QList<RecentlyDeletedCue>> deleted;
@@ -214,9 +212,9 @@ std::optional<ContinuationStore::Contents> decodeOutline(const QByteArray& bytes
     reader.optionalList("recentlyDeleted", deleted);
     if (reader.failed() || storedVersion != schemaVersion)
         return std::nullopt;
-    const JsonTreeValue list = tree->root().value(u"continuations");
+    const JsonTreeValue list = tree.root().value(u"continuations");
     auto cues = decodeCues(list);
-    if (!cues || tree->hasRepeatedKey() || !needsNoChange(cues.value()))
+    if (!cues || !needsNoChange(cues.value()))
         return std::nullopt;
     ContinuationStore::Contents contents;
     contents.cues = std::move(cues).value();
@@ -307,8 +305,22 @@ QJsonObject ContinuationStore::Contents::cueObject(qsizetype position) const
 
 StorageResult<ContinuationStore::Contents> ContinuationStore::decode(const QByteArray& bytes)
 {
-    if (std::optional<Contents> read = decodeOutline(bytes))
+    // The outline reader takes what Qt's takes, and also tells of a key given twice in one
+    // object, where Qt would keep the last copy and drop the others: such a file is damaged
+    // (merged or edited by hand) and is refused whole, so that no save writes the loss in.
+    const std::optional<JsonTree> tree = JsonTree::parse(bytes);
+    if (!tree)
+        return fail(StorageError(json::dataCorrupted("The given data was not valid JSON.")));
+    if (tree->hasAmbiguousKeys())
+        return fail(StorageError(json::dataCorrupted(
+            "The given data was not valid JSON: an object holds a key more than once.")));
+    if (std::optional<Contents> read = decodeOutline(*tree, bytes))
         return ok(std::move(*read));
+    return decodeByQt(bytes);
+}
+
+StorageResult<ContinuationStore::Contents> ContinuationStore::decodeByQt(const QByteArray& bytes)
+{
     QJsonParseError parseError{};
     const QJsonDocument document = QJsonDocument::fromJson(bytes, &parseError);
     if (parseError.error != QJsonParseError::NoError)

@@ -76,6 +76,9 @@ public:
         QJsonObject cueObject(qsizetype position) const;
     };
     static StorageResult<Contents> decode(const QByteArray& bytes);
+    // The lists as Qt's JSON reader alone reads them, what `decode` falls back to: a key given
+    // twice is not looked for, Qt keeps its last copy. For comparing the two readings.
+    static StorageResult<Contents> decodeByQt(const QByteArray& bytes);
 
     // The JSON text of one cue of the file, as the file holds it (indented inside the list).
     static QByteArray cueText(const QJsonObject& cue);

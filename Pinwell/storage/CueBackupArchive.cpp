@@ -2,6 +2,7 @@
 
 #include "Pinwell/model/ContextKeys.h"
 #include "Pinwell/model/CueText.h"
+#include "Pinwell/model/JsonTree.h"
 #include "Pinwell/storage/CueBackupCheck.h"
 #include "Pinwell/storage/StorageFiles.h"
 #include "Platform/AtomicFile.h"
@@ -22,18 +23,75 @@ namespace {
 
 const JsonOptions archiveJson{JsonDateForm::secondsSinceReferenceDate};
 
+bool isBidiControl(QChar c)
+{
+    const char16_t u = c.unicode();
+    return u == 0x061C || u == 0x200E || u == 0x200F || (u >= 0x202A && u <= 0x202E) ||
+           (u >= 0x2066 && u <= 0x2069);
+}
+
+bool isIsolateStart(char16_t u)
+{
+    return u >= 0x2066 && u <= 0x2068;
+}
+
+// One line of the person's text with a bidi control in it, set in an isolate (U+2068 ... U+2069):
+// the controls then order that text as they did where it was written, and cannot reach the
+// Markdown around it on the line ("- [ ] ", "## ") or turn the line's direction. Isolating keeps
+// the person's characters, where escaping would show them as codes. A U+2069 that closes nothing
+// of the line's own is left out: it would close the isolate early, and by itself it does nothing.
+QString isolatedLine(QStringView line)
+{
+    if (std::none_of(line.begin(), line.end(), isBidiControl))
+        return line.toString();
+    QString out;
+    out.reserve(line.size() + 2);
+    out += QChar(0x2068);
+    int open = 0;
+    for (const QChar c : line) {
+        if (isIsolateStart(c.unicode())) {
+            ++open;
+        } else if (c.unicode() == 0x2069) {
+            if (open == 0)
+                continue;
+            --open;
+        }
+        out += c;
+    }
+    out += QString(open + 1, QChar(0x2069));
+    return out;
+}
+
+// The person's text for the export, each line (up to a line feed, carriage return or paragraph
+// separator: where the reading direction starts again) isolated where it needs it.
+QString exportedText(const QString& text)
+{
+    QString out;
+    out.reserve(text.size());
+    qsizetype start = 0;
+    for (qsizetype i = 0; i <= text.size(); ++i) {
+        if (i < text.size() && text[i] != u'\n' && text[i] != u'\r' && text[i] != QChar(0x2029))
+            continue;
+        out += isolatedLine(QStringView(text).sliced(start, i - start));
+        if (i < text.size())
+            out += text[i];
+        start = i + 1;
+    }
+    return out;
+}
+
 QString markdownSection(const Continuation& cue)
 {
     QString kind;
     QString body;
     if (const auto* note = cue.payload.as<ContinuationPayload::Note>()) {
         kind = "Note";
-        body = note->text;
+        body = exportedText(note->text);
     } else if (const auto* link = cue.payload.as<ContinuationPayload::Link>()) {
         kind = "Link";
-        body = link->url;
+        body = exportedText(link->url);
         if (const auto message = cue.trimmedLinkMessage())
-            body += "\n\n" + *message;
+            body += "\n\n" + exportedText(*message);
     } else if (const auto* checklist = cue.payload.as<ContinuationPayload::Checklist>()) {
         kind = "Checklist";
         QStringList lines;
@@ -41,17 +99,17 @@ QString markdownSection(const Continuation& cue)
             const QString box = item.skipped.value_or(false) ? "- [-] "
                                 : item.isComplete            ? "- [x] "
                                                              : "- [ ] ";
-            lines.append(box + item.text);
+            lines.append(box + exportedText(item.text));
         }
         body = lines.join('\n');
     } else {
         kind = "File";
         QStringList lines;
         for (const FileAttachment& attachment : cue.fileAttachments())
-            lines.append("- " + attachment.displayName);
+            lines.append("- " + exportedText(attachment.displayName));
         body = lines.join('\n');
         if (cue.fileMessage)
-            body += "\n\n" + *cue.fileMessage;
+            body += "\n\n" + exportedText(*cue.fileMessage);
     }
     return "## " + kind + "\n\n" + body;
 }
@@ -125,6 +183,10 @@ CueBackupArchive::decode(const QByteArray& bytes)
 {
     if (bytes.size() > maxBytes)
         return fail(CueBackupError::tooLarge);
+    // Qt keeps the last of a key given twice in one object; such a file is not read at all.
+    const std::optional<JsonTree> tree = JsonTree::parse(bytes);
+    if (!tree || tree->hasAmbiguousKeys())
+        return fail(CueBackupError::invalidArchive);
     const QJsonDocument document = QJsonDocument::fromJson(bytes);
     if (!document.isObject())
         return fail(CueBackupError::invalidArchive);

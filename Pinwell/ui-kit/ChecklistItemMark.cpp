@@ -1,6 +1,7 @@
 #include "Pinwell/ui-kit/ChecklistItemMark.h"
 
 #include "Pinwell/ui-kit/Hugeicon.h"
+#include "Pinwell/ui-kit/PinwellPalette.h"
 
 #include <QPainter>
 
@@ -23,7 +24,8 @@ void ChecklistItemMark::paint(QPainter& painter, const QRectF& square, bool comp
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(Qt::NoPen);
-    painter.setBrush(color);
+    // The dot is always the detail grey; only the confirmed glyph takes the step's colour.
+    painter.setBrush(PinwellPalette::grey(0.54));
     painter.drawEllipse(mark.center(), dotDiameter / 2, dotDiameter / 2);
     painter.restore();
 }

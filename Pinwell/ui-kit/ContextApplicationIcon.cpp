@@ -14,14 +14,13 @@ namespace {
 constexpr qreal placeholderRadius = 0.24;
 constexpr double placeholderOpacity = 0.11;
 
-// Looked up once per process and kept.
-const std::optional<QIcon>& genericIcon()
+} // namespace
+
+const std::optional<QIcon>& genericApplicationIconOnce()
 {
     static const std::optional<QIcon> icon = genericApplicationIcon();
     return icon;
 }
-
-} // namespace
 
 ContextApplicationIcon::ContextApplicationIcon(ContextApplicationIconCache& cache,
                                                std::optional<QString> applicationId, int size,
@@ -54,9 +53,15 @@ void paintApplicationIcon(QPainter& painter, const QRectF& square,
                           ContextApplicationIconCache* cache,
                           const std::optional<QString>& applicationId, bool genericFallback)
 {
-    std::optional<QIcon> icon = cache ? cache->icon(applicationId) : std::nullopt;
+    paintApplicationIcon(painter, square, cache ? cache->icon(applicationId) : std::nullopt,
+                         genericFallback);
+}
+
+void paintApplicationIcon(QPainter& painter, const QRectF& square, std::optional<QIcon> icon,
+                          bool genericFallback)
+{
     if (!icon && genericFallback)
-        icon = genericIcon();
+        icon = genericApplicationIconOnce();
     painter.save();
     painter.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
     if (icon) {

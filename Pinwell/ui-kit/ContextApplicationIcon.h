@@ -2,6 +2,7 @@
 
 #include "Pinwell/ui-kit/ControlAccessibility.h"
 
+#include <QIcon>
 #include <QWidget>
 #include <optional>
 
@@ -18,6 +19,11 @@ class ContextApplicationIconCache;
 void paintApplicationIcon(QPainter& painter, const QRectF& square,
                           ContextApplicationIconCache* cache,
                           const std::optional<QString>& applicationId, bool genericFallback = true);
+// The same for an icon already looked up (none: the application has none).
+void paintApplicationIcon(QPainter& painter, const QRectF& square, std::optional<QIcon> icon,
+                          bool genericFallback = true);
+// The desktop's icon for applications in general, looked up once; none when the theme has none.
+const std::optional<QIcon>& genericApplicationIconOnce();
 
 // An application's icon in a `size` x `size` square, from an icon cache. Without an
 // icon it draws nothing, or, when `showsPlaceholder`, the desktop's generic application icon

@@ -48,12 +48,14 @@ public:
     {
         if (m_control->accessibleHidden())
             return {};
+        if (!m_control->accessiblePressable())
+            return QAccessibleWidget::actionNames();
         return QStringList{pressAction()} + QAccessibleWidget::actionNames();
     }
 
     void doAction(const QString& name) override
     {
-        if (name == pressAction() && widget()->isEnabled())
+        if (name == pressAction() && widget()->isEnabled() && m_control->accessiblePressable())
             m_control->accessiblePress();
         else
             QAccessibleWidget::doAction(name);

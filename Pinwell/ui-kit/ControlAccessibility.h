@@ -20,6 +20,8 @@ public:
     virtual QString accessibleValue() const { return {}; }
     // On or off, for controls that have such a state.
     virtual std::optional<bool> accessibleChecked() const { return std::nullopt; }
+    // Whether the control offers its press action now.
+    virtual bool accessiblePressable() const { return true; }
     // The press action; controls without one do nothing.
     virtual void accessiblePress() {}
 };

@@ -85,7 +85,7 @@ void PinwellIconButton::relabel()
     QString shown = store().lookup(m_label);
     if (m_labelArgument) {
         shown.replace(QStringLiteral("{0}"), *m_labelArgument);
-        setToolTip(plainToolTip(shown));
+        setPlainToolTip(this, shown);
     } else {
         setToolTip(shown);
     }

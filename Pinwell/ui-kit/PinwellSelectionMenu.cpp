@@ -165,7 +165,8 @@ void PinwellSelectionMenu::openMenu()
     applyLanguageLayoutDirection(menu, store());
     menu->setMinimumWidth(width());
     m_menu = menu;
-    const bool leftToRight = layoutDirection() == Qt::LeftToRight;
+    // The menu opens from the end its rows start at, which may differ from the control's.
+    const bool leftToRight = menu->layoutDirection() == Qt::LeftToRight;
     const QPoint anchor = mapToGlobal(QPoint(leftToRight ? 0 : width(), height() + 2));
     const int x = leftToRight ? anchor.x() : anchor.x() - menu->sizeHint().width();
     menu->popup(QPoint(x, anchor.y()));

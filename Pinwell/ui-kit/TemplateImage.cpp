@@ -103,6 +103,24 @@ std::optional<TemplateImage> TemplateImage::fromImage(const QImage& source)
     return image;
 }
 
+std::optional<TemplateImage> TemplateImage::fromLuminance(const QImage& source)
+{
+    if (source.isNull())
+        return std::nullopt;
+    QImage mask = source.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    for (int y = 0; y < mask.height(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(mask.scanLine(y));
+        for (int x = 0; x < mask.width(); ++x) {
+            // Premultiplied, so a transparent pixel has no brightness.
+            const QRgb p = line[x];
+            const int alpha =
+                qBound(0, qRound(0.2126 * qRed(p) + 0.7152 * qGreen(p) + 0.0722 * qBlue(p)), 255);
+            line[x] = qRgba(alpha, alpha, alpha, alpha);
+        }
+    }
+    return fromImage(mask);
+}
+
 QSizeF TemplateImage::naturalSize() const
 {
     if (m_svg)

@@ -25,6 +25,9 @@ public:
     static std::optional<TemplateImage> fromSvgFile(const QString& path);
     // A raster mask; nothing for a null image.
     static std::optional<TemplateImage> fromImage(const QImage& image);
+    // A raster mask whose coverage is the image's brightness: white and light parts are drawn,
+    // black and transparent parts are left out. Nothing for a null image.
+    static std::optional<TemplateImage> fromLuminance(const QImage& image);
 
     // The drawing's own size (the SVG view box, or the image size in device-independent pixels).
     QSizeF naturalSize() const;

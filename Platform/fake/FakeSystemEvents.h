@@ -15,6 +15,7 @@ public:
 
     void sleep() { emit willSleep(); }
     void wake() { emit didWake(); }
+    void wakeScreens() { emit screensDidWake(); }
     void lockScreen() { emit screenLocked(); }
     void unlockScreen() { emit screenUnlocked(); }
     void changeTimeZone() { emit timeZoneChanged(); }

@@ -41,6 +41,7 @@ struct LinuxSystemEvents::Private {
                          &SystemEvents::timeZoneChanged);
         QObject::connect(new WallClockMonitor(receiver), &WallClockMonitor::changed, q,
                          &SystemEvents::clockChanged);
+        idle.watchScreenSaverEnd([q] { emit q->screensDidWake(); });
         watchSystemBus();
         watchSessionBus();
     }

@@ -16,7 +16,8 @@ namespace pinwell::platform {
 // - time-zone change: the time-date service's (org.freedesktop.timedate1) Timezone property and
 //   the zone files, confirmed by reading the system zone again;
 // - clock change: a timer the kernel cancels when the wall clock is set;
-// - idle time: the X display's screen-saver extension.
+// - idle time, and the displays waking when the screen saver ends: the X display's screen-saver
+//   extension.
 // Signals are accepted only from the service that owns the name. Every bus call waits at most
 // 250 ms and none blocks; a missing bus, service or display leaves that source silent.
 class LinuxSystemEvents final : public SystemEvents {

@@ -48,11 +48,12 @@ struct Composer {
     ComposerTestModel t;
 };
 
-// One typed character and everything it sets off on the main thread before the next frame:
-// the draft, the reminder and leave-it-there reading, the completion, the place icon's gap and
-// the reminder rows, on a note of 200 characters.
-void keystrokeInA200CharacterNote(benchmark::State& state)
+// One typed character and everything it sets off on the main thread before the next frame
+// (the draft, the completion, the place icon), at the end of a note of 200, 2,000 and 10,000
+// characters; the reading of the whole note waits for a pause in the typing.
+void keystrokeInANote(benchmark::State& state)
 {
+    const qsizetype length = state.range(0);
     Composer composer;
     auto view = composer.open();
     auto* form = qobject_cast<NoteForm*>(view->form());
@@ -61,9 +62,9 @@ void keystrokeInA200CharacterNote(benchmark::State& state)
     editor->setFocus();
     // Another place to leave the note at, and a reminder time.
     QString note = QStringLiteral("when I open Firefox, check the invoices tomorrow at 9am");
-    while (note.size() < 199)
+    while (note.size() < length - 1)
         note += QStringLiteral(" and more");
-    note = note.left(199);
+    note = note.left(length - 1);
     editor->setPlainText(note);
     editor->moveCursor(QTextCursor::End);
     settle();
@@ -80,7 +81,26 @@ void keystrokeInA200CharacterNote(benchmark::State& state)
     if (!composer.t.model->parseLeaveItThere())
         state.SkipWithError("the place was not read");
 }
-BENCHMARK(keystrokeInA200CharacterNote)->Unit(benchmark::kMillisecond);
+BENCHMARK(keystrokeInANote)->Arg(200)->Arg(2000)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+// The reading of the whole note once the person pauses: the reminder, the place it names, the
+// reminder rows, the leave button and the place icon.
+void readingANoteAfterAPause(benchmark::State& state)
+{
+    Composer composer;
+    auto view = composer.open();
+    auto* form = qobject_cast<NoteForm*>(view->form());
+    QString note = QStringLiteral("when I open Firefox, check the invoices tomorrow at 9am");
+    while (note.size() < state.range(0))
+        note += QStringLiteral(" and more");
+    form->field()->setPlainText(note.left(state.range(0)));
+    settle();
+    for (auto _ : state) {
+        form->readNote();
+        settle();
+    }
+}
+BENCHMARK(readingANoteAfterAPause)->Arg(200)->Arg(2000)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 // Building the composer for a note and showing it, until its first refreshes have run.
 void openingTheComposer(benchmark::State& state)

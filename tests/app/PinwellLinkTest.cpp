@@ -34,6 +34,7 @@ TEST(PinwellLink, acceptsTheSevenCommandsInEveryWrittenForm)
         {"PINWELL://leave?text=%20%20Hi%0A", Link{Link::Leave{"Hi"}}},
         {"pinwell://leave?text=a+b%2Bc%26d%3De", Link{Link::Leave{"a+b+c&d=e"}}},
         {"pinwell://leave?text=first&text=second", Link{Link::Leave{"second"}}},
+        {"pinwell://leave?text=a%C2%85b%C2%9Bc%7F", Link{Link::Leave{"abc"}}},
         {"pinwell://new", Link{Link::Compose{""}}},
         {"pinwell://new?text=%20", Link{Link::Compose{""}}},
         {"pinwell://library", Link{Link::Library{}}},

@@ -2,6 +2,7 @@
 #include "Pinwell/app/StatusItemController.h"
 #include "Pinwell/app/StatusMenuClearRange.h"
 #include "Pinwell/languages/AppLanguage.h"
+#include "Pinwell/model/ContextKeys.h"
 #include "Pinwell/notch-model/NotchViewModel.h"
 #include "Pinwell/storage/PinwellPreferences.h"
 #include "Pinwell/ui-kit/PlainToolTip.h"
@@ -57,6 +58,19 @@ Continuation cueCreated(const QDateTime& createdAt)
     return cue;
 }
 
+// A note left at `createdAt` in the application `applicationId`, waking anywhere in it.
+Continuation cueInApplication(const QString& applicationId, const QDateTime& createdAt)
+{
+    Continuation cue = cueCreated(createdAt);
+    cue.context.applicationId = applicationId;
+    cue.context.applicationName = applicationId;
+    cue.context.createdAt = createdAt;
+    cue.wakeScope = PinWellScope::application;
+    cue.contextKey = contextKey(cue.context, PinWellScope::application);
+    cue.payload = ContinuationPayload::note(QStringLiteral("Call the bank"));
+    return cue;
+}
+
 } // namespace
 
 // The question before clearing takes the singular where the language counts the number as one.
@@ -72,18 +86,20 @@ TEST(StatusMenu, theClearQuestionAgreesWithItsCountInEveryLanguage)
         {AppLanguage::en, 2, Range::all, "Delete all 2 cues?"},
         {AppLanguage::en, 1, Range::last15Minutes, "Delete 1 cue from the last 15 minutes?"},
         {AppLanguage::en, 3, Range::last15Minutes, "Delete 3 cues from the last 15 minutes?"},
-        {AppLanguage::es, 1, Range::lastHour, "¿Eliminar 1 recado de la última hora?"},
+        {AppLanguage::es, 1, Range::lastHour, "¿Eliminar 1 aviso de la última hora?"},
         {AppLanguage::de, 1, Range::last30Minutes, "1 Hinweis der letzten 30 Minuten löschen?"},
         {AppLanguage::de, 2, Range::last30Minutes, "2 Hinweise der letzten 30 Minuten löschen?"},
         {AppLanguage::fr, 1, Range::all, "Supprimer le seul repère\u202f?"},
         {AppLanguage::fr, 2, Range::lastHour, "Supprimer 2 repères de la dernière heure\u202f?"},
-        {AppLanguage::ja, 1, Range::all, "1枚の付箋をすべて削除しますか？"},
+        // A language without a singular still asks of exactly one in a sentence of its own.
+        {AppLanguage::ja, 1, Range::all, "最後の付箋を削除しますか？"},
+        {AppLanguage::ja, 2, Range::all, "2枚の付箋をすべて削除しますか？"},
         {AppLanguage::ar, 1, Range::all, "هل تريد حذف المذكّرة الوحيدة؟"},
-        // Arabic counts cues with the word that agrees with the number.
-        {AppLanguage::ar, 2, Range::all, "هل تريد حذف كل المذكّرات (مذكّرتان)؟"},
-        {AppLanguage::ar, 1, Range::last15Minutes, "هل تريد حذف مذكّرة واحدة تُركت في آخر ١٥ دقيقة؟"},
-        {AppLanguage::ar, 3, Range::last15Minutes,
-         "هل تريد حذف المذكّرات المتروكة في آخر ١٥ دقيقة (٣ مذكّرات)؟"},
+        // Arabic counts cues with the words that agree with the number.
+        {AppLanguage::ar, 2, Range::all, "هل تريد حذف المذكّرتين كلتيهما؟"},
+        {AppLanguage::ar, 1, Range::last15Minutes,
+         "هل تريد حذف المذكّرة التي تُركت في آخر ١٥ دقيقة؟"},
+        {AppLanguage::ar, 3, Range::last15Minutes, "هل تريد حذف ٣ مذكّرات تُركت في آخر ١٥ دقيقة؟"},
     };
     for (const auto& row : rows) {
         AppFixture f;
@@ -360,4 +376,91 @@ TEST(StatusMenu, aRecentCueReadsAsWrittenWithItsAmpersand)
     ASSERT_TRUE(recent) << entries(status.menu()).join('\n').toStdString();
     EXPECT_EQ(QAction(recent->text()).iconText(), "Tom & Jerry <b>x</b>");
     EXPECT_EQ(recent->toolTip(), plainToolTip("Tom & Jerry <b>x</b>"));
+}
+
+// Which ranges hold cues changes with the time alone: each opening of the menu asks again.
+TEST(StatusMenu, eachOpeningAsksWhichRangesHoldCuesNow)
+{
+    AppFixture f;
+    f.completeOnboarding();
+    const QDateTime start = f.clock.now();
+    f.writeCueFile(ContinuationStore::encode(
+        {cueCreated(start.addSecs(-(15 * 60 - 10))), cueCreated(start.addSecs(-(86400 - 10)))},
+        {}));
+    AppCoordinator& app = f.started();
+    ASSERT_TRUE(test::spinUntil([&] { return app.hasLoadedCues(); }));
+    StatusItemController& status = app.statusItem();
+    const auto opened = [&] {
+        emit status.menu().aboutToShow();
+        return std::pair(item(status.menu(), "Clear last 15 minutes…")->isEnabled(),
+                         item(status.menu(), "Clear older than 24 hours…")->isEnabled());
+    };
+    EXPECT_EQ(opened(), std::pair(true, false));
+    f.clock.advance(std::chrono::seconds(20));
+    EXPECT_EQ(opened(), std::pair(false, true));
+}
+
+// Every item but Quit and the Recent Cues heading carries its glyph from the first menu on, before
+// any window that draws the same glyphs has been opened.
+TEST(StatusMenu, everyItemHasItsGlyphFromTheFirstMenu)
+{
+    AppFixture f;
+    f.completeOnboarding();
+    f.writeCues(1);
+    AppCoordinator& app = f.started();
+    StatusItemController& status = app.statusItem();
+    ASSERT_TRUE(test::spinUntil([&] { return item(status.menu(), "Cue 1"); }));
+    QStringList missing;
+    const std::function<void(const QMenu&)> check = [&](const QMenu& menu) {
+        for (const QAction* action : menu.actions()) {
+            const QString title = action->text();
+            if (!action->isSeparator() && action->icon().isNull() && title != "Quit Pinwell" &&
+                title != "Recent Cues")
+                missing.append(title);
+            if (action->menu())
+                check(*action->menu());
+        }
+    };
+    check(status.menu());
+    EXPECT_EQ(missing, QStringList());
+}
+
+// With the pill off, the icon is named with the number of cues waiting here, in the count's own
+// form; with the pill on it is "Pinwell". Either way it says what it opens.
+TEST(StatusMenu, theIconIsNamedWithTheCuesWaitingHere)
+{
+    const struct {
+        AppLanguage language;
+        int cues;
+        bool pillOn;
+        const char* label;
+        const char* help;
+    } rows[] = {
+        {AppLanguage::en, 2, true, "Pinwell", "Opens Pinwell commands"},
+        {AppLanguage::en, 1, false, "Pinwell, 1 waiting cue in this place",
+         "Opens Pinwell commands"},
+        {AppLanguage::en, 2, false, "Pinwell, 2 waiting cues in this place",
+         "Opens Pinwell commands"},
+        {AppLanguage::de, 1, false, "Pinwell, 1 wartender Hinweis an diesem Ort",
+         "Öffnet die Befehle von Pinwell"},
+        {AppLanguage::ar, 2, false, "Pinwell، مذكّرتان في انتظارك في هذا المكان",
+         "يفتح أوامر Pinwell"},
+    };
+    for (const auto& row : rows) {
+        AppFixture f;
+        f.completeOnboarding();
+        QList<Continuation> cues;
+        for (int i = 0; i < row.cues; ++i)
+            cues.append(cueInApplication("org.gnome.TextEditor", f.clock.now().addSecs(-60 - i)));
+        f.writeCueFile(ContinuationStore::encode(cues, {}));
+        AppCoordinator& app = f.started();
+        f.language.setSelection(row.language);
+        app.preferences().setShowNotch(false);
+        f.bringToFront("org.gnome.TextEditor");
+        StatusItemController& status = app.statusItem();
+        EXPECT_TRUE(test::spinUntil([&] { return status.shownCount() == row.cues; })) << row.label;
+        app.preferences().setShowNotch(row.pillOn);
+        EXPECT_EQ(status.accessibleLabel(), QString::fromUtf8(row.label));
+        EXPECT_EQ(status.accessibleHelp(), QString::fromUtf8(row.help));
+    }
 }

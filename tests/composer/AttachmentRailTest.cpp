@@ -12,6 +12,8 @@
 #include "tests/support/notch-model/RecordedWindowRequests.h"
 
 #include <QAccessible>
+#include <QDir>
+#include <QEnterEvent>
 #include <QFile>
 #include <QImage>
 #include <QTemporaryDir>
@@ -166,6 +168,7 @@ TEST_F(AttachmentRailTest, CardsFollowTheDraftAndRemoveTheirOwnFile)
     ASSERT_TRUE(vm.acceptsFileDrop({file("one.txt", 11), file("two.txt", 12)}));
     t.settle();
     ASSERT_EQ(cards.rowCount(), 2);
+    t.advance(std::chrono::seconds(1));
     EXPECT_EQ(rail->addFilesTile()->width(), 116);
     EXPECT_TRUE(eventually([&] { return cards.entry(1).card.size.has_value(); }));
     EXPECT_EQ(cards.detail(1), QStringLiteral("7 bytes"));
@@ -274,6 +277,137 @@ TEST_F(AttachmentRailTest, TheShelfCountsBadgeFadesInAndANewCountRollsIn)
     shelf.remove({shelf.items().first().id, shelf.items().last().id});
     EXPECT_EQ(tile->count(), 0);
     EXPECT_EQ(tile->badgeOpacity(), 0) << "gone at once";
+}
+
+// When the draft's files change the rail moves with a spring (0.32 s, damping 0.82): the tiles
+// give a new card room and it fades in, and a card whose file left fades out; with reduced motion
+// every change is there at once.
+TEST_F(AttachmentRailTest, TheTilesAndANewCardMoveWithTheFilesSpring)
+{
+    for (const bool reduce : {false, true}) {
+        SCOPED_TRACE(reduce ? "reduced motion" : "full motion");
+        test::FixedReduceMotion motion(reduce);
+        auto rail = makeRail();
+        EXPECT_EQ(rail->addFilesTile()->width(), 146);
+        ASSERT_TRUE(vm.acceptsFileDrop({file(reduce ? "b.txt" : "a.txt", reduce ? 32 : 31)}));
+        t.settle();
+        AttachmentCardItems& cards = rail->cardItems();
+        ASSERT_EQ(cards.rowCount(), 1);
+        if (reduce) {
+            EXPECT_EQ(rail->addFilesTile()->width(), 116);
+            EXPECT_EQ(cards.presence(0), 1);
+        } else {
+            EXPECT_GT(rail->addFilesTile()->width(), 140) << "not at once";
+            EXPECT_LT(cards.presence(0), 0.1);
+            t.advance(std::chrono::milliseconds(96));
+            EXPECT_LT(rail->addFilesTile()->width(), 140);
+            EXPECT_GT(rail->addFilesTile()->width(), 116);
+            EXPECT_GT(cards.presence(0), 0.2);
+            EXPECT_LT(cards.presence(0), 1);
+            t.advance(std::chrono::seconds(1));
+            EXPECT_EQ(rail->addFilesTile()->width(), 116);
+            EXPECT_EQ(cards.presence(0), 1);
+        }
+        vm.removeFirstFileAttachment();
+        t.settle();
+        ASSERT_EQ(cards.rowCount(), 0);
+        if (reduce) {
+            EXPECT_EQ(rail->departingPresence(), 0) << "gone at once";
+        } else {
+            EXPECT_GT(rail->departingPresence(), 0.9) << "the card fades out where it stood";
+            t.advance(std::chrono::milliseconds(96));
+            EXPECT_GT(rail->departingPresence(), 0);
+            EXPECT_LT(rail->departingPresence(), 0.8);
+        }
+        t.advance(std::chrono::seconds(1));
+        EXPECT_EQ(rail->departingPresence(), 0);
+        EXPECT_EQ(rail->addFilesTile()->width(), 146) << "the tiles take the row back";
+    }
+}
+
+// A tile's surface and border come up with the pointer in an ease-out of 0.12 s, and a press
+// shrinks it to 0.97 with a spring; with reduced motion the hover is at once and the tile never
+// shrinks.
+TEST_F(AttachmentRailTest, ATileHoversAndShrinksWhenPressedWithItsOwnMotion)
+{
+    for (const bool reduce : {false, true}) {
+        SCOPED_TRACE(reduce ? "reduced motion" : "full motion");
+        test::FixedReduceMotion motion(reduce);
+        auto rail = makeRail();
+        FileModeActionTile* tile = rail->addFilesTile();
+        QEnterEvent enter(QPointF(10, 10), QPointF(10, 10), QPointF(10, 10));
+        QCoreApplication::sendEvent(tile, &enter);
+        if (reduce) {
+            EXPECT_EQ(tile->hoverLevel(), 1);
+        } else {
+            EXPECT_LT(tile->hoverLevel(), 0.05);
+            t.advance(std::chrono::milliseconds(64));
+            EXPECT_GT(tile->hoverLevel(), 0.3);
+            EXPECT_LT(tile->hoverLevel(), 1);
+            t.advance(std::chrono::milliseconds(80));
+            EXPECT_EQ(tile->hoverLevel(), 1);
+        }
+        QTest::mousePress(tile, Qt::LeftButton, {}, QPoint(20, 20));
+        if (!reduce) {
+            EXPECT_GT(tile->scale(), 0.995) << "the press springs in";
+            t.advance(std::chrono::milliseconds(48));
+            EXPECT_LT(tile->scale(), 0.995);
+        }
+        t.advance(std::chrono::seconds(1));
+        EXPECT_NEAR(tile->scale(), reduce ? 1.0 : 0.97, 1e-3);
+        QTest::mouseRelease(tile, Qt::LeftButton, {}, QPoint(20, 20));
+        t.advance(std::chrono::seconds(1));
+        EXPECT_EQ(tile->scale(), 1);
+    }
+}
+
+// While a card's picture loads its busy indicator turns; it stops once the picture is there.
+TEST_F(AttachmentRailTest, ALoadingCardsIndicatorTurnsUntilThePictureComes)
+{
+    pictures.hold();
+    auto rail = makeRail();
+    ASSERT_TRUE(vm.acceptsFileDrop({file("photo.png", 41)}));
+    t.settle();
+    t.advance(std::chrono::seconds(1));
+    ASSERT_TRUE(rail->cardItems().entry(0).loading);
+    const QRect card = rail->cards()->visualRect(rail->cardItems().index(0));
+    const QRect spinner = AttachmentCardDelegate::loadingIndicator(
+        QRect(card.topLeft(), QSize(AttachmentCardDelegate::width, AttachmentCardDelegate::height)),
+        Qt::LeftToRight);
+    const auto indicator = [&] { return rail->cards()->viewport()->grab(spinner).toImage(); };
+    const QImage first = indicator();
+    t.advance(std::chrono::milliseconds(250));
+    const QImage later = indicator();
+    EXPECT_NE(first, later) << "the indicator turned";
+
+    pictures.release();
+    t.settle();
+    EXPECT_FALSE(rail->cardItems().entry(0).loading);
+    const QImage done = indicator();
+    t.advance(std::chrono::milliseconds(250));
+    EXPECT_EQ(indicator(), done) << "nothing turns once the picture is there";
+}
+
+// A card's kind ("Folder", "Image", …) is written and announced in the chosen language.
+TEST_F(AttachmentRailTest, ACardsKindIsInTheChosenLanguage)
+{
+    language.setSelection(AppLanguage::de);
+    QDir(dir.path()).mkdir("Projekte");
+    t.files.put({.path = dir.filePath("Projekte"),
+                 .fileIdentifier = QVariant(quint64(51)),
+                 .volumeUUID = platform::FakeFileBookmarks::volume(),
+                 .isAliasFile = false,
+                 .isSymbolicLink = false,
+                 .kind = platform::FileKind::directory});
+    auto rail = makeRail();
+    ASSERT_TRUE(vm.acceptsFileDrop({QUrl::fromLocalFile(dir.filePath("Projekte"))}));
+    t.settle();
+    AttachmentCardItems& cards = rail->cardItems();
+    ASSERT_TRUE(eventually([&] { return cards.entry(0).card.kind == "Folder"; }));
+    EXPECT_TRUE(cards.data(cards.index(0), Qt::AccessibleDescriptionRole)
+                    .toString()
+                    .endsWith(QStringLiteral(", Ordner")))
+        << cards.data(cards.index(0), Qt::AccessibleDescriptionRole).toString().toStdString();
 }
 
 } // namespace

@@ -7,9 +7,14 @@
 #include "Pinwell/composer/LeaveButton.h"
 #include "Pinwell/composer/MeridiemMoment.h"
 #include "Pinwell/composer/ReminderClarification.h"
+#include "Pinwell/ui-kit/CanonicalPeekImage.h"
+#include "Pinwell/ui-kit/PinwellButton.h"
+#include "Pinwell/ui-kit/PinwellPalette.h"
+#include "Pinwell/ui-kit/PinwellTextStyle.h"
 #include "tests/support/notch-model/RecordedWindowRequests.h"
 
 #include <QAbstractButton>
+#include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMimeData>
@@ -52,6 +57,33 @@ TEST(LeaveButtonTest, TitleFollowsTheFlags)
         EXPECT_EQ(button.englishTitle(), QString(c.title));
         EXPECT_EQ(button.text(), QString(c.title));
     }
+}
+
+// The ghost variant draws the illustration's light parts only: the cue's white body, with its
+// dark eyes left open and without the black housing above it.
+TEST(LeaveButtonTest, TheGhostIsTheIllustrationsLightParts)
+{
+    const auto& ghost = LeaveButton::ghostImage();
+    ASSERT_TRUE(ghost);
+    const auto source = loadCanonicalPeekImage();
+    ASSERT_TRUE(source);
+    const QImage picture = source->convertToFormat(QImage::Format_ARGB32);
+    const QImage mask = ghost->mask(picture.size());
+    int body = 0, eyes = 0, housing = 0;
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x) {
+            const QRgb p = picture.pixel(x, y);
+            if (qAlpha(p) < 250)
+                continue;
+            const int alpha = qAlpha(mask.pixel(x, y));
+            if (qGray(p) > 240)
+                body += alpha > 230;
+            else if (qGray(p) < 20)
+                (y < picture.height() / 5 ? housing : eyes) += alpha < 25;
+        }
+    EXPECT_GT(body, 1000) << "the body is drawn";
+    EXPECT_GT(eyes, 100) << "the eyes are left open";
+    EXPECT_GT(housing, 1000) << "the housing above is left out";
 }
 
 TEST(MeridiemMomentTest, ClockChangesInBerlinAreRefused)
@@ -98,13 +130,52 @@ TEST(ReminderClarificationTest, ASkippedTimeExplainsAndKeepsThePopupOpen)
         clarification.chooseMeridiem(false);
         EXPECT_FALSE(confirmed);
         EXPECT_TRUE(clarification.clarificationError().startsWith("This time is skipped"));
-        EXPECT_TRUE(clarification.popup());
+        ASSERT_TRUE(clarification.popup());
+        // The message is written as metadata in grey 0.6.
+        auto* message = clarification.popup()->findChild<QLabel*>("clockChangeMessage");
+        ASSERT_TRUE(message);
+        EXPECT_EQ(message->text(), clarification.clarificationError());
+        EXPECT_EQ(message->font(), windowTextFont(PinwellTextStyle::metadata, std::nullopt, store));
+        EXPECT_EQ(message->palette().color(QPalette::WindowText), PinwellPalette::grey600());
         clarification.chooseMeridiem(true);
         EXPECT_EQ(confirmed, QDateTime(QDate(2026, 3, 29), QTime(12, 30), Qt::UTC));
         QCoreApplication::processEvents();
         EXPECT_EQ(ends, 1);
     }
     EXPECT_EQ(ends, 1);
+}
+
+// The two answers show the typed time as the language writes a time of day.
+TEST(ReminderClarificationTest, TheChoicesAreTimesAsTheLanguageWritesThem)
+{
+    auto defaults = platform::UserDefaults::inMemory();
+    LanguageStore store(*defaults);
+    const QTimeZone berlin("Europe/Berlin");
+    const struct {
+        AppLanguage language;
+        const char16_t* morning;
+        const char16_t* evening;
+    } rows[] = {
+        {AppLanguage::en, u"9:00\u202FAM", u"9:00\u202FPM"},
+        {AppLanguage::ja, u"午前9:00", u"午後9:00"},
+        {AppLanguage::de, u"09:00", u"21:00"},
+        {AppLanguage::ar, u"٩:٠٠ ص", u"٩:٠٠ م"},
+    };
+    for (const auto& row : rows) {
+        store.setSelection(row.language);
+        ReminderClarification clarification(
+            store, QDateTime(QDate(2026, 6, 3), QTime(0, 0), berlin), 9, 0, QString(), berlin,
+            QDateTime(QDate(2026, 6, 2), QTime(9, 0), Qt::UTC), {});
+        clarification.click();
+        ASSERT_TRUE(clarification.popup());
+        const auto* am = clarification.popup()->findChild<PinwellButton*>("am");
+        const auto* pm = clarification.popup()->findChild<PinwellButton*>("pm");
+        ASSERT_TRUE(am && pm);
+        EXPECT_EQ(am->title(), QString::fromUtf16(row.morning))
+            << rawValue(row.language).toStdString();
+        EXPECT_EQ(pm->title(), QString::fromUtf16(row.evening))
+            << rawValue(row.language).toStdString();
+    }
 }
 
 class ComposerSwitchTest : public ComposerViewTest {};
@@ -129,6 +200,17 @@ TEST_F(ComposerSwitchTest, TheSelectorSwitchesFormHintAndButton)
         EXPECT_TRUE(view->typeSelector()->button(c.type)->isChecked());
         EXPECT_EQ(view->messageLabel()->text(), QString(c.hint));
         EXPECT_EQ(view->leaveButton()->englishTitle(), QString(c.title));
+    }
+}
+
+// The leave button shows the icon variant the controller publishes, place at first.
+TEST_F(ComposerSwitchTest, TheLeaveButtonFollowsThePublishedIconVariant)
+{
+    LeaveButton* leave = view->leaveButton();
+    EXPECT_EQ(leave->variant(), LeaveIcon::place);
+    for (const LeaveIcon variant : {LeaveIcon::ghost, LeaveIcon::bookmark, LeaveIcon::place}) {
+        vm.setLeaveIcon(variant);
+        EXPECT_EQ(leave->variant(), variant);
     }
 }
 

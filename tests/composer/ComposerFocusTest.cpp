@@ -4,6 +4,7 @@
 #include "ComposerViewFixture.h"
 #include "Pinwell/composer/BrowserWakeScopePickerView.h"
 #include "Pinwell/composer/CueTypeSelector.h"
+#include "Pinwell/composer/NoteForm.h"
 #include "Platform/fake/AnswerGate.h"
 #include "tests/support/EnglishLanguage.h"
 #include "tests/support/notch-model/FakePlaceQueries.h"
@@ -34,6 +35,26 @@ protected:
     {
         view->setFocus();
         t.settle();
+    }
+    // Chooses the wake menu's row `row` with the pointer and answers the menu, closed.
+    QMenu* chooseInWakeMenu(int row)
+    {
+        BrowserWakeScopePickerView* picker = view->wakeScopePicker();
+        QTest::mouseClick(picker, Qt::LeftButton);
+        QMenu* menu = picker->openedMenu();
+        if (!menu)
+            return nullptr;
+        menu->actions()[row]->trigger();
+        menu->close();
+        return menu;
+    }
+    // The desktop gives the keyboard back to the composer's window once the menu has gone.
+    bool keyboardBack()
+    {
+        view->activateWindow();
+        const bool active = QTest::qWaitForWindowActive(view.get());
+        t.settle();
+        return active;
     }
 };
 
@@ -82,29 +103,94 @@ TEST_F(ComposerFocusTest, AChoiceInTheWakeMenuLeavesTheKeysInTheNote)
     vm.openComposer(browserPage(QStringLiteral("https://example.com/news")), false);
     t.settle();
     ASSERT_EQ(focused(), QString("noteField"));
-    BrowserWakeScopePickerView* picker = view->wakeScopePicker();
-    QTest::mouseClick(picker, Qt::LeftButton);
-    QMenu* menu = picker->openedMenu();
+    QMenu* menu = chooseInWakeMenu(1);
     ASSERT_TRUE(menu);
-    menu->actions()[1]->trigger();
-    menu->close();
     // Keys typed before the program let the keyboard go still arrive at the menu's window.
     for (const char key : std::string_view("Water the "))
         QTest::keyClick(menu->windowHandle(), key);
-    // The desktop gives the keyboard back to the composer's window once the menu has gone.
-    view->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(view.get()));
-    t.settle();
+    ASSERT_TRUE(keyboardBack());
     EXPECT_EQ(vm.selectedWakeScope(), PinWellScope::website);
     EXPECT_EQ(focused(), QString("noteField"));
     QTest::keyClicks(QApplication::focusWidget(), "basil");
     EXPECT_EQ(vm.drafts().noteDraft(), QString("Water the basil"));
 }
 
+// A click on a tab (the one shown too) and a choice in the wake menu leave the keys in the
+// form's field, the checklist's step among them.
+TEST_F(ComposerFocusTest, EveryTabAndMenuChoiceLeavesTheKeysInTheFormsField)
+{
+    vm.openComposer(browserPage(QStringLiteral("https://example.com/news")), false);
+    t.settle();
+    const std::pair<AttachmentType, QString> cases[] = {
+        {AttachmentType::checklist, QStringLiteral("checklistRow")},
+        {AttachmentType::link, QStringLiteral("linkField")},
+        {AttachmentType::note, QStringLiteral("noteField")},
+    };
+    for (const auto& [type, field] : cases) {
+        for (int click = 0; click < 2; ++click) {
+            QTest::mouseClick(view->typeSelector()->button(type), Qt::LeftButton);
+            t.settle();
+            EXPECT_EQ(focused(), field) << "click " << click;
+        }
+    }
+    QTest::mouseClick(view->typeSelector()->button(AttachmentType::checklist), Qt::LeftButton);
+    t.settle();
+    ASSERT_TRUE(chooseInWakeMenu(1));
+    ASSERT_TRUE(keyboardBack());
+    EXPECT_EQ(vm.selectedWakeScope(), PinWellScope::website);
+    ASSERT_EQ(focused(), QString("checklistRow"));
+    QTest::keyClicks(QApplication::focusWidget(), "Compare the plans");
+    EXPECT_EQ(vm.checklist().checklistDrafts().value(0), QString("Compare the plans"));
+}
+
+// While the page's address is being read the message has the keys, so that what is typed at
+// once is not taken for an address; the address fills its own field. A read that finds none
+// gives the keys to the empty address field.
+TEST_F(ComposerFocusTest, TheLinkFormKeepsTheKeysOffAnAddressOnItsWay)
+{
+    platform::AnswerGate gate;
+    FakePlaceQueries places;
+    std::optional<QString> shown;
+    places.linkAutofill = [&](const PinwellContext&) -> std::optional<LinkAutofillReader> {
+        return LinkAutofillReader([&]() -> QCoro::Task<std::optional<QString>> {
+            co_await gate.wait();
+            co_return shown;
+        });
+    };
+    vm.setPlaceQueries(&places);
+    const PinwellContext page = browserPage(QStringLiteral("https://example.com/soil.html"));
+    for (const bool found : {true, false}) {
+        SCOPED_TRACE(found);
+        vm.dismiss();
+        vm.drafts().setLinkDraft(QString());
+        vm.drafts().setLinkMessageDraft(QString());
+        vm.linkAutofill().forget();
+        shown = found ? page.urlString : std::nullopt;
+        gate.hold();
+        clearFocus();
+        vm.openComposer(page, false);
+        vm.selectComposerType(AttachmentType::link);
+        t.settle();
+        ASSERT_TRUE(vm.linkAutofill().isReading());
+        EXPECT_EQ(focused(), QString("linkMessageField"));
+        if (found)
+            QTest::keyClicks(QApplication::focusWidget(), "Read before ");
+        gate.release();
+        t.settle();
+        EXPECT_FALSE(vm.linkAutofill().isReading());
+        EXPECT_EQ(focused(), found ? QString("linkMessageField") : QString("linkField"));
+        if (found) {
+            QTest::keyClicks(QApplication::focusWidget(), "planting");
+            EXPECT_EQ(vm.drafts().linkMessageDraft(), QString("Read before planting"));
+            EXPECT_EQ(vm.drafts().linkDraft(), *page.urlString);
+        }
+    }
+}
+
 TEST_F(ComposerFocusTest, AnAcceptedReminderLeavesTheKeysInTheNoteAndReturnLeavesIt)
 {
     QTest::keyClicks(QApplication::focusWidget(), "call Anna tomorrow at 9am");
-    t.settle();
+    t.advance(NoteForm::readingPause);
     auto* suggestion = view->form()->findChild<QPushButton*>("reminderSuggestion");
     ASSERT_TRUE(suggestion);
     suggestion->setFocus(Qt::TabFocusReason);

@@ -2,6 +2,7 @@
 // reading file facts off the main thread.
 #include "ComposerTestModel.h"
 #include "FileWorkers.h"
+#include "Pinwell/languages/DirectedPair.h"
 #include "Pinwell/composer/AttachmentComposerView.h"
 #include "Pinwell/composer/ComposerViewportMetrics.h"
 #include "Pinwell/composer/FileFacts.h"
@@ -10,12 +11,16 @@
 #include "Pinwell/composer/FileShelfView.h"
 #include "Pinwell/details/CueFileThumbnailCache.h"
 #include "Pinwell/details/FilePreviewWindow.h"
+#include "Pinwell/details/FileReferenceRelink.h"
 #include "Pinwell/languages/LanguageStore.h"
 #include "Pinwell/services/FileBookmarkService.h"
+#include "Pinwell/services/VerifiedPreviewLease.h"
 #include "Pinwell/storage/FileShelfStore.h"
 #include "Platform/fake/FakeDesktop.h"
+#include "Platform/linux/LinuxFileBookmarks.h"
 #include "support/FixedReduceMotion.h"
 #include "support/HungMount.h"
+#include "tests/support/notch-model/FakePanelRequests.h"
 
 #include <QAccessible>
 #include <QDrag>
@@ -48,6 +53,7 @@ class FileShelfTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        vm.setPanelRequests(&panel);
         vm.drafts().attachFileShelfStore(&shelf);
         vm.openComposer(editorPlace(), false);
         t.settle();
@@ -94,6 +100,7 @@ protected:
         return view.grid()->tileRect(id).center();
     }
 
+    test::FakePanelRequests panel;
     ComposerTestModel t;
     NotchViewModel& vm = *t.model;
     QTemporaryDir folder;
@@ -308,6 +315,26 @@ TEST_F(FileShelfTest, ATileMenuRemovesOnlyItsOwnItem)
     EXPECT_EQ(view->selection(), (QSet<QUuid>{ids[0], ids[2]}));
 }
 
+// An empty shelf's grid takes no clicks and is not announced; with items it is, named "File
+// shelf" in the chosen language.
+TEST_F(FileShelfTest, TheGridIsAnnouncedOnlyWithItemsAndInTheChosenLanguage)
+{
+    language.setSelection(AppLanguage::de);
+    auto view = makeView();
+    const auto grid = [&] { return QAccessible::queryAccessibleInterface(view->grid()); };
+    EXPECT_TRUE(grid()->state().invisible) << "empty: not announced";
+    EXPECT_EQ(grid()->childCount(), 0);
+    EXPECT_TRUE(view->grid()->testAttribute(Qt::WA_TransparentForMouseEvents));
+
+    shelve(2);
+    t.settle();
+    EXPECT_FALSE(grid()->state().invisible);
+    EXPECT_EQ(grid()->role(), QAccessible::List);
+    EXPECT_EQ(grid()->text(QAccessible::Name), QString("Dateiablage"));
+    EXPECT_EQ(grid()->childCount(), 2);
+    EXPECT_FALSE(view->grid()->testAttribute(Qt::WA_TransparentForMouseEvents));
+}
+
 TEST_F(FileShelfTest, AnUnreachableFileIsMarkedAndOffersToBeLocated)
 {
     const QList<QUuid> ids = shelve(2, "/home/ada/<b>bold&amp;");
@@ -332,14 +359,25 @@ TEST_F(FileShelfTest, AnUnreachableFileIsMarkedAndOffersToBeLocated)
     t.files.putFile("/home/ada/found.txt", 900);
     int finished = 0;
     const auto answer = [&](const QString& button) {
-        view->confirmRelink(shelf.items()[1], "/home/ada/found.txt", [&] { ++finished; });
+        const int holds = panel.holds;
+        view->beginRelink(shelf.items()[1])->chosen("/home/ada/found.txt");
+        EXPECT_EQ(panel.holds, holds + 1) << "the pill is held open meanwhile";
         auto* alert = view->window()->findChild<QMessageBox*>();
         ASSERT_TRUE(alert);
         EXPECT_EQ(alert->text(), "Use this file instead?");
+        // The names are shown as written, never read as markup.
+        const QString names = directedPair(QStringLiteral("<b>bold&amp;1.txt"),
+                                           QStringLiteral("found.txt"), false);
+        for (const QLabel* label : alert->findChildren<QLabel*>())
+            if (label->text() == names)
+                EXPECT_EQ(label->textFormat(), Qt::PlainText);
+        EXPECT_EQ(alert->informativeText(), names);
         for (QAbstractButton* choice : alert->buttons())
             if (choice->text() == button)
                 choice->click();
         t.settle();
+        if (panel.holds == holds)
+            ++finished;
     };
     answer("Cancel");
     EXPECT_EQ(finished, 1);
@@ -350,6 +388,52 @@ TEST_F(FileShelfTest, AnUnreachableFileIsMarkedAndOffersToBeLocated)
     EXPECT_EQ(shelf.items()[1].originalPath, "/home/ada/found.txt");
     view->grid()->viewport()->repaint();
     EXPECT_TRUE(eventually([&] { return items.facts(1).checked && !items.facts(1).unavailable; }));
+}
+
+// On real files: a shelved folder that moved is pointed at its new place through "Locate
+// original file…"; the item keeps its id and verifies at the new path.
+TEST(FileShelfOnDisk, AMovedFolderIsLocatedAgain)
+{
+    test::FakePanelRequests panel;
+    ComposerTestModel t;
+    NotchViewModel& vm = *t.model;
+    vm.setPanelRequests(&panel);
+    platform::LinuxFileBookmarks disk;
+    QTemporaryDir root;
+    QDir(root.path()).mkpath("Projects/Plans");
+    FileShelfStore shelf{root.filePath("file-shelf.json"), bookmarksOn(disk)};
+    vm.drafts().attachFileShelfStore(&shelf);
+    vm.openComposer(editorPlace(), false);
+    ASSERT_TRUE(shelf.add({QUrl::fromLocalFile(root.filePath("Projects"))}));
+    const QUuid id = shelf.items().first().id;
+    ASSERT_TRUE(QDir(root.path()).rename("Projects", "Projects 2024"));
+    auto defaults = platform::UserDefaults::inMemory();
+    LanguageStore language{*defaults};
+    FileFacts facts{disk, t.clock};
+    {
+        FileShelfView view(language, shelf, vm, facts);
+        view.show();
+        view.beginRelink(shelf.items().first())->chosen(root.filePath("Projects 2024"));
+        auto* alert = view.window()->findChild<QMessageBox*>();
+        ASSERT_TRUE(alert);
+        for (QAbstractButton* choice : alert->buttons())
+            if (choice->text() == QLatin1String("Replace reference"))
+                choice->click();
+        t.settle();
+        EXPECT_EQ(panel.holds, 0);
+        ASSERT_TRUE(eventually([&] { return facts.isIdle(); }));
+    }
+    ASSERT_EQ(shelf.items().size(), 1);
+    const FileAttachment& item = shelf.items().first();
+    EXPECT_EQ(item.id, id);
+    EXPECT_EQ(item.displayName, QString("Projects 2024"));
+    EXPECT_EQ(item.originalPath, root.filePath("Projects 2024"));
+    EXPECT_TRUE(
+        VerifiedPreviewLease::make(
+            ContinuationPayload::file(item.displayName, item.originalPath, item.bookmarkData), disk)
+            .isOk());
+    EXPECT_FALSE(shelf.error());
+    vm.setPanelRequests(nullptr);
 }
 
 // Handed the program's shared pictures and preview window, the composer's shelf takes its tiles'

@@ -277,6 +277,34 @@ TEST_F(NoteEditorTest, TheSweepPlaysOnceForAPlaceAndStopsWhenTheNameChanges)
     EXPECT_FALSE(form().placeIcon()->isSweeping());
 }
 
+// Typing after the name leaves the icon where it stands until the note is read again; an edit
+// at or before the name takes it away at once, and the reading brings it back without a new
+// sweep.
+TEST_F(NoteEditorTest, AnEditBeforeTheNameTakesTheIconAwayUntilTheNextReading)
+{
+    type("when I open Firefox, check tabs");
+    form().readNote();
+    settle();
+    ASSERT_TRUE(form().placeIcon()->overlay());
+    t.advance(700ms);
+    type(" and mail");
+    EXPECT_TRUE(form().placeIcon()->overlay());
+    EXPECT_FALSE(gap().isEmpty());
+
+    QTextCursor cursor = editor().textCursor();
+    cursor.setPosition(0);
+    cursor.setPosition(1, QTextCursor::KeepAnchor);
+    editor().setTextCursor(cursor);
+    type("W");
+    EXPECT_FALSE(form().placeIcon()->overlay());
+    EXPECT_TRUE(gap().isEmpty());
+    t.advance(NoteForm::readingPause);
+    ASSERT_TRUE(form().placeIcon()->overlay());
+    EXPECT_EQ(gap().value(0).start, QString("When I open").size());
+    EXPECT_FALSE(form().placeIcon()->isSweeping());
+    EXPECT_EQ(editor().text(), QString("When I open Firefox, check tabs and mail"));
+}
+
 TEST_F(NoteEditorTest, WithReducedMotionTheIconIsThereAtOnce)
 {
     reduceMotion = true;

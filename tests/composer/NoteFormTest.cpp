@@ -20,12 +20,14 @@ namespace {
 class NoteFormTest : public ComposerViewTest {
 protected:
     NoteForm& form() { return *qobject_cast<NoteForm*>(view->form()); }
+    // Types `text` into an empty note and pauses, as a person does before reading what the
+    // form found.
     void type(const QString& text)
     {
         form().field()->clear();
         vm.drafts().setNoteDraft(QString());
         QTest::keyClicks(form().field(), text);
-        QCoreApplication::processEvents();
+        t.advance(NoteForm::readingPause);
     }
     // The text of the one reminder row, or empty.
     QString rowText()
@@ -85,6 +87,29 @@ TEST_F(NoteFormTest, TheRowsFollowTheReadingOfTheNote)
     }
 }
 
+// Keys only change the draft; the note is read once they rest, or at once when the draft is
+// changed elsewhere.
+TEST_F(NoteFormTest, TheNoteIsReadOnceTheKeysRest)
+{
+    t.applications = {{"Firefox", "org.mozilla.firefox"}};
+    QTest::keyClicks(form().field(), "when I open Firefox, call Anna tomorrow at 9am");
+    t.settle();
+    EXPECT_EQ(vm.drafts().noteDraft(), QString("when I open Firefox, call Anna tomorrow at 9am"));
+    EXPECT_EQ(rowText(), QString());
+    EXPECT_EQ(view->leaveButton()->englishTitle(), QString("Leave it here"));
+    t.advance(NoteForm::readingPause / 2);
+    QTest::keyClicks(form().field(), " ok");
+    t.advance(NoteForm::readingPause / 2);
+    EXPECT_EQ(rowText(), QString()) << "a key restarts the pause";
+    t.advance(NoteForm::readingPause / 2);
+    EXPECT_TRUE(rowText().startsWith("Set reminder · Tomorrow")) << rowText().toStdString();
+    EXPECT_EQ(view->leaveButton()->englishTitle(), QString("Leave it there"));
+
+    vm.drafts().setNoteDraft("Call Anna");
+    EXPECT_EQ(rowText(), QString());
+    EXPECT_EQ(view->leaveButton()->englishTitle(), QString("Leave it here"));
+}
+
 TEST_F(NoteFormTest, AcceptingTheSuggestionSchedulesTheReminder)
 {
     t.preferences->setSystemNotifications(true);
@@ -119,6 +144,19 @@ TEST_F(NoteFormTest, SchedulingNoticeFollowsTheNotificationSetting)
     form().findChild<QPushButton*>("reminderSuggestion")->click();
     QCoreApplication::processEvents();
     EXPECT_TRUE(rowText().startsWith("Notifications off · Tomorrow")) << rowText().toStdString();
+    // Its tooltip starts with the notice and a full stop, then the full date, on one line.
+    auto* preview = form().findChild<QWidget*>("reminderPreview");
+    ASSERT_TRUE(preview);
+    const QString tooltip = preview->toolTip();
+    EXPECT_TRUE(tooltip.contains(">Notifications off. Tue, Jan 6, 2026")) << tooltip.toStdString();
+    EXPECT_FALSE(tooltip.contains('\n')) << tooltip.toStdString();
+    // Read out with the whole date and the short time, then the note.
+    QString spoken = preview->accessibleName();
+    spoken.replace(QChar(0x202F), QChar(' '));
+    EXPECT_EQ(
+        spoken,
+        QString("Reminder at Tuesday, January 6, 2026 at 9:00 AM. Note: call Anna tomorrow at 9am"))
+        << spoken.toStdString();
 }
 
 TEST_F(NoteFormTest, NamingAnotherApplicationTurnsTheButtonIntoLeaveItThere)

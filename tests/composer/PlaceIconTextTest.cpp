@@ -10,6 +10,7 @@
 
 #include <QBuffer>
 #include <QImage>
+#include <QPainter>
 #include <gtest/gtest.h>
 
 using namespace pinwell;
@@ -143,6 +144,37 @@ TEST(ReturnedPlaceIconTest, AnApplicationWithoutAnIconLooksAsInTheComposer)
     blank.fill(Qt::transparent);
     EXPECT_GT(meanDifference(onCard, blank), 0.01) << "the card shows nothing";
     EXPECT_LT(meanDifference(onCard, inComposer), 0.02);
+}
+
+// Beside a woken cue a website's icon shows as in every other view: a dark, thin icon on its
+// light plate, and the link glyph while the site's icon is not known.
+TEST(ReturnedPlaceIconTest, AWebsitesIconShowsAsInEveryOtherView)
+{
+    Continuation site;
+    site.wakeScope = PinWellScope::website;
+    site.context.urlString = QStringLiteral("https://ring.example/x");
+    QImage ring(32, 32, QImage::Format_ARGB32);
+    ring.fill(Qt::transparent);
+    {
+        QPainter painter(&ring);
+        painter.setPen(QPen(Qt::black, 2));
+        painter.drawEllipse(QRectF(4, 4, 24, 24));
+    }
+    QByteArray data;
+    QBuffer buffer(&data);
+    buffer.open(QIODevice::WriteOnly);
+    ring.save(&buffer, "PNG");
+    const auto litPixels = [](const QImage& image) {
+        int count = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                count += qAlpha(image.pixel(x, y)) > 200 && qGray(image.pixel(x, y)) > 100;
+        return count;
+    };
+    ReturnedPlaceIcon unknown(site, {}, nullptr);
+    EXPECT_GT(litPixels(drawn(unknown, ReturnedPlaceIcon::side)), 0) << "the link glyph";
+    ReturnedPlaceIcon known(site, {{QStringLiteral("ring.example"), data}}, nullptr);
+    EXPECT_GT(litPixels(drawn(known, ReturnedPlaceIcon::side)), 60) << "on its light plate";
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 #include "Pinwell/languages/LocalizedDates.h"
 #include "e2e/AppShellFixtures.h"
 #include "e2e/PinwellPills.h"
+#include "e2e/ShownNodes.h"
 #include "e2e/TrayMenuSteps.h"
 #include "support/e2e/PrivateDesktop.h"
 #include "support/e2e/ScreenCapture.h"
@@ -79,6 +80,10 @@ bool chooseFromFirstCard(PrivateDesktop& desktop, ServiceProcess& pinwell, const
     return true;
 }
 
+// Chooses `item` from the menu of the first cue on screen (defined with the later journeys).
+bool chooseFromShownList(PrivateDesktop& desktop, ServiceProcess& pinwell, const AtspiNode& window,
+                         const QString& opens, const QString& item);
+
 } // namespace
 
 // One journey's run: a private desktop with the first start done and `cues` saved, the program
@@ -118,6 +123,21 @@ protected:
     qsizetype savedCount() const
     {
         return storedCues(desktop.home()).value_or(QJsonArray()).size();
+    }
+    // Opens the first shown cue's details from its menu, in `language`, finds every text of the
+    // sheet plain, keeps its picture as `picture` and closes it.
+    void expectPlainDetailsSheet(AppLanguage language, const QString& picture)
+    {
+        ASSERT_TRUE(chooseFromShownList(desktop, *pinwell, *window,
+                                        test::lookupIn(language, "Opens the full cue in Details"),
+                                        test::lookupIn(language, "Details")));
+        const auto application = desktop.accessibility().application(pinwell->pid());
+        ASSERT_TRUE(application);
+        const auto sheet = application->waitForWindow(test::lookupIn(language, "Cue details"));
+        ASSERT_TRUE(sheet) << log();
+        EXPECT_EQ(markedUpTexts(*sheet), QStringList());
+        keepScreenshot(desktop, picture);
+        desktop.input().pressChord("Escape");
     }
     void quit()
     {
@@ -584,9 +604,22 @@ TEST_F(DashboardJourney, everyControlIsReachableAndNamed)
     ASSERT_TRUE(list && list->press());
     const auto sort = window->waitFor("push button", "Sort by saved date");
     ASSERT_TRUE(sort) << log();
-    const auto table = window->find("list");
-    ASSERT_TRUE(table);
+    // The table's list is the one on screen; the grid's stays in the window, hidden.
+    std::optional<AtspiNode> table;
+    ASSERT_TRUE(waitUntil([&] {
+        for (const AtspiNode& list : window->findAll("list"))
+            if (list.has(AtspiState::showing))
+                table = list;
+        return table.has_value();
+    }));
     const QList<AtspiNode> rows = table->children();
+    for (const AtspiNode& l : window->findAll("list"))
+        std::cerr << "LIST " << l.describe().toStdString()
+                  << " showing=" << l.has(AtspiState::showing) << " n=" << l.children().size()
+                  << " first="
+                  << (l.children().isEmpty() ? std::string()
+                                             : l.children().first().description().toStdString())
+                  << "\n";
     ASSERT_EQ(rows.size(), 2);
     EXPECT_EQ(rows.first().description(), QStringLiteral("Opens the full cue in Details"));
     const auto rowArea = rows.first().screenExtents();
@@ -687,7 +720,7 @@ INSTANTIATE_TEST_SUITE_P(FourScripts, DashboardLanguageJourney,
 // Journey 11: a link left without a preview (previews are off at first) shows its address and
 // message on its card, not an empty card under its "Link" header. The card's menu is the
 // program's dark menu and opens the cue once, as "Details"; the information panel beside the
-// list shows the opened cue only while the search keeps it in the list.
+// list shows the chosen cue only while the search keeps it in the list.
 TEST_F(DashboardJourney, aLinkCardShowsWhatItHoldsAndThePanelFollowsTheSearch)
 {
     ASSERT_TRUE(prepare());
@@ -738,8 +771,8 @@ TEST_F(DashboardJourney, aLinkCardShowsWhatItHoldsAndThePanelFollowsTheSearch)
         return !open || !open->has(AtspiState::showing);
     })) << log();
 
-    // In the list, "Details" opens the link beside it; a search that leaves only the note empties
-    // the panel, and clearing the search brings the link back.
+    // In the list, choosing the row opens the link beside it; a search that leaves only the note
+    // empties the panel, and clearing the search brings the link back.
     const auto list = window->find("push button", "List view");
     ASSERT_TRUE(list && list->press());
     ASSERT_TRUE(waitUntil([&] {
@@ -758,11 +791,7 @@ TEST_F(DashboardJourney, aLinkCardShowsWhatItHoldsAndThePanelFollowsTheSearch)
                 return true;
         return false;
     };
-    desktop.input().click(rows->topLeft() + QPoint(120, 20), MouseButton::right);
-    const auto open = application->waitFor("menu item", "Details");
-    const auto openArea = open ? open->screenExtents() : std::nullopt;
-    ASSERT_TRUE(openArea) << log();
-    desktop.input().click(openArea->center());
+    desktop.input().click(rows->topLeft() + QPoint(120, 20));
     ASSERT_TRUE(waitUntil(panelShowsLink)) << log();
     ASSERT_TRUE(desktop.runPinwell({"pinwell://search"}).end == ProcessEnd::exited(0));
     ASSERT_TRUE(waitUntil([&] {
@@ -924,4 +953,327 @@ TEST_F(DashboardJourney, aRowShowsAStateChangedElsewhereAtOnce)
     })) << log();
     EXPECT_TRUE(waitUntil([&] { return desktop.capture(*area) != before; }))
         << "the row still shows the cue as waiting";
+}
+
+namespace {
+
+// A link left at a page, by its address, for the details sheet and the Arabic cards.
+Continuation linkAt(const QString& address, int minutesAgo)
+{
+    return cueAtApplication(QStringLiteral("org.chromium.Chromium"),
+                            QStringLiteral("Chromium Web Browser"),
+                            ContinuationPayload::link(address), minutesAgo);
+}
+
+// Right-clicks the first cue of the list on screen (a card or a row: an item that says it opens
+// the cue, `opens` in the program's language) and chooses `item` from its menu.
+bool chooseFromShownList(PrivateDesktop& desktop, ServiceProcess& pinwell, const AtspiNode& window,
+                         const QString& opens, const QString& item)
+{
+    std::optional<QRect> first;
+    waitUntil([&] {
+        for (const AtspiNode& list : window.findAll("list"))
+            if (list.has(AtspiState::showing))
+                for (const AtspiNode& cue : list.children())
+                    if (cue.description().endsWith(opens) && cue.has(AtspiState::showing)) {
+                        first = settledExtents(cue);
+                        return first.has_value();
+                    }
+        return false;
+    });
+    if (!first)
+        return false;
+    desktop.input().click(first->center(), MouseButton::right);
+    const auto application = desktop.accessibility().application(pinwell.pid());
+    const auto entry = application ? waitShowing(*application, "menu item", item) : std::nullopt;
+    const auto place = entry ? entry->screenExtents() : std::nullopt;
+    if (!place)
+        return false;
+    desktop.input().click(place->center());
+    return true;
+}
+
+// The menu item `item` of the pop-up menu that is on screen now, clicked.
+bool clickMenuItem(PrivateDesktop& desktop, const AtspiNode& application, const QString& item)
+{
+    const auto entry = waitShowing(application, "menu item", item);
+    const auto place = entry ? entry->screenExtents() : std::nullopt;
+    if (!place)
+        return false;
+    desktop.input().click(place->center());
+    return true;
+}
+
+} // namespace
+
+// Journey 16: "Details" in a card's menu, and in a row's actions menu, shows the cue in full in
+// the details sheet over the dashboard: a link's title, its site with the link glyph, its facts;
+// Escape closes it.
+TEST_F(DashboardJourney, theDetailsSheetOpensFromACardAndFromTheRowMenu)
+{
+    ASSERT_TRUE(prepare());
+    Continuation link =
+        linkAt(QStringLiteral("https://garden.example/soil/planting-guide.html"), 1);
+    link.linkMessage = QStringLiteral("Read before planting");
+    PinwellHome::write(desktop.home().cueFile(), ContinuationStore::encode({link}, {}));
+    ASSERT_TRUE(open()) << log();
+    ASSERT_TRUE(window->waitFor("label", "1 cue")) << log();
+    const auto application = desktop.accessibility().application(pinwell->pid());
+    ASSERT_TRUE(application);
+
+    const auto sheetOpens = [&]() -> std::optional<AtspiNode> {
+        const auto sheet = application->waitForWindow(QStringLiteral("Cue details"));
+        if (!sheet)
+            return std::nullopt;
+        // The link's facts, read as the sheet shows them.
+        if (!sheet->waitFor("label", "Link cue") || !sheet->find("label", "URL") ||
+            !sheet->find("push button", "Open Link"))
+            return std::nullopt;
+        return sheet;
+    };
+    ASSERT_TRUE(chooseFromFirstCard(desktop, *pinwell, *window, "Details"));
+    const auto sheet = sheetOpens();
+    ASSERT_TRUE(sheet) << log();
+    EXPECT_EQ(markedUpTexts(*sheet), QStringList()) << "the sheet's texts are plain";
+    desktop.input().movePointer(QPoint(1, 1));
+    keepScreenshot(desktop, "dashboard-details-sheet.png");
+    desktop.input().pressChord("Escape");
+    ASSERT_TRUE(waitUntil([&] {
+        return !application->waitForWindow(QStringLiteral("Cue details"), 200ms).has_value();
+    })) << "Escape closes the sheet";
+
+    // The row's actions button offers the same.
+    const auto list = window->find("push button", "List view");
+    ASSERT_TRUE(list && list->press());
+    // The table's row: the list on screen is the table's, the grid's stays hidden.
+    std::optional<AtspiNode> row;
+    ASSERT_TRUE(waitUntil([&] {
+        for (const AtspiNode& shown : window->findAll("list"))
+            if (shown.has(AtspiState::showing) && shown.find("list item") &&
+                window->find("push button", "Sort by saved date"))
+                row = shown.find("list item");
+        return row.has_value() && row->description() == "Opens the full cue in Details";
+    })) << log();
+    const auto rowArea = settledExtents(*row);
+    ASSERT_TRUE(rowArea);
+    desktop.input().movePointer(rowArea->center());
+    std::optional<AtspiNode> actions;
+    ASSERT_TRUE(waitUntil([&] {
+        for (const AtspiNode& button : window->findAll("push button"))
+            if (button.has(AtspiState::showing) && button.name().startsWith("Cue actions: "))
+                actions = button;
+        return actions.has_value();
+    })) << log();
+    ASSERT_TRUE(actions->press());
+    ASSERT_TRUE(clickMenuItem(desktop, *application, "Details")) << log();
+    EXPECT_TRUE(sheetOpens()) << log();
+    desktop.input().pressChord("Escape");
+}
+
+// Journey 17: every name and description the dashboard gives assistive technology is plain
+// text: the cards' delete button, the rows' actions, the sort column, the header's toggles and
+// the inspector's labels, in English and in German; the palette's selected row reads as
+// selected, and the place filter's Clear says what it keeps.
+TEST_F(DashboardJourney, namesAndDescriptionsAreReadAsPlainText)
+{
+    ASSERT_TRUE(prepare());
+    const Continuation checklist = cueAtApplication(
+        QStringLiteral("org.gnome.TextEditor"), QStringLiteral("Text Editor"),
+        ContinuationPayload::checklist({ChecklistItem{QUuid::createUuid(), "Pack", true, {}},
+                                        ChecklistItem{QUuid::createUuid(), "Label", false, {}}}),
+        2);
+    const Continuation link =
+        linkAt(QStringLiteral("https://docs.example.org/a/very/long/path/to/the/pricing/page/"
+                              "that/does/not/fit.html"),
+               3);
+    PinwellHome::write(desktop.home().cueFile(), ContinuationStore::encode({checklist, link}, {}));
+    ASSERT_TRUE(open()) << log();
+    ASSERT_TRUE(window->waitFor("label", "2 cues")) << log();
+    const auto application = desktop.accessibility().application(pinwell->pid());
+    ASSERT_TRUE(application);
+
+    // A card under the pointer shows its delete button.
+    const auto grid = window->find("list");
+    const auto card = grid ? grid->find("list item") : std::nullopt;
+    const auto cardArea = card ? settledExtents(*card) : std::nullopt;
+    ASSERT_TRUE(cardArea);
+    desktop.input().movePointer(cardArea->center());
+    ASSERT_TRUE(waitShowing(*window, "push button", "Delete cue")) << log();
+    EXPECT_EQ(markedUpTexts(*window), QStringList());
+
+    // The inspector of each cue, and the table with its sort column and actions button.
+    for (const Continuation& cue : {checklist, link}) {
+        ASSERT_EQ(desktop
+                      .runPinwell({QStringLiteral("pinwell://show?id=") +
+                                   cue.id.toString(QUuid::WithoutBraces)})
+                      .end,
+                  ProcessEnd::exited(0));
+        ASSERT_TRUE(window->waitFor("filler", "Cue inspector")) << log();
+        EXPECT_EQ(markedUpTexts(*window), QStringList());
+    }
+    const auto list = window->find("push button", "List view");
+    ASSERT_TRUE(list && list->press());
+    ASSERT_TRUE(waitShowing(*window, "push button", "Sort by saved date")) << log();
+    EXPECT_EQ(markedUpTexts(*window), QStringList());
+
+    // The palette's first row is selected; Down selects the next.
+    desktop.input().pressChord("Ctrl+k");
+    const auto palette = window->waitFor("filler", "Pinwell quick search");
+    ASSERT_TRUE(palette) << log();
+    const auto selectedRow = [&]() -> int {
+        const QList<AtspiNode> rows = palette->findAll("list item");
+        for (int i = 0; i < rows.size(); ++i)
+            if (rows[i].has(AtspiState::selected))
+                return i;
+        return -1;
+    };
+    EXPECT_TRUE(waitUntil([&] { return selectedRow() == 0; })) << selectedRow();
+    desktop.input().pressChord("Down");
+    EXPECT_TRUE(waitUntil([&] { return selectedRow() == 1; })) << selectedRow();
+    EXPECT_TRUE(palette->find("label", "Ctrl+K"));
+    desktop.input().pressChord("Escape");
+    ASSERT_TRUE(waitUntil([&] {
+        const auto field = window->find("text", "Search cues and actions");
+        return !field || !field->has(AtspiState::showing);
+    }));
+
+    // The place filter's Clear says what it keeps.
+    const auto filter = window->waitFor("push button", "Filter by place");
+    ASSERT_TRUE(filter && filter->press()) << log();
+    const auto clear = waitShowing(*application, "menu item", "Clear place filter");
+    ASSERT_TRUE(clear) << log();
+    EXPECT_EQ(clear->description(), QStringLiteral("Keeps Type, search and Library selection."));
+    desktop.input().pressChord("Escape");
+}
+
+// Journey 18: in German the same holds, and the palette names its key "Strg+K" as the German
+// texts do.
+TEST_F(DashboardJourney, inGermanTheKeysAreNamedInGermanAndTheTextsArePlain)
+{
+    ASSERT_TRUE(prepare());
+    platform::UserDefaults::openFile(desktop.home().settingsFile())
+        ->setString("sandbox.language", "de");
+    dashboardTitle = test::lookupIn(AppLanguage::de, "Pinwell Dashboard");
+    const Continuation checklist = cueAtApplication(
+        QStringLiteral("org.gnome.TextEditor"), QStringLiteral("Text Editor"),
+        ContinuationPayload::checklist({ChecklistItem{QUuid::createUuid(), "Pack", true, {}}}), 2);
+    PinwellHome::write(desktop.home().cueFile(), ContinuationStore::encode({checklist}, {}));
+    ASSERT_TRUE(open()) << log();
+    const auto grid = window->waitFor("list");
+    const auto card = grid ? grid->waitFor("list item") : std::nullopt;
+    const auto cardArea = card ? settledExtents(*card) : std::nullopt;
+    ASSERT_TRUE(cardArea);
+    desktop.input().movePointer(cardArea->center());
+    ASSERT_TRUE(waitShowing(*window, "push button", test::lookupIn(AppLanguage::de, "Delete cue")))
+        << log();
+    EXPECT_EQ(markedUpTexts(*window), QStringList());
+    ASSERT_EQ(desktop
+                  .runPinwell({QStringLiteral("pinwell://show?id=") +
+                               checklist.id.toString(QUuid::WithoutBraces)})
+                  .end,
+              ProcessEnd::exited(0));
+    ASSERT_TRUE(window->waitFor("filler", test::lookupIn(AppLanguage::de, "Cue inspector")))
+        << log();
+    EXPECT_EQ(markedUpTexts(*window), QStringList());
+    desktop.input().pressChord("Ctrl+k");
+    const auto palette =
+        window->waitFor("filler", test::lookupIn(AppLanguage::de, "Pinwell quick search"));
+    ASSERT_TRUE(palette) << log();
+    EXPECT_TRUE(palette->waitFor("label", "Strg+K")) << "the German name of the key";
+    EXPECT_FALSE(palette->find("label", "Ctrl+K"));
+    keepScreenshot(desktop, "dashboard-palette-de.png");
+    desktop.input().pressChord("Escape");
+
+    // The details sheet, in German.
+    const auto back =
+        window->waitFor("push button", test::lookupIn(AppLanguage::de, "Return to grid"));
+    ASSERT_TRUE(back && back->press()) << log();
+    expectPlainDetailsSheet(AppLanguage::de, "dashboard-details-de.png");
+}
+
+// Journey 19: in Arabic, a card's Latin text keeps its own order inside the mirrored card and
+// stands at the card's leading (right) edge; an image file's count of further files stands above
+// the card's footer, where it can be read, with the footer's source badge in its corner.
+TEST_F(DashboardJourney, inArabicLatinTextKeepsItsOrderAndTheFileCountCanBeRead)
+{
+    ASSERT_TRUE(prepare());
+    platform::UserDefaults::openFile(desktop.home().settingsFile())
+        ->setString("sandbox.language", "ar");
+    dashboardTitle = test::lookupIn(AppLanguage::ar, "Pinwell Dashboard");
+    QImage picture(640, 480, QImage::Format_RGB32);
+    picture.fill(QColor(40, 120, 200));
+    const QString photo = desktop.home().path() + QStringLiteral("/photo.png");
+    ASSERT_TRUE(picture.save(photo));
+    Continuation files =
+        cueAtApplication(QStringLiteral("org.gnome.TextEditor"), QStringLiteral("Text Editor"),
+                         ContinuationPayload::file("photo.png", photo, std::nullopt), 1);
+    files.additionalFileAttachments = QList{FileAttachment{
+        QUuid::createUuid(), "notes.txt", desktop.home().path() + "/notes.txt", std::nullopt}};
+    const Continuation address =
+        cueAtApplication(QStringLiteral("org.gnome.TextEditor"), QStringLiteral("Text Editor"),
+                         ContinuationPayload::note("https://www.example.com/pricing/"), 2);
+    const Continuation markup =
+        cueAtApplication(QStringLiteral("org.gnome.TextEditor"), QStringLiteral("Text Editor"),
+                         ContinuationPayload::note("<b>bold</b> and plain"), 3);
+    PinwellHome::write(desktop.home().cueFile(),
+                       ContinuationStore::encode({files, address, markup}, {}));
+    ASSERT_TRUE(open()) << log();
+    const auto grid = window->waitFor("list");
+    ASSERT_TRUE(grid) << log();
+    QList<AtspiNode> cards;
+    ASSERT_TRUE(waitUntil([&] {
+        cards = grid->children();
+        return cards.size() == 3;
+    })) << log();
+    desktop.input().movePointer(QPoint(1, 1));
+
+    // The note's text stands at the right of its card: ink near the card's right inset, none in
+    // the card's left third.
+    const auto area = settledExtents(cards[1]);
+    ASSERT_TRUE(area);
+    const QRect text(area->left() + 8, area->top() + area->width() / 1.08 / 2 - 14,
+                     area->width() - 16, 28);
+    const auto inkColumns = [&] {
+        const QImage shown = desktop.capture(text);
+        QList<int> columns;
+        for (int x = 0; x < shown.width(); ++x)
+            for (int y = 0; y < shown.height(); ++y)
+                if (qGray(shown.pixel(x, y)) > 150) {
+                    columns.append(x);
+                    break;
+                }
+        return columns;
+    };
+    QList<int> ink;
+    ASSERT_TRUE(waitUntil([&] {
+        ink = inkColumns();
+        return !ink.isEmpty();
+    })) << log();
+    EXPECT_GT(ink.last(), text.width() - 30) << "at the card's leading, right, edge";
+
+    // The image file's count badge sits above the footer: dark, with light words, its bottom
+    // edge above the footer's source badge.
+    const auto photoCard = settledExtents(cards[0]);
+    ASSERT_TRUE(photoCard);
+    const int tileBottom = photoCard->top() + int(photoCard->width() / 1.08);
+    const QRect above(photoCard->right() - 90, tileBottom - 36 - 26, 80, 24);
+    EXPECT_TRUE(waitUntil([&] {
+        const QImage badge = desktop.capture(above);
+        int light = 0, dark = 0;
+        for (int y = 0; y < badge.height(); ++y)
+            for (int x = 0; x < badge.width(); ++x) {
+                light += qGray(badge.pixel(x, y)) > 180;
+                dark += qGray(badge.pixel(x, y)) < 40;
+            }
+        return light > 20 && dark > 200;
+    })) << "the count's words can be read above the footer";
+    keepScreenshot(desktop, "dashboard-arabic-cards.png");
+
+    // The palette, the table with its inspector and a cue's details, in Arabic, for the eye.
+    desktop.input().pressChord("Ctrl+k");
+    ASSERT_TRUE(window->waitFor("filler", test::lookupIn(AppLanguage::ar, "Pinwell quick search")))
+        << log();
+    keepScreenshot(desktop, "dashboard-palette-ar.png");
+    desktop.input().pressChord("Escape");
+    expectPlainDetailsSheet(AppLanguage::ar, "dashboard-details-ar.png");
 }

@@ -3,6 +3,8 @@
 // preview's and the palette's entrances, the reveal's scroll, the sort glyph, the place menu's
 // link glyph and the deletion bar's choice of form.
 #include "ControllerFixture.h"
+#include "Pinwell/dashboard/CueGridView.h"
+#include "Pinwell/dashboard/CuePainting.h"
 #include "Pinwell/dashboard/CueTableView.h"
 #include "Pinwell/dashboard/DashboardHeader.h"
 #include "Pinwell/dashboard/DashboardRouter.h"
@@ -206,6 +208,59 @@ TEST_F(DashboardLook, theGridPreviewGrowsOutOf98PercentAsItClears)
     EXPECT_FALSE(qobject_cast<EntranceEffect*>(preview->graphicsEffect()));
 }
 
+// Closing the preview lets it leave as it came: it shrinks back towards 98 % and fades over the
+// grid, and is gone once it has; with less motion it is gone at once.
+TEST_F(DashboardLook, theGridPreviewLeavesShrinkingAndFading)
+{
+    const QList<Continuation> cues = notes(2);
+    open(cues);
+    view->openGridPreview(cues[0].id);
+    controller.advance(1200ms);
+    QCoreApplication::processEvents();
+    view->closeGridDetail();
+    QCoreApplication::processEvents();
+    auto* leaving = view->findChild<QWidget*>(QStringLiteral("LeavingLayer"));
+    ASSERT_TRUE(leaving);
+    EXPECT_TRUE(leaving->testAttribute(Qt::WA_TransparentForMouseEvents))
+        << "clicks reach the grid";
+    auto* effect = qobject_cast<EntranceEffect*>(leaving->graphicsEffect());
+    ASSERT_TRUE(effect);
+    controller.advance(96ms);
+    EXPECT_LT(effect->scale(), 1);
+    EXPECT_GT(effect->scale(), 0.98);
+    EXPECT_LT(effect->opacity(), 0.9);
+    controller.advance(1200ms);
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(view->findChild<QWidget*>(QStringLiteral("LeavingLayer")));
+
+    const test::FixedReduceMotion reduced(true);
+    view->openGridPreview(cues[1].id);
+    QCoreApplication::processEvents();
+    view->closeGridDetail();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(view->findChild<QWidget*>(QStringLiteral("LeavingLayer")));
+}
+
+// Selection has no look of its own on a card: a selected note's card looks as it does at rest (a
+// note's preview has no hover look), with no outline around its tile.
+TEST_F(DashboardLook, aSelectedCardHasNoOutline)
+{
+    const QList<Continuation> cues = notes(2);
+    open(cues);
+    auto* grid = view->findChild<CueGridView*>();
+    ASSERT_TRUE(grid);
+    const auto card = [&] {
+        const QRect cell = grid->visualRect(grid->model()->index(1, 0));
+        return grid->viewport()->grab(cell).toImage();
+    };
+    const QImage rest = card();
+    router.setSelectedContinuationID(cues[1].id);
+    controller.advance(1200ms);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(card(), rest);
+}
+
 TEST_F(DashboardLook, thePaletteComesDownIntoPlaceCastingItsShadow)
 {
     open(notes(1));
@@ -284,6 +339,29 @@ TEST_F(DashboardLook, theSortColumnShowsItsGlyphTurnedForOldestFirst)
     EXPECT_EQ(newest.copy(0, 0, glyphFrom, newest.height()),
               oldest.copy(0, 0, glyphFrom, oldest.height()));
     EXPECT_NE(newest, oldest) << "the glyph turned";
+}
+
+// The sort column's title and glyph are never cut, in any language and at any table width: the
+// button grows past the dates' column when its title is longer (German, Japanese).
+TEST_F(DashboardLook, theSortColumnsTitleAndGlyphAreNeverCut)
+{
+    open(notes(2));
+    view->state().setPresentation(DashboardPresentation::table);
+    for (const AppLanguage language :
+         {AppLanguage::en, AppLanguage::de, AppLanguage::ja, AppLanguage::ar}) {
+        controller.language.setSelection(language);
+        for (const int width : {900, 1200}) {
+            view->resize(width, 800);
+            QCoreApplication::processEvents();
+            auto* sort = view->findChild<QAbstractButton*>(QStringLiteral("SortHeaderButton"));
+            ASSERT_TRUE(sort);
+            const qreal needed = cue_painting::lineWidth(controller.language, sort->text(),
+                                                         PinwellTextStyle::metadataMedium) +
+                                 4 + 11;
+            EXPECT_GE(sort->width(), needed) << rawValue(language).toStdString() << " " << width;
+            EXPECT_TRUE(sort->parentWidget()->rect().contains(sort->geometry()));
+        }
+    }
 }
 
 TEST_F(DashboardLook, aWebsiteWithoutItsIconShowsTheLinkGlyphInThePlaceMenu)

@@ -18,13 +18,15 @@
 #include "Pinwell/dashboard/DashboardTexts.h"
 #include "Pinwell/dashboard/DeletionFeedbackBar.h"
 #include "Pinwell/dashboard/GridZoomControl.h"
+#include "Pinwell/dashboard/HoverLabel.h"
 #include "Pinwell/dashboard/PaletteLayer.h"
 #include "Pinwell/dashboard/ReminderFilterClock.h"
 #include "Pinwell/dashboard/RollingTextLabel.h"
 #include "Pinwell/dashboard/SidebarRow.h"
-#include "Pinwell/dashboard/SlidingSidebar.h"
+#include "Pinwell/dashboard/SlidingColumn.h"
 #include "Pinwell/dashboard/SpringMotion.h"
 #include "Pinwell/details/FilePreviewWindow.h"
+#include "Pinwell/ui-kit/AccessibilityHiding.h"
 #include "Platform/fake/FakeDesktop.h"
 #include "Platform/fake/FakeFileBookmarks.h"
 #include "Platform/fake/FakeSystemEvents.h"
@@ -32,7 +34,9 @@
 
 #include <QAbstractButton>
 #include <QAccessible>
+#include <QContextMenuEvent>
 #include <QDialog>
+#include <QGraphicsOpacityEffect>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
@@ -371,7 +375,7 @@ TEST_F(DashboardViewFixture, ctrlKOpensThePaletteAndPauseIsStored)
         return node && !node->state().invisible && node->childCount() > 0;
     };
     // The sidebar's column hides the sidebar with it.
-    auto* sidebar = view->findChild<SlidingSidebar*>();
+    auto* sidebar = view->findChild<SlidingColumn*>(QStringLiteral("SidebarColumn"));
     ASSERT_TRUE(sidebar);
     EXPECT_FALSE(readable(sidebar));
     EXPECT_TRUE(readable(view->findChild<CommandPaletteView*>()));
@@ -383,32 +387,67 @@ TEST_F(DashboardViewFixture, ctrlKOpensThePaletteAndPauseIsStored)
     EXPECT_EQ(controller.defaults->boolValue(QStringLiteral("preferences.paused")), true);
 }
 
-// The menu of a card opens the cue once, as "Details", then offers its deletion; the menu is
-// dark like the dashboard, not the toolkit's light default.
-TEST_F(DashboardViewFixture, theCueMenuOpensTheCueOnceAndIsDark)
+// The menu of a card or row opens the cue once, as "Details", which shows its details over the
+// dashboard (a deleted cue offers "Preview", which chooses it), then offers its deletion; the
+// menu is dark like the dashboard, not the toolkit's light default.
+TEST_F(DashboardViewFixture, theCueMenusDetailsOpensTheDetailsSheet)
 {
     const Continuation cue = test::noteCue("open my details", controller.clock.now());
     open({cue});
-    std::optional<QUuid> asked;
-    const CueActions actions{[&](const QUuid& id) { asked = id; }, [](const QUuid&) {}};
-    QMenu* menu = cueActionsMenu(view.get(), controller.language, false, cue.id, actions);
-    QStringList titles;
-    for (QAction* action : menu->actions())
-        if (!action->isSeparator())
-            titles << action->text();
-    EXPECT_EQ(titles, (QStringList{"Details", "Delete Cue"}));
-    menu->actions().first()->trigger();
-    EXPECT_EQ(asked, cue.id);
-    EXPECT_LT(menu->palette().color(QPalette::Window).lightness(), 64);
-    EXPECT_GT(menu->palette().color(QPalette::WindowText).lightness(), 200);
-    delete menu;
+    std::optional<QUuid> chosen;
+    std::optional<QUuid> detailed;
+    const CueActions actions{[&](const QUuid& id) { chosen = id; }, [](const QUuid&) {},
+                             [&](const QUuid& id) { detailed = id; }};
+    for (const bool deleted : {false, true}) {
+        QMenu* menu = cueActionsMenu(view.get(), controller.language, deleted, cue.id, actions);
+        QStringList titles;
+        for (QAction* action : menu->actions())
+            if (!action->isSeparator())
+                titles << action->text();
+        const QStringList expected = deleted ? QStringList{"Preview", "Delete permanently"}
+                                             : QStringList{"Details", "Delete Cue"};
+        EXPECT_EQ(titles, expected);
+        menu->actions().first()->trigger();
+        EXPECT_EQ(deleted ? chosen : detailed, cue.id) << deleted;
+        EXPECT_LT(menu->palette().color(QPalette::Window).lightness(), 64);
+        EXPECT_GT(menu->palette().color(QPalette::WindowText).lightness(), 200);
+        delete menu;
+    }
 
-    view->showDetails(cue.id);
-    EXPECT_EQ(router.presentedDetails(), DashboardRouter::DetailSelection{cue.id});
-    auto* dialog = view->window()->findChild<QDialog*>(QStringLiteral("CueDetailsDialog"));
-    ASSERT_TRUE(dialog);
-    dialog->reject();
-    EXPECT_EQ(router.presentedDetails(), std::nullopt);
+    // As a person reaches it: the card's and the row's own menus.
+    const auto chooseDetails = [&](QAbstractItemView* list) {
+        const QRect item = list->visualRect(list->model()->index(0, 0));
+        QContextMenuEvent event(QContextMenuEvent::Mouse, item.center(),
+                                list->viewport()->mapToGlobal(item.center()));
+        QCoreApplication::sendEvent(list->viewport(), &event);
+        for (QMenu* menu : list->findChildren<QMenu*>())
+            for (QAction* action : menu->actions())
+                if (action->text() == QStringLiteral("Details") && menu->isVisible()) {
+                    action->trigger();
+                    menu->close();
+                    return true;
+                }
+        return false;
+    };
+    for (const DashboardPresentation presentation :
+         {DashboardPresentation::grid, DashboardPresentation::table}) {
+        view->state().setPresentation(presentation);
+        QCoreApplication::processEvents();
+        QAbstractItemView* list =
+            presentation == DashboardPresentation::grid
+                ? static_cast<QAbstractItemView*>(view->findChild<CueGridView*>())
+                : static_cast<QAbstractItemView*>(view->findChild<CueTableView*>());
+        ASSERT_TRUE(list);
+        ASSERT_TRUE(chooseDetails(list));
+        EXPECT_EQ(router.presentedDetails(), DashboardRouter::DetailSelection{cue.id});
+        EXPECT_EQ(view->state().gridDetailID(), std::nullopt) << "the grid preview stays closed";
+        auto* dialog = view->window()->findChild<QDialog*>(QStringLiteral("CueDetailsDialog"));
+        ASSERT_TRUE(dialog);
+        EXPECT_TRUE(dialog->isVisible());
+        dialog->reject();
+        EXPECT_EQ(router.presentedDetails(), std::nullopt);
+        QCoreApplication::processEvents();
+    }
 }
 
 TEST_F(DashboardViewFixture, outsideTextIsShownAsPlainText)
@@ -540,7 +579,7 @@ TEST_F(DashboardViewFixture, theCloseButtonClearsTheTextFirstThenClosesTheField)
     EXPECT_FALSE(router.searchFocused());
 }
 
-TEST_F(DashboardViewFixture, escapeClosesThePreviewBeforeThePanelAndCtrlPlusZooms)
+TEST_F(DashboardViewFixture, escapeClosesThePreviewThenTheWindowAndCtrlPlusZooms)
 {
     const Continuation cue = test::noteCue("a", controller.clock.now());
     open({cue});
@@ -553,8 +592,7 @@ TEST_F(DashboardViewFixture, escapeClosesThePreviewBeforeThePanelAndCtrlPlusZoom
     QTest::keyClick(focused(), Qt::Key_Escape);
     EXPECT_EQ(view->state().gridDetailID(), std::nullopt);
     EXPECT_TRUE(view->state().isInspectorVisible());
-    QTest::keyClick(focused(), Qt::Key_Escape);
-    EXPECT_FALSE(view->state().isInspectorVisible());
+    EXPECT_TRUE(view->isVisible());
 
     QTest::keyClick(focused(), Qt::Key_Equal, Qt::ControlModifier);
     QTest::keyClick(focused(), Qt::Key_Plus, Qt::ControlModifier | Qt::ShiftModifier);
@@ -564,6 +602,30 @@ TEST_F(DashboardViewFixture, escapeClosesThePreviewBeforeThePanelAndCtrlPlusZoom
     view->state().setPresentation(DashboardPresentation::table);
     QTest::keyClick(focused(), Qt::Key_Minus, Qt::ControlModifier);
     EXPECT_NEAR(view->state().gridZoom(), 0.05, 1e-12);
+
+    // Nothing else open: Escape closes the window, and the information panel stays for the next
+    // time it opens.
+    QTest::keyClick(focused(), Qt::Key_Escape);
+    EXPECT_FALSE(view->isVisible());
+    EXPECT_TRUE(view->state().isInspectorVisible());
+}
+
+// Ctrl+W closes the window from wherever the keyboard is in it, also with the palette open.
+TEST_F(DashboardViewFixture, ctrlWClosesTheWindow)
+{
+    open({test::noteCue("a", controller.clock.now())});
+    for (const bool palette : {false, true}) {
+        view->show();
+        view->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(view.get()));
+        QWidget* focused = QApplication::focusWidget() ? QApplication::focusWidget() : view.get();
+        if (palette) {
+            QTest::keyClick(focused, Qt::Key_K, Qt::ControlModifier);
+            focused = QApplication::focusWidget() ? QApplication::focusWidget() : view.get();
+        }
+        QTest::keyClick(focused, Qt::Key_W, Qt::ControlModifier);
+        EXPECT_FALSE(view->isVisible()) << "palette " << palette;
+    }
 }
 
 TEST_F(DashboardViewFixture, escapeInTheSearchFieldClearsThenLeavesTheSearchAndKeepsThePanel)
@@ -591,10 +653,11 @@ TEST_F(DashboardViewFixture, escapeInTheSearchFieldClearsThenLeavesTheSearchAndK
     EXPECT_FALSE(router.searchFocused());
     EXPECT_TRUE(view->state().isInspectorVisible());
 
-    // With the search left, Escape reaches the panel again.
+    // With the search left, Escape closes the window.
     QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : view.get(),
                     Qt::Key_Escape);
-    EXPECT_FALSE(view->state().isInspectorVisible());
+    EXPECT_FALSE(view->isVisible());
+    EXPECT_TRUE(view->state().isInspectorVisible());
 }
 
 TEST_F(DashboardViewFixture, theGridFillsEveryColumnItsWidthAllows)
@@ -831,11 +894,20 @@ bool anySpringMoves(DashboardView& view)
 
 const WindowMotion windowMotions[] = {
     {"sidebar out", [](DashboardView&, DashboardRouter& r) { r.setIsSidebarVisible(false); },
-     [](DashboardView& v) { return double(v.findChild<SlidingSidebar*>()->width()); }, 280, 0},
+     [](DashboardView& v) {
+         return double(v.findChild<SlidingColumn*>(QStringLiteral("SidebarColumn"))->width());
+     },
+     280, 0},
     {"grid zoom", [](DashboardView& v, DashboardRouter&) { v.state().setGridZoom(1); },
      [](DashboardView& v) { return v.findChild<CueGridView*>()->shownZoom(); }, 0, 1},
     {"search opens", [](DashboardView& v, DashboardRouter&) { v.state().setSearchExpanded(true); },
      [](DashboardView& v) { return double(searchBox(v)->width()); }, 32, 180},
+    {"information panel out",
+     [](DashboardView& v, DashboardRouter&) { v.state().setInspectorVisible(false); },
+     [](DashboardView& v) {
+         return double(v.findChild<SlidingColumn*>(QStringLiteral("InformationColumn"))->width());
+     },
+     270, 0},
 };
 
 TEST_F(DashboardViewFixture, theSidebarZoomAndSearchMoveWithTheirSpringsAndThenStop)
@@ -899,10 +971,140 @@ TEST_F(DashboardViewFixture, withReducedMotionTheSidebarZoomAndSearchMoveAtOnce)
     }
 }
 
+// The information panel comes in from the window's trailing edge, fading in as it comes, while
+// the content beside it gives it room; it leaves the same way.
+// Assistive technology reads which palette row is selected, and follows the selection as the
+// keys move it.
+TEST_F(DashboardViewFixture, thePalettesSelectedRowIsReadAsSelected)
+{
+    open({test::noteCue("a", controller.clock.now())});
+    view->togglePalette();
+    QCoreApplication::processEvents();
+    auto* palette = view->findChild<CommandPaletteView*>();
+    ASSERT_TRUE(palette);
+    auto* list = palette->findChild<QListView*>();
+    ASSERT_TRUE(list);
+    const auto selectedRows = [&] {
+        QList<int> rows;
+        QAccessibleInterface* table = QAccessible::queryAccessibleInterface(list);
+        for (int i = 0; table && i < table->childCount(); ++i)
+            if (QAccessibleInterface* row = table->child(i);
+                row && row->role() == QAccessible::ListItem && row->state().selected)
+                rows.append(i);
+        return rows;
+    };
+    ASSERT_GE(list->model()->rowCount(), 3);
+    EXPECT_EQ(selectedRows(), QList<int>{0}) << "the first entry is selected at first";
+    view->palette().move(1, view->paletteEntries());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(selectedRows(), QList<int>{1});
+    view->palette().move(-1, view->paletteEntries());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(selectedRows(), QList<int>{0});
+    QAccessibleInterface* table = QAccessible::queryAccessibleInterface(list);
+    ASSERT_TRUE(table && table->child(0));
+    EXPECT_TRUE(table->child(0)->state().selectable);
+}
+
+TEST_F(DashboardViewFixture, theInformationPanelSlidesFromTheTrailingEdgeAndFades)
+{
+    open({test::noteCue("a", controller.clock.now())});
+    auto* column = view->findChild<SlidingColumn*>(QStringLiteral("InformationColumn"));
+    auto* header = view->findChild<DashboardHeader*>();
+    ASSERT_TRUE(column && header);
+    QWidget* panel = column->findChildren<QWidget*>(Qt::FindDirectChildrenOnly).value(0);
+    ASSERT_TRUE(panel);
+    const auto contentRight = [&] {
+        return header->mapTo(view.get(), QPoint(header->width(), 0)).x();
+    };
+    EXPECT_EQ(contentRight(), view->width() - 270);
+    view->state().setInspectorVisible(false);
+    controller.advance(std::chrono::milliseconds(96));
+    QCoreApplication::processEvents();
+    EXPECT_GT(column->width(), 0);
+    EXPECT_LT(column->width(), 270);
+    EXPECT_EQ(contentRight(), view->width() - column->width()) << "the content follows it";
+    EXPECT_EQ(panel->x(), 0) << "the part nearest the content is what still shows";
+    auto* fade = qobject_cast<QGraphicsOpacityEffect*>(panel->graphicsEffect());
+    ASSERT_TRUE(fade) << "it fades as it goes";
+    EXPECT_GT(fade->opacity(), 0);
+    EXPECT_LT(fade->opacity(), 1);
+    controller.advance(std::chrono::milliseconds(1200));
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(column->isVisible());
+    EXPECT_EQ(contentRight(), view->width());
+    view->state().setInspectorVisible(true);
+    controller.advance(std::chrono::milliseconds(1200));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(column->width(), 270);
+    EXPECT_EQ(panel->graphicsEffect(), nullptr) << "in place, it draws as itself";
+}
+
+// A library row's hover fill comes and goes with an ease-out of 0.12 s, a type row's at once;
+// the information toggle shows its words on a label 34 points under it while the pointer is
+// over it, fading the same way.
+TEST_F(DashboardViewFixture, hoverFillsAndTheInformationLabelFadeInAndOut)
+{
+    open({test::noteCue("a", controller.clock.now())});
+    auto* all = named<SidebarRow>(QStringLiteral("All, 1"));
+    auto* note = named<SidebarRow>(QStringLiteral("Note, 1"));
+    ASSERT_TRUE(all && note);
+    const auto enter = [](QWidget* widget) {
+        QEnterEvent event(QPointF(5, 5), QPointF(5, 5), QPointF(5, 5));
+        QCoreApplication::sendEvent(widget, &event);
+    };
+    const auto leave = [](QWidget* widget) {
+        QEvent event(QEvent::Leave);
+        QCoreApplication::sendEvent(widget, &event);
+    };
+    enter(all);
+    enter(note);
+    EXPECT_EQ(note->hoverProgress(), 1) << "a type row changes at once";
+    controller.advance(std::chrono::milliseconds(32));
+    EXPECT_GT(all->hoverProgress(), 0);
+    EXPECT_LT(all->hoverProgress(), 1);
+    controller.advance(std::chrono::milliseconds(200));
+    EXPECT_EQ(all->hoverProgress(), 1);
+    leave(all);
+    controller.advance(std::chrono::milliseconds(200));
+    EXPECT_EQ(all->hoverProgress(), 0);
+
+    QAbstractButton* toggle = named(QStringLiteral("Hide information"));
+    ASSERT_TRUE(toggle);
+    enter(toggle);
+    auto* label = view->window()->findChild<HoverLabel*>();
+    ASSERT_TRUE(label);
+    EXPECT_EQ(label->text(), QStringLiteral("Hide information"));
+    EXPECT_TRUE(label->isVisible());
+    EXPECT_TRUE(isHiddenFromAccessibility(label)) << "the button already says it";
+    const QPoint under =
+        toggle->mapTo(label->parentWidget(), QPoint(toggle->width() / 2, toggle->height()));
+    EXPECT_EQ(label->geometry().bottom() + 1, under.y() + 34);
+    EXPECT_NEAR(label->geometry().center().x(), under.x(), 1);
+    controller.advance(std::chrono::milliseconds(32));
+    EXPECT_GT(label->shown(), 0);
+    EXPECT_LT(label->shown(), 1);
+    controller.advance(std::chrono::milliseconds(200));
+    EXPECT_EQ(label->shown(), 1);
+    toggle->click();
+    EXPECT_EQ(label->text(), QStringLiteral("Show information")) << "it follows the toggle";
+    leave(toggle);
+    controller.advance(std::chrono::milliseconds(200));
+    EXPECT_EQ(label->shown(), 0);
+    EXPECT_FALSE(label->isVisible());
+
+    // With less motion each change is there at once.
+    const DesktopReducesMotion reduced;
+    enter(all);
+    EXPECT_EQ(all->hoverProgress(), 1);
+    enter(toggle);
+    EXPECT_EQ(label->shown(), 1);
+}
+
 TEST_F(DashboardViewFixture, theContentSlidesWithTheSidebarAndTheColumnLeavesWhenOut)
 {
     open({test::noteCue("a", controller.clock.now())});
-    auto* column = view->findChild<SlidingSidebar*>();
+    auto* column = view->findChild<SlidingColumn*>(QStringLiteral("SidebarColumn"));
     auto* header = view->findChild<DashboardHeader*>();
     ASSERT_TRUE(column && header);
     const auto contentLeft = [&] { return header->mapTo(view.get(), QPoint()).x(); };
@@ -934,7 +1136,7 @@ TEST_F(DashboardViewFixture, inArabicTheSidebarSlidesOutToTheRight)
     open({test::noteCue("a", controller.clock.now())});
     view->setLayoutDirection(Qt::RightToLeft);
     QCoreApplication::processEvents();
-    auto* column = view->findChild<SlidingSidebar*>();
+    auto* column = view->findChild<SlidingColumn*>(QStringLiteral("SidebarColumn"));
     auto* sidebar = view->findChild<DashboardSidebar*>();
     ASSERT_TRUE(column && sidebar);
     EXPECT_EQ(column->x() + column->width(), view->width());

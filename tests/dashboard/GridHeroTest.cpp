@@ -2,7 +2,10 @@
 #include "Pinwell/dashboard/DecodedImages.h"
 #include "Pinwell/dashboard/LinkPreviewImageCache.h"
 #include "Pinwell/details/CueFileThumbnailCache.h"
+#include "Pinwell/details/LineLimitedLabel.h"
 #include "Pinwell/languages/LanguageStore.h"
+#include "Pinwell/ui-kit/PinwellPalette.h"
+#include "Pinwell/ui-kit/PinwellTextStyle.h"
 #include "Platform/fake/FakeClock.h"
 #include "tests/support/EnglishLanguage.h"
 
@@ -44,7 +47,8 @@ Continuation linkCue(const QUuid& id)
 bool shown(const GridHero& hero, const QString& text)
 {
     for (const QLabel* label : hero.findChildren<QLabel*>())
-        if (label->text() == text && label->isVisibleTo(&hero))
+        if (const auto* limited = qobject_cast<const LineLimitedLabel*>(label);
+            (limited ? limited->fullText() : label->text()) == text && label->isVisibleTo(&hero))
             return true;
     return false;
 }
@@ -89,7 +93,15 @@ TEST(GridHero, aLinkPictureIsPreparedOnceAndShowsAtOnceTheNextTime)
     {
         GridHero first(linkCue(id), snapshot, test::englishLanguage(), pictures, nullptr);
         EXPECT_FALSE(first.picture()); // prepared on a worker, not while building the view
-        EXPECT_TRUE(shown(first, QStringLiteral("A page")));
+        // Until then, the link's own text (not the page's title), as metadata in grey 0.6.
+        EXPECT_TRUE(shown(first, QStringLiteral("https://example.org/page")));
+        EXPECT_FALSE(shown(first, QStringLiteral("A page")));
+        const auto* summary = first.findChild<LineLimitedLabel*>(QStringLiteral("heroSummary"));
+        ASSERT_TRUE(summary);
+        EXPECT_EQ(summary->palette().color(QPalette::WindowText), PinwellPalette::grey600());
+        EXPECT_EQ(summary->font().pointSizeF(),
+                  windowTextFont(PinwellTextStyle::metadata, std::nullopt, test::englishLanguage())
+                      .pointSizeF());
         ASSERT_TRUE(QTest::qWaitFor([&] { return first.picture().has_value(); }));
         EXPECT_EQ(first.picture()->width(), 640); // prepared previews are at most 640 wide
     }

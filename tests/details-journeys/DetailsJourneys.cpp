@@ -373,7 +373,8 @@ TEST(DetailsJourney, aRenamedFileIsLocatedAgain)
     ASSERT_TRUE(choose && choose->press());
     const auto alert = s.application->waitForWindow("Use this file instead?");
     ASSERT_TRUE(alert) << s.pinwell->logTail();
-    ASSERT_TRUE(alert->waitFor("label", "budget.png → budget-final.png"));
+    ASSERT_TRUE(alert->waitFor(
+        "label", QStringLiteral("\u2068budget.png\u2069 → \u2068budget-final.png\u2069")));
     const auto replace = alert->waitFor("push button", "Replace reference");
     ASSERT_TRUE(replace && replace->press());
     ASSERT_TRUE(waitUntil([&] {

@@ -4,6 +4,8 @@
 #include "Pinwell/details/CardMotion.h"
 #include "Pinwell/details/CueAttachmentSourceBadge.h"
 #include "Pinwell/details/CuePreviewImageLoader.h"
+#include "Pinwell/ui-kit/PinwellPalette.h"
+#include "Pinwell/ui-kit/PinwellTextStyle.h"
 #include "Platform/UserDefaults.h"
 #include "Platform/fake/FakeClock.h"
 #include "support/TestSupport.h"
@@ -298,4 +300,79 @@ TEST(CuePreview, checklistMarksStandAtTheLeadingEdge)
     const auto [rtlLeft, rtlRight] = inkAt(Qt::RightToLeft);
     EXPECT_EQ(rtlLeft, 0);
     EXPECT_GT(rtlRight, 20);
+}
+
+// In an Arabic window a Latin note keeps its own order ("https://www..." never turns into
+// "//:https") and stands at the leading, right, edge, as a label lays it out; an Arabic note in an
+// English window reads right to left from the left edge.
+TEST(CuePreview, eachParagraphKeepsItsOwnDirectionInsideTheMirroredCard)
+{
+    auto defaults = platform::UserDefaults::inMemory();
+    LanguageStore language(*defaults);
+    const QRectF box(0, 0, 300, 40);
+    const auto drawn = [&](const QString& text, Qt::LayoutDirection window) {
+        Continuation cue;
+        cue.payload = ContinuationPayload::note(text);
+        QImage card(300, 40, QImage::Format_ARGB32_Premultiplied);
+        card.fill(Qt::black);
+        QPainter painter(&card);
+        painter.setLayoutDirection(window);
+        paintCuePreview(painter, box, cue, std::nullopt, {}, {}, language);
+        return card;
+    };
+    // The same text drawn in its own direction, at the window's leading edge.
+    const auto expected = [&](const QString& text, Qt::LayoutDirection own, Qt::Alignment edge) {
+        QImage card(300, 40, QImage::Format_ARGB32_Premultiplied);
+        card.fill(Qt::black);
+        QPainter painter(&card);
+        painter.setLayoutDirection(own);
+        painter.setFont(windowTextFont(PinwellTextStyle::body, std::nullopt, language));
+        painter.setPen(PinwellPalette::grey950());
+        painter.setRenderHint(QPainter::Antialiasing);
+        const qreal line = QFontMetricsF(painter.font()).lineSpacing();
+        painter.drawText(QRectF(0, (40 - line) / 2, 300, line),
+                         int(edge | Qt::AlignAbsolute | Qt::AlignVCenter), text);
+        return card;
+    };
+    const QString address = QStringLiteral("https://www.example.com/pricing/");
+    EXPECT_EQ(drawn(address, Qt::RightToLeft), expected(address, Qt::LeftToRight, Qt::AlignRight));
+    const QString markup = QStringLiteral("<b>bold</b> text");
+    EXPECT_EQ(drawn(markup, Qt::RightToLeft), expected(markup, Qt::LeftToRight, Qt::AlignRight));
+    const QString arabic = QStringLiteral("\u0645\u0631\u062D\u0628\u0627 (1)");
+    EXPECT_EQ(drawn(arabic, Qt::LeftToRight), expected(arabic, Qt::RightToLeft, Qt::AlignLeft));
+}
+
+// An image file's count of further files stands above the room its card keeps at the bottom for
+// the footer, so that the footer's source badge does not cover it.
+TEST(CuePreview, anImageFilesAttachmentCountStandsAboveTheFooter)
+{
+    auto defaults = platform::UserDefaults::inMemory();
+    LanguageStore language(*defaults);
+    Continuation cue;
+    cue.payload = ContinuationPayload::file("photo.png", "/home/someone/photo.png", std::nullopt);
+    cue.additionalFileAttachments =
+        QList{FileAttachment{QUuid::createUuid(), "notes.txt", "/home/someone/notes.txt", {}}};
+    const auto badgeRows = [&](double inset) {
+        QImage card(200, 200, QImage::Format_RGB32);
+        card.fill(Qt::white);
+        QPainter painter(&card);
+        CuePreviewStyle style;
+        style.showsIdentityOnHover = false;
+        style.bottomInset = inset;
+        paintCuePreview(painter, QRectF(0, 0, 200, 200), cue, std::nullopt, {}, style, language);
+        painter.end();
+        // The rows at the leading edge that the badge's dark fill darkens below the card's grey.
+        QList<int> rows;
+        for (int y = 0; y < 200; ++y)
+            if (qGray(card.pixel(12, y)) < qGray(PinwellPalette::grey071().rgb()) - 4)
+                rows.append(y);
+        return rows;
+    };
+    const QList<int> atBottom = badgeRows(0);
+    ASSERT_FALSE(atBottom.isEmpty());
+    EXPECT_EQ(atBottom.last(), 199) << "without room kept, in the bottom-leading corner";
+    const QList<int> lifted = badgeRows(36);
+    ASSERT_FALSE(lifted.isEmpty());
+    EXPECT_LE(lifted.last(), 200 - 36) << "above the footer's 36 points";
+    EXPECT_EQ(lifted.size(), atBottom.size()) << "the same badge";
 }

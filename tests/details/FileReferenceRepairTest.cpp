@@ -2,11 +2,15 @@
 // reference through the controller, and a reference changed meanwhile, a file another reference
 // already names, or a symbolic link is refused.
 #include "ControllerFixture.h"
+#include "Pinwell/languages/DirectedPair.h"
 #include "Pinwell/details/FileReferenceRepairButton.h"
 #include "Pinwell/services/FileBookmarkService.h"
 #include "tests/support/EnglishLanguage.h"
 #include "tests/support/notch-model/RecordedWindowRequests.h"
 
+#include <QApplication>
+#include <QLabel>
+#include <QMessageBox>
 #include <gtest/gtest.h>
 
 using namespace pinwell;
@@ -125,4 +129,38 @@ TEST_F(Repair, everyChoiceEndsTheHoldItBegan)
     flow->chosen(std::nullopt);
     EXPECT_EQ(requests.holds, 0);
     QCoreApplication::processEvents();
+}
+
+// The confirmation names the old and the chosen file as written: a name that looks like markup
+// is neither drawn as markup nor followed as a link.
+TEST_F(Repair, theConfirmationShowsFileNamesAsWritten)
+{
+    const QString old = QStringLiteral("<b>x</b><img src=\"file:///etc/hostname\">.pdf");
+    const QString chosen = QStringLiteral("<img src=y.png>.pdf"); // no "/" in a file's name
+    Continuation cue = fileCue();
+    cue.payload = ContinuationPayload::file(old, "/home/me/" + old, std::nullopt);
+    t.load({cue});
+    auto* flow = new FileReferenceRepair(t.model->windowModel(), t.files, test::englishLanguage(),
+                                         cue.id, cue.fileAttachments().first(), nullptr);
+    flow->start();
+    flow->chosen("/home/me/" + chosen);
+    QMessageBox* alert = nullptr;
+    for (QWidget* shown : QApplication::topLevelWidgets())
+        if (auto* box = qobject_cast<QMessageBox*>(shown))
+            alert = box;
+    ASSERT_TRUE(alert);
+    const QString names = directedPair(old, chosen, false);
+    bool found = false;
+    for (const QLabel* label : alert->findChildren<QLabel*>())
+        if (label->text() == names) {
+            found = true;
+            EXPECT_EQ(label->textFormat(), Qt::PlainText);
+            EXPECT_FALSE(label->openExternalLinks());
+        }
+    EXPECT_TRUE(found);
+    for (QAbstractButton* button : alert->buttons())
+        if (button->text() == QStringLiteral("Cancel"))
+            button->click();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(requests.holds, 0);
 }

@@ -143,7 +143,7 @@ TEST_F(LinkDetails, theTitleKeepsToThreeLinesAndCopiedShowsItsGlyph)
     }
     auto* address = view->findChild<LineLimitedLabel*>(QStringLiteral("linkAddress"));
     ASSERT_TRUE(address);
-    EXPECT_LE(address->text().split('\n').size(), 3);
+    EXPECT_EQ(address->text().split('\n').size(), 1) << "one line";
     EXPECT_TRUE(address->text().contains(ellipsis)) << address->text().toStdString();
     EXPECT_TRUE(address->text().endsWith(QStringLiteral("/page"))) << "cut in its middle";
     EXPECT_EQ(address->accessibleName(), QStringLiteral("URL"));

@@ -2,6 +2,7 @@
 // when the person returns there, peeks, opens as a card when clicked, and is done with Return;
 // several cues step with the arrows and are set aside; the history lists the newest cues.
 #include "AppShellFixtures.h"
+#include "PinwellPills.h"
 #include "Platform/linux/LinuxFileBookmarks.h"
 #include "ShownNodes.h"
 #include "TrayMenuSteps.h"
@@ -43,15 +44,7 @@ std::optional<QDateTime> storedDate(const PinwellHome& home, const QString& text
 // The pill's part of the screen once it has settled: captures a tenth of a second apart agree.
 QImage settledCapture(PrivateDesktop& desktop)
 {
-    QImage last;
-    waitUntil([&] {
-        std::this_thread::sleep_for(100ms);
-        const QImage now = desktop.capture(QRect(960 - 360, 0, 720, 320));
-        const bool same = now == last;
-        last = now;
-        return same;
-    });
-    return last;
+    return stillScreen(desktop, QRect(960 - 360, 0, 720, 320));
 }
 
 // A light desktop background, so that the black pill stands out in captures.
@@ -432,6 +425,57 @@ TEST(CardJourney, inArabicTheCardIsMirroredWithArabicDigits)
     ASSERT_TRUE(doneAt && detailsAt);
     EXPECT_GT(doneAt->center().x(), detailsAt->center().x()) << "Done should lead on the right";
     keepScreenshot(t.settledPillArea(), "pill-card-ar.png");
+}
+
+// In Arabic the peek reads from the right: with the pointer on it, the face stands at the right of
+// the row and the title at its left. Assistive technology finds the peek as a button named by
+// the title, with the hint "Expands Pinwell" in Arabic, and pressing it opens the card.
+TEST(CardJourney, inArabicThePeekReadsFromTheRightAndIsAButtonThatOpensTheCard)
+{
+    CardDesktop t;
+    t.readyName = QStringLiteral("Pinwell جاهز");
+    ASSERT_TRUE(t.start(CardStart{.notes = {"Reply to Ana"}, .language = "ar"}));
+    const auto face = t.peekFace();
+    ASSERT_TRUE(face) << t.pinwell->logTail();
+    const std::optional<QRect> resting = settledExtents(*face);
+    ASSERT_TRUE(resting);
+    EXPECT_NEAR(resting->center().x(), 960, 2) << "the face alone stands in the middle";
+
+    std::optional<AtspiNode> peek;
+    ASSERT_TRUE(waitUntil([&] {
+        for (const AtspiNode& button : t.application->findAll("push button"))
+            if (const auto at = button.screenExtents();
+                at && button.has(AtspiState::showing) && at->contains(*resting))
+                peek = button;
+        return peek.has_value();
+    })) << "the peek is no button";
+    EXPECT_EQ(peek->name(), QStringLiteral("تركت شيئًا هنا."));
+    EXPECT_EQ(peek->description(), QStringLiteral("يوسّع Pinwell"));
+
+    t.desktop.input().movePointer(resting->center());
+    std::optional<QRect> hovered;
+    ASSERT_TRUE(waitUntil([&] {
+        hovered = settledExtents(*face);
+        return hovered && hovered->center().x() > 960 + 20;
+    })) << "the face did not lead from the right";
+    const QImage shown = t.settledPillArea();
+    keepScreenshot(shown, "pill-peek-ar.png");
+    // The title's white letters stand left of the face, none right of it.
+    const QRect face_ = hovered->translated(-(960 - 360), 0);
+    const auto whiteIn = [&](int from, int to) {
+        for (int x = std::max(0, from); x < std::min(shown.width(), to); ++x)
+            for (int y = face_.top(); y <= face_.bottom(); ++y)
+                if (qGray(shown.pixel(x, y)) > 200)
+                    return true;
+        return false;
+    };
+    EXPECT_TRUE(whiteIn(0, face_.left() - 4)) << "no title left of the face";
+    EXPECT_FALSE(whiteIn(face_.right() + 4, shown.width())) << "something right of the face";
+
+    ASSERT_TRUE(peek->press());
+    EXPECT_TRUE(waitShowing(*t.application, "push button", QStringLiteral("تم")))
+        << "pressing the peek did not open the card\n"
+        << t.pinwell->logTail();
 }
 
 // In Arabic a checklist step on the card reads from the right: its words stand beside its mark,

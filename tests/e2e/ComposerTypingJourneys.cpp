@@ -2,6 +2,7 @@
 // place a cue waits in, switched to the link form, switched the type of a composer opened by
 // pointing, accepted a reminder. They type at once, as a person who sees the field would.
 #include "ComposerSession.h"
+#include "TrayMenuSteps.h"
 #include "support/desktop/ChromiumBrowser.h"
 #include "support/desktop/PageServer.h"
 
@@ -59,6 +60,35 @@ bool stored(ComposerSession& s, const QString& text, const QString& key)
 {
     return storedValue(s, text, key).has_value();
 }
+
+// The program with Chromium in front showing a page of its own, read through accessibility.
+struct ChromiumSession {
+    pinwell::test::PageServer page{QStringLiteral("Soil")};
+    ComposerSession s{{.prepare = [](const PinwellHome& home) {
+        pinwell::platform::UserDefaults::openFile(home.settingsFile())
+            ->setBool("deepBrowserContextEnabled", true);
+    }}};
+    ServiceProcess* chromium = nullptr;
+
+    // Starts Chromium and points at the pill until the composer offers to leave the cue on the
+    // page, which the program has read then.
+    ::testing::AssertionResult start()
+    {
+        if (!s.started)
+            return ::testing::AssertionFailure() << s.log();
+        chromium = &s.desktop.startChromium(page.address("127.0.0.1", "/soil.html"));
+        const auto browser = s.desktop.accessibility().waitForApplication(chromium->pid(), 60s);
+        if (!browser || !browser->waitForWindow("Soil - Chromium", 60s))
+            return ::testing::AssertionFailure() << chromium->logTail();
+        if (!waitUntil(
+                [&] { return s.desktop.x().title(s.desktop.activeWindow()) == "Soil - Chromium"; }))
+            return ::testing::AssertionFailure() << "Chromium is not in front";
+        if (!pointUntilComposerShows(s, "push button", "Wake destination: This page"))
+            return ::testing::AssertionFailure() << "the composer never offered the page\n"
+                                                 << s.log();
+        return ::testing::AssertionSuccess();
+    }
+};
 
 } // namespace
 
@@ -185,4 +215,126 @@ TEST(ComposerTypingJourney, afterASwitchOrAnAcceptedReminderTheKeysStillLeaveThe
         EXPECT_TRUE(waitUntil([&] { return stored(s, a.note, "sandboxNoteReminderAt"); }))
             << s.log();
     }
+}
+
+// In Chromium the person switches to a checklist, widens it to the website and types the first
+// step at once: every character lands in the step, and Ctrl+Return leaves it for the site.
+TEST(ComposerTypingJourney, inChromiumAChecklistKeepsTheKeysAfterTheScopeMenu)
+{
+    if (!pinwell::test::ChromiumBrowser::isInstalled())
+        GTEST_SKIP() << "chromium is not installed";
+    ChromiumSession c;
+    ASSERT_TRUE(c.start());
+    ComposerSession& s = c.s;
+    ASSERT_TRUE(clickOn(s, "check box", "Checklist"));
+    const auto step = s.application->waitFor("text", "Checklist step");
+    ASSERT_TRUE(step) << "no checklist form";
+    ASSERT_TRUE(clickOn(s, "push button", "Wake destination: This page"));
+    ASSERT_TRUE(clickOn(s, "menu item", "This website")) << "no scope menu";
+    ASSERT_TRUE(s.application->waitFor("push button", "Wake destination: This website"));
+    const QString typed = QStringLiteral("Compare the three plans and write down each price");
+    ASSERT_TRUE(s.desktop.input().type(typed));
+    EXPECT_TRUE(waitUntil([&] { return step->text() == typed; }))
+        << "the step holds \"" << step->text() << "\" after the scope menu";
+    ASSERT_TRUE(leaveWith(s, "Ctrl+Return")) << s.log();
+    EXPECT_TRUE(waitUntil([&] { return stored(s, typed, "wakeScope"); })) << s.log();
+    EXPECT_EQ(storedValue(s, typed, "wakeScope"), QString("website"));
+}
+
+// A click on the tab of the form already shown, or on another tab, leaves the keyboard in the
+// form's field: what the person types next lands there.
+TEST(ComposerTypingJourney, aClickOnAnyTabGivesTheKeysToTheFormsField)
+{
+    ComposerSession s;
+    ASSERT_TRUE(s.started) << s.log();
+    struct Choice {
+        QString tab;
+        QString field; // role "text"
+        QString typed;
+    };
+    const Choice choices[] = {
+        {"Link", "Leave a link here", "https://example.com/seeds"},
+        {"Checklist", "Checklist step", "Sort the seeds"},
+        {"Note", s.noteField(), "Label the trays"},
+    };
+    s.desktop.input().movePointer(QPoint(s.pill().center().x(), 12));
+    for (const Choice& choice : choices) {
+        SCOPED_TRACE(choice.tab.toStdString());
+        ASSERT_TRUE(clickOn(s, "check box", choice.tab)) << "no composer\n" << s.log();
+        const auto field = s.application->waitFor("text", choice.field);
+        ASSERT_TRUE(field);
+        ASSERT_TRUE(waitUntil([&] { return s.hasKeyboard(*field); }))
+            << "the field has no keyboard after the switch";
+        // The same tab once more, as a person who is not sure the first click took.
+        ASSERT_TRUE(clickOn(s, "check box", choice.tab));
+        ASSERT_TRUE(s.desktop.input().type(choice.typed));
+        EXPECT_TRUE(waitUntil([&] { return field->text() == choice.typed; }))
+            << "the field holds \"" << field->text() << "\"";
+    }
+}
+
+// Tray -> Leave a Cue -> Link... while Chromium shows a page, and the person types its message
+// at once: the page's address fills the address field, the typed text stays whole in the field
+// that had the keyboard, and Return leaves the link with both.
+TEST(ComposerTypingJourney, aLinkFromTheTrayKeepsWhatIsTypedAtOnce)
+{
+    if (!pinwell::test::ChromiumBrowser::isInstalled())
+        GTEST_SKIP() << "chromium is not installed";
+    ChromiumSession c;
+    ASSERT_TRUE(c.start());
+    ComposerSession& s = c.s;
+    s.desktop.input().pressChord("Escape");
+    ASSERT_TRUE(waitUntil([&] { return !s.application->find("text", s.noteField()); }));
+
+    const auto leave = openTrayMenuAt(s.desktop, s.pinwell->pid(), *s.application, "Leave a Cue");
+    ASSERT_TRUE(leave) << s.log();
+    const auto where = settledExtents(*leave);
+    ASSERT_TRUE(where);
+    s.desktop.input().click(where->center());
+    const auto link = waitShowing(*s.application, "menu item", "Link…");
+    ASSERT_TRUE(link) << "no Leave a Cue menu";
+    const auto linkWhere = settledExtents(*link);
+    ASSERT_TRUE(linkWhere);
+    s.desktop.input().click(linkWhere->center());
+    const auto message = s.application->waitFor("text", "Message for this link, optional");
+    const auto address = s.application->waitFor("text", "Leave a link here");
+    ASSERT_TRUE(message && address) << "no link form\n" << s.log();
+    ASSERT_TRUE(waitUntil([&] { return s.hasKeyboard(*message) || s.hasKeyboard(*address); }));
+    const QString typed = QStringLiteral("Read before planting");
+    ASSERT_TRUE(s.desktop.input().type(typed));
+    EXPECT_TRUE(waitUntil([&] { return address->text().contains("soil.html"); }))
+        << "the address holds \"" << address->text() << "\"";
+    EXPECT_TRUE(waitUntil([&] { return message->text() == typed; }))
+        << "the message holds \"" << message->text() << "\", the address \"" << address->text()
+        << "\"";
+    ASSERT_TRUE(leaveWith(s, "Return")) << s.log();
+    EXPECT_TRUE(waitUntil([&] { return stored(s, typed, "linkMessage"); })) << s.log();
+}
+
+// A note of 10,000 characters typed in one go, as fast as the X server takes the keys: every
+// character arrives, within seconds rather than the minutes a program that reads the whole note
+// at each key needs to catch up; once the keys rest, the note is read: the place it names takes
+// the note and its time is offered.
+TEST(ComposerTypingJourney, aLongNoteTypedInOneGoKeepsUpAndIsReadOnceTheKeysRest)
+{
+    ComposerSession s({.prepare = [](const PinwellHome& home) {
+        PinwellHome::write(home.dataHome() + "/applications/org.mozilla.firefox.desktop",
+                           "[Desktop Entry]\nType=Application\nName=Firefox\nExec=firefox\n");
+    }});
+    ASSERT_TRUE(s.started) << s.log();
+    const auto field = s.openComposer();
+    ASSERT_TRUE(field) << s.log();
+    QString note = QStringLiteral("when I open Firefox, check the invoices tomorrow at 9am");
+    while (note.size() < 10000)
+        note += QStringLiteral(" and then the receipts of the garden shop");
+    note.truncate(10000);
+    ASSERT_TRUE(s.desktop.input().type(note));
+    EXPECT_TRUE(waitUntil([&] { return field->characterCount() == note.size(); }, 60s))
+        << field->characterCount().value_or(-1) << " of " << note.size() << " characters\n"
+        << s.log();
+    EXPECT_EQ(field->text(), note);
+    EXPECT_TRUE(s.application->waitFor("push button", "Leave it there"))
+        << "the note's place was not read\n"
+        << s.log();
+    EXPECT_TRUE(s.waitForLabel("Set reminder · Tomorrow")) << "the note's time was not read";
 }

@@ -4,6 +4,7 @@
 // composer and the shelf are mirrored.
 #include "ComposerSession.h"
 #include "FilePickerSteps.h"
+#include "ShownNodes.h"
 
 #include <QDir>
 #include <QFile>
@@ -131,11 +132,18 @@ TEST(FileJourney, filesDroppedOnTheShelfBecomeTilesAndTilesGoOutAsFileUrls)
     const auto shelfTile = s.application->waitFor("push button", "File shelf");
     ASSERT_TRUE(shelfTile && shelfTile->press());
     ASSERT_TRUE(s.application->waitFor("push button", "Back to cue"));
+    // Empty, the shelf reads as its invitation alone: its grid is not announced.
+    const auto invitation = waitShowing(
+        *s.application, "label",
+        "Drop files or folders from the file manager here. Drag them out when you need them.");
+    ASSERT_TRUE(invitation);
+    EXPECT_FALSE(waitShowing(*s.application, "list", "File shelf", 0ms))
+        << "the empty grid is announced";
     ServiceProcess& two = s.desktop.launch(
         "drag-two", fileDragTool(), {"source", s.document("report.txt"), s.document("notes.txt")});
     ASSERT_TRUE(waitUntil([&] { return !windowsOf(s.desktop.x(), two.pid()).isEmpty(); }));
     const QRect twoWindow = windowsOf(s.desktop.x(), two.pid()).first();
-    const auto shelfArea = s.extentsOf("list", "File shelf");
+    const auto shelfArea = invitation->screenExtents();
     ASSERT_TRUE(shelfArea);
     s.desktop.input().movePointer(twoWindow.center());
     s.desktop.input().press(MouseButton::left);
@@ -148,6 +156,7 @@ TEST(FileJourney, filesDroppedOnTheShelfBecomeTilesAndTilesGoOutAsFileUrls)
     })) << "file-shelf.json does not hold the two files\n"
         << s.log();
     ASSERT_TRUE(s.application->waitFor("list item", "notes.txt"));
+    EXPECT_TRUE(waitShowing(*s.application, "list", "File shelf")) << "the grid is not announced";
     keepScreenshot(s.stillAround(QRect(s.pill().center().x() - 420, 0, 840, 360)),
                    "composer-file-shelf.png");
 

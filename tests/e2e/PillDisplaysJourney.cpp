@@ -8,6 +8,8 @@
 #include "support/e2e/PrivateDesktop.h"
 
 #include <QUrl>
+#include <thread>
+
 #include <unistd.h>
 
 using namespace pinwell::e2e;
@@ -180,4 +182,61 @@ TEST(PillDisplaysJourney, movingThePrimaryMonitorTakesItsPillAlong)
         EXPECT_TRUE(waitUntil([&] { return !showsInk(primaryTop + QPoint(0, 140)); }))
             << "the pill stayed open after the pointer left";
     }
+}
+
+// The composer open on the second monitor when the person unplugs it: that monitor's pill goes
+// with it at once, never showing up on the primary as a second pill, and the primary's pill
+// opens with the composer in its place.
+TEST(PillDisplaysJourney, unpluggingTheMonitorOfTheOpenPillMovesTheComposerToThePrimary)
+{
+    TwoMonitors s(QStringLiteral("all"));
+    ASSERT_TRUE(s.started);
+    paintDesktop(s.desktop.x());
+    ASSERT_TRUE(waitUntil([&] { return s.pills().size() == 2; }, 15s)) << s.pinwell->logTail();
+    const auto showsInk = [&](QPoint p) {
+        const QImage capture = s.desktop.capture(QRect(p, QSize(1, 1)));
+        const QRgb c = capture.isNull() ? qRgb(255, 255, 255) : capture.pixel(0, 0);
+        return qRed(c) < 40 && qGreen(c) < 40 && qBlue(c) < 40;
+    };
+    const QPoint belowPrimaryPill(960, 140);
+    const QPoint belowSecondPill(2880, 140);
+
+    s.desktop.input().movePointer(QPoint(2880, 600));
+    ASSERT_NE(s.desktop.showApplicationWindow(qint32(getpid()), "xterm", "XTerm", "~/notes"), 0u);
+    ASSERT_EQ(s.desktop.runPinwell({"pinwell://new?text=Unplugged"}).end, ProcessEnd::exited(0));
+    ASSERT_TRUE(waitUntil([&] { return showsInk(belowSecondPill); }))
+        << "the composer did not open on the second monitor\n"
+        << s.pinwell->logTail();
+    EXPECT_FALSE(showsInk(belowPrimaryPill));
+    const QList<PillWindow> before = s.pills();
+    ASSERT_EQ(before.size(), 2);
+
+    ServiceProcess& xrandr = s.desktop.launch("xrandr", "xrandr", {"--output", "DUMMY1", "--off"});
+    // Watched until the primary's pill has opened: the second monitor's pill window never
+    // stands on the primary beside the primary's own.
+    bool doubled = false;
+    const bool opened = waitUntil([&] {
+        const QList<PillWindow> now = pillWindowsOf(s.desktop.x(), s.pinwell->pid(), {monitors[0]});
+        doubled = doubled || now.size() > 1;
+        return showsInk(belowPrimaryPill);
+    });
+    ASSERT_EQ(xrandr.waitForEnd(10s), ProcessEnd::exited(0));
+    EXPECT_TRUE(opened) << "the primary's pill did not take the composer\n" << s.pinwell->logTail();
+    EXPECT_FALSE(doubled) << "the gone monitor's pill showed on the primary";
+    EXPECT_TRUE(waitUntil([&] {
+        const QList<PillWindow> left = windowsOfProcess(s.desktop.x(), s.pinwell->pid());
+        return left.size() == 1 && left.first().window == before.first().window;
+    })) << "a window other than the primary's pill is left";
+    keepScreenshot(
+        [&] {
+            QImage last;
+            waitUntil([&] {
+                std::this_thread::sleep_for(100ms);
+                const QImage now = s.desktop.capture(QRect(0, 0, 1920, 400));
+                return std::exchange(last, now) == now;
+            });
+            return last;
+        },
+        "pill-unplugged-composer.png");
+    EXPECT_TRUE(s.pinwell->isRunning());
 }

@@ -1,6 +1,7 @@
 // The pill on real X11 desktops: with and without a window manager and a compositor, on two
 // monitors, driven by a person's pointer (moved, warped, flicked) and looked at in real captures
 // of the screen.
+#include "ShownNodes.h"
 #include "WindowBelow.h"
 #include "support/e2e/PillDesktop.h"
 #include "support/e2e/ScreenCapture.h"
@@ -540,4 +541,39 @@ TEST(PillJourney, openingAndClosingRepaintOnlyTheSurface)
     // The spring overshoots the surface's size a little on the way.
     EXPECT_TRUE(expandedSurface.adjusted(-4, 0, 4, 6).contains(area))
         << area.x() << "," << area.y() << " " << area.width() << "x" << area.height();
+}
+
+// Activity bars are announced by their label and, without one, not at all: over AT-SPI the demo's
+// collapsed pill shows a graphic named "Listening" only when its bars carry that label.
+TEST(PillJourney, barsAreAnnouncedOnlyWithALabel)
+{
+    for (const bool labelled : {false, true}) {
+        SCOPED_TRACE(labelled ? "labelled" : "without a label");
+        PrivateDesktop desktop;
+        DesktopOptions options = plainDesktop(false);
+        options.accessibility = true;
+        ASSERT_TRUE(desktop.start(options));
+        QStringList arguments{"--bars", "still"};
+        if (labelled)
+            arguments << "--bars-label"
+                      << "Listening";
+        ServiceProcess& demo = launchNotchDemo(desktop, arguments);
+        ASSERT_EQ(waitForPills(desktop.x()).size(), 1);
+        const auto application = desktop.accessibility().waitForApplication(demo.pid());
+        ASSERT_TRUE(application);
+        QStringList images;
+        const bool settled = waitUntil([&] {
+            images.clear();
+            for (const AtspiNode& node : application->findAll("graphic"))
+                if (node.has(AtspiState::showing))
+                    images << node.name();
+            // The pill's window and its content come over the bus a moment after it maps.
+            return !application->findAll("filler").isEmpty() && (!labelled || !images.isEmpty());
+        });
+        EXPECT_TRUE(settled);
+        if (labelled)
+            EXPECT_EQ(images, QStringList{"Listening"});
+        else
+            EXPECT_TRUE(images.isEmpty()) << images.join(", ").toStdString();
+    }
 }

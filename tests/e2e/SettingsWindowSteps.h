@@ -10,6 +10,18 @@
 // open.
 namespace pinwell::e2e {
 
+// The capture of the screen once it has stopped changing.
+inline QImage settledScreen(PrivateDesktop& desktop)
+{
+    QImage shot;
+    waitUntil([&] {
+        const QImage previous = shot;
+        shot = desktop.capture();
+        return shot == previous;
+    });
+    return shot;
+}
+
 // Opens the settings window, titled `title`, from the tray menu's `entry`.
 inline std::optional<AtspiNode>
 openSettingsFromTray(PrivateDesktop& desktop, const ServiceProcess& pinwell,

@@ -1,6 +1,7 @@
 #include "Eavesly/NotchBars.h"
 #include "Platform/fake/FakeClock.h"
 
+#include <QAccessible>
 #include <QBackingStore>
 #include <QCoreApplication>
 #include <QGraphicsOpacityEffect>
@@ -124,13 +125,29 @@ TEST(NotchBars, tintChangeRecoloursWithoutRebuilding)
     EXPECT_EQ(bars.bars().size(), 3u);
 }
 
-TEST(NotchBars, labelBecomesTheAccessibleName)
+// With a label the bars are announced by it; without one assistive technology does not see them,
+// and they follow a label given or taken away later.
+TEST(NotchBars, aLabelAnnouncesTheBarsAndWithoutOneTheyAreHidden)
 {
     FakeClock clock;
     auto style = NotchBarsStyle::steady({0.5}, 3, 2, 16, Qt::white);
-    style.label = "Listening";
     NotchBars bars(style, clock);
-    EXPECT_EQ(bars.accessibleName(), "Listening");
+    bars.show();
+    QAccessibleInterface* seen = QAccessible::queryAccessibleInterface(&bars);
+    ASSERT_TRUE(seen);
+    EXPECT_TRUE(seen->state().invisible) << "no label: hidden";
+    EXPECT_TRUE(seen->text(QAccessible::Name).isEmpty());
+
+    style.label = "Listening";
+    bars.setBarsStyle(style);
+    EXPECT_FALSE(seen->state().invisible);
+    EXPECT_EQ(seen->role(), QAccessible::Graphic);
+    EXPECT_EQ(seen->text(QAccessible::Name), QString("Listening"));
+    EXPECT_EQ(seen->childCount(), 0);
+
+    style.label.reset();
+    bars.setBarsStyle(style);
+    EXPECT_TRUE(seen->state().invisible);
 }
 
 TEST(NotchBars, framesRunOnlyWhileAPulsingRowIsShown)

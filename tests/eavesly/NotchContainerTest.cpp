@@ -123,6 +123,33 @@ TEST_F(PresenterTest, expandedSizeChangeJumpsUnlessAnimated)
     EXPECT_EQ(presenter->container()->presentedFrame().width, 540);
 }
 
+// A configuration stored with an animation moves its new expanded size with that animation; a
+// size the configuration animates itself keeps the content morph even then.
+TEST_F(PresenterTest, aConfigurationStoredWithAnAnimationMovesWithIt)
+{
+    auto presenter = make();
+    install(*presenter);
+    presenter->expand(NotchExpandReason::programmatic);
+    clock.advance(2s);
+    auto config = presenter->configuration();
+    config.expandedSize = {540, 280};
+    presenter->setConfiguration(config, Animation::easeOut(0.1));
+    EXPECT_FALSE(presenter->configurationAnimation()) << "only while the change is told";
+    auto* container = presenter->container();
+    EXPECT_TRUE(container->isAnimating());
+    clock.advance(112ms);
+    EXPECT_EQ(container->presentedFrame().height, container->targetLayout().frame.height)
+        << "done in the animation's 0.1 s";
+
+    config.animatesExpandedSize = true;
+    config.expandedSize = {540, 260};
+    presenter->setConfiguration(config, Animation::easeOut(0.1));
+    clock.advance(112ms);
+    EXPECT_TRUE(container->isAnimating()) << "the content morph takes longer";
+    clock.advance(2s);
+    EXPECT_EQ(container->presentedFrame().height, container->targetLayout().frame.height);
+}
+
 TEST_F(PresenterTest, hiddenIdleSurfaceIsTransparentButKeepsItsContent)
 {
     auto config = syncConfiguration();

@@ -1,13 +1,19 @@
 #include "CatalogFixture.h"
+#include "Pinwell/languages/CountMessage.h"
+#include "Pinwell/languages/IcuText.h"
 #include "Pinwell/languages/LanguageCatalogTables.h"
 
 #include <QFile>
+#include <QMap>
 #include <QRegularExpression>
 #include <QSet>
 #include <gtest/gtest.h>
+#include <memory>
+#include <unicode/plurrule.h>
 
 namespace {
 
+using pinwell::test::catalogKeys;
 using pinwell::test::textLines;
 
 // Every English key of every language; the Arabic-only keys are listed apart.
@@ -21,11 +27,6 @@ const QStringList& arabicOnlyKeys()
 {
     static const QStringList keys = textLines(":/Translations/en-keys-ar.txt");
     return keys;
-}
-
-QStringList keysFor(const QString& code)
-{
-    return code == "ar" ? sharedKeys() + arabicOnlyKeys() : sharedKeys();
 }
 
 QSet<QString> placeholdersOf(const QString& text)
@@ -83,7 +84,7 @@ TEST(CatalogKeys, ListEveryKeyOnce)
 TEST_P(CatalogCompleteness, EveryKeyHasATranslation)
 {
     QStringList missing;
-    for (const QString& key : keysFor(GetParam())) {
+    for (const QString& key : catalogKeys(GetParam())) {
         const QString* translation = table().find(key);
         if (!translation || translation->isEmpty())
             missing.append(key);
@@ -96,7 +97,7 @@ TEST_P(CatalogCompleteness, EveryKeyHasATranslation)
 TEST_P(CatalogCompleteness, TranslationsKeepTheirPlaceholders)
 {
     QStringList wrong;
-    for (const QString& key : keysFor(GetParam())) {
+    for (const QString& key : catalogKeys(GetParam())) {
         const QString* translation = table().find(key);
         if (translation && placeholdersOf(*translation) != placeholdersOf(key))
             wrong.append(key + " → " + *translation);
@@ -110,7 +111,7 @@ TEST_P(CatalogCompleteness, NoTranslationOpensWithItsEnglishKey)
 {
     static const QRegularExpression opening("^[A-Za-z’']+ [a-z’']+ [a-z’']+ ");
     QStringList wrong;
-    for (const QString& key : keysFor(GetParam())) {
+    for (const QString& key : catalogKeys(GetParam())) {
         const QString* translation = table().find(key);
         const QRegularExpressionMatch words = opening.match(key);
         if (translation && words.hasMatch() && translation->startsWith(words.captured()))
@@ -122,7 +123,7 @@ TEST_P(CatalogCompleteness, NoTranslationOpensWithItsEnglishKey)
 TEST_P(CatalogCompleteness, ProductNamesStayAsTheyAre)
 {
     QStringList wrong;
-    for (const QString& key : keysFor(GetParam())) {
+    for (const QString& key : catalogKeys(GetParam())) {
         const QString* translation = table().find(key);
         if (!translation)
             continue;
@@ -165,23 +166,12 @@ TEST(ShownTexts, NameOnlyThisDesktopsFacilities)
 TEST_P(CatalogCompleteness, TranslationsNameOnlyThisDesktopsFacilities)
 {
     QStringList wrong;
-    for (const QString& key : keysFor(GetParam())) {
+    for (const QString& key : catalogKeys(GetParam())) {
         const QString* translation = table().find(key);
         if (translation && !foreignFacilityNames(*translation).isEmpty())
             wrong.append(key + " → " + *translation);
     }
     EXPECT_TRUE(wrong.isEmpty()) << wrong.join("\n").toStdString();
-}
-
-// The keys whose notes say a placeholder holds a count of cues.
-QSet<QString> keysWithCueCounts()
-{
-    QSet<QString> keys;
-    for (const QString& row : textLines(PINWELL_TRANSLATIONS_DIR "/notes.tsv")) {
-        if (row.contains(": cue-count "))
-            keys.insert(row.section('\t', 0, 0));
-    }
-    return keys;
 }
 
 // A cue is named by the word that says "a note left for oneself at a place", never by the older
@@ -208,21 +198,16 @@ TEST(ShownTexts, CallACueByItsWordInEveryLanguageThatChangedIt)
         {"ja", "\u4ed8\u7b8b", "\u30ad\u30e5\u30fc"},
         {"ar", "\u0645\u0630\u0643\u0651\u0631", "\u062a\u0644\u0645\u064a\u062d"},
         {"id", "enanda", " cue"},
-        {"es", "ecado", "pista"},
+        {"es", "viso", "recado"},
     };
-    // Arabic counts of cues get the word with the number ("مذكّرتان"), so their templates hold
-    // only the placeholder.
-    const QSet<QString> arabicCounts = keysWithCueCounts();
     static const QRegularExpression mentionsCue("\\bcues?\\b",
                                                 QRegularExpression::CaseInsensitiveOption);
     for (const auto& language : languages) {
         QStringList wrong;
-        for (const QString& key : keysFor(language.code)) {
+        for (const QString& key : catalogKeys(language.code)) {
             const QString* translation =
                 pinwell::languageCatalogTables().at(language.code).find(key);
             if (!translation || !key.contains(mentionsCue) || soundTexts.contains(key))
-                continue;
-            if (QString(language.code) == "ar" && arabicCounts.contains(key))
                 continue;
             const bool mascot = mascotTexts.contains(key);
             if (mascot ? !translation->contains("Cue")
@@ -234,10 +219,76 @@ TEST(ShownTexts, CallACueByItsWordInEveryLanguageThatChangedIt)
     }
 }
 
+// The keys whose translations are count messages, with their English messages.
+QMap<QString, QString> englishCountMessages()
+{
+    QMap<QString, QString> messages;
+    for (const QString& row : textLines(":/Translations/en.txt"))
+        messages.insert(row.section('|', 0, 0), row.section('|', 1));
+    return messages;
+}
+
+// The plural categories the language's rules give the numbers a count may take, each with the
+// numbers it holds.
+QMap<QString, QList<int>> categoriesOfCounts(const QString& code)
+{
+    UErrorCode status = U_ZERO_ERROR;
+    const std::unique_ptr<icu::PluralRules> rules(
+        icu::PluralRules::forLocale(pinwell::icuLocale(code), status));
+    QMap<QString, QList<int>> categories;
+    for (const int n : {0, 1, 2, 3, 5, 11, 21, 100, 101, 102, 1000})
+        categories[pinwell::fromIcu(rules->select(double(n)))].append(n);
+    return categories;
+}
+
+TEST(CountMessages, EnglishHasBothFormsOfEveryCountKey)
+{
+    const QMap<QString, QString> english = englishCountMessages();
+    ASSERT_FALSE(english.isEmpty());
+    for (auto it = english.begin(); it != english.end(); ++it) {
+        EXPECT_TRUE(sharedKeys().contains(it.key())) << it.key().toStdString();
+        EXPECT_TRUE(it.value().contains(QRegularExpression("(one|=1) \\{")) &&
+                    it.value().contains("other {"))
+            << it.value().toStdString();
+        EXPECT_TRUE(pinwell::count_message::formatted(it.value(), {2, 0}, "en").has_value())
+            << it.value().toStdString();
+    }
+}
+
+// A count message has a form for each plural category a count takes in the language (a
+// language with one category writes a plain template), and every number it is given comes out
+// whole: no message syntax left, the number in the language's digits.
+TEST_P(CatalogCompleteness, CountMessagesHaveEveryFormTheLanguageNeeds)
+{
+    const QMap<QString, QList<int>> categories = categoriesOfCounts(GetParam());
+    QStringList wrong;
+    for (const QString& key : englishCountMessages().keys()) {
+        const QString* message = table().find(key);
+        if (!message)
+            continue;
+        if (categories.size() > 1 || pinwell::count_message::isPlural(*message)) {
+            for (auto it = categories.begin(); it != categories.end(); ++it) {
+                // "=1 {…}" stands for a category that holds 1 alone.
+                const bool exactlyOne = it.value() == QList<int>{1} && message->contains("=1 {");
+                if (!exactlyOne &&
+                    !message->contains(QRegularExpression("\\b" + it.key() + "\\s*\\{")))
+                    wrong.append("no form " + it.key() + ": " + *message);
+            }
+        }
+        for (const qint64 n : {0, 1, 2, 3, 11, 100, 101, 1234}) {
+            const std::optional<QString> shown =
+                pinwell::count_message::formatted(*message, {double(n), 0}, GetParam());
+            if (!shown || shown->contains('{') || shown->contains('}') || shown->contains('#'))
+                wrong.append(QString::number(n) + ": " + shown.value_or("<malformed>"));
+        }
+    }
+    EXPECT_TRUE(wrong.isEmpty()) << wrong.join("\n").toStdString();
+}
+
 // Each row is "key|translation" with a known key, once; nothing else is in the file.
 TEST_P(CatalogCompleteness, FileHoldsOnlyWellFormedRowsOfKnownKeys)
 {
-    const QStringList known = keysFor(GetParam());
+    const QStringList known = catalogKeys(GetParam());
     const QSet<QString> knownKeys(known.begin(), known.end());
     QSet<QString> seen;
     QStringList problems;
@@ -275,7 +326,7 @@ TEST(ShippedCatalogs, KeepTheGivenRows)
           "In {0} hinterlegt", "Laissé · {0}", "Ditinggalkan · {0}"}},
         {"No file cues",
          {"ファイルの付箋はありません", "没有文件便条", "沒有檔案便條", "لا توجد مذكّرات ملفات",
-          "No hay recados con archivos", "Keine Datei-Hinweise", "Aucun repère de fichier",
+          "No hay avisos con archivos", "Keine Datei-Hinweise", "Aucun repère de fichier",
           "Tidak ada penanda file"}},
         {"{0}s", {"{0}秒", "{0}秒", "{0}秒", "{0} ث", "{0} s", "{0} s", "{0} s", "{0} dtk"}},
     };
@@ -291,9 +342,7 @@ TEST(ShippedCatalogs, KeepTheGivenRows)
         {"ja", "Open Dashboard", "ダッシュボードを開く"},
         {"ja", "Note", "メモ"},
         {"ar", "Note", "ملاحظة"},
-        {"ja", "1 cue", "付箋1枚"},
         {"ja", "{0} cues", "付箋{0}枚"},
-        {"id", "1 cue", "1 penanda"},
         {"id", "{0} cues", "{0} penanda"},
     };
     auto check = [](const QString& code, const QString& key, const QString& expected) {

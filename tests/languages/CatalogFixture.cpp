@@ -54,6 +54,13 @@ QStringList textLines(const QString& path)
     return QString::fromUtf8(file.readAll()).split('\n', Qt::SkipEmptyParts);
 }
 
+QStringList catalogKeys(const QString& code)
+{
+    static const QStringList shared = textLines(":/Translations/en-keys.txt");
+    static const QStringList arabicOnly = textLines(":/Translations/en-keys-ar.txt");
+    return code == u"ar" ? shared + arabicOnly : shared;
+}
+
 const LanguageCatalogTables& fixtureCatalogTables()
 {
     static const LanguageCatalogTables tables =

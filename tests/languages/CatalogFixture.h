@@ -13,4 +13,7 @@ const LanguageCatalogTables& fixtureCatalogTables();
 // cannot be read.
 QStringList textLines(const QString& path);
 
+// Every English key of a language's catalog: the shared keys, and for Arabic its own few.
+QStringList catalogKeys(const QString& code);
+
 } // namespace pinwell::test

@@ -40,8 +40,8 @@ QMap<QString, QString> translatorNotes()
 const QMap<QString, QStringList>& sampleValues()
 {
     static const QMap<QString, QStringList> values{
-        {"count", {"0", "1", "2", "5", "11", "100"}},
-        {"cue-count", {"0", "1", "2", "5", "11", "100"}},
+        // One number of each plural category of every language.
+        {"count", {"0", "1", "2", "3", "11", "100", "101"}},
         {"total", {"100"}},
         {"step", {"1", "2"}},
         {"steps", {"3"}},
@@ -123,21 +123,31 @@ QString filled(QString text, const QStringList& values)
 // The kinds of placeholder that hold a number, which the program writes in the language's digits.
 bool isCount(const QString& kind)
 {
-    return kind == "count" || kind == "cue-count" || kind == "total" || kind == "step" ||
-           kind == "steps" || kind == "number";
+    return kind == "count" || kind == "total" || kind == "step" || kind == "steps" ||
+           kind == "number";
 }
 
-// As the program shows it, in the language of `store`: a text with one placeholder is filled in
-// English and found through its template; with more, numbers are written in the language's
-// digits, other values looked up, and all put into the translation. A count of cues in Arabic is
-// the whole count with its word, as the program fills it.
+// The keys the program shows with localizedCount.
+const QStringList& countKeys()
+{
+    static const QStringList keys = [] {
+        QStringList found;
+        for (const QString& row : pinwell::test::textLines(":/Translations/en.txt"))
+            found.append(row.section('|', 0, 0));
+        return found;
+    }();
+    return keys;
+}
+
+// As the program shows it, in the language of `store`: a count key through its count message; a
+// text with one placeholder filled in English and found through its template; with more,
+// numbers are written in the language's digits, other values looked up, and all put into the
+// translation.
 QString shown(const QString& key, const QStringList& kinds, const QStringList& values,
               const LanguageStore& store)
 {
-    const bool cueCount = kinds == QStringList{"cue-count"} && store.localeIdentifier() == "ar";
-    if (cueCount)
-        return pinwell::filledTemplate(store.lookup(key),
-                                       {pinwell::localizedCueCount(values[0].toLongLong(), store)});
+    if (countKeys().contains(key))
+        return pinwell::localizedCount(values[0].toLongLong(), key, store);
     if (values.size() == 1)
         return store.lookup(filled(key, values));
     QStringList looked;

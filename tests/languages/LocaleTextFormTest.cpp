@@ -26,8 +26,10 @@ TEST(LocaleTextForm, ArabicWritesArabicIndicDigitsRightToLeft)
     EXPECT_TRUE(arabic.rightToLeft);
     // Where the region counts in 0 to 9, Arabic text does too.
     EXPECT_EQ(LocaleTextForm::of("ar-MA").digits, QString());
-    for (const char* code : {"en", "de", "ja", "zh-Hans", "fr", "id", "es", "zh-Hant"})
-        EXPECT_EQ(LocaleTextForm::of(code), LocaleTextForm{}) << code;
+    for (const char* code : {"en", "de", "ja", "zh-Hans", "fr", "id", "es", "zh-Hant"}) {
+        EXPECT_EQ(LocaleTextForm::of(code).digits, QString()) << code;
+        EXPECT_FALSE(LocaleTextForm::of(code).rightToLeft) << code;
+    }
 }
 
 TEST(LocaleTextForm, TranslationsTakeTheLocaleDigitsAndKeepTheirPlaceholders)
@@ -96,7 +98,8 @@ TEST_F(ShownInArabic, CatalogLinesFollowTheLocale)
                             "app. Choose another shortcut.")
                     .contains(isolated("Super+Shift+,")));
     // A number the template pass finds in a filled English text is written in the locale too.
-    EXPECT_EQ(store.lookup("5 minutes"), QString::fromUtf8("٥ د"));
+    // and a count message gives it the words that agree with it.
+    EXPECT_EQ(store.lookup("5 minutes"), QString::fromUtf8("٥ دقائق"));
     // Text that is no key, such as a name, is shown as it is.
     EXPECT_EQ(store.lookup("Route 66"), "Route 66");
 

@@ -78,6 +78,45 @@ TEST(LocalizedDates, theShortTimeFollowsTheLanguagesClock)
     }
 }
 
+// The two answers to "morning or evening?": languages that write a 12-hour clock show it with
+// their word for the half of the day, where their language puts it; the others their 24-hour
+// clock. Midnight and noon read as each language reads them.
+TEST(LocalizedDates, theTimeOfDayOnTheClockTheLanguageWrites)
+{
+    const struct {
+        AppLanguage language;
+        const char16_t* morning;  // 9:00
+        const char16_t* evening;  // 21:00
+        const char16_t* midnight; // 0:05
+        const char16_t* noon;     // 12:05
+    } rows[] = {
+        {AppLanguage::en, u"9:00\u202FAM", u"9:00\u202FPM", u"12:05\u202FAM", u"12:05\u202FPM"},
+        {AppLanguage::ja, u"午前9:00", u"午後9:00", u"午前0:05", u"午後0:05"},
+        {AppLanguage::simplified, u"上午9:00", u"下午9:00", u"上午12:05", u"下午12:05"},
+        {AppLanguage::traditional, u"上午9:00", u"下午9:00", u"上午12:05", u"下午12:05"},
+        {AppLanguage::ar, u"٩:٠٠ ص", u"٩:٠٠ م", u"١٢:٠٥ ص", u"١٢:٠٥ م"},
+        {AppLanguage::es, u"9:00\u202Fa.\u00A0m.", u"9:00\u202Fp.\u00A0m.",
+         u"12:05\u202Fa.\u00A0m.", u"12:05\u202Fp.\u00A0m."},
+        {AppLanguage::de, u"09:00", u"21:00", u"00:05", u"12:05"},
+        {AppLanguage::fr, u"09:00", u"21:00", u"00:05", u"12:05"},
+        {AppLanguage::id, u"09.00", u"21.00", u"00.05", u"12.05"},
+    };
+    auto defaults = platform::UserDefaults::inMemory();
+    LanguageStore store(*defaults);
+    for (const auto& row : rows) {
+        store.setSelection(row.language);
+        SCOPED_TRACE(rawValue(row.language).toStdString());
+        EXPECT_EQ(localizedTimeOfDay(9, 0, store), QString::fromUtf16(row.morning));
+        EXPECT_EQ(localizedTimeOfDay(21, 0, store), QString::fromUtf16(row.evening));
+        EXPECT_EQ(localizedTimeOfDay(0, 5, store), QString::fromUtf16(row.midnight));
+        EXPECT_EQ(localizedTimeOfDay(12, 5, store), QString::fromUtf16(row.noon));
+    }
+    // The region decides for its language.
+    EXPECT_TRUE(writesTwelveHourClock("en-US"));
+    EXPECT_FALSE(writesTwelveHourClock("de-AT"));
+    EXPECT_FALSE(writesTwelveHourClock("pt-PT"));
+}
+
 TEST(LocalizedDates, theDayAndTimeAreThoseOfTheGivenZone)
 {
     // 20:00 UTC on the 6th is already the 7th in Tokyo, and still the 6th in New York.

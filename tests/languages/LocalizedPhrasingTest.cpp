@@ -46,34 +46,18 @@ private:
     bool m_had;
 };
 
-TEST_F(LocalizedPhrasing, ArabicCueCountsTakeTheirPluralForms)
-{
-    const struct {
-        qint64 n;
-        const char* expected;
-    } rows[] = {
-        {0, "لا توجد مذكّرات"}, {1, "مذكّرة واحدة"},   {2, "مذكّرتان"},      {3, "٣ مذكّرات"},
-        {10, "١٠ مذكّرات"},     {103, "١٠٣ مذكّرات"},  {110, "١١٠ مذكّرات"}, {11, "١١ مذكّرةً"},
-        {99, "٩٩ مذكّرةً"},      {100, "١٠٠ مذكّرة"},   {101, "١٠١ مذكّرة"},  {102, "١٠٢ مذكّرة"},
-        {200, "٢٠٠ مذكّرة"},    {1234, "١٢٣٤ مذكّرةً"},
-    };
-    LanguageStore& arabic = storeFor(AppLanguage::ar);
-    for (const auto& row : rows)
-        EXPECT_EQ(pinwell::localizedCueCount(row.n, arabic), QString::fromUtf8(row.expected))
-            << row.n;
-}
-
-TEST_F(LocalizedPhrasing, OtherLanguagesLookUpTheCountPhrases)
+TEST_F(LocalizedPhrasing, CountsWithoutARowTakeTheEnglishForms)
 {
     const struct {
         AppLanguage language;
         qint64 n;
         const char* expected;
     } rows[] = {
-        {AppLanguage::ja, 1, "付箋1枚"},   {AppLanguage::ja, 5, "付箋5枚"},
-        {AppLanguage::en, 1, "1 cue"},     {AppLanguage::en, 0, "0 cues"},
-        {AppLanguage::en, 2, "2 cues"},    {AppLanguage::id, 1, "1 penanda"},
-        {AppLanguage::id, 5, "5 penanda"}, {AppLanguage::de, 1234, "1234 cues"},
+        {AppLanguage::en, 1, "1 cue"},        {AppLanguage::en, 0, "0 cues"},
+        {AppLanguage::en, 2, "2 cues"},       {AppLanguage::ja, 1, "付箋1枚"},
+        {AppLanguage::ja, 5, "付箋5枚"},      {AppLanguage::id, 1, "1 penanda"},
+        {AppLanguage::id, 5, "5 penanda"},    {AppLanguage::de, 1, "1 cue"},
+        {AppLanguage::de, 1234, "1234 cues"},
     };
     for (const auto& row : rows)
         EXPECT_EQ(pinwell::localizedCueCount(row.n, storeFor(row.language)),
@@ -153,33 +137,139 @@ TEST(FilledTemplate, FillsEachPlaceholderOnceWithValuesAsGiven)
     EXPECT_EQ(filledTemplate("{0} and {2}", {"kept"}), "kept and {2}") << "a missing value";
 }
 
-// Counts of cues in the built-in catalogs: Arabic puts the whole count, number and word, where
-// the template counts cues, so the word agrees with the number; other languages put the number.
-TEST(CueCountPhrase, ArabicCountsTheCueWithItsWordOthersWithTheNumber)
+// Each language's count messages in the built-in catalogs, over the plural categories of every
+// language (zero, one, two, few, many and other in Arabic; 0 and 1 are "one" in French).
+TEST(CountMessages, TakeTheFormsOfEachLanguagesCategories)
 {
     const auto defaults = pinwell::platform::UserDefaults::inMemory();
     LanguageStore store(*defaults, SystemLanguagePreferences::fixed({"en-US"}, "en-US"));
-    const QString one = "Delete {0} Done cue?";
-    const QString other = "Delete {0} Done cues?";
+    const QString cues = "{0} cues";
+    const QString all = "Delete all {0} cues?";
+    const QString recent = "Delete {0} cues from the last 15 minutes?";
     const struct {
         AppLanguage language;
-        qint64 count;
+        const QString& key;
+        QStringList shown; // for 0, 1, 2, 3, 11, 100 and 101
+    } rows[] = {
+        {AppLanguage::en,
+         cues,
+         {"0 cues", "1 cue", "2 cues", "3 cues", "11 cues", "100 cues", "101 cues"}},
+        {AppLanguage::en,
+         all,
+         {"Delete all 0 cues?", "Delete the only cue?", "Delete all 2 cues?", "Delete all 3 cues?",
+          "Delete all 11 cues?", "Delete all 100 cues?", "Delete all 101 cues?"}},
+        {AppLanguage::de,
+         cues,
+         {"0 Hinweise", "1 Hinweis", "2 Hinweise", "3 Hinweise", "11 Hinweise", "100 Hinweise",
+          "101 Hinweise"}},
+        {AppLanguage::fr,
+         cues,
+         {"0 repère", "1 repère", "2 repères", "3 repères", "11 repères", "100 repères",
+          "101 repères"}},
+        {AppLanguage::es,
+         recent,
+         {"¿Eliminar 0 avisos de los últimos 15 minutos?",
+          "¿Eliminar 1 aviso de los últimos 15 minutos?",
+          "¿Eliminar 2 avisos de los últimos 15 minutos?",
+          "¿Eliminar 3 avisos de los últimos 15 minutos?",
+          "¿Eliminar 11 avisos de los últimos 15 minutos?",
+          "¿Eliminar 100 avisos de los últimos 15 minutos?",
+          "¿Eliminar 101 avisos de los últimos 15 minutos?"}},
+        {AppLanguage::ja,
+         all,
+         {"0枚の付箋をすべて削除しますか？", "最後の付箋を削除しますか？",
+          "2枚の付箋をすべて削除しますか？", "3枚の付箋をすべて削除しますか？",
+          "11枚の付箋をすべて削除しますか？", "100枚の付箋をすべて削除しますか？",
+          "101枚の付箋をすべて削除しますか？"}},
+        {AppLanguage::simplified,
+         cues,
+         {"0 张便条", "1 张便条", "2 张便条", "3 张便条", "11 张便条", "100 张便条", "101 张便条"}},
+        {AppLanguage::id,
+         cues,
+         {"0 penanda", "1 penanda", "2 penanda", "3 penanda", "11 penanda", "100 penanda",
+          "101 penanda"}},
+        {AppLanguage::ar,
+         cues,
+         {"لا توجد مذكّرات", "مذكّرة واحدة", "مذكّرتان", "٣ مذكّرات", "١١ مذكّرةً", "١٠٠ مذكّرة",
+          "١٠١ مذكّرة"}},
+        {AppLanguage::ar,
+         recent,
+         {"لا توجد مذكّرات تُركت في آخر ١٥ دقيقة.", "هل تريد حذف المذكّرة التي تُركت في آخر ١٥ دقيقة؟",
+          "هل تريد حذف المذكّرتين اللتين تُركتا في آخر ١٥ دقيقة؟",
+          "هل تريد حذف ٣ مذكّرات تُركت في آخر ١٥ دقيقة؟",
+          "هل تريد حذف ١١ مذكّرةً تُركت في آخر ١٥ دقيقة؟",
+          "هل تريد حذف ١٠٠ مذكّرة تُركت في آخر ١٥ دقيقة؟",
+          "هل تريد حذف ١٠١ مذكّرة تُركت في آخر ١٥ دقيقة؟"}},
+    };
+    const qint64 numbers[] = {0, 1, 2, 3, 11, 100, 101};
+    for (const auto& row : rows) {
+        store.setSelection(row.language);
+        for (int i = 0; i < 7; ++i)
+            EXPECT_EQ(pinwell::localizedCount(numbers[i], row.key, store), row.shown[i])
+                << pinwell::rawValue(row.language).toStdString() << " " << numbers[i] << " "
+                << row.key.toStdString();
+    }
+}
+
+// A number shown with fraction digits takes the form of the number as shown: "1.00 seconds" in
+// English, a fraction below two is singular in French, any fraction is "other" in Arabic.
+TEST(CountMessages, ShownFractionDigitsChooseTheForm)
+{
+    const auto defaults = pinwell::platform::UserDefaults::inMemory();
+    LanguageStore store(*defaults, SystemLanguagePreferences::fixed({"en-US"}, "en-US"));
+    const struct {
+        AppLanguage language;
+        double seconds;
         const char* shown;
     } rows[] = {
-        {AppLanguage::en, 1, "Delete 1 Done cue?"},
-        {AppLanguage::en, 3, "Delete 3 Done cues?"},
-        {AppLanguage::de, 1, "1 erledigten Hinweis löschen?"},
-        {AppLanguage::es, 2, "¿Eliminar 2 recados completados?"},
-        {AppLanguage::ar, 1, "هل تريد حذف مذكّرة واحدة مكتملة؟"},
-        {AppLanguage::ar, 2, "هل تريد حذف المذكّرات المكتملة (مذكّرتان)؟"},
-        {AppLanguage::ar, 5, "هل تريد حذف المذكّرات المكتملة (٥ مذكّرات)؟"},
-        {AppLanguage::ar, 11, "هل تريد حذف المذكّرات المكتملة (١١ مذكّرةً)؟"},
+        {AppLanguage::en, 1, "1.00 seconds"},   {AppLanguage::en, 0.5, "0.50 seconds"},
+        {AppLanguage::fr, 0.5, "0,50 seconde"}, {AppLanguage::fr, 2, "2,00 secondes"},
+        {AppLanguage::de, 1, "1,00 Sekunden"},  {AppLanguage::ar, 0.5, "٠٫٥٠ ثانية"},
+        {AppLanguage::ar, 0, "٠٫٠٠ ثانية"},
     };
     for (const auto& row : rows) {
         store.setSelection(row.language);
-        EXPECT_EQ(pinwell::localizedCueCountPhrase(row.count, one, other, store),
-                  QString::fromUtf8(row.shown))
-            << pinwell::rawValue(row.language).toStdString() << " " << row.count;
+        EXPECT_EQ(
+            pinwell::localizedCount(pinwell::CountNumber{row.seconds, 2}, "{0} seconds", store),
+            QString::fromUtf8(row.shown))
+            << pinwell::rawValue(row.language).toStdString() << " " << row.seconds;
+    }
+}
+
+// A text the program fills in English before it is looked up ("5 minutes") finds its count
+// message through the template and takes the form its number needs; the count message looked up
+// without a number shows its form for other numbers, never the message syntax.
+TEST(CountMessages, LookupsOfFilledTextsAndBareKeys)
+{
+    const auto defaults = pinwell::platform::UserDefaults::inMemory();
+    LanguageStore store(*defaults, SystemLanguagePreferences::fixed({"en-US"}, "en-US"));
+    store.setSelection(AppLanguage::ar);
+    EXPECT_EQ(store.lookup("3 minutes"), "٣ دقائق");
+    EXPECT_EQ(store.lookup("10 minutes"), "١٠ دقائق");
+    EXPECT_EQ(store.lookup("1 minute"), "دقيقة واحدة");
+    EXPECT_EQ(store.lookup("You left 12 things here."), "تركت ١٢ شيئًا هنا.");
+    EXPECT_EQ(store.lookup("{0} minutes"), "{0} دقيقة");
+    store.setSelection(AppLanguage::de);
+    EXPECT_EQ(store.lookup("You left 2 things here."), "Du hast hier 2 Dinge hinterlassen.");
+    EXPECT_EQ(store.lookup("Delete {0} Done cues?"), "{0} erledigte Hinweise löschen?");
+}
+
+TEST(CountMessages, PercentagesAsTheLanguageWritesThem)
+{
+    const auto defaults = pinwell::platform::UserDefaults::inMemory();
+    LanguageStore store(*defaults, SystemLanguagePreferences::fixed({"en-US"}, "en-US"));
+    const struct {
+        AppLanguage language;
+        const char* shown;
+    } rows[] = {
+        {AppLanguage::en, "100%"},       {AppLanguage::de, "100\u00a0%"},
+        {AppLanguage::fr, "100\u00a0%"}, {AppLanguage::ar, "١٠٠٪\u061c"},
+        {AppLanguage::ja, "100%"},
+    };
+    for (const auto& row : rows) {
+        store.setSelection(row.language);
+        EXPECT_EQ(pinwell::localizedPercent(100, store), QString::fromUtf8(row.shown))
+            << pinwell::rawValue(row.language).toStdString();
     }
 }
 

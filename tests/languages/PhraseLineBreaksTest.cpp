@@ -70,7 +70,12 @@ INSTANTIATE_TEST_SUITE_P(
                    {"再開するまで、", "Pinwellは", "停止します。"}},
         // An opening bracket goes with the word it opens.
         PhraseCase{"ja", "「最近削除した項目」に移動", {"「最近", "削除した", "項目」に", "移動"}},
-        PhraseCase{"zh-Hans", "此桌面没有系统托盘。", {"此", "桌面", "没有", "系统", "托", "盘。"}},
+        // A lone character the segmenter leaves apart goes with the word after it: never
+        // "再" at a line's end and "起動" at the next one's start.
+        PhraseCase{"ja",
+                   "Pinwellの再起動時にインストールします。",
+                   {"Pinwellの", "再起動", "時に", "インストールします。"}},
+        PhraseCase{"zh-Hans", "此桌面没有系统托盘。", {"此桌面", "没有", "系统", "托盘。"}},
         PhraseCase{"zh-Hant", "這個桌面沒有系統匣。", {"這個", "桌面", "沒有", "系統", "匣。"}},
         // Other languages are left to the toolkit's own breaks.
         PhraseCase{"en",

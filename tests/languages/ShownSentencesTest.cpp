@@ -117,6 +117,40 @@ QStringList sentencesWithoutRows()
     return missing;
 }
 
+// The places where a count key is looked up as a plain text ("lookup(QStringLiteral("{0} cues"))"):
+// a plain lookup cannot choose the form that agrees with the number, so a count key is shown
+// through localizedCount.
+QStringList countKeysLookedUpPlainly()
+{
+    QStringList keys;
+    for (const QString& row : pinwell::test::textLines(PINWELL_TRANSLATIONS_DIR "/en.txt"))
+        keys.append(QRegularExpression::escape(row.section('|', 0, 0)));
+    const QRegularExpression plainLookup(
+        "\\b(?:lookup|lookupFilled|tr_)\\(\\s*(?:QStringLiteral\\()?\"(?:" + keys.join('|') +
+        ")\"");
+    QStringList found;
+    for (const char* folder : {"Pinwell", "Eavesly"}) {
+        QDirIterator files(QStringLiteral(PINWELL_SOURCE_DIR "/") + folder, {"*.cpp", "*.h"},
+                           QDir::Files, QDirIterator::Subdirectories);
+        while (files.hasNext()) {
+            const QString path = files.next();
+            QFile file(path);
+            if (file.open(QIODevice::ReadOnly) &&
+                QString::fromUtf8(file.readAll()).contains(plainLookup))
+                found.append(path.mid(path.indexOf(folder)));
+        }
+    }
+    return found;
+}
+
+TEST(ShownSentences, CountKeysAreShownWithTheirNumber)
+{
+    const QStringList found = countKeysLookedUpPlainly();
+    EXPECT_TRUE(found.isEmpty()) << "count keys looked up without their number (use "
+                                    "localizedCount):\n"
+                                 << found.join('\n').toStdString();
+}
+
 TEST(ShownSentences, TellProseFromOtherLiterals)
 {
     EXPECT_TRUE(isProse("Pinwell could not open this attachment. {0}"));

@@ -59,7 +59,7 @@ TEST(Continuation, fileAttachments)
     EXPECT_EQ(file.fileAttachments()[2].displayName, "c");
     EXPECT_EQ(file.extraAttachmentsLabel(englishLanguage()), "+2 attachments");
     EXPECT_EQ(file.extraAttachmentsLabel(german.store), "+2 Anhänge");
-    EXPECT_EQ(file.extraAttachmentsLabel(arabic.store), QString::fromUtf8("مرفقات إضافية: ٢"));
+    EXPECT_EQ(file.extraAttachmentsLabel(arabic.store), QString::fromUtf8("مرفقان إضافيان"));
 
     Continuation note = cueWith(ContinuationPayload::note("n"));
     note.additionalFileAttachments = QList{attachment("b"), attachment("c")};

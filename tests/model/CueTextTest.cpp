@@ -19,6 +19,11 @@ TEST(CueText, controlCharactersOtherThanTabsAndLineEndsAreRemoved)
         {QString::fromUtf8("caf\xC3\xA9 \xE2\x80\xAE\xF0\x9F\x98\x80"),
          QString::fromUtf8("caf\xC3\xA9 \xE2\x80\xAE\xF0\x9F\x98\x80")},
         {QString::fromUtf8("\0", 1), ""},
+        // C1 controls: next line, the single-shift and the string introducers of terminals.
+        {QString::fromUtf8("one\xC2\x85two \xC2\x80\xC2\x9B"
+                           "31m\xC2\x9F"),
+         "onetwo 31m"},
+        {QString::fromUtf8("\xC2\xA0no-break \x7F"), QString::fromUtf8("\xC2\xA0no-break ")},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(cue_text::cleaned(c.text), c.cleaned) << c.text.toStdString();
@@ -33,7 +38,7 @@ TEST(CueText, aCueIsCleanedWhereTextEntersIt)
     Continuation cue;
     cue.payload = ContinuationPayload::checklist({ChecklistItem{
         QUuid::createUuid(), QString::fromUtf8("step\0 one", 9), false, std::nullopt}});
-    cue.linkMessage = QString::fromUtf8("see\x01", 4);
+    cue.linkMessage = QString::fromUtf8("see\x01\xC2\x85", 6);
     cue.fileMessage = QStringLiteral("fine");
     cue.context.windowTitle = QString::fromUtf8("notes\0.txt", 10);
     cue.context.applicationName = QStringLiteral("Editor\x02");

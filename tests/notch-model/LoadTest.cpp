@@ -77,8 +77,8 @@ TEST(InitialLoad, AFailedLoadReadsWhollyInThePersonsLanguage)
     t.store.loadError = StorageError(FileError{FileError::Code::readNoPermission, "cues.json"});
     t.load({noteAt(editor)});
     EXPECT_EQ(t.model->cues().operationError(),
-              QStringLiteral("Deine Hinweise konnten nicht geladen werden: Die Datei konnte nicht "
-                             "geöffnet werden, weil du keine Berechtigung hast, sie anzusehen."));
+              QStringLiteral("Hinweise nicht geladen: Die Datei konnte nicht geöffnet werden, "
+                             "weil du keine Berechtigung hast, sie anzusehen."));
     EXPECT_FALSE(t.model->cues().cuesLoaded()) << "the failure is known by its kind, not its words";
 }
 

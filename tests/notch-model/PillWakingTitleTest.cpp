@@ -57,12 +57,12 @@ TEST(RestingTitle, OnlyANoteWithAReminderTimeGivesTheReminderTitle)
     EXPECT_EQ(t.model->pillWaking().sleepingTitle(), QStringLiteral("You left something here."));
 }
 
-TEST(RestingTitle, TheCountedTitleIsTranslatedAsATemplate)
+TEST(RestingTitle, TheCountedTitleIsLookedUpWithItsNumber)
 {
     Controller t;
     t.translate = [](const QString& english) {
-        return english == u"You left {0} things here."
-                   ? QStringLiteral("Du hast hier {0} Dinge hinterlassen.")
+        return english == u"You left 3 things here."
+                   ? QStringLiteral("Du hast hier 3 Dinge hinterlassen.")
                    : english;
     };
     t.load({noteAt(editor, 10), noteAt(editor, 20), noteAt(editor, 30)});

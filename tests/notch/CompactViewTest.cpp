@@ -6,6 +6,7 @@
 #include "support/FixedReduceMotion.h"
 #include "tests/support/notch-model/FakePanelRequests.h"
 
+#include <QAccessible>
 #include <QImage>
 #include <QPixmap>
 #include <gtest/gtest.h>
@@ -160,7 +161,8 @@ TEST_F(CompactViewTest, BesideAHousingTheSummaryStaysInItsColumnOnTwoLinesAtMost
 
 // The title shows only while the pointer is over the peek: it fades in sliding from the leading
 // edge when the motion scales, only fades when it does not, and is there at once with reduced
-// motion.
+// motion. Either way the row it joins moves with the hover motion: the face goes from the middle
+// of the pill to its place before the title.
 TEST_F(CompactViewTest, TheHoverTitleComesWithThePeeksMotion)
 {
     t.preferences->setCaptureHintEnabled(true);
@@ -188,10 +190,9 @@ TEST_F(CompactViewTest, TheHoverTitleComesWithThePeeksMotion)
         ASSERT_EQ(view.face(), Face::peek);
         EXPECT_TRUE(view.shownText().isEmpty()) << "no title before the pointer comes";
         EXPECT_EQ(view.titleProgress(), 0);
+        EXPECT_TRUE(view.peekTitleRect().isEmpty());
 
         vm.pillWaking().setPeekHovered(true);
-        const QRect titleArea(81, 0, 339, 35); // right of the face
-        std::optional<std::pair<int, int>> halfway;
         if (c.reduce) {
             EXPECT_EQ(view.titleProgress(), 1) << "at once";
         } else {
@@ -199,24 +200,114 @@ TEST_F(CompactViewTest, TheHoverTitleComesWithThePeeksMotion)
             t.advance(100ms);
             EXPECT_GT(view.titleProgress(), 0.3);
             EXPECT_LT(view.titleProgress(), 0.95);
-            halfway = columnsWith(shot(view).copy(titleArea), isInk);
+            const QRectF face = view.peekFaceRect();
+            EXPECT_LT(face.center().x(), 210 - 1) << "the face is on its way from the middle";
+            const double besideFace = face.right() + 11;
+            if (c.slides)
+                EXPECT_LT(view.peekTitleRect().left(), besideFace - 20) << "slides in";
+            else
+                EXPECT_NEAR(view.peekTitleRect().left(), besideFace, 0.01) << "stays beside";
         }
         t.advance(300ms);
         EXPECT_EQ(view.titleProgress(), 1);
         EXPECT_FALSE(view.shownText().isEmpty());
-        const auto done = columnsWith(shot(view).copy(titleArea), isInk);
-        ASSERT_TRUE(done) << "no title drawn";
-        if (!c.reduce) {
-            const bool inPlace = halfway && std::abs(halfway->second - done->second) <= 1;
-            EXPECT_EQ(inPlace, !c.slides)
-                << "the title halfway " << (c.slides ? "slides in" : "stays in place");
-        }
+        EXPECT_NEAR(view.peekTitleRect().left(), view.peekFaceRect().right() + 11, 0.01);
+        EXPECT_TRUE(columnsWith(shot(view).copy(view.peekTitleRect().toAlignedRect()), isInk))
+            << "no title drawn";
+
         vm.pillWaking().setPeekHovered(false);
         t.advance(300ms);
         EXPECT_EQ(view.titleProgress(), 0);
+        EXPECT_NEAR(view.peekFaceRect().center().x(), 210, 0.01) << "back in the middle";
         vm.dismiss();
         t.advance(1s);
     }
+}
+
+// The peek is one row in the middle of the pill: the face alone, then face and title, padded
+// alike on both sides. In a right-to-left language the face leads from the right and the title
+// comes in from the right.
+TEST_F(CompactViewTest, ThePeekRowStandsInTheMiddleAndReadsFromTheLeadingSide)
+{
+    t.preferences->setCaptureHintEnabled(true);
+    vm.setPanelRequests(&panel);
+    test::FixedReduceMotion reduce(false);
+    for (const Qt::LayoutDirection direction : {Qt::LeftToRight, Qt::RightToLeft}) {
+        const bool rtl = direction == Qt::RightToLeft;
+        SCOPED_TRACE(rtl ? "right to left" : "left to right");
+        PinwellCompactView view(t.language, vm, false, 0);
+        view.setLayoutDirection(direction);
+        eavesly::NotchMotion motion = eavesly::NotchMotion::standard();
+        motion.peekScale = 1.04;
+        motion.hover = eavesly::Animation::easeOut(0.2);
+        view.setMotion(motion);
+        view.setGeometry(300, 300, 420, 35);
+        view.show();
+        ASSERT_TRUE(vm.captureHint().show(true));
+        t.advance(600ms);
+        EXPECT_EQ(view.peekFaceRect(), QRectF(183, 5.5, 54, 24)) << "the face alone, centred";
+
+        vm.pillWaking().setPeekHovered(true);
+        t.advance(100ms);
+        const QRectF halfway = view.peekTitleRect();
+        t.advance(300ms);
+        const QRectF face = view.peekFaceRect();
+        const QRectF title = view.peekTitleRect();
+        ASSERT_FALSE(title.isEmpty());
+        if (rtl) {
+            EXPECT_NEAR(title.right(), face.left() - 11, 0.01) << "the title left of the face";
+            EXPECT_GT(halfway.left(), title.left() + 20) << "it came in from the right";
+        } else {
+            EXPECT_NEAR(title.left(), face.right() + 11, 0.01) << "the title right of the face";
+            EXPECT_LT(halfway.left(), title.left() - 20) << "it came in from the left";
+        }
+        const double leading = rtl ? 420 - face.right() : face.left();
+        const double trailing = rtl ? title.left() : 420 - title.right();
+        EXPECT_NEAR(leading - 16, trailing - 16, 1) << "padded alike on both sides";
+        vm.pillWaking().setPeekHovered(false);
+        vm.dismiss();
+        t.advance(1s);
+    }
+}
+
+// To assistive technology the peek is a button named by the pill's title, with the hint
+// "Expands Pinwell", that opens the pill when pressed; the saved confirmation is one text; and
+// the empty view is not there at all.
+TEST_F(CompactViewTest, ThePeekIsAButtonTheSavedConfirmationATextAndRestNothing)
+{
+    t.preferences->setCaptureHintEnabled(true);
+    vm.setPanelRequests(&panel);
+    PinwellCompactView view(t.language, vm, false, 0);
+    view.resize(300, 35);
+    view.show();
+    QAccessibleInterface* peek = QAccessible::queryAccessibleInterface(&view);
+    ASSERT_TRUE(peek);
+    EXPECT_TRUE(peek->state().invisible) << "nothing while the pill rests";
+    ASSERT_TRUE(peek->actionInterface());
+    EXPECT_FALSE(
+        peek->actionInterface()->actionNames().contains(QAccessibleActionInterface::pressAction()));
+
+    ASSERT_TRUE(vm.captureHint().show(true));
+    t.advance(600ms);
+    EXPECT_FALSE(peek->state().invisible);
+    EXPECT_EQ(peek->role(), QAccessible::Button);
+    EXPECT_EQ(peek->text(QAccessible::Name), t.language.lookup(vm.pillWaking().sleepingTitle()));
+    EXPECT_FALSE(peek->text(QAccessible::Name).isEmpty());
+    EXPECT_EQ(peek->text(QAccessible::Description), QString("Expands Pinwell"));
+    ASSERT_TRUE(
+        peek->actionInterface()->actionNames().contains(QAccessibleActionInterface::pressAction()));
+    peek->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    EXPECT_EQ(vm.displayState(), NotchDisplayState::expanded) << "pressed, the pill opens";
+
+    vm.dismiss();
+    t.advance(1s);
+    vm.composerSave().showSavedConfirmation(QStringLiteral("Left here"), 10);
+    EXPECT_EQ(peek->role(), QAccessible::StaticText);
+    EXPECT_EQ(peek->text(QAccessible::Name), QString("Left here"));
+    EXPECT_FALSE(
+        peek->actionInterface()->actionNames().contains(QAccessibleActionInterface::pressAction()));
+    vm.dismiss();
+    t.advance(1s);
 }
 
 // A face fades in with the content morph and out again when the peek ends; with reduced motion

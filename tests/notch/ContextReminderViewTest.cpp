@@ -3,6 +3,7 @@
 #include "Pinwell/languages/LanguageStore.h"
 #include "Pinwell/notch/ChecklistStepButton.h"
 #include "Pinwell/notch/CustomTimePopup.h"
+#include "Pinwell/notch/DoLaterButton.h"
 
 #include "support/TestSupport.h"
 #include "tests/support/EnglishLanguage.h"
@@ -130,6 +131,20 @@ TEST(ContextReminderView, StepButtonsFollowPositionAndKeys)
     view.setInputs({noteCue("c"), {}, 2, 3, false});
     EXPECT_TRUE(previous->isEnabled());
     EXPECT_FALSE(next->isEnabled());
+}
+
+// Do Later leads with the clock, "Do Later" and its hint being read out.
+TEST(ContextReminderView, DoLaterShowsTheClock)
+{
+    Calls calls;
+    ContextReminderView view(test::englishLanguage(), recording(calls));
+    view.setInputs({browserNote("a"), {}, 0, 1, false});
+    auto* later = qobject_cast<DoLaterButton*>(buttonNamed(view, "Do Later"));
+    ASSERT_TRUE(later);
+    EXPECT_EQ(later->accessibleDescription(), QString("Choose when this cue should return"));
+    const auto clock = TemplateImage::fromSvgFile(QStringLiteral(":/Symbols/clock.svg"));
+    ASSERT_TRUE(clock && later->glyph());
+    EXPECT_EQ(later->glyph()->mask(QSize(24, 24)), clock->mask(QSize(24, 24)));
 }
 
 TEST(ContextReminderView, BusyCueDisablesEverythingButDetails)

@@ -3,6 +3,7 @@
 // while a window comes forward, interaction holds, the update notice and motion.
 #include "Pinwell/notch/NotchPanelController.h"
 #include "ControllerFixture.h"
+#include "Eavesly/NotchContainer.h"
 #include "Eavesly/ReduceMotion.h"
 #include "Eavesly/fake/FakeCompositing.h"
 #include "Eavesly/fake/FakePointer.h"
@@ -10,7 +11,11 @@
 #include "Pinwell/integrations/UpdateNotchNotice.h"
 #include "Pinwell/languages/LanguageStore.h"
 #include "Pinwell/notch/NotchAnimationMotion.h"
+#include "Platform/fake/FakeSystemEvents.h"
+#include "Platform/fake/FakeWorkspace.h"
+#include "support/FixedReduceMotion.h"
 
+#include <QAccessible>
 #include <QCoreApplication>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -70,7 +75,9 @@ struct PanelTest : ::testing::Test {
                 return out;
             },
             &notice,
-            {}};
+            {},
+            &workspace,
+            &systemEvents};
         panel = std::make_unique<NotchPanelController>(std::move(services));
         panel->setHasStarted(true);
         panel->syncSurfaces();
@@ -111,6 +118,8 @@ struct PanelTest : ::testing::Test {
     std::unique_ptr<platform::UserDefaults> languageDefaults = platform::UserDefaults::inMemory();
     LanguageStore language{*languageDefaults};
     UpdateNotchNotice notice{*t.defaults};
+    platform::FakeWorkspace workspace;
+    platform::FakeSystemEvents systemEvents;
     std::vector<FakeDisplay> displays;
     std::unique_ptr<NotchPanelController> panel;
 };
@@ -309,6 +318,56 @@ TEST_F(PanelTest, TheActivePillFollowsThePlaceAcrossDisplaysOnlyWhileAtRest)
     EXPECT_EQ(panel->surfaces().activeID(), id(1)) << "an open pill stays where it is";
 }
 
+// A display that goes takes its pill with it: the pill never wanders onto another display on
+// its own, and the next turn of the program leaves one pill, on the display that is left, which
+// takes over as the active one.
+TEST_F(PanelTest, AnUnpluggedDisplaysPillGoesWithIt)
+{
+    start({plain("A", 0, true), plain("B", 1920)});
+    t.observe(placeOn(1));
+    settle();
+    ASSERT_EQ(panel->surfaces().activeID(), id(1));
+    QPointer<eavesly::NotchPresenter> gone = presenter(1);
+    ASSERT_TRUE(gone->isInstalled());
+    EXPECT_TRUE(gone->managesOwnScreenChanges()) << "the controller places every pill";
+
+    eavesly::ScreenList left;
+    left.screens.push_back(displays[0].screen);
+    left.main = displays[0].screen;
+    displays.pop_back();
+    screens.setScreens(left);
+    ASSERT_TRUE(gone);
+    EXPECT_EQ(gone->preferredScreenID(), QStringLiteral("B")) << "it did not move itself";
+    ASSERT_TRUE(gone->currentPanelFrame());
+    EXPECT_GE(gone->currentPanelFrame()->minX(), 1920) << "nor onto the display that is left";
+
+    settle();
+    EXPECT_TRUE(!gone || !gone->isInstalled()) << "the pill went with its display";
+    EXPECT_EQ(panel->surfaces().surfaces().size(), 1u);
+    EXPECT_EQ(panel->surfaces().activeID(), id(0));
+    EXPECT_TRUE(presenter(0)->isInstalled());
+}
+
+// Only the active display's pill has content; every other pill is an empty surface that
+// assistive technology does not hear of, until its display becomes the active one.
+TEST_F(PanelTest, OnlyTheActivePillIsAnnounced)
+{
+    start({plain("A", 0, true), plain("B", 1920)});
+    ASSERT_EQ(panel->surfaces().activeID(), id(0));
+    const auto collapsed = [&](int index) {
+        return QAccessible::queryAccessibleInterface(
+            presenter(index)->container()->collapsedContent());
+    };
+    EXPECT_FALSE(collapsed(0)->state().invisible);
+    EXPECT_TRUE(collapsed(1)->state().invisible);
+    EXPECT_EQ(collapsed(1)->childCount(), 0);
+    t.observe(placeOn(1));
+    settle();
+    ASSERT_EQ(panel->surfaces().activeID(), id(1));
+    EXPECT_TRUE(collapsed(0)->state().invisible);
+    EXPECT_FALSE(collapsed(1)->state().invisible);
+}
+
 // The hot key opens the composer on the display of the place it captures, not wherever the
 // pill was last.
 TEST_F(PanelTest, TheHotKeyOpensTheComposerOnTheCapturedPlacesDisplay)
@@ -319,6 +378,44 @@ TEST_F(PanelTest, TheHotKeyOpensTheComposerOnTheCapturedPlacesDisplay)
     EXPECT_EQ(panel->surfaces().activeID(), id(1));
     EXPECT_EQ(presenter(1)->phase(), NotchPhase::expanded);
     EXPECT_EQ(presenter(0)->phase(), NotchPhase::collapsed);
+}
+
+// A checklist growing by a row grows the open pill with the hover motion (an ease-out of 0.12 s
+// in the standard style); with reduced motion it is there at once.
+TEST_F(PanelTest, AGrowingChecklistGrowsThePillWithTheHoverMotion)
+{
+    for (const bool reduce : {false, true}) {
+        SCOPED_TRACE(reduce ? "reduced motion" : "full motion");
+        test::FixedReduceMotion motion(reduce);
+        start({plain("A", 0, true)});
+        panel->openComposer(placeOn(0));
+        t.model->selectComposerType(AttachmentType::checklist);
+        t.model->checklist().setChecklistDrafts({"Passport", "Charger"});
+        settle();
+        t.advance(2s);
+        eavesly::NotchPresenter* pill = presenter(0);
+        ASSERT_EQ(pill->phase(), NotchPhase::expanded);
+        const double before = pill->container()->presentedFrame().height;
+
+        t.model->checklist().setChecklistDrafts({"Passport", "Charger", "Tickets", "Keys"});
+        settle();
+        const double after = pill->container()->targetLayout().frame.height;
+        ASSERT_GT(after, before) << "the pill is to grow";
+        if (reduce) {
+            EXPECT_EQ(pill->container()->presentedFrame().height, after) << "at once";
+        } else {
+            EXPECT_LT(pill->container()->presentedFrame().height, after);
+            t.advance(64ms);
+            const double midway = pill->container()->presentedFrame().height;
+            EXPECT_GT(midway, before + (after - before) * 0.6) << "an ease-out is past half way";
+            EXPECT_LT(midway, after);
+            t.advance(66ms);
+            EXPECT_EQ(pill->container()->presentedFrame().height, after) << "done in 0.12 s";
+        }
+        t.model->dismiss();
+        panel.reset();
+        settle();
+    }
 }
 
 TEST_F(PanelTest, ReusingAChecklistWhilePausedSaysWhy)
@@ -550,6 +647,41 @@ TEST_F(PeekTest, ThreeRetriesThenNoMoreUntilAWake)
     ASSERT_EQ(asks.size(), 4u + 3u) << "a wake gives three retries again";
     EXPECT_GE(asks[4].at - woke, 0.35) << "the first after the wake's block";
 }
+
+// The machine waking, the displays coming back on and a change of workspace each give a refused
+// peek three more tries, after the wake's moment of rest.
+struct DesktopWake {
+    const char* name;
+    std::function<void(platform::FakeWorkspace&, platform::FakeSystemEvents&)> wake;
+};
+
+void PrintTo(const DesktopWake& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+struct WakeTest : PeekTest, ::testing::WithParamInterface<DesktopWake> {};
+
+TEST_P(WakeTest, GivesARefusedPeekThreeMoreTries)
+{
+    startWithCue({});
+    comeBack();
+    wait(2s);
+    ASSERT_EQ(asks.size(), 4u) << "the first ask and its three retries";
+    const double woke = std::chrono::duration<double>(t.clock.monotonic() - t0).count();
+    GetParam().wake(workspace, systemEvents);
+    wait(2s);
+    ASSERT_EQ(asks.size(), 4u + 3u);
+    EXPECT_GE(asks[4].at - woke, 0.35);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Desktop, WakeTest,
+    ::testing::Values(
+        DesktopWake{"machineWoke", [](auto&, auto& events) { events.wake(); }},
+        DesktopWake{"displaysWoke", [](auto&, auto& events) { events.wakeScreens(); }},
+        DesktopWake{"workspaceChanged", [](auto& workspace, auto&) { workspace.changeSpace(); }}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // Off, paused, without context peeks or during getting started, a passive peek is refused at
 // once and nothing is tried again.

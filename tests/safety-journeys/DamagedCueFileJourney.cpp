@@ -5,6 +5,7 @@
 #include "support/e2e/ScreenCapture.h"
 
 #include <csignal>
+#include <functional>
 #include <unistd.h>
 
 using namespace pinwell::e2e;
@@ -29,33 +30,47 @@ std::optional<AtspiNode> openDashboardBySecondStart(PrivateDesktop& desktop,
 
 } // namespace
 
-// A person whose cue file was cut short opens the dashboard. It says that the cues could not be
-// loaded and greets them as if nothing had ever been left: it must not, since their cues are
-// still in the file. A note they then try to leave is refused aloud, and the file stays as it was.
-// With no cue file at all, the same dashboard does greet a new person.
+// A person whose cue file was cut short, or merged by hand so that it holds a second list of cues
+// (which Qt's reader alone would read as no cue at all), opens the dashboard. It says that the
+// cues could not be loaded and does not greet them as if nothing had ever been left: their cues
+// are still in the file. A note they then try to leave is refused aloud, and the file stays as it
+// was, byte for byte. With no cue file at all, the same dashboard does greet a new person.
 TEST(DamagedCueFileJourney, anUnreadableCueFileIsToldNotGreetedAndKeptAsItWas)
 {
     struct Case {
         const char* name;
-        bool damaged;
+        std::function<QByteArray(QByteArray)> damage; // none: no cue file
+        const char* picture;
     };
-    for (const Case& c : {Case{"no cue file yet", false}, Case{"a cue file cut short", true}}) {
+    const Case cases[] = {
+        {"no cue file yet", nullptr, "damaged-cue-file-none.png"},
+        {"a cue file cut short", [](QByteArray file) { return file.chopped(20); },
+         "damaged-cue-file-cut-short.png"},
+        {"a second list of cues",
+         [](QByteArray file) {
+             return file.replace("\"schemaVersion\": 1",
+                                 "\"schemaVersion\": 1,\n    \"continuations\": []");
+         },
+         "damaged-cue-file-key-twice.png"},
+    };
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         PrivateDesktop desktop;
         ASSERT_TRUE(desktop.start());
         writeFinishedOnboarding(desktop.home());
         QByteArray damaged;
-        if (c.damaged) {
+        if (c.damage) {
             writeCues(desktop.home(), 3);
-            damaged = PinwellHome::read(desktop.home().cueFile());
-            damaged.chop(20);
+            const QByteArray written = PinwellHome::read(desktop.home().cueFile());
+            damaged = c.damage(written);
+            ASSERT_NE(damaged, written);
             PinwellHome::write(desktop.home().cueFile(), damaged);
         }
         ServiceProcess& pinwell = desktop.launchPinwell();
         const auto window = openDashboardBySecondStart(desktop, pinwell);
         ASSERT_TRUE(window) << pinwell.logTail().toStdString();
 
-        if (!c.damaged) {
+        if (!c.damage) {
             const auto shown = window->waitFor({}, newcomersGreeting);
             ASSERT_TRUE(shown) << "a new person is not greeted";
             const auto area = settledExtents(*shown);
@@ -72,6 +87,10 @@ TEST(DamagedCueFileJourney, anUnreadableCueFileIsToldNotGreetedAndKeptAsItWas)
             })) << "the dashboard does not say that the cues could not be loaded";
             EXPECT_FALSE(window->find({}, newcomersGreeting))
                 << "the dashboard greets a person whose cues could not be read";
+            const auto area = settledExtents(*banner);
+            ASSERT_TRUE(area);
+            EXPECT_TRUE(waitUntil([&] { return showsDetail(desktop.capture(), *area); }))
+                << "the banner is named but not drawn";
 
             ASSERT_NE(desktop.showApplicationWindow(qint32(getpid()), "xterm", "XTerm", "~/notes"),
                       0U);
@@ -80,9 +99,10 @@ TEST(DamagedCueFileJourney, anUnreadableCueFileIsToldNotGreetedAndKeptAsItWas)
             EXPECT_TRUE(waitForNotice(desktop, "Note not saved", "continuations-v1.json"));
             EXPECT_EQ(PinwellHome::read(desktop.home().cueFile()), damaged);
         }
+        keepScreenshot([&] { return desktop.capture(); }, c.picture);
         pinwell.sendSignal(SIGTERM);
         EXPECT_EQ(pinwell.waitForEnd(5s), ProcessEnd::exited(0)) << pinwell.logTail().toStdString();
-        if (c.damaged) {
+        if (c.damage) {
             EXPECT_EQ(PinwellHome::read(desktop.home().cueFile()), damaged);
         }
     }

@@ -36,18 +36,6 @@ QRect areaOf(const AtspiNode& window)
     return window.screenExtents().value_or(QRect());
 }
 
-// The capture of the screen once it has stopped changing.
-QImage settledCapture(PrivateDesktop& desktop)
-{
-    QImage shot;
-    waitUntil([&] {
-        const QImage previous = shot;
-        shot = desktop.capture();
-        return shot == previous;
-    });
-    return shot;
-}
-
 // The average grey level of `area` of the screen: under 60 for the program's dark surfaces.
 int averageGrey(const QImage& shot)
 {
@@ -370,14 +358,14 @@ TEST(SettingsJourney, theSettingsInArabicReadRightToLeft)
     // The table's date column reads it.
     if (const auto table = dashboard->waitFor("push button", ar("Switch to List view")))
         table->press();
-    settledCapture(session.desktop);
+    settledScreen(session.desktop);
     keepScreenshot(session.desktop, "dashboard-now-ar.png", areaOf(*dashboard));
 
     const auto window = session.openSettings(QStringLiteral("الإعدادات…"),
                                              translated(AppLanguage::ar, "Pinwell Settings"));
     ASSERT_TRUE(window) << session.log().toStdString();
     EXPECT_TRUE(window->waitFor("label", "عام"));
-    settledCapture(session.desktop);
+    settledScreen(session.desktop);
     keepScreenshot(session.desktop, "settings-general-ar.png", areaOf(*window));
 
     const auto picker = window->waitFor("button menu", ar("Language"));
@@ -390,7 +378,7 @@ TEST(SettingsJourney, theSettingsInArabicReadRightToLeft)
         << "the menu opens from the picker's right end";
     // The menu is dark like the window, and each row reads from the right, the mark of the
     // current choice first.
-    settledCapture(session.desktop);
+    settledScreen(session.desktop);
     EXPECT_LT(averageGrey(session.desktop.capture(*english_area)), 60) << "a light menu";
     const auto arabic = waitShowing(*session.application, "menu item", "Arabic");
     const auto arabicArea = arabic ? settledExtents(*arabic) : std::nullopt;
@@ -438,7 +426,7 @@ TEST(SettingsJourney, theSettingsInArabicReadRightToLeft)
     ASSERT_TRUE(cancel && title);
     const auto titleArea = settledExtents(*title);
     ASSERT_TRUE(titleArea);
-    settledCapture(session.desktop);
+    settledScreen(session.desktop);
     const QRect questionArea = areaOf(*question);
     EXPECT_LT(averageGrey(session.desktop.capture(questionArea)), 60) << "a light question";
     EXPECT_LT(titleArea->left() - questionArea.left(), 40)
@@ -458,7 +446,7 @@ TEST(SettingsJourney, theSettingsInArabicReadRightToLeft)
     ASSERT_TRUE(fileName);
     EXPECT_FALSE(chooser->find("push button", "Cancel")) << "the chooser speaks English";
     EXPECT_FALSE(chooser->find("label", "File name:")) << "the chooser speaks English";
-    settledCapture(session.desktop);
+    settledScreen(session.desktop);
     const QRect chooserArea = areaOf(*chooser);
     EXPECT_LT(averageGrey(session.desktop.capture(chooserArea)), 80) << "a light file chooser";
     keepScreenshot(session.desktop, "settings-back-up-ar.png", chooserArea);
@@ -479,7 +467,7 @@ TEST(SettingsJourney, theGeneralPageInJapanese)
                                              translated(AppLanguage::ja, "Pinwell Settings"));
     ASSERT_TRUE(window) << session.log().toStdString();
     EXPECT_TRUE(waitShowing(*window, "label", translated(AppLanguage::ja, "General")));
-    settledCapture(session.desktop);
+    settledScreen(session.desktop);
     keepScreenshot(session.desktop, "settings-general-ja.png", areaOf(*window));
 }
 

@@ -1,15 +1,20 @@
 #include "Pinwell/integrations/UpdateViewModel.h"
 #include "Pinwell/languages/LanguageStore.h"
 #include "Pinwell/settings/AboutSettingsPage.h"
+#include "Pinwell/settings/CreatorLinkView.h"
+#include "Pinwell/settings/ProgramHomePage.h"
+#include "Pinwell/settings/ProgramVersion.h"
 #include "Pinwell/settings/SettingsStatusRow.h"
 #include "Pinwell/settings/SettingsToggleRow.h"
 #include "Pinwell/settings/SettingsValueRow.h"
 #include "Pinwell/settings/UpdatesSettingsView.h"
 #include "Pinwell/ui-kit/PinwellButton.h"
+#include "Pinwell/ui-kit/PlainToolTip.h"
 #include "Platform/UserDefaults.h"
 #include "tests/support/EnglishLanguage.h"
 
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QCoreApplication>
 #include <QLabel>
 #include <QPainter>
@@ -52,26 +57,114 @@ TEST(AboutSettings, theGreyIconKeepsItsTransparentCorners)
     EXPECT_EQ(shown->accessibleName(), "Pinwell app icon");
 }
 
-TEST(AboutSettings, showsTheVersionAndLinksToTheMaker)
+// The credit names the Pinwell contributors as one element. With a home page it is a link that
+// opens it, says so in its tooltip, underlines the name under the pointer and shows an arrow that
+// points away from the text (mirrored in right-to-left writing); no part is read on its own.
+TEST(AboutSettings, withAHomePageTheCreditLinksToIt)
+{
+    QList<QUrl> opened;
+    const QUrl home(QStringLiteral("https://pinwell.example.org/"));
+    AboutSettingsPage page(englishLanguage(),
+                           {tileIcon(), [&opened](const QUrl& url) { opened.append(url); }, home});
+    EXPECT_EQ(page.versionRow().shownValue(),
+              QStringLiteral(PINWELL_TEST_VERSION) + " · Build unavailable");
+    auto* link = page.findChild<CreatorLinkView*>(QStringLiteral("CreatorLink"));
+    ASSERT_NE(link, nullptr);
+    QAccessibleInterface* credit = QAccessible::queryAccessibleInterface(link);
+    EXPECT_EQ(credit->role(), QAccessible::Link);
+    EXPECT_EQ(credit->text(QAccessible::Name), "Built by the Pinwell contributors");
+    EXPECT_EQ(credit->childCount(), 0) << "the parts are read apart from the line";
+    EXPECT_EQ(link->toolTip(), plainToolTip("Visit the Pinwell home page"));
+    EXPECT_EQ(link->parts(), (QStringList{"Built by", "the Pinwell contributors", "↗"}));
+    link->click();
+    EXPECT_EQ(opened, QList<QUrl>{home});
+
+    QEvent enter(QEvent::HoverEnter);
+    QCoreApplication::sendEvent(link, &enter);
+    EXPECT_TRUE(link->nameUnderlined());
+    QEvent leave(QEvent::HoverLeave);
+    QCoreApplication::sendEvent(link, &leave);
+    EXPECT_FALSE(link->nameUnderlined());
+
+    link->setLayoutDirection(Qt::RightToLeft);
+    EXPECT_EQ(link->parts().value(2), "↖")
+        << "the arrow points up and away from right-to-left text";
+}
+
+// Without a home page the credit is plain text: no arrow, no tooltip, no underline, nothing to
+// press.
+TEST(AboutSettings, withoutAHomePageTheCreditIsPlainText)
 {
     QList<QUrl> opened;
     AboutSettingsPage page(englishLanguage(),
                            {tileIcon(), [&opened](const QUrl& url) { opened.append(url); }});
-    EXPECT_EQ(page.versionRow().shownValue(),
-              QStringLiteral(PINWELL_TEST_VERSION) + " · Build Unavailable");
-    auto* link = page.findChild<QAbstractButton*>(QStringLiteral("CreatorLink"));
-    ASSERT_NE(link, nullptr);
-    EXPECT_EQ(link->accessibleName(), "Built by Zivorav");
-    link->click();
-    EXPECT_EQ(opened, QList<QUrl>{AboutSettingsPage::makerProfile});
-    EXPECT_TRUE(AboutSettingsPage::makerProfile.isValid());
-    EXPECT_EQ(AboutSettingsPage::makerProfile.scheme(), "https");
+    auto* credit = page.findChild<CreatorLinkView*>(QStringLiteral("CreatorLink"));
+    ASSERT_NE(credit, nullptr);
+    QAccessibleInterface* line = QAccessible::queryAccessibleInterface(credit);
+    EXPECT_EQ(line->role(), QAccessible::StaticText);
+    EXPECT_EQ(line->text(QAccessible::Name), "Built by the Pinwell contributors");
+    EXPECT_TRUE(credit->toolTip().isEmpty());
+    EXPECT_EQ(credit->parts(), (QStringList{"Built by", "the Pinwell contributors"}));
+    QEvent enter(QEvent::HoverEnter);
+    QCoreApplication::sendEvent(credit, &enter);
+    EXPECT_FALSE(credit->nameUnderlined());
+    credit->click();
+    EXPECT_TRUE(opened.isEmpty());
+    EXPECT_EQ(credit->focusPolicy(), Qt::NoFocus);
+}
 
-    link->setLayoutDirection(Qt::RightToLeft);
-    bool pointsLeft = false;
-    for (QLabel* label : link->findChildren<QLabel*>())
-        pointsLeft |= label->text() == "↖";
-    EXPECT_TRUE(pointsLeft) << "the arrow points up and away from right-to-left text";
+// The build's setting gives the home page; anything but an absolute web address gives none.
+TEST(AboutSettings, theHomePageIsAnAbsoluteWebAddressOrNone)
+{
+    const struct {
+        const char* text;
+        const char* page;
+    } rows[] = {
+        {"", nullptr},
+        {"https://pinwell.example.org/", "https://pinwell.example.org/"},
+        {"http://example.org/pinwell", "http://example.org/pinwell"},
+        {"  https://example.org  ", "https://example.org"},
+        {"example.org", nullptr},
+        {"/usr/share/doc/pinwell", nullptr},
+        {"file:///etc/passwd", nullptr},
+        {"javascript:alert(1)", nullptr},
+        {"https://", nullptr},
+        {"https://exa mple.org", nullptr},
+    };
+    for (const auto& row : rows) {
+        const std::optional<QUrl> page = homePageFrom(QString::fromUtf8(row.text));
+        if (row.page)
+            EXPECT_EQ(page, QUrl(QString::fromUtf8(row.page))) << row.text;
+        else
+            EXPECT_EQ(page, std::nullopt) << row.text;
+    }
+    EXPECT_EQ(programHomePage(), homePageFrom(QStringLiteral(PINWELL_TEST_HOMEPAGE_URL)));
+}
+
+// A build without a number says so inside the line, in the line's own words, never with the word
+// written to stand alone ("Build Nicht verfügbar").
+TEST(AboutSettings, aMissingBuildNumberIsSaidInsideTheLine)
+{
+    ProgramVersion version{QStringLiteral("1.4.2"), QString()};
+    EnglishLanguage shown;
+    const struct {
+        AppLanguage language;
+        const char* line;
+    } rows[] = {
+        {AppLanguage::en, "1.4.2 · Build unavailable"},
+        {AppLanguage::de, "1.4.2 · Build nicht verfügbar"},
+        {AppLanguage::fr, "1.4.2 · Compilation indisponible"},
+    };
+    for (const auto& row : rows) {
+        shown.store.setSelection(row.language);
+        EXPECT_EQ(shown.store.lookupFilled(version.lineTemplate(false), {version.version}),
+                  QString::fromUtf8(row.line));
+    }
+    version.build = QStringLiteral("512");
+    shown.store.setSelection(AppLanguage::de);
+    EXPECT_EQ(
+        shown.store.lookupFilled(version.lineTemplate(true), {version.version, version.build}),
+        QStringLiteral("Version 1.4.2 · Build 512"));
 }
 
 struct FakeUpdater final : Updater, UpdaterController {
@@ -118,7 +211,7 @@ TEST(UpdatesSettings, aBuildWithoutAnUpdateChannelSaysSoAndOffersNothing)
     EXPECT_EQ(problem->text(), sentence);
     auto* version = page.findChild<QLabel*>(QStringLiteral("UpdatesVersion"));
     EXPECT_EQ(version->text(),
-              "Version " + QStringLiteral(PINWELL_TEST_VERSION) + " · Build Unavailable");
+              "Version " + QStringLiteral(PINWELL_TEST_VERSION) + " · Build unavailable");
 }
 
 TEST(UpdatesSettings, theControlsFollowTheUpdatersValues)

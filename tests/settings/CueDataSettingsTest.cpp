@@ -229,9 +229,9 @@ TEST_F(CueDataSettings, theCountsReadInTheLanguageWithTheirWordsAndDigits)
     controller.preferences->setAppLanguage(AppLanguage::ar);
     run([&] { button(controller.language.lookup("Restore Backup…"))->click(); });
     const QString counts = shown("CueDataPreviewCounts");
-    // One cue is counted in words, none in the word for none; no Latin digit is left.
-    EXPECT_EQ(counts, QString::fromUtf8("مذكّرة واحدة للاستعادة · موجودة مسبقًا أو محذوفة: "
-                                        "لا توجد مذكّرات"));
+    // One cue is counted in words, none in the words for none; no Latin digit is left.
+    EXPECT_EQ(counts, QString::fromUtf8("مذكّرة واحدة للاستعادة · "
+                                        "لا توجد مذكّرات موجودة مسبقًا أو محذوفة"));
 }
 
 } // namespace

@@ -102,9 +102,9 @@ TEST_F(GeneralPage, clearingLearnedSuggestionsWorksWhileCompletionIsOff)
     EXPECT_EQ(controller.preferences->localCompletionHistory(), std::nullopt);
 }
 
-// The languages' names are listed as they are written, in a picker that mirrors with the
-// window; following the system reads in the chosen language.
-TEST_F(GeneralPage, theLanguageMenuListsNamesVerbatimAndMirrorsInArabic)
+// The languages' names are listed as they are written, in a picker that keeps them left to right
+// in the mirrored window; following the system reads in the chosen language.
+TEST_F(GeneralPage, theLanguageMenuListsNamesVerbatimLeftToRightInArabic)
 {
     open();
     auto* picker = view->findChild<SettingsPickerRow*>();
@@ -112,7 +112,8 @@ TEST_F(GeneralPage, theLanguageMenuListsNamesVerbatimAndMirrorsInArabic)
     controller.preferences->setAppLanguage(AppLanguage::ar);
     QCoreApplication::processEvents();
     EXPECT_EQ(view->layoutDirection(), Qt::RightToLeft);
-    EXPECT_EQ(picker->menu().layoutDirection(), Qt::RightToLeft);
+    EXPECT_EQ(picker->titleText().layoutDirection(), Qt::RightToLeft);
+    EXPECT_EQ(picker->menu().layoutDirection(), Qt::LeftToRight);
     EXPECT_EQ(picker->menu().displayText(), "Arabic");
     QStringList titles;
     for (const auto& option : picker->menu().options()) {
@@ -129,6 +130,8 @@ TEST_F(GeneralPage, theLanguageMenuListsNamesVerbatimAndMirrorsInArabic)
     EXPECT_EQ(shown.at(0)->text(), "اتباع لغة النظام");
     EXPECT_EQ(shown.at(5)->text(), "Arabic");
     EXPECT_TRUE(shown.at(5)->isChecked());
+    EXPECT_EQ(picker->menu().openedMenu()->layoutDirection(), Qt::RightToLeft)
+        << "the menu's rows still read from the right";
     picker->menu().openedMenu()->close();
 
     controller.preferences->setAppLanguage(AppLanguage::system);

@@ -10,12 +10,13 @@
 #include "Pinwell/settings/SettingsStatusRow.h"
 #include "Pinwell/settings/SettingsToggleRow.h"
 #include "Pinwell/ui-kit/PinwellButton.h"
+#include "Pinwell/ui-kit/PlainToolTip.h"
 #include "Platform/fake/FakeSoundOutput.h"
 #include "tests/support/EnglishLanguage.h"
 #include "tests/support/FixedReduceMotion.h"
 
+#include <QAccessible>
 #include <QGraphicsOpacityEffect>
-#include <QListView>
 #include <QScrollArea>
 #include <QTest>
 
@@ -140,27 +141,87 @@ TEST_F(SoundPicker, closingWithoutAChoiceSilencesThePreview)
     EXPECT_FALSE(chosen);
 }
 
-TEST_F(SoundPicker, theBoundSoundIsMarkedSelected)
+// Each row is two real controls: a button that chooses the sound, checked on the bound one and
+// telling what it does, and a play button named after the sound, in the chosen language.
+TEST_F(SoundPicker, eachRowIsAChooseButtonAndAPlayButtonNamedAfterTheSound)
 {
-    const QAbstractItemModel& model = *picker->list().model();
-    EXPECT_EQ(model.rowCount(), pickerSounds().size());
-    EXPECT_EQ(model.index(a, 0).data(Qt::AccessibleDescriptionRole).toString(),
-              QStringLiteral("Selected"));
-    EXPECT_EQ(model.index(b, 0).data(Qt::AccessibleDescriptionRole).toString(),
-              item(CueSavedSound::crystal).description);
+    ASSERT_EQ(picker->rowCount(), pickerSounds().size());
+    const struct {
+        AppLanguage language;
+        const char* chooseName;
+        const char* hint;
+        const char* previewName;
+    } rows[] = {
+        {AppLanguage::en, "Crystal", "Selects and previews this sound", "Preview Crystal"},
+        {AppLanguage::de, "Kristall", "Wählt diesen Ton aus und spielt ihn ab",
+         "Vorschau: Kristall"},
+    };
+    for (const auto& row : rows) {
+        english.store.setSelection(row.language);
+        QAccessibleInterface* choose =
+            QAccessible::queryAccessibleInterface(&picker->chooseButton(b));
+        QAccessibleInterface* preview =
+            QAccessible::queryAccessibleInterface(&picker->previewButton(b));
+        ASSERT_TRUE(choose && preview);
+        EXPECT_EQ(choose->role(), QAccessible::Button);
+        EXPECT_EQ(choose->text(QAccessible::Name), QString::fromUtf8(row.chooseName));
+        EXPECT_EQ(choose->text(QAccessible::Description), QString::fromUtf8(row.hint));
+        EXPECT_EQ(preview->role(), QAccessible::Button);
+        EXPECT_EQ(preview->text(QAccessible::Name), QString::fromUtf8(row.previewName));
+        EXPECT_EQ(picker->previewButton(b).toolTip(),
+                  plainToolTip(QString::fromUtf8(row.previewName)));
+    }
+    english.store.setSelection(AppLanguage::en);
+    const auto stateOf = [&](int row) {
+        return QAccessible::queryAccessibleInterface(&picker->chooseButton(row))->state();
+    };
+    EXPECT_TRUE(stateOf(a).checkable && stateOf(a).checked);
+    EXPECT_TRUE(stateOf(b).checkable && !stateOf(b).checked);
+    EXPECT_EQ(
+        QAccessible::queryAccessibleInterface(&picker->chooseButton(a))->text(QAccessible::Value),
+        "Selected");
+    EXPECT_EQ(
+        QAccessible::queryAccessibleInterface(&picker->chooseButton(b))->text(QAccessible::Value),
+        item(CueSavedSound::crystal).description);
+    EXPECT_TRUE(picker->isRowSelected(a));
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(picker.get())->text(QAccessible::Name),
+              "Leave sounds");
 }
 
-TEST_F(SoundPicker, clickingARowChoosesItAndItsPlayButtonOnlyPreviews)
+// Pressing the play button (with the pointer or as a screen reader does) only previews; pressing
+// the row's button chooses.
+TEST_F(SoundPicker, pressingARowChoosesItAndItsPlayButtonOnlyPreviews)
 {
-    QListView& list = picker->list();
-    const QRect row = list.visualRect(list.model()->index(b, 0));
-    QTest::mouseClick(list.viewport(), Qt::LeftButton, {},
-                      QPoint(row.right() - 10, row.center().y()));
+    QTest::mouseClick(&picker->previewButton(b), Qt::LeftButton);
     EXPECT_EQ(log.plays(), QStringList{play(CueSavedSound::crystal)});
     EXPECT_FALSE(chosen);
-    QTest::mouseClick(list.viewport(), Qt::LeftButton, {},
-                      QPoint(row.left() + 20, row.center().y()));
+    QAccessibleInterface* preview =
+        QAccessible::queryAccessibleInterface(&picker->previewButton(a));
+    ASSERT_TRUE(preview && preview->actionInterface());
+    preview->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    // The press shows the button pressed for a moment before it acts.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return log.plays().size() == 2; }));
+    EXPECT_EQ(log.plays(),
+              (QStringList{play(CueSavedSound::crystal), play(CueSavedSound::bubble)}));
+    EXPECT_FALSE(chosen);
+    QTest::mouseClick(&picker->chooseButton(b), Qt::LeftButton);
     EXPECT_EQ(chosen, CueSavedSound::crystal);
+    EXPECT_FALSE(picker->isVisible());
+}
+
+// The picker shows only its rounded outline: its square corners are cut away, so no light window
+// background shows there without a compositor.
+TEST_F(SoundPicker, onlyTheRoundedOutlineIsShown)
+{
+    const QRegion mask = picker->mask();
+    const QSize size = RichSoundPickerView::pickerSize;
+    for (const QPoint corner :
+         {QPoint(0, 0), QPoint(size.width() - 1, 0), QPoint(0, size.height() - 1),
+          QPoint(size.width() - 1, size.height() - 1), QPoint(2, 2)})
+        EXPECT_FALSE(mask.contains(corner)) << corner.x() << "," << corner.y();
+    for (const QPoint inside : {QPoint(size.width() / 2, 0), QPoint(0, size.height() / 2),
+                                QPoint(size.width() / 2, size.height() / 2), QPoint(8, 8)})
+        EXPECT_TRUE(mask.contains(inside)) << inside.x() << "," << inside.y();
 }
 
 struct SoundBlock : SettingsFixture {

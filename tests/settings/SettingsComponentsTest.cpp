@@ -1,6 +1,7 @@
 #include "Pinwell/languages/LanguageStore.h"
 #include "Pinwell/settings/SettingsFootnote.h"
 #include "Pinwell/settings/SettingsGroup.h"
+#include "Pinwell/settings/SettingsPickerRow.h"
 #include "Pinwell/settings/SettingsSliderRow.h"
 #include "Pinwell/settings/SettingsToggleRow.h"
 #include "Pinwell/settings/SettingsValueRow.h"
@@ -33,6 +34,27 @@ TEST_F(SettingsComponents, aSliderRowOffersDefaultOnlyWithAReset)
     resettable.setResetDisabled(false);
     resettable.resetButton()->click();
     EXPECT_EQ(resets, 1);
+}
+
+// A value shown as written keeps its left-to-right order in a right-to-left window; a looked-up
+// value follows the window, also after the row changes from one to the other.
+TEST_F(SettingsComponents, aPickerRowKeepsAVerbatimValueLeftToRight)
+{
+    QWidget window;
+    window.setLayoutDirection(Qt::RightToLeft);
+    auto* verbatim = new SettingsPickerRow(language, QStringLiteral("Language"),
+                                           QStringLiteral("English"), false, {}, {}, &window);
+    auto* localized = new SettingsPickerRow(language, QStringLiteral("Show"),
+                                            QStringLiteral("Always"), true, {}, {}, &window);
+    EXPECT_EQ(verbatim->menu().layoutDirection(), Qt::LeftToRight);
+    EXPECT_EQ(localized->menu().layoutDirection(), Qt::RightToLeft);
+    verbatim->setLocalizesValue(true);
+    localized->setLocalizesValue(false);
+    EXPECT_EQ(verbatim->menu().layoutDirection(), Qt::RightToLeft);
+    EXPECT_EQ(localized->menu().layoutDirection(), Qt::LeftToRight);
+    window.setLayoutDirection(Qt::LeftToRight);
+    window.setLayoutDirection(Qt::RightToLeft);
+    EXPECT_EQ(localized->menu().layoutDirection(), Qt::LeftToRight);
 }
 
 TEST_F(SettingsComponents, aValueRowLooksItsValueUpUnlessItIsKept)

@@ -98,6 +98,29 @@ TEST(CueBackup, decodingFailuresAreNamed)
               CueBackupError::tooLarge);
 }
 
+// Qt would keep only the last copy of a key given twice; such a backup is refused whole rather
+// than restored in part.
+TEST(CueBackup, aKeyGivenTwiceAnywhereIsRefused)
+{
+    const QByteArray backup =
+        CueBackupArchive::encodedData({note("first"), note("second")}, utc(2025, 3, 1)).value();
+    const auto twice = [&](const char* from, const char* to) {
+        EXPECT_TRUE(backup.contains(from)) << from;
+        return QByteArray(backup).replace(from, to);
+    };
+    const QByteArray cases[] = {
+        twice("\"cues\": [", "\"cues\": [], \"cues\": ["),
+        twice("\"format\": ", "\"cues\": [], \"format\": "),
+        twice("\"_0\": \"second\"", "\"_0\": \"second\", \"_0\": \"other\""),
+    };
+    ASSERT_TRUE(CueBackupArchive::decode(backup));
+    for (const QByteArray& bytes : cases) {
+        const auto decoded = CueBackupArchive::decode(bytes);
+        ASSERT_FALSE(decoded) << bytes.constData();
+        EXPECT_EQ(decoded.error(), CueBackupError::invalidArchive) << bytes.constData();
+    }
+}
+
 TEST(CueBackup, aBackupWithADateTheCueFileCannotHoldIsRefusedBeforeAnythingIsRestored)
 {
     const JsonOptions archiveDates{JsonDateForm::secondsSinceReferenceDate};
@@ -279,6 +302,42 @@ TEST(CueBackup, markdownSections)
               "## Link\n\nhttps://a.example\n\nread later\n\n---\n\n"
               "## Link\n\nhttps://b.example\n\n---\n\n"
               "## File\n\n- a.txt\n- b.txt\n\n\n");
+}
+
+// A bidi control in a cue's text orders that text as where it was written, and never the Markdown
+// on its line: each line holding one is set in an isolate. Other lines are written as they are,
+// and C1 controls do not reach the export at all.
+TEST(CueBackup, markdownKeepsBidiControlsInsideTheirLine)
+{
+    const QString fsi(QChar(0x2068));
+    const QString pdi(QChar(0x2069));
+    const QString rlo(QChar(0x202E));
+    const struct {
+        const char* what;
+        Continuation cue;
+        QString section;
+    } cases[] = {
+        {"an override in a step", checklist({step("abc" + rlo + "fed", true), step("plain")}),
+         "## Checklist\n\n- [x] " + fsi + "abc" + rlo + "fed" + pdi + "\n- [ ] plain"},
+        {"a mark on the second line of a note",
+         note(QString("first\nsecond ") + QChar(0x200F) + "!"),
+         "## Note\n\nfirst\n" + fsi + "second " + QChar(0x200F) + "!" + pdi},
+        {"a closing isolate that closes nothing", note("a" + pdi + rlo + "b"),
+         "## Note\n\n" + fsi + "a" + rlo + "b" + pdi},
+        {"an isolate left open", note(QString("x") + QChar(0x2067) + "y"),
+         "## Note\n\n" + fsi + "x" + QChar(0x2067) + "y" + pdi + pdi},
+        {"a link's message", link("https://a.example", QString("see " + rlo + "this")),
+         "## Link\n\nhttps://a.example\n\n" + fsi + "see " + rlo + "this" + pdi},
+        {"a file's name", fileCue("/h/" + rlo + "txt.exe", {}),
+         "## File\n\n- " + fsi + rlo + "txt.exe" + pdi},
+        {"a C1 control", note(QString("one") + QChar(0x85) + "two"), "## Note\n\nonetwo"},
+    };
+    for (const auto& c : cases) {
+        const auto exported = CueBackupArchive::markdownExport({c.cue});
+        ASSERT_TRUE(exported) << c.what;
+        EXPECT_EQ(QString::fromUtf8(exported.value()), "# Pinwell\n\n" + c.section + "\n")
+            << c.what;
+    }
 }
 
 TEST(CueBackup, filesAreWrittenAndReadOnlyWhenRegular)

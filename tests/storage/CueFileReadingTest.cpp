@@ -88,30 +88,35 @@ TEST(CueFileReading, theFasterReadingReadsEveryFieldAsQtDoes)
         EXPECT_EQ(contents.value().cueObject(i), toJson(cues[i], JsonOptions{})) << i;
 }
 
-// Files the faster form leaves alone are read as they always were.
-TEST(CueFileReading, whatTheFasterFormLeavesIsReadByQt)
+// Qt's reader alone keeps the last copy of a key given twice and reads on; the file is refused
+// instead, wherever the key is.
+TEST(CueFileReading, aKeyGivenTwiceIsRefusedWhereQtAloneWouldDropACopy)
 {
-    const QList<Continuation> cues = cuesOfEveryKind();
-    const QByteArray file = ContinuationStore::encode(cues, {});
-    QByteArray keyTwice = file;
-    keyTwice.replace("\"applicationName\": \"Firefox\",",
-                     "\"applicationName\": \"Firefox\", \"applicationName\": \"Chromium\",");
-    QByteArray qtOnly = file;
-    qtOnly.replace("\"schemaVersion\": 1", "\"schemaVersion\": 1.");
+    const QByteArray file = ContinuationStore::encode(cuesOfEveryKind(), {});
+    const auto edited = [&](const char* from, const QByteArray& to) {
+        EXPECT_TRUE(file.contains(from)) << from;
+        return QByteArray(file).replace(from, to);
+    };
     const struct {
         const char* what;
         QByteArray text;
     } cases[] = {
-        {"a key twice", keyTwice},
-        {"a number only Qt reads", qtOnly},
+        {"a place's key", edited("\"applicationName\": \"Firefox\",",
+                                 "\"applicationName\": \"Firefox\", \"applicationName\": \"x\",")},
+        {"an unknown key",
+         edited("\"contextKey\": \"page", "\"z\": 1, \"z\": 2, \"contextKey\": \"page")},
+        {"a date", edited("\"snoozedUntil\": \"2025-03-04T09:00:00Z\"",
+                          "\"snoozedUntil\": \"2025-03-04T09:00:00Z\", "
+                          "\"snoozedUntil\": \"2026-01-01T00:00:00Z\"")},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         ASSERT_NE(c.text, file);
+        EXPECT_TRUE(ContinuationStore::decodeByQt(c.text));
         const auto contents = ContinuationStore::decode(c.text);
-        ASSERT_TRUE(contents);
-        EXPECT_TRUE(contents.value().cueTexts.isEmpty());
-        EXPECT_EQ(contents.value().cues, readByQt(c.text));
+        ASSERT_FALSE(contents);
+        ASSERT_TRUE(contents.error().as<DecodeError>());
+        EXPECT_EQ(contents.error().as<DecodeError>()->kind, DecodeError::Kind::dataCorrupted);
     }
 }
 
@@ -132,7 +137,7 @@ TEST(CueFileReading, aDeletedCueWithAKeyInAnOlderFormReadsWithTodaysKey)
 }
 
 // Hand-edited, synced or older files: each is read the same both ways, refused the same, and
-// gives the same JSON to write back. The Qt reading is had by a version number only Qt reads.
+// gives the same JSON to write back.
 TEST(CueFileReading, handEditedFilesReadTheSameBothWays)
 {
     QList<RecentlyDeletedCue> deleted;
@@ -155,11 +160,11 @@ TEST(CueFileReading, handEditedFilesReadTheSameBothWays)
         {"trailing space", file + " \t\r\n"},
         {"unknown keys", edited("\"contextKey\": \"page",
                                 "\"zzz\": {\"a\": [1, 2.5]}, \"é\": 1, \"contextKey\": \"page")},
-        {"an unknown key twice",
-         edited("\"contextKey\": \"page", "\"z\": 1, \"z\": 2, \"contextKey\": \"page")},
-        {"a known key twice", edited("\"snoozedUntil\": \"2025-03-04T09:00:00Z\"",
-                                     "\"snoozedUntil\": \"2025-03-04T09:00:00Z\", "
-                                     "\"snoozedUntil\": \"2026-01-01T00:00:00Z\"")},
+        {"raw control characters", edited(note, "\"_0\": \"\x01\t\x1f Tabs")},
+        {"unknown escapes", edited(note, R"("_0": "\q\'\x Tabs)")},
+        {"U+FEFF after an escape", edited(note, "\"_0\": \"\\n\xef\xbb\xbf\xef\xbb\xbf Tabs")},
+        {"U+FEFF first", edited(note, "\"_0\": \"\xef\xbb\xbfTabs")},
+        {"numbers Qt reads", edited(identity, "\"persistentObjectIdentifier\": 7.")},
         {"escapes", edited(note, R"("_0": "\ud83d\ude00\u0000\ud800 \udc00\u00e9\/ Tabs)")},
         {"an escaped key", edited("\"payload\": {\n                \"note\"",
                                   "\"payload\": {\n                \"n\\u006fte\"")},
@@ -170,9 +175,11 @@ TEST(CueFileReading, handEditedFilesReadTheSameBothWays)
         {"invalid UTF-8", edited(note, "\"_0\": \"\xc0\xaf Tabs")},
         {"null for an optional date",
          edited("\"snoozedUntil\": \"2025-03-04T09:00:00Z\"", "\"snoozedUntil\": null")},
-        {"too deep for the tree",
+        {"deep", edited("\"contextKey\": \"page", QByteArray(1000, '[') + QByteArray(1000, ']') +
+                                                      ", \"contextKey\": \"page")},
+        {"too deep",
          edited("\"contextKey\": \"page",
-                QByteArray(600, '[') + QByteArray(600, ']') + ", \"contextKey\": \"page")},
+                QByteArray(1030, '[') + QByteArray(1030, ']') + ", \"contextKey\": \"page")},
     };
     for (const char* number :
          {"9007199254740993", "9223372036854775807", "9223372036854775808", "-0", "1.0", "1e3",
@@ -187,10 +194,8 @@ TEST(CueFileReading, handEditedFilesReadTheSameBothWays)
         cases.append({date, edited(created, "\"createdAt\": \"" + QByteArray(date) + '"')});
     for (const auto& [what, text] : cases) {
         SCOPED_TRACE(what.toStdString());
-        QByteArray byQt = text;
-        byQt.replace("\"schemaVersion\": 1", "\"schemaVersion\": 1.");
         const auto contents = ContinuationStore::decode(text);
-        const auto qt = ContinuationStore::decode(byQt);
+        const auto qt = ContinuationStore::decodeByQt(text);
         ASSERT_EQ(bool(contents), bool(qt));
         if (!contents) {
             ASSERT_TRUE(contents.error().as<DecodeError>() && qt.error().as<DecodeError>());

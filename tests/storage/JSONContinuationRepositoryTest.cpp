@@ -332,6 +332,50 @@ TEST_F(Repository, aDamagedFileIsReportedAndNeverOverwritten)
     }
 }
 
+// A key given twice in one object, at any depth, is a damaged file (merged or edited by hand): Qt
+// would keep the last copy, so that a second "continuations" would read as no cue at all and the
+// next save would make that loss permanent. It is refused, named and kept exactly as it is.
+TEST_F(Repository, aKeyGivenTwiceAnywhereIsADamagedFileKeptAsItIs)
+{
+    auto repository = open();
+    for (const char* text : {"first", "second", "third", "fourth", "fifth"})
+        saved(*repository, note(text));
+    clock.advance(std::chrono::hours(24 * 28));
+    const QUuid gone = loaded(*repository).first().id;
+    ASSERT_TRUE(await(repository->moveToRecentlyDeleted(gone, clock.now())));
+    clock.advance(std::chrono::hours(48));
+    const QByteArray good = fileBytes();
+    const auto twice = [&](const char* from, const char* to) {
+        EXPECT_TRUE(good.contains(from)) << from;
+        return QByteArray(good).replace(from, to);
+    };
+    const struct {
+        const char* what;
+        QByteArray bytes;
+    } cases[] = {
+        {"a second list of cues",
+         twice("\"schemaVersion\": 1", "\"schemaVersion\": 1,\n    \"continuations\": []")},
+        {"a second Recently Deleted",
+         twice("\"schemaVersion\": 1", "\"schemaVersion\": 1,\n    \"recentlyDeleted\": []")},
+        {"a note's text twice", twice("\"_0\": \"third\"", "\"_0\": \"third\", \"_0\": \"3\"")},
+        {"an escaped copy of a key",
+         twice("\"_0\": \"fifth\"", "\"_0\": \"fifth\", \"\\u005f0\": \"\"")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        writeRaw(c.bytes);
+        auto fresh = open();
+        auto load = await(fresh->loadContinuations());
+        ASSERT_FALSE(load);
+        ASSERT_TRUE(load.error().as<DecodeError>());
+        EXPECT_EQ(load.error().message(), "Pinwell could not read the file “continuations-v1.json” "
+                                          "and has kept it untouched.");
+        EXPECT_FALSE(await(fresh->save(note("x"))));
+        EXPECT_FALSE(await(fresh->recentlyDeleted(clock.now())));
+        EXPECT_EQ(fileBytes(), c.bytes) << "left exactly as it was";
+    }
+}
+
 TEST_F(Repository, aLinkOrAnOversizedFileIsRefused)
 {
     auto repository = open();

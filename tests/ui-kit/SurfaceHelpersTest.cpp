@@ -1,16 +1,67 @@
 #include "Pinwell/ui-kit/CanonicalPeekImage.h"
+#include "Pinwell/ui-kit/ChecklistItemMark.h"
 #include "Pinwell/ui-kit/PinwellArrowCursorRegion.h"
+#include "Pinwell/ui-kit/TemplateImage.h"
 #include "UiKitTestSupport.h"
 
 #include <QFile>
 #include <QGuiApplication>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 
 using namespace pinwell;
+
+// A mask made of an image's brightness covers its white fully, its greys in part, and leaves its
+// black and its transparent parts out.
+TEST(TemplateImage, ALuminanceMaskCoversTheLightPartsOnly)
+{
+    QImage picture(4, 1, QImage::Format_ARGB32);
+    picture.setPixel(0, 0, qRgba(255, 255, 255, 255));
+    picture.setPixel(1, 0, qRgba(128, 128, 128, 255));
+    picture.setPixel(2, 0, qRgba(0, 0, 0, 255));
+    picture.setPixel(3, 0, qRgba(255, 255, 255, 0));
+    const auto mask = TemplateImage::fromLuminance(picture);
+    ASSERT_TRUE(mask);
+    const QImage drawn = mask->mask(QSize(4, 1)).convertToFormat(QImage::Format_ARGB32);
+    EXPECT_EQ(qAlpha(drawn.pixel(0, 0)), 255);
+    EXPECT_NEAR(qAlpha(drawn.pixel(1, 0)), 128, 2);
+    EXPECT_EQ(qAlpha(drawn.pixel(2, 0)), 0);
+    EXPECT_EQ(qAlpha(drawn.pixel(3, 0)), 0);
+    EXPECT_FALSE(TemplateImage::fromLuminance(QImage()));
+}
+
+// An open step's dot is the detail grey whatever the step's colour; a complete step's glyph takes
+// that colour.
+TEST(ChecklistItemMark, TheOpenDotIsDetailGreyTheConfirmedGlyphTakesTheColour)
+{
+    const ChecklistItemMark mark;
+    for (const bool complete : {false, true}) {
+        QImage image(14, 14, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        QPainter painter(&image);
+        mark.paint(painter, QRectF(0, 0, 14, 14), complete, QColor(255, 0, 0));
+        painter.end();
+        int red = 0, grey = 0;
+        for (int y = 0; y < 14; ++y)
+            for (int x = 0; x < 14; ++x) {
+                const QRgb p = image.pixel(x, y);
+                if (qAlpha(p) < 200)
+                    continue;
+                if (qRed(p) > 200 && qGreen(p) < 40)
+                    ++red;
+                else if (std::abs(qRed(p) - 138) < 4 && qRed(p) == qGreen(p))
+                    ++grey;
+            }
+        if (complete)
+            EXPECT_GT(red, 0) << "the glyph in the step's colour";
+        else
+            EXPECT_TRUE(grey > 0 && red == 0) << "the dot in the detail grey";
+    }
+}
 
 TEST(CanonicalPeekImage, IsTheBundledPictureAtTwiceItsPointSize)
 {

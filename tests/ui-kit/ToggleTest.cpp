@@ -149,10 +149,10 @@ TEST_F(Toggles, AnnounceTheLookedUpOnOrOffAsTheirValue)
     EXPECT_EQ(accessible->text(QAccessible::Value), "On");
     EXPECT_TRUE(accessible->state().checked);
     choose(AppLanguage::ar);
-    EXPECT_EQ(accessible->text(QAccessible::Value), "تشغيل");
+    EXPECT_EQ(accessible->text(QAccessible::Value), "مفعّل");
     accessible->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
     EXPECT_FALSE(toggle.isOn());
-    EXPECT_EQ(accessible->text(QAccessible::Value), "إيقاف");
+    EXPECT_EQ(accessible->text(QAccessible::Value), "غير مفعّل");
 }
 
 TEST_F(Toggles, TakeAnyWidgetAsTheirLabel)

@@ -29,7 +29,7 @@ LinkPreviewNetworkPolicy localPolicy()
     return policy;
 }
 
-QByteArray png(int side)
+QByteArray gradientPng(int side)
 {
     QImage image(side, side, QImage::Format_RGB32);
     for (int y = 0; y < side; ++y)
@@ -63,8 +63,8 @@ TEST(LinkPreviewNet, FetchesPageImageAndIcon)
                                                      "<title>Local &amp; fine</title>"
                                                      "<meta property=og:image content=hero.png>"
                                                      "<link rel=icon href=/favicon.png>"));
-    server.route("/article/hero.png", LocalWebServer::ok("image/png", png(900)));
-    server.route("/favicon.png", LocalWebServer::ok("image/png", png(128)));
+    server.route("/article/hero.png", LocalWebServer::ok("image/png", gradientPng(900)));
+    server.route("/favicon.png", LocalWebServer::ok("image/png", gradientPng(128)));
 
     const LinkPreviewService service({}, localPolicy());
     auto task = service.fetchPreview(server.url("/start"));

@@ -224,6 +224,15 @@ QString AtspiNode::text() const
     return reply ? reply->arguments().value(0).toString() : QString();
 }
 
+std::optional<int> AtspiNode::characterCount() const
+{
+    const auto count =
+        property(QStringLiteral("org.a11y.atspi.Text"), QStringLiteral("CharacterCount"));
+    if (!count || !count->isValid())
+        return std::nullopt;
+    return count->toInt();
+}
+
 std::optional<QRect> AtspiNode::screenExtents() const
 {
     const auto reply =

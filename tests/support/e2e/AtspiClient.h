@@ -98,6 +98,8 @@ public:
     bool has(AtspiState state) const;
     // The text of a field or label (its name when it has no text interface).
     QString text() const;
+    // How many characters a field holds, read without its text; none without a text interface.
+    std::optional<int> characterCount() const;
     std::optional<QRect> screenExtents() const;
     QStringList actions() const;
 

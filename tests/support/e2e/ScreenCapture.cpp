@@ -3,6 +3,7 @@
 #include "support/e2e/XConnection.h"
 
 #include <QDir>
+#include <QFileInfo>
 
 #include <cstdlib>
 #include <cstring>
@@ -74,8 +75,9 @@ void keepScreenshot(const std::function<QImage()>& capture, const QString& name)
     const QString folder = qEnvironmentVariable("PINWELL_SCREENSHOTS");
     if (folder.isEmpty())
         return;
-    QDir().mkpath(folder);
-    capture().save(folder + u'/' + name);
+    const QString path = folder + u'/' + name;
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    capture().save(path);
 }
 
 } // namespace pinwell::e2e

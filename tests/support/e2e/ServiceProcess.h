@@ -52,6 +52,7 @@ public:
     std::optional<QByteArray> readLine(std::chrono::milliseconds deadline);
     // The end of the log file, for failure messages.
     QString logTail(int lines = 20) const;
+    const QString& logFile() const { return m_logFile; }
 
     void sendSignal(int signal);
     // Waits for the process to end by itself.

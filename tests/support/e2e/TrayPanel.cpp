@@ -33,15 +33,21 @@ std::optional<xcb_window_t> trayPanel(const XConnection& x)
     });
 }
 
-std::optional<QRect> trayIconOf(const XConnection& x, qint64 pid)
+std::optional<xcb_window_t> trayIconWindowOf(const XConnection& x, qint64 pid)
 {
     const std::optional<xcb_window_t> panel = trayPanel(x);
     if (!panel)
         return std::nullopt;
-    const std::optional<xcb_window_t> icon = findBelow(x, *panel, [&x, pid](xcb_window_t window) {
+    return findBelow(x, *panel, [&x, pid](xcb_window_t window) {
         return x.cardinal(window, "_NET_WM_PID") == quint32(pid) && x.isViewable(window);
     });
-    if (!icon)
+}
+
+std::optional<QRect> trayIconOf(const XConnection& x, qint64 pid)
+{
+    const std::optional<xcb_window_t> panel = trayPanel(x);
+    const std::optional<xcb_window_t> icon = trayIconWindowOf(x, pid);
+    if (!panel || !icon)
         return std::nullopt;
     // trayer grows the panel after an icon docks and then moves the icon into it: until the
     // icon sits inside the panel, a click at its place would miss.

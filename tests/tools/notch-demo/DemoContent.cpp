@@ -61,7 +61,7 @@ const char* const fieldStyle =
 } // namespace
 
 QWidget* makeCollapsedFace(eavesly::NotchPresenter* presenter, pinwell::platform::Clock& clock,
-                           bool pulsing)
+                           bool pulsing, const std::optional<QString>& barsLabel)
 {
     const auto& geometry = presenter->geometry();
     auto* face = new QWidget;
@@ -71,10 +71,11 @@ QWidget* makeCollapsedFace(eavesly::NotchPresenter* presenter, pinwell::platform
     column->setSpacing(0);
 
     const QColor green(150, 220, 170);
-    auto* bars = new eavesly::NotchBars(
+    auto barsStyle =
         pulsing ? eavesly::NotchBarsStyle::wave(4, 0.25, 0.9, 2.5, 2.5, 12, 1.1, 0.12, green)
-                : eavesly::NotchBarsStyle::steady({0.4, 0.75, 0.9, 0.55}, 2.5, 2.5, 12, green),
-        clock);
+                : eavesly::NotchBarsStyle::steady({0.4, 0.75, 0.9, 0.55}, 2.5, 2.5, 12, green);
+    barsStyle.label = barsLabel;
+    auto* bars = new eavesly::NotchBars(barsStyle, clock);
     auto* row = new eavesly::NotchCutoutLayout(
         geometry.notchWidth, presenter->collapsedGutterWidth(), geometry.collapsedHeight,
         std::nullopt, eavesly::VerticalAlignment::center, new Dot(QColor(255, 196, 92)), bars);

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QString>
 #include <QWidget>
+#include <optional>
 
 namespace eavesly {
 class NotchPresenter;
@@ -11,10 +13,11 @@ class Clock;
 
 namespace demo {
 
-// The idle face: a dot and activity bars (pulsing, or still) on both sides of the cutout, and a
-// line of text that shows while the surface peeks.
+// The idle face: a dot and activity bars (pulsing, or still; announced by `barsLabel`, hidden
+// without one) on both sides of the cutout, and a line of text that shows while the surface peeks.
 QWidget* makeCollapsedFace(eavesly::NotchPresenter* presenter, pinwell::platform::Clock& clock,
-                           bool pulsing = true);
+                           bool pulsing = true,
+                           const std::optional<QString>& barsLabel = std::nullopt);
 
 // The expanded surface: a heading, a text field and a row of choices, as a composer might look.
 QWidget* makeExpandedFace(eavesly::NotchPresenter* presenter, pinwell::platform::Clock& clock);

@@ -82,6 +82,7 @@ int main(int argc, char** argv)
         {"configuration", "standard, clickOnly, statusOnly, canvas or standalone.", "configuration",
          "standard"},
         {"bars", "pulse or still: the collapsed face's activity bars.", "bars", "pulse"},
+        {"bars-label", "The collapsed face's bars' accessible label (none: hidden).", "label"},
         {"backdrop", "Show a stand-in desktop below the surface."},
     });
     parser.process(app);
@@ -136,7 +137,10 @@ int main(int argc, char** argv)
         presenter->setManagesOwnScreenChanges(true);
         NotchPresenter* p = presenter.get();
         const bool pulsing = bars == "pulse";
-        p->install([p, &clock, pulsing] { return demo::makeCollapsedFace(p, clock, pulsing); },
+        const std::optional<QString> barsLabel =
+            parser.isSet("bars-label") ? std::optional(parser.value("bars-label")) : std::nullopt;
+        p->install([p, &clock, pulsing,
+                    barsLabel] { return demo::makeCollapsedFace(p, clock, pulsing, barsLabel); },
                    [p, &clock] { return demo::makeExpandedFace(p, clock); });
         if (phase == "peek")
             p->showPeek(true);

@@ -1,4 +1,8 @@
-#include "Pinwell/integrations/PlaceIconLegibility.h"
+#include "Pinwell/ui-kit/SiteIcon.h"
+
+#include "Pinwell/ui-kit/Hugeicon.h"
+#include "Pinwell/ui-kit/PinwellPalette.h"
+#include "Pinwell/ui-kit/TemplateImage.h"
 
 #include <QPainter>
 #include <QPainterPath>
@@ -54,6 +58,25 @@ QImage legibleIcon(const QImage& icon)
     painter.fillPath(rounded, QColor(grey, grey, grey));
     painter.drawImage(QRectF(9, 9, side - 18, side - 18), icon);
     return plate;
+}
+
+void paintSiteIcon(QPainter& painter, const QRectF& square, const QImage& icon)
+{
+    painter.save();
+    painter.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
+    if (icon.isNull()) {
+        if (const std::optional<TemplateImage> glyph = image(Hugeicon::link))
+            glyph->paint(painter, square, PinwellPalette::grey600());
+    } else {
+        QPainterPath corners;
+        corners.addRoundedRect(square, 3, 3);
+        painter.setClipPath(corners, Qt::IntersectClip);
+        const QSizeF fitted = QSizeF(icon.size()).scaled(square.size(), Qt::KeepAspectRatio);
+        QRectF target(QPointF(), fitted);
+        target.moveCenter(square.center());
+        painter.drawImage(target, icon);
+    }
+    painter.restore();
 }
 
 } // namespace pinwell

@@ -1,4 +1,4 @@
-#include "Pinwell/dashboard/AccessibilityHiding.h"
+#include "Pinwell/ui-kit/AccessibilityHiding.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>

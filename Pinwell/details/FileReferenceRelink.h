@@ -1,0 +1,64 @@
+#pragma once
+
+#include "Pinwell/model/FileAttachment.h"
+#include "Platform/Result.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <functional>
+#include <optional>
+
+class QWidget;
+
+namespace pinwell {
+
+namespace platform {
+class FileBookmarks;
+}
+
+class LanguageStore;
+
+// Pointing a file reference that lost its file at the file or folder again, for the file shelf
+// and for a saved cue's details alike: the person picks one file or one folder ("Locate original
+// file…", prompt "Choose file"), confirms "Use this file instead?", and a replacement reference is
+// made of the chosen item's standardised path with a fresh bookmark and proven by a verified
+// preview lease. Whoever started it hears the outcome exactly once: the replacement, nothing when
+// the person cancelled, or the failure. It removes itself when done.
+class FileReferenceRelink : public QObject {
+    Q_OBJECT
+public:
+    struct Outcome {
+        std::optional<FileAttachment> replacement;
+        // Why no replacement could be made, in the chosen language.
+        std::optional<QString> failure;
+    };
+    using Done = std::function<void(const Outcome&)>;
+
+    FileReferenceRelink(const LanguageStore& language, const platform::FileBookmarks& files,
+                        FileAttachment current, QWidget* window, Done done);
+
+    // Opens the picker.
+    void start();
+    // The picker's answer (none: cancelled) goes to the confirmation.
+    void chosen(const std::optional<QString>& path);
+    // The confirmed path becomes the replacement, or the failure.
+    void confirmed(const QString& path);
+
+    // The reference for the file or folder at `path`: a new id, its name and standardised path,
+    // a fresh bookmark, verified; or why there is none, in the chosen language.
+    static platform::Result<FileAttachment, QString>
+    replacement(const QString& path, const platform::FileBookmarks& files,
+                const LanguageStore& language);
+
+private:
+    void finish(const Outcome& outcome);
+
+    const LanguageStore& m_language;
+    const platform::FileBookmarks& m_files;
+    FileAttachment m_current;
+    QPointer<QWidget> m_window;
+    Done m_done;
+};
+
+} // namespace pinwell

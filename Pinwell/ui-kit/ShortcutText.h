@@ -1,0 +1,23 @@
+#pragma once
+
+#include "Pinwell/languages/AppLanguage.h"
+
+#include <QKeySequence>
+#include <QString>
+
+namespace pinwell {
+
+class LanguageStore;
+
+// The name of a key combination as the person reads it in the program's language: the toolkit's
+// own names of the keys in that language ("Strg+K" in German, "Ctrl+K" in English, "Échap" for
+// Escape in French), Super for the logo key, modifiers in the order the desktop writes them
+// (Super, Ctrl, Alt, Shift) before the key. Every text that names a shortcut takes it from here.
+QString shortcutText(const QKeySequence& keys, const LanguageStore& language);
+QString shortcutText(const QKeySequence& keys, AppLanguage language);
+
+// One modifier's name on its own ("Strg" for Ctrl in German), for a gesture such as Ctrl and the
+// scroll wheel.
+QString modifierText(Qt::KeyboardModifier modifier, const LanguageStore& language);
+
+} // namespace pinwell

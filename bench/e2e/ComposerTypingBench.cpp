@@ -1,0 +1,178 @@
+#include "e2e/ComposerSession.h"
+#include "support/e2e/PillDesktop.h"
+
+#include <QElapsedTimer>
+#include <QThread>
+#include <benchmark/benchmark.h>
+
+using namespace pinwell::e2e;
+using namespace std::chrono_literals;
+
+// Typing into the note field of the real program's composer, with accessibility on (the AT-SPI
+// bus and the program's bridge, as after getting started), at a note already 0, 2,000 and
+// 10,000 characters long. The note names another place and a time, so the reminder, the
+// leave-it-there reading, the place icon and the completion all have something to do. A batch
+// of keys is typed as fast as the X server takes them; the program's CPU time from the first key
+// until it has gone quiet again, less what it spends at rest, is divided by the keys. A note of
+// 10,000 characters typed in one go shows whether the program keeps up.
+
+namespace {
+
+constexpr int keysPerBatch = 200;
+
+QString noteOf(int length)
+{
+    QString note = QStringLiteral("when I open Firefox, check the invoices tomorrow at 9am");
+    const QString more = QStringLiteral(" and then the receipts of the garden shop");
+    while (note.size() < length)
+        note += more;
+    return note.left(length);
+}
+
+// CPU milliseconds per millisecond of the program, once it has settled.
+double restingRate(qint64 pid)
+{
+    const ProcessUsage before = processUsage(pid);
+    QThread::msleep(1000);
+    return (processUsage(pid).cpuMilliseconds - before.cpuMilliseconds) / 1000;
+}
+
+// Waits until the program spends (nearly) nothing for 400 ms; false at the deadline.
+bool waitUntilQuiet(qint64 pid, double restRate, std::chrono::seconds deadline = 300s)
+{
+    QElapsedTimer clock;
+    clock.start();
+    double last = processUsage(pid).cpuMilliseconds;
+    while (clock.elapsed() < std::chrono::milliseconds(deadline).count()) {
+        QThread::msleep(400);
+        const double now = processUsage(pid).cpuMilliseconds;
+        if (now - last <= 400 * restRate + 4)
+            return true;
+        last = now;
+    }
+    return false;
+}
+
+void BM_TypingIntoTheNote(benchmark::State& state)
+{
+    const int length = int(state.range(0));
+    ComposerSession s;
+    if (!s.started) {
+        state.SkipWithError("the program did not come up");
+        return;
+    }
+    const auto field = s.openComposer();
+    if (!field) {
+        state.SkipWithError("no composer");
+        return;
+    }
+    const qint64 pid = s.pinwell->pid();
+    const QString typed =
+        QStringLiteral("call the bank about the loan ").repeated(8).left(keysPerBatch);
+    double cpuPerKey = 0;
+    double wallPerKey = 0;
+    int batches = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        const QString note = noteOf(length);
+        if (!field->setText(note) ||
+            !waitUntil([&] { return field->characterCount() == note.size(); }, 60s)) {
+            state.SkipWithError("the note could not be set");
+            return;
+        }
+        s.desktop.input().pressChord("ctrl+End");
+        if (!waitUntilQuiet(pid, 0)) {
+            state.SkipWithError("the program did not settle");
+            return;
+        }
+        const double rest = restingRate(pid);
+        state.ResumeTiming();
+
+        QElapsedTimer clock;
+        clock.start();
+        const ProcessUsage before = processUsage(pid);
+        if (!s.desktop.input().type(typed)) {
+            state.SkipWithError("cannot type");
+            return;
+        }
+        const bool arrived =
+            waitUntil([&] { return field->characterCount() == note.size() + typed.size(); }, 300s);
+        const double wall = double(clock.nsecsElapsed()) / 1e6;
+        if (!arrived || !waitUntilQuiet(pid, rest)) {
+            state.SkipWithError("the keys did not all arrive");
+            return;
+        }
+        const double spent = processUsage(pid).cpuMilliseconds - before.cpuMilliseconds;
+        const double busy = spent - rest * double(clock.elapsed());
+        cpuPerKey += busy / keysPerBatch;
+        wallPerKey += wall / keysPerBatch;
+        ++batches;
+        state.SetIterationTime(busy / keysPerBatch / 1000);
+        if (field->text() != note + typed) {
+            state.SkipWithError("a key was lost");
+            return;
+        }
+    }
+    state.counters["cpu_ms_per_key"] = cpuPerKey / batches;
+    state.counters["arrival_ms_per_key"] = wallPerKey / batches;
+}
+
+// A note of 10,000 characters typed into the empty field in one go, as fast as the X server
+// takes the keys: how long the keys take to arrive, how long the program stays busy after the
+// last one, its CPU time per key, and the lines its accessibility bridge writes about key events
+// the accessibility registry did not answer within Qt's 100 ms (keys this fast outrun the
+// registry whatever the program does; a program that falls behind adds its own delay).
+void BM_TypingALongNoteInOneGo(benchmark::State& state)
+{
+    ComposerSession s;
+    const auto field = s.started ? s.openComposer() : std::nullopt;
+    if (!field) {
+        state.SkipWithError("no composer");
+        return;
+    }
+    const qint64 pid = s.pinwell->pid();
+    const QString typed = noteOf(10000);
+    for (auto _ : state) {
+        const double rest = restingRate(pid);
+        const ProcessUsage before = processUsage(pid);
+        QElapsedTimer clock;
+        clock.start();
+        if (!s.desktop.input().type(typed)) {
+            state.SkipWithError("cannot type");
+            return;
+        }
+        const double typing = double(clock.elapsed());
+        const bool arrived =
+            waitUntil([&] { return field->characterCount() == typed.size(); }, 600s);
+        const double arrival = double(clock.elapsed());
+        if (!arrived || !waitUntilQuiet(pid, rest, 600s)) {
+            state.SkipWithError("the keys did not all arrive");
+            return;
+        }
+        const double quiet = double(clock.elapsed());
+        const double busy =
+            processUsage(pid).cpuMilliseconds - before.cpuMilliseconds - rest * quiet;
+        state.SetIterationTime(quiet / 1000);
+        state.counters["typing_s"] = typing / 1000;
+        state.counters["all_arrived_s"] = arrival / 1000;
+        state.counters["busy_after_last_key_s"] = (quiet - typing) / 1000;
+        state.counters["cpu_ms_per_key"] = busy / double(typed.size());
+        if (field->text() != typed)
+            state.SkipWithError("a key was lost");
+    }
+    QFile log(s.pinwell->logFile());
+    const QByteArray written = log.open(QIODevice::ReadOnly) ? log.readAll() : QByteArray();
+    state.counters["key_event_errors"] = double(written.count("keyEventError"));
+}
+
+} // namespace
+
+BENCHMARK(BM_TypingALongNoteInOneGo)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
+
+BENCHMARK(BM_TypingIntoTheNote)
+    ->Arg(0)
+    ->Arg(2000)
+    ->Arg(10000)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);

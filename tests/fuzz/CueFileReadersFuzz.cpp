@@ -1,0 +1,120 @@
+// The cue file's two readers, given the same bytes: the outline reader (JsonTree) and Qt's
+// QJsonDocument take and refuse the same texts and read every value alike, except that the
+// outline reader tells of keys Qt does not read as one value each (a key given twice in one
+// object, of which Qt keeps one copy), which the store refuses. And a file the store takes, it
+// writes back, through its own save, as what it read.
+#include "FuzzSupport.h"
+#include "Pinwell/model/JsonCoding.h"
+#include "Pinwell/model/JsonTree.h"
+#include "Pinwell/storage/ContinuationStore.h"
+#include "Platform/Clock.h"
+
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+using namespace pinwell;
+using fuzz::require;
+
+namespace {
+
+bool sameNumber(double a, double b)
+{
+    return std::memcmp(&a, &b, sizeof a) == 0;
+}
+
+void requireSame(const JsonTreeValue& tree, const QJsonValue& qt)
+{
+    const JsonInput input(tree);
+    require(input.isNull() == qt.isNull() && input.isBool() == qt.isBool() &&
+                input.isDouble() == qt.isDouble() && input.isString() == qt.isString() &&
+                input.isArray() == qt.isArray() && input.isObject() == qt.isObject(),
+            "both readers read a value as the same kind");
+    require(input.toBool() == qt.toBool(), "both readers read a boolean alike");
+    require(input.toString() == qt.toString(), "both readers read a string alike");
+    require(input.wholeNumber() == JsonInput(qt).wholeNumber() &&
+                sameNumber(input.toDouble(), qt.toDouble()),
+            "both readers read a number alike");
+    if (qt.isArray()) {
+        const QJsonArray array = qt.toArray();
+        const std::vector<JsonTreeValue> elements = tree.elements();
+        require(qsizetype(elements.size()) == array.size(), "both readers read as many elements");
+        for (std::size_t i = 0; i < elements.size(); ++i)
+            requireSame(elements[i], array.at(qsizetype(i)));
+    }
+    if (qt.isObject()) {
+        const QJsonObject object = qt.toObject();
+        QStringList treeKeys = tree.keys();
+        QStringList qtKeys = object.keys();
+        std::sort(treeKeys.begin(), treeKeys.end());
+        std::sort(qtKeys.begin(), qtKeys.end());
+        require(treeKeys == qtKeys, "both readers read the same keys");
+        // Decoding looks members up by name.
+        for (const QString& key : std::as_const(qtKeys))
+            requireSame(tree.value(key), object.value(key));
+    }
+}
+
+void compareReaders(const QByteArray& bytes)
+{
+    QJsonParseError error{};
+    const QJsonDocument qt = QJsonDocument::fromJson(bytes, &error);
+    const std::optional<JsonTree> tree = JsonTree::parse(bytes);
+    require(bool(tree) == (error.error == QJsonParseError::NoError),
+            "both readers take the same texts");
+    if (!tree || tree->hasAmbiguousKeys())
+        return;
+    requireSame(tree->root(), qt.isObject() ? QJsonValue(qt.object()) : QJsonValue(qt.array()));
+}
+
+// A folder in memory where there is one: the store's atomic write flushes to disk.
+const QString& cueFilePath()
+{
+    static const QTemporaryDir folder(QDir("/dev/shm").exists()
+                                          ? "/dev/shm/pinwell-fuzz-XXXXXX"
+                                          : QDir::tempPath() + "/pinwell-fuzz-XXXXXX");
+    static const QString path = folder.path() + "/continuations-v1.json";
+    return path;
+}
+
+void compareWriteBack(const QByteArray& bytes)
+{
+    const auto read = ContinuationStore::decode(bytes);
+    if (!read)
+        return;
+    QFile file(cueFilePath());
+    require(file.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
+                file.write(bytes) == bytes.size(),
+            "the fuzz target can write its cue file");
+    file.close();
+    static const platform::SystemClock clock;
+    ContinuationStore store(cueFilePath(), clock);
+    const auto loaded = store.load();
+    if (!loaded)
+        return; // refused on its cues' attachments: never written
+    require(bool(store.updateAll({})), "a cue file that was read can be saved");
+    QFile written(cueFilePath());
+    require(written.open(QIODevice::ReadOnly), "the saved cue file can be read");
+    const auto reread = ContinuationStore::decode(written.readAll());
+    require(bool(reread), "a saved cue file is read again");
+    require(reread.value().cues == loaded.value(),
+            "a saved cue file holds the cues that were read");
+    require(reread.value().deleted == read.value().deleted,
+            "a saved cue file holds the Recently Deleted that was read");
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    const QByteArray bytes = fuzz::bytesOf(data, size);
+    compareReaders(bytes);
+    compareWriteBack(bytes);
+    return 0;
+}

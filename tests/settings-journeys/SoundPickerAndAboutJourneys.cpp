@@ -1,0 +1,128 @@
+#include "Pinwell/languages/AppLanguage.h"
+#include "Platform/UserDefaults.h"
+#include "e2e/AppShellFixtures.h"
+#include "e2e/SettingsWindowSteps.h"
+#include "support/e2e/PrivateDesktop.h"
+#include "support/e2e/ScreenCapture.h"
+#include "tests/support/EnglishLanguage.h"
+
+#include <gtest/gtest.h>
+
+using namespace pinwell;
+using namespace pinwell::e2e;
+
+namespace {
+
+// The settings window of a person who has finished getting started, in `language`, opened from
+// the tray menu on the page whose sidebar row is `row` (English; looked up).
+struct PageSession {
+    PrivateDesktop desktop;
+    ServiceProcess* pinwell = nullptr;
+    std::optional<AtspiNode> application;
+    std::optional<AtspiNode> window;
+    AppLanguage language = AppLanguage::en;
+
+    QString tr(const QString& english) const { return test::lookupIn(language, english); }
+
+    ::testing::AssertionResult open(AppLanguage chosen, const QString& row, const QString& heading,
+                                    const std::function<void(platform::UserDefaults&)>& set = {})
+    {
+        language = chosen;
+        if (auto started = desktop.start(); !started)
+            return started;
+        writeFinishedOnboarding(desktop.home());
+        auto defaults = platform::UserDefaults::openFile(desktop.home().settingsFile());
+        defaults->setString("sandbox.language", rawValue(chosen));
+        if (set)
+            set(*defaults);
+        defaults.reset();
+        pinwell = &desktop.launchPinwell();
+        if (!waitFor<QRect>([&] { return desktop.trayIcon(pinwell->pid()); }))
+            return ::testing::AssertionFailure() << "no tray icon\n" << pinwell->logTail();
+        application = desktop.accessibility().waitForApplication(pinwell->pid());
+        if (!application)
+            return ::testing::AssertionFailure() << "no accessible application";
+        window = openSettingsFromTray(desktop, *pinwell, *application, tr("Settings…"),
+                                      tr("Pinwell Settings"));
+        if (!window)
+            return ::testing::AssertionFailure() << "no settings window\n" << pinwell->logTail();
+        if (!showSettingsPage(*window, tr(row + " settings"), tr(heading)))
+            return ::testing::AssertionFailure() << "the page " << row << " did not show";
+        return ::testing::AssertionSuccess();
+    }
+};
+
+} // namespace
+
+// The sound picker, without a compositor, in English and Arabic: each row is a button that chooses
+// the sound and a play button named after it, which a screen reader presses; the pop-up's corners
+// show the window below, not a light square; the play button only plays, the row chooses.
+TEST(SoundPickerJourney, theRowsArePressedByNameAndThePopUpHasNoSquareCorners)
+{
+    for (const AppLanguage language : {AppLanguage::en, AppLanguage::ar}) {
+        SCOPED_TRACE(rawValue(language).toStdString());
+        PageSession page;
+        ASSERT_TRUE(page.open(language, "Notifications", "Notifications",
+                              [](platform::UserDefaults& defaults) {
+                                  defaults.setBool("preferences.confirmationSound", true);
+                              }));
+        const auto button =
+            page.window->waitFor("push button", page.tr("Sound when I leave something"));
+        ASSERT_TRUE(button && button->press());
+        const auto picker = waitShowing(*page.application, {}, page.tr("Leave sounds"));
+        ASSERT_TRUE(picker) << page.pinwell->logTail();
+
+        const auto preview = picker->waitFor("push button", page.tr("Preview Crystal"));
+        const auto crystal = picker->waitFor("push button", page.tr("Crystal"));
+        const auto bubble = picker->waitFor("push button", page.tr("Bubble"));
+        ASSERT_TRUE(preview && crystal && bubble);
+        EXPECT_EQ(crystal->description(), page.tr("Selects and previews this sound"));
+        EXPECT_TRUE(bubble->has(AtspiState::checked)) << "the bound sound is not checked";
+        EXPECT_FALSE(crystal->has(AtspiState::checked));
+
+        const auto area = settledExtents(*picker);
+        ASSERT_TRUE(area);
+        const QImage shot = settledScreen(page.desktop);
+        for (const QPoint corner :
+             {area->topLeft(), area->topRight(), area->bottomLeft(), area->bottomRight()})
+            EXPECT_LT(qGray(shot.pixel(corner)), 60)
+                << "a light corner at " << corner.x() << "," << corner.y();
+        keepScreenshot(shot.copy(area->adjusted(-20, -60, 20, 20)),
+                       language == AppLanguage::en ? "settings-sound-picker.png"
+                                                   : "settings-sound-picker-ar.png");
+
+        ASSERT_TRUE(preview->press());
+        ASSERT_TRUE(crystal->has(AtspiState::showing)) << "the play button closed the picker";
+        EXPECT_EQ(storedBool(page.desktop.home(), "preferences.confirmationSound"), true);
+        ASSERT_TRUE(crystal->press());
+        EXPECT_TRUE(waitUntil([&] {
+            return platform::UserDefaults::openFile(page.desktop.home().settingsFile())
+                       ->stringValue("preferences.cueSavedSound") == QStringLiteral("crystal");
+        }));
+        EXPECT_TRUE(waitUntil([&] { return !crystal->has(AtspiState::showing); }));
+    }
+}
+
+// The About page credits the Pinwell contributors as one line a screen reader reads whole; this
+// build has no home page, so it is plain text, with no link and no arrow.
+TEST(AboutJourney, theCreditNamesThePinwellContributorsAsPlainText)
+{
+    for (const AppLanguage language : {AppLanguage::en, AppLanguage::ar}) {
+        SCOPED_TRACE(rawValue(language).toStdString());
+        PageSession page;
+        ASSERT_TRUE(page.open(language, "About", "About"));
+        const auto credit =
+            page.window->waitFor("label", page.tr("Built by the Pinwell contributors"));
+        ASSERT_TRUE(credit) << page.pinwell->logTail();
+        EXPECT_FALSE(page.window->find("link"));
+        EXPECT_FALSE(page.window->find({}, "↗"));
+        EXPECT_FALSE(page.window->find({}, "Zivorav"));
+        EXPECT_FALSE(page.window->find("label", page.tr("Built by"))) << "read in two parts";
+        const auto area = page.window->screenExtents();
+        ASSERT_TRUE(area);
+        settledScreen(page.desktop);
+        keepScreenshot(page.desktop.capture(*area), language == AppLanguage::en
+                                                        ? "settings-about.png"
+                                                        : "settings-about-ar.png");
+    }
+}
