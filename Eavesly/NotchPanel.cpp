@@ -4,6 +4,7 @@
 #include "Eavesly/x11/X11Screens.h"
 #include "Eavesly/x11/X11Window.h"
 
+#include <QCloseEvent>
 #include <QGuiApplication>
 #include <QMetaObject>
 #include <QRegion>
@@ -243,10 +244,11 @@ void NotchPanel::setAcceptsFocus(bool accepts)
         return;
     handle->setFlag(Qt::WindowDoesNotAcceptFocus, !accepts);
     // A notification, not a dock: a tiling window manager makes a dock a bar across the screen
-    // and keeps it from the windows it tiles. Qt writes the type again from the flags whenever
-    // they change, and forgets this one then.
+    // and keeps it from the windows it tiles. Qt writes the type and the Motif hints again from
+    // the flags whenever they change, and forgets these then.
     if (auto* x11 = handle->nativeInterface<QNativeInterface::Private::QXcbWindow>())
         x11->setWindowType(QNativeInterface::Private::QXcbWindow::Notification);
+    detail::forbidManagerActions(xcb_window_t(winId()));
 }
 
 void NotchPanel::applyDesktopGeometry()
@@ -545,6 +547,27 @@ void NotchPanel::resizeEvent(QResizeEvent*)
 void NotchPanel::moveEvent(QMoveEvent*)
 {
     followRealGeometry();
+}
+
+void NotchPanel::closeEvent(QCloseEvent* event)
+{
+    // The program itself may close the panel (as it quits); the window system may not.
+    if (event->spontaneous())
+        event->ignore();
+}
+
+void NotchPanel::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() != QEvent::WindowStateChange || !(windowState() & Qt::WindowMinimized))
+        return;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            setWindowState(windowState() & ~Qt::WindowMinimized);
+            showOnTop();
+        },
+        Qt::QueuedConnection);
 }
 
 void NotchPanel::setSurfaceOutline(const QPainterPath& outline)

@@ -128,6 +128,10 @@ signals:
 protected:
     void resizeEvent(QResizeEvent* event) override;
     void moveEvent(QMoveEvent* event) override;
+    // A window manager may offer to close or minimise the panel (not every one heeds the hints
+    // that ask it not to): the panel neither closes nor stays minimised.
+    void closeEvent(QCloseEvent* event) override;
+    void changeEvent(QEvent* event) override;
     bool nativeEvent(const QByteArray& eventType, void* message, qintptr* result) override;
 
 private:

@@ -113,6 +113,16 @@ void giveInputFocus(xcb_window_t window)
     });
 }
 
+void forbidManagerActions(xcb_window_t window)
+{
+    withConnection(window, [window](xcb_connection_t* connection) {
+        constexpr uint32_t functionsAndDecorations = 0x1 | 0x2;
+        const uint32_t hints[5] = {functionsAndDecorations, 0, 0, 0, 0};
+        const xcb_atom_t motif = applicationX11Atom("_MOTIF_WM_HINTS");
+        xcb_change_property(connection, XCB_PROP_MODE_REPLACE, window, motif, motif, 32, 5, hints);
+    });
+}
+
 void dropTakeFocusProtocol(xcb_window_t window)
 {
     auto* connection = applicationX11Connection();

@@ -19,6 +19,10 @@ void markAsIsland(xcb_window_t window);
 // the window again (a window manager passes it on to its frame).
 void declareOpaque(xcb_window_t window);
 
+// Motif hints that ask a window manager for no decoration and none of its own actions on the
+// window: it neither moves, resizes, minimises, maximises nor closes it.
+void forbidManagerActions(xcb_window_t window);
+
 // Takes WM_TAKE_FOCUS out of the window's protocols: a window manager then never asks the window
 // to take the keyboard, and gives it the keyboard only when its WM_HINTS accept input.
 void dropTakeFocusProtocol(xcb_window_t window);

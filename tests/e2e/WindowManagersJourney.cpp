@@ -174,17 +174,27 @@ TEST_P(PillOnDesktops, thePillRestsAtTheTopCentreAndLetsEverythingElseThrough)
                                   QPoint(960, 28 * s + 12),
                                   QPoint(700, 100),
                                   QPoint(1250, 380)};
-    for (const QPoint p : beside)
+    for (const QPoint p : beside) {
+        desktop.input().warpPointer(p);
         desktop.input().click(p);
+    }
     EXPECT_TRUE(waitUntil([&] { return below.presses() == beside; }))
         << below.presses().size() << " of " << beside.size() << " presses reached the window below";
 
-    // The window manager may never give the resting pill the keyboard. i3 gives it to any
-    // window the pointer crosses, as the presses above did: the pill gives it back then.
+    // The window manager may never give the resting pill the keyboard.
+    const auto pillHasKeyboard = [&] { return desktop.x().holdsKeyboard(pillWindow); };
     EXPECT_FALSE(desktop.x().acceptsFocus(pillWindow)) << "the pill's window accepts the keyboard";
-    EXPECT_TRUE(waitUntil([&] { return !desktop.x().holdsKeyboard(pillWindow); }))
-        << "the only window on the screen kept the keyboard";
-    EXPECT_FALSE(waitUntil([&] { return desktop.x().holdsKeyboard(pillWindow); }, 1500ms))
+    if (d.manager == WindowManager::i3) {
+        // i3 gives the keyboard to whatever window the pointer crosses, whatever its hints: the
+        // pill gives it back, and leaves i3.
+        desktop.input().warpPointer(QPoint(960 - 200 * s, 10));
+        desktop.input().movePointer(QPoint(960 + 200 * s, 10), 16);
+        desktop.input().warpPointer(QPoint(960, 600));
+        ASSERT_TRUE(waitUntil(
+            [&] { return pillHasKeyboard() || desktop.x().isOverrideRedirect(pillWindow); }));
+        EXPECT_TRUE(waitUntil([&] { return !pillHasKeyboard(); })) << "the pill kept the keyboard";
+    }
+    EXPECT_FALSE(waitUntil(pillHasKeyboard, 1500ms))
         << "the only window on the screen took the keyboard";
 
     // An application comes to the front, over the whole screen: a tiling manager gives it the

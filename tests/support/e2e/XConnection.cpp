@@ -110,6 +110,13 @@ bool XConnection::isViewable(xcb_window_t window) const
     return answer && answer->map_state == XCB_MAP_STATE_VIEWABLE;
 }
 
+bool XConnection::isOverrideRedirect(xcb_window_t window) const
+{
+    auto answer = reply(xcb_get_window_attributes_reply(
+        m_connection, xcb_get_window_attributes(m_connection, window), nullptr));
+    return answer && answer->override_redirect;
+}
+
 void XConnection::sync() const
 {
     std::free(xcb_get_input_focus_reply(m_connection, xcb_get_input_focus(m_connection), nullptr));

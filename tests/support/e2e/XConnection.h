@@ -39,6 +39,8 @@ public:
     // The window's rectangle in root coordinates; none when it is gone.
     std::optional<QRect> rootGeometry(xcb_window_t window) const;
     bool isViewable(xcb_window_t window) const;
+    // Whether window managers leave the window alone (it places and stacks itself).
+    bool isOverrideRedirect(xcb_window_t window) const;
     // Whether the keyboard focus is `window` or a window inside it.
     bool holdsKeyboard(xcb_window_t window) const;
     // Whether a window manager may give `window` the keyboard: its WM_HINTS accept input (as no
