@@ -142,6 +142,7 @@ PrivateDesktop::~PrivateDesktop()
     m_language = options.language;
     m_scale = options.scale;
     m_accessibilityOn = options.accessibility;
+    m_toolkitAccessibilityAlwaysOn = options.toolkitAccessibilityAlwaysOn;
     for (const QString& folder : {m_home.dataHome(), m_home.configHome(), m_home.cacheHome(),
                                   folder() + "/runtime", folder() + "/logs", folder() + "/bus"}) {
         if (!QDir().mkpath(folder))
@@ -180,10 +181,10 @@ QProcessEnvironment PrivateDesktop::environment() const
     environment.insert("GSETTINGS_BACKEND", "memory");
     if (m_scale != 1)
         environment.insert("QT_SCALE_FACTOR", QString::number(m_scale));
-    if (m_accessibilityOn)
-        environment.insert("QT_LINUX_ACCESSIBILITY_ALWAYS_ON", "1");
-    else
+    if (!m_accessibilityOn)
         environment.insert("NO_AT_BRIDGE", "1");
+    else if (m_toolkitAccessibilityAlwaysOn)
+        environment.insert("QT_LINUX_ACCESSIBILITY_ALWAYS_ON", "1");
     return environment;
 }
 
