@@ -36,9 +36,10 @@ void reportRunningElsewhere(const pinwell::LanguageStore& language)
 }
 
 // Commands this start was given that are not carried out: each says why, on standard error for
-// the script that sent it and in a desktop notification for the person.
+// the script that sent it and, unless the running program tells of it in its own windows, in a
+// desktop notification for the person.
 void reportRefused(const QList<pinwell::LaunchCommands::Refusal>& refused,
-                   const pinwell::LanguageStore& language)
+                   const pinwell::LanguageStore& language, bool notify = true)
 {
     pinwell::platform::DBusNotificationServer server;
     pinwell::DesktopNotice notice(server);
@@ -46,8 +47,27 @@ void reportRefused(const QList<pinwell::LaunchCommands::Refusal>& refused,
         const QString title = language.lookup(refusal.title);
         const QString reason = language.lookup(refusal.reason);
         std::fprintf(stderr, "pinwell: %s: %s\n", qPrintable(title), qPrintable(reason));
-        QCoro::waitFor(notice.post(title, reason));
+        if (notify)
+            QCoro::waitFor(notice.post(title, reason));
     }
+}
+
+// A start that ends once a running program was asked to carry out its commands: its status, after
+// saying what was not carried out there. A running program that did not answer in time took none
+// of the rest, and this process must not run beside it.
+int reportHandOver(const pinwell::platform::Claim& claim, const pinwell::LaunchCommands& commands,
+                   const pinwell::LanguageStore& language)
+{
+    const QList<pinwell::LaunchCommands::Refusal> refusedThere =
+        commands.refusedByInstance(claim.refusals);
+    reportRefused(refusedThere, language, false);
+    if (claim.outcome == pinwell::platform::InstanceClaim::handedOver)
+        return commands.refused.isEmpty() && refusedThere.isEmpty() ? 0 : 1;
+    if (commands.accepted.isEmpty())
+        reportRunningElsewhere(language);
+    else
+        reportRefused(commands.notTaken(claim.refusals.size()), language);
+    return 1;
 }
 
 } // namespace
@@ -85,14 +105,22 @@ int main(int argc, char** argv)
     // Commands that cannot be carried out are refused here, aloud, and never handed over.
     const pinwell::LaunchCommands commands =
         pinwell::LaunchCommands::read(QApplication::arguments());
+    if (commands.helpAsked) {
+        std::printf("%s\n",
+                    qPrintable(language.lookupFilled(pinwell::LaunchCommands::usageTemplate(),
+                                                     {pinwell::LaunchCommands::usageForm()})));
+        return 0;
+    }
     reportRefused(commands.refused, language);
     if (!commands.refused.isEmpty() && commands.accepted.isEmpty())
         return 1;
-    const int handedOverStatus = commands.refused.isEmpty() ? 0 : 1;
     const pinwell::platform::SystemClock clock;
     pinwell::platform::DBusSingleInstance instance(clock);
-    if (!pinwell::claimSingleInstance(instance, delegate, commands.accepted))
-        return handedOverStatus;
+    const pinwell::platform::Claim claim =
+        pinwell::claimSingleInstance(instance, delegate, commands.accepted);
+    if (claim.outcome == pinwell::platform::InstanceClaim::handedOver ||
+        claim.outcome == pinwell::platform::InstanceClaim::unanswered)
+        return reportHandOver(claim, commands, language);
     pinwell::platform::DataFolderLock dataFolder(folders.applicationSupport);
     if (dataFolder.acquire() == pinwell::platform::DataFolderLock::Outcome::heldElsewhere) {
         reportRunningElsewhere(language);

@@ -4,9 +4,7 @@
 
 namespace pinwell::platform {
 
-namespace {
-
-std::optional<QUrl> acceptedURL(const QString& text)
+std::optional<QUrl> acceptHandedOverURL(const QString& text)
 {
     if (text.size() > maxHandedOverURLBytes || text.toUtf8().size() > maxHandedOverURLBytes)
         return std::nullopt;
@@ -15,8 +13,6 @@ std::optional<QUrl> acceptedURL(const QString& text)
         return std::nullopt;
     return url;
 }
-
-} // namespace
 
 std::optional<QList<QUrl>> acceptHandedOverURLs(const QVariantList& arguments)
 {
@@ -27,10 +23,49 @@ std::optional<QList<QUrl>> acceptHandedOverURLs(const QVariantList& arguments)
         return std::nullopt;
     QList<QUrl> urls;
     for (const QString& text : texts) {
-        if (const auto url = acceptedURL(text))
+        if (const auto url = acceptHandedOverURL(text))
             urls.append(*url);
     }
     return urls;
+}
+
+namespace {
+
+QList<QUrl> deliveredURLs(const QStringList& texts, QList<qsizetype>* positions = nullptr)
+{
+    QList<QUrl> urls;
+    for (qsizetype i = 0; i < texts.size(); ++i) {
+        if (const auto url = acceptHandedOverURL(texts[i])) {
+            urls.append(*url);
+            if (positions)
+                positions->append(i);
+        }
+    }
+    return urls;
+}
+
+} // namespace
+
+QStringList SingleInstance::answerHandOver(const QStringList& texts) const
+{
+    QList<qsizetype> positions;
+    const QList<QUrl> urls = deliveredURLs(texts, &positions);
+    QStringList answers(texts.size());
+    if (urls.isEmpty() || !refusalsOf)
+        return answers;
+    const QStringList refusals = refusalsOf(urls);
+    for (qsizetype i = 0; i < positions.size() && i < refusals.size(); ++i)
+        answers[positions[i]] = refusals[i];
+    return answers;
+}
+
+void SingleInstance::deliverHandOver(const QStringList& texts) const
+{
+    const QList<QUrl> urls = deliveredURLs(texts);
+    if (!urls.isEmpty() && urlsReceived)
+        urlsReceived(urls);
+    else if (texts.isEmpty() && activationRequested)
+        activationRequested();
 }
 
 } // namespace pinwell::platform

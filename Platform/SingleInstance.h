@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QList>
+#include <QStringList>
 #include <QUrl>
 #include <QVariantList>
 #include <functional>
@@ -12,7 +13,19 @@ namespace pinwell::platform {
 enum class InstanceClaim {
     primary,    // this process is the one instance; later processes hand it their URLs
     handedOver, // an instance already runs and took this process's URLs: this process ends
-    unavailable // neither (no session bus, or the instance did not answer): run on its own
+    // An instance runs (it owns the name) but did not take the URLs, asked again and again: this
+    // process ends too, saying that they were not carried out; it never runs beside it.
+    unanswered,
+    unavailable // none of these (no session bus): run on its own
+};
+
+struct Claim {
+    InstanceClaim outcome = InstanceClaim::unavailable;
+    // The running instance's answer for each URL it took, in order: why it cannot carry it out
+    // (English), or an empty text. With handedOver one for every URL; with unanswered, the URLs
+    // past the last answer were not taken.
+    QStringList refusals;
+    bool operator==(const Claim&) const = default;
 };
 
 // Keeps the program to one running instance. A later process hands its URL commands to the
@@ -22,9 +35,13 @@ public:
     virtual ~SingleInstance() = default;
 
     // Makes this process the program's instance, or hands `urls` to the instance that already
-    // runs. Returns within a short timeout even when that instance is hung.
-    virtual InstanceClaim claim(const QList<QUrl>& urls) = 0;
+    // runs. Returns within a bounded time even when that instance is hung.
+    virtual Claim claim(const QList<QUrl>& urls) = 0;
 
+    // Set by the owner; called on the main thread with the URLs of each hand-over the primary
+    // accepts, before urlsReceived: for each, why the program cannot carry it out (English), or
+    // an empty text. The answer goes back to the process that handed them over.
+    std::function<QStringList(const QList<QUrl>&)> refusalsOf;
     // Set by the owner; called on the main thread with the URLs of each hand-over the primary
     // accepts, in the order they were sent.
     std::function<void(const QList<QUrl>&)> urlsReceived;
@@ -32,10 +49,22 @@ public:
     // URLs (from the application menu, say): the person wants the running program in front.
     // A hand-over whose URLs were all refused does not count.
     std::function<void()> activationRequested;
+
+protected:
+    // A hand-over of `texts` (at most maxHandedOverURLs) on the primary, on the main thread, in
+    // two steps: the answer for the sender, one text per text (what refusalsOf says of each URL
+    // among them; an empty text for the others); then the URLs delivered to urlsReceived, or a
+    // plain start to activationRequested.
+    QStringList answerHandOver(const QStringList& texts) const;
+    void deliverHandOver(const QStringList& texts) const;
 };
 
 inline constexpr qsizetype maxHandedOverURLs = 32;             // per hand-over
 inline constexpr qsizetype maxHandedOverURLBytes = 256 * 1024; // per URL, UTF-8
+
+// One handed-over string as a URL to deliver: a "pinwell:" URL of at most
+// `maxHandedOverURLBytes`; none otherwise.
+std::optional<QUrl> acceptHandedOverURL(const QString& text);
 
 // The URLs a hand-over delivers, from the arguments it came with. The arguments come from
 // another process: only one list of strings with at most `maxHandedOverURLs` items is taken

@@ -86,6 +86,7 @@ public:
     void stop() override;
     // Performs one "pinwell:" URL command; anything else is ignored.
     void handleURL(const QUrl& url) override;
+    QString refusalOf(const QUrl& url) const override;
     // A later start of the program without URLs: the dashboard comes to the front.
     void bringForward() override;
 

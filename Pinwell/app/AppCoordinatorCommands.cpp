@@ -5,6 +5,7 @@
 #include "Pinwell/app/NotchPanelControlling.h"
 #include "Pinwell/app/PinwellLink.h"
 #include "Pinwell/notch-model/NotchViewModel.h"
+#include "Pinwell/storage/RepositoryError.h"
 
 namespace pinwell {
 
@@ -49,6 +50,25 @@ void AppCoordinator::handleURL(const QUrl& url)
         searchCues();
         break;
     }
+}
+
+// A cue named by done, show or later that the loaded cues do not hold. Before the cues are loaded
+// nothing is known, and the command is left to tell of itself.
+QString AppCoordinator::refusalOf(const QUrl& url) const
+{
+    const std::optional<PinwellLink> link = PinwellLink::parse(url);
+    if (!link)
+        return {};
+    std::optional<QUuid> id;
+    if (const auto* done = std::get_if<PinwellLink::Done>(&link->value))
+        id = done->id;
+    else if (const auto* show = std::get_if<PinwellLink::Show>(&link->value))
+        id = show->id;
+    else if (const auto* later = std::get_if<PinwellLink::Later>(&link->value))
+        id = later->id;
+    if (!id || !m_model->cues().cuesLoaded() || m_model->cues().findCue(*id))
+        return {};
+    return RepositoryError::continuationNotFound(*id).message();
 }
 
 } // namespace pinwell

@@ -34,6 +34,14 @@ void AppDelegate::openURLs(const QList<QUrl>& urls)
         m_coordinator->handleURL(url);
 }
 
+QStringList AppDelegate::refusalsOf(const QList<QUrl>& urls) const
+{
+    QStringList refusals;
+    for (const QUrl& url : urls)
+        refusals.append(m_coordinator ? m_coordinator->refusalOf(url) : QString());
+    return refusals;
+}
+
 void AppDelegate::bringForward()
 {
     if (m_coordinator)
@@ -48,15 +56,20 @@ void AppDelegate::stop()
         m_coordinator->stop();
 }
 
-bool claimSingleInstance(platform::SingleInstance& instance, AppDelegate& delegate,
-                         const QList<QUrl>& launchURLs)
+platform::Claim claimSingleInstance(platform::SingleInstance& instance, AppDelegate& delegate,
+                                    const QList<QUrl>& launchURLs)
 {
-    if (instance.claim(launchURLs) == platform::InstanceClaim::handedOver)
-        return false;
+    platform::Claim claim = instance.claim(launchURLs);
+    if (claim.outcome == platform::InstanceClaim::handedOver ||
+        claim.outcome == platform::InstanceClaim::unanswered)
+        return claim;
     delegate.openURLs(launchURLs);
+    instance.refusalsOf = [&delegate](const QList<QUrl>& urls) {
+        return delegate.refusalsOf(urls);
+    };
     instance.urlsReceived = [&delegate](const QList<QUrl>& urls) { delegate.openURLs(urls); };
     instance.activationRequested = [&delegate] { delegate.bringForward(); };
-    return true;
+    return claim;
 }
 
 } // namespace pinwell

@@ -6,9 +6,7 @@
 #include <functional>
 #include <memory>
 
-namespace pinwell::platform {
-class SingleInstance;
-}
+#include "Platform/SingleInstance.h"
 
 namespace pinwell {
 
@@ -19,6 +17,10 @@ public:
     virtual void start() = 0;
     virtual void stop() = 0;
     virtual void handleURL(const QUrl& url) = 0;
+    // Why `url`, a command sent by another process, cannot be carried out at all (it names a
+    // cue the program does not hold), in English; an empty text when it can. Asked before
+    // handleURL, so that the sender can say so too.
+    virtual QString refusalOf(const QUrl&) const { return {}; }
     // A later start of the program without URLs.
     virtual void bringForward() = 0;
 };
@@ -38,6 +40,9 @@ public:
     // order. Once.
     void start();
     void openURLs(const QList<QUrl>& urls);
+    // The coordinator's refusalOf for each URL; empty texts while there is no coordinator yet
+    // (the URLs wait for it, which then tells of them itself).
+    QStringList refusalsOf(const QList<QUrl>& urls) const;
     // A plain later start; before the coordinator exists it is remembered and served after the
     // URLs.
     void bringForward();
@@ -55,11 +60,12 @@ private:
     bool m_pendingBringForward = false;
 };
 
-// Claims the program's single instance with the URLs this process was started with. False when
-// a running instance took them and this process is to end; otherwise those URLs, and then the
-// ones later processes hand over, go to the delegate in arrival order, and later plain starts
-// bring the program forward.
-bool claimSingleInstance(platform::SingleInstance& instance, AppDelegate& delegate,
-                         const QList<QUrl>& launchURLs);
+// Claims the program's single instance with the URLs this process was started with. When a
+// running instance took them (handedOver) or did not answer (unanswered), this process is to end;
+// otherwise those URLs, and then the ones later processes hand over, go to the delegate in
+// arrival order, later plain starts bring the program forward, and senders learn of URLs the
+// program refuses.
+platform::Claim claimSingleInstance(platform::SingleInstance& instance, AppDelegate& delegate,
+                                    const QList<QUrl>& launchURLs);
 
 } // namespace pinwell

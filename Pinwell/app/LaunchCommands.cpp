@@ -10,6 +10,7 @@ namespace {
 const QString noteNotSavedTitle = QStringLiteral("Note not saved");
 const QString notCarriedOutTitle = QStringLiteral("Command not carried out");
 const QString tooLongLinkText = QStringLiteral("The link is longer than Pinwell accepts.");
+const QString notAnsweredText = QStringLiteral("Pinwell is running but did not answer in time.");
 
 bool namesLeave(const QString& argument)
 {
@@ -23,32 +24,76 @@ LaunchCommands::Refusal refusalFor(const QString& reason, bool leave)
     return {leave ? noteNotSavedTitle : notCarriedOutTitle, reason};
 }
 
+// The refusal of an accepted command, titled by its kind.
+LaunchCommands::Refusal refusalFor(const QString& reason, const QUrl& command)
+{
+    const std::optional<PinwellLink> link = PinwellLink::parse(command);
+    return refusalFor(reason, link && link->kind() == PinwellLink::Kind::leave);
+}
+
+// Why an argument is not a command to hand over; none when it is one.
+std::optional<LaunchCommands::Refusal> refusalOf(const QString& argument)
+{
+    if (!argument.startsWith(QLatin1String("pinwell:"), Qt::CaseInsensitive))
+        return refusalFor(PinwellLink::notACommandText(), namesLeave(argument));
+    const QUrl url(argument, QUrl::StrictMode);
+    if (!url.isValid())
+        return refusalFor(PinwellLink::notACommandText(), namesLeave(argument));
+    if (const auto refusal = PinwellLink::refusal(url))
+        return refusalFor(refusal->reason, refusal->leave);
+    if (url.toString(QUrl::FullyEncoded).toUtf8().size() > platform::maxHandedOverURLBytes)
+        return refusalFor(tooLongLinkText, namesLeave(argument));
+    return std::nullopt;
+}
+
 } // namespace
 
 LaunchCommands LaunchCommands::read(const QStringList& arguments)
 {
     LaunchCommands commands;
     for (qsizetype i = 1; i < arguments.size(); ++i) {
-        const QString& argument = arguments[i];
-        if (!argument.startsWith(QLatin1String("pinwell:"), Qt::CaseInsensitive))
-            continue;
-        const QUrl url(argument, QUrl::StrictMode);
-        if (!url.isValid()) {
-            commands.refused.append(
-                refusalFor(PinwellLink::notACommandText(), namesLeave(argument)));
+        const QString argument = arguments[i].trimmed();
+        if (argument == QLatin1String("--help")) {
+            commands.helpAsked = true;
             continue;
         }
-        if (const auto refusal = PinwellLink::refusal(url)) {
-            commands.refused.append(refusalFor(refusal->reason, refusal->leave));
-            continue;
-        }
-        if (url.toString(QUrl::FullyEncoded).toUtf8().size() > platform::maxHandedOverURLBytes) {
-            commands.refused.append(refusalFor(tooLongLinkText, namesLeave(argument)));
-            continue;
-        }
-        commands.accepted.append(url);
+        if (const auto refusal = refusalOf(argument))
+            commands.refused.append(*refusal);
+        else
+            commands.accepted.append(QUrl(argument, QUrl::StrictMode));
     }
     return commands;
+}
+
+QString LaunchCommands::usageTemplate()
+{
+    return QStringLiteral("Usage: {0}");
+}
+
+QString LaunchCommands::usageForm()
+{
+    return QStringLiteral(
+        "pinwell [--help] [pinwell://leave?text=TEXT | pinwell://new?text=TEXT | "
+        "pinwell://library | pinwell://search | pinwell://show?id=ID | pinwell://done?id=ID | "
+        "pinwell://later?id=ID&until=SECONDS] ...");
+}
+
+QList<LaunchCommands::Refusal> LaunchCommands::refusedByInstance(const QStringList& answers) const
+{
+    QList<Refusal> refusals;
+    for (qsizetype i = 0; i < accepted.size() && i < answers.size(); ++i) {
+        if (!answers[i].isEmpty())
+            refusals.append(refusalFor(answers[i], accepted[i]));
+    }
+    return refusals;
+}
+
+QList<LaunchCommands::Refusal> LaunchCommands::notTaken(qsizetype first) const
+{
+    QList<Refusal> refusals;
+    for (qsizetype i = first; i < accepted.size(); ++i)
+        refusals.append(refusalFor(notAnsweredText, accepted[i]));
+    return refusals;
 }
 
 } // namespace pinwell

@@ -6,9 +6,10 @@
 
 namespace pinwell {
 
-// The "pinwell:" commands a start of the program was given on its command line, read before
-// anything else is done: the ones to perform, and the ones refused with the reason, so that the
-// process that was given them can say why. Other arguments are ignored.
+// The arguments a start of the program was given, read before anything else is done: the
+// "pinwell:" commands to perform (white space around an argument does not count), the arguments
+// refused with the reason, so that the process that was given them can say why, and whether the
+// usage was asked for ("--help"). Every other argument is refused.
 struct LaunchCommands {
     struct Refusal {
         QString title;  // English: "Note not saved" for a note sent to be saved
@@ -18,10 +19,20 @@ struct LaunchCommands {
 
     QList<QUrl> accepted;
     QList<Refusal> refused;
+    bool helpAsked = false;
 
     static LaunchCommands read(const QStringList& arguments);
     // Whether the start was given any command at all (a plain start brings the program forward).
     bool hasCommands() const { return !accepted.isEmpty() || !refused.isEmpty(); }
+
+    // The one line "--help" prints, in English with the form of the commands as {0}.
+    static QString usageTemplate();
+    static QString usageForm();
+
+    // The accepted commands the running program answered with a reason, each with its title.
+    QList<Refusal> refusedByInstance(const QStringList& answers) const;
+    // The accepted commands from `first` on, which the running program did not take.
+    QList<Refusal> notTaken(qsizetype first) const;
 };
 
 } // namespace pinwell

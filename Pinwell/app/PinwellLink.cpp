@@ -36,8 +36,9 @@ std::optional<QUuid> identifier(const std::optional<QString>& text)
     return QUuid::fromString(*text);
 }
 
-// Seconds since 1970 as a decimal number; only finite times after 1970 that a stored date can
-// hold pass. "inf", "nan", hexadecimal and padded texts are not numbers here.
+// Seconds since 1970 as a decimal number; only finite times that round to a whole second after
+// 1970 and that a stored date can hold pass (a tiny positive number would otherwise round to 1970
+// itself). "inf", "nan", hexadecimal and padded texts are not numbers here.
 std::optional<QDateTime> untilDate(const std::optional<QString>& text)
 {
     static const QRegularExpression number(
@@ -46,7 +47,8 @@ std::optional<QDateTime> untilDate(const std::optional<QString>& text)
         return std::nullopt;
     bool ok = false;
     const double seconds = text->toDouble(&ok);
-    if (!ok || !std::isfinite(seconds) || seconds <= 0 || seconds > PinwellLink::latestUntilSeconds)
+    if (!ok || !std::isfinite(seconds) || std::llround(seconds) < 1 ||
+        seconds > PinwellLink::latestUntilSeconds)
         return std::nullopt;
     return QDateTime::fromMSecsSinceEpoch(qint64(std::llround(seconds * 1000.0)), Qt::UTC);
 }

@@ -785,8 +785,7 @@ void AttachmentRail::letDepartingCardsGo()
     QSet<QString> staying;
     for (int row = 0; row < m_items->rowCount(); ++row)
         staying.insert(m_items->entry(row).key);
-    m_beforeChange.removeIf(
-        [&](const CardPicture& card) { return staying.contains(card.key); });
+    m_beforeChange.removeIf([&](const CardPicture& card) { return staying.contains(card.key); });
     if (m_beforeChange.isEmpty())
         return;
     m_departing->setGeometry(rect());

@@ -19,6 +19,7 @@ public:
     explicit LeaveButton(LanguageStore& store, QWidget* parent = nullptr);
 
     void setVariant(LeaveIcon variant);
+    LeaveIcon variant() const { return m_variant; }
     void setChoosingFile(bool choosing);
     void setLeavingElsewhere(bool elsewhere);
     // The tooltip and accessible description, shown as given.

@@ -4,22 +4,19 @@
 
 namespace pinwell::platform {
 
-InstanceClaim FakeSingleInstance::claim(const QList<QUrl>& urls)
+Claim FakeSingleInstance::claim(const QList<QUrl>& urls)
 {
     claims.append(urls);
     return answer;
 }
 
-bool FakeSingleInstance::receive(const QStringList& texts)
+std::optional<QStringList> FakeSingleInstance::receive(const QStringList& texts)
 {
-    const auto urls = acceptHandedOverURLs({QVariant(texts)});
-    if (!urls)
-        return false;
-    if (!urls->isEmpty() && urlsReceived)
-        urlsReceived(*urls);
-    else if (texts.isEmpty() && activationRequested)
-        activationRequested();
-    return true;
+    if (!acceptHandedOverURLs({QVariant(texts)}))
+        return std::nullopt;
+    QStringList answers = answerHandOver(texts);
+    deliverHandOver(texts);
+    return answers;
 }
 
 } // namespace pinwell::platform

@@ -8,13 +8,14 @@ namespace pinwell::platform {
 // `receive` plays a hand-over from another process, through the same acceptance as the real one.
 class FakeSingleInstance final : public SingleInstance {
 public:
-    InstanceClaim claim(const QList<QUrl>& urls) override;
+    Claim claim(const QList<QUrl>& urls) override;
 
     // Delivers the acceptable URLs among `texts` to `urlsReceived` at once, or an empty list to
-    // `activationRequested`; false when the hand-over is refused whole.
-    bool receive(const QStringList& texts);
+    // `activationRequested`; answers what `refusalsOf` says of each text (empty for a text
+    // dropped), or none when the hand-over is refused whole.
+    std::optional<QStringList> receive(const QStringList& texts);
 
-    InstanceClaim answer = InstanceClaim::primary;
+    Claim answer{InstanceClaim::primary, {}};
     QList<QList<QUrl>> claims; // the URLs of each claim, in order
 };
 

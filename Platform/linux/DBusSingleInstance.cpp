@@ -3,6 +3,7 @@
 #include <QDBusConnectionInterface>
 #include <QDBusError>
 #include <QDBusMessage>
+#include <QDBusReply>
 #include <QDBusVirtualObject>
 #include <limits>
 
@@ -23,15 +24,14 @@ std::optional<std::chrono::nanoseconds> deadlineOf(const QVariantList& arguments
 
 } // namespace
 
-// Serves the hand-over method on the primary. Calls may be handled on the bus's own thread:
-// the accepted URLs are posted to this object, which lives on the main thread, so they reach
-// the owner there and in the order the calls came.
+// Serves the hand-over method on the primary. Calls may come in on the bus's own thread; each
+// is answered and performed on the main thread, where this object lives, in the order they came:
+// `serve` answers one (refusals) and `deliver` performs it.
 class DBusSingleInstance::Receiver final : public QDBusVirtualObject {
 public:
-    // `deliver` gets the accepted URLs of a hand-over, `activate` the plain starts.
-    Receiver(const Clock& clock, std::function<void(const QList<QUrl>&)> deliver,
-             std::function<void()> activate)
-        : m_clock(clock), m_deliver(std::move(deliver)), m_activate(std::move(activate))
+    Receiver(const Clock& clock, std::function<QStringList(const QStringList&)> serve,
+             std::function<void(const QStringList&)> deliver)
+        : m_clock(clock), m_serve(std::move(serve)), m_deliver(std::move(deliver))
     {
     }
 
@@ -40,6 +40,7 @@ public:
         return QStringLiteral("<interface name=\"%1\"><method name=\"%2\">"
                               "<arg name=\"urls\" type=\"as\" direction=\"in\"/>"
                               "<arg name=\"deadline\" type=\"t\" direction=\"in\"/>"
+                              "<arg name=\"refusals\" type=\"as\" direction=\"out\"/>"
                               "</method></interface>")
             .arg(QLatin1String(interfaceName), QLatin1String(methodName));
     }
@@ -53,33 +54,34 @@ public:
             (message.interface().isEmpty() || message.interface() == QLatin1String(interfaceName));
         const QVariantList arguments = message.arguments();
         const auto deadline = ours ? deadlineOf(arguments) : std::nullopt;
-        const auto urls = deadline ? acceptHandedOverURLs({arguments.constFirst()}) : std::nullopt;
-        if (!urls) {
+        if (!deadline || !acceptHandedOverURLs({arguments.constFirst()})) {
             connection.send(message.createErrorReply(
                 QDBusError::InvalidArgs,
                 QStringLiteral("Expected a list of URLs and a deadline.")));
             return true;
         }
-        // Its sender has stopped waiting and told the person the command did not run.
-        if (m_clock.monotonic() > *deadline) {
-            connection.send(message.createErrorReply(
-                QLatin1String(tooLateError), QStringLiteral("The hand-over came too late.")));
-            return true;
-        }
-        connection.send(message.createReply());
-        if (!urls->isEmpty())
-            QMetaObject::invokeMethod(
-                this, [this, received = *urls] { m_deliver(received); }, Qt::QueuedConnection);
-        else if (arguments.constFirst().toStringList().isEmpty())
-            QMetaObject::invokeMethod(
-                this, [this] { m_activate(); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this,
+            [this, message, connection = QDBusConnection(connection),
+             texts = arguments.constFirst().toStringList(), deadline = *deadline] {
+                // Its sender has stopped waiting and told the person the command did not run.
+                if (m_clock.monotonic() > deadline) {
+                    connection.send(
+                        message.createErrorReply(QLatin1String(tooLateError),
+                                                 QStringLiteral("The hand-over came too late.")));
+                    return;
+                }
+                connection.send(message.createReply(QVariant(m_serve(texts))));
+                m_deliver(texts);
+            },
+            Qt::QueuedConnection);
         return true;
     }
 
 private:
     const Clock& m_clock;
-    std::function<void(const QList<QUrl>&)> m_deliver;
-    std::function<void()> m_activate;
+    std::function<QStringList(const QStringList&)> m_serve;
+    std::function<void(const QStringList&)> m_deliver;
 };
 
 DBusSingleInstance::DBusSingleInstance(const Clock& clock, QDBusConnection connection,
@@ -96,41 +98,32 @@ DBusSingleInstance::~DBusSingleInstance()
     m_connection.unregisterObject(QLatin1String(objectPath));
 }
 
-InstanceClaim DBusSingleInstance::claim(const QList<QUrl>& urls)
+Claim DBusSingleInstance::claim(const QList<QUrl>& urls)
 {
     if (m_receiver)
-        return InstanceClaim::primary;
+        return {InstanceClaim::primary, {}};
     if (!m_connection.isConnected())
-        return InstanceClaim::unavailable;
+        return {InstanceClaim::unavailable, {}};
+    QStringList texts;
+    for (const QUrl& url : urls)
+        texts.append(url.toString(QUrl::FullyEncoded));
     // Twice: the instance may end between our failed claim of the name and our call.
     for (int attempt = 0; attempt < 2; ++attempt) {
         if (becomePrimary())
-            return InstanceClaim::primary;
-        switch (handOver(urls)) {
-        case HandOver::delivered:
-            return InstanceClaim::handedOver;
-        case HandOver::noInstance:
-            continue;
-        case HandOver::failed:
-            return InstanceClaim::unavailable;
-        }
+            return {InstanceClaim::primary, {}};
+        Claim handed = handOver(texts);
+        if (handed.outcome != InstanceClaim::unavailable)
+            return handed;
     }
-    return InstanceClaim::unavailable;
+    return {InstanceClaim::unavailable, {}};
 }
 
 bool DBusSingleInstance::becomePrimary()
 {
     // The object is in place before the name is, so no call can arrive without it.
     auto receiver = std::make_unique<Receiver>(
-        m_clock,
-        [this](const QList<QUrl>& received) {
-            if (urlsReceived)
-                urlsReceived(received);
-        },
-        [this] {
-            if (activationRequested)
-                activationRequested();
-        });
+        m_clock, [this](const QStringList& texts) { return answerHandOver(texts); },
+        [this](const QStringList& texts) { deliverHandOver(texts); });
     if (!m_connection.registerVirtualObject(QLatin1String(objectPath), receiver.get()))
         return false;
     QDBusConnectionInterface* bus = m_connection.interface();
@@ -146,38 +139,65 @@ bool DBusSingleInstance::becomePrimary()
     return true;
 }
 
-DBusSingleInstance::HandOver DBusSingleInstance::handOver(const QList<QUrl>& urls)
+bool DBusSingleInstance::instanceRuns() const
 {
-    QStringList texts;
-    for (const QUrl& url : urls)
-        texts.append(url.toString(QUrl::FullyEncoded));
-    // A plain second start hands over an empty list, so that it ends as well.
-    qsizetype start = 0;
-    do {
-        const HandOver result = send(texts.mid(start, maxHandedOverURLs));
-        if (result != HandOver::delivered)
-            return result;
-        start += maxHandedOverURLs;
-    } while (start < texts.size());
-    return HandOver::delivered;
+    const QDBusReply<bool> owned =
+        m_connection.interface()->isServiceRegistered(QLatin1String(serviceName));
+    return owned.isValid() && owned.value();
 }
 
-DBusSingleInstance::HandOver DBusSingleInstance::send(const QStringList& texts)
+Claim DBusSingleInstance::handOver(const QStringList& texts)
+{
+    QStringList refusals;
+    qsizetype start = 0;
+    int notTaken = 0;
+    // A plain second start hands over an empty list, so that it ends as well.
+    do {
+        const QStringList part = texts.mid(start, maxHandedOverURLs);
+        const Answer answer = send(part, m_timeout * (1 << notTaken));
+        switch (answer.result) {
+        case HandOver::delivered:
+            refusals += answer.refusals;
+            start += maxHandedOverURLs;
+            notTaken = 0;
+            break;
+        case HandOver::noInstance:
+            return {InstanceClaim::unavailable, {}};
+        case HandOver::notTaken:
+            if (!instanceRuns())
+                return {InstanceClaim::unavailable, {}};
+            if (++notTaken == handOverAttempts)
+                return {InstanceClaim::unanswered, refusals};
+            break;
+        }
+    } while (start < texts.size());
+    return {InstanceClaim::handedOver, refusals};
+}
+
+DBusSingleInstance::Answer DBusSingleInstance::send(const QStringList& texts,
+                                                    std::chrono::milliseconds timeout)
 {
     QDBusMessage call =
         QDBusMessage::createMethodCall(QLatin1String(serviceName), QLatin1String(objectPath),
                                        QLatin1String(interfaceName), QLatin1String(methodName));
-    const std::chrono::nanoseconds deadline = m_clock.monotonic() + m_timeout;
+    const std::chrono::nanoseconds deadline = m_clock.monotonic() + timeout;
     call << texts << qulonglong(deadline.count());
     const QDBusMessage reply =
-        m_connection.call(call, QDBus::Block, int((m_timeout + answerGrace).count()));
-    if (reply.type() == QDBusMessage::ReplyMessage)
-        return HandOver::delivered;
+        m_connection.call(call, QDBus::Block, int((timeout + answerGrace).count()));
+    if (reply.type() == QDBusMessage::ReplyMessage) {
+        // An instance that answers nothing of the URLs takes them all.
+        QStringList refusals =
+            reply.arguments().value(0).metaType() == QMetaType::fromType<QStringList>()
+                ? reply.arguments().constFirst().toStringList()
+                : QStringList();
+        refusals.resize(texts.size());
+        return {HandOver::delivered, refusals};
+    }
     const QString error = reply.errorName();
     if (error == QLatin1String("org.freedesktop.DBus.Error.ServiceUnknown") ||
         error == QLatin1String("org.freedesktop.DBus.Error.NameHasNoOwner"))
-        return HandOver::noInstance;
-    return HandOver::failed;
+        return {HandOver::noInstance, {}};
+    return {HandOver::notTaken, {}};
 }
 
 } // namespace pinwell::platform

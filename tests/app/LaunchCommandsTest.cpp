@@ -21,16 +21,13 @@ TEST(LaunchCommands, acceptsCommandsAndRefusesEveryOtherLinkWithItsReason)
     const QString japanese =
         QString::fromLatin1(QUrl::toPercentEncoding(QString(1500, QChar(0x3042))));
     const QStringList arguments = {"/usr/bin/pinwell",
-                                   "--verbose",
                                    "pinwell://leave?text=Buy%20milk",
                                    "pinwell://leave?text=100%zz%20sure",
-                                   "https://example.com",
                                    "pinwell://leave?text=" + QString(9000, u'x'),
                                    "PINWELL://library",
                                    "pinwell://done?id=x",
                                    "pinwell://leave?text=" + japanese,
-                                   "pinwell://new?text=" + QString(300'000, u'y'),
-                                   "not a url"};
+                                   "pinwell://new?text=" + QString(300'000, u'y')};
     const LaunchCommands commands = LaunchCommands::read(arguments);
     EXPECT_EQ(commands.accepted,
               (QList<QUrl>{QUrl("pinwell://leave?text=Buy%20milk"), QUrl("PINWELL://library"),
@@ -43,5 +40,60 @@ TEST(LaunchCommands, acceptsCommandsAndRefusesEveryOtherLinkWithItsReason)
                   {"Command not carried out", "The note is longer than 2,000 characters."},
               }));
     EXPECT_TRUE(commands.hasCommands());
-    EXPECT_FALSE(LaunchCommands::read({"pinwell", "https://example.com"}).hasCommands());
+    EXPECT_FALSE(commands.helpAsked);
+    EXPECT_FALSE(LaunchCommands::read({"pinwell"}).hasCommands());
+}
+
+// No argument vanishes: white space around a link does not count, "--help" asks for the usage,
+// and anything else is refused with the reason, a note meant to be left as a note not saved.
+TEST(LaunchCommands, everyOtherArgumentIsRefusedAloud)
+{
+    const Refusal notACommand{"Command not carried out",
+                              "This link is not a command Pinwell knows."};
+    const Refusal noteNotSaved{"Note not saved", "This link is not a command Pinwell knows."};
+    struct Case {
+        QString argument;
+        std::optional<QUrl> accepted;
+        std::optional<Refusal> refused;
+    };
+    const Case cases[] = {
+        {" pinwell://leave?text=x", QUrl("pinwell://leave?text=x"), std::nullopt},
+        {"pinwell://library\n", QUrl("pinwell://library"), std::nullopt},
+        {"\tpinwell:search ", QUrl("pinwell:search"), std::nullopt},
+        {"pinwellx://leave?text=x", std::nullopt, noteNotSaved},
+        {"leave", std::nullopt, noteNotSaved},
+        {"file:///etc/passwd", std::nullopt, notACommand},
+        {"http://127.0.0.1/", std::nullopt, notACommand},
+        {"https://example.com", std::nullopt, notACommand},
+        {"--verbose", std::nullopt, notACommand},
+        {"-h", std::nullopt, notACommand},
+        {"", std::nullopt, notACommand},
+        {"   ", std::nullopt, notACommand},
+    };
+    for (const Case& c : cases) {
+        const LaunchCommands commands = LaunchCommands::read({"pinwell", c.argument});
+        EXPECT_EQ(commands.accepted, c.accepted ? QList<QUrl>{*c.accepted} : QList<QUrl>{})
+            << c.argument.toStdString();
+        EXPECT_EQ(commands.refused, c.refused ? QList<Refusal>{*c.refused} : QList<Refusal>{})
+            << c.argument.toStdString();
+        EXPECT_FALSE(commands.helpAsked);
+    }
+    const LaunchCommands help = LaunchCommands::read({"pinwell", "--help", "pinwell://library"});
+    EXPECT_TRUE(help.helpAsked);
+    EXPECT_TRUE(help.refused.isEmpty());
+}
+
+// What the running program answered, and what it did not take, named for each command's kind.
+TEST(LaunchCommands, theRunningProgramsAnswersAreToldForEachCommand)
+{
+    const LaunchCommands commands =
+        LaunchCommands::read({"pinwell", "pinwell://show?id=3F2504E0-4F89-41D3-9A0C-0305E82C3301",
+                              "pinwell://leave?text=Hi", "pinwell://library"});
+    EXPECT_EQ(commands.refusedByInstance({"gone", "", ""}),
+              (QList<Refusal>{{"Command not carried out", "gone"}}));
+    EXPECT_EQ(commands.notTaken(1),
+              (QList<Refusal>{
+                  {"Note not saved", "Pinwell is running but did not answer in time."},
+                  {"Command not carried out", "Pinwell is running but did not answer in time."},
+              }));
 }

@@ -46,6 +46,8 @@ TEST(PinwellLink, acceptsTheSevenCommandsInEveryWrittenForm)
          Link{Link::Later{uuid, QDateTime::fromMSecsSinceEpoch(1767600000500, Qt::UTC)}}},
         {"pinwell://later?id=" + id + "&until=253402300799",
          Link{Link::Later{uuid, at(253402300799)}}},
+        {"pinwell://later?id=" + id + "&until=0.5",
+         Link{Link::Later{uuid, QDateTime::fromMSecsSinceEpoch(500, Qt::UTC)}}},
     };
     for (const auto& [url, expected] : accepted)
         EXPECT_EQ(parse(url), expected) << url.toStdString();
@@ -70,6 +72,9 @@ TEST(PinwellLink, refusesEverythingElseWithoutAnError)
         "pinwell://later?id=" + id + "&until=inf",
         "pinwell://later?id=" + id + "&until=nan",
         "pinwell://later?id=" + id + "&until=1e300",
+        // Too close to 1970 to round to a whole second after it.
+        "pinwell://later?id=" + id + "&until=1e-300",
+        "pinwell://later?id=" + id + "&until=0.4999",
         "pinwell://later?id=" + id + "&until=253402300800",
         "pinwell://later?id=" + id + "&until=0x10",
         "pinwell://later?id=" + id + "&until=%201767600000",

@@ -12,9 +12,10 @@ using test::RecordingDelegate;
 TEST(SingleInstanceLaunch, aHandedOverStartEndsWithoutKeepingItsURLs)
 {
     FakeSingleInstance instance;
-    instance.answer = InstanceClaim::handedOver;
+    instance.answer = {InstanceClaim::handedOver, {}};
     RecordingDelegate r;
-    EXPECT_FALSE(claimSingleInstance(instance, r.delegate, {QUrl("pinwell://library")}));
+    EXPECT_EQ(claimSingleInstance(instance, r.delegate, {QUrl("pinwell://library")}).outcome,
+              InstanceClaim::handedOver);
     EXPECT_EQ(instance.claims, QList<QList<QUrl>>{{QUrl("pinwell://library")}});
     EXPECT_TRUE(r.delegate.pendingLinks().isEmpty());
 }
@@ -23,9 +24,10 @@ TEST(SingleInstanceLaunch, thePrimaryPerformsItsOwnURLsThenTheHandedOverOnesInOr
 {
     for (const InstanceClaim claim : {InstanceClaim::primary, InstanceClaim::unavailable}) {
         FakeSingleInstance instance;
-        instance.answer = claim;
+        instance.answer = {claim, {}};
         RecordingDelegate r;
-        ASSERT_TRUE(claimSingleInstance(instance, r.delegate, {QUrl("pinwell://library")}));
+        ASSERT_EQ(claimSingleInstance(instance, r.delegate, {QUrl("pinwell://library")}).outcome,
+                  claim);
         instance.receive({"pinwell://search", "https://example.com"});
         r.delegate.start();
         instance.receive({"pinwell://new?text=a"});

@@ -203,6 +203,17 @@ TEST_F(ComposerSwitchTest, TheSelectorSwitchesFormHintAndButton)
     }
 }
 
+// The leave button shows the icon variant the controller publishes, place at first.
+TEST_F(ComposerSwitchTest, TheLeaveButtonFollowsThePublishedIconVariant)
+{
+    LeaveButton* leave = view->leaveButton();
+    EXPECT_EQ(leave->variant(), LeaveIcon::place);
+    for (const LeaveIcon variant : {LeaveIcon::ghost, LeaveIcon::bookmark, LeaveIcon::place}) {
+        vm.setLeaveIcon(variant);
+        EXPECT_EQ(leave->variant(), variant);
+    }
+}
+
 TEST_F(ComposerSwitchTest, WithoutAFileTheLeaveButtonOpensThePicker)
 {
     test::RecordedWindowRequests requests;

@@ -153,7 +153,9 @@ TEST_F(NoteFormTest, SchedulingNoticeFollowsTheNotificationSetting)
     // Read out with the whole date and the short time, then the note.
     QString spoken = preview->accessibleName();
     spoken.replace(QChar(0x202F), QChar(' '));
-    EXPECT_EQ(spoken, QString("Reminder at Tuesday, January 6, 2026 at 9:00 AM. Note: call Anna tomorrow at 9am"))
+    EXPECT_EQ(
+        spoken,
+        QString("Reminder at Tuesday, January 6, 2026 at 9:00 AM. Note: call Anna tomorrow at 9am"))
         << spoken.toStdString();
 }
 

@@ -78,14 +78,12 @@ TEST(AppShellJourney, badURLCommandsChangeNothingAndCrashNothing)
     ServiceProcess& pinwell = desktop.launchPinwell();
     ASSERT_TRUE(waitFor<QRect>([&] { return desktop.trayIcon(pinwell.pid()); }))
         << pinwell.logTail();
-    // Each command is refused by the process that was given it, which says why and ends with a
-    // failure; an address of another scheme is no command, and that start only brings Pinwell
-    // forward.
+    // Each command, and an address of another scheme, is refused by the process that was given
+    // it, which says why and ends with a failure.
     for (const QString& url : badCommands()) {
-        const bool command = url.startsWith("pinwell:");
         const ProgramRun run = desktop.runPinwell({url}, 5s);
-        EXPECT_EQ(run.end, ProcessEnd::exited(command ? 1 : 0)) << url;
-        EXPECT_EQ(run.output.startsWith("pinwell: "), command) << url << "\n" << run.output;
+        EXPECT_EQ(run.end, ProcessEnd::exited(1)) << url;
+        EXPECT_TRUE(run.output.startsWith("pinwell: ")) << url << "\n" << run.output;
     }
     QStringList burst;
     while (burst.size() < 10'000)
@@ -262,9 +260,9 @@ TEST(AppShellJourney, aLeaveCommandSavesTheNoteAtTheApplicationInFront)
     EXPECT_TRUE(pinwell.isRunning());
 }
 
-// A command sent while the running program is stopped: the later process gives up, says the
-// program did not take it, and the program does not perform it once it runs again, so a person
-// who sends it again gets one note, not two.
+// A command sent while the running program is stopped: the later process asks again for a while,
+// gives up, says the program did not take it, and the program does not perform it once it runs
+// again, so a person who sends it again gets one note, not two.
 TEST(AppShellJourney, aCommandTheStoppedProgramCouldNotTakeIsNotPerformedWhenItResumes)
 {
     PrivateDesktop desktop;
@@ -277,10 +275,10 @@ TEST(AppShellJourney, aCommandTheStoppedProgramCouldNotTakeIsNotPerformedWhenItR
     ASSERT_NE(desktop.showApplicationWindow(qint32(getpid()), "xterm", "XTerm", "~/notes"), 0U);
 
     pinwell.sendSignal(SIGSTOP);
-    const ProgramRun refused = desktop.runPinwell({"pinwell://leave?text=Buy%20milk"}, 10s);
+    const ProgramRun refused = desktop.runPinwell({"pinwell://leave?text=Buy%20milk"}, 30s);
     pinwell.sendSignal(SIGCONT);
     EXPECT_EQ(refused.end, ProcessEnd::exited(1));
-    EXPECT_TRUE(waitForNotice(desktop, {}, "This copy was not started"))
+    EXPECT_TRUE(waitForNotice(desktop, "Note not saved", "did not answer in time"))
         << "the later process did not say it gave up";
 
     // Sent again, and then one more: commands are performed in the order they arrive, so once

@@ -555,7 +555,8 @@ TEST(PillJourney, barsAreAnnouncedOnlyWithALabel)
         ASSERT_TRUE(desktop.start(options));
         QStringList arguments{"--bars", "still"};
         if (labelled)
-            arguments << "--bars-label" << "Listening";
+            arguments << "--bars-label"
+                      << "Listening";
         ServiceProcess& demo = launchNotchDemo(desktop, arguments);
         ASSERT_EQ(waitForPills(desktop.x()).size(), 1);
         const auto application = desktop.accessibility().waitForApplication(demo.pid());

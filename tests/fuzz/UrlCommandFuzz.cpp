@@ -8,6 +8,8 @@
 #include "Pinwell/model/JsonCoding.h"
 #include "Pinwell/model/UnicodeText.h"
 
+#include <cmath>
+
 using namespace pinwell;
 using fuzz::require;
 
@@ -37,7 +39,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (const auto* later = std::get_if<PinwellLink::Later>(&link->value)) {
         require(later->until.isValid() && isStorableDate(later->until),
                 "a later time is one the cue file can hold");
-        require(later->until.toMSecsSinceEpoch() > 0, "a later time is after 1970");
+        require(std::llround(double(later->until.toMSecsSinceEpoch()) / 1000.0) >= 1,
+                "a later time rounds to a whole second after 1970");
         require(!later->id.isNull(), "a command names a cue");
     }
     const QUrl handedOver(url.toString(QUrl::FullyEncoded), QUrl::StrictMode);

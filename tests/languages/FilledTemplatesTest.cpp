@@ -69,6 +69,7 @@ const QMap<QString, QStringList>& sampleValues()
         {"scope", {"This page"}},
         {"note", {"Call the bank"}},
         {"action", {"Open composer"}},
+        {"command-line", {"pinwell [--help] [pinwell://library] ..."}},
     };
     return values;
 }

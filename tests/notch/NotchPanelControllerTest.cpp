@@ -355,7 +355,8 @@ TEST_F(PanelTest, OnlyTheActivePillIsAnnounced)
     start({plain("A", 0, true), plain("B", 1920)});
     ASSERT_EQ(panel->surfaces().activeID(), id(0));
     const auto collapsed = [&](int index) {
-        return QAccessible::queryAccessibleInterface(presenter(index)->container()->collapsedContent());
+        return QAccessible::queryAccessibleInterface(
+            presenter(index)->container()->collapsedContent());
     };
     EXPECT_FALSE(collapsed(0)->state().invisible);
     EXPECT_TRUE(collapsed(1)->state().invisible);

@@ -86,8 +86,9 @@ TEST(HandedOverURLs, refuseAnythingButOneListOfStrings)
 TEST(FakeSingleInstance, answersAsToldAndRecordsTheURLs)
 {
     FakeSingleInstance instance;
-    instance.answer = InstanceClaim::handedOver;
-    EXPECT_EQ(instance.claim({QUrl("pinwell://library")}), InstanceClaim::handedOver);
+    instance.answer = {InstanceClaim::handedOver, {"no such cue"}};
+    EXPECT_EQ(instance.claim({QUrl("pinwell://library")}),
+              (Claim{InstanceClaim::handedOver, {"no such cue"}}));
     ASSERT_EQ(instance.claims.size(), 1);
     EXPECT_EQ(instance.claims[0], QList<QUrl>{QUrl("pinwell://library")});
 }

@@ -2,6 +2,8 @@
 #include "support/e2e/Notices.h"
 #include "support/e2e/PrivateDesktop.h"
 
+#include <csignal>
+#include <thread>
 #include <unistd.h>
 
 using namespace pinwell::e2e;
@@ -36,9 +38,11 @@ bool saved(const PrivateDesktop& desktop, const QString& text)
 } // namespace
 
 // A script sends commands that cannot be carried out: a note with a broken escape, one far
-// longer than a note may be, a command without its cue. Each is refused aloud: the sending
-// process ends with a failure and the reason on standard error, the person sees the reason in
-// a notification, and nothing else happens (no dashboard opens in place of the note).
+// longer than a note may be, a command without its cue, arguments that are no command at all, a
+// cue the program does not hold. Each is refused aloud: the sending process ends with a failure
+// and the reason on standard error, the person sees the reason in a notification (or, for a cue
+// that is not there, in the program's own window), and nothing else happens (no dashboard opens
+// in place of the note).
 TEST(CommandJourney, everyRefusedCommandSaysWhyAndFails)
 {
     PrivateDesktop desktop;
@@ -52,12 +56,16 @@ TEST(CommandJourney, everyRefusedCommandSaysWhyAndFails)
         QString summary;
         QString reason;
     };
+    const QString notACommand = "This link is not a command Pinwell knows.";
     const QList<Case> cases = {
-        {"pinwell://leave?text=100%zz%20sure", "Note not saved",
-         "This link is not a command Pinwell knows."},
+        {"pinwell://leave?text=100%zz%20sure", "Note not saved", notACommand},
         {"pinwell://leave?text=" + QString(9000, u'x'), "Note not saved",
          "The note is longer than 2,000 characters."},
         {"pinwell://done?id=not-a-cue", "Command not carried out", "The link does not name a cue."},
+        {"pinwellx://leave?text=Hi", "Note not saved", notACommand},
+        {"leave", "Note not saved", notACommand},
+        {"file:///etc/passwd", "Command not carried out", notACommand},
+        {"", "Command not carried out", notACommand},
     };
     for (const Case& c : cases) {
         const ProgramRun run = desktop.runPinwell({c.url}, 10s);
@@ -65,6 +73,16 @@ TEST(CommandJourney, everyRefusedCommandSaysWhyAndFails)
         EXPECT_TRUE(run.output.contains("pinwell: " + c.summary + ": " + c.reason)) << run.output;
         EXPECT_TRUE(waitForNotice(desktop, c.summary, c.reason)) << c.reason;
     }
+    // A cue the program does not hold, once it has read its cues: told back to the sender too.
+    ProgramRun unknown;
+    EXPECT_TRUE(waitUntil([&] {
+        unknown =
+            desktop.runPinwell({"pinwell://done?id=3F2504E0-4F89-41D3-9A0C-0305E82C3301"}, 10s);
+        return unknown.end == ProcessEnd::exited(1);
+    })) << unknown.output;
+    EXPECT_TRUE(unknown.output.contains("pinwell: Command not carried out: This cue is no longer "
+                                        "available. It may have been deleted."))
+        << unknown.output;
     EXPECT_FALSE(started.application->find("frame", "Pinwell Dashboard"));
     EXPECT_EQ(PinwellHome::read(desktop.home().cueFile()), cueFile);
 
@@ -76,6 +94,15 @@ TEST(CommandJourney, everyRefusedCommandSaysWhyAndFails)
     ASSERT_GT(url.size(), 8192);
     ASSERT_EQ(desktop.runPinwell({url}, 10s).end, ProcessEnd::exited(0));
     EXPECT_TRUE(saved(desktop, japanese)) << started.pinwell->logTail();
+
+    // White space around a command does not count, and the usage is there for the asking.
+    ASSERT_EQ(desktop.runPinwell({" pinwell://leave?text=Spaced%20out\n"}, 10s).end,
+              ProcessEnd::exited(0));
+    EXPECT_TRUE(saved(desktop, "Spaced out")) << started.pinwell->logTail();
+    const ProgramRun help = desktop.runPinwell({"--help"}, 10s);
+    EXPECT_EQ(help.end, ProcessEnd::exited(0));
+    EXPECT_TRUE(help.output.startsWith("Usage: pinwell [--help] [pinwell://leave?text=TEXT"))
+        << help.output;
 }
 
 // A script's note that was already waiting is kept as a draft; the person closes the pill with
@@ -111,4 +138,47 @@ TEST(CommandJourney, aKeptDraftBlocksNoLaterNote)
         EXPECT_TRUE(storedCueHolding(desktop.home(), QString("Note %1").arg(i))) << i;
     for (const ShownNotification& shown : desktop.notifications().shownSoFar())
         EXPECT_FALSE(shown.body.contains("writing another note")) << shown.body;
+}
+
+// A machine so loaded that the running copy stops for a while (here it is stopped outright): a
+// note sent meanwhile is handed over again, with more time, and saved. A copy stopped for longer
+// than all of that takes nothing: the sending process says that the note was not saved and why, in
+// a notification and on standard error, and fails, and does not run beside the stopped copy; once
+// the copy goes on, it does not save that note behind the person's back.
+TEST(CommandJourney, aBusyRunningCopyIsAskedAgainAndANoteItNeverTakesIsToldNotSaved)
+{
+    PrivateDesktop desktop;
+    ASSERT_TRUE(desktop.start());
+    const Started started = startWithTerminal(desktop);
+    ASSERT_TRUE(started.application) << started.pinwell->logTail();
+    const pid_t copy = pid_t(started.pinwell->pid());
+
+    const auto sendWhileStopped = [&](const QString& url, std::chrono::seconds stopped) {
+        ::kill(copy, SIGSTOP);
+        std::thread resume([copy, stopped] {
+            std::this_thread::sleep_for(stopped);
+            ::kill(copy, SIGCONT);
+        });
+        const ProgramRun run = desktop.runPinwell({url}, 30s);
+        resume.join();
+        return run;
+    };
+
+    const ProgramRun slow = sendWhileStopped("pinwell://leave?text=Slow%20but%20saved", 3s);
+    EXPECT_EQ(slow.end, ProcessEnd::exited(0)) << slow.output;
+    EXPECT_TRUE(saved(desktop, "Slow but saved")) << started.pinwell->logTail();
+
+    const ProgramRun lost = sendWhileStopped("pinwell://leave?text=Never%20taken", 15s);
+    EXPECT_EQ(lost.end, ProcessEnd::exited(1)) << lost.output;
+    const QString reason = "Pinwell is running but did not answer in time.";
+    EXPECT_TRUE(lost.output.contains("pinwell: Note not saved: " + reason)) << lost.output;
+    EXPECT_FALSE(lost.output.contains("already running")) << lost.output;
+    EXPECT_TRUE(waitForNotice(desktop, "Note not saved", reason));
+
+    // Hand-overs are taken in the order they came: once a later note is saved, the stale ones
+    // were answered.
+    ASSERT_EQ(desktop.runPinwell({"pinwell://leave?text=After"}, 10s).end, ProcessEnd::exited(0));
+    EXPECT_TRUE(saved(desktop, "After")) << started.pinwell->logTail();
+    EXPECT_FALSE(storedCueHolding(desktop.home(), "Never taken"));
+    EXPECT_TRUE(started.pinwell->isRunning());
 }

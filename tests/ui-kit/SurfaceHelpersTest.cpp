@@ -5,9 +5,9 @@
 #include "UiKitTestSupport.h"
 
 #include <QFile>
-#include <QPainter>
 #include <QGuiApplication>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>

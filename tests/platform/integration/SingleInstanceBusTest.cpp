@@ -7,7 +7,9 @@
 #include <QDBusPendingCall>
 #include <QProcess>
 #include <QThread>
+#include <atomic>
 #include <gtest/gtest.h>
+#include <limits>
 
 using namespace pinwell::platform;
 using namespace std::chrono_literals;
@@ -17,21 +19,37 @@ namespace {
 constexpr int handedOverStatus = 0;
 constexpr int primaryStatus = 3;
 constexpr int unavailableStatus = 4;
+constexpr int unansweredStatus = 5;
 
-// Runs the helper process with `arguments` while this process serves the bus; its exit status.
-int runHelper(const QStringList& arguments,
-              const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment())
+struct HelperRun {
+    int status = -1;
+    QStringList refusals; // what the instance answered, one line per URL handed over
+};
+
+// Runs the helper process with `arguments` while this process serves the bus.
+HelperRun
+runHelperFully(const QStringList& arguments,
+               const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment())
 {
     QProcess helper;
     helper.setProcessEnvironment(environment);
     helper.start(QStringLiteral(SINGLE_INSTANCE_HELPER), arguments);
     if (!helper.waitForStarted(10'000))
-        return -1;
+        return {};
     const bool finished =
-        pinwell::test::spinUntil([&] { return helper.state() == QProcess::NotRunning; }, 10s);
+        pinwell::test::spinUntil([&] { return helper.state() == QProcess::NotRunning; }, 30s);
     if (!finished || helper.exitStatus() != QProcess::NormalExit)
-        return -1;
-    return helper.exitCode();
+        return {};
+    QStringList lines = QString::fromUtf8(helper.readAllStandardError()).split(u'\n');
+    lines.removeAll(QString());
+    return {helper.exitCode(), lines};
+}
+
+// Its exit status.
+int runHelper(const QStringList& arguments,
+              const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment())
+{
+    return runHelperFully(arguments, environment).status;
 }
 
 class PrimaryInstance {
@@ -45,7 +63,7 @@ public:
             ++deliveries;
         };
         instance.activationRequested = [this] { ++activations; };
-        claim = instance.claim({});
+        claim = instance.claim({}).outcome;
     }
 
     SystemClock clock;
@@ -56,15 +74,58 @@ public:
     int activations = 0;
 };
 
-// Owns the instance's name and never answers.
-class SilentInstance : public QObject {
+// Owns the instance's name and answers only from the call `answerFrom` on (counted from 1),
+// each in time; the calls before it are never answered. It answers on a thread of its own, while
+// the sender blocks the main thread.
+class SlowInstance : public QObject {
     Q_OBJECT
     Q_CLASSINFO("D-Bus Interface", "org.pinwell.Pinwell.Instance")
-public slots:
-    void OpenURLs(const QStringList&, qulonglong, const QDBusMessage& message)
+public:
+    explicit SlowInstance(int answerFrom) : m_answerFrom(answerFrom)
     {
-        message.setDelayedReply(true);
+        moveToThread(&m_thread);
+        m_thread.start();
     }
+    ~SlowInstance() override
+    {
+        m_thread.quit();
+        m_thread.wait();
+    }
+    std::atomic<int> calls = 0;
+
+public slots:
+    QStringList OpenURLs(const QStringList& urls, qulonglong, const QDBusMessage& message)
+    {
+        if (++calls < m_answerFrom)
+            message.setDelayedReply(true);
+        return QStringList(urls.size());
+    }
+
+private:
+    int m_answerFrom;
+    QThread m_thread;
+};
+
+// Holds the instance's name on a connection of its own while it lives.
+class OwnedName {
+public:
+    explicit OwnedName(QObject* instance)
+        : m_connection(QDBusConnection::connectToBus(QDBusConnection::SessionBus,
+                                                     QStringLiteral("pinwell-slow")))
+    {
+        registered = m_connection.registerObject(DBusSingleInstance::objectPath, instance,
+                                                 QDBusConnection::ExportAllSlots) &&
+                     m_connection.registerService(DBusSingleInstance::serviceName);
+    }
+    ~OwnedName()
+    {
+        m_connection.unregisterService(DBusSingleInstance::serviceName);
+        QDBusConnection::disconnectFromBus(QStringLiteral("pinwell-slow"));
+    }
+    bool registered = false;
+
+private:
+    QDBusConnection m_connection;
 };
 
 } // namespace
@@ -196,24 +257,82 @@ TEST(SingleInstanceBus, withoutABusTheProcessRunsOnItsOwn)
     DBusSingleInstance instance(clock, QDBusConnection::connectToBus(
                                            QStringLiteral("unix:path=/nonexistent/pinwell-no-bus"),
                                            QStringLiteral("pinwell-no-bus")));
-    EXPECT_EQ(instance.claim({QUrl("pinwell://library")}), InstanceClaim::unavailable);
+    EXPECT_EQ(instance.claim({QUrl("pinwell://library")}).outcome, InstanceClaim::unavailable);
     QDBusConnection::disconnectFromBus(QStringLiteral("pinwell-no-bus"));
 }
 
-TEST(SingleInstanceBus, anInstanceThatDoesNotAnswerLeavesTheProcessOnItsOwn)
+// A loaded machine: the running instance owns the name but does not answer the first hand-over in
+// time. It is asked again, with a longer deadline, and takes the URLs.
+TEST(SingleInstanceBus, aSlowInstanceIsAskedAgainWhileItOwnsTheName)
 {
-    QDBusConnection owner = QDBusConnection::connectToBus(QDBusConnection::SessionBus,
-                                                          QStringLiteral("pinwell-silent"));
-    SilentInstance silent;
-    ASSERT_TRUE(owner.registerObject(DBusSingleInstance::objectPath, &silent,
-                                     QDBusConnection::ExportAllSlots));
-    ASSERT_TRUE(owner.registerService(DBusSingleInstance::serviceName));
+    SlowInstance slow(2);
+    const OwnedName name(&slow);
+    ASSERT_TRUE(name.registered);
 
     const SystemClock clock;
-    DBusSingleInstance instance(clock, QDBusConnection::sessionBus(), 200ms);
-    EXPECT_EQ(instance.claim({QUrl("pinwell://library")}), InstanceClaim::unavailable);
-    owner.unregisterService(DBusSingleInstance::serviceName);
-    QDBusConnection::disconnectFromBus(QStringLiteral("pinwell-silent"));
+    DBusSingleInstance instance(clock, QDBusConnection::sessionBus(), 100ms);
+    EXPECT_EQ(instance.claim({QUrl("pinwell://leave?text=Hi")}),
+              (Claim{InstanceClaim::handedOver, {QString()}}));
+    EXPECT_EQ(slow.calls, 2);
+}
+
+// An instance that owns the name and never answers: after every attempt, this process ends without
+// running beside it, as one whose URLs were not taken.
+TEST(SingleInstanceBus, anInstanceThatNeverAnswersLeavesTheURLsUntaken)
+{
+    SlowInstance silent(std::numeric_limits<int>::max());
+    const OwnedName name(&silent);
+    ASSERT_TRUE(name.registered);
+
+    const SystemClock clock;
+    DBusSingleInstance instance(clock, QDBusConnection::sessionBus(), 100ms);
+    EXPECT_EQ(instance.claim({QUrl("pinwell://library")}).outcome, InstanceClaim::unanswered);
+    EXPECT_EQ(silent.calls, DBusSingleInstance::handOverAttempts);
+}
+
+// The primary is busy past a hand-over's deadline: the hand-over is answered as too late and not
+// performed, so that the sender, which has stopped waiting, is never contradicted.
+TEST(SingleInstanceBus, aHandOverReachingABusyPrimaryAfterItsDeadlineIsNotPerformed)
+{
+    PrimaryInstance primary;
+    ASSERT_EQ(primary.claim, InstanceClaim::primary);
+    QDBusConnection other = QDBusConnection::connectToBus(QDBusConnection::SessionBus,
+                                                          QStringLiteral("pinwell-instance-late"));
+    QDBusMessage call = QDBusMessage::createMethodCall(
+        DBusSingleInstance::serviceName, DBusSingleInstance::objectPath,
+        DBusSingleInstance::interfaceName, DBusSingleInstance::methodName);
+    call.setArguments(
+        {QStringList{"pinwell://library"},
+         QVariant::fromValue(qulonglong((primary.clock.monotonic() + 200ms).count()))});
+    QDBusPendingCall pending = other.asyncCall(call, 5000);
+    QThread::msleep(500); // the primary's main thread is busy
+    ASSERT_TRUE(pinwell::test::spinUntil([&] { return pending.isFinished(); }));
+    EXPECT_EQ(pending.error().name(), DBusSingleInstance::tooLateError);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(primary.deliveries, 0);
+    QDBusConnection::disconnectFromBus(QStringLiteral("pinwell-instance-late"));
+}
+
+// The primary says which URLs it cannot carry out (a cue it does not hold); the sender learns it,
+// in order, and the URLs are performed all the same.
+TEST(SingleInstanceBus, theSenderLearnsWhatThePrimaryRefuses)
+{
+    PrimaryInstance primary;
+    ASSERT_EQ(primary.claim, InstanceClaim::primary);
+    primary.instance.refusalsOf = [](const QList<QUrl>& urls) {
+        QStringList refusals;
+        for (const QUrl& url : urls)
+            refusals.append(url.host() == "show" ? "no such cue" : QString());
+        return refusals;
+    };
+    QStringList urls;
+    for (int i = 0; i < maxHandedOverURLs + 2; ++i)
+        urls.append(i % 17 == 1 ? QStringLiteral("pinwell://show?id=%1").arg(i)
+                                : QStringLiteral("pinwell://search"));
+    const HelperRun run = runHelperFully(urls);
+    EXPECT_EQ(run.status, handedOverStatus);
+    EXPECT_EQ(run.refusals, (QStringList{"no such cue", "no such cue"}));
+    ASSERT_TRUE(pinwell::test::spinUntil([&] { return primary.received.size() == urls.size(); }));
 }
 
 #include "SingleInstanceBusTest.moc"

@@ -141,6 +141,7 @@ PrivateDesktop::~PrivateDesktop()
         return failure(QStringLiteral("no temporary folder or watchdog for the desktop"));
     m_language = options.language;
     m_accessibilityOn = options.accessibility;
+    m_toolkitAccessibilityAlwaysOn = options.toolkitAccessibilityAlwaysOn;
     for (const QString& folder : {m_home.dataHome(), m_home.configHome(), m_home.cacheHome(),
                                   folder() + "/runtime", folder() + "/logs", folder() + "/bus"}) {
         if (!QDir().mkpath(folder))
@@ -177,10 +178,10 @@ QProcessEnvironment PrivateDesktop::environment() const
     environment.insert("LANG", m_language);
     environment.insert("LANGUAGE", "");
     environment.insert("GSETTINGS_BACKEND", "memory");
-    if (m_accessibilityOn)
-        environment.insert("QT_LINUX_ACCESSIBILITY_ALWAYS_ON", "1");
-    else
+    if (!m_accessibilityOn)
         environment.insert("NO_AT_BRIDGE", "1");
+    else if (m_toolkitAccessibilityAlwaysOn)
+        environment.insert("QT_LINUX_ACCESSIBILITY_ALWAYS_ON", "1");
     return environment;
 }
 

@@ -45,6 +45,9 @@ struct DesktopOptions {
     bool trayHost = true;                         // trayer: a panel at the top right
     bool notifications = true;                    // dunst
     bool accessibility = true;                    // the AT-SPI bus, with accessibility switched on
+    // Qt programs join the accessibility bus whatever the switch says; false: they follow the
+    // switch, as on an ordinary desktop.
+    bool toolkitAccessibilityAlwaysOn = true;
     QString language = QStringLiteral("C.UTF-8"); // LANG of every program started on it
 };
 
@@ -144,6 +147,7 @@ private:
     std::unique_ptr<Reaper> m_reaper;
     QString m_language;
     bool m_accessibilityOn = false;
+    bool m_toolkitAccessibilityAlwaysOn = true;
     bool m_windowManager = false;
     int m_started = 0; // numbers the log files
 
