@@ -14,6 +14,7 @@
 #include "Platform/linux/LinuxFileBookmarks.h"
 #include "Platform/linux/LinuxProcessStarter.h"
 #include "Platform/linux/LinuxSystemEvents.h"
+#include "Platform/linux/OwnAccessibilityBridge.h"
 #include "Platform/linux/QtSoundOutput.h"
 #include "Platform/linux/X11GlobalHotKeys.h"
 #include "Platform/linux/X11ShortcutKeyboard.h"
@@ -37,6 +38,7 @@ struct LinuxEnvironment::Backends {
     platform::X11Workspace workspace;
     platform::AtspiAccessibilitySwitch accessibilitySwitch;
     platform::AtspiAccessibility accessibility{accessibilitySwitch};
+    platform::OwnAccessibilityBridge ownAccessibility{accessibilitySwitch};
     platform::X11GlobalHotKeys hotKeys;
     platform::LinuxSystemEvents systemEvents;
     std::shared_ptr<platform::DBusNotificationServer> notificationServer =

@@ -5,6 +5,7 @@
 #include "Pinwell/details/CueFileThumbnailCache.h"
 #include "Pinwell/details/FileTypeIcon.h"
 #include "Pinwell/details/LineLimitedLabel.h"
+#include "Pinwell/details/LinkCueText.h"
 #include "Pinwell/integrations/LinkPreviewService.h"
 #include "Pinwell/integrations/OffThread.h"
 #include "Pinwell/languages/LanguageStore.h"
@@ -52,7 +53,11 @@ GridHero::GridHero(const Continuation& cue, const std::optional<LinkPreviewSnaps
     m_icon->setPixmap(glyph.pixmap(QSize(side, side), devicePixelRatioF()));
     setHiddenFromAccessibility(m_icon, true);
     column->addWidget(m_icon);
-    m_summary = new LineLimitedLabel(cue.payload.summary(language), 3, Qt::ElideRight, this);
+    // A link's address breaks after its slashes and reads left to right in every language.
+    const auto* link = cue.payload.as<ContinuationPayload::Link>();
+    m_summary = new LineLimitedLabel(link ? laidOutAddress(link->url, language.textForm())
+                                          : cue.payload.summary(language),
+                                     3, Qt::ElideRight, this);
     m_summary->setAlignment(Qt::AlignCenter);
     m_summary->setObjectName(QStringLiteral("heroSummary"));
     pinwellWindowText(m_summary, PinwellTextStyle::metadata, PinwellPalette::grey600(),

@@ -74,7 +74,7 @@ double drawLines(QPainter& painter, const QString& text, const QFont& font, cons
             QRectF(box.left(), y, box.width(), metrics.lineSpacing()),
             ownTextDirectionFlags(int(alignment & Qt::AlignHorizontal_Mask) | Qt::AlignVCenter,
                                   painter.layoutDirection(), paragraphAt(text, line.textStart())),
-            shown);
+            LocaleTextForm::lineOfRun(text, shown));
         y += metrics.lineSpacing();
     }
     return height;
@@ -368,7 +368,8 @@ void paintCuePreview(QPainter& painter, const QRectF& rect, const Continuation& 
         if (content > 0) {
             const QString link = cue.payload.as<ContinuationPayload::Link>()->url;
             painter.setOpacity(content);
-            paintLinkContent(painter, rect, cue, linkCueTitle(preview, link), style, hasImage,
+            paintLinkContent(painter, rect, cue,
+                             linkCueCardTitle(preview, link, language.textForm()), style, hasImage,
                              language);
             painter.setOpacity(1);
         }

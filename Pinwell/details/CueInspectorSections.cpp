@@ -179,7 +179,9 @@ QWidget* CueInspector::buildLinkCard(const Continuation& cue)
     auto* texts = new QVBoxLayout;
     texts->setSpacing(7);
     // At most two lines, the last cut at its end.
-    auto* title = new LineLimitedLabel(linkCueTitle(preview, original), 2, Qt::ElideRight, card);
+    auto* title =
+        new LineLimitedLabel(linkCueCardTitle(preview, original, m_services.language.textForm()), 2,
+                             Qt::ElideRight, card);
     pinwellWindowText(title, PinwellTextStyle::bodyMedium, PinwellPalette::grey950(), std::nullopt,
                       m_services.language);
     title->setObjectName(QStringLiteral("linkTitle"));

@@ -1,6 +1,7 @@
 #include "Pinwell/details/LineLimitedLabel.h"
 
 #include "Pinwell/details/DetailsLabel.h"
+#include "Pinwell/languages/LocaleTextForm.h"
 
 #include <QEvent>
 #include <QTextLayout>
@@ -9,9 +10,15 @@ namespace pinwell {
 
 namespace {
 
-QStringList wrappedLines(const QString& text, const QFont& font, int width)
+struct WrappedLine {
+    QString text;
+    qsizetype start; // where the line starts in the whole text
+};
+
+QList<WrappedLine> wrappedLinesAt(const QString& text, const QFont& font, int width)
 {
-    QStringList lines;
+    QList<WrappedLine> lines;
+    qsizetype start = 0;
     for (const QString& paragraph : text.split(QLatin1Char('\n'))) {
         QTextLayout layout(paragraph, font);
         QTextOption option;
@@ -21,13 +28,25 @@ QStringList wrappedLines(const QString& text, const QFont& font, int width)
         bool any = false;
         for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
             line.setLineWidth(width);
-            lines.append(paragraph.mid(line.textStart(), line.textLength()).trimmed());
+            lines.append(
+                {LocaleTextForm::lineOfRun(
+                     paragraph, paragraph.mid(line.textStart(), line.textLength()).trimmed()),
+                 start + line.textStart()});
             any = true;
         }
         layout.endLayout();
         if (!any)
-            lines.append(QString());
+            lines.append({QString(), start});
+        start += paragraph.size() + 1;
     }
+    return lines;
+}
+
+QStringList wrappedLines(const QString& text, const QFont& font, int width)
+{
+    QStringList lines;
+    for (const WrappedLine& line : wrappedLinesAt(text, font, width))
+        lines.append(line.text);
     return lines;
 }
 
@@ -38,14 +57,22 @@ QStringList LineLimitedLabel::limitedLines(const QString& text, const QFont& fon
 {
     if (width <= 0)
         return {text};
-    const QStringList lines = wrappedLines(text, font, width);
+    const QList<WrappedLine> wrapped = wrappedLinesAt(text, font, width);
+    QStringList lines;
+    for (const WrappedLine& line : wrapped)
+        lines.append(line.text);
     if (maxLines <= 0 || lines.size() <= maxLines)
         return lines;
     const QString ellipsis(QChar(0x2026));
     if (mode != Qt::ElideMiddle) {
         QStringList shown = lines.mid(0, maxLines - 1);
-        const QString rest = lines.mid(maxLines - 1).join(QLatin1Char(' ')).simplified();
-        shown.append(QFontMetrics(font).elidedText(rest, Qt::ElideRight, width));
+        // The rest of the text as it is written from the last line on: an address broken after
+        // its slash goes on without a blank.
+        const QString rest = QString(text.mid(wrapped[maxLines - 1].start))
+                                 .replace(QLatin1Char('\n'), QLatin1Char(' '))
+                                 .simplified();
+        shown.append(LocaleTextForm::lineOfRun(
+            text, QFontMetrics(font).elidedText(rest, Qt::ElideRight, width)));
         return shown;
     }
     // The most characters, half from each end, that still fit the lines with the ellipsis

@@ -38,6 +38,22 @@ QString linkCueTitle(const std::optional<LinkPreviewSnapshot>& preview, const QS
     return link;
 }
 
+QString laidOutAddress(const QString& address, const LocaleTextForm& form)
+{
+    // A word joiner after each hyphen takes away the break the line breaker allows there.
+    QString kept = address;
+    kept.replace(QLatin1Char('-'), QStringLiteral("-\u2060"));
+    return form.leftToRightRun(kept);
+}
+
+QString linkCueCardTitle(const std::optional<LinkPreviewSnapshot>& preview, const QString& link,
+                         const LocaleTextForm& form)
+{
+    const bool pageTitle = preview && trimmedText(preview->title);
+    const QString title = linkCueTitle(preview, link);
+    return pageTitle ? title : laidOutAddress(title, form);
+}
+
 QString linkSiteLabel(const std::optional<LinkPreviewSnapshot>& preview, const QString& link)
 {
     if (preview)

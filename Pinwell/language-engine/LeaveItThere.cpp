@@ -112,15 +112,17 @@ qsizetype firstNonSpace(const QString& text)
     return i;
 }
 
-// The Chinese sentence holds no comma, full stop, enumeration comma or white space, so it begins
-// after the last of them that stands before its closing punctuation.
+// The Chinese sentence holds no comma, full stop, enumeration comma or line break (blanks it may
+// hold, around a Latin name), so it begins after the last of them that stands before its closing
+// punctuation.
 qsizetype chineseSentenceStart(const QString& text)
 {
     auto closing = [](QChar c) {
         return text::isSpaceUnit(c.unicode()) || QStringView(u".。!！").contains(c);
     };
     auto inside = [](QChar c) {
-        return !text::isSpaceUnit(c.unicode()) && !QStringView(u"，,。、").contains(c);
+        const bool lineBreak = QStringView(u"\n\r\v\f\u0085\u2028\u2029").contains(c);
+        return !lineBreak && !QStringView(u"，,。、").contains(c);
     };
     qsizetype end = text.size();
     while (end > 0 && closing(text[end - 1]))

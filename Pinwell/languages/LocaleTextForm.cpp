@@ -100,4 +100,13 @@ QString LocaleTextForm::leftToRightRun(const QString& text) const
     return leftToRightIsolate + text + popDirectionalIsolate;
 }
 
+QString LocaleTextForm::lineOfRun(const QString& text, const QString& line)
+{
+    if (!text.startsWith(leftToRightIsolate) || !text.endsWith(popDirectionalIsolate))
+        return line;
+    QString bare = line;
+    bare.remove(leftToRightIsolate).remove(popDirectionalIsolate);
+    return leftToRightIsolate + bare + popDirectionalIsolate;
+}
+
 } // namespace pinwell

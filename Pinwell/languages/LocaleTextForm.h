@@ -27,6 +27,9 @@ struct LocaleTextForm {
     // A path, address or name written left to right, isolated as one such run when the text
     // around it runs right to left ("/pricing" would otherwise show as "pricing/").
     QString leftToRightRun(const QString& text) const;
+    // A line cut out of `text` to be laid out on its own: one left-to-right run again when
+    // `text` is one (leftToRightRun), else as it is.
+    static QString lineOfRun(const QString& text, const QString& line);
 
     bool operator==(const LocaleTextForm&) const = default;
 };

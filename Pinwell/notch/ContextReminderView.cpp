@@ -1,5 +1,6 @@
 #include "Pinwell/notch/ContextReminderView.h"
 
+#include "Pinwell/details/LinkCueText.h"
 #include "Pinwell/details/ReminderDateLabel.h"
 #include "Pinwell/languages/LanguageStore.h"
 #include "Pinwell/languages/LocalizedPhrasing.h"
@@ -341,7 +342,9 @@ void ContextReminderView::rebuildContent()
     stack->setSpacing(9);
 
     QLabel* summary = wrappedLabel(content, PinwellTextStyle::strong, 0.95, 2, m_language);
-    summary->setText(cue.payload.summary(m_language));
+    const auto* link = cue.payload.as<ContinuationPayload::Link>();
+    summary->setText(link ? laidOutAddress(link->url, m_language.textForm())
+                          : cue.payload.summary(m_language));
     stack->addWidget(summary);
 
     if (cue.type() == AttachmentType::note && cue.noteReminderAt) {

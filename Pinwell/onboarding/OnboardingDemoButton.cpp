@@ -98,8 +98,11 @@ void OnboardingDemoButton::paintEvent(QPaintEvent*)
             glyph->paint(painter, glyphRect, titleColor);
         content.adjust(rtl ? 0 : side + glyphGap, 0, rtl ? -(side + glyphGap) : 0, 0);
     }
-    const Qt::Alignment leading = Qt::AlignVCenter | (rtl ? Qt::AlignRight : Qt::AlignLeft);
-    const Qt::Alignment trailing = Qt::AlignVCenter | (rtl ? Qt::AlignLeft : Qt::AlignRight);
+    // The painter starts in the application's direction, which in Arabic is right to left as
+    // well: the edges are named in the button's own direction and mirrored once, by the painter.
+    painter.setLayoutDirection(layoutDirection());
+    const Qt::Alignment leading = Qt::AlignVCenter | Qt::AlignLeading;
+    const Qt::Alignment trailing = Qt::AlignVCenter | Qt::AlignTrailing;
     painter.setFont(titleFont());
     painter.setPen(titleColor);
     painter.drawText(content, leading, shownTitle());

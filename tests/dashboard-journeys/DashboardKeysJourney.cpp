@@ -35,7 +35,7 @@ TEST(DashboardKeysJourney, escapeAndCtrlWCloseTheWindow)
     ASSERT_TRUE(application) << pinwell.logTail();
     ASSERT_TRUE(waitUntil([&] { return snapshotCues(desktop.home()).has_value(); }));
 
-    for (const QString chord : {QStringLiteral("Escape"), QStringLiteral("Ctrl+w")}) {
+    for (const QString& chord : {QStringLiteral("Escape"), QStringLiteral("Ctrl+w")}) {
         SCOPED_TRACE(chord.toStdString());
         ASSERT_EQ(desktop.runPinwell({"pinwell://library"}).end, ProcessEnd::exited(0));
         const auto window = application->waitForWindow(dashboardTitle);

@@ -4,9 +4,11 @@
 
 #include "Pinwell/details/CueFacts.h"
 #include "Pinwell/details/CuePlainText.h"
+#include "Pinwell/details/LineLimitedLabel.h"
 #include "Pinwell/details/LinkCueText.h"
 #include "Platform/UserDefaults.h"
 
+#include <QTextLayout>
 #include <gtest/gtest.h>
 
 using namespace pinwell;
@@ -117,6 +119,67 @@ TEST(LinkText, titlesSitesAndHostsFallBackInOrder)
     EXPECT_EQ(linkSiteLabel(none, "no host"), "");
     EXPECT_EQ(linkDetailTitle(snapshot(" ", "www.host.example"), "not a link"), "host.example");
     EXPECT_EQ(linkDetailTitle(none, "not a link"), "not a link");
+}
+
+// The lines a card lays `text` out on, `width` wide.
+QStringList cardLines(const QString& text, const QFont& font, qreal width)
+{
+    QTextLayout layout(text, font);
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    QStringList lines;
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(width);
+        lines.append(text.mid(line.textStart(), line.textLength()));
+    }
+    layout.endLayout();
+    return lines;
+}
+
+// An address on a card breaks after its slashes, never at the hyphen inside "time-zones" (which
+// in Arabic showed as "-https://example.com/time" over "zones").
+TEST(LinkText, anAddressOnACardKeepsItsHyphenatedWordsWhole)
+{
+    const QString address = "https://example.com/guides/time-zones/daylight-saving";
+    const QFont font(QStringLiteral("Inter"), 13);
+    const QString hyphenBreak = QStringLiteral("-");
+    bool rawBreaksAtAHyphen = false;
+    for (const qreal width : {60.0, 90.0, 120.0, 160.0, 200.0, 240.0, 280.0}) {
+        for (const QString& line : cardLines(address, font, width))
+            rawBreaksAtAHyphen |= line.trimmed().endsWith(hyphenBreak);
+        const QStringList lines = cardLines(laidOutAddress(address, LocaleTextForm{}), font, width);
+        for (const QString& line : lines.mid(0, lines.size() - 1)) {
+            EXPECT_FALSE(QString(line).remove(QChar(0x2060)).endsWith(u'-')) << width;
+            // Where each part between slashes fits, the lines end at slashes.
+            if (width >= 160)
+                EXPECT_TRUE(line.endsWith(u'/')) << width << ": " << line.toStdString();
+        }
+        EXPECT_EQ(lines.join(QString()).remove(QChar(0x2060)), address);
+    }
+    EXPECT_TRUE(rawBreaksAtAHyphen) << "the widths do not reach a hyphen";
+    // Cut to two lines, the second goes on from its slash without a blank.
+    const QStringList two =
+        LineLimitedLabel::limitedLines(laidOutAddress(address, {}), font, 160, 2, Qt::ElideRight);
+    ASSERT_EQ(two.size(), 2);
+    EXPECT_FALSE(two[1].contains(u' ')) << two[1].toStdString();
+    EXPECT_TRUE(two[1].endsWith(QChar(0x2026))) << two[1].toStdString();
+
+    // In Arabic the address is one left-to-right run, and so is each line cut from it.
+    const LocaleTextForm arabic = LocaleTextForm::of("ar");
+    const QString laidOut = laidOutAddress(address, arabic);
+    EXPECT_TRUE(laidOut.startsWith(QChar(0x2066)) && laidOut.endsWith(QChar(0x2069)));
+    EXPECT_EQ(LocaleTextForm::lineOfRun(laidOut, laidOut.mid(1, 20)),
+              QChar(0x2066) + laidOut.mid(1, 20) + QChar(0x2069));
+    EXPECT_EQ(LocaleTextForm::lineOfRun("plain", "pla"), "pla");
+
+    // A page title is a sentence and wraps as one; an address or a host in its stead does not.
+    EXPECT_EQ(linkCueCardTitle(snapshot("Time-zone tips", "example.com"), address, arabic),
+              "Time-zone tips");
+    EXPECT_EQ(linkCueCardTitle(std::nullopt, address, arabic), laidOut);
+    EXPECT_EQ(linkCueCardTitle(snapshot(" ", "my-site.example"), address, LocaleTextForm{}),
+              QStringLiteral("my-\u2060site.example"));
 }
 
 TEST(LinkText, imageFilesAreKnownByTheirDisplayName)

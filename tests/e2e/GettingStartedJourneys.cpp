@@ -3,6 +3,7 @@
 // and closing it do, and its captures in English and in Arabic.
 #include "AppShellFixtures.h"
 #include "GettingStartedSteps.h"
+#include "PinwellPills.h"
 #include "support/e2e/PrivateDesktop.h"
 #include "support/e2e/ScreenCapture.h"
 
@@ -161,6 +162,46 @@ TEST(GettingStartedJourney, enableTurnsTheSessionsAccessibilitySwitchOn)
     ASSERT_TRUE(setSessionSwitch(t.desktop, false));
     EXPECT_TRUE(t.shows("label", "Not enabled"));
     EXPECT_TRUE(t.shows("push button", "Not now"));
+}
+
+// On a desktop where Qt programs follow the switch, the program started with it off is not on the
+// accessibility bus; once the switch is on (as "Enable Accessibility" sets it, or any other
+// program), its own windows are there, without a restart, and a screen reader can go on. Both
+// with the bus's address left on the root window by its launcher, and without it.
+TEST(GettingStartedJourney, theProgramsOwnWindowsJoinTheBusOnceTheSwitchIsOn)
+{
+    for (const bool addressOnRoot : {true, false}) {
+        SCOPED_TRACE(addressOnRoot ? "address on the root window" : "no address on the root");
+        FirstStart t;
+        ASSERT_TRUE(t.desktop.start(
+            {.compositor = Compositor::xcompmgr, .toolkitAccessibilityAlwaysOn = false}));
+        ASSERT_TRUE(setSessionSwitch(t.desktop, false));
+        if (!addressOnRoot) {
+            xcb_delete_property(t.desktop.x().get(), t.desktop.x().root(),
+                                t.desktop.x().atom("AT_SPI_BUS"));
+            t.desktop.x().sync();
+        }
+        t.pinwell = &t.desktop.launchPinwell();
+        // The getting-started window is up before the switch is turned on.
+        ASSERT_TRUE(waitUntil([&] {
+            for (const PillWindow& w : windowsOfProcess(t.desktop.x(), t.pinwell->pid()))
+                if (t.desktop.x().title(w.window) == windowTitle)
+                    return true;
+            return false;
+        })) << t.pinwell->logTail();
+        EXPECT_FALSE(t.desktop.accessibility().waitForApplication(t.pinwell->pid(), 1s))
+            << "the program is on the bus with the switch off";
+
+        ASSERT_TRUE(setSessionSwitch(t.desktop, true));
+        t.application = t.desktop.accessibility().waitForApplication(t.pinwell->pid());
+        ASSERT_TRUE(t.application) << "the program did not join the accessibility bus\n"
+                                   << t.pinwell->logTail();
+        t.window = t.application->waitForWindow(windowTitle);
+        ASSERT_TRUE(t.window);
+        EXPECT_TRUE(t.shows("label", "Welcome to Pinwell."));
+        ASSERT_TRUE(pressWhenEnabled(*t.window, "Continue"));
+        EXPECT_TRUE(t.shows("push button", "Leave it here"));
+    }
 }
 
 // Journey 3: choosing "This app" brings the example back at the app, then Continue is enabled.

@@ -12,7 +12,8 @@ namespace {
 const LeaveItThereApp figma{"Figma", "com.figma.Desktop"};
 const LeaveItThereApp slack{"Slack", "com.tinyspeck.slackmacgap"};
 const LeaveItThereApp keynote{"Keynote", "com.apple.iWork.Keynote"};
-const QList<LeaveItThereApp> apps{figma, slack, keynote};
+const LeaveItThereApp docs{"Google Docs", "com.google.Docs"};
+const QList<LeaveItThereApp> apps{figma, slack, keynote, docs};
 
 Target application(const LeaveItThereApp& app)
 {
@@ -199,6 +200,11 @@ INSTANTIATE_TEST_SUITE_P(
         LanguageCase{"Slackを開いたら、レポートを送る", "Slack", "レポートを送る"},
         LanguageCase{"检查评论，打开Figma时", "Figma", "检查评论"},
         LanguageCase{"下次打开Figma时提醒我检查评论", "Figma", "检查评论"},
+        // A Latin name between blanks, as Chinese writers set it.
+        LanguageCase{"当我打开 Figma 时，检查评论", "Figma", "检查评论"},
+        LanguageCase{"當我打開 Keynote 的時候，修改第三頁", "Keynote", "修改第三頁"},
+        LanguageCase{"检查评论，打开 Figma 时", "Figma", "检查评论"},
+        LanguageCase{"当我打开 Google Docs 时，写周报", "Google Docs", "写周报"},
         LanguageCase{"cuando abra Figma, revisar los comentarios", "Figma",
                      "revisar los comentarios"},
         LanguageCase{"quand j'ouvre Figma, vérifier les commentaires", "Figma",
