@@ -613,13 +613,6 @@ TEST_F(DashboardJourney, everyControlIsReachableAndNamed)
         return table.has_value();
     }));
     const QList<AtspiNode> rows = table->children();
-    for (const AtspiNode& l : window->findAll("list"))
-        std::cerr << "LIST " << l.describe().toStdString()
-                  << " showing=" << l.has(AtspiState::showing) << " n=" << l.children().size()
-                  << " first="
-                  << (l.children().isEmpty() ? std::string()
-                                             : l.children().first().description().toStdString())
-                  << "\n";
     ASSERT_EQ(rows.size(), 2);
     EXPECT_EQ(rows.first().description(), QStringLiteral("Opens the full cue in Details"));
     const auto rowArea = rows.first().screenExtents();
