@@ -45,8 +45,11 @@ QList<xcb_atom_t> propertyAtoms(PropertyReply reply)
 
 std::pair<QString, QString> windowClassNames(PropertyReply reply)
 {
+    // The library reads an empty value past its end.
+    if (!reply || xcb_get_property_value_length(reply.get()) <= 0)
+        return {};
     xcb_icccm_get_wm_class_reply_t names;
-    if (!reply || !xcb_icccm_get_wm_class_from_reply(&names, reply.get()))
+    if (!xcb_icccm_get_wm_class_from_reply(&names, reply.get()))
         return {};
     reply.release();
     std::pair<QString, QString> result{QString::fromLocal8Bit(names.instance_name),
