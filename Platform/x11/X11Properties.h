@@ -15,7 +15,7 @@ namespace pinwell::platform {
 using PropertyReply = XcbReply<xcb_get_property_reply_t>;
 
 std::optional<uint32_t> propertyCardinal(const PropertyReply& reply);   // CARDINAL
-std::optional<xcb_window_t> propertyWindow(const PropertyReply& reply); // WINDOW
+std::optional<xcb_window_t> propertyWindow(const PropertyReply& reply); // one WINDOW
 QList<xcb_window_t> propertyWindows(PropertyReply reply);               // WINDOW[]
 QList<xcb_atom_t> propertyAtoms(PropertyReply reply);                   // ATOM[]
 // WM_CLASS: the instance name, then the class name.

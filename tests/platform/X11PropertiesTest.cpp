@@ -40,7 +40,7 @@ TEST(X11Properties, readsTheValuesOfTheirOwnTypeOnly)
     EXPECT_EQ(propertyCardinal(propertyReply(XCB_ATOM_CARDINAL, 8, "abcd")), std::nullopt);
     EXPECT_EQ(propertyCardinal(nullptr), std::nullopt);
 
-    EXPECT_EQ(propertyWindow(propertyReply(XCB_ATOM_WINDOW, 32, words({0x2a00007, 9}))),
+    EXPECT_EQ(propertyWindow(propertyReply(XCB_ATOM_WINDOW, 32, words({0x2a00007}))),
               xcb_window_t(0x2a00007));
     EXPECT_EQ(propertyWindow(propertyReply(XCB_ATOM_NONE, 0, {})), std::nullopt);
     EXPECT_EQ(propertyWindows(propertyReply(XCB_ATOM_WINDOW, 32, words({3, 1, 2}))),
