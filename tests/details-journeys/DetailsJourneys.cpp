@@ -206,11 +206,14 @@ TEST(DetailsJourney, copyCueAndCopyLink)
     ASSERT_TRUE(s.show(link.id)) << s.pinwell->logTail();
     ASSERT_TRUE(s.button("Copy Link")) << s.pinwell->logTail();
     keepScreenshot(s.desktop, "inspector-link.png");
+    // Its title reads "Copied" for a moment; a screen reader hears "Link copied" then, however
+    // long the test takes to look on a loaded machine.
+    ASSERT_TRUE(s.desktop.accessibility().listenForNames());
     ASSERT_TRUE(s.press("Copy Link"));
-    // Its title reads "Copied"; a screen reader hears "Link copied".
-    EXPECT_TRUE(s.button("Link copied")) << "Copy Link reads Copied";
-    EXPECT_TRUE(
-        waitUntil([&] { return s.window->find("push button", "Copy Link").has_value(); }, 5s))
+    EXPECT_TRUE(waitUntil([&] {
+        return s.desktop.accessibility().heardName(s.application->service(), "Link copied");
+    })) << "Copy Link reads Copied";
+    EXPECT_TRUE(waitUntil([&] { return s.window->find("push button", "Copy Link").has_value(); }))
         << "and back after a moment";
 
     ASSERT_TRUE(s.chooseAction("Copy cue"));
