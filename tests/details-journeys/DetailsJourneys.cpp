@@ -95,14 +95,17 @@ struct Session {
         return application.has_value();
     }
     // Shows one cue, as the woken-cue card's Details button and "pinwell:show" do.
-    bool show(const QUuid& id)
+    ::testing::AssertionResult show(const QUuid& id)
     {
         const QString url =
             QStringLiteral("pinwell://show?id=") + id.toString(QUuid::WithoutBraces);
-        if (desktop.runPinwell({url}).end != ProcessEnd::exited(0))
-            return false;
+        if (const ProgramRun run = desktop.runPinwell({url}); run.end != ProcessEnd::exited(0))
+            return ::testing::AssertionFailure()
+                   << "the show command was not taken: " << run.output.toStdString();
         window = application->waitForWindow(dashboardTitle);
-        return window.has_value();
+        if (!window)
+            return ::testing::AssertionFailure() << "no dashboard window";
+        return ::testing::AssertionSuccess();
     }
     std::optional<AtspiNode> button(const QString& name) const
     {

@@ -98,7 +98,8 @@ void ServiceProcess::signalGroup(int signal)
 
 std::optional<ProcessEnd> ServiceProcess::waitForEnd(std::chrono::milliseconds deadline)
 {
-    if (isRunning() && !m_process.waitForFinished(int(patient(deadline).count())))
+    if (isRunning() &&
+        !waitUntil([&] { return !isRunning() || m_process.waitForFinished(50); }, deadline))
         return std::nullopt;
     if (m_pid == 0)
         return std::nullopt;
