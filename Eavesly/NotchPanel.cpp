@@ -4,10 +4,12 @@
 #include "Eavesly/x11/X11Screens.h"
 #include "Eavesly/x11/X11Window.h"
 
+#include <QCloseEvent>
 #include <QGuiApplication>
 #include <QMetaObject>
 #include <QRegion>
 #include <QWindow>
+#include <QtGui/private/qhighdpiscaling_p.h>
 #include <QtGui/qpa/qplatformwindow_p.h>
 #include <cmath>
 
@@ -26,6 +28,15 @@ namespace {
 constexpr std::chrono::milliseconds withdrawalLimit{300};
 // How long a window manager may take to hand the keyboard to a clicked window.
 constexpr std::chrono::milliseconds clickFocusWait{150};
+// How long a window manager may take to place the window where it was asked, and how often it is
+// asked again before the window places itself.
+constexpr std::chrono::milliseconds placementWait{250};
+constexpr int placementRequests = 2;
+// How long a window manager may take to answer the panel's request for the keyboard, seen from
+// when the panel let the keyboard go again.
+constexpr qint64 lateFocusLimit = 1000;
+// How long a compositor may take to see a window shown.
+constexpr std::chrono::milliseconds compositorWait{300};
 
 } // namespace
 
@@ -33,8 +44,11 @@ NotchPanel::NotchPanel(Rect contentRect, ScreenProvider& screens, Compositing& c
                        FullScreenWindows* fullScreenWindows)
     : QWidget(nullptr, panelFlags), m_screens(screens), m_compositing(compositing),
       m_requestedFrame(contentRect), m_frame(contentRect), m_fullScreenWindows(fullScreenWindows),
-      m_keyboard(new NotchKeyboardHandover(*this))
+      m_placementCheck(new QTimer(this)), m_keyboard(new NotchKeyboardHandover(*this))
 {
+    m_placementCheck->setSingleShot(true);
+    m_placementCheck->setInterval(placementWait);
+    connect(m_placementCheck, &QTimer::timeout, this, &NotchPanel::checkPlacement);
     m_keyboard->takeInputFocus = [this] {
         detail::giveInputFocus(xcb_window_t(winId()));
         // A round trip: the focus is the panel's before the keys held meanwhile are let go.
@@ -43,7 +57,6 @@ NotchPanel::NotchPanel(Rect contentRect, ScreenProvider& screens, Compositing& c
     m_keyboard->hasInputFocus = [this] { return detail::hasInputFocus(xcb_window_t(winId())); };
     setAttribute(Qt::WA_TranslucentBackground);
     setAttribute(Qt::WA_ShowWithoutActivating);
-    setAttribute(Qt::WA_X11DoNotAcceptFocus);
     setAttribute(Qt::WA_NativeWindow);
     setAutoFillBackground(false);
     applyDesktopGeometry();
@@ -58,8 +71,9 @@ NotchPanel::NotchPanel(Rect contentRect, ScreenProvider& screens, Compositing& c
     if (m_fullScreenWindows) {
         connect(m_fullScreenWindows, &FullScreenWindows::changed, this,
                 &NotchPanel::followFullScreenWindows);
+        // A window that no window manager stacks keeps itself above the others.
         connect(m_fullScreenWindows, &FullScreenWindows::restacked, this, [this] {
-            if (m_overFullScreen && !m_withdrawal && isVisible())
+            if ((m_outOfManager || !detail::windowManagerRuns()) && !m_withdrawal && isVisible())
                 detail::raiseWindow(xcb_window_t(winId()));
         });
     }
@@ -143,18 +157,30 @@ void NotchPanel::followFullScreenWindows()
     emit occlusionChanged();
 }
 
-// Leaving the window manager takes a withdrawal first: the manager lets the window go and puts it
-// back on the root window, and only then is it mapped again, now stacked by itself. Going back is
-// immediate: the manager takes the window again as it is mapped.
 void NotchPanel::setOverFullScreen(bool over)
 {
     m_overFullScreen = over;
+    followManagement();
+}
+
+// The window leaves the window manager while it rises over a full-screen window, and for good once
+// the manager does not do what its hints ask: place it where it was asked, leave the keyboard
+// alone. Leaving takes a withdrawal first: the manager
+// lets the window go and puts it back on the root window, and only then is it mapped again, now
+// placed and stacked by itself. Going back is immediate: the manager takes the window again as it
+// is mapped.
+void NotchPanel::followManagement()
+{
+    const bool out = m_overFullScreen || m_managerIgnoresHints;
+    if (out == m_outOfManager)
+        return;
+    m_outOfManager = out;
     const xcb_window_t window = xcb_window_t(winId());
     if (!isVisible()) {
-        detail::setOverrideRedirect(window, over);
+        detail::setOverrideRedirect(window, out);
         return;
     }
-    if (over) {
+    if (out) {
         if (m_withdrawal)
             return;
         detail::withdrawWindow(window);
@@ -179,24 +205,50 @@ void NotchPanel::finishWithdrawal()
     m_withdrawal->deleteLater();
     m_withdrawal = nullptr;
     const xcb_window_t window = xcb_window_t(winId());
-    detail::setOverrideRedirect(window, m_overFullScreen);
-    if (!m_overFullScreen)
+    detail::setOverrideRedirect(window, m_outOfManager);
+    if (!m_outOfManager)
         detail::markAsIsland(window);
     if (!isVisible())
         return;
+    if (m_outOfManager)
+        detail::placeWindow(window, requestedNativeGeometry());
     detail::mapWindow(window);
-    if (m_overFullScreen)
+    if (m_outOfManager)
         detail::raiseWindow(window);
+    m_placementCheck->start();
 }
 
 void NotchPanel::prepareNativeWindow()
 {
     // Create the native window now, so its hints are in place before it is first shown.
-    detail::markAsIsland(xcb_window_t(winId()));
-    // A dock: window managers neither decorate, move, resize, minimise nor close it. Qt keeps
-    // the type when it writes the window's hints again.
-    if (auto* x11 = windowHandle()->nativeInterface<QNativeInterface::Private::QXcbWindow>())
-        x11->setWindowType(QNativeInterface::Private::QXcbWindow::Dock);
+    const xcb_window_t window = xcb_window_t(winId());
+    detail::markAsIsland(window);
+    // Window managers give the keyboard to a window that accepts input, or that they may ask to
+    // take it: the panel does neither unless it asked for the keyboard itself.
+    setAcceptsFocus(m_isFocusWindow);
+    detail::dropTakeFocusProtocol(window);
+    // Qt sends a base size of -1 x -1 scaled by the device pixel ratio (-2 x -2 at 2x) along
+    // with its resize increment, and a window manager that honours both makes the window
+    // thousands of pixels wide: the base is the empty size.
+    windowHandle()->setBaseSize(QSize(0, 0));
+    if (m_outOfManager)
+        detail::setOverrideRedirect(window, true);
+}
+
+void NotchPanel::setAcceptsFocus(bool accepts)
+{
+    setAttribute(Qt::WA_X11DoNotAcceptFocus, !accepts);
+    // The attribute reaches a window made before it was set only through the window's flag.
+    QWindow* handle = windowHandle();
+    if (!handle)
+        return;
+    handle->setFlag(Qt::WindowDoesNotAcceptFocus, !accepts);
+    // A notification, not a dock: a tiling window manager makes a dock a bar across the screen
+    // and keeps it from the windows it tiles. Qt writes the type and the Motif hints again from
+    // the flags whenever they change, and forgets these then.
+    if (auto* x11 = handle->nativeInterface<QNativeInterface::Private::QXcbWindow>())
+        x11->setWindowType(QNativeInterface::Private::QXcbWindow::Notification);
+    detail::forbidManagerActions(xcb_window_t(winId()));
 }
 
 void NotchPanel::applyDesktopGeometry()
@@ -210,10 +262,43 @@ void NotchPanel::applyDesktopGeometry()
         moveToScreen(number);
         pixels.translate(-space.offsetOf(number));
     }
+    m_requestedPixels = pixels;
     if (geometry() != pixels)
         setGeometry(pixels);
     if (wasVisible && !isVisible())
         showOnTop();
+    m_placementRequests = 0;
+    m_placementCheck->start();
+}
+
+QRect NotchPanel::requestedNativeGeometry() const
+{
+    return QHighDpi::toNativeWindowGeometry(m_requestedPixels, windowHandle());
+}
+
+// Qt takes the window to be where it asked for it; a window manager may place it elsewhere, or
+// take the request without moving it at all (fluxbox, once the monitors changed, no longer frames
+// translucent windows and keeps them at its corner). The server says where the window is: it is
+// asked again a few times, and then places itself.
+void NotchPanel::checkPlacement()
+{
+    if (!isVisible() || m_withdrawal)
+        return;
+    const xcb_window_t window = xcb_window_t(winId());
+    const auto real = detail::rootGeometry(window);
+    const QRect requested = requestedNativeGeometry();
+    if (!real || *real == requested)
+        return;
+    if (m_placementRequests >= placementRequests) {
+        if (!m_outOfManager) {
+            m_managerIgnoresHints = true;
+            followManagement();
+        }
+        return;
+    }
+    ++m_placementRequests;
+    detail::placeWindow(window, requested);
+    m_placementCheck->start();
 }
 
 void NotchPanel::moveToScreen(int screenNumber)
@@ -279,8 +364,8 @@ void NotchPanel::followRealGeometry()
     }
     // Moved by someone else: hit tests follow the window where it is until it is back.
     m_frame = m_screens.desktopSpace().fromDesktop(QRectF(real));
-    QMetaObject::invokeMethod(
-        this, [this] { applyDesktopGeometry(); }, Qt::QueuedConnection);
+    if (!m_placementCheck->isActive())
+        m_placementCheck->start();
 }
 
 void NotchPanel::showOnTop()
@@ -306,10 +391,10 @@ void NotchPanel::makeFocusWindow()
                 m_focusBeforePress; // a press on the pill activated it already
     }
     m_isFocusWindow = true;
-    setAttribute(Qt::WA_X11DoNotAcceptFocus, false);
+    setAcceptsFocus(true);
     activateWindow();
     // No window manager hands the keyboard to a window it does not manage.
-    if (m_overFullScreen)
+    if (m_outOfManager)
         detail::giveInputFocus(xcb_window_t(winId()));
     m_keyboard->begin();
 }
@@ -326,10 +411,33 @@ void NotchPanel::releaseFocus()
     if (!m_isFocusWindow)
         return;
     m_isFocusWindow = false;
-    setAttribute(Qt::WA_X11DoNotAcceptFocus, true);
-    if (detail::hasInputFocus(xcb_window_t(winId())))
-        detail::restoreFocus(xcb_window_t(m_focusBeforeFocusWindow));
-    m_focusBeforeFocusWindow = 0;
+    setAcceptsFocus(false);
+    m_sinceRelease.start();
+    returnFocus();
+}
+
+// The keyboard goes back to the window the person was in.
+void NotchPanel::returnFocus()
+{
+    if (!m_isFocusWindow && detail::hasInputFocus(xcb_window_t(winId())))
+        detail::restoreFocus(xcb_window_t(m_focusBeforeFocusWindow), !m_outOfManager);
+}
+
+// The panel got the keyboard though it did not ask for it. Shortly after it let the keyboard go,
+// that is a window manager's late answer to the panel's own request. Any other time the manager
+// does not heed the panel's hints (i3 gives the keyboard to the window the pointer crosses): the
+// panel leaves it, and the manager gives the keyboard back to the window it was in before.
+void NotchPanel::handleStrayFocus()
+{
+    if (m_isFocusWindow || !detail::hasInputFocus(xcb_window_t(winId())))
+        return;
+    const bool lateAnswer = m_sinceRelease.isValid() && m_sinceRelease.elapsed() < lateFocusLimit;
+    if (lateAnswer || m_outOfManager || !detail::windowManagerRuns()) {
+        returnFocus();
+        return;
+    }
+    m_managerIgnoresHints = true;
+    followManagement();
 }
 
 // The window manager hands the keyboard to the window that was clicked, once it has seen the
@@ -341,12 +449,13 @@ void NotchPanel::releaseFocusToClick()
     if (!m_isFocusWindow)
         return;
     m_isFocusWindow = false;
-    setAttribute(Qt::WA_X11DoNotAcceptFocus, true);
-    const xcb_window_t previous = xcb_window_t(std::exchange(m_focusBeforeFocusWindow, 0));
+    setAcceptsFocus(false);
+    const xcb_window_t previous = xcb_window_t(m_focusBeforeFocusWindow);
     QTimer::singleShot(clickFocusWait, this, [this, previous] {
         if (!m_isFocusWindow && detail::hasInputFocus(xcb_window_t(winId())))
-            detail::restoreFocus(previous);
+            detail::restoreFocus(previous, !m_outOfManager);
     });
+    m_sinceRelease.start();
 }
 
 bool NotchPanel::nativeEvent(const QByteArray& eventType, void* message, qintptr*)
@@ -357,14 +466,33 @@ bool NotchPanel::nativeEvent(const QByteArray& eventType, void* message, qintptr
     // who had the keyboard is known only now.
     if (!m_isFocusWindow && detail::isButtonPress(message))
         m_focusBeforePress = detail::currentFocusOwner();
+    const xcb_window_t window = xcb_window_t(winId());
+    // A window manager may make the window another size than asked (one that misread its size
+    // hints made it 65534 pixels square). Qt is not told: nothing is laid out, painted or
+    // allocated for a size the program never asked for, and the window is asked back to its own.
+    if (const auto size = detail::configuredSize(message, window);
+        size && *size != requestedNativeGeometry().size()) {
+        if (!m_placementCheck->isActive())
+            m_placementCheck->start();
+        return true;
+    }
+    if (!m_isFocusWindow && detail::isFocusIn(message, window))
+        QMetaObject::invokeMethod(this, &NotchPanel::handleStrayFocus, Qt::QueuedConnection);
     // A window manager frames the panel when it maps it, and openbox gives the frame the
     // panel's input shape only from the shape's next change: until then the frame would take
     // every click in the click-through room around the surface. Setting it again tells it.
-    const xcb_window_t window = xcb_window_t(winId());
     if (m_withdrawal && detail::isReparentedToRoot(message, window))
         QMetaObject::invokeMethod(this, &NotchPanel::finishWithdrawal, Qt::QueuedConnection);
-    if (detail::isReparentNotify(message, window) || detail::isMapNotify(message, window))
+    if (detail::isReparentNotify(message, window) || detail::isMapNotify(message, window)) {
         followManagerFrame();
+        m_placementCheck->start();
+    }
+    // A compositor may see the window's frame shown only after this: it is told again then.
+    if (detail::isMapNotify(message, window)) {
+        detail::declareOpaque(window);
+        QTimer::singleShot(compositorWait, this,
+                           [this] { detail::declareOpaque(xcb_window_t(winId())); });
+    }
     return false;
 }
 
@@ -419,6 +547,27 @@ void NotchPanel::resizeEvent(QResizeEvent*)
 void NotchPanel::moveEvent(QMoveEvent*)
 {
     followRealGeometry();
+}
+
+void NotchPanel::closeEvent(QCloseEvent* event)
+{
+    // The program itself may close the panel (as it quits); the window system may not.
+    if (event->spontaneous())
+        event->ignore();
+}
+
+void NotchPanel::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() != QEvent::WindowStateChange || !(windowState() & Qt::WindowMinimized))
+        return;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            setWindowState(windowState() & ~Qt::WindowMinimized);
+            showOnTop();
+        },
+        Qt::QueuedConnection);
 }
 
 void NotchPanel::setSurfaceOutline(const QPainterPath& outline)

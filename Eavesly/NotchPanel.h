@@ -7,6 +7,7 @@
 #include "Eavesly/NotchKeyboardHandover.h"
 #include "Eavesly/ScreenProvider.h"
 
+#include <QElapsedTimer>
 #include <QPainterPath>
 #include <QPointer>
 #include <QRect>
@@ -127,18 +128,30 @@ signals:
 protected:
     void resizeEvent(QResizeEvent* event) override;
     void moveEvent(QMoveEvent* event) override;
+    // A window manager may offer to close or minimise the panel (not every one heeds the hints
+    // that ask it not to): the panel neither closes nor stays minimised.
+    void closeEvent(QCloseEvent* event) override;
+    void changeEvent(QEvent* event) override;
     bool nativeEvent(const QByteArray& eventType, void* message, qintptr* result) override;
 
 private:
     std::vector<QRect> computeInputRegion() const;
     void pushInputRegion();
     void followManagerFrame();
+    void returnFocus();
+    void handleStrayFocus();
     void followFullScreenWindows();
     void setOverFullScreen(bool over);
+    void followManagement();
+    void checkPlacement();
+    // Where the window was asked to be, in the X server's pixels.
+    QRect requestedNativeGeometry() const;
     void finishWithdrawal();
     void updateBoundingRegion();
     std::vector<QRect> toWindowPixels(const std::vector<QRect>& rects) const;
     void prepareNativeWindow();
+    // Whether window managers may give the window the keyboard (WM_HINTS input).
+    void setAcceptsFocus(bool accepts);
     void applyDesktopGeometry();
     void moveToScreen(int screenNumber);
     // The window's rectangle in the desktop's coordinates (on separate X screens, its own
@@ -179,6 +192,17 @@ private:
     QPointer<FullScreenWindows> m_fullScreenWindows;
     bool m_coveredByFullScreen = false;
     bool m_overFullScreen = false;
+    // The window manager did not place the window where it was asked, or gave it the keyboard
+    // unasked.
+    bool m_managerIgnoresHints = false;
+    // Since the panel last let the keyboard go.
+    QElapsedTimer m_sinceRelease;
+    // Override-redirect: placed and stacked by itself (over a full-screen window, or refused).
+    bool m_outOfManager = false;
+    // Where the window was last asked to be, in its X screen's coordinates.
+    QRect m_requestedPixels;
+    QTimer* m_placementCheck;
+    int m_placementRequests = 0;
     // Withdrawn from the window manager, until it has let the window go.
     QTimer* m_withdrawal = nullptr;
     QPointer<NotchHostingView> m_contentView;

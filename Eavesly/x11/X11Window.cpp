@@ -113,6 +113,69 @@ void giveInputFocus(xcb_window_t window)
     });
 }
 
+void forbidManagerActions(xcb_window_t window)
+{
+    withConnection(window, [window](xcb_connection_t* connection) {
+        constexpr uint32_t functionsAndDecorations = 0x1 | 0x2;
+        const uint32_t hints[5] = {functionsAndDecorations, 0, 0, 0, 0};
+        const xcb_atom_t motif = applicationX11Atom("_MOTIF_WM_HINTS");
+        xcb_change_property(connection, XCB_PROP_MODE_REPLACE, window, motif, motif, 32, 5, hints);
+    });
+}
+
+void dropTakeFocusProtocol(xcb_window_t window)
+{
+    auto* connection = applicationX11Connection();
+    if (!connection || window == XCB_WINDOW_NONE)
+        return;
+    const xcb_atom_t protocols = applicationX11Atom("WM_PROTOCOLS");
+    const xcb_atom_t takeFocus = applicationX11Atom("WM_TAKE_FOCUS");
+    const auto reply = xcbReply<xcb_get_property_reply_t>(
+        connection,
+        xcb_get_property(connection, 0, window, protocols, XCB_ATOM_ATOM, 0, 32).sequence);
+    if (!reply || reply->format != 32)
+        return;
+    const auto* atoms = static_cast<const xcb_atom_t*>(xcb_get_property_value(reply.get()));
+    const int count = xcb_get_property_value_length(reply.get()) / 4;
+    std::vector<xcb_atom_t> kept;
+    for (int i = 0; i < count; ++i)
+        if (atoms[i] != takeFocus)
+            kept.push_back(atoms[i]);
+    if (int(kept.size()) == count)
+        return;
+    xcb_change_property(connection, XCB_PROP_MODE_REPLACE, window, protocols, XCB_ATOM_ATOM, 32,
+                        uint32_t(kept.size()), kept.data());
+    xcb_flush(connection);
+}
+
+std::optional<QRect> rootGeometry(xcb_window_t window)
+{
+    auto* connection = applicationX11Connection();
+    if (!connection || window == XCB_WINDOW_NONE)
+        return std::nullopt;
+    const auto size = xcbReply<xcb_get_geometry_reply_t>(
+        connection, xcb_get_geometry(connection, window).sequence);
+    if (!size)
+        return std::nullopt;
+    const auto position = xcbReply<xcb_translate_coordinates_reply_t>(
+        connection, xcb_translate_coordinates(connection, window, size->root, 0, 0).sequence);
+    if (!position)
+        return std::nullopt;
+    return QRect(position->dst_x, position->dst_y, size->width, size->height);
+}
+
+void placeWindow(xcb_window_t window, const QRect& geometry)
+{
+    withConnection(window, [window, geometry](xcb_connection_t* connection) {
+        const uint32_t values[] = {uint32_t(geometry.x()), uint32_t(geometry.y()),
+                                   uint32_t(geometry.width()), uint32_t(geometry.height())};
+        xcb_configure_window(connection, window,
+                             XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y | XCB_CONFIG_WINDOW_WIDTH |
+                                 XCB_CONFIG_WINDOW_HEIGHT,
+                             values);
+    });
+}
+
 void markAsIsland(xcb_window_t window)
 {
     auto* connection = applicationX11Connection();
@@ -127,7 +190,21 @@ void markAsIsland(xcb_window_t window)
     xcb_change_property(connection, XCB_PROP_MODE_REPLACE, window,
                         applicationX11Atom("_NET_WM_DESKTOP"), XCB_ATOM_CARDINAL, 32, 1,
                         &allDesktops);
+    // Compositors of the compton family cast no shadow of their own under a window that says so.
+    const uint32_t noShadow = 0;
+    xcb_change_property(connection, XCB_PROP_MODE_REPLACE, window,
+                        applicationX11Atom("_COMPTON_SHADOW"), XCB_ATOM_CARDINAL, 32, 1, &noShadow);
     xcb_flush(connection);
+}
+
+void declareOpaque(xcb_window_t window)
+{
+    withConnection(window, [window](xcb_connection_t* connection) {
+        const uint32_t opaque = 0xFFFFFFFF;
+        xcb_change_property(connection, XCB_PROP_MODE_REPLACE, window,
+                            applicationX11Atom("_NET_WM_WINDOW_OPACITY"), XCB_ATOM_CARDINAL, 32, 1,
+                            &opaque);
+    });
 }
 
 namespace {
@@ -213,12 +290,12 @@ xcb_window_t currentFocusOwner()
     return serverFocus(connection);
 }
 
-void restoreFocus(xcb_window_t window)
+void restoreFocus(xcb_window_t window, bool throughWindowManager)
 {
     auto* connection = applicationX11Connection();
     if (!connection)
         return;
-    if (windowManagerRuns(connection) && window != XCB_WINDOW_NONE) {
+    if (throughWindowManager && windowManagerRuns(connection) && window != XCB_WINDOW_NONE) {
         // A pager's request (source 2): window managers honour it without focus-stealing checks.
         sendX11RootMessage(connection, window, applicationX11Atom("_NET_ACTIVE_WINDOW"),
                            {2, XCB_CURRENT_TIME, 0});
@@ -247,6 +324,32 @@ bool isReparentedToRoot(const void* event, xcb_window_t window)
     return connection && isReparentNotify(event, window) &&
            static_cast<const xcb_reparent_notify_event_t*>(event)->parent ==
                x11RootWindow(connection);
+}
+
+bool isFocusIn(const void* event, xcb_window_t window)
+{
+    const auto* generic = static_cast<const xcb_generic_event_t*>(event);
+    if ((generic->response_type & ~0x80) != XCB_FOCUS_IN)
+        return false;
+    const auto* focus = static_cast<const xcb_focus_in_event_t*>(event);
+    const bool fromElsewhere = focus->detail == XCB_NOTIFY_DETAIL_ANCESTOR ||
+                               focus->detail == XCB_NOTIFY_DETAIL_VIRTUAL ||
+                               focus->detail == XCB_NOTIFY_DETAIL_NONLINEAR ||
+                               focus->detail == XCB_NOTIFY_DETAIL_NONLINEAR_VIRTUAL;
+    const bool real =
+        focus->mode == XCB_NOTIFY_MODE_NORMAL || focus->mode == XCB_NOTIFY_MODE_WHILE_GRABBED;
+    return focus->event == window && fromElsewhere && real;
+}
+
+std::optional<QSize> configuredSize(const void* event, xcb_window_t window)
+{
+    const auto* generic = static_cast<const xcb_generic_event_t*>(event);
+    if ((generic->response_type & ~0x80) != XCB_CONFIGURE_NOTIFY)
+        return std::nullopt;
+    const auto* configure = static_cast<const xcb_configure_notify_event_t*>(event);
+    if (configure->window != window)
+        return std::nullopt;
+    return QSize(configure->width, configure->height);
 }
 
 bool isMapNotify(const void* event, xcb_window_t window)

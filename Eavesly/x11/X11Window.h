@@ -2,6 +2,7 @@
 
 #include <QPoint>
 #include <QRect>
+#include <QSize>
 #include <optional>
 #include <vector>
 #include <xcb/xcb.h>
@@ -11,6 +12,27 @@ namespace eavesly::detail {
 // Window-manager hints of a notch panel: above other windows, on every workspace, in neither
 // the task bar nor the pager. Set before the window is first shown.
 void markAsIsland(xcb_window_t window);
+
+// Writes the window's opacity (_NET_WM_WINDOW_OPACITY) as fully opaque, which changes nothing of
+// how it looks. xcompmgr takes a window that it saw placed before it was shown for an opaque one
+// and gives it a shadow the size of the whole window; a change of this property makes it look at
+// the window again (a window manager passes it on to its frame).
+void declareOpaque(xcb_window_t window);
+
+// Motif hints that ask a window manager for no decoration and none of its own actions on the
+// window: it neither moves, resizes, minimises, maximises nor closes it.
+void forbidManagerActions(xcb_window_t window);
+
+// Takes WM_TAKE_FOCUS out of the window's protocols: a window manager then never asks the window
+// to take the keyboard, and gives it the keyboard only when its WM_HINTS accept input.
+void dropTakeFocusProtocol(xcb_window_t window);
+
+// Where the window is on its root window and how large it is, as the X server has it now (a
+// window manager may have placed it elsewhere than asked); none when it cannot be read.
+std::optional<QRect> rootGeometry(xcb_window_t window);
+// Asks for the window at `geometry` (root coordinates, pixels). A window manager takes the request
+// for a window it manages; a window it leaves alone goes there at once.
+void placeWindow(xcb_window_t window, const QRect& geometry);
 
 // Whether a window manager runs on the display.
 bool windowManagerRuns();
@@ -54,10 +76,18 @@ void setFrameInputRegion(const ManagerFrame& frame, const std::vector<QRect>& re
 // The window that has the keyboard focus now, as the window manager sees it when there is one
 // (the active window), else as the X server does.
 xcb_window_t currentFocusOwner();
-// Gives the keyboard focus back to `window` (none: to whatever is under the pointer).
-void restoreFocus(xcb_window_t window);
+// Gives the keyboard focus back to `window` (none: to whatever is under the pointer): through the
+// window manager when one runs and `throughWindowManager`, else directly (the focus was taken
+// past the manager).
+void restoreFocus(xcb_window_t window, bool throughWindowManager = true);
 // Whether `event` (an xcb event of Qt's connection) is a pointer button press, core or XInput2.
 bool isButtonPress(const void* event);
+// Whether `event` (an xcb event of Qt's connection) says that the keyboard focus came to `window`
+// from another window (not from within it, nor the pointer's focus).
+bool isFocusIn(const void* event, xcb_window_t window);
+// The size `event` (an xcb event of Qt's connection) gives `window`, when it tells of its new
+// configuration; none for any other event.
+std::optional<QSize> configuredSize(const void* event, xcb_window_t window);
 // Whether `event` (an xcb event of Qt's connection) says that `window` was mapped.
 bool isMapNotify(const void* event, xcb_window_t window);
 // Whether `event` (an xcb event of Qt's connection) says that `window` got another parent, and

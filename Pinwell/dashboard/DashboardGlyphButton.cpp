@@ -1,6 +1,7 @@
 #include "Pinwell/dashboard/DashboardGlyphButton.h"
 
 #include "Pinwell/dashboard/CuePainting.h"
+#include "Pinwell/dashboard/SpringMotion.h"
 #include "Pinwell/ui-kit/ControlPainting.h"
 #include "Pinwell/ui-kit/PinwellPalette.h"
 
@@ -61,9 +62,30 @@ void DashboardGlyphButton::setMarked(bool marked)
     update();
 }
 
+void DashboardGlyphButton::setNoHoverLook()
+{
+    m_hoverLook = HoverLook::none;
+    update();
+}
+
+void DashboardGlyphButton::setHoverTint(const QColor& hover, platform::Clock& clock,
+                                        std::function<bool()> reduced)
+{
+    m_hoverLook = HoverLook::tint;
+    m_hoverTint = hover;
+    m_reduced = std::move(reduced);
+    if (!m_hoverMotion) {
+        m_hoverMotion = new SpringMotion(clock, eavesly::Animation::easeOut(0.12), 0, 0.001, this);
+        connect(m_hoverMotion, &SpringMotion::valueChanged, this, qOverload<>(&QWidget::update));
+    }
+    update();
+}
+
 void DashboardGlyphButton::enterEvent(QEnterEvent* event)
 {
     m_hovering = true;
+    if (m_hoverMotion)
+        m_hoverMotion->moveTo(1, isVisible() && !(m_reduced && m_reduced()));
     update();
     QAbstractButton::enterEvent(event);
     emit hoveringChanged(true);
@@ -72,6 +94,8 @@ void DashboardGlyphButton::enterEvent(QEnterEvent* event)
 void DashboardGlyphButton::leaveEvent(QEvent* event)
 {
     m_hovering = false;
+    if (m_hoverMotion)
+        m_hoverMotion->moveTo(0, isVisible() && !(m_reduced && m_reduced()));
     update();
     QAbstractButton::leaveEvent(event);
     emit hoveringChanged(false);
@@ -83,13 +107,22 @@ void DashboardGlyphButton::paintEvent(QPaintEvent*)
     painter.setLayoutDirection(layoutDirection());
     painter.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
     const QRectF frame(rect());
-    if (m_hovering)
+    if (m_hovering && m_hoverLook == HoverLook::plate)
         controls::fillPath(painter, controls::continuousRoundedRect(frame, 10),
                            PinwellPalette::white(0.06));
     if (hasFocus())
         controls::strokeRoundedRect(painter, frame.adjusted(0.5, 0.5, -0.5, -0.5), 10, 0.75,
                                     PinwellPalette::grey500());
-    const QColor tint = m_hovering ? m_tint.lighter(125) : m_tint;
+    QColor tint = m_tint;
+    if (m_hoverLook == HoverLook::plate && m_hovering) {
+        tint = m_tint.lighter(125);
+    } else if (m_hoverLook == HoverLook::tint && m_hoverMotion) {
+        const double p = std::clamp(m_hoverMotion->value(), 0.0, 1.0);
+        const auto mix = [p](float from, float to) { return from + (to - from) * float(p); };
+        tint = QColor::fromRgbF(
+            mix(m_tint.redF(), m_hoverTint.redF()), mix(m_tint.greenF(), m_hoverTint.greenF()),
+            mix(m_tint.blueF(), m_hoverTint.blueF()), mix(m_tint.alphaF(), m_hoverTint.alphaF()));
+    }
     const QColor shown = isEnabled() ? tint : PinwellPalette::grey540();
     if (!m_glyph)
         cue_painting::drawGlyph(painter, m_icon, frame.center(), m_glyphSide, shown);

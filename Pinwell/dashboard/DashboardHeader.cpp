@@ -106,6 +106,13 @@ DashboardHeader::DashboardHeader(const CueViewContext& context, DashboardState& 
         button->setParent(group);
         groupRow->addWidget(button);
     }
+    // Grouped, the information toggle and the place filter show the pointer by nothing of their
+    // own (the toggle by its label); the sort glyph brightens from 68 % white to 88 %.
+    m_info->setNoHoverLook();
+    m_place->setNoHoverLook();
+    m_sort->setTint(PinwellPalette::white(0.68));
+    m_sort->setHoverTint(PinwellPalette::white(0.88), clock,
+                         [this] { return dashboard_motion::isReduced(m_router); });
     group->setStyleSheet(
         QStringLiteral("#DashboardHeaderGroup { background: #121212; border-radius: 10px; }"));
     group->setAttribute(Qt::WA_StyledBackground);

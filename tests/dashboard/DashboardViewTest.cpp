@@ -861,6 +861,15 @@ TEST_F(DashboardViewFixture, theZoomPercentageRollsToItsNewNumberAndThenStandsSt
     EXPECT_TRUE(percentage->grab().toImage() == end); // settled, it stands still
 }
 
+// What `widget` draws over the dashboard's black.
+QImage drawnOnBlack(QWidget* widget)
+{
+    QImage image(widget->size(), QImage::Format_RGB32);
+    image.fill(Qt::black);
+    widget->render(&image, {}, {}, QWidget::DrawChildren);
+    return image;
+}
+
 // The desktop's reduce-motion setting, on for the life of one test.
 class DesktopReducesMotion final : public eavesly::ReduceMotionSource {
 public:
@@ -1093,12 +1102,46 @@ TEST_F(DashboardViewFixture, hoverFillsAndTheInformationLabelFadeInAndOut)
     EXPECT_EQ(label->shown(), 0);
     EXPECT_FALSE(label->isVisible());
 
+    // The sort glyph brightens from 68 % white to 88 % with the same ease-out; the grouped place
+    // filter shows the pointer by nothing of its own.
+    QAbstractButton* sort = named(QStringLiteral("Sort cues"));
+    QAbstractButton* place = named(QStringLiteral("Filter by place"));
+    ASSERT_TRUE(sort && place);
+    const auto brightest = [](QWidget* widget) {
+        const QImage image = drawnOnBlack(widget);
+        int level = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                level = std::max(level, qGray(image.pixel(x, y)));
+        return level;
+    };
+    // The thin glyph's smoothed strokes stop short of their colour alike at rest and hovered:
+    // what counts is the ratio of the two.
+    const int rest = brightest(sort);
+    EXPECT_GT(rest, 0.6 * 255);
+    EXPECT_LT(rest, 0.7 * 255);
+    enter(sort);
+    controller.advance(std::chrono::milliseconds(32));
+    const int midway = brightest(sort);
+    controller.advance(std::chrono::milliseconds(200));
+    const int hovered = brightest(sort);
+    EXPECT_GT(midway, rest);
+    EXPECT_LT(midway, hovered);
+    EXPECT_NEAR(double(hovered) / rest, 0.88 / 0.68, 0.04);
+    leave(sort);
+    const QImage placeAtRest = drawnOnBlack(place);
+    enter(place);
+    controller.advance(std::chrono::milliseconds(200));
+    EXPECT_EQ(drawnOnBlack(place), placeAtRest);
+
     // With less motion each change is there at once.
     const DesktopReducesMotion reduced;
     enter(all);
     EXPECT_EQ(all->hoverProgress(), 1);
     enter(toggle);
     EXPECT_EQ(label->shown(), 1);
+    enter(sort);
+    EXPECT_EQ(brightest(sort), hovered);
 }
 
 TEST_F(DashboardViewFixture, theContentSlidesWithTheSidebarAndTheColumnLeavesWhenOut)

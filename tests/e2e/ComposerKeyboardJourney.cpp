@@ -60,24 +60,6 @@ std::optional<xcb_window_t> clientOfClass(const XConnection& x, const QByteArray
     return visit(x.root(), 0);
 }
 
-// Whether the X server's keyboard focus is `window` or inside it.
-bool holdsKeyboard(const XConnection& x, xcb_window_t window)
-{
-    auto* reply = xcb_get_input_focus_reply(x.get(), xcb_get_input_focus(x.get()), nullptr);
-    xcb_window_t focus = reply ? reply->focus : XCB_NONE;
-    std::free(reply);
-    for (int depth = 0; depth < 8 && focus > XCB_INPUT_FOCUS_POINTER_ROOT; ++depth) {
-        if (focus == window)
-            return true;
-        auto* tree = xcb_query_tree_reply(x.get(), xcb_query_tree(x.get(), focus), nullptr);
-        if (!tree)
-            return false;
-        focus = tree->parent == tree->root ? XCB_NONE : tree->parent;
-        std::free(tree);
-    }
-    return false;
-}
-
 class ComposerKeyboardJourney : public ::testing::TestWithParam<FrontApplication> {
 protected:
     void SetUp() override
@@ -116,7 +98,7 @@ protected:
             return false;
         desktop.input().movePointer(area->center());
         desktop.giveKeyboard(*window);
-        return waitUntil([&] { return holdsKeyboard(desktop.x(), *window); });
+        return waitUntil([&] { return desktop.x().holdsKeyboard(*window); });
     }
 
     // Types `text` at once, then Return once the field shows it all; the note must be stored

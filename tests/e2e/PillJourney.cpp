@@ -1,6 +1,7 @@
 // The pill on real X11 desktops: with and without a window manager and a compositor, on two
 // monitors, driven by a person's pointer (moved, warped, flicked) and looked at in real captures
 // of the screen.
+#include "Platform/x11/X11Connection.h"
 #include "ShownNodes.h"
 #include "WindowBelow.h"
 #include "support/e2e/PillDesktop.h"
@@ -182,9 +183,21 @@ TEST(PillJourney, aWindowManagerCannotMoveResizeMinimiseOrCloseIt)
     const QByteArray allowed = x.bytes(pills[0], x.atom("_NET_WM_ALLOWED_ACTIONS"));
     const auto* actions = reinterpret_cast<const xcb_atom_t*>(allowed.constData());
     const QList<xcb_atom_t> offered(actions, actions + allowed.size() / 4);
-    for (const char* action : {"_NET_WM_ACTION_MOVE", "_NET_WM_ACTION_RESIZE",
-                               "_NET_WM_ACTION_CLOSE", "_NET_WM_ACTION_MINIMIZE"})
+    for (const char* action : {"_NET_WM_ACTION_MOVE", "_NET_WM_ACTION_RESIZE"})
         EXPECT_FALSE(offered.contains(x.atom(action))) << action;
+
+    // Openbox still offers to close and minimise any window that is not a dock: asked to, the
+    // pill neither closes nor stays minimised.
+    const auto askWindowManager = [&](const char* type, quint32 first) {
+        pinwell::platform::sendX11RootMessage(x.get(), pills[0], x.atom(type), {first, 2, 0});
+        x.sync();
+    };
+    askWindowManager("_NET_CLOSE_WINDOW", XCB_CURRENT_TIME);
+    EXPECT_FALSE(waitUntil([&] { return !x.isViewable(pills[0]); }, 1s)) << "the pill closed";
+    constexpr quint32 iconicState = 3;
+    askWindowManager("WM_CHANGE_STATE", iconicState);
+    waitUntil([&] { return !x.isViewable(pills[0]); }, 1s);
+    EXPECT_TRUE(waitUntil([&] { return x.isViewable(pills[0]); })) << "the pill stayed minimised";
 
     // Alt+drag, the window manager's own way to move a window, from the pill to the middle.
     desktop.input().movePointer(onThePill);

@@ -1,11 +1,14 @@
-// The real program's pill under the window managers people use (openbox, fluxbox, IceWM), with a
-// compositor: presses beside the resting pill reach the window below it, and a window shown full
-// screen neither hides the pill nor takes a cue's return unseen.
+// The real program's pill under the window managers people use (none, openbox, fluxbox, IceWM,
+// i3, xfwm4), with and without a compositor and at 2x: the resting pill is drawn at the top centre
+// at its size, casts no shadow, lets presses beside it reach the window below and never takes the
+// keyboard; a window shown full screen neither hides the pill nor takes a cue's return unseen.
 #include "AppShellFixtures.h"
 #include "PinwellPills.h"
 #include "WindowBelow.h"
 #include "support/e2e/PrivateDesktop.h"
 
+#include <QFile>
+#include <QRegularExpression>
 #include <QThread>
 #include <QUrl>
 #include <csignal>
@@ -79,7 +82,178 @@ bool leaveNote(PrivateDesktop& desktop, const QString& text)
            waitUntil([&] { return storedCueHolding(desktop.home(), text).has_value(); });
 }
 
+// The box around the black ink drawn in `area` of the screen: the resting pill (a window
+// manager's title bars are dark, never black).
+QRect inkBox(PrivateDesktop& desktop, const QRect& area)
+{
+    const QImage capture = desktop.capture(area);
+    QRect box;
+    for (int y = 0; y < capture.height(); ++y)
+        for (int x = 0; x < capture.width(); ++x) {
+            const QRgb p = capture.pixel(x, y);
+            if (qRed(p) < 8 && qGreen(p) < 8 && qBlue(p) < 8)
+                box |= QRect(area.x() + x, area.y() + y, 1, 1);
+        }
+    return box;
+}
+
+// The memory the process holds, in megabytes.
+qint64 residentMegabytes(qint64 pid)
+{
+    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').value(0).toLongLong() / 1024;
+    return -1;
+}
+
+struct Desktop {
+    const char* name;
+    WindowManager manager;
+    Compositor compositor = Compositor::none;
+    int scale = 1;
+};
+
+void PrintTo(const Desktop& d, std::ostream* out)
+{
+    *out << d.name;
+}
+
+class PillOnDesktops : public ::testing::TestWithParam<Desktop> {};
+
 } // namespace
+
+// A person's desktop with the pill resting on it: the pill is drawn at the top centre at its
+// size (190 x 28, twice that at 2x), above the windows, with no shadow box around it; presses
+// beside it reach the window below; its window never takes the keyboard (at start, after a note
+// left with a link, on an empty workspace, when the window in front closes); a tiling manager
+// tiles the windows of the screen as if it were not there; and it ends at once when asked.
+TEST_P(PillOnDesktops, thePillRestsAtTheTopCentreAndLetsEverythingElseThrough)
+{
+    const Desktop& d = GetParam();
+    PrivateDesktop desktop;
+    ASSERT_TRUE(desktop.start({.windowManager = d.manager,
+                               .compositor = d.compositor,
+                               .trayHost = false,
+                               .notifications = false,
+                               .accessibility = false,
+                               .scale = d.scale}));
+    writeFinishedOnboarding(desktop.home());
+    WindowBelow below(desktop.display());
+    ServiceProcess& pinwell = desktop.launchPinwell();
+    const int s = d.scale;
+    const QRect top(0, 0, 1920, 120 * s);
+    const QRect pill(960 - 95 * s, 0, 190 * s, 28 * s);
+    const auto restsAtTheTopCentre = [&] {
+        const QRect box = inkBox(desktop, top);
+        return std::abs(box.left() - pill.left()) <= 2 &&
+               std::abs(box.right() - pill.right()) <= 2 && box.top() == 0 &&
+               std::abs(box.bottom() - pill.bottom()) <= 2;
+    };
+    ASSERT_TRUE(waitUntil(restsAtTheTopCentre, 15s))
+        << "ink at " << inkBox(desktop, top).x() << "," << inkBox(desktop, top).y() << " "
+        << inkBox(desktop, top).width() << "x" << inkBox(desktop, top).height() << "\n"
+        << pinwell.logTail();
+    keepScreenshot([&] { return desktop.capture(); }, QStringLiteral("pill-on-%1").arg(d.name));
+    const QList<PillWindow> pills = pillWindowsOf(desktop.x(), pinwell.pid());
+    ASSERT_EQ(pills.size(), 1);
+    const xcb_window_t pillWindow = pills.first().window;
+    EXPECT_EQ(pills.first().frame.size(), QSize(660 * s, 448 * s));
+
+    // The window's room around the pill shows what is below it, never a shadow.
+    for (const QPoint p : {QPoint(700, 150 * s), QPoint(960, 100 + 50 * s), QPoint(1250, 40)})
+        EXPECT_EQ(pixelAt(desktop, p), qRgb(255, 255, 255)) << p.x() << "," << p.y();
+
+    // Beside the pill and below it, in its window's room (the pill takes presses 44 points to
+    // each side of it, its hit padding): the presses reach the window below.
+    const QList<QPoint> beside = {QPoint(300, 10),
+                                  QPoint(960 - 139 * s - 12, 6 * s),
+                                  QPoint(960 + 139 * s + 12, 6 * s),
+                                  QPoint(960, 28 * s + 12),
+                                  QPoint(700, 100),
+                                  QPoint(1250, 380)};
+    for (const QPoint p : beside) {
+        desktop.input().warpPointer(p);
+        desktop.input().click(p);
+    }
+    EXPECT_TRUE(waitUntil([&] { return below.presses() == beside; }))
+        << below.presses().size() << " of " << beside.size() << " presses reached the window below";
+
+    // The window manager may never give the resting pill the keyboard.
+    const auto pillHasKeyboard = [&] { return desktop.x().holdsKeyboard(pillWindow); };
+    EXPECT_FALSE(desktop.x().acceptsFocus(pillWindow)) << "the pill's window accepts the keyboard";
+    if (d.manager == WindowManager::i3) {
+        // i3 gives the keyboard to whatever window the pointer crosses, whatever its hints: the
+        // pill gives it back, and leaves i3.
+        desktop.input().warpPointer(QPoint(960 - 200 * s, 10));
+        desktop.input().movePointer(QPoint(960 + 200 * s, 10), 16);
+        desktop.input().warpPointer(QPoint(960, 600));
+        ASSERT_TRUE(waitUntil(
+            [&] { return pillHasKeyboard() || desktop.x().isOverrideRedirect(pillWindow); }));
+        EXPECT_TRUE(waitUntil([&] { return !pillHasKeyboard(); })) << "the pill kept the keyboard";
+    }
+    EXPECT_FALSE(waitUntil(pillHasKeyboard, 1500ms))
+        << "the only window on the screen took the keyboard";
+
+    // An application comes to the front, over the whole screen: a tiling manager gives it the
+    // whole screen, and the pill stays above it.
+    const quint32 editor =
+        desktop.showApplicationWindow(qint32(getpid()), "mousepad", "Mousepad", "Notes");
+    ASSERT_NE(editor, 0U);
+    desktop.paintWindow(editor, applicationColour & 0xFFFFFF);
+    desktop.placeWindow(editor, QRect(0, 0, 1920, 1080));
+    ASSERT_TRUE(waitUntil([&] { return showsApplication(desktop, QPoint(960, 600)); }));
+    if (d.manager == WindowManager::i3) {
+        const auto tiled = desktop.x().rootGeometry(editor);
+        ASSERT_TRUE(tiled);
+        EXPECT_LE(tiled->top(), 40) << "the pill takes room from tiled windows";
+        EXPECT_GE(tiled->bottom(), 1070);
+    }
+    EXPECT_TRUE(waitUntil(restsAtTheTopCentre)) << "the window in front hides the pill";
+    desktop.giveKeyboard(editor);
+    ASSERT_TRUE(waitUntil([&] { return desktop.x().holdsKeyboard(editor); }));
+
+    // A note left through a link passes through the composer, which has the keyboard while it is
+    // open: the keyboard then goes back to the window in front. A window manager may answer the
+    // composer's request for the keyboard only after that: the pill gives it back again.
+    ASSERT_TRUE(leaveNote(desktop, QStringLiteral("Left from a link")));
+    const auto inFront = [&] { return desktop.x().holdsKeyboard(editor); };
+    EXPECT_TRUE(waitUntil(inFront)) << "the keyboard never went back to the window in front";
+    if (waitUntil([&] { return !inFront(); }, 1s))
+        EXPECT_TRUE(waitUntil(inFront)) << "the keyboard left the window in front for good";
+
+    // An empty workspace, and back; then the window in front closes.
+    if (d.manager != WindowManager::none && d.manager != WindowManager::i3) {
+        ASSERT_TRUE(desktop.switchWorkspace(1));
+        EXPECT_FALSE(waitUntil([&] { return desktop.x().holdsKeyboard(pillWindow); }, 1s))
+            << "the pill took the keyboard on an empty workspace";
+        ASSERT_TRUE(desktop.switchWorkspace(0));
+    }
+    desktop.closeWindow(editor);
+    EXPECT_FALSE(waitUntil([&] { return desktop.x().holdsKeyboard(pillWindow); }, 1500ms))
+        << "the pill took the keyboard when the window in front closed";
+
+    EXPECT_LT(residentMegabytes(pinwell.pid()), 400);
+    pinwell.sendSignal(SIGTERM);
+    EXPECT_EQ(pinwell.waitForEnd(5s), ProcessEnd::exited(0)) << pinwell.logTail();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Desktops, PillOnDesktops,
+    ::testing::Values(
+        Desktop{"noWindowManager", WindowManager::none}, Desktop{"openbox", WindowManager::openbox},
+        Desktop{"openboxWithXcompmgrShadows", WindowManager::openbox, Compositor::xcompmgrShadows},
+        Desktop{"openboxWithPicom", WindowManager::openbox, Compositor::picom},
+        Desktop{"fluxbox", WindowManager::fluxbox},
+        Desktop{"fluxboxWithXcompmgr", WindowManager::fluxbox, Compositor::xcompmgr},
+        Desktop{"fluxboxAt2x", WindowManager::fluxbox, Compositor::none, 2},
+        Desktop{"icewm", WindowManager::icewm},
+        Desktop{"icewmWithPicom", WindowManager::icewm, Compositor::picom},
+        Desktop{"i3", WindowManager::i3}, Desktop{"i3At2x", WindowManager::i3, Compositor::none, 2},
+        Desktop{"xfwm4WithItsCompositor", WindowManager::xfwm4}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_P(WindowManagers, thePillLetsPressesThroughAndFullScreenWindowsNeverHideItUnseen)
 {
@@ -134,6 +308,8 @@ TEST_P(WindowManagers, thePillLetsPressesThroughAndFullScreenWindowsNeverHideItU
     ASSERT_NE(other, 0U);
     QThread::msleep(2000); // a place counts as left after 1.5 s away
     ASSERT_TRUE(desktop.activateWindow(editor));
+    // A tiling manager ends full screen when another window comes in front.
+    ASSERT_TRUE(desktop.setFullScreen(editor, true));
     ASSERT_TRUE(waitUntil([&] { return showsApplication(desktop, QPoint(960, 600)); }));
     QThread::msleep(2000); // the program tries a refused peek a few times, 0.2 s apart
     EXPECT_FALSE(showsInk(desktop, onTheIdlePill));
@@ -154,5 +330,99 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         ManagerCase{"openboxWithXcompmgr", WindowManager::openbox, Compositor::xcompmgr},
         ManagerCase{"fluxboxWithXcompmgr", WindowManager::fluxbox, Compositor::xcompmgr},
-        ManagerCase{"icewmWithPicom", WindowManager::icewm, Compositor::picom}),
+        ManagerCase{"icewmWithPicom", WindowManager::icewm, Compositor::picom},
+        ManagerCase{"i3", WindowManager::i3, Compositor::none},
+        ManagerCase{"xfwm4WithItsCompositor", WindowManager::xfwm4, Compositor::none}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Fluxbox on two monitors, in mode "all": through every arrangement of the monitors (side by
+// side either way, one off and back on at either side, the primary changed, one made smaller)
+// and after the program starts again, each monitor's pill sits at its top centre. Fluxbox no
+// longer frames translucent windows once the monitors changed, and leaves them at its corner.
+TEST(PillOnMonitors, fluxboxKeepsEachPillAtItsMonitorsTopCentreThroughEveryArrangement)
+{
+    PrivateDesktop desktop;
+    ASSERT_TRUE(desktop.start({.monitors = 2,
+                               .windowManager = WindowManager::fluxbox,
+                               .trayHost = false,
+                               .notifications = false,
+                               .accessibility = false}));
+    writeFinishedOnboarding(desktop.home());
+    pinwell::platform::UserDefaults::openFile(desktop.home().settingsFile())
+        ->setString("preferences.notchDisplayMode", "all");
+    paintDesktop(desktop.x());
+    ServiceProcess* pinwell = &desktop.launchPinwell();
+
+    const auto xrandr = [&](const QStringList& arguments) {
+        ServiceProcess& run = desktop.launch("xrandr", "xrandr", arguments);
+        return run.waitForEnd(10s) == ProcessEnd::exited(0);
+    };
+    // The monitors as RandR has them now.
+    const auto monitorsNow = [&] {
+        ServiceProcess& run = desktop.launch("xrandr", "xrandr", {"--listmonitors"});
+        run.waitForEnd(10s);
+        static const QRegularExpression geometry(
+            QStringLiteral("(\\d+)/\\d+x(\\d+)/\\d+\\+(-?\\d+)\\+(-?\\d+)"));
+        QList<QRect> monitors;
+        for (auto match = geometry.globalMatch(run.logTail(40)); match.hasNext();) {
+            const auto m = match.next();
+            monitors << QRect(m.captured(3).toInt(), m.captured(4).toInt(), m.captured(1).toInt(),
+                              m.captured(2).toInt());
+        }
+        std::sort(monitors.begin(), monitors.end(),
+                  [](const QRect& a, const QRect& b) { return a.x() < b.x(); });
+        return monitors;
+    };
+    const auto centredOn = [&](const QList<QRect>& monitors) {
+        if (pillWindowsOf(desktop.x(), pinwell->pid(), monitors).size() != monitors.size())
+            return false;
+        for (const QRect& monitor : monitors)
+            if (!showsInk(desktop, QPoint(monitor.center().x(), 8)))
+                return false;
+        return true;
+    };
+    const auto where = [&] {
+        QString at;
+        for (const QRect& w : windowsOf(desktop.x(), pinwell->pid()))
+            at +=
+                QStringLiteral(" %1x%2+%3+%4").arg(w.width()).arg(w.height()).arg(w.x()).arg(w.y());
+        return at;
+    };
+    ASSERT_EQ(monitorsNow().size(), 2);
+    ASSERT_TRUE(waitUntil([&] { return centredOn(monitorsNow()); }, 15s)) << where() << "\n"
+                                                                          << pinwell->logTail();
+
+    struct Arrangement {
+        const char* name;
+        QStringList xrandr;
+        int monitors;
+    };
+    const QList<Arrangement> arrangements = {
+        {"swapped",
+         {"--output", "DUMMY1", "--pos", "0x0", "--output", "DUMMY0", "--pos", "1920x0"},
+         2},
+        {"second off", {"--output", "DUMMY1", "--off"}, 1},
+        {"second back on the left",
+         {"--output", "DUMMY1", "--mode", "1920x1080", "--pos", "0x0", "--output", "DUMMY0",
+          "--pos", "1920x0"},
+         2},
+        {"side by side again",
+         {"--output", "DUMMY0", "--pos", "0x0", "--output", "DUMMY1", "--pos", "1920x0"},
+         2},
+        {"primary changed", {"--output", "DUMMY1", "--primary"}, 2},
+        {"second made smaller", {"--output", "DUMMY1", "--mode", "1280x720"}, 2},
+    };
+    QList<QRect> monitors;
+    for (const Arrangement& arrangement : arrangements) {
+        SCOPED_TRACE(arrangement.name);
+        ASSERT_TRUE(xrandr(arrangement.xrandr));
+        monitors = monitorsNow();
+        ASSERT_EQ(monitors.size(), arrangement.monitors);
+        EXPECT_TRUE(waitUntil([&] { return centredOn(monitors); })) << where();
+    }
+    pinwell->sendSignal(SIGTERM);
+    ASSERT_EQ(pinwell->waitForEnd(5s), ProcessEnd::exited(0)) << pinwell->logTail();
+    pinwell = &desktop.launchPinwell();
+    EXPECT_TRUE(waitUntil([&] { return centredOn(monitors); }, 15s))
+        << "after a restart:" << where();
+}

@@ -6,10 +6,13 @@
 #include "Eavesly/x11/X11NotchEnvironment.h"
 #include "support/TestSupport.h"
 
+#include <QBackingStore>
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QWindow>
+#include <algorithm>
 #include <cstdlib>
 #include <gtest/gtest.h>
 #include <memory>
@@ -22,6 +25,11 @@
 inline void PrintTo(const QRect& r, std::ostream* out)
 {
     *out << r.x() << "," << r.y() << " " << r.width() << "x" << r.height();
+}
+
+inline void PrintTo(const QSize& s, std::ostream* out)
+{
+    *out << s.width() << "x" << s.height();
 }
 
 using namespace eavesly;
@@ -99,6 +107,26 @@ public:
         return atom;
     }
 
+    // Whether a window manager may give the window the keyboard: its WM_HINTS accept input, or
+    // its protocols let the manager ask it to take the keyboard.
+    bool acceptsFocus(xcb_window_t window)
+    {
+        auto* reply = xcb_get_property_reply(
+            m_connection,
+            xcb_get_property(m_connection, 0, window, XCB_ATOM_WM_HINTS, XCB_ATOM_WM_HINTS, 0, 9),
+            nullptr);
+        bool input = true; // ICCCM: no hint means the window accepts input
+        if (reply && reply->format == 32 && xcb_get_property_value_length(reply) >= 8) {
+            const auto* hints = static_cast<const uint32_t*>(xcb_get_property_value(reply));
+            if (hints[0] & 1) // InputHint
+                input = hints[1] != 0;
+        }
+        std::free(reply);
+        const auto protocols = atomList(window, "WM_PROTOCOLS");
+        return input || std::find(protocols.begin(), protocols.end(), atom("WM_TAKE_FOCUS")) !=
+                            protocols.end();
+    }
+
     xcb_window_t focus()
     {
         auto* reply =
@@ -106,6 +134,23 @@ public:
         const xcb_window_t window = reply ? reply->focus : xcb_window_t(XCB_WINDOW_NONE);
         std::free(reply);
         return window;
+    }
+
+    void place(xcb_window_t window, const QRect& geometry)
+    {
+        const uint32_t values[] = {uint32_t(geometry.x()), uint32_t(geometry.y()),
+                                   uint32_t(geometry.width()), uint32_t(geometry.height())};
+        xcb_configure_window(m_connection, window,
+                             XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y | XCB_CONFIG_WINDOW_WIDTH |
+                                 XCB_CONFIG_WINDOW_HEIGHT,
+                             values);
+        sync();
+    }
+
+    void giveFocus(xcb_window_t window)
+    {
+        xcb_set_input_focus(m_connection, XCB_INPUT_FOCUS_POINTER_ROOT, window, XCB_CURRENT_TIME);
+        sync();
     }
 
     void moveTo(int x, int y)
@@ -186,6 +231,16 @@ protected:
             [&] { return below.windowHandle() && below.windowHandle()->isExposed(); }, deadline));
     }
 
+    // The window below, shown with the keyboard.
+    xcb_window_t withKeyboard(WindowBelow& below)
+    {
+        showBelow(below);
+        below.activateWindow();
+        const xcb_window_t window = xcb_window_t(below.winId());
+        spinUntil([&] { return driver.focus() == window; }, deadline);
+        return window;
+    }
+
     X11Driver driver;
 };
 
@@ -203,15 +258,43 @@ TEST_F(X11SurfaceTest, windowSitsAtTheTopCentreAndTakesInputOnlyOnThePillWhileCo
         << "at " << driver.geometryOnRoot(window).x() << "," << driver.geometryOnRoot(window).y();
     spinUntil([&] { return driver.inputShape(window) == idlePillShape; }, deadline);
     EXPECT_EQ(driver.inputShape(window), idlePillShape);
-    // The first type a window manager knows is the one it goes by.
-    EXPECT_EQ(driver.atomList(window, "_NET_WM_WINDOW_TYPE").at(0),
-              driver.atom("_NET_WM_WINDOW_TYPE_DOCK"));
+    // The first type a window manager knows is the one it goes by; a tiling one makes any window
+    // that names the dock type a bar across the screen.
+    const auto types = driver.atomList(window, "_NET_WM_WINDOW_TYPE");
+    ASSERT_FALSE(types.empty());
+    EXPECT_EQ(types.at(0), driver.atom("_NET_WM_WINDOW_TYPE_NOTIFICATION"));
+    EXPECT_EQ(std::find(types.begin(), types.end(), driver.atom("_NET_WM_WINDOW_TYPE_DOCK")),
+              types.end());
+    EXPECT_FALSE(driver.acceptsFocus(window));
 
     const auto states = driver.atomList(window, "_NET_WM_STATE");
     for (const char* state : {"_NET_WM_STATE_ABOVE", "_NET_WM_STATE_STICKY",
                               "_NET_WM_STATE_SKIP_TASKBAR", "_NET_WM_STATE_SKIP_PAGER"})
         EXPECT_NE(std::find(states.begin(), states.end(), driver.atom(state)), states.end())
             << state;
+}
+
+// Something makes the window huge (a window manager that misreads its size hints): nothing is
+// laid out or painted at that size, so no backing store of that size is made, and the window goes
+// back to its own size and place.
+TEST_F(X11SurfaceTest, aWindowMadeAnotherSizeIsNotPaintedAndGoesBack)
+{
+    auto presenter = install(NotchConfiguration::standard());
+    const xcb_window_t window = windowOf(*presenter);
+    NotchPanel* panel = presenter->panel();
+    const QRect own(630, 0, 660, 364);
+    ASSERT_TRUE(spinUntil([&] { return driver.geometryOnRoot(window) == own; }, deadline));
+
+    driver.place(window, QRect(0, 0, 8000, 8000));
+    ASSERT_EQ(driver.geometryOnRoot(window), QRect(0, 0, 8000, 8000));
+    QSize largest;
+    EXPECT_TRUE(spinUntil(
+        [&] {
+            largest = largest.expandedTo(panel->backingStore()->size()).expandedTo(panel->size());
+            return driver.geometryOnRoot(window) == own;
+        },
+        deadline));
+    EXPECT_EQ(largest, QSize(660, 364));
 }
 
 TEST_F(X11SurfaceTest, inputShapeIsTheInteractiveRectangleWhileExpanded)
@@ -285,10 +368,8 @@ TEST_F(X11SurfaceTest, clickOutsideCollapsesAndReachesTheWindowBelow)
 TEST_F(X11SurfaceTest, clickOnThePillTakesTheKeyboardAndCollapseGivesItBack)
 {
     WindowBelow below;
-    showBelow(below);
-    below.activateWindow();
-    const xcb_window_t belowWindow = xcb_window_t(below.winId());
-    ASSERT_TRUE(spinUntil([&] { return driver.focus() == belowWindow; }, deadline));
+    const xcb_window_t belowWindow = withKeyboard(below);
+    ASSERT_EQ(driver.focus(), belowWindow);
 
     auto presenter = install(NotchConfiguration::clickOnly());
     const xcb_window_t window = windowOf(*presenter);
@@ -297,18 +378,39 @@ TEST_F(X11SurfaceTest, clickOnThePillTakesTheKeyboardAndCollapseGivesItBack)
     ASSERT_TRUE(spinUntil([&] { return presenter->phase() == NotchPhase::expanded; }, deadline));
     EXPECT_EQ(presenter->expandReason(), NotchExpandReason::click);
     EXPECT_TRUE(spinUntil([&] { return driver.focus() == window; }, deadline));
+    EXPECT_TRUE(driver.acceptsFocus(window));
 
     presenter->collapse();
+    EXPECT_TRUE(spinUntil([&] { return driver.focus() == belowWindow; }, deadline));
+    EXPECT_TRUE(spinUntil([&] { return !driver.acceptsFocus(window); }, deadline));
+    EXPECT_EQ(driver.atomList(window, "_NET_WM_WINDOW_TYPE").at(0),
+              driver.atom("_NET_WM_WINDOW_TYPE_NOTIFICATION"));
+}
+
+// The keyboard reaches the idle pill though it never asked for it (a window manager that answers
+// a request the pill has given up, or that heeds no hints): the pill gives it back.
+TEST_F(X11SurfaceTest, theKeyboardGivenToTheIdlePillGoesBack)
+{
+    WindowBelow below;
+    const xcb_window_t belowWindow = withKeyboard(below);
+    ASSERT_EQ(driver.focus(), belowWindow);
+
+    auto presenter = install(NotchConfiguration::clickOnly());
+    const xcb_window_t window = windowOf(*presenter);
+    presenter->expand(NotchExpandReason::click);
+    ASSERT_TRUE(spinUntil([&] { return driver.focus() == window; }, deadline));
+    presenter->collapse();
+    ASSERT_TRUE(spinUntil([&] { return driver.focus() == belowWindow; }, deadline));
+
+    driver.giveFocus(window);
     EXPECT_TRUE(spinUntil([&] { return driver.focus() == belowWindow; }, deadline));
 }
 
 TEST_F(X11SurfaceTest, hoverExpansionLeavesTheKeyboardAlone)
 {
     WindowBelow below;
-    showBelow(below);
-    below.activateWindow();
-    const xcb_window_t belowWindow = xcb_window_t(below.winId());
-    ASSERT_TRUE(spinUntil([&] { return driver.focus() == belowWindow; }, deadline));
+    const xcb_window_t belowWindow = withKeyboard(below);
+    ASSERT_EQ(driver.focus(), belowWindow);
 
     auto presenter = install(NotchConfiguration::standard());
     driver.moveTo(960, 14);

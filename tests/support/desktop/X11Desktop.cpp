@@ -92,17 +92,9 @@ void X11Desktop::moveResize(xcb_window_t window, const QRect& area)
 
 void X11Desktop::requestActivation(xcb_window_t window)
 {
-    constexpr uint32_t fromPager = 2;
-    xcb_client_message_event_t message{};
-    message.response_type = XCB_CLIENT_MESSAGE;
-    message.format = 32;
-    message.window = window;
-    message.type = atom("_NET_ACTIVE_WINDOW");
-    message.data.data32[0] = fromPager;
-    message.data.data32[1] = XCB_CURRENT_TIME;
-    xcb_send_event(m_connection, 0, m_root,
-                   XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
-                   reinterpret_cast<const char*>(&message));
+    constexpr quint32 fromPager = 2;
+    pinwell::platform::sendX11RootMessage(m_connection, window, atom("_NET_ACTIVE_WINDOW"),
+                                          {fromPager, XCB_CURRENT_TIME, 0});
     xcb_flush(m_connection);
 }
 
@@ -138,6 +130,13 @@ void X11Desktop::setClientList(const QList<xcb_window_t>& windows)
 void X11Desktop::setCurrentDesktop(uint32_t desktop)
 {
     setProperty(m_root, atom("_NET_CURRENT_DESKTOP"), XCB_ATOM_CARDINAL, 32, 1, &desktop);
+}
+
+void X11Desktop::requestDesktop(uint32_t desktop)
+{
+    pinwell::platform::sendX11RootMessage(m_connection, m_root, atom("_NET_CURRENT_DESKTOP"),
+                                          {desktop, XCB_CURRENT_TIME, 0});
+    xcb_flush(m_connection);
 }
 
 void X11Desktop::resetRoot()

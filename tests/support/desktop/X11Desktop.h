@@ -40,6 +40,8 @@ public:
     void setBackground(xcb_window_t window, uint32_t pixel);
     void setClientList(const QList<xcb_window_t>& windows);
     void setCurrentDesktop(uint32_t desktop);
+    // Asks the running window manager to switch to another workspace, as a pager does.
+    void requestDesktop(uint32_t desktop);
     // Removes every EWMH property a test may have left on the root window.
     void resetRoot();
     void destroyWindow(xcb_window_t window);

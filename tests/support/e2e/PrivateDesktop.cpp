@@ -140,6 +140,7 @@ PrivateDesktop::~PrivateDesktop()
     if (!m_folder.isValid() || !m_reaper->isRunning())
         return failure(QStringLiteral("no temporary folder or watchdog for the desktop"));
     m_language = options.language;
+    m_scale = options.scale;
     m_accessibilityOn = options.accessibility;
     m_toolkitAccessibilityAlwaysOn = options.toolkitAccessibilityAlwaysOn;
     for (const QString& folder : {m_home.dataHome(), m_home.configHome(), m_home.cacheHome(),
@@ -178,6 +179,8 @@ QProcessEnvironment PrivateDesktop::environment() const
     environment.insert("LANG", m_language);
     environment.insert("LANGUAGE", "");
     environment.insert("GSETTINGS_BACKEND", "memory");
+    if (m_scale != 1)
+        environment.insert("QT_SCALE_FACTOR", QString::number(m_scale));
     if (!m_accessibilityOn)
         environment.insert("NO_AT_BRIDGE", "1");
     else if (m_toolkitAccessibilityAlwaysOn)
@@ -353,9 +356,12 @@ bool PrivateDesktop::hasBusName(const QString& name) const
     }
     if (options.compositor != Compositor::none) {
         const bool picom = options.compositor == Compositor::picom;
-        result = startService(picom ? "picom" : "xcompmgr", picom ? "picom" : "xcompmgr",
-                              picom ? QStringList{"--backend", "xrender", "--config", "/dev/null"}
-                                    : QStringList{},
+        QStringList arguments;
+        if (picom)
+            arguments = {"--backend", "xrender", "--config", "/dev/null"};
+        else if (options.compositor == Compositor::xcompmgrShadows)
+            arguments = {"-c"};
+        result = startService(picom ? "picom" : "xcompmgr", picom ? "picom" : "xcompmgr", arguments,
                               [this] { return m_x->selectionOwner("_NET_WM_CM_S0") != XCB_NONE; });
         if (!result)
             return result;
@@ -407,12 +413,31 @@ bool PrivateDesktop::hasBusName(const QString& name) const
     case WindowManager::icewm:
         program = QStringLiteral("icewm");
         break;
+    case WindowManager::i3: {
+        // A configuration of its own: without one i3 asks in a window of its own whether to
+        // write one, and starts a bar with a status program.
+        const QString configuration = folder() + "/i3.conf";
+        if (!writeText(configuration, "# i3 config file (v4)\nfont pango:monospace 8\n"))
+            return failure(QStringLiteral("cannot write the i3 configuration"));
+        program = QStringLiteral("i3");
+        arguments = {QStringLiteral("-c"), configuration};
+        break;
+    }
+    case WindowManager::xfwm4:
+        program = QStringLiteral("xfwm4");
+        arguments = {QStringLiteral("--compositor=on")};
+        break;
     }
     // The work area is among the last things a window manager sets up before it handles
-    // requests.
-    return startService(program, program, arguments, [this] {
-        return m_x->windowProperty(m_x->root(), "_NET_SUPPORTING_WM_CHECK").has_value() &&
-               !m_x->bytes(m_x->root(), m_x->atom("_NET_WORKAREA")).isEmpty();
+    // requests; i3 sets none, and names its workspace last. xfwm4 also composites.
+    return startService(program, program, arguments, [this, manager] {
+        if (!m_x->windowProperty(m_x->root(), "_NET_SUPPORTING_WM_CHECK"))
+            return false;
+        if (manager == WindowManager::i3)
+            return m_x->cardinal(m_x->root(), "_NET_CURRENT_DESKTOP").has_value();
+        if (manager == WindowManager::xfwm4 && m_x->selectionOwner("_NET_WM_CM_S0") == XCB_NONE)
+            return false;
+        return !m_x->bytes(m_x->root(), m_x->atom("_NET_WORKAREA")).isEmpty();
     });
 }
 
@@ -557,6 +582,28 @@ bool PrivateDesktop::activateWindow(quint32 window)
     else
         m_windows->setActiveWindow(window);
     return waitUntil([&] { return activeWindow() == window; });
+}
+
+void PrivateDesktop::closeWindow(quint32 window)
+{
+    if (!m_windows)
+        return;
+    m_clientWindows.removeAll(window);
+    m_windows->destroyWindow(window);
+    if (!m_windowManager)
+        m_windows->setClientList(m_clientWindows);
+}
+
+bool PrivateDesktop::switchWorkspace(quint32 workspace)
+{
+    if (!m_windows)
+        m_windows = std::make_unique<X11Desktop>(m_display.toLocal8Bit());
+    if (m_windowManager)
+        m_windows->requestDesktop(workspace);
+    else
+        m_windows->setCurrentDesktop(workspace);
+    return waitUntil(
+        [&] { return m_x->cardinal(m_x->root(), "_NET_CURRENT_DESKTOP") == workspace; });
 }
 
 QImage PrivateDesktop::capture(QRect area) const

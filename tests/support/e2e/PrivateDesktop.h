@@ -28,10 +28,12 @@ namespace pinwell::e2e {
 
 class Reaper;
 
-enum class Compositor { none, xcompmgr, picom };
+// xcompmgrShadows: xcompmgr -c, with the shadows people turn on.
+enum class Compositor { none, xcompmgr, xcompmgrShadows, picom };
 // The window manager of a test's desktop. Fluxbox and IceWM show their own panel at the bottom,
-// with a system tray of their own.
-enum class WindowManager { none, openbox, fluxbox, icewm };
+// with a system tray of their own. i3 tiles windows (without a bar); xfwm4 runs its own
+// compositor.
+enum class WindowManager { none, openbox, fluxbox, icewm, i3, xfwm4 };
 
 // What runs on a test's desktop besides the program. The defaults are an ordinary desktop
 // session: a window manager, a tray in a panel, a notification server and accessibility on.
@@ -49,6 +51,7 @@ struct DesktopOptions {
     // switch, as on an ordinary desktop.
     bool toolkitAccessibilityAlwaysOn = true;
     QString language = QStringLiteral("C.UTF-8"); // LANG of every program started on it
+    int scale = 1; // QT_SCALE_FACTOR of every program started on it: 2 for a 2x desktop
 };
 
 // A process that ran to its end (or was stopped at the deadline) and how long that took.
@@ -115,6 +118,11 @@ public:
     void paintWindow(quint32 window, quint32 colour);
     // Makes a window shown before the active window again, as a click on it would.
     bool activateWindow(quint32 window);
+    // Closes a window shown with showApplicationWindow, as its application does.
+    void closeWindow(quint32 window);
+    // Switches to another workspace, as a person does with the window manager's keys; true once
+    // the window manager says it is there.
+    bool switchWorkspace(quint32 workspace);
     // Gives any application's window the keyboard and makes it the active window, as a click on
     // it does (without a window manager: the test sets the focus and the root's property).
     void giveKeyboard(quint32 window);
@@ -151,6 +159,7 @@ private:
     PinwellHome m_home;
     std::unique_ptr<Reaper> m_reaper;
     QString m_language;
+    int m_scale = 1;
     bool m_accessibilityOn = false;
     bool m_toolkitAccessibilityAlwaysOn = true;
     bool m_windowManager = false;

@@ -110,9 +110,56 @@ bool XConnection::isViewable(xcb_window_t window) const
     return answer && answer->map_state == XCB_MAP_STATE_VIEWABLE;
 }
 
+bool XConnection::isOverrideRedirect(xcb_window_t window) const
+{
+    auto answer = reply(xcb_get_window_attributes_reply(
+        m_connection, xcb_get_window_attributes(m_connection, window), nullptr));
+    return answer && answer->override_redirect;
+}
+
 void XConnection::sync() const
 {
     std::free(xcb_get_input_focus_reply(m_connection, xcb_get_input_focus(m_connection), nullptr));
+}
+
+bool XConnection::holdsKeyboard(xcb_window_t window) const
+{
+    auto* reply =
+        xcb_get_input_focus_reply(m_connection, xcb_get_input_focus(m_connection), nullptr);
+    xcb_window_t focus = reply ? reply->focus : XCB_NONE;
+    std::free(reply);
+    for (int depth = 0; depth < 8 && focus > XCB_INPUT_FOCUS_POINTER_ROOT; ++depth) {
+        if (focus == window)
+            return true;
+        auto* tree =
+            xcb_query_tree_reply(m_connection, xcb_query_tree(m_connection, focus), nullptr);
+        if (!tree)
+            return false;
+        focus = tree->parent == tree->root ? XCB_NONE : tree->parent;
+        std::free(tree);
+    }
+    return false;
+}
+
+bool XConnection::acceptsFocus(xcb_window_t window) const
+{
+    const QByteArray hints = bytes(window, XCB_ATOM_WM_HINTS);
+    bool input = true;
+    if (hints.size() >= 8) {
+        quint32 fields[2];
+        std::memcpy(fields, hints.constData(), sizeof fields);
+        if (fields[0] & 1) // InputHint
+            input = fields[1] != 0;
+    }
+    const QByteArray protocols = bytes(window, atom("WM_PROTOCOLS"));
+    const xcb_atom_t takeFocus = atom("WM_TAKE_FOCUS");
+    for (qsizetype i = 0; i + 4 <= protocols.size(); i += 4) {
+        xcb_atom_t protocol = XCB_NONE;
+        std::memcpy(&protocol, protocols.constData() + i, 4);
+        if (protocol == takeFocus)
+            return true;
+    }
+    return input;
 }
 
 } // namespace pinwell::e2e

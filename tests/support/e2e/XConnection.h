@@ -39,6 +39,13 @@ public:
     // The window's rectangle in root coordinates; none when it is gone.
     std::optional<QRect> rootGeometry(xcb_window_t window) const;
     bool isViewable(xcb_window_t window) const;
+    // Whether window managers leave the window alone (it places and stacks itself).
+    bool isOverrideRedirect(xcb_window_t window) const;
+    // Whether the keyboard focus is `window` or a window inside it.
+    bool holdsKeyboard(xcb_window_t window) const;
+    // Whether a window manager may give `window` the keyboard: its WM_HINTS accept input (as no
+    // WM_HINTS do), or its protocols let the manager ask it to take the keyboard.
+    bool acceptsFocus(xcb_window_t window) const;
     // A round trip: everything sent before has been handled by the server.
     void sync() const;
 
