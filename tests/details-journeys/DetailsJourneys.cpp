@@ -92,7 +92,9 @@ struct Session {
         if (!waitFor<QRect>([&] { return desktop.trayIcon(pinwell->pid()); }))
             return false;
         application = desktop.accessibility().waitForApplication(pinwell->pid());
-        return application.has_value();
+        // The cues are loaded (a show command before then finds no cue to show).
+        return application.has_value() &&
+               waitUntil([&] { return snapshotCues(desktop.home()).has_value(); });
     }
     // Shows one cue, as the woken-cue card's Details button and "pinwell:show" do.
     ::testing::AssertionResult show(const QUuid& id)
@@ -103,8 +105,15 @@ struct Session {
             return ::testing::AssertionFailure()
                    << "the show command was not taken: " << run.output.toStdString();
         window = application->waitForWindow(dashboardTitle);
-        if (!window)
-            return ::testing::AssertionFailure() << "no dashboard window";
+        if (!window) {
+            QStringList shown;
+            for (const AtspiNode& node : application->children())
+                shown << node.describe();
+            return ::testing::AssertionFailure()
+                   << "no window \"" << dashboardTitle.toStdString()
+                   << "\"; the program shows: " << shown.join(", ").toStdString() << "\n"
+                   << pinwell->logTail().toStdString();
+        }
         return ::testing::AssertionSuccess();
     }
     std::optional<AtspiNode> button(const QString& name) const
