@@ -344,7 +344,9 @@ bool PrivateDesktop::hasBusName(const QString& name) const
             "org.a11y.Bus", "/org/a11y/bus", "org.freedesktop.DBus.Properties", "Set");
         enable << QStringLiteral("org.a11y.Status") << QStringLiteral("IsEnabled")
                << QVariant::fromValue(QDBusVariant(true));
-        if (sessionBus().call(enable, QDBus::Block, 5000).type() != QDBusMessage::ReplyMessage)
+        if (sessionBus()
+                .call(enable, QDBus::Block, int(patient(std::chrono::seconds(5)).count()))
+                .type() != QDBusMessage::ReplyMessage)
             return failure(QStringLiteral("cannot switch accessibility on"));
         if (!waitUntil([this] { return m_accessibility->connect(); }, startDeadline))
             return failure(QStringLiteral("cannot reach the accessibility bus"));
