@@ -1316,3 +1316,38 @@ TEST_F(DashboardJourney, aReminderMissedWhileAwayIsOfferedToCatchUpOn)
     })) << log();
     EXPECT_FALSE(storedCueHolding(desktop.home(), "Renew the passport")->contains("returnedAt"));
 }
+
+// Journey: the same missed reminder with the pill's peeks on (as they are unless turned off).
+// The reminder peeks in the pill at the start, which counts as its return, so the dashboard
+// opened afterwards has nothing left to catch up on and shows no overdue banner.
+TEST_F(DashboardJourney, aReminderMissedWhileAwayPeeksInThePillAtTheStart)
+{
+    ASSERT_TRUE(prepare());
+    Continuation missed =
+        cueAtApplication(QStringLiteral("org.gnome.TextEditor"), QStringLiteral("Text Editor"),
+                         ContinuationPayload::note(QStringLiteral("Renew the passport")), 4320);
+    missed.noteReminderAt = QDateTime::currentDateTimeUtc().addDays(-2);
+    PinwellHome::write(desktop.home().cueFile(), ContinuationStore::encode({missed}, {}));
+    pinwell = &desktop.launchPinwell();
+    const auto application = desktop.accessibility().waitForApplication(pinwell->pid());
+    ASSERT_TRUE(application) << log();
+
+    ASSERT_TRUE(waitUntil([&] {
+        const auto peek = application->find("push button", "Reminder due");
+        return peek && peek->has(AtspiState::showing);
+    })) << "the missed reminder did not peek\n"
+        << log();
+    keepScreenshot(desktop, "pill-missed-reminder-peek.png");
+    ASSERT_TRUE(waitUntil([&] {
+        const auto stored = storedCueHolding(desktop.home(), "Renew the passport");
+        return stored && stored->contains("returnedAt");
+    })) << "the peek was not recorded as the cue's return\n"
+        << log();
+
+    window = openDashboard(desktop, *pinwell, dashboardTitle);
+    ASSERT_TRUE(window) << log();
+    ASSERT_TRUE(window->waitFor("push button", "Overdue, 1")) << log();
+    const auto banner = window->find("label", "1 overdue reminder");
+    EXPECT_FALSE(banner && banner->has(AtspiState::showing))
+        << "a reminder already seen is offered";
+}
