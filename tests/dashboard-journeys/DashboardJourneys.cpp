@@ -1,5 +1,6 @@
 #include "Pinwell/languages/LanguageStore.h"
 #include "Pinwell/languages/LocalizedDates.h"
+#include "Pinwell/languages/LocalizedPhrasing.h"
 #include "e2e/AppShellFixtures.h"
 #include "e2e/PinwellPills.h"
 #include "e2e/ShownNodes.h"
@@ -1350,4 +1351,50 @@ TEST_F(DashboardJourney, aReminderMissedWhileAwayPeeksInThePillAtTheStart)
     const auto banner = window->find("label", "1 overdue reminder");
     EXPECT_FALSE(banner && banner->has(AtspiState::showing))
         << "a reminder already seen is offered";
+}
+
+// Journey: in Arabic, two missed reminders are counted in the language's words and digits, and
+// the banner reads from the right: the count at the right edge, then Review, then Dismiss.
+TEST_F(DashboardJourney, inArabicTheOverdueBannerCountsInArabicAndReadsFromTheRight)
+{
+    ASSERT_TRUE(prepare());
+    auto settings = platform::UserDefaults::openFile(desktop.home().settingsFile());
+    settings->setBool("preferences.contextPeeks", false);
+    settings->setString("sandbox.language", "ar");
+    test::EnglishLanguage arabic;
+    arabic.store.setSelection(AppLanguage::ar);
+    dashboardTitle = arabic.store.lookup("Pinwell Dashboard");
+    QList<Continuation> cues;
+    for (const char* text : {"Renew the passport", "Call the bank"}) {
+        Continuation missed =
+            cueAtApplication(QStringLiteral("org.gnome.TextEditor"), QStringLiteral("Text Editor"),
+                             ContinuationPayload::note(QString::fromUtf8(text)), 4320);
+        missed.noteReminderAt = QDateTime::currentDateTimeUtc().addDays(-2);
+        cues.append(missed);
+    }
+    PinwellHome::write(desktop.home().cueFile(), ContinuationStore::encode(cues, {}));
+    ASSERT_TRUE(open()) << log();
+
+    const QString count = localizedCount(2, QStringLiteral("{0} overdue reminders"), arabic.store);
+    ASSERT_NE(count, QStringLiteral("2 overdue reminders"));
+    const auto banner = window->waitFor("label", count, 30s);
+    ASSERT_TRUE(banner && banner->has(AtspiState::showing)) << count.toStdString() << log();
+    const auto review = window->find("push button", arabic.store.lookup("Review"));
+    const auto dismiss = window->find("push button", arabic.store.lookup("Dismiss"));
+    ASSERT_TRUE(review && dismiss) << log();
+    const auto countAt = banner->screenExtents();
+    const auto reviewAt = review->screenExtents();
+    const auto dismissAt = dismiss->screenExtents();
+    ASSERT_TRUE(countAt && reviewAt && dismissAt);
+    EXPECT_GT(countAt->left(), reviewAt->right()) << "the count stands right of Review";
+    EXPECT_GT(reviewAt->left(), dismissAt->right()) << "Review stands right of Dismiss";
+    keepScreenshot(desktop, "dashboard-overdue-banner-ar.png");
+
+    ASSERT_TRUE(review->press());
+    const auto application = desktop.accessibility().application(pinwell->pid());
+    ASSERT_TRUE(application);
+    EXPECT_TRUE(application->waitFor("menu item", "Renew the passport")) << log();
+    EXPECT_TRUE(application->waitFor("menu item", "Call the bank")) << log();
+    keepScreenshot(desktop, "dashboard-overdue-review-ar.png");
+    desktop.input().pressChord("Escape");
 }
