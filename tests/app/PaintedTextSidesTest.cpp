@@ -63,7 +63,7 @@ const QDateTime paintedAt(QDate(2026, 12, 16), QTime(10, 0), QTimeZone::utc());
 
 const PaintedRow paintedRows[] = {
     {"page title",
-     [](LanguageStore& store, const QString& text) {
+     [](LanguageStore&, const QString& text) {
          auto* label = new ElidedLabel;
          QPalette light = label->palette();
          light.setColor(QPalette::WindowText, Qt::white);
