@@ -34,6 +34,7 @@
 
 #include <QAbstractButton>
 #include <QAccessible>
+#include <QApplication>
 #include <QContextMenuEvent>
 #include <QDialog>
 #include <QGraphicsOpacityEffect>
@@ -121,6 +122,67 @@ TEST_F(DashboardViewFixture, deletingOutsideRecentlyDeletedIsImmediateWithUndo)
     controller.settle();
     ASSERT_EQ(controller.model->cues().continuations().size(), 1);
     EXPECT_EQ(controller.model->cues().continuations().first().id, cue.id);
+}
+
+// The countdown waits while the person attends to the bar, the pointer over it or the keyboard
+// on one of its buttons, until the last of them leaves; the dismiss button says whether it
+// waits. A cue still being restored cannot be undone twice, and a bar that goes away while
+// attended lets the countdown run again.
+TEST_F(DashboardViewFixture, theDeletionBarWaitsWhileAttendedAndSaysSo)
+{
+    const Continuation cue = test::noteCue("keep me", controller.clock.now().addSecs(-60));
+    open({cue});
+    view->requestCueDeletion(cue.id);
+    controller.settle();
+    auto* bar = view->findChild<DeletionFeedbackBar*>();
+    ASSERT_TRUE(bar && bar->isVisibleTo(view.get()));
+    auto* undo = named(QStringLiteral("Undo deletion"));
+    auto* dismiss = named(QStringLiteral("Dismiss deletion message"));
+    ASSERT_TRUE(undo && dismiss);
+    const auto running = [&] {
+        return controller.model->cues().deletionFeedbackCountdown().isRunning();
+    };
+    const auto says = [&](const char* both) {
+        return dismiss->accessibleDescription() == QString::fromUtf8(both);
+    };
+    EXPECT_TRUE(running());
+    EXPECT_TRUE(says("Message closes automatically"));
+    EXPECT_EQ(dismiss->toolTip(),
+              QStringLiteral("The message hides automatically. Undo stays available."));
+
+    QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), QPointF(5, 5));
+    QCoreApplication::sendEvent(bar, &enter);
+    view->activateWindow();
+    undo->setFocus(Qt::TabFocusReason);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(QApplication::focusWidget(), undo);
+    QEvent leave(QEvent::Leave);
+    QCoreApplication::sendEvent(bar, &leave);
+    EXPECT_FALSE(running()) << "the keyboard still holds it";
+    EXPECT_TRUE(says("Countdown paused"));
+    EXPECT_EQ(dismiss->toolTip(), QStringLiteral("Countdown paused"));
+    dismiss->setFocus(Qt::TabFocusReason);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(running()) << "focus moved within the bar";
+    view->setFocus(Qt::TabFocusReason);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(running());
+    EXPECT_TRUE(says("Message closes automatically"));
+
+    controller.model->cues().markBusy(cue.id);
+    EXPECT_FALSE(undo->isEnabled());
+    controller.model->cues().unmarkBusy(cue.id);
+    EXPECT_TRUE(undo->isEnabled());
+
+    QCoreApplication::sendEvent(bar, &enter);
+    EXPECT_FALSE(running());
+    bar->hide();
+    EXPECT_TRUE(running()) << "a bar that went away holds nothing";
+    bar->show();
+    dismiss->click();
+    controller.settle();
+    EXPECT_FALSE(controller.model->cues().isDeletionFeedbackVisible());
+    EXPECT_FALSE(bar->isVisibleTo(view.get()));
 }
 
 // The inspector in the grid's preview closes it from its own menu (Delete cue does): the menu
