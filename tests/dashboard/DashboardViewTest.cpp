@@ -1142,6 +1142,13 @@ TEST_F(DashboardViewFixture, thePalettesSelectedRowIsReadAsSelected)
     QAccessibleInterface* table = QAccessible::queryAccessibleInterface(list);
     ASSERT_TRUE(table && table->child(0));
     EXPECT_TRUE(table->child(0)->state().selectable);
+    // The search glyph before the field is decoration.
+    QList<QLabel*> glyphs;
+    for (QLabel* label : palette->findChildren<QLabel*>())
+        if (!label->pixmap().isNull())
+            glyphs.append(label);
+    ASSERT_EQ(glyphs.size(), 1);
+    EXPECT_TRUE(isHiddenFromAccessibility(glyphs.first()));
 }
 
 // The panel's frame, which holds its shadow, keeps to the panel as the list grows and shrinks
