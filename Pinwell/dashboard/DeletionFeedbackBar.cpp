@@ -3,6 +3,7 @@
 #include "Pinwell/dashboard/CuePainting.h"
 #include "Pinwell/languages/LanguageStore.h"
 #include "Pinwell/notch-model/CueOperations.h"
+#include "Pinwell/ui-kit/ControlPainting.h"
 #include "Pinwell/ui-kit/MotionPreference.h"
 #include "Pinwell/ui-kit/PinwellButton.h"
 #include "Pinwell/ui-kit/PinwellPalette.h"
@@ -47,10 +48,10 @@ protected:
             // From twelve o'clock, clockwise back to twelve: the free end runs towards it.
             painter.drawArc(ring, 90 * 16, int(std::round(p * 360 * 16)));
         }
-        if (hasFocus())
-            painter.setPen(QPen(PinwellPalette::grey500(), 0.75));
         cue_painting::drawGlyph(painter, Hugeicon::close, QRectF(rect()).center(), 10,
                                 PinwellPalette::grey600());
+        if (hasFocus())
+            controls::drawFocusRing(painter, QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 11.5);
     }
 };
 

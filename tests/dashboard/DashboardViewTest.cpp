@@ -161,9 +161,11 @@ TEST_F(DashboardViewFixture, theDeletionBarWaitsWhileAttendedAndSaysSo)
     EXPECT_FALSE(running()) << "the keyboard still holds it";
     EXPECT_TRUE(says("Countdown paused"));
     EXPECT_EQ(dismiss->toolTip(), QStringLiteral("Countdown paused"));
+    const QImage unfocused = dismiss->grab().toImage();
     dismiss->setFocus(Qt::TabFocusReason);
     QCoreApplication::processEvents();
     EXPECT_FALSE(running()) << "focus moved within the bar";
+    EXPECT_NE(dismiss->grab().toImage(), unfocused) << "the dismiss button shows its focus";
     view->setFocus(Qt::TabFocusReason);
     QCoreApplication::processEvents();
     EXPECT_TRUE(running());
