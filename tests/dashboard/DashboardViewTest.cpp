@@ -1251,6 +1251,7 @@ TEST_F(DashboardViewFixture, hoverFillsAndTheInformationLabelFadeInAndOut)
     EXPECT_EQ(label->text(), QStringLiteral("Hide information"));
     EXPECT_TRUE(label->isVisible());
     EXPECT_TRUE(isHiddenFromAccessibility(label)) << "the button already says it";
+    EXPECT_TRUE(toggle->toolTip().isEmpty()) << "no tooltip covers the label with the same words";
     const QPoint under =
         toggle->mapTo(label->parentWidget(), QPoint(toggle->width() / 2, toggle->height()));
     EXPECT_EQ(label->geometry().bottom() + 1, under.y() + 34);
@@ -1262,6 +1263,7 @@ TEST_F(DashboardViewFixture, hoverFillsAndTheInformationLabelFadeInAndOut)
     EXPECT_EQ(label->shown(), 1);
     toggle->click();
     EXPECT_EQ(label->text(), QStringLiteral("Show information")) << "it follows the toggle";
+    EXPECT_TRUE(toggle->toolTip().isEmpty());
     leave(toggle);
     controller.advance(std::chrono::milliseconds(200));
     EXPECT_EQ(label->shown(), 0);
