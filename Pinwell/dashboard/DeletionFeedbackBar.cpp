@@ -72,6 +72,7 @@ DeletionFeedbackBar::DeletionFeedbackBar(CueOperations& cues, LanguageStore& lan
                       std::nullopt, m_language);
     m_summary->setMinimumWidth(0);
     m_summary->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    alignSummary();
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(10);
@@ -164,6 +165,22 @@ bool DeletionFeedbackBar::chooseForm()
     m_compact = compact;
     layout()->setSpacing(compact ? 8 : 10);
     return true;
+}
+
+void DeletionFeedbackBar::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::LayoutDirectionChange)
+        alignSummary();
+    QWidget::changeEvent(event);
+}
+
+// The cue's text follows the title at the bar's leading edge, whatever its own direction: Latin
+// text in a right-to-left bar stands beside the title on the right, not by the buttons.
+void DeletionFeedbackBar::alignSummary()
+{
+    const Qt::Alignment leading =
+        layoutDirection() == Qt::RightToLeft ? Qt::AlignRight : Qt::AlignLeft;
+    m_summary->setAlignment(leading | Qt::AlignAbsolute | Qt::AlignVCenter);
 }
 
 void DeletionFeedbackBar::resizeEvent(QResizeEvent* event)

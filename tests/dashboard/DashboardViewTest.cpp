@@ -1341,6 +1341,46 @@ TEST_F(DashboardViewFixture, theContentSlidesWithTheSidebarAndTheColumnLeavesWhe
     EXPECT_EQ(contentLeft(), 280);
 }
 
+// The deleted cue's text stands beside "Cue deleted", at the bar's leading edge, in either
+// direction, also when it is Latin text in a right-to-left bar.
+TEST_F(DashboardViewFixture, theDeletedCuesTextStandsBesideTheTitleInEitherDirection)
+{
+    const Continuation cue = test::noteCue("Call the bank", controller.clock.now());
+    open({cue, test::noteCue("another", controller.clock.now().addSecs(-60))});
+    view->resize(1400, 800);
+    view->requestCueDeletion(cue.id);
+    controller.settle();
+    auto* bar = view->findChild<DeletionFeedbackBar*>();
+    ASSERT_TRUE(bar && !bar->isCompact());
+    QLabel* summary = nullptr;
+    for (QLabel* label : bar->findChildren<QLabel*>())
+        if (label->text() == QStringLiteral("Call the bank"))
+            summary = label;
+    ASSERT_TRUE(summary && summary->isVisible());
+    for (const Qt::LayoutDirection direction : {Qt::LeftToRight, Qt::RightToLeft}) {
+        view->setLayoutDirection(direction);
+        QCoreApplication::processEvents();
+        const QImage shown = summary->grab().toImage();
+        const int background = qGray(shown.pixel(shown.width() / 2, 0));
+        int from = shown.width();
+        int to = -1;
+        for (int y = 0; y < shown.height(); ++y)
+            for (int x = 0; x < shown.width(); ++x)
+                if (std::abs(qGray(shown.pixel(x, y)) - background) > 40) {
+                    from = std::min(from, x);
+                    to = std::max(to, x);
+                }
+        ASSERT_GE(to, 0) << "the text is drawn";
+        ASSERT_GT(shown.width(), 3 * (to - from)) << "the label is wider than its text";
+        const bool rtl = direction == Qt::RightToLeft;
+        // The title is on the label's leading side: the text keeps to that side.
+        if (rtl)
+            EXPECT_GT(to, shown.width() - 6 * int(shown.devicePixelRatio())) << "right to left";
+        else
+            EXPECT_LT(from, 6 * int(shown.devicePixelRatio())) << "left to right";
+    }
+}
+
 TEST_F(DashboardViewFixture, inArabicTheSidebarSlidesOutToTheRight)
 {
     open({test::noteCue("a", controller.clock.now())});
