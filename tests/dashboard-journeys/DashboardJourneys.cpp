@@ -2,6 +2,7 @@
 #include "Pinwell/languages/LocalizedDates.h"
 #include "e2e/AppShellFixtures.h"
 #include "e2e/PinwellPills.h"
+#include "e2e/SettledCapture.h"
 #include "e2e/ShownNodes.h"
 #include "e2e/TrayMenuSteps.h"
 #include "support/e2e/PrivateDesktop.h"
@@ -27,8 +28,7 @@ void keepScreenshot(const PrivateDesktop& desktop, const QString& name)
 {
     if (qEnvironmentVariableIsEmpty("PINWELL_SCREENSHOTS"))
         return;
-    waitUntil([] { return false; }, 500ms);
-    e2e::keepScreenshot(desktop.capture(), name);
+    e2e::keepScreenshot(settledScreen(desktop), name);
 }
 
 // The cues of the program's files: the saved ones and those in Recently Deleted.
