@@ -156,7 +156,7 @@ TEST_P(LanguageTour, everyScreenSpeaksTheLanguage)
         desktop.showApplicationWindow(qint32(getpid()), "tasks", "Tasks", "~/tasks");
     ASSERT_TRUE(tasks);
     ASSERT_TRUE(desktop.showApplicationWindow(qint32(getpid()), "gedit", "Gedit", "todo.txt"));
-    std::this_thread::sleep_for(2s); // the person works elsewhere for a while
+    std::this_thread::sleep_for(patient(2s)); // the person works elsewhere for a while
     ASSERT_TRUE(desktop.activateWindow(tasks));
     const auto face = waitShowing(*application, {}, tr("Pinwell is ready"), 20s);
     ASSERT_TRUE(face) << log();

@@ -43,10 +43,10 @@ struct DesktopOptions {
     // "Zaphod" setup of two monitors without RandR gives.
     bool separateScreens = false;
     WindowManager windowManager = WindowManager::openbox;
-    Compositor compositor = Compositor::none;     // xcompmgr or picom on top of it
-    bool trayHost = true;                         // trayer: a panel at the top right
-    bool notifications = true;                    // dunst
-    bool accessibility = true;                    // the AT-SPI bus, with accessibility switched on
+    Compositor compositor = Compositor::none; // xcompmgr or picom on top of it
+    bool trayHost = true;                     // trayer: a panel at the top right
+    bool notifications = true;                // dunst
+    bool accessibility = true;                // the AT-SPI bus, with accessibility switched on
     // Qt programs join the accessibility bus whatever the switch says; false: they follow the
     // switch, as on an ordinary desktop.
     bool toolkitAccessibilityAlwaysOn = true;
@@ -84,12 +84,17 @@ public:
 
     // The real program, started with this desktop's environment.
     ServiceProcess& launchPinwell(const QStringList& arguments = {});
+    // What runPinwell does when the running program was too busy to take the command (a loaded
+    // machine, a program still starting): runs it again, as a person would, while the deadline
+    // allows; or hands the refusal over, for journeys about it.
+    enum class WhenBusy { runAgain, takeTheRefusal };
     // Runs the program once more (as a desktop entry does for a pinwell: link) and waits for
     // it to end, at most `deadline`. `changes` are set in its environment on top of the
     // desktop's (another session bus, say).
     ProgramRun runPinwell(const QStringList& arguments,
                           std::chrono::milliseconds deadline = defaultWait,
-                          const QProcessEnvironment& changes = {});
+                          const QProcessEnvironment& changes = {},
+                          WhenBusy whenBusy = WhenBusy::runAgain);
     // Any other program on this desktop; stopped with it.
     ServiceProcess& launch(const QString& name, const QString& program,
                            const QStringList& arguments = {});
