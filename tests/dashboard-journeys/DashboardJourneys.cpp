@@ -1030,6 +1030,12 @@ TEST_F(DashboardJourney, theDetailsSheetOpensFromACardAndFromTheRowMenu)
     EXPECT_EQ(markedUpTexts(*sheet), QStringList()) << "the sheet's texts are plain";
     desktop.input().movePointer(QPoint(1, 1));
     keepScreenshot(desktop, "dashboard-details-sheet.png");
+    // Copy Link says so for a moment, then offers itself again.
+    const auto copy = sheet->find("push button", "Copy Link");
+    ASSERT_TRUE(copy && copy->press());
+    EXPECT_TRUE(sheet->waitFor("push button", "Link copied")) << log();
+    keepScreenshot(desktop, "dashboard-details-copied.png");
+    EXPECT_TRUE(sheet->waitFor("push button", "Copy Link")) << "the label comes back";
     desktop.input().pressChord("Escape");
     ASSERT_TRUE(waitUntil([&] {
         return !application->waitForWindow(QStringLiteral("Cue details"), 200ms).has_value();
