@@ -613,13 +613,6 @@ TEST_F(DashboardJourney, everyControlIsReachableAndNamed)
         return table.has_value();
     }));
     const QList<AtspiNode> rows = table->children();
-    for (const AtspiNode& l : window->findAll("list"))
-        std::cerr << "LIST " << l.describe().toStdString()
-                  << " showing=" << l.has(AtspiState::showing) << " n=" << l.children().size()
-                  << " first="
-                  << (l.children().isEmpty() ? std::string()
-                                             : l.children().first().description().toStdString())
-                  << "\n";
     ASSERT_EQ(rows.size(), 2);
     EXPECT_EQ(rows.first().description(), QStringLiteral("Opens the full cue in Details"));
     const auto rowArea = rows.first().screenExtents();
@@ -1276,4 +1269,50 @@ TEST_F(DashboardJourney, inArabicLatinTextKeepsItsOrderAndTheFileCountCanBeRead)
     keepScreenshot(desktop, "dashboard-palette-ar.png");
     desktop.input().pressChord("Escape");
     expectPlainDetailsSheet(AppLanguage::ar, "dashboard-details-ar.png");
+}
+
+// Journey: a note whose reminder fell due two days ago, while the program was not running, and
+// that was never returned to. With the pill's peeks off the pill cannot show it at the start, so
+// the dashboard's banner offers it to catch up on: Review goes to the cue, Dismiss takes the
+// banner away and records the reminder as seen.
+TEST_F(DashboardJourney, aReminderMissedWhileAwayIsOfferedToCatchUpOn)
+{
+    ASSERT_TRUE(prepare());
+    platform::UserDefaults::openFile(desktop.home().settingsFile())
+        ->setBool("preferences.contextPeeks", false);
+    Continuation missed =
+        cueAtApplication(QStringLiteral("org.gnome.TextEditor"), QStringLiteral("Text Editor"),
+                         ContinuationPayload::note(QStringLiteral("Renew the passport")), 4320);
+    missed.noteReminderAt = QDateTime::currentDateTimeUtc().addDays(-2);
+    const Continuation other =
+        cueAtApplication(QStringLiteral("org.gnome.TextEditor"), QStringLiteral("Text Editor"),
+                         ContinuationPayload::note(QStringLiteral("Water the plants")), 30);
+    PinwellHome::write(desktop.home().cueFile(), ContinuationStore::encode({missed, other}, {}));
+    ASSERT_TRUE(open()) << log();
+
+    const auto banner = window->waitFor("label", "1 overdue reminder", 30s);
+    ASSERT_TRUE(banner && banner->has(AtspiState::showing)) << log();
+    const auto review = window->find("push button", "Review");
+    ASSERT_TRUE(review) << log();
+    keepScreenshot(desktop, "dashboard-overdue-banner.png");
+    ASSERT_TRUE(review->press());
+    const auto application = desktop.accessibility().application(pinwell->pid());
+    ASSERT_TRUE(application);
+    const auto entry = application->waitFor("menu item", "Renew the passport");
+    ASSERT_TRUE(entry) << log();
+    ASSERT_TRUE(entry->press());
+    // The cue is revealed: the grid opens its preview of it.
+    ASSERT_TRUE(window->waitFor("push button", "Return to grid")) << log();
+
+    const auto dismiss = window->find("push button", "Dismiss");
+    ASSERT_TRUE(dismiss && dismiss->press());
+    EXPECT_TRUE(waitUntil([&] {
+        const auto shown = window->find("label", "1 overdue reminder");
+        return !shown || !shown->has(AtspiState::showing);
+    })) << log();
+    // The reminder is recorded as seen, so the next start does not offer it again.
+    EXPECT_TRUE(waitUntil([&] {
+        return PinwellHome::read(desktop.home().settingsFile()).contains("reviewed");
+    })) << log();
+    EXPECT_FALSE(storedCueHolding(desktop.home(), "Renew the passport")->contains("returnedAt"));
 }

@@ -221,8 +221,9 @@ TEST_P(PillOnDesktops, thePillRestsAtTheTopCentreAndLetsEverythingElseThrough)
     ASSERT_TRUE(leaveNote(desktop, QStringLiteral("Left from a link")));
     const auto inFront = [&] { return desktop.x().holdsKeyboard(editor); };
     EXPECT_TRUE(waitUntil(inFront)) << "the keyboard never went back to the window in front";
-    if (waitUntil([&] { return !inFront(); }, 1s))
+    if (waitUntil([&] { return !inFront(); }, 1s)) {
         EXPECT_TRUE(waitUntil(inFront)) << "the keyboard left the window in front for good";
+    }
 
     // An empty workspace, and back; then the window in front closes.
     if (d.manager != WindowManager::none && d.manager != WindowManager::i3) {
