@@ -5,6 +5,7 @@
 #include "Pinwell/ui-kit/PinwellMenuStyle.h"
 #include "Pinwell/ui-kit/PinwellPalette.h"
 #include "Pinwell/ui-kit/PinwellTextStyle.h"
+#include "Pinwell/ui-kit/TextDirection.h"
 
 #include <QAbstractListModel>
 #include <QContextMenuEvent>
@@ -120,9 +121,8 @@ public:
                    std::max(1, row.width() - textLeft), row.height());
         painter->setFont(rowFont(struck(item), m_language));
         painter->setPen(enabled ? PinwellPalette::grey950() : PinwellPalette::grey600());
-        painter->drawText(text,
-                          Qt::TextWordWrap | Qt::AlignTop | (rtl ? Qt::AlignRight : Qt::AlignLeft),
-                          checklistStepText(item, m_language));
+        drawOwnDirectionText(*painter, text, Qt::TextWordWrap | Qt::AlignTop | Qt::AlignLeading,
+                             checklistStepText(item, m_language), option.direction);
         if (option.state & QStyle::State_HasFocus && m_list.hasFocus()) {
             painter->setPen(QPen(PinwellPalette::whiteAlpha12(), 1));
             painter->setBrush(Qt::NoBrush);

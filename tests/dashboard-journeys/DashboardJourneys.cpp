@@ -1,5 +1,6 @@
 #include "Pinwell/languages/LanguageStore.h"
 #include "Pinwell/languages/LocalizedDates.h"
+#include "Pinwell/languages/LocalizedPhrasing.h"
 #include "e2e/AppShellFixtures.h"
 #include "e2e/PinwellPills.h"
 #include "e2e/ShownNodes.h"
@@ -1315,4 +1316,85 @@ TEST_F(DashboardJourney, aReminderMissedWhileAwayIsOfferedToCatchUpOn)
         return PinwellHome::read(desktop.home().settingsFile()).contains("reviewed");
     })) << log();
     EXPECT_FALSE(storedCueHolding(desktop.home(), "Renew the passport")->contains("returnedAt"));
+}
+
+// Journey: the same missed reminder with the pill's peeks on (as they are unless turned off).
+// The reminder peeks in the pill at the start, which counts as its return, so the dashboard
+// opened afterwards has nothing left to catch up on and shows no overdue banner.
+TEST_F(DashboardJourney, aReminderMissedWhileAwayPeeksInThePillAtTheStart)
+{
+    ASSERT_TRUE(prepare());
+    Continuation missed =
+        cueAtApplication(QStringLiteral("org.gnome.TextEditor"), QStringLiteral("Text Editor"),
+                         ContinuationPayload::note(QStringLiteral("Renew the passport")), 4320);
+    missed.noteReminderAt = QDateTime::currentDateTimeUtc().addDays(-2);
+    PinwellHome::write(desktop.home().cueFile(), ContinuationStore::encode({missed}, {}));
+    pinwell = &desktop.launchPinwell();
+    const auto application = desktop.accessibility().waitForApplication(pinwell->pid());
+    ASSERT_TRUE(application) << log();
+
+    ASSERT_TRUE(waitUntil([&] {
+        const auto peek = application->find("push button", "Reminder due");
+        return peek && peek->has(AtspiState::showing);
+    })) << "the missed reminder did not peek\n"
+        << log();
+    keepScreenshot(desktop, "pill-missed-reminder-peek.png");
+    ASSERT_TRUE(waitUntil([&] {
+        const auto stored = storedCueHolding(desktop.home(), "Renew the passport");
+        return stored && stored->contains("returnedAt");
+    })) << "the peek was not recorded as the cue's return\n"
+        << log();
+
+    window = openDashboard(desktop, *pinwell, dashboardTitle);
+    ASSERT_TRUE(window) << log();
+    ASSERT_TRUE(window->waitFor("push button", "Overdue, 1")) << log();
+    const auto banner = window->find("label", "1 overdue reminder");
+    EXPECT_FALSE(banner && banner->has(AtspiState::showing))
+        << "a reminder already seen is offered";
+}
+
+// Journey: in Arabic, two missed reminders are counted in the language's words and digits, and
+// the banner reads from the right: the count at the right edge, then Review, then Dismiss.
+TEST_F(DashboardJourney, inArabicTheOverdueBannerCountsInArabicAndReadsFromTheRight)
+{
+    ASSERT_TRUE(prepare());
+    auto settings = platform::UserDefaults::openFile(desktop.home().settingsFile());
+    settings->setBool("preferences.contextPeeks", false);
+    settings->setString("sandbox.language", "ar");
+    test::EnglishLanguage arabic;
+    arabic.store.setSelection(AppLanguage::ar);
+    dashboardTitle = arabic.store.lookup("Pinwell Dashboard");
+    QList<Continuation> cues;
+    for (const char* text : {"Renew the passport", "Call the bank"}) {
+        Continuation missed =
+            cueAtApplication(QStringLiteral("org.gnome.TextEditor"), QStringLiteral("Text Editor"),
+                             ContinuationPayload::note(QString::fromUtf8(text)), 4320);
+        missed.noteReminderAt = QDateTime::currentDateTimeUtc().addDays(-2);
+        cues.append(missed);
+    }
+    PinwellHome::write(desktop.home().cueFile(), ContinuationStore::encode(cues, {}));
+    ASSERT_TRUE(open()) << log();
+
+    const QString count = localizedCount(2, QStringLiteral("{0} overdue reminders"), arabic.store);
+    ASSERT_NE(count, QStringLiteral("2 overdue reminders"));
+    const auto banner = window->waitFor("label", count, 30s);
+    ASSERT_TRUE(banner && banner->has(AtspiState::showing)) << count.toStdString() << log();
+    const auto review = window->find("push button", arabic.store.lookup("Review"));
+    const auto dismiss = window->find("push button", arabic.store.lookup("Dismiss"));
+    ASSERT_TRUE(review && dismiss) << log();
+    const auto countAt = banner->screenExtents();
+    const auto reviewAt = review->screenExtents();
+    const auto dismissAt = dismiss->screenExtents();
+    ASSERT_TRUE(countAt && reviewAt && dismissAt);
+    EXPECT_GT(countAt->left(), reviewAt->right()) << "the count stands right of Review";
+    EXPECT_GT(reviewAt->left(), dismissAt->right()) << "Review stands right of Dismiss";
+    keepScreenshot(desktop, "dashboard-overdue-banner-ar.png");
+
+    ASSERT_TRUE(review->press());
+    const auto application = desktop.accessibility().application(pinwell->pid());
+    ASSERT_TRUE(application);
+    EXPECT_TRUE(application->waitFor("menu item", "Renew the passport")) << log();
+    EXPECT_TRUE(application->waitFor("menu item", "Call the bank")) << log();
+    keepScreenshot(desktop, "dashboard-overdue-review-ar.png");
+    desktop.input().pressChord("Escape");
 }

@@ -1082,6 +1082,33 @@ TEST_F(DashboardViewFixture, thePalettesSelectedRowIsReadAsSelected)
     EXPECT_TRUE(table->child(0)->state().selectable);
 }
 
+// The panel's frame, which holds its shadow, keeps to the panel as the list grows and shrinks
+// with the search: a frame left at an earlier, longer list's size covers the cards below.
+TEST_F(DashboardViewFixture, thePalettesShadowFollowsThePanelAsTheListChanges)
+{
+    open({test::noteCue("a", controller.clock.now())});
+    view->togglePalette();
+    QCoreApplication::processEvents();
+    auto* panel = view->findChild<CommandPaletteView*>();
+    auto* layer = view->findChild<PaletteLayer*>();
+    ASSERT_TRUE(panel && layer);
+    const auto frameRoom = [&] { return layer->panelFrame()->size() - panel->size(); };
+    const QSize room(2 * int(PaletteLayer::shadowRadius), 2 * int(PaletteLayer::shadowRadius));
+    ASSERT_GE(view->paletteEntries().size(), 3);
+    EXPECT_EQ(frameRoom(), room);
+    const int tall = panel->height();
+    for (const char* query : {"pause", "no entry has these words", ""}) {
+        view->palette().setQuery(QString::fromUtf8(query));
+        QCoreApplication::processEvents();
+        EXPECT_EQ(frameRoom(), room) << query;
+        EXPECT_EQ(panel->pos(),
+                  QPoint(int(PaletteLayer::shadowRadius),
+                         int(PaletteLayer::shadowRadius - PaletteLayer::shadowOffset)))
+            << query;
+    }
+    EXPECT_EQ(panel->height(), tall);
+}
+
 TEST_F(DashboardViewFixture, theInformationPanelSlidesFromTheTrailingEdgeAndFades)
 {
     open({test::noteCue("a", controller.clock.now())});
