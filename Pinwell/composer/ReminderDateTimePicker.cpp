@@ -1,7 +1,7 @@
 #include "Pinwell/composer/ReminderDateTimePicker.h"
 
 #include "Pinwell/composer/MeridiemMoment.h"
-#include "Pinwell/composer/PlainTextButton.h"
+#include "Pinwell/details/PlainTextButton.h"
 #include "Pinwell/languages/LanguageStore.h"
 #include "Pinwell/languages/LocalizedDates.h"
 #include "Pinwell/languages/LocalizedPhrasing.h"

@@ -58,13 +58,17 @@ public:
             return item.text; // read without the "not needed" ending, which is the value
         case Qt::AccessibleDescriptionRole:
             return value(item) + (hint.isEmpty() ? QString() : QStringLiteral(". ") + hint);
+        case Qt::CheckStateRole:
+            // Read by screen readers as the row's checked state.
+            return item.isComplete ? Qt::Checked : Qt::Unchecked;
         default:
             return {};
         }
     }
     Qt::ItemFlags flags(const QModelIndex& index) const override
     {
-        return index.isValid() ? Qt::ItemIsEnabled | Qt::ItemIsSelectable : Qt::NoItemFlags;
+        return index.isValid() ? Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable
+                               : Qt::NoItemFlags;
     }
     QString value(const ChecklistItem& item) const
     {
@@ -101,6 +105,14 @@ public:
     QSize sizeHint(const QStyleOptionViewItem&, const QModelIndex& index) const override
     {
         return {m_list.viewport()->width(), m_list.rowHeight(index.row())};
+    }
+
+    // A click anywhere on the row toggles the step through the list, never through the check
+    // state the row reports.
+    bool editorEvent(QEvent*, QAbstractItemModel*, const QStyleOptionViewItem&,
+                     const QModelIndex&) override
+    {
+        return false;
     }
 
     void paint(QPainter* painter, const QStyleOptionViewItem& option,

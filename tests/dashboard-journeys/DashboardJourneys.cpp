@@ -3,6 +3,7 @@
 #include "Pinwell/languages/LocalizedPhrasing.h"
 #include "e2e/AppShellFixtures.h"
 #include "e2e/PinwellPills.h"
+#include "e2e/SettledCapture.h"
 #include "e2e/ShownNodes.h"
 #include "e2e/TrayMenuSteps.h"
 #include "support/e2e/PrivateDesktop.h"
@@ -31,8 +32,7 @@ void keepScreenshot(const PrivateDesktop& desktop, const QString& name)
 {
     if (qEnvironmentVariableIsEmpty("PINWELL_SCREENSHOTS"))
         return;
-    waitUntil([] { return false; }, 500ms);
-    e2e::keepScreenshot(desktop.capture(), name);
+    e2e::keepScreenshot(settledScreen(desktop), name);
 }
 
 // The cues of the program's files: the saved ones and those in Recently Deleted.
@@ -792,6 +792,27 @@ TEST_P(DashboardLanguageJourney, datesAreWrittenInTheLanguagesOwnForm)
     })) << log();
     const auto list = window->waitFor("push button", language.lookup("List view"));
     ASSERT_TRUE(list && list->press()) << log();
+    // The chosen segment, library row and type filter read as chosen, in every language.
+    const auto grid = window->find("push button", language.lookup("Grid view"));
+    ASSERT_TRUE(grid);
+    EXPECT_TRUE(waitUntil(
+        [&] { return list->has(AtspiState::selected) && !grid->has(AtspiState::selected); }));
+    const auto row = [&](const char* title, int count) {
+        return window->find("push button", language.lookup(QString::fromUtf8(title)) +
+                                               QStringLiteral(", ") +
+                                               localizedDigits(count, 1, language));
+    };
+    const auto all = row("All", 3);
+    const auto done = row("Done", 0);
+    const auto note = row("Note", 1);
+    ASSERT_TRUE(all && done && note) << log();
+    EXPECT_TRUE(all->has(AtspiState::selected));
+    EXPECT_FALSE(done->has(AtspiState::selected));
+    EXPECT_FALSE(note->has(AtspiState::checked));
+    ASSERT_TRUE(note->press());
+    EXPECT_TRUE(waitUntil([&] { return note->has(AtspiState::checked); })) << log();
+    ASSERT_TRUE(note->press());
+    EXPECT_TRUE(waitUntil([&] { return !note->has(AtspiState::checked); })) << log();
     ASSERT_EQ(desktop
                   .runPinwell({QStringLiteral("pinwell://show?id=") +
                                reminded.id.toString(QUuid::WithoutBraces)})
@@ -1135,6 +1156,12 @@ TEST_F(DashboardJourney, theDetailsSheetOpensFromACardAndFromTheRowMenu)
     EXPECT_EQ(markedUpTexts(*sheet), QStringList()) << "the sheet's texts are plain";
     desktop.input().movePointer(QPoint(1, 1));
     keepScreenshot(desktop, "dashboard-details-sheet.png");
+    // Copy Link says so for a moment, then offers itself again.
+    const auto copy = sheet->find("push button", "Copy Link");
+    ASSERT_TRUE(copy && copy->press());
+    EXPECT_TRUE(sheet->waitFor("push button", "Link copied")) << log();
+    keepScreenshot(desktop, "dashboard-details-copied.png");
+    EXPECT_TRUE(sheet->waitFor("push button", "Copy Link")) << "the label comes back";
     desktop.input().pressChord("Escape");
     ASSERT_TRUE(waitUntil([&] {
         return !application->waitForWindow(QStringLiteral("Cue details"), 200ms).has_value();

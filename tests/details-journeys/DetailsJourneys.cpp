@@ -7,7 +7,7 @@
 #include "Pinwell/storage/LinkPreviewFolder.h"
 #include "Platform/linux/LinuxFileBookmarks.h"
 #include "e2e/AppShellFixtures.h"
-#include "e2e/PinwellPills.h"
+#include "e2e/SettledCapture.h"
 #include "e2e/ShownNodes.h"
 #include "support/e2e/PrivateDesktop.h"
 #include "support/e2e/ScreenCapture.h"
@@ -323,7 +323,7 @@ TEST(DetailsJourney, aDoneChecklistIsUsedAgainInThePillsComposer)
         });
         EXPECT_TRUE(shown) << steps.join(" | ").toStdString() << "\n" << s.pinwell->logTail();
         EXPECT_EQ(steps, (QStringList{"Pack the tent", "Check the weather"}));
-        e2e::keepScreenshot([&] { return stillScreen(s.desktop, QRect(960 - 420, 0, 840, 360)); },
+        e2e::keepScreenshot([&] { return settledScreen(s.desktop, QRect(960 - 420, 0, 840, 360)); },
                             "composer-checklist-again" + (code == "en" ? QString() : "-" + code) +
                                 ".png");
         s.end();
@@ -618,8 +618,7 @@ TEST(DetailsJourney, aLinkCardBlursUnderThePointerAndClearsAfter)
     // Away from the cards, on the sidebar's edge.
     const QPoint away = gridArea->topLeft() + QPoint(-40, gridArea->height() - 20);
     s.desktop.input().movePointer(away);
-    waitUntil([] { return false; }, 500ms);
-    const QImage rest = s.desktop.capture(picture);
+    const QImage rest = settledScreen(s.desktop, picture);
     keepScreenshot(s.desktop, "dashboard-grid-cards.png");
 
     // The note card's footer shows its source badge: the note glyph, light on the dark tile,
@@ -649,8 +648,7 @@ TEST(DetailsJourney, aLinkCardBlursUnderThePointerAndClearsAfter)
         return meanGrey(s.desktop.capture(picture)) < meanGrey(rest) * 0.6;
     };
     ASSERT_TRUE(waitUntil(hoverLook)) << "the card takes its hover look";
-    waitUntil([] { return false; }, 400ms); // the hover motion has settled
-    const QImage hovered = s.desktop.capture(picture);
+    const QImage hovered = settledScreen(s.desktop, picture);
     // Above the title, where only the picture shows through the scrim.
     const QRect aboveTitle(0, 0, picture.width(), 20);
     EXPECT_GT(slopesIn(hovered.copy(aboveTitle)), slopesIn(rest.copy(aboveTitle)) + 30)

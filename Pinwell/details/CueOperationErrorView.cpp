@@ -1,7 +1,7 @@
-#include "Pinwell/composer/CueOperationErrorView.h"
+#include "Pinwell/details/CueOperationErrorView.h"
 
-#include "Pinwell/composer/PlainTextButton.h"
 #include "Pinwell/details/LineLimitedLabel.h"
+#include "Pinwell/details/PlainTextButton.h"
 #include "Pinwell/languages/LanguageStore.h"
 #include "Pinwell/ui-kit/ControlAccessibility.h"
 #include "Pinwell/ui-kit/HugeiconView.h"
