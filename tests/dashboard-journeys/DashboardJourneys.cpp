@@ -6,16 +6,15 @@
 #include "e2e/SettledCapture.h"
 #include "e2e/ShownNodes.h"
 #include "e2e/TrayMenuSteps.h"
+#include "support/SiteIcons.h"
 #include "support/e2e/PrivateDesktop.h"
 #include "support/e2e/ScreenCapture.h"
 #include "support/e2e/Waiting.h"
 #include "tests/support/EnglishLanguage.h"
 
-#include <QBuffer>
 #include <QDir>
 #include <QDirIterator>
 #include <QImage>
-#include <QPainter>
 #include <algorithm>
 #include <csignal>
 #include <gtest/gtest.h>
@@ -82,23 +81,6 @@ bool chooseFromFirstCard(PrivateDesktop& desktop, ServiceProcess& pinwell, const
         return false;
     desktop.input().click(place->center());
     return true;
-}
-
-// A black ring on transparency: a dark, thin site icon, as many sites have.
-QByteArray blackRingPng()
-{
-    QImage image(64, 64, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
-    QPainter painter(&image);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(QPen(Qt::black, 5));
-    painter.drawEllipse(QRectF(10, 10, 44, 44));
-    painter.end();
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
 }
 
 // Where `capture` shows a light plate: a solid block of light pixels, which no text on the dark
@@ -202,7 +184,7 @@ protected:
         PinwellHome::write(desktop.home().cueFile(), ContinuationStore::encode(cues, {}));
         QDir().mkpath(desktop.home().dataFolder() + "/PlaceIcons");
         PinwellHome::write(desktop.home().dataFolder() + "/PlaceIcons/example.com.icon",
-                           blackRingPng());
+                           test::blackRingPng());
         ASSERT_TRUE(open()) << log();
 
         // A card and the line under it that names its place.
