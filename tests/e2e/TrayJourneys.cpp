@@ -69,6 +69,9 @@ TEST(TrayJourney, theMenuOpensWithTheClearRangesOfThisMomentAndEveryGlyph)
         << pinwell.logTail();
     const auto application = desktop.accessibility().waitForApplication(pinwell.pid());
     ASSERT_TRUE(application);
+    // The cues are loaded: a menu already open is left as it is until it opens again.
+    ASSERT_TRUE(waitUntil([&] { return snapshotCues(desktop.home()).has_value(); }))
+        << pinwell.logTail();
 
     const auto dashboard = openTrayMenuAt(desktop, pinwell.pid(), *application, "Open Dashboard…");
     ASSERT_TRUE(dashboard) << pinwell.logTail();
@@ -117,6 +120,8 @@ TEST(TrayJourney, theOpenMenuStaysOpenWhileACueIsMarkedDone)
     ServiceProcess& pinwell = desktop.launchPinwell();
     const auto application = desktop.accessibility().waitForApplication(pinwell.pid());
     ASSERT_TRUE(application) << pinwell.logTail();
+    ASSERT_TRUE(waitUntil([&] { return snapshotCues(desktop.home()).has_value(); }))
+        << pinwell.logTail();
     const auto pause = openTrayMenuAt(desktop, pinwell.pid(), *application, "Pause Pinwell");
     ASSERT_TRUE(pause) << pinwell.logTail();
 
