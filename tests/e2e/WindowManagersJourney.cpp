@@ -156,7 +156,7 @@ TEST_P(PillOnDesktops, thePillRestsAtTheTopCentreAndLetsEverythingElseThrough)
         << "ink at " << inkBox(desktop, top).x() << "," << inkBox(desktop, top).y() << " "
         << inkBox(desktop, top).width() << "x" << inkBox(desktop, top).height() << "\n"
         << pinwell.logTail();
-    keepScreenshot([&] { return desktop.capture(); }, QStringLiteral("pill-on-%1").arg(d.name));
+    keepScreenshot([&] { return desktop.capture(); }, QStringLiteral("pill-on-%1.png").arg(d.name));
     const QList<PillWindow> pills = pillWindowsOf(desktop.x(), pinwell.pid());
     ASSERT_EQ(pills.size(), 1);
     const xcb_window_t pillWindow = pills.first().window;
@@ -212,6 +212,8 @@ TEST_P(PillOnDesktops, thePillRestsAtTheTopCentreAndLetsEverythingElseThrough)
         EXPECT_GE(tiled->bottom(), 1070);
     }
     EXPECT_TRUE(waitUntil(restsAtTheTopCentre)) << "the window in front hides the pill";
+    keepScreenshot([&] { return desktop.capture(); },
+                   QStringLiteral("pill-over-a-window-on-%1.png").arg(d.name));
     desktop.giveKeyboard(editor);
     ASSERT_TRUE(waitUntil([&] { return desktop.x().holdsKeyboard(editor); }));
 
