@@ -2,73 +2,46 @@
 
 #include "Platform/KnownApplications.h"
 
+#include <glib.h>
+
 namespace pinwell::platform {
 
 namespace {
 
-struct Word {
-    QString text;
-    bool quoted = false;
-    bool fieldCodeInQuotes = false; // a "%" and a letter inside the quotes
-};
+// Stands for a field code while the line is split: no character of the shell's quoting, and
+// refused where the line itself holds it.
+constexpr QChar codeMark(0x01);
 
-// Splits an Exec line into words: blanks separate words, a double-quoted part may hold blanks,
-// and inside quotes a backslash escapes '"', '`', '$' and '\'. An unterminated quote fails.
-std::optional<QList<Word>> splitExec(const QString& line)
+// The line with each field code ("%" and a letter) as the mark and its letter, and "%%" as "%".
+QString markFieldCodes(const QString& exec)
 {
-    QList<Word> words;
-    std::optional<Word> current;
-    bool inQuotes = false;
-    for (qsizetype i = 0; i < line.size(); ++i) {
-        const QChar c = line[i];
-        if (inQuotes) {
-            if (c == '"') {
-                inQuotes = false;
-            } else if (c == '\\' && i + 1 < line.size() &&
-                       QStringView(u"\"`$\\").contains(line[i + 1])) {
-                current->text += line[++i];
-            } else if (c == '%' && i + 1 < line.size() && line[i + 1] == '%') {
-                current->text += QStringLiteral("%%");
-                ++i;
-            } else {
-                current->fieldCodeInQuotes |=
-                    c == '%' && i + 1 < line.size() && line[i + 1].isLetter();
-                current->text += c;
-            }
-            continue;
-        }
-        if (c == ' ' || c == '\t' || c == '\n') {
-            if (current)
-                words.append(*std::exchange(current, std::nullopt));
-            continue;
-        }
-        if (!current)
-            current = Word{};
-        if (c == '"') {
-            inQuotes = true;
-            current->quoted = true;
+    QString marked;
+    marked.reserve(exec.size());
+    for (qsizetype i = 0; i < exec.size(); ++i) {
+        const QChar c = exec[i];
+        if (c == '%' && i + 1 < exec.size() && exec[i + 1] == '%') {
+            marked += '%';
+            ++i;
+        } else if (c == '%' && i + 1 < exec.size() && exec[i + 1].isLetter()) {
+            marked += codeMark;
         } else {
-            current->text += c;
+            marked += c;
         }
     }
-    if (inQuotes)
-        return std::nullopt;
-    if (current)
-        words.append(*current);
-    return words;
+    return marked;
 }
 
-// Whether a word holds a field code, known or not ("%%" is a literal "%", not a code).
-bool hasFieldCode(const QString& text)
+std::optional<QStringList> split(const QString& line)
 {
-    for (qsizetype i = 0; i + 1 < text.size(); ++i) {
-        if (text[i] != '%')
-            continue;
-        if (text[i + 1] != '%')
-            return true;
-        ++i;
-    }
-    return false;
+    gint count = 0;
+    gchar** words = nullptr;
+    if (!g_shell_parse_argv(line.toUtf8().constData(), &count, &words, nullptr))
+        return std::nullopt;
+    QStringList list;
+    for (gint i = 0; i < count; ++i)
+        list.append(QString::fromUtf8(words[i]));
+    g_strfreev(words);
+    return list;
 }
 
 QString urlArgument(const QUrl& url, bool localFile)
@@ -82,22 +55,21 @@ QString expandInline(const QString& word, const DesktopApplication& app, const Q
 {
     QString out;
     for (qsizetype i = 0; i < word.size(); ++i) {
-        if (word[i] != '%' || i + 1 >= word.size()) {
+        if (word[i] != codeMark || i + 1 >= word.size()) {
             out += word[i];
             continue;
         }
         const QChar code = word[++i];
-        if (code == '%')
-            out += '%';
-        else if ((code == 'u' || code == 'U' || code == 'f' || code == 'F') && !urls.isEmpty()) {
+        if ((code == 'u' || code == 'U' || code == 'f' || code == 'F') && !urls.isEmpty()) {
             out += urlArgument(urls.first(), code == 'f' || code == 'F');
             usedUrls = true;
-        } else if (code == 'i')
+        } else if (code == 'i') {
             out += app.icon;
-        else if (code == 'c')
+        } else if (code == 'c') {
             out += app.localizedName;
-        else if (code == 'k')
+        } else if (code == 'k') {
             out += app.filePath;
+        }
         // Any other code (the deprecated %d %D %n %N %v %m included) expands to nothing.
     }
     return out;
@@ -118,48 +90,72 @@ bool DesktopApplication::isIdentifiedBy(const QString& identifier) const
            identifier.compare(stem, Qt::CaseInsensitive) == 0;
 }
 
+std::optional<QStringList> execWords(const QString& exec)
+{
+    if (exec.contains(codeMark))
+        return std::nullopt;
+    return split(exec);
+}
+
 bool execQuotesFieldCode(const QString& exec)
 {
-    const auto words = splitExec(exec);
-    return words && std::any_of(words->begin(), words->end(),
-                                [](const Word& word) { return word.fieldCodeInQuotes; });
+    // Quoted as GLib splits the line: double quotes with backslash escapes inside, single quotes
+    // without, and a backslash outside quotes escaping the character after it.
+    QChar quote;
+    for (qsizetype i = 0; i < exec.size(); ++i) {
+        const QChar c = exec[i];
+        if (quote.isNull()) {
+            if (c == '\\')
+                ++i;
+            else if (c == '"' || c == '\'')
+                quote = c;
+            else if (c == '%' && i + 1 < exec.size() && exec[i + 1] == '%')
+                ++i;
+            continue;
+        }
+        if (c == quote)
+            quote = QChar();
+        else if (c == '\\' && quote == '"')
+            ++i;
+        else if (c == '%' && i + 1 < exec.size() && exec[i + 1].isLetter())
+            return true;
+        else if (c == '%' && i + 1 < exec.size() && exec[i + 1] == '%')
+            ++i;
+    }
+    return false;
 }
 
 std::optional<QStringList> commandLineFor(const DesktopApplication& application,
                                           const QList<QUrl>& urls)
 {
-    if (application.terminal)
+    if (application.terminal || application.exec.contains(codeMark) ||
+        execQuotesFieldCode(application.exec))
         return std::nullopt;
-    const auto words = splitExec(application.exec);
+    const auto words = split(markFieldCodes(application.exec));
     // The program is named by the entry itself, never by an address or a file it is handed.
-    if (!words || words->isEmpty() || words->first().text.isEmpty() ||
-        hasFieldCode(words->first().text))
-        return std::nullopt;
-    if (std::any_of(words->begin(), words->end(),
-                    [](const Word& word) { return word.fieldCodeInQuotes; }))
+    if (!words || words->isEmpty() || words->first().isEmpty() || words->first().contains(codeMark))
         return std::nullopt;
     const bool allLocal =
         std::all_of(urls.begin(), urls.end(), [](const QUrl& url) { return url.isLocalFile(); });
     QStringList arguments;
     bool usedUrls = false;
-    for (const Word& word : *words) {
-        const QString& text = word.text;
-        const bool listCode = !word.quoted && text.size() == 2 && text[0] == '%';
-        if (listCode && QStringView(u"uUfF").contains(text[1])) {
-            const bool files = text[1] == 'f' || text[1] == 'F';
+    for (const QString& word : *words) {
+        const bool listCode = word.size() == 2 && word[0] == codeMark;
+        if (listCode && QStringView(u"uUfF").contains(word[1])) {
+            const bool files = word[1] == 'f' || word[1] == 'F';
             if (files && !allLocal)
                 return std::nullopt; // the application takes only local files
-            const bool many = text[1] == 'U' || text[1] == 'F';
+            const bool many = word[1] == 'U' || word[1] == 'F';
             for (qsizetype i = 0; i < urls.size() && (many || i == 0); ++i)
                 arguments.append(urlArgument(urls[i], files));
             usedUrls = true;
-        } else if (listCode && text[1] == 'i') {
+        } else if (listCode && word[1] == 'i') {
             if (!application.icon.isEmpty())
                 arguments << "--icon" << application.icon;
-        } else if (listCode && text[1] != '%' && !QStringView(u"ck").contains(text[1])) {
+        } else if (listCode && !QStringView(u"ck").contains(word[1])) {
             // A deprecated or unknown code on its own is removed with its word.
         } else {
-            arguments.append(expandInline(text, application, urls, usedUrls));
+            arguments.append(expandInline(word, application, urls, usedUrls));
         }
     }
     if (!urls.isEmpty() && !usedUrls)

@@ -30,11 +30,17 @@ struct DesktopApplication {
     bool operator==(const DesktopApplication&) const = default;
 };
 
-// The argument vector that starts `application` with `urls`: the Exec line split as the desktop
-// entry format quotes it, its field codes expanded (%u %U %f %F with the given addresses, each
-// one argument; %i %c %k; %% as "%"; the deprecated ones dropped). None when the line cannot be
-// split, is empty, asks for a terminal, or puts a field code inside quotes (see below). Nothing
-// here passes through a shell.
+// The words of an Exec line as GLib splits it for starting the program (the shell's quoting
+// rules, with nothing of a shell run), its field codes left as they are; none when it cannot be
+// split or is empty.
+std::optional<QStringList> execWords(const QString& exec);
+
+// The argument vector that starts `application` with `urls`: the Exec line split as above, its
+// field codes expanded after the split (%u %U %f %F with the given addresses, each one argument;
+// %i %c %k; %% as "%"; the deprecated ones dropped), so that an address is never read as part of
+// the line. None when the line cannot be split, is empty, asks for a terminal, names its program
+// by a field code, or puts a field code inside quotes (see below). Nothing here passes through a
+// shell.
 std::optional<QStringList> commandLineFor(const DesktopApplication& application,
                                           const QList<QUrl>& urls);
 

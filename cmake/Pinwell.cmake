@@ -237,17 +237,23 @@ function(pinwell_test)
     pinwell_tests_per_suite(${ARG_NAME} ${ARG_FOLDER} "${unit_sources}" "${integration_sources}")
     return()
   endif()
+  # A journey's waits stretch with the machine's load (up to six times): so does its timeout.
+  set(timeout 120)
+  if(ARG_E2E)
+    set(timeout 480)
+  endif()
   if(NOT unit_sources STREQUAL "")
     gtest_discover_tests(${ARG_NAME}
       DISCOVERY_MODE PRE_TEST
       TEST_FILTER "${unit_filter}"
-      PROPERTIES ENVIRONMENT QT_QPA_PLATFORM=offscreen TIMEOUT 120 PROCESSORS ${ARG_PROCESSORS})
+      PROPERTIES ENVIRONMENT QT_QPA_PLATFORM=offscreen TIMEOUT ${timeout}
+      PROCESSORS ${ARG_PROCESSORS})
   endif()
   if(ARG_LONG_SUITES)
     gtest_discover_tests(${ARG_NAME}
       DISCOVERY_MODE PRE_TEST
       TEST_FILTER "${long_filter}"
-      PROPERTIES ENVIRONMENT QT_QPA_PLATFORM=offscreen TIMEOUT 600 PROCESSORS ${ARG_PROCESSORS})
+      PROPERTIES ENVIRONMENT QT_QPA_PLATFORM=offscreen TIMEOUT 900 PROCESSORS ${ARG_PROCESSORS})
   endif()
   if(integration_filter)
     gtest_discover_tests(${ARG_NAME}

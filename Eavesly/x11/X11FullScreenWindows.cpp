@@ -1,6 +1,7 @@
 #include "X11FullScreenWindows.h"
 
 #include "Platform/x11/X11Connection.h"
+#include "Platform/x11/X11Properties.h"
 
 #include <QCoreApplication>
 #include <QTimer>
@@ -8,22 +9,15 @@
 
 namespace eavesly::detail {
 
+using pinwell::platform::propertyAtoms;
+using pinwell::platform::propertyCardinal;
+using pinwell::platform::propertyWindows;
 using pinwell::platform::X11Connection;
 
 namespace {
 
 constexpr uint32_t maximumClients = 4096;
 constexpr uint32_t maximumAtoms = 64;
-
-QList<xcb_atom_t> atomsOf(const xcb_get_property_reply_t* reply)
-{
-    QList<xcb_atom_t> atoms;
-    if (!reply || reply->format != 32)
-        return atoms;
-    const auto* values = static_cast<const xcb_atom_t*>(xcb_get_property_value(reply));
-    atoms = QList<xcb_atom_t>(values, values + xcb_get_property_value_length(reply) / 4);
-    return atoms;
-}
 
 } // namespace
 
@@ -134,13 +128,9 @@ void X11FullScreenWindows::readWindows() const
     if (!m_x11->isConnected())
         return;
     xcb_connection_t* c = m_x11->get();
-    const auto list = m_x11->reply<xcb_get_property_reply_t>(
+    const QList<xcb_window_t> clients = propertyWindows(m_x11->reply<xcb_get_property_reply_t>(
         xcb_get_property(c, 0, m_x11->root(), m_atoms->stacking, XCB_ATOM_WINDOW, 0, maximumClients)
-            .sequence);
-    if (!list || list->format != 32)
-        return;
-    const auto* ids = static_cast<const xcb_window_t*>(xcb_get_property_value(list.get()));
-    const QList<xcb_window_t> clients(ids, ids + xcb_get_property_value_length(list.get()) / 4);
+            .sequence));
 
     struct Pending {
         xcb_get_window_attributes_cookie_t attributes;
@@ -168,8 +158,8 @@ void X11FullScreenWindows::readWindows() const
     for (const Pending& p : pending) {
         const auto attributes =
             m_x11->reply<xcb_get_window_attributes_reply_t>(p.attributes.sequence, deadline);
-        const auto state = m_x11->reply<xcb_get_property_reply_t>(p.state.sequence, deadline);
-        const auto type = m_x11->reply<xcb_get_property_reply_t>(p.type.sequence, deadline);
+        auto state = m_x11->reply<xcb_get_property_reply_t>(p.state.sequence, deadline);
+        auto type = m_x11->reply<xcb_get_property_reply_t>(p.type.sequence, deadline);
         const auto pid = m_x11->reply<xcb_get_property_reply_t>(p.pid.sequence, deadline);
         const auto geometry = m_x11->reply<xcb_get_geometry_reply_t>(p.geometry.sequence, deadline);
         const auto position =
@@ -177,11 +167,9 @@ void X11FullScreenWindows::readWindows() const
         if (!attributes || !geometry || !position ||
             attributes->map_state != XCB_MAP_STATE_VIEWABLE)
             continue;
-        const QList<xcb_atom_t> states = atomsOf(state.get());
-        const QList<xcb_atom_t> types = atomsOf(type.get());
-        const bool own =
-            pid && pid->format == 32 && xcb_get_property_value_length(pid.get()) == 4 &&
-            *static_cast<const uint32_t*>(xcb_get_property_value(pid.get())) == ownProcess;
+        const QList<xcb_atom_t> states = propertyAtoms(std::move(state));
+        const QList<xcb_atom_t> types = propertyAtoms(std::move(type));
+        const bool own = propertyCardinal(pid) == ownProcess;
         if (own || states.contains(m_atoms->hidden) || types.contains(m_atoms->dock) ||
             types.contains(m_atoms->desktop))
             continue;

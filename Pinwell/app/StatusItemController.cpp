@@ -74,8 +74,9 @@ StatusItemController::StatusItemController(NotchViewModel& model, PinwellPrefere
                                            LanguageStore& language, platform::Clock& clock,
                                            platform::WindowActivation& activation, QObject* parent)
     : QObject(parent), m_model(model), m_preferences(preferences), m_language(language),
-      m_clock(clock), m_activation(activation), m_menuStyle(std::make_unique<TrayMenuStyle>()),
-      m_menu(std::make_unique<QMenu>()), m_trayIcon(std::make_unique<QSystemTrayIcon>())
+      m_clock(clock), m_activation(activation),
+      m_menuStyle(std::make_unique<TrayMenuStyle>(language)), m_menu(std::make_unique<QMenu>()),
+      m_trayIcon(std::make_unique<QSystemTrayIcon>())
 {
     confirmDeletion = [this](const QString& question, std::function<void(bool)> answer) {
         defaultConfirm(question, std::move(answer));

@@ -149,12 +149,22 @@ QList<QWidget*> NoteForm::reminderRows() const
 
 void NoteForm::rebuildReminderRows()
 {
+    // A question the person is answering stays, and asks what the new reading asks.
+    ReminderClarification* inUse = nullptr;
+    for (QWidget* row : reminderRows())
+        if (auto* question = qobject_cast<ReminderClarification*>(row);
+            question && question->isInUse())
+            inUse = question;
     // The row that asked for this change may still be on the stack: let it go later.
+    const auto letGo = [](QWidget* row) {
+        if (auto* question = qobject_cast<ReminderClarification*>(row))
+            question->withdraw();
+        row->hide();
+        row->deleteLater();
+    };
     while (QLayoutItem* item = m_rows->takeAt(0)) {
-        if (QWidget* widget = item->widget()) {
-            widget->hide();
-            widget->deleteLater();
-        }
+        if (QWidget* widget = item->widget(); widget && widget != inUse)
+            letGo(widget);
         delete item;
     }
     using Result = NaturalLanguageReminderResult;
@@ -164,14 +174,21 @@ void NoteForm::rebuildReminderRows()
     ReminderClarification::Callbacks callbacks{
         [this](const QDateTime& date) { acceptDate(date); },
         [this] {
+            // A press answers what the person sees typed: keys not yet read are read first.
+            if (m_readingPause->isActive())
+                readNote();
             m_model.panel().beginReminderInteraction();
             m_model.panel().requestInteractionFocus();
         },
         [this] { m_model.panel().endReminderInteraction(); }};
     auto clarification = [&](const QDateTime& day, std::optional<int> hour, int minute,
                              const QString& expression) {
-        auto* row = new ReminderClarification(m_store, day, hour, minute, expression,
-                                              m_clock.timeZone(), m_clock.now(), callbacks, this);
+        ReminderClarification* row = std::exchange(inUse, nullptr);
+        if (row)
+            row->ask(day, hour, minute, expression, m_clock.now());
+        else
+            row = new ReminderClarification(m_store, day, hour, minute, expression,
+                                            m_clock.timeZone(), m_clock.now(), callbacks, this);
         // As wide as its words, on the leading side of the form's direction.
         m_rows->addWidget(row, 0, Qt::AlignLeading);
     };
@@ -212,6 +229,8 @@ void NoteForm::rebuildReminderRows()
     case Result::Kind::pastTime:
         break;
     }
+    if (inUse)
+        letGo(inUse);
 }
 
 // A reminder's date as assistive technology reads it: the whole date and the short time.
@@ -266,7 +285,18 @@ QWidget* NoteForm::makeSuggestion(const QDateTime& date)
                     {reminderDateText(date, m_clock.timeZone(), m_store)}));
     button->setAccessibleName(
         m_store.lookupFilled(QStringLiteral("Set a reminder for {0}"), {spokenDate(date)}));
-    connect(button, &QPushButton::clicked, this, [this, date] { acceptDate(date); });
+    connect(button, &QPushButton::clicked, this, [this, date] {
+        // Keys not yet read may have changed the time: the person sees the new suggestion then.
+        if (m_readingPause->isActive()) {
+            readNote();
+            const auto reading = m_model.naturalLanguageReminder();
+            const auto* now =
+                std::get_if<NaturalLanguageReminderResult::Suggestion>(&reading.value);
+            if (!now || now->date != date)
+                return;
+        }
+        acceptDate(date);
+    });
     return button;
 }
 

@@ -113,10 +113,47 @@ void ReminderClarification::openPopup()
             m_callbacks.beginInteraction();
     }
     m_error.clear();
-    if (m_popup)
+    // A newer reading of the note, taken as the press came, may have replaced this line.
+    if (m_popup || m_withdrawn)
         return;
     auto* popup = new ClarificationPopup(layoutDirection(), [this] { closePopup(); });
     m_popup = popup;
+    fillPopup();
+    popup->move(mapToGlobal(QPoint(isRightToLeft() ? width() - popup->width() : 0, height())));
+    popup->show();
+    // The pill answers the popup's arrival by coming to the front itself; the popup goes on top
+    // again once that is done, so that it is never left underneath.
+    QPointer<QFrame> shown(popup);
+    QMetaObject::invokeMethod(
+        popup,
+        [shown] {
+            if (shown)
+                shown->raise();
+        },
+        Qt::QueuedConnection);
+}
+
+void ReminderClarification::ask(QDateTime day, std::optional<int> hour, int minute,
+                                QString expression, QDateTime now)
+{
+    m_day = std::move(day);
+    m_hour = hour;
+    m_minute = minute;
+    m_expression = std::move(expression);
+    m_now = std::move(now);
+    setText(title());
+    if (!m_popup)
+        return;
+    m_error.clear();
+    delete m_popup->layout();
+    qDeleteAll(m_popup->findChildren<QWidget*>(Qt::FindDirectChildrenOnly));
+    m_errorLabel = nullptr;
+    fillPopup();
+}
+
+void ReminderClarification::fillPopup()
+{
+    QFrame* popup = m_popup;
     auto* column = new QVBoxLayout(popup);
     column->setContentsMargins(12, 12, 12, 12);
     column->setSpacing(9);
@@ -161,18 +198,6 @@ void ReminderClarification::openPopup()
         column->addWidget(picker);
     }
     popup->adjustSize();
-    popup->move(mapToGlobal(QPoint(isRightToLeft() ? width() - popup->width() : 0, height())));
-    popup->show();
-    // The pill answers the popup's arrival by coming to the front itself; the popup goes on top
-    // again once that is done, so that it is never left underneath.
-    QPointer<QFrame> shown(popup);
-    QMetaObject::invokeMethod(
-        popup,
-        [shown] {
-            if (shown)
-                shown->raise();
-        },
-        Qt::QueuedConnection);
 }
 
 void ReminderClarification::chooseMeridiem(bool pm)

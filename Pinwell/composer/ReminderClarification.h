@@ -37,9 +37,17 @@ public:
     // The popup, while it is shown.
     QFrame* popup() const { return m_popup; }
     const QString& clarificationError() const { return m_error; }
+    // Pressed: its popup is opening or open.
+    bool isInUse() const { return m_held; }
+    // A newer reading of the note asks again while the line is in use: the line, and its popup
+    // when open, ask the new question in place.
+    void ask(QDateTime day, std::optional<int> hour, int minute, QString expression, QDateTime now);
+    // A newer reading asks nothing of this kind: the line goes, and a press no longer opens it.
+    void withdraw() { m_withdrawn = true; }
 
 private:
     void openPopup();
+    void fillPopup();
     void closePopup();
     void releaseHold();
 
@@ -52,6 +60,7 @@ private:
     QDateTime m_now;
     Callbacks m_callbacks;
     bool m_held = false;
+    bool m_withdrawn = false;
     QString m_error;
     QFrame* m_popup = nullptr;
     QLabel* m_errorLabel = nullptr;

@@ -1,4 +1,5 @@
 #include "Pinwell/model/CueText.h"
+#include "Pinwell/model/UnicodeText.h"
 
 #include <algorithm>
 
@@ -17,13 +18,26 @@ bool holdsForbidden(const QString& text)
 
 QString cleaned(const QString& text)
 {
-    if (!holdsForbidden(text))
-        return text;
     QString kept;
-    kept.reserve(text.size());
-    for (QChar c : text)
-        if (!isForbidden(char32_t(c.unicode())))
-            kept.append(c);
+    if (holdsForbidden(text)) {
+        kept.reserve(text.size());
+        for (QChar c : text)
+            if (!isForbidden(char32_t(c.unicode())))
+                kept.append(c);
+    } else {
+        kept = text;
+    }
+    // A byte order mark before a text's first character (white space aside) is no part of it:
+    // written first in a JSON string, as the cue file and backups write it once the text is
+    // trimmed, it would not be there when the file is read again.
+    for (qsizetype i = 0; i < kept.size();) {
+        if (kept[i] == QChar(0xFEFF))
+            kept.remove(i, 1);
+        else if (text::isWhitespaceOrNewline(kept[i].unicode()))
+            ++i;
+        else
+            break;
+    }
     return kept;
 }
 

@@ -7,10 +7,12 @@
 
 // The one rule for text that enters a cue, wherever it comes from (a URL command, the composer,
 // a paste, a restored backup): control characters (C0, DEL and C1) other than tab, line feed and
-// carriage return are removed where the text enters. A backup refuses a cue that holds U+0000, so
-// no cue may hold one; the other control characters would only ever show as empty boxes.
+// carriage return are removed where the text enters, and so is a byte order mark (U+FEFF) that
+// begins it. A backup refuses a cue that holds U+0000, so no cue may hold one; the other control
+// characters would only ever show as empty boxes.
 namespace pinwell::cue_text {
 
+// The control characters removed wherever they are.
 bool isForbidden(char32_t c);
 bool holdsForbidden(const QString& text);
 QString cleaned(const QString& text);

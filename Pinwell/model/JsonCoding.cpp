@@ -3,11 +3,13 @@
 #include "Pinwell/model/JsonText.h"
 
 #include <QTimeZone>
+#include <chrono>
 #include <cmath>
 
 namespace pinwell {
 namespace {
 
+namespace chrono = std::chrono;
 using platform::fail;
 using platform::ok;
 
@@ -48,26 +50,6 @@ bool allDigits(QStringView s, qsizetype at, qsizetype count)
     return true;
 }
 
-// Days from 1970-01-01 to a valid date of the proleptic Gregorian calendar.
-qint64 daysSinceEpoch(int year, int month, int day)
-{
-    const int y = year - (month <= 2 ? 1 : 0);
-    const int era = (y >= 0 ? y : y - 399) / 400;
-    const int yearOfEra = y - era * 400;
-    const int dayOfYear = (153 * (month + (month > 2 ? -3 : 9)) + 2) / 5 + day - 1;
-    const int dayOfEra = yearOfEra * 365 + yearOfEra / 4 - yearOfEra / 100 + dayOfYear;
-    return qint64(era) * 146097 + dayOfEra - 719468;
-}
-
-bool isValidDate(int year, int month, int day)
-{
-    static constexpr int monthDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    if (year < 1 || month < 1 || month > 12 || day < 1)
-        return false;
-    const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
-    return day <= monthDays[month - 1] + (month == 2 && leap ? 1 : 0);
-}
-
 // The internet date-time form: 2024-05-01T10:00:00Z, optionally with a fraction of a second and
 // with an offset such as +02:00 instead of Z. A leap second is read as the second before it.
 std::optional<QDateTime> parseIsoDate(QStringView s)
@@ -77,14 +59,14 @@ std::optional<QDateTime> parseIsoDate(QStringView s)
         s[13] != u':' || !allDigits(s, 14, 2) || s[16] != u':' || !allDigits(s, 17, 2))
         return std::nullopt;
     const int year = digits(s, 0, 4);
-    const int month = digits(s, 5, 2);
-    const int day = digits(s, 8, 2);
+    const chrono::year_month_day date{chrono::year(year), chrono::month(unsigned(digits(s, 5, 2))),
+                                      chrono::day(unsigned(digits(s, 8, 2)))};
     const int hour = digits(s, 11, 2);
     const int minute = digits(s, 14, 2);
     int second = digits(s, 17, 2);
     if (second == 60)
         second = 59;
-    if (!isValidDate(year, month, day) || hour > 23 || minute > 59 || second > 59)
+    if (year < 1 || !date.ok() || hour > 23 || minute > 59 || second > 59)
         return std::nullopt;
     qsizetype at = 19;
     int msec = 0;
@@ -109,20 +91,14 @@ std::optional<QDateTime> parseIsoDate(QStringView s)
     } else {
         return std::nullopt;
     }
-    const qint64 msecs = daysSinceEpoch(year, month, day) * 86'400'000 +
-                         (qint64(hour) * 3600 + minute * 60 + second - offsetSeconds) * 1000 + msec;
+    const qint64 msecs = (chrono::sys_days(date) + chrono::hours(hour) + chrono::minutes(minute) +
+                          chrono::seconds(second - offsetSeconds) + chrono::milliseconds(msec))
+                             .time_since_epoch()
+                             .count();
     // An offset can carry 0001-01-01 or 9999-12-31 over the edge of what can be written back.
     if (msecs < firstStorableMsecs || msecs >= endOfStorableMsecs)
         return std::nullopt;
     return QDateTime::fromMSecsSinceEpoch(msecs, Qt::UTC);
-}
-
-qint64 floorDiv(qint64 a, qint64 b)
-{
-    qint64 q = a / b;
-    if ((a % b != 0) && ((a < 0) != (b < 0)))
-        --q;
-    return q;
 }
 
 } // namespace
@@ -372,7 +348,8 @@ QJsonValue toJson(const QDateTime& value, const JsonOptions& o)
         return double(msecs - referenceDateMsecs) / 1000.0;
     if (char text[20]; writeIsoSecondsDate(text, value))
         return QString::fromLatin1(text, 20);
-    const QDateTime whole = QDateTime::fromSecsSinceEpoch(floorDiv(msecs, 1000), Qt::UTC);
+    const auto seconds = std::chrono::floor<std::chrono::seconds>(std::chrono::milliseconds(msecs));
+    const QDateTime whole = QDateTime::fromSecsSinceEpoch(seconds.count(), Qt::UTC);
     return whole.toString(QStringLiteral("yyyy-MM-dd'T'HH:mm:ss'Z'"));
 }
 

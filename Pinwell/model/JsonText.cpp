@@ -1,6 +1,7 @@
 #include "Pinwell/model/JsonText.h"
 
 #include <algorithm>
+#include <chrono>
 
 namespace pinwell {
 
@@ -25,11 +26,6 @@ char* writeDigits(char* cursor, int value, int width)
     for (int i = width - 1; i >= 0; --i, value /= 10)
         cursor[i] = char('0' + value % 10);
     return cursor + width;
-}
-
-qint64 floorDivide(qint64 a, qint64 b)
-{
-    return a / b - (a % b < 0 ? 1 : 0);
 }
 
 } // namespace
@@ -102,35 +98,25 @@ void appendJsonString(QByteArray& out, QStringView text)
 
 bool writeIsoSecondsDate(char* cursor, const QDateTime& date)
 {
-    if (!date.isValid())
+    namespace chrono = std::chrono;
+    if (!isStorableDate(date))
         return false;
-    const qint64 seconds = floorDivide(date.toMSecsSinceEpoch(), 1000);
-    const qint64 days = floorDivide(seconds, 86400);
-    const qint64 secondOfDay = seconds - days * 86400;
-    // Days since 1970-01-01 to a civil date (proleptic Gregorian).
-    const qint64 shifted = days + 719468;
-    const qint64 era = (shifted >= 0 ? shifted : shifted - 146096) / 146097;
-    const qint64 dayOfEra = shifted - era * 146097;
-    const qint64 yearOfEra =
-        (dayOfEra - dayOfEra / 1460 + dayOfEra / 36524 - dayOfEra / 146096) / 365;
-    const qint64 dayOfYear = dayOfEra - (365 * yearOfEra + yearOfEra / 4 - yearOfEra / 100);
-    const qint64 monthIndex = (5 * dayOfYear + 2) / 153;
-    const int day = int(dayOfYear - (153 * monthIndex + 2) / 5 + 1);
-    const int month = int(monthIndex < 10 ? monthIndex + 3 : monthIndex - 9);
-    const qint64 year = yearOfEra + era * 400 + (month <= 2 ? 1 : 0);
-    if (year < 1 || year > 9999)
-        return false;
-    cursor = writeDigits(cursor, int(year), 4);
+    const chrono::sys_time<chrono::milliseconds> time{
+        chrono::milliseconds(date.toMSecsSinceEpoch())};
+    const chrono::sys_days day = chrono::floor<chrono::days>(time);
+    const chrono::year_month_day civil{day};
+    const chrono::hh_mm_ss clock{chrono::floor<chrono::seconds>(time - day)};
+    cursor = writeDigits(cursor, int(civil.year()), 4);
     *cursor++ = '-';
-    cursor = writeDigits(cursor, month, 2);
+    cursor = writeDigits(cursor, int(unsigned(civil.month())), 2);
     *cursor++ = '-';
-    cursor = writeDigits(cursor, day, 2);
+    cursor = writeDigits(cursor, int(unsigned(civil.day())), 2);
     *cursor++ = 'T';
-    cursor = writeDigits(cursor, int(secondOfDay / 3600), 2);
+    cursor = writeDigits(cursor, int(clock.hours().count()), 2);
     *cursor++ = ':';
-    cursor = writeDigits(cursor, int(secondOfDay / 60 % 60), 2);
+    cursor = writeDigits(cursor, int(clock.minutes().count()), 2);
     *cursor++ = ':';
-    cursor = writeDigits(cursor, int(secondOfDay % 60), 2);
+    cursor = writeDigits(cursor, int(clock.seconds().count()), 2);
     *cursor = 'Z';
     return true;
 }

@@ -13,6 +13,8 @@ using Kind = JsonTreeValue::Kind;
 
 namespace {
 
+constexpr qsizetype longestWrittenNumber = 15; // digits every double holds exactly
+
 int hexDigit(char c)
 {
     if (c >= '0' && c <= '9')
@@ -164,15 +166,15 @@ private:
 
     quint32 open(Kind kind)
     {
-        m_nodes.push_back({quint32(m_at), 0, 0, kind, false});
+        m_nodes.push_back({quint32(m_at), 0, 0, kind, false, false});
         return quint32(m_nodes.size() - 1);
     }
 
     // A value with nothing inside, from `start` to here.
-    void leaf(Kind kind, qsizetype start)
+    void leaf(Kind kind, qsizetype start, bool written)
     {
-        m_nodes.push_back(
-            {quint32(start), quint32(m_at - start), quint32(m_nodes.size() + 1), kind, false});
+        m_nodes.push_back({quint32(start), quint32(m_at - start), quint32(m_nodes.size() + 1), kind,
+                           false, written});
     }
 
     void close(quint32 node, qsizetype start)
@@ -188,12 +190,15 @@ private:
         const qsizetype start = m_at;
         const quint32 node = open(kind);
         ++m_at;
+        qsizetype space = m_at;
         skipSpace();
         if (m_at < m_size && m_data[m_at] == last) {
+            m_nodes[node].written = isLineBreakAndIndent(space, depth);
             ++m_at;
             close(node, start);
             return true;
         }
+        bool written = isLineBreakAndIndent(space, depth + 1);
         quint32 previousKey = 0;
         bool keysRise = true;
         while (true) {
@@ -204,25 +209,38 @@ private:
                 keysRise = keysRise && isPlainKey(m_nodes[key]) &&
                            !holdsHighCharacter(m_nodes[key]) &&
                            (previousKey == 0 || rises(m_nodes[previousKey], m_nodes[key]));
+                // The writer sorts keys byte by byte and writes them unescaped.
+                written = written && m_stringIsPrintableAscii;
                 previousKey = key;
+                written = written && m_at < m_size && m_data[m_at] == ':';
                 skipSpace();
                 if (m_at >= m_size || m_data[m_at] != ':')
                     return false;
                 ++m_at;
+                space = m_at;
                 skipSpace();
+                written = written && m_at - space == 1 && m_data[space] == ' ';
             }
+            const auto element = quint32(m_nodes.size());
             if (!value(depth + 1))
                 return false;
+            written = written && m_nodes[element].written;
+            space = m_at;
             skipSpace();
             if (m_at >= m_size)
                 return false;
-            const char c = m_data[m_at++];
+            const char c = m_data[m_at];
+            written = written && (c == last ? isLineBreakAndIndent(space, depth) : space == m_at);
+            ++m_at;
             if (c == last)
                 break;
             if (c != ',')
                 return false;
+            space = m_at;
             skipSpace();
+            written = written && isLineBreakAndIndent(space, depth + 1);
         }
+        m_nodes[node].written = written && keysRise;
         close(node, start);
         if (!keysRise) {
             m_keysInOrder = false;
@@ -264,7 +282,23 @@ private:
             if (m_at >= m_size || m_data[m_at] != *c)
                 return false;
         }
-        leaf(kind, start);
+        leaf(kind, start, true);
+        return true;
+    }
+
+    // Whether the space from `from` to here is a line break and the indentation of `level`.
+    bool isLineBreakAndIndent(qsizetype from, int level) const
+    {
+        static constexpr char spaces[] = "                                                ";
+        const qsizetype indent = 4 * qsizetype(level);
+        if (m_at - from != 1 + indent || m_data[from] != '\n')
+            return false;
+        for (qsizetype done = 0; done < indent;) {
+            const qsizetype step = std::min<qsizetype>(indent - done, qsizetype(sizeof spaces) - 1);
+            if (std::memcmp(m_data + from + 1 + done, spaces, std::size_t(step)) != 0)
+                return false;
+            done += step;
+        }
         return true;
     }
 
@@ -278,12 +312,20 @@ private:
     bool number()
     {
         const qsizetype start = m_at;
-        if (m_at < m_size && m_data[m_at] == '-')
+        const bool negative = m_at < m_size && m_data[m_at] == '-';
+        if (negative)
             ++m_at;
+        const qsizetype firstDigit = m_at;
         if (m_at < m_size && m_data[m_at] == '0')
             ++m_at;
         else
             digits();
+        // Whole numbers that a double holds exactly are written as their digits, zero as "0".
+        const qsizetype digitCount = m_at - firstDigit;
+        const bool written =
+            digitCount > 0 && digitCount <= longestWrittenNumber &&
+            !(negative && m_data[firstDigit] == '0') &&
+            (m_at >= m_size || (m_data[m_at] != '.' && m_data[m_at] != 'e' && m_data[m_at] != 'E'));
         if (m_at < m_size && m_data[m_at] == '.') {
             ++m_at;
             digits();
@@ -298,7 +340,7 @@ private:
         const double value = QByteArrayView(m_data + start, m_at - start).toDouble(&ok);
         if (!ok || !std::isfinite(value))
             return false;
-        leaf(Kind::number, start);
+        leaf(Kind::number, start, written);
         return true;
     }
 
@@ -309,11 +351,15 @@ private:
         return length > 0;
     }
 
-    bool escape()
+    // `written`: whether the escape is one the writer writes: \" \\ \b \f \n \r \t, or \u00 and
+    // two lower-case hex digits for another control character.
+    bool escape(bool& written)
     {
         if (++m_at >= m_size)
             return false;
-        if (m_data[m_at] != 'u') {
+        const char kind = m_data[m_at];
+        if (kind != 'u') {
+            written = written && std::strchr("\"\\bfnrt", kind) != nullptr && kind != '\0';
             ++m_at;
             return true;
         }
@@ -321,8 +367,21 @@ private:
             if (m_at + i >= m_size || !std::isxdigit(quint8(m_data[m_at + i])))
                 return false;
         }
+        written = written && isWrittenControlEscape(m_data + m_at + 1);
         m_at += 5;
         return true;
+    }
+
+    static bool isWrittenControlEscape(const char* hex)
+    {
+        const auto lowerHex = [](char c) {
+            return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f');
+        };
+        if (hex[0] != '0' || hex[1] != '0' || !lowerHex(hex[2]) || !lowerHex(hex[3]))
+            return false;
+        const int code = hexDigit(hex[2]) * 16 + hexDigit(hex[3]);
+        return code < 0x20 && code != '\b' && code != '\f' && code != '\n' && code != '\r' &&
+               code != '\t';
     }
 
     bool string()
@@ -331,6 +390,8 @@ private:
         const qsizetype start = ++m_at;
         m_nodes[node].offset = quint32(start);
         bool escaped = false;
+        bool written = true;
+        m_stringIsPrintableAscii = true;
         while (m_at < m_size) {
             m_at = endOfPlainJsonRun(m_data, m_size, m_at);
             if (m_at >= m_size)
@@ -340,15 +401,18 @@ private:
                 m_nodes[node].length = quint32(m_at - start);
                 m_nodes[node].next = quint32(m_nodes.size());
                 m_nodes[node].escaped = escaped;
+                m_nodes[node].written = written;
                 ++m_at;
                 return true;
             }
+            m_stringIsPrintableAscii = false;
             if (c == '\\') {
                 escaped = true;
-                if (!escape())
+                if (!escape(written))
                     return false;
             } else if (c < 0x80) {
-                ++m_at; // a control character, which Qt keeps as it is
+                written = false; // the writer escapes control characters
+                ++m_at;          // a control character, which Qt keeps as it is
             } else if (!utf8Sequence()) {
                 return false;
             }
@@ -393,6 +457,8 @@ private:
     std::vector<JsonTree::Node>& m_nodes;
     bool m_keysInOrder = true;
     bool m_ambiguousKeys = false;
+    // Whether the last string read holds only printable ASCII, unescaped.
+    bool m_stringIsPrintableAscii = false;
 };
 
 std::optional<JsonTree> JsonTree::parse(QByteArray text)
@@ -551,6 +617,11 @@ JsonTreeValue JsonTreeValue::value(QStringView key) const
         k = nodes[v].next;
     }
     return found;
+}
+
+bool JsonTreeValue::isWrittenForm() const
+{
+    return m_tree && m_tree->m_nodes[m_index].written;
 }
 
 QByteArrayView JsonTreeValue::text() const

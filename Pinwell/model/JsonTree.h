@@ -37,6 +37,13 @@ public:
     JsonTreeValue value(QStringView key) const;
     // The value's text in the parsed text, from its first byte to its last.
     QByteArrayView text() const;
+    // Whether `text` is the very text the program's JSON writer gives this value where it stands
+    // (Qt's indented form: four spaces a level, keys in rising byte order, ": " and ",\n"
+    // between), so that it can be written back as it is: keys printable ASCII; strings that
+    // escape only quotes, backslashes and control characters, those as \b \f \n \r \t or
+    // \u00 and two lower-case hex digits, everything else as UTF-8; numbers whole, of at most
+    // 15 digits and never "-0".
+    bool isWrittenForm() const;
 
 private:
     bool keyIs(quint32 keyIndex, QStringView key, bool asciiKey) const;
@@ -62,6 +69,7 @@ public:
     JsonTree& operator=(JsonTree&&) = delete;
 
     JsonTreeValue root() const { return JsonTreeValue(this, 0); }
+    QByteArrayView text() const { return m_text; }
     // Whether some object, at any depth, has keys Qt does not read as one value each: a key
     // given more than once (Qt keeps the last copy only); a plain key that begins with U+FEFF
     // (Qt lists it without the mark but does not find it by that name); keys that sort one way
@@ -79,6 +87,7 @@ private:
         quint32 next = 0;   // the node after this value and everything inside it
         JsonTreeValue::Kind kind = JsonTreeValue::Kind::null;
         bool escaped = false; // strings: holds a backslash escape
+        bool written = false; // see JsonTreeValue::isWrittenForm
     };
 
     JsonTree() = default;

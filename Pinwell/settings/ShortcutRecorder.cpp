@@ -1,4 +1,5 @@
 #include "Pinwell/settings/ShortcutRecorder.h"
+#include "Pinwell/ui-kit/ShortcutText.h"
 
 #include "Pinwell/languages/LanguageStore.h"
 #include "Pinwell/storage/PinwellPreferences.h"
@@ -19,15 +20,15 @@ namespace {
 
 struct ModifierName {
     quint64 flag;
-    const char* name;
+    Qt::KeyboardModifier modifier;
 };
 
 // The order the desktop writes them in, as in CueShortcut::displayString.
 constexpr ModifierName modifierNames[] = {
-    {CueShortcut::super, "Super"},
-    {CueShortcut::control, "Ctrl"},
-    {CueShortcut::alt, "Alt"},
-    {CueShortcut::shift, "Shift"},
+    {CueShortcut::super, Qt::MetaModifier},
+    {CueShortcut::control, Qt::ControlModifier},
+    {CueShortcut::alt, Qt::AltModifier},
+    {CueShortcut::shift, Qt::ShiftModifier},
 };
 
 // The flag a modifier key holds; 0 for every other key. On X11 a modifier's own press arrives
@@ -153,7 +154,7 @@ void ShortcutRecorder::refreshValueTitle()
 {
     const ShortcutMap& shortcuts = m_services.preferences.shortcuts();
     const auto stored = shortcuts.constFind(rawValue(m_action));
-    m_valueTitle = stored != shortcuts.constEnd() ? stored->displayString()
+    m_valueTitle = stored != shortcuts.constEnd() ? shortcutText(*stored, store())
                                                   : store().lookup(QStringLiteral("Not set"));
     if (!m_recording) {
         setText(m_valueTitle);
@@ -344,7 +345,7 @@ void ShortcutRecorder::showLive(quint64 modifiers, const QString& key,
     m_liveKeys.clear();
     for (const ModifierName& entry : modifierNames) {
         if (modifiers & entry.flag)
-            m_liveKeys.append(QString::fromLatin1(entry.name));
+            m_liveKeys.append(modifierText(entry.modifier, store()));
     }
     if (!key.isEmpty())
         m_liveKeys.append(key.toUpper());

@@ -191,7 +191,8 @@ QWidget* ShortcutSettingsPage::dashboardGroup()
     group->addRow(fixedRow(
         language, QStringLiteral("Zoom Grid in or out"),
         [&language] {
-            return modifierText(Qt::ControlModifier, language) + QStringLiteral(" + Scroll");
+            return language.lookupFilled(QStringLiteral("{0} + Scroll"),
+                                         {modifierText(Qt::ControlModifier, language)});
         },
         QStringLiteral("Hold Ctrl and scroll, in Dashboard Grid")));
     group->addRow(new SettingsFootnote(
@@ -253,7 +254,7 @@ void ShortcutSettingsPage::showStepTwo()
                         "2. Set an Open composer shortcut above, then use it to open Composer."));
         return;
     }
-    const QString keys = capture->displayString();
+    const QString keys = shortcutText(*capture, store());
     m_stepTwo->setTemplate(
         notch ? QStringLiteral("2. Press {0} to open Composer, or hover Pinwell’s notch.")
               : QStringLiteral("2. Press {0} to open Composer."),

@@ -314,9 +314,15 @@ StorageResult<ContinuationStore::Contents> ContinuationStore::decode(const QByte
     if (tree->hasAmbiguousKeys())
         return fail(StorageError(json::dataCorrupted(
             "The given data was not valid JSON: an object holds a key more than once.")));
-    if (std::optional<Contents> read = decodeOutline(*tree, bytes))
-        return ok(std::move(*read));
-    return decodeByQt(bytes);
+    std::optional<Contents> read = decodeOutline(*tree, bytes);
+    if (!read) {
+        StorageResult<Contents> byQt = decodeByQt(bytes);
+        if (!byQt)
+            return byQt;
+        read = std::move(byQt).value();
+    }
+    read->writtenTexts = written_cue_text::of(*tree, tree->root().value(u"continuations"));
+    return ok(std::move(*read));
 }
 
 StorageResult<ContinuationStore::Contents> ContinuationStore::decodeByQt(const QByteArray& bytes)
@@ -392,14 +398,14 @@ StorageStatus ContinuationStore::ensureLoaded()
     m_deleted = std::move(read.deleted);
     // A cue read from the file is written back as the JSON it was read from: as the file's own
     // text where the file holds it as this program writes it, else encoded again.
-    const auto texts = written_cue_text::split(bytes.value());
-    const bool textsFit = texts && texts->size() == m_cache->size();
+    const QList<QByteArrayView>& texts = read.writtenTexts;
+    const bool textsFit = texts.size() == m_cache->size();
     // The usual file: every cue as the program writes it, kept in the file's own text.
     const bool allTexts = textsFit && read.changedCues.isEmpty() &&
-                          std::none_of(texts->begin(), texts->end(),
+                          std::none_of(texts.begin(), texts.end(),
                                        [](QByteArrayView text) { return text.isEmpty(); });
     if (allTexts) {
-        if (auto inPlace = EncodedCues::within(bytes.value(), *texts)) {
+        if (auto inPlace = EncodedCues::within(bytes.value(), texts)) {
             m_encodedCues = std::move(*inPlace);
             return ok();
         }
@@ -407,7 +413,7 @@ StorageStatus ContinuationStore::ensureLoaded()
     EncodedCues encoded;
     encoded.reserve(m_cache->size(), bytes.value().size());
     for (qsizetype i = 0; i < m_cache->size(); ++i) {
-        const QByteArrayView text = textsFit ? texts->at(i) : QByteArrayView();
+        const QByteArrayView text = textsFit ? texts.at(i) : QByteArrayView();
         if (!text.isEmpty() && !read.changedCues.contains(i))
             encoded.append(text);
         else

@@ -72,6 +72,9 @@ public:
         QList<QByteArrayView> cueTexts;
         // The positions of the cues whose JSON differs from the file's text for them.
         QSet<qsizetype> changedCues;
+        // Each cue's text in the file where it is the very text the program writes for it, else
+        // an empty view (see written_cue_text::of); none where the file was read by Qt alone.
+        QList<QByteArrayView> writtenTexts;
 
         QJsonObject cueObject(qsizetype position) const;
     };

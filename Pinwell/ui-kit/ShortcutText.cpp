@@ -1,6 +1,7 @@
 #include "Pinwell/ui-kit/ShortcutText.h"
 
 #include "Pinwell/languages/LanguageStore.h"
+#include "Pinwell/model/CueShortcut.h"
 
 #include <QHash>
 #include <QLibraryInfo>
@@ -103,6 +104,20 @@ QString shortcutText(const QKeySequence& keys, AppLanguage language)
 QString shortcutText(const QKeySequence& keys, const LanguageStore& language)
 {
     return shortcutText(keys, language.effectiveLanguage());
+}
+
+QString shortcutText(const CueShortcut& shortcut, const LanguageStore& language)
+{
+    if (const std::optional<Qt::Key> key = shortcut.qtKey())
+        return shortcutText(QKeySequence(QKeyCombination(shortcut.qtModifiers(), *key)), language);
+    // A key the toolkit does not know keeps the character it was stored with.
+    QStringList parts;
+    for (Qt::KeyboardModifier modifier :
+         {Qt::MetaModifier, Qt::ControlModifier, Qt::AltModifier, Qt::ShiftModifier})
+        if (shortcut.qtModifiers() & modifier)
+            parts.append(modifierText(modifier, language));
+    parts.append(shortcut.key.toUpper());
+    return parts.join(QLatin1Char('+'));
 }
 
 QString modifierText(Qt::KeyboardModifier modifier, const LanguageStore& language)

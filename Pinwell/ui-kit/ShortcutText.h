@@ -8,6 +8,7 @@
 namespace pinwell {
 
 class LanguageStore;
+struct CueShortcut;
 
 // The name of a key combination as the person reads it in the program's language: the toolkit's
 // own names of the keys in that language ("Strg+K" in German, "Ctrl+K" in English, "Échap" for
@@ -15,6 +16,9 @@ class LanguageStore;
 // (Super, Ctrl, Alt, Shift) before the key. Every text that names a shortcut takes it from here.
 QString shortcutText(const QKeySequence& keys, const LanguageStore& language);
 QString shortcutText(const QKeySequence& keys, AppLanguage language);
+
+// A shortcut the person chose ("Super+Umschalt+K" in German), its keys named as above.
+QString shortcutText(const CueShortcut& shortcut, const LanguageStore& language);
 
 // One modifier's name on its own ("Strg" for Ctrl in German), for a gesture such as Ctrl and the
 // scroll wheel.

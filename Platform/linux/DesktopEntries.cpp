@@ -1,12 +1,13 @@
 #include "DesktopEntries.h"
 
+#include "Platform/DesktopApplications.h"
+#include "Platform/linux/DesktopFile.h"
 #include "Platform/linux/XdgApplications.h"
 
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
-#include <QLocale>
 #include <QSet>
 
 namespace pinwell::platform {
@@ -18,15 +19,8 @@ constexpr qint64 maximumEntrySize = 256 * 1024;
 // The program's file name from an Exec line: the first word, without folders.
 QString executableOf(const QString& exec)
 {
-    const QString line = exec.trimmed();
-    QString first;
-    if (line.startsWith(u'"')) {
-        const qsizetype close = line.indexOf(u'"', 1);
-        first = line.mid(1, close < 0 ? -1 : close - 1);
-    } else {
-        first = line.section(u' ', 0, 0);
-    }
-    return QFileInfo(first).fileName();
+    const std::optional<QStringList> words = execWords(exec);
+    return words ? QFileInfo(words->first()).fileName() : QString();
 }
 
 // The first entry to claim a key keeps it: folders are read in order of precedence.
@@ -41,17 +35,16 @@ void addOnce(QHash<QString, int>& index, const QString& key, int entry)
 std::optional<DesktopEntry> parseDesktopEntry(const QByteArray& text, const QString& id,
                                               const QString& localeName)
 {
-    const QHash<QString, QString> keys =
-        parseDesktopFile(text).value(QStringLiteral("Desktop Entry"));
-    if (keys.value(QStringLiteral("Type")) != QLatin1String("Application"))
-        return std::nullopt;
-    if (keys.value(QStringLiteral("Hidden")) == QLatin1String("true"))
+    const char* group = DesktopFile::entryGroup;
+    const std::optional<DesktopFile> file = DesktopFile::parse(text);
+    if (!file || file->value(group, "Type") != QLatin1String("Application") ||
+        file->isTrue(group, "Hidden"))
         return std::nullopt;
     DesktopEntry entry;
     entry.id = id;
-    entry.name = localizedValue(keys, QStringLiteral("Name"), QLocale(localeName));
-    entry.startupWMClass = keys.value(QStringLiteral("StartupWMClass"));
-    entry.executable = executableOf(keys.value(QStringLiteral("Exec")));
+    entry.name = file->localizedValue(group, "Name", localeName);
+    entry.startupWMClass = file->value(group, "StartupWMClass");
+    entry.executable = executableOf(file->value(group, "Exec"));
     return entry;
 }
 
@@ -61,8 +54,7 @@ QStringList DesktopEntryIndex::applicationFolders()
 }
 
 DesktopEntryIndex::DesktopEntryIndex(QStringList folders, QString localeName)
-    : m_folders(std::move(folders)),
-      m_localeName(localeName.isEmpty() ? QLocale::system().name() : std::move(localeName))
+    : m_folders(std::move(folders)), m_localeName(std::move(localeName))
 {
     load();
 }

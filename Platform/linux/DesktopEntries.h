@@ -19,9 +19,10 @@ struct DesktopEntry {
     bool operator==(const DesktopEntry&) const = default;
 };
 
-// Reads the entry text; none unless it is an application entry that is not hidden.
+// Reads the entry text; none unless it is an application entry that is not hidden. The name is
+// translated for `localeName` ("sr_RS@latin"), or without one for the user's languages.
 std::optional<DesktopEntry> parseDesktopEntry(const QByteArray& text, const QString& id,
-                                              const QString& localeName);
+                                              const QString& localeName = {});
 
 // The desktop entries of the applications folders, indexed for finding a window's application.
 // Folders earlier in the list win for the same id, as in the XDG lookup order.
@@ -30,6 +31,7 @@ public:
     // $XDG_DATA_HOME/applications, then each $XDG_DATA_DIRS entry's applications folder.
     static QStringList applicationFolders();
 
+    // Names translated for `localeName`, or without one for the user's languages.
     explicit DesktopEntryIndex(QStringList folders = applicationFolders(), QString localeName = {});
 
     // Each lookup compares without regard to case.

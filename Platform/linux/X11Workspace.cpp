@@ -5,6 +5,7 @@
 #include "Platform/linux/DesktopEntries.h"
 #include "Platform/linux/ProcessInfo.h"
 #include "Platform/x11/X11Connection.h"
+#include "Platform/x11/X11Properties.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -27,8 +28,6 @@ namespace {
 constexpr uint32_t maximumClientListLength = 4096;
 constexpr uint32_t maximumTextLength = 4096; // in 32-bit units
 
-using PropertyReply = XcbReply<xcb_get_property_reply_t>;
-
 bool propertyExists(const PropertyReply& reply)
 {
     return reply && reply->type != XCB_ATOM_NONE;
@@ -40,26 +39,6 @@ QByteArray propertyBytes(const PropertyReply& reply)
         return {};
     return QByteArray(static_cast<const char*>(xcb_get_property_value(reply.get())),
                       xcb_get_property_value_length(reply.get()));
-}
-
-std::optional<uint32_t> propertyCardinal(const PropertyReply& reply)
-{
-    if (!propertyExists(reply) || reply->format != 32 ||
-        xcb_get_property_value_length(reply.get()) < 4)
-        return std::nullopt;
-    return *static_cast<const uint32_t*>(xcb_get_property_value(reply.get()));
-}
-
-QList<xcb_window_t> propertyWindows(const PropertyReply& reply)
-{
-    QList<xcb_window_t> windows;
-    if (!propertyExists(reply) || reply->format != 32)
-        return windows;
-    const auto* values = static_cast<const xcb_window_t*>(xcb_get_property_value(reply.get()));
-    const int count = xcb_get_property_value_length(reply.get()) / 4;
-    for (int i = 0; i < count; ++i)
-        windows.append(values[i]);
-    return windows;
 }
 
 // Whether a window's process has ended. A window without a process is taken as live.
@@ -381,16 +360,15 @@ void X11Workspace::Private::fetchWindows(const QList<xcb_window_t>& ids)
     const QDeadlineTimer deadline(x11RoundTripLimit);
     for (const Pending& p : pending) {
         const PropertyReply pid = property(p.pid, deadline);
-        const PropertyReply wmClass = property(p.wmClass, deadline);
+        PropertyReply wmClass = property(p.wmClass, deadline);
         const PropertyReply gtkId = property(p.gtkId, deadline);
         const std::optional<QString> title = readTitle(p.netName, p.wmName, deadline);
         if (!pid && !wmClass && !gtkId)
             continue; // the window is gone, or the server did not answer in time
         WindowInfo info = windows.value(p.window);
         info.processIdentifier = qint32(propertyCardinal(pid).value_or(0));
-        const QList<QByteArray> classParts = propertyBytes(wmClass).split('\0');
-        info.identity.instance = QString::fromLocal8Bit(classParts.value(0));
-        info.identity.windowClass = QString::fromLocal8Bit(classParts.value(1));
+        std::tie(info.identity.instance, info.identity.windowClass) =
+            windowClassNames(std::move(wmClass));
         info.identity.gtkApplicationId = QString::fromUtf8(propertyBytes(gtkId));
         info.title = title;
         info.application = applicationFor(info);
@@ -414,10 +392,9 @@ void X11Workspace::Private::readCurrentDesktop(bool notify)
 
 void X11Workspace::Private::readClientList()
 {
-    const PropertyReply reply = property(
+    clientList = propertyWindows(property(
         requestProperty(x11->root(), atoms.clientList, XCB_ATOM_WINDOW, maximumClientListLength),
-        QDeadlineTimer(x11RoundTripLimit));
-    clientList = propertyWindows(reply);
+        QDeadlineTimer(x11RoundTripLimit)));
     QList<xcb_window_t> unknown;
     for (xcb_window_t window : std::as_const(clientList)) {
         if (!windows.contains(window))
@@ -438,8 +415,7 @@ void X11Workspace::Private::readActiveWindow(bool notify)
     const PropertyReply reply =
         property(requestProperty(x11->root(), atoms.activeWindow, XCB_ATOM_WINDOW, 1),
                  QDeadlineTimer(x11RoundTripLimit));
-    const QList<xcb_window_t> values = propertyWindows(reply);
-    xcb_window_t window = values.isEmpty() ? xcb_window_t(XCB_WINDOW_NONE) : values.first();
+    xcb_window_t window = propertyWindow(reply).value_or(XCB_WINDOW_NONE);
     if (window == activeWindow && window != XCB_WINDOW_NONE && windows.contains(window))
         return;
     if (window != XCB_WINDOW_NONE && !windows.contains(window))

@@ -3,6 +3,7 @@
 #include "Platform/AppFolders.h"
 #include "Platform/linux/ApplicationIdentity.h"
 #include "Platform/linux/DesktopEntries.h"
+#include "Platform/linux/DesktopFile.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -15,52 +16,6 @@
 namespace pinwell::platform {
 
 namespace {
-
-QString unescapeValue(const QString& raw)
-{
-    QString out;
-    out.reserve(raw.size());
-    for (qsizetype i = 0; i < raw.size(); ++i) {
-        if (raw[i] != '\\' || i + 1 >= raw.size()) {
-            out += raw[i];
-            continue;
-        }
-        const QChar next = raw[++i];
-        if (next == 's')
-            out += ' ';
-        else if (next == 'n')
-            out += '\n';
-        else if (next == 't')
-            out += '\t';
-        else if (next == 'r')
-            out += '\r';
-        else if (next == '\\')
-            out += '\\';
-        else
-            out.append(QChar('\\')).append(next); // kept for the list and Exec rules
-    }
-    return out;
-}
-
-QStringList splitList(const QString& value)
-{
-    QStringList items;
-    QString current;
-    for (qsizetype i = 0; i < value.size(); ++i) {
-        if (value[i] == '\\' && i + 1 < value.size() && value[i + 1] == ';') {
-            current += ';';
-            ++i;
-        } else if (value[i] == ';') {
-            items.append(std::exchange(current, {}));
-        } else {
-            current += value[i];
-        }
-    }
-    if (!current.isEmpty())
-        items.append(current);
-    items.removeAll(QString());
-    return items;
-}
 
 QStringList environmentFolders(const char* variable, const QString& fallback)
 {
@@ -80,93 +35,30 @@ bool programExists(const QString& program)
     return !QStandardPaths::findExecutable(program).isEmpty();
 }
 
-QByteArray readSmallFile(const QString& path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly) || file.size() > 1024 * 1024)
-        return {};
-    return file.readAll();
-}
+constexpr qint64 maximumEntryBytes = 1024 * 1024;
 
 } // namespace
 
-QString escapeDesktopValue(const QString& value)
+std::optional<DesktopApplication> readDesktopApplication(const QString& id, const QString& filePath)
 {
-    QString out;
-    for (const QChar c : value) {
-        if (c == '\\')
-            out += "\\\\";
-        else if (c == '\n')
-            out += "\\n";
-        else if (c == '\t')
-            out += "\\t";
-        else if (c == '\r')
-            out += "\\r";
-        else
-            out += c;
-    }
-    return out;
-}
-
-DesktopFileGroups parseDesktopFile(const QByteArray& text)
-{
-    DesktopFileGroups groups;
-    QString group;
-    for (const QByteArray& rawLine : text.split('\n')) {
-        const QString line = QString::fromUtf8(rawLine).trimmed();
-        if (line.isEmpty() || line.startsWith('#'))
-            continue;
-        if (line.startsWith('[') && line.endsWith(']')) {
-            group = line.mid(1, line.size() - 2);
-            continue;
-        }
-        const qsizetype equals = line.indexOf('=');
-        if (group.isEmpty() || equals <= 0)
-            continue;
-        QHash<QString, QString>& keys = groups[group];
-        const QString key = line.left(equals).trimmed();
-        if (!keys.contains(key))
-            keys.insert(key, unescapeValue(line.mid(equals + 1).trimmed()));
-    }
-    return groups;
-}
-
-QString localizedValue(const QHash<QString, QString>& group, const QString& key,
-                       const QLocale& locale)
-{
-    const QString name = locale.name(); // "de_DE"
-    for (const QString& tag : {name, name.section('_', 0, 0)}) {
-        const auto it = group.find(key + '[' + tag + ']');
-        if (it != group.end() && !it->isEmpty())
-            return *it;
-    }
-    return group.value(key);
-}
-
-std::optional<DesktopApplication> readDesktopApplication(const QString& id, const QString& filePath,
-                                                         const QLocale& locale)
-{
-    const DesktopFileGroups groups = parseDesktopFile(readSmallFile(filePath));
-    const auto entry = groups.find("Desktop Entry");
-    if (entry == groups.end())
+    const std::optional<DesktopFile> file = DesktopFile::read(filePath, maximumEntryBytes);
+    if (!file || file->value(DesktopFile::entryGroup, "Type") != "Application" ||
+        file->isTrue(DesktopFile::entryGroup, "Hidden"))
         return std::nullopt;
-    const QHash<QString, QString>& keys = *entry;
-    if (keys.value("Type") != "Application" || keys.value("Hidden") == "true")
-        return std::nullopt;
-    const QString tryExec = keys.value("TryExec");
+    const QString tryExec = file->value(DesktopFile::entryGroup, "TryExec");
     if (!tryExec.isEmpty() && !programExists(tryExec))
         return std::nullopt;
     DesktopApplication app;
     app.id = id;
     app.filePath = filePath;
-    app.name = keys.value("Name");
-    app.localizedName = localizedValue(keys, "Name", locale);
-    app.icon = keys.value("Icon");
-    app.exec = keys.value("Exec");
-    app.workingDirectory = keys.value("Path");
-    app.terminal = keys.value("Terminal") == "true";
-    app.noDisplay = keys.value("NoDisplay") == "true";
-    app.mimeTypes = splitList(keys.value("MimeType"));
+    app.name = file->value(DesktopFile::entryGroup, "Name");
+    app.localizedName = file->localizedValue(DesktopFile::entryGroup, "Name");
+    app.icon = file->value(DesktopFile::entryGroup, "Icon");
+    app.exec = file->value(DesktopFile::entryGroup, "Exec");
+    app.workingDirectory = file->value(DesktopFile::entryGroup, "Path");
+    app.terminal = file->isTrue(DesktopFile::entryGroup, "Terminal");
+    app.noDisplay = file->isTrue(DesktopFile::entryGroup, "NoDisplay");
+    app.mimeTypes = file->list(DesktopFile::entryGroup, "MimeType");
     if (app.name.isEmpty() || app.exec.isEmpty())
         return std::nullopt;
     return app;
@@ -183,20 +75,29 @@ QStringList XdgApplications::applicationFolders()
 
 QStringList XdgApplications::mimeAppsFiles()
 {
-    QStringList files{folders::configHome() + "/mimeapps.list"};
-    for (const QString& folder : environmentFolders("XDG_CONFIG_DIRS", "/etc/xdg"))
+    QStringList folders{folders::configHome()};
+    folders += environmentFolders("XDG_CONFIG_DIRS", "/etc/xdg");
+    folders += applicationFolders();
+    QStringList desktops;
+    for (const QString& desktop : qEnvironmentVariable("XDG_CURRENT_DESKTOP").split(':')) {
+        if (!desktop.isEmpty() && !desktop.contains('/'))
+            desktops.append(desktop.toLower());
+    }
+    QStringList files;
+    for (const QString& folder : folders) {
+        for (const QString& desktop : desktops)
+            files.append(folder + '/' + desktop + "-mimeapps.list");
         files.append(folder + "/mimeapps.list");
-    for (const QString& folder : applicationFolders())
-        files.append(folder + "/mimeapps.list");
+    }
     return files;
 }
 
 namespace {
 
 // Each folder, then each entry file below it and its change time; the files of a folder sorted.
-QStringList entryFileStamp(const QStringList& folders, const QLocale& locale)
+QStringList entryFileStamp(const QStringList& folders)
 {
-    QStringList stamp{locale.name()};
+    QStringList stamp{DesktopFile::userLanguages().join(':')};
     for (const QString& folder : folders) {
         stamp.append(folder);
         QDirIterator it(folder, {"*.desktop"}, QDir::Files, QDirIterator::Subdirectories);
@@ -212,7 +113,7 @@ QStringList entryFileStamp(const QStringList& folders, const QLocale& locale)
     return stamp;
 }
 
-QList<DesktopApplication> readEntries(const QStringList& folders, const QLocale& locale)
+QList<DesktopApplication> readEntries(const QStringList& folders)
 {
     QList<DesktopApplication> entries;
     QSet<QString> seen;
@@ -228,7 +129,7 @@ QList<DesktopApplication> readEntries(const QStringList& folders, const QLocale&
             if (seen.contains(id))
                 continue;
             seen.insert(id); // an id hidden or broken in an earlier folder hides later ones too
-            if (auto app = readDesktopApplication(id, file, locale))
+            if (auto app = readDesktopApplication(id, file))
                 entries.append(*app);
         }
     }
@@ -239,14 +140,13 @@ QList<DesktopApplication> readEntries(const QStringList& folders, const QLocale&
 
 std::shared_ptr<const XdgApplications::Reading> XdgApplications::reading() const
 {
-    const QLocale locale;
     const QStringList folders = applicationFolders();
-    QStringList stamp = entryFileStamp(folders, locale);
+    QStringList stamp = entryFileStamp(folders);
     const std::lock_guard lock(m_mutex);
     if (!m_reading || m_reading->stamp != stamp) {
         auto fresh = std::make_shared<Reading>();
         fresh->stamp = std::move(stamp);
-        fresh->entries = readEntries(folders, locale);
+        fresh->entries = readEntries(folders);
         fresh->index = std::make_shared<const DesktopEntryIndex>(folders);
         m_reading = std::move(fresh);
     }
@@ -277,6 +177,40 @@ std::optional<DesktopApplication> XdgApplications::application(const QString& ap
     return std::nullopt;
 }
 
+namespace {
+
+// The associations of one MIME type in the mimeapps.list files, most important file first.
+struct Associations {
+    QStringList defaults; // in order of preference, across the files
+    QStringList added;
+    QSet<QString> removed; // by any file: also hides what the entries themselves declare
+};
+
+// An application named in a file is taken unless that file or a more important one removed it
+// from the type.
+Associations associationsOf(const QString& mimeType, const QList<DesktopFile>& lists)
+{
+    Associations found;
+    QSet<QString> removedSoFar;
+    const QByteArray type = mimeType.toUtf8();
+    for (const DesktopFile& list : lists) {
+        for (const QString& id : list.list("Removed Associations", type.constData()))
+            removedSoFar.insert(id);
+        for (const QString& id : list.list("Default Applications", type.constData())) {
+            if (!removedSoFar.contains(id))
+                found.defaults.append(id);
+        }
+        for (const QString& id : list.list("Added Associations", type.constData())) {
+            if (!removedSoFar.contains(id))
+                found.added.append(id);
+        }
+    }
+    found.removed = std::move(removedSoFar);
+    return found;
+}
+
+} // namespace
+
 std::optional<DesktopApplication> XdgApplications::defaultApplication(const QString& mimeType) const
 {
     const QList<DesktopApplication> entries = allEntries();
@@ -291,25 +225,21 @@ std::optional<DesktopApplication> XdgApplications::defaultApplication(const QStr
     const QMimeType type = QMimeDatabase().mimeTypeForName(mimeType);
     if (type.isValid())
         types += type.allAncestors();
-    QList<DesktopFileGroups> lists;
-    for (const QString& file : mimeAppsFiles())
-        lists.append(parseDesktopFile(readSmallFile(file)));
+    QList<DesktopFile> lists;
+    for (const QString& file : mimeAppsFiles()) {
+        if (std::optional<DesktopFile> list = DesktopFile::read(file, maximumEntryBytes))
+            lists.append(std::move(*list));
+    }
     for (const QString& candidate : types) {
-        for (const DesktopFileGroups& list : lists) {
-            for (const QString& id :
-                 splitList(list.value("Default Applications").value(candidate))) {
-                if (auto app = byId(id))
-                    return app;
-            }
-        }
-        for (const DesktopFileGroups& list : lists) {
-            for (const QString& id : splitList(list.value("Added Associations").value(candidate))) {
+        const Associations associations = associationsOf(candidate, lists);
+        for (const QStringList& ids : {associations.defaults, associations.added}) {
+            for (const QString& id : ids) {
                 if (auto app = byId(id))
                     return app;
             }
         }
         for (const DesktopApplication& app : entries) {
-            if (app.mimeTypes.contains(candidate))
+            if (app.mimeTypes.contains(candidate) && !associations.removed.contains(app.id))
                 return app;
         }
     }
@@ -352,8 +282,10 @@ std::optional<DesktopApplication> XdgApplications::applicationInEntry(const QStr
     const QFileInfo info(filePath);
     if (info.suffix() != "desktop" || info.completeBaseName().isEmpty())
         return std::nullopt;
-    const auto entry =
-        parseDesktopEntry(readSmallFile(info.canonicalFilePath()), info.completeBaseName(), {});
+    QFile file(info.canonicalFilePath());
+    if (!file.open(QIODevice::ReadOnly) || file.size() > maximumEntryBytes)
+        return std::nullopt;
+    const auto entry = parseDesktopEntry(file.readAll(), info.completeBaseName());
     if (!entry)
         return std::nullopt;
     DesktopApplication app;

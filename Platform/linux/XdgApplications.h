@@ -3,37 +3,26 @@
 #include "Platform/DesktopApplications.h"
 #include "Platform/linux/DesktopEntries.h"
 
-#include <QByteArray>
-#include <QHash>
-#include <QLocale>
 #include <memory>
 #include <mutex>
 
 namespace pinwell::platform {
 
-// The groups and keys of a desktop entry or mimeapps.list file, values with their string escapes
-// undone ("\s", "\n", "\t", "\r", "\\"). Comments and malformed lines are skipped.
-using DesktopFileGroups = QHash<QString, QHash<QString, QString>>;
-DesktopFileGroups parseDesktopFile(const QByteArray& text);
-
-// A value written into a desktop entry line, with "\\", "\n", "\t" and "\r" escaped.
-QString escapeDesktopValue(const QString& value);
-
-// A value of `group` in the user's language: Key[ll_CC], then Key[ll], then Key.
-QString localizedValue(const QHash<QString, QString>& group, const QString& key,
-                       const QLocale& locale);
-
-// An entry read from `filePath` under the desktop-file id `id`; none unless it is an application
-// that is not hidden and has a name and a command whose TryExec program, when named, exists.
-std::optional<DesktopApplication> readDesktopApplication(const QString& id, const QString& filePath,
-                                                         const QLocale& locale);
+// An entry read from `filePath` under the desktop-file id `id`, its name translated for the
+// user's languages; none unless it is an application that is not hidden and has a name and a
+// command whose TryExec program, when named, exists.
+std::optional<DesktopApplication> readDesktopApplication(const QString& id,
+                                                         const QString& filePath);
 
 // Desktop entries from $XDG_DATA_HOME/applications and each $XDG_DATA_DIRS/applications (an id
 // found in an earlier folder hides the same id in later ones), and default applications from the
-// mimeapps.list files of the XDG configuration and data folders, falling back to the entries that
-// declare the type. The entries are read once and again only after a desktop file was added,
-// removed or changed, or the language changed: a lookup costs a listing of the folders, not a
-// reading of every entry on the machine. Calls may come from any thread.
+// mimeapps.list files of the XDG configuration and data folders (each folder's list for the
+// current desktop, $XDG_CURRENT_DESKTOP-mimeapps.list, before its mimeapps.list), falling back to
+// the entries that declare the type; an application a list removes from the type ("Removed
+// Associations") is not taken from that list's or any less important one, nor from the entries. The
+// entries are read once and again only after a desktop file was added, removed or changed, or the
+// language changed: a lookup costs a listing of the folders, not a reading of every entry on the
+// machine. Calls may come from any thread.
 class XdgApplications final : public DesktopApplications {
 public:
     QList<DesktopApplication> applications() const override;

@@ -2,7 +2,7 @@
 
 #include "Platform/AppFolders.h"
 #include "Platform/AtomicFile.h"
-#include "Platform/linux/XdgApplications.h"
+#include "Platform/linux/DesktopFile.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -18,7 +18,7 @@ namespace {
 constexpr qint64 maxEntryBytes = 64 * 1024;
 
 // The Exec value: the path alone when it needs no quoting, else quoted with the reserved
-// characters escaped, as the desktop entry rules ask.
+// characters escaped, as the desktop entry rules ask (the key file escapes it again).
 QString execValue(const QString& executable)
 {
     static const QString reserved = QStringLiteral(" \t\n\"'\\><~|&;$*?#()`=%");
@@ -34,8 +34,7 @@ QString execValue(const QString& executable)
         quoted += c;
     }
     quoted += '"';
-    QString exec = escapeDesktopValue(quoted);
-    return exec.replace("%", "%%");
+    return quoted.replace("%", "%%");
 }
 
 } // namespace
@@ -53,27 +52,24 @@ XdgAutostartEntry::XdgAutostartEntry()
 
 QByteArray XdgAutostartEntry::entryText(const QString& executable)
 {
-    QString text;
-    text += "[Desktop Entry]\n";
-    text += "Type=Application\n";
-    text += "Name=Pinwell\n";
-    text += "Exec=" + execValue(executable) + "\n";
-    text += "Terminal=false\n";
-    text += "X-GNOME-Autostart-enabled=true\n";
-    return text.toUtf8();
+    DesktopFile entry;
+    entry.setValue(DesktopFile::entryGroup, "Type", "Application");
+    entry.setValue(DesktopFile::entryGroup, "Name", "Pinwell");
+    entry.setValue(DesktopFile::entryGroup, "Exec", execValue(executable));
+    entry.setValue(DesktopFile::entryGroup, "Terminal", "false");
+    entry.setValue(DesktopFile::entryGroup, "X-GNOME-Autostart-enabled", "true");
+    return entry.text();
 }
 
 bool XdgAutostartEntry::isEnabled() const
 {
-    auto bytes = readFileLimited(m_entryPath, maxEntryBytes);
-    if (!bytes)
+    const std::optional<DesktopFile> entry = DesktopFile::read(m_entryPath, maxEntryBytes);
+    if (!entry || !entry->hasKey(DesktopFile::entryGroup, "Exec"))
         return false;
-    const DesktopFileGroups groups = parseDesktopFile(bytes.value());
-    const auto keys = groups.find("Desktop Entry");
-    if (keys == groups.end() || !keys->contains("Exec"))
-        return false;
-    const auto off = [&](const QString& key, const QString& value) {
-        return keys->value(key).trimmed().compare(value, Qt::CaseInsensitive) == 0;
+    const auto off = [&](const char* key, const QString& value) {
+        return entry->value(DesktopFile::entryGroup, key)
+                   .trimmed()
+                   .compare(value, Qt::CaseInsensitive) == 0;
     };
     return !off("Hidden", "true") && !off("X-GNOME-Autostart-enabled", "false");
 }

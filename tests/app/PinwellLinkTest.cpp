@@ -35,6 +35,8 @@ TEST(PinwellLink, acceptsTheSevenCommandsInEveryWrittenForm)
         {"pinwell://leave?text=a+b%2Bc%26d%3De", Link{Link::Leave{"a+b+c&d=e"}}},
         {"pinwell://leave?text=first&text=second", Link{Link::Leave{"second"}}},
         {"pinwell://leave?text=a%C2%85b%C2%9Bc%7F", Link{Link::Leave{"abc"}}},
+        {"pinwell://leave?text=%20%EF%BB%BFfirst%0A%EF%BB%BFsecond",
+         Link{Link::Leave{"first\n\uFEFFsecond"}}},
         {"pinwell://new", Link{Link::Compose{""}}},
         {"pinwell://new?text=%20", Link{Link::Compose{""}}},
         {"pinwell://library", Link{Link::Library{}}},

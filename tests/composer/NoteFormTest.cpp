@@ -8,6 +8,7 @@
 #include "Pinwell/ui-kit/MonochromeTextField.h"
 #include "support/TestSupport.h"
 
+#include <QAbstractButton>
 #include <QAccessible>
 #include <QLabel>
 #include <QPushButton>
@@ -135,6 +136,56 @@ TEST_F(NoteFormTest, ChoosingPmSetsTheEveningTime)
     clarification->chooseMeridiem(true);
     QCoreApplication::processEvents();
     EXPECT_EQ(vm.noteReminderDraft(), QDateTime(QDate(2026, 1, 6), QTime(19, 30), Qt::UTC));
+}
+
+// Pressed before the last keys were read, the question asks about what was typed: "7:30", not
+// the "7" read during a pause in the typing; and its open popup follows a newer reading.
+TEST_F(NoteFormTest, AQuestionAnswersWhatWasTypedBeforeThePress)
+{
+    type("call Anna tomorrow at 7");
+    QTest::keyClicks(form().field(), ":30");
+    const auto rows = form().reminderRows();
+    ASSERT_EQ(rows.size(), 1);
+    auto* clarification = qobject_cast<ReminderClarification*>(rows.first());
+    ASSERT_TRUE(clarification);
+    clarification->click();
+    ASSERT_TRUE(clarification->popup());
+    const auto* pm = clarification->popup()->findChild<QAbstractButton*>("pm");
+    ASSERT_TRUE(pm);
+    EXPECT_TRUE(pm->text().startsWith("7:30")) << pm->text().toStdString();
+    EXPECT_EQ(form().reminderRows(), QList<QWidget*>{clarification});
+
+    QTest::keyClick(form().field(), Qt::Key_Backspace);
+    QTest::keyClicks(form().field(), "5");
+    t.advance(NoteForm::readingPause);
+    ASSERT_TRUE(clarification->popup());
+    pm = clarification->popup()->findChild<QAbstractButton*>("pm");
+    ASSERT_TRUE(pm);
+    EXPECT_TRUE(pm->text().startsWith("7:35")) << pm->text().toStdString();
+    clarification->chooseMeridiem(true);
+    EXPECT_EQ(vm.noteReminderDraft(), QDateTime(QDate(2026, 1, 6), QTime(19, 35), Qt::UTC));
+}
+
+// A suggestion pressed after keys that changed its time accepts nothing: the new suggestion
+// shows instead, and is taken with the next press.
+TEST_F(NoteFormTest, ASuggestionOvertakenByTheKeysIsNotTaken)
+{
+    type("call Anna tomorrow at 9am");
+    auto* suggestion = form().findChild<QPushButton*>("reminderSuggestion");
+    ASSERT_TRUE(suggestion);
+    for (int i = 0; i < 3; ++i)
+        QTest::keyClick(form().field(), Qt::Key_Backspace);
+    QTest::keyClicks(form().field(), "10am");
+    suggestion->click();
+    EXPECT_EQ(vm.noteReminderDraft(), std::nullopt);
+    t.settle();
+    QString shown = rowText();
+    shown.replace(QChar(0x202F), QChar(' '));
+    EXPECT_EQ(shown, QString("Set reminder · Tomorrow · 10:00 AM?"));
+    auto* shownSuggestion = qobject_cast<QPushButton*>(form().reminderRows().value(0));
+    ASSERT_TRUE(shownSuggestion);
+    shownSuggestion->click();
+    EXPECT_EQ(vm.noteReminderDraft(), QDateTime(QDate(2026, 1, 6), QTime(10, 0), Qt::UTC));
 }
 
 TEST_F(NoteFormTest, SchedulingNoticeFollowsTheNotificationSetting)

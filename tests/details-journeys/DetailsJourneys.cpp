@@ -92,17 +92,29 @@ struct Session {
         if (!waitFor<QRect>([&] { return desktop.trayIcon(pinwell->pid()); }))
             return false;
         application = desktop.accessibility().waitForApplication(pinwell->pid());
-        return application.has_value();
+        // The cues are loaded (a show command before then finds no cue to show).
+        return application.has_value() &&
+               waitUntil([&] { return snapshotCues(desktop.home()).has_value(); });
     }
     // Shows one cue, as the woken-cue card's Details button and "pinwell:show" do.
-    bool show(const QUuid& id)
+    ::testing::AssertionResult show(const QUuid& id)
     {
         const QString url =
             QStringLiteral("pinwell://show?id=") + id.toString(QUuid::WithoutBraces);
-        if (desktop.runPinwell({url}).end != ProcessEnd::exited(0))
-            return false;
+        if (const ProgramRun run = desktop.runPinwell({url}); run.end != ProcessEnd::exited(0))
+            return ::testing::AssertionFailure()
+                   << "the show command was not taken: " << run.output.toStdString();
         window = application->waitForWindow(dashboardTitle);
-        return window.has_value();
+        if (!window) {
+            QStringList shown;
+            for (const AtspiNode& node : application->children())
+                shown << node.describe();
+            return ::testing::AssertionFailure()
+                   << "no window \"" << dashboardTitle.toStdString()
+                   << "\"; the program shows: " << shown.join(", ").toStdString() << "\n"
+                   << pinwell->logTail().toStdString();
+        }
+        return ::testing::AssertionSuccess();
     }
     std::optional<AtspiNode> button(const QString& name) const
     {
@@ -206,11 +218,14 @@ TEST(DetailsJourney, copyCueAndCopyLink)
     ASSERT_TRUE(s.show(link.id)) << s.pinwell->logTail();
     ASSERT_TRUE(s.button("Copy Link")) << s.pinwell->logTail();
     keepScreenshot(s.desktop, "inspector-link.png");
+    // Its title reads "Copied" for a moment; a screen reader hears "Link copied" then, however
+    // long the test takes to look on a loaded machine.
+    ASSERT_TRUE(s.desktop.accessibility().listenForNames());
     ASSERT_TRUE(s.press("Copy Link"));
-    // Its title reads "Copied"; a screen reader hears "Link copied".
-    EXPECT_TRUE(s.button("Link copied")) << "Copy Link reads Copied";
-    EXPECT_TRUE(
-        waitUntil([&] { return s.window->find("push button", "Copy Link").has_value(); }, 5s))
+    EXPECT_TRUE(waitUntil([&] {
+        return s.desktop.accessibility().heardName(s.application->service(), "Link copied");
+    })) << "Copy Link reads Copied";
+    EXPECT_TRUE(waitUntil([&] { return s.window->find("push button", "Copy Link").has_value(); }))
         << "and back after a moment";
 
     ASSERT_TRUE(s.chooseAction("Copy cue"));

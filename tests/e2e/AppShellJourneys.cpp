@@ -275,7 +275,8 @@ TEST(AppShellJourney, aCommandTheStoppedProgramCouldNotTakeIsNotPerformedWhenItR
     ASSERT_NE(desktop.showApplicationWindow(qint32(getpid()), "xterm", "XTerm", "~/notes"), 0U);
 
     pinwell.sendSignal(SIGSTOP);
-    const ProgramRun refused = desktop.runPinwell({"pinwell://leave?text=Buy%20milk"}, 30s);
+    const ProgramRun refused = desktop.runPinwell({"pinwell://leave?text=Buy%20milk"}, 30s, {},
+                                                  PrivateDesktop::WhenBusy::takeTheRefusal);
     pinwell.sendSignal(SIGCONT);
     EXPECT_EQ(refused.end, ProcessEnd::exited(1));
     EXPECT_TRUE(waitForNotice(desktop, "Note not saved", "did not answer in time"))

@@ -124,7 +124,7 @@ struct CardDesktop {
         placeB = desktop.showApplicationWindow(qint32(getpid()), "gedit", "Gedit", "todo.txt");
         if (!placeB)
             return ::testing::AssertionFailure() << "the editor did not come to the front";
-        std::this_thread::sleep_for(2s); // the person works elsewhere for a while
+        std::this_thread::sleep_for(patient(2s)); // the person works elsewhere for a while
         if (!desktop.activateWindow(placeA))
             return ::testing::AssertionFailure() << "the terminal did not come back";
         return ::testing::AssertionSuccess();

@@ -185,7 +185,8 @@ TEST(ComposerJourney, aReminderTimeIsAskedForUntilItIsComplete)
 
     ASSERT_TRUE(s.desktop.input().type(" at 7:30"));
     ASSERT_TRUE(s.press("push button", "Reminder · Confirm AM or PM"));
-    const auto pm = s.application->waitFor("push button", "7:30 PM");
+    // The choices are times as English writes them, with a narrow space before the day period.
+    const auto pm = s.application->waitFor("push button", "7:30\u202FPM");
     ASSERT_TRUE(pm) << "no PM reading offered";
     s.screenshot("composer-reminder-am-pm.png");
     ASSERT_TRUE(pm->press());
@@ -218,7 +219,7 @@ TEST(ComposerJourney, aTimeTheClocksSkipInBerlinIsExplained)
     ASSERT_TRUE(s.desktop.input().type(
         QStringLiteral("call Anna on %1 at 2:30").arg(QLocale::c().toString(day, "MMMM d yyyy"))));
     ASSERT_TRUE(s.press("push button", "Reminder · Confirm AM or PM"));
-    ASSERT_TRUE(s.press("push button", "2:30 AM"));
+    ASSERT_TRUE(s.press("push button", "2:30\u202FAM"));
     EXPECT_TRUE(s.waitForLabel("skipped or repeated when clocks change"));
     s.screenshot("composer-reminder-clock-change.png");
 }

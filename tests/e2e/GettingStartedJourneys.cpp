@@ -248,7 +248,7 @@ TEST(GettingStartedJourney, startUsingPinwellLoadsTheCuesAndThePillWorks)
         return cues && !cues->isEmpty();
     })) << t.pinwell->logTail();
     ASSERT_TRUE(t.desktop.showApplicationWindow(qint32(getpid()), "gedit", "Gedit", "todo.txt"));
-    std::this_thread::sleep_for(2s); // working elsewhere for a while
+    std::this_thread::sleep_for(patient(2s)); // working elsewhere for a while
     ASSERT_TRUE(t.desktop.activateWindow(terminal));
     EXPECT_TRUE(waitUntil([&] {
         for (const AtspiNode& node : t.application->findAll({}, "Pinwell is ready"))

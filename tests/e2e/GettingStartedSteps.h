@@ -15,7 +15,8 @@ inline std::optional<bool> sessionSwitch(const PrivateDesktop& desktop)
     QDBusMessage get = QDBusMessage::createMethodCall("org.a11y.Bus", "/org/a11y/bus",
                                                       "org.freedesktop.DBus.Properties", "Get");
     get << QStringLiteral("org.a11y.Status") << QStringLiteral("IsEnabled");
-    const QDBusMessage reply = desktop.sessionBus().call(get, QDBus::Block, 2000);
+    const QDBusMessage reply =
+        desktop.sessionBus().call(get, QDBus::Block, int(patient(std::chrono::seconds(2)).count()));
     if (reply.type() != QDBusMessage::ReplyMessage)
         return std::nullopt;
     return reply.arguments().value(0).value<QDBusVariant>().variant().toBool();
@@ -27,7 +28,9 @@ inline bool setSessionSwitch(const PrivateDesktop& desktop, bool on)
                                                       "org.freedesktop.DBus.Properties", "Set");
     set << QStringLiteral("org.a11y.Status") << QStringLiteral("IsEnabled")
         << QVariant::fromValue(QDBusVariant(on));
-    return desktop.sessionBus().call(set, QDBus::Block, 2000).type() == QDBusMessage::ReplyMessage;
+    return desktop.sessionBus()
+               .call(set, QDBus::Block, int(patient(std::chrono::seconds(2)).count()))
+               .type() == QDBusMessage::ReplyMessage;
 }
 
 // Whether a button named `name` is on screen in `window` now.

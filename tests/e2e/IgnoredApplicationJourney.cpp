@@ -58,7 +58,7 @@ TEST(IgnoredApplicationJourney, anIgnoredChromiumNeitherPeeksNorTakesNotes)
     ASSERT_TRUE(waitUntil([&] { return cueCount(desktop.home()) == 1; })) << pinwell.logTail();
     const quint32 terminal =
         desktop.showApplicationWindow(qint32(getpid()), "xterm", "XTerm", "~/notes");
-    std::this_thread::sleep_for(2s); // the person works elsewhere for a while
+    std::this_thread::sleep_for(patient(2s)); // the person works elsewhere for a while
     ASSERT_TRUE(desktop.activateWindow(browser));
     ASSERT_TRUE(waitShowing(*application, {}, "Pinwell is ready"))
         << "before it is ignored, the cue peeks on the return\n"
@@ -104,7 +104,7 @@ TEST(IgnoredApplicationJourney, anIgnoredChromiumNeitherPeeksNorTakesNotes)
 
     // Back in Chromium: no peek, and a note sent there is not saved.
     ASSERT_TRUE(desktop.activateWindow(terminal));
-    std::this_thread::sleep_for(2s);
+    std::this_thread::sleep_for(patient(2s));
     ASSERT_TRUE(desktop.activateWindow(browser));
     EXPECT_FALSE(waitShowing(*application, {}, "Pinwell is ready", 3s))
         << "the cue peeked while Chromium is ignored";

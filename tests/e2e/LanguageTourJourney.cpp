@@ -156,7 +156,7 @@ TEST_P(LanguageTour, everyScreenSpeaksTheLanguage)
         desktop.showApplicationWindow(qint32(getpid()), "tasks", "Tasks", "~/tasks");
     ASSERT_TRUE(tasks);
     ASSERT_TRUE(desktop.showApplicationWindow(qint32(getpid()), "gedit", "Gedit", "todo.txt"));
-    std::this_thread::sleep_for(2s); // the person works elsewhere for a while
+    std::this_thread::sleep_for(patient(2s)); // the person works elsewhere for a while
     ASSERT_TRUE(desktop.activateWindow(tasks));
     const auto face = waitShowing(*application, {}, tr("Pinwell is ready"), 20s);
     ASSERT_TRUE(face) << log();
@@ -164,15 +164,24 @@ TEST_P(LanguageTour, everyScreenSpeaksTheLanguage)
     ASSERT_TRUE(faceArea);
     desktop.input().movePointer(faceArea->center());
     desktop.input().click(faceArea->center());
-    ASSERT_TRUE(waitShowing(*application, "push button", tr("Done"))) << log();
+    const auto done = waitShowing(*application, "push button", tr("Done"));
+    ASSERT_TRUE(done) << log();
     look(*application, pillArea, "card");
     ASSERT_TRUE(desktop.input().pressChord("Escape"));
     desktop.input().movePointer(QPoint(960, 800));
+    ASSERT_TRUE(waitUntil([&] { return !done->has(AtspiState::showing); })) << "the card stays";
 
-    // The composer, asked for a time of day it cannot tell.
+    // The composer, asked for a time of day it cannot tell. A hot key pressed while the desktop
+    // is busy may come before the program listens again; the person presses it once more.
     ASSERT_TRUE(desktop.activateWindow(tasks));
-    ASSERT_TRUE(desktop.input().pressChord("Super+Shift+K"));
-    const auto field = application->waitFor("text", tr("What should be here when you come back?"));
+    std::optional<AtspiNode> field;
+    for (const auto wait : {10s, 20s}) {
+        ASSERT_TRUE(desktop.input().pressChord("Super+Shift+K"));
+        field =
+            waitShowing(*application, "text", tr("What should be here when you come back?"), wait);
+        if (field)
+            break;
+    }
     ASSERT_TRUE(field) << log();
     ASSERT_TRUE(waitUntil([&] { return field->has(AtspiState::focused); }));
     ASSERT_TRUE(desktop.input().type("Call the bank tomorrow at 7:30"));

@@ -17,8 +17,8 @@ struct NotificationsSession {
 
     ::testing::AssertionResult open(DesktopOptions options)
     {
-        if (!desktop.start(options))
-            return ::testing::AssertionFailure() << "the desktop did not start";
+        if (auto started = desktop.start(options); !started)
+            return started;
         writeFinishedOnboarding(desktop.home());
         pinwell = &desktop.launchPinwell();
         const auto icon = waitFor<QRect>([&] { return desktop.trayIcon(pinwell->pid()); });

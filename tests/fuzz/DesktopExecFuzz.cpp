@@ -3,7 +3,7 @@
 // the rest the address; the input read whole is also a desktop file.
 #include "FuzzSupport.h"
 #include "Platform/DesktopApplications.h"
-#include "Platform/linux/XdgApplications.h"
+#include "Platform/linux/DesktopFile.h"
 
 #include <QUrl>
 
@@ -28,6 +28,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         require(!command, "an entry that quotes a field code is not started");
     if (command)
         require(!command->isEmpty() && !command->first().isEmpty(), "a command names a program");
-    (void)parseDesktopFile(fuzz::bytesOf(data, size));
+    if (const auto file = DesktopFile::parse(fuzz::bytesOf(data, size)))
+        (void)file->localizedValue("Desktop Entry", "Name", "sr_RS@latin");
     return 0;
 }

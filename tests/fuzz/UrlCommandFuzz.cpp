@@ -19,6 +19,8 @@ void checkText(const QString& text, bool mayBeEmpty)
 {
     require(mayBeEmpty || !text.isEmpty(), "a left note has a text");
     require(text::trimmed(text) == text, "a command text is trimmed");
+    require(!text.startsWith(QChar(0xFEFF)),
+            "a command text does not begin with a byte order mark");
     require(text::graphemeCount(text, PinwellLink::maximumTextLength + 1) <=
                 PinwellLink::maximumTextLength,
             "a command text stays within the limit");

@@ -99,7 +99,7 @@ INSTANTIATE_TEST_SUITE_P(
               "Rappel · Choisissez une heure pour vendredi après-midi",
               "Rappel · Choisissez une heure pour demain matin",
               "Rappel · Choisissez une heure pour ce soir",
-              "Rappel · Choisissez une heure pour vendredi prochain au soir"}},
+              "Rappel · Choisissez une heure pour vendredi prochain dans la soirée"}},
         Case{AppLanguage::id,
              {"Pengingat · Pilih waktu untuk besok", "Pengingat · Pilih waktu untuk lusa",
               "Pengingat · Pilih waktu untuk Jumat ini",

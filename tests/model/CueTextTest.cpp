@@ -31,6 +31,24 @@ TEST(CueText, controlCharactersOtherThanTabsAndLineEndsAreRemoved)
     }
 }
 
+// A byte order mark that begins a text goes, also one a removed control character or white space
+// stood before: written first in a JSON string it would not be read back. Elsewhere it stays.
+TEST(CueText, aByteOrderMarkThatBeginsATextIsRemoved)
+{
+    const QChar mark(0xFEFF);
+    const std::pair<QString, QString> cases[] = {
+        {QString(mark) + "note", "note"},
+        {QString(mark) + mark + "note", "note"},
+        {QString(QChar(0x12)) + mark + "note", "note"},
+        {" " + QString(mark) + "\tnote", " \tnote"},
+        {"first\n" + QString(mark) + "second", "first\n" + QString(mark) + "second"},
+        {"a" + QString(mark), "a" + QString(mark)},
+        {QString(mark), ""},
+    };
+    for (const auto& [text, clean] : cases)
+        EXPECT_EQ(cue_text::cleaned(text), clean) << text.toStdString();
+}
+
 // What a person or a script wrote is cleaned when it enters; a backup of the program's own cues
 // also cleans the names the desktop gave the place.
 TEST(CueText, aCueIsCleanedWhereTextEntersIt)

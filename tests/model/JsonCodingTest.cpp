@@ -69,6 +69,61 @@ TEST(JsonCoding, isoDatesAreWrittenInWholeSeconds)
     EXPECT_EQ(toJson(early).toString(), "1969-12-31T23:59:58Z");
 }
 
+// Edges of the calendar: the first and last storable seconds, leap days of the four-, hundred-
+// and four-hundred-year rules, and times before 1970, whose whole second lies below them.
+TEST(JsonCoding, isoDatesAtTheEdgesOfTheCalendarReadBackAsWritten)
+{
+    const struct {
+        qint64 msecs;
+        const char* text; // nullptr: past what the stored form holds
+    } cases[] = {
+        {-62'135'596'800'000LL, "0001-01-01T00:00:00Z"},
+        {-62'135'596'800'001LL, nullptr},
+        {-62'104'147'200'000LL, "0001-12-31T00:00:00Z"},
+        {253'402'300'799'999LL, "9999-12-31T23:59:59Z"},
+        {253'402'300'800'000LL, nullptr},
+        {951'782'400'000LL, "2000-02-29T00:00:00Z"},
+        {-2'203'891'200'000LL, "1900-03-01T00:00:00Z"},
+        {4'107'456'000'000LL, "2100-02-28T00:00:00Z"},
+        {-11'670'998'400'000LL, "1600-02-29T00:00:00Z"},
+        {-1, "1969-12-31T23:59:59Z"},
+        {-86'400'000, "1969-12-31T00:00:00Z"},
+        {-86'400'001, "1969-12-30T23:59:59Z"},
+        {0, "1970-01-01T00:00:00Z"},
+        {1'709'251'199'999LL, "2024-02-29T23:59:59Z"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.msecs);
+        const QDateTime date = QDateTime::fromMSecsSinceEpoch(c.msecs, Qt::UTC);
+        EXPECT_EQ(isStorableDate(date), c.text != nullptr);
+        if (!c.text)
+            continue;
+        EXPECT_EQ(toJson(date).toString(), c.text);
+        const Decoded<QDateTime> read = fromJson<QDateTime>(QJsonValue(c.text));
+        ASSERT_TRUE(read);
+        EXPECT_EQ(read.value().toMSecsSinceEpoch(), c.msecs - (c.msecs % 1000 + 1000) % 1000);
+    }
+}
+
+// Every 97th day from the year 1 to 9999, each at another second of its day, is written as Qt
+// writes it and read back to the same second.
+TEST(JsonCoding, isoDatesMatchQtAcrossTheCalendar)
+{
+    const qint64 first = -62'135'596'800LL;
+    const qint64 end = 253'402'300'800LL;
+    int mismatches = 0;
+    for (qint64 seconds = first; seconds < end && mismatches < 5; seconds += 97 * 86'400 + 7'919) {
+        const QDateTime date = QDateTime::fromSecsSinceEpoch(seconds, Qt::UTC);
+        const QString expected = date.toString(QStringLiteral("yyyy-MM-dd'T'HH:mm:ss'Z'"));
+        const QString written = toJson(date).toString();
+        const Decoded<QDateTime> read = fromJson<QDateTime>(QJsonValue(expected));
+        if (written != expected || !read || read.value() != date) {
+            ++mismatches;
+            ADD_FAILURE() << expected.toStdString() << " written " << written.toStdString();
+        }
+    }
+}
+
 TEST(JsonCoding, referenceDates)
 {
     const JsonOptions options{JsonDateForm::secondsSinceReferenceDate};

@@ -1,5 +1,6 @@
 #include "Platform/DesktopApplications.h"
 #include "Platform/UserFolders.h"
+#include "Platform/linux/DesktopFile.h"
 #include "Platform/linux/XdgApplications.h"
 #include "support/TestSupport.h"
 
@@ -79,6 +80,14 @@ TEST(CommandLine, expandsFieldCodesIntoSeparateArgumentsWithoutAShell)
         {R"("%k" %u)", {page}, std::nullopt},
         {"%\u00e9%x %f", {file1}, std::nullopt}, // codes that expand to nothing name no program
         {"run%%1 %u", {page}, QStringList{"run%1", encodedPage}},
+        // Split as the desktop splits it for starting: single quotes too, and a field code inside
+        // them is refused like one inside double quotes.
+        {R"('/opt/My App/run' 'it''s' %U)",
+         {page},
+         QStringList{"/opt/My App/run", "its", encodedPage}},
+        {R"(sh -c 'open %u')", {page}, std::nullopt},
+        {R"(sh -c "open '%u'")", {page}, std::nullopt},
+        {"viewer \x01u %u", {page}, std::nullopt},
         {"", {}, std::nullopt},
         {"  ", {}, std::nullopt},
     };
@@ -93,22 +102,57 @@ TEST(CommandLine, anApplicationThatNeedsATerminalIsNotStarted)
     EXPECT_FALSE(commandLineFor(app, {page}));
 }
 
-TEST(DesktopEntries, readsNamesInTheUserLanguageAndUndoesEscapes)
+TEST(DesktopEntries, readsNamesInTheLanguageWithItsModifierAndUndoesEscapes)
 {
-    const DesktopFileGroups groups = parseDesktopFile("# comment\n"
-                                                      "[Desktop Entry]\n"
-                                                      "Name=Files\n"
-                                                      "Name[de]=Dateien\n"
-                                                      "Name[pt_BR]=Arquivos\n"
-                                                      "Exec=run\\sthis \\\\ %U\n"
-                                                      "[Desktop Action new]\n"
-                                                      "Name=New\n");
-    const auto& entry = groups["Desktop Entry"];
-    EXPECT_EQ(entry["Exec"], "run this \\ %U");
-    EXPECT_EQ(localizedValue(entry, "Name", QLocale("de_AT")), "Dateien");
-    EXPECT_EQ(localizedValue(entry, "Name", QLocale("pt_BR")), "Arquivos");
-    EXPECT_EQ(localizedValue(entry, "Name", QLocale("fr_FR")), "Files");
-    EXPECT_EQ(groups["Desktop Action new"]["Name"], "New");
+    const auto file = DesktopFile::parse("# comment\n"
+                                         "[Desktop Entry]\n"
+                                         "Name=Files\n"
+                                         "Name[de]=Dateien\n"
+                                         "Name[pt_BR]=Arquivos\n"
+                                         "Name[sr]=Датотеке\n"
+                                         "Name[sr@latin]=Datoteke\n"
+                                         "Name[sr_RS@ijekavian]=Датотеке ијек.\n"
+                                         "Exec=run\\sthis \\\\ %U\n"
+                                         "MimeType=text/plain;a\\;b;;\n"
+                                         "[Desktop Action new]\n"
+                                         "Name=New\n");
+    ASSERT_TRUE(file);
+    const char* entry = "Desktop Entry";
+    EXPECT_EQ(file->value(entry, "Exec"), "run this \\ %U");
+    EXPECT_EQ(file->list(entry, "MimeType"), (QStringList{"text/plain", "a;b"}));
+    const struct {
+        const char* locale;
+        QString name;
+    } names[] = {
+        {"de_AT", "Dateien"},
+        {"pt_BR", "Arquivos"},
+        {"pt_PT", "Files"},
+        {"fr_FR", "Files"},
+        {"sr_RS", "Датотеке"},
+        {"sr_RS@latin", "Datoteke"},           // ll@modifier before ll
+        {"sr_RS@ijekavian", "Датотеке ијек."}, // ll_CC@modifier first
+        {"sr_ME@ijekavian", "Датотеке"},
+    };
+    for (const auto& n : names)
+        EXPECT_EQ(file->localizedValue(entry, "Name", n.locale), n.name) << n.locale;
+    EXPECT_EQ(file->value("Desktop Action new", "Name"), "New");
+    EXPECT_FALSE(DesktopFile::parse("[Desktop Entry]\nName=Files\nnot a key\n"));
+}
+
+// The name a listed application shows follows the user's languages, as the desktop reads them.
+TEST(DesktopEntries, anInstalledApplicationIsNamedInTheUsersLanguage)
+{
+    pinwell::test::ScopedXdgHome home;
+    const QByteArray oldLanguage = qgetenv("LANGUAGE");
+    qputenv("LANGUAGE", "sr_RS@latin:de");
+    const QString file = home.path() + "/data/applications/files.desktop";
+    writeFile(file, "[Desktop Entry]\nType=Application\nName=Files\nName[de]=Dateien\n"
+                    "Name[sr@latin]=Datoteke\nExec=files\n");
+    const auto app = readDesktopApplication("files.desktop", file);
+    qputenv("LANGUAGE", oldLanguage);
+    ASSERT_TRUE(app);
+    EXPECT_EQ(app->name, "Files");
+    EXPECT_EQ(app->localizedName, "Datoteke");
 }
 
 struct XdgFolders : ::testing::Test {
@@ -202,6 +246,62 @@ TEST_F(XdgFolders, theDefaultApplicationComesFromMimeAppsThenFromDeclaredTypes)
               "[Default Applications]\ntext/plain=absent.desktop;viewer.desktop;\n");
     EXPECT_EQ(apps.defaultApplication("text/plain")->id, "viewer.desktop");
     EXPECT_FALSE(apps.defaultApplication("application/x-unknown-thing"));
+}
+
+TEST_F(XdgFolders, anAssociationRemovedInAListIsNotTakenFromItOrFromLessImportantOnes)
+{
+    const QByteArray oldDesktop = qgetenv("XDG_CURRENT_DESKTOP");
+    qputenv("XDG_CURRENT_DESKTOP", "XFCE:GNOME");
+    writeFile(systemApps() + "editor.desktop", entry("Editor", "MimeType=text/plain;\n"));
+    writeFile(systemApps() + "viewer.desktop", entry("Viewer", "MimeType=text/plain;\n"));
+    writeFile(systemApps() + "writer.desktop", entry("Writer"));
+    const QString systemList = systemApps() + "mimeapps.list";
+    const QString userList = home.path() + "/config/mimeapps.list";
+    const QString gnomeList = home.path() + "/config/gnome-mimeapps.list";
+    const QString xfceList = home.path() + "/config/xfce-mimeapps.list";
+    const struct {
+        const char* what;
+        QList<std::pair<QString, QByteArray>> lists;
+        const char* expected; // nullptr: none
+    } cases[] = {
+        {"declared by the entries", {}, "editor.desktop"},
+        {"removed by the user",
+         {{userList, "[Removed Associations]\ntext/plain=editor.desktop;\n"}},
+         "viewer.desktop"},
+        {"removed everywhere",
+         {{userList, "[Removed Associations]\ntext/plain=editor.desktop;viewer.desktop\n"}},
+         nullptr},
+        {"a system default the user removed",
+         {{systemList, "[Default Applications]\ntext/plain=editor.desktop\n"},
+          {userList, "[Removed Associations]\ntext/plain=editor.desktop\n"}},
+         "viewer.desktop"},
+        {"added by the system, removed by the user",
+         {{systemList, "[Added Associations]\ntext/plain=writer.desktop\n"},
+          {userList, "[Removed Associations]\ntext/plain=writer.desktop\n"}},
+         "editor.desktop"},
+        {"removed by the system, added again by the user",
+         {{systemList, "[Removed Associations]\ntext/plain=writer.desktop\n"},
+          {userList, "[Added Associations]\ntext/plain=writer.desktop\n"}},
+         "writer.desktop"},
+        {"the desktop's own list before the common one",
+         {{userList, "[Default Applications]\ntext/plain=editor.desktop\n"},
+          {gnomeList, "[Default Applications]\ntext/plain=viewer.desktop\n"}},
+         "viewer.desktop"},
+        {"the first desktop named before the next",
+         {{gnomeList, "[Default Applications]\ntext/plain=viewer.desktop\n"},
+          {xfceList, "[Default Applications]\ntext/plain=writer.desktop\n"}},
+         "writer.desktop"},
+    };
+    for (const auto& c : cases) {
+        for (const QString& list : {systemList, userList, gnomeList, xfceList})
+            QFile::remove(list);
+        for (const auto& [file, text] : c.lists)
+            writeFile(file, text);
+        const auto found = apps.defaultApplication("text/plain");
+        EXPECT_EQ(found ? found->id : QString(), c.expected ? QString(c.expected) : QString())
+            << c.what;
+    }
+    qputenv("XDG_CURRENT_DESKTOP", oldDesktop);
 }
 
 TEST(UserFolders, readsUserDirsAndFallsBackToTheUsualNames)

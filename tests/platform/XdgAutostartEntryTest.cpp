@@ -1,6 +1,7 @@
 #include "Platform/linux/XdgAutostartEntry.h"
 #include "Platform/AtomicFile.h"
-#include "Platform/linux/XdgApplications.h"
+#include "Platform/DesktopApplications.h"
+#include "Platform/linux/DesktopFile.h"
 #include "support/TestSupport.h"
 
 #include <QDir>
@@ -28,10 +29,12 @@ TEST(XdgAutostartEntry, writesTheAutostartEntryAndReadsItsStatusBackFromTheFile)
     EXPECT_FALSE(item.isEnabled());
     ASSERT_TRUE(item.setEnabled(true));
     EXPECT_TRUE(item.isEnabled());
-    const auto groups = parseDesktopFile(contents(entry));
-    ASSERT_TRUE(groups.contains("Desktop Entry"));
-    EXPECT_EQ(groups["Desktop Entry"].value("Type"), "Application");
-    EXPECT_EQ(groups["Desktop Entry"].value("Exec"), "\"/opt/pin well/pinwell\"");
+    const auto written = DesktopFile::parse(contents(entry));
+    ASSERT_TRUE(written);
+    EXPECT_EQ(written->value("Desktop Entry", "Type"), "Application");
+    EXPECT_EQ(written->value("Desktop Entry", "Exec"), "\"/opt/pin well/pinwell\"");
+    EXPECT_EQ(execWords(written->value("Desktop Entry", "Exec")),
+              QStringList{"/opt/pin well/pinwell"});
 
     ASSERT_TRUE(item.setEnabled(false));
     EXPECT_FALSE(QFile::exists(entry));

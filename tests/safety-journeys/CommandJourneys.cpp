@@ -159,7 +159,8 @@ TEST(CommandJourney, aBusyRunningCopyIsAskedAgainAndANoteItNeverTakesIsToldNotSa
             std::this_thread::sleep_for(stopped);
             ::kill(copy, SIGCONT);
         });
-        const ProgramRun run = desktop.runPinwell({url}, 30s);
+        const ProgramRun run =
+            desktop.runPinwell({url}, 30s, {}, PrivateDesktop::WhenBusy::takeTheRefusal);
         resume.join();
         return run;
     };

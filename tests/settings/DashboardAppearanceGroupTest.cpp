@@ -82,6 +82,18 @@ TEST_F(DashboardAppearanceGroup, theBackgroundOpacitySliderSetsTheDashboardsLook
     dashboardAppearance.setBackgroundOpacity(0.8);
     EXPECT_EQ(text->text(), "80%") << "the slider follows the shared look";
     EXPECT_DOUBLE_EQ(slider->doubleValue(), 0.8);
+
+    // Each language writes its percentages: German and French with a space, Arabic in its own
+    // digits and percent sign.
+    const std::pair<AppLanguage, const char*> languages[] = {{AppLanguage::de, "80\u00a0%"},
+                                                             {AppLanguage::fr, "80\u00a0%"},
+                                                             {AppLanguage::ar, "٨٠٪\u061c"}};
+    for (const auto& [language, shown] : languages) {
+        controller.preferences->setAppLanguage(language);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(text->text(), QString::fromUtf8(shown)) << rawValue(language).toStdString();
+        EXPECT_EQ(slider->accessibleValue(), QString::fromUtf8(shown));
+    }
 }
 
 } // namespace

@@ -48,6 +48,13 @@ TEST_F(Delays, slidersAtTheirEndsStoreTheRangeAndSayItInSeconds)
     EXPECT_EQ(closing.valueText(), "2.00s");
     EXPECT_EQ(closing.slider().accessibleValue(), "2.00 seconds");
     EXPECT_EQ(closing.slider().accessibleLabel(), "Closing delay");
+
+    // Read aloud in full words that agree with the number, not the short unit shown.
+    controller.preferences->setAppLanguage(AppLanguage::ar);
+    EXPECT_EQ(closing.valueText(), QString::fromUtf8("٢٫٠٠ ث"));
+    EXPECT_EQ(closing.slider().accessibleValue(), QString::fromUtf8("ثانيتان"));
+    controller.preferences->setAppLanguage(AppLanguage::de);
+    EXPECT_EQ(closing.slider().accessibleValue(), "2,00 Sekunden");
 }
 
 TEST_F(Delays, aValueStoredOutOfRangeShowsAsStoredUntilTheSliderMoves)

@@ -286,6 +286,21 @@ TEST_F(ShortcutSettings, restoreDefaultsPutsBackTheFourShortcuts)
     EXPECT_EQ(recorder().text(), "Super+Shift+K");
 }
 
+// A shortcut's keys read as the language names them, as the dashboard's and the tray's do: German
+// holds "Umschalt" down where English holds "Shift", and the grid's zoom is "Strg + Scrollen".
+TEST_F(ShortcutSettings, theKeysAreNamedInThePersonsLanguage)
+{
+    controller.preferences->setAppLanguage(AppLanguage::de);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(recorder().text(), "Super+Umschalt+K");
+    EXPECT_TRUE(named<QWidget>(QStringLiteral("Strg+K")));
+    EXPECT_TRUE(named<QWidget>(QStringLiteral("Strg + Scrollen")));
+    controller.preferences->setAppLanguage(AppLanguage::en);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(recorder().text(), "Super+Shift+K");
+    EXPECT_TRUE(named<QWidget>(QStringLiteral("Ctrl + Scroll")));
+}
+
 TEST_F(ShortcutSettings, aLeftoverErrorShowsOnlyWhenNotRecording)
 {
     const QString error =
@@ -348,8 +363,8 @@ TEST_F(ShortcutSettings, theBrowserStepFollowsTheComposerShortcutAndTheNotch)
     controller.preferences->setAppLanguage(AppLanguage::de);
     controller.preferences->applyShortcuts(CueShortcut::defaultShortcuts());
     auto* step = view->findChild<QLabel*>(QStringLiteral("ShortcutStepTwo"));
-    EXPECT_TRUE(step->text().contains("Super+Shift+K"));
-    EXPECT_NE(step->text(), "2. Press Super+Shift+K to open Composer.");
+    // German names the keys in its own words, as the shortcut's chip above does.
+    EXPECT_TRUE(step->text().contains("Super+Umschalt+K")) << step->text().toStdString();
     EXPECT_FALSE(step->text().contains("{0}"));
 }
 

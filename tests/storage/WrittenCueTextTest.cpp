@@ -19,6 +19,18 @@ QByteArray fileOf(const QJsonArray& cues)
         .toJson(QJsonDocument::Indented);
 }
 
+// The texts of the cues of a file that parses.
+std::optional<QList<QByteArrayView>> textsOf(const QByteArray& file)
+{
+    static std::optional<JsonTree> tree; // the texts are views into it
+    tree.reset();
+    std::optional<JsonTree> parsed = JsonTree::parse(file);
+    if (!parsed)
+        return std::nullopt;
+    tree.emplace(std::move(*parsed));
+    return written_cue_text::of(*tree, tree->root().value(u"continuations"));
+}
+
 QString everyControlCharacter()
 {
     QString text;
@@ -51,7 +63,7 @@ TEST(WrittenCueText, eachCueWrittenByTheProgramIsItsOwnText)
 {
     const QJsonArray cues = cuesOfEveryForm();
     const QByteArray file = fileOf(cues);
-    const auto texts = written_cue_text::split(file);
+    const auto texts = textsOf(file);
     ASSERT_TRUE(texts);
     ASSERT_EQ(texts->size(), cues.size());
     for (qsizetype i = 0; i < cues.size(); ++i)
@@ -95,7 +107,7 @@ TEST(WrittenCueText, aCueInAnotherFormIsLeftToBeEncodedAgain)
                   "        " + c.text)
             << c.what << ": the encoder writes it in another form";
 
-        const auto texts = written_cue_text::split(file);
+        const auto texts = textsOf(file);
         ASSERT_TRUE(texts) << c.what;
         ASSERT_EQ(texts->size(), 2) << c.what;
         EXPECT_TRUE(texts->at(0).isEmpty()) << c.what;
@@ -103,26 +115,29 @@ TEST(WrittenCueText, aCueInAnotherFormIsLeftToBeEncodedAgain)
     }
 }
 
-TEST(WrittenCueText, aListElsewhereOrNamedTwiceIsNotSplit)
+TEST(WrittenCueText, onlyCuesOnTheirOwnIndentedLinesHaveTheirText)
 {
     const QByteArray cue = ContinuationStore::cueText(QJsonObject{{"id", "A"}});
     const struct {
         const char* what;
         QByteArray file;
+        bool written;
     } cases[] = {
-        {"on one line", R"({"continuations":[{"id":"A"}],"schemaVersion":1})"},
-        {"after another key",
-         "{\n    \"a\": 1,\n    \"continuations\": [\n" + cue + "\n    ]\n}\n"},
-        {"named again later",
-         "{\n    \"continuations\": [\n" + cue + "\n    ],\n    \"continuations\": [\n    ]\n}\n"},
-        {"named again with an escape", "{\n    \"continuations\": [\n" + cue +
-                                           "\n    ],\n    \"continuation\\u0073\": [\n    ]\n}\n"},
+        {"on one line", R"({"continuations":[{"id":"A"}],"schemaVersion":1})", false},
+        {"after the list's opening on its line",
+         "{\n    \"continuations\": [" + cue.trimmed() + "\n    ]\n}\n", false},
+        {"after another key", "{\n    \"a\": 1,\n    \"continuations\": [\n" + cue + "\n    ]\n}\n",
+         true},
+        {"in a list laid out otherwise", "{\"continuations\": [\n" + cue + "  ]}", true},
     };
     for (const auto& c : cases) {
         ASSERT_FALSE(QJsonDocument::fromJson(c.file).isNull()) << c.what;
-        EXPECT_FALSE(written_cue_text::split(c.file)) << c.what;
+        const auto texts = textsOf(c.file);
+        ASSERT_TRUE(texts) << c.what;
+        ASSERT_EQ(texts->size(), 1) << c.what;
+        EXPECT_EQ(texts->at(0), c.written ? QByteArrayView(cue) : QByteArrayView()) << c.what;
     }
-    const auto none = written_cue_text::split(fileOf(QJsonArray{}));
+    const auto none = textsOf(fileOf(QJsonArray{}));
     ASSERT_TRUE(none);
     EXPECT_TRUE(none->isEmpty());
 }

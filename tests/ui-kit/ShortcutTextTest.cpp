@@ -1,7 +1,9 @@
 // Key combinations are named the way the chosen language names them, in one place: German reads
 // "Strg" where English reads "Ctrl", and the logo key is Super in every language.
 #include "Pinwell/ui-kit/ShortcutText.h"
+#include "Pinwell/languages/LanguageCatalogTables.h"
 #include "Pinwell/languages/LanguageStore.h"
+#include "Pinwell/model/CueShortcut.h"
 #include "Platform/UserDefaults.h"
 
 #include <gtest/gtest.h>
@@ -65,6 +67,55 @@ TEST(ShortcutText, aPlusKeyAndASecondChordAreNamedWhole)
     EXPECT_EQ(
         shortcutText(QKeySequence(Qt::CTRL | Qt::Key_K, Qt::CTRL | Qt::Key_C), AppLanguage::de),
         QStringLiteral("Strg+K, Strg+C"));
+}
+
+// A shortcut the person chose reads like every other key combination in the language.
+TEST(ShortcutText, aChosenShortcutIsNamedLikeTheOthers)
+{
+    auto defaults = platform::UserDefaults::inMemory();
+    LanguageStore store(*defaults);
+    const CueShortcut capture = CueShortcut::defaultShortcuts().value(QStringLiteral("capture"));
+    const CueShortcut withControl{capture.keyCode, capture.key,
+                                  CueShortcut::control | CueShortcut::alt};
+    const struct {
+        AppLanguage language;
+        const char* capture;
+        const char* withControl;
+    } cases[] = {
+        {AppLanguage::en, "Super+Shift+K", "Ctrl+Alt+K"},
+        {AppLanguage::de, "Super+Umschalt+K", "Strg+Alt+K"},
+        {AppLanguage::es, "Super+Mayúsculas+K", "Control+Alt+K"},
+        {AppLanguage::fr, "Super+Maj+K", "Ctrl+Alt+K"},
+    };
+    for (const auto& c : cases) {
+        store.setSelection(c.language);
+        EXPECT_EQ(shortcutText(capture, store), QString::fromUtf8(c.capture));
+        EXPECT_EQ(shortcutText(withControl, store), QString::fromUtf8(c.withControl));
+    }
+}
+
+// The catalogs write the keys in the words the program shows them with: a sentence that names
+// Ctrl+K or Ctrl on its own reads the way the palette's and the settings' key chips read.
+TEST(ShortcutText, theCatalogsNameTheKeysAsTheProgramShowsThem)
+{
+    auto defaults = platform::UserDefaults::inMemory();
+    LanguageStore store(*defaults);
+    for (const QString& code : catalogLanguageCodes()) {
+        store.setSelection(*appLanguageFromRawValue(code));
+        const QString palette = shortcutText(QKeySequence(Qt::CTRL | Qt::Key_K), store);
+        const QString control = modifierText(Qt::ControlModifier, store);
+        EXPECT_TRUE(store.lookup(QStringLiteral("Ctrl+K, in Dashboard")).contains(palette))
+            << code.toStdString() << ": " << palette.toStdString();
+        EXPECT_TRUE(store.lookup(QStringLiteral("Hold Ctrl and scroll, in Dashboard Grid"))
+                        .contains(control))
+            << code.toStdString() << ": " << control.toStdString();
+        EXPECT_TRUE(store
+                        .lookup(QStringLiteral("Click a shortcut and press a new combination. "
+                                               "Escape cancels; Delete clears it. Settings uses "
+                                               "Ctrl+,."))
+                        .contains(control + QLatin1Char('+')))
+            << code.toStdString();
+    }
 }
 
 } // namespace

@@ -10,7 +10,11 @@ namespace pinwell::e2e {
 
 namespace {
 
-constexpr int callTimeoutMs = 2000;
+// A call waits a couple of seconds for its answer, longer while the machine is loaded.
+int callTimeoutMs()
+{
+    return int(patient(std::chrono::seconds(2)).count());
+}
 constexpr int searchLimit = 3000; // elements visited by one search
 constexpr int shownLimit = 500;   // announced elements remembered
 
@@ -60,7 +64,7 @@ std::optional<QDBusConnection> AtspiClient::bus()
     const QDBusMessage request = QDBusMessage::createMethodCall(
         QStringLiteral("org.a11y.Bus"), QStringLiteral("/org/a11y/bus"),
         QStringLiteral("org.a11y.Bus"), QStringLiteral("GetAddress"));
-    const QDBusMessage reply = m_session.call(request, QDBus::Block, callTimeoutMs);
+    const QDBusMessage reply = m_session.call(request, QDBus::Block, callTimeoutMs());
     const QString address = reply.arguments().value(0).toString();
     if (reply.type() != QDBusMessage::ReplyMessage || address.isEmpty())
         return std::nullopt;
@@ -83,7 +87,7 @@ void AtspiClient::listenForShownElements(QDBusConnection& connection)
         QStringLiteral("org.a11y.atspi.Registry"), QStringLiteral("/org/a11y/atspi/registry"),
         QStringLiteral("org.a11y.atspi.Registry"), QStringLiteral("RegisterEvent"));
     registration << QStringLiteral("object:state-changed");
-    connection.call(registration, QDBus::Block, callTimeoutMs);
+    connection.call(registration, QDBus::Block, callTimeoutMs());
 }
 
 void AtspiClient::stateChanged(const QDBusMessage& message)
@@ -93,11 +97,53 @@ void AtspiClient::stateChanged(const QDBusMessage& message)
         arguments.value(1).toInt() != 1)
         return;
     const std::pair<QString, QString> element{message.service(), message.path()};
+    if (m_listensForNames)
+        hearName(message.service(), message.path());
     if (m_shown.contains(element))
         return;
     if (m_shown.size() >= shownLimit)
         m_shown.removeFirst();
     m_shown.append(element);
+}
+
+bool AtspiClient::listenForNames()
+{
+    std::optional<QDBusConnection> connection = bus();
+    if (!connection)
+        return false;
+    connection->connect(QString(), QString(), QStringLiteral("org.a11y.atspi.Event.Object"),
+                        QStringLiteral("PropertyChange"), this,
+                        SLOT(propertyChanged(QDBusMessage)));
+    QDBusMessage registration = QDBusMessage::createMethodCall(
+        QStringLiteral("org.a11y.atspi.Registry"), QStringLiteral("/org/a11y/atspi/registry"),
+        QStringLiteral("org.a11y.atspi.Registry"), QStringLiteral("RegisterEvent"));
+    // Qt takes the whole category: it knows the detailed form only in the registry's spelling.
+    registration << QStringLiteral("object:property-change");
+    m_listensForNames = connection->call(registration, QDBus::Block, callTimeoutMs()).type() ==
+                        QDBusMessage::ReplyMessage;
+    return m_listensForNames;
+}
+
+// The event carries no name: it is read at once, as a screen reader reads it to speak it.
+void AtspiClient::propertyChanged(const QDBusMessage& message)
+{
+    if (message.arguments().value(0).toString() == QStringLiteral("accessible-name"))
+        hearName(message.service(), message.path());
+}
+
+void AtspiClient::hearName(const QString& service, const QString& path)
+{
+    const QString name = AtspiNode(*this, service, path).name();
+    if (name.isEmpty() || m_names.contains(std::pair(service, name)))
+        return;
+    if (m_names.size() >= shownLimit)
+        m_names.removeFirst();
+    m_names.append({service, name});
+}
+
+bool AtspiClient::heardName(const QString& service, const QString& name) const
+{
+    return m_names.contains(std::pair(service, name));
 }
 
 QList<AtspiNode> AtspiClient::announcedShown(const QString& service)
@@ -119,7 +165,7 @@ std::optional<QDBusMessage> AtspiClient::call(const QString& service, const QStr
         return std::nullopt;
     QDBusMessage message = QDBusMessage::createMethodCall(service, path, interface, method);
     message.setArguments(arguments);
-    const QDBusMessage reply = connection->call(message, QDBus::Block, callTimeoutMs);
+    const QDBusMessage reply = connection->call(message, QDBus::Block, callTimeoutMs());
     if (reply.type() != QDBusMessage::ReplyMessage)
         return std::nullopt;
     return reply;

@@ -63,16 +63,26 @@ public:
                                      const QVariantList& arguments = {});
     // The elements of application `service` that announced being shown, oldest first.
     QList<AtspiNode> announcedShown(const QString& service);
+    // From now on, the names elements announce as theirs (or show with) are heard, as a screen
+    // reader hears a button that renames itself for a moment ("Copied"), however short the
+    // moment and however slowly the test looks.
+    bool listenForNames();
+    // Whether an element of application `service` announced `name` since listenForNames().
+    bool heardName(const QString& service, const QString& name) const;
 
 private Q_SLOTS:
     void stateChanged(const QDBusMessage& message);
+    void propertyChanged(const QDBusMessage& message);
 
 private:
     std::optional<QDBusConnection> bus();
     void listenForShownElements(QDBusConnection& bus);
+    void hearName(const QString& service, const QString& path);
 
     QDBusConnection m_session;
     QList<std::pair<QString, QString>> m_shown; // service and path
+    QList<std::pair<QString, QString>> m_names; // service and name
+    bool m_listensForNames = false;
     QString m_connectionName;
     bool m_connected = false;
 };

@@ -344,7 +344,9 @@ bool PrivateDesktop::hasBusName(const QString& name) const
             "org.a11y.Bus", "/org/a11y/bus", "org.freedesktop.DBus.Properties", "Set");
         enable << QStringLiteral("org.a11y.Status") << QStringLiteral("IsEnabled")
                << QVariant::fromValue(QDBusVariant(true));
-        if (sessionBus().call(enable, QDBus::Block, 5000).type() != QDBusMessage::ReplyMessage)
+        if (sessionBus()
+                .call(enable, QDBus::Block, int(patient(std::chrono::seconds(5)).count()))
+                .type() != QDBusMessage::ReplyMessage)
             return failure(QStringLiteral("cannot switch accessibility on"));
         if (!waitUntil([this] { return m_accessibility->connect(); }, startDeadline))
             return failure(QStringLiteral("cannot reach the accessibility bus"));
@@ -457,21 +459,32 @@ ServiceProcess& PrivateDesktop::launchPinwell(const QStringList& arguments)
 
 ProgramRun PrivateDesktop::runPinwell(const QStringList& arguments,
                                       std::chrono::milliseconds deadline,
-                                      const QProcessEnvironment& changes)
+                                      const QProcessEnvironment& changes, WhenBusy whenBusy)
 {
-    ++m_started;
-    ServiceProcess process(QStringLiteral("pinwell"), *m_reaper);
-    QElapsedTimer timer;
-    timer.start();
     ProgramRun run;
-    ServiceProcess::Launch launch = launchOf("pinwell", QStringLiteral(PINWELL_BINARY), arguments);
-    for (const QString& name : changes.keys())
-        launch.environment.insert(name, changes.value(name));
-    if (!process.start(launch))
-        return run;
-    run.end = process.waitForEnd(deadline);
-    run.took = std::chrono::milliseconds(timer.elapsed());
-    run.output = QString::fromUtf8(PinwellHome::read(launch.logFile));
+    const auto refusedAsBusy = [&] {
+        return run.end == ProcessEnd::exited(1) &&
+               run.output.contains(QStringLiteral("did not answer in time"));
+    };
+    waitUntil(
+        [&] {
+            ++m_started;
+            ServiceProcess process(QStringLiteral("pinwell"), *m_reaper);
+            QElapsedTimer timer;
+            timer.start();
+            ServiceProcess::Launch launch =
+                launchOf("pinwell", QStringLiteral(PINWELL_BINARY), arguments);
+            for (const QString& name : changes.keys())
+                launch.environment.insert(name, changes.value(name));
+            run = ProgramRun();
+            if (!process.start(launch))
+                return true;
+            run.end = process.waitForEnd(deadline);
+            run.took = std::chrono::milliseconds(timer.elapsed());
+            run.output = QString::fromUtf8(PinwellHome::read(launch.logFile));
+            return whenBusy == WhenBusy::takeTheRefusal || !refusedAsBusy();
+        },
+        deadline);
     return run;
 }
 

@@ -84,12 +84,17 @@ public:
 
     // The real program, started with this desktop's environment.
     ServiceProcess& launchPinwell(const QStringList& arguments = {});
+    // What runPinwell does when the running program was too busy to take the command (a loaded
+    // machine, a program still starting): runs it again, as a person would, while the deadline
+    // allows; or hands the refusal over, for journeys about it.
+    enum class WhenBusy { runAgain, takeTheRefusal };
     // Runs the program once more (as a desktop entry does for a pinwell: link) and waits for
     // it to end, at most `deadline`. `changes` are set in its environment on top of the
     // desktop's (another session bus, say).
     ProgramRun runPinwell(const QStringList& arguments,
                           std::chrono::milliseconds deadline = defaultWait,
-                          const QProcessEnvironment& changes = {});
+                          const QProcessEnvironment& changes = {},
+                          WhenBusy whenBusy = WhenBusy::runAgain);
     // Any other program on this desktop; stopped with it.
     ServiceProcess& launch(const QString& name, const QString& program,
                            const QStringList& arguments = {});

@@ -1,6 +1,7 @@
 #include "support/e2e/ServiceProcess.h"
 
 #include "support/e2e/Reaper.h"
+#include "support/e2e/Waiting.h"
 #include "support/e2e/XInput.h"
 
 #include <QElapsedTimer>
@@ -56,10 +57,11 @@ bool ServiceProcess::start(const Launch& launch)
 
 std::optional<QByteArray> ServiceProcess::readLine(std::chrono::milliseconds deadline)
 {
+    const qint64 patientDeadline = patient(deadline).count();
     QElapsedTimer timer;
     timer.start();
     while (!m_process.canReadLine()) {
-        const qint64 left = deadline.count() - timer.elapsed();
+        const qint64 left = patientDeadline - timer.elapsed();
         if (left <= 0 || !isRunning())
             return std::nullopt;
         m_process.waitForReadyRead(int(left));
@@ -96,7 +98,8 @@ void ServiceProcess::signalGroup(int signal)
 
 std::optional<ProcessEnd> ServiceProcess::waitForEnd(std::chrono::milliseconds deadline)
 {
-    if (isRunning() && !m_process.waitForFinished(int(deadline.count())))
+    if (isRunning() &&
+        !waitUntil([&] { return !isRunning() || m_process.waitForFinished(50); }, deadline))
         return std::nullopt;
     if (m_pid == 0)
         return std::nullopt;

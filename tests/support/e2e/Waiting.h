@@ -7,11 +7,21 @@
 namespace pinwell::e2e {
 
 // How long a journey waits for something a person would see happen "at once".
-constexpr std::chrono::milliseconds defaultWait = std::chrono::seconds(10);
+constexpr std::chrono::milliseconds defaultWait = std::chrono::seconds(20);
+
+// How many times slower than an idle machine this one runs now: the load per processor (the
+// build beside the tests, the journeys running side by side), at least 1 and at most 6.
+double patience();
+// `deadline` stretched by the patience the machine asks for now. Every wait of the journeys
+// (conditions, processes, settling pointers) is measured in it, so that a wait ends on what it
+// waits for, not on a machine that was merely busy; a wait for something that must not happen
+// only takes longer to pass.
+std::chrono::milliseconds patient(std::chrono::milliseconds deadline);
 
 // Asks again every few milliseconds, letting the test's own event loop run in between (a local
-// page server, for one, answers from it), until the condition holds or the deadline passes.
-// Returns whether it held; it returns as soon as it does, so a generous deadline costs nothing.
+// page server, for one, answers from it), until the condition holds or the (patient) deadline
+// passes. Returns whether it held; it returns as soon as it does, so a generous deadline costs
+// nothing.
 bool waitUntil(const std::function<bool()>& condition,
                std::chrono::milliseconds deadline = defaultWait);
 
