@@ -78,8 +78,7 @@ void FileReferenceRelink::chosen(const std::optional<QString>& path)
     alert->setWindowTitle(question);
     alert->setText(question);
     // The names are the person's own: shown as written, never read as markup.
-    setPlainInformativeText(*alert, directedPair(m_current.displayName,
-                                                 QFileInfo(*path).fileName(),
+    setPlainInformativeText(*alert, directedPair(m_current.displayName, QFileInfo(*path).fileName(),
                                                  m_language.isRightToLeft()));
     QPushButton* cancel =
         alert->addButton(m_language.lookup(QStringLiteral("Cancel")), QMessageBox::RejectRole);

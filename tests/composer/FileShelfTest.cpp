@@ -2,7 +2,6 @@
 // reading file facts off the main thread.
 #include "ComposerTestModel.h"
 #include "FileWorkers.h"
-#include "Pinwell/languages/DirectedPair.h"
 #include "Pinwell/composer/AttachmentComposerView.h"
 #include "Pinwell/composer/ComposerViewportMetrics.h"
 #include "Pinwell/composer/FileFacts.h"
@@ -12,6 +11,7 @@
 #include "Pinwell/details/CueFileThumbnailCache.h"
 #include "Pinwell/details/FilePreviewWindow.h"
 #include "Pinwell/details/FileReferenceRelink.h"
+#include "Pinwell/languages/DirectedPair.h"
 #include "Pinwell/languages/LanguageStore.h"
 #include "Pinwell/services/FileBookmarkService.h"
 #include "Pinwell/services/VerifiedPreviewLease.h"
@@ -366,8 +366,8 @@ TEST_F(FileShelfTest, AnUnreachableFileIsMarkedAndOffersToBeLocated)
         ASSERT_TRUE(alert);
         EXPECT_EQ(alert->text(), "Use this file instead?");
         // The names are shown as written, never read as markup.
-        const QString names = directedPair(QStringLiteral("<b>bold&amp;1.txt"),
-                                           QStringLiteral("found.txt"), false);
+        const QString names =
+            directedPair(QStringLiteral("<b>bold&amp;1.txt"), QStringLiteral("found.txt"), false);
         for (const QLabel* label : alert->findChildren<QLabel*>())
             if (label->text() == names)
                 EXPECT_EQ(label->textFormat(), Qt::PlainText);

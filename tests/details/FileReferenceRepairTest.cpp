@@ -2,8 +2,8 @@
 // reference through the controller, and a reference changed meanwhile, a file another reference
 // already names, or a symbolic link is refused.
 #include "ControllerFixture.h"
-#include "Pinwell/languages/DirectedPair.h"
 #include "Pinwell/details/FileReferenceRepairButton.h"
+#include "Pinwell/languages/DirectedPair.h"
 #include "Pinwell/services/FileBookmarkService.h"
 #include "tests/support/EnglishLanguage.h"
 #include "tests/support/notch-model/RecordedWindowRequests.h"

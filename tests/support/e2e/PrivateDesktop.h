@@ -43,10 +43,10 @@ struct DesktopOptions {
     // "Zaphod" setup of two monitors without RandR gives.
     bool separateScreens = false;
     WindowManager windowManager = WindowManager::openbox;
-    Compositor compositor = Compositor::none;     // xcompmgr or picom on top of it
-    bool trayHost = true;                         // trayer: a panel at the top right
-    bool notifications = true;                    // dunst
-    bool accessibility = true;                    // the AT-SPI bus, with accessibility switched on
+    Compositor compositor = Compositor::none; // xcompmgr or picom on top of it
+    bool trayHost = true;                     // trayer: a panel at the top right
+    bool notifications = true;                // dunst
+    bool accessibility = true;                // the AT-SPI bus, with accessibility switched on
     // Qt programs join the accessibility bus whatever the switch says; false: they follow the
     // switch, as on an ordinary desktop.
     bool toolkitAccessibilityAlwaysOn = true;

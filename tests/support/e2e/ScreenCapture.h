@@ -18,8 +18,8 @@ QImage captureScreen(const XConnection& x, QRect area = {});
 bool showsDetail(const QImage& capture, QRect area);
 
 // Keeps `capture` as the documentation picture `name` when the screenshot tools ask for pictures
-// (PINWELL_SCREENSHOTS names the folder; a name may hold a subfolder); otherwise does nothing, so a test run never changes the
-// source tree.
+// (PINWELL_SCREENSHOTS names the folder; a name may hold a subfolder); otherwise does nothing, so a
+// test run never changes the source tree.
 void keepScreenshot(const QImage& capture, const QString& name);
 // The same, capturing only when a picture is asked for: an ordinary run does not wait for a
 // capture that may take its time (one that waits for the screen to settle).
