@@ -132,6 +132,8 @@ std::string compositorName(Compositor compositor)
     switch (compositor) {
     case Compositor::xcompmgr:
         return "xcompmgr";
+    case Compositor::xcompmgrShadows:
+        return "xcompmgrShadows";
     case Compositor::picom:
         return "picom";
     case Compositor::none:
