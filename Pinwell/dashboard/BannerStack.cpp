@@ -53,10 +53,18 @@ BannerStack::BannerStack(CueWindowModel model, DashboardRouter& router, Language
     overdueRow->addWidget(m_overdueText, 1);
     m_review->setFlat(true);
     applyPinwellMenuStyle(m_reviewMenu, m_language);
-    m_review->setMenu(m_reviewMenu);
     m_review->setStyleSheet(
-        QStringLiteral("QPushButton { border: none; color: #e0e0e0; padding: 0 6px; } "
-                       "QPushButton::menu-indicator { image: none; width: 0; }"));
+        QStringLiteral("QPushButton { border: none; color: #e0e0e0; padding: 0 6px; }"));
+    // The menu pops up without an event loop of its own (a button's own menu would run one).
+    connect(m_review, &QAbstractButton::pressed, this, [this] {
+        const bool leftToRight = m_review->layoutDirection() == Qt::LeftToRight;
+        QPoint below = m_review->mapToGlobal(
+            QPoint(leftToRight ? 0 : m_review->width(), m_review->height() + 2));
+        if (!leftToRight)
+            below.rx() -= m_reviewMenu->sizeHint().width();
+        m_reviewMenu->popup(below);
+        m_review->setDown(false);
+    });
     overdueRow->addWidget(m_review);
     overdueRow->addWidget(m_dismiss);
     m_column->addWidget(m_overdue);

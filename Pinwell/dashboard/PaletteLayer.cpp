@@ -54,6 +54,8 @@ void PaletteLayer::setPanel(QWidget* panel)
     m_panel = panel;
     static_cast<PanelFrame*>(m_frame)->panel = panel;
     panel->setParent(m_frame);
+    // The panel grows and shrinks with its list; the frame, and with it the shadow, follows.
+    panel->installEventFilter(this);
     fitToParent();
 }
 
@@ -87,6 +89,13 @@ void PaletteLayer::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
     placePanel();
+}
+
+bool PaletteLayer::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_panel && event->type() == QEvent::Resize)
+        placePanel();
+    return QWidget::eventFilter(watched, event);
 }
 
 void PaletteLayer::paintEvent(QPaintEvent*)

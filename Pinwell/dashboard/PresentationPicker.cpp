@@ -2,6 +2,7 @@
 
 #include "Pinwell/dashboard/CuePainting.h"
 #include "Pinwell/languages/LanguageStore.h"
+#include "Pinwell/ui-kit/ControlAccessibility.h"
 #include "Pinwell/ui-kit/ControlPainting.h"
 #include "Pinwell/ui-kit/PinwellPalette.h"
 #include "Pinwell/ui-kit/PinwellTextStyle.h"
@@ -14,8 +15,8 @@
 
 namespace pinwell {
 
-// One segment of the picker.
-class PresentationSegment : public QAbstractButton {
+// One segment of the picker; the chosen one reads as selected.
+class PresentationSegment : public QAbstractButton, public AccessibleControl {
 public:
     PresentationSegment(DashboardPresentation presentation, const LanguageStore& language,
                         QWidget* parent)
@@ -23,7 +24,12 @@ public:
     {
         setFocusPolicy(Qt::TabFocus);
         setCursor(Qt::PointingHandCursor);
+        installControlAccessibility();
     }
+
+    QAccessible::Role accessibleRole() const override { return QAccessible::Button; }
+    std::optional<bool> accessibleSelected() const override { return m_selected; }
+    void accessiblePress() override { click(); }
 
     QString english() const
     {
@@ -32,6 +38,7 @@ public:
     }
     void relabel(bool selected)
     {
+        const bool changed = m_selected != selected;
         m_selected = selected;
         const QString label = m_language.lookup(presentation == DashboardPresentation::grid
                                                     ? QStringLiteral("Grid view")
@@ -42,6 +49,8 @@ public:
                                                             : QStringLiteral("Not selected")));
         setFixedSize(PresentationPicker::segmentWidth(english(), m_language), 32);
         update();
+        if (changed)
+            announceSelectionChange(this);
     }
 
     const DashboardPresentation presentation;

@@ -22,7 +22,18 @@ SidebarRow::SidebarRow(Kind kind, const QString& title, Hugeicon icon,
     setFixedHeight(32);
     setFocusPolicy(Qt::TabFocus);
     setAttribute(Qt::WA_Hover);
+    installControlAccessibility();
     relabel();
+}
+
+std::optional<bool> SidebarRow::accessibleSelected() const
+{
+    return m_kind == Kind::library ? std::optional(m_selected) : std::nullopt;
+}
+
+std::optional<bool> SidebarRow::accessibleChecked() const
+{
+    return m_kind == Kind::type ? std::optional(m_selected) : std::nullopt;
 }
 
 void SidebarRow::setHoverMotion(platform::Clock& clock, std::function<bool()> reduced)
@@ -56,6 +67,7 @@ void SidebarRow::setSelected(bool selected)
     m_selected = selected;
     relabel();
     update();
+    announceSelectionChange(this);
 }
 
 void SidebarRow::relabel()
@@ -68,11 +80,14 @@ void SidebarRow::relabel()
                                                               : QStringLiteral("Not selected")));
         return;
     }
-    setAccessibleDescription(m_language.lookup(m_selected ? QStringLiteral("Type filter active")
-                                                          : QStringLiteral("Type filter off")));
-    setToolTip(m_language.lookup(
+    // The state, then what pressing the row does, as a screen reader reads a description.
+    const QString hint = m_language.lookup(
         m_selected ? QStringLiteral("Clears the Type filter.")
-                   : QStringLiteral("Filters the selected Library by this type.")));
+                   : QStringLiteral("Filters the selected Library by this type."));
+    setAccessibleDescription(m_language.lookup(m_selected ? QStringLiteral("Type filter active")
+                                                          : QStringLiteral("Type filter off")) +
+                             QStringLiteral(". ") + hint);
+    setToolTip(hint);
 }
 
 void SidebarRow::enterEvent(QEnterEvent* event)

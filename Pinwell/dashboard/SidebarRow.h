@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Pinwell/ui-kit/ControlAccessibility.h"
 #include "Pinwell/ui-kit/Hugeicon.h"
 
 #include <QAbstractButton>
@@ -15,8 +16,9 @@ class Clock;
 }
 
 // One row of the dashboard's sidebar: glyph, title (looked up) and count (in the language's
-// digits). Library rows show their selection with a fill; type rows show theirs with a check.
-class SidebarRow : public QAbstractButton {
+// digits). Library rows show their selection with a fill and read as selected; type rows show
+// theirs with a check and read as checked.
+class SidebarRow : public QAbstractButton, public AccessibleControl {
     Q_OBJECT
 public:
     enum class Kind { library, type };
@@ -38,6 +40,11 @@ public:
     void relabel();
 
     QSize sizeHint() const override { return {240, 32}; }
+
+    QAccessible::Role accessibleRole() const override { return QAccessible::Button; }
+    std::optional<bool> accessibleSelected() const override;
+    std::optional<bool> accessibleChecked() const override;
+    void accessiblePress() override { click(); }
 
 protected:
     void paintEvent(QPaintEvent* event) override;

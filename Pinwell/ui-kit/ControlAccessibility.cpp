@@ -25,6 +25,10 @@ public:
             state.checkable = true;
             state.checked = *checked;
         }
+        if (const std::optional<bool> selected = m_control->accessibleSelected()) {
+            state.selectable = true;
+            state.selected = *selected;
+        }
         return state;
     }
 
@@ -83,6 +87,17 @@ void installControlAccessibility()
         return true;
     }();
     (void)installed;
+}
+
+void announceSelectionChange(QObject* control)
+{
+    if (!QAccessible::isActive())
+        return;
+    QAccessible::State changed;
+    changed.checked = true;
+    changed.selected = true;
+    QAccessibleStateChangeEvent event(control, changed);
+    QAccessible::updateAccessibility(&event);
 }
 
 } // namespace pinwell

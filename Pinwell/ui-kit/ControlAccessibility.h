@@ -20,6 +20,9 @@ public:
     virtual QString accessibleValue() const { return {}; }
     // On or off, for controls that have such a state.
     virtual std::optional<bool> accessibleChecked() const { return std::nullopt; }
+    // Chosen or not, for controls that are one choice among several (a row of a list of places
+    // to go, a segment of a picker).
+    virtual std::optional<bool> accessibleSelected() const { return std::nullopt; }
     // Whether the control offers its press action now.
     virtual bool accessiblePressable() const { return true; }
     // The press action; controls without one do nothing.
@@ -29,5 +32,8 @@ public:
 // Registers the description of the kit's controls with the accessibility framework; safe to
 // call any number of times. Every control calls it when it is made.
 void installControlAccessibility();
+
+// Tells assistive technology that `control`'s checked or selected state changed.
+void announceSelectionChange(QObject* control);
 
 } // namespace pinwell

@@ -368,9 +368,11 @@ TEST_F(FileShelfTest, AnUnreachableFileIsMarkedAndOffersToBeLocated)
         // The names are shown as written, never read as markup.
         const QString names =
             directedPair(QStringLiteral("<b>bold&amp;1.txt"), QStringLiteral("found.txt"), false);
-        for (const QLabel* label : alert->findChildren<QLabel*>())
-            if (label->text() == names)
+        for (const QLabel* label : alert->findChildren<QLabel*>()) {
+            if (label->text() == names) {
                 EXPECT_EQ(label->textFormat(), Qt::PlainText);
+            }
+        }
         EXPECT_EQ(alert->informativeText(), names);
         for (QAbstractButton* choice : alert->buttons())
             if (choice->text() == button)

@@ -1,5 +1,6 @@
 #include "Pinwell/languages/LanguageStore.h"
 #include "Pinwell/languages/LocalizedDates.h"
+#include "Pinwell/languages/LocalizedPhrasing.h"
 #include "e2e/AppShellFixtures.h"
 #include "e2e/PinwellPills.h"
 #include "e2e/ShownNodes.h"
@@ -613,13 +614,6 @@ TEST_F(DashboardJourney, everyControlIsReachableAndNamed)
         return table.has_value();
     }));
     const QList<AtspiNode> rows = table->children();
-    for (const AtspiNode& l : window->findAll("list"))
-        std::cerr << "LIST " << l.describe().toStdString()
-                  << " showing=" << l.has(AtspiState::showing) << " n=" << l.children().size()
-                  << " first="
-                  << (l.children().isEmpty() ? std::string()
-                                             : l.children().first().description().toStdString())
-                  << "\n";
     ASSERT_EQ(rows.size(), 2);
     EXPECT_EQ(rows.first().description(), QStringLiteral("Opens the full cue in Details"));
     const auto rowArea = rows.first().screenExtents();
@@ -1276,4 +1270,131 @@ TEST_F(DashboardJourney, inArabicLatinTextKeepsItsOrderAndTheFileCountCanBeRead)
     keepScreenshot(desktop, "dashboard-palette-ar.png");
     desktop.input().pressChord("Escape");
     expectPlainDetailsSheet(AppLanguage::ar, "dashboard-details-ar.png");
+}
+
+// Journey: a note whose reminder fell due two days ago, while the program was not running, and
+// that was never returned to. With the pill's peeks off the pill cannot show it at the start, so
+// the dashboard's banner offers it to catch up on: Review goes to the cue, Dismiss takes the
+// banner away and records the reminder as seen.
+TEST_F(DashboardJourney, aReminderMissedWhileAwayIsOfferedToCatchUpOn)
+{
+    ASSERT_TRUE(prepare());
+    platform::UserDefaults::openFile(desktop.home().settingsFile())
+        ->setBool("preferences.contextPeeks", false);
+    Continuation missed =
+        cueAtApplication(QStringLiteral("org.gnome.TextEditor"), QStringLiteral("Text Editor"),
+                         ContinuationPayload::note(QStringLiteral("Renew the passport")), 4320);
+    missed.noteReminderAt = QDateTime::currentDateTimeUtc().addDays(-2);
+    const Continuation other =
+        cueAtApplication(QStringLiteral("org.gnome.TextEditor"), QStringLiteral("Text Editor"),
+                         ContinuationPayload::note(QStringLiteral("Water the plants")), 30);
+    PinwellHome::write(desktop.home().cueFile(), ContinuationStore::encode({missed, other}, {}));
+    ASSERT_TRUE(open()) << log();
+
+    const auto banner = window->waitFor("label", "1 overdue reminder", 30s);
+    ASSERT_TRUE(banner && banner->has(AtspiState::showing)) << log();
+    const auto review = window->find("push button", "Review");
+    ASSERT_TRUE(review) << log();
+    keepScreenshot(desktop, "dashboard-overdue-banner.png");
+    ASSERT_TRUE(review->press());
+    const auto application = desktop.accessibility().application(pinwell->pid());
+    ASSERT_TRUE(application);
+    const auto entry = application->waitFor("menu item", "Renew the passport");
+    ASSERT_TRUE(entry) << log();
+    ASSERT_TRUE(entry->press());
+    // The cue is revealed: the grid opens its preview of it.
+    ASSERT_TRUE(window->waitFor("push button", "Return to grid")) << log();
+
+    const auto dismiss = window->find("push button", "Dismiss");
+    ASSERT_TRUE(dismiss && dismiss->press());
+    EXPECT_TRUE(waitUntil([&] {
+        const auto shown = window->find("label", "1 overdue reminder");
+        return !shown || !shown->has(AtspiState::showing);
+    })) << log();
+    // The reminder is recorded as seen, so the next start does not offer it again.
+    EXPECT_TRUE(waitUntil([&] {
+        return PinwellHome::read(desktop.home().settingsFile()).contains("reviewed");
+    })) << log();
+    EXPECT_FALSE(storedCueHolding(desktop.home(), "Renew the passport")->contains("returnedAt"));
+}
+
+// Journey: the same missed reminder with the pill's peeks on (as they are unless turned off).
+// The reminder peeks in the pill at the start, which counts as its return, so the dashboard
+// opened afterwards has nothing left to catch up on and shows no overdue banner.
+TEST_F(DashboardJourney, aReminderMissedWhileAwayPeeksInThePillAtTheStart)
+{
+    ASSERT_TRUE(prepare());
+    Continuation missed =
+        cueAtApplication(QStringLiteral("org.gnome.TextEditor"), QStringLiteral("Text Editor"),
+                         ContinuationPayload::note(QStringLiteral("Renew the passport")), 4320);
+    missed.noteReminderAt = QDateTime::currentDateTimeUtc().addDays(-2);
+    PinwellHome::write(desktop.home().cueFile(), ContinuationStore::encode({missed}, {}));
+    pinwell = &desktop.launchPinwell();
+    const auto application = desktop.accessibility().waitForApplication(pinwell->pid());
+    ASSERT_TRUE(application) << log();
+
+    ASSERT_TRUE(waitUntil([&] {
+        const auto peek = application->find("push button", "Reminder due");
+        return peek && peek->has(AtspiState::showing);
+    })) << "the missed reminder did not peek\n"
+        << log();
+    keepScreenshot(desktop, "pill-missed-reminder-peek.png");
+    ASSERT_TRUE(waitUntil([&] {
+        const auto stored = storedCueHolding(desktop.home(), "Renew the passport");
+        return stored && stored->contains("returnedAt");
+    })) << "the peek was not recorded as the cue's return\n"
+        << log();
+
+    window = openDashboard(desktop, *pinwell, dashboardTitle);
+    ASSERT_TRUE(window) << log();
+    ASSERT_TRUE(window->waitFor("push button", "Overdue, 1")) << log();
+    const auto banner = window->find("label", "1 overdue reminder");
+    EXPECT_FALSE(banner && banner->has(AtspiState::showing))
+        << "a reminder already seen is offered";
+}
+
+// Journey: in Arabic, two missed reminders are counted in the language's words and digits, and
+// the banner reads from the right: the count at the right edge, then Review, then Dismiss.
+TEST_F(DashboardJourney, inArabicTheOverdueBannerCountsInArabicAndReadsFromTheRight)
+{
+    ASSERT_TRUE(prepare());
+    auto settings = platform::UserDefaults::openFile(desktop.home().settingsFile());
+    settings->setBool("preferences.contextPeeks", false);
+    settings->setString("sandbox.language", "ar");
+    test::EnglishLanguage arabic;
+    arabic.store.setSelection(AppLanguage::ar);
+    dashboardTitle = arabic.store.lookup("Pinwell Dashboard");
+    QList<Continuation> cues;
+    for (const char* text : {"Renew the passport", "Call the bank"}) {
+        Continuation missed =
+            cueAtApplication(QStringLiteral("org.gnome.TextEditor"), QStringLiteral("Text Editor"),
+                             ContinuationPayload::note(QString::fromUtf8(text)), 4320);
+        missed.noteReminderAt = QDateTime::currentDateTimeUtc().addDays(-2);
+        cues.append(missed);
+    }
+    PinwellHome::write(desktop.home().cueFile(), ContinuationStore::encode(cues, {}));
+    ASSERT_TRUE(open()) << log();
+
+    const QString count = localizedCount(2, QStringLiteral("{0} overdue reminders"), arabic.store);
+    ASSERT_NE(count, QStringLiteral("2 overdue reminders"));
+    const auto banner = window->waitFor("label", count, 30s);
+    ASSERT_TRUE(banner && banner->has(AtspiState::showing)) << count.toStdString() << log();
+    const auto review = window->find("push button", arabic.store.lookup("Review"));
+    const auto dismiss = window->find("push button", arabic.store.lookup("Dismiss"));
+    ASSERT_TRUE(review && dismiss) << log();
+    const auto countAt = banner->screenExtents();
+    const auto reviewAt = review->screenExtents();
+    const auto dismissAt = dismiss->screenExtents();
+    ASSERT_TRUE(countAt && reviewAt && dismissAt);
+    EXPECT_GT(countAt->left(), reviewAt->right()) << "the count stands right of Review";
+    EXPECT_GT(reviewAt->left(), dismissAt->right()) << "Review stands right of Dismiss";
+    keepScreenshot(desktop, "dashboard-overdue-banner-ar.png");
+
+    ASSERT_TRUE(review->press());
+    const auto application = desktop.accessibility().application(pinwell->pid());
+    ASSERT_TRUE(application);
+    EXPECT_TRUE(application->waitFor("menu item", "Renew the passport")) << log();
+    EXPECT_TRUE(application->waitFor("menu item", "Call the bank")) << log();
+    keepScreenshot(desktop, "dashboard-overdue-review-ar.png");
+    desktop.input().pressChord("Escape");
 }

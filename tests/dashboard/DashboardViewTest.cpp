@@ -261,23 +261,90 @@ TEST_F(SearchedGrid, theWindowShowsTheCardsEachSearchTextLeaves)
     EXPECT_TRUE(shownSoon(true)) << "every card back";
 }
 
+// How a screen reader finds a button: its role, its selected and checked states and its
+// description.
+struct ReadButton {
+    QAccessible::Role role = QAccessible::NoRole;
+    bool selectable = false;
+    bool selected = false;
+    bool checkable = false;
+    bool checked = false;
+    QString description;
+    bool operator==(const ReadButton&) const = default;
+};
+
+void PrintTo(const ReadButton& b, std::ostream* out)
+{
+    *out << "role " << int(b.role) << (b.selectable ? " selectable" : "")
+         << (b.selected ? " selected" : "") << (b.checkable ? " checkable" : "")
+         << (b.checked ? " checked" : "") << " '" << b.description.toStdString() << "'";
+}
+
+ReadButton readButton(QAbstractButton* button)
+{
+    QAccessibleInterface* read = button ? QAccessible::queryAccessibleInterface(button) : nullptr;
+    if (!read)
+        return {};
+    const QAccessible::State state = read->state();
+    return {read->role(),          bool(state.selectable), bool(state.selected),
+            bool(state.checkable), bool(state.checked),    read->text(QAccessible::Description)};
+}
+
+ReadButton selectedButton(bool selected)
+{
+    return {QAccessible::Button,
+            true,
+            selected,
+            false,
+            false,
+            selected ? QStringLiteral("Selected") : QStringLiteral("Not selected")};
+}
+
+ReadButton typeButton(bool active)
+{
+    return {QAccessible::Button,
+            false,
+            false,
+            true,
+            active,
+            active ? QStringLiteral("Type filter active. Clears the Type filter.")
+                   : QStringLiteral("Type filter off. Filters the selected Library by this type.")};
+}
+
 TEST_F(DashboardViewFixture, thePresentationPickerTellsWhichViewIsChosen)
 {
     open({test::noteCue("a cue", controller.clock.now().addSecs(-60))});
-    const auto description = [&](const char* name) {
-        QAbstractButton* segment = named(QString::fromUtf8(name));
-        return segment ? segment->accessibleDescription() : QStringLiteral("(missing)");
-    };
-    EXPECT_EQ(description("Grid view"), QStringLiteral("Selected"));
-    EXPECT_EQ(description("List view"), QStringLiteral("Not selected"));
+    const auto read = [&](const char* name) { return readButton(named(QString::fromUtf8(name))); };
+    EXPECT_EQ(read("Grid view"), selectedButton(true));
+    EXPECT_EQ(read("List view"), selectedButton(false));
     view->state().setPresentation(DashboardPresentation::table);
     QCoreApplication::processEvents();
-    EXPECT_EQ(description("Grid view"), QStringLiteral("Not selected"));
-    EXPECT_EQ(description("List view"), QStringLiteral("Selected"));
+    EXPECT_EQ(read("Grid view"), selectedButton(false));
+    EXPECT_EQ(read("List view"), selectedButton(true));
     view->state().setPresentation(DashboardPresentation::grid);
     QCoreApplication::processEvents();
-    EXPECT_EQ(description("Grid view"), QStringLiteral("Selected"));
-    EXPECT_EQ(description("List view"), QStringLiteral("Not selected"));
+    EXPECT_EQ(read("Grid view"), selectedButton(true));
+    EXPECT_EQ(read("List view"), selectedButton(false));
+}
+
+TEST_F(DashboardViewFixture, sidebarRowsReadTheirChoiceAsAStateAndTypeRowsSayWhatTheyDo)
+{
+    open({test::noteCue("a cue", controller.clock.now().addSecs(-60))});
+    const auto read = [&](const char* name) { return readButton(named(QString::fromUtf8(name))); };
+    EXPECT_EQ(read("All, 1"), selectedButton(true));
+    EXPECT_EQ(read("Waiting, 1"), selectedButton(false));
+    EXPECT_EQ(read("Note, 1"), typeButton(false));
+    EXPECT_EQ(read("Link, 0"), typeButton(false));
+
+    QTest::mouseClick(named(QStringLiteral("Note, 1")), Qt::LeftButton);
+    QTest::mouseClick(named(QStringLiteral("Waiting, 1")), Qt::LeftButton);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(read("All, 1"), selectedButton(false));
+    EXPECT_EQ(read("Waiting, 1"), selectedButton(true));
+    EXPECT_EQ(read("Note, 1"), typeButton(true));
+    EXPECT_EQ(read("Link, 0"), typeButton(false));
+    EXPECT_EQ(named(QStringLiteral("Note, 1"))->toolTip(),
+              QStringLiteral("Clears the Type filter."));
 }
 
 TEST_F(DashboardViewFixture, repeatedUndoRestoresTheCueOnceAndLeavesNothingInRecentlyDeleted)
@@ -1013,6 +1080,33 @@ TEST_F(DashboardViewFixture, thePalettesSelectedRowIsReadAsSelected)
     QAccessibleInterface* table = QAccessible::queryAccessibleInterface(list);
     ASSERT_TRUE(table && table->child(0));
     EXPECT_TRUE(table->child(0)->state().selectable);
+}
+
+// The panel's frame, which holds its shadow, keeps to the panel as the list grows and shrinks
+// with the search: a frame left at an earlier, longer list's size covers the cards below.
+TEST_F(DashboardViewFixture, thePalettesShadowFollowsThePanelAsTheListChanges)
+{
+    open({test::noteCue("a", controller.clock.now())});
+    view->togglePalette();
+    QCoreApplication::processEvents();
+    auto* panel = view->findChild<CommandPaletteView*>();
+    auto* layer = view->findChild<PaletteLayer*>();
+    ASSERT_TRUE(panel && layer);
+    const auto frameRoom = [&] { return layer->panelFrame()->size() - panel->size(); };
+    const QSize room(2 * int(PaletteLayer::shadowRadius), 2 * int(PaletteLayer::shadowRadius));
+    ASSERT_GE(view->paletteEntries().size(), 3);
+    EXPECT_EQ(frameRoom(), room);
+    const int tall = panel->height();
+    for (const char* query : {"pause", "no entry has these words", ""}) {
+        view->palette().setQuery(QString::fromUtf8(query));
+        QCoreApplication::processEvents();
+        EXPECT_EQ(frameRoom(), room) << query;
+        EXPECT_EQ(panel->pos(),
+                  QPoint(int(PaletteLayer::shadowRadius),
+                         int(PaletteLayer::shadowRadius - PaletteLayer::shadowOffset)))
+            << query;
+    }
+    EXPECT_EQ(panel->height(), tall);
 }
 
 TEST_F(DashboardViewFixture, theInformationPanelSlidesFromTheTrailingEdgeAndFades)

@@ -144,7 +144,8 @@ struct PlaceIcons : test::ShownDashboard {
         controller.model->previews().setPlaceIconCache(&stored);
         open(cues);
         // The icons are read and decoded off the main thread.
-        QTest::qWaitFor([&] { return !controller.model->previews().placeIcons().isEmpty(); });
+        ASSERT_TRUE(
+            QTest::qWaitFor([&] { return !controller.model->previews().placeIcons().isEmpty(); }));
         QTest::qWait(100);
         QCoreApplication::processEvents();
     }

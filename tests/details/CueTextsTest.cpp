@@ -153,8 +153,9 @@ TEST(LinkText, anAddressOnACardKeepsItsHyphenatedWordsWhole)
         for (const QString& line : lines.mid(0, lines.size() - 1)) {
             EXPECT_FALSE(QString(line).remove(QChar(0x2060)).endsWith(u'-')) << width;
             // Where each part between slashes fits, the lines end at slashes.
-            if (width >= 160)
+            if (width >= 160) {
                 EXPECT_TRUE(line.endsWith(u'/')) << width << ": " << line.toStdString();
+            }
         }
         EXPECT_EQ(lines.join(QString()).remove(QChar(0x2060)), address);
     }

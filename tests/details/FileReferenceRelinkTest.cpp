@@ -105,8 +105,9 @@ TEST_F(Relink, aSymbolicLinkOrAMissingItemIsRefused)
             FileReferenceRelink::replacement(c.chosen, files, test::englishLanguage());
         ASSERT_TRUE(made.isError());
         EXPECT_FALSE(made.error().isEmpty());
-        if (!c.message.isEmpty())
+        if (!c.message.isEmpty()) {
             EXPECT_EQ(made.error(), c.message);
+        }
     }
 }
 
