@@ -13,6 +13,7 @@
 #include "Pinwell/ui-kit/PinwellPalette.h"
 #include "Pinwell/ui-kit/PinwellTextStyle.h"
 #include "Pinwell/ui-kit/PlainToolTip.h"
+#include "Pinwell/ui-kit/TextDirection.h"
 
 #include <QFileInfo>
 #include <QHBoxLayout>
@@ -530,24 +531,27 @@ void AttachmentCardDelegate::paint(QPainter* painter, const QStyleOptionViewItem
         close->paint(*painter, QRectF(remove).adjusted(5.5, 5.5, -5.5, -5.5),
                      PinwellPalette::grey(0.88));
 
-    const Qt::Alignment lead = (rtl ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter;
+    const int lead = Qt::AlignLeading | Qt::AlignVCenter;
     int y = content.y() + 24 + 2;
     const QFont nameFont =
         pinwell::font(PinwellTextStyle::metadataMedium, std::nullopt, m_language);
     const int nameHeight = QFontMetrics(nameFont).height();
     painter->setFont(nameFont);
     painter->setPen(PinwellPalette::grey(0.95));
-    painter->drawText(
-        QRect(content.x(), y, content.width(), nameHeight), lead,
-        QFontMetrics(nameFont).elidedText(entry.card.name, Qt::ElideRight, content.width()));
+    drawOwnDirectionText(
+        *painter, QRect(content.x(), y, content.width(), nameHeight), lead,
+        QFontMetrics(nameFont).elidedText(entry.card.name, Qt::ElideRight, content.width()),
+        option.direction);
     y += nameHeight + 2;
     const QFont detailFont = railFont(m_language, 10);
     const int detailHeight = QFontMetrics(detailFont).height();
     painter->setFont(detailFont);
     painter->setPen(PinwellPalette::grey(0.54));
-    painter->drawText(QRect(content.x(), y, content.width(), detailHeight), lead,
-                      QFontMetrics(detailFont)
-                          .elidedText(items->detail(index.row()), Qt::ElideRight, content.width()));
+    drawOwnDirectionText(
+        *painter, QRect(content.x(), y, content.width(), detailHeight), lead,
+        QFontMetrics(detailFont)
+            .elidedText(items->detail(index.row()), Qt::ElideRight, content.width()),
+        option.direction);
     y += detailHeight + 2;
     const QFont badgeFont = railFont(m_language, 10, true);
     const QString kind = m_language.lookup(entry.card.kind);

@@ -9,6 +9,7 @@
 #include "Pinwell/ui-kit/PinwellTextStyle.h"
 #include "Pinwell/ui-kit/PlainToolTip.h"
 #include "Pinwell/ui-kit/TemplateImage.h"
+#include "Pinwell/ui-kit/TextDirection.h"
 
 #include <QActionGroup>
 #include <QMenu>
@@ -160,10 +161,9 @@ void BrowserWakeScopePickerView::paintEvent(QPaintEvent*)
                                 : content.adjusted(pickerChevronSide + pickerSpacing, 0, 0, 0);
     painter.setFont(font());
     painter.setPen(Qt::white);
-    painter.drawText(textRect,
-                     Qt::AlignVCenter | (leftToRight ? Qt::AlignLeft : Qt::AlignRight) |
-                         Qt::AlignAbsolute | Qt::TextSingleLine,
-                     shownLabel());
+    drawOwnDirectionText(painter, textRect,
+                         Qt::AlignLeading | Qt::AlignVCenter | Qt::TextSingleLine, shownLabel(),
+                         layoutDirection());
     if (const auto& glyph = pickerChevron())
         glyph->paint(painter, chevronRect, Qt::white);
 }

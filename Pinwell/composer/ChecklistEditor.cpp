@@ -9,6 +9,7 @@
 #include "Pinwell/ui-kit/PinwellPalette.h"
 #include "Pinwell/ui-kit/PinwellTextStyle.h"
 #include "Pinwell/ui-kit/PlainToolTip.h"
+#include "Pinwell/ui-kit/TextDirection.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -162,8 +163,8 @@ protected:
         }
         painter.setPen(colour);
         painter.setFont(font());
-        painter.drawText(textRect, Qt::AlignVCenter | (rtl ? Qt::AlignRight : Qt::AlignLeft),
-                         text());
+        drawOwnDirectionText(painter, textRect, Qt::AlignLeading | Qt::AlignVCenter, text(),
+                             layoutDirection());
     }
 
 private:

@@ -1,5 +1,7 @@
 #include "Pinwell/composer/ElidedLabel.h"
 
+#include "Pinwell/ui-kit/TextDirection.h"
+
 #include <QPainter>
 
 namespace pinwell {
@@ -39,11 +41,8 @@ void ElidedLabel::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     painter.setPen(palette().color(QPalette::WindowText));
-    // Absolute: the painter follows the widget's direction and would mirror the side again.
-    const Qt::Alignment side =
-        layoutDirection() == Qt::RightToLeft ? Qt::AlignRight : Qt::AlignLeft;
-    painter.drawText(rect(), int(side | Qt::AlignAbsolute | Qt::AlignVCenter) | Qt::TextSingleLine,
-                     shownText());
+    drawOwnDirectionText(painter, rect(), Qt::AlignLeading | Qt::AlignVCenter | Qt::TextSingleLine,
+                         shownText(), layoutDirection());
 }
 
 } // namespace pinwell

@@ -1,6 +1,7 @@
 #include "Pinwell/composer/FileShelfGrid.h"
 
 #include "Pinwell/composer/FileShelfItems.h"
+#include "Pinwell/ui-kit/DarkScrollBar.h"
 #include "Pinwell/ui-kit/GlyphImageTables.h"
 #include "Pinwell/ui-kit/Hugeicon.h"
 #include "Pinwell/ui-kit/PinwellPalette.h"
@@ -172,13 +173,7 @@ FileShelfGrid::FileShelfGrid(FileShelfItems& items, QWidget* parent)
     viewport()->setAutoFillBackground(false);
     setAttribute(Qt::WA_TranslucentBackground);
     // A thin overlay-like indicator, as the pill's other scrolling areas have.
-    setStyleSheet(QStringLiteral(
-        "QListView { background: transparent; }"
-        "QScrollBar:vertical { background: transparent; width: 6px; margin: 2px 0; }"
-        "QScrollBar::handle:vertical { background: rgba(255, 255, 255, 64); border-radius: 3px;"
-        " min-height: 20px; }"
-        "QScrollBar::add-line:vertical, QScrollBar::sub-line:vertical { height: 0; }"
-        "QScrollBar::add-page:vertical, QScrollBar::sub-page:vertical { background: none; }"));
+    setStyleSheet(QStringLiteral("QListView { background: transparent; }") + darkScrollBarSheet());
     layoutTiles();
 }
 

@@ -1,7 +1,7 @@
 #include "Pinwell/composer/ReminderDateTimePicker.h"
 
 #include "Pinwell/composer/MeridiemMoment.h"
-#include "Pinwell/composer/PlainTextButton.h"
+#include "Pinwell/details/PlainTextButton.h"
 #include "Pinwell/languages/LanguageStore.h"
 #include "Pinwell/languages/LocalizedDates.h"
 #include "Pinwell/languages/LocalizedPhrasing.h"
@@ -96,8 +96,9 @@ ReminderDateTimePicker::ReminderDateTimePicker(const LanguageStore& store,
                                                std::function<void(const QDateTime&)> confirm,
                                                Options options, QWidget* parent)
     : QWidget(parent), m_store(store), m_zone(std::move(zone)), m_now(std::move(now)),
-      m_confirm(std::move(confirm)), m_selectedDay(initialDate.toTimeZone(m_zone).date()),
-      m_displayedMonth(m_selectedDay)
+      m_confirm(std::move(confirm)),
+      m_twentyFourHour(formatsTwentyFourHourTime(store.localeIdentifier())),
+      m_selectedDay(initialDate.toTimeZone(m_zone).date()), m_displayedMonth(m_selectedDay)
 {
     setObjectName(QStringLiteral("reminderDateTimePicker"));
     setFixedWidth(pickerWidth);
@@ -159,7 +160,7 @@ ReminderDateTimePicker::ReminderDateTimePicker(const LanguageStore& store,
     auto* time = new QHBoxLayout;
     time->setSpacing(6);
     QList<PinwellSelectionMenu::Option> hours;
-    for (int h = 1; h <= 12; ++h)
+    for (int h = m_twentyFourHour ? 0 : 1; h <= (m_twentyFourHour ? 23 : 12); ++h)
         hours.append({localizedDigits(h, 2, store), h, false});
     m_hourMenu = new PinwellSelectionMenu(m_store, store.lookup(QStringLiteral("Choose hour")),
                                           QStringLiteral("Hour"), true, hours, this);
@@ -168,17 +169,19 @@ ReminderDateTimePicker::ReminderDateTimePicker(const LanguageStore& store,
         minutes.append({localizedDigits(m, 2, store), m, false});
     m_minuteMenu = new PinwellSelectionMenu(m_store, store.lookup(QStringLiteral("Choose minute")),
                                             localizedDigits(0, 2, store), false, minutes, this);
-    m_meridiemMenu = new PinwellSelectionMenu(
-        m_store, store.lookup(QStringLiteral("Choose AM or PM")), QStringLiteral("AM/PM"), true,
-        {{QStringLiteral("AM"), QStringLiteral("AM"), true},
-         {QStringLiteral("PM"), QStringLiteral("PM"), true}},
-        this);
+    if (!m_twentyFourHour) {
+        m_meridiemMenu = new PinwellSelectionMenu(
+            m_store, store.lookup(QStringLiteral("Choose AM or PM")), QStringLiteral("AM/PM"), true,
+            {{QStringLiteral("AM"), QStringLiteral("AM"), true},
+             {QStringLiteral("PM"), QStringLiteral("PM"), true}},
+            this);
+        connect(m_meridiemMenu, &PinwellSelectionMenu::selectionChanged, this,
+                [this](const QVariant& value) { setMeridiem(value.toString()); });
+    }
     connect(m_hourMenu, &PinwellSelectionMenu::selectionChanged, this,
             [this](const QVariant& value) { setHour(value.toInt()); });
     connect(m_minuteMenu, &PinwellSelectionMenu::selectionChanged, this,
             [this](const QVariant& value) { setMinute(value.toInt()); });
-    connect(m_meridiemMenu, &PinwellSelectionMenu::selectionChanged, this,
-            [this](const QVariant& value) { setMeridiem(value.toString()); });
     QLabel* colon = styledLabel(this, PinwellTextStyle::metadata, PinwellPalette::grey600(), store);
     colon->setText(store.lookup(QStringLiteral(":")));
     // The row is narrow for the longer languages ("Stunde", "vorm./nachm."): the words are cut
@@ -189,7 +192,8 @@ ReminderDateTimePicker::ReminderDateTimePicker(const LanguageStore& store,
     time->addWidget(m_hourMenu);
     time->addWidget(colon);
     time->addWidget(m_minuteMenu);
-    time->addWidget(m_meridiemMenu);
+    if (m_meridiemMenu)
+        time->addWidget(m_meridiemMenu);
     time->addStretch(1);
     column->addLayout(time);
 
@@ -224,10 +228,11 @@ ReminderDateTimePicker::ReminderDateTimePicker(const LanguageStore& store,
 
 std::optional<QDateTime> ReminderDateTimePicker::selectedDate() const
 {
-    if (!m_hour || !m_meridiem)
+    if (!m_hour || (!m_twentyFourHour && !m_meridiem))
         return std::nullopt;
-    return meridiemMoment(QDateTime(m_selectedDay, QTime(12, 0), m_zone), *m_hour, m_minute,
-                          *m_meridiem == QStringLiteral("PM"), m_zone);
+    const bool pm = m_twentyFourHour ? *m_hour >= 12 : *m_meridiem == QStringLiteral("PM");
+    return meridiemMoment(QDateTime(m_selectedDay, QTime(12, 0), m_zone), *m_hour, m_minute, pm,
+                          m_zone);
 }
 
 bool ReminderDateTimePicker::canConfirm() const
@@ -255,7 +260,7 @@ void ReminderDateTimePicker::showMonth(int offset)
 
 void ReminderDateTimePicker::setHour(std::optional<int> hour)
 {
-    if (hour && (*hour < 1 || *hour > 12))
+    if (hour && (m_twentyFourHour ? *hour < 0 || *hour > 23 : *hour < 1 || *hour > 12))
         return;
     m_hour = hour;
     refresh();
@@ -271,7 +276,8 @@ void ReminderDateTimePicker::setMinute(int minute)
 
 void ReminderDateTimePicker::setMeridiem(std::optional<QString> meridiem)
 {
-    if (meridiem && *meridiem != QStringLiteral("AM") && *meridiem != QStringLiteral("PM"))
+    if (m_twentyFourHour ||
+        (meridiem && *meridiem != QStringLiteral("AM") && *meridiem != QStringLiteral("PM")))
         return;
     m_meridiem = std::move(meridiem);
     refresh();
@@ -347,14 +353,15 @@ void ReminderDateTimePicker::refresh()
     m_hourMenu->setLocalizesValue(!m_hour);
     m_hourMenu->setValue(m_hour ? localizedDigits(*m_hour, 1, m_store) : QStringLiteral("Hour"));
     m_minuteMenu->setValue(localizedDigits(m_minute, 2, m_store));
-    m_meridiemMenu->setValue(m_meridiem.value_or(QStringLiteral("AM/PM")));
+    if (m_meridiemMenu)
+        m_meridiemMenu->setValue(m_meridiem.value_or(QStringLiteral("AM/PM")));
     m_dayText->setText(localizedText(QDateTime(m_selectedDay, QTime(12, 0), m_zone),
                                      DateStyle::abbreviated, TimeStyle::omitted, m_store));
     const auto date = selectedDate();
     QString message;
     if (date && *date <= m_now())
         message = QStringLiteral("Choose a future time.");
-    else if (m_hour && m_meridiem && !date)
+    else if (m_hour && (m_twentyFourHour || m_meridiem) && !date)
         message = QStringLiteral("This local time is skipped or repeated when clocks change. "
                                  "Choose another time.");
     m_message->setText(message.isEmpty() ? QString() : m_store.lookup(message));

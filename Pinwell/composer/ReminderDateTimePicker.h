@@ -24,8 +24,9 @@ struct ReminderPickerOptions {
 };
 
 // A compact calendar and clock for a future moment: a month grid for the day, menus for the
-// hour, the minute and AM or PM (a 12-hour clock in every language), and a confirmation button
-// that stays disabled until the moment is in the future and the clocks do not skip or repeat it.
+// hour and the minute, on the clock the language's time format writes (hours 0 to 23, or 1 to 12
+// with a third menu for AM or PM), and a confirmation button that stays disabled until the moment
+// is in the future and the clocks do not skip or repeat it.
 class ReminderDateTimePicker : public QWidget {
     Q_OBJECT
 public:
@@ -40,14 +41,17 @@ public:
     // that time on that day.
     std::optional<QDateTime> selectedDate() const;
     bool canConfirm() const;
+    // True when the hours run from 0 to 23 and there is no AM/PM menu.
+    bool usesTwentyFourHourClock() const { return m_twentyFourHour; }
 
     QDate selectedDay() const { return m_selectedDay; }
     QDate displayedMonth() const { return m_displayedMonth; }
     void selectDay(const QDate& day);
     void showMonth(int offset);
+    // 0 to 23 on the 24-hour clock, 1 to 12 on the 12-hour clock; other hours are ignored.
     void setHour(std::optional<int> hour);
     void setMinute(int minute);
-    void setMeridiem(std::optional<QString> meridiem); // "AM" or "PM"
+    void setMeridiem(std::optional<QString> meridiem); // "AM" or "PM"; 12-hour clock only
     // Confirms when the chosen moment may be confirmed; nothing otherwise.
     void confirm();
 
@@ -68,6 +72,7 @@ private:
     QTimeZone m_zone;
     std::function<QDateTime()> m_now;
     std::function<void(const QDateTime&)> m_confirm;
+    bool m_twentyFourHour;
     QDate m_selectedDay;
     QDate m_displayedMonth;
     std::optional<int> m_hour;
@@ -77,7 +82,7 @@ private:
     QList<QAbstractButton*> m_days;
     PinwellSelectionMenu* m_hourMenu;
     PinwellSelectionMenu* m_minuteMenu;
-    PinwellSelectionMenu* m_meridiemMenu;
+    PinwellSelectionMenu* m_meridiemMenu = nullptr; // on the 12-hour clock only
     QLabel* m_dayText;
     QLabel* m_message;
     QAbstractButton* m_cancel = nullptr;

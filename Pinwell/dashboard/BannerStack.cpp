@@ -1,7 +1,7 @@
 #include "Pinwell/dashboard/BannerStack.h"
 
-#include "Pinwell/composer/CueOperationErrorView.h"
 #include "Pinwell/dashboard/DashboardRouter.h"
+#include "Pinwell/details/CueOperationErrorView.h"
 #include "Pinwell/languages/LanguageStore.h"
 #include "Pinwell/languages/LocalizedPhrasing.h"
 #include "Pinwell/model/UnicodeText.h"

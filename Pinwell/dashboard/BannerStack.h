@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Pinwell/composer/CueOperationErrorView.h"
+#include "Pinwell/details/CueOperationErrorView.h"
 #include "Pinwell/notch-model/CueWindowModel.h"
 
 #include <QPointer>

@@ -5,6 +5,7 @@
 #include "Pinwell/ui-kit/PinwellMenuStyle.h"
 #include "Pinwell/ui-kit/PinwellPalette.h"
 #include "Pinwell/ui-kit/PinwellTextStyle.h"
+#include "Pinwell/ui-kit/TextDirection.h"
 
 #include <QAbstractListModel>
 #include <QContextMenuEvent>
@@ -57,13 +58,17 @@ public:
             return item.text; // read without the "not needed" ending, which is the value
         case Qt::AccessibleDescriptionRole:
             return value(item) + (hint.isEmpty() ? QString() : QStringLiteral(". ") + hint);
+        case Qt::CheckStateRole:
+            // Read by screen readers as the row's checked state.
+            return item.isComplete ? Qt::Checked : Qt::Unchecked;
         default:
             return {};
         }
     }
     Qt::ItemFlags flags(const QModelIndex& index) const override
     {
-        return index.isValid() ? Qt::ItemIsEnabled | Qt::ItemIsSelectable : Qt::NoItemFlags;
+        return index.isValid() ? Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable
+                               : Qt::NoItemFlags;
     }
     QString value(const ChecklistItem& item) const
     {
@@ -102,6 +107,14 @@ public:
         return {m_list.viewport()->width(), m_list.rowHeight(index.row())};
     }
 
+    // A click anywhere on the row toggles the step through the list, never through the check
+    // state the row reports.
+    bool editorEvent(QEvent*, QAbstractItemModel*, const QStyleOptionViewItem&,
+                     const QModelIndex&) override
+    {
+        return false;
+    }
+
     void paint(QPainter* painter, const QStyleOptionViewItem& option,
                const QModelIndex& index) const override
     {
@@ -120,9 +133,8 @@ public:
                    std::max(1, row.width() - textLeft), row.height());
         painter->setFont(rowFont(struck(item), m_language));
         painter->setPen(enabled ? PinwellPalette::grey950() : PinwellPalette::grey600());
-        painter->drawText(text,
-                          Qt::TextWordWrap | Qt::AlignTop | (rtl ? Qt::AlignRight : Qt::AlignLeft),
-                          checklistStepText(item, m_language));
+        drawOwnDirectionText(*painter, text, Qt::TextWordWrap | Qt::AlignTop | Qt::AlignLeading,
+                             checklistStepText(item, m_language), option.direction);
         if (option.state & QStyle::State_HasFocus && m_list.hasFocus()) {
             painter->setPen(QPen(PinwellPalette::whiteAlpha12(), 1));
             painter->setBrush(Qt::NoBrush);

@@ -3,6 +3,7 @@
 #include "Pinwell/details/ChecklistStepList.h"
 #include "Pinwell/details/CueActionBar.h"
 #include "Pinwell/details/CueFacts.h"
+#include "Pinwell/details/CueOperationErrorView.h"
 #include "Pinwell/details/CuePreviewImageLoader.h"
 #include "Pinwell/details/CueStatusTexts.h"
 #include "Pinwell/details/DetailsCloseButton.h"
@@ -21,6 +22,9 @@
 #include "Pinwell/notch-model/SaveStatus.h"
 #include "Pinwell/ui-kit/ContextApplicationIcon.h"
 #include "Pinwell/ui-kit/ControlPainting.h"
+#include "Pinwell/ui-kit/CrossFade.h"
+#include "Pinwell/ui-kit/DarkScrollBar.h"
+#include "Pinwell/ui-kit/MotionPreference.h"
 #include "Pinwell/ui-kit/PinwellButton.h"
 #include "Pinwell/ui-kit/PinwellDivider.h"
 #include "Pinwell/ui-kit/PinwellIconButton.h"
@@ -31,6 +35,7 @@
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QShortcut>
 
 namespace pinwell {
@@ -120,7 +125,7 @@ ContinuationDetailsView::ContinuationDetailsView(DetailsServices services, const
     connect(&m_services.language, &LanguageStore::selectionChanged, this,
             &ContinuationDetailsView::scheduleRebuild);
     connect(&m_copyFeedback, &LinkCopyFeedback::copiedChanged, this,
-            &ContinuationDetailsView::scheduleRebuild);
+            &ContinuationDetailsView::followCopyFeedback);
     auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
     escape->setContext(Qt::WidgetWithChildrenShortcut);
     connect(escape, &QShortcut::activated, this, [this] {
@@ -178,6 +183,7 @@ void ContinuationDetailsView::scheduleRebuild()
 void ContinuationDetailsView::rebuild()
 {
     m_deferredRebuild.ran();
+    m_copyButton = nullptr;
     const DetailsPage fresh = replacePage(m_layout, m_page, this);
     QWidget* page = fresh.widget;
     QVBoxLayout* column = fresh.column;
@@ -198,6 +204,7 @@ void ContinuationDetailsView::rebuild()
         scroll->setFrameShape(QFrame::NoFrame);
         scroll->setWidgetResizable(true);
         scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        applyDarkScrollBar(scroll->verticalScrollBar());
         scroll->setWidget(buildRows(*cue));
         column->addWidget(scroll, 1);
         column->addWidget(new PinwellDivider(page));
@@ -211,7 +218,10 @@ void ContinuationDetailsView::rebuild()
         column->addWidget(footer);
     }
     if (const auto& error = m_services.model.cues().operationError())
-        column->addWidget(buildErrorBanner(*error));
+        column->addWidget(new CueOperationErrorView(
+            m_services.language, m_services.clock, *error,
+            m_services.model.saving().retryFailedSaveAction(), [this] { dismissOperationError(); },
+            page));
     m_page = page;
     m_layout->addWidget(page);
     page->show();
@@ -408,15 +418,11 @@ QWidget* ContinuationDetailsView::buildLinkContent(const Continuation& cue)
                                    PinwellPrimaryButtonStyle{}, content);
     open->setEnabled(!isBusy());
     connect(open, &QAbstractButton::clicked, this, [this] { openContent(false); });
-    const bool copied = m_copyFeedback.copied();
-    auto* copy = new PinwellButton(m_services.language,
-                                   copied ? QStringLiteral("Copied") : QStringLiteral("Copy Link"),
+    auto* copy = new PinwellButton(m_services.language, QStringLiteral("Copy Link"),
                                    PinwellSecondaryButtonStyle{true}, content);
     copy->setObjectName(QStringLiteral("copyLink"));
-    if (copied)
-        copy->setLeadingIcon(Hugeicon::confirmed);
-    copy->setAccessibleName(
-        tr_(copied ? QStringLiteral("Link copied") : QStringLiteral("Copy Link")));
+    showCopyState(copy);
+    m_copyButton = copy;
     connect(copy, &QAbstractButton::clicked, this, [this] {
         if (const auto cue = continuation())
             m_copyFeedback.copy(*cue, m_services.clipboard);
@@ -504,36 +510,30 @@ QWidget* ContinuationDetailsView::buildFileRows(const Continuation& cue)
     return rows;
 }
 
-QWidget* ContinuationDetailsView::buildErrorBanner(const QString& message)
+void ContinuationDetailsView::showCopyState(PinwellButton* copy) const
 {
-    auto* banner = new QWidget;
-    QHBoxLayout* layout = hRow(8);
-    banner->setLayout(layout);
-    layout->setContentsMargins(20, 10, 20, 10);
-    const QString text = tr_(message);
-    QLabel* label = detailsLabel(text, PinwellTextStyle::metadata, PinwellPalette::grey950(),
-                                 banner, m_services.language, {.wraps = true});
-    setPlainToolTip(label, text);
-    label->setAccessibleName(
-        m_services.language.lookupFilled(QStringLiteral("Error: {0}"), {text}));
-    layout->addWidget(label, 1);
-    if (auto retry = m_services.model.saving().retryFailedSaveAction()) {
-        auto* again = new PinwellButton(m_services.language, QStringLiteral("Retry"),
-                                        PinwellSecondaryButtonStyle{true}, banner);
-        connect(again, &QAbstractButton::clicked, this, [retry] { retry(); });
-        auto* discard = new PinwellButton(m_services.language, QStringLiteral("Discard"),
-                                          PinwellSecondaryButtonStyle{true}, banner);
-        discard->setAccessibleName(tr_("Discard earlier unsaved cue"));
-        connect(discard, &QAbstractButton::clicked, this,
-                &ContinuationDetailsView::dismissOperationError);
-        layout->addWidget(again);
-        layout->addWidget(discard);
-    } else {
-        layout->addWidget(new PinwellIconButton(
-            m_services.language, m_services.clock, Hugeicon::close, QStringLiteral("Dismiss error"),
-            [this] { dismissOperationError(); }, banner));
-    }
-    return banner;
+    const bool copied = m_copyFeedback.copied();
+    copy->setTitle(copied ? QStringLiteral("Copied") : QStringLiteral("Copy Link"));
+    copy->setLeadingIcon(copied ? std::optional(Hugeicon::confirmed) : std::nullopt);
+    copy->setAccessibleName(
+        tr_(copied ? QStringLiteral("Link copied") : QStringLiteral("Copy Link")));
+}
+
+void ContinuationDetailsView::followCopyFeedback()
+{
+    PinwellButton* copy = m_copyButton;
+    if (!copy)
+        return;
+    // The label changes in place, what it showed fading out over it.
+    const QRect before(copy->mapTo(this, QPoint()), copy->size());
+    const QPixmap picture = CrossFade::picture(this, before);
+    showCopyState(copy);
+    const bool reduced =
+        m_services.reducesMotion ? m_services.reducesMotion() : systemReducesMotion();
+    CrossFade::begin(this, before, picture,
+                     reduced ? std::nullopt
+                             : std::optional(eavesly::Animation::easeOut(copyChangeSeconds)),
+                     m_services.clock);
 }
 
 } // namespace pinwell

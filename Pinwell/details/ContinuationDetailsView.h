@@ -16,6 +16,8 @@ class QVBoxLayout;
 
 namespace pinwell {
 
+class PinwellButton;
+
 // One saved cue in full, as the dashboard presents it in a sheet: a header with the kind and the
 // place (or a link's status) and a close button (Escape); the note, the checklist steps, the link
 // with its preview, facts and Open and Copy, or the file with Preview, Open File and Show in
@@ -25,6 +27,9 @@ namespace pinwell {
 class ContinuationDetailsView : public QWidget {
     Q_OBJECT
 public:
+    // How long Copy Link's label takes to change.
+    static constexpr double copyChangeSeconds = 0.12;
+
     ContinuationDetailsView(DetailsServices services, const QUuid& cueID,
                             QWidget* parent = nullptr);
     ~ContinuationDetailsView() override;
@@ -51,7 +56,9 @@ private:
     QWidget* buildRows(const Continuation& cue);
     QWidget* buildLinkContent(const Continuation& cue);
     QWidget* buildFileRows(const Continuation& cue);
-    QWidget* buildErrorBanner(const QString& message);
+    // Copy Link's label: "Copied" with its glyph for a moment after a copy.
+    void showCopyState(PinwellButton* copy) const;
+    void followCopyFeedback();
     void loadLinkImages(const std::optional<LinkPreviewSnapshot>& preview);
 
     DetailsServices m_services;
@@ -60,6 +67,7 @@ private:
     DeferredRebuild m_deferredRebuild;
     QVBoxLayout* m_layout = nullptr;
     QPointer<QWidget> m_page;
+    QPointer<PinwellButton> m_copyButton;
     std::optional<std::optional<LinkPreviewSnapshot>> m_imagesFor;
     QImage m_hero;
     QImage m_favicon;

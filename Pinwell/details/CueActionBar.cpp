@@ -8,13 +8,13 @@
 #include "Pinwell/notch-model/CueWindowModel.h"
 #include "Pinwell/services/ReminderSnoozeOption.h"
 #include "Pinwell/ui-kit/PinwellButton.h"
+#include "Pinwell/ui-kit/PinwellMenuButton.h"
 #include "Pinwell/ui-kit/PinwellMenuStyle.h"
 #include "Pinwell/ui-kit/PinwellPalette.h"
 
 #include <QHBoxLayout>
 #include <QMenu>
 #include <QProgressBar>
-#include <QToolButton>
 
 namespace pinwell {
 
@@ -32,9 +32,11 @@ QWidget* cueActionBar(const Continuation& cue, const DetailsServices& services,
                       const QTimeZone& timeZone)
 {
     const LanguageStore& language = services.language;
-    // The buttons stay whole: the set-aside date goes under them when the row is too narrow.
+    // Done and Do Later stay whole: the set-aside date and the progress indicator stand at the
+    // trailing edge, or under the buttons when the row is too narrow.
     auto* bar = new QWidget;
     auto* arrangement = new FitOrStackLayout(10, 6, bar);
+    arrangement->setLastAtTrailingEdge(true);
     auto* buttons = new QWidget(bar);
     auto* row = new QHBoxLayout(buttons);
     row->setContentsMargins(0, 0, 0, 0);
@@ -54,34 +56,34 @@ QWidget* cueActionBar(const Continuation& cue, const DetailsServices& services,
                          [&cues, cueID] { cues.markDone(cueID); });
         row->addWidget(done);
     }
-    auto* later = new QToolButton(buttons);
+    auto* later = new PinwellMenuButton(language, QStringLiteral("Do Later"), buttons);
     later->setObjectName(QStringLiteral("doLater"));
-    later->setText(language.lookup("Do Later") + QStringLiteral("  \u2304"));
-
-    later->setStyleSheet(QStringLiteral(
-        "QToolButton { color: rgb(242,242,242); background: rgb(38,38,38); border: none;"
-        " border-radius: 10px; padding: 0 12px; min-height: 32px; }"
-        " QToolButton:hover { background: rgb(51,51,51); }"
-        " QToolButton::menu-indicator { image: none; }"));
     // Opened without a nested event loop: the bar may be rebuilt while the menu is up.
     QMenu* presets = doLaterMenu(later, cueID, services, timeZone);
-    QObject::connect(later, &QToolButton::clicked, presets, [later, presets] {
-        presets->popup(later->mapToGlobal(QPoint(0, later->height())));
-    });
+    later->setMenu(presets);
     later->setEnabled(!busy);
-    later->setAccessibleName(language.lookup("Do Later"));
     later->setAccessibleDescription(language.lookup("Choose when this cue should return"));
     row->addWidget(later);
-    if (busy)
-        row->addWidget(busyIndicator(language.lookup("Updating cue"), buttons));
-    if (cue.snoozedUntil && *cue.snoozedUntil > services.clock.now() && !cue.completedAt) {
+
+    const bool showsDate =
+        cue.snoozedUntil && *cue.snoozedUntil > services.clock.now() && !cue.completedAt;
+    if (!showsDate && !busy)
+        return bar;
+    auto* trail = new QWidget(bar);
+    auto* trailRow = new QHBoxLayout(trail);
+    trailRow->setContentsMargins(0, 0, 0, 0);
+    trailRow->setSpacing(10);
+    if (showsDate) {
         QLabel* until = detailsLabel(localizedText(*cue.snoozedUntil, DateStyle::abbreviated,
                                                    TimeStyle::shortened, language),
-                                     PinwellTextStyle::metadata, PinwellPalette::grey600(), bar,
+                                     PinwellTextStyle::metadata, PinwellPalette::grey600(), trail,
                                      services.language);
         until->setObjectName(QStringLiteral("snoozedUntil"));
-        arrangement->addWidget(until);
+        trailRow->addWidget(until);
     }
+    if (busy)
+        trailRow->addWidget(busyIndicator(language.lookup("Updating cue"), trail));
+    arrangement->addWidget(trail);
     return bar;
 }
 

@@ -1,5 +1,6 @@
 #include "Pinwell/details/CueFacts.h"
 
+#include "Pinwell/details/FileTypeDescription.h"
 #include "Pinwell/details/LinkCueText.h"
 #include "Pinwell/languages/LocalizedPhrasing.h"
 
@@ -30,8 +31,10 @@ QString fileKindText(const QString& displayName, const LanguageStore& store)
         return store.lookup(QStringLiteral("File"));
     const QMimeType type =
         QMimeDatabase().mimeTypeForFile(displayName, QMimeDatabase::MatchExtension);
-    if (type.isValid() && !type.isDefault() && !type.comment().isEmpty())
-        return type.comment();
+    if (type.isValid() && !type.isDefault())
+        if (const QString described = fileTypeDescription(type, store.locale());
+            !described.isEmpty())
+            return described;
     return store.lookup(QStringLiteral("{0} file"))
         .replace(QStringLiteral("{0}"), extension.toUpper());
 }

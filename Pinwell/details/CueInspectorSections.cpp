@@ -140,13 +140,18 @@ QWidget* CueInspector::buildChecklistSection(const Continuation& cue)
     QVBoxLayout* layout = column(section, 10);
     QHBoxLayout* header = row(8);
     header->addWidget(detailsLabel(tr_("Checklist"), PinwellTextStyle::metadataMedium,
-                                   PinwellPalette::grey600(), section, m_services.language));
-    QLabel* progress =
-        elidingLabel(checklistProgressText(items, m_services.language), PinwellTextStyle::metadata,
-                     PinwellPalette::grey540(), section, m_services.language);
-    progress->setAlignment(Qt::AlignTrailing | Qt::AlignVCenter);
+                                   PinwellPalette::grey600(), section, m_services.language),
+                      0, Qt::AlignTop);
+    // The progress takes the rest of the row and wraps there rather than being cut.
+    auto* progress = new QLabel(section);
+    progress->setTextFormat(Qt::PlainText);
+    progress->setText(checklistProgressText(items, m_services.language));
+    progress->setWordWrap(true);
+    pinwellWindowText(progress, PinwellTextStyle::metadata, PinwellPalette::grey540(), std::nullopt,
+                      m_services.language);
+    progress->setAlignment(Qt::AlignTrailing | Qt::AlignTop);
     progress->setObjectName(QStringLiteral("checklistProgress"));
-    header->addWidget(progress);
+    header->addWidget(progress, 1);
     layout->addLayout(header);
     if (items.isEmpty()) {
         layout->addWidget(detailsLabel(tr_("No checklist items."), PinwellTextStyle::metadata,
@@ -236,9 +241,10 @@ QWidget* CueInspector::buildAttachments(const Continuation& cue)
         }
         auto* texts = new QVBoxLayout;
         texts->setSpacing(8);
-        QLabel* name =
-            detailsLabel(file->displayName, PinwellTextStyle::bodyMedium, PinwellPalette::grey950(),
-                         section, m_services.language, {.wraps = true});
+        // At most two lines, the middle of a longer name given up.
+        auto* name = new LineLimitedLabel(file->displayName, 2, Qt::ElideMiddle, section);
+        pinwellWindowText(name, PinwellTextStyle::bodyMedium, PinwellPalette::grey950(),
+                          std::nullopt, m_services.language);
         name->setObjectName(QStringLiteral("fileName"));
         texts->addWidget(name);
         texts->addWidget(detailsLabel(fileKindText(file->displayName, m_services.language),
@@ -262,22 +268,28 @@ QWidget* CueInspector::buildAttachments(const Continuation& cue)
     for (const FileAttachment& file : files) {
         const ContinuationPayload payload =
             ContinuationPayload::file(file.displayName, file.originalPath, file.bookmarkData);
+        // The row: the file with its name, its buttons 8 below; rows and dividers stand 14
+        // apart.
+        auto* entry = new QWidget(section);
+        entry->setObjectName(QStringLiteral("attachmentRow"));
+        QVBoxLayout* rowStack = column(entry, 8);
         QHBoxLayout* top = row(10);
         if (m_options.showsIdentityPreview) {
             auto* thumbnail =
-                new InspectorFileThumbnail(m_services.thumbnails, m_services.language, section);
+                new InspectorFileThumbnail(m_services.thumbnails, m_services.language, entry);
             thumbnail->setFixedSize(40, 40);
             thumbnail->setPayload(payload);
             top->addWidget(thumbnail);
         }
-        QLabel* name =
-            detailsLabel(file.displayName, PinwellTextStyle::bodyMedium, PinwellPalette::grey950(),
-                         section, m_services.language, {.wraps = true});
+        auto* name = new LineLimitedLabel(file.displayName, 2, Qt::ElideRight, entry);
+        pinwellWindowText(name, PinwellTextStyle::bodyMedium, PinwellPalette::grey950(),
+                          std::nullopt, m_services.language);
         setPlainToolTip(name, file.originalPath);
         top->addWidget(name, 1);
-        layout->addLayout(top);
+        rowStack->addLayout(top);
         if (m_options.showsAttachmentActions)
-            layout->addWidget(buildFileActions(cue, file, false));
+            rowStack->addWidget(buildFileActions(cue, file, false));
+        layout->addWidget(entry);
         layout->addWidget(new PinwellDivider(section));
     }
     return section;

@@ -78,7 +78,9 @@ CuePreviewImages CuePreviewImageLoader::images(const Continuation& cue,
                 if (card == m_cards.end() || card->generation != generation)
                     return;
                 card->request = QUuid();
-                if (result && result->isThumbnail) {
+                // A file that cannot be pictured gets its type's icon, which the card fills
+                // with as it would with the picture.
+                if (result && !result->image.isNull()) {
                     card->images.image = result->image;
                     if (!m_requesting)
                         emit imagesChanged(cueID);

@@ -2,6 +2,7 @@
 
 #include "Pinwell/ui-kit/PinwellPalette.h"
 #include "Pinwell/ui-kit/PlainToolTip.h"
+#include "Pinwell/ui-kit/TextDirection.h"
 
 #include <QEvent>
 #include <QPainter>
@@ -106,8 +107,8 @@ void ElidingLabel::paintEvent(QPaintEvent*)
     QPainter painter(this);
     painter.setPen(palette().color(QPalette::WindowText));
     const QRect area = contentsRect();
-    painter.drawText(area, int(alignment()) | Qt::TextSingleLine,
-                     fontMetrics().elidedText(m_text, m_mode, area.width()));
+    drawOwnDirectionText(painter, area, int(alignment()) | Qt::TextSingleLine,
+                         fontMetrics().elidedText(m_text, m_mode, area.width()), layoutDirection());
 }
 
 ElidingLabel* elidingLabel(const QString& text, PinwellTextStyle style, const QColor& color,

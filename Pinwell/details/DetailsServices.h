@@ -37,6 +37,8 @@ struct DetailsServices {
     std::function<QTimeZone()> timeZone;
     // Where note edits wait while their inspector is gone; none: each inspector keeps its own.
     KeptNoteDrafts* keptNoteDrafts = nullptr;
+    // Whether the person asks for less motion now; none: the desktop's setting.
+    std::function<bool()> reducesMotion;
 };
 
 } // namespace pinwell

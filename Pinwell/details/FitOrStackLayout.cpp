@@ -114,6 +114,8 @@ void FitOrStackLayout::setGeometry(const QRect& rect)
         const QSize hint = item->sizeHint().boundedTo(inner.size().expandedTo(QSize(1, 1)));
         QRect place;
         if (row) {
+            if (m_lastAtTrailingEdge && item == items.last() && items.size() > 1)
+                x = std::max(x, inner.right() + 1 - hint.width());
             place = QRect(x, inner.top() + (rowHeight - hint.height()) / 2, hint.width(),
                           hint.height());
             x += hint.width() + m_rowSpacing;

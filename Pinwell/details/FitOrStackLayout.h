@@ -27,6 +27,8 @@ public:
 
     // Whether the items sit side by side in `width` (margins included).
     bool fitsInRow(int width) const;
+    // In a row, the last item stands at the trailing edge, the room left free before it.
+    void setLastAtTrailingEdge(bool trailing) { m_lastAtTrailingEdge = trailing; }
 
 private:
     QList<QLayoutItem*> visibleItems() const;
@@ -34,6 +36,7 @@ private:
     QList<QLayoutItem*> m_items;
     int m_rowSpacing;
     int m_stackSpacing;
+    bool m_lastAtTrailingEdge = false;
 };
 
 } // namespace pinwell

@@ -129,6 +129,17 @@ bool writesTwelveHourClock(const QString& localeIdentifier)
            formats.contains(QStringLiteral("hb"));
 }
 
+bool formatsTwentyFourHourTime(const QString& localeIdentifier)
+{
+    UErrorCode status = U_ZERO_ERROR;
+    const std::unique_ptr<icu::DateTimePatternGenerator> generator(
+        icu::DateTimePatternGenerator::createInstance(icuLocale(localeIdentifier), status));
+    if (U_FAILURE(status) || !generator)
+        return false;
+    const UDateFormatHourCycle cycle = generator->getDefaultHourCycle(status);
+    return U_SUCCESS(status) && (cycle == UDAT_HOUR_CYCLE_23 || cycle == UDAT_HOUR_CYCLE_24);
+}
+
 QString localizedTimeOfDay(int hour, int minute, const LanguageStore& store)
 {
     const QString identifier = store.localeIdentifier();

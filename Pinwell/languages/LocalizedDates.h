@@ -37,6 +37,12 @@ QString localizedShortTime(const QDateTime& date, const QTimeZone& zone,
 // Indonesian write a 24-hour clock.
 bool writesTwelveHourClock(const QString& localeIdentifier);
 
+// Whether the locale's own time format counts the hours from 0 to 23 ("21:00" in German, Japanese,
+// Spanish, Simplified Chinese) rather than twice from 1 to 12 with a word for the half of the day
+// ("9:00 PM" in English, Arabic, Traditional Chinese). Unlike `writesTwelveHourClock`, this is
+// the clock the language's time format writes by default, not the ones it also accepts.
+bool formatsTwentyFourHourTime(const QString& localeIdentifier);
+
 // The time of day `hour`:`minute` (`hour` from 0 to 23) as an answer to "morning or evening?":
 // on the 12-hour clock with its day period where the language writes one ("午前9:00",
 // "午後9:00"), else on the 24-hour clock ("09:00", "21:00"); in the language's digits.

@@ -3,6 +3,7 @@
 #include "Pinwell/languages/LanguageStore.h"
 #include "Pinwell/ui-kit/PinwellMenuStyle.h"
 #include "Pinwell/ui-kit/PinwellTextStyle.h"
+#include "Pinwell/ui-kit/TextDirection.h"
 
 #include <QContextMenuEvent>
 #include <QFontMetricsF>
@@ -85,11 +86,9 @@ void ChecklistStepButton::paintEvent(QPaintEvent*)
     painter.setPen(textColor());
     const QString shown =
         QFontMetricsF(font()).elidedText(shownText(), Qt::ElideRight, textArea.width());
-    // The side is already chosen: the painter must not mirror it a second time.
-    painter.drawText(textArea,
-                     Qt::AlignVCenter | Qt::TextSingleLine | Qt::AlignAbsolute |
-                         (rtl ? Qt::AlignRight : Qt::AlignLeft),
-                     shown);
+    drawOwnDirectionText(painter, textArea,
+                         Qt::AlignLeading | Qt::AlignVCenter | Qt::TextSingleLine, shown,
+                         layoutDirection());
 }
 
 void ChecklistStepButton::contextMenuEvent(QContextMenuEvent* event)

@@ -6,6 +6,7 @@
 #include "Pinwell/notch/HistoryRowDelegate.h"
 #include "Pinwell/notch/NotchLabel.h"
 #include "Pinwell/ui-kit/CanonicalPeekImage.h"
+#include "Pinwell/ui-kit/DarkScrollBar.h"
 #include "Pinwell/ui-kit/PinwellTextStyle.h"
 #include "Pinwell/ui-kit/PlainToolTip.h"
 
@@ -77,13 +78,8 @@ ContinuationHistoryView::ContinuationHistoryView(const LanguageStore& language, 
     m_list->viewport()->setCursor(Qt::PointingHandCursor);
     m_list->setAutoFillBackground(false);
     m_list->viewport()->setAutoFillBackground(false);
-    m_list->setStyleSheet(QStringLiteral(
-        "QListView { background: transparent; }"
-        "QScrollBar:vertical { background: transparent; width: 6px; margin: 0; }"
-        "QScrollBar::handle:vertical { background: rgba(255,255,255,60); border-radius: 3px; "
-        "min-height: 24px; }"
-        "QScrollBar::add-line, QScrollBar::sub-line { height: 0; }"
-        "QScrollBar::add-page, QScrollBar::sub-page { background: transparent; }"));
+    m_list->setStyleSheet(QStringLiteral("QListView { background: transparent; }") +
+                          darkScrollBarSheet());
 
     m_empty = new QWidget(this);
     auto* empty = new QVBoxLayout(m_empty);

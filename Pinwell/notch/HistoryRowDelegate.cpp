@@ -7,6 +7,7 @@
 #include "Pinwell/ui-kit/Hugeicon.h"
 #include "Pinwell/ui-kit/PinwellPalette.h"
 #include "Pinwell/ui-kit/PinwellTextStyle.h"
+#include "Pinwell/ui-kit/TextDirection.h"
 
 #include <QApplication>
 #include <QFontMetricsF>
@@ -86,19 +87,20 @@ void HistoryRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& op
     const QRectF summaryRect(textLeft, top, textWidth, summaryMetrics.height());
     const QRectF placeRect(textLeft, summaryRect.bottom() + lineSpacing, textWidth,
                            placeMetrics.height());
-    const Qt::Alignment leading =
-        (direction == Qt::RightToLeft ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter;
+    const int leading = Qt::AlignLeading | Qt::AlignVCenter | Qt::TextSingleLine;
     painter->setFont(summaryFont);
     painter->setPen(primary);
-    painter->drawText(
-        visual(summaryRect), leading | Qt::TextSingleLine,
+    drawOwnDirectionText(
+        *painter, visual(summaryRect), leading,
         summaryMetrics.elidedText(index.data(HistoryListModel::SummaryRole).toString().simplified(),
-                                  Qt::ElideRight, textWidth));
+                                  Qt::ElideRight, textWidth),
+        direction);
     painter->setFont(placeFont);
     painter->setPen(secondary);
-    painter->drawText(visual(placeRect), leading | Qt::TextSingleLine,
-                      placeMetrics.elidedText(index.data(HistoryListModel::PlaceRole).toString(),
-                                              Qt::ElideRight, textWidth));
+    drawOwnDirectionText(*painter, visual(placeRect), leading,
+                         placeMetrics.elidedText(index.data(HistoryListModel::PlaceRole).toString(),
+                                                 Qt::ElideRight, textWidth),
+                         direction);
 
     // The divider under every row, the last included.
     painter->fillRect(QRectF(row.left(), row.bottom(), row.width(), 1),

@@ -1,8 +1,8 @@
 #include "Pinwell/notch/NotchRootView.h"
 
 #include "Pinwell/composer/AttachmentComposerView.h"
-#include "Pinwell/composer/CueOperationErrorView.h"
 #include "Pinwell/composer/ReturnedPlaceIcon.h"
+#include "Pinwell/details/CueOperationErrorView.h"
 #include "Pinwell/languages/LanguageStore.h"
 #include "Pinwell/notch-model/NotchViewModel.h"
 #include "Pinwell/notch/ContextReminderView.h"

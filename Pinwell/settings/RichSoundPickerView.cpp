@@ -8,6 +8,7 @@
 #include "Pinwell/ui-kit/PinwellPalette.h"
 #include "Pinwell/ui-kit/PinwellTextStyle.h"
 #include "Pinwell/ui-kit/PlainToolTip.h"
+#include "Pinwell/ui-kit/TextDirection.h"
 
 #include <QAbstractButton>
 #include <QFontMetricsF>
@@ -126,20 +127,22 @@ protected:
         const qreal top =
             area.top() +
             (area.height() - nameMetrics.height() - soundTextSpacing - detailMetrics.height()) / 2;
-        const int leading = (direction == Qt::RightToLeft ? Qt::AlignRight : Qt::AlignLeft) |
-                            Qt::AlignVCenter | Qt::TextSingleLine;
+        const int leading = Qt::AlignLeading | Qt::AlignVCenter | Qt::TextSingleLine;
         painter.setFont(name);
         painter.setPen(PinwellPalette::grey(0.88));
-        painter.drawText(
-            visual({textLeft, top, textWidth, nameMetrics.height()}), leading,
-            nameMetrics.elidedText(m_language.lookup(m_sound.name), Qt::ElideRight, textWidth));
+        drawOwnDirectionText(
+            painter, visual({textLeft, top, textWidth, nameMetrics.height()}), leading,
+            nameMetrics.elidedText(m_language.lookup(m_sound.name), Qt::ElideRight, textWidth),
+            direction);
         painter.setFont(detail);
         painter.setPen(PinwellPalette::grey(0.6));
-        painter.drawText(visual({textLeft, top + nameMetrics.height() + soundTextSpacing, textWidth,
-                                 detailMetrics.height()}),
-                         leading,
-                         detailMetrics.elidedText(m_language.lookup(m_sound.description),
-                                                  Qt::ElideRight, textWidth));
+        drawOwnDirectionText(painter,
+                             visual({textLeft, top + nameMetrics.height() + soundTextSpacing,
+                                     textWidth, detailMetrics.height()}),
+                             leading,
+                             detailMetrics.elidedText(m_language.lookup(m_sound.description),
+                                                      Qt::ElideRight, textWidth),
+                             direction);
         if (m_selected && m_check)
             m_check->paint(painter, visual(check), PinwellPalette::grey(0.95));
         if (hasFocus() && focusPolicy() != Qt::NoFocus)

@@ -7,6 +7,7 @@
 #include "Pinwell/ui-kit/PinwellSelectionMenu.h"
 #include "Pinwell/ui-kit/PinwellTextStyle.h"
 #include "Pinwell/ui-kit/TemplateImage.h"
+#include "Pinwell/ui-kit/TextDirection.h"
 
 #include <QPainter>
 #include <QVBoxLayout>
@@ -70,10 +71,9 @@ protected:
                                             : bounds.adjusted(0, 0, -(chevronSide + spacing), 0);
         painter.setFont(labelFont());
         painter.setPen(color);
-        painter.drawText(textRect,
-                         Qt::AlignVCenter | (leftToRight ? Qt::AlignLeft : Qt::AlignRight) |
-                             Qt::AlignAbsolute | Qt::TextSingleLine,
-                         text());
+        drawOwnDirectionText(painter, textRect,
+                             Qt::AlignLeading | Qt::AlignVCenter | Qt::TextSingleLine, text(),
+                             layoutDirection());
         if (hasKeyboardFocus())
             painter.fillRect(QRectF(textRect.left(), bounds.bottom() - 1, textRect.width(), 1),
                              PinwellPalette::grey500());

@@ -1,8 +1,8 @@
 #include "Pinwell/settings/SettingsView.h"
 
 #include "Eavesly/ScreenProvider.h"
-#include "Pinwell/composer/CueOperationErrorView.h"
 #include "Pinwell/context/ContextEngine.h"
+#include "Pinwell/details/CueOperationErrorView.h"
 #include "Pinwell/languages/LanguageStore.h"
 #include "Pinwell/notch-model/CueOperations.h"
 #include "Pinwell/notch-model/CueWindowModel.h"

@@ -8,6 +8,7 @@
 #include "Pinwell/ui-kit/PinwellSecondaryControlChrome.h"
 #include "Pinwell/ui-kit/PinwellTextStyle.h"
 #include "Pinwell/ui-kit/TemplateImage.h"
+#include "Pinwell/ui-kit/TextDirection.h"
 
 #include <QActionGroup>
 #include <QFontMetricsF>
@@ -194,10 +195,9 @@ void PinwellSelectionMenu::paintEvent(QPaintEvent*)
     painter.setPen(Qt::white);
     const QString shown =
         QFontMetricsF(font).elidedText(displayText(), Qt::ElideRight, textRect.width());
-    painter.drawText(textRect,
-                     Qt::AlignVCenter | (leftToRight ? Qt::AlignLeft : Qt::AlignRight) |
-                         Qt::AlignAbsolute | Qt::TextSingleLine,
-                     shown);
+    drawOwnDirectionText(painter, textRect,
+                         Qt::AlignLeading | Qt::AlignVCenter | Qt::TextSingleLine, shown,
+                         layoutDirection());
     if (const auto& glyph = chevron())
         glyph->paint(painter, chevronRect, Qt::white);
 }

@@ -1,5 +1,6 @@
 #include "Pinwell/ui-kit/TextDirection.h"
 
+#include <QPainter>
 #include <QStyle>
 
 namespace pinwell {
@@ -27,12 +28,16 @@ std::optional<Qt::LayoutDirection> ownTextDirection(const QString& text)
 
 int ownTextDirectionFlags(int flags, Qt::LayoutDirection direction, const QString& text)
 {
-    const std::optional<Qt::LayoutDirection> own = ownTextDirection(text);
-    if (!own)
-        return flags;
-    // Placed in the layout's direction first: the forced direction would otherwise place it too.
+    // Placed in the view's direction first: the forced direction would otherwise place it too.
     const int placed = int(QStyle::visualAlignment(direction, QFlag(flags)));
-    return placed | (*own == Qt::RightToLeft ? Qt::TextForceRightToLeft : Qt::TextForceLeftToRight);
+    const Qt::LayoutDirection own = ownTextDirection(text).value_or(direction);
+    return placed | (own == Qt::RightToLeft ? Qt::TextForceRightToLeft : Qt::TextForceLeftToRight);
+}
+
+void drawOwnDirectionText(QPainter& painter, const QRectF& area, int flags, const QString& text,
+                          Qt::LayoutDirection direction)
+{
+    painter.drawText(area, ownTextDirectionFlags(flags, direction, text), text);
 }
 
 QString paragraphAt(const QString& text, qsizetype at)

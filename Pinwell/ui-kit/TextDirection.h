@@ -4,6 +4,9 @@
 #include <Qt>
 #include <optional>
 
+class QPainter;
+class QRectF;
+
 namespace pinwell {
 
 // The direction of `text`'s first letter that has one: a Latin address or English note reads
@@ -11,10 +14,18 @@ namespace pinwell {
 // text without such a letter (digits, punctuation), which follows its surroundings.
 std::optional<Qt::LayoutDirection> ownTextDirection(const QString& text);
 
-// The drawing flags for `text` in a layout of `direction`: the horizontal alignment taken in the
-// layout's direction (leading is the right edge in Arabic), and the text laid out in its own
-// direction (Qt::TextForceLeftToRight or Qt::TextForceRightToLeft), as a label lays out its text.
+// The drawing flags for `text` in a view laid out in `direction`: the horizontal alignment of
+// `flags` is named in the view's direction (Qt::AlignLeading, the left edge in Qt's enumeration,
+// is the right edge in Arabic) and comes back absolute, and the text is laid out in its own
+// direction (Qt::TextForceLeftToRight or Qt::TextForceRightToLeft), or in the view's when it has no
+// letter of either. A painter mirrors alignments and lays text out in its own direction, the
+// application's; with these flags neither plays a part, so a painter in Arabic never mirrors a
+// second time.
 int ownTextDirectionFlags(int flags, Qt::LayoutDirection direction, const QString& text);
+
+// Draws `text` in `area` with `ownTextDirectionFlags`.
+void drawOwnDirectionText(QPainter& painter, const QRectF& area, int flags, const QString& text,
+                          Qt::LayoutDirection direction);
 
 // The paragraph of `text` (between line breaks) that holds position `at`.
 QString paragraphAt(const QString& text, qsizetype at);

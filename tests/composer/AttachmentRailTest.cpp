@@ -9,6 +9,7 @@
 #include "Pinwell/storage/FileShelfStore.h"
 #include "Platform/fake/AnswerGate.h"
 #include "support/FixedReduceMotion.h"
+#include "tests/support/Ink.h"
 #include "tests/support/notch-model/RecordedWindowRequests.h"
 
 #include <QAccessible>
@@ -408,6 +409,29 @@ TEST_F(AttachmentRailTest, ACardsKindIsInTheChosenLanguage)
                     .toString()
                     .endsWith(QStringLiteral(", Ordner")))
         << cards.data(cards.index(0), Qt::AccessibleDescriptionRole).toString().toStdString();
+}
+
+// In Arabic a card reads from the right: the picture at the top right, and the file's name and
+// size under it, starting at the right edge, the Latin name in its own order.
+TEST_F(AttachmentRailTest, InArabicACardsTextsStartAtItsRightEdge)
+{
+    const test::ApplicationDirection arabicApplication(Qt::RightToLeft);
+    language.setSelection(AppLanguage::ar);
+    auto rail = makeRail();
+    ASSERT_TRUE(vm.acceptsFileDrop({file("a.txt", 11)}));
+    t.settle();
+    t.advance(std::chrono::seconds(1));
+    ASSERT_TRUE(eventually([&] { return rail->cardItems().entry(0).card.size.has_value(); }));
+    QWidget* viewport = rail->cards()->viewport();
+    const QRect card = rail->cards()->visualRect(rail->cardItems().index(0));
+    ASSERT_FALSE(card.isEmpty());
+    const QImage image = test::paintedOnBlack(*viewport);
+    // The name and the size, in the two lines under the 24-pixel picture.
+    const QRect texts(card.left(), card.top() + 7 + 24 + 2, card.width(), 30);
+    const QRect ink = test::inkBounds(image, texts, 100);
+    ASSERT_FALSE(ink.isEmpty());
+    EXPECT_GT(ink.left(), texts.center().x()) << "the texts start at the left";
+    EXPECT_GE(ink.right(), card.right() - 7 - 3);
 }
 
 } // namespace

@@ -2,8 +2,8 @@
 // operation error banner.
 #include "ComposerViewFixture.h"
 #include "Pinwell/composer/BrowserWakeScopePickerView.h"
-#include "Pinwell/composer/CueOperationErrorView.h"
 #include "Pinwell/composer/CurrentContextBreadcrumb.h"
+#include "Pinwell/details/CueOperationErrorView.h"
 #include "Pinwell/model/FileManagerPlaces.h"
 #include "Platform/fake/FakeClock.h"
 #include "tests/support/notch-model/RecordedWindowRequests.h"

@@ -1,9 +1,10 @@
-#include "Pinwell/composer/CueOperationErrorView.h"
+#include "Pinwell/details/CueOperationErrorView.h"
 #include "Pinwell/languages/LanguageCatalogTables.h"
 #include "Pinwell/languages/LanguageStore.h"
 #include "Pinwell/ui-kit/BundledFonts.h"
 #include "Platform/UserDefaults.h"
 #include "Platform/fake/FakeClock.h"
+#include "tests/support/Ink.h"
 
 #include <QCoreApplication>
 #include <gtest/gtest.h>
@@ -57,4 +58,30 @@ TEST(LoadErrorBanner, EveryLanguageReadsWholeWhereEnglishDoes)
             << code.toStdString() << " is cut at " << width
             << " px: " << unreadCueFileMessage(store).toStdString();
     }
+}
+
+// In Arabic the message starts at the right, beside the warning sign, when it is shorter than
+// the banner.
+TEST(LoadErrorBanner, InArabicTheMessageStartsAtTheRight)
+{
+    const test::ApplicationDirection arabicApplication(Qt::RightToLeft);
+    const auto defaults = platform::UserDefaults::inMemory();
+    LanguageStore store(*defaults);
+    store.setSelection(AppLanguage::ar);
+    platform::FakeClock clock;
+    const QString message =
+        QStringLiteral("An earlier cue could not be saved. Its content is kept for Retry.");
+    CueOperationErrorView banner(store, clock, message, {}, [] {});
+    banner.resize(900, 60);
+    banner.show();
+    QCoreApplication::processEvents();
+    QWidget* text = nullptr;
+    for (QWidget* child : banner.findChildren<QWidget*>())
+        if (child->accessibleName().contains(store.lookup(message)))
+            text = child;
+    ASSERT_TRUE(text);
+    const QRect ink = test::inkBounds(test::paintedOnBlack(*text), {}, 100);
+    ASSERT_FALSE(ink.isEmpty());
+    EXPECT_GT(ink.left(), text->width() / 2) << "the message starts at the left";
+    EXPECT_GE(ink.right(), text->width() - 4);
 }

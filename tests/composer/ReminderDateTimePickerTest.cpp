@@ -69,7 +69,7 @@ TEST_F(ReminderDateTimePickerTest, TheMinuteAndTheHourAlwaysShowTheirTwoDigits)
         picker->show();
         QCoreApplication::processEvents();
         const QList<PinwellSelectionMenu*> menus = picker->findChildren<PinwellSelectionMenu*>();
-        ASSERT_EQ(menus.size(), 3);
+        ASSERT_EQ(menus.size(), picker->usesTwentyFourHourClock() ? 2 : 3);
         PinwellSelectionMenu* hour = menus[0];
         PinwellSelectionMenu* minute = menus[1];
         const int twoDigits = minute->sizeHint().width();
@@ -77,9 +77,80 @@ TEST_F(ReminderDateTimePickerTest, TheMinuteAndTheHourAlwaysShowTheirTwoDigits)
         picker->setHour(12);
         QCoreApplication::processEvents();
         EXPECT_GE(hour->width(), hour->sizeHint().width()) << rawValue(language).toStdString();
-        EXPECT_LE(menus[2]->geometry().right(), picker->width())
+        EXPECT_LE(menus.last()->geometry().right(), picker->width())
             << rawValue(language).toStdString();
     }
+}
+
+// The hours are those of the clock the language's time format writes: 00 to 23 without AM/PM
+// where it counts 24 hours, 01 to 12 with the language's AM and PM otherwise.
+TEST_F(ReminderDateTimePickerTest, TheHoursFollowTheLanguagesClock)
+{
+    const struct {
+        AppLanguage language;
+        bool twentyFourHours;
+        const char16_t* lastHour;
+        const char16_t* am; // the AM item, none on the 24-hour clock
+    } cases[] = {
+        {AppLanguage::en, false, u"12", u"AM"},
+        {AppLanguage::ar, false, u"١٢", u"ص"},
+        {AppLanguage::traditional, false, u"12", u"上午"},
+        {AppLanguage::de, true, u"23", nullptr},
+        {AppLanguage::fr, true, u"23", nullptr},
+        {AppLanguage::id, true, u"23", nullptr},
+        {AppLanguage::ja, true, u"23", nullptr},
+        {AppLanguage::simplified, true, u"23", nullptr},
+        {AppLanguage::es, true, u"23", nullptr},
+    };
+    test::EnglishLanguage language;
+    for (const auto& c : cases) {
+        language.store.setSelection(c.language);
+        SCOPED_TRACE(rawValue(c.language).toStdString());
+        ReminderDateTimePicker picker(
+            language.store, now, QTimeZone::utc(), [this] { return now; }, [](const QDateTime&) {});
+        EXPECT_EQ(picker.usesTwentyFourHourClock(), c.twentyFourHours);
+        const QList<PinwellSelectionMenu*> menus = picker.findChildren<PinwellSelectionMenu*>();
+        ASSERT_EQ(menus.size(), c.am ? 3 : 2);
+        const QList<PinwellSelectionMenu::Option>& hours = menus[0]->options();
+        ASSERT_EQ(hours.size(), c.twentyFourHours ? 24 : 12);
+        EXPECT_EQ(hours.last().title, QString::fromUtf16(c.lastHour));
+        if (c.am) {
+            EXPECT_EQ(language.store.lookup(menus[2]->options().first().title),
+                      QString::fromUtf16(c.am));
+            EXPECT_EQ(menus[2]->accessibleName(),
+                      language.store.lookup(QStringLiteral("Choose AM or PM")));
+        }
+    }
+}
+
+// On the 24-hour clock the hour alone names the time: 19 is seven in the evening, 0 midnight.
+TEST_F(ReminderDateTimePickerTest, OnTheTwentyFourHourClockTheHourAloneConfirms)
+{
+    test::EnglishLanguage german;
+    german.store.setSelection(AppLanguage::de);
+    ReminderDateTimePicker picker(
+        german.store, now, QTimeZone::utc(), [this] { return now; },
+        [this](const QDateTime& date) { confirmed.append(date); });
+    ASSERT_TRUE(picker.usesTwentyFourHourClock());
+    EXPECT_FALSE(picker.confirmButton()->isEnabled());
+
+    picker.setHour(0); // midnight at the start of today: past
+    EXPECT_EQ(picker.message(), german.store.lookup(QStringLiteral("Choose a future time.")));
+    EXPECT_FALSE(picker.confirmButton()->isEnabled());
+    picker.setHour(24); // not an hour: the choice stays
+    EXPECT_EQ(picker.selectedDate(), QDateTime(now.date(), QTime(0, 0), QTimeZone::utc()));
+
+    picker.setHour(19);
+    picker.setMinute(5);
+    picker.setMeridiem(QStringLiteral("AM")); // no such choice on this clock
+    ASSERT_TRUE(picker.confirmButton()->isEnabled());
+    picker.confirmButton()->click();
+    ASSERT_EQ(confirmed.size(), 1);
+    EXPECT_EQ(confirmed.first(), QDateTime(now.date(), QTime(19, 5), QTimeZone::utc()));
+
+    picker.setHour(12);
+    picker.setMinute(0);
+    EXPECT_EQ(picker.selectedDate(), QDateTime(now.date(), QTime(12, 0), QTimeZone::utc()));
 }
 
 TEST_F(ReminderDateTimePickerTest, ClockChangesInBerlinAreRefused)
@@ -97,15 +168,25 @@ TEST_F(ReminderDateTimePickerTest, ClockChangesInBerlinAreRefused)
         {QDate(2026, 3, 29), 3, "AM", true},
         {QDate(2026, 10, 25), 2, "AM", false}, // repeated when clocks go back
         {QDate(2026, 10, 25), 4, "AM", true},
+        // On the 24-hour clock (German).
+        {QDate(2026, 3, 29), 2, nullptr, false},
+        {QDate(2026, 10, 25), 2, nullptr, false},
+        {QDate(2026, 10, 25), 14, nullptr, true},
     };
     for (const Case& c : cases) {
+        store.setSelection(c.meridiem ? AppLanguage::en : AppLanguage::de);
         auto picker = make(QDateTime(c.day, QTime(12, 0), berlin), berlin);
         picker->setHour(c.hour);
         picker->setMinute(30);
-        picker->setMeridiem(QString::fromUtf8(c.meridiem));
+        if (c.meridiem)
+            picker->setMeridiem(QString::fromUtf8(c.meridiem));
         EXPECT_EQ(picker->selectedDate().has_value(), c.allowed) << c.day.toString().toStdString();
         EXPECT_EQ(picker->confirmButton()->isEnabled(), c.allowed);
-        EXPECT_EQ(picker->message().contains("skipped or repeated"), !c.allowed);
+        EXPECT_EQ(picker->message(),
+                  c.allowed ? QString()
+                            : store.lookup(QStringLiteral(
+                                  "This local time is skipped or repeated when clocks change. "
+                                  "Choose another time.")));
     }
 }
 

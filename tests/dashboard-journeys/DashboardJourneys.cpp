@@ -3,6 +3,7 @@
 #include "Pinwell/languages/LocalizedPhrasing.h"
 #include "e2e/AppShellFixtures.h"
 #include "e2e/PinwellPills.h"
+#include "e2e/SettledCapture.h"
 #include "e2e/ShownNodes.h"
 #include "e2e/TrayMenuSteps.h"
 #include "support/e2e/PrivateDesktop.h"
@@ -28,8 +29,7 @@ void keepScreenshot(const PrivateDesktop& desktop, const QString& name)
 {
     if (qEnvironmentVariableIsEmpty("PINWELL_SCREENSHOTS"))
         return;
-    waitUntil([] { return false; }, 500ms);
-    e2e::keepScreenshot(desktop.capture(), name);
+    e2e::keepScreenshot(settledScreen(desktop), name);
 }
 
 // The cues of the program's files: the saved ones and those in Recently Deleted.
@@ -1031,6 +1031,12 @@ TEST_F(DashboardJourney, theDetailsSheetOpensFromACardAndFromTheRowMenu)
     EXPECT_EQ(markedUpTexts(*sheet), QStringList()) << "the sheet's texts are plain";
     desktop.input().movePointer(QPoint(1, 1));
     keepScreenshot(desktop, "dashboard-details-sheet.png");
+    // Copy Link says so for a moment, then offers itself again.
+    const auto copy = sheet->find("push button", "Copy Link");
+    ASSERT_TRUE(copy && copy->press());
+    EXPECT_TRUE(sheet->waitFor("push button", "Link copied")) << log();
+    keepScreenshot(desktop, "dashboard-details-copied.png");
+    EXPECT_TRUE(sheet->waitFor("push button", "Copy Link")) << "the label comes back";
     desktop.input().pressChord("Escape");
     ASSERT_TRUE(waitUntil([&] {
         return !application->waitForWindow(QStringLiteral("Cue details"), 200ms).has_value();

@@ -7,6 +7,7 @@
 #include "Pinwell/storage/LinkPreviewFolder.h"
 #include "Platform/linux/LinuxFileBookmarks.h"
 #include "e2e/AppShellFixtures.h"
+#include "e2e/SettledCapture.h"
 #include "support/e2e/PrivateDesktop.h"
 #include "support/e2e/ScreenCapture.h"
 #include "support/e2e/Waiting.h"
@@ -574,8 +575,7 @@ TEST(DetailsJourney, aLinkCardBlursUnderThePointerAndClearsAfter)
     // Away from the cards, on the sidebar's edge.
     const QPoint away = gridArea->topLeft() + QPoint(-40, gridArea->height() - 20);
     s.desktop.input().movePointer(away);
-    waitUntil([] { return false; }, 500ms);
-    const QImage rest = s.desktop.capture(picture);
+    const QImage rest = settledScreen(s.desktop, picture);
     keepScreenshot(s.desktop, "dashboard-grid-cards.png");
 
     // The note card's footer shows its source badge: the note glyph, light on the dark tile,
@@ -605,8 +605,7 @@ TEST(DetailsJourney, aLinkCardBlursUnderThePointerAndClearsAfter)
         return meanGrey(s.desktop.capture(picture)) < meanGrey(rest) * 0.6;
     };
     ASSERT_TRUE(waitUntil(hoverLook)) << "the card takes its hover look";
-    waitUntil([] { return false; }, 400ms); // the hover motion has settled
-    const QImage hovered = s.desktop.capture(picture);
+    const QImage hovered = settledScreen(s.desktop, picture);
     // Above the title, where only the picture shows through the scrim.
     const QRect aboveTitle(0, 0, picture.width(), 20);
     EXPECT_GT(slopesIn(hovered.copy(aboveTitle)), slopesIn(rest.copy(aboveTitle)) + 30)

@@ -3,28 +3,44 @@
 #include "InspectorFixture.h"
 
 #include "Pinwell/details/ContinuationDetailsView.h"
+#include "Pinwell/details/CueOperationErrorView.h"
+#include "Pinwell/ui-kit/CrossFade.h"
+#include "Pinwell/ui-kit/PinwellMenuButton.h"
 
 #include <QKeyEvent>
 #include <QLabel>
+#include <QProgressBar>
+#include <QScrollBar>
 #include <QTest>
 
 using namespace pinwell;
 using namespace pinwell::test;
 using namespace pinwell::test::details;
+using namespace std::chrono_literals;
 
 namespace {
 
 struct DetailsViewTest : InspectorTest {
     std::unique_ptr<ContinuationDetailsView> view;
+    bool reduceMotion = false;
 
     void open(const QUuid& cueID)
     {
-        view = std::make_unique<ContinuationDetailsView>(services(), cueID);
+        DetailsServices given = services();
+        given.reducesMotion = [this] { return reduceMotion; };
+        view = std::make_unique<ContinuationDetailsView>(given, cueID);
         view->onClose = [this] { ++closed; };
         view->show();
         settle();
     }
     QStringList texts() const { return labelsIn(view.get()); }
+    CrossFade* fade() const { return view->findChild<CrossFade*>(); }
+    void advance(std::chrono::milliseconds by)
+    {
+        t.advance(by);
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
     QAbstractButton* find(const QString& text) const { return buttonIn(view.get(), text); }
 };
 
@@ -122,9 +138,111 @@ TEST_F(DetailsViewTest, theErrorBannerShowsTheControllersMessageAndDismisses)
     open(note.id);
     model().cues().setOperationError(QStringLiteral("Pinwell could not mark this cue Done."));
     settle();
-    EXPECT_TRUE(texts().contains("Pinwell could not mark this cue Done."));
+    const auto* banner = view->findChild<CueOperationErrorView*>();
+    ASSERT_NE(banner, nullptr);
+    EXPECT_EQ(banner->shownLines(), QStringList{"Pinwell could not mark this cue Done."});
     view->dismissOperationError();
     settle();
     EXPECT_EQ(model().cues().operationError(), std::nullopt);
-    EXPECT_FALSE(texts().contains("Pinwell could not mark this cue Done."));
+    EXPECT_EQ(view->findChild<CueOperationErrorView*>(), nullptr);
+}
+
+// Copy Link turns into "Copied" with its glyph in 0.12 s, easing out, and back again after the
+// pause; with reduced motion the label changes at once.
+TEST_F(DetailsViewTest, copyLinksLabelChangesWithAShortFade)
+{
+    const Continuation link = cueOf(ContinuationPayload::link("https://example.com/a"));
+    t.load({link});
+    open(link.id);
+    QAbstractButton* copy = find("Copy Link");
+    ASSERT_NE(copy, nullptr);
+    copy->click();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(copy->accessibleName(), "Link copied");
+    ASSERT_NE(fade(), nullptr) << "the old label fades out over the new one";
+    EXPECT_NEAR(fade()->opacity(), 1, 0.01);
+    advance(60ms);
+    ASSERT_NE(fade(), nullptr);
+    EXPECT_GT(fade()->opacity(), 0.05);
+    EXPECT_LT(fade()->opacity(), 0.5) << "easing out: most of the change comes first";
+    advance(80ms);
+    EXPECT_EQ(fade(), nullptr);
+    EXPECT_EQ(find("Copied"), copy) << "the same button, its label changed in place";
+
+    reduceMotion = true;
+    open(link.id);
+    find("Copy Link")->click();
+    QCoreApplication::processEvents();
+    EXPECT_NE(find("Copied"), nullptr);
+    EXPECT_EQ(fade(), nullptr) << "at once with reduced motion";
+}
+
+// The footer of a set-aside cue being updated: Done and the Do Later menu (its title and a
+// 9-point chevron 5 apart) disabled at the leading edge; the date and then "Updating cue" at the
+// trailing edge, mirrored in Arabic.
+TEST_F(DetailsViewTest, theFooterPutsTheDateAndThenTheBusyIndicatorAtTheTrailingEdge)
+{
+    Continuation cue = cueOf(ContinuationPayload::note("later"));
+    cue.snoozedUntil = t.clock.now().addDays(2);
+    t.load({cue});
+    for (const AppLanguage chosen : {AppLanguage::en, AppLanguage::ar}) {
+        SCOPED_TRACE(rawValue(chosen).toStdString());
+        open(cue.id);
+        language.setSelection(chosen);
+        const bool rtl = chosen == AppLanguage::ar;
+        view->setLayoutDirection(rtl ? Qt::RightToLeft : Qt::LeftToRight); // as the dashboard does
+        model().cues().markBusy(cue.id);
+        settle();
+        auto* later = view->findChild<PinwellMenuButton*>("doLater");
+        auto* date = view->findChild<QLabel*>("snoozedUntil");
+        QWidget* busy = nullptr;
+        for (auto* bar : view->findChildren<QProgressBar*>())
+            if (bar->accessibleName() == language.lookup("Updating cue"))
+                busy = bar;
+        ASSERT_TRUE(later && date && busy);
+        EXPECT_FALSE(later->isEnabled());
+        EXPECT_EQ(later->chevronRect().width(), 9);
+        const QRectF title = later->titleRect();
+        const QRectF chevron = later->chevronRect();
+        EXPECT_NEAR(rtl ? title.left() - chevron.right() : chevron.left() - title.right(), 5, 0.5);
+        const auto area = [this](QWidget* w) {
+            return QRect(w->mapTo(view.get(), QPoint()), w->size());
+        };
+        const QRect laterArea = area(later), dateArea = area(date), busyArea = area(busy);
+        if (!rtl) {
+            EXPECT_LT(laterArea.right(), dateArea.left());
+            EXPECT_LT(dateArea.right(), busyArea.left()) << "the date, then the indicator";
+            EXPECT_NEAR(busyArea.right(), view->width() - 20, 2) << "at the trailing edge";
+        } else {
+            EXPECT_GT(laterArea.left(), dateArea.right());
+            EXPECT_GT(dateArea.left(), busyArea.right()) << "mirrored";
+            EXPECT_NEAR(busyArea.left(), 20, 2) << "at the trailing edge";
+        }
+        model().cues().unmarkBusy(cue.id);
+        language.setSelection(AppLanguage::en);
+    }
+}
+
+// A note longer than the sheet scrolls under a thin dark scroll bar, never the desktop's light
+// one.
+TEST_F(DetailsViewTest, aLongNoteScrollsUnderADarkScrollBar)
+{
+    QStringList lines;
+    for (int i = 0; i < 80; ++i)
+        lines << QStringLiteral("Line %1 of a long note").arg(i);
+    const Continuation note = cueOf(ContinuationPayload::note(lines.join('\n')));
+    t.load({note});
+    open(note.id);
+    QScrollBar* bar = nullptr;
+    for (auto* candidate : view->findChildren<QScrollBar*>())
+        if (candidate->orientation() == Qt::Vertical && candidate->isVisible())
+            bar = candidate;
+    ASSERT_NE(bar, nullptr) << "the note scrolls";
+    EXPECT_LE(bar->width(), 8) << "thin";
+    const QImage drawn = view->grab(QRect(bar->mapTo(view.get(), QPoint()), bar->size())).toImage();
+    qint64 sum = 0;
+    for (int y = 0; y < drawn.height(); ++y)
+        for (int x = 0; x < drawn.width(); ++x)
+            sum += qGray(drawn.pixel(x, y));
+    EXPECT_LT(sum / (drawn.width() * drawn.height()), 90) << "dark, the handle a light touch";
 }

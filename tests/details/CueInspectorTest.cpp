@@ -3,11 +3,16 @@
 #include "InspectorFixture.h"
 
 #include "Pinwell/details/ChecklistStepList.h"
+#include "Pinwell/details/CueFacts.h"
+#include "Pinwell/details/LineLimitedLabel.h"
 #include "Pinwell/details/LinkCopyFeedback.h"
 #include "Pinwell/storage/PinwellPreferences.h"
 #include "Pinwell/storage/RecentlyDeletedCue.h"
+#include "Pinwell/ui-kit/PinwellDivider.h"
+#include "Pinwell/ui-kit/PinwellMenuButton.h"
 
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QLabel>
 #include <QMenu>
 #include <QPlainTextEdit>
@@ -189,6 +194,49 @@ TEST_F(InspectorTest, aLongChecklistIsOnePaintedListThatGrowsWithItsSteps)
         t.store.cues.first().payload.as<ContinuationPayload::Checklist>()->items[399].isComplete);
 }
 
+// Screen readers hear each step with its checked state: ticked steps checked, open and skipped
+// ones not.
+TEST_F(InspectorTest, eachStepsCheckedStateIsReadOut)
+{
+    const Continuation cue = cueOf(ContinuationPayload::checklist(
+        {step("Pack", true), step("Call"), step("Go", false, true)}));
+    t.load({cue});
+    show(cue.id);
+    QAccessibleInterface* list = QAccessible::queryAccessibleInterface(steps());
+    ASSERT_NE(list, nullptr);
+    QHash<QString, bool> checked;
+    for (int i = 0; i < list->childCount(); ++i) {
+        QAccessibleInterface* row = list->child(i);
+        ASSERT_NE(row, nullptr);
+        EXPECT_TRUE(row->state().checkable) << i;
+        checked.insert(row->text(QAccessible::Name), row->state().checked);
+    }
+    EXPECT_EQ(checked, (QHash<QString, bool>{{"Pack", true}, {"Call", false}, {"Go", false}}));
+}
+
+// In the dashboard's 260-point panel a long progress line wraps under itself rather than being
+// cut, beside the "Checklist" heading and within the panel.
+TEST_F(InspectorTest, aLongProgressLineWrapsInsteadOfBeingCut)
+{
+    const Continuation cue = cueOf(ContinuationPayload::checklist(
+        {step("a", true), step("b", false, true), step("c"), step("d"), step("e")}));
+    t.load({cue});
+    show(cue.id);
+    language.setSelection(AppLanguage::de);
+    inspector->setFixedWidth(260);
+    settle();
+    auto* progress = inspector->findChild<QLabel*>("checklistProgress");
+    ASSERT_NE(progress, nullptr);
+    const QString full =
+        checklistProgressText(cue.payload.as<ContinuationPayload::Checklist>()->items, language);
+    EXPECT_EQ(progress->text(), full) << "nothing left out";
+    const QFontMetrics metrics(progress->font());
+    ASSERT_GT(metrics.horizontalAdvance(full), progress->width()) << "long enough to wrap here";
+    EXPECT_GE(progress->height(), 2 * metrics.lineSpacing()) << "on two lines or more";
+    const QRect area(progress->mapTo(inspector.get(), QPoint()), progress->size());
+    EXPECT_LE(area.right(), inspector->width());
+}
+
 TEST_F(InspectorTest, theProgressLineIsTranslated)
 {
     const Continuation cue =
@@ -365,7 +413,7 @@ TEST_F(InspectorTest, aSetAsideCuesButtonsAndDateStayWholeInTheDashboardsWidth)
     cue.snoozedUntil = t.clock.now().addDays(40);
     t.load({cue});
     show(cue.id);
-    auto* later = inspector->findChild<QToolButton*>("doLater");
+    auto* later = inspector->findChild<PinwellMenuButton*>("doLater");
     auto* date = inspector->findChild<QLabel*>("snoozedUntil");
     ASSERT_TRUE(later && date);
     // The dashboard's information panel holds the inspector 260 points wide.
@@ -388,15 +436,15 @@ TEST_F(InspectorTest, theFooterFollowsTheCue)
     t.load({open});
     show(open.id);
     ASSERT_NE(button("Done"), nullptr);
-    auto* later = inspector->findChild<QToolButton*>("doLater");
+    auto* later = inspector->findChild<PinwellMenuButton*>("doLater");
     ASSERT_NE(later, nullptr);
     QStringList presets;
-    for (QAction* action : later->findChild<QMenu*>()->actions())
+    for (QAction* action : later->menu()->actions())
         presets << action->text();
     EXPECT_EQ(presets,
               QStringList({"In 10 Minutes", "In 30 Minutes", "In 1 Hour", "Tomorrow Morning"}));
 
-    later->findChild<QMenu*>()->actions()[2]->trigger();
+    later->menu()->actions()[2]->trigger();
     settle();
     EXPECT_EQ(model().cues().continuations().first().snoozedUntil, t.clock.now().addSecs(3600));
     EXPECT_NE(inspector->findChild<QLabel*>("snoozedUntil"), nullptr);
@@ -512,6 +560,52 @@ TEST_F(InspectorTest, aFileCueShowsItsFilesAndOpensThemThroughTheController)
     inspector->setContinuationID(several.id);
     settle();
     EXPECT_TRUE(labels().contains("2 attachments"));
+}
+
+// A long file name keeps at most two lines: the single file gives up its middle, an attachment
+// row its end. In the list the header, each row and each divider stand 14 apart, and a row's
+// buttons 8 under its name.
+TEST_F(InspectorTest, fileNamesKeepTwoLinesAndTheListItsSpacing)
+{
+    const QString longName = QStringLiteral(
+        "quarterly-report-2024-final-version-with-appendix-and-the-numbers-checked-twice-by-"
+        "finance-before-the-board-meeting-on-thursday.pdf");
+    Continuation single = cueOf(ContinuationPayload::file(longName, "/home/me/q.pdf"));
+    Continuation several = cueOf(ContinuationPayload::file(longName, "/home/me/q.pdf"));
+    several.additionalFileAttachments =
+        QList<FileAttachment>{FileAttachment{QUuid::createUuid(), longName, "/home/me/q2.pdf", {}}};
+    t.load({single, several});
+    show(single.id);
+    const auto lines = [](const QLabel* label) { return label->text().split('\n'); };
+    auto* name = inspector->findChild<LineLimitedLabel*>("fileName");
+    ASSERT_NE(name, nullptr);
+    EXPECT_EQ(lines(name).size(), 2);
+    EXPECT_TRUE(name->text().startsWith("quarterly")) << name->text().toStdString();
+    EXPECT_TRUE(name->text().endsWith("thursday.pdf")) << "the middle is given up";
+
+    inspector->setContinuationID(several.id);
+    settle();
+    const QList<QWidget*> rows = inspector->findChildren<QWidget*>("attachmentRow");
+    ASSERT_EQ(rows.size(), 2);
+    for (QWidget* row : rows) {
+        auto* rowName = row->findChild<LineLimitedLabel*>();
+        ASSERT_NE(rowName, nullptr);
+        EXPECT_EQ(lines(rowName).size(), 2);
+        EXPECT_TRUE(rowName->text().endsWith(QChar(0x2026))) << "the end is given up";
+        QWidget* open = nullptr;
+        for (auto* b : row->findChildren<QAbstractButton*>())
+            if (b->text() == "Open" || b->accessibleName() == "Open")
+                open = b;
+        ASSERT_NE(open, nullptr);
+        const int nameBottom = rowName->mapTo(row, QPoint(0, rowName->height())).y();
+        const int buttonsTop = open->parentWidget()->mapTo(row, QPoint()).y();
+        EXPECT_NEAR(buttonsTop - nameBottom, 8, 1) << "the buttons 8 under the name";
+    }
+    QWidget* section = rows.first()->parentWidget();
+    const auto dividers = section->findChildren<PinwellDivider*>(Qt::FindDirectChildrenOnly);
+    ASSERT_EQ(dividers.size(), 2);
+    EXPECT_EQ(dividers[0]->y() - (rows[0]->y() + rows[0]->height()), 14);
+    EXPECT_EQ(rows[1]->y() - (dividers[0]->y() + dividers[0]->height()), 14);
 }
 
 TEST_F(InspectorTest, theDetailsNameThePlaceAndTheReminderState)

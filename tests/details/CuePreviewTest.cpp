@@ -142,6 +142,29 @@ TEST(CuePreviewImages, anImageFileCardGetsItsPictureOnceTheCacheHasIt)
     EXPECT_EQ(generations, 1);
 }
 
+// An image file that cannot be pictured (gone, unreadable) gets its type's icon from the cache,
+// which its card fills with instead of staying an empty grey tile.
+TEST(CuePreviewImages, anImageFileThatCannotBePicturedGetsItsTypesIcon)
+{
+    platform::FakeClock clock;
+    QImage icon(8, 8, QImage::Format_RGB32);
+    icon.fill(Qt::blue);
+    CueFileThumbnailCache cache(
+        [&](ContinuationPayload) -> QCoro::Task<ThumbnailResult> {
+            co_await QCoro::sleepFor(std::chrono::milliseconds(1));
+            co_return ThumbnailResult{icon, false};
+        },
+        clock);
+    CuePreviewImageLoader loader(&cache);
+    bool changed = false;
+    QObject::connect(&loader, &CuePreviewImageLoader::imagesChanged, [&] { changed = true; });
+    Continuation photo;
+    photo.payload = ContinuationPayload::file("gone.png", "/nowhere/gone.png");
+    EXPECT_TRUE(loader.images(photo, std::nullopt).image.isNull());
+    ASSERT_TRUE(test::spinUntil([&] { return changed; }));
+    EXPECT_EQ(loader.images(photo, std::nullopt).image, icon);
+}
+
 // A card eases from its rest look to its hover look in 0.16 s, turns back from wherever it is,
 // and runs no timer once settled; with less motion it jumps at once.
 TEST(CardMotion, aCardEasesIntoItsHoverLookAndSettles)

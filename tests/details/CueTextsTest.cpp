@@ -215,6 +215,29 @@ TEST_F(Texts, fileKindsComeFromTheExtension)
     EXPECT_FALSE(pdf.isEmpty());
 }
 
+// A type's description follows the language chosen in Pinwell, not the desktop's.
+TEST_F(Texts, fileKindsAreDescribedInTheChosenLanguage)
+{
+    QLocale::setDefault(QLocale(QStringLiteral("de_DE")));
+    const struct {
+        AppLanguage language;
+        QString kind;
+    } cases[] = {
+        {AppLanguage::en, "PDF document"},
+        {AppLanguage::ar, QString::fromUtf8("مستند PDF")},
+        {AppLanguage::ja, QString::fromUtf8("PDF ドキュメント")},
+        {AppLanguage::simplified, QString::fromUtf8("PDF 文档")},
+        {AppLanguage::traditional, QString::fromUtf8("PDF 文件")},
+        {AppLanguage::id, "Dokumen PDF"},
+        {AppLanguage::de, "PDF-Dokument"},
+    };
+    for (const auto& c : cases) {
+        store.setSelection(c.language);
+        EXPECT_EQ(fileKindText("Report.PDF", store), c.kind) << rawValue(c.language).toStdString();
+    }
+    QLocale::setDefault(QLocale::c());
+}
+
 TEST(Places, placeholderApplicationNamesAreNotShown)
 {
     const struct {

@@ -134,7 +134,7 @@ TEST(GettingStartedJourney, aFreshStartShowsTheWindowAndReadsNoCue)
 TEST(GettingStartedJourney, inArabicEveryStepReadsRightToLeft)
 {
     FirstStart t;
-    ASSERT_TRUE(t.start("ar", QStringLiteral("البدء مع Pinwell")));
+    ASSERT_TRUE(t.start("ar", QStringLiteral("البدء باستخدام Pinwell")));
     // The place's name stands isolated as a left-to-right run in the Arabic sentence.
     captureEveryStep(t,
                      {"متابعة", "اتركه هنا", "هذا التطبيق, Firefox", "عدت إلى \u2066Firefox\u2069",

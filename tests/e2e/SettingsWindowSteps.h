@@ -1,5 +1,6 @@
 #pragma once
 
+#include "SettledCapture.h"
 #include "ShownNodes.h"
 #include "TrayMenuSteps.h"
 #include "support/e2e/PrivateDesktop.h"
@@ -9,18 +10,6 @@
 // The settings window as a person reaches it, from the tray menu, and the file dialogs its pages
 // open.
 namespace pinwell::e2e {
-
-// The capture of the screen once it has stopped changing.
-inline QImage settledScreen(PrivateDesktop& desktop)
-{
-    QImage shot;
-    waitUntil([&] {
-        const QImage previous = shot;
-        shot = desktop.capture();
-        return shot == previous;
-    });
-    return shot;
-}
 
 // Opens the settings window, titled `title`, from the tray menu's `entry`.
 inline std::optional<AtspiNode>

@@ -115,6 +115,11 @@ TEST(LocalizedDates, theTimeOfDayOnTheClockTheLanguageWrites)
     EXPECT_TRUE(writesTwelveHourClock("en-US"));
     EXPECT_FALSE(writesTwelveHourClock("de-AT"));
     EXPECT_FALSE(writesTwelveHourClock("pt-PT"));
+    // The clock a time format writes by default follows the region too.
+    EXPECT_FALSE(formatsTwentyFourHourTime("en-US"));
+    EXPECT_TRUE(formatsTwentyFourHourTime("en-GB"));
+    EXPECT_TRUE(formatsTwentyFourHourTime("ar-MA"));
+    EXPECT_FALSE(formatsTwentyFourHourTime("ar-EG"));
 }
 
 TEST(LocalizedDates, theDayAndTimeAreThoseOfTheGivenZone)

@@ -1,7 +1,7 @@
 // The expanded pill shows the failure of an operation on cues under its content until it is
 // dismissed.
 #include "ComposerTestModel.h"
-#include "Pinwell/composer/CueOperationErrorView.h"
+#include "Pinwell/details/CueOperationErrorView.h"
 #include "Pinwell/languages/LanguageStore.h"
 #include "Pinwell/notch/NotchRootView.h"
 

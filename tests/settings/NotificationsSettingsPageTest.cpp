@@ -14,6 +14,7 @@
 #include "Platform/fake/FakeSoundOutput.h"
 #include "tests/support/EnglishLanguage.h"
 #include "tests/support/FixedReduceMotion.h"
+#include "tests/support/Ink.h"
 
 #include <QAccessible>
 #include <QGraphicsOpacityEffect>
@@ -222,6 +223,33 @@ TEST_F(SoundPicker, onlyTheRoundedOutlineIsShown)
     for (const QPoint inside : {QPoint(size.width() / 2, 0), QPoint(0, size.height() / 2),
                                 QPoint(size.width() / 2, size.height() / 2), QPoint(8, 8)})
         EXPECT_TRUE(mask.contains(inside)) << inside.x() << "," << inside.y();
+}
+
+// In Arabic a sound's name and description start at the right, as the row reads, and its check
+// mark stands at the left.
+TEST(SoundPickerInArabic, aRowsTextsStartAtTheRight)
+{
+    const ApplicationDirection arabicApplication(Qt::RightToLeft);
+    platform::FakeClock clock;
+    EnglishLanguage arabic;
+    arabic.store.setSelection(AppLanguage::ar);
+    SoundLog log;
+    RichSoundPickerView picker(arabic.store, CueSoundMoment::leave, CueSavedSound::bubble,
+                               log.actions(), clock);
+    picker.show();
+    QCoreApplication::processEvents();
+    QAbstractButton& row = picker.chooseButton(rowOf(CueSavedSound::bubble));
+    const QImage image = paintedOnBlack(row);
+    // The name, the upper line right of the check mark's place at the left end.
+    const QRect name(40, 0, row.width() - 40, row.height() / 2);
+    const QRect ink = inkBounds(image, name, 100);
+    ASSERT_FALSE(ink.isEmpty());
+    EXPECT_GT(ink.left(), name.center().x()) << "the name starts at the left";
+    EXPECT_GE(ink.right(), row.width() - 8 - 3);
+    const QRect description(40, row.height() / 2, row.width() - 40, row.height() / 2);
+    EXPECT_GE(inkBounds(image, description, 100).right(), row.width() - 8 - 3);
+    EXPECT_FALSE(inkBounds(image, QRect(0, 0, 40, row.height()), 200).isEmpty())
+        << "no check mark at the left";
 }
 
 struct SoundBlock : SettingsFixture {

@@ -1,6 +1,7 @@
 // A text reads in the direction of its own first letter, while the window's direction places it:
 // a Latin address in an Arabic window keeps its order and stands at the leading (right) edge.
 #include "Pinwell/ui-kit/TextDirection.h"
+#include "tests/support/Ink.h"
 
 #include <gtest/gtest.h>
 
@@ -21,6 +22,7 @@ TEST(TextDirection, theFirstLetterWithADirectionDecides)
         {"42 %", std::nullopt},
         {"", std::nullopt},
         {"\U0001D400 math", Qt::LeftToRight}, // a letter beyond the 16-bit range
+        {"\U0001E900 abc", Qt::RightToLeft},  // Adlam, written right to left
     };
     for (const Case& c : cases)
         EXPECT_EQ(ownTextDirection(QString::fromUtf8(c.text)), c.direction) << c.text;
@@ -38,7 +40,47 @@ TEST(TextDirection, alignmentFollowsTheLayoutAndTheTextItsOwnDirection)
     EXPECT_EQ(ownTextDirectionFlags(left, Qt::LeftToRight, arabic),
               int(Qt::AlignLeft | Qt::AlignAbsolute | Qt::AlignVCenter) | Qt::TextForceRightToLeft);
     // Without a letter of either direction the text follows the layout.
-    EXPECT_EQ(ownTextDirectionFlags(left, Qt::RightToLeft, QStringLiteral("42")), left);
+    EXPECT_EQ(ownTextDirectionFlags(left, Qt::RightToLeft, QStringLiteral("42")),
+              int(Qt::AlignRight | Qt::AlignAbsolute | Qt::AlignVCenter) |
+                  Qt::TextForceRightToLeft);
+    EXPECT_EQ(ownTextDirectionFlags(left, Qt::LeftToRight, QStringLiteral("42")),
+              int(Qt::AlignLeft | Qt::AlignAbsolute | Qt::AlignVCenter) | Qt::TextForceLeftToRight);
+}
+
+// In Arabic the application, and so every painter, runs right to left. A view's text is drawn at
+// the view's leading edge whatever the painter's direction, and a Latin text keeps its own order
+// (its full stop after the words, not before them).
+TEST(TextDirection, aTextIsPlacedByTheViewAndLaidOutByItsOwnLetters)
+{
+    const auto drawn = [](Qt::LayoutDirection painterDirection, Qt::LayoutDirection view,
+                          const QString& text) {
+        QImage image(240, 30, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::black);
+        QPainter painter(&image);
+        painter.setLayoutDirection(painterDirection);
+        painter.setPen(Qt::white);
+        drawOwnDirectionText(painter, image.rect(), Qt::AlignLeading | Qt::AlignVCenter, text,
+                             view);
+        return image;
+    };
+    const QString latin = QStringLiteral("Call Anna back.");
+    QImage asEnglishShowsIt(240, 30, QImage::Format_ARGB32_Premultiplied);
+    asEnglishShowsIt.fill(Qt::black);
+    {
+        QPainter painter(&asEnglishShowsIt);
+        painter.setPen(Qt::white);
+        painter.drawText(asEnglishShowsIt.rect(),
+                         Qt::AlignRight | Qt::AlignAbsolute | Qt::AlignVCenter, latin);
+    }
+    for (const Qt::LayoutDirection painter : {Qt::LeftToRight, Qt::RightToLeft}) {
+        const QRect inRightToLeft = test::inkBounds(drawn(painter, Qt::RightToLeft, latin));
+        EXPECT_GT(inRightToLeft.left(), 120) << "at the right edge of an Arabic view";
+        EXPECT_GE(inRightToLeft.right(), 236);
+        EXPECT_LT(test::inkBounds(drawn(painter, Qt::LeftToRight, latin)).right(), 120)
+            << "at the left edge of a left-to-right view";
+        EXPECT_EQ(drawn(painter, Qt::RightToLeft, latin), asEnglishShowsIt)
+            << "the words in their own order";
+    }
 }
 
 TEST(TextDirection, eachParagraphIsTakenOnItsOwn)

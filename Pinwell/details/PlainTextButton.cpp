@@ -1,4 +1,4 @@
-#include "Pinwell/composer/PlainTextButton.h"
+#include "Pinwell/details/PlainTextButton.h"
 
 #include <QPainter>
 

@@ -1,7 +1,7 @@
-#include "Pinwell/composer/CueOperationErrorView.h"
+#include "Pinwell/details/CueOperationErrorView.h"
 
-#include "Pinwell/composer/PlainTextButton.h"
 #include "Pinwell/details/LineLimitedLabel.h"
+#include "Pinwell/details/PlainTextButton.h"
 #include "Pinwell/languages/LanguageStore.h"
 #include "Pinwell/ui-kit/ControlAccessibility.h"
 #include "Pinwell/ui-kit/HugeiconView.h"
@@ -9,6 +9,7 @@
 #include "Pinwell/ui-kit/PinwellPalette.h"
 #include "Pinwell/ui-kit/PinwellTextStyle.h"
 #include "Pinwell/ui-kit/PlainToolTip.h"
+#include "Pinwell/ui-kit/TextDirection.h"
 
 #include <QHBoxLayout>
 #include <QPainter>
@@ -57,11 +58,11 @@ protected:
         painter.setPen(palette().color(QPalette::WindowText));
         painter.setFont(font());
         const int step = QFontMetrics(font()).lineSpacing();
-        const Qt::Alignment align =
-            (layoutDirection() == Qt::RightToLeft ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignTop;
         int y = 0;
         for (const QString& line : lines()) {
-            painter.drawText(QRect(0, y, width(), step), int(align) | Qt::TextSingleLine, line);
+            drawOwnDirectionText(painter, QRect(0, y, width(), step),
+                                 Qt::AlignLeading | Qt::AlignTop | Qt::TextSingleLine, line,
+                                 layoutDirection());
             y += step;
         }
     }

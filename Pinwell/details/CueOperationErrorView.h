@@ -12,9 +12,10 @@ namespace platform {
 class Clock;
 }
 
-// The one-row banner under the expanded pill's content after an operation on cues failed: the
-// message (at most two lines), then Retry and Discard when the failed save can be repeated, or a
-// single close button otherwise.
+// The one-row banner that says an operation on cues failed, under the content of the view that
+// shows it (the expanded pill, a cue's details, the dashboard, settings): the message (at most two
+// lines), then Retry and Discard when the failed save can be repeated, or a single close button
+// otherwise.
 class CueOperationErrorView : public QWidget {
     Q_OBJECT
 public:
