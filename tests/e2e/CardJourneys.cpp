@@ -223,9 +223,7 @@ TEST(CardJourney, aCueLeftAtAWindowPeeksOnReturnAndReturnMarksItDone)
 
     // Resting on it keeps it past its three seconds.
     t.desktop.input().movePointer(onThePill);
-    std::this_thread::sleep_for(4s);
-    EXPECT_TRUE(waitShowing(*t.application, {}, "Pinwell is ready", 0ms))
-        << "the peek went under the pointer";
+    EXPECT_TRUE(t.staysShowing({}, "Pinwell is ready", 4s)) << "the peek went under the pointer";
 
     const auto done = t.openCard();
     ASSERT_TRUE(done) << t.pinwell->logTail();
@@ -281,8 +279,8 @@ TEST(CardJourney, threeWokenCuesStepAndAreSetAside)
     ASSERT_TRUE(t.chooseLater("Custom Time…"));
     ASSERT_TRUE(waitShowing(*t.application, "label", "Choose a return time"));
     t.desktop.input().movePointer(farBelow);
-    std::this_thread::sleep_for(1500ms); // longer than the pill waits before it closes
-    ASSERT_TRUE(waitShowing(*t.application, "push button", "Done", 0ms))
+    // Longer than the pill waits before it closes.
+    ASSERT_TRUE(t.staysShowing("push button", "Done", 1500ms))
         << "the pill closed under the open picker";
 
     const QDate tomorrow = QDate::currentDate().addDays(1);
