@@ -320,6 +320,8 @@ void AppCoordinator::wireController()
         if (m_model->displayState() == NotchDisplayState::hidden)
             m_environment.keyboardHold.release();
     });
+    connect(&model.cues(), &CueOperations::cuesLoadedChanged, this,
+            &AppCoordinator::performHeldCueCommands);
     model.setWindowRequests(this);
     model.setPlaceQueries(this);
     m_placeIconCache = std::make_unique<PlaceIconCache>();

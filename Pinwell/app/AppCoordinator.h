@@ -84,7 +84,8 @@ public:
     // The short shut-down when the program is about to end: link previews stop, the context
     // engine stops. Nothing is written.
     void stop() override;
-    // Performs one "pinwell:" URL command; anything else is ignored.
+    // Performs one "pinwell:" URL command; anything else is ignored. A command that names a cue
+    // (done, later, show) waits until the cues are loaded, then runs in the order it came.
     void handleURL(const QUrl& url) override;
     QString refusalOf(const QUrl& url) const override;
     // A later start of the program without URLs: the dashboard comes to the front.
@@ -215,6 +216,7 @@ private:
     QCoro::Task<void> reportUnsavedLeave();
     void tellNoteNotSaved(const QString& reasonEnglish);
     std::optional<QString> frontApplicationID() const;
+    void performHeldCueCommands();
 
     AppEnvironment m_environment;
     DesktopNotice m_notice;
@@ -224,6 +226,8 @@ private:
     bool m_started = false;
     // The text the last URL command put into the note composer.
     QString m_commandDraft;
+    // Commands naming a cue that came while the cues were not loaded.
+    QList<QUrl> m_heldCueCommands;
 
     std::unique_ptr<JSONContinuationRepository> m_repository;
     std::unique_ptr<PinwellPreferences> m_preferences;

@@ -25,6 +25,14 @@ void AppCoordinator::handleURL(const QUrl& url)
             tellNoteNotSaved(refusal->reason);
         return;
     }
+    const bool namesCue = link->kind() == PinwellLink::Kind::done ||
+                          link->kind() == PinwellLink::Kind::later ||
+                          link->kind() == PinwellLink::Kind::show;
+    // Before the load the cue list is empty, and the cue would be taken for gone.
+    if (namesCue && !m_model->cues().cuesLoaded()) {
+        m_heldCueCommands.append(url);
+        return;
+    }
     switch (link->kind()) {
     case PinwellLink::Kind::leave:
         queueCapture(std::get<PinwellLink::Leave>(link->value).text, true);
@@ -50,6 +58,15 @@ void AppCoordinator::handleURL(const QUrl& url)
         searchCues();
         break;
     }
+}
+
+void AppCoordinator::performHeldCueCommands()
+{
+    if (!m_model->cues().cuesLoaded())
+        return;
+    const QList<QUrl> held = std::exchange(m_heldCueCommands, {});
+    for (const QUrl& url : held)
+        handleURL(url);
 }
 
 // A cue named by done, show or later that the loaded cues do not hold. Before the cues are loaded

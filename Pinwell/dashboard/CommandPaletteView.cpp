@@ -2,6 +2,7 @@
 
 #include "Pinwell/dashboard/CuePainting.h"
 #include "Pinwell/languages/LanguageStore.h"
+#include "Pinwell/ui-kit/AccessibilityHiding.h"
 #include "Pinwell/ui-kit/ControlPainting.h"
 #include "Pinwell/ui-kit/PinwellNativeTextField.h"
 #include "Pinwell/ui-kit/PinwellPalette.h"
@@ -193,6 +194,7 @@ CommandPaletteView::CommandPaletteView(CommandPaletteState& state, const Languag
                                                    ->pixmap(QSize(16, 16), devicePixelRatioF(),
                                                             PinwellPalette::grey600())
                                              : QPixmap());
+    setHiddenFromAccessibility(glyph, true);
     header->addWidget(glyph);
     m_field->setFixedHeight(32);
     header->addWidget(m_field, 1);

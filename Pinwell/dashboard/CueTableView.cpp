@@ -27,9 +27,13 @@ namespace pinwell {
 using namespace cue_painting;
 
 // The date column's title with the sort glyph after it, turned upside down for oldest first,
-// at the column's trailing edge; the whole column takes the click.
+// at the column's trailing edge; the whole column takes the click. The narrow table's header
+// shows the title alone. The button reaches `focusRoom` beyond the column on each side, into the
+// gaps, so that its focus ring runs around the title and glyph instead of through them.
 class SortHeaderButton : public QAbstractButton {
 public:
+    static constexpr int focusRoom = 4;
+
     SortHeaderButton(const LanguageStore& language, QWidget* parent)
         : QAbstractButton(parent), m_language(language)
     {
@@ -41,6 +45,12 @@ public:
         m_oldest = oldest;
         update();
     }
+    void setShowsGlyph(bool shows)
+    {
+        m_showsGlyph = shows;
+        update();
+    }
+    bool showsGlyph() const { return m_showsGlyph; }
 
 protected:
     void paintEvent(QPaintEvent*) override
@@ -49,30 +59,36 @@ protected:
         painter.setLayoutDirection(layoutDirection());
         painter.setRenderHint(QPainter::Antialiasing);
         const QColor color = PinwellPalette::grey540();
-        const QRectF frame(rect());
+        const QRectF frame = QRectF(rect()).adjusted(focusRoom, 0, -focusRoom, 0);
         const bool rtl = layoutDirection() == Qt::RightToLeft;
+        const qreal glyphRoom = m_showsGlyph ? 4 + 11 : 0;
         const qreal textWidth =
             std::min(lineWidth(m_language, text(), PinwellTextStyle::metadataMedium) + 1,
-                     frame.width() - 15);
+                     frame.width() - glyphRoom);
         // Trailing edge: the glyph, 4 points, then the title before it.
         const QRectF glyph(frame.right() - 11, frame.center().y() - 5.5, 11, 11);
-        const QRectF title(glyph.left() - 4 - textWidth, frame.top(), textWidth, frame.height());
-        drawLine(painter, m_language, mirrored(title, frame, rtl), text(),
+        const QRectF title(frame.right() - glyphRoom - textWidth, frame.top(), textWidth,
+                           frame.height());
+        const QRectF whole(rect());
+        drawLine(painter, m_language, mirrored(title, whole, rtl), text(),
                  PinwellTextStyle::metadataMedium, color);
-        const QPointF centre = mirrored(glyph, frame, rtl).center();
-        painter.save();
-        painter.translate(centre);
-        if (m_oldest)
-            painter.rotate(180);
-        drawGlyph(painter, Hugeicon::sort, QPointF(0, 0), 11, color);
-        painter.restore();
+        if (m_showsGlyph) {
+            const QPointF centre = mirrored(glyph, whole, rtl).center();
+            painter.save();
+            painter.translate(centre);
+            if (m_oldest)
+                painter.rotate(180);
+            drawGlyph(painter, Hugeicon::sort, QPointF(0, 0), 11, color);
+            painter.restore();
+        }
         if (hasFocus())
-            controls::drawFocusRing(painter, frame.adjusted(1, 4, -1, -4), 6);
+            controls::drawFocusRing(painter, whole.adjusted(1, 4, -1, -4), 6);
     }
 
 private:
     const LanguageStore& m_language;
     bool m_oldest = false;
+    bool m_showsGlyph = true;
 };
 
 CueTableHeader::CueTableHeader(const CueViewContext& context, std::function<void()> toggleSort,
@@ -115,7 +131,9 @@ void CueTableHeader::placeSortButton()
     const std::optional<CueTableColumns> columns = CueTableColumns::forWidth(width);
     // Over the rows' dates, which end one gap before the actions column in either form.
     const int right = int(width) - 12 - 32 - 8;
-    QRect rect(right - sortButtonWidth(), 0, sortButtonWidth(), 32);
+    m_sort->setShowsGlyph(columns.has_value());
+    const int room = SortHeaderButton::focusRoom;
+    QRect rect(right - sortButtonWidth() - room, 0, sortButtonWidth() + 2 * room, 32);
     if (layoutDirection() == Qt::RightToLeft)
         rect.moveLeft(int(width) - rect.right() - 1);
     m_sort->setGeometry(rect);
@@ -126,11 +144,11 @@ int CueTableHeader::sortButtonWidth() const
 {
     const int dates = int(std::ceil(m_dates.width(width(), m_context.state.showsRecentlyDeleted(),
                                                   m_context.language, m_context.now())));
-    // The column's title and its glyph, whole, even where the title is longer than the dates
-    // (Japanese, German); the status column's title gives way to them.
+    // The column's title (and its glyph, in the wide header), whole, even where the title is
+    // longer than the dates (Japanese, German); the status column's title gives way to them.
     const int title = int(std::ceil(lineWidth(m_context.language, m_sort->text(),
                                               PinwellTextStyle::metadataMedium))) +
-                      1 + 4 + 11;
+                      1 + (m_sort->showsGlyph() ? 4 + 11 : 0);
     return std::max(dates, title);
 }
 

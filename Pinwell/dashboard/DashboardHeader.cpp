@@ -326,6 +326,9 @@ void DashboardHeader::relabel()
     m_returnToGrid->setLabel(lookup("Return to grid"));
     const bool shown = m_state.isInspectorVisible();
     m_info->setLabel(lookup(shown ? "Hide information" : "Show information"));
+    // The hover label under the button says these words; a tooltip saying them again would
+    // cover it.
+    m_info->setToolTip(QString());
     if (m_infoHover)
         m_infoHover->setText(m_info->accessibleName());
     m_info->setAccessibleDescription(lookup(shown ? "Shown" : "Hidden"));

@@ -3,6 +3,7 @@
 #include "Pinwell/dashboard/CuePainting.h"
 #include "Pinwell/languages/LanguageStore.h"
 #include "Pinwell/notch-model/CueOperations.h"
+#include "Pinwell/ui-kit/ControlPainting.h"
 #include "Pinwell/ui-kit/MotionPreference.h"
 #include "Pinwell/ui-kit/PinwellButton.h"
 #include "Pinwell/ui-kit/PinwellPalette.h"
@@ -47,10 +48,10 @@ protected:
             // From twelve o'clock, clockwise back to twelve: the free end runs towards it.
             painter.drawArc(ring, 90 * 16, int(std::round(p * 360 * 16)));
         }
-        if (hasFocus())
-            painter.setPen(QPen(PinwellPalette::grey500(), 0.75));
         cue_painting::drawGlyph(painter, Hugeicon::close, QRectF(rect()).center(), 10,
                                 PinwellPalette::grey600());
+        if (hasFocus())
+            controls::drawFocusRing(painter, QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 11.5);
     }
 };
 
@@ -71,6 +72,7 @@ DeletionFeedbackBar::DeletionFeedbackBar(CueOperations& cues, LanguageStore& lan
                       std::nullopt, m_language);
     m_summary->setMinimumWidth(0);
     m_summary->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    alignSummary();
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(10);
@@ -163,6 +165,22 @@ bool DeletionFeedbackBar::chooseForm()
     m_compact = compact;
     layout()->setSpacing(compact ? 8 : 10);
     return true;
+}
+
+void DeletionFeedbackBar::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::LayoutDirectionChange)
+        alignSummary();
+    QWidget::changeEvent(event);
+}
+
+// The cue's text follows the title at the bar's leading edge, whatever its own direction: Latin
+// text in a right-to-left bar stands beside the title on the right, not by the buttons.
+void DeletionFeedbackBar::alignSummary()
+{
+    const Qt::Alignment leading =
+        layoutDirection() == Qt::RightToLeft ? Qt::AlignRight : Qt::AlignLeft;
+    m_summary->setAlignment(leading | Qt::AlignAbsolute | Qt::AlignVCenter);
 }
 
 void DeletionFeedbackBar::resizeEvent(QResizeEvent* event)

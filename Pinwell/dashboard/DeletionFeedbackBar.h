@@ -36,9 +36,11 @@ protected:
     void leaveEvent(QEvent* event) override;
     void hideEvent(QHideEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     void relabel();
+    void alignSummary();
     void releaseHolds();
     void focusDidChange();
     // The wide form when it fits whole (the cue's text uncut), else the compact one; true when

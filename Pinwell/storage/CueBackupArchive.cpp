@@ -218,6 +218,9 @@ CueBackupArchive::decode(const QByteArray& bytes)
         if (cue.contextKey)
             cue.contextKey = canonicalContextKey(*cue.contextKey);
     }
+    // The canonical form of a page key may be longer than the key as written.
+    if (auto checked = sanitizedCues(archive.cues); !checked)
+        return fail(checked.error());
     return ok(std::move(archive.cues));
 }
 

@@ -117,13 +117,33 @@ void BM_TypingIntoTheNote(benchmark::State& state)
     state.counters["arrival_ms_per_key"] = wallPerKey / batches;
 }
 
+// Types `text` at `keysPerSecond` (0: as fast as the X server takes the keys), ten keys at a
+// time.
+bool typeAtPace(XInput& input, const QString& text, int keysPerSecond)
+{
+    if (keysPerSecond == 0)
+        return input.type(text);
+    QElapsedTimer clock;
+    clock.start();
+    for (qsizetype at = 0; at < text.size(); at += 10) {
+        if (!input.type(text.mid(at, 10)))
+            return false;
+        const qint64 due = (at + 10) * 1000 / keysPerSecond;
+        if (clock.elapsed() < due)
+            QThread::msleep(quint64(due - clock.elapsed()));
+    }
+    return true;
+}
+
 // A note of 10,000 characters typed into the empty field in one go, as fast as the X server
-// takes the keys: how long the keys take to arrive, how long the program stays busy after the
-// last one, its CPU time per key, and the lines its accessibility bridge writes about key events
-// the accessibility registry did not answer within Qt's 100 ms (keys this fast outrun the
-// registry whatever the program does; a program that falls behind adds its own delay).
+// takes the keys and at 1,000 keys a second: how long the keys take to arrive, how long the
+// program stays busy after the last one, its CPU time per key, and the lines its accessibility
+// bridge writes about key events the accessibility registry did not answer within Qt's 100 ms
+// (keys as fast as the X server takes them outrun the registry whatever the program does; a
+// program that falls behind adds its own delay).
 void BM_TypingALongNoteInOneGo(benchmark::State& state)
 {
+    const int pace = int(state.range(0));
     ComposerSession s;
     const auto field = s.started ? s.openComposer() : std::nullopt;
     if (!field) {
@@ -137,7 +157,7 @@ void BM_TypingALongNoteInOneGo(benchmark::State& state)
         const ProcessUsage before = processUsage(pid);
         QElapsedTimer clock;
         clock.start();
-        if (!s.desktop.input().type(typed)) {
+        if (!typeAtPace(s.desktop.input(), typed, pace)) {
             state.SkipWithError("cannot type");
             return;
         }
@@ -167,7 +187,12 @@ void BM_TypingALongNoteInOneGo(benchmark::State& state)
 
 } // namespace
 
-BENCHMARK(BM_TypingALongNoteInOneGo)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_TypingALongNoteInOneGo)
+    ->Arg(0)
+    ->Arg(1000)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
 
 BENCHMARK(BM_TypingIntoTheNote)
     ->Arg(0)

@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 using namespace pinwell;
+using namespace std::chrono_literals;
 using test::AppFixture;
 
 TEST(DashboardWindow, aCueNoLongerListedLeavesTheWindowHiddenAndSaysSo)
@@ -20,6 +21,7 @@ TEST(DashboardWindow, aCueNoLongerListedLeavesTheWindowHiddenAndSaysSo)
     AppFixture f;
     f.completeOnboarding();
     AppCoordinator& app = f.started();
+    ASSERT_TRUE(test::spinUntil([&] { return app.hasLoadedCues(); }, 5s));
     app.handleURL(QUrl("pinwell://show?id=3F2504E0-4F89-41D3-9A0C-0305E82C3301"));
     EXPECT_FALSE(app.dashboard().window().isVisible());
     EXPECT_EQ(app.model().cues().operationError(), "This cue is no longer available.");

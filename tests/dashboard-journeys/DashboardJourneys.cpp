@@ -688,6 +688,27 @@ TEST_P(DashboardLanguageJourney, datesAreWrittenInTheLanguagesOwnForm)
     })) << log();
     const auto list = window->waitFor("push button", language.lookup("List view"));
     ASSERT_TRUE(list && list->press()) << log();
+    // The chosen segment, library row and type filter read as chosen, in every language.
+    const auto grid = window->find("push button", language.lookup("Grid view"));
+    ASSERT_TRUE(grid);
+    EXPECT_TRUE(waitUntil(
+        [&] { return list->has(AtspiState::selected) && !grid->has(AtspiState::selected); }));
+    const auto row = [&](const char* title, int count) {
+        return window->find("push button", language.lookup(QString::fromUtf8(title)) +
+                                               QStringLiteral(", ") +
+                                               localizedDigits(count, 1, language));
+    };
+    const auto all = row("All", 3);
+    const auto done = row("Done", 0);
+    const auto note = row("Note", 1);
+    ASSERT_TRUE(all && done && note) << log();
+    EXPECT_TRUE(all->has(AtspiState::selected));
+    EXPECT_FALSE(done->has(AtspiState::selected));
+    EXPECT_FALSE(note->has(AtspiState::checked));
+    ASSERT_TRUE(note->press());
+    EXPECT_TRUE(waitUntil([&] { return note->has(AtspiState::checked); })) << log();
+    ASSERT_TRUE(note->press());
+    EXPECT_TRUE(waitUntil([&] { return !note->has(AtspiState::checked); })) << log();
     ASSERT_EQ(desktop
                   .runPinwell({QStringLiteral("pinwell://show?id=") +
                                reminded.id.toString(QUuid::WithoutBraces)})

@@ -335,7 +335,7 @@ TEST_F(DashboardLook, theSortColumnShowsItsGlyphTurnedForOldestFirst)
     const QImage oldest = sort->grab().toImage();
     ASSERT_EQ(newest.size(), oldest.size());
     // Only the glyph at the trailing edge turns; the title stays.
-    const int glyphFrom = newest.width() - int(13 * newest.devicePixelRatio());
+    const int glyphFrom = newest.width() - int(17 * newest.devicePixelRatio());
     EXPECT_EQ(newest.copy(0, 0, glyphFrom, newest.height()),
               oldest.copy(0, 0, glyphFrom, oldest.height()));
     EXPECT_NE(newest, oldest) << "the glyph turned";
@@ -355,12 +355,48 @@ TEST_F(DashboardLook, theSortColumnsTitleAndGlyphAreNeverCut)
             QCoreApplication::processEvents();
             auto* sort = view->findChild<QAbstractButton*>(QStringLiteral("SortHeaderButton"));
             ASSERT_TRUE(sort);
+            // The title, the glyph after it in the wide header, and the focus ring's room.
+            const bool wide = sort->parentWidget()->width() >= 430;
             const qreal needed = cue_painting::lineWidth(controller.language, sort->text(),
                                                          PinwellTextStyle::metadataMedium) +
-                                 4 + 11;
+                                 (wide ? 4 + 11 : 0) + 8;
             EXPECT_GE(sort->width(), needed) << rawValue(language).toStdString() << " " << width;
             EXPECT_TRUE(sort->parentWidget()->rect().contains(sort->geometry()));
         }
+    }
+}
+
+// The sort button's focus ring runs around its title and glyph, never through them; the narrow
+// table's header names the date column without the glyph.
+TEST_F(DashboardLook, theSortButtonsFocusRingRunsAroundWhatItShows)
+{
+    open(notes(2));
+    view->state().setPresentation(DashboardPresentation::table);
+    for (const bool narrow : {false, true}) {
+        view->state().setInspectorVisible(!narrow);
+        view->resize(narrow ? 760 : 1200, 800);
+        controller.advance(std::chrono::milliseconds(1500));
+        QCoreApplication::processEvents();
+        auto* sort = view->findChild<QAbstractButton*>(QStringLiteral("SortHeaderButton"));
+        ASSERT_TRUE(sort && sort->isVisible()) << narrow;
+        const QImage shown = sort->grab().toImage();
+        const int edge = int(3 * shown.devicePixelRatio());
+        const QRgb empty = shown.pixel(0, 0);
+        for (int y = edge * 2; y < shown.height() - edge * 2; ++y)
+            for (const int x : {0, edge - 1, shown.width() - edge, shown.width() - 1})
+                ASSERT_EQ(shown.pixel(x, y), empty)
+                    << (narrow ? "narrow" : "wide") << ": something drawn where the ring runs, at "
+                    << x << "," << y;
+        sort->setFocus(Qt::TabFocusReason);
+        EXPECT_NE(sort->grab().toImage(), shown) << "the ring shows";
+        sort->clearFocus();
+        sort->click();
+        QCoreApplication::processEvents();
+        const QImage turned = sort->grab().toImage();
+        if (narrow)
+            EXPECT_EQ(turned, shown) << "no glyph to turn";
+        else
+            EXPECT_NE(turned, shown) << "the glyph turned";
     }
 }
 

@@ -34,6 +34,7 @@
 
 #include <QAbstractButton>
 #include <QAccessible>
+#include <QApplication>
 #include <QContextMenuEvent>
 #include <QDialog>
 #include <QGraphicsOpacityEffect>
@@ -121,6 +122,69 @@ TEST_F(DashboardViewFixture, deletingOutsideRecentlyDeletedIsImmediateWithUndo)
     controller.settle();
     ASSERT_EQ(controller.model->cues().continuations().size(), 1);
     EXPECT_EQ(controller.model->cues().continuations().first().id, cue.id);
+}
+
+// The countdown waits while the person attends to the bar, the pointer over it or the keyboard
+// on one of its buttons, until the last of them leaves; the dismiss button says whether it
+// waits. A cue still being restored cannot be undone twice, and a bar that goes away while
+// attended lets the countdown run again.
+TEST_F(DashboardViewFixture, theDeletionBarWaitsWhileAttendedAndSaysSo)
+{
+    const Continuation cue = test::noteCue("keep me", controller.clock.now().addSecs(-60));
+    open({cue});
+    view->requestCueDeletion(cue.id);
+    controller.settle();
+    auto* bar = view->findChild<DeletionFeedbackBar*>();
+    ASSERT_TRUE(bar && bar->isVisibleTo(view.get()));
+    auto* undo = named(QStringLiteral("Undo deletion"));
+    auto* dismiss = named(QStringLiteral("Dismiss deletion message"));
+    ASSERT_TRUE(undo && dismiss);
+    const auto running = [&] {
+        return controller.model->cues().deletionFeedbackCountdown().isRunning();
+    };
+    const auto says = [&](const char* both) {
+        return dismiss->accessibleDescription() == QString::fromUtf8(both);
+    };
+    EXPECT_TRUE(running());
+    EXPECT_TRUE(says("Message closes automatically"));
+    EXPECT_EQ(dismiss->toolTip(),
+              QStringLiteral("The message hides automatically. Undo stays available."));
+
+    QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), QPointF(5, 5));
+    QCoreApplication::sendEvent(bar, &enter);
+    view->activateWindow();
+    undo->setFocus(Qt::TabFocusReason);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(QApplication::focusWidget(), undo);
+    QEvent leave(QEvent::Leave);
+    QCoreApplication::sendEvent(bar, &leave);
+    EXPECT_FALSE(running()) << "the keyboard still holds it";
+    EXPECT_TRUE(says("Countdown paused"));
+    EXPECT_EQ(dismiss->toolTip(), QStringLiteral("Countdown paused"));
+    const QImage unfocused = dismiss->grab().toImage();
+    dismiss->setFocus(Qt::TabFocusReason);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(running()) << "focus moved within the bar";
+    EXPECT_NE(dismiss->grab().toImage(), unfocused) << "the dismiss button shows its focus";
+    view->setFocus(Qt::TabFocusReason);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(running());
+    EXPECT_TRUE(says("Message closes automatically"));
+
+    controller.model->cues().markBusy(cue.id);
+    EXPECT_FALSE(undo->isEnabled());
+    controller.model->cues().unmarkBusy(cue.id);
+    EXPECT_TRUE(undo->isEnabled());
+
+    QCoreApplication::sendEvent(bar, &enter);
+    EXPECT_FALSE(running());
+    bar->hide();
+    EXPECT_TRUE(running()) << "a bar that went away holds nothing";
+    bar->show();
+    dismiss->click();
+    controller.settle();
+    EXPECT_FALSE(controller.model->cues().isDeletionFeedbackVisible());
+    EXPECT_FALSE(bar->isVisibleTo(view.get()));
 }
 
 // The inspector in the grid's preview closes it from its own menu (Delete cue does): the menu
@@ -1080,6 +1144,13 @@ TEST_F(DashboardViewFixture, thePalettesSelectedRowIsReadAsSelected)
     QAccessibleInterface* table = QAccessible::queryAccessibleInterface(list);
     ASSERT_TRUE(table && table->child(0));
     EXPECT_TRUE(table->child(0)->state().selectable);
+    // The search glyph before the field is decoration.
+    QList<QLabel*> glyphs;
+    for (QLabel* label : palette->findChildren<QLabel*>())
+        if (!label->pixmap().isNull())
+            glyphs.append(label);
+    ASSERT_EQ(glyphs.size(), 1);
+    EXPECT_TRUE(isHiddenFromAccessibility(glyphs.first()));
 }
 
 // The panel's frame, which holds its shadow, keeps to the panel as the list grows and shrinks
@@ -1180,6 +1251,7 @@ TEST_F(DashboardViewFixture, hoverFillsAndTheInformationLabelFadeInAndOut)
     EXPECT_EQ(label->text(), QStringLiteral("Hide information"));
     EXPECT_TRUE(label->isVisible());
     EXPECT_TRUE(isHiddenFromAccessibility(label)) << "the button already says it";
+    EXPECT_TRUE(toggle->toolTip().isEmpty()) << "no tooltip covers the label with the same words";
     const QPoint under =
         toggle->mapTo(label->parentWidget(), QPoint(toggle->width() / 2, toggle->height()));
     EXPECT_EQ(label->geometry().bottom() + 1, under.y() + 34);
@@ -1191,6 +1263,7 @@ TEST_F(DashboardViewFixture, hoverFillsAndTheInformationLabelFadeInAndOut)
     EXPECT_EQ(label->shown(), 1);
     toggle->click();
     EXPECT_EQ(label->text(), QStringLiteral("Show information")) << "it follows the toggle";
+    EXPECT_TRUE(toggle->toolTip().isEmpty());
     leave(toggle);
     controller.advance(std::chrono::milliseconds(200));
     EXPECT_EQ(label->shown(), 0);
@@ -1266,6 +1339,46 @@ TEST_F(DashboardViewFixture, theContentSlidesWithTheSidebarAndTheColumnLeavesWhe
     view->show();
     QCoreApplication::processEvents();
     EXPECT_EQ(contentLeft(), 280);
+}
+
+// The deleted cue's text stands beside "Cue deleted", at the bar's leading edge, in either
+// direction, also when it is Latin text in a right-to-left bar.
+TEST_F(DashboardViewFixture, theDeletedCuesTextStandsBesideTheTitleInEitherDirection)
+{
+    const Continuation cue = test::noteCue("Call the bank", controller.clock.now());
+    open({cue, test::noteCue("another", controller.clock.now().addSecs(-60))});
+    view->resize(1400, 800);
+    view->requestCueDeletion(cue.id);
+    controller.settle();
+    auto* bar = view->findChild<DeletionFeedbackBar*>();
+    ASSERT_TRUE(bar && !bar->isCompact());
+    QLabel* summary = nullptr;
+    for (QLabel* label : bar->findChildren<QLabel*>())
+        if (label->text() == QStringLiteral("Call the bank"))
+            summary = label;
+    ASSERT_TRUE(summary && summary->isVisible());
+    for (const Qt::LayoutDirection direction : {Qt::LeftToRight, Qt::RightToLeft}) {
+        view->setLayoutDirection(direction);
+        QCoreApplication::processEvents();
+        const QImage shown = summary->grab().toImage();
+        const int background = qGray(shown.pixel(shown.width() / 2, 0));
+        int from = shown.width();
+        int to = -1;
+        for (int y = 0; y < shown.height(); ++y)
+            for (int x = 0; x < shown.width(); ++x)
+                if (std::abs(qGray(shown.pixel(x, y)) - background) > 40) {
+                    from = std::min(from, x);
+                    to = std::max(to, x);
+                }
+        ASSERT_GE(to, 0) << "the text is drawn";
+        ASSERT_GT(shown.width(), 3 * (to - from)) << "the label is wider than its text";
+        const bool rtl = direction == Qt::RightToLeft;
+        // The title is on the label's leading side: the text keeps to that side.
+        if (rtl)
+            EXPECT_GT(to, shown.width() - 6 * int(shown.devicePixelRatio())) << "right to left";
+        else
+            EXPECT_LT(from, 6 * int(shown.devicePixelRatio())) << "left to right";
+    }
 }
 
 TEST_F(DashboardViewFixture, inArabicTheSidebarSlidesOutToTheRight)

@@ -8,6 +8,7 @@
 #include "TrayMenuSteps.h"
 #include "support/e2e/PrivateDesktop.h"
 #include "support/e2e/ScreenCapture.h"
+#include "tests/support/EnglishLanguage.h"
 
 #include <QDir>
 #include <cstdlib>
@@ -400,6 +401,67 @@ TEST(CardJourney, theHistoryListsTheTwelveNewestWithTheirStatuses)
     ASSERT_TRUE(desktop.input().pressChord("Escape"));
     EXPECT_TRUE(waitUntil([&] { return !waitShowing(*application, "label", "Recent cues", 0ms); }))
         << "Escape did not close the history";
+}
+
+// In Arabic the history reads from the right: each row's text starts beside its glyph at the
+// right end, a Latin note in its own order as much as an Arabic one.
+TEST(CardJourney, inArabicTheHistoryRowsStartAtTheRight)
+{
+    PrivateDesktop desktop;
+    ASSERT_TRUE(desktop.start({.compositor = Compositor::xcompmgr}));
+    writeFinishedOnboarding(desktop.home());
+    pinwell::platform::UserDefaults::openFile(desktop.home().settingsFile())
+        ->setString("sandbox.language", QStringLiteral("ar"));
+    const QString folder = desktop.folder() + QStringLiteral("/documents");
+    QDir().mkpath(folder);
+    QList<pinwell::Continuation> cues = historyCues(folder, 4);
+    cues[0].payload = pinwell::ContinuationPayload::note(QStringLiteral("Call Bill."));
+    cues[1].payload = pinwell::ContinuationPayload::note(QString::fromUtf8("اتصل بآنا."));
+    PinwellHome::write(desktop.home().cueFile(), pinwell::ContinuationStore::encode(cues, {}));
+    paintLightDesktop(desktop.x());
+    ServiceProcess& pinwell = desktop.launchPinwell();
+    const auto icon = waitFor<QRect>([&] { return desktop.trayIcon(pinwell.pid()); });
+    ASSERT_TRUE(icon) << pinwell.logTail();
+    const auto application = desktop.accessibility().waitForApplication(pinwell.pid());
+    ASSERT_TRUE(application);
+    ASSERT_TRUE(waitUntil([&] { return snapshotCues(desktop.home()).has_value(); }));
+
+    const auto arabic = [](const char* english) {
+        return pinwell::test::lookupIn(pinwell::AppLanguage::ar, QString::fromUtf8(english));
+    };
+    const auto recent = openTrayMenuAt(desktop, pinwell.pid(), *application, arabic("Recent Cues"));
+    ASSERT_TRUE(recent) << pinwell.logTail();
+    const std::optional<QRect> recentItem = recent->screenExtents();
+    ASSERT_TRUE(recentItem);
+    desktop.input().click(recentItem->center());
+    ASSERT_TRUE(waitShowing(*application, "label", arabic("Recent cues"))) << pinwell.logTail();
+
+    QList<AtspiNode> rows;
+    ASSERT_TRUE(waitUntil([&] {
+        rows = application->findAll("list item");
+        return rows.size() == 4;
+    }));
+    const QImage shot = stillScreen(desktop, QRect(0, 0, 1920, 700));
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE(rows[i].name().toStdString());
+        const auto row = rows[i].screenExtents();
+        ASSERT_TRUE(row);
+        // The cue's text, the upper line between the status at the left end and the glyph's
+        // frame at the right end.
+        const QRect text(row->left() + 120, row->top(), row->width() - 120 - 26, row->height() / 2);
+        int left = -1;
+        int right = -1;
+        for (int x = text.left(); x <= text.right(); ++x)
+            for (int y = text.top(); y <= text.bottom(); ++y)
+                if (qGray(shot.pixel(x, y)) > 110) {
+                    left = left < 0 ? x : left;
+                    right = x;
+                    break;
+                }
+        ASSERT_GE(left, 0) << "the row shows no text";
+        EXPECT_LT(3 * (text.right() - right), left - text.left()) << "the text is not at the right";
+    }
+    keepScreenshot(shot.copy(960 - 400, 0, 800, 600), "pill-history-ar.png");
 }
 
 // Journey 6: in Arabic the card reads right to left, with Arabic digits in its counter.

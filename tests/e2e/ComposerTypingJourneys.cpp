@@ -61,6 +61,22 @@ bool stored(ComposerSession& s, const QString& text, const QString& key)
     return storedValue(s, text, key).has_value();
 }
 
+// Tray -> Leave a Cue -> Link..., clicked with the pointer as each menu settles.
+::testing::AssertionResult openLinkFromTray(ComposerSession& s)
+{
+    const auto leave = openTrayMenuAt(s.desktop, s.pinwell->pid(), *s.application, "Leave a Cue");
+    const auto where = leave ? settledExtents(*leave) : std::nullopt;
+    if (!where)
+        return ::testing::AssertionFailure() << "no tray menu\n" << s.log();
+    s.desktop.input().click(where->center());
+    const auto link = waitShowing(*s.application, "menu item", "Link…");
+    const auto linkWhere = link ? settledExtents(*link) : std::nullopt;
+    if (!linkWhere)
+        return ::testing::AssertionFailure() << "no Leave a Cue menu";
+    s.desktop.input().click(linkWhere->center());
+    return ::testing::AssertionSuccess();
+}
+
 // The program with Chromium in front showing a page of its own, read through accessibility.
 struct ChromiumSession {
     pinwell::test::PageServer page{QStringLiteral("Soil")};
@@ -218,7 +234,8 @@ TEST(ComposerTypingJourney, afterASwitchOrAnAcceptedReminderTheKeysStillLeaveThe
 }
 
 // In Chromium the person switches to a checklist, widens it to the website and types the first
-// step at once: every character lands in the step, and Ctrl+Return leaves it for the site.
+// step at once, 200 characters: every one lands in the step, and Ctrl+Return leaves it for the
+// site.
 TEST(ComposerTypingJourney, inChromiumAChecklistKeepsTheKeysAfterTheScopeMenu)
 {
     if (!pinwell::test::ChromiumBrowser::isInstalled())
@@ -232,10 +249,19 @@ TEST(ComposerTypingJourney, inChromiumAChecklistKeepsTheKeysAfterTheScopeMenu)
     ASSERT_TRUE(clickOn(s, "push button", "Wake destination: This page"));
     ASSERT_TRUE(clickOn(s, "menu item", "This website")) << "no scope menu";
     ASSERT_TRUE(s.application->waitFor("push button", "Wake destination: This website"));
-    const QString typed = QStringLiteral("Compare the three plans and write down each price");
+    EXPECT_TRUE(waitUntil([&] { return s.hasKeyboard(*step); }))
+        << "the step has no keyboard after the scope menu";
+    QString typed = QStringLiteral("Compare the three plans and write down each price");
+    while (typed.size() < 200)
+        typed += QStringLiteral(", then the next plan");
+    // A step is kept without its closing spaces: this one ends on a full stop.
+    typed.truncate(199);
+    typed += u'.';
     ASSERT_TRUE(s.desktop.input().type(typed));
     EXPECT_TRUE(waitUntil([&] { return step->text() == typed; }))
-        << "the step holds \"" << step->text() << "\" after the scope menu";
+        << "the step holds " << step->characterCount().value_or(-1) << " of 200 characters, \""
+        << step->text() << "\", after the scope menu";
+    s.screenshot("composer-checklist-website.png", 300);
     ASSERT_TRUE(leaveWith(s, "Ctrl+Return")) << s.log();
     EXPECT_TRUE(waitUntil([&] { return stored(s, typed, "wakeScope"); })) << s.log();
     EXPECT_EQ(storedValue(s, typed, "wakeScope"), QString("website"));
@@ -286,16 +312,7 @@ TEST(ComposerTypingJourney, aLinkFromTheTrayKeepsWhatIsTypedAtOnce)
     s.desktop.input().pressChord("Escape");
     ASSERT_TRUE(waitUntil([&] { return !s.application->find("text", s.noteField()); }));
 
-    const auto leave = openTrayMenuAt(s.desktop, s.pinwell->pid(), *s.application, "Leave a Cue");
-    ASSERT_TRUE(leave) << s.log();
-    const auto where = settledExtents(*leave);
-    ASSERT_TRUE(where);
-    s.desktop.input().click(where->center());
-    const auto link = waitShowing(*s.application, "menu item", "Link…");
-    ASSERT_TRUE(link) << "no Leave a Cue menu";
-    const auto linkWhere = settledExtents(*link);
-    ASSERT_TRUE(linkWhere);
-    s.desktop.input().click(linkWhere->center());
+    ASSERT_TRUE(openLinkFromTray(s));
     const auto message = s.application->waitFor("text", "Message for this link, optional");
     const auto address = s.application->waitFor("text", "Leave a link here");
     ASSERT_TRUE(message && address) << "no link form\n" << s.log();
@@ -307,8 +324,36 @@ TEST(ComposerTypingJourney, aLinkFromTheTrayKeepsWhatIsTypedAtOnce)
     EXPECT_TRUE(waitUntil([&] { return message->text() == typed; }))
         << "the message holds \"" << message->text() << "\", the address \"" << address->text()
         << "\"";
+    s.screenshot("composer-link-from-tray.png", 300);
     ASSERT_TRUE(leaveWith(s, "Return")) << s.log();
     EXPECT_TRUE(waitUntil([&] { return stored(s, typed, "linkMessage"); })) << s.log();
+
+    // The next link from the tray starts clean, and an address the person types at once, over
+    // whatever the field holds by then, is the one kept.
+    ASSERT_TRUE(openLinkFromTray(s));
+    const auto address2 = s.application->waitFor("text", "Leave a link here");
+    const auto message2 = s.application->waitFor("text", "Message for this link, optional");
+    ASSERT_TRUE(address2 && message2) << "no link form\n" << s.log();
+    EXPECT_FALSE(address2->text().contains(typed) || message2->text().contains(typed))
+        << "the last link's text is offered again: \"" << address2->text() << "\", \""
+        << message2->text() << "\"";
+    const auto fieldWhere = settledExtents(*address2);
+    ASSERT_TRUE(fieldWhere);
+    s.desktop.input().click(fieldWhere->center());
+    ASSERT_TRUE(waitUntil([&] { return s.hasKeyboard(*address2); }));
+    const QString own = QStringLiteral("https://example.com/seeds");
+    ASSERT_TRUE(s.desktop.input().pressChord("ctrl+a"));
+    ASSERT_TRUE(s.desktop.input().type(own));
+    ASSERT_TRUE(waitUntil([&] { return address2->text() == own; }))
+        << "the address holds \"" << address2->text() << "\"";
+    // However late the page's address arrives, it does not replace the typed one: the link is
+    // kept with the typed address.
+    ASSERT_TRUE(clickOn(s, "text", "Message for this link, optional"));
+    ASSERT_TRUE(s.desktop.input().type("Seeds"));
+    ASSERT_TRUE(waitUntil([&] { return message2->text() == "Seeds"; }));
+    EXPECT_EQ(address2->text(), own);
+    ASSERT_TRUE(leaveWith(s, "Return")) << s.log();
+    EXPECT_TRUE(waitUntil([&] { return s.storedCue("example.com/seeds").has_value(); })) << s.log();
 }
 
 // A note of 10,000 characters typed in one go, as fast as the X server takes the keys: every

@@ -251,3 +251,38 @@ TEST(FileJourney, inArabicTheComposerAndTheShelfAreMirrored)
     EXPECT_GT(back->center().x(), close->center().x()) << "the back arrow is at the right";
     keepScreenshot(s.stillAround(around), "composer-shelf-ar.png");
 }
+
+// In Arabic a file's card in the composer's rail reads from the right: its name and size start
+// at the card's right edge, under its picture.
+TEST(FileJourney, inArabicAFilesCardReadsFromTheRight)
+{
+    FileSession s(QStringLiteral("ar_EG.UTF-8"));
+    ASSERT_TRUE(s.started) << s.log();
+    ASSERT_TRUE(s.openFileComposer()) << s.log();
+    const auto add = s.application->waitFor("push button", s.tr("Add files"));
+    ASSERT_TRUE(add && add->press());
+    ASSERT_TRUE(attachInPicker(*s.application, "\"" + s.document("report.txt") + "\"",
+                               s.tr("Add files"), s.tr("Attach")))
+        << "the file picker did not take the file\n"
+        << s.log();
+    const auto card = s.application->waitFor("list item", "report.txt");
+    ASSERT_TRUE(card) << "the file's card did not appear\n" << s.log();
+    const auto cardArea = s.settledExtents(*card);
+    ASSERT_TRUE(cardArea);
+    // The name and the size, in the lines under the picture and its remove button.
+    const QRect texts = cardArea->adjusted(4, 7 + 24 + 2, -4, 0);
+    const QImage shot = s.stillAround(texts);
+    int left = -1;
+    int right = -1;
+    for (int x = 0; x < shot.width(); ++x)
+        for (int y = 0; y < shot.height(); ++y)
+            if (qGray(shot.pixel(x, y)) > 110) {
+                left = left < 0 ? x : left;
+                right = x;
+                break;
+            }
+    ASSERT_GE(left, 0) << "the card shows no text";
+    EXPECT_LT(3 * (shot.width() - 1 - right), left) << "the card's texts do not start at the right";
+    keepScreenshot(s.stillAround(QRect(s.pill().center().x() - 420, 0, 840, 360)),
+                   "composer-file-cards-ar.png");
+}

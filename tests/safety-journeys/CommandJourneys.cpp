@@ -1,7 +1,9 @@
 #include "e2e/AppShellFixtures.h"
 #include "support/e2e/Notices.h"
 #include "support/e2e/PrivateDesktop.h"
+#include "support/e2e/ScreenCapture.h"
 
+#include <QDBusConnectionInterface>
 #include <csignal>
 #include <thread>
 #include <unistd.h>
@@ -182,4 +184,33 @@ TEST(CommandJourney, aBusyRunningCopyIsAskedAgainAndANoteItNeverTakesIsToldNotSa
     EXPECT_TRUE(saved(desktop, "After")) << started.pinwell->logTail();
     EXPECT_FALSE(storedCueHolding(desktop.home(), "Never taken"));
     EXPECT_TRUE(started.pinwell->isRunning());
+}
+
+// A link to a cue opened while the program is still reading a crowded cue file (right after a
+// start at login, say): the dashboard opens on that cue once the file is read, instead of saying
+// that the cue is no longer available.
+TEST(CommandJourney, aCueAskedForWhileTheCueFileIsReadIsShownOnceItIsRead)
+{
+    PrivateDesktop desktop;
+    ASSERT_TRUE(desktop.start());
+    writeFinishedOnboarding(desktop.home());
+    writeCues(desktop.home(), 500, "Filler");
+    const auto cue = storedCueHolding(desktop.home(), "\"Filler 250\"");
+    ASSERT_TRUE(cue);
+    const QString url = "pinwell://show?id=" + cue->value("id").toString();
+
+    ServiceProcess& pinwell = desktop.launchPinwell();
+    QDBusConnectionInterface* bus = desktop.sessionBus().interface();
+    ASSERT_TRUE(waitUntil([&] { return bus->isServiceRegistered("org.pinwell.Pinwell").value(); }))
+        << pinwell.logTail();
+    EXPECT_FALSE(snapshotCues(desktop.home())) << "the cues were read before the link came";
+    ASSERT_TRUE(handOverBurst(desktop, {url}));
+
+    const auto application = desktop.accessibility().waitForApplication(pinwell.pid());
+    ASSERT_TRUE(application) << pinwell.logTail();
+    const auto window = application->waitForWindow("Pinwell Dashboard");
+    ASSERT_TRUE(window) << pinwell.logTail();
+    EXPECT_TRUE(window->waitFor("label", "Filler 250")) << pinwell.logTail();
+    keepScreenshot(desktop.capture(), "show-during-load.png");
+    EXPECT_FALSE(window->find("label", "This cue is no longer available."));
 }

@@ -243,6 +243,42 @@ TEST(CueBackup, aChosenFileWithAControlCharacterInAPlaceNameReadsAsItWillBeWritt
     EXPECT_EQ(again.value(), read.value());
 }
 
+// A page key is read in its canonical form, where characters a browser would escape take three
+// bytes each: a key within the limit as written may be past it once read. Such a backup is refused
+// rather than read into cues that no backup could hold again.
+TEST(CueBackup, aPlaceKeyPastTheLimitOnceReadIsRefused)
+{
+    const QDateTime now = QDateTime::fromSecsSinceEpoch(1'767'258'000, Qt::UTC);
+    const struct {
+        const char* what;
+        QString key;
+        bool taken;
+    } cases[] = {
+        {"backslashes, past the limit once escaped",
+         "page::https://example.com/?q=" + QString(3'000, u'\\'), false},
+        {"deletes, past the limit once escaped",
+         "page::https://example.com/?q=" + QString(3'000, QChar(0x7F)), false},
+        {"backslashes within the limit once escaped",
+         "page::https://example.com/?q=" + QString(2'000, u'\\'), true},
+    };
+    for (const auto& c : cases) {
+        Continuation cue = note("fine");
+        cue.contextKey = "page::https://example.com/";
+        QByteArray crafted = CueBackupArchive::encodedData({cue}, now).value();
+        crafted.replace(
+            "\"page::https://example.com/\"",
+            QJsonDocument(QJsonArray{c.key}).toJson(QJsonDocument::Compact).mid(1).chopped(1));
+        ASSERT_TRUE(crafted.contains("?q=")) << c.what;
+        const auto read = CueBackupArchive::decode(crafted);
+        ASSERT_EQ(bool(read), c.taken) << c.what;
+        if (!read) {
+            EXPECT_EQ(read.error(), CueBackupError::invalidArchive) << c.what;
+            continue;
+        }
+        EXPECT_TRUE(CueBackupArchive::encodedData(read.value(), now)) << c.what;
+    }
+}
+
 TEST(CueBackup, countAndSizeComeBeforeTheOtherRules)
 {
     QList<Continuation> many;
