@@ -2,8 +2,82 @@
 
 #include <QTransform>
 #include <algorithm>
+#include <array>
 
 namespace eavesly {
+
+namespace {
+
+// One corner as three cubic pieces, in units of the radius, measured from the corner: the first
+// coordinate back along the edge that arrives, the second along the edge that leaves. A continuous
+// corner starts about one and a half radii before the corner and bends gradually, so its curvature
+// grows from zero instead of jumping to that of a circle.
+using CornerProfile = std::array<QPointF, 10>;
+
+constexpr CornerProfile continuousCorner = {{
+    {1.52866483, 0},
+    {1.08849323, 0},
+    {0.86840689, 0},
+    {0.63149399, 0.07491100},
+    {0.37282392, 0.16905899},
+    {0.16905899, 0.37282392},
+    {0.07491100, 0.63149399},
+    {0, 0.86840689},
+    {0, 1.08849323},
+    {0, 1.52866483},
+}};
+
+// A quarter circle in the same form, its two straight pieces of no length.
+constexpr double kappa = 0.5522847498;
+constexpr CornerProfile circularCorner = {{
+    {1, 0},
+    {1, 0},
+    {1, 0},
+    {1, 0},
+    {1 - kappa, 0},
+    {0, 1 - kappa},
+    {0, 1},
+    {0, 1},
+    {0, 1},
+    {0, 1},
+}};
+
+// A rounded rectangle with continuous corners of radius `radius`. Where the sides are too short
+// for the gradual part (a capsule), the corners turn towards circular ones.
+QPainterPath continuousRoundedRect(const QRectF& rect, double radius)
+{
+    const double limit = std::min(rect.width(), rect.height()) / 2;
+    const double r = std::max(0.0, std::min(radius, limit));
+    const double reach = continuousCorner[0].x() - 1;
+    const double smooth = r > 0 ? std::clamp((limit / r - 1) / reach, 0.0, 1.0) : 0.0;
+    struct Corner {
+        QPointF at, arriving, leaving;
+    };
+    const Corner corners[] = {
+        {rect.topRight(), {1, 0}, {0, 1}},
+        {rect.bottomRight(), {0, 1}, {-1, 0}},
+        {rect.bottomLeft(), {-1, 0}, {0, -1}},
+        {rect.topLeft(), {0, -1}, {1, 0}},
+    };
+    QPainterPath path;
+    for (const Corner& c : corners) {
+        const auto point = [&](std::size_t i) {
+            const QPointF p =
+                circularCorner[i] + smooth * (continuousCorner[i] - circularCorner[i]);
+            return c.at - r * p.x() * c.arriving + r * p.y() * c.leaving;
+        };
+        if (path.isEmpty())
+            path.moveTo(point(0));
+        else
+            path.lineTo(point(0));
+        for (std::size_t i = 1; i < 10; i += 3)
+            path.cubicTo(point(i), point(i + 1), point(i + 2));
+    }
+    path.closeSubpath();
+    return path;
+}
+
+} // namespace
 
 NotchShape NotchShape::pill(double height, double topCornerRadius)
 {
@@ -53,12 +127,8 @@ QPainterPath NotchPillShape::path(const QRectF& rect) const
 
 QPainterPath PlacementSurfaceShape::path(const QRectF& rect) const
 {
-    if (detached) {
-        const double r = std::max(0.0, std::min({bottom, rect.width() / 2, rect.height() / 2}));
-        QPainterPath path;
-        path.addRoundedRect(rect, r, r);
-        return path;
-    }
+    if (detached)
+        return continuousRoundedRect(rect, bottom);
     QPainterPath path = NotchShape{top, bottom}.path(rect);
     if (bottomAttached) {
         const QTransform flip(1, 0, 0, -1, 0, rect.top() + rect.bottom());

@@ -98,7 +98,8 @@ public:
     // Follows a page: `onChange` runs on the main thread when the page reports that its name, its
     // attributes or its state changed (no longer shown: another tab) or that it finished loading,
     // when another page of its application finished loading (a page that replaces it), and when
-    // the keyboard focus moves within its application. None where pages report nothing.
+    // the keyboard focus moves within its application. None where pages report nothing. A window
+    // whose page is not there yet is followed the same way, until its page is found.
     virtual std::unique_ptr<AccessibleWatch> followPage(AccessibleElement webArea,
                                                         std::function<void()> onChange) = 0;
 };

@@ -202,7 +202,9 @@ QCoro::Task<void> StatusItemController::refillOnceCuesSettle()
             co_return;
     }
     m_awaitingCues = false;
-    if (m_menuStale)
+    // Rebuilding the menu on screen would close it under the pointer; it is filled again as it
+    // next opens.
+    if (m_menuStale && !m_menu->isVisible())
         refillMenu();
 }
 

@@ -116,11 +116,47 @@ AccessibilityBrowserContextProvider::textAttribute(AccessibleElement element,
     return trimmedText(m_accessibility, element, attribute);
 }
 
+// A read gives nothing when another window of the browser came to the front meanwhile: what it
+// read may be the window before's. A window whose page was not read is waited for: the browser's
+// news of a document loaded, a window's name changed or the keyboard focus moved reads it again
+// at once.
+QCoro::Task<BrowserTabReadResult>
+AccessibilityBrowserContextProvider::readActiveTab(BrowserTarget target)
+{
+    const qint32 pid = target.processIdentifier;
+    const auto window = m_workspace.focusedWindow(pid);
+    BrowserTabReadResult read = co_await readFocusedWindow(target);
+    if (m_workspace.focusedWindow(pid) != window)
+        co_return BrowserTabReadResult::make(std::nullopt, std::nullopt, source);
+    if (read.snapshot && read.snapshot->urlString && followsPageOf(pid))
+        m_awaited.reset();
+    else
+        awaitPage(pid, window);
+    co_return read;
+}
+
+void AccessibilityBrowserContextProvider::awaitPage(qint32 pid, std::optional<quint32> window)
+{
+    if (m_awaited && m_awaited->processIdentifier == pid && m_awaited->window == window)
+        return;
+    m_awaited.reset();
+    const std::optional<AccessibleElement> followed =
+        m_page && m_page->processIdentifier == pid ? std::optional(m_page->frame) : m_lastFrame;
+    if (!followed)
+        return;
+    auto watch = m_accessibility.followPage(*followed, [this, pid] {
+        if (onPageChanged)
+            onPageChanged(pid);
+    });
+    if (watch)
+        m_awaited.reset(new AwaitedPage{pid, window, std::move(watch)});
+}
+
 // The page in front is read from the objects of the focused window found once: its frame, found
 // when the window comes to the front, and the page it shows, found again only when that page is
 // no longer shown (another tab, another page loaded).
 QCoro::Task<BrowserTabReadResult>
-AccessibilityBrowserContextProvider::readActiveTab(BrowserTarget target)
+AccessibilityBrowserContextProvider::readFocusedWindow(BrowserTarget target)
 {
     if (!m_accessibility.isTrusted())
         co_return BrowserTabReadResult{std::nullopt, State::permissionDenied, source};
@@ -185,6 +221,7 @@ AccessibilityBrowserContextProvider::focusedFrame(qint32 pid)
     if (!application)
         co_return FocusedFrame{};
     const auto frame = co_await m_accessibility.focusedWindow(*application);
+    m_lastFrame = frame;
     if (!frame || !window || m_workspace.focusedWindow(pid) != window)
         co_return FocusedFrame{frame, true};
     const auto frameTitle = co_await textAttribute(*frame, AccessibleText::title);

@@ -24,7 +24,8 @@ public:
 
     // Called on the main thread when the page read last in the process's focused window reports
     // a change (it finished loading, its title or its address changed, another tab was chosen,
-    // the keyboard focus moved).
+    // the keyboard focus moved), and when a window in front whose page was not read yet may
+    // show it now (a document finished loading, the window's name changed, the focus moved).
     std::function<void(qint32 processIdentifier)> onPageChanged;
     // Whether the page of the process's focused window is followed: it reports its changes, so
     // it needs no reading in between.
@@ -68,6 +69,15 @@ private:
         bool belongsToWindow = false; // false: the browser still reports another window's frame
     };
 
+    // A window in front whose page was not read yet, and the news that reads it again.
+    struct AwaitedPage {
+        qint32 processIdentifier = 0;
+        std::optional<quint32> window;
+        std::unique_ptr<platform::AccessibleWatch> watch;
+    };
+
+    QCoro::Task<BrowserTabReadResult> readFocusedWindow(BrowserTarget target);
+    void awaitPage(qint32 pid, std::optional<quint32> window);
     QCoro::Task<FocusedFrame> focusedFrame(qint32 pid);
     QCoro::Task<std::optional<platform::AccessibleElement>>
     shownPage(qint32 pid, platform::AccessibleElement frame);
@@ -77,6 +87,9 @@ private:
     platform::Accessibility& m_accessibility;
     const platform::Workspace& m_workspace;
     std::unique_ptr<PageObjects> m_page;
+    std::unique_ptr<AwaitedPage> m_awaited;
+    // The focused window the browser reported last.
+    std::optional<platform::AccessibleElement> m_lastFrame;
 };
 
 } // namespace pinwell

@@ -373,6 +373,10 @@ void ContextReminderView::rebuildContent()
         stack->addWidget(label);
     }
     if (const auto* list = cue.payload.as<ContinuationPayload::Checklist>()) {
+        // The steps sit closer together than the card's parts.
+        auto* steps = new QVBoxLayout;
+        steps->setSpacing(4);
+        stack->addLayout(steps);
         for (const ChecklistItem& step : list->items.mid(0, 3)) {
             const QUuid id = step.id;
             auto* row = new ChecklistStepButton(
@@ -387,10 +391,8 @@ void ContextReminderView::rebuildContent()
                 if (m_actions.onToggleChecklistItem)
                     m_actions.onToggleChecklistItem(id);
             });
-            stack->addWidget(row);
+            steps->addWidget(row);
         }
-        // The checklist's own spacing is tighter than the card's.
-        stack->setSpacing(4);
     }
     stack->addStretch();
     m_content = content;

@@ -5,6 +5,7 @@
 #include "Pinwell/notch/HistoryListModel.h"
 #include "Pinwell/notch/HistoryRowDelegate.h"
 #include "Pinwell/notch/NotchLabel.h"
+#include "Pinwell/ui-kit/AccessibilityHiding.h"
 #include "Pinwell/ui-kit/CanonicalPeekImage.h"
 #include "Pinwell/ui-kit/DarkScrollBar.h"
 #include "Pinwell/ui-kit/PinwellTextStyle.h"
@@ -36,7 +37,7 @@ QWidget* emptyStateImage(QWidget* parent)
     label->setPixmap(pixmap);
     label->setFixedSize(32, 32);
     label->setAlignment(Qt::AlignCenter);
-    label->setAccessibleName({});
+    setHiddenFromAccessibility(label, true);
     return label;
 }
 

@@ -2,6 +2,7 @@
 
 #include "Pinwell/languages/LanguageStore.h"
 #include "Pinwell/notch/NotchLabel.h"
+#include "Pinwell/ui-kit/AccessibilityHiding.h"
 #include "Pinwell/ui-kit/HugeiconView.h"
 #include "Pinwell/ui-kit/PinwellButton.h"
 #include "Pinwell/ui-kit/PinwellTextStyle.h"
@@ -36,6 +37,10 @@ NotchNoticeView::NotchNoticeView(const LanguageStore& language, Content content,
     m_body->setWordWrap(true);
     message->addLayout(titleRow);
     message->addWidget(m_body);
+    // The message reads as one element; its parts would otherwise be read a second time.
+    for (QWidget* part : {static_cast<QWidget*>(glyph), static_cast<QWidget*>(m_title),
+                          static_cast<QWidget*>(m_body)})
+        setHiddenFromAccessibility(part, true);
     column->addWidget(m_message);
 
     m_buttons = new QHBoxLayout;

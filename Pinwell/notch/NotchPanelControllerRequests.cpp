@@ -2,6 +2,7 @@
 // while a window comes forward, holds while a popup is up, which pill may expand or collapse,
 // and the composer opened by a hot key, a menu, a link, a reused checklist or a dragged file;
 // and who reacts to each request of the pill's controller.
+#include "Eavesly/NotchGeometry.h"
 #include "Pinwell/integrations/UpdateNotchNotice.h"
 #include "Pinwell/languages/LanguageStore.h"
 #include "Pinwell/notch-model/NotchViewModel.h"
@@ -67,7 +68,8 @@ void NotchPanelController::resumeHoverWhenPointerLeaves()
     if (m_environment.pointer) {
         const eavesly::Point p = m_environment.pointer->location();
         for (const auto& [id, presenter] : m_surfaces.surfaces())
-            if (auto rect = presenter->interactiveScreenRect(); rect && rect->containsPoint(p))
+            if (auto rect = presenter->interactiveScreenRect();
+                rect && eavesly::NotchGeometry::contains(*rect, p))
                 return; // still resting on a pill: look again at the next tick
     }
     if (m_hoverResume)
@@ -126,7 +128,8 @@ bool NotchPanelController::allowsOutsideClickDismissal(const NotchDisplay& displ
     // A click on another display's pill never collapses this one.
     for (const auto& [id, presenter] : m_surfaces.surfaces())
         if (id != display.id)
-            if (auto rect = presenter->interactiveScreenRect(); rect && rect->containsPoint(click))
+            if (auto rect = presenter->interactiveScreenRect();
+                rect && eavesly::NotchGeometry::contains(*rect, click))
                 return false;
     return true;
 }

@@ -340,6 +340,34 @@ TEST(StatusMenu, theMenuIsReadyBeforeItOpensAndFollowsChanges)
         << entries(status.menu()).join('\n').toStdString();
 }
 
+// A change while the menu is open leaves the open menu as it is (rebuilding it would close it);
+// the next opening shows the change.
+TEST(StatusMenu, anOpenMenuIsLeftAsItIsUntilItOpensAgain)
+{
+    AppFixture f;
+    f.completeOnboarding();
+    f.writeCues(1);
+    AppCoordinator& app = f.started();
+    ASSERT_TRUE(test::spinUntil([&] { return app.hasLoadedCues(); }));
+    StatusItemController& status = app.statusItem();
+    QMenu& menu = status.menu();
+    menu.popup(QPoint(0, 0));
+    ASSERT_TRUE(menu.isVisible());
+    QAction* pause = item(menu, "Pause Pinwell");
+    ASSERT_TRUE(pause);
+
+    app.preferences().setIsPaused(true);
+    for (int turn = 0; turn < 5; ++turn)
+        QCoreApplication::processEvents();
+    EXPECT_TRUE(menu.isVisible());
+    EXPECT_EQ(item(menu, "Pause Pinwell"), pause);
+
+    menu.hide();
+    menu.popup(QPoint(0, 0));
+    EXPECT_TRUE(item(menu, "Resume Pinwell"));
+    menu.hide();
+}
+
 // The heading over the recent cues opens the list of recent cues in the pill.
 TEST(StatusMenu, theRecentCuesHeadingOpensTheHistoryInThePill)
 {

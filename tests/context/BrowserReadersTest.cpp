@@ -211,6 +211,41 @@ TEST_F(BrowserTree, aNewWindowGivesNothingUntilItsOwnPageIsRead)
     EXPECT_EQ(read(Kind::addressField).snapshot->urlString, "https://example.org/next");
 }
 
+// Another window of the browser comes to the front while its window before is read: nothing of
+// that read is the place in front.
+TEST_F(BrowserTree, aReadDuringWhichAnotherWindowCameToTheFrontGivesNothing)
+{
+    workspace.addWindow(pid, 2, "New Tab - Browser");
+    ax.onRead = [&](const FakeAccessibility::Read& r) {
+        if (r.attribute == AccessibleText::documentAddress)
+            workspace.focusWindow(2);
+    };
+    EXPECT_EQ(read(Kind::addressField).snapshot, std::nullopt);
+    ax.onRead = nullptr;
+}
+
+// A window in front whose page is not there yet is read again as soon as the browser tells of a
+// document loaded (or a name changed, or the focus moved), not at the next turn of a poll.
+TEST_F(BrowserTree, aNewWindowIsReadAgainWhenTheBrowserTellsOfItsDocument)
+{
+    ASSERT_TRUE(read(Kind::addressField).snapshot);
+    QList<qint32> heard;
+    provider.onPageChanged = [&](qint32 process) { heard.append(process); };
+    const auto second = ax.addElement(application, AccessibleRole::window);
+    ax.setText(second, AccessibleText::title, "Mozilla Browser");
+    ax.setFocusedWindow(application, second);
+    workspace.addWindow(pid, 2, "Mozilla Browser");
+    workspace.focusWindow(2);
+    EXPECT_FALSE(read(Kind::webDocument).snapshot && read(Kind::webDocument).snapshot->urlString);
+
+    const auto page = ax.addElement(second, AccessibleRole::webArea);
+    ax.setText(page, AccessibleText::title, "New Tab");
+    ax.setText(page, AccessibleText::documentAddress, "about:home");
+    ax.reportPageChange(page, true);
+    EXPECT_EQ(heard, QList<qint32>{pid});
+    EXPECT_EQ(read(Kind::webDocument).snapshot, (BrowserTabSnapshot{"New Tab", "about:home"}));
+}
+
 TEST_F(BrowserTree, aPageReportingAChangeIsHeardOf)
 {
     QList<qint32> heard;

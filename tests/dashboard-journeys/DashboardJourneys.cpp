@@ -6,6 +6,7 @@
 #include "e2e/SettledCapture.h"
 #include "e2e/ShownNodes.h"
 #include "e2e/TrayMenuSteps.h"
+#include "support/SiteIcons.h"
 #include "support/e2e/PrivateDesktop.h"
 #include "support/e2e/ScreenCapture.h"
 #include "support/e2e/Waiting.h"
@@ -13,6 +14,7 @@
 
 #include <QDir>
 #include <QDirIterator>
+#include <QImage>
 #include <algorithm>
 #include <csignal>
 #include <gtest/gtest.h>
@@ -81,6 +83,23 @@ bool chooseFromFirstCard(PrivateDesktop& desktop, ServiceProcess& pinwell, const
     return true;
 }
 
+// Where `capture` shows a light plate: a solid block of light pixels, which no text on the dark
+// window makes.
+std::optional<QPoint> lightPlate(const QImage& capture)
+{
+    constexpr int side = 4;
+    for (int y = 0; y + side <= capture.height(); ++y)
+        for (int x = 0; x + side <= capture.width(); ++x) {
+            bool light = true;
+            for (int dy = 0; dy < side && light; ++dy)
+                for (int dx = 0; dx < side && light; ++dx)
+                    light = qGray(capture.pixel(x + dx, y + dy)) >= 215;
+            if (light)
+                return QPoint(x, y);
+        }
+    return std::nullopt;
+}
+
 // Chooses `item` from the menu of the first cue on screen (defined with the later journeys).
 bool chooseFromShownList(PrivateDesktop& desktop, ServiceProcess& pinwell, const AtspiNode& window,
                          const QString& opens, const QString& item);
@@ -139,6 +158,61 @@ protected:
         EXPECT_EQ(markedUpTexts(*sheet), QStringList());
         keepScreenshot(desktop, picture);
         desktop.input().pressChord("Escape");
+    }
+    // Two website cues, one whose site's icon waits in the icon cache: its card draws that icon
+    // on a light plate at the card's leading edge, while the other card has no plate.
+    void expectSiteIconOnItsPlate(AppLanguage language, const QString& picture)
+    {
+        ASSERT_TRUE(prepare());
+        if (language != AppLanguage::en) {
+            platform::UserDefaults::openFile(desktop.home().settingsFile())
+                ->setString("sandbox.language", rawValue(language));
+            dashboardTitle = test::lookupIn(language, "Pinwell Dashboard");
+        }
+        QList<Continuation> cues;
+        for (const QString host : {"example.com", "example.org"}) {
+            Continuation cue = cueAtApplication({}, {}, ContinuationPayload::note("Check " + host),
+                                                5 + int(cues.size()));
+            cue.id = QUuid::createUuid();
+            cue.context.applicationId.reset();
+            cue.context.applicationName.reset();
+            cue.context.urlString = "https://" + host + "/";
+            cue.wakeScope = PinWellScope::website;
+            cue.contextKey = contextKey(cue.context, PinWellScope::website);
+            cues.append(cue);
+        }
+        PinwellHome::write(desktop.home().cueFile(), ContinuationStore::encode(cues, {}));
+        QDir().mkpath(desktop.home().dataFolder() + "/PlaceIcons");
+        PinwellHome::write(desktop.home().dataFolder() + "/PlaceIcons/example.com.icon",
+                           test::blackRingPng());
+        ASSERT_TRUE(open()) << log();
+
+        // A card and the line under it that names its place.
+        const auto cardOf = [&](const QString& summary) -> std::optional<QRect> {
+            for (const AtspiNode& card : window->findAll("list item"))
+                if (card.name().contains(summary) && card.has(AtspiState::showing))
+                    if (const auto area = card.screenExtents())
+                        return area->adjusted(0, 0, 0, 40);
+            return std::nullopt;
+        };
+        std::optional<QRect> withIcon;
+        std::optional<QRect> without;
+        ASSERT_TRUE(waitUntil([&] {
+            withIcon = cardOf("Check example.com");
+            without = cardOf("Check example.org");
+            return withIcon && without;
+        })) << log();
+        std::optional<QPoint> plate;
+        EXPECT_TRUE(waitUntil([&] {
+            return (plate = lightPlate(desktop.capture(*withIcon))).has_value();
+        })) << "no light plate in the card of the site with an icon";
+        EXPECT_FALSE(lightPlate(desktop.capture(*without))) << "a plate without an icon";
+        if (plate) {
+            const bool leading = language == AppLanguage::ar ? plate->x() > withIcon->width() / 2
+                                                             : plate->x() < withIcon->width() / 2;
+            EXPECT_TRUE(leading) << "the plate is not at the card's leading edge";
+        }
+        keepScreenshot(desktop, picture);
     }
     void quit()
     {
@@ -407,6 +481,18 @@ TEST_F(DashboardJourney, arabicPutsTheSidebarOnTheRight)
         return false;
     })) << log();
     keepScreenshot(desktop, "dashboard-arabic.png");
+}
+
+// A site's icon from the icon cache stands on its light plate in the site's card, at the card's
+// leading edge in English and in Arabic.
+TEST_F(DashboardJourney, aCachedSiteIconStandsOnItsLightPlateInTheCard)
+{
+    expectSiteIconOnItsPlate(AppLanguage::en, "dashboard-site-icon.png");
+}
+
+TEST_F(DashboardJourney, inArabicACachedSiteIconStandsOnItsPlateAtTheRight)
+{
+    expectSiteIconOnItsPlate(AppLanguage::ar, "dashboard-site-icon-ar.png");
 }
 
 // Journey 7: the sidebar toggle at the window's top corner slides the sidebar out of the window:

@@ -10,6 +10,7 @@
 #include "Pinwell/ui-kit/ContextApplicationIcon.h"
 #include "Pinwell/ui-kit/DesktopApplicationIcons.h"
 #include "ShownDashboard.h"
+#include "support/SiteIcons.h"
 
 #include <QBuffer>
 #include <QMenu>
@@ -31,23 +32,6 @@ public:
     }
     QCoro::Task<void> storeIconData(QByteArray, QString) override { co_return; }
 };
-
-// A thin black ring on transparency: invisible on the dashboard's black without its plate.
-QByteArray blackRing()
-{
-    QImage image(32, 32, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
-    QPainter painter(&image);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(QPen(Qt::black, 2));
-    painter.drawEllipse(QRectF(4, 4, 24, 24));
-    painter.end();
-    QByteArray bytes;
-    QBuffer out(&bytes);
-    out.open(QIODevice::WriteOnly);
-    image.save(&out, "PNG");
-    return bytes;
-}
 
 Continuation siteCue(const QString& address, const QDateTime& created)
 {
@@ -140,7 +124,7 @@ struct PlaceIcons : test::ShownDashboard {
                 test::noteCue(QStringLiteral("Tidy the folder"), now.addSecs(-180))};
         cues[2].context.applicationName = QStringLiteral("Thunar");
         cues[2].context.applicationId = QStringLiteral("thunar");
-        stored.icons.insert(QStringLiteral("ring.example"), blackRing());
+        stored.icons.insert(QStringLiteral("ring.example"), test::blackRingPng());
         controller.model->previews().setPlaceIconCache(&stored);
         open(cues);
         // The icons are read and decoded off the main thread.

@@ -8,6 +8,7 @@
 #include "Platform/linux/LinuxFileBookmarks.h"
 #include "e2e/AppShellFixtures.h"
 #include "e2e/SettledCapture.h"
+#include "e2e/ShownNodes.h"
 #include "support/e2e/PrivateDesktop.h"
 #include "support/e2e/ScreenCapture.h"
 #include "support/e2e/Waiting.h"
@@ -289,6 +290,48 @@ TEST(DetailsJourney, aStepIsSkippedAndIncludedInGermanAndArabic)
         ASSERT_TRUE(includeAt);
         s.desktop.input().click(includeAt->center());
         EXPECT_TRUE(s.showsLabel(progressIn(language, items))) << code.toStdString();
+        s.end();
+    }
+}
+
+// A checklist that was done is used again from the inspector's menu: the pill opens its composer
+// as a checklist holding the same steps, none of them ticked, in the person's language.
+TEST(DetailsJourney, aDoneChecklistIsUsedAgainInThePillsComposer)
+{
+    for (const auto& [code, language] : {std::pair{QStringLiteral("en"), AppLanguage::en},
+                                         std::pair{QStringLiteral("ar"), AppLanguage::ar}}) {
+        SCOPED_TRACE(code.toStdString());
+        Continuation list = cueAt(ContinuationPayload::checklist({step("Pack the tent", true),
+                                                                  step("Check the weather", true)}),
+                                  60);
+        list.completedAt = QDateTime::currentDateTimeUtc().addSecs(-30 * 60);
+        Session s;
+        ASSERT_TRUE(s.start({list}, code == "en" ? QString() : code));
+        ASSERT_TRUE(s.show(list.id)) << s.pinwell->logTail();
+        const auto actions = s.button(textIn(language, "Cue actions"));
+        const auto actionsAt = actions ? actions->screenExtents() : std::nullopt;
+        ASSERT_TRUE(actionsAt) << s.pinwell->logTail();
+        s.desktop.input().click(actionsAt->center());
+        const auto again =
+            waitShowing(*s.application, "menu item", textIn(language, "Use checklist again"));
+        const auto againAt = again ? again->screenExtents() : std::nullopt;
+        ASSERT_TRUE(againAt) << s.pinwell->logTail();
+        s.desktop.input().click(againAt->center());
+
+        QStringList steps;
+        const bool shown = waitUntil([&] {
+            steps.clear();
+            for (const AtspiNode& field :
+                 s.application->findAll("text", textIn(language, "Checklist step")))
+                if (field.has(AtspiState::showing) && !field.text().isEmpty())
+                    steps.append(field.text());
+            return steps.size() == 2;
+        });
+        EXPECT_TRUE(shown) << steps.join(" | ").toStdString() << "\n" << s.pinwell->logTail();
+        EXPECT_EQ(steps, (QStringList{"Pack the tent", "Check the weather"}));
+        e2e::keepScreenshot([&] { return settledScreen(s.desktop, QRect(960 - 420, 0, 840, 360)); },
+                            "composer-checklist-again" + (code == "en" ? QString() : "-" + code) +
+                                ".png");
         s.end();
     }
 }

@@ -19,12 +19,18 @@
 // Files laid down before the program starts, and read back after, for the app shell's journeys.
 namespace pinwell::e2e {
 
-// The settings of a person who has finished getting started and seen what is new.
-inline void writeFinishedOnboarding(const PinwellHome& home)
+// Whether the person has seen the What's New notice yet.
+enum class WhatsNewNotice { seen, unseen };
+
+// The settings of a person who has finished getting started and, unless told otherwise, seen what
+// is new.
+inline void writeFinishedOnboarding(const PinwellHome& home,
+                                    WhatsNewNotice whatsNew = WhatsNewNotice::seen)
 {
     auto defaults = platform::UserDefaults::openFile(home.settingsFile());
     defaults->setBool("hasCompletedOnboarding", true);
-    defaults->setBool("sandbox.whatsNew.leaveItThere.seen", true);
+    if (whatsNew == WhatsNewNotice::seen)
+        defaults->setBool("sandbox.whatsNew.leaveItThere.seen", true);
 }
 
 inline std::optional<bool> storedBool(const PinwellHome& home, const QString& key)

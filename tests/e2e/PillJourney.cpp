@@ -206,8 +206,9 @@ TEST(PillJourney, aWindowManagerCannotMoveResizeMinimiseOrCloseIt)
                        {"keydown", "alt", "mousedown", "1", "mousemove", "--sync", "960", "400",
                         "mousemove", "--sync", "960", "540", "mouseup", "1", "keyup", "alt"});
     ASSERT_EQ(drag.waitForEnd(defaultWait), ProcessEnd::exited(0));
-    QThread::msleep(200);
     EXPECT_TRUE(waitUntil([&] { return x.rootGeometry(pills[0]) == pillWindow; }));
+    EXPECT_FALSE(waitUntil([&] { return x.rootGeometry(pills[0]) != pillWindow; }, 1s))
+        << "the pill was dragged away";
 }
 
 // Moved by someone all the same (here a client that configures it directly, with no window
@@ -414,6 +415,29 @@ INSTANTIATE_TEST_SUITE_P(Desktops, PillClicks,
                                                     Compositor::xcompmgr}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+namespace {
+
+// Whether `count` frames have come since the counter was last reset.
+bool framesCame(FrameCounter& frames, int count)
+{
+    frames.poll();
+    return frames.frames() >= count;
+}
+
+// Waits until the pill's frames are the bars' alone, a few in a row: the first paint of the whole
+// window, or the motion of opening and closing, is over.
+bool waitUntilOnlyBarsRepaint(FrameCounter& frames)
+{
+    return waitUntil([&] {
+        frames.reset();
+        if (!waitUntil([&] { return framesCame(frames, 3); }, 2s))
+            return false;
+        return frames.largestFrame().width() <= 40 && frames.largestFrame().height() <= 20;
+    });
+}
+
+} // namespace
+
 // A still pill costs nothing: no frame at all. Pulsing bars repaint only their own rectangle.
 TEST(PillJourney, aRestingPillRepaintsOnlyItsPulsingBars)
 {
@@ -425,19 +449,15 @@ TEST(PillJourney, aRestingPillRepaintsOnlyItsPulsingBars)
         const QList<xcb_window_t> pills = waitForPills(desktop.x());
         ASSERT_EQ(pills.size(), 1);
         FrameCounter frames(desktop.x(), pills[0]);
-        // Past the first paint of the whole window.
-        if (pulsing)
-            QThread::msleep(300);
-        else
-            frames.waitUntilStill();
-        frames.reset();
-        QThread::msleep(500);
-        frames.poll();
         if (!pulsing) {
-            EXPECT_EQ(frames.frames(), 0);
+            frames.waitUntilStill();
+            frames.reset();
+            EXPECT_FALSE(waitUntil([&] { return framesCame(frames, 1); }, 500ms));
             continue;
         }
-        EXPECT_GT(frames.frames(), 0);
+        ASSERT_TRUE(waitUntilOnlyBarsRepaint(frames));
+        frames.reset();
+        ASSERT_TRUE(waitUntil([&] { return framesCame(frames, 5); }));
         const QRect area = frames.damagedArea();
         EXPECT_TRUE(idlePill.contains(area)) << area.x() << "," << area.y();
         EXPECT_LE(area.width(), 40);
@@ -482,10 +502,9 @@ TEST(PillJourney, pulsingBarsMoveOverTheSurfaceAndNothingElseChanges)
         const QList<xcb_window_t> pills = waitForPills(desktop.x());
         ASSERT_EQ(pills.size(), 1);
         FrameCounter frames(desktop.x(), pills[0]);
-        QThread::msleep(300);
+        ASSERT_TRUE(waitUntilOnlyBarsRepaint(frames));
         frames.reset();
-        QThread::msleep(500);
-        frames.poll();
+        ASSERT_TRUE(waitUntil([&] { return framesCame(frames, 5); }));
         // The bars' rectangle, in the idle pill.
         const QRect bars = frames.damagedArea().translated(-idlePill.topLeft());
         ASSERT_FALSE(bars.isEmpty());
@@ -496,7 +515,9 @@ TEST(PillJourney, pulsingBarsMoveOverTheSurfaceAndNothingElseChanges)
         const auto watchTheBars = [&] {
             QSet<QByteArray> pictures;
             for (int capture = 0; capture < 10; ++capture) {
-                QThread::msleep(70);
+                // The next picture of the bars.
+                frames.reset();
+                EXPECT_TRUE(waitUntil([&] { return framesCame(frames, 1); }));
                 const QImage now = captureScreen(desktop.x(), pill);
                 QRect changedOutside;
                 QRect unlikeBars;
@@ -524,8 +545,7 @@ TEST(PillJourney, pulsingBarsMoveOverTheSurfaceAndNothingElseChanges)
         ASSERT_TRUE(waitUntil([&] { return looksExpanded(desktop); }));
         desktop.input().movePointer(farBelow);
         ASSERT_TRUE(waitUntil([&] { return looksCollapsed(desktop); }));
-        // Past the end of the closing motion.
-        QThread::msleep(800);
+        ASSERT_TRUE(waitUntilOnlyBarsRepaint(frames)) << "the closing motion did not end";
         SCOPED_TRACE("after opening and closing");
         watchTheBars();
     }

@@ -69,6 +69,9 @@ TEST(TrayJourney, theMenuOpensWithTheClearRangesOfThisMomentAndEveryGlyph)
         << pinwell.logTail();
     const auto application = desktop.accessibility().waitForApplication(pinwell.pid());
     ASSERT_TRUE(application);
+    // The cues are loaded: a menu already open is left as it is until it opens again.
+    ASSERT_TRUE(waitUntil([&] { return snapshotCues(desktop.home()).has_value(); }))
+        << pinwell.logTail();
 
     const auto dashboard = openTrayMenuAt(desktop, pinwell.pid(), *application, "Open Dashboard…");
     ASSERT_TRUE(dashboard) << pinwell.logTail();
@@ -101,6 +104,42 @@ TEST(TrayJourney, theMenuOpensWithTheClearRangesOfThisMomentAndEveryGlyph)
     const auto after = clearRangesOffered(*application);
     ASSERT_TRUE(after);
     EXPECT_EQ(*after, std::pair(false, true));
+}
+
+// A cue marked done from a link while the tray menu is open leaves the menu open under the
+// pointer, and its items still work.
+TEST(TrayJourney, theOpenMenuStaysOpenWhileACueIsMarkedDone)
+{
+    PrivateDesktop desktop;
+    ASSERT_TRUE(desktop.start());
+    writeFinishedOnboarding(desktop.home());
+    const Continuation cue =
+        noteCreated(QDateTime::currentDateTimeUtc().addSecs(-5 * 60), "Call the bank");
+    PinwellHome::write(desktop.home().cueFile(), ContinuationStore::encode({cue}, {}));
+
+    ServiceProcess& pinwell = desktop.launchPinwell();
+    const auto application = desktop.accessibility().waitForApplication(pinwell.pid());
+    ASSERT_TRUE(application) << pinwell.logTail();
+    ASSERT_TRUE(waitUntil([&] { return snapshotCues(desktop.home()).has_value(); }))
+        << pinwell.logTail();
+    const auto pause = openTrayMenuAt(desktop, pinwell.pid(), *application, "Pause Pinwell");
+    ASSERT_TRUE(pause) << pinwell.logTail();
+
+    const QString id = cue.id.toString(QUuid::WithoutBraces).toUpper();
+    ASSERT_EQ(desktop.runPinwell({"pinwell://done?id=" + id}).end, ProcessEnd::exited(0));
+    ASSERT_TRUE(waitUntil([&] {
+        const auto cues = storedCues(desktop.home());
+        return cues && !cues->isEmpty() && cues->at(0).toObject().contains("completedAt");
+    })) << pinwell.logTail();
+    EXPECT_FALSE(waitUntil([&] { return !pause->has(AtspiState::showing); }, 1500ms))
+        << "the menu closed as the cue changed";
+
+    const auto where = pause->screenExtents();
+    ASSERT_TRUE(where);
+    desktop.input().movePointer(where->center());
+    desktop.input().click(where->center());
+    EXPECT_TRUE(waitUntil([&] { return storedBool(desktop.home(), "preferences.paused") == true; }))
+        << "Pause Pinwell did nothing";
 }
 
 // The icon in the X11 system tray is named "Pinwell", and while the pill is off, with the number of

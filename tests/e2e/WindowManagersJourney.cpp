@@ -156,7 +156,7 @@ TEST_P(PillOnDesktops, thePillRestsAtTheTopCentreAndLetsEverythingElseThrough)
         << "ink at " << inkBox(desktop, top).x() << "," << inkBox(desktop, top).y() << " "
         << inkBox(desktop, top).width() << "x" << inkBox(desktop, top).height() << "\n"
         << pinwell.logTail();
-    keepScreenshot([&] { return desktop.capture(); }, QStringLiteral("pill-on-%1").arg(d.name));
+    keepScreenshot([&] { return desktop.capture(); }, QStringLiteral("pill-on-%1.png").arg(d.name));
     const QList<PillWindow> pills = pillWindowsOf(desktop.x(), pinwell.pid());
     ASSERT_EQ(pills.size(), 1);
     const xcb_window_t pillWindow = pills.first().window;
@@ -212,6 +212,8 @@ TEST_P(PillOnDesktops, thePillRestsAtTheTopCentreAndLetsEverythingElseThrough)
         EXPECT_GE(tiled->bottom(), 1070);
     }
     EXPECT_TRUE(waitUntil(restsAtTheTopCentre)) << "the window in front hides the pill";
+    keepScreenshot([&] { return desktop.capture(); },
+                   QStringLiteral("pill-over-a-window-on-%1.png").arg(d.name));
     desktop.giveKeyboard(editor);
     ASSERT_TRUE(waitUntil([&] { return desktop.x().holdsKeyboard(editor); }));
 
@@ -426,4 +428,54 @@ TEST(PillOnMonitors, fluxboxKeepsEachPillAtItsMonitorsTopCentreThroughEveryArran
     pinwell = &desktop.launchPinwell();
     EXPECT_TRUE(waitUntil([&] { return centredOn(monitors); }, 15s))
         << "after a restart:" << where();
+}
+
+// Openbox with xcompmgr casting shadows, as people run it: however the program's start meets the
+// compositor, the pill's window casts no shadow box; the room around the pill shows the window
+// below, untouched, on every start.
+TEST(PillStarts, castsNoShadowBoxOnAnyStartUnderACompositorWithShadows)
+{
+    PrivateDesktop desktop;
+    ASSERT_TRUE(desktop.start({.windowManager = WindowManager::openbox,
+                               .compositor = Compositor::xcompmgrShadows,
+                               .trayHost = false,
+                               .notifications = false,
+                               .accessibility = false}));
+    writeFinishedOnboarding(desktop.home());
+    WindowBelow below(desktop.display());
+    const QRect pill(960 - 95, 0, 190, 28);
+    // The pill's window and a shadow's reach around it, on the white window below.
+    const QRect room(960 - 330 - 40, 0, 660 + 80, 400);
+    // The pixels of the room that are neither the window below nor the pill.
+    const auto shaded = [&] {
+        const QImage capture = desktop.capture(room);
+        int count = 0;
+        for (int y = 0; y < capture.height(); ++y)
+            for (int x = 0; x < capture.width(); ++x)
+                if (!pill.adjusted(-3, 0, 3, 3).contains(room.topLeft() + QPoint(x, y)) &&
+                    capture.pixel(x, y) != qRgb(255, 255, 255))
+                    ++count;
+        return count;
+    };
+    for (int start = 1; start <= 7; ++start) {
+        SCOPED_TRACE(start);
+        ServiceProcess& pinwell = desktop.launchPinwell();
+        ASSERT_TRUE(waitUntil(
+            [&] {
+                const QRect box = inkBox(desktop, room);
+                return !box.isEmpty() && std::abs(box.left() - pill.left()) <= 2 &&
+                       std::abs(box.right() - pill.right()) <= 2 &&
+                       std::abs(box.bottom() - pill.bottom()) <= 2;
+            },
+            15s))
+            << pinwell.logTail();
+        // The compositor gets a moment to draw a shadow it was going to draw.
+        EXPECT_FALSE(waitUntil([&] { return shaded() > 0; }, 1500ms))
+            << shaded() << " pixels shaded around the pill";
+        if (start == 1)
+            keepScreenshot([&] { return desktop.capture(); },
+                           QStringLiteral("pill-with-xcompmgr-shadows.png"));
+        pinwell.sendSignal(SIGTERM);
+        ASSERT_EQ(pinwell.waitForEnd(5s), ProcessEnd::exited(0)) << pinwell.logTail();
+    }
 }

@@ -93,6 +93,22 @@ TEST(PlacementSurfaceShape, detachedIsARoundedRectangleEvenWhenBottomAttached)
     EXPECT_EQ(path, PlacementSurfaceShape({0, 20, true, false}).path(rect));
 }
 
+// A detached surface's corners bend gradually: they leave the straight edge earlier than a quarter
+// circle of the same radius does, and keep to the rectangle.
+TEST(PlacementSurfaceShape, detachedCornersBendGradually)
+{
+    const QRectF rect(0, 0, 1000, 500);
+    const auto path = PlacementSurfaceShape{0, 100, true, false}.path(rect);
+    EXPECT_EQ(path.boundingRect(), rect);
+    // About three quarters of a radius from each corner a quarter circle has left the edge by
+    // 2.6 points, this corner by almost 4.
+    for (const QPointF& p : {QPointF(77.35, 3.2), QPointF(1000 - 77.35, 3.2),
+                             QPointF(3.2, 500 - 77.35), QPointF(1000 - 3.2, 500 - 77.35)})
+        EXPECT_FALSE(path.contains(p)) << p.x() << "," << p.y();
+    EXPECT_TRUE(path.contains(QPointF(160, 1))) << "the edge is straight past one and a half radii";
+    EXPECT_TRUE(path.contains(QPointF(500, 250)));
+}
+
 TEST(NotchStyle, shadowLayersAndReach)
 {
     const NotchStyle s = NotchStyle::standard();

@@ -274,6 +274,28 @@ TEST(ContextReminderView, ContentFollowsThePayload)
     }
 }
 
+// The card's parts stand 9 points apart; the checklist's steps, 4 apart among themselves.
+TEST(ContextReminderView, ChecklistStepsAreSpacedCloserThanTheCardsParts)
+{
+    Calls calls;
+    ContextReminderView view(test::englishLanguage(), recording(calls));
+    view.setInputs({checklistCue(3), {}, 0, 1, false});
+    view.resize(440, 400);
+    view.show();
+    QCoreApplication::processEvents();
+    const QList<ChecklistStepButton*> rows = view.findChildren<ChecklistStepButton*>();
+    ASSERT_EQ(rows.size(), 3);
+    const QWidget* content = rows[0]->parentWidget();
+    QLabel* summary = nullptr;
+    for (QLabel* label : content->findChildren<QLabel*>(Qt::FindDirectChildrenOnly))
+        if (label->text() == "Step 1")
+            summary = label;
+    ASSERT_TRUE(summary);
+    EXPECT_EQ(rows[0]->geometry().top() - summary->geometry().bottom() - 1, 9);
+    EXPECT_EQ(rows[1]->geometry().top() - rows[0]->geometry().bottom() - 1, 4);
+    EXPECT_EQ(rows[2]->geometry().top() - rows[1]->geometry().bottom() - 1, 4);
+}
+
 TEST(ContextReminderView, NoteWithReminderShowsTheReminderLineAndStatus)
 {
     Calls calls;

@@ -11,6 +11,8 @@
 #include <QListView>
 #include <QTest>
 
+#include <QAccessible>
+#include <QLabel>
 #include <gtest/gtest.h>
 
 using namespace pinwell;
@@ -119,6 +121,30 @@ TEST_F(HistoryFixture, ListsTheFirstTwelveOrShowsTheEmptyState)
     EXPECT_EQ(view.rows().index(3).data(HistoryListModel::PlaceRole).toString(), "Unknown place");
     EXPECT_EQ(view.rows().index(0).data(Qt::AccessibleTextRole).toString(),
               "cue 0, Text Editor, Waiting");
+}
+
+// In the empty state a screen reader hears the two texts and nothing of the picture above them.
+TEST_F(HistoryFixture, TheEmptyStatesPictureIsHiddenFromScreenReaders)
+{
+    view.setContinuations({});
+    view.resize(440, 300);
+    view.show();
+    int pictures = 0;
+    QStringList heard;
+    for (QLabel* label : view.findChildren<QLabel*>()) {
+        if (!label->isVisible())
+            continue;
+        QAccessibleInterface* element = QAccessible::queryAccessibleInterface(label);
+        ASSERT_TRUE(element);
+        if (!label->pixmap().isNull()) {
+            ++pictures;
+            EXPECT_TRUE(element->state().invisible);
+        } else if (!element->state().invisible) {
+            heard.append(element->text(QAccessible::Name));
+        }
+    }
+    EXPECT_EQ(pictures, 1);
+    EXPECT_TRUE(heard.contains("Nothing waiting")) << heard.join(" | ").toStdString();
 }
 
 TEST_F(HistoryFixture, ClickingARowOpensItsCueAndEscapeCloses)

@@ -11,6 +11,7 @@
 #include "tests/support/EnglishLanguage.h"
 
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QLabel>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -48,6 +49,31 @@ TEST(NotchNoticeViews, EscapeRunsEachNoticesExitAction)
     EXPECT_EQ(noticeButtonNamed(update, "Update Now")->accessibleDescription(),
               "Open Pinwell’s software updater");
     EXPECT_EQ(update.accessibleName(), "Pinwell update");
+}
+
+// A screen reader reads the notice's title and body once, as the one message element: the labels
+// beneath it are not offered again.
+TEST(NotchNoticeViews, TitleAndBodyAreReadOnceAsTheMessage)
+{
+    test::EnglishLanguage english;
+    WhatsNewNotchView whatsNew(english.store, [] {});
+    whatsNew.resize(440, 200);
+    whatsNew.show();
+    const QString title = whatsNew.shownTitle();
+    const QString body = whatsNew.shownBody();
+    int messages = 0;
+    for (QWidget* widget : whatsNew.findChildren<QWidget*>()) {
+        QAccessibleInterface* element = QAccessible::queryAccessibleInterface(widget);
+        ASSERT_TRUE(element);
+        if (element->state().invisible)
+            continue;
+        const QString name = element->text(QAccessible::Name);
+        EXPECT_NE(name, title) << "the title is read on its own";
+        EXPECT_NE(name, body) << "the body is read on its own";
+        if (name == title + ". " + body)
+            ++messages;
+    }
+    EXPECT_EQ(messages, 1);
 }
 
 // The body is a sentence of the language with the version in it as given.

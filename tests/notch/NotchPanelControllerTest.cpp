@@ -264,6 +264,22 @@ TEST_F(PanelTest, HoverComesBackOnlyOnceThePointerHasLeftEveryPill)
         EXPECT_TRUE(presenter(i)->configuration().expandsOnHover);
 }
 
+// A pill's edges belong to it: the pointer resting on its last column or row is still on it, and
+// a click there is a click on that pill.
+TEST_F(PanelTest, APillsEdgesCountAsOnThePill)
+{
+    start({plain("A", 0, true), plain("B", 1920)});
+    const auto onB = presenter(1)->interactiveScreenRect();
+    ASSERT_TRUE(onB);
+    const eavesly::Point corner{onB->maxX(), onB->maxY()};
+    EXPECT_FALSE(panel->allowsOutsideClickDismissal(display(0), corner));
+
+    pointer.position = corner;
+    panel->collapseAndResumeHoverLater();
+    t.advance(200ms);
+    EXPECT_FALSE(panel->hoverExpansionEnabled()) << "resting on the pill's corner";
+}
+
 TEST_F(PanelTest, HoldsCountUpAndDownButNeverBelowZero)
 {
     start({plain("A", 0, true)});
