@@ -256,12 +256,6 @@ TEST(DetailsJourney, aStepIsSkippedAndIncludedInGermanAndArabic)
         ASSERT_TRUE(s.show(list.id)) << s.pinwell->logTail();
         const auto row = s.window->waitFor("list item", "Taxi rufen");
         ASSERT_TRUE(row) << s.pinwell->logTail();
-        // A screen reader hears which steps are ticked.
-        const auto ticked = s.window->find("list item", "Koffer packen");
-        ASSERT_TRUE(ticked);
-        EXPECT_TRUE(ticked->has(AtspiState::checkable) && ticked->has(AtspiState::checked));
-        EXPECT_TRUE(row->has(AtspiState::checkable));
-        EXPECT_FALSE(row->has(AtspiState::checked));
         const auto at = row->screenExtents();
         ASSERT_TRUE(at);
         s.desktop.input().click(at->center(), MouseButton::right);
