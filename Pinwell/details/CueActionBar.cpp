@@ -32,15 +32,14 @@ QWidget* cueActionBar(const Continuation& cue, const DetailsServices& services,
                       const QTimeZone& timeZone)
 {
     const LanguageStore& language = services.language;
-    // Done and Do Later stay whole: the set-aside date and the progress indicator stand at the
-    // trailing edge, or under the buttons when the row is too narrow.
+    // Done and Do Later stay whole, Do Later going under Done when the two do not fit side by
+    // side; the set-aside date and the progress indicator stand at the trailing edge, or under
+    // the buttons when the row is too narrow.
     auto* bar = new QWidget;
     auto* arrangement = new FitOrStackLayout(10, 6, bar);
     arrangement->setLastAtTrailingEdge(true);
     auto* buttons = new QWidget(bar);
-    auto* row = new QHBoxLayout(buttons);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(10);
+    auto* row = new FitOrStackLayout(10, 6, buttons);
     arrangement->addWidget(buttons);
     CueOperations& cues = services.model.cues();
     const QUuid cueID = cue.id;

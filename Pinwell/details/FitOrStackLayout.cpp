@@ -43,11 +43,20 @@ QList<QLayoutItem*> FitOrStackLayout::visibleItems() const
 
 namespace {
 
+// The item's size hint as it is now. The layout's own items keep the hint they read last until
+// their widget calls updateGeometry, which a button whose font is settled later does not.
+QSize hintOf(QLayoutItem* item)
+{
+    if (QWidget* widget = item->widget())
+        return QWidgetItem(widget).sizeHint();
+    return item->sizeHint();
+}
+
 QSize rowSize(const QList<QLayoutItem*>& items, int spacing)
 {
     QSize size;
     for (QLayoutItem* item : items) {
-        const QSize hint = item->sizeHint();
+        const QSize hint = hintOf(item);
         size.rwidth() += hint.width();
         size.rheight() = std::max(size.height(), hint.height());
     }
@@ -55,13 +64,22 @@ QSize rowSize(const QList<QLayoutItem*>& items, int spacing)
     return size;
 }
 
-QSize stackSize(const QList<QLayoutItem*>& items, int spacing)
+// The size of `item` in a stack `width` wide: its natural width at most, and the height it needs
+// at that width (an item that stacks its own content grows taller when narrowed).
+QSize stackedSize(QLayoutItem* item, int width)
+{
+    const QSize hint = hintOf(item);
+    const int shown = std::max(1, std::min(hint.width(), width));
+    return {shown, item->hasHeightForWidth() ? item->heightForWidth(shown) : hint.height()};
+}
+
+QSize stackSize(const QList<QLayoutItem*>& items, int spacing, int width)
 {
     QSize size;
     for (QLayoutItem* item : items) {
-        const QSize hint = item->sizeHint();
-        size.rwidth() = std::max(size.width(), hint.width());
-        size.rheight() += hint.height();
+        const QSize stacked = stackedSize(item, width);
+        size.rwidth() = std::max(size.width(), stacked.width());
+        size.rheight() += stacked.height();
     }
     size.rheight() += spacing * std::max(0, int(items.size()) - 1);
     return size;
@@ -86,7 +104,10 @@ QSize FitOrStackLayout::sizeHint() const
 QSize FitOrStackLayout::minimumSize() const
 {
     const QMargins margins = contentsMargins();
-    return stackSize(visibleItems(), m_stackSpacing) +
+    int width = 0;
+    for (QLayoutItem* item : visibleItems())
+        width = std::max(width, item->minimumSize().width());
+    return stackSize(visibleItems(), m_stackSpacing, width) +
            QSize(margins.left() + margins.right(), margins.top() + margins.bottom());
 }
 
@@ -94,8 +115,10 @@ int FitOrStackLayout::heightForWidth(int width) const
 {
     const QMargins margins = contentsMargins();
     const QList<QLayoutItem*> items = visibleItems();
-    const int inner = fitsInRow(width) ? rowSize(items, m_rowSpacing).height()
-                                       : stackSize(items, m_stackSpacing).height();
+    const int inner =
+        fitsInRow(width)
+            ? rowSize(items, m_rowSpacing).height()
+            : stackSize(items, m_stackSpacing, width - margins.left() - margins.right()).height();
     return inner + margins.top() + margins.bottom();
 }
 
@@ -111,8 +134,10 @@ void FitOrStackLayout::setGeometry(const QRect& rect)
     int x = inner.left();
     int y = inner.top();
     for (QLayoutItem* item : items) {
-        const QSize hint = item->sizeHint().boundedTo(inner.size().expandedTo(QSize(1, 1)));
+        QSize hint = hintOf(item).boundedTo(inner.size().expandedTo(QSize(1, 1)));
         QRect place;
+        if (!row)
+            hint = stackedSize(item, inner.width());
         if (row) {
             if (m_lastAtTrailingEdge && item == items.last() && items.size() > 1)
                 x = std::max(x, inner.right() + 1 - hint.width());

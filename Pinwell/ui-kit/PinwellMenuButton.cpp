@@ -63,6 +63,20 @@ QRectF PinwellMenuButton::chevronRect() const
     return {x, height() / 2.0 - chevronSide / 2, chevronSide, chevronSide};
 }
 
+QString PinwellMenuButton::shownTitle() const
+{
+    const QFontMetricsF metrics(
+        windowTextFont(PinwellTextStyle::navigation, std::nullopt, store()));
+    const QString title = store().lookup(m_title);
+    const qreal room = titleRect().width();
+    // Shaped scripts (Arabic) can measure a pixel or two wider once their fallback font has
+    // settled than when the button was laid out: a title that about fits is drawn whole, never
+    // cut to a letter and an ellipsis.
+    if (metrics.horizontalAdvance(title) <= room + 2)
+        return title;
+    return metrics.elidedText(title, Qt::ElideRight, room);
+}
+
 QSize PinwellMenuButton::sizeHint() const
 {
     return {int(titleWidth() + chevronSpacing + chevronSide) +
@@ -91,10 +105,7 @@ void PinwellMenuButton::paintEvent(QPaintEvent*)
     const QFont font = windowTextFont(PinwellTextStyle::navigation, std::nullopt, store());
     painter.setFont(font);
     painter.setPen(Qt::white);
-    const QRectF title = titleRect();
-    painter.drawText(
-        title, Qt::AlignCenter | Qt::TextSingleLine,
-        QFontMetricsF(font).elidedText(store().lookup(m_title), Qt::ElideRight, title.width()));
+    painter.drawText(titleRect(), Qt::AlignCenter | Qt::TextSingleLine, shownTitle());
     if (const auto& glyph = PinwellSelectionMenu::chevron())
         glyph->paint(painter, chevronRect(), Qt::white);
 }

@@ -30,6 +30,9 @@ public:
 
     // Where the title and the chevron are drawn.
     QRectF titleRect() const;
+    // The title as drawn: looked up, cut with an ellipsis only when the button is narrower than
+    // it needs.
+    QString shownTitle() const;
     QRectF chevronRect() const;
 
     QSize sizeHint() const override;

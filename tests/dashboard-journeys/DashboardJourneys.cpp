@@ -1511,3 +1511,34 @@ TEST_F(DashboardJourney, inArabicTheOverdueBannerCountsInArabicAndReadsFromTheRi
     keepScreenshot(desktop, "dashboard-overdue-review-ar.png");
     desktop.input().pressChord("Escape");
 }
+
+// Journey: in Arabic the deletion bar reads from the right: "Cue deleted" and the cue's Latin
+// text beside it at the right edge, Undo and the dismiss ring at the left.
+TEST_F(DashboardJourney, inArabicTheDeletionBarReadsFromTheRight)
+{
+    ASSERT_TRUE(prepare());
+    platform::UserDefaults::openFile(desktop.home().settingsFile())
+        ->setString("sandbox.language", "ar");
+    dashboardTitle = test::lookupIn(AppLanguage::ar, "Pinwell Dashboard");
+    writeCues(desktop.home(), 3);
+    ASSERT_TRUE(open()) << log();
+    ASSERT_TRUE(chooseFromFirstCard(desktop, *pinwell, *window,
+                                    test::lookupIn(AppLanguage::ar, "Delete Cue")))
+        << log();
+    const auto undo =
+        window->waitFor("push button", test::lookupIn(AppLanguage::ar, "Undo deletion"));
+    ASSERT_TRUE(undo && undo->has(AtspiState::showing)) << log();
+    const auto title = window->find("label", test::lookupIn(AppLanguage::ar, "Cue deleted"));
+    const auto dismiss =
+        window->find("push button", test::lookupIn(AppLanguage::ar, "Dismiss deletion message"));
+    ASSERT_TRUE(title && dismiss) << log();
+    // The pointer over the bar holds its countdown while the picture is taken.
+    const auto undoAt = undo->screenExtents();
+    const auto titleAt = title->screenExtents();
+    const auto dismissAt = dismiss->screenExtents();
+    ASSERT_TRUE(undoAt && titleAt && dismissAt);
+    desktop.input().movePointer(QPoint(undoAt->right() + 12, undoAt->center().y()));
+    EXPECT_GT(titleAt->left(), undoAt->right()) << "the title stands right of Undo";
+    EXPECT_GT(undoAt->left(), dismissAt->right()) << "Undo stands right of the ring";
+    keepScreenshot(desktop, "dashboard-deletion-bar-ar.png");
+}

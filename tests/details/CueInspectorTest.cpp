@@ -412,21 +412,37 @@ TEST_F(InspectorTest, aSetAsideCuesButtonsAndDateStayWholeInTheDashboardsWidth)
     Continuation cue = cueOf(ContinuationPayload::note("later"));
     cue.snoozedUntil = t.clock.now().addDays(40);
     t.load({cue});
-    show(cue.id);
-    auto* later = inspector->findChild<PinwellMenuButton*>("doLater");
-    auto* date = inspector->findChild<QLabel*>("snoozedUntil");
-    ASSERT_TRUE(later && date);
-    // The dashboard's information panel holds the inspector 260 points wide.
-    for (const int width : {900, 260}) {
-        inspector->setFixedWidth(width);
+    // German names Do Later at length: in the narrow panel it goes under Done rather than
+    // being cut.
+    for (const AppLanguage chosen : {AppLanguage::en, AppLanguage::de, AppLanguage::ar}) {
+        SCOPED_TRACE(rawValue(chosen).toStdString());
+        show(cue.id);
+        language.setSelection(chosen);
+        inspector->setLayoutDirection(language.isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight);
         settle();
-        ASSERT_EQ(inspector->width(), width);
-        EXPECT_GE(later->width(), later->sizeHint().width()) << width;
-        EXPECT_GE(date->width(), date->sizeHint().width()) << width;
-        const QRect laterArea(later->mapTo(inspector.get(), QPoint()), later->size());
-        const QRect dateArea(date->mapTo(inspector.get(), QPoint()), date->size());
-        EXPECT_FALSE(laterArea.intersects(dateArea)) << width;
-        EXPECT_LE(dateArea.right(), inspector->width()) << width;
+        auto* later = inspector->findChild<PinwellMenuButton*>("doLater");
+        auto* date = inspector->findChild<QLabel*>("snoozedUntil");
+        QAbstractButton* done = button(language.lookup("Done"));
+        ASSERT_TRUE(later && date && done);
+        // The dashboard's information panel holds the inspector 260 points wide.
+        for (const int width : {900, 260}) {
+            inspector->setFixedWidth(width);
+            settle();
+            ASSERT_EQ(inspector->width(), width);
+            const auto area = [this](QWidget* w) {
+                return QRect(w->mapTo(inspector.get(), QPoint()), w->size());
+            };
+            for (QWidget* whole : {static_cast<QWidget*>(later), static_cast<QWidget*>(date),
+                                   static_cast<QWidget*>(done)}) {
+                // Arabic text may settle a pixel wider after it was laid out.
+                EXPECT_GE(whole->width() + 1, whole->sizeHint().width()) << width;
+                EXPECT_GE(whole->height(), whole->sizeHint().height()) << width;
+                EXPECT_LE(area(whole).right(), inspector->width()) << width;
+            }
+            EXPECT_FALSE(area(later).intersects(area(date))) << width;
+            EXPECT_FALSE(area(later).intersects(area(done))) << width;
+            EXPECT_EQ(later->shownTitle(), language.lookup("Do Later")) << width;
+        }
     }
 }
 

@@ -2,6 +2,7 @@
 // when the person returns there, peeks, opens as a card when clicked, and is done with Return;
 // several cues step with the arrows and are set aside; the history lists the newest cues.
 #include "AppShellFixtures.h"
+#include "Pinwell/languages/LocalizedDates.h"
 #include "PinwellPills.h"
 #include "Platform/linux/LinuxFileBookmarks.h"
 #include "ShownNodes.h"
@@ -485,6 +486,52 @@ TEST(CardJourney, inArabicTheCardIsMirroredWithArabicDigits)
     ASSERT_TRUE(doneAt && detailsAt);
     EXPECT_GT(doneAt->center().x(), detailsAt->center().x()) << "Done should lead on the right";
     keepScreenshot(t.settledPillArea(), "pill-card-ar.png");
+}
+
+// In German the return time is chosen on a 24-hour clock: the hours run 00 to 23, there is no
+// AM/PM menu, and 19 alone sets the cue aside until seven in the evening.
+TEST(CardJourney, inGermanACustomTimeIsChosenOnA24HourClock)
+{
+    CardDesktop t;
+    ASSERT_TRUE(t.start({"Erste"}, "de"));
+    const auto german = [](const char* english) {
+        return pinwell::test::lookupIn(pinwell::AppLanguage::de, QString::fromUtf8(english));
+    };
+    t.readyName = german("Pinwell is ready");
+    ASSERT_TRUE(t.peekFace()) << t.pinwell->logTail();
+    ASSERT_TRUE(t.openCard(german("Done"))) << t.pinwell->logTail();
+    const std::optional<AtspiNode> later = waitShowing(*t.application, {}, german("Do Later"));
+    ASSERT_TRUE(later && later->press());
+    const auto custom = waitShowing(*t.application, "menu item", german("Custom Time…"));
+    ASSERT_TRUE(custom && custom->press());
+    ASSERT_TRUE(waitShowing(*t.application, "label", german("Choose a return time")));
+
+    const QDate tomorrow = QDate::currentDate().addDays(1);
+    const QString tomorrowName = pinwell::localizedDateText(
+        QDateTime(tomorrow, QTime(12, 0)), pinwell::date_skeleton::weekdayYearMonthDay,
+        QTimeZone::systemTimeZone(), QStringLiteral("de"));
+    const auto day = waitShowing(*t.application, {}, tomorrowName);
+    ASSERT_TRUE(day) << "no button for " << tomorrowName.toStdString();
+    ASSERT_TRUE(t.click(day));
+    EXPECT_FALSE(waitShowing(*t.application, {}, german("Choose AM or PM"), 0ms))
+        << "an AM/PM menu on the 24-hour clock";
+    const auto hour = waitShowing(*t.application, {}, german("Choose hour"));
+    ASSERT_TRUE(hour && hour->press());
+    ASSERT_TRUE(waitShowing(*t.application, "menu item", "00")) << "no hour 00";
+    const auto evening = waitShowing(*t.application, "menu item", "19");
+    ASSERT_TRUE(evening && evening->press());
+    keepScreenshot(stillScreen(t.desktop, QRect(960 - 360, 0, 720, 720)),
+                   "pill-custom-time-de.png");
+
+    std::optional<AtspiNode> confirm;
+    for (const AtspiNode& popup : t.application->findAll({}, german("Choose a return time")))
+        if (popup.role() != "label" && !confirm)
+            confirm = popup.find("push button", german("Do Later"));
+    ASSERT_TRUE(confirm && confirm->press());
+    const QDateTime sevenTomorrow = QDateTime(tomorrow, QTime(19, 0)).toUTC();
+    EXPECT_TRUE(waitUntil([&] {
+        return storedDate(t.desktop.home(), "Erste", "snoozedUntil") == sevenTomorrow;
+    })) << t.pinwell->logTail();
 }
 
 // In Arabic the peek reads from the right: with the pointer on it, the face stands at the right of

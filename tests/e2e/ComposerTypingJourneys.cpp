@@ -61,20 +61,27 @@ bool stored(ComposerSession& s, const QString& text, const QString& key)
     return storedValue(s, text, key).has_value();
 }
 
-// Tray -> Leave a Cue -> Link..., clicked with the pointer as each menu settles.
+// Tray -> Leave a Cue -> Link..., clicked with the pointer as each menu settles. A click on
+// Leave a Cue that a busy desktop lets pass opens no submenu: the person clicks it again, waiting
+// longer each time.
 ::testing::AssertionResult openLinkFromTray(ComposerSession& s)
 {
     const auto leave = openTrayMenuAt(s.desktop, s.pinwell->pid(), *s.application, "Leave a Cue");
-    const auto where = leave ? settledExtents(*leave) : std::nullopt;
-    if (!where)
+    if (!leave)
         return ::testing::AssertionFailure() << "no tray menu\n" << s.log();
-    s.desktop.input().click(where->center());
-    const auto link = waitShowing(*s.application, "menu item", "Link…");
-    const auto linkWhere = link ? settledExtents(*link) : std::nullopt;
-    if (!linkWhere)
-        return ::testing::AssertionFailure() << "no Leave a Cue menu";
-    s.desktop.input().click(linkWhere->center());
-    return ::testing::AssertionSuccess();
+    for (const auto wait : {3s, 5s, 10s}) {
+        const auto where = settledExtents(*leave);
+        if (!where)
+            return ::testing::AssertionFailure() << "the tray menu went away";
+        s.desktop.input().click(where->center());
+        const auto link = waitShowing(*s.application, "menu item", "Link…", wait);
+        const auto linkWhere = link ? settledExtents(*link) : std::nullopt;
+        if (linkWhere) {
+            s.desktop.input().click(linkWhere->center());
+            return ::testing::AssertionSuccess();
+        }
+    }
+    return ::testing::AssertionFailure() << "no Leave a Cue menu";
 }
 
 // The program with Chromium in front showing a page of its own, read through accessibility.

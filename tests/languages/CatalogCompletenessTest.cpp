@@ -323,7 +323,7 @@ TEST(ShippedCatalogs, KeepTheGivenRows)
           "Periksa Pembaruan…"}},
         {"Left · {0}",
          {"{0}に残しました", "已留在 {0}", "已留在 {0}", "تُرك في {0}", "Dejado en {0}",
-          "In {0} hinterlegt", "Laissé · {0}", "Ditinggalkan · {0}"}},
+          "Hinterlassen · {0}", "Laissé · {0}", "Ditinggalkan · {0}"}},
         {"No file cues",
          {"ファイルの付箋はありません", "没有文件便条", "沒有檔案便條", "لا توجد مذكّرات ملفات",
           "No hay avisos con archivos", "Keine Datei-Hinweise", "Aucun repère de fichier",

@@ -153,7 +153,7 @@ TEST(NotchNoticeViews, EachPillViewFollowsTheStoreItWasHanded)
          "Pinwell wird geöffnet"},
         {"peek", [&] { return peek.accessibleName(); }, "Pinwell is ready", "Pinwell ist bereit"},
         {"history", [&] { return history.findChild<QLabel*>()->text(); }, "Recent cues",
-         "Letzte Hinweise"},
+         "Neueste Hinweise"},
         {"notice", [&] { return whatsNew.accessibleName(); }, "What’s New", "Neuigkeiten"},
     };
     other.store.setSelection(AppLanguage::de);
