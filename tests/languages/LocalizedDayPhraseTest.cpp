@@ -108,7 +108,7 @@ INSTANTIATE_TEST_SUITE_P(
               "Pengingat · Pilih waktu pada 6 Januari 2027",
               "Pengingat · Pilih waktu untuk Jumat sore ini",
               "Pengingat · Pilih waktu untuk besok pagi", "Pengingat · Pilih waktu untuk malam ini",
-              "Pengingat · Pilih waktu untuk Jumat malam depan"}},
+              "Pengingat · Pilih waktu untuk Jumat malam minggu depan"}},
         Case{AppLanguage::ja,
              {"リマインダー · 明日の時刻を選択", "リマインダー · 明後日の時刻を選択",
               "リマインダー · 金曜日の時刻を選択", "リマインダー · 来週の金曜日の時刻を選択",
