@@ -214,7 +214,19 @@ QAction* StatusItemController::addItem(QMenu* menu, const QString& english,
     QAction* action = menu->addAction(lookup(english));
     // Queued: the handler may rebuild the menu, which deletes this action.
     connect(action, &QAction::triggered, this, std::move(triggered), Qt::QueuedConnection);
+    closeMenuAfter(action);
     return action;
+}
+
+// A click closes the menu itself; an item chosen through assistive technology would leave it open,
+// holding the keyboard away from the global shortcuts.
+void StatusItemController::closeMenuAfter(QAction* action)
+{
+    connect(action, &QAction::triggered, this, [this] {
+        for (QMenu* submenu : m_menu->findChildren<QMenu*>())
+            submenu->hide();
+        m_menu->hide();
+    });
 }
 
 void StatusItemController::labelShortcut(QAction* item, const QString& action) const
@@ -411,6 +423,7 @@ void StatusItemController::addRecentCues(int widthLimit)
                 onShowHistory();
         },
         Qt::QueuedConnection);
+    closeMenuAfter(heading);
     m_menu->insertAction(before, heading);
     const QColor tint = m_menu->palette().color(QPalette::Text);
     const int shown = std::min<int>(recentCueCount, int(cues.size()));
@@ -447,6 +460,7 @@ void StatusItemController::addRecentCues(int widthLimit)
                     onOpenContinuation(cueID);
             },
             Qt::QueuedConnection);
+        closeMenuAfter(item);
     }
     m_menu->insertSeparator(before);
 }

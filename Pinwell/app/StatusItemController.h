@@ -92,6 +92,8 @@ private:
     void queueRefill();
     QCoro::Task<void> refillOnceCuesSettle();
     QAction* addItem(QMenu* menu, const QString& english, std::function<void()> triggered);
+    // Closes the menu and its submenus once `action` is chosen, however it was chosen.
+    void closeMenuAfter(QAction* action);
     void addRecentCues(int widthLimit);
     QMenu* makeClearMenu(const QDateTime& now);
     QMenu* makeHelpMenu();

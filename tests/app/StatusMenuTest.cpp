@@ -368,6 +368,29 @@ TEST(StatusMenu, anOpenMenuIsLeftAsItIsUntilItOpensAgain)
     menu.hide();
 }
 
+// An item chosen without a click (as assistive technology presses it) closes the menu as a click
+// does, so that the menu no longer holds the keyboard.
+TEST(StatusMenu, anItemChosenWithoutAClickClosesTheMenu)
+{
+    AppFixture f;
+    f.completeOnboarding();
+    f.writeCues(1);
+    AppCoordinator& app = f.started();
+    ASSERT_TRUE(test::spinUntil([&] { return app.hasLoadedCues(); }));
+    StatusItemController& status = app.statusItem();
+    QMenu& menu = status.menu();
+    for (const QString title : {"Pause Pinwell", "Cue 1", "Clear All Cues…"}) {
+        menu.popup(QPoint(0, 0));
+        QAction* action = item(menu, title);
+        ASSERT_TRUE(action) << title.toStdString();
+        action->trigger();
+        EXPECT_FALSE(menu.isVisible()) << title.toStdString();
+        for (const QMenu* submenu : menu.findChildren<QMenu*>())
+            EXPECT_FALSE(submenu->isVisible()) << title.toStdString();
+        QCoreApplication::processEvents();
+    }
+}
+
 // The heading over the recent cues opens the list of recent cues in the pill.
 TEST(StatusMenu, theRecentCuesHeadingOpensTheHistoryInThePill)
 {
