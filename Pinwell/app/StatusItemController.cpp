@@ -239,6 +239,10 @@ void StatusItemController::labelShortcut(QAction* item, const QString& action) c
 void StatusItemController::refillMenu()
 {
     m_menuStale = false;
+    // clear() deletes the menu's actions but not the submenus it owns: they go with them, once
+    // nothing of theirs is on the stack.
+    for (QMenu* submenu : m_menu->findChildren<QMenu*>(Qt::FindDirectChildrenOnly))
+        submenu->deleteLater();
     m_menu->clear();
     const QColor tint = m_menu->palette().color(QPalette::Text);
     const QDateTime now = m_clock.now();

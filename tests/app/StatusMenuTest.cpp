@@ -368,6 +368,31 @@ TEST(StatusMenu, anOpenMenuIsLeftAsItIsUntilItOpensAgain)
     menu.hide();
 }
 
+// Each opening fills the menu anew; the submenus of the earlier fillings go with it.
+TEST(StatusMenu, eachOpeningLeavesOnlyItsOwnSubmenus)
+{
+    AppFixture f;
+    f.completeOnboarding();
+    f.writeCues(1);
+    AppCoordinator& app = f.started();
+    ASSERT_TRUE(test::spinUntil([&] { return app.hasLoadedCues(); }));
+    QMenu& menu = app.statusItem().menu();
+    for (int opening = 0; opening < 4; ++opening) {
+        menu.popup(QPoint(0, 0));
+        menu.hide();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    menu.popup(QPoint(0, 0));
+    QList<QMenu*> shown;
+    for (const QAction* action : menu.actions())
+        if (action->menu())
+            shown.append(action->menu());
+    menu.hide();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(menu.findChildren<QMenu*>(Qt::FindDirectChildrenOnly).size(), shown.size());
+    EXPECT_EQ(shown.size(), 3); // Leave a Cue, Clear Cues and Help
+}
+
 // An item chosen without a click (as assistive technology presses it) closes the menu as a click
 // does, so that the menu no longer holds the keyboard.
 TEST(StatusMenu, anItemChosenWithoutAClickClosesTheMenu)
