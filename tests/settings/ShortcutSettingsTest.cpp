@@ -1,6 +1,7 @@
 #include "SettingsFixture.h"
 
 #include "Pinwell/settings/SettingsStatusRow.h"
+#include "Pinwell/settings/SettingsText.h"
 #include "Pinwell/settings/ShortcutRecorder.h"
 #include "Pinwell/settings/ShortcutSettingsPage.h"
 #include "Pinwell/storage/PinwellPreferences.h"
@@ -9,6 +10,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QTest>
+#include <QTextLayout>
 
 namespace pinwell::test {
 namespace {
@@ -299,6 +301,38 @@ TEST_F(ShortcutSettings, theKeysAreNamedInThePersonsLanguage)
     QCoreApplication::processEvents();
     EXPECT_EQ(recorder().text(), "Super+Shift+K");
     EXPECT_TRUE(named<QWidget>(QStringLiteral("Ctrl + Scroll")));
+}
+
+// In a right-to-left sentence the settings window's keys stay one left-to-right run, so the
+// comma stays after "Ctrl+" and the sentence's full stop after the keys.
+TEST_F(ShortcutSettings, theFootnotesKeysReadLeftToRightInArabic)
+{
+    controller.preferences->setAppLanguage(AppLanguage::ar);
+    QCoreApplication::processEvents();
+    const SettingsText* footnote = nullptr;
+    for (auto* text : view->findChildren<SettingsText*>())
+        if (text->text().contains(QStringLiteral("Ctrl+,")))
+            footnote = text;
+    ASSERT_TRUE(footnote);
+    const QString isolated = QString(QChar(0x2066)) + "Ctrl+," + QChar(0x2069) + ".";
+    EXPECT_TRUE(footnote->text().endsWith(isolated)) << footnote->text().toStdString();
+    bool laidOut = false;
+    for (const QString& line : footnote->shownLines())
+        laidOut = laidOut || line.contains(isolated);
+    EXPECT_TRUE(laidOut) << footnote->shownLines().join("|").toStdString();
+    // Laid out right to left, the comma stands to the right of the "+", as in "Ctrl+,".
+    const QString shown = footnote->shownText();
+    QTextLayout layout(shown, footnote->font());
+    QTextOption option;
+    option.setTextDirection(footnote->layoutDirection());
+    layout.setTextOption(option);
+    layout.beginLayout();
+    QTextLine line = layout.createLine();
+    line.setLineWidth(100000);
+    layout.endLayout();
+    const int plus = int(shown.lastIndexOf(QStringLiteral("+,")));
+    EXPECT_EQ(footnote->layoutDirection(), Qt::RightToLeft);
+    EXPECT_LT(line.cursorToX(plus), line.cursorToX(plus + 1));
 }
 
 TEST_F(ShortcutSettings, aLeftoverErrorShowsOnlyWhenNotRecording)
