@@ -488,6 +488,34 @@ QRect AttachmentCardDelegate::loadingIndicator(const QRect& card, Qt::LayoutDire
     return QRect(x, card.y() + 7 + 6, 12, 12);
 }
 
+AttachmentCardDelegate::TextLines AttachmentCardDelegate::textLines(const QRect& card,
+                                                                    Qt::LayoutDirection direction,
+                                                                    const QString& kind) const
+{
+    const QRect content = card.adjusted(7, 7, -7, -7);
+    const int nameHeight =
+        QFontMetrics(pinwell::font(PinwellTextStyle::metadataMedium, std::nullopt, m_language))
+            .height();
+    const int detailHeight = QFontMetrics(railFont(m_language, 10)).height();
+    const QFontMetrics badgeMetrics(railFont(m_language, 10, true));
+    const int badgeWidth = badgeMetrics.horizontalAdvance(kind) + 10;
+    const int badgeHeight = badgeMetrics.height() + 2;
+
+    TextLines lines;
+    lines.name = QRect(content.x(), content.y() + 24 + 2, content.width(), nameHeight);
+    // Scripts with tall lines (Arabic) would push the badge past the card's bottom: the lines
+    // then close up, sharing the overflow between their padding, and the badge keeps the bottom.
+    const int detailTop = lines.name.bottom() + 1 + 2;
+    const int overflow =
+        std::max(0, detailTop + detailHeight + 2 + badgeHeight - (content.bottom() + 1));
+    const int badgeTop = detailTop + detailHeight + 2 - overflow;
+    lines.detail = QRect(content.x(), detailTop - overflow / 2, content.width(), detailHeight);
+    lines.badge =
+        QRect(direction == Qt::RightToLeft ? content.right() - badgeWidth + 1 : content.x(),
+              badgeTop, badgeWidth, badgeHeight);
+    return lines;
+}
+
 void AttachmentCardDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
                                    const QModelIndex& index) const
 {
@@ -532,33 +560,26 @@ void AttachmentCardDelegate::paint(QPainter* painter, const QStyleOptionViewItem
                      PinwellPalette::grey(0.88));
 
     const int lead = Qt::AlignLeading | Qt::AlignVCenter;
-    int y = content.y() + 24 + 2;
+    const QString kind = m_language.lookup(entry.card.kind);
+    const TextLines lines = textLines(card, option.direction, kind);
     const QFont nameFont =
         pinwell::font(PinwellTextStyle::metadataMedium, std::nullopt, m_language);
-    const int nameHeight = QFontMetrics(nameFont).height();
     painter->setFont(nameFont);
     painter->setPen(PinwellPalette::grey(0.95));
     drawOwnDirectionText(
-        *painter, QRect(content.x(), y, content.width(), nameHeight), lead,
+        *painter, lines.name, lead,
         QFontMetrics(nameFont).elidedText(entry.card.name, Qt::ElideRight, content.width()),
         option.direction);
-    y += nameHeight + 2;
     const QFont detailFont = railFont(m_language, 10);
-    const int detailHeight = QFontMetrics(detailFont).height();
     painter->setFont(detailFont);
     painter->setPen(PinwellPalette::grey(0.54));
     drawOwnDirectionText(
-        *painter, QRect(content.x(), y, content.width(), detailHeight), lead,
+        *painter, lines.detail, lead,
         QFontMetrics(detailFont)
             .elidedText(items->detail(index.row()), Qt::ElideRight, content.width()),
         option.direction);
-    y += detailHeight + 2;
     const QFont badgeFont = railFont(m_language, 10, true);
-    const QString kind = m_language.lookup(entry.card.kind);
-    const int badgeWidth = QFontMetrics(badgeFont).horizontalAdvance(kind) + 10;
-    const int badgeHeight = QFontMetrics(badgeFont).height() + 2;
-    const QRect badge(rtl ? content.right() - badgeWidth + 1 : content.x(), y, badgeWidth,
-                      badgeHeight);
+    const QRect& badge = lines.badge;
     painter->setPen(Qt::NoPen);
     painter->setBrush(PinwellPalette::grey(0.085));
     painter->drawRoundedRect(badge, 4, 4);

@@ -161,6 +161,14 @@ public:
     // The remove button inside a card's rectangle, and the busy indicator beside its picture.
     static QRect removeButton(const QRect& card, Qt::LayoutDirection direction);
     static QRect loadingIndicator(const QRect& card, Qt::LayoutDirection direction);
+    // Where a card's name, detail and kind badge stand under its picture.
+    struct TextLines {
+        QRect name;
+        QRect detail;
+        QRect badge;
+    };
+    TextLines textLines(const QRect& card, Qt::LayoutDirection direction,
+                        const QString& kind) const;
     void paint(QPainter* painter, const QStyleOptionViewItem& option,
                const QModelIndex& index) const override;
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;

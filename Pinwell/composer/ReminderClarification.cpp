@@ -119,7 +119,7 @@ void ReminderClarification::openPopup()
     auto* popup = new ClarificationPopup(layoutDirection(), [this] { closePopup(); });
     m_popup = popup;
     fillPopup();
-    popup->move(mapToGlobal(QPoint(isRightToLeft() ? width() - popup->width() : 0, height())));
+    placePopup();
     popup->show();
     // The pill answers the popup's arrival by coming to the front itself; the popup goes on top
     // again once that is done, so that it is never left underneath.
@@ -149,6 +149,7 @@ void ReminderClarification::ask(QDateTime day, std::optional<int> hour, int minu
     qDeleteAll(m_popup->findChildren<QWidget*>(Qt::FindDirectChildrenOnly));
     m_errorLabel = nullptr;
     fillPopup();
+    placePopup();
 }
 
 void ReminderClarification::fillPopup()
@@ -197,7 +198,13 @@ void ReminderClarification::fillPopup()
             {}, popup);
         column->addWidget(picker);
     }
+}
+
+void ReminderClarification::placePopup()
+{
+    QFrame* popup = m_popup;
     popup->adjustSize();
+    popup->move(mapToGlobal(QPoint(isRightToLeft() ? width() - popup->width() : 0, height())));
 }
 
 void ReminderClarification::chooseMeridiem(bool pm)
@@ -211,6 +218,7 @@ void ReminderClarification::chooseMeridiem(bool pm)
         if (m_errorLabel) {
             m_errorLabel->setText(m_error);
             m_errorLabel->show();
+            placePopup();
         }
         return;
     }

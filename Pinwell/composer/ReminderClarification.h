@@ -48,6 +48,8 @@ public:
 private:
     void openPopup();
     void fillPopup();
+    // Sizes the popup to its content and sets it under the line.
+    void placePopup();
     void closePopup();
     void releaseHold();
 

@@ -7,6 +7,7 @@
 #include <QFocusEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QWheelEvent>
 #include <cmath>
 
 namespace pinwell {
@@ -160,6 +161,17 @@ void SettingsSlider::mouseReleaseEvent(QMouseEvent* event)
     setSliderPosition(stepAt(event->position().x()));
     setSliderDown(false);
     event->accept();
+}
+
+// A wheel turned while the pointer merely passes over the slider scrolls the page around it; only
+// a slider the person has chosen takes the wheel as a change of value.
+void SettingsSlider::wheelEvent(QWheelEvent* event)
+{
+    if (!hasFocus()) {
+        event->ignore();
+        return;
+    }
+    QSlider::wheelEvent(event);
 }
 
 void SettingsSlider::focusInEvent(QFocusEvent* event)

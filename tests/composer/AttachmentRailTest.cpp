@@ -434,4 +434,25 @@ TEST_F(AttachmentRailTest, InArabicACardsTextsStartAtItsRightEdge)
     EXPECT_GE(ink.right(), card.right() - 7 - 3);
 }
 
+// The kind badge stays on the card whatever the script's line height: Arabic lines are taller
+// than Latin ones.
+TEST_F(AttachmentRailTest, AKindBadgeStaysInsideItsCardInEveryScript)
+{
+    auto rail = makeRail();
+    const auto* delegate =
+        dynamic_cast<const AttachmentCardDelegate*>(rail->cards()->itemDelegate());
+    ASSERT_TRUE(delegate);
+    const QRect card(10, 20, AttachmentCardDelegate::width, AttachmentCardDelegate::height);
+    const QRect content = card.adjusted(7, 7, -7, -7);
+    for (const auto& [selection, direction] : {std::pair{AppLanguage::en, Qt::LeftToRight},
+                                               std::pair{AppLanguage::ar, Qt::RightToLeft}}) {
+        language.setSelection(selection);
+        const auto lines = delegate->textLines(card, direction, language.lookup("Folder"));
+        const std::string name = selection == AppLanguage::ar ? "ar" : "en";
+        EXPECT_TRUE(content.contains(lines.badge)) << name;
+        EXPECT_LT(lines.name.center().y(), lines.detail.center().y()) << name;
+        EXPECT_LT(lines.detail.center().y(), lines.badge.center().y()) << name;
+    }
+}
+
 } // namespace

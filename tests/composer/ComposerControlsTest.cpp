@@ -137,6 +137,11 @@ TEST(ReminderClarificationTest, ASkippedTimeExplainsAndKeepsThePopupOpen)
         EXPECT_EQ(message->text(), clarification.clarificationError());
         EXPECT_EQ(message->font(), windowTextFont(PinwellTextStyle::metadata, std::nullopt, store));
         EXPECT_EQ(message->palette().color(QPalette::WindowText), PinwellPalette::grey600());
+        // The popup grows to hold the whole message.
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(message->isVisible());
+        EXPECT_TRUE(clarification.popup()->rect().contains(message->geometry()));
+        EXPECT_GE(message->height(), message->heightForWidth(message->width()));
         clarification.chooseMeridiem(true);
         EXPECT_EQ(confirmed, QDateTime(QDate(2026, 3, 29), QTime(12, 30), Qt::UTC));
         QCoreApplication::processEvents();

@@ -5,8 +5,12 @@
 #include "Pinwell/settings/SettingsSliderRow.h"
 #include "Pinwell/ui-kit/PinwellButton.h"
 
+#include <QApplication>
 #include <QLabel>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
+#include <QWheelEvent>
 #include <cmath>
 
 namespace pinwell::test {
@@ -58,6 +62,46 @@ TEST_F(DashboardAppearanceGroup, aNamedPresetShowsItsPointsAndArabicUsesItsDigit
     EXPECT_TRUE(group().shownSize().contains(QString::fromUtf8("١٥")))
         << group().shownSize().toStdString();
     EXPECT_EQ(group().slider().accessibleValue(), group().shownSize());
+}
+
+// A wheel turned over `widget`, passed on to its parents while none takes it, as the
+// application passes on a wheel event that comes from the desktop.
+void turnWheelOver(QWidget& widget)
+{
+    QPointF at(widget.width() / 2.0, widget.height() / 2.0);
+    for (QWidget* receiver = &widget; receiver; receiver = receiver->parentWidget()) {
+        QWheelEvent wheel(at, receiver->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton,
+                          Qt::NoModifier, Qt::NoScrollPhase, false);
+        wheel.ignore();
+        QApplication::sendEvent(receiver, &wheel);
+        if (wheel.isAccepted())
+            return;
+        at = receiver->mapToParent(at);
+    }
+}
+
+// Scrolling the page with the pointer over a slider moves the page, not the setting; once the
+// person has chosen the slider, the wheel changes it.
+TEST_F(DashboardAppearanceGroup, theWheelScrollsThePageOverASliderWithoutFocus)
+{
+    open();
+    view->resize(820, 420);
+    QCoreApplication::processEvents();
+    SettingsSlider& slider = group().slider();
+    QScrollBar* scroll = view->pageArea().verticalScrollBar();
+    ASSERT_GT(scroll->maximum(), 0);
+    turnWheelOver(slider);
+    EXPECT_EQ(controller.preferences->dashboardCardTextSize().points, 13);
+    EXPECT_DOUBLE_EQ(slider.doubleValue(), 13);
+    EXPECT_GT(scroll->value(), 0);
+
+    view->activateWindow();
+    slider.setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(slider.hasFocus());
+    const int scrolled = scroll->value();
+    turnWheelOver(slider);
+    EXPECT_NE(controller.preferences->dashboardCardTextSize().points, 13);
+    EXPECT_EQ(scroll->value(), scrolled);
 }
 
 // The opacity of the dashboard's backdrop changes the shared look at once and is never stored.
