@@ -29,6 +29,7 @@
 #include "Pinwell/ui-kit/PinwellTextStyle.h"
 #include "Pinwell/ui-kit/PlainToolTip.h"
 
+#include <QApplication>
 #include <QDragEnterEvent>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -169,6 +170,10 @@ AttachmentComposerView::AttachmentComposerView(LanguageStore& store, NotchViewMo
     auto* controls = new QHBoxLayout;
     controls->setSpacing(8);
     controls->addWidget(m_selector);
+    m_selector->onClickFocus = [this] {
+        if (QWidget* field = fieldWithKeys())
+            field->setFocus(Qt::OtherFocusReason);
+    };
     controls->addWidget(m_dashboard);
     header->addLayout(controls);
     auto* headerRow = new QWidget(this);
@@ -373,6 +378,10 @@ void AttachmentComposerView::followLanguage()
 void AttachmentComposerView::rebuildForm()
 {
     const QPixmap before = m_form ? CrossFade::picture(this, m_formArea->geometry()) : QPixmap();
+    // Keys typed right after a click on another tab reach the new form's field, also those read
+    // before the deferred focus below runs.
+    QWidget* focused = QApplication::focusWidget();
+    const bool formHadKeys = m_form && focused && m_form->isAncestorOf(focused);
     if (m_form) {
         m_form->hide();
         m_form->deleteLater();
@@ -400,6 +409,8 @@ void AttachmentComposerView::rebuildForm()
     m_form->show();
     updateActionRow();
     updateLeaveButton();
+    if (QWidget* field = formHadKeys ? typingField() : nullptr)
+        field->setFocus(Qt::OtherFocusReason);
     focusForm();
     CrossFade::begin(this, m_formArea->geometry(), before,
                      unlessReduced(eavesly::Animation::easeInOut(typeChangeSeconds)),
@@ -585,6 +596,10 @@ void AttachmentComposerView::focusForm()
             return;
         QWidget* field =
             before.isEmpty() || !self->m_form ? nullptr : self->m_form->findChild<QWidget*>(before);
+        // A field of the form that has the keys already keeps them: the person may be typing.
+        const QWidget* focused = QApplication::focusWidget();
+        if (!field && focused && self->m_form && self->m_form->isAncestorOf(focused))
+            return;
         if (!field)
             field = self->typingField();
         if (field)
@@ -622,6 +637,15 @@ void AttachmentComposerView::followLinkAddress()
     QWidget* field = typingField();
     if (untyped && field && field != focused)
         field->setFocus(Qt::OtherFocusReason);
+}
+
+// The form's field that had the keyboard last, or the one the form offers.
+QWidget* AttachmentComposerView::fieldWithKeys() const
+{
+    QWidget* last = m_form ? m_form->focusWidget() : nullptr;
+    if (last && last->isVisible() && last->isEnabled())
+        return last;
+    return typingField();
 }
 
 QWidget* AttachmentComposerView::keyTarget() const

@@ -112,6 +112,7 @@ private:
     void followLinkAddress();
     // Where keys that reach a closed menu belong: the field that has the composer's focus.
     QWidget* keyTarget() const;
+    QWidget* fieldWithKeys() const;
     void followFileShelf();
     void followSaving();
     void setDropTargeted(bool targeted);

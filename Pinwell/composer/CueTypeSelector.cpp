@@ -7,6 +7,7 @@
 #include "Pinwell/ui-kit/PinwellButtonBase.h"
 #include "Pinwell/ui-kit/PlainToolTip.h"
 
+#include <QFocusEvent>
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QPainterPath>
@@ -133,6 +134,9 @@ CueTypeSelector::CueTypeSelector(LanguageStore& store, std::function<void(Attach
                                  ComposerClock clock, QWidget* parent)
     : QWidget(parent), m_store(store)
 {
+    // A click on a tab gives the keyboard to the nearest ancestor that takes it from a click: the
+    // selector takes it first, so that it can be handed back before the next key is read.
+    setFocusPolicy(Qt::ClickFocus);
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(capsulePadding, 0, capsulePadding, 0);
     row->setSpacing(0);
@@ -172,6 +176,13 @@ void CueTypeSelector::paintEvent(QPaintEvent*)
     QPainterPath capsule;
     capsule.addRoundedRect(QRectF(rect()), capsuleRadius, capsuleRadius);
     painter.fillPath(capsule, QColor::fromRgbF(0.071, 0.071, 0.071));
+}
+
+void CueTypeSelector::focusInEvent(QFocusEvent* event)
+{
+    QWidget::focusInEvent(event);
+    if (event->reason() == Qt::MouseFocusReason && onClickFocus)
+        onClickFocus();
 }
 
 std::pair<double, double> CueTypeSelector::pressLook(AttachmentType type) const

@@ -30,8 +30,13 @@ public:
     // How a button is drawn now: its scale about its centre and its opacity.
     std::pair<double, double> pressLook(AttachmentType type) const;
 
+    // Called, with the selector holding the keyboard, when a click gave it the keyboard; the owner
+    // hands the keyboard on at once.
+    std::function<void()> onClickFocus;
+
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
 
 private:
     void relabel();

@@ -143,6 +143,49 @@ TEST_F(ComposerFocusTest, EveryTabAndMenuChoiceLeavesTheKeysInTheFormsField)
     EXPECT_EQ(vm.checklist().checklistDrafts().value(0), QString("Compare the plans"));
 }
 
+// The pill around the composer takes the keyboard from a click on anything that does not take it
+// itself; keys typed at once after a click on a tab, read before any timer runs, reach the field.
+TEST_F(ComposerFocusTest, KeysTypedRightAfterATabClickReachTheFormsField)
+{
+    view->setFocusPolicy(Qt::StrongFocus);
+    vm.openComposer(browserPage(QStringLiteral("https://example.com/news")), false);
+    t.settle();
+    struct Case {
+        AttachmentType from;
+        AttachmentType tab;
+        QString field;
+        std::function<QString()> typed;
+    };
+    const Case cases[] = {
+        {AttachmentType::note, AttachmentType::note, QStringLiteral("noteField"),
+         [&] { return vm.drafts().noteDraft(); }},
+        {AttachmentType::note, AttachmentType::checklist, QStringLiteral("checklistRow"),
+         [&] { return vm.checklist().checklistDrafts().value(0); }},
+        {AttachmentType::checklist, AttachmentType::checklist, QStringLiteral("checklistRow"),
+         [&] { return vm.checklist().checklistDrafts().value(0); }},
+        {AttachmentType::checklist, AttachmentType::link, QStringLiteral("linkField"),
+         [&] { return vm.drafts().linkDraft(); }},
+        {AttachmentType::link, AttachmentType::link, QStringLiteral("linkField"),
+         [&] { return vm.drafts().linkDraft(); }},
+        {AttachmentType::link, AttachmentType::note, QStringLiteral("noteField"),
+         [&] { return vm.drafts().noteDraft(); }},
+    };
+    int round = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.field.toStdString() + " after " + std::to_string(int(c.from)));
+        QTest::mouseClick(view->typeSelector()->button(c.from), Qt::LeftButton);
+        t.settle();
+        // Each form keeps what earlier rounds typed into it: this round's words come last.
+        const QString typed = QStringLiteral(" label tray %1").arg(++round);
+        QTest::mouseClick(view->typeSelector()->button(c.tab), Qt::LeftButton);
+        QTest::keyClicks(QApplication::focusWidget(), typed);
+        EXPECT_EQ(focused(), c.field);
+        t.settle();
+        EXPECT_TRUE(c.typed().endsWith(typed)) << c.typed().toStdString();
+        EXPECT_EQ(focused(), c.field);
+    }
+}
+
 // While the page's address is being read the message has the keys, so that what is typed at
 // once is not taken for an address; the address fills its own field. A read that finds none
 // gives the keys to the empty address field.
