@@ -304,6 +304,7 @@ TEST(ComposerTypingJourney, aClickOnAnyTabGivesTheKeysToTheFormsField)
         EXPECT_TRUE(waitUntil([&] { return field->text() == choice.typed; }))
             << "the field holds \"" << field->text() << "\"";
     }
+    s.screenshot("composer-note-tab-clicked-twice.png", 300);
 }
 
 // Tray -> Leave a Cue -> Link... while Chromium shows a page, and the person types its message
