@@ -501,18 +501,23 @@ AttachmentCardDelegate::TextLines AttachmentCardDelegate::textLines(const QRect&
     const int badgeWidth = badgeMetrics.horizontalAdvance(kind) + 10;
     const int badgeHeight = badgeMetrics.height() + 2;
 
+    // Scripts with tall lines (Arabic) would push the badge past the card's bottom: the three
+    // lines then close up in proportion, each text centred where its line was, since most of a
+    // tall line is empty space above and below its letters.
+    const int top = content.y() + 24 + 2;
+    const int needed = nameHeight + 2 + detailHeight + 2 + badgeHeight;
+    const double scale = std::min(1.0, double(content.bottom() + 1 - top) / needed);
+    const auto line = [&](int from, int height) {
+        return QRect(content.x(), top + int(std::lround(from * scale)), content.width(),
+                     int(std::lround(height * scale)));
+    };
     TextLines lines;
-    lines.name = QRect(content.x(), content.y() + 24 + 2, content.width(), nameHeight);
-    // Scripts with tall lines (Arabic) would push the badge past the card's bottom: the lines
-    // then close up, sharing the overflow between their padding, and the badge keeps the bottom.
-    const int detailTop = lines.name.bottom() + 1 + 2;
-    const int overflow =
-        std::max(0, detailTop + detailHeight + 2 + badgeHeight - (content.bottom() + 1));
-    const int badgeTop = detailTop + detailHeight + 2 - overflow;
-    lines.detail = QRect(content.x(), detailTop - overflow / 2, content.width(), detailHeight);
-    lines.badge =
-        QRect(direction == Qt::RightToLeft ? content.right() - badgeWidth + 1 : content.x(),
-              badgeTop, badgeWidth, badgeHeight);
+    lines.name = line(0, nameHeight);
+    lines.detail = line(nameHeight + 2, detailHeight);
+    lines.badge = line(nameHeight + 2 + detailHeight + 2, badgeHeight);
+    lines.badge.setWidth(badgeWidth);
+    if (direction == Qt::RightToLeft)
+        lines.badge.moveRight(content.right());
     return lines;
 }
 

@@ -450,8 +450,8 @@ TEST_F(AttachmentRailTest, AKindBadgeStaysInsideItsCardInEveryScript)
         const auto lines = delegate->textLines(card, direction, language.lookup("Folder"));
         const std::string name = selection == AppLanguage::ar ? "ar" : "en";
         EXPECT_TRUE(content.contains(lines.badge)) << name;
-        EXPECT_LT(lines.name.center().y(), lines.detail.center().y()) << name;
-        EXPECT_LT(lines.detail.center().y(), lines.badge.center().y()) << name;
+        EXPECT_LE(lines.name.bottom(), lines.detail.top()) << name;
+        EXPECT_LE(lines.detail.bottom(), lines.badge.top()) << name;
     }
 }
 
