@@ -69,8 +69,9 @@ void AppCoordinator::performHeldCueCommands()
         handleURL(url);
 }
 
-// A cue named by done, show or later that the loaded cues do not hold. Before the cues are loaded
-// nothing is known, and the command is left to tell of itself.
+// A later whose time cannot be taken, or a cue named by done, show or later that the loaded cues
+// do not hold. Before the cues are loaded no cue is known, and the command is left to tell of
+// itself.
 QString AppCoordinator::refusalOf(const QUrl& url) const
 {
     const std::optional<PinwellLink> link = PinwellLink::parse(url);
@@ -81,8 +82,11 @@ QString AppCoordinator::refusalOf(const QUrl& url) const
         id = done->id;
     else if (const auto* show = std::get_if<PinwellLink::Show>(&link->value))
         id = show->id;
-    else if (const auto* later = std::get_if<PinwellLink::Later>(&link->value))
+    else if (const auto* later = std::get_if<PinwellLink::Later>(&link->value)) {
+        if (const std::optional<QString> refusal = m_model->cues().setAsideRefusal(later->until))
+            return *refusal;
         id = later->id;
+    }
     if (!id || !m_model->cues().cuesLoaded() || m_model->cues().findCue(*id))
         return {};
     return RepositoryError::continuationNotFound(*id).message();

@@ -141,6 +141,8 @@ public:
     void markDone(const QUuid& cueID);
     // Refuses a time less than 30 seconds ahead, or one no cue date can hold.
     void setAside(const QUuid& cueID, const QDateTime& until);
+    // Why setAside would refuse `until` now (in English), or nothing when it would not.
+    std::optional<QString> setAsideRefusal(const QDateTime& until) const;
     void markWaiting(const QUuid& cueID);
     void toggleChecklistItem(const QUuid& cueID, const QUuid& itemID);
     void toggleChecklistItemSkipped(const QUuid& cueID, const QUuid& itemID);

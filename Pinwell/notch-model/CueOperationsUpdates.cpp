@@ -115,11 +115,18 @@ void CueOperations::markDone(const QUuid& cueID)
     });
 }
 
-void CueOperations::setAside(const QUuid& cueID, const QDateTime& until)
+std::optional<QString> CueOperations::setAsideRefusal(const QDateTime& until) const
 {
     // A date from outside (a URL command, a picker) must be one a cue can store.
-    if (!until.isValid() || !isStorableDate(until) || until < now().addSecs(30)) {
-        setOperationError(QStringLiteral("Choose a time at least 30 seconds from now."));
+    if (!until.isValid() || !isStorableDate(until) || until < now().addSecs(30))
+        return QStringLiteral("Choose a time at least 30 seconds from now.");
+    return std::nullopt;
+}
+
+void CueOperations::setAside(const QUuid& cueID, const QDateTime& until)
+{
+    if (const std::optional<QString> refusal = setAsideRefusal(until)) {
+        setOperationError(*refusal);
         return;
     }
     queueCueUpdate({

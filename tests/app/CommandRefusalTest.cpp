@@ -23,6 +23,10 @@ TEST(CommandRefusal, aCommandNamingACueThatIsNotThereIsToldToItsSender)
     const QString known = uuidText(app.model().cues().continuations().constFirst().id);
     const QString gone =
         QStringLiteral("This cue is no longer available. It may have been deleted.");
+    const QString soon = QStringLiteral("Choose a time at least 30 seconds from now.");
+    const auto secondsFromNow = [&f](qint64 seconds) {
+        return QString::number(f.clock.now().toSecsSinceEpoch() + seconds);
+    };
     const std::pair<QString, QString> cases[] = {
         {"pinwell://done?id=" + unknown, gone},
         {"pinwell://show?id=" + unknown.toLower(), gone},
@@ -31,6 +35,12 @@ TEST(CommandRefusal, aCommandNamingACueThatIsNotThereIsToldToItsSender)
         {"pinwell://show?id=" + known, QString()},
         {"pinwell://leave?text=Hi", QString()},
         {"pinwell://library", QString()},
+        // A time past, or too near to set a cue aside until, is refused whatever the cue.
+        {"pinwell://later?id=" + known + "&until=3600", soon},
+        {"pinwell://later?id=" + known + "&until=" + secondsFromNow(-3600), soon},
+        {"pinwell://later?id=" + known + "&until=" + secondsFromNow(10), soon},
+        {"pinwell://later?id=" + unknown + "&until=" + secondsFromNow(10), soon},
+        {"pinwell://later?id=" + known + "&until=" + secondsFromNow(3600), QString()},
         {"pinwell://done?id=not-a-cue", QString()},
     };
     for (const auto& [url, refusal] : cases)
