@@ -217,6 +217,9 @@ private:
     void tellNoteNotSaved(const QString& reasonEnglish);
     std::optional<QString> frontApplicationID() const;
     void performHeldCueCommands();
+    // A command naming a cue cannot be carried out while the cue file could not be read: its
+    // sender and the person are told why.
+    void tellCueCommandsNotCarriedOut();
 
     AppEnvironment m_environment;
     DesktopNotice m_notice;
@@ -228,6 +231,8 @@ private:
     QString m_commandDraft;
     // Commands naming a cue that came while the cues were not loaded.
     QList<QUrl> m_heldCueCommands;
+    // Why the cue file could not be read, until a later read succeeds.
+    std::optional<QString> m_cueLoadFailure;
 
     std::unique_ptr<JSONContinuationRepository> m_repository;
     std::unique_ptr<PinwellPreferences> m_preferences;

@@ -4,6 +4,7 @@
 #include "Pinwell/app/DashboardWindowController.h"
 #include "Pinwell/app/NotchPanelControlling.h"
 #include "Pinwell/app/PinwellLink.h"
+#include "Pinwell/languages/LanguageStore.h"
 #include "Pinwell/notch-model/NotchViewModel.h"
 #include "Pinwell/storage/RepositoryError.h"
 
@@ -31,6 +32,8 @@ void AppCoordinator::handleURL(const QUrl& url)
     // Before the load the cue list is empty, and the cue would be taken for gone.
     if (namesCue && !m_model->cues().cuesLoaded()) {
         m_heldCueCommands.append(url);
+        if (m_cueLoadFailure)
+            tellCueCommandsNotCarriedOut();
         return;
     }
     switch (link->kind()) {
@@ -64,9 +67,20 @@ void AppCoordinator::performHeldCueCommands()
 {
     if (!m_model->cues().cuesLoaded())
         return;
+    m_cueLoadFailure.reset();
     const QList<QUrl> held = std::exchange(m_heldCueCommands, {});
     for (const QUrl& url : held)
         handleURL(url);
+}
+
+void AppCoordinator::tellCueCommandsNotCarriedOut()
+{
+    if (m_heldCueCommands.isEmpty() || !m_cueLoadFailure)
+        return;
+    m_heldCueCommands.clear();
+    const LanguageStore& language = m_environment.language;
+    m_notice.show(language.lookup(QStringLiteral("Command not carried out")),
+                  language.lookup(*m_cueLoadFailure));
 }
 
 // A later whose time cannot be taken, or a cue named by done, show or later that the loaded cues
@@ -87,6 +101,8 @@ QString AppCoordinator::refusalOf(const QUrl& url) const
             return *refusal;
         id = later->id;
     }
+    if (id && m_cueLoadFailure)
+        return *m_cueLoadFailure;
     if (!id || !m_model->cues().cuesLoaded() || m_model->cues().findCue(*id))
         return {};
     return RepositoryError::continuationNotFound(*id).message();

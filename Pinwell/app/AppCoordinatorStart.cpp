@@ -169,8 +169,11 @@ QCoro::Task<void> AppCoordinator::loadCuesFirst()
     co_await load.finished();
     if (!self)
         co_return;
-    if (!model->cues().cuesLoaded())
+    if (!model->cues().cuesLoaded()) {
+        m_cueLoadFailure = model->cues().operationError().value_or(QString());
+        tellCueCommandsNotCarriedOut();
         co_return;
+    }
     auto asking = m_repository->renewedIdentities();
     const int renewed = co_await std::move(asking);
     if (!self)

@@ -94,3 +94,37 @@ TEST(HeldCueCommands, aCommandThatComesBeforeGettingStartedWaitsForTheCues)
         5s));
     EXPECT_NE(app.model().cues().operationError(), gone);
 }
+
+// When the cue file cannot be read, a command naming a cue is never carried out: the command held
+// during the read and one that comes after it are told as not carried out, to the person and to
+// the command's sender, with the reason the file could not be read.
+TEST(HeldCueCommands, aCommandThatFindsTheCueFileUnreadableIsToldNotCarriedOut)
+{
+    AppFixture f;
+    f.completeOnboarding();
+    const QUuid id = storedCueID(f);
+    QFile file(f.dataFolder() + QStringLiteral("/continuations-v1.json"));
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    QByteArray bytes = file.readAll();
+    const qsizetype key = bytes.indexOf("\"schemaVersion\"");
+    ASSERT_GE(key, 0);
+    bytes.insert(key, "\"schemaVersion\": 1, "); // a key given twice: a damaged file
+    ASSERT_TRUE(file.resize(0) && file.seek(0) && file.write(bytes) == bytes.size());
+    file.close();
+
+    AppCoordinator& app = f.make();
+    app.start();
+    const QUrl done(QStringLiteral("pinwell://done?id=") + uuidText(id));
+    app.handleURL(done);
+    ASSERT_TRUE(test::spinUntil([&] { return !f.notificationTexts().isEmpty(); }, 5s));
+    ASSERT_FALSE(app.model().cues().cuesLoaded());
+    const QString failure = app.model().cues().operationError().value_or(QString());
+    ASSERT_FALSE(failure.isEmpty());
+    EXPECT_EQ(f.notificationTexts(), QStringList{"Command not carried out: " + failure});
+    EXPECT_EQ(app.refusalOf(done), failure);
+    EXPECT_EQ(app.refusalOf(QUrl(QStringLiteral("pinwell://library"))), QString());
+
+    app.handleURL(QUrl(QStringLiteral("pinwell://show?id=") + uuidText(id)));
+    EXPECT_EQ(f.notificationTexts().size(), 2);
+    EXPECT_FALSE(app.dashboard().window().isVisible());
+}
