@@ -141,7 +141,9 @@ TEST_P(PillNoticeJourney, thePreviewedCaptureHintShowsInThePillAndLeavesByItself
     QImage shot;
     EXPECT_TRUE(waitUntil([&] {
         shot = stillScreen(desktop, noticeArea);
-        return whitePixels(shot) > before + 100;
+        // The Arabic question, "هل هناك ما تتركه هنا؟", lights about 90 pixels, the English one
+        // several hundred.
+        return whitePixels(shot) > before + 50;
     })) << "the hint did not show its question";
     keepScreenshot(shot, "pill-capture-hint" + suffix() + ".png");
 
