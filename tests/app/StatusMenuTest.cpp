@@ -71,6 +71,16 @@ Continuation cueInApplication(const QString& applicationId, const QDateTime& cre
     return cue;
 }
 
+// A program past getting started that has read `count` cues.
+AppCoordinator& startedWithCues(AppFixture& f, int count)
+{
+    f.completeOnboarding();
+    f.writeCues(count);
+    AppCoordinator& app = f.started();
+    EXPECT_TRUE(test::spinUntil([&] { return app.hasLoadedCues(); })) << "the cues were not read";
+    return app;
+}
+
 } // namespace
 
 // The question before clearing takes the singular where the language counts the number as one.
@@ -123,10 +133,7 @@ TEST(StatusMenu, theClearQuestionAgreesWithItsCountInEveryLanguage)
 TEST(StatusMenu, aConfirmedClearMovesTheRangeToRecentlyDeleted)
 {
     AppFixture f;
-    f.completeOnboarding();
-    f.writeCues(3);
-    AppCoordinator& app = f.started();
-    ASSERT_TRUE(test::spinUntil([&] { return app.hasLoadedCues(); }));
+    AppCoordinator& app = startedWithCues(f, 3);
     const QList<Continuation> before = app.model().cues().continuations();
     app.statusItem().confirmDeletion = [](const QString&, auto answer) { answer(true); };
     app.statusItem().clearCues(Range::all, f.clock.now());
@@ -345,10 +352,7 @@ TEST(StatusMenu, theMenuIsReadyBeforeItOpensAndFollowsChanges)
 TEST(StatusMenu, anOpenMenuIsLeftAsItIsUntilItOpensAgain)
 {
     AppFixture f;
-    f.completeOnboarding();
-    f.writeCues(1);
-    AppCoordinator& app = f.started();
-    ASSERT_TRUE(test::spinUntil([&] { return app.hasLoadedCues(); }));
+    AppCoordinator& app = startedWithCues(f, 1);
     StatusItemController& status = app.statusItem();
     QMenu& menu = status.menu();
     menu.popup(QPoint(0, 0));
@@ -372,10 +376,7 @@ TEST(StatusMenu, anOpenMenuIsLeftAsItIsUntilItOpensAgain)
 TEST(StatusMenu, eachOpeningLeavesOnlyItsOwnSubmenus)
 {
     AppFixture f;
-    f.completeOnboarding();
-    f.writeCues(1);
-    AppCoordinator& app = f.started();
-    ASSERT_TRUE(test::spinUntil([&] { return app.hasLoadedCues(); }));
+    AppCoordinator& app = startedWithCues(f, 1);
     QMenu& menu = app.statusItem().menu();
     for (int opening = 0; opening < 4; ++opening) {
         menu.popup(QPoint(0, 0));
@@ -398,10 +399,7 @@ TEST(StatusMenu, eachOpeningLeavesOnlyItsOwnSubmenus)
 TEST(StatusMenu, anItemChosenWithoutAClickClosesTheMenu)
 {
     AppFixture f;
-    f.completeOnboarding();
-    f.writeCues(1);
-    AppCoordinator& app = f.started();
-    ASSERT_TRUE(test::spinUntil([&] { return app.hasLoadedCues(); }));
+    AppCoordinator& app = startedWithCues(f, 1);
     StatusItemController& status = app.statusItem();
     QMenu& menu = status.menu();
     for (const QString title : {"Pause Pinwell", "Cue 1", "Clear All Cues…"}) {
@@ -420,10 +418,7 @@ TEST(StatusMenu, anItemChosenWithoutAClickClosesTheMenu)
 TEST(StatusMenu, theRecentCuesHeadingOpensTheHistoryInThePill)
 {
     AppFixture f;
-    f.completeOnboarding();
-    f.writeCues(2);
-    AppCoordinator& app = f.started();
-    ASSERT_TRUE(test::spinUntil([&] { return app.hasLoadedCues(); }));
+    AppCoordinator& app = startedWithCues(f, 2);
     StatusItemController& status = app.statusItem();
     status.refillMenu();
     QAction* heading = item(status.menu(), "Recent Cues");
