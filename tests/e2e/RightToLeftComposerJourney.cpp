@@ -1,5 +1,6 @@
 #include "ComposerSession.h"
 #include "Pinwell/languages/LanguageStore.h"
+#include "SettledCapture.h"
 #include "tests/support/EnglishLanguage.h"
 
 #include <gtest/gtest.h>
@@ -40,7 +41,8 @@ TEST(RightToLeftComposerJourney, inArabicTheNoteAndItsReminderRowsStartAtTheRigh
     ASSERT_TRUE(field) << s.log();
     const auto fieldArea = s.settledExtents(*field);
     ASSERT_TRUE(fieldArea);
-    const auto placeholder = inkColumns(s.desktop.capture(*fieldArea));
+    // The composer may still be drawing itself open: the placeholder is read once it rests.
+    const auto placeholder = inkColumns(settledScreen(s.desktop, *fieldArea));
     ASSERT_TRUE(placeholder) << "the note field shows nothing";
     EXPECT_GT(placeholder->first, fieldArea->width() / 3) << "the placeholder starts at the left";
 
