@@ -34,6 +34,22 @@ void keepScreenshot(const PrivateDesktop& desktop, const QString& name)
     e2e::keepScreenshot(settledScreen(desktop), name);
 }
 
+// Rests the pointer on `where` until `name` shows under `root`. A pointer that came while the
+// window was still busy drawing itself may hover nothing: the person moves it off and back.
+std::optional<AtspiNode> hoverUntilShowing(PrivateDesktop& desktop, const AtspiNode& root,
+                                           QPoint where, const QString& name)
+{
+    std::optional<AtspiNode> shown;
+    waitUntil([&] {
+        desktop.input().movePointer(where);
+        if ((shown = waitShowing(root, "push button", name, 3s)))
+            return true;
+        desktop.input().movePointer(QPoint(1, 1));
+        return false;
+    });
+    return shown;
+}
+
 // The cues of the program's files: the saved ones and those in Recently Deleted.
 QByteArray everyDataFile(const PinwellHome& home)
 {
@@ -680,8 +696,7 @@ TEST_F(DashboardJourney, everyControlIsReachableAndNamed)
     EXPECT_FALSE(window->find("push button", "Delete cue"));
     const auto card = cards.first().screenExtents();
     ASSERT_TRUE(card);
-    desktop.input().movePointer(card->center());
-    const auto remove = window->waitFor("push button", "Delete cue");
+    const auto remove = hoverUntilShowing(desktop, *window, card->center(), "Delete cue");
     ASSERT_TRUE(remove) << log();
     EXPECT_EQ(unnamed(), QStringList()) << "the card's buttons are named too";
     ASSERT_TRUE(remove->press());
@@ -1204,8 +1219,7 @@ TEST_F(DashboardJourney, namesAndDescriptionsAreReadAsPlainText)
     const auto card = grid ? grid->find("list item") : std::nullopt;
     const auto cardArea = card ? settledExtents(*card) : std::nullopt;
     ASSERT_TRUE(cardArea);
-    desktop.input().movePointer(cardArea->center());
-    ASSERT_TRUE(waitShowing(*window, "push button", "Delete cue")) << log();
+    ASSERT_TRUE(hoverUntilShowing(desktop, *window, cardArea->center(), "Delete cue")) << log();
     EXPECT_EQ(markedUpTexts(*window), QStringList());
 
     // The inspector of each cue, and the table with its sort column and actions button.
@@ -1270,8 +1284,8 @@ TEST_F(DashboardJourney, inGermanTheKeysAreNamedInGermanAndTheTextsArePlain)
     const auto card = grid ? grid->waitFor("list item") : std::nullopt;
     const auto cardArea = card ? settledExtents(*card) : std::nullopt;
     ASSERT_TRUE(cardArea);
-    desktop.input().movePointer(cardArea->center());
-    ASSERT_TRUE(waitShowing(*window, "push button", test::lookupIn(AppLanguage::de, "Delete cue")))
+    ASSERT_TRUE(hoverUntilShowing(desktop, *window, cardArea->center(),
+                                  test::lookupIn(AppLanguage::de, "Delete cue")))
         << log();
     EXPECT_EQ(markedUpTexts(*window), QStringList());
     ASSERT_EQ(desktop
@@ -1404,8 +1418,8 @@ TEST_F(DashboardJourney, aReminderMissedWhileAwayIsOfferedToCatchUpOn)
     PinwellHome::write(desktop.home().cueFile(), ContinuationStore::encode({missed, other}, {}));
     ASSERT_TRUE(open()) << log();
 
-    const auto banner = window->waitFor("label", "1 overdue reminder", 30s);
-    ASSERT_TRUE(banner && banner->has(AtspiState::showing)) << log();
+    const auto banner = waitShowing(*window, "label", "1 overdue reminder", 30s);
+    ASSERT_TRUE(banner) << log();
     const auto review = window->find("push button", "Review");
     ASSERT_TRUE(review) << log();
     keepScreenshot(desktop, "dashboard-overdue-banner.png");
@@ -1490,8 +1504,8 @@ TEST_F(DashboardJourney, inArabicTheOverdueBannerCountsInArabicAndReadsFromTheRi
 
     const QString count = localizedCount(2, QStringLiteral("{0} overdue reminders"), arabic.store);
     ASSERT_NE(count, QStringLiteral("2 overdue reminders"));
-    const auto banner = window->waitFor("label", count, 30s);
-    ASSERT_TRUE(banner && banner->has(AtspiState::showing)) << count.toStdString() << log();
+    const auto banner = waitShowing(*window, "label", count, 30s);
+    ASSERT_TRUE(banner) << count.toStdString() << log();
     const auto review = window->find("push button", arabic.store.lookup("Review"));
     const auto dismiss = window->find("push button", arabic.store.lookup("Dismiss"));
     ASSERT_TRUE(review && dismiss) << log();
@@ -1526,8 +1540,8 @@ TEST_F(DashboardJourney, inArabicTheDeletionBarReadsFromTheRight)
                                     test::lookupIn(AppLanguage::ar, "Delete Cue")))
         << log();
     const auto undo =
-        window->waitFor("push button", test::lookupIn(AppLanguage::ar, "Undo deletion"));
-    ASSERT_TRUE(undo && undo->has(AtspiState::showing)) << log();
+        waitShowing(*window, "push button", test::lookupIn(AppLanguage::ar, "Undo deletion"));
+    ASSERT_TRUE(undo) << log();
     const auto title = window->find("label", test::lookupIn(AppLanguage::ar, "Cue deleted"));
     const auto dismiss =
         window->find("push button", test::lookupIn(AppLanguage::ar, "Dismiss deletion message"));
