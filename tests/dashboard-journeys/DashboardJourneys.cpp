@@ -81,22 +81,27 @@ std::optional<AtspiNode> openDashboard(PrivateDesktop& desktop, ServiceProcess& 
     return application->waitForWindow(title, 30s);
 }
 
-// Right-clicks the first card and chooses `item` from its menu.
+// Right-clicks the first card, once the grid shows it and rests, and chooses `item` from its
+// menu. A click that a busy window lets pass opens no menu: the person clicks again, waiting
+// longer each time.
 bool chooseFromFirstCard(PrivateDesktop& desktop, ServiceProcess& pinwell, const AtspiNode& window,
                          const QString& item)
 {
-    const auto grid = window.find("list");
-    const auto area = grid ? grid->screenExtents() : std::nullopt;
-    if (!area)
-        return false;
-    desktop.input().click(area->topLeft() + QPoint(80, 80), MouseButton::right);
+    const auto grid = window.waitFor("list");
+    const auto area = grid && grid->waitFor("list item") ? settledExtents(*grid) : std::nullopt;
     const auto application = desktop.accessibility().application(pinwell.pid());
-    const auto entry = application ? application->waitFor("menu item", item) : std::nullopt;
-    const auto place = entry ? entry->screenExtents() : std::nullopt;
-    if (!place)
+    if (!area || !application)
         return false;
-    desktop.input().click(place->center());
-    return true;
+    for (const auto wait : {3s, 5s, 10s}) {
+        desktop.input().click(area->topLeft() + QPoint(80, 80), MouseButton::right);
+        const auto entry = waitShowing(*application, "menu item", item, wait);
+        const auto place = entry ? settledExtents(*entry) : std::nullopt;
+        if (place) {
+            desktop.input().click(place->center());
+            return true;
+        }
+    }
+    return false;
 }
 
 // Where `capture` shows a light plate: a solid block of light pixels, which no text on the dark
