@@ -385,6 +385,13 @@ bool PrivateDesktop::hasBusName(const QString& name) const
                 return m_x->selectionOwner("_NET_SYSTEM_TRAY_S0") != XCB_NONE && panel &&
                        m_x->isViewable(*panel);
             });
+        if (!result) {
+            const auto panel = trayPanel(*m_x);
+            result << "\ntray selection owned: "
+                   << (m_x->selectionOwner("_NET_SYSTEM_TRAY_S0") != XCB_NONE)
+                   << ", panel window: " << (panel ? int(*panel) : 0)
+                   << ", viewable: " << (panel && m_x->isViewable(*panel));
+        }
     }
     return result;
 }
