@@ -1,4 +1,4 @@
-#include "Pinwell/app/HeadlessNotchPanel.h"
+#include "Pinwell/app/HeadlessPillSurfaces.h"
 
 #include "Pinwell/integrations/UpdateNotchNotice.h"
 #include "Pinwell/notch-model/NotchViewModel.h"
@@ -6,50 +6,45 @@
 
 namespace pinwell {
 
-HeadlessNotchPanel::HeadlessNotchPanel(NotchViewModel& model, PinwellPreferences& preferences,
-                                       UpdateNotchNotice& notice)
+HeadlessPillSurfaces::HeadlessPillSurfaces(NotchViewModel& model, PinwellPreferences& preferences,
+                                           UpdateNotchNotice& notice)
     : m_model(model), m_preferences(preferences), m_notice(notice)
 {
     m_notice.canUseNotch = [] { return false; };
 }
 
-bool HeadlessNotchPanel::capturesAllowed() const
+bool HeadlessPillSurfaces::capturesAllowed() const
 {
     return !m_preferences.isPaused() && !m_onboardingPresented;
 }
 
-void HeadlessNotchPanel::collapseAndResumeHoverLater()
+void HeadlessPillSurfaces::collapseAndResumeHoverLater()
 {
     m_model.dismiss();
 }
 
-void HeadlessNotchPanel::hideUpdateNotice()
+void HeadlessPillSurfaces::hideUpdateNotice()
 {
     m_notice.setIsPresented(false);
 }
 
-void HeadlessNotchPanel::openComposer(const PinwellContext& place)
+void HeadlessPillSurfaces::openComposer(const PinwellContext& place)
 {
     if (capturesAllowed())
         m_model.openComposer(place, true);
 }
 
-void HeadlessNotchPanel::openComposerWithChecklist(const QUuid& cueID)
+void HeadlessPillSurfaces::openComposerWithChecklist(const QUuid& cueID)
 {
     if (capturesAllowed())
         m_model.openComposerWithChecklist(cueID);
 }
 
-std::unique_ptr<NotchPanelControlling>
-HeadlessNotchPanelFactory::makePanel(NotchViewModel& model, PinwellPreferences& preferences,
-                                     UpdateNotchNotice& notice, const NotchViewServices&)
+std::unique_ptr<PillSurfaces>
+HeadlessPillSurfacesFactory::makeSurfaces(NotchViewModel& model, PinwellPreferences& preferences,
+                                          UpdateNotchNotice& notice, const NotchViewServices&)
 {
-    return std::make_unique<HeadlessNotchPanel>(model, preferences, notice);
-}
-
-std::unique_ptr<NotchPanelFactory> makeNotchPanelFactory()
-{
-    return std::make_unique<HeadlessNotchPanelFactory>();
+    return std::make_unique<HeadlessPillSurfaces>(model, preferences, notice);
 }
 
 } // namespace pinwell

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Pinwell/app/NotchPanelControlling.h"
+#include "Pinwell/app/PillSurfaces.h"
 
 namespace pinwell::platform {
 class Clock;
@@ -18,11 +18,10 @@ class LanguageStore;
 // desktop's screens, wake and application switches, timed by `clock`. `files` (read off the main
 // thread for the files the pill lists) and `keyboardHold` (the keys typed while a pill waits for
 // the keyboard) must outlive the factory.
-std::unique_ptr<NotchPanelFactory> makePillNotchPanelFactory(LanguageStore& language,
-                                                             platform::Workspace& workspace,
-                                                             platform::SystemEvents& systemEvents,
-                                                             platform::Clock& clock,
-                                                             const platform::FileBookmarks& files,
-                                                             platform::KeyboardHold& keyboardHold);
+std::unique_ptr<PillSurfacesFactory>
+makeScreenPillSurfacesFactory(LanguageStore& language, platform::Workspace& workspace,
+                              platform::SystemEvents& systemEvents, platform::Clock& clock,
+                              const platform::FileBookmarks& files,
+                              platform::KeyboardHold& keyboardHold);
 
 } // namespace pinwell
