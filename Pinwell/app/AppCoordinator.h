@@ -17,18 +17,21 @@
 #include <optional>
 #include <qcoro/qcorotask.h>
 
+class QWidget;
+
 namespace pinwell {
 
 class ContextEngine;
 class CueContentAccessService;
 class DashboardAppearance;
+class DashboardRouter;
 class DashboardWindowController;
 class FileShelfStore;
 class GlobalCaptureHotKeyController;
 class JSONContinuationRepository;
 class LinkPreviewService;
 class LinkPreviewStore;
-class NotchPanelControlling;
+class PillSurfaces;
 class NotchViewModel;
 class OnboardingAccessibilityModel;
 class OnboardingFlowModel;
@@ -40,6 +43,7 @@ class CueSnapshotWriter;
 class LeaveItThereItems;
 class PlaceIconCache;
 class PlaceTrailRecorder;
+class SettingsRouter;
 class SettingsWindowController;
 class StatusItemController;
 class TrayFallback;
@@ -125,7 +129,7 @@ public:
     NotchViewModel& model() const { return *m_model; }
     PinwellPreferences& preferences() const { return *m_preferences; }
     ContextEngine& contextEngine() const { return *m_contextEngine; }
-    NotchPanelControlling& panel() const { return *m_panel; }
+    PillSurfaces& pills() const { return *m_pills; }
     DashboardWindowController& dashboard() const { return *m_dashboard; }
     DashboardAppearance& dashboardAppearance() const { return *m_dashboardAppearance; }
     // What the cue inspector, the details view and the cue pictures work with.
@@ -149,7 +153,21 @@ public:
     bool hasLoadedCues() const { return m_hasLoadedCues; }
 
 private:
-    // Construction and wiring.
+    // Construction, one group of services at a time, and wiring.
+    // The cue file, the preferences, notifications, link previews, sounds and file access.
+    void makeStores();
+    // The pill's controller over the stores, with its file shelf.
+    void makeModel();
+    // What reads the place in front.
+    void makeContextEngine();
+    // What the details window, the inspector and the pill share: thumbnails, icons, preview.
+    void makeDetailsServices();
+    // The dashboard's window; its view is made when the window is first shown.
+    void makeDashboard();
+    QWidget* makeDashboardView(DashboardRouter& router);
+    QWidget* makeSettingsView(SettingsRouter& router);
+    // The tray icon with its menu, and the pill brought back when the tray goes.
+    void makeTray();
     void wireController();
     void wireContextEngine();
     void wireWindows();
@@ -259,7 +277,7 @@ private:
     std::unique_ptr<DashboardAppearance> m_dashboardAppearance;
     std::unique_ptr<DashboardWindowController> m_dashboard;
     std::unique_ptr<GlobalCaptureHotKeyController> m_hotKeys;
-    std::unique_ptr<NotchPanelControlling> m_panel;
+    std::unique_ptr<PillSurfaces> m_pills;
     std::unique_ptr<SettingsWindowController> m_settings;
     std::unique_ptr<OnboardingFlowModel> m_onboardingFlow;
     std::unique_ptr<OnboardingAccessibilityModel> m_onboardingAccessibility;
