@@ -1,6 +1,7 @@
 #include "Pinwell/languages/LanguageStore.h"
 #include "Pinwell/languages/LocalizedDates.h"
 #include "Pinwell/languages/LocalizedPhrasing.h"
+#include "Pinwell/storage/LinkPreviewFolder.h"
 #include "e2e/AppShellFixtures.h"
 #include "e2e/PinwellPills.h"
 #include "e2e/SettledCapture.h"
@@ -1174,6 +1175,45 @@ TEST_F(DashboardJourney, theDetailsSheetOpensFromACardAndFromTheRowMenu)
     ASSERT_TRUE(actions->press());
     ASSERT_TRUE(clickMenuItem(desktop, *application, "Details")) << log();
     EXPECT_TRUE(sheetOpens()) << log();
+    desktop.input().pressChord("Escape");
+}
+
+// Journey: a link whose site icon is a thin black ring, which the dark details sheet would swallow,
+// shows it there on the light plate the cards give it, at the icon's place beside the site.
+TEST_F(DashboardJourney, theDetailsSheetShowsADarkSiteIconOnItsPlate)
+{
+    ASSERT_TRUE(prepare());
+    const Continuation link = linkAt(QStringLiteral("https://garden.example/soil.html"), 1);
+    PinwellHome::write(desktop.home().cueFile(), ContinuationStore::encode({link}, {}));
+    LinkPreviewSnapshot snapshot;
+    snapshot.cueID = link.id;
+    snapshot.originalURL = link.payload.as<ContinuationPayload::Link>()->url;
+    snapshot.capturedAt = QDateTime::currentDateTimeUtc();
+    snapshot.host = QStringLiteral("garden.example");
+    snapshot.title = QStringLiteral("Soil, explained");
+    snapshot.siteName = QStringLiteral("Garden Notes");
+    snapshot.favicon = test::blackRingPng();
+    ASSERT_TRUE(LinkPreviewFolder(desktop.home().dataFolder() + QStringLiteral("/LinkPreviews"))
+                    .save(snapshot)
+                    .isOk());
+    ASSERT_TRUE(open()) << log();
+    ASSERT_TRUE(window->waitFor("label", "1 cue")) << log();
+    ASSERT_TRUE(chooseFromFirstCard(desktop, *pinwell, *window, "Details"));
+    const auto application = desktop.accessibility().application(pinwell->pid());
+    ASSERT_TRUE(application);
+    const auto sheet = application->waitForWindow(QStringLiteral("Cue details"));
+    ASSERT_TRUE(sheet) << log();
+    const auto site = sheet->waitFor("label", "Garden Notes");
+    const auto siteArea = site ? settledExtents(*site) : std::nullopt;
+    ASSERT_TRUE(siteArea) << log();
+    desktop.input().movePointer(QPoint(1, 1));
+    // The icon stands just before the site's name, at the leading edge of its row.
+    const QRect iconPlace(siteArea->left() - 34, siteArea->top() - 6, 34, siteArea->height() + 12);
+    std::optional<QPoint> plate;
+    EXPECT_TRUE(waitUntil([&] {
+        return (plate = lightPlate(desktop.capture(iconPlace))).has_value();
+    })) << "the dark icon shows without its plate";
+    keepScreenshot(desktop, "dashboard-details-site-icon.png");
     desktop.input().pressChord("Escape");
 }
 
