@@ -27,8 +27,6 @@ NotchViewModel::NotchViewModel(Services services, QObject* parent)
     forwardPillSignals();
     m_previews = std::make_unique<LinkPreviews>(
         LinkPreviews::Services{*m_cues, services.previewStore, std::move(services.previewFetcher)});
-    m_reminders =
-        std::make_unique<CueReminders>(CueReminders::Services{*m_cues, m_notificationService});
     m_saving = std::make_unique<SaveStatus>(*m_cues, [this] { m_composerSave->retry(); });
     m_waking = std::make_unique<CueWaking>(
         CueWaking::Services{*m_cues, m_repository, m_notificationService, m_clock,
@@ -36,6 +34,8 @@ NotchViewModel::NotchViewModel(Services services, QObject* parent)
                                 return withDescription(english, description);
                             },
                             [this] { m_pillWaking->refreshForCurrentContext(); }});
+    m_reminders = std::make_unique<CueReminders>(
+        CueReminders::Services{*m_cues, m_notificationService, *m_waking});
     m_pillWaking = std::make_unique<PillWaking>(PillWaking::Services{
         m_pill, *m_waking, *m_cues, *m_saving, m_preferences, m_panelRequests, m_clock, m_playSound,
         [this](const QString& english) { return localized(english); }, [this] { dismiss(); },

@@ -1506,6 +1506,35 @@ TEST_F(DashboardJourney, aReminderMissedWhileAwayPeeksInThePillAtTheStart)
         << "a reminder already seen is offered";
 }
 
+// Journey: the program started with its dashboard asked for, over a reminder missed while away.
+// The reminder peeks in the pill, which is its return: the dashboard never offers it to catch
+// up on, not even for the moment before that return is written down.
+TEST_F(DashboardJourney, aReminderThatPeeksAtTheStartIsNeverOfferedAsOverdue)
+{
+    ASSERT_TRUE(prepare());
+    Continuation missed =
+        cueAtApplication(QStringLiteral("org.gnome.TextEditor"), QStringLiteral("Text Editor"),
+                         ContinuationPayload::note(QStringLiteral("Renew the passport")), 4320);
+    missed.noteReminderAt = QDateTime::currentDateTimeUtc().addDays(-2);
+    PinwellHome::write(desktop.home().cueFile(), ContinuationStore::encode({missed}, {}));
+    ASSERT_TRUE(desktop.accessibility().listenForNames());
+    pinwell = &desktop.launchPinwell({QStringLiteral("pinwell://library")});
+    const auto application = desktop.accessibility().waitForApplication(pinwell->pid());
+    ASSERT_TRUE(application) << log();
+    window = application->waitForWindow(dashboardTitle, startDeadline);
+    ASSERT_TRUE(window) << log();
+    ASSERT_TRUE(waitUntil([&] {
+        const auto stored = storedCueHolding(desktop.home(), "Renew the passport");
+        return stored && stored->contains("returnedAt");
+    })) << "the peek was not recorded as the cue's return\n"
+        << log();
+    ASSERT_TRUE(window->waitFor("push button", "Overdue, 1")) << log();
+    EXPECT_FALSE(desktop.accessibility().heardName(application->service(), "1 overdue reminder"))
+        << "the banner showed for a reminder the pill was showing" << log();
+    const auto banner = window->find("label", "1 overdue reminder");
+    EXPECT_FALSE(banner && banner->has(AtspiState::showing));
+}
+
 // Journey: in Arabic, two missed reminders are counted in the language's words and digits, and
 // the banner reads from the right: the count at the right edge, then Review, then Dismiss.
 TEST_F(DashboardJourney, inArabicTheOverdueBannerCountsInArabicAndReadsFromTheRight)
