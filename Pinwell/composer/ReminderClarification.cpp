@@ -216,7 +216,7 @@ void ReminderClarification::chooseMeridiem(bool pm)
         m_error = QStringLiteral(
             "This time is skipped or repeated when clocks change. Choose a different time.");
         if (m_errorLabel) {
-            m_errorLabel->setText(m_error);
+            m_errorLabel->setText(m_store.lookup(m_error));
             m_errorLabel->show();
             placePopup();
         }

@@ -150,6 +150,29 @@ TEST(ReminderClarificationTest, ASkippedTimeExplainsAndKeepsThePopupOpen)
     EXPECT_EQ(ends, 1);
 }
 
+// The clock-change message is read in the chosen language, like the rest of the popup.
+TEST(ReminderClarificationTest, TheClockChangeMessageIsInTheChosenLanguage)
+{
+    auto defaults = platform::UserDefaults::inMemory();
+    LanguageStore store(*defaults);
+    const QTimeZone berlin("Europe/Berlin");
+    for (const AppLanguage language : {AppLanguage::ja, AppLanguage::es}) {
+        store.setSelection(language);
+        ReminderClarification clarification(
+            store, QDateTime(QDate(2026, 3, 29), QTime(0, 0), berlin), 2, 30, QString(), berlin,
+            QDateTime(QDate(2026, 3, 28), QTime(9, 0), Qt::UTC), {});
+        clarification.click();
+        clarification.chooseMeridiem(false);
+        ASSERT_TRUE(clarification.popup());
+        auto* message = clarification.popup()->findChild<QLabel*>("clockChangeMessage");
+        ASSERT_TRUE(message);
+        const QString english = clarification.clarificationError();
+        EXPECT_TRUE(english.startsWith("This time is skipped"));
+        EXPECT_EQ(message->text(), store.lookup(english));
+        EXPECT_NE(message->text(), english) << rawValue(language).toStdString();
+    }
+}
+
 // The two answers show the typed time as the language writes a time of day.
 TEST(ReminderClarificationTest, TheChoicesAreTimesAsTheLanguageWritesThem)
 {
