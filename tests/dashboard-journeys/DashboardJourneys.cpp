@@ -484,6 +484,52 @@ TEST_F(DashboardJourney, arabicPutsTheSidebarOnTheRight)
     keepScreenshot(desktop, "dashboard-arabic.png");
 }
 
+// Journey: in Arabic every number the dashboard gives assistive technology, in the grid and in
+// the list (the sidebar's counts, the number of cues, the zoom, the rows' dates and reminders),
+// is written in the Arabic-Indic digits the screen shows, never in ASCII digits.
+TEST_F(DashboardJourney, inArabicEveryNumberIsReadInTheDigitsTheScreenShows)
+{
+    ASSERT_TRUE(prepare());
+    platform::UserDefaults::openFile(desktop.home().settingsFile())
+        ->setString("sandbox.language", "ar");
+    dashboardTitle = test::lookupIn(AppLanguage::ar, "Pinwell Dashboard");
+    QList<Continuation> cues;
+    for (const char* text : {"Call the bank", "Water the plants", "Renew the passport"}) {
+        Continuation cue = cueAtApplication(
+            QStringLiteral("org.gnome.TextEditor"), QStringLiteral("Text Editor"),
+            ContinuationPayload::note(QString::fromUtf8(text)), 3 + 70 * int(cues.size()));
+        cues.append(cue);
+    }
+    cues[2].noteReminderAt = QDateTime::currentDateTimeUtc().addDays(1);
+    PinwellHome::write(desktop.home().cueFile(), ContinuationStore::encode(cues, {}));
+    ASSERT_TRUE(open()) << log();
+    const auto asciiDigits = [&] {
+        QStringList found;
+        std::function<void(const AtspiNode&, int)> walk = [&](const AtspiNode& node, int depth) {
+            for (const QString& text : {node.name(), node.description()})
+                if (std::any_of(text.begin(), text.end(),
+                                [](QChar c) { return c >= u'0' && c <= u'9'; }))
+                    found << node.role() + QStringLiteral(" '") + text + u'\'';
+            if (depth < 40)
+                for (const AtspiNode& child : node.children())
+                    walk(child, depth + 1);
+        };
+        walk(*window, 0);
+        return found;
+    };
+    ASSERT_TRUE(waitUntil([&] { return window->findAll("list item").size() >= 3; })) << log();
+    EXPECT_EQ(asciiDigits(), QStringList()) << "in the grid";
+    const auto list = window->find("push button", test::lookupIn(AppLanguage::ar, "List view"));
+    ASSERT_TRUE(list && list->press()) << log();
+    ASSERT_TRUE(waitUntil([&] {
+        const auto sort =
+            window->find("push button", test::lookupIn(AppLanguage::ar, "Sort by saved date"));
+        return sort && sort->has(AtspiState::showing);
+    })) << log();
+    EXPECT_EQ(asciiDigits(), QStringList()) << "in the list";
+    keepScreenshot(desktop, "dashboard-table-ar.png");
+}
+
 // A site's icon from the icon cache stands on its light plate in the site's card, at the card's
 // leading edge in English and in Arabic.
 TEST_F(DashboardJourney, aCachedSiteIconStandsOnItsLightPlateInTheCard)
@@ -1414,6 +1460,22 @@ TEST_F(DashboardJourney, inArabicLatinTextKeepsItsOrderAndTheFileCountCanBeRead)
             }
         return light > 20 && dark > 200;
     })) << "the count's words can be read above the footer";
+    // The status, at the footer's trailing (left) end over the light picture, reads light on dark.
+    const int tileLeft = photoCard->left() + 8;
+    const int statusBottom = photoCard->top() + 8 + int((photoCard->width() - 16) / 1.08) - 8;
+    const QRect status(tileLeft + 10, statusBottom - 16, 50, 14);
+    int light = 0, dark = 0;
+    EXPECT_TRUE(waitUntil([&] {
+        const QImage shown = desktop.capture(status);
+        light = dark = 0;
+        for (int y = 0; y < shown.height(); ++y)
+            for (int x = 0; x < shown.width(); ++x) {
+                light += qGray(shown.pixel(x, y)) > 110;
+                dark += qGray(shown.pixel(x, y)) < 40;
+            }
+        return light > 15 && dark > status.width() * status.height() / 2;
+    })) << "the status is lost in the picture: "
+        << light << " light, " << dark << " dark";
     keepScreenshot(desktop, "dashboard-arabic-cards.png");
 
     // The palette, the table with its inspector and a cue's details, in Arabic, for the eye.
