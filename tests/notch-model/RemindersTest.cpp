@@ -185,7 +185,8 @@ TEST(CueRemindersAlone, refreshesAskedForWhileOneWaitsAreOne)
 {
     Controller t;
     t.load({reminderNote(t.clock.now().addSecs(600))});
-    CueReminders reminders({t.model->cues(), t.reminders, t.model->waking()});
+    CueReminders reminders(CueReminders::Services{
+        .cues = t.model->cues(), .notificationService = t.reminders, .waking = t.model->waking()});
     t.reminders.reconciled.clear();
     t.reminders.report.authorizationAllowed = true;
 
