@@ -5,6 +5,7 @@
 #include "Pinwell/composer/CurrentContextBreadcrumb.h"
 #include "Pinwell/details/CueOperationErrorView.h"
 #include "Pinwell/model/FileManagerPlaces.h"
+#include "Pinwell/ui-kit/PlainToolTip.h"
 #include "Platform/fake/FakeClock.h"
 #include "tests/support/notch-model/RecordedWindowRequests.h"
 
@@ -182,6 +183,33 @@ TEST(CueOperationErrorViewTest, ALongMessageIsCutAtTwoLinesAndTheTooltipKeepsItP
     EXPECT_EQ(QAccessible::queryAccessibleInterface(text)->role(), QAccessible::StaticText);
     EXPECT_FALSE(text->toolTip().contains("<b>"));
     EXPECT_TRUE(text->toolTip().contains("&lt;b&gt;disk"));
+}
+
+// The controller keeps its messages in English; in another language the banner's tooltip and
+// the description a screen reader reads are in that language, like the text and the name.
+TEST(CueOperationErrorViewTest, TheTooltipAndDescriptionAreInTheChosenLanguage)
+{
+    auto defaults = platform::UserDefaults::inMemory();
+    LanguageStore store(*defaults);
+    store.setSelection(AppLanguage::ar);
+    platform::FakeClock clock;
+    for (const char* english :
+         {"This cue is no longer available.", "This attachment is no longer available.",
+          "An earlier cue could not be saved. Its content is kept for Retry.",
+          "Choose a time at least 30 seconds from now."}) {
+        const QString message = QString::fromUtf8(english);
+        const QString arabic = store.lookup(message);
+        ASSERT_NE(arabic, message) << english << " has no Arabic text";
+        CueOperationErrorView banner(store, clock, message, {}, [] {});
+        QWidget* text = nullptr;
+        for (QWidget* child : banner.findChildren<QWidget*>())
+            if (child->accessibleName().contains(arabic))
+                text = child;
+        ASSERT_TRUE(text) << english;
+        QAccessibleInterface* shown = QAccessible::queryAccessibleInterface(text);
+        EXPECT_EQ(shown->text(QAccessible::Description), arabic) << english;
+        EXPECT_EQ(text->toolTip(), plainToolTip(arabic)) << english;
+    }
 }
 
 } // namespace
