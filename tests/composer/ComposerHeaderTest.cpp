@@ -66,6 +66,36 @@ TEST_F(ComposerHeaderTest, TheBreadcrumbFollowsThePlace)
     EXPECT_EQ(view->breadcrumb()->shownPage(), QString("A page"));
 }
 
+// The breadcrumb is one element for a screen reader: named with the place, its labels left out,
+// and the page part its name leaves out said in its description.
+TEST_F(ComposerHeaderTest, TheBreadcrumbIsReadAsOneElement)
+{
+    PinwellContext untitled = browserPage(QStringLiteral("https://www.example.com/a"));
+    untitled.windowTitle.reset();
+    PinwellContext noFolder = fileManagerFolder(true);
+    noFolder.fileManagerFolder.reset();
+    struct Case {
+        const char* what;
+        PinwellContext place;
+        QString description;
+    };
+    const Case cases[] = {
+        {"a titled page", browserPage(QStringLiteral("https://example.com/news")), QString()},
+        {"an untitled page", untitled, QString("example.com")},
+        {"a file manager without folder", noFolder, QString("Can’t tell the folder")},
+    };
+    for (const Case& c : cases) {
+        vm.openComposer(c.place, false);
+        t.settle();
+        QAccessibleInterface* crumb = QAccessible::queryAccessibleInterface(view->breadcrumb());
+        ASSERT_TRUE(crumb) << c.what;
+        EXPECT_EQ(crumb->childCount(), 0) << c.what;
+        EXPECT_EQ(crumb->text(QAccessible::Name), "Current place, " + c.place.placeTitle())
+            << c.what;
+        EXPECT_EQ(crumb->text(QAccessible::Description), c.description) << c.what;
+    }
+}
+
 TEST_F(ComposerHeaderTest, TheWakeMenuIsOfferedOnlyForBrowserPages)
 {
     EXPECT_FALSE(view->wakeScopePicker()->isVisibleTo(view.get()));
