@@ -2,8 +2,8 @@
 
 #include "Pinwell/app/DashboardWindowController.h"
 #include "Pinwell/app/GlobalCaptureHotKeyController.h"
-#include "Pinwell/app/NotchPanelControlling.h"
 #include "Pinwell/app/OnboardingWindowController.h"
+#include "Pinwell/app/PillSurfaces.h"
 #include "Pinwell/app/SettingsWindowController.h"
 #include "Pinwell/app/StatusItemController.h"
 #include "Pinwell/app/TrayFallback.h"
@@ -132,11 +132,11 @@ AppCoordinator::AppCoordinator(AppEnvironment environment, QObject* parent)
     m_model->drafts().attachFileShelfStore(m_fileShelf.get());
 
     m_contextPreferences = std::make_unique<PinwellContextPreferences>(*m_preferences);
-    NotchPanelFactory* panels = &env.notchPanels;
+    PillSurfacesFactory* pills = &env.pillSurfaces;
     m_contextEngine = std::make_unique<ContextEngine>(
         ContextEngine::Environment{env.workspace, env.accessibility, env.clock, env.defaults,
                                    env.fileBookmarks, *m_contextPreferences,
-                                   [panels] { return panels->displayUnderPointer(); }},
+                                   [pills] { return pills->displayUnderPointer(); }},
         ContextEngine::Readers{}, env.applicationID);
 
     m_thumbnailGenerator = std::make_unique<FileThumbnailGenerator>(env.fileBookmarks, env.clock);
@@ -197,7 +197,7 @@ AppCoordinator::AppCoordinator(AppEnvironment environment, QObject* parent)
     m_dashboard = std::make_unique<DashboardWindowController>(*m_model, env.language, env.defaults,
                                                               env.windowActivation, makeDashboard);
     m_hotKeys = std::make_unique<GlobalCaptureHotKeyController>(*m_preferences, env.hotKeys);
-    m_panel = env.notchPanels.makePanel(
+    m_pills = env.pillSurfaces.makeSurfaces(
         *m_model, *m_preferences, m_updateModel->notchNotice(),
         {nullptr, m_applicationIcons.get(), m_thumbnails.get(), m_previewWindow.get()});
     m_settings = std::make_unique<SettingsWindowController>(
@@ -217,15 +217,15 @@ AppCoordinator::AppCoordinator(AppEnvironment environment, QObject* parent)
                                           folderAccess,
                                           [this] { m_placeTrail->clear(); },
                                           &env.accessibilitySwitch};
-            NotchPanelFactory& panels = env.notchPanels;
+            PillSurfacesFactory& pills = env.pillSurfaces;
             auto* view = new SettingsView(
                 {m_model->windowModel(),
                  *m_preferences,
                  router,
                  env.language,
                  {},
-                 [&panels] { return panels.screens(); },
-                 panels.screenChanges(),
+                 [&pills] { return pills.screens(); },
+                 pills.screenChanges(),
                  std::move(actions),
                  std::move(system),
                  &env.shortcutKeyboard,
@@ -266,13 +266,13 @@ void AppCoordinator::openDashboard()
 
 void AppCoordinator::searchCues()
 {
-    m_panel->collapseAndResumeHoverLater();
+    m_pills->collapseAndResumeHoverLater();
     m_dashboard->showSearch();
 }
 
 void AppCoordinator::openContinuation(const QUuid& cueID)
 {
-    m_panel->collapseAndResumeHoverLater();
+    m_pills->collapseAndResumeHoverLater();
     m_dashboard->showContinuation(cueID);
 }
 
@@ -390,22 +390,22 @@ void AppCoordinator::wireHotKeys()
 
 void AppCoordinator::handleOnboardingPresentation(bool presented)
 {
-    m_panel->setOnboardingIsPresented(presented);
-    m_panel->syncSurfaces();
+    m_pills->setOnboardingIsPresented(presented);
+    m_pills->syncSurfaces();
     if (presented) {
         m_contextEngine->stop();
-        m_panel->setContextInteractionAllowed(false);
-        m_panel->hideUpdateNotice();
+        m_pills->setContextInteractionAllowed(false);
+        m_pills->hideUpdateNotice();
         m_model->dismiss();
-        m_panel->applyPresenterSettings();
-        m_panel->collapseAndResumeHoverLater();
+        m_pills->applyPresenterSettings();
+        m_pills->collapseAndResumeHoverLater();
         return;
     }
     if (!m_allowsLiveContext)
         return;
-    m_panel->setContextInteractionAllowed(true);
-    m_panel->applyPresenterSettings();
-    m_panel->presentUpdateNoticeIfPossible();
+    m_pills->setContextInteractionAllowed(true);
+    m_pills->applyPresenterSettings();
+    m_pills->presentUpdateNoticeIfPossible();
     queueInitialLoad();
     m_contextEngine->start();
 }
@@ -423,14 +423,14 @@ void AppCoordinator::handleContextAvailability(bool available)
 {
     if (m_onboarding->isPresented())
         return;
-    m_panel->setContextInteractionAllowed(available);
+    m_pills->setContextInteractionAllowed(available);
     if (!available) {
-        m_panel->hideUpdateNotice();
+        m_pills->hideUpdateNotice();
         m_model->dismiss();
-        m_panel->applyPresenterSettings();
+        m_pills->applyPresenterSettings();
     } else {
-        m_panel->applyPresenterSettings();
-        m_panel->presentUpdateNoticeIfPossible();
+        m_pills->applyPresenterSettings();
+        m_pills->presentUpdateNoticeIfPossible();
     }
 }
 

@@ -1,4 +1,5 @@
 #include "Pinwell/integrations/UpdateViewModel.h"
+#include "Pinwell/languages/LanguageCatalogTables.h"
 #include "Pinwell/languages/LanguageStore.h"
 #include "Pinwell/settings/AboutSettingsPage.h"
 #include "Pinwell/settings/CreatorLinkView.h"
@@ -89,6 +90,25 @@ TEST(AboutSettings, withAHomePageTheCreditLinksToIt)
     link->setLayoutDirection(Qt::RightToLeft);
     EXPECT_EQ(link->parts().value(2), "↖")
         << "the arrow points up and away from right-to-left text";
+}
+
+// The credit line is one template, so a language that names the contributors first draws the
+// name first and the words after it; the name keeps its place in the line's reading order.
+TEST(AboutSettings, theCreditFollowsTheLanguagesOrderOfNameAndWords)
+{
+    LanguageCatalogTables tables;
+    mergeCatalogText(QStringLiteral("Built by {0}|{0}が開発\n"
+                                    "the Pinwell contributors|Pinwellの貢献者\n"),
+                     {QStringLiteral("ja")}, tables);
+    const auto defaults = platform::UserDefaults::inMemory();
+    LanguageStore japanese(*defaults, SystemLanguagePreferences::fixed({"ja-JP"}, "ja-JP"),
+                           &tables);
+    japanese.setSelection(AppLanguage::ja);
+    CreatorLinkView credit(japanese, QUrl(QStringLiteral("https://pinwell.example.org/")), {});
+    EXPECT_EQ(credit.parts(), (QStringList{"Pinwellの貢献者", "が開発", "↗"}));
+
+    mergeCatalogText(QStringLiteral("Built by {0}|開発：{0}\n"), {QStringLiteral("ja")}, tables);
+    EXPECT_EQ(credit.parts(), (QStringList{"開発：", "Pinwellの貢献者", "↗"}));
 }
 
 // Without a home page the credit is plain text: no arrow, no tooltip, no underline, nothing to
