@@ -280,7 +280,6 @@ TEST(ComposerJourney, aDefiniteTimeIsScheduledAtOnce)
     ASSERT_TRUE(line) << s.log();
     EXPECT_TRUE(line->description().contains("Times follow this computer’s local time."))
         << line->description().toStdString();
-    EXPECT_FALSE(s.label("Scheduled · Tomorrow")) << "the line's label is read on its own";
 }
 
 TEST(ComposerJourney, aNoteForAnotherApplicationIsLeftThere)

@@ -155,7 +155,9 @@ TEST(ComposerRetryJourney, inArabicTheBannersMessageIsDescribedInArabic)
     const QString message = s.tr(QStringLiteral(
         "An earlier cue could not be saved. Its content and destination are kept for Retry."));
     ASSERT_FALSE(message.startsWith(QStringLiteral("An earlier")));
-    const auto banner = s.waitForLabel(message);
+    // The refusal takes the place of the failure's message, which starts with the same words.
+    const QString name = s.tr(QStringLiteral("Error: {0}")).replace(QStringLiteral("{0}"), message);
+    const auto banner = s.application->waitFor("label", name);
     ASSERT_TRUE(banner) << "the refusal is not shown\n" << s.log();
     EXPECT_EQ(banner->description(), message);
     s.screenshot("composer-retry-banner-ar.png");
