@@ -144,9 +144,16 @@ public:
         services.fileAvailability = &m_availability;
         eavesly::NotchEnvironment environment = m_x11.environment(m_clock);
         environment.keyboardHold = &m_keyboardHold;
-        return std::make_unique<ScreenPillSurfaces>(NotchPanelController::Services{
-            model, preferences, m_language, environment, [this] { return screens(); }, &notice,
-            services, &m_workspace, &m_systemEvents});
+        return std::make_unique<ScreenPillSurfaces>(
+            NotchPanelController::Services{.model = model,
+                                           .preferences = preferences,
+                                           .language = m_language,
+                                           .environment = environment,
+                                           .screens = [this] { return screens(); },
+                                           .updateNotice = &notice,
+                                           .views = services,
+                                           .workspace = &m_workspace,
+                                           .systemEvents = &m_systemEvents});
     }
 
 private:
