@@ -259,8 +259,9 @@ QWidget* OnboardingTeachingView::destinationContent()
                                              scopeTitle(destination));
         row->setObjectName(OnboardingTeachingModel::rawValue(destination));
         row->setDetail(m_language.textForm().leftToRightRun(scopeDetail(destination)));
-        row->setAccessibleName(m_language.lookup(scopeTitle(destination)) + QStringLiteral(", ") +
-                               scopeDetail(destination));
+        row->setAccessibleName(m_language.lookupFilled(
+            QStringLiteral("{0}, {1}"),
+            {m_language.lookup(scopeTitle(destination)), scopeDetail(destination)}));
         row->setAccessibleDescription(m_language.lookup(
             QStringLiteral("Leave the example here and demonstrate its return.")));
         connect(row, &QAbstractButton::clicked, this,

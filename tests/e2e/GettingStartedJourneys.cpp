@@ -135,9 +135,10 @@ TEST(GettingStartedJourney, inArabicEveryStepReadsRightToLeft)
 {
     FirstStart t;
     ASSERT_TRUE(t.start("ar", QStringLiteral("البدء باستخدام Pinwell")));
-    // The place's name stands isolated as a left-to-right run in the Arabic sentence.
+    // The place's name stands isolated as a left-to-right run in the Arabic sentence; a row's
+    // name and detail are joined by the Arabic comma.
     captureEveryStep(t,
-                     {"متابعة", "اتركه هنا", "هذا التطبيق, Firefox", "عدت إلى \u2066Firefox\u2069",
+                     {"متابعة", "اتركه هنا", "هذا التطبيق، Firefox", "عدت إلى \u2066Firefox\u2069",
                       "ليس الآن", "بدء استخدام Pinwell"},
                      "-ar");
 }
