@@ -6,6 +6,7 @@
 #include "Pinwell/onboarding/OnboardingFade.h"
 #include "Pinwell/onboarding/OnboardingMockNotch.h"
 #include "Pinwell/settings/SettingsText.h"
+#include "Pinwell/ui-kit/AccessibilityHiding.h"
 #include "Pinwell/ui-kit/CanonicalPeekImage.h"
 #include "Pinwell/ui-kit/HugeiconView.h"
 #include "Pinwell/ui-kit/PinwellButton.h"
@@ -68,8 +69,8 @@ OnboardingTeachingView::OnboardingTeachingView(LanguageStore& language,
     }
     stepLine->addStretch();
     // The arrows are drawn, not read.
-    m_stepLine.at(1)->setAccessibleName(QStringLiteral(" "));
-    m_stepLine.at(3)->setAccessibleName(QStringLiteral(" "));
+    setHiddenFromAccessibility(m_stepLine.at(1), true);
+    setHiddenFromAccessibility(m_stepLine.at(3), true);
 
     m_stage = new OnboardingCard(16);
     m_stage->setObjectName(QStringLiteral("TeachingStage"));
