@@ -83,14 +83,20 @@ void AppCoordinator::tellCueCommandsNotCarriedOut()
                   language.lookup(*m_cueLoadFailure));
 }
 
-// A later whose time cannot be taken, or a cue named by done, show or later that the loaded cues
-// do not hold. Before the cues are loaded no cue is known, and the command is left to tell of
-// itself.
+// A later whose time cannot be taken, a cue named by done, show or later that the loaded cues
+// do not hold, or a note to leave that the program will not save now (getting started, paused,
+// an ignored app in front, a cue file it could not read). Before the cues are loaded no cue is
+// known, and the command is left to tell of itself.
 QString AppCoordinator::refusalOf(const QUrl& url) const
 {
     const std::optional<PinwellLink> link = PinwellLink::parse(url);
     if (!link)
         return {};
+    if (link->kind() == PinwellLink::Kind::leave) {
+        if (const auto refusal = captureRefusal())
+            return refusalText(*refusal);
+        return m_cueLoadFailure.value_or(QString());
+    }
     std::optional<QUuid> id;
     if (const auto* done = std::get_if<PinwellLink::Done>(&link->value))
         id = done->id;

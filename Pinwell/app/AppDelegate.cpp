@@ -17,6 +17,14 @@ void AppDelegate::start()
         return;
     m_coordinator = m_makeCoordinator();
     m_coordinator->start();
+    if (m_launchAnswered) {
+        QMetaObject::invokeMethod(
+            this,
+            [this, answered = std::exchange(m_launchAnswered, {})] {
+                answered(refusalsOf(m_launchLinks));
+            },
+            Qt::QueuedConnection);
+    }
     const QList<QUrl> pending = std::exchange(m_pendingLinks, {});
     for (const QUrl& url : pending)
         m_coordinator->handleURL(url);
@@ -32,6 +40,14 @@ void AppDelegate::openURLs(const QList<QUrl>& urls)
     }
     for (const QUrl& url : urls)
         m_coordinator->handleURL(url);
+}
+
+void AppDelegate::openLaunchURLs(const QList<QUrl>& urls,
+                                 std::function<void(const QStringList&)> answered)
+{
+    m_launchLinks = urls;
+    m_launchAnswered = std::move(answered);
+    openURLs(urls);
 }
 
 QStringList AppDelegate::refusalsOf(const QList<QUrl>& urls) const
@@ -57,13 +73,14 @@ void AppDelegate::stop()
 }
 
 platform::Claim claimSingleInstance(platform::SingleInstance& instance, AppDelegate& delegate,
-                                    const QList<QUrl>& launchURLs)
+                                    const QList<QUrl>& launchURLs,
+                                    std::function<void(const QStringList&)> launchAnswered)
 {
     platform::Claim claim = instance.claim(launchURLs);
     if (claim.outcome == platform::InstanceClaim::handedOver ||
         claim.outcome == platform::InstanceClaim::unanswered)
         return claim;
-    delegate.openURLs(launchURLs);
+    delegate.openLaunchURLs(launchURLs, std::move(launchAnswered));
     instance.refusalsOf = [&delegate](const QList<QUrl>& urls) {
         return delegate.refusalsOf(urls);
     };

@@ -40,6 +40,11 @@ public:
     // order. Once.
     void start();
     void openURLs(const QList<QUrl>& urls);
+    // The commands this start of the program was given, performed like openURLs. Once the
+    // coordinator has started and what it opens at the start (getting started) is showing,
+    // `answered` learns the coordinator's refusal of each, so that the start can tell its own
+    // sender.
+    void openLaunchURLs(const QList<QUrl>& urls, std::function<void(const QStringList&)> answered);
     // The coordinator's refusalOf for each URL; empty texts while there is no coordinator yet
     // (the URLs wait for it, which then tells of them itself).
     QStringList refusalsOf(const QList<QUrl>& urls) const;
@@ -57,6 +62,8 @@ private:
     CoordinatorFactory m_makeCoordinator;
     std::unique_ptr<Coordinating> m_coordinator;
     QList<QUrl> m_pendingLinks;
+    QList<QUrl> m_launchLinks;
+    std::function<void(const QStringList&)> m_launchAnswered;
     bool m_pendingBringForward = false;
 };
 
@@ -65,7 +72,9 @@ private:
 // otherwise those URLs, and then the ones later processes hand over, go to the delegate in
 // arrival order, later plain starts bring the program forward, and senders learn of URLs the
 // program refuses.
-platform::Claim claimSingleInstance(platform::SingleInstance& instance, AppDelegate& delegate,
-                                    const QList<QUrl>& launchURLs);
+platform::Claim
+claimSingleInstance(platform::SingleInstance& instance, AppDelegate& delegate,
+                    const QList<QUrl>& launchURLs,
+                    std::function<void(const QStringList&)> launchAnswered = {});
 
 } // namespace pinwell
