@@ -76,7 +76,7 @@ const QString noDisplayText = QStringLiteral("There is no display to show Pinwel
 void printUsage(const pinwell::LanguageStore& language)
 {
     std::printf("%s\n", qPrintable(language.lookupFilled(pinwell::LaunchCommands::usageTemplate(),
-                                                        {pinwell::LaunchCommands::usageForm()})));
+                                                         {pinwell::LaunchCommands::usageForm()})));
 }
 
 // Whether the X display the windows would go to answers. Qt ends the process outright when it
@@ -163,12 +163,10 @@ int main(int argc, char** argv)
         return 1;
     const pinwell::platform::SystemClock clock;
     pinwell::platform::DBusSingleInstance instance(clock);
-    const pinwell::platform::Claim claim =
-        pinwell::claimSingleInstance(instance, delegate, commands.accepted,
-                                     [&commands, &language](const QStringList& answers) {
-                                         reportRefused(commands.refusedByInstance(answers),
-                                                       language, false);
-                                     });
+    const pinwell::platform::Claim claim = pinwell::claimSingleInstance(
+        instance, delegate, commands.accepted, [&commands, &language](const QStringList& answers) {
+            reportRefused(commands.refusedByInstance(answers), language, false);
+        });
     if (claim.outcome == pinwell::platform::InstanceClaim::handedOver ||
         claim.outcome == pinwell::platform::InstanceClaim::unanswered)
         return reportHandOver(claim, commands, language);

@@ -72,9 +72,8 @@ private:
 // otherwise those URLs, and then the ones later processes hand over, go to the delegate in
 // arrival order, later plain starts bring the program forward, and senders learn of URLs the
 // program refuses.
-platform::Claim
-claimSingleInstance(platform::SingleInstance& instance, AppDelegate& delegate,
-                    const QList<QUrl>& launchURLs,
-                    std::function<void(const QStringList&)> launchAnswered = {});
+platform::Claim claimSingleInstance(platform::SingleInstance& instance, AppDelegate& delegate,
+                                    const QList<QUrl>& launchURLs,
+                                    std::function<void(const QStringList&)> launchAnswered = {});
 
 } // namespace pinwell

@@ -89,7 +89,7 @@ QList<LaunchCommands::Refusal> LaunchCommands::refusedByInstance(const QStringLi
 }
 
 QList<LaunchCommands::Refusal> LaunchCommands::notTaken(qsizetype first,
-                                                       const QString& reason) const
+                                                        const QString& reason) const
 {
     QList<Refusal> refusals;
     for (qsizetype i = first; i < accepted.size(); ++i)

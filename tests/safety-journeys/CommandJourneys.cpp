@@ -133,7 +133,8 @@ TEST(CommandJourney, helpBesideACommandAndAStartWithoutADisplayAnswerInWords)
     const QList<Case> cases = {
         {{"--help"}, 0, "Usage: pinwell"},
         {{"pinwell://leave?text=Headless"}, 1, "pinwell: Note not saved: " + noDisplayReason},
-        {{"--help", "pinwell://library"}, 1,
+        {{"--help", "pinwell://library"},
+         1,
          "pinwell: Command not carried out: " + noDisplayReason},
         {{}, 1, "pinwell: " + noDisplayReason},
     };

@@ -34,7 +34,8 @@ std::optional<AtspiNode> openDashboardBySecondStart(PrivateDesktop& desktop,
 // (which Qt's reader alone would read as no cue at all), opens the dashboard. It says that the
 // cues could not be loaded and does not greet them as if nothing had ever been left: their cues
 // are still in the file. A note they then try to leave is refused aloud, also to the script that
-// sent it, and the file stays as it was, byte for byte. With no cue file at all, the same dashboard does greet a new person.
+// sent it, and the file stays as it was, byte for byte. With no cue file at all, the same dashboard
+// does greet a new person.
 TEST(DamagedCueFileJourney, anUnreadableCueFileIsToldNotGreetedAndKeptAsItWas)
 {
     struct Case {
