@@ -64,6 +64,12 @@ ContextEngine::captureBrowser(RunningApplication application)
 {
     const QPointer<ContextEngine> self(this);
     const BrowserTabDetection detection = co_await m_browserTabDetector.detect(application);
+    // Nothing in front for a moment (a window manager between two windows, or the X server slow
+    // to answer on a loaded machine) is no change of place: the front is asked again for a while.
+    for (auto waited = std::chrono::milliseconds(0);
+         self && !m_workspace.frontmostApplication() && waited < frontSettleLimit;
+         waited += frontSettlePoll)
+        co_await m_clock.sleep(frontSettlePoll);
     if (!self || !isFrontmost(application.processIdentifier) || !m_deepBrowserContextEnabled ||
         !isReadingAllowed(application))
         co_return std::nullopt;
