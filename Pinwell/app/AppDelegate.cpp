@@ -50,6 +50,29 @@ void AppDelegate::openLaunchURLs(const QList<QUrl>& urls,
     openURLs(urls);
 }
 
+void AppDelegate::openURLs(const QList<QUrl>& urls, platform::SingleInstance::Settled settled)
+{
+    if (!m_coordinator) {
+        openURLs(urls);
+        settled(QStringList(urls.size()));
+        return;
+    }
+    struct Outcomes {
+        QStringList reasons;
+        qsizetype left = 0;
+        platform::SingleInstance::Settled settled;
+    };
+    auto outcomes =
+        std::make_shared<Outcomes>(Outcomes{QStringList(urls.size()), urls.size(), settled});
+    for (qsizetype i = 0; i < urls.size(); ++i) {
+        m_coordinator->handleURL(urls[i], [outcomes, i](const QString& reason) {
+            outcomes->reasons[i] = reason;
+            if (--outcomes->left == 0)
+                outcomes->settled(outcomes->reasons);
+        });
+    }
+}
+
 QStringList AppDelegate::refusalsOf(const QList<QUrl>& urls) const
 {
     QStringList refusals;
@@ -85,6 +108,10 @@ platform::Claim claimSingleInstance(platform::SingleInstance& instance, AppDeleg
         return delegate.refusalsOf(urls);
     };
     instance.urlsReceived = [&delegate](const QList<QUrl>& urls) { delegate.openURLs(urls); };
+    instance.urlsReceivedToSettle = [&delegate](const QList<QUrl>& urls,
+                                                platform::SingleInstance::Settled settled) {
+        delegate.openURLs(urls, std::move(settled));
+    };
     instance.activationRequested = [&delegate] { delegate.bringForward(); };
     return claim;
 }

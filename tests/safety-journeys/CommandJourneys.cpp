@@ -182,8 +182,11 @@ TEST(CommandJourney, aKeptDraftBlocksNoLaterNote)
     ASSERT_EQ(desktop.runPinwell({"pinwell://leave?text=Water%20the%20plants"}).end,
               ProcessEnd::exited(0));
     ASSERT_TRUE(saved(desktop, "Water the plants")) << started.pinwell->logTail();
-    ASSERT_EQ(desktop.runPinwell({"pinwell://leave?text=Water%20the%20plants"}).end,
-              ProcessEnd::exited(0));
+    // The same note again is not saved, and its sender hears it once the program has tried.
+    const ProgramRun again = desktop.runPinwell({"pinwell://leave?text=Water%20the%20plants"});
+    EXPECT_EQ(again.end, ProcessEnd::exited(1)) << again.output;
+    EXPECT_TRUE(again.output.contains("pinwell: Note not saved: That cue is already waiting here."))
+        << again.output;
     ASSERT_TRUE(waitForNotice(desktop, "Note not saved", "already waiting here"));
     ASSERT_TRUE(desktop.input().pressChord("Escape"));
 
