@@ -73,8 +73,8 @@ TEST_F(ContextEngineCaptureTest, browserPageBecomesTheCurrentPlace)
 }
 
 // While the page is read, nothing is in front for a moment (a window manager between two windows,
-// an X server too loaded to answer in time): the page is still the place once the browser is back
-// in front. Another application in front instead is a change of place.
+// an X server too loaded to answer in time): the page is still the place once the browser, or the
+// program's own window, is in front again. Another application in front is a change of place.
 TEST_F(ContextEngineCaptureTest, aMomentWithNothingInFrontIsNoChangeOfPlace)
 {
     makeEngine();
@@ -87,6 +87,7 @@ TEST_F(ContextEngineCaptureTest, aMomentWithNothingInFrontIsNoChangeOfPlace)
         bool kept;
     } cases[] = {
         {"the browser comes back", chromePid, true},
+        {"the program's own window comes", ownPid, true},
         {"another application comes", editorPid, false},
     };
     for (const auto& c : cases) {
