@@ -99,7 +99,7 @@ TEST_F(ContextEngineCaptureTest, aMomentWithNothingInFrontIsNoChangeOfPlace)
         tabReader.gate().release();
         advance(ContextEngine::frontSettleLimit / 2);
         workspace.setFrontmost(c.backInFront);
-        advance(ContextEngine::frontSettlePoll);
+        advance(ContextEngine::frontSettleLimit);
         const std::optional<PinwellContext> place = await(std::move(reading));
         EXPECT_EQ(place.has_value(), c.kept);
         if (place)
