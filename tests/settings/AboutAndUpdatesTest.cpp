@@ -50,7 +50,7 @@ TEST(AboutSettings, theGreyIconKeepsItsTransparentCorners)
     EXPECT_EQ(qGreen(middle), qBlue(middle));
     EXPECT_GT(qRed(middle), 0) << "the tile keeps its brightness as a grey";
 
-    AboutSettingsPage page(englishLanguage(), {tileIcon(), {}});
+    AboutSettingsPage page(englishLanguage(), {.icon = tileIcon()});
     auto* shown = page.findChild<QLabel*>(QStringLiteral("AboutIcon"));
     ASSERT_NE(shown, nullptr);
     const QImage drawn = shown->pixmap().toImage();
@@ -66,7 +66,9 @@ TEST(AboutSettings, withAHomePageTheCreditLinksToIt)
     QList<QUrl> opened;
     const QUrl home(QStringLiteral("https://pinwell.example.org/"));
     AboutSettingsPage page(englishLanguage(),
-                           {tileIcon(), [&opened](const QUrl& url) { opened.append(url); }, home});
+                           {.icon = tileIcon(),
+                            .openUrl = [&opened](const QUrl& url) { opened.append(url); },
+                            .homePage = home});
     EXPECT_EQ(page.versionRow().shownValue(),
               QStringLiteral(PINWELL_TEST_VERSION) + " · Build unavailable");
     auto* link = page.findChild<CreatorLinkView*>(QStringLiteral("CreatorLink"));
@@ -116,8 +118,9 @@ TEST(AboutSettings, theCreditFollowsTheLanguagesOrderOfNameAndWords)
 TEST(AboutSettings, withoutAHomePageTheCreditIsPlainText)
 {
     QList<QUrl> opened;
-    AboutSettingsPage page(englishLanguage(),
-                           {tileIcon(), [&opened](const QUrl& url) { opened.append(url); }});
+    AboutSettingsPage page(
+        englishLanguage(),
+        {.icon = tileIcon(), .openUrl = [&opened](const QUrl& url) { opened.append(url); }});
     auto* credit = page.findChild<CreatorLinkView*>(QStringLiteral("CreatorLink"));
     ASSERT_NE(credit, nullptr);
     QAccessibleInterface* line = QAccessible::queryAccessibleInterface(credit);
