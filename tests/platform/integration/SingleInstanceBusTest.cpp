@@ -353,8 +353,7 @@ TEST(SingleInstanceBus, theSenderLearnsHowItsURLsEndedWhileItWaits)
             outcomes.append(url.host() == "leave" ? "The note was not saved." : QString());
         QTimer::singleShot(settleAfter, [settled, outcomes] { settled(outcomes); });
     };
-    const QStringList urls = {"pinwell://search", "https://example.com",
-                              "pinwell://leave?text=x"};
+    const QStringList urls = {"pinwell://search", "https://example.com", "pinwell://leave?text=x"};
 
     settleAfter = 300ms;
     HelperRun run = runHelperFully(urls);
